@@ -1,0 +1,14 @@
+#pragma once
+// The application object: no exception may cross the event loop, so one that
+// escapes an event handler is shown to the user and the step is abandoned.
+#include <QApplication>
+
+namespace tarv {
+
+class TarvApplication : public QApplication {
+ public:
+  TarvApplication(int& argc, char** argv);
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+}  // namespace tarv

@@ -1,0 +1,247 @@
+#include "model/number_text.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/rounding.h"
+
+namespace tarv {
+namespace {
+
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
+
+// Parses the mantissa digits and exponent found by the grammar check. `digits`
+// holds the digit runs before and after the point; the value is rebuilt in a small
+// buffer only when the text cannot be handed to from_chars as it stands.
+bool ConvertChecked(std::string_view text, std::size_t start, bool negative, std::string_view int_digits,
+                    std::string_view frac_digits, bool direct, long exponent, double& value) {
+  if (int_digits.empty() && frac_digits.empty()) {
+    value = negative ? -0.0 : 0.0;  // "." and "E5" read as zero
+    return true;
+  }
+  std::from_chars_result res{};
+  double v = 0.0;
+  if (direct) {
+    const char* end = text.data() + text.size();
+    res = std::from_chars(text.data() + start, end, v, std::chars_format::general);
+    if (res.ptr != end && res.ec == std::errc()) direct = false;  // e.g. "5.": rebuild below
+  }
+  if (!direct) {
+    std::array<char, 96> small;
+    std::string big;
+    const std::size_t need = int_digits.size() + frac_digits.size() + 32;
+    char* buf = small.data();
+    if (need > small.size()) {
+      big.resize(need);
+      buf = big.data();
+    }
+    char* p = buf;
+    if (negative) *p++ = '-';
+    if (int_digits.empty()) {
+      *p++ = '0';
+    } else {
+      for (char c : int_digits) *p++ = c;
+    }
+    if (!frac_digits.empty()) {
+      *p++ = '.';
+      for (char c : frac_digits) *p++ = c;
+    }
+    *p++ = 'e';
+    auto er = std::to_chars(p, buf + need, exponent);
+    p = er.ptr;
+    res = std::from_chars(buf, p, v, std::chars_format::general);
+  }
+  if (res.ec == std::errc::result_out_of_range) {
+    // Decide between overflow and underflow from the decimal magnitude.
+    long magnitude = exponent;
+    std::size_t lead = 0;
+    while (lead < int_digits.size() && int_digits[lead] == '0') ++lead;
+    if (lead < int_digits.size()) {
+      magnitude += static_cast<long>(int_digits.size() - lead);
+    } else {
+      std::size_t z = 0;
+      while (z < frac_digits.size() && frac_digits[z] == '0') ++z;
+      magnitude -= static_cast<long>(z);
+    }
+    if (magnitude > 0) return false;  // beyond the range of a double: not a usable number
+    value = negative ? -0.0 : 0.0;
+    return true;
+  }
+  if (res.ec != std::errc()) return false;
+  value = v;
+  return true;
+}
+
+}  // namespace
+
+bool ParseNumber(std::string_view text, double& value) {
+  const std::size_t n = text.size();
+  const std::size_t comma = text.find(',');
+  auto at = [&](std::size_t k) { return k == comma ? '.' : text[k]; };
+
+  std::size_t i = 0;
+  while (i < n && text[i] == ' ') ++i;
+  const std::size_t start = i;
+  bool negative = false;
+  bool plus = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    plus = !negative;
+    ++i;
+  }
+  const std::size_t int_begin = i;
+  while (i < n && IsDigit(text[i])) ++i;
+  std::string_view int_digits = text.substr(int_begin, i - int_begin);
+  bool point = false;
+  std::string_view frac_digits;
+  if (i < n && at(i) == '.') {
+    point = true;
+    ++i;
+    const std::size_t frac_begin = i;
+    while (i < n && IsDigit(text[i])) ++i;
+    frac_digits = text.substr(frac_begin, i - frac_begin);
+  }
+  bool has_exponent = false;
+  long exponent = 0;
+  if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+    has_exponent = true;
+    ++i;
+    bool exp_negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+      exp_negative = text[i] == '-';
+      ++i;
+    }
+    const std::size_t exp_begin = i;
+    while (i < n && IsDigit(text[i])) {
+      if (exponent < 100000000) exponent = exponent * 10 + (text[i] - '0');
+      ++i;
+    }
+    if (i == exp_begin) return false;  // "1e" has no exponent digits
+    if (exp_negative) exponent = -exponent;
+  }
+  if (i != n) return false;  // trailing blanks, tabs or any other character
+  if (int_digits.empty() && !point && !has_exponent) return false;  // empty or a lone sign
+  // from_chars reads the text in place unless it has a "+", a comma, or nothing
+  // before the point.
+  const bool direct = !plus && !(point && comma < n) && !int_digits.empty();
+  return ConvertChecked(text, start, negative, int_digits, frac_digits, direct, exponent, value);
+}
+
+double StrToFloatChecked(std::string_view text, bool inclusive, double low, double high) {
+  double v = 0.0;
+  if (!ParseNumber(text, v)) return MissingValue;
+  if (low == high) return v;
+  if (low != 0.0 && !(inclusive ? v >= low : v > low)) return MissingValue;
+  if (high != 0.0 && !(inclusive ? v <= high : v < high)) return MissingValue;
+  return v;
+}
+
+void AppendFloatDigits(std::string& out, double value, int digits, int mode) {
+  if (value == MissingValue || !std::isfinite(value)) {
+    out.push_back('*');
+    return;
+  }
+  if (value == std::trunc(value)) {
+    if (auto i = RoundToInt64(value)) {
+      char buf[24];
+      auto res = std::to_chars(buf, buf + sizeof buf, *i);
+      out.append(buf, res.ptr);
+      return;
+    }
+  }
+  int decimals = digits;
+  if (mode == 1) {
+    double a = std::fabs(value);
+    decimals += a >= 1.0 ? 1 : static_cast<int>(std::ceil(-std::log10(a)));
+  }
+  if (decimals < 0) decimals = 0;
+  std::array<char, 400> small;
+  std::string big;
+  const std::size_t need = 320 + static_cast<std::size_t>(decimals);
+  char* buf = small.data();
+  if (need > small.size()) {
+    big.resize(need);
+    buf = big.data();
+  }
+  auto res = std::to_chars(buf, buf + need, value, std::chars_format::fixed, decimals);
+  out.append(buf, res.ptr);
+}
+
+std::string FloatToStrDigits(double value, int digits, int mode) {
+  std::string s;
+  AppendFloatDigits(s, value, digits, mode);
+  return s;
+}
+
+std::string FloatArrayToStr(std::span<const double> values, std::string_view prefix, int digits,
+                            int mode) {
+  std::string s(prefix);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) s.push_back(' ');
+    AppendFloatDigits(s, values[i], digits, mode);
+  }
+  return s;
+}
+
+std::string IntArrayToStr(std::span<const std::int32_t> values, std::string_view prefix) {
+  std::string s(prefix);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) s.push_back(' ');
+    s.append(std::to_string(values[i]));
+  }
+  return s;
+}
+
+namespace {
+
+// The scanner shared by the splitters; `take(token, index)` sees every token.
+template <typename Take>
+void ScanTokens(std::string_view line, Take take) {
+  const std::size_t n = line.size();
+  if (n == 0) return;
+  std::size_t p = 0;
+  int index = -1;
+  for (;;) {
+    while (p < n && IsSeparator(line[p])) ++p;
+    const std::size_t begin = p;
+    while (p < n && !IsSeparator(line[p])) ++p;
+    ++index;
+    take(line.substr(begin, p - begin), index);
+    // Stop when the token reached the end, or the separator that closed it is the
+    // last character; a line ending in two separators thus yields an empty token.
+    if (p + 1 >= n) return;
+  }
+}
+
+}  // namespace
+
+void SplitFloats(std::string_view line, int skip, arofdoubleM& out) {
+  out.clear();
+  ScanTokens(line, [&](std::string_view token, int index) {
+    double v;
+    if (index >= skip && ParseNumber(token, v)) out.push_back(v);
+  });
+}
+
+void SplitInts(std::string_view line, int skip, arofintM& out) {
+  out.clear();
+  ScanTokens(line, [&](std::string_view token, int index) {
+    double v;
+    if (index >= skip && ParseNumber(token, v)) {
+      // A number beyond the integer range is no integer: left out like a malformed one.
+      if (auto i = RoundToInt32(v)) out.push_back(*i);
+    }
+  });
+}
+
+void SplitWords(std::string_view line, int skip, arofstrM& out) {
+  out.clear();
+  ScanTokens(line, [&](std::string_view token, int index) {
+    if (index >= skip) out.emplace_back(token);
+  });
+}
+
+}  // namespace tarv

@@ -1,0 +1,37 @@
+#pragma once
+// Number text of every file, grid cell and input box: a point on output whatever
+// the locale, the first comma read as a point on input, blanks and tabs as
+// separators and "*" for an absent value. Locale-independent.
+#include <string>
+#include <string_view>
+
+#include "model/supermath.h"
+
+namespace tarv {
+
+// Parses one number (leading blanks allowed, nothing after it). Malformed text,
+// or a number outside the bounds, gives MissingValue. low == high means no bounds;
+// otherwise a bound equal to 0 is not tested.
+double StrToFloatChecked(std::string_view text, bool inclusive = true, double low = 0.0,
+                         double high = 0.0);
+
+// Parses a token by the number grammar after the comma rule; false when malformed.
+bool ParseNumber(std::string_view text, double& value);
+
+// "*" for MissingValue (and for NaN and infinities); integral values as integers;
+// otherwise fixed-point with `digits` decimals (mode 0) or with enough decimals to
+// reach the first significant digit plus `digits` (mode 1).
+std::string FloatToStrDigits(double value, int digits, int mode);
+void AppendFloatDigits(std::string& out, double value, int digits, int mode);
+
+std::string FloatArrayToStr(std::span<const double> values, std::string_view prefix, int digits,
+                            int mode);
+std::string IntArrayToStr(std::span<const std::int32_t> values, std::string_view prefix);
+
+// Tokens are maximal runs of non-blank, non-tab characters; tokens before index
+// `skip` are passed over (malformed ones count too).
+void SplitFloats(std::string_view line, int skip, arofdoubleM& out);
+void SplitInts(std::string_view line, int skip, arofintM& out);
+void SplitWords(std::string_view line, int skip, arofstrM& out);
+
+}  // namespace tarv

@@ -1,0 +1,25 @@
+#pragma once
+// Windows-1251 text: the encoding of every text file the system reads and writes.
+// Inside the program text is UTF-8; conversion happens at the file boundary.
+#include <string>
+#include <string_view>
+
+namespace tarv {
+
+// Every byte maps to one code point (0x98, unassigned, maps to U+0098 so that
+// any byte string survives a round trip).
+std::string Cp1251ToUtf8(std::string_view bytes);
+
+// Characters without a Windows-1251 form, and malformed UTF-8, become `replacement`.
+std::string Utf8ToCp1251(std::string_view utf8, char replacement = '?');
+
+// Latin and Cyrillic case mapping (including Ё/ё, Ґ/ґ, Є/є, І/і, Ї/ї and the
+// other Cyrillic letters of the code page); other bytes are unchanged.
+std::string UpperCase1251(std::string_view bytes);
+std::string LowerCase1251(std::string_view bytes);
+
+// The same case mapping on UTF-8 text.
+std::string UpperCaseUtf8(std::string_view utf8);
+std::string LowerCaseUtf8(std::string_view utf8);
+
+}  // namespace tarv

@@ -1,0 +1,15 @@
+#pragma once
+// The fixed 23-character real form used by project files, column texts and exports:
+// a blank or "-", one digit, ".", 14 digits, "E", the exponent's sign and four
+// exponent digits (" 1.50000000000000E+0000", "-2.50000000000000E-0003").
+#include <string>
+
+namespace tarv {
+
+inline constexpr int kLongRealWidth = 23;
+
+// Appends the long real form of v; NaN and infinities are written as "*" (absent).
+void AppendLongReal(std::string& out, double v);
+std::string FormatLongReal(double v);
+
+}  // namespace tarv

@@ -1,0 +1,65 @@
+#pragma once
+// Questions a command asks mid-way go through this interface, so that every command
+// runs headless in tests with scripted answers. The dialog implementation lives in
+// the Qt layer.
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarv {
+
+class Prompt {
+ public:
+  virtual ~Prompt() = default;
+  // A message box with an OK button.
+  virtual void Message(std::string_view text) = 0;
+  // A confirmation with Yes and No; true for Yes.
+  virtual bool YesNo(std::string_view text) = 0;
+  // An input box with an edit preset to `initial`; empty when the user cancels.
+  virtual std::optional<std::string> InputText(std::string_view caption, std::string_view label,
+                                               std::string_view initial) = 0;
+};
+
+// A prompt that answers from a script and records what was asked. Running out of
+// scripted answers is a test error: it is reported through `Unexpected` and the
+// question gets the cautious answer (No, Cancel).
+class ScriptedPrompt : public Prompt {
+ public:
+  enum class Kind { Message, YesNo, Input };
+  struct Asked {
+    Kind kind;
+    std::string text;
+  };
+
+  ScriptedPrompt& AnswerYes() { return Push(true); }
+  ScriptedPrompt& AnswerNo() { return Push(false); }
+  ScriptedPrompt& AnswerInput(std::string text);
+  ScriptedPrompt& AnswerCancel();
+
+  void Message(std::string_view text) override;
+  bool YesNo(std::string_view text) override;
+  std::optional<std::string> InputText(std::string_view caption, std::string_view label,
+                                       std::string_view initial) override;
+
+  const std::vector<Asked>& asked() const { return asked_; }
+  std::vector<std::string> Messages() const;
+  // Questions asked with no scripted answer left, or with the wrong kind of answer.
+  const std::vector<std::string>& unexpected() const { return unexpected_; }
+  bool AllAnswersUsed() const { return answers_.empty(); }
+
+ private:
+  struct Answer {
+    Kind kind;
+    bool yes = false;
+    std::optional<std::string> text;
+  };
+  ScriptedPrompt& Push(bool yes);
+
+  std::deque<Answer> answers_;
+  std::vector<Asked> asked_;
+  std::vector<std::string> unexpected_;
+};
+
+}  // namespace tarv

@@ -1,0 +1,23 @@
+#pragma once
+// Prompt answered by modal Qt dialogs.
+#include "platform/prompt.h"
+
+class QWidget;
+
+namespace tarv {
+
+class QtPrompt : public Prompt {
+ public:
+  explicit QtPrompt(QWidget* parent = nullptr) : parent_(parent) {}
+  void SetParent(QWidget* parent) { parent_ = parent; }
+
+  void Message(std::string_view text) override;
+  bool YesNo(std::string_view text) override;
+  std::optional<std::string> InputText(std::string_view caption, std::string_view label,
+                                       std::string_view initial) override;
+
+ private:
+  QWidget* parent_;
+};
+
+}  // namespace tarv

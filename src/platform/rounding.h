@@ -1,0 +1,22 @@
+#pragma once
+// The one rounding rule of the system: halves go to the even neighbour.
+#include <cstdint>
+#include <optional>
+
+namespace tarv {
+
+// Nearest integral value, halves to even. NaN and infinities come back unchanged,
+// and values too large to have a fractional part are returned as they are.
+double RoundHalfEven(double v);
+
+// RoundHalfEven converted to an integer type; empty for NaN, infinities and values
+// whose rounded result does not fit.
+std::optional<std::int32_t> RoundToInt32(double v);
+std::optional<std::int64_t> RoundToInt64(double v);
+
+// The same with a fallback for callers that have a natural "none" value.
+inline std::int32_t RoundToInt32Or(double v, std::int32_t fallback) {
+  return RoundToInt32(v).value_or(fallback);
+}
+
+}  // namespace tarv

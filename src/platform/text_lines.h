@@ -1,0 +1,44 @@
+#pragma once
+// Line-oriented text: files are written with CR LF and read with CR LF or LF.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tarv {
+
+// Collects lines, each ended by CR LF. Bytes are taken as given (encode first).
+class LineWriter {
+ public:
+  void Line(std::string_view text) {
+    buffer_.append(text);
+    buffer_.append("\r\n");
+  }
+  // Appends text to the line being built (ended by the next Line or EndLine).
+  void Append(std::string_view text) { buffer_.append(text); }
+  void EndLine() { buffer_.append("\r\n"); }
+  const std::string& Text() const { return buffer_; }
+  std::string Take() { return std::move(buffer_); }
+
+ private:
+  std::string buffer_;
+};
+
+// Walks the lines of a text. A line ends at LF; a CR right before the LF is
+// dropped. A last line without a line end still counts; a text that ends with a
+// line end has no further empty line. A CR at the very end of the text is also
+// dropped.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view text) : text_(text) {}
+  bool Next(std::string_view& line);
+  // 1-based number of the line last returned by Next (0 before the first).
+  std::size_t LineNumber() const { return line_number_; }
+  bool AtEnd() const { return pos_ >= text_.size(); }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  std::size_t line_number_ = 0;
+};
+
+}  // namespace tarv

@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include <QTabWidget>
+
+#include "app/tform1.h"
+
+namespace tarv {
+namespace {
+
+QStringList VisibleTabs(const TForm1& form) {
+  QStringList out;
+  QTabWidget* pages = form.mainPages();
+  for (int i = 0; i < pages->count(); ++i) {
+    if (pages->isTabVisible(i)) out << pages->tabText(i);
+  }
+  return out;
+}
+
+TEST(MainWindow, ShowsItsTabs) {
+  TForm1 form(false, std::make_unique<ScriptedPrompt>());
+  form.show();
+  EXPECT_EQ(form.objectName(), "TForm1");
+  EXPECT_EQ(form.windowTitle(), "TarvProtocol");
+  EXPECT_EQ(VisibleTabs(form), (QStringList{"Коса", "Установки", "Протокол", "Настройки"}));
+  EXPECT_NE(form.findChild<QTabWidget*>("PageControl1"), nullptr);
+  EXPECT_TRUE(form.model().Measurements.empty());
+}
+
+TEST(MainWindow, VivIroVariantShowsTheInstrumentTab) {
+  TForm1 form(true, std::make_unique<ScriptedPrompt>());
+  form.show();
+  EXPECT_EQ(VisibleTabs(form), (QStringList{"Коса", "Установки", "Протокол", "Настройки", "VIV-IRO"}));
+  EXPECT_NE(form.findChild<QWidget*>("TabSheet9"), nullptr);
+}
+
+}  // namespace
+}  // namespace tarv

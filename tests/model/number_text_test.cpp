@@ -1,0 +1,133 @@
+#include "model/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace tarv {
+namespace {
+
+constexpr double M = MissingValue;
+
+TEST(StrToFloatChecked, GrammarWithoutBounds) {
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"1,5", 1.5},   {"1,5,0", M},   {"  2.5", 2.5},  {"2.5 ", M},  {"", M},      {".", 0},
+      {"1e3", 1000},  {"1e", M},      {"5.", 5},       {".5", 0.5},  {"E5", 0},    {"-", M},
+      {"+", M},       {"+7", 7},      {"-.", 0},       {"-2,5e-1", -0.25},        {"\t1", M},
+      {"1\t", M},     {"1 000", M},   {"0x10", M},     {"1.5.3", M}, {"1.5,3", M}, {"abc", M},
+      {"*", M},       {"   ", M},     {"1e+2", 100},   {"007", 7},   {"-0", 0},    {"1E-3", 0.001},
+      {"nan", M},     {"inf", M},     {"123456789", M},  // the marker itself reads as absent
+      {"1e400", M},   {"1e-400", 0},  {"-1e-400", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(StrToFloatChecked(c.text, true, 0, 0), c.value) << '"' << c.text << '"';
+  }
+}
+
+TEST(StrToFloatChecked, Bounds) {
+  struct Case {
+    const char* text;
+    bool inclusive;
+    double low, high, value;
+  } cases[] = {
+      {"1", false, 1, 10, M},  {"1", true, 1, 10, 1},   {"10", false, 1, 10, M}, {"10", true, 1, 10, 10},
+      {"0", true, 1, 10, M},   {"5", false, 1, 10, 5},  {"-5", false, 0, 10, -5}, {"10", false, 0, 10, M},
+      {"-5", false, 3, 3, -5},  // equal bounds: no test
+      {"1e9", true, 1, 0, 1e9},  // high 0 is no bound
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(StrToFloatChecked(c.text, c.inclusive, c.low, c.high), c.value) << c.text;
+  }
+}
+
+TEST(StrToFloatChecked, LongDigitStringsAreExact) {
+  EXPECT_EQ(StrToFloatChecked("0.1000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000001"),
+            0.1);
+  EXPECT_EQ(StrToFloatChecked("+1,25"), 1.25);
+  EXPECT_EQ(StrToFloatChecked(" 1.50000000000000E+0000"), 1.5);
+  EXPECT_EQ(StrToFloatChecked("-2.50000000000000E-0003"), -0.0025);
+}
+
+TEST(FloatToStrDigits, Forms) {
+  struct Case {
+    double v;
+    int digits, mode;
+    const char* text;
+  } cases[] = {
+      {M, 3, 0, "*"},           {3.0, 3, 0, "3"},          {3.0, 3, 1, "3"},         {-12, 2, 1, "-12"},
+      {0.0, 2, 1, "0"},         {-0.25, 2, 0, "-0.25"},    {2.5, 3, 0, "2.500"},     {0.00001, 3, 0, "0.000"},
+      {2.5, 3, 1, "2.5000"},    {0.05, 3, 1, "0.05000"},   {0.001234, 3, 1, "0.001234"}, {0.5, 3, 1, "0.5000"},
+      {0.6103515625, 2, 1, "0.610"}, {0.0762939453125, 2, 1, "0.0763"}, {19.53125, 2, 1, "19.531"},
+      {1.220703125, 2, 1, "1.221"},  {0.5, 1, 1, "0.50"},    {1.5, 1, 1, "1.50"},     {31.6, 1, 1, "31.60"},
+      {1.5, 2, 1, "1.500"},     {2.5, 0, 0, "2"},          {-0.0001, 2, 0, "-0.00"},
+      {1e19, 2, 0, "10000000000000000000.00"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FloatToStrDigits(c.v, c.digits, c.mode), c.text) << c.v << " " << c.digits << " " << c.mode;
+  }
+}
+
+TEST(FloatToStrDigits, NonFiniteIsAbsent) {
+  EXPECT_EQ(FloatToStrDigits(std::numeric_limits<double>::infinity(), 2, 0), "*");
+  EXPECT_EQ(FloatToStrDigits(-std::numeric_limits<double>::infinity(), 2, 1), "*");
+  EXPECT_EQ(FloatToStrDigits(std::nan(""), 2, 1), "*");
+}
+
+TEST(FloatToStrDigits, TinyValuesInModeOneReachTheFirstDigit) {
+  EXPECT_EQ(FloatToStrDigits(1.5e-7, 1, 1), "0.00000015");
+  std::string tiny = FloatToStrDigits(4.9e-324, 0, 1);
+  EXPECT_EQ(tiny.substr(0, 2), "0.");
+  EXPECT_EQ(tiny.back(), '5');
+}
+
+TEST(ArrayText, JoinsWithSingleBlanks) {
+  EXPECT_EQ(IntArrayToStr(std::vector<std::int32_t>{3, 4}, "n "), "n 3 4");
+  EXPECT_EQ(IntArrayToStr(std::vector<std::int32_t>{}, "n "), "n ");
+  EXPECT_EQ(FloatArrayToStr(arofdoubleM{1, 0.5, M}, "v:", 1, 0), "v:1 0.5 *");
+  EXPECT_EQ(FloatArrayToStr(arofdoubleM{}, "p", 1, 0), "p");
+}
+
+TEST(Splitters, Floats) {
+  arofdoubleM out;
+  SplitFloats("1 2,5\tx 4", 0, out);
+  EXPECT_EQ(out, (arofdoubleM{1, 2.5, 4}));
+  SplitFloats("1 2,5\tx 4", 2, out);
+  EXPECT_EQ(out, (arofdoubleM{4}));
+  SplitFloats("", 0, out);
+  EXPECT_TRUE(out.empty());
+  SplitFloats("  * 3  ", 0, out);
+  EXPECT_EQ(out, (arofdoubleM{3}));
+}
+
+TEST(Splitters, Ints) {
+  arofintM out;
+  SplitInts("2.5 3.5 -1.6", 0, out);
+  EXPECT_EQ(out, (arofintM{2, 4, -2}));
+  SplitInts("1 1e30 2", 0, out);  // no integer beyond the range
+  EXPECT_EQ(out, (arofintM{1, 2}));
+}
+
+TEST(Splitters, WordsAndTheTrailingEmptyToken) {
+  using W = arofstrM;
+  struct Case {
+    const char* line;
+    int skip;
+    W words;
+  } cases[] = {
+      {"a b  ", 0, {"a", "b", ""}}, {"a b ", 0, {"a", "b"}}, {"  a", 0, {"a"}},
+      {"   ", 0, {""}},              {" ", 0, {""}},           {"", 0, {}},
+      {"a\t\tb", 1, {"b"}},          {"a b  ", 2, {""}},       {"a b  ", 3, {}},
+  };
+  W out;
+  for (const auto& c : cases) {
+    SplitWords(c.line, c.skip, out);
+    EXPECT_EQ(out, c.words) << '"' << c.line << '"';
+  }
+}
+
+}  // namespace
+}  // namespace tarv

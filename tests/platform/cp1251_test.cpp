@@ -1,0 +1,42 @@
+#include "platform/cp1251.h"
+
+#include <gtest/gtest.h>
+
+namespace tarv {
+namespace {
+
+TEST(Cp1251, CyrillicRoundTrip) {
+  const std::string utf8 = "Коса Ёё № «Протокол» — €";
+  const std::string bytes = Utf8ToCp1251(utf8);
+  EXPECT_EQ(bytes.size(), 24u);  // one byte per character
+  EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xCA);  // К
+  EXPECT_EQ(static_cast<unsigned char>(bytes[5]), 0xA8);  // Ё
+  EXPECT_EQ(static_cast<unsigned char>(bytes[6]), 0xB8);  // ё
+  EXPECT_EQ(static_cast<unsigned char>(bytes[8]), 0xB9);  // №
+  EXPECT_EQ(Cp1251ToUtf8(bytes), utf8);
+}
+
+TEST(Cp1251, EveryByteSurvivesARoundTrip) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+  EXPECT_EQ(Utf8ToCp1251(Cp1251ToUtf8(all)), all);
+}
+
+TEST(Cp1251, UnmappableAndMalformedInputBecomesReplacement) {
+  EXPECT_EQ(Utf8ToCp1251("a\xE2\x88\x9E" "b"), "a?b");  // infinity sign has no byte
+  EXPECT_EQ(Utf8ToCp1251("a\xFF" "b"), "a?b");          // not UTF-8
+  EXPECT_EQ(Utf8ToCp1251("a\xD0"), "a?");                // cut sequence
+  EXPECT_EQ(Utf8ToCp1251("x", '_'), "x");
+}
+
+TEST(Cp1251, CaseMappingCoversCyrillic) {
+  EXPECT_EQ(UpperCaseUtf8("выс Ёж ёлка ґ їжак abc"), "ВЫС ЁЖ ЁЛКА Ґ ЇЖАК ABC");
+  EXPECT_EQ(LowerCaseUtf8("ВНШ ЁЛКА Є Ї Ў TOPO"), "внш ёлка є ї ў topo");
+  EXPECT_EQ(Cp1251ToUtf8(UpperCase1251(Utf8ToCp1251("ёжик jkl"))), "ЁЖИК JKL");
+  EXPECT_EQ(Cp1251ToUtf8(LowerCase1251(Utf8ToCp1251("ЁЖИК JKL"))), "ёжик jkl");
+  // Bytes that are not UTF-8 pass through the UTF-8 case mapping unchanged.
+  EXPECT_EQ(UpperCaseUtf8("a\xFF" "b"), "A\xFF" "B");
+}
+
+}  // namespace
+}  // namespace tarv
