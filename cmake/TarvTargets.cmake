@@ -9,19 +9,23 @@ if(TARV_SANITIZE)
   target_link_options(tarv_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# tarv_library(<name> SOURCES ... DEPS ...): one static library per source folder.
+# tarv_library(<name> DEPS ...): one static library per source folder, made of every
+# .cpp file of that folder (not of its subfolders).
 function(tarv_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC tarv_options ${ARG_DEPS})
 endfunction()
 
-# tarv_test(<name> SOURCES ... DEPS ... [QT]): a GoogleTest program registered with CTest.
+# tarv_test(<name> DEPS ... [QT]): one GoogleTest program of every *_test.cpp file of the
+# folder, registered with CTest.
 # QT tests run on the offscreen platform (see tests/qt_test_main.cpp).
 function(tarv_test name)
-  cmake_parse_arguments(ARG "QT" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  add_executable(${name} ${sources})
   if(ARG_QT)
     target_link_libraries(${name} PRIVATE tarv_options ${ARG_DEPS} tarv_qt_test_main GTest::gtest)
   else()

@@ -1,0 +1,16 @@
+# The logic libraries stay free of Qt: fails when a source of a plain folder
+# includes a Qt header.
+set(plain_dirs platform model files processing instruments display)
+set(bad "")
+foreach(d ${plain_dirs})
+  file(GLOB files ${SRC}/${d}/*.h ${SRC}/${d}/*.cpp)
+  foreach(f ${files})
+    file(STRINGS ${f} lines REGEX "^#include <Q")
+    if(lines)
+      list(APPEND bad "${f}")
+    endif()
+  endforeach()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "Qt included in plain C++ code: ${bad}")
+endif()
