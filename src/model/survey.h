@@ -139,8 +139,33 @@ bool HasMeasuredValues(const MeasurementTable& rows);
 
 using IndexPair = std::pair<std::int32_t, std::int32_t>;
 
-// Rows shared between undo snapshots: unchanged rows are held once.
-using SharedRows = std::vector<std::shared_ptr<const MeasurementRow>>;
+// Rows held by an undo snapshot, in blocks that snapshots share while the rows of a
+// block stay unchanged, so that many snapshots of a large table cost little more
+// than one table.
+class SharedRows {
+ public:
+  static constexpr std::size_t kBlockRows = 32;
+  using Block = std::vector<MeasurementRow>;
+
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  const MeasurementRow& operator[](std::size_t i) const { return (*blocks_[i / kBlockRows])[i % kBlockRows]; }
+  const std::vector<std::shared_ptr<const Block>>& blocks() const { return blocks_; }
+
+  // Appends a block of up to kBlockRows rows; every block but the last is full.
+  void AppendBlock(std::shared_ptr<const Block> block) {
+    count_ += block->size();
+    blocks_.push_back(std::move(block));
+  }
+  void clear() {
+    blocks_.clear();
+    count_ = 0;
+  }
+
+ private:
+  std::vector<std::shared_ptr<const Block>> blocks_;
+  std::size_t count_ = 0;
+};
 
 // One undo slot.
 struct bufrec {

@@ -1,0 +1,61 @@
+// The undo timer tick on a 100,000-row table: the comparison when nothing changed,
+// and a snapshot when a few rows changed.
+#include <benchmark/benchmark.h>
+
+#include <set>
+
+#include "model/undo_history.h"
+
+namespace {
+
+tarv::SurveyModel MakeModel(int rows) {
+  tarv::SurveyModel m;
+  m.Electrodes.resize(256);
+  for (int i = 0; i < 256; ++i) m.Electrodes[i].x = 5.0 * i;
+  m.Measurements.resize(rows);
+  for (int r = 0; r < rows; ++r) {
+    auto& row = m.Measurements[r];
+    row[tarv::col::A] = r % 200;
+    row[tarv::col::B] = r % 200 + 1;
+    row[tarv::col::M] = r % 200 + 2;
+    row[tarv::col::N] = r % 200 + 3;
+    row[tarv::col::UI] = 0.001 * r;
+  }
+  return m;
+}
+
+void BM_TickUnchanged(benchmark::State& state) {
+  tarv::SurveyModel m = MakeModel(static_cast<int>(state.range(0)));
+  tarv::TakeHistorySnapshot(m);
+  for (auto _ : state) benchmark::DoNotOptimize(tarv::TakeHistorySnapshot(m));
+}
+BENCHMARK(BM_TickUnchanged)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_SnapshotAfterFewChanges(benchmark::State& state) {
+  tarv::SurveyModel m = MakeModel(static_cast<int>(state.range(0)));
+  tarv::TakeHistorySnapshot(m);
+  double v = 0;
+  for (auto _ : state) {
+    for (int k = 0; k < 5; ++k) m.Measurements[k * 997][tarv::col::U] = ++v;
+    benchmark::DoNotOptimize(tarv::TakeHistorySnapshot(m));
+  }
+  // Memory held by the history: distinct row copies across all slots.
+  std::set<const void*> distinct;
+  std::size_t rows = 0, pointers = 0;
+  for (const auto& slot : m.History) {
+    pointers += slot.rows.blocks().size();
+    for (const auto& block : slot.rows.blocks()) {
+      if (distinct.insert(block.get()).second) rows += block->size();
+    }
+  }
+  const double table_mb = static_cast<double>(m.Measurements.size() * sizeof(tarv::MeasurementRow)) / 1e6;
+  const double rows_mb =
+      static_cast<double>(rows * sizeof(tarv::MeasurementRow) + pointers * 2 * sizeof(void*)) / 1e6;
+  state.counters["table_MB"] = table_mb;
+  state.counters["history_rows_MB"] = rows_mb;
+}
+BENCHMARK(BM_SnapshotAfterFewChanges)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
