@@ -1,0 +1,46 @@
+#pragma once
+// The bilingual message table of the main window. Every text the main window shows
+// of its own comes from here in the current language. Texts are UTF-8 and used
+// exactly as they stand, leading and trailing blanks included: they are joined to
+// numbers. Conversion to Windows-1251 happens only at the file boundary.
+#include <array>
+#include <string>
+
+namespace tarv {
+
+inline constexpr int kMessageCount = 98;
+inline constexpr int kMessageLanguages = 2;
+inline constexpr int kMessageEntries = kMessageCount * kMessageLanguages;
+
+inline constexpr int kLanguageRussian = 0;
+inline constexpr int kLanguageEnglish = 1;
+
+// Message numbers that other code names.
+namespace msg {
+inline constexpr int StatusElectrodes = 0;
+inline constexpr int StatusMeasurements = 1;
+inline constexpr int FilterRud = 6;        // open-dialog filter, modes 0 and 1
+inline constexpr int FilterZude64 = 7;     // open-dialog filter, mode 2
+inline constexpr int FilterUniversal = 8;  // open-dialog filter, mode 3
+inline constexpr int UploadProtocol = 9;
+inline constexpr int DownloadData = 10;
+inline constexpr int StartMeasurements = 11;
+inline constexpr int SwitchModeChange = 58;
+}  // namespace msg
+
+// Message m of language l is entry 2*m + l.
+const std::array<std::string, kMessageEntries>& MessageTable();
+
+// The language of the messages for the whole program: 0 Russian, 1 English.
+// Starts at 0. Windows read it when they are created, so a change shows at the
+// next start.
+int MessageLanguage();
+// Throws std::out_of_range for anything but 0 or 1; the language is then unchanged.
+void SetMessageLanguage(int language);
+
+// Message m in the current language, or in the language given. An m outside
+// 0..97 or a language outside 0..1 throws std::out_of_range.
+const std::string& Message(int m);
+const std::string& Message(int m, int language);
+
+}  // namespace tarv
