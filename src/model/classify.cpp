@@ -1,8 +1,6 @@
 #include "model/classify.h"
 
 #include <algorithm>
-#include <stdexcept>
-#include <string>
 #include <vector>
 
 #include "model/geometry.h"
@@ -17,10 +15,7 @@ using detail::RowIndex;
 
 int ClassifyArray(std::size_t i, const MeasurementTable& rows,
                   std::span<const elecrec> electrodes, std::span<const apr> profiles) {
-  if (i >= rows.size()) {
-    throw std::out_of_range("Row index " + std::to_string(i) + " out of range (expected 0.." +
-                            std::to_string(static_cast<long long>(rows.size()) - 1) + ")");
-  }
+  detail::CheckRowIndex(i, rows.size());
   const MeasurementRow& row = rows[i];
   const int a = RowIndex(row[col::A]), b = RowIndex(row[col::B]);
   const int m = RowIndex(row[col::M]), n = RowIndex(row[col::N]);

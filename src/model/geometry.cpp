@@ -30,11 +30,22 @@ bool IsIndexOrAbsent(int e, std::size_t count) {
   return e == -1 || (e >= 0 && static_cast<std::size_t>(e) < count);
 }
 
-[[noreturn]] void ThrowBadIndex(const char* what, double found, std::size_t count) {
+[[noreturn]] void ThrowBadIndex(const char* what, double found, std::size_t count,
+                                bool absentAllowed) {
   std::string msg = std::string(what) + " index " + IndexText(found) + " out of range (expected ";
-  msg += count == 0 ? std::string("-1; there are none)")
-                    : "-1 or 0.." + std::to_string(count - 1) + ")";
+  if (count == 0) {
+    msg += absentAllowed ? "-1; there are none)" : "an index; there are none)";
+  } else {
+    msg += (absentAllowed ? "-1 or 0.." : "0..") + std::to_string(count - 1) + ")";
+  }
   throw std::out_of_range(msg);
+}
+
+void CheckRowIndex(std::size_t i, std::size_t count) {
+  if (i >= count) {
+    throw std::out_of_range("Row index " + std::to_string(i) + " out of range (expected 0.." +
+                            std::to_string(static_cast<long long>(count) - 1) + ")");
+  }
 }
 
 double Distance(const elecrec& a, const elecrec& b) {
@@ -85,7 +96,7 @@ double ElectrodeToProfileOrigin(double e, double p, std::span<const elecrec> ele
   const int pi = RowIndex(p);
   // Here a profile of -1 is no profile at all, not an absent one.
   if (pi < 0 || static_cast<std::size_t>(pi) >= profiles.size()) {
-    ThrowBadIndex("Profile", p, profiles.size());
+    ThrowBadIndex("Profile", p, profiles.size(), false);
   }
   if (ei < 0 || static_cast<std::size_t>(ei) >= electrodes.size()) {
     ThrowBadIndex("Electrode", e, electrodes.size());
@@ -208,10 +219,7 @@ bool PlaceRow(int a, int b, int m, int n, double profile, std::span<const elecre
 void ComputeRowGeometry(std::size_t i, MeasurementTable& rows,
                         std::span<const elecrec> electrodes, std::span<const apr> profiles,
                         std::span<const double> currents) {
-  if (i >= rows.size()) {
-    throw std::out_of_range("Row index " + std::to_string(i) + " out of range (expected 0.." +
-                            std::to_string(static_cast<long long>(rows.size()) - 1) + ")");
-  }
+  detail::CheckRowIndex(i, rows.size());
   MeasurementRow& row = rows[i];
   const int a = RowIndex(row[col::A]), b = RowIndex(row[col::B]);
   const int m = RowIndex(row[col::M]), n = RowIndex(row[col::N]);

@@ -114,7 +114,12 @@ TEST(ElectrodeToProfileOrigin, AbsentElectrodeSkipsTheProfileTest) {
   EXPECT_EQ(ElectrodeToProfileOrigin(-1, 5, e, profiles), kAbsentDistance);
   EXPECT_EQ(ElectrodeToProfileOrigin(-1, kNaN, e, profiles), kAbsentDistance);
   // A present electrode needs a real profile: -1 is no profile here.
-  EXPECT_THROW(ElectrodeToProfileOrigin(0, -1, e, profiles), std::out_of_range);
+  try {
+    ElectrodeToProfileOrigin(0, -1, e, profiles);
+    FAIL();
+  } catch (const std::out_of_range& ex) {
+    EXPECT_STREQ(ex.what(), "Profile index -1 out of range (expected 0..0)");
+  }
   EXPECT_THROW(ElectrodeToProfileOrigin(0, 1, e, profiles), std::out_of_range);
   EXPECT_THROW(ElectrodeToProfileOrigin(4, 0, e, profiles), std::out_of_range);
 }
