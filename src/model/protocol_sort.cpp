@@ -1,0 +1,385 @@
+#include "model/protocol_sort.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/rounding.h"
+
+namespace tarv {
+namespace {
+
+// The columns the order reads, after normalisation.
+struct Key {
+  double a, b, m, n;
+  double absK;
+  double code;
+  double centre;  // (M + N) / 2 of the indices
+};
+
+using Perm = std::vector<std::uint32_t>;
+
+// Calls f(lo, hi) for every maximal range of positions whose rows all satisfy
+// `member` and whose neighbours all satisfy `linked`. These are the ranges inside
+// which the exchange passes of a step can move rows; rows outside them never move.
+template <class Member, class Linked, class F>
+void ForEachSegment(const Perm& p, const std::vector<Key>& keys, Member member, Linked linked, F f) {
+  const std::size_t count = p.size();
+  std::size_t i = 0;
+  while (i < count) {
+    if (!member(keys[p[i]])) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i + 1;
+    while (j < count && member(keys[p[j]]) && linked(keys[p[j - 1]], keys[p[j]])) ++j;
+    if (j - i > 1) f(i, j);
+    i = j;
+  }
+}
+
+bool SameSource(const Key& x, const Key& y) { return x.a == y.a && x.b == y.b; }
+
+// The exchange test of the receiver-centre step for row x directly before row y of
+// the same source.
+bool CentreExchange(const Key& x, const Key& y) {
+  if (std::min(x.m, x.n) == -1.0) return false;  // only rows with a receiver pair move right
+  if (x.centre > y.centre) return true;
+  if (std::fabs(x.centre - y.centre) < 0.1) {
+    return (x.absK < y.absK && x.m > x.b) || (x.absK > y.absK && x.m < x.b);
+  }
+  return false;
+}
+
+std::uint64_t Mix(std::uint64_t v) {
+  v += 0x9E3779B97F4A7C15ull;
+  v = (v ^ (v >> 30)) * 0xBF58476D1CE4E5B9ull;
+  v = (v ^ (v >> 27)) * 0x94D049BB133111EBull;
+  return v ^ (v >> 31);
+}
+
+std::uint64_t CellHash(std::size_t pos, std::uint32_t id) {
+  return Mix((static_cast<std::uint64_t>(pos) << 32) ^ id);
+}
+
+// Exact simulation of the capped receiver-centre passes on one run of equal
+// sources. A pass only retests pairs whose rows changed since that pair was last
+// tested (the others would give the same "no exchange" again), and a run that
+// keeps exchanging (two rows that flip in every pass) is recognised as periodic
+// and fast-forwarded to the pass cap.
+class CentreRun {
+ public:
+  CentreRun(std::span<std::uint32_t> run, const std::vector<Key>& keys) : run_(run), keys_(keys) {
+    for (std::size_t i = 0; i < run_.size(); ++i) hash_ ^= CellHash(i, run_[i]);
+  }
+
+  void Run(std::int64_t cap) {
+    std::vector<std::uint32_t> prev, cur;
+    std::vector<std::uint32_t> checkpoint(run_.begin(), run_.end());
+    std::uint64_t checkpointHash = hash_;
+    std::int64_t power = 1, distance = 0;
+    for (std::int64_t pass = 0; pass < cap;) {
+      Pass(pass == 0 ? nullptr : &prev, cur);
+      ++pass;
+      if (cur.empty()) return;  // this run is at its fixed point
+      prev.swap(cur);
+      ++distance;
+      if (hash_ == checkpointHash && std::equal(run_.begin(), run_.end(), checkpoint.begin())) {
+        // The state repeats every `distance` passes: only the remainder matters.
+        for (std::int64_t extra = (cap - pass) % distance; extra > 0; --extra) {
+          Pass(&prev, cur);
+          prev.swap(cur);
+        }
+        return;
+      }
+      if (distance == power) {  // Brent: move the checkpoint at powers of two
+        checkpoint.assign(run_.begin(), run_.end());
+        checkpointHash = hash_;
+        power *= 2;
+        distance = 0;
+      }
+    }
+  }
+
+ private:
+  bool TryExchange(std::size_t i) {
+    const std::uint32_t x = run_[i], y = run_[i + 1];
+    if (!CentreExchange(keys_[x], keys_[y])) return false;
+    hash_ ^= CellHash(i, x) ^ CellHash(i + 1, y) ^ CellHash(i, y) ^ CellHash(i + 1, x);
+    run_[i] = y;
+    run_[i + 1] = x;
+    return true;
+  }
+
+  // One pass. `prev` holds the exchange positions of the previous pass (ascending);
+  // null tests every pair. Exchange positions of this pass go to `cur`.
+  void Pass(const std::vector<std::uint32_t>* prev, std::vector<std::uint32_t>& cur) {
+    cur.clear();
+    const std::size_t r = run_.size();
+    if (prev == nullptr) {
+      for (std::size_t i = 0; i + 1 < r; ++i) {
+        if (TryExchange(i)) cur.push_back(static_cast<std::uint32_t>(i));
+      }
+      return;
+    }
+    // Pair i must be retested when pair i or i+1 exchanged in the previous pass
+    // (after pair i was tested) or pair i-1 exchanged just now.
+    candidates_.clear();
+    for (std::uint32_t e : *prev) {
+      if (e > 0 && (candidates_.empty() || candidates_.back() < e - 1)) candidates_.push_back(e - 1);
+      if (candidates_.empty() || candidates_.back() < e) candidates_.push_back(e);
+    }
+    std::size_t ci = 0;
+    std::int64_t last = -1;
+    bool chained = false;
+    std::size_t chain = 0;
+    for (;;) {
+      while (ci < candidates_.size() && static_cast<std::int64_t>(candidates_[ci]) <= last) ++ci;
+      std::size_t i;
+      if (chained && (ci >= candidates_.size() || chain <= candidates_[ci])) {
+        i = chain;
+      } else if (ci < candidates_.size()) {
+        i = candidates_[ci];
+      } else {
+        break;
+      }
+      chained = false;
+      if (i + 1 >= r) break;
+      if (TryExchange(i)) {
+        cur.push_back(static_cast<std::uint32_t>(i));
+        chained = true;
+        chain = i + 1;
+      }
+      last = static_cast<std::int64_t>(i);
+    }
+  }
+
+  std::span<std::uint32_t> run_;
+  const std::vector<Key>& keys_;
+  std::uint64_t hash_ = 0;
+  std::vector<std::uint32_t> candidates_;
+};
+
+// How the |K| tie-break orders rows of one receiver centre.
+enum class TieOrder { Keep, LargerFirst, SmallerFirst };
+
+// Receiver-centre step on one run of equal sources. When the run's exchange test is
+// a plain order (every row has a receiver pair, distinct centres at least 0.1
+// apart, and inside each centre one |K| direction), its fixed point is a stable
+// sort, reached well before the pass cap. Otherwise the passes are simulated.
+void CentreStepOnRun(std::span<std::uint32_t> run, const std::vector<Key>& keys, std::int64_t cap) {
+  bool anyPole = false, allPole = true;
+  for (std::uint32_t id : run) {
+    const bool pole = std::min(keys[id].m, keys[id].n) == -1.0;
+    anyPole = anyPole || pole;
+    allPole = allPole && pole;
+  }
+  if (allPole) return;  // no row can start an exchange
+  auto simulate = [&] { CentreRun(run, keys).Run(cap); };
+  if (anyPole) return simulate();
+  for (std::uint32_t id : run) {
+    if (!std::isfinite(keys[id].centre)) return simulate();
+  }
+  Perm order(run.begin(), run.end());
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::uint32_t x, std::uint32_t y) { return keys[x].centre < keys[y].centre; });
+  std::size_t lo = 0;
+  while (lo < order.size()) {
+    const double c = keys[order[lo]].centre;
+    std::size_t hi = lo + 1;
+    while (hi < order.size() && keys[order[hi]].centre == c) ++hi;
+    if (hi < order.size() && std::fabs(keys[order[hi]].centre - c) < 0.1) return simulate();
+    if (hi - lo > 1) {
+      bool varied = false, allAfter = true, allBefore = true;
+      for (std::size_t k = lo; k < hi; ++k) {
+        const Key& key = keys[order[k]];
+        if (std::isnan(key.absK)) return simulate();
+        varied = varied || key.absK != keys[order[lo]].absK;
+        allAfter = allAfter && key.m > key.b;
+        allBefore = allBefore && key.m < key.b;
+      }
+      TieOrder tie = TieOrder::Keep;
+      if (varied) {
+        if (allAfter) {
+          tie = TieOrder::LargerFirst;
+        } else if (allBefore) {
+          tie = TieOrder::SmallerFirst;
+        } else {
+          return simulate();
+        }
+      }
+      if (tie == TieOrder::LargerFirst) {
+        std::stable_sort(order.begin() + lo, order.begin() + hi,
+                         [&](std::uint32_t x, std::uint32_t y) { return keys[x].absK > keys[y].absK; });
+      } else if (tie == TieOrder::SmallerFirst) {
+        std::stable_sort(order.begin() + lo, order.begin() + hi,
+                         [&](std::uint32_t x, std::uint32_t y) { return keys[x].absK < keys[y].absK; });
+      }
+    }
+    lo = hi;
+  }
+  std::copy(order.begin(), order.end(), run.begin());
+}
+
+struct LengthKey {
+  double length;
+  double centre;
+};
+
+// Receiver-length steps: inside each run of neighbours with the same source and the
+// same code from `codes`, longer (left arrays) or shorter (right arrays) receivers
+// first, equal lengths by electrode-number centre.
+void LengthStep(Perm& p, const std::vector<Key>& keys, const std::vector<LengthKey>& lengths,
+                double code1, double code2, bool longerFirst) {
+  auto member = [&](const Key& k) { return k.code == code1 || k.code == code2; };
+  auto linked = [](const Key& x, const Key& y) { return SameSource(x, y) && x.code == y.code; };
+  auto exchange = [&](std::uint32_t x, std::uint32_t y) {
+    const LengthKey& lx = lengths[x];
+    const LengthKey& ly = lengths[y];
+    if (longerFirst ? lx.length < ly.length : lx.length > ly.length) return true;
+    return lx.length == ly.length && lx.centre > ly.centre;
+  };
+  ForEachSegment(p, keys, member, linked, [&](std::size_t lo, std::size_t hi) {
+    bool finite = true;
+    for (std::size_t k = lo; k < hi; ++k) {
+      finite = finite && std::isfinite(lengths[p[k]].length) && std::isfinite(lengths[p[k]].centre);
+    }
+    if (finite) {
+      std::stable_sort(p.begin() + lo, p.begin() + hi,
+                       [&](std::uint32_t x, std::uint32_t y) { return exchange(y, x); });
+      return;
+    }
+    // Electrode numbers that are no numbers: the passes themselves.
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (std::size_t i = lo; i + 1 < hi; ++i) {
+        if (exchange(p[i], p[i + 1])) {
+          std::swap(p[i], p[i + 1]);
+          changed = true;
+        }
+      }
+    }
+  });
+}
+
+double ElectrodeNumber(double index, std::span<const elecrec> electrodes) {
+  const auto i = RoundToInt32(index);
+  if (!i || *i < 0 || static_cast<std::size_t>(*i) >= electrodes.size()) {
+    throw std::out_of_range("Sorting by receiver length: electrode index " +
+                            std::to_string(index) + " is not an electrode (0.." +
+                            std::to_string(static_cast<long>(electrodes.size()) - 1) + ")");
+  }
+  return electrodes[static_cast<std::size_t>(*i)].label;
+}
+
+// Applies the order in place: row k of the result is row p[k] of the input.
+void ApplyPermutation(MeasurementTable& rows, const Perm& p) {
+  std::vector<bool> done(rows.size(), false);
+  for (std::size_t start = 0; start < rows.size(); ++start) {
+    if (done[start] || p[start] == start) {
+      done[start] = true;
+      continue;
+    }
+    MeasurementRow held = std::move(rows[start]);
+    std::size_t k = start;
+    while (p[k] != start) {
+      rows[k] = std::move(rows[p[k]]);
+      done[k] = true;
+      k = p[k];
+    }
+    rows[k] = std::move(held);
+    done[k] = true;
+  }
+}
+
+}  // namespace
+
+SortOutcome SortProtocol(MeasurementTable& rows, std::span<const elecrec> electrodes) {
+  const std::size_t count = rows.size();
+  if (count > UINT32_MAX) throw std::length_error("Protocol too long to sort");
+  std::vector<Key> keys(count);
+  for (std::size_t r = 0; r < count; ++r) {
+    const MeasurementRow& row = rows[r];
+    Key& k = keys[r];
+    k.a = row[col::A];
+    k.b = row[col::B];
+    k.m = row[col::M];
+    k.n = row[col::N];
+    if (k.a > k.b) std::swap(k.a, k.b);  // as NormalizeRow does
+    if (k.m > k.n) std::swap(k.m, k.n);
+    k.absK = std::fabs(row[col::K]);
+    k.code = row[col::ArrayCode];
+    k.centre = (k.m + k.n) / 2;
+  }
+  Perm p(count);
+  for (std::size_t r = 0; r < count; ++r) p[r] = static_cast<std::uint32_t>(r);
+
+  if (count >= 2) {
+    auto sortBy = [&](std::size_t lo, std::size_t hi, auto less) {
+      std::stable_sort(p.begin() + lo, p.begin() + hi,
+                       [&](std::uint32_t x, std::uint32_t y) { return less(keys[x], keys[y]); });
+    };
+    // By source start; rows without A (and rows whose A is no number) stay in place.
+    ForEachSegment(
+        p, keys, [](const Key& k) { return k.a != -1.0 && !std::isnan(k.a); },
+        [](const Key&, const Key&) { return true; },
+        [&](std::size_t lo, std::size_t hi) {
+          sortBy(lo, hi, [](const Key& x, const Key& y) { return x.a < y.a; });
+        });
+    // By source end among neighbours with the same A.
+    ForEachSegment(
+        p, keys, [](const Key& k) { return k.b != -1.0 && !std::isnan(k.b); },
+        [](const Key& x, const Key& y) { return x.a == y.a; },
+        [&](std::size_t lo, std::size_t hi) {
+          sortBy(lo, hi, [](const Key& x, const Key& y) { return x.b < y.b; });
+        });
+    // By receiver centre with the |K| tie-break, capped at 2n - 1 passes.
+    const std::int64_t cap = 2 * static_cast<std::int64_t>(count) - 1;
+    ForEachSegment(
+        p, keys, [](const Key&) { return true; }, SameSource,
+        [&](std::size_t lo, std::size_t hi) {
+          CentreStepOnRun(std::span<std::uint32_t>(p.data() + lo, hi - lo), keys, cap);
+        });
+    // By receiver centre again, equal centres keeping their order.
+    ForEachSegment(
+        p, keys, [](const Key& k) { return !std::isnan(k.centre); }, SameSource,
+        [&](std::size_t lo, std::size_t hi) {
+          sortBy(lo, hi, [](const Key& x, const Key& y) { return x.centre < y.centre; });
+        });
+    // Receiver lengths of arrays 2 and 4, then 1 and 3. The electrode numbers of the
+    // rows those steps can move are looked up first, so that a bad index throws
+    // before the table changes.
+    std::vector<LengthKey> lengths(count, LengthKey{0.0, 0.0});
+    ForEachSegment(
+        p, keys, [](const Key& k) { return k.code >= 1.0 && k.code <= 4.0 && k.code == std::floor(k.code); },
+        [](const Key& x, const Key& y) { return SameSource(x, y) && x.code == y.code; },
+        [&](std::size_t lo, std::size_t hi) {
+          for (std::size_t i = lo; i < hi; ++i) {
+            const Key& k = keys[p[i]];
+            const double nm = ElectrodeNumber(k.m, electrodes);
+            const double nn = ElectrodeNumber(k.n, electrodes);
+            lengths[p[i]] = LengthKey{std::fabs(nm - nn), (nm + nn) / 2};
+          }
+        });
+    LengthStep(p, keys, lengths, 2.0, 4.0, true);
+    LengthStep(p, keys, lengths, 1.0, 3.0, false);
+  }
+
+  SortOutcome outcome;
+  for (auto& row : rows) {
+    if (!IsCanonical(row)) {
+      NormalizeRow(row);
+      outcome.normalised = true;
+    }
+  }
+  for (std::size_t r = 0; r < count; ++r) {
+    if (p[r] != r) outcome.reordered = true;
+  }
+  ApplyPermutation(rows, p);
+  return outcome;
+}
+
+}  // namespace tarv

@@ -1,0 +1,336 @@
+#include "model/protocol_sort.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "protocol_reference.h"
+
+namespace tarv {
+namespace {
+
+MeasurementRow Row(double a, double b, double m, double n, double k = MissingValue,
+                   double code = 0) {
+  MeasurementRow r;
+  r[col::A] = a;
+  r[col::B] = b;
+  r[col::M] = m;
+  r[col::N] = n;
+  r[col::K] = k;
+  r[col::ArrayCode] = code;
+  return r;
+}
+
+// Electrodes whose numbers are their indices unless given.
+elecarray Numbered(int count) {
+  elecarray e(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) e[static_cast<std::size_t>(i)].label = i;
+  return e;
+}
+
+std::vector<double> Column(const MeasurementTable& rows, int c) {
+  std::vector<double> v;
+  for (const auto& r : rows) v.push_back(r[c]);
+  return v;
+}
+
+// Tags rows through the unused column 0, which the sort never reads.
+void Tag(MeasurementTable& rows) {
+  for (std::size_t i = 0; i < rows.size(); ++i) rows[i][col::Unused0] = static_cast<double>(i);
+}
+std::vector<double> Tags(const MeasurementTable& rows) { return Column(rows, col::Unused0); }
+
+TEST(SortProtocol, EmptyAndSingleRowOnlyNormalise) {
+  MeasurementTable empty;
+  EXPECT_FALSE(SortProtocol(empty, {}).reordered);
+  EXPECT_TRUE(empty.empty());
+
+  MeasurementTable one{Row(7, 3, 12, 10, 5.0, 3)};
+  const SortOutcome outcome = SortProtocol(one, {});
+  EXPECT_TRUE(outcome.normalised);
+  EXPECT_FALSE(outcome.reordered);
+  EXPECT_EQ(one[0], Row(3, 7, 10, 12, 5.0, 3));
+}
+
+TEST(SortProtocol, NormalisationPutsAbsentElectrodesInAAndM) {
+  struct Case {
+    double in[4];
+    double out[4];
+  } cases[] = {
+      {{7, 3, 12, 10}, {3, 7, 10, 12}},
+      {{4, -1, 8, 6}, {-1, 4, 6, 8}},
+      {{-1, 4, -1, 9}, {-1, 4, -1, 9}},
+      {{5, -1, 9, 7}, {-1, 5, 7, 9}},
+      {{2, 3, 9, -1}, {2, 3, -1, 9}},
+  };
+  for (const auto& c : cases) {
+    MeasurementTable t{Row(c.in[0], c.in[1], c.in[2], c.in[3], 42.0, 1)};
+    t[0][col::U] = 17;
+    SortProtocol(t, Numbered(20));
+    const MeasurementRow want = [&] {
+      MeasurementRow r = Row(c.out[0], c.out[1], c.out[2], c.out[3], 42.0, 1);
+      r[col::U] = 17;
+      return r;
+    }();
+    EXPECT_EQ(t[0], want) << c.in[0] << "," << c.in[1] << "," << c.in[2] << "," << c.in[3];
+  }
+}
+
+TEST(SortProtocol, RowsWithoutAStayInPlace) {
+  // A = 5, A = -1, A = 3: the pole row holds both in place.
+  MeasurementTable t{Row(5, 9, 1, 2), Row(-1, 4, 1, 2), Row(3, 9, 1, 2)};
+  Tag(t);
+  SortProtocol(t, Numbered(10));
+  EXPECT_EQ(Tags(t), (std::vector<double>{0, 1, 2}));
+
+  MeasurementTable u{Row(5, 9, 1, 2), Row(3, 9, 1, 2)};
+  Tag(u);
+  SortProtocol(u, Numbered(10));
+  EXPECT_EQ(Tags(u), (std::vector<double>{1, 0}));
+}
+
+TEST(SortProtocol, PurePoleDipoleTableIsOrderedByB) {
+  MeasurementTable t{Row(-1, 7, 1, 2), Row(-1, 3, 4, 5), Row(-1, 5, 1, 2), Row(-1, 3, 1, 2)};
+  SortProtocol(t, Numbered(10));
+  EXPECT_EQ(Column(t, col::B), (std::vector<double>{3, 3, 5, 7}));
+  // Within B = 3 by receiver centre.
+  EXPECT_EQ(t[0][col::M], 1);
+  EXPECT_EQ(t[1][col::M], 4);
+}
+
+TEST(SortProtocol, EqualCentresOrderedByGeometricFactorBySide) {
+  struct Case {
+    const char* what;
+    double b;          // source end
+    double m1, n1, k1;  // first row
+    double m2, n2, k2;  // second row
+    std::vector<double> order;
+  } cases[] = {
+      // Receivers after the source: larger |K| first.
+      {"after, small first", 2, 5, 7, 10, 4, 8, 20, {1, 0}},
+      {"after, large first", 2, 5, 7, -20, 4, 8, 10, {0, 1}},
+      // Receivers before the source: smaller |K| first.
+      {"before, large first", 20, 5, 7, 20, 4, 8, 10, {1, 0}},
+      {"before, small first", 20, 5, 7, 10, 4, 8, -20, {0, 1}},
+      // Equal |K|: nothing to do.
+      {"equal K", 2, 5, 7, 10, 4, 8, -10, {0, 1}},
+  };
+  for (const auto& c : cases) {
+    MeasurementTable t{Row(0, c.b, c.m1, c.n1, c.k1), Row(0, c.b, c.m2, c.n2, c.k2)};
+    Tag(t);
+    SortProtocol(t, Numbered(30));
+    EXPECT_EQ(Tags(t), c.order) << c.what;
+  }
+}
+
+TEST(SortProtocol, OscillatingPairStopsAtThePassCap) {
+  // Same centre 6, B = 4; the first has M below B and the larger |K|, the second M above:
+  // they exchange in every pass, 2n - 1 passes in all.
+  for (int extra = 0; extra <= 3; ++extra) {
+    MeasurementTable t{Row(-1, 4, 3, 9, 20), Row(-1, 4, 7, 5, 10)};
+    for (int e = 0; e < extra; ++e) t.push_back(Row(-1, 10 + e, 1, 2));  // other sources
+    Tag(t);
+    MeasurementTable want = t;
+    reference::SortProtocol(want, Numbered(30));
+    SortProtocol(t, Numbered(30));
+    EXPECT_EQ(t, want) << extra;
+    // An odd number of exchanges: the pair ends reversed.
+    EXPECT_EQ(t[0][col::Unused0], 1) << extra;
+  }
+  // With the two |K| values exchanged no pass exchanges anything.
+  MeasurementTable calm{Row(-1, 4, 3, 9, 10), Row(-1, 4, 5, 7, 20)};
+  Tag(calm);
+  SortProtocol(calm, Numbered(30));
+  EXPECT_EQ(Tags(calm), (std::vector<double>{0, 1}));
+}
+
+TEST(SortProtocol, OscillationParityDependsOnWhenThePairMeets) {
+  // A row with a larger centre between the pair delays their first meeting; the
+  // number of exchanges left before the cap then decides their order.
+  for (int fill = 0; fill < 5; ++fill) {
+    MeasurementTable t{Row(-1, 4, 3, 9, 20)};
+    for (int f = 0; f < fill; ++f) t.push_back(Row(-1, 4, 10, 12, 1));
+    t.push_back(Row(-1, 4, 5, 7, 10));
+    for (int f = 0; f < fill; ++f) t.push_back(Row(-1, 30, 1, 2));  // stretch the cap
+    Tag(t);
+    MeasurementTable want = t;
+    reference::SortProtocol(want, Numbered(40));
+    SortProtocol(t, Numbered(40));
+    EXPECT_EQ(Tags(t), Tags(want)) << fill;
+  }
+}
+
+TEST(SortProtocol, ReceiverLengthOrderOfLeftAndRightArrays) {
+  // One source, receivers of lengths 1, 3, 2 (electrode numbers).
+  for (double code : {2.0, 1.0, 4.0, 3.0}) {
+    MeasurementTable t{Row(-1, 20, 4, 5, MissingValue, code), Row(-1, 20, 3, 6, MissingValue, code),
+                       Row(-1, 20, 3, 5, MissingValue, code)};
+    SortProtocol(t, Numbered(30));
+    std::vector<double> lengths;
+    for (const auto& r : t) lengths.push_back(r[col::N] - r[col::M]);
+    const std::vector<double> want = (code == 2 || code == 4) ? std::vector<double>{3, 2, 1}
+                                                              : std::vector<double>{1, 2, 3};
+    EXPECT_EQ(lengths, want) << code;
+  }
+}
+
+TEST(SortProtocol, ReceiverLengthUsesElectrodeNumbersAndTheirCentre) {
+  // Numbers with a gap: indices 5 and 6 are numbers 9 and 10.
+  elecarray e = Numbered(10);
+  e[5].label = 9;
+  e[6].label = 10;
+  MeasurementTable t{Row(-1, 0, 4, 5, MissingValue, 1), Row(-1, 0, 3, 7, MissingValue, 1),
+                     Row(-1, 0, 5, 6, MissingValue, 1)};
+  SortProtocol(t, e);
+  // Number lengths: (4,5) |4-9| = 5; (3,7) |3-7| = 4; (5,6) |9-10| = 1.
+  EXPECT_EQ(Column(t, col::M), (std::vector<double>{5, 3, 4}));
+
+  // Equal number lengths go by number centre, whatever the index centre says.
+  elecarray f = Numbered(10);
+  f[1].label = 20;
+  f[2].label = 21;
+  MeasurementTable u{Row(-1, 0, 6, 7, MissingValue, 3), Row(-1, 0, 1, 2, MissingValue, 3)};
+  SortProtocol(u, f);
+  EXPECT_EQ(Column(u, col::M), (std::vector<double>{6, 1}));
+}
+
+TEST(SortProtocol, AlternatingCodesAreNotReorderedByLength) {
+  MeasurementTable t{Row(-1, 20, 4, 7, MissingValue, 1), Row(-1, 20, 5, 6, MissingValue, 2),
+                     Row(-1, 20, 2, 9, MissingValue, 1)};
+  Tag(t);
+  SortProtocol(t, Numbered(30));
+  EXPECT_EQ(Tags(t), (std::vector<double>{0, 1, 2}));
+}
+
+TEST(SortProtocol, GeneratedRowsKeepTheirOrderAmongEqualCentres) {
+  // K still MissingValue: the tie-break never fires.
+  MeasurementTable t{Row(-1, 0, 4, 6), Row(-1, 0, 3, 7), Row(-1, 0, 2, 8), Row(-1, 0, 1, 3)};
+  Tag(t);
+  SortProtocol(t, Numbered(10));
+  EXPECT_EQ(Tags(t), (std::vector<double>{3, 0, 1, 2}));
+}
+
+TEST(SortProtocol, BadElectrodeIndexThrowsAndLeavesTheTable) {
+  MeasurementTable t{Row(-1, 5, 8, 7, MissingValue, 1), Row(-1, 5, 1, 2, MissingValue, 1),
+                     Row(-1, 5, 40, 41, MissingValue, 1)};
+  const MeasurementTable before = t;
+  EXPECT_THROW(SortProtocol(t, Numbered(10)), std::out_of_range);
+  EXPECT_EQ(t, before);
+  // A lone row of its code is never looked up.
+  MeasurementTable lone{Row(-1, 5, 40, 41, MissingValue, 1), Row(-1, 5, 1, 2, MissingValue, 2)};
+  EXPECT_NO_THROW(SortProtocol(lone, Numbered(10)));
+}
+
+// Random tables built to hit every branch of the passes: few distinct electrodes
+// (many ties), absent electrodes, pole receivers among dipoles, equal centres on
+// both sides of B, negative and missing K, fractional indices, NaN here and there.
+struct RandomShape {
+  const char* name;
+  int indexRange;        // electrodes 0..indexRange-1
+  double absentChance;   // -1 in a column
+  double fractionChance; // an index off the integer grid
+  double nanChance;
+  bool oneSource;        // all rows share A = -1 and a few B
+};
+
+MeasurementTable RandomTable(std::mt19937& rng, const RandomShape& s, int rows) {
+  std::uniform_int_distribution<int> idx(0, s.indexRange - 1);
+  std::uniform_real_distribution<double> u(0, 1);
+  const double ks[] = {MissingValue, 10, -10, 20, 5, -20, 7.5};
+  std::uniform_int_distribution<int> kpick(0, 6);
+  std::uniform_int_distribution<int> code(0, 6);
+  auto value = [&] {
+    if (u(rng) < s.absentChance) return -1.0;
+    if (u(rng) < s.nanChance) return std::nan("");
+    double v = idx(rng);
+    if (u(rng) < s.fractionChance) v += (u(rng) < 0.5 ? 0.05 : 0.5);
+    return v;
+  };
+  MeasurementTable t;
+  for (int r = 0; r < rows; ++r) {
+    MeasurementRow row;
+    if (s.oneSource) {
+      row[col::A] = -1;
+      row[col::B] = 3 + idx(rng) % 2;
+    } else {
+      row[col::A] = value();
+      row[col::B] = value();
+    }
+    row[col::M] = value();
+    row[col::N] = value();
+    row[col::K] = ks[kpick(rng)];
+    const int c = code(rng);
+    row[col::ArrayCode] = c <= 4 ? c : (c == 5 ? 2 : 1);
+    // Arrays 1 to 4 always have both receiver electrodes.
+    const bool receiver = row[col::M] != -1 && row[col::N] != -1 && !std::isnan(row[col::M]) &&
+                          !std::isnan(row[col::N]);
+    if (!receiver) row[col::ArrayCode] = 0;
+    row[col::Unused0] = r;
+    t.push_back(row);
+  }
+  return t;
+}
+
+TEST(SortProtocol, AgreesWithTheLiteralPassesOnRandomTables) {
+  const RandomShape shapes[] = {
+      {"tiny range", 4, 0.15, 0.0, 0.0, false},
+      {"small range", 7, 0.1, 0.0, 0.0, false},
+      {"one source", 9, 0.05, 0.0, 0.0, true},
+      {"one source, pole receivers", 9, 0.25, 0.0, 0.0, true},
+      {"fractional", 6, 0.1, 0.3, 0.0, false},
+      {"fractional one source", 6, 0.1, 0.3, 0.0, true},
+      {"no absent", 8, 0.0, 0.0, 0.0, true},
+      {"nan", 6, 0.1, 0.0, 0.05, false},
+  };
+  for (const auto& shape : shapes) {
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+      std::mt19937 rng(seed);
+      const int rows = static_cast<int>(rng() % 40);
+      MeasurementTable fast = RandomTable(rng, shape, rows);
+      // Electrode numbers with gaps and repeats.
+      elecarray e = Numbered(shape.indexRange + 1);
+      for (std::size_t i = 0; i < e.size(); ++i) e[i].label = static_cast<double>((i * 7) % 5) + i;
+      MeasurementTable slow = fast;
+      try {
+        reference::SortProtocol(slow, e);
+      } catch (const std::exception&) {
+        continue;  // tables the literal passes cannot look up (NaN indices)
+      }
+      SortProtocol(fast, e);
+      ASSERT_EQ(Tags(fast), Tags(slow)) << shape.name << " seed " << seed;
+      ASSERT_EQ(fast, slow) << shape.name << " seed " << seed;
+    }
+  }
+}
+
+TEST(SortProtocol, AgreesOnLongOscillatingRuns) {
+  // Long runs of one source with many equal centres on both sides of B: the
+  // simulated path with its cycle detection, against the literal passes.
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> m(0, 12);
+    std::uniform_int_distribution<int> k(1, 4);
+    MeasurementTable t;
+    const int rows = 20 + static_cast<int>(rng() % 60);
+    for (int r = 0; r < rows; ++r) {
+      int a = m(rng), b = m(rng);
+      if (a == b) ++b;
+      MeasurementRow row = Row(-1, 6, a, b, 5.0 * k(rng));
+      if (r % 9 == 0) row[col::M] = -1;
+      row[col::Unused0] = r;
+      t.push_back(row);
+    }
+    // Other sources after it lengthen the cap.
+    for (int r = 0; r < static_cast<int>(rng() % 30); ++r) t.push_back(Row(-1, 40 + r, 1, 2));
+    MeasurementTable slow = t;
+    reference::SortProtocol(slow, Numbered(50));
+    SortProtocol(t, Numbered(50));
+    ASSERT_EQ(t, slow) << "seed " << seed;
+  }
+}
+
+}  // namespace
+}  // namespace tarv
