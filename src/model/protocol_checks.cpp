@@ -242,13 +242,19 @@ MeasurementRow MakeReciprocalRow(const MeasurementRow& row, std::span<const elec
 std::size_t AddReciprocalRows(MeasurementTable& rows, std::span<const elecrec> electrodes,
                               std::span<const apr> profiles, std::span<const double> currents) {
   const std::vector<std::size_t> missing = RowsWithoutReciprocal(rows);
-  MeasurementTable staged;
-  staged.reserve(missing.size());
-  for (std::size_t i : missing) staged.push_back(ReciprocalElectrodes(rows[i]));
-  CompleteRows(staged, electrodes, profiles, currents);
-  rows.insert(rows.end(), std::make_move_iterator(staged.begin()),
-              std::make_move_iterator(staged.end()));
-  return staged.size();
+  const std::size_t count = rows.size();
+  rows.reserve(count + missing.size());
+  try {
+    for (std::size_t i : missing) rows.push_back(ReciprocalElectrodes(rows[i]));
+    for (std::size_t i = count; i < rows.size(); ++i) {
+      ComputeRowGeometry(i, rows, electrodes, profiles, currents);
+      rows[i][col::ArrayCode] = ClassifyArray(i, rows, electrodes, profiles);
+    }
+  } catch (...) {
+    rows.resize(count);  // the table as it was
+    throw;
+  }
+  return missing.size();
 }
 
 ModelChanges SortProtocolCommand(SurveyModel& model, const ProtocolChecks& checks,

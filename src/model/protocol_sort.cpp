@@ -65,38 +65,67 @@ std::uint64_t CellHash(std::size_t pos, std::uint32_t id) {
   return Mix((static_cast<std::uint64_t>(pos) << 32) ^ id);
 }
 
-// Exact simulation of the capped receiver-centre passes on one run of equal
-// sources. A pass only retests pairs whose rows changed since that pair was last
-// tested (the others would give the same "no exchange" again), and a run that
-// keeps exchanging (two rows that flip in every pass) is recognised as periodic
-// and fast-forwarded to the pass cap.
+// Exact simulation of the capped receiver-centre passes on a sequence of rows. Pair
+// j (the rows at j and j + 1) takes part from pass firstPass[j] on; before that the
+// rows are never tested against each other (see CentreStepOnRun). A pass only
+// retests pairs whose rows changed since that pair was last tested (the others would
+// give the same "no exchange" again), passes in which nothing can happen are
+// skipped, and once every pair takes part a sequence that keeps exchanging (two rows
+// that flip in every pass) is recognised as periodic and fast-forwarded to the cap.
 class CentreRun {
  public:
-  CentreRun(std::span<std::uint32_t> run, const std::vector<Key>& keys) : run_(run), keys_(keys) {
-    for (std::size_t i = 0; i < run_.size(); ++i) hash_ ^= CellHash(i, run_[i]);
+  // Empty `firstPass`: every pair from the first pass.
+  CentreRun(std::span<std::uint32_t> rows, const std::vector<Key>& keys,
+            std::vector<std::int64_t> firstPass = {})
+      : rows_(rows), keys_(keys), firstPass_(std::move(firstPass)) {
+    const std::size_t pairs = rows_.size() < 2 ? 0 : rows_.size() - 1;
+    if (firstPass_.empty()) firstPass_.assign(pairs, 1);
+    for (std::size_t i = 0; i < rows_.size(); ++i) hash_ ^= CellHash(i, rows_[i]);
+    activation_.resize(pairs);
+    for (std::size_t j = 0; j < pairs; ++j) activation_[j] = static_cast<std::uint32_t>(j);
+    std::stable_sort(activation_.begin(), activation_.end(), [&](std::uint32_t x, std::uint32_t y) {
+      return firstPass_[x] < firstPass_[y];
+    });
+    allActive_ = pairs == 0 ? 1 : firstPass_[activation_.back()];
   }
 
   void Run(std::int64_t cap) {
+    if (activation_.empty()) return;
     std::vector<std::uint32_t> prev, cur;
-    std::vector<std::uint32_t> checkpoint(run_.begin(), run_.end());
-    std::uint64_t checkpointHash = hash_;
+    std::vector<std::uint32_t> checkpoint;
+    std::uint64_t checkpointHash = 0;
     std::int64_t power = 1, distance = 0;
-    for (std::int64_t pass = 0; pass < cap;) {
-      Pass(pass == 0 ? nullptr : &prev, cur);
+    bool watching = false;  // every pair takes part: the passes are one fixed map
+    std::size_t next = 0;   // into activation_
+    for (std::int64_t pass = 1; pass <= cap;) {
+      const std::size_t newFrom = next;
+      while (next < activation_.size() && firstPass_[activation_[next]] <= pass) ++next;
+      if (prev.empty() && newFrom == next) {
+        if (next == activation_.size()) return;  // all pairs tested, nothing exchanged
+        pass = firstPass_[activation_[next]];   // nothing can move before then
+        continue;
+      }
+      if (!watching && pass >= allActive_) {
+        watching = true;
+        checkpoint.assign(rows_.begin(), rows_.end());
+        checkpointHash = hash_;
+      }
+      Pass(pass, prev, std::span<const std::uint32_t>(activation_.data() + newFrom, next - newFrom),
+           cur);
       ++pass;
-      if (cur.empty()) return;  // this run is at its fixed point
       prev.swap(cur);
+      if (!watching || prev.empty()) continue;
       ++distance;
-      if (hash_ == checkpointHash && std::equal(run_.begin(), run_.end(), checkpoint.begin())) {
+      if (hash_ == checkpointHash && std::equal(rows_.begin(), rows_.end(), checkpoint.begin())) {
         // The state repeats every `distance` passes: only the remainder matters.
-        for (std::int64_t extra = (cap - pass) % distance; extra > 0; --extra) {
-          Pass(&prev, cur);
+        for (std::int64_t extra = (cap - pass + 1) % distance; extra > 0; --extra) {
+          Pass(pass, prev, {}, cur);
           prev.swap(cur);
         }
         return;
       }
       if (distance == power) {  // Brent: move the checkpoint at powers of two
-        checkpoint.assign(run_.begin(), run_.end());
+        checkpoint.assign(rows_.begin(), rows_.end());
         checkpointHash = hash_;
         power *= 2;
         distance = 0;
@@ -106,32 +135,32 @@ class CentreRun {
 
  private:
   bool TryExchange(std::size_t i) {
-    const std::uint32_t x = run_[i], y = run_[i + 1];
+    const std::uint32_t x = rows_[i], y = rows_[i + 1];
     if (!CentreExchange(keys_[x], keys_[y])) return false;
     hash_ ^= CellHash(i, x) ^ CellHash(i + 1, y) ^ CellHash(i, y) ^ CellHash(i + 1, x);
-    run_[i] = y;
-    run_[i + 1] = x;
+    rows_[i] = y;
+    rows_[i + 1] = x;
     return true;
   }
 
-  // One pass. `prev` holds the exchange positions of the previous pass (ascending);
-  // null tests every pair. Exchange positions of this pass go to `cur`.
-  void Pass(const std::vector<std::uint32_t>* prev, std::vector<std::uint32_t>& cur) {
+  // One pass. Pair j is retested when it just became active, when pair j or j+1
+  // exchanged in the previous pass (after pair j was tested), or when pair j-1
+  // exchanged just now. Exchange positions of this pass go to `cur`, ascending.
+  void Pass(std::int64_t pass, const std::vector<std::uint32_t>& prev,
+            std::span<const std::uint32_t> fresh, std::vector<std::uint32_t>& cur) {
     cur.clear();
-    const std::size_t r = run_.size();
-    if (prev == nullptr) {
-      for (std::size_t i = 0; i + 1 < r; ++i) {
-        if (TryExchange(i)) cur.push_back(static_cast<std::uint32_t>(i));
-      }
-      return;
-    }
-    // Pair i must be retested when pair i or i+1 exchanged in the previous pass
-    // (after pair i was tested) or pair i-1 exchanged just now.
     candidates_.clear();
-    for (std::uint32_t e : *prev) {
-      if (e > 0 && (candidates_.empty() || candidates_.back() < e - 1)) candidates_.push_back(e - 1);
-      if (candidates_.empty() || candidates_.back() < e) candidates_.push_back(e);
+    for (std::uint32_t e : prev) {
+      if (e > 0) candidates_.push_back(e - 1);
+      candidates_.push_back(e);
     }
+    const std::size_t fromPrev = candidates_.size();
+    candidates_.insert(candidates_.end(), fresh.begin(), fresh.end());
+    std::sort(candidates_.begin() + static_cast<std::ptrdiff_t>(fromPrev), candidates_.end());
+    std::inplace_merge(candidates_.begin(), candidates_.begin() + static_cast<std::ptrdiff_t>(fromPrev),
+                       candidates_.end());
+    const std::size_t pairs = firstPass_.size();
+    auto active = [&](std::size_t j) { return j < pairs && firstPass_[j] <= pass; };
     std::size_t ci = 0;
     std::int64_t last = -1;
     bool chained = false;
@@ -147,29 +176,58 @@ class CentreRun {
         break;
       }
       chained = false;
-      if (i + 1 >= r) break;
+      last = static_cast<std::int64_t>(i);
+      if (!active(i)) continue;
       if (TryExchange(i)) {
         cur.push_back(static_cast<std::uint32_t>(i));
         chained = true;
         chain = i + 1;
       }
-      last = static_cast<std::int64_t>(i);
     }
   }
 
-  std::span<std::uint32_t> run_;
+  std::span<std::uint32_t> rows_;
   const std::vector<Key>& keys_;
+  std::vector<std::int64_t> firstPass_;
+  std::vector<std::uint32_t> activation_;  // pairs by first pass
+  std::int64_t allActive_ = 1;             // the pass from which every pair takes part
   std::uint64_t hash_ = 0;
   std::vector<std::uint32_t> candidates_;
 };
 
 // How the |K| tie-break orders rows of one receiver centre.
-enum class TieOrder { Keep, LargerFirst, SmallerFirst };
+enum class TieOrder { Keep, LargerFirst, SmallerFirst, Simulate };
 
-// Receiver-centre step on one run of equal sources. When the run's exchange test is
-// a plain order (every row has a receiver pair, distinct centres at least 0.1
-// apart, and inside each centre one |K| direction), its fixed point is a stable
-// sort, reached well before the pass cap. Otherwise the passes are simulated.
+TieOrder ClassTieOrder(std::span<const std::uint32_t> members, const std::vector<Key>& keys) {
+  if (members.size() < 2) return TieOrder::Keep;
+  bool varied = false, allAfter = true, allBefore = true;
+  for (std::uint32_t id : members) {
+    const Key& key = keys[id];
+    if (std::isnan(key.absK)) return TieOrder::Simulate;
+    varied = varied || key.absK != keys[members[0]].absK;
+    allAfter = allAfter && key.m > key.b;
+    allBefore = allBefore && key.m < key.b;
+  }
+  if (!varied) return TieOrder::Keep;
+  if (allAfter) return TieOrder::LargerFirst;
+  if (allBefore) return TieOrder::SmallerFirst;
+  return TieOrder::Simulate;
+}
+
+// Receiver-centre step on one run of equal sources.
+//
+// When every row has a receiver pair and distinct centres are at least 0.1 apart,
+// rows of different centres exchange by centre alone, so the centres at each place
+// evolve as in a plain stable bubble sort whatever the tie-break does among rows of
+// one centre. The rows of one centre end as one block in centre order; inside it
+// their order is a stable sort where the tie-break is a plain order (one |K|
+// direction), and otherwise follows from the tie-break passes alone: in pass p the
+// bubble pass tests members j and j+1 of a centre class exactly when no row of a
+// larger centre is left before member j+1, and a bubble pass removes one such row
+// per pass, so member j+1 meets member j from pass g + 1 on, g being the number of
+// larger-centre rows before it at the start. When no two rows of one centre can
+// exchange, the step changes nothing that the next step keeps. Any other run (pole
+// receivers among dipoles, fractional indices, infinite centres) is simulated whole.
 void CentreStepOnRun(std::span<std::uint32_t> run, const std::vector<Key>& keys, std::int64_t cap) {
   bool anyPole = false, allPole = true;
   for (std::uint32_t id : run) {
@@ -179,47 +237,73 @@ void CentreStepOnRun(std::span<std::uint32_t> run, const std::vector<Key>& keys,
   }
   if (allPole) return;  // no row can start an exchange
   auto simulate = [&] { CentreRun(run, keys).Run(cap); };
-  if (anyPole) return simulate();
   for (std::uint32_t id : run) {
     if (!std::isfinite(keys[id].centre)) return simulate();
   }
   Perm order(run.begin(), run.end());
   std::stable_sort(order.begin(), order.end(),
                    [&](std::uint32_t x, std::uint32_t y) { return keys[x].centre < keys[y].centre; });
-  std::size_t lo = 0;
-  while (lo < order.size()) {
-    const double c = keys[order[lo]].centre;
-    std::size_t hi = lo + 1;
-    while (hi < order.size() && keys[order[hi]].centre == c) ++hi;
-    if (hi < order.size() && std::fabs(keys[order[hi]].centre - c) < 0.1) return simulate();
-    if (hi - lo > 1) {
-      bool varied = false, allAfter = true, allBefore = true;
-      for (std::size_t k = lo; k < hi; ++k) {
-        const Key& key = keys[order[k]];
-        if (std::isnan(key.absK)) return simulate();
-        varied = varied || key.absK != keys[order[lo]].absK;
-        allAfter = allAfter && key.m > key.b;
-        allBefore = allBefore && key.m < key.b;
-      }
-      TieOrder tie = TieOrder::Keep;
-      if (varied) {
-        if (allAfter) {
-          tie = TieOrder::LargerFirst;
-        } else if (allBefore) {
-          tie = TieOrder::SmallerFirst;
-        } else {
-          return simulate();
-        }
-      }
-      if (tie == TieOrder::LargerFirst) {
-        std::stable_sort(order.begin() + lo, order.begin() + hi,
-                         [&](std::uint32_t x, std::uint32_t y) { return keys[x].absK > keys[y].absK; });
-      } else if (tie == TieOrder::SmallerFirst) {
-        std::stable_sort(order.begin() + lo, order.begin() + hi,
-                         [&](std::uint32_t x, std::uint32_t y) { return keys[x].absK < keys[y].absK; });
-      }
+  // Centre classes as blocks of `order`.
+  std::vector<std::size_t> blockStart;
+  std::vector<double> centres;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const double c = keys[order[k]].centre;
+    if (k == 0 || c != centres.back()) {
+      if (k > 0 && std::fabs(c - centres.back()) < 0.1) return simulate();
+      blockStart.push_back(k);
+      centres.push_back(c);
     }
-    lo = hi;
+  }
+  blockStart.push_back(order.size());
+  const std::size_t classes = centres.size();
+  std::vector<TieOrder> tie(classes);
+  bool anySimulated = false, allKept = true;
+  for (std::size_t c = 0; c < classes; ++c) {
+    tie[c] = ClassTieOrder(std::span<const std::uint32_t>(order.data() + blockStart[c],
+                                                          blockStart[c + 1] - blockStart[c]),
+                           keys);
+    anySimulated = anySimulated || tie[c] == TieOrder::Simulate;
+    allKept = allKept && tie[c] == TieOrder::Keep;
+  }
+  // Rows of one centre that never exchange keep their order whatever happens around
+  // them, and the next step orders the centres.
+  if (allKept) return;
+  // Pole receivers never move right, which can keep rows of one centre apart for good.
+  if (anyPole) return simulate();
+  for (std::size_t c = 0; c < classes; ++c) {
+    auto lo = order.begin() + static_cast<std::ptrdiff_t>(blockStart[c]);
+    auto hi = order.begin() + static_cast<std::ptrdiff_t>(blockStart[c + 1]);
+    if (tie[c] == TieOrder::LargerFirst) {
+      std::stable_sort(lo, hi, [&](std::uint32_t x, std::uint32_t y) { return keys[x].absK > keys[y].absK; });
+    } else if (tie[c] == TieOrder::SmallerFirst) {
+      std::stable_sort(lo, hi, [&](std::uint32_t x, std::uint32_t y) { return keys[x].absK < keys[y].absK; });
+    }
+  }
+  if (anySimulated) {
+    // Larger-centre rows before each row of the run, by a Fenwick tree over classes.
+    auto classOf = [&](std::uint32_t id) {
+      return static_cast<std::size_t>(std::lower_bound(centres.begin(), centres.end(), keys[id].centre) -
+                                      centres.begin());
+    };
+    std::vector<std::uint32_t> tree(classes + 1, 0);
+    std::vector<std::vector<std::uint32_t>> members(classes);
+    std::vector<std::vector<std::int64_t>> firstPass(classes);
+    for (std::size_t i = 0; i < run.size(); ++i) {
+      const std::size_t c = classOf(run[i]);
+      std::uint32_t notGreater = 0;
+      for (std::size_t t = c + 1; t > 0; t -= t & (~t + 1)) notGreater += tree[t];
+      for (std::size_t t = c + 1; t <= classes; t += t & (~t + 1)) ++tree[t];
+      if (tie[c] != TieOrder::Simulate) continue;
+      // Pair (j - 1, j) of the class takes part once member j has no larger row before it.
+      if (!members[c].empty()) firstPass[c].push_back(static_cast<std::int64_t>(i - notGreater) + 1);
+      members[c].push_back(run[i]);
+    }
+    for (std::size_t c = 0; c < classes; ++c) {
+      if (tie[c] != TieOrder::Simulate) continue;
+      CentreRun(members[c], keys, std::move(firstPass[c])).Run(cap);
+      std::copy(members[c].begin(), members[c].end(),
+                order.begin() + static_cast<std::ptrdiff_t>(blockStart[c]));
+    }
   }
   std::copy(order.begin(), order.end(), run.begin());
 }

@@ -163,6 +163,60 @@ TEST(SortProtocol, OscillationParityDependsOnWhenThePairMeets) {
   }
 }
 
+TEST(SortProtocol, EqualCentresMeetOnlyOnceTheRowsBetweenThemHaveMoved) {
+  // Centre 6 with B = 4: (3, 9) and (2, 10) have M below B, (5, 7) above it. The
+  // row of centre 11 keeps the third from meeting the first two in the first pass.
+  const std::vector<std::vector<MeasurementRow>> tables = {
+      {Row(-1, 4, 3, 9, 20), Row(-1, 4, 5, 7, 10), Row(-1, 4, 10, 12, 1), Row(-1, 4, 2, 10, 5)},
+      {Row(-1, 4, 3, 9, 20), Row(-1, 4, 10, 12, 1), Row(-1, 4, 5, 7, 10), Row(-1, 4, 2, 10, 5)},
+      {Row(-1, 4, 10, 12, 1), Row(-1, 4, 11, 13, 1), Row(-1, 4, 3, 9, 20), Row(-1, 4, 5, 7, 10),
+       Row(-1, 4, 9, 15, 2), Row(-1, 4, 2, 10, 5), Row(-1, 4, 5, 7, 30)},
+      // A pair of centre 6 must not be tested while a row of centre 8 still stands
+      // between its rows, even right after its neighbour pair exchanged.
+      {Row(-1, 4, 2, 8, 4), Row(-1, 4, 3, 9, 4), Row(-1, 4, 6, 8, 3), Row(-1, 4, 5, 7, 1),
+       Row(-1, 4, 6, 10, 2), Row(-1, 4, 6, 8, 2), Row(-1, 4, 2, 10, 4)},
+  };
+  for (std::size_t k = 0; k < tables.size(); ++k) {
+    for (int others = 0; others < 4; ++others) {
+      MeasurementTable t(tables[k].begin(), tables[k].end());
+      for (int e = 0; e < others; ++e) t.push_back(Row(-1, 20 + e, 1, 2));
+      Tag(t);
+      MeasurementTable want = t;
+      reference::SortProtocol(want, Numbered(30));
+      SortProtocol(t, Numbered(30));
+      EXPECT_EQ(Tags(t), Tags(want)) << k << " " << others;
+    }
+  }
+}
+
+TEST(SortProtocol, AgreesWhereLargerCentresDelayTheTieBreak) {
+  // Two or three centres only, one source: rows of the small centre on both sides
+  // of B with various |K|, held apart by rows of larger centres for a while.
+  const double pairs[][2] = {{3, 9}, {5, 7}, {2, 10}, {1, 11}, {4.0, 8.0}};
+  for (unsigned seed = 1; seed <= 1500; ++seed) {
+    std::mt19937 rng(seed);
+    MeasurementTable t;
+    const int rows = 3 + static_cast<int>(rng() % 14);
+    for (int r = 0; r < rows; ++r) {
+      const unsigned pick = rng() % 8;
+      MeasurementRow row;
+      if (pick < 5) {
+        row = Row(-1, 4, pairs[pick][0], pairs[pick][1], 5.0 * (1 + rng() % 4));
+      } else {
+        const double c = pick == 5 ? 11 : 13;
+        row = Row(-1, 4, c - 1, c + 1, 1);
+      }
+      t.push_back(row);
+    }
+    for (int e = 0; e < static_cast<int>(rng() % 6); ++e) t.push_back(Row(-1, 30 + e, 1, 2));
+    Tag(t);
+    MeasurementTable want = t;
+    reference::SortProtocol(want, Numbered(40));
+    SortProtocol(t, Numbered(40));
+    ASSERT_EQ(Tags(t), Tags(want)) << "seed " << seed;
+  }
+}
+
 TEST(SortProtocol, ReceiverLengthOrderOfLeftAndRightArrays) {
   // One source, receivers of lengths 1, 3, 2 (electrode numbers).
   for (double code : {2.0, 1.0, 4.0, 3.0}) {
@@ -307,28 +361,44 @@ TEST(SortProtocol, AgreesWithTheLiteralPassesOnRandomTables) {
 }
 
 TEST(SortProtocol, AgreesOnLongOscillatingRuns) {
-  // Long runs of one source with many equal centres on both sides of B: the
-  // simulated path with its cycle detection, against the literal passes.
-  for (unsigned seed = 1; seed <= 40; ++seed) {
-    std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> m(0, 12);
-    std::uniform_int_distribution<int> k(1, 4);
-    MeasurementTable t;
-    const int rows = 20 + static_cast<int>(rng() % 60);
-    for (int r = 0; r < rows; ++r) {
-      int a = m(rng), b = m(rng);
-      if (a == b) ++b;
-      MeasurementRow row = Row(-1, 6, a, b, 5.0 * k(rng));
-      if (r % 9 == 0) row[col::M] = -1;
-      row[col::Unused0] = r;
-      t.push_back(row);
+  // Long runs of one source with many equal centres on both sides of B, with and
+  // without pole receivers among them, in random and in nearly sorted order: the
+  // simulated paths with their pass schedules and cycle detection, against the
+  // literal passes.
+  for (int variant = 0; variant < 4; ++variant) {
+    const bool poles = variant % 2 == 1;
+    const bool nearlySorted = variant >= 2;
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+      std::mt19937 rng(seed);
+      std::uniform_int_distribution<int> m(0, 12);
+      std::uniform_int_distribution<int> k(1, 4);
+      MeasurementTable t;
+      const int rows = 20 + static_cast<int>(rng() % 80);
+      for (int r = 0; r < rows; ++r) {
+        int a = m(rng), b = m(rng);
+        if (a == b) ++b;
+        MeasurementRow row = Row(-1, 6, a, b, 5.0 * k(rng));
+        if (poles && r % 9 == 0) row[col::M] = -1;
+        row[col::Unused0] = r;
+        t.push_back(row);
+      }
+      if (nearlySorted) {
+        std::stable_sort(t.begin(), t.end(), [](const MeasurementRow& x, const MeasurementRow& y) {
+          return std::min(x[col::M], x[col::N]) + std::max(x[col::M], x[col::N]) <
+                 std::min(y[col::M], y[col::N]) + std::max(y[col::M], y[col::N]);
+        });
+        for (int swaps = 0; swaps < 5; ++swaps) {
+          const std::size_t i = rng() % (t.size() - 1);
+          std::swap(t[i], t[i + 1]);
+        }
+      }
+      // Other sources after it lengthen the cap.
+      for (int r = 0; r < static_cast<int>(rng() % 30); ++r) t.push_back(Row(-1, 40 + r, 1, 2));
+      MeasurementTable slow = t;
+      reference::SortProtocol(slow, Numbered(50));
+      SortProtocol(t, Numbered(50));
+      ASSERT_EQ(t, slow) << "variant " << variant << " seed " << seed;
     }
-    // Other sources after it lengthen the cap.
-    for (int r = 0; r < static_cast<int>(rng() % 30); ++r) t.push_back(Row(-1, 40 + r, 1, 2));
-    MeasurementTable slow = t;
-    reference::SortProtocol(slow, Numbered(50));
-    SortProtocol(t, Numbered(50));
-    ASSERT_EQ(t, slow) << "seed " << seed;
   }
 }
 
