@@ -1,7 +1,5 @@
 #include "model/geometry.h"
 
-#include "model/switch_mode_tables.h"
-
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -12,6 +10,7 @@
 
 #include "model/geometry_detail.h"
 #include "model/number_text.h"
+#include "model/switch_mode_tables.h"
 #include "platform/rounding.h"
 
 namespace tarv {
