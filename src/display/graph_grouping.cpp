@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
-#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -129,24 +128,22 @@ class SparseTable {
 
   // Median of every table row of `length` columns; MissingValue for empty rows.
   arofdoubleM RowMedians(int rowCount, int length) const {
-    std::vector<std::tuple<int, int, double>> cells;
-    cells.reserve(cells_.size());
+    // Cells bucketed by table row; MedianOfSparseList orders each row itself.
+    std::vector<int> start(static_cast<std::size_t>(rowCount) + 1, 0);
+    for (const auto& cell : cells_) ++start[static_cast<std::size_t>(cell.first >> 32) + 1];
+    for (std::size_t r = 1; r < start.size(); ++r) start[r] += start[r - 1];
+    std::vector<std::pair<int, double>> byRow(cells_.size());
+    std::vector<int> fill(start.begin(), start.end() - 1);
     for (const auto& [key, v] : cells_) {
-      cells.emplace_back(static_cast<int>(key >> 32), static_cast<int>(key & 0xFFFFFFFFu), v);
+      const int column = static_cast<int>(key & 0xFFFFFFFFu);
+      byRow[static_cast<std::size_t>(fill[static_cast<std::size_t>(key >> 32)]++)] = {column, v};
     }
-    std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
-      return std::get<0>(a) < std::get<0>(b) ||
-             (std::get<0>(a) == std::get<0>(b) && std::get<1>(a) < std::get<1>(b));
-    });
     arofdoubleM medians(static_cast<std::size_t>(rowCount), MissingValue);
     std::vector<std::pair<int, double>> entries;
-    for (std::size_t k = 0; k < cells.size();) {
-      const int row = std::get<0>(cells[k]);
-      entries.clear();
-      for (; k < cells.size() && std::get<0>(cells[k]) == row; ++k) {
-        entries.emplace_back(std::get<1>(cells[k]), std::get<2>(cells[k]));
-      }
-      medians[static_cast<std::size_t>(row)] = MedianOfSparseList(entries, length);
+    for (std::size_t r = 0; r + 1 < start.size(); ++r) {
+      if (start[r] == start[r + 1]) continue;
+      entries.assign(byRow.begin() + start[r], byRow.begin() + start[r + 1]);
+      medians[r] = MedianOfSparseList(entries, length);
     }
     return medians;
   }

@@ -13,7 +13,7 @@ namespace tarv {
 // values match there, and the value itself is its cell. A cell lookup only narrows
 // the candidates; every candidate is checked with the list's own test.
 
-PointListIndex::PointListIndex(double tolerance) : tolerance_(tolerance) {
+PointListIndex::PointListIndex(double tolerance, std::size_t expected) : tolerance_(tolerance) {
   if (!(tolerance >= 1e-100 && tolerance <= 1.0)) {
     throw std::invalid_argument("List tolerance must lie in 1e-100..1");
   }
@@ -22,6 +22,10 @@ PointListIndex::PointListIndex(double tolerance) : tolerance_(tolerance) {
   cellSize_ = mantissa == 0.5 ? tolerance : std::ldexp(1.0, exponent);
   // |v / c| stays below 2^1000, and doubles there are 2^948 * c apart.
   exactZone_ = std::ldexp(cellSize_, 1000);
+  reach_ = tolerance / cellSize_;
+  newest_.reserve(expected);
+  points_.reserve(expected);
+  next_.reserve(expected);
 }
 
 std::size_t PointListIndex::CellHash::operator()(const CellKey& k) const {
@@ -31,6 +35,30 @@ std::size_t PointListIndex::CellHash::operator()(const CellKey& k) const {
   h ^= b + 0x7F4A7C159E3779B9ULL + (h << 6) + (h >> 2);
   h ^= h >> 31;
   return static_cast<std::size_t>(h * 0xBF58476D1CE4E5B9ULL);
+}
+
+int PointListIndex::Neighbours(double v, double lowest, double highest, double (&cells)[3]) const {
+  const double cell = Cell(v);
+  int n = 0;
+  const auto add = [&](double c) {
+    c += 0.0;
+    // Far out c - 1 may round to c or c - 2; each cell once, and only cells in use.
+    if (c < lowest || c > highest) return;
+    for (int k = 0; k < n; ++k) {
+      if (cells[k] == c) return;
+    }
+    cells[n++] = c;
+  };
+  add(cell);
+  if (!(std::fabs(v) < exactZone_)) return n;
+  // v / c and the tolerance over c are exact; the distances from the cell edges
+  // are off by at most 2^-53, which the margin covers. An entry beyond an edge at
+  // least the reach away differs by at least the tolerance.
+  const double offset = v / cellSize_ - cell;
+  const double margin = 0x1p-50;
+  if (offset < reach_ + margin) add(cell - 1);
+  if (1 - offset < reach_ + margin) add(cell + 1);
+  return n;
 }
 
 double PointListIndex::Cell(double v) const {
@@ -57,16 +85,15 @@ int PointListIndex::Find(ComplexValue p) const {
     if (std::isinf(p.im)) best = std::min(best, firstInfY_[p.im > 0]);
     return best == INT32_MAX ? kNone : best;
   }
-  const double cx = Cell(p.re);
-  const double cy = Cell(p.im);
-  const double xs[3] = {cx - 1, cx, cx + 1};
-  const double ys[3] = {cy - 1, cy, cy + 1};
-  for (int i = 0; i < 3; ++i) {
-    // Far out cx - 1 may equal cx; look at each cell once.
-    if (i > 0 && xs[i] == xs[i - 1]) continue;
-    for (int j = 0; j < 3; ++j) {
-      if (j > 0 && ys[j] == ys[j - 1]) continue;
-      const auto it = newest_.find(CellKey{xs[i] + 0.0, ys[j] + 0.0});
+  // A neighbouring cell can hold a match only when the query lies closer than the
+  // tolerance to the shared edge; cells outside the range in use hold nothing.
+  double xs[3];
+  double ys[3];
+  const int nx = Neighbours(p.re, minCellX_, maxCellX_, xs);
+  const int ny = Neighbours(p.im, minCellY_, maxCellY_, ys);
+  for (int i = 0; i < nx; ++i) {
+    for (int j = 0; j < ny; ++j) {
+      const auto it = newest_.find(CellKey{xs[i], ys[j]});
       if (it == newest_.end()) continue;
       for (int e = it->second; e != kNone; e = next_[static_cast<std::size_t>(e)]) {
         if (e < best && Matches(e, p)) best = e;
@@ -86,7 +113,12 @@ int PointListIndex::Add(ComplexValue p) {
     if (std::isinf(p.re)) firstInfX_[p.re > 0] = std::min(firstInfX_[p.re > 0], index);
     if (std::isinf(p.im)) firstInfY_[p.im > 0] = std::min(firstInfY_[p.im > 0], index);
   } else {
-    auto [it, inserted] = newest_.try_emplace(CellKey{Cell(p.re), Cell(p.im)}, index);
+    const CellKey key{Cell(p.re), Cell(p.im)};
+    minCellX_ = std::min(minCellX_, key.x);
+    maxCellX_ = std::max(maxCellX_, key.x);
+    minCellY_ = std::min(minCellY_, key.y);
+    maxCellY_ = std::max(maxCellY_, key.y);
+    auto [it, inserted] = newest_.try_emplace(key, index);
     if (!inserted) {
       next_.back() = it->second;
       it->second = index;

@@ -5,6 +5,7 @@
 // grouping many rows stays linear.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -19,7 +20,8 @@ class PointListIndex {
  public:
   // The tolerance must lie in [1e-100, 1]; anything else throws
   // std::invalid_argument.
-  explicit PointListIndex(double tolerance);
+  // `expected` entries are room made in advance.
+  explicit PointListIndex(double tolerance, std::size_t expected = 0);
 
   // Index of the first matching entry, -1 when none.
   int Find(ComplexValue p) const;
@@ -42,14 +44,22 @@ class PointListIndex {
   static constexpr int kNone = -1;
 
   double Cell(double v) const;
+  // The cells a match of a coordinate v can lie in; returns their number.
+  int Neighbours(double v, double lowest, double highest, double (&cells)[3]) const;
   bool Matches(int entry, ComplexValue p) const;
 
   double tolerance_;
   double cellSize_;   // the smallest power of two not below the tolerance
   double exactZone_;  // from here on only equal values can match
+  double reach_;      // tolerance / cell size, in (0.5, 1]
   arofcomplexM points_;
   std::vector<int> next_;  // next older entry in the same cell
   std::unordered_map<CellKey, int, CellHash> newest_;
+  // Range of the cells in use, so that lookups outside it are skipped.
+  double minCellX_ = std::numeric_limits<double>::infinity();
+  double maxCellX_ = -std::numeric_limits<double>::infinity();
+  double minCellY_ = std::numeric_limits<double>::infinity();
+  double maxCellY_ = -std::numeric_limits<double>::infinity();
   int firstNaN_ = INT32_MAX;
   int firstInfX_[2] = {INT32_MAX, INT32_MAX};  // [0] -inf, [1] +inf
   int firstInfY_[2] = {INT32_MAX, INT32_MAX};
@@ -59,7 +69,9 @@ class PointListIndex {
 // tolerance. IndexOf gives IndexOfValueAbs: the first match, or v appended.
 class ValueListIndex {
  public:
-  explicit ValueListIndex(double tolerance) : points_(tolerance) {}
+  explicit ValueListIndex(double tolerance, std::size_t expected = 0) : points_(tolerance, expected) {
+    values_.reserve(expected);
+  }
 
   int IndexOf(double v);
 
