@@ -1,0 +1,54 @@
+#pragma once
+// Small surveys for the geometry and classification tests.
+#include <initializer_list>
+#include <utility>
+
+#include "model/survey.h"
+
+namespace tarv::testing {
+
+// Electrodes on a straight surface line: x = k * spacing.
+inline elecarray Line(int count, double spacing) {
+  elecarray e(static_cast<std::size_t>(count));
+  for (int k = 0; k < count; ++k) e[static_cast<std::size_t>(k)].x = k * spacing;
+  return e;
+}
+
+// Electrodes at the given (x, y) points on the surface.
+inline elecarray At(std::initializer_list<std::pair<double, double>> xy) {
+  elecarray e;
+  for (auto [x, y] : xy) {
+    elecrec r;
+    r.x = x;
+    r.y = y;
+    e.push_back(r);
+  }
+  return e;
+}
+
+// A profile whose origin is the given point.
+inline apr ProfileAt(double x, double y = 0, double z = 0) {
+  apr p;
+  p.originX = x;
+  p.originY = y;
+  p.originZ = z;
+  return p;
+}
+
+// A profile whose origin is electrode `origin`.
+inline apr ProfileFrom(const elecarray& e, int origin) {
+  const elecrec& o = e[static_cast<std::size_t>(origin)];
+  return ProfileAt(o.x, o.y, o.z);
+}
+
+inline MeasurementRow Quad(double a, double b, double m, double n, double profile = 0) {
+  MeasurementRow r;
+  r[col::A] = a;
+  r[col::B] = b;
+  r[col::M] = m;
+  r[col::N] = n;
+  r[col::Profile] = profile;
+  return r;
+}
+
+}  // namespace tarv::testing
