@@ -204,9 +204,8 @@ DuplicateElectrodes::DuplicateElectrodes(std::span<const elecrec> electrodes)
   }
 }
 
-RemapOutcome RemapElectrodeIndices(MeasurementTable& rows, arpr& profiles,
-                                   std::span<const std::int32_t> oldToNew) {
-  const auto n = static_cast<std::int64_t>(oldToNew.size());
+void CheckElectrodeIndices(const MeasurementTable& rows, const arpr& profiles, std::size_t count) {
+  const auto n = static_cast<std::int64_t>(count);
   const auto inside = [n](std::int32_t i) { return i >= 0 && i < n; };
   for (std::size_t r = 0; r < rows.size(); ++r) {
     for (int c = col::A; c <= col::N; ++c) {
@@ -226,6 +225,11 @@ RemapOutcome RemapElectrodeIndices(MeasurementTable& rows, arpr& profiles,
       }
     }
   }
+}
+
+RemapOutcome RemapElectrodeIndices(MeasurementTable& rows, arpr& profiles,
+                                   std::span<const std::int32_t> oldToNew) {
+  CheckElectrodeIndices(rows, profiles, oldToNew.size());
 
   RemapOutcome out;
   std::size_t kept = 0;

@@ -99,6 +99,10 @@ struct RemapOutcome {
   bool profilesChanged = false;  // some profile list changed
 };
 
+// Throws std::out_of_range when a row (columns 1..4) holds an electrode index that
+// is neither -1 nor below `count`, or a profile one that is not below `count`.
+void CheckElectrodeIndices(const MeasurementTable& rows, const arpr& profiles, std::size_t count);
+
 // Moves every electrode index of the rows (columns 1..4, -1 kept) and of the
 // profiles to its new place, so that each row and profile keeps its electrodes.
 // Rows that used a removed electrode are removed; profile lists lose it and keep

@@ -13,7 +13,9 @@
 #include "model/messages.h"
 #include "model/number_text.h"
 #include "platform/file_io.h"
+#include "platform/rounding.h"
 #include "platform/text_lines.h"
+#include "model/value_lists.h"
 
 namespace tarv {
 namespace {
@@ -142,6 +144,71 @@ ModelChanges InterpolateAllZeroElevations(SurveyModel& model) {
   bool changed = false;
   for (elecrec& e : model.Electrodes) changed = FillZero(e, f) || changed;
   return Finish(model, changed);
+}
+
+double RoundSlopeDistance(double v) {
+  if (std::fabs(v) < 1e-7) return 0.0;
+  const double hundredths = RoundHalfEven(v * 100) / 100;
+  if (std::fabs(hundredths - v) <= 0.01 * std::fabs(v)) return RoundHalfEven(v * 10) / 10;
+  return hundredths;
+}
+
+ModelChanges ConvertToSlopeDistance(SurveyModel& model, int surveyType) {
+  if (surveyType != 0) return {};
+  constexpr double kSamePoint = 0.01;
+  constexpr double kSameStep = 0.01;
+  elecarray& el = model.Electrodes;
+
+  // Distinct (x, elevation) points, and the point of every electrode.
+  arofcomplexM points;
+  std::vector<std::size_t> pointOf(el.size());
+  for (std::size_t i = 0; i < el.size(); ++i) {
+    const ComplexValue p{el[i].x, el[i].elevation};
+    int k = IndexOfPoint(points, p, kSamePoint);
+    if (k < 0) {
+      AddUniquePoint(points, p, kSamePoint);
+      k = static_cast<int>(points.size()) - 1;
+    }
+    pointOf[i] = static_cast<std::size_t>(k);
+  }
+  // Without a step between two points there is nothing to decide from.
+  if (points.size() < 2) return {};
+
+  std::vector<std::size_t> order(points.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return points[a].re < points[b].re; });
+
+  arofdoubleM horizontal;
+  arofdoubleM slope;
+  std::vector<double> slopeStep(points.size(), 0.0);
+  for (std::size_t k = 1; k < order.size(); ++k) {
+    const ComplexValue& a = points[order[k - 1]];
+    const ComplexValue& b = points[order[k]];
+    const double dx = b.re - a.re;
+    const double de = b.im - a.im;
+    slopeStep[k] = std::sqrt(dx * dx + de * de);
+    AddUniqueValueRel(horizontal, dx, kSameStep);
+    AddUniqueValueRel(slope, slopeStep[k], kSameStep);
+  }
+  const double h = static_cast<double>(horizontal.size()) - 1;
+  const double s = static_cast<double>(slope.size()) - 1;
+  if (!(h > 1.3 * s)) return {};
+
+  if (model.TopoHeader.find("topo") != std::string::npos && model.TopoHeader.find('^') == std::string::npos) {
+    model.TopoHeader += '^';
+  }
+  std::vector<double> distance(points.size());
+  double previous = points[order[0]].re;
+  distance[order[0]] = previous;
+  for (std::size_t k = 1; k < order.size(); ++k) {
+    previous = RoundSlopeDistance(previous + slopeStep[k]);
+    distance[order[k]] = previous;
+  }
+  for (std::size_t i = 0; i < el.size(); ++i) el[i].x = distance[pointOf[i]];
+  ComputeChainage(el);
+  model.MarkDataChanged();
+  return Change::Electrodes;
 }
 
 }  // namespace tarv

@@ -71,4 +71,16 @@ ModelChanges InterpolateElevation(SurveyModel& model, std::size_t index);
 // "Интерполировать все 0": fills every electrode whose elevation is 0.
 ModelChanges InterpolateAllZeroElevations(SurveyModel& model);
 
+// After a column text with relief was read: on a surface 2-D survey (type 0),
+// decides whether the electrode x values are horizontal positions of a cable laid
+// at equal slope distances and, if so, replaces them by distances along the slope
+// and appends "^" to a "topo" header that has none. Needs at least two distinct
+// (x, elevation) points. Rows keep their electrodes; the caller recomputes their
+// geometry when Change::Electrodes comes back.
+ModelChanges ConvertToSlopeDistance(SurveyModel& model, int surveyType);
+
+// A slope distance as stored: 0 below 1e-7 in magnitude, else to 0.1 when going
+// to 0.01 would move it by at most 1 % of its magnitude, else to 0.01.
+double RoundSlopeDistance(double v);
+
 }  // namespace tarv
