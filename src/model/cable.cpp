@@ -49,6 +49,12 @@ struct PositionEqual {
 };
 
 std::int32_t RowElectrode(const MeasurementRow& row, int c) {
+  // Indices are stored as whole numbers; anything else takes the rounding rule.
+  const double v = row.values()[static_cast<std::size_t>(c)];
+  if (v >= -1.0 && v <= 2147483647.0) {
+    const auto i = static_cast<std::int32_t>(v);
+    if (i == v) return i;
+  }
   return row.Int(c, MeasurementRow::kNoInteger);
 }
 
