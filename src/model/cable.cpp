@@ -448,4 +448,8 @@ std::optional<AxisLimits> CableLeftAxisLimits(std::span<const CablePoint> points
   return AxisLimits{lo - w / 20, hi + w / 20};
 }
 
+std::string CableChartMouseText(double x, double y) {
+  return FloatToStrDigits(x, 0, 1) + " " + FloatToStrDigits(y, 0, 1);
+}
+
 }  // namespace tarv

@@ -159,6 +159,9 @@ CableGridRow CableGridRowTexts(const elecrec& e, std::size_t index);
 // Cell texts of electrode grid row index + 1: "#", X, Y, Z, label, comment.
 std::array<std::string, 6> ElectrodeGridRowTexts(const elecrec& e, std::size_t index);
 
+// Only the comment column (5) of the electrode grid is edited.
+inline bool CanEditElectrodeGridCell(int realColumn) { return realColumn == 5; }
+
 // The cable grid's Y column is shown and editable for 3-D surveys (types 1 and 4).
 bool SurveyTypeHasY(int surveyType);
 
@@ -194,5 +197,8 @@ struct AxisLimits {
 };
 std::optional<AxisLimits> CableLeftAxisLimits(std::span<const CablePoint> points, double bottomMin,
                                               double bottomMax);
+
+// The chart coordinates under the mouse for the status bar: "x y", whole numbers.
+std::string CableChartMouseText(double x, double y);
 
 }  // namespace tarv

@@ -513,6 +513,9 @@ TEST(CableGrid, RowTexts) {
   EXPECT_EQ(list[4], "-2");
   EXPECT_EQ(list[5], "сухо");
 
+  EXPECT_TRUE(CanEditElectrodeGridCell(5));
+  for (int c = 0; c < 5; ++c) EXPECT_FALSE(CanEditElectrodeGridCell(c)) << c;
+
   EXPECT_EQ(ElectrodeGridRowCount(0), 2);
   EXPECT_EQ(ElectrodeGridRowCount(1), 2);
   EXPECT_EQ(ElectrodeGridRowCount(24), 25);
@@ -557,6 +560,9 @@ TEST(CableChart, PointsBySurveyTypeMarkingAndRemote) {
   EXPECT_EQ(marked[2].shape, CablePointShape::DownTriangle);
   EXPECT_EQ(marked[2].label, "2");
   EXPECT_EQ(BuildCablePoints(e, 0, 0, false)[0].colour, CablePointColour::Blue) << "mark hidden";
+
+  EXPECT_EQ(CableChartMouseText(12, -3), "12 -3");
+  EXPECT_EQ(CableChartMouseText(12.25, 0.5), "12.2 0.5");  // one decimal at 1 and above; halves to even
 
   const auto limits = CableLeftAxisLimits(marked, -10, 30);
   ASSERT_TRUE(limits);
