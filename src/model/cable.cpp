@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <numeric>
 #include <stdexcept>
 #include <unordered_set>
 
 #include "model/messages.h"
 #include "model/number_text.h"
-#include "platform/rounding.h"
 
 namespace tarv {
 namespace {

@@ -12,10 +12,10 @@
 #include "model/cable.h"
 #include "model/messages.h"
 #include "model/number_text.h"
+#include "model/value_lists.h"
 #include "platform/file_io.h"
 #include "platform/rounding.h"
 #include "platform/text_lines.h"
-#include "model/value_lists.h"
 
 namespace tarv {
 namespace {
