@@ -162,7 +162,8 @@ void PseudoSectionData::FillTriangle(std::int32_t t, BandFill& out) const {
     s = 1;
   }
   // The running polygon: the lowest vertex, later the boundary below the next band.
-  std::vector<PixelPoint> running{P[s]};
+  std::array<PixelPoint, 8> runningPoints{P[s]};
+  std::span<const PixelPoint> running(runningPoints.data(), 1);
   int expected = (s + 1) % 3;
   bool pending = false;
   bool cornerUsed = false;
@@ -187,7 +188,8 @@ void PseudoSectionData::FillTriangle(std::int32_t t, BandFill& out) const {
         paint(k, forward(running), forward(curve), point(P[corner.middle]));
       }
     }
-    running.assign(curve.begin(), curve.end());
+    runningPoints = curve;
+    running = std::span<const PixelPoint>(runningPoints);
   }
   if (cornerUsed) {
     paint(range.last + 1, forward(running), point(P[corner.top]));

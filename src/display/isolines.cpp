@@ -75,7 +75,7 @@ std::vector<Isoline> PseudoSectionData::DrawIsolines() {
             goesOn = TraceContour(T, E, L, p);
             line.points.push_back(p);
           }
-          line.pieces = DrawSmoothLine(line.points, closed);
+          line.drawing = DrawSmoothLine(line.points, closed);
           lines.push_back(std::move(line));
         }
       }
@@ -84,30 +84,37 @@ std::vector<Isoline> PseudoSectionData::DrawIsolines() {
   return lines;
 }
 
-std::vector<arofpoint> PseudoSectionData::DrawSmoothLine(std::vector<DataPoint> P,
-                                                         bool closed) const {
-  std::vector<arofpoint> pieces;
+SmoothLine PseudoSectionData::DrawSmoothLine(std::vector<DataPoint> P, bool closed) const {
+  SmoothLine line;
   const std::size_t n = P.size();
-  if (n < 2) return pieces;
+  if (n < 2) return line;
+  line.points.reserve(6 * n);
+  line.starts.reserve(n + 1);
+  auto end = [&] { line.starts.push_back(static_cast<std::uint32_t>(line.points.size())); };
+  auto straight = [&](const DataPoint& from, const DataPoint& to) {
+    line.points.push_back(Pixel(from));
+    line.points.push_back(Pixel(to));
+    end();
+  };
   auto piece = [&](const DataPoint& from, const DataPoint& corner, const DataPoint& to) {
-    arofpoint pts(6);
     for (int k = 0; k < 6; ++k) {
-      pts[k] = Pixel({corner.x + kFrom[k] * (from.x - corner.x) + kTo[k] * (to.x - corner.x),
-                      corner.y + kFrom[k] * (from.y - corner.y) + kTo[k] * (to.y - corner.y)});
+      line.points.push_back(
+          Pixel({corner.x + kFrom[k] * (from.x - corner.x) + kTo[k] * (to.x - corner.x),
+                 corner.y + kFrom[k] * (from.y - corner.y) + kTo[k] * (to.y - corner.y)}));
     }
-    pieces.push_back(std::move(pts));
+    end();
   };
   if (!closed) {
     if (n < 3) {
-      pieces.push_back({Pixel(P[0]), Pixel(P[1])});
-      return pieces;
+      straight(P[0], P[1]);
+      return line;
     }
     std::vector<DataPoint> m(n - 1);
     for (std::size_t i = 0; i + 1 < n; ++i) m[i] = Midpoint(P[i], P[i + 1]);
-    pieces.push_back({Pixel(P[0]), Pixel(m[0])});
+    straight(P[0], m[0]);
     for (std::size_t i = 0; i + 2 < n; ++i) piece(m[i], P[i + 1], m[i + 1]);
-    pieces.push_back({Pixel(m[n - 2]), Pixel(P[n - 1])});
-    return pieces;
+    straight(m[n - 2], P[n - 1]);
+    return line;
   }
   // The tracer ends a loop on its start point twice; the last point becomes the
   // second, so the last piece ends where the first begins.
@@ -115,7 +122,7 @@ std::vector<arofpoint> PseudoSectionData::DrawSmoothLine(std::vector<DataPoint> 
   std::vector<DataPoint> m(n - 1);
   for (std::size_t i = 0; i + 1 < n; ++i) m[i] = Midpoint(P[i], P[i + 1]);
   for (std::size_t i = 0; i + 2 < n; ++i) piece(m[i], P[i + 1], m[i + 1]);
-  return pieces;
+  return line;
 }
 
 }  // namespace tarv

@@ -204,7 +204,7 @@ std::int32_t PseudoSectionData::Triangulate(std::int32_t n, bool changed) {
   ys[n + 3] = scaledY(ymid - 2 * dy);
 
   std::vector<TriangleVertices> verts;
-  const std::int32_t count = DelaunayTriangulate(n, xs, ys, blank, verts);
+  const std::int32_t count = DelaunayTriangulate(n, xs, ys, blank, verts, &scratch_);
   FTriangles.assign(static_cast<std::size_t>(count) + 1, dTriangle{});
   for (std::int32_t t = 1; t <= count; ++t) FTriangles[t].v = verts[t];
   return count;
@@ -275,23 +275,11 @@ void PseudoSectionData::LinkTriangles(std::int32_t count) {
   }
 }
 
-namespace {
-
-std::int32_t ToPixel(double v, const char* what) {
+std::int32_t PseudoSectionData::RoundedPixel(double v, const char* what) {
   if (auto r = RoundToInt32(v)) return *r;
   throw std::out_of_range(std::string("picture ") + what +
                           ": expected a pixel within 32 bits, found " +
                           FloatToStrDigits(v, 3, 0));
-}
-
-}  // namespace
-
-std::int32_t PseudoSectionData::XToPixel(double x) const {
-  return ToPixel((x - FXMin) * FScaleX, "column");
-}
-
-std::int32_t PseudoSectionData::YToPixel(double y) const {
-  return ToPixel((y - FYMin) * FScaleY, "row");
 }
 
 void PseudoSectionData::NodeExtent(double& xmin, double& xmax, double& ymax, double& ymin) const {

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "display/triangulation.h"
 #include "model/supermath.h"
 #include "platform/prompt.h"
 
@@ -96,15 +97,26 @@ struct DataPoint {
   friend bool operator==(const DataPoint&, const DataPoint&) = default;
 };
 
+// The smoothed drawing of a traced line: pixel polylines (straight ends and
+// six-point curve pieces), each drawn on its own; piece k is
+// points[starts[k], starts[k + 1]).
+struct SmoothLine {
+  std::vector<PixelPoint> points;
+  std::vector<std::uint32_t> starts{0};
+  std::size_t PieceCount() const { return starts.size() - 1; }
+  std::span<const PixelPoint> Piece(std::size_t k) const {
+    return std::span<const PixelPoint>(points).subspan(starts.at(k), starts.at(k + 1) - starts[k]);
+  }
+};
+
 // One traced isoline: its crossing points in working coordinates, as the tracer
-// gave them, and the smoothed drawing as pixel polylines (straight ends and
-// six-point curve pieces), each drawn on its own.
+// gave them, and its drawing.
 struct Isoline {
   std::int32_t level = 0;
   std::int32_t color = 0;  // FLineColors[level]
   bool closed = false;
   std::vector<DataPoint> points;
-  std::vector<arofpoint> pieces;
+  SmoothLine drawing;
 };
 
 // What the off-screen picture shows: the bands first, then the isolines.
@@ -155,8 +167,8 @@ class PseudoSectionData {
 
   // Picture pixel of a working coordinate, nearest integer (halves to even); a
   // result beyond 32 bits throws std::out_of_range.
-  std::int32_t XToPixel(double x) const;
-  std::int32_t YToPixel(double y) const;
+  std::int32_t XToPixel(double x) const { return ToPixel((x - FXMin) * FScaleX, "column"); }
+  std::int32_t YToPixel(double y) const { return ToPixel((y - FYMin) * FScaleY, "row"); }
 
   // Minimum and maximum over nodes 1..FNextNode-1 of the working and of the input
   // coordinates.
@@ -193,7 +205,7 @@ class PseudoSectionData {
   // The isolines of every level (uses the triangles' Visited flags).
   std::vector<Isoline> DrawIsolines();
   // The smoothed drawing of a traced line.
-  std::vector<arofpoint> DrawSmoothLine(std::vector<DataPoint> points, bool closed) const;
+  SmoothLine DrawSmoothLine(std::vector<DataPoint> points, bool closed) const;
   // Bands, then isolines when FShowIsolines; empty without levels or with fewer
   // than three triangles.
   SectionPicture RenderSection();
@@ -251,6 +263,20 @@ class PseudoSectionData {
   PixelPoint VertexPixel(std::int32_t t, int k) const;
   bool TraceContour(std::int32_t& T, int& E, double L, DataPoint& p);
 
+  // Most values are no halves: their nearest integer is found inline; halves and
+  // values out of range go to the one rounding rule.
+  static std::int32_t ToPixel(double v, const char* what) {
+    if (v > -2147483648.0 && v < 2147483647.0) {
+      const auto t = static_cast<std::int64_t>(v);
+      const double frac = v - static_cast<double>(t);
+      if (frac != 0.5 && frac != -0.5) {
+        return static_cast<std::int32_t>(frac > 0.5 ? t + 1 : (frac < -0.5 ? t - 1 : t));
+      }
+    }
+    return RoundedPixel(v, what);
+  }
+  static std::int32_t RoundedPixel(double v, const char* what);
+
   Prompt* prompt_ = nullptr;
   // Positions and blank flags of the nodes the triangles were built from.
   struct BuiltNode {
@@ -258,6 +284,7 @@ class PseudoSectionData {
     bool blank;
   };
   std::vector<BuiltNode> built_;
+  DelaunayScratch scratch_;
 };
 
 }  // namespace tarv

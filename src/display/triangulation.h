@@ -13,6 +13,7 @@
 // test itself decides.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -57,13 +58,34 @@ bool InCircumCircle(double xp, double yp, double x1, double y1, double x2, doubl
 
 using TriangleVertices = std::array<std::int32_t, 3>;
 
+class DelaunayWorkspace;
+
+// Working memory kept from one triangulation for the next. A copy starts empty.
+class DelaunayScratch {
+ public:
+  DelaunayScratch();
+  ~DelaunayScratch();
+  DelaunayScratch(const DelaunayScratch&);
+  DelaunayScratch& operator=(const DelaunayScratch&);
+  DelaunayScratch(DelaunayScratch&&) noexcept;
+  DelaunayScratch& operator=(DelaunayScratch&&) noexcept;
+
+ private:
+  friend std::int32_t DelaunayTriangulate(std::int32_t, std::span<const double>,
+                                          std::span<const double>, std::span<const std::uint8_t>,
+                                          std::vector<TriangleVertices>&, DelaunayScratch*);
+  std::unique_ptr<DelaunayWorkspace> workspace_;
+};
+
 // Triangulates nodes 1..n. `x` and `y` hold the test coordinates of slots 0..n+3
 // (slot 0 unused; n+1..n+3 are the enclosing vertices), `blank` the blank flags of
 // slots 0..n+3. `out` receives the triangles at 1..count (slot 0 unused); the
-// result is the count. The coordinates of slots 1..n+3 must be finite.
+// result is the count. The coordinates of slots 1..n+3 must be finite. `scratch`,
+// when given, keeps the working memory for the next call.
 std::int32_t DelaunayTriangulate(std::int32_t n, std::span<const double> x,
                                  std::span<const double> y,
                                  std::span<const std::uint8_t> blank,
-                                 std::vector<TriangleVertices>& out);
+                                 std::vector<TriangleVertices>& out,
+                                 DelaunayScratch* scratch = nullptr);
 
 }  // namespace tarv
