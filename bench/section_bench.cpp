@@ -73,6 +73,40 @@ void BM_Merge(benchmark::State& state) {
 }
 BENCHMARK(BM_Merge)->DenseRange(0, 2)->ArgName("layout")->Unit(benchmark::kMillisecond);
 
+// Table rows for the merge: every survey position measured over and over, each
+// repeat within the merge tolerance; positions beyond the node limit are dropped.
+std::vector<SectionPoint> ManyRows(std::size_t count) {
+  const auto positions = layouts::Pseudosection(123, 40);
+  std::mt19937 rng(8);
+  std::uniform_real_distribution<double> jitter(-4e-6, 4e-6);
+  std::vector<SectionPoint> rows;
+  for (std::size_t i = 0; i < count; ++i) {
+    SectionPoint p = positions[(i * 7919) % positions.size()];
+    p.x += jitter(rng);
+    p.y += jitter(rng);
+    rows.push_back(p);
+  }
+  return rows;
+}
+
+void BM_MergeRows(benchmark::State& state) {
+  const auto rows = ManyRows(static_cast<std::size_t>(state.range(0)));
+  PseudoSectionData s(nullptr, "/nonexistent/attrib.ini");
+  for (auto _ : state) Fill(s, rows);
+  state.counters["nodes"] = s.NodeCount();
+}
+BENCHMARK(BM_MergeRows)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_PlainMergeRows(benchmark::State& state) {
+  const auto rows = ManyRows(static_cast<std::size_t>(state.range(0)));
+  PseudoSectionData s(nullptr, "/nonexistent/attrib.ini");
+  for (auto _ : state) {
+    s.FNextNode = 1;
+    benchmark::DoNotOptimize(reference::MergeNodes(s, rows, true));
+  }
+}
+BENCHMARK(BM_PlainMergeRows)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 void BM_TriangulateAndLink(benchmark::State& state) {
   PseudoSectionData s(nullptr, "/nonexistent/attrib.ini");
   Fill(s, Layout(static_cast<int>(state.range(0))));

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <stdexcept>
-#include <system_error>
 
 #include "display/triangulation.h"
 #include "model/number_text.h"
@@ -203,6 +202,15 @@ std::int32_t PseudoSectionData::Triangulate(std::int32_t n, bool changed) {
   xs[n + 3] = xmid + 2 * dx;
   ys[n + 3] = scaledY(ymid - 2 * dy);
 
+  // Coordinates that are not finite (a node projected off its axis, or a range near
+  // the limits of a double) give no usable circle: no triangles.
+  for (std::size_t i = 1; i < size; ++i) {
+    if (!std::isfinite(xs[i]) || !std::isfinite(ys[i])) {
+      FTriangles.assign(1, dTriangle{});
+      return 0;
+    }
+  }
+
   std::vector<TriangleVertices> verts;
   const std::int32_t count = DelaunayTriangulate(n, xs, ys, blank, verts, &scratch_);
   FTriangles.assign(static_cast<std::size_t>(count) + 1, dTriangle{});
@@ -339,6 +347,8 @@ void PseudoSectionData::ProjectNodes(const AxisProjection& bottom, const AxisPro
 SectionPicture PseudoSectionData::RenderSection() {
   SectionPicture picture;
   if (FLevels.empty() || FTriangleCount < 3) return picture;
+  // Triangles of nodes that have since been replaced are not drawn.
+  if (!SameNodesAsBuilt()) return picture;
   if (FFillColors.size() != FLevels.size() + 1 || FLineColors.size() != FLevels.size()) {
     return picture;
   }

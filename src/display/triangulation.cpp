@@ -71,9 +71,10 @@ bool InCircumCircle(double xp, double yp, double x1, double y1, double x2, doubl
 // lists that every query tests. The widening covers the rounding of the test, so a
 // triangle left out can only be one whose test is false.
 //
-// Triangles have ids that are reused once they are gone; a grid or list entry
-// carries the generation of its id and is stale (and dropped when met) once the id
-// moved on. The buffers are kept for the next triangulation.
+// Triangles have ids that are reused once they are gone. A grid entry carries the
+// generation of its id and is stale (and dropped when met) once the id moved on;
+// the always-tested lists drop a triangle when it goes. The buffers are kept for
+// the next triangulation.
 class DelaunayWorkspace {
  public:
   std::int32_t Run(std::int32_t n, std::span<const double> x, std::span<const double> y,

@@ -318,6 +318,10 @@ TEST(LevelFile, LevelsAndColoursAsWritten) {
             (arofintM{RgbColor(173, 216, 230), RgbColor(0, 0, 139), RgbColor(255, 0, 0),
                       RgbColor(255, 0, 0)}));
   EXPECT_DOUBLE_EQ(f.section->FNodes[2].z, 20.0002);  // moved off the file's level too
+  // Unsorted levels still draw.
+  f.section->FNodes[5].z = 25;
+  const SectionPicture picture = f.section->RenderSection();
+  EXPECT_FALSE(picture.bands.polygons.empty());
 }
 
 TEST(LevelFile, LineEndsOfEitherKind) {

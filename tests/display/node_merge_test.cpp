@@ -6,35 +6,11 @@
 #include <random>
 #include <vector>
 
+#include "reference_section.h"
 #include "test_support.h"
 
 namespace tarv {
 namespace {
-
-// The plain merge: each point is compared with every node.
-std::vector<std::int32_t> PlainMerge(PseudoSectionData& s, const std::vector<SectionPoint>& points,
-                                     bool geometric) {
-  std::vector<std::int32_t> out;
-  for (const SectionPoint& p : points) {
-    if (p.value == MissingValue) {
-      out.push_back(-1);
-      continue;
-    }
-    std::int32_t found = 0;
-    for (std::int32_t j = 1; j < s.FNextNode && found == 0; ++j) {
-      if (std::fabs(p.x - s.FNodes[j].x) < 1e-5 && std::fabs(p.y - s.FNodes[j].y) < 1e-5) found = j;
-    }
-    if (found > 0) {
-      double& z = s.FNodes[found].z;
-      z = geometric && p.value > 0 && z > 0 ? std::exp((std::log(p.value) + std::log(z)) / 2)
-                                            : (p.value + z) / 2;
-      out.push_back(found - 1);
-    } else {
-      out.push_back(s.AddNode(false, p.x, p.y, p.value));
-    }
-  }
-  return out;
-}
 
 PseudoSectionData Empty(Prompt* prompt = nullptr) { return PseudoSectionData(prompt, testing::NoColorFile()); }
 
@@ -128,7 +104,7 @@ TEST(AddMergedNodes, SameNodesAsComparingWithEveryNode) {
     for (bool geometric : {true, false}) {
       auto fast = Empty();
       auto plain = Empty();
-      ASSERT_EQ(AddMergedNodes(fast, p, geometric), PlainMerge(plain, p, geometric));
+      ASSERT_EQ(AddMergedNodes(fast, p, geometric), reference::MergeNodes(plain, p, geometric));
       ASSERT_EQ(fast.NodeCount(), plain.NodeCount());
       for (std::int32_t j = 1; j <= fast.NodeCount(); ++j) ASSERT_EQ(fast.FNodes[j].z, plain.FNodes[j].z);
     }

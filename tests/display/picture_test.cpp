@@ -150,6 +150,23 @@ TEST(FillTriangle, TwoLevelsAroundTheMiddleVertex) {
   EXPECT_EQ(f.polygons[2].band, 2);
 }
 
+TEST(FillTriangle, ALevelThroughTwoVerticesStillDraws) {
+  // Node values are moved off the levels when levels are built; values set
+  // afterwards may sit on a level, and an edge with both ends on it has no
+  // crossing of its own.
+  const double z[3] = {9, 5, 5};
+  OneTriangle t(z);
+  SetLevels(*t.s, {5});
+  BandFill f;
+  ASSERT_NO_THROW(f = t.s->FillTriangles());
+  ASSERT_EQ(f.polygons.size(), 2u);
+  for (const BandPolygon& p : f.polygons) {
+    for (const PixelPoint& q : f.Points(p)) {
+      EXPECT_TRUE(q.x >= 0 && q.x <= 100 && q.y >= 0 && q.y <= 100) << q.x << "," << q.y;
+    }
+  }
+}
+
 double Area(const std::vector<PixelPoint>& p) {
   double a = 0;
   for (std::size_t i = 0; i < p.size(); ++i) {
@@ -231,6 +248,18 @@ TEST(RenderSection, NothingWithoutLevelsOrTriangles) {
     EXPECT_EQ(poly.color, s->FFillColors[poly.band]);
     EXPECT_GE(poly.count, 3u);
   }
+}
+
+TEST(RenderSection, NodesReplacedWithoutARebuildAreNotDrawn) {
+  auto s = Section(layouts::Scattered(40, 2, 10, 10));
+  s->BuildColorLevels();
+  ASSERT_FALSE(s->RenderSection().empty());
+  s->FNextNode = 1;
+  for (const SectionPoint& p : layouts::Scattered(40, 9, 10, 10)) s->AddNode(false, p.x, p.y, p.value);
+  EXPECT_TRUE(s->RenderSection().empty());
+  s->Rebuild(false);  // the node set changed: triangulated again
+  s->BuildColorLevels();
+  EXPECT_FALSE(s->RenderSection().empty());
 }
 
 // --- Isolines ---------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "display/node_merge.h"
 #include "display/section.h"
 
 namespace tarv::reference {
@@ -180,6 +181,32 @@ inline std::vector<Link> LinkTriangles(const std::vector<Tri>& tri) {
     for (int a = 0; a < 3; ++a) link[j].border[a] = link[j].n[a] == 0 ? 1 : 0;
   }
   return link;
+}
+
+// The merge of plotted points into nodes, each point compared with every node.
+inline std::vector<std::int32_t> MergeNodes(PseudoSectionData& s,
+                                            const std::vector<SectionPoint>& points,
+                                            bool geometric) {
+  std::vector<std::int32_t> out;
+  for (const SectionPoint& p : points) {
+    if (p.value == MissingValue) {
+      out.push_back(-1);
+      continue;
+    }
+    std::int32_t found = 0;
+    for (std::int32_t j = 1; j < s.FNextNode && found == 0; ++j) {
+      if (std::fabs(p.x - s.FNodes[j].x) < 1e-5 && std::fabs(p.y - s.FNodes[j].y) < 1e-5) found = j;
+    }
+    if (found > 0) {
+      double& z = s.FNodes[found].z;
+      z = geometric && p.value > 0 && z > 0 ? std::exp((std::log(p.value) + std::log(z)) / 2)
+                                            : (p.value + z) / 2;
+      out.push_back(found - 1);
+    } else {
+      out.push_back(s.AddNode(false, p.x, p.y, p.value));
+    }
+  }
+  return out;
 }
 
 }  // namespace tarv::reference

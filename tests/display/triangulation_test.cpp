@@ -427,6 +427,17 @@ TEST(Rebuild, NodesOnOneLineSpanNoTriangle) {
   }
 }
 
+TEST(Rebuild, CoordinatesThatAreNoNumbersSpanNoTriangle) {
+  // A logarithmic axis maps a negative position to no number; a rebuild on such
+  // working coordinates makes no triangles rather than a mesh of undefined circles.
+  auto s = MakeSection(layouts::Scattered(30, 5, 10, 10));
+  s->AddNode(false, -3, 4, 1);
+  s->ProjectNodes(AxisProjection{true, false, 1.0}, AxisProjection{});
+  s->Rebuild(true);
+  EXPECT_EQ(s->FTriangleCount, 0);
+  EXPECT_TRUE(s->RenderSection().empty());
+}
+
 // --- The node store -------------------------------------------------------------
 
 TEST(AddNode, LimitIsAnnouncedOnceAndLaterNodesAreNotStored) {
