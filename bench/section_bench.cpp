@@ -112,7 +112,10 @@ void BM_TriangulateAndLink(benchmark::State& state) {
   Fill(s, Layout(static_cast<int>(state.range(0))));
   for (auto _ : state) s.Rebuild(true);
 }
-BENCHMARK(BM_TriangulateAndLink)->DenseRange(0, 2)->ArgName("layout")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriangulateAndLink)
+    ->DenseRange(0, 2)
+    ->ArgName("layout")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LevelsBandsIsolines(benchmark::State& state) {
   PseudoSectionData s(nullptr, "/nonexistent/attrib.ini");
@@ -123,7 +126,10 @@ void BM_LevelsBandsIsolines(benchmark::State& state) {
     benchmark::DoNotOptimize(s.RenderSection());
   }
 }
-BENCHMARK(BM_LevelsBandsIsolines)->DenseRange(0, 2)->ArgName("layout")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelsBandsIsolines)
+    ->DenseRange(0, 2)
+    ->ArgName("layout")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PlainTriangulateAndLink(benchmark::State& state) {
   PseudoSectionData s(nullptr, "/nonexistent/attrib.ini");
@@ -134,7 +140,11 @@ void BM_PlainTriangulateAndLink(benchmark::State& state) {
     benchmark::DoNotOptimize(reference::LinkTriangles(tris));
   }
 }
-BENCHMARK(BM_PlainTriangulateAndLink)->DenseRange(0, 1)->ArgName("layout")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainTriangulateAndLink)
+    ->DenseRange(0, 1)
+    ->ArgName("layout")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

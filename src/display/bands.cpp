@@ -136,7 +136,8 @@ void PseudoSectionData::FillTriangle(std::int32_t t, BandFill& out) const {
     return [&pts](std::vector<PixelPoint>& out) { out.insert(out.end(), pts.begin(), pts.end()); };
   };
   auto backward = [](const auto& pts) {
-    return [&pts](std::vector<PixelPoint>& out) { out.insert(out.end(), pts.rbegin(), pts.rend()); };
+    return
+        [&pts](std::vector<PixelPoint>& out) { out.insert(out.end(), pts.rbegin(), pts.rend()); };
   };
 
   const double first = FLevels.front();

@@ -86,7 +86,8 @@ bool CorrectIPDecay(MeasurementRow& row, const arofcomplexM& IPWindows) {
     for (int it = 1; it <= 25; ++it) {
       for (int j = 0; j < n; ++j) f[j] = a * x[j] + b;
       if (it >= 2) {
-        for (int j = 0; j < n; ++j) w[j] = ((j + 1) / 5.0) * std::pow(std::fabs(f[j] - Y[j]), -1.0 / 3);
+        for (int j = 0; j < n; ++j)
+          w[j] = ((j + 1) / 5.0) * std::pow(std::fabs(f[j] - Y[j]), -1.0 / 3);
       }
       // Gradient columns: x for the slope, 3 for the level (which moves by 3 d1).
       double n00 = 0, n01 = 0, n11 = 0, r0 = 0, r1 = 0, e = 0;

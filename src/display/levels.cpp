@@ -110,13 +110,13 @@ bool PseudoSectionData::ReadColorNames(const std::filesystem::path& file) {
     const std::size_t eq = line.find('=');
     if (eq == std::string_view::npos) continue;
     SplitInts(line.substr(eq + 1), 0, rgb);
-    const bool ok = rgb.size() >= 3 && std::all_of(rgb.begin(), rgb.begin() + 3, [](std::int32_t c) {
-                      return c >= 0 && c <= 255;
-                    });
+    const bool ok =
+        rgb.size() >= 3 && std::all_of(rgb.begin(), rgb.begin() + 3,
+                                       [](std::int32_t c) { return c >= 0 && c <= 255; });
     if (!ok) {
       Show("Colour file " + file.string() + ", line " + std::to_string(reader.LineNumber()) +
-           ": expected name=red green blue with three whole numbers 0..255, found " +
-           Quoted(line) + "; no named colours are used.");
+           ": expected name=red green blue with three whole numbers 0..255, found " + Quoted(line) +
+           "; no named colours are used.");
       return true;
     }
     names.push_back({std::string(line.substr(0, eq)), RgbColor(rgb[0], rgb[1], rgb[2])});
@@ -168,8 +168,10 @@ bool PseudoSectionData::ReadLevelFile() {
     fills.push_back(*fillColor);
   }
   if (levels.empty()) {
-    Show(where + ": expected at least one level line of seven words after the two header "
-                 "lines, found none" + keep);
+    Show(where +
+         ": expected at least one level line of seven words after the two header "
+         "lines, found none" +
+         keep);
     return false;
   }
   fills.push_back(fills.back());
@@ -290,8 +292,8 @@ std::string PseudoSectionData::LevelLabelText(std::size_t j) const {
   }
   if (!std::isfinite(level)) return FloatToStrDigits(level, 0, 0);
   std::string buf(static_cast<std::size_t>(decimals) + 340, '\0');
-  auto res = std::to_chars(buf.data(), buf.data() + buf.size(), level, std::chars_format::fixed,
-                           decimals);
+  auto res =
+      std::to_chars(buf.data(), buf.data() + buf.size(), level, std::chars_format::fixed, decimals);
   buf.resize(static_cast<std::size_t>(res.ptr - buf.data()));
   return buf;
 }

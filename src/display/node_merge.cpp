@@ -107,8 +107,7 @@ bool MergesGeometrically(int parameter) {
 }
 
 std::vector<std::int32_t> AddMergedNodes(PseudoSectionData& section,
-                                         std::span<const SectionPoint> points,
-                                         bool geometricMean) {
+                                         std::span<const SectionPoint> points, bool geometricMean) {
   std::vector<std::int32_t> result(points.size(), -1);
   NodeGrid grid(points.size() + static_cast<std::size_t>(section.NodeCount()));
   for (std::int32_t j = 1; j < section.FNextNode; ++j) {

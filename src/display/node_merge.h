@@ -29,7 +29,6 @@ bool MergesGeometrically(int parameter);
 // its node counted from the first node, or -1 when it has none (MissingValue, or
 // beyond the node limit).
 std::vector<std::int32_t> AddMergedNodes(PseudoSectionData& section,
-                                         std::span<const SectionPoint> points,
-                                         bool geometricMean);
+                                         std::span<const SectionPoint> points, bool geometricMean);
 
 }  // namespace tarv

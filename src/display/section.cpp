@@ -49,8 +49,7 @@ void PseudoSectionData::Show(const std::string& text) const {
 void PseudoSectionData::CheckNodeStore() const {
   if (FNextNode < 1 || static_cast<std::size_t>(FNextNode) > FNodes.size()) {
     throw std::out_of_range("section: next node slot expected in 1.." +
-                            std::to_string(FNodes.size()) + ", found " +
-                            std::to_string(FNextNode));
+                            std::to_string(FNodes.size()) + ", found " + std::to_string(FNextNode));
   }
 }
 
@@ -145,10 +144,9 @@ std::int32_t PseudoSectionData::Triangulate(std::int32_t n, bool changed) {
   }
 
   // A limit typed wrongly arrives as MissingValue: it is no limit.
-  const bool userLimits = FUseUserLimits && (FUserMin > 0 || !FLogScale) &&
-                          FUserMax > FUserMin && FUserMin != MissingValue &&
-                          FUserMax != MissingValue && std::isfinite(FUserMin) &&
-                          std::isfinite(FUserMax);
+  const bool userLimits = FUseUserLimits && (FUserMin > 0 || !FLogScale) && FUserMax > FUserMin &&
+                          FUserMin != MissingValue && FUserMax != MissingValue &&
+                          std::isfinite(FUserMin) && std::isfinite(FUserMax);
   if (userLimits) {
     FScaleMax = FUserMax;
     FScaleMin = FUserMin;
@@ -175,8 +173,7 @@ std::int32_t PseudoSectionData::Triangulate(std::int32_t n, bool changed) {
   FScaleX = FPictureWidth / FExtentX;
 
   // Nodes on one line, or not finite, span no triangle.
-  if (!(FExtentX > 0.0 && FExtentY > 0.0 && std::isfinite(FExtentX) &&
-        std::isfinite(FExtentY))) {
+  if (!(FExtentX > 0.0 && FExtentY > 0.0 && std::isfinite(FExtentX) && std::isfinite(FExtentY))) {
     FTriangles.assign(1, dTriangle{});
     return 0;
   }
@@ -286,8 +283,7 @@ void PseudoSectionData::LinkTriangles(std::int32_t count) {
 std::int32_t PseudoSectionData::RoundedPixel(double v, const char* what) {
   if (auto r = RoundToInt32(v)) return *r;
   throw std::out_of_range(std::string("picture ") + what +
-                          ": expected a pixel within 32 bits, found " +
-                          FloatToStrDigits(v, 3, 0));
+                          ": expected a pixel within 32 bits, found " + FloatToStrDigits(v, 3, 0));
 }
 
 void PseudoSectionData::NodeExtent(double& xmin, double& xmax, double& ymax, double& ymin) const {

@@ -41,7 +41,7 @@ struct dVertex3d {
 // One triangle. Edge k joins v[k] and v[(k + 1) % 3].
 struct dTriangle {
   std::array<std::int32_t, 3> v{};
-  std::array<std::int32_t, 3> n{};  // neighbour across edge k; 0 = none
+  std::array<std::int32_t, 3> n{};            // neighbour across edge k; 0 = none
   std::array<std::int8_t, 3> ne{-1, -1, -1};  // number of the shared edge inside it; -1 = none
   std::array<std::int32_t, 3> Border{};       // 1 when edge k has no neighbour
   std::array<std::uint8_t, 3> Visited{};      // scratch of the isoline tracer
@@ -216,7 +216,7 @@ class PseudoSectionData {
   std::filesystem::path FLevelFile;
   std::int32_t FPictureWidth = 5 * 1920;  // the owner sets five times the screen size
   std::int32_t FPictureHeight = 5 * 1080;
-  std::vector<dVertex3d> FNodes;  // slot 0 unused
+  std::vector<dVertex3d> FNodes;      // slot 0 unused
   std::vector<dTriangle> FTriangles;  // slot 0 unused
   std::int32_t FFillMinColor = 0;
   std::int32_t FFillMaxColor = 0;

@@ -390,8 +390,7 @@ DelaunayScratch::DelaunayScratch(DelaunayScratch&&) noexcept = default;
 DelaunayScratch& DelaunayScratch::operator=(DelaunayScratch&&) noexcept = default;
 
 std::int32_t DelaunayTriangulate(std::int32_t n, std::span<const double> x,
-                                 std::span<const double> y,
-                                 std::span<const std::uint8_t> blank,
+                                 std::span<const double> y, std::span<const std::uint8_t> blank,
                                  std::vector<TriangleVertices>& out, DelaunayScratch* scratch) {
   out.assign(1, TriangleVertices{});
   if (n < 1) return 0;

@@ -83,8 +83,7 @@ class DelaunayScratch {
 // result is the count. The coordinates of slots 1..n+3 must be finite. `scratch`,
 // when given, keeps the working memory for the next call.
 std::int32_t DelaunayTriangulate(std::int32_t n, std::span<const double> x,
-                                 std::span<const double> y,
-                                 std::span<const std::uint8_t> blank,
+                                 std::span<const double> y, std::span<const std::uint8_t> blank,
                                  std::vector<TriangleVertices>& out,
                                  DelaunayScratch* scratch = nullptr);
 

@@ -31,10 +31,14 @@ TEST(DecayChargeability, WeightedMeanPerLogTime) {
       {"one present", windows, RowWithWindows({M, 2}), 1 / std::log(5.0 / 3)},
       {"values summing to zero", windows, RowWithWindows({1, -2}), M},
       // A window reaching back to t <= 0 has no log time: left out.
-      {"window starting at 0", {{0.02, 0.01}, {0.01, 0.01}, {0.02, 0.04}},
-       RowWithWindows({50, 4, 2}), 5 / std::log(5.0)},
-      {"window centred before 0", {{0.01, -0.01}, {0.01, 0.01}, {0.02, 0.04}},
-       RowWithWindows({50, 4, 2}), 5 / std::log(5.0)},
+      {"window starting at 0",
+       {{0.02, 0.01}, {0.01, 0.01}, {0.02, 0.04}},
+       RowWithWindows({50, 4, 2}),
+       5 / std::log(5.0)},
+      {"window centred before 0",
+       {{0.01, -0.01}, {0.01, 0.01}, {0.02, 0.04}},
+       RowWithWindows({50, 4, 2}),
+       5 / std::log(5.0)},
       {"only windows before 0", {{0.02, 0.01}, {0.04, 0.01}}, RowWithWindows({4, 2}), M},
   };
   for (const Case& c : cases) {

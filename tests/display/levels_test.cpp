@@ -17,11 +17,12 @@ using testing::MakeSection;
 using testing::TempDir;
 
 // A small mesh (eight triangles) with values 1..9, ready for level builds.
-std::unique_ptr<PseudoSectionData> Mesh(Prompt* prompt = nullptr,
-                                        const std::filesystem::path& colors = testing::NoColorFile()) {
+std::unique_ptr<PseudoSectionData> Mesh(
+    Prompt* prompt = nullptr, const std::filesystem::path& colors = testing::NoColorFile()) {
   auto s = std::make_unique<PseudoSectionData>(prompt, colors);
   for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < 3; ++c) s->AddNode(false, c * 10.0 + (r == 1 ? 1 : 0), r * 5.0, 1 + r * 3 + c);
+    for (int c = 0; c < 3; ++c)
+      s->AddNode(false, c * 10.0 + (r == 1 ? 1 : 0), r * 5.0, 1 + r * 3 + c);
   }
   s->Rebuild(true);
   return s;
@@ -41,13 +42,21 @@ TEST(BuildColorLevels, ComputedLevels) {
     bool log;
     std::vector<double> levels;
   } cases[] = {
-      {"0..100, 15 levels: halves go to the even neighbour", 0, 100, 15, false,
+      {"0..100, 15 levels: halves go to the even neighbour",
+       0,
+       100,
+       15,
+       false,
        {6, 12, 19, 25, 31, 38, 44, 50, 56, 62, 69, 75, 81, 88, 94}},
       {"1..10000 logarithmic", 1, 10000, 3, true, {10, 100, 1000}},
       {"-50..50: zero is kept", -50, 50, 3, false, {-20, 0, 20}},
       {"logarithmic needs a positive minimum", 0, 100, 3, true, {20, 50, 80}},
       {"two levels", 0, 3, 2, false, {1, 2}},
-      {"rounded neighbours would meet: the upper one is rounded finer", -0.5, 3.5, 3, false,
+      {"rounded neighbours would meet: the upper one is rounded finer",
+       -0.5,
+       3.5,
+       3,
+       false,
        {0.5, 2, 2.5}},
       {"narrow range", 5, 5 + 5e-8, 3, false, {4, 6, 8}},
   };
@@ -58,7 +67,8 @@ TEST(BuildColorLevels, ComputedLevels) {
     s->FLevelCount = c.count;
     s->BuildColorLevels();
     ASSERT_EQ(s->FLevels.size(), c.levels.size());
-    for (std::size_t i = 0; i < c.levels.size(); ++i) EXPECT_DOUBLE_EQ(s->FLevels[i], c.levels[i]) << i;
+    for (std::size_t i = 0; i < c.levels.size(); ++i)
+      EXPECT_DOUBLE_EQ(s->FLevels[i], c.levels[i]) << i;
     EXPECT_EQ(s->FFillColors.size(), c.levels.size() + 1);
     EXPECT_EQ(s->FLineColors.size(), c.levels.size());
     EXPECT_FALSE(s->FLevelsFromFile);
@@ -115,7 +125,8 @@ TEST(BuildColorLevels, LevelsAlwaysAscend) {
     ASSERT_EQ(s->FLevels.size(), static_cast<std::size_t>(s->FLevelCount));
     for (std::size_t k = 1; k < s->FLevels.size(); ++k) {
       ASSERT_GT(s->FLevels[k], s->FLevels[k - 1])
-          << "scale " << a << ".." << b << (log ? " log" : "") << ", " << s->FLevelCount << " levels";
+          << "scale " << a << ".." << b << (log ? " log" : "") << ", " << s->FLevelCount
+          << " levels";
     }
   }
 }
@@ -145,7 +156,7 @@ TEST(BuildColorLevels, GradientColours) {
   s->BuildColorLevels();
   // Fill: entries 0, 67, 133, 200 of blue-green-yellow-red over 200 steps.
   EXPECT_EQ(s->FFillColors, (arofintM{RgbColor(0, 0, 255), RgbColor(4, 130, 0),
-                                       RgbColor(255, 255, 0), RgbColor(255, 0, 0)}));
+                                      RgbColor(255, 255, 0), RgbColor(255, 0, 0)}));
   // Isolines: entries 0, 50, 100 of blue-red: towards red, never onto it.
   EXPECT_EQ(s->FLineColors,
             (arofintM{RgbColor(0, 0, 255), RgbColor(64, 0, 191), RgbColor(128, 0, 128)}));
@@ -291,7 +302,9 @@ struct LevelFileFixture {
     section->FLevelCount = 3;
     section->BuildColorLevels();  // computed: 20, 50, 80
   }
-  void UseLevelFile(const std::string& text) { section->FLevelFile = dir.Write("levels.lvl", text); }
+  void UseLevelFile(const std::string& text) {
+    section->FLevelFile = dir.Write("levels.lvl", text);
+  }
 };
 
 constexpr char kLevelFile[] =
@@ -314,9 +327,8 @@ TEST(LevelFile, LevelsAndColoursAsWritten) {
   EXPECT_EQ(f.section->FLevelCount, 3);
   EXPECT_EQ(f.section->FLineFlags, (std::vector<std::uint8_t>{1, 0, 1}));
   EXPECT_EQ(f.section->FLineColors, (arofintM{0, RgbColor(0, 0, 255), 0}));
-  EXPECT_EQ(f.section->FFillColors,
-            (arofintM{RgbColor(173, 216, 230), RgbColor(0, 0, 139), RgbColor(255, 0, 0),
-                      RgbColor(255, 0, 0)}));
+  EXPECT_EQ(f.section->FFillColors, (arofintM{RgbColor(173, 216, 230), RgbColor(0, 0, 139),
+                                              RgbColor(255, 0, 0), RgbColor(255, 0, 0)}));
   EXPECT_DOUBLE_EQ(f.section->FNodes[2].z, 20.0002);  // moved off the file's level too
   // Unsorted levels still draw.
   f.section->FNodes[5].z = 25;

@@ -12,7 +12,9 @@
 namespace tarv {
 namespace {
 
-PseudoSectionData Empty(Prompt* prompt = nullptr) { return PseudoSectionData(prompt, testing::NoColorFile()); }
+PseudoSectionData Empty(Prompt* prompt = nullptr) {
+  return PseudoSectionData(prompt, testing::NoColorFile());
+}
 
 TEST(AddMergedNodes, CoincidingPointsShareANode) {
   struct Case {
@@ -22,13 +24,24 @@ TEST(AddMergedNodes, CoincidingPointsShareANode) {
     std::vector<std::int32_t> nodes;
     std::vector<double> values;
   } cases[] = {
-      {"within 1e-5: geometric mean", {{10, 5, 100}, {10 + 5e-6, 5 - 5e-6, 400}}, true, {0, 0}, {200}},
-      {"within 1e-5: arithmetic mean", {{10, 5, 100}, {10 + 5e-6, 5 - 5e-6, 400}}, false, {0, 0}, {250}},
+      {"within 1e-5: geometric mean",
+       {{10, 5, 100}, {10 + 5e-6, 5 - 5e-6, 400}},
+       true,
+       {0, 0},
+       {200}},
+      {"within 1e-5: arithmetic mean",
+       {{10, 5, 100}, {10 + 5e-6, 5 - 5e-6, 400}},
+       false,
+       {0, 0},
+       {250}},
       {"1e-4 apart", {{10, 5, 100}, {10 + 1e-4, 5, 400}}, true, {0, 1}, {100, 400}},
       {"exactly 1e-5 apart is apart", {{0, 0, 1}, {0, 1e-5, 2}}, true, {0, 1}, {1, 2}},
       {"running pairwise mean", {{1, 1, 1}, {1, 1, 3}, {1, 1, 9}}, false, {0, 0, 0}, {5.5}},
-      {"a value <= 0 averages plainly", {{1, 1, 4}, {1, 1, -4}, {2, 2, 0}, {2, 2, 9}}, true,
-       {0, 0, 1, 1}, {0, 4.5}},
+      {"a value <= 0 averages plainly",
+       {{1, 1, 4}, {1, 1, -4}, {2, 2, 0}, {2, 2, 9}},
+       true,
+       {0, 0, 1, 1},
+       {0, 4.5}},
       {"missing values are not plotted", {{1, 1, MissingValue}, {1, 1, 3}}, true, {-1, 0}, {3}},
   };
   for (const Case& c : cases) {
@@ -78,8 +91,8 @@ TEST(AddMergedNodes, PointsBeyondTheNodeLimitAreNotPlotted) {
   auto s = Empty(&prompt);
   std::vector<SectionPoint> p;
   for (int i = 0; i < PseudoSectionData::kMaxNodes + 5; ++i) p.push_back({i * 1.0, 0, 1});
-  p.push_back({3.0, 1e-6, 5});   // coincides with node 3: still merges
-  p.push_back({4000.0, 0, 5});   // the position of a dropped point: still not plotted
+  p.push_back({3.0, 1e-6, 5});  // coincides with node 3: still merges
+  p.push_back({4000.0, 0, 5});  // the position of a dropped point: still not plotted
   const auto nodes = AddMergedNodes(s, p, false);
   EXPECT_EQ(s.NodeCount(), 4000);
   EXPECT_EQ(nodes[3999], 3999);
@@ -106,7 +119,8 @@ TEST(AddMergedNodes, SameNodesAsComparingWithEveryNode) {
       auto plain = Empty();
       ASSERT_EQ(AddMergedNodes(fast, p, geometric), reference::MergeNodes(plain, p, geometric));
       ASSERT_EQ(fast.NodeCount(), plain.NodeCount());
-      for (std::int32_t j = 1; j <= fast.NodeCount(); ++j) ASSERT_EQ(fast.FNodes[j].z, plain.FNodes[j].z);
+      for (std::int32_t j = 1; j <= fast.NodeCount(); ++j)
+        ASSERT_EQ(fast.FNodes[j].z, plain.FNodes[j].z);
     }
   }
 }

@@ -29,7 +29,8 @@ std::unique_ptr<PseudoSectionData> Section(std::span<const SectionPoint> points)
 void SetLevels(PseudoSectionData& s, arofdoubleM levels) {
   s.FLevels = std::move(levels);
   s.FFillColors.clear();
-  for (std::size_t i = 0; i <= s.FLevels.size(); ++i) s.FFillColors.push_back(100 + static_cast<int>(i));
+  for (std::size_t i = 0; i <= s.FLevels.size(); ++i)
+    s.FFillColors.push_back(100 + static_cast<int>(i));
   s.FLineColors.assign(s.FLevels.size(), 7);
   s.FLevelCount = static_cast<std::int32_t>(s.FLevels.size());
 }
@@ -48,7 +49,9 @@ PixelPoint Px(DataPoint p) {
           static_cast<std::int32_t>(RoundHalfEven(p.y * 10))};
 }
 
-DataPoint Lerp(DataPoint a, DataPoint b, double t) { return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}; }
+DataPoint Lerp(DataPoint a, DataPoint b, double t) {
+  return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+}
 
 // The boundary curve inside a triangle without neighbours: from c1 to c2 through
 // their midpoint, ending exactly on both crossings.
@@ -221,11 +224,13 @@ TEST(FillTriangle, BoundariesJoinAcrossASharedEdge) {
   const BandFill f = s->FillTriangles();
   std::set<std::pair<int, int>> first, second;
   for (const BandPolygon& poly : f.polygons) {
-    for (const PixelPoint& q : f.Points(poly)) (poly.triangle == 1 ? first : second).insert({q.x, q.y});
+    for (const PixelPoint& q : f.Points(poly))
+      (poly.triangle == 1 ? first : second).insert({q.x, q.y});
   }
   // Crossings (0, 6), (5, 5), (10, 2/7 * 10); near the shared one both triangles put
   // 3/4 of it plus 1/8 of each border crossing.
-  const std::pair<int, int> joint{50, static_cast<int>(RoundHalfEven(10 * (0.75 * 5 + 0.125 * (6 + 20.0 / 7))))};
+  const std::pair<int, int> joint{
+      50, static_cast<int>(RoundHalfEven(10 * (0.75 * 5 + 0.125 * (6 + 20.0 / 7))))};
   EXPECT_TRUE(first.count(joint)) << joint.first << "," << joint.second;
   EXPECT_TRUE(second.count(joint));
   // Each boundary ends exactly on its border crossing.
@@ -255,7 +260,8 @@ TEST(RenderSection, NodesReplacedWithoutARebuildAreNotDrawn) {
   s->BuildColorLevels();
   ASSERT_FALSE(s->RenderSection().empty());
   s->FNextNode = 1;
-  for (const SectionPoint& p : layouts::Scattered(40, 9, 10, 10)) s->AddNode(false, p.x, p.y, p.value);
+  for (const SectionPoint& p : layouts::Scattered(40, 9, 10, 10))
+    s->AddNode(false, p.x, p.y, p.value);
   EXPECT_TRUE(s->RenderSection().empty());
   s->Rebuild(false);  // the node set changed: triangulated again
   s->BuildColorLevels();
@@ -314,7 +320,8 @@ TEST(DrawIsolines, ClosedLoopAroundAPeak) {
   const auto pieces = Pieces(l.drawing);
   ASSERT_EQ(pieces.size(), static_cast<std::size_t>(spokes));
   EXPECT_EQ(pieces.back().back(), pieces.front().front());
-  for (std::size_t i = 1; i < pieces.size(); ++i) EXPECT_EQ(pieces[i].front(), pieces[i - 1].back());
+  for (std::size_t i = 1; i < pieces.size(); ++i)
+    EXPECT_EQ(pieces[i].front(), pieces[i - 1].back());
 }
 
 TEST(DrawIsolines, LevelsThatCrossNothingDrawNothing) {
@@ -356,14 +363,16 @@ TEST(DrawSmoothLine, StraightEndsAndCurvedCorners) {
   s.FXMin = s.FYMin = 0;
   s.FScaleX = s.FScaleY = 1;
   using Piece = arofpoint;
-  EXPECT_EQ(Pieces(s.DrawSmoothLine({{0, 0}, {3, 4}}, false)), (std::vector<Piece>{{{0, 0}, {3, 4}}}));
+  EXPECT_EQ(Pieces(s.DrawSmoothLine({{0, 0}, {3, 4}}, false)),
+            (std::vector<Piece>{{{0, 0}, {3, 4}}}));
   EXPECT_EQ(Pieces(s.DrawSmoothLine({{0, 0}, {10, 0}, {10, 10}, {20, 10}}, false)),
             (std::vector<Piece>{{{0, 0}, {5, 0}},
                                 {{5, 0}, {7, 0}, {9, 1}, {10, 2}, {10, 3}, {10, 5}},
                                 {{10, 5}, {10, 7}, {11, 9}, {12, 10}, {13, 10}, {15, 10}},
                                 {{15, 10}, {20, 10}}}));
   // A loop as the tracer leaves it: the start point twice at the end.
-  const auto loop = Pieces(s.DrawSmoothLine({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {0, 0}}, true));
+  const auto loop =
+      Pieces(s.DrawSmoothLine({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {0, 0}}, true));
   ASSERT_EQ(loop.size(), 4u);
   EXPECT_EQ(loop.front().front(), (PixelPoint{5, 0}));
   EXPECT_EQ(loop.back().back(), (PixelPoint{5, 0}));
@@ -376,10 +385,11 @@ TEST(DrawIsolines, LevelFileSwitchesLinesOff) {
   testing::TempDir dir;
   const auto colors = dir.Write("attrib.ini", "[Colors]\nBlack=0 0 0\n");
   auto s = std::make_unique<PseudoSectionData>(nullptr, colors);
-  for (const SectionPoint& p : layouts::Scattered(50, 4, 10, 10)) s->AddNode(false, p.x, p.y, p.value);
+  for (const SectionPoint& p : layouts::Scattered(50, 4, 10, 10))
+    s->AddNode(false, p.x, p.y, p.value);
   s->Rebuild(true);
-  s->FLevelFile = dir.Write("a.lvl",
-                            "h\nh\n300 0 Black Solid 0 \"R1 G1 B1\" x\n600 1 Black Solid 0 \"R2 G2 B2\" x\n");
+  s->FLevelFile = dir.Write(
+      "a.lvl", "h\nh\n300 0 Black Solid 0 \"R1 G1 B1\" x\n600 1 Black Solid 0 \"R2 G2 B2\" x\n");
   s->BuildColorLevels();
   ASSERT_TRUE(s->FLevelsFromFile);
   const SectionPicture pic = s->RenderSection();

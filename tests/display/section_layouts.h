@@ -50,7 +50,8 @@ inline std::vector<SectionPoint> Scattered(int count, std::uint32_t seed, double
 inline std::vector<SectionPoint> Grid(int columns, int rows, double dx = 1.0, double dy = 1.0) {
   std::vector<SectionPoint> points;
   for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < columns; ++c) points.push_back({c * dx, r * dy, static_cast<double>(r * c)});
+    for (int c = 0; c < columns; ++c)
+      points.push_back({c * dx, r * dy, static_cast<double>(r * c)});
   }
   return points;
 }

@@ -66,9 +66,12 @@ TEST(InCircumCircle, PreparedTestAgreesWithPlainTest) {
   auto coord = [&] {
     const double v = u(rng);
     switch (snap(rng)) {
-      case 0: return std::round(v);
-      case 1: return std::round(v * 2) / 2 + 0.00004;
-      default: return v;
+      case 0:
+        return std::round(v);
+      case 1:
+        return std::round(v * 2) / 2 + 0.00004;
+      default:
+        return v;
     }
   };
   for (int i = 0; i < 200000; ++i) {
@@ -139,6 +142,13 @@ TEST(Triangulate, SameTrianglesInTheSameOrderAsThePlainConstruction) {
       {"rows level within the tolerance", NearlyLevelRows()},
       {"clusters", Clustered()},
       {"narrow strip", layouts::Scattered(200, 6, 1000.0, 0.5)},
+      // Coincident nodes on one row make triangles with all three corners at one
+      // height, whose test is a half-plane.
+      {"coincident nodes on rows", WithDuplicates(layouts::Grid(10, 6))},
+      // A section smaller than the test's tolerance: heights and slopes within it
+      // everywhere, half-plane tests by the thousand and overlapping triangles that
+      // share edges three ways. The result is poor, but it is the same result.
+      {"below the tolerance", layouts::Scattered(200, 3, 1e-3, 1e-3)},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -290,8 +300,8 @@ TEST(Rebuild, NeighbourLinksMatchPairwiseLinkingWhenAnEdgeIsShared3Times) {
   // Not a mesh the construction makes, but the rule must still hold: every holder
   // of an edge points at the highest one, the highest at the next below it.
   PseudoSectionData s(nullptr, testing::NoColorFile());
-  const std::vector<reference::Tri> tris = {
-      {0, 0, 0}, {1, 2, 3}, {2, 1, 4}, {5, 6, 7}, {1, 5, 2}, {3, 2, 6}, {7, 6, 2}};
+  const std::vector<reference::Tri> tris = {{0, 0, 0}, {1, 2, 3}, {2, 1, 4}, {5, 6, 7},
+                                            {1, 5, 2}, {3, 2, 6}, {7, 6, 2}};
   s.FTriangles.assign(tris.size(), dTriangle{});
   for (std::size_t t = 1; t < tris.size(); ++t) s.FTriangles[t].v = tris[t];
   s.LinkTriangles(static_cast<std::int32_t>(tris.size()) - 1);
@@ -545,10 +555,10 @@ TEST(Pixels, NearestPixelHalvesToEvenAndRangeErrors) {
   s.FScaleX = 2;
   s.FYMin = -1;
   s.FScaleY = 0.5;
-  EXPECT_EQ(s.XToPixel(10.25), 0);   // 0.5 -> 0
-  EXPECT_EQ(s.XToPixel(10.75), 2);   // 1.5 -> 2
-  EXPECT_EQ(s.YToPixel(4), 2);       // 2.5 -> 2
-  EXPECT_EQ(s.YToPixel(-2), 0);      // -0.5 -> 0
+  EXPECT_EQ(s.XToPixel(10.25), 0);  // 0.5 -> 0
+  EXPECT_EQ(s.XToPixel(10.75), 2);  // 1.5 -> 2
+  EXPECT_EQ(s.YToPixel(4), 2);      // 2.5 -> 2
+  EXPECT_EQ(s.YToPixel(-2), 0);     // -0.5 -> 0
   EXPECT_THROW(s.XToPixel(1e10), std::out_of_range);
   EXPECT_THROW(s.YToPixel(kNaN), std::out_of_range);
 }
