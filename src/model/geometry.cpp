@@ -10,6 +10,7 @@
 
 #include "model/geometry_detail.h"
 #include "model/number_text.h"
+#include "model/switch_mode_tables.h"
 #include "platform/rounding.h"
 
 namespace tarv {
@@ -251,11 +252,8 @@ void ComputeRowGeometry(std::size_t i, MeasurementTable& rows,
   }
   if (u != MissingValue) {
     // A current index the list does not hold means the current is unknown.
-    const int c = RowIndex(row[col::Current]);
-    if (c >= 0 && static_cast<std::size_t>(c) < currents.size()) {
-      const double amps = currents[static_cast<std::size_t>(c)];
-      if (std::isfinite(amps) && amps != 0) row[col::UI] = std::fabs(u / (amps * 1000));
-    }
+    const std::optional<double> amps = CurrentAmperes(currents, row[col::Current]);
+    if (amps && std::isfinite(*amps) && *amps != 0) row[col::UI] = std::fabs(u / (*amps * 1000));
   }
   if (row[col::UI] != MissingValue) {
     row[col::Rho] = kUsable ? std::fabs(row[col::UI] * k) : MissingValue;
