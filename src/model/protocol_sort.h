@@ -6,9 +6,10 @@
 // source end; receiver centre with the |K| tie-break, at most 2n - 1 passes; receiver
 // centre again; receiver length of left and of right arrays). SortProtocol gives
 // exactly their result, but each step runs as a stable sort inside the segments its
-// passes can reach, and the capped receiver-centre step is simulated only inside runs
-// of equal sources whose tie-break is not a plain order (pole receivers mixed with
-// dipoles, equal centres on both sides of B, fractional indices).
+// passes can reach. Of the capped receiver-centre step only the |K| tie-break among
+// rows of one centre is simulated, and only where it is no plain order (equal
+// centres on both sides of B); runs that mix pole receivers with such rows, or hold
+// fractional indices, are simulated whole, retesting only changed pairs.
 #include <span>
 
 #include "model/survey.h"
