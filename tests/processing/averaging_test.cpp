@@ -134,14 +134,19 @@ TEST(AverageReciprocals, EmptyTableShowsNothing) {
   EXPECT_TRUE(prompt.asked().empty());
 }
 
-TEST(AverageReciprocals, GeometryFailureLeavesTheTableAlone) {
-  SurveyModel m = LineSurvey(8);
-  m.Measurements = {Row(1, 2, 5, 6, 100), With(Row(5, 6, 1, 2, 121), col::Profile, 4)};
-  const MeasurementTable before = m.Measurements;
-  ScriptedPrompt prompt;
-  EXPECT_THROW(AverageReciprocals(m, Currents(), prompt), std::out_of_range);
-  EXPECT_TRUE(testing::SameRows(m.Measurements, before));
-  EXPECT_TRUE(prompt.asked().empty());
+TEST(Averaging, GeometryFailureLeavesTheTableAlone) {
+  // The failing pair comes last, after a pair that would average cleanly.
+  for (bool repeats : {false, true}) {
+    SurveyModel m = LineSurvey(8);
+    m.Measurements = {Row(1, 2, 5, 6, 100), Row(repeats ? 1 : 5, repeats ? 2 : 6, repeats ? 5 : 1, repeats ? 6 : 2, 121),
+                      Row(2, 3, 6, 7, 4), With(Row(repeats ? 2 : 6, repeats ? 3 : 7, repeats ? 6 : 2, repeats ? 7 : 3, 5), col::Profile, 4)};
+    const MeasurementTable before = m.Measurements;
+    ScriptedPrompt prompt;
+    EXPECT_THROW(repeats ? AverageRepeats(m, Currents(), prompt) : AverageReciprocals(m, Currents(), prompt),
+                 std::out_of_range);
+    EXPECT_TRUE(testing::SameRows(m.Measurements, before)) << repeats;
+    EXPECT_TRUE(prompt.asked().empty());
+  }
 }
 
 TEST(AverageRepeats, KeepsOneRowPerPair) {
