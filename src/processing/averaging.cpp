@@ -56,14 +56,14 @@ std::size_t FirstPartnerAfter(const PairIndex& index, const Quad& q, std::size_t
   return kNone;
 }
 
-// The pairs a command will average, in the order it averages them. The search
-// reads nothing but U/I, and averaging sets the U/I of both rows to their
-// geometric mean, so the whole run can be played on a copy of that one column
-// before any row changes.
 struct Pair {
   std::size_t i, j;
 };
 
+// The pairs a command will average, in the order it averages them. The search
+// reads nothing but U/I, and averaging sets the U/I of both rows to their
+// geometric mean, so the whole run can be played on a copy of that one column
+// before any row changes.
 std::vector<Pair> PlanPairs(const MeasurementTable& rows, bool repeats) {
   const PairIndex index = IndexRows(rows);
   arofdoubleM ui(rows.size());
@@ -118,10 +118,9 @@ double AveragePair(MeasurementTable& rows, std::size_t i, std::size_t j,
   const double g = GeometricMean(xi, xj);
   const double difference = std::fabs(xj - xi) / std::max({1e-10, std::fabs(xi), std::fabs(xj)});
 
-  const double ui = ri[col::U], uj = rj[col::U];
-  const bool bothVoltages = ui != MissingValue && uj != MissingValue;
-  const double meanVoltage =
-      bothVoltages ? GeometricMean(ui, uj) : MissingValue;
+  const double vi = ri[col::U], vj = rj[col::U];
+  const bool bothVoltages = vi != MissingValue && vj != MissingValue;
+  const double meanVoltage = bothVoltages ? GeometricMean(vi, vj) : MissingValue;
   for (MeasurementRow* r : {&rj, &ri}) {
     (*r)[col::UI] = g;
     if (bothVoltages) {

@@ -75,14 +75,28 @@ std::size_t CheckedElectrode(double v, std::size_t count) {
 // Pairs (k, j) of pole rows that form a derived entry: same receiver dipole, poles
 // no farther apart than `limit`, and the pole of j the smaller. Sorted by k, then j,
 // the order in which a scan of every row against every other row finds them.
+//
+// Only entries that can find a partner are made: a partner has the two poles as its
+// receiver dipole, so some row with U/I must have that receiver. This keeps the
+// entries few even when one row without M or N lifts the limit, and leaves the
+// pairs, their order and their errors as they are.
 std::vector<std::pair<std::int32_t, std::int32_t>> DerivedPairs(
     const MeasurementTable& rows, std::span<const elecrec> electrodes, double limit) {
   std::unordered_map<Dipole, std::vector<std::int32_t>, DipoleHash> groups;
+  std::unordered_set<Dipole, DipoleHash> receivers;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const MeasurementRow& r = rows[i];
-    if (std::min(r[col::A], r[col::B]) != -1 || r[col::UI] == MissingValue) continue;
+    if (r[col::UI] == MissingValue) continue;
     const Dipole mn = processing_detail::ReceiverOf(r);
-    if (mn.comparable()) groups[mn].push_back(static_cast<std::int32_t>(i));
+    if (!mn.comparable()) continue;
+    receivers.insert(mn);
+    if (std::min(r[col::A], r[col::B]) == -1) groups[mn].push_back(static_cast<std::int32_t>(i));
+  }
+  // For every electrode value, the other ends of the receiver dipoles it belongs to.
+  std::unordered_map<ExactValue, std::vector<double>, ExactValueHash> otherEnds;
+  for (const Dipole& d : receivers) {
+    otherEnds[ExactValue(d.lo)].push_back(d.hi);
+    if (d.hi != d.lo) otherEnds[ExactValue(d.hi)].push_back(d.lo);
   }
 
   std::vector<std::pair<std::int32_t, std::int32_t>> out;
@@ -90,48 +104,27 @@ std::vector<std::pair<std::int32_t, std::int32_t>> DerivedPairs(
     if (members.size() < 2) continue;
     // Rows by distinct pole value; the distance depends on the poles only.
     std::unordered_map<ExactValue, std::vector<std::int32_t>, ExactValueHash> byPole;
-    std::vector<double> poles;
     for (std::int32_t k : members) {
       const MeasurementRow& r = rows[static_cast<std::size_t>(k)];
-      const double pole = std::max(r[col::A], r[col::B]);
-      auto [it, added] = byPole.try_emplace(ExactValue(pole));
-      if (added) poles.push_back(pole + 0.0);
-      it->second.push_back(k);
+      byPole[ExactValue(std::max(r[col::A], r[col::B]))].push_back(k);
     }
-    struct Pole {
-      double value;
-      int electrode;
-      double x;
-    };
-    std::vector<Pole> sorted, loose;  // loose: absent or without a finite x, tried against all
-    for (double p : poles) {
-      const int e = ElectrodeIndex(p);
-      if (e != -1) CheckedElectrode(p, electrodes.size());
-      const double x = e == -1 ? 0.0 : electrodes[static_cast<std::size_t>(e)].x;
-      (e != -1 && std::isfinite(x) ? sorted : loose).push_back({p, e, x});
+    for (const auto& [pole, rowsOfPole] : byPole) {
+      if (ElectrodeIndex(pole.v) != -1) CheckedElectrode(pole.v, electrodes.size());
     }
-    std::sort(sorted.begin(), sorted.end(), [](const Pole& a, const Pole& b) { return a.x < b.x; });
-
-    auto emit = [&](const Pole& p, const Pole& q) {
-      if (!(ElectrodeDistance(p.electrode, q.electrode, electrodes) <= limit)) return;
-      if (p.value == q.value) return;
-      const Pole& low = p.value < q.value ? p : q;
-      const Pole& high = p.value < q.value ? q : p;
-      // The row with the larger pole is k, the other one j.
-      for (std::int32_t k : byPole[ExactValue(high.value)]) {
-        for (std::int32_t j : byPole[ExactValue(low.value)]) out.emplace_back(k, j);
+    for (const auto& [high, rowsOfHigh] : byPole) {
+      auto ends = otherEnds.find(high);
+      if (ends == otherEnds.end()) continue;
+      for (double lowValue : ends->second) {
+        if (!(lowValue < high.v)) continue;
+        auto low = byPole.find(ExactValue(lowValue));
+        if (low == byPole.end()) continue;
+        const double d = ElectrodeDistance(ElectrodeIndex(lowValue), ElectrodeIndex(high.v), electrodes);
+        if (!(d <= limit)) continue;
+        // The row with the larger pole is k, the other one j.
+        for (std::int32_t k : rowsOfHigh) {
+          for (std::int32_t j : low->second) out.emplace_back(k, j);
+        }
       }
-    };
-    // A distance within the limit has |dx| within it too (with room for rounding).
-    const double reach = limit * (1 + 1e-9);
-    for (std::size_t a = 0; a < sorted.size(); ++a) {
-      for (std::size_t b = a + 1; b < sorted.size() && !(sorted[b].x - sorted[a].x > reach); ++b) {
-        emit(sorted[a], sorted[b]);
-      }
-    }
-    for (std::size_t a = 0; a < loose.size(); ++a) {
-      for (std::size_t b = a + 1; b < loose.size(); ++b) emit(loose[a], loose[b]);
-      for (const Pole& s : sorted) emit(loose[a], s);
     }
   }
   std::sort(out.begin(), out.end());

@@ -64,6 +64,22 @@ TEST(ShowMeanErrors, DerivedDipoleFromTwoPoleRows) {
   EXPECT_EQ(d->overallMean, 0);
 }
 
+TEST(ShowMeanErrors, TwoDerivedEntriesPairWithEachOther) {
+  // Poles 3 and 4 on receiver (5, 6), poles 5 and 6 on receiver (3, 4): a
+  // pole-dipole survey read both ways, without any dipole row. The pole-pole row
+  // lifts the distance limit and pairs with nothing.
+  SurveyModel m = LineSurvey(10);
+  m.Measurements = {Row(-1, 3, 5, 6, 30), Row(-1, 4, 5, 6, 20), Row(-1, 5, 3, 4, 50), Row(-1, 6, 3, 4, 39),
+                    Row(-1, 8, -1, 9, 1)};
+  ScriptedPrompt prompt;
+  const auto d = ShowMeanErrors(m, ErrorGrouping::Measurement, prompt);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->pairCount, 1);
+  EXPECT_EQ(Heights(*d), (std::vector<double>{kE, kE, kE, kE, 0}));
+  const arofintM list{1, 0, 3, 2};
+  EXPECT_EQ(d->rowLists, (ararofintM{list, list, list, list, {}}));
+}
+
 TEST(ShowMeanErrors, DerivedEntriesNeedTwoPoleRowsOnOneReceiver) {
   // The row that checks a derived entry has the two poles as its receiver, so the
   // distance limit (1.1 times the longest receiver) never keeps such a pair apart.
@@ -407,7 +423,7 @@ TEST(ShowMeanErrors, HashedSearchesMatchTheLiteralScans) {
   int paired = 0;
   for (int trial = 0; trial < 240; ++trial) {
     const bool shortReceivers = trial % 2 == 0;
-    const int electrodes = shortReceivers ? 24 : 6;
+    const int electrodes = shortReceivers ? (trial % 4 == 0 ? 24 : 8) : 6;
     SurveyModel fast = ScatteredSurvey(rng, electrodes);
     fast.Measurements = RandomSurveyRows(rng, trial % 90, electrodes, shortReceivers);
     for (ErrorGrouping g : {ErrorGrouping::Spacing, ErrorGrouping::Electrode, ErrorGrouping::Measurement}) {
