@@ -39,7 +39,8 @@ SurveyModel MakeSurvey(int rowCount) {
   m.Profiles.push_back(profile);
   FindProfileOrigins(m);
 
-  std::uniform_int_distribution<int> electrode(0, count - 12), level(1, 8), pick(0, 19), current(0, 4);
+  std::uniform_int_distribution<int> electrode(0, count - 12), level(1, 8), pick(0, 19),
+      current(0, 4);
   std::uniform_real_distribution<double> value(0.01, 50);
   for (int r = 0; r < rowCount; ++r) {
     MeasurementRow row;
@@ -73,8 +74,10 @@ SurveyModel MakeSurvey(int rowCount) {
   // Graph groups: distinct source and receiver pairs in order of appearance.
   std::map<IndexPair, int> ab, mn;
   for (MeasurementRow& row : m.Measurements) {
-    const IndexPair s{static_cast<std::int32_t>(row[col::A]), static_cast<std::int32_t>(row[col::B])};
-    const IndexPair t{static_cast<std::int32_t>(row[col::M]), static_cast<std::int32_t>(row[col::N])};
+    const IndexPair s{static_cast<std::int32_t>(row[col::A]),
+                      static_cast<std::int32_t>(row[col::B])};
+    const IndexPair t{static_cast<std::int32_t>(row[col::M]),
+                      static_cast<std::int32_t>(row[col::N])};
     row[col::AbGroup] = ab.try_emplace(s, static_cast<int>(ab.size())).first->second;
     row[col::MnGroup] = mn.try_emplace(t, static_cast<int>(mn.size())).first->second;
   }
@@ -87,7 +90,8 @@ class SilentPrompt : public Prompt {
  public:
   void Message(std::string_view) override {}
   bool YesNo(std::string_view) override { return true; }
-  std::optional<std::string> InputText(std::string_view, std::string_view, std::string_view) override {
+  std::optional<std::string> InputText(std::string_view, std::string_view,
+                                       std::string_view) override {
     return "0.5";
   }
 };
@@ -154,7 +158,10 @@ void BM_Effect(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_Effect)->ArgNames({"rows", "C"})->ArgsProduct({{10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Effect)
+    ->ArgNames({"rows", "C"})
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -88,8 +88,8 @@ std::vector<Pair> PlanPairs(const MeasurementTable& rows, bool repeats) {
 // Runs the geometry of every row the pairs touch on a scratch copy first: whether
 // it fails depends only on a row's electrodes and profile, which averaging leaves
 // alone, so a failure comes before the first change.
-void CheckGeometry(const MeasurementTable& rows, const std::vector<Pair>& pairs, const SurveyModel& model,
-                   std::span<const double> currents) {
+void CheckGeometry(const MeasurementTable& rows, const std::vector<Pair>& pairs,
+                   const SurveyModel& model, std::span<const double> currents) {
   MeasurementTable scratch(1);
   std::vector<std::uint8_t> checked(rows.size(), 0);
   for (const Pair& p : pairs) {
@@ -145,7 +145,8 @@ AveragingResult AverageReciprocals(SurveyModel& model, std::span<const double> c
   const std::vector<Pair> pairs = PlanPairs(rows, false);
   CheckGeometry(rows, pairs, model, currents);
   for (const Pair& p : pairs) {
-    result.sumOfDifferences += AveragePair(rows, p.i, p.j, model.Electrodes, model.Profiles, currents);
+    result.sumOfDifferences +=
+        AveragePair(rows, p.i, p.j, model.Electrodes, model.Profiles, currents);
   }
   result.pairs = static_cast<int>(pairs.size());
   if (result.pairs > 0) result.changes = Change::RowValues;
@@ -163,7 +164,8 @@ AveragingResult AverageRepeats(SurveyModel& model, std::span<const double> curre
   CheckGeometry(rows, pairs, model, currents);
   std::vector<std::uint8_t> removed(rows.size(), 0);
   for (const Pair& p : pairs) {
-    result.sumOfDifferences += AveragePair(rows, p.i, p.j, model.Electrodes, model.Profiles, currents);
+    result.sumOfDifferences +=
+        AveragePair(rows, p.i, p.j, model.Electrodes, model.Profiles, currents);
     removed[p.j] = 1;
   }
   result.pairs = static_cast<int>(pairs.size());

@@ -70,7 +70,8 @@ void ForEachOuter(const std::unordered_map<std::uint64_t, double>& map, Take tak
   std::vector<std::tuple<std::size_t, std::size_t, double>> all;
   all.reserve(map.size());
   for (const auto& [key, value] : map) {
-    all.emplace_back(static_cast<std::size_t>(key >> 32), static_cast<std::size_t>(key & 0xFFFFFFFFu), value);
+    all.emplace_back(static_cast<std::size_t>(key >> 32),
+                     static_cast<std::size_t>(key & 0xFFFFFFFFu), value);
   }
   std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
     return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
@@ -79,7 +80,8 @@ void ForEachOuter(const std::unordered_map<std::uint64_t, double>& map, Take tak
   for (std::size_t k = 0; k < all.size();) {
     const std::size_t outer = std::get<0>(all[k]);
     cells.clear();
-    for (; k < all.size() && std::get<0>(all[k]) == outer; ++k) cells.emplace_back(std::get<1>(all[k]), std::get<2>(all[k]));
+    for (; k < all.size() && std::get<0>(all[k]) == outer; ++k)
+      cells.emplace_back(std::get<1>(all[k]), std::get<2>(all[k]));
     take(outer, std::span<const std::pair<std::size_t, double>>(cells));
   }
 }
@@ -99,7 +101,8 @@ void FillGaps(const arofdoubleM& keys, arofdoubleM& typical) {
     if (before[p] != MissingValue || !std::isfinite(keys[p])) continue;
     const double k = keys[p];
     const auto split = static_cast<std::ptrdiff_t>(
-        std::lower_bound(known.begin(), known.end(), std::make_pair(k, std::size_t{0})) - known.begin());
+        std::lower_bound(known.begin(), known.end(), std::make_pair(k, std::size_t{0})) -
+        known.begin());
     double best = std::numeric_limits<double>::infinity();
     std::size_t chosen = keys.size();
     auto consider = [&](std::ptrdiff_t q) {
@@ -113,8 +116,10 @@ void FillGaps(const arofdoubleM& keys, arofdoubleM& typical) {
     };
     // The nearest keys sit beside the split; walk on while rounding keeps a tie.
     const auto n = static_cast<std::ptrdiff_t>(known.size());
-    for (std::ptrdiff_t q = split - 1; q >= 0 && consider(q) <= best; --q) {}
-    for (std::ptrdiff_t q = split; q < n && consider(q) <= best; ++q) {}
+    for (std::ptrdiff_t q = split - 1; q >= 0 && consider(q) <= best; --q) {
+    }
+    for (std::ptrdiff_t q = split; q < n && consider(q) <= best; ++q) {
+    }
     if (chosen < keys.size()) typical[p] = before[chosen];
   }
 }
@@ -138,7 +143,8 @@ void RestoreGraphView(SurveyModel& model, const GraphViewSettings& saved) {
 std::vector<TypicalPoint> EffectSearch::typicalCurve() const {
   std::vector<TypicalPoint> out;
   out.reserve(positionKeys.size());
-  for (std::size_t p = 0; p < positionKeys.size(); ++p) out.push_back({positionKeys[p], typicalValues[p]});
+  for (std::size_t p = 0; p < positionKeys.size(); ++p)
+    out.push_back({positionKeys[p], typicalValues[p]});
   return out;
 }
 
@@ -182,8 +188,11 @@ EffectSearch PrepareEffectSearch(SurveyModel& model, EffectKind kind, int active
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const double ui = rows[i][col::UI];
     if (ui == MissingValue) continue;
-    double& cell = cells.try_emplace(CellKey(position[i], static_cast<std::size_t>(rows[i][c.group])), MissingValue)
-                       .first->second;
+    double& cell =
+        cells
+            .try_emplace(CellKey(position[i], static_cast<std::size_t>(rows[i][c.group])),
+                         MissingValue)
+            .first->second;
     cell = cell == MissingValue ? ui : std::exp((std::log(cell) + std::log(std::fabs(ui))) / 2);
   }
   s.typicalValues.assign(positions, MissingValue);
@@ -199,19 +208,24 @@ EffectSearch PrepareEffectSearch(SurveyModel& model, EffectKind kind, int active
     const double typical = s.typicalValues[position[i]];
     if (ui == MissingValue || typical == MissingValue) continue;
     const double r = ui / typical;
-    double& cell = ratios.try_emplace(CellKey(static_cast<std::size_t>(rows[i][c.group]), position[i]), MissingValue)
-                       .first->second;
+    double& cell =
+        ratios
+            .try_emplace(CellKey(static_cast<std::size_t>(rows[i][c.group]), position[i]),
+                         MissingValue)
+            .first->second;
     cell = cell == MissingValue ? r : (cell + r) / 2;
   }
   s.levelFactors.assign(curves, 1.0);
-  ForEachOuter(ratios, [&](std::size_t curve, std::span<const std::pair<std::size_t, double>> byPosition) {
-    double m = SparseMedian(byPosition, positions);
-    if (m == MissingValue) m = 1;
-    const double f = 1 / m;
-    s.levelFactors[curve] = f == MissingValue ? 1 : f;
-  });
+  ForEachOuter(ratios,
+               [&](std::size_t curve, std::span<const std::pair<std::size_t, double>> byPosition) {
+                 double m = SparseMedian(byPosition, positions);
+                 if (m == MissingValue) m = 1;
+                 const double f = 1 / m;
+                 s.levelFactors[curve] = f == MissingValue ? 1 : f;
+               });
 
-  for (std::size_t i = 0; i < rows.size(); ++i) model.Measurements[i][col::PositionClass] = static_cast<double>(position[i]);
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    model.Measurements[i][col::PositionClass] = static_cast<double>(position[i]);
   return s;
 }
 
@@ -221,8 +235,10 @@ ModelChanges ApplyEffectCutoff(MeasurementTable& rows, const EffectSearch& searc
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const double ui = rows[i][col::UI];
     if (ui == MissingValue) continue;
-    const std::size_t p = CheckedIndex(rows[i][col::PositionClass], search.typicalValues.size(), "Position group", i);
-    const std::size_t curve = CheckedIndex(rows[i][c.group], search.levelFactors.size(), "Pair group", i);
+    const std::size_t p =
+        CheckedIndex(rows[i][col::PositionClass], search.typicalValues.size(), "Position group", i);
+    const std::size_t curve =
+        CheckedIndex(rows[i][c.group], search.levelFactors.size(), "Pair group", i);
     const double typical = search.typicalValues[p];
     if (typical == MissingValue) continue;
     const double d = std::fabs(std::log10(typical) - std::log10(search.levelFactors[curve] * ui));

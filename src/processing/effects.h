@@ -39,9 +39,9 @@ struct TypicalPoint {
 // What the search found before the cut-off is asked.
 struct EffectSearch {
   EffectKind kind = EffectKind::P;
-  arofdoubleM positionKeys;           // one per position group (column 31)
-  arofdoubleM typicalValues;          // per position; gaps filled from the nearest key
-  arofdoubleM levelFactors;           // per curve (pair list index)
+  arofdoubleM positionKeys;   // one per position group (column 31)
+  arofdoubleM typicalValues;  // per position; gaps filled from the nearest key
+  arofdoubleM levelFactors;   // per curve (pair list index)
   std::vector<TypicalPoint> typicalCurve() const;
 };
 

@@ -31,9 +31,9 @@ namespace {
 // A row, or a source derived from two pole rows that share a receiver dipole.
 struct Entry {
   double a, b, m, n;
-  double x;           // U/I
-  std::int32_t s1;    // row
-  std::int32_t s2;    // second row of a derived entry, -1 otherwise
+  double x;         // U/I
+  std::int32_t s1;  // row
+  std::int32_t s2;  // second row of a derived entry, -1 otherwise
   Quad key() const { return {Dipole::Of(a, b), Dipole::Of(m, n)}; }
 };
 
@@ -80,8 +80,9 @@ std::size_t CheckedElectrode(double v, std::size_t count) {
 // receiver dipole, so some row with U/I must have that receiver. This keeps the
 // entries few even when one row without M or N lifts the limit, and leaves the
 // pairs, their order and their errors as they are.
-std::vector<std::pair<std::int32_t, std::int32_t>> DerivedPairs(
-    const MeasurementTable& rows, std::span<const elecrec> electrodes, double limit) {
+std::vector<std::pair<std::int32_t, std::int32_t>> DerivedPairs(const MeasurementTable& rows,
+                                                                std::span<const elecrec> electrodes,
+                                                                double limit) {
   std::unordered_map<Dipole, std::vector<std::int32_t>, DipoleHash> groups;
   std::unordered_set<Dipole, DipoleHash> receivers;
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -118,7 +119,8 @@ std::vector<std::pair<std::int32_t, std::int32_t>> DerivedPairs(
         if (!(lowValue < high.v)) continue;
         auto low = byPole.find(ExactValue(lowValue));
         if (low == byPole.end()) continue;
-        const double d = ElectrodeDistance(ElectrodeIndex(lowValue), ElectrodeIndex(high.v), electrodes);
+        const double d =
+            ElectrodeDistance(ElectrodeIndex(lowValue), ElectrodeIndex(high.v), electrodes);
         if (!(d <= limit)) continue;
         // The row with the larger pole is k, the other one j.
         for (std::int32_t k : rowsOfHigh) {
@@ -131,7 +133,9 @@ std::vector<std::pair<std::int32_t, std::int32_t>> DerivedPairs(
   return out;
 }
 
-ErrorBar Bar(double position, double height, std::int32_t colour) { return {position, height, colour}; }
+ErrorBar Bar(double position, double height, std::int32_t colour) {
+  return {position, height, colour};
+}
 
 std::int32_t WeightColour(double weight, const arofintM& ramp) {
   if (weight == MissingValue || std::isnan(weight)) return bar_colour::Blue;
@@ -145,14 +149,17 @@ std::int32_t WeightColour(double weight, const arofintM& ramp) {
 std::optional<ErrorDistribution> ShowMeanErrors(SurveyModel& model, ErrorGrouping grouping,
                                                 Prompt& prompt) {
   const int kind = static_cast<int>(grouping);
-  if (kind < 0 || kind > 2) throw std::out_of_range("Error grouping " + std::to_string(kind) + " out of range (expected 0..2)");
+  if (kind < 0 || kind > 2)
+    throw std::out_of_range("Error grouping " + std::to_string(kind) +
+                            " out of range (expected 0..2)");
   const MeasurementTable& rows = model.Measurements;
   const std::span<const elecrec> electrodes = model.Electrodes;
 
   // Longest receiver dipole; one row with an absent M or N lifts the limit.
   double longest = 0;
   for (const MeasurementRow& r : rows) {
-    const double d = ElectrodeDistance(ElectrodeIndex(r[col::M]), ElectrodeIndex(r[col::N]), electrodes);
+    const double d =
+        ElectrodeDistance(ElectrodeIndex(r[col::M]), ElectrodeIndex(r[col::N]), electrodes);
     if (d > longest) longest = d;
   }
   const double limit = 1.1 * longest;
@@ -166,8 +173,8 @@ std::optional<ErrorDistribution> ShowMeanErrors(SurveyModel& model, ErrorGroupin
   entries.reserve(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const MeasurementRow& r = rows[i];
-    entries.push_back({r[col::A], r[col::B], r[col::M], r[col::N], r[col::UI],
-                       static_cast<std::int32_t>(i), -1});
+    entries.push_back(
+        {r[col::A], r[col::B], r[col::M], r[col::N], r[col::UI], static_cast<std::int32_t>(i), -1});
   }
   for (auto [k, j] : DerivedPairs(rows, electrodes, limit)) {
     const MeasurementRow& rk = rows[static_cast<std::size_t>(k)];
@@ -181,14 +188,21 @@ std::optional<ErrorDistribution> ShowMeanErrors(SurveyModel& model, ErrorGroupin
   std::unordered_map<Quad, std::vector<std::int32_t>, QuadHash> index;
   for (std::size_t k = 0; k < entries.size(); ++k) {
     const Quad q = entries[k].key();
-    if (entries[k].x != MissingValue && q.comparable()) index[q].push_back(static_cast<std::int32_t>(k));
+    if (entries[k].x != MissingValue && q.comparable())
+      index[q].push_back(static_cast<std::int32_t>(k));
   }
 
   std::size_t groupCount = 0;
   switch (grouping) {
-    case ErrorGrouping::Spacing: groupCount = classes.values().size(); break;
-    case ErrorGrouping::Electrode: groupCount = electrodes.size(); break;
-    case ErrorGrouping::Measurement: groupCount = rows.size(); break;
+    case ErrorGrouping::Spacing:
+      groupCount = classes.values().size();
+      break;
+    case ErrorGrouping::Electrode:
+      groupCount = electrodes.size();
+      break;
+    case ErrorGrouping::Measurement:
+      groupCount = rows.size();
+      break;
   }
   std::vector<GroupMean> groups(groupCount);
   ararofintM rowLists(grouping == ErrorGrouping::Measurement ? rows.size() : 0);
@@ -217,7 +231,8 @@ std::optional<ErrorDistribution> ShowMeanErrors(SurveyModel& model, ErrorGroupin
           for (std::size_t c = 0; c < count; ++c) {
             const auto s = static_cast<std::size_t>(sources[c]);
             groups[s].Add(e);
-            rowLists[s].insert(rowLists[s].end(), sources.begin(), sources.begin() + static_cast<std::ptrdiff_t>(count));
+            rowLists[s].insert(rowLists[s].end(), sources.begin(),
+                               sources.begin() + static_cast<std::ptrdiff_t>(count));
           }
           break;
         }
@@ -272,11 +287,12 @@ std::optional<ErrorDistribution> ShowMeanErrors(SurveyModel& model, ErrorGroupin
       break;
     case ErrorGrouping::Measurement: {
       arofintM ramp;
-      const std::array<std::int32_t, 4> anchors{bar_colour::Red, bar_colour::Yellow, bar_colour::Green,
-                                                bar_colour::Blue};
+      const std::array<std::int32_t, 4> anchors{bar_colour::Red, bar_colour::Yellow,
+                                                bar_colour::Green, bar_colour::Blue};
       ColorRamp(200, anchors, ramp);
       for (std::size_t i = 0; i < means.size(); ++i) {
-        d.bars.push_back(Bar(static_cast<double>(i) + 1, means[i], WeightColour(rows[i][col::Weight], ramp)));
+        d.bars.push_back(
+            Bar(static_cast<double>(i) + 1, means[i], WeightColour(rows[i][col::Weight], ramp)));
       }
       d.rowLists = std::move(rowLists);
       break;
@@ -309,8 +325,8 @@ ErrorDistribution ShowElectrodeDispersion(const SurveyModel& model) {
 }
 
 int CountBarsAbove(const ErrorDistribution& d, double line) {
-  return static_cast<int>(
-      std::count_if(d.bars.begin(), d.bars.end(), [&](const ErrorBar& b) { return b.height > line; }));
+  return static_cast<int>(std::count_if(d.bars.begin(), d.bars.end(),
+                                        [&](const ErrorBar& b) { return b.height > line; }));
 }
 
 std::string ErrorDistributionTitle(const ErrorDistribution& d, double line, std::size_t rowCount) {
@@ -353,7 +369,8 @@ ModelChanges SelectRowsAboveLine(SurveyModel& model, const ErrorDistribution& d,
         const double r = p.v - 1;
         if (!(r >= 0 && r < static_cast<double>(rows.size()) && r == std::floor(r))) {
           throw std::out_of_range("Bar at " + FloatToStrDigits(p.v, 6, 1) +
-                                  " names no row (expected 1.." + std::to_string(rows.size()) + ")");
+                                  " names no row (expected 1.." + std::to_string(rows.size()) +
+                                  ")");
         }
         chosen.push_back(static_cast<std::size_t>(r));
       }

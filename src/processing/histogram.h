@@ -18,7 +18,7 @@ struct Histogram {
   bool logarithmic = false;  // the axis the bins were counted on
   double minValue = 0;       // smallest counted value (a decimal logarithm on the log axis)
   double maxValue = 0;
-  arofdoubleM values;        // the counted values, as logarithms on the log axis
+  arofdoubleM values;  // the counted values, as logarithms on the log axis
   std::array<int, kHistogramBins> counts{};
   // Bin centres in axis units (10 to the power of the centre on the log axis).
   std::array<double, kHistogramBins> positions{};

@@ -44,7 +44,8 @@ inline Quad QuadOf(const MeasurementRow& r) { return {SourceOf(r), ReceiverOf(r)
 
 inline std::uint64_t Mix(std::uint64_t h, double v) {
   // splitmix64 finaliser over the running hash and the value's bits.
-  std::uint64_t x = h ^ (std::bit_cast<std::uint64_t>(v) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2));
+  std::uint64_t x =
+      h ^ (std::bit_cast<std::uint64_t>(v) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2));
   x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
   x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
   return x ^ (x >> 31);

@@ -15,7 +15,8 @@ void KeepTransferResistance(MeasurementRow& row, double ui, std::span<const doub
   const double u = row[col::U];
   if (u == MissingValue) return;
   const std::optional<double> amps = CurrentAmperes(currents, row[col::Current]);
-  if (amps && std::isfinite(*amps) && *amps != 0) row[col::U] = std::copysign(ui * (*amps * 1000), u);
+  if (amps && std::isfinite(*amps) && *amps != 0)
+    row[col::U] = std::copysign(ui * (*amps * 1000), u);
 }
 
 }  // namespace tarv::processing_detail

@@ -13,7 +13,8 @@ namespace tarv {
 
 namespace {
 
-MeasurementTable KeepUnmarked(const MeasurementTable& rows, const std::vector<std::uint8_t>& marked) {
+MeasurementTable KeepUnmarked(const MeasurementTable& rows,
+                              const std::vector<std::uint8_t>& marked) {
   MeasurementTable out;
   out.reserve(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -61,8 +62,8 @@ ModelChanges DeleteHiddenCurves(SurveyModel& model, std::span<const CurveState> 
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const double c = rows[i][column];
     if (!(c >= 0 && c < static_cast<double>(curves.size()) && c == std::floor(c))) {
-      throw std::out_of_range("Curve " + FloatToStrDigits(c, 6, 1) + " of row " + std::to_string(i) +
-                              " out of range (expected 0.." +
+      throw std::out_of_range("Curve " + FloatToStrDigits(c, 6, 1) + " of row " +
+                              std::to_string(i) + " out of range (expected 0.." +
                               std::to_string(static_cast<long long>(curves.size()) - 1) + ")");
     }
     const CurveState& curve = curves[static_cast<std::size_t>(c)];

@@ -34,7 +34,7 @@ struct DipoleAndHash {
     return Mix(Mix(Mix(0, k.dipole.lo), k.dipole.hi), k.value);
   }
 };
-using RowIndex = std::unordered_map<DipoleAnd, std::vector<std::size_t>, DipoleAndHash>;
+using RowsByKey = std::unordered_map<DipoleAnd, std::vector<std::size_t>, DipoleAndHash>;
 
 bool IsPoleRow(const MeasurementRow& r) { return std::min(r[col::A], r[col::B]) == -1; }
 
@@ -42,7 +42,8 @@ bool IsPoleRow(const MeasurementRow& r) { return std::min(r[col::A], r[col::B]) 
 // keeps the U/I of the combined rows and classifies the rows asked for.
 MeasurementTable Rebuild(const MeasurementTable& work, const std::vector<std::uint8_t>& consumed,
                          const std::vector<std::uint8_t>& combined, const arofdoubleM& combinedUI,
-                         bool classifyAll, const SurveyModel& model, std::span<const double> currents) {
+                         bool classifyAll, const SurveyModel& model,
+                         std::span<const double> currents) {
   MeasurementTable out;
   std::vector<std::size_t> from;
   for (std::size_t i = 0; i < work.size(); ++i) {
@@ -80,7 +81,7 @@ ModelChanges ConvertToSymmetric(SurveyModel& model, std::span<const double> curr
 
   // Pole rows by receiver dipole and the pole's distance (in index steps) from the
   // dipole's centre: all rows under one key match each other.
-  RowIndex index;
+  RowsByKey index;
   for (std::size_t i = 0; i < n; ++i) {
     const MeasurementRow& r = before[i];
     if (!IsPoleRow(r)) continue;
@@ -140,8 +141,8 @@ ModelChanges MergeSpacingWithNext(SurveyModel& model, int s, std::span<const dou
 
   // Rows by source dipole and each electrode of their receiver dipole, so that the
   // neighbours of a row are the rows under its source and its M or N.
-  RowIndex index;
-  auto keysOf = [&](const MeasurementRow& r, DipoleAnd (&keys)[2]) {
+  RowsByKey index;
+  auto keysOf = [&](const MeasurementRow& r, DipoleAnd(&keys)[2]) {
     const Dipole ab = SourceOf(r);
     if (!ab.comparable()) return 0;
     int count = 0;
@@ -183,7 +184,8 @@ ModelChanges MergeSpacingWithNext(SurveyModel& model, int s, std::span<const dou
   for (std::size_t i = 0; i < n; ++i) {
     if (consumed[i] || !(work[i][col::SpacingGroup] == spacing)) continue;
     bool larger = true;
-    std::size_t j = firstNeighbour(i, [&](std::size_t k) { return work[k][col::SpacingGroup] > spacing; });
+    std::size_t j =
+        firstNeighbour(i, [&](std::size_t k) { return work[k][col::SpacingGroup] > spacing; });
     if (j == std::string::npos) {
       larger = false;
       j = firstNeighbour(i, [&](std::size_t k) { return !consumed[k]; });

@@ -36,8 +36,8 @@ int AbsoluteValueClasses::FindOrAppend(double v) {
   }
   // Values within the tolerance lie inside this window; the exact test decides.
   const double w = 2 * std::fabs(t_) + std::fabs(v) * 1e-12;
-  const int k = FirstInWindow(index_, v - w, v + w,
-                              [&](double e) { return !(std::fabs(e - v) >= t_); });
+  const int k =
+      FirstInWindow(index_, v - w, v + w, [&](double e) { return !(std::fabs(e - v) >= t_); });
   if (k != -1) return k;
   list_.push_back(v);
   index_.emplace(v, static_cast<int>(list_.size()) - 1);
@@ -46,7 +46,8 @@ int AbsoluteValueClasses::FindOrAppend(double v) {
 
 int RelativeValueClasses::IndexOf(double v) const {
   if (v == MissingValue) return -1;
-  if (nonFinite_ || !std::isfinite(v) || !(t_ >= 0 && t_ < 0.5)) return IndexOfValueRel(list_, v, t_);
+  if (nonFinite_ || !std::isfinite(v) || !(t_ >= 0 && t_ < 0.5))
+    return IndexOfValueRel(list_, v, t_);
   auto match = [&](double e) {
     const double scale = std::max({std::fabs(e), std::fabs(v), 1e-12});
     return !(std::fabs(e - v) / scale >= t_);

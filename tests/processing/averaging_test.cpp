@@ -38,7 +38,8 @@ TEST(AverageReciprocals, PairTakesTheGeometricMeanAndReportsTheDifference) {
   for (std::size_t i : {0u, 2u}) {
     EXPECT_DOUBLE_EQ(m.Measurements[i][col::UI], 110) << i;
     EXPECT_EQ(m.Measurements[i][col::UI], GeometricMean(100, 121)) << i;
-    EXPECT_EQ(m.Measurements[i][col::Rho], std::fabs(m.Measurements[i][col::UI] * m.Measurements[i][col::K]));
+    EXPECT_EQ(m.Measurements[i][col::Rho],
+              std::fabs(m.Measurements[i][col::UI] * m.Measurements[i][col::K]));
     EXPECT_EQ(m.Measurements[i][col::U], M) << "rows without a voltage get none";
   }
   EXPECT_EQ(m.Measurements[1][col::UI], 7) << "a row without partner is untouched";
@@ -85,13 +86,14 @@ TEST(AverageReciprocals, VoltagesFollowTheMeanAtEachRowsOwnCurrent) {
   struct Case {
     const char* name;
     MeasurementRow first, second;
-    double g;           // U/I of both rows afterwards
-    double u0, u1;      // voltages afterwards
+    double g;       // U/I of both rows afterwards
+    double u0, u1;  // voltages afterwards
   } cases[] = {
       // 10 mV at 10 mA and 40 mV at 20 mA: U/I 1 and 2. Averaging the voltages
       // would give 20 mV in both rows and U/I 2 and 1.
-      {"different currents", WithVoltage(Row(1, 2, 5, 6, 1), 10, 1), WithVoltage(Row(5, 6, 1, 2, 2), 40, 2),
-       GeometricMean(1, 2), GeometricMean(1, 2) * 10, GeometricMean(1, 2) * 20},
+      {"different currents", WithVoltage(Row(1, 2, 5, 6, 1), 10, 1),
+       WithVoltage(Row(5, 6, 1, 2, 2), 40, 2), GeometricMean(1, 2), GeometricMean(1, 2) * 10,
+       GeometricMean(1, 2) * 20},
       {"only one row holds a voltage", WithVoltage(Row(1, 2, 5, 6, 1), 10, 1), Row(5, 6, 1, 2, 4),
        GeometricMean(1, 4), GeometricMean(1, 4) * 10, M},
       {"unknown currents keep the mean voltage", WithVoltage(Row(1, 2, 5, 6, 1), 10, 9),
@@ -112,7 +114,8 @@ TEST(AverageReciprocals, VoltagesFollowTheMeanAtEachRowsOwnCurrent) {
     } else {
       EXPECT_DOUBLE_EQ(t[1][col::U], c.u1) << c.name;
     }
-    for (const MeasurementRow& row : t) EXPECT_EQ(row[col::Rho], std::fabs(c.g * row[col::K])) << c.name;
+    for (const MeasurementRow& row : t)
+      EXPECT_EQ(row[col::Rho], std::fabs(c.g * row[col::K])) << c.name;
   }
 }
 
@@ -138,12 +141,17 @@ TEST(Averaging, GeometryFailureLeavesTheTableAlone) {
   // The failing pair comes last, after a pair that would average cleanly.
   for (bool repeats : {false, true}) {
     SurveyModel m = LineSurvey(8);
-    m.Measurements = {Row(1, 2, 5, 6, 100), Row(repeats ? 1 : 5, repeats ? 2 : 6, repeats ? 5 : 1, repeats ? 6 : 2, 121),
-                      Row(2, 3, 6, 7, 4), With(Row(repeats ? 2 : 6, repeats ? 3 : 7, repeats ? 6 : 2, repeats ? 7 : 3, 5), col::Profile, 4)};
+    m.Measurements = {
+        Row(1, 2, 5, 6, 100),
+        Row(repeats ? 1 : 5, repeats ? 2 : 6, repeats ? 5 : 1, repeats ? 6 : 2, 121),
+        Row(2, 3, 6, 7, 4),
+        With(Row(repeats ? 2 : 6, repeats ? 3 : 7, repeats ? 6 : 2, repeats ? 7 : 3, 5),
+             col::Profile, 4)};
     const MeasurementTable before = m.Measurements;
     ScriptedPrompt prompt;
-    EXPECT_THROW(repeats ? AverageRepeats(m, Currents(), prompt) : AverageReciprocals(m, Currents(), prompt),
-                 std::out_of_range);
+    EXPECT_THROW(
+        repeats ? AverageRepeats(m, Currents(), prompt) : AverageReciprocals(m, Currents(), prompt),
+        std::out_of_range);
     EXPECT_TRUE(testing::SameRows(m.Measurements, before)) << repeats;
     EXPECT_TRUE(prompt.asked().empty());
   }
@@ -195,11 +203,10 @@ AveragingResult ReferenceAverage(SurveyModel& m, bool repeats) {
     for (std::size_t j = i + 1; j < t.size(); ++j) {
       const MeasurementRow &x = t[i], &y = t[j];
       if (x[col::UI] == M || y[col::UI] == M) continue;
-      const bool partner =
-          repeats ? SameDipole(x[col::A], x[col::B], y[col::A], y[col::B]) &&
-                        SameDipole(x[col::M], x[col::N], y[col::M], y[col::N])
-                  : SameDipole(x[col::A], x[col::B], y[col::M], y[col::N]) &&
-                        SameDipole(x[col::M], x[col::N], y[col::A], y[col::B]);
+      const bool partner = repeats ? SameDipole(x[col::A], x[col::B], y[col::A], y[col::B]) &&
+                                         SameDipole(x[col::M], x[col::N], y[col::M], y[col::N])
+                                   : SameDipole(x[col::A], x[col::B], y[col::M], y[col::N]) &&
+                                         SameDipole(x[col::M], x[col::N], y[col::A], y[col::B]);
       if (!partner) continue;
       r.sumOfDifferences += AveragePair(t, i, j, m.Electrodes, m.Profiles, Currents());
       ++r.pairs;
@@ -240,8 +247,8 @@ TEST(Averaging, HashedSearchesMatchTheLiteralScan) {
       Settle(fast);
       SurveyModel slow = fast;
       ScriptedPrompt prompt;
-      const AveragingResult got =
-          repeats ? AverageRepeats(fast, Currents(), prompt) : AverageReciprocals(fast, Currents(), prompt);
+      const AveragingResult got = repeats ? AverageRepeats(fast, Currents(), prompt)
+                                          : AverageReciprocals(fast, Currents(), prompt);
       const AveragingResult want = ReferenceAverage(slow, repeats);
       ASSERT_EQ(got.pairs, want.pairs) << trial;
       pairs[repeats] += got.pairs;

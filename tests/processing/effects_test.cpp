@@ -91,7 +91,8 @@ TEST(MarkPEffect, TypicalCurveAndLevelFactors) {
   m.Measurements = FiveCurves();
   const EffectSearch s = PrepareEffectSearch(m, EffectKind::P, 0);
   EXPECT_EQ(s.positionKeys, (arofdoubleM{1, 2, 3, 4, 5}));
-  for (int o = 1; o <= 5; ++o) EXPECT_DOUBLE_EQ(s.typicalValues[static_cast<std::size_t>(o - 1)], 40.0 * o);
+  for (int o = 1; o <= 5; ++o)
+    EXPECT_DOUBLE_EQ(s.typicalValues[static_cast<std::size_t>(o - 1)], 40.0 * o);
   const double factors[] = {4, 2, 1, 0.5, 0.25};
   for (std::size_t c = 0; c < 5; ++c) EXPECT_DOUBLE_EQ(s.levelFactors[c], factors[c]) << c;
   for (std::size_t i = 0; i < m.Measurements.size(); ++i) {
@@ -162,10 +163,12 @@ TEST(PrepareEffectSearch, GapsBorrowFromTheNearestKey) {
     arofdoubleM typical;
   } cases[] = {
       {"single-curve position takes the nearest",
-       {SourceRow(0, 1, 10), SourceRow(1, 1, 30), SourceRow(0, 2, 5), SourceRow(1, 2, 7), SourceRow(0, 2.9, 100)},
+       {SourceRow(0, 1, 10), SourceRow(1, 1, 30), SourceRow(0, 2, 5), SourceRow(1, 2, 7),
+        SourceRow(0, 2.9, 100)},
        {30, 7, 7}},
       {"equally near: the first position wins",
-       {SourceRow(0, 3, 10), SourceRow(1, 3, 30), SourceRow(0, 2, 1), SourceRow(0, 1, 5), SourceRow(1, 1, 7)},
+       {SourceRow(0, 3, 10), SourceRow(1, 3, 30), SourceRow(0, 2, 1), SourceRow(0, 1, 5),
+        SourceRow(1, 1, 7)},
        {30, 30, 7}},
   };
   for (const Case& c : cases) {
@@ -177,8 +180,8 @@ TEST(PrepareEffectSearch, GapsBorrowFromTheNearestKey) {
 
 TEST(PrepareEffectSearch, CurveWithoutTwoRatiosGetsFactorOne) {
   SurveyModel m = EffectSurvey(30, 3);
-  m.Measurements = {SourceRow(0, 1, 10), SourceRow(1, 1, 30), SourceRow(0, 2, 5), SourceRow(1, 2, 7),
-                    SourceRow(2, 2, 70)};
+  m.Measurements = {SourceRow(0, 1, 10), SourceRow(1, 1, 30), SourceRow(0, 2, 5),
+                    SourceRow(1, 2, 7), SourceRow(2, 2, 70)};
   const EffectSearch s = PrepareEffectSearch(m, EffectKind::P, 0);
   EXPECT_EQ(s.levelFactors[2], 1);
   EXPECT_NE(s.levelFactors[0], 1);
@@ -190,7 +193,8 @@ TEST(MarkCEffect, GroupsByReceiverAroundTheReceiverCentre) {
   const double level[] = {1, 2, 4, 8, 16};
   for (int c = 0; c < 5; ++c) {
     for (int o = 1; o <= 5; ++o) {
-      MeasurementRow r = Row(-1, 30, 2 + 2 * c, 3 + 2 * c, level[c] * o * (c == 0 && o == 2 ? 4 : 1));
+      MeasurementRow r =
+          Row(-1, 30, 2 + 2 * c, 3 + 2 * c, level[c] * o * (c == 0 && o == 2 ? 4 : 1));
       r[col::SourceX] = 2.5 + 2 * c + o;
       r[col::MnGroup] = c;
       r[col::AbGroup] = 99;  // not read for the C-effect
@@ -216,7 +220,8 @@ TEST(PrepareEffectSearch, BadInputThrowsBeforeWriting) {
   for (const Case& c : cases) {
     SurveyModel m = EffectSurvey(30, 2);
     m.Measurements = {SourceRow(0, 2, 10), c.row};
-    EXPECT_THROW(PrepareEffectSearch(m, EffectKind::P, c.activeProfile), std::out_of_range) << c.name;
+    EXPECT_THROW(PrepareEffectSearch(m, EffectKind::P, c.activeProfile), std::out_of_range)
+        << c.name;
     EXPECT_EQ(m.Measurements[0][col::PositionClass], M) << c.name;
   }
 }
@@ -242,14 +247,17 @@ TEST(EnterEffectView, SwitchesAndRestoresTheGraphSettings) {
 EffectSearch ReferenceSearch(SurveyModel& model, EffectKind kind, int activeProfile) {
   const bool p = kind == EffectKind::P;
   const int e1 = p ? col::A : col::M, e2 = p ? col::B : col::N;
-  const int keyColumn = p ? col::ReceiverX : col::SourceX, groupColumn = p ? col::AbGroup : col::MnGroup;
+  const int keyColumn = p ? col::ReceiverX : col::SourceX,
+            groupColumn = p ? col::AbGroup : col::MnGroup;
   const std::size_t curves = p ? model.AbPairs.size() : model.MnPairs.size();
   MeasurementTable& rows = model.Measurements;
   EffectSearch s;
   s.kind = kind;
   const apr& active = model.Profiles[static_cast<std::size_t>(activeProfile)];
   for (MeasurementRow& r : rows) {
-    auto d = [&](double e) { return ElectrodeToProfileOrigin(e, r[col::Profile], model.Electrodes, model.Profiles); };
+    auto d = [&](double e) {
+      return ElectrodeToProfileOrigin(e, r[col::Profile], model.Electrodes, model.Profiles);
+    };
     double c = 0;
     if (r[e1] != -1 && r[e2] != -1) {
       c = (d(r[e1]) + d(r[e2])) / 2;
@@ -265,8 +273,10 @@ EffectSearch ReferenceSearch(SurveyModel& model, EffectKind kind, int activeProf
   ararofdoubleM cells(positions, arofdoubleM(curves, M));
   for (const MeasurementRow& r : rows) {
     if (r[col::UI] == M) continue;
-    double& cell = cells[static_cast<std::size_t>(r[col::PositionClass])][static_cast<std::size_t>(r[groupColumn])];
-    cell = cell == M ? r[col::UI] : std::exp((std::log(cell) + std::log(std::fabs(r[col::UI]))) / 2);
+    double& cell = cells[static_cast<std::size_t>(r[col::PositionClass])]
+                        [static_cast<std::size_t>(r[groupColumn])];
+    cell =
+        cell == M ? r[col::UI] : std::exp((std::log(cell) + std::log(std::fabs(r[col::UI]))) / 2);
   }
   for (arofdoubleM row : cells) s.typicalValues.push_back(MedianOfValues(row));
   const arofdoubleM before = s.typicalValues;
@@ -309,7 +319,8 @@ void ReferenceCutoff(MeasurementTable& rows, const EffectSearch& s, double cutof
 }
 
 bool SameBits(const arofdoubleM& a, const arofdoubleM& b) {
-  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }
 
 TEST(EffectSearch, SparseTablesMatchTheDenseOnes) {
@@ -337,7 +348,8 @@ TEST(EffectSearch, SparseTablesMatchTheDenseOnes) {
       SurveyModel a = fast, b = fast;
       const EffectSearch got = PrepareEffectSearch(a, kind, 0);
       const EffectSearch want = ReferenceSearch(b, kind, 0);
-      const std::string where = "trial " + std::to_string(trial) + (kind == EffectKind::P ? " P" : " C");
+      const std::string where =
+          "trial " + std::to_string(trial) + (kind == EffectKind::P ? " P" : " C");
       ASSERT_TRUE(SameBits(got.positionKeys, want.positionKeys)) << where;
       ASSERT_TRUE(SameBits(got.typicalValues, want.typicalValues)) << where;
       ASSERT_TRUE(SameBits(got.levelFactors, want.levelFactors)) << where;

@@ -60,7 +60,8 @@ TEST(ShowMeanErrors, DerivedDipoleFromTwoPoleRows) {
   ASSERT_TRUE(d);
   EXPECT_EQ(d->pairCount, 1);
   EXPECT_EQ(Heights(*d), (std::vector<double>{0, 0, 0}));
-  EXPECT_EQ(d->rowLists, (ararofintM{{2, 1, 0}, {2, 1, 0}, {2, 1, 0}})) << "all three rows are credited";
+  EXPECT_EQ(d->rowLists, (ararofintM{{2, 1, 0}, {2, 1, 0}, {2, 1, 0}}))
+      << "all three rows are credited";
   EXPECT_EQ(d->overallMean, 0);
 }
 
@@ -69,8 +70,8 @@ TEST(ShowMeanErrors, TwoDerivedEntriesPairWithEachOther) {
   // pole-dipole survey read both ways, without any dipole row. The pole-pole row
   // lifts the distance limit and pairs with nothing.
   SurveyModel m = LineSurvey(10);
-  m.Measurements = {Row(-1, 3, 5, 6, 30), Row(-1, 4, 5, 6, 20), Row(-1, 5, 3, 4, 50), Row(-1, 6, 3, 4, 39),
-                    Row(-1, 8, -1, 9, 1)};
+  m.Measurements = {Row(-1, 3, 5, 6, 30), Row(-1, 4, 5, 6, 20), Row(-1, 5, 3, 4, 50),
+                    Row(-1, 6, 3, 4, 39), Row(-1, 8, -1, 9, 1)};
   ScriptedPrompt prompt;
   const auto d = ShowMeanErrors(m, ErrorGrouping::Measurement, prompt);
   ASSERT_TRUE(d);
@@ -90,15 +91,20 @@ TEST(ShowMeanErrors, DerivedEntriesNeedTwoPoleRowsOnOneReceiver) {
   } cases[] = {
       {"poles 1 apart", {Row(-1, 4, 5, 6, 30), Row(-1, 3, 5, 6, 20), Row(5, 6, 3, 4, 10)}, true},
       {"poles 9 apart", {Row(-1, 0, 5, 6, 30), Row(-1, 9, 5, 6, 20), Row(5, 6, 0, 9, 10)}, true},
-      {"different receivers", {Row(-1, 3, 5, 6, 30), Row(-1, 4, 5, 7, 20), Row(5, 6, 3, 4, 10)}, false},
+      {"different receivers",
+       {Row(-1, 3, 5, 6, 30), Row(-1, 4, 5, 7, 20), Row(5, 6, 3, 4, 10)},
+       false},
       {"one dipole row", {Row(2, 3, 5, 6, 30), Row(-1, 4, 5, 6, 20), Row(5, 6, 3, 4, 10)}, false},
-      {"the same pole twice", {Row(-1, 3, 5, 6, 30), Row(-1, 3, 5, 6, 20), Row(5, 6, 3, 3, 10)}, false},
+      {"the same pole twice",
+       {Row(-1, 3, 5, 6, 30), Row(-1, 3, 5, 6, 20), Row(5, 6, 3, 3, 10)},
+       false},
   };
   for (const Case& c : cases) {
     SurveyModel m = LineSurvey(10);
     m.Measurements = c.rows;
     ScriptedPrompt prompt;
-    EXPECT_EQ(ShowMeanErrors(m, ErrorGrouping::Measurement, prompt).has_value(), c.paired) << c.name;
+    EXPECT_EQ(ShowMeanErrors(m, ErrorGrouping::Measurement, prompt).has_value(), c.paired)
+        << c.name;
     EXPECT_EQ(prompt.Messages().size(), c.paired ? 0u : 1u) << c.name;
   }
 }
@@ -130,7 +136,8 @@ TEST(ShowMeanErrors, ByElectrodeCreditsThePresentElectrodesOfTheFirstEntry) {
 TEST(ShowMeanErrors, BySpacingClassesWithinATenthOfAPercent) {
   SurveyModel m = LineSurvey(8);
   m.SpacingClasses = {99};
-  m.Measurements = {With(Row(1, 2, 5, 6, 10), col::Depth, 10), With(Row(5, 6, 1, 2, 11), col::Depth, 10.005),
+  m.Measurements = {With(Row(1, 2, 5, 6, 10), col::Depth, 10),
+                    With(Row(5, 6, 1, 2, 11), col::Depth, 10.005),
                     With(Row(2, 3, 5, 6, 4), col::Depth, 20)};
   ScriptedPrompt prompt;
   const auto d = ShowMeanErrors(m, ErrorGrouping::Spacing, prompt);
@@ -143,13 +150,15 @@ TEST(ShowMeanErrors, BySpacingClassesWithinATenthOfAPercent) {
 
 TEST(ShowMeanErrors, MeasurementBarsAreColouredByWeight) {
   SurveyModel m = LineSurvey(8);
-  m.Measurements = {With(Row(1, 2, 5, 6, 10), col::Weight, 0), With(Row(5, 6, 1, 2, 11), col::Weight, 1),
-                    Row(2, 3, 5, 6, 4), With(Row(2, 4, 5, 6, 4), col::Weight, 0.5)};
+  m.Measurements = {With(Row(1, 2, 5, 6, 10), col::Weight, 0),
+                    With(Row(5, 6, 1, 2, 11), col::Weight, 1), Row(2, 3, 5, 6, 4),
+                    With(Row(2, 4, 5, 6, 4), col::Weight, 0.5)};
   ScriptedPrompt prompt;
   const auto d = ShowMeanErrors(m, ErrorGrouping::Measurement, prompt);
   ASSERT_TRUE(d);
   arofintM ramp;
-  const std::int32_t anchors[] = {bar_colour::Red, bar_colour::Yellow, bar_colour::Green, bar_colour::Blue};
+  const std::int32_t anchors[] = {bar_colour::Red, bar_colour::Yellow, bar_colour::Green,
+                                  bar_colour::Blue};
   ColorRamp(200, anchors, ramp);
   EXPECT_EQ(d->bars[0].colour, bar_colour::Red);
   EXPECT_EQ(d->bars[1].colour, bar_colour::Blue);
@@ -164,7 +173,8 @@ TEST(ShowMeanErrors, NoPairShowsMessage69) {
   } cases[] = {
       {"no reciprocal rows", {Row(1, 2, 5, 6, 10), Row(1, 2, 6, 7, 11)}},
       {"reciprocals without U/I", {Row(1, 2, 5, 6, M), Row(5, 6, 1, 2, M)}},
-      {"a pole row without U/I derives nothing", {Row(-1, 3, 5, 6, M), Row(-1, 4, 5, 6, 20), Row(5, 6, 3, 4, 10)}},
+      {"a pole row without U/I derives nothing",
+       {Row(-1, 3, 5, 6, M), Row(-1, 4, 5, 6, 20), Row(5, 6, 3, 4, 10)}},
       {"empty table", {}},
   };
   for (const Case& c : cases) {
@@ -227,14 +237,16 @@ TEST(ErrorDistributionTitle, MeanErrorCommandTitle) {
   ScriptedPrompt prompt;
   const auto d = ShowMeanErrors(m, ErrorGrouping::Measurement, prompt);
   ASSERT_TRUE(d);
-  EXPECT_EQ(ErrorDistributionTitle(*d, d->overallMean, 3), Message(67) + "1" + Message(68) + " 0.009084, 0/3");
+  EXPECT_EQ(ErrorDistributionTitle(*d, d->overallMean, 3),
+            Message(67) + "1" + Message(68) + " 0.009084, 0/3");
 }
 
 TEST(SelectRowsAboveLine, SelectsTheRowsBehindTheBars) {
   // Electrode numbers are index + 1; the last row was selected before.
   SurveyModel m = LineSurvey(8);
   m.Measurements = {With(Row(0, 1, 2, 3), col::Depth, 1.5), With(Row(-1, 4, 5, 6), col::Depth, 2.5),
-                    With(Row(-1, 5, 6, 7), col::Depth, 2.5000001), With(Row(1, 2, 3, 4), col::Depth, 9)};
+                    With(Row(-1, 5, 6, 7), col::Depth, 2.5000001),
+                    With(Row(1, 2, 3, 4), col::Depth, 9)};
   for (std::size_t i = 0; i < 4; ++i) m.Measurements[i][col::Selected] = i == 3 ? 1 : 0;
   struct Case {
     const char* name;
@@ -242,9 +254,15 @@ TEST(SelectRowsAboveLine, SelectsTheRowsBehindTheBars) {
     std::vector<double> selected;
   } cases[] = {
       {"by electrode number", Bars(ErrorGrouping::Electrode, {{5, 0.5}, {1, 0.1}}), {0, 1, 0, 1}},
-      {"a bar at the line selects nothing", Bars(ErrorGrouping::Electrode, {{5, 0.2}}), {0, 0, 0, 1}},
-      {"by exact pseudo-depth", Bars(ErrorGrouping::Spacing, {{2.5, 0.5}, {1.5, 0.1}}), {0, 1, 0, 1}},
-      {"by measurement", Bars(ErrorGrouping::Measurement, {{1, 0.1}, {2, 0.3}, {3, 0.5}}), {0, 1, 1, 1}},
+      {"a bar at the line selects nothing",
+       Bars(ErrorGrouping::Electrode, {{5, 0.2}}),
+       {0, 0, 0, 1}},
+      {"by exact pseudo-depth",
+       Bars(ErrorGrouping::Spacing, {{2.5, 0.5}, {1.5, 0.1}}),
+       {0, 1, 0, 1}},
+      {"by measurement",
+       Bars(ErrorGrouping::Measurement, {{1, 0.1}, {2, 0.3}, {3, 0.5}}),
+       {0, 1, 1, 1}},
   };
   for (const Case& c : cases) {
     SurveyModel t = m;
@@ -261,7 +279,8 @@ TEST(SelectRowsAboveLine, BarWithoutRowThrowsBeforeChanging) {
   SurveyModel m = LineSurvey(8);
   m.Measurements = {Row(0, 1, 2, 3), Row(0, 1, 2, 4)};
   const MeasurementTable before = m.Measurements;
-  EXPECT_THROW(SelectRowsAboveLine(m, Bars(ErrorGrouping::Measurement, {{1, 1}, {3, 1}}), 0.5), std::out_of_range);
+  EXPECT_THROW(SelectRowsAboveLine(m, Bars(ErrorGrouping::Measurement, {{1, 1}, {3, 1}}), 0.5),
+               std::out_of_range);
   EXPECT_TRUE(testing::SameRows(m.Measurements, before));
 }
 
@@ -292,7 +311,8 @@ std::optional<ErrorDistribution> ReferenceMeanErrors(SurveyModel& model, ErrorGr
   std::vector<RefEntry> entries;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const MeasurementRow& r = rows[i];
-    entries.push_back({r[col::A], r[col::B], r[col::M], r[col::N], r[col::UI], r[col::Depth], static_cast<int>(i), -1});
+    entries.push_back({r[col::A], r[col::B], r[col::M], r[col::N], r[col::UI], r[col::Depth],
+                       static_cast<int>(i), -1});
   }
   for (std::size_t k = 0; k < rows.size(); ++k) {
     const MeasurementRow& rk = rows[k];
@@ -301,10 +321,12 @@ std::optional<ErrorDistribution> ReferenceMeanErrors(SurveyModel& model, ErrorGr
       const MeasurementRow& rj = rows[j];
       if (j == k || rk[col::UI] == M || rj[col::UI] == M) continue;
       if (!SameDipole(rj[col::M], rj[col::N], rk[col::M], rk[col::N])) continue;
-      if (std::min(rj[col::A], rj[col::B]) != -1 || std::min(rk[col::A], rk[col::B]) != -1) continue;
+      if (std::min(rj[col::A], rj[col::B]) != -1 || std::min(rk[col::A], rk[col::B]) != -1)
+        continue;
       const double pj = std::max(rj[col::A], rj[col::B]), pk = std::max(rk[col::A], rk[col::B]);
       if (ElectrodeDistance(Index(pj), Index(pk), el) <= limit && pj < pk) {
-        entries.push_back({pk, pj, rk[col::M], rk[col::N], std::fabs(std::fabs(rk[col::UI]) - std::fabs(rj[col::UI])), 0,
+        entries.push_back({pk, pj, rk[col::M], rk[col::N],
+                           std::fabs(std::fabs(rk[col::UI]) - std::fabs(rj[col::UI])), 0,
                            static_cast<int>(k), static_cast<int>(j)});
       }
     }
@@ -336,12 +358,14 @@ std::optional<ErrorDistribution> ReferenceMeanErrors(SurveyModel& model, ErrorGr
         }
         for (int s : sources) {
           groups[static_cast<std::size_t>(s)].push_back(e);
-          lists[static_cast<std::size_t>(s)].insert(lists[static_cast<std::size_t>(s)].end(), sources.begin(), sources.end());
+          lists[static_cast<std::size_t>(s)].insert(lists[static_cast<std::size_t>(s)].end(),
+                                                    sources.begin(), sources.end());
         }
       } else if (grouping == ErrorGrouping::Spacing) {
         for (int s : {ek.s1, ek.s2}) {
           if (s == -1) continue;
-          const int c = IndexOfValueRel(classes, rows[static_cast<std::size_t>(s)][col::Depth], 0.001);
+          const int c =
+              IndexOfValueRel(classes, rows[static_cast<std::size_t>(s)][col::Depth], 0.001);
           if (c >= 0) groups[static_cast<std::size_t>(c)].push_back(e);
         }
       } else {
@@ -386,7 +410,8 @@ SurveyModel ScatteredSurvey(std::mt19937& rng, int count) {
 
 // Pole-dipole rows on short receivers with reciprocal dipole-dipole checks, and
 // some rows of anything.
-MeasurementTable RandomSurveyRows(std::mt19937& rng, int rowCount, int electrodes, bool shortReceivers) {
+MeasurementTable RandomSurveyRows(std::mt19937& rng, int rowCount, int electrodes,
+                                  bool shortReceivers) {
   std::uniform_int_distribution<int> e(shortReceivers ? 0 : -1, electrodes - 2), pick(0, 9);
   std::uniform_real_distribution<double> value(1, 20);
   const double depths[] = {1, 1.0004, 2, 2.0019, 3, M};
@@ -395,9 +420,19 @@ MeasurementTable RandomSurveyRows(std::mt19937& rng, int rowCount, int electrode
     const int a = e(rng), b = e(rng);
     MeasurementRow r;
     switch (pick(rng)) {
-      case 0: case 1: case 2: case 3: r = Row(-1, a, b, b + 1); break;  // pole-dipole
-      case 4: case 5: r = Row(b, b + 1, a, a + 1); break;                 // dipole check
-      default: r = shortReceivers ? Row(a, a + 1, b, b + 1) : Row(e(rng), a, e(rng), b); break;
+      case 0:
+      case 1:
+      case 2:
+      case 3:
+        r = Row(-1, a, b, b + 1);
+        break;  // pole-dipole
+      case 4:
+      case 5:
+        r = Row(b, b + 1, a, a + 1);
+        break;  // dipole check
+      default:
+        r = shortReceivers ? Row(a, a + 1, b, b + 1) : Row(e(rng), a, e(rng), b);
+        break;
     }
     r[col::UI] = pick(rng) == 0 ? M : pick(rng) == 1 ? 0 : std::round(value(rng));
     r[col::Depth] = depths[pick(rng) % 6];
@@ -408,7 +443,8 @@ MeasurementTable RandomSurveyRows(std::mt19937& rng, int rowCount, int electrode
 }
 
 void ExpectSameDistribution(const std::optional<ErrorDistribution>& got,
-                            const std::optional<ErrorDistribution>& want, const std::string& where) {
+                            const std::optional<ErrorDistribution>& want,
+                            const std::string& where) {
   ASSERT_EQ(got.has_value(), want.has_value()) << where;
   if (!got) return;
   EXPECT_EQ(got->pairCount, want->pairCount) << where;
@@ -426,12 +462,14 @@ TEST(ShowMeanErrors, HashedSearchesMatchTheLiteralScans) {
     const int electrodes = shortReceivers ? (trial % 4 == 0 ? 24 : 8) : 6;
     SurveyModel fast = ScatteredSurvey(rng, electrodes);
     fast.Measurements = RandomSurveyRows(rng, trial % 90, electrodes, shortReceivers);
-    for (ErrorGrouping g : {ErrorGrouping::Spacing, ErrorGrouping::Electrode, ErrorGrouping::Measurement}) {
+    for (ErrorGrouping g :
+         {ErrorGrouping::Spacing, ErrorGrouping::Electrode, ErrorGrouping::Measurement}) {
       SurveyModel slow = fast;
       ScriptedPrompt p1, p2;
       const auto got = ShowMeanErrors(fast, g, p1);
       const auto want = ReferenceMeanErrors(slow, g, p2);
-      const std::string where = "trial " + std::to_string(trial) + ", grouping " + std::to_string(static_cast<int>(g));
+      const std::string where =
+          "trial " + std::to_string(trial) + ", grouping " + std::to_string(static_cast<int>(g));
       ExpectSameDistribution(got, want, where);
       EXPECT_EQ(fast.SpacingClasses, slow.SpacingClasses) << where;
       EXPECT_EQ(p1.Messages(), p2.Messages()) << where;

@@ -59,7 +59,8 @@ inline const arofdoubleM& Currents() {
 inline bool SameRows(const MeasurementTable& a, const MeasurementTable& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::memcmp(a[i].values().data(), b[i].values().data(), sizeof(double) * kRowColumns) != 0) {
+    if (std::memcmp(a[i].values().data(), b[i].values().data(), sizeof(double) * kRowColumns) !=
+        0) {
       return false;
     }
   }
@@ -70,7 +71,8 @@ inline bool SameRows(const MeasurementTable& a, const MeasurementTable& b) {
 inline long FirstDifference(const MeasurementTable& a, const MeasurementTable& b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
-    if (std::memcmp(a[i].values().data(), b[i].values().data(), sizeof(double) * kRowColumns) != 0) {
+    if (std::memcmp(a[i].values().data(), b[i].values().data(), sizeof(double) * kRowColumns) !=
+        0) {
       return static_cast<long>(i);
     }
   }

@@ -35,8 +35,20 @@ TEST(BuildHistogram, Cases) {
   } cases[] = {
       {"decades on the log axis", {10, 100, 1000}, true, true, {0, 20, 39}, 1, 3},
       {"linear axis", {10, 100, 1000}, false, false, {0, 4, 39}, 10, 1000},
-      {"missing and non-finite values are left out", {M, 2, std::nan(""), 4, inf}, false, false, {0, 39}, 2, 4},
-      {"values at or below 0 are left out of the log axis", {-5, 0, 10, 1000}, true, true, {0, 39}, 1, 3},
+      {"missing and non-finite values are left out",
+       {M, 2, std::nan(""), 4, inf},
+       false,
+       false,
+       {0, 39},
+       2,
+       4},
+      {"values at or below 0 are left out of the log axis",
+       {-5, 0, 10, 1000},
+       true,
+       true,
+       {0, 39},
+       1,
+       3},
       {"nothing positive: linear axis", {-5, 0, -1}, true, false, {0, 31, 39}, -5, 0},
   };
   for (const Case& c : cases) {
@@ -59,7 +71,8 @@ TEST(BuildHistogram, BinPositions) {
 
   const auto lin = BuildHistogram(std::vector<double>{0, 39}, false);
   ASSERT_TRUE(lin);
-  for (int b = 0; b < kHistogramBins; ++b) EXPECT_DOUBLE_EQ(lin->positions[static_cast<std::size_t>(b)], b);
+  for (int b = 0; b < kHistogramBins; ++b)
+    EXPECT_DOUBLE_EQ(lin->positions[static_cast<std::size_t>(b)], b);
 }
 
 TEST(BuildHistogram, EqualValuesFallIntoTheMiddleBin) {

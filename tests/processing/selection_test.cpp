@@ -23,7 +23,8 @@ TEST(IsRowSelected, LowByteOfTheRoundedFlag) {
   struct Case {
     double flag;
     bool selected;
-  } cases[] = {{1, true}, {0, false}, {M, false}, {0.6, true}, {1.5, false}, {257, true}, {-255, true}, {2, false}};
+  } cases[] = {{1, true},    {0, false},  {M, false},   {0.6, true},
+               {1.5, false}, {257, true}, {-255, true}, {2, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(IsRowSelected(With(MeasurementRow(), col::Selected, c.flag)), c.selected) << c.flag;
   }
@@ -35,16 +36,21 @@ TEST(PopupElectrodeAt, OnlyRightClicksOnDataCells) {
     bool right;
     std::optional<int> electrode;
   } cases[] = {
-      {3, 1, true, 2}, {1, 4, true, 0}, {0, 2, true, std::nullopt}, {2, 0, true, std::nullopt},
+      {3, 1, true, 2},
+      {1, 4, true, 0},
+      {0, 2, true, std::nullopt},
+      {2, 0, true, std::nullopt},
       {3, 1, false, std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(PopupElectrodeAt(c.row, c.column, c.right), c.electrode) << c.row << "," << c.column;
+  for (const Case& c : cases)
+    EXPECT_EQ(PopupElectrodeAt(c.row, c.column, c.right), c.electrode) << c.row << "," << c.column;
 }
 
 TEST(SelectRowsWithElectrode, ReplacesTheSelection) {
-  const MeasurementTable rows = {With(Row(7, 8, 1, 2), col::Selected, 0), With(Row(1, 7, 3, 4), col::Selected, 0),
-                                 With(Row(1, 2, 7, 9), col::Selected, 1), With(Row(1, 2, 3, 4), col::Selected, 1),
-                                 Row(-1, 3, 4, 7)};
+  const MeasurementTable rows = {With(Row(7, 8, 1, 2), col::Selected, 0),
+                                 With(Row(1, 7, 3, 4), col::Selected, 0),
+                                 With(Row(1, 2, 7, 9), col::Selected, 1),
+                                 With(Row(1, 2, 3, 4), col::Selected, 1), Row(-1, 3, 4, 7)};
   struct Case {
     ElectrodeRole role;
     std::vector<double> selected;
@@ -64,7 +70,8 @@ TEST(SelectRowsWithElectrode, ReplacesTheSelection) {
 TEST(DeleteSelectedRows, RemovesAndReports) {
   SurveyModel m;
   m.Measurements = {With(Row(0, 1, 2, 3, 10), col::Selected, 1), Row(0, 1, 2, 4, 11),
-                    With(Row(0, 1, 2, 5, 12), col::Selected, 1), With(Row(0, 1, 2, 6, 13), col::Selected, 0)};
+                    With(Row(0, 1, 2, 5, 12), col::Selected, 1),
+                    With(Row(0, 1, 2, 6, 13), col::Selected, 0)};
   m.RegroupPending = false;
   ScriptedPrompt prompt;
   const DeletionResult r = DeleteSelectedRows(m, prompt);
@@ -130,7 +137,8 @@ TEST(DeleteHiddenCurves, RowWithoutCurveThrows) {
   SurveyModel m;
   m.ViewMode = 2;
   m.GraphGrouping = 0;
-  m.Measurements = {With(Row(0, 1, 2, 3), col::SpacingGroup, 0), With(Row(0, 1, 2, 3), col::SpacingGroup, 5)};
+  m.Measurements = {With(Row(0, 1, 2, 3), col::SpacingGroup, 0),
+                    With(Row(0, 1, 2, 3), col::SpacingGroup, 5)};
   const std::vector<CurveState> curves = {{false, 1}};
   EXPECT_THROW(DeleteHiddenCurves(m, curves), std::out_of_range);
   EXPECT_EQ(m.Measurements.size(), 2u);

@@ -57,7 +57,8 @@ TEST(ConvertToSymmetric, CombinesMirrorPoleRows) {
 
 TEST(ConvertToSymmetric, DropsUnpairedPoleRowsAndKeepsDipoleRows) {
   SurveyModel m = LineSurvey(20);
-  m.Measurements = {Row(-1, 3, 10, 11, 5), Row(2, 3, 6, 7, 9), Row(-1, 17, 10, 11, 7), Row(-1, 4, 12, 13, 2)};
+  m.Measurements = {Row(-1, 3, 10, 11, 5), Row(2, 3, 6, 7, 9), Row(-1, 17, 10, 11, 7),
+                    Row(-1, 4, 12, 13, 2)};
   for (MeasurementRow& r : m.Measurements) r[col::ArrayCode] = 77;
   ConvertToSymmetric(m, Currents());
   ASSERT_EQ(m.Measurements.size(), 1u);
@@ -82,10 +83,12 @@ TEST(ConvertToSymmetric, ValuesOfIncompletePairs) {
   } cases[] = {
       {"one U/I missing", left, With(right, col::UI, M), M, M, M},
       {"one voltage: the sum of U/I stays", WithVoltage(left, 5, 1), right, 1.2, M, M},
-      {"both voltages at one current", WithVoltage(left, 5, 1), WithVoltage(right, 7, 1), 1.2, 12, M},
+      {"both voltages at one current", WithVoltage(left, 5, 1), WithVoltage(right, 7, 1), 1.2, 12,
+       M},
       {"voltages at different currents follow the summed U/I", WithVoltage(left, 5, 1),
        WithVoltage(With(right, col::UI, 0.35), 7, 2), 0.85, 8.5, M},
-      {"weights averaged", With(left, col::Weight, 0.4), With(right, col::Weight, 0.8), 1.2, M, 0.6000000000000001},
+      {"weights averaged", With(left, col::Weight, 0.4), With(right, col::Weight, 0.8), 1.2, M,
+       0.6000000000000001},
       {"one weight", With(left, col::Weight, 0.4), right, 1.2, M, 0.4},
   };
   for (const Case& c : cases) {
@@ -108,14 +111,16 @@ TEST(ConvertToSymmetric, RepeatedPoleRowsAreNotCombinedWithEachOther) {
   m.Measurements = {Row(-1, 3, 10, 11, 5), Row(-1, 18, 10, 11, 7), Row(-1, 3, 10, 11, 6)};
   ConvertToSymmetric(m, Currents());
   ASSERT_EQ(m.Measurements.size(), 2u);
-  for (const auto& e : Electrodes(m.Measurements)) EXPECT_EQ(e, (std::array<double, 4>{3, 18, 10, 11}));
+  for (const auto& e : Electrodes(m.Measurements))
+    EXPECT_EQ(e, (std::array<double, 4>{3, 18, 10, 11}));
   EXPECT_EQ(m.Measurements[0][col::UI], 12);
   EXPECT_EQ(m.Measurements[1][col::UI], 13);
 }
 
 TEST(ConvertToSymmetric, FailureLeavesTheTableAlone) {
   SurveyModel m = LineSurvey(20);
-  m.Measurements = {Row(-1, 3, 10, 11, 5), With(Row(-1, 18, 10, 11, 7), col::Profile, 3), Row(2, 3, 4, 5, 1)};
+  m.Measurements = {Row(-1, 3, 10, 11, 5), With(Row(-1, 18, 10, 11, 7), col::Profile, 3),
+                    Row(2, 3, 4, 5, 1)};
   m.Measurements[2][col::Profile] = 9;
   const MeasurementTable before = m.Measurements;
   EXPECT_THROW(ConvertToSymmetric(m, Currents()), std::out_of_range);
@@ -127,7 +132,8 @@ MeasurementRow Spaced(MeasurementRow r, double group) { return With(r, col::Spac
 
 TEST(MergeSpacingWithNext, FourAndThreeMillivoltsMakeSeven) {
   SurveyModel m = LineSurvey(10);
-  m.Measurements = {Spaced(WithVoltage(Row(1, 2, 5, 6), 4, 1), 2), Spaced(WithVoltage(Row(1, 2, 6, 7), 3, 1), 3),
+  m.Measurements = {Spaced(WithVoltage(Row(1, 2, 5, 6), 4, 1), 2),
+                    Spaced(WithVoltage(Row(1, 2, 6, 7), 3, 1), 3),
                     Spaced(WithVoltage(Row(3, 4, 8, 9), 3, 1), 2)};
   Settle(m);
   for (MeasurementRow& r : m.Measurements) r[col::ArrayCode] = 77;
@@ -155,13 +161,15 @@ TEST(MergeSpacingWithNext, Cases) {
     std::vector<double> ui, weight;
   } cases[] = {
       {"a smaller neighbour merges by the fallback rule",
-       {Spaced(With(Row(1, 2, 5, 6, 1), col::Weight, 0.4), 1), Spaced(With(Row(2, 1, 6, 7, 2), col::Weight, 0.8), 2)},
+       {Spaced(With(Row(1, 2, 5, 6, 1), col::Weight, 0.4), 1),
+        Spaced(With(Row(2, 1, 6, 7, 2), col::Weight, 0.8), 2)},
        2,
        {{2, 1, 5, 7}},
        {3},
        {0.6000000000000001}},
       {"the larger spacing keeps the weight",
-       {Spaced(With(Row(1, 2, 5, 6, 1), col::Weight, 0.4), 2), Spaced(With(Row(2, 1, 6, 7, 2), col::Weight, 0.8), 3)},
+       {Spaced(With(Row(1, 2, 5, 6, 1), col::Weight, 0.4), 2),
+        Spaced(With(Row(2, 1, 6, 7, 2), col::Weight, 0.8), 3)},
        2,
        {{1, 2, 5, 7}},
        {3},
@@ -179,7 +187,8 @@ TEST(MergeSpacingWithNext, Cases) {
        {M},
        {M}},
       {"a larger neighbour is taken even when already merged",
-       {Spaced(Row(1, 2, 5, 6, 1), 2), Spaced(Row(1, 2, 6, 7, 2), 3), Spaced(Row(1, 2, 7, 8, 4), 2)},
+       {Spaced(Row(1, 2, 5, 6, 1), 2), Spaced(Row(1, 2, 6, 7, 2), 3),
+        Spaced(Row(1, 2, 7, 8, 4), 2)},
        2,
        {{1, 2, 5, 7}, {1, 2, 6, 8}},
        {3, 6},
@@ -213,8 +222,9 @@ bool SameDipole(double a, double b, double c, double d) {
 }
 bool IsPole(const MeasurementRow& r) { return std::min(r[col::A], r[col::B]) == -1; }
 
-MeasurementTable Finish(const SurveyModel& model, const MeasurementTable& work, const std::vector<bool>& consumed,
-                        const std::vector<bool>& changed, bool classifyAll) {
+MeasurementTable Finish(const SurveyModel& model, const MeasurementTable& work,
+                        const std::vector<bool>& consumed, const std::vector<bool>& changed,
+                        bool classifyAll) {
   MeasurementTable out;
   std::vector<bool> was;
   for (std::size_t i = 0; i < work.size(); ++i) {
@@ -226,7 +236,8 @@ MeasurementTable Finish(const SurveyModel& model, const MeasurementTable& work, 
     const double ui = out[k][col::UI];
     ComputeRowGeometry(k, out, model.Electrodes, model.Profiles, Currents());
     if (was[k]) processing_detail::KeepTransferResistance(out[k], ui, Currents());
-    if (classifyAll || was[k]) out[k][col::ArrayCode] = ClassifyArray(k, out, model.Electrodes, model.Profiles);
+    if (classifyAll || was[k])
+      out[k][col::ArrayCode] = ClassifyArray(k, out, model.Electrodes, model.Profiles);
   }
   return out;
 }
@@ -241,9 +252,12 @@ void ReferenceSymmetric(SurveyModel& model) {
     if (consumed[i] || !IsPole(ri)) continue;
     for (std::size_t j = 0; j < n; ++j) {
       const MeasurementRow& rj = before[j];
-      if (j == i || !IsPole(rj) || !SameDipole(ri[col::M], ri[col::N], rj[col::M], rj[col::N])) continue;
+      if (j == i || !IsPole(rj) || !SameDipole(ri[col::M], ri[col::N], rj[col::M], rj[col::N]))
+        continue;
       const double pi = std::max(ri[col::A], ri[col::B]), pj = std::max(rj[col::A], rj[col::B]);
-      if (std::fabs(pi - (ri[col::M] + ri[col::N]) / 2) != std::fabs(pj - (rj[col::M] + rj[col::N]) / 2)) continue;
+      if (std::fabs(pi - (ri[col::M] + ri[col::N]) / 2) !=
+          std::fabs(pj - (rj[col::M] + rj[col::N]) / 2))
+        continue;
       if (pi == pj) continue;
       MeasurementRow& o = work[i];
       o[col::A] = pi;
@@ -252,8 +266,9 @@ void ReferenceSymmetric(SurveyModel& model) {
       o[col::Rho] = M;
       o[col::UI] = ri[col::UI] != M && rj[col::UI] != M ? ri[col::UI] + rj[col::UI] : M;
       o[col::U] = ri[col::U] != M && rj[col::U] != M ? ri[col::U] + rj[col::U] : M;
-      o[col::Weight] = ri[col::Weight] != M && rj[col::Weight] != M ? (ri[col::Weight] + rj[col::Weight]) * 0.5
-                                                                     : ri[col::Weight];
+      o[col::Weight] = ri[col::Weight] != M && rj[col::Weight] != M
+                           ? (ri[col::Weight] + rj[col::Weight]) * 0.5
+                           : ri[col::Weight];
       changed[i] = true;
       consumed[j] = true;
     }
@@ -266,7 +281,8 @@ void ReferenceSymmetric(SurveyModel& model) {
 
 bool Neighbours(const MeasurementRow& x, const MeasurementRow& y) {
   return SameDipole(x[col::A], x[col::B], y[col::A], y[col::B]) &&
-         (x[col::M] == y[col::M] || x[col::M] == y[col::N] || x[col::N] == y[col::N] || x[col::N] == y[col::M]);
+         (x[col::M] == y[col::M] || x[col::M] == y[col::N] || x[col::N] == y[col::N] ||
+          x[col::N] == y[col::M]);
 }
 
 void ReferenceMerge(SurveyModel& model, int s) {
@@ -295,7 +311,8 @@ void ReferenceMerge(SurveyModel& model, int s) {
     a[col::U] = a[col::U] != M && b[col::U] != M ? a[col::U] + b[col::U] : M;
     a[col::UI] = a[col::UI] != M && b[col::UI] != M ? a[col::UI] + b[col::UI] : M;
     a[col::Rho] = M;
-    if (!larger && a[col::Weight] != M && b[col::Weight] != M) a[col::Weight] = (a[col::Weight] + b[col::Weight]) * 0.5;
+    if (!larger && a[col::Weight] != M && b[col::Weight] != M)
+      a[col::Weight] = (a[col::Weight] + b[col::Weight]) * 0.5;
     changed[i] = true;
     consumed[j] = true;
   }
@@ -307,7 +324,8 @@ MeasurementTable RandomRows(std::mt19937& rng, int count, int electrodes) {
   std::uniform_real_distribution<double> value(0.5, 20);
   MeasurementTable t;
   for (int k = 0; k < count; ++k) {
-    MeasurementRow r = pick(rng) < 6 ? Row(-1, e(rng), e(rng), e(rng)) : Row(e(rng), e(rng), e(rng), e(rng));
+    MeasurementRow r =
+        pick(rng) < 6 ? Row(-1, e(rng), e(rng), e(rng)) : Row(e(rng), e(rng), e(rng), e(rng));
     if (pick(rng) > 0) r[col::UI] = value(rng);
     if (pick(rng) < 4) r = WithVoltage(r, value(rng), current(rng));
     if (pick(rng) < 5) r[col::Weight] = pick(rng) / 9.0;
@@ -327,7 +345,8 @@ TEST(SymmetricAndMerge, HashedSearchesMatchTheLiteralScans) {
     const std::size_t before = fast.Measurements.size();
     ConvertToSymmetric(fast, Currents());
     ReferenceSymmetric(slow);
-    ASSERT_EQ(testing::FirstDifference(fast.Measurements, slow.Measurements), -1) << "symmetric, trial " << trial;
+    ASSERT_EQ(testing::FirstDifference(fast.Measurements, slow.Measurements), -1)
+        << "symmetric, trial " << trial;
 
     const int s = trial % 4;
     SurveyModel a = slow;
@@ -336,7 +355,8 @@ TEST(SymmetricAndMerge, HashedSearchesMatchTheLiteralScans) {
     const std::size_t rows = a.Measurements.size();
     MergeSpacingWithNext(a, s, Currents());
     ReferenceMerge(b, s);
-    ASSERT_EQ(testing::FirstDifference(a.Measurements, b.Measurements), -1) << "merge, trial " << trial;
+    ASSERT_EQ(testing::FirstDifference(a.Measurements, b.Measurements), -1)
+        << "merge, trial " << trial;
     removed[0] += before - fast.Measurements.size();
     removed[1] += rows - a.Measurements.size();
   }

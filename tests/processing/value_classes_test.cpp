@@ -12,19 +12,26 @@ namespace tarv {
 namespace {
 
 bool SameBits(const arofdoubleM& a, const arofdoubleM& b) {
-  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }
 
 // Values that crowd the tolerances, with the odd special value.
 double Draw(std::mt19937& rng, double scale) {
   std::uniform_int_distribution<int> pick(0, 199), grid(-400, 400);
   switch (pick(rng)) {
-    case 0: return std::numeric_limits<double>::quiet_NaN();
-    case 1: return std::numeric_limits<double>::infinity();
-    case 2: return -std::numeric_limits<double>::infinity();
-    case 3: return MissingValue;
-    case 4: return -0.0;
-    default: return grid(rng) * scale;
+    case 0:
+      return std::numeric_limits<double>::quiet_NaN();
+    case 1:
+      return std::numeric_limits<double>::infinity();
+    case 2:
+      return -std::numeric_limits<double>::infinity();
+    case 3:
+      return MissingValue;
+    case 4:
+      return -0.0;
+    default:
+      return grid(rng) * scale;
   }
 }
 
