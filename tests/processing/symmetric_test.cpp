@@ -216,6 +216,19 @@ TEST(MergeSpacingWithNext, HalfAVoltageIsDropped) {
   EXPECT_DOUBLE_EQ(m.Measurements[0][col::UI], 0.9);
 }
 
+TEST(MergeSpacingWithNext, OldResistivityGivesNoUIForTheLongerDipole) {
+  // The short dipole's resistivity would turn into a U/I of the merged row when the
+  // sum of the U/I values is missing.
+  SurveyModel m = LineSurvey(10);
+  m.Measurements = {Spaced(Row(1, 2, 5, 6, 1), 2), Spaced(Row(1, 2, 6, 7, M), 3)};
+  Settle(m);
+  ASSERT_NE(m.Measurements[0][col::Rho], M);
+  MergeSpacingWithNext(m, 2, Currents());
+  ASSERT_EQ(m.Measurements.size(), 1u);
+  EXPECT_EQ(m.Measurements[0][col::UI], M);
+  EXPECT_EQ(m.Measurements[0][col::Rho], M);
+}
+
 // The searches taken literally: every row against every other row.
 bool SameDipole(double a, double b, double c, double d) {
   return std::min(a, b) == std::min(c, d) && std::max(a, b) == std::max(c, d);
