@@ -1,0 +1,283 @@
+#include "display/graph_grouping.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "display/list_indexes.h"
+#include "model/geometry.h"
+#include "platform/rounding.h"
+
+namespace tarv {
+
+namespace {
+
+bool Present(double v) { return v != MissingValue; }
+
+bool ElectrodePresent(double v) { return RoundToInt32Or(v, INT32_MIN) != -1; }
+
+double Midpoint(const MeasurementRow& row, int first, int second,
+                std::span<const elecrec> electrodes, std::span<const apr> profiles) {
+  const bool hasFirst = ElectrodePresent(row[first]);
+  const bool hasSecond = ElectrodePresent(row[second]);
+  const double p = row[col::Profile];
+  if (hasFirst && hasSecond) {
+    return (ElectrodeToProfileOrigin(row[first], p, electrodes, profiles) +
+            ElectrodeToProfileOrigin(row[second], p, electrodes, profiles)) /
+           2;
+  }
+  if (hasFirst) return ElectrodeToProfileOrigin(row[first], p, electrodes, profiles);
+  if (hasSecond) return ElectrodeToProfileOrigin(row[second], p, electrodes, profiles);
+  return 0.0;
+}
+
+// A pair's electrodes as the list keeps them; a value that is no integer at all
+// becomes INT32_MIN, so that such rows still share one pair.
+IndexPair PairOf(const MeasurementRow& row, int first, int second) {
+  return {RoundToInt32Or(row[first], INT32_MIN), RoundToInt32Or(row[second], INT32_MIN)};
+}
+
+std::uint64_t PairKey(IndexPair p) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.first)) << 32) |
+         static_cast<std::uint32_t>(p.second);
+}
+
+// Pairs sort by their lower electrode when both are present, else by the one there.
+std::int32_t PairSortKey(IndexPair p) {
+  if (p.first != -1 && p.second != -1) return std::min(p.first, p.second);
+  return std::max(p.first, p.second);
+}
+
+// Distinct pairs in order of first appearance, stably sorted; writes each row's pair
+// index into `column`.
+std::vector<IndexPair> GroupPairs(MeasurementTable& rows, int first, int second, int column) {
+  std::vector<IndexPair> pairs;
+  std::vector<int> rowPair(rows.size());
+  std::unordered_map<std::uint64_t, int> seen;
+  seen.reserve(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const IndexPair p = PairOf(rows[i], first, second);
+    auto [it, inserted] = seen.try_emplace(PairKey(p), static_cast<int>(pairs.size()));
+    if (inserted) pairs.push_back(p);
+    rowPair[i] = it->second;
+  }
+  std::vector<int> order(pairs.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return PairSortKey(pairs[static_cast<std::size_t>(a)]) <
+           PairSortKey(pairs[static_cast<std::size_t>(b)]);
+  });
+  std::vector<int> rank(pairs.size());
+  std::vector<IndexPair> sorted(pairs.size());
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    rank[static_cast<std::size_t>(order[k])] = static_cast<int>(k);
+    sorted[k] = pairs[static_cast<std::size_t>(order[k])];
+  }
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    rows[i][column] = rank[static_cast<std::size_t>(rowPair[i])];
+  }
+  return sorted;
+}
+
+// Ascending by the first component, equal ones in list order. A NaN key never
+// moves and nothing passes it: the stretches between NaNs sort on their own.
+void SortSpacingKeys(arofcomplexM& keys) {
+  auto begin = keys.begin();
+  while (begin != keys.end()) {
+    auto end = std::find_if(begin, keys.end(), [](const ComplexValue& k) { return std::isnan(k.re); });
+    std::stable_sort(begin, end, [](const ComplexValue& a, const ComplexValue& b) { return a.re < b.re; });
+    begin = end == keys.end() ? end : end + 1;
+  }
+}
+
+void GroupSpacings(SurveyModel& model) {
+  MeasurementTable& rows = model.Measurements;
+  arofcomplexM rowKeys(rows.size());
+  PointListIndex firstSeen(kSpacingKeyTolerance);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    rowKeys[i] = {std::log(std::fabs(rows[i][col::K])), rows[i][col::MnClass]};
+    firstSeen.AddUnique(rowKeys[i]);
+  }
+  arofcomplexM keys = firstSeen.points();
+  SortSpacingKeys(keys);
+  PointListIndex sorted(kSpacingKeyTolerance);
+  model.Spacings.clear();
+  for (const ComplexValue& k : keys) {
+    sorted.Add(k);
+    model.Spacings.push_back(k.re);
+  }
+  for (std::size_t i = 0; i < rows.size(); ++i) rows[i][col::SpacingGroup] = sorted.Find(rowKeys[i]);
+}
+
+// A table of MissingValue with a few cells filled: cell (row, column) by key.
+class SparseTable {
+ public:
+  explicit SparseTable(std::size_t expected) { cells_.reserve(expected); }
+
+  // The running pairwise mean of the values put into a cell; a cell holding
+  // MissingValue counts as empty, as in the full table.
+  void Put(int row, int column, double v) {
+    auto [it, inserted] = cells_.try_emplace(Key(row, column), v);
+    if (!inserted) it->second = Present(it->second) ? (v + it->second) / 2 : v;
+  }
+
+  // Median of every table row of `length` columns; MissingValue for empty rows.
+  arofdoubleM RowMedians(int rowCount, int length) const {
+    // Cells bucketed by table row; MedianOfSparseList orders each row itself.
+    std::vector<int> start(static_cast<std::size_t>(rowCount) + 1, 0);
+    for (const auto& cell : cells_) ++start[static_cast<std::size_t>(cell.first >> 32) + 1];
+    for (std::size_t r = 1; r < start.size(); ++r) start[r] += start[r - 1];
+    std::vector<std::pair<int, double>> byRow(cells_.size());
+    std::vector<int> fill(start.begin(), start.end() - 1);
+    for (const auto& [key, v] : cells_) {
+      const int column = static_cast<int>(key & 0xFFFFFFFFu);
+      byRow[static_cast<std::size_t>(fill[static_cast<std::size_t>(key >> 32)]++)] = {column, v};
+    }
+    arofdoubleM medians(static_cast<std::size_t>(rowCount), MissingValue);
+    std::vector<std::pair<int, double>> entries;
+    for (std::size_t r = 0; r + 1 < start.size(); ++r) {
+      if (start[r] == start[r + 1]) continue;
+      entries.assign(byRow.begin() + start[r], byRow.begin() + start[r + 1]);
+      medians[r] = MedianOfSparseList(entries, length);
+    }
+    return medians;
+  }
+
+ private:
+  static std::uint64_t Key(int row, int column) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(row)) << 32) |
+           static_cast<std::uint32_t>(column);
+  }
+  std::unordered_map<std::uint64_t, double> cells_;
+};
+
+// Classes without a reference value take the one of the nearest class that has one
+// (the first of equally near classes); distances of 1e19 and more do not count.
+void FillReferenceGaps(arofdoubleM& reference, const arofdoubleM& positions) {
+  const arofdoubleM known = reference;
+  std::vector<std::pair<double, int>> byPosition;
+  for (std::size_t q = 0; q < known.size(); ++q) {
+    if (Present(known[q]) && std::isfinite(positions[q])) {
+      byPosition.emplace_back(positions[q], static_cast<int>(q));
+    }
+  }
+  std::sort(byPosition.begin(), byPosition.end());
+  for (std::size_t p = 0; p < reference.size(); ++p) {
+    const double x = positions[p];
+    if (Present(reference[p]) || !std::isfinite(x)) continue;
+    const auto split = std::lower_bound(byPosition.begin(), byPosition.end(), std::pair{x, -1});
+    // Rounded distances never shrink outward from x, so the nearest on each side
+    // is the least there; equal distances further out are walked for the lowest
+    // class number.
+    double best = 1e19;
+    if (split != byPosition.end()) best = std::min(best, std::fabs(split->first - x));
+    if (split != byPosition.begin()) best = std::min(best, std::fabs(std::prev(split)->first - x));
+    if (!(best < 1e19)) continue;
+    int chosen = INT32_MAX;
+    for (auto it = split; it != byPosition.end() && std::fabs(it->first - x) == best; ++it) {
+      chosen = std::min(chosen, it->second);
+    }
+    for (auto it = split; it != byPosition.begin() && std::fabs(std::prev(it)->first - x) == best;
+         --it) {
+      chosen = std::min(chosen, std::prev(it)->second);
+    }
+    reference[p] = known[static_cast<std::size_t>(chosen)];
+  }
+}
+
+}  // namespace
+
+double SourceMidpoint(const MeasurementRow& row, std::span<const elecrec> electrodes,
+                      std::span<const apr> profiles) {
+  return Midpoint(row, col::A, col::B, electrodes, profiles);
+}
+
+double ReceiverMidpoint(const MeasurementRow& row, std::span<const elecrec> electrodes,
+                        std::span<const apr> profiles) {
+  return Midpoint(row, col::M, col::N, electrodes, profiles);
+}
+
+void GroupRowsForGraphs(SurveyModel& model, const GraphControls& controls,
+                        arofdoubleM& curveFactors) {
+  GroupSpacings(model);
+  model.AbPairs = GroupPairs(model.Measurements, col::A, col::B, col::AbGroup);
+  model.MnPairs = GroupPairs(model.Measurements, col::M, col::N, col::MnGroup);
+  if (model.RegroupPending) NormaliseGraphCurves(model, controls, curveFactors);
+}
+
+void NormaliseGraphCurves(SurveyModel& model, const GraphControls& controls,
+                          arofdoubleM& curveFactors) {
+  const int g = model.GraphGrouping;
+  if ((g != grouping::JointIsoSource && g != grouping::JointIsoReceiver) || !controls.normalise) {
+    return;
+  }
+  const bool sources = g == grouping::JointIsoSource;
+  const int first = sources ? col::A : col::M;
+  const int second = sources ? col::B : col::N;
+  const int abscissa = sources ? col::ReceiverX : col::SourceX;
+  const int pairColumn = sources ? col::AbGroup : col::MnGroup;
+  const int pairCount = static_cast<int>(sources ? model.AbPairs.size() : model.MnPairs.size());
+  const MeasurementTable& rows = model.Measurements;
+  const std::size_t n = rows.size();
+
+  // 1. Position classes: where the row lies relative to its curve's midpoint.
+  double centre = 0.0;
+  if (n > 0) {
+    const apr& active = model.ProfileAt(controls.activeProfile);
+    centre = (active.startPos + active.endPos) / 2;
+  }
+  ValueListIndex positions(kPositionClassTolerance);
+  std::vector<int> rowClass(n);
+  std::vector<int> rowPair(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const MeasurementRow& row = rows[i];
+    const double m = Midpoint(row, first, second, model.Electrodes, model.Profiles);
+    rowClass[i] = positions.IndexOf(row[abscissa] - (m - centre));
+    const std::int32_t s = row.Int(pairColumn);
+    if (s < 0 || s >= pairCount) {
+      throw std::out_of_range("Row " + std::to_string(i) + ": pair index out of range (expected 0.." +
+                              std::to_string(pairCount - 1) + "); group the rows first");
+    }
+    rowPair[i] = s;
+  }
+  const int classCount = static_cast<int>(positions.size());
+
+  // 2. Reference level per class: the median over the pairs of each pair's mean
+  //    log U/I there.
+  SparseTable logs(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double ui = rows[i][col::UI];
+    if (Present(ui)) logs.Put(rowClass[i], rowPair[i], std::log(std::fabs(ui)));
+  }
+  arofdoubleM reference = logs.RowMedians(classCount, pairCount);
+  for (double& v : reference) {
+    if (Present(v)) v = std::exp(v);
+  }
+  FillReferenceGaps(reference, positions.values());
+
+  // 3. Each pair's ratio to the reference, median over its classes.
+  SparseTable ratios(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double ui = rows[i][col::UI];
+    const double v = reference[static_cast<std::size_t>(rowClass[i])];
+    if (Present(ui) && Present(v)) ratios.Put(rowPair[i], rowClass[i], ui / v);
+  }
+  const arofdoubleM medians = ratios.RowMedians(pairCount, classCount);
+  arofdoubleM factors(static_cast<std::size_t>(pairCount), 1.0);
+  for (std::size_t s = 0; s < factors.size(); ++s) {
+    if (!Present(medians[s])) continue;
+    const double f = 1 / medians[s];
+    // A zero or unbounded ratio gives no usable factor.
+    if (std::isfinite(f) && f != 0) factors[s] = f;
+  }
+
+  for (std::size_t i = 0; i < n; ++i) model.Measurements[i][col::PositionClass] = rowClass[i];
+  curveFactors = std::move(factors);
+}
+
+}  // namespace tarv

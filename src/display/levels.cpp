@@ -1,0 +1,301 @@
+// Contour levels and their colours, level files and named colours.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <system_error>
+
+#include "display/section.h"
+#include "model/number_text.h"
+#include "platform/cp1251.h"
+#include "platform/file_io.h"
+#include "platform/rounding.h"
+#include "platform/text_lines.h"
+
+namespace tarv {
+namespace {
+
+// The power of ten a level is rounded to: not coarser than its distance to the
+// neighbouring level nor than the level itself, and never below the resolution of
+// the level's own digits. Levels that coincide (a zero gap) are rounded at that
+// finest step when snapping, so they stay where they are; a label ignores such a
+// gap, as it does a gap that is undefined or negative (levels from a file).
+int LevelStepExponent(double gap, double level, bool snapping) {
+  const double own = std::floor(std::log10(std::fabs(level)));
+  double e = own;
+  if (gap > 0.0 && std::isfinite(gap)) {
+    e = std::min(std::floor(std::log10(gap)), own);
+  } else if (gap == 0.0 && snapping) {
+    e = -std::numeric_limits<double>::infinity();
+  }
+  e = std::max(e, own - 15.0);
+  if (!std::isfinite(e)) return 0;
+  return static_cast<int>(e);
+}
+
+double SnapToStep(double level, int e) {
+  const double step = std::pow(10.0, e);
+  return step * RoundHalfEven(level / step);
+}
+
+// Blanks inside double quotes become "_", then every quote a blank.
+std::string ApplyQuoteRule(std::string_view line) {
+  std::string out;
+  out.reserve(line.size());
+  bool inside = false;
+  for (char ch : line) {
+    if (ch == '"') {
+      inside = !inside;
+      out.push_back(' ');
+    } else if (inside && ch == ' ') {
+      out.push_back('_');
+    } else {
+      out.push_back(ch);
+    }
+  }
+  return out;
+}
+
+bool ParseWholeNumber(std::string_view text, std::int32_t& value) {
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+  }
+  auto res = std::from_chars(text.data(), text.data() + text.size(), value);
+  return res.ec == std::errc() && res.ptr == text.data() + text.size();
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+}  // namespace
+
+std::optional<std::int32_t> PseudoSectionData::ColorFromName(std::string_view token) const {
+  std::string name(token);
+  std::replace(name.begin(), name.end(), '_', ' ');
+  for (const cref& c : FColorNames) {
+    if (c.Name == name) return c.Color;
+  }
+  for (char& ch : name) {
+    if (ch == 'R' || ch == 'G' || ch == 'B') ch = ' ';
+  }
+  arofintM rgb;
+  SplitInts(name, 0, rgb);
+  if (rgb.size() < 3) return std::nullopt;
+  for (int k = 0; k < 3; ++k) {
+    if (rgb[k] < 0 || rgb[k] > 255) return std::nullopt;
+  }
+  return RgbColor(rgb[0], rgb[1], rgb[2]);
+}
+
+bool PseudoSectionData::ReadColorNames(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return false;
+  std::string bytes;
+  if (Status st = ReadWholeFile(file, bytes); !st) {
+    Show(st.message() + "; no named colours are used.");
+    return true;
+  }
+  const std::string text = Cp1251ToUtf8(bytes);
+  std::vector<cref> names = FColorNames;
+  LineReader reader(text);
+  std::string_view line;
+  bool started = false;
+  arofintM rgb;
+  while (reader.Next(line)) {
+    if (!started) {
+      started = line.find("[Colors]") != std::string_view::npos;
+      continue;
+    }
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    SplitInts(line.substr(eq + 1), 0, rgb);
+    const bool ok =
+        rgb.size() >= 3 && std::all_of(rgb.begin(), rgb.begin() + 3,
+                                       [](std::int32_t c) { return c >= 0 && c <= 255; });
+    if (!ok) {
+      Show("Colour file " + file.string() + ", line " + std::to_string(reader.LineNumber()) +
+           ": expected name=red green blue with three whole numbers 0..255, found " + Quoted(line) +
+           "; no named colours are used.");
+      return true;
+    }
+    names.push_back({std::string(line.substr(0, eq)), RgbColor(rgb[0], rgb[1], rgb[2])});
+  }
+  FColorNames = std::move(names);
+  return true;
+}
+
+bool PseudoSectionData::ReadLevelFile() {
+  const std::string where = "Level file " + FLevelFile.string();
+  const std::string keep = "; the previous levels stay in force.";
+  std::string bytes;
+  if (Status st = ReadWholeFile(FLevelFile, bytes); !st) {
+    Show(st.message() + keep);
+    return false;
+  }
+  const std::string text = Cp1251ToUtf8(bytes);
+  arofdoubleM levels;
+  arofintM fills, lines;
+  std::vector<std::uint8_t> flags;
+  LineReader reader(text);
+  std::string_view line;
+  arofstrM words;
+  while (reader.Next(line)) {
+    if (reader.LineNumber() <= 2) continue;
+    SplitWords(ApplyQuoteRule(line), 0, words);
+    if (words.size() < 7) continue;
+    const std::string at = where + ", line " + std::to_string(reader.LineNumber()) + ": expected ";
+    double level = 0.0;
+    if (!ParseNumber(words[0], level)) {
+      Show(at + "a level value, found " + Quoted(words[0]) + keep);
+      return false;
+    }
+    std::int32_t flag = 0;
+    if (!ParseWholeNumber(words[1], flag)) {
+      Show(at + "a whole number as the isoline switch, found " + Quoted(words[1]) + keep);
+      return false;
+    }
+    const auto lineColor = ColorFromName(words[2]);
+    const auto fillColor = ColorFromName(words[5]);
+    if (!lineColor || !fillColor) {
+      Show(at + "a colour name or red, green and blue 0..255, found " +
+           Quoted(lineColor ? words[5] : words[2]) + keep);
+      return false;
+    }
+    levels.push_back(level);
+    flags.push_back((static_cast<std::uint32_t>(flag) & 0xFFu) != 0 ? 1 : 0);
+    lines.push_back(*lineColor);
+    fills.push_back(*fillColor);
+  }
+  if (levels.empty()) {
+    Show(where +
+         ": expected at least one level line of seven words after the two header "
+         "lines, found none" +
+         keep);
+    return false;
+  }
+  fills.push_back(fills.back());
+  FLevels = std::move(levels);
+  FFillColors = std::move(fills);
+  FLineColors = std::move(lines);
+  FLineFlags = std::move(flags);
+  FLevelCount = static_cast<std::int32_t>(FLevels.size());
+  FLevelsFromFile = true;
+  return true;
+}
+
+void PseudoSectionData::AdjustNodesToLevels() {
+  // No band boundary may pass exactly through a node.
+  for (std::int32_t i = 1; i < FNextNode; ++i) {
+    double& z = FNodes[i].z;
+    for (double level : FLevels) {
+      if (z == level) z = z + z / 100000 + 1e-20;
+    }
+  }
+}
+
+void PseudoSectionData::BuildColorLevels() {
+  CheckNodeStore();
+  if (FTriangleCount < 3 || FNextNode < 3) return;
+  std::error_code ec;
+  if (FHasColorNames && !FLevelFile.empty() && std::filesystem::exists(FLevelFile, ec)) {
+    ReadLevelFile();
+    AdjustNodesToLevels();
+    return;
+  }
+  const std::int32_t count = FLevelCount;
+  if (count < 2) {
+    Show("The number of contour levels must be at least 2, found " + std::to_string(count) +
+         "; the previous levels stay in force.");
+    AdjustNodesToLevels();
+    return;
+  }
+
+  const bool logScale = FLogScale && FScaleMin > 0;
+  double lo = logScale ? std::log(FScaleMin) : FScaleMin;
+  double hi = logScale ? std::log(FScaleMax) : FScaleMax;
+  if (std::fabs(lo - hi) < 1e-7) {
+    if (logScale) {
+      hi = std::log(std::exp(hi) * 10);
+      lo = std::log(std::exp(lo) / 10);
+    } else {
+      hi = hi * 2;
+      lo = lo / 2;
+    }
+    if (lo == hi) hi = 1;
+  }
+  if (lo > hi) std::swap(lo, hi);  // a narrow negative range doubles downwards
+
+  arofdoubleM levels(static_cast<std::size_t>(count));
+  for (std::int32_t i = 0; i < count; ++i) {
+    levels[i] = lo + (hi - lo) * (i + 1) / (count + 1);
+    if (logScale) levels[i] = std::exp(levels[i]);
+  }
+
+  const arofdoubleM copy = levels;
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (levels[i] == 0) continue;
+    const double gap = i + 1 < count ? copy[i + 1] - copy[i] : copy[i] - copy[i - 1];
+    int e = LevelStepExponent(gap, copy[i], true);
+    double snapped = SnapToStep(levels[i], e);
+    if (i > 0) {
+      // Two levels rounded towards each other must not meet: round this one finer.
+      const int finest = LevelStepExponent(0.0, copy[i], true);
+      while (!(snapped > levels[i - 1]) && e > finest) snapped = SnapToStep(levels[i], --e);
+      if (!(snapped > levels[i - 1])) snapped = levels[i];
+    }
+    levels[i] = snapped;
+  }
+  for (std::int32_t i = 1; i + 1 < count; ++i) {
+    if (levels[i - 1] < 0 && levels[i + 1] > 0) levels[i] = 0;
+  }
+
+  arofintM fillRamp, lineRamp;
+  const std::int32_t fillAnchors[] = {FFillMinColor, FFillMidColors[0], FFillMidColors[1],
+                                      FFillMaxColor};
+  const std::int32_t lineAnchors[] = {FLineMinColor, FLineMaxColor};
+  ColorRamp(200, fillAnchors, fillRamp);
+  ColorRamp(200, lineAnchors, lineRamp);
+  arofintM fills(static_cast<std::size_t>(count) + 1);
+  arofintM lines(static_cast<std::size_t>(count));
+  for (std::int32_t i = 0; i <= count; ++i) {
+    fills[i] = fillRamp[static_cast<std::size_t>(RoundHalfEven(200.0 * i / count))];
+  }
+  for (std::int32_t i = 0; i < count; ++i) {
+    lines[i] = lineRamp[static_cast<std::size_t>(RoundHalfEven(200.0 * i / (count + 1)))];
+  }
+
+  FLevels = std::move(levels);
+  FFillColors = std::move(fills);
+  FLineColors = std::move(lines);
+  FLineFlags.clear();
+  FLevelsFromFile = false;
+  AdjustNodesToLevels();
+}
+
+std::string PseudoSectionData::LevelLabelText(std::size_t j) const {
+  if (j >= FLevels.size()) {
+    throw std::out_of_range("level label: index expected below " + std::to_string(FLevels.size()) +
+                            ", found " + std::to_string(j));
+  }
+  const double level = FLevels[j];
+  int decimals = 0;
+  if (level != 0) {
+    double gap = std::numeric_limits<double>::quiet_NaN();
+    if (j > 0) {
+      gap = level - FLevels[j - 1];
+    } else if (FLevels.size() > 1) {
+      gap = FLevels[1] - FLevels[0];
+    }
+    const int d = LevelStepExponent(gap, level, false);
+    decimals = d < 0 ? -d : 0;
+  }
+  if (!std::isfinite(level)) return FloatToStrDigits(level, 0, 0);
+  std::string buf(static_cast<std::size_t>(decimals) + 340, '\0');
+  auto res =
+      std::to_chars(buf.data(), buf.data() + buf.size(), level, std::chars_format::fixed, decimals);
+  buf.resize(static_cast<std::size_t>(res.ptr - buf.data()));
+  return buf;
+}
+
+}  // namespace tarv

@@ -1,0 +1,191 @@
+#include "model/cable_edit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "model/messages.h"
+#include "model/number_text.h"
+#include "platform/rounding.h"
+
+namespace tarv {
+namespace {
+
+constexpr int kRemoteMayReceive = 55;
+constexpr int kIncrementCaption = 14;
+
+void CheckSwitchMode(int switchMode) {
+  if (switchMode < 0 || switchMode > 3) {
+    throw std::out_of_range("switch mode must be 0..3, got " + std::to_string(switchMode));
+  }
+}
+
+elecrec& ElectrodeOfRow(SurveyModel& model, int gridRow) {
+  if (gridRow < 1 || static_cast<std::size_t>(gridRow) > model.Electrodes.size()) {
+    throw std::out_of_range("cable grid row " + std::to_string(gridRow) + " has no electrode (rows 1.." +
+                            std::to_string(model.Electrodes.size()) + ")");
+  }
+  return model.Electrodes[static_cast<std::size_t>(gridRow) - 1];
+}
+
+// The label a remote electrode gets from its x, when the spacing allows it.
+void RelabelRemoteFromX(elecrec& e, const CableEditControls& c) {
+  if (!e.remote || (c.switchMode != 0 && c.switchMode != 2)) return;
+  const double spacing = StrToFloatChecked(c.spacingText);
+  if (spacing == MissingValue || spacing == 0.0) return;
+  const double label = e.x / spacing + (c.switchMode == 2 ? 1.0 : 0.0);
+  if (!std::isfinite(label)) return;
+  e.label = label;
+}
+
+bool LabelAllowed(const elecrec& e, double value, int switchMode) {
+  if (e.remote) return true;
+  if (value != std::trunc(value)) return false;
+  const std::optional<int> smallest = SmallestTypedLabel(switchMode);
+  return !smallest || value >= *smallest;
+}
+
+// Asks for an increment; empty when cancelled or not a number.
+std::optional<double> AskIncrement(Prompt& prompt, std::string_view initial) {
+  const auto answer = prompt.InputText(Message(kIncrementCaption), "", initial);
+  if (!answer) return std::nullopt;
+  const double d = StrToFloatChecked(*answer);
+  if (d == MissingValue) return std::nullopt;
+  return d;
+}
+
+}  // namespace
+
+bool CanEditCableCell(int realColumn, int surveyType) {
+  if (realColumn <= cablecol::Number || realColumn >= cablecol::Count) return false;
+  if (realColumn == cablecol::Y) return SurveyTypeHasY(surveyType);
+  return true;
+}
+
+std::optional<int> SmallestTypedLabel(int switchMode) {
+  CheckSwitchMode(switchMode);
+  if (switchMode == 2) return std::nullopt;
+  return IsRudSwitchMode(switchMode) ? 0 : 1;
+}
+
+int SmallestIncrementLabel(int switchMode) {
+  CheckSwitchMode(switchMode);
+  return IsRudSwitchMode(switchMode) ? 0 : 1;
+}
+
+CellEditResult ValidateCableCell(SurveyModel& model, int gridRow, int realColumn, std::string_view text,
+                                 const CableEditControls& controls) {
+  CheckSwitchMode(controls.switchMode);
+  elecrec& e = ElectrodeOfRow(model, gridRow);
+  CellEditResult result;
+  if (realColumn == cablecol::Label) result.refillProtocolGrid = true;
+  const double value = StrToFloatChecked(text);
+  if (value == MissingValue) return result;
+  switch (realColumn) {
+    case cablecol::X:
+      e.x = value;
+      RelabelRemoteFromX(e, controls);
+      break;
+    case cablecol::Y:
+      e.y = value;
+      break;
+    case cablecol::Z:
+      e.SetDepth(std::max(0.0, value));
+      break;
+    case cablecol::Elevation:
+      e.elevation = value;
+      break;
+    case cablecol::Label:
+      model.MarkDataChanged();
+      if (!LabelAllowed(e, value, controls.switchMode)) return result;
+      e.label = value;
+      break;
+    default:
+      return result;
+  }
+  ComputeChainage(model.Electrodes);
+  model.MarkDataChanged();
+  result.accepted = true;
+  result.changes = Change::Electrodes;
+  return result;
+}
+
+ModelChanges SetElectrodeRemote(SurveyModel& model, int gridRow, bool remote, Prompt& prompt) {
+  elecrec& e = ElectrodeOfRow(model, gridRow);
+  e.remote = remote ? 1 : 0;
+  if (remote) {
+    e.label = std::max(1.0, e.label);
+    if (!model.Measurements.empty()) prompt.Message(Message(kRemoteMayReceive));
+  }
+  model.MarkDataChanged();
+  return Change::Electrodes;
+}
+
+RightClickResult CableGridRightClick(SurveyModel& model, int gridRow, int realColumn, bool shift,
+                                     const CableEditControls& controls, Prompt& prompt) {
+  CheckSwitchMode(controls.switchMode);
+  RightClickResult result;
+  if (controls.locked) return result;
+  result.handled = true;
+  elecarray& el = model.Electrodes;
+  const std::size_t count = el.size();
+  const bool dataRow = gridRow >= 1;
+  const bool electrodeRow = dataRow && static_cast<std::size_t>(gridRow) <= count;
+
+  if (realColumn == cablecol::Elevation && !shift && dataRow) {
+    if (electrodeRow) {
+      result.openElevationPopup = true;
+      result.popupElectrode = static_cast<std::size_t>(gridRow) - 1;
+    }
+    return result;
+  }
+
+  bool changed = false;
+  // Electrodes after the clicked one follow it by the increment.
+  const std::size_t first = dataRow ? static_cast<std::size_t>(gridRow) : count;
+  auto increment = [&](std::string_view initial, auto&& step) {
+    const auto d = AskIncrement(prompt, initial);
+    if (!d) return;
+    for (std::size_t k = first; k < count; ++k) {
+      step(el[k - 1], el[k], *d);
+      changed = true;
+    }
+  };
+
+  if (realColumn == cablecol::X && dataRow) {
+    increment(controls.spacingText, [](const elecrec& prev, elecrec& e, double d) { e.x = prev.x + d; });
+  } else if (realColumn == cablecol::Y && dataRow && SurveyTypeHasY(controls.surveyType)) {
+    increment("0", [](const elecrec& prev, elecrec& e, double d) { e.y = prev.y + d; });
+  } else if (realColumn == cablecol::Z && dataRow) {
+    increment("0", [](const elecrec& prev, elecrec& e, double d) { e.SetDepth(std::max(0.0, prev.z + d)); });
+  } else if (realColumn == cablecol::Label && dataRow) {
+    const double smallest = SmallestIncrementLabel(controls.switchMode);
+    increment("1", [smallest](const elecrec& prev, elecrec& e, double d) {
+      e.label = RoundHalfEven(prev.label + d);
+      if (!e.remote) e.label = std::max(smallest, e.label);
+    });
+  } else if (realColumn == cablecol::Label && gridRow == 0) {
+    double next = FirstElectrodeLabel(controls.switchMode);
+    for (elecrec& e : el) {
+      if (e.remote) continue;
+      e.label = next++;
+      changed = true;
+    }
+  } else if (realColumn == cablecol::Elevation && shift && gridRow > 1 &&
+             static_cast<std::size_t>(gridRow) < count) {
+    // Electrode r - 1 between its neighbours r - 2 and r.
+    const std::size_t i = static_cast<std::size_t>(gridRow) - 1;
+    el[i].elevation = (el[i - 1].elevation + el[i + 1].elevation) / 2;
+    changed = true;
+  }
+
+  if (changed) {
+    ComputeChainage(el);
+    model.MarkDataChanged();
+    result.changes = Change::Electrodes;
+  }
+  result.electrodeCount = static_cast<int>(count);
+  return result;
+}
+
+}  // namespace tarv

@@ -1,0 +1,427 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "display/section.h"
+#include "platform/cp1251.h"
+#include "section_layouts.h"
+#include "test_support.h"
+
+namespace tarv {
+namespace {
+
+using testing::MakeSection;
+using testing::TempDir;
+
+// A small mesh (eight triangles) with values 1..9, ready for level builds.
+std::unique_ptr<PseudoSectionData> Mesh(
+    Prompt* prompt = nullptr, const std::filesystem::path& colors = testing::NoColorFile()) {
+  auto s = std::make_unique<PseudoSectionData>(prompt, colors);
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c)
+      s->AddNode(false, c * 10.0 + (r == 1 ? 1 : 0), r * 5.0, 1 + r * 3 + c);
+  }
+  s->Rebuild(true);
+  return s;
+}
+
+void SetScale(PseudoSectionData& s, double lo, double hi, bool log) {
+  s.FScaleMin = lo;
+  s.FScaleMax = hi;
+  s.FLogScale = log;
+}
+
+TEST(BuildColorLevels, ComputedLevels) {
+  struct Case {
+    const char* what;
+    double lo, hi;
+    int count;
+    bool log;
+    std::vector<double> levels;
+  } cases[] = {
+      {"0..100, 15 levels: halves go to the even neighbour",
+       0,
+       100,
+       15,
+       false,
+       {6, 12, 19, 25, 31, 38, 44, 50, 56, 62, 69, 75, 81, 88, 94}},
+      {"1..10000 logarithmic", 1, 10000, 3, true, {10, 100, 1000}},
+      {"-50..50: zero is kept", -50, 50, 3, false, {-20, 0, 20}},
+      {"logarithmic needs a positive minimum", 0, 100, 3, true, {20, 50, 80}},
+      {"two levels", 0, 3, 2, false, {1, 2}},
+      {"rounded neighbours would meet: the upper one is rounded finer",
+       -0.5,
+       3.5,
+       3,
+       false,
+       {0.5, 2, 2.5}},
+      {"narrow range", 5, 5 + 5e-8, 3, false, {4, 6, 8}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto s = Mesh();
+    SetScale(*s, c.lo, c.hi, c.log);
+    s->FLevelCount = c.count;
+    s->BuildColorLevels();
+    ASSERT_EQ(s->FLevels.size(), c.levels.size());
+    for (std::size_t i = 0; i < c.levels.size(); ++i)
+      EXPECT_DOUBLE_EQ(s->FLevels[i], c.levels[i]) << i;
+    EXPECT_EQ(s->FFillColors.size(), c.levels.size() + 1);
+    EXPECT_EQ(s->FLineColors.size(), c.levels.size());
+    EXPECT_FALSE(s->FLevelsFromFile);
+  }
+}
+
+TEST(BuildColorLevels, AllValuesZeroUseTheRangeZeroToOne) {
+  const SectionPoint p[] = {{0, 0, 0}, {10, 0, 0}, {0, 5, 0}, {10, 5, 0}, {5, 8, 0}, {5, 2, 0}};
+  auto s = MakeSection(p);
+  s->Rebuild(true);
+  ASSERT_GE(s->FTriangleCount, 3);
+  EXPECT_EQ(s->FScaleMin, 0);
+  EXPECT_EQ(s->FScaleMax, 0);
+  s->FLevelCount = 3;
+  s->BuildColorLevels();
+  // 0.25, 0.5, 0.75 before rounding to tenths.
+  ASSERT_EQ(s->FLevels.size(), 3u);
+  EXPECT_DOUBLE_EQ(s->FLevels[0], 0.2);
+  EXPECT_DOUBLE_EQ(s->FLevels[1], 0.5);
+  EXPECT_DOUBLE_EQ(s->FLevels[2], 0.8);
+}
+
+TEST(BuildColorLevels, NarrowNegativeRangeStaysAscending) {
+  auto s = Mesh();
+  SetScale(*s, -5.00000001, -5, false);
+  s->FLevelCount = 4;
+  s->BuildColorLevels();
+  ASSERT_EQ(s->FLevels.size(), 4u);
+  for (std::size_t i = 1; i < 4; ++i) EXPECT_GT(s->FLevels[i], s->FLevels[i - 1]);
+  EXPECT_GE(s->FLevels.front(), -10);
+  EXPECT_LE(s->FLevels.back(), -2.5);
+}
+
+TEST(BuildColorLevels, LevelsAlwaysAscend) {
+  // Whole-number scales make halves common, where two levels may round towards
+  // each other.
+  std::mt19937 rng(77);
+  std::uniform_real_distribution<double> mag(-6, 6);
+  std::uniform_int_distribution<int> count(2, 100);
+  auto s = Mesh();
+  for (int i = 0; i < 30000; ++i) {
+    double a, b;
+    if (rng() % 2 == 0) {
+      a = std::pow(10.0, mag(rng)) * (rng() % 3 == 0 ? -1 : 1);
+      b = a + std::pow(10.0, mag(rng));
+    } else {
+      a = static_cast<int>(rng() % 201) - 100;
+      b = a + 1 + static_cast<int>(rng() % 200);
+    }
+    const bool log = rng() % 2 == 0;
+    SetScale(*s, a, b, log);
+    s->FLevelCount = count(rng);
+    s->BuildColorLevels();
+    ASSERT_EQ(s->FLevels.size(), static_cast<std::size_t>(s->FLevelCount));
+    for (std::size_t k = 1; k < s->FLevels.size(); ++k) {
+      ASSERT_GT(s->FLevels[k], s->FLevels[k - 1])
+          << "scale " << a << ".." << b << (log ? " log" : "") << ", " << s->FLevelCount
+          << " levels";
+    }
+  }
+}
+
+TEST(BuildColorLevels, CoincidingLevelsNeitherOverflowNorFail) {
+  // Steps below the resolution of the values: neighbouring levels coincide.
+  auto s = Mesh();
+  SetScale(*s, 1e17, 1e17 + 16, false);
+  s->FLevelCount = 15;
+  s->BuildColorLevels();
+  ASSERT_EQ(s->FLevels.size(), 15u);
+  for (std::size_t k = 0; k < 15; ++k) {
+    EXPECT_TRUE(std::isfinite(s->FLevels[k]));
+    if (k > 0) {
+      EXPECT_GE(s->FLevels[k], s->FLevels[k - 1]);
+    }
+    const std::string label = s->LevelLabelText(k);
+    EXPECT_LT(label.size(), 40u) << label;
+    EXPECT_EQ(label.find('.'), std::string::npos) << label;
+  }
+}
+
+TEST(BuildColorLevels, GradientColours) {
+  auto s = Mesh();
+  SetScale(*s, 0, 100, false);
+  s->FLevelCount = 3;
+  s->BuildColorLevels();
+  // Fill: entries 0, 67, 133, 200 of blue-green-yellow-red over 200 steps.
+  EXPECT_EQ(s->FFillColors, (arofintM{RgbColor(0, 0, 255), RgbColor(4, 130, 0),
+                                      RgbColor(255, 255, 0), RgbColor(255, 0, 0)}));
+  // Isolines: entries 0, 50, 100 of blue-red: towards red, never onto it.
+  EXPECT_EQ(s->FLineColors,
+            (arofintM{RgbColor(0, 0, 255), RgbColor(64, 0, 191), RgbColor(128, 0, 128)}));
+}
+
+TEST(BuildColorLevels, NodeValuesOnALevelAreMovedOff) {
+  auto s = Mesh();
+  s->FNodes[1].z = 50;
+  s->FNodes[2].z = 0;
+  s->FNodes[3].z = 38;
+  s->FUseUserLimits = true;
+  s->FUserMin = 0;
+  s->FUserMax = 100;
+  s->Rebuild(false);
+  s->BuildColorLevels();  // 6, 12, 19, ..., 38, ..., 50, ...
+  EXPECT_DOUBLE_EQ(s->FNodes[1].z, 50 + 50 / 100000.0);
+  EXPECT_EQ(s->FNodes[2].z, 0);  // 0 is no level here
+  EXPECT_DOUBLE_EQ(s->FNodes[3].z, 38.00038);
+
+  auto z = Mesh();
+  z->FNodes[4].z = 0;
+  SetScale(*z, -50, 50, false);
+  z->FLevelCount = 3;
+  z->BuildColorLevels();
+  EXPECT_EQ(z->FNodes[4].z, 1e-20);  // 0 moves too
+}
+
+TEST(BuildColorLevels, TooFewLevelsKeepThePreviousOnes) {
+  for (int count : {1, 0, -3}) {
+    SCOPED_TRACE(count);
+    ScriptedPrompt prompt;
+    auto s = Mesh(&prompt);
+    SetScale(*s, 0, 100, false);
+    s->BuildColorLevels();
+    const auto levels = s->FLevels;
+    const auto fills = s->FFillColors;
+    s->FLevelCount = count;
+    SetScale(*s, 0, 1000, false);
+    s->BuildColorLevels();
+    EXPECT_EQ(s->FLevels, levels);
+    EXPECT_EQ(s->FFillColors, fills);
+    ASSERT_EQ(prompt.Messages().size(), 1u);
+    EXPECT_NE(prompt.Messages()[0].find("at least 2, found " + std::to_string(count)),
+              std::string::npos)
+        << prompt.Messages()[0];
+  }
+}
+
+TEST(BuildColorLevels, NothingWithoutThreeTriangles) {
+  const SectionPoint p[] = {{0, 0, 1}, {4, 0, 2}, {2, 3, 3}, {6, 3, 4}};
+  auto s = MakeSection(p);
+  s->Rebuild(true);
+  ASSERT_EQ(s->FTriangleCount, 2);
+  s->BuildColorLevels();
+  EXPECT_TRUE(s->FLevels.empty());
+}
+
+// --- Named colours and level files ---------------------------------------------
+
+constexpr char kAttrib[] =
+    "light blue=1 2 3\r\n"
+    "[Colors]\r\n"
+    "Black=0 0 0\r\n"
+    "light blue=173 216 230\r\n"
+    "deep blue=0 0 139\r\n"
+    "a line without the sign\r\n"
+    "[Other]\r\n"
+    "Black=9 9 9\r\n";
+
+std::string AttribWithCyrillic() { return kAttrib + Utf8ToCp1251("Белый=255 255 254\r\n"); }
+
+TEST(ColorNames, ReadAfterTheColorsLine) {
+  TempDir dir;
+  auto file = dir.Write("attrib.ini", AttribWithCyrillic());
+  PseudoSectionData s(nullptr, file);
+  EXPECT_TRUE(s.FHasColorNames);
+  struct Entry {
+    std::string name;
+    std::int32_t color;
+  };
+  const std::vector<Entry> expected = {{"", 0},
+                                       {"Black", 0},
+                                       {"light blue", RgbColor(173, 216, 230)},
+                                       {"deep blue", RgbColor(0, 0, 139)},
+                                       {"Black", RgbColor(9, 9, 9)},
+                                       {"Белый", RgbColor(255, 255, 254)}};
+  ASSERT_EQ(s.FColorNames.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(s.FColorNames[i].Name, expected[i].name) << i;
+    EXPECT_EQ(s.FColorNames[i].Color, expected[i].color) << i;
+  }
+}
+
+TEST(ColorNames, ABadLineLeavesTheNamesAsTheyWere) {
+  const char* bad[] = {"Red=255 0\n", "Red=255 0 256\n", "Red=one two three\n", "Red=-1 0 0\n"};
+  for (const char* line : bad) {
+    SCOPED_TRACE(line);
+    TempDir dir;
+    auto file = dir.Write("attrib.ini", std::string("[Colors]\nBlack=0 0 0\n") + line);
+    ScriptedPrompt prompt;
+    PseudoSectionData s(&prompt, file);
+    EXPECT_TRUE(s.FHasColorNames);
+    ASSERT_EQ(s.FColorNames.size(), 1u);
+    ASSERT_EQ(prompt.Messages().size(), 1u);
+    EXPECT_NE(prompt.Messages()[0].find("line 3"), std::string::npos) << prompt.Messages()[0];
+  }
+}
+
+TEST(ColorFromName, NamesThenNumbers) {
+  TempDir dir;
+  PseudoSectionData s(nullptr, dir.Write("attrib.ini", AttribWithCyrillic()));
+  struct Case {
+    const char* token;
+    std::optional<std::int32_t> color;
+  } cases[] = {
+      {"Black", 0},  // the first entry of that name
+      {"light_blue", RgbColor(173, 216, 230)},
+      {"Белый", RgbColor(255, 255, 254)},
+      {"R255_G0_B0", RgbColor(255, 0, 0)},
+      {"R10 G20 B30", RgbColor(10, 20, 30)},
+      {"10 20 30 40", RgbColor(10, 20, 30)},
+      {"black", std::nullopt},  // names are case-sensitive
+      {"R1_G2", std::nullopt},
+      {"R256_G0_B0", std::nullopt},
+      {"r1_g2_b3", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.token);
+    EXPECT_EQ(s.ColorFromName(c.token), c.color);
+  }
+}
+
+struct LevelFileFixture {
+  TempDir dir;
+  ScriptedPrompt prompt;
+  std::unique_ptr<PseudoSectionData> section;
+
+  explicit LevelFileFixture(bool withColors = true) {
+    const auto colors =
+        withColors ? dir.Write("attrib.ini", AttribWithCyrillic()) : dir.path() / "attrib.ini";
+    section = Mesh(&prompt, colors);
+    SetScale(*section, 0, 100, false);
+    section->FLevelCount = 3;
+    section->BuildColorLevels();  // computed: 20, 50, 80
+  }
+  void UseLevelFile(const std::string& text) {
+    section->FLevelFile = dir.Write("levels.lvl", text);
+  }
+};
+
+constexpr char kLevelFile[] =
+    "first header line\r\n"
+    "second header line with many words in it\r\n"
+    "10.37 1 \"Black\" \"Solid\" 0 \"light blue\" \"White\"\r\n"
+    "20 0 \"R0 G0 B255\" \"Solid\" 0 deep_blue x\r\n"
+    "30 1 Black Solid 0 R255_G0_B0\r\n"
+    "15 257 \"Black\" \"Solid\" 0 \"R255 G0 B0\" \"White\" extra words\r\n";
+
+TEST(LevelFile, LevelsAndColoursAsWritten) {
+  LevelFileFixture f;
+  f.section->FNodes[2].z = 20;
+  f.UseLevelFile(kLevelFile);
+  f.section->BuildColorLevels();
+  EXPECT_TRUE(f.prompt.Messages().empty());
+  EXPECT_TRUE(f.section->FLevelsFromFile);
+  // Not rounded, not sorted; the six-word line is skipped.
+  EXPECT_EQ(f.section->FLevels, (arofdoubleM{10.37, 20, 15}));
+  EXPECT_EQ(f.section->FLevelCount, 3);
+  EXPECT_EQ(f.section->FLineFlags, (std::vector<std::uint8_t>{1, 0, 1}));
+  EXPECT_EQ(f.section->FLineColors, (arofintM{0, RgbColor(0, 0, 255), 0}));
+  EXPECT_EQ(f.section->FFillColors, (arofintM{RgbColor(173, 216, 230), RgbColor(0, 0, 139),
+                                              RgbColor(255, 0, 0), RgbColor(255, 0, 0)}));
+  EXPECT_DOUBLE_EQ(f.section->FNodes[2].z, 20.0002);  // moved off the file's level too
+  // Unsorted levels still draw.
+  f.section->FNodes[5].z = 25;
+  const SectionPicture picture = f.section->RenderSection();
+  EXPECT_FALSE(picture.bands.polygons.empty());
+}
+
+TEST(LevelFile, LineEndsOfEitherKind) {
+  LevelFileFixture f;
+  std::string lf = kLevelFile;
+  for (std::size_t p; (p = lf.find("\r\n")) != std::string::npos;) lf.erase(p, 1);
+  f.UseLevelFile(lf);
+  f.section->BuildColorLevels();
+  EXPECT_EQ(f.section->FLevels, (arofdoubleM{10.37, 20, 15}));
+}
+
+TEST(LevelFile, IgnoredWithoutNamedColours) {
+  LevelFileFixture f(false);
+  EXPECT_FALSE(f.section->FHasColorNames);
+  f.UseLevelFile(kLevelFile);
+  f.section->BuildColorLevels();
+  EXPECT_FALSE(f.section->FLevelsFromFile);
+  EXPECT_EQ(f.section->FLevels, (arofdoubleM{20, 50, 80}));
+  EXPECT_TRUE(f.prompt.Messages().empty());
+}
+
+TEST(LevelFile, MissingFileMeansComputedLevels) {
+  LevelFileFixture f;
+  f.section->FLevelFile = f.dir.path() / "none.lvl";
+  f.section->FLevelCount = 4;
+  f.section->BuildColorLevels();
+  EXPECT_FALSE(f.section->FLevelsFromFile);
+  EXPECT_EQ(f.section->FLevels.size(), 4u);
+}
+
+TEST(LevelFile, AFileThatCannotBeUsedKeepsThePreviousLevels) {
+  const std::string head = "h1\nh2\n10 1 Black Solid 0 Black White\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string found;
+  } cases[] = {
+      {"unknown colour", head + "20 1 Purple Solid 0 Black White\n", "line 4"},
+      {"colour number beyond 255", head + "20 1 Black Solid 0 \"R300 G0 B0\" White\n", "line 4"},
+      {"level that is no number", head + "2x0 1 Black Solid 0 Black White\n", "line 4"},
+      {"isoline switch that is no whole number", head + "20 on Black Solid 0 Black White\n",
+       "line 4"},
+      {"isoline switch with decimals", head + "20 1.5 Black Solid 0 Black White\n", "line 4"},
+      {"no level line", "h1\nh2\n10 1 Black Solid 0 Black\n", "found none"},
+      {"only headers", "h1\nh2\n", "found none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LevelFileFixture f;
+    const auto levels = f.section->FLevels;
+    const auto fills = f.section->FFillColors;
+    const auto lines = f.section->FLineColors;
+    f.UseLevelFile(c.text);
+    f.section->BuildColorLevels();
+    EXPECT_EQ(f.section->FLevels, levels);
+    EXPECT_EQ(f.section->FFillColors, fills);
+    EXPECT_EQ(f.section->FLineColors, lines);
+    EXPECT_FALSE(f.section->FLevelsFromFile);
+    EXPECT_EQ(f.section->FLevelCount, 3);
+    ASSERT_EQ(f.prompt.Messages().size(), 1u);
+    EXPECT_NE(f.prompt.Messages()[0].find(c.found), std::string::npos) << f.prompt.Messages()[0];
+    EXPECT_NE(f.prompt.Messages()[0].find("previous levels"), std::string::npos);
+  }
+}
+
+// --- Colour-bar labels ------------------------------------------------------------
+
+TEST(LevelLabelText, DecimalsFollowTheStep) {
+  struct Case {
+    arofdoubleM levels;
+    std::vector<std::string> labels;
+  } cases[] = {
+      {{6, 12, 19}, {"6", "12", "19"}},
+      {{0.5, 1, 1.5}, {"0.5", "1.0", "1.5"}},
+      {{-20, 0, 20}, {"-20", "0", "20"}},
+      {{0.01, 0.02, 0.5}, {"0.01", "0.02", "0.5"}},
+      {{0.3}, {"0.3"}},              // a single level from a file
+      {{2, 2, 3}, {"2", "2", "3"}},  // coinciding levels
+      {{5, 3}, {"5", "3"}},          // descending levels from a file
+  };
+  for (const Case& c : cases) {
+    PseudoSectionData s(nullptr, testing::NoColorFile());
+    s.FLevels = c.levels;
+    for (std::size_t j = 0; j < c.levels.size(); ++j) EXPECT_EQ(s.LevelLabelText(j), c.labels[j]);
+  }
+  PseudoSectionData s(nullptr, testing::NoColorFile());
+  EXPECT_THROW(s.LevelLabelText(0), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace tarv

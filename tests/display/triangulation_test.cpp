@@ -1,0 +1,567 @@
+#include "display/triangulation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "display/section.h"
+#include "reference_section.h"
+#include "section_layouts.h"
+#include "test_support.h"
+
+namespace tarv {
+namespace {
+
+using testing::MakeSection;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// --- The circle test ------------------------------------------------------------
+
+TEST(InCircumCircle, EveryBranchOfTheTest) {
+  struct Case {
+    const char* what;
+    double xp, yp, x1, y1, x2, y2, x3, y3;
+    bool inside;
+  } cases[] = {
+      // Circle through (0,0), (2,2), (4,0): centre (2,0), radius 2.
+      {"inside", 2, 1, 0, 0, 2, 2, 4, 0, true},
+      {"on the circle counts as inside", 2, -2, 0, 0, 2, 2, 4, 0, true},
+      {"just outside", 2, -2.001, 0, 0, 2, 2, 4, 0, false},
+      {"far outside", 4.1, 0, 0, 0, 2, 2, 4, 0, false},
+      // All three at one height (within 0.0001): everything at or above y1 is inside.
+      {"flat triangle: far point above", 500, -1, 0, 0, 1, 0.00005, 2, 0, true},
+      {"flat triangle: point below", 1, 0.1, 0, 0, 1, 0.00005, 2, 0, false},
+      // First edge level: centre above its middle, on the bisector of 2-3.
+      {"first edge level: inside", 1, -0.9, 0, 0, 2, 0, 1, 1, true},
+      {"first edge level: outside", 1, -1.1, 0, 0, 2, 0, 1, 1, false},
+      // Second edge level.
+      {"second edge level: inside", 1, -0.9, 1, 1, 0, 0, 2, 0, true},
+      {"second edge level: outside", 1, -1.1, 1, 1, 0, 0, 2, 0, false},
+      // Collinear, middle vertex between the others: the half-plane x <= x1.
+      {"collinear across: left of x1", -5, 100, 0, 0, 1, 1, 2, 2, true},
+      {"collinear across: right of x1", 0.1, 0, 0, 0, 1, 1, 2, 2, false},
+      // Collinear, folding back: circle at (x1, (y1+y3)/2) through vertex 2, r = 2.5.
+      {"collinear folded: on the circle", 0, 3, 0, 0, 2, 2, 1, 1, true},
+      {"collinear folded: outside", 0, 3.1, 0, 0, 2, 2, 1, 1, false},
+      // Undefined comparisons count as inside.
+      {"undefined point", kNaN, 0, 0, 0, 2, 2, 4, 0, true},
+      {"undefined vertex", 100, 100, kNaN, 0, 2, 2, 4, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(InCircumCircle(c.xp, c.yp, c.x1, c.y1, c.x2, c.y2, c.x3, c.y3), c.inside);
+    EXPECT_EQ(reference::InCircle(c.xp, c.yp, c.x1, c.y1, c.x2, c.y2, c.x3, c.y3), c.inside);
+  }
+}
+
+TEST(InCircumCircle, PreparedTestAgreesWithPlainTest) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> u(-10, 10);
+  std::uniform_int_distribution<int> snap(0, 3);
+  // Coarse values make equal heights, parallel edges and points on circles common.
+  auto coord = [&] {
+    const double v = u(rng);
+    switch (snap(rng)) {
+      case 0:
+        return std::round(v);
+      case 1:
+        return std::round(v * 2) / 2 + 0.00004;
+      default:
+        return v;
+    }
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const double t[8] = {coord(), coord(), coord(), coord(), coord(), coord(), coord(), coord()};
+    ASSERT_EQ(InCircumCircle(t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7]),
+              reference::InCircle(t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7]))
+        << i;
+  }
+}
+
+// --- The triangulation ----------------------------------------------------------
+
+void ExpectSameAsPlainConstruction(PseudoSectionData& s) {
+  s.Rebuild(true);
+  const auto c = reference::SectionCoordinates(s);
+  const auto expected = reference::Triangulate(s.NodeCount(), c.x, c.y, c.blank);
+  ASSERT_EQ(s.FTriangleCount, static_cast<std::int32_t>(expected.size()) - 1);
+  for (std::int32_t t = 1; t <= s.FTriangleCount; ++t) {
+    ASSERT_EQ(s.FTriangles[t].v, expected[t]) << "triangle " << t;
+  }
+  const auto links = reference::LinkTriangles(expected);
+  for (std::int32_t t = 1; t <= s.FTriangleCount; ++t) {
+    const dTriangle& tr = s.FTriangles[t];
+    ASSERT_EQ(tr.n, links[t].n) << "triangle " << t;
+    for (int k = 0; k < 3; ++k) ASSERT_EQ(tr.ne[k], links[t].ne[k]) << "triangle " << t;
+    ASSERT_EQ(tr.Border, links[t].border) << "triangle " << t;
+  }
+}
+
+std::vector<SectionPoint> WithDuplicates(std::vector<SectionPoint> p) {
+  const std::size_t n = p.size();
+  for (std::size_t i = 0; i < n; i += 3) p.push_back(p[i]);
+  return p;
+}
+
+std::vector<SectionPoint> NearlyLevelRows() {
+  // Rows whose heights differ by less than the test's tolerance after stretching.
+  std::vector<SectionPoint> p;
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> jitter(-2e-5, 2e-5);
+  for (int r = 0; r < 8; ++r) {
+    for (int c = 0; c < 15; ++c) p.push_back({c * 4.0 + (r % 2) * 2.0, r * 3.0 + jitter(rng), 1.0});
+  }
+  return p;
+}
+
+std::vector<SectionPoint> Clustered() {
+  std::vector<SectionPoint> p;
+  std::mt19937 rng(9);
+  std::normal_distribution<double> g(0.0, 1.0);
+  for (int k = 0; k < 5; ++k) {
+    for (int i = 0; i < 60; ++i) p.push_back({k * 50.0 + g(rng), 10 + k + g(rng) * 0.1, 1.0});
+  }
+  return p;
+}
+
+TEST(Triangulate, SameTrianglesInTheSameOrderAsThePlainConstruction) {
+  struct Case {
+    const char* what;
+    std::vector<SectionPoint> points;
+  } cases[] = {
+      {"scattered 300", layouts::Scattered(300, 1)},
+      {"scattered 300, other seed", layouts::Scattered(300, 2)},
+      {"small pseudosection", layouts::Pseudosection(30, 8)},
+      {"grid: cocircular groups decided by the tie rule", layouts::Grid(12, 9)},
+      {"grid with stretched rows", layouts::Grid(20, 5, 1.0, 7.0)},
+      {"coincident nodes", WithDuplicates(layouts::Scattered(120, 4))},
+      {"rows level within the tolerance", NearlyLevelRows()},
+      {"clusters", Clustered()},
+      {"narrow strip", layouts::Scattered(200, 6, 1000.0, 0.5)},
+      // Coincident nodes on one row make triangles with all three corners at one
+      // height, whose test is a half-plane.
+      {"coincident nodes on rows", WithDuplicates(layouts::Grid(10, 6))},
+      // A section smaller than the test's tolerance: heights and slopes within it
+      // everywhere, half-plane tests by the thousand and overlapping triangles that
+      // share edges three ways. The result is poor, but it is the same result.
+      {"below the tolerance", layouts::Scattered(200, 3, 1e-3, 1e-3)},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto s = MakeSection(c.points);
+    ExpectSameAsPlainConstruction(*s);
+  }
+}
+
+TEST(Triangulate, FullSizeSectionsMatchThePlainConstruction) {
+  // 4000 nodes: more triangles are in play during the construction than a store
+  // sized for twice the nodes would hold at the end.
+  auto section = MakeSection(layouts::Pseudosection(123, 40));
+  EXPECT_EQ(section->NodeCount(), 4000);
+  ExpectSameAsPlainConstruction(*section);
+  auto scattered = MakeSection(layouts::Scattered(4000, 17));
+  ExpectSameAsPlainConstruction(*scattered);
+}
+
+TEST(Triangulate, BlankNodesAndTheirHole) {
+  auto pts = layouts::Scattered(80, 12, 100.0, 100.0);
+  auto s = MakeSection(pts);
+  s->Rebuild(true);
+  // An inner triangle: its three nodes become blank.
+  std::int32_t inner = 0;
+  for (std::int32_t t = 1; t <= s->FTriangleCount && inner == 0; ++t) {
+    if (s->FTriangles[t].Border == std::array<std::int32_t, 3>{0, 0, 0}) inner = t;
+  }
+  ASSERT_NE(inner, 0);
+  const auto corners = s->FTriangles[inner].v;
+  for (std::int32_t v : corners) s->FNodes[v].Blank = true;
+  ExpectSameAsPlainConstruction(*s);
+  for (std::int32_t t = 1; t <= s->FTriangleCount; ++t) {
+    const auto& v = s->FTriangles[t].v;
+    EXPECT_FALSE(s->FNodes[v[0]].Blank && s->FNodes[v[1]].Blank && s->FNodes[v[2]].Blank);
+  }
+  // Each edge of the missing triangle that is still in the mesh is a border edge.
+  int borderEdgesOfHole = 0;
+  for (std::int32_t t = 1; t <= s->FTriangleCount; ++t) {
+    const auto& tr = s->FTriangles[t];
+    for (int k = 0; k < 3; ++k) {
+      const auto a = tr.v[k], b = tr.v[(k + 1) % 3];
+      const bool holeEdge = std::count(corners.begin(), corners.end(), a) &&
+                            std::count(corners.begin(), corners.end(), b);
+      if (holeEdge) {
+        EXPECT_EQ(tr.Border[k], 1);
+        ++borderEdgesOfHole;
+      }
+    }
+  }
+  EXPECT_GT(borderEdgesOfHole, 0);
+}
+
+// No node lies inside a triangle's circumcircle (in the stretched coordinates the
+// test uses), beyond rounding.
+void ExpectDelaunay(const PseudoSectionData& s) {
+  const auto c = reference::SectionCoordinates(s);
+  const std::int32_t n = s.NodeCount();
+  for (std::int32_t t = 1; t <= s.FTriangleCount; ++t) {
+    const auto& v = s.FTriangles[t].v;
+    const long double ax = c.x[v[0]], ay = c.y[v[0]], bx = c.x[v[1]], by = c.y[v[1]],
+                      cx = c.x[v[2]], cy = c.y[v[2]];
+    const long double d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by));
+    ASSERT_NE(d, 0) << "degenerate triangle " << t;
+    const long double a2 = ax * ax + ay * ay, b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+    const long double ux = (a2 * (by - cy) + b2 * (cy - ay) + c2 * (ay - by)) / d;
+    const long double uy = (a2 * (cx - bx) + b2 * (ax - cx) + c2 * (bx - ax)) / d;
+    const long double r2 = (ax - ux) * (ax - ux) + (ay - uy) * (ay - uy);
+    for (std::int32_t i = 1; i <= n; ++i) {
+      if (i == v[0] || i == v[1] || i == v[2]) continue;
+      const long double d2 = (c.x[i] - ux) * (c.x[i] - ux) + (c.y[i] - uy) * (c.y[i] - uy);
+      ASSERT_FALSE(d2 < r2 * (1 - 1e-9L)) << "node " << i << " inside the circle of triangle " << t;
+    }
+  }
+}
+
+TEST(Triangulate, DelaunayConditionHolds) {
+  for (std::uint32_t seed : {21u, 22u, 23u}) {
+    auto s = MakeSection(layouts::Scattered(700, seed));
+    s->Rebuild(true);
+    ExpectDelaunay(*s);
+  }
+  auto grid = MakeSection(layouts::Grid(15, 11));
+  grid->Rebuild(true);
+  ExpectDelaunay(*grid);
+  // A full pseudosection: every quadrilateral of the mesh is covered.
+  auto ps = MakeSection(layouts::Pseudosection(60, 20));
+  ps->Rebuild(true);
+  ExpectDelaunay(*ps);
+  // A triangulation of n nodes in convex position-free layouts has at most 2n - 5.
+  EXPECT_LE(ps->FTriangleCount, 2 * ps->NodeCount() - 5);
+}
+
+TEST(Triangulate, TieRuleDecidesTheDiagonalOfASquare) {
+  // Four corners of a square lie on one circle; the fourth node is "inside" the
+  // circle of the first three, so the diagonal through it is taken.
+  const SectionPoint square[] = {{0, 0, 1}, {10, 0, 2}, {10, 10, 3}, {0, 10, 4}};
+  auto s = MakeSection(square);
+  ExpectSameAsPlainConstruction(*s);
+  ASSERT_EQ(s->FTriangleCount, 2);
+  // Both triangles hold node 4, the last one inserted: the diagonal is 2-4.
+  for (std::int32_t t = 1; t <= 2; ++t) {
+    const auto& v = s->FTriangles[t].v;
+    EXPECT_TRUE(std::count(v.begin(), v.end(), 4) == 1) << t;
+    EXPECT_TRUE(std::count(v.begin(), v.end(), 2) == 1) << t;
+  }
+}
+
+// --- Edge cases of the build ----------------------------------------------------
+
+TEST(Rebuild, ThreeNodesGiveOneBorderTriangle) {
+  const SectionPoint p[] = {{0, 0, 1}, {4, 0, 2}, {2, 3, 3}};
+  auto s = MakeSection(p);
+  s->Rebuild(true);
+  ASSERT_EQ(s->FTriangleCount, 1);
+  const dTriangle& t = s->FTriangles[1];
+  EXPECT_EQ(t.Border, (std::array<std::int32_t, 3>{1, 1, 1}));
+  EXPECT_EQ(t.n, (std::array<std::int32_t, 3>{0, 0, 0}));
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(static_cast<std::uint8_t>(t.ne[k]), 255);
+}
+
+TEST(Rebuild, RectangleGivesTwoLinkedTriangles) {
+  const SectionPoint p[] = {{0, 0, 1}, {8, 0, 2}, {8, 3, 3}, {0, 3, 4}};
+  auto s = MakeSection(p);
+  s->Rebuild(true);
+  ASSERT_EQ(s->FTriangleCount, 2);
+  for (std::int32_t t = 1; t <= 2; ++t) {
+    const dTriangle& tr = s->FTriangles[t];
+    int borders = 0;
+    for (int k = 0; k < 3; ++k) {
+      if (tr.Border[k]) {
+        ++borders;
+        continue;
+      }
+      const std::int32_t other = 3 - t;
+      EXPECT_EQ(tr.n[k], other);
+      const dTriangle& o = s->FTriangles[other];
+      // The shared edge, seen from the other side, runs between the same nodes.
+      const int f = tr.ne[k];
+      ASSERT_GE(f, 0);
+      EXPECT_EQ(o.n[f], t);
+      EXPECT_EQ(o.v[f], tr.v[(k + 1) % 3]);
+      EXPECT_EQ(o.v[(f + 1) % 3], tr.v[k]);
+    }
+    EXPECT_EQ(borders, 2);
+  }
+}
+
+TEST(Rebuild, NeighbourLinksMatchPairwiseLinkingWhenAnEdgeIsShared3Times) {
+  // Not a mesh the construction makes, but the rule must still hold: every holder
+  // of an edge points at the highest one, the highest at the next below it.
+  PseudoSectionData s(nullptr, testing::NoColorFile());
+  const std::vector<reference::Tri> tris = {{0, 0, 0}, {1, 2, 3}, {2, 1, 4}, {5, 6, 7},
+                                            {1, 5, 2}, {3, 2, 6}, {7, 6, 2}};
+  s.FTriangles.assign(tris.size(), dTriangle{});
+  for (std::size_t t = 1; t < tris.size(); ++t) s.FTriangles[t].v = tris[t];
+  s.LinkTriangles(static_cast<std::int32_t>(tris.size()) - 1);
+  const auto links = reference::LinkTriangles(tris);
+  for (std::size_t t = 1; t < tris.size(); ++t) {
+    EXPECT_EQ(s.FTriangles[t].n, links[t].n) << t;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(s.FTriangles[t].ne[k], links[t].ne[k]) << t;
+    EXPECT_EQ(s.FTriangles[t].Border, links[t].border) << t;
+  }
+}
+
+TEST(Rebuild, ScaleLimits) {
+  const SectionPoint values[] = {{0, 0, 5}, {4, 0, 50}, {2, 3, 20}, {6, 3, 8}};
+  struct Case {
+    const char* what;
+    bool useUser, logScale;
+    double userMin, userMax;
+    double scaleMin, scaleMax;
+    double userMinAfter, userMaxAfter;
+  } cases[] = {
+      {"user limits off: the data range, written into the user limits", false, false, 10, 100, 5,
+       50, 5, 50},
+      {"user limits on", true, false, 10, 100, 10, 100, 10, 100},
+      {"logarithmic scale needs a positive user minimum", true, true, 0, 100, 5, 50, 5, 50},
+      {"minimum above maximum", true, false, 100, 10, 5, 50, 5, 50},
+      {"a malformed maximum is no limit", true, false, 10, MissingValue, 5, 50, 5, 50},
+      {"a malformed minimum is no limit", true, false, MissingValue, 1e9, 5, 50, 5, 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto s = MakeSection(values);
+    s->FUseUserLimits = c.useUser;
+    s->FLogScale = c.logScale;
+    s->FUserMin = c.userMin;
+    s->FUserMax = c.userMax;
+    s->Rebuild(true);
+    EXPECT_EQ(s->FScaleMin, c.scaleMin);
+    EXPECT_EQ(s->FScaleMax, c.scaleMax);
+    EXPECT_EQ(s->FUserMin, c.userMinAfter);
+    EXPECT_EQ(s->FUserMax, c.userMaxAfter);
+    EXPECT_EQ(s->FDataMin, 5);
+    EXPECT_EQ(s->FDataMax, 50);
+  }
+}
+
+TEST(Rebuild, AllValuesEqualWidenTheScaleUpwards) {
+  struct Case {
+    double v, lo, hi;
+  } cases[] = {{7, 0.07, 700}, {-5, -500, -0.05}, {0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.v);
+    const SectionPoint p[] = {{0, 0, c.v}, {4, 0, c.v}, {2, 3, c.v}, {6, 3, c.v}};
+    auto s = MakeSection(p);
+    s->Rebuild(true);
+    EXPECT_DOUBLE_EQ(s->FScaleMin, c.lo);
+    EXPECT_DOUBLE_EQ(s->FScaleMax, c.hi);
+    EXPECT_LE(s->FScaleMin, s->FScaleMax);
+  }
+}
+
+TEST(Rebuild, UnchangedNodesKeepTrianglesAndExtent) {
+  auto s = MakeSection(layouts::Scattered(50, 8));
+  s->Rebuild(true);
+  const auto triangles = s->FTriangles;
+  const std::int32_t count = s->FTriangleCount;
+  const double extentX = s->FExtentX, scaleY = s->FScaleY;
+  // Values may change (merging, moving off levels); the mesh stays.
+  for (std::int32_t i = 1; i <= s->NodeCount(); ++i) s->FNodes[i].z *= 3;
+  s->FTriangles[1].Visited = {1, 1, 1};  // marks that a rebuild would clear
+  s->Rebuild(false);
+  EXPECT_EQ(s->FTriangleCount, count);
+  EXPECT_EQ(s->FTriangles[1].Visited, (std::array<std::uint8_t, 3>{1, 1, 1}));
+  EXPECT_EQ(s->FTriangles[2].v, triangles[2].v);
+  EXPECT_EQ(s->FExtentX, extentX);
+  EXPECT_EQ(s->FScaleY, scaleY);
+  double maxZ = s->FNodes[1].z;  // the value range is refreshed
+  for (std::int32_t i = 2; i <= s->NodeCount(); ++i) maxZ = std::max(maxZ, s->FNodes[i].z);
+  EXPECT_EQ(s->FDataMax, maxZ);
+}
+
+TEST(Rebuild, RefilledNodesAreTriangulatedEvenWhenTheCountStays) {
+  const SectionPoint first[] = {{0, 0, 1}, {8, 0, 2}, {8, 3, 3}, {0, 3, 4}, {4, 1, 5}};
+  const SectionPoint second[] = {{0, 0, 1}, {8, 0, 2}, {8, 3, 3}, {0, 3, 4}, {4, 2.5, 5}};
+  auto s = MakeSection(first);
+  s->Rebuild(true);
+  s->FNextNode = 1;
+  for (const auto& p : second) s->AddNode(false, p.x, p.y, p.value);
+  s->Rebuild(false);  // the caller saw the same node count
+  auto fresh = MakeSection(second);
+  fresh->Rebuild(true);
+  ASSERT_EQ(s->FTriangleCount, fresh->FTriangleCount);
+  for (std::int32_t t = 1; t <= s->FTriangleCount; ++t) {
+    EXPECT_EQ(s->FTriangles[t].v, fresh->FTriangles[t].v);
+    EXPECT_EQ(s->FTriangles[t].n, fresh->FTriangles[t].n);
+  }
+  EXPECT_EQ(s->FExtentY, 3);
+}
+
+TEST(Rebuild, FewerThanThreeNodesLeaveAnEmptySection) {
+  auto s = MakeSection(layouts::Scattered(60, 3));
+  s->Rebuild(true);
+  s->BuildColorLevels();
+  ASSERT_FALSE(s->RenderSection().empty());
+  for (int nodes : {2, 1, 0}) {
+    SCOPED_TRACE(nodes);
+    s->FNextNode = 1;
+    for (int i = 0; i < nodes; ++i) s->AddNode(false, i, i, i);
+    s->Rebuild(true);
+    s->BuildColorLevels();
+    EXPECT_EQ(s->FTriangleCount, 0);
+    EXPECT_TRUE(s->FLevels.empty());
+    EXPECT_TRUE(s->FFillColors.empty());
+    EXPECT_TRUE(s->FLineColors.empty());
+    EXPECT_TRUE(s->RenderSection().empty());
+  }
+}
+
+TEST(Rebuild, NodesOnOneLineSpanNoTriangle) {
+  struct Case {
+    const char* what;
+    std::vector<SectionPoint> points;
+  } cases[] = {
+      {"one depth", {{0, 2, 1}, {1, 2, 2}, {2, 2, 3}, {3, 2, 4}}},
+      {"one position", {{5, 0, 1}, {5, 1, 2}, {5, 2, 3}, {5, 3, 4}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto s = MakeSection(c.points);
+    s->Rebuild(true);
+    s->BuildColorLevels();
+    EXPECT_EQ(s->FTriangleCount, 0);
+    EXPECT_TRUE(s->RenderSection().empty());
+  }
+}
+
+TEST(Rebuild, CoordinatesThatAreNoNumbersSpanNoTriangle) {
+  // A logarithmic axis maps a negative position to no number; a rebuild on such
+  // working coordinates makes no triangles rather than a mesh of undefined circles.
+  auto s = MakeSection(layouts::Scattered(30, 5, 10, 10));
+  s->AddNode(false, -3, 4, 1);
+  s->ProjectNodes(AxisProjection{true, false, 1.0}, AxisProjection{});
+  s->Rebuild(true);
+  EXPECT_EQ(s->FTriangleCount, 0);
+  EXPECT_TRUE(s->RenderSection().empty());
+}
+
+// --- The node store -------------------------------------------------------------
+
+TEST(AddNode, LimitIsAnnouncedOnceAndLaterNodesAreNotStored) {
+  ScriptedPrompt prompt;
+  PseudoSectionData s(&prompt, testing::NoColorFile());
+  std::vector<std::int32_t> index;
+  for (int i = 0; i < PseudoSectionData::kMaxNodes + 2; ++i) {
+    index.push_back(s.AddNode(false, i % 100, i / 100, i));
+  }
+  EXPECT_EQ(s.NodeCount(), 4000);
+  EXPECT_EQ(s.FNextNode, 4001);
+  EXPECT_EQ(index[0], 0);
+  EXPECT_EQ(index[3999], 3999);
+  EXPECT_EQ(index[4000], -1);
+  EXPECT_EQ(index[4001], -1);
+  EXPECT_EQ(prompt.Messages(),
+            std::vector<std::string>{"The number of nodes is exceed maximal value"});
+  EXPECT_EQ(s.FNodes[4000].z, 3999);
+}
+
+TEST(AddNode, StoresInputCoordinatesAndLabel) {
+  PseudoSectionData s(nullptr, testing::NoColorFile());
+  EXPECT_EQ(s.AddNode(false, 1.5, 2.5, 0.0123), 0);
+  EXPECT_EQ(s.AddNode(true, 3, 4, 150.26), 1);
+  const dVertex3d& a = s.FNodes[1];
+  EXPECT_EQ(a.x, 1.5);
+  EXPECT_EQ(a.x0, 1.5);
+  EXPECT_EQ(a.y0, 2.5);
+  EXPECT_EQ(a.Label, "0.01");
+  EXPECT_FALSE(a.Blank);
+  EXPECT_EQ(s.FNodes[2].Label, "150.3");
+  EXPECT_TRUE(s.FNodes[2].Blank);
+}
+
+TEST(AddNode, NonFiniteInputIsNotPlotted) {
+  PseudoSectionData s(nullptr, testing::NoColorFile());
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(s.AddNode(false, kNaN, 0, 1), -1);
+  EXPECT_EQ(s.AddNode(false, 0, inf, 1), -1);
+  EXPECT_EQ(s.AddNode(false, 0, 0, -inf), -1);
+  EXPECT_EQ(s.NodeCount(), 0);
+}
+
+TEST(AddNode, ABrokenNodeCountIsAnError) {
+  PseudoSectionData s(nullptr, testing::NoColorFile());
+  s.FNextNode = 50;
+  EXPECT_THROW(s.AddNode(false, 0, 0, 0), std::out_of_range);
+  EXPECT_THROW(s.Rebuild(true), std::out_of_range);
+  s.FNextNode = 0;
+  EXPECT_THROW(s.Rebuild(true), std::out_of_range);
+}
+
+TEST(Section, NewSectionDefaults) {
+  PseudoSectionData s(nullptr, testing::NoColorFile());
+  EXPECT_EQ(s.FLevelCount, 15);
+  EXPECT_EQ(s.FFillMinColor, 16711680);
+  EXPECT_EQ(s.FFillMidColors[0], 32768);
+  EXPECT_EQ(s.FFillMidColors[1], 65535);
+  EXPECT_EQ(s.FFillMaxColor, 255);
+  EXPECT_EQ(s.FLineMinColor, 16711680);
+  EXPECT_EQ(s.FLineMaxColor, 255);
+  EXPECT_TRUE(s.FShowColorBar);
+  EXPECT_TRUE(s.FShowIsolines);
+  EXPECT_FALSE(s.FLogScale);
+  EXPECT_FALSE(s.FUseUserLimits);
+  EXPECT_EQ(s.FUserMin, MissingValue);
+  EXPECT_EQ(s.FUserMax, MissingValue);
+  EXPECT_FALSE(s.FHasColorNames);
+  ASSERT_EQ(s.FColorNames.size(), 1u);
+  EXPECT_EQ(s.FColorNames[0].Name, "");
+  EXPECT_EQ(s.FNextNode, 1);
+  EXPECT_EQ(s.FTriangleCount, 0);
+}
+
+// --- Projection and extent ------------------------------------------------------
+
+TEST(ProjectNodes, AxesMapTheInputCoordinates) {
+  const SectionPoint p[] = {{1, 10, 1}, {100, 1000, 2}, {10, -5, 3}};
+  auto s = MakeSection(p);
+  AxisProjection linear;
+  AxisProjection log10axis{true, false, 1.0};
+  AxisProjection signedLog{true, true, 2.0};
+  s->ProjectNodes(log10axis, signedLog);
+  EXPECT_DOUBLE_EQ(s->FNodes[2].x, 2.0);
+  EXPECT_DOUBLE_EQ(s->FNodes[2].y, std::log10(1000.0 / 2 + 1));
+  EXPECT_DOUBLE_EQ(s->FNodes[3].y, -std::log10(5.0 / 2 + 1));
+  EXPECT_EQ(s->FNodes[2].x0, 100);
+  s->SetDrawingExtent();
+  EXPECT_DOUBLE_EQ(s->FXMin, 0);
+  EXPECT_DOUBLE_EQ(s->FXMax, 2);
+  EXPECT_DOUBLE_EQ(s->FScaleX, s->FPictureWidth / 2.0);
+  s->ProjectNodes(linear, linear);
+  EXPECT_EQ(s->FNodes[3].y, -5);
+  double xmin, xmax, ymax, ymin;
+  s->InputNodeExtent(xmin, xmax, ymax, ymin);
+  EXPECT_EQ(xmin, 1);
+  EXPECT_EQ(xmax, 100);
+  EXPECT_EQ(ymin, -5);
+  EXPECT_EQ(ymax, 1000);
+}
+
+TEST(Pixels, NearestPixelHalvesToEvenAndRangeErrors) {
+  PseudoSectionData s(nullptr, testing::NoColorFile());
+  s.FXMin = 10;
+  s.FScaleX = 2;
+  s.FYMin = -1;
+  s.FScaleY = 0.5;
+  EXPECT_EQ(s.XToPixel(10.25), 0);  // 0.5 -> 0
+  EXPECT_EQ(s.XToPixel(10.75), 2);  // 1.5 -> 2
+  EXPECT_EQ(s.YToPixel(4), 2);      // 2.5 -> 2
+  EXPECT_EQ(s.YToPixel(-2), 0);     // -0.5 -> 0
+  EXPECT_THROW(s.XToPixel(1e10), std::out_of_range);
+  EXPECT_THROW(s.YToPixel(kNaN), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace tarv

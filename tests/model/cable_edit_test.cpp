@@ -1,0 +1,324 @@
+#include "model/cable_edit.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "model/messages.h"
+#include "model/number_text.h"
+
+namespace tarv {
+namespace {
+
+// Answers input boxes from a list and records the caption and the preset text.
+class InputPrompt : public Prompt {
+ public:
+  explicit InputPrompt(std::deque<std::optional<std::string>> answers = {}) : answers_(std::move(answers)) {}
+  void Message(std::string_view text) override { messages.emplace_back(text); }
+  bool YesNo(std::string_view) override {
+    ++questions;
+    return false;
+  }
+  std::optional<std::string> InputText(std::string_view caption, std::string_view label,
+                                       std::string_view initial) override {
+    captions.emplace_back(caption);
+    labels.emplace_back(label);
+    presets.emplace_back(initial);
+    if (answers_.empty()) return std::nullopt;
+    auto a = answers_.front();
+    answers_.pop_front();
+    return a;
+  }
+  std::vector<std::string> messages, captions, labels, presets;
+  int questions = 0;
+
+ private:
+  std::deque<std::optional<std::string>> answers_;
+};
+
+SurveyModel Cable(int count) {
+  SurveyModel m;
+  m.Electrodes.resize(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    m.Electrodes[i].x = 5.0 * i;
+    m.Electrodes[i].label = i + 1;
+  }
+  return m;
+}
+
+CableEditControls Controls(int switchMode, int surveyType = 0, std::string spacing = "5") {
+  CableEditControls c;
+  c.switchMode = switchMode;
+  c.surveyType = surveyType;
+  c.spacingText = std::move(spacing);
+  return c;
+}
+
+TEST(CableCells, EditPermissions) {
+  struct Case {
+    int column, surveyType;
+    bool editable;
+  } cases[] = {
+      {cablecol::Number, 0, false}, {cablecol::X, 0, true},  {cablecol::Y, 0, false},
+      {cablecol::Y, 1, true},       {cablecol::Y, 2, false}, {cablecol::Y, 3, false},
+      {cablecol::Y, 4, true},       {cablecol::Z, 2, true},  {cablecol::Label, 0, true},
+      {cablecol::Remote, 0, true},  {cablecol::Elevation, 3, true}, {7, 0, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CanEditCableCell(c.column, c.surveyType), c.editable) << c.column << " " << c.surveyType;
+  }
+}
+
+TEST(CableCells, LabelRulesBySwitchMode) {
+  struct Case {
+    int mode;
+    bool remote;
+    const char* text;
+    bool accepted;
+  } cases[] = {
+      {0, false, "2.5", false}, {2, false, "2.5", false}, {0, true, "2.5", true},
+      {3, true, "-7.25", true},
+      // The first switched electrode of a RUD cable is 0: typing 0 is allowed there.
+      {0, false, "0", true},    {1, false, "0", true},    {2, false, "0", true},
+      {3, false, "0", false},   {0, false, "-1", false},  {1, false, "-1", false},
+      {2, false, "-1", true},   {3, false, "1", true},    {0, false, "12", true},
+      {0, false, "abc", false}, {2, true, "", false},     {0, false, "3,0", true},
+  };
+  for (const Case& c : cases) {
+    SurveyModel m = Cable(3);
+    m.Electrodes[1].remote = c.remote ? 1 : 0;
+    m.PseudoSectionDirty = false;
+    const CellEditResult r = ValidateCableCell(m, 2, cablecol::Label, c.text, Controls(c.mode));
+    EXPECT_EQ(r.accepted, c.accepted) << c.mode << " '" << c.text << "'";
+    EXPECT_TRUE(r.refillProtocolGrid) << "the protocol grid shows labels";
+    if (c.accepted) {
+      EXPECT_EQ(m.Electrodes[1].label, StrToFloatChecked(c.text)) << c.text;
+      EXPECT_EQ(r.changes, Change::Electrodes);
+    } else {
+      EXPECT_EQ(m.Electrodes[1].label, 2) << "a refused label leaves the old one: " << c.text;
+      EXPECT_FALSE(r.changes.Any());
+    }
+  }
+}
+
+TEST(CableCells, Coordinates) {
+  SurveyModel m = Cable(3);
+  m.PseudoSectionDirty = false;
+  EXPECT_TRUE(ValidateCableCell(m, 1, cablecol::Z, "-3", Controls(0)).accepted);
+  EXPECT_EQ(m.Electrodes[0].z, 0);
+  EXPECT_EQ(m.Electrodes[0].mirrorZ, 0);
+  EXPECT_TRUE(m.PseudoSectionDirty);
+  EXPECT_TRUE(ValidateCableCell(m, 1, cablecol::Z, "2,5", Controls(0)).accepted);
+  EXPECT_EQ(m.Electrodes[0].mirrorZ, -2.5);
+  EXPECT_TRUE(ValidateCableCell(m, 2, cablecol::Y, "7", Controls(0, 1)).accepted);
+  EXPECT_EQ(m.Electrodes[1].y, 7);
+  EXPECT_TRUE(ValidateCableCell(m, 3, cablecol::Elevation, "101", Controls(0)).accepted);
+  EXPECT_EQ(m.Electrodes[2].elevation, 101);
+  EXPECT_FALSE(ValidateCableCell(m, 3, cablecol::Elevation, "1O1", Controls(0)).accepted);
+  EXPECT_EQ(m.Electrodes[2].elevation, 101);
+  EXPECT_TRUE(ValidateCableCell(m, 2, cablecol::X, "3", Controls(0)).accepted);
+  EXPECT_EQ(m.Electrodes[1].x, 3);
+  EXPECT_EQ(m.Electrodes[1].label, 2) << "a switched electrode keeps its label";
+  EXPECT_DOUBLE_EQ(m.Electrodes[1].chainage, 3) << "chainage follows";
+  EXPECT_FALSE(ValidateCableCell(m, 2, cablecol::Remote, "1", Controls(0)).accepted);
+  EXPECT_THROW(ValidateCableCell(m, 4, cablecol::X, "1", Controls(0)), std::out_of_range);
+  EXPECT_THROW(ValidateCableCell(m, 0, cablecol::X, "1", Controls(0)), std::out_of_range);
+}
+
+TEST(CableCells, RemoteLabelFollowsX) {
+  struct Case {
+    int mode;
+    const char* spacing;
+    double label;
+  } cases[] = {
+      {0, "5", -2},  {2, "5", -1},  {1, "5", 9},  {3, "5", 9},
+      {0, "4", -2.5},  // not brought to a whole number
+      {0, "0", 9},   {0, "abc", 9}, {2, "", 9},  // no usable spacing: the label stays
+  };
+  for (const Case& c : cases) {
+    SurveyModel m = Cable(2);
+    m.Electrodes[0].remote = 1;
+    m.Electrodes[0].label = 9;
+    ASSERT_TRUE(ValidateCableCell(m, 1, cablecol::X, "-10", Controls(c.mode, 0, c.spacing)).accepted);
+    EXPECT_EQ(m.Electrodes[0].x, -10);
+    EXPECT_EQ(m.Electrodes[0].label, c.label) << c.mode << " " << c.spacing;
+  }
+}
+
+TEST(RemoteCheckBox, RaisesTheLabelAndWarnsWithRows) {
+  SetMessageLanguage(kLanguageRussian);
+  SurveyModel m = Cable(3);
+  m.Electrodes[0].label = -2;
+  InputPrompt p;
+  EXPECT_EQ(SetElectrodeRemote(m, 1, true, p), Change::Electrodes);
+  EXPECT_EQ(m.Electrodes[0].remote, 1);
+  EXPECT_EQ(m.Electrodes[0].label, 1);
+  EXPECT_TRUE(p.messages.empty());
+
+  m.Measurements.emplace_back();
+  SetElectrodeRemote(m, 3, true, p);
+  EXPECT_EQ(m.Electrodes[2].label, 3);
+  ASSERT_EQ(p.messages.size(), 1u);
+  EXPECT_EQ(p.messages[0], "Некоторые некоммутируемые электроды могут стать измерительными!");
+
+  m.Electrodes[2].label = -5;
+  SetElectrodeRemote(m, 3, false, p);
+  EXPECT_EQ(m.Electrodes[2].remote, 0);
+  EXPECT_EQ(m.Electrodes[2].label, -5);
+  EXPECT_EQ(p.messages.size(), 1u);
+  EXPECT_THROW(SetElectrodeRemote(m, 4, true, p), std::out_of_range);
+}
+
+TEST(RightClick, IncrementsForTheFollowingRows) {
+  SetMessageLanguage(kLanguageRussian);
+  SurveyModel m = Cable(7);
+  InputPrompt p({"2"});
+  const RightClickResult r = CableGridRightClick(m, 4, cablecol::X, false, Controls(0, 0, "5"), p);
+  EXPECT_TRUE(r.handled);
+  EXPECT_EQ(r.electrodeCount, 7);
+  EXPECT_EQ(r.changes, Change::Electrodes);
+  std::vector<double> x;
+  for (const auto& e : m.Electrodes) x.push_back(e.x);
+  EXPECT_EQ(x, (std::vector<double>{0, 5, 10, 15, 17, 19, 21}));
+  ASSERT_EQ(p.captions.size(), 1u);
+  EXPECT_EQ(p.captions[0], "Введите приращение для следующих строк");
+  EXPECT_EQ(p.labels[0], "");
+  EXPECT_EQ(p.presets[0], "5") << "the spacing is offered";
+}
+
+TEST(RightClick, PresetsAndColumns) {
+  struct Case {
+    int column, surveyType;
+    const char* answer;
+    bool asked;
+    const char* preset;
+    double last;  // the changed field of the last electrode
+  } cases[] = {
+      {cablecol::Y, 1, "3", true, "0", 6},   {cablecol::Y, 4, "3", true, "0", 6},
+      {cablecol::Y, 0, "3", false, "", 0},   // no Y on a line survey
+      {cablecol::Z, 0, "1,5", true, "0", 3}, {cablecol::Z, 0, "-1", true, "0", 0},
+      {cablecol::Label, 0, "2", true, "1", 5},  // 1, 3, 5
+  };
+  for (const Case& c : cases) {
+    SurveyModel m = Cable(3);
+    InputPrompt p({std::string(c.answer)});
+    const RightClickResult r = CableGridRightClick(m, 1, c.column, false, Controls(0, c.surveyType), p);
+    EXPECT_EQ(r.electrodeCount, 3);
+    ASSERT_EQ(p.presets.size(), c.asked ? 1u : 0u) << c.column;
+    if (c.asked) {
+      EXPECT_EQ(p.presets[0], c.preset) << c.column;
+    }
+    const elecrec& e = m.Electrodes[2];
+    const double v = c.column == cablecol::Y ? e.y : c.column == cablecol::Z ? e.z : e.label;
+    EXPECT_EQ(v, c.last) << c.column << " " << c.answer;
+    if (c.column == cablecol::Z) {
+      EXPECT_EQ(e.mirrorZ, -e.z);
+    }
+  }
+}
+
+TEST(RightClick, CancelledOrMalformedAnswersChangeNothing) {
+  for (std::optional<std::string> answer : {std::optional<std::string>(), std::optional<std::string>("x")}) {
+    SurveyModel m = Cable(3);
+    InputPrompt p({answer});
+    const RightClickResult r = CableGridRightClick(m, 1, cablecol::X, false, Controls(0), p);
+    EXPECT_FALSE(r.changes.Any());
+    EXPECT_EQ(r.electrodeCount, 3) << "SpinEdit1 is set after every right-click";
+    EXPECT_EQ(m.Electrodes[2].x, 10);
+  }
+}
+
+TEST(RightClick, LabelIncrementsRoundAndKeepTheSmallestLabel) {
+  struct Case {
+    int mode;
+    const char* increment;
+    std::vector<double> labels;
+  } cases[] = {
+      {0, "-1", {2, 1, 0, 0, 0}},     // RUD: switched electrodes go down to 0
+      {1, "-1", {2, 1, 0, 0, 0}},
+      {3, "-1", {2, 1, 1, 1, 1}},     // universal: down to 1
+      {2, "-1", {2, 1, 1, 1, 1}},
+      {0, "0,5", {2, 2, 2, 2, 2}},    // 2.5 goes to the even 2
+      {0, "1,5", {2, 4, 6, 8, 10}},   // 3.5 -> 4, 5.5 -> 6, ...
+  };
+  for (const Case& c : cases) {
+    SurveyModel m = Cable(5);
+    m.Electrodes[0].label = 2;
+    InputPrompt p({std::string(c.increment)});
+    CableGridRightClick(m, 1, cablecol::Label, false, Controls(c.mode), p);
+    std::vector<double> labels;
+    for (const auto& e : m.Electrodes) labels.push_back(e.label);
+    EXPECT_EQ(labels, c.labels) << c.mode << " " << c.increment;
+  }
+  SurveyModel m = Cable(3);
+  m.Electrodes[0].label = 0;
+  m.Electrodes[2].remote = 1;
+  InputPrompt p({"-1"});
+  CableGridRightClick(m, 1, cablecol::Label, false, Controls(0), p);
+  EXPECT_EQ(m.Electrodes[1].label, 0);
+  EXPECT_EQ(m.Electrodes[2].label, -1) << "remote electrodes are not raised";
+}
+
+TEST(RightClick, HeaderRenumbersSwitchedElectrodes) {
+  for (int mode = 0; mode < 4; ++mode) {
+    SurveyModel m = Cable(5);
+    m.Electrodes[0].remote = 1;
+    m.Electrodes[0].label = -1;
+    m.Electrodes[4].remote = 1;
+    m.Electrodes[4].label = 40;
+    for (int i = 1; i < 4; ++i) m.Electrodes[i].label = 9;
+    InputPrompt p;
+    const RightClickResult r = CableGridRightClick(m, 0, cablecol::Label, false, Controls(mode), p);
+    EXPECT_EQ(r.changes, Change::Electrodes);
+    const double first = mode <= 1 ? 0 : 1;
+    std::vector<double> labels;
+    for (const auto& e : m.Electrodes) labels.push_back(e.label);
+    EXPECT_EQ(labels, (std::vector<double>{-1, first, first + 1, first + 2, 40})) << mode;
+    EXPECT_TRUE(p.presets.empty());
+  }
+}
+
+TEST(RightClick, ShiftAveragesTheNeighboursElevation) {
+  SurveyModel m = Cable(8);
+  m.Electrodes[4].elevation = 100;
+  m.Electrodes[5].elevation = 7;
+  m.Electrodes[6].elevation = 104;
+  InputPrompt p;
+  RightClickResult r = CableGridRightClick(m, 6, cablecol::Elevation, true, Controls(0), p);
+  EXPECT_EQ(m.Electrodes[5].elevation, 102);
+  EXPECT_EQ(r.changes, Change::Electrodes);
+  EXPECT_FALSE(r.openElevationPopup);
+
+  m.Electrodes[0].elevation = 1;
+  m.Electrodes[7].elevation = 2;
+  for (int row : {1, 8}) {
+    r = CableGridRightClick(m, row, cablecol::Elevation, true, Controls(0), p);
+    EXPECT_FALSE(r.changes.Any()) << row;
+    EXPECT_EQ(r.electrodeCount, 8);
+  }
+  EXPECT_EQ(m.Electrodes[0].elevation, 1);
+  EXPECT_EQ(m.Electrodes[7].elevation, 2);
+}
+
+TEST(RightClick, ElevationPopupAndLock) {
+  SurveyModel m = Cable(3);
+  InputPrompt p;
+  RightClickResult r = CableGridRightClick(m, 3, cablecol::Elevation, false, Controls(0), p);
+  EXPECT_TRUE(r.openElevationPopup);
+  EXPECT_EQ(r.popupElectrode, 2u);
+  EXPECT_EQ(r.electrodeCount, -1) << "the popup click does nothing else";
+
+  SurveyModel empty;
+  r = CableGridRightClick(empty, 1, cablecol::Elevation, false, Controls(0), p);
+  EXPECT_FALSE(r.openElevationPopup) << "the blank row of an empty cable has no electrode";
+
+  CableEditControls locked = Controls(0);
+  locked.locked = true;
+  r = CableGridRightClick(m, 1, cablecol::X, false, locked, p);
+  EXPECT_FALSE(r.handled);
+  EXPECT_EQ(r.electrodeCount, -1);
+  EXPECT_TRUE(p.presets.empty());
+}
+
+}  // namespace
+}  // namespace tarv
