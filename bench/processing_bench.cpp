@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <map>
 #include <random>
 
+#include "display/graph_grouping.h"
+#include "model/classify.h"
 #include "model/geometry.h"
 #include "platform/prompt.h"
 #include "processing/averaging.h"
@@ -71,18 +72,10 @@ SurveyModel MakeSurvey(int rowCount) {
   }
   for (std::size_t i = 0; i < m.Measurements.size(); ++i) ComputeRowGeometry(i, m, kCurrents);
 
-  // Graph groups: distinct source and receiver pairs in order of appearance.
-  std::map<IndexPair, int> ab, mn;
-  for (MeasurementRow& row : m.Measurements) {
-    const IndexPair s{static_cast<std::int32_t>(row[col::A]),
-                      static_cast<std::int32_t>(row[col::B])};
-    const IndexPair t{static_cast<std::int32_t>(row[col::M]),
-                      static_cast<std::int32_t>(row[col::N])};
-    row[col::AbGroup] = ab.try_emplace(s, static_cast<int>(ab.size())).first->second;
-    row[col::MnGroup] = mn.try_emplace(t, static_cast<int>(mn.size())).first->second;
-  }
-  m.AbPairs.resize(ab.size());
-  m.MnPairs.resize(mn.size());
+  ClassifyMNLengths(m);
+  m.GraphGrouping = 2;
+  arofdoubleM factors;
+  GroupRowsForGraphs(m, GraphControls{true, 0}, factors);
   return m;
 }
 
