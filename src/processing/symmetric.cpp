@@ -1,0 +1,226 @@
+#include "processing/symmetric.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "model/classify.h"
+#include "model/geometry.h"
+#include "processing/pair_keys.h"
+#include "processing/row_values.h"
+
+namespace tarv {
+
+using processing_detail::Dipole;
+using processing_detail::ExactValue;
+using processing_detail::KeepTransferResistance;
+using processing_detail::Mix;
+using processing_detail::ReceiverOf;
+using processing_detail::SourceOf;
+using processing_detail::SumOfPresent;
+
+namespace {
+
+// A dipole and one more value: the pole's distance from the receiver centre, or
+// an electrode of the receiver dipole.
+struct DipoleAnd {
+  Dipole dipole;
+  double value;
+  friend bool operator==(const DipoleAnd&, const DipoleAnd&) = default;
+};
+struct DipoleAndHash {
+  std::size_t operator()(const DipoleAnd& k) const {
+    return Mix(Mix(Mix(0, k.dipole.lo), k.dipole.hi), k.value);
+  }
+};
+using RowsByKey = std::unordered_map<DipoleAnd, std::vector<std::size_t>, DipoleAndHash>;
+
+bool IsPoleRow(const MeasurementRow& r) { return std::min(r[col::A], r[col::B]) == -1; }
+
+// Rebuilds the table from the rows not consumed, recomputes every row's geometry,
+// keeps the U/I of the combined rows and classifies the rows asked for.
+MeasurementTable Rebuild(const MeasurementTable& work, const std::vector<std::uint8_t>& consumed,
+                         const std::vector<std::uint8_t>& combined, const arofdoubleM& combinedUI,
+                         bool classifyAll, const SurveyModel& model,
+                         std::span<const double> currents) {
+  MeasurementTable out;
+  std::vector<std::size_t> from;
+  for (std::size_t i = 0; i < work.size(); ++i) {
+    if (consumed[i]) continue;
+    out.push_back(work[i]);
+    from.push_back(i);
+  }
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    ComputeRowGeometry(k, out, model.Electrodes, model.Profiles, currents);
+    if (combined[from[k]]) KeepTransferResistance(out[k], combinedUI[from[k]], currents);
+    if (classifyAll || combined[from[k]]) {
+      out[k][col::ArrayCode] = 0;
+      out[k][col::ArrayCode] = ClassifyArray(k, out, model.Electrodes, model.Profiles);
+    }
+  }
+  return out;
+}
+
+void InsertSorted(std::vector<std::size_t>& list, std::size_t i) {
+  list.insert(std::lower_bound(list.begin(), list.end(), i), i);
+}
+
+void EraseSorted(std::vector<std::size_t>& list, std::size_t i) {
+  auto it = std::lower_bound(list.begin(), list.end(), i);
+  if (it != list.end() && *it == i) list.erase(it);
+}
+
+}  // namespace
+
+ModelChanges ConvertToSymmetric(SurveyModel& model, std::span<const double> currents) {
+  model.RegroupPending = true;
+  const MeasurementTable& before = model.Measurements;
+  MeasurementTable work = before;
+  const std::size_t n = work.size();
+
+  // Pole rows by receiver dipole and the pole's distance (in index steps) from the
+  // dipole's centre: all rows under one key match each other.
+  RowsByKey index;
+  for (std::size_t i = 0; i < n; ++i) {
+    const MeasurementRow& r = before[i];
+    if (!IsPoleRow(r)) continue;
+    const Dipole mn = ReceiverOf(r);
+    const double d = std::fabs(std::max(r[col::A], r[col::B]) - (r[col::M] + r[col::N]) / 2);
+    if (mn.comparable() && !std::isnan(d)) index[{mn, d + 0.0}].push_back(i);
+  }
+
+  std::vector<std::uint8_t> consumed(n, 0), combined(n, 0);
+  arofdoubleM combinedUI(n, MissingValue);
+  for (std::size_t i = 0; i < n; ++i) {
+    const MeasurementRow& ri = before[i];
+    if (consumed[i] || !IsPoleRow(ri)) continue;
+    const Dipole mn = ReceiverOf(ri);
+    const double pi = std::max(ri[col::A], ri[col::B]);
+    const double d = std::fabs(pi - (ri[col::M] + ri[col::N]) / 2);
+    if (!mn.comparable() || std::isnan(d)) continue;
+    auto it = index.find({mn, d + 0.0});
+    if (it == index.end()) continue;
+    // Every partner is consumed; the last one in table order gives the values. A
+    // repeat of the row itself (the same pole) is no partner: it would make a row
+    // whose current electrodes coincide.
+    for (std::size_t j : it->second) {
+      const MeasurementRow& rj = before[j];
+      const double pj = std::max(rj[col::A], rj[col::B]);
+      if (j == i || pj == pi) continue;
+      MeasurementRow& out = work[i];
+      out[col::A] = std::min(pi, pj);
+      out[col::B] = std::max(pi, pj);
+      out[col::Rho] = MissingValue;
+      out[col::UI] = SumOfPresent(ri[col::UI], rj[col::UI]);
+      // Half a voltage would turn back into half a U/I in the geometry step.
+      out[col::U] = SumOfPresent(ri[col::U], rj[col::U]);
+      const double wi = ri[col::Weight], wj = rj[col::Weight];
+      out[col::Weight] = wi != MissingValue && wj != MissingValue ? (wi + wj) * 0.5 : wi;
+      combined[i] = 1;
+      combinedUI[i] = out[col::UI];
+      consumed[j] = 1;
+    }
+  }
+  // Pole rows that found no partner are dropped.
+  for (std::size_t i = 0; i < n; ++i) {
+    if (IsPoleRow(work[i])) consumed[i] = 1;
+  }
+
+  MeasurementTable out = Rebuild(work, consumed, combined, combinedUI, true, model, currents);
+  const bool setChanged = out.size() != n;
+  model.Measurements = std::move(out);
+  return setChanged ? ModelChanges(Change::RowSet) : ModelChanges(Change::RowValues);
+}
+
+ModelChanges MergeSpacingWithNext(SurveyModel& model, int s, std::span<const double> currents) {
+  model.RegroupPending = true;
+  MeasurementTable work = model.Measurements;
+  const std::size_t n = work.size();
+  const double spacing = s;
+
+  // Rows by source dipole and each electrode of their receiver dipole, so that the
+  // neighbours of a row are the rows under its source and its M or N.
+  RowsByKey index;
+  auto keysOf = [&](const MeasurementRow& r, DipoleAnd(&keys)[2]) {
+    const Dipole ab = SourceOf(r);
+    if (!ab.comparable()) return 0;
+    int count = 0;
+    for (double e : {r[col::M], r[col::N]}) {
+      if (std::isnan(e)) continue;
+      const DipoleAnd k{ab, e + 0.0};
+      if (count == 1 && keys[0] == k) continue;
+      keys[count++] = k;
+    }
+    return count;
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    DipoleAnd keys[2];
+    const int count = keysOf(work[i], keys);
+    for (int k = 0; k < count; ++k) index[keys[k]].push_back(i);
+  }
+
+  // The first neighbour of row i in table order that `accept` takes; npos for none.
+  auto firstNeighbour = [&](std::size_t i, auto accept) {
+    DipoleAnd keys[2];
+    const int count = keysOf(work[i], keys);
+    std::size_t best = std::string::npos;
+    for (int k = 0; k < count; ++k) {
+      auto it = index.find(keys[k]);
+      if (it == index.end()) continue;
+      for (std::size_t j : it->second) {
+        if (j >= best) break;
+        if (j != i && accept(j)) {
+          best = j;
+          break;
+        }
+      }
+    }
+    return best;
+  };
+
+  std::vector<std::uint8_t> consumed(n, 0), merged(n, 0);
+  arofdoubleM mergedUI(n, MissingValue);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (consumed[i] || !(work[i][col::SpacingGroup] == spacing)) continue;
+    bool larger = true;
+    std::size_t j =
+        firstNeighbour(i, [&](std::size_t k) { return work[k][col::SpacingGroup] > spacing; });
+    if (j == std::string::npos) {
+      larger = false;
+      j = firstNeighbour(i, [&](std::size_t k) { return !consumed[k]; });
+      if (j == std::string::npos) continue;
+    }
+    DipoleAnd oldKeys[2];
+    const int oldCount = keysOf(work[i], oldKeys);
+    MeasurementRow& ri = work[i];
+    const MeasurementRow& rj = work[j];
+    const double m = std::min(std::min(ri[col::M], ri[col::N]), std::min(rj[col::M], rj[col::N]));
+    const double nn = std::max(std::max(ri[col::M], ri[col::N]), std::max(rj[col::M], rj[col::N]));
+    ri[col::M] = m;
+    ri[col::N] = nn;
+    // Half a voltage would turn back into half a U/I in the geometry step, and an
+    // old resistivity into a U/I for the longer dipole.
+    ri[col::U] = SumOfPresent(ri[col::U], rj[col::U]);
+    ri[col::UI] = SumOfPresent(ri[col::UI], rj[col::UI]);
+    ri[col::Rho] = MissingValue;
+    if (!larger && ri[col::Weight] != MissingValue && rj[col::Weight] != MissingValue) {
+      ri[col::Weight] = (ri[col::Weight] + rj[col::Weight]) * 0.5;
+    }
+    merged[i] = 1;
+    mergedUI[i] = ri[col::UI];
+    consumed[j] = 1;
+
+    for (int k = 0; k < oldCount; ++k) EraseSorted(index[oldKeys[k]], i);
+    DipoleAnd newKeys[2];
+    const int newCount = keysOf(work[i], newKeys);
+    for (int k = 0; k < newCount; ++k) InsertSorted(index[newKeys[k]], i);
+  }
+
+  MeasurementTable out = Rebuild(work, consumed, merged, mergedUI, false, model, currents);
+  const bool any = std::find(merged.begin(), merged.end(), 1) != merged.end();
+  model.Measurements = std::move(out);
+  return any ? ModelChanges(Change::RowSet) : ModelChanges(Change::RowValues);
+}
+
+}  // namespace tarv

@@ -1,0 +1,40 @@
+#pragma once
+// Conversion of a pole-dipole survey measured from both sides of every receiver
+// dipole into a symmetric four-electrode survey, and merging of a receiver spacing
+// with its neighbour.
+#include <span>
+
+#include "model/change.h"
+#include "model/survey.h"
+
+namespace tarv {
+
+// "Преобразовать в симметричную": two pole rows with one receiver dipole whose poles
+// lie the same number of index steps from the dipole's centre, on opposite sides,
+// become one row with the poles as A < B and the sum of their U/I (MissingValue
+// when either lacks one); voltages are summed when both rows hold one and dropped
+// otherwise; weights are averaged when both hold one. Pole rows without a partner
+// are dropped; other rows stay. Every row's geometry and array code is recomputed.
+// Sets model.RegroupPending. Returns RowSet when rows were combined or dropped,
+// RowValues otherwise; the caller regroups, re-marks the protocol errors, refills
+// the grid, redraws and updates the status text.
+// Throws what ComputeRowGeometry and ClassifyArray throw; the model is then
+// unchanged.
+ModelChanges ConvertToSymmetric(SurveyModel& model, std::span<const double> currents);
+
+// "Суммировать разнос со следующим" after OK, for the 0-based spacing group `s`
+// (column 13, from the graph grouping): each row of that spacing takes in the first
+// row of the same source whose receiver dipole shares an electrode with its own and
+// whose spacing group is larger; failing that, the first such row not yet taken in,
+// whatever its spacing. The merged row spans both receiver dipoles, with the sum of
+// the U/I values (MissingValue when either lacks one) and of the voltages (when
+// both hold one; dropped otherwise); merging with a smaller spacing also averages
+// the weights. Rows taken in are removed. Then every row's geometry is recomputed
+// and every merged row classified again. Sets model.RegroupPending. Returns RowSet
+// when rows were merged, RowValues otherwise; the caller re-marks the protocol
+// errors, refills the grid and redraws.
+// Throws what ComputeRowGeometry and ClassifyArray throw; the model is then
+// unchanged.
+ModelChanges MergeSpacingWithNext(SurveyModel& model, int s, std::span<const double> currents);
+
+}  // namespace tarv

@@ -1,0 +1,82 @@
+#pragma once
+// Small surveys for the quality-control tests.
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+
+#include "model/survey.h"
+
+namespace tarv::testing {
+
+// Electrodes on a straight surface line, x = k * spacing, numbered k + 1; one
+// profile from electrode 0.
+inline SurveyModel LineSurvey(int count, double spacing = 1.0) {
+  SurveyModel m;
+  for (int k = 0; k < count; ++k) {
+    elecrec e;
+    e.x = k * spacing;
+    e.label = k + 1;
+    m.Electrodes.push_back(e);
+  }
+  apr p;
+  for (int k = 0; k < count; ++k) p.electrodes.push_back(k);
+  p.endX = (count - 1) * spacing;
+  p.endPos = (count - 1) * spacing;
+  m.Profiles.push_back(p);
+  return m;
+}
+
+// A row on profile 0 with U/I and, optionally, a voltage and current index.
+inline MeasurementRow Row(double a, double b, double m, double n, double ui = MissingValue) {
+  MeasurementRow r;
+  r[col::A] = a;
+  r[col::B] = b;
+  r[col::M] = m;
+  r[col::N] = n;
+  r[col::Profile] = 0;
+  r[col::UI] = ui;
+  return r;
+}
+
+inline MeasurementRow WithVoltage(MeasurementRow r, double u, double currentIndex) {
+  r[col::U] = u;
+  r[col::Current] = currentIndex;
+  return r;
+}
+
+inline MeasurementRow With(MeasurementRow r, int column, double v) {
+  r[column] = v;
+  return r;
+}
+
+// Amperes by current index.
+inline const arofdoubleM& Currents() {
+  static const arofdoubleM c{0.001, 0.01, 0.02, 0.05, 0.1};
+  return c;
+}
+
+// Bit-exact table comparison (NaN equals NaN, -0 differs from 0).
+inline bool SameRows(const MeasurementTable& a, const MeasurementTable& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::memcmp(a[i].values().data(), b[i].values().data(), sizeof(double) * kRowColumns) !=
+        0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Index of the first differing row, or -1.
+inline long FirstDifference(const MeasurementTable& a, const MeasurementTable& b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (std::memcmp(a[i].values().data(), b[i].values().data(), sizeof(double) * kRowColumns) !=
+        0) {
+      return static_cast<long>(i);
+    }
+  }
+  return a.size() == b.size() ? -1 : static_cast<long>(n);
+}
+
+}  // namespace tarv::testing
