@@ -184,7 +184,9 @@ bool PlaceRow(int a, int b, int m, int n, double profile, std::span<const elecre
     const double ab = dist(a, b), mn = dist(m, n);
     const double pa = pos(a), pb = pos(b), pm = pos(m), pn = pos(n);
     out.sourceX = (pa + pb) / 2;
-    if (3 * mn >= ab) {
+    // The product 3 * MN is exact in extended precision; a rounded one could make a
+    // long-AB row compact.
+    if (3.0L * mn >= ab) {
       out.depth = (am + an + bm + bn) / 8;
       out.x = (pa + pb + pm + pn) / 4;
     } else {

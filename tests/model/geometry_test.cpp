@@ -320,6 +320,30 @@ TEST_F(RowGeometry, PlacementByElectrodesPresent) {
   }
 }
 
+// 3 * MN is compared unrounded: here the double product rounds up onto AB (ties to
+// even) while the true product is below it, so the row is a long-AB row.
+TEST_F(RowGeometry, CompactTestUsesTheExactProduct) {
+  electrodes = elecarray(4);
+  electrodes[1].x = 3 + std::ldexp(1.0, -50);  // B: AB = 3 + 2^-50
+  electrodes[2].x = -(1 + std::ldexp(1.0, -52));  // M, N: MN = 1 + 2^-52
+  electrodes[2].y = 1;
+  electrodes[3].y = 1;
+  profiles = {ProfileAt(0)};
+  const double ab = ElectrodeDistance(0, 1, electrodes);
+  const double mn = ElectrodeDistance(2, 3, electrodes);
+  ASSERT_EQ(3 * mn, ab);  // rounded product
+  ASSERT_LT(3.0L * mn, static_cast<long double>(ab));  // true product
+
+  const MeasurementRow r = Run(Quad(0, 1, 2, 3, 0));
+  const double am = ElectrodeDistance(0, 2, electrodes), an = ElectrodeDistance(0, 3, electrodes);
+  const double bm = ElectrodeDistance(1, 2, electrodes), bn = ElectrodeDistance(1, 3, electrodes);
+  EXPECT_EQ(r[col::Depth], std::min((am + an) / 4, (bm + bn) / 4));
+  const double pm = PositionAlongProfile(2, 0, electrodes, profiles);
+  const double pn = PositionAlongProfile(3, 0, electrodes, profiles);
+  EXPECT_EQ(r[col::PositionX], (pm + pn) / 2);
+  EXPECT_EQ(r[col::ReceiverX], (pm + pn) / 2);
+}
+
 TEST_F(RowGeometry, RowWithoutPlacementKeepsItsPositions) {
   MeasurementRow row = Quad(3, 7, -1, 6, 0);  // A present, M absent
   row[col::Depth] = 1;
