@@ -86,6 +86,36 @@ TEST(MarkPEffect, SelectsValuesBeyondTheCutoff) {
   }
 }
 
+// Answers an input box by accepting the text it was opened with.
+class AcceptingPrompt : public Prompt {
+ public:
+  std::string caption, label, initial;
+  int inputs = 0;
+  void Message(std::string_view) override {}
+  bool YesNo(std::string_view) override { return false; }
+  std::optional<std::string> InputText(std::string_view c, std::string_view l,
+                                       std::string_view i) override {
+    ++inputs;
+    caption = c;
+    label = l;
+    initial = i;
+    return std::string(i);
+  }
+};
+
+TEST(MarkPEffect, AcceptingTheOfferedCutoffMarksWithHalfADecade) {
+  SurveyModel m = EffectSurvey(30, 5);
+  m.Measurements = FiveCurves();
+  AcceptingPrompt prompt;
+  const EffectResult r = MarkPEffect(m, 0, prompt);
+  EXPECT_FALSE(r.cancelled);
+  EXPECT_EQ(prompt.inputs, 1);
+  EXPECT_EQ(prompt.caption, Message(2));
+  EXPECT_EQ(prompt.label, "");
+  EXPECT_EQ(prompt.initial, "0.5");
+  EXPECT_EQ(SelectedRows(m.Measurements), std::vector<std::size_t>{2});
+}
+
 TEST(MarkPEffect, TypicalCurveAndLevelFactors) {
   SurveyModel m = EffectSurvey(30, 5);
   m.Measurements = FiveCurves();
