@@ -40,8 +40,8 @@ struct Entry {
 // Running MeanValid of one group, summed in the order the values arrive.
 struct GroupMean {
   double sum = 0;
-  int valid = 0;
-  int all = 0;
+  std::int64_t valid = 0;
+  std::int64_t all = 0;
   void Add(double e) {
     ++all;
     if (e != MissingValue) {
@@ -206,7 +206,7 @@ std::optional<ErrorDistribution> ShowMeanErrors(SurveyModel& model, ErrorGroupin
   }
   std::vector<GroupMean> groups(groupCount);
   ararofintM rowLists(grouping == ErrorGrouping::Measurement ? rows.size() : 0);
-  int pairs = 0;
+  std::int64_t pairs = 0;  // pairs grow with the square of repeated rows
 
   for (std::size_t k = 0; k < entries.size(); ++k) {
     const Entry& ek = entries[k];

@@ -41,7 +41,7 @@ struct ErrorDistribution {
   // order, repeats kept (the row itself included). Empty otherwise.
   ararofintM rowLists;
   double overallMean = 0;  // mean of the non-zero bar heights; the line starts here
-  int pairCount = 0;
+  std::int64_t pairCount = 0;
 };
 
 // The mean misfit of reciprocal measurements, in squared differences of natural
