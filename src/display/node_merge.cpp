@@ -108,6 +108,7 @@ bool MergesGeometrically(int parameter) {
 
 std::vector<std::int32_t> AddMergedNodes(PseudoSectionData& section,
                                          std::span<const SectionPoint> points, bool geometricMean) {
+  section.CheckNodeStore();
   std::vector<std::int32_t> result(points.size(), -1);
   NodeGrid grid(points.size() + static_cast<std::size_t>(section.NodeCount()));
   for (std::int32_t j = 1; j < section.FNextNode; ++j) {
@@ -115,7 +116,8 @@ std::vector<std::int32_t> AddMergedNodes(PseudoSectionData& section,
   }
   for (std::size_t k = 0; k < points.size(); ++k) {
     const SectionPoint& p = points[k];
-    if (p.value == MissingValue) continue;
+    // A value that is no number is not plotted, and must not spoil a node by merging.
+    if (p.value == MissingValue || !std::isfinite(p.value)) continue;
     const std::int32_t j = grid.FirstNear(p.x, p.y, [&](std::int32_t node) {
       const dVertex3d& v = section.FNodes[node];
       return std::fabs(p.x - v.x) < kNodeMergeTolerance &&

@@ -150,6 +150,8 @@ class PseudoSectionData {
   // finite number.
   std::int32_t AddNode(bool blank, double x, double y, double value);
   std::int32_t NodeCount() const { return FNextNode - 1; }
+  // Throws std::out_of_range when FNextNode does not lie in 1..FNodes.size().
+  void CheckNodeStore() const;
 
   // --- Triangulation and scale ---------------------------------------------------
   // Triangulates and links when `changed` or when the nodes' positions or blank
@@ -247,7 +249,6 @@ class PseudoSectionData {
 
  private:
   void Show(const std::string& text) const;
-  void CheckNodeStore() const;
   void EmptyContours();
   void AdjustNodesToLevels();
   bool ReadLevelFile();

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 #include "reference_section.h"
@@ -43,6 +44,12 @@ TEST(AddMergedNodes, CoincidingPointsShareANode) {
        {0, 0, 1, 1},
        {0, 4.5}},
       {"missing values are not plotted", {{1, 1, MissingValue}, {1, 1, 3}}, true, {-1, 0}, {3}},
+      // A value that is no number neither makes a node nor spoils the node it meets.
+      {"values that are no numbers are not plotted",
+       {{1, 1, 4}, {1, 1, std::nan("")}, {1, 1, HUGE_VAL}, {1, 1, -HUGE_VAL}, {2, 2, HUGE_VAL}},
+       true,
+       {0, -1, -1, -1, -1},
+       {4}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -101,6 +108,17 @@ TEST(AddMergedNodes, PointsBeyondTheNodeLimitAreNotPlotted) {
   EXPECT_EQ(nodes[4006], -1);
   EXPECT_EQ(s.FNodes[4].z, 3);
   EXPECT_EQ(prompt.Messages().size(), 1u);
+}
+
+TEST(AddMergedNodes, ABrokenNodeCountIsAnError) {
+  auto s = Empty();
+  s.AddNode(false, 0, 0, 1);
+  s.FNextNode = 50;  // beyond the stored nodes
+  EXPECT_THROW(AddMergedNodes(s, {}, false), std::out_of_range);
+  const std::vector<SectionPoint> p = {{0, 0, 2}};
+  EXPECT_THROW(AddMergedNodes(s, p, false), std::out_of_range);
+  s.FNextNode = 0;
+  EXPECT_THROW(AddMergedNodes(s, p, false), std::out_of_range);
 }
 
 TEST(AddMergedNodes, SameNodesAsComparingWithEveryNode) {

@@ -189,7 +189,7 @@ inline std::vector<std::int32_t> MergeNodes(PseudoSectionData& s,
                                             bool geometric) {
   std::vector<std::int32_t> out;
   for (const SectionPoint& p : points) {
-    if (p.value == MissingValue) {
+    if (p.value == MissingValue || !std::isfinite(p.value)) {
       out.push_back(-1);
       continue;
     }
