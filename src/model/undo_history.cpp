@@ -65,7 +65,8 @@ SharedRows ShareRows(const MeasurementTable& rows, const SharedRows* previous) {
     const std::size_t len = std::min(SharedRows::kBlockRows, n - start);
     if (previous && b < previous->blocks().size()) {
       const auto& old_block = previous->blocks()[b];
-      if (old_block->size() == len && std::equal(old_block->begin(), old_block->end(), rows.begin() + start, SameBits)) {
+      if (old_block->size() == len &&
+          std::equal(old_block->begin(), old_block->end(), rows.begin() + start, SameBits)) {
         out.AppendBlock(old_block);
         continue;
       }
