@@ -22,6 +22,31 @@ namespace {
 
 constexpr int kReliefCountMismatch = 97;
 
+// The spline builder refuses neighbouring knots whose x it cannot tell apart on
+// the scale of the whole range, (x - a) / (b - a) + 1 being equal for both. Such
+// knots are merged like equal x, keeping the first; dropping the last knot
+// narrows the range, so the test runs again until nothing merges.
+void MergeKnotsTooClose(std::vector<double>& xs, std::vector<double>& ys) {
+  for (bool merged = true; merged && xs.size() > 1;) {
+    merged = false;
+    const double a = xs.front();
+    const double b = xs.back();
+    const auto scaled = [a, b](double x) { return (x - a) / (b - a) + 1; };
+    std::size_t kept = 1;
+    for (std::size_t i = 1; i < xs.size(); ++i) {
+      if (scaled(xs[i]) == scaled(xs[kept - 1])) {
+        merged = true;
+        continue;
+      }
+      xs[kept] = xs[i];
+      ys[kept] = ys[i];
+      ++kept;
+    }
+    xs.resize(kept);
+    ys.resize(kept);
+  }
+}
+
 }  // namespace
 
 std::vector<ReliefPoint> ParseReliefText(std::string_view bytes) {
@@ -82,6 +107,7 @@ ElevationInterpolator::ElevationInterpolator(std::span<const elecrec> electrodes
     xs_.push_back(electrodes[i].x);
     ys_.push_back(electrodes[i].elevation);
   }
+  if (xs_.size() >= kMinSplineKnots) MergeKnotsTooClose(xs_, ys_);
   if (xs_.size() >= kMinSplineKnots) {
     auto spline = std::make_unique<Spline>();
     try {

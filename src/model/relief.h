@@ -38,7 +38,8 @@ ModelChanges ImportRelief(SurveyModel& model, std::span<const ReliefPoint> point
 // Elevation as a function of x through the electrodes whose elevation is not 0:
 // knots sorted by x, equal x merged (the electrode with the smaller index wins),
 // non-finite knots left out. Six or more distinct knots give an Akima spline,
-// fewer a straight-line table clamped at its ends.
+// fewer a straight-line table clamped at its ends. Before the spline is built,
+// knots too close for it to tell apart are merged too (the smaller x wins).
 class ElevationInterpolator {
  public:
   explicit ElevationInterpolator(std::span<const elecrec> electrodes);

@@ -1,6 +1,7 @@
 #include "model/undo_history.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tarv {
 namespace {
@@ -49,6 +50,12 @@ bool RowsUnchanged(const MeasurementTable& now, const SharedRows& then, const ar
   return true;
 }
 
+// Bit for bit: == takes -0 for 0 and a NaN for any other NaN, and a shared block
+// must hold exactly what the model holds.
+bool SameBits(const MeasurementRow& a, const MeasurementRow& b) {
+  return std::memcmp(a.values().data(), b.values().data(), sizeof(double) * MeasurementRow::size()) == 0;
+}
+
 // The rows of the model as blocks, sharing every block that is identical to the
 // block at the same place in `previous`.
 SharedRows ShareRows(const MeasurementTable& rows, const SharedRows* previous) {
@@ -58,7 +65,8 @@ SharedRows ShareRows(const MeasurementTable& rows, const SharedRows* previous) {
     const std::size_t len = std::min(SharedRows::kBlockRows, n - start);
     if (previous && b < previous->blocks().size()) {
       const auto& old_block = previous->blocks()[b];
-      if (old_block->size() == len && std::equal(old_block->begin(), old_block->end(), rows.begin() + start)) {
+      if (old_block->size() == len &&
+          std::equal(old_block->begin(), old_block->end(), rows.begin() + start, SameBits)) {
         out.AppendBlock(old_block);
         continue;
       }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "model/messages.h"
 
@@ -160,6 +161,45 @@ TEST(ElevationInterpolation, SixKnotsBuildTheAkimaSpline) {
   EXPECT_DOUBLE_EQ(m.Electrodes[9].elevation, alglib::spline1dcalc(s, 30));
   EXPECT_NE(m.Electrodes[7].elevation, 101.5) << "not the straight line between the knots";
   EXPECT_EQ(m.Electrodes[5].elevation, 50) << "knots keep their elevations";
+}
+
+TEST(ElevationInterpolation, KnotsTooCloseForTheSplineAreMerged) {
+  // Distinct doubles that the spline builder cannot tell apart on the scale of the
+  // whole range count as one knot (the smaller x is kept), like repeated x.
+  struct Case {
+    const char* what;
+    std::vector<double> x, elevation;
+    std::vector<double> knots;  // x of the knots used
+  } cases[] = {
+      {"0.1 + 0.1 + 0.1 beside 0.3",
+       {0, 0.1 + 0.1 + 0.1, 0.3, 10, 20, 30, 40, 5},
+       {100, 101, 102, 103, 104, 105, 106, 0},
+       {0, 0.3, 10, 20, 30, 40}},
+      {"the last knot next to its neighbour",
+       {0, 10, 20, 30, 40, std::nextafter(50.0, 60.0), 50, 5},
+       {100, 101, 102, 103, 104, 105, 106, 0},
+       {0, 10, 20, 30, 40, 50}},
+      {"five knots left: a straight line",
+       {0, 1e-17, 10, 20, 30, 40, 5},
+       {100, 101, 102, 103, 104, 105, 0},
+       {0, 10, 20, 30, 40}},
+  };
+  for (const Case& c : cases) {
+    SurveyModel m;
+    for (std::size_t i = 0; i < c.x.size(); ++i) {
+      elecrec e;
+      e.x = c.x[i];
+      e.elevation = c.elevation[i];
+      m.Electrodes.push_back(e);
+    }
+    std::optional<ElevationInterpolator> f;
+    ASSERT_NO_THROW(f.emplace(m.Electrodes)) << c.what;
+    EXPECT_EQ(f->KnotX(), c.knots) << c.what;
+    EXPECT_EQ(f->UsesSpline(), c.knots.size() >= 6) << c.what;
+    ASSERT_NO_THROW(InterpolateAllZeroElevations(m)) << c.what;
+    EXPECT_TRUE(std::isfinite(m.Electrodes.back().elevation)) << c.what;
+    EXPECT_NE(m.Electrodes.back().elevation, 0) << c.what;
+  }
 }
 
 TEST(ElevationInterpolation, AkimaReproducesAStraightLine) {

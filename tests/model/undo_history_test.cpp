@@ -159,5 +159,47 @@ TEST_F(UndoHistoryTest, UnchangedRowsAreSharedBetweenSnapshots) {
   EXPECT_EQ(model.Measurements[760][col::U], 19);
 }
 
+TEST_F(UndoHistoryTest, SharedRowsHoldTheModelBitForBit) {
+  // A zero that changed its sign compares equal, yet the snapshot must hold the
+  // row as the model had it when the snapshot was taken.
+  model.Measurements.resize(100);  // rows 0 and 64 in different blocks
+  model.Measurements[0][col::PositionX] = 0.0;
+  ASSERT_TRUE(TakeHistorySnapshot(model));
+  model.Measurements[0][col::PositionX] = -0.0;
+  model.Measurements[64][col::U] = 1;
+  ASSERT_TRUE(TakeHistorySnapshot(model));
+  model.Measurements[64][col::U] = 2;
+  ASSERT_TRUE(TakeHistorySnapshot(model));
+  ASSERT_TRUE(UndoLastChange(model, 0).restored);
+  EXPECT_EQ(model.Measurements[64][col::U], 1);
+  EXPECT_TRUE(std::signbit(model.Measurements[0][col::PositionX]));
+  ASSERT_TRUE(UndoLastChange(model, 0).restored);
+  EXPECT_FALSE(std::signbit(model.Measurements[0][col::PositionX]));
+}
+
+TEST_F(UndoHistoryTest, EditsAfterAnUndoNeverReachTheSnapshots) {
+  model.Measurements.resize(100);
+  ASSERT_TRUE(TakeHistorySnapshot(model));
+  model.Measurements[70][col::U] = 1;
+  ASSERT_TRUE(TakeHistorySnapshot(model));
+  ASSERT_TRUE(UndoLastChange(model, 0).restored);
+  const int newest = NewestHistorySlot(model);
+  ASSERT_GE(newest, 0);
+  // Every row and every column of the restored model is edited.
+  for (auto& row : model.Measurements) row.values().fill(7);
+  model.Electrodes[0].x = 99;
+  const bufrec& slot = model.History[newest];
+  for (std::size_t r = 0; r < slot.rows.size(); ++r) {
+    EXPECT_EQ(slot.rows[r][col::U], MissingValue) << r;
+    EXPECT_NE(slot.rows[r][col::Selected], 7) << r;
+  }
+  EXPECT_EQ(slot.electrodes[0].x, 0);
+  // The history sees the edit and can take the model back to the snapshot.
+  ASSERT_TRUE(TakeHistorySnapshot(model));
+  ASSERT_TRUE(UndoLastChange(model, 0).restored);
+  EXPECT_EQ(model.Measurements[70][col::U], MissingValue);
+  EXPECT_EQ(model.Electrodes[0].x, 0);
+}
+
 }  // namespace
 }  // namespace tarv
