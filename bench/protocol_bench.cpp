@@ -39,7 +39,9 @@ enum Shape {
   kShuffled = 0,   // dipole-dipole rows of both sides in random order, K computed
   kOneSource = 1,  // every row of one pole source, reversed (worst case for the passes)
   kMixedSides = 2, // equal receiver centres on both sides of B: classes simulated on their own
-  kPoleMix = 3,    // as 2 with a pole receiver every 1001 rows: those runs simulated whole
+  kPoleMix = 3,    // as 2 with a pole receiver every 1001 rows, centred below the classes
+  kPoleAmong = 4,  // as 3 with the pole centred among the classes: the rows from the lowest
+                   // class below it up are simulated pass by pass (quadratic in the run)
 };
 
 MeasurementTable Table(int rows, int shape) {
@@ -57,7 +59,7 @@ MeasurementTable Table(int rows, int shape) {
       b = 0;
       m = 1 + (rows - r) % (kCable - 8);
       n = m + 1 + r % 6;
-    } else if (shape == kMixedSides || shape == kPoleMix) {
+    } else if (shape == kMixedSides || shape == kPoleMix || shape == kPoleAmong) {
       a = -1;
       b = 100 + (r % 40);
       const int c = b + 1 + pos(rng) % 60;  // receiver centre beyond B
@@ -74,7 +76,8 @@ MeasurementTable Table(int rows, int shape) {
         std::swap(b, n);
       }
     }
-    if (shape == kPoleMix && r % 1001 == 0) m = -1;
+    if ((shape == kPoleMix || shape == kPoleAmong) && r % 1001 == 0) m = -1;
+    if (shape == kPoleAmong && m == -1) n = kCable - 1;
     row[col::A] = a;
     row[col::B] = b;
     row[col::M] = m;
@@ -100,7 +103,7 @@ void BM_SortProtocol(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SortProtocol)
-    ->ArgsProduct({{10000, 100000}, {kShuffled, kOneSource, kMixedSides, kPoleMix}})
+    ->ArgsProduct({{10000, 100000}, {kShuffled, kOneSource, kMixedSides, kPoleMix, kPoleAmong}})
     ->ArgNames({"rows", "shape"})
     ->Unit(benchmark::kMillisecond);
 
@@ -116,7 +119,7 @@ void BM_SortProtocolLiteral(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SortProtocolLiteral)
-    ->ArgsProduct({{10000}, {kShuffled, kOneSource, kMixedSides, kPoleMix}})
+    ->ArgsProduct({{10000}, {kShuffled, kOneSource, kMixedSides, kPoleMix, kPoleAmong}})
     ->ArgNames({"rows", "shape"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

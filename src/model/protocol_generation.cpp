@@ -124,10 +124,9 @@ bool FlagsChanged(const std::vector<double>& before, const MeasurementTable& row
 void AfterGeneration(SurveyModel& model, GenerationResult& result) {
   model.RegroupPending = true;
   model.MarkDataChanged();
-  if (!model.Measurements.empty()) {
-    ClassifyMNLengths(model);
-    result.changes |= Change::RowValues;
-  }
+  // Also on an empty table, whose class list must then be empty.
+  ClassifyMNLengths(model);
+  if (!model.Measurements.empty()) result.changes |= Change::RowValues;
 }
 
 }  // namespace

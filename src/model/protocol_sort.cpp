@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -200,15 +201,18 @@ enum class TieOrder { Keep, LargerFirst, SmallerFirst, Simulate };
 
 TieOrder ClassTieOrder(std::span<const std::uint32_t> members, const std::vector<Key>& keys) {
   if (members.size() < 2) return TieOrder::Keep;
-  bool varied = false, allAfter = true, allBefore = true;
+  bool varied = false, anyPole = false, allAfter = true, allBefore = true;
   for (std::uint32_t id : members) {
     const Key& key = keys[id];
     if (std::isnan(key.absK)) return TieOrder::Simulate;
     varied = varied || key.absK != keys[members[0]].absK;
+    anyPole = anyPole || std::min(key.m, key.n) == -1.0;
     allAfter = allAfter && key.m > key.b;
     allBefore = allBefore && key.m < key.b;
   }
   if (!varied) return TieOrder::Keep;
+  // A pole receiver has M below B but never moves right on its own.
+  if (anyPole) return TieOrder::Simulate;
   if (allAfter) return TieOrder::LargerFirst;
   if (allBefore) return TieOrder::SmallerFirst;
   return TieOrder::Simulate;
@@ -226,8 +230,16 @@ TieOrder ClassTieOrder(std::span<const std::uint32_t> members, const std::vector
 // larger centre is left before member j+1, and a bubble pass removes one such row
 // per pass, so member j+1 meets member j from pass g + 1 on, g being the number of
 // larger-centre rows before it at the start. When no two rows of one centre can
-// exchange, the step changes nothing that the next step keeps. Any other run (pole
-// receivers among dipoles, fractional indices, infinite centres) is simulated whole.
+// exchange, the step changes nothing that the next step keeps.
+//
+// A pole receiver never moves right, so it can stop rows of smaller centres from
+// being carried past it, and that argument fails for the centres below it. Rows of
+// smaller centres never change how the rows of larger ones move among themselves,
+// though: they are passed over by any dipole row and stop nothing. So when pole
+// receivers stand above a class whose rows can exchange, the rows from the lowest
+// such class up are simulated as a run of their own. Runs with fractional or
+// infinite centres are simulated whole. The simulated paths take time in proportion
+// to the exchanges they make.
 void CentreStepOnRun(std::span<std::uint32_t> run, const std::vector<Key>& keys, std::int64_t cap) {
   bool anyPole = false, allPole = true;
   for (std::uint32_t id : run) {
@@ -268,8 +280,29 @@ void CentreStepOnRun(std::span<std::uint32_t> run, const std::vector<Key>& keys,
   // Rows of one centre that never exchange keep their order whatever happens around
   // them, and the next step orders the centres.
   if (allKept) return;
-  // Pole receivers never move right, which can keep rows of one centre apart for good.
-  if (anyPole) return simulate();
+  if (anyPole) {
+    double poleTop = -std::numeric_limits<double>::infinity();
+    for (std::uint32_t id : run) {
+      if (std::min(keys[id].m, keys[id].n) == -1.0) poleTop = std::max(poleTop, keys[id].centre);
+    }
+    std::size_t from = 0;
+    while (from < classes && (tie[from] == TieOrder::Keep || centres[from] >= poleTop)) ++from;
+    if (from < classes && centres[from] < poleTop) {
+      // The rows from class `from` up, in run order, as a run of their own.
+      const double low = centres[from];
+      Perm upper;
+      for (std::uint32_t id : run) {
+        if (keys[id].centre >= low) upper.push_back(id);
+      }
+      CentreRun(upper, keys).Run(cap);
+      std::stable_sort(upper.begin(), upper.end(), [&](std::uint32_t x, std::uint32_t y) {
+        return keys[x].centre < keys[y].centre;
+      });
+      std::copy(upper.begin(), upper.end(), order.begin() + static_cast<std::ptrdiff_t>(blockStart[from]));
+      std::copy(order.begin(), order.end(), run.begin());
+      return;
+    }
+  }
   for (std::size_t c = 0; c < classes; ++c) {
     auto lo = order.begin() + static_cast<std::ptrdiff_t>(blockStart[c]);
     auto hi = order.begin() + static_cast<std::ptrdiff_t>(blockStart[c + 1]);

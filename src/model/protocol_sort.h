@@ -8,8 +8,10 @@
 // exactly their result, but each step runs as a stable sort inside the segments its
 // passes can reach. Of the capped receiver-centre step only the |K| tie-break among
 // rows of one centre is simulated, and only where it is no plain order (equal
-// centres on both sides of B); runs that mix pole receivers with such rows, or hold
-// fractional indices, are simulated whole, retesting only changed pairs.
+// centres on both sides of B). Where pole receivers stand above rows that can
+// exchange, the rows from those up are simulated as their own run; runs that hold
+// fractional indices are simulated whole. Simulation retests only changed pairs, so
+// it costs in proportion to the exchanges the passes make.
 #include <span>
 
 #include "model/survey.h"

@@ -210,10 +210,12 @@ TEST_F(GenerationTest, VesMPageYieldsNothing) {
   EXPECT_TRUE(add.changes.Has(Change::RowValues));  // re-marked
   EXPECT_EQ(model.Measurements.size(), rows.size());
   EXPECT_EQ(model.Measurements[1][col::Error], 0);
+  EXPECT_FALSE(model.MnClasses.empty());
 
   const GenerationResult create = CreateNewProtocol(model, params, prompt);
   EXPECT_TRUE(create.generated);
   EXPECT_TRUE(model.Measurements.empty());
+  EXPECT_TRUE(model.MnClasses.empty());  // no receiver-length classes of rows that are gone
   EXPECT_TRUE(create.changes.Has(Change::RowSet));
   EXPECT_TRUE(create.changes.Has(Change::HistoryCleared));
   EXPECT_EQ(NewestHistorySlot(model), -1);

@@ -217,6 +217,75 @@ TEST(SortProtocol, AgreesWhereLargerCentresDelayTheTieBreak) {
   }
 }
 
+TEST(SortProtocol, PoleReceiversAmongRowsOfEqualCentre) {
+  // B = 4 throughout. A pole receiver (-1, N) has centre (N - 1) / 2 and never moves
+  // right by itself, even where the |K| tie-break would move a dipole row.
+  struct Case {
+    const char* what;
+    std::vector<MeasurementRow> rows;
+    std::vector<double> order;
+  } cases[] = {
+      {"pole of the same centre with the larger |K| stays first",
+       {Row(-1, 4, -1, 13, 20), Row(-1, 4, 3, 9, 10)},
+       {0, 1}},
+      {"dipole before B with the larger |K| moves past the pole",
+       {Row(-1, 4, 3, 9, 20), Row(-1, 4, -1, 13, 10)},
+       {1, 0}},
+      {"a pole of larger centre keeps two rows of one centre apart",
+       {Row(-1, 4, 5, 7, 10), Row(-1, 4, -1, 17, 1), Row(-1, 4, 5, 7, 20)},
+       {0, 2, 1}},
+      {"without the pole they meet",
+       {Row(-1, 4, 5, 7, 10), Row(-1, 4, 10, 14, 1), Row(-1, 4, 5, 7, 20)},
+       {2, 0, 1}},
+      {"a pole of smaller centre is passed over",
+       {Row(-1, 4, 5, 7, 10), Row(-1, 4, -1, 5, 1), Row(-1, 4, 5, 7, 20)},
+       {1, 2, 0}},
+      {"a pole above one class, below another",
+       {Row(-1, 4, 5, 7, 10), Row(-1, 4, 9, 11, 1), Row(-1, 4, -1, 17, 1), Row(-1, 4, 9, 11, 5),
+        Row(-1, 4, 5, 7, 20)},
+       {0, 4, 2, 3, 1}},
+  };
+  for (const auto& c : cases) {
+    MeasurementTable t(c.rows.begin(), c.rows.end());
+    Tag(t);
+    MeasurementTable want = t;
+    reference::SortProtocol(want, Numbered(30));
+    ASSERT_EQ(Tags(want), c.order) << c.what;
+    SortProtocol(t, Numbered(30));
+    EXPECT_EQ(Tags(t), c.order) << c.what;
+  }
+}
+
+TEST(SortProtocol, AgreesWherePoleReceiversStandAboveOrBelowExchangingRows) {
+  // One source, a few receiver centres on both sides of B and on one side only,
+  // with pole receivers whose centres lie below, among and above them.
+  for (unsigned seed = 1; seed <= 400; ++seed) {
+    std::mt19937 rng(seed);
+    const int rows = 2 + static_cast<int>(rng() % 120);
+    const int centres = 1 + static_cast<int>(rng() % 5);
+    const unsigned poleEvery = 2 + rng() % 12;
+    const bool oneSide = rng() % 3 == 0;
+    MeasurementTable t;
+    for (int r = 0; r < rows; ++r) {
+      const int twice = 2 * (8 + static_cast<int>(rng() % centres));  // M + N
+      const int half = oneSide ? static_cast<int>(rng() % 3) : static_cast<int>(rng() % 8);
+      MeasurementRow row = Row(-1, 6, (twice - 2 * half - 1) / 2, 0, 1.0 + rng() % 4);
+      row[col::N] = twice - row[col::M];
+      if (rng() % poleEvery == 0) {
+        row[col::M] = -1;
+        row[col::N] = 3 + static_cast<double>(rng() % (2 * centres + 24));
+      }
+      t.push_back(row);
+    }
+    for (int e = 0; e < static_cast<int>(rng() % 20); ++e) t.push_back(Row(-1, 30 + e, 1, 2));
+    Tag(t);
+    MeasurementTable want = t;
+    reference::SortProtocol(want, Numbered(40));
+    SortProtocol(t, Numbered(40));
+    ASSERT_EQ(Tags(t), Tags(want)) << "seed " << seed;
+  }
+}
+
 TEST(SortProtocol, ReceiverLengthOrderOfLeftAndRightArrays) {
   // One source, receivers of lengths 1, 3, 2 (electrode numbers).
   for (double code : {2.0, 1.0, 4.0, 3.0}) {
