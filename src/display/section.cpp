@@ -286,35 +286,35 @@ std::int32_t PseudoSectionData::RoundedPixel(double v, const char* what) {
                           ": expected a pixel within 32 bits, found " + FloatToStrDigits(v, 3, 0));
 }
 
+namespace {
+
+// Extent of the nodes 1 .. next-1 over the given coordinates; all 0 without nodes.
+void Extent(const std::vector<dVertex3d>& nodes, std::int32_t next, double dVertex3d::*x,
+            double dVertex3d::*y, double& xmin, double& xmax, double& ymax, double& ymin) {
+  xmin = xmax = ymax = ymin = 0.0;
+  if (next < 2) return;
+  xmin = xmax = nodes[1].*x;
+  ymin = ymax = nodes[1].*y;
+  for (std::int32_t i = 2; i < next; ++i) {
+    const dVertex3d& v = nodes[i];
+    if (v.*x < xmin) xmin = v.*x;
+    if (v.*x > xmax) xmax = v.*x;
+    if (v.*y < ymin) ymin = v.*y;
+    if (v.*y > ymax) ymax = v.*y;
+  }
+}
+
+}  // namespace
+
 void PseudoSectionData::NodeExtent(double& xmin, double& xmax, double& ymax, double& ymin) const {
   CheckNodeStore();
-  xmin = xmax = ymax = ymin = 0.0;
-  if (FNextNode < 2) return;
-  xmin = xmax = FNodes[1].x;
-  ymin = ymax = FNodes[1].y;
-  for (std::int32_t i = 2; i < FNextNode; ++i) {
-    const dVertex3d& v = FNodes[i];
-    if (v.x < xmin) xmin = v.x;
-    if (v.x > xmax) xmax = v.x;
-    if (v.y < ymin) ymin = v.y;
-    if (v.y > ymax) ymax = v.y;
-  }
+  Extent(FNodes, FNextNode, &dVertex3d::x, &dVertex3d::y, xmin, xmax, ymax, ymin);
 }
 
 void PseudoSectionData::InputNodeExtent(double& xmin, double& xmax, double& ymax,
                                         double& ymin) const {
   CheckNodeStore();
-  xmin = xmax = ymax = ymin = 0.0;
-  if (FNextNode < 2) return;
-  xmin = xmax = FNodes[1].x0;
-  ymin = ymax = FNodes[1].y0;
-  for (std::int32_t i = 2; i < FNextNode; ++i) {
-    const dVertex3d& v = FNodes[i];
-    if (v.x0 < xmin) xmin = v.x0;
-    if (v.x0 > xmax) xmax = v.x0;
-    if (v.y0 < ymin) ymin = v.y0;
-    if (v.y0 > ymax) ymax = v.y0;
-  }
+  Extent(FNodes, FNextNode, &dVertex3d::x0, &dVertex3d::y0, xmin, xmax, ymax, ymin);
 }
 
 void PseudoSectionData::SetDrawingExtent() {

@@ -10,17 +10,15 @@
 #include <string>
 
 #include "grouping_reference.h"
+#include "support/survey_fixtures.h"
 
 namespace tarv {
 namespace {
 
+using testing::SameBits;
+
 constexpr double M = MissingValue;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-bool SameBits(const arofdoubleM& a, const arofdoubleM& b) {
-  return a.size() == b.size() &&
-         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
-}
 
 // Electrodes 0..20 at x = 0..20 on one profile from x = 0 to 20 (centre 10).
 SurveyModel LineSurvey() {

@@ -7,20 +7,12 @@
 
 #include "model/messages.h"
 #include "model/undo_history.h"
+#include "support/survey_fixtures.h"
 
 namespace tarv {
 namespace {
 
-// A row measuring with electrodes a, b, m, n (indices, -1 absent).
-MeasurementRow RowOf(double a, double b, double m, double n) {
-  MeasurementRow r;
-  r[col::A] = a;
-  r[col::B] = b;
-  r[col::M] = m;
-  r[col::N] = n;
-  r[col::Profile] = 0;
-  return r;
-}
+using testing::Quad;
 
 elecarray CableAt(std::initializer_list<double> xs) {
   elecarray e;
@@ -102,7 +94,7 @@ class NewCableTest : public ::testing::Test {
 };
 
 TEST_F(NewCableTest, RefusesASpacingThatIsNotAPositiveNumber) {
-  model.Measurements.push_back(RowOf(0, 1, 2, -1));
+  model.Measurements.push_back(Quad(0, 1, 2, -1));
   const char* refused[] = {"", "abc", "0", "-5", "5 m", "1e308"};
   for (const char* text : refused) {
     ScriptedPrompt p;
@@ -132,7 +124,7 @@ TEST_F(NewCableTest, ReplacesTheCable) {
 }
 
 TEST_F(NewCableTest, AsksBeforeDiscardingTheProtocol) {
-  model.Measurements.push_back(RowOf(0, 1, 2, -1));
+  model.Measurements.push_back(Quad(0, 1, 2, -1));
   model.Profiles.resize(1);
   ScriptedPrompt no;
   no.AnswerNo();
@@ -177,7 +169,7 @@ TEST(ConfirmProtocolLoss, OnlyAsksWithRows) {
   EXPECT_FALSE(changes.Any());
   EXPECT_EQ(m.Profiles.size(), 2u) << "profiles stay without rows";
 
-  m.Measurements.push_back(RowOf(-1, 0, -1, 1));
+  m.Measurements.push_back(Quad(-1, 0, -1, 1));
   p.AnswerNo().AnswerYes();
   EXPECT_TRUE(ConfirmProtocolLoss(m, p, &changes));
   EXPECT_EQ(m.Measurements.size(), 1u);
@@ -257,7 +249,7 @@ TEST(DuplicateElectrodes, AgreesWithThePairwiseScan) {
 // --- Re-indexing ----------------------------------------------------------
 
 TEST(RemapElectrodeIndices, RowsAndProfilesKeepTheirElectrodes) {
-  MeasurementTable rows = {RowOf(-1, 0, 1, 2), RowOf(0, 3, 1, 2), RowOf(-1, 2, -1, 3)};
+  MeasurementTable rows = {Quad(-1, 0, 1, 2), Quad(0, 3, 1, 2), Quad(-1, 2, -1, 3)};
   arpr profiles(2);
   profiles[0].electrodes = {0, 1, 2, 3};
   profiles[1].electrodes = {3, 2};
@@ -289,7 +281,7 @@ TEST(RemapElectrodeIndices, BadIndicesChangeNothing) {
       {"profile index -1", -1, -1},
   };
   for (const Case& c : cases) {
-    MeasurementTable rows = {RowOf(-1, 0, 1, 2), RowOf(c.a, 3, 1, 2)};
+    MeasurementTable rows = {Quad(-1, 0, 1, 2), Quad(c.a, 3, 1, 2)};
     arpr profiles(1);
     profiles[0].electrodes = {0, c.profileIndex};
     const MeasurementTable rowsBefore = rows;
@@ -368,7 +360,7 @@ TEST(InsertElectrode, ProfilesFollowTheirElectrodes) {
 TEST(InsertElectrode, AsksWithRowsAndChecksTheRow) {
   SurveyModel m;
   m.Electrodes = CableAt({0, 5});
-  m.Measurements.push_back(RowOf(-1, 0, -1, 1));
+  m.Measurements.push_back(Quad(-1, 0, -1, 1));
   ScriptedPrompt p;
   p.AnswerNo();
   EXPECT_FALSE(InsertElectrode(m, 1, 0, p).done);
@@ -398,7 +390,7 @@ TEST(DeleteElectrode, RemovesTheCurrentRowsElectrode) {
 
 TEST(DeleteElectrode, EmptyCableAndRows) {
   SurveyModel m;
-  m.Measurements.push_back(RowOf(-1, 0, -1, 1));
+  m.Measurements.push_back(Quad(-1, 0, -1, 1));
   ScriptedPrompt p;
   EXPECT_FALSE(DeleteElectrode(m, 1, p).done);
   EXPECT_TRUE(p.asked().empty()) << "nothing to delete: nothing asked";
@@ -436,7 +428,7 @@ elecarray ExchangeSorted(elecarray e) {
 TEST(SortElectrodes, RowsAndProfilesKeepMeasuringWithTheSameElectrodes) {
   SurveyModel m;
   m.Electrodes = CableAt({10, 0, 5});
-  m.Measurements = {RowOf(-1, 0, 1, 2), RowOf(-1, 1, -1, 0)};
+  m.Measurements = {Quad(-1, 0, 1, 2), Quad(-1, 1, -1, 0)};
   m.Profiles.resize(1);
   m.Profiles[0].electrodes = {0, 1};
   const CableResult r = SortElectrodes(m);
@@ -479,7 +471,7 @@ TEST(SortElectrodes, MatchesTheExchangeSort) {
 TEST(SortElectrodes, WorksWithTheUndoHistory) {
   SurveyModel m;
   m.Electrodes = CableAt({10, 0, 5});
-  m.Measurements = {RowOf(-1, 0, 1, 2)};
+  m.Measurements = {Quad(-1, 0, 1, 2)};
   ASSERT_TRUE(TakeHistorySnapshot(m));
   SortElectrodes(m);
   ASSERT_TRUE(TakeHistorySnapshot(m));

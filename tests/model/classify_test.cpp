@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "geometry_fixtures.h"
+#include "support/survey_fixtures.h"
 #include "model/geometry.h"
 #include "platform/rounding.h"
 

@@ -8,7 +8,7 @@
 #include <numbers>
 #include <string>
 
-#include "geometry_fixtures.h"
+#include "support/survey_fixtures.h"
 
 namespace tarv {
 namespace {

@@ -9,19 +9,12 @@
 #include "model/classify.h"
 #include "model/geometry.h"
 #include "protocol_reference.h"
+#include "support/survey_fixtures.h"
 
 namespace tarv {
 namespace {
 
-MeasurementRow Row(double a, double b, double m, double n) {
-  MeasurementRow r;
-  r[col::A] = a;
-  r[col::B] = b;
-  r[col::M] = m;
-  r[col::N] = n;
-  r[col::Profile] = 0;
-  return r;
-}
+using testing::Quad;
 
 std::vector<double> Flags(const MeasurementTable& rows) {
   std::vector<double> f;
@@ -39,12 +32,12 @@ TEST(MarkProtocolErrors, CoincidingElectrodes) {
     MeasurementRow row;
     double flag;
   } cases[] = {
-      {Row(3, 5, 5, 8), 1},
-      {Row(-1, 4, -1, 9), 0},  // two absent electrodes do not coincide
-      {Row(3, 5, 6, 3), 1},
-      {Row(2, 2, 6, 7), 1},
-      {Row(-1, 4, 6, 6), 1},
-      {Row(1, 2, 3, 4), 0},
+      {Quad(3, 5, 5, 8), 1},
+      {Quad(-1, 4, -1, 9), 0},  // two absent electrodes do not coincide
+      {Quad(3, 5, 6, 3), 1},
+      {Quad(2, 2, 6, 7), 1},
+      {Quad(-1, 4, 6, 6), 1},
+      {Quad(1, 2, 3, 4), 0},
   };
   for (const auto& c : cases) {
     MeasurementTable t{c.row};
@@ -54,7 +47,7 @@ TEST(MarkProtocolErrors, CoincidingElectrodes) {
 }
 
 TEST(MarkProtocolErrors, RepeatsAndReciprocalsOnlyWithTheBox) {
-  const MeasurementTable rows{Row(2, 3, 6, 7), Row(6, 7, 2, 3), Row(2, 3, 6, 7)};
+  const MeasurementTable rows{Quad(2, 3, 6, 7), Quad(6, 7, 2, 3), Quad(2, 3, 6, 7)};
   MeasurementTable t = rows;
   MarkAllProtocolErrors(t, true, kReciprocity);
   EXPECT_EQ(Flags(t), (std::vector<double>{0, 2, 2}));
@@ -62,13 +55,13 @@ TEST(MarkProtocolErrors, RepeatsAndReciprocalsOnlyWithTheBox) {
   MarkAllProtocolErrors(t, true, kNone);
   EXPECT_EQ(Flags(t), (std::vector<double>{0, 0, 0}));
   // Pairs are unordered; -1 is an ordinary value.
-  MeasurementTable u{Row(-1, 7, 2, 3), Row(7, -1, 3, 2), Row(-1, 8, 2, 3), Row(2, 3, 7, -1)};
+  MeasurementTable u{Quad(-1, 7, 2, 3), Quad(7, -1, 3, 2), Quad(-1, 8, 2, 3), Quad(2, 3, 7, -1)};
   MarkAllProtocolErrors(u, true, kReciprocity);
   EXPECT_EQ(Flags(u), (std::vector<double>{0, 2, 0, 2}));
 }
 
 TEST(MarkProtocolErrors, ErrorDisplayOffLeavesEveryFlag) {
-  MeasurementTable t{Row(3, 5, 5, 8), Row(1, 2, 3, 4)};
+  MeasurementTable t{Quad(3, 5, 5, 8), Quad(1, 2, 3, 4)};
   t[0][col::Error] = 0;
   t[1][col::Error] = 2;
   MarkAllProtocolErrors(t, false, kBoth);
@@ -76,7 +69,7 @@ TEST(MarkProtocolErrors, ErrorDisplayOffLeavesEveryFlag) {
 }
 
 TEST(MarkProtocolErrors, OneRowRangeKeepsOtherRowsFlags) {
-  MeasurementTable t{Row(2, 3, 6, 7), Row(6, 7, 2, 3)};
+  MeasurementTable t{Quad(2, 3, 6, 7), Quad(6, 7, 2, 3)};
   MarkAllProtocolErrors(t, true, kReciprocity);
   ASSERT_EQ(Flags(t), (std::vector<double>{0, 2}));
   // Row 0 is edited; its flag is recomputed, row 1 keeps the 2 it got from row 0.
@@ -84,7 +77,7 @@ TEST(MarkProtocolErrors, OneRowRangeKeepsOtherRowsFlags) {
   MarkProtocolErrors(0, 0, t, true, kNone);
   EXPECT_EQ(Flags(t), (std::vector<double>{0, 2}));
   // A row outside the range that was never marked is skipped by the repeat test.
-  MeasurementTable u{Row(2, 3, 6, 7), Row(2, 3, 6, 7)};
+  MeasurementTable u{Quad(2, 3, 6, 7), Quad(2, 3, 6, 7)};
   MarkProtocolErrors(0, 0, u, true, kReciprocity);
   EXPECT_EQ(u[0][col::Error], 0);
   EXPECT_EQ(u[1][col::Error], MissingValue);
@@ -95,7 +88,7 @@ TEST(MarkProtocolErrors, RangesAndEmptyTables) {
   EXPECT_NO_THROW(MarkAllProtocolErrors(empty, true, kBoth));
   EXPECT_NO_THROW(MarkProtocolErrors(0, -1, empty, true, kBoth));
 
-  MeasurementTable t{Row(1, 2, 3, 4), Row(1, 1, 3, 4)};
+  MeasurementTable t{Quad(1, 2, 3, 4), Quad(1, 1, 3, 4)};
   const MeasurementTable before = t;
   EXPECT_THROW(MarkProtocolErrors(0, 2, t, true, kBoth), std::out_of_range);
   EXPECT_THROW(MarkProtocolErrors(-1, 0, t, true, kBoth), std::out_of_range);
@@ -103,7 +96,7 @@ TEST(MarkProtocolErrors, RangesAndEmptyTables) {
   // An empty range still runs the table-wide tests.
   t[0][col::Error] = 0;
   t[1][col::Error] = 0;
-  t.push_back(Row(1, 2, 3, 4));
+  t.push_back(Quad(1, 2, 3, 4));
   t[2][col::Error] = 0;
   MarkProtocolErrors(1, 0, t, true, kReciprocity);
   EXPECT_EQ(Flags(t), (std::vector<double>{0, 0, 2}));
@@ -115,28 +108,28 @@ TEST(MarkProtocolErrors, NestedReceiverTest) {
     MeasurementTable rows;
     std::vector<double> flags;
   } cases[] = {
-      {"typed source order, nested", {Row(6, 2, 1, 9), Row(2, 6, 3, 4)}, {3, 0}},
-      {"canonical source more than one apart", {Row(2, 6, 1, 9), Row(6, 2, 4, 3)}, {3, 0}},
-      {"equal receivers nest", {Row(2, 6, 1, 9), Row(2, 6, 1, 9)}, {3, 0}},
-      {"not nested", {Row(2, 6, 3, 9), Row(2, 6, 1, 4)}, {0, 0}},
-      {"sources one apart", {Row(2, 3, 1, 9), Row(2, 3, 4, 5)}, {0, 0}},
-      {"pole source", {Row(-1, 6, 1, 9), Row(-1, 6, 4, 5)}, {0, 0}},
-      {"other source", {Row(2, 6, 1, 9), Row(2, 7, 4, 5)}, {0, 0}},
+      {"typed source order, nested", {Quad(6, 2, 1, 9), Quad(2, 6, 3, 4)}, {3, 0}},
+      {"canonical source more than one apart", {Quad(2, 6, 1, 9), Quad(6, 2, 4, 3)}, {3, 0}},
+      {"equal receivers nest", {Quad(2, 6, 1, 9), Quad(2, 6, 1, 9)}, {3, 0}},
+      {"not nested", {Quad(2, 6, 3, 9), Quad(2, 6, 1, 4)}, {0, 0}},
+      {"sources one apart", {Quad(2, 3, 1, 9), Quad(2, 3, 4, 5)}, {0, 0}},
+      {"pole source", {Quad(-1, 6, 1, 9), Quad(-1, 6, 4, 5)}, {0, 0}},
+      {"other source", {Quad(2, 6, 1, 9), Quad(2, 7, 4, 5)}, {0, 0}},
       // The scan ends at the first row of the same source: row 2 would nest in row 0.
-      {"first match decides", {Row(2, 6, 3, 9), Row(2, 6, 1, 4), Row(2, 6, 4, 5)}, {0, 0, 0}},
+      {"first match decides", {Quad(2, 6, 3, 9), Quad(2, 6, 1, 4), Quad(2, 6, 4, 5)}, {0, 0, 0}},
       // Coinciding rows are passed over by the scan.
-      {"flagged rows skipped", {Row(2, 6, 3, 9), Row(2, 6, 6, 7), Row(2, 6, 4, 5)}, {3, 1, 0}},
+      {"flagged rows skipped", {Quad(2, 6, 3, 9), Quad(2, 6, 6, 7), Quad(2, 6, 4, 5)}, {3, 1, 0}},
   };
   for (auto& c : cases) {
     MarkAllProtocolErrors(c.rows, true, kNested);
     EXPECT_EQ(Flags(c.rows), c.flags) << c.what;
   }
   // Repeats are flagged first, so the scan passes over them.
-  MeasurementTable t{Row(2, 6, 3, 9), Row(2, 6, 3, 9), Row(2, 6, 1, 10)};
+  MeasurementTable t{Quad(2, 6, 3, 9), Quad(2, 6, 3, 9), Quad(2, 6, 1, 10)};
   MarkAllProtocolErrors(t, true, kBoth);
   EXPECT_EQ(Flags(t), (std::vector<double>{0, 2, 0}));
   // Without its box the test does not run.
-  MeasurementTable u{Row(6, 2, 1, 9), Row(2, 6, 3, 4)};
+  MeasurementTable u{Quad(6, 2, 1, 9), Quad(2, 6, 3, 4)};
   MarkAllProtocolErrors(u, true, kReciprocity);
   EXPECT_EQ(Flags(u), (std::vector<double>{0, 0}));
 }
@@ -147,7 +140,7 @@ MeasurementTable RandomChecksTable(std::mt19937& rng, int rows, int range) {
   const double flags[] = {0, 1, 2, 3, MissingValue, 0};
   MeasurementTable t;
   for (int r = 0; r < rows; ++r) {
-    MeasurementRow row = Row(idx(rng), idx(rng), idx(rng), idx(rng));
+    MeasurementRow row = Quad(idx(rng), idx(rng), idx(rng), idx(rng));
     if (rng() % 10 == 0) row[col::A] = -0.0;  // equal to +0
     row[col::Error] = flags[flag(rng)];
     t.push_back(row);
@@ -201,7 +194,7 @@ class ReciprocalRowsTest : public ::testing::Test {
 
   // A measured row as a file would bring it.
   MeasurementRow Measured(double a, double b, double m, double n) {
-    MeasurementTable t{Row(a, b, m, n)};
+    MeasurementTable t{Quad(a, b, m, n)};
     MeasurementRow& r = t[0];
     r[col::Current] = 1;
     r[col::Selected] = 1;
@@ -269,7 +262,7 @@ TEST_F(ReciprocalRowsTest, ReciprocalHasNoMeasuredValuesAndItsOwnGeometry) {
   for (int c : measured) EXPECT_EQ(r[c], MissingValue) << c;
 
   // Geometry and code are those of the new electrodes.
-  MeasurementTable expect{Row(6, 8, 1, 2)};
+  MeasurementTable expect{Quad(6, 8, 1, 2)};
   expect[0][col::Current] = 1;
   ComputeRowGeometry(0, expect, electrodes, profiles, currents);
   for (int c : {col::K, col::InvK, col::PositionX, col::ReceiverX, col::Depth, col::SourceX}) {
@@ -306,7 +299,7 @@ class ProtocolCommandsTest : public ReciprocalRowsTest {
 };
 
 TEST_F(ProtocolCommandsTest, SortReportsReorderingAndMarks) {
-  model.Measurements = {Row(3, 4, 6, 7), Row(1, 2, 6, 7), Row(1, 2, 6, 7)};
+  model.Measurements = {Quad(3, 4, 6, 7), Quad(1, 2, 6, 7), Quad(1, 2, 6, 7)};
   const ModelChanges changes = SortProtocolCommand(model, kReciprocity, true);
   EXPECT_TRUE(changes.Has(Change::RowSet));
   EXPECT_TRUE(changes.Has(Change::RowValues));
@@ -320,13 +313,13 @@ TEST_F(ProtocolCommandsTest, SortReportsReorderingAndMarks) {
   EXPECT_FALSE(model.PseudoSectionDirty);
 
   // Only a normalisation: row indices stay valid.
-  model.Measurements = {Row(2, 1, 6, 7)};
+  model.Measurements = {Quad(2, 1, 6, 7)};
   model.Measurements[0][col::Error] = 0;
   EXPECT_EQ(SortProtocolCommand(model, kNone, true), ModelChanges(Change::RowValues));
 }
 
 TEST_F(ProtocolCommandsTest, RemoveErrorsWorksWithTheDisplayOffAndReportsRowSet) {
-  model.Measurements = {Row(2, 3, 6, 7), Row(3, 5, 5, 8), Row(6, 7, 2, 3), Row(1, 2, 4, 5)};
+  model.Measurements = {Quad(2, 3, 6, 7), Quad(3, 5, 5, 8), Quad(6, 7, 2, 3), Quad(1, 2, 4, 5)};
   const ModelChanges changes = RemoveErrorRowsCommand(model, kReciprocity);
   EXPECT_TRUE(changes.Has(Change::RowSet));
   ASSERT_EQ(model.Measurements.size(), 2u);

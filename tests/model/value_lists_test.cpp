@@ -1,4 +1,5 @@
 #include "model/value_lists.h"
+#include "support/survey_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,10 @@
 namespace tarv {
 namespace {
 
+using testing::SameBits;
+
 constexpr double M = MissingValue;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-// Bit-exact list comparison: tells -0 from 0 and matches NaN with NaN.
-bool SameBits(const arofdoubleM& a, const arofdoubleM& b) {
-  return a.size() == b.size() &&
-         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
-}
 
 // The exchange sort taken literally: swap neighbours while one is greater than its
 // successor.

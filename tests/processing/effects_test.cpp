@@ -11,9 +11,12 @@
 #include "model/geometry.h"
 #include "model/messages.h"
 #include "model/value_lists.h"
+#include "support/survey_fixtures.h"
 
 namespace tarv {
 namespace {
+
+using testing::SameBits;
 
 using testing::LineSurvey;
 using testing::Row;
@@ -346,11 +349,6 @@ void ReferenceCutoff(MeasurementTable& rows, const EffectSearch& s, double cutof
     const double f = s.levelFactors[static_cast<std::size_t>(r[groupColumn])];
     if (std::fabs(std::log10(typical) - std::log10(f * r[col::UI])) > cutoff) r[col::Selected] = 1;
   }
-}
-
-bool SameBits(const arofdoubleM& a, const arofdoubleM& b) {
-  return a.size() == b.size() &&
-         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }
 
 TEST(EffectSearch, SparseTablesMatchTheDenseOnes) {

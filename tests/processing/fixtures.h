@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "model/survey.h"
+#include "support/survey_fixtures.h"
 
 namespace tarv::testing {
 
@@ -28,12 +29,7 @@ inline SurveyModel LineSurvey(int count, double spacing = 1.0) {
 
 // A row on profile 0 with U/I and, optionally, a voltage and current index.
 inline MeasurementRow Row(double a, double b, double m, double n, double ui = MissingValue) {
-  MeasurementRow r;
-  r[col::A] = a;
-  r[col::B] = b;
-  r[col::M] = m;
-  r[col::N] = n;
-  r[col::Profile] = 0;
+  MeasurementRow r = Quad(a, b, m, n);
   r[col::UI] = ui;
   return r;
 }
@@ -55,17 +51,7 @@ inline const arofdoubleM& Currents() {
   return c;
 }
 
-// Bit-exact table comparison (NaN equals NaN, -0 differs from 0).
-inline bool SameRows(const MeasurementTable& a, const MeasurementTable& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::memcmp(a[i].values().data(), b[i].values().data(), sizeof(double) * kRowColumns) !=
-        0) {
-      return false;
-    }
-  }
-  return true;
-}
+using testing::SameRows;
 
 // Index of the first differing row, or -1.
 inline long FirstDifference(const MeasurementTable& a, const MeasurementTable& b) {

@@ -7,14 +7,12 @@
 #include <random>
 
 #include "model/value_lists.h"
+#include "support/survey_fixtures.h"
 
 namespace tarv {
 namespace {
 
-bool SameBits(const arofdoubleM& a, const arofdoubleM& b) {
-  return a.size() == b.size() &&
-         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
-}
+using testing::SameBits;
 
 // Values that crowd the tolerances, with the odd special value.
 double Draw(std::mt19937& rng, double scale) {

@@ -1,5 +1,6 @@
 #pragma once
-// Small surveys for the geometry and classification tests.
+// Small surveys and exact comparisons shared by the tests.
+#include <cstring>
 #include <initializer_list>
 #include <utility>
 
@@ -49,6 +50,23 @@ inline MeasurementRow Quad(double a, double b, double m, double n, double profil
   r[col::N] = n;
   r[col::Profile] = profile;
   return r;
+}
+
+// Bit-exact comparisons: tell -0 from 0 and match NaN with NaN.
+inline bool SameBits(const arofdoubleM& a, const arofdoubleM& b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+inline bool SameRows(const MeasurementTable& a, const MeasurementTable& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::memcmp(a[i].values().data(), b[i].values().data(), sizeof(double) * kRowColumns) !=
+        0) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace tarv::testing
