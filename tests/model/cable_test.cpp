@@ -27,16 +27,8 @@ elecarray CableAt(std::initializer_list<double> xs) {
   return e;
 }
 
-std::vector<double> Xs(const elecarray& e) {
-  std::vector<double> v;
-  for (const auto& r : e) v.push_back(r.x);
-  return v;
-}
-std::vector<double> Labels(const elecarray& e) {
-  std::vector<double> v;
-  for (const auto& r : e) v.push_back(r.label);
-  return v;
-}
+std::vector<double> Xs(const elecarray& e) { return testing::Field(e, &elecrec::x); }
+std::vector<double> Labels(const elecarray& e) { return testing::Field(e, &elecrec::label); }
 
 // --- Laying out a cable ---------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "model/messages.h"
+#include "support/survey_fixtures.h"
 
 namespace tarv {
 namespace {
@@ -25,16 +26,8 @@ elecarray At(std::initializer_list<double> xs, std::initializer_list<double> ele
   return e;
 }
 
-std::vector<double> Elevations(const elecarray& e) {
-  std::vector<double> v;
-  for (const auto& r : e) v.push_back(r.elevation);
-  return v;
-}
-std::vector<double> Xs(const elecarray& e) {
-  std::vector<double> v;
-  for (const auto& r : e) v.push_back(r.x);
-  return v;
-}
+std::vector<double> Elevations(const elecarray& e) { return testing::Field(e, &elecrec::elevation); }
+std::vector<double> Xs(const elecarray& e) { return testing::Field(e, &elecrec::x); }
 
 // --- Relief file ----------------------------------------------------------
 

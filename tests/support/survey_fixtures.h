@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "model/survey.h"
 
@@ -50,6 +51,14 @@ inline MeasurementRow Quad(double a, double b, double m, double n, double profil
   r[col::N] = n;
   r[col::Profile] = profile;
   return r;
+}
+
+// One field of every electrode, e.g. Field(e, &elecrec::x).
+template <typename T>
+std::vector<double> Field(const elecarray& e, T elecrec::*field) {
+  std::vector<double> v;
+  for (const auto& r : e) v.push_back(static_cast<double>(r.*field));
+  return v;
 }
 
 // Bit-exact comparisons: tell -0 from 0 and match NaN with NaN.
