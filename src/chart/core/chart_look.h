@@ -11,6 +11,7 @@
 #include <string>
 
 #include "chart/core/chart_bitmap.h"
+#include "platform/rect.h"
 #include "platform/color.h"
 
 namespace tarv::chart {
@@ -18,6 +19,8 @@ namespace tarv::chart {
 using tarv::TColor;
 
 class TVuzCanvas;
+class TCanvas3D;
+struct TPoint;
 
 class TPersistent {
  public:
@@ -237,6 +240,11 @@ class TVuzShadow : public TLookObject {
   bool IsHorizSizeStored() const { return horizSize_ != defaultSize_; }
   bool IsVertSizeStored() const { return vertSize_ != defaultSize_; }
 
+  // Drawing: the shadow of a rectangle or an ellipse, at depth 0 or at z.
+  void PaintRect(TCanvas3D& canvas, const TRect& rect) { DrawRectAtZ(canvas, rect, 0); }
+  void DrawRectAtZ(TCanvas3D& canvas, const TRect& rect, int z);
+  void DrawEllipseAtZ(TCanvas3D& canvas, const TRect& rect, int z);
+
  private:
   TColor color_ = clSilver;
   int horizSize_ = 0;
@@ -282,6 +290,13 @@ class TCustomVuzGradient : public TLookObject {
   void EnableMidColor();
   // Every field, the middle flag included.
   void Assign(const TCustomVuzGradient& other);
+
+  // Drawing; the Visible flag is the caller's business.
+  void FillRect(TVuzCanvas& canvas, const TRect& rect, int cornerRadius = 0);
+  // Start colour in the centre, end colour in the corners, clipped to the rectangle.
+  void FillRadial(TVuzCanvas& canvas, const TRect& rect);
+  void FillPolygon(TVuzCanvas& canvas, const TPoint (&points)[4]);
+  void FillQuadAtZ(TCanvas3D& canvas, const TPoint (&points)[4], int z);
 
  private:
   int balance_ = 50;

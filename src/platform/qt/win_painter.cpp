@@ -123,6 +123,24 @@ void WrapParagraph(const QString& text, int start, int end, int width, const Mea
 
 }  // namespace
 
+QPolygon LinePixels(int x0, int y0, int x1, int y1) {
+  const std::int64_t dx = std::abs(static_cast<std::int64_t>(x1) - x0);
+  const std::int64_t dy = std::abs(static_cast<std::int64_t>(y1) - y0);
+  const int sx = x1 > x0 ? 1 : -1;
+  const int sy = y1 > y0 ? 1 : -1;
+  const std::int64_t steps = std::max(dx, dy);
+  QPolygon points;
+  points.reserve(static_cast<qsizetype>(steps));
+  for (std::int64_t i = 0; i < steps; ++i) {
+    std::int64_t major = i;
+    std::int64_t minor = (2 * i * std::min(dx, dy) + steps) / (2 * steps);
+    int px = x0 + sx * static_cast<int>(dx >= dy ? major : minor);
+    int py = y0 + sy * static_cast<int>(dx >= dy ? minor : major);
+    points.append(QPoint(px, py));
+  }
+  return points;
+}
+
 QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); }
 
 TRect ToTRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
@@ -155,22 +173,7 @@ void WinPainter::LineTo(int x, int y, const QColor& color) {
     painter_.fillRect(y > y0 ? QRect(x0, y0, 1, y - y0) : QRect(x0, y + 1, 1, y0 - y), color);
     return;
   }
-  // Sloped line: the pixel nearest to the exact line in every step of the major
-  // axis, halves away from the start.
-  const std::int64_t dx = std::abs(static_cast<std::int64_t>(x) - x0);
-  const std::int64_t dy = std::abs(static_cast<std::int64_t>(y) - y0);
-  const int sx = x > x0 ? 1 : -1;
-  const int sy = y > y0 ? 1 : -1;
-  const std::int64_t steps = std::max(dx, dy);
-  QPolygon points;
-  points.reserve(static_cast<qsizetype>(steps));
-  for (std::int64_t i = 0; i < steps; ++i) {
-    std::int64_t major = i;
-    std::int64_t minor = (2 * i * std::min(dx, dy) + steps) / (2 * steps);
-    int px = x0 + sx * static_cast<int>(dx >= dy ? major : minor);
-    int py = y0 + sy * static_cast<int>(dx >= dy ? minor : major);
-    points.append(QPoint(px, py));
-  }
+  const QPolygon points = LinePixels(x0, y0, x, y);
   const QPen old = painter_.pen();
   painter_.setPen(QPen(color, 1));
   if (IsRasterDevice(painter_)) {

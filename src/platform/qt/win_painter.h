@@ -9,6 +9,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QPalette>
+#include <QPolygon>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -54,6 +55,11 @@ inline constexpr unsigned DT_CALCRECT = 0x400;
 inline constexpr unsigned DT_NOPREFIX = 0x800;
 
 QRect ToQRect(const TRect& r);
+
+// The pixels of a one-pixel line from (x0, y0) towards (x1, y1), the end point left
+// out: in every step of the major axis the pixel nearest to the exact line, halves
+// away from the start. Empty when the two points are the same.
+QPolygon LinePixels(int x0, int y0, int x1, int y1);
 TRect ToTRect(const QRect& r);
 
 class WinPainter {
