@@ -30,6 +30,11 @@ class ColorSteps {
 
 }  // namespace
 
+CanvasSettings& ChartCanvasSettings() {
+  static CanvasSettings settings;
+  return settings;
+}
+
 PenState CreateSmallDotsPen(TColor color, int space) {
   PenState p;
   p.color = ColorToRGB(color);
@@ -60,7 +65,7 @@ void TVuzCanvas::UsePenWithColor(const TPen& pen, TColor color) {
   PenState p;
   p.color = color;
   p.mode = pen.Mode();
-  if (chart && !IsAccelerated()) {
+  if (chart && !IsAccelerated() && ChartCanvasSettings().geometricPens) {
     if (chart->SmallDots()) {
       p = CreateSmallDotsPen(color, chart->SmallSpace());
       p.mode = pen.Mode();
@@ -75,6 +80,10 @@ void TVuzCanvas::UsePenWithColor(const TPen& pen, TColor color) {
   } else {
     p.style = pen.Style();
     p.width = pen.Width();
+  }
+  if (ChartCanvasSettings().widthOneStyledPensAsZero && !p.geometric && p.style != psSolid &&
+      p.width == 1) {
+    p.width = 0;
   }
   pen_ = p;
 }

@@ -32,6 +32,21 @@ inline constexpr int OPAQUE = 2;
 // The background colour that means "transparent background" to brush selection.
 inline constexpr TColor kTransparentBackground = 0xC0C0C1;
 
+// Process-wide settings of the canvas.
+struct CanvasSettings {
+  bool geometricPens = true;              // end styles and small dots for chart pens
+  bool widthOneStyledPensAsZero = false;  // a dashed or dotted pen of width 1 gets width 0
+  int darkAmount1 = 128;                  // first shaded side of boxes and pyramids
+  int darkAmount2 = 64;                   // second shaded side
+  int defaultConeTop = 0;                 // percent, for a cone asked for with top 0
+  int cylinderSides = 16;
+  int radialStep = 1;                     // ring thickness of the centre gradient
+  // For the localisation: a translated caption gets its own hot key in parentheses.
+  bool hotKeySuffix = false;
+  bool secondTranslationFlag = true;
+};
+CanvasSettings& ChartCanvasSettings();
+
 // The pen a back end draws with.
 struct PenState {
   TColor color = clBlack;

@@ -139,6 +139,14 @@ TEST_F(Canvas, PenSelection) {
   PenState clear = before;
   clear.style = psClear;
   EXPECT_EQ(canvas.Pen(), clear);  // the style and nothing else
+  TChartPen dotted;
+  dotted.SetStyle(psDot);
+  ChartCanvasSettings().widthOneStyledPensAsZero = true;
+  canvas.UsePen(dotted);
+  EXPECT_EQ(canvas.Pen().width, 0);
+  ChartCanvasSettings().widthOneStyledPensAsZero = false;
+  canvas.UsePen(dotted);
+  EXPECT_EQ(canvas.Pen().width, 1);
   TPen plain;
   plain.SetWidth(4);
   canvas.UsePen(plain);
@@ -428,6 +436,15 @@ TEST_F(Canvas3D, DepthOperationsProjectThenDraw) {
   EXPECT_EQ(lines[0].points[0], (TPoint{100, 50}));
   EXPECT_EQ(lines[1].points[0], (TPoint{100, 50}));  // still suspended once
   EXPECT_EQ(lines[2].points[0], (TPoint{110, 40}));
+}
+
+TEST_F(Canvas3D, GradientQuadAtADepthClipsToTheProjectedQuad) {
+  TVuzGradient g;
+  const TPoint quad[4] = {{0, 10}, {10, 10}, {10, 20}, {0, 20}};
+  g.FillQuadAtZ(canvas, quad, 5);
+  const auto clip = canvas.OfKind(DrawKind::ClipPolygon).at(0);
+  EXPECT_EQ(clip.points, (std::vector<TPoint>{{5, 5}, {15, 5}, {15, 15}, {5, 15}}));
+  EXPECT_EQ(canvas.OfKind(DrawKind::FillRect).front().rect, (TRect{5, 15, 16, 16}));
 }
 
 TEST_F(Canvas3D, TextAtADepthFollowsTheZoom) {
