@@ -29,25 +29,18 @@ TChartHiddenPen::TChartHiddenPen(TNotifyEvent onChange) : TChartPen(std::move(on
 }
 
 TDottedGrayPen::TDottedGrayPen(TNotifyEvent onChange) : TChartPen(std::move(onChange)) {
-  const TNotifyEvent keep = OnChange();
-  SetOnChange({});
-  SetColor(clGray);
-  SetStyle(psDot);
-  SetOnChange(keep);
+  Quietly([this] {
+    SetColor(clGray);
+    SetStyle(psDot);
+  });
 }
 
 TDarkGrayPen::TDarkGrayPen(TNotifyEvent onChange) : TChartPen(std::move(onChange)) {
-  const TNotifyEvent keep = OnChange();
-  SetOnChange({});
-  SetColor(clGray);
-  SetOnChange(keep);
+  Quietly([this] { SetColor(clGray); });
 }
 
 TWhitePen::TWhitePen(TNotifyEvent onChange) : TChartPen(std::move(onChange)) {
-  const TNotifyEvent keep = OnChange();
-  SetOnChange({});
-  SetColor(clWhite);
-  SetOnChange(keep);
+  Quietly([this] { SetColor(clWhite); });
 }
 
 TChartBrush::TChartBrush(TNotifyEvent onChange, TColor color) : TBrush(std::move(onChange)) {
@@ -161,11 +154,10 @@ void TFont::AssignFont(const TFont& other) {
 }
 
 TVuzFont::TVuzFont(TNotifyEvent onChange) : TFont(std::move(onChange)) {
-  const TNotifyEvent keep = OnChange();
-  SetOnChange({});
-  SetName(DefaultChartFontName());
-  SetSize(DefaultChartFontSize());
-  SetOnChange(keep);
+  Quietly([this] {
+    SetName(DefaultChartFontName());
+    SetSize(DefaultChartFontSize());
+  });
 }
 
 TVuzFont::~TVuzFont() = default;

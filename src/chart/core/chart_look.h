@@ -50,6 +50,14 @@ class TLookObject : public TPersistent {
     field = value;
     Changed();
   }
+  // Runs `set` without notifying: construction sets its defaults this way.
+  template <class F>
+  void Quietly(F set) {
+    TNotifyEvent keep = std::move(onChange_);
+    onChange_ = {};
+    set();
+    onChange_ = std::move(keep);
+  }
 
  private:
   TNotifyEvent onChange_;

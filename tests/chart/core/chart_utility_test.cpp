@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <random>
 #include <utility>
@@ -255,15 +257,66 @@ TEST(SortByCallbacks, SortsAndMakesTheCallsOfTheRecursiveForm) {
   }
 }
 
-TEST(SortByCallbacks, LongRangesNeedNoDeepStack) {
-  // An organ-pipe order drives the middle pivot towards its worst case.
-  const int n = 200000;
-  Items it;
-  it.v.resize(n);
-  for (int k = 0; k < n; ++k) it.v[k] = k < n / 2 ? k : n - k;
-  SortByCallbacks(0, n - 1, [&](int a, int b) { return it.v[a] < it.v[b] ? -1 : (it.v[a] > it.v[b]); },
-                  [&](int a, int b) { std::swap(it.v[a], it.v[b]); });
-  EXPECT_TRUE(std::is_sorted(it.v.begin(), it.v.end()));
+int RecursionDepth(std::vector<double> v, int l, int r, int depth = 1) {
+  Items it{std::move(v), {}, 0};
+  int deepest = depth;
+  // The recursive form with a depth count.
+  struct Walk {
+    Items& it;
+    int& deepest;
+    void Sort(int l, int r, int d) {
+      deepest = std::max(deepest, d);
+      int i = l, j = r, m = (l + r) / 2;
+      while (i < j) {
+        while (it.Compare(i, m) < 0) ++i;
+        while (it.Compare(m, j) < 0) --j;
+        if (i < j) {
+          it.Swap(i, j);
+          if (i == m) {
+            m = j;
+          } else if (j == m) {
+            m = i;
+          }
+        }
+        if (i <= j) {
+          ++i;
+          --j;
+        }
+      }
+      if (l < j) Sort(l, j, d + 1);
+      if (i < r) Sort(i, r, d + 1);
+    }
+  } walk{it, deepest};
+  walk.Sort(l, r, depth);
+  return deepest;
+}
+
+TEST(SortByCallbacks, DeepRangesSortOnASmallStack) {
+  // An organ-pipe order drives the middle pivot to its worst case: the recursive
+  // form goes half the item count deep.
+  const int n = 3000;
+  std::vector<double> organ(n);
+  for (int k = 0; k < n; ++k) organ[k] = k < n / 2 ? k : n - k;
+  EXPECT_GE(RecursionDepth(organ, 0, n - 1), n / 2 - 1);
+  // A 64 KiB stack holds no 1500 nested calls of the recursive form.
+  struct Job {
+    std::vector<double> v;
+  } job{organ};
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 64 * 1024);
+  pthread_t thread;
+  auto run = [](void* p) -> void* {
+    auto& v = static_cast<Job*>(p)->v;
+    SortByCallbacks(0, static_cast<int>(v.size()) - 1,
+                    [&](int a, int b) { return v[a] < v[b] ? -1 : (v[a] > v[b] ? 1 : 0); },
+                    [&](int a, int b) { std::swap(v[a], v[b]); });
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attr, run, &job), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+  EXPECT_TRUE(std::is_sorted(job.v.begin(), job.v.end()));
 }
 
 TEST(TextRoutines, SeparatedItems) {
