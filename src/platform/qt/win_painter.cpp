@@ -83,10 +83,10 @@ class Measure {
   Measure(const QFontMetrics& fm, bool expandTabs)
       : fm_(fm), expand_(expandTabs), tab_(std::max(1, 8 * fm.averageCharWidth())) {}
 
-  // Advance of text[from, to) drawn from the line start at offset x0 (tab stops
-  // count from the line start).
-  int Advance(const QString& text, int from, int to, int x0 = 0) const {
-    int x = x0;
+  // Advance of text[from, to) drawn from the start of its line (tab stops count from
+  // there).
+  int Advance(const QString& text, int from, int to) const {
+    int x = 0;
     int run = from;
     for (int i = from; i < to; ++i) {
       if (expand_ && text[i] == u'\t') {
@@ -96,12 +96,10 @@ class Measure {
       }
     }
     x += fm_.horizontalAdvance(text.mid(run, to - run));
-    return x - x0;
+    return x;
   }
 
   bool expandTabs() const { return expand_; }
-  int tabWidth() const { return tab_; }
-  const QFontMetrics& metrics() const { return fm_; }
 
  private:
   const QFontMetrics& fm_;
@@ -373,7 +371,8 @@ int WinPainter::DrawText(const QString& text, TRect& io, unsigned flags, const Q
     painter_.setClipRect(ToQRect(r), Qt::IntersectClip);
     painter_.setPen(color);
     int y = top;
-    for (std::size_t k = 0; k < lines.size(); ++k) {
+    for (std::size_t k = 0; k < lines.size() && y < r.Bottom; ++k, y += lineHeight) {
+      if (y + lineHeight <= r.Top) continue;  // clipped away
       const TextLine& l = lines[k];
       int x = r.Left;
       if (flags & DT_RIGHT) {
@@ -399,7 +398,6 @@ int WinPainter::DrawText(const QString& text, TRect& io, unsigned flags, const Q
         const int uw = m.Advance(s, l.start, i + 1) - (ux - x);
         if (uw > 0) painter_.fillRect(QRect(ux, baseline + 1, uw, 1), color);
       }
-      y += lineHeight;
     }
     painter_.restore();
   }
