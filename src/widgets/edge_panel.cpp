@@ -13,60 +13,43 @@ TabcCustomEdgePanel::TabcCustomEdgePanel(QWidget* parent) : QWidget(parent) {
 
 void TabcCustomEdgePanel::SetBevelEdges(TBevelEdges edges) {
   edges &= kAllBevelEdges;
-  if (edges == bevel_edges_) return;
-  bevel_edges_ = edges;
-  update();
+  if (StoreIfChanged(bevel_edges_, edges)) update();
 }
 
 void TabcCustomEdgePanel::SetTransparent(bool on) {
-  if (on == transparent_) return;
-  transparent_ = on;
+  if (!StoreIfChanged(transparent_, on)) return;
   UpdateOpacity();
   update();
 }
 
 void TabcCustomEdgePanel::SetBevelInner(TPanelBevel bevel) {
-  if (bevel == bevel_inner_) return;
-  bevel_inner_ = bevel;
-  update();
+  if (StoreIfChanged(bevel_inner_, bevel)) update();
 }
 
 void TabcCustomEdgePanel::SetBevelOuter(TPanelBevel bevel) {
-  if (bevel == bevel_outer_) return;
-  bevel_outer_ = bevel;
-  update();
+  if (StoreIfChanged(bevel_outer_, bevel)) update();
 }
 
 void TabcCustomEdgePanel::SetBevelWidth(int width) {
   if (width < 1) width = 1;
-  if (width == bevel_width_) return;
-  bevel_width_ = width;
-  update();
+  if (StoreIfChanged(bevel_width_, width)) update();
 }
 
 void TabcCustomEdgePanel::SetBorderWidth(int width) {
   if (width < 0) width = 0;
-  if (width == border_width_) return;
-  border_width_ = width;
-  update();
+  if (StoreIfChanged(border_width_, width)) update();
 }
 
 void TabcCustomEdgePanel::SetColor(TColor color) {
-  if (color == color_) return;
-  color_ = color;
-  update();
+  if (StoreIfChanged(color_, color)) update();
 }
 
 void TabcCustomEdgePanel::SetAlignment(TAlignment alignment) {
-  if (alignment == alignment_) return;
-  alignment_ = alignment;
-  update();
+  if (StoreIfChanged(alignment_, alignment)) update();
 }
 
 void TabcCustomEdgePanel::SetCaption(const QString& caption) {
-  if (caption == caption_) return;
-  caption_ = caption;
-  update();
+  if (StoreIfChanged(caption_, caption)) update();
 }
 
 void TabcCustomEdgePanel::UpdateOpacity() {

@@ -40,15 +40,11 @@ TabcCustomScrollBox::TabcCustomScrollBox(QWidget* parent) : QScrollArea(parent) 
 }
 
 void TabcCustomScrollBox::SetBorderStyle(TBorderStyle style) {
-  if (style == border_style_) return;
-  border_style_ = style;
-  UpdateFrame();
+  if (StoreIfChanged(border_style_, style)) UpdateFrame();
 }
 
 void TabcCustomScrollBox::SetCtl3D(bool on) {
-  if (on == ctl3d_) return;
-  ctl3d_ = on;
-  UpdateFrame();
+  if (StoreIfChanged(ctl3d_, on)) UpdateFrame();
 }
 
 void TabcCustomScrollBox::UpdateFrame() {

@@ -16,8 +16,7 @@ constexpr qsizetype kMaxCaption = 255;
 TabcSuperLabel::TabcSuperLabel(QWidget* parent) : QWidget(parent) { resize(100, 25); }
 
 void TabcSuperLabel::SetCaption(const QString& caption) {
-  if (caption == caption_) return;
-  caption_ = caption;
+  if (!StoreIfChanged(caption_, caption)) return;
   UpdateShortcut();
   update();
 }
@@ -37,8 +36,7 @@ void TabcSuperLabel::SetWordWrap(bool on) { Store(word_wrap_, on); }
 void TabcSuperLabel::SetTransparent(bool on) { Store(transparent_, on); }
 
 void TabcSuperLabel::SetShowAccelChar(bool on) {
-  if (on == show_accel_char_) return;
-  show_accel_char_ = on;
+  if (!StoreIfChanged(show_accel_char_, on)) return;
   UpdateShortcut();
   update();
 }

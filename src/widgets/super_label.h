@@ -73,9 +73,7 @@ class TabcSuperLabel : public QWidget {
   QColor Background(const WinPainter& wp) const;
   template <typename T>
   void Store(T& field, T value) {
-    if (field == value) return;
-    field = value;
-    update();
+    if (StoreIfChanged(field, value)) update();
   }
 
   QString caption_;

@@ -11,4 +11,13 @@ enum TBevelEdge : unsigned { beLeft = 0x1, beTop = 0x2, beRight = 0x4, beBottom 
 using TBevelEdges = unsigned;
 inline constexpr TBevelEdges kAllBevelEdges = beLeft | beTop | beRight | beBottom;
 
+// Property writes store a value only when it differs; true when it was stored, so
+// that the caller repaints.
+template <typename T>
+bool StoreIfChanged(T& field, const T& value) {
+  if (field == value) return false;
+  field = value;
+  return true;
+}
+
 }  // namespace tarv

@@ -24,11 +24,7 @@ class EdgePanel : public ::testing::Test {
     panel_.setFont(FixedFont());
   }
   // The panel's paint event into an image that shows unpainted pixels in magenta.
-  QImage Render() {
-    QImage img = testing::Canvas(panel_.width(), panel_.height(), kUnpainted);
-    panel_.render(&img, QPoint(), QRegion(), QWidget::RenderFlags());
-    return img;
-  }
+  QImage Render() { return testing::RenderWidget(panel_, kUnpainted); }
   QImage Paint(void (TabcCustomEdgePanel::*paint)(WinPainter&) const) {
     QImage img = testing::Canvas(panel_.width(), panel_.height(), kUnpainted);
     QPainter p(&img);

@@ -37,11 +37,7 @@ class SuperLabel : public ::testing::Test {
     label_.setFont(FixedFont());
     label_.SetColor(clInfoBk);  // a background no frame or text colour has
   }
-  QImage Render(TabcSuperLabel& label) {
-    QImage img = testing::Canvas(label.width(), label.height(), kUnpainted);
-    label.render(&img, QPoint(), QRegion(), QWidget::RenderFlags());
-    return img;
-  }
+  QImage Render(TabcSuperLabel& label) { return testing::RenderWidget(label, kUnpainted); }
   QImage Render() { return Render(label_); }
   // A second label with the same look, for pictures that must come out equal.
   void Copy(TabcSuperLabel& other) {
