@@ -7,9 +7,9 @@
 namespace tarv::grid {
 namespace {
 
-using testing::Fill;
-using testing::Name;
-using testing::RecordingListener;
+using fixtures::Fill;
+using fixtures::Name;
+using fixtures::RecordingListener;
 
 TEST(CellStore, MergedRangeReadsAndWritesItsBaseCell) {
   CellStore s;

@@ -5,7 +5,7 @@
 
 #include "grid/core/cell_store.h"
 
-namespace tarv::grid::testing {
+namespace tarv::grid::fixtures {
 
 inline std::string Name(int col, int row) { return std::to_string(col) + "," + std::to_string(row); }
 
@@ -37,4 +37,4 @@ class RecordingListener : public TGridListener {
   }
 };
 
-}  // namespace tarv::grid::testing
+}  // namespace tarv::grid::fixtures
