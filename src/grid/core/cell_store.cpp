@@ -23,6 +23,7 @@ CellStore::~CellStore() {
   // Property objects report to the store while they go: free them first.
   rows_.clear();
   hiddenRows_.clear();
+  hiddenIdx_.clear();
   if (undoRedo_) undoRedo_->grid_ = nullptr;
 }
 
@@ -50,6 +51,7 @@ void CellStore::SetRowCount(int value) {
     // Hidden rows below the first row that goes, go with it.
     const int firstGone = RealRowIndex(value);
     std::erase_if(hiddenRows_, [&](const TGridItem& item) { return item.Idx > firstGone; });
+    SyncHiddenIndex();
     rows_.erase(rows_.begin() + value, rows_.end());
     NotifyStructure(kRowsRemoved, value, old - value);
   } else if (value > old) {
@@ -132,7 +134,9 @@ void CellStore::WriteText(int col, int row, std::string_view value) {
   GridRow& r = rows_[static_cast<std::size_t>(row)];
   if (static_cast<std::size_t>(col) >= r.Texts.size()) {
     if (value.empty()) return;
-    r.Texts.resize(static_cast<std::size_t>(col) + 1);
+    // A row that gets texts usually gets them in every column: one allocation.
+    r.Texts.resize(std::max(static_cast<std::size_t>(col) + 1,
+                            static_cast<std::size_t>(StoredColCount())));
   }
   r.Texts[static_cast<std::size_t>(col)].assign(value);
 }

@@ -388,6 +388,7 @@ class CellStore {
   void NoteNodeChange(const TCellGraphic* before, const TCellGraphic* after);
   void CountNodesOf(const GridRow& row, int delta);
   void RenumberRows(int from);
+  void SyncHiddenIndex();
   double FloatValue(int col, int row) const;
   void ApplyColumnHeaders();
   void ApplyRowHeaders();
@@ -403,6 +404,7 @@ class CellStore {
   std::vector<int> colWidths_;   // by real column
   std::vector<int> hiddenCols_;  // sorted real indices
   std::vector<TGridItem> hiddenRows_;  // sorted by Idx
+  std::vector<int> hiddenIdx_;         // their Idx values, for the index mapping
   int normalRowCount_ = 5;
   int defaultRowHeight_ = 21;
   int nodeCount_ = 0;

@@ -27,7 +27,6 @@ int HiddenBeforeShown(const Vec& h, int d, Key key) {
   return lo;
 }
 
-int IdxOf(const TGridItem& item) { return item.Idx; }
 
 // The shown rows with the items [first, last) put back: an item goes to the row its
 // real index has once shown, its index less the `above` hidden rows that stay above
@@ -96,21 +95,23 @@ int CellStore::RealToDisplayColumn(int col) const {
 
 // ---- Rows
 
+void CellStore::SyncHiddenIndex() {
+  hiddenIdx_.resize(hiddenRows_.size());
+  for (std::size_t i = 0; i < hiddenRows_.size(); ++i) hiddenIdx_[i] = hiddenRows_[i].Idx;
+}
+
 bool CellStore::IsHiddenRow(int row) const {
-  auto it = std::lower_bound(hiddenRows_.begin(), hiddenRows_.end(), row,
-                             [](const TGridItem& item, int r) { return item.Idx < r; });
-  return it != hiddenRows_.end() && it->Idx == row;
+  return std::binary_search(hiddenIdx_.begin(), hiddenIdx_.end(), row);
 }
 
 int CellStore::DisplayRowIndex(int row) const {
-  auto it = std::lower_bound(hiddenRows_.begin(), hiddenRows_.end(), row,
-                             [](const TGridItem& item, int r) { return item.Idx < r; });
-  return row - static_cast<int>(it - hiddenRows_.begin());
+  return row - static_cast<int>(std::lower_bound(hiddenIdx_.begin(), hiddenIdx_.end(), row) -
+                                hiddenIdx_.begin());
 }
 
 int CellStore::RealRowIndex(int row) const {
-  if (hiddenRows_.empty() || row < 0) return row;
-  return row + HiddenBeforeShown(hiddenRows_, row, IdxOf);
+  if (hiddenIdx_.empty() || row < 0) return row;
+  return row + HiddenBeforeShown(hiddenIdx_, row, [](int v) { return v; });
 }
 
 void CellStore::HideRows(int fromRow, int toRow) {
@@ -135,6 +136,7 @@ void CellStore::HideRows(int fromRow, int toRow) {
              std::back_inserter(merged),
              [](const TGridItem& a, const TGridItem& b) { return a.Idx < b.Idx; });
   hiddenRows_ = std::move(merged);
+  SyncHiddenIndex();
   normalRowCount_ = RowCount();
   RenumberRows(first);
   NotifyStructure(kRowsRemoved, first, count);
@@ -171,6 +173,7 @@ void CellStore::HideRowList(const std::vector<int>& rows) {
              std::back_inserter(merged),
              [](const TGridItem& a, const TGridItem& b) { return a.Idx < b.Idx; });
   hiddenRows_ = std::move(merged);
+  SyncHiddenIndex();
   normalRowCount_ = RowCount();
   RenumberRows(list.front());
   NotifyStructure(kReset, 0, 0);
@@ -191,6 +194,7 @@ void CellStore::UnHideRows(int fromRow, int toRow) {
   std::vector<GridRow> shown = std::move(rows_);
   rows_ = PutBack(shown, lo, hi, before);
   hiddenRows_.erase(lo, hi);
+  SyncHiddenIndex();
   normalRowCount_ = RowCount();
   RenumberRows(first);
   if (block) {
@@ -205,6 +209,7 @@ void CellStore::UnHideRowsAll() {
   std::vector<GridRow> shown = std::move(rows_);
   rows_ = PutBack(shown, hiddenRows_.begin(), hiddenRows_.end(), 0);
   hiddenRows_.clear();
+  SyncHiddenIndex();
   normalRowCount_ = RowCount();
   RenumberRows(0);
   NotifyStructure(kReset, 0, 0);
