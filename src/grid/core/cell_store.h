@@ -389,6 +389,8 @@ class CellStore {
   void CountNodesOf(const GridRow& row, int delta);
   void RenumberRows(int from);
   void SyncHiddenIndex();
+  // Merges rows taken out (sorted by Idx) into the hidden rows.
+  void AddHiddenItems(std::vector<TGridItem> taken);
   double FloatValue(int col, int row) const;
   void ApplyColumnHeaders();
   void ApplyRowHeaders();

@@ -95,6 +95,17 @@ int CellStore::RealToDisplayColumn(int col) const {
 
 // ---- Rows
 
+void CellStore::AddHiddenItems(std::vector<TGridItem> taken) {
+  std::vector<TGridItem> merged;
+  merged.reserve(hiddenRows_.size() + taken.size());
+  std::merge(std::make_move_iterator(hiddenRows_.begin()), std::make_move_iterator(hiddenRows_.end()),
+             std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()),
+             std::back_inserter(merged),
+             [](const TGridItem& a, const TGridItem& b) { return a.Idx < b.Idx; });
+  hiddenRows_ = std::move(merged);
+  SyncHiddenIndex();
+}
+
 void CellStore::SyncHiddenIndex() {
   hiddenIdx_.resize(hiddenRows_.size());
   for (std::size_t i = 0; i < hiddenRows_.size(); ++i) hiddenIdx_[i] = hiddenRows_[i].Idx;
@@ -129,14 +140,7 @@ void CellStore::HideRows(int fromRow, int toRow) {
   }
   const int count = shown - first;
   rows_.erase(rows_.begin() + first, rows_.begin() + shown);
-  std::vector<TGridItem> merged;
-  merged.reserve(hiddenRows_.size() + taken.size());
-  std::merge(std::make_move_iterator(hiddenRows_.begin()), std::make_move_iterator(hiddenRows_.end()),
-             std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()),
-             std::back_inserter(merged),
-             [](const TGridItem& a, const TGridItem& b) { return a.Idx < b.Idx; });
-  hiddenRows_ = std::move(merged);
-  SyncHiddenIndex();
+  AddHiddenItems(std::move(taken));
   normalRowCount_ = RowCount();
   RenumberRows(first);
   NotifyStructure(kRowsRemoved, first, count);
@@ -166,14 +170,7 @@ void CellStore::HideRowList(const std::vector<int>& rows) {
     }
   }
   rows_.resize(out);
-  std::vector<TGridItem> merged;
-  merged.reserve(hiddenRows_.size() + taken.size());
-  std::merge(std::make_move_iterator(hiddenRows_.begin()), std::make_move_iterator(hiddenRows_.end()),
-             std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()),
-             std::back_inserter(merged),
-             [](const TGridItem& a, const TGridItem& b) { return a.Idx < b.Idx; });
-  hiddenRows_ = std::move(merged);
-  SyncHiddenIndex();
+  AddHiddenItems(std::move(taken));
   normalRowCount_ = RowCount();
   RenumberRows(list.front());
   NotifyStructure(kReset, 0, 0);
