@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <cstdint>
 
 #include "platform/color.h"
 #include "platform/rect.h"
@@ -57,8 +58,8 @@ inline constexpr unsigned DT_NOPREFIX = 0x800;
 QRect ToQRect(const TRect& r);
 
 // The pixels of a one-pixel line from (x0, y0) towards (x1, y1), the end point left
-// out: in every step of the major axis the pixel nearest to the exact line, halves
-// away from the start. Empty when the two points are the same.
+// out, as LineTo sets them; empty when the two points are the same. Callers keep the
+// line to a reasonable length.
 QPolygon LinePixels(int x0, int y0, int x1, int y1);
 TRect ToTRect(const QRect& r);
 
@@ -84,7 +85,8 @@ class WinPainter {
   // `width` one-pixel rings inward on the edges in `edges` (BF_LEFT ...): left and
   // top in `topLeft`, right and bottom in `bottomRight`, which also takes the
   // top-right and bottom-left corners. r comes back shrunk by `width` on every side,
-  // whatever edges were drawn.
+  // whatever edges were drawn. Rings that would lie wholly outside r (a width beyond
+  // its larger side) are left out.
   void DrawBevelRings(TRect& r, const QColor& topLeft, const QColor& bottomRight, int width,
                       unsigned edges);
   // DrawBevelRings on all four edges.
@@ -107,6 +109,9 @@ class WinPainter {
   int DrawText(const QString& text, TRect& r, unsigned flags, const QColor& color);
 
  private:
+  void Line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, const QColor& color);
+  void Fill(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, const QBrush& brush);
+
   QPainter& painter_;
   QPalette palette_;
   int x_ = 0;
