@@ -208,8 +208,10 @@ struct Items {
   }
 };
 
-// The recursive form, as a reference for the order of the calls.
-void RecursiveSort(Items& it, int l, int r) {
+// The recursive form, as a reference for the order of the calls; `deepest` gets
+// the depth it reached.
+void RecursiveSort(Items& it, int l, int r, int depth = 1, int* deepest = nullptr) {
+  if (deepest) *deepest = std::max(*deepest, depth);
   int i = l, j = r, m = (l + r) / 2;
   while (i < j) {
     while (it.Compare(i, m) < 0) ++i;
@@ -227,8 +229,8 @@ void RecursiveSort(Items& it, int l, int r) {
       --j;
     }
   }
-  if (l < j) RecursiveSort(it, l, j);
-  if (i < r) RecursiveSort(it, i, r);
+  if (l < j) RecursiveSort(it, l, j, depth + 1, deepest);
+  if (i < r) RecursiveSort(it, i, r, depth + 1, deepest);
 }
 
 TEST(SortByCallbacks, SortsAndMakesTheCallsOfTheRecursiveForm) {
@@ -257,47 +259,16 @@ TEST(SortByCallbacks, SortsAndMakesTheCallsOfTheRecursiveForm) {
   }
 }
 
-int RecursionDepth(std::vector<double> v, int l, int r, int depth = 1) {
-  Items it{std::move(v), {}, 0};
-  int deepest = depth;
-  // The recursive form with a depth count.
-  struct Walk {
-    Items& it;
-    int& deepest;
-    void Sort(int l, int r, int d) {
-      deepest = std::max(deepest, d);
-      int i = l, j = r, m = (l + r) / 2;
-      while (i < j) {
-        while (it.Compare(i, m) < 0) ++i;
-        while (it.Compare(m, j) < 0) --j;
-        if (i < j) {
-          it.Swap(i, j);
-          if (i == m) {
-            m = j;
-          } else if (j == m) {
-            m = i;
-          }
-        }
-        if (i <= j) {
-          ++i;
-          --j;
-        }
-      }
-      if (l < j) Sort(l, j, d + 1);
-      if (i < r) Sort(i, r, d + 1);
-    }
-  } walk{it, deepest};
-  walk.Sort(l, r, depth);
-  return deepest;
-}
-
 TEST(SortByCallbacks, DeepRangesSortOnASmallStack) {
   // An organ-pipe order drives the middle pivot to its worst case: the recursive
   // form goes half the item count deep.
   const int n = 3000;
   std::vector<double> organ(n);
   for (int k = 0; k < n; ++k) organ[k] = k < n / 2 ? k : n - k;
-  EXPECT_GE(RecursionDepth(organ, 0, n - 1), n / 2 - 1);
+  Items reference{organ, {}, 0};
+  int deepest = 0;
+  RecursiveSort(reference, 0, n - 1, 1, &deepest);
+  EXPECT_GE(deepest, n / 2 - 1);
   // A 64 KiB stack holds no 1500 nested calls of the recursive form.
   struct Job {
     std::vector<double> v;
