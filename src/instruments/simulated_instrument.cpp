@@ -108,7 +108,8 @@ bool SimulatedInstrument::DeviceControl(std::uint32_t controlCode,
       electrodes_.m = b[0] != 0 ? DecodeElectrode(1, b[0]) : DecodeElectrode(b[2] != 0 ? 2 : 0, b[2]);
       electrodes_.n = b[1] != 0 ? DecodeElectrode(1, b[1]) : DecodeElectrode(b[3] != 0 ? 2 : 0, b[3]);
       busyLeft_ = BusyRepliesAfter(command);
-      electrodeFailed_ = config_.electrodeError;
+      electrodeFailed_ = config_.electrodeError ||
+                         (config_.loadTestError && electrodes_.m == 0 && electrodes_.n == 0);
       break;
     }
     case kSgdCmdAcquisition:

@@ -43,6 +43,7 @@ struct SimulatedInstrumentConfig {
   bool neverReady = false;         // the status never shows ready
   bool neverStabilise = false;     // the current never settles
   bool electrodeError = false;     // every electrode set-up fails
+  bool loadTestError = false;      // set-ups without receivers (load tests) fail
 
   // Signals. Electrode numbers are 1..section1+section2; 255 is the remote one.
   double transferOhms = 10.0;  // U/I between M and N
