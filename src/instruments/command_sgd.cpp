@@ -8,16 +8,14 @@ namespace tarv {
 
 namespace {
 
-constexpr int kConnectBudget = 300;   // 15 s
-constexpr int kLongBudget = 200;      // 10 s
-constexpr int kShortBudget = 100;     // 5 s
+constexpr int kConnectBudget = 300;      // 15 s
+constexpr int kLongBudget = 200;         // 10 s
+constexpr int kShortBudget = 100;        // 5 s
 constexpr int kLoadTestFinalTicks = 40;  // below this many ticks left, stop waiting
 constexpr double kNotStabilisedResistance = 1000000.0;
 constexpr std::uint8_t kNoChange = 0xFF;
 
-std::int32_t ReadLeInt32(const std::uint8_t* p) {
-  return static_cast<std::int32_t>(ReadLe32(p));
-}
+std::int32_t ReadLeInt32(const std::uint8_t* p) { return static_cast<std::int32_t>(ReadLe32(p)); }
 
 }  // namespace
 
@@ -83,8 +81,7 @@ bool CommandSGD::SgdRead(std::span<std::uint8_t> buffer, Messages& msgs) {
     return false;
   }
   device_->CancelIo();
-  const std::size_t got =
-      device_->Read(buffer, std::chrono::milliseconds(kSgdReadTimeoutMs));
+  const std::size_t got = device_->Read(buffer, std::chrono::milliseconds(kSgdReadTimeoutMs));
   if (got != buffer.size()) {
     msgs.push_back(kSgdErrRead);
     return false;
@@ -179,9 +176,7 @@ void CommandSGD::Raise(const Messages& msgs) {
   for (int code : msgs) messages_.Raise(code);
 }
 
-int CommandSGD::SectionTotal() const {
-  return resultBlock_.Section1() + resultBlock_.Section2();
-}
+int CommandSGD::SectionTotal() const { return resultBlock_.Section1() + resultBlock_.Section2(); }
 
 // ---- operations ----
 
@@ -311,8 +306,8 @@ bool CommandSGD::SgdLoadTest(int a, int b) {
                b > total || (a == b && a != 0)) {
       Refuse(kSgdErrOpen);
     } else {
-      electrodes_ = MakeSgdElectrodeBlock(a, b, 0, 0, resultBlock_.Section1(),
-                                          resultBlock_.Section2());
+      electrodes_ =
+          MakeSgdElectrodeBlock(a, b, 0, 0, resultBlock_.Section1(), resultBlock_.Section2());
       load_.reset();
       if (!SgdSetElectrodes(msgs)) {
         Refuse(kSgdErrRead);
@@ -349,8 +344,8 @@ bool CommandSGD::SgdMeasure(int a, int b, int m, int n, int gainType, std::int64
                outside(b) || outside(m) || outside(n)) {
       Refuse(kSgdErrOpen);
     } else {
-      electrodes_ = MakeSgdElectrodeBlock(a, b, m, n, resultBlock_.Section1(),
-                                          resultBlock_.Section2());
+      electrodes_ =
+          MakeSgdElectrodeBlock(a, b, m, n, resultBlock_.Section1(), resultBlock_.Section2());
       gainType_ = gainType;
       sampleCount_ = static_cast<std::uint32_t>(sampleCount);
       notStabilised_ = false;

@@ -20,7 +20,8 @@ void PutDouble(std::string& out, double v) {
 double GetDouble(std::string_view bytes, std::size_t at) {
   std::uint64_t bits = 0;
   for (int i = 0; i < 8; ++i) {
-    bits |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]))
+    bits |= static_cast<std::uint64_t>(
+                static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]))
             << (8 * i);
   }
   return std::bit_cast<double>(bits);
@@ -52,7 +53,8 @@ Status ParseRawRecords(std::string_view bytes, std::vector<RawRecord>& records) 
   std::size_t pos = 0;
   while (bytes.size() - pos >= kRawMinRecordBytes) {
     double h[kRawHeaderValues];
-    for (int i = 0; i < kRawHeaderValues; ++i) h[i] = GetDouble(bytes, pos + 8 * static_cast<std::size_t>(i));
+    for (int i = 0; i < kRawHeaderValues; ++i)
+      h[i] = GetDouble(bytes, pos + 8 * static_cast<std::size_t>(i));
     pos += kRawHeaderBytes;
     RawRecord r;
     r.a = h[0];

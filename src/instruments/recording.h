@@ -12,9 +12,9 @@ namespace tarv {
 
 // One recorded signal and its evaluation.
 struct vdata {
-  arofdoubleM time;     // s, sample index x dt
-  arofdoubleM current;  // mA as scaled by the instrument layer
-  arofdoubleM voltage;  // mV
+  arofdoubleM time;               // s, sample index x dt
+  arofdoubleM current;            // mA as scaled by the instrument layer
+  arofdoubleM voltage;            // mV
   double U = MissingValue;        // evaluated voltage, mV
   double UI = MissingValue;       // U / I, ohm
   double quality = MissingValue;  // 0..1
@@ -37,7 +37,7 @@ struct RecordingEvaluation {
   std::int64_t start = 0;  // first current reversal
   std::int64_t K = 0;      // whole half periods from start
   ProcessingWindow window;
-  arofdoubleM stacked;     // the P evaluated half-period values
+  arofdoubleM stacked;  // the P evaluated half-period values
   double voltageMin = 1e19;
   double voltageMax = -1e19;
   bool trendSingular = false;  // the slope fit met a singular matrix

@@ -6,7 +6,7 @@ namespace tarv {
 
 namespace {
 
-constexpr std::array<std::uint8_t, kSgdGainTypes> kGainCodes = {0, 4, 1, 5, 2, 6, 3,
+constexpr std::array<std::uint8_t, kSgdGainTypes> kGainCodes = {0, 4,  1,  5,  2,  6,  3,
                                                                 7, 11, 15, 19, 23, 27, 31};
 
 }  // namespace
@@ -96,9 +96,7 @@ double SgdCurrentScale(int level) {
   return 5.96e-4;
 }
 
-std::uint8_t SgdGainCode(int gainType) {
-  return kGainCodes.at(static_cast<std::size_t>(gainType));
-}
+std::uint8_t SgdGainCode(int gainType) { return kGainCodes.at(static_cast<std::size_t>(gainType)); }
 
 double SgdVoltageScale(int gainType) {
   if (gainType < 0 || gainType >= kSgdGainTypes) {
@@ -116,15 +114,24 @@ int SgdGainTypeOfCode(std::uint8_t code) {
 
 double SgdLoadFactor(int level) {
   switch (level) {
-    case 0: return 1000;
-    case 1: return 500;
-    case 2: return 200;
-    case 3: return 100;
-    case 4: return 50;
-    case 5: return 20;
-    case 6: return 10;
-    case 7: return 5;
-    default: break;
+    case 0:
+      return 1000;
+    case 1:
+      return 500;
+    case 2:
+      return 200;
+    case 3:
+      return 100;
+    case 4:
+      return 50;
+    case 5:
+      return 20;
+    case 6:
+      return 10;
+    case 7:
+      return 5;
+    default:
+      break;
   }
   if (level >= 8 && level <= 10) return 2;
   if (level >= 11 && level <= 17) return 1;
@@ -135,20 +142,46 @@ SgdMessageText SgdErrorText(int code) {
   if (code == 0) return {"Сообщение!", "Ok!"};
   const char* text = nullptr;
   switch (code) {
-    case -1: text = "Не могу открыть USB устройство ZAD-AZU/E8!"; break;
+    case -1:
+      text = "Не могу открыть USB устройство ZAD-AZU/E8!";
+      break;
     // -2, -3 and -4 spell "устройствa" with a Latin "a".
-    case -2: text = "Нет ответа от USB устройствa ZAD-AZU/E8!"; break;
-    case -3: text = "Ошибка чтения USB устройствa ZAD-AZU/E8!"; break;
-    case -4: text = "Ошибка начального состояния устройствa ZAD-AZU/E8!"; break;
-    case -5: text = "Устройство ZAD-AZU/E8 занято!"; break;
-    case -6: text = "Настройки прочитаны неверно!"; break;
-    case -7: text = "Нет рабочих каналов!"; break;
-    case -9: text = "Ошибка записи в USB устройство ZAD-AZU/E8!"; break;
-    case -10: text = "Неверно заданы установки электродов!"; break;
-    case -11: text = "Устройство ZAD-AZU/E8 постоянно занято!"; break;
-    case -12: text = "Ошибка установки электродов!"; break;
-    case -14: text = "Предыдущая команда не завершена!"; break;
-    default: text = "Ошибка!"; break;
+    case -2:
+      text = "Нет ответа от USB устройствa ZAD-AZU/E8!";
+      break;
+    case -3:
+      text = "Ошибка чтения USB устройствa ZAD-AZU/E8!";
+      break;
+    case -4:
+      text = "Ошибка начального состояния устройствa ZAD-AZU/E8!";
+      break;
+    case -5:
+      text = "Устройство ZAD-AZU/E8 занято!";
+      break;
+    case -6:
+      text = "Настройки прочитаны неверно!";
+      break;
+    case -7:
+      text = "Нет рабочих каналов!";
+      break;
+    case -9:
+      text = "Ошибка записи в USB устройство ZAD-AZU/E8!";
+      break;
+    case -10:
+      text = "Неверно заданы установки электродов!";
+      break;
+    case -11:
+      text = "Устройство ZAD-AZU/E8 постоянно занято!";
+      break;
+    case -12:
+      text = "Ошибка установки электродов!";
+      break;
+    case -14:
+      text = "Предыдущая команда не завершена!";
+      break;
+    default:
+      text = "Ошибка!";
+      break;
   }
   return {"Ошибка!", text};
 }

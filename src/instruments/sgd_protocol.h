@@ -64,9 +64,7 @@ struct SgdStateBlock {
   bool Ready() const { return bytes[1] != 0; }
   bool Running() const { return bytes[2] != 0; }
   bool Stabilised() const { return bytes[3] != 0; }
-  std::uint16_t LoadCount() const {
-    return static_cast<std::uint16_t>(bytes[6] | (bytes[7] << 8));
-  }
+  std::uint16_t LoadCount() const { return static_cast<std::uint16_t>(bytes[6] | (bytes[7] << 8)); }
 };
 
 // The values last sent to the generator.
@@ -123,8 +121,8 @@ double SgdLoadFactor(int level);
 // Result codes.
 inline constexpr int kSgdRunning = 0;
 inline constexpr int kSgdDone = 1;
-inline constexpr int kSgdErrOpen = -1;         // also: refused, electrode set-up error
-inline constexpr int kSgdErrNoAnswer = -2;     // request failed, budget used up
+inline constexpr int kSgdErrOpen = -1;      // also: refused, electrode set-up error
+inline constexpr int kSgdErrNoAnswer = -2;  // request failed, budget used up
 inline constexpr int kSgdErrRead = -3;
 inline constexpr int kSgdErrNotStabilised = -4;
 inline constexpr int kSgdErrSettings = -6;

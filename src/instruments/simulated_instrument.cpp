@@ -105,8 +105,10 @@ bool SimulatedInstrument::DeviceControl(std::uint32_t controlCode,
       const std::uint8_t* b = input.data() + 4;
       electrodes_.a = DecodeElectrode(b[16], b[18]);
       electrodes_.b = DecodeElectrode(b[17], b[19]);
-      electrodes_.m = b[0] != 0 ? DecodeElectrode(1, b[0]) : DecodeElectrode(b[2] != 0 ? 2 : 0, b[2]);
-      electrodes_.n = b[1] != 0 ? DecodeElectrode(1, b[1]) : DecodeElectrode(b[3] != 0 ? 2 : 0, b[3]);
+      electrodes_.m =
+          b[0] != 0 ? DecodeElectrode(1, b[0]) : DecodeElectrode(b[2] != 0 ? 2 : 0, b[2]);
+      electrodes_.n =
+          b[1] != 0 ? DecodeElectrode(1, b[1]) : DecodeElectrode(b[3] != 0 ? 2 : 0, b[3]);
       busyLeft_ = BusyRepliesAfter(command);
       electrodeFailed_ = config_.electrodeError ||
                          (config_.loadTestError && electrodes_.m == 0 && electrodes_.n == 0);
@@ -200,7 +202,8 @@ SgdBytes SimulatedInstrument::StateReply() {
   r[1] = now_.on && generatorLeft_ == 0 ? 1 : 0;
   r[2] = now_.running ? 1 : 0;
   r[3] = now_.stabilised ? 1 : 0;
-  const auto count = static_cast<std::uint16_t>(std::lround(LoadVoltsLocked() / kSgdLoadVoltPerCount));
+  const auto count =
+      static_cast<std::uint16_t>(std::lround(LoadVoltsLocked() / kSgdLoadVoltPerCount));
   r[6] = static_cast<std::uint8_t>(count & 0xFF);
   r[7] = static_cast<std::uint8_t>(count >> 8);
   return r;
@@ -238,7 +241,8 @@ double SimulatedInstrument::Grounding(int electrode) const {
 double SimulatedInstrument::LoadVoltsLocked() const {
   if (!now_.running) return 0.0;
   const double ohms = Grounding(electrodes_.a) + Grounding(electrodes_.b);
-  const double counts = std::min(65535.0, std::round(ohms * AmplitudeMa() / 1000.0 / kSgdLoadVoltPerCount));
+  const double counts =
+      std::min(65535.0, std::round(ohms * AmplitudeMa() / 1000.0 / kSgdLoadVoltPerCount));
   return counts * kSgdLoadVoltPerCount;
 }
 
@@ -256,9 +260,9 @@ double SimulatedInstrument::CurrentMaLocked(std::int64_t s) const {
 
 double SimulatedInstrument::VoltageMvLocked(std::int64_t s) const {
   const double t = static_cast<double>(s) * kSgdSampleInterval;
-  const double ohms = config_.transfer
-                          ? config_.transfer(electrodes_.a, electrodes_.b, electrodes_.m, electrodes_.n)
-                          : config_.transferOhms;
+  const double ohms = config_.transfer ? config_.transfer(electrodes_.a, electrodes_.b,
+                                                          electrodes_.m, electrodes_.n)
+                                       : config_.transferOhms;
   const double current = CurrentMaLocked(s);
   double v = ohms * current + config_.offsetMv + config_.driftMvPerSecond * t +
              config_.mainsMv * std::sin(2.0 * std::numbers::pi * 50.0 * t);
@@ -284,7 +288,8 @@ void SimulatedInstrument::FillSamples(std::span<std::uint8_t> out, std::size_t p
       // Box-Muller from two uniform numbers of 53 bits.
       const double u1 = (static_cast<double>(noise_() >> 11) + 1.0) * 0x1p-53;
       const double u2 = static_cast<double>(noise_() >> 11) * 0x1p-53;
-      noise = config_.noiseMv * std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * std::numbers::pi * u2);
+      noise =
+          config_.noiseMv * std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * std::numbers::pi * u2);
     }
     const std::int32_t c = ToCount(CurrentMaLocked(streamPos_) / currentScale);
     const std::int32_t v = ToCount((VoltageMvLocked(streamPos_) + noise) / voltageScale);
@@ -346,11 +351,6 @@ double SimulatedInstrument::CurrentMa(std::int64_t s) const {
 double SimulatedInstrument::VoltageMv(std::int64_t s) const {
   std::lock_guard lock(mu_);
   return VoltageMvLocked(s);
-}
-
-double SimulatedInstrument::LoadVolts() const {
-  std::lock_guard lock(mu_);
-  return LoadVoltsLocked();
 }
 
 SgdDeviceOpener SimulatedInstrumentOpener() {

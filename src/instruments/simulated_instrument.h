@@ -46,17 +46,17 @@ struct SimulatedInstrumentConfig {
   bool loadTestError = false;      // set-ups without receivers (load tests) fail
 
   // Signals. Electrode numbers are 1..section1+section2; 255 is the remote one.
-  double transferOhms = 10.0;  // U/I between M and N
+  double transferOhms = 10.0;                                  // U/I between M and N
   std::function<double(int a, int b, int m, int n)> transfer;  // overrides transferOhms
   std::vector<double> groundingOhms;  // electrode k at k - 1; 1000 ohm when missing
   double remoteGroundingOhms = 100.0;
   double offsetMv = 0.0;
   double driftMvPerSecond = 0.0;
-  double mainsMv = 0.0;          // 50 Hz
-  double ipMv = 0.0;             // decay after each reversal
+  double mainsMv = 0.0;  // 50 Hz
+  double ipMv = 0.0;     // decay after each reversal
   double ipDecaySeconds = 0.01;
-  double noiseMv = 0.0;          // standard deviation
-  int firstReversal = 300;       // sample of the first current reversal
+  double noiseMv = 0.0;     // standard deviation
+  int firstReversal = 300;  // sample of the first current reversal
   std::uint64_t seed = 1;
 };
 
@@ -97,8 +97,6 @@ class SimulatedInstrument : public SgdTransport {
   // the present set-up; the recorded counts are these divided by the scales.
   double CurrentMa(std::int64_t s) const;
   double VoltageMv(std::int64_t s) const;  // without noise
-  // The load voltage the instrument reports (V), as a whole number of counts.
-  double LoadVolts() const;
 
  private:
   struct GeneratorState {

@@ -53,10 +53,10 @@ struct ListState {
 // The controls of the VIV-IRO tab that the logic reads and writes.
 struct VivIroControls {
   ToolbarButtonState abcToolbarButton2{kImageNotConnected, true, "Подключение"};  // connect
-  ToolbarButtonState abcToolbarButton4{kImageGeneratorOff, false, "ВКЛ"};        // generator
-  ToolbarButtonState abcToolbarButton3{kImagePulsesStopped, false, "Старт"};     // pulses
-  ToolbarButtonState abcToolbarButton6{-1, false, "Регистрация"};                // registration
-  ToolbarButtonState abcToolbarButton7{-1, false, "Назначить"};                  // does nothing
+  ToolbarButtonState abcToolbarButton4{kImageGeneratorOff, false, "ВКЛ"};         // generator
+  ToolbarButtonState abcToolbarButton3{kImagePulsesStopped, false, "Старт"};      // pulses
+  ToolbarButtonState abcToolbarButton6{-1, false, "Регистрация"};                 // registration
+  ToolbarButtonState abcToolbarButton7{-1, false, "Назначить"};                   // does nothing
   // Electrode lists A, B, M, N: item 0 none, item k electrode k.
   ListState ComboBox16, ComboBox17, ComboBox18, ComboBox19;
   int ComboBox15 = 0;  // current: universal CurrentList index, -1 none

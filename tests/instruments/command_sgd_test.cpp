@@ -102,11 +102,11 @@ TEST_F(SgdLayerTest, GeneratorOperationsFollowTheInstrumentState) {
   EXPECT_FALSE(layer->LastState().Running());
   // The stop keeps the pulse kind last sent and leaves frequency and level.
   const auto requests = sim->Requests();
-  const SimulatedRequest& stop = requests.back().command == kSgdCmdGenerator
-                                     ? requests.back()
-                                     : *std::find_if(requests.rbegin(), requests.rend(), [](const auto& r) {
-                                         return r.command == kSgdCmdGenerator;
-                                       });
+  const SimulatedRequest& stop =
+      requests.back().command == kSgdCmdGenerator
+          ? requests.back()
+          : *std::find_if(requests.rbegin(), requests.rend(),
+                          [](const auto& r) { return r.command == kSgdCmdGenerator; });
   EXPECT_EQ(ReadLe32(stop.bytes.data()), SgdGeneratorWord({1, 0, 1, 0xFF, 0xFF}));
 
   ASSERT_TRUE(layer->SgdGeneratorOff());
@@ -140,8 +140,16 @@ TEST_F(SgdLayerTest, FailedStateReadRefusesEveryOperationThatNeedsIt) {
     int message;
   };
   const Failure failures[] = {
-      {"refused", [](SimulatedInstrumentConfig& c) { c.refuseAfter = {{kSgdCmdState, 0}}; }, kSgdErrNoAnswer},
-      {"silent", [](SimulatedInstrumentConfig& c) { c.silentAfter = {{kSgdCmdState, 0}}; }, kSgdErrRead},
+      {"refused",
+       [](SimulatedInstrumentConfig& c) {
+         c.refuseAfter = {{kSgdCmdState, 0}};
+       },
+       kSgdErrNoAnswer},
+      {"silent",
+       [](SimulatedInstrumentConfig& c) {
+         c.silentAfter = {{kSgdCmdState, 0}};
+       },
+       kSgdErrRead},
   };
   for (const Failure& f : failures) {
     sim->Configure(f.set);
@@ -217,9 +225,8 @@ TEST(SgdBusy, OperationStartedDuringAnotherOnesCheckIsRefused) {
   auto sim = std::make_shared<SimulatedInstrument>();
   CommandSGD* self = nullptr;
   bool nestedStarted = true;
-  auto transport = std::make_shared<ReenteringTransport>(sim, [&] {
-    nestedStarted = self->SgdGeneratorOn();
-  });
+  auto transport =
+      std::make_shared<ReenteringTransport>(sim, [&] { nestedStarted = self->SgdGeneratorOn(); });
   CommandSGD layer([&](std::string_view) { return transport; }, ticks, messages);
   self = &layer;
   ASSERT_TRUE(layer.OpenSgdDevice());
@@ -241,7 +248,10 @@ TEST_F(SgdLayerTest, LoadTestGivesVoltageAndResistanceByCurrentLevel) {
   };
   // 2000 ohm on A-B: the load voltage is 2000 x I, the resistance that voltage
   // times the factor of the level (1/I, or the instrument's coarse value above 0.2 A).
-  const Case cases[] = {{1, 4.0, 2000.0}, {5, 100.0, 2000.0}, {7, 400.0, 2000.0}, {9, 800.0, 1600.0},
+  const Case cases[] = {{1, 4.0, 2000.0},
+                        {5, 100.0, 2000.0},
+                        {7, 400.0, 2000.0},
+                        {9, 800.0, 1600.0},
                         {12, 1400.0, 1400.0}};
   Connect();
   GeneratorOn();
@@ -457,22 +467,40 @@ TEST_P(SgdRecordingFailure, EndsWithItsCodeAndMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SgdRecordingFailure,
-    ::testing::Values(
-        RecordingFailure{"AcquisitionRefused",
-                         [](auto& c) { c.refuseAfter = {{kSgdCmdAcquisition, 0}}; }, kSgdErrRead,
-                         {kSgdErrNoAnswer}},
-        RecordingFailure{"ShortBlock", [](auto& c) { c.shortSampleBlock = 1; }, kSgdErrRead,
-                         {kSgdErrRead}},
-        RecordingFailure{"StateUnread", [](auto& c) { c.silentAfter = {{kSgdCmdState, 0}}; },
-                         kSgdErrRead, {kSgdErrRead}},
-        RecordingFailure{"GainRefused", [](auto& c) { c.refuseAfter = {{kSgdCmdGain, 0}}; },
-                         kSgdErrRead, {kSgdErrNoAnswer}},
-        RecordingFailure{"NeverReadyAfterTheGain",
-                         [](auto& c) { c.busyRepliesAfter = {{kSgdCmdGain, 100000}}; },
-                         kSgdErrNoAnswer, {kSgdErrBusyForever}},
-        RecordingFailure{"NeverReadyAfterTheSetUp",
-                         [](auto& c) { c.busyRepliesAfter = {{kSgdCmdElectrodes, 100000}}; },
-                         kSgdErrNoAnswer, {kSgdErrBusyForever}}),
+    ::testing::Values(RecordingFailure{"AcquisitionRefused",
+                                       [](auto& c) {
+                                         c.refuseAfter = {{kSgdCmdAcquisition, 0}};
+                                       },
+                                       kSgdErrRead,
+                                       {kSgdErrNoAnswer}},
+                      RecordingFailure{"ShortBlock",
+                                       [](auto& c) { c.shortSampleBlock = 1; },
+                                       kSgdErrRead,
+                                       {kSgdErrRead}},
+                      RecordingFailure{"StateUnread",
+                                       [](auto& c) {
+                                         c.silentAfter = {{kSgdCmdState, 0}};
+                                       },
+                                       kSgdErrRead,
+                                       {kSgdErrRead}},
+                      RecordingFailure{"GainRefused",
+                                       [](auto& c) {
+                                         c.refuseAfter = {{kSgdCmdGain, 0}};
+                                       },
+                                       kSgdErrRead,
+                                       {kSgdErrNoAnswer}},
+                      RecordingFailure{"NeverReadyAfterTheGain",
+                                       [](auto& c) {
+                                         c.busyRepliesAfter = {{kSgdCmdGain, 100000}};
+                                       },
+                                       kSgdErrNoAnswer,
+                                       {kSgdErrBusyForever}},
+                      RecordingFailure{"NeverReadyAfterTheSetUp",
+                                       [](auto& c) {
+                                         c.busyRepliesAfter = {{kSgdCmdElectrodes, 100000}};
+                                       },
+                                       kSgdErrNoAnswer,
+                                       {kSgdErrBusyForever}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SgdLayerTest, RecordingWithTheGeneratorOffUsesTheWidestCurrentScale) {

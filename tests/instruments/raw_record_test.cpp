@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
-
 #include <bit>
 #include <cstdint>
 #include <fstream>
+#include <limits>
 
 #include "platform/file_io.h"
 
@@ -31,7 +30,8 @@ class RawFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          ("tarv_raw_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("tarv_raw_" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -86,7 +86,8 @@ TEST(RawRecord, OlderLayoutCarriesASamplingCodeAnd19968Pairs) {
 }
 
 TEST(RawRecord, FileEndingInsideARecordGivesNoRecords) {
-  const std::string whole = EncodeRawRecord({1, 2, 3, 4, 0, 7}, arofdoubleM(50, 1.0), arofdoubleM(50, 2.0));
+  const std::string whole =
+      EncodeRawRecord({1, 2, 3, 4, 0, 7}, arofdoubleM(50, 1.0), arofdoubleM(50, 2.0));
   struct Case {
     const char* what;
     std::string bytes;
@@ -114,7 +115,8 @@ TEST(RawRecord, BadSampleCountIsAnError) {
 }
 
 TEST(RawRecord, FewerThan100TrailingBytesAreNotARecord) {
-  const std::string whole = EncodeRawRecord({1, 2, 3, 4, 0, 7}, arofdoubleM(10, 1.0), arofdoubleM(10, 2.0));
+  const std::string whole =
+      EncodeRawRecord({1, 2, 3, 4, 0, 7}, arofdoubleM(10, 1.0), arofdoubleM(10, 2.0));
   for (std::size_t tail : {0u, 56u, 99u}) {
     std::vector<RawRecord> records;
     ASSERT_TRUE(ParseRawRecords(whole + std::string(tail, '\x01'), records)) << tail;

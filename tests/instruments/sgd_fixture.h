@@ -42,8 +42,12 @@ class SgdLayerTest : public ::testing::Test {
     return Finish();
   }
 
-  void Connect() { ASSERT_EQ(Run([&] { return layer->SgdConnect(); }), kSgdDone); }
-  void GeneratorOn() { ASSERT_EQ(Run([&] { return layer->SgdGeneratorOn(); }), kSgdDone); }
+  void Connect() {
+    ASSERT_EQ(Run([&] { return layer->SgdConnect(); }), kSgdDone);
+  }
+  void GeneratorOn() {
+    ASSERT_EQ(Run([&] { return layer->SgdGeneratorOn(); }), kSgdDone);
+  }
   void PulsesOn(int level = 1, int frequency = 7) {
     ASSERT_EQ(Run([&] { return layer->SgdStartGenerator(level, frequency, false); }), kSgdDone);
   }

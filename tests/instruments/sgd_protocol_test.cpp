@@ -55,9 +55,12 @@ TEST(SgdElectrodeNumbering, BlockPutsReceiversBySectionAndMarksASplitPair) {
   for (const Case& c : cases) {
     const SgdElectrodeBlock block = MakeSgdElectrodeBlock(c.a, c.b, c.m, c.n, c.s1, c.s2);
     SCOPED_TRACE(::testing::Message() << c.a << " " << c.b << " " << c.m << " " << c.n);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(block[static_cast<std::size_t>(i)], c.receivers[static_cast<std::size_t>(i)]) << i;
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(block[static_cast<std::size_t>(i)], c.receivers[static_cast<std::size_t>(i)]) << i;
     for (int i = 4; i < 16; ++i) EXPECT_EQ(block[static_cast<std::size_t>(i)], 0) << i;
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(block[16 + static_cast<std::size_t>(i)], c.current[static_cast<std::size_t>(i)]) << 16 + i;
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(block[16 + static_cast<std::size_t>(i)], c.current[static_cast<std::size_t>(i)])
+          << 16 + i;
     EXPECT_EQ(block[20], c.split);
     EXPECT_EQ(block[21], 0);
   }
@@ -102,15 +105,16 @@ TEST(SgdRequests, GeneratorWordPacksItsFields) {
 }
 
 TEST(SgdScales, CurrentScaleByLevel) {
-  const std::pair<int, double> cases[] = {{1, 5.96e-6}, {3, 5.96e-6}, {4, 5.96e-5}, {6, 5.96e-5},
-                                          {0, 5.96e-4}, {7, 5.96e-4}, {17, 5.96e-4}, {255, 5.96e-4}};
+  const std::pair<int, double> cases[] = {{1, 5.96e-6},  {3, 5.96e-6},  {4, 5.96e-5},
+                                          {6, 5.96e-5},  {0, 5.96e-4},  {7, 5.96e-4},
+                                          {17, 5.96e-4}, {255, 5.96e-4}};
   for (auto [level, scale] : cases) EXPECT_EQ(SgdCurrentScale(level), scale) << level;
 }
 
 TEST(SgdScales, GainCodesAndVoltageScales) {
   const int codes[] = {0, 4, 1, 5, 2, 6, 3, 7, 11, 15, 19, 23, 27, 31};
-  const double scales[] = {0.002384,    0.001192,     0.000596,     0.000298,    0.000149,
-                           7.45e-5,     3.725e-5,     1.8625e-5,    9.3125e-6,   4.65625e-6,
+  const double scales[] = {0.002384,    0.001192,     0.000596,     0.000298,     0.000149,
+                           7.45e-5,     3.725e-5,     1.8625e-5,    9.3125e-6,    4.65625e-6,
                            2.328125e-6, 1.1640625e-6, 5.8203125e-7, 2.91015625e-7};
   for (int t = 0; t < kSgdGainTypes; ++t) {
     EXPECT_EQ(SgdGainCode(t), codes[t]) << t;
@@ -122,8 +126,8 @@ TEST(SgdScales, GainCodesAndVoltageScales) {
 }
 
 TEST(SgdScales, LoadFactorByLevel) {
-  const std::pair<int, double> cases[] = {{0, 1000}, {1, 500}, {2, 200}, {3, 100}, {4, 50},
-                                          {5, 20},   {6, 10},  {7, 5},   {8, 2},   {10, 2},
+  const std::pair<int, double> cases[] = {{0, 1000}, {1, 500}, {2, 200},  {3, 100},  {4, 50},
+                                          {5, 20},   {6, 10},  {7, 5},    {8, 2},    {10, 2},
                                           {11, 1},   {17, 1},  {18, 500}, {255, 500}};
   for (auto [level, factor] : cases) EXPECT_EQ(SgdLoadFactor(level), factor) << level;
 }

@@ -40,7 +40,8 @@ class VivIroTest : public testing::SgdLayerTest {
     }
     model.Profiles = {testing::ProfileFrom(model.Electrodes, 0)};
     dir = fs::temp_directory_path() /
-          ("tarv_viviro_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("tarv_viviro_" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     hooks.refreshProtocolRow = [this](std::size_t row) { refreshed.push_back(row); };
@@ -285,9 +286,9 @@ TEST_F(VivIroTest, RowsAreMeasuredEndToEnd) {
   };
   const Case cases[] = {
       {0, 1, 2, 3, 0},     {10, 11, 12, 13, 2},  // section 1
-      {20, 27, 23, 24, 1},                        // receivers on both sections
-      {30, 31, 40, 44, 0},                        // section 2
-      {-1, 5, 6, 7, 0},                           // pole-dipole: A remote
+      {20, 27, 23, 24, 1},                       // receivers on both sections
+      {30, 31, 40, 44, 0},                       // section 2
+      {-1, 5, 6, 7, 0},                          // pole-dipole: A remote
   };
   sim->Configure([](SimulatedInstrumentConfig& c) { c.groundingOhms.assign(48, 900.0); });
   for (const Case& c : cases) AddRow(c.a, c.b, c.m, c.n, c.current);
@@ -299,7 +300,8 @@ TEST_F(VivIroTest, RowsAreMeasuredEndToEnd) {
     const double ui = Transfer(number(c.a), number(c.b), number(c.m), number(c.n));
     const MeasurementRow& r = model.Measurements[i];
     SCOPED_TRACE(::testing::Message() << "row " << i);
-    EXPECT_EQ(sim->Electrodes(), (SimulatedElectrodes{number(c.a), number(c.b), number(c.m), number(c.n)}));
+    EXPECT_EQ(sim->Electrodes(),
+              (SimulatedElectrodes{number(c.a), number(c.b), number(c.m), number(c.n)}));
     const double ma = tab->tables().CurrentList[static_cast<std::size_t>(c.current)] * 1000.0;
     EXPECT_NEAR(r[col::U], ui * ma, 2e-3 * ui * ma);
     EXPECT_NEAR(r[col::UI], ui, 2e-3 * ui);
@@ -509,8 +511,9 @@ TEST_F(VivIroTest, RunWritesTheNextFreeName) {
   EXPECT_EQ(kept, "keep");
   EXPECT_EQ(runState.statusPanel0, "A 1, B 2, M 3, N 4");
   const vdata& v = tab->recording();
-  EXPECT_EQ(runState.statusPanel1, FloatToStrDigits(v.U, 2, 1) + " " + FloatToStrDigits(v.UI, 2, 1) +
-                                       " " + FloatToStrDigits(v.quality, 2, 1));
+  EXPECT_EQ(runState.statusPanel1, FloatToStrDigits(v.U, 2, 1) + " " +
+                                       FloatToStrDigits(v.UI, 2, 1) + " " +
+                                       FloatToStrDigits(v.quality, 2, 1));
   // The run ends with the pulses stopped.
   EXPECT_EQ(tab->controls().abcToolbarButton3.imageIndex, kImagePulsesStopped);
 }
@@ -550,7 +553,8 @@ std::string SquareRecord(double a, double b, double m, double n, double code, st
   auto d = [](double v) {
     std::string out(8, '\0');
     const auto bits = std::bit_cast<std::uint64_t>(v);
-    for (int i = 0; i < 8; ++i) out[static_cast<std::size_t>(i)] = static_cast<char>(bits >> (8 * i));
+    for (int i = 0; i < 8; ++i)
+      out[static_cast<std::size_t>(i)] = static_cast<char>(bits >> (8 * i));
     return out;
   };
   std::string out;
@@ -614,9 +618,9 @@ TEST_F(VivIroTest, ReplayOfABrokenFileChangesNothing) {
 
 TEST(GroundingBars, ColourByResistance) {
   const std::pair<double, GroundingColour> cases[] = {
-      {10.0, GroundingColour::Black},    {4999.99, GroundingColour::Black},
-      {5000.0, GroundingColour::Blue},   {9999.99, GroundingColour::Blue},
-      {10000.0, GroundingColour::Red},   {1e6, GroundingColour::Red}};
+      {10.0, GroundingColour::Black},  {4999.99, GroundingColour::Black},
+      {5000.0, GroundingColour::Blue}, {9999.99, GroundingColour::Blue},
+      {10000.0, GroundingColour::Red}, {1e6, GroundingColour::Red}};
   for (auto [ohms, colour] : cases) EXPECT_EQ(GroundingBarColour(ohms), colour) << ohms;
 }
 
@@ -630,7 +634,8 @@ TEST(GroundingFromData, SolvesOneResistancePerElectrode) {
     return m;
   };
   // Pairs give the geometric mean of their two electrodes, a pole its own value.
-  for (int k = 0; k + 1 < 5; ++k) model.Measurements.push_back(row(k, k + 1, std::sqrt(g[k] * g[k + 1])));
+  for (int k = 0; k + 1 < 5; ++k)
+    model.Measurements.push_back(row(k, k + 1, std::sqrt(g[k] * g[k + 1])));
   model.Measurements.push_back(row(-1, 0, g[0]));
   model.Measurements.push_back(row(4, -1, g[4]));
   // None of these may enter: not above 10 ohm, absent, not a number, no electrode.
@@ -648,6 +653,26 @@ TEST(GroundingFromData, SolvesOneResistancePerElectrode) {
     EXPECT_EQ(bars[j].colour, GroundingBarColour(g[j]));
   }
   EXPECT_TRUE(GroundingFromData(SurveyModel{}).empty());
+}
+
+// Any number of electrodes: the solver is sized to the survey.
+TEST(GroundingFromData, HasNoElectrodeLimit) {
+  SurveyModel model;
+  const int n = 160;
+  model.Electrodes = testing::Line(n, 1.0);
+  auto ground = [](int k) { return 200.0 + 37.0 * (k % 11) + 5.0 * k; };
+  for (int k = 0; k + 1 < n; ++k) {
+    MeasurementRow r = Quad(k, k + 1, -1, -1);
+    r[col::LineResistance] = std::sqrt(ground(k) * ground(k + 1));
+    model.Measurements.push_back(r);
+  }
+  MeasurementRow pole = Quad(-1, n / 2, -1, -1);
+  pole[col::LineResistance] = ground(n / 2);
+  model.Measurements.push_back(pole);
+  const std::vector<GroundingBar> bars = GroundingFromData(model);
+  ASSERT_EQ(bars.size(), static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k)
+    EXPECT_NEAR(bars[static_cast<std::size_t>(k)].ohms, ground(k), 1e-6 * ground(k)) << k;
 }
 
 TEST_F(VivIroTest, LiveGroundingTestMeasuresEveryNeighbouringPair) {
