@@ -245,6 +245,47 @@ TEST_F(VivIroTest, RegistrationRecordsStacksOfTheGeneratorPeriod) {
   }
 }
 
+TEST_F(VivIroTest, RegistrationRecoversUIThroughGroundDisturbances) {
+  struct Case {
+    const char* what;
+    std::function<void(SimulatedInstrumentConfig&)> set;
+  };
+  const Case cases[] = {
+      {"offset", [](auto& c) { c.offsetMv = 50.0; }},
+      {"drift", [](auto& c) { c.driftMvPerSecond = 10.0; }},
+      {"mains", [](auto& c) { c.mainsMv = 3.0; }},
+      {"ip decay", [](auto& c) { c.ipMv = 1.0; }},
+      {"noise", [](auto& c) { c.noiseMv = 0.2; }},
+      {"all together",
+       [](auto& c) {
+         c.offsetMv = -20.0;
+         c.driftMvPerSecond = -4.0;
+         c.mainsMv = 2.0;
+         c.ipMv = 0.5;
+         c.noiseMv = 0.05;
+       }},
+  };
+  ConnectTab();
+  tab->abcToolbarButton4Click();
+  tab->abcToolbarButton3Click();
+  VivIroControls& c = tab->controls();
+  c.ComboBox16.itemIndex = 1;
+  c.ComboBox17.itemIndex = 2;
+  c.ComboBox18.itemIndex = 3;
+  c.ComboBox19.itemIndex = 4;
+  const double ui = Transfer(1, 2, 3, 4);
+  for (const Case& k : cases) {
+    sim->Configure([&](SimulatedInstrumentConfig& cfg) {
+      cfg = SimulatedInstrumentConfig{};
+      cfg.transfer = Transfer;
+      k.set(cfg);
+    });
+    ASSERT_TRUE(tab->abcToolbarButton6Click()) << k.what;
+    EXPECT_NEAR(tab->recording().UI, ui, 2e-3 * ui) << k.what;
+    EXPECT_GT(tab->recording().quality, 0.95) << k.what;
+  }
+}
+
 TEST_F(VivIroTest, RegistrationWithOnlyAUsesTheRemoteElectrode) {
   ConnectTab();
   tab->abcToolbarButton4Click();
