@@ -180,187 +180,124 @@ int CommandSGD::SectionTotal() const { return resultBlock_.Section1() + resultBl
 
 // ---- operations ----
 
-bool CommandSGD::SgdConnect() {
+template <typename Checks>
+bool CommandSGD::StartOperation(Checks checks) {
+  // Busy before anything is read: nothing can start a second operation meanwhile.
   if (!TakeBusy()) return false;
   Messages msgs;
-  bool started = false;
+  bool started;
   {
     std::lock_guard lock(mu_);
-    if (!SgdReadStatus(msgs) || !status_.Ready()) {
-      Refuse(std::nullopt);  // the result code stays as it was
-    } else if (!SgdStartCommand(msgs)) {
-      Refuse(kSgdErrRead);
-    } else {
-      started = Launch(Op::Connect, kConnectBudget);
-    }
+    started = checks(msgs);
   }
   Raise(msgs);
   return started;
+}
+
+bool CommandSGD::Refused(std::optional<int> code) {
+  Refuse(code);
+  return false;
+}
+
+bool CommandSGD::LaunchIfSent(bool sent, Op op, int budget) {
+  if (!sent) return Refused(kSgdErrRead);
+  return Launch(op, budget);
+}
+
+bool CommandSGD::SendControl(const SgdGeneratorBlock& control, Op op, int budget, Messages& msgs) {
+  control_ = control;
+  return LaunchIfSent(SgdGeneratorControl(msgs), op, budget);
+}
+
+bool CommandSGD::SgdConnect() {
+  return StartOperation([&](Messages& msgs) {
+    // Refused here, the result code stays as it was.
+    if (!SgdReadStatus(msgs) || !status_.Ready()) return Refused(std::nullopt);
+    return LaunchIfSent(SgdStartCommand(msgs), Op::Connect, kConnectBudget);
+  });
 }
 
 bool CommandSGD::SgdGeneratorOn() {
-  if (!TakeBusy()) return false;
-  Messages msgs;
-  bool started = false;
-  {
-    std::lock_guard lock(mu_);
-    if (!SgdReadState(msgs)) {
-      Refuse(kSgdErrRead);
-    } else {
-      control_ = {1, 0, 0, kNoChange, kNoChange};
-      if (!SgdGeneratorControl(msgs)) {
-        Refuse(kSgdErrRead);
-      } else {
-        started = Launch(Op::GeneratorOn, kLongBudget);
-      }
-    }
-  }
-  Raise(msgs);
-  return started;
+  return StartOperation([&](Messages& msgs) {
+    if (!SgdReadState(msgs)) return Refused(kSgdErrRead);
+    return SendControl({1, 0, 0, kNoChange, kNoChange}, Op::GeneratorOn, kLongBudget, msgs);
+  });
 }
 
 bool CommandSGD::SgdGeneratorOff() {
-  if (!TakeBusy()) return false;
-  Messages msgs;
-  bool started = false;
-  {
-    std::lock_guard lock(mu_);
-    if (!SgdReadState(msgs)) {
-      Refuse(kSgdErrRead);
-    } else if (!state_.On()) {
-      Refuse(kSgdDone);
-    } else {
-      control_ = {0, 0, 0, kNoChange, kNoChange};
-      if (!SgdGeneratorControl(msgs)) {
-        Refuse(kSgdErrRead);
-      } else {
-        started = Launch(Op::GeneratorOff, kShortBudget);
-      }
-    }
-  }
-  Raise(msgs);
-  return started;
+  return StartOperation([&](Messages& msgs) {
+    if (!SgdReadState(msgs)) return Refused(kSgdErrRead);
+    if (!state_.On()) return Refused(kSgdDone);
+    return SendControl({0, 0, 0, kNoChange, kNoChange}, Op::GeneratorOff, kShortBudget, msgs);
+  });
 }
 
 bool CommandSGD::SgdStartGenerator(int level, int frequencyIndex, bool pulseWithPause) {
-  if (!TakeBusy()) return false;
-  Messages msgs;
-  bool started = false;
-  {
-    std::lock_guard lock(mu_);
-    if (!SgdReadState(msgs)) {
-      Refuse(kSgdErrRead);
-    } else if (!(state_.On() && state_.Ready())) {
-      Refuse(kSgdErrOpen);
-    } else {
-      control_ = {1, 1, static_cast<std::uint8_t>(pulseWithPause ? 1 : 0),
-                  static_cast<std::uint8_t>(frequencyIndex), static_cast<std::uint8_t>(level)};
-      currentScale_ = SgdCurrentScale(level);
-      if (!SgdGeneratorControl(msgs)) {
-        Refuse(kSgdErrRead);
-      } else {
-        started = Launch(Op::StartGenerator, kLongBudget);
-      }
-    }
-  }
-  Raise(msgs);
-  return started;
+  return StartOperation([&](Messages& msgs) {
+    if (!SgdReadState(msgs)) return Refused(kSgdErrRead);
+    if (!(state_.On() && state_.Ready())) return Refused(kSgdErrOpen);
+    currentScale_ = SgdCurrentScale(level);
+    return SendControl(
+        {1, 1, static_cast<std::uint8_t>(pulseWithPause ? 1 : 0),
+         static_cast<std::uint8_t>(frequencyIndex), static_cast<std::uint8_t>(level)},
+        Op::StartGenerator, kLongBudget, msgs);
+  });
 }
 
 bool CommandSGD::SgdStopGenerator() {
-  if (!TakeBusy()) return false;
-  Messages msgs;
-  bool started = false;
-  {
-    std::lock_guard lock(mu_);
-    if (!SgdReadState(msgs)) {
-      Refuse(kSgdErrRead);
-    } else if (!(state_.On() && state_.Ready())) {
-      Refuse(kSgdErrOpen);
-    } else if (!state_.Running()) {
-      Refuse(kSgdDone);
-    } else {
-      control_ = {1, 0, control_.pulseWithPause, kNoChange, kNoChange};
-      if (!SgdGeneratorControl(msgs)) {
-        Refuse(kSgdErrRead);
-      } else {
-        started = Launch(Op::StopGenerator, kShortBudget);
-      }
-    }
-  }
-  Raise(msgs);
-  return started;
+  return StartOperation([&](Messages& msgs) {
+    if (!SgdReadState(msgs)) return Refused(kSgdErrRead);
+    if (!(state_.On() && state_.Ready())) return Refused(kSgdErrOpen);
+    if (!state_.Running()) return Refused(kSgdDone);
+    return SendControl({1, 0, control_.pulseWithPause, kNoChange, kNoChange}, Op::StopGenerator,
+                       kShortBudget, msgs);
+  });
 }
 
 bool CommandSGD::SgdLoadTest(int a, int b) {
-  if (!TakeBusy()) return false;
-  Messages msgs;
-  bool started = false;
-  {
-    std::lock_guard lock(mu_);
+  return StartOperation([&](Messages& msgs) {
+    if (!SgdReadState(msgs) || !SgdReadStatus(msgs)) return Refused(kSgdErrRead);
     const int total = SectionTotal();
-    if (!SgdReadState(msgs) || !SgdReadStatus(msgs)) {
-      Refuse(kSgdErrRead);
-    } else if (!(state_.On() && state_.Ready() && state_.Running()) || !status_.Ready() ||
-               total == 0 || a < 0 || (a > total && a != kSgdRemoteElectrode) || b < 0 ||
-               b > total || (a == b && a != 0)) {
-      Refuse(kSgdErrOpen);
-    } else {
-      electrodes_ =
-          MakeSgdElectrodeBlock(a, b, 0, 0, resultBlock_.Section1(), resultBlock_.Section2());
-      load_.reset();
-      if (!SgdSetElectrodes(msgs)) {
-        Refuse(kSgdErrRead);
-      } else {
-        started = Launch(Op::LoadTest, kLongBudget);
-      }
+    if (!(state_.On() && state_.Ready() && state_.Running()) || !status_.Ready() || total == 0 ||
+        a < 0 || (a > total && a != kSgdRemoteElectrode) || b < 0 || b > total ||
+        (a == b && a != 0)) {
+      return Refused(kSgdErrOpen);
     }
-  }
-  Raise(msgs);
-  return started;
+    electrodes_ =
+        MakeSgdElectrodeBlock(a, b, 0, 0, resultBlock_.Section1(), resultBlock_.Section2());
+    load_.reset();
+    return LaunchIfSent(SgdSetElectrodes(msgs), Op::LoadTest, kLongBudget);
+  });
 }
 
 bool CommandSGD::SgdMeasure(int a, int b, int m, int n, int gainType, std::int64_t sampleCount) {
-  if (!TakeBusy()) return false;
-  // Requests that can never be made are refused before anything is sent.
-  const int e[4] = {a, b, m, n};
-  bool clash = false;
-  for (int i = 0; i < 4; ++i) {
-    for (int j = i + 1; j < 4; ++j) clash = clash || (e[i] == e[j] && e[i] != 0);
-  }
-  if (sampleCount <= 0 || sampleCount > kSgdMaxSampleCount || clash) {
-    Refuse(kSgdErrOpen);
-    return false;
-  }
-  Messages msgs;
-  bool started = false;
-  {
-    std::lock_guard lock(mu_);
+  return StartOperation([&](Messages& msgs) {
+    // Requests that can never be made are refused before anything is sent.
+    const int e[4] = {a, b, m, n};
+    bool clash = false;
+    for (int i = 0; i < 4; ++i) {
+      for (int j = i + 1; j < 4; ++j) clash = clash || (e[i] == e[j] && e[i] != 0);
+    }
+    if (sampleCount <= 0 || sampleCount > kSgdMaxSampleCount || clash) {
+      return Refused(kSgdErrOpen);
+    }
+    if (!SgdReadStatus(msgs)) return Refused(kSgdErrRead);
     const int total = SectionTotal();
     auto outside = [&](int k) { return k < 0 || k > total; };
-    if (!SgdReadStatus(msgs)) {
-      Refuse(kSgdErrRead);
-    } else if (!status_.Ready() || total == 0 || (outside(a) && a != kSgdRemoteElectrode) ||
-               outside(b) || outside(m) || outside(n)) {
-      Refuse(kSgdErrOpen);
-    } else {
-      electrodes_ =
-          MakeSgdElectrodeBlock(a, b, m, n, resultBlock_.Section1(), resultBlock_.Section2());
-      gainType_ = gainType;
-      sampleCount_ = static_cast<std::uint32_t>(sampleCount);
-      notStabilised_ = false;
-      samples_ = {};
-      // Only the status was read: the state is the last one known.
-      if (!state_.On() || !state_.Running()) currentScale_ = SgdCurrentScale(0);
-      if (!SgdSetElectrodes(msgs)) {
-        Refuse(kSgdErrRead);
-      } else {
-        started = Launch(Op::MeasureSettle, kLongBudget);
-      }
+    if (!status_.Ready() || total == 0 || (outside(a) && a != kSgdRemoteElectrode) || outside(b) ||
+        outside(m) || outside(n)) {
+      return Refused(kSgdErrOpen);
     }
-  }
-  Raise(msgs);
-  return started;
+    electrodes_ =
+        MakeSgdElectrodeBlock(a, b, m, n, resultBlock_.Section1(), resultBlock_.Section2());
+    gainType_ = gainType;
+    sampleCount_ = static_cast<std::uint32_t>(sampleCount);
+    notStabilised_ = false;
+    samples_ = {};
+    // Only the status was read: the state is the last one known.
+    if (!state_.On() || !state_.Running()) currentScale_ = SgdCurrentScale(0);
+    return LaunchIfSent(SgdSetElectrodes(msgs), Op::MeasureSettle, kLongBudget);
+  });
 }
 
 // ---- timer ----
@@ -415,21 +352,14 @@ void CommandSGD::Poll(Messages& msgs) {
       }
       return;
     case Op::GeneratorOn:
-      if (!SgdReadState(msgs)) return End(kSgdErrRead);
-      if (state_.On() && state_.Ready()) End(kSgdDone);
-      return;
+      return PollState(msgs, [](const SgdStateBlock& s) { return s.On() && s.Ready(); });
     case Op::GeneratorOff:
-      if (!SgdReadState(msgs)) return End(kSgdErrRead);
-      if (!state_.On()) End(kSgdDone);
-      return;
+      return PollState(msgs, [](const SgdStateBlock& s) { return !s.On(); });
     case Op::StartGenerator:
-      if (!SgdReadState(msgs)) return End(kSgdErrRead);
-      if (state_.Ready() && state_.Running() && state_.Stabilised()) End(kSgdDone);
-      return;
+      return PollState(
+          msgs, [](const SgdStateBlock& s) { return s.Ready() && s.Running() && s.Stabilised(); });
     case Op::StopGenerator:
-      if (!SgdReadState(msgs)) return End(kSgdErrRead);
-      if (state_.Ready() && !state_.Running()) End(kSgdDone);
-      return;
+      return PollState(msgs, [](const SgdStateBlock& s) { return s.Ready() && !s.Running(); });
     case Op::LoadTest:
       return PollLoadTest(msgs);
     case Op::MeasureSettle:
@@ -448,6 +378,11 @@ void CommandSGD::Poll(Messages& msgs) {
     case Op::None:
       return;
   }
+}
+
+void CommandSGD::PollState(Messages& msgs, bool (*done)(const SgdStateBlock&)) {
+  if (!SgdReadState(msgs)) return End(kSgdErrRead);
+  if (done(state_)) End(kSgdDone);
 }
 
 void CommandSGD::PollLoadTest(Messages& msgs) {

@@ -104,6 +104,14 @@ class CommandSGD {
   bool SgdReadState(Messages& msgs);
   bool SgdGeneratorControl(Messages& msgs);
 
+  // The frame of every operation: busy taken first, `checks(msgs)` (which refuses or
+  // sends and launches) under the lock, the messages raised after it.
+  template <typename Checks>
+  bool StartOperation(Checks checks);
+  bool Refused(std::optional<int> code);
+  bool LaunchIfSent(bool sent, Op op, int budget);
+  bool SendControl(const SgdGeneratorBlock& control, Op op, int budget, Messages& msgs);
+
   bool TakeBusy();
   // A refused start: busy released; the result code set unless empty.
   void Refuse(std::optional<int> code);
@@ -118,6 +126,7 @@ class CommandSGD {
   void OnTick();
   void Exhausted(Messages& msgs);
   void Poll(Messages& msgs);
+  void PollState(Messages& msgs, bool (*done)(const SgdStateBlock&));
   void PollLoadTest(Messages& msgs);
   void PollMeasureSettle(Messages& msgs);
   void StartAcquisition(Messages& msgs);

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <fstream>
 #include <limits>
 
+#include "le_doubles.h"
 #include "platform/file_io.h"
 
 namespace tarv {
@@ -16,15 +16,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 namespace fs = std::filesystem;
-
-std::string Doubles(std::initializer_list<double> values) {
-  std::string out;
-  for (double v : values) {
-    const auto bits = std::bit_cast<std::uint64_t>(v);
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
-  }
-  return out;
-}
+using testing::LeDoubles;
 
 class RawFolder : public ::testing::Test {
  protected:
@@ -43,7 +35,7 @@ class RawFolder : public ::testing::Test {
 TEST(RawRecord, WriterLayoutIsHeaderThenVoltageCurrentPairs) {
   RawRecordHeader h{3, 0, 5, 6, 2, 7};
   const std::string bytes = EncodeRawRecord(h, {1.5, -2.5}, {0.25, -0.25});
-  EXPECT_EQ(bytes, Doubles({3, 0, 5, 6, 2, 2, 7, 1.5, 0.25, -2.5, -0.25}));
+  EXPECT_EQ(bytes, LeDoubles({3, 0, 5, 6, 2, 2, 7, 1.5, 0.25, -2.5, -0.25}));
 }
 
 TEST(RawRecord, ReadsBackWhatTheRegistrationWrote) {
@@ -73,8 +65,8 @@ TEST(RawRecord, ReadsBackWhatTheRegistrationWrote) {
 
 TEST(RawRecord, OlderLayoutCarriesASamplingCodeAnd19968Pairs) {
   for (int code : {0, 3, 6}) {
-    std::string bytes = Doubles({1, 2, 3, 4, 1, static_cast<double>(code), 7});
-    for (std::size_t i = 0; i < kOlderLayoutPairs; ++i) bytes += Doubles({0.5, -1.0});
+    std::string bytes = LeDoubles({1, 2, 3, 4, 1, static_cast<double>(code), 7});
+    for (std::size_t i = 0; i < kOlderLayoutPairs; ++i) bytes += LeDoubles({0.5, -1.0});
     std::vector<RawRecord> records;
     ASSERT_TRUE(ParseRawRecords(bytes, records)) << code;
     ASSERT_EQ(records.size(), 1u);
@@ -94,8 +86,8 @@ TEST(RawRecord, FileEndingInsideARecordGivesNoRecords) {
   };
   const Case cases[] = {
       {"samples cut", whole + whole.substr(0, whole.size() - 8)},
-      {"header only", whole + Doubles({1, 2, 3, 4, 0, 300, 7, 1, 2, 3, 4, 5, 6})},
-      {"older layout cut", Doubles({1, 2, 3, 4, 0, 2, 7}) + std::string(16 * 100, '\0')},
+      {"header only", whole + LeDoubles({1, 2, 3, 4, 0, 300, 7, 1, 2, 3, 4, 5, 6})},
+      {"older layout cut", LeDoubles({1, 2, 3, 4, 0, 2, 7}) + std::string(16 * 100, '\0')},
   };
   for (const Case& c : cases) {
     std::vector<RawRecord> records(3);
@@ -108,7 +100,7 @@ TEST(RawRecord, FileEndingInsideARecordGivesNoRecords) {
 
 TEST(RawRecord, BadSampleCountIsAnError) {
   for (double n : {-3.0, 7.5, 1e300, kNaN, kInf}) {
-    std::string bytes = Doubles({1, 2, 3, 4, 0, n, 7}) + std::string(200, '\0');
+    std::string bytes = LeDoubles({1, 2, 3, 4, 0, n, 7}) + std::string(200, '\0');
     std::vector<RawRecord> records;
     EXPECT_FALSE(ParseRawRecords(bytes, records)) << n;
   }

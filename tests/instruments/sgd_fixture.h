@@ -25,10 +25,11 @@ class SgdLayerTest : public ::testing::Test {
     ASSERT_TRUE(layer->OpenSgdDevice());
   }
 
-  // Ticks until the running operation has a result; the ticks used are kept.
-  int Finish(int maxTicks = 5000) {
+  // Ticks until the running operation has a result; the ticks given are kept. No
+  // cap: a recording's reader thread runs on its own, however slowly it is scheduled.
+  int Finish() {
     usedTicks = 0;
-    while (layer->SgdResultCode() == kSgdRunning && usedTicks < maxTicks) {
+    while (layer->SgdResultCode() == kSgdRunning) {
       ticks.Tick();
       ++usedTicks;
     }

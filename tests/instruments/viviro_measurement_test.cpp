@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <fstream>
 
 #include "instruments/switch_modes.h"
+#include "le_doubles.h"
 #include "model/geometry.h"
 #include "model/messages.h"
 #include "model/number_text.h"
@@ -68,6 +68,18 @@ class VivIroTest : public testing::SgdLayerTest {
   void ConnectTab() {
     tab->abcToolbarButton2Click();
     ASSERT_TRUE(tab->Connected());
+  }
+
+  // Connected, generator on, pulses running, and electrodes chosen in the lists.
+  void ReadyToRegister(int a, int b, int m, int n) {
+    ConnectTab();
+    tab->abcToolbarButton4Click();
+    tab->abcToolbarButton3Click();
+    VivIroControls& c = tab->controls();
+    c.ComboBox16.itemIndex = a;
+    c.ComboBox17.itemIndex = b;
+    c.ComboBox18.itemIndex = m;
+    c.ComboBox19.itemIndex = n;
   }
 
   // The sample count of the last recording request.
@@ -265,14 +277,7 @@ TEST_F(VivIroTest, RegistrationRecoversUIThroughGroundDisturbances) {
          c.noiseMv = 0.05;
        }},
   };
-  ConnectTab();
-  tab->abcToolbarButton4Click();
-  tab->abcToolbarButton3Click();
-  VivIroControls& c = tab->controls();
-  c.ComboBox16.itemIndex = 1;
-  c.ComboBox17.itemIndex = 2;
-  c.ComboBox18.itemIndex = 3;
-  c.ComboBox19.itemIndex = 4;
+  ReadyToRegister(1, 2, 3, 4);
   const double ui = Transfer(1, 2, 3, 4);
   for (const Case& k : cases) {
     sim->Configure([&](SimulatedInstrumentConfig& cfg) {
@@ -287,14 +292,7 @@ TEST_F(VivIroTest, RegistrationRecoversUIThroughGroundDisturbances) {
 }
 
 TEST_F(VivIroTest, RegistrationWithOnlyAUsesTheRemoteElectrode) {
-  ConnectTab();
-  tab->abcToolbarButton4Click();
-  tab->abcToolbarButton3Click();
-  VivIroControls& c = tab->controls();
-  c.ComboBox16.itemIndex = 7;
-  c.ComboBox17.itemIndex = 0;
-  c.ComboBox18.itemIndex = 8;
-  c.ComboBox19.itemIndex = 9;
+  ReadyToRegister(7, 0, 8, 9);
   ASSERT_TRUE(tab->abcToolbarButton6Click());
   EXPECT_EQ(sim->Electrodes(), (SimulatedElectrodes{255, 7, 8, 9}));
   EXPECT_NEAR(tab->recording().UI, Transfer(255, 7, 8, 9), 1e-3 * Transfer(255, 7, 8, 9));
@@ -591,21 +589,13 @@ TEST_F(VivIroTest, NewFileButtonCreatesAnEmptyFileUnderTheNameRule) {
 // A raw record of a square wave: 10 ohm at 2 mA between electrodes 1..4.
 std::string SquareRecord(double a, double b, double m, double n, double code, std::size_t pairs,
                          double frequency) {
-  auto d = [](double v) {
-    std::string out(8, '\0');
-    const auto bits = std::bit_cast<std::uint64_t>(v);
-    for (int i = 0; i < 8; ++i)
-      out[static_cast<std::size_t>(i)] = static_cast<char>(bits >> (8 * i));
-    return out;
-  };
-  std::string out;
-  for (double h : {a, b, m, n, 0.0, code, 7.0}) out += d(h);
+  std::string out = testing::LeDoubles({a, b, m, n, 0.0, code, 7.0});
   const double dt = code <= 6 ? std::ldexp(5e-5, static_cast<int>(code)) : 5e-5;
   const double hp = 0.5 / (frequency * dt);
   for (std::size_t s = 0; s < pairs; ++s) {
     const double k = std::floor((static_cast<double>(s) - 100.0) / hp);
     const double c = std::fmod(k, 2.0) == 0.0 ? -2.0 : 2.0;
-    out += d(10.0 * c) + d(c);
+    out += testing::LeDoubles({10.0 * c, c});
   }
   return out;
 }
