@@ -31,6 +31,7 @@ namespace tarv {
 
 class CommandSGD {
  public:
+  // `ticks` and `messages` must outlive the layer; its timer thread runs from here on.
   CommandSGD(SgdDeviceOpener opener, TickSource& ticks, SgdMessageSink& messages);
   ~CommandSGD();
   CommandSGD(const CommandSGD&) = delete;
