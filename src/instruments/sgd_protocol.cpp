@@ -179,6 +179,9 @@ SgdMessageText SgdErrorText(int code) {
     case -14:
       text = "Предыдущая команда не завершена!";
       break;
+    case -15:
+      text = "Запись слишком коротка для обработки: нужно не меньше двух полупериодов!";
+      break;
     default:
       text = "Ошибка!";
       break;

@@ -128,6 +128,8 @@ inline constexpr int kSgdErrNotStabilised = -4;
 inline constexpr int kSgdErrSettings = -6;
 inline constexpr int kSgdErrBusyForever = -11;
 inline constexpr int kSgdErrElectrodes = -12;
+// Our own: a recording too short (or a frequency too high) for the evaluation.
+inline constexpr int kSgdErrTooShort = -15;
 
 // The message box of a code: caption and text.
 struct SgdMessageText {

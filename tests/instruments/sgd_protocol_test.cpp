@@ -138,6 +138,8 @@ TEST(SgdMessages, TextsAndCaptions) {
   EXPECT_EQ(SgdErrorText(-1).caption, "Ошибка!");
   EXPECT_EQ(SgdErrorText(-1).text, "Не могу открыть USB устройство ZAD-AZU/E8!");
   EXPECT_EQ(SgdErrorText(-11).text, "Устройство ZAD-AZU/E8 постоянно занято!");
+  EXPECT_EQ(SgdErrorText(kSgdErrTooShort).text,
+            "Запись слишком коротка для обработки: нужно не меньше двух полупериодов!");
   EXPECT_EQ(SgdErrorText(-12).text, "Ошибка установки электродов!");
   // A code without a text of its own.
   EXPECT_EQ(SgdErrorText(-8).text, "Ошибка!");

@@ -309,7 +309,7 @@ TEST_F(VivIroTest, EvaluationThatCannotBeMadeIsRefusedWithAMessage) {
     shown.clear();
     tab->MeasureRow(row);
     EXPECT_TRUE(model.Measurements[row] == before) << frequency << " " << stacks;
-    EXPECT_EQ(Shown(), std::vector<int>{kSgdErrSettings});
+    EXPECT_EQ(Shown(), std::vector<int>{kSgdErrTooShort});
     EXPECT_EQ(tab->recording().U, MissingValue);
     tab->abcToolbarButton3Click();  // stop, to start again at the next frequency
   }
