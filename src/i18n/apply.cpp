@@ -4,12 +4,13 @@
 #include <unordered_map>
 
 #include "i18n/locale_settings.h"
+#include "i18n/name_index.h"
 #include "i18n/text_fold.h"
 #include "i18n/translator.h"
 
 namespace tarv {
 
-using i18n_detail::FoldAscii;
+using i18n_detail::NameIndex;
 using i18n_detail::Utf8CharLength;
 
 // One application of a language looks components up by name and character sets
@@ -19,14 +20,16 @@ class TtrCustomLang::Pass {
  public:
   explicit Pass(TtrCustomLang& t) : t_(t) {
     if (t.pass_ || !t.owner_) return;
-    for (HostObject* c : t.owner_->Components()) {
-      const std::string name = c->Name();
-      if (!name.empty()) components_.try_emplace(FoldAscii(name), c);
+    components_ = t.owner_->Components();
+    componentNames_.reserve(components_.size());  // never grows: the index views these names
+    names_ = NameIndex(components_.size());
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+      componentNames_.push_back(components_[i]->Name());
+      if (!componentNames_.back().empty()) names_.Add(componentNames_.back(), i);
     }
     const StringList& charsets = t.sections_[stCharSets];
-    for (std::size_t i = 0; i < charsets.size(); ++i) {
-      charsets_.try_emplace(FoldAscii(EntryKey(charsets[i], t.langDelim_)), i);
-    }
+    charsets_ = NameIndex(charsets.size());
+    for (std::size_t i = 0; i < charsets.size(); ++i) charsets_.Add(EntryKey(charsets[i], t.langDelim_), i);
     t.pass_ = this;
     owns_ = true;
   }
@@ -37,20 +40,35 @@ class TtrCustomLang::Pass {
   Pass& operator=(const Pass&) = delete;
 
   HostObject* Component(std::string_view name) const {
-    auto it = components_.find(FoldAscii(name));
-    return it == components_.end() ? nullptr : it->second;
+    const std::size_t i = names_.Find(name);
+    return i == NameIndex::kNone ? nullptr : components_[i];
   }
-  std::string CharsetText(std::string_view key, int language) const {
-    auto it = charsets_.find(FoldAscii(key));
-    if (it == charsets_.end()) return {};
-    return ExtractLanguageField(t_.sections_[stCharSets][it->second], t_.langDelim_, language);
+  std::string_view CharsetText(std::string_view key, int language) const {
+    const std::size_t i = charsets_.Find(key);
+    if (i == NameIndex::kNone) return {};
+    return LanguageField(t_.sections_[stCharSets][i], t_.langDelim_, language);
+  }
+
+  // The components pruning found for the entries of a list, by position, so that
+  // applying the list right after does not look them up again.
+  void Remember(const StringList& list, std::vector<HostObject*> found) {
+    rememberedList_ = &list;
+    remembered_ = std::move(found);
+  }
+  void Forget() { rememberedList_ = nullptr; }
+  HostObject* Remembered(const StringList& list, std::size_t i) const {
+    return rememberedList_ == &list && i < remembered_.size() ? remembered_[i] : nullptr;
   }
 
  private:
   TtrCustomLang& t_;
   bool owns_ = false;
-  std::unordered_map<std::string, HostObject*> components_;
-  std::unordered_map<std::string, std::size_t> charsets_;
+  std::vector<HostObject*> components_;
+  std::vector<std::string> componentNames_;
+  NameIndex names_;
+  NameIndex charsets_;
+  const StringList* rememberedList_ = nullptr;
+  std::vector<HostObject*> remembered_;
 };
 
 namespace {
@@ -97,13 +115,15 @@ std::string ExpandFileName(std::string text) {
 }
 
 // The first character of a text (a UTF-8 sequence).
-std::string FirstChar(const std::string& text) {
-  return text.empty() ? std::string() : text.substr(0, Utf8CharLength(text, 0));
+std::string FirstChar(std::string_view text) {
+  return text.empty() ? std::string() : std::string(text.substr(0, Utf8CharLength(text, 0)));
 }
 
 StringList Lines(const HostStrings& list) {
   StringList lines;
-  for (int i = 0; i < list.Count(); ++i) lines.push_back(list.Get(i));
+  const int n = list.Count();
+  lines.reserve(static_cast<std::size_t>(std::max(n, 0)));
+  for (int i = 0; i < n; ++i) lines.push_back(list.Get(i));
   return lines;
 }
 
@@ -170,6 +190,10 @@ HostObject* TtrCustomLang::FindComponent(std::string_view name) const {
 }
 
 std::string TtrCustomLang::GetEntryText(const StringList& list, int index, bool fallBack) const {
+  return std::string(EntryTextView(list, index, fallBack));
+}
+
+std::string_view TtrCustomLang::EntryTextView(const StringList& list, int index, bool fallBack) const {
   if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return {};
   // Without a dispatcher no other translator lends these lists.
   if ((options_ & loUseExtCommonStrings) &&
@@ -177,8 +201,8 @@ std::string TtrCustomLang::GetEntryText(const StringList& list, int index, bool 
     return {};
   }
   const std::string& entry = list[static_cast<std::size_t>(index)];
-  std::string text = ExtractLanguageField(entry, langDelim_, activeLanguage_);
-  if (text.empty() && fallBack) text = ExtractLanguageField(entry, langDelim_, 1);
+  std::string_view text = LanguageField(entry, langDelim_, activeLanguage_);
+  if (text.empty() && fallBack) text = LanguageField(entry, langDelim_, 1);
   return text;
 }
 
@@ -191,13 +215,13 @@ std::string TtrCustomLang::FindEntryText(const StringList& list, std::string_vie
 
 // The active language's text of an entry, with the fallbacks the properties ask for.
 // (The dispatcher's test mode would come third; no dispatcher is linked.)
-std::string TtrCustomLang::EntryText(const StringList& list, std::size_t index) const {
+std::string_view TtrCustomLang::EntryText(const StringList& list, std::size_t index) const {
   const std::string& entry = list[index];
-  std::string text = ExtractLanguageField(entry, langDelim_, activeLanguage_);
+  std::string_view text = LanguageField(entry, langDelim_, activeLanguage_);
   if (useDefaultLanguage_ && text.empty() && activeLanguage_ != defaultLanguage_) {
-    text = ExtractLanguageField(entry, langDelim_, defaultLanguage_);
+    text = LanguageField(entry, langDelim_, defaultLanguage_);
   }
-  if (text.empty() && translateType_ == ttGetDefault) text = GetEntryText(list, static_cast<int>(index), true);
+  if (text.empty() && translateType_ == ttGetDefault) text = EntryTextView(list, static_cast<int>(index), true);
   return text;
 }
 
@@ -239,7 +263,7 @@ void TtrCustomLang::ApplyOwnerTexts() {
         continue;
       }
       if (!SameTextAscii(EntryKey(list.front(), langDelim_), cls)) continue;
-      const std::string text = EntryText(list, 0);
+      const std::string text(EntryText(list, 0));
       if (text.empty()) continue;
       if (HasProperty(&owner, "Action", {PropertyKind::Class}) && owner.IsControl() && owner.HasAction()) continue;
       owner.FindProperty(property)->SetText(text);
@@ -266,7 +290,8 @@ void TtrCustomLang::ApplyOwnerFont() {
     if (!face.empty()) font->SetFaceName(face);
   }
   const std::string charsetText =
-      pass_ ? pass_->CharsetText(cls, activeLanguage_) : FindEntryText(sections_[stCharSets], cls, activeLanguage_);
+      pass_ ? std::string(pass_->CharsetText(cls, activeLanguage_))
+            : FindEntryText(sections_[stCharSets], cls, activeLanguage_);
   if (std::optional<int> charset = CharsetByName(charsetText, false)) font->SetCharset(*charset);
 }
 
@@ -284,34 +309,32 @@ void TtrCustomLang::ApplySection(StringList& list, TStringsType section) {
       OwnerTranslatable() && list.front().find(OwnerClassName() + langDelim_) != std::string::npos) {
     start = 1;
   }
-  for (std::size_t i = start; i < list.size(); ++i) ApplyEntry(list, i, section);
+  for (std::size_t i = start; i < list.size(); ++i) ApplyEntry(list, i, section, pass_->Remembered(list, i));
 }
 
-void TtrCustomLang::ApplyEntry(StringList& list, std::size_t index, TStringsType section) {
-  const std::string entry = list[index];
-  const std::string_view key = EntryKey(entry, langDelim_);
-  std::string componentName;
-  std::string propertyName;
-  std::string subProperty;
+void TtrCustomLang::ApplyEntry(StringList& list, std::size_t index, TStringsType section, HostObject* component) {
+  const std::string_view key = EntryKey(list[index], langDelim_);
+  std::string_view componentName = key;
+  std::string_view propertyName;
+  std::string_view subProperty;
   if (section == stMultiLines || section == stOtherStrings) {
     componentName = BeforeFirst(key, '.');
     propertyName = AfterFirst(key, '.');
-    if (propertyName.find('.') != std::string::npos) {
+    if (propertyName.find('.') != std::string_view::npos) {
       subProperty = AfterFirst(propertyName, '.');
       propertyName = BeforeFirst(propertyName, '.');
     }
-  } else {
-    componentName = key;
-    static const std::array<const char*, 4> kProperties = {"Caption", "Hint", "DisplayLabel", "Font"};
-    if (section <= stFonts) propertyName = kProperties[static_cast<std::size_t>(section)];
+  } else if (section <= stFonts) {
+    static constexpr std::array<std::string_view, 4> kProperties = {"Caption", "Hint", "DisplayLabel", "Font"};
+    propertyName = kProperties[static_cast<std::size_t>(section)];
   }
-  if (Contains(doNotTranslate_, componentName)) return;
-  const std::string text = EntryText(list, index);
+  if (!doNotTranslate_.empty() && Contains(doNotTranslate_, componentName)) return;
+  const std::string_view text = EntryText(list, index);
   if (section == stLocales) {
-    ApplyLocale(std::string(key), text);
+    ApplyLocale(key, text);
     return;
   }
-  HostObject* component = FindComponent(componentName);
+  if (!component) component = FindComponent(componentName);
   if (!component) {
     HostObject& owner = OwnerObject();
     if (componentName != owner.ClassName() && componentName != owner.Name()) return;
@@ -342,22 +365,22 @@ void TtrCustomLang::ApplyEntry(StringList& list, std::size_t index, TStringsType
   }
 }
 
-void TtrCustomLang::ApplyFont(HostObject& component, const std::string& componentName, HostProperty& property,
-                              const std::string& text) {
+void TtrCustomLang::ApplyFont(HostObject& component, std::string_view componentName, HostProperty& property,
+                              std::string_view text) {
   HostObject* held = property.Kind() == PropertyKind::Class ? property.Object() : nullptr;
   HostFont* font = held ? held->AsFont() : nullptr;
   if (!font) return;
   const bool parentFont = component.IsControl() && component.ParentFont();
-  const std::string charsetText = pass_ ? pass_->CharsetText(componentName, activeLanguage_)
+  const std::string charsetText = pass_ ? std::string(pass_->CharsetText(componentName, activeLanguage_))
                                         : FindEntryText(sections_[stCharSets], componentName, activeLanguage_);
   if (std::optional<int> charset = CharsetByName(charsetText, true); charset && !parentFont) {
     font->SetCharset(*charset);
   }
-  if (!text.empty() && !parentFont) font->SetFaceName(text);
+  if (!text.empty() && !parentFont) font->SetFaceName(std::string(text));
 }
 
-void TtrCustomLang::ApplyLines(HostObject& component, HostProperty& property, const std::string& subProperty,
-                               const std::string& text) {
+void TtrCustomLang::ApplyLines(HostObject& component, HostProperty& property, std::string_view subProperty,
+                               std::string_view text) {
   if (text.empty()) return;
   HostStrings* lines = nullptr;
   HostObject* held = property.Object();
@@ -383,13 +406,13 @@ void TtrCustomLang::ApplyLines(HostObject& component, HostProperty& property, co
   if (wordWrap) component.SetWordWrap(true);
 }
 
-void TtrCustomLang::ApplyString(HostObject& component, HostProperty& property, const std::string& subProperty,
-                                TStringsType section, const std::string& text) {
+void TtrCustomLang::ApplyString(HostObject& component, HostProperty& property, std::string_view subProperty,
+                                TStringsType section, std::string_view text) {
   if (section == stOtherStrings && !subProperty.empty()) {
     HostObject* held = property.Object();
     HostProperty* target = held ? held->FindProperty(subProperty) : nullptr;
     if (target && target->Kind() == PropertyKind::String && !text.empty() && text != target->Text()) {
-      target->SetText(text);
+      target->SetText(std::string(text));
     }
     return;
   }
@@ -399,15 +422,15 @@ void TtrCustomLang::ApplyString(HostObject& component, HostProperty& property, c
   if (section == stDisplayLabels || section == stOtherStrings) {
     // A relative path stays when the value already holds it expanded.
     const bool relative = text.find("..") != std::string::npos || text.find(".\\") != std::string::npos;
-    if (relative && ExpandFileName(text) == current) return;
-    property.SetText(text);
+    if (relative && ExpandFileName(std::string(text)) == current) return;
+    property.SetText(std::string(text));
     return;
   }
   if (!(component.IsControl() && !component.HasAction()) && HoldsObject(component, "Action")) return;
-  property.SetText(text);
+  property.SetText(std::string(text));
 }
 
-void TtrCustomLang::ApplyLocale(const std::string& key, const std::string& text) {
+void TtrCustomLang::ApplyLocale(std::string_view key, std::string_view text) {
   if (text.empty()) return;
   int k = 0;
   for (int i = 1; i <= kLocaleKeyCount; ++i) {
@@ -439,42 +462,44 @@ void TtrCustomLang::ApplyLocale(const std::string& key, const std::string& text)
 }
 
 void TtrCustomLang::ApplyCollections(StringList& list) {
-  Compact(list, 0, [&](std::size_t i) { return ApplyCollectionEntry(list[i], i, list); });
+  Compact(list, 0, [&](std::size_t i) { return ApplyCollectionEntry(list[i], i, list, pass_->Remembered(list, i)); });
 }
 
 // Key: component "." collection ["." sub-collection] "[" index "]." item property.
 // An entry this window cannot resolve is deleted, a text that needs no change is not
 // written.
-bool TtrCustomLang::ApplyCollectionEntry(const std::string& entry, std::size_t index, const StringList& list) {
-  const std::size_t dot = entry.find('.');
-  const std::size_t open = entry.find('[');
-  const std::size_t close = entry.find(']');
-  const std::string componentName(BeforeFirst(entry, '.'));
-  std::string collection;
-  std::string subCollection;
-  if (dot != std::string::npos && open != std::string::npos && open > dot) {
-    collection = entry.substr(dot + 1, open - dot - 1);
-    if (collection.find('.') != std::string::npos) {
+bool TtrCustomLang::ApplyCollectionEntry(const std::string& entry, std::size_t index, const StringList& list,
+                                         HostObject* component) {
+  const std::string_view e = entry;
+  const std::size_t dot = e.find('.');
+  const std::size_t open = e.find('[');
+  const std::size_t close = e.find(']');
+  const std::string_view componentName = BeforeFirst(e, '.');
+  std::string_view collection;
+  std::string_view subCollection;
+  if (dot != std::string_view::npos && open != std::string_view::npos && open > dot) {
+    collection = e.substr(dot + 1, open - dot - 1);
+    if (collection.find('.') != std::string_view::npos) {
       subCollection = AfterFirst(collection, '.');
       collection = BeforeFirst(collection, '.');
     }
   }
-  std::string itemProperty;
-  if (close != std::string::npos && close + 2 <= entry.size()) {
-    const std::size_t end = entry.find(langDelim_, close + 2);
-    itemProperty = entry.substr(close + 2, end == std::string::npos ? std::string::npos : end - close - 2);
+  std::string_view itemProperty;
+  if (close != std::string_view::npos && close + 2 <= e.size()) {
+    itemProperty = BeforeFirst(e.substr(close + 2), langDelim_);
   }
 
-  if (Contains(doNotTranslate_, componentName)) return true;
-  const std::string text = EntryText(list, index);
-  HostObject* component = FindComponent(componentName);
+  if (!doNotTranslate_.empty() && Contains(doNotTranslate_, componentName)) return true;
+  const std::string_view text = EntryText(list, index);
+  // Pruning looked the component up by the key's part before its first ".".
+  if (!component || dot >= e.find(langDelim_)) component = FindComponent(componentName);
   if (!component) return true;
   HostProperty* property = component->FindProperty(collection);
   if (!property) return false;
   // An index that is no number names no item.
   std::optional<int> item = std::nullopt;
   if (open != std::string::npos && close != std::string::npos && close > open) {
-    item = ParseIndex(std::string_view(entry).substr(open + 1, close - open - 1));
+    item = ParseIndex(e.substr(open + 1, close - open - 1));
   }
   if (!item) return false;
 
@@ -489,12 +514,12 @@ bool TtrCustomLang::ApplyCollectionEntry(const std::string& entry, std::size_t i
   HostObject* target = items->Item(*item);
   if (!target) return false;
 
-  if (subCollection.empty() && itemProperty.find('.') != std::string::npos) {
+  if (subCollection.empty() && itemProperty.find('.') != std::string_view::npos) {
     HostProperty* first = target->FindProperty(BeforeFirst(itemProperty, '.'));
     if (!first || !first->Readable() || !first->Writable() || !first->Object()) return false;
     HostProperty* second = first->Object()->FindProperty(AfterFirst(itemProperty, '.'));
     if (!second || !second->Readable() || !second->Writable()) return false;
-    if (second->Kind() == PropertyKind::String && !text.empty() && text != second->Text()) second->SetText(text);
+    if (second->Kind() == PropertyKind::String && !text.empty() && text != second->Text()) second->SetText(std::string(text));
     return true;
   }
   HostProperty* p = target->FindProperty(itemProperty);
@@ -516,7 +541,7 @@ bool TtrCustomLang::ApplyCollectionEntry(const std::string& entry, std::size_t i
     }
   }
   if (!p->Readable() || !p->Writable()) return false;
-  if (p->Kind() == PropertyKind::String && !text.empty() && text != current) p->SetText(text);
+  if (p->Kind() == PropertyKind::String && !text.empty() && text != current) p->SetText(std::string(text));
   return true;
 }
 
@@ -524,8 +549,12 @@ void TtrCustomLang::PruneSection(StringList& list, TStringsType section) {
   if (section == stDlgsCaptions || section == stStrings || section == stLocales) return;
   if (!owner_) return;
   Pass pass(*this);
+  pass_->Forget();
+  // The component of each entry that stays, in step with the list.
+  std::vector<HostObject*> found;
+  found.reserve(list.size());
   if (section == stCollections) {
-    PruneCollections(list);
+    PruneCollections(list, found);
   } else {
     HostObject& owner = OwnerObject();
     const std::string cls = owner.ClassName();
@@ -534,33 +563,44 @@ void TtrCustomLang::PruneSection(StringList& list, TStringsType section) {
         (section == stHints && HasProperty(&owner, "Hint", {PropertyKind::String})) ||
         ((section == stFonts || section == stCharSets) &&
          HasProperty(&owner, "Font", {PropertyKind::Class}, "TFont"))) {
-      start = 1;
+      start = std::min<std::size_t>(1, list.size());
     }
+    found.assign(start, nullptr);
     const bool dotted = section == stMultiLines || section == stOtherStrings || section == stCollections ||
                         section == stListView_TreeView_Items;
     Compact(list, start, [&](std::size_t i) {
       const std::string_view key = EntryKey(list[i], langDelim_);
       const std::string_view name = dotted ? BeforeFirst(key, '.') : key;
-      if (!(dotted && name == cls) && !FindComponent(name)) {
+      HostObject* component = FindComponent(name);
+      if (!component && !(dotted && name == cls)) {
         parked_.push_back(std::move(list[i]));
         return false;
       }
-      if (section == stCaptions || section == stHints) {
-        HostObject* component = FindComponent(key);
-        if (component && ActionOwnsTexts(*component)) return false;
-      }
+      // (The whole key names the component here.)
+      if ((section == stCaptions || section == stHints) && component && ActionOwnsTexts(*component)) return false;
+      found.push_back(component);
       return true;
     });
   }
   if (autoSkipEmpties_) {
-    std::erase_if(list, [&](const std::string& e) {
+    std::size_t w = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string& e = list[i];
       const auto textLength = static_cast<long long>(e.size()) - numOfLanguages_ - 1;
-      return textLength >= static_cast<long long>(Trimmed(e).size());
-    });
+      if (textLength >= static_cast<long long>(Trimmed(e).size())) continue;
+      if (w != i) {
+        list[w] = std::move(list[i]);
+        found[w] = found[i];
+      }
+      ++w;
+    }
+    list.resize(w);
+    found.resize(w);
   }
+  pass_->Remember(list, std::move(found));
 }
 
-void TtrCustomLang::PruneCollections(StringList& list) {
+void TtrCustomLang::PruneCollections(StringList& list, std::vector<HostObject*>& found) {
   Compact(list, 0, [&](std::size_t i) {
     const std::string_view key = EntryKey(list[i], langDelim_);
     HostObject* component = FindComponent(BeforeFirst(key, '.'));
@@ -575,20 +615,23 @@ void TtrCustomLang::PruneCollections(StringList& list) {
       object = p ? p->Object() : nullptr;
       rest.remove_prefix(11);
     }
-    if (!object) return true;
-    const std::string_view part = BeforeFirst(rest, '.');
-    const std::size_t open = part.find('[');
-    const std::string_view name = part.substr(0, open);
-    HostProperty* p = object->FindProperty(name);
-    HostObject* held = p && p->Name() == name ? p->Object() : nullptr;
-    HostCollection* items = held ? held->AsCollection() : nullptr;
-    if (!items || open == std::string_view::npos || part.size() < open + 2) return true;
-    // Items past the end, and the invalid negative ones, have nothing to receive a text.
-    const std::optional<int> item = ParseIndex(part.substr(open + 1, part.size() - open - 2));
-    if (item && (*item < 0 || *item >= items->Count())) {
-      parked_.push_back(std::move(list[i]));
-      return false;
+    if (object) {
+      const std::string_view part = BeforeFirst(rest, '.');
+      const std::size_t open = part.find('[');
+      const std::string_view name = part.substr(0, open);
+      HostProperty* p = object->FindProperty(name);
+      HostObject* held = p && p->Name() == name ? p->Object() : nullptr;
+      HostCollection* items = held ? held->AsCollection() : nullptr;
+      if (items && open != std::string_view::npos && part.size() >= open + 2) {
+        // Items past the end, and the invalid negative ones, have nothing to receive a text.
+        const std::optional<int> item = ParseIndex(part.substr(open + 1, part.size() - open - 2));
+        if (item && (*item < 0 || *item >= items->Count())) {
+          parked_.push_back(std::move(list[i]));
+          return false;
+        }
+      }
     }
+    found.push_back(component);
     return true;
   });
 }

@@ -23,8 +23,8 @@ std::string_view EntryKey(std::string_view entry, char delimiter) {
   return entry.substr(0, entry.find(delimiter));
 }
 
-std::string ExtractLanguageField(std::string_view entry, char delimiter, int index) {
-  if (index <= 0) return std::string(EntryKey(entry, delimiter));
+std::string_view LanguageField(std::string_view entry, char delimiter, int index) {
+  if (index <= 0) return EntryKey(entry, delimiter);
   std::size_t start = 0;
   for (int k = 0; k < index; ++k) {
     std::size_t d = entry.find(delimiter, start);
@@ -32,7 +32,11 @@ std::string ExtractLanguageField(std::string_view entry, char delimiter, int ind
     start = d + 1;
   }
   std::size_t end = entry.find(delimiter, start);
-  return std::string(entry.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+  return entry.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+std::string ExtractLanguageField(std::string_view entry, char delimiter, int index) {
+  return std::string(LanguageField(entry, delimiter, index));
 }
 
 StringList SplitLangFields(std::string_view text, std::string_view delimiter) {

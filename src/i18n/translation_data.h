@@ -37,6 +37,8 @@ const char* SectionName(TStringsType section);
 // whole text without one), k the text after the k-th delimiter up to the next one;
 // empty when the entry has fewer than k delimiters.
 std::string ExtractLanguageField(std::string_view entry, char delimiter, int index);
+// The same field as a view into the entry.
+std::string_view LanguageField(std::string_view entry, char delimiter, int index);
 // Field 0 without a copy.
 std::string_view EntryKey(std::string_view entry, char delimiter);
 

@@ -10,7 +10,8 @@
 
 namespace tarv {
 
-using i18n_detail::FoldAscii;
+using i18n_detail::FoldEqual;
+using i18n_detail::FoldHash;
 using i18n_detail::Utf8CharLength;
 
 namespace {
@@ -93,7 +94,9 @@ const std::array<CharsetEntry, kCharsetCount>& CharsetNames() { return kCharsets
 
 std::optional<int> CharsetByName(std::string_view name, bool ignoreCase) {
   for (const CharsetEntry& c : kCharsets) {
-    if (ignoreCase ? SameTextAscii(name, c.name) : name == c.name) return c.value;
+    const std::string_view candidate = c.name;
+    if (candidate.size() != name.size()) continue;
+    if (ignoreCase ? SameTextAscii(name, candidate) : name == candidate) return c.value;
   }
   return std::nullopt;
 }
@@ -526,9 +529,9 @@ void TtrCustomLang::ReadTranslationData(std::string_view payload) {
   payload = payload.substr(0, payload.find('\0'));
   const StringList lines = ParseListText(Cp1251ToUtf8(payload));
 
-  std::unordered_map<std::string, TStringsType> headers;
+  std::unordered_map<std::string, TStringsType, FoldHash, FoldEqual> headers;
   for (int s = 0; s < kSectionCount; ++s) {
-    headers.emplace(FoldAscii(SectionName(static_cast<TStringsType>(s))), static_cast<TStringsType>(s));
+    headers.emplace(SectionName(static_cast<TStringsType>(s)), static_cast<TStringsType>(s));
   }
   const std::string ownerPrefix = owner_ ? OwnerClassName() + langDelim_ : std::string();
   const std::string delimiter(1, langDelim_);
@@ -546,7 +549,7 @@ void TtrCustomLang::ReadTranslationData(std::string_view payload) {
     front.clear();
   };
   for (const std::string& line : lines) {
-    if (auto h = headers.find(FoldAscii(line)); h != headers.end()) {
+    if (auto h = headers.find(std::string_view(line)); h != headers.end()) {
       finishSection();
       list = FindSectionList(std::string_view(SectionName(h->second)).substr(2));
       if (list && !isInheritedOwner_) list->clear();

@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "i18n/host.h"
 #include "i18n/translation_data.h"
@@ -193,24 +194,28 @@ class TtrCustomLang {
   class Pass;
   friend class Pass;
 
-  std::string EntryText(const StringList& list, std::size_t index) const;
+  // Views into the entry at `index`.
+  std::string_view EntryText(const StringList& list, std::size_t index) const;
+  std::string_view EntryTextView(const StringList& list, int index, bool fallBack) const;
   HostObject* FindComponent(std::string_view name) const;
   HostObject& OwnerObject() const { return owner_->Owner(); }
   std::string OwnerClassName() const { return owner_->Owner().ClassName(); }
   void ApplyOwnerTexts();
   void ApplyOwnerFont();
-  void ApplyEntry(StringList& list, std::size_t index, TStringsType section);
-  void ApplyFont(HostObject& component, const std::string& componentName, HostProperty& property,
-                 const std::string& text);
-  void ApplyLines(HostObject& component, HostProperty& property, const std::string& subProperty,
-                  const std::string& text);
-  void ApplyString(HostObject& component, HostProperty& property, const std::string& subProperty,
-                   TStringsType section, const std::string& text);
-  void ApplyLocale(const std::string& key, const std::string& text);
+  // `component`: the one the key names, when pruning found it.
+  void ApplyEntry(StringList& list, std::size_t index, TStringsType section, HostObject* component);
+  void ApplyFont(HostObject& component, std::string_view componentName, HostProperty& property,
+                 std::string_view text);
+  void ApplyLines(HostObject& component, HostProperty& property, std::string_view subProperty,
+                  std::string_view text);
+  void ApplyString(HostObject& component, HostProperty& property, std::string_view subProperty,
+                   TStringsType section, std::string_view text);
+  void ApplyLocale(std::string_view key, std::string_view text);
   void ApplyCollections(StringList& list);
   // Applies one collection entry; false when the entry is to be deleted.
-  bool ApplyCollectionEntry(const std::string& entry, std::size_t index, const StringList& list);
-  void PruneCollections(StringList& list);
+  bool ApplyCollectionEntry(const std::string& entry, std::size_t index, const StringList& list,
+                            HostObject* component);
+  void PruneCollections(StringList& list, std::vector<HostObject*>& found);
 
   void UpdateDialogCaptions();
   void PruneExcludedEntries();

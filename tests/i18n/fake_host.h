@@ -18,6 +18,7 @@ class FakeProperty : public HostProperty {
   FakeProperty(std::string name, PropertyKind kind, std::string typeName = {}, HostObject* object = nullptr)
       : name_(std::move(name)), kind_(kind), typeName_(std::move(typeName)), object_(object) {}
   std::string Name() const override { return name_; }
+  const std::string& NameRef() const { return name_; }
   PropertyKind Kind() const override { return kind_; }
   std::string TypeName() const override { return typeName_; }
   bool Readable() const override { return readable; }
@@ -54,7 +55,7 @@ class FakeObject : public HostObject {
   std::string ClassName() const override { return className_; }
   HostProperty* FindProperty(std::string_view name) override {
     for (auto& p : properties_) {
-      if (SameTextAscii(p->Name(), name)) return p.get();
+      if (p->NameRef().size() == name.size() && SameTextAscii(p->NameRef(), name)) return p.get();
     }
     return nullptr;
   }
