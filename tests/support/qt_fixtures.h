@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPalette>
 #include <QString>
+#include <QWidget>
 #include <map>
 #include <string>
 #include <vector>
@@ -81,6 +82,13 @@ inline QRect InkBox(const QImage& img, QColor background = Qt::white) {
     }
   }
   return box;
+}
+
+// The widget's own painting (no background fill of its own) over `unpainted`.
+inline QImage RenderWidget(QWidget& widget, QColor unpainted) {
+  QImage img = Canvas(widget.width(), widget.height(), unpainted);
+  widget.render(&img, QPoint(), QRegion(), QWidget::RenderFlags());
+  return img;
 }
 
 inline void SaveScreenshot(const QImage& img, const QString& name) {

@@ -4,15 +4,28 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPolygon>
+#include <QTransform>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "platform/qt/qt_color.h"
 
 namespace tarv {
 namespace {
+
+__extension__ using Wide = __int128;  // products of two 33-bit distances
+
+constexpr std::int64_t kFar = std::int64_t{1} << 24;
+
+int Saturate(std::int64_t v) {
+  return static_cast<int>(
+      std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+int Near(int v) { return static_cast<int>(std::clamp<std::int64_t>(v, -kFar, kFar)); }
 
 bool IsRasterDevice(const QPainter& p) {
   const QPaintDevice* d = p.device();
@@ -70,10 +83,10 @@ class Measure {
   Measure(const QFontMetrics& fm, bool expandTabs)
       : fm_(fm), expand_(expandTabs), tab_(std::max(1, 8 * fm.averageCharWidth())) {}
 
-  // Advance of text[from, to) drawn from the line start at offset x0 (tab stops
-  // count from the line start).
-  int Advance(const QString& text, int from, int to, int x0 = 0) const {
-    int x = x0;
+  // Advance of text[from, to) drawn from the start of its line (tab stops count from
+  // there).
+  int Advance(const QString& text, int from, int to) const {
+    int x = 0;
     int run = from;
     for (int i = from; i < to; ++i) {
       if (expand_ && text[i] == u'\t') {
@@ -83,12 +96,10 @@ class Measure {
       }
     }
     x += fm_.horizontalAdvance(text.mid(run, to - run));
-    return x - x0;
+    return x;
   }
 
   bool expandTabs() const { return expand_; }
-  int tabWidth() const { return tab_; }
-  const QFontMetrics& metrics() const { return fm_; }
 
  private:
   const QFontMetrics& fm_;
@@ -146,82 +157,115 @@ void WinPainter::LineTo(int x, int y, const QColor& color) {
   const int y0 = y_;
   x_ = x;
   y_ = y;
+  Line(x0, y0, x, y, color);
+}
+
+void WinPainter::Line(std::int64_t x0, std::int64_t y0, std::int64_t x, std::int64_t y, const QColor& color) {
   if (x0 == x && y0 == y) return;
   if (y0 == y) {
-    painter_.fillRect(x > x0 ? QRect(x0, y0, x - x0, 1) : QRect(x + 1, y0, x0 - x, 1), color);
+    Fill(x > x0 ? x0 : x + 1, y0, x > x0 ? x : x0 + 1, y0 + 1, color);
     return;
   }
   if (x0 == x) {
-    painter_.fillRect(y > y0 ? QRect(x0, y0, 1, y - y0) : QRect(x0, y + 1, 1, y0 - y), color);
+    Fill(x0, y > y0 ? y0 : y + 1, x0 + 1, y > y0 ? y : y0 + 1, color);
     return;
   }
   // Sloped line: the pixel nearest to the exact line in every step of the major
   // axis, halves away from the start.
-  const std::int64_t dx = std::abs(static_cast<std::int64_t>(x) - x0);
-  const std::int64_t dy = std::abs(static_cast<std::int64_t>(y) - y0);
+  const std::int64_t dx = x > x0 ? x - x0 : x0 - x;
+  const std::int64_t dy = y > y0 ? y - y0 : y0 - y;
   const int sx = x > x0 ? 1 : -1;
   const int sy = y > y0 ? 1 : -1;
+  const bool xMajor = dx >= dy;
   const std::int64_t steps = std::max(dx, dy);
-  QPolygon points;
-  points.reserve(static_cast<qsizetype>(steps));
-  for (std::int64_t i = 0; i < steps; ++i) {
-    std::int64_t major = i;
-    std::int64_t minor = (2 * i * std::min(dx, dy) + steps) / (2 * steps);
-    int px = x0 + sx * static_cast<int>(dx >= dy ? major : minor);
-    int py = y0 + sy * static_cast<int>(dx >= dy ? minor : major);
-    points.append(QPoint(px, py));
-  }
+  const std::int64_t minorSteps = std::min(dx, dy);
+  auto at = [&](std::int64_t i) {
+    const auto minor = static_cast<std::int64_t>((Wide(2) * i * minorSteps + steps) / (Wide(2) * steps));
+    const std::int64_t px = x0 + sx * (xMajor ? i : minor);
+    const std::int64_t py = y0 + sy * (xMajor ? minor : i);
+    return QPointF(static_cast<double>(px), static_cast<double>(py));
+  };
   const QPen old = painter_.pen();
   painter_.setPen(QPen(color, 1));
   if (IsRasterDevice(painter_)) {
-    painter_.drawPoints(points);
+    // Only the steps that can reach the device are worked out.
+    bool invertible = false;
+    const QTransform back = painter_.combinedTransform().inverted(&invertible);
+    if (invertible) {
+      const QRect visible = back.mapRect(QRect(0, 0, painter_.device()->width(), painter_.device()->height()));
+      const std::int64_t from = (xMajor ? visible.left() : visible.top()) - 1;
+      const std::int64_t to = (xMajor ? visible.right() : visible.bottom()) + 1;
+      const std::int64_t start = xMajor ? x0 : y0;
+      const int dir = xMajor ? sx : sy;
+      const std::int64_t lo = std::max<std::int64_t>(0, dir > 0 ? from - start : start - to);
+      const std::int64_t hi = std::min<std::int64_t>(steps - 1, dir > 0 ? to - start : start - from);
+      QPolygon points;
+      if (hi >= lo) points.reserve(static_cast<qsizetype>(hi - lo + 1));
+      const QRectF near = QRectF(visible).adjusted(-1, -1, 1, 1);
+      for (std::int64_t i = lo; i <= hi; ++i) {
+        const QPointF p = at(i);
+        if (near.contains(p)) points.append(p.toPoint());
+      }
+      painter_.drawPoints(points);
+    }
   } else {
-    painter_.drawLine(points.first(), points.last());
+    painter_.drawLine(at(0), at(steps - 1));
   }
   painter_.setPen(old);
 }
 
-void WinPainter::SetPixel(int x, int y, const QColor& color) {
-  painter_.fillRect(QRect(x, y, 1, 1), color);
+void WinPainter::Fill(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                      const QBrush& brush) {
+  // Far-off coordinates are brought in to where no device reaches, so that no
+  // width or height overflows.
+  auto clamp = [](std::int64_t v) { return static_cast<int>(std::clamp(v, -kFar, kFar)); };
+  const int l = clamp(left);
+  const int t = clamp(top);
+  const int r = clamp(right);
+  const int b = clamp(bottom);
+  if (r <= l || b <= t) return;
+  painter_.fillRect(QRect(l, t, r - l, b - t), brush);
 }
 
-void WinPainter::FillRect(const TRect& r, const QBrush& brush) {
-  if (r.IsEmpty()) return;
-  painter_.fillRect(ToQRect(r), brush);
-}
+void WinPainter::SetPixel(int x, int y, const QColor& color) { Fill(x, y, std::int64_t{x} + 1, std::int64_t{y} + 1, color); }
+
+void WinPainter::FillRect(const TRect& r, const QBrush& brush) { Fill(r.Left, r.Top, r.Right, r.Bottom, brush); }
 
 void WinPainter::FrameRect(const TRect& r, const QBrush& brush) {
-  if (r.IsEmpty()) return;
-  FillRect({r.Left, r.Top, r.Right, r.Top + 1}, brush);
-  FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom}, brush);
-  FillRect({r.Left, r.Top, r.Left + 1, r.Bottom}, brush);
-  FillRect({r.Right - 1, r.Top, r.Right, r.Bottom}, brush);
+  if (r.Right <= r.Left || r.Bottom <= r.Top) return;
+  const std::int64_t left = r.Left, top = r.Top, right = r.Right, bottom = r.Bottom;
+  Fill(left, top, right, top + 1, brush);
+  Fill(left, bottom - 1, right, bottom, brush);
+  Fill(left, top, left + 1, bottom, brush);
+  Fill(right - 1, top, right, bottom, brush);
 }
 
 void WinPainter::DrawBevelRings(TRect& r, const QColor& topLeft, const QColor& bottomRight,
                                 int width, unsigned edges) {
-  auto step = [&](unsigned edge, int x, int y, const QColor& c) {
-    if (edges & edge) {
-      LineTo(x, y, c);
-    } else {
-      MoveTo(x, y);
-    }
-  };
-  --r.Bottom;
-  --r.Right;
-  for (int i = 0; i < width; ++i) {
-    MoveTo(r.Left, r.Bottom);
-    step(BF_LEFT, r.Left, r.Top, topLeft);
-    step(BF_TOP, r.Right, r.Top, topLeft);
-    step(BF_RIGHT, r.Right, r.Bottom, bottomRight);
-    step(BF_BOTTOM, r.Left - 1, r.Bottom, bottomRight);
-    ++r.Left;
-    ++r.Top;
-    --r.Right;
-    --r.Bottom;
+  if (width <= 0) return;
+  // Rings beyond the larger side lie wholly outside r: they are not drawn.
+  const std::int64_t w = std::int64_t{r.Right} - r.Left;
+  const std::int64_t h = std::int64_t{r.Bottom} - r.Top;
+  const std::int64_t rings = std::min<std::int64_t>(width, std::max<std::int64_t>({w, h, 0}));
+  std::int64_t left = r.Left;
+  std::int64_t top = r.Top;
+  std::int64_t right = std::int64_t{r.Right} - 1;
+  std::int64_t bottom = std::int64_t{r.Bottom} - 1;
+  for (std::int64_t i = 0; i < rings; ++i) {
+    // From the bottom-left corner round to it again; an edge not in the set is passed over.
+    if (edges & BF_LEFT) Line(left, bottom, left, top, topLeft);
+    if (edges & BF_TOP) Line(left, top, right, top, topLeft);
+    if (edges & BF_RIGHT) Line(right, top, right, bottom, bottomRight);
+    if (edges & BF_BOTTOM) Line(right, bottom, left - 1, bottom, bottomRight);
+    ++left;
+    ++top;
+    --right;
+    --bottom;
   }
-  ++r.Bottom;
-  ++r.Right;
+  r.Left = Saturate(std::int64_t{r.Left} + width);
+  r.Top = Saturate(std::int64_t{r.Top} + width);
+  r.Right = Saturate(std::int64_t{r.Right} - width);
+  r.Bottom = Saturate(std::int64_t{r.Bottom} - width);
 }
 
 void WinPainter::Frame3D(TRect& r, const QColor& topLeft, const QColor& bottomRight, int width) {
@@ -240,21 +284,24 @@ void WinPainter::DrawEdge(TRect& r, unsigned edge, unsigned flags) {
   if (inner == BDR_RAISEDINNER || inner == BDR_SUNKENINNER) {
     rings.push_back(RingColors(false, inner == BDR_RAISEDINNER, soft));
   }
-  TRect in = r;
+  std::int64_t left = r.Left;
+  std::int64_t top = r.Top;
+  std::int64_t right = r.Right;
+  std::int64_t bottom = r.Bottom;
   for (const RingLook& ring : rings) {
     const QColor tl = Color(ring.topLeft);
     const QColor br = Color(ring.bottomRight);
-    if (flags & BF_TOP) FillRect({in.Left, in.Top, in.Right, in.Top + 1}, tl);
-    if (flags & BF_LEFT) FillRect({in.Left, in.Top, in.Left + 1, in.Bottom}, tl);
-    if (flags & BF_BOTTOM) FillRect({in.Left, in.Bottom - 1, in.Right, in.Bottom}, br);
-    if (flags & BF_RIGHT) FillRect({in.Right - 1, in.Top, in.Right, in.Bottom}, br);
-    if (flags & BF_LEFT) ++in.Left;
-    if (flags & BF_TOP) ++in.Top;
-    if (flags & BF_RIGHT) --in.Right;
-    if (flags & BF_BOTTOM) --in.Bottom;
+    if (flags & BF_TOP) Fill(left, top, right, top + 1, tl);
+    if (flags & BF_LEFT) Fill(left, top, left + 1, bottom, tl);
+    if (flags & BF_BOTTOM) Fill(left, bottom - 1, right, bottom, br);
+    if (flags & BF_RIGHT) Fill(right - 1, top, right, bottom, br);
+    if (flags & BF_LEFT) ++left;
+    if (flags & BF_TOP) ++top;
+    if (flags & BF_RIGHT) --right;
+    if (flags & BF_BOTTOM) --bottom;
   }
-  if (flags & BF_MIDDLE) FillRect(in, Color(clBtnFace));
-  if (flags & BF_ADJUST) r = in;
+  if (flags & BF_MIDDLE) Fill(left, top, right, bottom, Color(clBtnFace));
+  if (flags & BF_ADJUST) r = {Saturate(left), Saturate(top), Saturate(right), Saturate(bottom)};
 }
 
 QSize WinPainter::TextExtent(const QString& text) const {
@@ -262,7 +309,9 @@ QSize WinPainter::TextExtent(const QString& text) const {
   return QSize(fm.horizontalAdvance(text), fm.height());
 }
 
-int WinPainter::DrawText(const QString& text, TRect& r, unsigned flags, const QColor& color) {
+int WinPainter::DrawText(const QString& text, TRect& io, unsigned flags, const QColor& color) {
+  // Layout works on the rectangle with far-off sides brought in, so no sum overflows.
+  const TRect r{Near(io.Left), Near(io.Top), Near(io.Right), Near(io.Bottom)};
   const QFontMetrics fm = painter_.fontMetrics();
   const bool single = (flags & DT_SINGLELINE) != 0;
   const PlainText plain = StripPrefixes(text, (flags & DT_NOPREFIX) == 0);
@@ -306,8 +355,8 @@ int WinPainter::DrawText(const QString& text, TRect& r, unsigned flags, const QC
   }
 
   if (flags & DT_CALCRECT) {
-    r.Right = r.Left + widest;
-    r.Bottom = r.Top + height;
+    io.Right = Saturate(std::int64_t{io.Left} + widest);
+    io.Bottom = Saturate(std::int64_t{io.Top} + height);
     return height;
   }
 
@@ -322,7 +371,8 @@ int WinPainter::DrawText(const QString& text, TRect& r, unsigned flags, const QC
     painter_.setClipRect(ToQRect(r), Qt::IntersectClip);
     painter_.setPen(color);
     int y = top;
-    for (std::size_t k = 0; k < lines.size(); ++k) {
+    for (std::size_t k = 0; k < lines.size() && y < r.Bottom; ++k, y += lineHeight) {
+      if (y + lineHeight <= r.Top) continue;  // clipped away
       const TextLine& l = lines[k];
       int x = r.Left;
       if (flags & DT_RIGHT) {
@@ -348,7 +398,6 @@ int WinPainter::DrawText(const QString& text, TRect& r, unsigned flags, const QC
         const int uw = m.Advance(s, l.start, i + 1) - (ux - x);
         if (uw > 0) painter_.fillRect(QRect(ux, baseline + 1, uw, 1), color);
       }
-      y += lineHeight;
     }
     painter_.restore();
   }

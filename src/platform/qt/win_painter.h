@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <cstdint>
 
 #include "platform/color.h"
 #include "platform/rect.h"
@@ -78,7 +79,8 @@ class WinPainter {
   // `width` one-pixel rings inward on the edges in `edges` (BF_LEFT ...): left and
   // top in `topLeft`, right and bottom in `bottomRight`, which also takes the
   // top-right and bottom-left corners. r comes back shrunk by `width` on every side,
-  // whatever edges were drawn.
+  // whatever edges were drawn. Rings that would lie wholly outside r (a width beyond
+  // its larger side) are left out.
   void DrawBevelRings(TRect& r, const QColor& topLeft, const QColor& bottomRight, int width,
                       unsigned edges);
   // DrawBevelRings on all four edges.
@@ -101,6 +103,9 @@ class WinPainter {
   int DrawText(const QString& text, TRect& r, unsigned flags, const QColor& color);
 
  private:
+  void Line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, const QColor& color);
+  void Fill(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, const QBrush& brush);
+
   QPainter& painter_;
   QPalette palette_;
   int x_ = 0;

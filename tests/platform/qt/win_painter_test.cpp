@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <functional>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -85,6 +86,35 @@ TEST(WinPainterLines, ContinueFromTheEndPoint) {
   EXPECT_EQ(Picture(img, kTwoColours), (Rows{"1111.", "1..1.", "1111.", "....."}));
 }
 
+TEST(WinPainterLines, FarEndsDrawOnlyWhatTheDeviceShows) {
+  // A long sloped line crossing the image: the same pixels as its short piece.
+  const QImage far = Draw(7, 6, [](WinPainter& wp) {
+    wp.MoveTo(-2000000000, -1000000000);
+    wp.LineTo(2000000000, 1000000000, kOne);
+  });
+  const QImage near = Draw(7, 6, [](WinPainter& wp) {
+    wp.MoveTo(-20, -10);
+    wp.LineTo(20, 10, kOne);
+  });
+  EXPECT_EQ(far, near);
+  EXPECT_EQ(Ink(far), (std::set<std::pair<int, int>>{{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 3}, {6, 3}}));
+  const QImage flat = Draw(7, 6, [](WinPainter& wp) {
+    wp.MoveTo(std::numeric_limits<int>::min(), 1);
+    wp.LineTo(std::numeric_limits<int>::max(), 1, kOne);
+    wp.FillRect({std::numeric_limits<int>::min(), 3, std::numeric_limits<int>::max(), 4}, kTwo);
+  });
+  EXPECT_EQ(Picture(flat, kTwoColours), (Rows{".......", "1111111", ".......", "2222222", ".......", "......."}));
+}
+
+TEST(WinPainterLines, FollowThePainterTransform) {
+  const QImage moved = Draw(7, 6, [](WinPainter& wp) {
+    wp.painter().translate(2, 1);
+    wp.MoveTo(0, 0);
+    wp.LineTo(4, 2, kOne);
+  });
+  EXPECT_EQ(Ink(moved), (std::set<std::pair<int, int>>{{2, 1}, {3, 2}, {4, 2}, {5, 3}}));
+}
+
 TEST(WinPainterRects, FillAndFrameLeaveOutRightAndBottom) {
   struct Case {
     TRect r;
@@ -161,6 +191,20 @@ TEST(WinPainterBevel, ChosenEdgesOnly) {
     EXPECT_EQ(Picture(img, kTwoColours), c.picture);
     EXPECT_EQ(r, (TRect{1, 1, 3, 3}));
   }
+}
+
+TEST(WinPainterBevel, WidthBeyondTheRectangleStopsAtItsSides) {
+  TRect r{0, 0, 4, 3};
+  const QImage wide = Draw(6, 5, [&](WinPainter& wp) {
+    wp.DrawBevelRings(r, kOne, kTwo, std::numeric_limits<int>::max(), BF_RECT);
+  });
+  EXPECT_EQ(r, (TRect{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
+                      4 - std::numeric_limits<int>::max(), 3 - std::numeric_limits<int>::max()}));
+  TRect s{0, 0, 4, 3};
+  const QImage four = Draw(6, 5, [&](WinPainter& wp) { wp.DrawBevelRings(s, kOne, kTwo, 4, BF_RECT); });
+  EXPECT_EQ(wide, four);
+  // Rings past the middle turn inside out, as line drawing makes them.
+  EXPECT_EQ(Picture(four, kTwoColours), (Rows{"2111..", "2211..", "2211..", "2111..", "......"}));
 }
 
 TEST(WinPainterBevel, Frame3DIsRingsOnAllEdges) {
@@ -346,6 +390,21 @@ TEST_F(WinPainterText, StaysInsideItsRectangle) {
   EXPECT_TRUE(QRect(10, 10, 20, 6).contains(ink));
   TRect empty{10, 10, 10, 30};
   EXPECT_TRUE(InkBox(Text("W", empty, 0), kBack).isEmpty());
+}
+
+TEST_F(WinPainterText, FarRectanglesNeitherOverflowNorDraw) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  TRect far{kMax - 5, kMax - 5, kMax, kMax};
+  EXPECT_TRUE(InkBox(Text("Text", far, DT_CENTER | DT_SINGLELINE | DT_VCENTER), kBack).isEmpty());
+  TRect calc{kMax - 5, 0, kMax, 10};
+  Text("Text", calc, DT_CALCRECT);
+  EXPECT_EQ(calc.Right, kMax);
+  TRect huge{kMin, kMin, kMax, kMax};
+  Text("Text", huge, DT_CENTER | DT_WORDBREAK);  // no overflow in the centring
+  TRect edge{kMin, kMin, kMax, kMax};
+  Draw(4, 4, [&](WinPainter& wp) { wp.DrawEdge(edge, EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_ADJUST); });
+  EXPECT_EQ(edge, (TRect{kMin + 2, kMin + 2, kMax - 2, kMax - 2}));
 }
 
 TEST_F(WinPainterText, TabsStopEveryEightAverageCharacters) {
