@@ -1,17 +1,15 @@
 // Writing the active language into the window: the owner's texts, then each section.
 #include <algorithm>
 #include <filesystem>
-#include <unordered_map>
 
 #include "i18n/locale_settings.h"
 #include "i18n/name_index.h"
-#include "i18n/text_fold.h"
 #include "i18n/translator.h"
+#include "platform/cp1251.h"
 
 namespace tarv {
 
 using i18n_detail::NameIndex;
-using i18n_detail::Utf8CharLength;
 
 // One application of a language looks components up by name and character sets
 // by key for every entry: both are mapped once (first occurrence, ASCII case
@@ -116,7 +114,9 @@ std::string ExpandFileName(std::string text) {
 
 // The first character of a text (a UTF-8 sequence).
 std::string FirstChar(std::string_view text) {
-  return text.empty() ? std::string() : std::string(text.substr(0, Utf8CharLength(text, 0)));
+  std::size_t end = 0;
+  if (!text.empty()) NextUtf8CodePoint(text, end);
+  return std::string(text.substr(0, end));
 }
 
 StringList Lines(const HostStrings& list) {

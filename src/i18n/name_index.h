@@ -8,9 +8,31 @@
 #include <string_view>
 #include <vector>
 
-#include "i18n/text_fold.h"
-
 namespace tarv::i18n_detail {
+
+inline char FoldChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Hash and equality of names with ASCII case ignored (as SameTextAscii compares),
+// for maps looked up with string views.
+struct FoldHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const noexcept {
+    std::size_t h = 14695981039346656037ull;
+    for (char c : s) h = (h ^ static_cast<unsigned char>(FoldChar(c))) * 1099511628211ull;
+    return h;
+  }
+};
+struct FoldEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const noexcept {
+    if (a.size() != b.size()) return false;
+    if (a == b) return true;  // names are mostly spelt alike
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (FoldChar(a[i]) != FoldChar(b[i])) return false;
+    }
+    return true;
+  }
+};
 
 class NameIndex {
  public:

@@ -5,14 +5,13 @@
 #include <vector>
 
 #include "i18n/locale_settings.h"
-#include "i18n/text_fold.h"
+#include "i18n/name_index.h"
 #include "platform/cp1251.h"
 
 namespace tarv {
 
 using i18n_detail::FoldEqual;
 using i18n_detail::FoldHash;
-using i18n_detail::Utf8CharLength;
 
 namespace {
 
@@ -54,6 +53,13 @@ constexpr std::array<CharsetEntry, kCharsetCount> kCharsets = {{
     {"RUSSIAN_CHARSET", 204},     {"THAI_CHARSET", 222},      {"EASTEUROPE_CHARSET", 238},
     {"OEM_CHARSET", 255},
 }};
+
+// Length of the UTF-8 character at `i` (one byte when it is malformed).
+std::size_t CharLength(std::string_view text, std::size_t i) {
+  std::size_t next = i;
+  NextUtf8CodePoint(text, next);
+  return next - i;
+}
 
 template <std::size_t N>
 std::string JoinNames(const std::array<std::string, N>& names) {
@@ -112,7 +118,7 @@ std::string FlipLetterCase(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t n = Utf8CharLength(text, i);
+    const std::size_t n = CharLength(text, i);
     const std::string_view c = text.substr(i, n);
     std::string lower = LowerCaseUtf8(c);
     out += lower != c ? lower : UpperCaseUtf8(c);
@@ -124,7 +130,7 @@ std::string FlipLetterCase(std::string_view text) {
 std::string PadCharacters(std::string_view text, std::string_view fill, int percent) {
   std::vector<std::string_view> chars;
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t n = Utf8CharLength(text, i);
+    const std::size_t n = CharLength(text, i);
     chars.push_back(text.substr(i, n));
     i += n;
   }

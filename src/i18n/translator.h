@@ -186,8 +186,8 @@ class TtrCustomLang {
   bool HasTranslationData(const TtrCustomLang* ancestor) const;
 
  protected:
-  // Gathers the window's current texts into the sections; not built on this
-  // platform's running windows, which never edit their translation data.
+  // Gathers the window's current texts into the sections, for editing translation
+  // data. The running windows never edit theirs, so nothing is gathered yet.
   virtual void CollectTranslations() {}
 
  private:

@@ -52,6 +52,7 @@ TEST_F(MeasurementSet, EnglishReplacesTheTextsThatHaveATranslation) {
   };
   t->SetActiveLanguage(2);
   EXPECT_EQ(window.window().Text("Caption"), "Data set");
+  EXPECT_EQ(Writes(window.window()), 1);  // its entry is not applied again as a component's
   EXPECT_EQ(label->Text("Caption"), "Set current, mA");
   EXPECT_EQ(button->Text("Caption"), "Ok");
   EXPECT_EQ(Writes(*button), 0);
@@ -210,6 +211,14 @@ TEST_F(MeasurementSet, EmptyEntriesAreSkippedWhenAsked) {
   t->SetActiveLanguage(2);
   EXPECT_EQ(Section(stHints), (StringList{Entry({"Button1", "", "Apply"})}));
   EXPECT_EQ(button->Text("Hint"), "Apply");
+
+  // Entries after a skipped one still reach their own components.
+  t->SetActiveLanguage(1);
+  Section(stHints) = {Entry({"TForm2", "Окно", "Window"}), Entry({"Label1", "", ""}),
+                      Entry({"Button1", "", "Start"}), Entry({"Label1", "", "Current"})};
+  t->SetActiveLanguage(2);
+  EXPECT_EQ(button->Text("Hint"), "Start");
+  EXPECT_EQ(label->Text("Hint"), "Current");
 }
 
 TEST_F(MeasurementSet, TheChangingCursorShowsWhileApplying) {
@@ -384,6 +393,8 @@ TEST_F(MeasurementSet, CollectionItemsTakeTheirTexts) {
 TEST_F(MeasurementSet, CollectionEntriesThatNameNoItem) {
   FakeObject& bar = window.Add("StatusBar1", "TStatusBar");
   auto& panels = window.AddCollection(bar, "Panels", 2);
+  FakeObject& bar2 = window.Add("StatusBar2", "TStatusBar");
+  auto& panels2 = window.AddCollection(bar2, "Panels", 1);
   Section(stCollections) = {
       Entry({"StatusBar1.Panels[x].Text", "а", "a"}),    // no number: deleted, the window still opens
       Entry({"StatusBar1.Panels[].Text", "а", "a"}),     // no number
@@ -392,11 +403,14 @@ TEST_F(MeasurementSet, CollectionEntriesThatNameNoItem) {
       Entry({"StatusBar1.Columns[0].Text", "г", "d"}),   // no such collection: deleted
       Entry({"Missing1.Panels[0].Text", "д", "e"}),      // no such component: parked
       Entry({"StatusBar1.Panels[1].Text", "е", "f"}),
+      Entry({"StatusBar2.Panels[0].Text", "ж", "g"}),
   };
   EXPECT_NO_THROW(t->SetActiveLanguage(2));
   EXPECT_EQ(panels.items[1]->Text("Text"), "f");
   EXPECT_EQ(panels.items[0]->Property("Text").writes, 0);
-  EXPECT_EQ(Section(stCollections), (StringList{Entry({"StatusBar1.Panels[1].Text", "е", "f"})}));
+  EXPECT_EQ(panels2.items[0]->Text("Text"), "g");
+  EXPECT_EQ(Section(stCollections), (StringList{Entry({"StatusBar1.Panels[1].Text", "е", "f"}),
+                                                Entry({"StatusBar2.Panels[0].Text", "ж", "g"})}));
   EXPECT_EQ(t->ParkedEntries(), (StringList{Entry({"StatusBar1.Panels[5].Text", "б", "b"}),
                                             Entry({"StatusBar1.Panels[-1].Text", "в", "c"}),
                                             Entry({"Missing1.Panels[0].Text", "д", "e"})}));

@@ -130,6 +130,7 @@ class FakeStrings : public HostStrings {
   void Put(int i, const std::string& line) override {
     Touch();
     lines.at(Checked(i)) = line;
+    LoseSelection();
     ++puts;
   }
   void Add(const std::string& line) override {
@@ -141,6 +142,7 @@ class FakeStrings : public HostStrings {
   void Delete(int i) override {
     Touch();
     lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(Checked(i)));
+    LoseSelection();
     ++deletes;
   }
   bool Sorted() const override { return sorted; }
@@ -156,7 +158,7 @@ class FakeStrings : public HostStrings {
   int deletes = 0;
   // Whether the list was sorted, and its owner wrapping, while a line changed.
   bool sortedWhileChanging = false;
-  const FakeObject* owner = nullptr;
+  FakeObject* owner = nullptr;
   bool wrappedWhileChanging = false;
   // Every change raises this list error.
   bool failWithListError = false;
@@ -165,6 +167,10 @@ class FakeStrings : public HostStrings {
   std::size_t Checked(int i) const {
     if (i < 0 || i >= Count()) throw EListError("List index out of bounds");
     return static_cast<std::size_t>(i);
+  }
+  // A list control forgets its selected line when its lines are replaced or removed.
+  void LoseSelection() {
+    if (owner && owner->listControl) owner->itemIndex = -1;
   }
   void Touch() {
     if (failWithListError) throw EListError("List index out of bounds");

@@ -377,9 +377,7 @@ QtTranslatorHost::QtTranslatorHost(QWidget* window, std::string className)
       owner_(std::make_unique<QtObjectAdapter>(window, className_, true)),
       watchContext_(std::make_unique<QObject>()) {}
 
-QtTranslatorHost::~QtTranslatorHost() {
-  if (window_ && Translator()) window_->setProperty(kTranslatorProperty, QVariant());
-}
+QtTranslatorHost::~QtTranslatorHost() = default;
 
 std::vector<HostObject*> QtTranslatorHost::Components() {
   components_.clear();

@@ -62,6 +62,7 @@ class QtCollection : public HostCollection {
 using QtClassBinder = std::function<void(QObject* object, QtPropertyObject& properties)>;
 void RegisterTranslatableClass(const char* qtClassName, QtClassBinder binder);
 
+// A window's host outlives the window's translator.
 class QtTranslatorHost : public TranslatorHost {
  public:
   // `className` is the window's class name ("TForm2"), which keys its own entries.
