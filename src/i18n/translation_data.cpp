@@ -93,29 +93,23 @@ std::string MergeTranslationEntries(std::string_view oldEntry, std::string_view 
   return out;
 }
 
-std::string EscapeLineBreaks(std::string_view text) {
+namespace {
+std::string ReplacePair(std::string_view text, char a, char forA, char b, char forB) {
   std::string out(text);
   for (char& c : out) {
-    if (c == '\r') {
-      c = '\x19';
-    } else if (c == '\n') {
-      c = '\x1A';
+    if (c == a) {
+      c = forA;
+    } else if (c == b) {
+      c = forB;
     }
   }
   return out;
 }
+}  // namespace
 
-std::string UnescapeLineBreaks(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c == '\x19') {
-      c = '\r';
-    } else if (c == '\x1A') {
-      c = '\n';
-    }
-  }
-  return out;
-}
+std::string EscapeLineBreaks(std::string_view text) { return ReplacePair(text, '\r', '\x19', '\n', '\x1A'); }
+
+std::string UnescapeLineBreaks(std::string_view text) { return ReplacePair(text, '\x19', '\r', '\x1A', '\n'); }
 
 std::string WrapTranslationData(std::string_view payload) {
   std::string out;

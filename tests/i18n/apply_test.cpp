@@ -11,18 +11,10 @@ namespace tarv {
 namespace {
 
 using testing::Entry;
+using testing::ErrorMessage;
 using testing::FakeObject;
 using testing::FakeStrings;
 using testing::FakeWindow;
-
-std::string Message(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(nothing raised)";
-}
 
 // The measurement-set window with its translator loaded as the windows store it.
 class MeasurementSet : public ::testing::Test {
@@ -71,9 +63,9 @@ TEST_F(MeasurementSet, TheDesignedLanguageChangesNothing) {
 }
 
 TEST_F(MeasurementSet, ALanguageOutsideTheRangeRaises) {
-  EXPECT_EQ(Message([&] { t->SetActiveLanguage(3); }),
+  EXPECT_EQ(ErrorMessage([&] { t->SetActiveLanguage(3); }),
             "3 - is not a valid property value!\rValue must be within [1..2]!");
-  EXPECT_EQ(Message([&] { t->SetActiveLanguage(0); }),
+  EXPECT_EQ(ErrorMessage([&] { t->SetActiveLanguage(0); }),
             "0 - is not a valid property value!\rValue must be within [1..2]!");
   EXPECT_EQ(t->ActiveLanguage(), 1);
   EXPECT_EQ(label->Text("Caption"), "Задать ток, mА");
@@ -243,7 +235,7 @@ TEST_F(MeasurementSet, TheCursorIsRestoredWhenApplyingFails) {
   static_cast<testing::FakeProperty&>(*panels.items[0]->FindProperty("Text")).onWrite =
       [](const std::string&) { throw std::runtime_error("panel refused"); };
   Section(stCollections) = {Entry({"StatusBar1.Panels[0].Text", "Готов", "Ready"})};
-  EXPECT_EQ(Message([&] { t->SetActiveLanguage(2); }), "panel refused");
+  EXPECT_EQ(ErrorMessage([&] { t->SetActiveLanguage(2); }), "panel refused");
   EXPECT_EQ(window.cursor, 0);
   // The steps before the failure stay done.
   EXPECT_EQ(label->Text("Caption"), "Set current, mA");

@@ -278,6 +278,16 @@ class FakeWindow : public TranslatorHost {
   TtrCustomLang* translator_ = nullptr;
 };
 
+// The message of what `f` raises.
+inline std::string ErrorMessage(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "(nothing raised)";
+}
+
 // An entry from its fields, each followed by the 01h delimiter.
 inline std::string Entry(std::initializer_list<std::string> fields) {
   std::string out;

@@ -10,16 +10,8 @@ namespace tarv {
 namespace {
 
 using testing::Entry;
+using testing::ErrorMessage;
 using testing::FakeWindow;
-
-std::string Message(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(nothing raised)";
-}
 
 TEST(Translator, ANewTranslatorHasTheMessageBoxEntriesAndItsDefaults) {
   FakeWindow window;
@@ -52,7 +44,7 @@ TEST(Translator, ANewTranslatorHasTheMessageBoxEntriesAndItsDefaults) {
 TEST(Translator, OnlyOnePerWindow) {
   FakeWindow window;
   TtrLang first(&window);
-  EXPECT_EQ(Message([&] { TtrLang second(&window); }),
+  EXPECT_EQ(ErrorMessage([&] { TtrLang second(&window); }),
             "Only one TtrCustomLang component per Form/DataModule allowed!");
   EXPECT_EQ(window.Translator(), &first);
   FakeWindow other;
@@ -124,15 +116,15 @@ TEST(Translator, FewerLanguagesCutEveryEntryAfterTheLastText) {
 TEST(Translator, InvalidValuesRaiseAndChangeNothing) {
   FakeWindow window;
   std::unique_ptr<TtrLang> t = LoadStoredTranslator(window, nullptr);
-  EXPECT_EQ(Message([&] { t->SetNumOfLanguages(0); }),
+  EXPECT_EQ(ErrorMessage([&] { t->SetNumOfLanguages(0); }),
             "0 - is not a valid property value !\rValue must be more than ZERO !");
   EXPECT_EQ(t->NumOfLanguages(), 2);
-  EXPECT_EQ(Message([&] { t->SetLanguage("Deutsch"); }), "Language name shall be included in LangNames property!");
+  EXPECT_EQ(ErrorMessage([&] { t->SetLanguage("Deutsch"); }), "Language name shall be included in LangNames property!");
   EXPECT_EQ(t->Language(), "Language N1");
-  EXPECT_EQ(Message([&] { t->SetResourceLanguageIndex(3); }),
+  EXPECT_EQ(ErrorMessage([&] { t->SetResourceLanguageIndex(3); }),
             "3 - is not a valid property value!\rValue must be within [1..2]!");
   EXPECT_EQ(t->ResourceLanguageIndex(), 1);
-  EXPECT_EQ(Message([&] { t->SetLangDelim(0xC0); }),
+  EXPECT_EQ(ErrorMessage([&] { t->SetLangDelim(0xC0); }),
             "192 - is not a valid property value!\rValue must be within [1..127]!");
   EXPECT_EQ(t->LangDelim(), '\x01');
   t->SetDefaultLanguage(3);
