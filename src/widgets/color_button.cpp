@@ -446,7 +446,10 @@ void TcbColorButton::DropDown() {
   const TRect work = s ? ToTRect(s->availableGeometry()) : TRect{0, 0, 1 << 20, 1 << 20};
   const TRect bounds = PaletteBounds(button, work, GetSystemMetrics(SM_CXDLGFRAME));
   p->setGeometry(ToQRect(bounds));
-  p->setPalette(palette());
+  // The button's colours, also those it inherits, so that the palette looks the same.
+  QPalette colors = palette();
+  colors.setResolveMask(~QPalette::ResolveMask(0));
+  p->setPalette(colors);
   p->SetShowColorHints(show_color_hints_);
   p->SetOtherBtnCaption(other_btn_caption_);
   p->SetOtherColor(other_color_);
