@@ -22,7 +22,7 @@
 namespace tarv {
 namespace {
 
-const int kFrame = GetSystemMetrics(SM_CXDLGFRAME);
+constexpr int kFrame = GetSystemMetrics(SM_CXDLGFRAME);
 constexpr int kArrowPart = 13;  // the arrow part: x beyond Width - 13
 
 // Qt puts a tool tip this far right of and below the point it is given.
@@ -444,7 +444,7 @@ void TcbColorButton::DropDown() {
   const TRect button{topLeft.x(), topLeft.y(), topLeft.x() + width(), topLeft.y() + height()};
   const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
   const TRect work = s ? ToTRect(s->availableGeometry()) : TRect{0, 0, 1 << 20, 1 << 20};
-  const TRect bounds = PaletteBounds(button, work, GetSystemMetrics(SM_CXDLGFRAME));
+  const TRect bounds = PaletteBounds(button, work, kFrame);
   p->setGeometry(ToQRect(bounds));
   // The button's colours, also those it inherits, so that the palette looks the same.
   QPalette colors = palette();

@@ -252,6 +252,20 @@ TEST_F(FileOpenEditTest, LosingTheFocusStopsTracking) {
   EXPECT_FALSE(edit.PressedLook());
   QTest::mouseRelease(&edit, Qt::LeftButton, {}, OnButton());
   EXPECT_TRUE(chooser_.requests().empty());
+
+  // So does another window becoming active.
+  QWidget other;
+  other.resize(40, 40);
+  other.show();
+  dialog_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog_));
+  QTest::mousePress(&edit, Qt::LeftButton, {}, OnButton());
+  ASSERT_TRUE(edit.Tracking());
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  EXPECT_FALSE(edit.Tracking());
+  QTest::mouseRelease(&edit, Qt::LeftButton, {}, OnButton());
+  EXPECT_TRUE(chooser_.requests().empty());
 }
 
 TEST_F(FileOpenEditTest, ArrowOverTheButtonAndNoWordSelection) {

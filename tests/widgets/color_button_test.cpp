@@ -213,6 +213,34 @@ TEST_F(ColorButtonTest, APressWhileOpenClosesAndOpensNothing) {
   EXPECT_NE(Open(), nullptr);
 }
 
+TEST_F(ColorButtonTest, ADoubleClickIsASecondPress) {
+  TcbColorButton& b = *Button();
+  QTest::mouseDClick(&b, Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_EQ(b.DroppedPalette(), nullptr);
+  EXPECT_FALSE(b.DroppedDown());
+  EXPECT_NE(Open(), nullptr);
+}
+
+TEST_F(ColorButtonTest, ASmallerPaletteGridLeavesTheOtherCellsEmpty) {
+  TcbColorButton& b = *Button();
+  TColorArrayClass two(2, 1);
+  two.SetColor(1, 1, kRed);
+  two.SetColor(2, 1, kYellow);
+  b.SetPaletteColors(two);
+  b.SetColor(kYellow);
+  EXPECT_EQ(b.PaletteIndex(), 2);
+  TCBColorButtonPalette* p = Open();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->CurrentCell(), (TPaletteCell{2, 1}));
+  const QImage img = Render(*p);
+  EXPECT_EQ(img.pixelColor(Client(p, 9, 9)), Q(kRed));
+  EXPECT_EQ(img.pixelColor(Client(p, 63, 81)), FixedPalette().color(QPalette::Button));
+  // A click on a cell the grid does not have chooses nothing.
+  QTest::mouseClick(p, Qt::LeftButton, {}, Client(p, 63, 81));
+  EXPECT_EQ(b.DroppedPalette(), nullptr);
+  EXPECT_EQ(b.Color(), kYellow);
+}
+
 TEST_F(ColorButtonTest, APressElsewhereClosesAndTheButtonStillOpens) {
   TcbColorButton& b = *Button();
   ASSERT_NE(Open(), nullptr);
