@@ -45,6 +45,17 @@ std::set<std::pair<int, int>> Ink(const QImage& img) {
   return out;
 }
 
+// The colours of 3-D edges: highlight, light, shadow, dark shadow, face.
+std::map<char, QColor> RingLegend() {
+  const QPalette pal = FixedPalette();
+  return {{'.', kBack},
+          {'L', pal.color(QPalette::Light)},
+          {'M', pal.color(QPalette::Midlight)},
+          {'D', pal.color(QPalette::Dark)},
+          {'S', pal.color(QPalette::Shadow)},
+          {'F', pal.color(QPalette::Button)}};
+}
+
 TEST(WinPainterLines, LeaveOutTheirEndPoint) {
   using P = std::set<std::pair<int, int>>;
   struct Case {
@@ -223,13 +234,7 @@ TEST(WinPainterBevel, Frame3DIsRingsOnAllEdges) {
 // DrawEdge with the fixed palette: L light (button highlight), M midlight (3-D light),
 // D dark (button shadow), S shadow (3-D dark shadow), F button face.
 TEST(WinPainterEdge, RingsOfTheEdgeStyles) {
-  const QPalette pal = FixedPalette();
-  const std::map<char, QColor> legend{{'.', kBack},
-                                      {'L', pal.color(QPalette::Light)},
-                                      {'M', pal.color(QPalette::Midlight)},
-                                      {'D', pal.color(QPalette::Dark)},
-                                      {'S', pal.color(QPalette::Shadow)},
-                                      {'F', pal.color(QPalette::Button)}};
+  const std::map<char, QColor> legend = RingLegend();
   struct Case {
     unsigned edge, flags;
     Rows picture;
@@ -413,20 +418,8 @@ TEST_F(WinPainterText, TabsStopEveryEightAverageCharacters) {
   EXPECT_EQ(Text("\tW", a, DT_EXPANDTABS), Text("W", b, 0));
 }
 
-}  // namespace
-}  // namespace tarv
-
-namespace tarv {
-namespace {
-
 TEST(WinPainterFrameControl, PushButtonLooks) {
-  const QPalette pal = FixedPalette();
-  const std::map<char, QColor> legend{{'.', kBack},
-                                      {'L', pal.color(QPalette::Light)},
-                                      {'M', pal.color(QPalette::Midlight)},
-                                      {'D', pal.color(QPalette::Dark)},
-                                      {'S', pal.color(QPalette::Shadow)},
-                                      {'F', pal.color(QPalette::Button)}};
+  const std::map<char, QColor> legend = RingLegend();
   const Rows raised{"LLLLS", "LMMDS", "LMFDS", "LDDDS", "SSSSS"};
   const Rows pushed{"SSSSL", "SDDML", "SDFML", "SMMML", "LLLLL"};
   const Rows flat{"DDDDD", "DFFFD", "DFFFD", "DFFFD", "DDDDD"};
@@ -468,8 +461,7 @@ TEST(WinPainterFrameControl, KindsNotBuiltDrawNothing) {
 }
 
 TEST(WinPainterEdge, FlatRingsTakeOneColourEach) {
-  const QPalette pal = FixedPalette();
-  const std::map<char, QColor> legend{{'.', kBack}, {'D', pal.color(QPalette::Dark)}, {'F', pal.color(QPalette::Button)}};
+  const std::map<char, QColor> legend = RingLegend();
   for (unsigned edge : {EDGE_RAISED, EDGE_SUNKEN}) {
     TRect r{0, 0, 4, 4};
     const QImage img = Draw(4, 4, [&](WinPainter& wp) { wp.DrawEdge(r, edge, BF_RECT | BF_FLAT); });
