@@ -34,8 +34,8 @@ TColor AsRgb(TColor c, const QPalette& palette) {
   return IsSystemColor(c) ? ToTColor(ToQColor(c, palette)) : c;
 }
 
-// The arrow bitmaps: 'x' the arrow, 'w' its highlight, '.' the background, which is
-// the colour of the bottom-left pixel and drawn transparent.
+// The arrow bitmaps: 'x' the arrow, 'g' the greyed arrow and 'w' its highlight, '.'
+// the background, which is the colour of the bottom-left pixel and drawn transparent.
 QImage Bitmap(std::initializer_list<const char*> rows) {
   const int w = static_cast<int>(std::strlen(*rows.begin()));
   QImage img(w, static_cast<int>(rows.size()), QImage::Format_RGB32);
