@@ -74,8 +74,11 @@ class FakeAxisChart : public AxisChart {
   int maxLabelTextWidth = 0;
   std::function<void(TChartAxisCore&, AxisSeries*, int, std::string&)> onGetAxisLabel;
   std::function<void(TChartAxisCore&, int, double&, bool&)> onGetNextAxisLabel;
-  RecordingCanvas canvas{std::make_unique<FixedWidthMetrics>(7, 13)};
+  RecordingCanvas canvas;
   CanvasTextMetrics metrics{canvas};
+
+  explicit FakeAxisChart(int charWidth = 7)
+      : canvas(std::make_unique<FixedWidthMetrics>(charWidth, 13)) {}
 
   void AxisCreated(TChartAxisCore& axis) override { axes.push_back(&axis); }
   void AxisDestroyed(TChartAxisCore& axis) override {

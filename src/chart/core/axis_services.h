@@ -67,7 +67,8 @@ class AxisChart {
  public:
   virtual ~AxisChart() = default;
 
-  // The axis joins the chart's axis list when made and leaves it when destroyed.
+  // The axis joins the chart's axis list when made and leaves it when destroyed;
+  // then the chart also moves the series drawn on it back to the standard axes.
   virtual void AxisCreated(TChartAxisCore& axis) = 0;
   virtual void AxisDestroyed(TChartAxisCore& axis) = 0;
   // The axis list in its order: bottom, top, left, right, depth, depth-top, custom.

@@ -186,6 +186,7 @@ class TChartAxisCore {
   TAxisItems& Items() { return items_; }
   const TAxisItems& Items() const { return items_; }
   TVuzFont& LabelsFont() { return items_.Format().Font(); }
+  void SetLabelsFont(const TVuzFont& font) { LabelsFont().Assign(font); }
 
   TAxisNotifyEvent OnScaleChange;
   TAxisDrawLabelEvent OnDrawLabel;

@@ -664,6 +664,52 @@ TEST(AxisPlacement, HitTestCoversLabelsToThreePixelsBeyondTheLine) {
   }
 }
 
+TEST(AxisPlacement, HitTestInThreeDimensionsSeesTheProjectedBand) {
+  // A view that shifts everything right by its depth.
+  struct DeepChart : FakeAxisChart {
+    TRect ProjectRect(const TRect& r, int z) const override {
+      return {r.Left + z, r.Top, r.Right + z, r.Bottom};
+    }
+  } chart;
+  chart.rect = {0, 0, 200, 100};
+  chart.depth = 30;
+  TChartAxisCore right(&chart);
+  right.SetOtherSide(true);
+  right.PlaceOnChart();
+  right.SetAxisLinePos(200);
+  right.SetLabelsPos(220);
+  right.SetAxisShown(true);
+  EXPECT_TRUE(right.HitTest(250, 50));  // at the back: 197 + 30 .. 220 + 30
+  EXPECT_FALSE(right.HitTest(210, 50));
+}
+
+TEST(AxisItems, CopyKeepsValuesAndTextsAndChecksIndices) {
+  int changes = 0;
+  TAxisItems from([&](TPersistent&) { ++changes; });
+  TAxisItems to([&](TPersistent&) { ++changes; });
+  from.AddLabel(1, "one").Font().SetSize(20);
+  from.AddValue(2);
+  from.Format().SetTransparent(false);
+  to.CopyFrom(from);
+  ASSERT_EQ(to.Count(), 2);
+  EXPECT_EQ(to.GetItem(0).Text(), "one");
+  EXPECT_EQ(to.GetItem(1).Value(), 2);
+  EXPECT_NE(to.GetItem(0).Font().Size(), 20);  // the item's own look stays behind
+  EXPECT_TRUE(to.GetItem(0).Transparent());
+  EXPECT_FALSE(to.Format().Transparent());
+  try {
+    to.GetItem(2);
+    FAIL() << "no error";
+  } catch (const ChartException& e) {
+    EXPECT_EQ(std::string(e.what()), "Axis item index 2 out of range (count 2)");
+  }
+  EXPECT_THROW(to.GetItem(-1), ChartException);
+  changes = 0;
+  to.Clear();
+  EXPECT_EQ(to.Count(), 0);
+  EXPECT_EQ(changes, 1);
+}
+
 TEST(AxisFactory, StandardAxesKnowTheirPlaces) {
   FakeAxisChart chart;
   TChartAxisCore bottom(&chart), top(&chart), left(&chart), right(&chart);
