@@ -29,7 +29,6 @@ class WinPainter;
 enum TabcTBButtonDisplayMode { admBoth, admGlyphOnly, admTextOnly };
 enum TPopupAlignment { paLeft, paRight, paCenter };
 
-using TNotifyEvent = std::function<void(QObject* sender)>;
 using TMouseEvent =
     std::function<void(QObject* sender, TabcTBMouseButton button, Qt::KeyboardModifiers shift, int x, int y)>;
 using TabcTBButtonDropdownEvent = std::function<void(QObject* sender, bool& showMenu, bool& removeClicks)>;

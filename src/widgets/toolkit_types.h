@@ -1,6 +1,13 @@
 #pragma once
 // Enumerations of the UI toolkit that the components publish.
+#include <functional>
+
+class QObject;
+
 namespace tarv {
+
+// An event that tells only who fired it.
+using TNotifyEvent = std::function<void(QObject* sender)>;
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TBorderStyle { bsNone, bsSingle };
