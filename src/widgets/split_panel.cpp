@@ -249,91 +249,66 @@ void TabcCustomSplit::SetGeometryLayout(TSplitLayout layout) {
   if (!loading_) ArrangePanes();
 }
 
-void TabcCustomSplit::ApplyH(int pos) {
+void TabcCustomSplit::ApplyPos(bool horizontal, int pos) {
   if (loading_) {
-    geo_.StoreHPos(pos);
+    horizontal ? geo_.StoreHPos(pos) : geo_.StoreVPos(pos);
     return;
   }
   Sync();
-  if (geo_.width == 0) return;
-  geo_.ApplyHPos(pos);
+  if ((horizontal ? geo_.width : geo_.height) == 0) return;
+  horizontal ? geo_.ApplyHPos(pos) : geo_.ApplyVPos(pos);
   if (layout_ready_) ArrangePanes();
 }
 
-void TabcCustomSplit::ApplyV(int pos) {
-  if (loading_) {
-    geo_.StoreVPos(pos);
-    return;
-  }
-  Sync();
-  if (geo_.height == 0) return;
-  geo_.ApplyVPos(pos);
-  if (layout_ready_) ArrangePanes();
+void TabcCustomSplit::WritePos(bool horizontal, int pos) {
+  if (pos == (horizontal ? geo_.HPos() : geo_.VPos())) return;
+  ApplyPos(horizontal, pos);
+  const TNotifyEvent& moved = horizontal ? on_split_move_h_ : on_split_move_v_;
+  if (moved) moved(this);
 }
 
-void TabcCustomSplit::SetSplitHPos(int pos) {
-  if (pos == geo_.HPos()) return;
-  ApplyH(pos);
-  if (on_split_move_h_) on_split_move_h_(this);
-}
-
-void TabcCustomSplit::SetSplitVPos(int pos) {
-  if (pos == geo_.VPos()) return;
-  ApplyV(pos);
-  if (on_split_move_v_) on_split_move_v_(this);
-}
+void TabcCustomSplit::SetSplitHPos(int pos) { WritePos(true, pos); }
+void TabcCustomSplit::SetSplitVPos(int pos) { WritePos(false, pos); }
 
 void TabcCustomSplit::SetSplitHPercent(int percent) {
-  if (percent < 0 || percent > 100) return;
-  SetSplitHPos(TSplitGeometry::PositionOfPercent(percent, width()));
+  if (percent >= 0 && percent <= 100) WritePos(true, TSplitGeometry::PositionOfPercent(percent, width()));
 }
 
 void TabcCustomSplit::SetSplitVPercent(int percent) {
-  if (percent < 0 || percent > 100) return;
-  SetSplitVPos(TSplitGeometry::PositionOfPercent(percent, height()));
+  if (percent >= 0 && percent <= 100) WritePos(false, TSplitGeometry::PositionOfPercent(percent, height()));
 }
 
-void TabcCustomSplit::SetSplitHMin(int value) {
-  if (value < 0 || value == geo_.hMin) return;
-  if (value != 0 && ((geo_.hMax != 0 && value > geo_.hMax) || value >= width())) return;
-  geo_.hMin = value;
-  if (value != 0 && geo_.HPos() < value) SetSplitHPos(value);
+void TabcCustomSplit::WriteMin(bool horizontal, int value) {
+  int& min = horizontal ? geo_.hMin : geo_.vMin;
+  const int max = horizontal ? geo_.hMax : geo_.vMax;
+  if (value < 0 || value == min) return;
+  if (value != 0 && ((max != 0 && value > max) || value >= (horizontal ? width() : height()))) return;
+  min = value;
+  if (value != 0 && (horizontal ? geo_.HPos() : geo_.VPos()) < value) WritePos(horizontal, value);
 }
 
-void TabcCustomSplit::SetSplitVMin(int value) {
-  if (value < 0 || value == geo_.vMin) return;
-  if (value != 0 && ((geo_.vMax != 0 && value > geo_.vMax) || value >= height())) return;
-  geo_.vMin = value;
-  if (value != 0 && geo_.VPos() < value) SetSplitVPos(value);
-}
-
-void TabcCustomSplit::SetSplitHMax(int value) {
+void TabcCustomSplit::WriteMax(bool horizontal, int value) {
+  int& max = horizontal ? geo_.hMax : geo_.vMax;
   if (value < 0) return;
   if (value == 0) {
-    geo_.hMax = 0;
+    max = 0;
     return;
   }
-  if (value < geo_.hMin) return;
-  geo_.hMax = std::min(value, width());
-  if (geo_.HPos() > geo_.hMax) SetSplitHPos(geo_.hMax);
+  if (value < (horizontal ? geo_.hMin : geo_.vMin)) return;
+  max = std::min(value, horizontal ? width() : height());
+  if ((horizontal ? geo_.HPos() : geo_.VPos()) > max) WritePos(horizontal, max);
 }
 
-void TabcCustomSplit::SetSplitVMax(int value) {
-  if (value < 0) return;
-  if (value == 0) {
-    geo_.vMax = 0;
-    return;
-  }
-  if (value < geo_.vMin) return;
-  geo_.vMax = std::min(value, height());
-  if (geo_.VPos() > geo_.vMax) SetSplitVPos(geo_.vMax);
-}
+void TabcCustomSplit::SetSplitHMin(int value) { WriteMin(true, value); }
+void TabcCustomSplit::SetSplitVMin(int value) { WriteMin(false, value); }
+void TabcCustomSplit::SetSplitHMax(int value) { WriteMax(true, value); }
+void TabcCustomSplit::SetSplitVMax(int value) { WriteMax(false, value); }
 
 void TabcCustomSplit::SetThickness(int thickness) {
   if (thickness < 1 || thickness > 10) return;
   geo_.thickness = thickness;
-  ApplyH(geo_.HPos());
-  ApplyV(geo_.VPos());
+  ApplyPos(true, geo_.HPos());
+  ApplyPos(false, geo_.VPos());
 }
 
 void TabcCustomSplit::SetSplitBevel(TBevelCut bevel) {
@@ -363,8 +338,8 @@ void TabcCustomSplit::UpdateFrameWidth() {
   geo_.frameWidth = BorderWidth() + (TabcCustomEdgePanel::BevelOuter() != bvNone ? TabcCustomEdgePanel::BevelWidth() : 0) +
                     (TabcCustomEdgePanel::BevelInner() != bvNone ? TabcCustomEdgePanel::BevelWidth() : 0);
   if (loading_) return;
-  ApplyH(geo_.HPos());
-  ApplyV(geo_.VPos());
+  ApplyPos(true, geo_.HPos());
+  ApplyPos(false, geo_.VPos());
 }
 
 void TabcCustomSplit::SetBevelInner(TPanelBevel bevel) {
@@ -488,8 +463,8 @@ void TabcCustomSplit::EndLoading() {
 }
 
 void TabcCustomSplit::DeferredLayout() {
-  ApplyH(geo_.HPos());
-  ApplyV(geo_.VPos());
+  ApplyPos(true, geo_.HPos());
+  ApplyPos(false, geo_.VPos());
   ArrangePanes();
   layout_ready_ = true;
 }

@@ -193,8 +193,11 @@ class TabcCustomSplit : public TabcCustomEdgePanel {
   void Sync();
   QPoint ClientOffset() const;
   TRect ClientRect() const;
-  void ApplyH(int pos);
-  void ApplyV(int pos);
+  // The two bars alike: H (horizontal true) and V.
+  void ApplyPos(bool horizontal, int pos);
+  void WritePos(bool horizontal, int pos);
+  void WriteMin(bool horizontal, int value);
+  void WriteMax(bool horizontal, int value);
   void UpdateFrameWidth();
   void AddPane(TabcSplitPaneLink* pane);
   void RemovePane(TabcSplitPaneLink* pane);
