@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QRect>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -36,6 +37,7 @@ class FakeHost : public TabcTBButtonHost {
   void Click() override {
     log_.push_back(name + "OnClick");
     if (throwOnClick) throw std::runtime_error("handler failed");
+    if (onClick) onClick();
   }
   void ApplyModalResult() override {}
   bool HasDropdownMenu() const override { return menu; }
@@ -51,6 +53,7 @@ class FakeHost : public TabcTBButtonHost {
   bool captured = false;
   bool menu = false;
   bool throwOnClick = false;
+  std::function<void()> onClick;
   int repaints = 0;
   std::vector<TabcTBButtonMachine*> siblings;
 };
@@ -180,6 +183,21 @@ TEST_F(Machine, RepeatingStopsWhenTheButtonLosesTheCapture) {
   a->host.captured = false;
   s.clock.Advance(1000);
   EXPECT_EQ(Clicks(), 1);
+}
+
+TEST_F(Machine, ClickHandlerDisablingTheButtonDuringARepeatEndsTheRepeats) {
+  // The repeat timer is freed from inside its own tick.
+  a->machine.repeating = true;
+  a->host.onClick = [this] {
+    if (Clicks() == 2) a->machine.SetEnabled(false);
+  };
+  Move(*a, 5, 5);
+  Press(*a, 5, 5);
+  s.clock.Advance(400);
+  EXPECT_EQ(Clicks(), 2);
+  EXPECT_FALSE(a->machine.RepeatTimerExists());
+  s.clock.Advance(1000);
+  EXPECT_EQ(Clicks(), 2);
 }
 
 TEST_F(Machine, RightButtonMakesHotAndLeavesOnRelease) {
