@@ -6,13 +6,14 @@ class QObject;
 
 namespace tarv {
 
-// An event that tells only who fired it.
+// An event that carries only its sender (the component).
 using TNotifyEvent = std::function<void(QObject* sender)>;
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TBorderStyle { bsNone, bsSingle };
 enum TPanelBevel { bvNone, bvLowered, bvRaised, bvSpace };
 using TBevelCut = TPanelBevel;
+enum TButtonStyle { bsAutoDetect, bsWin31, bsNew };
 // Place of a button's glyph relative to its caption.
 enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 
