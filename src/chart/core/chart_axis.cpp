@@ -100,20 +100,16 @@ void TChartAxisCore::SetAutomatic(bool v) {
   Change(automaticMaximum_, v);
 }
 
-void TChartAxisCore::SetAutomaticMaximum(bool v) {
-  Change(automaticMaximum_, v);
-  if (!v) {
-    Change(automatic_, false);
-  } else if (automaticMinimum_) {
-    Change(automatic_, true);
-  }
-}
+void TChartAxisCore::SetAutomaticMaximum(bool v) { SetAutomaticEnd(automaticMaximum_, v, automaticMinimum_); }
 
-void TChartAxisCore::SetAutomaticMinimum(bool v) {
-  Change(automaticMinimum_, v);
+void TChartAxisCore::SetAutomaticMinimum(bool v) { SetAutomaticEnd(automaticMinimum_, v, automaticMaximum_); }
+
+// One end automatic or not: off turns Automatic off, on turns it on with the other end.
+void TChartAxisCore::SetAutomaticEnd(bool& end, bool v, bool otherEnd) {
+  Change(end, v);
   if (!v) {
     Change(automatic_, false);
-  } else if (automaticMaximum_) {
+  } else if (otherEnd) {
     Change(automatic_, true);
   }
 }
@@ -404,11 +400,11 @@ void TChartAxisCore::SelectMapping() {
     horizMapping_ = &LogHorizontal;
     vertMapping_ = &LogVertical;
   } else if (chart_ && chart_->FastCalculation()) {
-    horizMapping_ = &LinearHorizontalUnclamped;
-    vertMapping_ = &LinearVerticalUnclamped;
+    horizMapping_ = &Linear<true, false>;
+    vertMapping_ = &Linear<false, false>;
   } else {
-    horizMapping_ = &LinearHorizontal;
-    vertMapping_ = &LinearVertical;
+    horizMapping_ = &Linear<true, true>;
+    vertMapping_ = &Linear<false, true>;
   }
   mapping_ = horizontal_ ? horizMapping_ : vertMapping_;
 }
@@ -421,28 +417,13 @@ int TChartAxisCore::DepthMapping(const TChartAxisCore& a, double v) {
                              : (v - a.scaleMinimum_) * a.pixelsPerUnit_);
 }
 
-int TChartAxisCore::LinearHorizontal(const TChartAxisCore& a, double v) {
+// Horizontal: from StartPixel (EndPixel when inverted); vertical the other way round.
+template <bool Horizontal, bool Clamp>
+int TChartAxisCore::Linear(const TChartAxisCore& a, double v) {
   if (a.zeroRange_) return a.centerPixel_;
   const double p = (v - a.scaleMinimum_) * a.pixelsPerUnit_;
-  return ClampedPixel(a.inverted_ ? a.endPixel_ - p : p + a.startPixel_);
-}
-
-int TChartAxisCore::LinearVertical(const TChartAxisCore& a, double v) {
-  if (a.zeroRange_) return a.centerPixel_;
-  const double p = (v - a.scaleMinimum_) * a.pixelsPerUnit_;
-  return ClampedPixel(a.inverted_ ? p + a.startPixel_ : a.endPixel_ - p);
-}
-
-int TChartAxisCore::LinearHorizontalUnclamped(const TChartAxisCore& a, double v) {
-  if (a.zeroRange_) return a.centerPixel_;
-  const double p = (v - a.scaleMinimum_) * a.pixelsPerUnit_;
-  return Nearest(a.inverted_ ? a.endPixel_ - p : p + a.startPixel_);
-}
-
-int TChartAxisCore::LinearVerticalUnclamped(const TChartAxisCore& a, double v) {
-  if (a.zeroRange_) return a.centerPixel_;
-  const double p = (v - a.scaleMinimum_) * a.pixelsPerUnit_;
-  return Nearest(a.inverted_ ? p + a.startPixel_ : a.endPixel_ - p);
+  const double pixel = Horizontal != a.inverted_ ? p + a.startPixel_ : a.endPixel_ - p;
+  return Clamp ? ClampedPixel(pixel) : Nearest(pixel);
 }
 
 int TChartAxisCore::LogHorizontal(const TChartAxisCore& a, double v) {

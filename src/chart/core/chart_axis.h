@@ -315,13 +315,12 @@ class TChartAxisCore {
  private:
   using Mapping = int (*)(const TChartAxisCore&, double);
   static int DepthMapping(const TChartAxisCore& a, double v);
-  static int LinearHorizontal(const TChartAxisCore& a, double v);
-  static int LinearVertical(const TChartAxisCore& a, double v);
-  static int LinearHorizontalUnclamped(const TChartAxisCore& a, double v);
-  static int LinearVerticalUnclamped(const TChartAxisCore& a, double v);
+  template <bool Horizontal, bool Clamp>
+  static int Linear(const TChartAxisCore& a, double v);
   static int LogHorizontal(const TChartAxisCore& a, double v);
   static int LogVertical(const TChartAxisCore& a, double v);
   double LogOf(double v) const;
+  void SetAutomaticEnd(bool& end, bool v, bool otherEnd);
   void PlaceOn(const TRect& rect);
   double NextLabelStep(double step) const;
 

@@ -47,6 +47,14 @@ struct ValueAxis {
     axis.ComputeLimits();
     axis.PlaceOnChart();
   }
+  // A date-time series on the axis; the labels in `format`.
+  FakeAxisSeries dates;
+  void Dates(const char* format) {
+    dates.axes = {&axis};
+    dates.xDateTime = true;
+    chart.series = {&dates};
+    axis.SetDateTimeFormat(format);
+  }
 };
 
 class NeutralLocale : public ::testing::Test {
@@ -205,11 +213,7 @@ TEST_F(AxisLabels, MinorGridStartsBelowTheFirstLogarithmicLabel) {
 
 TEST_F(AxisLabels, CalendarStepsLabelTheFirstOfEachMonth) {
   ValueAxis t(0, 0, 1000);
-  FakeAxisSeries s;
-  s.axes = {&t.axis};
-  s.xDateTime = true;
-  t.chart.series = {&s};
-  t.axis.SetDateTimeFormat("dd.mm");
+  t.Dates("dd.mm");
   t.axis.SetIncrement(30);
   t.Limits(EncodeDate(2005, 1, 1), EncodeDate(2005, 6, 10));
   t.axis.SetIsDateTime(t.axis.IsDateTimeAxis());
@@ -420,13 +424,9 @@ TEST_F(AxisStep, FewPointsAlongTheAxisKeepWholeSteps) {
 TEST_F(AxisStep, DateTimeStepsClimbTheTable) {
   // "dd.mm.yyyy" is 70 pixels, plus 7 of separation: 308 pixels hold 4 labels.
   ValueAxis t(0, 0, 308);
-  FakeAxisSeries s;
-  s.axes = {&t.axis};
-  s.xDateTime = true;
-  t.chart.series = {&s};
-  t.axis.SetDateTimeFormat("dd.mm.yyyy");
+  t.Dates("dd.mm.yyyy");
   t.Limits(EncodeDate(2005, 1, 1), EncodeDate(2005, 1, 11));
-  t.axis.SetIsDateTime(true);
+  t.axis.SetIsDateTime(t.axis.IsDateTimeAxis());
   EXPECT_EQ(t.axis.AutoIncrement(), 3);  // 2 days give 5 labels, 3 days 3
   t.chart.rect = {0, 0, 10, 300};
   t.axis.PlaceOnChart();
