@@ -70,11 +70,11 @@ int TChartAxisCore::LabelExtent(double value) {
   if (!m) return 0;
   const std::string text = LabelValueText(value);
   int lines = 0;
-  const int width = MultiLineTextWidth(ReadLabelsFont(), text, lines);
+  const int width = MultiLineTextWidth(LabelsFont(), text, lines);
   // Along the axis: the height of the lines when the text runs across the axis.
   const bool stacked = horizontal_ ? (labelsAngle_ == 90 || labelsAngle_ == 270)
                                    : (labelsAngle_ == 0 || labelsAngle_ == 180);
-  return stacked ? m->FontHeight(ReadLabelsFont()) * lines : width;
+  return stacked ? m->FontHeight(LabelsFont()) * lines : width;
 }
 
 int TChartAxisCore::TicksSize() const {
@@ -95,7 +95,7 @@ int TChartAxisCore::TextSizeFor(TVuzFont& font, int angle, int fixedSize, const 
 }
 
 int TChartAxisCore::LabelsBandSize() {
-  const int size = TextSizeFor(ReadLabelsFont(), labelsAngle_, labelsSize_, nullptr);
+  const int size = TextSizeFor(LabelsFont(), labelsAngle_, labelsSize_, nullptr);
   return labelsAlternate_ ? 2 * size : size;
 }
 
@@ -127,7 +127,7 @@ int TChartAxisCore::MaxLabelsWidth() {
       const std::string first = LabelValueText(lo);
       const std::string last = LabelValueText(hi);
       labelEventsSuspended_ = false;
-      TVuzFont& font = ReadLabelsFont();
+      TVuzFont& font = LabelsFont();
       return std::max(MultiLineTextWidth(font, first, lines), MultiLineTextWidth(font, last, lines)) +
              m->TextWidth(font, " ");
     }
@@ -480,7 +480,7 @@ void TChartAxisCore::SeriesLabels(LabelPass& pass, TAxisLabelStyle style) {
   }
   if (first < 0) return;
   AxisTextMetrics* m = Metrics();
-  TVuzFont& font = ReadLabelsFont();
+  TVuzFont& font = LabelsFont();
   const bool widthAlong = horizontal_ != (labelsAngle_ == 90 || labelsAngle_ == 270);
   bool havePrevious = false;
   int previous = 0;

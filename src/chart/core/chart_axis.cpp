@@ -218,7 +218,11 @@ bool TChartAxisCore::IsAxisValuesFormatStored() const {
 void TChartAxisCore::Assign(const TChartAxisCore& s) {
   if (&s == this) return;
   // Without repainting: the chart hears nothing while this runs.
-  AxisChart* chart = chart_;
+  struct Quiet {
+    AxisChart*& chart;
+    AxisChart* saved;
+    ~Quiet() { chart = saved; }
+  } quiet{chart_, chart_};
   chart_ = nullptr;
   axisPen_.AssignAxisPen(s.axisPen_);
   items_.CopyFrom(s.items_);
@@ -266,7 +270,7 @@ void TChartAxisCore::Assign(const TChartAxisCore& s) {
   visible_ = s.visible_;
   horizontal_ = s.horizontal_;
   otherSide_ = s.otherSide_;
-  chart_ = chart;
+  chart_ = quiet.saved;
   SelectMapping();
 }
 

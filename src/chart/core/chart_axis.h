@@ -336,7 +336,6 @@ class TChartAxisCore {
   int LabelExtent(double value);
   double StepForLabels(int fitting);
   double DateTimeStep(int fitting) const;
-  TVuzFont& ReadLabelsFont() { return items_.Format().Font(); }
   AxisTextMetrics* Metrics() const;
 
   AxisChart* chart_;
