@@ -428,7 +428,7 @@ void CellStore::ContractAllNodes() {
   ExpandAllNodes();
   std::vector<int> hide;
   const int end = RowCount() - FixedFooters;
-  int r = FixedRows;
+  int r = FixedRows();
   while (r < end) {
     if (!IsNode(r)) {
       ++r;

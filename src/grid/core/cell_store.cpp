@@ -5,18 +5,11 @@
 #include "grid/core/html_text.h"
 
 namespace tarv::grid {
-namespace {
-
-enum StructureKind { kRowsInserted, kRowsRemoved, kColumnsInserted, kColumnsRemoved, kReordered, kReset };
-
-const std::string kEmpty;
-
-}  // namespace
-
 CellStore::CellStore() : colWidths_(5, 64) {
   rows_.reserve(5);
   for (int i = 0; i < 5; ++i) rows_.push_back(NewRow());
   MergedColumns.OnChange = [this](TIntList&, int, int) { ApplyMergedColumns(); };
+  SortSettings.FixedRowsOf = [this] { return FixedRows(); };
 }
 
 CellStore::~CellStore() {
@@ -46,6 +39,11 @@ void CellStore::CheckCell(int col, int row) const {
 
 void CellStore::SetRowCount(int value) {
   value = std::max(value, 0);
+  // With FixedRowAlways a grid left with its fixed rows parks the selection (saved
+  // before the rows go), and one that gets rows again puts it back.
+  const bool onlyFixed = FixedRowAlways && value <= FixedRows();
+  const bool restore = FixedRowAlways && parked_ && RowCount() <= FixedRows() && !onlyFixed;
+  if (onlyFixed) ParkSelection();
   const int old = RowCount();
   if (value < old) {
     // Hidden rows below the first row that goes, go with it.
@@ -59,7 +57,12 @@ void CellStore::SetRowCount(int value) {
     for (int i = old; i < value; ++i) rows_.push_back(NewRow());
     NotifyStructure(kRowsInserted, old, value - old);
   }
-  normalRowCount_ = value;
+  RowCountChanged();
+  if (FixedRowAlways && OrigFixedRows < value) fixedRows_ = OrigFixedRows;
+  if (restore) RestoreSelection();
+  // The rows are being refilled: what the sort remembered no longer names them.
+  rowPermutation_.clear();
+  sortedIndex_.clear();
 }
 
 void CellStore::SetColCount(int value) {
@@ -74,12 +77,12 @@ void CellStore::SetColCount(int value) {
     const bool hidden = IsHiddenColumn(last);
     const int shownAt = RealToDisplayColumn(last);
     for (GridRow& row : rows_) {
-      if (static_cast<int>(row.Texts.size()) > last) row.Texts.resize(static_cast<std::size_t>(last));
+      row.Texts.Truncate(last);
       if (!row.Props.empty() && row.Props.back().first == last) row.Props.pop_back();
     }
     for (TGridItem& item : hiddenRows_) {
       GridRow& row = item.Items;
-      if (static_cast<int>(row.Texts.size()) > last) row.Texts.resize(static_cast<std::size_t>(last));
+      row.Texts.Truncate(last);
       if (!row.Props.empty() && row.Props.back().first == last) row.Props.pop_back();
     }
     colWidths_.pop_back();
@@ -89,6 +92,74 @@ void CellStore::SetColCount(int value) {
       NotifyStructure(kColumnsRemoved, shownAt, 1);
     }
   }
+  ColCountChanged();
+  if (FixedColAlways && ColCount() > 1) fixedCols_ = 1;
+}
+
+void CellStore::RowCountChanged() {
+  const int rows = RowCount();
+  if (fixedRows_ >= rows) fixedRows_ = std::max(rows - 1, 0);
+  if (parked_) {
+    PlaceParked();
+    return;
+  }
+  const int last = std::max(rows - 1, 0);
+  Row = std::min(Row, last);
+  Selection.Top = std::min(Selection.Top, last);
+  Selection.Bottom = std::min(Selection.Bottom, last);
+}
+
+void CellStore::ColCountChanged() {
+  const int cols = ColCount();
+  if (fixedCols_ >= cols) fixedCols_ = std::max(cols - 1, 0);
+  if (parked_) {
+    PlaceParked();
+    return;
+  }
+  const int last = std::max(cols - 1, 0);
+  Col = std::min(Col, last);
+  Selection.Left = std::min(Selection.Left, last);
+  Selection.Right = std::min(Selection.Right, last);
+}
+
+void CellStore::SetFixedRows(int value) {
+  if (value < 0 || value >= RowCount()) {
+    throw EExtGridError("Fixed row count must be less than row count");
+  }
+  fixedRows_ = value;
+  NotifyStructure(kReset, 0, 0);
+}
+
+void CellStore::SetFixedCols(int value) {
+  if (value < 0 || value >= ColCount()) {
+    throw EExtGridError("Fixed column count must be less than column count");
+  }
+  fixedCols_ = value;
+  NotifyStructure(kReset, 0, 0);
+}
+
+void CellStore::ParkSelection() {
+  if (parked_) return;
+  parkedSelection_ = Selection;
+  parkedCell_ = {Col, Row};
+  parked_ = true;
+  PlaceParked();
+}
+
+void CellStore::PlaceParked() {
+  Selection = {ColCount(), RowCount(), ColCount(), RowCount()};
+  Col = ColCount();
+  Row = RowCount();
+}
+
+void CellStore::RestoreSelection() {
+  if (!parked_) return;
+  parked_ = false;
+  Selection = parkedSelection_;
+  Col = parkedCell_.X;
+  Row = parkedCell_.Y;
+  RowCountChanged();
+  ColCountChanged();
 }
 
 void CellStore::SetDefaultRowHeight(int value) {
@@ -123,22 +194,13 @@ void CellStore::SetRowHeights(int row, int height) {
 
 // ---- Cell text
 
-const std::string& CellStore::GetRawCell(int col, int row) const {
+std::string CellStore::GetRawCell(int col, int row) const {
   CheckCell(col, row);
-  const GridRow& r = rows_[static_cast<std::size_t>(row)];
-  return static_cast<std::size_t>(col) < r.Texts.size() ? r.Texts[static_cast<std::size_t>(col)]
-                                                        : kEmpty;
+  return std::string(rows_[static_cast<std::size_t>(row)].Texts.Get(col));
 }
 
 void CellStore::WriteText(int col, int row, std::string_view value) {
-  GridRow& r = rows_[static_cast<std::size_t>(row)];
-  if (static_cast<std::size_t>(col) >= r.Texts.size()) {
-    if (value.empty()) return;
-    // A row that gets texts usually gets them in every column: one allocation.
-    r.Texts.resize(std::max(static_cast<std::size_t>(col) + 1,
-                            static_cast<std::size_t>(StoredColCount())));
-  }
-  r.Texts[static_cast<std::size_t>(col)].assign(value);
+  rows_[static_cast<std::size_t>(row)].Texts.Set(col, value, StoredColCount());
 }
 
 void CellStore::SetRawCell(int col, int row, std::string_view value) {
@@ -151,7 +213,7 @@ std::string CellStore::GetCell(int col, int row) const {
   CheckCell(col, row);
   const TGridCoord base = BaseCell(col, row);
   std::string value = GetRawCell(base.X, base.Y);
-  if (base.Y < normalRowCount_ && OnGetDisplText) {
+  if (OnGetDisplText) {
     TGetDisplTextArgs args{base.X, base.Y, std::move(value)};
     OnGetDisplText(args);
     value = std::move(args.Value);
@@ -270,7 +332,7 @@ void CellStore::ClearRowCells(int row) {
   CheckRow(row);
   GridRow& r = rows_[static_cast<std::size_t>(row)];
   r.Props.clear();
-  r.Texts.clear();
+  r.Texts.Clear();
   NotifyCells({0, row, std::max(StoredColCount() - 1, 0), row});
 }
 
@@ -392,8 +454,9 @@ void CellStore::RepaintCell(int col, int row) {
   NotifyCells(MergedRect(col, row));
 }
 
-void CellStore::RenumberRows(int from) {
-  for (int r = std::max(from, 0); r < RowCount(); ++r) {
+void CellStore::RenumberRows(int from, int end) {
+  if (end < 0 || end > RowCount()) end = RowCount();
+  for (int r = std::max(from, 0); r < end; ++r) {
     for (auto& [c, p] : rows_[static_cast<std::size_t>(r)].Props) {
       if (p) p->OwnerRow = r;
     }
@@ -410,7 +473,7 @@ void CellStore::SetUndoRedo(TExtGridUndoRedo* undoRedo) {
 
 void CellStore::IsFixedCell(int col, int row, bool& isFixed) const {
   isFixed = isFixed || (FixedRowAlways && row <= OrigFixedRows && RowCount() == OrigFixedRows) ||
-            (FixedColAlways && col == 0 && ColCount() == 1) || col < FixedCols || row < FixedRows;
+            (FixedColAlways && col == 0 && ColCount() == 1) || col < FixedCols() || row < FixedRows();
   if (!isFixed && OnIsFixedCell) {
     TIsFixedCellArgs args{row, col, isFixed};
     OnIsFixedCell(args);
@@ -470,13 +533,15 @@ void CellStore::ResumePaint() {
 }
 
 void CellStore::Deliver() {
-  const bool structure = pendingStructure_;
+  const int structure = pendingStructure_;
   const bool cells = pendingCells_;
   const TGridRect rect = pendingRect_;
-  pendingStructure_ = false;
+  pendingStructure_ = kNone;
   pendingCells_ = false;
   if (!listener_) return;
-  if (structure) {
+  if (structure == kReordered) {
+    listener_->RowsReordered();  // repaints everything as well
+  } else if (structure != kNone) {
     listener_->Reset();
   } else if (cells) {
     listener_->CellsChanged(rect);
@@ -501,7 +566,9 @@ void CellStore::NotifyCells(const TGridRect& cells) {
 
 void CellStore::NotifyStructure(int kind, int first, int count) {
   if (updateCount_ > 0) {
-    pendingStructure_ = true;
+    // Reorders alone stay a reorder; anything else gathered becomes a reset.
+    const bool reorder = kind == kReordered && (pendingStructure_ == kNone || pendingStructure_ == kReordered);
+    pendingStructure_ = reorder ? kReordered : kReset;
     return;
   }
   if (!listener_) return;

@@ -115,20 +115,20 @@ void CellStore::SetDate(int col, int row, TDateTime value) {
 // ---- Headers
 
 void CellStore::ApplyColumnHeaders() {
-  if (FixedRows <= 0 || RowCount() == 0) return;
+  if (FixedRows() <= 0 || RowCount() == 0) return;
   const int n = std::min(static_cast<int>(columnHeaders_.size()), ColCount());
   for (int i = 0; i < n; ++i) SetCell(i, 0, EscapedNewlinesToCR(columnHeaders_[static_cast<std::size_t>(i)]));
 }
 
 void CellStore::ApplyRowHeaders() {
-  if (FixedCols <= 0 || StoredColCount() == 0) return;
+  if (FixedCols() <= 0 || StoredColCount() == 0) return;
   const int n = std::min(static_cast<int>(rowHeaders_.size()), RowCount());
   for (int i = 0; i < n; ++i) SetCell(0, i, EscapedNewlinesToCR(rowHeaders_[static_cast<std::size_t>(i)]));
 }
 
 void CellStore::SetColumnHeaders(const StringList& headers) {
   columnHeaders_ = headers;
-  if (FixedRows > 0 && RowCount() > 0) {
+  if (FixedRows() > 0 && RowCount() > 0) {
     for (int c = 0; c < StoredColCount(); ++c) SetCell(c, 0, {});
   }
   ApplyColumnHeaders();
@@ -155,12 +155,12 @@ void CellStore::CalcFooter(int col) {
       SetCell(c, last, {});
       continue;
     }
-    const int r1 = FixedRows;
+    const int r1 = FixedRows();
     const int r2 = RowCount() - 2;
     switch (kind) {
       case 1: SetFloat(c, last, static_cast<double>(SumOfColumn(c, r1, r2))); break;
       case 2: SetFloat(c, last, static_cast<double>(AverageOfColumn(c, r1, r2))); break;
-      case 3: SetFloat(c, last, RowCount() - FixedRows - 1); break;
+      case 3: SetFloat(c, last, RowCount() - FixedRows() - 1); break;
       case 4: SetFloat(c, last, static_cast<double>(MinimumOfColumn(c, r1, r2))); break;
       case 5: SetFloat(c, last, static_cast<double>(MaximumOfColumn(c, r1, r2))); break;
       default: break;
@@ -201,18 +201,31 @@ long double CellStore::MaximumOfColumn(int col, int fromRow, int toRow) const {
 
 void CellStore::ApplyMergedColumns() {
   BeginUpdate();
-  const int lastSplitRow = RowCount() - FixedFooters - 2;
+  SplitAllMerges();
+  MergeListedColumns();
+  EndUpdate();
+}
+
+void CellStore::SplitAllMerges() {
+  const int lastRow = RowCount() - FixedFooters - 2;
   for (int c = 0; c < StoredColCount(); ++c) {
-    for (int r = 0; r <= lastSplitRow; ++r) {
-      if (IsYMergedCell(c, r)) SplitCells(c, r);
+    for (int r = 0; r <= lastRow; ++r) {
+      if (!IsMergedCell(c, r)) continue;
+      const TGridCoord base = BaseCell(c, r);
+      const int below = base.Y + CellSpan(c, r).Y;
+      SplitCells(c, r);
+      r = std::max(r, below);  // the scan goes on below the range
     }
   }
+}
+
+void CellStore::MergeListedColumns() {
   const int end = RowCount() - FixedFooters;  // rows before it are walked
   for (int k = 0; k < MergedColumns.Count(); ++k) {
     const int c = MergedColumns.Items(k);
-    if (c < 0 || c >= StoredColCount() || FixedRows >= end) continue;
-    int start = FixedRows;
-    for (int r = FixedRows + 1; r < end; ++r) {
+    if (c < 0 || c >= StoredColCount() || FixedRows() >= end) continue;
+    int start = FixedRows();
+    for (int r = FixedRows() + 1; r < end; ++r) {
       const bool same = GetCell(c, r) == GetCell(c, r - 1) && (k == 0 || RowsShareMerge(r, r - 1));
       if (same) continue;
       MergeCells(c, start, 1, r - start);
@@ -220,7 +233,6 @@ void CellStore::ApplyMergedColumns() {
     }
     if (end - start > 1) MergeCells(c, start, 1, end - start);
   }
-  EndUpdate();
 }
 
 }  // namespace tarv::grid
