@@ -51,11 +51,9 @@ void CellStore::SetRowCount(int value) {
     std::erase_if(hiddenRows_, [&](const TGridItem& item) { return item.Idx > firstGone; });
     SyncHiddenIndex();
     rows_.erase(rows_.begin() + value, rows_.end());
-    NotifyStructure(kRowsRemoved, value, old - value);
   } else if (value > old) {
     rows_.reserve(static_cast<std::size_t>(value));
     for (int i = old; i < value; ++i) rows_.push_back(NewRow());
-    NotifyStructure(kRowsInserted, old, value - old);
   }
   RowCountChanged();
   if (FixedRowAlways && OrigFixedRows < value) fixedRows_ = OrigFixedRows;
@@ -63,6 +61,9 @@ void CellStore::SetRowCount(int value) {
   // The rows are being refilled: what the sort remembered no longer names them.
   rowPermutation_.clear();
   sortedIndex_.clear();
+  // Told once everything is in place, the current cell included.
+  if (value < old) NotifyStructure(kRowsRemoved, value, old - value);
+  if (value > old) NotifyStructure(kRowsInserted, old, value - old);
 }
 
 void CellStore::SetColCount(int value) {
@@ -178,7 +179,13 @@ void CellStore::SetColWidths(int col, int width) {
   const int real = DisplayToRealColumn(col);
   if (col < 0 || real >= StoredColCount()) throw EExtGridError("Invalid column accessed");
   colWidths_[static_cast<std::size_t>(real)] = width;
+  NotifySizes({real, -1, real, -1});
   NotifyCells({real, 0, real, std::max(RowCount() - 1, 0)});
+}
+
+int CellStore::RealColWidths(int col) const {
+  if (col < 0 || col >= StoredColCount()) throw EExtGridError("Invalid column accessed");
+  return colWidths_[static_cast<std::size_t>(col)];
 }
 
 int CellStore::RowHeights(int row) const {
@@ -189,6 +196,7 @@ int CellStore::RowHeights(int row) const {
 void CellStore::SetRowHeights(int row, int height) {
   CheckRow(row);
   rows_[static_cast<std::size_t>(row)].Height = height;
+  NotifySizes({-1, row, -1, row});
   NotifyCells({0, row, std::max(StoredColCount() - 1, 0), row});
 }
 
@@ -361,6 +369,7 @@ void CellStore::MergeCells(int col, int row, int nCols, int nRows) {
       p.CellSpanY = base ? nRows - 1 : r - row;
     }
   }
+  NotifyMerges();
   NotifyCells({col, row, col + nCols - 1, row + nRows - 1});
 }
 
@@ -379,6 +388,7 @@ void CellStore::SplitCells(int col, int row) {
       }
     }
   }
+  NotifyMerges();
   NotifyCells({base.X, base.Y, lastCol, lastRow});
 }
 
@@ -429,6 +439,19 @@ bool CellStore::RowsShareMerge(int row1, int row2) const {
     any = true;
   }
   return any;
+}
+
+std::vector<TGridRect> CellStore::MergedRanges() const {
+  std::vector<TGridRect> ranges;
+  for (int r = 0; r < RowCount(); ++r) {
+    for (const auto& [c, p] : rows_[static_cast<std::size_t>(r)].Props) {
+      if (!p || !p->IsBaseCell || (p->CellSpanX <= 0 && p->CellSpanY <= 0)) continue;
+      const int right = std::min(c + std::max(p->CellSpanX, 0), StoredColCount() - 1);
+      const int bottom = std::min(r + std::max(p->CellSpanY, 0), RowCount() - 1);
+      ranges.push_back({c, r, right, bottom});
+    }
+  }
+  return ranges;
 }
 
 TGridRect CellStore::MergedRect(int col, int row) const {
@@ -535,16 +558,41 @@ void CellStore::ResumePaint() {
 void CellStore::Deliver() {
   const int structure = pendingStructure_;
   const bool cells = pendingCells_;
+  const bool sizes = pendingSizes_;
+  const bool merges = pendingMerges_;
   const TGridRect rect = pendingRect_;
   pendingStructure_ = kNone;
   pendingCells_ = false;
+  pendingSizes_ = false;
+  pendingMerges_ = false;
   if (!listener_) return;
+  // A reorder or a reset covers sizes, merges and a repaint of everything.
   if (structure == kReordered) {
-    listener_->RowsReordered();  // repaints everything as well
-  } else if (structure != kNone) {
+    listener_->RowsReordered();
+    return;
+  }
+  if (structure != kNone) {
     listener_->Reset();
-  } else if (cells) {
-    listener_->CellsChanged(rect);
+    return;
+  }
+  if (sizes) listener_->SizesChanged({0, 0, StoredColCount() - 1, RowCount() - 1});
+  if (merges) listener_->MergesChanged();
+  if (cells) listener_->CellsChanged(rect);
+}
+
+void CellStore::NotifySizes(const TGridRect& cells) {
+  if (updateCount_ > 0) {
+    pendingSizes_ = true;
+  } else if (listener_) {
+    listener_->SizesChanged(cells);
+  }
+}
+
+void CellStore::NotifyMerges() {
+  if (updateCount_ > 0) {
+    pendingMerges_ = true;
+  } else if (listener_) {
+    listener_->MergesChanged();
   }
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "grid/core/cell_properties.h"
+#include "grid/core/draw_types.h"
 #include "grid/core/grid_row.h"
 #include "grid/core/grid_settings.h"
 #include "grid/core/grid_types.h"
@@ -79,6 +80,11 @@ class TGridListener {
   virtual void ColumnsRemoved(int first, int count) = 0;
   virtual void RowsReordered() = 0;
   virtual void Reset() = 0;
+  // Heights of rows (Top .. Bottom) or widths of real columns (Left .. Right)
+  // changed; -1 for none. A structure change covers these.
+  virtual void SizesChanged(const TGridRect& /*cells*/) {}
+  // Merged ranges were made or split.
+  virtual void MergesChanged() {}
 };
 
 // Sizes only the painting layer knows.
@@ -167,6 +173,48 @@ class TGridCollator {
   virtual int Compare(std::string_view a, std::string_view b, bool ignoreCase) const = 0;
 };
 
+struct TGetCellColorArgs {
+  int ARow;
+  int ACol;
+  TGridDrawState AState;
+  TBrush& ABrush;
+  TFont& AFont;
+};
+struct TGetAlignmentArgs {
+  int ARow;
+  int ACol;
+  TAlignment HAlign;
+  TVAlignment VAlign;
+};
+struct TGetFloatFormatArgs {
+  int ACol;
+  int ARow;
+  bool IsFloat;
+  std::string FloatFormat;
+};
+struct TRowChangingArgs {
+  int OldRow;
+  int NewRow;
+  bool Allow;
+};
+struct TColChangingArgs {
+  int OldCol;
+  int NewCol;
+  bool Allow;
+};
+struct TCellChangingArgs {
+  int OldRow;
+  int OldCol;
+  int NewRow;
+  int NewCol;
+  bool Allow;
+};
+struct TSelectCellArgs {
+  int ACol;
+  int ARow;
+  bool CanSelect;
+};
+
 struct TCellImageSource {
   std::shared_ptr<void> Object;  // the bitmap or icon
   int Index = -1;                // the image-list index
@@ -216,6 +264,8 @@ class CellStore {
   // By displayed column.
   int ColWidths(int col) const;
   void SetColWidths(int col, int width);
+  // By real column; a hidden column keeps its width.
+  int RealColWidths(int col) const;
   int RowHeights(int row) const;
   void SetRowHeights(int row, int height);
   int Col = 1;  // current cell, displayed column
@@ -290,6 +340,8 @@ class CellStore {
   bool RowsShareMerge(int row1, int row2) const;
   // Width and height in pixels of the (merged) cell.
   TGridSize CellSize(int col, int row) const;
+  // Every merged range of the shown rows larger than one cell, from its base cell.
+  std::vector<TGridRect> MergedRanges() const;
   // Reports the (merged) cell as changed.
   void RepaintCell(int col, int row);
 
@@ -505,6 +557,79 @@ class CellStore {
   bool FilterRow(int row) const;
   void ApplyFilter();
 
+  // ---- What painting a cell decides. Columns: `col` of GetCellDrawColors and
+  // IsFixed is displayed, the others take real columns.
+  TColor Color = clWindow;
+  TColor FixedColor = clBtnFace;
+  TFont Font;
+  TFont FixedFont{"Tahoma", 8, clWindowText, fsBold};
+  bool ActiveCellShow = false;
+  TFont ActiveCellFont{"Tahoma", 8, clWindowText, fsBold};
+  TColor ActiveCellColor = clGray;
+  TColor SelectionColor = 15387318;
+  TColor SelectionTextColor = clBlack;
+  bool ShowSelection = true;
+  bool AutoNumAlign = false;
+  TBands Bands;
+  int FixedRightCols = 0;
+  TGridLook Look = glXP;
+  bool Flat = false;
+  TColor FixedGradientFrom = clWhite;
+  TColor FixedGradientTo = clBtnFace;
+  int GridLineWidth = 1;
+  TColor GridLineColor = clSilver;
+  bool WordWrap = true;
+  bool Multilinecells = false;
+  bool EnhTextSize = false;
+  bool HideFocusRect = false;
+  int FontZoom = 0;
+  // An edit of the current cell is in progress (its frame is painted).
+  bool CellEditing = false;
+  // IORange covers the fixed cells too.
+  bool IncludeFixedCells = true;
+  std::function<void(TGetCellColorArgs&)> OnGetCellColor;
+  std::function<void(TGetAlignmentArgs&)> OnGetAlignment;
+  std::function<void(TGetFloatFormatArgs&)> OnGetFloatFormat;
+  std::function<void(int ALeft, int ATop, int ARight, int ABottom)> OnSelectionChanged;
+  // Footer rows, right fixed columns, then IsFixedCell of the base cell.
+  bool IsFixed(int col, int row) const;
+  // The active-cell colours, the cell's own colours, then OnGetCellColor.
+  void GetCellColor(int col, int row, TGridDrawState state, TBrush& brush, TFont& font) const;
+  // Left (right for a number with AutoNumAlign), the cell's Alignment, then
+  // OnGetAlignment.
+  void GetCellAlignments(int col, int row, TAlignment& hAlign, TVAlignment& vAlign) const;
+  TCellDrawColors GetCellDrawColors(int col, int row, TGridDrawState state, bool applySelection) const;
+  bool CellInSelection(int col, int row) const;
+  // The text, or with OnGetFloatFormat a number written in its float format.
+  std::string GetFormattedCell(int col, int row) const;
+  std::string GetCellForDisplay(int col, int row) const;
+  // An empty plain check-box cell copies as its check text.
+  std::string GetCellForCopy(int col, int row) const;
+  void LoadCell(int col, int row, std::string_view value);
+  void SelectionChanged(int left, int top, int right, int bottom);
+  TCellGraphicLayout GetCellGraphicLayout(int col, int row) const;
+
+  // ---- Moving the current cell (displayed column)
+  std::function<void(TRowChangingArgs&)> OnRowChanging;
+  std::function<void(TColChangingArgs&)> OnColChanging;
+  // Reports real columns.
+  std::function<void(TCellChangingArgs&)> OnCellChanging;
+  std::function<void(TSelectCellArgs&)> OnSelectCell;
+  bool EditActive = false;
+  std::string EditOrigText;
+  std::string EditStartText;
+  // Whether the current cell may move to (col, row): the changing events, the
+  // editing switch for the target, fixed cells refused, OnSelectCell. A refusal
+  // changes nothing.
+  bool ApproveCellSelection(int col, int row);
+  // Enter navigation moves the cell itself and fires OnCellChanging on its own.
+  bool InNavigation = false;
+  void BeginCellEdit(int col, int row);
+  // Answers, once, whether the last selection check asked to skip a repaint.
+  bool TakeSkipRepaint();
+  int FirstNavColumn() const;
+  TGridRect IORange() const;
+
   // ---- Update locking
   // Counted always, also while hidden; the last EndUpdate delivers the gathered
   // changes, or a repaint of everything, in one notification.
@@ -594,6 +719,8 @@ class CellStore {
   // Change notification, gathered while updates are open.
   void NotifyCells(const TGridRect& cells);
   void NotifyStructure(int kind, int first, int count);
+  void NotifySizes(const TGridRect& cells);
+  void NotifyMerges();
   void Deliver();
 
   std::vector<GridRow> rows_;
@@ -612,6 +739,8 @@ class CellStore {
   std::vector<int> sortedIndex_;  // its inverse
   const TGridCollator* collator_ = nullptr;
   bool filterActive_ = false;
+  bool forcedEdit_ = false;
+  bool skipRepaint_ = false;
   int filterFixedRows_ = 0;
   int defaultRowHeight_ = 21;
   int nodeCount_ = 0;
@@ -625,6 +754,8 @@ class CellStore {
   bool redrawEnabled_ = true;
   int pendingStructure_ = kNone;
   bool pendingCells_ = false;
+  bool pendingSizes_ = false;
+  bool pendingMerges_ = false;
   TGridRect pendingRect_;
 };
 
