@@ -84,8 +84,6 @@ TExtStringGrid::TExtStringGrid(QWidget* parent) : QTableView(parent) {
   setShowGrid(false);
   setWordWrap(false);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setSelectionMode(QAbstractItemView::ContiguousSelection);
-  setSelectionBehavior(QAbstractItemView::SelectItems);
   // The corner stays enabled so that its presses report cell (0, 0); the filter
   // keeps them from selecting everything.
   setCornerButtonEnabled(true);
@@ -152,6 +150,10 @@ void TExtStringGrid::SyncView() {
   columnHeader_->setVisible(fixedRow);
   rowHeader_->setVisible(fixedCol);
   rowHeader_->setDefaultSectionSize(DefaultRowHeight());
+  setSelectionBehavior((Options & goRowSelect) != 0 ? QAbstractItemView::SelectRows
+                                                     : QAbstractItemView::SelectItems);
+  setSelectionMode((Options & goRangeSelect) != 0 ? QAbstractItemView::ContiguousSelection
+                                                  : QAbstractItemView::SingleSelection);
   SyncSizes({0, 0, StoredColCount() - 1, RowCount() - 1});
   if (RowCount() > 0) setRowHidden(0, fixedRow);
   SyncSpans();
