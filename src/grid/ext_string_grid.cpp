@@ -268,6 +268,10 @@ void TExtStringGrid::SetGridCurrentRow(int row) { MoveCurrentCell(Col, row); }
 
 // ---- Geometry
 
+QPoint TExtStringGrid::ViewportToClient(const QPoint& p) const {
+  return p + viewport()->geometry().topLeft() - ClientOrigin();
+}
+
 QPoint TExtStringGrid::ClientOrigin() const {
   const QPoint view = viewport()->geometry().topLeft();
   const int left = rowHeader_->isVisible() ? rowHeader_->width() : 0;
@@ -487,25 +491,25 @@ void TExtStringGrid::FireMouse(QMouseEvent* event, bool down, const QPoint& clie
 
 void TExtStringGrid::mousePressEvent(QMouseEvent* event) {
   QTableView::mousePressEvent(event);
-  const QPoint client = event->position().toPoint() + viewport()->geometry().topLeft() - ClientOrigin();
+  const QPoint client = ViewportToClient(event->position().toPoint());
   FireMouse(event, true, client);
 }
 
 void TExtStringGrid::mouseReleaseEvent(QMouseEvent* event) {
   QTableView::mouseReleaseEvent(event);
-  const QPoint client = event->position().toPoint() + viewport()->geometry().topLeft() - ClientOrigin();
+  const QPoint client = ViewportToClient(event->position().toPoint());
   FireMouse(event, false, client);
 }
 
 void TExtStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   QTableView::mouseDoubleClickEvent(event);
-  const QPoint client = event->position().toPoint() + viewport()->geometry().topLeft() - ClientOrigin();
+  const QPoint client = ViewportToClient(event->position().toPoint());
   FireMouse(event, true, client);
 }
 
 void TExtStringGrid::mouseMoveEvent(QMouseEvent* event) {
   QTableView::mouseMoveEvent(event);
-  const QPoint client = event->position().toPoint() + viewport()->geometry().topLeft() - ClientOrigin();
+  const QPoint client = ViewportToClient(event->position().toPoint());
   try {
     if (OnMouseMove) OnMouseMove(ShiftOf(event), client.x(), client.y());
   } catch (const std::exception&) {

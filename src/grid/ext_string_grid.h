@@ -273,7 +273,9 @@ class TExtStringGrid : public QTableView, public CellStore {
   void SyncSelectionFromView();
   void RepaintFixedCells(const TGridRect& cells);
   bool Syncing() const { return syncing_; }
+  // Where client (0, 0) lies on the widget; a viewport point in client terms.
   QPoint ClientOrigin() const;
+  QPoint ViewportToClient(const QPoint& p) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

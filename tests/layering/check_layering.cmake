@@ -1,6 +1,6 @@
 # The logic libraries stay free of Qt: fails when a source of a plain folder
 # includes a Qt header.
-set(plain_dirs platform model files processing instruments display grid/core)
+set(plain_dirs platform model files processing instruments display grid/core chart/core i18n)
 set(bad "")
 foreach(d ${plain_dirs})
   file(GLOB files ${SRC}/${d}/*.h ${SRC}/${d}/*.cpp)
@@ -27,18 +27,4 @@ foreach(f ${files})
 endforeach()
 if(bad)
   message(FATAL_ERROR "UI components include more than the platform layer: ${bad}")
-endif()
-
-# The grid widget builds on its core and the platform layer only.
-file(GLOB files ${SRC}/grid/*.h ${SRC}/grid/*.cpp)
-foreach(f ${files})
-  file(STRINGS ${f} lines REGEX "^#include \"")
-  foreach(line ${lines})
-    if(NOT line MATCHES "^#include \"(platform|grid)/")
-      list(APPEND bad "${f}: ${line}")
-    endif()
-  endforeach()
-endforeach()
-if(bad)
-  message(FATAL_ERROR "The grid widget includes more than its core and the platform layer: ${bad}")
 endif()

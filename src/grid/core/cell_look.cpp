@@ -165,20 +165,11 @@ TCellGraphicLayout CellStore::GetCellGraphicLayout(int col, int row) const {
     case ctRotated:
     case ctRadio:
     case ctProgress: l.DrawText = false; break;
-    case ctImages: {
-      const int n = g->ImageIndices ? g->ImageIndices->Count() : 0;
-      size = g->CellBoolean ? TGridSize{n * images.Width, images.Height}
-                            : TGridSize{images.Width, n * images.Height};
-      break;
-    }
+    case ctImages: size = g->ImagesSize(images); break;
     case ctPicture:
     case ctFilePicture: g->PictureSize(picture(g->CellBitmap), CellSize(col, row), size); break;
     case ctButton:
-    case ctBitButton: {
-      const auto packed = static_cast<std::uint32_t>(g->CellIndex);
-      size = {static_cast<int>(packed & 0xFFFF), static_cast<int>(packed >> 16)};
-      break;
-    }
+    case ctBitButton: size = g->ButtonSize(); break;
     case ctProgressPie: size = {20, 20}; break;
     default: break;
   }

@@ -14,11 +14,7 @@ using fixtures::Name;
 using fixtures::RecordingListener;
 using Texts = std::vector<std::string>;
 
-Texts Column(const CellStore& s, int col) {
-  Texts out;
-  for (int r = 0; r < s.RowCount(); ++r) out.push_back(s.GetCell(col, r));
-  return out;
-}
+using fixtures::ColumnTexts;
 
 TFilterData Item(int column, std::string condition, TFilterOperation op = foNONE) {
   TFilterData d;
@@ -99,7 +95,7 @@ TEST(RowFilter, SwitchingHidesAndShowsRowsInPlace) {
   s.SetListener(&l);
   s.SetFilterActive(true);
   EXPECT_TRUE(s.FilterActive());
-  EXPECT_EQ(Column(s, 0), (Texts{Name(0, 0), Name(0, 2), Name(0, 5), Name(0, 6)}));
+  EXPECT_EQ(ColumnTexts(s, 0), (Texts{Name(0, 0), Name(0, 2), Name(0, 5), Name(0, 6)}));
   EXPECT_EQ(progress, (std::vector<int>{14, 29, 43, 57, 71, 86, 100, 100}));
   EXPECT_EQ(l.log, Texts{"reset"});  // once
   s.SetFilterActive(false);
@@ -154,9 +150,9 @@ TEST(RowFilter, WhenEveryRowFailsOnePlaceholderRowStays) {
   f.FixedFooters = 1;
   f.Filter.Items = {Item(0, "nothing")};
   f.SetFilterActive(true);
-  EXPECT_EQ(Column(f, 0), (Texts{Name(0, 0), "", Name(0, 4)}));
+  EXPECT_EQ(ColumnTexts(f, 0), (Texts{Name(0, 0), "", Name(0, 4)}));
   f.SetFilterActive(false);
-  EXPECT_EQ(Column(f, 0), (Texts{Name(0, 0), Name(0, 1), Name(0, 2), Name(0, 3), Name(0, 4)}));
+  EXPECT_EQ(ColumnTexts(f, 0), (Texts{Name(0, 0), Name(0, 1), Name(0, 2), Name(0, 3), Name(0, 4)}));
 }
 
 TEST(RowFilter, WritingTheSameValueOnlyRecalculatesTheFooter) {

@@ -13,12 +13,8 @@ using fixtures::Fill;
 using fixtures::Name;
 using fixtures::RecordingListener;
 
-// The column-0 texts of every shown row, and of every row once all are shown.
-std::vector<std::string> Column0(const CellStore& s) {
-  std::vector<std::string> out;
-  for (int r = 0; r < s.RowCount(); ++r) out.push_back(s.GetCell(0, r));
-  return out;
-}
+// The column-0 texts of every shown row.
+std::vector<std::string> Column0(const CellStore& s) { return fixtures::ColumnTexts(s, 0); }
 
 TEST(InsertRows, NewRowsAreBareAndTheOldOnesMoveWithEverything) {
   CellStore s;

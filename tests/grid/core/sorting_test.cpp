@@ -26,11 +26,8 @@ void FillColumn(CellStore& s, int col, const Texts& texts, int cols = 3) {
   for (std::size_t i = 0; i < texts.size(); ++i) s.SetCell(col, static_cast<int>(i) + 1, texts[i]);
 }
 
-Texts ColumnTexts(const CellStore& s, int col, int first = 1) {
-  Texts out;
-  for (int r = first; r < s.RowCount(); ++r) out.push_back(s.GetCell(col, r));
-  return out;
-}
+// The column below the header.
+Texts ColumnTexts(const CellStore& s, int col, int first = 1) { return fixtures::ColumnTexts(s, col, first); }
 
 void Sort(CellStore& s, int col, TSortDirection direction = sdAscending) {
   s.SortSettings.Column = col;
