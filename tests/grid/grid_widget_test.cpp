@@ -499,6 +499,16 @@ TEST_F(Grid, CheckBoxLooksByStyle) {
   }
 }
 
+TEST_F(Grid, SelectionFollowsRowAndRangeOptions) {
+  Fill(5);
+  EXPECT_EQ(g.selectionMode(), QAbstractItemView::ContiguousSelection);
+  EXPECT_EQ(g.selectionBehavior(), QAbstractItemView::SelectItems);
+  g.Options = (g.Options & ~goRangeSelect) | goRowSelect;
+  g.Loaded();
+  EXPECT_EQ(g.selectionMode(), QAbstractItemView::SingleSelection);
+  EXPECT_EQ(g.selectionBehavior(), QAbstractItemView::SelectRows);
+}
+
 TEST(GridDrawing, GradientBandsAndHalvedColours) {
   QImage img = testing::Canvas(10, 20);
   QPainter p(&img);
