@@ -6,6 +6,7 @@
 #include "model/geometry.h"
 #include "model/messages.h"
 #include "model/undo_history.h"
+#include "support/language_guard.h"
 
 namespace tarv {
 namespace {
@@ -57,7 +58,7 @@ TEST(AddProfile, AllElectrodesOfAFreshSurfaceCable) {
 }
 
 TEST(AddProfile, RefusalsLeaveTheProfilesAlone) {
-  SetMessageLanguage(kLanguageRussian);
+  const testing::MessageLanguageScope russian(kLanguageRussian);
   SurveyModel empty;
   ScriptedPrompt p;
   EXPECT_FALSE(AddProfile(empty, p).done);

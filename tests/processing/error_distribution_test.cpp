@@ -40,7 +40,7 @@ TEST(ShowMeanErrors, ReciprocalPairByMeasurement) {
   const auto d = ShowMeanErrors(m, ErrorGrouping::Measurement, prompt);
   ASSERT_TRUE(d);
   EXPECT_TRUE(prompt.asked().empty());
-  EXPECT_NEAR(kE, 0.00908, 1e-5);
+  EXPECT_NEAR(d->bars[0].height, 0.00908, 1e-5) << "the error of U/I 10 against 11";
   EXPECT_EQ(d->pairCount, 1);
   EXPECT_EQ(Heights(*d), (std::vector<double>{kE, kE, 0}));
   EXPECT_EQ(Positions(*d), (std::vector<double>{1, 2, 3}));
