@@ -40,8 +40,8 @@ enum Shape {
   kOneSource = 1,  // every row of one pole source, reversed (worst case for the passes)
   kMixedSides = 2, // equal receiver centres on both sides of B: classes simulated on their own
   kPoleMix = 3,    // as 2 with a pole receiver every 1001 rows, centred below the classes
-  kPoleAmong = 4,  // as 3 with the pole centred among the classes: the rows from the lowest
-                   // class below it up are simulated pass by pass (quadratic in the run)
+  kPoleAmong = 4,  // as 3 with the pole centred among the classes (quadratic for the
+                   // literal passes, where the pole holds back the smaller centres)
 };
 
 MeasurementTable Table(int rows, int shape) {
