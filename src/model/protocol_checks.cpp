@@ -12,6 +12,7 @@
 
 #include "model/classify.h"
 #include "model/geometry.h"
+#include "model/key_groups.h"
 #include "model/protocol_sort.h"
 
 namespace tarv {
@@ -190,52 +191,20 @@ MeasurementTable RemoveErrorRows(MeasurementTable& rows, const ProtocolChecks& c
   return kept;
 }
 
-namespace {
-
-// Keys in one open-addressed table: no allocation per key, which at 100,000 rows is
-// most of the cost of a node-based set.
-class QuadKeySet {
- public:
-  explicit QuadKeySet(std::size_t count) {
-    std::size_t cap = 16;
-    while (cap < 2 * count) cap <<= 1;
-    mask_ = cap - 1;
-    keys_.resize(cap);
-    used_.assign(cap, 0);
-  }
-  void Insert(const QuadKey& k) {
-    std::size_t h = QuadKeyHash{}(k) & mask_;
-    while (used_[h] && !(keys_[h] == k)) h = (h + 1) & mask_;
-    keys_[h] = k;
-    used_[h] = 1;
-  }
-  bool Contains(const QuadKey& k) const {
-    for (std::size_t h = QuadKeyHash{}(k) & mask_; used_[h]; h = (h + 1) & mask_) {
-      if (keys_[h] == k) return true;
-    }
-    return false;
-  }
-
- private:
-  std::size_t mask_ = 0;
-  std::vector<QuadKey> keys_;
-  std::vector<std::uint8_t> used_;
-};
-
-}  // namespace
-
 std::vector<std::size_t> RowsWithoutReciprocal(const MeasurementTable& rows) {
-  QuadKeySet keys(rows.size());
-  for (const auto& row : rows) {
-    const QuadKey key = KeyOf(row);
-    if (key.Comparable()) keys.Insert(key);
+  std::vector<QuadKey> keys(rows.size());
+  std::vector<std::uint8_t> use(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    keys[i] = KeyOf(rows[i]);
+    use[i] = keys[i].Comparable();
   }
+  const KeyGroups<QuadKey, QuadKeyHash> groups(keys, use);
   std::vector<std::size_t> result;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const MeasurementRow& row = rows[i];
     if (row[col::A] == -1.0 || row[col::B] == -1.0) continue;
-    const QuadKey key = KeyOf(row);
-    if (!key.Comparable() || !keys.Contains(Reversed(key))) result.push_back(i);
+    if (!use[i] || groups.Find(Reversed(keys[i])) == KeyGroups<QuadKey, QuadKeyHash>::kNone)
+      result.push_back(i);
   }
   return result;
 }

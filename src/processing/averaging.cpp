@@ -61,7 +61,7 @@ Plan PlanPairs(const MeasurementTable& rows, const SurveyModel& model, bool repe
     ui[i] = rows[i][col::UI];
     keys[i] = QuadOf(rows[i]);
     // A row without U/I never gains one while averaging runs.
-    use[i] = ui[i] != MissingValue;
+    use[i] = ui[i] != MissingValue && keys[i].comparable();
     if (use[i]) plan.geometryFails[i] = RowGeometryFails(rows[i], model.Electrodes, model.Profiles);
   }
   QuadGroups groups(keys, use);

@@ -94,7 +94,7 @@ std::vector<std::pair<std::int32_t, std::int32_t>> DerivedPairs(std::span<const 
   for (std::size_t i = 0; i < count; ++i) {
     const Entry& r = rows[i];
     receivers[i] = Dipole::Of(r.m, r.n);
-    withUI[i] = r.x != MissingValue;
+    withUI[i] = r.x != MissingValue && receivers[i].comparable();
     pole[i] = withUI[i] && std::min(r.a, r.b) == -1;
   }
   const DipoleGroups byReceiver(receivers, withUI);
@@ -217,7 +217,7 @@ std::optional<ErrorDistribution> ShowMeanErrors(SurveyModel& model, ErrorGroupin
   std::vector<std::uint8_t> use(entries.size());
   for (std::size_t k = 0; k < entries.size(); ++k) {
     keys[k] = entries[k].key();
-    use[k] = TakesPart(entries[k].x);
+    use[k] = TakesPart(entries[k].x) && keys[k].comparable();
   }
   QuadGroups index(keys, use);
 

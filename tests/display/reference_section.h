@@ -12,6 +12,7 @@
 
 #include "display/node_merge.h"
 #include "display/section.h"
+#include "display/triangulation.h"
 
 namespace tarv::reference {
 
@@ -57,32 +58,13 @@ inline bool InCircle(double xp, double yp, double x1, double y1, double x2, doub
 
 using Tri = std::array<std::int32_t, 3>;
 
-// The lattice of the exact tests: the largest power-of-two scale that keeps both
-// extents below 2^29 steps.
-struct LatticeNode {
-  std::int64_t x, y;
-};
+// The nodes on the lattice of the exact tests, as the construction places them.
+using LatticeNode = LatticePoint;
 
 inline std::vector<LatticeNode> Lattice(std::int32_t n, const std::vector<double>& x,
                                         const std::vector<double>& y) {
-  double x0 = x[1], x1 = x[1], y0 = y[1], y1 = y[1];
-  for (std::int32_t i = 2; i <= n; ++i) {
-    x0 = std::min(x0, x[i]);
-    x1 = std::max(x1, x[i]);
-    y0 = std::min(y0, y[i]);
-    y1 = std::max(y1, y[i]);
-  }
-  const double range = std::max(x1 - x0, y1 - y0);
-  int k = 0;
-  if (range > 0) {
-    int e = 0;
-    std::frexp(range, &e);
-    k = 29 - e;
-  }
-  std::vector<LatticeNode> p(n + 1, LatticeNode{0, 0});
-  for (std::int32_t i = 1; i <= n; ++i) {
-    p[i] = {std::llround(std::ldexp(x[i] - x0, k)), std::llround(std::ldexp(y[i] - y0, k))};
-  }
+  std::vector<LatticeNode> p;
+  PlaceOnLattice(n, x, y, p);
   return p;
 }
 

@@ -392,6 +392,48 @@ TEST(Triangulate, ALaterNodeAtThePlaceOfAnEarlierOneTakesItsPlace) {
   EXPECT_EQ(s->FTriangleCount, 2);
 }
 
+TEST(PlaceOnLattice, BelowTwoToThe30AndExactForNodesOnAGrid) {
+  struct Case {
+    const char* what;
+    std::vector<double> x, y;  // slot 0 unused
+    bool dyadic;               // every coordinate a whole multiple of a power of two
+  } cases[] = {
+      {"metres", {0, 2.5, 7.5, 12.5, 5}, {0, 1.25, 1.25, 3.75, 0}, true},
+      {"a kilometre", {0, -500, 500, 0, 250}, {0, 0, 0, 40, 20}, true},
+      {"millimetres", {0, 1e-3, 2e-3, 3e-3, 1.5e-3}, {0, 0, 5e-4, 0, 1e-3}, false},
+      {"far from zero", {0, 1e6, 1e6 + 10, 1e6 + 5, 1e6 + 2.5}, {0, 3, 3, 8, 5.5}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto n = static_cast<std::int32_t>(c.x.size()) - 1;
+    std::vector<LatticePoint> p;
+    PlaceOnLattice(n, c.x, c.y, p);
+    ASSERT_EQ(p.size(), c.x.size());
+    std::int64_t largest = 0;
+    for (std::int32_t i = 1; i <= n; ++i) {
+      EXPECT_GE(p[i].x, 0);
+      EXPECT_GE(p[i].y, 0);
+      EXPECT_LT(p[i].x, std::int64_t{1} << 30);
+      EXPECT_LT(p[i].y, std::int64_t{1} << 30);
+      largest = std::max({largest, p[i].x, p[i].y});
+    }
+    EXPECT_GE(largest, std::int64_t{1} << 28) << "the lattice is used, not a corner of it";
+    // The scale is a power of two: nodes at whole multiples of a step stay exactly so,
+    // and equal distances stay equal.
+    if (!c.dyadic) continue;
+    const double sx = static_cast<double>(p[2].x - p[1].x) / (c.x[2] - c.x[1]);
+    EXPECT_EQ(sx, std::exp2(std::round(std::log2(sx))));
+    for (std::int32_t i = 1; i <= n; ++i) {
+      EXPECT_EQ(static_cast<double>(p[i].x - p[1].x), (c.x[i] - c.x[1]) * sx) << i;
+    }
+  }
+  // Nodes placed symmetrically stay exactly symmetric: their circles stay circles.
+  std::vector<LatticePoint> p;
+  PlaceOnLattice(4, cases[0].x, cases[0].y, p);
+  EXPECT_EQ(p[1].x + p[3].x, 2 * p[2].x);
+  EXPECT_EQ(p[1].y, p[2].y);
+}
+
 // --- Edge cases of the build ----------------------------------------------------
 
 TEST(Rebuild, ThreeNodesGiveOneBorderTriangle) {
