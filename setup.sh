@@ -2,8 +2,9 @@
 # Set-up, build, run and test TarvProtocol on Debian 12.
 #   ./setup.sh run    install what is missing, build, start the program
 #   ./setup.sh test   install what is missing, build, run every test (also under
-#                     AddressSanitizer + UndefinedBehaviorSanitizer), then run every
-#                     fuzz target briefly on its seed corpus
+#                     AddressSanitizer + UndefinedBehaviorSanitizer, and the
+#                     instrument tests, the only threaded code, under ThreadSanitizer),
+#                     then run every fuzz target briefly on its seed corpus
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -93,6 +94,10 @@ case "${1:-}" in
     build build-asan -DTARV_SANITIZE=ON -DTARV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
     (cd build-asan && QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --output-on-failure -j "$JOBS")
+    cmake -S . -B build-tsan -G Ninja -DTARV_SANITIZE_THREAD=ON -DTARV_BUILD_GUI=OFF \
+      -DTARV_BUILD_BENCH=OFF >/dev/null
+    cmake --build build-tsan -j "$JOBS" --target instruments_test
+    TSAN_OPTIONS=halt_on_error=1 ./build-tsan/tests/instruments/instruments_test --gtest_brief=1
     fuzz
     ;;
   *)
