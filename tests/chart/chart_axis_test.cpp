@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+#include "chart/qpainter_canvas.h"
 #include "support/axis_fakes.h"
 
 namespace tarv::chart {
@@ -50,6 +51,48 @@ TEST(StandardAxes, WatchersSeeAnAxisGo) {
   axis.reset();
   EXPECT_TRUE(watcher.isNull());
   EXPECT_EQ(chart.AxisCount(), 0);  // it left the chart's list
+}
+
+// An axis measuring its labels with the fonts of the painting canvas.
+struct PaintedChart : FakeAxisChart {
+  QPainterCanvas painter;
+  CanvasTextMetrics painted{painter};
+  AxisTextMetrics& TextMetrics() override { return painted; }
+};
+
+TEST(StandardAxes, LabelRoomMeasuredInTheCanvasFonts) {
+  PaintedChart chart;
+  chart.rect = {0, 0, 400, 300};
+  TChartAxis left(&chart);
+  left.SetLabelStyle(talValue);  // no series to choose it from
+  left.SetMinMax(0, 1000);
+  left.ComputeLimits();
+  left.PlaceOnChart();
+  TVuzFont& font = left.LabelsFont();
+  font.SetName("DejaVu Sans");
+  // The band of a vertical axis is its widest value label ("1,000") and a blank.
+  for (int size : {8, 16}) {
+    font.SetSize(size);
+    chart.painter.UseFont(font);
+    const int want = chart.painter.TextWidth("1,000") + chart.painter.TextWidth(" ");
+    EXPECT_EQ(left.LabelsBandSize(), want) << size;
+  }
+  const int big = left.LabelsBandSize();
+  font.SetSize(8);
+  EXPECT_LT(left.LabelsBandSize(), big);
+  // Measuring outside a drawing pass gives what the pass itself measures.
+  chart.painter.PrepareFrame(nullptr, nullptr, false, {0, 0, 40, 30});
+  EXPECT_EQ(left.LabelsBandSize(), chart.painter.TextWidth("1,000") + chart.painter.TextWidth(" "));
+  const int inPass = left.LabelsBandSize();
+  chart.painter.FlushBuffer(nullptr);
+  EXPECT_EQ(left.LabelsBandSize(), inPass);
+  // Across a horizontal axis: the font height, and more lines of a label take more room.
+  TChartAxis bottom(&chart);
+  bottom.SetHorizontal(true);
+  bottom.LabelsFont().Assign(font);
+  chart.painter.UseFont(font);
+  EXPECT_EQ(bottom.LabelsBandSize(), chart.painter.FontHeight());
+  EXPECT_GT(chart.painter.FontHeight(), 0);
 }
 
 }  // namespace

@@ -710,6 +710,40 @@ TEST(AxisItems, CopyKeepsValuesAndTextsAndChecksIndices) {
   EXPECT_EQ(changes, 1);
 }
 
+TEST(AxisParts, LinePenAndTitleNotifyAndCopyTheirOwnFields) {
+  int changes = 0;
+  auto count = [&](TPersistent&) { ++changes; };
+  TChartAxisPen pen(count), penCopy(count);
+  EXPECT_EQ(pen.Width(), 2);
+  EXPECT_EQ(pen.LineMode(), lmLine);
+  EXPECT_EQ(changes, 0);  // the default width is no change
+  pen.SetLineMode(lmCylinder);
+  pen.SetLineMode(lmCylinder);
+  EXPECT_EQ(changes, 1);
+  pen.SetColor(clRed);
+  penCopy.AssignAxisPen(pen);
+  EXPECT_EQ(penCopy.LineMode(), lmCylinder);
+  EXPECT_EQ(penCopy.Color(), clRed);
+
+  TChartAxisTitle title(count), right(count);
+  right.InitAngle(270);
+  EXPECT_FALSE(right.IsAngleStored());
+  title.SetCaption("Rho");
+  title.SetAngle(45);
+  title.SetTransparent(true);
+  title.Font().SetSize(14);
+  changes = 0;
+  right.Assign(title);
+  EXPECT_GT(changes, 0);
+  EXPECT_EQ(right.Caption(), "Rho");
+  EXPECT_EQ(right.Angle(), 45);
+  EXPECT_TRUE(right.IsAngleStored());  // against its own default, 270
+  EXPECT_TRUE(right.Transparent());
+  EXPECT_EQ(right.Font().Size(), 14);
+  right.SetAngle(270 + 360);
+  EXPECT_FALSE(right.IsAngleStored());
+}
+
 TEST(AxisFactory, StandardAxesKnowTheirPlaces) {
   FakeAxisChart chart;
   TChartAxisCore bottom(&chart), top(&chart), left(&chart), right(&chart);
