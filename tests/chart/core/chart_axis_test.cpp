@@ -191,6 +191,23 @@ TEST(AxisLimits, SavedScalesOfAZoomAreTakenAsTheyAre) {
   EXPECT_EQ(t.axis.ScaleMaximum(), 7);
 }
 
+TEST(AxisLimits, RescaleRecomputesReselectsAndAlwaysNotifies) {
+  AxisOnChart t;
+  int fired = 0;
+  t.axis.OnScaleChange = [&](TChartAxisCore&) { ++fired; };
+  t.Data(0, 10);
+  t.axis.RescaleAndNotify();
+  EXPECT_EQ(t.axis.ScaleMaximum(), 10);
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(t.axis.ValueToPixel(1e12), -AxisPixelLimit());  // clamped
+  // The chart switched to fast calculation: the next rescale picks the unclamped routine.
+  t.chart.fast = true;
+  t.axis.RescaleAndNotify();
+  EXPECT_EQ(fired, 2);  // fired even though the limits stayed
+  EXPECT_FALSE(t.axis.LimitsChanged());
+  EXPECT_EQ(t.axis.ValueToPixel(1e12), INT_MIN);
+}
+
 // ---- Writers.
 
 TEST(AxisSetters, LogarithmicOnALinLogAxisRestylesTheLabels) {
