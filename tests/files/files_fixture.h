@@ -19,7 +19,7 @@
 namespace tarv::testing {
 
 class FilesTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     std::string templ = (std::filesystem::temp_directory_path() / "tarv-files-XXXXXX").string();
     ASSERT_NE(::mkdtemp(templ.data()), nullptr);
