@@ -18,7 +18,6 @@
 #include "model/relief.h"
 #include "model/value_lists.h"
 #include "platform/cp1251.h"
-#include "platform/file_io.h"
 #include "platform/text_lines.h"
 #include "processing/remeasure.h"
 
@@ -491,10 +490,7 @@ ReadResult LoadColumnTextBytes(ReaderCall& call, std::string_view bytes,
 ReadResult LoadColumnText(ReaderCall& call, const std::filesystem::path& file,
                           const ColumnTextOptions& options) {
   std::string bytes;
-  if (Status s = ReadWholeFile(file, bytes); !s) {
-    return ReadResult::Failed(FileTextFor(FileText::CannotRead) + file.filename().string() + ": " +
-                              s.message());
-  }
+  if (Status s = ReadInputFile(file, bytes); !s) return ReadResult::Failed(s.message());
   return LoadColumnTextBytes(call, bytes, file, options);
 }
 

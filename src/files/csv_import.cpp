@@ -9,7 +9,6 @@
 #include "files/file_texts.h"
 #include "model/number_text.h"
 #include "platform/cp1251.h"
-#include "platform/file_io.h"
 #include "platform/long_real.h"
 #include "platform/rounding.h"
 #include "platform/text_lines.h"
@@ -115,10 +114,7 @@ std::optional<std::string> ConvertCsvToColumnText(std::string_view bytes) {
 
 ReadResult ImportCsv(ReaderCall& call) {
   std::string bytes;
-  if (Status s = ReadWholeFile(call.file, bytes); !s) {
-    return ReadResult::Failed(FileTextFor(FileText::CannotRead) + call.file.filename().string() +
-                              ": " + s.message());
-  }
+  if (Status s = ReadInputFile(call.file, bytes); !s) return ReadResult::Failed(s.message());
   const std::optional<std::string> text = ConvertCsvToColumnText(bytes);
   if (!text) {
     return ReadResult::Failed(

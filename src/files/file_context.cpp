@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "files/file_texts.h"
 #include "platform/file_io.h"
 
 namespace tarv {
@@ -62,6 +63,15 @@ void ApplySwitchModeInDraft(SurveyDraft& draft, int mode, bool vivIroVariant) {
   draft.controls.frequencyIndex = setup.tables.DefaultFrequencyIndex;
   if (setup.resetRemoteElectrodeCount) draft.controls.remotePairs = 0;
   draft.switchModeSetup = std::move(setup);
+}
+
+Status ReadInputFile(const std::filesystem::path& file, std::string& bytes) {
+  Status s = ReadWholeFile(file, bytes);
+  if (!s) {
+    return Status::Error(FileTextFor(FileText::CannotRead) + file.filename().string() + ": " +
+                         s.message());
+  }
+  return s;
 }
 
 Status WriteWorkFile(const FileSettings& settings, std::string_view name, std::string_view bytes,

@@ -109,6 +109,9 @@ struct FileCommandResult {
   bool activeHasRows = false;   // false: ComboBox8 is coloured blue
 };
 
+// Reads a whole input file; the error names the file for the user.
+Status ReadInputFile(const std::filesystem::path& file, std::string& bytes);
+
 // Writes `bytes` as `name` in the work folder (created when missing), replacing an
 // earlier file of that name; `path` receives the file's path.
 Status WriteWorkFile(const FileSettings& settings, std::string_view name, std::string_view bytes,

@@ -201,15 +201,6 @@ class ProjectParser {
   std::vector<std::string_view> words_;
 };
 
-Status ReadBytes(const std::filesystem::path& file, std::string& bytes) {
-  Status s = ReadWholeFile(file, bytes);
-  if (!s) {
-    return Status::Error(FileTextFor(FileText::CannotRead) + file.filename().string() + ": " +
-                         s.message());
-  }
-  return s;
-}
-
 std::string SurveyProblem(const std::filesystem::path& file, const std::exception& e) {
   return FileProblem(FileText::CannotRead, file, 0, FileText::BadSurvey, e.what());
 }
@@ -232,6 +223,13 @@ struct PairKeyHash {
     return h;
   }
 };
+
+FileCommandResult Failure(std::string text, Prompt& prompt) {
+  FileCommandResult result;
+  result.message = std::move(text);
+  prompt.Message(result.message);
+  return result;
+}
 
 PairKey MakePairKey(double xa, double xb, double xm, double xn) {
   return {Key(std::min(xa, xb)), Key(std::max(xa, xb)), Key(std::min(xm, xn)),
@@ -333,7 +331,7 @@ FileCommandResult SaveProject(const std::filesystem::path& file, const SurveyMod
 
 ReadResult LoadProject(ReaderCall& call) {
   std::string bytes;
-  if (Status s = ReadBytes(call.file, bytes); !s) return ReadResult::Failed(s.message());
+  if (Status s = ReadInputFile(call.file, bytes); !s) return ReadResult::Failed(s.message());
   return LoadProjectText(call, bytes);
 }
 
@@ -403,14 +401,15 @@ ReadResult LoadProjectText(ReaderCall& call, std::string_view bytes) {
 
 FileCommandResult LoadSecondSet(const std::filesystem::path& file, SurveyModel& model,
                                 Prompt& prompt) {
-  FileCommandResult result;
-  auto fail = [&](std::string text) {
-    result.message = std::move(text);
-    prompt.Message(result.message);
-    return result;
-  };
   std::string bytes;
-  if (Status s = ReadBytes(file, bytes); !s) return fail(s.message());
+  if (Status s = ReadInputFile(file, bytes); !s) return Failure(s.message(), prompt);
+  return LoadSecondSetText(bytes, file, model, prompt);
+}
+
+FileCommandResult LoadSecondSetText(std::string_view bytes, const std::filesystem::path& file,
+                                    SurveyModel& model, Prompt& prompt) {
+  FileCommandResult result;
+  auto fail = [&](std::string text) { return Failure(std::move(text), prompt); };
   ProjectFileData data;
   if (Status s = ParseProjectFile(bytes, ProjectPart::SecondSet, file, data); !s) {
     return fail(s.message());
@@ -469,22 +468,53 @@ FileCommandResult LoadSecondSet(const std::filesystem::path& file, SurveyModel& 
   return result;
 }
 
+namespace {
+
+// The shift of "add to project"; empty when cancelled, or refused with a message.
+std::optional<double> AskShift(Prompt& prompt, FileCommandResult& result) {
+  const std::optional<std::string> answer = prompt.InputText(Message(kMessageShift), "", "0");
+  if (!answer) return std::nullopt;
+  const double shift = StrToFloatChecked(*answer);
+  if (shift == MissingValue || !std::isfinite(shift)) {
+    result = Failure(FileTextFor(FileText::BadShift), prompt);
+    return std::nullopt;
+  }
+  return shift;
+}
+
+FileCommandResult MergeProject(std::string_view bytes, const std::filesystem::path& file,
+                               double shift, SurveyModel& model, FileControls& controls,
+                               Prompt& prompt, const FileSettings& settings);
+
+}  // namespace
+
 FileCommandResult AddProjectFile(const std::filesystem::path& file, SurveyModel& model,
                                  FileControls& controls, Prompt& prompt,
                                  const FileSettings& settings) {
   FileCommandResult result;
-  auto fail = [&](std::string text) {
-    result.message = std::move(text);
-    prompt.Message(result.message);
-    return result;
-  };
-  const std::optional<std::string> answer = prompt.InputText(Message(kMessageShift), "", "0");
-  if (!answer) return result;
-  const double shift = StrToFloatChecked(*answer);
-  if (shift == MissingValue || !std::isfinite(shift)) return fail(FileTextFor(FileText::BadShift));
-
+  const std::optional<double> shift = AskShift(prompt, result);
+  if (!shift) return result;
   std::string bytes;
-  if (Status s = ReadBytes(file, bytes); !s) return fail(s.message());
+  if (Status s = ReadInputFile(file, bytes); !s) return Failure(s.message(), prompt);
+  return MergeProject(bytes, file, *shift, model, controls, prompt, settings);
+}
+
+FileCommandResult AddProjectFileText(std::string_view bytes, const std::filesystem::path& file,
+                                     SurveyModel& model, FileControls& controls, Prompt& prompt,
+                                     const FileSettings& settings) {
+  FileCommandResult result;
+  const std::optional<double> shift = AskShift(prompt, result);
+  if (!shift) return result;
+  return MergeProject(bytes, file, *shift, model, controls, prompt, settings);
+}
+
+namespace {
+
+FileCommandResult MergeProject(std::string_view bytes, const std::filesystem::path& file,
+                               double shift, SurveyModel& model, FileControls& controls,
+                               Prompt& prompt, const FileSettings& settings) {
+  FileCommandResult result;
+  auto fail = [&](std::string text) { return Failure(std::move(text), prompt); };
   ProjectFileData data;
   if (Status s = ParseProjectFile(bytes, ProjectPart::ForMerge, file, data); !s) {
     return fail(s.message());
@@ -561,5 +591,7 @@ FileCommandResult AddProjectFile(const std::filesystem::path& file, SurveyModel&
   result.changes = Change::Electrodes | Change::Profiles | Change::RowSet;
   return result;
 }
+
+}  // namespace
 
 }  // namespace tarv

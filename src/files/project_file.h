@@ -72,6 +72,9 @@ ReadResult LoadProjectText(ReaderCall& call, std::string_view bytes);
 // 38 of the first open row with the same electrode positions (x only, each pair in
 // either order). Nothing changes when the file is malformed.
 FileCommandResult LoadSecondSet(const std::filesystem::path& file, SurveyModel& model, Prompt& prompt);
+// The same on bytes already read; `file` names the file in messages.
+FileCommandResult LoadSecondSetText(std::string_view bytes, const std::filesystem::path& file,
+                                    SurveyModel& model, Prompt& prompt);
 
 // "Добавить в проект": asks the horizontal shift (message 94), then appends the
 // file's electrodes not already present at x + shift and its rows. Cancel, a shift
@@ -79,5 +82,9 @@ FileCommandResult LoadSecondSet(const std::filesystem::path& file, SurveyModel& 
 FileCommandResult AddProjectFile(const std::filesystem::path& file, SurveyModel& model,
                                  FileControls& controls, Prompt& prompt,
                                  const FileSettings& settings);
+// The same on bytes already read (the shift is still asked first).
+FileCommandResult AddProjectFileText(std::string_view bytes, const std::filesystem::path& file,
+                                     SurveyModel& model, FileControls& controls, Prompt& prompt,
+                                     const FileSettings& settings);
 
 }  // namespace tarv
