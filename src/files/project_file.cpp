@@ -72,6 +72,13 @@ std::vector<std::string_view> SplitAtBlanks(std::string_view line) {
   }
 }
 
+// The writer starts the IP-window line with "tconf"; a header line starts with the
+// switch mode, and "tconf" inside its relief strings does not make it a window line.
+bool IsWindowLine(std::string_view line) {
+  const std::size_t start = line.find_first_not_of(' ');
+  return start != std::string_view::npos && line.substr(start).starts_with("tconf");
+}
+
 // A count line: a whole number 0 .. INT32_MAX, blanks around it allowed.
 bool ParseCount(std::string_view line, std::size_t& n) {
   std::size_t i = 0;
@@ -93,12 +100,12 @@ bool ParseCount(std::string_view line, std::size_t& n) {
 class ProjectParser {
  public:
   ProjectParser(std::string_view bytes, const std::filesystem::path& file)
-      : reader_(bytes), file_(file) {}
+      : reader_(bytes), size_(bytes.size()), file_(file) {}
 
   Status Parse(ProjectPart part, ProjectFileData& out) {
     std::string_view line;
     if (!reader_.Next(line)) return Error(1, FileText::HeaderMissing);
-    if (line.find("tconf") != std::string_view::npos) {
+    if (IsWindowLine(line)) {
       out.hasWindows = true;
       SplitFloats(line, 0, numbers_);
       out.windows.clear();
@@ -140,6 +147,10 @@ class ProjectParser {
     if (Status s = Count(n); !s) return s;
     out.rows.clear();
     out.rowLines.clear();
+    // The count is only trusted as far as the bytes can hold such lines.
+    const std::size_t room = std::min(n, size_ / 8 + 1);
+    out.rows.reserve(room);
+    out.rowLines.reserve(room);
     for (std::size_t i = 0; i < n; ++i) {
       if (!Next(line)) return Ended();
       SplitWordViews(line, 0, words_);
@@ -148,11 +159,8 @@ class ProjectParser {
       if (words_.size() > static_cast<std::size_t>(kRowColumns)) {
         return Error(reader_.LineNumber(), FileText::LongRowLine);
       }
-      MeasurementRow row;
-      for (std::size_t j = 0; j < words_.size(); ++j) {
-        row[static_cast<int>(j)] = StrToFloatChecked(words_[j]);
-      }
-      out.rows.push_back(row);
+      auto& row = out.rows.emplace_back().values();
+      for (std::size_t j = 0; j < words_.size(); ++j) row[j] = StrToFloatChecked(words_[j]);
       out.rowLines.push_back(reader_.LineNumber());
     }
     return Status::Ok();
@@ -196,6 +204,7 @@ class ProjectParser {
   }
 
   LineReader reader_;
+  std::size_t size_;
   const std::filesystem::path& file_;
   arofdoubleM numbers_;
   std::vector<std::string_view> words_;

@@ -160,6 +160,7 @@ TEST_F(ProjectFile, ReliefStringsAndTheHeaderLine) {
       {"both empty", "0 3 0  ", "", ""},
       {"three numbers only: kept", "0 3 0", "kept", "kept extra"},
       {"tab inside a word", "0 3 0 topo\tw n", "topo\tw", "n"},
+      {"tconf inside a word", "0 3 0 topo@tconf n", "topo tconf", "n"},
   };
   for (const Case& c : cases) {
     model.TopoHeader = "kept";
