@@ -62,8 +62,18 @@ class Session {
   FileContext ctx;
 };
 
+// The fixtures' folders are removed when the program ends.
+struct Fixtures {
+  std::map<int, Fixture> made;
+  ~Fixtures() {
+    std::error_code ec;
+    for (const auto& [rows, f] : made) std::filesystem::remove_all(f.dir, ec);
+  }
+};
+
 const Fixture& Files(int rows) {
-  static std::map<int, Fixture> made;
+  static Fixtures fixtures;
+  std::map<int, Fixture>& made = fixtures.made;
   auto it = made.find(rows);
   if (it != made.end()) return it->second;
   Fixture f;

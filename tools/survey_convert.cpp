@@ -1,5 +1,7 @@
 // survey-convert: opens a survey file through the program's open dispatch and
 // writes it with the writer of the output's extension. For tests and benchmarks.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -9,7 +11,6 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <unistd.h>
 
 #include "files/open_save.h"
 #include "files/project_file.h"
@@ -167,7 +168,8 @@ int main(int argc, char** argv) {
     opened = tarv::LoadSecondSet(input, model, prompt);
   } else {
     int f = DefaultFilter(input, controls.switchMode.Mode());
-    if (!filter.empty() && !ParseInt(filter, f)) return Usage("--filter needs a number, add or second-set");
+    if (!filter.empty() && !ParseInt(filter, f))
+      return Usage("--filter needs a number, add or second-set");
     opened = tarv::OpenCommand(ctx, input, f);
   }
   if (!opened.done) {

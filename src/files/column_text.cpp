@@ -42,7 +42,8 @@ int IndexOfValueNear(const arofdoubleM& list, double value) {
 
 double InterpolateRelief(std::span<const double> xs, std::span<const double> ys, double x) {
   const std::size_t n = std::min(xs.size(), ys.size());
-  if (n < 2) throw std::out_of_range("relief interpolation needs two points, got " + std::to_string(n));
+  if (n < 2)
+    throw std::out_of_range("relief interpolation needs two points, got " + std::to_string(n));
   std::size_t i = 0;
   while (i < n && !(x <= xs[i])) ++i;
   if (i == 0) return LinearInterpolate(x, xs[0], xs[1], ys[0], ys[1]);
@@ -84,9 +85,11 @@ void NumberProfiles(std::span<double> numbers) {
   }
 }
 
-ReliefLines::ReliefLines(std::span<const double> xs, std::span<const double> ys) : xs_(xs), ys_(ys) {
+ReliefLines::ReliefLines(std::span<const double> xs, std::span<const double> ys)
+    : xs_(xs), ys_(ys) {
   const std::size_t n = std::min(xs.size(), ys.size());
-  if (n < 2) throw std::out_of_range("relief interpolation needs two points, got " + std::to_string(n));
+  if (n < 2)
+    throw std::out_of_range("relief interpolation needs two points, got " + std::to_string(n));
   xs_ = xs.first(n);
   ys_ = ys.first(n);
   prefixMax_.resize(n);
@@ -112,22 +115,25 @@ double ReliefLines::operator()(double x) const {
 namespace {
 
 namespace field {
-enum : int { Ax, Ay, Az, Bx, By, Bz, Mx, My, Mz, Nx, Ny, Nz, UI, Rho, Weight, Profile, Eta, SP, Current, Count };
+enum : int {
+  Ax, Ay, Az, Bx, By, Bz, Mx, My, Mz, Nx, Ny, Nz,  // electrode positions
+  UI, Rho, Weight, Profile, Eta, SP, Current, Count
+};
 }  // namespace field
 
-constexpr int kMaxWindowWord = 48;     // window words accepted
-constexpr int kDefaultWindows = 21;    // windows that get a default time
-constexpr int kWindowsRead = 16;       // windows whose values are read into columns
+constexpr int kMaxWindowWord = 48;   // window words accepted
+constexpr int kDefaultWindows = 21;  // windows that get a default time
+constexpr int kWindowsRead = 16;     // windows whose values are read into columns
 
 struct Header {
   std::array<int, field::Count> position;
   std::array<int, kMaxWindowWord + 1> window;  // [N] word index of window N
   int recognised = 0;
-  int highest = -1;                      // highest word index of a recognised field
-  std::vector<int> readWindows;          // N <= 16 present, ascending
+  int highest = -1;              // highest word index of a recognised field
+  std::vector<int> readWindows;  // N <= 16 present, ascending
 };
 
-// Delphi-like StrToInt of the part after "ipi": an optional sign and digits.
+// The window number after "ipi": an optional sign and digits.
 bool WindowNumber(std::string_view s, int& n) {
   std::size_t i = 0;
   bool negative = false;
@@ -160,13 +166,24 @@ bool ParseHeader(std::string_view line, Header& h, std::string& badWord) {
       int field;
     };
     static constexpr Key keys[] = {
-        {"c1x", "c1", field::Ax}, {"c1y", nullptr, field::Ay}, {"c1z", nullptr, field::Az},
-        {"c2x", "c2", field::Bx}, {"c2y", nullptr, field::By}, {"c2z", nullptr, field::Bz},
-        {"p1x", "p1", field::Mx}, {"p1y", nullptr, field::My}, {"p1z", nullptr, field::Mz},
-        {"p2x", "p2", field::Nx}, {"p2y", nullptr, field::Ny}, {"p2z", nullptr, field::Nz},
-        {"res", nullptr, field::UI}, {"ro_a", nullptr, field::Rho},
-        {"weight", nullptr, field::Weight}, {"pr", nullptr, field::Profile},
-        {"eta", nullptr, field::Eta}, {"sp", nullptr, field::SP},
+        {"c1x", "c1", field::Ax},
+        {"c1y", nullptr, field::Ay},
+        {"c1z", nullptr, field::Az},
+        {"c2x", "c2", field::Bx},
+        {"c2y", nullptr, field::By},
+        {"c2z", nullptr, field::Bz},
+        {"p1x", "p1", field::Mx},
+        {"p1y", nullptr, field::My},
+        {"p1z", nullptr, field::Mz},
+        {"p2x", "p2", field::Nx},
+        {"p2y", nullptr, field::Ny},
+        {"p2z", nullptr, field::Nz},
+        {"res", nullptr, field::UI},
+        {"ro_a", nullptr, field::Rho},
+        {"weight", nullptr, field::Weight},
+        {"pr", nullptr, field::Profile},
+        {"eta", nullptr, field::Eta},
+        {"sp", nullptr, field::SP},
         {"current", nullptr, field::Current},
     };
     for (const Key& k : keys) {
@@ -206,7 +223,7 @@ struct ColumnData {
   Header header;
   std::vector<Record> records;
   bool topo = false;
-  std::string topoLine;   // lower-cased, Windows-1251
+  std::string topoLine;  // lower-cased, Windows-1251
   std::optional<std::string> extraLine;
   arofcomplexM relief;
 };
@@ -482,7 +499,8 @@ ReadResult LoadColumnTextBytes(ReaderCall& call, std::string_view bytes,
     Build(call, data, options);
   } catch (const std::out_of_range& e) {
     d = std::move(before);
-    return ReadResult::Failed(FileProblem(FileText::CannotRead, file, 0, FileText::BadSurvey, e.what()));
+    return ReadResult::Failed(
+        FileProblem(FileText::CannotRead, file, 0, FileText::BadSurvey, e.what()));
   }
   return ReadResult::Loaded();
 }

@@ -57,7 +57,7 @@ struct SurveyDraft {
   SurveyModel model;
   FileControls controls;
   std::optional<SwitchModeSetup> switchModeSetup;  // a mode was applied
-  bool surveyTypeApplied = false;  // the survey type's change handler is to run
+  bool surveyTypeApplied = false;                  // the survey type's change handler is to run
 };
 
 // A draft holding everything of the open survey but its rows and its history;

@@ -21,14 +21,14 @@ enum class FileText {
   LongRowLine,         // more than 70 values
   ShortRowLine,        // no electrode columns
   FileEndsEarly,
-  BadWindowWord,       // "ipi" without a window number 1..48
-  NoData,              // nothing to load
-  NoPositionColumns,   // comma-separated header without a, b, m, n
-  BadShift,            // the shift of "add to project" is no number
-  UnknownFormat,       // no reader recognised the file
-  NoReader,            // no reader for this filter and switch mode
-  NoWriter,            // no writer for this filter or extension
-  BadSurvey,           // the data contradict themselves (an index out of range)
+  BadWindowWord,      // "ipi" without a window number 1..48
+  NoData,             // nothing to load
+  NoPositionColumns,  // comma-separated header without a, b, m, n
+  BadShift,           // the shift of "add to project" is no number
+  UnknownFormat,      // no reader recognised the file
+  NoReader,           // no reader for this filter and switch mode
+  NoWriter,           // no writer for this filter or extension
+  BadSurvey,          // the data contradict themselves (an index out of range)
 };
 
 const std::string& FileTextFor(FileText id, int language);

@@ -22,7 +22,8 @@ constexpr int kUniversalFilterOfUniversal = 2;
 
 ReadResult Run(const ReaderFunction& read, ReaderCall& call) {
   if (!read) {
-    return ReadResult::Failed(FileProblem(FileText::CannotRead, call.file, 0, FileText::UnknownFormat));
+    return ReadResult::Failed(
+        FileProblem(FileText::CannotRead, call.file, 0, FileText::UnknownFormat));
   }
   try {
     return read(call);
@@ -47,7 +48,8 @@ ReadResult ReadByExtension(const ReaderTable& table, ReaderCall& call) {
       ReadResult r = Run(step.read, call);
       if (r.status != ReadStatus::NotThisFormat) return r;
     }
-    return ReadResult::Failed(FileProblem(FileText::CannotRead, call.file, 0, FileText::UnknownFormat));
+    return ReadResult::Failed(
+        FileProblem(FileText::CannotRead, call.file, 0, FileText::UnknownFormat));
   }
   return Run(table.columnText, call);
 }
@@ -115,8 +117,12 @@ const WriterTable& DefaultWriterTable() {
   static const WriterTable table = [] {
     WriterTable t;
     t.entries = {
-        {1, {".qkp"}, "project",
-         [](WriterCall& c) { return SaveProject(c.file, c.model, c.controls, c.prompt, c.settings); }},
+        {1,
+         {".qkp"},
+         "project",
+         [](WriterCall& c) {
+           return SaveProject(c.file, c.model, c.controls, c.prompt, c.settings);
+         }},
         {2, {".q2d", ".q3d", ".cht"}, "inversion", {}},
         {3, {".swi"}, "swi-protocol", {}},
         {4, {".txt"}, "rud-protocol", {}},
@@ -201,7 +207,8 @@ FileCommandResult Open(FileContext& ctx, const std::filesystem::path& file, int 
   int& parameter = model.DisplayParameter;
   if (measured) {
     if (parameter == 3) parameter = 1;
-    if ((parameter == 4 || parameter == 5) && !AnyRowHas(model.Measurements, col::Eta)) parameter = 1;
+    if ((parameter == 4 || parameter == 5) && !AnyRowHas(model.Measurements, col::Eta))
+      parameter = 1;
   } else {
     parameter = 0;
   }
@@ -209,7 +216,8 @@ FileCommandResult Open(FileContext& ctx, const std::filesystem::path& file, int 
   ClassifyMNLengths(model);
   controls.caption = FileCaption(mode, ctx.settings.vivIroVariant, file);
   if (mode == kSwitchRudMn || mode == kSwitchRudAbmn) {
-    controls.protocolName = std::filesystem::path(file.filename()).replace_extension(".txt").string();
+    controls.protocolName =
+        std::filesystem::path(file.filename()).replace_extension(".txt").string();
   }
   if (measured) {
     result.valueHeaderMessage = AnyRowHas(model.Measurements, col::U) ? 5 : 4;
@@ -265,7 +273,8 @@ std::string SuggestedSaveName(const FileContext& ctx) {
 
 namespace {
 
-FileCommandResult Write(FileContext& ctx, const WriterEntry* entry, const std::filesystem::path& file) {
+FileCommandResult Write(FileContext& ctx, const WriterEntry* entry,
+                        const std::filesystem::path& file) {
   if (entry == nullptr || !entry->write) {
     FileCommandResult result;
     result.message = FileProblem(FileText::CannotWrite, file, 0, FileText::NoWriter);

@@ -67,7 +67,7 @@ struct WriterCall {
 using WriterFunction = std::function<FileCommandResult(WriterCall&)>;
 
 struct WriterEntry {
-  int saveFilter = 0;  // index in the save dialog, 0 when it is not offered there
+  int saveFilter = 0;                   // index in the save dialog, 0 when it is not offered there
   std::vector<std::string> extensions;  // lower case, with the dot
   std::string name;
   WriterFunction write;  // empty: not available

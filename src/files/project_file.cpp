@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <exception>
 #include <stdexcept>
 #include <unordered_map>
 #include <vector>
@@ -320,7 +318,8 @@ Status ParseProjectFile(std::string_view bytes, ProjectPart part, const std::fil
 }
 
 FileCommandResult SaveProject(const std::filesystem::path& file, const SurveyModel& model,
-                              FileControls& controls, Prompt& prompt, const FileSettings& settings) {
+                              FileControls& controls, Prompt& prompt,
+                              const FileSettings& settings) {
   FileCommandResult result;
   std::filesystem::path target = file;
   target.replace_extension(".qkp");
@@ -328,8 +327,8 @@ FileCommandResult SaveProject(const std::filesystem::path& file, const SurveyMod
                              controls.surveyType};
   const Status s = WriteFileAtomic(target, FormatProjectFile(model, header));
   if (!s) {
-    result.message = FileTextFor(FileText::CannotWrite) + target.filename().string() + ": " +
-                     s.message();
+    result.message =
+        FileTextFor(FileText::CannotWrite) + target.filename().string() + ": " + s.message();
     prompt.Message(result.message);
     return result;
   }

@@ -40,11 +40,11 @@ enum class ProjectPart {
 
 struct ProjectFileData {
   bool hasWindows = false;
-  arofcomplexM windows;              // "tconf" pairs (width, centre)
-  std::string headerLine;            // as read (Windows-1251)
-  elecarray electrodes;              // fields by position; chainage = x
-  arpr profiles;                     // Whole only; origins as stored
-  MeasurementTable rows;             // every column as read
+  arofcomplexM windows;               // "tconf" pairs (width, centre)
+  std::string headerLine;             // as read (Windows-1251)
+  elecarray electrodes;               // fields by position; chainage = x
+  arpr profiles;                      // Whole only; origins as stored
+  MeasurementTable rows;              // every column as read
   std::vector<std::size_t> rowLines;  // file line of each row, for messages
 };
 
@@ -71,7 +71,8 @@ ReadResult LoadProjectText(ReaderCall& call, std::string_view bytes);
 // "Второй сет": the U/I and chargeability of every file row become columns 37 and
 // 38 of the first open row with the same electrode positions (x only, each pair in
 // either order). Nothing changes when the file is malformed.
-FileCommandResult LoadSecondSet(const std::filesystem::path& file, SurveyModel& model, Prompt& prompt);
+FileCommandResult LoadSecondSet(const std::filesystem::path& file, SurveyModel& model,
+                                Prompt& prompt);
 // The same on bytes already read; `file` names the file in messages.
 FileCommandResult LoadSecondSetText(std::string_view bytes, const std::filesystem::path& file,
                                     SurveyModel& model, Prompt& prompt);

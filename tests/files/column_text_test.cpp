@@ -106,7 +106,8 @@ TEST_F(ColumnText, HeaderWords) {
       {"tres is U/I", "c1 c2 p1 p2 tres\n0 5 10 15 3\n", col::UI, 3},
       {"comma as decimal point", "c1 c2 p1 p2 res\n0 5 10 15 2,5\n", col::UI, 2.5},
       {"tabs", "c1\tc2\tp1\tp2\tres\n0\t5\t10\t15\t2.5\n", col::UI, 2.5},
-      {"missing value written out", "c1 c2 p1 p2 res\n0 5 10 15 123456789\n", col::UI, MissingValue},
+      {"missing value written out", "c1 c2 p1 p2 res\n0 5 10 15 123456789\n", col::UI,
+       MissingValue},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(LoadText(c.text).loaded()) << c.name;
@@ -162,7 +163,8 @@ TEST_F(ColumnText, TopographySection) {
                        "a comment line\n"
                        "10 101.5\n")
                   .loaded());
-  EXPECT_EQ(Field(model.Electrodes, &elecrec::elevation), (std::vector<double>{100, 100.75, 101.5}));
+  EXPECT_EQ(Field(model.Electrodes, &elecrec::elevation),
+            (std::vector<double>{100, 100.75, 101.5}));
   EXPECT_EQ(model.TopoHeader, "") << "a header without w is not kept";
   EXPECT_EQ(controls.surveyType, 0);
 
@@ -177,7 +179,8 @@ TEST_F(ColumnText, TopographySection) {
   EXPECT_EQ(model.TopoExtraLine, "Extra Line") << "taken as written";
   EXPECT_EQ(controls.surveyType, 3) << "water 2-D";
   // "MODEL" in capitals does not end the section, "model" does: three points.
-  EXPECT_EQ(Field(model.Electrodes, &elecrec::elevation), (std::vector<double>{100, 100.75, 101.5}));
+  EXPECT_EQ(Field(model.Electrodes, &elecrec::elevation),
+            (std::vector<double>{100, 100.75, 101.5}));
 }
 
 TEST_F(ColumnText, SlopeDistancesOnASurfaceLine) {
@@ -224,9 +227,9 @@ TEST_F(ColumnText, WindowsSetBeforeTheReadAreKeptAndChargeabilityIsComputed) {
   model.IPWindows = {{0.02, 0.05}, {0.04, 0.1}};
   ASSERT_TRUE(LoadText("c1 c2 p1 p2 res eta_a ipi1 ipi2\n0 5 10 15 2 99 3 1\n").loaded());
   EXPECT_EQ(model.IPWindows, (arofcomplexM{{0.02, 0.05}, {0.04, 0.1}}));
-  const double expected = (3 * 0.02 / 0.05 + 1 * 0.04 / 0.1) /
-                          (std::fabs(std::log(0.04) - std::log(0.06)) +
-                           std::fabs(std::log(0.08) - std::log(0.12)));
+  const double expected =
+      (3 * 0.02 / 0.05 + 1 * 0.04 / 0.1) /
+      (std::fabs(std::log(0.04) - std::log(0.06)) + std::fabs(std::log(0.08) - std::log(0.12)));
   EXPECT_DOUBLE_EQ(model.Measurements[0][col::Eta], expected) << "eta_a replaced";
 
   model.IPWindows.clear();

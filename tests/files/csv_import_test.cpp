@@ -37,16 +37,19 @@ TEST(CsvConversion, LinesOfTheColumnText) {
        "0 5 10 15  1.00000000000000E+0000  1.00000000000000E+0000  0.00000000000000E+0000 \r\n"},
       {"capitals", "A,B,M,N,I,U,Q,X\n0,5,10,15,1,2,0,t\n",
        "0 5 10 15  2.00000000000000E+0000  1.00000000000000E+0000  1.00000000000000E+0000 \r\n"},
-      {"fractional positions read back exactly", "a,b,m,n,i,u,q,x\n1.25,0.05,-2.5,0.001234,1,1,0,t\n",
+      {"fractional positions read back exactly",
+       "a,b,m,n,i,u,q,x\n1.25,0.05,-2.5,0.001234,1,1,0,t\n",
        "1.25 0.05 -2.5 0.001234  1.00000000000000E+0000  1.00000000000000E+0000  "
        "1.00000000000000E+0000 \r\n"},
-      {"seven values are skipped, eight taken", "a,b,m,n,i,u,q\n0,5,10,15,1,1,0\n0,5,10,15,1,1,0,0\n",
+      {"seven values are skipped, eight taken",
+       "a,b,m,n,i,u,q\n0,5,10,15,1,1,0\n0,5,10,15,1,1,0,0\n",
        "0 5 10 15  1.00000000000000E+0000  1.00000000000000E+0000  1.00000000000000E+0000 \r\n"},
       {"comma and blank", "a, b, m, n, i, u, q, x\n0, 5, 10, 15, 1, 2, 0, t\n",
        "0 5 10 15  2.00000000000000E+0000  1.00000000000000E+0000  1.00000000000000E+0000 \r\n"},
       {"two commas are one separator", "a,b,m,n,i,u,q,x,y\n0,5,10,15,,1,2,0.5,9\n",
        "0 5 10 15  2.00000000000000E+0000  1.00000000000000E+0000  5.00000000000000E-0001 \r\n"},
-      {"a text of several words is one field", "a,b,m,n,x,i,u,q\n0,5,10,15,line three west,1,2,0.5\n",
+      {"a text of several words is one field",
+       "a,b,m,n,x,i,u,q\n0,5,10,15,line three west,1,2,0.5\n",
        "0 5 10 15  2.00000000000000E+0000  1.00000000000000E+0000  5.00000000000000E-0001 \r\n"},
       {"zero current: no resistance", "a,b,m,n,i,u,q,x\n0,5,10,15,0,2,0,t\n",
        "0 5 10 15 *  0.00000000000000E+0000  1.00000000000000E+0000 \r\n"},
@@ -107,10 +110,13 @@ arofdoubleM JoinedLiterally(std::string line) {
 
 TEST(CsvConversion, JoiningTextFieldsMatchesTheRepeatedSplit) {
   const char* lines[] = {
-      "1,2,3",        "a b c",     "1 a b 2 c d e 3",       "x  y",       "x   ",
-      "5  ",          "   ",       "",                      "a,,b",       "1e, 5",
-      "e 5",          "a\t\tb\t1", "1 2 x  ",               "+ - . 3",    ",,,",
-      "word",         "1,5 2,5",   "0,5,10,15,line 3 west,1,2,0.5", " a b",
+      "1,2,3",   "a b c",   "1 a b 2 c d e 3",
+      "x  y",    "x   ",    "5  ",
+      "   ",     "",        "a,,b",
+      "1e, 5",   "e 5",     "a\t\tb\t1",
+      "1 2 x  ", "+ - . 3", ",,,",
+      "word",    "1,5 2,5", "0,5,10,15,line 3 west,1,2,0.5",
+      " a b",
   };
   arofdoubleM values;
   for (const char* l : lines) {
@@ -130,7 +136,8 @@ TEST_F(CsvImport, LoadsInTheUniversalModeWithItsLists) {
   const FileCommandResult r = OpenDataFile(ctx, file, 5);
   ASSERT_TRUE(r.done) << r.message;
   EXPECT_EQ(controls.switchMode.Mode(), kSwitchUniversal);
-  EXPECT_EQ(controls.switchMode.Tables().CurrentList, SwitchModeTablesFor(kSwitchUniversal).CurrentList);
+  EXPECT_EQ(controls.switchMode.Tables().CurrentList,
+            SwitchModeTablesFor(kSwitchUniversal).CurrentList);
   ASSERT_TRUE(r.switchModeSetup.has_value());
   EXPECT_EQ(r.switchModeSetup->tables.mode, kSwitchUniversal);
   EXPECT_EQ(Column(model.Measurements, col::Current), (std::vector<double>{0, 0}))
@@ -140,7 +147,8 @@ TEST_F(CsvImport, LoadsInTheUniversalModeWithItsLists) {
   EXPECT_EQ(controls.caption, "TarvProtocol - data.csv");
   EXPECT_EQ(controls.surveyType, 0);
   EXPECT_TRUE(std::filesystem::exists(settings.workFolder / "tmp.tmp"));
-  EXPECT_NEAR(model.Measurements[0][col::Weight] + model.Measurements[1][col::Weight], 0.99 + 0.9, 1e-12);
+  EXPECT_NEAR(model.Measurements[0][col::Weight] + model.Measurements[1][col::Weight], 0.99 + 0.9,
+              1e-12);
 }
 
 TEST_F(CsvImport, NoPositionColumnsChangesNothing) {

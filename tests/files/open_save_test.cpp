@@ -148,7 +148,8 @@ TEST_F(OpenSave, TheBuiltInTableReadsWhatIsBuilt) {
   const auto q2d = WriteFile("a.q2d", "c1 c2 p1 p2 res\n0 5 10 15 2\n");
   EXPECT_TRUE(OpenDataFile(ctx, q2d, 2).done);
   for (const char* later : {"a.txt", "a.dat"}) {
-    const FileCommandResult r = OpenDataFile(ctx, WriteFile(later, "c1 c2 p1 p2 res\n0 5 10 15 2\n"), 2);
+    const FileCommandResult r =
+        OpenDataFile(ctx, WriteFile(later, "c1 c2 p1 p2 res\n0 5 10 15 2\n"), 2);
     EXPECT_FALSE(r.done) << later << ": its readers come later";
     EXPECT_NE(r.message.find("not recognised"), std::string::npos) << r.message;
   }
@@ -168,7 +169,8 @@ TEST_F(OpenSave, StepsAfterALoad) {
   } cases[] = {
       {"RUD: protocol name from the file", 0, false, 1, "survey.qkp", "Brelvane-TARV - survey.qkp",
        "survey.txt"},
-      {"RUD ABMN, generic", 1, false, 5, "data.v2.q2d", "Brelvane-TARV - data.v2.q2d", "data.v2.txt"},
+      {"RUD ABMN, generic", 1, false, 5, "data.v2.q2d", "Brelvane-TARV - data.v2.q2d",
+       "data.v2.txt"},
       {"ZUDe64", 2, false, 1, "survey.qkp", "COM-TARV - survey.qkp", "4_0_3.txt"},
       {"ZIRE-24 keeps the name", 2, false, 3, "m.txt", "COM-TARV - m.txt", "old"},
       {"universal", 3, false, 2, "x.q3d", "TarvProtocol - x.q3d", "4_0_4.txt"},

@@ -64,7 +64,9 @@ TEST(ProjectLayout, BytesOfASmallSurvey) {
   }
   std::string electrode = " 1.50000000000000E+0000 " + std::string(kZero) +
                           " -2.50000000000000E-0003  2.50000000000000E-0003 "
-                          " 3.00000000000000E+0000 " + kZero + " 1  1.00000000000000E+0002 "
+                          " 3.00000000000000E+0000 " +
+                          kZero +
+                          " 1  1.00000000000000E+0002 "
                           " 1.00000000000000E+0000";
   for (int k = 0; k < 5; ++k) electrode += std::string(" ") + kZero;
   electrode += " #a # b";
@@ -142,8 +144,8 @@ TEST_F(ProjectFile, SavedAndOpenedAgainIsIdentical) {
   }
   EXPECT_EQ(first.TopoHeader, "topo w");
   EXPECT_EQ(first.TopoExtraLine, "n");
-  for (int c : {col::A, col::B, col::M, col::N, col::K, col::Rho, col::UI, col::Weight, col::Profile,
-                col::IPFirst, col::IPFirst + 1, col::ArrayCode, col::Remeasure}) {
+  for (int c : {col::A, col::B, col::M, col::N, col::K, col::Rho, col::UI, col::Weight,
+                col::Profile, col::IPFirst, col::IPFirst + 1, col::ArrayCode, col::Remeasure}) {
     EXPECT_EQ(Column(first.Measurements, c), Column(source.Measurements, c)) << "column " << c;
   }
 }
@@ -151,8 +153,8 @@ TEST_F(ProjectFile, SavedAndOpenedAgainIsIdentical) {
 TEST_F(ProjectFile, ReliefStringsAndTheHeaderLine) {
   struct Case {
     const char* name;
-    const char* header;      // as written
-    const char* topo;        // read back
+    const char* header;  // as written
+    const char* topo;    // read back
     const char* extra;
   } cases[] = {
       {"two words", "0 3 0 topo@w n", "topo w", "n"},
@@ -182,8 +184,8 @@ TEST_F(ProjectFile, ElectrodeLines) {
   const std::string e7 = " 1 0 0 0 5 0 1";  // seven numbers: remote, no elevation
   const std::string e8 = " 2 0 0 0 6 0 0 10 #12 34 # x";
   const std::string e14 = " 3 1 2 -2 7 8 0 11 1 2 3 4 5 6 #";
-  const auto file = WriteFile("e.qkp", "0 3 0  n\r\n3\r\n" + e7 + "\r\n" + e8 + "\r\n" + e14 +
-                                           "\r\n0\r\n0\r\n");
+  const auto file =
+      WriteFile("e.qkp", "0 3 0  n\r\n3\r\n" + e7 + "\r\n" + e8 + "\r\n" + e14 + "\r\n0\r\n0\r\n");
   FileContext ctx = Context();
   ASSERT_TRUE(OpenCommand(ctx, file, 1).done);
   const elecarray& e = model.Electrodes;
@@ -197,7 +199,8 @@ TEST_F(ProjectFile, ElectrodeLines) {
   EXPECT_EQ(e[2].fileValue, 8);
   EXPECT_EQ(e[2].mirrorZ, -2);
   EXPECT_EQ(e[2].chainage, 3);
-  EXPECT_EQ(controls.spacingText, "5") << "x 2 to 3 with elevations 10 and 11: one distance, no median";
+  EXPECT_EQ(controls.spacingText, "5")
+      << "x 2 to 3 with elevations 10 and 11: one distance, no median";
 }
 
 TEST_F(ProjectFile, SpacingAndElectrodeCountBoxes) {
@@ -298,9 +301,12 @@ TEST_F(ProjectFile, IPWindowsOnlyFromATconfLine) {
   FileContext ctx = Context();
   ASSERT_TRUE(OpenCommand(ctx, WriteFile("w.qkp", "0 3 0  n\r\n0\r\n0\r\n0\r\n"), 1).done);
   EXPECT_TRUE(model.IPWindows.empty()) << "the open command empties the list";
-  ASSERT_TRUE(OpenCommand(ctx, WriteFile("w.qkp", "tconf 0.1 0.15 x 0.2 0.3 9\r\n0 3 0  n\r\n0\r\n0\r\n0\r\n"), 1)
-                  .done);
-  EXPECT_EQ(model.IPWindows, (arofcomplexM{{0.1, 0.15}, {0.2, 0.3}})) << "a last unpaired number is ignored";
+  ASSERT_TRUE(
+      OpenCommand(
+          ctx, WriteFile("w.qkp", "tconf 0.1 0.15 x 0.2 0.3 9\r\n0 3 0  n\r\n0\r\n0\r\n0\r\n"), 1)
+          .done);
+  EXPECT_EQ(model.IPWindows, (arofcomplexM{{0.1, 0.15}, {0.2, 0.3}}))
+      << "a last unpaired number is ignored";
 }
 
 TEST_F(ProjectFile, MalformedFilesChangeNothing) {
@@ -331,7 +337,8 @@ TEST_F(ProjectFile, MalformedFilesChangeNothing) {
       {"header numbers", with(2, "3 7  n"), "line 2: the header line needs three numbers"},
       {"count", with(3, "six"), "line 3: a count"},
       {"negative count", with(3, "-6"), "line 3: a count"},
-      {"short electrode", with(5, " 1 2 3 4 5 6 #7 8 9"), "line 5: an electrode line needs at least 7"},
+      {"short electrode", with(5, " 1 2 3 4 5 6 #7 8 9"),
+       "line 5: an electrode line needs at least 7"},
       {"ends in the electrodes", cut(6), "line 7: the file ends too early"},
       {"short profile", with(13, " 1 2 3 4"), "line 13: a profile line needs at least 5"},
       {"long row", with(18, longRow), "line 18: a measurement line has more than 70"},
@@ -387,7 +394,8 @@ TEST_F(ProjectFile, AFailedSaveIsReportedAndChangesNothing) {
   EXPECT_EQ(controls.caption, "before");
   EXPECT_TRUE(std::filesystem::is_directory(dir / "taken.qkp"));
   std::size_t files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) files += entry.is_regular_file();
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    files += entry.is_regular_file();
   EXPECT_EQ(files, 0u) << "no temporary file is left behind";
 }
 
@@ -400,7 +408,8 @@ std::string LineProject() {
   apr p;
   for (int i = 0; i < 24; ++i) p.electrodes.push_back(i);
   m.Profiles = {p};
-  for (int i = 0; i + 3 < 24; i += 4) m.Measurements.push_back(testing::Quad(i, i + 1, i + 2, i + 3));
+  for (int i = 0; i + 3 < 24; i += 4)
+    m.Measurements.push_back(testing::Quad(i, i + 1, i + 2, i + 3));
   for (MeasurementRow& r : m.Measurements) r[col::UI] = 2;
   return FormatProjectFile(m, {3, 7, 0});
 }
@@ -467,9 +476,10 @@ TEST_F(ProjectFile, AddProjectCancelledOrRefusedChangesNothing) {
 TEST_F(ProjectFile, AddedRowsAreCompleteAndPointAtProfiles) {
   // A survey without profiles; the file's rows are short and name profile 3.
   model.Electrodes = testing::Line(4, 5);
-  const auto file = WriteFile("short.qkp",
-                              "0 3 0  n\r\n4\r\n0 0 0 0 0 0 0\r\n5 0 0 0 1 0 0\r\n"
-                              "10 0 0 0 2 0 0\r\n15 0 0 0 3 0 0\r\n0\r\n1\r\n* 0 1 2 3 0 * * * * * 3\r\n");
+  const auto file =
+      WriteFile("short.qkp",
+                "0 3 0  n\r\n4\r\n0 0 0 0 0 0 0\r\n5 0 0 0 1 0 0\r\n"
+                "10 0 0 0 2 0 0\r\n15 0 0 0 3 0 0\r\n0\r\n1\r\n* 0 1 2 3 0 * * * * * 3\r\n");
   prompt.AnswerInput("20");
   const FileCommandResult r = AddProjectFile(file, model, controls, prompt, settings);
   ASSERT_TRUE(r.done) << r.message;
@@ -493,20 +503,24 @@ TEST_F(ProjectFile, SecondSetMatchesPositionsInEitherOrder) {
   model.Electrodes[2].SetDepth(4);
   model.Measurements = {testing::Quad(0, -1, 2, 1), testing::Quad(0, -1, 2, 1),
                         testing::Quad(0, 1, 2, 3)};
-  const auto file = WriteFile("second.qkp",
-                              "0 3 0  n\r\n3\r\n10 0 0 0 0 0 0\r\n0 0 0 0 0 0 0\r\n5 0 0 0 0 0 0\r\n"
-                              "0\r\n3\r\n"
-                              "* -1 1 2 0 * * * * * * * * * * * * * * * * * * 7.5 * 0.25\r\n"
-                              "* 1 0 0 2 * * * * * * * * * * * * * * * * * * 1 * 2\r\n"
-                              "* 0 0 1 1 * * * * * * * * * * * * * * * * * * 9 * 9\r\n");
+  const auto file =
+      WriteFile("second.qkp",
+                "0 3 0  n\r\n3\r\n10 0 0 0 0 0 0\r\n0 0 0 0 0 0 0\r\n5 0 0 0 0 0 0\r\n"
+                "0\r\n3\r\n"
+                "* -1 1 2 0 * * * * * * * * * * * * * * * * * * 7.5 * 0.25\r\n"
+                "* 1 0 0 2 * * * * * * * * * * * * * * * * * * 1 * 2\r\n"
+                "* 0 0 1 1 * * * * * * * * * * * * * * * * * * 9 * 9\r\n");
   const FileCommandResult r = LoadSecondSet(file, model, prompt);
   ASSERT_TRUE(r.done) << r.message;
-  EXPECT_EQ(Column(model.Measurements, col::UI2), (std::vector<double>{7.5, MissingValue, MissingValue}));
-  EXPECT_EQ(Column(model.Measurements, col::Eta2), (std::vector<double>{0.25, MissingValue, MissingValue}));
+  EXPECT_EQ(Column(model.Measurements, col::UI2),
+            (std::vector<double>{7.5, MissingValue, MissingValue}));
+  EXPECT_EQ(Column(model.Measurements, col::Eta2),
+            (std::vector<double>{0.25, MissingValue, MissingValue}));
 
   const MeasurementTable before = model.Measurements;
   const FileCommandResult bad = LoadSecondSet(
-      WriteFile("bad.qkp", "0 3 0  n\r\n1\r\n0 0 0 0 0 0 0\r\n0\r\n2\r\n* -1 0 0 0 * 1\r\n* -1 0 5 0\r\n"),
+      WriteFile("bad.qkp",
+                "0 3 0  n\r\n1\r\n0 0 0 0 0 0 0\r\n0\r\n2\r\n* -1 0 0 0 * 1\r\n* -1 0 5 0\r\n"),
       model, prompt);
   EXPECT_FALSE(bad.done);
   EXPECT_NE(bad.message.find("line 7"), std::string::npos) << bad.message;
