@@ -85,6 +85,9 @@ struct ReadResult {
   bool loaded() const { return status == ReadStatus::Loaded; }
 };
 
+// The draft of an open starts with the open survey's electrodes, profiles and
+// relief strings but no rows; a reader that adds to the open rows copies them from
+// `current`.
 struct ReaderCall {
   std::filesystem::path file;
   SurveyDraft& draft;
