@@ -1,6 +1,7 @@
 #pragma once
 // Windows-1251 text: the encoding of every text file the system reads and writes.
 // Inside the program text is UTF-8; conversion happens at the file boundary.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,14 @@ std::string LowerCase1251(std::string_view bytes);
 // The same case mapping on UTF-8 text.
 std::string UpperCaseUtf8(std::string_view utf8);
 std::string LowerCaseUtf8(std::string_view utf8);
+
+// CP866, the OEM code page of Cyrillic consoles: every byte maps to one code point.
+std::string Cp866ToUtf8(std::string_view bytes);
+
+// One UTF-8 step: the code point at `i`, advancing `i`; a malformed sequence gives
+// kInvalidCodePoint and consumes one byte.
+inline constexpr char32_t kInvalidCodePoint = 0xFFFFFFFF;
+char32_t NextUtf8CodePoint(std::string_view utf8, std::size_t& i);
+void AppendUtf8CodePoint(std::string& out, char32_t cp);
 
 }  // namespace tarv

@@ -1,6 +1,6 @@
 # The logic libraries stay free of Qt: fails when a source of a plain folder
 # includes a Qt header.
-set(plain_dirs platform model files processing instruments display)
+set(plain_dirs platform model files processing instruments display grid/core)
 set(bad "")
 foreach(d ${plain_dirs})
   file(GLOB files ${SRC}/${d}/*.h ${SRC}/${d}/*.cpp)
@@ -13,4 +13,18 @@ foreach(d ${plain_dirs})
 endforeach()
 if(bad)
   message(FATAL_ERROR "Qt included in plain C++ code: ${bad}")
+endif()
+
+# The UI components build on the platform layer only: no survey code.
+file(GLOB files ${SRC}/widgets/*.h ${SRC}/widgets/*.cpp)
+foreach(f ${files})
+  file(STRINGS ${f} lines REGEX "^#include \"")
+  foreach(line ${lines})
+    if(NOT line MATCHES "^#include \"(platform|widgets)/")
+      list(APPEND bad "${f}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "UI components include more than the platform layer: ${bad}")
 endif()

@@ -40,3 +40,38 @@ TEST(Cp1251, CaseMappingCoversCyrillic) {
 
 }  // namespace
 }  // namespace tarv
+
+namespace tarv {
+namespace {
+
+TEST(Cp866, CyrillicLettersAndFrames) {
+  struct Case {
+    std::string bytes;
+    std::string utf8;
+  };
+  const Case cases[] = {
+      {"\x80\x9F\xA0\xAF\xE0\xEF", "АЯапря"},
+      {"\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7", "ЁёЄєЇїЎў"},
+      {"\xB0\xC4\xC9\xDB\xDF", "░─╔█▀"},
+      {"\xF8\xFC\xFF", "°№\u00A0"},
+      {"plain 1", "plain 1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Cp866ToUtf8(c.bytes), c.utf8);
+}
+
+TEST(Utf8, StepsAndAppendsCodePoints) {
+  const std::string s = "aж€😀\xFF";
+  std::size_t i = 0;
+  EXPECT_EQ(NextUtf8CodePoint(s, i), U'a');
+  EXPECT_EQ(NextUtf8CodePoint(s, i), U'ж');
+  EXPECT_EQ(NextUtf8CodePoint(s, i), U'€');
+  EXPECT_EQ(NextUtf8CodePoint(s, i), U'😀');
+  EXPECT_EQ(NextUtf8CodePoint(s, i), kInvalidCodePoint);
+  EXPECT_EQ(i, s.size());
+  std::string out;
+  for (char32_t cp : {U'a', U'ж', U'€', U'😀'}) AppendUtf8CodePoint(out, cp);
+  EXPECT_EQ(out, "aж€😀");
+}
+
+}  // namespace
+}  // namespace tarv

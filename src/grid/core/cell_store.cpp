@@ -1,0 +1,573 @@
+#include "grid/core/cell_store.h"
+
+#include <algorithm>
+
+#include "grid/core/html_text.h"
+
+namespace tarv::grid {
+namespace {
+
+enum StructureKind { kRowsInserted, kRowsRemoved, kColumnsInserted, kColumnsRemoved, kReordered, kReset };
+
+const std::string kEmpty;
+
+}  // namespace
+
+CellStore::CellStore() : colWidths_(5, 64) {
+  rows_.reserve(5);
+  for (int i = 0; i < 5; ++i) rows_.push_back(NewRow());
+  MergedColumns.OnChange = [this](TIntList&, int, int) { ApplyMergedColumns(); };
+}
+
+CellStore::~CellStore() {
+  // Property objects report to the store while they go: free them first.
+  rows_.clear();
+  hiddenRows_.clear();
+  hiddenIdx_.clear();
+  if (undoRedo_) undoRedo_->grid_ = nullptr;
+}
+
+GridRow CellStore::NewRow() const {
+  GridRow row;
+  row.Height = defaultRowHeight_;
+  return row;
+}
+
+void CellStore::CheckRow(int row) const {
+  if (row < 0 || row >= RowCount()) throw EExtGridError("Invalid row accessed");
+}
+
+void CellStore::CheckCell(int col, int row) const {
+  if (col < 0 || col >= StoredColCount()) throw EExtGridError("Invalid column accessed");
+  CheckRow(row);
+}
+
+// ---- Size
+
+void CellStore::SetRowCount(int value) {
+  value = std::max(value, 0);
+  const int old = RowCount();
+  if (value < old) {
+    // Hidden rows below the first row that goes, go with it.
+    const int firstGone = RealRowIndex(value);
+    std::erase_if(hiddenRows_, [&](const TGridItem& item) { return item.Idx > firstGone; });
+    SyncHiddenIndex();
+    rows_.erase(rows_.begin() + value, rows_.end());
+    NotifyStructure(kRowsRemoved, value, old - value);
+  } else if (value > old) {
+    rows_.reserve(static_cast<std::size_t>(value));
+    for (int i = old; i < value; ++i) rows_.push_back(NewRow());
+    NotifyStructure(kRowsInserted, old, value - old);
+  }
+  normalRowCount_ = value;
+}
+
+void CellStore::SetColCount(int value) {
+  value = std::max(value, 0);
+  while (ColCount() < value) {
+    colWidths_.push_back(DefaultColWidth);
+    NotifyStructure(kColumnsInserted, ColCount() - 1, 1);
+  }
+  while (ColCount() > value) {
+    // Drop the last stored column; a hidden one leaves the shown count alone.
+    const int last = StoredColCount() - 1;
+    const bool hidden = IsHiddenColumn(last);
+    const int shownAt = RealToDisplayColumn(last);
+    for (GridRow& row : rows_) {
+      if (static_cast<int>(row.Texts.size()) > last) row.Texts.resize(static_cast<std::size_t>(last));
+      if (!row.Props.empty() && row.Props.back().first == last) row.Props.pop_back();
+    }
+    for (TGridItem& item : hiddenRows_) {
+      GridRow& row = item.Items;
+      if (static_cast<int>(row.Texts.size()) > last) row.Texts.resize(static_cast<std::size_t>(last));
+      if (!row.Props.empty() && row.Props.back().first == last) row.Props.pop_back();
+    }
+    colWidths_.pop_back();
+    if (hidden) {
+      hiddenCols_.pop_back();
+    } else {
+      NotifyStructure(kColumnsRemoved, shownAt, 1);
+    }
+  }
+}
+
+void CellStore::SetDefaultRowHeight(int value) {
+  defaultRowHeight_ = value;
+  for (GridRow& row : rows_) row.Height = value;
+  NotifyStructure(kReset, 0, 0);
+}
+
+int CellStore::ColWidths(int col) const {
+  const int real = DisplayToRealColumn(col);
+  if (col < 0 || real >= StoredColCount()) throw EExtGridError("Invalid column accessed");
+  return colWidths_[static_cast<std::size_t>(real)];
+}
+
+void CellStore::SetColWidths(int col, int width) {
+  const int real = DisplayToRealColumn(col);
+  if (col < 0 || real >= StoredColCount()) throw EExtGridError("Invalid column accessed");
+  colWidths_[static_cast<std::size_t>(real)] = width;
+  NotifyCells({real, 0, real, std::max(RowCount() - 1, 0)});
+}
+
+int CellStore::RowHeights(int row) const {
+  CheckRow(row);
+  return rows_[static_cast<std::size_t>(row)].Height;
+}
+
+void CellStore::SetRowHeights(int row, int height) {
+  CheckRow(row);
+  rows_[static_cast<std::size_t>(row)].Height = height;
+  NotifyCells({0, row, std::max(StoredColCount() - 1, 0), row});
+}
+
+// ---- Cell text
+
+const std::string& CellStore::GetRawCell(int col, int row) const {
+  CheckCell(col, row);
+  const GridRow& r = rows_[static_cast<std::size_t>(row)];
+  return static_cast<std::size_t>(col) < r.Texts.size() ? r.Texts[static_cast<std::size_t>(col)]
+                                                        : kEmpty;
+}
+
+void CellStore::WriteText(int col, int row, std::string_view value) {
+  GridRow& r = rows_[static_cast<std::size_t>(row)];
+  if (static_cast<std::size_t>(col) >= r.Texts.size()) {
+    if (value.empty()) return;
+    // A row that gets texts usually gets them in every column: one allocation.
+    r.Texts.resize(std::max(static_cast<std::size_t>(col) + 1,
+                            static_cast<std::size_t>(StoredColCount())));
+  }
+  r.Texts[static_cast<std::size_t>(col)].assign(value);
+}
+
+void CellStore::SetRawCell(int col, int row, std::string_view value) {
+  CheckCell(col, row);
+  WriteText(col, row, value);
+  NotifyCells({col, row, col, row});
+}
+
+std::string CellStore::GetCell(int col, int row) const {
+  CheckCell(col, row);
+  const TGridCoord base = BaseCell(col, row);
+  std::string value = GetRawCell(base.X, base.Y);
+  if (base.Y < normalRowCount_ && OnGetDisplText) {
+    TGetDisplTextArgs args{base.X, base.Y, std::move(value)};
+    OnGetDisplText(args);
+    value = std::move(args.Value);
+  }
+  return value;
+}
+
+void CellStore::SetCell(int col, int row, std::string_view value) {
+  CheckCell(col, row);
+  if (HasCellProperties(col, row)) {
+    const TGridCoord base = BaseCell(col, row);
+    WriteText(base.X, base.Y, value);
+    NotifyCells(MergedRect(col, row));
+  } else {
+    WriteText(col, row, value);
+    NotifyCells({col, row, col, row});
+  }
+}
+
+// ---- Cell properties
+
+const std::unique_ptr<TCellProperties>* CellStore::Slot(int col, int row) const {
+  const auto& props = rows_[static_cast<std::size_t>(row)].Props;
+  auto it = std::lower_bound(props.begin(), props.end(), col,
+                             [](const auto& p, int c) { return p.first < c; });
+  return it != props.end() && it->first == col ? &it->second : nullptr;
+}
+
+std::unique_ptr<TCellProperties>* CellStore::Slot(int col, int row) {
+  return const_cast<std::unique_ptr<TCellProperties>*>(std::as_const(*this).Slot(col, row));
+}
+
+std::unique_ptr<TCellProperties>& CellStore::MakeSlot(int col, int row) {
+  auto& props = rows_[static_cast<std::size_t>(row)].Props;
+  auto it = std::lower_bound(props.begin(), props.end(), col,
+                             [](const auto& p, int c) { return p.first < c; });
+  if (it == props.end() || it->first != col) it = props.emplace(it, col, nullptr);
+  return it->second;
+}
+
+void CellStore::RemoveSlot(int col, int row) {
+  auto& props = rows_[static_cast<std::size_t>(row)].Props;
+  auto it = std::lower_bound(props.begin(), props.end(), col,
+                             [](const auto& p, int c) { return p.first < c; });
+  if (it != props.end() && it->first == col) props.erase(it);
+}
+
+bool CellStore::HasCellProperties(int col, int row) const {
+  CheckCell(col, row);
+  const auto* slot = Slot(col, row);
+  return slot && *slot;
+}
+
+TCellProperties* CellStore::GetRawCellProperties(int col, int row) const {
+  CheckCell(col, row);
+  const auto* slot = Slot(col, row);
+  return slot ? slot->get() : nullptr;
+}
+
+TCellProperties& CellStore::GetCellProperties(int col, int row) {
+  CheckCell(col, row);
+  auto& slot = MakeSlot(col, row);
+  if (!slot) slot = std::make_unique<TCellProperties>(this, col, row);
+  return *slot;
+}
+
+std::unique_ptr<TCellProperties> CellStore::SetRawCellProperties(
+    int col, int row, std::unique_ptr<TCellProperties> props) {
+  CheckCell(col, row);
+  std::unique_ptr<TCellProperties> old;
+  if (auto* slot = Slot(col, row)) old = std::move(*slot);
+  if (props) {
+    MakeSlot(col, row) = std::move(props);
+  } else {
+    RemoveSlot(col, row);
+  }
+  return old;
+}
+
+void CellStore::SetCellProperties(int col, int row, std::unique_ptr<TCellProperties> props) {
+  SetRawCellProperties(col, row, std::move(props));
+  NotifyCells({col, row, col, row});
+}
+
+void CellStore::FreeCellProperties(int fromCol, int fromRow, int toCol, int toRow) {
+  fromRow = std::max(fromRow, 0);
+  toRow = std::min(toRow, RowCount() - 1);
+  for (int r = fromRow; r <= toRow; ++r) {
+    auto& props = rows_[static_cast<std::size_t>(r)].Props;
+    std::erase_if(props, [&](const auto& p) { return p.first >= fromCol && p.first <= toCol; });
+  }
+  if (fromRow <= toRow) NotifyCells({fromCol, fromRow, toCol, toRow});
+}
+
+void CellStore::FreeAllCellProperties() {
+  FreeCellProperties(0, 0, StoredColCount() - 1, RowCount() - 1);
+}
+
+void CellStore::ClearCellData(int col, int row) {
+  CheckCell(col, row);
+  RemoveSlot(col, row);
+  WriteText(col, row, {});
+  NotifyCells({col, row, col, row});
+}
+
+void CellStore::ClearColumnCells(int col) {
+  for (int r = 0; r < RowCount(); ++r) {
+    CheckCell(col, r);
+    RemoveSlot(col, r);
+    WriteText(col, r, {});
+  }
+  if (RowCount() > 0) NotifyCells({col, 0, col, RowCount() - 1});
+}
+
+void CellStore::ClearRowCells(int row) {
+  CheckRow(row);
+  GridRow& r = rows_[static_cast<std::size_t>(row)];
+  r.Props.clear();
+  r.Texts.clear();
+  NotifyCells({0, row, std::max(StoredColCount() - 1, 0), row});
+}
+
+TCellGraphic* CellStore::GetCellGraphicObject(int col, int row) const {
+  const TCellProperties* p = GetRawCellProperties(col, row);
+  return p ? p->GraphicObject() : nullptr;
+}
+
+void CellStore::SetCellGraphicObject(int col, int row, TCellGraphic* graphic) {
+  GetCellProperties(col, row).SetForeignGraphic(graphic);
+  RepaintCell(col, row);
+}
+
+// ---- Merged cells
+
+void CellStore::MergeCells(int col, int row, int nCols, int nRows) {
+  if (nCols < 1 || nRows < 1) return;
+  CheckCell(col, row);
+  CheckCell(col + nCols - 1, row + nRows - 1);
+  for (int r = row; r < row + nRows; ++r) {
+    for (int c = col; c < col + nCols; ++c) {
+      TCellProperties& p = GetCellProperties(c, r);
+      const bool base = c == col && r == row;
+      p.IsBaseCell = base;
+      p.CellSpanX = base ? nCols - 1 : c - col;
+      p.CellSpanY = base ? nRows - 1 : r - row;
+    }
+  }
+  NotifyCells({col, row, col + nCols - 1, row + nRows - 1});
+}
+
+void CellStore::SplitCells(int col, int row) {
+  if (!IsMergedCell(col, row) && IsBaseCell(col, row)) return;
+  const TGridCoord base = BaseCell(col, row);
+  const TGridCoord span = CellSpan(col, row);
+  const int lastCol = std::min(base.X + span.X, StoredColCount() - 1);
+  const int lastRow = std::min(base.Y + span.Y, RowCount() - 1);
+  for (int r = base.Y; r <= lastRow; ++r) {
+    for (int c = base.X; c <= lastCol; ++c) {
+      if (TCellProperties* p = GetRawCellProperties(c, r)) {
+        p->IsBaseCell = true;
+        p->CellSpanX = -1;
+        p->CellSpanY = -1;
+      }
+    }
+  }
+  NotifyCells({base.X, base.Y, lastCol, lastRow});
+}
+
+TGridCoord CellStore::BaseCell(int col, int row) const {
+  const TCellProperties* p = GetRawCellProperties(col, row);
+  if (p && !p->IsBaseCell && p->CellSpanX != -1 && p->CellSpanY != -1) {
+    return {col - p->CellSpanX, row - p->CellSpanY};
+  }
+  return {col, row};
+}
+
+bool CellStore::IsBaseCell(int col, int row) const {
+  const TCellProperties* p = GetRawCellProperties(col, row);
+  return !p || p->IsBaseCell;
+}
+
+bool CellStore::IsMergedCell(int col, int row) const {
+  const TCellProperties* p = GetRawCellProperties(col, row);
+  return p && (p->CellSpanX > 0 || p->CellSpanY > 0);
+}
+
+bool CellStore::IsXMergedCell(int col, int row) const {
+  const TGridCoord b = BaseCell(col, row);
+  const TCellProperties* p = GetRawCellProperties(b.X, b.Y);
+  return p && p->CellSpanX > 0;
+}
+
+bool CellStore::IsYMergedCell(int col, int row) const {
+  const TGridCoord b = BaseCell(col, row);
+  const TCellProperties* p = GetRawCellProperties(b.X, b.Y);
+  return p && p->CellSpanY > 0;
+}
+
+TGridCoord CellStore::CellSpan(int col, int row) const {
+  const TCellProperties* p = GetRawCellProperties(col, row);
+  if (!p || p->CellSpanX == -1 || p->CellSpanY == -1) return {0, 0};
+  const TGridCoord b = BaseCell(col, row);
+  const TCellProperties* bp = GetRawCellProperties(b.X, b.Y);
+  if (!bp) return {0, 0};
+  return {std::max(bp->CellSpanX, 0), std::max(bp->CellSpanY, 0)};
+}
+
+bool CellStore::RowsShareMerge(int row1, int row2) const {
+  bool any = false;
+  for (int c = 0; c < StoredColCount(); ++c) {
+    if (!IsYMergedCell(c, row1) || !IsYMergedCell(c, row2)) continue;
+    if (BaseCell(c, row1).Y != BaseCell(c, row2).Y) return false;
+    any = true;
+  }
+  return any;
+}
+
+TGridRect CellStore::MergedRect(int col, int row) const {
+  const TGridCoord b = BaseCell(col, row);
+  const TGridCoord s = CellSpan(col, row);
+  return {b.X, b.Y, b.X + s.X, b.Y + s.Y};
+}
+
+TGridSize CellStore::CellSize(int col, int row) const {
+  const TGridRect r = MergedRect(col, row);
+  TGridSize size;
+  for (int c = r.Left; c <= r.Right && c < StoredColCount(); ++c) {
+    if (!IsHiddenColumn(c)) size.Width += colWidths_[static_cast<std::size_t>(c)];
+  }
+  for (int y = r.Top; y <= r.Bottom && y < RowCount(); ++y) {
+    size.Height += rows_[static_cast<std::size_t>(y)].Height;
+  }
+  return size;
+}
+
+void CellStore::RepaintCell(int col, int row) {
+  if (col < 0 || col >= StoredColCount() || row < 0 || row >= RowCount()) return;
+  NotifyCells(MergedRect(col, row));
+}
+
+void CellStore::RenumberRows(int from) {
+  for (int r = std::max(from, 0); r < RowCount(); ++r) {
+    for (auto& [c, p] : rows_[static_cast<std::size_t>(r)].Props) {
+      if (p) p->OwnerRow = r;
+    }
+  }
+}
+
+// ---- Change history and queries
+
+void CellStore::SetUndoRedo(TExtGridUndoRedo* undoRedo) {
+  if (undoRedo_ && undoRedo_ != undoRedo) undoRedo_->grid_ = nullptr;
+  undoRedo_ = undoRedo;
+  if (undoRedo_) undoRedo_->grid_ = this;
+}
+
+void CellStore::IsFixedCell(int col, int row, bool& isFixed) const {
+  isFixed = isFixed || (FixedRowAlways && row <= OrigFixedRows && RowCount() == OrigFixedRows) ||
+            (FixedColAlways && col == 0 && ColCount() == 1) || col < FixedCols || row < FixedRows;
+  if (!isFixed && OnIsFixedCell) {
+    TIsFixedCellArgs args{row, col, isFixed};
+    OnIsFixedCell(args);
+    isFixed = args.IsFixed;
+  }
+}
+
+void CellStore::CanEditCell(int col, int row, bool& canEdit) const {
+  if ((Options & goEditing) != 0) {
+    if (const TCellProperties* p = GetRawCellProperties(col, row)) canEdit = !p->ReadOnly;
+  }
+  if (OnCanEditCell) {
+    const TGridCoord base = BaseCell(col, row);
+    TCanEditCellArgs args{base.Y, base.X, canEdit};
+    OnCanEditCell(args);
+    canEdit = args.CanEdit;
+  }
+}
+
+void CellStore::GetCheckTrue(int col, int row, std::string& value) const {
+  value = CheckTrueText;
+  if (OnGetCheckTrue) {
+    TCheckTextArgs args{col, row, value};
+    OnGetCheckTrue(args);
+    value = std::move(args.Value);
+  }
+}
+
+void CellStore::GetCheckFalse(int col, int row, std::string& value) const {
+  value = CheckFalseText;
+  if (OnGetCheckFalse) {
+    TCheckTextArgs args{col, row, value};
+    OnGetCheckFalse(args);
+    value = std::move(args.Value);
+  }
+}
+
+// ---- Update locking and notification
+
+void CellStore::BeginUpdate() {
+  ++updateCount_;
+  redrawEnabled_ = false;
+}
+
+void CellStore::EndUpdate() {
+  if (updateCount_ > 0) --updateCount_;
+  if (updateCount_ > 0) return;
+  redrawEnabled_ = true;
+  pendingCells_ = true;  // the whole grid is repainted at the end
+  pendingRect_ = {0, 0, std::max(StoredColCount() - 1, 0), std::max(RowCount() - 1, 0)};
+  Deliver();
+}
+
+void CellStore::ResumePaint() {
+  updateCount_ = 0;
+  Deliver();
+}
+
+void CellStore::Deliver() {
+  const bool structure = pendingStructure_;
+  const bool cells = pendingCells_;
+  const TGridRect rect = pendingRect_;
+  pendingStructure_ = false;
+  pendingCells_ = false;
+  if (!listener_) return;
+  if (structure) {
+    listener_->Reset();
+  } else if (cells) {
+    listener_->CellsChanged(rect);
+  }
+}
+
+void CellStore::NotifyCells(const TGridRect& cells) {
+  if (updateCount_ > 0) {
+    if (!pendingCells_) {
+      pendingRect_ = cells;
+      pendingCells_ = true;
+    } else {
+      pendingRect_.Left = std::min(pendingRect_.Left, cells.Left);
+      pendingRect_.Top = std::min(pendingRect_.Top, cells.Top);
+      pendingRect_.Right = std::max(pendingRect_.Right, cells.Right);
+      pendingRect_.Bottom = std::max(pendingRect_.Bottom, cells.Bottom);
+    }
+    return;
+  }
+  if (listener_) listener_->CellsChanged(cells);
+}
+
+void CellStore::NotifyStructure(int kind, int first, int count) {
+  if (updateCount_ > 0) {
+    pendingStructure_ = true;
+    return;
+  }
+  if (!listener_) return;
+  switch (kind) {
+    case kRowsInserted: listener_->RowsInserted(first, count); break;
+    case kRowsRemoved: listener_->RowsRemoved(first, count); break;
+    case kColumnsInserted: listener_->ColumnsInserted(first, count); break;
+    case kColumnsRemoved: listener_->ColumnsRemoved(first, count); break;
+    case kReordered: listener_->RowsReordered(); break;
+    default: listener_->Reset(); break;
+  }
+}
+
+// ---- Edit text and small accessors
+
+std::string CellStore::GetEditText(int col, int row) const {
+  std::string text = GetCell(DisplayToRealColumn(col), row);
+  if (!EditWithTags && CellTextKind(text, EnableHTML) == ctkHTML) text = HtmlToPlainText(text);
+  return text;
+}
+
+void CellStore::SetEditText(int col, int row, std::string_view value) {
+  SetCell(DisplayToRealColumn(col), row, value);
+}
+
+std::string CellStore::GetCellPlainText(int col, int row) const {
+  return HtmlToPlainText(GetCell(col, row));
+}
+
+std::string CellStore::GetCurrentCellText() const { return GetRawCell(RealCol(), Row); }
+
+void CellStore::SetCurrentCellText(std::string_view value) { SetCell(RealCol(), Row, value); }
+
+void CellStore::SetCellColor(int col, int row, TColor color) {
+  GetCellProperties(col, row).SetBrushColor(color);
+}
+
+TColor CellStore::GetCellBrushColor(int col, int row) const {
+  const TCellProperties* p = GetRawCellProperties(col, row);
+  return p ? p->BrushColor() : clNone;
+}
+
+bool CellStore::GetCellReadOnly(int col, int row) { return GetCellProperties(col, row).ReadOnly; }
+
+TAlignment CellStore::GetCellPropAlignment(int col, int row) const {
+  const TCellProperties* p = GetRawCellProperties(col, row);
+  return p ? p->Alignment : taLeftJustify;
+}
+
+void* CellStore::GetCellControl(int col, int row) const {
+  const TCellProperties* p = GetRawCellProperties(col, row);
+  return p ? p->Control : nullptr;
+}
+
+std::string CellStore::EllipsClick(std::string_view text) {
+  std::string result(text);
+  if (OnEllipsClick) {
+    TEllipsClickArgs args{RealCol(), Row, result};
+    OnEllipsClick(args);
+    result = std::move(args.S);
+  }
+  return result;
+}
+
+void CellStore::EditingDone() {
+  if (OnEditingDone) OnEditingDone();
+}
+
+}  // namespace tarv::grid
