@@ -155,6 +155,46 @@ std::string LowerExtension(const std::filesystem::path& file) {
 
 namespace {
 
+// OpenDataFile's steps after the reader: protocol name, displayed parameter,
+// receiver classes, caption, value header, active profile, title.
+void AfterLoad(const FileContext& ctx, SurveyDraft& d, const std::filesystem::path& file,
+               int filter, bool defaultName, bool classify, FileCommandResult& result) {
+  SurveyModel& model = d.model;
+  FileControls& controls = d.controls;
+  controls.saveFolder = file.parent_path();
+  if (filter == 1) result.recentFile = file;
+  const int mode = controls.switchMode.Mode();
+  if (defaultName) controls.protocolName = DefaultProtocolName(model.Electrodes, mode) + ".txt";
+
+  // Displayed parameter: measured values are shown when there are any.
+  const bool measured = HasMeasuredValues(model.Measurements);
+  int& parameter = model.DisplayParameter;
+  if (measured) {
+    if (parameter == 3) parameter = 1;
+    if ((parameter == 4 || parameter == 5) && !AnyRowHas(model.Measurements, col::Eta))
+      parameter = 1;
+  } else {
+    parameter = 0;
+  }
+
+  ClassifyMNLengths(model);
+  controls.caption = FileCaption(mode, ctx.settings.vivIroVariant, file);
+  if (mode == kSwitchRudMn || mode == kSwitchRudAbmn) {
+    controls.protocolName =
+        std::filesystem::path(file.filename()).replace_extension(".txt").string();
+  }
+  if (measured) {
+    result.valueHeaderMessage = AnyRowHas(model.Measurements, col::U) ? 5 : 4;
+    if (parameter == 0) parameter = 1;
+  }
+  if (!model.Profiles.empty() && model.IsProfileIndex(controls.activeProfile)) {
+    result.activeHasRows = ApplyActiveProfile(model, controls.activeProfile).activeHasRows;
+  }
+  controls.applicationTitle = "TarvProtocol -" + file.filename().string();
+
+  if (classify) ClassifyAndJudgeRows(model, ctx.settings.remeasureLimits);
+}
+
 // Everything of OpenDataFile up to the commit; with `classify` (the open command)
 // every row also gets its array code and re-measure flag in the draft.
 FileCommandResult Open(FileContext& ctx, const std::filesystem::path& file, int filter,
@@ -195,47 +235,15 @@ FileCommandResult Open(FileContext& ctx, const std::filesystem::path& file, int 
     return result;
   }
 
-  SurveyModel& model = d.model;
-  FileControls& controls = d.controls;
-  controls.saveFolder = file.parent_path();
-  if (filter == 1) result.recentFile = file;
-  const int mode = controls.switchMode.Mode();
-  if (defaultName) controls.protocolName = DefaultProtocolName(model.Electrodes, mode) + ".txt";
-
-  // Displayed parameter: measured values are shown when there are any.
-  const bool measured = HasMeasuredValues(model.Measurements);
-  int& parameter = model.DisplayParameter;
-  if (measured) {
-    if (parameter == 3) parameter = 1;
-    if ((parameter == 4 || parameter == 5) && !AnyRowHas(model.Measurements, col::Eta))
-      parameter = 1;
-  } else {
-    parameter = 0;
-  }
-
-  ClassifyMNLengths(model);
-  controls.caption = FileCaption(mode, ctx.settings.vivIroVariant, file);
-  if (mode == kSwitchRudMn || mode == kSwitchRudAbmn) {
-    controls.protocolName =
-        std::filesystem::path(file.filename()).replace_extension(".txt").string();
-  }
-  if (measured) {
-    result.valueHeaderMessage = AnyRowHas(model.Measurements, col::U) ? 5 : 4;
-    if (parameter == 0) parameter = 1;
-  }
-  if (!model.Profiles.empty() && model.IsProfileIndex(controls.activeProfile)) {
-    result.activeHasRows = ApplyActiveProfile(model, controls.activeProfile).activeHasRows;
-  }
-  controls.applicationTitle = "TarvProtocol -" + file.filename().string();
-
-  if (classify) {
-    try {
-      ClassifyAndJudgeRows(model, ctx.settings.remeasureLimits);
-    } catch (const std::out_of_range& e) {
-      result.message = FileProblem(FileText::CannotRead, file, 0, FileText::BadSurvey, e.what());
-      ctx.prompt.Message(result.message);
-      return result;
-    }
+  // The steps after a load work on the draft too: nothing is committed when one
+  // of them finds the data inconsistent.
+  try {
+    AfterLoad(ctx, d, file, filter, defaultName, classify, result);
+  } catch (const std::exception& e) {
+    result = FileCommandResult();
+    result.message = FileProblem(FileText::CannotRead, file, 0, FileText::BadSurvey, e.what());
+    ctx.prompt.Message(result.message);
+    return result;
   }
 
   result.switchModeSetup = d.switchModeSetup;

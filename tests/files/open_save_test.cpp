@@ -243,7 +243,21 @@ TEST_F(OpenSave, AFailingReaderChangesNothing) {
   r = OpenCommand(ctx, dir / "bad.xyz", 2);
   EXPECT_FALSE(r.done);
   EXPECT_NE(r.message.find("index 7"), std::string::npos) << r.message;
-  EXPECT_EQ(prompt.Messages().size(), 2u);
+  // A reader that loads a profile naming an electrode the survey lacks: the steps
+  // after the load find it, and nothing is committed.
+  fake.table.swiProtocol = [](ReaderCall& call) {
+    call.draft.model.Electrodes = testing::Line(4, 5);
+    call.draft.model.Profiles.assign(1, apr());
+    call.draft.model.Profiles[0].electrodes = {0, 9};
+    call.draft.controls.activeProfile = 0;
+    return ReadResult::Loaded();
+  };
+  SetMode(kSwitchZude64);
+  r = OpenCommand(ctx, dir / "bad.swi", 2);
+  EXPECT_FALSE(r.done);
+  EXPECT_FALSE(r.recentFile.has_value());
+  EXPECT_NE(r.message.find("index 9"), std::string::npos) << r.message;
+  EXPECT_EQ(prompt.Messages().size(), 3u);
   EXPECT_EQ(model.Electrodes.size(), before.Electrodes.size());
   EXPECT_TRUE(testing::SameRows(model.Measurements, before.Measurements));
   EXPECT_EQ(controls.surveyType, controlsBefore.surveyType);
