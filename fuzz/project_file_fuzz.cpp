@@ -5,17 +5,22 @@
 #include <string_view>
 
 #include "files/project_file.h"
-#include "support/survey_fixtures.h"
 
 namespace {
 
 // An open survey with a row, so that the mode question, the merge and the second
 // data set have something to work on.
 void OpenSurvey(tarv::SurveyModel& model) {
-  model.Electrodes = tarv::testing::Line(4, 5);
+  model.Electrodes.resize(4);
   model.Profiles.resize(1);
-  model.Profiles[0].electrodes = {0, 1, 2, 3};
-  model.Measurements = {tarv::testing::Quad(0, 1, 2, 3)};
+  tarv::MeasurementRow row;
+  for (int i = 0; i < 4; ++i) {
+    model.Electrodes[static_cast<std::size_t>(i)].x = 5.0 * i;
+    model.Profiles[0].electrodes.push_back(i);
+    row[tarv::col::A + i] = i;
+  }
+  row[tarv::col::Profile] = 0;
+  model.Measurements = {row};
 }
 
 }  // namespace
