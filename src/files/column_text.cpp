@@ -240,6 +240,7 @@ Status ParseColumnText(std::string_view bytes, const std::filesystem::path& file
   }
   const Header& h = out.header;
   const auto needed = static_cast<std::size_t>(std::max(h.recognised, h.highest + 1));
+  out.records.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
   std::vector<std::string_view> words;
   while (reader.Next(raw)) {
     const std::string line = LowerCase1251(raw);
