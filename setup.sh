@@ -2,7 +2,8 @@
 # Set-up, build, run and test TarvProtocol on Debian 12.
 #   ./setup.sh run    install what is missing, build, start the program
 #   ./setup.sh test   install what is missing, build, run every test (also under
-#                     AddressSanitizer + UndefinedBehaviorSanitizer)
+#                     AddressSanitizer + UndefinedBehaviorSanitizer, and the
+#                     instrument tests, the only threaded code, under ThreadSanitizer)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -11,7 +12,7 @@ PACKAGES=(
   qt6-base-dev qt6-svg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libalglib-dev libjpeg-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2
 )
 
 install_missing() {
@@ -49,6 +50,10 @@ case "${1:-}" in
     build build-asan -DTARV_SANITIZE=ON -DTARV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
     (cd build-asan && QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --output-on-failure -j "$JOBS")
+    cmake -S . -B build-tsan -G Ninja -DTARV_SANITIZE_THREAD=ON -DTARV_BUILD_GUI=OFF \
+      -DTARV_BUILD_BENCH=OFF >/dev/null
+    cmake --build build-tsan -j "$JOBS" --target instruments_test
+    TSAN_OPTIONS=halt_on_error=1 ./build-tsan/tests/instruments/instruments_test --gtest_brief=1
     ;;
   *)
     echo "usage: $0 run|test" >&2

@@ -8,6 +8,10 @@ if(TARV_SANITIZE)
                          -fno-sanitize-recover=undefined)
   target_link_options(tarv_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(TARV_SANITIZE_THREAD)
+  target_compile_options(tarv_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(tarv_options INTERFACE -fsanitize=thread)
+endif()
 
 # tarv_library(<name> DEPS ...): one static library per source folder, made of every
 # .cpp file of that folder (not of its subfolders).

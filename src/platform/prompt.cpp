@@ -17,6 +17,11 @@ ScriptedPrompt& ScriptedPrompt::AnswerCancel() {
   return *this;
 }
 
+ScriptedPrompt& ScriptedPrompt::AnswerChoice(Answer answer) {
+  answers_.push_back({Kind::YesNoCancel, false, std::nullopt, answer});
+  return *this;
+}
+
 void ScriptedPrompt::Message(std::string_view text) {
   asked_.push_back({Kind::Message, std::string(text)});
 }
@@ -30,6 +35,17 @@ bool ScriptedPrompt::YesNo(std::string_view text) {
   bool yes = answers_.front().yes;
   answers_.pop_front();
   return yes;
+}
+
+Prompt::Answer ScriptedPrompt::YesNoCancel(std::string_view text) {
+  asked_.push_back({Kind::YesNoCancel, std::string(text)});
+  if (answers_.empty() || answers_.front().kind != Kind::YesNoCancel) {
+    unexpected_.push_back(std::string(text));
+    return Answer::Cancel;
+  }
+  Answer a = answers_.front().choice;
+  answers_.pop_front();
+  return a;
 }
 
 std::optional<std::string> ScriptedPrompt::InputText(std::string_view caption, std::string_view label,

@@ -12,11 +12,15 @@ namespace tarv {
 
 class Prompt {
  public:
+  enum class Answer { Yes, No, Cancel };
+
   virtual ~Prompt() = default;
   // A message box with an OK button.
   virtual void Message(std::string_view text) = 0;
   // A confirmation with Yes and No; true for Yes.
   virtual bool YesNo(std::string_view text) = 0;
+  // A question with Yes, No and Cancel. A prompt that cannot ask it cancels.
+  virtual Answer YesNoCancel(std::string_view /*text*/) { return Answer::Cancel; }
   // An input box with an edit preset to `initial`; empty when the user cancels.
   virtual std::optional<std::string> InputText(std::string_view caption, std::string_view label,
                                                std::string_view initial) = 0;
@@ -27,7 +31,7 @@ class Prompt {
 // question gets the cautious answer (No, Cancel).
 class ScriptedPrompt : public Prompt {
  public:
-  enum class Kind { Message, YesNo, Input };
+  enum class Kind { Message, YesNo, YesNoCancel, Input };
   struct Asked {
     Kind kind;
     std::string text;
@@ -37,9 +41,11 @@ class ScriptedPrompt : public Prompt {
   ScriptedPrompt& AnswerNo() { return Push(false); }
   ScriptedPrompt& AnswerInput(std::string text);
   ScriptedPrompt& AnswerCancel();
+  ScriptedPrompt& AnswerChoice(Answer answer);
 
   void Message(std::string_view text) override;
   bool YesNo(std::string_view text) override;
+  Answer YesNoCancel(std::string_view text) override;
   std::optional<std::string> InputText(std::string_view caption, std::string_view label,
                                        std::string_view initial) override;
 
@@ -50,14 +56,15 @@ class ScriptedPrompt : public Prompt {
   bool AllAnswersUsed() const { return answers_.empty(); }
 
  private:
-  struct Answer {
+  struct Scripted {
     Kind kind;
     bool yes = false;
     std::optional<std::string> text;
+    Answer choice = Answer::Cancel;
   };
   ScriptedPrompt& Push(bool yes);
 
-  std::deque<Answer> answers_;
+  std::deque<Scripted> answers_;
   std::vector<Asked> asked_;
   std::vector<std::string> unexpected_;
 };

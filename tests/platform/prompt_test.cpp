@@ -19,6 +19,35 @@ TEST(ScriptedPrompt, AnswersInOrderAndRecords) {
   EXPECT_EQ(p.asked().size(), 5u);
 }
 
+TEST(ScriptedPrompt, ThreeWayQuestions) {
+  ScriptedPrompt p;
+  p.AnswerChoice(Prompt::Answer::No).AnswerChoice(Prompt::Answer::Yes).AnswerYes();
+  EXPECT_EQ(p.YesNoCancel("lower?"), Prompt::Answer::No);
+  EXPECT_EQ(p.YesNoCancel("lower?"), Prompt::Answer::Yes);
+  // A Yes/No answer is no answer to a three-way question, and the other way round.
+  EXPECT_EQ(p.YesNoCancel("lower?"), Prompt::Answer::Cancel);
+  EXPECT_TRUE(p.YesNo("go on?"));
+  p.AnswerChoice(Prompt::Answer::Yes);
+  EXPECT_FALSE(p.YesNo("delete?"));
+  EXPECT_EQ(p.unexpected().size(), 2u);
+  EXPECT_EQ(p.asked().size(), 5u);
+  EXPECT_EQ(p.asked()[0].kind, ScriptedPrompt::Kind::YesNoCancel);
+}
+
+// A prompt that knows only Yes and No cancels a three-way question.
+TEST(Prompt, ThreeWayQuestionDefaultsToCancel) {
+  class TwoWay : public Prompt {
+   public:
+    void Message(std::string_view) override {}
+    bool YesNo(std::string_view) override { return true; }
+    std::optional<std::string> InputText(std::string_view, std::string_view,
+                                         std::string_view) override {
+      return std::nullopt;
+    }
+  } p;
+  EXPECT_EQ(p.YesNoCancel("?"), Prompt::Answer::Cancel);
+}
+
 TEST(ScriptedPrompt, UnscriptedQuestionsGetTheCautiousAnswer) {
   ScriptedPrompt p;
   p.AnswerInput("x");

@@ -19,6 +19,18 @@ bool QtPrompt::YesNo(std::string_view text) {
                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+Prompt::Answer QtPrompt::YesNoCancel(std::string_view text) {
+  switch (QMessageBox::question(parent_, QApplication::applicationName(), Q(text),
+                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+      return Answer::Yes;
+    case QMessageBox::No:
+      return Answer::No;
+    default:
+      return Answer::Cancel;
+  }
+}
+
 std::optional<std::string> QtPrompt::InputText(std::string_view caption, std::string_view label,
                                                std::string_view initial) {
   bool ok = false;

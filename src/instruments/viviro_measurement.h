@@ -1,0 +1,209 @@
+#pragma once
+// The VIV-IRO tab of the main window and the measurement run window, as logic: the
+// connect, generator and pulse buttons, the registration, the load test, the
+// measurement of one protocol row, the grounding-resistance tests, and the run
+// window's raw record file and replay. The windows copy their controls into the
+// plain structs below and show what the handlers leave there; every wait for the
+// instrument polls the result code every 50 ms on the caller's (user-interface)
+// thread without handling other input.
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "instruments/command_sgd.h"
+#include "instruments/raw_record.h"
+#include "instruments/recording.h"
+#include "model/survey.h"
+#include "model/switch_mode_tables.h"
+#include "platform/prompt.h"
+
+namespace tarv {
+
+// Items of "Количество накоплений" (ComboBox13).
+inline constexpr std::array<int, 9> kStackCounts = {1, 2, 3, 4, 5, 10, 15, 20, 25};
+inline constexpr int kDefaultStackItem = 4;  // 5 stacks
+
+// Image indices that tell the two states of the VIV-IRO buttons.
+inline constexpr int kImageNotConnected = 2;
+inline constexpr int kImageConnected = 9;
+inline constexpr int kImageGeneratorOff = 5;
+inline constexpr int kImageGeneratorOn = 6;
+inline constexpr int kImagePulsesStopped = 3;
+inline constexpr int kImagePulsesRunning = 4;
+
+// Rows whose load-test resistance is at most this do not enter the grounding
+// estimate from data (ohm).
+inline constexpr double kGroundingMinResistance = 10.0;
+
+struct ToolbarButtonState {
+  int imageIndex = -1;  // -1: the button has no two states
+  bool enabled = true;
+  std::string caption;
+};
+
+struct ListState {
+  std::vector<std::string> items;
+  int itemIndex = -1;  // -1 nothing selected
+};
+
+// The controls of the VIV-IRO tab that the logic reads and writes.
+struct VivIroControls {
+  ToolbarButtonState abcToolbarButton2{kImageNotConnected, true, "Подключение"};  // connect
+  ToolbarButtonState abcToolbarButton4{kImageGeneratorOff, false, "ВКЛ"};         // generator
+  ToolbarButtonState abcToolbarButton3{kImagePulsesStopped, false, "Старт"};      // pulses
+  ToolbarButtonState abcToolbarButton6{-1, false, "Регистрация"};                 // registration
+  ToolbarButtonState abcToolbarButton7{-1, false, "Назначить"};                   // does nothing
+  // Electrode lists A, B, M, N: item 0 none, item k electrode k.
+  ListState ComboBox16, ComboBox17, ComboBox18, ComboBox19;
+  int ComboBox15 = 0;  // current: universal CurrentList index, -1 none
+  int ComboBox5 = 7;   // frequency: universal FrequencyList index
+  int ComboBox13 = kDefaultStackItem;
+  int RadioGroup1 = 1;      // 0 "С паузой", 1 "Без паузы"
+  bool CheckBox15 = true;   // "Пауза если нет стабилизации"
+  bool CheckBox19 = false;  // "В файл"
+  std::string Edit11 = "Out.bin";
+  std::string Label34;  // load voltage
+  std::string Label35;  // load resistance
+  // The cable page's electrode count; disabled while the instrument is connected.
+  int SpinEdit1 = 0;
+  bool SpinEdit1Enabled = true;
+};
+
+// The measurement run window's state (TForm3).
+struct RunWindowState {
+  bool stopFlag = false;
+  RawRecordFile rawFile;
+  std::string statusPanel0;  // the row's electrodes
+  std::string statusPanel1;  // its results
+};
+
+// What the windows do for the logic; every hook may be left empty.
+struct VivIroHooks {
+  std::function<void(std::size_t row)> refreshProtocolRow;  // one grid line
+  std::function<void()> fillProtocolGrid;                   // the whole grid
+  std::function<void()> processMessages;  // let the user interface handle pending input
+  // A recording (or replayed record) and its evaluation are ready to be charted.
+  std::function<void(const vdata&, const RecordingEvaluation&)> recordingShown;
+};
+
+enum class GroundingColour { Black, Blue, Red };
+GroundingColour GroundingBarColour(double ohms);
+
+struct GroundingBar {
+  double x = 0.0;     // electrode number
+  double ohms = 0.0;  // exp of the solved logarithm
+  GroundingColour colour = GroundingColour::Black;
+};
+
+// The grounding resistance of every electrode of the model from the load-test
+// resistances (column 24) of its rows: each row above 10 ohm ties its current
+// electrodes' logarithms to ln R; the least-squares system is solved by SVD.
+std::vector<GroundingBar> GroundingFromData(const SurveyModel& model);
+// The bars of a solved set of logarithms.
+std::vector<GroundingBar> GroundingBars(const arofdoubleM& logs);
+
+class VivIroTab {
+ public:
+  VivIroTab(CommandSGD& device, TickSource& clock, SurveyModel& model, Prompt& prompt,
+            SgdMessageSink& messages, RunWindowState& run, VivIroHooks hooks = {});
+
+  VivIroControls& controls() { return c_; }
+  const VivIroControls& controls() const { return c_; }
+  const vdata& recording() const { return vdata_; }
+  const RecordingEvaluation& evaluation() const { return evaluation_; }
+  const SwitchModeTables& tables() const { return tables_; }
+
+  // Main-window values.
+  int DeviceElectrodeCount() const { return deviceElectrodeCount_; }
+  double LastLoadResistance() const { return lastLoadResistance_; }
+  bool LoadTestFailed() const { return loadTestFailed_; }
+  double GeneratorCurrent() const { return generatorCurrent_; }  // A
+  int GeneratorCurrentIndex() const { return generatorCurrentIndex_; }
+  bool Connected() const { return !c_.SpinEdit1Enabled; }
+
+  void abcToolbarButton2Click();  // connect
+  void abcToolbarButton4Click();  // generator on/off
+  void abcToolbarButton3Click();  // pulses start/stop
+  // Registration: true when the recording succeeded and could be evaluated.
+  bool abcToolbarButton6Click();
+
+  // True when the load test did not end well (then the last load resistance is
+  // MissingValue, never an older value).
+  bool MeasureLoadResistance(double& resistance);
+  // Measures row `row` of the model (a range error outside the table).
+  void MeasureRow(std::size_t row);
+
+  // Grounding resistances: only in switch mode 3 of the VIV-IRO variant (empty
+  // otherwise); the live test when connected, else from the measured rows.
+  std::optional<std::vector<GroundingBar>> SpeedButton23Click(int switchMode, bool vivIroVariant);
+  std::vector<GroundingBar> TestGroundingLive();
+
+ private:
+  int WaitResult(int maxPolls = -1);
+  bool PulsesRunning() const { return c_.abcToolbarButton3.imageIndex == kImagePulsesRunning; }
+  bool GeneratorOn() const { return c_.abcToolbarButton4.imageIndex == kImageGeneratorOn; }
+  void SetPulsesStopped();
+  void StopPulsesIfRunning();
+  void WriteRawRecord();
+  void Hook(const std::function<void()>& f) {
+    if (f) f();
+  }
+
+  CommandSGD& device_;
+  TickSource& clock_;
+  SurveyModel& model_;
+  Prompt& prompt_;
+  SgdMessageSink& messages_;
+  RunWindowState& run_;
+  VivIroHooks hooks_;
+  SwitchModeTables tables_;
+  VivIroControls c_;
+
+  int deviceElectrodeCount_ = 0;
+  double lastLoadResistance_ = MissingValue;
+  bool loadTestFailed_ = false;
+  double generatorCurrent_ = 0.0;
+  int generatorCurrentIndex_ = 0;
+  vdata vdata_;
+  RecordingEvaluation evaluation_;
+};
+
+// One line of the protocol grid as the run window reads it.
+struct ProtocolGridLine {
+  int number = 0;                    // column 0: measurement index + 1
+  std::array<std::string, 4> cells;  // columns 1..4: A, B, M, N
+};
+
+// The measurement run window's commands (TForm3).
+class MeasurementRun {
+ public:
+  // `folder`: the program's folder, where raw files are written.
+  MeasurementRun(VivIroTab& tab, RunWindowState& run, SurveyModel& model, Prompt& prompt,
+                 SgdMessageSink& messages, std::filesystem::path folder, VivIroHooks hooks = {});
+
+  // Measures the grid's current row.
+  void RunMeasurements(const ProtocolGridLine& line);
+  void abcToolbarButton1Click();  // new (empty) raw file
+  void abcToolbarButton2Click();  // stop
+  // Replays a raw file into the measurement table. On a file error nothing changes
+  // and the error is shown and returned.
+  Status abcToolbarButton3Click(const std::filesystem::path& file);
+
+ private:
+  // Opens the raw file under the name rule; false (message shown) on a file error.
+  bool OpenRawFile();
+
+  VivIroTab& tab_;
+  RunWindowState& run_;
+  SurveyModel& model_;
+  Prompt& prompt_;
+  SgdMessageSink& messages_;
+  std::filesystem::path folder_;
+  VivIroHooks hooks_;
+};
+
+}  // namespace tarv
