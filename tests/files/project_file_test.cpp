@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "files_fixture.h"
 #include "model/classify.h"
@@ -186,6 +187,13 @@ TEST_F(ProjectFile, ElectrodeLines) {
   const std::string e14 = " 3 1 2 -2 7 8 0 11 1 2 3 4 5 6 #";
   const auto file =
       WriteFile("e.qkp", "0 3 0  n\r\n3\r\n" + e7 + "\r\n" + e8 + "\r\n" + e14 + "\r\n0\r\n0\r\n");
+  // The electrodes of the survey being replaced leave nothing behind.
+  model.Electrodes = testing::Line(3, 1);
+  for (elecrec& old : model.Electrodes) {
+    old.elevation = 99;
+    old.comment = "old";
+    old.extra.fill(7);
+  }
   FileContext ctx = Context();
   ASSERT_TRUE(OpenCommand(ctx, file, 1).done);
   const elecarray& e = model.Electrodes;
@@ -199,8 +207,35 @@ TEST_F(ProjectFile, ElectrodeLines) {
   EXPECT_EQ(e[2].fileValue, 8);
   EXPECT_EQ(e[2].mirrorZ, -2);
   EXPECT_EQ(e[2].chainage, 3);
+  EXPECT_EQ(e[0].comment, "");
+  EXPECT_EQ(e[0].extra, (std::array<double, 6>{}));
   EXPECT_EQ(controls.spacingText, "5")
       << "x 2 to 3 with elevations 10 and 11: one distance, no median";
+}
+
+TEST_F(ProjectFile, WhatCouldBreakALineIsWrittenSafely) {
+  // A value that is no number, line breaks in the strings, blanks after the last
+  // row value: every field stays in its place.
+  model.Electrodes = testing::Line(2, 5);
+  model.Electrodes[0].y = std::numeric_limits<double>::quiet_NaN();
+  model.Electrodes[0].label = 4;
+  model.Electrodes[1].comment = "two\r\nlines";
+  model.TopoHeader = "topo\nw";
+  model.TopoExtraLine = "n";
+  model.Measurements = {testing::Quad(-1, 0, -1, 1, -1)};
+  std::string text = FormatProjectFile(model, {3, 7, 0});
+  const std::vector<std::string> lines = Lines(text);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0], "3 7 0 topo@w n");
+  EXPECT_EQ(lines[3].substr(lines[3].find('#')), "#two  lines");
+  text.insert(text.size() - 2, "  ");  // blanks after the last value of the row
+  FileContext ctx = Context();
+  ASSERT_TRUE(OpenCommand(ctx, WriteFile("safe.qkp", text), 1).done) << prompt.Messages().back();
+  EXPECT_EQ(model.Electrodes[0].y, MissingValue);
+  EXPECT_EQ(model.Electrodes[0].label, 4) << "the fields after it keep their places";
+  EXPECT_EQ(model.Electrodes[1].comment, "two  lines");
+  EXPECT_EQ(model.TopoHeader, "topo w");
+  EXPECT_EQ(model.Measurements.size(), 1u);
 }
 
 TEST_F(ProjectFile, SpacingAndElectrodeCountBoxes) {
