@@ -162,6 +162,47 @@ TEST_F(Pixels, GradientFillRunsFromStartAtTheBottomToEndAtTheTop) {
   SaveScreenshot(img, "chart_gradient_radial");
 }
 
+TEST_F(Pixels, ObliqueCubeShowsShadedFaces) {
+  TView3DOptions options;
+  canvas.PrepareFrame(nullptr, &options, true, {0, 0, 40, 30});
+  canvas.SetProjection(10, {0, 0, 40, 30});
+  canvas.RestoreDefaults();
+  canvas.SetBrushColor(clWhite);
+  canvas.FillRect({0, 0, 40, 30});
+  canvas.SetPenStyle(psClear);
+  canvas.SetBrushColor(RGBColor(200, 200, 200));
+  canvas.DrawCube(5, 25, 10, 28, 0, 6, true);
+  const QImage img = Done();
+  SaveScreenshot(img, "chart_cube_oblique");
+  EXPECT_EQ(img.pixelColor(15, 20), QColor(200, 200, 200));  // front
+  EXPECT_EQ(img.pixelColor(27, 15), QColor(72, 72, 72));     // right, 128 darker
+  EXPECT_EQ(img.pixelColor(15, 7), QColor(136, 136, 136));   // top, 64 darker
+  EXPECT_TRUE(White(img, 3, 20));                             // the left face is hidden
+}
+
+TEST_F(Pixels, RingSliceKeepsItsHoleOpen) {
+  canvas.SetBrushColor(clRed);
+  canvas.DonutSlice(20, 15, 14, 14, 0, 3.141592653589793, 50);
+  const QImage img = Done();
+  SaveScreenshot(img, "chart_ring_slice");
+  EXPECT_EQ(img.pixelColor(20, 4), QColor(255, 0, 0));  // in the ring, at the top
+  EXPECT_TRUE(White(img, 20, 12));                       // the hole
+  EXPECT_TRUE(White(img, 20, 20));                       // below: outside the half ring
+  EXPECT_EQ(img.pixelColor(20, 1), QColor(Qt::black));   // the outline
+}
+
+TEST_F(Pixels, MissingPictureBox) {
+  canvas.TextOutHtml(2, 3, "<IMG SRC=pic.bmp WIDTH=20 HEIGHT=12>", true);
+  const QImage img = Done();
+  EXPECT_EQ(InkBox(img), QRect(2, 3, 20, 12));
+  const QColor red(255, 0, 0);
+  for (QPoint p : {QPoint(2, 3), QPoint(21, 3), QPoint(21, 14), QPoint(2, 14), QPoint(12, 3)}) {
+    EXPECT_EQ(img.pixelColor(p), red) << p.x() << "," << p.y();
+  }
+  EXPECT_EQ(img.pixelColor(7, 6), red);  // on the diagonal
+  EXPECT_TRUE(White(img, 12, 6));        // a white box between the lines
+}
+
 TEST_F(Pixels, FarOffCoordinatesDrawWhatShows) {
   canvas.DrawLine(-100000000, 5, 100000000, 5);
   canvas.DrawLine(-50000000, -50000000, 50000000, 50000000);

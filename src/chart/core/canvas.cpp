@@ -170,8 +170,6 @@ void TVuzCanvas::DrawLine(int x0, int y0, int x1, int y1) {
 void TVuzCanvas::HorizLine(int x0, int x1, int y) { DrawLine(x0, y, x1, y); }
 void TVuzCanvas::VertLine(int x, int y0, int y1) { DrawLine(x, y0, x, y1); }
 
-void TVuzCanvas::DonutSlice(int, int, int, int, double, double, int) {}
-
 void TVuzCanvas::BevelFrame(TRect& r, TColor topLeft, TColor bottomRight, int width) {
   pen_.style = psSolid;
   pen_.width = 1;
@@ -675,16 +673,5 @@ void TCanvas3D::CircleAtZ(int x, int y, double radius, int z) {
   const int r = Nearest(radius);
   EllipseAtZ(x - r, y - r, x + r, y + r, z);
 }
-
-void TCanvas3D::DrawArrow(bool, TPoint, TPoint, int, int, int, int) {}
-void TCanvas3D::ClipToCube(const TRect&, int, int) {}
-void TCanvas3D::DrawCone(bool, int, int, int, int, int, int, bool, int) {}
-void TCanvas3D::DrawCube(int, int, int, int, int, int, bool) {}
-void TCanvas3D::DrawCylinder(bool, int, int, int, int, int, int, bool) {}
-void TCanvas3D::DrawPieSlice(int, int, int, int, int, int, double, double, bool, bool, int,
-                             TCustomVuzGradient*) {}
-void TCanvas3D::DrawPyramid(bool, int, int, int, int, int, int, bool) {}
-void TCanvas3D::DrawTruncatedPyramid(const TRect&, int, int, int, int) {}
-void TCanvas3D::StretchGraphicAtZ(const TRect&, const TPicture*, int) {}
 
 }  // namespace tarv::chart
