@@ -203,6 +203,43 @@ TEST_F(Pixels, MissingPictureBox) {
   EXPECT_TRUE(White(img, 12, 6));        // a white box between the lines
 }
 
+TEST_F(Pixels, TransparentPicturesLeaveOutTheirBottomLeftColour) {
+  Bitmap32 pixels(4, 4, 0x00FF00u);  // green, the key
+  pixels.SetPixel(1, 1, 0xFF0000u);
+  TPicture picture(pixels);
+  picture.SetTransparent(true);
+  canvas.DrawGraphic(10, 10, &picture);
+  canvas.StretchGraphic({20, 10, 28, 18}, &picture);
+  const QImage img = Done();
+  EXPECT_EQ(InkBox(img), QRect(11, 11, 13, 3));  // the red pixel, once and stretched twice
+  EXPECT_EQ(img.pixelColor(11, 11), QColor(255, 0, 0));
+  EXPECT_TRUE(White(img, 10, 10));
+}
+
+TEST(QPainterCanvas, AMappedPassStaysInsideItsClip) {
+  QImage page = testing::Canvas(80, 60);
+  QPainterCanvas canvas;
+  canvas.SetPalette(testing::FixedPalette());
+  canvas.SetBuffered(false);
+  DeviceMapping mapping;
+  mapping.window = QRect(0, 0, 40, 30);  // twice as large on the page
+  mapping.viewport = QRect(0, 0, 80, 60);
+  mapping.clip = QRect(5, 5, 20, 10);
+  canvas.SetDeviceMapping(mapping);
+  canvas.PrepareFrame(&page, nullptr, false, {0, 0, 40, 30});
+  canvas.RestoreDefaults();
+  canvas.SetBrushColor(clRed);
+  canvas.ClipToRect({0, 0, 10, 30});
+  canvas.FillRect({0, 0, 40, 30});
+  canvas.RemoveClip();  // back to the mapping's clip, not to none
+  canvas.SetBrushColor(clBlue);
+  canvas.FillRect({10, 0, 40, 30});
+  canvas.FlushBuffer(nullptr);
+  EXPECT_EQ(InkBox(page), QRect(10, 10, 40, 20));
+  EXPECT_EQ(page.pixelColor(12, 12), QColor(255, 0, 0));
+  EXPECT_EQ(page.pixelColor(30, 12), QColor(0, 0, 255));
+}
+
 TEST_F(Pixels, FarOffCoordinatesDrawWhatShows) {
   canvas.DrawLine(-100000000, 5, 100000000, 5);
   canvas.DrawLine(-50000000, -50000000, 50000000, 50000000);

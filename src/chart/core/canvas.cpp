@@ -440,17 +440,20 @@ std::unique_ptr<TVuzBlend> TVuzCanvas::StartTransparency(const TRect& rect, int 
   if (r.Bottom <= r.Top) r.Bottom = r.Top + 1;
   r.Right = std::min(r.Right, bounds_.Width());
   r.Bottom = std::min(r.Bottom, bounds_.Height());
+  std::unique_ptr<TVuzBlend> blend;
   if (r.IsEmpty()) {
-    auto none = std::make_unique<TVuzBlend>();
-    none->rect = r;
-    return none;
+    blend = std::make_unique<TVuzBlend>();
+    blend->rect = r;
+  } else {
+    blend = CaptureBackground(r);
   }
-  return CaptureBackground(r);
+  blend->percent = transparency_;
+  return blend;
 }
 
 void TVuzCanvas::FinishTransparency(std::unique_ptr<TVuzBlend> blend) {
   if (!blend || metafiling_ || !blend->valid) return;
-  BlendBack(*blend, static_cast<int>(transparency_));
+  BlendBack(*blend, static_cast<int>(blend->percent));
 }
 
 // ---- TCanvas3D.

@@ -88,6 +88,9 @@ class TVuzBlend {
   virtual ~TVuzBlend() = default;
   TRect rect;
   bool valid = false;
+  // The percent it was started with: a blend started inside another one (a shape's
+  // shadow inside the shape) does not change the outer one's.
+  unsigned percent = 0;
 };
 
 class TVuzCanvas {
@@ -211,8 +214,8 @@ class TVuzCanvas {
   // Captures the background under rect (normalised, clamped to the bounds); keeps
   // percent (its low 7 bits).
   std::unique_ptr<TVuzBlend> StartTransparency(const TRect& rect, int percent);
-  // Blends the captured background back: a channel becomes D + (B - D) * p div 100;
-  // nothing while metafiling.
+  // Blends the captured background back with the blend's own percent: a channel
+  // becomes D + (B - D) * p div 100; nothing while metafiling.
   void FinishTransparency(std::unique_ptr<TVuzBlend> blend);
 
   void DrawRect(const TRect& r) { DrawRectangle(r.Left, r.Top, r.Right, r.Bottom); }
