@@ -1,31 +1,30 @@
 #include "chart/chart_controls.h"
 
 #include <QAbstractItemView>
-#include <QColorDialog>
 #include <QPainter>
 #include <QStyledItemDelegate>
-#include <array>
 
 #include "chart/core/chart_colors.h"
 #include "chart/qpainter_canvas.h"
+#include "platform/color_chooser.h"
 #include "platform/qt/qt_color.h"
+#include "platform/qt/qt_color_chooser.h"
 #include "platform/qt/win_painter.h"
+#include "platform/win_metrics.h"
 
 namespace tarv::chart {
 namespace {
 
-// The width of a caption button in the Windows look.
-constexpr int kCaptionButtonWidth = 18;
 constexpr TColor kFirstCustomColor = 0xC0C0C1;
 
-ColorDialogExec& DialogExec() {
-  static ColorDialogExec exec;
-  return exec;
+ColorChooser*& Chooser() {
+  static ColorChooser* chooser = nullptr;
+  return chooser;
 }
 
-// The custom colours of the dialog's last confirmed run; empty before it.
-std::vector<QColor>& RememberedCustomColors() {
-  static std::vector<QColor> colors;
+// The custom colours of the dialog's last confirmed run; none before it.
+std::optional<TCustomColors>& RememberedCustomColors() {
+  static std::optional<TCustomColors> colors;
   return colors;
 }
 
@@ -43,27 +42,19 @@ class ItemHeightDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-void SetColorDialogExec(ColorDialogExec exec) { DialogExec() = std::move(exec); }
+void SetChartColorChooser(ColorChooser* chooser) { Chooser() = chooser; }
 
 TColor ChooseColorDialog(QWidget* owner, TColor color) {
-  const QPalette palette = owner ? owner->palette() : QPalette();
-  const std::vector<QColor>& remembered = RememberedCustomColors();
-  for (int i = 0; i < QColorDialog::customCount(); ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    QColorDialog::setCustomColor(i, k < remembered.size() ? remembered[k] : QColor(Qt::white));
-  }
-  QColorDialog::setCustomColor(0, ToQColor(kFirstCustomColor));
-  QColorDialog dialog(ToQColor(color, palette), owner);
-  dialog.setOption(QColorDialog::DontUseNativeDialog);
-  const int result = DialogExec() ? DialogExec()(dialog) : dialog.exec();
-  if (result != QDialog::Accepted) return color;
-  std::vector<QColor> custom;
-  for (int i = 0; i < QColorDialog::customCount(); ++i)
-    custom.push_back(QColorDialog::customColor(i));
-  RememberedCustomColors() = std::move(custom);
-  const QColor chosen =
-      dialog.selectedColor().isValid() ? dialog.selectedColor() : dialog.currentColor();
-  return RGBColor(chosen.red(), chosen.green(), chosen.blue());
+  TCustomColors custom;
+  custom.fill(clWhite);
+  if (RememberedCustomColors()) custom = *RememberedCustomColors();
+  custom[0] = kFirstCustomColor;
+  QtColorChooser dialog(owner);
+  ColorChooser& chooser = Chooser() ? *Chooser() : dialog;
+  const ColorDialogResult result = chooser.Execute(color, custom);
+  if (!result.Accepted) return color;
+  RememberedCustomColors() = result.CustomColors;
+  return result.Color;
 }
 
 bool PickColor(QWidget* owner, TColor& color) {
@@ -197,7 +188,7 @@ void TComboFlat::paintEvent(QPaintEvent* event) {
   const int w = width(), h = height();
   p.FrameRect({0, 0, w, h}, face);
   p.FrameRect({1, 1, w - 1, h - 1}, face);
-  const int left = w - kCaptionButtonWidth - 2;
+  const int left = w - GetSystemMetrics(SM_CXSIZE) - 2;
   p.FrameRect({left, 1, w, h - 1}, window);
   p.MoveTo(w - 2, 1);
   p.LineTo(w - 2, h - 1, window);

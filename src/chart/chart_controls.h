@@ -11,7 +11,9 @@
 #include "chart/core/published_property.h"
 #include "platform/rect.h"
 
-class QColorDialog;
+namespace tarv {
+class ColorChooser;
+}
 
 namespace tarv::chart {
 
@@ -23,9 +25,9 @@ class TCanvas3D;
 TColor ChooseColorDialog(QWidget* owner, TColor color);
 // True, with the new colour, when the user chose a different colour.
 bool PickColor(QWidget* owner, TColor& color);
-// How the dialog is run (its exec by default); tests answer it in place of a user.
-using ColorDialogExec = std::function<int(QColorDialog& dialog)>;
-void SetColorDialogExec(ColorDialogExec exec);
+// The chooser the dialog runs through (Qt's colour dialog on the owner when none);
+// tests answer it with a script.
+void SetChartColorChooser(ColorChooser* chooser);
 
 class TVuzButton : public QPushButton {
  public:

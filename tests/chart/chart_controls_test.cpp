@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QEnterEvent>
 #include <QStyledItemDelegate>
 
 #include "chart/core/chart_colors.h"
 #include "chart/core/chart_look.h"
+#include "platform/color_chooser.h"
 #include "platform/qt/qt_color.h"
 #include "support/qt_fixtures.h"
 
@@ -17,57 +17,42 @@ namespace {
 
 using testing::RenderWidget;
 
-// Answers the colour dialog: records what it showed, then picks `color` (or
-// cancels), optionally changing the second custom colour.
-struct DialogScript {
-  std::optional<TColor> color;
-  std::optional<QColor> secondCustom;
-  std::vector<QColor> firstCustomSeen;
-  std::vector<QColor> secondCustomSeen;
-  std::vector<QColor> shown;
-  void Install() {
-    SetColorDialogExec([this](QColorDialog& d) {
-      firstCustomSeen.push_back(QColorDialog::customColor(0));
-      secondCustomSeen.push_back(QColorDialog::customColor(1));
-      shown.push_back(d.currentColor());
-      if (!color) return static_cast<int>(QDialog::Rejected);
-      QColorDialog::setCustomColor(0, Qt::green);
-      if (secondCustom) QColorDialog::setCustomColor(1, *secondCustom);
-      d.setCurrentColor(ToQColor(*color));
-      return static_cast<int>(QDialog::Accepted);
-    });
-  }
-  ~DialogScript() { SetColorDialogExec(nullptr); }
+// The colour dialog answered by a script for one test.
+struct ScriptedDialog : ScriptedColorChooser {
+  ScriptedDialog() { SetChartColorChooser(this); }
+  ~ScriptedDialog() override { SetChartColorChooser(nullptr); }
 };
 
 TEST(ChooseColorDialog, CustomColoursLastTheRunAndTheFirstIsFixed) {
-  DialogScript script;
-  script.Install();
-  script.color = clRed;
-  script.secondCustom = QColor(1, 2, 3);
+  ScriptedDialog dialog;
+  dialog.AnswerColor(clRed, {{0, clGreen}, {1, RGBColor(1, 2, 3)}})
+      .AnswerCancel()
+      .AnswerColor(clBlue, {{2, clNavy}})
+      .AnswerColor(clBlue);
   EXPECT_EQ(ChooseColorDialog(nullptr, clBlue), clRed);
-  script.secondCustom.reset();
-  script.color.reset();  // cancel
-  EXPECT_EQ(ChooseColorDialog(nullptr, clYellow), clYellow);
-  ASSERT_EQ(script.firstCustomSeen.size(), 2u);
-  for (const QColor& c : script.firstCustomSeen) EXPECT_EQ(c, QColor(0xC1, 0xC0, 0xC0));
-  EXPECT_EQ(script.secondCustomSeen[1], QColor(1, 2, 3));  // remembered from the first run
-  EXPECT_EQ(script.shown[0], QColor(0, 0, 255));
-  // A system colour is shown as what it stands for.
+  EXPECT_EQ(ChooseColorDialog(nullptr, clYellow), clYellow);  // cancelled
+  EXPECT_EQ(ChooseColorDialog(nullptr, clWindow), clBlue);
   ChooseColorDialog(nullptr, clWindow);
-  EXPECT_EQ(script.shown[2], ToQColor(clWindow));
+  const auto& asked = dialog.asked();
+  ASSERT_EQ(asked.size(), 4u);
+  for (const auto& a : asked) EXPECT_EQ(a.customColors[0], 0xC0C0C1);
+  EXPECT_EQ(asked[0].customColors[1], clWhite);  // nothing remembered yet
+  EXPECT_EQ(asked[1].customColors[1], RGBColor(1, 2, 3));
+  EXPECT_EQ(asked[2].customColors[2], clWhite);  // the cancelled run left none
+  EXPECT_EQ(asked[3].customColors[2], clNavy);
+  EXPECT_EQ(asked[3].customColors[1], RGBColor(1, 2, 3));
+  EXPECT_EQ(asked[0].color, clBlue);
+  EXPECT_EQ(asked[2].color, clWindow);
+  EXPECT_EQ(dialog.unexpected(), 0);
 }
 
 TEST(PickColor, TrueOnlyForADifferentColour) {
-  DialogScript script;
-  script.Install();
+  ScriptedDialog dialog;
+  dialog.AnswerColor(clRed).AnswerColor(clLime).AnswerCancel();
   TColor c = clRed;
-  script.color = clRed;
   EXPECT_FALSE(PickColor(nullptr, c));
-  script.color = clLime;
   EXPECT_TRUE(PickColor(nullptr, c));
   EXPECT_EQ(c, clLime);
-  script.color.reset();
   EXPECT_FALSE(PickColor(nullptr, c));
   EXPECT_EQ(c, clLime);
 }
@@ -93,7 +78,6 @@ class ColorButton : public ::testing::Test {
   ColorButton() {
     button.setPalette(testing::FixedPalette());
     button.OnClick = [this] { ++clicks; };
-    script.Install();
   }
   QImage Render() { return RenderWidget(button, Qt::magenta); }
   QColor SampleCentre(const QImage& img) const {
@@ -101,7 +85,7 @@ class ColorButton : public ::testing::Test {
     return img.pixelColor((a.Left + a.Right) / 2, (a.Top + a.Bottom) / 2);
   }
   TButtonColor button;
-  DialogScript script;
+  ScriptedDialog dialog;
   int clicks = 0;
 };
 
@@ -126,20 +110,21 @@ TEST_F(ColorButton, SampleShowsTheColourAndNothingForNone) {
 TEST_F(ColorButton, ClickStoresADifferentColourAndOnlyThenClicks) {
   TChartPen pen;
   button.BindProperty(&pen, "Color");
-  script.color = clBlue;
+  dialog.AnswerColor(clBlue).AnswerColor(clBlue).AnswerCancel();
   button.click();
   EXPECT_EQ(pen.Color(), clBlue);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(SampleCentre(Render()), QColor(0, 0, 255));
   button.click();  // the same colour again
   EXPECT_EQ(clicks, 1);
-  script.color.reset();
   button.click();  // cancelled
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(pen.Color(), clBlue);
   // The dialog opened on the pen's colour each time.
-  EXPECT_EQ(script.shown,
-            (std::vector<QColor>{QColor(0, 0, 0), QColor(0, 0, 255), QColor(0, 0, 255)}));
+  ASSERT_EQ(dialog.asked().size(), 3u);
+  EXPECT_EQ(dialog.asked()[0].color, clBlack);
+  EXPECT_EQ(dialog.asked()[1].color, clBlue);
+  EXPECT_EQ(dialog.asked()[2].color, clBlue);
 }
 
 TEST_F(ColorButton, WhereTheColourComesFrom) {

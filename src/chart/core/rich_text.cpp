@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/color_names.h"
 #include "platform/int_text.h"
 
 namespace tarv::chart {
@@ -484,6 +485,7 @@ TColor HtmlColorValue(std::string_view value) {
     const int rgb = StrToInt("$" + u.substr(1));
     return RGBColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
   }
+  if (const std::optional<TColor> named = IdentToColor(v)) return *named;
   return StrToInt(v);
 }
 

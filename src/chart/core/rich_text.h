@@ -55,8 +55,9 @@ TPoint DrawHtmlText(TVuzCanvas& canvas, int x, int y, std::string_view text);
 // stands, in the canvas font, where the walk stopped.
 TPoint RenderHtmlTextOrPlain(TVuzCanvas& canvas, int x, int y, std::string_view text, bool draw);
 
-// BLACK, RED, BLUE, YELLOW, WHITE, GREEN, LIME, "#RRGGBB", or a number (decimal,
-// "$" or "0x" hexadecimal); anything else raises EConvertError.
+// BLACK, RED, BLUE, YELLOW, WHITE, GREEN, LIME, "#RRGGBB", a colour identifier
+// ("clNavy") or a number (decimal, "$" or "0x" hexadecimal); anything else raises
+// EConvertError.
 TColor HtmlColorValue(std::string_view value);
 
 }  // namespace tarv::chart
