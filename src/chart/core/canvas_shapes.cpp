@@ -261,39 +261,35 @@ void TCanvas3D::DrawPyramid(bool vertical, int left, int top, int right, int bot
     const TPoint p[3] = {a, b, apex};
     Polygon(p, 3);
   };
+  // The base's corners: front pair (p0, p1) and back pair (p2, p3), in the plane
+  // y = Bottom (vertical) or x = Left (horizontal).
+  TPoint apex, p0, p1, p2, p3;
   if (vertical) {
-    const TPoint apex = ProjectPoint(Mid(left, right), top, zc);
-    const TPoint lf = ProjectPoint(left, bottom, z0), rf = ProjectPoint(right, bottom, z0);
-    const TPoint lb = ProjectPoint(left, bottom, z1), rb = ProjectPoint(right, bottom, z1);
-    triangle(lf, rf, apex);  // front
-    triangle(rb, lb, apex);  // back
-    shade(s.darkAmount1);
-    triangle(lb, lf, apex);  // left
-    triangle(rf, rb, apex);  // right
-    quadPoints[0] = lf;
-    quadPoints[1] = lb;
-    quadPoints[2] = rb;
-    quadPoints[3] = rf;
-    if (facing(quadPoints[0], quadPoints[1], quadPoints[2])) {
-      shade(s.darkAmount2);
-      DrawQuadPoints();
-    }
-    return;
+    apex = ProjectPoint(Mid(left, right), top, zc);
+    p0 = ProjectPoint(left, bottom, z0);
+    p1 = ProjectPoint(right, bottom, z0);
+    p2 = ProjectPoint(left, bottom, z1);
+    p3 = ProjectPoint(right, bottom, z1);
+  } else {
+    apex = ProjectPoint(right, Mid(top, bottom), zc);
+    p0 = ProjectPoint(left, top, z0);
+    p1 = ProjectPoint(left, bottom, z0);
+    p2 = ProjectPoint(left, top, z1);
+    p3 = ProjectPoint(left, bottom, z1);
   }
-  const TPoint apex = ProjectPoint(right, Mid(top, bottom), zc);
-  const TPoint tf = ProjectPoint(left, top, z0), bf = ProjectPoint(left, bottom, z0);
-  const TPoint tb = ProjectPoint(left, top, z1), bb = ProjectPoint(left, bottom, z1);
-  triangle(tf, bf, apex);  // front
-  triangle(bb, tb, apex);  // back
-  shade(s.darkAmount2);
-  triangle(tb, tf, apex);  // top
-  triangle(bf, bb, apex);  // bottom
-  quadPoints[0] = tf;
-  quadPoints[1] = tb;
-  quadPoints[2] = bb;
-  quadPoints[3] = bf;
+  const int sideShade = vertical ? s.darkAmount1 : s.darkAmount2;
+  const int baseShade = vertical ? s.darkAmount2 : s.darkAmount1;
+  triangle(p0, p1, apex);  // front
+  triangle(p3, p2, apex);  // back
+  shade(sideShade);
+  triangle(p2, p0, apex);  // left (top)
+  triangle(p1, p3, apex);  // right (bottom)
+  quadPoints[0] = p0;
+  quadPoints[1] = p2;
+  quadPoints[2] = p3;
+  quadPoints[3] = p1;
   if (facing(quadPoints[0], quadPoints[1], quadPoints[2])) {
-    shade(s.darkAmount1);
+    shade(baseShade);
     DrawQuadPoints();
   }
 }
