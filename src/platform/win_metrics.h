@@ -8,16 +8,18 @@ namespace tarv {
 inline constexpr int SM_CXVSCROLL = 2;   // width of a vertical scroll bar
 inline constexpr int SM_CXDLGFRAME = 7;  // dialog frame, left and right
 inline constexpr int SM_CYDLGFRAME = 8;  // dialog frame, top and bottom
+inline constexpr int SM_CXSIZE = 30;     // width of a caption button
 
 struct SystemMetric {
   int index;
   int value;
 };
 
-inline constexpr std::array<SystemMetric, 3> kSystemMetrics = {{
+inline constexpr std::array<SystemMetric, 4> kSystemMetrics = {{
     {SM_CXVSCROLL, 16},
     {SM_CXDLGFRAME, 3},
     {SM_CYDLGFRAME, 3},
+    {SM_CXSIZE, 18},
 }};
 
 // 0 for an index the table does not hold, as the platform answers.

@@ -65,6 +65,7 @@ TEST(WinMetrics, ClassicDesktopValues) {
   EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 16);
   EXPECT_EQ(GetSystemMetrics(SM_CXDLGFRAME), 3);
   EXPECT_EQ(GetSystemMetrics(SM_CYDLGFRAME), 3);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSIZE), 18);
   EXPECT_EQ(GetSystemMetrics(-1), 0);
   EXPECT_EQ(GetSystemMetrics(9999), 0);
 }
