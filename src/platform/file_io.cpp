@@ -14,9 +14,14 @@ namespace tarv {
 Status ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return Status::Error("Cannot open file " + path.string());
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return Status::Error("Cannot read file " + path.string());
-  bytes = std::move(data);
+  try {
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return Status::Error("Cannot read file " + path.string());
+    bytes = std::move(data);
+  } catch (const std::exception&) {
+    // The stream library throws for a folder and for some read errors.
+    return Status::Error("Cannot read file " + path.string());
+  }
   return Status::Ok();
 }
 

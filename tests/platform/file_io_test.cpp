@@ -58,6 +58,8 @@ TEST_F(FileIoTest, FailuresAreReportedAsFailures) {
   EXPECT_NE(s.message().find("x.txt"), std::string::npos);
   std::string bytes = "unchanged";
   EXPECT_FALSE(ReadWholeFile(dir_ / "missing.txt", bytes).ok());
+  // A folder opens but cannot be read: a failure too, not an exception.
+  EXPECT_FALSE(ReadWholeFile(dir_, bytes).ok());
   EXPECT_EQ(bytes, "unchanged");
 }
 
