@@ -509,8 +509,10 @@ class TtrCustomLang::Exchange {
   }
 
   // Rewrites the file's entries in the translator's languages: each language takes
-  // the file's text of the same name; a language the file does not have keeps the
-  // entry's old text; the file's other languages are dropped.
+  // the file's text of the same name; past the file's named languages the texts
+  // stand in order, as in a file that names fewer languages than it holds; a
+  // language the file names otherwise keeps the entry's old text; the file's other
+  // languages are dropped.
   static void FitLanguages(StringList& list, const StringList& kept, const StringList& fileNames,
                            const StringList& ownNames, char d) {
     std::vector<int> fromFile(ownNames.size(), -1);
@@ -521,6 +523,7 @@ class TtrCustomLang::Exchange {
           break;
         }
       }
+      if (fromFile[j] < 0 && j >= fileNames.size()) fromFile[j] = static_cast<int>(j);
     }
     std::unordered_map<std::string_view, std::size_t, FoldHash, FoldEqual> old;
     for (std::size_t i = 0; i < kept.size(); ++i) old.try_emplace(EntryKey(kept[i], d), i);
