@@ -131,15 +131,24 @@ class TtrCustomLang::Exchange {
   static std::string Text(const TMemIniFile& ini) {
     StringList lines;
     ini.GetStrings(lines);
-    std::string bytes;
+    std::size_t size = 0;
+    for (const std::string& line : lines) size += line.size() + 2;
+    std::string text;
+    text.reserve(size);
     for (const std::string& line : lines) {
-      std::string encoded = Utf8ToCp1251(line);
-      if (Cp1251ToUtf8(encoded) != line) {
+      text += line;
+      text += "\r\n";
+    }
+    // NUL stands for what Windows-1251 cannot hold, unless the text has NULs itself.
+    std::string bytes = Utf8ToCp1251(text, '\0');
+    const bool unwritable = text.find('\0') == std::string::npos ? bytes.find('\0') != std::string::npos
+                                                                 : Cp1251ToUtf8(bytes) != text;
+    if (unwritable) {
+      for (const std::string& line : lines) {
+        if (Cp1251ToUtf8(Utf8ToCp1251(line)) == line) continue;
         throw ETranslationFileError("The translation text cannot be written: the line \"" + line +
                                     "\" holds a character that Windows-1251 text cannot hold.");
       }
-      bytes += encoded;
-      bytes += "\r\n";
     }
     return bytes;
   }

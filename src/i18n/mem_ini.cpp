@@ -196,13 +196,15 @@ std::string TMemIniFile::ReadString(std::string_view section, std::string_view k
 
 void TMemIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   Section& s = Obtain(section);
-  std::string line(key);
-  line += '=';
-  line += value;
-  const std::size_t eq = line.find('=');
-  const std::string_view name = std::string_view(line).substr(0, eq);
-  if (auto k = First(s.keys, Fold(name)); k != s.keys.end()) s.keys.erase(k);
-  Insert(s, name, std::string_view(line).substr(eq + 1));
+  // The line key=value, read back: a "=" in the key ends the key there.
+  const std::size_t eq = key.find('=');
+  const std::string_view name = key.substr(0, eq);
+  std::string text = eq == std::string_view::npos ? std::string(value)
+                                                  : std::string(key.substr(eq + 1)) + "=" + std::string(value);
+  std::string folded = Fold(name);
+  auto at = s.keys.lower_bound(folded);
+  if (at != s.keys.end() && at->first == folded) at = s.keys.erase(at);
+  s.keys.emplace_hint(at, std::move(folded), Value{std::string(name), std::move(text)});
 }
 
 void TMemIniFile::ReadSection(std::string_view section, StringList& keys) const {

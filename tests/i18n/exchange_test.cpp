@@ -98,6 +98,16 @@ TEST(Exchange, ReadingASection) {
   EXPECT_EQ(w.t->LoadSectionStream(stListView_TreeView_Items, stream, true), -1);
 }
 
+// The last list setter named the section to apply; a file read after it applies
+// what it read all the same.
+TEST(Exchange, ReadingAppliesWhatItRead) {
+  Window w;
+  w.t->SetActiveLanguage(2);
+  w.t->SetSectionList(stCaptions, {Entry({"Label1", "Ток", "Current"})});
+  ASSERT_EQ(w.t->LoadSectionStream(stHints, File("[Hints]\nTForm2.Button1=Подсказка~!@#Hint~!@#\n"), true), 1);
+  EXPECT_EQ(w.window.Component("Button1").Text("Hint"), "Hint");
+}
+
 TEST(Exchange, OptionsAndLanguageNames) {
   Window w;
   const std::string stream = File(
