@@ -343,17 +343,31 @@ class TtrCustomLang::Exchange {
     return j;
   }
 
+  // An import of one language: its position in the file and in the translator
+  // (appended when new), the delimiter string and the window's key prefix. None
+  // when the file does not name the language.
+  struct Import {
+    int j;
+    int target;
+    std::string delimiter;
+    std::string prefix;
+  };
+  static std::optional<Import> StartImport(TtrCustomLang& t, const TMemIniFile& ini, const std::filesystem::path& file,
+                                           std::string_view language) {
+    const int j = RequireLanguage(t, ini, file, language);
+    if (j == 0) return std::nullopt;
+    return Import{j, TargetLanguage(t, language), Delimiter(ini, kOptions, kDelimiterKey), t.OwnerClassNameOrEmpty() + "."};
+  }
+
   static void LoadLanguageSection(TtrCustomLang& t, const TMemIniFile& ini, const std::filesystem::path& file,
                                   TStringsType s, std::string_view language) {
     StringList* list = t.GetSectionList(s);
     if (!list || language.empty()) return;
-    const int j = RequireLanguage(t, ini, file, language);
-    if (j == 0) return;
+    const std::optional<Import> import = StartImport(t, ini, file, language);
+    if (!import) return;
     try {
-      const std::string delimiter = Delimiter(ini, kOptions, kDelimiterKey);
-      const int target = TargetLanguage(t, language);
+      const auto& [j, target, delimiter, prefix] = *import;
       const char d = t.langDelim_;
-      const std::string prefix = t.OwnerClassNameOrEmpty() + ".";
       const std::string section = ExchangeSectionName(s);
       // The entry that starts with the key exactly, and the one a key lookup
       // (letter case ignored) takes: the first of each.
@@ -393,13 +407,11 @@ class TtrCustomLang::Exchange {
   static void LoadLanguageExtended(TtrCustomLang& t, const TMemIniFile& ini, const std::filesystem::path& file,
                                    std::string_view language) {
     if (language.empty()) return;
-    const int j = RequireLanguage(t, ini, file, language);
-    if (j == 0) return;
+    const std::optional<Import> import = StartImport(t, ini, file, language);
+    if (!import) return;
     try {
-      const std::string delimiter = Delimiter(ini, kOptions, kDelimiterKey);
-      const int target = TargetLanguage(t, language);
+      const auto& [j, target, delimiter, prefix] = *import;
       const char d = t.langDelim_;
-      const std::string prefix = t.OwnerClassNameOrEmpty() + ".";
       std::unordered_map<std::string, int, FoldHash, FoldEqual> byIdentifier;
       for (int i = t.extended_.Count() - 1; i >= 0; --i) byIdentifier[t.extended_.Items(i).Identifier] = i;
       StringList keys;
@@ -429,6 +441,22 @@ class TtrCustomLang::Exchange {
     } catch (const std::exception&) {
       // As for a section: the import ends quietly.
     }
+  }
+
+  // Merges every section that has a list, pruning each, then rebuilds the indexes;
+  // false at the first section that fails.
+  template <typename Merge>
+  static bool MergeEverySection(TtrCustomLang& t, Merge merge) {
+    for (int i = 0; i < kSectionCount; ++i) {
+      const auto s = static_cast<TStringsType>(i);
+      StringList* list = t.GetSectionList(s);
+      // A section without a list has nothing to merge; it is no failure.
+      if (!list) continue;
+      if (!merge(s)) return false;
+      t.PruneSection(*list, s);
+    }
+    t.RebuildStringIndexes();
+    return true;
   }
 
   // Reads the section with the flag set and keeps the entries the text lacks;
@@ -614,16 +642,7 @@ bool TtrCustomLang::MergeSectionStream(TStringsType s, std::string_view stream) 
 bool TtrCustomLang::MergeAllStream(std::string_view stream) {
   Suppress suppress(suppress_);
   const TMemIniFile ini = Exchange::Parse(stream);
-  for (int i = 0; i < kSectionCount; ++i) {
-    const auto s = static_cast<TStringsType>(i);
-    StringList* list = GetSectionList(s);
-    // A section without a list has nothing to merge; it is no failure.
-    if (!list) continue;
-    if (!Exchange::MergeStreamSection(*this, ini, s)) return false;
-    PruneSection(*list, s);
-  }
-  RebuildStringIndexes();
-  return true;
+  return Exchange::MergeEverySection(*this, [&](TStringsType s) { return Exchange::MergeStreamSection(*this, ini, s); });
 }
 
 bool TtrCustomLang::MergeAllStreamAndApply(std::string_view stream) {
@@ -723,15 +742,7 @@ bool TtrCustomLang::LoadAllFromFile(const std::filesystem::path& file) {
   } catch (const std::exception&) {
     return false;
   }
-  for (int i = 0; i < kSectionCount; ++i) {
-    const auto s = static_cast<TStringsType>(i);
-    StringList* list = GetSectionList(s);
-    if (!list) continue;
-    if (!Exchange::MergeSection(*this, src, s)) return false;
-    PruneSection(*list, s);
-  }
-  RebuildStringIndexes();
-  return true;
+  return Exchange::MergeEverySection(*this, [&](TStringsType s) { return Exchange::MergeSection(*this, src, s); });
 }
 
 bool TtrCustomLang::LoadAllFromFileAndApply(const std::filesystem::path& file) {

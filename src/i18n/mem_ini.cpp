@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "i18n/int_text.h"
 #include "i18n/locale_settings.h"
 #include "i18n/locale_text.h"
 #include "i18n/name_index.h"
@@ -21,30 +22,18 @@ int HexDigit(char c) {
 // A 32-bit integer: decimal, or hexadecimal after "$" (the bits as given, so
 // "$FFFFFFFF" is -1); leading blanks and a sign allowed.
 std::optional<int> ParseInteger(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  if (i == text.size()) return std::nullopt;
-  std::int64_t v = 0;
-  if (text[i] == '$') {
-    if (++i == text.size() || text.size() - i > 8) return std::nullopt;
-    for (; i < text.size(); ++i) {
-      const int d = HexDigit(text[i]);
-      if (d < 0) return std::nullopt;
-      v = v * 16 + d;
-    }
-    const auto bits = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
-    return negative ? static_cast<int>(0u - static_cast<std::uint32_t>(bits)) : bits;
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  const std::size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  if (text.size() <= sign || text[sign] != '$') return i18n_detail::ParseDecimalInt(text);
+  const std::string_view digits = text.substr(sign + 1);
+  if (digits.empty() || digits.size() > 8) return std::nullopt;
+  std::uint32_t v = 0;
+  for (char c : digits) {
+    const int d = HexDigit(c);
+    if (d < 0) return std::nullopt;
+    v = v * 16 + static_cast<std::uint32_t>(d);
   }
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
-    v = v * 10 + (text[i] - '0');
-    if (v > 2147483648LL) return std::nullopt;
-  }
-  v = negative ? -v : v;
-  if (v > 2147483647LL) return std::nullopt;
-  return static_cast<int>(v);
+  return static_cast<int>(text[0] == '-' ? 0u - v : v);
 }
 
 // The first of the equal keys (the newest), or the end.
@@ -83,24 +72,30 @@ void TCustomIniFile::WriteBool(std::string_view section, std::string_view key, b
   WriteString(section, key, value ? "1" : "0");
 }
 
+namespace {
+// The value converted, or the default when it is empty or does not convert.
+template <typename Convert>
+double ReadConverted(const TCustomIniFile& ini, std::string_view section, std::string_view key, double defaultValue,
+                     Convert convert) {
+  const std::string text = ini.ReadString(section, key, "");
+  return text.empty() ? defaultValue : convert(text, ProcessLocale()).value_or(defaultValue);
+}
+}  // namespace
+
 double TCustomIniFile::ReadDate(std::string_view section, std::string_view key, double defaultValue) const {
-  const std::string text = ReadString(section, key, "");
-  return text.empty() ? defaultValue : TextToDate(text, ProcessLocale()).value_or(defaultValue);
+  return ReadConverted(*this, section, key, defaultValue, TextToDate);
 }
 
 double TCustomIniFile::ReadDateTime(std::string_view section, std::string_view key, double defaultValue) const {
-  const std::string text = ReadString(section, key, "");
-  return text.empty() ? defaultValue : TextToDateTime(text, ProcessLocale()).value_or(defaultValue);
+  return ReadConverted(*this, section, key, defaultValue, TextToDateTime);
 }
 
 double TCustomIniFile::ReadFloat(std::string_view section, std::string_view key, double defaultValue) const {
-  const std::string text = ReadString(section, key, "");
-  return text.empty() ? defaultValue : LocaleTextToFloat(text, ProcessLocale()).value_or(defaultValue);
+  return ReadConverted(*this, section, key, defaultValue, LocaleTextToFloat);
 }
 
 double TCustomIniFile::ReadTime(std::string_view section, std::string_view key, double defaultValue) const {
-  const std::string text = ReadString(section, key, "");
-  return text.empty() ? defaultValue : TextToTime(text, ProcessLocale()).value_or(defaultValue);
+  return ReadConverted(*this, section, key, defaultValue, TextToTime);
 }
 
 void TCustomIniFile::WriteDate(std::string_view section, std::string_view key, double value) {

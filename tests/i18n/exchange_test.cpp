@@ -2,6 +2,7 @@
 // merges and the extended items.
 #include <gtest/gtest.h>
 
+#include "exchange_text.h"
 #include "fake_host.h"
 #include "i18n/translator.h"
 #include "platform/cp1251.h"
@@ -13,14 +14,9 @@ using testing::Entry;
 using testing::ErrorMessage;
 using testing::FakeWindow;
 
-// Exchange text as the files hold it (Windows-1251, CR LF).
-std::string File(std::string_view utf8) {
-  std::string text;
-  for (const std::string& line : ParseListText(utf8)) text += line + "\r\n";
-  return Utf8ToCp1251(text);
-}
-
-StringList FileLines(const std::string& bytes) { return ParseListText(Cp1251ToUtf8(bytes)); }
+using testing::File;
+using testing::FileLines;
+using testing::WithNamesAndOptions;
 
 // The measurement-set window with two languages, as its resource leaves it.
 struct Window {
@@ -43,17 +39,9 @@ TEST(Exchange, ASavedSectionHoldsTheWindowsTextsAndLanguageNames) {
                         Entry({"Label1", "Задать ток, mА", "Set current, mA"})};
   std::string stream;
   EXPECT_EQ(w.t->SaveSectionStream(stCaptions, stream, kDefaultExchangeDelimiter), 2);
-  EXPECT_EQ(FileLines(stream), (StringList{"[Captions]",
-                                           "TForm2.Label1=Задать ток, mА~!@#Set current, mA~!@#",
-                                           "TForm2.TForm2=Сет измерений~!@#Data set~!@#",
-                                           "",
-                                           "[Language names - for internal use only!]",
-                                           "Language_1=Language N1",
-                                           "Language_2=Language N2",
-                                           "",
-                                           "[OPTIONS]",
-                                           "DELIMITER=~!@#",
-                                           ""}));
+  EXPECT_EQ(FileLines(stream), WithNamesAndOptions({"[Captions]",
+                                                    "TForm2.Label1=Задать ток, mА~!@#Set current, mA~!@#",
+                                                    "TForm2.TForm2=Сет измерений~!@#Data set~!@#", ""}));
   EXPECT_EQ(stream.find("\r\n"), std::string("[Captions]").size());
   // A section without a list is not written.
   std::string untouched = "x";
@@ -173,22 +161,15 @@ TEST(Exchange, SavingKeepsOtherWindowsAndDropsTheOldNaming) {
       "[Language names - for intenal use only!]\n"
       "Language_1=old\n");
   ASSERT_EQ(w.t->SaveSectionStream(stCaptions, stream, kDefaultExchangeDelimiter), 1);
-  EXPECT_EQ(FileLines(stream), (StringList{"[Captions]",
-                                           "form2.Label2=другой регистр~!@#other case~!@#",
-                                           "TForm2.Label1=Ток~!@#Current~!@#",
-                                           "TForm2.Label7=ушедший~!@#gone~!@#",
-                                           "TForm3.Label1=Другое~!@#Other~!@#",
-                                           "",
-                                           "[Hints]",
-                                           "TForm3.Button1=Подсказка~!@#Hint~!@#",
-                                           "",
-                                           "[Language names - for internal use only!]",
-                                           "Language_1=Language N1",
-                                           "Language_2=Language N2",
-                                           "",
-                                           "[OPTIONS]",
-                                           "DELIMITER=~!@#",
-                                           ""}));
+  EXPECT_EQ(FileLines(stream), WithNamesAndOptions({"[Captions]",
+                                                    "form2.Label2=другой регистр~!@#other case~!@#",
+                                                    "TForm2.Label1=Ток~!@#Current~!@#",
+                                                    "TForm2.Label7=ушедший~!@#gone~!@#",
+                                                    "TForm3.Label1=Другое~!@#Other~!@#",
+                                                    "",
+                                                    "[Hints]",
+                                                    "TForm3.Button1=Подсказка~!@#Hint~!@#",
+                                                    ""}));
 }
 
 TEST(Exchange, TextsThatTheFileCannotHoldFailTheSave) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "exchange_text.h"
 #include "fake_host.h"
 #include "i18n/translator.h"
 #include "i18n/trb.h"
@@ -20,17 +21,8 @@ using testing::ErrorMessage;
 using testing::FakeWindow;
 using testing::TempDir;
 
-std::string File(std::string_view utf8) {
-  std::string text;
-  for (const std::string& line : ParseListText(utf8)) text += line + "\r\n";
-  return Utf8ToCp1251(text);
-}
-
-std::string Read(const std::filesystem::path& path) {
-  std::string bytes;
-  EXPECT_TRUE(ReadWholeFile(path, bytes).ok());
-  return Cp1251ToUtf8(bytes);
-}
+using testing::File;
+const auto Read = testing::ReadText;
 
 struct Window {
   Window() {
@@ -207,57 +199,47 @@ TEST(TranslationFiles, TheNewLanguageOfStringsReachesTheIndex) {
   EXPECT_EQ(w.List(stStrings), (StringList{"Hello\1Привет\1Hello\1Hallo"}));
 }
 
-// The merge of a file whose languages are named and ordered otherwise.
+// Merging a section of a file whose languages are named and ordered otherwise.
+// Reading the file's section gave the translator the file's languages, so they
+// were never matched, and matching them by moves field after field put two
+// swapped languages back where they were.
 TEST(TranslationFiles, MergingMatchesTheLanguagesByName) {
-  Window w;
-  w.List(stCaptions) = {Entry({"Label1", "Ток", "Current"}), Entry({"Label2", "Метка", "Label"}),
-                        Entry({"Button1", "Ок", "Ok"})};
-  const auto path = w.dir.Write("texts.lng", File(
-                                                 "[Language names - for internal use only!]\n"
-                                                 "Language_1=language n2\n"
-                                                 "Language_2=Deutsch\n"
-                                                 "Language_3=Language N1\n"
-                                                 "[Captions]\n"
-                                                 "TForm2.Label1=Amperage~!@#Strom~!@#Сила тока~!@#\n"
-                                                 "TForm2.Button1=Okay~!@#Gut~!@#~!@#\n"));
-  EXPECT_TRUE(w.t->LoadSectionFromFile(stCaptions, path));
-  EXPECT_EQ(w.List(stCaptions), (StringList{Entry({"Button1", "", "Okay"}), Entry({"Label1", "Сила тока", "Amperage"}),
-                                            Entry({"Label2", "Метка", "Label"})}));
-  // The translator keeps its own languages.
-  EXPECT_EQ(w.t->LangNames(), (StringList{"Language N1", "Language N2"}));
-  EXPECT_EQ(w.t->NumOfLanguages(), 2);
-  EXPECT_FALSE(w.t->Suppressed());
-  // The merged texts are shown.
-  w.t->SetActiveLanguage(2);
-  EXPECT_EQ(w.window.Component("Label1").Text("Caption"), "Amperage");
-}
-
-// The moves field by field brought two swapped languages back where they were.
-TEST(TranslationFiles, MergingSwappedLanguages) {
-  Window w;
-  w.List(stCaptions) = {Entry({"Label1", "Ток", "Current"})};
-  const auto path = w.dir.Write("texts.lng", File(
-                                                 "[Language names - for internal use only!]\n"
-                                                 "Language_1=Language N2\n"
-                                                 "Language_2=Language N1\n"
-                                                 "[Captions]\n"
-                                                 "TForm2.Label1=Amperage~!@#Сила тока~!@#\n"));
-  ASSERT_TRUE(w.t->LoadSectionFromFile(stCaptions, path));
-  EXPECT_EQ(w.List(stCaptions), (StringList{Entry({"Label1", "Сила тока", "Amperage"})}));
-}
-
-// A file without one of the translator's languages keeps that language's texts.
-TEST(TranslationFiles, MergingAFileOfOneLanguageKeepsTheOther) {
-  Window w;
-  w.List(stCaptions) = {Entry({"Label1", "Ток", "Current"})};
-  const auto path = w.dir.Write("en.lng", File(
-                                              "[Language names - for internal use only!]\n"
-                                              "Language_1=Language N2\n"
-                                              "[Captions]\n"
-                                              "TForm2.Label1=Amperage~!@#\n"
-                                              "TForm2.Label2=Label~!@#\n"));
-  ASSERT_TRUE(w.t->LoadSectionFromFile(stCaptions, path));
-  EXPECT_EQ(w.List(stCaptions), (StringList{Entry({"Label1", "Ток", "Amperage"}), Entry({"Label2", "", "Label"})}));
+  const struct {
+    const char* names;  // the file's, one a line
+    const char* captions;
+    StringList expected;
+  } cases[] = {
+      {"language n2\nDeutsch\nLanguage N1",
+       "TForm2.Label1=Amperage~!@#Strom~!@#Сила тока~!@#\nTForm2.Button1=Okay~!@#Gut~!@#~!@#",
+       {Entry({"Button1", "", "Okay"}), Entry({"Label1", "Сила тока", "Amperage"}), Entry({"Label2", "Метка", "Label"})}},
+      {"Language N2\nLanguage N1", "TForm2.Label1=Amperage~!@#Сила тока~!@#",
+       {Entry({"Label1", "Сила тока", "Amperage"}), Entry({"Label2", "Метка", "Label"}), Entry({"Button1", "Ок", "Ok"})}},
+      // A language the file names otherwise keeps its texts.
+      {"Language N2", "TForm2.Label1=Amperage~!@#\nTForm2.Label3=Label~!@#",
+       {Entry({"Label1", "Ток", "Amperage"}), Entry({"Label3", "", "Label"}), Entry({"Label2", "Метка", "Label"}),
+        Entry({"Button1", "Ок", "Ok"})}},
+      // Texts past the file's named languages stand in order.
+      {"Language N1", "TForm2.Label1=Сила тока~!@#Amperage~!@#",
+       {Entry({"Label1", "Сила тока", "Amperage"}), Entry({"Label2", "Метка", "Label"}), Entry({"Button1", "Ок", "Ok"})}},
+  };
+  for (const auto& c : cases) {
+    Window w;
+    w.window.AddControl("Label3");
+    w.List(stCaptions) = {Entry({"Label1", "Ток", "Current"}), Entry({"Label2", "Метка", "Label"}),
+                          Entry({"Button1", "Ок", "Ok"})};
+    std::string text = "[Language names - for internal use only!]\n";
+    int n = 0;
+    for (const std::string& name : ParseListText(c.names)) text += "Language_" + std::to_string(++n) + "=" + name + "\n";
+    const auto path = w.dir.Write("texts.lng", File(text + "[Captions]\n" + c.captions + "\n"));
+    ASSERT_TRUE(w.t->LoadSectionFromFile(stCaptions, path)) << c.names;
+    EXPECT_EQ(w.List(stCaptions), c.expected) << c.names;
+    // The translator keeps its own languages, and shows the merged texts.
+    EXPECT_EQ(w.t->LangNames(), (StringList{"Language N1", "Language N2"}));
+    EXPECT_EQ(w.t->NumOfLanguages(), 2);
+    EXPECT_FALSE(w.t->Suppressed());
+    w.t->SetActiveLanguage(2);
+    EXPECT_EQ(w.window.Component("Label1").Text("Caption"), "Amperage") << c.names;
+  }
 }
 
 TEST(TranslationFiles, MergingEverySection) {
