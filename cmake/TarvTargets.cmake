@@ -60,3 +60,16 @@ function(tarv_translations target)
   endforeach()
   qt_add_resources(${target} "${target}_translations" PREFIX "/TranslationData" FILES ${outputs})
 endfunction()
+
+# tarv_embed_text(<target> <symbol> <file>): compiles the bytes of a text file into
+# the target as the std::string_view tarv::embedded::<symbol>.
+function(tarv_embed_text target symbol file)
+  get_filename_component(file ${file} ABSOLUTE)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/embedded/${symbol}.cpp)
+  add_custom_command(OUTPUT ${out}
+                     COMMAND ${CMAKE_COMMAND} -DINPUT=${file} -DOUTPUT=${out} -DSYMBOL=${symbol}
+                             -P ${PROJECT_SOURCE_DIR}/cmake/EmbedText.cmake
+                     DEPENDS ${file} ${PROJECT_SOURCE_DIR}/cmake/EmbedText.cmake
+                     COMMENT "Embedding ${file}" VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+endfunction()
