@@ -84,14 +84,6 @@ bool Contains(const StringList& list, std::string_view text) { return IndexOfTex
 // A decimal item index; none for anything else.
 std::optional<int> ParseIndex(std::string_view text) { return i18n_detail::ParseDecimalInt(text); }
 
-std::string_view Trimmed(std::string_view s) {
-  std::size_t b = 0;
-  std::size_t e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
-
 // The full path a relative one stands for; backslashes of paths written on Windows
 // count as separators.
 std::string ExpandFileName(std::string text) {
@@ -574,7 +566,7 @@ void TtrCustomLang::PruneSection(StringList& list, TStringsType section) {
     for (std::size_t i = 0; i < list.size(); ++i) {
       const std::string& e = list[i];
       const auto textLength = static_cast<long long>(e.size()) - numOfLanguages_ - 1;
-      if (textLength >= static_cast<long long>(Trimmed(e).size())) continue;
+      if (textLength >= static_cast<long long>(TrimText(e).size())) continue;
       if (w != i) {
         list[w] = std::move(list[i]);
         found[w] = found[i];

@@ -93,14 +93,7 @@ bool Exists(const std::filesystem::path& file) {
   return std::filesystem::is_regular_file(file, ec);
 }
 
-std::string JoinedTrimmed(const StringList& names) {
-  std::string text = ListText(names);
-  std::size_t b = 0;
-  std::size_t e = text.size();
-  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
-  return text.substr(b, e - b);
-}
+std::string JoinedTrimmed(const StringList& names) { return std::string(TrimText(ListText(names))); }
 
 // Sets the flag for a bulk operation and clears it at the end, also on failure.
 class Suppress {

@@ -9,14 +9,6 @@ bool IsAsciiAlnum(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-std::string_view Trimmed(std::string_view s) {
-  std::size_t b = 0;
-  std::size_t e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
-
 }  // namespace
 
 TChartTranslationList::TChartTranslationList(StringList lines) : lines_(std::move(lines)) {
@@ -44,7 +36,7 @@ std::string LookupChartTranslation(std::string_view key) {
 
 bool TranslateChartCaption(std::string& text, std::string& usedHotKeys) {
   if (text == "?" || text == "%" || text == "0") return false;
-  text = std::string(Trimmed(text));
+  text = std::string(TrimText(text));
   if (text.empty()) return false;
   std::string key;
   key.reserve(text.size());
