@@ -104,8 +104,22 @@ class Pass {
   // Windows of their own are translated when they are built.
   static bool OwnWindow(QWidget* w) { return qobject_cast<QDialog*>(w) || qobject_cast<QMainWindow*>(w); }
 
+  // Parts that belong to a widget's own texts: a radio group's buttons, a page
+  // control's tab bar, a menu's own action. They are never visited by themselves,
+  // also when the widget is skipped.
+  void Claim(QWidget* w) {
+    if (auto* group = dynamic_cast<TRadioGroup*>(w)) {
+      for (QRadioButton* button : group->Items()) seen_.insert(button);
+    } else if (auto* pages = qobject_cast<QTabWidget*>(w)) {
+      seen_.insert(pages->tabBar());
+    } else if (auto* menu = qobject_cast<QMenu*>(w)) {
+      seen_.insert(menu->menuAction());
+    }
+  }
+
   void Visit(QWidget* w) {
     if (w->objectName().startsWith(QLatin1String("qt_"))) return;  // Qt's own part
+    Claim(w);
     if (skip_.contains(w)) return;
     if (auto* label = qobject_cast<QLabel*>(w)) {
       QString t;
@@ -121,11 +135,9 @@ class Pass {
       QString t;
       if (Translate(group->title(), t)) group->setTitle(t);
       for (QRadioButton* button : group->Items()) {
-        seen_.insert(button);
         if (Translate(button->text(), t)) button->setText(t);
       }
     } else if (auto* pages = qobject_cast<QTabWidget*>(w)) {
-      seen_.insert(pages->tabBar());
       for (int i = 0; i < pages->count(); ++i) {
         QString t;
         if (Translate(pages->tabText(i), t)) pages->setTabText(i, t);
@@ -136,9 +148,7 @@ class Pass {
         if (Translate(tabs->tabText(i), t)) tabs->setTabText(i, t);
       }
     } else {
-      // A menu's own action carries its title: the title is its text here.
-      if (auto* menu = qobject_cast<QMenu*>(w)) seen_.insert(menu->menuAction());
-      SetOwnText(w);
+      SetOwnText(w);  // a menu's title is its own action's text too
     }
     if (!w->toolTip().isEmpty()) {
       QString t;

@@ -158,6 +158,10 @@ TEST_F(ChartTexts, ExactlyTheListedMessagesAreRussian) {
   for (EngineText id : composed) EXPECT_TRUE(engine.contains(id));
   EXPECT_EQ(engine.size(), 224u + 3u);
   EXPECT_EQ(gallery.size(), 170u);
+  // Written in the listed order: the first and the last two.
+  EXPECT_EQ(messages.front().engine, Engine("First Legend Value must be > 0"));
+  EXPECT_EQ(messages[messages.size() - 2].engine, Engine("Property"));
+  EXPECT_EQ(messages.back().engine, Engine("Value"));
 
   UseRussianChartTexts();
   for (int i = 0; i < chart::kEngineTextCount; ++i) {

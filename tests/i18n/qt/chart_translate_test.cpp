@@ -178,6 +178,44 @@ TEST_F(ChartTranslate, ADialogInRussian) {
   testing::SaveScreenshot(d.dialog.grab().toImage(), "i18n_chart_dialog_russian");
 }
 
+// A skipped control keeps the texts that are its own (a radio group's buttons, a
+// page control's tabs, a menu's title); the controls it holds are the dialog's and
+// are translated.
+TEST_F(ChartTranslate, ASkippedControlKeepsItsOwnPartsOnly) {
+  UseRussianChartTexts();
+  QDialog dialog;
+  auto* group = new TRadioGroup("Style", &dialog);
+  group->AddItem("Solid");
+  group->AddItem("Dash");
+  auto* pages = new QTabWidget(&dialog);
+  auto* page = new QWidget;
+  auto* inner = new QCheckBox("Visible", page);
+  pages->addTab(page, "Legend");
+  auto* box = new QGroupBox("Border", &dialog);
+  auto* boxed = new QLabel("Colors", box);
+  auto* menu = new QMenu("Options", &dialog);
+  QAction* item = menu->addAction("Copy");
+  TranslateChartControl(&dialog, {group, pages, box, menu});
+
+  const struct {
+    QString actual;
+    QString expected;
+  } cases[] = {
+      {group->title(), "Style"},
+      {group->Items()[0]->text(), "Solid"},
+      {group->Items()[1]->text(), "Dash"},
+      {pages->tabText(0), "Legend"},
+      {pages->tabBar()->tabText(0), "Legend"},
+      {box->title(), "Border"},
+      {menu->title(), "Options"},
+      {menu->menuAction()->text(), "Options"},
+      {inner->text(), QStringLiteral("Показ")},
+      {boxed->text(), QStringLiteral("Цвета")},
+      {item->text(), QStringLiteral("Копировать")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.actual.toStdString(), c.expected.toStdString());
+}
+
 TEST_F(ChartTranslate, TheEngineTranslatesADialogBuiltAfterwards) {
   chart::SetChartTranslateHook(&TranslateChartControl);
   {
