@@ -120,7 +120,7 @@ class Pass {
   void Visit(QWidget* w) {
     if (w->objectName().startsWith(QLatin1String("qt_"))) return;  // Qt's own part
     Claim(w);
-    if (skip_.contains(w)) return;
+    if (IsSkippedControl(w, skip_)) return;
     if (auto* label = qobject_cast<QLabel*>(w)) {
       QString t;
       if (Translate(label->text(), t)) {
@@ -178,6 +178,13 @@ class Pass {
 };
 
 }  // namespace
+
+bool IsSkippedControl(const QObject* component, const QList<QWidget*>& skip) {
+  for (const QWidget* w : skip) {
+    if (w == component) return true;
+  }
+  return false;
+}
 
 void TranslateChartControl(QWidget* control, const QList<QWidget*>& skip) {
   if (!control || !ChartTranslationList()) return;

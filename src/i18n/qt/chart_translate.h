@@ -16,10 +16,13 @@
 // and every widget's non-empty tool tip. Controls in `skip` keep theirs.
 #include <QList>
 
+class QObject;
 class QWidget;
 
 namespace tarv {
 
 void TranslateChartControl(QWidget* control, const QList<QWidget*>& skip);
+// Whether `component` is one of the controls to skip (the same object).
+bool IsSkippedControl(const QObject* component, const QList<QWidget*>& skip);
 
 }  // namespace tarv
