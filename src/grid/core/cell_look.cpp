@@ -182,6 +182,11 @@ TCellGraphicLayout CellStore::GetCellGraphicLayout(int col, int row) const {
 
 bool CellStore::ApproveCellSelection(int col, int row) {
   if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount()) return false;
+  struct Depth {
+    int& n;
+    explicit Depth(int& d) : n(d) { ++n; }
+    ~Depth() { --n; }
+  } depth(approving_);
   const int real = DisplayToRealColumn(col);
   bool allow = true;
   const bool rowChanges = row != Row;
@@ -205,11 +210,12 @@ bool CellStore::ApproveCellSelection(int col, int row) {
   if (col == 0 && NodeCount() >= 1 && (Options & goRowSelect) == 0) return false;
 
   // Editing follows the target cell: off on a cell that may not be edited, back on
-  // at the next one that may.
+  // at the next one that may. A special editor still showing is closed first.
   if (!HasCheckOrRadio(real, row)) {
     bool canEdit = (Options & goEditing) != 0 || forcedEdit_;
     CanEditCell(real, row, canEdit);
     if (canEdit) {
+      HideSpecialEditor();
       forcedEdit_ = false;
       if ((Options & goEditing) == 0) {
         skipRepaint_ = true;
@@ -217,10 +223,18 @@ bool CellStore::ApproveCellSelection(int col, int row) {
         Options |= goEditing;
       }
     } else if ((Options & goEditing) != 0) {
+      HideSpecialEditor();
       forcedEdit_ = true;
       skipRepaint_ = true;
       Options &= ~goEditing;
     }
+  }
+  // The cell being left is validated before the move, unless its text editor still
+  // has the focus (the editor validates what it hands over itself).
+  if (EditActive && !SelectionParked() && !InplaceEditorFocused()) {
+    HideSpecialEditor();
+    CommitEditorText();
+    if (!ValidateCell(GetCurrentCellText())) return false;
   }
   if (IsFixed(col, row)) return false;
   if (OnSelectCell) {
@@ -243,6 +257,7 @@ bool CellStore::ApproveCellSelection(int col, int row) {
 void CellStore::BeginCellEdit(int col, int row) {
   const int real = DisplayToRealColumn(col);
   if (real < 0 || real >= StoredColCount() || row < 0 || row >= RowCount()) return;
+  EditCell = {col, row};
   EditStartText = GetRawCell(real, row);
 }
 
