@@ -1,6 +1,7 @@
 #include "grid/ext_string_grid.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,9 +10,13 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "grid/grid_combo.h"
 #include "grid/grid_view_parts.h"
+#include "grid/inplace_edit.h"
+#include "grid/key_codes.h"
 #include "grid/theme_style.h"
 #include "platform/qt/qt_color.h"
+#include "platform/qt/qt_prompt.h"
 #include "platform/qt/win_painter.h"
 
 // Resources of a static library are registered by hand (outside any namespace).
@@ -19,37 +24,6 @@ static void InitGridResources() { Q_INIT_RESOURCE(grid_resources); }
 
 namespace tarv::grid {
 namespace {
-
-// Windows virtual-key codes of the keys the program's handlers look at.
-int VirtualKey(const QKeyEvent* e) {
-  const int k = e->key();
-  if (k >= Qt::Key_A && k <= Qt::Key_Z) return 'A' + (k - Qt::Key_A);
-  if (k >= Qt::Key_0 && k <= Qt::Key_9) return '0' + (k - Qt::Key_0);
-  if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 112 + (k - Qt::Key_F1);
-  switch (k) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return 0;
-  }
-}
 
 TMouseButton ButtonOf(Qt::MouseButton b) {
   if (b == Qt::RightButton) return mbRight;
@@ -93,10 +67,27 @@ TExtStringGrid::TExtStringGrid(QWidget* parent) : QTableView(parent) {
   columnHeader_->viewport()->installEventFilter(this);
   rowHeader_->viewport()->installEventFilter(this);
   SetListener(model_);
+  // The editors: the combo editor exists from the start, hidden; the text editor
+  // comes with the first edit.
+  combo_ = new TGridCombo(*this, viewport());
+  combo_->setObjectName(QStringLiteral("ComboEditor"));
+  combo_->hide();
+  combo_->setEnabled(false);
+  ownPrompt_ = std::make_unique<QtPrompt>(this);
+  SetPrompt(ownPrompt_.get());
+  BeepSound = [] { QApplication::beep(); };
   SyncView();
 }
 
 TExtStringGrid::~TExtStringGrid() {
+  // The editors go first: nothing they report reaches a grid that is going.
+  ++closing_;
+  specialClosing_ = true;
+  delete combo_;
+  combo_ = nullptr;
+  delete inplace_;
+  inplace_ = nullptr;
+  inplaceOpen_ = false;
   // The view lets go of the model while the store it reads is still there.
   SetListener(nullptr);
   setModel(nullptr);
@@ -209,8 +200,13 @@ void TExtStringGrid::SyncSpans() {
 
 void TExtStringGrid::SyncCurrentFromView(const QModelIndex& current) {
   if (!current.isValid()) return;
-  Col = RealToDisplayColumn(current.column());
-  Row = current.row();
+  const int col = RealToDisplayColumn(current.column());
+  const int row = current.row();
+  const bool moved = col != Col || row != Row;
+  Col = col;
+  Row = row;
+  // The next validation compares with the text the cell had when the user came.
+  if (moved) BeginCellEdit(Col, Row);
 }
 
 void TExtStringGrid::SyncSelectionFromView() {
@@ -518,12 +514,54 @@ void TExtStringGrid::mouseMoveEvent(QMouseEvent* event) {
 
 void TExtStringGrid::keyPressEvent(QKeyEvent* event) {
   int key = VirtualKey(event);
-  try {
-    if (OnKeyDown) OnKeyDown(key, ShiftOf(event));
-  } catch (const std::exception&) {
-  }
+  const TShiftState shift = ShiftOf(event);
+  RunGuarded([&] {
+    if (OnKeyDown) OnKeyDown(key, shift);
+  });
   if (key == 0 && VirtualKey(event) != 0) return;  // the handler swallowed it
-  QTableView::keyPressEvent(event);
+  RunGuarded([&] {
+    switch (key) {
+      case VK_F2: ShowInplaceEdit(); return;
+      case VK_RETURN:
+        // Enter opens the editor; the editor's Enter ends the edit.
+        if (!EditorVisible()) ShowInplaceEdit();
+        return;
+      case VK_ESCAPE:
+        if ((Options & goEditing) != 0 && CellEditing) RestoreEditedCell();
+        return;
+      default: break;
+    }
+    const QString text = event->text();
+    const bool typed = !text.isEmpty() && (text.at(0).unicode() >= 32 || key == VK_BACK) &&
+                       (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+    if (typed) {
+      if ((Options & goEditing) == 0 || SelectionParked() || !IndexOf(Col, Row).isValid()) return;
+      const TGridCoord base = BaseCell(RealCol(), Row);
+      if (HasCheckOrRadio(base.X, base.Y)) return;
+      PendingChar = text.toUcs4().value(0);
+      ShowEditor(event);
+      return;
+    }
+    QTableView::keyPressEvent(event);
+  });
+}
+
+bool TExtStringGrid::event(QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (Options & goTabs) != 0 &&
+        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+      const bool backward = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+      RunGuarded([&] { TabMove(backward); });
+      return true;
+    }
+  }
+  return QTableView::event(event);
+}
+
+bool TExtStringGrid::focusNextPrevChild(bool next) {
+  // Tab leaves the grid for the next control; moving between cells is goTabs'.
+  return QWidget::focusNextPrevChild(next);
 }
 
 void TExtStringGrid::keyReleaseEvent(QKeyEvent* event) {

@@ -11,12 +11,14 @@
 // one, cell (0, 0) on the corner button), so the fixed row and column stay in
 // place while scrolling. Model columns are real columns; hidden ones are hidden
 // sections.
+#include <QAbstractItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "grid/core/cell_store.h"
 #include "grid/grid_events.h"
@@ -24,10 +26,12 @@
 
 class QAbstractButton;
 class QInputEvent;
+class QKeyEvent;
 class QPainter;
 class QPen;
 
 namespace tarv {
+class Prompt;
 class WinPainter;
 }
 
@@ -37,6 +41,8 @@ class GridModel;
 class GridSelectionModel;
 class GridHeader;
 class ThemeStyle;
+class TExtInplaceEdit;
+class TGridCombo;
 
 class TExtStringGrid : public QTableView, public CellStore {
   Q_OBJECT
@@ -81,7 +87,6 @@ class TExtStringGrid : public QTableView, public CellStore {
   TColor URLColor = clBlue;
   void* GridImages = nullptr;        // an image list, not owned
   void* PictureContainer = nullptr;  // not owned
-  void* CellChecker = nullptr;       // not owned
   std::shared_ptr<void> RowIndicator;
   bool Hovering = false;
   TIntelliPan IntelliPan = ipVertical;
@@ -134,6 +139,74 @@ class TExtStringGrid : public QTableView, public CellStore {
   // The client rectangle of a (merged) cell, displayed column.
   TRect CellRectEx(int col, int row) const;
 
+  // ---- Editing. The text types edit in the grid's in-place editor, which the
+  // view opens through its delegate; the combo types in the grid's combo editor,
+  // placed over the cell. Columns are displayed ones unless said otherwise.
+  // None before the first edit.
+  TExtInplaceEdit* InplaceEditor() const { return inplace_; }
+  TGridCombo* ComboEditor() const { return combo_; }
+  // The item list of the combo editor, shared by every combo cell.
+  void ClearComboItems();
+  void AddComboItem(const std::string& value);
+  // Whether the text editor may open now; chooses the cell's editor on the way and
+  // shows a special one itself (then the answer is false).
+  bool CanEditShow();
+  // Opens the current cell's editor, unless the cell holds a check box or radio.
+  void ShowInplaceEdit() override;
+  // The same with the typed key that starts the edit (none: nullptr).
+  void ShowEditor(QKeyEvent* typed = nullptr);
+  // Writes the text editor's text into its cell and closes it.
+  void HideEditor();
+  void ShowSpecialEditor(int col, int row);
+  void WriteBackSpecialEditor(int col, int row);
+  // Ends the edit in progress: the text editor closes, a special editor writes its
+  // value back; then the current cell is checked again (its value validated).
+  void HideSpecialEditor() override;
+  // An editor gives a key back: Tab and the arrows move the current cell, Enter
+  // advances, every key leaves the editor for the grid.
+  void EditorKeyExit(int key, TShiftState shift);
+  void TabMove(bool backward);
+  void AdvanceOnEnter(int col, int row, bool forward, bool showEditor, bool force);
+  // The grid's key-down step for a virtual key (OnKeyDown, then the move).
+  void HandleKeyStroke(int key, TShiftState shift);
+  // Called with the editor text and the caret after each key release, and with
+  // (-1, -1) and -1 when the editor is left; does nothing here.
+  virtual void EditCaretMoved(const std::string& text, const QPoint& caretPos, int selStart);
+  // The sound of a refused character.
+  std::function<void()> BeepSound;
+  // Shows an error of a handler once (through the grid's prompt).
+  void ReportError(std::string_view message);
+  // The cells' font on the screen.
+  QFont GridFont() const { return ToQFont(Font); }
+
+  // What the editors hand to the grid.
+  void EditorEnter();
+  void EditorEscape();
+  void WalkOutOfEditor(bool forward);
+  void FocusNextControl(bool forward);
+  bool OwnsFocusWidget(const QWidget* w) const;
+  bool EditorClosing() const { return closing_ > 0; }
+  void SpecialEditorLeft();
+  void ComboSelectionChanged(int index);
+  void ComboEditChanged();
+  void ComboClosedUp();
+  void ComboWheelStep(int index, const std::string& text);
+  // The store's editor hooks.
+  void HideInplaceEditor() override;
+  void CommitEditorText() override;
+  bool InplaceEditorFocused() const override;
+  void ForceCurrentCell(int col, int row) override;
+  bool EditorVisible() const override;
+  // The delegate's parts of the text editor.
+  QWidget* CreateInplaceEditor(QWidget* parent);
+  void LoadInplaceEditor();
+  void PlaceInplaceEditor();
+  bool IsInplaceEditor(const QObject* o) const;
+  bool LoadingEditor() const { return loadingEditor_; }
+  // An open text editor survives a model reset.
+  void RestoreEditorAfterReset();
+  void reset() override;
+
   // ---- Event dispatchers that only fire their events
   void GetCellEditor(int col, int row, TEditorType& editor) const;
   void GetCellHint(int col, int row, std::string& hint) const;
@@ -164,7 +237,6 @@ class TExtStringGrid : public QTableView, public CellStore {
   std::function<void(int ARow, int ACol, QPen& APen, TCellBorders& Borders)> OnGetCellPrintBorder;
   std::function<void(int ARow, int ACol, TGridDrawState AState, TBrush& ABrush, TFont& AFont)>
       OnGetCellPrintColor;
-  std::function<void(int ACol, int ARow, std::string& Value, bool& Valid)> OnCellValidate;
   std::function<void(int ACol, int ARow, bool State)> OnCheckBoxClick;
   std::function<void(int ACol, int ARow, int AItemIndex, const std::string& ASelection)> OnComboChange;
   std::function<void(int ACol, bool& DoSort)> OnCanSort;
@@ -287,6 +359,10 @@ class TExtStringGrid : public QTableView, public CellStore {
   void keyReleaseEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+  void commitData(QWidget* editor) override;
 
  private:
   struct TextResult {
@@ -303,6 +379,11 @@ class TExtStringGrid : public QTableView, public CellStore {
                          TControlStyle style);
   void DrawFixedLook(WinPainter& wp, TRect r);
   QFont ToQFont(const TFont& font) const;
+  void OpenTextEditor(QKeyEvent* typed);
+  // Closes the text editor, writing its text first when `commit`.
+  void CloseTextEditor(bool commit);
+  void HideControl(QWidget* control);
+  void RunGuarded(const std::function<void()>& handler);
   QColor Q(TColor color) const;
   bool FixedByCount(int col, int row) const { return col < FixedCols() || row < FixedRows(); }
   void FireMouse(QMouseEvent* event, bool down, const QPoint& client);
@@ -319,6 +400,22 @@ class TExtStringGrid : public QTableView, public CellStore {
   int fixedColWidth_ = 64;
   bool syncing_ = false;
   std::set<int> sizedRows_;  // rows whose section size differs from the default
+  // Editing.
+  TExtInplaceEdit* inplace_ = nullptr;
+  TGridCombo* combo_ = nullptr;
+  std::unique_ptr<Prompt> ownPrompt_;
+  bool inplaceOpen_ = false;
+  bool loadingEditor_ = false;
+  bool writingBack_ = false;
+  bool specialClosing_ = false;
+  bool handBack_ = false;
+  int closing_ = 0;
+  struct SavedEditor {
+    bool open = false;
+    bool focused = false;
+    bool modified = false;
+    QString text;
+  } savedEditor_;
 };
 
 }  // namespace tarv::grid
