@@ -35,6 +35,7 @@ TMouseButton ButtonOf(Qt::MouseButton b) {
 
 TExtStringGrid::TExtStringGrid(QWidget* parent) : QTableView(parent) {
   InitGridResources();
+  WheelScrollLines = QApplication::wheelScrollLines();
   theme_ = std::make_unique<ThemeStyle>(*this);
   IsWinXP = theme_->IsThemeActive();
   FixedGradientTo = ToTColor(Q(clBtnFace));  // the button face as it is now
@@ -486,8 +487,14 @@ void TExtStringGrid::FireMouse(QMouseEvent* event, bool down, const QPoint& clie
 }
 
 void TExtStringGrid::mousePressEvent(QMouseEvent* event) {
-  QTableView::mousePressEvent(event);
   const QPoint client = ViewportToClient(event->position().toPoint());
+  bool checkBox = false;
+  if (event->button() == Qt::LeftButton) {
+    LookupText.clear();
+    RunGuarded([&] { checkBox = PressCheckBox(client); });
+  }
+  // A toggled check box is the whole press: no selection starts there.
+  if (!checkBox) QTableView::mousePressEvent(event);
   FireMouse(event, true, client);
 }
 
@@ -512,39 +519,7 @@ void TExtStringGrid::mouseMoveEvent(QMouseEvent* event) {
   }
 }
 
-void TExtStringGrid::keyPressEvent(QKeyEvent* event) {
-  int key = VirtualKey(event);
-  const TShiftState shift = ShiftOf(event);
-  RunGuarded([&] {
-    if (OnKeyDown) OnKeyDown(key, shift);
-  });
-  if (key == 0 && VirtualKey(event) != 0) return;  // the handler swallowed it
-  RunGuarded([&] {
-    switch (key) {
-      case VK_F2: ShowInplaceEdit(); return;
-      case VK_RETURN:
-        // Enter opens the editor; the editor's Enter ends the edit.
-        if (!EditorVisible()) ShowInplaceEdit();
-        return;
-      case VK_ESCAPE:
-        if ((Options & goEditing) != 0 && CellEditing) RestoreEditedCell();
-        return;
-      default: break;
-    }
-    const QString text = event->text();
-    const bool typed = !text.isEmpty() && (text.at(0).unicode() >= 32 || key == VK_BACK) &&
-                       (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
-    if (typed) {
-      if ((Options & goEditing) == 0 || SelectionParked() || !IndexOf(Col, Row).isValid()) return;
-      const TGridCoord base = BaseCell(RealCol(), Row);
-      if (HasCheckOrRadio(base.X, base.Y)) return;
-      PendingChar = text.toUcs4().value(0);
-      ShowEditor(event);
-      return;
-    }
-    QTableView::keyPressEvent(event);
-  });
-}
+void TExtStringGrid::keyPressEvent(QKeyEvent* event) { KeyDown(event); }
 
 bool TExtStringGrid::event(QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
@@ -562,15 +537,6 @@ bool TExtStringGrid::event(QEvent* event) {
 bool TExtStringGrid::focusNextPrevChild(bool next) {
   // Tab leaves the grid for the next control; moving between cells is goTabs'.
   return QWidget::focusNextPrevChild(next);
-}
-
-void TExtStringGrid::keyReleaseEvent(QKeyEvent* event) {
-  int key = VirtualKey(event);
-  try {
-    if (OnKeyUp) OnKeyUp(key, ShiftOf(event));
-  } catch (const std::exception&) {
-  }
-  QTableView::keyReleaseEvent(event);
 }
 
 void TExtStringGrid::resizeEvent(QResizeEvent* event) {
@@ -599,9 +565,18 @@ bool TExtStringGrid::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease: {
-      // Presses on the fixed cells report them; the headers select nothing.
+      // Presses on the fixed cells report them; the headers select nothing, a
+      // header check box toggles and a header click may sort.
       auto* mouse = static_cast<QMouseEvent*>(event);
       const QPoint client = w->mapTo(this, mouse->position().toPoint()) - ClientOrigin();
+      if (mouse->button() == Qt::LeftButton) {
+        if (event->type() == QEvent::MouseButtonPress) {
+          headerPress_ = GridCellAtPixel(client.x(), client.y());
+          RunGuarded([&] { PressCheckBox(client); });
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+          RunGuarded([&] { HeaderRelease(mouse, client); });
+        }
+      }
       FireMouse(mouse, event->type() != QEvent::MouseButtonRelease, client);
       return true;
     }

@@ -26,6 +26,7 @@
 
 class QAbstractButton;
 class QInputEvent;
+class QWheelEvent;
 class QKeyEvent;
 class QPainter;
 class QPen;
@@ -207,6 +208,25 @@ class TExtStringGrid : public QTableView, public CellStore {
   void RestoreEditorAfterReset();
   void reset() override;
 
+  // ---- Keys, mouse and wheel. Columns are displayed ones unless said otherwise.
+  static constexpr int GetVersionNr() { return (2 << 24) | (5 << 16) | (0 << 8) | 2; }
+  static std::string GetVersionString();
+  // Rows the current row moves per wheel notch, and the zoom step with Ctrl.
+  int WheelScrollLines = 3;
+  // FontZoom, every column width and every row height grow by `step`; nothing when
+  // FontZoom would leave -10 .. 10.
+  void ZoomStep(int step);
+  // One wheel notch: toward the user moves down (or zooms in with Ctrl).
+  void WheelNotch(bool towardUser, bool ctrl);
+  // Inserts one row at `row` and fires OnAutoInsertRow.
+  void AutoInsertRow(int row);
+  // Removes the row; the only normal row is cleared instead unless FixedRowAlways.
+  void AutoDeleteRow(int row);
+  // The fixed right columns that show (hidden ones not counted).
+  int VisibleFixedRightCols() const;
+  // A left press at a client point on a check box toggles it; true when it did.
+  bool PressCheckBox(const QPoint& client);
+
   // ---- Event dispatchers that only fire their events
   void GetCellEditor(int col, int row, TEditorType& editor) const;
   void GetCellHint(int col, int row, std::string& hint) const;
@@ -360,6 +380,7 @@ class TExtStringGrid : public QTableView, public CellStore {
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   bool focusNextPrevChild(bool next) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   void commitData(QWidget* editor) override;
@@ -380,6 +401,17 @@ class TExtStringGrid : public QTableView, public CellStore {
   void DrawFixedLook(WinPainter& wp, TRect r);
   QFont ToQFont(const TFont& font) const;
   void OpenTextEditor(QKeyEvent* typed);
+  // The key-down steps of the grid (keyPressEvent and the keys editors hand back).
+  void KeyDown(QKeyEvent* event);
+  // Home and End with heFirstLastRow or with goRowSelect; true when handled.
+  bool HomeEndKey(int key);
+  void SpaceOnCheckOrRadio();
+  void InsertKey();
+  void DeleteKey();
+  void SelectAllCells();
+  void TypedLookup(int key, const QString& text);
+  // The header release that may sort the column.
+  void HeaderRelease(QMouseEvent* event, const QPoint& client);
   // Closes the text editor, writing its text first when `commit`.
   void CloseTextEditor(bool commit);
   void HideControl(QWidget* control);
@@ -400,6 +432,8 @@ class TExtStringGrid : public QTableView, public CellStore {
   int fixedColWidth_ = 64;
   bool syncing_ = false;
   std::set<int> sizedRows_;  // rows whose section size differs from the default
+  int wheelRest_ = 0;                // wheel units short of a notch
+  TGridCoord headerPress_{-1, -1};   // the cell of the last press on a header
   // Editing.
   TExtInplaceEdit* inplace_ = nullptr;
   TGridCombo* combo_ = nullptr;

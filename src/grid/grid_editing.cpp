@@ -473,45 +473,4 @@ void TExtStringGrid::ComboWheelStep(int index, const std::string& text) {
   });
 }
 
-// ---- Moves the editors ask for
-
-void TExtStringGrid::TabMove(bool backward) {
-  const int first = FirstNavColumn();
-  const int last = ColCount() - FixedRightCols - 1;
-  const int lastRow = RowCount() - FixedFooters - 1;
-  int col = Col;
-  int row = Row;
-  if (!backward) {
-    if (col < last) {
-      ++col;
-    } else {
-      col = first;
-      row = row < lastRow ? row + 1 : FixedRows();
-    }
-  } else if (col > first) {
-    --col;
-  } else {
-    col = last;
-    row = row > FixedRows() ? row - 1 : lastRow;
-  }
-  MoveCurrentCell(col, row);
-}
-
-void TExtStringGrid::AdvanceOnEnter(int col, int row, bool forward, bool showEditor, bool force) {
-  if (!Navigation.AdvanceOnEnter && !force) return;
-  if (col != Col || row != Row) MoveCurrentCell(col, row);
-  TabMove(!forward);
-  if (showEditor) ShowInplaceEdit();
-}
-
-void TExtStringGrid::HandleKeyStroke(int key, TShiftState shift) {
-  int k = key;
-  RunGuarded([&] {
-    if (OnKeyDown) OnKeyDown(k, shift);
-  });
-  if (k == 0) return;
-  QKeyEvent e(QEvent::KeyPress, QtKeyOf(k), ModifiersOf(shift));
-  QTableView::keyPressEvent(&e);
-}
-
 }  // namespace tarv::grid

@@ -1,0 +1,383 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTest>
+#include <QWheelEvent>
+#include <string>
+#include <vector>
+
+#include "grid/ext_string_grid.h"
+#include "grid/grid_configurations.h"
+#include "shown_grid.h"
+
+namespace tarv::grid {
+namespace {
+
+using fixtures::Name;
+
+// The editing grid of the editor tests; keys go to the grid itself.
+class Input : public fixtures::Editing {
+ protected:
+  void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(g, key, mods); }
+  void Wheel(int delta, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    const QPointF at(20, 20);
+    QWheelEvent e(at, g->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(g->viewport(), &e);
+  }
+  // A left click in the middle of a cell (displayed column), on the view's viewport.
+  void Click(int col, int row) {
+    const TRect r = g->CellRectEx(col, row);
+    const QPoint client((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    const QPoint at = client + g->ClientOrigin() - g->viewport()->geometry().topLeft();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  }
+  // A press on the header cell of a column, released in row `releaseRow`'s header
+  // (0) or on a normal cell of that column.
+  void HeaderClick(int col, bool releaseOnHeader = true) {
+    QHeaderView* header = g->horizontalHeader();
+    const int real = g->DisplayToRealColumn(col);
+    const QPoint at(header->sectionViewportPosition(real) + header->sectionSize(real) / 2, header->height() / 2);
+    QTest::mousePress(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    if (releaseOnHeader) {
+      QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    } else {
+      const TRect r = g->CellRectEx(col, 2);
+      const QPoint cell = QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) + g->ClientOrigin() -
+                          g->viewport()->geometry().topLeft();
+      QTest::mouseRelease(g->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+    }
+  }
+};
+
+TEST(GridVersion, NumberAndText) {
+  EXPECT_EQ(TExtStringGrid::GetVersionNr(), 33882114);
+  EXPECT_EQ(TExtStringGrid::GetVersionString(), "2.5.0.2 June, 2003");
+}
+
+// ---- The wheel
+
+TEST_F(Input, AWheelNotchMovesTheCurrentRowByTheScrollLines) {
+  g->SetRowCount(12);
+  g->FixedFooters = 1;
+  g->WheelScrollLines = 3;
+  ASSERT_TRUE(g->MoveCurrentCell(2, 1));
+  struct Step {
+    int delta;
+    int row;
+  };
+  // Rows 1..10 are normal, 11 is the footer.
+  const Step steps[] = {{-120, 4}, {-60, 4}, {-60, 7}, {-120, 10}, {-120, 10}, {120, 7}, {360, 1}};
+  for (const Step& s : steps) {
+    Wheel(s.delta);
+    EXPECT_EQ(g->Row, s.row) << s.delta;
+    EXPECT_EQ(g->Col, 2);
+  }
+}
+
+TEST_F(Input, TheWheelDoesNothingWithOnlyTheFixedRow) {
+  g->FixedRowAlways = true;
+  g->SetRowCount(1);
+  const int row = g->Row;
+  const int col = g->Col;
+  Wheel(-120);
+  EXPECT_EQ(g->Row, row);
+  EXPECT_EQ(g->Col, col);
+  EXPECT_EQ(g->RowCount(), 1);
+}
+
+TEST_F(Input, CtrlAndTheWheelZoomUpToTen) {
+  g->WheelScrollLines = 3;
+  g->SetColWidths(2, 50);
+  g->SetRowHeights(3, 20);
+  const int fixedWidth = g->ColWidths(0);
+  struct Step {
+    int zoom, width, height;
+  };
+  const Step steps[] = {{3, 53, 23}, {6, 56, 26}, {9, 59, 29}, {9, 59, 29}};  // 12 is refused
+  for (const Step& s : steps) {
+    Wheel(-120, Qt::ControlModifier);
+    EXPECT_EQ(g->FontZoom, s.zoom);
+    EXPECT_EQ(g->ColWidths(2), s.width);
+    EXPECT_EQ(g->RowHeights(3), s.height);
+  }
+  EXPECT_EQ(g->ColWidths(0), fixedWidth + 9);
+  EXPECT_EQ(g->Row, 1);  // zooming moves nothing
+  Wheel(120, Qt::ControlModifier);
+  EXPECT_EQ(g->FontZoom, 6);
+  EXPECT_EQ(g->ColWidths(2), 56);
+}
+
+TEST_F(Input, TheProtocolGridsWheelNeverReachesTheFooter) {
+  TExtStringGrid p;
+  ConfigureProtocolGrid(p);
+  p.WheelScrollLines = 3;
+  p.SetRowCount(6);
+  p.FixedFooters = 1;
+  p.show();
+  ASSERT_TRUE(p.MoveCurrentCell(1, 3));
+  const QPointF at(20, 20);
+  QWheelEvent e(at, p.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+  QApplication::sendEvent(p.viewport(), &e);
+  EXPECT_EQ(p.Row, 4);
+}
+
+// ---- Check boxes by key and by press
+
+TEST_F(Input, SpaceAndPressToggleACheckBoxAndReportTheRealColumn) {
+  g->HideColumn(1);  // displayed column 2 is real column 3
+  g->AddCellCheckBox(3, 2, false, false);
+  std::vector<std::string> clicks;
+  g->OnCheckBoxClick = [&](int c, int r, bool state) { clicks.push_back(Name(c, r) + (state ? "=on" : "=off")); };
+  ASSERT_TRUE(g->MoveCurrentCell(2, 2));
+  Key(Qt::Key_Space);
+  ASSERT_TRUE(g->MoveCurrentCell(1, 1));
+  Click(2, 2);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"3,2=on", "3,2=off"}));
+  EXPECT_EQ(g->Col, 2);  // the press made the cell current
+  EXPECT_EQ(g->Row, 2);
+  bool state = true;
+  ASSERT_TRUE(g->GetCheckBoxState(3, 2, state));
+  EXPECT_FALSE(state);
+}
+
+TEST_F(Input, AReadOnlyCheckBoxNeitherTogglesNorReports) {
+  g->AddCellCheckBox(2, 2, false, false);
+  g->OnCanEditCell = [](TCanEditCellArgs& a) { a.CanEdit = false; };
+  int clicks = 0;
+  g->OnCheckBoxClick = [&](int, int, bool) { ++clicks; };
+  ASSERT_TRUE(g->MoveCurrentCell(2, 2));
+  Key(Qt::Key_Space);
+  Click(2, 2);
+  bool state = true;
+  ASSERT_TRUE(g->GetCheckBoxState(2, 2, state));
+  EXPECT_FALSE(state);
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(Input, TypedCharactersInACheckBoxCellAreSwallowed) {
+  g->AddCellCheckBox(2, 2, false, false);
+  ASSERT_TRUE(g->MoveCurrentCell(2, 2));
+  QTest::keyClicks(g, "7");
+  EXPECT_FALSE(TextEditorOpen());
+  EXPECT_EQ(Cell(2, 2), "2,2");
+}
+
+// ---- The header click
+
+TEST_F(Input, AHeaderReleaseSortsOnlyWhenEverythingAgrees) {
+  g->SortSettings.Show = true;
+  for (int r = 1; r < 6; ++r) g->SetCell(2, r, std::string(1, static_cast<char>('e' - r)));  // d c b a `
+  struct Case {
+    const char* name;
+    bool canSort;
+    int rows;
+    bool releaseOnHeader;
+    bool sorted;
+  };
+  const Case cases[] = {
+      {"agreed", true, 6, true, true},
+      {"refused by OnCanSort", false, 6, true, false},
+      {"released on a normal cell", true, 6, false, false},
+      {"two rows only", true, 2, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g->SetRowCount(c.rows);
+    g->SortSettings.Column = 2;
+    g->SortSettings.Direction = sdDescending;  // the click inverts it
+    const std::string before = Cell(2, 1);
+    std::vector<int> asked;
+    g->OnCanSort = [&](int col, bool& doSort) {
+      asked.push_back(col);
+      doSort = c.canSort;
+    };
+    HeaderClick(2, c.releaseOnHeader);
+    if (c.sorted) {
+      EXPECT_EQ(asked, std::vector<int>{2});
+      EXPECT_EQ(Cell(2, 1), "`");
+      EXPECT_EQ(g->SortSettings.Direction, sdAscending);
+    } else {
+      EXPECT_EQ(Cell(2, 1), before);
+    }
+    if (!c.releaseOnHeader || c.rows <= 2) EXPECT_TRUE(asked.empty());
+    // Back to the unsorted order for the next case.
+    for (int r = 1; r < g->RowCount(); ++r) g->SetCell(2, r, std::string(1, static_cast<char>('e' - r)));
+  }
+}
+
+// ---- Tab, Home, End, select-all
+
+TEST_F(Input, TabWrapsAtTheEndsAndPostsTabToTheParentGoingForward) {
+  g->Options |= goTabs;
+  g->Navigation.TabToNextAtEnd = true;
+  int parentTabs = 0;
+  struct TabCounter : QObject {
+    int& n;
+    explicit TabCounter(int& count) : n(count) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Tab) ++n;
+      return false;
+    }
+  } counter(parentTabs);
+  window.installEventFilter(&counter);
+  ASSERT_TRUE(g->MoveCurrentCell(4, 5));  // the last normal cell
+  g->setFocus();
+  Key(Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(g->Col, 1);
+  EXPECT_EQ(g->Row, 1);
+  EXPECT_EQ(parentTabs, 1);
+  Key(Qt::Key_Backtab, Qt::ShiftModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(g->Col, 4);
+  EXPECT_EQ(g->Row, 5);
+  EXPECT_EQ(parentTabs, 1);
+  // Inside a row Tab only steps on.
+  ASSERT_TRUE(g->MoveCurrentCell(2, 3));
+  g->setFocus();
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(g->Col, 3);
+  EXPECT_EQ(g->Row, 3);
+  window.removeEventFilter(&counter);
+}
+
+TEST_F(Input, HomeAndEndWithFirstLastRowAreTheGridsOwn) {
+  g->Navigation.HomeEndKey = heFirstLastRow;
+  int keyDowns = 0;
+  g->OnKeyDown = [&](int&, TShiftState) { ++keyDowns; };
+  ASSERT_TRUE(g->MoveCurrentCell(3, 3));
+  Key(Qt::Key_End);
+  EXPECT_EQ(g->Row, 5);
+  EXPECT_EQ(g->Col, 3);
+  Key(Qt::Key_Home);
+  EXPECT_EQ(g->Row, 1);
+  EXPECT_EQ(g->Col, 3);
+  EXPECT_EQ(keyDowns, 0);  // the view's handling never saw them
+}
+
+TEST_F(Input, CtrlASelectsEveryNormalCell) {
+  g->Options |= goRangeSelect;
+  g->FixedRightCols = 1;
+  g->FixedFooters = 1;
+  Key(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(g->Selection, (TGridRect{1, 1, 3, 4}));
+}
+
+// ---- Rows by key
+
+TEST_F(Input, InsertAndDeleteRows) {
+  g->Navigation.AllowInsertRow = true;
+  g->Navigation.AllowDeleteRow = true;
+  g->Navigation.InsertPosition = pInsertAfter;
+  std::vector<int> inserted;
+  g->OnAutoInsertRow = [&](int r) { inserted.push_back(r); };
+  ASSERT_TRUE(g->MoveCurrentCell(2, 5));
+  Key(Qt::Key_Insert);
+  EXPECT_EQ(g->RowCount(), 7);
+  EXPECT_EQ(g->Row, 6);
+  EXPECT_EQ(Cell(2, 6), "");
+  EXPECT_EQ(inserted, std::vector<int>{6});
+  // pInsertBefore: the new empty row takes the current row's place.
+  g->Navigation.InsertPosition = pInsertBefore;
+  ASSERT_TRUE(g->MoveCurrentCell(2, 2));
+  Key(Qt::Key_Insert);
+  EXPECT_EQ(g->Row, 2);
+  EXPECT_EQ(Cell(2, 2), "");
+  EXPECT_EQ(Cell(2, 3), "2,2");
+
+  for (bool fixedRowAlways : {false, true}) {
+    SCOPED_TRACE(fixedRowAlways);
+    g->FixedRowAlways = fixedRowAlways;
+    g->SetRowCount(2);
+    g->SetCell(2, 1, "only");
+    ASSERT_TRUE(g->MoveCurrentCell(2, 1));
+    std::vector<int> deleted;
+    g->OnAutoDeleteRow = [&](int r) { deleted.push_back(r); };
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(deleted, std::vector<int>{1});
+    if (fixedRowAlways) {
+      EXPECT_EQ(g->RowCount(), 1);
+    } else {
+      EXPECT_EQ(g->RowCount(), 2);
+      EXPECT_EQ(Cell(2, 1), "");
+    }
+  }
+}
+
+TEST_F(Input, ARefusedDeleteKeepsTheRow) {
+  g->Navigation.AllowDeleteRow = true;
+  g->OnCanDeleteRow = [](int, bool& can) { can = false; };
+  ASSERT_TRUE(g->MoveCurrentCell(2, 3));
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(g->RowCount(), 6);
+  EXPECT_EQ(Cell(2, 3), "2,3");
+}
+
+// ---- Enter navigation
+
+TEST_F(Input, EnterAdvancesAndWrapsToTheFirstNormalCell) {
+  g->Navigation.AdvanceOnEnter = true;
+  std::vector<std::string> changing;
+  g->OnCellChanging = [&](TCellChangingArgs& a) {
+    changing.push_back(Name(a.OldCol, a.OldRow) + ">" + Name(a.NewCol, a.NewRow));
+  };
+  Open(4, 5);
+  changing.clear();
+  QTest::keyClick(EditControl(), Qt::Key_Return);
+  EXPECT_EQ(g->Col, 1);
+  EXPECT_EQ(g->Row, 1);
+  EXPECT_EQ(changing, std::vector<std::string>{"4,5>1,1"});  // once per move
+}
+
+TEST_F(Input, EnterSkipsCellsThatMayNotBeEdited) {
+  g->Navigation.AdvanceOnEnter = true;
+  g->OnCanEditCell = [](TCanEditCellArgs& a) { a.CanEdit = a.ACol != 3; };
+  ASSERT_TRUE(g->MoveCurrentCell(2, 2));
+  g->AdvanceOnEnter(2, 2, true, false, false);
+  EXPECT_EQ(g->Col, 4);
+  EXPECT_EQ(g->Row, 2);
+}
+
+TEST_F(Input, EnterWithNothingEditableStopsWhereItBegan) {
+  g->Navigation.AdvanceOnEnter = true;
+  ASSERT_TRUE(g->MoveCurrentCell(2, 2));
+  int asked = 0;
+  g->OnCanEditCell = [&](TCanEditCellArgs& a) {
+    ++asked;
+    a.CanEdit = false;
+  };
+  int changing = 0;
+  g->OnCellChanging = [&](TCellChangingArgs&) { ++changing; };
+  g->AdvanceOnEnter(2, 2, true, false, false);
+  EXPECT_EQ(g->Col, 2);
+  EXPECT_EQ(g->Row, 2);
+  EXPECT_EQ(changing, 0);
+  EXPECT_LE(asked, 4 * 5 + 2);  // one round, not forever
+}
+
+// ---- Typed lookup in a sorted grid
+
+TEST_F(Input, TypedLettersGoToTheFirstRowStartingWithThem) {
+  g->Options &= ~goEditing;
+  g->Navigation.AutoGotoWhenSorted = true;
+  g->Navigation.AutoGotoIncremental = true;
+  const char* names[] = {"apple", "Banana", "bAnjo", "cherry", "BANK"};
+  for (int r = 1; r < 6; ++r) g->SetCell(1, r, names[r - 1]);
+  ASSERT_TRUE(g->MoveCurrentCell(1, 1));
+  QTest::keyClicks(g, "ba");
+  EXPECT_EQ(g->Row, 2);
+  QTest::keyClicks(g, "nj");
+  EXPECT_EQ(g->Row, 3);
+  EXPECT_EQ(g->LookupText, "BANJ");
+  Key(Qt::Key_Down);  // a navigation key starts the lookup afresh
+  EXPECT_TRUE(g->LookupText.empty());
+  QTest::keyClicks(g, "c");
+  EXPECT_EQ(g->Row, 4);
+}
+
+}  // namespace
+}  // namespace tarv::grid
