@@ -64,9 +64,16 @@ TExtStringGrid::TExtStringGrid(QWidget* parent) : QTableView(parent) {
   setCornerButtonEnabled(true);
   setMouseTracking(true);
   corner_ = findChild<QAbstractButton*>();
-  if (corner_) corner_->installEventFilter(this);
+  if (corner_) {
+    corner_->installEventFilter(this);
+    corner_->setMouseTracking(true);
+  }
   columnHeader_->viewport()->installEventFilter(this);
   rowHeader_->viewport()->installEventFilter(this);
+  // Moves over the headers set the selection cursors.
+  columnHeader_->viewport()->setMouseTracking(true);
+  rowHeader_->viewport()->setMouseTracking(true);
+  ownCursor_ = viewport()->cursor();
   SetListener(model_);
   // The editors: the combo editor exists from the start, hidden; the text editor
   // comes with the first edit.
@@ -241,6 +248,11 @@ void TExtStringGrid::paintEvent(QPaintEvent* event) {
   if (UpdateCount() > 0) return;
   TakeSkipRepaint();
   QTableView::paintEvent(event);
+  if (EnableBlink && !GridTimerActive()) UpdateGridTimer();
+  if (panning_) {
+    QPainter p(viewport());
+    DrawPanMarker(p);
+  }
   if (!CellEditing || SelectionParked() || !IndexOf(Col, Row).isValid()) return;
   // The frame of the cell being edited.
   const TRect r = CellRectEx(Col, Row);
@@ -488,17 +500,35 @@ void TExtStringGrid::FireMouse(QMouseEvent* event, bool down, const QPoint& clie
 
 void TExtStringGrid::mousePressEvent(QMouseEvent* event) {
   const QPoint client = ViewportToClient(event->position().toPoint());
+  if (event->button() == Qt::MiddleButton && !panning_) {
+    StartPanning(client);
+    if (panning_) return;
+  }
+  // Any press ends panning; a left press is a click as well.
+  StopPanning();
   bool checkBox = false;
   if (event->button() == Qt::LeftButton) {
+    buttonDown_ = true;
     LookupText.clear();
     RunGuarded([&] { checkBox = PressCheckBox(client); });
   }
   // A toggled check box is the whole press: no selection starts there.
   if (!checkBox) QTableView::mousePressEvent(event);
   FireMouse(event, true, client);
+  if (event->button() == Qt::RightButton) {
+    const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
+    RunGuarded([&] {
+      if (OnRightClickCell) OnRightClickCell(hit.Y, hit.X >= 0 ? RealToDisplayColumn(hit.X) : -1);
+    });
+  }
 }
 
 void TExtStringGrid::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    buttonDown_ = false;
+    selectAnchor_ = -1;
+    cursorState_ = 0;
+  }
   QTableView::mouseReleaseEvent(event);
   const QPoint client = ViewportToClient(event->position().toPoint());
   FireMouse(event, false, client);
@@ -508,11 +538,18 @@ void TExtStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   QTableView::mouseDoubleClickEvent(event);
   const QPoint client = ViewportToClient(event->position().toPoint());
   FireMouse(event, true, client);
+  if (event->button() == Qt::LeftButton) {
+    const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
+    RunGuarded([&] {
+      if (OnDblClickCell && hit.X >= 0) OnDblClickCell(hit.Y, RealToDisplayColumn(hit.X));
+    });
+  }
 }
 
 void TExtStringGrid::mouseMoveEvent(QMouseEvent* event) {
-  QTableView::mouseMoveEvent(event);
   const QPoint client = ViewportToClient(event->position().toPoint());
+  RunGuarded([&] { MouseMoveStep(client, viewport()); });
+  QTableView::mouseMoveEvent(event);
   try {
     if (OnMouseMove) OnMouseMove(ShiftOf(event), client.x(), client.y());
   } catch (const std::exception&) {
@@ -569,16 +606,30 @@ bool TExtStringGrid::eventFilter(QObject* watched, QEvent* event) {
       // header check box toggles and a header click may sort.
       auto* mouse = static_cast<QMouseEvent*>(event);
       const QPoint client = w->mapTo(this, mouse->position().toPoint()) - ClientOrigin();
+      if (event->type() == QEvent::MouseButtonPress) StopPanning();
       if (mouse->button() == Qt::LeftButton) {
         if (event->type() == QEvent::MouseButtonPress) {
+          buttonDown_ = true;
+          LookupText.clear();
           headerPress_ = GridCellAtPixel(client.x(), client.y());
-          RunGuarded([&] { PressCheckBox(client); });
+          RunGuarded([&] {
+            if (!PressFixedSelection(client)) PressCheckBox(client);
+          });
         } else if (event->type() == QEvent::MouseButtonRelease) {
+          buttonDown_ = false;
+          selectAnchor_ = -1;
           RunGuarded([&] { HeaderRelease(mouse, client); });
+          cursorState_ = 0;
         }
       }
       FireMouse(mouse, event->type() != QEvent::MouseButtonRelease, client);
       return true;
+    }
+    case QEvent::MouseMove: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      const QPoint client = w->mapTo(this, mouse->position().toPoint()) - ClientOrigin();
+      RunGuarded([&] { MouseMoveStep(client, w); });
+      return false;
     }
     default: return false;
   }

@@ -13,6 +13,7 @@
 // sections.
 #include <QAbstractItemDelegate>
 #include <QTableView>
+#include <QCursor>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -227,6 +228,38 @@ class TExtStringGrid : public QTableView, public CellStore {
   // A left press at a client point on a check box toggles it; true when it did.
   bool PressCheckBox(const QPoint& client);
 
+  // ---- Mouse movement, cursors, the grid timer and panning
+  // The cursor the grid shows itself: 0 none, 1 column selection, 2 row selection,
+  // 3 select all.
+  int CursorState() const { return cursorState_; }
+  // Reading gives the cells' current cursor; writing sets it and OwnCursor.
+  QCursor Cursor() const;
+  void SetCursor(const QCursor& cursor);
+  const QCursor& OwnCursor() const;
+  // The grid's own cursors: 8000-8008 panning, 8010 row, 8011 column selection,
+  // 8012 select all.
+  static QCursor GridCursor(int resource);
+  // Invalidates the union of the screen rectangles of the two corner cells.
+  void InvalidateGridRect(const TGridRect& cells);
+  // The movement step at a client point (the view's own handling follows).
+  void MouseMoveStep(const QPoint& client, QWidget* under);
+  // Flipped by the grid timer while EnableBlink is on.
+  bool BlinkPhase = false;
+  // One tick of the 500 ms grid timer: hovering, blinking. The timer runs only
+  // while Hovering or EnableBlink is on.
+  void GridTimerTick();
+  bool GridTimerActive() const;
+  // Panning with the wheel button.
+  bool Panning() const { return panning_; }
+  QPoint PanOrigin() const { return panOrigin_; }
+  void StartPanning(const QPoint& client);
+  void StopPanning();
+  // One 10 ms step toward the mouse, one cell at a time.
+  void PanTick();
+  bool PanTimerActive() const;
+  // Selects the cells of a rectangle (displayed columns), current cell at its top-left.
+  void SelectCells(const TGridRect& cells);
+
   // ---- Event dispatchers that only fire their events
   void GetCellEditor(int col, int row, TEditorType& editor) const;
   void GetCellHint(int col, int row, std::string& hint) const;
@@ -433,6 +466,20 @@ class TExtStringGrid : public QTableView, public CellStore {
   bool syncing_ = false;
   std::set<int> sizedRows_;  // rows whose section size differs from the default
   int wheelRest_ = 0;                // wheel units short of a notch
+  int cursorState_ = 0;
+  int selectAnchor_ = -1;  // row or column where a selection from the fixed cells began
+  bool buttonDown_ = false;
+  bool panning_ = false;
+  QPoint panOrigin_;
+  QCursor ownCursor_;
+  QCursor panSavedCursor_;
+  QTimer* gridTimer_ = nullptr;
+  QTimer* panTimer_ = nullptr;
+  void UpdateGridTimer();
+  // Press step on a fixed cell: the selection of a row, a column or everything.
+  bool PressFixedSelection(const QPoint& client);
+  void ApplyCursor(QWidget* w);
+  void DrawPanMarker(QPainter& p);
   TGridCoord headerPress_{-1, -1};   // the cell of the last press on a header
   // Editing.
   TExtInplaceEdit* inplace_ = nullptr;

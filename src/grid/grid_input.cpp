@@ -47,6 +47,7 @@ int TExtStringGrid::VisibleFixedRightCols() const {
 // ---- Keys
 
 void TExtStringGrid::KeyDown(QKeyEvent* event) {
+  StopPanning();
   const int vk = VirtualKey(event);
   const TShiftState shift = ShiftOf(event);
   const bool ctrl = (shift & ssCtrl) != 0;
@@ -225,18 +226,15 @@ void TExtStringGrid::AutoDeleteRow(int row) {
 }
 
 void TExtStringGrid::SelectAllCells() {
-  const int left = FirstNavColumn();
-  const int right = ColCount() - FixedRightCols - 1;
-  const int top = FixedRows();
-  const int bottom = RowCount() - FixedFooters - 1;
-  if (left > right || top > bottom) return;
-  QItemSelection all;
-  for (int c = left; c <= right; ++c) {
-    // Model columns follow real ones: select displayed column by column.
-    all.select(IndexOf(c, top), IndexOf(c, bottom));
+  const TGridRect all{FirstNavColumn(), FixedRows(), ColCount() - FixedRightCols - 1, RowCount() - FixedFooters - 1};
+  if (all.Left > all.Right || all.Top > all.Bottom) return;
+  // The current cell stays where it is.
+  const int col = Col;
+  const int row = Row;
+  SelectCells(all);
+  if (col != Col || row != Row) {
+    selection_->setCurrentIndex(IndexOf(col, row), QItemSelectionModel::NoUpdate);
   }
-  selection_->select(all, QItemSelectionModel::ClearAndSelect);
-  SyncSelectionFromView();
 }
 
 void TExtStringGrid::TypedLookup(int key, const QString& text) {
@@ -403,6 +401,7 @@ void TExtStringGrid::wheelEvent(QWheelEvent* event) {
     return;
   }
   event->accept();
+  if (panning_) return;
   wheelRest_ += event->angleDelta().y();
   while (wheelRest_ <= -kWheelNotch || wheelRest_ >= kWheelNotch) {
     const bool towardUser = wheelRest_ < 0;

@@ -381,3 +381,161 @@ TEST_F(Input, TypedLettersGoToTheFirstRowStartingWithThem) {
 
 }  // namespace
 }  // namespace tarv::grid
+
+namespace tarv::grid {
+namespace {
+
+// ---- Mouse movement, cursors, timers and panning
+
+class Pointer : public Input {
+ protected:
+  // The client point at the middle of a cell (displayed column).
+  QPoint Middle(int col, int row) const {
+    const TRect r = g->CellRectEx(col, row);
+    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+  }
+  QPoint OnViewport(const QPoint& client) const {
+    return client + g->ClientOrigin() - g->viewport()->geometry().topLeft();
+  }
+  void MoveOverHeader(int x) {
+    QWidget* vp = g->horizontalHeader()->viewport();
+    QMouseEvent e(QEvent::MouseMove, QPointF(x, vp->height() / 2), vp->mapToGlobal(QPointF(x, vp->height() / 2)),
+                  Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &e);
+  }
+};
+
+TEST_F(Pointer, ColumnSelectionCursorOverAHeaderButNotOnItsBorder) {
+  g->MouseActions.ColSelect = true;
+  g->Options |= goColSizing;
+  QHeaderView* header = g->horizontalHeader();
+  const int real = g->DisplayToRealColumn(2);
+  const int left = header->sectionViewportPosition(real);
+  const int width = header->sectionSize(real);
+  MoveOverHeader(left + width / 2);
+  EXPECT_EQ(g->CursorState(), 1);
+  EXPECT_EQ(header->viewport()->cursor().shape(), Qt::BitmapCursor);
+  EXPECT_EQ(header->viewport()->cursor().hotSpot(), QPoint(13, 26));
+  MoveOverHeader(left + width - 1);  // the sizing zone of its right border
+  EXPECT_EQ(g->CursorState(), 0);
+  EXPECT_FALSE(header->viewport()->testAttribute(Qt::WA_SetCursor));
+  g->MouseActions.ColSelect = false;
+  MoveOverHeader(left + width / 2);
+  EXPECT_EQ(g->CursorState(), 0);
+}
+
+TEST_F(Pointer, APressOnTheRowSelectionCursorSelectsTheRow) {
+  g->MouseActions.RowSelect = true;
+  g->Options |= goRangeSelect;
+  QWidget* vp = g->verticalHeader()->viewport();
+  const int y = g->verticalHeader()->sectionViewportPosition(3) + g->verticalHeader()->sectionSize(3) / 2;
+  const QPointF at(vp->width() / 2, y);
+  QMouseEvent move(QEvent::MouseMove, at, vp->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(vp, &move);
+  ASSERT_EQ(g->CursorState(), 2);
+  QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+  EXPECT_EQ(g->Selection, (TGridRect{1, 3, 4, 3}));
+}
+
+TEST_F(Pointer, PanningStepsTowardTheMouseOnlyVertically) {
+  g->IntelliPan = ipVertical;
+  ASSERT_TRUE(g->MoveCurrentCell(2, 2));
+  const QPoint origin = Middle(2, 2);
+  QTest::mousePress(g->viewport(), Qt::MiddleButton, Qt::NoModifier, OnViewport(origin));
+  ASSERT_TRUE(g->Panning());
+  EXPECT_TRUE(g->PanTimerActive());
+  EXPECT_EQ(g->PanOrigin(), origin);
+  // Below and to the right: only the row moves, one cell per tick.
+  QCursor::setPos(g->viewport()->mapToGlobal(OnViewport(origin + QPoint(60, 20))));
+  g->PanTick();
+  EXPECT_EQ(g->Col, 2);
+  EXPECT_EQ(g->Row, 3);
+  g->PanTick();
+  EXPECT_EQ(g->Row, 4);
+  // Inside the dead zone nothing moves.
+  QCursor::setPos(g->viewport()->mapToGlobal(OnViewport(origin + QPoint(40, 3))));
+  g->PanTick();
+  EXPECT_EQ(g->Row, 4);
+  EXPECT_EQ(g->Col, 2);
+  // A left press ends panning and is a click as well.
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, OnViewport(Middle(3, 1)));
+  EXPECT_FALSE(g->Panning());
+  EXPECT_FALSE(g->PanTimerActive());
+  EXPECT_EQ(g->Col, 3);
+  EXPECT_EQ(g->Row, 1);
+}
+
+TEST_F(Pointer, PanningWithBothDirectionsAndItsEnd) {
+  g->IntelliPan = ipBoth;
+  ASSERT_TRUE(g->MoveCurrentCell(2, 3));
+  const QPoint origin = Middle(2, 3);
+  QTest::mousePress(g->viewport(), Qt::MiddleButton, Qt::NoModifier, OnViewport(origin));
+  ASSERT_TRUE(g->Panning());
+  QCursor::setPos(g->viewport()->mapToGlobal(OnViewport(origin + QPoint(-30, -30))));
+  g->PanTick();
+  EXPECT_EQ(g->Col, 1);
+  EXPECT_EQ(g->Row, 2);
+  g->PanTick();  // the first normal column stops the column, not the row
+  EXPECT_EQ(g->Col, 1);
+  EXPECT_EQ(g->Row, 1);
+  Key(Qt::Key_Shift);  // any key ends it
+  EXPECT_FALSE(g->Panning());
+  // No panning without a kind.
+  g->IntelliPan = ipNone;
+  QTest::mousePress(g->viewport(), Qt::MiddleButton, Qt::NoModifier, OnViewport(origin));
+  EXPECT_FALSE(g->Panning());
+  QTest::mouseRelease(g->viewport(), Qt::MiddleButton, Qt::NoModifier, OnViewport(origin));
+}
+
+TEST_F(Pointer, HoveringMakesTheCellUnderARestingMouseCurrent) {
+  EXPECT_FALSE(g->GridTimerActive());
+  g->Hovering = true;
+  const QPoint at = OnViewport(Middle(3, 4));
+  QTest::mouseMove(g->viewport(), at);
+  EXPECT_TRUE(g->GridTimerActive());
+  QCursor::setPos(g->viewport()->mapToGlobal(at));
+  g->GridTimerTick();
+  EXPECT_EQ(g->Col, 3);
+  EXPECT_EQ(g->Row, 4);
+  // Over a fixed cell nothing moves.
+  QCursor::setPos(g->viewport()->mapToGlobal(QPoint(-5, at.y())));
+  g->GridTimerTick();
+  EXPECT_EQ(g->Col, 3);
+  g->Hovering = false;
+  g->GridTimerTick();
+  EXPECT_FALSE(g->GridTimerActive());
+}
+
+TEST_F(Pointer, BlinkingFlipsThePhaseWhileItIsOn) {
+  g->EnableBlink = true;
+  g->SetCell(2, 2, "<BLINK>x</BLINK>");
+  g->GridTimerTick();
+  EXPECT_TRUE(g->BlinkPhase);
+  EXPECT_TRUE(g->GridTimerActive());
+  g->GridTimerTick();
+  EXPECT_FALSE(g->BlinkPhase);
+  g->EnableBlink = false;
+  g->GridTimerTick();
+  EXPECT_FALSE(g->GridTimerActive());
+}
+
+TEST_F(Pointer, RightAndDoubleClicksReportTheirCell) {
+  std::vector<std::string> seen;
+  g->OnRightClickCell = [&](int r, int c) { seen.push_back("right " + Name(c, r)); };
+  g->OnDblClickCell = [&](int r, int c) { seen.push_back("double " + Name(c, r)); };
+  QTest::mouseClick(g->viewport(), Qt::RightButton, Qt::NoModifier, OnViewport(Middle(2, 3)));
+  QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, OnViewport(Middle(3, 4)));
+  EXPECT_EQ(seen, (std::vector<std::string>{"right 2,3", "double 3,4"}));
+}
+
+TEST_F(Pointer, TheOwnCursorComesBackAfterTheGridsCursors) {
+  const QCursor cross(Qt::CrossCursor);
+  g->SetCursor(cross);
+  EXPECT_EQ(g->Cursor().shape(), Qt::CrossCursor);
+  EXPECT_EQ(g->OwnCursor().shape(), Qt::CrossCursor);
+  QTest::mouseMove(g->viewport(), OnViewport(Middle(2, 2)));
+  EXPECT_EQ(g->Cursor().shape(), Qt::CrossCursor);
+}
+
+}  // namespace
+}  // namespace tarv::grid
