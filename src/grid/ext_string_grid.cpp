@@ -507,13 +507,25 @@ void TExtStringGrid::mousePressEvent(QMouseEvent* event) {
   // Any press ends panning; a left press is a click as well.
   StopPanning();
   bool checkBox = false;
+  bool inPlace = false;
   if (event->button() == Qt::LeftButton) {
     buttonDown_ = true;
     LookupText.clear();
-    RunGuarded([&] { checkBox = PressCheckBox(client); });
+    RunGuarded([&] {
+      BeforeLeftPress(client);
+      checkBox = PressCheckBox(client);
+    });
+    const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
+    inPlace = hit.X >= 0 && Selection == TGridRect{RealToDisplayColumn(hit.X), hit.Y, RealToDisplayColumn(hit.X), hit.Y};
   }
   // A toggled check box is the whole press: no selection starts there.
-  if (!checkBox) QTableView::mousePressEvent(event);
+  if (!checkBox) {
+    const bool alwaysEdit = Navigation.AlwaysEdit;
+    Navigation.AlwaysEdit = false;
+    QTableView::mousePressEvent(event);
+    Navigation.AlwaysEdit = alwaysEdit;
+    if (event->button() == Qt::LeftButton) RunGuarded([&] { AfterLeftPress(client, inPlace); });
+  }
   FireMouse(event, true, client);
   if (event->button() == Qt::RightButton) {
     const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
@@ -531,6 +543,9 @@ void TExtStringGrid::mouseReleaseEvent(QMouseEvent* event) {
   }
   QTableView::mouseReleaseEvent(event);
   const QPoint client = ViewportToClient(event->position().toPoint());
+  if (event->button() == Qt::LeftButton) {
+    RunGuarded([&] { LeftReleaseOnCell(client, event->modifiers()); });
+  }
   FireMouse(event, false, client);
 }
 

@@ -259,6 +259,11 @@ class TExtStringGrid : public QTableView, public CellStore {
   bool PanTimerActive() const;
   // Selects the cells of a rectangle (displayed columns), current cell at its top-left.
   void SelectCells(const TGridRect& cells);
+  // What the clipboard shortcuts run once their events allowed them; the clipboard
+  // transfer itself is not part of the grid widget yet.
+  virtual void ClipboardCutSelection() {}
+  virtual void ClipboardCopySelection() {}
+  virtual void ClipboardPasteSelection() {}
 
   // ---- Event dispatchers that only fire their events
   void GetCellEditor(int col, int row, TEditorType& editor) const;
@@ -443,6 +448,19 @@ class TExtStringGrid : public QTableView, public CellStore {
   void DeleteKey();
   void SelectAllCells();
   void TypedLookup(int key, const QString& text);
+  // Arrow keys jump over cells IsFixed reports inside the normal area; true when
+  // the key was used.
+  bool SkipFixedCellsKey(int key);
+  bool ClipboardShortcut(int key, TShiftState shift);
+  // The disjunct row and column flags after a navigation key or Space.
+  void DisjunctKey(int key, TShiftState shift);
+  // Release steps on a normal cell: the disjunct cell list, check-box mouse-up.
+  void LeftReleaseOnCell(const QPoint& client, Qt::KeyboardModifiers modifiers);
+  // Press steps around the view's own: editing ends on fixed cells, the caret
+  // request, DirectEdit; false when the view's handling must not run.
+  void BeforeLeftPress(const QPoint& client);
+  void AfterLeftPress(const QPoint& client, bool inPlace);
+  void focusInEvent(QFocusEvent* event) override;
   // The header release that may sort the column.
   void HeaderRelease(QMouseEvent* event, const QPoint& client);
   // Closes the text editor, writing its text first when `commit`.

@@ -58,6 +58,7 @@ void TExtStringGrid::KeyDown(QKeyEvent* event) {
   RunGuarded([&] {
     if (vk == VK_SPACE && onCell) SpaceOnCheckOrRadio();
     if ((vk == VK_HOME || vk == VK_END) && !ctrl) done = HomeEndKey(vk);
+    if (!done && Navigation.SkipFixedCells && onCell && !ctrl && !shifted && !alt) done = SkipFixedCellsKey(vk);
   });
   if (done) return;
 
@@ -86,10 +87,12 @@ void TExtStringGrid::KeyDown(QKeyEvent* event) {
         if ((Options & goEditing) != 0 && CellEditing) RestoreEditedCell();
         return;
       case VK_INSERT:
+        if ((ctrl || shifted) && Navigation.AllowClipboardShortCuts) break;
         if (!ctrl && !shifted && !alt && Navigation.AllowInsertRow) InsertKey();
         return;
       case VK_DELETE:
-        if (!alt && !shifted && Navigation.AllowDeleteRow) DeleteKey();
+        if (shifted && Navigation.AllowClipboardShortCuts) break;
+        if (!alt && Navigation.AllowDeleteRow) DeleteKey();
         return;
       default: break;
     }
@@ -111,10 +114,99 @@ void TExtStringGrid::KeyDown(QKeyEvent* event) {
       ShowEditor(event);
       return;
     }
+    if (Navigation.AllowClipboardShortCuts && ClipboardShortcut(key, shift)) return;
     // The view's own select-all would select fixed cells too.
     if (event->matches(QKeySequence::SelectAll)) return;
     QTableView::keyPressEvent(event);
+    DisjunctKey(key, shift);
   });
+}
+
+bool TExtStringGrid::SkipFixedCellsKey(int key) {
+  int col = Col;
+  int row = Row;
+  const auto fixed = [this](int c, int r) { return IsFixed(c, r); };
+  switch (key) {
+    case VK_LEFT:
+      if (col <= FixedCols() || !fixed(col - 1, row)) return false;
+      --col;
+      while (col > FixedCols() + 1 && fixed(col, row)) --col;
+      if (!fixed(col, row) && col >= FixedCols()) MoveCurrentCell(col, row);
+      return true;
+    case VK_UP:
+      if (row <= FixedRows() || !fixed(col, row - 1)) return false;
+      --row;
+      while (row > FixedRows() + 1 && fixed(col, row)) --row;
+      if (!fixed(col, row) && row >= FixedRows()) MoveCurrentCell(col, row);
+      return true;
+    case VK_RIGHT: {
+      const int end = ColCount() - FixedRightCols;
+      if (col + 1 >= end || !fixed(col + 1, row)) return false;
+      ++col;
+      while (col < end - 1 && fixed(col, row)) ++col;
+      if (!fixed(col, row)) MoveCurrentCell(col, row);
+      return true;
+    }
+    case VK_DOWN: {
+      const int end = RowCount() - FixedFooters;
+      if (row + 1 >= end || !fixed(col, row + 1)) return false;
+      ++row;
+      while (row < end - 1 && fixed(col, row)) ++row;
+      if (!fixed(col, row)) MoveCurrentCell(col, row);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+bool TExtStringGrid::ClipboardShortcut(int key, TShiftState shift) {
+  const bool ctrl = (shift & ssCtrl) != 0;
+  const bool shifted = (shift & ssShift) != 0;
+  const auto run = [](const std::function<void(bool&)>& event, const std::function<void()>& operation) {
+    bool allow = true;
+    if (event) event(allow);
+    if (allow) operation();
+    return true;
+  };
+  if (ctrl && key == 'X') return run(OnClipboardCut, [this] { ClipboardCutSelection(); });
+  if (ctrl && key == 'V') return run(OnClipboardPaste, [this] { ClipboardPasteSelection(); });
+  if (ctrl && (key == VK_INSERT || key == 'C')) return run(OnClipboardCopy, [this] { ClipboardCopySelection(); });
+  if (shifted && key == VK_INSERT) return run(OnClipboardPaste, [this] { ClipboardPasteSelection(); });
+  if (shifted && key == VK_DELETE) return run(OnClipboardCut, [this] { ClipboardCutSelection(); });
+  return false;
+}
+
+void TExtStringGrid::DisjunctKey(int key, TShiftState shift) {
+  const bool rows = MouseActions.DisjunctRowSelect;
+  const bool cols = MouseActions.DisjunctColSelect;
+  if ((!rows && !cols) || SelectionParked()) return;
+  const bool ctrl = (shift & ssCtrl) != 0;
+  const bool shifted = (shift & ssShift) != 0;
+  // Row flags by real row with RowSelectPersistent.
+  const int flagRow = MouseActions.RowSelectPersistent ? RealRowIndex(Row) : Row;
+  if (IsNavigationKey(key)) {
+    if (rows) {
+      if (!shifted && !ctrl) {
+        ClearRowSelect();
+      } else if (shifted) {
+        SelectionToRowSelect(true);
+      } else {
+        SetRowSelect(flagRow, true);
+      }
+    }
+    if (cols) {
+      if (!shifted && !ctrl) {
+        ClearColSelect();
+      } else if (shifted) {
+        SelectionToColSelect(true);
+      } else {
+        SetColSelect(Col, true);
+      }
+    }
+  } else if (key == VK_SPACE) {
+    if (rows) SetRowSelect(flagRow, !GetRowSelect(flagRow));
+    if (cols) SetColSelect(Col, !GetColSelect(Col));
+  }
 }
 
 void TExtStringGrid::HandleKeyStroke(int key, TShiftState shift) {
@@ -477,6 +569,89 @@ bool TExtStringGrid::PressCheckBox(const QPoint& client) {
   }
   if (OnCellValidate) BeginCellEdit(Col, Row);
   return true;
+}
+
+void TExtStringGrid::BeforeLeftPress(const QPoint& client) {
+  const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
+  if (hit.X < 0 || hit.Y < 0) {
+    HideSpecialEditor();
+    return;
+  }
+  if (MouseActions.CaretPositioning) CaretPositioningPending = true;
+  const int col = RealToDisplayColumn(hit.X);
+  if (col < FixedCols() || hit.Y < FixedRows() || IsFixed(col, hit.Y)) HideSpecialEditor();
+  bool canEdit = (Options & goEditing) != 0 || MouseActions.RangeSelectAndEdit;
+  CanEditCell(hit.X, hit.Y, canEdit);
+  if (MouseActions.DirectEdit && canEdit && col >= FixedCols() && hit.Y >= FixedRows()) {
+    setFocus(Qt::MouseFocusReason);
+    HideEditor();
+  }
+}
+
+void TExtStringGrid::AfterLeftPress(const QPoint& client, bool inPlace) {
+  const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
+  if (hit.X < 0 || hit.Y < 0) return;
+  const TGridCoord base = BaseCell(hit.X, hit.Y);
+  const int col = RealToDisplayColumn(base.X);
+  const int row = base.Y;
+  if (OnClickCell) OnClickCell(row, col);
+  if (col < FixedCols() || row < FixedRows() || IsFixed(col, row)) return;
+  if (OnCellValidate) BeginCellEdit(Col, Row);
+  bool canEdit = (Options & goEditing) != 0 || MouseActions.RangeSelectAndEdit;
+  CanEditCell(base.X, row, canEdit);
+  if (IsMergedCell(base.X, row)) {
+    if ((Options & goRowSelect) == 0 && (Col != col || Row != row)) MoveCurrentCell(col, row);
+    if (inPlace && canEdit) ShowInplaceEdit();
+  }
+  if (MouseActions.DirectEdit && canEdit && !HasCheckOrRadio(base.X, row)) {
+    const TRect r = CellRectEx(col, row);
+    if (client.x() > r.Left + 3 && client.x() < r.Right - 3) ShowInplaceEdit();
+  }
+}
+
+void TExtStringGrid::LeftReleaseOnCell(const QPoint& client, Qt::KeyboardModifiers modifiers) {
+  const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
+  if (hit.X < 0 || hit.Y < 0) return;
+  const TGridCoord base = BaseCell(hit.X, hit.Y);
+  const int col = RealToDisplayColumn(base.X);
+  const int row = base.Y;
+  if (MouseActions.DisjunctCellSelect && !IsFixed(col, row)) {
+    if (modifiers & Qt::ControlModifier) {
+      if (IsSelectedCell(col, row)) {
+        RemoveSelectedCell(col, row);
+      } else {
+        AddSelectedCell(col, row);
+      }
+    } else {
+      for (const TGridCoord& c : SelectedCells()) RepaintCell(c.X, c.Y);
+      ClearSelectedCells();
+      AddSelectedCell(col, row);
+    }
+    const TGridRect sel = Selection;
+    if (sel.Left != sel.Right || sel.Top != sel.Bottom) {
+      for (int r = sel.Top; r <= sel.Bottom; ++r) {
+        for (int c = sel.Left; c <= sel.Right; ++c) {
+          if (c != col || r != row) AddSelectedCell(c, r);
+        }
+      }
+      for (const TGridCoord& c : SelectedCells()) RepaintCell(c.X, c.Y);
+    }
+    RepaintCell(col, row);
+  }
+  if (col < FixedCols() && !SortSettings.FixedCols) return;
+  bool state = false;
+  if (OnCheckBoxMouseUp && GetCheckBoxState(base.X, row, state)) OnCheckBoxMouseUp(base.X, row, state);
+}
+
+void TExtStringGrid::focusInEvent(QFocusEvent* event) {
+  QTableView::focusInEvent(event);
+  RunGuarded([&] {
+    if (EditorClosing() || SelectionParked() || !IndexOf(Col, Row).isValid()) return;
+    const TGridCoord base = BaseCell(RealCol(), Row);
+    bool state = false;
+    if (GetCheckBoxState(base.X, base.Y, state)) return;
+    if (Navigation.AlwaysEdit && !EditorVisible() && event->reason() != Qt::PopupFocusReason) ShowInplaceEdit();
+  });
 }
 
 void TExtStringGrid::HeaderRelease(QMouseEvent* event, const QPoint& client) {

@@ -539,3 +539,92 @@ TEST_F(Pointer, TheOwnCursorComesBackAfterTheGridsCursors) {
 
 }  // namespace
 }  // namespace tarv::grid
+
+namespace tarv::grid {
+namespace {
+
+TEST_F(Input, ArrowsJumpOverCellsReportedFixed) {
+  g->OnIsFixedCell = [](TIsFixedCellArgs& a) { a.IsFixed = a.ACol == 2 || a.ACol == 3; };
+  ASSERT_TRUE(g->MoveCurrentCell(1, 2));
+  Key(Qt::Key_Right);
+  EXPECT_EQ(g->Col, 4);
+  g->OnIsFixedCell = [](TIsFixedCellArgs& a) { a.IsFixed = a.ACol == 3 || a.ARow == 3; };
+  Key(Qt::Key_Left);
+  EXPECT_EQ(g->Col, 2);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(g->Row, 4);
+  Key(Qt::Key_Up);
+  EXPECT_EQ(g->Row, 2);
+  g->OnIsFixedCell = [](TIsFixedCellArgs& a) { a.IsFixed = a.ACol == 2 || a.ACol == 3; };
+  ASSERT_TRUE(g->MoveCurrentCell(1, 2));
+  g->Navigation.SkipFixedCells = false;
+  Key(Qt::Key_Right);  // the view's own move is refused on a fixed cell
+  EXPECT_EQ(g->Col, 1);
+}
+
+TEST_F(Input, ClipboardShortcutsAskTheirEvents) {
+  g->Navigation.AllowClipboardShortCuts = true;
+  std::vector<std::string> asked;
+  g->OnClipboardCut = [&](bool&) { asked.push_back("cut"); };
+  g->OnClipboardCopy = [&](bool&) { asked.push_back("copy"); };
+  g->OnClipboardPaste = [&](bool&) { asked.push_back("paste"); };
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+  };
+  const Case cases[] = {{Qt::Key_X, Qt::ControlModifier},      {Qt::Key_V, Qt::ControlModifier},
+                        {Qt::Key_C, Qt::ControlModifier},      {Qt::Key_Insert, Qt::ControlModifier},
+                        {Qt::Key_Insert, Qt::ShiftModifier},   {Qt::Key_Delete, Qt::ShiftModifier}};
+  for (const Case& c : cases) Key(c.key, c.mods);
+  EXPECT_EQ(asked, (std::vector<std::string>{"cut", "paste", "copy", "copy", "paste", "cut"}));
+  EXPECT_EQ(g->RowCount(), 6);  // Shift+Delete cut, it deleted no row
+}
+
+TEST_F(Input, CtrlClicksCollectSingleCells) {
+  g->MouseActions.DisjunctCellSelect = true;
+  const auto click = [&](int col, int row, Qt::KeyboardModifiers mods) {
+    const TRect r = g->CellRectEx(col, row);
+    const QPoint at = QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) + g->ClientOrigin() -
+                      g->viewport()->geometry().topLeft();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, mods, at);
+  };
+  click(1, 1, Qt::NoModifier);
+  click(3, 2, Qt::ControlModifier);
+  click(2, 4, Qt::ControlModifier);
+  EXPECT_TRUE(g->IsSelectedCell(1, 1));
+  EXPECT_TRUE(g->IsSelectedCell(3, 2));
+  EXPECT_TRUE(g->IsSelectedCell(2, 4));
+  click(3, 2, Qt::ControlModifier);  // listed already: taken out
+  EXPECT_FALSE(g->IsSelectedCell(3, 2));
+  click(4, 5, Qt::NoModifier);  // a plain click starts again
+  EXPECT_EQ(g->SelectedCells().size(), 1u);
+  EXPECT_TRUE(g->IsSelectedCell(4, 5));
+}
+
+TEST_F(Input, CheckBoxReleasesAreReported) {
+  g->AddCellCheckBox(2, 3, true, false);
+  std::vector<std::string> ups;
+  g->OnCheckBoxMouseUp = [&](int c, int r, bool state) { ups.push_back(Name(c, r) + (state ? "=on" : "=off")); };
+  const TRect r = g->CellRectEx(2, 3);
+  const QPoint at = QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) + g->ClientOrigin() -
+                    g->viewport()->geometry().topLeft();
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(ups, std::vector<std::string>{"2,3=off"});
+}
+
+TEST_F(Input, DirectEditOpensTheEditorAtTheFirstPress) {
+  g->MouseActions.DirectEdit = true;
+  std::vector<std::string> clicked;
+  g->OnClickCell = [&](int r, int c) { clicked.push_back(Name(c, r)); };
+  const TRect r = g->CellRectEx(3, 2);
+  const QPoint at = QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) + g->ClientOrigin() -
+                    g->viewport()->geometry().topLeft();
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(g->Col, 3);
+  EXPECT_EQ(g->Row, 2);
+  EXPECT_TRUE(TextEditorOpen());
+  EXPECT_EQ(clicked, std::vector<std::string>{"3,2"});
+}
+
+}  // namespace
+}  // namespace tarv::grid

@@ -62,8 +62,22 @@ void CellStore::GetCellAlignments(int col, int row, TAlignment& hAlign, TVAlignm
 }
 
 bool CellStore::CellInSelection(int col, int row) const {
+  if (MouseActions.DisjunctCellSelect && IsSelectedCell(col, row)) return true;
   return col >= Selection.Left && col <= Selection.Right && row >= Selection.Top &&
          row <= Selection.Bottom;
+}
+
+bool CellStore::IsSelectedCell(int col, int row) const {
+  return std::any_of(selectedCells_.begin(), selectedCells_.end(),
+                     [&](const TGridCoord& c) { return c.X == col && c.Y == row; });
+}
+
+void CellStore::AddSelectedCell(int col, int row) {
+  if (!IsSelectedCell(col, row)) selectedCells_.push_back({col, row});
+}
+
+void CellStore::RemoveSelectedCell(int col, int row) {
+  std::erase_if(selectedCells_, [&](const TGridCoord& c) { return c.X == col && c.Y == row; });
 }
 
 TCellDrawColors CellStore::GetCellDrawColors(int col, int row, TGridDrawState state,

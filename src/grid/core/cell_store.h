@@ -551,6 +551,13 @@ class CellStore {
   void ClearColSelect();
   void SelectionToRowSelect(bool all);
   void SelectionToColSelect(bool all);
+  // Cells picked one by one (MouseActions.DisjunctCellSelect), by displayed column;
+  // coordinates are kept whole, whatever the grid's size.
+  bool IsSelectedCell(int col, int row) const;
+  void AddSelectedCell(int col, int row);
+  void RemoveSelectedCell(int col, int row);
+  void ClearSelectedCells() { selectedCells_.clear(); }
+  const std::vector<TGridCoord>& SelectedCells() const { return selectedCells_; }
 
   // ---- Row filter
   TFilter Filter;
@@ -796,6 +803,7 @@ class CellStore {
   int fixedRows_ = 1;
   int fixedCols_ = 1;
   bool parked_ = false;
+  std::vector<TGridCoord> selectedCells_;
   TGridRect parkedSelection_;
   TGridCoord parkedCell_;
   std::vector<char> rowSelect_;
