@@ -482,6 +482,13 @@ void TExtStringGrid::AdvanceOnEnter(int col, int row, bool forward, bool showEdi
   const TGridCoord base = BaseCell(DisplayToRealColumn(target.X), target.Y);
   const bool checkOrRadio = HasCheckOrRadio(base.X, base.Y);
   if (showEditor && !checkOrRadio) ShowInplaceEdit();
+  const TGridCoord from = BaseCell(DisplayToRealColumn(start.X), start.Y);
+  if (checkOrRadio && !HasCheckOrRadio(from.X, from.Y)) {
+    // Arriving from a text cell is a click on the box.
+    const TRect r = CellRectEx(target.X, target.Y);
+    PressCheckBox({r.Left + 2, r.Top + 2});
+    if (topBottom) HideEditor();
+  }
 }
 
 // ---- The wheel

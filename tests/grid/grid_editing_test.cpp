@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -397,6 +398,38 @@ TEST_F(ComboEditing, UpInAClosedDropDownValidatesAndMovesUp) {
   EXPECT_EQ(Cell(2, 3), "new");
   EXPECT_EQ(g->Row, 2);
   EXPECT_EQ(g->Col, 2);
+}
+
+TEST_F(ComboEditing, HandlersRewritingTheGridKeepTheEditorOpen) {
+  QSignalSpy resets(g->model(), &QAbstractItemModel::modelReset);
+  g->OnComboChange = [&](int, int r, int i, const std::string& s) {
+    changes.push_back(std::to_string(i) + ":" + s);
+    for (int row = 1; row < g->RowCount(); ++row) {
+      if (row != r) g->SetCell(4, row, s);
+    }
+  };
+  g->SetCell(2, 2, "Alpha");
+  OpenCombo(edComboList, 2, 2);
+  QTest::keyClick(&Combo(), Qt::Key_Down);  // the list's next item, chosen by the user
+  EXPECT_EQ(changes, std::vector<std::string>{"1:Beta"});
+  EXPECT_EQ(Cell(4, 5), "Beta");
+  EXPECT_TRUE(Combo().isVisible());
+  EXPECT_EQ(resets.count(), 0);
+  QTest::keyClick(ComboKeys(), Qt::Key_Escape);
+
+  // The same for a validation handler that rewrites every cell.
+  g->OnCellValidate = [&](int, int, std::string& v, bool&) {
+    for (int row = 1; row < g->RowCount(); ++row) g->SetCell(1, row, v);
+  };
+  editorType = nullptr;
+  Open(3, 3);
+  g->InplaceEditor()->SelectAll();
+  QTest::keyClicks(EditControl(), "all");
+  QTest::keyClick(EditControl(), Qt::Key_Down);
+  EXPECT_EQ(Cell(3, 3), "all");
+  EXPECT_EQ(Cell(1, 5), "all");
+  EXPECT_EQ(g->Row, 4);
+  EXPECT_EQ(resets.count(), 0);
 }
 
 TEST(GridCombo, DropDownWidthFollowsTheWidestItem) {

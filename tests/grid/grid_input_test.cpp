@@ -333,6 +333,21 @@ TEST_F(Input, EnterAdvancesAndWrapsToTheFirstNormalCell) {
   EXPECT_EQ(changing, std::vector<std::string>{"4,5>1,1"});  // once per move
 }
 
+TEST_F(Input, EnterOntoACheckBoxFromATextCellClicksIt) {
+  g->Navigation.AdvanceOnEnter = true;
+  g->AddCellCheckBox(3, 2, false, false);
+  std::vector<std::string> clicks;
+  g->OnCheckBoxClick = [&](int c, int r, bool state) { clicks.push_back(Name(c, r) + (state ? "=on" : "=off")); };
+  ASSERT_TRUE(g->MoveCurrentCell(2, 2));
+  g->AdvanceOnEnter(2, 2, true, false, false);
+  EXPECT_EQ(g->Col, 3);
+  EXPECT_EQ(clicks, std::vector<std::string>{"3,2=on"});
+  // Enter on the box itself moves on without a click.
+  Key(Qt::Key_Return);
+  EXPECT_EQ(g->Col, 4);
+  EXPECT_EQ(clicks.size(), 1u);
+}
+
 TEST_F(Input, EnterSkipsCellsThatMayNotBeEdited) {
   g->Navigation.AdvanceOnEnter = true;
   g->OnCanEditCell = [](TCanEditCellArgs& a) { a.CanEdit = a.ACol != 3; };
