@@ -419,6 +419,8 @@ class TExtStringGrid : public QTableView, public CellStore {
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  // A special editor does not travel with the cells: scrolling ends it.
+  void scrollContentsBy(int dx, int dy) override;
   bool focusNextPrevChild(bool next) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   void commitData(QWidget* editor) override;

@@ -264,6 +264,11 @@ void TExtStringGrid::HideSpecialEditor() {
   if (!Approving() && !SelectionParked() && IndexOf(Col, Row).isValid()) ApproveCellSelection(Col, Row);
 }
 
+void TExtStringGrid::scrollContentsBy(int dx, int dy) {
+  QTableView::scrollContentsBy(dx, dy);
+  if (EditorShown && !IsTextType(EditorType) && !specialClosing_) RunGuarded([this] { HideSpecialEditor(); });
+}
+
 void TExtStringGrid::SpecialEditorLeft() {
   if (closing_ > 0 || specialClosing_ || !EditorShown) return;
   RunGuarded([this] {

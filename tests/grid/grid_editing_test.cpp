@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -398,6 +399,23 @@ TEST_F(ComboEditing, UpInAClosedDropDownValidatesAndMovesUp) {
   EXPECT_EQ(Cell(2, 3), "new");
   EXPECT_EQ(g->Row, 2);
   EXPECT_EQ(g->Col, 2);
+}
+
+TEST_F(ComboEditing, ScrollingEndsTheComboEditWithItsValueWritten) {
+  g->SetRowCount(60);
+  OpenCombo(edComboEdit, 2, 2);
+  Combo().lineEdit()->setText("kept");
+  g->verticalScrollBar()->setValue(g->verticalScrollBar()->value() + 5);
+  EXPECT_FALSE(Combo().isVisible());
+  EXPECT_EQ(Cell(2, 2), "kept");
+}
+
+TEST_F(Editing, ADataCheckBoxTypeOpensNoTextEditor) {
+  editorType = [](int, int, TEditorType& t) { t = edDataCheckBox; };
+  ASSERT_TRUE(g->MoveCurrentCell(2, 2));
+  QTest::keyClicks(g, "x");
+  EXPECT_FALSE(TextEditorOpen());
+  EXPECT_EQ(Cell(2, 2), "2,2");
 }
 
 TEST_F(ComboEditing, HandlersRewritingTheGridKeepTheEditorOpen) {
