@@ -27,15 +27,21 @@ class Input : public fixtures::Editing {
                   Qt::NoScrollPhase, false);
     QApplication::sendEvent(g->viewport(), &e);
   }
-  // A left click in the middle of a cell (displayed column), on the view's viewport.
-  void Click(int col, int row) {
+  // The client point at the middle of a cell (displayed column), and a client
+  // point on the view's viewport.
+  QPoint Middle(int col, int row) const {
     const TRect r = g->CellRectEx(col, row);
-    const QPoint client((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-    const QPoint at = client + g->ClientOrigin() - g->viewport()->geometry().topLeft();
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
   }
-  // A press on the header cell of a column, released in row `releaseRow`'s header
-  // (0) or on a normal cell of that column.
+  QPoint OnViewport(const QPoint& client) const {
+    return client + g->ClientOrigin() - g->viewport()->geometry().topLeft();
+  }
+  // A left click in the middle of a cell.
+  void Click(int col, int row, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, mods, OnViewport(Middle(col, row)));
+  }
+  // A press on the header cell of a column, released there or on a normal cell of
+  // that column.
   void HeaderClick(int col, bool releaseOnHeader = true) {
     QHeaderView* header = g->horizontalHeader();
     const int real = g->DisplayToRealColumn(col);
@@ -44,10 +50,7 @@ class Input : public fixtures::Editing {
     if (releaseOnHeader) {
       QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     } else {
-      const TRect r = g->CellRectEx(col, 2);
-      const QPoint cell = QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) + g->ClientOrigin() -
-                          g->viewport()->geometry().topLeft();
-      QTest::mouseRelease(g->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+      QTest::mouseRelease(g->viewport(), Qt::LeftButton, Qt::NoModifier, OnViewport(Middle(col, 2)));
     }
   }
 };
@@ -404,14 +407,6 @@ namespace {
 
 class Pointer : public Input {
  protected:
-  // The client point at the middle of a cell (displayed column).
-  QPoint Middle(int col, int row) const {
-    const TRect r = g->CellRectEx(col, row);
-    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-  }
-  QPoint OnViewport(const QPoint& client) const {
-    return client + g->ClientOrigin() - g->viewport()->geometry().topLeft();
-  }
   void MoveOverHeader(int x) {
     QWidget* vp = g->horizontalHeader()->viewport();
     QMouseEvent e(QEvent::MouseMove, QPointF(x, vp->height() / 2), vp->mapToGlobal(QPointF(x, vp->height() / 2)),
@@ -597,12 +592,7 @@ TEST_F(Input, ClipboardShortcutsAskTheirEvents) {
 
 TEST_F(Input, CtrlClicksCollectSingleCells) {
   g->MouseActions.DisjunctCellSelect = true;
-  const auto click = [&](int col, int row, Qt::KeyboardModifiers mods) {
-    const TRect r = g->CellRectEx(col, row);
-    const QPoint at = QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) + g->ClientOrigin() -
-                      g->viewport()->geometry().topLeft();
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, mods, at);
-  };
+  const auto click = [&](int col, int row, Qt::KeyboardModifiers mods) { Click(col, row, mods); };
   click(1, 1, Qt::NoModifier);
   click(3, 2, Qt::ControlModifier);
   click(2, 4, Qt::ControlModifier);
@@ -620,10 +610,7 @@ TEST_F(Input, CheckBoxReleasesAreReported) {
   g->AddCellCheckBox(2, 3, true, false);
   std::vector<std::string> ups;
   g->OnCheckBoxMouseUp = [&](int c, int r, bool state) { ups.push_back(Name(c, r) + (state ? "=on" : "=off")); };
-  const TRect r = g->CellRectEx(2, 3);
-  const QPoint at = QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) + g->ClientOrigin() -
-                    g->viewport()->geometry().topLeft();
-  QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  Click(2, 3);
   EXPECT_EQ(ups, std::vector<std::string>{"2,3=off"});
 }
 
@@ -631,10 +618,7 @@ TEST_F(Input, DirectEditOpensTheEditorAtTheFirstPress) {
   g->MouseActions.DirectEdit = true;
   std::vector<std::string> clicked;
   g->OnClickCell = [&](int r, int c) { clicked.push_back(Name(c, r)); };
-  const TRect r = g->CellRectEx(3, 2);
-  const QPoint at = QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) + g->ClientOrigin() -
-                    g->viewport()->geometry().topLeft();
-  QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  Click(3, 2);
   EXPECT_EQ(g->Col, 3);
   EXPECT_EQ(g->Row, 2);
   EXPECT_TRUE(TextEditorOpen());
