@@ -506,6 +506,7 @@ void TExtStringGrid::mousePressEvent(QMouseEvent* event) {
   }
   // Any press ends panning; a left press is a click as well.
   StopPanning();
+  headerPress_ = {-1, -1};
   bool checkBox = false;
   bool inPlace = false;
   if (event->button() == Qt::LeftButton) {
