@@ -331,12 +331,38 @@ void WinPainter::DrawEdge(TRect& r, unsigned edge, unsigned flags) {
 }
 
 bool WinPainter::DrawFrameControl(TRect& r, unsigned type, unsigned state) {
-  if (type != DFC_BUTTON || (state & 0x1F) != DFCS_BUTTONPUSH) return false;
+  const bool push = type == DFC_BUTTON && (state & 0x1F) == DFCS_BUTTONPUSH;
+  const bool comboArrow = type == DFC_SCROLL && (state & 0x1F) == DFCS_SCROLLCOMBOBOX;
+  if (!push && !comboArrow) return false;
+  const TRect whole = r;
   const unsigned edge = (state & DFCS_PUSHED) ? EDGE_SUNKEN : EDGE_RAISED;
   unsigned flags = BF_RECT | BF_SOFT | BF_MIDDLE;
   if (state & DFCS_FLAT) flags |= BF_FLAT;
   if (state & DFCS_ADJUSTRECT) flags |= BF_ADJUST;
   DrawEdge(r, edge, flags);
+  if (comboArrow) {
+    // An odd base of about 7/16 of the button's smaller side, half as high.
+    const std::int64_t w = std::int64_t{whole.Right} - whole.Left;
+    const std::int64_t h = std::int64_t{whole.Bottom} - whole.Top;
+    if (w <= 0 || h <= 0 || w > kFar || h > kFar) return true;
+    std::int64_t base = std::max<std::int64_t>(1, (std::min(w, h) * 7 + 8) / 16);
+    if (base % 2 == 0) --base;
+    const std::int64_t tall = (base + 1) / 2;
+    const std::int64_t shift = (state & DFCS_PUSHED) ? 1 : 0;
+    const std::int64_t x0 = whole.Left + (w - base) / 2 + shift;
+    const std::int64_t y0 = whole.Top + (h - tall) / 2 + shift;
+    const auto arrow = [&](std::int64_t dx, std::int64_t dy, const QColor& color) {
+      for (std::int64_t i = 0; i < tall; ++i) {
+        Fill(x0 + dx + i, y0 + dy + i, x0 + dx + base - i, y0 + dy + i + 1, color);
+      }
+    };
+    if (state & DFCS_INACTIVE) {
+      arrow(1, 1, Color(clBtnHighlight));
+      arrow(0, 0, Color(clBtnShadow));
+    } else {
+      arrow(0, 0, Color(clBtnText));
+    }
+  }
   return true;
 }
 

@@ -43,8 +43,10 @@ inline constexpr unsigned EDGE_SUNKEN = BDR_SUNKENOUTER | BDR_SUNKENINNER;
 inline constexpr unsigned EDGE_ETCHED = BDR_SUNKENOUTER | BDR_RAISEDINNER;
 inline constexpr unsigned EDGE_BUMP = BDR_RAISEDOUTER | BDR_SUNKENINNER;
 
-// DrawFrameControl: the push-button kind.
+// DrawFrameControl: the push-button kind and the combo box's drop-down arrow.
+inline constexpr unsigned DFC_SCROLL = 3;
 inline constexpr unsigned DFC_BUTTON = 4;
+inline constexpr unsigned DFCS_SCROLLCOMBOBOX = 0x5;
 inline constexpr unsigned DFCS_BUTTONPUSH = 0x10;
 inline constexpr unsigned DFCS_INACTIVE = 0x100;
 inline constexpr unsigned DFCS_PUSHED = 0x200;
@@ -110,7 +112,9 @@ class WinPainter {
   // edge, sunken when DFCS_PUSHED, in one colour with DFCS_FLAT, the face filled.
   // DFCS_INACTIVE leaves the frame as it is (it greys only a content). With
   // DFCS_ADJUSTRECT r comes back inside the frame. False, drawing nothing, for the
-  // kinds not built here.
+  // kinds not built here. The combo box's arrow (DFC_SCROLL with DFCS_SCROLLCOMBOBOX)
+  // is that button with a down-pointing triangle in its middle, moved one pixel right
+  // and down when pushed, greyed with DFCS_INACTIVE.
   bool DrawFrameControl(TRect& r, unsigned type, unsigned state);
 
   // The dotted focus rectangle: every second pixel of r's border inverted, starting

@@ -448,6 +448,47 @@ TEST(WinPainterFrameControl, PushButtonLooks) {
   }
 }
 
+TEST(WinPainterFrameControl, ComboArrowIsAButtonWithATriangle) {
+  std::map<char, QColor> legend = RingLegend();
+  legend['A'] = FixedPalette().color(QPalette::ButtonText);
+  struct Case {
+    unsigned state;
+    Rows picture;
+  };
+  const Case cases[] = {
+      {DFCS_SCROLLCOMBOBOX | DFCS_FLAT,
+       {"DDDDDDDDD", "DFFFFFFFD", "DFFFFFFFD", "DFFAAAFFD", "DFFFAFFFD", "DFFFFFFFD", "DFFFFFFFD",
+        "DFFFFFFFD", "DDDDDDDDD"}},
+      {DFCS_SCROLLCOMBOBOX | DFCS_FLAT | DFCS_PUSHED,
+       {"DDDDDDDDD", "DFFFFFFFD", "DFFFFFFFD", "DFFFFFFFD", "DFFFAAAFD", "DFFFFAFFD", "DFFFFFFFD",
+        "DFFFFFFFD", "DDDDDDDDD"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    TRect r{0, 0, 9, 9};
+    const QImage img = Draw(9, 9, [&](WinPainter& wp) { EXPECT_TRUE(wp.DrawFrameControl(r, DFC_SCROLL, c.state)); });
+    EXPECT_EQ(Picture(img, legend), c.picture);
+  }
+  // Greyed: the shadow triangle over its highlight one pixel down and right.
+  TRect r{0, 0, 9, 9};
+  const QImage grey = Draw(9, 9, [&](WinPainter& wp) {
+    wp.DrawFrameControl(r, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | DFCS_FLAT | DFCS_INACTIVE);
+  });
+  EXPECT_EQ(grey.pixelColor(3, 3), FixedPalette().color(QPalette::Dark));
+  EXPECT_EQ(grey.pixelColor(6, 4), FixedPalette().color(QPalette::Light));
+  // A 16-pixel button gets the usual arrow of 7 by 4.
+  TRect big{0, 0, 16, 16};
+  const QImage arrow = Draw(16, 16, [&](WinPainter& wp) { wp.DrawFrameControl(big, DFC_SCROLL, DFCS_SCROLLCOMBOBOX); });
+  QImage ink(16, 16, QImage::Format_RGB32);
+  ink.fill(Qt::white);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      if (arrow.pixelColor(x, y) == FixedPalette().color(QPalette::ButtonText)) ink.setPixelColor(x, y, Qt::black);
+    }
+  }
+  EXPECT_EQ(InkBox(ink), QRect(4, 6, 7, 4));
+}
+
 TEST(WinPainterFrameControl, KindsNotBuiltDrawNothing) {
   const std::pair<unsigned, unsigned> kinds[] = {{DFC_BUTTON, 0x0}, {DFC_BUTTON, 0x4}, {1, DFCS_BUTTONPUSH}, {3, 0}};
   for (const auto& [type, state] : kinds) {
