@@ -96,6 +96,8 @@ void TabcShapeForm::FitFormToPicture() {
   if (!picture_.HasGraphic()) return;
   const QSize size(picture_.Width(), picture_.Height());
   if (form_->size() != size) form_->resize(size);
+  // A hidden form gets its resize event only when shown: the control follows now.
+  setGeometry(form_->rect());
 }
 
 void TabcShapeForm::paintEvent(QPaintEvent*) {

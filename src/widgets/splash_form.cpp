@@ -33,6 +33,13 @@ QSize ScreenSize() {
   return screen ? screen->geometry().size() : QSize();
 }
 
+// The module registers its form when it starts, so that a program can put its
+// own descendant in its place before the first splash shows.
+[[maybe_unused]] const bool kSplashFormRegistered = [] {
+  FormFactory().RegisterFormClass(TabcsfSplash::staticMetaObject);
+  return true;
+}();
+
 }  // namespace
 
 TSplashServices& SplashServices() {
