@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "platform/color.h"
+#include "widgets/action.h"
 #include "widgets/pic_button_face.h"
 #include "widgets/pic_button_glyph.h"
 #include "widgets/toolkit_types.h"
 
 namespace tarv {
 
-class TAction;
 class TabcCustomWaveList;
 class TabcPicBtn;
 class WinPainter;
