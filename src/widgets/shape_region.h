@@ -3,7 +3,7 @@
 // tolerance, the picture's transparent colour (its bottom-left pixel) belongs to
 // the region. The rows are read from a 32-bit copy; each row's runs of opaque pixels
 // become one-pixel-high rectangles, gathered in batches of 2000 whose regions are
-// OR-ed into the result.
+// OR-ed together (in pairs, so that a large picture costs n log n, not n squared).
 #include <QImage>
 #include <QPoint>
 #include <QRect>

@@ -74,22 +74,27 @@ TEST(ShapeRegion, NoBitmapOrNoOpaquePixelGivesNoRegion) {
 }
 
 TEST(ShapeRegion, ManyRunsGiveTheRegionBuiltRunByRun) {
-  // A checkerboard of 101 x 61: 3080 runs, a batch and a half.
-  QImage board(101, 61, QImage::Format_RGB32);
-  for (int y = 0; y < board.height(); ++y) {
-    for (int x = 0; x < board.width(); ++x) board.setPixel(x, y, (x + y) % 2 ? qRgb(0, 0, 255) : qRgb(255, 255, 255));
+  // Checkerboards of 101 x 61 (3080 runs, a batch and a half) and 201 x 101 (10150
+  // runs, six batches: one left over when they are paired).
+  for (const QSize size : {QSize(101, 61), QSize(201, 101)}) {
+    QImage board(size, QImage::Format_RGB32);
+    for (int y = 0; y < board.height(); ++y) {
+      for (int x = 0; x < board.width(); ++x) {
+        board.setPixel(x, y, (x + y) % 2 ? qRgb(0, 0, 255) : qRgb(255, 255, 255));
+      }
+    }
+    board.setPixel(0, board.height() - 1, qRgb(255, 255, 255));
+    const std::vector<QRect> runs = OpaqueRuns(board, 0, QPoint(-3, 4));
+    ASSERT_GT(runs.size(), std::size_t{kRegionBatch});
+    QRegion oneByOne;
+    for (const QRect& r : runs) oneByOne |= r;
+    const std::optional<QRegion> region = BitmapToRegion(board, 0, QPoint(-3, 4));
+    ASSERT_TRUE(region.has_value());
+    EXPECT_TRUE(region->xored(oneByOne).isEmpty()) << size.width();
+    EXPECT_TRUE(region->contains(QPoint(-2, 4)));
+    EXPECT_FALSE(region->contains(QPoint(-3, 4)));
+    EXPECT_TRUE(region->contains(QPoint(-3 + size.width() - 1, 4 + size.height() - 2)));
   }
-  board.setPixel(0, board.height() - 1, qRgb(255, 255, 255));
-  const std::vector<QRect> runs = OpaqueRuns(board, 0, QPoint(-3, 4));
-  ASSERT_GT(runs.size(), std::size_t{kRegionBatch});
-  QRegion oneByOne;
-  for (const QRect& r : runs) oneByOne |= r;
-  const std::optional<QRegion> region = BitmapToRegion(board, 0, QPoint(-3, 4));
-  ASSERT_TRUE(region.has_value());
-  EXPECT_TRUE(region->xored(oneByOne).isEmpty());
-  EXPECT_TRUE(region->contains(QPoint(-2, 4)));
-  EXPECT_FALSE(region->contains(QPoint(-3, 4)));
-  EXPECT_TRUE(region->contains(QPoint(-3 + 100, 4 + 60 - 1)));
 }
 
 }  // namespace
