@@ -548,10 +548,10 @@ TEST_F(PicButton, APopupButtonShowsNoFrameUntilHotPressedOrDefault) {
   EXPECT_TRUE(framed());
 }
 
-int RedPixels(const QImage& img) {
+int Count(const QImage& img, QRgb c) {
   int n = 0;
   for (int y = 0; y < img.height(); ++y) {
-    for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == kRed;
+    for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == c;
   }
   return n;
 }
@@ -576,17 +576,17 @@ TEST_F(PicButton, AGreyPictureTurnsToColourAtOnceWhenTheMouseEnters) {
   button_->setFocusPolicy(Qt::NoFocus);  // a focused button shows its hot image
   form_->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-  EXPECT_EQ(RedPixels(Shot()), 0) << "grey while not hot";
+  EXPECT_EQ(Count(Shot(), kRed), 0) << "grey while not hot";
 
   PaintCounter counter;
   button_->installEventFilter(&counter);
   Enter();
   EXPECT_GE(counter.paints, 1) << "repainted before any event is processed";
-  EXPECT_EQ(RedPixels(Shot()), 16 * 16 - 1);
+  EXPECT_EQ(Count(Shot(), kRed), 16 * 16 - 1);
   counter.paints = 0;
   Leave();
   EXPECT_GE(counter.paints, 1);
-  EXPECT_EQ(RedPixels(Shot()), 0);
+  EXPECT_EQ(Count(Shot(), kRed), 0);
 
   // Normal pictures do not care for the mouse: no repaint.
   button_->SetPictureHighlight(aghNormal);
@@ -661,23 +661,16 @@ TEST_F(PicButton, TwoCellsShowTheHotImagePressedAndTheSecondCellDisabled) {
   QImage strip = Strip({kRed, kBlue});
   button_->SetPicture(BitmapPicture(strip));
   ASSERT_EQ(button_->NumGlyphs(), 2);
-  auto count = [](const QImage& img, QRgb c) {
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y) {
-      for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == c;
-    }
-    return n;
-  };
   button_->setDown(true);
   const QImage pressed = Shot();
-  EXPECT_EQ(count(pressed, kRed), 63);
-  EXPECT_EQ(count(pressed, kBlue), 0);
+  EXPECT_EQ(Count(pressed, kRed), 63);
+  EXPECT_EQ(Count(pressed, kBlue), 0);
   button_->setDown(false);
   button_->setEnabled(false);
   EXPECT_EQ(button_->FaceState(), tbsDisabled);
   const QImage disabled = Shot();
-  EXPECT_EQ(count(disabled, kBlue), 63);
-  EXPECT_EQ(count(disabled, kRed), 0);
+  EXPECT_EQ(Count(disabled, kBlue), 63);
+  EXPECT_EQ(Count(disabled, kRed), 0);
 }
 
 }  // namespace
