@@ -60,13 +60,15 @@ bool IsRasterDevice(const QPainter& p) {
 }
 
 // Ring colours of DrawEdge by position and cut; BF_SOFT swaps the top-left colours of
-// the outer and inner rings; BF_FLAT gives each ring one colour whatever the cut.
+// the outer and inner rings; BF_FLAT and BF_MONO give each ring one colour whatever
+// the cut, BF_MONO taking precedence.
 struct RingLook {
   TColor topLeft;
   TColor bottomRight;
 };
 
-RingLook RingColors(bool outer, bool raised, bool soft, bool flat) {
+RingLook RingColors(bool outer, bool raised, bool soft, bool flat, bool mono) {
+  if (mono) return outer ? RingLook{clWindowFrame, clWindowFrame} : RingLook{clWindow, clWindow};
   if (flat) return outer ? RingLook{clBtnShadow, clBtnShadow} : RingLook{clBtnFace, clBtnFace};
   if (outer) {
     if (raised) return {soft ? clBtnHighlight : cl3DLight, cl3DDkShadow};
@@ -300,15 +302,16 @@ void WinPainter::Frame3D(TRect& r, const QColor& topLeft, const QColor& bottomRi
 void WinPainter::DrawEdge(TRect& r, unsigned edge, unsigned flags) {
   const bool soft = (flags & BF_SOFT) != 0;
   const bool flat = (flags & BF_FLAT) != 0;
+  const bool mono = (flags & BF_MONO) != 0;
   std::vector<RingLook> rings;
   // A ring with both cuts, or none, is not drawn.
   const unsigned outer = edge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER);
   const unsigned inner = edge & (BDR_RAISEDINNER | BDR_SUNKENINNER);
   if (outer == BDR_RAISEDOUTER || outer == BDR_SUNKENOUTER) {
-    rings.push_back(RingColors(true, outer == BDR_RAISEDOUTER, soft, flat));
+    rings.push_back(RingColors(true, outer == BDR_RAISEDOUTER, soft, flat, mono));
   }
   if (inner == BDR_RAISEDINNER || inner == BDR_SUNKENINNER) {
-    rings.push_back(RingColors(false, inner == BDR_RAISEDINNER, soft, flat));
+    rings.push_back(RingColors(false, inner == BDR_RAISEDINNER, soft, flat, mono));
   }
   std::int64_t left = r.Left;
   std::int64_t top = r.Top;

@@ -32,6 +32,7 @@ inline constexpr unsigned BF_MIDDLE = 0x800;   // fill the inside with the butto
 inline constexpr unsigned BF_SOFT = 0x1000;    // the softer button look
 inline constexpr unsigned BF_ADJUST = 0x2000;  // the rectangle comes back inside the edge
 inline constexpr unsigned BF_FLAT = 0x4000;    // rings in one colour: shadow outside, face inside
+inline constexpr unsigned BF_MONO = 0x8000;    // rings in one colour: window frame outside, window inside
 
 // Borders of DrawEdge: one ring of one pixel each.
 inline constexpr unsigned BDR_RAISEDOUTER = 0x1;

@@ -513,6 +513,19 @@ TEST(WinPainterEdge, FlatRingsTakeOneColourEach) {
   EXPECT_EQ(Picture(outerOnly, legend), (Rows{"DDDD", "D..D", "D..D", "DDDD"}));
 }
 
+TEST(WinPainterEdge, MonoRingsTakeTheWindowColoursAndWinOverFlat) {
+  // Window frame (Shadow) outside, window (Base, white as Light) inside.
+  const std::map<char, QColor> legend = RingLegend();
+  for (unsigned flags : {BF_RECT | BF_MONO, BF_RECT | BF_MONO | BF_FLAT}) {
+    for (unsigned edge : {EDGE_RAISED, EDGE_SUNKEN}) {
+      TRect r{0, 0, 4, 4};
+      const QImage img = Draw(4, 4, [&](WinPainter& wp) { wp.DrawEdge(r, edge, flags | BF_ADJUST); });
+      EXPECT_EQ(Picture(img, legend), (Rows{"SSSS", "SLLS", "SLLS", "SSSS"}));
+      EXPECT_EQ(r, (TRect{2, 2, 2, 2}));
+    }
+  }
+}
+
 TEST(WinPainterFocusRect, EverySecondBorderPixelInvertedAndBackAgain) {
   const QColor inverted(255 - kBack.red(), 255 - kBack.green(), 255 - kBack.blue());
   const std::map<char, QColor> legend{{'.', kBack}, {'X', inverted}};
