@@ -32,8 +32,10 @@ TabcFloatingWindowParent::TabcFloatingWindowParent(TFormId parentForm) : form(pa
   name = text;
 }
 
-TToolWindowCore::TToolWindowCore(TToolWindowHost& host) : host_(host) {
-  SetBounds(0, 0, 32, 32);
+TToolWindowCore::TToolWindowCore(TToolWindowHost& host)
+    : host_(host), stored_client_width_(32), stored_client_height_(32), bounds_{0, 0, 32, 32} {
+  // 32 by 32 with no parent: the whole window is client. The host is not called
+  // here; it takes the bounds when it is built.
 }
 
 TToolWindowCore::~TToolWindowCore() {

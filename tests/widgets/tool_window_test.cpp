@@ -1,0 +1,356 @@
+#include "widgets/tool_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QTest>
+#include <cstdio>
+#include <memory>
+
+#include "support/qt_fixtures.h"
+#include "widgets/action.h"
+#include "widgets/dock.h"
+#include "widgets/hook_service.h"
+#include "widgets/toolbar_button.h"
+#include "widgets/toolkit_errors.h"
+
+namespace tarv {
+namespace {
+
+// Fixed desktop answers for the tool windows while a test runs.
+class DesktopScope {
+ public:
+  DesktopScope() : saved_(ToolWindowEnvironment()) {
+    ToolWindowEnvironment().appActive = [this] { return active; };
+    ToolWindowEnvironment().appMinimized = [] { return false; };
+    ToolWindowEnvironment().workAreas = [] { return TWorkAreas(std::vector<TMonitorInfo>{{{0, 0, 1024, 768}, {0, 0, 1024, 740}}}); };
+  }
+  ~DesktopScope() { ToolWindowEnvironment() = saved_; }
+  bool active = true;
+
+ private:
+  TToolWindowEnvironment saved_;
+};
+
+void ActivationChanged(bool active) {
+  THookMessage msg;
+  msg.active = active;
+  ApplicationHooks().Deliver(hkActivateApp, nullptr, msg);
+}
+
+class ToolWindow : public ::testing::Test {
+ protected:
+  ToolWindow() {
+    form_ = new QWidget;
+    form_->setObjectName("Form1");
+    form_->setPalette(testing::FixedPalette());
+    form_->setGeometry(40, 30, 640, 480);
+    form_->show();
+  }
+  ~ToolWindow() override { delete form_; }
+
+  TabcToolWindow* NewToolWindow(const char* name) {
+    auto* w = new TabcToolWindow(form_);
+    w->setObjectName(name);
+    w->setPalette(testing::FixedPalette());
+    return w;
+  }
+  TabcDock* NewDock(const char* name, TabcDockPosition position) {
+    auto* d = new TabcDock(form_);
+    d->setObjectName(name);
+    d->SetPosition(position);
+    return d;
+  }
+
+  DesktopScope desktop_;
+  QWidget* form_;
+};
+
+TEST_F(ToolWindow, TheMainWindowsDecayWindowLoadsAtItsFormsClientPoint) {
+  auto* w = NewToolWindow("abcToolWindow1");
+  w->BeginLoading();
+  w->SetParentControl(form_);
+  w->SetBounds(256, 200, w->Width(), w->Height());
+  w->SetCaption(QString::fromUtf8("Спад ВП"));
+  w->SetClientAreaWidth(417);
+  w->SetClientAreaHeight(289);
+  w->setVisible(false);
+  w->EndLoading();
+  const QPoint client = form_->mapToGlobal(QPoint(256, 200));
+  EXPECT_EQ(w->Left(), client.x());
+  EXPECT_EQ(w->Top(), client.y());
+  EXPECT_EQ(w->geometry(), QRect(client, QSize(425, 312)));
+  EXPECT_EQ(w->ClientAreaWidth(), 417);
+  EXPECT_EQ(w->ClientAreaHeight(), 289);
+  EXPECT_EQ(w->contentsRect(), QRect(4, 19, 417, 289));
+  EXPECT_TRUE(w->isWindow());
+  EXPECT_EQ(w->parentWidget(), form_);
+  EXPECT_TRUE(w->windowFlags() & Qt::Tool);
+  EXPECT_TRUE(w->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+  EXPECT_FALSE(w->isVisible());
+
+  w->setVisible(true);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(w->Visible());
+  new QLabel("IP decay", w);
+  testing::SaveScreenshot(w->grab().toImage(), "tool_window_floating");
+}
+
+TEST_F(ToolWindow, AStoredPlaceOutsideTheWorkAreaIsMovedIntoIt) {
+  auto* w = NewToolWindow("abcToolWindow2");
+  w->BeginLoading();
+  w->SetParentControl(form_);
+  w->SetBounds(900, 700, 100, 60);
+  w->EndLoading();
+  EXPECT_EQ(w->Left(), 924);
+  EXPECT_EQ(w->Top(), 680);
+}
+
+TEST_F(ToolWindow, ParentErrors) {
+  auto* w = NewToolWindow("abcToolWindow3");
+  try {
+    w->SetDockedTo(nullptr);
+    FAIL();
+  } catch (const EInvalidOperation& e) {
+    EXPECT_STREQ(e.what(), "Control 'abcToolWindow3' has no parent window");
+  }
+  auto* panel = new QWidget(form_);
+  EXPECT_THROW(w->SetParentControl(panel), EInvalidOperation);
+  EXPECT_EQ(w->ParentControl(), nullptr);
+  auto* dock = NewDock("abcDock1", adpTop);
+  EXPECT_THROW(TabcDock inner(dock), EInvalidOperation);
+  w->SetParentControl(dock);
+  EXPECT_THROW(TabcDock inside(w), EInvalidOperation);
+}
+
+TEST_F(ToolWindow, ADockChangesItsEdgeOnlyWhileEmpty) {
+  auto* dock = NewDock("abcDock1", adpTop);
+  dock->SetPosition(adpLeft);
+  EXPECT_EQ(dock->Position(), adpLeft);
+  dock->SetFixAlign(true);
+  EXPECT_EQ(dock->geometry(), QRect(0, 0, 1, 480));
+  dock->SetPosition(adpTop);
+  auto* w = NewToolWindow("abcToolWindow4");
+  w->SetParentControl(dock);
+  try {
+    dock->SetPosition(adpLeft);
+    FAIL();
+  } catch (const EInvalidOperation& e) {
+    EXPECT_STREQ(e.what(), "Cannot change position of a TabcDock if it already contains controls");
+  }
+  EXPECT_EQ(dock->Position(), adpTop);
+}
+
+TEST_F(ToolWindow, DocksAlignToTheirEdgesAndFitTheirRows) {
+  auto* top = NewDock("abcDockTop", adpTop);
+  auto* left = NewDock("abcDockLeft", adpLeft);
+  top->SetBoundLines(1u << ablTop | 1u << ablBottom);
+  auto* a = NewToolWindow("abcToolWindowA");
+  a->SetClientAreaWidth(100);
+  a->SetClientAreaHeight(20);
+  a->SetParentControl(top);
+  auto* b = NewToolWindow("abcToolWindowB");
+  b->SetClientAreaWidth(60);
+  b->SetClientAreaHeight(26);
+  b->SetDockPos(10);
+  b->SetParentControl(top);
+  auto* c = NewToolWindow("abcToolWindowC");
+  c->SetClientAreaWidth(40);
+  c->SetClientAreaHeight(90);
+  c->SetParentControl(left);
+  // Row 0 of the top dock is 26 thick: a slot of 30, plus the two bound lines.
+  EXPECT_EQ(top->geometry(), QRect(0, 0, 640, 32));
+
+  EXPECT_EQ(a->geometry(), QRect(0, 1, 110, 30));
+  EXPECT_EQ(b->geometry(), QRect(110, 1, 70, 30));
+  // A left dock takes the height the top dock leaves; its row is the client width.
+  EXPECT_EQ(left->geometry(), QRect(0, 32, 44, 448));
+  EXPECT_EQ(c->geometry(), QRect(0, 0, 44, 100));
+  EXPECT_EQ(c->contentsRect(), QRect(2, 8, 40, 90));
+  form_->resize(500, 400);
+  EXPECT_EQ(top->width(), 500);
+  EXPECT_EQ(left->height(), 368);
+  EXPECT_EQ(DockSideOf(c), adpLeft);
+  testing::SaveScreenshot(form_->grab().toImage(), "docks_top_left");
+}
+
+TEST_F(ToolWindow, MovingBetweenDocksFiresTheEventsInOrder) {
+  auto* a = NewDock("abcDockA", adpTop);
+  auto* b = NewDock("abcDockB", adpBottom);
+  auto* w = NewToolWindow("abcToolWindow5");
+  w->SetParentControl(a);
+  std::vector<std::string> log;
+  w->SetOnDockChanging([&](QObject*) { log.push_back("OnDockChanging"); });
+  w->SetOnDockChangingEx([&](QObject*, TabcDock* d) { log.push_back("OnDockChangingEx(" + d->objectName().toStdString() + ")"); });
+  w->SetOnRecreating([&](QObject*) { log.push_back("OnRecreating"); });
+  w->SetOnDockChangingHidden([&](QObject*, TabcDock* d) { log.push_back("OnDockChangingHidden(" + d->objectName().toStdString() + ")"); });
+  w->SetOnRecreated([&](QObject*) { log.push_back("OnRecreated"); });
+  w->SetOnDockChanged([&](QObject*) { log.push_back("OnDockChanged"); });
+  const int arrangedA = a->Core().ArrangeCount();
+  const int arrangedB = b->Core().ArrangeCount();
+  w->SetDockedTo(b);
+  EXPECT_EQ(log, (std::vector<std::string>{"OnDockChanging", "OnDockChangingEx(abcDockB)", "OnRecreating",
+                                           "OnDockChangingHidden(abcDockB)", "OnRecreated", "OnDockChanged"}));
+  // Each dock arranged once by the move (the resizes it caused add none).
+  EXPECT_EQ(a->Core().ArrangeCount() - arrangedA, 1);
+  EXPECT_EQ(b->Core().ArrangeCount() - arrangedB, 1);
+  EXPECT_EQ(w->parentWidget(), b);
+  EXPECT_EQ(a->height(), 0);
+  EXPECT_EQ(b->geometry().bottom(), 479);
+  EXPECT_TRUE(w->isVisible());
+  log.clear();
+  w->SetDockedTo(b);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ToolWindow, HidingADockedWindowTakesItOutOfItsDock) {
+  auto* dock = NewDock("abcDock1", adpTop);
+  auto* w = NewToolWindow("abcToolWindow6");
+  w->SetParentControl(dock);
+  std::vector<std::string> log;
+  dock->SetOnInsertRemoveBar([&](QObject*, bool inserting, TabcCustomToolWindow* bar) {
+    log.push_back(std::string(inserting ? "insert " : "remove ") + bar->objectName().toStdString());
+  });
+  w->SetOnVisibleChanged([&](QObject*) { log.push_back("visible changed"); });
+  w->hide();
+  EXPECT_EQ(log, (std::vector<std::string>{"remove abcToolWindow6", "visible changed"}));
+  EXPECT_EQ(dock->height(), 0);
+  EXPECT_FALSE(w->Visible());
+}
+
+TEST_F(ToolWindow, ShownStateFollowsTheApplicationAndTheForm) {
+  auto* w = NewToolWindow("abcToolWindow7");
+  w->SetParentControl(form_);
+  ASSERT_TRUE(w->isVisible());
+  desktop_.active = false;
+  ActivationChanged(false);
+  EXPECT_FALSE(w->isVisible());
+  desktop_.active = true;
+  ActivationChanged(true);
+  EXPECT_TRUE(w->isVisible());
+
+  w->SetHideWhenInactive(false);
+  desktop_.active = false;
+  ActivationChanged(false);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(w->Core().InactiveCaption());
+  desktop_.active = true;
+  ActivationChanged(true);
+
+  form_->showMinimized();
+  QApplication::processEvents();
+  EXPECT_FALSE(w->isVisible());
+  form_->showNormal();
+  QApplication::processEvents();
+  EXPECT_TRUE(w->isVisible());
+  form_->hide();
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_TRUE(w->Visible());
+  form_->show();
+  EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(ToolWindow, ACloseRequestHidesTheWindowAndLeavesTheFormOpen) {
+  auto* w = NewToolWindow("abcToolWindow8");
+  w->SetParentControl(form_);
+  std::vector<std::string> log;
+  bool canClose = false;
+  w->SetOnCloseQuery([&](QObject*, bool& ok) {
+    log.push_back("OnCloseQuery");
+    ok = canClose;
+  });
+  w->SetOnClose([&](QObject*) { log.push_back("OnClose"); });
+  EXPECT_FALSE(w->close());  // what Alt+F4 asks of the window
+  EXPECT_TRUE(w->isVisible());
+  canClose = true;
+  w->close();
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_FALSE(w->Visible());
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_EQ(log, (std::vector<std::string>{"OnCloseQuery", "OnCloseQuery", "OnClose"}));
+}
+
+TEST_F(ToolWindow, DoubleClickDocksIntoTheDefaultDockFirstInRowZero) {
+  auto* dock = NewDock("abcDock1", adpTop);
+  auto* other = NewToolWindow("abcToolWindowOther");
+  other->SetParentControl(dock);
+  auto* w = NewToolWindow("abcToolWindow9");
+  w->SetParentControl(form_);
+  QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(10, 8));
+  EXPECT_TRUE(w->Core().Floating());
+  EXPECT_EQ(DockSideOf(w), 4);
+  w->SetDefaultDock(dock);
+  QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(10, 8));
+  EXPECT_EQ(w->DockedTo(), dock);
+  EXPECT_EQ(w->DockRow(), 0);
+  EXPECT_EQ(w->Left(), 0);
+  EXPECT_EQ(other->Left(), w->Width());
+  EXPECT_EQ(DockSideOf(w), adpTop);
+  // Docked, a double click on the handle floats it again.
+  QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(3, 5));
+  EXPECT_TRUE(w->Core().Floating());
+}
+
+TEST_F(ToolWindow, ToolBarButtonsAskTheirWindowsDockSide) {
+  auto* dock = NewDock("abcDock1", adpRight);
+  auto* w = NewToolWindow("abcToolWindow10");
+  auto* button = new TabcToolbarButton(w);
+  w->SetParentControl(form_);
+  ASSERT_TRUE(DockSideQuery());
+  EXPECT_EQ(DockSideQuery()(button), 4);
+  w->SetDockedTo(dock);
+  EXPECT_EQ(DockSideQuery()(button), adpRight);
+  EXPECT_EQ(DockSideQuery()(form_), 4);
+}
+
+TEST_F(ToolWindow, TheWindowOutlivesAFormThatDoesNotOwnIt) {
+  auto* other = new QWidget;
+  other->show();
+  auto w = std::make_unique<TabcToolWindow>();
+  w->SetParentControl(other);
+  ASSERT_TRUE(w->Core().Floating());
+  delete other;
+  EXPECT_FALSE(w->Core().HasParent());
+  EXPECT_FALSE(w->isVisible());
+  // Its owner frees it, whatever its parent.
+  QPointer<TabcToolWindow> owned = NewToolWindow("abcToolWindow11");
+  auto* dock = NewDock("abcDock1", adpTop);
+  owned->SetParentControl(dock);
+  delete form_;
+  form_ = nullptr;
+  EXPECT_TRUE(owned.isNull());
+}
+
+TEST_F(ToolWindow, DockBackgroundContinuesIntoTheDockedWindows) {
+  QImage tile(8, 8, QImage::Format_RGB32);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) tile.setPixelColor(x, y, (x + y) % 2 ? QColor(200, 0, 0) : QColor(0, 0, 200));
+  }
+  auto* dock = NewDock("abcDock1", adpTop);
+  dock->SetBackground(tile);
+  auto* w = NewToolWindow("abcToolWindow12");
+  w->SetClientAreaWidth(30);
+  w->SetClientAreaHeight(20);
+  w->SetParentControl(dock);
+  const QImage img = form_->grab(dock->geometry()).toImage();
+  // Client pixels of the window show the checkerboard aligned to the form's origin.
+  const QPoint inClient = w->geometry().topLeft() + w->contentsRect().topLeft() + QPoint(3, 4);
+  const QColor expected = (inClient.x() + inClient.y()) % 2 ? QColor(200, 0, 0) : QColor(0, 0, 200);
+  EXPECT_EQ(img.pixelColor(inClient), expected);
+  EXPECT_EQ(img.pixelColor(QPoint(300, 5)), (300 + 5) % 2 ? QColor(200, 0, 0) : QColor(0, 0, 200));
+  // Transparent: the bottom-left pixel's colour (red at (0, 7)) shows the dock colour.
+  dock->SetBackgroundTransparent(true);
+  const QImage img2 = form_->grab(dock->geometry()).toImage();
+  EXPECT_EQ(img2.pixelColor(QPoint(300, 5)), testing::FixedPalette().color(QPalette::Button));
+  EXPECT_EQ(img2.pixelColor(QPoint(301, 5)), QColor(0, 0, 200));
+  dock->SetColor(clWhite);
+  const QImage img3 = form_->grab(dock->geometry()).toImage();
+  EXPECT_EQ(img3.pixelColor(QPoint(300, 5)), QColor(Qt::white));
+  testing::SaveScreenshot(img2, "dock_background");
+}
+
+}  // namespace
+}  // namespace tarv
