@@ -57,11 +57,6 @@ enum TToolWindowEvent {
   twClose,
 };
 
-// Parts of the floating frame to repaint.
-inline constexpr unsigned kFramePart = 1;
-inline constexpr unsigned kCaptionPart = 2;
-inline constexpr unsigned kCloseButtonPart = 4;
-
 // The invisible form that owns a floating tool window: here only its form and
 // whether it is to be shown.
 struct TabcFloatingWindowParent {
@@ -246,6 +241,10 @@ class TToolWindowCore : public TDockMember {
   virtual TClientSize LayoutClient(bool canMoveControls, TDockOrientation previousOrientation,
                                    TDockCore* dockingTo);
   virtual void NoteSizeChange(int newWidth, int newHeight);
+  // Hooks of the resize loop; empty here.
+  virtual void ResizeStarting(int /*handle*/) {}
+  virtual void ResizeTracking(const TRect& /*newBounds*/, const TRect& /*starting*/) {}
+  virtual void ResizeFinished(bool /*accepted*/) {}
 
   // ---- TDockMember
   bool IsShownInDock(const TDockCore& dock) const override;

@@ -36,6 +36,37 @@ class FakeDockHost : public TDockHost {
   bool HasBackground() const override { return background; }
 };
 
+// A window of fixed outer size whose row thickness is its client height (the
+// docked frame is 4 across).
+class FakeMember : public TDockMember {
+ public:
+  FakeMember(const TDockCore* dock, int row, int pos, int width, int thickness)
+      : dock_(dock), width_(width), thickness_(thickness) {
+    dock_row_ = row;
+    dock_pos_ = pos;
+  }
+  bool full = false;
+  bool visible = true;
+  bool freed = false;
+  TRect placed{-1, -1, -1, -1};
+  bool FullSize() const override { return full; }
+  bool IsShownInDock(const TDockCore& dock) const override { return &dock == dock_ && visible; }
+  int Width() const override { return width_; }
+  int Height() const override { return thickness_ + 4; }
+  int QueryRowThickness(TDockOrientation) const override { return thickness_; }
+  void SetBoundsInDock(const TRect& r) override { placed = r; }
+  void DockFreed(TDockCore&) override {
+    dock_ = nullptr;
+    freed = true;
+  }
+  void SetRow(int row) { dock_row_ = row; }
+
+ private:
+  const TDockCore* dock_;
+  int width_;
+  int thickness_;
+};
+
 struct FakeForm {
   TFormState state{true, true, true, false};
   TPoint clientOrigin{100, 50};  // its client area's top-left on the screen
