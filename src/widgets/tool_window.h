@@ -13,12 +13,16 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "platform/color.h"
+#include "platform/qt/win_painter.h"
 #include "widgets/dock.h"
 #include "widgets/tool_window_core.h"
+#include "widgets/tool_window_drag.h"
+#include "widgets/tool_window_frame.h"
 #include "widgets/toolkit_types.h"
 
 namespace tarv {
@@ -34,6 +38,15 @@ struct TToolWindowEnvironment {
   std::function<bool()> appActive;
   std::function<bool()> appMinimized;
   std::function<TWorkAreas()> workAreas;
+  // Ctrl held when a drag starts.
+  std::function<bool()> ctrlHeld;
+  // "xcb", "wayland", "offscreen" ...: how windows are moved.
+  std::function<QString()> platformName;
+  // The drag outline: an input-transparent window shaped to the ring.
+  std::function<std::unique_ptr<TDragOutlineSink>(TabcCustomToolWindow* window)> newOutlineSink;
+  // The window system's own move and resize (where clients cannot place windows).
+  std::function<bool(QWindow* window)> systemMove;
+  std::function<bool(QWindow* window, Qt::Edges edges)> systemResize;
 };
 TToolWindowEnvironment& ToolWindowEnvironment();
 TWorkAreas ScreenWorkAreas();
@@ -134,6 +147,14 @@ class TabcCustomToolWindow : public QWidget, public TToolWindowHost {
   // A child that lets presses on it start a drag of the window; none in the base.
   virtual bool IsChildTransparent(QWidget* control) const;
 
+  // The frame as it is now.
+  TFloatingFrame FloatingFrame() const;
+  TDockedFrame DockedFrame() const;
+  // The close button is held down.
+  bool CloseButtonPressed() const { return close_pressed_; }
+  bool Dragging() const { return drag_ != nullptr; }
+  bool Resizing() const { return resize_ != nullptr; }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -141,7 +162,11 @@ class TabcCustomToolWindow : public QWidget, public TToolWindowHost {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
   bool event(QEvent* event) override;
+  void DrawFloatingFrame(WinPainter& wp, unsigned parts);
+  void DrawDockedFrame(WinPainter& wp);
   // The client area (the toolkit's part) and, docked, the dock's background over it.
   void PaintClient(QPainter& p);
   // Mouse-down in window coordinates, after OnMouseDown; a double click goes to the
@@ -172,7 +197,18 @@ class TabcCustomToolWindow : public QWidget, public TToolWindowHost {
   void Event(TToolWindowEvent e, TDockCore* dock) override;
   bool CloseQuery() override;
 
+  class DragEnvironment;
   Qt::WindowFlags FloatingFlags() const;
+  int HitTest(QPoint p) const;
+  bool OnWayland() const;
+  std::vector<TDockCore*> DockCandidates() const;
+  void StartDragMove(QPoint grab, QPoint global);
+  void StartResize(int handle, QPoint global);
+  void EndTracking();
+  void StartCloseTracking();
+  void TrackCloseButton(QPoint pos);
+  void EndCloseTracking(bool accept);
+  void UpdateHoverCursor(QPoint pos);
   void FireMouse(const TToolWindowMouseEvent& handler, QMouseEvent* event);
   void TakeToolkitGeometry();
 
@@ -185,6 +221,14 @@ class TabcCustomToolWindow : public QWidget, public TToolWindowHost {
   TabcDock* qt_dock_ = nullptr;
   QPointer<QWidget> qt_form_;
   std::set<const void*> watched_forms_;
+  TFrameRedraws redraws_;
+  QPoint drag_start_global_;
+  bool close_tracking_ = false;
+  bool close_pressed_ = false;
+  std::unique_ptr<DragEnvironment> drag_env_;
+  std::unique_ptr<TDragOutlineSink> sink_;
+  std::unique_ptr<TDragMoveTracker> drag_;
+  std::unique_ptr<TResizeTracker> resize_;
 
   TNotifyEvent on_close_;
   TCloseQueryEvent on_close_query_;

@@ -352,5 +352,248 @@ TEST_F(ToolWindow, DockBackgroundContinuesIntoTheDockedWindows) {
   testing::SaveScreenshot(img2, "dock_background");
 }
 
+// ---- frame and dragging
+
+class RecordingSink : public TDragOutlineSink {
+ public:
+  explicit RecordingSink(std::vector<std::string>& log) : log_(log) {}
+  void ShowOutline(const TRect& r, int thickness) override {
+    log_.push_back("outline " + std::to_string(r.Left) + "," + std::to_string(r.Top) + " " + std::to_string(r.Width()) +
+                   "x" + std::to_string(r.Height()) + " /" + std::to_string(thickness));
+  }
+  void HideOutline() override { log_.push_back("hide"); }
+  void SetNoCursor(bool on) override { log_.push_back(on ? "no cursor" : "cursor"); }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+class ToolWindowFrameAndDrag : public ToolWindow {
+ protected:
+  ToolWindowFrameAndDrag() {
+    ToolWindowEnvironment().ctrlHeld = [this] { return ctrl; };
+    ToolWindowEnvironment().platformName = [this] { return platform; };
+    ToolWindowEnvironment().newOutlineSink = [this](TabcCustomToolWindow*) {
+      return std::make_unique<RecordingSink>(outline);
+    };
+  }
+  ~ToolWindowFrameAndDrag() override {
+    // The windows go before the outline log they write to.
+    delete form_;
+    form_ = nullptr;
+  }
+  TabcToolWindow* Floating(const char* name) {
+    auto* w = NewToolWindow(name);
+    w->setFont(testing::FixedFont());
+    w->SetParentControl(form_);
+    w->SetClientAreaWidth(120);
+    w->SetClientAreaHeight(60);
+    w->SetBounds(300, 300, w->Width(), w->Height());
+    return w;
+  }
+  bool ctrl = false;
+  QString platform = "offscreen";
+  std::vector<std::string> outline;
+};
+
+TEST_F(ToolWindowFrameAndDrag, ThreeCaptionChangesRepaintOnce) {
+  auto* w = Floating("abcToolWindow20");
+  QApplication::processEvents();
+  PaintCounter counter(w);
+  w->SetCaption("IP decay, record 1");
+  w->SetCaption("IP decay, record 2");
+  w->SetCaption("IP decay, record 3");
+  QApplication::processEvents();
+  EXPECT_EQ(counter.paints, 1);
+  // A hidden window asks for nothing.
+  w->hide();
+  counter.paints = 0;
+  w->SetCaption("IP decay, record 4");
+  QApplication::processEvents();
+  EXPECT_EQ(counter.paints, 0);
+}
+
+TEST_F(ToolWindowFrameAndDrag, TheCloseButtonClosesOnlyWhenReleasedOnIt) {
+  auto* w = Floating("abcToolWindow21");
+  std::vector<std::string> log;
+  bool canClose = true;
+  w->SetOnCloseQuery([&](QObject*, bool& ok) {
+    log.push_back("OnCloseQuery");
+    ok = canClose;
+  });
+  w->SetOnClose([&](QObject*) { log.push_back("OnClose"); });
+  const TRect square = w->FloatingFrame().CloseButtonRect();
+  EXPECT_EQ(square, (TRect{4 + 120 - 14, 4, 4 + 120, 18}));
+  const QPoint on(square.Left + 5, square.Top + 5);
+  const QPoint off(20, 10);
+  QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, on);
+  EXPECT_TRUE(w->CloseButtonPressed());
+  QTest::mouseMove(w, off);
+  EXPECT_FALSE(w->CloseButtonPressed());
+  QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, off);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(log.empty());
+
+  canClose = false;
+  QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, on);
+  QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, on);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(log, (std::vector<std::string>{"OnCloseQuery"}));
+
+  canClose = true;
+  log.clear();
+  QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, on);
+  QTest::mouseMove(w, off);
+  QTest::mouseMove(w, on);
+  EXPECT_TRUE(w->CloseButtonPressed());
+  QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, on);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_FALSE(w->CloseButtonPressed());
+  EXPECT_EQ(log, (std::vector<std::string>{"OnCloseQuery", "OnClose"}));
+}
+
+TEST_F(ToolWindowFrameAndDrag, DraggingTheCaptionOntoADockDocksTheWindow) {
+  auto* dock = NewDock("abcDock1", adpTop);
+  auto* w = Floating("abcToolWindow22");
+  std::vector<QPoint> ups;
+  w->SetOnMouseUp([&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) { ups.emplace_back(x, y); });
+  const QPoint grab(4, 10);  // on the caption, at its left end
+  QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, grab);
+  ASSERT_TRUE(w->Dragging());
+  ASSERT_FALSE(outline.empty());
+  EXPECT_EQ(outline.front(), "outline 300,300 128x83 /4");
+  // Over the dock at the form's client (50, 0).
+  const QPoint target = w->mapFromGlobal(form_->mapToGlobal(QPoint(50, 0)));
+  QTest::mouseMove(w, target);
+  EXPECT_EQ(outline.back().substr(outline.back().size() - 2), "/1");
+  QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, target);
+  EXPECT_FALSE(w->Dragging());
+  EXPECT_EQ(w->DockedTo(), dock);
+  EXPECT_EQ(outline.back(), "hide");
+  EXPECT_EQ(ups, (std::vector<QPoint>{QPoint(-1, -1)}));
+  EXPECT_EQ(dock->height(), 64);
+  testing::SaveScreenshot(form_->grab(QRect(0, 0, 200, 70)).toImage(), "tool_window_docked");
+}
+
+TEST_F(ToolWindowFrameAndDrag, EscapeASecondPressOrADoubleClickCancel) {
+  NewDock("abcDock1", adpTop);
+  auto* w = Floating("abcToolWindow23");
+  const QRect before = w->geometry();
+  for (int way = 0; way < 3; ++way) {
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(30, 10));
+    QTest::mouseMove(w, QPoint(-200, -200));
+    QTest::mousePress(w, Qt::RightButton, Qt::NoModifier, QPoint(-200, -200));  // ignored
+    ASSERT_TRUE(w->Dragging());
+    if (way == 0) QTest::keyClick(w, Qt::Key_Escape);
+    if (way == 1) QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(-200, -200));
+    if (way == 2) QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(-200, -200));
+    EXPECT_FALSE(w->Dragging()) << way;
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(-200, -200));
+    EXPECT_EQ(w->geometry(), before) << way;
+    EXPECT_TRUE(w->Core().Floating());
+  }
+}
+
+TEST_F(ToolWindowFrameAndDrag, CtrlKeepsTheWindowFloating) {
+  NewDock("abcDock1", adpTop);
+  auto* w = Floating("abcToolWindow24");
+  ctrl = true;
+  QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(4, 10));
+  const QPoint target = w->mapFromGlobal(form_->mapToGlobal(QPoint(50, 0)));
+  QTest::mouseMove(w, target);
+  EXPECT_EQ(outline.back().substr(outline.back().size() - 2), "/4");
+  QTest::keyRelease(w, Qt::Key_Control);
+  EXPECT_EQ(outline.back().substr(outline.back().size() - 2), "/1");
+  QTest::keyPress(w, Qt::Key_Control);
+  EXPECT_EQ(outline.back().substr(outline.back().size() - 2), "/4");
+  QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, target);
+  EXPECT_TRUE(w->Core().Floating());
+}
+
+TEST_F(ToolWindowFrameAndDrag, ResizingFromTheLeftStopsAtTheMinimum) {
+  auto* w = Floating("abcToolWindow25");
+  const QRect before = w->geometry();
+  QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(1, 40));
+  ASSERT_TRUE(w->Resizing());
+  QTest::mouseMove(w, QPoint(500, 40));
+  QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(500, 40));
+  EXPECT_EQ(w->geometry().right(), before.right());
+  EXPECT_EQ(w->ClientAreaWidth(), 32);
+  // Escape keeps the bounds.
+  const QRect now = w->geometry();
+  QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(w->width() - 1, 40));
+  QTest::mouseMove(w, QPoint(w->width() + 80, 40));
+  QTest::keyClick(w, Qt::Key_Escape);
+  EXPECT_FALSE(w->Resizing());
+  EXPECT_EQ(w->geometry(), now);
+}
+
+TEST_F(ToolWindowFrameAndDrag, OnWaylandTheWindowSystemMovesAndResizes) {
+  platform = "wayland";
+  std::vector<std::string> asked;
+  ToolWindowEnvironment().systemMove = [&](QWindow*) {
+    asked.push_back("move");
+    return true;
+  };
+  ToolWindowEnvironment().systemResize = [&](QWindow*, Qt::Edges edges) {
+    asked.push_back(edges == Qt::LeftEdge ? "resize left" : "resize");
+    return true;
+  };
+  auto* w = Floating("abcToolWindow26");
+  QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(30, 10));
+  QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(30, 10));
+  QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(1, 40));
+  EXPECT_EQ(asked, (std::vector<std::string>{"move", "resize left"}));
+  EXPECT_TRUE(outline.empty());
+  EXPECT_FALSE(w->Dragging());
+}
+
+TEST_F(ToolWindowFrameAndDrag, ADockedBorderPressReachesMouseDownWithoutDragging) {
+  auto* dock = NewDock("abcDock1", adpTop);
+  dock->SetAllowDrag(false);
+  auto* w = NewToolWindow("abcToolWindow27");
+  w->SetParentControl(dock);
+  EXPECT_EQ(w->contentsRect().topLeft(), QPoint(2, 2));
+  int downs = 0;
+  w->SetOnMouseDown([&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { ++downs; });
+  QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(0, 0));
+  EXPECT_EQ(downs, 1);
+  EXPECT_FALSE(w->Dragging());
+  QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(0, 0));
+}
+
+TEST_F(ToolWindowFrameAndDrag, FramePictures) {
+  auto* w = Floating("abcToolWindow28");
+  w->SetCaption("IP decay, record 12 of the long profile");
+  QImage floating = w->grab().toImage();
+  testing::SaveScreenshot(floating, "tool_window_frame_floating");
+  const QPalette pal = testing::FixedPalette();
+  // The raised edge: light grey outside top-left, dark shadow outside bottom-right.
+  EXPECT_EQ(floating.pixelColor(0, 10), pal.color(QPalette::Midlight));
+  EXPECT_EQ(floating.pixelColor(w->width() - 1, 10), pal.color(QPalette::Shadow));
+  // The caption runs from the caption colour into its gradient colour.
+  EXPECT_EQ(floating.pixelColor(4, 5), pal.color(QPalette::Highlight));
+  EXPECT_EQ(floating.pixelColor(4, 18), pal.color(QPalette::Button));  // the row below it
+  auto* dock = NewDock("abcDock1", adpTop);
+  w->SetDragHandle(adhDouble);
+  w->SetCloseButtonWhenDocked(true);
+  w->SetDockedTo(dock);
+  const QImage docked = w->grab().toImage();
+  testing::SaveScreenshot(docked, "tool_window_frame_docked");
+  EXPECT_EQ(w->contentsRect().left(), 16);
+}
+
 }  // namespace
 }  // namespace tarv
