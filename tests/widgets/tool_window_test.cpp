@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -491,7 +492,10 @@ TEST_F(ToolWindowFrameAndDrag, EscapeASecondPressOrADoubleClickCancel) {
   NewDock("abcDock1", adpTop);
   auto* w = Floating("abcToolWindow23");
   const QRect before = w->geometry();
+  std::vector<QPoint> ups;
+  w->SetOnMouseUp([&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) { ups.emplace_back(x, y); });
   for (int way = 0; way < 3; ++way) {
+    ups.clear();
     QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(30, 10));
     QTest::mouseMove(w, QPoint(-200, -200));
     QTest::mousePress(w, Qt::RightButton, Qt::NoModifier, QPoint(-200, -200));  // ignored
@@ -500,6 +504,10 @@ TEST_F(ToolWindowFrameAndDrag, EscapeASecondPressOrADoubleClickCancel) {
     if (way == 1) QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(-200, -200));
     if (way == 2) QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(-200, -200));
     EXPECT_FALSE(w->Dragging()) << way;
+    // The cancelled drag, too, ends with a mouse-up at (-1, -1).
+    ASSERT_FALSE(ups.empty()) << way;
+    EXPECT_EQ(ups.front(), QPoint(-1, -1)) << way;
+    EXPECT_EQ(std::count(ups.begin(), ups.end(), QPoint(-1, -1)), 1) << way;
     QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(-200, -200));
     EXPECT_EQ(w->geometry(), before) << way;
     EXPECT_TRUE(w->Core().Floating());
@@ -572,6 +580,77 @@ TEST_F(ToolWindowFrameAndDrag, ADockedBorderPressReachesMouseDownWithoutDragging
   EXPECT_EQ(downs, 1);
   EXPECT_FALSE(w->Dragging());
   QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(0, 0));
+}
+
+TEST_F(ToolWindowFrameAndDrag, TheDockedCloseButtonHidesTheWindowAndEmptiesItsRow) {
+  auto* dock = NewDock("abcDock1", adpTop);
+  auto* w = NewToolWindow("abcToolWindow29");
+  w->SetCloseButtonWhenDocked(true);
+  w->SetDockedTo(dock);
+  w->show();
+  ASSERT_GT(dock->height(), 0);
+  std::vector<std::string> log;
+  w->SetOnClose([&](QObject*) { log.push_back("OnClose"); });
+  dock->SetOnInsertRemoveBar([&](QObject*, bool inserting, TabcCustomToolWindow*) {
+    log.push_back(inserting ? "insert" : "remove");
+  });
+  const QPoint on(5, 5);  // in the 11 x 11 button at (3, 2)
+  QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, on);
+  EXPECT_TRUE(w->CloseButtonPressed());
+  EXPECT_FALSE(w->Dragging());
+  QTest::mouseMove(w, QPoint(5, 16));  // below it, on the grip
+  EXPECT_FALSE(w->CloseButtonPressed());
+  QTest::mouseMove(w, on);
+  QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, on);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(log, (std::vector<std::string>{"remove", "OnClose"}));
+  EXPECT_EQ(dock->height(), 0);
+}
+
+// The outline and cursor the X11 desktop shows (no recording sink).
+TEST_F(ToolWindowFrameAndDrag, TheOutlineIsAHalftoneRingWindowAndTheNoCursorShowsWhereNothingGoes) {
+  ToolWindowEnvironment().newOutlineSink = nullptr;
+  auto outlineWindow = [] {
+    QWidget* found = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets()) {
+      if (t->isVisible() && t->windowFlags().testFlag(Qt::WindowTransparentForInput)) found = t;
+    }
+    return found;
+  };
+  auto* w = Floating("abcToolWindow30");
+  const QPoint start = w->pos();
+  QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(30, 10));
+  QTest::mouseMove(w, QPoint(130, 60));
+  QWidget* ring = outlineWindow();
+  ASSERT_NE(ring, nullptr);
+  // The window's own size, moved with the cursor; a ring 4 pixels wide.
+  EXPECT_EQ(ring->geometry(), QRect(start + QPoint(100, 50), w->size()));
+  const QRegion mask = ring->mask();
+  EXPECT_TRUE(mask.contains(QPoint(3, 40)));
+  EXPECT_FALSE(mask.contains(QPoint(4, 40)));
+  EXPECT_TRUE(mask.contains(QPoint(60, 0)));
+  EXPECT_FALSE(mask.contains(QPoint(60, 4)));
+  EXPECT_TRUE(mask.contains(QPoint(w->width() - 1, 40)));
+  const QImage pattern = ring->grab(QRect(0, 0, 8, 8)).toImage();
+  EXPECT_NE(pattern.pixelColor(0, 0), pattern.pixelColor(1, 0));
+  EXPECT_EQ(pattern.pixelColor(0, 0), pattern.pixelColor(1, 1));
+  EXPECT_EQ(w->pos(), start);  // the window moves only at the release
+  QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(130, 60));
+  EXPECT_EQ(outlineWindow(), nullptr);
+  EXPECT_EQ(w->pos(), start + QPoint(100, 50));
+
+  // A window that cannot float, away from every dock: the "no" cursor, no outline,
+  // and a release leaves it where it was.
+  w->SetDockMode(admCannotFloat);
+  const QPoint here = w->pos();
+  QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(30, 10));
+  QTest::mouseMove(w, QPoint(130, 60));
+  EXPECT_EQ(w->cursor().shape(), Qt::ForbiddenCursor);
+  EXPECT_EQ(outlineWindow(), nullptr);
+  QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(130, 60));
+  EXPECT_NE(w->cursor().shape(), Qt::ForbiddenCursor);
+  EXPECT_EQ(w->pos(), here);
+  EXPECT_TRUE(w->Core().Floating());
 }
 
 TEST_F(ToolWindowFrameAndDrag, FramePictures) {

@@ -342,9 +342,10 @@ bool WinPainter::DrawFrameControl(TRect& r, unsigned type, unsigned state) {
     const int n = static_cast<int>(side);
     const int shift = (state & DFCS_PUSHED) ? 1 : 0;
     const int left = static_cast<int>(face.Left + (w - n) / 2) + shift;
-    const int top = static_cast<int>(face.Top + (h - n) / 2) + shift;
+    const int top = static_cast<int>(face.Top + (h - n + 1) / 2) + shift;
     const QColor ink = Color(clBtnText);
-    for (int i = 0; i < n; ++i) {
+    // n - 1 rows, so that each diagonal is the other's mirror image across n columns.
+    for (int i = 0; i < n - 1; ++i) {
       Fill(left + i, top + i, std::int64_t{left} + i + 2, std::int64_t{top} + i + 1, ink);
       Fill(left + n - 2 - i, top + i, std::int64_t{left} + n - i, std::int64_t{top} + i + 1, ink);
     }
