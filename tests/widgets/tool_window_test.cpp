@@ -653,6 +653,33 @@ TEST_F(ToolWindowFrameAndDrag, TheOutlineIsAHalftoneRingWindowAndTheNoCursorShow
   EXPECT_TRUE(w->Core().Floating());
 }
 
+TEST_F(ToolWindowFrameAndDrag, AnInactiveApplicationRepaintsTheCaptionInTheInactiveColours) {
+  auto* w = Floating("abcToolWindow31");
+  w->SetHideWhenInactive(false);
+  QApplication::processEvents();
+  const QPalette pal = testing::FixedPalette();
+  const TRect square = w->FloatingFrame().CloseButtonRect();
+  struct Case {
+    bool active;
+    QColor caption;
+    QColor ring;  // around the close square: the far end of the gradient
+  };
+  const Case cases[] = {{false, pal.color(QPalette::Mid), pal.color(QPalette::Window)},
+                        {true, pal.color(QPalette::Highlight), pal.color(QPalette::Link)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.active);
+    PaintCounter counter(w);
+    desktop_.active = c.active;
+    ActivationChanged(c.active);
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 1);
+    EXPECT_EQ(w->Core().InactiveCaption(), !c.active);
+    const QImage img = w->grab().toImage();
+    EXPECT_EQ(img.pixelColor(4, 5), c.caption);
+    EXPECT_EQ(img.pixelColor(square.Left, square.Top + 5), c.ring);
+  }
+}
+
 TEST_F(ToolWindowFrameAndDrag, FramePictures) {
   auto* w = Floating("abcToolWindow28");
   w->SetCaption("IP decay, record 12 of the long profile");
