@@ -7,10 +7,6 @@
 namespace tarv {
 namespace {
 
-bool Intersect(const TRect& a, const TRect& b) {
-  return std::max(a.Left, b.Left) < std::min(a.Right, b.Right) && std::max(a.Top, b.Top) < std::min(a.Bottom, b.Bottom);
-}
-
 TRect Offset(const TRect& r, int dx, int dy) { return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy}; }
 
 void CollectDocksIn(const std::vector<TDockSearchNode>& nodes, int index, TabcDockableTo dockableTo,
@@ -144,7 +140,7 @@ bool TDragMoveTracker::DockAccepts(TDockCore* dock, TPoint p) const {
   if (vertical && (p.Y < d.Top || p.Y >= d.Bottom)) return false;
   const int ay = MulDiv(20, grab_.Y, extent_y_);
   if (p.Y < d.Top - (20 - ay) || p.Y > d.Bottom - 1 + ay) return false;
-  return Intersect(outline, d);
+  return Intersects(outline, d);
 }
 
 void TDragMoveTracker::Track(TPoint cursor) {
