@@ -455,6 +455,10 @@ bool TabcCustomToolWindow::event(QEvent* e) {
       TakeToolkitGeometry();
       return handled;
     }
+    case QEvent::Hide:
+      // A hidden window gets no release: what it tracks ends here, the outline with it.
+      if (drag_ || resize_ || close_tracking_) GuardEntry(this, [&] { CancelTracking(); });
+      return QWidget::event(e);
     case QEvent::LayoutRequest: {
       const bool handled = QWidget::event(e);
       GuardEntry(this, [&] { core_.ChildrenAligned(); });
@@ -508,15 +512,7 @@ void TabcCustomToolWindow::mousePressEvent(QMouseEvent* event) {
   if (drag_ || resize_ || close_tracking_) {
     // A second left press ends the loop without accepting; other buttons are ignored.
     if (event->button() != Qt::LeftButton) return;
-    GuardEntry(this, [&] {
-      if (close_tracking_) {
-        EndCloseTracking(false);
-        return;
-      }
-      if (drag_) drag_->Cancel();
-      if (resize_) resize_->Cancel();
-      EndTracking();
-    });
+    GuardEntry(this, [&] { CancelTracking(); });
     return;
   }
   const int hit = HitTest(pos);
@@ -604,9 +600,7 @@ void TabcCustomToolWindow::keyPressEvent(QKeyEvent* event) {
   }
   GuardEntry(this, [&] {
     if (event->key() == Qt::Key_Escape) {
-      if (drag_) drag_->Cancel();
-      if (resize_) resize_->Cancel();
-      EndTracking();
+      CancelTracking();
     } else if (event->key() == Qt::Key_Control && drag_) {
       drag_->CtrlChanged(true);
     }
@@ -725,6 +719,16 @@ void TabcCustomToolWindow::EndTracking() {
   } mouseUp{this, drag != nullptr};
   if (drag) drag->Finish();
   if (resize) resize->Finish();
+}
+
+void TabcCustomToolWindow::CancelTracking() {
+  if (close_tracking_) {
+    EndCloseTracking(false);
+    return;
+  }
+  if (drag_) drag_->Cancel();
+  if (resize_) resize_->Cancel();
+  EndTracking();
 }
 
 void TabcCustomToolWindow::StartCloseTracking() {

@@ -205,6 +205,8 @@ class TabcCustomToolWindow : public QWidget, public TToolWindowHost {
   void StartDragMove(QPoint grab, QPoint global);
   void StartResize(int handle, QPoint global);
   void EndTracking();
+  // Ends a drag, resize or close-button press without accepting it.
+  void CancelTracking();
   void StartCloseTracking();
   void TrackCloseButton(QPoint pos);
   void EndCloseTracking(bool accept);

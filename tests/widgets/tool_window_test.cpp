@@ -514,6 +514,39 @@ TEST_F(ToolWindowFrameAndDrag, EscapeASecondPressOrADoubleClickCancel) {
   }
 }
 
+TEST_F(ToolWindowFrameAndDrag, HidingTheWindowEndsWhatItTracksAndTakesTheOutlineAway) {
+  auto* w = Floating("abcToolWindow32");
+  const QRect before = w->geometry();
+  enum Kind { kDrag, kResize, kClose };
+  for (Kind kind : {kDrag, kResize, kClose}) {
+    SCOPED_TRACE(kind);
+    outline.clear();
+    bool closed = false;
+    w->SetOnClose([&](QObject*) { closed = true; });
+    const QPoint press = kind == kDrag ? QPoint(30, 10) : kind == kResize ? QPoint(1, 40) : QPoint(w->width() - 8, 8);
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, press);
+    QTest::mouseMove(w, press + QPoint(60, 40));
+    // The application goes inactive mid-way and the window hides.
+    desktop_.active = false;
+    ActivationChanged(false);
+    ASSERT_FALSE(w->isVisible());
+    EXPECT_FALSE(w->Dragging());
+    EXPECT_FALSE(w->Resizing());
+    EXPECT_FALSE(w->CloseButtonPressed());
+    if (kind != kClose) EXPECT_EQ(outline.back(), "hide");
+    desktop_.active = true;
+    ActivationChanged(true);
+    ASSERT_TRUE(w->isVisible());
+    EXPECT_EQ(w->geometry(), before);
+    EXPECT_FALSE(closed);
+    // The next press starts afresh.
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(30, 10));
+    EXPECT_TRUE(w->Dragging());
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(30, 10));
+    EXPECT_EQ(w->geometry(), before);
+  }
+}
+
 TEST_F(ToolWindowFrameAndDrag, CtrlKeepsTheWindowFloating) {
   NewDock("abcDock1", adpTop);
   auto* w = Floating("abcToolWindow24");
