@@ -334,6 +334,26 @@ void WinPainter::DrawEdge(TRect& r, unsigned edge, unsigned flags) {
 }
 
 bool WinPainter::DrawFrameControl(TRect& r, unsigned type, unsigned state) {
+  if (type == DFC_CAPTION && (state & 0xFF) == DFCS_CAPTIONCLOSE) {
+    const TRect face = r;
+    if (!DrawFrameControl(r, DFC_BUTTON, DFCS_BUTTONPUSH | (state & ~0xFFu))) return false;
+    // The cross: two diagonals two pixels wide in a square centred on the face.
+    const std::int64_t w = std::int64_t{face.Right} - face.Left;
+    const std::int64_t h = std::int64_t{face.Bottom} - face.Top;
+    const std::int64_t side = std::min(w, h) - 6;
+    if (side < 2 || side > kFar) return true;
+    const int n = static_cast<int>(side);
+    const int shift = (state & DFCS_PUSHED) ? 1 : 0;
+    const int left = static_cast<int>(face.Left + (w - n) / 2) + shift;
+    const int top = static_cast<int>(face.Top + (h - n + 1) / 2) + shift;
+    const QColor ink = Color(clBtnText);
+    // n - 1 rows, so that each diagonal is the other's mirror image across n columns.
+    for (int i = 0; i < n - 1; ++i) {
+      Fill(left + i, top + i, std::int64_t{left} + i + 2, std::int64_t{top} + i + 1, ink);
+      Fill(left + n - 2 - i, top + i, std::int64_t{left} + n - i, std::int64_t{top} + i + 1, ink);
+    }
+    return true;
+  }
   const bool push = type == DFC_BUTTON && (state & 0x1F) == DFCS_BUTTONPUSH;
   const bool comboArrow = type == DFC_SCROLL && (state & 0x1F) == DFCS_SCROLLCOMBOBOX;
   if (!push && !comboArrow) return false;
@@ -367,6 +387,30 @@ bool WinPainter::DrawFrameControl(TRect& r, unsigned type, unsigned state) {
     }
   }
   return true;
+}
+
+void WinPainter::DrawCaption(const TRect& r, const QString& text, unsigned flags) {
+  if (r.IsEmpty()) return;
+  const bool active = (flags & DC_ACTIVE) != 0;
+  const QColor from = Color(active ? clActiveCaption : clInactiveCaption);
+  if (flags & DC_GRADIENT) {
+    const QColor to = Color(active ? clGradientActiveCaption : clGradientInactiveCaption);
+    // One colour per column, evenly from the first to the last.
+    const std::int64_t w = std::int64_t{r.Right} - r.Left;
+    const std::int64_t first = std::max<std::int64_t>(r.Left, -kFar);
+    const std::int64_t last = std::min<std::int64_t>(r.Right, kFar);
+    for (std::int64_t x = first; x < last; ++x) {
+      const std::int64_t i = x - r.Left;
+      auto mix = [&](int a, int b) { return static_cast<int>(a + (b - a) * i / std::max<std::int64_t>(1, w - 1)); };
+      Fill(x, r.Top, x + 1, r.Bottom, QColor(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue())));
+    }
+  } else {
+    FillRect(r, from);
+  }
+  if ((flags & DC_TEXT) && !text.isEmpty()) {
+    TRect t{r.Left + 2, r.Top, r.Right, r.Bottom};
+    DrawText(text, t, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, Color(active ? clCaptionText : clInactiveCaptionText));
+  }
 }
 
 void WinPainter::DrawFocusRect(const TRect& r) {
