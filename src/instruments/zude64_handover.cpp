@@ -22,7 +22,8 @@ bool HandOverToZude64(const Zude64HandOver& handOver, const SwiProtocolWriter& w
         WriteFileAtomic(handOver.folder / kLoaderParameterName, LoaderParameterText(handOver.port));
   }
   if (!written) {
-    prompt.Message(written.message());
+    // An error without text comes from a writer that has shown its own message.
+    if (!written.message().empty()) prompt.Message(written.message());
     return false;
   }
   StartResult started =

@@ -19,7 +19,8 @@ inline constexpr std::string_view kLoaderProgramName = "loader.exe";
 inline constexpr std::string_view kSwiHandOverName = "out.swi";
 inline constexpr std::string_view kLoaderParameterName = "param.dat";
 
-// Writes the ZUDe64 protocol file of the open survey at the path given.
+// Writes the ZUDe64 protocol file of the open survey at the path given. A failure
+// without text means the writer has shown its message itself.
 using SwiProtocolWriter = std::function<Status(const std::filesystem::path&)>;
 
 struct Zude64HandOver {
