@@ -12,7 +12,7 @@ PACKAGES=(
   qt6-base-dev qt6-svg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libalglib-dev libjpeg-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2
 )
 
 install_missing() {

@@ -19,4 +19,8 @@ inline std::int32_t RoundToInt32Or(double v, std::int32_t fallback) {
   return RoundToInt32(v).value_or(fallback);
 }
 
+// RoundHalfEven as a pixel coordinate: NaN gives 0, values beyond the int range
+// give the nearest end of it.
+std::int32_t RoundToInt32Saturated(double v);
+
 }  // namespace tarv

@@ -39,5 +39,16 @@ TEST(RoundToInt, RefusesWhatDoesNotFit) {
   EXPECT_EQ(RoundToInt32Or(123456789.0, -7), 123456789);
 }
 
+TEST(RoundToInt, SaturatedFormClampsAndMapsNaNToZero) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double in;
+    std::int32_t out;
+  } cases[] = {{2.5, 2},          {-2.5, -2},        {3.5, 4},         {std::nan(""), 0},
+               {inf, INT32_MAX},  {-inf, INT32_MIN}, {1e19, INT32_MAX}, {-1e19, INT32_MIN},
+               {2147483647.4, INT32_MAX}, {-2147483648.4, INT32_MIN}, {-0.4, 0}};
+  for (const auto& c : cases) EXPECT_EQ(RoundToInt32Saturated(c.in), c.out) << c.in;
+}
+
 }  // namespace
 }  // namespace tarv

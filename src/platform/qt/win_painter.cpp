@@ -18,6 +18,31 @@ namespace {
 
 __extension__ using Wide = __int128;  // products of two 33-bit distances
 
+// A sloped one-pixel line: in every step of the major axis the pixel nearest to the
+// exact line, halves away from the start.
+struct SlopedLine {
+  SlopedLine(std::int64_t fromX, std::int64_t fromY, std::int64_t toX, std::int64_t toY)
+      : x0(fromX), y0(fromY) {
+    const std::int64_t dx = toX > fromX ? toX - fromX : fromX - toX;
+    const std::int64_t dy = toY > fromY ? toY - fromY : fromY - toY;
+    sx = toX > fromX ? 1 : -1;
+    sy = toY > fromY ? 1 : -1;
+    xMajor = dx >= dy;
+    steps = std::max(dx, dy);
+    minorSteps = std::min(dx, dy);
+  }
+  QPointF At(std::int64_t i) const {
+    const auto minor = static_cast<std::int64_t>((Wide(2) * i * minorSteps + steps) / (Wide(2) * steps));
+    const std::int64_t px = x0 + sx * (xMajor ? i : minor);
+    const std::int64_t py = y0 + sy * (xMajor ? minor : i);
+    return QPointF(static_cast<double>(px), static_cast<double>(py));
+  }
+  std::int64_t x0, y0;
+  int sx = 1, sy = 1;
+  bool xMajor = true;
+  std::int64_t steps = 0, minorSteps = 0;
+};
+
 constexpr std::int64_t kFar = std::int64_t{1} << 24;
 
 int Saturate(std::int64_t v) {
@@ -134,6 +159,14 @@ void WrapParagraph(const QString& text, int start, int end, int width, const Mea
 
 }  // namespace
 
+QPolygon LinePixels(int x0, int y0, int x1, int y1) {
+  QPolygon points;
+  const SlopedLine line(x0, y0, x1, y1);
+  points.reserve(static_cast<qsizetype>(line.steps));
+  for (std::int64_t i = 0; i < line.steps; ++i) points.append(line.At(i).toPoint());
+  return points;
+}
+
 QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); }
 
 TRect ToTRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
@@ -170,21 +203,12 @@ void WinPainter::Line(std::int64_t x0, std::int64_t y0, std::int64_t x, std::int
     Fill(x0, y > y0 ? y0 : y + 1, x0 + 1, y > y0 ? y : y0 + 1, color);
     return;
   }
-  // Sloped line: the pixel nearest to the exact line in every step of the major
-  // axis, halves away from the start.
-  const std::int64_t dx = x > x0 ? x - x0 : x0 - x;
-  const std::int64_t dy = y > y0 ? y - y0 : y0 - y;
-  const int sx = x > x0 ? 1 : -1;
-  const int sy = y > y0 ? 1 : -1;
-  const bool xMajor = dx >= dy;
-  const std::int64_t steps = std::max(dx, dy);
-  const std::int64_t minorSteps = std::min(dx, dy);
-  auto at = [&](std::int64_t i) {
-    const auto minor = static_cast<std::int64_t>((Wide(2) * i * minorSteps + steps) / (Wide(2) * steps));
-    const std::int64_t px = x0 + sx * (xMajor ? i : minor);
-    const std::int64_t py = y0 + sy * (xMajor ? minor : i);
-    return QPointF(static_cast<double>(px), static_cast<double>(py));
-  };
+  const SlopedLine line(x0, y0, x, y);
+  const bool xMajor = line.xMajor;
+  const std::int64_t steps = line.steps;
+  const int sx = line.sx;
+  const int sy = line.sy;
+  auto at = [&](std::int64_t i) { return line.At(i); };
   const QPen old = painter_.pen();
   painter_.setPen(QPen(color, 1));
   if (IsRasterDevice(painter_)) {

@@ -9,6 +9,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QPalette>
+#include <QPolygon>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -55,6 +56,11 @@ inline constexpr unsigned DT_CALCRECT = 0x400;
 inline constexpr unsigned DT_NOPREFIX = 0x800;
 
 QRect ToQRect(const TRect& r);
+
+// The pixels of a one-pixel line from (x0, y0) towards (x1, y1), the end point left
+// out, as LineTo sets them; empty when the two points are the same. Callers keep the
+// line to a reasonable length.
+QPolygon LinePixels(int x0, int y0, int x1, int y1);
 TRect ToTRect(const QRect& r);
 
 class WinPainter {

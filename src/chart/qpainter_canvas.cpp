@@ -1,0 +1,777 @@
+#include "chart/qpainter_canvas.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
+#include <cmath>
+
+#include "chart/chart_resources.h"
+#include "chart/core/chart_bitmap.h"
+#include "chart/core/chart_colors.h"
+#include "platform/qt/qt_color.h"
+#include "platform/qt/win_painter.h"
+
+namespace tarv::chart {
+namespace {
+
+// Far enough outside the target that a clipped line's cut end never shows, even
+// under the widest pen.
+constexpr int kClipMargin = 4096;
+constexpr int kDotsPerMetre96 = 3780;
+
+LoadBrushPatternBitmapHook& PatternHook() {
+  static LoadBrushPatternBitmapHook hook = nullptr;
+  return hook;
+}
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QImage ToQImage(const TPicture& p) {
+  const Bitmap32& b = p.Bitmap();
+  const PixelView v = b.View();
+  return QImage(reinterpret_cast<const uchar*>(v.data), v.width, v.height,
+                static_cast<qsizetype>(v.stride) * 4, QImage::Format_RGB32)
+      .copy();
+}
+
+PixelView ViewOf(QImage& image, const QRect& r) {
+  auto* base = reinterpret_cast<std::uint32_t*>(image.scanLine(r.top())) + r.left();
+  return {base, r.width(), r.height(), static_cast<int>(image.bytesPerLine() / 4)};
+}
+
+QPainter::CompositionMode CompositionOf(TPenMode m) {
+  switch (m) {
+    case pmBlack: return QPainter::RasterOp_ClearDestination;
+    case pmWhite: return QPainter::RasterOp_SetDestination;
+    case pmNop: return QPainter::CompositionMode_Destination;
+    case pmNot: return QPainter::RasterOp_NotDestination;
+    case pmCopy: return QPainter::CompositionMode_SourceOver;
+    case pmNotCopy: return QPainter::RasterOp_NotSource;
+    case pmMergePenNot: return QPainter::RasterOp_SourceOrNotDestination;
+    case pmMaskPenNot: return QPainter::RasterOp_SourceAndNotDestination;
+    case pmMergeNotPen: return QPainter::RasterOp_NotSourceOrDestination;
+    case pmMaskNotPen: return QPainter::RasterOp_NotSourceAndDestination;
+    case pmMerge: return QPainter::RasterOp_SourceOrDestination;
+    case pmNotMerge: return QPainter::RasterOp_NotSourceAndNotDestination;
+    case pmMask: return QPainter::RasterOp_SourceAndDestination;
+    case pmNotMask: return QPainter::RasterOp_NotSourceOrNotDestination;
+    case pmXor: return QPainter::RasterOp_SourceXorDestination;
+    case pmNotXor: return QPainter::RasterOp_NotSourceXorDestination;
+  }
+  return QPainter::CompositionMode_SourceOver;
+}
+
+// On and off runs of the one-pixel styled pens, in pixels.
+std::vector<int> DashRuns(const PenState& p) {
+  if (p.smallDots) return {1, std::max(1, p.smallSpace)};
+  switch (p.style) {
+    case psDash: return {18, 6};
+    case psDot: return {3, 3};
+    case psDashDot: return {9, 6, 3, 6};
+    case psDashDotDot: return {9, 3, 3, 3, 3, 3};
+    default: return {};
+  }
+}
+
+Qt::PenStyle QtStyle(TPenStyle s) {
+  switch (s) {
+    case psDash: return Qt::DashLine;
+    case psDot: return Qt::DotLine;
+    case psDashDot: return Qt::DashDotLine;
+    case psDashDotDot: return Qt::DashDotDotLine;
+    case psClear: return Qt::NoPen;
+    default: return Qt::SolidLine;
+  }
+}
+
+Qt::BrushStyle HatchOf(TBrushStyle s) {
+  switch (s) {
+    case bsHorizontal: return Qt::HorPattern;
+    case bsVertical: return Qt::VerPattern;
+    case bsFDiagonal: return Qt::FDiagPattern;
+    case bsBDiagonal: return Qt::BDiagPattern;
+    case bsCross: return Qt::CrossPattern;
+    case bsDiagCross: return Qt::DiagCrossPattern;
+    default: return Qt::SolidPattern;
+  }
+}
+
+// Cohen-Sutherland on doubles; false when the segment misses the box.
+bool ClipSegment(double& x0, double& y0, double& x1, double& y1, const QRect& box) {
+  const double l = box.left(), t = box.top(), r = box.right(), b = box.bottom();
+  auto code = [&](double x, double y) {
+    return (x < l ? 1 : 0) | (x > r ? 2 : 0) | (y < t ? 4 : 0) | (y > b ? 8 : 0);
+  };
+  int c0 = code(x0, y0), c1 = code(x1, y1);
+  for (int guard = 0; guard < 8; ++guard) {
+    if (!(c0 | c1)) return true;
+    if (c0 & c1) return false;
+    const int c = c0 ? c0 : c1;
+    double x = 0, y = 0;
+    if (c & 8) {
+      x = x0 + (x1 - x0) * (b - y0) / (y1 - y0);
+      y = b;
+    } else if (c & 4) {
+      x = x0 + (x1 - x0) * (t - y0) / (y1 - y0);
+      y = t;
+    } else if (c & 2) {
+      y = y0 + (y1 - y0) * (r - x0) / (x1 - x0);
+      x = r;
+    } else {
+      y = y0 + (y1 - y0) * (l - x0) / (x1 - x0);
+      x = l;
+    }
+    if (c == c0) {
+      x0 = x;
+      y0 = y;
+      c0 = code(x0, y0);
+    } else {
+      x1 = x;
+      y1 = y;
+      c1 = code(x1, y1);
+    }
+  }
+  return !(c0 | c1);
+}
+
+// Sutherland-Hodgman against the box.
+QPolygonF ClipPolygon(const QPolygonF& in, const QRectF& box) {
+  QPolygonF poly = in;
+  for (int edge = 0; edge < 4 && !poly.isEmpty(); ++edge) {
+    auto inside = [&](const QPointF& p) {
+      switch (edge) {
+        case 0: return p.x() >= box.left();
+        case 1: return p.x() <= box.right();
+        case 2: return p.y() >= box.top();
+        default: return p.y() <= box.bottom();
+      }
+    };
+    auto cut = [&](const QPointF& a, const QPointF& b) {
+      double t = 0;
+      switch (edge) {
+        case 0: t = (box.left() - a.x()) / (b.x() - a.x()); break;
+        case 1: t = (box.right() - a.x()) / (b.x() - a.x()); break;
+        case 2: t = (box.top() - a.y()) / (b.y() - a.y()); break;
+        default: t = (box.bottom() - a.y()) / (b.y() - a.y()); break;
+      }
+      return a + (b - a) * t;
+    };
+    QPolygonF out;
+    for (qsizetype i = 0; i < poly.size(); ++i) {
+      const QPointF& cur = poly[i];
+      const QPointF& prev = poly[(i + poly.size() - 1) % poly.size()];
+      if (inside(cur)) {
+        if (!inside(prev)) out << cut(prev, cur);
+        out << cur;
+      } else if (inside(prev)) {
+        out << cut(prev, cur);
+      }
+    }
+    poly = out;
+  }
+  return poly;
+}
+
+class QBlend : public TVuzBlend {
+ public:
+  QImage background;
+};
+
+}  // namespace
+
+void SetLoadBrushPatternBitmap(LoadBrushPatternBitmapHook hook) { PatternHook() = hook; }
+
+// What was last handed to the painter, so that unchanged pens, brushes and fonts
+// are not set again.
+struct QPainterCanvas::Cache {
+  bool penValid = false;  // the painter's pen and composition mode are `pen`
+  bool brushValid = false;
+  PenState pen;
+  BrushState brush;
+  int bkMode = 0;
+  TColor bkColor = clNone;
+  TColor textColor = clNone;
+  QBrush qbrush;
+  bool fontValid = false;
+  FontState font;
+  QFont qfont;
+};
+
+QPainterCanvas::QPainterCanvas() : cache_(std::make_unique<Cache>()) {
+  palette_ = QApplication::palette();
+}
+
+QPainterCanvas::~QPainterCanvas() { End(); }
+
+bool QPainterCanvas::Begin(QPaintDevice* device) {
+  End();
+  if (!device) return false;
+  painter_ = std::make_unique<QPainter>();
+  if (!painter_->begin(device)) {
+    painter_.reset();
+    return false;
+  }
+  device_ = device;
+  win_ = std::make_unique<WinPainter>(*painter_, palette_);
+  painter_->setRenderHint(QPainter::Antialiasing, false);
+  cache_->penValid = false;
+  cache_->brushValid = false;
+  cache_->fontValid = false;
+  hasClip_ = false;
+  hasRemembered_ = false;
+  return true;
+}
+
+void QPainterCanvas::End() {
+  win_.reset();
+  if (painter_) painter_->end();
+  painter_.reset();
+  device_ = nullptr;
+}
+
+QColor QPainterCanvas::Q(TColor c) const { return ToQColor(c, palette_, QColor(Qt::black)); }
+
+bool QPainterCanvas::OnImage() const {
+  return device_ && device_->devType() == QInternal::Image;
+}
+
+QRect QPainterCanvas::Visible() const {
+  const int w = device_ ? device_->width() : 0;
+  const int h = device_ ? device_->height() : 0;
+  return QRect(-kClipMargin, -kClipMargin, w + 2 * kClipMargin, h + 2 * kClipMargin);
+}
+
+TRect QPainterCanvas::PrepareFrame(QPaintDevice* target, const TView3DOptions* options, bool is3D,
+                                   const TRect& bounds) {
+  End();
+  PrepareProjection(options, is3D, bounds);
+  if (IsBuffered()) {
+    const QSize size(std::max(1, bounds.Width()), std::max(1, bounds.Height()));
+    if (buffer_.size() != size) {
+      buffer_ = QImage(size, QImage::Format_RGB32);
+      buffer_.setDotsPerMeterX(kDotsPerMetre96);
+      buffer_.setDotsPerMeterY(kDotsPerMetre96);
+      buffer_.fill(Qt::white);
+    }
+    Begin(&buffer_);
+    return {0, 0, bounds.Width(), bounds.Height()};
+  }
+  Begin(target);
+  return bounds;
+}
+
+void QPainterCanvas::FlushBuffer(QPaintDevice* dest, QPoint origin) {
+  End();
+  if (IsBuffered() && !buffer_.isNull()) {
+    if (dest) {
+      QPainter p(dest);
+      p.drawImage(origin, buffer_);
+    }
+    ClearDirty();
+  }
+}
+
+bool QPainterCanvas::RepaintFromBuffer(QPaintDevice* dest) {
+  if (IsDirty() || buffer_.isNull() || !dest) return false;
+  QPainter p(dest);
+  p.drawImage(QPoint(0, 0), buffer_);
+  return true;
+}
+
+void QPainterCanvas::BlitBuffer(int x, int y, QPaintDevice* dest) {
+  if (buffer_.isNull() || !dest) return;
+  QPainter p(dest);
+  p.drawImage(QPoint(x, y), buffer_);
+}
+
+void QPainterCanvas::FreeBuffer() {
+  if (device_ == &buffer_) End();
+  buffer_ = QImage();
+}
+
+void QPainterCanvas::SetBuffered(bool v) {
+  if (v == IsBuffered()) return;
+  if (!v && !buffer_.isNull() && !keepBitmap) {
+    FreeBuffer();
+    MarkDirty();
+  }
+  buffered_ = v;
+}
+
+void QPainterCanvas::ApplyMode() {
+  painter_->setCompositionMode(OnImage() ? CompositionOf(Pen().mode)
+                                         : QPainter::CompositionMode_SourceOver);
+}
+
+void QPainterCanvas::ApplyPen() {
+  Cache& c = *cache_;
+  if (c.penValid && c.pen == Pen()) return;
+  const PenState& p = Pen();
+  if (p.style == psClear) {
+    painter_->setPen(Qt::NoPen);
+  } else {
+    QPen pen(Q(p.color), std::max(1, p.width), QtStyle(p.style));
+    if (p.geometric) {
+      switch (p.endStyle) {
+        case esRound: pen.setCapStyle(Qt::RoundCap); pen.setJoinStyle(Qt::RoundJoin); break;
+        case esSquare: pen.setCapStyle(Qt::SquareCap); pen.setJoinStyle(Qt::BevelJoin); break;
+        case esFlat: pen.setCapStyle(Qt::FlatCap); pen.setJoinStyle(Qt::MiterJoin); break;
+      }
+    }
+    if (p.smallDots) {
+      pen.setWidth(1);
+      pen.setDashPattern({1, static_cast<qreal>(std::max(1, p.smallSpace))});
+    }
+    painter_->setPen(pen);
+  }
+  ApplyMode();
+  c.pen = p;
+  c.penValid = true;
+}
+
+void QPainterCanvas::ApplyBrush() {
+  Cache& c = *cache_;
+  if (c.brushValid && c.brush == Brush() && c.bkMode == GetBkMode() && c.bkColor == GetBkColor() &&
+      c.textColor == TextColor()) {
+    return;
+  }
+  const BrushState& b = Brush();
+  QBrush q;
+  if (b.image && !b.image->Empty()) {
+    q = QBrush(ToQImage(*b.image));
+  } else if (b.style == bsClear) {
+    q = QBrush(Qt::NoBrush);
+  } else if (b.style >= bsFirstPattern) {
+    QImage pattern;
+    if (PatternHook() && PatternHook()(b.style - bsFirstPattern, pattern) && !pattern.isNull()) {
+      // Set pixels take the colour; white ones are the background.
+      QImage tinted = pattern.convertToFormat(QImage::Format_ARGB32);
+      const QColor fore = Q(b.color);
+      const QColor back = GetBkMode() == OPAQUE ? Q(GetBkColor()) : QColor(Qt::transparent);
+      for (int y = 0; y < tinted.height(); ++y) {
+        for (int x = 0; x < tinted.width(); ++x) {
+          const bool white = (tinted.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+          tinted.setPixelColor(x, y, white ? back : fore);
+        }
+      }
+      q = QBrush(tinted);
+    } else {
+      q = QBrush(Q(b.color));
+    }
+  } else {
+    q = QBrush(Q(b.color), HatchOf(b.style));
+  }
+  painter_->setBrush(q);
+  painter_->setBackgroundMode(GetBkMode() == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+  painter_->setBackground(Q(GetBkColor()));
+  c.qbrush = q;
+  c.brush = b;
+  c.bkMode = GetBkMode();
+  c.bkColor = GetBkColor();
+  c.textColor = TextColor();
+  c.brushValid = true;
+}
+
+void QPainterCanvas::ApplyFont() {
+  Cache& c = *cache_;
+  if (c.fontValid && c.font == Font()) return;
+  const FontState& f = Font();
+  QFont q(QString::fromStdString(f.name));
+  q.setPixelSize(std::max(1, std::abs(f.height)));
+  q.setBold((f.style & fsBold) != 0);
+  q.setItalic((f.style & fsItalic) != 0);
+  q.setUnderline((f.style & fsUnderline) != 0);
+  q.setStrikeOut((f.style & fsStrikeOut) != 0);
+  q.setLetterSpacing(QFont::AbsoluteSpacing, f.interCharSize);
+  q.setStyleStrategy(f.antialiased ? QFont::PreferAntialias : QFont::NoAntialias);
+  q.setHintingPreference(QFont::PreferFullHinting);
+  c.qfont = q;
+  c.font = f;
+  c.fontValid = true;
+  if (painter_) painter_->setFont(q);
+}
+
+TColor QPainterCanvas::PixelColor(int x, int y) {
+  if (!OnImage()) return clNone;
+  const QImage& img = *static_cast<QImage*>(device_);
+  if (!img.rect().contains(x, y)) return clNone;
+  return ToTColor(img.pixelColor(x, y));
+}
+
+void QPainterCanvas::PutPixel(int x, int y, TColor color) {
+  if (!painter_) return;
+  painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter_->fillRect(QRect(x, y, 1, 1), Q(color));
+  cache_->penValid = false;
+}
+
+void QPainterCanvas::Segment(int x0, int y0, int x1, int y1) {
+  const PenState& p = Pen();
+  if (p.style == psClear || !painter_) return;
+  const QRect box = Visible();
+  if (!box.contains(x0, y0) || !box.contains(x1, y1)) {
+    double a = x0, b = y0, c = x1, d = y1;
+    if (!ClipSegment(a, b, c, d, box)) return;
+    x0 = Nearest(a);
+    y0 = Nearest(b);
+    x1 = Nearest(c);
+    y1 = Nearest(d);
+  }
+  if (p.geometric && p.width >= 2 && !p.smallDots) {
+    ApplyPen();
+    painter_->drawLine(x0, y0, x1, y1);
+    return;
+  }
+  const std::vector<int> runs = DashRuns(p);
+  ApplyPen();  // the raster mode
+  if (runs.empty()) {
+    win_->MoveTo(x0, y0);
+    win_->LineTo(x1, y1, Q(p.color));
+    return;
+  }
+  // Styled one-pixel lines: the line's own pixels, masked by the runs.
+  const QPolygon pixels = LinePixels(x0, y0, x1, y1);
+  int period = 0;
+  for (int r : runs) period += r;
+  QPolygon on;
+  for (qsizetype i = 0; i < pixels.size(); ++i) {
+    int k = static_cast<int>(i % period);
+    bool draw = true;
+    for (std::size_t j = 0; j < runs.size(); ++j) {
+      if (k < runs[j]) {
+        draw = j % 2 == 0;
+        break;
+      }
+      k -= runs[j];
+    }
+    if (draw) on << pixels[i];
+  }
+  painter_->setPen(QPen(Q(p.color), 1));
+  cache_->penValid = false;
+  painter_->drawPoints(on);
+}
+
+void QPainterCanvas::MovePenTo(int x, int y) { position_ = {x, y}; }
+
+void QPainterCanvas::LineToPoint(int x, int y) {
+  Segment(position_.x, position_.y, x, y);
+  position_ = {x, y};
+}
+
+void QPainterCanvas::Polyline(const TPoint* points, int count) {
+  for (int i = 1; i < count; ++i) Segment(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+  if (count > 0) position_ = points[count - 1];
+}
+
+void QPainterCanvas::Polygon(const TPoint* points, int count) {
+  if (!painter_ || count < 2) return;
+  QPolygonF poly;
+  poly.reserve(count);
+  const QRect box = Visible();
+  bool inside = true;
+  for (int i = 0; i < count; ++i) {
+    poly << QPointF(points[i].x, points[i].y);
+    inside = inside && box.contains(points[i].x, points[i].y);
+  }
+  if (!inside) poly = ClipPolygon(poly, QRectF(box));
+  if (poly.size() < 2) return;
+  ApplyBrush();
+  ApplyPen();
+  painter_->drawPolygon(poly, Qt::OddEvenFill);
+}
+
+void QPainterCanvas::FillRect(const TRect& rect) {
+  if (!painter_ || Brush().style == bsClear) return;
+  ApplyBrush();
+  const QRect r = ToQRect(rect).intersected(Visible());
+  if (r.isEmpty()) return;
+  painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  cache_->penValid = false;
+  painter_->fillRect(r, cache_->qbrush);
+}
+
+void QPainterCanvas::DrawRectangle(int left, int top, int right, int bottom) {
+  if (!painter_) return;
+  const TRect r = NormalizeRect({left, top, right, bottom});
+  const PenState& p = Pen();
+  if (p.style == psClear) {
+    FillRect({r.Left, r.Top, r.Right - 1, r.Bottom - 1});
+    return;
+  }
+  FillRect(r);
+  const int w = std::max(1, p.width);
+  if (w == 1) {
+    const TPoint box[] = {{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1},
+                          {r.Left, r.Bottom - 1}, {r.Left, r.Top}};
+    Polyline(box, 5);
+    return;
+  }
+  // Wide outlines lie inside the box.
+  const QColor color = Q(p.color);
+  for (int i = 0; i < w && r.Left + i < r.Right - i && r.Top + i < r.Bottom - i; ++i) {
+    win_->FrameRect({r.Left + i, r.Top + i, r.Right - i, r.Bottom - i}, color);
+  }
+}
+
+void QPainterCanvas::DrawEllipse(int left, int top, int right, int bottom) {
+  if (!painter_) return;
+  const TRect r = NormalizeRect({left, top, right, bottom});
+  ApplyBrush();
+  ApplyPen();
+  if (Pen().style == psClear) {
+    painter_->drawEllipse(QRectF(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
+  } else {
+    painter_->drawEllipse(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
+  }
+}
+
+void QPainterCanvas::DrawRoundRect(int left, int top, int right, int bottom, int cw, int ch) {
+  if (!painter_) return;
+  const TRect r = NormalizeRect({left, top, right, bottom});
+  ApplyBrush();
+  ApplyPen();
+  painter_->drawRoundedRect(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1), cw / 2.0, ch / 2.0);
+}
+
+namespace {
+
+// Counter-clockwise span from the start ray to the end ray, in sixteenths of a degree.
+void RayAngles(const TRect& r, int sx, int sy, int ex, int ey, int& start, int& span) {
+  const double cx = (r.Left + r.Right) / 2.0;
+  const double cy = (r.Top + r.Bottom) / 2.0;
+  const double a0 = std::atan2(cy - sy, sx - cx) * 180 / 3.141592653589793;
+  const double a1 = std::atan2(cy - ey, ex - cx) * 180 / 3.141592653589793;
+  double s = a1 - a0;
+  while (s <= 0) s += 360;
+  start = Nearest(a0 * 16);
+  span = Nearest(s * 16);
+}
+
+}  // namespace
+
+void QPainterCanvas::DrawArc(int l, int t, int r, int b, int sx, int sy, int ex, int ey) {
+  if (!painter_) return;
+  const TRect n = NormalizeRect({l, t, r, b});
+  int start = 0, span = 0;
+  RayAngles(n, sx, sy, ex, ey, start, span);
+  ApplyPen();
+  painter_->drawArc(QRect(n.Left, n.Top, n.Width() - 1, n.Height() - 1), start, span);
+}
+
+void QPainterCanvas::DrawPie(int l, int t, int r, int b, int sx, int sy, int ex, int ey) {
+  if (!painter_) return;
+  const TRect n = NormalizeRect({l, t, r, b});
+  int start = 0, span = 0;
+  RayAngles(n, sx, sy, ex, ey, start, span);
+  ApplyBrush();
+  ApplyPen();
+  painter_->drawPie(QRect(n.Left, n.Top, n.Width() - 1, n.Height() - 1), start, span);
+}
+
+void QPainterCanvas::DrawGraphic(int x, int y, const TPicture* graphic) {
+  if (!painter_ || !graphic || graphic->Empty()) return;
+  painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  cache_->penValid = false;
+  painter_->drawImage(QPoint(x, y), ToQImage(*graphic));
+}
+
+void QPainterCanvas::StretchGraphic(const TRect& rect, const TPicture* graphic) {
+  if (!painter_ || !graphic || graphic->Empty()) return;
+  painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  cache_->penValid = false;
+  painter_->drawImage(ToQRect(rect), ToQImage(*graphic));
+}
+
+TExtent QPainterCanvas::TextExtent(std::string_view text) {
+  ApplyFont();
+  const QFontMetrics fm(cache_->qfont, &buffer_);
+  return {fm.horizontalAdvance(ToQString(text)), fm.height()};
+}
+
+QPointF QPainterCanvas::TextOrigin(int, int, const QString& text) const {
+  const QFontMetrics fm(cache_->qfont, &buffer_);
+  const int align = GetTextAlign();
+  double dx = 0;
+  if ((align & 6) == TA_CENTER) {
+    dx = -(fm.horizontalAdvance(text) / 2);
+  } else if ((align & 6) == TA_RIGHT) {
+    dx = -fm.horizontalAdvance(text);
+  }
+  double dy = fm.ascent();
+  if ((align & TA_BASELINE) == TA_BASELINE) {
+    dy = 0;
+  } else if (align & TA_BOTTOM) {
+    dy = -fm.descent();
+  }
+  return {dx, dy};
+}
+
+void QPainterCanvas::DrawText(int x, int y, std::string_view text, TColor color) {
+  if (!painter_ || text.empty()) return;
+  ApplyFont();
+  const QString s = ToQString(text);
+  const QPointF o = TextOrigin(x, y, s);
+  painter_->save();
+  painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter_->setRenderHint(QPainter::TextAntialiasing, Font().antialiased);
+  painter_->setPen(Q(color));
+  painter_->setBackgroundMode(GetBkMode() == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+  painter_->setBackground(Q(GetBkColor()));
+  painter_->translate(x, y);
+  if (Font().escapement != 0) painter_->rotate(-Font().escapement / 10.0);
+  painter_->drawText(o, s);
+  painter_->restore();
+  cache_->penValid = false;
+}
+
+QPainterPath QPainterCanvas::TextPath(int x, int y, std::string_view text) {
+  ApplyFont();
+  const QString s = ToQString(text);
+  const QPointF o = TextOrigin(x, y, s);
+  QPainterPath path;
+  path.addText(o, cache_->qfont, s);
+  QTransform t;
+  t.translate(x, y);
+  if (Font().escapement != 0) t.rotate(-Font().escapement / 10.0);
+  return t.map(path);
+}
+
+void QPainterCanvas::StrokeTextPath(int x, int y, std::string_view text, bool fill) {
+  if (!painter_) return;
+  const QPainterPath path = TextPath(x, y, text);
+  ApplyBrush();
+  ApplyPen();
+  if (fill) {
+    painter_->drawPath(path);
+  } else {
+    painter_->strokePath(path, painter_->pen());
+  }
+}
+
+void QPainterCanvas::SetClip(const QPainterPath& path) {
+  remembered_ = clip_;
+  hasRemembered_ = hasClip_;
+  clip_ = hasClip_ ? clip_.intersected(path) : path;
+  hasClip_ = true;
+  if (painter_) painter_->setClipPath(clip_, Qt::ReplaceClip);
+}
+
+void QPainterCanvas::ClipToTextPath(int x, int y, std::string_view text, bool widen) {
+  QPainterPath path = TextPath(x, y, text);
+  if (widen) {
+    QPainterPathStroker stroker;
+    stroker.setWidth(std::max(1, Pen().width));
+    path = path.united(stroker.createStroke(path));
+  }
+  SetClip(path);
+}
+
+void QPainterCanvas::ClipToRect(const TRect& rect) {
+  QPainterPath p;
+  p.addRect(QRectF(ToQRect(NormalizeRect(rect))));
+  SetClip(p);
+}
+
+void QPainterCanvas::ClipToRoundRect(const TRect& rect, int cornerSize) {
+  QPainterPath p;
+  p.addRoundedRect(QRectF(ToQRect(NormalizeRect(rect))), cornerSize / 2.0, cornerSize / 2.0);
+  SetClip(p);
+}
+
+void QPainterCanvas::ClipToEllipse(const TRect& rect, bool inverted) {
+  QPainterPath e;
+  e.addEllipse(QRectF(ToQRect(NormalizeRect(rect))));
+  if (!inverted) {
+    SetClip(e);
+    return;
+  }
+  // Exclusive or with the clip (the whole target when there is none).
+  QPainterPath base = clip_;
+  if (!hasClip_) {
+    base = QPainterPath();
+    base.addRect(QRectF(0, 0, device_ ? device_->width() : 0, device_ ? device_->height() : 0));
+  }
+  remembered_ = clip_;
+  hasRemembered_ = hasClip_;
+  clip_ = base.subtracted(e).united(e.subtracted(base));
+  hasClip_ = true;
+  if (painter_) painter_->setClipPath(clip_, Qt::ReplaceClip);
+}
+
+void QPainterCanvas::ClipToPolygon(const TPoint* points, int count) {
+  QPolygonF poly;
+  for (int i = 0; i < count; ++i) poly << QPointF(points[i].x, points[i].y);
+  QPainterPath p;
+  p.setFillRule(Qt::OddEvenFill);
+  p.addPolygon(poly);
+  p.closeSubpath();
+  SetClip(p);
+}
+
+void QPainterCanvas::RemoveClip() {
+  clip_ = hasRemembered_ ? remembered_ : QPainterPath();
+  hasClip_ = hasRemembered_;
+  remembered_ = QPainterPath();
+  hasRemembered_ = false;
+  if (!painter_) return;
+  if (hasClip_) {
+    painter_->setClipPath(clip_, Qt::ReplaceClip);
+  } else {
+    painter_->setClipping(false);
+  }
+}
+
+std::unique_ptr<TVuzBlend> QPainterCanvas::CaptureBackground(const TRect& rect) {
+  auto blend = std::make_unique<QBlend>();
+  blend->rect = rect;
+  if (OnImage()) {
+    const QImage& img = *static_cast<QImage*>(device_);
+    const QRect r = ToQRect(rect).intersected(img.rect());
+    if (!r.isEmpty()) {
+      blend->rect = ToTRect(r);
+      blend->background = img.copy(r).convertToFormat(QImage::Format_RGB32);
+      blend->valid = true;
+    }
+  }
+  return blend;
+}
+
+void QPainterCanvas::BlendBack(TVuzBlend& blend, int percent) {
+  auto* q = dynamic_cast<QBlend*>(&blend);
+  if (!q || !OnImage()) return;
+  QImage& img = *static_cast<QImage*>(device_);
+  const QRect r = ToQRect(blend.rect);
+  BlendBitmaps(ViewOf(q->background, q->background.rect()), ViewOf(img, r), {0, 0}, 100 - percent);
+}
+
+void DrawCheckBoxGlyph(int x, int y, QPainterCanvas& canvas, bool ticked, bool checkBoxStyle) {
+  QPainter* p = canvas.Painter();
+  if (!p) return;
+  QStyleOptionButton option;
+  option.rect = QRect(x, y, 13, 13);
+  option.state = QStyle::State_Enabled | (ticked ? QStyle::State_On : QStyle::State_Off);
+  QApplication::style()->drawPrimitive(
+      checkBoxStyle ? QStyle::PE_IndicatorCheckBox : QStyle::PE_IndicatorRadioButton, &option, p);
+}
+
+double DeviceAspectRatio(const QPaintDevice& device) {
+  const int h = device.heightMM();
+  return h == 0 ? 0 : static_cast<double>(device.widthMM()) / h;
+}
+
+void DrawResourceBitmap(QPainterCanvas& canvas, const std::string& className,
+                        const std::string& parentClassName, int x, int y) {
+  QImage image;
+  LoadBitmapForClass(className, parentClassName, image);
+  if (image.isNull() || !canvas.Painter()) return;
+  canvas.Painter()->drawImage(QPoint(x, y), image);
+}
+
+}  // namespace tarv::chart

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QLabel>
+#include <QLocale>
+#include <QPalette>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "chart/chart_cursors.h"
+#include "chart/chart_platform.h"
+#include "chart/chart_resources.h"
+#include "chart/core/chart_colors.h"
+#include "chart/core/number_format.h"
+#include "chart/editor_options.h"
+#include "chart/export_data.h"
+#include "platform/qt/qt_color.h"
+#include "support/qt_fixtures.h"
+
+namespace tarv::chart {
+namespace {
+
+TEST(ChartPlatform, SystemColoursComeFromThePalette) {
+  const SystemColorTable saved = SystemColors();
+  const QPalette p = testing::FixedPalette();
+  UseSystemColors(p);
+  EXPECT_EQ(ColorToRGB(clBtnFace), RGBColor(0xC0, 0xC0, 0xC0));
+  EXPECT_EQ(ColorToRGB(clWindow), clWhite);
+  EXPECT_EQ(ColorToRGB(clHighlight), RGBColor(0x0A, 0x24, 0x6A));
+  // 0x0000FF is red on both sides.
+  EXPECT_EQ(ToQColor(0x0000FF, p), QColor(255, 0, 0));
+  SetSystemColors(saved);
+}
+
+TEST(ChartPlatform, LocaleGivesTheShownSeparatorsAndDatePatterns) {
+  const NumberLocale saved = EngineNumberLocale();
+  UseLocaleNumberFormat(QLocale(QLocale::German, QLocale::Germany));
+  EXPECT_EQ(EngineNumberLocale().decimalSeparator, ",");
+  EXPECT_EQ(EngineNumberLocale().thousandSeparator, ".");
+  EXPECT_EQ(FormatFloat("#,##0.###", 1234.5), "1.234,5");
+  UseLocaleNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates));
+  EXPECT_EQ(EngineNumberLocale().shortTimeFormat.find('n') != std::string::npos, true);
+  EXPECT_EQ(EngineNumberLocale().shortDateFormat.find('n'), std::string::npos);
+  SetEngineNumberLocale(saved);
+}
+
+TEST(ChartCursors, EngineNumbersMapToQtCursors) {
+  struct Case {
+    int cursor;
+    Qt::CursorShape shape;
+  } cases[] = {{crDefault, Qt::ArrowCursor}, {crArrow, Qt::ArrowCursor}, {crCross, Qt::CrossCursor},
+               {crIBeam, Qt::IBeamCursor},   {crHandPoint, Qt::PointingHandCursor},
+               {crSizeWE, Qt::SizeHorCursor}, {crSizeNS, Qt::SizeVerCursor}, {12345, Qt::ArrowCursor}};
+  for (const Case& c : cases) EXPECT_EQ(ChartCursor(c.cursor).shape(), c.shape) << c.cursor;
+  // The engine's hand is a picture of the program's own.
+  const QCursor hand = ChartCursor(crVuzHand);
+  EXPECT_EQ(hand.shape(), Qt::BitmapCursor);
+  EXPECT_EQ(hand.pixmap().size(), QSize(16, 16));
+}
+
+class EditorOptions : public ::testing::Test {
+ protected:
+  void SetUp() override { QStandardPaths::setTestModeEnabled(true); Clear(); }
+  void TearDown() override { Clear(); }
+  static void Clear() {
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "Orvane Software", "Halvero Pro").clear();
+  }
+};
+
+TEST_F(EditorOptions, MissingValuesGiveTheDefaultAndWrittenOnesComeBack) {
+  EXPECT_TRUE(ReadEditorOptionBool("TreeMode", true));
+  EXPECT_FALSE(ReadEditorOptionBool("TreeMode", false));
+  EXPECT_EQ(ReadEditorOptionInt("Height", 300), 300);
+  WriteEditorOptionBool("TreeMode", false);
+  EXPECT_FALSE(ReadEditorOptionBool("TreeMode", true));
+  QSettings(QSettings::NativeFormat, QSettings::UserScope, "Orvane Software", "Halvero Pro")
+      .setValue("Editor/Height", 455);
+  EXPECT_EQ(ReadEditorOptionInt("Height", 300), 455);
+  QSettings(QSettings::NativeFormat, QSettings::UserScope, "Orvane Software", "Halvero Pro")
+      .setValue("Editor/Height", "tall");
+  EXPECT_EQ(ReadEditorOptionInt("Height", 300), 300);
+}
+
+class Rows : public TVuzExportData {
+ public:
+  std::string AsText() const override { return "x\ty\r\n1\t2"; }
+};
+
+TEST(ExportData, TextGoesToStreamFileAndClipboard) {
+  EXPECT_EQ(TVuzExportData().AsText(), "");
+  Rows rows;
+  std::ostringstream out;
+  rows.WriteToStream(out);
+  EXPECT_EQ(out.str(), "x\ty\r\n1\t2");
+  QTemporaryDir dir;
+  const std::filesystem::path file = dir.filePath("rows.txt").toStdString();
+  {
+    std::ofstream old(file);
+    old << "an older and much longer content";
+  }
+  ASSERT_TRUE(rows.WriteToFile(file).ok());
+  std::ifstream in(file, std::ios::binary);
+  std::string back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(back, "x\ty\r\n1\t2");
+  const Status bad = rows.WriteToFile(dir.filePath("missing/rows.txt").toStdString());
+  EXPECT_FALSE(bad.ok());
+  EXPECT_FALSE(bad.message().empty());
+  rows.CopyToClipboard();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("x\ty\r\n1\t2"));
+}
+
+TEST(ChartResources, AMissingBitmapLeavesTheImageAlone) {
+  QImage image(3, 3, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  LoadBitmapForClass("TNoSuchSeries", "TNoSuchParent", image);
+  EXPECT_EQ(image.size(), QSize(3, 3));
+  EXPECT_EQ(image.pixelColor(1, 1), QColor(Qt::red));
+}
+
+QList<QWidget*> lastSkip;
+QWidget* lastControl = nullptr;
+void RecordingHook(QWidget* control, const QList<QWidget*>& skip) {
+  lastControl = control;
+  lastSkip = skip;
+}
+
+TEST(ChartResources, TranslateHookIsCalledOnlyWhenSet) {
+  QLabel label("Series");
+  SetChartTranslateHook(nullptr);
+  TranslateChartDialog(&label);
+  EXPECT_EQ(lastControl, nullptr);
+  SetChartTranslateHook(&RecordingHook);
+  QCheckBox box;
+  CallChartTranslateHook(&label, {&box});
+  EXPECT_EQ(lastControl, &label);
+  ASSERT_EQ(lastSkip.size(), 1);
+  EXPECT_EQ(lastSkip[0], &box);
+  TranslateChartDialog(&box);
+  EXPECT_EQ(lastControl, &box);
+  EXPECT_TRUE(lastSkip.isEmpty());
+  SetChartTranslateHook(nullptr);
+}
+
+TEST(ChartResources, EnableControlListSkipsEmptyEntries) {
+  QCheckBox a, b;
+  EnableControlList(false, {&a, nullptr, &b});
+  EXPECT_FALSE(a.isEnabled());
+  EXPECT_FALSE(b.isEnabled());
+  EnableControlList(true, {&a});
+  EXPECT_TRUE(a.isEnabled());
+}
+
+}  // namespace
+}  // namespace tarv::chart

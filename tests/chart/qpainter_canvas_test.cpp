@@ -1,0 +1,345 @@
+#include "chart/qpainter_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
+
+#include "chart/core/chart_colors.h"
+#include "support/qt_fixtures.h"
+
+namespace tarv::chart {
+namespace {
+
+using testing::InkBox;
+using testing::SaveScreenshot;
+
+// A buffered 40 x 30 pass on white.
+class Pixels : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    canvas.SetPalette(testing::FixedPalette());
+    const TRect r = canvas.PrepareFrame(nullptr, nullptr, false, {0, 0, 40, 30});
+    ASSERT_EQ(r, (TRect{0, 0, 40, 30}));
+    canvas.RestoreDefaults();
+    canvas.SetBrushColor(clWhite);
+    canvas.FillRect({0, 0, 40, 30});
+  }
+  // The buffer after the pass.
+  QImage Done() {
+    canvas.FlushBuffer(nullptr);
+    return canvas.Buffer();
+  }
+  static bool White(const QImage& img, int x, int y) { return img.pixelColor(x, y) == QColor(Qt::white); }
+  QPainterCanvas canvas;
+};
+
+TEST_F(Pixels, FillsLeaveOutTheRightAndBottomEdge) {
+  canvas.SetBrushColor(clRed);
+  canvas.FillRect({0, 0, 10, 10});
+  const QImage img = Done();
+  EXPECT_EQ(InkBox(img), QRect(0, 0, 10, 10));
+  EXPECT_EQ(img.pixelColor(9, 9), QColor(255, 0, 0));
+  EXPECT_TRUE(White(img, 10, 5));
+  EXPECT_TRUE(White(img, 5, 10));
+}
+
+TEST_F(Pixels, LinesLeaveOutTheirEndPixel) {
+  struct Case {
+    int x0, y0, x1, y1;
+    QRect ink;
+  } cases[] = {{0, 0, 10, 0, QRect(0, 0, 10, 1)},
+               {5, 20, 5, 2, QRect(5, 3, 1, 18)},
+               {0, 29, 10, 19, QRect(0, 20, 10, 10)}};
+  for (const Case& c : cases) {
+    SetUp();
+    canvas.DrawLine(c.x0, c.y0, c.x1, c.y1);
+    const QImage img = Done();
+    EXPECT_EQ(InkBox(img), c.ink) << c.x1 << "," << c.y1;
+    EXPECT_TRUE(White(img, c.x1, c.y1));
+  }
+}
+
+TEST_F(Pixels, RectangleOutlineStaysInsideItsBox) {
+  canvas.SetBrushStyle(bsClear);
+  canvas.DrawRectangle(5, 5, 15, 12);
+  QImage img = Done();
+  EXPECT_EQ(InkBox(img), QRect(5, 5, 10, 7));
+  EXPECT_EQ(img.pixelColor(14, 11), QColor(Qt::black));
+  EXPECT_TRUE(White(img, 10, 8));  // clear brush: the inside stays
+
+  SetUp();
+  PenState wide = canvas.Pen();
+  wide.width = 3;
+  wide.geometric = true;
+  canvas.SetPen(wide);
+  canvas.SetBrushColor(clLime);
+  canvas.DrawRectangle(5, 5, 25, 20);
+  img = Done();
+  EXPECT_EQ(InkBox(img), QRect(5, 5, 20, 15));
+  EXPECT_EQ(img.pixelColor(7, 7), QColor(Qt::black));
+  EXPECT_EQ(img.pixelColor(8, 8), QColor(0, 255, 0));
+
+  // A clear pen fills one pixel less on the right and bottom.
+  SetUp();
+  canvas.SetPenStyle(psClear);
+  canvas.SetBrushColor(clBlue);
+  canvas.DrawRectangle(5, 5, 15, 12);
+  img = Done();
+  EXPECT_EQ(InkBox(img), QRect(5, 5, 9, 6));
+}
+
+TEST_F(Pixels, TransparencyRunsFromTheDrawingToTheBackground) {
+  struct Case {
+    int percent;
+    QColor centre;
+  } cases[] = {{0, QColor(0, 0, 255)}, {100, QColor(255, 255, 255)}, {50, QColor(127, 127, 255)}};
+  for (const Case& c : cases) {
+    SetUp();
+    auto blend = canvas.StartTransparency({0, 0, 20, 20}, c.percent);
+    canvas.SetBrushColor(clBlue);
+    canvas.FillRect({5, 5, 15, 15});
+    canvas.FinishTransparency(std::move(blend));
+    const QImage img = Done();
+    EXPECT_EQ(img.pixelColor(10, 10), c.centre) << c.percent;
+    EXPECT_TRUE(White(img, 2, 2));
+  }
+}
+
+TEST_F(Pixels, ASecondClipBeforeRemovalLeavesTheFirstActive) {
+  canvas.ClipToRect({0, 0, 20, 30});
+  canvas.ClipToRect({0, 0, 5, 5});
+  canvas.RemoveClip();
+  canvas.SetBrushColor(clRed);
+  canvas.FillRect({0, 0, 40, 30});
+  QImage img = Done();
+  EXPECT_EQ(InkBox(img), QRect(0, 0, 20, 30));
+
+  SetUp();
+  canvas.ClipToRect({0, 0, 20, 30});
+  canvas.ClipToEllipse({0, 0, 20, 20}, true);  // cut out of the clip
+  canvas.SetBrushColor(clRed);
+  canvas.FillRect({0, 0, 40, 30});
+  canvas.RemoveClip();
+  canvas.RemoveClip();
+  canvas.FillRect({30, 0, 40, 5});
+  img = Done();
+  EXPECT_TRUE(White(img, 10, 10));
+  EXPECT_EQ(img.pixelColor(10, 25), QColor(255, 0, 0));
+  EXPECT_TRUE(White(img, 25, 10));
+  EXPECT_EQ(img.pixelColor(35, 2), QColor(255, 0, 0));  // no clip after the removals
+
+  SetUp();
+  const TPoint tri[] = {{0, 0}, {20, 0}, {0, 20}};
+  canvas.ClipToPolygon(tri, 3);
+  canvas.SetBrushColor(clRed);
+  canvas.FillRect({0, 0, 40, 30});
+  img = Done();
+  EXPECT_EQ(img.pixelColor(2, 2), QColor(255, 0, 0));
+  EXPECT_TRUE(White(img, 15, 15));
+}
+
+TEST_F(Pixels, GradientFillRunsFromStartAtTheBottomToEndAtTheTop) {
+  canvas.GradientFill({0, 0, 40, 30}, clRed, clBlue, gdTopBottom, 50);
+  QImage img = Done();
+  EXPECT_EQ(img.pixelColor(20, 29), QColor(255, 0, 0));
+  EXPECT_EQ(img.pixelColor(20, 0), QColor(0, 0, 255));
+  SaveScreenshot(img, "chart_gradient_top_bottom");
+  SetUp();
+  TVuzGradient g;
+  g.SetDirection(gdRadial);
+  g.SetStartColor(clRed);
+  g.SetEndColor(clBlue);
+  g.FillRect(canvas, {0, 0, 30, 30});
+  img = Done();
+  EXPECT_EQ(img.pixelColor(0, 0), QColor(0, 0, 255));
+  // Near the centre the start colour (the innermost ring has no size).
+  EXPECT_GT(img.pixelColor(16, 16).red(), 200);
+  EXPECT_LT(img.pixelColor(16, 16).blue(), 60);
+  EXPECT_TRUE(White(img, 35, 10));  // clipped to the rectangle
+  SaveScreenshot(img, "chart_gradient_radial");
+}
+
+TEST_F(Pixels, FarOffCoordinatesDrawWhatShows) {
+  canvas.DrawLine(-100000000, 5, 100000000, 5);
+  canvas.DrawLine(-50000000, -50000000, 50000000, 50000000);
+  canvas.SetBrushColor(clRed);
+  canvas.SetPenStyle(psClear);
+  const TPoint huge[] = {{-67108863, 20}, {67108863, 20}, {67108863, 67108863}, {-67108863, 67108863}};
+  canvas.Polygon(huge, 4);
+  const QImage img = Done();
+  for (int x = 0; x < 40; ++x) EXPECT_EQ(img.pixelColor(x, 5), QColor(Qt::black)) << x;
+  EXPECT_EQ(img.pixelColor(12, 12), QColor(Qt::black));
+  for (int x = 0; x < 40; x += 13) EXPECT_EQ(img.pixelColor(x, 25), QColor(255, 0, 0)) << x;
+  EXPECT_TRUE(White(img, 30, 15));
+}
+
+TEST_F(Pixels, StyledAndDottedPensSkipPixels) {
+  canvas.SetPen(CreateSmallDotsPen(clBlack, 0));
+  canvas.DrawLine(0, 2, 10, 2);
+  canvas.SetPen(CreateSmallDotsPen(clBlack, 3));
+  canvas.DrawLine(0, 4, 12, 4);
+  const QImage img = Done();
+  for (int x = 0; x < 10; ++x) EXPECT_EQ(White(img, x, 2), x % 2 == 1) << x;
+  for (int x = 0; x < 12; ++x) EXPECT_EQ(White(img, x, 4), x % 4 != 0) << x;
+}
+
+TEST_F(Pixels, XorPenInvertsTwice) {
+  PenState p = canvas.Pen();
+  p.color = clWhite;
+  p.mode = pmXor;
+  canvas.SetPen(p);
+  canvas.DrawLine(0, 3, 20, 3);
+  QImage img = Done();
+  EXPECT_EQ(img.pixelColor(5, 3), QColor(Qt::black));
+  canvas.PrepareFrame(nullptr, nullptr, false, {0, 0, 40, 30});
+  canvas.DrawLine(0, 3, 20, 3);
+  img = Done();
+  EXPECT_TRUE(White(img, 5, 3));
+}
+
+TEST_F(Pixels, HatchBrushesAndTheTransparentBackgroundMarker) {
+  TChartBrush brush;
+  brush.SetStyle(bsHorizontal);
+  canvas.UseBrushWithColor(brush, clRed, clLime);
+  canvas.FillRect({0, 0, 16, 16});
+  canvas.UseBrushWithColor(brush, clRed, kTransparentBackground);
+  canvas.FillRect({20, 0, 36, 16});
+  const QImage img = Done();
+  int lime = 0, white = 0;
+  for (int y = 0; y < 16; ++y) {
+    lime += img.pixelColor(2, y) == QColor(0, 255, 0);
+    white += White(img, 22, y);
+  }
+  EXPECT_GT(lime, 8);   // opaque: the background colour between the hatch lines
+  EXPECT_GT(white, 8);  // the marker: transparent between them
+}
+
+TEST_F(Pixels, TextAlignmentAndRotation) {
+  const int id = QFontDatabase::addApplicationFont("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf");
+  ASSERT_NE(id, -1) << "fonts-liberation2 is missing";
+  canvas.RestoreDefaults();
+  FontState f = canvas.Font();
+  f.name = "Liberation Sans";
+  f.height = -12;
+  canvas.SetFont(f);
+  const int w = canvas.TextWidth("Wave");
+  EXPECT_GT(w, 20);
+  EXPECT_LT(w, 40);
+  EXPECT_EQ(canvas.TextHeight("Wave"), 14);
+  canvas.ChangeTextAlign(TA_RIGHT);
+  canvas.TextOut(38, 2, "Wave");
+  QImage img = Done();
+  QRect ink = InkBox(img);
+  EXPECT_LE(ink.right(), 38);
+  EXPECT_GE(ink.left(), 38 - w - 1);
+  EXPECT_GE(ink.top(), 2);
+
+  canvas.PrepareFrame(nullptr, nullptr, false, {0, 0, 40, 60});
+  canvas.SetBrushColor(clWhite);
+  canvas.FillRect({0, 0, 40, 60});
+  canvas.SetFont(f);
+  canvas.ChangeTextAlign(TA_LEFT | TA_BASELINE);
+  canvas.RotatedTextOut(20, 50, "Wave", 90);
+  img = Done();
+  ink = InkBox(img);
+  EXPECT_GT(ink.height(), ink.width());  // upwards
+  EXPECT_LE(ink.bottom(), 50);
+  SaveScreenshot(img, "chart_rotated_text");
+}
+
+TEST_F(Pixels, ShadowedTextIsWiderByTheShadow) {
+  TVuzFont font;
+  font.Shadow().SetHorizSize(-3);
+  canvas.UseFont(font);
+  const int plain = canvas.TextWidth("Wave") - 3;
+  EXPECT_GT(plain, 0);
+  font.SetShadow(nullptr);
+  EXPECT_EQ(canvas.TextWidth("Wave"), plain);
+}
+
+TEST(QPainterCanvas, BufferIsReusedFlushedAndRepaintedWhenClean) {
+  QPainterCanvas canvas;
+  EXPECT_TRUE(canvas.IsBuffered());
+  EXPECT_TRUE(canvas.IsDirty());
+  QImage window(60, 40, QImage::Format_RGB32);
+  window.fill(Qt::gray);
+  EXPECT_FALSE(canvas.RepaintFromBuffer(&window));
+  const TRect r = canvas.PrepareFrame(&window, nullptr, false, {10, 10, 30, 30});
+  EXPECT_EQ(r, (TRect{0, 0, 20, 20}));
+  EXPECT_EQ(canvas.Buffer().size(), QSize(20, 20));
+  EXPECT_EQ(canvas.Buffer().dotsPerMeterX(), 3780);
+  canvas.SetBrushColor(clRed);
+  canvas.FillRect(r);
+  canvas.FlushBuffer(&window, QPoint(10, 10));
+  EXPECT_FALSE(canvas.IsDirty());
+  EXPECT_EQ(window.pixelColor(10, 10), QColor(255, 0, 0));
+  EXPECT_EQ(window.pixelColor(29, 29), QColor(255, 0, 0));
+  EXPECT_EQ(window.pixelColor(30, 30), QColor(Qt::gray));
+  const uchar* bits = canvas.Buffer().constBits();
+  canvas.PrepareFrame(&window, nullptr, false, {0, 0, 20, 20});
+  EXPECT_EQ(canvas.Buffer().constBits(), bits);  // the same buffer again
+  canvas.FlushBuffer(&window);
+  QImage other(60, 40, QImage::Format_RGB32);
+  other.fill(Qt::gray);
+  EXPECT_TRUE(canvas.RepaintFromBuffer(&other));
+  EXPECT_EQ(other.pixelColor(0, 0), QColor(255, 0, 0));
+  canvas.MarkDirty();
+  EXPECT_FALSE(canvas.RepaintFromBuffer(&other));
+
+  canvas.keepBitmap = true;
+  canvas.SetBuffered(false);
+  EXPECT_FALSE(canvas.Buffer().isNull());
+  canvas.SetBuffered(true);
+  canvas.keepBitmap = false;
+  canvas.SetBuffered(false);
+  EXPECT_TRUE(canvas.Buffer().isNull());
+  // Unbuffered: straight onto the target, in its coordinates.
+  const TRect direct = canvas.PrepareFrame(&window, nullptr, false, {5, 5, 25, 25});
+  EXPECT_EQ(direct, (TRect{5, 5, 25, 25}));
+  canvas.SetBrushColor(clBlue);
+  canvas.FillRect({50, 30, 52, 32});
+  canvas.FlushBuffer(&window);
+  EXPECT_EQ(window.pixelColor(51, 31), QColor(0, 0, 255));
+}
+
+TEST(QPainterCanvas, DrawsIntoAPicture) {
+  QPainterCanvas canvas;
+  canvas.SetBuffered(false);
+  QPicture picture;
+  canvas.PrepareFrame(&picture, nullptr, false, {0, 0, 20, 20});
+  canvas.SetMetafiling(true);
+  auto blend = canvas.StartTransparency({0, 0, 10, 10}, 50);
+  canvas.SetBrushColor(clRed);
+  canvas.FillRect({0, 0, 10, 10});
+  canvas.FinishTransparency(std::move(blend));
+  EXPECT_EQ(canvas.PixelColor(1, 1), clNone);  // no pixels to read on a picture
+  canvas.FlushBuffer(nullptr);
+  QImage img(20, 20, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  picture.play(&p);
+  p.end();
+  EXPECT_EQ(img.pixelColor(5, 5), QColor(255, 0, 0));
+}
+
+TEST(QPainterCanvas, CheckBoxGlyphAndDeviceAspect) {
+  QPainterCanvas canvas;
+  canvas.PrepareFrame(nullptr, nullptr, false, {0, 0, 20, 20});
+  canvas.SetBrushColor(clWhite);
+  canvas.FillRect({0, 0, 20, 20});
+  DrawCheckBoxGlyph(3, 4, canvas, true, true);
+  canvas.FlushBuffer(nullptr);
+  const QRect ink = InkBox(canvas.Buffer());
+  EXPECT_FALSE(ink.isEmpty());
+  EXPECT_TRUE(QRect(3, 4, 13, 13).contains(ink));
+  QImage wide(200, 100, QImage::Format_RGB32);
+  wide.setDotsPerMeterX(3780);
+  wide.setDotsPerMeterY(3780);
+  EXPECT_NEAR(DeviceAspectRatio(wide), 2.0, 0.05);
+}
+
+}  // namespace
+}  // namespace tarv::chart
