@@ -3,6 +3,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "i18n/qt/qt_host.h"
+#include "model/messages.h"
 #include "platform/qt/qt_prompt.h"
 
 namespace tarv {
@@ -23,6 +25,10 @@ TForm1::TForm1(bool vivIroVariant, std::unique_ptr<Prompt> prompt, QWidget* pare
   AddPage("TabSheet4", QStringLiteral("Настройки"));
   AddPage("TabSheet9", QStringLiteral("VIV-IRO"));
   pageControl1_->setTabVisible(pageControl1_->count() - 1, vivIroVariant_);
+
+  translatorHost_ = std::make_unique<QtTranslatorHost>(this, kClassName);
+  trLang1_ = LoadWindowTranslator(*translatorHost_);
+  trLang1_->SetActiveLanguage(MessageLanguage() + 1);
 }
 
 TForm1::~TForm1() = default;

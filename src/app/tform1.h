@@ -11,6 +11,9 @@ class QWidget;
 
 namespace tarv {
 
+class QtTranslatorHost;
+class TtrLang;
+
 class TForm1 : public QMainWindow {
   Q_OBJECT
 
@@ -29,6 +32,7 @@ class TForm1 : public QMainWindow {
   bool isVivIroVariant() const { return vivIroVariant_; }
 
   QTabWidget* mainPages() const { return pageControl1_; }
+  TtrLang& translator() const { return *trLang1_; }
 
  private:
   QWidget* AddPage(const char* objectName, const QString& caption);
@@ -37,6 +41,8 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<Prompt> prompt_;
   SurveyModel model_;
   QTabWidget* pageControl1_ = nullptr;
+  std::unique_ptr<QtTranslatorHost> translatorHost_;
+  std::unique_ptr<TtrLang> trLang1_;
 };
 
 }  // namespace tarv

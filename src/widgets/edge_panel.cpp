@@ -78,7 +78,7 @@ void TabcCustomEdgePanel::DrawCaption(WinPainter& wp, TRect r) const {
 }
 
 void TabcCustomEdgePanel::PaintPanel(WinPainter& wp) const {
-  TRect r{0, 0, width(), height()};
+  TRect r = PanelRect();
   const QColor color = wp.Color(color_);
   DrawBevel(wp, r, bevel_outer_, kAllBevelEdges);
   wp.Frame3D(r, color, color, border_width_);
@@ -88,7 +88,7 @@ void TabcCustomEdgePanel::PaintPanel(WinPainter& wp) const {
 }
 
 void TabcCustomEdgePanel::PaintEdgeWise(WinPainter& wp) const {
-  TRect r{0, 0, width(), height()};
+  TRect r = PanelRect();
   const QColor color = wp.Color(color_);
   if (!transparent_) wp.FillRect(r, color);
   DrawBevel(wp, r, bevel_outer_, bevel_edges_);

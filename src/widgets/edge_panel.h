@@ -49,6 +49,9 @@ class TabcCustomEdgePanel : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // The area the panel painting covers; a frame drawn outside it (the split's
+  // single border) shrinks it.
+  virtual TRect PanelRect() const { return {0, 0, width(), height()}; }
 
  private:
   void DrawBevel(WinPainter& wp, TRect& r, TPanelBevel bevel, TBevelEdges edges) const;

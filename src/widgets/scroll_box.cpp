@@ -60,12 +60,17 @@ void TabcCustomScrollBox::UpdateFrame() {
 }
 
 void TabcCustomScrollBox::Scrolled(QScrollBar* bar, const TScrollEvent& handler, int action) {
-  if (!handler || action == QAbstractSlider::SliderNoAction) return;
+  if (action == QAbstractSlider::SliderNoAction) return;
   // The slider already holds the new position; the handler's answer replaces it.
   int pos = bar->sliderPosition();
-  handler(this, CodeOf(action), pos);
-  bar->setSliderPosition(pos);
+  if (handler) {
+    handler(this, CodeOf(action), pos);
+    bar->setSliderPosition(pos);
+  }
+  ScrollDone(bar == horizontalScrollBar(), CodeOf(action), pos);
 }
+
+void TabcCustomScrollBox::ScrollDone(bool, TScrollCode, int) {}
 
 void TabcCustomScrollBox::PaintBorder(WinPainter& wp) const {
   if (border_style_ == bsNone) return;

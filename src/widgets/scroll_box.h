@@ -48,6 +48,8 @@ class TabcCustomScrollBox : public QScrollArea {
 
  protected:
   bool event(QEvent* e) override;
+  // After every scroll, with the position it went to.
+  virtual void ScrollDone(bool horizontal, TScrollCode code, int pos);
 
  private:
   void UpdateFrame();

@@ -3,6 +3,8 @@
 #include <QTabWidget>
 
 #include "app/tform1.h"
+#include "i18n/translator.h"
+#include "model/messages.h"
 
 namespace tarv {
 namespace {
@@ -31,6 +33,13 @@ TEST(MainWindow, VivIroVariantShowsTheInstrumentTab) {
   form.show();
   EXPECT_EQ(VisibleTabs(form), (QStringList{"Коса", "Установки", "Протокол", "Настройки", "VIV-IRO"}));
   EXPECT_NE(form.findChild<QWidget*>("TabSheet9"), nullptr);
+}
+
+TEST(MainWindow, CarriesItsTranslatorInTheChosenLanguage) {
+  TForm1 form(false, std::make_unique<ScriptedPrompt>());
+  EXPECT_EQ(form.translator().NumOfLanguages(), 2);
+  EXPECT_EQ(form.translator().ActiveLanguage(), MessageLanguage() + 1);
+  EXPECT_THROW(TtrLang second(form.translator().Owner()), std::runtime_error);
 }
 
 }  // namespace

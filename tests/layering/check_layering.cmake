@@ -1,6 +1,6 @@
 # The logic libraries stay free of Qt: fails when a source of a plain folder
 # includes a Qt header.
-set(plain_dirs platform model files processing instruments display grid/core chart/core)
+set(plain_dirs platform model files processing instruments display grid/core chart/core i18n)
 set(bad "")
 foreach(d ${plain_dirs})
   file(GLOB files ${SRC}/${d}/*.h ${SRC}/${d}/*.cpp)

@@ -73,6 +73,27 @@ inline std::vector<std::string> Picture(const QImage& img, const std::map<char, 
   return rows;
 }
 
+// A 32-bit image from rows of letters, each letter a colour of `legend`.
+inline QImage FromRows(const std::vector<std::string>& rows, const std::map<char, QColor>& legend,
+                       QImage::Format format = QImage::Format_RGB32) {
+  QImage img(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), format);
+  for (int y = 0; y < img.height(); ++y) {
+    for (int x = 0; x < img.width(); ++x) img.setPixelColor(x, y, legend.at(rows[y][x]));
+  }
+  return img;
+}
+
+// A mask as rows of '#' (white, marked) and '.' (black).
+inline std::vector<std::string> MaskRows(const QImage& mask) {
+  std::vector<std::string> rows;
+  for (int y = 0; y < mask.height(); ++y) {
+    std::string row;
+    for (int x = 0; x < mask.width(); ++x) row += (mask.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF ? '#' : '.';
+    rows.push_back(row);
+  }
+  return rows;
+}
+
 // Bounding box of the pixels that differ from `background`; empty when none do.
 inline QRect InkBox(const QImage& img, QColor background = Qt::white) {
   QRect box;

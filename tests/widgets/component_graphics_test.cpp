@@ -13,26 +13,8 @@ namespace {
 using testing::FixedPalette;
 using Rows = std::vector<std::string>;
 
-// A 32-bit image from rows of letters, each letter a colour of `legend`.
-QImage FromRows(const Rows& rows, const std::map<char, QColor>& legend,
-                QImage::Format format = QImage::Format_RGB32) {
-  QImage img(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), format);
-  for (int y = 0; y < img.height(); ++y) {
-    for (int x = 0; x < img.width(); ++x) img.setPixelColor(x, y, legend.at(rows[y][x]));
-  }
-  return img;
-}
-
-// The mask as rows of '#' (white, marked) and '.' (black).
-Rows MaskRows(const QImage& mask) {
-  Rows rows;
-  for (int y = 0; y < mask.height(); ++y) {
-    std::string row;
-    for (int x = 0; x < mask.width(); ++x) row += (mask.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF ? '#' : '.';
-    rows.push_back(row);
-  }
-  return rows;
-}
+using testing::FromRows;
+using testing::MaskRows;
 
 const std::map<char, QColor> kLegend{
     {'w', QColor(255, 255, 255)}, {'s', QColor(192, 192, 192)}, {'g', QColor(128, 128, 128)},

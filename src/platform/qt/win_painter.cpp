@@ -60,13 +60,14 @@ bool IsRasterDevice(const QPainter& p) {
 }
 
 // Ring colours of DrawEdge by position and cut; BF_SOFT swaps the top-left colours of
-// the outer and inner rings.
+// the outer and inner rings; BF_FLAT gives each ring one colour whatever the cut.
 struct RingLook {
   TColor topLeft;
   TColor bottomRight;
 };
 
-RingLook RingColors(bool outer, bool raised, bool soft) {
+RingLook RingColors(bool outer, bool raised, bool soft, bool flat) {
+  if (flat) return outer ? RingLook{clBtnShadow, clBtnShadow} : RingLook{clBtnFace, clBtnFace};
   if (outer) {
     if (raised) return {soft ? clBtnHighlight : cl3DLight, cl3DDkShadow};
     return {soft ? cl3DDkShadow : clBtnShadow, clBtnHighlight};
@@ -298,15 +299,16 @@ void WinPainter::Frame3D(TRect& r, const QColor& topLeft, const QColor& bottomRi
 
 void WinPainter::DrawEdge(TRect& r, unsigned edge, unsigned flags) {
   const bool soft = (flags & BF_SOFT) != 0;
+  const bool flat = (flags & BF_FLAT) != 0;
   std::vector<RingLook> rings;
   // A ring with both cuts, or none, is not drawn.
   const unsigned outer = edge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER);
   const unsigned inner = edge & (BDR_RAISEDINNER | BDR_SUNKENINNER);
   if (outer == BDR_RAISEDOUTER || outer == BDR_SUNKENOUTER) {
-    rings.push_back(RingColors(true, outer == BDR_RAISEDOUTER, soft));
+    rings.push_back(RingColors(true, outer == BDR_RAISEDOUTER, soft, flat));
   }
   if (inner == BDR_RAISEDINNER || inner == BDR_SUNKENINNER) {
-    rings.push_back(RingColors(false, inner == BDR_RAISEDINNER, soft));
+    rings.push_back(RingColors(false, inner == BDR_RAISEDINNER, soft, flat));
   }
   std::int64_t left = r.Left;
   std::int64_t top = r.Top;
@@ -326,6 +328,41 @@ void WinPainter::DrawEdge(TRect& r, unsigned edge, unsigned flags) {
   }
   if (flags & BF_MIDDLE) Fill(left, top, right, bottom, Color(clBtnFace));
   if (flags & BF_ADJUST) r = {Saturate(left), Saturate(top), Saturate(right), Saturate(bottom)};
+}
+
+bool WinPainter::DrawFrameControl(TRect& r, unsigned type, unsigned state) {
+  if (type != DFC_BUTTON || (state & 0x1F) != DFCS_BUTTONPUSH) return false;
+  const unsigned edge = (state & DFCS_PUSHED) ? EDGE_SUNKEN : EDGE_RAISED;
+  unsigned flags = BF_RECT | BF_SOFT | BF_MIDDLE;
+  if (state & DFCS_FLAT) flags |= BF_FLAT;
+  if (state & DFCS_ADJUSTRECT) flags |= BF_ADJUST;
+  DrawEdge(r, edge, flags);
+  return true;
+}
+
+void WinPainter::DrawFocusRect(const TRect& r) {
+  if (r.IsEmpty()) return;
+  QPolygon dots;
+  // Clockwise round the border from the top-left corner, each pixel once.
+  const std::int64_t w = std::int64_t{r.Right} - r.Left;
+  const std::int64_t h = std::int64_t{r.Bottom} - r.Top;
+  const std::int64_t perimeter = w == 1 || h == 1 ? w * h : 2 * (w + h) - 4;
+  if (perimeter > 4 * kFar) return;  // no device shows such a ring
+  auto at = [&](std::int64_t i) -> QPoint {
+    if (i < w) return QPoint(static_cast<int>(r.Left + i), r.Top);
+    i -= w;
+    if (i < h - 1) return QPoint(r.Right - 1, static_cast<int>(r.Top + 1 + i));
+    i -= h - 1;
+    if (i < w - 1) return QPoint(static_cast<int>(r.Right - 2 - i), r.Bottom - 1);
+    i -= w - 1;
+    return QPoint(r.Left, static_cast<int>(r.Bottom - 2 - i));
+  };
+  for (std::int64_t i = 0; i < perimeter; i += 2) dots.append(at(i));
+  painter_.save();
+  painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  painter_.setPen(QPen(Qt::white, 1));
+  painter_.drawPoints(dots);
+  painter_.restore();
 }
 
 QSize WinPainter::TextExtent(const QString& text) const {

@@ -31,6 +31,7 @@ inline constexpr unsigned BF_RECT = 0xF;
 inline constexpr unsigned BF_MIDDLE = 0x800;   // fill the inside with the button face
 inline constexpr unsigned BF_SOFT = 0x1000;    // the softer button look
 inline constexpr unsigned BF_ADJUST = 0x2000;  // the rectangle comes back inside the edge
+inline constexpr unsigned BF_FLAT = 0x4000;    // rings in one colour: shadow outside, face inside
 
 // Borders of DrawEdge: one ring of one pixel each.
 inline constexpr unsigned BDR_RAISEDOUTER = 0x1;
@@ -41,6 +42,14 @@ inline constexpr unsigned EDGE_RAISED = BDR_RAISEDOUTER | BDR_RAISEDINNER;
 inline constexpr unsigned EDGE_SUNKEN = BDR_SUNKENOUTER | BDR_SUNKENINNER;
 inline constexpr unsigned EDGE_ETCHED = BDR_SUNKENOUTER | BDR_RAISEDINNER;
 inline constexpr unsigned EDGE_BUMP = BDR_RAISEDOUTER | BDR_SUNKENINNER;
+
+// DrawFrameControl: the push-button kind.
+inline constexpr unsigned DFC_BUTTON = 4;
+inline constexpr unsigned DFCS_BUTTONPUSH = 0x10;
+inline constexpr unsigned DFCS_INACTIVE = 0x100;
+inline constexpr unsigned DFCS_PUSHED = 0x200;
+inline constexpr unsigned DFCS_ADJUSTRECT = 0x2000;
+inline constexpr unsigned DFCS_FLAT = 0x4000;
 
 // DrawText formats.
 inline constexpr unsigned DT_LEFT = 0x0;
@@ -96,6 +105,17 @@ class WinPainter {
   // the outer ring on the border of r, the inner ring one pixel inside it (a lone
   // inner ring lies on the border). r changes only with BF_ADJUST.
   void DrawEdge(TRect& r, unsigned edge, unsigned flags);
+
+  // A push button's frame and face (DFC_BUTTON with DFCS_BUTTONPUSH): the soft raised
+  // edge, sunken when DFCS_PUSHED, in one colour with DFCS_FLAT, the face filled.
+  // DFCS_INACTIVE leaves the frame as it is (it greys only a content). With
+  // DFCS_ADJUSTRECT r comes back inside the frame. False, drawing nothing, for the
+  // kinds not built here.
+  bool DrawFrameControl(TRect& r, unsigned type, unsigned state);
+
+  // The dotted focus rectangle: every second pixel of r's border inverted, starting
+  // at the top-left corner; drawing it twice restores the pixels.
+  void DrawFocusRect(const TRect& r);
 
   // Width of one line of text and the font's height (no prefix or tab handling).
   QSize TextExtent(const QString& text) const;

@@ -45,6 +45,17 @@ std::set<std::pair<int, int>> Ink(const QImage& img) {
   return out;
 }
 
+// The colours of 3-D edges: highlight, light, shadow, dark shadow, face.
+std::map<char, QColor> RingLegend() {
+  const QPalette pal = FixedPalette();
+  return {{'.', kBack},
+          {'L', pal.color(QPalette::Light)},
+          {'M', pal.color(QPalette::Midlight)},
+          {'D', pal.color(QPalette::Dark)},
+          {'S', pal.color(QPalette::Shadow)},
+          {'F', pal.color(QPalette::Button)}};
+}
+
 TEST(WinPainterLines, LeaveOutTheirEndPoint) {
   using P = std::set<std::pair<int, int>>;
   struct Case {
@@ -223,13 +234,7 @@ TEST(WinPainterBevel, Frame3DIsRingsOnAllEdges) {
 // DrawEdge with the fixed palette: L light (button highlight), M midlight (3-D light),
 // D dark (button shadow), S shadow (3-D dark shadow), F button face.
 TEST(WinPainterEdge, RingsOfTheEdgeStyles) {
-  const QPalette pal = FixedPalette();
-  const std::map<char, QColor> legend{{'.', kBack},
-                                      {'L', pal.color(QPalette::Light)},
-                                      {'M', pal.color(QPalette::Midlight)},
-                                      {'D', pal.color(QPalette::Dark)},
-                                      {'S', pal.color(QPalette::Shadow)},
-                                      {'F', pal.color(QPalette::Button)}};
+  const std::map<char, QColor> legend = RingLegend();
   struct Case {
     unsigned edge, flags;
     Rows picture;
@@ -411,6 +416,76 @@ TEST_F(WinPainterText, TabsStopEveryEightAverageCharacters) {
   TRect a{0, 0, 120, 30};
   TRect b{8 * fm_.averageCharWidth(), 0, 120, 30};
   EXPECT_EQ(Text("\tW", a, DT_EXPANDTABS), Text("W", b, 0));
+}
+
+TEST(WinPainterFrameControl, PushButtonLooks) {
+  const std::map<char, QColor> legend = RingLegend();
+  const Rows raised{"LLLLS", "LMMDS", "LMFDS", "LDDDS", "SSSSS"};
+  const Rows pushed{"SSSSL", "SDDML", "SDFML", "SMMML", "LLLLL"};
+  const Rows flat{"DDDDD", "DFFFD", "DFFFD", "DFFFD", "DDDDD"};
+  struct Case {
+    unsigned state;
+    Rows picture;
+    TRect after;
+  };
+  const Case cases[] = {
+      {DFCS_BUTTONPUSH, raised, {0, 0, 5, 5}},
+      {DFCS_BUTTONPUSH | DFCS_INACTIVE, raised, {0, 0, 5, 5}},
+      {DFCS_BUTTONPUSH | DFCS_PUSHED, pushed, {0, 0, 5, 5}},
+      {DFCS_BUTTONPUSH | DFCS_FLAT, flat, {0, 0, 5, 5}},
+      {DFCS_BUTTONPUSH | DFCS_PUSHED | DFCS_FLAT, flat, {0, 0, 5, 5}},
+      {DFCS_BUTTONPUSH | DFCS_ADJUSTRECT, raised, {2, 2, 3, 3}},
+      {DFCS_BUTTONPUSH | DFCS_PUSHED | DFCS_ADJUSTRECT, pushed, {2, 2, 3, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    TRect r{0, 0, 5, 5};
+    bool drawn = false;
+    const QImage img = Draw(5, 5, [&](WinPainter& wp) { drawn = wp.DrawFrameControl(r, DFC_BUTTON, c.state); });
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(Picture(img, legend), c.picture);
+    EXPECT_EQ(r, c.after);
+  }
+}
+
+TEST(WinPainterFrameControl, KindsNotBuiltDrawNothing) {
+  const std::pair<unsigned, unsigned> kinds[] = {{DFC_BUTTON, 0x0}, {DFC_BUTTON, 0x4}, {1, DFCS_BUTTONPUSH}, {3, 0}};
+  for (const auto& [type, state] : kinds) {
+    TRect r{0, 0, 5, 5};
+    bool drawn = true;
+    const QImage img = Draw(5, 5, [&](WinPainter& wp) { drawn = wp.DrawFrameControl(r, type, state | DFCS_ADJUSTRECT); });
+    EXPECT_FALSE(drawn);
+    EXPECT_TRUE(Ink(img).empty());
+    EXPECT_EQ(r, (TRect{0, 0, 5, 5}));
+  }
+}
+
+TEST(WinPainterEdge, FlatRingsTakeOneColourEach) {
+  const std::map<char, QColor> legend = RingLegend();
+  for (unsigned edge : {EDGE_RAISED, EDGE_SUNKEN}) {
+    TRect r{0, 0, 4, 4};
+    const QImage img = Draw(4, 4, [&](WinPainter& wp) { wp.DrawEdge(r, edge, BF_RECT | BF_FLAT); });
+    EXPECT_EQ(Picture(img, legend), (Rows{"DDDD", "DFFD", "DFFD", "DDDD"}));
+  }
+  TRect r{0, 0, 4, 4};
+  const QImage outerOnly = Draw(4, 4, [&](WinPainter& wp) { wp.DrawEdge(r, BDR_SUNKENOUTER, BF_RECT | BF_FLAT); });
+  EXPECT_EQ(Picture(outerOnly, legend), (Rows{"DDDD", "D..D", "D..D", "DDDD"}));
+}
+
+TEST(WinPainterFocusRect, EverySecondBorderPixelInvertedAndBackAgain) {
+  const QColor inverted(255 - kBack.red(), 255 - kBack.green(), 255 - kBack.blue());
+  const std::map<char, QColor> legend{{'.', kBack}, {'X', inverted}};
+  const QImage once = Draw(8, 5, [](WinPainter& wp) { wp.DrawFocusRect({1, 1, 7, 5}); });
+  EXPECT_EQ(Picture(once, legend), (Rows{"........", ".X.X.X..", "......X.", ".X......", "..X.X.X."}));
+  const QImage twice = Draw(8, 5, [](WinPainter& wp) {
+    wp.DrawFocusRect({1, 1, 7, 5});
+    wp.DrawFocusRect({1, 1, 7, 5});
+  });
+  EXPECT_TRUE(Ink(twice).empty());
+  const QImage line = Draw(5, 1, [](WinPainter& wp) { wp.DrawFocusRect({0, 0, 5, 1}); });
+  EXPECT_EQ(Picture(line, legend), (Rows{"X.X.X"}));
+  const QImage none = Draw(5, 5, [](WinPainter& wp) { wp.DrawFocusRect({3, 3, 3, 5}); });
+  EXPECT_TRUE(Ink(none).empty());
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+// Switching a large window to English: every component has entries in every section
+// the translator applies, so each entry looks its component up by name and the font
+// entries look their character sets up by key.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "fake_host.h"
+#include "i18n/translator.h"
+
+namespace {
+
+using tarv::StringList;
+using tarv::testing::Entry;
+using tarv::testing::FakeWindow;
+
+struct LargeWindow {
+  explicit LargeWindow(int components) {
+    StringList captions = {Entry({"TForm2", "Окно", "Window"})};
+    StringList hints, labels, fonts = {Entry({"TForm2", "MS Sans Serif", "Tahoma"})};
+    StringList charsets = {Entry({"TForm2", "DEFAULT_CHARSET", "RUSSIAN_CHARSET"})};
+    StringList lines, others, collections, locales;
+    for (int i = 0; i < components; ++i) {
+      const std::string n = std::to_string(i);
+      const std::string name = "Control" + n;
+      auto& c = window.AddControl(name, "Текст " + n);
+      c.AddString("DisplayLabel", "Поле " + n);
+      c.AddString("Text", "Значение " + n);
+      auto& items = c.Own<tarv::testing::FakeStrings>();
+      items.lines = {"Один", "Два", "Три"};
+      c.AddObject("Items", "TStrings", &items);
+      c.listControl = true;
+      window.AddCollection(c, "Panels", 2);
+      captions.push_back(Entry({name, "Текст " + n, "Text " + n}));
+      hints.push_back(Entry({name, "Подсказка " + n, "Hint " + n}));
+      labels.push_back(Entry({name, "Поле " + n, "Field " + n}));
+      fonts.push_back(Entry({name, "MS Sans Serif", "Tahoma"}));
+      charsets.push_back(Entry({name, "DEFAULT_CHARSET", "RUSSIAN_CHARSET"}));
+      lines.push_back(Entry({name + ".Items", "Один,Два,Три", "One,Two,Three"}));
+      others.push_back(Entry({name + ".Text", "Значение " + n, "Value " + n}));
+      collections.push_back(Entry({name + ".Panels[1].Text", "Панель " + n, "Panel " + n}));
+    }
+    for (int k = 1; k <= tarv::kLocaleKeyCount; ++k) locales.push_back(Entry({tarv::LocaleKey(k), "", ""}));
+    t = tarv::LoadStoredTranslator(window, nullptr);
+    t->SetNeedAllDlgs(true);
+    t->SetChangeLocales(true);
+    *t->GetSectionList(tarv::stCaptions) = captions;
+    *t->GetSectionList(tarv::stHints) = hints;
+    *t->GetSectionList(tarv::stDisplayLabels) = labels;
+    *t->GetSectionList(tarv::stFonts) = fonts;
+    *t->GetSectionList(tarv::stCharSets) = charsets;
+    *t->GetSectionList(tarv::stMultiLines) = lines;
+    *t->GetSectionList(tarv::stOtherStrings) = others;
+    *t->GetSectionList(tarv::stCollections) = collections;
+    *t->GetSectionList(tarv::stLocales) = locales;
+  }
+  FakeWindow window;
+  std::unique_ptr<tarv::TtrLang> t;
+};
+
+void BM_SwitchToEnglish(benchmark::State& state) {
+  LargeWindow w(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.t->SetActiveLanguage(1);
+    state.ResumeTiming();
+    w.t->SetActiveLanguage(2);
+  }
+  if (w.t->ParkedEntries().size() != 0) state.SkipWithError("entries were parked");
+}
+// The machine is shared: the fastest of the repetitions says most about the code.
+BENCHMARK(BM_SwitchToEnglish)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+
+}  // namespace
+
+BENCHMARK_MAIN();

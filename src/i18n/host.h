@@ -1,0 +1,132 @@
+#pragma once
+// What the translator sees of a window: the window itself, the components it owns
+// (found by name) and their named properties. The Qt layer implements it over
+// widgets; tests implement it with plain objects.
+//
+// Objects returned by a host stay valid until the next call of Components().
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarv {
+
+class TtrCustomLang;
+class HostObject;
+class HostFont;
+class HostStrings;
+class HostCollection;
+
+// Raised by a host for a list index out of range: the translator discards it where
+// it discards list errors and lets it through elsewhere.
+class EListError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class PropertyKind { String, Class, Other };
+
+// A published property of an object.
+class HostProperty {
+ public:
+  virtual ~HostProperty() = default;
+  // The name as the object spells it.
+  virtual std::string Name() const = 0;
+  virtual PropertyKind Kind() const = 0;
+  // Type name of a class-typed property ("TFont", "TStrings"); empty otherwise.
+  virtual std::string TypeName() const { return {}; }
+  virtual bool Readable() const { return true; }
+  virtual bool Writable() const { return true; }
+  // String properties.
+  virtual std::string Text() const { return {}; }
+  virtual void SetText(const std::string& text) { (void)text; }
+  // Class-typed properties: the object held, or null.
+  virtual HostObject* Object() const { return nullptr; }
+};
+
+class HostObject {
+ public:
+  virtual ~HostObject() = default;
+  // The component name; empty for objects that are no components.
+  virtual std::string Name() const { return {}; }
+  virtual std::string ClassName() const = 0;
+  // The published property of that name (ASCII case ignored), or null.
+  virtual HostProperty* FindProperty(std::string_view name) = 0;
+
+  // A visual control; such a control may run an action that owns its caption and
+  // hint, and may take its parent's font.
+  virtual bool IsControl() const { return false; }
+  virtual bool HasAction() const { return false; }
+  virtual bool ParentFont() const { return false; }
+  // List controls keep a selected line, memos a word-wrap switch.
+  virtual bool IsListControl() const { return false; }
+  virtual int ItemIndex() const { return -1; }
+  virtual void SetItemIndex(int index) { (void)index; }
+  virtual bool IsMemo() const { return false; }
+  virtual bool WordWrap() const { return false; }
+  virtual void SetWordWrap(bool on) { (void)on; }
+
+  // What the object is, when it is one of the kinds the translator writes into.
+  virtual HostFont* AsFont() { return nullptr; }
+  virtual HostStrings* AsStrings() { return nullptr; }
+  virtual HostCollection* AsCollection() { return nullptr; }
+};
+
+class HostFont : public HostObject {
+ public:
+  std::string ClassName() const override { return "TFont"; }
+  HostProperty* FindProperty(std::string_view) override { return nullptr; }
+  HostFont* AsFont() override { return this; }
+  virtual std::string FaceName() const = 0;
+  virtual void SetFaceName(const std::string& name) = 0;
+  virtual int Charset() const = 0;
+  virtual void SetCharset(int charset) = 0;
+};
+
+// A list of lines (the items of a combo box, the lines of a memo).
+class HostStrings : public HostObject {
+ public:
+  std::string ClassName() const override { return "TStrings"; }
+  HostProperty* FindProperty(std::string_view) override { return nullptr; }
+  HostStrings* AsStrings() override { return this; }
+  virtual int Count() const = 0;
+  virtual std::string Get(int index) const = 0;
+  virtual void Put(int index, const std::string& line) = 0;
+  virtual void Add(const std::string& line) = 0;
+  virtual void Delete(int index) = 0;
+  // A sorted list files every line it gets; switching sorting on sorts it.
+  virtual bool Sorted() const { return false; }
+  virtual void SetSorted(bool on) { (void)on; }
+};
+
+class HostCollection : public HostObject {
+ public:
+  std::string ClassName() const override { return "TCollection"; }
+  HostProperty* FindProperty(std::string_view) override { return nullptr; }
+  HostCollection* AsCollection() override { return this; }
+  virtual int Count() const = 0;
+  // The item at a valid index.
+  virtual HostObject* Item(int index) = 0;
+};
+
+// The window a translator belongs to.
+class TranslatorHost {
+ public:
+  virtual ~TranslatorHost() = default;
+  // The window itself; its class name ("TForm2") keys its own entries.
+  virtual HostObject& Owner() = 0;
+  // A form (as opposed to a data module): its own entries stand first in their sections.
+  virtual bool OwnerIsForm() const { return true; }
+  // The components the window owns, in ownership order.
+  virtual std::vector<HostObject*> Components() = 0;
+
+  // The translator the window carries (one at most).
+  virtual TtrCustomLang* Translator() const = 0;
+  virtual void SetTranslator(TtrCustomLang* translator) = 0;
+
+  // The screen cursor: 0 is the default cursor.
+  virtual int ScreenCursor() const { return 0; }
+  virtual void SetScreenCursor(int cursor) { (void)cursor; }
+};
+
+}  // namespace tarv

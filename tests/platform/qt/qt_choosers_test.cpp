@@ -1,0 +1,175 @@
+// The Qt dialogs behind the choosers, driven while they run.
+#include <gtest/gtest.h>
+
+#include <QAbstractProxyModel>
+#include <QApplication>
+#include <QColorDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+
+#include "platform/qt/qt_color_chooser.h"
+#include "platform/qt/qt_file_chooser.h"
+
+namespace tarv {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// Runs `step` on the modal dialog of type T once it is open.
+template <typename T>
+void WhenOpen(std::function<void(T*)> step) {
+  QTimer::singleShot(0, [step] {
+    auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    step(dialog);
+  });
+}
+
+class QtFileChooserTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    for (const char* name : {"a.lvl", "b.txt"}) {
+      QFile f(dir_.filePath(name));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+  }
+  FileDialogRequest Request() {
+    FileDialogRequest r;
+    r.Title = "Level file";
+    r.Filter = "Level Files (*.lvl)|*.lvl|All Files (*.*)|*.*";
+    r.InitialDir = dir_.path().toStdString();
+    r.Options = OpenOptions({ofHideReadOnly, ofEnableSizing});
+    return r;
+  }
+  QTemporaryDir dir_;
+};
+
+TEST_F(QtFileChooserTest, NonNativeDialogWithTheRequestsSettings) {
+  QtFileChooser chooser;
+  FileDialogRequest request = Request();
+  request.FilterIndex = 2;
+  request.DefaultExt = "lvl";
+  WhenOpen<QFileDialog>([&](QFileDialog* d) {
+    EXPECT_TRUE(d->testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_TRUE(d->testOption(QFileDialog::HideNameFilterDetails));
+    EXPECT_EQ(d->windowTitle(), "Level file");
+    EXPECT_EQ(d->nameFilters(), QStringList({"Level Files (*.lvl) (*.lvl)", "All Files (*.*) (*)"}));
+    // The patterns are hidden: the description shows as written.
+    EXPECT_EQ(d->selectedNameFilter(), "All Files (*.*)");
+    EXPECT_EQ(d->directory().absolutePath(), dir_.path());
+    EXPECT_EQ(d->defaultSuffix(), "lvl");
+    EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptOpen);
+    d->selectNameFilter("Level Files (*.lvl) (*.lvl)");
+    d->selectFile(dir_.filePath("a.lvl"));
+    static_cast<QDialog*>(d)->accept();
+  });
+  const FileDialogResult r = chooser.Execute(request);
+  EXPECT_TRUE(r.Accepted);
+  EXPECT_EQ(r.Files, Strings{dir_.filePath("a.lvl").toStdString()});
+  EXPECT_EQ(r.FilterIndex, 1);
+}
+
+TEST_F(QtFileChooserTest, CancelReturnsNothingAndReportsTheClose) {
+  QtFileChooser chooser;
+  FileDialogRequest request = Request();
+  Strings log;
+  request.Events.OnShow = [&] { log.push_back("show"); };
+  request.Events.OnClose = [&] { log.push_back("close"); };
+  WhenOpen<QFileDialog>([](QFileDialog* d) { d->reject(); });
+  const FileDialogResult r = chooser.Execute(request);
+  EXPECT_FALSE(r.Accepted);
+  EXPECT_TRUE(r.Files.empty());
+  EXPECT_EQ(r.FilterIndex, 1);
+  EXPECT_EQ(log, (Strings{"show", "close"}));
+}
+
+TEST_F(QtFileChooserTest, ARefusedChoiceKeepsTheDialogOpen) {
+  QtFileChooser chooser;
+  FileDialogRequest request = Request();
+  int asked = 0;
+  request.Events.OnCanClose = [&](bool& can) { can = ++asked > 1; };
+  WhenOpen<QFileDialog>([&](QFileDialog* d) {
+    d->selectFile(dir_.filePath("a.lvl"));
+    static_cast<QDialog*>(d)->accept();
+    EXPECT_TRUE(d->isVisible());
+    static_cast<QDialog*>(d)->accept();
+  });
+  const FileDialogResult r = chooser.Execute(request);
+  EXPECT_TRUE(r.Accepted);
+  EXPECT_EQ(asked, 2);
+}
+
+TEST_F(QtFileChooserTest, ModesFollowKindAndOptions) {
+  QtFileChooser chooser;
+  struct Case {
+    FileDialogKind kind;
+    TOpenOptions options;
+    QFileDialog::FileMode mode;
+    QFileDialog::AcceptMode accept;
+  };
+  const Case cases[] = {
+      {FileDialogKind::Open, OpenOptions({ofHideReadOnly}), QFileDialog::AnyFile, QFileDialog::AcceptOpen},
+      {FileDialogKind::Open, OpenOptions({ofFileMustExist}), QFileDialog::ExistingFile, QFileDialog::AcceptOpen},
+      {FileDialogKind::Open, OpenOptions({ofAllowMultiSelect}), QFileDialog::ExistingFiles, QFileDialog::AcceptOpen},
+      {FileDialogKind::Save, OpenOptions({ofOverwritePrompt}), QFileDialog::AnyFile, QFileDialog::AcceptSave},
+      {FileDialogKind::Save, OpenOptions({ofHideReadOnly}), QFileDialog::AnyFile, QFileDialog::AcceptSave},
+  };
+  for (const Case& c : cases) {
+    FileDialogRequest request = Request();
+    request.Kind = c.kind;
+    request.Options = c.options;
+    bool include = false;
+    request.Events.OnIncludeItem = [&](const std::string&, bool& in) { include = in; };
+    WhenOpen<QFileDialog>([&](QFileDialog* d) {
+      EXPECT_EQ(d->fileMode(), c.mode);
+      EXPECT_EQ(d->acceptMode(), c.accept);
+      if (c.kind == FileDialogKind::Save) {
+        EXPECT_EQ(d->testOption(QFileDialog::DontConfirmOverwrite), !HasOption(c.options, ofOverwritePrompt));
+      }
+      // The listing is filtered only when the include notification is asked for.
+      EXPECT_EQ(d->proxyModel(), nullptr);
+      d->reject();
+    });
+    chooser.Execute(request);
+  }
+  FileDialogRequest request = Request();
+  request.Options = OpenOptions({ofEnableIncludeNotify});
+  request.Events.OnIncludeItem = [](const std::string&, bool&) {};
+  WhenOpen<QFileDialog>([](QFileDialog* d) {
+    EXPECT_NE(d->proxyModel(), nullptr);
+    d->reject();
+  });
+  chooser.Execute(request);
+}
+
+TEST(QtColorChooserTest, StartsOnTheColourWithTheCustomColoursAndReadsThemBack) {
+  QtColorChooser chooser;
+  TCustomColors custom;
+  for (int i = 0; i < kCustomColorCount; ++i) custom[static_cast<std::size_t>(i)] = RGBColor(i, 2 * i, 3 * i);
+  WhenOpen<QColorDialog>([](QColorDialog* d) {
+    EXPECT_EQ(d->currentColor(), QColor(10, 20, 30));
+    EXPECT_TRUE(d->testOption(QColorDialog::DontUseNativeDialog));
+    for (int i = 0; i < kCustomColorCount; ++i) EXPECT_EQ(QColorDialog::customColor(i), QColor(i, 2 * i, 3 * i));
+    QColorDialog::setCustomColor(5, QColor(200, 100, 50));
+    d->setCurrentColor(QColor(1, 2, 3));
+    static_cast<QDialog*>(d)->accept();
+  });
+  const ColorDialogResult r = chooser.Execute(RGBColor(10, 20, 30), custom);
+  EXPECT_TRUE(r.Accepted);
+  EXPECT_EQ(r.Color, RGBColor(1, 2, 3));
+  TCustomColors expected = custom;
+  expected[5] = RGBColor(200, 100, 50);
+  EXPECT_EQ(r.CustomColors, expected);
+
+  WhenOpen<QColorDialog>([](QColorDialog* d) { d->reject(); });
+  const ColorDialogResult cancelled = chooser.Execute(clRed, custom);
+  EXPECT_FALSE(cancelled.Accepted);
+  EXPECT_EQ(cancelled.Color, clRed);
+}
+
+}  // namespace
+}  // namespace tarv
