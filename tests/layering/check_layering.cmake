@@ -23,7 +23,8 @@ set(plain_dirs platform model processing instruments display grid/core chart/cor
 # Folders on Qt whose direction is kept too: the UI components build on the platform
 # layer only, no survey code.
 set(rule_widgets "platform;platform/qt")
-set(qt_dirs widgets)
+set(rule_grid "grid/core;model;platform;platform/qt")
+set(qt_dirs widgets grid)
 
 if(NOT DEFINED SRC)
   message(FATAL_ERROR "usage: cmake -DSRC=<src folder> -P check_layering.cmake")
