@@ -40,8 +40,8 @@ enum Shape {
   kOneSource = 1,  // every row of one pole source, reversed (worst case for the passes)
   kMixedSides = 2, // equal receiver centres on both sides of B: classes simulated on their own
   kPoleMix = 3,    // as 2 with a pole receiver every 1001 rows, centred below the classes
-  kPoleAmong = 4,  // as 3 with the pole centred among the classes: the rows from the lowest
-                   // class below it up are simulated pass by pass (quadratic in the run)
+  kPoleAmong = 4,  // as 3 with the pole centred among the classes (quadratic for the
+                   // literal passes, where the pole holds back the smaller centres)
 };
 
 MeasurementTable Table(int rows, int shape) {
@@ -143,6 +143,10 @@ void BM_MarkProtocolErrorsLiteral(benchmark::State& state) {
 }
 BENCHMARK(BM_MarkProtocolErrorsLiteral)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// range(1) = 1: the table has room for the new rows beforehand, room the process
+// has already touched, which shows the command's own work apart from growing a
+// table of 70-column rows (on a machine where mapping fresh memory is slow, the
+// kernel's work for the grown table dominates).
 void BM_AddReciprocalRows(benchmark::State& state) {
   const MeasurementTable base = Table(static_cast<int>(state.range(0)), kShuffled);
   const elecarray e = Cable();
@@ -151,14 +155,19 @@ void BM_AddReciprocalRows(benchmark::State& state) {
   std::size_t added = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    MeasurementTable t = base;
+    MeasurementTable t;
+    if (state.range(1) == 1) t.resize(2 * base.size());
+    t.assign(base.begin(), base.end());
     state.ResumeTiming();
     added = AddReciprocalRows(t, e, profiles, currents);
     benchmark::DoNotOptimize(t.data());
   }
   state.counters["added"] = static_cast<double>(added);
 }
-BENCHMARK(BM_AddReciprocalRows)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddReciprocalRows)
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->ArgNames({"rows", "room"})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RowsWithoutReciprocalLiteral(benchmark::State& state) {
   const MeasurementTable t = Table(static_cast<int>(state.range(0)), kShuffled);

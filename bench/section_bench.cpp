@@ -4,14 +4,20 @@
 // 1 scattered points with a smooth field, 2 scattered points whose values are
 // independent noise (every triangle crossed by many levels: the worst case for the
 // band fill and the isolines). The plain quadratic triangulation and linking are
-// timed for comparison.
+// timed for comparison. The triangulation engine alone is timed beyond the
+// section's node limit, on 4,000 and 40,000 nodes of a long dipole-dipole line and
+// of random points.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <random>
 #include <vector>
 
 #include "display/node_merge.h"
 #include "display/section.h"
+#include "display/triangulation.h"
 #include "reference_section.h"
 #include "section_layouts.h"
 
@@ -145,6 +151,65 @@ BENCHMARK(BM_PlainTriangulateAndLink)
     ->ArgName("layout")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// Dipole-dipole on 256 electrodes 5 m apart: dipole lengths a = 1, 2, ..., 1 to 10
+// dipoles apart, every position; the first `count` nodes.
+std::vector<SectionPoint> DipoleDipoleLine(int count) {
+  std::vector<SectionPoint> points;
+  for (int a = 1; static_cast<int>(points.size()) < count; ++a) {
+    for (int n = 1; n <= 10; ++n) {
+      const double depth = 5.0 * a * (0.416 * n + 0.1 * std::sqrt(n));
+      for (int i = 0; i + a * (n + 2) < 256; ++i) {
+        const double x = 5.0 * (i + a + n * a / 2.0);
+        points.push_back({x, depth, layouts::SmoothValue(x, depth)});
+      }
+    }
+  }
+  points.resize(static_cast<std::size_t>(count));
+  return points;
+}
+
+// The engine on the section's test coordinates (depth stretched to the width).
+// Slots n+1..n+3 are filled as older engines read them.
+void BM_DelaunayEngine(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(1));
+  const std::vector<SectionPoint> points =
+      state.range(0) == 0 ? DipoleDipoleLine(count) : layouts::Scattered(count, 41);
+  double x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
+  for (const SectionPoint& p : points) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  const auto scaled = [&](double y) { return x0 + (x1 - x0) * (y - y0) / (y1 - y0); };
+  std::vector<double> xs(points.size() + 4, 0.0), ys(points.size() + 4, 0.0);
+  std::vector<std::uint8_t> blank(points.size() + 4, 0);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    xs[i + 1] = points[i].x;
+    ys[i + 1] = scaled(points[i].y);
+  }
+  const std::size_t n = points.size();
+  const double xm = (x0 + x1) / 2, ym = (y0 + y1) / 2, dx = x1 - x0, dy = y1 - y0;
+  xs[n + 1] = xm - 2 * dx;
+  ys[n + 1] = scaled(ym - 2 * dy);
+  xs[n + 2] = xm;
+  ys[n + 2] = scaled(ym + 2 * dy);
+  xs[n + 3] = xm + 2 * dx;
+  ys[n + 3] = scaled(ym - 2 * dy);
+  DelaunayScratch scratch;
+  std::vector<TriangleVertices> out;
+  std::int32_t triangles = 0;
+  for (auto _ : state) {
+    triangles = DelaunayTriangulate(count, xs, ys, blank, out, &scratch);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["triangles"] = triangles;
+}
+BENCHMARK(BM_DelaunayEngine)
+    ->ArgsProduct({{0, 1}, {4000, 40000}})
+    ->ArgNames({"random", "nodes"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,10 +3,20 @@ add_library(tarv_options INTERFACE)
 target_compile_options(tarv_options INTERFACE -Wall -Wextra -Wpedantic)
 # Exact IEEE arithmetic is part of the contract (sentinel comparisons, half-to-even rounding).
 target_compile_options(tarv_options INTERFACE -fno-fast-math -ffp-contract=off)
+# float-cast-overflow is not part of GCC's "undefined": a double beyond the range of
+# the integer it is converted to is caught too.
 if(TARV_SANITIZE)
-  target_compile_options(tarv_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-                         -fno-sanitize-recover=undefined)
-  target_link_options(tarv_options INTERFACE -fsanitize=address,undefined)
+  target_compile_options(tarv_options INTERFACE -fsanitize=address,undefined,float-cast-overflow
+                         -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  target_link_options(tarv_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
+endif()
+# The fuzz build (clang): every library is instrumented for coverage, so that the
+# fuzzer is guided through the code it tests and not only through its own file.
+if(TARV_BUILD_FUZZ)
+  target_compile_options(tarv_options INTERFACE
+                         -fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow
+                         -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  target_link_options(tarv_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
 if(TARV_SANITIZE_THREAD)
   target_compile_options(tarv_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)

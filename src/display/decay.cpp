@@ -44,9 +44,12 @@ double DecayChargeability(const MeasurementRow& row, const arofcomplexM& IPWindo
 
 bool CorrectIPDecay(MeasurementRow& row, const arofcomplexM& IPWindows) {
   const MeasurementRow before = row;
-  const double U = row[col::UI];
-  // A missing U/I is no number to scale the windows with.
-  if (U == 0 || U == MissingValue || !std::isfinite(U)) return false;
+  if (row[col::UI] == 0) return false;
+  // A positive U/I only scales the secondary voltages, and the fit, its thresholds
+  // and the subtracted level all scale with it: a row without U/I is corrected on
+  // the unit scale like any other row.
+  const double U =
+      row[col::UI] == MissingValue || !std::isfinite(row[col::UI]) ? 1.0 : row[col::UI];
 
   std::vector<int> windows;
   arofdoubleM x, Y, f, w;

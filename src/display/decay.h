@@ -16,8 +16,9 @@ double DecayChargeability(const MeasurementRow& row, const arofcomplexM& IPWindo
 // Fits a line to the decay in log time and signed-log amplitude and subtracts its
 // late-time level from the windows, in up to five passes. A correction whose
 // apparent chargeability (column 25) leaves -20..20 is undone completely; column 25
-// is then recomputed from the windows as they stand. Returns false, with the row
-// unchanged, when the row has no U/I (column 23 zero or absent): nothing to refresh.
+// is then recomputed from the windows as they stand. The correction does not depend
+// on the scale of U/I: a row without one is corrected on the unit scale. Returns
+// false, with the row unchanged, when U/I is 0: nothing to refresh.
 bool CorrectIPDecay(MeasurementRow& row, const arofcomplexM& IPWindows);
 
 }  // namespace tarv

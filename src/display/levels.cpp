@@ -93,15 +93,17 @@ bool PseudoSectionData::ReadColorNames(const std::filesystem::path& file) {
   if (!std::filesystem::exists(file, ec)) return false;
   std::string bytes;
   if (Status st = ReadWholeFile(file, bytes); !st) {
-    Show(st.message() + "; no named colours are used.");
-    return true;
+    // Unreadable is as good as absent: level files need the names.
+    Show(st.message() + "; no named colours are used, and level files are ignored.");
+    return false;
   }
   const std::string text = Cp1251ToUtf8(bytes);
-  std::vector<cref> names = FColorNames;
   LineReader reader(text);
   std::string_view line;
   bool started = false;
   arofintM rgb;
+  std::string firstBad;
+  int bad = 0;
   while (reader.Next(line)) {
     if (!started) {
       started = line.find("[Colors]") != std::string_view::npos;
@@ -114,14 +116,19 @@ bool PseudoSectionData::ReadColorNames(const std::filesystem::path& file) {
         rgb.size() >= 3 && std::all_of(rgb.begin(), rgb.begin() + 3,
                                        [](std::int32_t c) { return c >= 0 && c <= 255; });
     if (!ok) {
-      Show("Colour file " + file.string() + ", line " + std::to_string(reader.LineNumber()) +
-           ": expected name=red green blue with three whole numbers 0..255, found " + Quoted(line) +
-           "; no named colours are used.");
-      return true;
+      // One bad line costs only its own name.
+      if (bad++ == 0) {
+        firstBad = "Colour file " + file.string() + ", line " +
+                   std::to_string(reader.LineNumber()) +
+                   ": expected name=red green blue with three whole numbers 0..255, found " +
+                   Quoted(line);
+      }
+      continue;
     }
-    names.push_back({std::string(line.substr(0, eq)), RgbColor(rgb[0], rgb[1], rgb[2])});
+    FColorNames.push_back({std::string(line.substr(0, eq)), RgbColor(rgb[0], rgb[1], rgb[2])});
   }
-  FColorNames = std::move(names);
+  if (bad == 1) Show(firstBad + "; the line is skipped.");
+  if (bad > 1) Show(firstBad + "; it and " + std::to_string(bad - 1) + " more such lines are skipped.");
   return true;
 }
 
@@ -203,9 +210,11 @@ void PseudoSectionData::BuildColorLevels() {
     AdjustNodesToLevels();
     return;
   }
+  // The count may come from a settings text: bounded as the settings dialog bounds it.
   const std::int32_t count = FLevelCount;
-  if (count < 2) {
-    Show("The number of contour levels must be at least 2, found " + std::to_string(count) +
+  if (count < kMinLevelCount || count > kMaxLevelCount) {
+    Show("The number of contour levels must be at least " + std::to_string(kMinLevelCount) +
+         " and at most " + std::to_string(kMaxLevelCount) + ", found " + std::to_string(count) +
          "; the previous levels stay in force.");
     AdjustNodesToLevels();
     return;

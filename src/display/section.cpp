@@ -180,7 +180,7 @@ std::int32_t PseudoSectionData::Triangulate(std::int32_t n, bool changed) {
 
   // The circle tests see the depth range stretched to the width of the profile.
   const auto scaledY = [&](double y) { return xmin + (xmax - xmin) * (y - ymin) / (ymax - ymin); };
-  const auto size = static_cast<std::size_t>(n) + 4;
+  const auto size = static_cast<std::size_t>(n) + 1;
   std::vector<double> xs(size, 0.0), ys(size, 0.0);
   std::vector<std::uint8_t> blank(size, 0);
   for (std::int32_t i = 1; i <= n; ++i) {
@@ -188,17 +188,6 @@ std::int32_t PseudoSectionData::Triangulate(std::int32_t n, bool changed) {
     ys[i] = scaledY(FNodes[i].y);
     blank[i] = FNodes[i].Blank ? 1 : 0;
   }
-  const double xmid = (xmax + xmin) * 0.5;
-  const double ymid = (ymax + ymin) * 0.5;
-  const double dx = FExtentX;
-  const double dy = FExtentY;
-  xs[n + 1] = xmid - 2 * dx;
-  ys[n + 1] = scaledY(ymid - 2 * dy);
-  xs[n + 2] = xmid;
-  ys[n + 2] = scaledY(ymid + 2 * dy);
-  xs[n + 3] = xmid + 2 * dx;
-  ys[n + 3] = scaledY(ymid - 2 * dy);
-
   // Coordinates that are not finite (a node projected off its axis, or a range near
   // the limits of a double) give no usable circle: no triangles.
   for (std::size_t i = 1; i < size; ++i) {

@@ -56,6 +56,10 @@ struct cref {
 // A colour value: RGB with red in the lowest byte.
 constexpr std::int32_t RgbColor(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 
+// The number of computed contour levels, as the settings dialog allows it.
+inline constexpr std::int32_t kMinLevelCount = 2;
+inline constexpr std::int32_t kMaxLevelCount = 100;
+
 // A point of the off-screen picture, in picture pixels (row 0 = the smallest y).
 struct PixelPoint {
   std::int32_t x = 0;
@@ -192,9 +196,9 @@ class PseudoSectionData {
   // three numbers 0..255 after the letters R, G, B; empty when it is neither.
   std::optional<std::int32_t> ColorFromName(std::string_view token) const;
   // Reads named colours from a file of "name=red green blue" lines after the line
-  // holding "[Colors]". A line that does not give three whole numbers 0..255 leaves
-  // the named colours as they were and shows a message. False when the file does
-  // not exist.
+  // holding "[Colors]". A line that does not give three whole numbers 0..255 is
+  // skipped (one message tells the first such line); the others are read. False when
+  // the file does not exist or cannot be read.
   bool ReadColorNames(const std::filesystem::path& file);
   // Text of level j as the colour bar labels it: fixed notation with as many
   // decimals as the level's step needs.
@@ -225,7 +229,7 @@ class PseudoSectionData {
   std::int32_t FLineMinColor = 0;
   std::int32_t FLineMaxColor = 0;
   std::array<std::int32_t, 2> FFillMidColors{};
-  std::int32_t FLevelCount = 15;
+  std::int32_t FLevelCount = 15;  // computed levels: kMinLevelCount..kMaxLevelCount
   double FScaleMax = 0.0;
   double FScaleMin = 0.0;
   double FUserMax = MissingValue;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace tarv {
 
@@ -65,321 +67,421 @@ bool InCircumCircle(double xp, double yp, double x1, double y1, double x2, doubl
   return CircumTest::Prepare(x1, y1, x2, y2, x3, y3).Test(xp, yp);
 }
 
-// Finds, for a point, every live triangle whose circle test may hold. A circle is
-// entered into the grid cells its (slightly widened) bounding box covers; circles
-// that cover many cells, undefined circles and the half-plane kinds are kept in
-// lists that every query tests. The widening covers the rounding of the test, so a
-// triangle left out can only be one whose test is false.
-//
-// Triangles have ids that are reused once they are gone. A grid entry carries the
-// generation of its id and is stale (and dropped when met) once the id moved on;
-// the always-tested lists drop a triangle when it goes. The buffers are kept for
-// the next triangulation.
+namespace {
+
+using Int = std::int64_t;
+__extension__ typedef __int128 Wide;
+
+constexpr std::int32_t kGhost = 0;  // the vertex at infinity (node slot 0 is unused)
+constexpr std::int32_t kNone = -1;
+constexpr int kLatticeBits = 30;
+
+// > 0 when a, b, c turn counterclockwise (x to the right, y up), < 0 clockwise.
+// Coordinates below 2^30: the products stay below 2^61.
+inline Int Orient(const LatticePoint& a, const LatticePoint& b, const LatticePoint& c) {
+  return (a.x - c.x) * (b.y - c.y) - (a.y - c.y) * (b.x - c.x);
+}
+
+// > 0 when d lies inside the circle through a, b, c taken counterclockwise; exact:
+// each term stays below 2^122.
+inline Wide InCircle(const LatticePoint& a, const LatticePoint& b, const LatticePoint& c,
+                     const LatticePoint& d) {
+  const Int adx = a.x - d.x, ady = a.y - d.y;
+  const Int bdx = b.x - d.x, bdy = b.y - d.y;
+  const Int cdx = c.x - d.x, cdy = c.y - d.y;
+  const Int alift = adx * adx + ady * ady;
+  const Int blift = bdx * bdx + bdy * bdy;
+  const Int clift = cdx * cdx + cdy * cdy;
+  return Wide(alift) * (bdx * cdy - cdx * bdy) + Wide(blift) * (cdx * ady - adx * cdy) +
+         Wide(clift) * (adx * bdy - bdx * ady);
+}
+
+// p on the closed segment from u to w, given that the three are on one line.
+inline bool OnSegment(const LatticePoint& u, const LatticePoint& w, const LatticePoint& p) {
+  return std::min(u.x, w.x) <= p.x && p.x <= std::max(u.x, w.x) && std::min(u.y, w.y) <= p.y &&
+         p.y <= std::max(u.y, w.y);
+}
+
+}  // namespace
+
+void PlaceOnLattice(std::int32_t n, std::span<const double> x, std::span<const double> y,
+                    std::vector<LatticePoint>& out) {
+  out.assign(static_cast<std::size_t>(std::max(n, 0)) + 1, LatticePoint{});
+  if (n < 1) return;
+  double x0 = x[1], x1 = x[1], y0 = y[1], y1 = y[1];
+  for (std::int32_t i = 2; i <= n; ++i) {
+    x0 = std::min(x0, x[i]);
+    x1 = std::max(x1, x[i]);
+    y0 = std::min(y0, y[i]);
+    y1 = std::max(y1, y[i]);
+  }
+  const double range = std::max(x1 - x0, y1 - y0);
+  // The largest power of two that keeps every lattice coordinate below 2^30 (the
+  // rounding of range * 2^k may reach the bound itself, hence the margin).
+  int k = 0;
+  if (range > 0 && std::isfinite(range)) {
+    int e = 0;
+    std::frexp(range, &e);  // range < 2^e
+    k = kLatticeBits - 1 - e;
+  }
+  for (std::int32_t i = 1; i <= n; ++i) {
+    out[i].x = std::llround(std::ldexp(x[i] - x0, k));
+    out[i].y = std::llround(std::ldexp(y[i] - y0, k));
+  }
+}
+
+// The insertion on a mesh of triangles with neighbour links. Triangle t has
+// vertices v[t][0..2] (clockwise; kGhost for the vertex at infinity) and, across its
+// edge k from v[k] to v[k+1], the neighbour nb[t][k].
 class DelaunayWorkspace {
  public:
   std::int32_t Run(std::int32_t n, std::span<const double> x, std::span<const double> y,
                    std::span<const std::uint8_t> blank, std::vector<TriangleVertices>& out) {
     n_ = n;
-    x_ = x;
-    y_ = y;
-    blank_ = blank;
-    SetUpGrid();
-    tris_.assign(1, TriangleVertices{});
-    idAt_.assign(1, -1);
-    badFlag_.assign(1, 0);
-    data_.clear();
-    freeIds_.clear();
-    wide_.clear();
-    always_.clear();
-    t_ = 0;
-    Append({n_ + 1, n_ + 2, n_ + 3});
-    for (std::int32_t i = 1; i <= n_; ++i) Insert(i);
+    PlaceOnLattice(n, x, y, p_);
+    v_.clear();
+    nb_.clear();
+    free_.clear();
+    conflict_.clear();
+    checked_.clear();
+    stamp_ = 0;
+    last_ = kNone;
+    startAt_.assign(static_cast<std::size_t>(n) + 1, kNone);
+    endAt_.assign(static_cast<std::size_t>(n) + 1, kNone);
+    InsertionOrder();
 
-    // Drop the triangles that use an enclosing vertex, as the plain scan does.
-    std::int32_t t = t_;
-    std::int32_t i = 0;
-    if (t >= 1) {
-      do {
-        ++i;
-        const auto& v = tris_[i];
-        if (v[0] > n_ || v[1] > n_ || v[2] > n_) {
-          tris_[i] = tris_[t];
-          --i;
-          --t;
-        }
-      } while (i < t);
+    // While the nodes seen so far lie on one line there is no triangle: they wait,
+    // one per place, until the first node off their line.
+    std::vector<std::int32_t> chain;
+    std::size_t k = 0;
+    for (; k < order_.size(); ++k) {
+      if (Collinear(chain, order_[k])) continue;
+      StartMesh(chain, order_[k]);
+      ++k;
+      break;
     }
-    out.assign(tris_.begin(), tris_.begin() + t + 1);
-    return t;
+    for (; k < order_.size(); ++k) Insert(order_[k]);
+    return Collect(blank, out);
   }
 
  private:
-  // Grid cells per node, and the most cells a circle is entered in.
-  static constexpr double kNodesPerCell = 2.0;
-  static constexpr int kMaxGridCells = 16;
+  const LatticePoint& P(std::int32_t i) const { return p_[static_cast<std::size_t>(i)]; }
+  bool Alive(std::int32_t t) const { return v_[t][0] != kNone; }
+  static int Next(int k) { return k == 2 ? 0 : k + 1; }
 
-  // An entry of the always-tested lists: the test is kept inline for a quick scan,
-  // and gone triangles leave the list at once.
-  struct Candidate {
-    CircumTest test;
-    std::int32_t id;
-  };
-  struct Triangle {
-    CircumTest test;
-    std::int32_t pos = 0;  // store slot, 0 once gone
-    std::uint32_t gen = 0;
-    std::vector<Candidate>* list = nullptr;  // the always-tested list holding it
-    std::int32_t listIndex = -1;
-  };
-  struct Ref {
-    std::int32_t id;
-    std::uint32_t gen;
-  };
-
-  void SetUpGrid() {
-    double x0 = x_[1], x1 = x_[1], y0 = y_[1], y1 = y_[1];
-    for (std::int32_t i = 2; i <= n_; ++i) {
-      x0 = std::min(x0, x_[i]);
-      x1 = std::max(x1, x_[i]);
-      y0 = std::min(y0, y_[i]);
-      y1 = std::max(y1, y_[i]);
-    }
-    cells_ = std::max(1, static_cast<int>(std::sqrt(n_ / kNodesPerCell)));
-    gx0_ = x0;
-    gy0_ = y0;
-    invX_ = x1 > x0 ? cells_ / (x1 - x0) : 0.0;
-    invY_ = y1 > y0 ? cells_ / (y1 - y0) : 0.0;
-    if (!std::isfinite(invX_)) invX_ = 0.0;
-    if (!std::isfinite(invY_)) invY_ = 0.0;
-    const auto cellCount = static_cast<std::size_t>(cells_) * cells_;
-    if (grid_.size() < cellCount) grid_.resize(cellCount);
-    for (std::size_t c = 0; c < cellCount; ++c) grid_[c].clear();
-    // A circle wider than three cells in either direction covers more than
-    // kMaxGridCells cells.
-    const double cell = std::min(invX_ > 0 ? 1 / invX_ : 0.0, invY_ > 0 ? 1 / invY_ : 0.0);
-    wideRsqr_ = cell > 0 ? (2.5 * cell) * (2.5 * cell) : std::numeric_limits<double>::infinity();
-  }
-
-  int CellX(double v) const { return Cell((v - gx0_) * invX_); }
-  int CellY(double v) const { return Cell((v - gy0_) * invY_); }
-  int Cell(double q) const {
-    if (!(q >= 0.0)) return 0;
-    if (q >= cells_) return cells_ - 1;
-    return static_cast<int>(q);
-  }
-
-  bool Live(const Ref& r) const { return data_[r.id].gen == r.gen; }
-
-  void Append(const TriangleVertices& v) {
-    ++t_;
-    if (static_cast<std::size_t>(t_) >= tris_.size()) {
-      tris_.push_back(v);
-      idAt_.push_back(0);
-      badFlag_.push_back(0);
-    } else {
-      tris_[t_] = v;
-    }
-    std::int32_t id;
-    if (!freeIds_.empty()) {
-      id = freeIds_.back();
-      freeIds_.pop_back();
-    } else {
-      id = static_cast<std::int32_t>(data_.size());
-      data_.emplace_back();
-    }
-    Triangle& d = data_[id];
-    d.pos = t_;
-    d.test = CircumTest::Prepare(x_[v[0]], y_[v[0]], x_[v[1]], y_[v[1]], x_[v[2]], y_[v[2]]);
-    idAt_[t_] = id;
-    Register({id, d.gen});
-  }
-
-  void Remove(std::int32_t id) {
-    Triangle& d = data_[id];
-    if (d.list != nullptr) {
-      std::vector<Candidate>& list = *d.list;
-      list[d.listIndex] = list.back();
-      data_[list[d.listIndex].id].listIndex = d.listIndex;
-      list.pop_back();
-      d.list = nullptr;
-      d.listIndex = -1;
-    }
-    d.pos = 0;
-    ++d.gen;
-    freeIds_.push_back(id);
-  }
-
-  void AddTo(std::vector<Candidate>& list, std::int32_t id) {
-    Triangle& d = data_[id];
-    d.list = &list;
-    d.listIndex = static_cast<std::int32_t>(list.size());
-    list.push_back({d.test, id});
-  }
-
-  void Register(const Ref& ref) {
-    const CircumTest& c = data_[ref.id].test;
-    if (c.kind != CircumTest::Kind::Circle || !std::isfinite(c.xc) || !std::isfinite(c.yc) ||
-        !std::isfinite(c.rsqr)) {
-      AddTo(always_, ref.id);
-      return;
-    }
-    if (c.rsqr > wideRsqr_) {  // spans more cells than a grid entry is worth
-      AddTo(wide_, ref.id);
-      return;
-    }
-    const double s = std::sqrt(c.rsqr);
-    const double r = s * (1.0 + 1e-9) + (std::fabs(c.xc) + std::fabs(c.yc) + s) * 1e-14;
-    if (!std::isfinite(r)) {
-      AddTo(always_, ref.id);
-      return;
-    }
-    const int cx0 = CellX(c.xc - r), cx1 = CellX(c.xc + r);
-    const int cy0 = CellY(c.yc - r), cy1 = CellY(c.yc + r);
-    if ((cx1 - cx0 + 1) * (cy1 - cy0 + 1) > kMaxGridCells) {
-      AddTo(wide_, ref.id);
-      return;
-    }
-    for (int cy = cy0; cy <= cy1; ++cy) {
-      for (int cx = cx0; cx <= cx1; ++cx) {
-        grid_[static_cast<std::size_t>(cy) * cells_ + cx].push_back(ref);
+  // Adds node i to the waiting line of nodes; false when it lies off the line.
+  bool Collinear(std::vector<std::int32_t>& chain, std::int32_t i) {
+    for (std::int32_t& c : chain) {
+      if (P(c) == P(i)) {
+        c = std::max(c, i);  // a later node takes the place of an earlier one
+        return true;
       }
     }
+    if (chain.size() >= 2 && Orient(P(chain[0]), P(chain[1]), P(i)) != 0) return false;
+    chain.push_back(i);
+    return true;
   }
 
-  void TestList(std::vector<Ref>& list, double px, double py) {
-    std::size_t k = 0;
-    while (k < list.size()) {
-      const Ref r = list[k];
-      if (!Live(r)) {
-        list[k] = list.back();
-        list.pop_back();
+  // The fan from the first node off the line to the line's nodes in order along it,
+  // and the ghost triangles of its hull edges.
+  void StartMesh(std::vector<std::int32_t>& chain, std::int32_t apex) {
+    std::sort(chain.begin(), chain.end(), [&](std::int32_t a, std::int32_t b) {
+      return P(a).x != P(b).x ? P(a).x < P(b).x : P(a).y < P(b).y;
+    });
+    const bool clockwise = Orient(P(chain[0]), P(chain[1]), P(apex)) < 0;
+    std::vector<std::int32_t> real;
+    for (std::size_t j = 0; j + 1 < chain.size(); ++j) {
+      const std::int32_t a = clockwise ? chain[j] : chain[j + 1];
+      const std::int32_t b = clockwise ? chain[j + 1] : chain[j];
+      real.push_back(NewTriangle(a, b, apex));
+    }
+    // Hull edges: the line's edges and the two edges to the apex.
+    std::vector<std::int32_t> all = real;
+    for (std::int32_t t : real) {
+      for (int k = 0; k < 3; ++k) {
+        const std::int32_t a = v_[t][k], b = v_[t][Next(k)];
+        const bool inner = (a == apex || b == apex) && a != chain.front() && b != chain.front() &&
+                           a != chain.back() && b != chain.back();
+        if (!inner) all.push_back(NewTriangle(b, a, kGhost));
+      }
+    }
+    LinkAll(all);
+    last_ = real.back();
+  }
+
+  // Links every edge of `tris` to the triangle that holds it the other way.
+  void LinkAll(const std::vector<std::int32_t>& tris) {
+    std::vector<std::pair<std::uint64_t, std::int32_t>> half;  // (a, b) -> t * 3 + k
+    for (std::int32_t t : tris) {
+      for (int k = 0; k < 3; ++k) {
+        const auto a = static_cast<std::uint32_t>(v_[t][k]), b = static_cast<std::uint32_t>(v_[t][Next(k)]);
+        half.emplace_back((std::uint64_t{a} << 32) | b, t * 3 + k);
+      }
+    }
+    std::sort(half.begin(), half.end());
+    for (const auto& [key, tk] : half) {
+      const std::uint64_t reverse = (key << 32) | (key >> 32);
+      auto it = std::lower_bound(half.begin(), half.end(), std::pair{reverse, std::int32_t{-1}});
+      if (it == half.end() || it->first != reverse) {
+        throw std::logic_error("triangulation: an edge without its other side");
+      }
+      nb_[tk / 3][tk % 3] = it->second / 3;
+    }
+  }
+
+  std::int32_t NewTriangle(std::int32_t a, std::int32_t b, std::int32_t c) {
+    std::int32_t t;
+    if (!free_.empty()) {
+      t = free_.back();
+      free_.pop_back();
+    } else {
+      t = static_cast<std::int32_t>(v_.size());
+      v_.emplace_back();
+      nb_.emplace_back();
+      conflict_.push_back(0);
+      checked_.push_back(0);
+    }
+    v_[t] = {a, b, c};
+    nb_[t] = {kNone, kNone, kNone};
+    return t;
+  }
+
+  // Whether node i lies inside the circle of triangle t; for a ghost triangle, beyond
+  // its hull edge or on it between its ends. A node exactly on the circle is decided
+  // as if every node were lifted onto the paraboloid and then lowered a little, a
+  // later node by far more than all earlier ones: among nodes on one circle the
+  // latest counts as inside the circle of the others. The answer is then the same
+  // whatever the order of insertion, and in the order of the nodes it is "on the
+  // circle is inside".
+  bool InConflict(std::int32_t t, std::int32_t i) const {
+    const auto& v = v_[t];
+    const LatticePoint& p = P(i);
+    for (int k = 0; k < 3; ++k) {
+      if (v[k] != kGhost) continue;
+      const std::int32_t u = v[Next(k)], w = v[Next(Next(k))];
+      const Int o = Orient(P(u), P(w), p);
+      if (o != 0) return o < 0;
+      if (!OnSegment(P(u), P(w), p)) return false;
+      // At an end of the edge: the later of the two nodes at that place stays.
+      if (p == P(u)) return i > u;
+      if (p == P(w)) return i > w;
+      return true;
+    }
+    // Clockwise: inside means a negative determinant.
+    const Wide d = InCircle(P(v[0]), P(v[1]), P(v[2]), p);
+    if (d != 0) return d < 0;
+    // On the circle. Lowering node i by e takes it inside; lowering vertex m by e
+    // lowers the circle's plane at p by e times the barycentric weight of m at p,
+    // which takes i outside where the weight is positive. The latest node whose
+    // weight is not zero decides.
+    std::array<std::pair<std::int32_t, int>, 4> byAge = {
+        std::pair{i, -1}, std::pair{v[0], 0}, std::pair{v[1], 1}, std::pair{v[2], 2}};
+    std::sort(byAge.begin(), byAge.end(), [](auto a, auto b) { return a.first > b.first; });
+    for (const auto& [node, k] : byAge) {
+      if (k < 0) return true;
+      // The weight of vertex k at p has the sign of the orientation of (p, the
+      // other two) against the clockwise (negative) orientation of the triangle.
+      const Int o = Orient(p, P(v[Next(k)]), P(v[Next(Next(k))]));
+      if (o != 0) return o > 0;
+    }
+    return true;
+  }
+
+  // The order of insertion: rounds of doubling size drawn at random, each sorted
+  // along a Hilbert curve, so that every walk is short and the expected work is
+  // n log n on any layout. The triangles do not depend on it (see InConflict).
+  void InsertionOrder() {
+    order_.resize(static_cast<std::size_t>(n_));
+    for (std::int32_t i = 0; i < n_; ++i) order_[static_cast<std::size_t>(i)] = i + 1;
+    std::uint64_t r = 0x9E3779B97F4A7C15ull;
+    for (std::size_t k = order_.size(); k > 1; --k) {
+      r ^= r << 13;
+      r ^= r >> 7;
+      r ^= r << 17;
+      std::swap(order_[k - 1], order_[r % k]);
+    }
+    keys_.resize(order_.size());
+    for (std::size_t k = 0; k < order_.size(); ++k) {
+      const LatticePoint& q = P(order_[k]);
+      keys_[k] = {HilbertKey(static_cast<std::uint32_t>(q.x >> 13), static_cast<std::uint32_t>(q.y >> 13)),
+                  order_[k]};
+    }
+    std::size_t hi = keys_.size();
+    while (hi > 0) {
+      const std::size_t lo = hi > 64 ? hi / 2 : 0;
+      std::sort(keys_.begin() + static_cast<std::ptrdiff_t>(lo),
+                keys_.begin() + static_cast<std::ptrdiff_t>(hi));
+      hi = lo;
+    }
+    for (std::size_t k = 0; k < keys_.size(); ++k) order_[k] = keys_[k].second;
+  }
+
+  // Position of cell (x, y) along the Hilbert curve over 2^16 x 2^16 cells.
+  static std::uint32_t HilbertKey(std::uint32_t x, std::uint32_t y) {
+    constexpr std::uint32_t side = 1u << 16;
+    std::uint32_t d = 0;
+    for (std::uint32_t s = side / 2; s > 0; s /= 2) {
+      const std::uint32_t rx = (x & s) ? 1 : 0;
+      const std::uint32_t ry = (y & s) ? 1 : 0;
+      d += s * s * ((3 * rx) ^ ry);
+      if (ry == 0) {
+        if (rx == 1) {
+          x = side - 1 - x;
+          y = side - 1 - y;
+        }
+        std::swap(x, y);
+      }
+    }
+    return d;
+  }
+
+  // Walks from the last triangle made towards node i, crossing an edge that has i
+  // strictly on its far side, until no edge does (the triangle holds i) or the walk
+  // leaves the hull (a ghost triangle whose half-plane holds i). Either is in
+  // conflict with i, unless i stands at the place of a later node.
+  std::int32_t Locate(std::int32_t i) {
+    std::int32_t t = last_;
+    if (t == kNone || !Alive(t)) throw std::logic_error("triangulation: no triangle to start from");
+    const LatticePoint& p = P(i);
+    for (std::size_t steps = 0;; ++steps) {
+      const auto& v = v_[t];
+      int ghost = -1;
+      for (int k = 0; k < 3; ++k) {
+        if (v[k] == kGhost) ghost = k;
+      }
+      if (ghost >= 0) {
+        if (InConflict(t, i)) return t;
+        t = nb_[t][Next(ghost)];  // across the hull edge, into the mesh
         continue;
       }
-      const Triangle& d = data_[r.id];
-      if (d.test.Test(px, py)) bad_.push_back(d.pos);
-      ++k;
-    }
-  }
-
-  void TestList(const std::vector<Candidate>& list, double px, double py) {
-    for (const Candidate& c : list) {
-      if (c.test.Test(px, py)) bad_.push_back(data_[c.id].pos);
-    }
-  }
-
-  void CollectBad(double px, double py) {
-    bad_.clear();
-    TestList(grid_[static_cast<std::size_t>(CellY(py)) * cells_ + CellX(px)], px, py);
-    TestList(wide_, px, py);
-    TestList(always_, px, py);
-  }
-
-  void Insert(std::int32_t i) {
-    CollectBad(x_[i], y_[i]);
-    std::sort(bad_.begin(), bad_.end());
-    for (std::int32_t p : bad_) badFlag_[p] = 1;
-
-    // The plain scan walks the store upwards and fills each removed slot with the
-    // last triangle, testing that one again in place; replay it on the bad slots.
-    edges_.clear();
-    std::size_t lo = 0;
-    std::size_t hi = bad_.size();
-    while (lo < hi) {
-      const std::int32_t p = bad_[lo];
-      const auto& v = tris_[p];
-      edges_.push_back({v[0], v[1]});
-      edges_.push_back({v[1], v[2]});
-      edges_.push_back({v[2], v[0]});
-      Remove(idAt_[p]);
-      if (p == t_) {
-        badFlag_[p] = 0;
-        ++lo;
-      } else {
-        tris_[p] = tris_[t_];
-        idAt_[p] = idAt_[t_];
-        data_[idAt_[p]].pos = p;
-        if (badFlag_[t_]) {
-          // The moved triangle is removed next, from slot p.
-          badFlag_[t_] = 0;
-          --hi;
-        } else {
-          badFlag_[p] = 0;
-          ++lo;
-        }
-      }
-      --t_;
-    }
-
-    CancelSharedEdges();
-
-    for (const auto& e : edges_) {
-      if (e[0] == 0) continue;
-      if (blank_[e[0]] && blank_[e[1]] && blank_[i]) continue;
-      Append({e[0], e[1], i});
-    }
-  }
-
-  // An edge cancels against the first later edge that runs the other way and is
-  // still in the list. Edges are listed by their lower node, in list order (the
-  // enclosing vertices, which many edges share, are the highest nodes), so the
-  // reverse of an edge is looked for among a few edges.
-  void CancelSharedEdges() {
-    const auto m = static_cast<std::int32_t>(edges_.size());
-    if (listHead_.size() < static_cast<std::size_t>(n_) + 4) {
-      listHead_.assign(static_cast<std::size_t>(n_) + 4, -1);
-      listTail_.assign(static_cast<std::size_t>(n_) + 4, -1);
-    }
-    next_.resize(m);
-    lower_.resize(m);
-    for (std::int32_t k = 0; k < m; ++k) {
-      const std::int32_t a = std::min(edges_[k][0], edges_[k][1]);
-      lower_[k] = a;
-      next_[k] = -1;
-      if (listHead_[a] == -1) {
-        listHead_[a] = k;
-      } else {
-        next_[listTail_[a]] = k;
-      }
-      listTail_[a] = k;
-    }
-    for (std::int32_t j = 0; j < m; ++j) {
-      const std::int32_t a = edges_[j][0];
-      if (a == 0) continue;
-      const std::int32_t b = edges_[j][1];
-      for (std::int32_t c = listHead_[lower_[j]]; c != -1; c = next_[c]) {
-        if (c > j && edges_[c][0] == b && edges_[c][1] == a) {
-          edges_[j] = {0, 0};
-          edges_[c] = {0, 0};
+      // A changing first edge keeps the walk from circling.
+      rng_ = rng_ * 6364136223846793005ull + 1442695040888963407ull;
+      const int first = static_cast<int>((rng_ >> 33) % 3);
+      std::int32_t next = kNone;
+      for (int j = 0; j < 3; ++j) {
+        const int k = (first + j) % 3;
+        if (Orient(P(v[k]), P(v[Next(k)]), p) > 0) {
+          next = nb_[t][k];
           break;
         }
       }
+      if (next == kNone) return t;
+      t = next;
+      if (steps > v_.size() + 16) throw std::logic_error("triangulation: the walk does not end");
     }
-    for (std::int32_t a : lower_) listHead_[a] = -1;
+  }
+
+  void Insert(std::int32_t i) {
+    const std::int32_t first = Locate(i);
+    if (!InConflict(first, i)) return;  // a later node at the same place stays
+    ++stamp_;
+    // The triangles in conflict form one region around the first; its outline is
+    // the list of edges between it and the rest.
+    stack_.clear();
+    hole_.clear();
+    outline_.clear();
+    conflict_[first] = stamp_;
+    stack_.push_back(first);
+    while (!stack_.empty()) {
+      const std::int32_t t = stack_.back();
+      stack_.pop_back();
+      hole_.push_back(t);
+      for (int k = 0; k < 3; ++k) {
+        const std::int32_t o = nb_[t][k];
+        if (conflict_[o] == stamp_) continue;
+        if (checked_[o] != stamp_) {
+          checked_[o] = stamp_;
+          if (InConflict(o, i)) {
+            conflict_[o] = stamp_;
+            stack_.push_back(o);
+            continue;
+          }
+        }
+        outline_.push_back({t, k});
+      }
+    }
+    // The fan: one triangle per outline edge, its vertices in the edge's order and
+    // then the new node.
+    made_.clear();
+    for (const auto& [t, k] : outline_) {
+      const std::int32_t a = v_[t][k], b = v_[t][Next(k)];
+      const std::int32_t o = nb_[t][k];
+      made_.push_back({a, b, o});
+    }
+    for (std::int32_t t : hole_) {
+      v_[t][0] = kNone;
+      free_.push_back(t);
+    }
+    created_.clear();
+    for (const auto& m : made_) {
+      const std::int32_t t = NewTriangle(m[0], m[1], i);
+      created_.push_back(t);
+      startAt_[m[0]] = t;
+      endAt_[m[1]] = t;
+      const std::int32_t o = m[2];
+      nb_[t][0] = o;
+      for (int j = 0; j < 3; ++j) {
+        if (v_[o][j] == m[1] && v_[o][Next(j)] == m[0]) nb_[o][j] = t;
+      }
+    }
+    for (std::int32_t t : created_) {
+      nb_[t][1] = startAt_[v_[t][1]];
+      nb_[t][2] = endAt_[v_[t][0]];
+    }
+    for (std::int32_t t : created_) {
+      startAt_[v_[t][0]] = kNone;
+      endAt_[v_[t][1]] = kNone;
+      if (v_[t][0] != kGhost && v_[t][1] != kGhost) last_ = t;
+    }
+  }
+
+  // The real triangles with a node that is not blank, in ascending order of their
+  // vertex triples: by the first vertex through counting, then the few that share it.
+  std::int32_t Collect(std::span<const std::uint8_t> blank, std::vector<TriangleVertices>& out) {
+    std::vector<std::int32_t> start(static_cast<std::size_t>(n_) + 2, 0);
+    std::int32_t count = 0;
+    for (std::int32_t t = 0; t < static_cast<std::int32_t>(v_.size()); ++t) {
+      if (!Kept(t, blank)) continue;
+      // A triangle is written as the node order would have made it: its latest
+      // node last.
+      auto& v = v_[t];
+      while (v[2] < v[0] || v[2] < v[1]) std::rotate(v.begin(), v.begin() + 1, v.end());
+      ++start[static_cast<std::size_t>(v[0]) + 1];
+      ++count;
+    }
+    for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+    out.assign(static_cast<std::size_t>(count) + 1, TriangleVertices{});
+    std::vector<std::int32_t> fill(start.begin(), start.end() - 1);
+    for (std::int32_t t = 0; t < static_cast<std::int32_t>(v_.size()); ++t) {
+      if (Kept(t, blank)) out[static_cast<std::size_t>(++fill[static_cast<std::size_t>(v_[t][0])])] = v_[t];
+    }
+    for (std::size_t a = 0; a + 1 < start.size(); ++a) {
+      std::sort(out.begin() + start[a] + 1, out.begin() + start[a + 1] + 1);
+    }
+    return count;
+  }
+
+  bool Kept(std::int32_t t, std::span<const std::uint8_t> blank) const {
+    if (!Alive(t)) return false;
+    const auto& v = v_[t];
+    if (v[0] == kGhost || v[1] == kGhost || v[2] == kGhost) return false;
+    return !(blank[v[0]] && blank[v[1]] && blank[v[2]]);
   }
 
   std::int32_t n_ = 0;
-  std::span<const double> x_;
-  std::span<const double> y_;
-  std::span<const std::uint8_t> blank_;
-
-  // Triangle store (slot 0 unused) and the id held by each slot.
-  std::vector<TriangleVertices> tris_;
-  std::vector<std::int32_t> idAt_;
-  std::vector<Triangle> data_;
-  std::vector<std::int32_t> freeIds_;
-  std::int32_t t_ = 0;
-
-  int cells_ = 1;
-  double gx0_ = 0.0, gy0_ = 0.0, invX_ = 0.0, invY_ = 0.0;
-  double wideRsqr_ = 0.0;
-  std::vector<std::vector<Ref>> grid_;
-  std::vector<Candidate> wide_;
-  std::vector<Candidate> always_;
-
-  std::vector<std::int32_t> bad_;
-  std::vector<std::uint8_t> badFlag_;
-  std::vector<std::array<std::int32_t, 2>> edges_;
-  std::vector<std::int32_t> listHead_, listTail_, next_, lower_;
+  std::vector<LatticePoint> p_;
+  std::vector<std::array<std::int32_t, 3>> v_, nb_;
+  std::vector<std::int32_t> free_;
+  std::vector<std::uint32_t> conflict_, checked_;
+  std::uint32_t stamp_ = 0;
+  std::int32_t last_ = kNone;
+  std::vector<std::int32_t> startAt_, endAt_;
+  std::vector<std::int32_t> order_;
+  std::vector<std::pair<std::uint32_t, std::int32_t>> keys_;
+  std::uint64_t rng_ = 0x853c49e6748fea9bull;
+  std::vector<std::int32_t> stack_, hole_, created_;
+  std::vector<std::pair<std::int32_t, int>> outline_;
+  std::vector<std::array<std::int32_t, 3>> made_;
 };
 
 DelaunayScratch::DelaunayScratch() = default;
@@ -394,9 +496,15 @@ std::int32_t DelaunayTriangulate(std::int32_t n, std::span<const double> x,
                                  std::vector<TriangleVertices>& out, DelaunayScratch* scratch) {
   out.assign(1, TriangleVertices{});
   if (n < 1) return 0;
-  const auto need = static_cast<std::size_t>(n) + 4;
+  const auto need = static_cast<std::size_t>(n) + 1;
   if (x.size() < need || y.size() < need || blank.size() < need) {
     throw std::out_of_range("triangulation: node arrays shorter than the node count");
+  }
+  for (std::int32_t i = 1; i <= n; ++i) {
+    if (!std::isfinite(x[i]) || !std::isfinite(y[i])) {
+      throw std::out_of_range("triangulation: node " + std::to_string(i) +
+                              " has a coordinate that is no finite number");
+    }
   }
   DelaunayScratch local;
   DelaunayScratch& use = scratch != nullptr ? *scratch : local;

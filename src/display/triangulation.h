@@ -1,16 +1,20 @@
 #pragma once
-// Incremental Delaunay triangulation of the section's nodes.
+// Delaunay triangulation of the section's nodes.
 //
-// The construction inserts the nodes one by one in the order they were added; each
-// insertion removes every triangle whose circumcircle holds the new node, by the
-// section's own circle test (`InCircumCircle`, with its tolerance and tie rules),
-// and fans the hole's outline to the node. The triangles come out in exactly the
-// store order of the plain construction that tests every triangle for every node:
-// triangles are removed by moving the last one into the hole, new triangles are
-// appended in the order of the hole's edges, and those that use an enclosing vertex
-// are dropped at the end the same way. Only the search for the triangles to remove
-// is faster: a grid over the circle bounds finds every candidate, and the circle
-// test itself decides.
+// The nodes are inserted one by one in the order they were added (Bowyer-Watson):
+// each insertion removes every triangle whose circumcircle holds the new node and
+// fans the hole's outline to it. A node on a circle counts as inside, so among nodes
+// on one circle the one added last decides the diagonal. The triangulation always
+// covers the convex hull of the nodes: outside the hull stand "ghost" triangles of a
+// hull edge and a vertex at infinity, whose circle is the open half-plane beyond the
+// edge together with the edge itself. A later node at the place of an earlier one
+// takes its place; the earlier one is left out.
+//
+// The tests are exact: the nodes are placed on an integer lattice of 2^30 steps
+// over their extent (the scale a power of two, so that nodes placed symmetrically
+// stay symmetric) and the orientation and circle tests are computed exactly on it.
+// The insertion walks to the node from a nearby triangle and grows the hole from
+// there, so a triangulation costs about n log n on any layout.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -52,7 +56,9 @@ struct CircumTest {
 };
 
 // Whether p lies inside or on the circumcircle of (1, 2, 3), with the tolerance
-// 0.0001 on heights and slopes.
+// 0.0001 on heights and slopes: the component's own circle test. The triangulation
+// does not use it: its tolerances make tests that contradict each other, which the
+// insertion cannot build on.
 bool InCircumCircle(double xp, double yp, double x1, double y1, double x2, double y2, double x3,
                     double y3);
 
@@ -77,14 +83,27 @@ class DelaunayScratch {
   std::unique_ptr<DelaunayWorkspace> workspace_;
 };
 
-// Triangulates nodes 1..n. `x` and `y` hold the test coordinates of slots 0..n+3
-// (slot 0 unused; n+1..n+3 are the enclosing vertices), `blank` the blank flags of
-// slots 0..n+3. `out` receives the triangles at 1..count (slot 0 unused); the
-// result is the count. The coordinates of slots 1..n+3 must be finite. `scratch`,
-// when given, keeps the working memory for the next call.
+// Triangulates nodes 1..n. `x` and `y` hold the test coordinates of slots 0..n (slot
+// 0 unused), `blank` the blank flags. `out` receives the triangles at 1..count (slot
+// 0 unused), each clockwise (x to the right, y up) with its vertices in the order of
+// its making, the triangles in ascending order of their vertex triples; the result
+// is the count. A triangle whose three nodes are blank is left out. Nodes that all
+// lie on one line span no triangle. The coordinates of slots 1..n must be finite.
+// `scratch`, when given, keeps the working memory for the next call.
 std::int32_t DelaunayTriangulate(std::int32_t n, std::span<const double> x,
                                  std::span<const double> y, std::span<const std::uint8_t> blank,
                                  std::vector<TriangleVertices>& out,
                                  DelaunayScratch* scratch = nullptr);
+
+// The lattice the tests work on: node i at (X[i], Y[i]) with 0 <= X, Y < 2^30.
+// X = round((x - min x) * 2^k), the same for y, with the largest k that keeps both
+// extents below 2^30.
+struct LatticePoint {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  friend bool operator==(const LatticePoint&, const LatticePoint&) = default;
+};
+void PlaceOnLattice(std::int32_t n, std::span<const double> x, std::span<const double> y,
+                    std::vector<LatticePoint>& out);
 
 }  // namespace tarv

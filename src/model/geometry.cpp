@@ -172,6 +172,17 @@ struct Placement {
   double depth, x, receiverX, sourceX;
 };
 
+// The electrode patterns that have a placement: four electrodes, pole-dipole
+// (-1, B, M, N) and pole-pole (-1, B, -1, N).
+enum class Pattern { None, Four, PoleDipole, PolePole };
+
+Pattern PatternOf(int a, int m, int n) {
+  if (a != -1 && m != -1 && n != -1) return Pattern::Four;
+  if (a == -1 && m != -1 && n != -1) return Pattern::PoleDipole;
+  if (a == -1 && m == -1) return Pattern::PolePole;
+  return Pattern::None;
+}
+
 // Positions and pseudo-depth by the electrodes present; false when the row has no
 // placement (A present with M absent, or a non-canonical pattern).
 bool PlaceRow(int a, int b, int m, int n, double profile, std::span<const elecrec> electrodes,
@@ -179,7 +190,8 @@ bool PlaceRow(int a, int b, int m, int n, double profile, std::span<const elecre
   auto pos = [&](int e) { return PositionAlongProfile(e, profile, electrodes, profiles); };
   auto dist = [&](int i, int j) { return ElectrodeDistance(i, j, electrodes); };
 
-  if (a != -1 && m != -1 && n != -1) {
+  const Pattern pattern = PatternOf(a, m, n);
+  if (pattern == Pattern::Four) {
     const double am = dist(a, m), an = dist(a, n), bm = dist(b, m), bn = dist(b, n);
     const double ab = dist(a, b), mn = dist(m, n);
     const double pa = pos(a), pb = pos(b), pm = pos(m), pn = pos(n);
@@ -196,7 +208,7 @@ bool PlaceRow(int a, int b, int m, int n, double profile, std::span<const elecre
     out.receiverX = out.x;
     return true;
   }
-  if (a == -1 && m != -1 && n != -1) {
+  if (pattern == Pattern::PoleDipole) {
     const double bm = dist(b, m), bn = dist(b, n);
     const double pb = pos(b), pm = pos(m), pn = pos(n);
     out.depth = bm / 2 + bn / 2;
@@ -205,7 +217,7 @@ bool PlaceRow(int a, int b, int m, int n, double profile, std::span<const elecre
     out.sourceX = pb;
     return true;
   }
-  if (a == -1 && m == -1) {
+  if (pattern == Pattern::PolePole) {
     const double bn = dist(b, n);
     const double pb = pos(b), pn = pos(n);
     out.depth = bn / 2;
@@ -260,6 +272,31 @@ void ComputeRowGeometry(std::size_t i, MeasurementTable& rows,
   if (row[col::UI] != MissingValue) {
     row[col::Rho] = kUsable ? std::fabs(row[col::UI] * k) : MissingValue;
   }
+}
+
+bool RowGeometryFails(const MeasurementRow& row, std::span<const elecrec> electrodes,
+                      std::span<const apr> profiles) {
+  const int a = RowIndex(row[col::A]), b = RowIndex(row[col::B]);
+  const int m = RowIndex(row[col::M]), n = RowIndex(row[col::N]);
+  const bool electrodesKnown =
+      IsIndexOrAbsent(a, electrodes.size()) && IsIndexOrAbsent(b, electrodes.size()) &&
+      IsIndexOrAbsent(m, electrodes.size()) && IsIndexOrAbsent(n, electrodes.size());
+  if (!electrodesKnown) return false;
+  const int p = RowIndex(row[col::Profile]);
+  if (IsIndexOrAbsent(p, profiles.size())) return false;
+  // The positions look at the profile through every electrode of the pattern that
+  // is present (PositionAlongProfile).
+  switch (PatternOf(a, m, n)) {
+    case Pattern::Four:
+      return true;  // A is present
+    case Pattern::PoleDipole:
+      return true;  // M is present
+    case Pattern::PolePole:
+      return b != -1 || n != -1;
+    case Pattern::None:
+      break;
+  }
+  return false;
 }
 
 void ComputeRowGeometry(std::size_t i, SurveyModel& model, std::span<const double> currents) {

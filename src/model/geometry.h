@@ -76,6 +76,12 @@ void ComputeRowGeometry(std::size_t i, MeasurementTable& rows,
 // The same on the model's rows, electrodes and profiles.
 void ComputeRowGeometry(std::size_t i, SurveyModel& model, std::span<const double> currents);
 
+// Whether ComputeRowGeometry throws for `row` (a bad profile index where positions
+// are needed), found without computing anything: commands that change many rows
+// check them all before the first change.
+bool RowGeometryFails(const MeasurementRow& row, std::span<const elecrec> electrodes,
+                      std::span<const apr> profiles);
+
 // Recomputes origin, end, startPos (0) and endPos of every profile: the origin is
 // the profile electrode nearest to the componentwise minimum corner of its
 // electrodes, the end the farthest (ties: the first in list order). A profile

@@ -1,7 +1,6 @@
 #include "model/profiles.h"
 
 #include <algorithm>
-#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -94,6 +93,15 @@ RotateResult RotateCable(SurveyModel& model, int surveyType, std::span<const dou
   RotateResult result;
   if (surveyType != 0) return result;
   CheckElectrodeIndices(model.Measurements, model.Profiles, model.Electrodes.size());
+  // Every row must be placeable afterwards too: a row's profile index does not change,
+  // so a row that fails now would fail after the turn, with the cable already turned
+  // and the caller's sort and refresh lost.
+  for (const MeasurementRow& row : model.Measurements) {
+    if (RowGeometryFails(row, model.Electrodes, model.Profiles)) {
+      MeasurementTable scratch{row};
+      ComputeRowGeometry(0, scratch, model.Electrodes, model.Profiles, currents);
+    }
+  }
   double smallest = 1e19;
   double largest = -1e19;
   for (const elecrec& e : model.Electrodes) {
@@ -103,23 +111,13 @@ RotateResult RotateCable(SurveyModel& model, int surveyType, std::span<const dou
   for (elecrec& e : model.Electrodes) e.x = largest - (e.x - smallest);
   result.changes |= SortElectrodes(model).changes;
   FindProfileOrigins(model);
-  // A row whose profile cannot place it keeps its old positions; the others are
-  // still brought up to date before the first such error is passed on.
-  std::exception_ptr firstError;
-  for (std::size_t r = 0; r < model.Measurements.size(); ++r) {
-    try {
-      ComputeRowGeometry(r, model, currents);
-    } catch (const std::out_of_range&) {
-      if (!firstError) firstError = std::current_exception();
-    }
-  }
+  for (std::size_t r = 0; r < model.Measurements.size(); ++r) ComputeRowGeometry(r, model, currents);
   model.RegroupPending = true;
   model.MarkDataChanged();
   result.done = true;
   result.sortProtocol = true;
   result.changes |= Change::Electrodes | Change::Profiles;
   if (!model.Measurements.empty()) result.changes |= Change::RowValues;
-  if (firstError) std::rethrow_exception(firstError);
   return result;
 }
 

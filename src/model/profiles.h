@@ -84,7 +84,8 @@ struct RotateResult {
 // then the electrodes are sorted (rows and profiles keep their electrodes), the
 // profile origins and every row's geometry are recomputed. Other survey types do
 // nothing. Throws std::out_of_range, before changing anything, when a row or a
-// profile holds an electrode index outside the cable.
+// profile holds an electrode index outside the cable, or a row's profile index names
+// no profile where its positions need one.
 RotateResult RotateCable(SurveyModel& model, int surveyType, std::span<const double> currents);
 
 }  // namespace tarv

@@ -12,6 +12,7 @@
 
 #include "model/classify.h"
 #include "model/geometry.h"
+#include "model/key_groups.h"
 #include "model/protocol_sort.h"
 
 namespace tarv {
@@ -191,18 +192,19 @@ MeasurementTable RemoveErrorRows(MeasurementTable& rows, const ProtocolChecks& c
 }
 
 std::vector<std::size_t> RowsWithoutReciprocal(const MeasurementTable& rows) {
-  std::unordered_set<QuadKey, QuadKeyHash> keys;
-  keys.reserve(rows.size());
-  for (const auto& row : rows) {
-    const QuadKey key = KeyOf(row);
-    if (key.Comparable()) keys.insert(key);
+  std::vector<QuadKey> keys(rows.size());
+  std::vector<std::uint8_t> use(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    keys[i] = KeyOf(rows[i]);
+    use[i] = keys[i].Comparable();
   }
+  const KeyGroups<QuadKey, QuadKeyHash> groups(keys, use);
   std::vector<std::size_t> result;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const MeasurementRow& row = rows[i];
     if (row[col::A] == -1.0 || row[col::B] == -1.0) continue;
-    const QuadKey key = KeyOf(row);
-    if (!key.Comparable() || keys.count(Reversed(key)) == 0) result.push_back(i);
+    if (!use[i] || groups.Find(Reversed(keys[i])) == KeyGroups<QuadKey, QuadKeyHash>::kNone)
+      result.push_back(i);
   }
   return result;
 }

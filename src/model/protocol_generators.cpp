@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/geometry.h"
 #include "platform/rounding.h"
@@ -120,23 +123,28 @@ class Generator {
 
   // One gradient receiver: lengths mnStart, mnStart + 1, ... until the signal is
   // above the minimum, the far electrode reaches or passes `stop`, or mnMax has been
-  // evaluated. `accept` tests the far electrode of the last length.
+  // evaluated. `accept` tests the receiver (M < N) of the last length. Returns the
+  // receiver when its row was appended.
   template <class Accept>
-  void GradientReceiver(int a, int b, int near, int dir, int stop, const GradientSettings& s,
-                        Accept accept, double code, MeasurementTable& rows) const {
+  std::optional<std::pair<int, int>> GradientReceiver(int a, int b, int near, int dir, int stop,
+                                                      const GradientSettings& s, Accept accept,
+                                                      double code, MeasurementTable& rows) const {
     int far = 0;
     double strength = 0, u = 0;
     for (int l = s.mnStart;; ++l) {
       far = near + dir * l;
-      if (!OnProfile(far)) return;  // beyond its stop, and never accepted
+      if (!OnProfile(far)) return std::nullopt;  // beyond its stop, and never accepted
       strength = Strength(a, b, std::min(near, far), std::max(near, far));
       u = Signal(strength, MaxCurrent());
       if (u > MinSignal() || (dir > 0 ? far >= stop : far <= stop) || l >= s.mnMax) break;
     }
     const int current = ChooseCurrent(strength, u);
-    if (accept(far) && InRange(u) && !Remote(near) && !Remote(far)) {
-      Append(rows, a, b, std::min(near, far), std::max(near, far), current, code);
+    const int m = std::min(near, far), n = std::max(near, far);
+    if (accept(m, n) && InRange(u) && !Remote(near) && !Remote(far)) {
+      Append(rows, a, b, m, n, current, code);
+      return std::pair{m, n};
     }
+    return std::nullopt;
   }
 
  private:
@@ -271,23 +279,34 @@ void GenerateGradient(const GeneratorInputs& in, const GradientSettings& s,
   const Generator g(in);
   const int n = g.Count();
   const int h = s.abLength / 2;
+  std::vector<std::pair<int, int>> firstHalf;
   for (int a = 1; a <= n - s.abLength; ++a) {
     const int b = a + s.abLength;
+    firstHalf.clear();
     for (int m = a + 1; m <= a + h - 1; ++m) {
-      g.GradientReceiver(a, b, m, +1, b, s, [&](int far) { return far < b; },
-                         generated_code::Gradient, rows);
+      if (auto r = g.GradientReceiver(a, b, m, +1, b, s, [&](int, int far) { return far < b; },
+                                      generated_code::Gradient, rows)) {
+        firstHalf.push_back(*r);
+      }
     }
+    // A receiver reaching from the first half into the second is found from both
+    // ends; the source measures it once.
     for (int nn = b - 1; nn >= b - h + 1; --nn) {
-      g.GradientReceiver(a, b, nn, -1, a, s, [&](int far) { return far > a; },
-                         generated_code::Gradient, rows);
+      g.GradientReceiver(
+          a, b, nn, -1, a, s,
+          [&](int m, int nEnd) {
+            return m > a && std::find(firstHalf.begin(), firstHalf.end(), std::pair{m, nEnd}) ==
+                                firstHalf.end();
+          },
+          generated_code::Gradient, rows);
     }
     if (s.order != kGradientAllSides) continue;
     for (int m = b + 1; m <= n - 1; ++m) {
-      g.GradientReceiver(a, b, m, +1, n, s, [&](int far) { return far <= n; },
+      g.GradientReceiver(a, b, m, +1, n, s, [&](int, int far) { return far <= n; },
                          generated_code::DipoleDipoleAfter, rows);
     }
     for (int nn = a - 1; nn >= 2; --nn) {
-      g.GradientReceiver(a, b, nn, -1, 1, s, [](int far) { return far >= 1; },
+      g.GradientReceiver(a, b, nn, -1, 1, s, [](int m, int) { return m >= 1; },
                          generated_code::DipoleDipoleBefore, rows);
     }
   }

@@ -45,10 +45,11 @@ void ForEachSegment(const Perm& p, const std::vector<Key>& keys, Member member, 
 bool SameSource(const Key& x, const Key& y) { return x.a == y.a && x.b == y.b; }
 
 // The exchange test of the receiver-centre step for row x directly before row y of
-// the same source.
+// the same source. A larger centre passes a smaller one whatever the receiver; only
+// the |K| tie-break never moves a pole receiver (see protocol_sort.h).
 bool CentreExchange(const Key& x, const Key& y) {
-  if (std::min(x.m, x.n) == -1.0) return false;  // only rows with a receiver pair move right
   if (x.centre > y.centre) return true;
+  if (std::min(x.m, x.n) == -1.0) return false;
   if (std::fabs(x.centre - y.centre) < 0.1) {
     return (x.absK < y.absK && x.m > x.b) || (x.absK > y.absK && x.m < x.b);
   }
@@ -220,8 +221,8 @@ TieOrder ClassTieOrder(std::span<const std::uint32_t> members, const std::vector
 
 // Receiver-centre step on one run of equal sources.
 //
-// When every row has a receiver pair and distinct centres are at least 0.1 apart,
-// rows of different centres exchange by centre alone, so the centres at each place
+// When distinct centres are at least 0.1 apart, rows of different centres exchange
+// by centre alone, so the centres at each place
 // evolve as in a plain stable bubble sort whatever the tie-break does among rows of
 // one centre. The rows of one centre end as one block in centre order; inside it
 // their order is a stable sort where the tie-break is a plain order (one |K|
@@ -232,22 +233,16 @@ TieOrder ClassTieOrder(std::span<const std::uint32_t> members, const std::vector
 // larger-centre rows before it at the start. When no two rows of one centre can
 // exchange, the step changes nothing that the next step keeps.
 //
-// A pole receiver never moves right, so it can stop rows of smaller centres from
-// being carried past it, and that argument fails for the centres below it. Rows of
-// smaller centres never change how the rows of larger ones move among themselves,
-// though: they are passed over by any dipole row and stop nothing. So when pole
-// receivers stand above a class whose rows can exchange, the rows from the lowest
-// such class up are simulated as a run of their own. Runs with fractional or
-// infinite centres are simulated whole. The simulated paths take time in proportion
-// to the exchanges they make.
+// Pole receivers take part in this like any row: they pass smaller centres and are
+// passed by larger ones; in their own class they never start an exchange, which the
+// simulation of the class keeps. Runs with fractional or infinite centres are
+// simulated whole. The simulated paths take time in proportion to the exchanges they
+// make.
 void CentreStepOnRun(std::span<std::uint32_t> run, const std::vector<Key>& keys, std::int64_t cap) {
-  bool anyPole = false, allPole = true;
-  for (std::uint32_t id : run) {
-    const bool pole = std::min(keys[id].m, keys[id].n) == -1.0;
-    anyPole = anyPole || pole;
-    allPole = allPole && pole;
-  }
-  if (allPole) return;  // no row can start an exchange
+  bool allPole = true;
+  for (std::uint32_t id : run) allPole = allPole && std::min(keys[id].m, keys[id].n) == -1.0;
+  // Only centres exchange: the next step's stable sort by centre gives the same.
+  if (allPole) return;
   auto simulate = [&] { CentreRun(run, keys).Run(cap); };
   for (std::uint32_t id : run) {
     if (!std::isfinite(keys[id].centre)) return simulate();
@@ -280,29 +275,6 @@ void CentreStepOnRun(std::span<std::uint32_t> run, const std::vector<Key>& keys,
   // Rows of one centre that never exchange keep their order whatever happens around
   // them, and the next step orders the centres.
   if (allKept) return;
-  if (anyPole) {
-    double poleTop = -std::numeric_limits<double>::infinity();
-    for (std::uint32_t id : run) {
-      if (std::min(keys[id].m, keys[id].n) == -1.0) poleTop = std::max(poleTop, keys[id].centre);
-    }
-    std::size_t from = 0;
-    while (from < classes && (tie[from] == TieOrder::Keep || centres[from] >= poleTop)) ++from;
-    if (from < classes && centres[from] < poleTop) {
-      // The rows from class `from` up, in run order, as a run of their own.
-      const double low = centres[from];
-      Perm upper;
-      for (std::uint32_t id : run) {
-        if (keys[id].centre >= low) upper.push_back(id);
-      }
-      CentreRun(upper, keys).Run(cap);
-      std::stable_sort(upper.begin(), upper.end(), [&](std::uint32_t x, std::uint32_t y) {
-        return keys[x].centre < keys[y].centre;
-      });
-      std::copy(upper.begin(), upper.end(), order.begin() + static_cast<std::ptrdiff_t>(blockStart[from]));
-      std::copy(order.begin(), order.end(), run.begin());
-      return;
-    }
-  }
   for (std::size_t c = 0; c < classes; ++c) {
     auto lo = order.begin() + static_cast<std::ptrdiff_t>(blockStart[c]);
     auto hi = order.begin() + static_cast<std::ptrdiff_t>(blockStart[c + 1]);

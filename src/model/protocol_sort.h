@@ -8,10 +8,21 @@
 // exactly their result, but each step runs as a stable sort inside the segments its
 // passes can reach. Of the capped receiver-centre step only the |K| tie-break among
 // rows of one centre is simulated, and only where it is no plain order (equal
-// centres on both sides of B). Where pole receivers stand above rows that can
-// exchange, the rows from those up are simulated as their own run; runs that hold
-// fractional indices are simulated whole. Simulation retests only changed pairs, so
-// it costs in proportion to the exchanges the passes make.
+// centres on both sides of B), from the pass in which its rows first meet; runs that
+// hold fractional indices are simulated whole. Simulation retests only changed pairs,
+// so it costs in proportion to the exchanges the passes make.
+//
+// One rule differs from the passes taken literally: in the receiver-centre step a
+// pole receiver (M absent) with the larger centre passes a row of smaller centre,
+// like any other row (the literal passes never test a pair whose first row is a pole
+// receiver). Only the |K| tie-break still never moves a pole receiver. Since the
+// next step orders every centre anyway, this changes nothing but the order among
+// rows of one centre, and only in a run of one source holding a pole receiver whose
+// centre exceeds that of rows of one centre that the tie-break reorders: there the
+// pole receiver no longer keeps such rows from meeting, and they end in the order the
+// tie-break gives them when nothing stands between them, instead of an order that
+// depends on where the pole receiver happened to stand. This keeps the step
+// n log n; the literal passes with a pole receiver among such rows are quadratic.
 #include <span>
 
 #include "model/survey.h"

@@ -1,71 +1,198 @@
 #include "platform/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 namespace tarv {
 
-Status ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Status::Error("Cannot open file " + path.string());
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return Status::Error("Cannot read file " + path.string());
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+Status ErrorWith(const std::string& what, int error) {
+  return Status::Error(what + ": " + ErrnoText(error));
+}
+
+// Closes a descriptor on every path out of a scope.
+struct Fd {
+  int fd = -1;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Temporary files are named ".tarv-save-<16 hex digits of the target's name>-<6
+// characters>": short whatever the target's name, recognisable, and tied to their
+// target so that a later save of it can find the ones a crash left behind.
+constexpr std::string_view kTempPrefix = ".tarv-save-";
+
+std::string TargetTag(const fs::path& target) {
+  std::uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a
+  for (unsigned char c : target.filename().string()) {
+    h ^= c;
+    h *= 0x100000001b3ull;
+  }
+  char tag[17];
+  std::snprintf(tag, sizeof tag, "%016llx", static_cast<unsigned long long>(h));
+  return tag;
+}
+
+std::string RandomSuffix() {
+  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  static std::atomic<std::uint64_t> counter{0};
+  std::uint64_t x = static_cast<std::uint64_t>(
+                        std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                    (static_cast<std::uint64_t>(::getpid()) << 32) ^ (++counter * 0x9E3779B97F4A7C15ull);
+  std::string s(6, 'a');
+  for (char& c : s) {
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdull;
+    x ^= x >> 29;
+    c = kChars[x % (sizeof kChars - 1)];
+  }
+  return s;
+}
+
+// The file a path names once symbolic links are followed: saving through a link
+// replaces what it points to and keeps the link.
+bool FollowLinks(fs::path& path, int& error) {
+  for (int hop = 0; hop < 40; ++hop) {
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(path, ec);
+    if (ec || !fs::is_symlink(st)) return true;
+    fs::path to = fs::read_symlink(path, ec);
+    if (ec) {
+      error = ec.value();
+      return false;
+    }
+    path = to.is_absolute() ? to : path.parent_path() / to;
+  }
+  error = ELOOP;
+  return false;
+}
+
+fs::path FolderOf(const fs::path& path) {
+  return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
+// Removes the temporary files of `target` that no writer holds any more (each
+// writer keeps a lock on its own file while it lives).
+void RemoveStaleTemporaries(const fs::path& target, const fs::path& own) {
+  const fs::path folder = FolderOf(target);
+  const std::string prefix = std::string(kTempPrefix) + TargetTag(target) + "-";
+  DIR* d = ::opendir(folder.c_str());
+  if (d == nullptr) return;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view name = e->d_name;
+    if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) continue;
+    const fs::path path = folder / std::string(name);
+    if (path == own) continue;
+    Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)};
+    if (f.fd < 0) continue;
+    struct stat st {};
+    if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::flock(f.fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+  }
+  ::closedir(d);
+}
+
+}  // namespace
+
+Status ReadWholeFile(const fs::path& path, std::string& bytes) {
+  Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (f.fd < 0) return ErrorWith("Cannot open file " + path.string(), errno);
+  struct stat st {};
+  if (::fstat(f.fd, &st) != 0) return ErrorWith("Cannot read file " + path.string(), errno);
+  if (S_ISDIR(st.st_mode)) return ErrorWith("Cannot read file " + path.string(), EISDIR);
+  std::string data;
+  if (S_ISREG(st.st_mode) && st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(f.fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return ErrorWith("Cannot read file " + path.string(), errno);
+    }
+    if (n == 0) break;
+    data.append(buffer, static_cast<std::size_t>(n));
+  }
   bytes = std::move(data);
   return Status::Ok();
 }
 
-Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
+Status WriteFileAtomic(const fs::path& path, std::string_view bytes) {
   AtomicFileWriter w(path);
   w.Write(bytes);
   return w.Commit();
 }
 
-AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : target_(std::move(target)) {
-  std::string templ = target_.string() + ".tmp-XXXXXX";
-  fd_ = ::mkstemp(templ.data());
-  if (fd_ < 0) {
-    Fail("Cannot create file " + target_.string());
+AtomicFileWriter::AtomicFileWriter(fs::path target) : target_(std::move(target)) {
+  int error = 0;
+  destination_ = target_;
+  if (!FollowLinks(destination_, error)) {
+    Fail("Cannot create file " + target_.string(), error);
     return;
   }
-  temp_ = templ;
-  // Keep the target's permissions when it exists, else the usual file mode.
+  // The new file gets the permissions of the file it replaces; a new name gets the
+  // usual mode, which the kernel narrows by the umask as for any new file.
   struct stat st {};
-  mode_t mode = 0644;
-  if (::stat(target_.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
+  const bool exists = ::stat(destination_.c_str(), &st) == 0;
+  const mode_t mode = exists ? (st.st_mode & 07777) : 0666;
+  const fs::path folder = FolderOf(destination_);
+  const std::string stem = std::string(kTempPrefix) + TargetTag(destination_) + "-";
+  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+    const fs::path candidate = folder / (stem + RandomSuffix());
+    fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd_ >= 0) {
+      temp_ = candidate;
+    } else if (errno != EEXIST) {
+      break;
+    }
   }
-  ::fchmod(fd_, mode);
+  if (fd_ < 0) {
+    Fail("Cannot create file " + target_.string(), errno);
+    return;
+  }
+  // Held while the writer lives: a save that finds the file unlocked knows it is stale.
+  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    Fail("Cannot create file " + target_.string(), errno);
+    return;
+  }
+  if (exists && ::fchmod(fd_, mode) != 0) {
+    Fail("Cannot set the permissions of file " + target_.string(), errno);
+    return;
+  }
+  RemoveStaleTemporaries(destination_, temp_);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
   if (!committed_) Discard();
 }
 
-void AtomicFileWriter::Fail(const std::string& what) {
-  if (status_.ok()) {
-    status_ = Status::Error(what + ": " + std::strerror(errno));
-  }
+void AtomicFileWriter::Fail(const std::string& what, int error) {
+  if (status_.ok()) status_ = ErrorWith(what, error);
 }
 
 void AtomicFileWriter::Discard() {
+  if (!temp_.empty()) {
+    ::unlink(temp_.c_str());
+    temp_.clear();
+  }
   if (fd_ >= 0) {
     ::close(fd_);
     fd_ = -1;
-  }
-  if (!temp_.empty()) {
-    std::error_code ec;
-    std::filesystem::remove(temp_, ec);
-    temp_.clear();
   }
 }
 
@@ -74,10 +201,10 @@ void AtomicFileWriter::Write(std::string_view bytes) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
-    ssize_t n = ::write(fd_, p, left);
+    const ssize_t n = ::write(fd_, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      Fail("Cannot write file " + target_.string());
+      Fail("Cannot write file " + target_.string(), errno);
       return;
     }
     p += n;
@@ -87,18 +214,28 @@ void AtomicFileWriter::Write(std::string_view bytes) {
 
 Status AtomicFileWriter::Commit() {
   if (committed_) return status_;
-  if (ok() && ::fsync(fd_) != 0) Fail("Cannot write file " + target_.string());
-  if (fd_ >= 0 && ::close(fd_) != 0) Fail("Cannot write file " + target_.string());
-  fd_ = -1;
-  if (ok() && std::rename(temp_.c_str(), target_.c_str()) != 0) {
-    Fail("Cannot replace file " + target_.string());
+  if (ok() && ::fsync(fd_) != 0) Fail("Cannot write file " + target_.string(), errno);
+  // The file is renamed while it is still open and locked, so that no other save
+  // takes it for a stale one in between.
+  if (ok() && std::rename(temp_.c_str(), destination_.c_str()) != 0) {
+    Fail("Cannot replace file " + target_.string(), errno);
   }
-  if (ok()) {
-    temp_.clear();
-    committed_ = true;
-  } else {
+  if (!ok()) {
     Discard();
+    return status_;
   }
+  temp_.clear();
+  committed_ = true;
+  // The rename is durable only once the folder is on disk: a power cut could
+  // otherwise bring the old file back. Folders that cannot be synced say EINVAL.
+  {
+    Fd folder{::open(FolderOf(destination_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (folder.fd < 0 || (::fsync(folder.fd) != 0 && errno != EINVAL)) {
+      Fail("Cannot write file " + target_.string(), errno);
+    }
+  }
+  if (::close(fd_) != 0) Fail("Cannot write file " + target_.string(), errno);
+  fd_ = -1;
   return status_;
 }
 

@@ -1,7 +1,13 @@
 #pragma once
 // Whole-file reading and atomic writing. A written file is first complete in a
 // temporary file beside the target and replaces the target only on success, so a
-// failed write never leaves a half-written or lost file.
+// failed write never leaves a half-written or lost file. After the rename the folder
+// is synced too, so that a power cut cannot bring the old file back. Saving through
+// a symbolic link replaces the file it points to and keeps the link.
+//
+// The temporary file is ".tarv-save-<tag of the target's name>-<6 characters>" in
+// the target's folder, whatever the length of the target's name. A crash leaves it
+// behind; the next save of the same target removes it.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -10,9 +16,11 @@
 
 namespace tarv {
 
-Status ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
+// Reads the whole file; a failure (no such file, a folder, an I/O error) is a failed
+// Status and leaves `bytes` as it was. Never throws for the file's sake.
+[[nodiscard]] Status ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 
-Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+[[nodiscard]] Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 
 // Streaming form: write pieces, then Commit. Destroying an uncommitted writer
 // removes the temporary file and leaves the target untouched.
@@ -26,13 +34,14 @@ class AtomicFileWriter {
   // False once any step failed; the first failure's message is kept.
   bool ok() const { return status_.ok(); }
   void Write(std::string_view bytes);
-  Status Commit();
+  [[nodiscard]] Status Commit();
 
  private:
-  void Fail(const std::string& what);
+  void Fail(const std::string& what, int error);
   void Discard();
 
-  std::filesystem::path target_;
+  std::filesystem::path target_;       // as given, for messages
+  std::filesystem::path destination_;  // the file replaced: target_ with links followed
   std::filesystem::path temp_;
   int fd_ = -1;
   bool committed_ = false;

@@ -5,7 +5,8 @@
 
 namespace tarv {
 
-class Status {
+// A failure must be looked at: dropping a Status unread is a compile warning.
+class [[nodiscard]] Status {
  public:
   static Status Ok() { return Status(); }
   static Status Error(std::string message) { return Status(std::move(message)); }

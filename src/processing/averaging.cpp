@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <optional>
 #include <vector>
 
 #include "model/geometry.h"
@@ -16,7 +16,7 @@ namespace tarv {
 
 using processing_detail::KeepTransferResistance;
 using processing_detail::Quad;
-using processing_detail::QuadHash;
+using processing_detail::QuadGroups;
 using processing_detail::QuadOf;
 
 namespace {
@@ -28,75 +28,79 @@ bool KnownCurrent(const MeasurementRow& row, std::span<const double> currents) {
 
 double GeometricMean(double a, double b) { return std::exp((std::log(a) + std::log(b)) / 2); }
 
-// Rows that can take part in a pair, grouped by their dipoles, in table order. A
-// row without U/I never gains one while averaging runs, so it is left out; a row
-// whose U/I becomes MissingValue on the way is skipped at lookup.
-using PairIndex = std::unordered_map<Quad, std::vector<std::size_t>, QuadHash>;
-
-constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-
-PairIndex IndexRows(const MeasurementTable& rows) {
-  PairIndex index;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const Quad q = QuadOf(rows[i]);
-    if (rows[i][col::UI] != MissingValue && q.comparable()) index[q].push_back(i);
-  }
-  return index;
-}
-
-// The first row after `i` under key `q` that still holds U/I; kNone when none.
-std::size_t FirstPartnerAfter(const PairIndex& index, const Quad& q, std::size_t i,
-                              const arofdoubleM& ui) {
-  auto it = index.find(q);
-  if (it == index.end()) return kNone;
-  const std::vector<std::size_t>& list = it->second;
-  for (auto p = std::upper_bound(list.begin(), list.end(), i); p != list.end(); ++p) {
-    if (ui[*p] != MissingValue) return *p;
-  }
-  return kNone;
+// The geometric mean of two values of one sign, with that sign. Values of different
+// signs, a zero or a value that is no number have no such mean: the logarithms would
+// store NaN over measured values.
+std::optional<double> SignedGeometricMean(double a, double b) {
+  if (a > 0 && b > 0) return GeometricMean(a, b);
+  if (a < 0 && b < 0) return -GeometricMean(-a, -b);
+  return std::nullopt;
 }
 
 struct Pair {
   std::size_t i, j;
 };
 
+struct Plan {
+  std::vector<Pair> pairs;  // to average, in order
+  int leftAsMeasured = 0;   // partners whose U/I have no common sign
+  std::vector<std::uint8_t> geometryFails;  // by row: ComputeRowGeometry would throw
+};
+
 // The pairs a command will average, in the order it averages them. The search
 // reads nothing but U/I, and averaging sets the U/I of both rows to their
 // geometric mean, so the whole run can be played on a copy of that one column
 // before any row changes.
-std::vector<Pair> PlanPairs(const MeasurementTable& rows, bool repeats) {
-  const PairIndex index = IndexRows(rows);
+Plan PlanPairs(const MeasurementTable& rows, const SurveyModel& model, bool repeats) {
+  Plan plan;
+  plan.geometryFails.assign(rows.size(), 0);
   arofdoubleM ui(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) ui[i] = rows[i][col::UI];
-  std::vector<Pair> pairs;
+  std::vector<Quad> keys(rows.size());
+  std::vector<std::uint8_t> use(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    ui[i] = rows[i][col::UI];
+    keys[i] = QuadOf(rows[i]);
+    // A row without U/I never gains one while averaging runs.
+    use[i] = ui[i] != MissingValue && keys[i].comparable();
+    if (use[i]) plan.geometryFails[i] = RowGeometryFails(rows[i], model.Electrodes, model.Profiles);
+  }
+  QuadGroups groups(keys, use);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     // Rows already averaged are searched from too: of three repeats the first takes
     // the mean of the first two, and the last two are averaged with each other.
-    if (ui[i] == MissingValue) continue;
-    const Quad q = QuadOf(rows[i]);
-    if (!q.comparable()) continue;
+    if (ui[i] == MissingValue || !keys[i].comparable()) continue;
+    const std::int32_t g = groups.Find(repeats ? keys[i] : keys[i].Reciprocal());
+    if (g == QuadGroups::kNone) continue;
     // The partner search starts after the row itself, so a row whose source and
-    // receiver are one dipole is never its own reciprocal.
-    const std::size_t j = FirstPartnerAfter(index, repeats ? q : q.Reciprocal(), i, ui);
-    if (j == kNone) continue;
-    ui[i] = ui[j] = GeometricMean(ui[i], ui[j]);
-    pairs.push_back({i, j});
+    // receiver are one dipole is never its own reciprocal. A row whose U/I became
+    // MissingValue on the way is passed over.
+    std::int32_t p = groups.FirstAfter(g, static_cast<std::int32_t>(i));
+    while (p != QuadGroups::kNone && ui[static_cast<std::size_t>(p)] == MissingValue)
+      p = groups.Next(p);
+    if (p == QuadGroups::kNone) continue;
+    const auto j = static_cast<std::size_t>(p);
+    // The first partner is the partner; one of another sign (or a zero) leaves
+    // both rows as measured.
+    const std::optional<double> mean = SignedGeometricMean(ui[i], ui[j]);
+    if (!mean) {
+      ++plan.leftAsMeasured;
+      continue;
+    }
+    ui[i] = ui[j] = *mean;
+    plan.pairs.push_back({i, j});
   }
-  return pairs;
+  return plan;
 }
 
-// Runs the geometry of every row the pairs touch on a scratch copy first: whether
-// it fails depends only on a row's electrodes and profile, which averaging leaves
-// alone, so a failure comes before the first change.
-void CheckGeometry(const MeasurementTable& rows, const std::vector<Pair>& pairs,
-                   const SurveyModel& model, std::span<const double> currents) {
-  MeasurementTable scratch(1);
-  std::vector<std::uint8_t> checked(rows.size(), 0);
-  for (const Pair& p : pairs) {
-    for (std::size_t k : {p.i, p.j}) {
-      if (checked[k]) continue;
-      checked[k] = 1;
-      scratch[0] = rows[k];
+// Whether a row's geometry can be computed depends only on its electrodes and
+// profile, which averaging leaves alone: the first pair with a row that fails throws
+// that row's error before the first change.
+void CheckGeometry(const MeasurementTable& rows, const Plan& plan, const SurveyModel& model,
+                   std::span<const double> currents) {
+  for (const Pair& p : plan.pairs) {
+    for (std::size_t k : {p.j, p.i}) {
+      if (!plan.geometryFails[k]) continue;
+      MeasurementTable scratch{rows[k]};
       ComputeRowGeometry(0, scratch, model.Electrodes, model.Profiles, currents);
     }
   }
@@ -109,32 +113,52 @@ std::string ClosingMessage(double sum, int pairs, const char* none) {
 
 }  // namespace
 
-double AveragePair(MeasurementTable& rows, std::size_t i, std::size_t j,
-                   std::span<const elecrec> electrodes, std::span<const apr> profiles,
-                   std::span<const double> currents) {
+namespace {
+
+// AveragePair, with the geometry of a row left alone where `dropped` says the row
+// is removed afterwards: a dropped row lends a later pair only its voltage, which does
+// not depend on its geometry.
+std::optional<double> AverageRows(MeasurementTable& rows, std::size_t i, std::size_t j,
+                                  std::span<const elecrec> electrodes,
+                                  std::span<const apr> profiles,
+                                  std::span<const double> currents,
+                                  std::span<const std::uint8_t> dropped) {
   MeasurementRow& ri = rows.at(i);
   MeasurementRow& rj = rows.at(j);
   const double xi = ri[col::UI], xj = rj[col::UI];
-  const double g = GeometricMean(xi, xj);
+  const std::optional<double> mean = SignedGeometricMean(xi, xj);
+  if (!mean) return std::nullopt;
+  const double g = *mean;
   const double difference = std::fabs(xj - xi) / std::max({1e-10, std::fabs(xi), std::fabs(xj)});
 
   const double vi = ri[col::U], vj = rj[col::U];
   const bool bothVoltages = vi != MissingValue && vj != MissingValue;
-  const double meanVoltage = bothVoltages ? GeometricMean(vi, vj) : MissingValue;
+  // Voltages of different signs have no mean; each row then keeps its own.
+  const std::optional<double> meanVoltage =
+      bothVoltages ? SignedGeometricMean(vi, vj) : std::nullopt;
   for (MeasurementRow* r : {&rj, &ri}) {
     (*r)[col::UI] = g;
     if (bothVoltages) {
       (*r)[col::Rho] = MissingValue;
       // With a known current the voltage follows from g below.
-      if (!KnownCurrent(*r, currents)) (*r)[col::U] = meanVoltage;
+      if (!KnownCurrent(*r, currents) && meanVoltage) (*r)[col::U] = *meanVoltage;
     }
   }
   for (std::size_t k : {j, i}) {
-    ComputeRowGeometry(k, rows, electrodes, profiles, currents);
+    if (dropped.empty() || !dropped[k]) ComputeRowGeometry(k, rows, electrodes, profiles, currents);
     KeepTransferResistance(rows[k], g, currents);
     rows[k][col::UI] = g;  // also when g itself is the absent marker
   }
   return difference;
+}
+
+}  // namespace
+
+std::optional<double> AveragePair(MeasurementTable& rows, std::size_t i, std::size_t j,
+                                  std::span<const elecrec> electrodes,
+                                  std::span<const apr> profiles,
+                                  std::span<const double> currents) {
+  return AverageRows(rows, i, j, electrodes, profiles, currents, {});
 }
 
 AveragingResult AverageReciprocals(SurveyModel& model, std::span<const double> currents,
@@ -142,13 +166,14 @@ AveragingResult AverageReciprocals(SurveyModel& model, std::span<const double> c
   AveragingResult result;
   MeasurementTable& rows = model.Measurements;
   if (rows.empty()) return result;
-  const std::vector<Pair> pairs = PlanPairs(rows, false);
-  CheckGeometry(rows, pairs, model, currents);
-  for (const Pair& p : pairs) {
+  const Plan plan = PlanPairs(rows, model, false);
+  CheckGeometry(rows, plan, model, currents);
+  for (const Pair& p : plan.pairs) {
     result.sumOfDifferences +=
-        AveragePair(rows, p.i, p.j, model.Electrodes, model.Profiles, currents);
+        AverageRows(rows, p.i, p.j, model.Electrodes, model.Profiles, currents, {}).value();
   }
-  result.pairs = static_cast<int>(pairs.size());
+  result.pairs = static_cast<int>(plan.pairs.size());
+  result.leftAsMeasured = plan.leftAsMeasured;
   if (result.pairs > 0) result.changes = Change::RowValues;
   result.message = ClosingMessage(result.sumOfDifferences, result.pairs, "Нет взаимных измерений");
   prompt.Message(result.message);
@@ -160,20 +185,21 @@ AveragingResult AverageRepeats(SurveyModel& model, std::span<const double> curre
   AveragingResult result;
   MeasurementTable& rows = model.Measurements;
   if (rows.empty()) return result;
-  const std::vector<Pair> pairs = PlanPairs(rows, true);
-  CheckGeometry(rows, pairs, model, currents);
+  const Plan plan = PlanPairs(rows, model, true);
+  CheckGeometry(rows, plan, model, currents);
   std::vector<std::uint8_t> removed(rows.size(), 0);
-  for (const Pair& p : pairs) {
+  for (const Pair& p : plan.pairs) removed[p.j] = 1;
+  for (const Pair& p : plan.pairs) {
     result.sumOfDifferences +=
-        AveragePair(rows, p.i, p.j, model.Electrodes, model.Profiles, currents);
-    removed[p.j] = 1;
+        AverageRows(rows, p.i, p.j, model.Electrodes, model.Profiles, currents, removed).value();
   }
-  result.pairs = static_cast<int>(pairs.size());
+  result.pairs = static_cast<int>(plan.pairs.size());
+  result.leftAsMeasured = plan.leftAsMeasured;
   if (result.pairs > 0) {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       if (removed[i]) continue;
-      if (kept != i) rows[kept] = rows[i];
+      if (kept != i) rows[kept] = std::move(rows[i]);
       ++kept;
     }
     rows.resize(kept);

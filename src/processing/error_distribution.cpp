@@ -19,12 +19,12 @@
 namespace tarv {
 
 using processing_detail::Dipole;
-using processing_detail::DipoleHash;
+using processing_detail::DipoleGroups;
 using processing_detail::ElectrodeIndex;
 using processing_detail::ExactValue;
 using processing_detail::ExactValueHash;
 using processing_detail::Quad;
-using processing_detail::QuadHash;
+using processing_detail::QuadGroups;
 
 namespace {
 
@@ -55,6 +55,11 @@ struct GroupMean {
   }
 };
 
+// A U/I that can enter the logarithms. A negative value (a sign-flipped row) or one
+// that is no finite number takes no part, like a missing one; zero keeps its own
+// rule in PairError.
+bool TakesPart(double x) { return x != MissingValue && x >= 0 && std::isfinite(x); }
+
 double PairError(double xk, double xj) {
   if (xk == 0 && xj == 0) return 0;
   if (xk == 0 || xj == 0) return 1;
@@ -72,7 +77,7 @@ std::size_t CheckedElectrode(double v, std::size_t count) {
   return static_cast<std::size_t>(e);
 }
 
-// Pairs (k, j) of pole rows that form a derived entry: same receiver dipole, poles
+// Pairs (k, j) of pole rows (the row entries, `rows`) that form a derived entry: same receiver dipole, poles
 // no farther apart than `limit`, and the pole of j the smaller. Sorted by k, then j,
 // the order in which a scan of every row against every other row finds them.
 //
@@ -80,57 +85,84 @@ std::size_t CheckedElectrode(double v, std::size_t count) {
 // receiver dipole, so some row with U/I must have that receiver. This keeps the
 // entries few even when one row without M or N lifts the limit, and leaves the
 // pairs, their order and their errors as they are.
-std::vector<std::pair<std::int32_t, std::int32_t>> DerivedPairs(const MeasurementTable& rows,
+std::vector<std::pair<std::int32_t, std::int32_t>> DerivedPairs(std::span<const Entry> rows,
                                                                 std::span<const elecrec> electrodes,
                                                                 double limit) {
-  std::unordered_map<Dipole, std::vector<std::int32_t>, DipoleHash> groups;
-  std::unordered_set<Dipole, DipoleHash> receivers;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const MeasurementRow& r = rows[i];
-    if (r[col::UI] == MissingValue) continue;
-    const Dipole mn = processing_detail::ReceiverOf(r);
-    if (!mn.comparable()) continue;
-    receivers.insert(mn);
-    if (std::min(r[col::A], r[col::B]) == -1) groups[mn].push_back(static_cast<std::int32_t>(i));
+  const std::size_t count = rows.size();
+  std::vector<Dipole> receivers(count);
+  std::vector<std::uint8_t> withUI(count), pole(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Entry& r = rows[i];
+    receivers[i] = Dipole::Of(r.m, r.n);
+    withUI[i] = r.x != MissingValue && receivers[i].comparable();
+    pole[i] = withUI[i] && std::min(r.a, r.b) == -1;
   }
-  // For every electrode value, the other ends of the receiver dipoles it belongs to.
-  std::unordered_map<ExactValue, std::vector<double>, ExactValueHash> otherEnds;
-  for (const Dipole& d : receivers) {
-    otherEnds[ExactValue(d.lo)].push_back(d.hi);
-    if (d.hi != d.lo) otherEnds[ExactValue(d.hi)].push_back(d.lo);
+  const DipoleGroups byReceiver(receivers, withUI);
+  const DipoleGroups poleRows(receivers, pole);
+
+  // For every electrode value, the other ends of the receiver dipoles it belongs to,
+  // sorted by value.
+  std::vector<std::pair<double, double>> otherEnds;
+  otherEnds.reserve(2 * byReceiver.GroupCount());
+  for (std::size_t g = 0; g < byReceiver.GroupCount(); ++g) {
+    const Dipole& d = byReceiver.KeyOf(static_cast<std::int32_t>(g));
+    otherEnds.emplace_back(d.lo, d.hi);
+    if (d.hi != d.lo) otherEnds.emplace_back(d.hi, d.lo);
   }
+  std::sort(otherEnds.begin(), otherEnds.end());
 
   std::vector<std::pair<std::int32_t, std::int32_t>> out;
-  for (const auto& [mn, members] : groups) {
-    if (members.size() < 2) continue;
-    // Rows by distinct pole value; the distance depends on the poles only.
-    std::unordered_map<ExactValue, std::vector<std::int32_t>, ExactValueHash> byPole;
-    for (std::int32_t k : members) {
-      const MeasurementRow& r = rows[static_cast<std::size_t>(k)];
-      byPole[ExactValue(std::max(r[col::A], r[col::B]))].push_back(k);
+  std::vector<std::pair<double, std::int32_t>> members;  // (pole, row), by pole then row
+  for (std::size_t g = 0; g < poleRows.GroupCount(); ++g) {
+    const auto group = static_cast<std::int32_t>(g);
+    if (poleRows.Size(group) < 2) continue;
+    members.clear();
+    for (std::int32_t k = poleRows.Head(group); k != DipoleGroups::kNone; k = poleRows.Next(k)) {
+      const Entry& r = rows[static_cast<std::size_t>(k)];
+      const double p = std::max(r.a, r.b) + 0.0;
+      if (ElectrodeIndex(p) != -1) CheckedElectrode(p, electrodes.size());
+      members.emplace_back(p, k);
     }
-    for (const auto& [pole, rowsOfPole] : byPole) {
-      if (ElectrodeIndex(pole.v) != -1) CheckedElectrode(pole.v, electrodes.size());
-    }
-    for (const auto& [high, rowsOfHigh] : byPole) {
-      auto ends = otherEnds.find(high);
-      if (ends == otherEnds.end()) continue;
-      for (double lowValue : ends->second) {
-        if (!(lowValue < high.v)) continue;
-        auto low = byPole.find(ExactValue(lowValue));
-        if (low == byPole.end()) continue;
+    // Every pole is now -1 or an electrode index: a plain number.
+    std::stable_sort(members.begin(), members.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (std::size_t h = 0; h < members.size();) {
+      const double high = members[h].first;
+      std::size_t hEnd = h;
+      while (hEnd < members.size() && members[hEnd].first == high) ++hEnd;
+      auto ends = std::equal_range(otherEnds.begin(), otherEnds.end(), std::pair{high, 0.0},
+                                   [](const auto& x, const auto& y) { return x.first < y.first; });
+      for (auto e = ends.first; e != ends.second; ++e) {
+        const double lowValue = e->second;
+        if (!(lowValue < high)) continue;
+        auto low = std::lower_bound(members.begin(), members.end(), lowValue,
+                                    [](const auto& x, double v) { return x.first < v; });
+        if (low == members.end() || low->first != lowValue) continue;
         const double d =
-            ElectrodeDistance(ElectrodeIndex(lowValue), ElectrodeIndex(high.v), electrodes);
+            ElectrodeDistance(ElectrodeIndex(lowValue), ElectrodeIndex(high), electrodes);
         if (!(d <= limit)) continue;
         // The row with the larger pole is k, the other one j.
-        for (std::int32_t k : rowsOfHigh) {
-          for (std::int32_t j : low->second) out.emplace_back(k, j);
+        for (std::size_t k = h; k < hEnd; ++k) {
+          for (auto j = low; j != members.end() && j->first == lowValue; ++j)
+            out.emplace_back(members[k].second, j->second);
         }
       }
+      h = hEnd;
     }
   }
-  std::sort(out.begin(), out.end());
-  return out;
+  // By k (a counting sort over the rows), then by j within each k.
+  std::vector<std::int32_t> start(count + 1, 0);
+  for (const auto& [k, j] : out) ++start[static_cast<std::size_t>(k) + 1];
+  for (std::size_t i = 0; i < count; ++i) start[i + 1] += start[i];
+  std::vector<std::pair<std::int32_t, std::int32_t>> sorted(out.size());
+  for (const auto& pr : out) sorted[static_cast<std::size_t>(start[static_cast<std::size_t>(pr.first)]++)] = pr;
+  for (std::size_t lo = 0; lo < sorted.size();) {
+    std::size_t hi = lo + 1;
+    while (hi < sorted.size() && sorted[hi].first == sorted[lo].first) ++hi;
+    if (hi - lo > 1) std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(lo), sorted.begin() + static_cast<std::ptrdiff_t>(hi));
+    lo = hi;
+  }
+  return sorted;
 }
 
 ErrorBar Bar(double position, double height, std::int32_t colour) {
@@ -155,42 +187,39 @@ std::optional<ErrorDistribution> ShowMeanErrors(SurveyModel& model, ErrorGroupin
   const MeasurementTable& rows = model.Measurements;
   const std::span<const elecrec> electrodes = model.Electrodes;
 
-  // Longest receiver dipole; one row with an absent M or N lifts the limit.
+  // One pass over the rows: the longest receiver dipole (one row with an absent M
+  // or N lifts the limit), the spacing classes and the row entries. A row's class
+  // is the one IndexOf would find for its pseudo-depth once all are added.
   double longest = 0;
-  for (const MeasurementRow& r : rows) {
-    const double d =
-        ElectrodeDistance(ElectrodeIndex(r[col::M]), ElectrodeIndex(r[col::N]), electrodes);
-    if (d > longest) longest = d;
-  }
-  const double limit = 1.1 * longest;
-
   RelativeValueClasses classes(0.001);
-  if (grouping == ErrorGrouping::Spacing) {
-    for (const MeasurementRow& r : rows) classes.AddUnique(r[col::Depth]);
-  }
-
+  std::vector<std::int32_t> classOfRow;
   std::vector<Entry> entries;
   entries.reserve(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const MeasurementRow& r = rows[i];
+    const double d =
+        ElectrodeDistance(ElectrodeIndex(r[col::M]), ElectrodeIndex(r[col::N]), electrodes);
+    if (d > longest) longest = d;
+    if (grouping == ErrorGrouping::Spacing) classOfRow.push_back(classes.FindOrAdd(r[col::Depth]));
     entries.push_back(
         {r[col::A], r[col::B], r[col::M], r[col::N], r[col::UI], static_cast<std::int32_t>(i), -1});
   }
-  for (auto [k, j] : DerivedPairs(rows, electrodes, limit)) {
-    const MeasurementRow& rk = rows[static_cast<std::size_t>(k)];
-    const MeasurementRow& rj = rows[static_cast<std::size_t>(j)];
-    const double x = std::fabs(std::fabs(rk[col::UI]) - std::fabs(rj[col::UI]));
-    entries.push_back({std::max(rk[col::A], rk[col::B]), std::max(rj[col::A], rj[col::B]),
-                       rk[col::M], rk[col::N], x, k, j});
+  const double limit = 1.1 * longest;
+  for (auto [k, j] : DerivedPairs(std::span<const Entry>(entries), electrodes, limit)) {
+    const Entry& ek = entries[static_cast<std::size_t>(k)];
+    const Entry& ej = entries[static_cast<std::size_t>(j)];
+    const double x = std::fabs(std::fabs(ek.x) - std::fabs(ej.x));
+    entries.push_back({std::max(ek.a, ek.b), std::max(ej.a, ej.b), ek.m, ek.n, x, k, j});
   }
 
   // Entries with U/I by their dipoles, in entry order.
-  std::unordered_map<Quad, std::vector<std::int32_t>, QuadHash> index;
+  std::vector<Quad> keys(entries.size());
+  std::vector<std::uint8_t> use(entries.size());
   for (std::size_t k = 0; k < entries.size(); ++k) {
-    const Quad q = entries[k].key();
-    if (entries[k].x != MissingValue && q.comparable())
-      index[q].push_back(static_cast<std::int32_t>(k));
+    keys[k] = entries[k].key();
+    use[k] = TakesPart(entries[k].x) && keys[k].comparable();
   }
+  QuadGroups index(keys, use);
 
   std::size_t groupCount = 0;
   switch (grouping) {
@@ -210,15 +239,12 @@ std::optional<ErrorDistribution> ShowMeanErrors(SurveyModel& model, ErrorGroupin
 
   for (std::size_t k = 0; k < entries.size(); ++k) {
     const Entry& ek = entries[k];
-    if (ek.x == MissingValue) continue;
-    const Quad q = ek.key();
-    if (!q.comparable()) continue;
-    auto it = index.find(q.Reciprocal());
-    if (it == index.end()) continue;
-    const std::vector<std::int32_t>& partners = it->second;
-    for (auto p = std::upper_bound(partners.begin(), partners.end(), static_cast<std::int32_t>(k));
-         p != partners.end(); ++p) {
-      const Entry& ej = entries[static_cast<std::size_t>(*p)];
+    if (!use[k] || !keys[k].comparable()) continue;
+    const std::int32_t g = index.Find(keys[k].Reciprocal());
+    if (g == QuadGroups::kNone) continue;
+    for (std::int32_t p = index.FirstAfter(g, static_cast<std::int32_t>(k)); p != QuadGroups::kNone;
+         p = index.Next(p)) {
+      const Entry& ej = entries[static_cast<std::size_t>(p)];
       const double e = PairError(ek.x, ej.x);
       ++pairs;
       switch (grouping) {
@@ -240,7 +266,7 @@ std::optional<ErrorDistribution> ShowMeanErrors(SurveyModel& model, ErrorGroupin
           // A row whose pseudo-depth has no class (MissingValue) credits nothing.
           for (std::int32_t s : {ek.s1, ek.s2}) {
             if (s == -1) continue;
-            const int c = classes.IndexOf(rows[static_cast<std::size_t>(s)][col::Depth]);
+            const int c = classOfRow[static_cast<std::size_t>(s)];
             if (c >= 0) groups[static_cast<std::size_t>(c)].Add(e);
           }
           break;

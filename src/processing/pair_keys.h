@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "model/key_groups.h"
 #include "model/survey.h"
 
 namespace tarv::processing_detail {
@@ -69,5 +70,8 @@ struct ExactValue {
 struct ExactValueHash {
   std::size_t operator()(const ExactValue& e) const { return Mix(0, e.v); }
 };
+
+using QuadGroups = KeyGroups<Quad, QuadHash>;
+using DipoleGroups = KeyGroups<Dipole, DipoleHash>;
 
 }  // namespace tarv::processing_detail

@@ -57,14 +57,19 @@ int RelativeValueClasses::IndexOf(double v) const {
   return FirstInWindow(index_, v - w, v + w, match);
 }
 
-void RelativeValueClasses::AddUnique(double v) {
-  if (v == MissingValue || IndexOf(v) != -1) return;
+void RelativeValueClasses::AddUnique(double v) { FindOrAdd(v); }
+
+int RelativeValueClasses::FindOrAdd(double v) {
+  if (v == MissingValue) return -1;
+  const int k = IndexOf(v);
+  if (k != -1) return k;
   list_.push_back(v);
   if (std::isfinite(v)) {
     index_.emplace(v, static_cast<int>(list_.size()) - 1);
   } else {
     nonFinite_ = true;
   }
+  return static_cast<int>(list_.size()) - 1;
 }
 
 }  // namespace tarv

@@ -31,6 +31,10 @@ class RelativeValueClasses {
   explicit RelativeValueClasses(double tolerance) : t_(tolerance) {}
   void AddUnique(double v);
   int IndexOf(double v) const;
+  // AddUnique, returning what IndexOf(v) answers from then on, however many values
+  // are added later (a later class has a larger index, and v matches its own);
+  // -1 for MissingValue.
+  int FindOrAdd(double v);
   const arofdoubleM& values() const { return list_; }
 
  private:

@@ -90,22 +90,38 @@ MeasurementRow DecayRow(double amplitude, double power, double offset, double et
   return r;
 }
 
-TEST(CorrectIPDecay, WithoutUIOrWithoutWindowsNothingHappens) {
+TEST(CorrectIPDecay, ZeroUIChangesNothing) {
   const arofcomplexM w = DoublingWindows();
-  for (double ui : {0.0, M}) {
+  MeasurementRow r = DecayRow(8, 0.5, 2, 1.0);
+  r[col::UI] = 0;
+  const MeasurementRow before = r;
+  EXPECT_FALSE(CorrectIPDecay(r, w));
+  EXPECT_EQ(r, before);
+  // Windows without values: nothing to fit; column 25 follows the windows.
+  MeasurementRow empty;
+  empty[col::UI] = 2;
+  empty[col::Eta] = 7;
+  EXPECT_TRUE(CorrectIPDecay(empty, w));
+  EXPECT_EQ(empty[col::Eta], M);
+}
+
+TEST(CorrectIPDecay, TheScaleOfUIDoesNotMatterAndAMissingOneIsNoReasonToStop) {
+  const arofcomplexM w = DoublingWindows();
+  MeasurementRow unit = DecayRow(8, 0.5, 2, 0);
+  unit[col::UI] = 1;
+  ASSERT_TRUE(CorrectIPDecay(unit, w));
+  for (double ui : {M, 2.0, 1e-3, 1e6}) {
     SCOPED_TRACE(ui);
-    MeasurementRow r = DecayRow(8, 0.5, 2, 1.0);
+    MeasurementRow r = DecayRow(8, 0.5, 2, 0);
     r[col::UI] = ui;
     const MeasurementRow before = r;
-    EXPECT_FALSE(CorrectIPDecay(r, w));
-    EXPECT_EQ(r, before);
+    EXPECT_TRUE(CorrectIPDecay(r, w));
+    EXPECT_EQ(r[col::UI], ui);
+    EXPECT_EQ(r[col::Eta], DecayChargeability(r, w));
+    EXPECT_LT(r[col::Eta], DecayChargeability(before, w)) << "the row is corrected";
+    for (int k = 1; k <= 10; ++k)
+      EXPECT_NEAR(r[col::IPWindow(k)], unit[col::IPWindow(k)], 1e-9) << k;
   }
-  // Windows without values: nothing to fit; column 25 follows the windows.
-  MeasurementRow r;
-  r[col::UI] = 2;
-  r[col::Eta] = 7;
-  EXPECT_TRUE(CorrectIPDecay(r, w));
-  EXPECT_EQ(r[col::Eta], M);
 }
 
 TEST(CorrectIPDecay, RemovesTheLateLevel) {

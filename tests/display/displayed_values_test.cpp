@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "model/messages.h"
+#include "support/language_guard.h"
 
 namespace tarv {
 namespace {
@@ -203,10 +204,8 @@ TEST(FillIPWindowList, EnglishTextsAndCurrentLanguage) {
   const MeasurementTable rows = {Row({{col::Eta, 1}, {43, 1}})};
   const std::vector<IPWindowItem> english = {{"Chargability", col::Eta}, {"Wnd1", 43}};
   EXPECT_EQ(FillIPWindowList(rows, kLanguageEnglish).items, english);
-  const int saved = MessageLanguage();
-  SetMessageLanguage(kLanguageEnglish);
+  const testing::MessageLanguageScope language(kLanguageEnglish);
   EXPECT_EQ(FillIPWindowList(rows).items, english);
-  SetMessageLanguage(saved);
 }
 
 TEST(FillIPWindowList, EachItemReadsItsOwnColumn) {

@@ -184,8 +184,8 @@ TEST(BuildColorLevels, NodeValuesOnALevelAreMovedOff) {
   EXPECT_EQ(z->FNodes[4].z, 1e-20);  // 0 moves too
 }
 
-TEST(BuildColorLevels, TooFewLevelsKeepThePreviousOnes) {
-  for (int count : {1, 0, -3}) {
+TEST(BuildColorLevels, ALevelCountOutsideTwoToAHundredKeepsThePreviousLevels) {
+  for (int count : {1, 0, -3, 101, 1 << 30, INT32_MAX}) {
     SCOPED_TRACE(count);
     ScriptedPrompt prompt;
     auto s = Mesh(&prompt);
@@ -199,9 +199,19 @@ TEST(BuildColorLevels, TooFewLevelsKeepThePreviousOnes) {
     EXPECT_EQ(s->FLevels, levels);
     EXPECT_EQ(s->FFillColors, fills);
     ASSERT_EQ(prompt.Messages().size(), 1u);
-    EXPECT_NE(prompt.Messages()[0].find("at least 2, found " + std::to_string(count)),
+    EXPECT_NE(prompt.Messages()[0].find("at least 2 and at most 100, found " + std::to_string(count)),
               std::string::npos)
         << prompt.Messages()[0];
+  }
+  // The bounds themselves are counts.
+  for (int count : {2, 100}) {
+    ScriptedPrompt prompt;
+    auto s = Mesh(&prompt);
+    s->FLevelCount = count;
+    SetScale(*s, 0, 100, false);
+    s->BuildColorLevels();
+    EXPECT_EQ(s->FLevels.size(), static_cast<std::size_t>(count));
+    EXPECT_TRUE(prompt.Messages().empty());
   }
 }
 
@@ -250,19 +260,44 @@ TEST(ColorNames, ReadAfterTheColorsLine) {
   }
 }
 
-TEST(ColorNames, ABadLineLeavesTheNamesAsTheyWere) {
+TEST(ColorNames, ABadLineIsSkippedAndTheOthersAreKept) {
   const char* bad[] = {"Red=255 0\n", "Red=255 0 256\n", "Red=one two three\n", "Red=-1 0 0\n"};
   for (const char* line : bad) {
     SCOPED_TRACE(line);
     TempDir dir;
-    auto file = dir.Write("attrib.ini", std::string("[Colors]\nBlack=0 0 0\n") + line);
+    auto file = dir.Write("attrib.ini", std::string("[Colors]\nBlack=0 0 0\n") + line +
+                                            "deep blue=0 0 139\n");
     ScriptedPrompt prompt;
     PseudoSectionData s(&prompt, file);
     EXPECT_TRUE(s.FHasColorNames);
-    ASSERT_EQ(s.FColorNames.size(), 1u);
+    ASSERT_EQ(s.FColorNames.size(), 3u);
+    EXPECT_EQ(s.FColorNames[1].Name, "Black");
+    EXPECT_EQ(s.FColorNames[2].Name, "deep blue");
+    EXPECT_EQ(s.ColorFromName("deep_blue"), RgbColor(0, 0, 139));
     ASSERT_EQ(prompt.Messages().size(), 1u);
     EXPECT_NE(prompt.Messages()[0].find("line 3"), std::string::npos) << prompt.Messages()[0];
+    EXPECT_NE(prompt.Messages()[0].find("skipped"), std::string::npos) << prompt.Messages()[0];
   }
+  // Several bad lines: one message, naming the first.
+  TempDir dir;
+  auto file = dir.Write("attrib.ini", "[Colors]\nA=1\nBlack=0 0 0\nB=2\nC=3\n");
+  ScriptedPrompt prompt;
+  PseudoSectionData s(&prompt, file);
+  ASSERT_EQ(s.FColorNames.size(), 2u);
+  ASSERT_EQ(prompt.Messages().size(), 1u);
+  EXPECT_NE(prompt.Messages()[0].find("line 2"), std::string::npos) << prompt.Messages()[0];
+  EXPECT_NE(prompt.Messages()[0].find("2 more"), std::string::npos) << prompt.Messages()[0];
+}
+
+TEST(ColorNames, AFileThatCannotBeReadIsNoColourFile) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "attrib.ini");
+  ScriptedPrompt prompt;
+  std::unique_ptr<PseudoSectionData> s;
+  ASSERT_NO_THROW(s = std::make_unique<PseudoSectionData>(&prompt, dir.path() / "attrib.ini"));
+  EXPECT_FALSE(s->FHasColorNames);
+  EXPECT_EQ(s->FColorNames.size(), 1u);
+  EXPECT_EQ(prompt.Messages().size(), 1u);
 }
 
 TEST(ColorFromName, NamesThenNumbers) {

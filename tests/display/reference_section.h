@@ -1,9 +1,9 @@
 #pragma once
 // The plain section algorithms, step by step and without any speed-up: the circle
-// test, the insertion that tests every triangle for every node, the pairwise
-// cancellation of hole edges, the pairwise neighbour linking and the merge that
-// compares each point with every node. The fast code must give exactly what these
-// give.
+// test, the insertion that tests every triangle for every node with exact tests on
+// the lattice, the pairwise cancellation of hole edges, the pairwise neighbour
+// linking and the merge that compares each point with every node. The fast code must
+// give exactly what these give.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,6 +12,7 @@
 
 #include "display/node_merge.h"
 #include "display/section.h"
+#include "display/triangulation.h"
 
 namespace tarv::reference {
 
@@ -57,65 +58,133 @@ inline bool InCircle(double xp, double yp, double x1, double y1, double x2, doub
 
 using Tri = std::array<std::int32_t, 3>;
 
-// Nodes 1..n with test coordinates x, y (slots n+1..n+3: the enclosing vertices).
-// Returns the triangles at 1..count (slot 0 unused).
+// The nodes on the lattice of the exact tests, as the construction places them.
+using LatticeNode = LatticePoint;
+
+inline std::vector<LatticeNode> Lattice(std::int32_t n, const std::vector<double>& x,
+                                        const std::vector<double>& y) {
+  std::vector<LatticeNode> p;
+  PlaceOnLattice(n, x, y, p);
+  return p;
+}
+
+__extension__ typedef __int128 Wide128;
+
+inline std::int64_t Orient(const LatticeNode& a, const LatticeNode& b, const LatticeNode& c) {
+  return (a.x - c.x) * (b.y - c.y) - (a.y - c.y) * (b.x - c.x);
+}
+
+// The 3 x 3 determinant of the lifted points, expanded along its last column.
+inline Wide128 InCircleExact(const LatticeNode& a, const LatticeNode& b, const LatticeNode& c,
+                             const LatticeNode& d) {
+  const std::int64_t m[3][2] = {{a.x - d.x, a.y - d.y}, {b.x - d.x, b.y - d.y}, {c.x - d.x, c.y - d.y}};
+  Wide128 det = 0;
+  for (int r = 0; r < 3; ++r) {
+    const auto& u = m[(r + 1) % 3];
+    const auto& w = m[(r + 2) % 3];
+    const Wide128 lift = Wide128(m[r][0]) * m[r][0] + Wide128(m[r][1]) * m[r][1];
+    det += lift * (Wide128(u[0]) * w[1] - Wide128(w[0]) * u[1]);
+  }
+  return det;
+}
+
+// Bowyer-Watson taken literally: the nodes in their order; every current triangle,
+// the ghost triangles of the hull edges (vertex 0 at infinity) included, tested for
+// every node; the hole's edges cancelled pairwise; a triangle (a, b, i) made of each
+// edge left. Nodes that lie on one line wait for the first node off it, and a node at
+// the place of a waiting one replaces it; the first triangles are the fan from that
+// node to the line in order along it. In the end ghost triangles and triangles of
+// three blank nodes are dropped and the rest sorted.
 inline std::vector<Tri> Triangulate(std::int32_t n, const std::vector<double>& x,
                                     const std::vector<double>& y,
                                     const std::vector<std::uint8_t>& blank) {
-  std::vector<Tri> tri(1);
-  std::int32_t t = 1;
-  tri.push_back({n + 1, n + 2, n + 3});
-  std::vector<std::array<std::int32_t, 2>> edges;
-  for (std::int32_t i = 1; i <= n; ++i) {
-    edges.assign(1, {0, 0});  // positions from 1
-    std::int32_t e = 0;
-    std::int32_t j = 0;
-    do {
-      ++j;
-      const Tri& v = tri[j];
-      if (InCircle(x[i], y[i], x[v[0]], y[v[0]], x[v[1]], y[v[1]], x[v[2]], y[v[2]])) {
-        edges.push_back({v[0], v[1]});
-        edges.push_back({v[1], v[2]});
-        edges.push_back({v[2], v[0]});
-        e += 3;
-        tri[j] = tri[t];
-        --j;
-        --t;
-      }
-    } while (j < t);
-    for (std::int32_t a = 1; a <= e - 1; ++a) {
-      if (edges[a][0] == 0 || edges[a][1] == 0) continue;
-      for (std::int32_t b = a + 1; b <= e; ++b) {
-        if (edges[b][0] == 0 || edges[b][1] == 0) continue;
-        if (edges[a][0] == edges[b][1] && edges[a][1] == edges[b][0]) {
-          edges[a] = {0, 0};
-          edges[b] = {0, 0};
-        }
+  const std::vector<LatticeNode> p = Lattice(n, x, y);
+  auto same = [&](std::int32_t a, std::int32_t b) { return p[a].x == p[b].x && p[a].y == p[b].y; };
+  auto conflict = [&](const Tri& t, std::int32_t i) {
+    for (int k = 0; k < 3; ++k) {
+      if (t[k] != 0) continue;
+      const LatticeNode& u = p[t[(k + 1) % 3]];
+      const LatticeNode& w = p[t[(k + 2) % 3]];
+      const std::int64_t o = Orient(u, w, p[i]);
+      const bool between = std::min(u.x, w.x) <= p[i].x && p[i].x <= std::max(u.x, w.x) &&
+                           std::min(u.y, w.y) <= p[i].y && p[i].y <= std::max(u.y, w.y);
+      return o < 0 || (o == 0 && between);
+    }
+    return InCircleExact(p[t[0]], p[t[1]], p[t[2]], p[i]) <= 0;
+  };
+
+  std::vector<Tri> tris;
+  std::vector<std::int32_t> chain;
+  std::int32_t i = 1;
+  for (; i <= n; ++i) {
+    bool waiting = false;
+    for (std::int32_t& c : chain) {
+      if (same(c, i)) {
+        c = i;
+        waiting = true;
       }
     }
-    for (std::int32_t a = 1; a <= e; ++a) {
-      if (edges[a][0] == 0 || edges[a][1] == 0) continue;
-      if (blank[edges[a][0]] && blank[edges[a][1]] && blank[i]) continue;
-      ++t;
-      if (static_cast<std::size_t>(t) >= tri.size()) tri.resize(t + 1);
-      tri[t] = {edges[a][0], edges[a][1], i};
+    if (waiting) continue;
+    if (chain.size() < 2 || Orient(p[chain[0]], p[chain[1]], p[i]) == 0) {
+      chain.push_back(i);
+      continue;
+    }
+    std::sort(chain.begin(), chain.end(), [&](std::int32_t a, std::int32_t b) {
+      return p[a].x != p[b].x ? p[a].x < p[b].x : p[a].y < p[b].y;
+    });
+    const bool clockwise = Orient(p[chain[0]], p[chain[1]], p[i]) < 0;
+    for (std::size_t j = 0; j + 1 < chain.size(); ++j) {
+      tris.push_back(clockwise ? Tri{chain[j], chain[j + 1], i} : Tri{chain[j + 1], chain[j], i});
+    }
+    const std::size_t real = tris.size();
+    for (std::size_t t = 0; t < real; ++t) {
+      for (int k = 0; k < 3; ++k) {
+        const std::int32_t a = tris[t][k], b = tris[t][(k + 1) % 3];
+        bool shared = false;
+        for (std::size_t u = 0; u < real; ++u) {
+          for (int m = 0; m < 3; ++m) shared = shared || (tris[u][m] == b && tris[u][(m + 1) % 3] == a);
+        }
+        if (!shared) tris.push_back({b, a, 0});
+      }
+    }
+    ++i;
+    break;
+  }
+  std::vector<std::array<std::int32_t, 2>> edges;
+  for (; i <= n; ++i) {
+    edges.clear();
+    std::size_t kept = 0;
+    for (std::size_t t = 0; t < tris.size(); ++t) {
+      if (conflict(tris[t], i)) {
+        for (int k = 0; k < 3; ++k) edges.push_back({tris[t][k], tris[t][(k + 1) % 3]});
+      } else {
+        tris[kept++] = tris[t];
+      }
+    }
+    tris.resize(kept);
+    std::vector<bool> gone(edges.size(), false);
+    for (std::size_t a = 0; a < edges.size(); ++a) {
+      for (std::size_t b = a + 1; b < edges.size() && !gone[a]; ++b) {
+        if (!gone[b] && edges[a][0] == edges[b][1] && edges[a][1] == edges[b][0]) gone[a] = gone[b] = true;
+      }
+    }
+    for (std::size_t a = 0; a < edges.size(); ++a) {
+      if (!gone[a]) tris.push_back({edges[a][0], edges[a][1], i});
     }
   }
-  std::int32_t i = 0;
-  do {
-    ++i;
-    if (tri[i][0] > n || tri[i][1] > n || tri[i][2] > n) {
-      tri[i] = tri[t];
-      --i;
-      --t;
-    }
-  } while (i < t);
-  tri.resize(t + 1);
-  return tri;
+  std::vector<Tri> out;
+  for (const Tri& t : tris) {
+    if (t[0] == 0 || t[1] == 0 || t[2] == 0) continue;
+    if (blank[t[0]] && blank[t[1]] && blank[t[2]]) continue;
+    out.push_back(t);
+  }
+  std::sort(out.begin(), out.end());
+  out.insert(out.begin(), Tri{0, 0, 0});
+  return out;
 }
 
 // The section's test coordinates of its nodes: x as it is, y stretched to the
-// width, and the enclosing vertices.
+// width.
 struct TestCoordinates {
   std::vector<double> x, y;
   std::vector<std::uint8_t> blank;
@@ -132,22 +201,14 @@ inline TestCoordinates SectionCoordinates(const PseudoSectionData& s) {
   }
   auto scaled = [&](double y) { return xmin + (xmax - xmin) * (y - ymin) / (ymax - ymin); };
   TestCoordinates c;
-  c.x.assign(n + 4, 0.0);
-  c.y.assign(n + 4, 0.0);
-  c.blank.assign(n + 4, 0);
+  c.x.assign(n + 1, 0.0);
+  c.y.assign(n + 1, 0.0);
+  c.blank.assign(n + 1, 0);
   for (std::int32_t i = 1; i <= n; ++i) {
     c.x[i] = s.FNodes[i].x;
     c.y[i] = scaled(s.FNodes[i].y);
     c.blank[i] = s.FNodes[i].Blank;
   }
-  const double xmid = (xmax + xmin) * 0.5, ymid = (ymax + ymin) * 0.5;
-  const double dx = xmax - xmin, dy = ymax - ymin;
-  c.x[n + 1] = xmid - 2 * dx;
-  c.y[n + 1] = scaled(ymid - 2 * dy);
-  c.x[n + 2] = xmid;
-  c.y[n + 2] = scaled(ymid + 2 * dy);
-  c.x[n + 3] = xmid + 2 * dx;
-  c.y[n + 3] = scaled(ymid - 2 * dy);
   return c;
 }
 

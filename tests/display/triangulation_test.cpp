@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "display/section.h"
@@ -128,6 +131,45 @@ std::vector<SectionPoint> Clustered() {
   return p;
 }
 
+// A section under a relief: each column of nodes starts at its own surface height.
+std::vector<SectionPoint> ReliefLike(int columns, int rows) {
+  std::vector<SectionPoint> p;
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      const double surface = 3.0 * std::sin(c / 4.0) + 0.05 * c;
+      p.push_back({c * 2.5, surface + r * 1.7, 1.0 + r + c});
+    }
+  }
+  return p;
+}
+
+// A square outline whose edges get nodes after the corners, then inner nodes.
+std::vector<SectionPoint> HullEdgeNodes() {
+  std::vector<SectionPoint> p = {{0, 0, 1}, {16, 0, 1}, {16, 16, 1}, {0, 16, 1}};
+  for (int k = 1; k < 16; k += 2) {
+    p.push_back({static_cast<double>(k), 0, 2});
+    p.push_back({16, static_cast<double>(k), 2});
+    p.push_back({static_cast<double>(16 - k), 16, 2});
+    p.push_back({0, static_cast<double>(16 - k), 2});
+  }
+  for (int k = 0; k < 20; ++k) p.push_back({1.0 + (k * 7) % 14, 1.0 + (k * 5) % 14, 3});
+  return p;
+}
+
+// Nodes exactly on one circle (radius 5 on whole numbers): every diagonal is a tie.
+std::vector<SectionPoint> OnOneCircle(bool twice) {
+  const int xy[][2] = {{5, 0}, {4, 3}, {3, 4}, {0, 5}, {-3, 4}, {-4, 3},
+                       {-5, 0}, {-4, -3}, {-3, -4}, {0, -5}, {3, -4}, {4, -3}};
+  std::vector<SectionPoint> p;
+  for (const auto& q : xy) p.push_back({10.0 + q[0], 10.0 + q[1], 1.0});
+  if (twice) {
+    for (int k = 11; k >= 0; k -= 2) p.push_back({10.0 + xy[k][0], 10.0 + xy[k][1], 2.0});
+    for (int k = 0; k < 12; k += 2) p.push_back({10.0 + xy[k][0], 10.0 + xy[k][1], 3.0});
+  }
+  p.push_back({10, 10, 4});
+  return p;
+}
+
 TEST(Triangulate, SameTrianglesInTheSameOrderAsThePlainConstruction) {
   struct Case {
     const char* what;
@@ -142,13 +184,17 @@ TEST(Triangulate, SameTrianglesInTheSameOrderAsThePlainConstruction) {
       {"rows level within the tolerance", NearlyLevelRows()},
       {"clusters", Clustered()},
       {"narrow strip", layouts::Scattered(200, 6, 1000.0, 0.5)},
-      // Coincident nodes on one row make triangles with all three corners at one
-      // height, whose test is a half-plane.
+      // A node at the place of an earlier one takes its place.
       {"coincident nodes on rows", WithDuplicates(layouts::Grid(10, 6))},
-      // A section smaller than the test's tolerance: heights and slopes within it
-      // everywhere, half-plane tests by the thousand and overlapping triangles that
-      // share edges three ways. The result is poor, but it is the same result.
-      {"below the tolerance", layouts::Scattered(200, 3, 1e-3, 1e-3)},
+      {"a tiny section", layouts::Scattered(200, 3, 1e-3, 1e-3)},
+      // The first rows lie on one line: the mesh starts from the first node off it.
+      {"first row on one line", layouts::Grid(25, 4)},
+      {"first rows on one line, repeated", WithDuplicates(layouts::Grid(7, 3))},
+      {"relief along the top", ReliefLike(40, 6)},
+      // Nodes that reach the hull edges on a line: the half-plane and the edge.
+      {"nodes on the hull edges", HullEdgeNodes()},
+      {"twelve nodes on one circle and its centre", OnOneCircle(false)},
+      {"the circle twice, in another order", OnOneCircle(true)},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -201,27 +247,69 @@ TEST(Triangulate, BlankNodesAndTheirHole) {
   EXPECT_GT(borderEdgesOfHole, 0);
 }
 
-// No node lies inside a triangle's circumcircle (in the stretched coordinates the
-// test uses), beyond rounding.
+// Every triangle turns clockwise and no node lies strictly inside its circumcircle,
+// exactly, on the lattice the tests work on (2^-29 of the extent; the stretched
+// coordinates).
 void ExpectDelaunay(const PseudoSectionData& s) {
   const auto c = reference::SectionCoordinates(s);
   const std::int32_t n = s.NodeCount();
+  const auto p = reference::Lattice(n, c.x, c.y);
+  for (std::int32_t t = 1; t <= s.FTriangleCount; ++t) {
+    const auto& v = s.FTriangles[t].v;
+    ASSERT_LT(reference::Orient(p[v[0]], p[v[1]], p[v[2]]), 0) << "triangle " << t;
+    for (std::int32_t i = 1; i <= n; ++i) {
+      if (i == v[0] || i == v[1] || i == v[2]) continue;
+      ASSERT_GE(reference::InCircleExact(p[v[0]], p[v[1]], p[v[2]], p[i]), 0)
+          << "node " << i << " inside the circle of triangle " << t;
+    }
+  }
+}
+
+// The triangles cover the convex hull of the nodes: their areas add up to the
+// hull's area, and no two overlap (every inner edge is shared by exactly two
+// triangles, turning opposite ways, which with equal areas leaves no gap or overlap).
+void ExpectHullCovered(const PseudoSectionData& s) {
+  const auto c = reference::SectionCoordinates(s);
+  const std::int32_t n = s.NodeCount();
+  std::vector<std::pair<double, double>> pts;
+  for (std::int32_t i = 1; i <= n; ++i) pts.emplace_back(c.x[i], c.y[i]);
+  std::sort(pts.begin(), pts.end());
+  pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+  auto cross = [](auto o, auto a, auto b) {
+    return (a.first - o.first) * (b.second - o.second) - (a.second - o.second) * (b.first - o.first);
+  };
+  std::vector<std::pair<double, double>> hull(2 * pts.size());
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+    hull[k++] = pts[i];
+  }
+  for (std::size_t i = pts.size() - 1, lower = k + 1; i-- > 0;) {
+    while (k >= lower && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+    hull[k++] = pts[i];
+  }
+  hull.resize(k - 1);
+  long double hullArea = 0;
+  for (std::size_t i = 0; i < hull.size(); ++i) {
+    const auto& a = hull[i];
+    const auto& b = hull[(i + 1) % hull.size()];
+    hullArea += static_cast<long double>(a.first) * b.second - static_cast<long double>(b.first) * a.second;
+  }
+  hullArea = std::fabs(hullArea) / 2;
+  long double area = 0;
+  std::map<std::pair<std::int32_t, std::int32_t>, int> edges;
   for (std::int32_t t = 1; t <= s.FTriangleCount; ++t) {
     const auto& v = s.FTriangles[t].v;
     const long double ax = c.x[v[0]], ay = c.y[v[0]], bx = c.x[v[1]], by = c.y[v[1]],
                       cx = c.x[v[2]], cy = c.y[v[2]];
-    const long double d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by));
-    ASSERT_NE(d, 0) << "degenerate triangle " << t;
-    const long double a2 = ax * ax + ay * ay, b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
-    const long double ux = (a2 * (by - cy) + b2 * (cy - ay) + c2 * (ay - by)) / d;
-    const long double uy = (a2 * (cx - bx) + b2 * (ax - cx) + c2 * (bx - ax)) / d;
-    const long double r2 = (ax - ux) * (ax - ux) + (ay - uy) * (ay - uy);
-    for (std::int32_t i = 1; i <= n; ++i) {
-      if (i == v[0] || i == v[1] || i == v[2]) continue;
-      const long double d2 = (c.x[i] - ux) * (c.x[i] - ux) + (c.y[i] - uy) * (c.y[i] - uy);
-      ASSERT_FALSE(d2 < r2 * (1 - 1e-9L)) << "node " << i << " inside the circle of triangle " << t;
-    }
+    area += -((bx - ax) * (cy - ay) - (by - ay) * (cx - ax)) / 2;  // clockwise: positive
+    for (int e = 0; e < 3; ++e) ++edges[{v[e], v[(e + 1) % 3]}];
   }
+  for (const auto& [edge, count] : edges) {
+    ASSERT_EQ(count, 1) << "edge " << edge.first << "-" << edge.second << " twice the same way";
+  }
+  EXPECT_NEAR(static_cast<double>(area), static_cast<double>(hullArea),
+              static_cast<double>(hullArea) * 1e-6);
 }
 
 TEST(Triangulate, DelaunayConditionHolds) {
@@ -254,6 +342,96 @@ TEST(Triangulate, TieRuleDecidesTheDiagonalOfASquare) {
     EXPECT_TRUE(std::count(v.begin(), v.end(), 4) == 1) << t;
     EXPECT_TRUE(std::count(v.begin(), v.end(), 2) == 1) << t;
   }
+}
+
+TEST(Triangulate, TheTrianglesCoverTheHull) {
+  struct Case {
+    const char* what;
+    std::vector<SectionPoint> points;
+  } cases[] = {
+      // Three nodes whose enclosing triangle would have reached too little beyond them.
+      {"three nodes", {{2.7, 2.4, 1}, {1.8, 0.9, 2}, {1.7, 0.8, 3}}},
+      {"relief along the top", ReliefLike(60, 8)},
+      {"relief along the top, long and flat", ReliefLike(200, 4)},
+      {"pseudosection", layouts::Pseudosection(60, 20)},
+      {"scattered", layouts::Scattered(500, 31)},
+      {"narrow strip", layouts::Scattered(300, 32, 1000.0, 0.5)},
+      {"grid", layouts::Grid(17, 9)},
+      {"nodes on the hull edges", HullEdgeNodes()},
+      {"first row on one line", layouts::Grid(25, 4)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto s = MakeSection(c.points);
+    s->Rebuild(true);
+    ASSERT_GT(s->FTriangleCount, 0);
+    ExpectHullCovered(*s);
+    ExpectDelaunay(*s);
+  }
+}
+
+TEST(Triangulate, TheIssuesThreeNodesGiveOneTriangle) {
+  const SectionPoint p[] = {{2.7, 2.4, 1}, {1.8, 0.9, 2}, {1.7, 0.8, 3}};
+  auto s = MakeSection(p);
+  s->Rebuild(true);
+  ASSERT_EQ(s->FTriangleCount, 1);
+  std::array<std::int32_t, 3> v = s->FTriangles[1].v;
+  std::sort(v.begin(), v.end());
+  EXPECT_EQ(v, (std::array<std::int32_t, 3>{1, 2, 3}));
+}
+
+TEST(Triangulate, ALaterNodeAtThePlaceOfAnEarlierOneTakesItsPlace) {
+  const SectionPoint p[] = {{0, 0, 1}, {4, 0, 2}, {2, 3, 3}, {6, 3, 4}, {4, 0, 5}};
+  auto s = MakeSection(p);
+  ExpectSameAsPlainConstruction(*s);
+  // Node merging normally joins the two; here the later one wins.
+  for (std::int32_t t = 1; t <= s->FTriangleCount; ++t) {
+    const auto& v = s->FTriangles[t].v;
+    EXPECT_EQ(std::count(v.begin(), v.end(), 2), 0) << t;
+  }
+  EXPECT_EQ(s->FTriangleCount, 2);
+}
+
+TEST(PlaceOnLattice, BelowTwoToThe30AndExactForNodesOnAGrid) {
+  struct Case {
+    const char* what;
+    std::vector<double> x, y;  // slot 0 unused
+    bool dyadic;               // every coordinate a whole multiple of a power of two
+  } cases[] = {
+      {"metres", {0, 2.5, 7.5, 12.5, 5}, {0, 1.25, 1.25, 3.75, 0}, true},
+      {"a kilometre", {0, -500, 500, 0, 250}, {0, 0, 0, 40, 20}, true},
+      {"millimetres", {0, 1e-3, 2e-3, 3e-3, 1.5e-3}, {0, 0, 5e-4, 0, 1e-3}, false},
+      {"far from zero", {0, 1e6, 1e6 + 10, 1e6 + 5, 1e6 + 2.5}, {0, 3, 3, 8, 5.5}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto n = static_cast<std::int32_t>(c.x.size()) - 1;
+    std::vector<LatticePoint> p;
+    PlaceOnLattice(n, c.x, c.y, p);
+    ASSERT_EQ(p.size(), c.x.size());
+    std::int64_t largest = 0;
+    for (std::int32_t i = 1; i <= n; ++i) {
+      EXPECT_GE(p[i].x, 0);
+      EXPECT_GE(p[i].y, 0);
+      EXPECT_LT(p[i].x, std::int64_t{1} << 30);
+      EXPECT_LT(p[i].y, std::int64_t{1} << 30);
+      largest = std::max({largest, p[i].x, p[i].y});
+    }
+    EXPECT_GE(largest, std::int64_t{1} << 28) << "the lattice is used, not a corner of it";
+    // The scale is a power of two: nodes at whole multiples of a step stay exactly so,
+    // and equal distances stay equal.
+    if (!c.dyadic) continue;
+    const double sx = static_cast<double>(p[2].x - p[1].x) / (c.x[2] - c.x[1]);
+    EXPECT_EQ(sx, std::exp2(std::round(std::log2(sx))));
+    for (std::int32_t i = 1; i <= n; ++i) {
+      EXPECT_EQ(static_cast<double>(p[i].x - p[1].x), (c.x[i] - c.x[1]) * sx) << i;
+    }
+  }
+  // Nodes placed symmetrically stay exactly symmetric: their circles stay circles.
+  std::vector<LatticePoint> p;
+  PlaceOnLattice(4, cases[0].x, cases[0].y, p);
+  EXPECT_EQ(p[1].x + p[3].x, 2 * p[2].x);
+  EXPECT_EQ(p[1].y, p[2].y);
 }
 
 // --- Edge cases of the build ----------------------------------------------------

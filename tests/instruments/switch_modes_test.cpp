@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/messages.h"
+#include "support/language_guard.h"
 
 namespace tarv {
 namespace {
@@ -254,9 +255,8 @@ TEST(SwitchModeChange, RowsPresentAskMessage58) {
   };
   const Case cases[] = {{true, 0, true, 3}, {false, 0, false, 1}, {true, 1, true, 3},
                         {false, 1, false, 1}};
-  const int saved = MessageLanguage();
   for (const Case& c : cases) {
-    SetMessageLanguage(c.language);
+    const testing::MessageLanguageScope language(c.language);
     const MeasurementTable rows = SomeRows();
     const MeasurementTable before = rows;
     ScriptedPrompt prompt;
@@ -274,7 +274,6 @@ TEST(SwitchModeChange, RowsPresentAskMessage58) {
     EXPECT_TRUE(prompt.unexpected().empty());
     EXPECT_EQ(rows, before);
   }
-  SetMessageLanguage(saved);
 }
 
 TEST(SwitchModeChange, BadModeAsksNothing) {

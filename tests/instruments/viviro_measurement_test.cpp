@@ -52,7 +52,7 @@ class VivIroTest : public testing::SgdLayerTest {
   void TearDown() override {
     run.reset();
     tab.reset();
-    runState.rawFile.Close();
+    EXPECT_TRUE(runState.rawFile.Close().ok());
     fs::remove_all(dir);
   }
 

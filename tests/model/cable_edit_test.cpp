@@ -6,6 +6,7 @@
 
 #include "model/messages.h"
 #include "model/number_text.h"
+#include "support/language_guard.h"
 
 namespace tarv {
 namespace {
@@ -146,7 +147,7 @@ TEST(CableCells, RemoteLabelFollowsX) {
 }
 
 TEST(RemoteCheckBox, RaisesTheLabelAndWarnsWithRows) {
-  SetMessageLanguage(kLanguageRussian);
+  const testing::MessageLanguageScope russian(kLanguageRussian);
   SurveyModel m = Cable(3);
   m.Electrodes[0].label = -2;
   InputPrompt p;
@@ -170,7 +171,7 @@ TEST(RemoteCheckBox, RaisesTheLabelAndWarnsWithRows) {
 }
 
 TEST(RightClick, IncrementsForTheFollowingRows) {
-  SetMessageLanguage(kLanguageRussian);
+  const testing::MessageLanguageScope russian(kLanguageRussian);
   SurveyModel m = Cable(7);
   InputPrompt p({"2"});
   const RightClickResult r = CableGridRightClick(m, 4, cablecol::X, false, Controls(0, 0, "5"), p);

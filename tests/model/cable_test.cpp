@@ -8,6 +8,7 @@
 #include "model/messages.h"
 #include "model/undo_history.h"
 #include "support/survey_fixtures.h"
+#include "support/language_guard.h"
 
 namespace tarv {
 namespace {
@@ -68,8 +69,9 @@ TEST(LayOutCable, OffsetsStepsAndSurveyType) {
 
 class NewCableTest : public ::testing::Test {
  protected:
+  // The texts compared are the Russian ones, whatever an earlier test left.
+  const testing::MessageLanguageScope russian_{kLanguageRussian};
   void SetUp() override {
-    SetMessageLanguage(kLanguageRussian);
     model.Electrodes = CableAt({0, 1, 2});
     model.TopoHeader = "topo";
     model.TopoExtraLine = "x";

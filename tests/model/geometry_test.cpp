@@ -519,6 +519,36 @@ TEST_F(RowGeometry, ProfileOutsideTheProfilesLeavesTheRowAsItWas) {
   EXPECT_TRUE(IsUsableFactor(rows[0][col::K]));
 }
 
+TEST_F(RowGeometry, FailureIsFoundWithoutComputing) {
+  const double electrodeValues[] = {-1, 10, 11, 12, 13, 99, 0.5, M};
+  const double profileValues[] = {0, -1, 3, -2, M, kNaN};
+  int throwing = 0, total = 0;
+  for (double a : electrodeValues) {
+    for (double b : {-1.0, 10.0, 13.0}) {
+      for (double m : electrodeValues) {
+        for (double n : {-1.0, 11.0, 12.0, 99.0}) {
+          for (double profile : profileValues) {
+            MeasurementTable rows = {Quad(a, b, m, n, profile)};
+            bool computeThrows = false;
+            try {
+              ComputeRowGeometry(0, rows, electrodes, profiles, currents);
+            } catch (const std::out_of_range&) {
+              computeThrows = true;
+            }
+            const bool fails = RowGeometryFails(Quad(a, b, m, n, profile), electrodes, profiles);
+            ASSERT_EQ(fails, computeThrows)
+                << a << " " << b << " " << m << " " << n << " profile " << profile;
+            throwing += computeThrows;
+            ++total;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(throwing, total / 10);
+  EXPECT_LT(throwing, total / 2);
+}
+
 TEST_F(RowGeometry, RowIndexOutsideTheTable) {
   MeasurementTable rows(2);
   EXPECT_THROW(ComputeRowGeometry(2, rows, electrodes, profiles, currents), std::out_of_range);

@@ -6,19 +6,10 @@
 #include <vector>
 
 #include "platform/cp1251.h"
+#include "support/language_guard.h"
 
 namespace tarv {
 namespace {
-
-// Restores the program-wide language after a test changed it.
-class LanguageGuard {
- public:
-  LanguageGuard() : saved_(MessageLanguage()) {}
-  ~LanguageGuard() { SetMessageLanguage(saved_); }
-
- private:
-  int saved_;
-};
 
 struct Expected {
   int m;
@@ -214,7 +205,7 @@ TEST(MessageTable, OutOfRangeLookupsThrowAndSayWhy) {
 }
 
 TEST(MessageLanguage, StartsRussianAndSelectsTheCurrentTexts) {
-  LanguageGuard guard;
+  const testing::MessageLanguageScope guard;
   EXPECT_EQ(MessageLanguage(), kLanguageRussian);
   EXPECT_EQ(Message(58), Message(58, 0));
   SetMessageLanguage(kLanguageEnglish);
@@ -225,7 +216,7 @@ TEST(MessageLanguage, StartsRussianAndSelectsTheCurrentTexts) {
 }
 
 TEST(MessageLanguage, RejectsOtherValuesAndKeepsTheOldOne) {
-  LanguageGuard guard;
+  const testing::MessageLanguageScope guard;
   SetMessageLanguage(kLanguageEnglish);
   for (int bad : {-1, 2, 7}) {
     EXPECT_THROW(SetMessageLanguage(bad), std::out_of_range) << bad;

@@ -6,6 +6,7 @@
 #include "model/geometry.h"
 #include "model/messages.h"
 #include "model/undo_history.h"
+#include "support/language_guard.h"
 
 namespace tarv {
 namespace {
@@ -57,7 +58,7 @@ TEST(AddProfile, AllElectrodesOfAFreshSurfaceCable) {
 }
 
 TEST(AddProfile, RefusalsLeaveTheProfilesAlone) {
-  SetMessageLanguage(kLanguageRussian);
+  const testing::MessageLanguageScope russian(kLanguageRussian);
   SurveyModel empty;
   ScriptedPrompt p;
   EXPECT_FALSE(AddProfile(empty, p).done);
@@ -255,12 +256,28 @@ TEST(RotateCable, OnlySurface2D) {
   }
 }
 
-TEST(RotateCable, ABadRowIndexStopsBeforeAnyChange) {
-  SurveyModel m = SurfaceCable(3, 5);
-  m.Measurements.push_back(RowOf(-1, 0, 1, 7));
-  EXPECT_THROW(RotateCable(m, 0, {}), std::out_of_range);
-  EXPECT_EQ(m.Electrodes[0].x, 0);
-  EXPECT_EQ(m.Electrodes[2].x, 10);
+TEST(RotateCable, ABadIndexStopsBeforeAnyChange) {
+  struct Case {
+    const char* name;
+    MeasurementRow row;
+  } cases[] = {
+      {"electrode outside the cable", RowOf(-1, 0, 1, 7)},
+      {"profile that does not exist", RowOf(-1, 0, 1, 2, 3)},
+      {"profile that is no index", RowOf(0, 1, 2, 3, -2)},
+      {"pole-pole row on a missing profile", RowOf(-1, 0, -1, 3, 1)},
+  };
+  for (const Case& c : cases) {
+    SurveyModel m = SurfaceCable(4, 5);
+    m.Profiles.resize(1);
+    m.Profiles[0].electrodes = {0, 1, 2, 3};
+    FindProfileOrigins(m);
+    m.Measurements = {RowOf(-1, 0, 1, 2), c.row};
+    const SurveyModel before = m;
+    EXPECT_THROW(RotateCable(m, 0, {}), std::out_of_range) << c.name;
+    EXPECT_EQ(m.Electrodes, before.Electrodes) << c.name;
+    EXPECT_EQ(m.Profiles, before.Profiles) << c.name;
+    EXPECT_EQ(m.Measurements, before.Measurements) << c.name;
+  }
 }
 
 TEST(AddProfile, UndoneByTheHistory) {

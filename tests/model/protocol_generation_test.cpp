@@ -9,6 +9,7 @@
 #include "model/geometry.h"
 #include "model/messages.h"
 #include "model/undo_history.h"
+#include "support/language_guard.h"
 
 namespace tarv {
 namespace {
@@ -43,8 +44,9 @@ MeasurementRow Positions(double a, double b, double m, double n, double code = 1
 
 class GenerationTest : public ::testing::Test {
  protected:
+  // The texts compared are the Russian ones, whatever an earlier test left.
+  const testing::MessageLanguageScope russian_{kLanguageRussian};
   void SetUp() override {
-    SetMessageLanguage(kLanguageRussian);
     model.Electrodes.resize(12);
     for (int i = 0; i < 12; ++i) {
       model.Electrodes[static_cast<std::size_t>(i)].x = 5.0 * i;
@@ -137,7 +139,6 @@ TEST_F(GenerationTest, MalformedNumbersChangeNothing) {
   }
   SetMessageLanguage(kLanguageEnglish);
   EXPECT_EQ(InvalidGenerationInputText(0, "x"), "Not a number in \"Resistivity\": \"x\"");
-  SetMessageLanguage(kLanguageRussian);
 }
 
 TEST_F(GenerationTest, CommaIsTheDecimalPointOfTheSignalBounds) {

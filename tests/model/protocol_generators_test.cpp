@@ -454,7 +454,7 @@ TEST_F(GeneratorsTest, GradientOutsideParts) {
   EXPECT_EQ(beforeEnds, (std::vector<int>{5, 4, 3, 2}));
 }
 
-TEST_F(GeneratorsTest, GradientOverlappingInnerReceiversAreWrittenTwice) {
+TEST_F(GeneratorsTest, GradientOverlappingInnerReceiversAreWrittenOnce) {
   Use(20);
   GradientSettings g;
   g.order = kGradientInside;
@@ -466,7 +466,32 @@ TEST_F(GeneratorsTest, GradientOverlappingInnerReceiversAreWrittenTwice) {
   for (int a = 1; a <= 10; ++a) {
     int count = 0;
     for (const Quad& q : WithA(rows, a)) count += (q[2] == a + 4 && q[3] == a + 6);
-    EXPECT_EQ(count, 2) << a;
+    EXPECT_EQ(count, 1) << a;
+  }
+}
+
+TEST_F(GeneratorsTest, GradientMeasuresEachQuadrupleOnce) {
+  struct Case {
+    int electrodes, order, mnStart, mnMax, ab;
+  } cases[] = {
+      {64, kGradientInside, 2, 2, 10},    {64, kGradientAllSides, 2, 2, 10},
+      {64, kGradientAllSides, 1, 4, 17},  {64, kGradientAllSides, 3, 8, 24},
+      {20, kGradientInside, 1, 20, 10},   {33, kGradientAllSides, 2, 5, 7},
+  };
+  for (const Case& c : cases) {
+    Use(c.electrodes);
+    GradientSettings g;
+    g.order = c.order;
+    g.mnStart = c.mnStart;
+    g.mnMax = c.mnMax;
+    g.abLength = c.ab;
+    MeasurementTable rows;
+    GenerateGradient(in, g, rows);
+    ASSERT_FALSE(rows.empty());
+    const std::vector<Quad> quads = Quads(rows);
+    const std::set<Quad> unique(quads.begin(), quads.end());
+    EXPECT_EQ(unique.size(), quads.size())
+        << c.electrodes << " electrodes, MN " << c.mnStart << ".." << c.mnMax << ", AB " << c.ab;
   }
 }
 

@@ -31,7 +31,11 @@ void Passes(MeasurementTable& rows, std::int64_t cap, Exchange exchange) {
   }
 }
 
-inline void SortProtocol(MeasurementTable& rows, std::span<const elecrec> electrodes) {
+// `poleReceiversHoldBack`: the receiver-centre step as written, never testing a pair
+// whose first row is a pole receiver; otherwise a pole receiver with the larger centre
+// passes a smaller one like any row (the order SortProtocol keeps, see its header).
+inline void SortProtocol(MeasurementTable& rows, std::span<const elecrec> electrodes,
+                         bool poleReceiversHoldBack = false) {
   using R = const MeasurementRow&;
   constexpr int A = col::A, B = col::B, M = col::M, N = col::N;
   for (auto& r : rows) {
@@ -45,8 +49,9 @@ inline void SortProtocol(MeasurementTable& rows, std::span<const elecrec> electr
          [](R x, R y) { return x[B] != -1 && y[B] != -1 && x[A] == y[A] && x[B] > y[B]; });
   Passes(rows, 2 * static_cast<std::int64_t>(rows.size()) - 1, [&](R x, R y) {
     if (!(x[A] == y[A] && x[B] == y[B])) return false;
-    if (std::min(x[M], x[N]) == -1) return false;
     const double cx = centre(x), cy = centre(y);
+    if (!poleReceiversHoldBack && cx > cy) return true;
+    if (std::min(x[M], x[N]) == -1) return false;
     if (cx > cy) return true;
     if (std::fabs(cx - cy) < 0.1) {
       const double kx = std::fabs(x[col::K]), ky = std::fabs(y[col::K]);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -218,8 +219,9 @@ TEST(SortProtocol, AgreesWhereLargerCentresDelayTheTieBreak) {
 }
 
 TEST(SortProtocol, PoleReceiversAmongRowsOfEqualCentre) {
-  // B = 4 throughout. A pole receiver (-1, N) has centre (N - 1) / 2 and never moves
-  // right by itself, even where the |K| tie-break would move a dipole row.
+  // B = 4 throughout. A pole receiver (-1, N) has centre (N - 1) / 2; it passes
+  // smaller centres like any row, but the |K| tie-break never moves it, even where it
+  // would move a dipole row.
   struct Case {
     const char* what;
     std::vector<MeasurementRow> rows;
@@ -231,19 +233,19 @@ TEST(SortProtocol, PoleReceiversAmongRowsOfEqualCentre) {
       {"dipole before B with the larger |K| moves past the pole",
        {Row(-1, 4, 3, 9, 20), Row(-1, 4, -1, 13, 10)},
        {1, 0}},
-      {"a pole of larger centre keeps two rows of one centre apart",
+      {"a pole of larger centre does not keep two rows of one centre apart",
        {Row(-1, 4, 5, 7, 10), Row(-1, 4, -1, 17, 1), Row(-1, 4, 5, 7, 20)},
-       {0, 2, 1}},
+       {2, 0, 1}},
       {"without the pole they meet",
        {Row(-1, 4, 5, 7, 10), Row(-1, 4, 10, 14, 1), Row(-1, 4, 5, 7, 20)},
        {2, 0, 1}},
       {"a pole of smaller centre is passed over",
        {Row(-1, 4, 5, 7, 10), Row(-1, 4, -1, 5, 1), Row(-1, 4, 5, 7, 20)},
        {1, 2, 0}},
-      {"a pole above one class, below another",
+      {"a pole above one class, below another: both classes by |K|",
        {Row(-1, 4, 5, 7, 10), Row(-1, 4, 9, 11, 1), Row(-1, 4, -1, 17, 1), Row(-1, 4, 9, 11, 5),
         Row(-1, 4, 5, 7, 20)},
-       {0, 4, 2, 3, 1}},
+       {4, 0, 2, 3, 1}},
   };
   for (const auto& c : cases) {
     MeasurementTable t(c.rows.begin(), c.rows.end());
@@ -284,6 +286,88 @@ TEST(SortProtocol, AgreesWherePoleReceiversStandAboveOrBelowExchangingRows) {
     SortProtocol(t, Numbered(40));
     ASSERT_EQ(Tags(t), Tags(want)) << "seed " << seed;
   }
+}
+
+TEST(SortProtocol, PoleReceiversNoLongerHoldBackSmallerCentres) {
+  // The one rule that differs from the passes taken literally: there a pole
+  // receiver of larger centre stays where it stands in the receiver-centre step and
+  // keeps the two rows of centre 6 from meeting; the |K| tie-break (receivers after
+  // the source: the larger |K| first) then never sees them.
+  MeasurementTable t{Row(-1, 4, 5, 7, 10), Row(-1, 4, -1, 17, 1), Row(-1, 4, 5, 7, 20)};
+  Tag(t);
+  MeasurementTable literal = t;
+  reference::SortProtocol(literal, Numbered(30), true);
+  EXPECT_EQ(Tags(literal), (std::vector<double>{0, 2, 1}));
+  SortProtocol(t, Numbered(30));
+  EXPECT_EQ(Tags(t), (std::vector<double>{2, 0, 1}));
+}
+
+// Whether some run of one source holds a pole receiver whose centre exceeds that of
+// two rows of one centre with different |K|: the only tables on which the order may
+// differ from the passes taken literally.
+bool PoleAboveTieBreak(const MeasurementTable& rows) {
+  for (const auto& p : rows) {
+    if (std::min(p[col::M], p[col::N]) != -1) continue;
+    const double pc = (p[col::M] + p[col::N]) / 2;
+    for (const auto& x : rows) {
+      for (const auto& y : rows) {
+        const bool sameSource = x[col::A] == p[col::A] && x[col::B] == p[col::B] &&
+                                y[col::A] == p[col::A] && y[col::B] == p[col::B];
+        const double cx = (x[col::M] + x[col::N]) / 2, cy = (y[col::M] + y[col::N]) / 2;
+        if (sameSource && &x != &y && cx == cy && cx < pc &&
+            std::fabs(x[col::K]) != std::fabs(y[col::K]))
+          return true;
+      }
+    }
+  }
+  return false;
+}
+
+TEST(SortProtocol, DiffersFromTheLiteralPassesOnlyBelowAPoleReceiver) {
+  int differing = 0, same = 0;
+  for (unsigned seed = 1; seed <= 600; ++seed) {
+    std::mt19937 rng(seed);
+    const int rows = 2 + static_cast<int>(rng() % 40);
+    const bool poles = seed % 4 != 0;
+    MeasurementTable t;
+    for (int r = 0; r < rows; ++r) {
+      const int twice = 2 * (8 + static_cast<int>(rng() % 4));
+      const int half = static_cast<int>(rng() % 6);
+      MeasurementRow row = Row(-1, 4 + static_cast<double>(rng() % 2), (twice - 2 * half - 1) / 2,
+                               0, 1.0 + rng() % 4);
+      row[col::N] = twice - row[col::M];
+      if (poles && rng() % 5 == 0) {
+        row[col::M] = -1;
+        row[col::N] = 3 + static_cast<double>(rng() % 30);
+      }
+      t.push_back(row);
+    }
+    Tag(t);
+    MeasurementTable literal = t;
+    reference::SortProtocol(literal, Numbered(40), true);
+    SortProtocol(t, Numbered(40));
+    if (Tags(t) == Tags(literal)) {
+      ++same;
+      continue;
+    }
+    ++differing;
+    EXPECT_TRUE(PoleAboveTieBreak(t)) << "seed " << seed;
+    // The centres still ascend within each source; only rows of one centre differ.
+    MeasurementTable byCentre = t, literalByCentre = literal;
+    for (auto* table : {&byCentre, &literalByCentre}) {
+      std::stable_sort(table->begin(), table->end(), [](const auto& x, const auto& y) {
+        return x[col::Unused0] < y[col::Unused0];
+      });
+    }
+    EXPECT_EQ(byCentre, literalByCentre) << "the same rows, seed " << seed;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      EXPECT_EQ(t[i][col::B], literal[i][col::B]) << "seed " << seed << " row " << i;
+      EXPECT_EQ(t[i][col::M] + t[i][col::N], literal[i][col::M] + literal[i][col::N])
+          << "seed " << seed << " row " << i;
+    }
+  }
+  EXPECT_GT(differing, 10);
+  EXPECT_GT(same, 300);
 }
 
 TEST(SortProtocol, ReceiverLengthOrderOfLeftAndRightArrays) {

@@ -10,6 +10,7 @@
 
 #include "model/messages.h"
 #include "support/survey_fixtures.h"
+#include "support/language_guard.h"
 
 namespace tarv {
 namespace {
@@ -66,16 +67,20 @@ TEST(ReliefText, ReadsAFileAndReportsAMissingOne) {
 }
 
 TEST(ImportRelief, ExactXOnlyAndTheLastPointWins) {
-  SetMessageLanguage(kLanguageRussian);
+  const testing::MessageLanguageScope russian(kLanguageRussian);
   SurveyModel m;
   m.Electrodes = At({0, 5.0001, 10, -0.0}, {7, 7, 7, 7});
+  for (elecrec& e : m.Electrodes) e.chainage = 999;  // stale
   const std::vector<ReliefPoint> points = {{0, 100}, {5, 101}, {10, 102}, {10, 103}};
   ScriptedPrompt p;
   const ModelChanges c = ImportRelief(m, points, p);
   EXPECT_EQ(c, Change::Electrodes);
   EXPECT_EQ(Elevations(m.Electrodes), (std::vector<double>{100, 7, 103, 100}));
   EXPECT_TRUE(p.Messages().empty());
-  EXPECT_DOUBLE_EQ(m.Electrodes[2].chainage, m.Electrodes[0].chainage + std::sqrt(0.0)) << "chainage recomputed";
+  // Chainage recomputed with the new elevations: the first climbs are steeper than
+  // the steps along x and add no length; the last step goes back 10 and down 3.
+  EXPECT_EQ(testing::Field(m.Electrodes, &elecrec::chainage),
+            (std::vector<double>{0, 0, 0, -std::sqrt(91.0)}));
 }
 
 TEST(ImportRelief, FewerPointsThanElectrodesIsReportedAndGoesOn) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/messages.h"
+#include "support/language_guard.h"
 
 namespace tarv {
 namespace {
@@ -41,13 +42,13 @@ TEST(SelectionStatus, CountsInTheGivenLanguage) {
 }
 
 TEST(SelectionStatus, FollowsTheProgramLanguage) {
-  const int saved = MessageLanguage();
   const SurveyModel model = ModelWith(24, 12, 120, 40);
-  SetMessageLanguage(kLanguageRussian);
-  EXPECT_EQ(FormatSelectionStatus(model), "электроды : 12/24 измерения : 40/120");
-  SetMessageLanguage(kLanguageEnglish);
-  EXPECT_EQ(FormatSelectionStatus(model), "electrodes : 12/24 measurements : 40/120");
-  SetMessageLanguage(saved);
+  {
+    const testing::MessageLanguageScope language(kLanguageRussian);
+    EXPECT_EQ(FormatSelectionStatus(model), "электроды : 12/24 измерения : 40/120");
+    SetMessageLanguage(kLanguageEnglish);
+    EXPECT_EQ(FormatSelectionStatus(model), "electrodes : 12/24 measurements : 40/120");
+  }
   EXPECT_THROW(FormatSelectionStatus(model, 2), std::out_of_range);
 }
 

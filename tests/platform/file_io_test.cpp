@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
+#include <string>
 
 namespace tarv {
 namespace {
@@ -24,6 +28,16 @@ class FileIoTest : public ::testing::Test {
     int n = 0;
     for ([[maybe_unused]] auto& e : fs::directory_iterator(dir_)) ++n;
     return n;
+  }
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
+    return names;
+  }
+  static std::string Read(const fs::path& p) {
+    std::string bytes;
+    EXPECT_TRUE(ReadWholeFile(p, bytes).ok()) << p;
+    return bytes;
   }
   fs::path dir_;
 };
@@ -71,6 +85,126 @@ TEST_F(FileIoTest, StreamingWriterCommitsOnce) {
   std::string bytes;
   ASSERT_TRUE(ReadWholeFile(target, bytes).ok());
   EXPECT_EQ(bytes, "ab");
+}
+
+TEST_F(FileIoTest, ReadErrorsAreFailedStatusesNotExceptions) {
+  struct Case {
+    const char* name;
+    fs::path path;
+  } cases[] = {
+      {"a folder", dir_},
+      {"a missing file", dir_ / "missing.txt"},
+      {"a path through a file", dir_ / "plain.txt" / "inside.txt"},
+  };
+  ASSERT_TRUE(WriteFileAtomic(dir_ / "plain.txt", "x").ok());
+  for (const Case& c : cases) {
+    std::string bytes = "unchanged";
+    Status s = Status::Ok();
+    EXPECT_NO_THROW(s = ReadWholeFile(c.path, bytes)) << c.name;
+    EXPECT_FALSE(s.ok()) << c.name;
+    EXPECT_NE(s.message().find(c.path.filename().string()), std::string::npos) << c.name;
+    EXPECT_EQ(bytes, "unchanged") << c.name;
+  }
+}
+
+TEST_F(FileIoTest, SavingThroughALinkReplacesItsTargetAndKeepsTheLink) {
+  fs::create_directories(dir_ / "real");
+  const fs::path real = dir_ / "real" / "data.txt";
+  ASSERT_TRUE(WriteFileAtomic(real, "old").ok());
+  fs::create_symlink(fs::path("real") / "data.txt", dir_ / "link.txt");  // relative link
+  fs::create_symlink(dir_ / "link.txt", dir_ / "link2.txt");             // a link to a link
+  ASSERT_TRUE(WriteFileAtomic(dir_ / "link2.txt", "new").ok());
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.txt"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link2.txt"));
+  EXPECT_EQ(Read(real), "new");
+  EXPECT_EQ(Names(), (std::set<std::string>{"link.txt", "link2.txt", "real"}));
+  // A link to a name that does not exist yet creates that file.
+  fs::create_symlink("fresh.txt", dir_ / "dangling.txt");
+  ASSERT_TRUE(WriteFileAtomic(dir_ / "dangling.txt", "made").ok());
+  EXPECT_TRUE(fs::is_symlink(dir_ / "dangling.txt"));
+  EXPECT_EQ(Read(dir_ / "fresh.txt"), "made");
+  // Links in a circle name no file.
+  fs::create_symlink("loop2", dir_ / "loop1");
+  fs::create_symlink("loop1", dir_ / "loop2");
+  EXPECT_FALSE(WriteFileAtomic(dir_ / "loop1", "x").ok());
+}
+
+TEST_F(FileIoTest, LongestLegalNamesCanBeSaved) {
+  for (std::size_t length : {200u, 245u, 250u, 255u}) {
+    const fs::path target = dir_ / std::string(length, 'n');
+    ASSERT_TRUE(WriteFileAtomic(target, "long").ok()) << length;
+    EXPECT_EQ(Read(target), "long") << length;
+    fs::remove(target);
+  }
+  EXPECT_EQ(FilesIn(), 0);
+}
+
+TEST_F(FileIoTest, PermissionsOfTheReplacedFileAreKept) {
+  const fs::path target = dir_ / "mode.txt";
+  ASSERT_TRUE(WriteFileAtomic(target, "a").ok());
+  for (mode_t mode : {0600u, 0640u, 0755u}) {
+    ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+    ASSERT_TRUE(WriteFileAtomic(target, "b").ok());
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+  }
+}
+
+TEST_F(FileIoTest, NewFilesGetTheUsualModeAndTheUmaskIsLeftAlone) {
+  const mode_t mask = ::umask(027);
+  ASSERT_TRUE(WriteFileAtomic(dir_ / "new.txt", "a").ok());
+  const mode_t after = ::umask(mask);
+  EXPECT_EQ(after, 027u);
+  struct stat st {};
+  ASSERT_EQ(::stat((dir_ / "new.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(FileIoTest, TheTemporaryFileIsShortAndBesideTheTarget) {
+  const fs::path target = dir_ / std::string(240, 't');
+  AtomicFileWriter w(target);
+  ASSERT_TRUE(w.ok());
+  w.Write("data");
+  const std::set<std::string> names = Names();
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names.begin()->rfind(".tarv-save-", 0), 0u) << *names.begin();
+  EXPECT_LT(names.begin()->size(), 40u);
+  ASSERT_TRUE(w.Commit().ok());
+  EXPECT_EQ(Names(), (std::set<std::string>{target.filename().string()}));
+}
+
+TEST_F(FileIoTest, ALaterSaveRemovesWhatACrashLeftBehind) {
+  const fs::path target = dir_ / "crash.txt";
+  const fs::path other = dir_ / "other.txt";
+  ASSERT_TRUE(WriteFileAtomic(target, "old").ok());
+  // Two saves that die before committing, one of another file.
+  for (const fs::path& p : {target, target, other}) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      AtomicFileWriter w(p);
+      w.Write("half");
+      ::_exit(w.ok() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  // The second crashed save of the target already removed the first one's file.
+  EXPECT_EQ(FilesIn(), 3);
+  EXPECT_EQ(Read(target), "old");
+
+  // A writer still at work on the same target keeps its file.
+  AtomicFileWriter live(target);
+  live.Write("live");
+  ASSERT_TRUE(WriteFileAtomic(target, "new").ok());
+  EXPECT_EQ(Read(target), "new");
+  EXPECT_EQ(FilesIn(), 3) << "the target, the live writer's file and the other file's leftover";
+  ASSERT_TRUE(live.Commit().ok());
+  EXPECT_EQ(Read(target), "live");
+  ASSERT_TRUE(WriteFileAtomic(other, "o").ok());
+  EXPECT_EQ(Names(), (std::set<std::string>{"crash.txt", "other.txt"}));
 }
 
 }  // namespace

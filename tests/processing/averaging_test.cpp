@@ -119,6 +119,82 @@ TEST(AverageReciprocals, VoltagesFollowTheMeanAtEachRowsOwnCurrent) {
   }
 }
 
+TEST(Averaging, PairsWithoutACommonSignStayAsMeasured) {
+  struct Case {
+    const char* name;
+    double x0, x1;
+    double g;  // U/I of both rows afterwards; NaN: both rows unchanged
+    const char* mean;  // the closing message's figure, "" for no averaged pair
+  } cases[] = {
+      {"positive and negative", 10, -11, NAN, ""},
+      {"negative and positive", -121, 100, NAN, ""},
+      {"zero and positive", 0, 5, NAN, ""},
+      {"negative and zero", -5, 0, NAN, ""},
+      {"two zeros", 0, 0, NAN, ""},
+      {"two negatives keep their sign", -100, -121, -110, "17.4"},
+  };
+  for (bool repeats : {false, true}) {
+    for (const Case& c : cases) {
+      const std::string name = std::string(c.name) + (repeats ? " (repeats)" : "");
+      SurveyModel m = LineSurvey(8);
+      m.Measurements = {Row(1, 2, 5, 6, c.x0),
+                        repeats ? Row(2, 1, 6, 5, c.x1) : Row(5, 6, 1, 2, c.x1)};
+      Settle(m);
+      const MeasurementTable before = m.Measurements;
+      ScriptedPrompt prompt;
+      const AveragingResult r =
+          repeats ? AverageRepeats(m, Currents(), prompt) : AverageReciprocals(m, Currents(), prompt);
+      for (const MeasurementRow& row : m.Measurements) {
+        for (double v : row.values()) ASSERT_FALSE(std::isnan(v)) << name;
+      }
+      if (std::isnan(c.g)) {
+        EXPECT_EQ(r.pairs, 0) << name;
+        EXPECT_EQ(r.leftAsMeasured, 1) << name;
+        EXPECT_EQ(r.changes, ModelChanges()) << name;
+        EXPECT_TRUE(testing::SameRows(m.Measurements, before)) << name;
+        EXPECT_EQ(prompt.Messages(), std::vector<std::string>{repeats ? "Нет повторных измерений"
+                                                                      : "Нет взаимных измерений"})
+            << name;
+        continue;
+      }
+      EXPECT_EQ(r.pairs, 1) << name;
+      EXPECT_EQ(r.leftAsMeasured, 0) << name;
+      ASSERT_EQ(m.Measurements.size(), repeats ? 1u : 2u) << name;
+      for (const MeasurementRow& row : m.Measurements) {
+        EXPECT_DOUBLE_EQ(row[col::UI], c.g) << name;
+        EXPECT_EQ(row[col::Rho], std::fabs(row[col::UI] * row[col::K])) << name;
+      }
+      EXPECT_EQ(prompt.Messages(), std::vector<std::string>{Message(66) + c.mean}) << name;
+    }
+  }
+}
+
+TEST(AverageReciprocals, MeanErrorCountsOnlyAveragedPairs) {
+  // The second pair changes sign: it is left as it is and does not lower the mean.
+  SurveyModel m = LineSurvey(8);
+  m.Measurements = {Row(1, 2, 5, 6, 100), Row(5, 6, 1, 2, 121), Row(2, 3, 6, 7, 10),
+                    Row(6, 7, 2, 3, -11)};
+  Settle(m);
+  ScriptedPrompt prompt;
+  const AveragingResult r = AverageReciprocals(m, Currents(), prompt);
+  EXPECT_EQ(r.pairs, 1);
+  EXPECT_EQ(r.leftAsMeasured, 1);
+  EXPECT_EQ(m.Measurements[2][col::UI], 10);
+  EXPECT_EQ(m.Measurements[3][col::UI], -11);
+  EXPECT_EQ(prompt.Messages(), std::vector<std::string>{Message(66) + "17.4"});
+}
+
+TEST(AverageReciprocals, VoltagesWithoutACommonSignAreKept) {
+  // Unknown currents (index 9): the voltages would be averaged, but they differ in sign.
+  SurveyModel m = LineSurvey(8);
+  m.Measurements = {WithVoltage(Row(1, 2, 5, 6, 1), 10, 9), WithVoltage(Row(5, 6, 1, 2, 4), -40, 9)};
+  ScriptedPrompt prompt;
+  ASSERT_EQ(AverageReciprocals(m, Currents(), prompt).pairs, 1);
+  EXPECT_EQ(m.Measurements[0][col::UI], GeometricMean(1, 4));
+  EXPECT_EQ(m.Measurements[0][col::U], 10);
+  EXPECT_EQ(m.Measurements[1][col::U], -40);
+}
+
 TEST(AverageReciprocals, RowsWithoutUIAreIgnored) {
   SurveyModel m = LineSurvey(8);
   m.Measurements = {Row(1, 2, 5, 6, M), Row(5, 6, 1, 2, 10)};
@@ -208,9 +284,14 @@ AveragingResult ReferenceAverage(SurveyModel& m, bool repeats) {
                                    : SameDipole(x[col::A], x[col::B], y[col::M], y[col::N]) &&
                                          SameDipole(x[col::M], x[col::N], y[col::A], y[col::B]);
       if (!partner) continue;
-      r.sumOfDifferences += AveragePair(t, i, j, m.Electrodes, m.Profiles, Currents());
-      ++r.pairs;
-      removed[j] = true;
+      const std::optional<double> d = AveragePair(t, i, j, m.Electrodes, m.Profiles, Currents());
+      if (d) {
+        r.sumOfDifferences += *d;
+        ++r.pairs;
+        removed[j] = true;
+      } else {
+        ++r.leftAsMeasured;
+      }
       break;
     }
   }
@@ -232,6 +313,7 @@ MeasurementTable RandomTable(std::mt19937& rng, int rows, int electrodes) {
     MeasurementRow r = Row(e(rng), e(rng), e(rng), e(rng), pick(rng) < 2 ? M : value(rng));
     if (pick(rng) < 4) r = WithVoltage(r, value(rng), current(rng));
     if (pick(rng) == 0) r[col::UI] = 0;
+    if (pick(rng) == 1 && r[col::UI] != M) r[col::UI] = -r[col::UI];
     t.push_back(r);
   }
   return t;
@@ -251,6 +333,7 @@ TEST(Averaging, HashedSearchesMatchTheLiteralScan) {
                                           : AverageReciprocals(fast, Currents(), prompt);
       const AveragingResult want = ReferenceAverage(slow, repeats);
       ASSERT_EQ(got.pairs, want.pairs) << trial;
+      ASSERT_EQ(got.leftAsMeasured, want.leftAsMeasured) << trial;
       pairs[repeats] += got.pairs;
       ASSERT_EQ(got.sumOfDifferences, want.sumOfDifferences) << trial;
       ASSERT_EQ(testing::FirstDifference(fast.Measurements, slow.Measurements), -1)

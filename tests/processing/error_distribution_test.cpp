@@ -40,7 +40,7 @@ TEST(ShowMeanErrors, ReciprocalPairByMeasurement) {
   const auto d = ShowMeanErrors(m, ErrorGrouping::Measurement, prompt);
   ASSERT_TRUE(d);
   EXPECT_TRUE(prompt.asked().empty());
-  EXPECT_NEAR(kE, 0.00908, 1e-5);
+  EXPECT_NEAR(d->bars[0].height, 0.00908, 1e-5) << "the error of U/I 10 against 11";
   EXPECT_EQ(d->pairCount, 1);
   EXPECT_EQ(Heights(*d), (std::vector<double>{kE, kE, 0}));
   EXPECT_EQ(Positions(*d), (std::vector<double>{1, 2, 3}));
@@ -118,6 +118,42 @@ TEST(ShowMeanErrors, ZeroValues) {
   EXPECT_EQ(Heights(*d), (std::vector<double>{1, 1, 0, 0}));
   EXPECT_EQ(d->overallMean, 1) << "the pair of zeros does not lower the mean";
   EXPECT_EQ(d->pairCount, 2);
+}
+
+TEST(ShowMeanErrors, NegativeValuesStayOutLikeMissingOnes) {
+  // One sign-flipped reciprocal pair beside a good one: it must spoil no bar, no
+  // mean and no title.
+  struct Case {
+    const char* name;
+    double x0, x1;
+  } cases[] = {
+      {"second negative", 10, -11},
+      {"first negative", -10, 11},
+      {"both negative", -10, -11},
+      {"negative and zero", -10, 0},
+  };
+  for (ErrorGrouping g : {ErrorGrouping::Spacing, ErrorGrouping::Electrode, ErrorGrouping::Measurement}) {
+    for (const Case& c : cases) {
+      const std::string name = std::string(c.name) + ", grouping " + std::to_string(static_cast<int>(g));
+      SurveyModel m = LineSurvey(8);
+      m.Measurements = {Row(1, 2, 5, 6, 10), Row(5, 6, 1, 2, 11), Row(2, 3, 6, 7, c.x0),
+                        Row(6, 7, 2, 3, c.x1)};
+      for (std::size_t i = 0; i < m.Measurements.size(); ++i) m.Measurements[i][col::Depth] = 1;
+      ScriptedPrompt prompt;
+      const auto d = ShowMeanErrors(m, g, prompt);
+      ASSERT_TRUE(d) << name;
+      EXPECT_EQ(d->pairCount, 1) << name;
+      for (const ErrorBar& b : d->bars) EXPECT_FALSE(std::isnan(b.height)) << name;
+      EXPECT_EQ(d->overallMean, kE) << name;
+      EXPECT_EQ(ErrorDistributionTitle(*d, d->overallMean, 4).find('*'), std::string::npos) << name;
+    }
+  }
+  // Alone, a sign-flipped pair is no pair.
+  SurveyModel m = LineSurvey(8);
+  m.Measurements = {Row(2, 3, 6, 7, 10), Row(6, 7, 2, 3, -11)};
+  ScriptedPrompt prompt;
+  EXPECT_FALSE(ShowMeanErrors(m, ErrorGrouping::Measurement, prompt));
+  EXPECT_EQ(prompt.Messages(), std::vector<std::string>{Message(69)});
 }
 
 TEST(ShowMeanErrors, ByElectrodeCreditsThePresentElectrodesOfTheFirstEntry) {
@@ -340,7 +376,8 @@ std::optional<ErrorDistribution> ReferenceMeanErrors(SurveyModel& model, ErrorGr
   for (std::size_t k = 0; k < entries.size(); ++k) {
     for (std::size_t j = k + 1; j < entries.size(); ++j) {
       const RefEntry &ek = entries[k], &ej = entries[j];
-      if (ek.x == M || ej.x == M) continue;
+      // Negative values stay out of the logarithms, like missing ones.
+      if (ek.x == M || ej.x == M || ek.x < 0 || ej.x < 0) continue;
       if (!SameDipole(ej.a, ej.b, ek.m, ek.n) || !SameDipole(ej.m, ej.n, ek.a, ek.b)) continue;
       double e;
       if (ek.x == 0 && ej.x == 0) {
@@ -435,6 +472,7 @@ MeasurementTable RandomSurveyRows(std::mt19937& rng, int rowCount, int electrode
         break;
     }
     r[col::UI] = pick(rng) == 0 ? M : pick(rng) == 1 ? 0 : std::round(value(rng));
+    if (pick(rng) == 0 && r[col::UI] != M) r[col::UI] = -r[col::UI];
     r[col::Depth] = depths[pick(rng) % 6];
     if (pick(rng) < 5) r[col::Weight] = pick(rng) / 9.0;
     t.push_back(r);

@@ -299,12 +299,7 @@ TGridSize CellStore::GraphicSize(int col, int row, bool printing, double scale) 
       }
       break;
     }
-    case ctImages: {
-      const int n = g->ImageIndices ? g->ImageIndices->Count() : 0;
-      size = g->CellBoolean ? TGridSize{n * images.Width, images.Height}
-                            : TGridSize{images.Width, n * images.Height};
-      break;
-    }
+    case ctImages: size = g->ImagesSize(images); break;
     case ctPicture:
     case ctFilePicture: {
       g->PictureSize(picture(g->CellBitmap), CellSize(col, row), size);
@@ -314,11 +309,7 @@ TGridSize CellStore::GraphicSize(int col, int row, bool printing, double scale) 
       break;
     }
     case ctButton:
-    case ctBitButton: {
-      const auto packed = static_cast<std::uint32_t>(g->CellIndex);
-      size = {static_cast<int>(packed & 0xFFFF), static_cast<int>(packed >> 16)};
-      break;
-    }
+    case ctBitButton: size = g->ButtonSize(); break;
     case ctProgressPie:
       size = {20, 20};
       break;
@@ -428,7 +419,7 @@ void CellStore::ContractAllNodes() {
   ExpandAllNodes();
   std::vector<int> hide;
   const int end = RowCount() - FixedFooters;
-  int r = FixedRows;
+  int r = FixedRows();
   while (r < end) {
     if (!IsNode(r)) {
       ++r;

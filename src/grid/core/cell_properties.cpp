@@ -29,6 +29,16 @@ void TCellGraphic::SetCheckBox(bool state, bool data, TCellHAlign hAlign, TCellV
   CellTransparent = transparent;
 }
 
+TGridSize TCellGraphic::ImagesSize(TGridSize image) const {
+  const int n = ImageIndices ? ImageIndices->Count() : 0;
+  return CellBoolean ? TGridSize{n * image.Width, image.Height} : TGridSize{image.Width, n * image.Height};
+}
+
+TGridSize TCellGraphic::ButtonSize() const {
+  const auto packed = static_cast<std::uint32_t>(CellIndex);
+  return {static_cast<int>(packed & 0xFFFF), static_cast<int>(packed >> 16)};
+}
+
 bool TCellGraphic::PictureSize(TGridSize pictureSize, TGridSize available, TGridSize& size) const {
   if (CellType != ctPicture && CellType != ctFilePicture) return false;
   size = FitPictureSize(pictureSize, available, CellIndex, CellAngle);

@@ -126,6 +126,11 @@ class TCellGraphic {
   // Makes the graphic a data (ctDataCheckBox) or plain (ctCheckBox) check box.
   void SetCheckBox(bool state, bool data, TCellHAlign hAlign, TCellVAlign vAlign,
                    bool transparent);
+  // A ctImages list laid out with images of `image` size: side by side
+  // (CellBoolean) or one above the other.
+  TGridSize ImagesSize(TGridSize image) const;
+  // A button's size: width in the low 16 bits of CellIndex, height in the high ones.
+  TGridSize ButtonSize() const;
   // The size a ctPicture or ctFilePicture of pictureSize is drawn at in a cell with
   // the given room (by CellIndex and CellAngle); false for other types.
   bool PictureSize(TGridSize pictureSize, TGridSize available, TGridSize& size) const;

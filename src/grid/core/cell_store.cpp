@@ -5,18 +5,11 @@
 #include "grid/core/html_text.h"
 
 namespace tarv::grid {
-namespace {
-
-enum StructureKind { kRowsInserted, kRowsRemoved, kColumnsInserted, kColumnsRemoved, kReordered, kReset };
-
-const std::string kEmpty;
-
-}  // namespace
-
 CellStore::CellStore() : colWidths_(5, 64) {
   rows_.reserve(5);
   for (int i = 0; i < 5; ++i) rows_.push_back(NewRow());
   MergedColumns.OnChange = [this](TIntList&, int, int) { ApplyMergedColumns(); };
+  SortSettings.FixedRowsOf = [this] { return FixedRows(); };
 }
 
 CellStore::~CellStore() {
@@ -46,6 +39,11 @@ void CellStore::CheckCell(int col, int row) const {
 
 void CellStore::SetRowCount(int value) {
   value = std::max(value, 0);
+  // With FixedRowAlways a grid left with its fixed rows parks the selection (saved
+  // before the rows go), and one that gets rows again puts it back.
+  const bool onlyFixed = FixedRowAlways && value <= FixedRows();
+  const bool restore = FixedRowAlways && parked_ && RowCount() <= FixedRows() && !onlyFixed;
+  if (onlyFixed) ParkSelection();
   const int old = RowCount();
   if (value < old) {
     // Hidden rows below the first row that goes, go with it.
@@ -53,13 +51,19 @@ void CellStore::SetRowCount(int value) {
     std::erase_if(hiddenRows_, [&](const TGridItem& item) { return item.Idx > firstGone; });
     SyncHiddenIndex();
     rows_.erase(rows_.begin() + value, rows_.end());
-    NotifyStructure(kRowsRemoved, value, old - value);
   } else if (value > old) {
     rows_.reserve(static_cast<std::size_t>(value));
     for (int i = old; i < value; ++i) rows_.push_back(NewRow());
-    NotifyStructure(kRowsInserted, old, value - old);
   }
-  normalRowCount_ = value;
+  RowCountChanged();
+  if (FixedRowAlways && OrigFixedRows < value) fixedRows_ = OrigFixedRows;
+  if (restore) RestoreSelection();
+  // The rows are being refilled: what the sort remembered no longer names them.
+  rowPermutation_.clear();
+  sortedIndex_.clear();
+  // Told once everything is in place, the current cell included.
+  if (value < old) NotifyStructure(kRowsRemoved, value, old - value);
+  if (value > old) NotifyStructure(kRowsInserted, old, value - old);
 }
 
 void CellStore::SetColCount(int value) {
@@ -74,12 +78,12 @@ void CellStore::SetColCount(int value) {
     const bool hidden = IsHiddenColumn(last);
     const int shownAt = RealToDisplayColumn(last);
     for (GridRow& row : rows_) {
-      if (static_cast<int>(row.Texts.size()) > last) row.Texts.resize(static_cast<std::size_t>(last));
+      row.Texts.Truncate(last);
       if (!row.Props.empty() && row.Props.back().first == last) row.Props.pop_back();
     }
     for (TGridItem& item : hiddenRows_) {
       GridRow& row = item.Items;
-      if (static_cast<int>(row.Texts.size()) > last) row.Texts.resize(static_cast<std::size_t>(last));
+      row.Texts.Truncate(last);
       if (!row.Props.empty() && row.Props.back().first == last) row.Props.pop_back();
     }
     colWidths_.pop_back();
@@ -89,6 +93,74 @@ void CellStore::SetColCount(int value) {
       NotifyStructure(kColumnsRemoved, shownAt, 1);
     }
   }
+  ColCountChanged();
+  if (FixedColAlways && ColCount() > 1) fixedCols_ = 1;
+}
+
+void CellStore::RowCountChanged() {
+  const int rows = RowCount();
+  if (fixedRows_ >= rows) fixedRows_ = std::max(rows - 1, 0);
+  if (parked_) {
+    PlaceParked();
+    return;
+  }
+  const int last = std::max(rows - 1, 0);
+  Row = std::min(Row, last);
+  Selection.Top = std::min(Selection.Top, last);
+  Selection.Bottom = std::min(Selection.Bottom, last);
+}
+
+void CellStore::ColCountChanged() {
+  const int cols = ColCount();
+  if (fixedCols_ >= cols) fixedCols_ = std::max(cols - 1, 0);
+  if (parked_) {
+    PlaceParked();
+    return;
+  }
+  const int last = std::max(cols - 1, 0);
+  Col = std::min(Col, last);
+  Selection.Left = std::min(Selection.Left, last);
+  Selection.Right = std::min(Selection.Right, last);
+}
+
+void CellStore::SetFixedRows(int value) {
+  if (value < 0 || value >= RowCount()) {
+    throw EExtGridError("Fixed row count must be less than row count");
+  }
+  fixedRows_ = value;
+  NotifyStructure(kReset, 0, 0);
+}
+
+void CellStore::SetFixedCols(int value) {
+  if (value < 0 || value >= ColCount()) {
+    throw EExtGridError("Fixed column count must be less than column count");
+  }
+  fixedCols_ = value;
+  NotifyStructure(kReset, 0, 0);
+}
+
+void CellStore::ParkSelection() {
+  if (parked_) return;
+  parkedSelection_ = Selection;
+  parkedCell_ = {Col, Row};
+  parked_ = true;
+  PlaceParked();
+}
+
+void CellStore::PlaceParked() {
+  Selection = {ColCount(), RowCount(), ColCount(), RowCount()};
+  Col = ColCount();
+  Row = RowCount();
+}
+
+void CellStore::RestoreSelection() {
+  if (!parked_) return;
+  parked_ = false;
+  Selection = parkedSelection_;
+  Col = parkedCell_.X;
+  Row = parkedCell_.Y;
+  RowCountChanged();
+  ColCountChanged();
 }
 
 void CellStore::SetDefaultRowHeight(int value) {
@@ -107,7 +179,13 @@ void CellStore::SetColWidths(int col, int width) {
   const int real = DisplayToRealColumn(col);
   if (col < 0 || real >= StoredColCount()) throw EExtGridError("Invalid column accessed");
   colWidths_[static_cast<std::size_t>(real)] = width;
+  NotifySizes({real, -1, real, -1});
   NotifyCells({real, 0, real, std::max(RowCount() - 1, 0)});
+}
+
+int CellStore::RealColWidths(int col) const {
+  if (col < 0 || col >= StoredColCount()) throw EExtGridError("Invalid column accessed");
+  return colWidths_[static_cast<std::size_t>(col)];
 }
 
 int CellStore::RowHeights(int row) const {
@@ -118,27 +196,19 @@ int CellStore::RowHeights(int row) const {
 void CellStore::SetRowHeights(int row, int height) {
   CheckRow(row);
   rows_[static_cast<std::size_t>(row)].Height = height;
+  NotifySizes({-1, row, -1, row});
   NotifyCells({0, row, std::max(StoredColCount() - 1, 0), row});
 }
 
 // ---- Cell text
 
-const std::string& CellStore::GetRawCell(int col, int row) const {
+std::string CellStore::GetRawCell(int col, int row) const {
   CheckCell(col, row);
-  const GridRow& r = rows_[static_cast<std::size_t>(row)];
-  return static_cast<std::size_t>(col) < r.Texts.size() ? r.Texts[static_cast<std::size_t>(col)]
-                                                        : kEmpty;
+  return std::string(rows_[static_cast<std::size_t>(row)].Texts.Get(col));
 }
 
 void CellStore::WriteText(int col, int row, std::string_view value) {
-  GridRow& r = rows_[static_cast<std::size_t>(row)];
-  if (static_cast<std::size_t>(col) >= r.Texts.size()) {
-    if (value.empty()) return;
-    // A row that gets texts usually gets them in every column: one allocation.
-    r.Texts.resize(std::max(static_cast<std::size_t>(col) + 1,
-                            static_cast<std::size_t>(StoredColCount())));
-  }
-  r.Texts[static_cast<std::size_t>(col)].assign(value);
+  rows_[static_cast<std::size_t>(row)].Texts.Set(col, value, StoredColCount());
 }
 
 void CellStore::SetRawCell(int col, int row, std::string_view value) {
@@ -151,7 +221,7 @@ std::string CellStore::GetCell(int col, int row) const {
   CheckCell(col, row);
   const TGridCoord base = BaseCell(col, row);
   std::string value = GetRawCell(base.X, base.Y);
-  if (base.Y < normalRowCount_ && OnGetDisplText) {
+  if (OnGetDisplText) {
     TGetDisplTextArgs args{base.X, base.Y, std::move(value)};
     OnGetDisplText(args);
     value = std::move(args.Value);
@@ -270,7 +340,7 @@ void CellStore::ClearRowCells(int row) {
   CheckRow(row);
   GridRow& r = rows_[static_cast<std::size_t>(row)];
   r.Props.clear();
-  r.Texts.clear();
+  r.Texts.Clear();
   NotifyCells({0, row, std::max(StoredColCount() - 1, 0), row});
 }
 
@@ -299,6 +369,7 @@ void CellStore::MergeCells(int col, int row, int nCols, int nRows) {
       p.CellSpanY = base ? nRows - 1 : r - row;
     }
   }
+  NotifyMerges();
   NotifyCells({col, row, col + nCols - 1, row + nRows - 1});
 }
 
@@ -317,6 +388,7 @@ void CellStore::SplitCells(int col, int row) {
       }
     }
   }
+  NotifyMerges();
   NotifyCells({base.X, base.Y, lastCol, lastRow});
 }
 
@@ -369,6 +441,19 @@ bool CellStore::RowsShareMerge(int row1, int row2) const {
   return any;
 }
 
+std::vector<TGridRect> CellStore::MergedRanges() const {
+  std::vector<TGridRect> ranges;
+  for (int r = 0; r < RowCount(); ++r) {
+    for (const auto& [c, p] : rows_[static_cast<std::size_t>(r)].Props) {
+      if (!p || !p->IsBaseCell || (p->CellSpanX <= 0 && p->CellSpanY <= 0)) continue;
+      const int right = std::min(c + std::max(p->CellSpanX, 0), StoredColCount() - 1);
+      const int bottom = std::min(r + std::max(p->CellSpanY, 0), RowCount() - 1);
+      ranges.push_back({c, r, right, bottom});
+    }
+  }
+  return ranges;
+}
+
 TGridRect CellStore::MergedRect(int col, int row) const {
   const TGridCoord b = BaseCell(col, row);
   const TGridCoord s = CellSpan(col, row);
@@ -392,8 +477,9 @@ void CellStore::RepaintCell(int col, int row) {
   NotifyCells(MergedRect(col, row));
 }
 
-void CellStore::RenumberRows(int from) {
-  for (int r = std::max(from, 0); r < RowCount(); ++r) {
+void CellStore::RenumberRows(int from, int end) {
+  if (end < 0 || end > RowCount()) end = RowCount();
+  for (int r = std::max(from, 0); r < end; ++r) {
     for (auto& [c, p] : rows_[static_cast<std::size_t>(r)].Props) {
       if (p) p->OwnerRow = r;
     }
@@ -410,7 +496,7 @@ void CellStore::SetUndoRedo(TExtGridUndoRedo* undoRedo) {
 
 void CellStore::IsFixedCell(int col, int row, bool& isFixed) const {
   isFixed = isFixed || (FixedRowAlways && row <= OrigFixedRows && RowCount() == OrigFixedRows) ||
-            (FixedColAlways && col == 0 && ColCount() == 1) || col < FixedCols || row < FixedRows;
+            (FixedColAlways && col == 0 && ColCount() == 1) || col < FixedCols() || row < FixedRows();
   if (!isFixed && OnIsFixedCell) {
     TIsFixedCellArgs args{row, col, isFixed};
     OnIsFixedCell(args);
@@ -470,16 +556,43 @@ void CellStore::ResumePaint() {
 }
 
 void CellStore::Deliver() {
-  const bool structure = pendingStructure_;
+  const int structure = pendingStructure_;
   const bool cells = pendingCells_;
+  const bool sizes = pendingSizes_;
+  const bool merges = pendingMerges_;
   const TGridRect rect = pendingRect_;
-  pendingStructure_ = false;
+  pendingStructure_ = kNone;
   pendingCells_ = false;
+  pendingSizes_ = false;
+  pendingMerges_ = false;
   if (!listener_) return;
-  if (structure) {
+  // A reorder or a reset covers sizes, merges and a repaint of everything.
+  if (structure == kReordered) {
+    listener_->RowsReordered();
+    return;
+  }
+  if (structure != kNone) {
     listener_->Reset();
-  } else if (cells) {
-    listener_->CellsChanged(rect);
+    return;
+  }
+  if (sizes) listener_->SizesChanged({0, 0, StoredColCount() - 1, RowCount() - 1});
+  if (merges) listener_->MergesChanged();
+  if (cells) listener_->CellsChanged(rect);
+}
+
+void CellStore::NotifySizes(const TGridRect& cells) {
+  if (updateCount_ > 0) {
+    pendingSizes_ = true;
+  } else if (listener_) {
+    listener_->SizesChanged(cells);
+  }
+}
+
+void CellStore::NotifyMerges() {
+  if (updateCount_ > 0) {
+    pendingMerges_ = true;
+  } else if (listener_) {
+    listener_->MergesChanged();
   }
 }
 
@@ -501,7 +614,9 @@ void CellStore::NotifyCells(const TGridRect& cells) {
 
 void CellStore::NotifyStructure(int kind, int first, int count) {
   if (updateCount_ > 0) {
-    pendingStructure_ = true;
+    // Reorders alone stay a reorder; anything else gathered becomes a reset.
+    const bool reorder = kind == kReordered && (pendingStructure_ == kNone || pendingStructure_ == kReordered);
+    pendingStructure_ = reorder ? kReordered : kReset;
     return;
   }
   if (!listener_) return;

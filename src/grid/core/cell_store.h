@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "grid/core/cell_properties.h"
+#include "grid/core/draw_types.h"
+#include "grid/core/grid_row.h"
 #include "grid/core/grid_settings.h"
 #include "grid/core/grid_types.h"
 #include "grid/core/int_list.h"
@@ -27,14 +29,6 @@
 #include "platform/string_list.h"
 
 namespace tarv::grid {
-
-// One row: the texts of its stored columns (shorter while the rest is empty), the
-// property objects of its cells by column, and its height.
-struct GridRow {
-  std::vector<std::string> Texts;
-  std::vector<std::pair<int, std::unique_ptr<TCellProperties>>> Props;
-  int Height = 0;
-};
 
 // A row taken out by hiding, with its real index.
 struct TGridItem {
@@ -86,6 +80,11 @@ class TGridListener {
   virtual void ColumnsRemoved(int first, int count) = 0;
   virtual void RowsReordered() = 0;
   virtual void Reset() = 0;
+  // Heights of rows (Top .. Bottom) or widths of real columns (Left .. Right)
+  // changed; -1 for none. A structure change covers these.
+  virtual void SizesChanged(const TGridRect& /*cells*/) {}
+  // Merged ranges were made or split.
+  virtual void MergesChanged() {}
 };
 
 // Sizes only the painting layer knows.
@@ -127,6 +126,95 @@ struct TEllipsClickArgs {
   std::string S;
 };
 
+// How a column's cells compare when sorting.
+enum TSortStyle {
+  ssAutomatic,
+  ssAlphabetic,
+  ssNumeric,
+  ssDate,
+  ssAlphaNoCase,
+  ssAlphaCase,
+  ssShortDateEU,
+  ssShortDateUS,
+  ssCustom,
+  ssFinancial,
+  ssAnsiAlphaCase,
+  ssAnsiAlphaNoCase,
+  ssRaw,
+  ssHTML,
+  ssImages,
+  ssCheckBox,
+  ssUnicode
+};
+
+struct TGetFormatArgs {
+  int ACol;
+  TSortStyle AStyle;
+  std::string aPrefix;
+  std::string aSuffix;
+};
+struct TCustomCompareArgs {
+  std::string str1;
+  std::string str2;
+  int Res;
+};
+struct TRawCompareArgs {
+  int ACol;
+  int Row1;
+  int Row2;
+  int Res;
+};
+
+// The user's locale comparison of texts (the locale sort styles); negative, 0 or
+// positive. Without one the texts compare byte-wise, A-Z folded when ignoring case.
+class TGridCollator {
+ public:
+  virtual ~TGridCollator() = default;
+  virtual int Compare(std::string_view a, std::string_view b, bool ignoreCase) const = 0;
+};
+
+struct TGetCellColorArgs {
+  int ARow;
+  int ACol;
+  TGridDrawState AState;
+  TBrush& ABrush;
+  TFont& AFont;
+};
+struct TGetAlignmentArgs {
+  int ARow;
+  int ACol;
+  TAlignment HAlign;
+  TVAlignment VAlign;
+};
+struct TGetFloatFormatArgs {
+  int ACol;
+  int ARow;
+  bool IsFloat;
+  std::string FloatFormat;
+};
+struct TRowChangingArgs {
+  int OldRow;
+  int NewRow;
+  bool Allow;
+};
+struct TColChangingArgs {
+  int OldCol;
+  int NewCol;
+  bool Allow;
+};
+struct TCellChangingArgs {
+  int OldRow;
+  int OldCol;
+  int NewRow;
+  int NewCol;
+  bool Allow;
+};
+struct TSelectCellArgs {
+  int ACol;
+  int ARow;
+  bool CanSelect;
+};
+
 struct TCellImageSource {
   std::shared_ptr<void> Object;  // the bitmap or icon
   int Index = -1;                // the image-list index
@@ -144,17 +232,27 @@ class CellStore {
 
   // ---- Size, current cell, selection
   int RowCount() const { return static_cast<int>(rows_.size()); }
-  // New rows are empty; rows beyond the new count go with their cells. Records
-  // NormalRowCount.
+  // New rows are empty; rows beyond the new count go with their cells. With
+  // FixedRowAlways a grid left with its fixed rows only parks the selection, and
+  // FixedRows comes back to OrigFixedRows when the rows allow it. Every write, also
+  // of the same count, forgets the sort permutation (the rows are refilled).
   void SetRowCount(int value);
-  int NormalRowCount() const { return normalRowCount_; }
+  // Sorting uses no scratch rows: every row is normal.
+  int NormalRowCount() const { return RowCount(); }
   // Columns shown; stored columns are ColCount + NumHiddenColumns.
   int ColCount() const { return StoredColCount() - NumHiddenColumns(); }
-  // Adds empty columns at the end, or drops stored columns from the end.
+  // Adds empty columns at the end, or drops stored columns from the end. With
+  // FixedColAlways and more than one column, FixedCols becomes 1.
   void SetColCount(int value);
   int StoredColCount() const { return static_cast<int>(colWidths_.size()); }
-  int FixedRows = 1;
-  int FixedCols = 1;
+  // 1 for 0 with FixedRowAlways (FixedColAlways). As in any grid, fixed rows
+  // (columns) are fewer than the rows (columns): a smaller count lowers them, and
+  // writing as many or more raises "Fixed row count must be less than row count"
+  // ("Fixed column count must be less than column count").
+  int FixedRows() const { return fixedRows_ == 0 && FixedRowAlways ? 1 : fixedRows_; }
+  void SetFixedRows(int value);
+  int FixedCols() const { return fixedCols_ == 0 && FixedColAlways ? 1 : fixedCols_; }
+  void SetFixedCols(int value);
   bool FixedRowAlways = false;
   bool FixedColAlways = false;
   int OrigFixedRows = 1;
@@ -166,11 +264,18 @@ class CellStore {
   // By displayed column.
   int ColWidths(int col) const;
   void SetColWidths(int col, int width);
+  // By real column; a hidden column keeps its width.
+  int RealColWidths(int col) const;
   int RowHeights(int row) const;
   void SetRowHeights(int row, int height);
   int Col = 1;  // current cell, displayed column
   int Row = 1;
   TGridRect Selection{1, 1, 1, 1};
+  // While only fixed rows (columns) remain, the selection is parked outside every
+  // cell at (ColCount, RowCount); RestoreSelection puts the saved one back.
+  void ParkSelection();
+  void RestoreSelection();
+  bool SelectionParked() const { return parked_; }
   TGridOptions Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine |
                          goRangeSelect | goDrawFocusSelected;
 
@@ -201,7 +306,7 @@ class CellStore {
   std::string GetCell(int col, int row) const;
   // A cell with properties writes its base cell.
   void SetCell(int col, int row, std::string_view value);
-  const std::string& GetRawCell(int col, int row) const;
+  std::string GetRawCell(int col, int row) const;
   void SetRawCell(int col, int row, std::string_view value);
 
   // ---- Cell properties
@@ -235,6 +340,8 @@ class CellStore {
   bool RowsShareMerge(int row1, int row2) const;
   // Width and height in pixels of the (merged) cell.
   TGridSize CellSize(int col, int row) const;
+  // Every merged range of the shown rows larger than one cell, from its base cell.
+  std::vector<TGridRect> MergedRanges() const;
   // Reports the (merged) cell as changed.
   void RepaintCell(int col, int row);
 
@@ -346,6 +453,183 @@ class CellStore {
   // Columns whose equal neighbouring cells are merged; every change re-merges.
   TIntList MergedColumns;
 
+  // ---- Sorting. Rows FixedRows .. RowCount - FixedFooters - 1 are sorted; every
+  // row's key is built once, an index is sorted stably and the rows are moved once,
+  // with one reorder notification. Handlers see the rows at their places before the
+  // sort; a handler that throws abandons the sort and leaves the grid as it was.
+  TSortSettings SortSettings;
+  TSortIndexList SortIndexes;
+  TNavigation Navigation;
+  std::string LookupText;
+  std::function<void(TGetFormatArgs&)> OnGetFormat;
+  std::function<void(TCustomCompareArgs&)> OnCustomCompare;
+  std::function<void(TRawCompareArgs&)> OnRawCompare;
+  std::function<void(int ACol)> OnClickSort;
+  void SetCollator(const TGridCollator* collator) { collator_ = collator; }
+  // By SortSettings.Column and Direction; clears SortIndexes. A column outside the
+  // grid (-1 after an undoing click) sorts nothing.
+  void SortRows();
+  // By the SortIndexes entries. Raises "No indexes specified for indexed sort"
+  // without one.
+  void SortIndexed();
+  // The rows under each expanded node, group by group.
+  void SortGroupedRows();
+  // Back to the order before the sorts (RowPermutation becomes the identity).
+  void UndoSort();
+  void SwapRows(int row1, int row2);
+  // The position now holding the row that stood at `row` when the permutation was
+  // last reset; `row` itself before any sort.
+  int SortedRowIndex(int row) const;
+  // Entry p: the row the row now at p was before.
+  const std::vector<int>& RowPermutation() const { return rowPermutation_; }
+  // -1, 0 or 1 for the cells of two rows in a real column (the custom styles
+  // answer their handler's value).
+  int CompareCells(int col, int row1, int row2) const;
+  // With SortSettings.Full ties go on to the columns to the right.
+  int CompareRows(int col, int row1, int row2) const;
+  int CompareRowsIndexed(int index, int row1, int row2) const;
+  // Style, prefix and suffix of a column: the preset, then OnGetFormat.
+  void GetCellFormat(int col, TSortStyle& style, std::string& prefix, std::string& suffix) const;
+  // The first normal row whose sort-column text starts with `text` (upper case);
+  // -1 when none.
+  int LookupRow(std::string_view text) const;
+  // A click on the header of real column `col`: the direction cycle, the index list
+  // with Shift, undoing, auto-merging around it, then OnClickSort.
+  void ClickSort(int col, bool shift);
+
+  // ---- Inserting, removing, clearing and moving rows and columns
+  bool EnhRowColMove = true;
+  // Set by a move; the mouse release that ends it does not sort.
+  bool Moved = false;
+  std::function<void(const TGridRect&)> OnCellsChanged;
+  void CellsChanged(const TGridRect& cells);
+  // New rows at displayed `row` are empty at DefaultRowHeight; hidden rows at or
+  // after its real index and the selection flags move down with the rows.
+  void InsertRows(int row, int count);
+  void AppendRow();
+  // By displayed row; the range is clamped to the rows there are. Hidden rows below
+  // keep their places; the current row keeps its number while rows remain below it.
+  void RemoveRows(int row, int count);
+  // The same; a current row that is gone becomes the last row, or FixedRows.
+  void RemoveRowsRaw(int row, int count);
+  void DeleteRows(int row, int count);
+  // Takes the rows out and hands them over (nothing is freed).
+  std::vector<GridRow> DetachRows(int row, int count);
+  // Every normal row whose selection flag is set.
+  void RemoveSelectedRows();
+  // By real column.
+  void InsertCols(int col, int count);
+  void RemoveCols(int col, int count);
+  // Stored (real) columns. Graphics go with their properties; a virtual check box
+  // is only detached.
+  void ClearRect(int col1, int row1, int col2, int row2);
+  void ClearRows(int row, int count);
+  void ClearCols(int col, int count);
+  void ClearAll();
+  // A hidden row gets the text in its stored copy.
+  void SetCellByRealRow(int col, int row, std::string_view value);
+  bool IsWideCell(int col, int row) const;
+  // The data side of a column (row) the user moved, by displayed index: cells,
+  // widths and visibility, hidden rows' copies, the sort column and index entries
+  // and the current column follow.
+  void ColumnMoved(int from, int to);
+  void RowMoved(int from, int to);
+
+  // ---- Disjunct selection. Row flags by real row with
+  // MouseActions.RowSelectPersistent, else by displayed row; column flags by
+  // displayed column.
+  bool GetRowSelect(int row) const;
+  void SetRowSelect(int row, bool value);
+  bool GetColSelect(int col) const;
+  void SetColSelect(int col, bool value);
+  void ClearRowSelect();
+  void ClearColSelect();
+  void SelectionToRowSelect(bool all);
+  void SelectionToColSelect(bool all);
+
+  // ---- Row filter
+  TFilter Filter;
+  std::function<void(int progress)> OnFilterProgress;
+  bool FilterActive() const { return filterActive_; }
+  // Hides the failing rows, or shows every hidden row again; the footer is
+  // recalculated also when the value stays.
+  void SetFilterActive(bool value);
+  bool FilterRow(int row) const;
+  void ApplyFilter();
+
+  // ---- What painting a cell decides. Columns: `col` of GetCellDrawColors and
+  // IsFixed is displayed, the others take real columns.
+  TColor Color = clWindow;
+  TColor FixedColor = clBtnFace;
+  TFont Font;
+  TFont FixedFont{"Tahoma", 8, clWindowText, fsBold};
+  bool ActiveCellShow = false;
+  TFont ActiveCellFont{"Tahoma", 8, clWindowText, fsBold};
+  TColor ActiveCellColor = clGray;
+  TColor SelectionColor = 15387318;
+  TColor SelectionTextColor = clBlack;
+  bool ShowSelection = true;
+  bool AutoNumAlign = false;
+  TBands Bands;
+  int FixedRightCols = 0;
+  TGridLook Look = glXP;
+  bool Flat = false;
+  TColor FixedGradientFrom = clWhite;
+  TColor FixedGradientTo = clBtnFace;
+  int GridLineWidth = 1;
+  TColor GridLineColor = clSilver;
+  bool WordWrap = true;
+  bool Multilinecells = false;
+  bool EnhTextSize = false;
+  bool HideFocusRect = false;
+  int FontZoom = 0;
+  // An edit of the current cell is in progress (its frame is painted).
+  bool CellEditing = false;
+  // IORange covers the fixed cells too.
+  bool IncludeFixedCells = true;
+  std::function<void(TGetCellColorArgs&)> OnGetCellColor;
+  std::function<void(TGetAlignmentArgs&)> OnGetAlignment;
+  std::function<void(TGetFloatFormatArgs&)> OnGetFloatFormat;
+  std::function<void(int ALeft, int ATop, int ARight, int ABottom)> OnSelectionChanged;
+  // Footer rows, right fixed columns, then IsFixedCell of the base cell.
+  bool IsFixed(int col, int row) const;
+  // The active-cell colours, the cell's own colours, then OnGetCellColor.
+  void GetCellColor(int col, int row, TGridDrawState state, TBrush& brush, TFont& font) const;
+  // Left (right for a number with AutoNumAlign), the cell's Alignment, then
+  // OnGetAlignment.
+  void GetCellAlignments(int col, int row, TAlignment& hAlign, TVAlignment& vAlign) const;
+  TCellDrawColors GetCellDrawColors(int col, int row, TGridDrawState state, bool applySelection) const;
+  bool CellInSelection(int col, int row) const;
+  // The text, or with OnGetFloatFormat a number written in its float format.
+  std::string GetFormattedCell(int col, int row) const;
+  std::string GetCellForDisplay(int col, int row) const;
+  // An empty plain check-box cell copies as its check text.
+  std::string GetCellForCopy(int col, int row) const;
+  void LoadCell(int col, int row, std::string_view value);
+  void SelectionChanged(int left, int top, int right, int bottom);
+  TCellGraphicLayout GetCellGraphicLayout(int col, int row) const;
+
+  // ---- Moving the current cell (displayed column)
+  std::function<void(TRowChangingArgs&)> OnRowChanging;
+  std::function<void(TColChangingArgs&)> OnColChanging;
+  // Reports real columns.
+  std::function<void(TCellChangingArgs&)> OnCellChanging;
+  std::function<void(TSelectCellArgs&)> OnSelectCell;
+  bool EditActive = false;
+  std::string EditOrigText;
+  std::string EditStartText;
+  // Whether the current cell may move to (col, row): the changing events, the
+  // editing switch for the target, fixed cells refused, OnSelectCell. A refusal
+  // changes nothing.
+  bool ApproveCellSelection(int col, int row);
+  // Enter navigation moves the cell itself and fires OnCellChanging on its own.
+  bool InNavigation = false;
+  void BeginCellEdit(int col, int row);
+  // Answers, once, whether the last selection check asked to skip a repaint.
+  bool TakeSkipRepaint();
+  int FirstNavColumn() const;
+  TGridRect IORange() const;
+
   // ---- Update locking
   // Counted always, also while hidden; the last EndUpdate delivers the gathered
   // changes, or a repaint of everything, in one notification.
@@ -376,7 +660,25 @@ class CellStore {
   friend class TCellProperties;
   friend class TExtGridUndoRedo;
 
+  class SortRun;
+  class ColumnKeys;
+  enum StructureKind : int {
+    kNone,
+    kRowsInserted,
+    kRowsRemoved,
+    kColumnsInserted,
+    kColumnsRemoved,
+    kReordered,
+    kReset
+  };
+
   void CheckCell(int col, int row) const;
+  // After the number of shown rows (columns) changed: the fixed rows (columns)
+  // stay below it and the current cell inside the grid.
+  void RowCountChanged();
+  void ColCountChanged();
+  // The parked selection sits just past the last row and column.
+  void PlaceParked();
   void CheckRow(int row) const;
   GridRow NewRow() const;
   std::unique_ptr<TCellProperties>* Slot(int col, int row);
@@ -387,7 +689,24 @@ class CellStore {
   TGridRect MergedRect(int col, int row) const;
   void NoteNodeChange(const TCellGraphic* before, const TCellGraphic* after);
   void CountNodesOf(const GridRow& row, int delta);
-  void RenumberRows(int from);
+  // OwnerRow of the properties of rows from .. end - 1 (the last row by default).
+  void RenumberRows(int from, int end = -1);
+  // Sorting.
+  void ResetStalePermutation();
+  bool KeepsColumn0() const;
+  // The rows first .. first + order.size() - 1 become the rows order[0], order[1]...
+  void MoveRows(int first, const std::vector<int>& order, bool keepColumn0, bool followCurrent);
+  std::pair<std::string, std::unique_ptr<TCellProperties>> TakeCell(int col, int row);
+  void PutCell(int col, int row, std::pair<std::string, std::unique_ptr<TCellProperties>> cell);
+  int RowFlagIndex(int row) const;
+  // Takes the listed shown rows (ascending, distinct) out: hidden rows below and the
+  // selection flags follow, in one pass.
+  std::vector<GridRow> TakeRowList(const std::vector<int>& rows);
+  std::vector<GridRow> TakeRows(int row, int count);
+  void RemoveRowsKeepingCurrent(int row, int count, bool raw);
+  // Merged ranges of every column split; the MergedColumns runs merged.
+  void SplitAllMerges();
+  void MergeListedColumns();
   void SyncHiddenIndex();
   // Merges rows taken out (sorted by Idx) into the hidden rows.
   void AddHiddenItems(std::vector<TGridItem> taken);
@@ -400,6 +719,8 @@ class CellStore {
   // Change notification, gathered while updates are open.
   void NotifyCells(const TGridRect& cells);
   void NotifyStructure(int kind, int first, int count);
+  void NotifySizes(const TGridRect& cells);
+  void NotifyMerges();
   void Deliver();
 
   std::vector<GridRow> rows_;
@@ -407,7 +728,20 @@ class CellStore {
   std::vector<int> hiddenCols_;  // sorted real indices
   std::vector<TGridItem> hiddenRows_;  // sorted by Idx
   std::vector<int> hiddenIdx_;         // their Idx values, for the index mapping
-  int normalRowCount_ = 5;
+  int fixedRows_ = 1;
+  int fixedCols_ = 1;
+  bool parked_ = false;
+  TGridRect parkedSelection_;
+  TGridCoord parkedCell_;
+  std::vector<char> rowSelect_;
+  std::vector<char> colSelect_;
+  std::vector<int> rowPermutation_;
+  std::vector<int> sortedIndex_;  // its inverse
+  const TGridCollator* collator_ = nullptr;
+  bool filterActive_ = false;
+  bool forcedEdit_ = false;
+  bool skipRepaint_ = false;
+  int filterFixedRows_ = 0;
   int defaultRowHeight_ = 21;
   int nodeCount_ = 0;
   StringList columnHeaders_;
@@ -418,9 +752,23 @@ class CellStore {
 
   int updateCount_ = 0;
   bool redrawEnabled_ = true;
-  bool pendingStructure_ = false;
+  int pendingStructure_ = kNone;
   bool pendingCells_ = false;
+  bool pendingSizes_ = false;
+  bool pendingMerges_ = false;
   TGridRect pendingRect_;
+};
+
+// BeginUpdate for its lifetime: EndUpdate on every way out, also an exception's.
+class TGridUpdateLock {
+ public:
+  explicit TGridUpdateLock(CellStore& store) : store_(store) { store_.BeginUpdate(); }
+  ~TGridUpdateLock() { store_.EndUpdate(); }
+  TGridUpdateLock(const TGridUpdateLock&) = delete;
+  TGridUpdateLock& operator=(const TGridUpdateLock&) = delete;
+
+ private:
+  CellStore& store_;
 };
 
 }  // namespace tarv::grid

@@ -8,8 +8,6 @@
 namespace tarv::grid {
 namespace {
 
-enum StructureKind { kRowsInserted, kRowsRemoved, kColumnsInserted, kColumnsRemoved, kReordered, kReset };
-
 // For sorted distinct hidden indices h: how many of them come before the shown
 // index d, i.e. the number of i with h[i] - i <= d.
 template <typename Vec, typename Key>
@@ -67,7 +65,7 @@ void CellStore::HideColumns(int fromCol, int toCol) {
     hiddenCols_.insert(std::lower_bound(hiddenCols_.begin(), hiddenCols_.end(), c), c);
     NotifyStructure(kColumnsRemoved, shownAt, 1);
   }
-  Col = std::min(Col, std::max(ColCount() - 1, 0));
+  ColCountChanged();
 }
 
 void CellStore::ShowHiddenColumns(int fromCol, int toCol) {
@@ -141,7 +139,7 @@ void CellStore::HideRows(int fromRow, int toRow) {
   const int count = shown - first;
   rows_.erase(rows_.begin() + first, rows_.begin() + shown);
   AddHiddenItems(std::move(taken));
-  normalRowCount_ = RowCount();
+  RowCountChanged();
   RenumberRows(first);
   NotifyStructure(kRowsRemoved, first, count);
 }
@@ -171,7 +169,7 @@ void CellStore::HideRowList(const std::vector<int>& rows) {
   }
   rows_.resize(out);
   AddHiddenItems(std::move(taken));
-  normalRowCount_ = RowCount();
+  RowCountChanged();
   RenumberRows(list.front());
   NotifyStructure(kReset, 0, 0);
 }
@@ -192,7 +190,7 @@ void CellStore::UnHideRows(int fromRow, int toRow) {
   rows_ = PutBack(shown, lo, hi, before);
   hiddenRows_.erase(lo, hi);
   SyncHiddenIndex();
-  normalRowCount_ = RowCount();
+  RowCountChanged();
   RenumberRows(first);
   if (block) {
     NotifyStructure(kRowsInserted, first, count);
@@ -207,7 +205,7 @@ void CellStore::UnHideRowsAll() {
   rows_ = PutBack(shown, hiddenRows_.begin(), hiddenRows_.end(), 0);
   hiddenRows_.clear();
   SyncHiddenIndex();
-  normalRowCount_ = RowCount();
+  RowCountChanged();
   RenumberRows(0);
   NotifyStructure(kReset, 0, 0);
 }

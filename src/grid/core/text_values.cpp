@@ -1,5 +1,7 @@
 #include "grid/core/text_values.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -235,6 +237,43 @@ bool ParseLocaleDate(std::string_view text, TDateTime& date, const GridLocale& l
   const int year = f[rank(posY)];
   if (day >= 32 || month > 12) return false;
   return TryEncodeDate(year, month, day, date);
+}
+
+std::string FormatFloat(std::string_view format, double value, char decimal) {
+  const std::size_t pct = format.find('%');
+  if (pct == std::string_view::npos) return std::string(format);
+  std::size_t i = pct + 1;
+  bool left = false;
+  while (i < format.size() && (format[i] == '-' || format[i] == '+' || format[i] == ' ')) {
+    left |= format[i] == '-';
+    ++i;
+  }
+  int width = 0;
+  while (i < format.size() && format[i] >= '0' && format[i] <= '9') width = width * 10 + (format[i++] - '0');
+  int precision = -1;
+  if (i < format.size() && format[i] == '.') {
+    precision = 0;
+    ++i;
+    while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
+      precision = std::min(precision * 10 + (format[i++] - '0'), 60);
+    }
+  }
+  const char type = i < format.size() ? format[i] : 'f';
+  std::chars_format style = std::chars_format::fixed;
+  if (type == 'e' || type == 'E') style = std::chars_format::scientific;
+  if (type == 'g' || type == 'G') style = std::chars_format::general;
+  char buf[512];
+  const auto res = std::isfinite(value)
+                       ? std::to_chars(buf, buf + sizeof buf, value, style, precision < 0 ? 6 : precision)
+                       : std::to_chars(buf, buf + sizeof buf, value);
+  std::string number(buf, res.ptr);
+  if (decimal != '.') std::replace(number.begin(), number.end(), '.', decimal);
+  if (static_cast<int>(number.size()) < width) {
+    const std::string pad(static_cast<std::size_t>(width) - number.size(), ' ');
+    number = left ? number + pad : pad + number;
+  }
+  return std::string(format.substr(0, pct)) + number +
+         std::string(i < format.size() ? format.substr(i + 1) : std::string_view());
 }
 
 TDateTime ParseShortDateUS(std::string_view text) { return ParseShortDate(text, true); }

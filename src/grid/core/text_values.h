@@ -43,6 +43,10 @@ bool TryStrToInt(std::string_view text, std::int32_t& value);
 // The same, raising EConvertError ("'x' is not a valid integer value").
 std::int32_t StrToInt(std::string_view text);
 
+// A format with one floating-point argument ("%.2f", "%8.3e", "x = %g m"), written
+// with the given decimal separator whatever the machine's locale.
+std::string FormatFloat(std::string_view format, double value, char decimal);
+
 // Dates are day numbers counted from 30 December 1899 (1 January 1900 is 2); a
 // fraction is the time of day. 0 is the failure value of the short-date readers.
 using TDateTime = double;

@@ -11,45 +11,6 @@
 namespace tarv::grid {
 namespace {
 
-// A format with one floating-point argument ("%.2f", "%8.3e", "x = %g m"), written
-// with the given decimal separator whatever the machine's locale.
-std::string FormatFloat(std::string_view format, double value, char decimal) {
-  const std::size_t pct = format.find('%');
-  if (pct == std::string_view::npos) return std::string(format);
-  std::size_t i = pct + 1;
-  bool left = false;
-  while (i < format.size() && (format[i] == '-' || format[i] == '+' || format[i] == ' ')) {
-    left |= format[i] == '-';
-    ++i;
-  }
-  int width = 0;
-  while (i < format.size() && format[i] >= '0' && format[i] <= '9') width = width * 10 + (format[i++] - '0');
-  int precision = -1;
-  if (i < format.size() && format[i] == '.') {
-    precision = 0;
-    ++i;
-    while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
-      precision = std::min(precision * 10 + (format[i++] - '0'), 60);
-    }
-  }
-  const char type = i < format.size() ? format[i] : 'f';
-  std::chars_format style = std::chars_format::fixed;
-  if (type == 'e' || type == 'E') style = std::chars_format::scientific;
-  if (type == 'g' || type == 'G') style = std::chars_format::general;
-  char buf[512];
-  const auto res = std::isfinite(value)
-                       ? std::to_chars(buf, buf + sizeof buf, value, style, precision < 0 ? 6 : precision)
-                       : std::to_chars(buf, buf + sizeof buf, value);
-  std::string number(buf, res.ptr);
-  if (decimal != '.') std::replace(number.begin(), number.end(), '.', decimal);
-  if (static_cast<int>(number.size()) < width) {
-    const std::string pad(static_cast<std::size_t>(width) - number.size(), ' ');
-    number = left ? number + pad : pad + number;
-  }
-  return std::string(format.substr(0, pct)) + number +
-         std::string(i < format.size() ? format.substr(i + 1) : std::string_view());
-}
-
 // A date in a short-date format of d, dd, m, mm, yy and yyyy; "/" stands for the
 // date separator.
 std::string FormatDate(const GridLocale& locale, TDateTime date) {
@@ -115,20 +76,20 @@ void CellStore::SetDate(int col, int row, TDateTime value) {
 // ---- Headers
 
 void CellStore::ApplyColumnHeaders() {
-  if (FixedRows <= 0 || RowCount() == 0) return;
+  if (FixedRows() <= 0 || RowCount() == 0) return;
   const int n = std::min(static_cast<int>(columnHeaders_.size()), ColCount());
   for (int i = 0; i < n; ++i) SetCell(i, 0, EscapedNewlinesToCR(columnHeaders_[static_cast<std::size_t>(i)]));
 }
 
 void CellStore::ApplyRowHeaders() {
-  if (FixedCols <= 0 || StoredColCount() == 0) return;
+  if (FixedCols() <= 0 || StoredColCount() == 0) return;
   const int n = std::min(static_cast<int>(rowHeaders_.size()), RowCount());
   for (int i = 0; i < n; ++i) SetCell(0, i, EscapedNewlinesToCR(rowHeaders_[static_cast<std::size_t>(i)]));
 }
 
 void CellStore::SetColumnHeaders(const StringList& headers) {
   columnHeaders_ = headers;
-  if (FixedRows > 0 && RowCount() > 0) {
+  if (FixedRows() > 0 && RowCount() > 0) {
     for (int c = 0; c < StoredColCount(); ++c) SetCell(c, 0, {});
   }
   ApplyColumnHeaders();
@@ -155,12 +116,12 @@ void CellStore::CalcFooter(int col) {
       SetCell(c, last, {});
       continue;
     }
-    const int r1 = FixedRows;
+    const int r1 = FixedRows();
     const int r2 = RowCount() - 2;
     switch (kind) {
       case 1: SetFloat(c, last, static_cast<double>(SumOfColumn(c, r1, r2))); break;
       case 2: SetFloat(c, last, static_cast<double>(AverageOfColumn(c, r1, r2))); break;
-      case 3: SetFloat(c, last, RowCount() - FixedRows - 1); break;
+      case 3: SetFloat(c, last, RowCount() - FixedRows() - 1); break;
       case 4: SetFloat(c, last, static_cast<double>(MinimumOfColumn(c, r1, r2))); break;
       case 5: SetFloat(c, last, static_cast<double>(MaximumOfColumn(c, r1, r2))); break;
       default: break;
@@ -201,18 +162,31 @@ long double CellStore::MaximumOfColumn(int col, int fromRow, int toRow) const {
 
 void CellStore::ApplyMergedColumns() {
   BeginUpdate();
-  const int lastSplitRow = RowCount() - FixedFooters - 2;
+  SplitAllMerges();
+  MergeListedColumns();
+  EndUpdate();
+}
+
+void CellStore::SplitAllMerges() {
+  const int lastRow = RowCount() - FixedFooters - 2;
   for (int c = 0; c < StoredColCount(); ++c) {
-    for (int r = 0; r <= lastSplitRow; ++r) {
-      if (IsYMergedCell(c, r)) SplitCells(c, r);
+    for (int r = 0; r <= lastRow; ++r) {
+      if (!IsMergedCell(c, r)) continue;
+      const TGridCoord base = BaseCell(c, r);
+      const int below = base.Y + CellSpan(c, r).Y;
+      SplitCells(c, r);
+      r = std::max(r, below);  // the scan goes on below the range
     }
   }
+}
+
+void CellStore::MergeListedColumns() {
   const int end = RowCount() - FixedFooters;  // rows before it are walked
   for (int k = 0; k < MergedColumns.Count(); ++k) {
     const int c = MergedColumns.Items(k);
-    if (c < 0 || c >= StoredColCount() || FixedRows >= end) continue;
-    int start = FixedRows;
-    for (int r = FixedRows + 1; r < end; ++r) {
+    if (c < 0 || c >= StoredColCount() || FixedRows() >= end) continue;
+    int start = FixedRows();
+    for (int r = FixedRows() + 1; r < end; ++r) {
       const bool same = GetCell(c, r) == GetCell(c, r - 1) && (k == 0 || RowsShareMerge(r, r - 1));
       if (same) continue;
       MergeCells(c, start, 1, r - start);
@@ -220,7 +194,6 @@ void CellStore::ApplyMergedColumns() {
     }
     if (end - start > 1) MergeCells(c, start, 1, end - start);
   }
-  EndUpdate();
 }
 
 }  // namespace tarv::grid

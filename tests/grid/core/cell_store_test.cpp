@@ -249,7 +249,7 @@ TEST(Dispatchers, IsFixedCellAsksTheHandlerOnlyForNormalCells) {
   CellStore t;
   t.FixedRowAlways = true;
   t.OrigFixedRows = 1;
-  t.FixedRows = 0;
+  t.SetFixedRows(0);
   t.SetRowCount(1);
   fixed = false;
   t.IsFixedCell(2, 1, fixed);  // the kept header row of an emptied grid
@@ -372,6 +372,74 @@ TEST(SmallAccessors, ColourControlEllipsisAndEditingDone) {
   s.EditingDone();
   EXPECT_EQ(done, 1);
   EXPECT_EQ(s.StoredColCount(), 5);
+}
+
+}  // namespace
+}  // namespace tarv::grid
+
+namespace tarv::grid {
+namespace {
+
+TEST(Counts, FixedRowsAndColumnsStayBelowTheCounts) {
+  CellStore s;  // 5 x 5, one fixed row and column
+  try {
+    s.SetFixedRows(5);
+    FAIL() << "no exception";
+  } catch (const EExtGridError& e) {
+    EXPECT_STREQ(e.what(), "Fixed row count must be less than row count");
+  }
+  EXPECT_THROW(s.SetFixedCols(-1), EExtGridError);
+  s.SetFixedRows(3);
+  s.SetRowCount(2);
+  EXPECT_EQ(s.FixedRows(), 1);
+  s.SetRowCount(6);
+  EXPECT_EQ(s.FixedRows(), 1);  // not raised again without FixedRowAlways
+  s.SetColCount(1);
+  EXPECT_EQ(s.FixedCols(), 0);
+  s.FixedColAlways = true;
+  EXPECT_EQ(s.FixedCols(), 1);
+  s.SetColCount(4);
+  EXPECT_EQ(s.FixedCols(), 1);
+  s.SetFixedCols(2);
+  s.SetColCount(4);  // with FixedColAlways and several columns: one
+  EXPECT_EQ(s.FixedCols(), 1);
+}
+
+TEST(Counts, FixedRowAlwaysKeepsTheHeaderAndParksTheSelection) {
+  CellStore s;
+  s.FixedRowAlways = true;
+  s.OrigFixedRows = 1;
+  s.Col = 2;
+  s.Row = 3;
+  s.Selection = {2, 3, 2, 3};
+  s.SetRowCount(1);
+  EXPECT_EQ(s.FixedRows(), 1);
+  EXPECT_TRUE(s.SelectionParked());
+  EXPECT_EQ(s.Selection, (TGridRect{5, 1, 5, 1}));
+  bool fixed = false;
+  s.IsFixedCell(2, 1, fixed);
+  EXPECT_TRUE(fixed);
+  s.SetRowCount(5);
+  EXPECT_FALSE(s.SelectionParked());
+  EXPECT_EQ(s.Selection, (TGridRect{2, 3, 2, 3}));
+  EXPECT_EQ(s.Row, 3);
+  EXPECT_EQ(s.FixedRows(), 1);
+  s.SetRowCount(2);  // a saved selection past the new end comes back inside
+  s.SetRowCount(1);
+  s.SetRowCount(3);
+  EXPECT_EQ(s.Row, 1);
+}
+
+TEST(Counts, ShrinkingKeepsTheCurrentCellInside) {
+  CellStore s;
+  s.Row = 4;
+  s.Col = 4;
+  s.Selection = {2, 2, 4, 4};
+  s.SetRowCount(3);
+  s.SetColCount(2);
+  EXPECT_EQ(s.Row, 2);
+  EXPECT_EQ(s.Col, 1);
+  EXPECT_EQ(s.Selection, (TGridRect{1, 2, 1, 2}));
 }
 
 }  // namespace

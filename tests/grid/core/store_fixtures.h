@@ -17,6 +17,13 @@ inline void Fill(CellStore& s, int cols, int rows) {
   }
 }
 
+// The texts of one column from row `first` down.
+inline std::vector<std::string> ColumnTexts(const CellStore& s, int col, int first = 0) {
+  std::vector<std::string> out;
+  for (int r = first; r < s.RowCount(); ++r) out.push_back(s.GetCell(col, r));
+  return out;
+}
+
 class RecordingListener : public TGridListener {
  public:
   std::vector<std::string> log;

@@ -146,7 +146,7 @@ TEST(Headers, ColumnAndRowHeaders) {
   EXPECT_EQ(s.GetCell(0, 3), fixtures::Name(0, 3));  // not cleared at run time
   EXPECT_EQ(s.ColumnHeaders().size(), 6u);
   CellStore noFixed;
-  noFixed.FixedRows = 0;
+  noFixed.SetFixedRows(0);
   noFixed.SetColumnHeaders({"x"});
   EXPECT_EQ(noFixed.GetCell(0, 0), "");
 }

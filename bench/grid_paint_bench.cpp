@@ -1,0 +1,74 @@
+// Painting the grid widget's viewport and scrolling one page, at 1,000 and 100,000
+// rows of 14 columns: the time must not depend on the row count.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QScrollBar>
+#include <memory>
+#include <string>
+
+#include "grid/ext_string_grid.h"
+#include "grid/grid_configurations.h"
+
+namespace {
+
+using tarv::grid::TExtStringGrid;
+
+std::unique_ptr<TExtStringGrid> Filled(int rows) {
+  auto g = std::make_unique<TExtStringGrid>();
+  tarv::grid::ConfigureProtocolGrid(*g);
+  g->resize(900, 500);
+  g->BeginUpdate();
+  g->SetRowCount(rows + 1);
+  for (int r = 1; r <= rows; ++r) {
+    g->SetCell(0, r, std::to_string(r));
+    for (int c = 1; c < 14; ++c) g->SetCell(c, r, std::to_string(r * 7 + c));
+    g->AddCellCheckBox(5, r, r % 2 == 0, false);
+  }
+  g->EndUpdate();
+  // Colour and alignment handlers as the protocol grid has them.
+  g->OnGetCellColor = [](tarv::grid::TGetCellColorArgs& a) {
+    if (a.ARow % 5 == 0) a.AFont.Color = tarv::clRed;
+  };
+  g->OnGetAlignment = [](tarv::grid::TGetAlignmentArgs& a) {
+    a.HAlign = tarv::grid::taCenter;
+    a.VAlign = tarv::grid::vtaCenter;
+  };
+  g->show();
+  QApplication::processEvents();
+  return g;
+}
+
+void BM_PaintViewport(benchmark::State& state) {
+  auto g = Filled(static_cast<int>(state.range(0)));
+  QImage img(g->viewport()->size(), QImage::Format_RGB32);
+  for (auto _ : state) g->viewport()->render(&img);
+  state.counters["rows"] = static_cast<double>(state.range(0));
+}
+
+void BM_ScrollPageAndPaint(benchmark::State& state) {
+  auto g = Filled(static_cast<int>(state.range(0)));
+  QImage img(g->viewport()->size(), QImage::Format_RGB32);
+  QScrollBar* bar = g->verticalScrollBar();
+  for (auto _ : state) {
+    const int next = bar->value() + bar->pageStep();
+    bar->setValue(next > bar->maximum() ? 0 : next);
+    g->viewport()->render(&img);
+  }
+  state.counters["rows"] = static_cast<double>(state.range(0));
+}
+
+}  // namespace
+
+BENCHMARK(BM_PaintViewport)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollPageAndPaint)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

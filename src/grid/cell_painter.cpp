@@ -1,0 +1,396 @@
+// Painting one cell: the base grid's background and lines, then the content (the
+// fixed-cell gradient and look, the text, the sort indicator, check boxes and the
+// focus rectangle). Colours and alignment come from the store's decisions.
+//
+// PaintCell                        background, grid lines (GDI conventions)
+//   DrawCellContent                gradient of fixed cells, look, graphic, focus
+//     DrawCellText                 text rectangle, flags, sort indicator
+//       DrawSortIndicator
+//     DrawCheckBox                 placement, then DrawCheckBoxGlyph
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
+#include <algorithm>
+
+#include "grid/core/html_text.h"
+#include "grid/core/text_routines.h"
+#include "grid/ext_string_grid.h"
+#include "grid/theme_style.h"
+#include "platform/qt/qt_color.h"
+#include "platform/qt/win_painter.h"
+#include "platform/rounding.h"
+
+namespace tarv::grid {
+namespace {
+
+bool IsCheckType(TCellType t) {
+  return t == ctCheckBox || t == ctDataCheckBox || t == ctVirtCheckBox;
+}
+
+// A glyph of the program's resources, its bottom-left pixel's colour transparent.
+const QPixmap& Glyph(const char* name) {
+  static QHash<QString, QPixmap> cache;
+  const QString key = QString::fromLatin1(name);
+  auto it = cache.find(key);
+  if (it == cache.end()) {
+    QImage img(QStringLiteral(":/grid/") + key + QStringLiteral(".png"));
+    QPixmap pixmap;
+    if (!img.isNull()) {
+      img = img.convertToFormat(QImage::Format_ARGB32);
+      const QRgb key = img.pixel(0, img.height() - 1);
+      for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+          if (img.pixel(x, y) == key) img.setPixel(x, y, qRgba(0, 0, 0, 0));
+        }
+      }
+      pixmap = QPixmap::fromImage(img);
+    }
+    it = cache.insert(key, pixmap);
+  }
+  return *it;
+}
+
+// A line as GDI draws it: the end point left out; widths above 1 as bands.
+void Line(WinPainter& wp, int x0, int y0, int x1, int y1, const QColor& color, int width) {
+  if (width <= 1) {
+    wp.MoveTo(x0, y0);
+    wp.LineTo(x1, y1, color);
+    return;
+  }
+  const int lo = -(width / 2);
+  for (int k = lo; k < lo + width; ++k) {
+    if (y0 == y1) {
+      wp.MoveTo(x0, y0 + k);
+      wp.LineTo(x1, y1 + k, color);
+    } else {
+      wp.MoveTo(x0 + k, y0);
+      wp.LineTo(x1 + k, y1, color);
+    }
+  }
+}
+
+unsigned HorizontalFlag(TAlignment a) {
+  return a == taRightJustify ? DT_RIGHT : a == taCenter ? DT_CENTER : DT_LEFT;
+}
+
+unsigned VerticalFlag(TVAlignment a) {
+  return a == vtaBottom ? DT_BOTTOM : a == vtaCenter ? DT_VCENTER : DT_TOP;
+}
+
+// The text a cell shows: formulas through GetCellForDisplay, marked-up text as its
+// plain text, wide text decoded.
+std::string ShownText(const CellStore& s, int col, int row, std::string text) {
+  switch (CellTextKind(text, s.EnableHTML)) {
+    case ctkFormula: return s.GetCellForDisplay(col, row);
+    case ctkHTML: return HtmlToPlainText(text);
+    case ctkWideText: return WideToUtf8(WideFromMarkedText(text));
+    default: return text;
+  }
+}
+
+}  // namespace
+
+QColor TExtStringGrid::HalveColor(const QColor& color) {
+  return QColor(color.red() >> 1, color.green() >> 1, color.blue() >> 1);
+}
+
+void TExtStringGrid::DrawGradient(QPainter& painter, const QColor& from, const QColor& to, bool horizontal,
+                                  const TRect& r, int steps) {
+  steps = std::max(steps, 1);
+  const double band = (horizontal ? r.Width() : r.Height()) / static_cast<double>(steps);
+  auto channel = [&](int a, int b, int n) {
+    return static_cast<int>(RoundHalfEven(a + n * static_cast<double>(b - a) / steps));
+  };
+  const int length = static_cast<int>(RoundHalfEven(band)) + 1;
+  for (int n = 0; n < steps; ++n) {
+    const QColor c(channel(from.red(), to.red(), n), channel(from.green(), to.green(), n),
+                   channel(from.blue(), to.blue(), n));
+    const int start = static_cast<int>(RoundHalfEven(n * band));
+    const QRect q = horizontal ? QRect(r.Left + start, r.Top, length, r.Height())
+                               : QRect(r.Left, r.Top + start, r.Width(), length);
+    painter.fillRect(q, c);
+  }
+}
+
+QFont TExtStringGrid::ToQFont(const TFont& font) const {
+  // From the widget's font, so that its rendering settings carry over.
+  QFont f = this->font();
+  f.setFamily(QString::fromStdString(font.Name));
+  f.setPointSize(std::max(font.Size + FontZoom, 1));
+  f.setBold((font.Style & fsBold) != 0);
+  f.setItalic((font.Style & fsItalic) != 0);
+  f.setUnderline((font.Style & fsUnderline) != 0);
+  f.setStrikeOut((font.Style & fsStrikeOut) != 0);
+  return f;
+}
+
+void TExtStringGrid::PaintCell(QPainter& painter, const QRect& cell, int col, int row) {
+  if (UpdateCount() > 0) return;
+  if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount()) return;
+  painter.save();
+  painter.setClipRect(cell, Qt::IntersectClip);
+  try {
+    WinPainter wp(painter, palette());
+    TRect r = ToTRect(cell);
+    const int real = DisplayToRealColumn(col);
+    const TGridCoord base = BaseCell(real, row);
+    TGridDrawState state = 0;
+    if (CellInSelection(col, row)) state |= gdSelected;
+    if (hasFocus() && !SelectionParked() && base.X == RealCol() && base.Y == Row) state |= gdFocused;
+    if (IsFixed(col, row)) {
+      state &= static_cast<TGridDrawState>(~gdSelected);
+      state |= gdFixed;
+    }
+    const TCellDrawColors d = GetCellDrawColors(col, row, state, true);
+    const QColor background = Q(d.Brush.Color);
+    if (d.ColorTo == clNone) {
+      wp.FillRect(r, background);
+    } else {
+      DrawGradient(painter, background, Q(d.ColorTo), true, r, 64);
+    }
+    const bool fixed = (d.State & gdFixed) != 0;
+    QColor line(128, 128, 128);
+    int width = 1;
+    int b = 1;
+    if (!fixed) {
+      line = GridLineWidth > 0 ? Q(GridLineColor) : background;
+      width = std::max(GridLineWidth, 1);
+      b = (GridLineWidth + 1) / 2;
+    }
+    if ((Options & (fixed ? goFixedHorzLine : goHorzLine)) != 0 && !(base.X == 0 && HasNodes())) {
+      Line(wp, r.Left - b + 1, r.Bottom - b, r.Right - b + 1, r.Bottom - b, line, width);
+    }
+    if ((Options & (fixed ? goFixedVertLine : goVertLine)) != 0) {
+      Line(wp, r.Right - b, r.Bottom - b, r.Right - b, r.Top - b, line, width);
+    }
+    const int inset = fixed ? 1 : GridLineWidth;
+    r = {r.Left + inset, r.Top + inset, r.Right - inset, r.Bottom - inset};
+    DrawCellContent(wp, col, row, r, d.State);
+  } catch (const std::exception&) {
+    // A cell whose content cannot be shown stays as far as it got.
+  }
+  painter.restore();
+}
+
+void TExtStringGrid::DrawCellContent(WinPainter& wp, int col, int row, TRect r, TGridDrawState state) {
+  const int real = DisplayToRealColumn(col);
+  TCellDrawColors d = GetCellDrawColors(col, row, state, false);
+  const TCellGraphicLayout layout = GetCellGraphicLayout(real, row);
+  if ((state & gdSelected) && !(state & gdFocused) && SelectionColor == clNone) d.Brush.Color = clHighlight;
+  const bool fixedCell = IsFixed(col, row) || FixedByCount(col, row);
+  const bool gradientLook = fixedCell && !Flat && (Look == glXP || Look == glQBX);
+  if (gradientLook) DrawGradient(wp.painter(), Q(FixedGradientFrom), Q(FixedGradientTo), false, r, 10);
+  const TextResult text = DrawCellText(wp, col, row, r, state, d, layout);
+  r = {r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1};
+  if (gradientLook) DrawFixedLook(wp, r);
+  if (layout.Graphic && IsCheckType(layout.Graphic->CellType)) {
+    DrawCheckBox(wp, col, row, r, d, layout, text);
+  }
+  const TGridCoord base = BaseCell(real, row);
+  if (!HideFocusRect && hasFocus() && !SelectionParked() && base.X == RealCol() && base.Y == Row &&
+      (Options & goRowSelect) == 0) {
+    const int grow = GridLineWidth - 1;
+    const TRect f{r.Left - grow, r.Top - grow, r.Right + grow - 1, r.Bottom + grow - 1};
+    // The dotted frame of the platform: every second pixel inverted.
+    QPainter& p = wp.painter();
+    p.save();
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.setPen(Qt::white);
+    for (int x = f.Left; x < f.Right; x += 2) {
+      p.drawPoint(x, f.Top);
+      if (f.Bottom - 1 > f.Top) p.drawPoint(x, f.Bottom - 1);
+    }
+    for (int y = f.Top + 2; y < f.Bottom - 1; y += 2) {
+      p.drawPoint(f.Left, y);
+      if (f.Right - 1 > f.Left) p.drawPoint(f.Right - 1, y);
+    }
+    p.restore();
+  }
+}
+
+void TExtStringGrid::DrawFixedLook(WinPainter& wp, TRect r) {
+  // One pixel out on every side, the bottom back in by one.
+  r = {r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom};
+  wp.MoveTo(r.Left, r.Bottom - 1);
+  wp.LineTo(r.Right - 1, r.Bottom - 1, HalveColor(Q(FixedColor)));
+  wp.MoveTo(r.Right, r.Top + 1);
+  wp.LineTo(r.Left + 1, r.Top + 1, Qt::white);
+  wp.LineTo(r.Left + 1, r.Bottom - 1, Qt::white);
+}
+
+TExtStringGrid::TextResult TExtStringGrid::DrawCellText(WinPainter& wp, int col, int row, const TRect& r,
+                                                       TGridDrawState state, const TCellDrawColors& colors,
+                                                       const TCellGraphicLayout& layout) {
+  const int real = DisplayToRealColumn(col);
+  QColor fontColor = Q(colors.Font.Color);
+  const bool selected = (state & gdSelected) ||
+                        ((Options & goRowSelect) && row < RowCount() + NumHiddenRows() && GetRowSelect(row) &&
+                         real >= FixedCols());
+  if (selected && (!(state & gdFocused) || (Options & goDrawFocusSelected)) && ShowSelection &&
+      SelectionTextColor != clNone) {
+    fontColor = Q(SelectionTextColor);
+  }
+  std::string text = ShownText(*this, real, row, GetFormattedCell(real, row));
+  TextResult result;
+  if (!layout.DrawText) return result;
+
+  TRect t{r.Left + TextMargin.X, r.Top + TextMargin.Y, r.Right - TextMargin.X, r.Bottom};
+  const TAlignment h = colors.HAlign;
+  if (layout.Graphic) {
+    const bool before = layout.HAlign == haBeforeText;
+    const bool after = layout.HAlign == haAfterText;
+    if (h != taCenter) {
+      if (before) t.Left += layout.Width;
+      if (after) t.Right -= layout.Width;
+    }
+    if (layout.VAlign == vaAboveText) t.Top += layout.Height;
+    if (layout.VAlign == vaUnderText) t.Bottom -= layout.Height;
+  }
+  const bool sortColumn = SortSettings.Show && real == SortSettings.Column;
+  const bool indicator = sortColumn && row == SortSettings.Row() && RowCount() > 2 && FixedRows() > 0 &&
+                         (real >= FixedCols() || SortSettings.FixedCols) &&
+                         (SortIndexes.FindIndex(real) < 1 || SortSettings.IndexShow);
+
+  if (h == taCenter && sortColumn && row == SortSettings.Row()) t.Left += 10;
+  const int room = row == 0 && sortColumn ? 14 : 0;
+  unsigned flags = DT_NOPREFIX | DT_EXPANDTABS | HorizontalFlag(h) | VerticalFlag(colors.VAlign);
+  if (WordWrap) {
+    flags |= DT_WORDBREAK;
+  } else if (!Multilinecells || text.find('\r') == std::string::npos) {
+    const std::size_t cr = text.find('\r');
+    if (cr != std::string::npos) text.erase(cr);
+    flags |= DT_SINGLELINE;
+  }
+  TRect drawn = t;
+  if (h == taLeftJustify) {
+    drawn.Right -= room;
+  } else {
+    drawn.Left += room;
+  }
+  wp.painter().setFont(ToQFont(colors.Font));
+  const QString shown = QString::fromStdString(text);
+  int width = 0;
+  if (!text.empty() && (layout.Graphic || indicator)) {
+    TRect m = drawn;
+    wp.DrawText(shown, m, flags | DT_CALCRECT, fontColor);
+    width = m.Width();
+    if (layout.Graphic) result.width = width + 2;
+  }
+  TRect out = drawn;
+  wp.DrawText(shown, out, flags, fontColor);
+  result.drawn = true;
+
+  if (indicator) {
+    const int w = std::max(0, std::min(t.Width() - 16, width));
+    int x = t.Left + 8;
+    if (h == taLeftJustify) {
+      const bool graphicLeft = layout.Graphic && (layout.HAlign == haLeft || layout.HAlign == haBeforeText);
+      x = t.Left + w + (graphicLeft ? layout.Width : 0) + 10;
+    } else if (h == taRightJustify) {
+      x = t.Right - w - 10;
+    }
+    int y = t.Top + 8;
+    if (colors.VAlign == vtaCenter) y = (t.Top + t.Bottom) / 2;
+    if (colors.VAlign == vtaBottom) y = t.Bottom - 8;
+    DrawSortIndicator(wp, x, y);
+  }
+  return result;
+}
+
+void TExtStringGrid::DrawSortIndicator(WinPainter& wp, int x, int y) {
+  const QColor white(255, 255, 255);
+  const QColor grey(128, 128, 128);
+  if (SortSettings.Direction == sdDescending) {
+    wp.MoveTo(x + 4, y - 4);
+    wp.LineTo(x, y + 4, white);
+    wp.LineTo(x - 4, y - 4, grey);
+    wp.LineTo(x + 4, y - 4, grey);
+  } else {
+    wp.MoveTo(x - 4, y + 4);
+    wp.LineTo(x + 4, y + 4, white);
+    wp.LineTo(x, y - 4, white);
+    wp.LineTo(x - 4, y + 4, grey);
+  }
+}
+
+void TExtStringGrid::DrawCheckBox(WinPainter& wp, int col, int row, const TRect& r, const TCellDrawColors& colors,
+                                  const TCellGraphicLayout& layout, const TextResult& text) {
+  const int real = DisplayToRealColumn(col);
+  const TCellGraphic& g = *layout.Graphic;
+  const int w = layout.Width;
+  const int h = layout.Height;
+  int textWidth = text.width + 2;
+  if (text.width > 0) textWidth += 2;
+  const bool plain = g.CellType == ctCheckBox;
+  int x = r.Left + 1;
+  if (colors.HAlign == taRightJustify) {
+    x = plain ? r.Right - textWidth - w - 1 : r.Right - w - 1;
+  } else if (colors.HAlign == taCenter) {
+    if (!plain || text.width == 0) {
+      x = r.Left + std::max(0, r.Right - w - r.Left) / 2;
+    } else {
+      x = r.Left + std::max(0, r.Right - textWidth - r.Left) / 2 - w;
+    }
+  }
+  x = std::max(x, r.Left + 1);
+  int y = r.Top + 1;
+  int height = h;
+  switch (g.CellVAlign) {
+    case vaBottom: y = r.Bottom - 1 - h; break;
+    case vaCenter: y = h < r.Height() ? r.Top + (r.Height() - h) / 2 : r.Top + 1; break;
+    case vaUnderText: y = r.Bottom - h; break;
+    case vaFull:
+      y = r.Top;
+      height = r.Height();
+      break;
+    default: break;
+  }
+  bool enabled = true;
+  CanEditCell(real, row, enabled);
+  bool checked = g.CellBoolean;
+  if (!plain) {
+    std::string checkedText;
+    GetCheckTrue(real, row, checkedText);
+    checked = GetCell(real, row) == checkedText;
+  }
+  DrawCheckBoxGlyph(wp.painter(), {x, y, x + w, y + height}, checked, enabled, ControlLook.ControlStyle);
+}
+
+void TExtStringGrid::DrawCheckBoxGlyph(QPainter& painter, const TRect& r, bool checked, bool enabled,
+                                       TControlStyle look) {
+  const int size = ControlLook.CheckSize;
+  switch (look) {
+    case csWinXP: {
+      const char* name = enabled ? (checked ? "ESGCHK05" : "ESGCHK06") : (checked ? "ESGCHK07" : "ESGCHK08");
+      painter.drawPixmap(r.Left, r.Top, Glyph(name));
+      break;
+    }
+    case csClassic:
+    case csFlat: {
+      QStyleOptionButton o;
+      o.initFrom(this);
+      o.rect = QRect(r.Left + (r.Width() - size) / 2, r.Top + (r.Height() - size) / 2, size, size);
+      o.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus);
+      if (enabled) {
+        o.state |= QStyle::State_Enabled;
+      } else {
+        o.state &= ~QStyle::State_Enabled;
+      }
+      o.state |= checked ? QStyle::State_On : QStyle::State_Off;
+      style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &o, &painter, this);
+      break;
+    }
+    case csTheme:
+      if (IsWinXP) {
+        const int state = checked ? (enabled ? 5 : 8) : (enabled ? 1 : 4);
+        theme_->DrawThemeBackground(painter, "button", 3, state, QRect(r.Left, r.Top, size, size));
+      }
+      break;
+    default: break;  // the other looks come with the full painting
+  }
+}
+
+}  // namespace tarv::grid

@@ -1,0 +1,574 @@
+#include "grid/ext_string_grid.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
+
+#include "grid/grid_view_parts.h"
+#include "grid/theme_style.h"
+#include "platform/qt/qt_color.h"
+#include "platform/qt/win_painter.h"
+
+// Resources of a static library are registered by hand (outside any namespace).
+static void InitGridResources() { Q_INIT_RESOURCE(grid_resources); }
+
+namespace tarv::grid {
+namespace {
+
+// Windows virtual-key codes of the keys the program's handlers look at.
+int VirtualKey(const QKeyEvent* e) {
+  const int k = e->key();
+  if (k >= Qt::Key_A && k <= Qt::Key_Z) return 'A' + (k - Qt::Key_A);
+  if (k >= Qt::Key_0 && k <= Qt::Key_9) return '0' + (k - Qt::Key_0);
+  if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 112 + (k - Qt::Key_F1);
+  switch (k) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: return 0;
+  }
+}
+
+TMouseButton ButtonOf(Qt::MouseButton b) {
+  if (b == Qt::RightButton) return mbRight;
+  if (b == Qt::MiddleButton) return mbMiddle;
+  return mbLeft;
+}
+
+}  // namespace
+
+TExtStringGrid::TExtStringGrid(QWidget* parent) : QTableView(parent) {
+  InitGridResources();
+  theme_ = std::make_unique<ThemeStyle>(*this);
+  IsWinXP = theme_->IsThemeActive();
+  FixedGradientTo = ToTColor(Q(clBtnFace));  // the button face as it is now
+  ScrollWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  fixedColWidth_ = RealColWidths(0);
+  SetDefaultRowHeight(21);
+  fixedRowHeight_ = DefaultRowHeight();
+
+  columnHeader_ = new GridHeader(Qt::Horizontal, *this);
+  rowHeader_ = new GridHeader(Qt::Vertical, *this);
+  setHorizontalHeader(columnHeader_);
+  setVerticalHeader(rowHeader_);
+  model_ = new GridModel(*this);
+  QItemSelectionModel* defaultSelection = nullptr;
+  setModel(model_);
+  defaultSelection = selectionModel();
+  selection_ = new GridSelectionModel(*this, model_);
+  setSelectionModel(selection_);
+  delete defaultSelection;
+  setItemDelegate(new GridDelegate(*this));
+  setShowGrid(false);
+  setWordWrap(false);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // The corner stays enabled so that its presses report cell (0, 0); the filter
+  // keeps them from selecting everything.
+  setCornerButtonEnabled(true);
+  setMouseTracking(true);
+  corner_ = findChild<QAbstractButton*>();
+  if (corner_) corner_->installEventFilter(this);
+  columnHeader_->viewport()->installEventFilter(this);
+  rowHeader_->viewport()->installEventFilter(this);
+  SetListener(model_);
+  SyncView();
+}
+
+TExtStringGrid::~TExtStringGrid() {
+  // The view lets go of the model while the store it reads is still there.
+  SetListener(nullptr);
+  setModel(nullptr);
+  delete model_;
+  model_ = nullptr;
+}
+
+QColor TExtStringGrid::Q(TColor color) const { return ToQColor(color, palette()); }
+
+// ---- Fixed sizes and loading
+
+void TExtStringGrid::SetFixedRowHeight(int value) {
+  fixedRowHeight_ = value;
+  for (int r = 0; r < FixedRows() && r < RowCount(); ++r) SetRowHeights(r, value);
+  SyncView();
+}
+
+void TExtStringGrid::SetFixedColWidth(int value) {
+  fixedColWidth_ = value;
+  for (int c = 0; c < FixedCols() && c < StoredColCount(); ++c) SetColWidths(c, value);
+  SyncView();
+}
+
+void TExtStringGrid::Loaded() {
+  SetColumnHeaders(ColumnHeaders());
+  SetRowHeaders(RowHeaders());
+  if (Look == glQBX) {
+    FixedGradientFrom = clSilver;
+    FixedGradientTo = clWhite;
+  }
+  OrigFixedRows = FixedRows();
+  if ((Options & goAlwaysShowEditor) != 0) {
+    Navigation.AlwaysEdit = true;
+    Options &= ~goAlwaysShowEditor;
+  }
+  SyncView();
+}
+
+// ---- Keeping the view in step with the store
+
+QModelIndex TExtStringGrid::IndexOf(int col, int row) const {
+  if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount()) return {};
+  return model_->index(row, DisplayToRealColumn(col));
+}
+
+void TExtStringGrid::SyncView() {
+  if (!model_) return;
+  syncing_ = true;
+  const bool fixedRow = FixedRows() >= 1 && RowCount() > 0;
+  const bool fixedCol = FixedCols() >= 1 && StoredColCount() > 0;
+  columnHeader_->setVisible(fixedRow);
+  rowHeader_->setVisible(fixedCol);
+  rowHeader_->setDefaultSectionSize(DefaultRowHeight());
+  setSelectionBehavior((Options & goRowSelect) != 0 ? QAbstractItemView::SelectRows
+                                                     : QAbstractItemView::SelectItems);
+  setSelectionMode((Options & goRangeSelect) != 0 ? QAbstractItemView::ContiguousSelection
+                                                  : QAbstractItemView::SingleSelection);
+  SyncSizes({0, 0, StoredColCount() - 1, RowCount() - 1});
+  if (RowCount() > 0) setRowHidden(0, fixedRow);
+  SyncSpans();
+  const QModelIndex current = SelectionParked() ? QModelIndex() : IndexOf(Col, Row);
+  selection_->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+  QItemSelection range;
+  const QModelIndex a = IndexOf(Selection.Left, Selection.Top);
+  const QModelIndex b = IndexOf(Selection.Right, Selection.Bottom);
+  if (a.isValid() && b.isValid()) range.select(a, b);
+  selection_->select(range, QItemSelectionModel::ClearAndSelect);
+  syncing_ = false;
+  columnHeader_->viewport()->update();
+  rowHeader_->viewport()->update();
+  if (corner_) corner_->update();
+  viewport()->update();
+}
+
+void TExtStringGrid::SyncSizes(const TGridRect& cells) {
+  const bool fixedRow = FixedRows() >= 1 && RowCount() > 0;
+  const bool fixedCol = FixedCols() >= 1 && StoredColCount() > 0;
+  for (int c = std::max(cells.Left, 0); c <= cells.Right && c < StoredColCount(); ++c) {
+    columnHeader_->resizeSection(c, RealColWidths(c));
+    setColumnHidden(c, IsHiddenColumn(c) || (c == 0 && fixedCol));
+  }
+  const int first = std::max(cells.Top, 0);
+  const int last = std::min(cells.Bottom, RowCount() - 1);
+  if (first == 0 && last == RowCount() - 1) {
+    // Every row: sections of rows that had their own height go back first.
+    for (int r : sizedRows_) {
+      if (r < RowCount()) rowHeader_->resizeSection(r, DefaultRowHeight());
+    }
+    sizedRows_.clear();
+  }
+  for (int r = first; r <= last; ++r) {
+    if (r == 0 && fixedRow) continue;  // shown by the header's height
+    const int h = RowHeights(r);
+    if (h != DefaultRowHeight()) {
+      rowHeader_->resizeSection(r, h);
+      sizedRows_.insert(r);
+    } else if (sizedRows_.erase(r) > 0) {
+      rowHeader_->resizeSection(r, h);
+    }
+  }
+  updateGeometries();
+}
+
+void TExtStringGrid::SyncSpans() {
+  clearSpans();
+  for (const TGridRect& m : MergedRanges()) {
+    setSpan(m.Top, m.Left, m.Bottom - m.Top + 1, m.Right - m.Left + 1);
+  }
+}
+
+void TExtStringGrid::SyncCurrentFromView(const QModelIndex& current) {
+  if (!current.isValid()) return;
+  Col = RealToDisplayColumn(current.column());
+  Row = current.row();
+}
+
+void TExtStringGrid::SyncSelectionFromView() {
+  const QItemSelection sel = selection_->selection();
+  TGridRect r{Col, Row, Col, Row};
+  bool any = false;
+  for (const QItemSelectionRange& range : sel) {
+    const TGridRect part{RealToDisplayColumn(range.left()), range.top(), RealToDisplayColumn(range.right()),
+                         range.bottom()};
+    if (!any) {
+      r = part;
+      any = true;
+    } else {
+      r = {std::min(r.Left, part.Left), std::min(r.Top, part.Top), std::max(r.Right, part.Right),
+           std::max(r.Bottom, part.Bottom)};
+    }
+  }
+  if (r == Selection) return;
+  Selection = r;
+  SelectionChanged(r.Left, r.Top, r.Right, r.Bottom);
+}
+
+void TExtStringGrid::RepaintFixedCells(const TGridRect& cells) {
+  if (cells.Top <= 0) columnHeader_->viewport()->update();
+  if (cells.Left <= 0) rowHeader_->viewport()->update();
+  if (corner_ && cells.Top <= 0 && cells.Left <= 0) corner_->update();
+}
+
+void TExtStringGrid::paintEvent(QPaintEvent* event) {
+  // Nothing paints while an update is open.
+  if (UpdateCount() > 0) return;
+  TakeSkipRepaint();
+  QTableView::paintEvent(event);
+  if (!CellEditing || SelectionParked() || !IndexOf(Col, Row).isValid()) return;
+  // The frame of the cell being edited.
+  const TRect r = CellRectEx(Col, Row);
+  const QPoint shift = ClientOrigin() - viewport()->geometry().topLeft();
+  const bool lines = GridLineWidth >= 1 && (Options & (goHorzLine | goVertLine)) != 0;
+  QPainter p(viewport());
+  WinPainter wp(p, palette());
+  wp.FrameRect({r.Left + shift.x(), r.Top + shift.y(), r.Right + shift.x(), r.Bottom + shift.y()},
+               Q(lines ? GridLineColor : Color));
+}
+
+// ---- Moving the current cell
+
+bool TExtStringGrid::MoveCurrentCell(int col, int row) {
+  const QModelIndex target = IndexOf(col, row);
+  if (!target.isValid()) return false;
+  selection_->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+  return selection_->currentIndex() == target;
+}
+
+void TExtStringGrid::SetGridCurrentRow(int row) { MoveCurrentCell(Col, row); }
+
+// ---- Geometry
+
+QPoint TExtStringGrid::ViewportToClient(const QPoint& p) const {
+  return p + viewport()->geometry().topLeft() - ClientOrigin();
+}
+
+QPoint TExtStringGrid::ClientOrigin() const {
+  const QPoint view = viewport()->geometry().topLeft();
+  const int left = rowHeader_->isVisible() ? rowHeader_->width() : 0;
+  const int top = columnHeader_->isVisible() ? columnHeader_->height() : 0;
+  return view - QPoint(left, top);
+}
+
+TGridCoord TExtStringGrid::GridCellAtPixel(int x, int y) const {
+  const int left = rowHeader_->isVisible() ? rowHeader_->width() : 0;
+  const int top = columnHeader_->isVisible() ? columnHeader_->height() : 0;
+  if (x < 0 || y < 0 || x >= left + viewport()->width() || y >= top + viewport()->height()) {
+    return {-1, -1};
+  }
+  const int col = x < left ? 0 : columnHeader_->logicalIndexAt(x - left);
+  const int row = y < top ? 0 : rowHeader_->logicalIndexAt(y - top);
+  if (col < 0 || row < 0) return {-1, -1};
+  return {col, row};
+}
+
+void TExtStringGrid::ScreenToCell(const QPoint& screen, int& col, int& row) const {
+  const QPoint client = mapFromGlobal(screen) - ClientOrigin();
+  const TGridCoord c = GridCellAtPixel(client.x(), client.y());
+  col = c.X;
+  row = c.Y;
+}
+
+TRect TExtStringGrid::CellRectEx(int col, int row) const {
+  const int left = rowHeader_->isVisible() ? rowHeader_->width() : 0;
+  const int top = columnHeader_->isVisible() ? columnHeader_->height() : 0;
+  const int real = DisplayToRealColumn(col);
+  TRect r;
+  if (row == 0 && FixedRows() >= 1) {
+    r.Top = 0;
+    r.Bottom = top;
+  } else {
+    r.Top = top + rowHeader_->sectionViewportPosition(row);
+    r.Bottom = r.Top + rowHeader_->sectionSize(row);
+  }
+  if (col == 0 && FixedCols() >= 1) {
+    r.Left = 0;
+    r.Right = left;
+  } else {
+    r.Left = left + columnHeader_->sectionViewportPosition(real);
+    r.Right = r.Left + columnHeader_->sectionSize(real);
+  }
+  if (row >= FixedRows() && col >= FixedCols()) {
+    const QRect v = visualRect(model_->index(row, real));
+    if (v.isValid()) r = {left + v.left(), top + v.top(), left + v.right() + 1, top + v.bottom() + 1};
+  }
+  return r;
+}
+
+int TExtStringGrid::TopRow() const {
+  return verticalScrollBar()->value() + (columnHeader_->isVisible() ? FixedRows() : 0);
+}
+
+int TExtStringGrid::LeftCol() const {
+  return horizontalScrollBar()->value() + (rowHeader_->isVisible() ? FixedCols() : 0);
+}
+
+int TExtStringGrid::VisibleRowCount() const {
+  int n = 0;
+  int used = 0;
+  for (int r = TopRow(); r < RowCount(); ++r) {
+    used += RowHeights(r);
+    if (used > viewport()->height()) break;
+    ++n;
+  }
+  return n;
+}
+
+int TExtStringGrid::VisibleColCount() const {
+  int n = 0;
+  int used = 0;
+  for (int c = LeftCol(); c < ColCount(); ++c) {
+    used += ColWidths(c);
+    if (used > viewport()->width()) break;
+    ++n;
+  }
+  return n;
+}
+
+void TExtStringGrid::GotoCell(int col, int row) {
+  if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount()) return;
+  const int visibleCols = VisibleColCount();
+  const int visibleRows = VisibleRowCount();
+  int left = LeftCol();
+  int top = TopRow();
+  int targetCol = Col;
+  int targetRow = Row;
+  if (col < left || col >= left + visibleCols) {
+    targetCol = col;
+    left = std::max(FixedCols(), col - visibleCols / 2);
+  }
+  if (row < top || row >= top + visibleRows) {
+    targetRow = row;
+    top = std::max(FixedRows(), row - visibleRows / 2);
+  }
+  left = std::min(left, ColCount() - visibleCols + 1);
+  top = std::min(top, RowCount() - visibleRows + 1);
+  if (targetCol != Col || targetRow != Row) MoveCurrentCell(targetCol, targetRow);
+  horizontalScrollBar()->setValue(left - (rowHeader_->isVisible() ? FixedCols() : 0));
+  verticalScrollBar()->setValue(top - (columnHeader_->isVisible() ? FixedRows() : 0));
+}
+
+bool TExtStringGrid::IsSizingZone(int x, int y) const {
+  const TGridCoord c = GridCellAtPixel(x, y);
+  if (c.X < 0 || c.Y < 0) return false;
+  const int col = RealToDisplayColumn(c.X);
+  const TRect r = CellRectEx(col, c.Y);
+  if (c.Y < FixedRows() && (Options & goColSizing) != 0 &&
+      (std::abs(x - r.Left) <= 4 || std::abs(x - r.Right) <= 4)) {
+    return true;
+  }
+  return col < FixedCols() && (Options & goRowSizing) != 0 &&
+         (std::abs(y - r.Top) <= 4 || std::abs(y - r.Bottom) <= 4);
+}
+
+// ---- Repaints
+
+void TExtStringGrid::RepaintCellRect(const TGridRect& cells) {
+  if (cells.Left < 0 || cells.Top < 0 || cells.Right < 0 || cells.Bottom < 0) return;
+  const TRect a = CellRectEx(cells.Left, cells.Top);
+  const TRect b = CellRectEx(cells.Right, cells.Bottom);
+  if (a.Width() <= 0 || a.Height() <= 0 || b.Width() <= 0 || b.Height() <= 0) {
+    viewport()->update();
+    RepaintFixedCells({0, 0, 0, 0});
+    return;
+  }
+  const QRect client(QPoint(std::min(a.Left, b.Left), std::min(a.Top, b.Top)),
+                     QPoint(std::max(a.Right, b.Right) - 1, std::max(a.Bottom, b.Bottom) - 1));
+  viewport()->update(client.translated(ClientOrigin() - viewport()->geometry().topLeft()));
+  RepaintFixedCells({cells.Left, cells.Top, cells.Right, cells.Bottom});
+}
+
+void TExtStringGrid::RepaintCell(int col, int row) { RepaintCellRect({col, row, col, row}); }
+
+void TExtStringGrid::RepaintRow(int row) { RepaintCellRect({0, row, ColCount() - 1, row}); }
+
+void TExtStringGrid::RepaintCol(int col) { RepaintCellRect({col, 0, col, RowCount() - 1}); }
+
+// ---- Dispatchers
+
+void TExtStringGrid::GetCellEditor(int col, int row, TEditorType& editor) const {
+  if (OnGetEditorType) OnGetEditorType(col, row, editor);
+}
+
+void TExtStringGrid::GetCellHint(int col, int row, std::string& hint) const {
+  if (OnGridHint) OnGridHint(row, col, hint);
+}
+
+void TExtStringGrid::GetCellPrintColor(int col, int row, TGridDrawState state, TBrush& brush,
+                                       TFont& font) const {
+  if (OnGetCellPrintColor) OnGetCellPrintColor(row, col, state, brush, font);
+}
+
+void TExtStringGrid::GetCellBorder(int col, int row, QPen& pen, TCellBorders& borders) const {
+  if (OnGetCellBorder) OnGetCellBorder(row, col, pen, borders);
+}
+
+void TExtStringGrid::GetCellPrintBorder(int col, int row, QPen& pen, TCellBorders& borders) const {
+  if (OnGetCellPrintBorder) OnGetCellPrintBorder(row, col, pen, borders);
+}
+
+void TExtStringGrid::IsPasswordCell(int col, int row, bool& isPassword) const {
+  if (OnIsPasswordCell) OnIsPasswordCell(row, col, isPassword);
+}
+
+void TExtStringGrid::CanAddRow(bool& canAdd) const {
+  if (OnCanAddRow) OnCanAddRow(canAdd);
+}
+
+void TExtStringGrid::CanInsertRow(int row, bool& canInsert) const {
+  if (OnCanInsertRow) OnCanInsertRow(row, canInsert);
+}
+
+void TExtStringGrid::UpdateColumnSize(int col, int& width) const {
+  if (OnUpdateColumnSize) OnUpdateColumnSize(col, width);
+}
+
+void TExtStringGrid::UpdateAutoColumnSize(int col, int& width) const {
+  if (OnUpdateColumnSize) OnUpdateColumnSize(col, width);
+}
+
+bool TExtStringGrid::HasFilterButton(int) const { return false; }
+
+// ---- Mouse and keys: the window's events with client positions
+
+TShiftState TExtStringGrid::ShiftOf(const QInputEvent* event) const {
+  TShiftState s = 0;
+  const Qt::KeyboardModifiers m = event->modifiers();
+  if (m & Qt::ShiftModifier) s |= ssShift;
+  if (m & Qt::AltModifier) s |= ssAlt;
+  if (m & Qt::ControlModifier) s |= ssCtrl;
+  if (const auto* mouse = dynamic_cast<const QMouseEvent*>(event)) {
+    if (mouse->buttons() & Qt::LeftButton) s |= ssLeft;
+    if (mouse->buttons() & Qt::RightButton) s |= ssRight;
+    if (mouse->buttons() & Qt::MiddleButton) s |= ssMiddle;
+    if (mouse->type() == QEvent::MouseButtonDblClick) s |= ssDouble;
+  }
+  return s;
+}
+
+void TExtStringGrid::FireMouse(QMouseEvent* event, bool down, const QPoint& client) {
+  try {
+    const auto& handler = down ? OnMouseDown : OnMouseUp;
+    if (handler) handler(ButtonOf(event->button()), ShiftOf(event), client.x(), client.y());
+    if (down && event->button() == Qt::LeftButton && event->type() == QEvent::MouseButtonDblClick &&
+        OnDblClick) {
+      OnDblClick();
+    }
+    if (!down && event->button() == Qt::LeftButton && OnClick) OnClick();
+  } catch (const std::exception&) {
+    // A handler's failure stays inside the handler's click.
+  }
+}
+
+void TExtStringGrid::mousePressEvent(QMouseEvent* event) {
+  QTableView::mousePressEvent(event);
+  const QPoint client = ViewportToClient(event->position().toPoint());
+  FireMouse(event, true, client);
+}
+
+void TExtStringGrid::mouseReleaseEvent(QMouseEvent* event) {
+  QTableView::mouseReleaseEvent(event);
+  const QPoint client = ViewportToClient(event->position().toPoint());
+  FireMouse(event, false, client);
+}
+
+void TExtStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  QTableView::mouseDoubleClickEvent(event);
+  const QPoint client = ViewportToClient(event->position().toPoint());
+  FireMouse(event, true, client);
+}
+
+void TExtStringGrid::mouseMoveEvent(QMouseEvent* event) {
+  QTableView::mouseMoveEvent(event);
+  const QPoint client = ViewportToClient(event->position().toPoint());
+  try {
+    if (OnMouseMove) OnMouseMove(ShiftOf(event), client.x(), client.y());
+  } catch (const std::exception&) {
+  }
+}
+
+void TExtStringGrid::keyPressEvent(QKeyEvent* event) {
+  int key = VirtualKey(event);
+  try {
+    if (OnKeyDown) OnKeyDown(key, ShiftOf(event));
+  } catch (const std::exception&) {
+  }
+  if (key == 0 && VirtualKey(event) != 0) return;  // the handler swallowed it
+  QTableView::keyPressEvent(event);
+}
+
+void TExtStringGrid::keyReleaseEvent(QKeyEvent* event) {
+  int key = VirtualKey(event);
+  try {
+    if (OnKeyUp) OnKeyUp(key, ShiftOf(event));
+  } catch (const std::exception&) {
+  }
+  QTableView::keyReleaseEvent(event);
+}
+
+void TExtStringGrid::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  try {
+    if (OnResize) OnResize();
+  } catch (const std::exception&) {
+  }
+}
+
+bool TExtStringGrid::eventFilter(QObject* watched, QEvent* event) {
+  QWidget* w = qobject_cast<QWidget*>(watched);
+  const bool header = w == columnHeader_->viewport() || w == rowHeader_->viewport();
+  const bool corner = corner_ && w == corner_;
+  if (!header && !corner) return QTableView::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::Paint:
+      if (corner) {
+        if (UpdateCount() == 0) {
+          QPainter p(corner_);
+          PaintCell(p, corner_->rect(), 0, 0);
+        }
+        return true;
+      }
+      return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease: {
+      // Presses on the fixed cells report them; the headers select nothing.
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      const QPoint client = w->mapTo(this, mouse->position().toPoint()) - ClientOrigin();
+      FireMouse(mouse, event->type() != QEvent::MouseButtonRelease, client);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+}  // namespace tarv::grid

@@ -1,0 +1,324 @@
+#pragma once
+// The string grid widget: a QTableView over the grid's cell store, carrying the
+// component's property and event names. The store is a base class, so every cell,
+// sort, filter and row operation of the core is the widget's own.
+//
+// Who does what: GridModel turns the store's change notifications into model
+// signals (one reset or layout change per gathered update); GridSelectionModel asks
+// ApproveCellSelection before every move of the current cell and keeps the store's
+// current cell and selection; GridDelegate and the two GridHeader views paint
+// cells through PaintCell (row 0 in the horizontal header, column 0 in the vertical
+// one, cell (0, 0) on the corner button), so the fixed row and column stay in
+// place while scrolling. Model columns are real columns; hidden ones are hidden
+// sections.
+#include <QTableView>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "grid/core/cell_store.h"
+#include "grid/grid_events.h"
+#include "platform/rect.h"
+
+class QAbstractButton;
+class QInputEvent;
+class QPainter;
+class QPen;
+
+namespace tarv {
+class WinPainter;
+}
+
+namespace tarv::grid {
+
+class GridModel;
+class GridSelectionModel;
+class GridHeader;
+class ThemeStyle;
+
+class TExtStringGrid : public QTableView, public CellStore {
+  Q_OBJECT
+
+ public:
+  explicit TExtStringGrid(QWidget* parent = nullptr);
+  ~TExtStringGrid() override;
+
+  // ---- Published settings the core does not read
+  TPrintSettings PrintSettings;
+  THTMLSettings HTMLSettings;
+  TDragDropSettings DragDropSettings;
+  TColumnSize ColumnSize;
+  TSizeWhileTyping SizeWhileTyping;
+  TGrouping Grouping;
+  TBackGround BackGround;
+  bool FixedAsButtons = false;
+  bool EnableWheel = true;
+  bool EnableBlink = false;
+  TColor HintColor = clInfoBk;
+  bool HintShowCells = false;
+  bool HintShowLargeText = false;
+  bool HintShowSizing = false;
+  bool HTMLHint = false;
+  bool AnchorHint = false;
+  TScrollType ScrollType = ssNormal;
+  TColor ScrollColor = clNone;
+  int ScrollWidth = 0;  // the style's vertical scroll bar width at creation
+  bool ScrollProportional = false;
+  bool ScrollSynch = false;
+  TScrollHintType ScrollHints = shNone;
+  bool IntegralHeight = false;
+  bool AutoSize = false;
+  int MaxEditLength = 0;
+  bool Lookup = false;
+  bool LookupCaseSensitive = false;
+  bool LookupHistory = false;
+  StringList LookupItems;
+  bool URLShow = false;
+  bool URLFull = false;
+  bool URLEdit = false;
+  TColor URLColor = clBlue;
+  void* GridImages = nullptr;        // an image list, not owned
+  void* PictureContainer = nullptr;  // not owned
+  void* CellChecker = nullptr;       // not owned
+  std::shared_ptr<void> RowIndicator;
+  bool Hovering = false;
+  TIntelliPan IntelliPan = ipVertical;
+  bool IntelliZoom = true;
+  bool OemConvert = false;
+  bool SizeWithForm = false;
+  bool ExcelStyleDecimalSeparator = false;
+  bool DefaultDrawing = false;
+  bool SelectionRectangle = false;
+  bool SelectionResizer = false;
+  bool SelectionRTFKeep = false;
+  TColor SelectionFrameColor = clBlack;
+  TColor CommentColor = clRed;
+  char PasswordChar = '*';
+  TGridCoord TextMargin{2, 2};
+  // Themes are active (the style draws native check boxes, buttons ...).
+  bool IsWinXP = false;
+
+  // Heights and widths of the fixed rows and columns.
+  int FixedRowHeight() const { return fixedRowHeight_; }
+  void SetFixedRowHeight(int value);
+  int FixedColWidth() const { return fixedColWidth_; }
+  void SetFixedColWidth(int value);
+
+  // ---- After the properties were set, as a form does when it has loaded: the
+  // original fixed rows, the headers, the glQBX gradient, AlwaysEdit.
+  void Loaded();
+
+  // ---- Cells by pixel and the current row
+  // The cell (real column, row) under a point of the grid's client area, whose
+  // origin is the top-left of the fixed cell (0, 0); column -1 outside the cells.
+  TGridCoord GridCellAtPixel(int x, int y) const;
+  int GridCurrentRow() const { return Row; }
+  // Moves the current cell to `row` in its column, when ApproveCellSelection agrees.
+  void SetGridCurrentRow(int row);
+  // Moves the current cell (displayed column), when ApproveCellSelection agrees.
+  bool MoveCurrentCell(int col, int row);
+  void ScreenToCell(const QPoint& screen, int& col, int& row) const;
+  bool IsSizingZone(int x, int y) const;
+  int TopRow() const;
+  int LeftCol() const;
+  int VisibleRowCount() const;
+  int VisibleColCount() const;
+  void GotoCell(int col, int row);
+  // Displayed columns; a merged cell repaints whole.
+  void RepaintCellRect(const TGridRect& cells);
+  void RepaintCell(int col, int row);
+  void RepaintRow(int row);
+  void RepaintCol(int col);
+  // The client rectangle of a (merged) cell, displayed column.
+  TRect CellRectEx(int col, int row) const;
+
+  // ---- Event dispatchers that only fire their events
+  void GetCellEditor(int col, int row, TEditorType& editor) const;
+  void GetCellHint(int col, int row, std::string& hint) const;
+  void GetCellPrintColor(int col, int row, TGridDrawState state, TBrush& brush, TFont& font) const;
+  void GetCellBorder(int col, int row, QPen& pen, TCellBorders& borders) const;
+  void GetCellPrintBorder(int col, int row, QPen& pen, TCellBorders& borders) const;
+  void IsPasswordCell(int col, int row, bool& isPassword) const;
+  void CanAddRow(bool& canAdd) const;
+  void CanInsertRow(int row, bool& canInsert) const;
+  void UpdateColumnSize(int col, int& width) const;
+  void UpdateAutoColumnSize(int col, int& width) const;
+  bool HasFilterButton(int col) const;
+  void ColumnHeadersChanged() {}
+
+  // ---- Painting one cell (displayed column) into `cell`, as the view asks.
+  void PaintCell(QPainter& painter, const QRect& cell, int col, int row);
+  // Vertical or horizontal colour bands; band n has From + n (To - From) / Steps.
+  static void DrawGradient(QPainter& painter, const QColor& from, const QColor& to, bool horizontal,
+                           const TRect& r, int steps);
+  // Each of red, green and blue halved (system colours resolved by the palette).
+  static QColor HalveColor(const QColor& color);
+
+  // ---- Events of the widget. Cells are given by real column.
+  std::function<void(int ACol, int ARow, TEditorType& AEditor)> OnGetEditorType;
+  std::function<void(int ARow, int ACol, bool& IsPassword)> OnIsPasswordCell;
+  std::function<void(int ARow, int ACol, std::string& hintstr)> OnGridHint;
+  std::function<void(int ARow, int ACol, QPen& APen, TCellBorders& Borders)> OnGetCellBorder;
+  std::function<void(int ARow, int ACol, QPen& APen, TCellBorders& Borders)> OnGetCellPrintBorder;
+  std::function<void(int ARow, int ACol, TGridDrawState AState, TBrush& ABrush, TFont& AFont)>
+      OnGetCellPrintColor;
+  std::function<void(int ACol, int ARow, std::string& Value, bool& Valid)> OnCellValidate;
+  std::function<void(int ACol, int ARow, bool State)> OnCheckBoxClick;
+  std::function<void(int ACol, int ARow, int AItemIndex, const std::string& ASelection)> OnComboChange;
+  std::function<void(int ACol, bool& DoSort)> OnCanSort;
+  std::function<void(bool& CanAdd)> OnCanAddRow;
+  std::function<void(int ARow)> OnAutoAddRow;
+  std::function<void(int ARow, bool& CanInsert)> OnCanInsertRow;
+  std::function<void(int ACol)> OnAutoInsertCol;
+  std::function<void(int ACol, int& AWidth)> OnUpdateColumnSize;
+  std::function<void(int ACol)> OnEndColumnSize;
+  std::function<void(int ARow)> OnEndRowSize;
+  std::function<void(int ARow, std::string& hintstr)> OnScrollHint;
+  std::function<void()> OnRichEditSelectionChange;
+  std::function<void()> OnResize;
+  // Cells, anchors and controls.
+  std::function<void(int ARow, int ACol)> OnClickCell;
+  std::function<void(int ARow, int ACol)> OnRightClickCell;
+  std::function<void(int ARow, int ACol)> OnDblClickCell;
+  std::function<void(int ARow, int ACol, const std::string& Anchor, bool& AutoHandle)> OnAnchorClick;
+  std::function<void(int ARow, int ACol, const std::string& Anchor)> OnAnchorEnter;
+  std::function<void(int ARow, int ACol, const std::string& Anchor)> OnAnchorExit;
+  std::function<void(int ARow, int ACol, std::string& Anchor)> OnAnchorHint;
+  std::function<void(int ARow, int ACol, const std::string& CtrlID, const std::string& CtrlType,
+                     const std::string& CtrlVal)>
+      OnControlClick;
+  std::function<void(int ARow, int ACol, const std::string& CtrlID, const std::string& CtrlType,
+                     const std::string& CtrlVal)>
+      OnControlEditDone;
+  std::function<void(int ARow, int ACol, const std::string& CtrlID, const std::string& CtrlType,
+                     const std::string& CtrlVal, StringList& Values, bool& Edit, int& DropCount)>
+      OnControlComboList;
+  std::function<void(QPainter* Canvas, int ACol, int ARow, TGridDrawState AState, const TRect& ARect,
+                     bool Printing)>
+      OnCustomCellDraw;
+  std::function<void(QPainter* Canvas, int ACol, int ARow, TGridSize& ASize, bool Printing)>
+      OnCustomCellSize;
+  std::function<void(int ARow, int ACol, QPen& LeftPen, QPen& TopPen, QPen& RightPen, QPen& BottomPen)>
+      OnGetCellBorderProp;
+  std::function<void(int ACol, int ARow, std::u16string& Value, bool& Valid)> OnCellValidateWide;
+  std::function<void(int ACol, int ARow)> OnButtonClick;
+  std::function<void(int ACol, int ARow, bool State)> OnCheckBoxMouseUp;
+  std::function<void(int ACol, int ARow, int AIdx)> OnRadioClick;
+  std::function<void(int ACol, int ARow, int AIdx)> OnRadioMouseUp;
+  std::function<void(int ARow, int ACol)> OnComboCloseUp;
+  std::function<void(int ACol, int ARow, int AItemIndex, const std::string& ASelection, void* AObject)>
+      OnComboObjectChange;
+  std::function<void(int ACol, int ARow, int AValue, bool UpDown)> OnSpinClick;
+  std::function<void(int ACol, int ARow, double AValue, bool UpDown)> OnFloatSpinClick;
+  std::function<void(int ACol, int ARow, TDateTime AValue, bool UpDown)> OnTimeSpinClick;
+  std::function<void(int ACol, int ARow, TDateTime AValue, bool UpDown)> OnDateSpinClick;
+  std::function<void(int ACol, int ARow, void* AEditLink)> OnGetEditorProp;
+  // Rows and columns.
+  std::function<void(int ARow)> OnAutoInsertRow;
+  std::function<void(int ARow)> OnAutoDeleteRow;
+  std::function<void(int ARow, bool& CanDelete)> OnCanDeleteRow;
+  std::function<void(int ARow, int ARowreal)> OnExpandNode;
+  std::function<void(int ARow, int ARowreal)> OnContractNode;
+  std::function<void(int ARow, int ARowReal, bool& Allow)> OnBeforeExpandNode;
+  std::function<void(int ARow, int ARowReal, bool& Allow)> OnBeforeContractNode;
+  std::function<void(int ACol, bool& Allow)> OnColumnSize;
+  std::function<void(int ACol, bool& Allow)> OnColumnMove;
+  std::function<void(int ARow, bool& Allow)> OnRowSize;
+  std::function<void(int ARow, bool& Allow)> OnRowMove;
+  std::function<void(const TGridRect& OrigSelection, const TGridRect& NewSelection)> OnSelectionResize;
+  std::function<void(int progress)> OnFileProgress;
+  // Clipboard and drag and drop.
+  std::function<void(bool& Allow)> OnClipboardPaste;
+  std::function<void(bool& Allow)> OnClipboardCopy;
+  std::function<void(bool& Allow)> OnClipboardCut;
+  std::function<void(int ACol, int ARow, std::string& Value, bool& Allow)> OnClipboardBeforePasteCell;
+  std::function<void(int ACol, int ARow, std::u16string& Value, bool& Allow)> OnClipboardBeforePasteWideCell;
+  std::function<void(int ARow, int ACol, const std::string& data, bool& Allow)> OnOleDrop;
+  std::function<void(int ARow, int ACol, std::string& data, bool& Allow)> OnOleDrag;
+  std::function<void(int ARow, int ACol, const std::string& FileName, bool& Allow)> OnOleDropFile;
+  std::function<void(int ARow, int ACol, bool& Allow)> OnOleDragOver;
+  std::function<void(int ARow, int ACol)> OnOleDragStart;
+  std::function<void(int OLEEffect)> OnOleDragStop;
+  std::function<void(int ARow, int ACol, int DropCol)> OnOleDropCol;
+  std::function<void(const TGridRect& ARect)> OnOleDropped;
+  // Printing (declared; this program does not print grids).
+  std::function<void(int NrOfPages, int& FromPage, int& ToPage)> OnPrintStart;
+  std::function<void(int PageNr, bool& Cancel)> OnPrintCancel;
+  std::function<void(QPainter* Canvas, int PageNr, int PageXSize, int PageYSize)> OnPrintPage;
+  std::function<void(int ARow, bool& NewPage)> OnPrintNewPage;
+  std::function<void(QPainter* Canvas, int LastRow, int LastRowOffset, int LastPage, int PageXSize,
+                     int PageYSize)>
+      OnPrintPageDone;
+  std::function<void(int ACol, int& Width)> OnPrintSetColumnWidth;
+  std::function<void(int ARow, int& Height)> OnPrintSetRowHeight;
+  std::function<void(double& ScaleFactor, bool& Allow)> OnFitToPage;
+  // Of the window: positions in the client area (see GridCellAtPixel).
+  std::function<void(TMouseButton Button, TShiftState Shift, int X, int Y)> OnMouseDown;
+  std::function<void(TMouseButton Button, TShiftState Shift, int X, int Y)> OnMouseUp;
+  std::function<void(TShiftState Shift, int X, int Y)> OnMouseMove;
+  std::function<void(int& Key, TShiftState Shift)> OnKeyDown;
+  std::function<void(int& Key, TShiftState Shift)> OnKeyUp;
+  std::function<void()> OnClick;
+  std::function<void()> OnDblClick;
+  std::function<void(int ACol, int ARow, const TRect& Rect, TGridDrawState State)> OnDrawCell;
+
+  // The model and view parts call these.
+  void SyncView();
+  // Section sizes of rows Top .. Bottom and real columns Left .. Right (-1: none).
+  void SyncSizes(const TGridRect& cells);
+  void SyncSpans();
+  void SyncCurrentFromView(const QModelIndex& current);
+  void SyncSelectionFromView();
+  void RepaintFixedCells(const TGridRect& cells);
+  bool Syncing() const { return syncing_; }
+  // Where client (0, 0) lies on the widget; a viewport point in client terms.
+  QPoint ClientOrigin() const;
+  QPoint ViewportToClient(const QPoint& p) const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct TextResult {
+    int width = 0;      // of the drawn text, for the graphic beside it
+    bool drawn = false;
+  };
+  void DrawCellContent(WinPainter& wp, int col, int row, TRect r, TGridDrawState state);
+  TextResult DrawCellText(WinPainter& wp, int col, int row, const TRect& r, TGridDrawState state,
+                          const TCellDrawColors& colors, const TCellGraphicLayout& layout);
+  void DrawSortIndicator(WinPainter& wp, int x, int y);
+  void DrawCheckBox(WinPainter& wp, int col, int row, const TRect& r, const TCellDrawColors& colors,
+                    const TCellGraphicLayout& layout, const TextResult& text);
+  void DrawCheckBoxGlyph(QPainter& painter, const TRect& r, bool checked, bool enabled,
+                         TControlStyle style);
+  void DrawFixedLook(WinPainter& wp, TRect r);
+  QFont ToQFont(const TFont& font) const;
+  QColor Q(TColor color) const;
+  bool FixedByCount(int col, int row) const { return col < FixedCols() || row < FixedRows(); }
+  void FireMouse(QMouseEvent* event, bool down, const QPoint& client);
+  TShiftState ShiftOf(const QInputEvent* event) const;
+  QModelIndex IndexOf(int col, int row) const;
+
+  GridModel* model_ = nullptr;
+  GridSelectionModel* selection_ = nullptr;
+  GridHeader* columnHeader_ = nullptr;  // row 0
+  GridHeader* rowHeader_ = nullptr;     // column 0
+  QAbstractButton* corner_ = nullptr;   // cell (0, 0)
+  std::unique_ptr<ThemeStyle> theme_;
+  int fixedRowHeight_ = 21;
+  int fixedColWidth_ = 64;
+  bool syncing_ = false;
+  std::set<int> sizedRows_;  // rows whose section size differs from the default
+};
+
+}  // namespace tarv::grid

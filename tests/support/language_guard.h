@@ -1,0 +1,23 @@
+#pragma once
+// The message language is program-wide: a test that changes it does so inside this
+// guard, which restores the language on every way out of the scope (a failed ASSERT
+// included), so that no later test runs in the wrong language.
+#include "model/messages.h"
+
+namespace tarv::testing {
+
+class MessageLanguageScope {
+ public:
+  MessageLanguageScope() : saved_(MessageLanguage()) {}
+  explicit MessageLanguageScope(int language) : MessageLanguageScope() {
+    SetMessageLanguage(language);
+  }
+  ~MessageLanguageScope() { SetMessageLanguage(saved_); }
+  MessageLanguageScope(const MessageLanguageScope&) = delete;
+  MessageLanguageScope& operator=(const MessageLanguageScope&) = delete;
+
+ private:
+  int saved_;
+};
+
+}  // namespace tarv::testing
