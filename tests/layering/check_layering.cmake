@@ -15,10 +15,11 @@ set(rule_model "platform")
 set(rule_processing "model;platform")
 set(rule_instruments "model;platform")
 set(rule_display "model;platform")
+set(rule_files "model;processing;instruments;display;platform")
 set(rule_grid/core "model;platform")
 set(rule_chart/core "platform")
 set(rule_i18n "platform")
-set(plain_dirs platform model processing instruments display grid/core chart/core i18n)
+set(plain_dirs platform model processing instruments display files grid/core chart/core i18n)
 
 # Folders on Qt whose direction is kept too: the UI components build on the platform
 # layer only, no survey code.
