@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/supermath.h"
+#include "platform/big_block_allocator.h"
 
 namespace tarv {
 
@@ -127,7 +128,7 @@ class MeasurementRow {
  private:
   std::array<double, kRowColumns> v_;
 };
-using MeasurementTable = std::vector<MeasurementRow>;
+using MeasurementTable = std::vector<MeasurementRow, BigBlockAllocator<MeasurementRow>>;
 
 // The canonical row form: A < B and M < N as indices, so that an absent electrode
 // (-1) stands in A or M. Only columns 1..4 change.

@@ -167,7 +167,7 @@ TEST(SortProtocol, OscillationParityDependsOnWhenThePairMeets) {
 TEST(SortProtocol, EqualCentresMeetOnlyOnceTheRowsBetweenThemHaveMoved) {
   // Centre 6 with B = 4: (3, 9) and (2, 10) have M below B, (5, 7) above it. The
   // row of centre 11 keeps the third from meeting the first two in the first pass.
-  const std::vector<std::vector<MeasurementRow>> tables = {
+  const std::vector<MeasurementTable> tables = {
       {Row(-1, 4, 3, 9, 20), Row(-1, 4, 5, 7, 10), Row(-1, 4, 10, 12, 1), Row(-1, 4, 2, 10, 5)},
       {Row(-1, 4, 3, 9, 20), Row(-1, 4, 10, 12, 1), Row(-1, 4, 5, 7, 10), Row(-1, 4, 2, 10, 5)},
       {Row(-1, 4, 10, 12, 1), Row(-1, 4, 11, 13, 1), Row(-1, 4, 3, 9, 20), Row(-1, 4, 5, 7, 10),
@@ -224,7 +224,7 @@ TEST(SortProtocol, PoleReceiversAmongRowsOfEqualCentre) {
   // would move a dipole row.
   struct Case {
     const char* what;
-    std::vector<MeasurementRow> rows;
+    MeasurementTable rows;
     std::vector<double> order;
   } cases[] = {
       {"pole of the same centre with the larger |K| stays first",

@@ -1,0 +1,48 @@
+#pragma once
+// Allocator for tables that reach tens of megabytes (100,000 measurement rows are
+// 56 MB). Blocks of 4 MB and more are aligned to 2 MB and offered to the kernel as
+// huge pages: mapping such a table page by page costs far more than the work done
+// on it, above all on virtual machines. Smaller blocks come from operator new.
+#include <cstddef>
+#include <new>
+
+namespace tarv {
+
+namespace big_block {
+constexpr std::size_t kThreshold = std::size_t{4} << 20;
+constexpr std::size_t kAlignment = std::size_t{2} << 20;
+void* Allocate(std::size_t bytes);  // throws std::bad_alloc
+void Free(void* p, std::size_t bytes) noexcept;
+}  // namespace big_block
+
+template <class T>
+class BigBlockAllocator {
+ public:
+  using value_type = T;
+
+  BigBlockAllocator() noexcept = default;
+  template <class U>
+  BigBlockAllocator(const BigBlockAllocator<U>&) noexcept {}
+
+  T* allocate(std::size_t n) {
+    if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes >= big_block::kThreshold) return static_cast<T*>(big_block::Allocate(bytes));
+    return static_cast<T*>(::operator new(bytes, std::align_val_t{alignof(T)}));
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes >= big_block::kThreshold) {
+      big_block::Free(p, bytes);
+    } else {
+      ::operator delete(p, bytes, std::align_val_t{alignof(T)});
+    }
+  }
+
+  template <class U>
+  friend bool operator==(const BigBlockAllocator&, const BigBlockAllocator<U>&) noexcept {
+    return true;
+  }
+};
+
+}  // namespace tarv

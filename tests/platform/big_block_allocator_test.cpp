@@ -1,0 +1,41 @@
+#include "platform/big_block_allocator.h"
+
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace tarv {
+namespace {
+
+struct Wide {
+  double v[70];
+};
+
+TEST(BigBlockAllocator, RowsSurviveGrowthAcrossTheThreshold) {
+  // 100 rows start on operator new, 20,000 rows (11 MB) end on the big blocks.
+  std::vector<Wide, BigBlockAllocator<Wide>> rows(100);
+  for (std::size_t i = 0; i < rows.size(); ++i) rows[i].v[69] = static_cast<double>(i);
+  for (std::size_t i = 100; i < 20000; ++i) {
+    Wide w{};
+    w.v[69] = static_cast<double>(i);
+    rows.push_back(w);
+  }
+  ASSERT_GE(rows.capacity() * sizeof(Wide), big_block::kThreshold);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(rows.data()) % big_block::kAlignment, 0u);
+  for (std::size_t i = 0; i < rows.size(); ++i) ASSERT_EQ(rows[i].v[69], static_cast<double>(i));
+
+  auto copy = rows;  // a second big block, freed on its own
+  rows.clear();
+  rows.shrink_to_fit();
+  EXPECT_EQ(copy.back().v[69], 19999.0);
+}
+
+TEST(BigBlockAllocator, RefusesCountsBeyondTheAddressSpace) {
+  BigBlockAllocator<Wide> a;
+  EXPECT_THROW((void)a.allocate(static_cast<std::size_t>(-1) / sizeof(Wide) + 1), std::bad_alloc);
+  EXPECT_THROW((void)a.allocate(static_cast<std::size_t>(-1) / sizeof(Wide)), std::bad_alloc);
+}
+
+}  // namespace
+}  // namespace tarv
