@@ -6,6 +6,7 @@
 #include "i18n/name_index.h"
 #include "i18n/translator.h"
 #include "platform/cp1251.h"
+#include "platform/int_text.h"
 
 namespace tarv {
 
@@ -81,21 +82,7 @@ std::string_view AfterFirst(std::string_view s, char c) {
 bool Contains(const StringList& list, std::string_view text) { return IndexOfText(list, text).has_value(); }
 
 // A decimal item index; none for anything else.
-std::optional<int> ParseIndex(std::string_view text) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  if (i == text.size()) return std::nullopt;
-  long long v = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
-    v = v * 10 + (text[i] - '0');
-    if (v > 2147483648LL) return std::nullopt;
-  }
-  v = negative ? -v : v;
-  if (v > 2147483647LL) return std::nullopt;
-  return static_cast<int>(v);
-}
+std::optional<int> ParseIndex(std::string_view text) { return ParseInt32(text); }
 
 std::string_view Trimmed(std::string_view s) {
   std::size_t b = 0;

@@ -5,6 +5,7 @@
 
 #include "instruments/era_link.h"
 #include "model/number_text.h"
+#include "platform/int_text.h"
 #include "platform/text_lines.h"
 
 namespace tarv {
@@ -271,18 +272,7 @@ bool EraUploadJob::Advance(Clock::time_point until) {
 std::optional<int> ParseHarmonicNumber(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  if (i == text.size()) return std::nullopt;
-  long long v = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
-    v = v * 10 + (text[i] - '0');
-    if (v > 2147483648LL) return std::nullopt;
-  }
-  v = negative ? -v : v;
-  if (v > 2147483647LL) return std::nullopt;
-  return static_cast<int>(v);
+  return ParseInt32(text.substr(i));
 }
 
 EraDownloadJob::EraDownloadJob(SerialOpener opener, int port, std::filesystem::path file,
