@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
+#include <iterator>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -128,7 +130,9 @@ void PlaceValues(SurveyModel& model, std::size_t i, const RowValues& v,
   row[col::U] = v.U;
   row[col::Weight] = v.weight;
   row[col::Eta] = v.eta;
+  // U/I and rho_a come from this U alone, never back from an earlier rho_a.
   row[col::UI] = MissingValue;
+  row[col::Rho] = MissingValue;
   row[col::Current] = v.currentIndex;
   row[col::CurrentRead] = v.readCurrentA == MissingValue ? MissingValue : v.readCurrentA * 1000;
   const std::optional<std::int32_t> j = RoundToInt32(v.currentIndex);
@@ -204,6 +208,14 @@ RowValues EraRowValues(const EraDataRecord& r, const MeasurementSetWindow& w,
     v.readCurrentA = r.currentA;
   }
   return v;
+}
+
+// A position of the column text, exact: the shortest text that reads back as the
+// same number (one significant decimal, as for display, would move electrodes).
+void AppendPosition(std::string& out, double v) {
+  char buf[400];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  out.append(buf, res.ptr);
 }
 
 std::string_view Trimmed(std::string_view s) {
@@ -399,12 +411,14 @@ DataImportResult ImportEraData(DataImportCall& call) {
     for (std::size_t k = set.first; k <= set.last; ++k) {
       const EraDataRecord& r = records[k];
       const double numbers[4] = {r.A, r.B, r.M, r.N};
+      // An electrode that is no number cannot be placed.
+      if (std::find(std::begin(numbers), std::end(numbers), MissingValue) != std::end(numbers)) continue;
       for (int e = 0; e < 4; ++e) {
         const double n = numbers[e];
-        if (n == kAbsentSwitch || n == MissingValue) {
+        if (n == kAbsentSwitch) {
           text += '*';
         } else {
-          AppendFloatDigits(text, (e < 2 ? n + offset : n) * spacing, 0, 1);
+          AppendPosition(text, (e < 2 ? n + offset : n) * spacing);
         }
         text += ' ';
       }

@@ -243,6 +243,8 @@ TEST(RudDataImport, AddModeFillsTheRowsOfTheRecordsElectrodes) {
                      Rec(3, "Out of range", "20.0", 1, 2, 3, 4), Rec(4, "99", "20.0", 1, 2, 4, 3)});
   // The file's absent electrode checks "Задать ток"; the user clears it.
   h.chooser.setCheckBox2 = false;
+  // An earlier resistivity must not come back as U/I for a row without U.
+  h.model.Measurements[1][col::Rho] = 500;
   const MeasurementTable before = h.model.Measurements;
   const DataImportResult r = h.Era();
   EXPECT_TRUE(h.chooser.checkBox2Shown);
@@ -266,6 +268,7 @@ TEST(RudDataImport, AddModeFillsTheRowsOfTheRecordsElectrodes) {
   // U read as Out of range: no U, no U/I.
   EXPECT_EQ(rows[1][col::U], M_);
   EXPECT_EQ(rows[1][col::UI], M_);
+  EXPECT_EQ(rows[1][col::Rho], M_);
   EXPECT_EQ(rows[1][col::Current], 6);
   EXPECT_EQ(rows[1][col::Selected], 0);
 
@@ -405,11 +408,11 @@ TEST(RudDataImport, NewSetModeLoadsTheColumnTextAndFillsItsRows) {
   for (const bool emptyTable : {true, false}) {
     SCOPED_TRACE(emptyTable);
     Harness h(emptyTable ? Survey(0, {}) : Survey(6, {{1, 2, 3, 4}}), kSwitchRudAbmn);
-    h.settings.spacingText = "2,5";
+    h.settings.spacingText = "1,25";
     h.settings.firstCurrentElectrode = 2;
     h.newDataSet = !emptyTable;
     h.bytes = EraFile({Rec(1, "10", "20.0", 1, 2, 3, 4), Rec(2, "20", "20.0", 255, 2, 3, 255),
-                       Rec(3, "30", "20.0", 2, 3, 4, 5)});
+                       Rec(3, "30", "20.0", 2, 3, 4, 5), "1 1 4 40 20.0 Method 3 4.88 x 3 4 5"});
     std::string loaded;
     h.loader = [&](std::string_view text) {
       loaded = text;
@@ -424,9 +427,9 @@ TEST(RudDataImport, NewSetModeLoadsTheColumnTextAndFillsItsRows) {
     EXPECT_TRUE(r.changes.Has(Change::RowSet));
     EXPECT_EQ(loaded,
               "c1 c2 p1 p2 res\r\n"
-              "7.5 10 7.5 10 0\r\n"
-              "* 10 7.5 * 1\r\n"
-              "10 12.5 10 12.5 2\r\n");
+              "3.75 5 3.75 5 0\r\n"
+              "* 5 3.75 * 1\r\n"
+              "5 6.25 5 6.25 2\r\n");
     EXPECT_EQ(h.model.Measurements[0][col::U], 30);
     EXPECT_EQ(h.model.Measurements[1][col::U], 20);
     EXPECT_EQ(h.model.Measurements[2][col::U], 10);
