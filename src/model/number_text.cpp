@@ -244,4 +244,11 @@ void SplitWords(std::string_view line, int skip, arofstrM& out) {
   });
 }
 
+void SplitWordViews(std::string_view line, int skip, std::vector<std::string_view>& out) {
+  out.clear();
+  ScanTokens(line, [&](std::string_view token, int index) {
+    if (index >= skip) out.push_back(token);
+  });
+}
+
 }  // namespace tarv

@@ -4,6 +4,7 @@
 // separators and "*" for an absent value. Locale-independent.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/supermath.h"
 
@@ -33,5 +34,7 @@ std::string IntArrayToStr(std::span<const std::int32_t> values, std::string_view
 void SplitFloats(std::string_view line, int skip, arofdoubleM& out);
 void SplitInts(std::string_view line, int skip, arofintM& out);
 void SplitWords(std::string_view line, int skip, arofstrM& out);
+// The words of SplitWords as views into `line`, for readers of large files.
+void SplitWordViews(std::string_view line, int skip, std::vector<std::string_view>& out);
 
 }  // namespace tarv

@@ -123,9 +123,12 @@ TEST(Splitters, WordsAndTheTrailingEmptyToken) {
       {"a\t\tb", 1, {"b"}},          {"a b  ", 2, {""}},       {"a b  ", 3, {}},
   };
   W out;
+  std::vector<std::string_view> views;
   for (const auto& c : cases) {
     SplitWords(c.line, c.skip, out);
     EXPECT_EQ(out, c.words) << '"' << c.line << '"';
+    SplitWordViews(c.line, c.skip, views);
+    EXPECT_EQ(W(views.begin(), views.end()), c.words) << "views of \"" << c.line << '"';
   }
 }
 

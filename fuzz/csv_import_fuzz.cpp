@@ -1,0 +1,40 @@
+// The comma-separated import must never crash or hang, and the column text it
+// writes must read back with its positions unchanged.
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "files/column_text.h"
+#include "files/csv_import.h"
+#include "model/number_text.h"
+#include "platform/text_lines.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace tarv;
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const std::optional<std::string> text = ConvertCsvToColumnText(bytes);
+  if (!text) return 0;
+
+  // Every written position is a number or "*", never a rounded value.
+  LineReader lines(*text);
+  std::string_view line;
+  lines.Next(line);
+  arofstrM words;
+  while (lines.Next(line)) {
+    SplitWords(line, 0, words);
+    if (words.size() < 7) std::abort();
+    for (int k = 0; k < 4; ++k) {
+      if (words[k] != "*" && StrToFloatChecked(words[k]) == MissingValue) std::abort();
+    }
+  }
+
+  const FileSettings settings;
+  SurveyModel model;
+  FileControls controls;
+  controls.switchMode.Apply(3, false);
+  ScriptedPrompt prompt;
+  SurveyDraft draft = StartDraft(model, controls, false);
+  ReaderCall call{"fuzz.csv", draft, model, prompt, settings};
+  LoadColumnTextBytes(call, *text, call.file);
+  return 0;
+}

@@ -1,0 +1,64 @@
+// The project file readers must never crash or hang, and what LoadProject accepts
+// must be written and read again without complaint.
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "files/project_file.h"
+
+namespace {
+
+// An open survey with a row, so that the mode question, the merge and the second
+// data set have something to work on.
+void OpenSurvey(tarv::SurveyModel& model) {
+  model.Electrodes.resize(4);
+  model.Profiles.resize(1);
+  tarv::MeasurementRow row;
+  for (int i = 0; i < 4; ++i) {
+    model.Electrodes[static_cast<std::size_t>(i)].x = 5.0 * i;
+    model.Profiles[0].electrodes.push_back(i);
+    row[tarv::col::A + i] = i;
+  }
+  row[tarv::col::Profile] = 0;
+  model.Measurements = {row};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace tarv;
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const FileSettings settings;
+
+  SurveyModel model;
+  OpenSurvey(model);
+  FileControls controls;
+  ScriptedPrompt prompt;
+  prompt.AnswerYes();
+  SurveyDraft draft = StartDraft(model, controls, false);
+  draft.model.IPWindows.clear();
+  ReaderCall call{"fuzz.qkp", draft, model, prompt, settings};
+  if (LoadProjectText(call, bytes).loaded()) {
+    CommitDraft(std::move(draft), model, controls);
+    const std::string again = FormatProjectFile(
+        model, {controls.switchMode.Mode(), controls.frequencyIndex, controls.surveyType});
+    SurveyDraft second = StartDraft(model, controls, false);
+    second.model.IPWindows.clear();
+    ScriptedPrompt quiet;
+    ReaderCall call2{"again.qkp", second, model, quiet, settings};
+    if (!LoadProjectText(call2, again).loaded()) std::abort();
+  }
+
+  SurveyModel merged;
+  OpenSurvey(merged);
+  FileControls mergedControls;
+  ScriptedPrompt shift;
+  shift.AnswerInput("5");
+  AddProjectFileText(bytes, "fuzz.qkp", merged, mergedControls, shift, settings);
+
+  SurveyModel second;
+  OpenSurvey(second);
+  ScriptedPrompt quiet;
+  LoadSecondSetText(bytes, "fuzz.qkp", second, quiet);
+  return 0;
+}

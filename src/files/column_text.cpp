@@ -1,0 +1,518 @@
+#include "files/column_text.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "display/decay.h"
+#include "files/file_texts.h"
+#include "files/load_steps.h"
+#include "model/classify.h"
+#include "model/geometry.h"
+#include "model/number_text.h"
+#include "model/protocol_checks.h"
+#include "model/protocol_sort.h"
+#include "model/relief.h"
+#include "model/value_lists.h"
+#include "platform/cp1251.h"
+#include "platform/text_lines.h"
+#include "processing/remeasure.h"
+
+namespace tarv {
+
+// --- Value lists ---------------------------------------------------------------
+
+void AddUniqueValueAbs(arofdoubleM& list, double tolerance, double value) {
+  if (value == MissingValue) return;
+  IndexOfValueAbs(list, value, tolerance);  // appends when nothing is within
+}
+
+void SortValuesAscending(arofdoubleM& list) { SortValues(list); }
+
+int IndexOfValueNear(const arofdoubleM& list, double value) {
+  if (value == MissingValue) return -1;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (std::fabs(list[i] - value) < 1e-5) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+double InterpolateRelief(std::span<const double> xs, std::span<const double> ys, double x) {
+  const std::size_t n = std::min(xs.size(), ys.size());
+  if (n < 2)
+    throw std::out_of_range("relief interpolation needs two points, got " + std::to_string(n));
+  std::size_t i = 0;
+  while (i < n && !(x <= xs[i])) ++i;
+  if (i == 0) return LinearInterpolate(x, xs[0], xs[1], ys[0], ys[1]);
+  if (i < n) return LinearInterpolate(x, xs[i - 1], xs[i], ys[i - 1], ys[i]);
+  return LinearInterpolate(x, xs[n - 2], xs[n - 1], ys[n - 2], ys[n - 1]);
+}
+
+namespace {
+constexpr double kProfileTolerance = 1e-5;
+}  // namespace
+
+void NumberProfiles(std::span<double> numbers) {
+  // Kept values; a value is kept when none kept lies within the tolerance. The
+  // neighbourhood searched is twice the tolerance wide, so rounding of v -+ 2t can
+  // never hide an element that the exact test accepts.
+  std::set<double> kept;
+  auto near = [](const auto& sorted, double v) {
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), v - 2 * kProfileTolerance);
+    for (; it != sorted.end() && *it <= v + 2 * kProfileTolerance; ++it) {
+      if (std::fabs(*it - v) < kProfileTolerance) return it;
+    }
+    return sorted.end();
+  };
+  for (double v : numbers) {
+    auto it = kept.lower_bound(v - 2 * kProfileTolerance);
+    bool found = false;
+    for (; it != kept.end() && *it <= v + 2 * kProfileTolerance; ++it) {
+      if (std::fabs(*it - v) < kProfileTolerance) {
+        found = true;
+        break;
+      }
+    }
+    if (!found) kept.insert(v);
+  }
+  const std::vector<double> sorted(kept.begin(), kept.end());
+  for (double& v : numbers) {
+    auto it = near(sorted, v);
+    v = static_cast<double>(it - sorted.begin());
+  }
+}
+
+ReliefLines::ReliefLines(std::span<const double> xs, std::span<const double> ys)
+    : xs_(xs), ys_(ys) {
+  const std::size_t n = std::min(xs.size(), ys.size());
+  if (n < 2)
+    throw std::out_of_range("relief interpolation needs two points, got " + std::to_string(n));
+  xs_ = xs.first(n);
+  ys_ = ys.first(n);
+  prefixMax_.resize(n);
+  double m = xs_[0];
+  for (std::size_t i = 0; i < n; ++i) {
+    m = std::max(m, xs_[i]);
+    prefixMax_[i] = m;
+  }
+}
+
+double ReliefLines::operator()(double x) const {
+  // The first index with x <= xs[i] is the first whose running maximum reaches x.
+  const std::size_t n = xs_.size();
+  const auto i = static_cast<std::size_t>(
+      std::lower_bound(prefixMax_.begin(), prefixMax_.end(), x) - prefixMax_.begin());
+  if (i == 0) return LinearInterpolate(x, xs_[0], xs_[1], ys_[0], ys_[1]);
+  if (i < n) return LinearInterpolate(x, xs_[i - 1], xs_[i], ys_[i - 1], ys_[i]);
+  return LinearInterpolate(x, xs_[n - 2], xs_[n - 1], ys_[n - 2], ys_[n - 1]);
+}
+
+// --- Reader ----------------------------------------------------------------------
+
+namespace {
+
+namespace field {
+enum : int {
+  Ax, Ay, Az, Bx, By, Bz, Mx, My, Mz, Nx, Ny, Nz,  // electrode positions
+  UI, Rho, Weight, Profile, Eta, SP, Current, Count
+};
+}  // namespace field
+
+constexpr int kMaxWindowWord = 48;   // window words accepted
+constexpr int kDefaultWindows = 21;  // windows that get a default time
+constexpr int kWindowsRead = 16;     // windows whose values are read into columns
+
+struct Header {
+  std::array<int, field::Count> position;
+  std::array<int, kMaxWindowWord + 1> window;  // [N] word index of window N
+  int recognised = 0;
+  int highest = -1;              // highest word index of a recognised field
+  std::vector<int> readWindows;  // N <= 16 present, ascending
+};
+
+// The window number after "ipi": an optional sign and digits.
+bool WindowNumber(std::string_view s, int& n) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  if (i == s.size()) return false;
+  long v = 0;
+  for (; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    v = v * 10 + (s[i] - '0');
+    if (v > 1000000) return false;
+  }
+  n = static_cast<int>(negative ? -v : v);
+  return true;
+}
+
+// Fills `h` from the lower-cased first line; false with the offending word when a
+// window word has no window number 1..48.
+bool ParseHeader(std::string_view line, Header& h, std::string& badWord) {
+  h.position.fill(-1);
+  h.window.fill(-1);
+  std::vector<std::string_view> words;
+  SplitWordViews(line, 0, words);
+  for (std::size_t w = 0; w < words.size(); ++w) {
+    const std::string_view word = words[w];
+    const int at = static_cast<int>(w);
+    auto has = [&](std::string_view k) { return word.find(k) != std::string_view::npos; };
+    struct Key {
+      const char* contains;
+      const char* is;
+      int field;
+    };
+    static constexpr Key keys[] = {
+        {"c1x", "c1", field::Ax},
+        {"c1y", nullptr, field::Ay},
+        {"c1z", nullptr, field::Az},
+        {"c2x", "c2", field::Bx},
+        {"c2y", nullptr, field::By},
+        {"c2z", nullptr, field::Bz},
+        {"p1x", "p1", field::Mx},
+        {"p1y", nullptr, field::My},
+        {"p1z", nullptr, field::Mz},
+        {"p2x", "p2", field::Nx},
+        {"p2y", nullptr, field::Ny},
+        {"p2z", nullptr, field::Nz},
+        {"res", nullptr, field::UI},
+        {"ro_a", nullptr, field::Rho},
+        {"weight", nullptr, field::Weight},
+        {"pr", nullptr, field::Profile},
+        {"eta", nullptr, field::Eta},
+        {"sp", nullptr, field::SP},
+        {"current", nullptr, field::Current},
+    };
+    for (const Key& k : keys) {
+      if (has(k.contains) || (k.is != nullptr && word == k.is)) h.position[k.field] = at;
+    }
+    if (has("ipi")) {
+      int n = 0;
+      if (word.size() < 3 || !WindowNumber(word.substr(3), n) || n < 1 || n > kMaxWindowWord) {
+        badWord.assign(word);
+        return false;
+      }
+      h.window[n] = at;
+    }
+  }
+  for (int f = 0; f < field::Count; ++f) {
+    if (h.position[f] >= 0) {
+      ++h.recognised;
+      h.highest = std::max(h.highest, h.position[f]);
+    }
+  }
+  for (int n = 1; n <= kMaxWindowWord; ++n) {
+    if (h.window[n] >= 0) {
+      ++h.recognised;
+      h.highest = std::max(h.highest, h.window[n]);
+      if (n <= kWindowsRead) h.readWindows.push_back(n);
+    }
+  }
+  return true;
+}
+
+struct Record {
+  std::array<double, field::Count> v;
+  std::array<double, kWindowsRead> windows;  // k-th present window
+};
+
+struct ColumnData {
+  Header header;
+  std::vector<Record> records;
+  bool topo = false;
+  std::string topoLine;  // lower-cased, Windows-1251
+  std::optional<std::string> extraLine;
+  arofcomplexM relief;
+};
+
+Status ParseColumnText(std::string_view bytes, const std::filesystem::path& file, ColumnData& out) {
+  LineReader reader(bytes);
+  std::string_view raw;
+  if (!reader.Next(raw)) {
+    return Status::Error(FileProblem(FileText::CannotRead, file, 0, FileText::NoData));
+  }
+  std::string bad;
+  if (!ParseHeader(LowerCase1251(raw), out.header, bad)) {
+    return Status::Error(FileProblem(FileText::CannotRead, file, 1, FileText::BadWindowWord, bad));
+  }
+  const Header& h = out.header;
+  const auto needed = static_cast<std::size_t>(std::max(h.recognised, h.highest + 1));
+  out.records.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+  std::vector<std::string_view> words;
+  while (reader.Next(raw)) {
+    const std::string line = LowerCase1251(raw);
+    if (line.find("topo") != std::string::npos) {
+      out.topo = true;
+      out.topoLine = line;
+      break;
+    }
+    SplitWordViews(line, 0, words);
+    // A line without the word of every recognised field is skipped like a short one.
+    if (words.size() >= needed) {
+      Record r;
+      for (int f = 0; f < field::Count; ++f) {
+        r.v[f] = h.position[f] >= 0 ? StrToFloatChecked(words[h.position[f]]) : MissingValue;
+      }
+      for (std::size_t k = 0; k < h.readWindows.size(); ++k) {
+        r.windows[k] = StrToFloatChecked(words[h.window[h.readWindows[k]]]);
+      }
+      out.records.push_back(r);
+    }
+    if (line.find("model") != std::string::npos) break;
+  }
+  if (out.topo) {
+    if (out.topoLine.find('#') != std::string::npos && reader.Next(raw)) out.extraLine.emplace(raw);
+    arofdoubleM numbers;
+    while (reader.Next(raw)) {
+      if (raw.find("model") != std::string_view::npos) break;
+      SplitFloats(raw, 0, numbers);
+      if (numbers.size() == 2) out.relief.push_back({numbers[0], numbers[1]});
+    }
+  }
+  return Status::Ok();
+}
+
+struct Position {
+  double x, y, z;
+  bool operator==(const Position& o) const { return x == o.x && y == o.y && z == o.z; }
+};
+struct PositionHash {
+  std::size_t operator()(const Position& p) const {
+    // -0 and 0 are the same position.
+    std::size_t h = std::hash<double>()(p.x + 0.0);
+    h = h * 1000003u ^ std::hash<double>()(p.y + 0.0);
+    return h * 1000003u ^ std::hash<double>()(p.z + 0.0);
+  }
+};
+
+void Build(ReaderCall& call, ColumnData& data, const ColumnTextOptions& options) {
+  SurveyDraft& d = call.draft;
+  SurveyModel& m = d.model;
+  FileControls& controls = d.controls;
+  const Header& h = data.header;
+  const int mode = controls.switchMode.Mode();
+
+  // Windows 1..21 named in the header get default times unless the importer set them.
+  if (m.IPWindows.empty()) {
+    for (int n = 1; n <= kDefaultWindows; ++n) {
+      if (h.window[n] >= 0) m.IPWindows.push_back({0.1, 0.1 * n + 0.05});
+    }
+  }
+
+  m.TopoHeader.clear();
+  m.TopoExtraLine = "n";
+  if (data.topo) {
+    if (data.topoLine.find('w') != std::string::npos) {
+      m.TopoHeader = Cp1251ToUtf8(data.topoLine);
+      controls.surveyType = 3;  // water 2-D, without the list's change handler
+    }
+    if (data.extraLine) m.TopoExtraLine = Cp1251ToUtf8(*data.extraLine);
+  }
+
+  // Electrode positions of the records; y and z default to 0 where x is given.
+  constexpr int kX[4] = {field::Ax, field::Bx, field::Mx, field::Nx};
+  bool poleSources = false;
+  for (Record& r : data.records) {
+    for (int x : kX) {
+      if (r.v[x] == MissingValue) continue;
+      if (r.v[x + 1] == MissingValue) r.v[x + 1] = 0;
+      if (r.v[x + 2] == MissingValue) r.v[x + 2] = 0;
+    }
+    if (r.v[field::Ax] == MissingValue || r.v[field::Bx] == MissingValue) poleSources = true;
+  }
+
+  // Distinct positions in order of appearance, then sorted by z, y, x.
+  std::unordered_map<Position, std::int32_t, PositionHash> made;
+  elecarray electrodes;
+  std::vector<std::array<std::int32_t, 4>> recordElectrodes(data.records.size());
+  for (std::size_t i = 0; i < data.records.size(); ++i) {
+    const Record& r = data.records[i];
+    for (int k = 0; k < 4; ++k) {
+      const int x = kX[k];
+      if (r.v[x] == MissingValue) {
+        recordElectrodes[i][k] = -1;
+        continue;
+      }
+      const Position p{r.v[x], r.v[x + 1], r.v[x + 2]};
+      auto [it, added] = made.try_emplace(p, static_cast<std::int32_t>(electrodes.size()));
+      if (added) {
+        elecrec e;
+        e.x = p.x;
+        e.y = p.y;
+        e.SetDepth(p.z);
+        e.inProfile = 1;
+        electrodes.push_back(e);
+      }
+      recordElectrodes[i][k] = it->second;
+    }
+  }
+  std::vector<std::int32_t> order(electrodes.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::int32_t>(i);
+  std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+    const elecrec& ea = electrodes[static_cast<std::size_t>(a)];
+    const elecrec& eb = electrodes[static_cast<std::size_t>(b)];
+    if (ea.z != eb.z) return ea.z < eb.z;
+    if (ea.y != eb.y) return ea.y < eb.y;
+    return ea.x < eb.x;
+  });
+  std::vector<std::int32_t> sortedIndex(electrodes.size());
+  m.Electrodes.clear();
+  m.Electrodes.reserve(electrodes.size());
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    sortedIndex[static_cast<std::size_t>(order[k])] = static_cast<std::int32_t>(k);
+    m.Electrodes.push_back(electrodes[static_cast<std::size_t>(order[k])]);
+  }
+  const bool startRemote = poleSources && (mode == kSwitchRudMn || mode == kSwitchZude64);
+  for (elecrec& e : m.Electrodes) e.remote = startRemote ? 1 : 0;
+
+  // Rows.
+  MeasurementTable& rows = m.Measurements;
+  rows.assign(data.records.size(), MeasurementRow());
+  for (std::size_t i = 0; i < data.records.size(); ++i) {
+    const Record& r = data.records[i];
+    MeasurementRow& row = rows[i];
+    row[col::Current] = m.DefaultCurrentIndex;
+    row[col::Rho] = r.v[field::Rho];
+    row[col::UI] = r.v[field::UI];
+    row[col::Eta] = r.v[field::Eta];
+    row[col::Weight] = r.v[field::Weight];
+    row[col::CurrentRead] = r.v[field::Current];
+    row[col::SelfPotential] = r.v[field::SP];
+    for (std::size_t k = 0; k < h.readWindows.size(); ++k) {
+      row[col::IPFirst + static_cast<int>(k)] = r.windows[k];
+    }
+    row[col::Selected] = r.v[field::UI] == MissingValue && r.v[field::Rho] == MissingValue ? 1 : 0;
+    row[col::Profile] = r.v[field::Profile] == MissingValue ? 0 : r.v[field::Profile];
+    for (int k = 0; k < 4; ++k) {
+      const std::int32_t e = recordElectrodes[i][k];
+      row[col::A + k] = e < 0 ? -1 : sortedIndex[static_cast<std::size_t>(e)];
+    }
+    if (row[col::B] == -1) std::swap(row[col::A], row[col::B]);
+    if (row[col::N] == -1) std::swap(row[col::M], row[col::N]);
+    auto switched = [&](int c) {
+      const double e = row[c];
+      if (e >= 0) m.Electrodes[static_cast<std::size_t>(e)].remote = 0;
+    };
+    switched(col::M);
+    switched(col::N);
+    if (row[col::A] >= 0 && row[col::B] >= 0) {
+      switched(col::A);
+      switched(col::B);
+    }
+  }
+
+  // Profiles 0, 1, ... in ascending order of the file's numbers.
+  std::vector<double> numbers(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) numbers[i] = rows[i][col::Profile];
+  NumberProfiles(numbers);
+  std::size_t profileCount = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    rows[i][col::Profile] = numbers[i];
+    profileCount = std::max(profileCount, static_cast<std::size_t>(numbers[i]) + 1);
+  }
+
+  if (data.relief.size() >= 2) {
+    for (elecrec& e : m.Electrodes) e.elevation = InterpolatePoints(data.relief, e.x);
+  }
+  ConvertToSlopeDistance(m, controls.surveyType);
+
+  m.Profiles.assign(profileCount, apr());
+  for (const MeasurementRow& row : rows) {
+    arofintM& list = m.Profiles[static_cast<std::size_t>(row[col::Profile])].electrodes;
+    for (int c = col::A; c <= col::N; ++c) {
+      if (row[c] >= 0) list.push_back(static_cast<std::int32_t>(row[c]));
+    }
+  }
+  for (apr& p : m.Profiles) {
+    std::sort(p.electrodes.begin(), p.electrodes.end());
+    p.electrodes.erase(std::unique(p.electrodes.begin(), p.electrodes.end()), p.electrodes.end());
+  }
+  FindProfileOrigins(m);
+  SetElectrodeCountBoxes(m.Electrodes, controls);
+
+  // Electrode numbers: switched electrodes first, then the remote ones.
+  double counter = mode == kSwitchRudMn || mode == kSwitchRudAbmn ? 0 : 1;
+  for (elecrec& e : m.Electrodes) {
+    if (e.remote == 0) e.label = counter++;
+  }
+  for (elecrec& e : m.Electrodes) {
+    if (e.remote != 0) e.label = counter++;
+  }
+  if (options.labelsFromSpacing) {
+    const double spacing = StrToFloatChecked(controls.spacingText);
+    // Without a usable spacing the counted numbers stay.
+    if (spacing != MissingValue && spacing != 0 && std::isfinite(spacing)) {
+      for (elecrec& e : m.Electrodes) e.label = e.x / spacing;
+    }
+  }
+  std::vector<double> xs, labels;
+  for (const elecrec& e : m.Electrodes) {
+    if (e.remote == 0) {
+      xs.push_back(e.x);
+      labels.push_back(e.label);
+    }
+  }
+  // Remote electrodes are numbered from the line of the switched ones; with fewer
+  // than two of those there is no line and the counted numbers stay.
+  if (xs.size() >= 2) {
+    const ReliefLines line(xs, labels);
+    for (elecrec& e : m.Electrodes) {
+      if (e.remote != 0) e.label = line(e.x);
+    }
+  }
+
+  const arofdoubleM& currents = controls.switchMode.Tables().CurrentList;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    MeasurementRow& row = rows[i];
+    if (!m.IPWindows.empty() && row[col::Eta] != MissingValue) {
+      row[col::Eta] = DecayChargeability(row, m.IPWindows);
+    }
+    ComputeRowGeometry(i, m, currents);
+    row[col::ArrayCode] = ClassifyArray(i, m);
+    GetNewIzmer(rows, i, call.settings.remeasureLimits);
+  }
+
+  SortProtocol(rows, m.Electrodes);
+  GroupGraphsAfterLoad(d, call.settings);
+  MarkAllProtocolErrors(rows, true, call.settings.protocolChecks);
+  if (m.DisplayParameter == 0) m.DisplayParameter = 2;
+  SelectFirstProfile(d);
+  controls.locked = true;
+}
+
+}  // namespace
+
+ReadResult LoadColumnTextBytes(ReaderCall& call, std::string_view bytes,
+                               const std::filesystem::path& file,
+                               const ColumnTextOptions& options) {
+  ColumnData data;
+  if (Status s = ParseColumnText(bytes, file, data); !s) return ReadResult::Failed(s.message());
+  if (data.records.empty()) {
+    return ReadResult::Failed(FileProblem(FileText::CannotRead, file, 0, FileText::NoData));
+  }
+  // Build works on a copy so that a failure part-way leaves the draft as it was.
+  SurveyDraft& d = call.draft;
+  SurveyDraft before{d.model, d.controls, d.switchModeSetup, d.surveyTypeApplied};
+  try {
+    Build(call, data, options);
+  } catch (const std::out_of_range& e) {
+    d = std::move(before);
+    return ReadResult::Failed(
+        FileProblem(FileText::CannotRead, file, 0, FileText::BadSurvey, e.what()));
+  }
+  return ReadResult::Loaded();
+}
+
+ReadResult LoadColumnText(ReaderCall& call, const std::filesystem::path& file,
+                          const ColumnTextOptions& options) {
+  std::string bytes;
+  if (Status s = ReadInputFile(file, bytes); !s) return ReadResult::Failed(s.message());
+  return LoadColumnTextBytes(call, bytes, file, options);
+}
+
+ReadResult ReadColumnTextFile(ReaderCall& call) { return LoadColumnText(call, call.file); }
+
+}  // namespace tarv

@@ -1,0 +1,67 @@
+#pragma once
+// The universal column text: the one form in which measured data enter the survey.
+// Its first line names the columns (c1, c2, p1, p2 or their x/y/z forms, res,
+// ro_a, weight, pr, eta, ipiN, sp, current); every further line is a measurement;
+// an optional "topo" section gives the relief. LoadColumnText rebuilds electrodes,
+// profiles and rows of a draft from it. Every importer writes a column text into
+// the work folder and loads it with LoadColumnText.
+#include <filesystem>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "files/file_context.h"
+#include "model/supermath.h"
+
+namespace tarv {
+
+// Value-list routines of the column text.
+// Appends `value` unless it is MissingValue or some element lies within `tolerance`
+// (a difference that is not a number counts as within).
+void AddUniqueValueAbs(arofdoubleM& list, double tolerance, double value);
+// Ascending; equal values keep their order.
+void SortValuesAscending(arofdoubleM& list);
+// Index of the first element within 1e-5 of `value`; -1 for none or MissingValue.
+int IndexOfValueNear(const arofdoubleM& list, double value);
+// y at x on the straight lines through the points (xs, ys): i := the first index
+// with x <= xs[i]; the line through points 0 and 1 when i = 0, through i-1 and i
+// inside, through the last two beyond the end. Throws std::out_of_range for fewer
+// than two points.
+double InterpolateRelief(std::span<const double> xs, std::span<const double> ys, double x);
+
+// The profile numbering of the reader in O(n log n): the distinct numbers
+// (AddUniqueValueAbs, 1e-5), sorted (SortValuesAscending), and every number
+// replaced by the index of its value in that list (IndexOfValueNear). No number
+// may be MissingValue.
+void NumberProfiles(std::span<double> numbers);
+
+// InterpolateRelief at many x, each in O(log n).
+class ReliefLines {
+ public:
+  ReliefLines(std::span<const double> xs, std::span<const double> ys);  // at least two points
+  double operator()(double x) const;
+
+ private:
+  std::span<const double> xs_, ys_;
+  std::vector<double> prefixMax_;
+};
+
+struct ColumnTextOptions {
+  // The RUD protocol import: electrode numbers are x divided by the spacing of Edit1.
+  bool labelsFromSpacing = false;
+};
+
+// Reads `file` and rebuilds the draft's electrodes, profiles and rows; a file
+// without measurements, or with an IP window word without a window number 1..48,
+// fails with a message and leaves the draft as it was.
+ReadResult LoadColumnText(ReaderCall& call, const std::filesystem::path& file,
+                          const ColumnTextOptions& options = {});
+// The same on bytes already read; `file` names the file in messages.
+ReadResult LoadColumnTextBytes(ReaderCall& call, std::string_view bytes,
+                               const std::filesystem::path& file,
+                               const ColumnTextOptions& options = {});
+
+// The generic filter's reader for extensions no importer claims: call.file itself.
+ReadResult ReadColumnTextFile(ReaderCall& call);
+
+}  // namespace tarv

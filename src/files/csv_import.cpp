@@ -1,0 +1,131 @@
+#include "files/csv_import.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "files/column_text.h"
+#include "files/file_texts.h"
+#include "model/number_text.h"
+#include "platform/cp1251.h"
+#include "platform/long_real.h"
+#include "platform/rounding.h"
+#include "platform/text_lines.h"
+
+namespace tarv {
+namespace {
+
+constexpr double kRemotePosition = 9999;  // |position| at or above: an absent electrode
+constexpr std::size_t kMinValues = 8;
+
+enum Column { A, B, M, N, I, U, Q, ColumnCount };
+
+// Positions as the shortest text that reads back as the same number: whole numbers
+// without a point, others in plain decimals ("1.25", not "1.2").
+void AppendPosition(std::string& out, double v) {
+  if (v == MissingValue) {
+    out += '*';
+    return;
+  }
+  if (v == std::trunc(v)) {
+    if (auto i = RoundToInt64(v)) {
+      out += std::to_string(*i);
+      return;
+    }
+  }
+  std::array<char, 512> buf;
+  auto res = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed);
+  out.append(buf.data(), res.ptr);
+}
+
+double At(const arofdoubleM& values, int column) {
+  return column >= 0 && static_cast<std::size_t>(column) < values.size()
+             ? values[static_cast<std::size_t>(column)]
+             : MissingValue;
+}
+
+}  // namespace
+
+void CsvLineValues(std::string_view line, arofdoubleM& values) {
+  std::string text(line);
+  std::replace(text.begin(), text.end(), ',', ' ');
+  std::vector<std::string_view> words;
+  SplitWordViews(text, 0, words);
+  // Neighbouring words that are no numbers are one text field: the line is joined
+  // at the separators between them, which turns each run of such words into one
+  // word that is no number either.
+  values.clear();
+  bool previousText = false;
+  for (std::string_view w : words) {
+    double v = 0;
+    const bool number = ParseNumber(w, v);
+    if (!number && previousText) continue;
+    values.push_back(number ? v : MissingValue);
+    previousText = !number;
+  }
+}
+
+std::optional<std::string> ConvertCsvToColumnText(std::string_view bytes) {
+  LineReader reader(bytes);
+  std::string_view line;
+  std::array<int, ColumnCount> column;
+  column.fill(-1);
+  if (reader.Next(line)) {
+    std::string header = LowerCase1251(line);
+    std::replace(header.begin(), header.end(), ',', ' ');
+    std::vector<std::string_view> words;
+    SplitWordViews(header, 0, words);
+    static constexpr std::array<std::string_view, ColumnCount> names = {"a", "b", "m", "n",
+                                                                        "i", "u", "q"};
+    for (std::size_t w = 0; w < words.size(); ++w) {
+      for (int c = 0; c < ColumnCount; ++c) {
+        if (words[w] == names[static_cast<std::size_t>(c)]) column[c] = static_cast<int>(w);
+      }
+    }
+  }
+  if (column[A] < 0 && column[B] < 0 && column[M] < 0 && column[N] < 0) return std::nullopt;
+
+  std::string out = "c1 c2 p1 p2 res current weight \r\n";
+  arofdoubleM values;
+  while (reader.Next(line)) {
+    CsvLineValues(line, values);
+    if (values.size() < kMinValues) continue;
+    for (int c = A; c <= N; ++c) {
+      double p = At(values, column[c]);
+      if (std::fabs(p) >= kRemotePosition) p = MissingValue;
+      AppendPosition(out, p);
+      out += ' ';
+    }
+    // An absent operand gives an absent value, never a number made from the marker.
+    const double u = At(values, column[U]);
+    const double i = At(values, column[I]);
+    const double q = At(values, column[Q]);
+    const double res = u != MissingValue && i != MissingValue ? std::fabs(u / i) : MissingValue;
+    const double weight = q != MissingValue ? std::max(0.0, 1.0 - q) : MissingValue;
+    for (double v : {res, i, weight}) {
+      AppendLongReal(out, v);
+      out += ' ';
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
+ReadResult ImportCsv(ReaderCall& call) {
+  std::string bytes;
+  if (Status s = ReadInputFile(call.file, bytes); !s) return ReadResult::Failed(s.message());
+  const std::optional<std::string> text = ConvertCsvToColumnText(bytes);
+  if (!text) {
+    return ReadResult::Failed(
+        FileProblem(FileText::CannotRead, call.file, 1, FileText::NoPositionColumns));
+  }
+  std::filesystem::path temp;
+  if (Status s = WriteWorkFile(call.settings, "tmp.tmp", *text, temp); !s) {
+    return ReadResult::Failed(FileTextFor(FileText::CannotWrite) + "tmp.tmp: " + s.message());
+  }
+  // The text just written is loaded as it stands; messages name the user's file.
+  return LoadColumnTextBytes(call, *text, call.file);
+}
+
+}  // namespace tarv

@@ -1,0 +1,112 @@
+#include "files/file_context.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "files/file_texts.h"
+#include "platform/file_io.h"
+
+namespace tarv {
+
+SurveyDraft StartDraft(const SurveyModel& model, const FileControls& controls, bool withRows) {
+  SurveyDraft d;
+  SurveyModel& m = d.model;
+  m.TopoHeader = model.TopoHeader;
+  m.TopoExtraLine = model.TopoExtraLine;
+  m.Electrodes = model.Electrodes;
+  if (withRows) m.Measurements = model.Measurements;
+  m.Profiles = model.Profiles;
+  m.ViewMode = model.ViewMode;
+  m.DisplayParameter = model.DisplayParameter;
+  m.SelectedAbPair = model.SelectedAbPair;
+  m.GraphGrouping = model.GraphGrouping;
+  m.Spacings = model.Spacings;
+  m.MnPairs = model.MnPairs;
+  m.AbPairs = model.AbPairs;
+  m.PseudoSectionDirty = model.PseudoSectionDirty;
+  m.RegroupPending = model.RegroupPending;
+  m.HighlightMode = model.HighlightMode;
+  m.DefaultCurrentIndex = model.DefaultCurrentIndex;
+  m.IPWindows = model.IPWindows;
+  m.DecayRow = model.DecayRow;
+  m.MnClasses = model.MnClasses;
+  m.WatchedColumns = model.WatchedColumns;
+  d.controls = controls;
+  return d;
+}
+
+void CommitDraft(SurveyDraft&& draft, SurveyModel& model, FileControls& controls) {
+  SurveyModel& d = draft.model;
+  model.TopoHeader = std::move(d.TopoHeader);
+  model.TopoExtraLine = std::move(d.TopoExtraLine);
+  model.Electrodes = std::move(d.Electrodes);
+  model.Measurements = std::move(d.Measurements);
+  model.Profiles = std::move(d.Profiles);
+  model.DisplayParameter = d.DisplayParameter;
+  model.GraphGrouping = d.GraphGrouping;
+  model.Spacings = std::move(d.Spacings);
+  model.MnPairs = std::move(d.MnPairs);
+  model.AbPairs = std::move(d.AbPairs);
+  model.PseudoSectionDirty = true;
+  model.RegroupPending = d.RegroupPending;
+  model.DefaultCurrentIndex = d.DefaultCurrentIndex;
+  model.IPWindows = std::move(d.IPWindows);
+  model.MnClasses = std::move(d.MnClasses);
+  // The decay window must not point past the new table.
+  if (model.DecayRow >= static_cast<int>(model.Measurements.size())) model.DecayRow = -1;
+  controls = std::move(draft.controls);
+}
+
+void ApplySwitchModeInDraft(SurveyDraft& draft, int mode, bool vivIroVariant) {
+  SwitchModeSetup setup = draft.controls.switchMode.Apply(mode, vivIroVariant);
+  draft.model.DefaultCurrentIndex = setup.tables.DefaultCurrentIndex;
+  draft.controls.frequencyIndex = setup.tables.DefaultFrequencyIndex;
+  if (setup.resetRemoteElectrodeCount) draft.controls.remotePairs = 0;
+  draft.switchModeSetup = std::move(setup);
+}
+
+Status ReadInputFile(const std::filesystem::path& file, std::string& bytes) {
+  Status s = ReadWholeFile(file, bytes);
+  if (!s) {
+    return Status::Error(FileTextFor(FileText::CannotRead) + file.filename().string() + ": " +
+                         s.message());
+  }
+  return s;
+}
+
+Status WriteWorkFile(const FileSettings& settings, std::string_view name, std::string_view bytes,
+                     std::filesystem::path& path) {
+  std::error_code ec;
+  if (!settings.workFolder.empty()) std::filesystem::create_directories(settings.workFolder, ec);
+  path = settings.workFolder / std::filesystem::path(std::string(name));
+  return WriteFileAtomic(path, bytes);
+}
+
+std::string FileCaption(int switchMode, bool vivIroVariant, const std::filesystem::path& file) {
+  std::string prefix;
+  switch (switchMode) {
+    case kSwitchRudMn:
+    case kSwitchRudAbmn:
+      prefix = "Brelvane-TARV - ";
+      break;
+    case kSwitchZude64:
+      prefix = "COM-TARV - ";
+      break;
+    default:
+      prefix = vivIroVariant ? "SGD-TARV - " : "TarvProtocol - ";
+      break;
+  }
+  return prefix + file.filename().string();
+}
+
+void SetElectrodeCountBoxes(const elecarray& electrodes, FileControls& controls) {
+  int remote = 0;
+  for (const elecrec& e : electrodes) {
+    if (e.remote != 0) ++remote;
+  }
+  const int switched = static_cast<int>(electrodes.size()) - remote;
+  controls.electrodeCount = std::clamp(switched, 4, 256);
+  controls.remotePairs = std::clamp(remote / 2, 0, 10);
+}
+
+}  // namespace tarv

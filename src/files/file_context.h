@@ -1,0 +1,130 @@
+#pragma once
+// What the file commands work on besides the survey model: the main window's
+// controls they read and set, the settings of the run, and the draft a reader
+// fills. Nothing is lost: a reader builds a SurveyDraft, and the open survey and
+// controls change only when the whole read succeeded (CommitDraft).
+//
+// A reader is a function of a ReaderCall. It fills call.draft and answers Loaded,
+// NotThisFormat (the front reader of an extension chain declines and has changed
+// nothing) or Failed with the text to show.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "instruments/switch_modes.h"
+#include "model/change.h"
+#include "model/protocol_checks.h"
+#include "model/survey.h"
+#include "platform/prompt.h"
+#include "platform/status.h"
+#include "processing/remeasure.h"
+
+namespace tarv {
+
+// Main-window controls that the file commands read and set. The window fills it
+// from its controls before a command and copies it back afterwards; when a command
+// returns a SwitchModeSetup, the window applies that first (it would otherwise
+// reset SpinEdit13 and ComboBox5 after the command set them).
+struct FileControls {
+  SwitchModeState switchMode;        // ComboBox21 with the lists of the applied mode
+  int frequencyIndex = 3;            // ComboBox5
+  int surveyType = 0;                // ComboBox1: 0 surface 2-D .. 4 water 3-D
+  std::string spacingText = "5";     // Edit1
+  int electrodeCount = 24;           // SpinEdit1 (4..256)
+  int remotePairs = 0;               // SpinEdit13 (0..10)
+  int activeProfile = -1;            // ComboBox8; its items are "1" .. Profiles.size()
+  bool locked = false;               // SpeedButton14, the configuration lock
+  std::string protocolName;          // Edit9
+  std::string caption;               // window caption
+  std::string applicationTitle;      // taskbar title
+  std::filesystem::path saveFolder;  // SaveDialog1's initial folder
+  arofdoubleM curveFactors;          // curve factors of the joint graph groupings
+};
+
+// Settings of the run.
+struct FileSettings {
+  std::filesystem::path workFolder;  // temporary column texts ("tmp.tmp", ...)
+  bool vivIroVariant = false;
+  RemeasureLimitTexts remeasureLimits;  // Edit4 .. Edit8
+  ProtocolChecks protocolChecks;        // "Принцип взаимности", "MN=NM"
+  bool normaliseGraphs = true;          // CheckBox20 "Нормировать"
+};
+
+// The survey a reader builds and the controls it sets.
+struct SurveyDraft {
+  SurveyModel model;
+  FileControls controls;
+  std::optional<SwitchModeSetup> switchModeSetup;  // a mode was applied
+  bool surveyTypeApplied = false;                  // the survey type's change handler is to run
+};
+
+// A draft holding everything of the open survey but its rows and its history;
+// `withRows` copies the rows too (readers that add to the open survey).
+SurveyDraft StartDraft(const SurveyModel& model, const FileControls& controls, bool withRows);
+
+// Moves what a reader produces (electrodes, profiles, rows, IP windows, relief
+// strings, display and grouping state) into the model and the controls. The undo
+// history is left to the caller.
+void CommitDraft(SurveyDraft&& draft, SurveyModel& model, FileControls& controls);
+
+// Applies switch mode `mode` in the draft with its current and frequency lists and
+// defaults (the window applies the returned setup later).
+void ApplySwitchModeInDraft(SurveyDraft& draft, int mode, bool vivIroVariant);
+
+enum class ReadStatus { Loaded, NotThisFormat, Failed };
+
+struct ReadResult {
+  ReadStatus status = ReadStatus::Failed;
+  std::string message;  // for Failed
+
+  static ReadResult Loaded() { return {ReadStatus::Loaded, {}}; }
+  static ReadResult NotThisFormat() { return {ReadStatus::NotThisFormat, {}}; }
+  static ReadResult Failed(std::string text) { return {ReadStatus::Failed, std::move(text)}; }
+  bool loaded() const { return status == ReadStatus::Loaded; }
+};
+
+// The draft of an open starts with the open survey's electrodes, profiles and
+// relief strings but no rows; a reader that adds to the open rows copies them from
+// `current`.
+struct ReaderCall {
+  std::filesystem::path file;
+  SurveyDraft& draft;
+  const SurveyModel& current;  // the open survey, unchanged while the reader runs
+  Prompt& prompt;
+  const FileSettings& settings;
+  bool newDataSet = false;  // RUD data import: build a new data set
+};
+
+using ReaderFunction = std::function<ReadResult(ReaderCall&)>;
+
+// Outcome of a file command. When `done` is false nothing changed; `message` then
+// holds what was shown (empty when the user cancelled).
+struct FileCommandResult {
+  bool done = false;
+  std::string message;
+  ModelChanges changes;
+  std::optional<SwitchModeSetup> switchModeSetup;  // apply to the window first
+  bool surveyTypeApplied = false;  // run the survey type's change handler (ComboBox1Change)
+  std::optional<std::filesystem::path> recentFile;  // add to the recent files
+  int valueHeaderMessage = -1;  // protocol grid column 10 header: message 4 or 5, -1 unchanged
+  bool activeHasRows = false;   // false: ComboBox8 is coloured blue
+};
+
+// Reads a whole input file; the error names the file for the user.
+Status ReadInputFile(const std::filesystem::path& file, std::string& bytes);
+
+// Writes `bytes` as `name` in the work folder (created when missing), replacing an
+// earlier file of that name; `path` receives the file's path.
+Status WriteWorkFile(const FileSettings& settings, std::string_view name, std::string_view bytes,
+                     std::filesystem::path& path);
+
+// The window caption after a file was opened or saved: the family prefix of the
+// switch mode and the file name without its folder.
+std::string FileCaption(int switchMode, bool vivIroVariant, const std::filesystem::path& file);
+
+// Counts shown in SpinEdit1 and SpinEdit13, clamped to the boxes' ranges.
+void SetElectrodeCountBoxes(const elecarray& electrodes, FileControls& controls);
+
+}  // namespace tarv

@@ -1,0 +1,72 @@
+#include "files/file_texts.h"
+
+#include <array>
+#include <stdexcept>
+#include <utility>
+
+#include "model/messages.h"
+
+namespace tarv {
+namespace {
+
+constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::BadSurvey) + 1;
+
+using TextPair = std::pair<const char*, const char*>;
+
+constexpr std::array<TextPair, kTextCount> kTexts = {{
+    {"Не удалось прочитать файл ", "Cannot read file "},
+    {"Не удалось записать файл ", "Cannot write file "},
+    {"строка ", "line "},
+    {"нет строки заголовка", "the header line is missing"},
+    {"в строке заголовка должно быть три числа", "the header line needs three numbers"},
+    {"ожидается количество записей (целое число)", "a count (a whole number) is expected"},
+    {"в строке электрода должно быть не меньше 7 чисел",
+     "an electrode line needs at least 7 numbers"},
+    {"в строке профиля должно быть не меньше 5 чисел", "a profile line needs at least 5 numbers"},
+    {"в строке измерения больше 70 значений", "a measurement line has more than 70 values"},
+    {"в строке измерения нет номеров электродов", "a measurement line lacks its electrode columns"},
+    {"файл закончился раньше, чем ожидалось", "the file ends too early"},
+    {"слово окна ВП без номера окна от 1 до 48: ",
+     "an IP window word without a window number 1..48: "},
+    {"в файле нет данных для загрузки", "the file holds no data to load"},
+    {"в заголовке нет столбцов a, b, m, n", "the header names none of the columns a, b, m, n"},
+    {"Смещение должно быть числом", "The shift must be a number"},
+    {"формат файла не распознан", "the file format is not recognised"},
+    {"для этого типа файла и режима коммутации нет программы чтения",
+     "no reader for this file type and switch mode"},
+    {"этот тип файла не может быть записан", "this file type cannot be written"},
+    {"данные противоречат друг другу: ", "the data contradict themselves: "},
+}};
+
+}  // namespace
+
+const std::string& FileTextFor(FileText id, int language) {
+  static const auto table = [] {
+    std::array<std::array<std::string, 2>, kTextCount> t;
+    for (std::size_t i = 0; i < kTextCount; ++i) t[i] = {kTexts[i].first, kTexts[i].second};
+    return t;
+  }();
+  if (language < 0 || language > 1) {
+    throw std::out_of_range("message language must be 0 or 1, got " + std::to_string(language));
+  }
+  return table[static_cast<std::size_t>(id)][static_cast<std::size_t>(language)];
+}
+
+const std::string& FileTextFor(FileText id) { return FileTextFor(id, MessageLanguage()); }
+
+std::string FileProblem(FileText prefix, const std::filesystem::path& file, std::size_t line,
+                        FileText problem, std::string_view detail) {
+  std::string s = FileTextFor(prefix);
+  s += file.filename().string();
+  s += ": ";
+  if (line > 0) {
+    s += FileTextFor(FileText::Line);
+    s += std::to_string(line);
+    s += ": ";
+  }
+  s += FileTextFor(problem);
+  s += detail;
+  return s;
+}
+
+}  // namespace tarv

@@ -1,0 +1,42 @@
+#pragma once
+// The texts the file commands show of their own when a file cannot be read or
+// written, in Russian and English (0 and 1, as MessageLanguage). They name the
+// file, the line and what was expected, so that the user can find the fault.
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tarv {
+
+enum class FileText {
+  CannotRead,          // prefix: "Cannot read file "
+  CannotWrite,         // prefix: "Cannot write file "
+  Line,                // "line "
+  HeaderMissing,       // the first line (header) is missing
+  HeaderNumbers,       // a project header needs three numbers
+  CountExpected,       // a count line is not a whole number
+  ShortElectrodeLine,  // fewer than 7 numbers
+  ShortProfileLine,    // fewer than 5 numbers
+  LongRowLine,         // more than 70 values
+  ShortRowLine,        // no electrode columns
+  FileEndsEarly,
+  BadWindowWord,      // "ipi" without a window number 1..48
+  NoData,             // nothing to load
+  NoPositionColumns,  // comma-separated header without a, b, m, n
+  BadShift,           // the shift of "add to project" is no number
+  UnknownFormat,      // no reader recognised the file
+  NoReader,           // no reader for this filter and switch mode
+  NoWriter,           // no writer for this filter or extension
+  BadSurvey,          // the data contradict themselves (an index out of range)
+};
+
+const std::string& FileTextFor(FileText id, int language);
+const std::string& FileTextFor(FileText id);  // current language
+
+// "<prefix><file name>: <text>" with "line <n>: " before the text when line > 0,
+// and `detail` after it.
+std::string FileProblem(FileText prefix, const std::filesystem::path& file, std::size_t line,
+                        FileText problem, std::string_view detail = {});
+
+}  // namespace tarv

@@ -1,0 +1,308 @@
+#include "files/open_save.h"
+
+#include <exception>
+
+#include "files/column_text.h"
+#include "files/csv_import.h"
+#include "files/file_texts.h"
+#include "files/load_steps.h"
+#include "files/project_file.h"
+#include "model/classify.h"
+#include "model/messages.h"
+#include "model/profiles.h"
+#include "model/undo_history.h"
+#include "platform/cp1251.h"
+
+namespace tarv {
+namespace {
+
+constexpr int kUniversalFilterOfRud = 5;
+constexpr int kUniversalFilterOfZude64 = 4;
+constexpr int kUniversalFilterOfUniversal = 2;
+
+ReadResult Run(const ReaderFunction& read, ReaderCall& call) {
+  if (!read) {
+    return ReadResult::Failed(
+        FileProblem(FileText::CannotRead, call.file, 0, FileText::UnknownFormat));
+  }
+  try {
+    return read(call);
+  } catch (const std::exception& e) {
+    // The draft is dropped: whatever the reader got to stays out of the survey.
+    return ReadResult::Failed(
+        FileProblem(FileText::CannotRead, call.file, 0, FileText::BadSurvey, e.what()));
+  }
+}
+
+ReadResult ReadByExtension(const ReaderTable& table, ReaderCall& call) {
+  const std::string ext = LowerExtension(call.file);
+  for (const ExtensionRule& rule : table.byExtension) {
+    if (rule.extension != ext) continue;
+    if (rule.surveyType) call.draft.controls.surveyType = *rule.surveyType;
+    if (rule.chain.empty()) continue;
+    for (const ChainStep& step : rule.chain) {
+      if (step.selectUniversalMode) {
+        ApplySwitchModeInDraft(call.draft, kSwitchUniversal, call.settings.vivIroVariant);
+      }
+      if (!step.read) continue;  // not available: declines
+      ReadResult r = Run(step.read, call);
+      if (r.status != ReadStatus::NotThisFormat) return r;
+    }
+    return ReadResult::Failed(
+        FileProblem(FileText::CannotRead, call.file, 0, FileText::UnknownFormat));
+  }
+  return Run(table.columnText, call);
+}
+
+bool AnyRowHas(const MeasurementTable& rows, int column) {
+  for (const MeasurementRow& r : rows) {
+    if (r[column] != MissingValue) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+ChainStep* ReaderTable::Step(std::string_view extension, std::string_view name) {
+  for (ExtensionRule& rule : byExtension) {
+    if (rule.extension != extension) continue;
+    for (ChainStep& step : rule.chain) {
+      if (step.name == name) return &step;
+    }
+  }
+  return nullptr;
+}
+
+const ReaderTable& DefaultReaderTable() {
+  static const ReaderTable table = [] {
+    ReaderTable t;
+    t.project = LoadProject;
+    t.columnText = ReadColumnTextFile;
+    t.byExtension = {
+        {".cht", 2, {}},
+        {".q2d", 0, {}},
+        {".q3d", 1, {}},
+        {".csv", 0, {{"csv", ImportCsv, true}}},
+        {".txt", 0, {{"abem", {}, false}, {"syscal", {}, true}}},
+        {".dat", 0, {{"ip-time-window", {}, false}, {"res2dinv", {}, false}}},
+    };
+    return t;
+  }();
+  return table;
+}
+
+int GenericFilterIndex(int switchMode) {
+  if (switchMode == kSwitchZude64) return kUniversalFilterOfZude64;
+  if (switchMode == kSwitchUniversal) return kUniversalFilterOfUniversal;
+  return kUniversalFilterOfRud;
+}
+
+const WriterEntry* WriterTable::ForFilter(int saveFilter) const {
+  for (const WriterEntry& e : entries) {
+    if (e.saveFilter == saveFilter && saveFilter > 0) return &e;
+  }
+  return nullptr;
+}
+
+const WriterEntry* WriterTable::ForExtension(std::string_view extension) const {
+  for (const WriterEntry& e : entries) {
+    for (const std::string& x : e.extensions) {
+      if (x == extension) return &e;
+    }
+  }
+  return nullptr;
+}
+
+const WriterTable& DefaultWriterTable() {
+  static const WriterTable table = [] {
+    WriterTable t;
+    t.entries = {
+        {1,
+         {".qkp"},
+         "project",
+         [](WriterCall& c) {
+           return SaveProject(c.file, c.model, c.controls, c.prompt, c.settings);
+         }},
+        {2, {".q2d", ".q3d", ".cht"}, "inversion", {}},
+        {3, {".swi"}, "swi-protocol", {}},
+        {4, {".txt"}, "rud-protocol", {}},
+        {5, {".dat"}, "res2dinv", {}},
+    };
+    return t;
+  }();
+  return table;
+}
+
+const std::string& OpenFilterText(int switchMode) {
+  if (switchMode == kSwitchZude64) return Message(msg::FilterZude64);
+  if (switchMode == kSwitchUniversal) return Message(msg::FilterUniversal);
+  return Message(msg::FilterRud);
+}
+
+const std::string& SaveFilterText() {
+  static const std::string texts[2] = {
+      "Файл проекта|*.qkp|Файл программы Tarv|*.q2d;*.q3d;*.cht|Файл протокола COM64|*.swi|"
+      "Файл протокола Brelvane|*.txt|Файл программы Res2dInv|*.dat",
+      "Project file|*.qkp| Tarv file|*.q2d;*.q3d;*.cht|Protocol COM64|*.swi|"
+      "Protocol Brelvane|*.txt|File Res2dInv|*.dat",
+  };
+  return texts[MessageLanguage() == kLanguageEnglish ? 1 : 0];
+}
+
+std::string LowerExtension(const std::filesystem::path& file) {
+  return LowerCaseUtf8(file.extension().string());
+}
+
+namespace {
+
+// OpenDataFile's steps after the reader: protocol name, displayed parameter,
+// receiver classes, caption, value header, active profile, title.
+void AfterLoad(const FileContext& ctx, SurveyDraft& d, const std::filesystem::path& file,
+               int filter, bool defaultName, bool classify, FileCommandResult& result) {
+  SurveyModel& model = d.model;
+  FileControls& controls = d.controls;
+  controls.saveFolder = file.parent_path();
+  if (filter == 1) result.recentFile = file;
+  const int mode = controls.switchMode.Mode();
+  if (defaultName) controls.protocolName = DefaultProtocolName(model.Electrodes, mode) + ".txt";
+
+  // Displayed parameter: measured values are shown when there are any.
+  const bool measured = HasMeasuredValues(model.Measurements);
+  int& parameter = model.DisplayParameter;
+  if (measured) {
+    if (parameter == 3) parameter = 1;
+    if ((parameter == 4 || parameter == 5) && !AnyRowHas(model.Measurements, col::Eta))
+      parameter = 1;
+  } else {
+    parameter = 0;
+  }
+
+  ClassifyMNLengths(model);
+  controls.caption = FileCaption(mode, ctx.settings.vivIroVariant, file);
+  if (mode == kSwitchRudMn || mode == kSwitchRudAbmn) {
+    controls.protocolName =
+        std::filesystem::path(file.filename()).replace_extension(".txt").string();
+  }
+  if (measured) {
+    result.valueHeaderMessage = AnyRowHas(model.Measurements, col::U) ? 5 : 4;
+    if (parameter == 0) parameter = 1;
+  }
+  if (!model.Profiles.empty() && model.IsProfileIndex(controls.activeProfile)) {
+    result.activeHasRows = ApplyActiveProfile(model, controls.activeProfile).activeHasRows;
+  }
+  controls.applicationTitle = "TarvProtocol -" + file.filename().string();
+
+  if (classify) ClassifyAndJudgeRows(model, ctx.settings.remeasureLimits);
+}
+
+// Everything of OpenDataFile up to the commit; with `classify` (the open command)
+// every row also gets its array code and re-measure flag in the draft.
+FileCommandResult Open(FileContext& ctx, const std::filesystem::path& file, int filter,
+                       bool classify) {
+  FileCommandResult result;
+  const ReaderTable& table = ctx.readers != nullptr ? *ctx.readers : DefaultReaderTable();
+  const int m = ctx.controls.switchMode.Mode();
+  SurveyDraft d = StartDraft(ctx.model, ctx.controls, false);
+  d.model.IPWindows.clear();
+  ReaderCall call{file, d, ctx.model, ctx.prompt, ctx.settings};
+
+  const bool rud = m == kSwitchRudMn || m == kSwitchRudAbmn;
+  const bool generic = filter == GenericFilterIndex(m) && filter != 1;
+  bool defaultName = true;
+  ReadResult r = ReadResult::Failed(FileProblem(FileText::CannotRead, file, 0, FileText::NoReader));
+  if (filter == 1) {
+    r = Run(table.project, call);
+  } else if (rud && filter >= 2 && filter <= 4) {
+    if (filter == 3) {
+      r = Run(table.rudProtocol, call);
+    } else {
+      call.newDataSet = filter == 4 || ctx.model.Measurements.empty();
+      r = Run(table.rudData, call);
+    }
+  } else if (generic) {
+    r = ReadByExtension(table, call);
+    d.surveyTypeApplied = true;
+  } else if (m == kSwitchZude64 && filter == 2) {
+    d.controls.surveyType = 0;
+    r = Run(table.swiProtocol, call);
+  } else if (m == kSwitchZude64 && filter == 3) {
+    r = Run(table.zire24Data, call);
+    defaultName = false;
+  }
+  if (!r.loaded()) {
+    result.message = r.message;
+    ctx.prompt.Message(result.message);
+    return result;
+  }
+
+  // The steps after a load work on the draft too: nothing is committed when one
+  // of them finds the data inconsistent.
+  try {
+    AfterLoad(ctx, d, file, filter, defaultName, classify, result);
+  } catch (const std::exception& e) {
+    result = FileCommandResult();
+    result.message = FileProblem(FileText::CannotRead, file, 0, FileText::BadSurvey, e.what());
+    ctx.prompt.Message(result.message);
+    return result;
+  }
+
+  result.switchModeSetup = d.switchModeSetup;
+  result.surveyTypeApplied = d.surveyTypeApplied;
+  CommitDraft(std::move(d), ctx.model, ctx.controls);
+  result.done = true;
+  result.changes = Change::Electrodes | Change::Profiles | Change::RowSet;
+  return result;
+}
+
+}  // namespace
+
+FileCommandResult OpenDataFile(FileContext& ctx, const std::filesystem::path& file, int filter) {
+  return Open(ctx, file, filter, false);
+}
+
+FileCommandResult OpenCommand(FileContext& ctx, const std::filesystem::path& file, int filter) {
+  ctx.model.RegroupPending = true;
+  FileCommandResult result = Open(ctx, file, filter, true);
+  if (result.done) {
+    ClearHistory(ctx.model);
+    result.changes |= Change::HistoryCleared;
+  }
+  return result;
+}
+
+std::string SuggestedSaveName(const FileContext& ctx) {
+  const int mode = ctx.controls.switchMode.Mode();
+  if ((mode == kSwitchRudMn || mode == kSwitchRudAbmn) &&
+      ctx.controls.caption == SwitchModeCaption(mode, ctx.settings.vivIroVariant)) {
+    return DefaultProtocolName(ctx.model.Electrodes, mode);
+  }
+  return {};
+}
+
+namespace {
+
+FileCommandResult Write(FileContext& ctx, const WriterEntry* entry,
+                        const std::filesystem::path& file) {
+  if (entry == nullptr || !entry->write) {
+    FileCommandResult result;
+    result.message = FileProblem(FileText::CannotWrite, file, 0, FileText::NoWriter);
+    ctx.prompt.Message(result.message);
+    return result;
+  }
+  WriterCall call{file, ctx.model, ctx.controls, ctx.prompt, ctx.settings};
+  return entry->write(call);
+}
+
+}  // namespace
+
+FileCommandResult SaveCommand(FileContext& ctx, const std::filesystem::path& file, int filter) {
+  const WriterTable& table = ctx.writers != nullptr ? *ctx.writers : DefaultWriterTable();
+  return Write(ctx, table.ForFilter(filter), file);
+}
+
+FileCommandResult SaveByExtension(FileContext& ctx, const std::filesystem::path& file) {
+  const WriterTable& table = ctx.writers != nullptr ? *ctx.writers : DefaultWriterTable();
+  return Write(ctx, table.ForExtension(LowerExtension(file)), file);
+}
+
+}  // namespace tarv

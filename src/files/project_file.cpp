@@ -1,0 +1,605 @@
+#include "files/project_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+#include "files/file_texts.h"
+#include "files/load_steps.h"
+#include "model/cable.h"
+#include "model/classify.h"
+#include "model/geometry.h"
+#include "model/messages.h"
+#include "model/number_text.h"
+#include "platform/cp1251.h"
+#include "platform/file_io.h"
+#include "platform/long_real.h"
+#include "platform/rounding.h"
+#include "platform/text_lines.h"
+
+namespace tarv {
+namespace {
+
+constexpr int kMessageShift = 94;
+
+// A long real for a record field: a value that is no number is written as the
+// absent value, so that the fields after it keep their positions.
+void AppendField(std::string& out, double v) {
+  AppendLongReal(out, std::isfinite(v) ? v : MissingValue);
+}
+
+// A relief string as one word: blanks (and line breaks, which would end the line)
+// become "@".
+std::string EscapeWord(const std::string& utf8) {
+  std::string s = Utf8ToCp1251(utf8);
+  for (char& c : s) {
+    if (c == ' ' || c == '\r' || c == '\n') c = '@';
+  }
+  return s;
+}
+
+std::string UnescapeWord(std::string_view bytes) {
+  std::string s(bytes);
+  std::replace(s.begin(), s.end(), '@', ' ');
+  return Cp1251ToUtf8(s);
+}
+
+// A comment must stay on its line.
+std::string CommentBytes(const std::string& utf8) {
+  std::string s = Utf8ToCp1251(utf8);
+  for (char& c : s) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return s;
+}
+
+// Splits at single blanks and keeps empty fields: "2 7 1  n" gives 2, 7, 1, "", n.
+std::vector<std::string_view> SplitAtBlanks(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t blank = line.find(' ', start);
+    if (blank == std::string_view::npos) {
+      fields.push_back(line.substr(start));
+      return fields;
+    }
+    fields.push_back(line.substr(start, blank - start));
+    start = blank + 1;
+  }
+}
+
+// The writer starts the IP-window line with "tconf"; a header line starts with the
+// switch mode, and "tconf" inside its relief strings does not make it a window line.
+bool IsWindowLine(std::string_view line) {
+  const std::size_t start = line.find_first_not_of(' ');
+  return start != std::string_view::npos && line.substr(start).starts_with("tconf");
+}
+
+// A count line: a whole number 0 .. INT32_MAX, blanks around it allowed.
+bool ParseCount(std::string_view line, std::size_t& n) {
+  std::size_t i = 0;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  std::size_t end = line.size();
+  while (end > i && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
+  if (i < end && line[i] == '+') ++i;
+  if (i == end) return false;
+  std::uint64_t v = 0;
+  for (std::size_t k = i; k < end; ++k) {
+    if (line[k] < '0' || line[k] > '9') return false;
+    v = v * 10 + static_cast<std::uint64_t>(line[k] - '0');
+    if (v > static_cast<std::uint64_t>(INT32_MAX)) return false;
+  }
+  n = static_cast<std::size_t>(v);
+  return true;
+}
+
+class ProjectParser {
+ public:
+  ProjectParser(std::string_view bytes, const std::filesystem::path& file)
+      : reader_(bytes), size_(bytes.size()), file_(file) {}
+
+  Status Parse(ProjectPart part, ProjectFileData& out) {
+    std::string_view line;
+    if (!reader_.Next(line)) return Error(1, FileText::HeaderMissing);
+    if (IsWindowLine(line)) {
+      out.hasWindows = true;
+      SplitFloats(line, 0, numbers_);
+      out.windows.clear();
+      for (std::size_t k = 0; k + 1 < numbers_.size(); k += 2) {
+        out.windows.push_back({numbers_[k], numbers_[k + 1]});
+      }
+      if (!reader_.Next(line)) return Error(2, FileText::HeaderMissing);
+    }
+    out.headerLine.assign(line);
+
+    std::size_t n = 0;
+    if (Status s = Count(n); !s) return s;
+    out.electrodes.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!Next(line)) return Ended();
+      elecrec e;
+      if (Status s = Electrode(line, e); !s) return s;
+      out.electrodes.push_back(std::move(e));
+    }
+
+    if (Status s = Count(n); !s) return s;
+    out.profiles.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+      std::string_view first, second;
+      if (!Next(first) || !Next(second)) return Ended();
+      if (part != ProjectPart::Whole) continue;
+      SplitFloats(first, 0, numbers_);
+      if (numbers_.size() < 5) return Error(reader_.LineNumber() - 1, FileText::ShortProfileLine);
+      apr p;
+      p.originX = numbers_[0];
+      p.originY = numbers_[1];
+      p.originZ = numbers_[2];
+      p.startPos = numbers_[3];
+      p.endPos = numbers_[4];
+      SplitInts(second, 0, p.electrodes);
+      out.profiles.push_back(std::move(p));
+    }
+
+    if (Status s = Count(n); !s) return s;
+    out.rows.clear();
+    out.rowLines.clear();
+    // The count is only trusted as far as the bytes can hold such lines.
+    const std::size_t room = std::min(n, size_ / 8 + 1);
+    out.rows.reserve(room);
+    out.rowLines.reserve(room);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!Next(line)) return Ended();
+      SplitWordViews(line, 0, words_);
+      // Blanks after the last value leave one empty word: no value.
+      if (!words_.empty() && words_.back().empty()) words_.pop_back();
+      if (words_.size() > static_cast<std::size_t>(kRowColumns)) {
+        return Error(reader_.LineNumber(), FileText::LongRowLine);
+      }
+      auto& row = out.rows.emplace_back().values();
+      for (std::size_t j = 0; j < words_.size(); ++j) row[j] = StrToFloatChecked(words_[j]);
+      out.rowLines.push_back(reader_.LineNumber());
+    }
+    return Status::Ok();
+  }
+
+ private:
+  bool Next(std::string_view& line) { return reader_.Next(line); }
+
+  Status Error(std::size_t line, FileText what, std::string_view detail = {}) const {
+    return Status::Error(FileProblem(FileText::CannotRead, file_, line, what, detail));
+  }
+  Status Ended() const { return Error(reader_.LineNumber() + 1, FileText::FileEndsEarly); }
+
+  Status Count(std::size_t& n) {
+    std::string_view line;
+    if (!Next(line)) return Ended();
+    if (!ParseCount(line, n)) return Error(reader_.LineNumber(), FileText::CountExpected);
+    return Status::Ok();
+  }
+
+  Status Electrode(std::string_view line, elecrec& e) {
+    const std::size_t hash = line.find('#');
+    // Numbers in the comment are no fields.
+    SplitFloats(line.substr(0, hash), 0, numbers_);
+    const auto& v = numbers_;
+    if (v.size() < 7) return Error(reader_.LineNumber(), FileText::ShortElectrodeLine);
+    e.x = v[0];
+    e.chainage = v[0];
+    e.y = v[1];
+    e.z = v[2];
+    e.mirrorZ = v[3];
+    e.label = RoundHalfEven(v[4]);
+    e.fileValue = v[5];
+    e.remote = RoundToInt32Or(v[6], 0) != 0 ? 1 : 0;
+    if (v.size() >= 8) e.elevation = v[7];
+    if (v.size() >= 14) {
+      for (std::size_t k = 0; k < 6; ++k) e.extra[k] = v[8 + k];
+    }
+    if (hash != std::string_view::npos) e.comment = Cp1251ToUtf8(line.substr(hash + 1));
+    return Status::Ok();
+  }
+
+  LineReader reader_;
+  std::size_t size_;
+  const std::filesystem::path& file_;
+  arofdoubleM numbers_;
+  std::vector<std::string_view> words_;
+};
+
+std::string SurveyProblem(const std::filesystem::path& file, const std::exception& e) {
+  return FileProblem(FileText::CannotRead, file, 0, FileText::BadSurvey, e.what());
+}
+
+// Keys of exact positions: -0 and 0 are one position.
+double Key(double v) { return v + 0.0; }
+
+struct PairKey {
+  double a1, a2, m1, m2;
+  bool operator==(const PairKey& o) const {
+    return a1 == o.a1 && a2 == o.a2 && m1 == o.m1 && m2 == o.m2;
+  }
+};
+struct PairKeyHash {
+  std::size_t operator()(const PairKey& k) const {
+    std::size_t h = 0;
+    for (double v : {k.a1, k.a2, k.m1, k.m2}) {
+      h = h * 1000003u ^ std::hash<double>()(Key(v));
+    }
+    return h;
+  }
+};
+
+FileCommandResult Failure(std::string text, Prompt& prompt) {
+  FileCommandResult result;
+  result.message = std::move(text);
+  prompt.Message(result.message);
+  return result;
+}
+
+PairKey MakePairKey(double xa, double xb, double xm, double xn) {
+  return {Key(std::min(xa, xb)), Key(std::max(xa, xb)), Key(std::min(xm, xn)),
+          Key(std::max(xm, xn))};
+}
+
+}  // namespace
+
+std::string FormatProjectFile(const SurveyModel& model, const ProjectHeader& header) {
+  std::string out;
+  out.reserve(256 + model.Electrodes.size() * 400 + model.Measurements.size() * 560);
+  if (!model.IPWindows.empty()) {
+    out += "tconf ";
+    for (const ComplexValue& w : model.IPWindows) {
+      AppendField(out, w.re);
+      out += ' ';
+      AppendField(out, w.im);
+      out += ' ';
+    }
+    out += "\r\n";
+  }
+  out += std::to_string(header.switchMode);
+  out += ' ';
+  out += std::to_string(header.frequencyIndex);
+  out += ' ';
+  out += std::to_string(header.surveyType);
+  out += ' ';
+  out += EscapeWord(model.TopoHeader);
+  out += ' ';
+  out += EscapeWord(model.TopoExtraLine);
+  out += "\r\n";
+
+  out += std::to_string(model.Electrodes.size());
+  out += "\r\n";
+  for (const elecrec& e : model.Electrodes) {
+    for (double v : {e.x, e.y, e.z, e.mirrorZ, e.label, e.fileValue}) {
+      AppendField(out, v);
+      out += ' ';
+    }
+    out += e.remote != 0 ? "1 " : "0 ";
+    AppendField(out, e.elevation);
+    for (double v : e.extra) {
+      out += ' ';
+      AppendField(out, v);
+    }
+    out += " #";
+    out += CommentBytes(e.comment);
+    out += "\r\n";
+  }
+
+  out += std::to_string(model.Profiles.size());
+  out += "\r\n";
+  for (const apr& p : model.Profiles) {
+    AppendField(out, p.originX);
+    for (double v : {p.originY, p.originZ, p.startPos, p.endPos}) {
+      out += ' ';
+      AppendField(out, v);
+    }
+    out += "\r\n";
+    out += IntArrayToStr(p.electrodes, "");
+    out += "\r\n";
+  }
+
+  out += std::to_string(model.Measurements.size());
+  out += "\r\n";
+  for (const MeasurementRow& row : model.Measurements) {
+    for (int c = 0; c < kRowColumns; ++c) {
+      if (c > 0) out += ' ';
+      AppendFloatDigits(out, row[c], 3, 1);
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
+Status ParseProjectFile(std::string_view bytes, ProjectPart part, const std::filesystem::path& file,
+                        ProjectFileData& out) {
+  return ProjectParser(bytes, file).Parse(part, out);
+}
+
+FileCommandResult SaveProject(const std::filesystem::path& file, const SurveyModel& model,
+                              FileControls& controls, Prompt& prompt,
+                              const FileSettings& settings) {
+  FileCommandResult result;
+  std::filesystem::path target = file;
+  target.replace_extension(".qkp");
+  const ProjectHeader header{controls.switchMode.Mode(), controls.frequencyIndex,
+                             controls.surveyType};
+  const Status s = WriteFileAtomic(target, FormatProjectFile(model, header));
+  if (!s) {
+    result.message =
+        FileTextFor(FileText::CannotWrite) + target.filename().string() + ": " + s.message();
+    prompt.Message(result.message);
+    return result;
+  }
+  controls.caption = FileCaption(controls.switchMode.Mode(), settings.vivIroVariant, target);
+  result.done = true;
+  return result;
+}
+
+ReadResult LoadProject(ReaderCall& call) {
+  std::string bytes;
+  if (Status s = ReadInputFile(call.file, bytes); !s) return ReadResult::Failed(s.message());
+  return LoadProjectText(call, bytes);
+}
+
+ReadResult LoadProjectText(ReaderCall& call, std::string_view bytes) {
+  ProjectFileData data;
+  if (Status s = ParseProjectFile(bytes, ProjectPart::Whole, call.file, data); !s) {
+    return ReadResult::Failed(s.message());
+  }
+  arofdoubleM header;
+  SplitFloats(data.headerLine, 0, header);
+  if (header.size() < 3) {
+    return ReadResult::Failed(FileProblem(FileText::CannotRead, call.file, data.hasWindows ? 2 : 1,
+                                          FileText::HeaderNumbers));
+  }
+  for (MeasurementRow& row : data.rows) {
+    row[col::UI2] = MissingValue;
+    row[col::Eta2] = MissingValue;
+  }
+  try {
+    CheckElectrodeIndices(data.rows, data.profiles, data.electrodes.size());
+  } catch (const std::out_of_range& e) {
+    return ReadResult::Failed(SurveyProblem(call.file, e));
+  }
+
+  SurveyDraft& d = call.draft;
+  FileControls& controls = d.controls;
+  if (data.hasWindows) d.model.IPWindows = std::move(data.windows);
+
+  // Switch mode, then the frequency in the list that mode filled, then the survey
+  // type. A value outside its list selects nothing new.
+  const std::optional<std::int32_t> mode = RoundToInt32(header[0]);
+  if (mode && *mode >= 0 && *mode < kSwitchModeCount) {
+    const bool changes = *mode != controls.switchMode.Mode();
+    if (!changes || call.current.Measurements.empty() ||
+        call.prompt.YesNo(Message(msg::SwitchModeChange))) {
+      ApplySwitchModeInDraft(d, *mode, call.settings.vivIroVariant);
+    }
+  }
+  const std::optional<std::int32_t> frequency = RoundToInt32(header[1]);
+  if (frequency && *frequency >= 0 && *frequency < controls.switchMode.Tables().FrequencyCount()) {
+    controls.frequencyIndex = *frequency;
+  }
+  const std::optional<std::int32_t> type = RoundToInt32(header[2]);
+  if (type && *type >= 0 && *type <= 4) controls.surveyType = *type;
+  d.surveyTypeApplied = true;
+
+  const std::vector<std::string_view> fields = SplitAtBlanks(data.headerLine);
+  if (fields.size() >= 4) d.model.TopoHeader = UnescapeWord(fields[3]);
+  if (fields.size() >= 5) d.model.TopoExtraLine = UnescapeWord(fields[4]);
+
+  d.model.Electrodes = std::move(data.electrodes);
+  SetSpacingFromElectrodes(d.model.Electrodes, controls);
+  SetElectrodeCountBoxes(d.model.Electrodes, controls);
+  d.model.Profiles = std::move(data.profiles);
+  d.model.Measurements = std::move(data.rows);
+
+  try {
+    FindProfileOrigins(d.model);
+    ComputeAllRowGeometry(d);
+  } catch (const std::out_of_range& e) {
+    return ReadResult::Failed(SurveyProblem(call.file, e));
+  }
+  GroupGraphsAfterLoad(d, call.settings);
+  SelectFirstProfile(d);
+  return ReadResult::Loaded();
+}
+
+FileCommandResult LoadSecondSet(const std::filesystem::path& file, SurveyModel& model,
+                                Prompt& prompt) {
+  std::string bytes;
+  if (Status s = ReadInputFile(file, bytes); !s) return Failure(s.message(), prompt);
+  return LoadSecondSetText(bytes, file, model, prompt);
+}
+
+FileCommandResult LoadSecondSetText(std::string_view bytes, const std::filesystem::path& file,
+                                    SurveyModel& model, Prompt& prompt) {
+  FileCommandResult result;
+  auto fail = [&](std::string text) { return Failure(std::move(text), prompt); };
+  ProjectFileData data;
+  if (Status s = ParseProjectFile(bytes, ProjectPart::SecondSet, file, data); !s) {
+    return fail(s.message());
+  }
+
+  // The first open row of each position key.
+  const elecarray& open = model.Electrodes;
+  auto openX = [&](const MeasurementRow& row, int c, double& x) {
+    const std::int32_t i = row.Int(c);
+    if (i == -1) {
+      x = MissingValue;
+      return true;
+    }
+    if (i < 0 || static_cast<std::size_t>(i) >= open.size()) return false;
+    x = open[static_cast<std::size_t>(i)].x;
+    return true;
+  };
+  std::unordered_map<PairKey, std::size_t, PairKeyHash> firstRow;
+  firstRow.reserve(model.Measurements.size());
+  for (std::size_t r = 0; r < model.Measurements.size(); ++r) {
+    const MeasurementRow& row = model.Measurements[r];
+    double x[4];
+    bool ok = true;
+    for (int c = 0; c < 4; ++c) ok = ok && openX(row, col::A + c, x[c]);
+    if (ok) firstRow.try_emplace(MakePairKey(x[0], x[1], x[2], x[3]), r);
+  }
+
+  struct Assignment {
+    std::size_t row;
+    double ui, eta;
+  };
+  std::vector<Assignment> assignments;
+  for (std::size_t k = 0; k < data.rows.size(); ++k) {
+    const MeasurementRow& row = data.rows[k];
+    double x[4];
+    for (int c = 0; c < 4; ++c) {
+      const std::int32_t i = row.Int(col::A + c);
+      if (i == -1) {
+        x[c] = MissingValue;
+      } else if (i >= 0 && static_cast<std::size_t>(i) < data.electrodes.size()) {
+        x[c] = data.electrodes[static_cast<std::size_t>(i)].x;
+      } else {
+        return fail(FileProblem(FileText::CannotRead, file, data.rowLines[k], FileText::BadSurvey,
+                                "electrode index outside the file's electrodes"));
+      }
+    }
+    auto it = firstRow.find(MakePairKey(x[0], x[1], x[2], x[3]));
+    if (it != firstRow.end()) assignments.push_back({it->second, row[col::UI], row[col::Eta]});
+  }
+  for (const Assignment& a : assignments) {
+    model.Measurements[a.row][col::UI2] = a.ui;
+    model.Measurements[a.row][col::Eta2] = a.eta;
+  }
+  result.done = true;
+  if (!assignments.empty()) result.changes = Change::RowValues;
+  return result;
+}
+
+namespace {
+
+// The shift of "add to project"; empty when cancelled, or refused with a message.
+std::optional<double> AskShift(Prompt& prompt, FileCommandResult& result) {
+  const std::optional<std::string> answer = prompt.InputText(Message(kMessageShift), "", "0");
+  if (!answer) return std::nullopt;
+  const double shift = StrToFloatChecked(*answer);
+  if (shift == MissingValue || !std::isfinite(shift)) {
+    result = Failure(FileTextFor(FileText::BadShift), prompt);
+    return std::nullopt;
+  }
+  return shift;
+}
+
+FileCommandResult MergeProject(std::string_view bytes, const std::filesystem::path& file,
+                               double shift, SurveyModel& model, FileControls& controls,
+                               Prompt& prompt, const FileSettings& settings);
+
+}  // namespace
+
+FileCommandResult AddProjectFile(const std::filesystem::path& file, SurveyModel& model,
+                                 FileControls& controls, Prompt& prompt,
+                                 const FileSettings& settings) {
+  FileCommandResult result;
+  const std::optional<double> shift = AskShift(prompt, result);
+  if (!shift) return result;
+  std::string bytes;
+  if (Status s = ReadInputFile(file, bytes); !s) return Failure(s.message(), prompt);
+  return MergeProject(bytes, file, *shift, model, controls, prompt, settings);
+}
+
+FileCommandResult AddProjectFileText(std::string_view bytes, const std::filesystem::path& file,
+                                     SurveyModel& model, FileControls& controls, Prompt& prompt,
+                                     const FileSettings& settings) {
+  FileCommandResult result;
+  const std::optional<double> shift = AskShift(prompt, result);
+  if (!shift) return result;
+  return MergeProject(bytes, file, *shift, model, controls, prompt, settings);
+}
+
+namespace {
+
+FileCommandResult MergeProject(std::string_view bytes, const std::filesystem::path& file,
+                               double shift, SurveyModel& model, FileControls& controls,
+                               Prompt& prompt, const FileSettings& settings) {
+  FileCommandResult result;
+  auto fail = [&](std::string text) { return Failure(std::move(text), prompt); };
+  ProjectFileData data;
+  if (Status s = ParseProjectFile(bytes, ProjectPart::ForMerge, file, data); !s) {
+    return fail(s.message());
+  }
+
+  SurveyDraft d = StartDraft(model, controls, true);
+  elecarray& electrodes = d.model.Electrodes;
+  std::unordered_map<double, std::int32_t> byX;
+  byX.reserve(electrodes.size() + data.electrodes.size());
+  for (std::size_t i = 0; i < electrodes.size(); ++i) {
+    byX.try_emplace(Key(electrodes[i].x), static_cast<std::int32_t>(i));
+  }
+  std::vector<std::int32_t> map(data.electrodes.size());
+  for (std::size_t k = 0; k < data.electrodes.size(); ++k) {
+    const elecrec& f = data.electrodes[k];
+    const double x = f.x + shift;
+    auto [it, added] = byX.try_emplace(Key(x), static_cast<std::int32_t>(electrodes.size()));
+    if (added) {
+      elecrec e;
+      e.x = x;
+      e.y = f.y;
+      e.z = f.z;
+      e.mirrorZ = f.mirrorZ;
+      e.label = f.label;
+      e.fileValue = f.fileValue;
+      e.remote = f.remote;
+      e.elevation = f.elevation;
+      e.inProfile = 1;
+      electrodes.push_back(e);
+    }
+    map[k] = it->second;
+  }
+  SetSpacingFromElectrodes(electrodes, d.controls);
+  SetElectrodeCountBoxes(electrodes, d.controls);
+
+  // The appended electrodes go into the last profile; a survey without profiles
+  // gets one.
+  if (d.model.Profiles.empty()) d.model.Profiles.emplace_back();
+  apr& last = d.model.Profiles.back();
+  last.electrodes.clear();
+  for (std::size_t i = 0; i < electrodes.size(); ++i) {
+    if (electrodes[i].inProfile != 0) last.electrodes.push_back(static_cast<std::int32_t>(i));
+  }
+  const auto lastProfile = static_cast<double>(d.model.Profiles.size() - 1);
+
+  for (std::size_t k = 0; k < data.rows.size(); ++k) {
+    MeasurementRow row = data.rows[k];
+    for (int c = col::A; c <= col::N; ++c) {
+      const std::int32_t i = row.Int(c);
+      if (i == -1) continue;
+      if (i < 0 || static_cast<std::size_t>(i) >= map.size()) {
+        return fail(FileProblem(FileText::CannotRead, file, data.rowLines[k], FileText::BadSurvey,
+                                "electrode index outside the file's electrodes"));
+      }
+      row[c] = map[static_cast<std::size_t>(i)];
+    }
+    // A profile the open survey does not have would leave the row without positions.
+    if (!d.model.IsProfileIndex(row.Int(col::Profile))) row[col::Profile] = lastProfile;
+    d.model.Measurements.push_back(row);
+  }
+
+  try {
+    FindProfileOrigins(d.model);
+    ComputeAllRowGeometry(d);
+    GroupGraphsAfterLoad(d, settings);
+    ClassifyMNLengths(d.model);
+    ClassifyAndJudgeRows(d.model, settings.remeasureLimits);
+  } catch (const std::out_of_range& e) {
+    return fail(SurveyProblem(file, e));
+  }
+  result.activeHasRows = SelectFirstProfile(d);
+  CommitDraft(std::move(d), model, controls);
+  result.done = true;
+  result.changes = Change::Electrodes | Change::Profiles | Change::RowSet;
+  return result;
+}
+
+}  // namespace
+
+}  // namespace tarv

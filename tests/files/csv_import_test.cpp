@@ -1,0 +1,167 @@
+#include "files/csv_import.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "files_fixture.h"
+#include "model/number_text.h"
+
+namespace tarv {
+namespace {
+
+using testing::Column;
+using testing::Field;
+using CsvImport = testing::FilesTest;
+
+constexpr const char* kHeader = "c1 c2 p1 p2 res current weight \r\n";
+
+std::string Body(const std::string& csv) {
+  const std::optional<std::string> text = ConvertCsvToColumnText(csv);
+  if (!text) return "<none>";
+  EXPECT_EQ(text->rfind(kHeader, 0), 0u);
+  return text->substr(std::strlen(kHeader));
+}
+
+TEST(CsvConversion, LinesOfTheColumnText) {
+  struct Case {
+    const char* name;
+    const char* csv;
+    const char* text;
+  } cases[] = {
+      {"resistance, current, weight", "a,b,m,n,i,u,q,x\n0,5,10,15,0.25,-0.5,0.1,t\n",
+       "0 5 10 15  2.00000000000000E+0000  2.50000000000000E-0001  9.00000000000000E-0001 \r\n"},
+      {"remote positions", "a,b,m,n,i,u,q,x\n9999,-9999,10000,9998,1,1,0,t\n",
+       "* * * 9998  1.00000000000000E+0000  1.00000000000000E+0000  1.00000000000000E+0000 \r\n"},
+      {"weight not below 0", "a,b,m,n,i,u,q,x\n0,5,10,15,1,1,1.5,t\n",
+       "0 5 10 15  1.00000000000000E+0000  1.00000000000000E+0000  0.00000000000000E+0000 \r\n"},
+      {"capitals", "A,B,M,N,I,U,Q,X\n0,5,10,15,1,2,0,t\n",
+       "0 5 10 15  2.00000000000000E+0000  1.00000000000000E+0000  1.00000000000000E+0000 \r\n"},
+      {"fractional positions read back exactly",
+       "a,b,m,n,i,u,q,x\n1.25,0.05,-2.5,0.001234,1,1,0,t\n",
+       "1.25 0.05 -2.5 0.001234  1.00000000000000E+0000  1.00000000000000E+0000  "
+       "1.00000000000000E+0000 \r\n"},
+      {"seven values are skipped, eight taken",
+       "a,b,m,n,i,u,q\n0,5,10,15,1,1,0\n0,5,10,15,1,1,0,0\n",
+       "0 5 10 15  1.00000000000000E+0000  1.00000000000000E+0000  1.00000000000000E+0000 \r\n"},
+      {"comma and blank", "a, b, m, n, i, u, q, x\n0, 5, 10, 15, 1, 2, 0, t\n",
+       "0 5 10 15  2.00000000000000E+0000  1.00000000000000E+0000  1.00000000000000E+0000 \r\n"},
+      {"two commas are one separator", "a,b,m,n,i,u,q,x,y\n0,5,10,15,,1,2,0.5,9\n",
+       "0 5 10 15  2.00000000000000E+0000  1.00000000000000E+0000  5.00000000000000E-0001 \r\n"},
+      {"a text of several words is one field",
+       "a,b,m,n,x,i,u,q\n0,5,10,15,line three west,1,2,0.5\n",
+       "0 5 10 15  2.00000000000000E+0000  1.00000000000000E+0000  5.00000000000000E-0001 \r\n"},
+      {"zero current: no resistance", "a,b,m,n,i,u,q,x\n0,5,10,15,0,2,0,t\n",
+       "0 5 10 15 *  0.00000000000000E+0000  1.00000000000000E+0000 \r\n"},
+      {"no voltage column: no resistance", "a,b,m,n,i,q,x,y\n0,5,10,15,1,0,t,9\n",
+       "0 5 10 15  1.23456789000000E+0008  1.00000000000000E+0000  1.00000000000000E+0000 \r\n"},
+      {"unreadable quality: no weight", "a,b,m,n,i,u,q,x\n0,5,10,15,1,2,bad,9\n",
+       "0 5 10 15  2.00000000000000E+0000  1.00000000000000E+0000  1.23456789000000E+0008 \r\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Body(c.csv), c.text) << c.name;
+  EXPECT_EQ(Body("x,y,z\n1,2,3\n"), "<none>");
+  EXPECT_EQ(Body(""), "<none>");
+}
+
+// The joining of text fields as the format describes it: while two neighbouring words
+// are both no numbers, the separator right after the first becomes "-" and the line
+// is split again.
+arofdoubleM JoinedLiterally(std::string line) {
+  for (char& c : line) {
+    if (c == ',') c = ' ';
+  }
+  struct Token {
+    std::size_t begin, end;
+  };
+  auto scan = [](const std::string& s) {
+    std::vector<Token> tokens;
+    const std::size_t n = s.size();
+    if (n == 0) return tokens;
+    std::size_t p = 0;
+    for (;;) {
+      while (p < n && (s[p] == ' ' || s[p] == '\t')) ++p;
+      const std::size_t b = p;
+      while (p < n && s[p] != ' ' && s[p] != '\t') ++p;
+      tokens.push_back({b, p});
+      if (p + 1 >= n) return tokens;
+    }
+  };
+  auto number = [&](const Token& t) {
+    double v;
+    return ParseNumber(std::string_view(line).substr(t.begin, t.end - t.begin), v);
+  };
+  for (;;) {
+    const std::vector<Token> t = scan(line);
+    std::size_t i = 0;
+    while (i + 1 < t.size() && (number(t[i]) || number(t[i + 1]))) ++i;
+    if (i + 1 >= t.size()) {
+      arofdoubleM values;
+      for (const Token& k : t) {
+        double v;
+        values.push_back(ParseNumber(std::string_view(line).substr(k.begin, k.end - k.begin), v)
+                             ? v
+                             : MissingValue);
+      }
+      return values;
+    }
+    line[t[i].end] = '-';
+  }
+}
+
+TEST(CsvConversion, JoiningTextFieldsMatchesTheRepeatedSplit) {
+  const char* lines[] = {
+      "1,2,3",   "a b c",   "1 a b 2 c d e 3",
+      "x  y",    "x   ",    "5  ",
+      "   ",     "",        "a,,b",
+      "1e, 5",   "e 5",     "a\t\tb\t1",
+      "1 2 x  ", "+ - . 3", ",,,",
+      "word",    "1,5 2,5", "0,5,10,15,line 3 west,1,2,0.5",
+      " a b",
+  };
+  arofdoubleM values;
+  for (const char* l : lines) {
+    CsvLineValues(l, values);
+    const arofdoubleM expected = JoinedLiterally(l);
+    EXPECT_TRUE(testing::SameBits(values, expected)) << '"' << l << '"';
+  }
+}
+
+TEST_F(CsvImport, LoadsInTheUniversalModeWithItsLists) {
+  SetMode(kSwitchRudMn);
+  const auto file = WriteFile("data.csv",
+                              "a,b,m,n,i,u,q,x\r\n"
+                              "1.25,2.5,3.75,5,0.1,0.4,0.1,t\r\n"
+                              "9999,0,1.25,2.5,0.1,0.7,0.01,t\r\n");
+  FileContext ctx = Context();
+  const FileCommandResult r = OpenDataFile(ctx, file, 5);
+  ASSERT_TRUE(r.done) << r.message;
+  EXPECT_EQ(controls.switchMode.Mode(), kSwitchUniversal);
+  EXPECT_EQ(controls.switchMode.Tables().CurrentList,
+            SwitchModeTablesFor(kSwitchUniversal).CurrentList);
+  ASSERT_TRUE(r.switchModeSetup.has_value());
+  EXPECT_EQ(r.switchModeSetup->tables.mode, kSwitchUniversal);
+  EXPECT_EQ(Column(model.Measurements, col::Current), (std::vector<double>{0, 0}))
+      << "the universal mode's default current";
+  EXPECT_EQ(Field(model.Electrodes, &elecrec::x), (std::vector<double>{0, 1.25, 2.5, 3.75, 5}));
+  EXPECT_EQ(Field(model.Electrodes, &elecrec::label), (std::vector<double>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(controls.caption, "TarvProtocol - data.csv");
+  EXPECT_EQ(controls.surveyType, 0);
+  EXPECT_TRUE(std::filesystem::exists(settings.workFolder / "tmp.tmp"));
+  EXPECT_NEAR(model.Measurements[0][col::Weight] + model.Measurements[1][col::Weight], 0.99 + 0.9,
+              1e-12);
+}
+
+TEST_F(CsvImport, NoPositionColumnsChangesNothing) {
+  SetMode(kSwitchRudMn);
+  const auto file = WriteFile("data.csv", "x,y\n1,2\n");
+  FileContext ctx = Context();
+  const FileCommandResult r = OpenDataFile(ctx, file, 5);
+  EXPECT_FALSE(r.done);
+  EXPECT_NE(r.message.find("a, b, m, n"), std::string::npos) << r.message;
+  EXPECT_EQ(prompt.Messages(), std::vector<std::string>{r.message});
+  EXPECT_EQ(controls.switchMode.Mode(), kSwitchRudMn) << "the mode is not changed either";
+  EXPECT_EQ(controls.caption, "");
+}
+
+}  // namespace
+}  // namespace tarv

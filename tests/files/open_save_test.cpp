@@ -1,0 +1,342 @@
+#include "files/open_save.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "files/project_file.h"
+#include "files_fixture.h"
+#include "model/undo_history.h"
+
+namespace tarv {
+namespace {
+
+using OpenSave = testing::FilesTest;
+using testing::Field;
+
+// What the fake readers load: a line of four electrodes and one row.
+struct FakeData {
+  bool ui = true;
+  bool voltage = false;
+  bool eta = false;
+};
+
+// Readers that note what they were called with and load FakeData.
+class FakeReaders {
+ public:
+  FakeReaders() {
+    table = DefaultReaderTable();
+    table.project = Loads("project");
+    table.columnText = Loads("column text");
+    table.Step(".csv", "csv")->read = Loads("csv");
+    table.Step(".txt", "abem")->read = Declines("abem");
+    table.Step(".txt", "syscal")->read = Loads("syscal");
+    table.Step(".dat", "ip-time-window")->read = Declines("ip");
+    table.Step(".dat", "res2dinv")->read = Loads("res2dinv");
+    table.rudData = Loads("rud data");
+    table.rudProtocol = Loads("rud protocol");
+    table.swiProtocol = Loads("swi");
+    table.zire24Data = Loads("zire");
+  }
+
+  ReaderFunction Loads(std::string name) {
+    return [this, name](ReaderCall& call) {
+      Note(name, call);
+      SurveyModel& m = call.draft.model;
+      m.Electrodes = testing::Line(4, 5);
+      apr p;
+      p.electrodes = {0, 1, 2, 3};
+      m.Profiles = {p};
+      MeasurementRow r = testing::Quad(0, 1, 2, 3);
+      if (data.ui) r[col::UI] = 2;
+      if (data.voltage) r[col::U] = 20;
+      if (data.eta) r[col::Eta] = 3;
+      m.Measurements = {r};
+      call.draft.controls.activeProfile = 0;
+      return ReadResult::Loaded();
+    };
+  }
+  ReaderFunction Declines(std::string name) {
+    return [this, name](ReaderCall& call) {
+      Note(name, call);
+      return ReadResult::NotThisFormat();
+    };
+  }
+
+  void Note(const std::string& name, const ReaderCall& call) {
+    calls.push_back(name + (call.newDataSet ? " new" : "") + " mode " +
+                    std::to_string(call.draft.controls.switchMode.Mode()) + " type " +
+                    std::to_string(call.draft.controls.surveyType));
+  }
+
+  ReaderTable table;
+  FakeData data;
+  std::vector<std::string> calls;
+};
+
+TEST_F(OpenSave, TheReaderByFilterModeAndExtension) {
+  struct Case {
+    int mode;
+    int filter;
+    const char* file;
+    bool rows;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {0, 1, "a.txt", false, {"project mode 0 type 4"}},
+      {2, 1, "a.csv", false, {"project mode 2 type 4"}},
+      {0, 2, "a.txt", false, {"rud data new mode 0 type 4"}},
+      {1, 2, "a.txt", true, {"rud data mode 1 type 4"}},
+      {0, 3, "a.txt", true, {"rud protocol mode 0 type 4"}},
+      {0, 4, "a.txt", true, {"rud data new mode 0 type 4"}},
+      {0, 5, "a.csv", false, {"csv mode 3 type 0"}},
+      {1, 5, "a.TXT", false, {"abem mode 1 type 0", "syscal mode 3 type 0"}},
+      {0, 5, "a.dat", false, {"ip mode 0 type 0", "res2dinv mode 0 type 0"}},
+      {0, 5, "a.q3d", false, {"column text mode 0 type 1"}},
+      {0, 5, "a.cht", false, {"column text mode 0 type 2"}},
+      {0, 5, "a.q2d", false, {"column text mode 0 type 0"}},
+      {0, 5, "a.xyz", false, {"column text mode 0 type 4"}},
+      {0, 5, "noextension", false, {"column text mode 0 type 4"}},
+      {2, 2, "a.swi", false, {"swi mode 2 type 0"}},
+      {2, 3, "a.txt", false, {"zire mode 2 type 4"}},
+      {2, 4, "a.q3d", false, {"column text mode 2 type 1"}},
+      {3, 2, "a.csv", false, {"csv mode 3 type 0"}},
+      {3, 2, "a.dat", false, {"ip mode 3 type 0", "res2dinv mode 3 type 0"}},
+  };
+  for (const Case& c : cases) {
+    FakeReaders fake;
+    SetMode(c.mode);
+    controls.surveyType = 4;
+    model.Measurements.assign(c.rows ? 1 : 0, MeasurementRow());
+    FileContext ctx = Context(&fake.table);
+    const FileCommandResult r = OpenDataFile(ctx, dir / c.file, c.filter);
+    const std::string name = std::to_string(c.mode) + "/" + std::to_string(c.filter) + " " + c.file;
+    EXPECT_TRUE(r.done) << name << ": " << r.message;
+    EXPECT_EQ(fake.calls, c.calls) << name;
+  }
+}
+
+TEST_F(OpenSave, FiltersWithoutAReaderAndDecliningChains) {
+  struct Case {
+    int mode;
+    int filter;
+    const char* file;
+    const char* words;
+  } cases[] = {
+      {3, 3, "a.qkp", "no reader for this file type and switch mode"},
+      {2, 5, "a.txt", "no reader"},
+      {0, 0, "a.txt", "no reader"},
+      {0, 5, "a.txt", "the file format is not recognised"},  // ABEM and Syscal both decline
+  };
+  for (const Case& c : cases) {
+    FakeReaders fake;
+    fake.table.Step(".txt", "syscal")->read = fake.Declines("syscal");
+    SetMode(c.mode);
+    controls.caption = "before";
+    prompt = ScriptedPrompt();
+    FileContext ctx = Context(&fake.table);
+    const FileCommandResult r = OpenDataFile(ctx, dir / c.file, c.filter);
+    EXPECT_FALSE(r.done);
+    EXPECT_NE(r.message.find(c.words), std::string::npos) << r.message;
+    EXPECT_EQ(prompt.Messages(), std::vector<std::string>{r.message});
+    EXPECT_EQ(controls.switchMode.Mode(), c.mode) << "the universal mode of Syscal is not kept";
+    EXPECT_EQ(controls.caption, "before");
+  }
+}
+
+TEST_F(OpenSave, TheBuiltInTableReadsWhatIsBuilt) {
+  FileContext ctx = Context();
+  const auto q2d = WriteFile("a.q2d", "c1 c2 p1 p2 res\n0 5 10 15 2\n");
+  EXPECT_TRUE(OpenDataFile(ctx, q2d, 2).done);
+  for (const char* later : {"a.txt", "a.dat"}) {
+    const FileCommandResult r =
+        OpenDataFile(ctx, WriteFile(later, "c1 c2 p1 p2 res\n0 5 10 15 2\n"), 2);
+    EXPECT_FALSE(r.done) << later << ": its readers come later";
+    EXPECT_NE(r.message.find("not recognised"), std::string::npos) << r.message;
+  }
+  SetMode(kSwitchRudMn);
+  for (int filter : {2, 3, 4}) EXPECT_FALSE(OpenDataFile(ctx, dir / "a.txt", filter).done);
+}
+
+TEST_F(OpenSave, StepsAfterALoad) {
+  struct Case {
+    const char* name;
+    int mode;
+    bool variant;
+    int filter;
+    const char* file;
+    const char* caption;
+    const char* protocolName;
+  } cases[] = {
+      {"RUD: protocol name from the file", 0, false, 1, "survey.qkp", "Brelvane-TARV - survey.qkp",
+       "survey.txt"},
+      {"RUD ABMN, generic", 1, false, 5, "data.v2.q2d", "Brelvane-TARV - data.v2.q2d",
+       "data.v2.txt"},
+      {"ZUDe64", 2, false, 1, "survey.qkp", "COM-TARV - survey.qkp", "4_0_3.txt"},
+      {"ZIRE-24 keeps the name", 2, false, 3, "m.txt", "COM-TARV - m.txt", "old"},
+      {"universal", 3, false, 2, "x.q3d", "TarvProtocol - x.q3d", "4_0_4.txt"},
+      {"VIV-IRO variant", 3, true, 1, "x.qkp", "SGD-TARV - x.qkp", "4_0_4.txt"},
+  };
+  for (const Case& c : cases) {
+    FakeReaders fake;
+    settings.vivIroVariant = c.variant;
+    SetMode(c.mode);
+    controls.protocolName = "old";
+    FileContext ctx = Context(&fake.table);
+    const FileCommandResult r = OpenDataFile(ctx, dir / "sub" / c.file, c.filter);
+    ASSERT_TRUE(r.done) << c.name;
+    EXPECT_EQ(controls.caption, c.caption) << c.name;
+    EXPECT_EQ(controls.protocolName, c.protocolName) << c.name;
+    EXPECT_EQ(controls.applicationTitle, std::string("TarvProtocol -") + c.file) << c.name;
+    EXPECT_EQ(controls.saveFolder, dir / "sub") << c.name;
+    EXPECT_EQ(r.recentFile.has_value(), c.filter == 1) << c.name;
+    EXPECT_EQ(model.MnClasses, (arofdoubleM{1})) << c.name << ": receiver classes";
+    EXPECT_EQ(model.Measurements[0][col::MnClass], 0) << c.name;
+    EXPECT_EQ(Field(model.Electrodes, &elecrec::inProfile), (std::vector<double>{1, 1, 1, 1}));
+  }
+}
+
+TEST_F(OpenSave, DisplayedParameterAndValueHeader) {
+  struct Case {
+    int before;
+    FakeData data;
+    int after;
+    int header;
+  } cases[] = {
+      {3, {true, false, false}, 1, 4},  {4, {true, false, false}, 1, 4},
+      {5, {true, false, true}, 5, 4},   {7, {true, true, false}, 7, 5},
+      {0, {true, false, false}, 1, 4},  {5, {false, false, false}, 0, -1},
+      {2, {false, true, false}, 0, -1},
+  };
+  for (const Case& c : cases) {
+    FakeReaders fake;
+    fake.data = c.data;
+    model.DisplayParameter = c.before;
+    FileContext ctx = Context(&fake.table);
+    const FileCommandResult r = OpenDataFile(ctx, dir / "a.qkp", 1);
+    ASSERT_TRUE(r.done);
+    EXPECT_EQ(model.DisplayParameter, c.after) << c.before;
+    EXPECT_EQ(r.valueHeaderMessage, c.header) << c.before;
+  }
+}
+
+TEST_F(OpenSave, AFailingReaderChangesNothing) {
+  FakeReaders fake;
+  fake.table.project = [](ReaderCall& call) {
+    call.draft.model.Electrodes.resize(3);  // got part-way
+    call.draft.controls.surveyType = 2;
+    return ReadResult::Failed("broken");
+  };
+  FileContext ctx = Context(&fake.table);
+  ASSERT_TRUE(OpenCommand(ctx, dir / "good.q2d", 2).done);
+  fake.table.columnText = [](ReaderCall& call) -> ReadResult {
+    call.draft.model.Measurements.resize(2);
+    throw std::out_of_range("index 7");
+  };
+  ASSERT_TRUE(TakeHistorySnapshot(model));
+  const int slot = NewestHistorySlot(model);
+  const SurveyModel before = model;
+  const FileControls controlsBefore = controls;
+
+  FileCommandResult r = OpenCommand(ctx, dir / "bad.qkp", 1);
+  EXPECT_FALSE(r.done);
+  EXPECT_EQ(r.message, "broken");
+  r = OpenCommand(ctx, dir / "bad.xyz", 2);
+  EXPECT_FALSE(r.done);
+  EXPECT_NE(r.message.find("index 7"), std::string::npos) << r.message;
+  // A reader that loads a profile naming an electrode the survey lacks: the steps
+  // after the load find it, and nothing is committed.
+  fake.table.swiProtocol = [](ReaderCall& call) {
+    call.draft.model.Electrodes = testing::Line(4, 5);
+    call.draft.model.Profiles.assign(1, apr());
+    call.draft.model.Profiles[0].electrodes = {0, 9};
+    call.draft.controls.activeProfile = 0;
+    return ReadResult::Loaded();
+  };
+  SetMode(kSwitchZude64);
+  r = OpenCommand(ctx, dir / "bad.swi", 2);
+  EXPECT_FALSE(r.done);
+  EXPECT_FALSE(r.recentFile.has_value());
+  EXPECT_NE(r.message.find("index 9"), std::string::npos) << r.message;
+  EXPECT_EQ(prompt.Messages().size(), 3u);
+  EXPECT_EQ(model.Electrodes.size(), before.Electrodes.size());
+  EXPECT_TRUE(testing::SameRows(model.Measurements, before.Measurements));
+  EXPECT_EQ(controls.surveyType, controlsBefore.surveyType);
+  EXPECT_EQ(controls.caption, controlsBefore.caption);
+  EXPECT_EQ(NewestHistorySlot(model), slot) << "the history is kept";
+}
+
+TEST_F(OpenSave, TheOpenCommandClearsTheHistoryAndJudgesTheRows) {
+  // A project whose array code and re-measure flag are stale: the project reader
+  // keeps them, the open command recomputes them.
+  SurveyModel saved;
+  saved.Electrodes = testing::Line(4, 5);
+  saved.Profiles.resize(1);
+  saved.Profiles[0].electrodes = {0, 1, 2, 3};
+  MeasurementRow row = testing::Quad(0, 1, 2, 3);
+  row[col::UI] = 2;
+  row[col::Weight] = 0.3;  // below the weight limit 0.5
+  row[col::ArrayCode] = 9;
+  row[col::Remeasure] = 7;
+  saved.Measurements = {row};
+  const auto file = WriteFile("a.qkp", FormatProjectFile(saved, {3, 7, 0}));
+  FileContext ctx = Context();
+  ASSERT_TRUE(OpenDataFile(ctx, file, 1).done);
+  EXPECT_EQ(model.Measurements[0][col::ArrayCode], 9);
+  EXPECT_EQ(model.Measurements[0][col::Remeasure], 7);
+
+  ASSERT_TRUE(TakeHistorySnapshot(model));
+  model.RegroupPending = false;
+  const FileCommandResult r = OpenCommand(ctx, file, 1);
+  ASSERT_TRUE(r.done);
+  EXPECT_TRUE(r.changes.Has(Change::HistoryCleared));
+  EXPECT_EQ(NewestHistorySlot(model), -1);
+  EXPECT_TRUE(model.RegroupPending);
+  EXPECT_EQ(model.Measurements[0][col::ArrayCode], 3);
+  EXPECT_EQ(model.Measurements[0][col::Remeasure], 1);
+
+  FakeReaders fake;
+  fake.table.project = [](ReaderCall&) { return ReadResult::Failed("no"); };
+  FileContext failing = Context(&fake.table);
+  ASSERT_TRUE(TakeHistorySnapshot(model));
+  EXPECT_FALSE(OpenCommand(failing, file, 1).done);
+  EXPECT_NE(NewestHistorySlot(model), -1);
+}
+
+TEST_F(OpenSave, SaveFiltersAndExtensions) {
+  FileContext ctx = Context();
+  model.Electrodes = testing::Line(4, 5);
+  EXPECT_TRUE(SaveCommand(ctx, dir / "p.txt", 1).done);
+  EXPECT_TRUE(std::filesystem::exists(dir / "p.qkp"));
+  EXPECT_TRUE(SaveByExtension(ctx, dir / "q.QKP").done);
+  for (int filter : {0, 2, 3, 4, 5, 6}) {
+    const FileCommandResult r = SaveCommand(ctx, dir / "x.dat", filter);
+    EXPECT_FALSE(r.done) << filter;
+    EXPECT_NE(r.message.find("cannot be written"), std::string::npos) << r.message;
+  }
+  EXPECT_FALSE(SaveByExtension(ctx, dir / "x.ip2").done);
+  EXPECT_FALSE(std::filesystem::exists(dir / "x.dat"));
+}
+
+TEST_F(OpenSave, SuggestedSaveNameAndFilterTexts) {
+  SetMode(kSwitchRudMn);
+  model.Electrodes.resize(48);
+  model.Electrodes[0].remote = model.Electrodes[47].remote = 1;
+  controls.caption = "Brelvane-TARV";
+  FileContext ctx = Context();
+  EXPECT_EQ(SuggestedSaveName(ctx), "46_2_1");
+  controls.caption = "Brelvane-TARV - a.qkp";
+  EXPECT_EQ(SuggestedSaveName(ctx), "");
+  SetMode(kSwitchUniversal);
+  controls.caption = "TarvProtocol";
+  EXPECT_EQ(SuggestedSaveName(ctx), "");
+
+  EXPECT_EQ(OpenFilterText(0), Message(6));
+  EXPECT_EQ(OpenFilterText(2), Message(7));
+  EXPECT_EQ(OpenFilterText(3), Message(8));
+  EXPECT_EQ(SaveFilterText(),
+            "Project file|*.qkp| Tarv file|*.q2d;*.q3d;*.cht|Protocol COM64|*.swi|"
+            "Protocol Brelvane|*.txt|File Res2dInv|*.dat");
+}
+
+}  // namespace
+}  // namespace tarv

@@ -1,0 +1,61 @@
+# survey-convert on the fixtures: TOOL, DATA (tests/data/files) and OUT (a scratch folder).
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+
+function(convert expect_ok)
+  execute_process(COMMAND ${TOOL} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(expect_ok AND NOT rc EQUAL 0)
+    message(FATAL_ERROR "survey-convert ${ARGN} failed (${rc}): ${err}")
+  elseif(NOT expect_ok AND rc EQUAL 0)
+    message(FATAL_ERROR "survey-convert ${ARGN} succeeded but should fail")
+  endif()
+  set(last_error "${err}" PARENT_SCOPE)
+endfunction()
+
+function(same a b)
+  file(READ ${a} ta HEX)
+  file(READ ${b} tb HEX)
+  if(NOT ta STREQUAL tb)
+    message(FATAL_ERROR "${a} and ${b} differ")
+  endif()
+endfunction()
+
+# A project written by the writer opens and saves to the same bytes, in any start mode.
+convert(TRUE ${DATA}/survey.qkp ${OUT}/a.qkp)
+same(${DATA}/survey.qkp ${OUT}/a.qkp)
+convert(TRUE ${DATA}/survey.qkp ${OUT}/b.qkp --mode 2)
+same(${DATA}/survey.qkp ${OUT}/b.qkp)
+
+# The column text the project was made from gives the same project in mode 0.
+convert(TRUE ${DATA}/survey.q2d ${OUT}/c.qkp --mode 0)
+same(${DATA}/survey.qkp ${OUT}/c.qkp)
+convert(TRUE ${DATA}/survey.q2d ${OUT}/c5.qkp --mode 0 --filter 5)
+same(${DATA}/survey.qkp ${OUT}/c5.qkp)
+
+# Comma-separated data in a RUD mode; the result opens again to the same bytes.
+convert(TRUE ${DATA}/survey.csv ${OUT}/d.qkp --mode 1)
+convert(TRUE ${OUT}/d.qkp ${OUT}/e.qkp)
+same(${OUT}/d.qkp ${OUT}/e.qkp)
+file(STRINGS ${OUT}/d.qkp header LIMIT_COUNT 1)
+if(NOT header MATCHES "^3 ")
+  message(FATAL_ERROR "a comma-separated file is read in the universal mode: ${header}")
+endif()
+
+# Adding a project to itself shifted, and a second data set.
+convert(TRUE ${DATA}/survey.qkp ${OUT}/f.qkp --base ${DATA}/survey.qkp --filter add --answer 100)
+convert(TRUE ${DATA}/survey.qkp ${OUT}/g.qkp --base ${DATA}/survey.qkp --filter second-set)
+
+# Failures: the program's message, exit status 1, no output file.
+convert(FALSE ${DATA}/truncated.qkp ${OUT}/h.qkp)
+if(EXISTS ${OUT}/h.qkp)
+  message(FATAL_ERROR "a failed conversion wrote its output")
+endif()
+if(NOT last_error MATCHES "truncated.qkp: line 4: the file ends too early")
+  message(FATAL_ERROR "unexpected message: ${last_error}")
+endif()
+convert(FALSE ${DATA}/survey.qkp ${OUT}/i.qkp --base ${DATA}/survey.qkp --filter add --answer ten)
+convert(FALSE ${DATA}/survey.q2d ${OUT}/j.xyz)
+convert(FALSE ${DATA}/survey.q2d ${OUT}/k.qkp --mode 3 --filter 3)
+convert(FALSE ${OUT}/missing.qkp ${OUT}/l.qkp)
+convert(FALSE ${DATA}/survey.qkp)
+convert(TRUE --help)

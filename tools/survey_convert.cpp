@@ -1,0 +1,180 @@
+// survey-convert: opens a survey file through the program's open dispatch and
+// writes it with the writer of the output's extension. For tests and benchmarks.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "files/open_save.h"
+#include "files/project_file.h"
+#include "model/messages.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: survey-convert INPUT OUTPUT [--mode N] [--filter F] [--base FILE] [--answer TEXT]...\n"
+    "\n"
+    "Opens INPUT as the program's open command does and writes the survey to OUTPUT\n"
+    "with the writer of OUTPUT's extension (.qkp: project file).\n"
+    "\n"
+    "  --mode N       switch mode before opening: 0 RUD MN, 1 RUD ABMN, 2 ZUDe64,\n"
+    "                 3 universal (default)\n"
+    "  --filter F     the open dialog's filter index (1 project file; the generic\n"
+    "                 filter is 5 in modes 0 and 1, 4 in mode 2, 2 in mode 3), or\n"
+    "                 'add' (add INPUT to the --base project) or 'second-set' (INPUT\n"
+    "                 as the second data set of --base). Default: 1 for .qkp, else\n"
+    "                 the generic filter\n"
+    "  --base FILE    open FILE first (project file, or by extension)\n"
+    "  --answer TEXT  answer to the next question: the text of an input box, or\n"
+    "                 yes / no; unanswered input boxes keep their default text and\n"
+    "                 questions are answered yes\n"
+    "  --help         this text\n"
+    "\n"
+    "On failure the program's message is printed, no output file is written and the\n"
+    "exit status is 1 (2 for a usage error).\n";
+
+// Questions answered from the command line; every message goes to stderr.
+class ConsolePrompt : public tarv::Prompt {
+ public:
+  explicit ConsolePrompt(std::deque<std::string> answers) : answers_(std::move(answers)) {}
+
+  void Message(std::string_view text) override { std::cerr << text << '\n'; }
+  bool YesNo(std::string_view text) override {
+    const std::string a = Next().value_or("yes");
+    std::cerr << text << " -> " << a << '\n';
+    return a != "no";
+  }
+  std::optional<std::string> InputText(std::string_view caption, std::string_view,
+                                       std::string_view initial) override {
+    const std::string a = Next().value_or(std::string(initial));
+    std::cerr << caption << " -> " << a << '\n';
+    return a;
+  }
+
+ private:
+  std::optional<std::string> Next() {
+    if (answers_.empty()) return std::nullopt;
+    std::string a = std::move(answers_.front());
+    answers_.pop_front();
+    return a;
+  }
+  std::deque<std::string> answers_;
+};
+
+// A work folder of our own for the temporary column texts, removed at the end.
+class WorkFolder {
+ public:
+  WorkFolder() {
+    std::string templ = (std::filesystem::temp_directory_path() / "survey-convert-XXXXXX").string();
+    if (::mkdtemp(templ.data()) != nullptr) path_ = templ;
+  }
+  ~WorkFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+int Usage(const std::string& problem) {
+  std::cerr << "survey-convert: " << problem << "\n\n" << kUsage;
+  return 2;
+}
+
+bool ParseInt(const std::string& s, int& v) {
+  char* end = nullptr;
+  const long n = std::strtol(s.c_str(), &end, 10);
+  if (s.empty() || *end != '\0' || n < 0 || n > 1000) return false;
+  v = static_cast<int>(n);
+  return true;
+}
+
+int DefaultFilter(const std::filesystem::path& file, int mode) {
+  return tarv::LowerExtension(file) == ".qkp" ? 1 : tarv::GenericFilterIndex(mode);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> positional;
+  int mode = tarv::kSwitchUniversal;
+  std::string filter;
+  std::string base;
+  std::deque<std::string> answers;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      return 0;
+    } else if (a == "--mode") {
+      if (!value(v) || !ParseInt(v, mode) || mode >= tarv::kSwitchModeCount) {
+        return Usage("--mode needs 0, 1, 2 or 3");
+      }
+    } else if (a == "--filter") {
+      if (!value(filter)) return Usage("--filter needs a value");
+    } else if (a == "--base") {
+      if (!value(base)) return Usage("--base needs a file");
+    } else if (a == "--answer") {
+      if (!value(v)) return Usage("--answer needs a text");
+      answers.push_back(v);
+    } else if (a.size() > 1 && a[0] == '-') {
+      return Usage("unknown option " + a);
+    } else {
+      positional.push_back(a);
+    }
+  }
+  if (positional.size() != 2) return Usage("INPUT and OUTPUT are needed");
+  const std::filesystem::path input = positional[0];
+  const std::filesystem::path output = positional[1];
+  if ((filter == "add" || filter == "second-set") && base.empty()) {
+    return Usage("--filter " + filter + " needs --base");
+  }
+
+  tarv::SetMessageLanguage(tarv::kLanguageEnglish);
+  WorkFolder work;
+  tarv::FileSettings settings;
+  settings.workFolder = work.path();
+  tarv::SurveyModel model;
+  tarv::FileControls controls;
+  controls.switchMode.Apply(mode, settings.vivIroVariant);
+  model.DefaultCurrentIndex = controls.switchMode.Tables().DefaultCurrentIndex;
+  controls.frequencyIndex = controls.switchMode.Tables().DefaultFrequencyIndex;
+  ConsolePrompt prompt(std::move(answers));
+  tarv::FileContext ctx{model, controls, prompt, settings};
+
+  if (!base.empty()) {
+    const std::filesystem::path b = base;
+    if (!tarv::OpenCommand(ctx, b, DefaultFilter(b, controls.switchMode.Mode())).done) return 1;
+  }
+  tarv::FileCommandResult opened;
+  if (filter == "add") {
+    opened = tarv::AddProjectFile(input, model, controls, prompt, settings);
+  } else if (filter == "second-set") {
+    opened = tarv::LoadSecondSet(input, model, prompt);
+  } else {
+    int f = DefaultFilter(input, controls.switchMode.Mode());
+    if (!filter.empty() && !ParseInt(filter, f))
+      return Usage("--filter needs a number, add or second-set");
+    opened = tarv::OpenCommand(ctx, input, f);
+  }
+  if (!opened.done) {
+    if (opened.message.empty()) std::cerr << "survey-convert: cancelled\n";
+    return 1;
+  }
+  return tarv::SaveByExtension(ctx, output).done ? 0 : 1;
+}
