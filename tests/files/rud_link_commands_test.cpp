@@ -216,7 +216,9 @@ TEST_F(RudLink, GarbledRecordsAreImportedAsTheyCame) {
   prompt.AnswerYes().AnswerYes();  // a different count, if the garbling splits the sets
   const FileCommandResult r = FinishDataDownload(ctx, *down);
   EXPECT_EQ(model.Measurements.size(), 3u);
-  if (!r.done) EXPECT_TRUE(r.message.empty()) << r.message;
+  if (!r.done) {
+    EXPECT_TRUE(r.message.empty()) << r.message;
+  }
 }
 
 TEST_F(RudLink, DownloadIntoAnEmptyTableBuildsANewDataSet) {
