@@ -7,6 +7,7 @@
 #include "files/file_texts.h"
 #include "files/load_steps.h"
 #include "files/project_file.h"
+#include "files/rud_link_commands.h"
 #include "model/classify.h"
 #include "model/messages.h"
 #include "model/profiles.h"
@@ -78,6 +79,8 @@ const ReaderTable& DefaultReaderTable() {
     ReaderTable t;
     t.project = LoadProject;
     t.columnText = ReadColumnTextFile;
+    t.rudData = ReadRudDataFile;
+    t.zire24Data = ReadZire24DataFile;
     t.byExtension = {
         {".cht", 2, {}},
         {".q2d", 0, {}},
@@ -230,8 +233,9 @@ FileCommandResult Open(FileContext& ctx, const std::filesystem::path& file, int 
     defaultName = false;
   }
   if (!r.loaded()) {
+    // A reader that ends silently (a data import the user declined) shows nothing.
     result.message = r.message;
-    ctx.prompt.Message(result.message);
+    if (!result.message.empty()) ctx.prompt.Message(result.message);
     return result;
   }
 
