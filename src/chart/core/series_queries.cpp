@@ -1,0 +1,207 @@
+#include "chart/core/series_queries.h"
+
+#include <algorithm>
+
+#include "chart/core/chart_axis.h"
+#include "chart/core/chart_exception.h"
+#include "chart/core/chart_texts.h"
+#include "chart/core/chart_utility.h"
+
+namespace tarv::chart {
+
+namespace {
+
+// The series counted for an axis: the active ones drawn on it, or every one drawn
+// on it when none of those is active.
+template <class Visit>
+void ForSeriesOfAxis(const PanelSeriesList& series, const TChartAxisCore& axis, Visit&& visit) {
+  const bool any = NoActiveSeriesOnAxis(series, axis);
+  for (PanelSeries* s : series)
+    if ((any || s->Active()) && s->IsAssociatedAxis(axis))
+      if (!visit(*s)) return;
+}
+
+bool DrawnOnForExtent(const PanelSeries& s, const TChartAxisCore& axis, bool horizontal) {
+  if (horizontal) return s.HorizAxis() == aBothHorizAxis || s.GetHorizAxis() == &axis;
+  return s.VertAxis() == aBothVertAxis || s.GetVertAxis() == &axis;
+}
+
+double PagedExtent(const PanelSeriesList& series, const TChartAxisCore& axis, bool maximum,
+                   const ExtentSettings& settings) {
+  PanelSeries* largest = LargestSeriesOfAxis(series, axis);
+  if (!largest || largest->PointCount() == 0) return 0;
+  largest->CalcVisibleRange();
+  const int first = largest->FirstValueIndex();
+  const int last = largest->LastValueIndex();
+  if (first < 0 || last < first) return 0;
+  auto value = [&](int i) { return axis.Horizontal() ? largest->XValue(i) : largest->YValue(i); };
+  const double low = value(first);
+  if (!maximum) return low;
+  const double high = value(last);
+  const int n = last - first + 1;
+  if (settings.scaleLastPage || n >= settings.maxPointsPerPage) return high;
+  const double perPage = settings.maxPointsPerPage;
+  if (low == high) return low + perPage / n;
+  return low + (high - low) * perPage / n;
+}
+
+std::string WithInts(std::string text, std::initializer_list<int> values) {
+  for (int v : values) {
+    const size_t at = text.find("%d");
+    if (at == std::string::npos) break;
+    text.replace(at, 2, IntToText(v));
+  }
+  return text;
+}
+
+}  // namespace
+
+bool IsAxisUsed(const PanelSeriesList& series, const TChartAxisCore& axis, bool byDefault) {
+  for (const PanelSeries* s : series) {
+    if (!s->Active()) continue;
+    if (!s->UsesAxes()) return false;
+    if (s->IsAssociatedAxis(axis)) return true;
+    byDefault = false;
+  }
+  return byDefault;
+}
+
+bool IsAxisVisible(const PanelSeriesList& series, const TChartAxisCore& axis, bool axisVisible,
+                   bool view3D) {
+  if (!axisVisible || !axis.Visible()) return false;
+  if (axis.IsDepthAxis()) return view3D;
+  return IsAxisUsed(series, axis, true);
+}
+
+bool NoActiveSeriesOnAxis(const PanelSeriesList& series, const TChartAxisCore& axis) {
+  return std::none_of(series.begin(), series.end(), [&](const PanelSeries* s) {
+    return s->Active() && s->IsAssociatedAxis(axis);
+  });
+}
+
+PanelSeries* FirstSeriesOfAxis(const PanelSeriesList& series, const TChartAxisCore& axis) {
+  PanelSeries* found = nullptr;
+  ForSeriesOfAxis(series, axis, [&](PanelSeries& s) {
+    found = &s;
+    return false;
+  });
+  return found;
+}
+
+PanelSeries* LargestSeriesOfAxis(const PanelSeriesList& series, const TChartAxisCore& axis) {
+  PanelSeries* found = nullptr;
+  ForSeriesOfAxis(series, axis, [&](PanelSeries& s) {
+    if (!found || s.PointCount() > found->PointCount()) found = &s;
+    return true;
+  });
+  return found;
+}
+
+double SeriesExtent(const PanelSeriesList& series, const TChartAxisCore& axis, bool maximum,
+                    bool horizontal, const ExtentSettings& settings) {
+  if (axis.IsDepthAxis()) {
+    if (axis.EffectiveLabelStyle() != talValue)
+      return maximum ? settings.seriesDepthMax + 0.5 : -0.5;
+    bool any = false;
+    double result = 0;
+    for (const PanelSeries* s : series) {
+      if (!s->Active()) continue;
+      const double v = maximum ? s->MaxZValue() : s->MinZValue();
+      if (!any || (maximum ? v > result : v < result)) result = v;
+      any = true;
+    }
+    return result;
+  }
+  bool pagedHorizontal = horizontal;
+  if (const PanelSeries* first = FirstSeriesOfAxis(series, axis); first && !first->YMandatory())
+    pagedHorizontal = !pagedHorizontal;
+  if (settings.maxPointsPerPage > 0 && pagedHorizontal)
+    return PagedExtent(series, axis, maximum, settings);
+
+  const bool any = NoActiveSeriesOnAxis(series, axis);
+  bool counted = false;
+  double result = 0;
+  for (const PanelSeries* s : series) {
+    if (!(any || s->Active()) || s->PointCount() == 0) continue;
+    if (horizontal ? s->ExcludeFromAutoX() : s->ExcludeFromAutoY()) continue;
+    if (!DrawnOnForExtent(*s, axis, horizontal)) continue;
+    const double v = horizontal ? (maximum ? s->MaxXValue() : s->MinXValue())
+                                : (maximum ? s->MaxYValue() : s->MinYValue());
+    if (!counted || (maximum ? v > result : v < result)) result = v;
+    counted = true;
+  }
+  return result;
+}
+
+PanelSeriesList LegendSeries(const PanelSeriesList& series, int legendCheckMode, bool onlyTicked) {
+  PanelSeriesList listed;
+  for (PanelSeries* s : series) {
+    if (!s->ShowInLegend()) continue;
+    bool ticked = s->Active();
+    if (legendCheckMode == 1) ticked = !s->ExcludeFromAutoX();
+    if (legendCheckMode == 2) ticked = !s->ExcludeFromAutoY();
+    if (!onlyTicked || ticked) listed.push_back(s);
+  }
+  return listed;
+}
+
+PanelSeries* SeriesLegend(const PanelSeriesList& series, int n, int legendCheckMode,
+                          bool onlyTicked) {
+  if (n < 0) return nullptr;
+  for (PanelSeries* s : LegendSeries(series, legendCheckMode, onlyTicked))
+    if (n-- == 0) return s;
+  return nullptr;
+}
+
+int PagesOfAxis(const PanelSeriesList& series, const TChartAxisCore& axis, int maxPointsPerPage) {
+  int most = 0;
+  for (const PanelSeries* s : series)
+    if (s->Active() && s->IsAssociatedAxis(axis)) most = std::max(most, s->PointCount());
+  if (most <= 0 || maxPointsPerPage < 1) return 1;
+  return most / maxPointsPerPage + (most % maxPointsPerPage ? 1 : 0);
+}
+
+int PageCount(const PanelSeriesList& series, const TChartAxisCore* const standardAxes[4],
+              int maxPointsPerPage) {
+  if (maxPointsPerPage < 1 || series.empty()) return 1;
+  const int pair = series.front()->YMandatory() ? 0 : 2;
+  return std::max(PagesOfAxis(series, *standardAxes[pair], maxPointsPerPage),
+                  PagesOfAxis(series, *standardAxes[pair + 1], maxPointsPerPage));
+}
+
+int ClampPage(int page, int pageCount) { return std::max(1, std::min(page, pageCount)); }
+
+int CalcSeriesZOrder(const PanelSeriesList& series, bool depthOrdering, bool view3D,
+                     bool depthAxisInverted) {
+  const bool ordering = depthOrdering && view3D;
+  int depthMax = 0;
+  if (ordering) {
+    depthMax = -1;
+    for (PanelSeries* s : series) {
+      if (!s->Active()) continue;
+      const int fixed = s->FixedZOrder();
+      if (fixed >= 0) {
+        s->SetZOrder(fixed);
+        depthMax = std::max(depthMax, fixed);
+      } else {
+        s->SetZOrder(++depthMax);
+      }
+    }
+  }
+  // Without ordering every series shares slot 0, inverted depth axis or not.
+  if (!ordering || !depthAxisInverted)
+    for (PanelSeries* s : series)
+      if (s->Active()) s->SetZOrder(ordering ? depthMax - s->ZOrder() : 0);
+  return depthMax;
+}
+
+void CheckChart3DPercent(int percent) {
+  if (percent < 1 || percent > 100)
+    throw ChartException(WithInts(Text(EngineText::N3DEffectPercentMustBeBetween), {1, 100}));
+}
+
+void CheckMaxPointsPerPage(int points) {
+  if (points < 0) throw ChartException(Text(EngineText::MaxPointsPerPageMustBeGe0));
+}
+
+}  // namespace tarv::chart

@@ -1,0 +1,92 @@
+#pragma once
+// What the axis panel answers about its series list: which axes are used, the
+// automatic ranges, the legend listing, paging and depth slots. Plain functions
+// over the series as the panel sees them (PanelSeries), so the chart and tests
+// with fake series share them.
+#include <vector>
+
+#include "chart/core/axis_services.h"
+
+namespace tarv::chart {
+
+class TChartAxisCore;
+
+enum THorizAxis { aTopAxis, aBottomAxis, aBothHorizAxis, aCustomHorizAxis };
+enum TVertAxis { aLeftAxis, aRightAxis, aBothVertAxis, aCustomVertAxis };
+
+// A series as the axis panel sees it.
+class PanelSeries : public AxisSeries {
+ public:
+  // False for series drawn without axes (a pie).
+  virtual bool UsesAxes() const = 0;
+  virtual bool ShowInLegend() const = 0;
+  // Left out of the automatic range of that orientation, still drawn.
+  virtual bool ExcludeFromAutoX() const = 0;
+  virtual bool ExcludeFromAutoY() const = 0;
+  virtual THorizAxis HorizAxis() const = 0;
+  virtual TVertAxis VertAxis() const = 0;
+  // The axis of each orientation the series is drawn on.
+  virtual const TChartAxisCore* GetHorizAxis() const = 0;
+  virtual const TChartAxisCore* GetVertAxis() const = 0;
+  virtual double MinXValue() const = 0;
+  virtual double MaxXValue() const = 0;
+  virtual double MinYValue() const = 0;
+  virtual double MaxYValue() const = 0;
+  // A fixed depth order, or -1 to take the next free slot.
+  virtual int FixedZOrder() const = 0;
+  // The depth slot of this pass.
+  virtual int ZOrder() const = 0;
+  virtual void SetZOrder(int slot) = 0;
+};
+
+using PanelSeriesList = std::vector<PanelSeries*>;
+
+// Shown when any active series uses it or none is active; false at once when
+// the first active series draws without axes.
+bool IsAxisUsed(const PanelSeriesList& series, const TChartAxisCore& axis, bool byDefault = true);
+// view3D decides for the depth axes; axisVisible is the chart's AxisVisible.
+bool IsAxisVisible(const PanelSeriesList& series, const TChartAxisCore& axis, bool axisVisible,
+                   bool view3D);
+bool NoActiveSeriesOnAxis(const PanelSeriesList& series, const TChartAxisCore& axis);
+// Among the active series drawn on the axis (any series drawn on it when none is
+// active): the first, and the one with most points (the first on ties).
+PanelSeries* FirstSeriesOfAxis(const PanelSeriesList& series, const TChartAxisCore& axis);
+PanelSeries* LargestSeriesOfAxis(const PanelSeriesList& series, const TChartAxisCore& axis);
+
+struct ExtentSettings {
+  int maxPointsPerPage = 0;
+  bool scaleLastPage = true;
+  int seriesDepthMax = 0;
+};
+
+// The automatic range of the axis: one end of the values of the series drawn on
+// it, or of the current page when paging; 0 when no series counts.
+double SeriesExtent(const PanelSeriesList& series, const TChartAxisCore& axis, bool maximum,
+                    bool horizontal, const ExtentSettings& settings);
+
+// The series the legend lists, in order. Mode 0 ticks Active, 1 "X auto", 2 "Y auto";
+// onlyTicked keeps the ticked ones.
+PanelSeriesList LegendSeries(const PanelSeriesList& series, int legendCheckMode, bool onlyTicked);
+// The n-th of them, or null.
+PanelSeries* SeriesLegend(const PanelSeriesList& series, int n, int legendCheckMode,
+                          bool onlyTicked);
+
+// Pages of the active series drawn on the axis (1 when they have no points).
+int PagesOfAxis(const PanelSeriesList& series, const TChartAxisCore& axis, int maxPointsPerPage);
+// standardAxes: bottom, top, left, right (the first two are compared when the
+// first series is vertical, the last two otherwise).
+int PageCount(const PanelSeriesList& series, const TChartAxisCore* const standardAxes[4],
+              int maxPointsPerPage);
+// The page p is kept within 1 .. pageCount.
+int ClampPage(int page, int pageCount);
+
+// Gives every active series its depth slot (the first lies furthest back) and
+// returns the highest slot in use.
+int CalcSeriesZOrder(const PanelSeriesList& series, bool depthOrdering, bool view3D,
+                     bool depthAxisInverted);
+
+// The checks of the panel's setters: a ChartException with the engine's text.
+void CheckChart3DPercent(int percent);
+void CheckMaxPointsPerPage(int points);
+
+}  // namespace tarv::chart

@@ -1,0 +1,343 @@
+#include "chart/core/series_queries.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chart/core/chart_axis.h"
+#include "chart/core/chart_exception.h"
+
+namespace tarv::chart {
+namespace {
+
+class DepthAxis : public TChartAxisCore {
+ public:
+  DepthAxis() : TChartAxisCore(nullptr, true) {}
+};
+
+// The four standard axes and a depth axis, alone (no chart).
+struct Axes {
+  Axes() {
+    bottom.SetHorizontal(true);
+    top.SetHorizontal(true);
+  }
+  TChartAxisCore bottom{nullptr}, top{nullptr}, left{nullptr}, right{nullptr};
+  DepthAxis depth;
+};
+
+class FakeSeries : public PanelSeries {
+ public:
+  FakeSeries(Axes& axes, std::vector<double> xs, std::vector<double> ys)
+      : xs_(std::move(xs)), ys_(std::move(ys)), horiz_(&axes.bottom), vert_(&axes.left) {}
+
+  bool active = true, usesAxes = true, showInLegend = true, excludeX = false, excludeY = false,
+       yMandatory = true;
+  THorizAxis horizChoice = aBottomAxis;
+  TVertAxis vertChoice = aLeftAxis;
+  int fixedZ = -1, z = -7;
+  int first = -1, last = -1;  // visible range set by CalcVisibleRange from page
+  int page = 0, perPage = 0;
+  double minZ = 0, maxZ = 0;
+
+  void Use(const TChartAxisCore* h, const TChartAxisCore* v) {
+    horiz_ = h;
+    vert_ = v;
+  }
+
+  bool Active() const override { return active; }
+  bool IsAssociatedAxis(const TChartAxisCore& axis) const override {
+    return usesAxes && (&axis == horiz_ || &axis == vert_);
+  }
+  bool YMandatory() const override { return yMandatory; }
+  bool XValuesDateTime() const override { return false; }
+  bool YValuesDateTime() const override { return false; }
+  int PointCount() const override { return static_cast<int>(xs_.size()); }
+  double XValue(int i) const override { return xs_.at(static_cast<size_t>(i)); }
+  double YValue(int i) const override { return ys_.at(static_cast<size_t>(i)); }
+  void CalcVisibleRange() override {
+    if (perPage <= 0) {
+      first = 0;
+      last = PointCount() - 1;
+      return;
+    }
+    first = (page - 1) * perPage;
+    last = std::min(PointCount(), page * perPage) - 1;
+  }
+  int FirstValueIndex() const override { return first; }
+  int LastValueIndex() const override { return last; }
+  std::string MarkText(int) override { return {}; }
+  std::string PointLabel(int) const override { return {}; }
+  bool HasPointLabels() const override { return false; }
+  double MinZValue() const override { return minZ; }
+  double MaxZValue() const override { return maxZ; }
+  std::string DisplayName() const override { return {}; }
+
+  bool UsesAxes() const override { return usesAxes; }
+  bool ShowInLegend() const override { return showInLegend; }
+  bool ExcludeFromAutoX() const override { return excludeX; }
+  bool ExcludeFromAutoY() const override { return excludeY; }
+  THorizAxis HorizAxis() const override { return horizChoice; }
+  TVertAxis VertAxis() const override { return vertChoice; }
+  const TChartAxisCore* GetHorizAxis() const override { return horiz_; }
+  const TChartAxisCore* GetVertAxis() const override { return vert_; }
+  double MinXValue() const override { return Min(xs_); }
+  double MaxXValue() const override { return Max(xs_); }
+  double MinYValue() const override { return Min(ys_); }
+  double MaxYValue() const override { return Max(ys_); }
+  int FixedZOrder() const override { return fixedZ; }
+  int ZOrder() const override { return z; }
+  void SetZOrder(int slot) override { z = slot; }
+
+ private:
+  static double Min(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+  }
+  static double Max(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+  }
+  std::vector<double> xs_, ys_;
+  const TChartAxisCore* horiz_;
+  const TChartAxisCore* vert_;
+};
+
+class SeriesQueries : public ::testing::Test {
+ protected:
+  FakeSeries& Add(std::vector<double> xs, std::vector<double> ys) {
+    owned_.push_back(std::make_unique<FakeSeries>(axes, std::move(xs), std::move(ys)));
+    list.push_back(owned_.back().get());
+    return *owned_.back();
+  }
+  std::vector<bool> Shown() {
+    std::vector<bool> shown;
+    for (const TChartAxisCore* a : {&axes.bottom, &axes.top, &axes.left, &axes.right})
+      shown.push_back(IsAxisVisible(list, *a, true, false));
+    return shown;
+  }
+  double Extent(const TChartAxisCore& axis, bool maximum, ExtentSettings settings = {}) {
+    return SeriesExtent(list, axis, maximum, axis.Horizontal(), settings);
+  }
+
+  Axes axes;
+  PanelSeriesList list;
+
+ private:
+  std::vector<std::unique_ptr<FakeSeries>> owned_;
+};
+
+TEST_F(SeriesQueries, WithoutSeriesTheStandardAxesShowWithZeroRanges) {
+  EXPECT_EQ(Shown(), (std::vector<bool>{true, true, true, true}));
+  for (const TChartAxisCore* a : {&axes.bottom, &axes.top, &axes.left, &axes.right}) {
+    EXPECT_EQ(Extent(*a, false), 0);
+    EXPECT_EQ(Extent(*a, true), 0);
+  }
+  EXPECT_FALSE(IsAxisVisible(list, axes.bottom, false, false));
+  EXPECT_FALSE(IsAxisVisible(list, axes.depth, true, false));
+  axes.depth.SetVisible(true);
+  EXPECT_TRUE(IsAxisVisible(list, axes.depth, true, true));
+  EXPECT_FALSE(IsAxisVisible(list, axes.depth, true, false));
+}
+
+TEST_F(SeriesQueries, AxesShownFollowTheActiveSeries) {
+  struct Case {
+    const char* name;
+    bool firstIsPie, firstActive;
+    std::vector<bool> shown;
+  } cases[] = {
+      // A leading pie hides every standard axis, even though a later series uses axes.
+      {"pie first", true, true, {false, false, false, false}},
+      // An inactive pie does not count.
+      {"inactive pie", true, false, {false, true, false, true}},
+      {"axes series first", false, true, {true, true, true, true}},
+  };
+  for (const Case& c : cases) {
+    list.clear();
+    FakeSeries& first = Add({0}, {0});
+    first.usesAxes = !c.firstIsPie;
+    first.active = c.firstActive;
+    FakeSeries& second = Add({1}, {1});
+    second.Use(&axes.top, &axes.right);
+    EXPECT_EQ(Shown(), c.shown) << c.name;
+  }
+  // A lone inactive series: no active series, all shown.
+  list.clear();
+  Add({0}, {0}).active = false;
+  EXPECT_EQ(Shown(), (std::vector<bool>{true, true, true, true}));
+}
+
+TEST_F(SeriesQueries, ExcludedSeriesLeavesTheRangeToTheOthers) {
+  FakeSeries& excluded = Add({0, 5}, {-4, 9});
+  excluded.excludeY = true;
+  // Alone on its axis: still shown, the vertical range stays 0..0, the horizontal follows it.
+  EXPECT_TRUE(IsAxisVisible(list, axes.left, true, false));
+  EXPECT_EQ(Extent(axes.left, false), 0);
+  EXPECT_EQ(Extent(axes.left, true), 0);
+  EXPECT_EQ(Extent(axes.bottom, true), 5);
+  FakeSeries& other = Add({-2, 3}, {1, 2});
+  EXPECT_EQ(Extent(axes.left, false), 1);
+  EXPECT_EQ(Extent(axes.left, true), 2);
+  EXPECT_EQ(Extent(axes.bottom, false), -2);
+  EXPECT_EQ(Extent(axes.bottom, true), 5);
+  other.excludeX = true;
+  EXPECT_EQ(Extent(axes.bottom, false), 0);
+  // Inactive and empty series do not count; a series on both vertical axes counts on each.
+  other.active = false;
+  EXPECT_EQ(Extent(axes.left, true), 0);
+  FakeSeries& both = Add({1}, {7});
+  both.vertChoice = aBothVertAxis;
+  EXPECT_EQ(Extent(axes.right, true), 7);
+  Add({}, {});
+  EXPECT_EQ(Extent(axes.left, false), 7);
+}
+
+TEST_F(SeriesQueries, ExtentOfInactiveSeriesWhenNoneIsActive) {
+  FakeSeries& a = Add({0, 1}, {3, 6});
+  a.active = false;
+  EXPECT_EQ(Extent(axes.left, true), 6);
+  EXPECT_EQ(FirstSeriesOfAxis(list, axes.left), &a);
+  FakeSeries& b = Add({0}, {1});
+  EXPECT_EQ(Extent(axes.left, true), 1);
+  EXPECT_EQ(FirstSeriesOfAxis(list, axes.left), &b);
+}
+
+TEST_F(SeriesQueries, DepthAxisExtent) {
+  EXPECT_EQ(Extent(axes.depth, false), -0.5);
+  EXPECT_EQ(Extent(axes.depth, true, {0, true, 2}), 2.5);
+  axes.depth.SetLabelStyle(talValue);
+  EXPECT_EQ(Extent(axes.depth, true), 0);
+  FakeSeries& a = Add({0}, {0});
+  a.minZ = 2, a.maxZ = 4;
+  FakeSeries& b = Add({0}, {0});
+  b.minZ = -1, b.maxZ = 3;
+  EXPECT_EQ(Extent(axes.depth, false), -1);
+  EXPECT_EQ(Extent(axes.depth, true), 4);
+}
+
+TEST_F(SeriesQueries, PagedRange) {
+  std::vector<double> xs, ys;
+  for (int i = 0; i < 25; ++i) xs.push_back(i), ys.push_back(100 + i);
+  FakeSeries& s = Add(xs, ys);
+  s.perPage = 10;
+  const TChartAxisCore* standard[4] = {&axes.bottom, &axes.top, &axes.left, &axes.right};
+  EXPECT_EQ(PageCount(list, standard, 10), 3);
+  EXPECT_EQ(PageCount(list, standard, 0), 1);
+  EXPECT_EQ(PageCount(list, standard, 25), 1);
+  EXPECT_EQ(PageCount(list, standard, 24), 2);
+  struct Case {
+    int page;
+    bool scaleLast;
+    double min, max;
+  } cases[] = {{1, false, 0, 9}, {3, false, 20, 28}, {3, true, 20, 24}, {2, false, 10, 19}};
+  for (const Case& c : cases) {
+    s.page = c.page;
+    const ExtentSettings settings{10, c.scaleLast, 0};
+    EXPECT_EQ(Extent(axes.bottom, false, settings), c.min) << c.page;
+    EXPECT_EQ(Extent(axes.bottom, true, settings), c.max) << c.page;
+    // The vertical axis of a vertical series is not paged.
+    EXPECT_EQ(Extent(axes.left, true, settings), 124) << c.page;
+  }
+  // A page of one repeated value keeps the scale of a full page.
+  list.clear();
+  FakeSeries& flat = Add({7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}, std::vector<double>(12, 0));
+  flat.perPage = 10;
+  flat.page = 2;
+  EXPECT_EQ(Extent(axes.bottom, true, {10, false, 0}), 7 + 10.0 / 2);
+  // A horizontal series pages along its vertical axis, reading its Y values.
+  flat.yMandatory = false;
+  EXPECT_EQ(Extent(axes.left, false, {10, false, 0}), 0);
+  EXPECT_EQ(PageCount(list, standard, 5), 3);
+}
+
+TEST_F(SeriesQueries, ClampPage) {
+  struct Case {
+    int page, count, result;
+  } cases[] = {{0, 3, 1}, {-4, 3, 1}, {2, 3, 2}, {9, 3, 3}, {1, 1, 1}};
+  for (const Case& c : cases) EXPECT_EQ(ClampPage(c.page, c.count), c.result) << c.page;
+}
+
+TEST_F(SeriesQueries, LegendListingByCheckMode) {
+  struct Flags {
+    bool active, excludeX, excludeY, inLegend;
+  } flags[] = {{true, false, false, true},
+               {false, true, false, true},
+               {true, false, true, true},
+               {true, false, false, false},
+               {false, false, true, true}};
+  std::vector<PanelSeries*> all;
+  for (const Flags& f : flags) {
+    FakeSeries& s = Add({0}, {0});
+    s.active = f.active, s.excludeX = f.excludeX, s.excludeY = f.excludeY;
+    s.showInLegend = f.inLegend;
+    all.push_back(&s);
+  }
+  struct Case {
+    int mode;
+    bool onlyTicked;
+    std::vector<int> listed;
+  } cases[] = {{0, true, {0, 2}},       {1, true, {0, 2, 4}},    {2, true, {0, 1}},
+               {0, false, {0, 1, 2, 4}}, {1, false, {0, 1, 2, 4}}, {2, false, {0, 1, 2, 4}}};
+  for (const Case& c : cases) {
+    std::vector<PanelSeries*> expected;
+    for (int i : c.listed) expected.push_back(all[static_cast<size_t>(i)]);
+    EXPECT_EQ(LegendSeries(list, c.mode, c.onlyTicked), expected) << c.mode << c.onlyTicked;
+    for (size_t n = 0; n <= expected.size(); ++n)
+      EXPECT_EQ(SeriesLegend(list, static_cast<int>(n), c.mode, c.onlyTicked),
+                n < expected.size() ? expected[n] : nullptr)
+          << c.mode << " n " << n;
+  }
+  EXPECT_EQ(SeriesLegend(list, -1, 0, false), nullptr);
+}
+
+TEST_F(SeriesQueries, DepthSlots) {
+  FakeSeries& s0 = Add({0}, {0});
+  FakeSeries& s1 = Add({0}, {0});
+  FakeSeries& s2 = Add({0}, {0});
+  struct Case {
+    bool ordering, view3D, inverted;
+    int max;
+    std::vector<int> slots;
+  } cases[] = {
+      {true, true, false, 2, {2, 1, 0}},  // the first series lies furthest back
+      {true, true, true, 2, {0, 1, 2}},   {true, false, false, 0, {0, 0, 0}},
+      {false, true, false, 0, {0, 0, 0}}, {false, true, true, 0, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    for (FakeSeries* s : {&s0, &s1, &s2}) s->z = -7;
+    EXPECT_EQ(CalcSeriesZOrder(list, c.ordering, c.view3D, c.inverted), c.max);
+    EXPECT_EQ((std::vector<int>{s0.z, s1.z, s2.z}), c.slots)
+        << c.ordering << c.view3D << c.inverted;
+  }
+  // A fixed order raises the highest slot; inactive series keep theirs.
+  s1.fixedZ = 5;
+  s2.active = false;
+  s2.z = 9;
+  EXPECT_EQ(CalcSeriesZOrder(list, true, true, false), 5);
+  EXPECT_EQ((std::vector<int>{s0.z, s1.z, s2.z}), (std::vector<int>{5, 0, 9}));
+}
+
+TEST(PanelSettings, InvalidValuesRaiseTheEngineTexts) {
+  struct Case {
+    void (*check)(int);
+    int value;
+    const char* text;
+  } cases[] = {
+      {CheckChart3DPercent, 0, "3D effect percent must be between 1 and 100"},
+      {CheckChart3DPercent, 101, "3D effect percent must be between 1 and 100"},
+      {CheckMaxPointsPerPage, -1, "MaxPointsPerPage must be >= 0"},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.check(c.value);
+      ADD_FAILURE() << c.value;
+    } catch (const ChartException& e) {
+      EXPECT_STREQ(e.what(), c.text);
+    }
+  }
+  EXPECT_NO_THROW(CheckChart3DPercent(1));
+  EXPECT_NO_THROW(CheckChart3DPercent(100));
+  EXPECT_NO_THROW(CheckMaxPointsPerPage(0));
+}
+
+}  // namespace
+}  // namespace tarv::chart
