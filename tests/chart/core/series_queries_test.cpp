@@ -8,14 +8,11 @@
 
 #include "chart/core/chart_axis.h"
 #include "chart/core/chart_exception.h"
+#include "support/axis_fakes.h"
+#include "support/panel_fakes.h"
 
 namespace tarv::chart {
 namespace {
-
-class DepthAxis : public TChartAxisCore {
- public:
-  DepthAxis() : TChartAxisCore(nullptr, true) {}
-};
 
 // The four standard axes and a depth axis, alone (no chart).
 struct Axes {
@@ -24,88 +21,16 @@ struct Axes {
     top.SetHorizontal(true);
   }
   TChartAxisCore bottom{nullptr}, top{nullptr}, left{nullptr}, right{nullptr};
-  DepthAxis depth;
+  testing::DepthAxisCore depth{nullptr};
 };
 
-class FakeSeries : public PanelSeries {
- public:
-  FakeSeries(Axes& axes, std::vector<double> xs, std::vector<double> ys)
-      : xs_(std::move(xs)), ys_(std::move(ys)), horiz_(&axes.bottom), vert_(&axes.left) {}
-
-  bool active = true, usesAxes = true, showInLegend = true, excludeX = false, excludeY = false,
-       yMandatory = true;
-  THorizAxis horizChoice = aBottomAxis;
-  TVertAxis vertChoice = aLeftAxis;
-  int fixedZ = -1, z = -7;
-  int first = -1, last = -1;  // visible range set by CalcVisibleRange from page
-  int page = 0, perPage = 0;
-  double minZ = 0, maxZ = 0;
-
-  void Use(const TChartAxisCore* h, const TChartAxisCore* v) {
-    horiz_ = h;
-    vert_ = v;
-  }
-
-  bool Active() const override { return active; }
-  bool IsAssociatedAxis(const TChartAxisCore& axis) const override {
-    return usesAxes && (&axis == horiz_ || &axis == vert_);
-  }
-  bool YMandatory() const override { return yMandatory; }
-  bool XValuesDateTime() const override { return false; }
-  bool YValuesDateTime() const override { return false; }
-  int PointCount() const override { return static_cast<int>(xs_.size()); }
-  double XValue(int i) const override { return xs_.at(static_cast<size_t>(i)); }
-  double YValue(int i) const override { return ys_.at(static_cast<size_t>(i)); }
-  void CalcVisibleRange() override {
-    if (perPage <= 0) {
-      first = 0;
-      last = PointCount() - 1;
-      return;
-    }
-    first = (page - 1) * perPage;
-    last = std::min(PointCount(), page * perPage) - 1;
-  }
-  int FirstValueIndex() const override { return first; }
-  int LastValueIndex() const override { return last; }
-  std::string MarkText(int) override { return {}; }
-  std::string PointLabel(int) const override { return {}; }
-  bool HasPointLabels() const override { return false; }
-  double MinZValue() const override { return minZ; }
-  double MaxZValue() const override { return maxZ; }
-  std::string DisplayName() const override { return {}; }
-
-  bool UsesAxes() const override { return usesAxes; }
-  bool ShowInLegend() const override { return showInLegend; }
-  bool ExcludeFromAutoX() const override { return excludeX; }
-  bool ExcludeFromAutoY() const override { return excludeY; }
-  THorizAxis HorizAxis() const override { return horizChoice; }
-  TVertAxis VertAxis() const override { return vertChoice; }
-  const TChartAxisCore* GetHorizAxis() const override { return horiz_; }
-  const TChartAxisCore* GetVertAxis() const override { return vert_; }
-  double MinXValue() const override { return Min(xs_); }
-  double MaxXValue() const override { return Max(xs_); }
-  double MinYValue() const override { return Min(ys_); }
-  double MaxYValue() const override { return Max(ys_); }
-  int FixedZOrder() const override { return fixedZ; }
-  int ZOrder() const override { return z; }
-  void SetZOrder(int slot) override { z = slot; }
-
- private:
-  static double Min(const std::vector<double>& v) {
-    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
-  }
-  static double Max(const std::vector<double>& v) {
-    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
-  }
-  std::vector<double> xs_, ys_;
-  const TChartAxisCore* horiz_;
-  const TChartAxisCore* vert_;
-};
+using FakeSeries = testing::FakePanelSeries;
 
 class SeriesQueries : public ::testing::Test {
  protected:
   FakeSeries& Add(std::vector<double> xs, std::vector<double> ys) {
-    owned_.push_back(std::make_unique<FakeSeries>(axes, std::move(xs), std::move(ys)));
+    owned_.push_back(
+        std::make_unique<FakeSeries>(&axes.bottom, &axes.left, std::move(xs), std::move(ys)));
     list.push_back(owned_.back().get());
     return *owned_.back();
   }
