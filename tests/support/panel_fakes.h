@@ -59,6 +59,7 @@ class FakePanelSeries : public PanelSeries {
   double MaxZValue() const override { return maxZ; }
   std::string DisplayName() const override { return {}; }
 
+  void SetActive(bool v) override { active = v; }
   bool UsesAxes() const override { return usesAxes; }
   bool ShowInLegend() const override { return showInLegend; }
   bool ExcludeFromAutoX() const override { return excludeX; }

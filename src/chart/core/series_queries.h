@@ -17,6 +17,7 @@ enum TVertAxis { aLeftAxis, aRightAxis, aBothVertAxis, aCustomVertAxis };
 // A series as the axis panel sees it.
 class PanelSeries : public AxisSeries {
  public:
+  virtual void SetActive(bool active) = 0;
   // False for series drawn without axes (a pie).
   virtual bool UsesAxes() const = 0;
   virtual bool ShowInLegend() const = 0;
