@@ -6,6 +6,7 @@
 #include "chart/core/chart_exception.h"
 #include "chart/core/chart_texts.h"
 #include "chart/core/chart_utility.h"
+#include "platform/rounding.h"
 
 namespace tarv::chart {
 
@@ -193,6 +194,33 @@ int CalcSeriesZOrder(const PanelSeriesList& series, bool depthOrdering, bool vie
     for (PanelSeries* s : series)
       if (s->Active()) s->SetZOrder(ordering ? depthMax - s->ZOrder() : 0);
   return depthMax;
+}
+
+DepthSizes CalcSize3D(const DepthSizeInput& in) {
+  DepthSizes out;
+  if (!in.view3D) return out;
+  const double a = in.chart3DPercent * 0.001;
+  out.seriesDepthX = RoundToInt32Saturated(in.chartRectWidth * (in.orthogonal ? a : 2 * a));
+  const double q = in.orthoTangent;
+  if (q > 1) out.seriesDepthX = RoundToInt32Saturated(out.seriesDepthX / q);
+  out.seriesDepthY = RoundToInt32Saturated(out.seriesDepthX * q);
+  const int k = in.depthOrdering ? std::max(1, in.seriesDepthMax + 1) : 1;
+  out.depthY3D = k * out.seriesDepthY;
+  out.depthX3D = k * out.seriesDepthX;
+  return out;
+}
+
+TColor PaletteColorAt(const std::vector<TColor>& palette, int index) {
+  if (palette.empty()) return DefaultPaletteColor(index);
+  const int n = static_cast<int>(palette.size());
+  return palette[static_cast<size_t>(((index % n) + n) % n)];
+}
+
+TColor FirstFreeColor(const std::vector<TColor>& palette, const std::unordered_set<TColor>& taken) {
+  const std::vector<TColor>& colors = palette.empty() ? DefaultColorPalette() : palette;
+  for (size_t i = 0; i + 1 < colors.size(); ++i)
+    if (!taken.count(colors[i])) return colors[i];
+  return colors.back();
 }
 
 void CheckChart3DPercent(int percent) {

@@ -3,9 +3,11 @@
 // automatic ranges, the legend listing, paging and depth slots. Plain functions
 // over the series as the panel sees them (PanelSeries), so the chart and tests
 // with fake series share them.
+#include <unordered_set>
 #include <vector>
 
 #include "chart/core/axis_services.h"
+#include "chart/core/chart_colors.h"
 
 namespace tarv::chart {
 
@@ -85,6 +87,28 @@ int ClampPage(int page, int pageCount);
 // returns the highest slot in use.
 int CalcSeriesZOrder(const PanelSeriesList& series, bool depthOrdering, bool view3D,
                      bool depthAxisInverted);
+
+// Pixels of one depth slot and of the whole depth, both ways.
+struct DepthSizes {
+  int seriesDepthX = 0, seriesDepthY = 0;
+  int depthX3D = 0, depthY3D = 0;
+};
+struct DepthSizeInput {
+  bool view3D = false;
+  bool orthogonal = true;
+  double orthoTangent = 1;
+  int chart3DPercent = 15;
+  int chartRectWidth = 0;
+  bool depthOrdering = false;
+  int seriesDepthMax = 0;
+};
+DepthSizes CalcSize3D(const DepthSizeInput& in);
+
+// palette[index mod length], or the engine's default palette when palette is empty.
+TColor PaletteColorAt(const std::vector<TColor>& palette, int index);
+// The first colour of the palette in use that is not in `taken`; the palette's
+// last colour when all earlier ones are taken.
+TColor FirstFreeColor(const std::vector<TColor>& palette, const std::unordered_set<TColor>& taken);
 
 // The checks of the panel's setters: a ChartException with the engine's text.
 void CheckChart3DPercent(int percent);

@@ -241,6 +241,49 @@ TEST_F(SeriesQueries, DepthSlots) {
   EXPECT_EQ((std::vector<int>{s0.z, s1.z, s2.z}), (std::vector<int>{5, 0, 9}));
 }
 
+TEST(PanelSettings, DepthSizes) {
+  struct Case {
+    const char* name;
+    DepthSizeInput in;
+    DepthSizes out;
+  } cases[] = {
+      {"2-D", {false, true, 1, 15, 400, true, 2}, {0, 0, 0, 0}},
+      {"orthogonal", {true, true, 1, 15, 400, false, 2}, {6, 6, 6, 6}},
+      {"three slots", {true, true, 1, 15, 400, true, 2}, {6, 6, 18, 18}},
+      {"no series yet", {true, true, 1, 15, 400, true, -1}, {6, 6, 6, 6}},
+      {"perspective", {true, false, 1, 15, 400, false, 0}, {12, 12, 12, 12}},
+      {"steep", {true, true, 2, 15, 400, false, 0}, {3, 6, 3, 6}},
+      {"flat", {true, true, 0.5, 15, 400, false, 0}, {6, 3, 6, 3}},
+      {"rounded", {true, true, 1, 15, 300, false, 0}, {4, 4, 4, 4}},
+  };
+  for (const Case& c : cases) {
+    const DepthSizes got = CalcSize3D(c.in);
+    EXPECT_EQ((std::vector<int>{got.seriesDepthX, got.seriesDepthY, got.depthX3D, got.depthY3D}),
+              (std::vector<int>{c.out.seriesDepthX, c.out.seriesDepthY, c.out.depthX3D,
+                                c.out.depthY3D}))
+        << c.name;
+  }
+}
+
+TEST(PanelSettings, PaletteAndFreeColours) {
+  const std::vector<TColor> own = {0x0000FF, 0x00FF00, 0xFF0000};
+  EXPECT_EQ(PaletteColorAt(own, 0), 0x0000FF);
+  EXPECT_EQ(PaletteColorAt(own, 4), 0x00FF00);
+  EXPECT_EQ(PaletteColorAt({}, 3), DefaultPaletteColor(3));
+  struct Case {
+    std::unordered_set<TColor> taken;
+    TColor free;
+  } cases[] = {{{}, 0x0000FF},
+               {{0x0000FF}, 0x00FF00},
+               {{0x0000FF, 0x00FF00}, 0xFF0000},
+               // Every colour taken: the last one, untested.
+               {{0x0000FF, 0x00FF00, 0xFF0000}, 0xFF0000},
+               {{0x123456}, 0x0000FF}};
+  for (const Case& c : cases) EXPECT_EQ(FirstFreeColor(own, c.taken), c.free);
+  const std::vector<TColor>& standard = DefaultColorPalette();
+  EXPECT_EQ(FirstFreeColor({}, {standard[0]}), standard[1]);
+}
+
 TEST(PanelSettings, InvalidValuesRaiseTheEngineTexts) {
   struct Case {
     void (*check)(int);
