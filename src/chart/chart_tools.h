@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chart/chart_axis.h"
+#include "chart/core/drawing_pass.h"
 #include "chart/core/panel_link.h"
 #include "chart/core/series_queries.h"
 
@@ -16,15 +17,6 @@ namespace tarv::chart {
 
 class TChartTools;
 
-// Stages of the drawing pass (and the mouse leaving the window) told to the tools.
-enum TChartToolEvent : std::uint8_t {
-  cteAfterDraw = 0,
-  cteBeforeDrawSeries = 1,
-  cteBeforeDraw = 2,
-  cteBeforeDrawAxes = 3,
-  cteAfterDrawSeries = 4,
-  cteMouseLeave = 5,
-};
 enum TChartMouseEvent : std::uint8_t { cmeDown = 0, cmeMove = 1, cmeUp = 2 };
 
 // The chart as its tools see it; the axis panel implements it.
