@@ -1,0 +1,143 @@
+#include "chart/chart_axis_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chart/core/chart_exception.h"
+#include "support/panel_fakes.h"
+
+namespace tarv::chart {
+namespace {
+
+using testing::FakePanelSeries;
+
+class AxisPanel : public ::testing::Test {
+ protected:
+  FakePanelSeries& Add(std::vector<double> xs, std::vector<double> ys) {
+    owned_.push_back(std::make_unique<FakePanelSeries>(&panel.BottomAxis(), &panel.LeftAxis(),
+                                                       std::move(xs), std::move(ys)));
+    panel.AddSeries(owned_.back().get());
+    return *owned_.back();
+  }
+  std::string Message(const std::function<void()>& call) {
+    try {
+      call();
+    } catch (const ChartException& e) {
+      return e.what();
+    }
+    return "no failure";
+  }
+
+  std::vector<std::unique_ptr<FakePanelSeries>> owned_;
+  TCustomAxisPanel panel;
+};
+
+TEST_F(AxisPanel, StandardAxesInTheirOrder) {
+  ASSERT_EQ(panel.AxisCount(), 6);
+  EXPECT_EQ(panel.Axis(0), &panel.BottomAxis());
+  EXPECT_EQ(panel.Axis(2), &panel.LeftAxis());
+  EXPECT_EQ(panel.AxisListItem(5), &panel.DepthTopAxis());
+  EXPECT_TRUE(panel.RepaintEnabled());
+  // Without series the four standard axes show, with automatic ranges 0..0.
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(panel.IsAxisVisible(*panel.Axis(i))) << i;
+    EXPECT_EQ(panel.MaxXValue(*panel.Axis(i)), 0);
+    EXPECT_EQ(panel.MinYValue(*panel.Axis(i)), 0);
+  }
+  // A first active series without axes hides them all.
+  FakePanelSeries& pie = Add({1}, {5});
+  pie.usesAxes = false;
+  Add({0}, {0});
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(panel.IsAxisVisible(*panel.Axis(i))) << i;
+}
+
+TEST_F(AxisPanel, Paging) {
+  std::vector<double> xs, ys;
+  for (int i = 0; i < 25; ++i) xs.push_back(i), ys.push_back(i);
+  FakePanelSeries& s = Add(xs, ys);
+  s.perPage = 10;
+  std::vector<int> pageEvents;
+  panel.OnPageChange = [&](TCustomAxisPanel& p) { pageEvents.push_back(p.Page()); };
+  panel.SetMaxPointsPerPage(10);
+  panel.SetScaleLastPage(false);
+  EXPECT_EQ(panel.PageCount(), 3);
+  panel.SetPage(3);
+  s.page = panel.Page();
+  EXPECT_EQ(panel.MinXValue(panel.BottomAxis()), 20);
+  EXPECT_EQ(panel.MaxXValue(panel.BottomAxis()), 28);
+  panel.SetPage(0);
+  EXPECT_EQ(panel.Page(), 1);
+  panel.SetPage(99);
+  EXPECT_EQ(panel.Page(), 3);
+  EXPECT_EQ(pageEvents, (std::vector<int>{3, 1, 3}));
+  // Fewer pages than the current one: back to the last page.
+  panel.SetMaxPointsPerPage(20);
+  EXPECT_EQ(panel.Page(), 2);
+  panel.SetMaxPointsPerPage(0);
+  EXPECT_EQ(panel.PageCount(), 1);
+  EXPECT_EQ(panel.Page(), 1);
+}
+
+TEST_F(AxisPanel, InvalidSettingsKeepTheirValues) {
+  panel.SetMaxPointsPerPage(7);
+  EXPECT_EQ(Message([&] { panel.SetMaxPointsPerPage(-1); }), "MaxPointsPerPage must be >= 0");
+  EXPECT_EQ(panel.MaxPointsPerPage(), 7);
+  EXPECT_EQ(Message([&] { panel.SetChart3DPercent(0); }),
+            "3D effect percent must be between 1 and 100");
+  EXPECT_EQ(Message([&] { panel.SetChart3DPercent(101); }),
+            "3D effect percent must be between 1 and 100");
+  EXPECT_EQ(panel.Chart3DPercent(), 15);
+  panel.SetChart3DPercent(100);
+  EXPECT_EQ(panel.Chart3DPercent(), 100);
+}
+
+TEST_F(AxisPanel, SeriesListKeepsOrderGroupsAndChecksIndices) {
+  FakePanelSeries& a = Add({0}, {0});
+  FakePanelSeries& b = Add({0}, {0});
+  FakePanelSeries& c = Add({0}, {0});
+  std::vector<int> kinds;
+  panel.OnSeriesEvent = [&](TVuzSeriesEvent& e) { kinds.push_back(e.kind); };
+  panel.AddSeries(&a);  // listed already: nothing
+  EXPECT_EQ(panel.SeriesCount(), 3);
+  TSeriesGroup& group = panel.Groups().Add("g");
+  group.Add(&a);
+  group.Add(&c);
+  panel.ExchangeSeriesAt(0, 2);
+  EXPECT_EQ(panel.SeriesList(), (PanelSeriesList{&c, &b, &a}));
+  EXPECT_EQ(group.Series(), (PanelSeriesList{&c, &a}));
+  panel.MoveSeriesToEndAt(0);
+  EXPECT_EQ(panel.SeriesList(), (PanelSeriesList{&b, &a, &c}));
+  for (int index : {-1, 3}) {
+    const std::string text = Message([&] { panel.GetSeries(index); });
+    EXPECT_NE(text.find("index " + std::to_string(index)), std::string::npos) << text;
+    EXPECT_NE(text.find("Count 3"), std::string::npos) << text;
+  }
+  EXPECT_NE(Message([&] { panel.ExchangeSeriesAt(0, 3); }), "no failure");
+  EXPECT_EQ(panel.SeriesList(), (PanelSeriesList{&b, &a, &c}));
+  panel.RemoveSeriesAt(-1);
+  panel.RemoveSeries(&a);
+  EXPECT_EQ(panel.SeriesList(), (PanelSeriesList{&b, &c}));
+  EXPECT_EQ(group.Series(), (PanelSeriesList{&c}));
+  EXPECT_EQ(kinds, (std::vector<int>{4, 4, 1}));
+  b.active = false;
+  EXPECT_EQ(panel.CountActiveSeries(), 1);
+}
+
+TEST_F(AxisPanel, LegendListingFollowsTheCheckMode) {
+  FakePanelSeries& a = Add({0}, {0});
+  FakePanelSeries& b = Add({0}, {0});
+  b.excludeX = true;
+  b.active = false;
+  panel.LegendCheckMode = 1;
+  EXPECT_EQ(panel.ActiveSeriesLegend(0), &a);
+  EXPECT_EQ(panel.ActiveSeriesLegend(1), nullptr);
+  panel.LegendCheckMode = 2;
+  EXPECT_EQ(panel.ActiveSeriesLegend(1), &b);
+  EXPECT_EQ(panel.SeriesLegend(1, false), &b);
+}
+
+}  // namespace
+}  // namespace tarv::chart
