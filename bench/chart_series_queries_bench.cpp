@@ -46,6 +46,8 @@ class BenchSeries : public PanelSeries {
   double MaxXValue() const override { return 99; }
   double MinYValue() const override { return low_; }
   double MaxYValue() const override { return high_; }
+  void GetHorizMargins(int& l, int& r) const override { l = r = 0; }
+  void GetVertMargins(int& t, int& b) const override { t = b = 0; }
   int FixedZOrder() const override { return -1; }
   int ZOrder() const override { return 0; }
   void SetZOrder(int) override {}

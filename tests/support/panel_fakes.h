@@ -25,6 +25,7 @@ class FakePanelSeries : public PanelSeries {
   // CalcVisibleRange gives page `page` of `perPage` points, or all points when perPage is 0.
   int page = 0, perPage = 0;
   double minZ = 0, maxZ = 0;
+  TRect margins{0, 0, 0, 0};
 
   void Use(const TChartAxisCore* h, const TChartAxisCore* v) {
     horiz_ = h;
@@ -72,6 +73,8 @@ class FakePanelSeries : public PanelSeries {
   double MaxXValue() const override { return Max(xs_); }
   double MinYValue() const override { return Min(ys_); }
   double MaxYValue() const override { return Max(ys_); }
+  void GetHorizMargins(int& l, int& r) const override { l = margins.Left, r = margins.Right; }
+  void GetVertMargins(int& t, int& b) const override { t = margins.Top, b = margins.Bottom; }
   int FixedZOrder() const override { return fixedZ; }
   int ZOrder() const override { return z; }
   void SetZOrder(int slot) override { z = slot; }

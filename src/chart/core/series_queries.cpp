@@ -134,6 +134,37 @@ double SeriesExtent(const PanelSeriesList& series, const TChartAxisCore& axis, b
   return result;
 }
 
+TRect AxisSeriesMargins(const PanelSeriesList& series, const TChartAxisCore& axis, bool& offsets) {
+  TRect m{0, 0, 0, 0};
+  const bool horizontal = axis.Horizontal();
+  for (const PanelSeries* s : series) {
+    if (!s->Active() || !s->IsAssociatedAxis(axis)) continue;
+    int a = 0, b = 0;
+    if (horizontal) {
+      s->GetHorizMargins(a, b);
+      if (axis.AutomaticMinimum()) m.Left = std::max(m.Left, a);
+      if (axis.AutomaticMaximum()) m.Right = std::max(m.Right, b);
+    } else {
+      s->GetVertMargins(a, b);
+      if (axis.AutomaticMaximum()) m.Top = std::max(m.Top, a);
+      if (axis.AutomaticMinimum()) m.Bottom = std::max(m.Bottom, b);
+    }
+  }
+  offsets = axis.MinimumOffset() != 0 || axis.MaximumOffset() != 0;
+  if (offsets) {
+    int low = axis.MinimumOffset(), high = axis.MaximumOffset();
+    if (axis.Inverted()) std::swap(low, high);
+    if (horizontal) {
+      m.Left += low;
+      m.Right += high;
+    } else {
+      m.Bottom += low;
+      m.Top += high;
+    }
+  }
+  return m;
+}
+
 PanelSeriesList LegendSeries(const PanelSeriesList& series, int legendCheckMode, bool onlyTicked) {
   PanelSeriesList listed;
   for (PanelSeries* s : series) {

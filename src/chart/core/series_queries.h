@@ -35,6 +35,9 @@ class PanelSeries : public AxisSeries {
   virtual double MaxXValue() const = 0;
   virtual double MinYValue() const = 0;
   virtual double MaxYValue() const = 0;
+  // Room the series needs beyond its extreme values, in pixels.
+  virtual void GetHorizMargins(int& left, int& right) const = 0;
+  virtual void GetVertMargins(int& top, int& bottom) const = 0;
   // A fixed depth order, or -1 to take the next free slot.
   virtual int FixedZOrder() const = 0;
   // The depth slot of this pass.
@@ -66,6 +69,12 @@ struct ExtentSettings {
 // it, or of the current page when paging; 0 when no series counts.
 double SeriesExtent(const PanelSeriesList& series, const TChartAxisCore& axis, bool maximum,
                     bool horizontal, const ExtentSettings& settings);
+
+// The room kept inside the chart rectangle at the ends of the axis: the largest
+// margins of the active series drawn on it (at the automatic ends only), grown by
+// the axis offsets (sides exchanged on an inverted axis). `offsets` tells whether
+// any offset applied.
+TRect AxisSeriesMargins(const PanelSeriesList& series, const TChartAxisCore& axis, bool& offsets);
 
 // The series the legend lists, in order. Mode 0 ticks Active, 1 "X auto", 2 "Y auto";
 // onlyTicked keeps the ticked ones.

@@ -174,6 +174,47 @@ TEST_F(SeriesQueries, PagedRange) {
   EXPECT_EQ(PageCount(list, standard, 5), 3);
 }
 
+TEST_F(SeriesQueries, SeriesMarginsOfAnAxis) {
+  FakeSeries& a = Add({0}, {0});
+  a.margins = {3, 8, 5, 2};
+  FakeSeries& b = Add({0}, {0});
+  b.margins = {6, 1, 4, 9};
+  FakeSeries& off = Add({0}, {0});
+  off.margins = {50, 50, 50, 50};
+  off.active = false;
+  struct Case {
+    const char* name;
+    bool horizontal, autoMin, autoMax, inverted;
+    int minOffset, maxOffset;
+    TRect margins;
+    bool offsets;
+  } cases[] = {
+      {"horizontal", true, true, true, false, 0, 0, {6, 0, 5, 0}, false},
+      {"vertical", false, true, true, false, 0, 0, {0, 8, 0, 9}, false},
+      {"fixed minimum", true, false, true, false, 0, 0, {0, 0, 5, 0}, false},
+      {"fixed maximum", false, true, false, false, 0, 0, {0, 0, 0, 9}, false},
+      {"offsets", true, true, true, false, 2, 7, {8, 0, 12, 0}, true},
+      {"inverted offsets", true, true, true, true, 2, 7, {13, 0, 7, 0}, true},
+      {"vertical offsets", false, true, true, false, 2, 7, {0, 15, 0, 11}, true},
+  };
+  for (const Case& c : cases) {
+    TChartAxisCore axis(nullptr);
+    axis.SetHorizontal(c.horizontal);
+    axis.SetAutomaticMinimum(c.autoMin);
+    axis.SetAutomaticMaximum(c.autoMax);
+    axis.SetInverted(c.inverted);
+    axis.SetMinimumOffset(c.minOffset);
+    axis.SetMaximumOffset(c.maxOffset);
+    for (FakeSeries* s : {&a, &b, &off}) s->Use(&axis, &axis);
+    bool offsets = false;
+    const TRect m = AxisSeriesMargins(list, axis, offsets);
+    EXPECT_EQ((std::vector<int>{m.Left, m.Top, m.Right, m.Bottom}),
+              (std::vector<int>{c.margins.Left, c.margins.Top, c.margins.Right, c.margins.Bottom}))
+        << c.name;
+    EXPECT_EQ(offsets, c.offsets) << c.name;
+  }
+}
+
 TEST_F(SeriesQueries, ClampPage) {
   struct Case {
     int page, count, result;
