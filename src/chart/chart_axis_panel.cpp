@@ -107,6 +107,40 @@ bool TCustomAxisPanel::IsAxisVisible(const TChartAxisCore& axis) const {
   return chart::IsAxisVisible(series_, axis, axisVisible_, View3D());
 }
 
+void TCustomAxisPanel::CalcAxisRect() {
+  for (TChartAxisCore* axis : axisList_) {
+    axis->SetAxisShown(IsAxisVisible(*axis));
+    axis->ComputeLimits();
+  }
+  for (TChartAxisCore* axis : axisList_) axis->PlaceOnChart();
+  TRect r = ChartRectangle;
+  for (size_t i = 0; i < axisList_.size(); ++i) {
+    TChartAxisCore* axis = axisList_[i];
+    if (!axis->AxisShown()) continue;
+    TRect room = r;
+    axis->ReserveSpace(room, i < 5);
+    const TRect both{std::max(r.Left, room.Left), std::max(r.Top, room.Top),
+                     std::min(r.Right, room.Right), std::min(r.Bottom, room.Bottom)};
+    if (both.Left < both.Right && both.Top < both.Bottom) r = both;
+  }
+  if (!CustomRectangle) ChartRectangle = r;
+  UpdateChartRect();
+  for (TChartAxisCore* axis : axisList_) axis->PlaceOnChart();
+}
+
+void TCustomAxisPanel::ApplySeriesMargins() {
+  for (TChartAxisCore* axis : axisList_) {
+    bool offsets = false;
+    const TRect m = AxisSeriesMargins(series_, *axis, offsets);
+    const TRect& c = ChartRectangle;
+    axis->AdjustToRect({c.Left + m.Left, c.Top + m.Top, c.Right - m.Right, c.Bottom - m.Bottom});
+    if (offsets) {
+      TRect room = c;
+      axis->ReserveSpace(room, false);
+    }
+  }
+}
+
 double TCustomAxisPanel::SeriesExtent(const TChartAxisCore& axis, bool maximum, bool horizontal) {
   return chart::SeriesExtent(series_, axis, maximum, horizontal,
                              {maxPointsPerPage_, scaleLastPage_, SeriesDepthMax});

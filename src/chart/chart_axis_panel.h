@@ -74,6 +74,11 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
   bool View3DWalls() const { return view3DWalls_; }
   void SetView3DWalls(bool v) { ChangeBoolean(view3DWalls_, v); }
   bool IsAxisVisible(const TChartAxisCore& axis) const;
+  // Shown flags and limits of every axis, then the chart rectangle left inside the
+  // room of the first five (bottom, top, left, right, depth); every axis placed on it.
+  void CalcAxisRect();
+  // Every axis keeps the margins its series ask for and its offsets.
+  void ApplySeriesMargins();
 
   // ---- Automatic ranges.
   double SeriesExtent(const TChartAxisCore& axis, bool maximum, bool horizontal) override;

@@ -54,6 +54,44 @@ TEST_F(AxisPanel, StandardAxesInTheirOrder) {
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(panel.IsAxisVisible(*panel.Axis(i))) << i;
 }
 
+TEST_F(AxisPanel, AxisRoomAndSeriesMargins) {
+  panel.resize(400, 300);
+  panel.DrawBounds = {0, 0, 400, 300};
+  const TRect start{40, 20, 380, 280};
+  struct Case {
+    const char* name;
+    bool pie;
+  } cases[] = {{"axes in use", false}, {"pie first", true}};
+  for (const Case& c : cases) {
+    while (panel.SeriesCount() > 0) panel.RemoveSeriesAt(0);
+    owned_.clear();
+    FakePanelSeries& s = Add({0, 10}, {0, 5});
+    s.usesAxes = !c.pie;
+    s.margins = {6, 3, 5, 4};
+    panel.ChartRectangle = start;
+    panel.CalcAxisRect();
+    const TRect r = panel.ChartRectangle;
+    for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(panel.Axis(i)->AxisShown(), !c.pie && (i == 0 || i == 2)) << c.name << i;
+    if (c.pie) {
+      EXPECT_EQ((std::vector<int>{r.Left, r.Top, r.Right, r.Bottom}),
+                (std::vector<int>{40, 20, 380, 280}));
+      continue;
+    }
+    // The left and bottom axes take room for their labels; top and right are unused.
+    EXPECT_GT(r.Left, start.Left);
+    EXPECT_LT(r.Bottom, start.Bottom);
+    EXPECT_EQ(r.Top, start.Top);
+    EXPECT_EQ(r.Right, start.Right);
+    EXPECT_EQ(panel.BottomAxis().StartPixel(), r.Left);
+    panel.ApplySeriesMargins();
+    EXPECT_EQ(panel.BottomAxis().StartPixel(), r.Left + 6);
+    EXPECT_EQ(panel.BottomAxis().EndPixel(), r.Right - 5);
+    EXPECT_EQ(panel.LeftAxis().StartPixel(), r.Top + 3);
+    EXPECT_EQ(panel.LeftAxis().EndPixel(), r.Bottom - 4);
+  }
+}
+
 TEST_F(AxisPanel, Paging) {
   std::vector<double> xs, ys;
   for (int i = 0; i < 25; ++i) xs.push_back(i), ys.push_back(i);
