@@ -254,6 +254,91 @@ TColor FirstFreeColor(const std::vector<TColor>& palette, const std::unordered_s
   return colors.back();
 }
 
+namespace {
+
+bool HasVisiblePoint(const PanelSeries& s) {
+  return s.FirstValueIndex() >= 0 && s.LastValueIndex() >= s.FirstValueIndex();
+}
+
+void DrawMarksOf(PanelSeries& s, const SeriesDrawingPass& pass) {
+  if (s.PointCount() == 0 || !s.MarksVisible()) return;
+  const bool clip = s.MarksClip() && pass.clip;
+  if (clip) pass.clip();
+  s.DrawMarks();
+  if (clip && pass.unclip) pass.unclip();
+}
+
+void DrawAlone(PanelSeries& s, const SeriesDrawingPass& pass) {
+  s.CalcVisibleRange();
+  if (!HasVisiblePoint(s)) return;
+  s.DoBeforeDrawValues();
+  const bool clip = s.UsesAxes() && pass.clipPoints && pass.clip;
+  if (clip) pass.clip();
+  s.DrawAllValues();
+  if (clip && pass.unclip) pass.unclip();
+  DrawMarksOf(s, pass);
+  s.DoAfterDrawValues();
+}
+
+void DrawGroup(const PanelSeriesList& series, size_t leaderAt, const SeriesDrawingPass& pass) {
+  PanelSeries& leader = *series[leaderAt];
+  PanelSeriesList members;
+  bool clipped = false;
+  int first = -1, last = -1;
+  for (size_t i = leaderAt; i < series.size(); ++i) {
+    PanelSeries& s = *series[i];
+    if (!s.Active() || (&s != &leader && !leader.HasSameZOrder(s))) continue;
+    s.CalcVisibleRange();
+    if (!HasVisiblePoint(s)) continue;
+    s.DoBeforeDrawValues();
+    if (members.empty() && pass.clipPoints && pass.clip) {
+      pass.clip();
+      clipped = true;
+    }
+    members.push_back(&s);
+    first = std::max(first, s.FirstValueIndex());
+    last = std::max(last, s.LastValueIndex());
+  }
+  if (!members.empty()) {
+    const bool forward = leader.DrawValuesForward();
+    for (int n = 0; n <= last - first; ++n) {
+      const int index = forward ? first + n : last - n;
+      const bool backwards = index < leader.PointCount() && !leader.DrawSeriesForward(index);
+      for (size_t k = 0; k < members.size(); ++k) {
+        PanelSeries* s = members[backwards ? members.size() - 1 - k : k];
+        if (s->PointCount() > index) s->DrawValue(index);
+      }
+    }
+  }
+  if (clipped && pass.unclip) pass.unclip();
+  for (PanelSeries* s : members) {
+    DrawMarksOf(*s, pass);
+    s->DoAfterDrawValues();
+  }
+}
+
+}  // namespace
+
+void DrawAllSeries(const PanelSeriesList& series, const SeriesDrawingPass& pass) {
+  const size_t n = series.size();
+  for (size_t k = 0; k < n; ++k) {
+    const size_t at = pass.reverse ? n - 1 - k : k;
+    PanelSeries& s = *series[at];
+    if (!s.Active()) continue;
+    bool shared = false, leads = true;
+    if (pass.view3D)
+      for (size_t j = 0; j < n; ++j) {
+        if (j == at || !series[j]->Active() || !s.HasSameZOrder(*series[j])) continue;
+        shared = true;
+        if (j < at) leads = false;
+      }
+    if (!shared)
+      DrawAlone(s, pass);
+    else if (leads)
+      DrawGroup(series, at, pass);
+  }
+}
+
 void CheckChart3DPercent(int percent) {
   if (percent < 1 || percent > 100)
     throw ChartException(WithInts(Text(EngineText::N3DEffectPercentMustBeBetween), {1, 100}));

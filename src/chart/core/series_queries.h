@@ -3,6 +3,7 @@
 // automatic ranges, the legend listing, paging and depth slots. Plain functions
 // over the series as the panel sees them (PanelSeries), so the chart and tests
 // with fake series share them.
+#include <functional>
 #include <unordered_set>
 #include <vector>
 
@@ -43,6 +44,25 @@ class PanelSeries : public AxisSeries {
   // The depth slot of this pass.
   virtual int ZOrder() const = 0;
   virtual void SetZOrder(int slot) = 0;
+
+  // ---- The drawing calls of a pass.
+  virtual void PrepareDrawing() {}
+  virtual void CalcDepthPositions() {}
+  virtual bool HasSameZOrder(const PanelSeries& other) const { return ZOrder() == other.ZOrder(); }
+  virtual void DoBeforeDrawValues() {}
+  virtual void DrawAllValues() {}
+  virtual void DrawValue(int index) { (void)index; }
+  virtual void DoAfterDrawValues() {}
+  // Points of a shared depth are drawn from the first index up (else down) and,
+  // per index, this series first (else last).
+  virtual bool DrawValuesForward() const { return true; }
+  virtual bool DrawSeriesForward(int index) const {
+    (void)index;
+    return true;
+  }
+  virtual bool MarksVisible() const { return false; }
+  virtual bool MarksClip() const { return false; }
+  virtual void DrawMarks() {}
 };
 
 using PanelSeriesList = std::vector<PanelSeries*>;
@@ -118,6 +138,18 @@ TColor PaletteColorAt(const std::vector<TColor>& palette, int index);
 // The first colour of the palette in use that is not in `taken`; the palette's
 // last colour when all earlier ones are taken.
 TColor FirstFreeColor(const std::vector<TColor>& palette, const std::unordered_set<TColor>& taken);
+
+// Draws the active series back to front: each alone, or point by point together
+// with the series that share its depth in 3-D. clip and unclip bound the drawing
+// to the chart's box.
+struct SeriesDrawingPass {
+  bool view3D = false;
+  bool clipPoints = true;
+  // Last to first (the depth axis is turned away).
+  bool reverse = false;
+  std::function<void()> clip, unclip;
+};
+void DrawAllSeries(const PanelSeriesList& series, const SeriesDrawingPass& pass);
 
 // The checks of the panel's setters: a ChartException with the engine's text.
 void CheckChart3DPercent(int percent);

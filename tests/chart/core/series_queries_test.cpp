@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -280,6 +281,97 @@ TEST_F(SeriesQueries, DepthSlots) {
   s2.z = 9;
   EXPECT_EQ(CalcSeriesZOrder(list, true, true, false), 5);
   EXPECT_EQ((std::vector<int>{s0.z, s1.z, s2.z}), (std::vector<int>{5, 0, 9}));
+}
+
+// Logs its drawing calls into a shared list.
+class DrawnSeries : public FakeSeries {
+ public:
+  DrawnSeries(std::vector<std::string>& log, std::string name, int points)
+      : FakeSeries(nullptr, nullptr, std::vector<double>(static_cast<size_t>(points)),
+                   std::vector<double>(static_cast<size_t>(points))),
+        log_(log),
+        name_(std::move(name)) {}
+  bool valuesForward = true, marks = false, marksClip = false;
+  int backwardsAt = -1;
+
+  void DoBeforeDrawValues() override { Log("before"); }
+  void DrawAllValues() override { Log("all"); }
+  void DrawValue(int i) override { log_.push_back(name_ + std::to_string(i)); }
+  void DoAfterDrawValues() override { Log("after"); }
+  bool DrawValuesForward() const override { return valuesForward; }
+  bool DrawSeriesForward(int i) const override { return i != backwardsAt; }
+  bool MarksVisible() const override { return marks; }
+  bool MarksClip() const override { return marksClip; }
+  void DrawMarks() override { Log("marks"); }
+
+ private:
+  void Log(const std::string& what) { log_.push_back(name_ + ":" + what); }
+  std::vector<std::string>& log_;
+  std::string name_;
+};
+
+TEST(SeriesDrawing, AloneOrTogetherBackToFront) {
+  using Log = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    bool view3D, reverse, sameDepth, aPie, aMarks;
+    bool valuesForward;
+    int backwardsAt;
+    int bPoints;
+    Log expected;
+  } cases[] = {
+      {"2-D", false, false, true, false, false, true, -1, 2,
+       {"A:before", "clip", "A:all", "unclip", "A:after", "B:before", "clip", "B:all", "unclip",
+        "B:after"}},
+      {"reversed", false, true, true, false, false, true, -1, 2,
+       {"B:before", "clip", "B:all", "unclip", "B:after", "A:before", "clip", "A:all", "unclip",
+        "A:after"}},
+      {"3-D apart", true, false, false, true, true, true, -1, 2,
+       {"A:before", "A:all", "A:marks", "A:after", "B:before", "clip", "B:all", "unclip",
+        "B:after"}},
+      {"shared depth", true, false, true, false, false, true, -1, 2,
+       {"A:before", "clip", "B:before", "A0", "B0", "A1", "B1", "A2", "unclip", "A:after",
+        "B:after"}},
+      {"shared, backwards at 1", true, false, true, false, false, true, 1, 2,
+       {"A:before", "clip", "B:before", "A0", "B0", "B1", "A1", "A2", "unclip", "A:after",
+        "B:after"}},
+      {"shared, points down", true, true, true, false, true, false, -1, 2,
+       {"A:before", "clip", "B:before", "A2", "A1", "B1", "A0", "B0", "unclip", "A:marks",
+        "A:after", "B:after"}},
+      {"nothing visible", false, false, true, false, false, true, -1, 0,
+       {"A:before", "clip", "A:all", "unclip", "A:after"}},
+  };
+  for (const Case& c : cases) {
+    Log log;
+    DrawnSeries a(log, "A", 3), b(log, "B", c.bPoints);
+    a.usesAxes = !c.aPie;
+    a.marks = c.aMarks;
+    a.valuesForward = c.valuesForward;
+    a.backwardsAt = c.backwardsAt;
+    a.z = 0;
+    b.z = c.sameDepth ? 0 : 1;
+    SeriesDrawingPass pass;
+    pass.view3D = c.view3D;
+    pass.reverse = c.reverse;
+    pass.clip = [&] { log.push_back("clip"); };
+    pass.unclip = [&] { log.push_back("unclip"); };
+    DrawAllSeries({&a, &b}, pass);
+    EXPECT_EQ(log, c.expected) << c.name;
+  }
+}
+
+TEST(SeriesDrawing, MarksClippedOnRequestAndInactiveSeriesSkipped) {
+  std::vector<std::string> log;
+  DrawnSeries a(log, "A", 1), b(log, "B", 1);
+  a.marks = a.marksClip = true;
+  b.active = false;
+  SeriesDrawingPass pass;
+  pass.clipPoints = false;
+  pass.clip = [&] { log.push_back("clip"); };
+  pass.unclip = [&] { log.push_back("unclip"); };
+  DrawAllSeries({&a, &b}, pass);
+  EXPECT_EQ(log, (std::vector<std::string>{"A:before", "A:all", "clip", "A:marks", "unclip",
+                                           "A:after"}));
 }
 
 TEST(PanelSettings, DepthSizes) {
