@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chart/core/chart_exception.h"
+#include "chart/core/drawing_pass.h"
 #include "chart/core/chart_utility.h"
 
 namespace tarv::chart {
@@ -165,6 +166,137 @@ TChartAxisCore* TCustomAxisPanel::Axis(int index) const {
 
 TChartAxis* TCustomAxisPanel::AxisListItem(int index) const {
   return dynamic_cast<TChartAxis*>(Axis(index));
+}
+
+// ---- Drawing pass.
+
+class TCustomAxisPanel::PassSteps : public DrawingPassHost {
+ public:
+  PassSteps(TCustomAxisPanel& p, const TRect& bounds) : p_(p), bounds_(bounds) {}
+
+  bool RepaintEnabled() const override { return p_.RepaintEnabled(); }
+  void SetRepaintEnabled(bool v) override { p_.SetRepaintEnabled(v); }
+  bool Accelerated() const override { return p_.Canvas().IsAccelerated(); }
+  bool AxisBehind() const override { return p_.axisBehind_; }
+  // A dragged zoom rectangle is painted over the finished frame, never into it.
+  bool Zooming() const override { return false; }
+  TRect ChartRect() const override { return p_.ChartRectangle; }
+
+  void CalcReverseOrder() override {
+    TView3DOptions& o = p_.View3DOptions();
+    p_.ReverseDrawOrder = p_.View3D() && (o.Orthogonal() ? o.OrthoAngle() > 90 : o.Rotation() < 180);
+  }
+  void DrawPanelBackground() override { p_.DrawPanelBackground(bounds_); }
+  void ToolsEvent(TChartToolEvent stage) override { p_.tools_.Broadcast(stage); }
+  void DoBeforeDrawChart() override {
+    if (p_.OnBeforeDrawChart) p_.OnBeforeDrawChart(p_);
+  }
+  void PrepareSeries() override {
+    for (PanelSeries* s : p_.series_)
+      if (s->Active()) s->PrepareDrawing();
+  }
+  void DrawTitlesAndLegend(bool firstPass) override { p_.DrawTitlesAndLegend(firstPass); }
+  void CalcSeriesZOrder() override {
+    p_.SeriesDepthMax =
+        chart::CalcSeriesZOrder(p_.series_, p_.DepthOrdering, p_.View3D(), p_.DepthAxis().Inverted());
+  }
+  void CalcWallsRect() override { p_.CalcWallsRect(); }
+  void CalcAxisRect() override { p_.CalcAxisRect(); }
+  void CalcDepthPositions() override {
+    for (PanelSeries* s : p_.series_)
+      if (s->Active()) s->CalcDepthPositions();
+  }
+  void ApplySeriesMargins() override { p_.ApplySeriesMargins(); }
+  void SetProjection() override { p_.Canvas().SetProjection(p_.DepthX3D, p_.ChartRectangle); }
+  void DrawAcceleratedFirstPass(const TRect& r0) override {
+    const TRect kept = p_.ChartRectangle;
+    p_.ChartRectangle = r0;
+    p_.DrawPanelBackground(bounds_);
+    p_.DrawTitlesAndLegend(true);
+    p_.ChartRectangle = kept;
+  }
+  void DrawWalls() override { p_.DrawWalls(); }
+  void DrawAxes() override { p_.DrawAxes(); }
+  void DoBeforeDrawSeries() override {
+    if (p_.OnBeforeDrawSeries) p_.OnBeforeDrawSeries(p_);
+  }
+  void DrawAllSeries() override { p_.DrawSeries(); }
+  void DrawZoomRectangle() override {}
+  void RestoreCanvasDefaults() override { p_.Canvas().RestoreDefaults(); }
+  void DoAfterDraw() override {
+    if (p_.OnAfterDraw) p_.OnAfterDraw(p_);
+  }
+
+ private:
+  TCustomAxisPanel& p_;
+  TRect bounds_;
+};
+
+void TCustomAxisPanel::DrawPanelContents(const TRect& bounds) {
+  PassSteps steps(*this, bounds);
+  RunDrawingPass(steps);
+}
+
+bool TCustomAxisPanel::IsFaceVisible(int z) const {
+  TCustomAxisPanel& self = const_cast<TCustomAxisPanel&>(*this);
+  if (self.Canvas().IsAccelerated()) return false;
+  // Decided by the winding of the projected rectangle against the flat one: false in
+  // the plain front view, so that 2-D charts draw their series first to last and
+  // their bottom axis with the other axes.
+  auto area = [](const TPoint (&c)[4]) {
+    long long sum = 0;
+    for (int i = 0; i < 4; ++i) {
+      const TPoint& a = c[i];
+      const TPoint& b = c[(i + 1) % 4];
+      sum += static_cast<long long>(a.x) * b.y - static_cast<long long>(b.x) * a.y;
+    }
+    return sum;
+  };
+  const TRect& r = ChartRectangle;
+  const TPoint flat[4] = {{r.Left, r.Top}, {r.Right, r.Top}, {r.Right, r.Bottom}, {r.Left, r.Bottom}};
+  TPoint projected[4];
+  self.Canvas().ProjectRectCorners(r, z, projected);
+  const TPoint (&f)[4] = flat;
+  return area(projected) * area(f) < 0;
+}
+
+void TCustomAxisPanel::CalcWallsRect() {
+  const TView3DOptions& o = View3DOptions();
+  const DepthSizes d = CalcSize3D({View3D(), o.Orthogonal(), o.OrthoTangent(), chart3DPercent_,
+                                   ChartRectWidth, DepthOrdering, SeriesDepthMax});
+  SeriesDepthX = d.seriesDepthX;
+  SeriesDepthY = d.seriesDepthY;
+  DepthX3D = d.depthX3D;
+  DepthY3D = d.depthY3D;
+}
+
+void TCustomAxisPanel::DrawAxes() {
+  if (!axisVisible_) return;
+  if (OnBeforeDrawAxes) OnBeforeDrawAxes(*this);
+  for (TChartAxisCore* axis : axisList_) {
+    if (!axis->AxisShown()) continue;
+    // The wall drawing draws the bottom axis when the floor faces the viewer.
+    if (axis == &BottomAxis() && IsFaceVisible(0)) continue;
+    DrawAxis(*axis);
+  }
+}
+
+void TCustomAxisPanel::DrawSeries() {
+  SeriesDrawingPass pass;
+  pass.view3D = View3D();
+  pass.clipPoints = clipPoints_;
+  pass.reverse = DepthAxis().Inverted() != IsFaceVisible(DepthX3D);
+  const bool allowed = ClippingAllowed();
+  pass.clip = [this, allowed] {
+    if (!allowed) return;
+    TRect box = ChartRectangle;
+    ++box.Bottom;
+    Canvas().ClipToCube(box, 0, DepthX3D);
+  };
+  pass.unclip = [this, allowed] {
+    if (allowed) Canvas().RemoveClip();
+  };
+  chart::DrawAllSeries(series_, pass);
 }
 
 // ---- Paging and depth.

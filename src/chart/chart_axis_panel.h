@@ -109,6 +109,12 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
   int SeriesDepthX = 0, SeriesDepthY = 0;
   bool ReverseDrawOrder = false;
 
+  // ---- Drawing pass.
+  void DrawPanelContents(const TRect& bounds) override;
+  // The chart rectangle at depth z faces the viewer (never on an accelerated canvas).
+  bool IsFaceVisible(int z) const;
+  std::function<void(TCustomAxisPanel&)> OnBeforeDrawChart, OnBeforeDrawAxes, OnBeforeDrawSeries;
+
   // ---- Tools.
   TChartTools& Tools() override { return tools_; }
   void BroadcastToolEvent(TChartToolEvent stage) { tools_.Broadcast(stage); }
@@ -127,7 +133,19 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
   int AxisListCount() const override { return AxisCount(); }
   TChartAxis* AxisListItem(int index) const override;
 
+ protected:
+  // The steps the full chart adds: titles and legend, walls, the drawing of an axis.
+  virtual void DrawTitlesAndLegend(bool firstPass) { (void)firstPass; }
+  // Takes the room of the walls; here only the depth sizes of the 3-D view.
+  virtual void CalcWallsRect();
+  virtual void DrawWalls() {}
+  virtual void DrawAxis(TChartAxisCore& axis) { (void)axis; }
+
  private:
+  class PassSteps;
+  void DrawAxes();
+  void DrawSeries();
+
   void BroadcastSeriesEvent(PanelSeries* series, TVuzSeriesEvent::Kind kind);
   void BroadcastPageChange();
   void SwapEntries(int i, int j);

@@ -92,6 +92,47 @@ TEST_F(AxisPanel, AxisRoomAndSeriesMargins) {
   }
 }
 
+// Logs the stages and whether the panel could repaint while drawing.
+class StageTool : public TVuzCustomTool {
+ public:
+  StageTool(std::vector<int>& stages, TCustomAxisPanel& panel) : stages_(stages), panel_(panel) {}
+  void ChartEvent(TChartToolEvent stage) override {
+    stages_.push_back(panel_.RepaintEnabled() ? -1 : static_cast<int>(stage));
+  }
+
+ private:
+  std::vector<int>& stages_;
+  TCustomAxisPanel& panel_;
+};
+
+class PaintedSeries : public FakePanelSeries {
+ public:
+  using FakePanelSeries::FakePanelSeries;
+  void DrawAllValues() override {
+    drawn = true;
+    // A change made while drawing must not ask for another pass.
+    if (panelToTouch) panelToTouch->SetChart3DPercent(panelToTouch->Chart3DPercent() == 15 ? 16 : 15);
+  }
+  bool drawn = false;
+  TCustomAxisPanel* panelToTouch = nullptr;
+};
+
+TEST_F(AxisPanel, PaintRunsThePassWithRepaintingOff) {
+  std::vector<int> stages;
+  panel.Tools().AddTool(new StageTool(stages, panel));
+  PaintedSeries series(&panel.BottomAxis(), &panel.LeftAxis(), {0, 1, 2}, {3, 4, 5});
+  series.panelToTouch = &panel;
+  panel.AddSeries(&series);
+  panel.resize(320, 240);
+  panel.SetAxisBehind(false);
+  (void)panel.grab();
+  EXPECT_TRUE(series.drawn);
+  // Axes after the series when they are not behind; every stage with repainting off.
+  EXPECT_EQ(stages, (std::vector<int>{2, 1, 4, 3, 0}));
+  EXPECT_TRUE(panel.RepaintEnabled());
+  panel.RemoveSeries(&series);
+}
+
 TEST_F(AxisPanel, Paging) {
   std::vector<double> xs, ys;
   for (int i = 0; i < 25; ++i) xs.push_back(i), ys.push_back(i);
