@@ -37,6 +37,18 @@ int TCustomAxisPanel::CountActiveSeries() const {
       std::count_if(series_.begin(), series_.end(), [](PanelSeries* s) { return s->Active(); }));
 }
 
+int TCustomAxisPanel::MaxPointCount() const {
+  int most = 0;
+  for (const PanelSeries* s : series_)
+    if (s->Active()) most = std::max(most, s->PointCount());
+  return most;
+}
+
+void TCustomAxisPanel::leaveEvent(QEvent* event) {
+  TCustomVuzPanelExtended::leaveEvent(event);
+  tools_.Broadcast(cteMouseLeave);
+}
+
 PanelSeries* TCustomAxisPanel::AddSeries(PanelSeries* series) {
   if (!series || std::find(series_.begin(), series_.end(), series) != series_.end())
     return series;

@@ -45,6 +45,8 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
   // An index outside 0 .. SeriesCount - 1 raises a ChartException naming it and the count.
   PanelSeries* GetSeries(int index) const;
   int CountActiveSeries() const;
+  // The most points of an active series; 0 without series.
+  int MaxPointCount() const;
   // Appends the series unless it is listed already.
   PanelSeries* AddSeries(PanelSeries* series);
   void RemoveSeries(PanelSeries* series);
@@ -134,6 +136,9 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
   TChartAxis* AxisListItem(int index) const override;
 
  protected:
+  // The panel's own handling, then the mouse-leave stage to the tools.
+  void leaveEvent(QEvent* event) override;
+
   // The steps the full chart adds: titles and legend, walls, the drawing of an axis.
   virtual void DrawTitlesAndLegend(bool firstPass) { (void)firstPass; }
   // Takes the room of the walls; here only the depth sizes of the 3-D view.

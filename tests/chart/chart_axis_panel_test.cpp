@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,12 +95,13 @@ TEST_F(AxisPanel, AxisRoomAndSeriesMargins) {
   }
 }
 
-// Logs the stages and whether the panel could repaint while drawing.
+// Logs the stages it hears; a stage heard while the panel could repaint is logged
+// 100 higher.
 class StageTool : public TVuzCustomTool {
  public:
   StageTool(std::vector<int>& stages, TCustomAxisPanel& panel) : stages_(stages), panel_(panel) {}
   void ChartEvent(TChartToolEvent stage) override {
-    stages_.push_back(panel_.RepaintEnabled() ? -1 : static_cast<int>(stage));
+    stages_.push_back(static_cast<int>(stage) + (panel_.RepaintEnabled() ? 100 : 0));
   }
 
  private:
@@ -131,6 +135,20 @@ TEST_F(AxisPanel, PaintRunsThePassWithRepaintingOff) {
   EXPECT_EQ(stages, (std::vector<int>{2, 1, 4, 3, 0}));
   EXPECT_TRUE(panel.RepaintEnabled());
   panel.RemoveSeries(&series);
+}
+
+TEST_F(AxisPanel, MouseLeavingTellsTheToolsAndPointCounts) {
+  std::vector<int> stages;
+  panel.Tools().AddTool(new StageTool(stages, panel));
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(&panel, &leave);
+  // Stage 5, outside a pass (repainting on).
+  EXPECT_EQ(stages, (std::vector<int>{105}));
+  EXPECT_EQ(panel.MaxPointCount(), 0);
+  Add({0, 1, 2}, {0, 1, 2});
+  FakePanelSeries& off = Add({0, 1, 2, 3, 4}, {0, 1, 2, 3, 4});
+  off.active = false;
+  EXPECT_EQ(panel.MaxPointCount(), 3);
 }
 
 TEST_F(AxisPanel, Paging) {
