@@ -4,7 +4,6 @@
 
 #include "chart/core/chart_exception.h"
 #include "chart/core/drawing_pass.h"
-#include "chart/core/chart_utility.h"
 
 namespace tarv::chart {
 
@@ -27,8 +26,7 @@ TCustomAxisPanel::~TCustomAxisPanel() {
 
 PanelSeries* TCustomAxisPanel::GetSeries(int index) const {
   if (index < 0 || index >= SeriesCount())
-    throw ChartException("Series index " + IntToText(index) + " out of range (Count " +
-                         IntToText(SeriesCount()) + ").");
+    throw IndexOutOfRange("Series", index, SeriesCount());
   return series_[static_cast<size_t>(index)];
 }
 
@@ -171,8 +169,7 @@ void TCustomAxisPanel::AxisDestroyed(TChartAxisCore& axis) {
 
 TChartAxisCore* TCustomAxisPanel::Axis(int index) const {
   if (index < 0 || index >= AxisCount())
-    throw ChartException("Axis index " + IntToText(index) + " out of range (Count " +
-                         IntToText(AxisCount()) + ").");
+    throw IndexOutOfRange("Axis", index, AxisCount());
   return axisList_[static_cast<size_t>(index)];
 }
 

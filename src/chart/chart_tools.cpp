@@ -4,7 +4,6 @@
 #include <string>
 
 #include "chart/core/chart_exception.h"
-#include "chart/core/chart_utility.h"
 
 namespace tarv::chart {
 
@@ -57,8 +56,7 @@ TVuzCustomTool* TChartTools::AddTool(TVuzCustomTool* tool) {
 
 TVuzCustomTool* TChartTools::GetTool(int index) const {
   if (index < 0 || index >= Count())
-    throw ChartException("Tool index " + IntToText(index) + " out of range (Count " +
-                         IntToText(Count()) + ").");
+    throw IndexOutOfRange("Tool", index, Count());
   return tools_[static_cast<size_t>(index)];
 }
 

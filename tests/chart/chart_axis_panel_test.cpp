@@ -210,7 +210,7 @@ TEST_F(AxisPanel, SeriesListKeepsOrderGroupsAndChecksIndices) {
   for (int index : {-1, 3}) {
     const std::string text = Message([&] { panel.GetSeries(index); });
     EXPECT_NE(text.find("index " + std::to_string(index)), std::string::npos) << text;
-    EXPECT_NE(text.find("Count 3"), std::string::npos) << text;
+    EXPECT_NE(text.find("count 3"), std::string::npos) << text;
   }
   EXPECT_NE(Message([&] { panel.ExchangeSeriesAt(0, 3); }), "no failure");
   EXPECT_EQ(panel.SeriesList(), (PanelSeriesList{&b, &a, &c}));

@@ -92,7 +92,7 @@ TEST(ChartTools, GetToolChecksItsIndex) {
     } catch (const ChartException& e) {
       const std::string text = e.what();
       EXPECT_NE(text.find("index " + std::to_string(index)), std::string::npos) << text;
-      EXPECT_NE(text.find("Count 1"), std::string::npos) << text;
+      EXPECT_NE(text.find("count 1"), std::string::npos) << text;
     }
   }
   EXPECT_EQ(chart.tools.Count(), 1);

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "chart/core/chart_exception.h"
-#include "chart/core/chart_utility.h"
 
 namespace tarv::chart {
 
@@ -28,8 +27,7 @@ TSeriesGroup& TSeriesGroups::Add(std::string name) {
 
 TSeriesGroup& TSeriesGroups::GetGroup(int index) const {
   if (index < 0 || index >= Count())
-    throw ChartException("Series group index " + IntToText(index) + " out of range (Count " +
-                         IntToText(Count()) + ").");
+    throw IndexOutOfRange("Series group", index, Count());
   return *groups_[static_cast<size_t>(index)];
 }
 

@@ -18,8 +18,7 @@ TChartValueList::TChartValueList(ValueListOwner* owner, std::string name)
 
 void TChartValueList::CheckIndex(int index) const {
   if (index < 0 || index >= count_)
-    throw ChartException("Value list \"" + name_ + "\": index " + IntToText(index) +
-                         " out of range (Count " + IntToText(count_) + ").");
+    throw IndexOutOfRange("Value list \"" + name_ + "\"", index, count_);
 }
 
 double TChartValueList::Value(int index) const {
@@ -72,8 +71,7 @@ int TChartValueList::AddOrdered(double value) {
 
 void TChartValueList::InsertValue(int index, double value) {
   if (index < 0 || index > count_)
-    throw ChartException("Value list \"" + name_ + "\": insert index " + IntToText(index) +
-                         " out of range (Count " + IntToText(count_) + ").");
+    throw IndexOutOfRange("Value list \"" + name_ + "\" insert", index, count_);
   if (count_ == Capacity()) GrowFor(count_ + 1);
   double* data = values_.data();
   if (index < count_) std::move_backward(data + index, data + count_, data + count_ + 1);
@@ -92,8 +90,8 @@ void TChartValueList::DeleteValue(int index) {
 
 void TChartValueList::DeleteRange(int index, int quantity) {
   if (quantity < 0)
-    throw ChartException("Value list \"" + name_ + "\": quantity " + IntToText(quantity) +
-                         " to delete is negative.");
+    throw ChartException("Value list \"" + name_ + "\" quantity to delete " +
+                         IntToText(quantity) + " is negative");
   if (quantity == 0) return;
   CheckIndex(index);
   if (index + quantity - 1 >= count_)

@@ -206,7 +206,7 @@ TEST(ValueList, IndexOutsideTheValuesRaisesAndChangesNothing) {
   } catch (const ChartException& e) {
     const std::string text = e.what();
     EXPECT_NE(text.find("index 7"), std::string::npos) << text;
-    EXPECT_NE(text.find("Count 3"), std::string::npos) << text;
+    EXPECT_NE(text.find("count 3"), std::string::npos) << text;
   }
   TChartValueList empty(nullptr, "Y");
   EXPECT_THROW(empty.First(), ChartException);
