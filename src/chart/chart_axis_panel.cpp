@@ -158,7 +158,15 @@ double TCustomAxisPanel::SeriesExtent(const TChartAxisCore& axis, bool maximum, 
 }
 
 PanelSeries* TCustomAxisPanel::SeriesLegend(int n, bool onlyTicked) const {
-  return chart::SeriesLegend(series_, n, LegendCheckMode, onlyTicked);
+  if (!inPass_) return chart::SeriesLegend(series_, n, LegendCheckMode, onlyTicked);
+  LegendListing& listing = onlyTicked ? legendTicked_ : legendAll_;
+  if (!listing.built || listing.mode != LegendCheckMode) {
+    listing.series = LegendSeries(series_, LegendCheckMode, onlyTicked);
+    listing.mode = LegendCheckMode;
+    listing.built = true;
+  }
+  if (n < 0 || n >= static_cast<int>(listing.series.size())) return nullptr;
+  return listing.series[static_cast<size_t>(n)];
 }
 
 void TCustomAxisPanel::AxisCreated(TChartAxisCore& axis) { axisList_.push_back(&axis); }
@@ -242,6 +250,14 @@ class TCustomAxisPanel::PassSteps : public DrawingPassHost {
 };
 
 void TCustomAxisPanel::DrawPanelContents(const TRect& bounds) {
+  struct PassScope {
+    explicit PassScope(TCustomAxisPanel& p) : p(p) { p.inPass_ = true; }
+    ~PassScope() {
+      p.inPass_ = false;
+      p.legendTicked_.built = p.legendAll_.built = false;
+    }
+    TCustomAxisPanel& p;
+  } scope(*this);
   PassSteps steps(*this, bounds);
   RunDrawingPass(steps);
 }

@@ -92,6 +92,7 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
   // ---- Legend.
   // 0: the check boxes switch Active, 1: "X auto", 2: "Y auto".
   int LegendCheckMode = 0;
+  // Within a drawing pass the listing is built once and kept to the pass' end.
   PanelSeries* SeriesLegend(int n, bool onlyTicked) const;
   PanelSeries* ActiveSeriesLegend(int n) const { return SeriesLegend(n, true); }
 
@@ -152,6 +153,14 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
   void DrawSeries();
 
   void BroadcastSeriesEvent(PanelSeries* series, TVuzSeriesEvent::Kind kind);
+  // The legend listings of the pass in progress, each built once when first asked.
+  struct LegendListing {
+    bool built = false;
+    int mode = 0;
+    PanelSeriesList series;
+  };
+  bool inPass_ = false;
+  mutable LegendListing legendTicked_, legendAll_;
   void BroadcastPageChange();
   void SwapEntries(int i, int j);
 

@@ -137,6 +137,24 @@ TEST_F(AxisPanel, PaintRunsThePassWithRepaintingOff) {
   panel.RemoveSeries(&series);
 }
 
+TEST_F(AxisPanel, LegendListingBuiltOncePerPass) {
+  FakePanelSeries& a = Add({0}, {0});
+  FakePanelSeries& b = Add({0}, {0});
+  std::vector<PanelSeries*> seen;
+  panel.OnBeforeDrawSeries = [&](TCustomAxisPanel& p) {
+    seen.push_back(p.ActiveSeriesLegend(0));
+    a.active = false;  // a change inside the pass does not reshuffle the listing
+    seen.push_back(p.ActiveSeriesLegend(0));
+    seen.push_back(p.ActiveSeriesLegend(1));
+    seen.push_back(p.ActiveSeriesLegend(2));
+  };
+  panel.resize(200, 150);
+  (void)panel.grab();
+  EXPECT_EQ(seen, (std::vector<PanelSeries*>{&a, &a, &b, nullptr}));
+  // After the pass the listing follows the series again.
+  EXPECT_EQ(panel.ActiveSeriesLegend(0), &b);
+}
+
 TEST_F(AxisPanel, MouseLeavingTellsTheToolsAndPointCounts) {
   std::vector<int> stages;
   panel.Tools().AddTool(new StageTool(stages, panel));
