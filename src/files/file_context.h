@@ -34,6 +34,7 @@ struct FileControls {
   std::string spacingText = "5";     // Edit1
   int electrodeCount = 24;           // SpinEdit1 (4..256)
   int remotePairs = 0;               // SpinEdit13 (0..10)
+  int firstCurrentElectrode = 0;     // SpinEdit14 (0..120): channel offset of A and B in mode 1
   int activeProfile = -1;            // ComboBox8; its items are "1" .. Profiles.size()
   bool locked = false;               // SpeedButton14, the configuration lock
   std::string protocolName;          // Edit9

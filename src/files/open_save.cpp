@@ -5,6 +5,9 @@
 #include "files/column_text.h"
 #include "files/csv_import.h"
 #include "files/file_texts.h"
+#include "files/instrument_text_import.h"
+#include "files/res2dinv_import.h"
+#include "files/switch_protocol_files.h"
 #include "files/load_steps.h"
 #include "files/project_file.h"
 #include "model/classify.h"
@@ -78,13 +81,15 @@ const ReaderTable& DefaultReaderTable() {
     ReaderTable t;
     t.project = LoadProject;
     t.columnText = ReadColumnTextFile;
+    t.rudProtocol = ImportEraProtocol;
+    t.swiProtocol = ImportSwiProtocol;
     t.byExtension = {
         {".cht", 2, {}},
         {".q2d", 0, {}},
         {".q3d", 1, {}},
         {".csv", 0, {{"csv", ImportCsv, true}}},
-        {".txt", 0, {{"abem", {}, false}, {"syscal", {}, true}}},
-        {".dat", 0, {{"ip-time-window", {}, false}, {"res2dinv", {}, false}}},
+        {".txt", 0, {{"abem", ImportAbemTxt, false}, {"syscal", ImportSyscalTxt, true}}},
+        {".dat", 0, {{"ip-time-window", ImportTqipDat, false}, {"res2dinv", ImportRes2dInvDat, false}}},
     };
     return t;
   }();
@@ -124,8 +129,14 @@ const WriterTable& DefaultWriterTable() {
            return SaveProject(c.file, c.model, c.controls, c.prompt, c.settings);
          }},
         {2, {".q2d", ".q3d", ".cht"}, "inversion", {}},
-        {3, {".swi"}, "swi-protocol", {}},
-        {4, {".txt"}, "rud-protocol", {}},
+        {3,
+         {".swi"},
+         "swi-protocol",
+         [](WriterCall& c) { return SaveSwiProtocol(c.file, c.model, c.prompt); }},
+        {4,
+         {".txt"},
+         "rud-protocol",
+         [](WriterCall& c) { return SaveEraProtocol(c.file, c.model, c.controls, c.prompt); }},
         {5, {".dat"}, "res2dinv", {}},
     };
     return t;
