@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -9,7 +10,6 @@
 
 #include "files/file_texts.h"
 #include "model/number_text.h"
-#include "model/value_lists.h"
 #include "platform/cp1251.h"
 #include "platform/long_real.h"
 #include "platform/rounding.h"
@@ -116,6 +116,27 @@ class Cursor {
   std::size_t line_ = 0;
 };
 
+// The distinct electrode points in the order first met: a point is added unless a
+// listed one lies within the tolerance (|dx| + |dz| < 0.01), as AddUniquePoint
+// does, but found through the points ordered by x rather than by a scan of all.
+class ElectrodePoints {
+ public:
+  void Offer(double x, double z) {
+    for (auto it = byX_.lower_bound(x - kPointTolerance);
+         it != byX_.end() && it->first <= x + kPointTolerance; ++it) {
+      if (std::fabs(it->first - x) + std::fabs(it->second - z) < kPointTolerance) return;
+    }
+    if (std::isnan(x) || std::isnan(z)) return;
+    byX_.emplace(x, z);
+    points_.push_back({x, z});
+  }
+  const arofcomplexM& Points() const { return points_; }
+
+ private:
+  arofcomplexM points_;
+  std::multimap<double, double> byX_;
+};
+
 void NumbersOf(std::string_view line, bool allCommas, arofdoubleM& out) {
   std::string s(line);
   if (allCommas) {
@@ -135,7 +156,7 @@ double Hundredths(double v) {
 // Positions of A, B, M, N by array type; `mid` for the midpoint x-location.
 // Returns the index of the value in `v`, or -1 when no rule places the line.
 int PlaceElectrodes(int type, bool mid, const arofdoubleM& v, DataPoint& p,
-                    arofcomplexM& points) {
+                    ElectrodePoints& points) {
   const double x = v[0];
   const double a = v[1];
   const double n = v.size() > 2 ? v[2] : 0;
@@ -193,7 +214,7 @@ int PlaceElectrodes(int type, bool mid, const arofdoubleM& v, DataPoint& p,
         const double ex = v[1 + 2 * e];
         const double ez = v[2 + 2 * e];
         q[order[k - 2][e]] = ex;
-        AddUniquePoint(points, {ex, ez}, kPointTolerance);
+        points.Offer(ex, ez);
       }
       return static_cast<int>(need);
     }
@@ -212,7 +233,8 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
                                ImportedText& out) {
   Cursor in(bytes);
   std::vector<DataPoint> data;
-  arofcomplexM points;
+  ElectrodePoints electrodePoints;
+  const arofcomplexM& points = electrodePoints.Points();
   arofcomplexM relief;
   int type = 0;
   int measurement = 0;
@@ -290,7 +312,7 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
       NumbersOf(l, true, v);
       if (v.size() < 3) continue;
       DataPoint p;
-      const int valueAt = PlaceElectrodes(type, mid, v, p, points);
+      const int valueAt = PlaceElectrodes(type, mid, v, p, electrodePoints);
       if (valueAt < 0) {
         throw InputError{at, FileText::ElectrodeCount, std::to_string(Nearest(v[0]))};
       }

@@ -163,10 +163,14 @@ TEST_F(Res2dInvConversion, WhatFollowsTheData) {
 
 TEST_F(Res2dInvConversion, GeneralArrayElevationsBecomeTheReliefInOrderOfX) {
   // Electrodes met at x = 0, 6, 2, 4: the relief runs along x, whatever the order of
-  // the data lines, and a point met twice is listed once.
-  Converted r = Convert(Dat(11, 0, "4 0 0 6 5 2 1 4 3 100\n4 6 5 0 0 2 1 4 3 90\n", 2) + "0\n");
+  // the data lines; a point met again within 0.01 (|dx| + |dz|) is listed once, one
+  // farther away is another point.
+  Converted r = Convert(
+      Dat(11, 0, "4 0 0 6 5 2 1 4 3 100\n4 6.004 5.004 0 0 2 1 4 3 90\n4 0 0 8 5 2 1 4.011 3 80\n", 3) +
+      "0\n");
   ASSERT_TRUE(r.result.loaded()) << r.result.message;
-  EXPECT_EQ(r.topo, (std::vector<std::vector<double>>{{0, 0}, {2, 1}, {4, 3}, {6, 5}}));
+  EXPECT_EQ(r.topo,
+            (std::vector<std::vector<double>>{{0, 0}, {2, 1}, {4, 3}, {4.011, 3}, {6, 5}, {8, 5}}));
   // All at one elevation: no relief.
   r = Convert(Dat(11, 0, "4 0 7 6 7 2 7 4 7 100\n") + "0\n");
   ASSERT_TRUE(r.result.loaded());
