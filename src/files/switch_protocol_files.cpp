@@ -333,9 +333,10 @@ ReadResult ImportSwiProtocolText(ReaderCall& call, std::string_view bytes) {
 
   m.Profiles.clear();
   if (!m.Measurements.empty()) {
+    // Every electrode a row uses belongs to the profile, its current electrodes too.
     apr profile;
     for (const MeasurementRow& row : m.Measurements) {
-      for (int c = col::B; c <= col::N; ++c) {
+      for (int c = col::A; c <= col::N; ++c) {
         if (row[c] >= 0) profile.electrodes.push_back(static_cast<std::int32_t>(row[c]));
       }
     }

@@ -216,6 +216,9 @@ TEST_F(SwitchProtocolFiles, SwiReader) {
   EXPECT_EQ(model.Electrodes.back().label, 61);
   EXPECT_EQ(model.Electrodes.back().remote, 1);
   EXPECT_EQ(model.Measurements[0][col::A], 48);
+  ASSERT_EQ(model.Profiles.size(), 1u);
+  EXPECT_EQ(model.Profiles[0].electrodes, (arofintM{0, 1, 2, 3, 4, 5, 48}))
+      << "the profile holds the electrodes the rows use, A included";
 
   // Only some A are 0: those sit at -s as remote electrodes.
   r = OpenCommand(ctx, WriteFile("c.swi", Swi(4, "1 0 1 2 3\r\n2 1 2 3 4\r\n")), 2);
