@@ -3,6 +3,11 @@ add_library(tarv_options INTERFACE)
 target_compile_options(tarv_options INTERFACE -Wall -Wextra -Wpedantic)
 # Exact IEEE arithmetic is part of the contract (sentinel comparisons, half-to-even rounding).
 target_compile_options(tarv_options INTERFACE -fno-fast-math -ffp-contract=off)
+# Sized deallocation is on by default in GCC and not in clang before 19: without it
+# the allocators' sized operator delete is not declared.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  target_compile_options(tarv_options INTERFACE -fsized-deallocation)
+endif()
 # float-cast-overflow is not part of GCC's "undefined": a double beyond the range of
 # the integer it is converted to is caught too.
 if(TARV_SANITIZE)
