@@ -1,5 +1,6 @@
 #include "files/import_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -59,6 +60,11 @@ void AppendExactPosition(std::string& out, double v) {
   std::array<char, 512> buf;
   auto res = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed);
   out.append(buf.data(), res.ptr);
+}
+
+void ReserveColumnText(std::string& text, std::string_view bytes, std::size_t fields) {
+  const std::size_t lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+  text.reserve(text.size() + lines * (fields * (kLongRealWidth + 1) + 2) + 256);
 }
 
 void AppendValueOrAbsent(std::string& out, double v) {

@@ -43,6 +43,10 @@ arofcomplexM WindowsFromTimes(std::span<const double> times);
 // absent.
 void AppendExactPosition(std::string& out, double v);
 
+// Room in `text` for a column text of as many lines as `bytes` has, each of
+// `fields` numbers in the long form: large files are written without regrowing.
+void ReserveColumnText(std::string& text, std::string_view bytes, std::size_t fields);
+
 // The long real form, or "*" for MissingValue and values that are not finite.
 void AppendValueOrAbsent(std::string& out, double v);
 

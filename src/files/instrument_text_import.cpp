@@ -39,6 +39,14 @@ struct ColumnMap {
     for (const auto& [k, c] : windows) h = std::max(h, c);
     return h;
   }
+  // Word `index` is the column of every name it equals exactly (the last such word
+  // wins).
+  template <typename Names>
+  void MatchExact(std::string_view word, int index, const Names& names) {
+    for (const auto& [name, column] : names) {
+      if (word == name) at[column] = index;
+    }
+  }
   bool Any(std::initializer_list<std::size_t> columns) const {
     for (std::size_t c : columns) {
       if (at[c] >= 0) return true;
@@ -117,9 +125,7 @@ ColumnMap<SCount> SyscalHeader(std::string_view line) {
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& w = words[i];
     const int at = static_cast<int>(i);
-    for (const auto& [name, column] : exact) {
-      if (w == name) map.at[column] = at;
-    }
+    map.MatchExact(w, at, exact);
     // A window keyword whose number is no whole number from 1 to 20 is no column.
     if (w != "m" && w.size() >= 2 && w.find('m') != std::string::npos) {
       if (int k = WindowNumber(std::string_view(w).substr(1), kSyscalWindows)) map.windows[k] = at;
@@ -183,6 +189,7 @@ ReadResult ConvertSyscalText(std::string_view bytes, const std::filesystem::path
   const int highest = map.Highest();
   std::string& text = out.columnText;
   text = "c1 c2 p1 p2 res eta_a current weight sp ";
+  ReserveColumnText(text, bytes, 9 + map.windows.size());
   AppendWindowKeywords(text, map.windows);
   text += "\r\n";
 
@@ -278,9 +285,7 @@ ReadResult ConvertAbemText(std::string_view bytes, const std::filesystem::path& 
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& w = words[i];
     const int at = static_cast<int>(i);
-    for (const auto& [name, column] : exact) {
-      if (w == name) map.at[column] = at;
-    }
+    map.MatchExact(w, at, exact);
     if (w.find("var") != std::string::npos) map.at[AVariance] = at;
     if (w.find("ip(") != std::string::npos && w.size() == 5) {
       if (int k = WindowNumber(std::string_view(w).substr(3, 1), kAbemWindows)) map.windows[k] = at;
@@ -290,6 +295,7 @@ ReadResult ConvertAbemText(std::string_view bytes, const std::filesystem::path& 
 
   std::string& text = out.columnText;
   text = "c1 c2 p1 p2 res eta_a weight current ";
+  ReserveColumnText(text, bytes, 8 + map.windows.size());
   AppendWindowKeywords(text, map.windows);
   text += "\r\n";
   arofdoubleM numbers;
@@ -368,9 +374,7 @@ ReadResult ConvertTimeWindowText(std::string_view bytes, const std::filesystem::
     for (std::size_t i = 0; i < words.size(); ++i) {
       const std::string& w = words[i];
       const int at = static_cast<int>(i);
-      for (const auto& [name, column] : exact) {
-        if (w == name) map.at[column] = at;
-      }
+      map.MatchExact(w, at, exact);
       if (w.find("sd") != std::string::npos) map.at[TDeviation] = at;
       if (w.find("sp") != std::string::npos) map.at[TSp] = at;
       if (w.find("mx") != std::string::npos) map.at[TCharge] = at;
@@ -385,6 +389,7 @@ ReadResult ConvertTimeWindowText(std::string_view bytes, const std::filesystem::
 
   std::string& text = out.columnText;
   text = "c1 c2 p1 p2 ro_a weight current sp eta_a ";
+  ReserveColumnText(text, bytes, 9 + map.windows.size());
   AppendWindowKeywords(text, map.windows);
   text += "\r\n";
   arofdoubleM numbers;

@@ -40,6 +40,17 @@ Converted Convert(TextConverter convert, const std::string& bytes) {
 
 double Num(const std::string& w) { return StrToFloatChecked(w); }
 
+// The fields after the four positions: numbers, "*" where MissingValue is expected.
+void ExpectValuesAfterPositions(const arofstrM& w, const arofdoubleM& values) {
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    if (values[k] == MissingValue) {
+      EXPECT_EQ(w[4 + k], "*") << k;
+    } else {
+      EXPECT_NEAR(Num(w[4 + k]), values[k], 1e-12) << k << " " << w[4 + k];
+    }
+  }
+}
+
 void ExpectWindows(const std::optional<arofcomplexM>& w, const arofcomplexM& expected) {
   ASSERT_EQ(w.value_or(arofcomplexM{}).size(), expected.size());
   for (std::size_t k = 0; k < expected.size(); ++k) {
@@ -132,13 +143,7 @@ TEST_F(SyscalConversion, Values) {
     const arofstrM& w = r.lines[0];
     ASSERT_EQ(w.size(), 12u);
     EXPECT_EQ(arofstrM(w.begin(), w.begin() + 4), c.positions);
-    for (std::size_t k = 0; k < c.values.size(); ++k) {
-      if (c.values[k] == MissingValue) {
-        EXPECT_EQ(w[4 + k], "*") << k;
-      } else {
-        EXPECT_NEAR(Num(w[4 + k]), c.values[k], 1e-12) << k << " " << w[4 + k];
-      }
-    }
+    ExpectValuesAfterPositions(w, c.values);
   }
 }
 
@@ -302,13 +307,7 @@ TEST_F(TimeWindowConversion, Values) {
     const arofstrM& w = r.lines[0];
     ASSERT_EQ(w.size(), 12u);
     EXPECT_EQ(arofstrM(w.begin(), w.begin() + 4), c.positions);
-    for (std::size_t k = 0; k < c.values.size(); ++k) {
-      if (c.values[k] == MissingValue) {
-        EXPECT_EQ(w[4 + k], "*") << k;
-      } else {
-        EXPECT_NEAR(Num(w[4 + k]), c.values[k], 1e-12) << k << " " << w[4 + k];
-      }
-    }
+    ExpectValuesAfterPositions(w, c.values);
   }
 }
 
