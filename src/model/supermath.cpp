@@ -198,14 +198,4 @@ void ColorRamp(int n, std::span<const std::int32_t> anchors, arofintM& colours) 
   }
 }
 
-double SignedLog(double x, double c) {
-  double sign = x >= 0.0 ? 1.0 : -1.0;
-  return sign * std::log10(std::fabs(x) / c + 1.0);
-}
-
-double SignedLogInverse(double y, double c) {
-  double sign = y >= 0.0 ? 1.0 : -1.0;
-  return sign * (std::pow(10.0, std::fabs(y)) - 1.0) * c;
-}
-
 }  // namespace tarv

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/signed_log.h"
+
 namespace tarv {
 
 // Marks an absent value everywhere; compared exactly.
@@ -74,9 +76,5 @@ double InterpolatePoints(std::span<const ComplexValue> points, double x);
 // Colours are RGB with red in the lowest byte. Gives n + 1 colours running from
 // the first anchor to the last.
 void ColorRamp(int n, std::span<const std::int32_t> anchors, arofintM& colours);
-
-// sign(x) * log10(|x| / c + 1) and its inverse; sign(0) is +1.
-double SignedLog(double x, double c);
-double SignedLogInverse(double y, double c);
 
 }  // namespace tarv

@@ -35,7 +35,8 @@ class BigBlockAllocator {
     if (bytes >= big_block::kThreshold) {
       big_block::Free(p, bytes);
     } else {
-      ::operator delete(p, bytes, std::align_val_t{alignof(T)});
+      // Unsized: clang declares the sized form only with -fsized-deallocation.
+      ::operator delete(p, std::align_val_t{alignof(T)});
     }
   }
 

@@ -19,6 +19,8 @@
 #include "chart/chart_platform.h"
 #include "chart/chart_resources.h"
 #include "chart/core/chart_colors.h"
+#include "chart/core/chart_utility.h"
+#include "chart/core/date_format.h"
 #include "chart/core/number_format.h"
 #include "chart/editor_options.h"
 #include "chart/export_data.h"
@@ -49,6 +51,23 @@ TEST(ChartPlatform, LocaleGivesTheShownSeparatorsAndDatePatterns) {
   UseLocaleNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates));
   EXPECT_EQ(EngineNumberLocale().shortTimeFormat.find('n') != std::string::npos, true);
   EXPECT_EQ(EngineNumberLocale().shortDateFormat.find('n'), std::string::npos);
+  SetEngineNumberLocale(saved);
+}
+
+TEST(ChartPlatform, LocaleGivesDateNamesAndTwelveHourTimes) {
+  const NumberLocale saved = EngineNumberLocale();
+  UseLocaleNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates));
+  const NumberLocale& us = EngineNumberLocale();
+  EXPECT_EQ(us.shortTimeFormat, "h:nn ampm");  // Qt's "h:mm AP"
+  EXPECT_EQ(us.longTimeFormat.find('t'), std::string::npos);  // no time zone
+  EXPECT_EQ(us.timeAMString, "AM");
+  const double evening = EncodeDate(2005, 3, 20) + 0.75;
+  EXPECT_EQ(FormatDateTime("t", evening), "6:00 PM");
+  EXPECT_EQ(FormatDateTime("ddd", evening), "Sun");
+  UseLocaleNumberFormat(QLocale(QLocale::German, QLocale::Germany));
+  EXPECT_EQ(FormatDateTime("dddd, d. mmmm yyyy", evening), "Sonntag, 20. M\xC3\xA4rz 2005");
+  EXPECT_EQ(FormatDateTime("t", evening), "18:00");
+  EXPECT_EQ(EngineNumberLocale().dateSeparator, ".");
   SetEngineNumberLocale(saved);
 }
 

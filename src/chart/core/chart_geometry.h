@@ -21,6 +21,9 @@ struct TPoint {
 
 using TPointArray = std::vector<TPoint>;
 
+// Unit of margins and offsets given as numbers.
+enum TVuzUnits : std::uint8_t { muPercent, muPixels };
+
 inline int Nearest(double v) { return RoundToInt32Saturated(v); }
 
 constexpr TPoint MakePoint(int x, int y) { return {x, y}; }

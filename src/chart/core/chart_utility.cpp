@@ -36,7 +36,7 @@ class SeparatorScope {
 };
 
 // Days from 1 March of year 0 arithmetic (proleptic Gregorian calendar).
-long long DaysFromCivil(long long y, int m, int d) {
+constexpr long long DaysFromCivil(long long y, int m, int d) {
   y -= m <= 2;
   const long long era = (y >= 0 ? y : y - 399) / 400;
   const long long yoe = y - era * 400;
@@ -57,7 +57,8 @@ void CivilFromDays(long long z, long long& y, int& m, int& d) {
   y = yoe + era * 400 + (m <= 2);
 }
 
-const long long kEpoch = DaysFromCivil(1899, 12, 30);
+// Constant-initialised: dates encoded while other statics start up must see it.
+constexpr long long kEpoch = DaysFromCivil(1899, 12, 30);
 
 bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 

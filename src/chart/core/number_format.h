@@ -3,6 +3,7 @@
 // "##0.## %", 0"0"e-0, #.0 "x10" E+0) and the 15-digit default text. The decimal
 // and thousands characters shown are the engine's locale settings (taken from the
 // system for display only; files never go through here).
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -11,9 +12,25 @@ namespace tarv::chart {
 struct NumberLocale {
   std::string decimalSeparator = ".";
   std::string thousandSeparator = ",";
-  // Date patterns: d, m, yy/yyyy, h, n (minutes), s.
+  // Date patterns (FormatDateTime): d, m, yy/yyyy, h, n (minutes), s.
   std::string shortDateFormat = "dd.mm.yyyy";
   std::string shortTimeFormat = "hh:nn:ss";
+  std::string longDateFormat = "d mmmm yyyy";
+  std::string longTimeFormat = "hh:nn:ss";
+  // What "/" and ":" stand for in a date pattern.
+  std::string dateSeparator = ".";
+  std::string timeSeparator = ":";
+  std::string timeAMString = "AM";
+  std::string timePMString = "PM";
+  std::array<std::string, 12> shortMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::array<std::string, 12> longMonthNames = {
+      "January", "February", "March",     "April",   "May",      "June",
+      "July",    "August",   "September", "October", "November", "December"};
+  // Sunday first.
+  std::array<std::string, 7> shortDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  std::array<std::string, 7> longDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                             "Thursday", "Friday", "Saturday"};
 };
 
 const NumberLocale& EngineNumberLocale();

@@ -1,0 +1,616 @@
+// The labels of an axis: their step, texts, sizes, the room they take, and the
+// sequences of values, pixels and texts to draw with their ticks.
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "chart/core/axis_math.h"
+#include "chart/core/chart_axis.h"
+#include "chart/core/chart_utility.h"
+#include "chart/core/date_format.h"
+#include "chart/core/number_format.h"
+#include "platform/rounding.h"
+
+namespace tarv::chart {
+namespace {
+
+// A label loop that would pass this many values draws nothing (and stops a loop
+// that makes no progress).
+constexpr int kMaxLabels = 10000;
+constexpr int kMaxMinorTickCount = 10000;
+
+bool Across(bool horizontal, int angle) {
+  return horizontal ? (angle == 0 || angle == 180) : (angle == 90 || angle == 270);
+}
+
+}  // namespace
+
+struct TChartAxisCore::LabelPass {
+  std::vector<AxisLabel> labels;
+  bool visible = true;
+};
+
+void TChartAxisCore::AddTick(int pixel, double value) {
+  tickPositions_.push_back(pixel);
+  tickValues_.push_back(value);
+}
+
+// ---- Texts and sizes.
+
+std::string TChartAxisCore::LabelValueText(double value) {
+  std::string text;
+  if (!isDateTime_) {
+    text = FormatFloat(axisValuesFormat_, value);
+  } else if (value >= 0) {
+    text = FormatDateTime(
+        dateTimeFormat_.empty() ? ChooseDateTimeFormat(scaleRange_) : dateTimeFormat_, value);
+  }
+  if (chart_ && !labelEventsSuspended_) chart_->GetAxisLabel(*this, nullptr, -1, text);
+  if (labelsMultiLine_) std::replace(text.begin(), text.end(), ' ', kLabelLineSeparator);
+  return text;
+}
+
+int TChartAxisCore::MultiLineTextWidth(TVuzFont& font, std::string_view text, int& lines) {
+  lines = CountLabelLines(text);
+  AxisTextMetrics* m = Metrics();
+  if (!m) return 0;
+  int width = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(kLabelLineSeparator, start);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > start) width = std::max(width, m->TextWidth(font, text.substr(start, end - start)));
+    start = end + 1;
+  }
+  return width;
+}
+
+int TChartAxisCore::LabelExtent(double value) {
+  AxisTextMetrics* m = Metrics();
+  if (!m) return 0;
+  const std::string text = LabelValueText(value);
+  int lines = 0;
+  const int width = MultiLineTextWidth(LabelsFont(), text, lines);
+  // Along the axis: the height of the lines when the text runs across the axis.
+  const bool stacked = horizontal_ ? (labelsAngle_ == 90 || labelsAngle_ == 270)
+                                   : (labelsAngle_ == 0 || labelsAngle_ == 180);
+  return stacked ? m->FontHeight(LabelsFont()) * lines : width;
+}
+
+int TChartAxisCore::TicksSize() const {
+  int size = 0;
+  if (axisPen_.Visible()) size = axisPen_.Width() + 1;
+  if (ticks_.Visible()) size += tickLength_;
+  if (minorTicks_.Visible()) size = std::max(size, minorTickLength_);
+  return size;
+}
+
+int TChartAxisCore::TextSizeFor(TVuzFont& font, int angle, int fixedSize, const std::string* text) {
+  if (fixedSize != 0) return fixedSize;
+  AxisTextMetrics* m = Metrics();
+  if (Across(horizontal_, angle)) return m ? m->FontHeight(font) : 0;
+  if (!text) return MaxLabelsWidth();
+  int lines = 0;
+  return MultiLineTextWidth(font, *text, lines);
+}
+
+int TChartAxisCore::LabelsBandSize() {
+  const int size = TextSizeFor(LabelsFont(), labelsAngle_, labelsSize_, nullptr);
+  return labelsAlternate_ ? 2 * size : size;
+}
+
+int TChartAxisCore::MaxLabelsWidth() {
+  AxisTextMetrics* m = Metrics();
+  if (!m) return 0;
+  int lines = 0;
+  if (items_.Count() > 0) {
+    int widest = 0;
+    for (int i = 0; i < items_.Count(); ++i) {
+      TAxisItem& item = items_.GetItem(i);
+      const std::string text = item.Text().empty() ? LabelValueText(item.Value()) : item.Text();
+      widest = std::max(widest, MultiLineTextWidth(item.Font(), text, lines));
+    }
+    return widest;
+  }
+  switch (EffectiveLabelStyle()) {
+    case talValue: {
+      double lo = scaleMinimum_;
+      double hi = scaleMaximum_;
+      if (roundFirstLabel_ || (isDateTime_ && exactDateTime_)) {
+        const double step = AutoIncrement();
+        if (step > 0) {
+          lo = std::trunc(lo / step) * step;
+          hi = std::trunc(hi / step) * step;
+        }
+      }
+      labelEventsSuspended_ = true;
+      const std::string first = LabelValueText(lo);
+      const std::string last = LabelValueText(hi);
+      labelEventsSuspended_ = false;
+      TVuzFont& font = LabelsFont();
+      return std::max(MultiLineTextWidth(font, first, lines), MultiLineTextWidth(font, last, lines)) +
+             m->TextWidth(font, " ");
+    }
+    case talMark:
+      return chart_->MaxMarkWidth();
+    case talText:
+      return chart_->MaxLabelTextWidth();
+    default:
+      return 0;
+  }
+}
+
+TAxisLabelStyle TChartAxisCore::CalcLabelStyle() const {
+  if (!chart_) return talNone;
+  if (depthClass_) {
+    for (int i = 0; i < chart_->SeriesCount(); ++i) {
+      const AxisSeries* s = chart_->Series(i);
+      if (s && s->Active() && s->MinZValue() != s->MaxZValue()) return talValue;
+    }
+    return talText;
+  }
+  bool any = false;
+  for (int i = 0; i < chart_->SeriesCount(); ++i) {
+    const AxisSeries* s = chart_->Series(i);
+    if (!s || !s->Active() || !s->IsAssociatedAxis(*this)) continue;
+    any = true;
+    if (s->YMandatory() == horizontal_ && s->HasPointLabels()) return talText;
+  }
+  return any ? talValue : talNone;
+}
+
+// ---- Room.
+
+void TChartAxisCore::ReserveSpace(TRect& rect, bool shrink) {
+  // Outward: down for the bottom axis, up for the top, left for the left, right
+  // for the right.
+  const bool outwardUp = horizontal_ ? otherSide_ : !otherSide_;
+  auto outward = [outwardUp](int x, int d) { return Shift(x, outwardUp ? -std::int64_t{d} : d); };
+  if (!shrink) {
+    axisLinePos_ = ApplyPositionPercent(BaseEdge(rect), rect);
+    labelsPos_ = outward(axisLinePos_, TicksSize());
+    titlePos_ = outward(labelsPos_, LabelsBandSize());
+    return;
+  }
+  if (isDepthAxis_) {
+    titlePos_ = otherSide_ ? rect.Right : rect.Left;
+    return;
+  }
+  auto lose = [&](int d) {
+    if (horizontal_) {
+      if (otherSide_) rect.Top = Shift(rect.Top, d);
+      else rect.Bottom = Shift(rect.Bottom, -std::int64_t{d});
+    } else if (otherSide_) {
+      rect.Right = Shift(rect.Right, -std::int64_t{d});
+    } else {
+      rect.Left = Shift(rect.Left, d);
+    }
+  };
+  // A part not shown keeps the edge where it would start, so that the positions
+  // below are shifted once per call and never drift.
+  if (title_.Visible() && !title_.Caption().empty()) {
+    lose(TextSizeFor(title_.Font(), title_.Angle(), titleSize_, &title_.Caption()));
+  }
+  titlePos_ = BaseEdge(rect);
+  if (Labels()) {
+    int size = LabelsBandSize();
+    if (chart_) size = chart_->AdjustLabelsSize(*this, size);
+    lose(size);
+  }
+  labelsPos_ = BaseEdge(rect);
+  const int ticks = (chart_ ? chart_->WallSizeForAxis(*this) : 0) + TicksSize();
+  if (ticks > 0) lose(ticks);
+  titlePos_ = ApplyPositionPercent(titlePos_, rect);
+  labelsPos_ = ApplyPositionPercent(labelsPos_, rect);
+}
+
+// ---- Step.
+
+double TChartAxisCore::LogStepOf(double x) const {
+  if (signedLogActive_) return AxisSignedLogStep(x, 0, signedLogConstant_);
+  const double B = logarithmicBase_;
+  return AxisLogSign(x) * std::pow(B, RoundHalfEven(std::log(std::fabs(x)) / std::log(B)));
+}
+
+double TChartAxisCore::NextLabelStep(double step) const {
+  if (!logarithmic_) return AxisNiceStep(step);
+  if (signedLogActive_) return AxisSignedLogStep(step, 1, signedLogConstant_);
+  return step * logarithmicBase_;
+}
+
+double TChartAxisCore::DateTimeStep(int fitting) const {
+  double e = std::max(DateTimeSteps[0], increment_);
+  if (scaleRange_ / e > 1000000) e = scaleRange_ / 1000000;
+  for (int guard = 0; guard < kMaxLabels && fitting < RoundHalfEven(scaleRange_ / e); ++guard) {
+    if (e >= DateTimeSteps[kOneYearStep]) {
+      e *= 2;
+    } else if (e >= DateTimeSteps[2]) {
+      e = NextDateTimeStep(e);
+    } else {
+      e = AxisNiceStep(e);
+    }
+  }
+  return std::max(e, DateTimeSteps[0]);
+}
+
+double TChartAxisCore::StepForLabels(int m) {
+  if (m < 1) return isDateTime_ ? DateTimeSteps[0] : 1e-12;
+  if (isDateTime_) return DateTimeStep(m);
+  double step = 1;
+  if (increment_ > 0) {
+    step = increment_;
+  } else if (scaleRange_ != 0) {
+    step = std::fabs(scaleRange_) / (m + 1.0);
+    if (logarithmic_) step = LogStepOf(step);
+    if (scaleRange_ >= 1 && chart_) {
+      // Few points along the axis: no steps below one point to the next.
+      for (int i = 0; i < chart_->SeriesCount(); ++i) {
+        const AxisSeries* s = chart_->Series(i);
+        if (s && s->Active() && s->IsAssociatedAxis(*this) && s->YMandatory() == horizontal_ &&
+            s->PointCount() <= m) {
+          step = std::max(step, 1.0);
+          break;
+        }
+      }
+    }
+  }
+  if (labelsSeparation_ > 0) {
+    double n = m + 1.0;
+    for (int guard = 0; guard < kMaxLabels; ++guard) {
+      if (step == 0) step = 100000;
+      const double q = scaleRange_ / step;
+      bool next = true;
+      if (std::fabs(q) < 2147483647.0) {
+        n = RoundHalfEven(q);
+        next = n > m;
+      }
+      if (next) {
+        const double grown = NextLabelStep(step);
+        // A ladder that does not climb (a base below 1) ends the search.
+        if (std::isnan(grown) || (grown != 0 && grown <= step)) break;
+        step = grown;
+      }
+      if (n <= m || step > scaleRange_ || std::isinf(step)) break;
+    }
+  }
+  if (std::isinf(step)) return scaleRange_;
+  return std::max(step, 1e-12);
+}
+
+double TChartAxisCore::AutoIncrement() {
+  int s = std::max(LabelExtent(scaleMaximum_), LabelExtent(scaleMinimum_));
+  if (increment_ != 0) {
+    s = std::max({s, LabelExtent(scaleMaximum_ - increment_), LabelExtent(scaleMinimum_ + increment_)});
+  } else {
+    s = std::max(s, LabelExtent((scaleMinimum_ + scaleMaximum_) / 2));
+  }
+  int fitting = 1;
+  if (s > 0) {
+    const double gap = labelsSeparation_ > 0 ? RoundHalfEven(s * labelsSeparation_ * 0.01) : 0;
+    fitting = RoundToInt32Saturated(axisPixels_ / (s + gap));
+  }
+  double step = StepForLabels(fitting);
+  if (labelsAlternate_) {
+    if (!logarithmic_) {
+      step /= 2;
+    } else if (signedLogActive_) {
+      step = AxisSignedLogStep(step, -1, signedLogConstant_);
+    } else {
+      step /= logarithmicBase_;
+    }
+  }
+  return step;
+}
+
+// ---- Label sequences.
+
+std::vector<AxisLabel> TChartAxisCore::CalcLabels() {
+  tickPositions_.clear();
+  tickValues_.clear();
+  LabelPass pass;
+  pass.visible = Labels();
+  if (items_.Count() > 0) {
+    ItemLabels(pass);
+    return std::move(pass.labels);
+  }
+  const TAxisLabelStyle style = EffectiveLabelStyle();
+  if (style == talNone) return {};
+  const double step = AutoIncrement();
+  int stepIndex = kNoDateTimeStep;
+  if (isDateTime_ && exactDateTime_ && increment_ != 0) {
+    stepIndex = DateTimeStepIndex(increment_);
+    if (stepIndex != kNoDateTimeStep) {
+      while (stepIndex < kOneYearStep && step > DateTimeSteps[stepIndex]) ++stepIndex;
+    }
+  }
+  const bool calendarStep = stepIndex >= kHalfMonthStep && stepIndex <= kOneYearStep;
+  if (!(step > 0 || calendarStep) || !(scaleMaximum_ >= scaleMinimum_)) return {};
+  switch (style) {
+    case talValue:
+      if (chart_ && chart_->HasGetNextAxisLabel()) {
+        EventLabels(pass, step, stepIndex);
+      } else if (logarithmic_ && increment_ == 0) {
+        LogLabels(pass);
+      } else {
+        LinearLabels(pass, step, stepIndex);
+      }
+      break;
+    case talMark:
+      SeriesLabels(pass, talMark);
+      break;
+    case talText:
+      if (isDepthAxis_) {
+        DepthNames(pass);
+      } else {
+        SeriesLabels(pass, talText);
+      }
+      break;
+    default:
+      break;
+  }
+  return std::move(pass.labels);
+}
+
+void TChartAxisCore::ValueLabel(LabelPass& pass, double value) {
+  const int p = ValueToPixel(value);
+  if (!labelsOnAxis_ && !(startPixel_ < p && p < endPixel_)) return;
+  if (!tickOnLabelsOnly_) AddTick(p, value);
+  std::string text = LabelValueText(value);
+  if (!pass.visible) return;
+  if (tickOnLabelsOnly_) AddTick(p, value);
+  pass.labels.push_back({value, p, std::move(text)});
+}
+
+void TChartAxisCore::LinearLabels(LabelPass& pass, double step, int stepIndex) {
+  const double lo = scaleMinimum_;
+  const double hi = scaleMaximum_;
+  if (!(std::fabs(scaleRange_ / step) < kMaxLabels)) return;
+  const bool exactDates = isDateTime_ && exactDateTime_;
+  double v = hi;
+  if (exactDates && stepIndex >= 16 && stepIndex <= kOneYearStep) {
+    v = TruncateToDateTimeStep(stepIndex, hi);
+  } else if (FloatToText(lo) == FloatToText(hi)) {
+    v = hi;
+  } else if (roundFirstLabel_) {
+    v = std::trunc(hi / step) * step;
+  }
+  const bool calendar = exactDates && stepIndex >= kHalfMonthStep;
+  // One step down; false when the value does not move (a step below its precision).
+  auto down = [&](double& x) {
+    const double before = x;
+    StepDateTime(calendar, false, x, stepIndex, step);
+    return x < before;
+  };
+  for (int guard = 0; v > hi && guard < kMaxLabels; ++guard) {
+    if (!down(v)) break;
+  }
+  if (zeroRange_ || std::fabs(hi - lo) < 1e-10) {
+    ValueLabel(pass, v);
+    return;
+  }
+  if (FloatToText(v) == FloatToText(v - step)) {
+    ValueLabel(pass, v);
+    return;
+  }
+  // Labels run from the top down; a label exactly at the minimum survives rounding.
+  const double bottom = scaleMinimum_ >= 0 ? (lo - 1e-12) / (1 + 1e-12) : lo;
+  for (int guard = 0; v >= bottom && guard <= 2 * kMaxLabels; ++guard) {
+    ValueLabel(pass, v);
+    if (!down(v)) break;
+  }
+}
+
+void TChartAxisCore::LogLabels(LabelPass& pass) {
+  if (scaleMinimum_ == scaleMaximum_) return;
+  const double B = logarithmicBase_;
+  const double c = signedLogConstant_;
+  if (!signedLogActive_ && scaleMinimum_ <= 0) {
+    scaleMinimum_ = scaleMinimum_ < 0 ? LogStepOf(1e-10) : 0.1;
+  }
+  const double start = LogStepOf(scaleMinimum_);
+  const bool minorGrid = minorGrid_.Visible();
+  if (minorGrid) {
+    double w = start;
+    if (start >= scaleMinimum_) {
+      w = signedLogActive_ ? AxisSignedLogInverse(AxisSignedLog(scaleMinimum_, c) - 1, c)
+                           : scaleMinimum_ / B;
+    }
+    if (w < scaleMinimum_) AddTick(ValueToPixel(w), w);
+  }
+  if (!signedLogActive_) {
+    if (!(B > 1)) return;
+    // As with linear labels: a range of this many powers draws none.
+    if (start > 0 && std::log(scaleMaximum_ / start) / std::log(B) >= kMaxLabels) return;
+  }
+  int inRange = 0;
+  double v = start;
+  for (int guard = 0; v <= scaleMaximum_ && guard < 2 * kMaxLabels; ++guard) {
+    if (v >= scaleMinimum_) {
+      ValueLabel(pass, v);
+      ++inRange;
+    }
+    const double next = signedLogActive_ ? AxisSignedLogStep(v, 1, c) : v * B;
+    if (!(next > v)) break;
+    v = next;
+  }
+  if (minorGrid && start > scaleMaximum_) AddTick(ValueToPixel(start), start);
+  // A plain range without a power of the base inside shows its two limits.
+  if (inRange == 0 && !signedLogActive_) {
+    ValueLabel(pass, scaleMinimum_);
+    ValueLabel(pass, scaleMaximum_);
+  }
+}
+
+void TChartAxisCore::EventLabels(LabelPass& pass, double step, int stepIndex) {
+  double value = scaleMinimum_;
+  bool stop = true;
+  for (int index = 0;; ++index) {
+    chart_->GetNextAxisLabel(*this, index, value, stop);
+    if (stop) {
+      if (index == 0) {
+        if (logarithmic_ && increment_ == 0) {
+          LogLabels(pass);
+        } else {
+          LinearLabels(pass, step, stepIndex);
+        }
+      }
+      return;
+    }
+    if (!(scaleMinimum_ - 1e-7 <= value && value <= scaleMaximum_ + 1e-7)) return;
+    ValueLabel(pass, value);
+    if (index >= 2000) return;
+  }
+}
+
+void TChartAxisCore::SeriesLabels(LabelPass& pass, TAxisLabelStyle style) {
+  if (!chart_) return;
+  std::vector<AxisSeries*> series;
+  for (int i = 0; i < chart_->SeriesCount(); ++i) {
+    AxisSeries* s = chart_->Series(i);
+    if (s && s->Active() && s->IsAssociatedAxis(*this)) series.push_back(s);
+  }
+  int first = -1;
+  int last = -1;
+  for (AxisSeries* s : series) {
+    s->CalcVisibleRange();
+    if (s->FirstValueIndex() != -1 && (first == -1 || s->FirstValueIndex() < first)) {
+      first = s->FirstValueIndex();
+    }
+    last = std::max(last, s->LastValueIndex());
+  }
+  if (first < 0) return;
+  AxisTextMetrics* m = Metrics();
+  TVuzFont& font = LabelsFont();
+  const bool widthAlong = horizontal_ != (labelsAngle_ == 90 || labelsAngle_ == 270);
+  bool havePrevious = false;
+  int previous = 0;
+  int previousHalf = 0;
+  for (int i = first; i <= last; ++i) {
+    AxisSeries* from = nullptr;
+    std::string text;
+    for (AxisSeries* s : series) {
+      if (s->FirstValueIndex() == -1 || i < s->FirstValueIndex() || i > s->LastValueIndex()) continue;
+      std::string t = style == talMark ? s->MarkText(i) : s->PointLabel(i);
+      chart_->GetAxisLabel(*this, s, i, t);
+      if (!t.empty()) {
+        text = std::move(t);
+        from = s;
+        break;
+      }
+    }
+    if (!from) continue;
+    const double value = horizontal_ ? from->XValue(i) : from->YValue(i);
+    if (!(value >= scaleMinimum_ && value <= scaleMaximum_)) continue;
+    const int p = ValueToPixel(value);
+    if (!tickOnLabelsOnly_) AddTick(p, value);
+    if (!pass.visible) continue;
+    int lines = 0;
+    const int width = MultiLineTextWidth(font, text, lines);
+    int size = widthAlong ? width : (m ? m->FontHeight(font) : 0) * lines;
+    if (labelsSeparation_ != 0) {
+      if (havePrevious) {
+        size = (size + static_cast<int>(std::trunc(size * 0.02 * labelsSeparation_))) / 2;
+        const bool clear = p < previous
+                               ? static_cast<std::int64_t>(previous) - previousHalf >=
+                                     static_cast<std::int64_t>(p) + size
+                               : static_cast<std::int64_t>(p) - size >=
+                                     static_cast<std::int64_t>(previous) + previousHalf;
+        if (!clear) continue;
+      } else {
+        size /= 2;
+      }
+      havePrevious = true;
+      previous = p;
+      previousHalf = size;
+    }
+    if (tickOnLabelsOnly_) AddTick(p, value);
+    pass.labels.push_back({value, p, std::move(text), from, i});
+  }
+}
+
+void TChartAxisCore::DepthNames(LabelPass& pass) {
+  if (!chart_) return;
+  std::vector<AxisSeries*> active;
+  for (int i = 0; i < chart_->SeriesCount(); ++i) {
+    AxisSeries* s = chart_->Series(i);
+    if (s && s->Active()) active.push_back(s);
+  }
+  if (active.empty()) return;
+  const double lo = std::trunc(scaleMinimum_);
+  const double hi = std::trunc(scaleMaximum_);
+  if (!(hi - lo < kMaxLabels)) return;
+  for (double d = lo; d <= hi; ++d) {
+    const int i = static_cast<int>(d);
+    const int p = ValueToPixelVertical(scaleMaximum_ - d - 0.5);
+    if (!tickOnLabelsOnly_) AddTick(p, d);
+    if (!pass.visible) continue;
+    std::string text = i >= 0 && i < static_cast<int>(active.size()) ? active[static_cast<std::size_t>(i)]->DisplayName()
+                                                                   : std::string();
+    chart_->GetAxisLabel(*this, nullptr, i, text);
+    if (tickOnLabelsOnly_) AddTick(p, d);
+    pass.labels.push_back({d, p, std::move(text), nullptr, i});
+  }
+}
+
+void TChartAxisCore::ItemLabels(LabelPass& pass) {
+  for (int k = 0; k < items_.Count(); ++k) {
+    TAxisItem& item = items_.GetItem(k);
+    const double v = item.Value();
+    if (!(v >= minimum_ && v <= maximum_)) continue;
+    const int p = ValueToPixel(v);
+    if (!tickOnLabelsOnly_) AddTick(p, v);
+    if (!item.Visible()) continue;
+    std::string text = item.Text().empty() ? LabelValueText(v) : item.Text();
+    if (tickOnLabelsOnly_) AddTick(p, v);
+    pass.labels.push_back({v, p, std::move(text), nullptr, -1, k});
+  }
+}
+
+// ---- Minor ticks.
+
+std::vector<int> TChartAxisCore::MinorTickPositions() const {
+  std::vector<int> out;
+  const std::vector<int>& t = tickPositions_;
+  const int k = std::min(minorTickCount_, kMaxMinorTickCount);
+  if (t.empty() || k <= 0) return out;
+  const int lo = std::min(startPixel_, endPixel_);
+  const int hi = std::max(startPixel_, endPixel_);
+  auto add = [&](std::int64_t p) {
+    if (lo < p && p < hi) out.push_back(static_cast<int>(p));
+  };
+  if (!logarithmic_) {
+    const std::size_t n = t.size();
+    // One tick alone gives no spacing to continue outward with.
+    if (n >= 2) {
+      const double d = (static_cast<double>(t[1]) - t[0]) / (k + 1);
+      for (int j = 1; j <= k; ++j) add(static_cast<std::int64_t>(t[0]) - Nearest(j * d));
+      for (int j = 1; j <= k; ++j) add(static_cast<std::int64_t>(t[n - 1]) + Nearest(j * d));
+    }
+    for (std::size_t i = 1; i < n; ++i) {
+      const double gap = static_cast<double>(t[i]) - t[i - 1];
+      for (int j = 1; j <= k; ++j) add(static_cast<std::int64_t>(t[i]) - Nearest(j * gap / (k + 1)));
+    }
+    return out;
+  }
+  const double c = signedLogConstant_;
+  const double B = logarithmicBase_;
+  auto up = [&](double v) { return signedLogActive_ ? AxisSignedLogStep(v, 1, c) : v * B; };
+  auto below = [&](double v) { return signedLogActive_ ? AxisSignedLogStep(v, -1, c) : v / B; };
+  std::vector<double> bases;
+  const auto [lowest, highest] = std::minmax_element(tickValues_.begin(), tickValues_.end());
+  bases.push_back(below(*lowest));
+  bases.insert(bases.end(), tickValues_.begin(), tickValues_.end());
+  bases.push_back(up(*highest));
+  std::set<double> used;
+  for (double v : bases) {
+    const double span = up(v) - v;
+    for (int j = 1; j <= k; ++j) {
+      const double x = v + j * span / (k + 1);
+      if (!(x >= scaleMinimum_ && x <= scaleMaximum_) || !used.insert(x).second) continue;
+      add(ValueToPixel(x));
+    }
+  }
+  return out;
+}
+
+}  // namespace tarv::chart

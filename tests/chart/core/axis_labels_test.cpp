@@ -1,0 +1,614 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "chart/core/axis_math.h"
+#include "chart/core/chart_axis.h"
+#include "chart/core/chart_utility.h"
+#include "chart/core/number_format.h"
+#include "support/axis_fakes.h"
+
+namespace tarv::chart {
+namespace {
+
+using testing::DepthAxisCore;
+using testing::FakeAxisChart;
+using testing::FakeAxisSeries;
+
+std::vector<std::string> Texts(const std::vector<AxisLabel>& labels) {
+  std::vector<std::string> out;
+  for (const AxisLabel& l : labels) out.push_back(l.text);
+  return out;
+}
+
+std::vector<int> Pixels(const std::vector<AxisLabel>& labels) {
+  std::vector<int> out;
+  for (const AxisLabel& l : labels) out.push_back(l.pixel);
+  return out;
+}
+
+using Strings = std::vector<std::string>;
+using Ints = std::vector<int>;
+
+// A horizontal value axis over [lo, hi] on a chart rectangle `width` pixels wide.
+struct ValueAxis {
+  FakeAxisChart chart;
+  TChartAxisCore axis{&chart};
+  explicit ValueAxis(double lo, double hi, int width = 400, int charWidth = 7) : chart(charWidth) {
+    chart.rect = {0, 0, width, 300};
+    axis.SetHorizontal(true);
+    axis.SetLabelStyle(talValue);
+    Limits(lo, hi);
+  }
+  void Limits(double lo, double hi) {
+    axis.SetMinMax(lo, hi);
+    axis.ComputeLimits();
+    axis.PlaceOnChart();
+  }
+  // A date-time series on the axis; the labels in `format`.
+  FakeAxisSeries dates;
+  void Dates(const char* format) {
+    dates.axes = {&axis};
+    dates.xDateTime = true;
+    chart.series = {&dates};
+    axis.SetDateTimeFormat(format);
+  }
+};
+
+class NeutralLocale : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = EngineNumberLocale();
+    SetEngineNumberLocale(NumberLocale{});
+  }
+  void TearDown() override { SetEngineNumberLocale(saved_); }
+  NumberLocale saved_;
+};
+
+using AxisLabels = NeutralLocale;
+using AxisStep = NeutralLocale;
+using AxisRoom = NeutralLocale;
+
+// ---- Value labels.
+
+TEST_F(AxisLabels, StepClimbsUntilTheLabelsFit) {
+  // "10" is 14 pixels, plus round(1.4) = 1 of separation: 60 pixels hold 4 labels.
+  ValueAxis t(0, 10, 60);
+  EXPECT_EQ(t.axis.AutoIncrement(), 5);  // 10 / 5 = 2 gives 5 labels; the ladder gives 5
+  const std::vector<AxisLabel> labels = t.axis.CalcLabels();
+  EXPECT_EQ(Texts(labels), (Strings{"10", "5", "0"}));
+  EXPECT_EQ(Pixels(labels), (Ints{60, 30, 0}));
+  EXPECT_EQ(t.axis.TickPositions(), (Ints{60, 30, 0}));
+}
+
+TEST_F(AxisLabels, FirstLabelRoundedToTheStep) {
+  ValueAxis t(0.3, 9.7);
+  t.axis.SetIncrement(2);
+  EXPECT_EQ(Texts(t.axis.CalcLabels()), (Strings{"8", "6", "4", "2"}));  // 0 lies below
+  t.axis.SetRoundFirstLabel(false);
+  EXPECT_EQ(Texts(t.axis.CalcLabels()), (Strings{"9.7", "7.7", "5.7", "3.7", "1.7"}));
+}
+
+TEST_F(AxisLabels, LabelsOnTheAxisEndsAndTheirTicks) {
+  ValueAxis t(0, 10, 100);
+  t.axis.SetIncrement(5);
+  EXPECT_EQ(Pixels(t.axis.CalcLabels()), (Ints{100, 50, 0}));
+  t.axis.SetLabelsOnAxis(false);
+  EXPECT_EQ(Texts(t.axis.CalcLabels()), (Strings{"5"}));
+  EXPECT_EQ(t.axis.TickPositions(), (Ints{50}));
+  t.axis.SetTickOnLabelsOnly(false);
+  t.axis.CalcLabels();
+  EXPECT_EQ(t.axis.TickPositions(), (Ints{50}));
+  // Hidden labels: ticks only unless they follow the labels.
+  t.axis.SetLabelsOnAxis(true);
+  t.axis.SetLabels(false);
+  EXPECT_TRUE(t.axis.CalcLabels().empty());
+  EXPECT_EQ(t.axis.TickPositions(), (Ints{100, 50, 0}));
+  t.axis.SetTickOnLabelsOnly(true);
+  t.axis.CalcLabels();
+  EXPECT_TRUE(t.axis.TickPositions().empty());
+}
+
+TEST_F(AxisLabels, TooManyLabelsDrawNone) {
+  ValueAxis t(0, 100);
+  t.axis.SetLabelsSeparation(0);  // the increment stays as it is
+  t.axis.SetIncrement(0.01);      // exactly 10000 steps
+  EXPECT_TRUE(t.axis.CalcLabels().empty());
+  EXPECT_TRUE(t.axis.TickPositions().empty());
+  t.axis.SetIncrement(0.0101);
+  EXPECT_EQ(t.axis.CalcLabels().size(), 9901u);
+}
+
+TEST_F(AxisLabels, EqualLimitsAndStepsBelowThePrintingPrecision) {
+  ValueAxis t(5, 5);  // 5 .. 5 + 1e-10
+  t.axis.SetIncrement(1);
+  EXPECT_EQ(Texts(t.axis.CalcLabels()), (Strings{"5"}));
+  // A step below the 15 digits of the default text: one label.
+  t.Limits(1e6, 1e6 + 1e-6);
+  t.axis.SetLabelsSeparation(0);
+  t.axis.SetIncrement(1e-9);
+  t.axis.SetAxisValuesFormat("");
+  EXPECT_EQ(t.axis.CalcLabels().size(), 1u);
+}
+
+TEST_F(AxisLabels, NegativeRangesAndTheMinimumLabel) {
+  ValueAxis t(-10, -0.5);
+  t.axis.SetIncrement(2.5);
+  // trunc(-0.5 / 2.5) * 2.5 = 0 lies above: one step down first.
+  EXPECT_EQ(Texts(t.axis.CalcLabels()), (Strings{"-2.5", "-5", "-7.5", "-10"}));
+  t.Limits(0.3, 0.9);
+  t.axis.SetIncrement(0.3);
+  // 0.9 - 0.3 - 0.3 lands a hair below 0.3 and still counts as the minimum.
+  EXPECT_EQ(Texts(t.axis.CalcLabels()), (Strings{"0.9", "0.6", "0.3"}));
+}
+
+TEST_F(AxisLabels, LogarithmicLabelsArePowersOfTheBase) {
+  ValueAxis t(1, 1000);
+  t.axis.SetLogarithmic(true);
+  t.Limits(1, 1000);
+  const std::vector<AxisLabel> labels = t.axis.CalcLabels();
+  EXPECT_EQ(Texts(labels), (Strings{"1", "10", "100", "1,000"}));
+  EXPECT_EQ(Pixels(labels), (Ints{0, 133, 267, 400}));
+  t.axis.SetLogarithmic(false);
+  t.axis.SetLinLog(true);
+  t.axis.SetLogarithmic(true);
+  t.Limits(1, 1000);
+  EXPECT_EQ(Texts(t.axis.CalcLabels()), (Strings{"10e0", "10e1", "10e2", "10e3"}));
+}
+
+TEST_F(AxisLabels, PlainLogarithmicRangeWithoutAPowerShowsItsLimits) {
+  ValueAxis t(200, 800);
+  t.axis.SetLogarithmic(true);
+  t.Limits(200, 800);
+  const std::vector<AxisLabel> labels = t.axis.CalcLabels();
+  EXPECT_EQ(Texts(labels), (Strings{"200", "800"}));
+  EXPECT_EQ(Pixels(labels), (Ints{0, 400}));
+}
+
+TEST_F(AxisLabels, SignedLogarithmicLabelsRunThroughZero) {
+  ValueAxis t(0, 0);
+  t.axis.SetLogarithmic(true);
+  t.chart.extentMin = -1000;
+  t.chart.extentMax = 1000;
+  t.axis.SetAutomatic(true);
+  t.axis.ComputeLimits();
+  t.axis.PlaceOnChart();
+  ASSERT_TRUE(t.axis.SignedLogActive());
+  EXPECT_EQ(Texts(t.axis.CalcLabels()),
+            (Strings{"-1,000", "-100", "-10", "-1", "0", "1", "10", "100", "1,000"}));
+  EXPECT_EQ(t.axis.ValueToPixel(0), 200);
+}
+
+TEST_F(AxisLabels, LogarithmicBaseBelowOneDrawsNothingAndEnds) {
+  ValueAxis t(1, 1000);
+  t.axis.SetLogarithmicBase(0.5);
+  t.axis.SetLogarithmic(true);
+  t.Limits(1, 1000);
+  EXPECT_GT(t.axis.AutoIncrement(), 0);
+  EXPECT_TRUE(t.axis.CalcLabels().empty());
+  // A base just above 1 would pass 69,000 powers: none, as for too many linear labels.
+  t.axis.SetLogarithmicBase(1.0001);
+  EXPECT_TRUE(t.axis.CalcLabels().empty());
+  t.axis.SetLogarithmicBase(1.01);  // 694 powers
+  EXPECT_EQ(t.axis.CalcLabels().size(), 695u);
+}
+
+TEST_F(AxisLabels, MinorGridStartsBelowTheFirstLogarithmicLabel) {
+  ValueAxis t(2, 500);
+  t.axis.SetLogarithmic(true);
+  t.Limits(2, 500);
+  t.axis.MinorGrid().SetVisible(true);
+  const std::vector<AxisLabel> labels = t.axis.CalcLabels();
+  EXPECT_EQ(Texts(labels), (Strings{"10", "100"}));
+  // The power nearest to 2 is 1, below the minimum: a tick for the minor grid.
+  EXPECT_EQ(t.axis.TickPositions(), (Ints{t.axis.ValueToPixel(1), t.axis.ValueToPixel(10),
+                                          t.axis.ValueToPixel(100)}));
+  EXPECT_LT(t.axis.TickPositions()[0], 0);
+  t.axis.MinorGrid().SetVisible(false);
+  t.axis.CalcLabels();
+  EXPECT_EQ(t.axis.TickPositions().size(), 2u);
+}
+
+TEST_F(AxisLabels, CalendarStepsLabelTheFirstOfEachMonth) {
+  ValueAxis t(0, 0, 1000);
+  t.Dates("dd.mm");
+  t.axis.SetIncrement(30);
+  t.Limits(EncodeDate(2005, 1, 1), EncodeDate(2005, 6, 10));
+  t.axis.SetIsDateTime(t.axis.IsDateTimeAxis());
+  ASSERT_TRUE(t.axis.IsDateTime());
+  EXPECT_EQ(Texts(t.axis.CalcLabels()),
+            (Strings{"01.06", "01.05", "01.04", "01.03", "01.02", "01.01"}));
+}
+
+TEST_F(AxisLabels, EventSuppliesTheLabelValues) {
+  ValueAxis t(0, 10000);
+  t.axis.SetIncrement(2500);
+  t.chart.onGetNextAxisLabel = [](TChartAxisCore&, int, double&, bool&) {};  // never clears Stop
+  EXPECT_EQ(Texts(t.axis.CalcLabels()), (Strings{"10,000", "7,500", "5,000", "2,500", "0"}));
+  int calls = 0;
+  t.chart.onGetNextAxisLabel = [&](TChartAxisCore&, int index, double& value, bool& stop) {
+    ++calls;
+    value = index;
+    stop = false;
+  };
+  EXPECT_EQ(t.axis.CalcLabels().size(), 2001u);  // indices 0 to 2000
+  EXPECT_EQ(calls, 2001);
+  t.chart.onGetNextAxisLabel = [](TChartAxisCore&, int index, double& value, bool& stop) {
+    value = index * 6000.0;  // the third lies outside
+    stop = false;
+  };
+  EXPECT_EQ(Texts(t.axis.CalcLabels()), (Strings{"0", "6,000"}));
+  t.chart.onGetNextAxisLabel = [](TChartAxisCore&, int index, double& value, bool& stop) {
+    value = index;
+    stop = index == 3;
+  };
+  EXPECT_EQ(t.axis.CalcLabels().size(), 3u);
+}
+
+TEST_F(AxisLabels, TextsGoThroughTheLabelEvent) {
+  ValueAxis t(0, 10);
+  t.axis.SetIncrement(5);
+  t.chart.onGetAxisLabel = [](TChartAxisCore&, AxisSeries* s, int index, std::string& text) {
+    if (!s && index == -1) text = "<" + text + " x>";
+  };
+  t.axis.SetLabelsMultiLine(true);
+  EXPECT_EQ(Texts(t.axis.CalcLabels()), (Strings{"<10\rx>", "<5\rx>", "<0\rx>"}));
+}
+
+// ---- Labels from series, depth names and custom items.
+
+struct PointLabels {
+  FakeAxisChart chart{10};  // 10 pixels a character: four characters are 40 wide
+  TChartAxisCore axis{&chart};
+  FakeAxisSeries series;
+  PointLabels() {
+    chart.rect = {0, 0, 400, 300};
+    axis.SetHorizontal(true);
+    axis.SetMinMax(0, 400);  // value = pixel
+    axis.ComputeLimits();
+    axis.PlaceOnChart();
+    series.axes = {&axis};
+    series.x = {100, 110, 200};
+    series.y = {1, 2, 3};
+    series.labels = {"aaaa", "bbbb", "cccc"};
+    chart.series = {&series};
+  }
+};
+
+TEST(AxisSeriesLabels, OverlappingLabelsAreSkipped) {
+  PointLabels t;
+  EXPECT_EQ(t.axis.CalcLabelStyle(), talText);
+  // Half sizes: 20 for the first, (40 + 8) div 2 = 24 after; 110 - 24 < 100 + 20.
+  std::vector<AxisLabel> labels = t.axis.CalcLabels();
+  EXPECT_EQ(Texts(labels), (Strings{"aaaa", "cccc"}));
+  EXPECT_EQ(labels[1].series, &t.series);
+  EXPECT_EQ(labels[1].valueIndex, 2);
+  EXPECT_EQ(t.axis.TickPositions(), (Ints{100, 200}));
+  t.axis.SetTickOnLabelsOnly(false);
+  t.axis.CalcLabels();
+  EXPECT_EQ(t.axis.TickPositions(), (Ints{100, 110, 200}));
+  t.axis.SetLabelsSeparation(0);
+  EXPECT_EQ(t.axis.CalcLabels().size(), 3u);
+}
+
+TEST(AxisSeriesLabels, FirstNonEmptyTextOfTheSeriesInOrder) {
+  PointLabels t;
+  FakeAxisSeries second;
+  second.axes = {&t.axis};
+  second.x = {300, 310, 320, 330};
+  second.labels = {"", "", "", "dddd"};
+  second.marks = {"m0", "m1", "m2", "m3"};
+  t.series.labels = {"aaaa", "", "cccc"};
+  t.series.marks = {"", "", ""};
+  t.chart.series = {&t.series, &second};
+  t.axis.SetLabelsSeparation(0);
+  // Index 1: the first series has no text there, the second has none either.
+  EXPECT_EQ(Texts(t.axis.CalcLabels()), (Strings{"aaaa", "cccc", "dddd"}));
+  EXPECT_EQ(Pixels(t.axis.CalcLabels()), (Ints{100, 200, 330}));
+  t.axis.SetLabelStyle(talMark);
+  EXPECT_EQ(Texts(t.axis.CalcLabels()), (Strings{"m0", "m1", "m2", "m3"}));
+  // The label event may change the text of a point.
+  t.chart.onGetAxisLabel = [](TChartAxisCore&, AxisSeries*, int index, std::string& text) {
+    if (index == 1) text.clear();
+  };
+  EXPECT_EQ(Texts(t.axis.CalcLabels()), (Strings{"m0", "m2", "m3"}));
+}
+
+TEST(AxisSeriesLabels, DepthAxisNamesTheActiveSeries) {
+  FakeAxisChart chart;
+  chart.depth = 30;
+  DepthAxisCore depth(&chart);
+  FakeAxisSeries a, b, hidden, c;
+  a.name = "A";
+  b.name = "B";
+  hidden.name = "H";
+  hidden.active = false;
+  c.name = "C";
+  chart.series = {&a, &b, &hidden, &c};
+  EXPECT_EQ(depth.CalcLabelStyle(), talText);
+  depth.SetMinMax(-0.5, 2.5);
+  depth.ComputeLimits();
+  depth.PlaceOnChart();
+  std::vector<int> indices;
+  chart.onGetAxisLabel = [&](TChartAxisCore&, AxisSeries* s, int index, std::string&) {
+    EXPECT_EQ(s, nullptr);
+    if (index >= 0) indices.push_back(index);  // -1: value texts measured for the step
+  };
+  const std::vector<AxisLabel> labels = depth.CalcLabels();
+  EXPECT_EQ(Texts(labels), (Strings{"A", "B", "C"}));
+  EXPECT_EQ(Pixels(labels), (Ints{25, 15, 5}));
+  EXPECT_EQ(indices, (Ints{0, 1, 2}));
+  c.maxZ = 1;  // a series with a depth range of its own: values
+  EXPECT_EQ(depth.CalcLabelStyle(), talValue);
+}
+
+TEST_F(AxisLabels, CustomItemsReplaceTheAutomaticLabels) {
+  ValueAxis t(0, 10, 100);
+  t.axis.Items().AddValue(2);
+  t.axis.Items().AddLabel(5, "five").SetVisible(false);
+  t.axis.Items().AddLabel(12, "out");
+  t.axis.Items().AddLabel(7, "seven");
+  std::vector<AxisLabel> labels = t.axis.CalcLabels();
+  EXPECT_EQ(Texts(labels), (Strings{"2", "seven"}));
+  EXPECT_EQ(labels[1].item, 3);
+  EXPECT_EQ(t.axis.TickPositions(), (Ints{20, 70}));
+  t.axis.SetTickOnLabelsOnly(false);
+  t.axis.CalcLabels();
+  EXPECT_EQ(t.axis.TickPositions(), (Ints{20, 50, 70}));
+}
+
+// ---- Minor ticks.
+
+TEST_F(AxisLabels, MinorTicksBetweenAndBeyondTheTicks) {
+  ValueAxis t(0, 400, 400);
+  t.axis.Items().AddValue(100);
+  t.axis.Items().AddValue(140);
+  t.axis.CalcLabels();
+  EXPECT_EQ(t.axis.MinorTickPositions(), (Ints{90, 80, 70, 150, 160, 170, 130, 120, 110}));
+  // Only strictly inside the axis.
+  t.axis.Items().Clear();
+  t.axis.Items().AddValue(0);
+  t.axis.Items().AddValue(20);
+  t.axis.CalcLabels();
+  EXPECT_EQ(t.axis.MinorTickPositions(), (Ints{25, 30, 35, 15, 10, 5}));
+  // One tick alone gives no spacing to continue with.
+  t.axis.Items().Clear();
+  t.axis.Items().AddValue(200);
+  t.axis.CalcLabels();
+  EXPECT_TRUE(t.axis.MinorTickPositions().empty());
+  t.axis.SetMinorTickCount(0);
+  EXPECT_TRUE(t.axis.MinorTickPositions().empty());
+}
+
+TEST_F(AxisLabels, LogarithmicMinorTicksFillEachDecade) {
+  ValueAxis t(1, 1000);
+  t.axis.SetLogarithmic(true);
+  t.Limits(1, 1000);
+  t.axis.SetMinorTickCount(8);
+  t.axis.CalcLabels();
+  const std::vector<int> minor = t.axis.MinorTickPositions();
+  std::vector<int> want;
+  for (double decade : {1.0, 10.0, 100.0}) {
+    for (int j = 2; j <= 9; ++j) want.push_back(t.axis.ValueToPixel(decade * j));
+  }
+  EXPECT_EQ(minor, want);
+}
+
+// ---- Step.
+
+TEST_F(AxisStep, SmallestStepsAndAlternateRows) {
+  ValueAxis t(0, 10, 5);  // room for no label
+  EXPECT_EQ(t.axis.AutoIncrement(), 1e-12);
+  t.axis.SetLabelsAlternate(true);
+  EXPECT_EQ(t.axis.AutoIncrement(), 5e-13);
+  t.chart.rect = {0, 0, 60, 300};
+  t.axis.PlaceOnChart();
+  EXPECT_EQ(t.axis.AutoIncrement(), 2.5);  // 5 halved
+}
+
+TEST_F(AxisStep, FewPointsAlongTheAxisKeepWholeSteps) {
+  ValueAxis t(0, 3, 400);
+  t.axis.SetLabelsSeparation(0);
+  EXPECT_NEAR(t.axis.AutoIncrement(), 0.15, 1e-12);  // "1.5" is 21 wide: 19 labels fit
+  FakeAxisSeries s;
+  s.axes = {&t.axis};
+  s.x = {0, 1, 2, 3};
+  t.chart.series = {&s};
+  EXPECT_EQ(t.axis.AutoIncrement(), 1);
+  s.yMandatory = false;  // a horizontal series: its X values do not run along this axis
+  EXPECT_NEAR(t.axis.AutoIncrement(), 0.15, 1e-12);
+}
+
+TEST_F(AxisStep, DateTimeStepsClimbTheTable) {
+  // "dd.mm.yyyy" is 70 pixels, plus 7 of separation: 308 pixels hold 4 labels.
+  ValueAxis t(0, 0, 308);
+  t.Dates("dd.mm.yyyy");
+  t.Limits(EncodeDate(2005, 1, 1), EncodeDate(2005, 1, 11));
+  t.axis.SetIsDateTime(t.axis.IsDateTimeAxis());
+  EXPECT_EQ(t.axis.AutoIncrement(), 3);  // 2 days give 5 labels, 3 days 3
+  t.chart.rect = {0, 0, 10, 300};
+  t.axis.PlaceOnChart();
+  EXPECT_EQ(t.axis.AutoIncrement(), DateTimeSteps[0]);
+}
+
+TEST_F(AxisStep, LogarithmicStepsArePowers) {
+  ValueAxis t(1, 1e6, 400);
+  t.axis.SetLogarithmic(true);
+  t.Limits(1, 1e6);
+  const double step = t.axis.AutoIncrement();
+  EXPECT_EQ(step, std::pow(10, std::round(std::log10(step))));
+}
+
+// ---- Texts, styles and room.
+
+TEST_F(AxisRoom, ValueTexts) {
+  ValueAxis t(0, 10);
+  EXPECT_EQ(t.axis.LabelValueText(1234.5678), "1,234.568");
+  t.axis.SetIsDateTime(true);
+  EXPECT_EQ(t.axis.LabelValueText(-1), "");
+  EXPECT_EQ(t.axis.LabelValueText(EncodeDate(2005, 3, 20)), "20.03.2005");  // range above a day
+  t.Limits(0, 0.5);
+  EXPECT_EQ(t.axis.LabelValueText(EncodeDate(2005, 3, 20) + 0.25), "06:00:00");
+  t.axis.SetDateTimeFormat("mmm yy");
+  EXPECT_EQ(t.axis.LabelValueText(EncodeDate(2005, 3, 20)), "Mar 05");
+}
+
+TEST(AxisLabelStyle, ChosenFromTheSeries) {
+  FakeAxisChart chart;
+  TChartAxisCore bottom(&chart), left(&chart);
+  bottom.SetHorizontal(true);
+  EXPECT_EQ(bottom.CalcLabelStyle(), talNone);
+  FakeAxisSeries s;
+  s.axes = {&bottom, &left};
+  s.x = {1, 2};
+  chart.series = {&s};
+  EXPECT_EQ(bottom.CalcLabelStyle(), talValue);
+  s.labels = {"", "x"};
+  EXPECT_EQ(bottom.CalcLabelStyle(), talText);
+  EXPECT_EQ(left.CalcLabelStyle(), talValue);  // the labels run along the bottom axis
+  EXPECT_EQ(left.EffectiveLabelStyle(), talValue);
+  left.SetLabelStyle(talMark);
+  EXPECT_EQ(left.EffectiveLabelStyle(), talMark);
+  s.active = false;
+  EXPECT_EQ(bottom.CalcLabelStyle(), talNone);
+}
+
+TEST_F(AxisRoom, TicksSize) {
+  struct Case {
+    bool line, ticks, minor;
+    int want;
+  } cases[] = {{true, true, true, 7},    // 2 + 1 + 4
+               {false, true, true, 4},   {true, false, true, 3},
+               {false, false, true, 2},  // the minor tick length at least
+               {false, false, false, 0}};
+  for (const Case& c : cases) {
+    ValueAxis t(0, 1);
+    t.axis.Axis().SetVisible(c.line);
+    t.axis.Ticks().SetVisible(c.ticks);
+    t.axis.MinorTicks().SetVisible(c.minor);
+    EXPECT_EQ(t.axis.TicksSize(), c.want) << c.line << c.ticks << c.minor;
+  }
+}
+
+TEST_F(AxisRoom, TextSizesAcrossAndAlongTheBand) {
+  ValueAxis t(0, 100);
+  t.axis.SetIncrement(50);
+  const std::string text = "abc\rdefgh";
+  EXPECT_EQ(t.axis.TextSizeFor(t.axis.LabelsFont(), 0, 17, &text), 17);
+  EXPECT_EQ(t.axis.TextSizeFor(t.axis.LabelsFont(), 0, 0, &text), 13);   // across: font height
+  EXPECT_EQ(t.axis.TextSizeFor(t.axis.LabelsFont(), 90, 0, &text), 35);  // widest line
+  EXPECT_EQ(t.axis.LabelsBandSize(), 13);
+  t.axis.SetLabelsAlternate(true);
+  EXPECT_EQ(t.axis.LabelsBandSize(), 26);
+  t.axis.SetLabelsAlternate(false);
+  t.axis.SetHorizontal(false);
+  // "100" and "0" (texts of the limits truncated to the step) plus a blank.
+  EXPECT_EQ(t.axis.MaxLabelsWidth(), 21 + 7);
+  EXPECT_EQ(t.axis.LabelsBandSize(), 28);
+  EXPECT_EQ(t.axis.TextSizeFor(t.axis.LabelsFont(), 90, 0, nullptr), 13);
+}
+
+TEST_F(AxisRoom, WidestValueLabel) {
+  ValueAxis t(0, 1234.5);
+  t.axis.SetHorizontal(false);
+  t.axis.SetIncrement(100);
+  t.chart.onGetAxisLabel = [](TChartAxisCore&, AxisSeries*, int, std::string& text) {
+    text = "a much longer text";
+  };
+  EXPECT_EQ(t.axis.MaxLabelsWidth(), 35 + 7);  // "1,200": the event is not asked
+  t.axis.SetRoundFirstLabel(false);
+  EXPECT_EQ(t.axis.MaxLabelsWidth(), 49 + 7);  // "1,234.5"
+  t.chart.onGetAxisLabel = nullptr;
+  t.axis.Items().AddLabel(1, "wide item text");
+  t.axis.Items().AddValue(2);
+  EXPECT_EQ(t.axis.MaxLabelsWidth(), 98);
+  t.axis.Items().Clear();
+  t.axis.SetLabelStyle(talText);
+  t.chart.maxLabelTextWidth = 77;
+  EXPECT_EQ(t.axis.MaxLabelsWidth(), 77);
+  t.axis.SetLabelStyle(talMark);
+  t.chart.maxMarkWidth = 66;
+  EXPECT_EQ(t.axis.MaxLabelsWidth(), 66);
+  t.axis.SetLabelStyle(talNone);
+  EXPECT_EQ(t.axis.MaxLabelsWidth(), 0);
+}
+
+TEST_F(AxisRoom, ReserveSpaceTakesTitleLabelsAndTicks) {
+  FakeAxisChart chart;
+  TChartAxisCore bottom(&chart), left(&chart), right(&chart);
+  SetupStandardAxis(bottom, StandardAxis::Bottom);
+  SetupStandardAxis(left, StandardAxis::Left);
+  SetupStandardAxis(right, StandardAxis::Right);
+  for (TChartAxisCore* a : {&bottom, &left, &right}) {
+    a->SetLabelStyle(talValue);
+    a->SetMinMax(0, 100);
+    a->SetIncrement(50);
+    a->ComputeLimits();
+    a->PlaceOnChart();
+  }
+  TRect r{0, 0, 400, 300};
+  bottom.ReserveSpace(r, false);
+  EXPECT_EQ(bottom.AxisLinePos(), 300);
+  EXPECT_EQ(bottom.LabelsPos(), 307);  // below the line by the ticks
+  EXPECT_EQ(bottom.TitlePos(), 320);   // then by the labels' height
+  EXPECT_EQ(r, (TRect{0, 0, 400, 300}));
+
+  bottom.Title().SetCaption("Depth");
+  left.Title().SetCaption("Rho");
+  bottom.ReserveSpace(r, true);
+  EXPECT_EQ(r.Bottom, 300 - 13 - 13 - 7);
+  EXPECT_EQ(bottom.TitlePos(), 287);
+  EXPECT_EQ(bottom.LabelsPos(), 274);
+  left.ReserveSpace(r, true);
+  EXPECT_EQ(r.Left, 13 + 28 + 7);  // title across (90 degrees), labels "100" + blank, ticks
+  EXPECT_EQ(left.TitlePos(), 13);
+  EXPECT_EQ(left.LabelsPos(), 41);
+  chart.wallSize = 3;
+  right.ReserveSpace(r, true);
+  EXPECT_EQ(r.Right, 400 - 28 - 10);  // no title; labels, then wall and ticks
+  EXPECT_EQ(right.TitlePos(), 400);
+  EXPECT_EQ(right.LabelsPos(), 372);
+}
+
+TEST_F(AxisRoom, ReservedPositionsDoNotDrift) {
+  FakeAxisChart chart;
+  TChartAxisCore bottom(&chart);
+  SetupStandardAxis(bottom, StandardAxis::Bottom);
+  bottom.SetPositionUnits(muPixels);
+  bottom.SetPositionPercent(10);
+  bottom.SetLabels(false);
+  for (int pass = 0; pass < 3; ++pass) {
+    TRect r{0, 0, 400, 300};
+    bottom.ReserveSpace(r, true);
+    EXPECT_EQ(r.Bottom, 293);
+    EXPECT_EQ(bottom.TitlePos(), 290);  // the edge before the (hidden) parts, moved 10 up
+    EXPECT_EQ(bottom.LabelsPos(), 290);
+  }
+  DepthAxisCore depth(&chart);
+  TRect r{5, 0, 400, 300};
+  depth.ReserveSpace(r, true);
+  EXPECT_EQ(depth.TitlePos(), 5);
+  depth.SetOtherSide(true);
+  depth.ReserveSpace(r, true);
+  EXPECT_EQ(depth.TitlePos(), 400);
+  EXPECT_EQ(r, (TRect{5, 0, 400, 300}));
+}
+
+TEST_F(AxisRoom, LabelsSizeHookAndFixedSizes) {
+  struct HookChart : FakeAxisChart {
+    int AdjustLabelsSize(const TChartAxisCore&, int size) override { return size + 100; }
+  } chart;
+  TChartAxisCore bottom(&chart);
+  SetupStandardAxis(bottom, StandardAxis::Bottom);
+  bottom.SetLabelsSize(20);
+  bottom.SetTitleSize(9);
+  bottom.Title().SetCaption("x");
+  TRect r{0, 0, 400, 300};
+  bottom.ReserveSpace(r, true);
+  EXPECT_EQ(r.Bottom, 300 - 9 - 120 - 7);
+}
+
+}  // namespace
+}  // namespace tarv::chart
