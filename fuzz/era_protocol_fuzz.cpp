@@ -13,8 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   s.controls.spacingText = "2.5";
   SurveyDraft draft = StartDraft(s.model, s.controls, false);
   ReaderCall call{"fuzz.txt", draft, s.model, s.prompt, s.settings};
+  // The column text is loaded as the reader does, without its work file.
+  ColumnTextOptions options;
+  options.labelsFromSpacing = true;
   try {
-    if (!ImportEraProtocolText(call, bytes).loaded()) return 0;
+    const std::string text = EraProtocolColumnText(bytes, 2.5);
+    if (!LoadColumnTextBytes(call, text, call.file, options).loaded()) return 0;
   } catch (const std::exception&) {
     return 0;  // the open command reports these
   }
