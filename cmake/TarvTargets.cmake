@@ -57,3 +57,34 @@ function(tarv_test name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
 endfunction()
+
+# tarv_translations(<target> <Class>.ini ...): compiles each window's translation
+# source into the Qt resource ":/TranslationData/<Class>" of the target.
+function(tarv_translations target)
+  set(outputs "")
+  foreach(source ${ARGN})
+    get_filename_component(source ${source} ABSOLUTE)
+    get_filename_component(cls ${source} NAME_WE)
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/translations/${cls})
+    add_custom_command(OUTPUT ${out}
+                       COMMAND translation-gen ${source} ${out}
+                       DEPENDS translation-gen ${source}
+                       COMMENT "Translation data of ${cls}" VERBATIM)
+    set_source_files_properties(${out} PROPERTIES QT_RESOURCE_ALIAS ${cls})
+    list(APPEND outputs ${out})
+  endforeach()
+  qt_add_resources(${target} "${target}_translations" PREFIX "/TranslationData" FILES ${outputs})
+endfunction()
+
+# tarv_embed_text(<target> <symbol> <file>): compiles the bytes of a text file into
+# the target as the std::string_view tarv::embedded::<symbol>.
+function(tarv_embed_text target symbol file)
+  get_filename_component(file ${file} ABSOLUTE)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/embedded/${symbol}.cpp)
+  add_custom_command(OUTPUT ${out}
+                     COMMAND ${CMAKE_COMMAND} -DINPUT=${file} -DOUTPUT=${out} -DSYMBOL=${symbol}
+                             -P ${PROJECT_SOURCE_DIR}/cmake/EmbedText.cmake
+                     DEPENDS ${file} ${PROJECT_SOURCE_DIR}/cmake/EmbedText.cmake
+                     COMMENT "Embedding ${file}" VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+endfunction()

@@ -4,11 +4,17 @@
 
 #include <exception>
 
+#include "chart/chart_resources.h"
+#include "i18n/qt/chart_translate.h"
+
 namespace tarv {
 
 TarvApplication::TarvApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("TarvProtocol"));
+  chart::SetChartTranslateHook(&TranslateChartControl);
 }
+
+TarvApplication::~TarvApplication() { chart::SetChartTranslateHook(nullptr); }
 
 bool TarvApplication::notify(QObject* receiver, QEvent* event) {
   try {

@@ -1,6 +1,7 @@
 #pragma once
 // The application object: no exception may cross the event loop, so one that
-// escapes an event handler is shown to the user and the step is abandoned.
+// escapes an event handler is shown to the user and the step is abandoned. While it
+// lives, the chart dialogs are translated through the localisation's hook.
 #include <QApplication>
 
 namespace tarv {
@@ -8,6 +9,7 @@ namespace tarv {
 class TarvApplication : public QApplication {
  public:
   TarvApplication(int& argc, char** argv);
+  ~TarvApplication() override;
   bool notify(QObject* receiver, QEvent* event) override;
 };
 

@@ -3,6 +3,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "i18n/chart/russian_chart_texts.h"
 #include "i18n/qt/qt_host.h"
 #include "model/messages.h"
 #include "platform/qt/qt_prompt.h"
@@ -11,6 +12,8 @@ namespace tarv {
 
 TForm1::TForm1(bool vivIroVariant, std::unique_ptr<Prompt> prompt, QWidget* parent)
     : QMainWindow(parent), vivIroVariant_(vivIroVariant), prompt_(std::move(prompt)) {
+  // Chart dialogs and messages are Russian in both languages of the windows.
+  UseRussianChartTexts();
   setObjectName(kClassName);
   if (!prompt_) prompt_ = std::make_unique<QtPrompt>(this);
   setWindowTitle(QStringLiteral("TarvProtocol"));

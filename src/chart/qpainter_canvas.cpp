@@ -33,12 +33,23 @@ QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A transparent picture leaves out the colour of its bottom-left pixel.
 QImage ToQImage(const TPicture& p) {
   const Bitmap32& b = p.Bitmap();
   const PixelView v = b.View();
-  return QImage(reinterpret_cast<const uchar*>(v.data), v.width, v.height,
-                static_cast<qsizetype>(v.stride) * 4, QImage::Format_RGB32)
-      .copy();
+  QImage image = QImage(reinterpret_cast<const uchar*>(v.data), v.width, v.height,
+                        static_cast<qsizetype>(v.stride) * 4, QImage::Format_RGB32)
+                     .copy();
+  if (!p.Transparent() || image.isNull()) return image;
+  image = image.convertToFormat(QImage::Format_ARGB32);
+  const QRgb key = image.pixel(0, image.height() - 1);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      if (row[x] == key) row[x] = 0;
+    }
+  }
+  return image;
 }
 
 PixelView ViewOf(QImage& image, const QRect& r) {
@@ -226,6 +237,17 @@ bool QPainterCanvas::Begin(QPaintDevice* device) {
   cache_->fontValid = false;
   hasClip_ = false;
   hasRemembered_ = false;
+  baseClip_.reset();
+  if (mapping_ && device != &buffer_) {
+    painter_->setWindow(mapping_->window);
+    painter_->setViewport(mapping_->viewport);
+    if (mapping_->clip) {
+      QPainterPath clip;
+      clip.addRect(QRectF(*mapping_->clip));
+      baseClip_ = clip;
+      SelectClip();
+    }
+  }
   return true;
 }
 
@@ -243,8 +265,9 @@ bool QPainterCanvas::OnImage() const {
 }
 
 QRect QPainterCanvas::Visible() const {
-  const int w = device_ ? device_->width() : 0;
-  const int h = device_ ? device_->height() : 0;
+  const bool mapped = mapping_ && device_ != &buffer_;
+  const int w = mapped ? mapping_->window.width() : (device_ ? device_->width() : 0);
+  const int h = mapped ? mapping_->window.height() : (device_ ? device_->height() : 0);
   return QRect(-kClipMargin, -kClipMargin, w + 2 * kClipMargin, h + 2 * kClipMargin);
 }
 
@@ -591,12 +614,24 @@ void QPainterCanvas::StretchGraphic(const TRect& rect, const TPicture* graphic) 
 
 TExtent QPainterCanvas::TextExtent(std::string_view text) {
   ApplyFont();
-  const QFontMetrics fm(cache_->qfont, &buffer_);
+  const QFontMetrics fm(cache_->qfont, MetricsDevice());
   return {fm.horizontalAdvance(ToQString(text)), fm.height()};
 }
 
+// Text is measured at 96 DPI whatever it is drawn on.
+const QPaintDevice* QPainterCanvas::MetricsDevice() const {
+  if (!buffer_.isNull()) return &buffer_;
+  static const QImage reference = [] {
+    QImage i(1, 1, QImage::Format_RGB32);
+    i.setDotsPerMeterX(kDotsPerMetre96);
+    i.setDotsPerMeterY(kDotsPerMetre96);
+    return i;
+  }();
+  return &reference;
+}
+
 QPointF QPainterCanvas::TextOrigin(int, int, const QString& text) const {
-  const QFontMetrics fm(cache_->qfont, &buffer_);
+  const QFontMetrics fm(cache_->qfont, MetricsDevice());
   const int align = GetTextAlign();
   double dx = 0;
   if ((align & 6) == TA_CENTER) {
@@ -655,12 +690,24 @@ void QPainterCanvas::StrokeTextPath(int x, int y, std::string_view text, bool fi
   }
 }
 
+// The active clip: the canvas's own over the mapping's.
+void QPainterCanvas::SelectClip() {
+  if (!painter_) return;
+  if (hasClip_) {
+    painter_->setClipPath(baseClip_ ? baseClip_->intersected(clip_) : clip_, Qt::ReplaceClip);
+  } else if (baseClip_) {
+    painter_->setClipPath(*baseClip_, Qt::ReplaceClip);
+  } else {
+    painter_->setClipping(false);
+  }
+}
+
 void QPainterCanvas::SetClip(const QPainterPath& path) {
   remembered_ = clip_;
   hasRemembered_ = hasClip_;
   clip_ = hasClip_ ? clip_.intersected(path) : path;
   hasClip_ = true;
-  if (painter_) painter_->setClipPath(clip_, Qt::ReplaceClip);
+  SelectClip();
 }
 
 void QPainterCanvas::ClipToTextPath(int x, int y, std::string_view text, bool widen) {
@@ -696,13 +743,14 @@ void QPainterCanvas::ClipToEllipse(const TRect& rect, bool inverted) {
   QPainterPath base = clip_;
   if (!hasClip_) {
     base = QPainterPath();
-    base.addRect(QRectF(0, 0, device_ ? device_->width() : 0, device_ ? device_->height() : 0));
+    const QRect all = Visible();
+    base.addRect(QRectF(all));
   }
   remembered_ = clip_;
   hasRemembered_ = hasClip_;
   clip_ = base.subtracted(e).united(e.subtracted(base));
   hasClip_ = true;
-  if (painter_) painter_->setClipPath(clip_, Qt::ReplaceClip);
+  SelectClip();
 }
 
 void QPainterCanvas::ClipToPolygon(const TPoint* points, int count) {
@@ -720,12 +768,7 @@ void QPainterCanvas::RemoveClip() {
   hasClip_ = hasRemembered_;
   remembered_ = QPainterPath();
   hasRemembered_ = false;
-  if (!painter_) return;
-  if (hasClip_) {
-    painter_->setClipPath(clip_, Qt::ReplaceClip);
-  } else {
-    painter_->setClipping(false);
-  }
+  SelectClip();
 }
 
 std::unique_ptr<TVuzBlend> QPainterCanvas::CaptureBackground(const TRect& rect) {

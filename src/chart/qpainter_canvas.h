@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QPalette>
 #include <memory>
+#include <optional>
 
 #include "chart/core/canvas.h"
 
@@ -26,6 +27,15 @@ namespace tarv::chart {
 // No hook: such brushes fill solid.
 using LoadBrushPatternBitmapHook = bool (*)(int n, QImage& pattern);
 void SetLoadBrushPatternBitmap(LoadBrushPatternBitmapHook hook);
+
+// Drawing onto a device through a mapping, as a printout does: the logical window
+// (0, 0, w, h) onto the device's viewport, and a clip in logical units under every
+// clip of the pass.
+struct DeviceMapping {
+  QRect window;
+  QRect viewport;
+  std::optional<QRect> clip;
+};
 
 class QPainterCanvas : public TCanvas3D {
  public:
@@ -51,6 +61,8 @@ class QPainterCanvas : public TCanvas3D {
   QPainter* Painter() const { return painter_.get(); }
   // System colours of drawing come from this palette.
   void SetPalette(const QPalette& palette) { palette_ = palette; }
+  // For the unbuffered passes that follow; none draws in device pixels.
+  void SetDeviceMapping(std::optional<DeviceMapping> mapping) { mapping_ = std::move(mapping); }
 
   TColor PixelColor(int x, int y) override;
   void PutPixel(int x, int y, TColor color) override;
@@ -98,6 +110,8 @@ class QPainterCanvas : public TCanvas3D {
   QPainterPath TextPath(int x, int y, std::string_view text);
   QPointF TextOrigin(int x, int y, const QString& text) const;
   void SetClip(const QPainterPath& path);
+  void SelectClip();
+  const QPaintDevice* MetricsDevice() const;
 
   QImage buffer_;
   std::unique_ptr<QPainter> painter_;
@@ -110,6 +124,8 @@ class QPainterCanvas : public TCanvas3D {
   QPainterPath clip_;
   bool hasRemembered_ = false;
   QPainterPath remembered_;
+  std::optional<DeviceMapping> mapping_;
+  std::optional<QPainterPath> baseClip_;  // the mapping's clip: under every other
 };
 
 // The platform's 13 x 13 check box (or radio button) glyph at (x, y).

@@ -1,6 +1,7 @@
 #include "grid/ext_string_grid.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,9 +10,13 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "grid/grid_combo.h"
 #include "grid/grid_view_parts.h"
+#include "grid/inplace_edit.h"
+#include "grid/key_codes.h"
 #include "grid/theme_style.h"
 #include "platform/qt/qt_color.h"
+#include "platform/qt/qt_prompt.h"
 #include "platform/qt/win_painter.h"
 
 // Resources of a static library are registered by hand (outside any namespace).
@@ -19,37 +24,6 @@ static void InitGridResources() { Q_INIT_RESOURCE(grid_resources); }
 
 namespace tarv::grid {
 namespace {
-
-// Windows virtual-key codes of the keys the program's handlers look at.
-int VirtualKey(const QKeyEvent* e) {
-  const int k = e->key();
-  if (k >= Qt::Key_A && k <= Qt::Key_Z) return 'A' + (k - Qt::Key_A);
-  if (k >= Qt::Key_0 && k <= Qt::Key_9) return '0' + (k - Qt::Key_0);
-  if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 112 + (k - Qt::Key_F1);
-  switch (k) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return 0;
-  }
-}
 
 TMouseButton ButtonOf(Qt::MouseButton b) {
   if (b == Qt::RightButton) return mbRight;
@@ -61,6 +35,7 @@ TMouseButton ButtonOf(Qt::MouseButton b) {
 
 TExtStringGrid::TExtStringGrid(QWidget* parent) : QTableView(parent) {
   InitGridResources();
+  WheelScrollLines = QApplication::wheelScrollLines();
   theme_ = std::make_unique<ThemeStyle>(*this);
   IsWinXP = theme_->IsThemeActive();
   FixedGradientTo = ToTColor(Q(clBtnFace));  // the button face as it is now
@@ -89,14 +64,38 @@ TExtStringGrid::TExtStringGrid(QWidget* parent) : QTableView(parent) {
   setCornerButtonEnabled(true);
   setMouseTracking(true);
   corner_ = findChild<QAbstractButton*>();
-  if (corner_) corner_->installEventFilter(this);
+  if (corner_) {
+    corner_->installEventFilter(this);
+    corner_->setMouseTracking(true);
+  }
   columnHeader_->viewport()->installEventFilter(this);
   rowHeader_->viewport()->installEventFilter(this);
+  // Moves over the headers set the selection cursors.
+  columnHeader_->viewport()->setMouseTracking(true);
+  rowHeader_->viewport()->setMouseTracking(true);
+  ownCursor_ = viewport()->cursor();
   SetListener(model_);
+  // The editors: the combo editor exists from the start, hidden; the text editor
+  // comes with the first edit.
+  combo_ = new TGridCombo(*this, viewport());
+  combo_->setObjectName(QStringLiteral("ComboEditor"));
+  combo_->hide();
+  combo_->setEnabled(false);
+  ownPrompt_ = std::make_unique<QtPrompt>(this);
+  SetPrompt(ownPrompt_.get());
+  BeepSound = [] { QApplication::beep(); };
   SyncView();
 }
 
 TExtStringGrid::~TExtStringGrid() {
+  // The editors go first: nothing they report reaches a grid that is going.
+  ++closing_;
+  specialClosing_ = true;
+  delete combo_;
+  combo_ = nullptr;
+  delete inplace_;
+  inplace_ = nullptr;
+  inplaceOpen_ = false;
   // The view lets go of the model while the store it reads is still there.
   SetListener(nullptr);
   setModel(nullptr);
@@ -209,8 +208,13 @@ void TExtStringGrid::SyncSpans() {
 
 void TExtStringGrid::SyncCurrentFromView(const QModelIndex& current) {
   if (!current.isValid()) return;
-  Col = RealToDisplayColumn(current.column());
-  Row = current.row();
+  const int col = RealToDisplayColumn(current.column());
+  const int row = current.row();
+  const bool moved = col != Col || row != Row;
+  Col = col;
+  Row = row;
+  // The next validation compares with the text the cell had when the user came.
+  if (moved) BeginCellEdit(Col, Row);
 }
 
 void TExtStringGrid::SyncSelectionFromView() {
@@ -244,6 +248,11 @@ void TExtStringGrid::paintEvent(QPaintEvent* event) {
   if (UpdateCount() > 0) return;
   TakeSkipRepaint();
   QTableView::paintEvent(event);
+  if (EnableBlink && !GridTimerActive()) UpdateGridTimer();
+  if (panning_) {
+    QPainter p(viewport());
+    DrawPanMarker(p);
+  }
   if (!CellEditing || SelectionParked() || !IndexOf(Col, Row).isValid()) return;
   // The frame of the cell being edited.
   const TRect r = CellRectEx(Col, Row);
@@ -490,14 +499,54 @@ void TExtStringGrid::FireMouse(QMouseEvent* event, bool down, const QPoint& clie
 }
 
 void TExtStringGrid::mousePressEvent(QMouseEvent* event) {
-  QTableView::mousePressEvent(event);
   const QPoint client = ViewportToClient(event->position().toPoint());
+  if (event->button() == Qt::MiddleButton && !panning_) {
+    StartPanning(client);
+    if (panning_) return;
+  }
+  // Any press ends panning; a left press is a click as well.
+  StopPanning();
+  headerPress_ = {-1, -1};
+  bool checkBox = false;
+  bool inPlace = false;
+  if (event->button() == Qt::LeftButton) {
+    buttonDown_ = true;
+    LookupText.clear();
+    RunGuarded([&] {
+      BeforeLeftPress(client);
+      checkBox = PressCheckBox(client);
+    });
+    const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
+    inPlace = hit.X >= 0 && Selection == TGridRect{RealToDisplayColumn(hit.X), hit.Y, RealToDisplayColumn(hit.X), hit.Y};
+  }
+  // A toggled check box is the whole press: no selection starts there.
+  if (!checkBox) {
+    const bool alwaysEdit = Navigation.AlwaysEdit;
+    Navigation.AlwaysEdit = false;
+    QTableView::mousePressEvent(event);
+    Navigation.AlwaysEdit = alwaysEdit;
+    if (event->button() == Qt::LeftButton) RunGuarded([&] { AfterLeftPress(client, inPlace); });
+  }
   FireMouse(event, true, client);
+  if (event->button() == Qt::RightButton) {
+    const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
+    RunGuarded([&] {
+      if (OnRightClickCell) OnRightClickCell(hit.Y, hit.X >= 0 ? RealToDisplayColumn(hit.X) : -1);
+    });
+  }
 }
 
 void TExtStringGrid::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    buttonDown_ = false;
+    selectAnchor_ = -1;
+    cursorState_ = 0;
+  }
   QTableView::mouseReleaseEvent(event);
   const QPoint client = ViewportToClient(event->position().toPoint());
+  if (event->button() == Qt::LeftButton) {
+    RunGuarded([&] { LeftReleaseOnCell(client, event->modifiers()); });
+  }
   FireMouse(event, false, client);
 }
 
@@ -505,34 +554,42 @@ void TExtStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   QTableView::mouseDoubleClickEvent(event);
   const QPoint client = ViewportToClient(event->position().toPoint());
   FireMouse(event, true, client);
+  if (event->button() == Qt::LeftButton) {
+    const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
+    RunGuarded([&] {
+      if (OnDblClickCell && hit.X >= 0) OnDblClickCell(hit.Y, RealToDisplayColumn(hit.X));
+    });
+  }
 }
 
 void TExtStringGrid::mouseMoveEvent(QMouseEvent* event) {
-  QTableView::mouseMoveEvent(event);
   const QPoint client = ViewportToClient(event->position().toPoint());
+  RunGuarded([&] { MouseMoveStep(client, viewport()); });
+  QTableView::mouseMoveEvent(event);
   try {
     if (OnMouseMove) OnMouseMove(ShiftOf(event), client.x(), client.y());
   } catch (const std::exception&) {
   }
 }
 
-void TExtStringGrid::keyPressEvent(QKeyEvent* event) {
-  int key = VirtualKey(event);
-  try {
-    if (OnKeyDown) OnKeyDown(key, ShiftOf(event));
-  } catch (const std::exception&) {
+void TExtStringGrid::keyPressEvent(QKeyEvent* event) { KeyDown(event); }
+
+bool TExtStringGrid::event(QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (Options & goTabs) != 0 &&
+        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+      const bool backward = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+      RunGuarded([&] { TabMove(backward); });
+      return true;
+    }
   }
-  if (key == 0 && VirtualKey(event) != 0) return;  // the handler swallowed it
-  QTableView::keyPressEvent(event);
+  return QTableView::event(event);
 }
 
-void TExtStringGrid::keyReleaseEvent(QKeyEvent* event) {
-  int key = VirtualKey(event);
-  try {
-    if (OnKeyUp) OnKeyUp(key, ShiftOf(event));
-  } catch (const std::exception&) {
-  }
-  QTableView::keyReleaseEvent(event);
+bool TExtStringGrid::focusNextPrevChild(bool next) {
+  // Tab leaves the grid for the next control; moving between cells is goTabs'.
+  return QWidget::focusNextPrevChild(next);
 }
 
 void TExtStringGrid::resizeEvent(QResizeEvent* event) {
@@ -561,11 +618,34 @@ bool TExtStringGrid::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease: {
-      // Presses on the fixed cells report them; the headers select nothing.
+      // Presses on the fixed cells report them; the headers select nothing, a
+      // header check box toggles and a header click may sort.
       auto* mouse = static_cast<QMouseEvent*>(event);
       const QPoint client = w->mapTo(this, mouse->position().toPoint()) - ClientOrigin();
+      if (event->type() == QEvent::MouseButtonPress) StopPanning();
+      if (mouse->button() == Qt::LeftButton) {
+        if (event->type() == QEvent::MouseButtonPress) {
+          buttonDown_ = true;
+          LookupText.clear();
+          headerPress_ = GridCellAtPixel(client.x(), client.y());
+          RunGuarded([&] {
+            if (!PressFixedSelection(client)) PressCheckBox(client);
+          });
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+          buttonDown_ = false;
+          selectAnchor_ = -1;
+          RunGuarded([&] { HeaderRelease(mouse, client); });
+          cursorState_ = 0;
+        }
+      }
       FireMouse(mouse, event->type() != QEvent::MouseButtonRelease, client);
       return true;
+    }
+    case QEvent::MouseMove: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      const QPoint client = w->mapTo(this, mouse->position().toPoint()) - ClientOrigin();
+      RunGuarded([&] { MouseMoveStep(client, w); });
+      return false;
     }
     default: return false;
   }

@@ -11,12 +11,15 @@
 // one, cell (0, 0) on the corner button), so the fixed row and column stay in
 // place while scrolling. Model columns are real columns; hidden ones are hidden
 // sections.
+#include <QAbstractItemDelegate>
 #include <QTableView>
+#include <QCursor>
 #include <QTimer>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "grid/core/cell_store.h"
 #include "grid/grid_events.h"
@@ -24,10 +27,13 @@
 
 class QAbstractButton;
 class QInputEvent;
+class QWheelEvent;
+class QKeyEvent;
 class QPainter;
 class QPen;
 
 namespace tarv {
+class Prompt;
 class WinPainter;
 }
 
@@ -37,6 +43,8 @@ class GridModel;
 class GridSelectionModel;
 class GridHeader;
 class ThemeStyle;
+class TExtInplaceEdit;
+class TGridCombo;
 
 class TExtStringGrid : public QTableView, public CellStore {
   Q_OBJECT
@@ -81,7 +89,6 @@ class TExtStringGrid : public QTableView, public CellStore {
   TColor URLColor = clBlue;
   void* GridImages = nullptr;        // an image list, not owned
   void* PictureContainer = nullptr;  // not owned
-  void* CellChecker = nullptr;       // not owned
   std::shared_ptr<void> RowIndicator;
   bool Hovering = false;
   TIntelliPan IntelliPan = ipVertical;
@@ -134,6 +141,130 @@ class TExtStringGrid : public QTableView, public CellStore {
   // The client rectangle of a (merged) cell, displayed column.
   TRect CellRectEx(int col, int row) const;
 
+  // ---- Editing. The text types edit in the grid's in-place editor, which the
+  // view opens through its delegate; the combo types in the grid's combo editor,
+  // placed over the cell. Columns are displayed ones unless said otherwise.
+  // None before the first edit.
+  TExtInplaceEdit* InplaceEditor() const { return inplace_; }
+  TGridCombo* ComboEditor() const { return combo_; }
+  // The item list of the combo editor, shared by every combo cell.
+  void ClearComboItems();
+  void AddComboItem(const std::string& value);
+  // Whether the text editor may open now; chooses the cell's editor on the way and
+  // shows a special one itself (then the answer is false).
+  bool CanEditShow();
+  // Opens the current cell's editor, unless the cell holds a check box or radio.
+  void ShowInplaceEdit() override;
+  // The same with the typed key that starts the edit (none: nullptr).
+  void ShowEditor(QKeyEvent* typed = nullptr);
+  // Writes the text editor's text into its cell and closes it.
+  void HideEditor();
+  void ShowSpecialEditor(int col, int row);
+  void WriteBackSpecialEditor(int col, int row);
+  // Ends the edit in progress: the text editor closes, a special editor writes its
+  // value back; then the current cell is checked again (its value validated).
+  void HideSpecialEditor() override;
+  // An editor gives a key back: Tab and the arrows move the current cell, Enter
+  // advances, every key leaves the editor for the grid.
+  void EditorKeyExit(int key, TShiftState shift);
+  void TabMove(bool backward);
+  void AdvanceOnEnter(int col, int row, bool forward, bool showEditor, bool force);
+  // The grid's key-down step for a virtual key (OnKeyDown, then the move).
+  void HandleKeyStroke(int key, TShiftState shift);
+  // Called with the editor text and the caret after each key release, and with
+  // (-1, -1) and -1 when the editor is left; does nothing here.
+  virtual void EditCaretMoved(const std::string& text, const QPoint& caretPos, int selStart);
+  // The sound of a refused character.
+  std::function<void()> BeepSound;
+  // Shows an error of a handler once (through the grid's prompt).
+  void ReportError(std::string_view message);
+  // The cells' font on the screen.
+  QFont GridFont() const { return ToQFont(Font); }
+
+  // What the editors hand to the grid.
+  void EditorEnter();
+  void EditorEscape();
+  void WalkOutOfEditor(bool forward);
+  void FocusNextControl(bool forward);
+  bool OwnsFocusWidget(const QWidget* w) const;
+  bool EditorClosing() const { return closing_ > 0; }
+  void SpecialEditorLeft();
+  void ComboSelectionChanged(int index);
+  void ComboEditChanged();
+  void ComboClosedUp();
+  void ComboWheelStep(int index, const std::string& text);
+  // The store's editor hooks.
+  void HideInplaceEditor() override;
+  void CommitEditorText() override;
+  bool InplaceEditorFocused() const override;
+  void ForceCurrentCell(int col, int row) override;
+  bool EditorVisible() const override;
+  // The delegate's parts of the text editor.
+  QWidget* CreateInplaceEditor(QWidget* parent);
+  void LoadInplaceEditor();
+  void PlaceInplaceEditor();
+  bool IsInplaceEditor(const QObject* o) const;
+  bool LoadingEditor() const { return loadingEditor_; }
+  // An open text editor survives a model reset.
+  void RestoreEditorAfterReset();
+  void reset() override;
+
+  // ---- Keys, mouse and wheel. Columns are displayed ones unless said otherwise.
+  static constexpr int GetVersionNr() { return (2 << 24) | (5 << 16) | (0 << 8) | 2; }
+  static std::string GetVersionString();
+  // Rows the current row moves per wheel notch, and the zoom step with Ctrl.
+  int WheelScrollLines = 3;
+  // FontZoom, every column width and every row height grow by `step`; nothing when
+  // FontZoom would leave -10 .. 10.
+  void ZoomStep(int step);
+  // One wheel notch: toward the user moves down (or zooms in with Ctrl).
+  void WheelNotch(bool towardUser, bool ctrl);
+  // Inserts one row at `row` and fires OnAutoInsertRow.
+  void AutoInsertRow(int row);
+  // Removes the row; the only normal row is cleared instead unless FixedRowAlways.
+  void AutoDeleteRow(int row);
+  // The fixed right columns that show (hidden ones not counted).
+  int VisibleFixedRightCols() const;
+  // A left press at a client point on a check box toggles it; true when it did.
+  bool PressCheckBox(const QPoint& client);
+
+  // ---- Mouse movement, cursors, the grid timer and panning
+  // The cursor the grid shows itself: 0 none, 1 column selection, 2 row selection,
+  // 3 select all.
+  int CursorState() const { return cursorState_; }
+  // Reading gives the cells' current cursor; writing sets it and OwnCursor.
+  QCursor Cursor() const;
+  void SetCursor(const QCursor& cursor);
+  const QCursor& OwnCursor() const;
+  // The grid's own cursors: 8000-8008 panning, 8010 row, 8011 column selection,
+  // 8012 select all.
+  static QCursor GridCursor(int resource);
+  // Invalidates the union of the screen rectangles of the two corner cells.
+  void InvalidateGridRect(const TGridRect& cells);
+  // The movement step at a client point (the view's own handling follows).
+  void MouseMoveStep(const QPoint& client, QWidget* under);
+  // Flipped by the grid timer while EnableBlink is on.
+  bool BlinkPhase = false;
+  // One tick of the 500 ms grid timer: hovering, blinking. The timer runs only
+  // while Hovering or EnableBlink is on.
+  void GridTimerTick();
+  bool GridTimerActive() const;
+  // Panning with the wheel button.
+  bool Panning() const { return panning_; }
+  QPoint PanOrigin() const { return panOrigin_; }
+  void StartPanning(const QPoint& client);
+  void StopPanning();
+  // One 10 ms step toward the mouse, one cell at a time.
+  void PanTick();
+  bool PanTimerActive() const;
+  // Selects the cells of a rectangle (displayed columns), current cell at its top-left.
+  void SelectCells(const TGridRect& cells);
+  // What the clipboard shortcuts run once their events allowed them; the clipboard
+  // transfer itself is not part of the grid widget yet.
+  virtual void ClipboardCutSelection() {}
+  virtual void ClipboardCopySelection() {}
+  virtual void ClipboardPasteSelection() {}
+
   // ---- Event dispatchers that only fire their events
   void GetCellEditor(int col, int row, TEditorType& editor) const;
   void GetCellHint(int col, int row, std::string& hint) const;
@@ -164,7 +295,6 @@ class TExtStringGrid : public QTableView, public CellStore {
   std::function<void(int ARow, int ACol, QPen& APen, TCellBorders& Borders)> OnGetCellPrintBorder;
   std::function<void(int ARow, int ACol, TGridDrawState AState, TBrush& ABrush, TFont& AFont)>
       OnGetCellPrintColor;
-  std::function<void(int ACol, int ARow, std::string& Value, bool& Valid)> OnCellValidate;
   std::function<void(int ACol, int ARow, bool State)> OnCheckBoxClick;
   std::function<void(int ACol, int ARow, int AItemIndex, const std::string& ASelection)> OnComboChange;
   std::function<void(int ACol, bool& DoSort)> OnCanSort;
@@ -287,6 +417,13 @@ class TExtStringGrid : public QTableView, public CellStore {
   void keyReleaseEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  // A special editor does not travel with the cells: scrolling ends it.
+  void scrollContentsBy(int dx, int dy) override;
+  bool focusNextPrevChild(bool next) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+  void commitData(QWidget* editor) override;
 
  private:
   struct TextResult {
@@ -303,6 +440,35 @@ class TExtStringGrid : public QTableView, public CellStore {
                          TControlStyle style);
   void DrawFixedLook(WinPainter& wp, TRect r);
   QFont ToQFont(const TFont& font) const;
+  void OpenTextEditor(QKeyEvent* typed);
+  // The key-down steps of the grid (keyPressEvent and the keys editors hand back).
+  void KeyDown(QKeyEvent* event);
+  // Home and End with heFirstLastRow or with goRowSelect; true when handled.
+  bool HomeEndKey(int key);
+  void SpaceOnCheckOrRadio();
+  void InsertKey();
+  void DeleteKey();
+  void SelectAllCells();
+  void TypedLookup(int key, const QString& text);
+  // Arrow keys jump over cells IsFixed reports inside the normal area; true when
+  // the key was used.
+  bool SkipFixedCellsKey(int key);
+  bool ClipboardShortcut(int key, TShiftState shift);
+  // The disjunct row and column flags after a navigation key or Space.
+  void DisjunctKey(int key, TShiftState shift);
+  // Release steps on a normal cell: the disjunct cell list, check-box mouse-up.
+  void LeftReleaseOnCell(const QPoint& client, Qt::KeyboardModifiers modifiers);
+  // Press steps around the view's own: editing ends on fixed cells, the caret
+  // request, DirectEdit; false when the view's handling must not run.
+  void BeforeLeftPress(const QPoint& client);
+  void AfterLeftPress(const QPoint& client, bool inPlace);
+  void focusInEvent(QFocusEvent* event) override;
+  // The header release that may sort the column.
+  void HeaderRelease(QMouseEvent* event, const QPoint& client);
+  // Closes the text editor, writing its text first when `commit`.
+  void CloseTextEditor(bool commit);
+  void HideControl(QWidget* control);
+  void RunGuarded(const std::function<void()>& handler);
   QColor Q(TColor color) const;
   bool FixedByCount(int col, int row) const { return col < FixedCols() || row < FixedRows(); }
   void FireMouse(QMouseEvent* event, bool down, const QPoint& client);
@@ -319,6 +485,38 @@ class TExtStringGrid : public QTableView, public CellStore {
   int fixedColWidth_ = 64;
   bool syncing_ = false;
   std::set<int> sizedRows_;  // rows whose section size differs from the default
+  int wheelRest_ = 0;                // wheel units short of a notch
+  int cursorState_ = 0;
+  int selectAnchor_ = -1;  // row or column where a selection from the fixed cells began
+  bool buttonDown_ = false;
+  bool panning_ = false;
+  QPoint panOrigin_;
+  QCursor ownCursor_;
+  QCursor panSavedCursor_;
+  QTimer* gridTimer_ = nullptr;
+  QTimer* panTimer_ = nullptr;
+  void UpdateGridTimer();
+  // Press step on a fixed cell: the selection of a row, a column or everything.
+  bool PressFixedSelection(const QPoint& client);
+  void ApplyCursor(QWidget* w);
+  void DrawPanMarker(QPainter& p);
+  TGridCoord headerPress_{-1, -1};   // the cell of the last press on a header
+  // Editing.
+  TExtInplaceEdit* inplace_ = nullptr;
+  TGridCombo* combo_ = nullptr;
+  std::unique_ptr<Prompt> ownPrompt_;
+  bool inplaceOpen_ = false;
+  bool loadingEditor_ = false;
+  bool writingBack_ = false;
+  bool specialClosing_ = false;
+  bool handBack_ = false;
+  int closing_ = 0;
+  struct SavedEditor {
+    bool open = false;
+    bool focused = false;
+    bool modified = false;
+    QString text;
+  } savedEditor_;
 };
 
 }  // namespace tarv::grid

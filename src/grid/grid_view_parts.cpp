@@ -31,6 +31,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
   }
 }
 
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+  return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
+}
+
 void GridModel::CellsChanged(const TGridRect& cells) {
   const int lastRow = grid_.RowCount() - 1;
   const int lastCol = grid_.StoredColCount() - 1;
@@ -62,6 +66,7 @@ void GridModel::Reset() {
   beginResetModel();
   endResetModel();
   grid_.SyncView();
+  grid_.RestoreEditorAfterReset();
 }
 
 // ---- Selection model
@@ -106,6 +111,41 @@ GridDelegate::GridDelegate(TExtStringGrid& grid) : QStyledItemDelegate(&grid), g
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
   grid_.PaintCell(*painter, option.rect, grid_.RealToDisplayColumn(index.column()), index.row());
+}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
+  return grid_.CreateInplaceEditor(parent);
+}
+
+void GridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
+  if (grid_.IsInplaceEditor(editor)) {
+    editor->hide();
+    return;
+  }
+  QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+void GridDelegate::setEditorData(QWidget*, const QModelIndex&) const {
+  // Changes of the cell while it is edited leave the editor's text alone.
+  if (grid_.LoadingEditor()) grid_.LoadInplaceEditor();
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const {
+  if (grid_.IsInplaceEditor(editor)) grid_.CommitEditorText();
+}
+
+void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const {
+  if (grid_.IsInplaceEditor(editor)) {
+    grid_.PlaceInplaceEditor();
+    return;
+  }
+  QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+}
+
+bool GridDelegate::eventFilter(QObject* watched, QEvent* event) {
+  if (grid_.IsInplaceEditor(watched)) return false;
+  return QStyledItemDelegate::eventFilter(watched, event);
 }
 
 // ---- Headers

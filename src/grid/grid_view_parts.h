@@ -24,6 +24,8 @@ class GridModel : public QAbstractTableModel, public TGridListener {
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
+  // Every cell may be edited as far as the model is concerned; the grid decides.
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   void CellsChanged(const TGridRect& cells) override;
   void RowsInserted(int first, int count) override;
@@ -63,6 +65,18 @@ class GridDelegate : public QStyledItemDelegate {
  public:
   explicit GridDelegate(TExtStringGrid& grid);
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // The grid's one text editor: kept between edits, loaded and placed by the grid,
+  // and reading its own keys and focus changes.
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override;
+  void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   TExtStringGrid& grid_;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "i18n/int_text.h"
 #include "i18n/locale_settings.h"
 #include "i18n/name_index.h"
 #include "i18n/translator.h"
@@ -81,29 +82,7 @@ std::string_view AfterFirst(std::string_view s, char c) {
 bool Contains(const StringList& list, std::string_view text) { return IndexOfText(list, text).has_value(); }
 
 // A decimal item index; none for anything else.
-std::optional<int> ParseIndex(std::string_view text) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  if (i == text.size()) return std::nullopt;
-  long long v = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
-    v = v * 10 + (text[i] - '0');
-    if (v > 2147483648LL) return std::nullopt;
-  }
-  v = negative ? -v : v;
-  if (v > 2147483647LL) return std::nullopt;
-  return static_cast<int>(v);
-}
-
-std::string_view Trimmed(std::string_view s) {
-  std::size_t b = 0;
-  std::size_t e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
+std::optional<int> ParseIndex(std::string_view text) { return i18n_detail::ParseDecimalInt(text); }
 
 // The full path a relative one stands for; backslashes of paths written on Windows
 // count as separators.
@@ -587,7 +566,7 @@ void TtrCustomLang::PruneSection(StringList& list, TStringsType section) {
     for (std::size_t i = 0; i < list.size(); ++i) {
       const std::string& e = list[i];
       const auto textLength = static_cast<long long>(e.size()) - numOfLanguages_ - 1;
-      if (textLength >= static_cast<long long>(Trimmed(e).size())) continue;
+      if (textLength >= static_cast<long long>(TrimText(e).size())) continue;
       if (w != i) {
         list[w] = std::move(list[i]);
         found[w] = found[i];

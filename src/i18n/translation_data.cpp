@@ -93,6 +93,18 @@ std::string MergeTranslationEntries(std::string_view oldEntry, std::string_view 
   return out;
 }
 
+void SetLanguageField(std::string& entry, char delimiter, int n, std::string_view text) {
+  if (n < 1) return;
+  std::size_t start = 0;
+  for (int k = 0; k < n; ++k) {
+    const std::size_t p = entry.find(delimiter, start);
+    if (p == std::string::npos) return;
+    start = p + 1;
+  }
+  const std::size_t end = entry.find(delimiter, start);
+  entry.replace(start, end == std::string::npos ? std::string::npos : end - start, text);
+}
+
 namespace {
 std::string ReplacePair(std::string_view text, char a, char forA, char b, char forB) {
   std::string out(text);

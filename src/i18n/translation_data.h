@@ -41,6 +41,10 @@ std::string ExtractLanguageField(std::string_view entry, char delimiter, int ind
 std::string_view LanguageField(std::string_view entry, char delimiter, int index);
 // Field 0 without a copy.
 std::string_view EntryKey(std::string_view entry, char delimiter);
+// Replaces field n (at least 1): the text between the n-th and the (n+1)-th
+// delimiter. An entry with exactly n delimiters ends with the new text; one with
+// fewer stays as it is.
+void SetLanguageField(std::string& entry, char delimiter, int n, std::string_view text);
 
 // The fields of an entry: every part before a delimiter (empty ones too), then the
 // rest only when it is not empty. key D a D D gives key, a and an empty field.

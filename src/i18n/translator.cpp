@@ -6,6 +6,7 @@
 
 #include "i18n/locale_settings.h"
 #include "i18n/name_index.h"
+#include "i18n/resource_strings.h"
 #include "platform/cp1251.h"
 
 namespace tarv {
@@ -83,6 +84,14 @@ std::string Format(const char* pattern, int a, int b) {
 }
 
 }  // namespace
+
+const char* ExchangeSectionName(TStringsType section) {
+  static constexpr std::array<const char*, kSectionCount> kNames = {
+      "Captions", "Hints",   "DisplayLabels", "Fonts",       "Multilines", "Dialogs",
+      "Strings",  "Other",   "Locales",       "Collections", "CharSets",   "ListView_TreeView_Items",
+  };
+  return kNames.at(static_cast<std::size_t>(section));
+}
 
 const std::string& DialogText(int i) { return kDialogTexts.at(static_cast<std::size_t>(i - 1)); }
 
@@ -183,8 +192,23 @@ TtrCustomLang::TtrCustomLang(TranslatorHost* owner) : owner_(owner) {
   }
 }
 
+TtrCustomLang::TtrCustomLang(TranslatorHost* owner, TemporaryTag) : TtrCustomLang(nullptr) {
+  owner_ = owner;
+  detached_ = true;
+  if (owner_) ownerWithoutFont_ = !HasProperty(&owner_->Owner(), "Font", {PropertyKind::Class}, "TFont");
+}
+
 TtrCustomLang::~TtrCustomLang() {
+  ForgetResourceStringTranslator(this);
   if (owner_ && owner_->Translator() == this) owner_->SetTranslator(nullptr);
+}
+
+std::unique_ptr<TtrCustomLang> TtrCustomLang::NewTemporary() const {
+  return std::unique_ptr<TtrCustomLang>(new TtrCustomLang(owner_, TemporaryTag{}));
+}
+
+std::unique_ptr<TtrCustomLang> TtrLang::NewTemporary() const {
+  return std::unique_ptr<TtrCustomLang>(new TtrLang(Owner(), TemporaryTag{}));
 }
 
 void TtrCustomLang::Loaded() {
@@ -205,7 +229,20 @@ void TtrCustomLang::Loaded() {
     for (int key = 12; key <= kLocaleKeyCount; ++key) locales.push_back(SavedLocaleEntry(key));
   }
   PruneExcludedEntries();
+  BuildStringIndex(*this, stringsIndex_, 0);
   if (isInheritedOwner_) ApplyTranslation();
+  if (handleResourceStrings_) BecomeResourceStringTranslator();
+}
+
+void TtrCustomLang::BecomeResourceStringTranslator() {
+  if (ResourceStringTranslator()) return;
+  BuildStringIndex(*this, resourceIndex_, resourceLanguageIndex_);
+  InstallResourceStringTranslator(this);
+}
+
+void TtrCustomLang::RebuildStringIndexes() {
+  BuildStringIndex(*this, stringsIndex_, 0);
+  if (handleResourceStrings_ && owner_) BuildStringIndex(*this, resourceIndex_, resourceLanguageIndex_);
 }
 
 void TtrCustomLang::Notification(std::string_view componentName, TOperation operation) {
@@ -240,8 +277,26 @@ void TtrCustomLang::SetSectionList(TStringsType section, const StringList& list)
   if (!own || own == &list) return;
   *own = list;
   if (section == stDlgsCaptions) return;
+  // The lookups go through the indexes: they follow the new strings.
+  if (section == stStrings && !loading_) RebuildStringIndexes();
   sectionForChange_ = section;
   ApplyTranslation();
+}
+
+void TtrCustomLang::SetEntryText(StringList& list, std::string_view text, int language, std::string_view key) {
+  if (&list == &sections_[stStrings]) {
+    stringsIndex_.PutText(key, language, text);
+    resourceIndex_.PutText(key, language, text);
+  }
+  for (std::string& entry : list) {
+    if (!SameTextAscii(EntryKey(entry, langDelim_), key)) continue;
+    SetLanguageField(entry, langDelim_, language, text);
+    return;
+  }
+}
+
+void TtrCustomLang::SetListEntryText(StringList& list, std::string_view text, int language, std::string_view key) {
+  SetEntryText(list, text, language, key);
 }
 
 void TtrCustomLang::SetNumOfLanguages(int n) {
@@ -275,6 +330,7 @@ void TtrCustomLang::SetNumOfLanguages(int n) {
     PadEntries(stStrings);
     PadEntries(stDlgsCaptions);
     PadEntries(stLocales);
+    RebuildStringIndexes();
   }
 }
 
@@ -386,6 +442,10 @@ void TtrCustomLang::SetResourceLanguageIndex(int index) {
                                 numOfLanguages_));
   }
   resourceLanguageIndex_ = index;
+  if (!loading_) {
+    resourceIndex_.SetSortId(index);
+    resourceIndex_.Resort();
+  }
 }
 
 void TtrCustomLang::SetDefaultLanguage(int language) {
@@ -508,6 +568,14 @@ void TtrCustomLang::ReplaceInAllEntries(char from, char to) {
   for (StringList& list : sections_) {
     for (std::string& entry : list) std::replace(entry.begin(), entry.end(), from, to);
   }
+  for (TtrExtendedItem& item : extended_) std::replace(item.Values.begin(), item.Values.end(), from, to);
+}
+
+void TtrCustomLang::RestoreLanguages(Languages l) {
+  langNames_ = std::move(l.names);
+  numOfLanguages_ = l.count;
+  language_ = std::move(l.language);
+  fixedLanguages_ = std::move(l.fixed);
 }
 
 bool TtrCustomLang::HasTabDelimitedData() const {
@@ -627,16 +695,20 @@ bool TtrCustomLang::HasTranslationData(const TtrCustomLang* ancestor) const {
   return false;
 }
 
+void SetStoredProperties(TtrCustomLang& t) {
+  t.SetVersion(TtrCustomLang::kVersion);
+  t.SetStringsTypes({"TIB_STRINGLIST", "TSTRINGLIST"});
+  t.SetNumOfLanguages(2);
+  t.SetLangDelim(1);
+  t.SetLangNames({"Language N1", "Language N2"});
+  t.SetLanguage("Language N1");
+  t.SetExcludedProperties(InitialExcludedProperties());
+}
+
 std::unique_ptr<TtrLang> LoadStoredTranslator(TranslatorHost& host, const std::string* resource) {
   auto t = std::make_unique<TtrLang>(&host);
   t->BeginLoading();
-  t->SetVersion(TtrCustomLang::kVersion);
-  t->SetStringsTypes({"TIB_STRINGLIST", "TSTRINGLIST"});
-  t->SetNumOfLanguages(2);
-  t->SetLangDelim(1);
-  t->SetLangNames({"Language N1", "Language N2"});
-  t->SetLanguage("Language N1");
-  t->SetExcludedProperties(InitialExcludedProperties());
+  SetStoredProperties(*t);
   if (resource) {
     if (std::optional<std::string_view> payload = UnwrapTranslationData(*resource)) {
       t->ReadTranslationData(*payload);

@@ -9,6 +9,7 @@
 // owner's caption and hint, then each section through PruneSection and ApplySection).
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -19,7 +20,10 @@
 #include <string_view>
 #include <vector>
 
+#include "i18n/extended_items.h"
 #include "i18n/host.h"
+#include "i18n/mem_ini.h"
+#include "i18n/string_index.h"
 #include "i18n/translation_data.h"
 #include "platform/status.h"
 #include "platform/string_list.h"
@@ -68,6 +72,10 @@ std::string FlipLetterCase(std::string_view text);
 // shares at the end: abc, "*", 100 gives a*b*c*.
 std::string PadCharacters(std::string_view text, std::string_view fill, int percent);
 
+// The section names of the text exchange format ("Captions" … "ListView_TreeView_Items").
+const char* ExchangeSectionName(TStringsType section);
+inline constexpr std::string_view kDefaultExchangeDelimiter = "~!@#";
+
 class TtrCustomLang {
  public:
   static constexpr const char* kVersion = "6.1.0.1";
@@ -77,6 +85,11 @@ class TtrCustomLang {
   virtual ~TtrCustomLang();
   TtrCustomLang(const TtrCustomLang&) = delete;
   TtrCustomLang& operator=(const TtrCustomLang&) = delete;
+
+  virtual const char* ClassName() const { return "TtrCustomLang"; }
+  // A detached translator of the same class for a file loader, working for this
+  // one's window without being the window's translator.
+  virtual std::unique_ptr<TtrCustomLang> NewTemporary() const;
 
   TranslatorHost* Owner() const { return owner_; }
 
@@ -97,6 +110,18 @@ class TtrCustomLang {
   StringList* FindSectionList(std::string_view name);
   // The setters of the lists: copy, then apply that section (DlgsCaptions: copy only).
   void SetSectionList(TStringsType section, const StringList& list);
+  // Puts `text` into language n of the first entry with that key (ASCII case
+  // ignored): key D a D b D with language 2 := x gives key D a D x D, key D a D
+  // gives key D a D x, key D a stays. For Strings the indexes take it too.
+  virtual void SetEntryText(StringList& list, std::string_view text, int language, std::string_view key);
+  virtual void SetListEntryText(StringList& list, std::string_view text, int language, std::string_view key);
+  TtrExtendedItems& ExtendedTranslations() { return extended_; }
+  const TtrExtendedItems& ExtendedTranslations() const { return extended_; }
+  // Language names marked fixed in the last exchange file read.
+  const StringList& FixedLanguages() const { return fixedLanguages_; }
+  // Set while a bulk file operation fills several sections: pruning, index
+  // building and applying wait for its end.
+  bool Suppressed() const { return suppress_; }
 
   int NumOfLanguages() const { return numOfLanguages_; }
   void SetNumOfLanguages(int n);
@@ -178,6 +203,67 @@ class TtrCustomLang {
   // The character set of the window's texts, set by every application (0 before).
   int WideTextCharset() const { return wideTextCharset_; }
 
+  // ---- Looking texts up
+  // The active language's text of the entry with that identifier (ASCII case
+  // ignored), language 1's when that is empty and `fallBack`; empty, or
+  // ELanguageError with DoRaiseExceptions, when there is none. Strings are looked
+  // up in the strings index.
+  std::string LookupString(const StringList& list, std::string_view identifier, bool fallBack);
+  // The index of Strings by key, and the one by the text of ResourceLanguageIndex.
+  const TtrStringsCollection& StringsIndex() const { return stringsIndex_; }
+  const TtrStringsCollection& ResourceStringsIndex() const { return resourceIndex_; }
+  virtual void RebuildStringIndexes();
+
+  // ---- The text exchange format. Streams are Windows-1251 bytes; a save that
+  // cannot write a text raises ETranslationFileError and leaves the stream alone.
+  // Reads section `s` of the file: the number of keys taken, -1 when the section
+  // has no list or the text could not be read.
+  virtual int LoadSectionStream(TStringsType s, std::string_view stream, bool clearFirst);
+  // Writes section `s` into the text of `stream`, keeping the rest: the number of
+  // entries written, -1 when the section has no list.
+  virtual int SaveSectionStream(TStringsType s, std::string& stream, std::string_view delimiter);
+  virtual void LoadAllStream(std::string_view stream, bool clearFirst);
+  // Appends a text of every section and the extended items to `stream`.
+  virtual void SaveAllStream(std::string& stream, std::string_view delimiter);
+  // Reads a section, keeping the entries the file lacks; false (the section as it
+  // was) when the section has no list or the text could not be read.
+  virtual bool MergeSectionStream(TStringsType s, std::string_view stream);
+  virtual bool MergeAllStreamAndApply(std::string_view stream);
+  virtual bool MergeAllStream(std::string_view stream);
+  void LoadExtendedStream(std::string_view stream, bool clearFirst);
+  void SaveExtendedStream(std::string& stream, std::string_view delimiter);
+
+  // ---- Translation files. Saves replace a file only once its whole text is
+  // written and raise ETranslationFileError when they cannot; loads raise it for a
+  // file that exists but cannot be read.
+  // -1 when the file does not exist.
+  virtual int LoadSectionFile(TStringsType s, const std::filesystem::path& file, bool clearFirst);
+  virtual int SaveSectionFile(TStringsType s, const std::filesystem::path& file, std::string_view delimiter);
+  virtual void LoadAllFile(const std::filesystem::path& file, bool clearFirst);
+  virtual void SaveAllFile(const std::filesystem::path& file, std::string_view delimiter);
+  virtual int LoadStringsFile(const std::filesystem::path& file, bool clearFirst);
+  virtual int SaveStringsFile(const std::filesystem::path& file, std::string_view delimiter);
+  // Merges one section of an exchange or TRB file, its languages matched to this
+  // translator's by name: texts move to this translator's order, languages it does
+  // not have are dropped, and entries the file lacks stay. False when the file
+  // does not exist or the merge failed (the section as it was).
+  virtual bool LoadSectionFromFile(TStringsType s, const std::filesystem::path& file);
+  virtual bool LoadAllFromFileAndApply(const std::filesystem::path& file);
+  // Every section and the extended items from the file, nothing applied.
+  virtual void LoadAllSections(const std::filesystem::path& file, bool clearFirst);
+  virtual bool LoadAllFromFile(const std::filesystem::path& file);
+  // Imports one language of an exchange file by its name: a name this translator
+  // does not have becomes its last language.
+  virtual void LoadLanguageSection(TStringsType s, const std::filesystem::path& file, std::string_view language);
+  virtual void LoadLanguageExtended(const std::filesystem::path& file, std::string_view language);
+  virtual void LoadLanguageFile(const std::filesystem::path& file, std::string_view language);
+  void LoadExtendedFile(const std::filesystem::path& file, bool clearFirst);
+  void SaveExtendedFile(const std::filesystem::path& file, std::string_view delimiter);
+  // The window's translator from a TRB file.
+  void LoadFromTrb(const std::filesystem::path& file);
+  // The language names of an exchange or TRB file.
+  void GetFileLanguageNames(const std::filesystem::path& file, StringList& names);
+
   // The translation data: Windows-1251 lines, a header per section, then its entries.
   void ReadTranslationData(std::string_view payload);
   // Fails on a text Windows-1251 cannot hold and on a stream that takes fewer bytes.
@@ -186,6 +272,10 @@ class TtrCustomLang {
   bool HasTranslationData(const TtrCustomLang* ancestor) const;
 
  protected:
+  // A temporary translator for `owner`'s file loads (see NewTemporary).
+  struct TemporaryTag {};
+  TtrCustomLang(TranslatorHost* owner, TemporaryTag);
+
   // Gathers the window's current texts into the sections, for editing translation
   // data. The running windows never edit theirs, so nothing is gathered yet.
   virtual void CollectTranslations() {}
@@ -193,6 +283,9 @@ class TtrCustomLang {
  private:
   class Pass;
   friend class Pass;
+  friend class TTRBFileManager;
+  class Exchange;
+  friend class Exchange;
 
   // Views into the entry at `index`.
   std::string_view EntryText(const StringList& list, std::size_t index) const;
@@ -216,6 +309,27 @@ class TtrCustomLang {
   bool ApplyCollectionEntry(const std::string& entry, std::size_t index, const StringList& list,
                             HostObject* component);
   void PruneCollections(StringList& list, std::vector<HostObject*>& found);
+
+  // Prunes, rebuilds the indexes for Strings and applies after a single-section
+  // file operation, unless a bulk operation is running.
+  void FinishSection(TStringsType section);
+  // Applies every section (whatever list setter ran last).
+  void ApplyAll();
+  std::string OwnerClassNameOrEmpty() const;
+  // Extended items from exchange text whose keys start with `windowClass` and ".".
+  static void ReadExtendedText(TtrExtendedItems& items, char delimiter, std::string_view windowClass,
+                               std::string_view exchangeText);
+  void BecomeResourceStringTranslator();
+  // Language names, number of languages, active name and fixed languages: what
+  // reading an exchange file changes and a merge keeps.
+  struct Languages {
+    StringList names;
+    int count;
+    std::string language;
+    StringList fixed;
+  };
+  Languages SaveLanguages() const { return {langNames_, numOfLanguages_, language_, fixedLanguages_}; }
+  void RestoreLanguages(Languages l);
 
   void UpdateDialogCaptions();
   void PruneExcludedEntries();
@@ -260,13 +374,39 @@ class TtrCustomLang {
   int wideTextCharset_ = 0;
   // Name and key maps of the running application of a language.
   Pass* pass_ = nullptr;
+
+  bool suppress_ = false;
+  StringList fixedLanguages_;
+  TtrExtendedItems extended_;
+  TtrStringsCollection stringsIndex_{this};
+  TtrStringsCollection resourceIndex_{this};
 };
 
 // The translator class the windows carry.
 class TtrLang final : public TtrCustomLang {
  public:
   using TtrCustomLang::TtrCustomLang;
+  const char* ClassName() const override { return "TtrLang"; }
+  std::unique_ptr<TtrCustomLang> NewTemporary() const override;
 };
+
+// Field n of an entry left out: key D a D b D without 1 gives key D b D D (the
+// part after the last delimiter counts as the last field).
+std::string DeleteLanguageField(std::string_view entry, int n, char delimiter);
+// Field `from` taken out and put at position `to`: key D a D b D, 2 → 1, gives
+// key D b D a D.
+std::string MoveLanguageField(std::string_view entry, int from, int to, char delimiter);
+void DeleteLanguageField(StringList& list, int n, char delimiter);
+void MoveLanguageField(StringList& list, int from, int to, char delimiter);
+// For languages 1..NumOfLanguages: `text` and a delimiter at `position`, a lone
+// delimiter elsewhere.
+std::string BuildLanguageFields(const TtrCustomLang& translator, std::string_view text, int position);
+// Section `s` of the window's translator from a TRB file.
+void LoadSectionFromTrb(TtrCustomLang& translator, TStringsType s, const std::filesystem::path& file);
+
+// The window's stored properties, set while loading: two languages, delimiter 01h,
+// "Language N1" and "Language N2", the 20 excluded properties.
+void SetStoredProperties(TtrCustomLang& translator);
 
 // The 20 property names a new translator never collects.
 const StringList& InitialExcludedProperties();

@@ -49,6 +49,9 @@ inline constexpr TColor cl3DDkShadow = SystemColor(21);
 inline constexpr TColor cl3DLight = SystemColor(22);
 inline constexpr TColor clInfoText = SystemColor(23);
 inline constexpr TColor clInfoBk = SystemColor(24);
+// The far ends of gradient caption bars; outside the table above.
+inline constexpr TColor clGradientActiveCaption = SystemColor(27);
+inline constexpr TColor clGradientInactiveCaption = SystemColor(28);
 
 // No colour (transparent; a null point of a series).
 inline constexpr TColor clNone = 0x1FFFFFFF;

@@ -31,6 +31,9 @@ std::string ListText(const StringList& lines);
 // the text starts no further line.
 StringList ParseListText(std::string_view text);
 
+// The text without the blanks and control characters (bytes up to 20h) at its ends.
+std::string_view TrimText(std::string_view text);
+
 // Comparison that ignores the case of ASCII letters only.
 bool SameTextAscii(std::string_view a, std::string_view b);
 

@@ -21,6 +21,30 @@ class EListError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A class name that no registry knows.
+class EClassNotFound : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A component placed where it cannot work (a shape control not owned by a form).
+class EComponentError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Picture data that cannot be read, or a picture file of an unknown kind.
+class EInvalidGraphic : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A stream that ends before what is read from it.
+class EReadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // How an entry point of a component (an event of the toolkit) shows the error of a
 // handler it caught: a message box on the widget's window unless a reporter is set.
 using TErrorReporter = std::function<void(QWidget* widget, const std::string& message)>;

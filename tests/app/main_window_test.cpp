@@ -3,6 +3,9 @@
 #include <QTabWidget>
 
 #include "app/tform1.h"
+#include "chart/core/chart_texts.h"
+#include "i18n/chart/chart_translation.h"
+#include "i18n/chart/russian_chart_texts.h"
 #include "i18n/translator.h"
 #include "model/messages.h"
 
@@ -40,6 +43,17 @@ TEST(MainWindow, CarriesItsTranslatorInTheChosenLanguage) {
   EXPECT_EQ(form.translator().NumOfLanguages(), 2);
   EXPECT_EQ(form.translator().ActiveLanguage(), MessageLanguage() + 1);
   EXPECT_THROW(TtrLang second(form.translator().Owner()), std::runtime_error);
+}
+
+// Chart dialogs and messages are Russian whatever language the windows show.
+TEST(MainWindow, SwitchesTheChartTextsToRussian) {
+  TForm1 form(false, std::make_unique<ScriptedPrompt>());
+  ASSERT_NE(RussianCaptionList(), nullptr);
+  EXPECT_EQ(ChartTranslationList(), RussianCaptionList());
+  EXPECT_EQ(chart::Text(chart::EngineText::WrongChartFileFormat), "Неправильный формат *.vuz файла");
+  SetChartTranslationList(nullptr);
+  chart::AssignEngineTexts();
+  chart::AssignGalleryTexts();
 }
 
 }  // namespace

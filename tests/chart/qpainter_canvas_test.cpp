@@ -162,6 +162,84 @@ TEST_F(Pixels, GradientFillRunsFromStartAtTheBottomToEndAtTheTop) {
   SaveScreenshot(img, "chart_gradient_radial");
 }
 
+TEST_F(Pixels, ObliqueCubeShowsShadedFaces) {
+  TView3DOptions options;
+  canvas.PrepareFrame(nullptr, &options, true, {0, 0, 40, 30});
+  canvas.SetProjection(10, {0, 0, 40, 30});
+  canvas.RestoreDefaults();
+  canvas.SetBrushColor(clWhite);
+  canvas.FillRect({0, 0, 40, 30});
+  canvas.SetPenStyle(psClear);
+  canvas.SetBrushColor(RGBColor(200, 200, 200));
+  canvas.DrawCube(5, 25, 10, 28, 0, 6, true);
+  const QImage img = Done();
+  SaveScreenshot(img, "chart_cube_oblique");
+  EXPECT_EQ(img.pixelColor(15, 20), QColor(200, 200, 200));  // front
+  EXPECT_EQ(img.pixelColor(27, 15), QColor(72, 72, 72));     // right, 128 darker
+  EXPECT_EQ(img.pixelColor(15, 7), QColor(136, 136, 136));   // top, 64 darker
+  EXPECT_TRUE(White(img, 3, 20));                             // the left face is hidden
+}
+
+TEST_F(Pixels, RingSliceKeepsItsHoleOpen) {
+  canvas.SetBrushColor(clRed);
+  canvas.DonutSlice(20, 15, 14, 14, 0, 3.141592653589793, 50);
+  const QImage img = Done();
+  SaveScreenshot(img, "chart_ring_slice");
+  EXPECT_EQ(img.pixelColor(20, 4), QColor(255, 0, 0));  // in the ring, at the top
+  EXPECT_TRUE(White(img, 20, 12));                       // the hole
+  EXPECT_TRUE(White(img, 20, 20));                       // below: outside the half ring
+  EXPECT_EQ(img.pixelColor(20, 1), QColor(Qt::black));   // the outline
+}
+
+TEST_F(Pixels, MissingPictureBox) {
+  canvas.TextOutHtml(2, 3, "<IMG SRC=pic.bmp WIDTH=20 HEIGHT=12>", true);
+  const QImage img = Done();
+  EXPECT_EQ(InkBox(img), QRect(2, 3, 20, 12));
+  const QColor red(255, 0, 0);
+  for (QPoint p : {QPoint(2, 3), QPoint(21, 3), QPoint(21, 14), QPoint(2, 14), QPoint(12, 3)}) {
+    EXPECT_EQ(img.pixelColor(p), red) << p.x() << "," << p.y();
+  }
+  EXPECT_EQ(img.pixelColor(7, 6), red);  // on the diagonal
+  EXPECT_TRUE(White(img, 12, 6));        // a white box between the lines
+}
+
+TEST_F(Pixels, TransparentPicturesLeaveOutTheirBottomLeftColour) {
+  Bitmap32 pixels(4, 4, 0x00FF00u);  // green, the key
+  pixels.SetPixel(1, 1, 0xFF0000u);
+  TPicture picture(pixels);
+  picture.SetTransparent(true);
+  canvas.DrawGraphic(10, 10, &picture);
+  canvas.StretchGraphic({20, 10, 28, 18}, &picture);
+  const QImage img = Done();
+  EXPECT_EQ(InkBox(img), QRect(11, 11, 13, 3));  // the red pixel, once and stretched twice
+  EXPECT_EQ(img.pixelColor(11, 11), QColor(255, 0, 0));
+  EXPECT_TRUE(White(img, 10, 10));
+}
+
+TEST(QPainterCanvas, AMappedPassStaysInsideItsClip) {
+  QImage page = testing::Canvas(80, 60);
+  QPainterCanvas canvas;
+  canvas.SetPalette(testing::FixedPalette());
+  canvas.SetBuffered(false);
+  DeviceMapping mapping;
+  mapping.window = QRect(0, 0, 40, 30);  // twice as large on the page
+  mapping.viewport = QRect(0, 0, 80, 60);
+  mapping.clip = QRect(5, 5, 20, 10);
+  canvas.SetDeviceMapping(mapping);
+  canvas.PrepareFrame(&page, nullptr, false, {0, 0, 40, 30});
+  canvas.RestoreDefaults();
+  canvas.SetBrushColor(clRed);
+  canvas.ClipToRect({0, 0, 10, 30});
+  canvas.FillRect({0, 0, 40, 30});
+  canvas.RemoveClip();  // back to the mapping's clip, not to none
+  canvas.SetBrushColor(clBlue);
+  canvas.FillRect({10, 0, 40, 30});
+  canvas.FlushBuffer(nullptr);
+  EXPECT_EQ(InkBox(page), QRect(10, 10, 40, 20));
+  EXPECT_EQ(page.pixelColor(12, 12), QColor(255, 0, 0));
+  EXPECT_EQ(page.pixelColor(30, 12), QColor(0, 0, 255));
+}
+
 TEST_F(Pixels, FarOffCoordinatesDrawWhatShows) {
   canvas.DrawLine(-100000000, 5, 100000000, 5);
   canvas.DrawLine(-50000000, -50000000, 50000000, 50000000);

@@ -12,6 +12,7 @@
 #include "display/node_merge.h"
 #include "display/section.h"
 #include "platform/file_io.h"
+#include "support/temp_dir.h"
 
 namespace tarv::testing {
 
@@ -24,27 +25,5 @@ inline std::unique_ptr<PseudoSectionData> MakeSection(std::span<const SectionPoi
   for (const SectionPoint& p : points) s->AddNode(false, p.x, p.y, p.value);
   return s;
 }
-
-// A scratch folder removed with the object.
-class TempDir {
- public:
-  TempDir() {
-    std::string templ = (std::filesystem::temp_directory_path() / "tarv-section-XXXXXX").string();
-    path_ = ::mkdtemp(templ.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path Write(const std::string& name, std::string_view bytes) const {
-    auto p = path_ / name;
-    if (!WriteFileAtomic(p, bytes)) throw std::runtime_error("cannot write test file");
-    return p;
-  }
-
- private:
-  std::filesystem::path path_;
-};
 
 }  // namespace tarv::testing

@@ -9,6 +9,7 @@
 
 #include "fake_host.h"
 #include "i18n/translation_data.h"
+#include "i18n/translation_source.h"
 #include "i18n/translator.h"
 #include "platform/cp1251.h"
 
@@ -169,8 +170,10 @@ TEST(TranslationData, TheWorkedExampleRoundTripsByteForByte) {
 TEST(TranslationData, TheTestResourceRoundTrips) {
   const char* dir = std::getenv("TARV_TEST_DATA");
   ASSERT_NE(dir, nullptr);
-  std::ifstream in(std::string(dir) + "/i18n/TForm2.bin", std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ifstream in(std::string(dir) + "/i18n/TForm2.ini", std::ios::binary);
+  const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  ASSERT_TRUE(CompileTranslationSource("TForm2", source, "TForm2.ini", bytes).ok());
   std::optional<std::string_view> payload = UnwrapTranslationData(bytes);
   ASSERT_TRUE(payload.has_value());
   FakeWindow window;

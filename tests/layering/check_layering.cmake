@@ -19,7 +19,8 @@ set(rule_files "model;processing;instruments;display;platform")
 set(rule_grid/core "model;platform")
 set(rule_chart/core "platform")
 set(rule_i18n "platform")
-set(plain_dirs platform model processing instruments display files grid/core chart/core i18n)
+set(rule_i18n/chart "chart/core;platform")
+set(plain_dirs platform model processing instruments display files grid/core chart/core i18n i18n/chart)
 
 # Folders on Qt whose direction is kept too: the UI components build on the platform
 # layer only, no survey code.

@@ -65,6 +65,11 @@ TEST(WinMetrics, ClassicDesktopValues) {
   EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 16);
   EXPECT_EQ(GetSystemMetrics(SM_CXDLGFRAME), 3);
   EXPECT_EQ(GetSystemMetrics(SM_CYDLGFRAME), 3);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSIZE), 18);
+  EXPECT_EQ(GetSystemMetrics(SM_CXFIXEDFRAME), 3);
+  EXPECT_EQ(GetSystemMetrics(SM_CXFRAME), 4);
+  EXPECT_EQ(GetSystemMetrics(SM_CYFRAME), 4);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSMCAPTION), 15);
   EXPECT_EQ(GetSystemMetrics(-1), 0);
   EXPECT_EQ(GetSystemMetrics(9999), 0);
 }

@@ -126,3 +126,17 @@ TEST(StringListLookup, IgnoresAsciiCaseOnly) {
 
 }  // namespace
 }  // namespace tarv
+
+namespace tarv {
+namespace {
+
+TEST(StringListTrim, DropsBlanksAndControlCharactersAtTheEnds) {
+  const struct {
+    const char* text;
+    const char* trimmed;
+  } cases[] = {{"  a b  ", "a b"}, {"\t\r\na\x01", "a"}, {"", ""}, {" \x1f ", ""}, {"Цвета ", "Цвета"}};
+  for (const auto& c : cases) EXPECT_EQ(TrimText(c.text), c.trimmed) << c.text;
+}
+
+}  // namespace
+}  // namespace tarv

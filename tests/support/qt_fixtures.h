@@ -32,6 +32,7 @@ inline QPalette FixedPalette() {
     p.setColor(g, QPalette::HighlightedText, QColor(0xFE, 0xFE, 0xFE));
     p.setColor(g, QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE1));
     p.setColor(g, QPalette::ToolTipText, QColor(0x01, 0x01, 0x01));
+    p.setColor(g, QPalette::Link, QColor(0xA6, 0xCA, 0xF0));
   }
   p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x6D, 0x6D, 0x6D));
   return p;

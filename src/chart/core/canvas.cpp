@@ -170,8 +170,6 @@ void TVuzCanvas::DrawLine(int x0, int y0, int x1, int y1) {
 void TVuzCanvas::HorizLine(int x0, int x1, int y) { DrawLine(x0, y, x1, y); }
 void TVuzCanvas::VertLine(int x, int y0, int y1) { DrawLine(x, y0, x, y1); }
 
-void TVuzCanvas::DonutSlice(int, int, int, int, double, double, int) {}
-
 void TVuzCanvas::BevelFrame(TRect& r, TColor topLeft, TColor bottomRight, int width) {
   pen_.style = psSolid;
   pen_.width = 1;
@@ -442,17 +440,20 @@ std::unique_ptr<TVuzBlend> TVuzCanvas::StartTransparency(const TRect& rect, int 
   if (r.Bottom <= r.Top) r.Bottom = r.Top + 1;
   r.Right = std::min(r.Right, bounds_.Width());
   r.Bottom = std::min(r.Bottom, bounds_.Height());
+  std::unique_ptr<TVuzBlend> blend;
   if (r.IsEmpty()) {
-    auto none = std::make_unique<TVuzBlend>();
-    none->rect = r;
-    return none;
+    blend = std::make_unique<TVuzBlend>();
+    blend->rect = r;
+  } else {
+    blend = CaptureBackground(r);
   }
-  return CaptureBackground(r);
+  blend->percent = transparency_;
+  return blend;
 }
 
 void TVuzCanvas::FinishTransparency(std::unique_ptr<TVuzBlend> blend) {
   if (!blend || metafiling_ || !blend->valid) return;
-  BlendBack(*blend, static_cast<int>(transparency_));
+  BlendBack(*blend, static_cast<int>(blend->percent));
 }
 
 // ---- TCanvas3D.
@@ -675,16 +676,5 @@ void TCanvas3D::CircleAtZ(int x, int y, double radius, int z) {
   const int r = Nearest(radius);
   EllipseAtZ(x - r, y - r, x + r, y + r, z);
 }
-
-void TCanvas3D::DrawArrow(bool, TPoint, TPoint, int, int, int, int) {}
-void TCanvas3D::ClipToCube(const TRect&, int, int) {}
-void TCanvas3D::DrawCone(bool, int, int, int, int, int, int, bool, int) {}
-void TCanvas3D::DrawCube(int, int, int, int, int, int, bool) {}
-void TCanvas3D::DrawCylinder(bool, int, int, int, int, int, int, bool) {}
-void TCanvas3D::DrawPieSlice(int, int, int, int, int, int, double, double, bool, bool, int,
-                             TCustomVuzGradient*) {}
-void TCanvas3D::DrawPyramid(bool, int, int, int, int, int, int, bool) {}
-void TCanvas3D::DrawTruncatedPyramid(const TRect&, int, int, int, int) {}
-void TCanvas3D::StretchGraphicAtZ(const TRect&, const TPicture*, int) {}
 
 }  // namespace tarv::chart

@@ -88,6 +88,9 @@ class TVuzBlend {
   virtual ~TVuzBlend() = default;
   TRect rect;
   bool valid = false;
+  // The percent it was started with: a blend started inside another one (a shape's
+  // shadow inside the shape) does not change the outer one's.
+  unsigned percent = 0;
 };
 
 class TVuzCanvas {
@@ -173,7 +176,9 @@ class TVuzCanvas {
                              int cornerHeight) = 0;
   virtual void Polyline(const TPoint* points, int count) = 0;
   virtual void Polygon(const TPoint* points, int count) = 0;
-  // A flat ring slice; drawn by the shape routines.
+  // A flat ring slice, filled and outlined as one polygon: counter-clockwise along
+  // the outer ellipse from the start to the end angle (radians), then back along the
+  // inner one (HolePercent % of the radii); equal rays give the whole ellipse.
   virtual void DonutSlice(int xCenter, int yCenter, int xRadius, int yRadius, double startAngle,
                           double endAngle, int holePercent);
   // Raised or lowered frame; the rectangle comes back shrunk by width.
@@ -191,6 +196,10 @@ class TVuzCanvas {
   int TextWidth(std::string_view text);
   int TextHeight(std::string_view text);
   int FontHeight() { return TextHeight("W"); }
+  // With isHtml the text is drawn as rich text (rich_text.h); a rich text the walk
+  // cannot read raises nothing here: the part it could not read is drawn as it
+  // stands.
+  void TextOutHtml(int x, int y, std::string_view text, bool isHtml);
 
   // Clips intersect the current clip; the clip active before is remembered (only
   // one: clips do not nest) and RemoveClip selects it back.
@@ -205,8 +214,8 @@ class TVuzCanvas {
   // Captures the background under rect (normalised, clamped to the bounds); keeps
   // percent (its low 7 bits).
   std::unique_ptr<TVuzBlend> StartTransparency(const TRect& rect, int percent);
-  // Blends the captured background back: a channel becomes D + (B - D) * p div 100;
-  // nothing while metafiling.
+  // Blends the captured background back with the blend's own percent: a channel
+  // becomes D + (B - D) * p div 100; nothing while metafiling.
   void FinishTransparency(std::unique_ptr<TVuzBlend> blend);
 
   void DrawRect(const TRect& r) { DrawRectangle(r.Left, r.Top, r.Right, r.Bottom); }
@@ -318,14 +327,17 @@ class TCanvas3D : public TVuzCanvas {
   // Polygon through the four stored quad points.
   virtual void DrawQuadPoints();
 
-  // Shapes built from projected polygons (boxes, cones, pyramids, pie slices,
-  // arrows, pictures at a depth) come with the shape routines.
+  // Shapes built from projected polygons. Shaded faces are darkened from the base
+  // colour: the brush colour of a solid brush, else the background colour.
+  // Nothing for From = To; the head is at most as long as the arrow.
   virtual void DrawArrow(bool filled, TPoint from, TPoint to, int headWidth, int headHeight, int z,
                          int bodyPercent);
   void DrawStandardArrow(bool filled, TPoint from, TPoint to, int headWidth, int headHeight,
                          int z) {
     DrawArrow(filled, from, to, headWidth, headHeight, z, 50);
   }
+  // Flat: the rectangle less its left and top edge and its last row; 3-D: the convex
+  // outline of the projected box.
   virtual void ClipToCube(const TRect& rect, int z0, int z1);
   virtual void DrawCone(bool vertical, int left, int top, int right, int bottom, int z0, int z1,
                         bool darkSides, int topPercent);
@@ -335,6 +347,9 @@ class TCanvas3D : public TVuzCanvas {
   }
   virtual void DrawCylinder(bool vertical, int left, int top, int right, int bottom, int z0,
                             int z1, bool darkSides);
+  // Cones and cylinders: the sides of the process-wide side count, then one cap.
+  void DrawConeShape(bool vertical, int left, int top, int right, int bottom, int z0, int z1,
+                     bool darkSides, int topPercent);
   virtual void DrawPieSlice(int xCenter, int yCenter, int xRadius, int yRadius, int z0, int z1,
                             double startAngle, double endAngle, bool darkSides, bool drawSides,
                             int donutPercent, TCustomVuzGradient* gradient);
@@ -342,6 +357,7 @@ class TCanvas3D : public TVuzCanvas {
                            int z1, bool darkSides);
   virtual void DrawTruncatedPyramid(const TRect& rect, int z0, int z1, int topHalfWidth,
                                     int topHalfDepth);
+  // One projected quadrilateral per picture pixel; clears the pen.
   virtual void StretchGraphicAtZ(const TRect& rect, const TPicture* graphic, int z);
 
   // The last projected quadrilateral.
@@ -349,10 +365,17 @@ class TCanvas3D : public TVuzCanvas {
 
  protected:
   void Invalidate() override;
+  TColor ShapeBaseColor() const;
 
   const TView3DOptions* options_ = nullptr;
   Projection3D projection_;
   int suspended_ = 0;
 };
+
+// Reduces points (at least three) to their convex outline, walking the points sorted
+// around the topmost one (of those the rightmost), which ends the list; points that
+// coincide or lie on a line with their neighbours are dropped. False for fewer than
+// three points; three stay as they are.
+bool ConvexHull(TPointArray& points);
 
 }  // namespace tarv::chart

@@ -165,7 +165,8 @@ inline constexpr TBrushStyle bsCross = 6;
 inline constexpr TBrushStyle bsDiagCross = 7;
 inline constexpr TBrushStyle bsFirstPattern = 8;
 
-// A picture: its pixels (empty when it holds none).
+// A picture: its pixels (empty when it holds none). A transparent picture leaves
+// out the pixels of its bottom-left pixel's colour when drawn.
 class TPicture {
  public:
   TPicture() = default;
@@ -175,10 +176,13 @@ class TPicture {
   int Height() const { return bitmap_.Height(); }
   const Bitmap32& Bitmap() const { return bitmap_; }
   void SetBitmap(Bitmap32 bitmap) { bitmap_ = std::move(bitmap); }
+  bool Transparent() const { return transparent_; }
+  void SetTransparent(bool v) { transparent_ = v; }
   friend bool operator==(const TPicture&, const TPicture&) = default;
 
  private:
   Bitmap32 bitmap_;
+  bool transparent_ = false;
 };
 
 // The platform brush: white, solid.

@@ -566,6 +566,24 @@ GalleryTable& GalleryTexts() {
 
 const std::string& Text(EngineText id) { return EngineTexts()[static_cast<int>(id)]; }
 const std::string& Text(GalleryText id) { return GalleryTexts()[static_cast<int>(id)]; }
+const std::string& EnglishText(EngineText id) {
+  static const EngineTable english = [] {
+    EngineTable t;
+    AssignEngineInto(t);
+    return t;
+  }();
+  return english[static_cast<int>(id)];
+}
+
+const std::string& EnglishText(GalleryText id) {
+  static const GalleryTable english = [] {
+    GalleryTable t;
+    AssignGalleryInto(t);
+    return t;
+  }();
+  return english[static_cast<int>(id)];
+}
+
 void SetText(EngineText id, std::string_view text) { EngineTexts()[static_cast<int>(id)] = text; }
 void SetText(GalleryText id, std::string_view text) { GalleryTexts()[static_cast<int>(id)] = text; }
 

@@ -523,6 +523,10 @@ inline constexpr int kGalleryTextCount = static_cast<int>(GalleryText::Count);
 // The current text. The English texts are there from the first read on.
 const std::string& Text(EngineText id);
 const std::string& Text(GalleryText id);
+// The English text an entry starts with (the file messages composed with "vuz"):
+// what names the entry whatever it holds now.
+const std::string& EnglishText(EngineText id);
+const std::string& EnglishText(GalleryText id);
 // Replaces one text (the localisation does this); later readers see the new text.
 void SetText(EngineText id, std::string_view text);
 void SetText(GalleryText id, std::string_view text);

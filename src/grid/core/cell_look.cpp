@@ -62,8 +62,22 @@ void CellStore::GetCellAlignments(int col, int row, TAlignment& hAlign, TVAlignm
 }
 
 bool CellStore::CellInSelection(int col, int row) const {
+  if (MouseActions.DisjunctCellSelect && IsSelectedCell(col, row)) return true;
   return col >= Selection.Left && col <= Selection.Right && row >= Selection.Top &&
          row <= Selection.Bottom;
+}
+
+bool CellStore::IsSelectedCell(int col, int row) const {
+  return std::any_of(selectedCells_.begin(), selectedCells_.end(),
+                     [&](const TGridCoord& c) { return c.X == col && c.Y == row; });
+}
+
+void CellStore::AddSelectedCell(int col, int row) {
+  if (!IsSelectedCell(col, row)) selectedCells_.push_back({col, row});
+}
+
+void CellStore::RemoveSelectedCell(int col, int row) {
+  std::erase_if(selectedCells_, [&](const TGridCoord& c) { return c.X == col && c.Y == row; });
 }
 
 TCellDrawColors CellStore::GetCellDrawColors(int col, int row, TGridDrawState state,
@@ -182,6 +196,11 @@ TCellGraphicLayout CellStore::GetCellGraphicLayout(int col, int row) const {
 
 bool CellStore::ApproveCellSelection(int col, int row) {
   if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount()) return false;
+  struct Depth {
+    int& n;
+    explicit Depth(int& d) : n(d) { ++n; }
+    ~Depth() { --n; }
+  } depth(approving_);
   const int real = DisplayToRealColumn(col);
   bool allow = true;
   const bool rowChanges = row != Row;
@@ -205,11 +224,12 @@ bool CellStore::ApproveCellSelection(int col, int row) {
   if (col == 0 && NodeCount() >= 1 && (Options & goRowSelect) == 0) return false;
 
   // Editing follows the target cell: off on a cell that may not be edited, back on
-  // at the next one that may.
+  // at the next one that may. A special editor still showing is closed first.
   if (!HasCheckOrRadio(real, row)) {
     bool canEdit = (Options & goEditing) != 0 || forcedEdit_;
     CanEditCell(real, row, canEdit);
     if (canEdit) {
+      HideSpecialEditor();
       forcedEdit_ = false;
       if ((Options & goEditing) == 0) {
         skipRepaint_ = true;
@@ -217,10 +237,18 @@ bool CellStore::ApproveCellSelection(int col, int row) {
         Options |= goEditing;
       }
     } else if ((Options & goEditing) != 0) {
+      HideSpecialEditor();
       forcedEdit_ = true;
       skipRepaint_ = true;
       Options &= ~goEditing;
     }
+  }
+  // The cell being left is validated before the move, unless its text editor still
+  // has the focus (the editor validates what it hands over itself).
+  if (EditActive && !SelectionParked() && !InplaceEditorFocused()) {
+    HideSpecialEditor();
+    CommitEditorText();
+    if (!ValidateCell(GetCurrentCellText())) return false;
   }
   if (IsFixed(col, row)) return false;
   if (OnSelectCell) {
@@ -243,6 +271,7 @@ bool CellStore::ApproveCellSelection(int col, int row) {
 void CellStore::BeginCellEdit(int col, int row) {
   const int real = DisplayToRealColumn(col);
   if (real < 0 || real >= StoredColCount() || row < 0 || row >= RowCount()) return;
+  EditCell = {col, row};
   EditStartText = GetRawCell(real, row);
 }
 

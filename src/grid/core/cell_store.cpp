@@ -18,6 +18,7 @@ CellStore::~CellStore() {
   hiddenRows_.clear();
   hiddenIdx_.clear();
   if (undoRedo_) undoRedo_->grid_ = nullptr;
+  SetCellChecker(nullptr);
 }
 
 GridRow CellStore::NewRow() const {
@@ -208,6 +209,7 @@ std::string CellStore::GetRawCell(int col, int row) const {
 }
 
 void CellStore::WriteText(int col, int row, std::string_view value) {
+  NoteWrite(col, row);
   rows_[static_cast<std::size_t>(row)].Texts.Set(col, value, StoredColCount());
 }
 
@@ -613,6 +615,7 @@ void CellStore::NotifyCells(const TGridRect& cells) {
 }
 
 void CellStore::NotifyStructure(int kind, int first, int count) {
+  if (watch_.X >= 0) ++watchHits_;  // the watched cell may be another one now
   if (updateCount_ > 0) {
     // Reorders alone stay a reorder; anything else gathered becomes a reset.
     const bool reorder = kind == kReordered && (pendingStructure_ == kNone || pendingStructure_ == kReordered);

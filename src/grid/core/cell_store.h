@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "grid/core/cell_checker.h"
 #include "grid/core/cell_properties.h"
 #include "grid/core/draw_types.h"
 #include "grid/core/grid_row.h"
@@ -27,6 +28,10 @@
 #include "platform/color.h"
 #include "platform/rect.h"
 #include "platform/string_list.h"
+
+namespace tarv {
+class Prompt;
+}
 
 namespace tarv::grid {
 
@@ -223,7 +228,7 @@ struct TCellImageSource {
 class CellStore {
  public:
   CellStore();
-  ~CellStore();
+  virtual ~CellStore();
   CellStore(const CellStore&) = delete;
   CellStore& operator=(const CellStore&) = delete;
 
@@ -546,6 +551,13 @@ class CellStore {
   void ClearColSelect();
   void SelectionToRowSelect(bool all);
   void SelectionToColSelect(bool all);
+  // Cells picked one by one (MouseActions.DisjunctCellSelect), by displayed column;
+  // coordinates are kept whole, whatever the grid's size.
+  bool IsSelectedCell(int col, int row) const;
+  void AddSelectedCell(int col, int row);
+  void RemoveSelectedCell(int col, int row);
+  void ClearSelectedCells() { selectedCells_.clear(); }
+  const std::vector<TGridCoord>& SelectedCells() const { return selectedCells_; }
 
   // ---- Row filter
   TFilter Filter;
@@ -615,20 +627,80 @@ class CellStore {
   // Reports real columns.
   std::function<void(TCellChangingArgs&)> OnCellChanging;
   std::function<void(TSelectCellArgs&)> OnSelectCell;
+  // An editor was shown for the current cell; validation runs only while it is set.
   bool EditActive = false;
+  // The current cell's text when it was entered or its editor shown.
   std::string EditOrigText;
+  // The raw text of EditCell when BeginCellEdit remembered it.
   std::string EditStartText;
   // Whether the current cell may move to (col, row): the changing events, the
-  // editing switch for the target, fixed cells refused, OnSelectCell. A refusal
-  // changes nothing.
+  // editing switch for the target, the validation of an edit in progress, fixed
+  // cells refused, OnSelectCell. A refusal changes nothing.
   bool ApproveCellSelection(int col, int row);
   // Enter navigation moves the cell itself and fires OnCellChanging on its own.
   bool InNavigation = false;
+  // Remembers the cell (displayed column) and its raw text; the next validation
+  // compares with it.
   void BeginCellEdit(int col, int row);
+
+  // ---- Editing. The widget shows the editors; the store keeps what an edit is and
+  // validates its value.
+  TEditorType EditorType = edNormal;  // of the edit in progress
+  // An editor was chosen for the current edit and, for the special types, shows.
+  bool EditorShown = false;
+  char32_t PendingChar = 0;  // the typed key that started the edit; 0: none
+  // Item a combo-list editor selects when the cell's text is none of its items;
+  // -1: the first item.
+  int DefaultComboIndex = -1;
+  // A click asked to put the caret under the mouse when the editor opens.
+  bool CaretPositioningPending = false;
+  TGridCoord EditCell{1, 1};  // displayed column, row
+  bool Validating = false;
+  // ApproveCellSelection is running (its own validation follows what it closes).
+  bool Approving() const { return approving_ > 0; }
+  std::function<void(int ACol, int ARow, std::string& Value, bool& Valid)> OnCellValidate;
+  // Not owned; a checker that goes is forgotten.
+  TExtStringGridCheck* CellChecker() const { return checker_; }
+  void SetCellChecker(TExtStringGridCheck* checker);
+  // Where a failure inside a validation is reported (not owned; none: not shown).
+  void SetPrompt(Prompt* prompt) { prompt_ = prompt; }
+  Prompt* GetPrompt() const { return prompt_; }
+  // Validates `value`, the text now in the edited cell, when an edit is active:
+  // the checker's correction, OnCellValidate, the checker's error marks, then the
+  // value is stored and recorded, or refused: the corrected value, or else the text
+  // the cell had, comes back and the edit reopens on its cell. A handler that wrote
+  // the edited cell itself keeps its text. A handler or checker that throws refuses
+  // the value; its message is shown once. True when the value was accepted.
+  bool ValidateCell(std::string_view value);
+  // The footer of a column (all: -1) is recalculated.
+  void CellChanged(int col) { UpdateFooter(col); }
+  void GridChanged() { UpdateFooter(-1); }
+  // Whether (real column, row) may be edited now: editing on (or forced), a base
+  // cell, CanEditCell and not IsFixedCell.
+  bool IsEditableCell(int col, int row) const;
+  // The edit-text write of the displayed column, then the cell (real column).
+  virtual void SetEditedCellText(int col, int row, std::string_view value);
+  // The current cell gets back EditOrigText.
+  virtual void RestoreEditedCell();
+  // An editor (the text editor or a special one) is showing on the current cell.
+  virtual bool EditorVisible() const { return false; }
   // Answers, once, whether the last selection check asked to skip a repaint.
   bool TakeSkipRepaint();
   int FirstNavColumn() const;
   TGridRect IORange() const;
+
+  // ---- What the widget's editors do; the plain store shows none.
+  // Hides the text editor without writing its text.
+  virtual void HideInplaceEditor() {}
+  // Opens the editor of the current cell (none on a check box or radio).
+  virtual void ShowInplaceEdit() {}
+  // Writes a special editor's value back and hides it.
+  virtual void HideSpecialEditor() {}
+  // Writes an open text editor's changed text into its cell.
+  virtual void CommitEditorText() {}
+  virtual bool InplaceEditorFocused() const { return false; }
+  // Puts the current cell back on (displayed col, row) without asking anyone.
+  virtual void ForceCurrentCell(int col, int row);
 
   // ---- Update locking
   // Counted always, also while hidden; the last EndUpdate delivers the gathered
@@ -731,6 +803,7 @@ class CellStore {
   int fixedRows_ = 1;
   int fixedCols_ = 1;
   bool parked_ = false;
+  std::vector<TGridCoord> selectedCells_;
   TGridRect parkedSelection_;
   TGridCoord parkedCell_;
   std::vector<char> rowSelect_;
@@ -740,6 +813,7 @@ class CellStore {
   const TGridCollator* collator_ = nullptr;
   bool filterActive_ = false;
   bool forcedEdit_ = false;
+  int approving_ = 0;
   bool skipRepaint_ = false;
   int filterFixedRows_ = 0;
   int defaultRowHeight_ = 21;
@@ -749,6 +823,15 @@ class CellStore {
   TExtGridUndoRedo* undoRedo_ = nullptr;
   TGridListener* listener_ = nullptr;
   const TGridMeasurer* measurer_ = nullptr;
+  TExtStringGridCheck* checker_ = nullptr;
+  Prompt* prompt_ = nullptr;
+  // Writes of the watched cell (any structure change counts): how a validation
+  // learns that its handler wrote the edited cell.
+  TGridCoord watch_{-1, -1};
+  int watchHits_ = 0;
+  void NoteWrite(int col, int row) {
+    if (col == watch_.X && row == watch_.Y) ++watchHits_;
+  }
 
   int updateCount_ = 0;
   bool redrawEnabled_ = true;

@@ -42,6 +42,7 @@ void MoveTextColumn(RowTexts& texts, int from, int to, int reserve) {
 
 void CellStore::CellsChanged(const TGridRect& cells) {
   if (OnCellsChanged) OnCellsChanged(cells);
+  UpdateFooter(-1);
 }
 
 // ---- Rows
@@ -327,6 +328,7 @@ void CellStore::ClearRect(int col1, int row1, int col2, int row2) {
   col2 = std::min(col2, StoredColCount() - 1);
   row2 = std::min(row2, RowCount() - 1);
   if (col1 > col2 || row1 > row2) return;
+  if (watch_.X >= col1 && watch_.X <= col2 && watch_.Y >= row1 && watch_.Y <= row2) ++watchHits_;
   for (int r = row1; r <= row2; ++r) {
     GridRow& row = rows_[static_cast<std::size_t>(r)];
     // Freeing the properties frees the graphics they own; a virtual check box is

@@ -39,6 +39,9 @@ constexpr SystemColorRole kRoles[kSystemColorCount] = {
 }  // namespace
 
 std::optional<SystemColorRole> SystemColorRoleOf(int index) {
+  // The gradient ends of caption bars.
+  if (index == SystemColorIndex(clGradientActiveCaption)) return SystemColorRole{A, QPalette::Link};
+  if (index == SystemColorIndex(clGradientInactiveCaption)) return SystemColorRole{A, QPalette::Window};
   if (index < 0 || index >= kSystemColorCount) return std::nullopt;
   return kRoles[index];
 }

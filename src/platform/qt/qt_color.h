@@ -15,7 +15,8 @@ struct SystemColorRole {
   QPalette::ColorRole role;
 };
 
-// Palette entry of system colour `index` (0 to 24); empty for other numbers.
+// Palette entry of system colour `index` (0 to 24, and the gradient caption colours
+// 27 and 28); empty for other numbers.
 std::optional<SystemColorRole> SystemColorRoleOf(int index);
 
 // The colour a TColor stands for: RGB values as they are, system colours from

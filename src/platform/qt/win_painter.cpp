@@ -60,13 +60,15 @@ bool IsRasterDevice(const QPainter& p) {
 }
 
 // Ring colours of DrawEdge by position and cut; BF_SOFT swaps the top-left colours of
-// the outer and inner rings; BF_FLAT gives each ring one colour whatever the cut.
+// the outer and inner rings; BF_FLAT and BF_MONO give each ring one colour whatever
+// the cut, BF_MONO taking precedence.
 struct RingLook {
   TColor topLeft;
   TColor bottomRight;
 };
 
-RingLook RingColors(bool outer, bool raised, bool soft, bool flat) {
+RingLook RingColors(bool outer, bool raised, bool soft, bool flat, bool mono) {
+  if (mono) return outer ? RingLook{clWindowFrame, clWindowFrame} : RingLook{clWindow, clWindow};
   if (flat) return outer ? RingLook{clBtnShadow, clBtnShadow} : RingLook{clBtnFace, clBtnFace};
   if (outer) {
     if (raised) return {soft ? clBtnHighlight : cl3DLight, cl3DDkShadow};
@@ -300,15 +302,16 @@ void WinPainter::Frame3D(TRect& r, const QColor& topLeft, const QColor& bottomRi
 void WinPainter::DrawEdge(TRect& r, unsigned edge, unsigned flags) {
   const bool soft = (flags & BF_SOFT) != 0;
   const bool flat = (flags & BF_FLAT) != 0;
+  const bool mono = (flags & BF_MONO) != 0;
   std::vector<RingLook> rings;
   // A ring with both cuts, or none, is not drawn.
   const unsigned outer = edge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER);
   const unsigned inner = edge & (BDR_RAISEDINNER | BDR_SUNKENINNER);
   if (outer == BDR_RAISEDOUTER || outer == BDR_SUNKENOUTER) {
-    rings.push_back(RingColors(true, outer == BDR_RAISEDOUTER, soft, flat));
+    rings.push_back(RingColors(true, outer == BDR_RAISEDOUTER, soft, flat, mono));
   }
   if (inner == BDR_RAISEDINNER || inner == BDR_SUNKENINNER) {
-    rings.push_back(RingColors(false, inner == BDR_RAISEDINNER, soft, flat));
+    rings.push_back(RingColors(false, inner == BDR_RAISEDINNER, soft, flat, mono));
   }
   std::int64_t left = r.Left;
   std::int64_t top = r.Top;
@@ -331,13 +334,83 @@ void WinPainter::DrawEdge(TRect& r, unsigned edge, unsigned flags) {
 }
 
 bool WinPainter::DrawFrameControl(TRect& r, unsigned type, unsigned state) {
-  if (type != DFC_BUTTON || (state & 0x1F) != DFCS_BUTTONPUSH) return false;
+  if (type == DFC_CAPTION && (state & 0xFF) == DFCS_CAPTIONCLOSE) {
+    const TRect face = r;
+    if (!DrawFrameControl(r, DFC_BUTTON, DFCS_BUTTONPUSH | (state & ~0xFFu))) return false;
+    // The cross: two diagonals two pixels wide in a square centred on the face.
+    const std::int64_t w = std::int64_t{face.Right} - face.Left;
+    const std::int64_t h = std::int64_t{face.Bottom} - face.Top;
+    const std::int64_t side = std::min(w, h) - 6;
+    if (side < 2 || side > kFar) return true;
+    const int n = static_cast<int>(side);
+    const int shift = (state & DFCS_PUSHED) ? 1 : 0;
+    const int left = static_cast<int>(face.Left + (w - n) / 2) + shift;
+    const int top = static_cast<int>(face.Top + (h - n + 1) / 2) + shift;
+    const QColor ink = Color(clBtnText);
+    // n - 1 rows, so that each diagonal is the other's mirror image across n columns.
+    for (int i = 0; i < n - 1; ++i) {
+      Fill(left + i, top + i, std::int64_t{left} + i + 2, std::int64_t{top} + i + 1, ink);
+      Fill(left + n - 2 - i, top + i, std::int64_t{left} + n - i, std::int64_t{top} + i + 1, ink);
+    }
+    return true;
+  }
+  const bool push = type == DFC_BUTTON && (state & 0x1F) == DFCS_BUTTONPUSH;
+  const bool comboArrow = type == DFC_SCROLL && (state & 0x1F) == DFCS_SCROLLCOMBOBOX;
+  if (!push && !comboArrow) return false;
+  const TRect whole = r;
   const unsigned edge = (state & DFCS_PUSHED) ? EDGE_SUNKEN : EDGE_RAISED;
   unsigned flags = BF_RECT | BF_SOFT | BF_MIDDLE;
   if (state & DFCS_FLAT) flags |= BF_FLAT;
   if (state & DFCS_ADJUSTRECT) flags |= BF_ADJUST;
   DrawEdge(r, edge, flags);
+  if (comboArrow) {
+    // An odd base of about 7/16 of the button's smaller side, half as high.
+    const std::int64_t w = std::int64_t{whole.Right} - whole.Left;
+    const std::int64_t h = std::int64_t{whole.Bottom} - whole.Top;
+    if (w <= 0 || h <= 0 || w > kFar || h > kFar) return true;
+    std::int64_t base = std::max<std::int64_t>(1, (std::min(w, h) * 7 + 8) / 16);
+    if (base % 2 == 0) --base;
+    const std::int64_t tall = (base + 1) / 2;
+    const std::int64_t shift = (state & DFCS_PUSHED) ? 1 : 0;
+    const std::int64_t x0 = whole.Left + (w - base) / 2 + shift;
+    const std::int64_t y0 = whole.Top + (h - tall) / 2 + shift;
+    const auto arrow = [&](std::int64_t dx, std::int64_t dy, const QColor& color) {
+      for (std::int64_t i = 0; i < tall; ++i) {
+        Fill(x0 + dx + i, y0 + dy + i, x0 + dx + base - i, y0 + dy + i + 1, color);
+      }
+    };
+    if (state & DFCS_INACTIVE) {
+      arrow(1, 1, Color(clBtnHighlight));
+      arrow(0, 0, Color(clBtnShadow));
+    } else {
+      arrow(0, 0, Color(clBtnText));
+    }
+  }
   return true;
+}
+
+void WinPainter::DrawCaption(const TRect& r, const QString& text, unsigned flags) {
+  if (r.IsEmpty()) return;
+  const bool active = (flags & DC_ACTIVE) != 0;
+  const QColor from = Color(active ? clActiveCaption : clInactiveCaption);
+  if (flags & DC_GRADIENT) {
+    const QColor to = Color(active ? clGradientActiveCaption : clGradientInactiveCaption);
+    // One colour per column, evenly from the first to the last.
+    const std::int64_t w = std::int64_t{r.Right} - r.Left;
+    const std::int64_t first = std::max<std::int64_t>(r.Left, -kFar);
+    const std::int64_t last = std::min<std::int64_t>(r.Right, kFar);
+    for (std::int64_t x = first; x < last; ++x) {
+      const std::int64_t i = x - r.Left;
+      auto mix = [&](int a, int b) { return static_cast<int>(a + (b - a) * i / std::max<std::int64_t>(1, w - 1)); };
+      Fill(x, r.Top, x + 1, r.Bottom, QColor(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue())));
+    }
+  } else {
+    FillRect(r, from);
+  }
+  if ((flags & DC_TEXT) && !text.isEmpty()) {
+    TRect t{r.Left + 2, r.Top, r.Right, r.Bottom};
+    DrawText(text, t, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, Color(active ? clCaptionText : clInactiveCaptionText));
+  }
 }
 
 void WinPainter::DrawFocusRect(const TRect& r) {

@@ -32,6 +32,7 @@ inline constexpr unsigned BF_MIDDLE = 0x800;   // fill the inside with the butto
 inline constexpr unsigned BF_SOFT = 0x1000;    // the softer button look
 inline constexpr unsigned BF_ADJUST = 0x2000;  // the rectangle comes back inside the edge
 inline constexpr unsigned BF_FLAT = 0x4000;    // rings in one colour: shadow outside, face inside
+inline constexpr unsigned BF_MONO = 0x8000;    // rings in one colour: window frame outside, window inside
 
 // Borders of DrawEdge: one ring of one pixel each.
 inline constexpr unsigned BDR_RAISEDOUTER = 0x1;
@@ -43,13 +44,24 @@ inline constexpr unsigned EDGE_SUNKEN = BDR_SUNKENOUTER | BDR_SUNKENINNER;
 inline constexpr unsigned EDGE_ETCHED = BDR_SUNKENOUTER | BDR_RAISEDINNER;
 inline constexpr unsigned EDGE_BUMP = BDR_RAISEDOUTER | BDR_SUNKENINNER;
 
-// DrawFrameControl: the push-button kind.
+// DrawFrameControl: the push-button kind, the combo box's drop-down arrow and the
+// caption's close button.
+inline constexpr unsigned DFC_CAPTION = 1;
+inline constexpr unsigned DFC_SCROLL = 3;
 inline constexpr unsigned DFC_BUTTON = 4;
+inline constexpr unsigned DFCS_CAPTIONCLOSE = 0x0;
+inline constexpr unsigned DFCS_SCROLLCOMBOBOX = 0x5;
 inline constexpr unsigned DFCS_BUTTONPUSH = 0x10;
 inline constexpr unsigned DFCS_INACTIVE = 0x100;
 inline constexpr unsigned DFCS_PUSHED = 0x200;
 inline constexpr unsigned DFCS_ADJUSTRECT = 0x2000;
 inline constexpr unsigned DFCS_FLAT = 0x4000;
+
+// DrawCaption flags.
+inline constexpr unsigned DC_ACTIVE = 0x1;
+inline constexpr unsigned DC_SMALLCAP = 0x2;
+inline constexpr unsigned DC_TEXT = 0x8;
+inline constexpr unsigned DC_GRADIENT = 0x20;
 
 // DrawText formats.
 inline constexpr unsigned DT_LEFT = 0x0;
@@ -110,8 +122,18 @@ class WinPainter {
   // edge, sunken when DFCS_PUSHED, in one colour with DFCS_FLAT, the face filled.
   // DFCS_INACTIVE leaves the frame as it is (it greys only a content). With
   // DFCS_ADJUSTRECT r comes back inside the frame. False, drawing nothing, for the
-  // kinds not built here.
+  // kinds not built here. The combo box's arrow (DFC_SCROLL with DFCS_SCROLLCOMBOBOX)
+  // is that button with a down-pointing triangle in its middle, moved one pixel right
+  // and down when pushed, greyed with DFCS_INACTIVE. DFC_CAPTION with
+  // DFCS_CAPTIONCLOSE: the same button face with the close cross, shifted a pixel
+  // down and right while pushed.
   bool DrawFrameControl(TRect& r, unsigned type, unsigned state);
+
+  // A caption bar: the active or inactive caption colour (DC_ACTIVE), running into
+  // its gradient colour from left to right with DC_GRADIENT; with DC_TEXT the text,
+  // as given, one line, vertically centred, 2 pixels from the left, clipped to r,
+  // in the caption text colour of the state.
+  void DrawCaption(const TRect& r, const QString& text, unsigned flags);
 
   // The dotted focus rectangle: every second pixel of r's border inverted, starting
   // at the top-left corner; drawing it twice restores the pixels.

@@ -282,5 +282,28 @@ TEST(CellSelection, NavigationColumnAndInputRange) {
   EXPECT_EQ(t.FirstNavColumn(), 1);
 }
 
+TEST(SelectedCells, FarRowsAndColumnsStayApart) {
+  CellStore s;
+  Fill(s, 5, 6);
+  s.MouseActions.DisjunctCellSelect = true;
+  // Rows and columns past 16 bits must not meet the cells they would wrap onto.
+  const TGridCoord cells[] = {{3, 70000}, {70000, 3}, {3, 4464}, {4464, 3}, {3, 65536 + 3}};
+  for (const TGridCoord& c : cells) s.AddSelectedCell(c.X, c.Y);
+  s.AddSelectedCell(3, 70000);  // listed once
+  EXPECT_EQ(s.SelectedCells().size(), 5u);
+  for (const TGridCoord& c : cells) EXPECT_TRUE(s.IsSelectedCell(c.X, c.Y)) << c.X << "," << c.Y;
+  EXPECT_FALSE(s.IsSelectedCell(3, 3));
+  s.RemoveSelectedCell(3, 70000);
+  EXPECT_FALSE(s.IsSelectedCell(3, 70000));
+  EXPECT_TRUE(s.IsSelectedCell(3, 4464));
+  // Listed cells count as selected while the disjunct selection is on.
+  s.AddSelectedCell(2, 4);
+  EXPECT_TRUE(s.CellInSelection(2, 4));
+  s.MouseActions.DisjunctCellSelect = false;
+  EXPECT_FALSE(s.CellInSelection(2, 4));
+  s.ClearSelectedCells();
+  EXPECT_TRUE(s.SelectedCells().empty());
+}
+
 }  // namespace
 }  // namespace tarv::grid

@@ -46,6 +46,11 @@ TEST(QtColor, SystemColorsComeFromThePalette) {
   // Every one of the 25 has an entry; numbers beyond are black.
   for (int i = 0; i < kSystemColorCount; ++i) EXPECT_TRUE(SystemColorRoleOf(i)) << i;
   EXPECT_FALSE(SystemColorRoleOf(25));
+  // The far ends of gradient caption bars, beyond the table.
+  EXPECT_EQ(ToQColor(clGradientActiveCaption, pal), pal.color(QPalette::Active, QPalette::Link));
+  EXPECT_EQ(ToQColor(clGradientInactiveCaption, pal), pal.color(QPalette::Active, QPalette::Window));
+  EXPECT_FALSE(SystemColorRoleOf(26));
+  EXPECT_FALSE(SystemColorRoleOf(29));
   EXPECT_EQ(ToQColor(SystemColor(30), pal), QColor(Qt::black));
   EXPECT_EQ(ToQColor(-1, pal), QColor(Qt::black));
 }

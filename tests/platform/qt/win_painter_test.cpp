@@ -448,6 +448,47 @@ TEST(WinPainterFrameControl, PushButtonLooks) {
   }
 }
 
+TEST(WinPainterFrameControl, ComboArrowIsAButtonWithATriangle) {
+  std::map<char, QColor> legend = RingLegend();
+  legend['A'] = FixedPalette().color(QPalette::ButtonText);
+  struct Case {
+    unsigned state;
+    Rows picture;
+  };
+  const Case cases[] = {
+      {DFCS_SCROLLCOMBOBOX | DFCS_FLAT,
+       {"DDDDDDDDD", "DFFFFFFFD", "DFFFFFFFD", "DFFAAAFFD", "DFFFAFFFD", "DFFFFFFFD", "DFFFFFFFD",
+        "DFFFFFFFD", "DDDDDDDDD"}},
+      {DFCS_SCROLLCOMBOBOX | DFCS_FLAT | DFCS_PUSHED,
+       {"DDDDDDDDD", "DFFFFFFFD", "DFFFFFFFD", "DFFFFFFFD", "DFFFAAAFD", "DFFFFAFFD", "DFFFFFFFD",
+        "DFFFFFFFD", "DDDDDDDDD"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    TRect r{0, 0, 9, 9};
+    const QImage img = Draw(9, 9, [&](WinPainter& wp) { EXPECT_TRUE(wp.DrawFrameControl(r, DFC_SCROLL, c.state)); });
+    EXPECT_EQ(Picture(img, legend), c.picture);
+  }
+  // Greyed: the shadow triangle over its highlight one pixel down and right.
+  TRect r{0, 0, 9, 9};
+  const QImage grey = Draw(9, 9, [&](WinPainter& wp) {
+    wp.DrawFrameControl(r, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | DFCS_FLAT | DFCS_INACTIVE);
+  });
+  EXPECT_EQ(grey.pixelColor(3, 3), FixedPalette().color(QPalette::Dark));
+  EXPECT_EQ(grey.pixelColor(6, 4), FixedPalette().color(QPalette::Light));
+  // A 16-pixel button gets the usual arrow of 7 by 4.
+  TRect big{0, 0, 16, 16};
+  const QImage arrow = Draw(16, 16, [&](WinPainter& wp) { wp.DrawFrameControl(big, DFC_SCROLL, DFCS_SCROLLCOMBOBOX); });
+  QImage ink(16, 16, QImage::Format_RGB32);
+  ink.fill(Qt::white);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      if (arrow.pixelColor(x, y) == FixedPalette().color(QPalette::ButtonText)) ink.setPixelColor(x, y, Qt::black);
+    }
+  }
+  EXPECT_EQ(InkBox(ink), QRect(4, 6, 7, 4));
+}
+
 TEST(WinPainterFrameControl, KindsNotBuiltDrawNothing) {
   const std::pair<unsigned, unsigned> kinds[] = {{DFC_BUTTON, 0x0}, {DFC_BUTTON, 0x4}, {1, DFCS_BUTTONPUSH}, {3, 0}};
   for (const auto& [type, state] : kinds) {
@@ -472,6 +513,19 @@ TEST(WinPainterEdge, FlatRingsTakeOneColourEach) {
   EXPECT_EQ(Picture(outerOnly, legend), (Rows{"DDDD", "D..D", "D..D", "DDDD"}));
 }
 
+TEST(WinPainterEdge, MonoRingsTakeTheWindowColoursAndWinOverFlat) {
+  // Window frame (Shadow) outside, window (Base, white as Light) inside.
+  const std::map<char, QColor> legend = RingLegend();
+  for (unsigned flags : {BF_RECT | BF_MONO, BF_RECT | BF_MONO | BF_FLAT}) {
+    for (unsigned edge : {EDGE_RAISED, EDGE_SUNKEN}) {
+      TRect r{0, 0, 4, 4};
+      const QImage img = Draw(4, 4, [&](WinPainter& wp) { wp.DrawEdge(r, edge, flags | BF_ADJUST); });
+      EXPECT_EQ(Picture(img, legend), (Rows{"SSSS", "SLLS", "SLLS", "SSSS"}));
+      EXPECT_EQ(r, (TRect{2, 2, 2, 2}));
+    }
+  }
+}
+
 TEST(WinPainterFocusRect, EverySecondBorderPixelInvertedAndBackAgain) {
   const QColor inverted(255 - kBack.red(), 255 - kBack.green(), 255 - kBack.blue());
   const std::map<char, QColor> legend{{'.', kBack}, {'X', inverted}};
@@ -486,6 +540,116 @@ TEST(WinPainterFocusRect, EverySecondBorderPixelInvertedAndBackAgain) {
   EXPECT_EQ(Picture(line, legend), (Rows{"X.X.X"}));
   const QImage none = Draw(5, 5, [](WinPainter& wp) { wp.DrawFocusRect({3, 3, 3, 5}); });
   EXPECT_TRUE(Ink(none).empty());
+}
+
+}  // namespace
+}  // namespace tarv
+
+namespace tarv {
+namespace {
+
+TEST(WinPainterFrameControl, CaptionCloseButtonIsAPushButtonWithACross) {
+  std::map<char, QColor> legend = RingLegend();
+  legend['X'] = FixedPalette().color(QPalette::ButtonText);
+  struct Case {
+    unsigned state;
+    Rows picture;
+  };
+  const Case cases[] = {
+      {DFCS_CAPTIONCLOSE,
+       {"LLLLLLLLLLLS", "LMMMMMMMMMDS", "LMFFFFFFFFDS", "LMFXXFFXXFDS", "LMFFXXXXFFDS", "LMFFFXXFFFDS",
+        "LMFFXXXXFFDS", "LMFXXFFXXFDS", "LMFFFFFFFFDS", "LMFFFFFFFFDS", "LDDDDDDDDDDS", "SSSSSSSSSSSS"}},
+      // Pushed: the sunken face, the cross a pixel down and to the right.
+      {DFCS_CAPTIONCLOSE | DFCS_PUSHED,
+       {"SSSSSSSSSSSL", "SDDDDDDDDDML", "SDFFFFFFFFML", "SDFFFFFFFFML", "SDFFXXFFXXML", "SDFFFXXXXFML",
+        "SDFFFFXXFFML", "SDFFFXXXXFML", "SDFFXXFFXXML", "SDFFFFFFFFML", "SMMMMMMMMMML", "LLLLLLLLLLLL"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    TRect r{0, 0, 12, 12};
+    bool drawn = false;
+    const QImage img = Draw(12, 12, [&](WinPainter& wp) { drawn = wp.DrawFrameControl(r, DFC_CAPTION, c.state); });
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(Picture(img, legend), c.picture);
+  }
+  // Too small for a cross: the face alone.
+  TRect small{0, 0, 5, 5};
+  const QImage face = Draw(5, 5, [&](WinPainter& wp) { wp.DrawFrameControl(small, DFC_CAPTION, DFCS_CAPTIONCLOSE); });
+  EXPECT_EQ(Picture(face, legend), (Rows{"LLLLS", "LMMDS", "LMFDS", "LDDDS", "SSSSS"}));
+}
+
+TEST(WinPainterCaption, GradientAndPlainBarsInTheStatesColours) {
+  const QPalette pal = FixedPalette();
+  const QColor active = pal.color(QPalette::Highlight);
+  const QColor inactive = pal.color(QPalette::Mid);
+  const QColor activeEnd = pal.color(QPalette::Link);
+  const QColor inactiveEnd = pal.color(QPalette::Window);
+  struct Case {
+    unsigned flags;
+    QColor first;
+    QColor last;
+  };
+  const Case cases[] = {
+      {DC_SMALLCAP | DC_ACTIVE | DC_GRADIENT, active, activeEnd},
+      {DC_SMALLCAP | DC_GRADIENT, inactive, inactiveEnd},
+      {DC_SMALLCAP | DC_ACTIVE, active, active},
+      {DC_SMALLCAP, inactive, inactive},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    const QImage img = Draw(70, 20, [&](WinPainter& wp) { wp.DrawCaption({5, 3, 65, 18}, "", c.flags); });
+    EXPECT_EQ(InkBox(img, kBack), QRect(5, 3, 60, 15));
+    EXPECT_EQ(img.pixelColor(5, 3), c.first);
+    EXPECT_EQ(img.pixelColor(5, 17), c.first);
+    EXPECT_EQ(img.pixelColor(64, 10), c.last);
+    // Each column one colour, each channel running monotonically from end to end.
+    for (int x = 5; x < 65; ++x) {
+      EXPECT_EQ(img.pixelColor(x, 3), img.pixelColor(x, 17)) << x;
+      if (x == 5) continue;
+      const QColor a = img.pixelColor(x - 1, 3);
+      const QColor b = img.pixelColor(x, 3);
+      EXPECT_GE((b.red() - a.red()) * (c.last.red() - c.first.red()), 0) << x;
+      EXPECT_GE((b.blue() - a.blue()) * (c.last.blue() - c.first.blue()), 0) << x;
+    }
+  }
+}
+
+TEST(WinPainterCaption, TextInTheCaptionTextColourOfTheState) {
+  const QPalette pal = FixedPalette();
+  struct Case {
+    unsigned flags;
+    QColor text;
+  };
+  const Case cases[] = {{DC_TEXT | DC_ACTIVE, pal.color(QPalette::HighlightedText)},
+                        {DC_TEXT, pal.color(QPalette::Midlight)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    QImage img = Canvas(80, 20, kBack);
+    {
+      QPainter p(&img);
+      p.setFont(FixedFont());
+      WinPainter wp(p, pal);
+      wp.DrawCaption({5, 3, 45, 18}, "WWWWWWWWWWWW", c.flags);
+    }
+    QImage textOnly(img.size(), QImage::Format_RGB32);
+    textOnly.fill(kBack);
+    for (int y = 0; y < img.height(); ++y) {
+      for (int x = 0; x < img.width(); ++x) {
+        if (img.pixelColor(x, y) == c.text) textOnly.setPixelColor(x, y, c.text);
+      }
+    }
+    const QRect ink = InkBox(textOnly, kBack);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GE(ink.left(), 7);  // 2 pixels in
+    EXPECT_TRUE(QRect(5, 3, 40, 15).contains(ink)) << ink.x() << "," << ink.width();  // clipped to the bar
+  }
+  // Without DC_TEXT the bar alone.
+  const QImage bare =
+      Draw(80, 20, [](WinPainter& wp) { wp.DrawCaption({5, 3, 45, 18}, "WWWW", DC_ACTIVE); });
+  EXPECT_EQ(Picture(bare, {{'.', kBack}, {'C', FixedPalette().color(QPalette::Highlight)}})[10],
+            std::string(5, '.') + std::string(40, 'C') + std::string(35, '.'));
+  // An empty bar draws nothing.
+  EXPECT_TRUE(Ink(Draw(10, 10, [](WinPainter& wp) { wp.DrawCaption({5, 5, 5, 9}, "W", DC_TEXT | DC_ACTIVE); })).empty());
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+#pragma once
+// Device-independent bitmaps in their file forms: the bitmap file (a file header,
+// then a DIB: info header, colour table, pixel rows) and the icon file (a directory
+// of images, each a DIB with an AND mask or a PNG image).
+//
+// Readers take what real files contain: the core and every info header size, 1 to
+// 32 bits per pixel, run-length coded 4- and 8-bit rows, bit fields, bottom-up or
+// top-down rows, a last row without its padding, a pixel offset that lies. What they
+// cannot read is a failure with a message that says what was expected and what was
+// found; nothing is read past the given bytes.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/status.h"
+
+namespace tarv {
+
+// Pixels 0xAARRGGBB, the top row first.
+struct DibImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+  // Some pixel is not fully opaque.
+  bool hasAlpha = false;
+
+  bool Empty() const { return width <= 0 || height <= 0; }
+  friend bool operator==(const DibImage&, const DibImage&) = default;
+};
+
+// Larger images are refused: one image of the file may take at most this many
+// pixels (256 MB of 32-bit pixels).
+inline constexpr std::int64_t kMaxDibPixels = std::int64_t{1} << 26;
+
+// A bitmap file ("BM" header). An image of 0 x 0 pixels is a valid empty bitmap.
+[[nodiscard]] Status ReadBmp(std::string_view bytes, DibImage& image);
+// 24 bits per pixel when every pixel is opaque, else 32 bits with an alpha field.
+std::string WriteBmp(const DibImage& image);
+
+struct IconEntry {
+  DibImage image;   // a DIB entry
+  std::string png;  // a PNG entry: its bytes as they are (the image is empty)
+};
+
+// Every entry of an icon (or cursor) file that can be read, in file order; a
+// failure when none can.
+[[nodiscard]] Status ReadIcon(std::string_view bytes, std::vector<IconEntry>& entries);
+// One 32-bit entry with alpha and the matching AND mask.
+std::string WriteIcon(const DibImage& image);
+
+}  // namespace tarv

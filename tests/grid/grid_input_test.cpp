@@ -1,0 +1,629 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTest>
+#include <QWheelEvent>
+#include <string>
+#include <vector>
+
+#include "grid/ext_string_grid.h"
+#include "grid/grid_configurations.h"
+#include "shown_grid.h"
+
+namespace tarv::grid {
+namespace {
+
+using fixtures::Name;
+
+// The editing grid of the editor tests; keys go to the grid itself.
+class Input : public fixtures::Editing {
+ protected:
+  void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(g, key, mods); }
+  void Wheel(int delta, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    const QPointF at(20, 20);
+    QWheelEvent e(at, g->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(g->viewport(), &e);
+  }
+  // The client point at the middle of a cell (displayed column), and a client
+  // point on the view's viewport.
+  QPoint Middle(int col, int row) const {
+    const TRect r = g->CellRectEx(col, row);
+    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+  }
+  QPoint OnViewport(const QPoint& client) const {
+    return client + g->ClientOrigin() - g->viewport()->geometry().topLeft();
+  }
+  // A left click in the middle of a cell.
+  void Click(int col, int row, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, mods, OnViewport(Middle(col, row)));
+  }
+  // A press on the header cell of a column, released there or on a normal cell of
+  // that column.
+  void HeaderClick(int col, bool releaseOnHeader = true) {
+    QHeaderView* header = g->horizontalHeader();
+    const int real = g->DisplayToRealColumn(col);
+    const QPoint at(header->sectionViewportPosition(real) + header->sectionSize(real) / 2, header->height() / 2);
+    QTest::mousePress(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    if (releaseOnHeader) {
+      QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    } else {
+      QTest::mouseRelease(g->viewport(), Qt::LeftButton, Qt::NoModifier, OnViewport(Middle(col, 2)));
+    }
+  }
+};
+
+TEST(GridVersion, NumberAndText) {
+  EXPECT_EQ(TExtStringGrid::GetVersionNr(), 33882114);
+  EXPECT_EQ(TExtStringGrid::GetVersionString(), "2.5.0.2 June, 2003");
+}
+
+// ---- The wheel
+
+TEST_F(Input, AWheelNotchMovesTheCurrentRowByTheScrollLines) {
+  g->SetRowCount(12);
+  g->FixedFooters = 1;
+  g->WheelScrollLines = 3;
+  ASSERT_TRUE(g->MoveCurrentCell(2, 1));
+  struct Step {
+    int delta;
+    int row;
+  };
+  // Rows 1..10 are normal, 11 is the footer.
+  const Step steps[] = {{-120, 4}, {-60, 4}, {-60, 7}, {-120, 10}, {-120, 10}, {120, 7}, {360, 1}};
+  for (const Step& s : steps) {
+    Wheel(s.delta);
+    EXPECT_EQ(g->Row, s.row) << s.delta;
+    EXPECT_EQ(g->Col, 2);
+  }
+}
+
+TEST_F(Input, TheWheelDoesNothingWithOnlyTheFixedRow) {
+  g->FixedRowAlways = true;
+  g->SetRowCount(1);
+  const int row = g->Row;
+  const int col = g->Col;
+  Wheel(-120);
+  EXPECT_EQ(g->Row, row);
+  EXPECT_EQ(g->Col, col);
+  EXPECT_EQ(g->RowCount(), 1);
+}
+
+TEST_F(Input, CtrlAndTheWheelZoomUpToTen) {
+  g->WheelScrollLines = 3;
+  g->SetColWidths(2, 50);
+  g->SetRowHeights(3, 20);
+  const int fixedWidth = g->ColWidths(0);
+  struct Step {
+    int zoom, width, height;
+  };
+  const Step steps[] = {{3, 53, 23}, {6, 56, 26}, {9, 59, 29}, {9, 59, 29}};  // 12 is refused
+  for (const Step& s : steps) {
+    Wheel(-120, Qt::ControlModifier);
+    EXPECT_EQ(g->FontZoom, s.zoom);
+    EXPECT_EQ(g->ColWidths(2), s.width);
+    EXPECT_EQ(g->RowHeights(3), s.height);
+  }
+  EXPECT_EQ(g->ColWidths(0), fixedWidth + 9);
+  EXPECT_EQ(g->Row, 1);  // zooming moves nothing
+  Wheel(120, Qt::ControlModifier);
+  EXPECT_EQ(g->FontZoom, 6);
+  EXPECT_EQ(g->ColWidths(2), 56);
+}
+
+TEST_F(Input, TheProtocolGridsWheelNeverReachesTheFooter) {
+  TExtStringGrid p;
+  ConfigureProtocolGrid(p);
+  p.WheelScrollLines = 3;
+  p.SetRowCount(6);
+  p.FixedFooters = 1;
+  p.show();
+  ASSERT_TRUE(p.MoveCurrentCell(1, 3));
+  const QPointF at(20, 20);
+  QWheelEvent e(at, p.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+  QApplication::sendEvent(p.viewport(), &e);
+  EXPECT_EQ(p.Row, 4);
+}
+
+// ---- Check boxes by key and by press
+
+TEST_F(Input, SpaceAndPressToggleACheckBoxAndReportTheRealColumn) {
+  g->HideColumn(1);  // displayed column 2 is real column 3
+  g->AddCellCheckBox(3, 2, false, false);
+  std::vector<std::string> clicks;
+  g->OnCheckBoxClick = [&](int c, int r, bool state) { clicks.push_back(Name(c, r) + (state ? "=on" : "=off")); };
+  ASSERT_TRUE(g->MoveCurrentCell(2, 2));
+  Key(Qt::Key_Space);
+  ASSERT_TRUE(g->MoveCurrentCell(1, 1));
+  Click(2, 2);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"3,2=on", "3,2=off"}));
+  EXPECT_EQ(g->Col, 2);  // the press made the cell current
+  EXPECT_EQ(g->Row, 2);
+  bool state = true;
+  ASSERT_TRUE(g->GetCheckBoxState(3, 2, state));
+  EXPECT_FALSE(state);
+}
+
+TEST_F(Input, AReadOnlyCheckBoxNeitherTogglesNorReports) {
+  g->AddCellCheckBox(2, 2, false, false);
+  g->OnCanEditCell = [](TCanEditCellArgs& a) { a.CanEdit = false; };
+  int clicks = 0;
+  g->OnCheckBoxClick = [&](int, int, bool) { ++clicks; };
+  ASSERT_TRUE(g->MoveCurrentCell(2, 2));
+  Key(Qt::Key_Space);
+  Click(2, 2);
+  bool state = true;
+  ASSERT_TRUE(g->GetCheckBoxState(2, 2, state));
+  EXPECT_FALSE(state);
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(Input, TypedCharactersInACheckBoxCellAreSwallowed) {
+  g->AddCellCheckBox(2, 2, false, false);
+  ASSERT_TRUE(g->MoveCurrentCell(2, 2));
+  QTest::keyClicks(g, "7");
+  EXPECT_FALSE(TextEditorOpen());
+  EXPECT_EQ(Cell(2, 2), "2,2");
+}
+
+// ---- The header click
+
+TEST_F(Input, AHeaderReleaseSortsOnlyWhenEverythingAgrees) {
+  g->SortSettings.Show = true;
+  for (int r = 1; r < 6; ++r) g->SetCell(2, r, std::string(1, static_cast<char>('e' - r)));  // d c b a `
+  struct Case {
+    const char* name;
+    bool canSort;
+    int rows;
+    bool releaseOnHeader;
+    bool sorted;
+  };
+  const Case cases[] = {
+      {"agreed", true, 6, true, true},
+      {"refused by OnCanSort", false, 6, true, false},
+      {"released on a normal cell", true, 6, false, false},
+      {"two rows only", true, 2, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g->SetRowCount(c.rows);
+    g->SortSettings.Column = 2;
+    g->SortSettings.Direction = sdDescending;  // the click inverts it
+    const std::string before = Cell(2, 1);
+    std::vector<int> asked;
+    g->OnCanSort = [&](int col, bool& doSort) {
+      asked.push_back(col);
+      doSort = c.canSort;
+    };
+    HeaderClick(2, c.releaseOnHeader);
+    if (c.sorted) {
+      EXPECT_EQ(asked, std::vector<int>{2});
+      EXPECT_EQ(Cell(2, 1), "`");
+      EXPECT_EQ(g->SortSettings.Direction, sdAscending);
+    } else {
+      EXPECT_EQ(Cell(2, 1), before);
+    }
+    if (!c.releaseOnHeader || c.rows <= 2) EXPECT_TRUE(asked.empty());
+    // Back to the unsorted order for the next case.
+    for (int r = 1; r < g->RowCount(); ++r) g->SetCell(2, r, std::string(1, static_cast<char>('e' - r)));
+  }
+}
+
+// ---- Tab, Home, End, select-all
+
+TEST_F(Input, TabWrapsAtTheEndsAndPostsTabToTheParentGoingForward) {
+  g->Options |= goTabs;
+  g->Navigation.TabToNextAtEnd = true;
+  int parentTabs = 0;
+  struct TabCounter : QObject {
+    int& n;
+    explicit TabCounter(int& count) : n(count) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Tab) ++n;
+      return false;
+    }
+  } counter(parentTabs);
+  window.installEventFilter(&counter);
+  ASSERT_TRUE(g->MoveCurrentCell(4, 5));  // the last normal cell
+  g->setFocus();
+  Key(Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(g->Col, 1);
+  EXPECT_EQ(g->Row, 1);
+  EXPECT_EQ(parentTabs, 1);
+  Key(Qt::Key_Backtab, Qt::ShiftModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(g->Col, 4);
+  EXPECT_EQ(g->Row, 5);
+  EXPECT_EQ(parentTabs, 1);
+  // Inside a row Tab only steps on.
+  ASSERT_TRUE(g->MoveCurrentCell(2, 3));
+  g->setFocus();
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(g->Col, 3);
+  EXPECT_EQ(g->Row, 3);
+  window.removeEventFilter(&counter);
+}
+
+TEST_F(Input, HomeAndEndWithFirstLastRowAreTheGridsOwn) {
+  g->Navigation.HomeEndKey = heFirstLastRow;
+  int keyDowns = 0;
+  g->OnKeyDown = [&](int&, TShiftState) { ++keyDowns; };
+  ASSERT_TRUE(g->MoveCurrentCell(3, 3));
+  Key(Qt::Key_End);
+  EXPECT_EQ(g->Row, 5);
+  EXPECT_EQ(g->Col, 3);
+  Key(Qt::Key_Home);
+  EXPECT_EQ(g->Row, 1);
+  EXPECT_EQ(g->Col, 3);
+  EXPECT_EQ(keyDowns, 0);  // the view's handling never saw them
+}
+
+TEST_F(Input, CtrlASelectsEveryNormalCell) {
+  g->Options |= goRangeSelect;
+  g->FixedRightCols = 1;
+  g->FixedFooters = 1;
+  Key(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(g->Selection, (TGridRect{1, 1, 3, 4}));
+}
+
+// ---- Rows by key
+
+TEST_F(Input, InsertAndDeleteRows) {
+  g->Navigation.AllowInsertRow = true;
+  g->Navigation.AllowDeleteRow = true;
+  g->Navigation.InsertPosition = pInsertAfter;
+  std::vector<int> inserted;
+  g->OnAutoInsertRow = [&](int r) { inserted.push_back(r); };
+  ASSERT_TRUE(g->MoveCurrentCell(2, 5));
+  Key(Qt::Key_Insert);
+  EXPECT_EQ(g->RowCount(), 7);
+  EXPECT_EQ(g->Row, 6);
+  EXPECT_EQ(Cell(2, 6), "");
+  EXPECT_EQ(inserted, std::vector<int>{6});
+  // pInsertBefore: the new empty row takes the current row's place.
+  g->Navigation.InsertPosition = pInsertBefore;
+  ASSERT_TRUE(g->MoveCurrentCell(2, 2));
+  Key(Qt::Key_Insert);
+  EXPECT_EQ(g->Row, 2);
+  EXPECT_EQ(Cell(2, 2), "");
+  EXPECT_EQ(Cell(2, 3), "2,2");
+
+  for (bool fixedRowAlways : {false, true}) {
+    SCOPED_TRACE(fixedRowAlways);
+    g->FixedRowAlways = fixedRowAlways;
+    g->SetRowCount(2);
+    g->SetCell(2, 1, "only");
+    ASSERT_TRUE(g->MoveCurrentCell(2, 1));
+    std::vector<int> deleted;
+    g->OnAutoDeleteRow = [&](int r) { deleted.push_back(r); };
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(deleted, std::vector<int>{1});
+    if (fixedRowAlways) {
+      EXPECT_EQ(g->RowCount(), 1);
+    } else {
+      EXPECT_EQ(g->RowCount(), 2);
+      EXPECT_EQ(Cell(2, 1), "");
+    }
+  }
+}
+
+TEST_F(Input, ARefusedDeleteKeepsTheRow) {
+  g->Navigation.AllowDeleteRow = true;
+  g->OnCanDeleteRow = [](int, bool& can) { can = false; };
+  ASSERT_TRUE(g->MoveCurrentCell(2, 3));
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(g->RowCount(), 6);
+  EXPECT_EQ(Cell(2, 3), "2,3");
+}
+
+// ---- Enter navigation
+
+TEST_F(Input, EnterAdvancesAndWrapsToTheFirstNormalCell) {
+  g->Navigation.AdvanceOnEnter = true;
+  std::vector<std::string> changing;
+  g->OnCellChanging = [&](TCellChangingArgs& a) {
+    changing.push_back(Name(a.OldCol, a.OldRow) + ">" + Name(a.NewCol, a.NewRow));
+  };
+  Open(4, 5);
+  changing.clear();
+  QTest::keyClick(EditControl(), Qt::Key_Return);
+  EXPECT_EQ(g->Col, 1);
+  EXPECT_EQ(g->Row, 1);
+  EXPECT_EQ(changing, std::vector<std::string>{"4,5>1,1"});  // once per move
+}
+
+TEST_F(Input, EnterOntoACheckBoxFromATextCellClicksIt) {
+  g->Navigation.AdvanceOnEnter = true;
+  g->AddCellCheckBox(3, 2, false, false);
+  std::vector<std::string> clicks;
+  g->OnCheckBoxClick = [&](int c, int r, bool state) { clicks.push_back(Name(c, r) + (state ? "=on" : "=off")); };
+  ASSERT_TRUE(g->MoveCurrentCell(2, 2));
+  g->AdvanceOnEnter(2, 2, true, false, false);
+  EXPECT_EQ(g->Col, 3);
+  EXPECT_EQ(clicks, std::vector<std::string>{"3,2=on"});
+  // Enter on the box itself moves on without a click.
+  Key(Qt::Key_Return);
+  EXPECT_EQ(g->Col, 4);
+  EXPECT_EQ(clicks.size(), 1u);
+}
+
+TEST_F(Input, EnterSkipsCellsThatMayNotBeEdited) {
+  g->Navigation.AdvanceOnEnter = true;
+  g->OnCanEditCell = [](TCanEditCellArgs& a) { a.CanEdit = a.ACol != 3; };
+  ASSERT_TRUE(g->MoveCurrentCell(2, 2));
+  g->AdvanceOnEnter(2, 2, true, false, false);
+  EXPECT_EQ(g->Col, 4);
+  EXPECT_EQ(g->Row, 2);
+}
+
+TEST_F(Input, EnterWithNothingEditableStopsWhereItBegan) {
+  g->Navigation.AdvanceOnEnter = true;
+  ASSERT_TRUE(g->MoveCurrentCell(2, 2));
+  int asked = 0;
+  g->OnCanEditCell = [&](TCanEditCellArgs& a) {
+    ++asked;
+    a.CanEdit = false;
+  };
+  int changing = 0;
+  g->OnCellChanging = [&](TCellChangingArgs&) { ++changing; };
+  g->AdvanceOnEnter(2, 2, true, false, false);
+  EXPECT_EQ(g->Col, 2);
+  EXPECT_EQ(g->Row, 2);
+  EXPECT_EQ(changing, 0);
+  EXPECT_LE(asked, 4 * 5 + 2);  // one round, not forever
+}
+
+// ---- Typed lookup in a sorted grid
+
+TEST_F(Input, TypedLettersGoToTheFirstRowStartingWithThem) {
+  g->Options &= ~goEditing;
+  g->Navigation.AutoGotoWhenSorted = true;
+  g->Navigation.AutoGotoIncremental = true;
+  const char* names[] = {"apple", "Banana", "bAnjo", "cherry", "BANK"};
+  for (int r = 1; r < 6; ++r) g->SetCell(1, r, names[r - 1]);
+  ASSERT_TRUE(g->MoveCurrentCell(1, 1));
+  QTest::keyClicks(g, "ba");
+  EXPECT_EQ(g->Row, 2);
+  QTest::keyClicks(g, "nj");
+  EXPECT_EQ(g->Row, 3);
+  EXPECT_EQ(g->LookupText, "BANJ");
+  Key(Qt::Key_Down);  // a navigation key starts the lookup afresh
+  EXPECT_TRUE(g->LookupText.empty());
+  QTest::keyClicks(g, "c");
+  EXPECT_EQ(g->Row, 4);
+}
+
+}  // namespace
+}  // namespace tarv::grid
+
+namespace tarv::grid {
+namespace {
+
+// ---- Mouse movement, cursors, timers and panning
+
+class Pointer : public Input {
+ protected:
+  void MoveOverHeader(int x) {
+    QWidget* vp = g->horizontalHeader()->viewport();
+    QMouseEvent e(QEvent::MouseMove, QPointF(x, vp->height() / 2), vp->mapToGlobal(QPointF(x, vp->height() / 2)),
+                  Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &e);
+  }
+};
+
+TEST_F(Pointer, ColumnSelectionCursorOverAHeaderButNotOnItsBorder) {
+  g->MouseActions.ColSelect = true;
+  g->Options |= goColSizing;
+  QHeaderView* header = g->horizontalHeader();
+  const int real = g->DisplayToRealColumn(2);
+  const int left = header->sectionViewportPosition(real);
+  const int width = header->sectionSize(real);
+  MoveOverHeader(left + width / 2);
+  EXPECT_EQ(g->CursorState(), 1);
+  EXPECT_EQ(header->viewport()->cursor().shape(), Qt::BitmapCursor);
+  EXPECT_EQ(header->viewport()->cursor().hotSpot(), QPoint(13, 26));
+  MoveOverHeader(left + width - 1);  // the sizing zone of its right border
+  EXPECT_EQ(g->CursorState(), 0);
+  EXPECT_FALSE(header->viewport()->testAttribute(Qt::WA_SetCursor));
+  g->MouseActions.ColSelect = false;
+  MoveOverHeader(left + width / 2);
+  EXPECT_EQ(g->CursorState(), 0);
+}
+
+TEST_F(Pointer, APressOnTheRowSelectionCursorSelectsTheRow) {
+  g->MouseActions.RowSelect = true;
+  g->Options |= goRangeSelect;
+  QWidget* vp = g->verticalHeader()->viewport();
+  const int y = g->verticalHeader()->sectionViewportPosition(3) + g->verticalHeader()->sectionSize(3) / 2;
+  const QPointF at(vp->width() / 2, y);
+  QMouseEvent move(QEvent::MouseMove, at, vp->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(vp, &move);
+  ASSERT_EQ(g->CursorState(), 2);
+  QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+  EXPECT_EQ(g->Selection, (TGridRect{1, 3, 4, 3}));
+}
+
+TEST_F(Pointer, PanningStepsTowardTheMouseOnlyVertically) {
+  g->IntelliPan = ipVertical;
+  ASSERT_TRUE(g->MoveCurrentCell(2, 2));
+  const QPoint origin = Middle(2, 2);
+  QTest::mousePress(g->viewport(), Qt::MiddleButton, Qt::NoModifier, OnViewport(origin));
+  ASSERT_TRUE(g->Panning());
+  EXPECT_TRUE(g->PanTimerActive());
+  EXPECT_EQ(g->PanOrigin(), origin);
+  // Below and to the right: only the row moves, one cell per tick.
+  QCursor::setPos(g->viewport()->mapToGlobal(OnViewport(origin + QPoint(60, 20))));
+  g->PanTick();
+  EXPECT_EQ(g->Col, 2);
+  EXPECT_EQ(g->Row, 3);
+  g->PanTick();
+  EXPECT_EQ(g->Row, 4);
+  // Inside the dead zone nothing moves.
+  QCursor::setPos(g->viewport()->mapToGlobal(OnViewport(origin + QPoint(40, 3))));
+  g->PanTick();
+  EXPECT_EQ(g->Row, 4);
+  EXPECT_EQ(g->Col, 2);
+  // A left press ends panning and is a click as well.
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, OnViewport(Middle(3, 1)));
+  EXPECT_FALSE(g->Panning());
+  EXPECT_FALSE(g->PanTimerActive());
+  EXPECT_EQ(g->Col, 3);
+  EXPECT_EQ(g->Row, 1);
+}
+
+TEST_F(Pointer, PanningWithBothDirectionsAndItsEnd) {
+  g->IntelliPan = ipBoth;
+  ASSERT_TRUE(g->MoveCurrentCell(2, 3));
+  const QPoint origin = Middle(2, 3);
+  QTest::mousePress(g->viewport(), Qt::MiddleButton, Qt::NoModifier, OnViewport(origin));
+  ASSERT_TRUE(g->Panning());
+  QCursor::setPos(g->viewport()->mapToGlobal(OnViewport(origin + QPoint(-30, -30))));
+  g->PanTick();
+  EXPECT_EQ(g->Col, 1);
+  EXPECT_EQ(g->Row, 2);
+  g->PanTick();  // the first normal column stops the column, not the row
+  EXPECT_EQ(g->Col, 1);
+  EXPECT_EQ(g->Row, 1);
+  Key(Qt::Key_Shift);  // any key ends it
+  EXPECT_FALSE(g->Panning());
+  // No panning without a kind.
+  g->IntelliPan = ipNone;
+  QTest::mousePress(g->viewport(), Qt::MiddleButton, Qt::NoModifier, OnViewport(origin));
+  EXPECT_FALSE(g->Panning());
+  QTest::mouseRelease(g->viewport(), Qt::MiddleButton, Qt::NoModifier, OnViewport(origin));
+}
+
+TEST_F(Pointer, HoveringMakesTheCellUnderARestingMouseCurrent) {
+  EXPECT_FALSE(g->GridTimerActive());
+  g->Hovering = true;
+  const QPoint at = OnViewport(Middle(3, 4));
+  QTest::mouseMove(g->viewport(), at);
+  EXPECT_TRUE(g->GridTimerActive());
+  QCursor::setPos(g->viewport()->mapToGlobal(at));
+  g->GridTimerTick();
+  EXPECT_EQ(g->Col, 3);
+  EXPECT_EQ(g->Row, 4);
+  // Over a fixed cell nothing moves.
+  QCursor::setPos(g->viewport()->mapToGlobal(QPoint(-5, at.y())));
+  g->GridTimerTick();
+  EXPECT_EQ(g->Col, 3);
+  g->Hovering = false;
+  g->GridTimerTick();
+  EXPECT_FALSE(g->GridTimerActive());
+}
+
+TEST_F(Pointer, BlinkingFlipsThePhaseWhileItIsOn) {
+  g->EnableBlink = true;
+  g->SetCell(2, 2, "<BLINK>x</BLINK>");
+  g->GridTimerTick();
+  EXPECT_TRUE(g->BlinkPhase);
+  EXPECT_TRUE(g->GridTimerActive());
+  g->GridTimerTick();
+  EXPECT_FALSE(g->BlinkPhase);
+  g->EnableBlink = false;
+  g->GridTimerTick();
+  EXPECT_FALSE(g->GridTimerActive());
+}
+
+TEST_F(Pointer, RightAndDoubleClicksReportTheirCell) {
+  std::vector<std::string> seen;
+  g->OnRightClickCell = [&](int r, int c) { seen.push_back("right " + Name(c, r)); };
+  g->OnDblClickCell = [&](int r, int c) { seen.push_back("double " + Name(c, r)); };
+  QTest::mouseClick(g->viewport(), Qt::RightButton, Qt::NoModifier, OnViewport(Middle(2, 3)));
+  QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, OnViewport(Middle(3, 4)));
+  EXPECT_EQ(seen, (std::vector<std::string>{"right 2,3", "double 3,4"}));
+}
+
+TEST_F(Pointer, TheOwnCursorComesBackAfterTheGridsCursors) {
+  const QCursor cross(Qt::CrossCursor);
+  g->SetCursor(cross);
+  EXPECT_EQ(g->Cursor().shape(), Qt::CrossCursor);
+  EXPECT_EQ(g->OwnCursor().shape(), Qt::CrossCursor);
+  QTest::mouseMove(g->viewport(), OnViewport(Middle(2, 2)));
+  EXPECT_EQ(g->Cursor().shape(), Qt::CrossCursor);
+}
+
+}  // namespace
+}  // namespace tarv::grid
+
+namespace tarv::grid {
+namespace {
+
+TEST_F(Input, ArrowsJumpOverCellsReportedFixed) {
+  g->OnIsFixedCell = [](TIsFixedCellArgs& a) { a.IsFixed = a.ACol == 2 || a.ACol == 3; };
+  ASSERT_TRUE(g->MoveCurrentCell(1, 2));
+  Key(Qt::Key_Right);
+  EXPECT_EQ(g->Col, 4);
+  g->OnIsFixedCell = [](TIsFixedCellArgs& a) { a.IsFixed = a.ACol == 3 || a.ARow == 3; };
+  Key(Qt::Key_Left);
+  EXPECT_EQ(g->Col, 2);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(g->Row, 4);
+  Key(Qt::Key_Up);
+  EXPECT_EQ(g->Row, 2);
+  g->OnIsFixedCell = [](TIsFixedCellArgs& a) { a.IsFixed = a.ACol == 2 || a.ACol == 3; };
+  ASSERT_TRUE(g->MoveCurrentCell(1, 2));
+  g->Navigation.SkipFixedCells = false;
+  Key(Qt::Key_Right);  // the view's own move is refused on a fixed cell
+  EXPECT_EQ(g->Col, 1);
+}
+
+TEST_F(Input, ClipboardShortcutsAskTheirEvents) {
+  g->Navigation.AllowClipboardShortCuts = true;
+  std::vector<std::string> asked;
+  g->OnClipboardCut = [&](bool&) { asked.push_back("cut"); };
+  g->OnClipboardCopy = [&](bool&) { asked.push_back("copy"); };
+  g->OnClipboardPaste = [&](bool&) { asked.push_back("paste"); };
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+  };
+  const Case cases[] = {{Qt::Key_X, Qt::ControlModifier},      {Qt::Key_V, Qt::ControlModifier},
+                        {Qt::Key_C, Qt::ControlModifier},      {Qt::Key_Insert, Qt::ControlModifier},
+                        {Qt::Key_Insert, Qt::ShiftModifier},   {Qt::Key_Delete, Qt::ShiftModifier}};
+  for (const Case& c : cases) Key(c.key, c.mods);
+  EXPECT_EQ(asked, (std::vector<std::string>{"cut", "paste", "copy", "copy", "paste", "cut"}));
+  EXPECT_EQ(g->RowCount(), 6);  // Shift+Delete cut, it deleted no row
+}
+
+TEST_F(Input, CtrlClicksCollectSingleCells) {
+  g->MouseActions.DisjunctCellSelect = true;
+  const auto click = [&](int col, int row, Qt::KeyboardModifiers mods) { Click(col, row, mods); };
+  click(1, 1, Qt::NoModifier);
+  click(3, 2, Qt::ControlModifier);
+  click(2, 4, Qt::ControlModifier);
+  EXPECT_TRUE(g->IsSelectedCell(1, 1));
+  EXPECT_TRUE(g->IsSelectedCell(3, 2));
+  EXPECT_TRUE(g->IsSelectedCell(2, 4));
+  click(3, 2, Qt::ControlModifier);  // listed already: taken out
+  EXPECT_FALSE(g->IsSelectedCell(3, 2));
+  click(4, 5, Qt::NoModifier);  // a plain click starts again
+  EXPECT_EQ(g->SelectedCells().size(), 1u);
+  EXPECT_TRUE(g->IsSelectedCell(4, 5));
+}
+
+TEST_F(Input, CheckBoxReleasesAreReported) {
+  g->AddCellCheckBox(2, 3, true, false);
+  std::vector<std::string> ups;
+  g->OnCheckBoxMouseUp = [&](int c, int r, bool state) { ups.push_back(Name(c, r) + (state ? "=on" : "=off")); };
+  Click(2, 3);
+  EXPECT_EQ(ups, std::vector<std::string>{"2,3=off"});
+}
+
+TEST_F(Input, DirectEditOpensTheEditorAtTheFirstPress) {
+  g->MouseActions.DirectEdit = true;
+  std::vector<std::string> clicked;
+  g->OnClickCell = [&](int r, int c) { clicked.push_back(Name(c, r)); };
+  Click(3, 2);
+  EXPECT_EQ(g->Col, 3);
+  EXPECT_EQ(g->Row, 2);
+  EXPECT_TRUE(TextEditorOpen());
+  EXPECT_EQ(clicked, std::vector<std::string>{"3,2"});
+}
+
+}  // namespace
+}  // namespace tarv::grid
