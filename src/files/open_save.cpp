@@ -6,10 +6,11 @@
 #include "files/csv_import.h"
 #include "files/file_texts.h"
 #include "files/instrument_text_import.h"
-#include "files/res2dinv_import.h"
-#include "files/switch_protocol_files.h"
 #include "files/load_steps.h"
 #include "files/project_file.h"
+#include "files/res2dinv_import.h"
+#include "files/rud_link_commands.h"
+#include "files/switch_protocol_files.h"
 #include "model/classify.h"
 #include "model/messages.h"
 #include "model/profiles.h"
@@ -81,8 +82,10 @@ const ReaderTable& DefaultReaderTable() {
     ReaderTable t;
     t.project = LoadProject;
     t.columnText = ReadColumnTextFile;
+    t.rudData = ReadRudDataFile;
     t.rudProtocol = ImportEraProtocol;
     t.swiProtocol = ImportSwiProtocol;
+    t.zire24Data = ReadZire24DataFile;
     t.byExtension = {
         {".cht", 2, {}},
         {".q2d", 0, {}},
@@ -241,8 +244,9 @@ FileCommandResult Open(FileContext& ctx, const std::filesystem::path& file, int 
     defaultName = false;
   }
   if (!r.loaded()) {
+    // A reader that ends silently (a data import the user declined) shows nothing.
     result.message = r.message;
-    ctx.prompt.Message(result.message);
+    if (!result.message.empty()) ctx.prompt.Message(result.message);
     return result;
   }
 

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "i18n/int_text.h"
 #include "i18n/locale_settings.h"
 #include "i18n/name_index.h"
 #include "i18n/translator.h"
 #include "platform/cp1251.h"
+#include "platform/int_text.h"
 
 namespace tarv {
 
@@ -82,7 +82,7 @@ std::string_view AfterFirst(std::string_view s, char c) {
 bool Contains(const StringList& list, std::string_view text) { return IndexOfText(list, text).has_value(); }
 
 // A decimal item index; none for anything else.
-std::optional<int> ParseIndex(std::string_view text) { return i18n_detail::ParseDecimalInt(text); }
+std::optional<int> ParseIndex(std::string_view text) { return ParseInt32(text); }
 
 // The full path a relative one stands for; backslashes of paths written on Windows
 // count as separators.

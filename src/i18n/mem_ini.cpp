@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "i18n/int_text.h"
+#include "platform/int_text.h"
 #include "i18n/locale_settings.h"
 #include "i18n/locale_text.h"
 #include "i18n/name_index.h"
@@ -24,7 +24,7 @@ int HexDigit(char c) {
 std::optional<int> ParseInteger(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   const std::size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
-  if (text.size() <= sign || text[sign] != '$') return i18n_detail::ParseDecimalInt(text);
+  if (text.size() <= sign || text[sign] != '$') return ParseInt32(text);
   const std::string_view digits = text.substr(sign + 1);
   if (digits.empty() || digits.size() > 8) return std::nullopt;
   std::uint32_t v = 0;

@@ -91,3 +91,26 @@ convert(FALSE ${DATA}/survey.q2d ${OUT}/k.qkp --mode 3 --filter 3)
 convert(FALSE ${OUT}/missing.qkp ${OUT}/l.qkp)
 convert(FALSE ${DATA}/survey.qkp)
 convert(TRUE --help)
+
+# Switch data: an RUD data file as a new data set and onto the rows of a protocol,
+# ZIRE-24 data onto the rows of a protocol in the ZUDe64 mode. Values were added:
+# the results differ from the protocol alone.
+convert(TRUE ${DATA}/rud_data.txt ${OUT}/m.qkp --mode 0 --filter 4)
+convert(TRUE ${DATA}/survey.q2d ${OUT}/n0.qkp --mode 0)
+convert(TRUE ${DATA}/rud_data.txt ${OUT}/n.qkp --mode 0 --base ${DATA}/survey.q2d --filter 2)
+convert(TRUE ${DATA}/survey.q2d ${OUT}/o0.qkp --mode 2)
+convert(TRUE ${DATA}/zire24.txt ${OUT}/o.qkp --mode 2 --base ${DATA}/survey.q2d --filter 3)
+foreach(pair "n0.qkp;n.qkp" "o0.qkp;o.qkp")
+  list(GET pair 0 a)
+  list(GET pair 1 b)
+  file(READ ${OUT}/${a} ta HEX)
+  file(READ ${OUT}/${b} tb HEX)
+  if(ta STREQUAL tb)
+    message(FATAL_ERROR "${b}: the data import added nothing")
+  endif()
+endforeach()
+# A file that is no RUD data file is declined without a word and writes nothing.
+convert(FALSE ${DATA}/survey.csv ${OUT}/q.qkp --mode 0 --filter 4)
+if(EXISTS ${OUT}/q.qkp)
+  message(FATAL_ERROR "a declined data import wrote its output")
+endif()

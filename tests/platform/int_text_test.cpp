@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace tarv {
 namespace {
 
@@ -42,6 +45,33 @@ TEST(IntText, RefusesEverythingElse) {
       EXPECT_EQ(e.what(), "'" + std::string(bad) + "' is not a valid integer value");
     }
   }
+}
+
+TEST(IntText, StrictDecimalIntegersOf32Bits) {
+  struct Case {
+    const char* text;
+    std::optional<std::int32_t> value;
+  };
+  const Case cases[] = {
+      {"3", 3},
+      {"+4", 4},
+      {"-2", -2},
+      {"007", 7},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+      {"", std::nullopt},
+      {"-", std::nullopt},
+      {" 1", std::nullopt},
+      {"1 ", std::nullopt},
+      {"1e0", std::nullopt},
+      {"$1", std::nullopt},
+      {"0x1", std::nullopt},
+      {"1.0", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseInt32(c.text), c.value) << c.text;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// A scratch folder for tests that read and write files.
+// A scratch folder for a test, removed with the object.
 #include <stdlib.h>
 
 #include <filesystem>
@@ -11,17 +11,21 @@
 
 namespace tarv::testing {
 
-// A scratch folder removed with the object.
 class TempDir {
  public:
   TempDir() {
     std::string templ = (std::filesystem::temp_directory_path() / "tarv-test-XXXXXX").string();
-    path_ = ::mkdtemp(templ.data());
+    if (::mkdtemp(templ.data()) == nullptr)
+      throw std::runtime_error("cannot make a scratch folder");
+    path_ = templ;
   }
   ~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
   }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
   const std::filesystem::path& path() const { return path_; }
   std::filesystem::path Write(const std::string& name, std::string_view bytes) const {
     auto p = path_ / name;

@@ -6,8 +6,6 @@
 
 namespace tarv::chart {
 
-enum TVuzUnits { muPercent, muPixels };
-
 // The chart rectangle inside `drawBounds`, less `frame` pixels on every side and the
 // margins: pixels as they are, or percent of the bounds' width (left and right) and
 // height (top and bottom), truncated.

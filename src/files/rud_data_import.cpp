@@ -1,0 +1,571 @@
+#include "files/rud_data_import.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <iterator>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "instruments/switch_modes.h"
+#include "model/classify.h"
+#include "model/geometry.h"
+#include "model/messages.h"
+#include "model/number_text.h"
+#include "platform/cp1251.h"
+#include "platform/rounding.h"
+#include "platform/text_lines.h"
+
+namespace tarv {
+namespace {
+
+constexpr double kAbsentSwitch = 255;
+constexpr double kCurrentTolerance = 0.0001;  // amperes
+
+// Hash of doubles compared exactly: 0 and -0 are equal, so they hash alike.
+std::size_t HashDouble(double v) {
+  if (v == 0) v = 0;
+  return std::hash<std::uint64_t>{}(std::bit_cast<std::uint64_t>(v));
+}
+
+struct ElectrodeKey {
+  std::array<double, 4> v;  // the current pair ordered, then M and N
+  friend bool operator==(const ElectrodeKey&, const ElectrodeKey&) = default;
+};
+
+struct ElectrodeKeyHash {
+  std::size_t operator()(const ElectrodeKey& k) const {
+    std::size_t h = 0;
+    for (double d : k.v) h = h * 1000003u ^ HashDouble(d);
+    return h;
+  }
+};
+
+ElectrodeKey MakeKey(double a, double b, double m, double n) {
+  if (b < a) std::swap(a, b);
+  return {{a, b, m, n}};
+}
+
+bool HasNaN(const ElectrodeKey& k) {
+  return std::any_of(k.v.begin(), k.v.end(), [](double d) { return std::isnan(d); });
+}
+
+std::string CountText(std::size_t n) { return std::to_string(n); }
+
+std::size_t SelectedRows(const MeasurementTable& rows) {
+  return static_cast<std::size_t>(
+      std::count_if(rows.begin(), rows.end(), [](const MeasurementRow& r) { return r[col::Selected] == 1; }));
+}
+
+// Distinct electrode indices in columns 1..4 of all rows (absent ones left out).
+std::size_t UsedElectrodes(const MeasurementTable& rows) {
+  std::unordered_set<double> seen;
+  for (const MeasurementRow& r : rows) {
+    for (int c = col::A; c <= col::N; ++c) {
+      const double v = r[c];
+      if (v != -1 && v != MissingValue && !std::isnan(v)) seen.insert(v == 0 ? 0.0 : v);
+    }
+  }
+  return seen.size();
+}
+
+bool ValidChoice(const MeasurementSetWindow& w, std::size_t sets) {
+  return w.ListBox1Index >= 0 && static_cast<std::size_t>(w.ListBox1Index) < sets;
+}
+
+void FillSetList(MeasurementSetWindow& w, std::span<const RecordSet> sets) {
+  w.ListBox1.clear();
+  w.ListBox1.reserve(sets.size());
+  for (const RecordSet& s : sets) w.ListBox1.push_back(RecordSetLine(s));
+  w.ListBox1Index = 0;
+}
+
+// The current index a row gets from the current read with its record: the largest
+// list index within 0.0001 A; otherwise the nearest entry (`off` is set).
+struct CurrentChoice {
+  double index = MissingValue;
+  bool off = false;
+};
+
+CurrentChoice ChooseCurrent(std::span<const double> list, double amps) {
+  CurrentChoice c;
+  if (amps == MissingValue || !std::isfinite(amps)) {
+    c.off = true;  // no current: the row gets no U/I
+    return c;
+  }
+  for (std::size_t j = list.size(); j-- > 0;) {
+    if (std::fabs(list[j] - amps) < kCurrentTolerance) {
+      c.index = static_cast<double>(j);
+      return c;
+    }
+  }
+  c.off = true;
+  double best = 0;
+  for (std::size_t j = 0; j < list.size(); ++j) {
+    const double d = std::fabs(list[j] - amps);
+    if (c.index == MissingValue || d <= best) {
+      best = d;
+      c.index = static_cast<double>(j);
+    }
+  }
+  return c;
+}
+
+// Step 8 of both imports: the measured values of a record in row i, then the row's
+// geometry, array code and re-measure flag; the row is no longer to be measured.
+struct RowValues {
+  double U = MissingValue;
+  double weight = MissingValue;
+  double eta = MissingValue;
+  double currentIndex = MissingValue;
+  double readCurrentA = MissingValue;  // gives U/I when the list has no such entry
+  bool currentOff = false;
+};
+
+void PlaceValues(SurveyModel& model, std::size_t i, const RowValues& v,
+                 const DataImportSettings& settings, arofdoubleM& currents) {
+  MeasurementRow& row = model.Measurements.at(i);
+  row[col::U] = v.U;
+  row[col::Weight] = v.weight;
+  row[col::Eta] = v.eta;
+  // U/I and rho_a come from this U alone, never back from an earlier rho_a.
+  row[col::UI] = MissingValue;
+  row[col::Rho] = MissingValue;
+  row[col::Current] = v.currentIndex;
+  row[col::CurrentRead] = v.readCurrentA == MissingValue ? MissingValue : v.readCurrentA * 1000;
+  const std::optional<std::int32_t> j = RoundToInt32(v.currentIndex);
+  const bool useRead = v.currentOff && v.readCurrentA != MissingValue && j && *j >= 0 &&
+                       static_cast<std::size_t>(*j) < currents.size();
+  if (useRead) {
+    // U/I from the current that flowed, not from the list entry nearest to it.
+    const double listed = currents[static_cast<std::size_t>(*j)];
+    currents[static_cast<std::size_t>(*j)] = v.readCurrentA;
+    try {
+      ComputeRowGeometry(i, model, currents);
+    } catch (...) {
+      currents[static_cast<std::size_t>(*j)] = listed;
+      throw;
+    }
+    currents[static_cast<std::size_t>(*j)] = listed;
+  } else {
+    ComputeRowGeometry(i, model, currents);
+  }
+  row[col::ArrayCode] = ClassifyArray(i, model);
+  GetNewIzmer(model.Measurements, i, settings.limits);
+  row[col::Selected] = 0;
+}
+
+// A row's A, B, M, N as the switch numbers them: an absent electrode is 255; in
+// switch mode 1 A and B of cable electrodes are channels, the electrode number
+// less the first current electrode's offset. False for an index that names no
+// electrode.
+bool RowSwitchNumbers(const SurveyModel& model, const MeasurementRow& row,
+                      const DataImportSettings& s, std::array<double, 4>& out) {
+  const bool channels = s.tables.mode == kSwitchRudAbmn;
+  for (int c = col::A; c <= col::N; ++c) {
+    const double v = row[c];
+    double& o = out[static_cast<std::size_t>(c - col::A)];
+    if (v == -1) {
+      o = kAbsentSwitch;
+      continue;
+    }
+    const std::optional<std::int32_t> e = RoundToInt32(v);
+    if (!e || *e < 0 || static_cast<std::size_t>(*e) >= model.Electrodes.size() || *e != v) return false;
+    const elecrec& el = model.Electrodes[static_cast<std::size_t>(*e)];
+    o = el.label;
+    if (channels && c <= col::B && !el.remote) o -= s.firstCurrentElectrode;
+  }
+  return true;
+}
+
+std::string CurrentsOffText(std::size_t n, double firstAmps) {
+  std::string s = "Для ";
+  s += CountText(n);
+  s += " измерений ток из файла (";
+  s += firstAmps == MissingValue ? std::string("*") : FloatToStrDigits(firstAmps * 1000, 2, 1);
+  s +=
+      " мА и др.) не найден в списке токов: выбран ближайший ток списка, U/I вычислено по току "
+      "из файла.";
+  return s;
+}
+
+// The current columns of a record's row (RUD): the current of ComboBox3 when
+// CheckBox2 is on, else the one read with the record.
+RowValues EraRowValues(const EraDataRecord& r, const MeasurementSetWindow& w,
+                       std::span<const double> list) {
+  RowValues v;
+  v.U = r.U;
+  v.weight = r.quality == MissingValue ? 1.0 : r.quality;
+  v.eta = r.ip;
+  if (w.CheckBox2) {
+    v.currentIndex = w.ComboBox3Index;
+  } else {
+    const CurrentChoice c = ChooseCurrent(list, r.currentA);
+    v.currentIndex = c.index;
+    v.currentOff = c.off;
+    v.readCurrentA = r.currentA;
+  }
+  return v;
+}
+
+// A position of the column text, exact: the shortest text that reads back as the
+// same number (one significant decimal, as for display, would move electrodes).
+void AppendPosition(std::string& out, double v) {
+  char buf[400];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  out.append(buf, res.ptr);
+}
+
+std::string_view Trimmed(std::string_view s) {
+  while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+// ---- RUD data file ------------------------------------------------------------
+
+void EraHarmonicValues(EraDataRecord& r) {
+  const double u1 = r.harmonics[0], u2 = r.harmonics[1], u3 = r.harmonics[2];
+  if (u1 == MissingValue || u2 == MissingValue) return;
+  const double denominator = std::max(std::fabs(u1), std::fabs(3 * u2));
+  if (denominator != 0) r.quality = 1 - std::fabs(u1 - 3 * u2) / denominator;
+  if (u3 != MissingValue && u3 != 0) r.ip = (5 * u3 - u1) / (5 * u3) * 100;
+}
+
+std::optional<EraDataRecord> ReadEraDataLine(std::string_view raw, bool* malformed) {
+  if (malformed) *malformed = false;
+  std::string line = UpperCase1251(Trimmed(raw));
+  // OUT OF RANGE becomes one token, which reads as an absent value.
+  if (const std::size_t p = line.find("OUT"); p != std::string::npos) {
+    if (p + 3 < line.size()) line[p + 3] = '_';
+    if (p + 6 < line.size()) line[p + 6] = '_';
+  }
+  // A current written with its unit (100mA) reads as a number.
+  if (const std::size_t p = line.find("MA"); p != std::string::npos) line.replace(p, 2, "  ");
+
+  arofdoubleM numbers;
+  SplitFloats(line, 0, numbers);
+  if (numbers.empty()) return std::nullopt;
+  arofstrM t;
+  SplitWords(line, 0, t);
+  if (t.size() < 7) {
+    if (malformed) *malformed = true;
+    return std::nullopt;
+  }
+  if (t[6] != "3" && t[6] != "4") return std::nullopt;
+  if (t.size() < 12) {
+    if (malformed) *malformed = true;
+    return std::nullopt;
+  }
+  EraDataRecord r;
+  r.file = StrToFloatChecked(t[0]);
+  r.line = StrToFloatChecked(t[1]);
+  r.station = StrToFloatChecked(t[2]);
+  r.U = StrToFloatChecked(t[3]);
+  double mA = StrToFloatChecked(t[4]);
+  if (mA == MissingValue) {
+    const std::string& c = t[4];
+    mA = StrToFloatChecked(std::string_view(c).substr(0, c.size() >= 2 ? c.size() - 2 : 0));
+  }
+  r.currentA = mA == MissingValue ? MissingValue : mA / 1000;
+  r.A = StrToFloatChecked(t[8]);
+  r.B = StrToFloatChecked(t[9]);
+  r.M = StrToFloatChecked(t[10]);
+  r.N = StrToFloatChecked(t[11]);
+  for (std::size_t k = 0; k < 4 && 12 + k < t.size(); ++k) r.harmonics[k] = StrToFloatChecked(t[12 + k]);
+  EraHarmonicValues(r);
+  return r;
+}
+
+std::optional<EraDataFile> ReadEraDataFile(std::string_view bytes) {
+  LineReader reader(bytes);
+  std::string_view line;
+  if (!reader.Next(line)) return std::nullopt;
+  const std::string first = LowerCase1251(line);
+  if (first.find("brelvane") == std::string::npos && first.find("era") == std::string::npos) {
+    return std::nullopt;
+  }
+  for (int k = 0; k < 4 && reader.Next(line); ++k) {
+  }
+  EraDataFile f;
+  std::unordered_set<double> numbers;
+  while (reader.Next(line)) {
+    bool malformed = false;
+    std::optional<EraDataRecord> r = ReadEraDataLine(line, &malformed);
+    if (!r) {
+      f.skippedLines += malformed ? 1 : 0;
+      continue;
+    }
+    for (double v : {r->A, r->B, r->M, r->N}) {
+      if (v == kAbsentSwitch) {
+        f.absentElectrode = true;
+      } else if (v != MissingValue) {
+        numbers.insert(v == 0 ? 0.0 : v);
+      }
+    }
+    f.records.push_back(*r);
+  }
+  f.switchNumbers = numbers.size();
+  return f;
+}
+
+std::vector<RecordSet> SplitEraSets(std::span<const EraDataRecord> records) {
+  std::vector<RecordSet> sets;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const EraDataRecord& r = records[i];
+    if (i > 0) {
+      const EraDataRecord& p = records[i - 1];
+      if (r.file == p.file && r.line == p.line && std::fabs(r.station - p.station) <= 1) {
+        sets.back().last = i;
+        continue;
+      }
+    }
+    sets.push_back({i, i, r.file});
+  }
+  return sets;
+}
+
+std::string RecordSetLine(const RecordSet& set) {
+  std::string s = Message(24);
+  s += FloatToStrDigits(set.number, 0, 1);
+  s += Message(25);
+  s += CountText(set.first + 1);
+  s += '-';
+  s += CountText(set.last + 1);
+  s += ' ';
+  s += CountText(set.size());
+  return s;
+}
+
+DataImportResult ImportEraData(DataImportCall& call) {
+  SurveyModel& model = call.model;
+  MeasurementSetWindow& w = call.window;
+  const DataImportSettings& s = call.settings;
+  const bool newSet = call.newDataSet || model.Measurements.empty();
+
+  w.caption = Message(20) + call.fileName;
+  w.Label3 = Message(21) + CountText(model.Measurements.size());
+  w.Label4 = Message(22) + CountText(SelectedRows(model.Measurements));
+  w.Label7.clear();
+
+  std::optional<EraDataFile> file = ReadEraDataFile(call.bytes);
+  if (!file) return {};
+  const std::vector<RecordSet> sets = SplitEraSets(file->records);
+  if (sets.empty()) return {};
+
+  w.Label2Visible = w.Label5Visible = w.Label6Visible = false;
+  w.SpinEdit1Visible = w.SpinEdit2Visible = w.CheckBox1Visible = false;
+  w.CheckBox2 = file->absentElectrode;
+  w.CheckBox2Click();
+  w.Label8 = Message(23) + CountText(UsedElectrodes(model.Measurements)) + "/" +
+             CountText(file->switchNumbers);
+  FillSetList(w, sets);
+  call.chooser.ShowModal(w);
+  if (!ValidChoice(w, sets.size())) return {};
+  const RecordSet set = sets[static_cast<std::size_t>(w.ListBox1Index)];
+  const std::vector<EraDataRecord>& records = file->records;
+
+  DataImportResult result;
+  arofdoubleM currents = s.tables.CurrentList;
+  const double offset = s.tables.mode == kSwitchRudAbmn ? s.firstCurrentElectrode : 0;
+  double firstOffAmps = MissingValue;
+  auto place = [&](std::size_t row, const EraDataRecord& r) {
+    const RowValues v = EraRowValues(r, w, s.tables.CurrentList);
+    if (v.currentOff) {
+      if (result.currentsOff == 0) firstOffAmps = r.currentA;
+      ++result.currentsOff;
+    }
+    PlaceValues(model, row, v, s, currents);
+    ++result.rowsFilled;
+  };
+
+  if (!newSet) {
+    if (set.size() != model.Measurements.size() && !call.prompt.YesNo(Message(26))) {
+      return {DataImportStatus::Declined, {}, {}, 0, 0};
+    }
+    // The first row in table order for each electrode combination.
+    std::unordered_map<ElectrodeKey, std::size_t, ElectrodeKeyHash> rows;
+    rows.reserve(model.Measurements.size());
+    for (std::size_t i = 0; i < model.Measurements.size(); ++i) {
+      std::array<double, 4> n{};
+      if (!RowSwitchNumbers(model, model.Measurements[i], s, n)) continue;
+      rows.emplace(MakeKey(n[0], n[1], n[2], n[3]), i);
+    }
+    for (std::size_t k = set.first; k <= set.last; ++k) {
+      const EraDataRecord& r = records[k];
+      const ElectrodeKey key = MakeKey(r.A, r.B, r.M, r.N);
+      if (HasNaN(key)) continue;
+      if (auto it = rows.find(key); it != rows.end()) place(it->second, r);
+    }
+    result.changes = Change::RowValues;
+  } else {
+    const double spacing = StrToFloatChecked(s.spacingText);
+    if (spacing == MissingValue) {
+      return {DataImportStatus::Failed, "'" + s.spacingText + "' is not a valid floating point value",
+              {}, 0, 0};
+    }
+    std::string text = "c1 c2 p1 p2 res\r\n";
+    for (std::size_t k = set.first; k <= set.last; ++k) {
+      const EraDataRecord& r = records[k];
+      const double numbers[4] = {r.A, r.B, r.M, r.N};
+      // An electrode that is no number cannot be placed.
+      if (std::find(std::begin(numbers), std::end(numbers), MissingValue) != std::end(numbers)) continue;
+      for (int e = 0; e < 4; ++e) {
+        const double n = numbers[e];
+        if (n == kAbsentSwitch) {
+          text += '*';
+        } else {
+          AppendPosition(text, (e < 2 ? n + offset : n) * spacing);
+        }
+        text += ' ';
+      }
+      text += CountText(k);
+      text += "\r\n";
+    }
+    if (!call.loadColumnText) return {DataImportStatus::Failed, "no column text reader", {}, 0, 0};
+    if (Status st = call.loadColumnText(text); !st) {
+      return {DataImportStatus::Failed, st.message(), {}, 0, 0};
+    }
+    std::unordered_map<double, std::size_t> byIndex;
+    byIndex.reserve(model.Measurements.size());
+    for (std::size_t i = 0; i < model.Measurements.size(); ++i) {
+      const double v = model.Measurements[i][col::UI];
+      if (v != MissingValue && !std::isnan(v)) byIndex.emplace(v == 0 ? 0.0 : v, i);
+    }
+    for (std::size_t k = set.first; k <= set.last; ++k) {
+      if (auto it = byIndex.find(static_cast<double>(k)); it != byIndex.end()) place(it->second, records[k]);
+    }
+    result.changes = Change::Electrodes | Change::Profiles | Change::RowSet;
+  }
+  result.status = DataImportStatus::Imported;
+  if (result.currentsOff > 0) call.prompt.Message(CurrentsOffText(result.currentsOff, firstOffAmps));
+  return result;
+}
+
+// ---- ZIRE-24 ------------------------------------------------------------------
+
+double Meri24Quality(double Ua, double Ub) {
+  if (Ua == 0 && Ub == 0) return MissingValue;
+  const double q = 1 - std::fabs(Ua - Ub) / std::fabs(std::max(Ua, Ub));
+  return std::isnan(q) ? MissingValue : std::max(0.0, q);
+}
+
+std::optional<Meri24File> ReadMeri24File(std::string_view bytes) {
+  static const std::string kTitle = Utf8ToCp1251("МЭРИ");
+  static const std::string kOn = Utf8ToCp1251("ВКЛ");
+  LineReader reader(bytes);
+  std::string_view line;
+  if (!reader.Next(line) || UpperCase1251(line).find(kTitle) == std::string::npos) return std::nullopt;
+  reader.Next(line);
+
+  struct KeyHash {
+    std::size_t operator()(const std::pair<double, double>& k) const {
+      return HashDouble(k.first) * 1000003u ^ HashDouble(k.second);
+    }
+  };
+  std::unordered_map<std::pair<double, double>, std::size_t, KeyHash> index;
+  Meri24File f;
+  bool fromZero = false;
+  arofstrM words;
+  arofdoubleM numbers;
+  while (reader.Next(line)) {
+    std::string text = UpperCase1251(line);
+    std::replace(text.begin(), text.end(), ';', ' ');
+    SplitWords(text, 0, words);
+    SplitFloats(text, 0, numbers);
+    if (!fromZero && f.records.empty() && numbers.size() > 4 && numbers[1] == 0) fromZero = true;
+    if (fromZero && numbers.size() >= 2) numbers[1] += 1;
+    if (words.empty() || words.back().find(kOn) == std::string::npos) continue;
+    if (numbers.size() < 8) {
+      ++f.skippedLines;
+      continue;
+    }
+    Meri24Record r;
+    r.number = numbers[1];
+    r.profile = numbers[2];
+    r.Ua = numbers[6];
+    r.Ub = numbers[7];
+    r.quality = Meri24Quality(r.Ua, r.Ub);
+    const std::pair<double, double> key{r.profile == 0 ? 0.0 : r.profile, r.number == 0 ? 0.0 : r.number};
+    auto [it, added] = index.emplace(key, f.records.size());
+    if (added) {
+      f.records.push_back(r);
+    } else {
+      f.records[it->second] = r;
+      ++f.repeats;
+    }
+  }
+  return f;
+}
+
+std::vector<RecordSet> SplitMeri24Sets(std::span<const Meri24Record> records) {
+  std::vector<RecordSet> sets;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (i > 0 && records[i].profile == records[i - 1].profile) {
+      sets.back().last = i;
+    } else {
+      sets.push_back({i, i, records[i].profile});
+    }
+  }
+  return sets;
+}
+
+DataImportResult ImportMeri24Data(DataImportCall& call) {
+  SurveyModel& model = call.model;
+  if (model.Measurements.empty()) return {};
+  MeasurementSetWindow& w = call.window;
+  const DataImportSettings& s = call.settings;
+
+  w.caption = Message(20) + call.fileName;
+  w.Label3 = Message(27) + CountText(model.Measurements.size());
+  w.Label4 = Message(22) + CountText(SelectedRows(model.Measurements));
+
+  std::optional<Meri24File> file = ReadMeri24File(call.bytes);
+  if (!file) return {};
+  w.Label7 = Message(22) + CountText(file->repeats);
+  const std::vector<RecordSet> sets = SplitMeri24Sets(file->records);
+  if (sets.empty()) return {};
+  // This import needs the re-measurement box that the RUD import hides.
+  w.CheckBox1Visible = true;
+  FillSetList(w, sets);
+  call.chooser.ShowModal(w);
+  if (!ValidChoice(w, sets.size())) return {};
+  const RecordSet set = sets[static_cast<std::size_t>(w.ListBox1Index)];
+
+  std::vector<std::size_t> targets;
+  targets.reserve(model.Measurements.size());
+  for (std::size_t i = 0; i < model.Measurements.size(); ++i) {
+    if (!w.CheckBox1 || model.Measurements[i][col::Selected] == 1) targets.push_back(i);
+  }
+  if (set.size() != targets.size() && !call.prompt.YesNo(Message(26))) {
+    return {DataImportStatus::Declined, {}, {}, 0, 0};
+  }
+
+  DataImportResult result;
+  arofdoubleM currents = s.tables.CurrentList;
+  for (const Meri24Record& r : file->records) {
+    if (r.profile != set.number) continue;
+    const double n = r.number - 1;
+    if (!(n >= 0 && n < static_cast<double>(targets.size())) || n != std::floor(n)) continue;
+    RowValues v;
+    v.U = r.Ua;
+    v.weight = r.quality;
+    v.currentIndex = w.CheckBox2 ? w.ComboBox3Index : s.tables.DefaultCurrentIndex;
+    const std::size_t row = targets[static_cast<std::size_t>(n)];
+    // The import does not touch the row's IP value.
+    v.eta = model.Measurements[row][col::Eta];
+    v.readCurrentA = MissingValue;
+    const double keptRead = model.Measurements[row][col::CurrentRead];
+    PlaceValues(model, row, v, s, currents);
+    model.Measurements[row][col::CurrentRead] = keptRead;
+    ++result.rowsFilled;
+  }
+  result.status = DataImportStatus::Imported;
+  result.changes = Change::RowValues;
+  return result;
+}
+
+}  // namespace tarv

@@ -1,0 +1,156 @@
+#pragma once
+// Importers of measured values from the switches' data files: the RUD data file
+// (written by the RUD download or by the switch's own software) and the ZIRE-24
+// export. The user picks one measurement set of the file in the measurement-set
+// window; its records then complete the rows of the open protocol (add mode) or,
+// for RUD files, become a new data set through the universal column text.
+//
+// The importers work on the survey they are given and change it only when they
+// report Imported; callers hand them a draft and commit it afterwards.
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "instruments/measurement_set_window.h"
+#include "model/change.h"
+#include "model/survey.h"
+#include "model/switch_mode_tables.h"
+#include "platform/prompt.h"
+#include "platform/status.h"
+#include "processing/remeasure.h"
+
+namespace tarv {
+
+// One accepted line of an RUD data file. Absent values are MissingValue; A, B, M
+// and N are switch numbers, 255 for an absent electrode.
+struct EraDataRecord {
+  double file = MissingValue;
+  double line = MissingValue;
+  double U = MissingValue;         // mV
+  double currentA = MissingValue;  // amperes
+  double quality = MissingValue;   // from the harmonics
+  double station = MissingValue;
+  double A = MissingValue, B = MissingValue, M = MissingValue, N = MissingValue;
+  std::array<double, 4> harmonics{MissingValue, MissingValue, MissingValue, MissingValue};
+  double ip = MissingValue;  // percent, from the harmonics
+};
+
+struct EraDataFile {
+  std::vector<EraDataRecord> records;
+  std::size_t switchNumbers = 0;  // distinct switch numbers other than 255
+  bool absentElectrode = false;   // some record has 255 in A, B, M or N
+  std::size_t skippedLines = 0;   // record lines of method 3 or 4 too short to read
+};
+
+// Reads the bytes of an RUD data file; empty when its first line holds neither
+// "brelvane" nor "era". Lines of a method other than 3 or 4, and lines too short
+// for the fields they need, are passed over.
+std::optional<EraDataFile> ReadEraDataFile(std::string_view bytes);
+
+// The record of one data line (after the five opening lines), or empty when the
+// line is no record the import takes. `malformed` is set for a line of method 3 or
+// 4 with fewer than the twelve fields of a record.
+std::optional<EraDataRecord> ReadEraDataLine(std::string_view line, bool* malformed = nullptr);
+
+// Quality and IP value from the harmonic amplitudes: quality 1 - |U1 - 3 U2| /
+// max(|U1|, |3 U2|) when U1 and U2 are present and not both zero; IP (5 U3 - U1) /
+// (5 U3) * 100 when U1 and U2 are present and U3 is present and not zero.
+void EraHarmonicValues(EraDataRecord& r);
+
+// A run of records that the user can choose: records first..last (0-based,
+// inclusive) with the same `number` (RUD: file number; ZIRE-24: profile number).
+struct RecordSet {
+  std::size_t first = 0;
+  std::size_t last = 0;
+  double number = 0;
+  std::size_t size() const { return last - first + 1; }
+};
+
+// RUD measurement sets: consecutive records with the same file and line number
+// whose stations differ from the record before by at most 1.
+std::vector<RecordSet> SplitEraSets(std::span<const EraDataRecord> records);
+
+// The set's line in the window, for example "Профиль 3 измерения 1-120 120".
+std::string RecordSetLine(const RecordSet& set);
+
+// What the imports take from the main window besides the survey.
+struct DataImportSettings {
+  SwitchModeTables tables;            // CurrentList, the default current, the mode
+  RemeasureLimitTexts limits;         // Edit4 .. Edit8
+  std::string spacingText = "5";      // Edit1: electrode spacing of a new data set
+  int firstCurrentElectrode = 0;      // SpinEdit14: channel offset of A and B in mode 1
+};
+
+enum class DataImportStatus {
+  Imported,
+  Nothing,   // not such a file, no record, no set chosen: nothing shown, nothing changed
+  Declined,  // the user said No to message 26
+  Failed,    // `message` says why; the survey is unchanged
+};
+
+struct DataImportResult {
+  DataImportStatus status = DataImportStatus::Nothing;
+  std::string message;
+  ModelChanges changes;
+  std::size_t rowsFilled = 0;
+  // Rows whose read current has no entry of the current list within 0.0001 A.
+  std::size_t currentsOff = 0;
+  bool imported() const { return status == DataImportStatus::Imported; }
+};
+
+// Loads a universal column text into the survey being imported into, replacing
+// its electrodes, profiles and rows ("temp.tmp" of the new-set mode).
+using ColumnTextLoader = std::function<Status(std::string_view text)>;
+
+struct DataImportCall {
+  std::string_view bytes;    // the data file
+  std::string fileName;      // without its folder, for the window's caption
+  SurveyModel& model;        // the survey to complete
+  const DataImportSettings& settings;
+  MeasurementSetWindow& window;
+  MeasurementSetChooser& chooser;
+  Prompt& prompt;
+  bool newDataSet = false;            // RUD: build a new data set (forced when no rows)
+  ColumnTextLoader loadColumnText;    // RUD new-set mode
+};
+
+// TForm1.ImportEraData. Records are matched to rows through a hash on their
+// electrodes (the first row in table order wins, as a linear search would find).
+// A read current with no list entry within 0.0001 A gets the nearest entry's
+// index, is kept in the row's read-current column and gives U/I; the user is told
+// once how many rows that concerns.
+DataImportResult ImportEraData(DataImportCall& call);
+
+// ---- ZIRE-24 ------------------------------------------------------------------
+
+struct Meri24Record {
+  double profile = 0;
+  double number = 0;  // measurement number, 1-based
+  double Ua = 0, Ub = 0;
+  double quality = MissingValue;  // absent when Ua = Ub = 0
+};
+
+struct Meri24File {
+  std::vector<Meri24Record> records;
+  std::size_t repeats = 0;      // lines that replaced an earlier record
+  std::size_t skippedLines = 0;  // record lines with fewer than eight numbers
+};
+
+// Reads a ZIRE-24 export; empty when its first line lacks "МЭРИ".
+std::optional<Meri24File> ReadMeri24File(std::string_view bytes);
+
+// max(0, 1 - |Ua - Ub| / |max(Ua, Ub)|); MissingValue when both are zero.
+double Meri24Quality(double Ua, double Ub);
+
+// Profile sets: consecutive records with the same profile number.
+std::vector<RecordSet> SplitMeri24Sets(std::span<const Meri24Record> records);
+
+// TForm1.ImportMeri24Data: does nothing when the survey has no rows.
+DataImportResult ImportMeri24Data(DataImportCall& call);
+
+}  // namespace tarv

@@ -1,0 +1,153 @@
+#include "files/rud_link_commands.h"
+
+#include <exception>
+#include <string>
+
+#include "files/column_text.h"
+#include "files/file_texts.h"
+#include "files/rud_data_import.h"
+#include "instruments/era_record.h"
+#include "instruments/switch_modes.h"
+#include "instruments/zude64_handover.h"
+#include "platform/file_io.h"
+
+namespace tarv {
+namespace {
+
+constexpr int kSaveFilterSwi = 3;
+constexpr int kSaveFilterRudProtocol = 4;
+
+ReadResult RunImport(ReaderCall& call, MeasurementSetWindow& window, MeasurementSetChooser& chooser,
+                     bool rud) {
+  std::string bytes;
+  if (Status st = ReadInputFile(call.file, bytes); !st) return ReadResult::Failed(st.message());
+  SurveyDraft& d = call.draft;
+  // Add mode completes the open rows; the new-set mode replaces them.
+  d.model.Measurements = call.current.Measurements;
+  DataImportSettings settings;
+  settings.tables = d.controls.switchMode.Tables();
+  settings.limits = call.settings.remeasureLimits;
+  settings.spacingText = d.controls.spacingText;
+  settings.firstCurrentElectrode = d.controls.firstCurrentElectrode;
+  DataImportCall import{bytes,  call.file.filename().string(), d.model, settings, window, chooser,
+                        call.prompt, call.newDataSet, {}};
+  if (rud) {
+    import.loadColumnText = [&call](std::string_view text) -> Status {
+      std::filesystem::path path;
+      if (Status st = WriteWorkFile(call.settings, "temp.tmp", text, path); !st) return st;
+      const ReadResult r = LoadColumnText(call, path);
+      return r.loaded() ? Status::Ok() : Status::Error(r.message);
+    };
+  }
+  const DataImportResult r = rud ? ImportEraData(import) : ImportMeri24Data(import);
+  switch (r.status) {
+    case DataImportStatus::Imported:
+      d.controls.locked = true;
+      return ReadResult::Loaded();
+    case DataImportStatus::Failed:
+      return ReadResult::Failed(r.message);
+    case DataImportStatus::Nothing:
+    case DataImportStatus::Declined:
+      break;
+  }
+  return ReadResult::Failed({});  // ends silently: nothing to show
+}
+
+ReadResult WithOwnWindow(ReaderCall& call, bool rud) {
+  MeasurementSetWindow window;
+  window.FormCreate(
+      MakeSwitchModeSetup(call.draft.controls.switchMode.Mode(), call.settings.vivIroVariant));
+  PreselectedSetChooser chooser;
+  return RunImport(call, window, chooser, rud);
+}
+
+bool RudMode(int mode) { return mode == kSwitchRudMn || mode == kSwitchRudAbmn; }
+
+const WriterTable& Writers(const FileContext& ctx) {
+  return ctx.writers != nullptr ? *ctx.writers : DefaultWriterTable();
+}
+
+// Writes the survey with the writer of a save filter; a failure has been shown.
+bool WriteWith(FileContext& ctx, int saveFilter, const std::filesystem::path& file) {
+  const WriterEntry* entry = Writers(ctx).ForFilter(saveFilter);
+  if (entry == nullptr || !entry->write) {
+    ctx.prompt.Message(FileProblem(FileText::CannotWrite, file, 0, FileText::NoWriter));
+    return false;
+  }
+  WriterCall call{file, ctx.model, ctx.controls, ctx.prompt, ctx.settings};
+  return entry->write(call).done;
+}
+
+}  // namespace
+
+ReaderFunction MakeRudDataReader(MeasurementSetWindow& window, MeasurementSetChooser& chooser) {
+  return [&window, &chooser](ReaderCall& call) { return RunImport(call, window, chooser, true); };
+}
+
+ReaderFunction MakeZire24DataReader(MeasurementSetWindow& window, MeasurementSetChooser& chooser) {
+  return [&window, &chooser](ReaderCall& call) { return RunImport(call, window, chooser, false); };
+}
+
+ReadResult ReadRudDataFile(ReaderCall& call) { return WithOwnWindow(call, true); }
+ReadResult ReadZire24DataFile(ReaderCall& call) { return WithOwnWindow(call, false); }
+
+std::unique_ptr<EraUploadJob> StartProtocolUpload(FileContext& ctx, const SwitchLinkPlace& place,
+                                                  ProgramStarter& starter) {
+  const int mode = ctx.controls.switchMode.Mode();
+  if (ctx.model.Measurements.empty() || mode == kSwitchUniversal) return nullptr;
+  ctx.controls.locked = true;
+  if (mode == kSwitchZude64) {
+    Zude64HandOver handOver{place.programFolder, place.programFolder / kLoaderProgramName, place.port};
+    const SwiProtocolWriter writeSwi = [&ctx](const std::filesystem::path& file) {
+      // The writer shows its own failure.
+      return WriteWith(ctx, kSaveFilterSwi, file) ? Status::Ok() : Status::Error({});
+    };
+    HandOverToZude64(handOver, writeSwi, starter, ctx.prompt);
+    return nullptr;
+  }
+  const std::filesystem::path file =
+      place.programFolder / std::filesystem::path(ctx.controls.protocolName).replace_extension(".txt");
+  if (!WriteWith(ctx, kSaveFilterRudProtocol, file)) return nullptr;
+  std::string bytes;
+  if (Status st = ReadInputFile(file, bytes); !st) {
+    ctx.prompt.Message(st.message());
+    return nullptr;
+  }
+  return std::make_unique<EraUploadJob>(place.opener, place.port, ctx.controls.protocolName,
+                                        ReadEraUploadRows(bytes), ctx.prompt, place.options);
+}
+
+std::unique_ptr<EraDownloadJob> StartDataDownload(FileContext& ctx, const SwitchLinkPlace& place,
+                                                  const std::tm& now) {
+  if (!RudMode(ctx.controls.switchMode.Mode())) return nullptr;
+  return std::make_unique<EraDownloadJob>(place.opener, place.port,
+                                          place.programFolder / EraDataFileName(now), now,
+                                          ctx.prompt, place.options);
+}
+
+FileCommandResult FinishDataDownload(FileContext& ctx, const EraDownloadJob& job) {
+  FileCommandResult result;
+  if (job.state() != EraJobState::Done) return result;
+  const ReaderTable& table = ctx.readers != nullptr ? *ctx.readers : DefaultReaderTable();
+  SurveyDraft d = StartDraft(ctx.model, ctx.controls, false);
+  ReaderCall call{job.file(), d, ctx.model, ctx.prompt, ctx.settings};
+  call.newDataSet = ctx.model.Measurements.empty();
+  ReadResult r = ReadResult::Failed({});
+  try {
+    r = table.rudData ? table.rudData(call) : ReadRudDataFile(call);
+  } catch (const std::exception& e) {
+    r = ReadResult::Failed(FileProblem(FileText::CannotRead, job.file(), 0, FileText::BadSurvey, e.what()));
+  }
+  if (!r.loaded()) {
+    result.message = r.message;
+    if (!r.message.empty()) ctx.prompt.Message(r.message);
+    return result;
+  }
+  CommitDraft(std::move(d), ctx.model, ctx.controls);
+  result.done = true;
+  result.changes = call.newDataSet ? Change::Electrodes | Change::Profiles | Change::RowSet
+                                   : ModelChanges(Change::RowValues);
+  return result;
+}
+
+}  // namespace tarv

@@ -1,0 +1,108 @@
+#include "instruments/era_link.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/cp1251.h"
+
+namespace tarv {
+namespace {
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  throw std::invalid_argument(std::string("not a hex digit: ") + c);
+}
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+}  // namespace
+
+std::vector<std::uint8_t> HexToBytes(std::string_view hex) {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(hex.size() / 2);
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+    bytes.push_back(static_cast<std::uint8_t>(HexValue(hex[i]) << 4 | HexValue(hex[i + 1])));
+  }
+  return bytes;
+}
+
+std::string BytesToHex(std::span<const std::uint8_t> bytes) {
+  std::string hex;
+  hex.reserve(bytes.size() * 2);
+  for (std::uint8_t b : bytes) {
+    hex.push_back(kHexDigits[b >> 4]);
+    hex.push_back(kHexDigits[b & 0xF]);
+  }
+  return hex;
+}
+
+std::string IntToBits(std::int64_t value, int width) {
+  std::string bits;
+  if (width <= 0) return bits;
+  bits.reserve(static_cast<std::size_t>(width));
+  const auto u = static_cast<std::uint64_t>(value);
+  for (int k = width - 1; k >= 0; --k) bits.push_back(k < 64 && (u >> k & 1u) ? '1' : '0');
+  return bits;
+}
+
+std::string BitsToHex(std::string_view bits) {
+  std::string hex;
+  hex.reserve(bits.size() / 4);
+  for (std::size_t i = 0; i + 4 <= bits.size(); i += 4) {
+    int v = 0;
+    for (std::size_t k = 0; k < 4; ++k) v = v << 1 | (bits[i + k] == '1' ? 1 : 0);
+    hex.push_back(kHexDigits[v]);
+  }
+  return hex;
+}
+
+std::string HexToBits(std::string_view hex) {
+  std::string bits;
+  bits.reserve(hex.size() * 4);
+  for (char c : hex) {
+    int v = HexValue(c);
+    for (int k = 3; k >= 0; --k) bits.push_back(v >> k & 1 ? '1' : '0');
+  }
+  return bits;
+}
+
+std::int64_t BitsToInt(std::string_view bits, bool isSigned) {
+  if (bits.size() > 63) throw std::invalid_argument("bit string longer than 63 bits");
+  std::int64_t v = 0;
+  for (char c : bits) v = v << 1 | (c == '1' ? 1 : 0);
+  // A signed field is two's complement of its own width: the first bit weighs
+  // -2^(width-1). A rule fixed to 9 bits would make an FFh line byte -129.
+  if (isSigned && !bits.empty() && bits.front() == '1') {
+    v -= std::int64_t{1} << bits.size();
+  }
+  return v;
+}
+
+std::array<std::uint8_t, 2> PackEraWord(int x, int y) {
+  const unsigned ay = static_cast<unsigned>(y < 0 ? -static_cast<long long>(y) : y);
+  const unsigned word =
+      (static_cast<unsigned>(x) & 0x7Fu) << 9 | (y < 0 ? 1u << 8 : 0u) | (ay & 0xFFu);
+  return {static_cast<std::uint8_t>(word >> 8), static_cast<std::uint8_t>(word & 0xFF)};
+}
+
+bool EraWordFits(int x, int y) { return x >= 0 && x <= 127 && y >= -255 && y <= 255; }
+
+std::array<std::uint8_t, kEraNameLength> EraProtocolName(std::string_view utf8Name) {
+  std::array<std::uint8_t, kEraNameLength> name;
+  name.fill(' ');
+  const std::string bytes = Utf8ToCp1251(utf8Name);
+  for (std::size_t i = 0; i < name.size() && i < bytes.size(); ++i) {
+    name[i] = static_cast<std::uint8_t>(bytes[i]);
+  }
+  return name;
+}
+
+bool IsHarmonicDevice(std::string_view deviceId) {
+  const std::string lower = LowerCase1251(deviceId);
+  const std::size_t p = lower.find("ver-");
+  return p != std::string::npos && p + 4 < lower.size() && lower[p + 4] == 'm';
+}
+
+}  // namespace tarv

@@ -1,0 +1,69 @@
+#pragma once
+// The RUD switch's serial protocol: its commands, the protocol word, the text
+// conversions the link works with (hex and bit strings), and the link's own fixed
+// messages. The exchanges themselves are in era_exchange.h.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarv {
+
+// Messages of the serial link (Russian only, like the switch's own software).
+inline constexpr std::string_view kEraPortError = "Неправильные параметры COM-порта";
+inline constexpr std::string_view kEraNoConnection = "Не удается установить соединение";
+inline constexpr std::string_view kEraWriteError = "Error write";
+inline constexpr std::string_view kEraReadError = "Error read";
+inline constexpr std::string_view kEraHarmonicCaption = "Введите номер гармоники 1 - 4:";
+inline constexpr std::string_view kEraDownloadedPrefix = "Успешно выгружено ";
+inline constexpr std::string_view kEraDownloadedSuffix = " измерений";
+
+// Commands as the link stores them: hex text, two digits per byte.
+namespace era_cmd {
+inline constexpr std::string_view Hello = "07";
+inline constexpr std::string_view HelloReply = "056c";
+inline constexpr std::string_view Identify = "244f4b";         // $OK
+inline constexpr std::string_view Protocol = "2444501800";     // $DP 18h 00h
+inline constexpr std::string_view ProtocolEnd = "2441354542";  // $A5EB
+inline constexpr std::string_view End = "244742";              // $GB
+inline constexpr std::string_view Download = "2455440000";     // $UD 00h 00h
+}  // namespace era_cmd
+
+inline constexpr std::size_t kEraIdLength = 16;
+inline constexpr std::size_t kEraNameLength = 8;
+
+// Hex text to bytes, two digits per byte (either letter case); a last lone digit
+// is dropped. Throws std::invalid_argument for a character that is no hex digit.
+std::vector<std::uint8_t> HexToBytes(std::string_view hex);
+// Two lower-case digits per byte.
+std::string BytesToHex(std::span<const std::uint8_t> bytes);
+// The low `width` bits of `value`, most significant first, as '0' and '1'.
+std::string IntToBits(std::int64_t value, int width);
+// Every group of four bit characters to one lower-case hex digit; a last group of
+// fewer than four is dropped.
+std::string BitsToHex(std::string_view bits);
+// Every hex digit to four bit characters. Throws std::invalid_argument for a
+// character that is no hex digit.
+std::string HexToBits(std::string_view hex);
+// The base-2 value of the bit characters (at most 63). Signed: two's complement of
+// the string's own width, so "111111111" is -1 and "1111" is -1.
+std::int64_t BitsToInt(std::string_view bits, bool isSigned);
+
+// The protocol word of a pair (x, y), high byte first: bits 15..9 the low 7 bits
+// of x, bit 8 set when y < 0, bits 7..0 the low 8 bits of |y|. Callers check the
+// ranges first (EraWordFits): the word cuts anything wider.
+std::array<std::uint8_t, 2> PackEraWord(int x, int y);
+
+// True when x fits 0..127 and y fits -255..255, so the word carries them whole.
+bool EraWordFits(int x, int y);
+
+// The name a protocol is stored under in the switch: the first 8 bytes of the
+// Windows-1251 form of `name`, padded with blanks.
+std::array<std::uint8_t, kEraNameLength> EraProtocolName(std::string_view utf8Name);
+
+// Harmonic mode: the identification, lower-cased, holds "ver-" followed by "m".
+bool IsHarmonicDevice(std::string_view deviceId);
+
+}  // namespace tarv

@@ -1,0 +1,154 @@
+#include "instruments/era_record.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "instruments/era_link.h"
+#include "model/number_text.h"
+#include "model/supermath.h"
+
+namespace tarv {
+namespace {
+
+// A field of the record's bit text: `first` is 1-based as the record layout counts.
+std::int64_t Field(std::string_view bits, std::size_t first, std::size_t width, bool isSigned) {
+  return BitsToInt(bits.substr(first - 1, width), isSigned);
+}
+
+int MethodOf(std::int64_t code) {
+  return code >= 10 && code <= 13 ? static_cast<int>(code - 9) : -1;
+}
+
+void AppendFixed(std::string& out, double v, int decimals) {
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+  out.append(buf, res.ptr);
+}
+
+void AppendTwoDigits(std::string& out, int v) {
+  out.push_back(static_cast<char>('0' + v / 10 % 10));
+  out.push_back(static_cast<char>('0' + v % 10));
+}
+
+}  // namespace
+
+EraRecordDecoder::EraRecordDecoder(bool harmonic, int harmonicNumber)
+    : harmonic_(harmonic), harmonicNumber_(harmonicNumber) {}
+
+double EraVoltage(std::int64_t mantissa, std::int64_t exponent) {
+  if (exponent > 5) return MissingValue;
+  double scale = 1;
+  for (std::int64_t k = 0; k < (exponent < 0 ? -exponent : exponent); ++k) scale *= 10;
+  // Powers of ten up to 10^8 are exact, so the quotient is the nearest double.
+  return exponent >= 0 ? static_cast<double>(mantissa) / scale
+                       : static_cast<double>(mantissa) * scale;
+}
+
+EraRecordValues EraRecordDecoder::Decode(std::span<const std::uint8_t> record) {
+  const std::string bits = HexToBits(BytesToHex(record.first(RecordSize())));
+  EraRecordValues r;
+  r.line = Field(bits, 1, 8, true);
+  r.file = Field(bits, 9, 8, false);
+  r.station = Field(bits, 17, 16, false);
+  r.M = Field(bits, 65, 7, false);
+  r.A = Field(bits, 72, 9, true);
+  r.N = Field(bits, 81, 7, false);
+  r.B = Field(bits, 88, 9, true);
+  std::int64_t frequencyCode = 0;
+  std::int64_t currentCode = 0;
+  if (harmonic_) {
+    r.method = MethodOf(Field(bits, 33, 4, false));
+    frequencyCode = Field(bits, 41, 8, false);
+    currentCode = Field(bits, 49, 16, false);
+    for (std::size_t k = 0; k < 4; ++k) {
+      const std::int64_t e = Field(bits, 97 + 4 * k, 4, true);
+      const std::int64_t m = Field(bits, 113 + 16 * k, 16, true);
+      r.harmonics[k] = EraVoltage(m, e);
+    }
+    r.U = harmonicNumber_ >= 1 && harmonicNumber_ <= 4
+              ? r.harmonics[static_cast<std::size_t>(harmonicNumber_ - 1)]
+              : MissingValue;
+  } else {
+    const std::int64_t e = Field(bits, 33, 3, false);
+    r.method = MethodOf(Field(bits, 36, 4, false));
+    frequencyCode = Field(bits, 44, 5, false);
+    r.U = EraVoltage(Field(bits, 49, 16, false), e);
+    currentCode = Field(bits, 97, 11, false);
+  }
+  if (currentCode >= 0 && currentCode < static_cast<std::int64_t>(kEraCurrentsMa.size())) {
+    currentMa_ = kEraCurrentsMa[static_cast<std::size_t>(currentCode)];
+  }
+  if (frequencyCode >= 0 && frequencyCode < static_cast<std::int64_t>(kEraFrequenciesHz.size())) {
+    frequencyHz_ = kEraFrequenciesHz[static_cast<std::size_t>(frequencyCode)];
+  }
+  r.currentMa = currentMa_;
+  r.frequencyHz = frequencyHz_;
+  return r;
+}
+
+std::string FormatEraRecordLine(const EraRecordValues& r, bool harmonic) {
+  std::string s;
+  s.reserve(harmonic ? 96 : 64);
+  auto integer = [&](std::int64_t v) {
+    s.append(std::to_string(v));
+    s.push_back(' ');
+  };
+  integer(r.file);
+  integer(r.line);
+  integer(r.station);
+  AppendFloatDigits(s, r.U, 1, 1);
+  s.push_back(' ');
+  AppendFixed(s, r.currentMa, 1);
+  s.append(" Method ");
+  s.append(std::to_string(r.method));
+  s.push_back(' ');
+  AppendFixed(s, r.frequencyHz, 2);
+  s.push_back(' ');
+  integer(r.A);
+  integer(r.B);
+  integer(r.M);
+  s.append(std::to_string(r.N));
+  if (harmonic) {
+    for (double u : r.harmonics) {
+      s.push_back(' ');
+      AppendFloatDigits(s, u, 1, 1);
+    }
+  }
+  return s;
+}
+
+std::string EraDateLine(const std::tm& t) {
+  std::string s;
+  AppendTwoDigits(s, t.tm_mday);
+  s.push_back('.');
+  AppendTwoDigits(s, t.tm_mon + 1);
+  s.push_back('.');
+  s.append(std::to_string(t.tm_year + 1900));
+  s.push_back(' ');
+  AppendTwoDigits(s, t.tm_hour);
+  s.push_back(':');
+  AppendTwoDigits(s, t.tm_min);
+  s.push_back(':');
+  AppendTwoDigits(s, t.tm_sec);
+  return s;
+}
+
+std::string EraDataFileName(const std::tm& t) {
+  std::string s = EraDateLine(t);
+  for (char& c : s) {
+    if (c == '.' || c == ':' || c == ' ') c = '_';
+  }
+  return s + ".txt";
+}
+
+std::string EraDataFileOpening(std::string_view deviceId, const std::tm& t, bool harmonic) {
+  std::string s(deviceId);
+  s.append("\r\n\r\n");
+  s.append(EraDateLine(t));
+  s.append("\r\n");
+  s.append(harmonic ? kEraHarmonicHeader : kEraStandardHeader);
+  s.append("\r\n \r\n");
+  return s;
+}
+
+}  // namespace tarv

@@ -1,0 +1,600 @@
+#include "files/rud_data_import.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "instruments/switch_modes.h"
+#include "model/messages.h"
+#include "platform/cp1251.h"
+#include "support/survey_fixtures.h"
+
+namespace tarv {
+namespace {
+
+using testing::SameRows;
+
+constexpr double M_ = MissingValue;
+
+// Electrodes labelled 1..count at x = 5 (k - 1) on one profile; rows given by the
+// labels of A, B, M, N (0: absent).
+SurveyModel Survey(int count, std::initializer_list<std::array<int, 4>> rows) {
+  SurveyModel m;
+  m.Electrodes = testing::Line(count, 5);
+  if (count == 0) return m;
+  apr p = testing::ProfileFrom(m.Electrodes, 0);
+  for (int k = 0; k < count; ++k) {
+    m.Electrodes[static_cast<std::size_t>(k)].label = k + 1;
+    p.electrodes.push_back(k);
+  }
+  m.Profiles = {p};
+  for (const auto& q : rows) {
+    MeasurementRow r = testing::Quad(q[0] - 1, q[1] - 1, q[2] - 1, q[3] - 1, 0);
+    r[col::Selected] = 1;
+    r[col::Current] = 1;
+    m.Measurements.push_back(r);
+  }
+  return m;
+}
+
+// The five opening lines of an RUD data file, then the record lines.
+std::string EraFile(std::initializer_list<std::string> lines, std::string first = "ERA-VER-2.10 rud") {
+  std::string s = first + "\r\n\r\n10.12.2026 14:05:33\r\nFile Line Station\r\n \r\n";
+  for (const auto& l : lines) s += l + "\r\n";
+  return s;
+}
+
+// A record line: file 1, line 1, station `station`, U, current in mA, method 3.
+std::string Rec(int station, const std::string& u, const std::string& mA, int a, int b, int m, int n,
+                const std::string& tail = "") {
+  return "1 1 " + std::to_string(station) + " " + u + " " + mA + " Method 3 4.88 " + std::to_string(a) +
+         " " + std::to_string(b) + " " + std::to_string(m) + " " + std::to_string(n) + tail;
+}
+
+// A chooser that records that it was shown and picks a set.
+class PickSet final : public MeasurementSetChooser {
+ public:
+  explicit PickSet(int index = 0) : index_(index) {}
+  void ShowModal(MeasurementSetWindow& w) override {
+    ++shown;
+    if (index_ >= 0) w.ListBox1Index = index_;
+    if (setCheckBox1) w.CheckBox1 = *setCheckBox1;
+    if (setCheckBox2) {
+      checkBox2Shown = w.CheckBox2;
+      w.CheckBox2 = *setCheckBox2;
+    }
+  }
+  int shown = 0;
+  std::optional<bool> setCheckBox1, setCheckBox2;
+  bool checkBox2Shown = false;
+
+ private:
+  int index_;
+};
+
+struct Harness {
+  SurveyModel model;
+  DataImportSettings settings;
+  MeasurementSetWindow window;
+  PickSet chooser;
+  ScriptedPrompt prompt;
+  std::string bytes;
+  bool newDataSet = false;
+  ColumnTextLoader loader;
+
+  explicit Harness(SurveyModel m, int mode = kSwitchRudMn, int pick = 0) : model(std::move(m)), chooser(pick) {
+    settings.tables = SwitchModeTablesFor(mode);
+    window.FormCreate(MakeSwitchModeSetup(mode, false));
+    window.CheckBox2 = false;
+  }
+  DataImportResult Era() {
+    DataImportCall call{bytes, "data.txt", model, settings, window, chooser, prompt, newDataSet, loader};
+    return ImportEraData(call);
+  }
+  DataImportResult Meri() {
+    DataImportCall call{bytes, "meri.txt", model, settings, window, chooser, prompt, false, {}};
+    return ImportMeri24Data(call);
+  }
+};
+
+TEST(RudDataLine, FieldsOfTheRecordLine) {
+  struct Case {
+    const char* line;
+    bool record;
+    bool malformed;
+    double U, amps, A, B, M, N;
+  };
+  const Case cases[] = {
+      {"1 2 15 123.40 20.0 Method 3 4.88 3 4 5 6", true, false, 123.4, 0.02, 3, 4, 5, 6},
+      {"1 2 15 123.40 20.0 Method 4 4.88 3 255 5 6", true, false, 123.4, 0.02, 3, 255, 5, 6},
+      // Only methods 3 and 4 are imported: the download writes any method.
+      {"1 2 15 123.40 20.0 Method 1 4.88 3 4 5 6", false, false, 0, 0, 0, 0, 0, 0},
+      {"1 2 15 Out of range 20.0 Method 3 4.88 3 4 5 6", true, false, M_, 0.02, 3, 4, 5, 6},
+      {"1 2 15 OUT OF RANGE 0.5 Method 3 4.88 3 4 5 6", true, false, M_, 0.0005, 3, 4, 5, 6},
+      {"1 2 15 10 100mA Method 3 4.88 3 4 5 6", true, false, 10, 0.1, 3, 4, 5, 6},
+      {"1 2 15 10 20.0Am Method 3 4.88 3 4 5 6", true, false, 10, 0.02, 3, 4, 5, 6},
+      {"1\t2\t15\t10\t5\tMethod\t3\t4.88\t3\t4\t5\t6", true, false, 10, 0.005, 3, 4, 5, 6},
+      // Too short to read: passed over instead of ending the import.
+      {"1 2 15 123.4 20.0 Method 3 4.88 3 4", false, true, 0, 0, 0, 0, 0, 0},
+      {"1 2 15", false, true, 0, 0, 0, 0, 0, 0},
+      {"1 2 15 1 2 Method 3 4.88 3 4 5 OUT", true, false, 1, 0.002, 3, 4, 5, M_},
+      {"File Line Station U[mV]", false, false, 0, 0, 0, 0, 0, 0},
+      {"", false, false, 0, 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    bool malformed = false;
+    const std::optional<EraDataRecord> r = ReadEraDataLine(c.line, &malformed);
+    EXPECT_EQ(r.has_value(), c.record);
+    EXPECT_EQ(malformed, c.malformed);
+    if (!r) continue;
+    EXPECT_EQ(r->file, 1);
+    EXPECT_EQ(r->line, 2);
+    EXPECT_EQ(r->station, 15);
+    EXPECT_EQ(r->U, c.U);
+    EXPECT_DOUBLE_EQ(r->currentA, c.amps);
+    EXPECT_EQ(r->A, c.A);
+    EXPECT_EQ(r->B, c.B);
+    EXPECT_EQ(r->M, c.M);
+    EXPECT_EQ(r->N, c.N);
+    EXPECT_EQ(r->quality, M_);
+    EXPECT_EQ(r->ip, M_);
+  }
+}
+
+TEST(RudDataLine, QualityAndIpFromHarmonics) {
+  struct Case {
+    const char* harmonics;
+    double quality, ip;
+  };
+  const Case cases[] = {
+      {" 30 9 5.5 1", 0.9, (27.5 - 30) / 27.5 * 100},
+      // No IP value without a non-zero U3.
+      {" 30 9 0 1", 0.9, M_},
+      {" 30 9", 0.9, M_},
+      {" 30 9 * 1", 0.9, M_},
+      // 0/0 is no quality.
+      {" 0 0 5 1", M_, 100},
+      {" 30", M_, M_},
+      {" * 9 5.5 1", M_, M_},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.harmonics);
+    const auto r = ReadEraDataLine(Rec(1, "10", "20.0", 1, 2, 3, 4, c.harmonics));
+    ASSERT_TRUE(r);
+    if (c.quality == M_) {
+      EXPECT_EQ(r->quality, M_);
+    } else {
+      EXPECT_NEAR(r->quality, c.quality, 1e-15);
+    }
+    if (c.ip == M_) {
+      EXPECT_EQ(r->ip, M_);
+    } else {
+      EXPECT_NEAR(r->ip, c.ip, 1e-12);
+    }
+  }
+}
+
+TEST(RudDataFile, FirstLineKeywordOpeningLinesAndSwitchNumbers) {
+  for (const char* first : {"ERA-VER-2.10 rud", "brelvane data", "xx Era", "BRELVANE"}) {
+    const auto f = ReadEraDataFile(EraFile({Rec(1, "10", "20.0", 1, 2, 3, 4)}, first));
+    ASSERT_TRUE(f) << first;
+    EXPECT_EQ(f->records.size(), 1u);
+  }
+  EXPECT_FALSE(ReadEraDataFile(EraFile({Rec(1, "10", "20.0", 1, 2, 3, 4)}, "RUD data")));
+  EXPECT_FALSE(ReadEraDataFile(""));
+
+  // Lines 2 to 5 are not read, whatever they hold; LF line ends are read too.
+  std::string s = "era\n" + Rec(1, "1", "1", 9, 9, 9, 9) + "\n" + Rec(2, "1", "1", 9, 9, 9, 9) + "\n\n\n" +
+                  Rec(3, "1", "1", 1, 255, 2, 3) + "\n" + "1 1 4 1 1 Method 3\n" + Rec(4, "1", "1", 2, 3, 4, 5) + "\n";
+  const auto f = ReadEraDataFile(s);
+  ASSERT_TRUE(f);
+  ASSERT_EQ(f->records.size(), 2u);
+  EXPECT_EQ(f->records[0].station, 3);
+  EXPECT_EQ(f->records[1].station, 4);
+  EXPECT_EQ(f->switchNumbers, 5u);  // 1 2 3 4 5; 255 is no switch number
+  EXPECT_TRUE(f->absentElectrode);
+  EXPECT_EQ(f->skippedLines, 1u);
+}
+
+TEST(RudDataFile, MeasurementSets) {
+  auto sets = [](std::initializer_list<std::array<double, 3>> fls) {
+    std::vector<EraDataRecord> r;
+    for (const auto& v : fls) {
+      EraDataRecord x;
+      x.file = v[0];
+      x.line = v[1];
+      x.station = v[2];
+      r.push_back(x);
+    }
+    std::vector<std::string> lines;
+    for (const RecordSet& s : SplitEraSets(r)) lines.push_back(RecordSetLine(s));
+    return lines;
+  };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(sets({{2, 1, 10}, {2, 1, 11}, {2, 1, 12}}), V({"Профиль 2 измерения 1-3 3"}));
+  // A station jump of 2 starts a new set, so do a new line or file number.
+  EXPECT_EQ(sets({{2, 1, 10}, {2, 1, 12}}), V({"Профиль 2 измерения 1-1 1", "Профиль 2 измерения 2-2 1"}));
+  EXPECT_EQ(sets({{2, 1, 10}, {2, 1, 10}, {2, 1, 9}}), V({"Профиль 2 измерения 1-3 3"}));
+  EXPECT_EQ(sets({{2, 1, 1}, {2, 2, 2}, {3, 2, 3}}),
+            V({"Профиль 2 измерения 1-1 1", "Профиль 2 измерения 2-2 1", "Профиль 3 измерения 3-3 1"}));
+  EXPECT_EQ(sets({}), V());
+
+  std::vector<EraDataRecord> r(70);
+  for (std::size_t k = 0; k < r.size(); ++k) {
+    r[k].file = 2;
+    r[k].line = k < 60 ? 1 : 2;
+    r[k].station = k < 60 ? static_cast<double>(k + 1) : static_cast<double>(k - 59);
+  }
+  const auto s = SplitEraSets(r);
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(RecordSetLine(s[0]), "Профиль 2 измерения 1-60 60");
+  EXPECT_EQ(RecordSetLine(s[1]), "Профиль 2 измерения 61-70 10");
+  SetMessageLanguage(kLanguageEnglish);
+  EXPECT_EQ(RecordSetLine(s[1]), "Line 2 measurements 61-70 10");
+  SetMessageLanguage(kLanguageRussian);
+}
+
+TEST(RudDataImport, AddModeFillsTheRowsOfTheRecordsElectrodes) {
+  Harness h(Survey(10, {{5, 7, 8, 9}, {1, 2, 3, 4}, {7, 5, 8, 9}, {0, 2, 3, 4}}));
+  h.bytes = EraFile({Rec(1, "50", "0.5", 7, 5, 8, 9), Rec(2, "20", "20.0", 255, 2, 3, 4),
+                     Rec(3, "Out of range", "20.0", 1, 2, 3, 4), Rec(4, "99", "20.0", 1, 2, 4, 3)});
+  // The file's absent electrode checks "Задать ток"; the user clears it.
+  h.chooser.setCheckBox2 = false;
+  // An earlier resistivity must not come back as U/I for a row without U.
+  h.model.Measurements[1][col::Rho] = 500;
+  const MeasurementTable before = h.model.Measurements;
+  const DataImportResult r = h.Era();
+  EXPECT_TRUE(h.chooser.checkBox2Shown);
+  ASSERT_EQ(r.status, DataImportStatus::Imported);
+  EXPECT_TRUE(r.changes.Has(Change::RowValues));
+  EXPECT_EQ(r.rowsFilled, 3u);
+  EXPECT_TRUE(h.prompt.asked().empty());  // counts agree, currents are in the list
+  const MeasurementTable& rows = h.model.Measurements;
+
+  // A = 7, B = 5 is the first row with the pair 5, 7; the later one is untouched.
+  EXPECT_EQ(rows[0][col::U], 50);
+  EXPECT_EQ(rows[0][col::Current], 0);  // 0.5 mA
+  EXPECT_EQ(rows[0][col::CurrentRead], 0.5);
+  EXPECT_DOUBLE_EQ(rows[0][col::UI], 100);
+  EXPECT_DOUBLE_EQ(rows[0][col::Rho], std::fabs(100 * rows[0][col::K]));
+  EXPECT_EQ(rows[0][col::Weight], 1);
+  EXPECT_EQ(rows[0][col::Selected], 0);
+  EXPECT_NE(rows[0][col::Remeasure], M_);
+  EXPECT_TRUE(SameRows({rows[2]}, {before[2]}));
+
+  // U read as Out of range: no U, no U/I.
+  EXPECT_EQ(rows[1][col::U], M_);
+  EXPECT_EQ(rows[1][col::UI], M_);
+  EXPECT_EQ(rows[1][col::Rho], M_);
+  EXPECT_EQ(rows[1][col::Current], 6);
+  EXPECT_EQ(rows[1][col::Selected], 0);
+
+  // 255 stands for the absent A of a pole-dipole row.
+  EXPECT_EQ(rows[3][col::U], 20);
+  EXPECT_DOUBLE_EQ(rows[3][col::UI], 1);
+  // M and N keep their order: 1 2 4 3 is no row.
+}
+
+TEST(RudDataImport, RecordsForTheSameRowKeepTheLastAndUnmatchedRecordsArePassedOver) {
+  Harness h(Survey(6, {{1, 2, 3, 4}, {2, 3, 4, 5}}));
+  h.bytes = EraFile({Rec(1, "10", "20.0", 1, 2, 3, 4), Rec(2, "30", "20.0", 2, 1, 3, 4),
+                     Rec(3, "40", "20.0", 5, 6, 1, 2)});
+  h.prompt.AnswerYes();  // 3 records, 2 rows
+  ASSERT_EQ(h.Era().status, DataImportStatus::Imported);
+  EXPECT_EQ(h.model.Measurements[0][col::U], 30);
+  EXPECT_EQ(h.model.Measurements[1][col::U], M_);
+  EXPECT_EQ(h.prompt.asked().at(0).text, Message(26));
+}
+
+TEST(RudDataImport, RefusingADifferentCountChangesNothing) {
+  Harness h(Survey(6, {{1, 2, 3, 4}, {2, 3, 4, 5}}));
+  h.bytes = EraFile({Rec(1, "10", "20.0", 1, 2, 3, 4)});
+  h.prompt.AnswerNo();
+  const MeasurementTable before = h.model.Measurements;
+  EXPECT_EQ(h.Era().status, DataImportStatus::Declined);
+  EXPECT_TRUE(SameRows(h.model.Measurements, before));
+}
+
+TEST(RudDataImport, CurrentsOutsideTheListAreKeptAndGiveUI) {
+  Harness h(Survey(6, {{1, 2, 3, 4}, {2, 3, 4, 5}, {3, 4, 5, 6}}));
+  h.bytes = EraFile({Rec(1, "30", "3.0", 1, 2, 3, 4), Rec(2, "30", "1.5", 2, 3, 4, 5),
+                     Rec(3, "30", "x", 3, 4, 5, 6)});
+  ASSERT_EQ(h.Era().status, DataImportStatus::Imported);
+  const MeasurementTable& rows = h.model.Measurements;
+  // 3 mA: the nearest entry is 2 mA, but U/I uses the 3 mA that flowed.
+  EXPECT_EQ(rows[0][col::Current], 3);
+  EXPECT_EQ(rows[0][col::CurrentRead], 3);
+  EXPECT_DOUBLE_EQ(rows[0][col::UI], 10);
+  // 1.5 mA is in the list.
+  EXPECT_EQ(rows[1][col::Current], 2);
+  EXPECT_DOUBLE_EQ(rows[1][col::UI], 20);
+  // No current at all: no U/I.
+  EXPECT_EQ(rows[2][col::Current], M_);
+  EXPECT_EQ(rows[2][col::UI], M_);
+  // The list is as it was.
+  EXPECT_EQ(h.settings.tables.CurrentList, SwitchModeTablesFor(kSwitchRudMn).CurrentList);
+  const auto messages = h.prompt.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("2 "), std::string::npos);
+  EXPECT_NE(messages[0].find("3 мА"), std::string::npos);
+}
+
+TEST(RudDataImport, AnAbsentElectrodeTurnsTheChosenCurrentOn) {
+  Harness h(Survey(6, {{0, 2, 3, 4}}));
+  h.bytes = EraFile({Rec(1, "30", "3.0", 255, 2, 3, 4)});
+  h.window.ComboBox3Index = 5;  // 10 mA
+  ASSERT_EQ(h.Era().status, DataImportStatus::Imported);
+  EXPECT_TRUE(h.window.CheckBox2);
+  EXPECT_TRUE(h.window.ComboBox3Enabled);
+  const MeasurementRow& row = h.model.Measurements[0];
+  EXPECT_EQ(row[col::Current], 5);
+  EXPECT_EQ(row[col::CurrentRead], M_);
+  EXPECT_DOUBLE_EQ(row[col::UI], 3);
+  EXPECT_TRUE(h.prompt.asked().empty());
+}
+
+TEST(RudDataImport, ChannelOffsetOfSwitchModeOneIsAddedBack) {
+  SurveyModel m = Survey(70, {{30, 31, 33, 34}, {61, 25, 33, 34}, {6, 7, 33, 34}});
+  m.Electrodes[60].remote = 1;  // label 61
+  Harness h(std::move(m), kSwitchRudAbmn);
+  h.settings.firstCurrentElectrode = 24;
+  // As uploaded: cable electrodes 30, 31 and 25 are channels 6, 7 and 1; remote
+  // electrode 61 keeps its number; M and N carry no offset.
+  h.bytes = EraFile({Rec(1, "10", "20.0", 6, 7, 33, 34), Rec(2, "20", "20.0", 61, 1, 33, 34)});
+  h.prompt.AnswerYes();
+  ASSERT_EQ(h.Era().status, DataImportStatus::Imported);
+  EXPECT_EQ(h.model.Measurements[0][col::U], 10);
+  EXPECT_EQ(h.model.Measurements[1][col::U], 20);
+  EXPECT_EQ(h.model.Measurements[2][col::U], M_);
+
+  // In switch mode 0 the numbers are the electrodes' own.
+  Harness h0(Survey(70, {{30, 31, 33, 34}, {6, 7, 33, 34}}));
+  h0.settings.firstCurrentElectrode = 24;
+  h0.bytes = EraFile({Rec(1, "10", "20.0", 6, 7, 33, 34)});
+  h0.prompt.AnswerYes();
+  ASSERT_EQ(h0.Era().status, DataImportStatus::Imported);
+  EXPECT_EQ(h0.model.Measurements[0][col::U], M_);
+  EXPECT_EQ(h0.model.Measurements[1][col::U], 10);
+}
+
+TEST(RudDataImport, TheWindowShowsTheFileAndItsSets) {
+  Harness h(Survey(8, {{1, 2, 3, 4}, {2, 3, 4, 5}, {1, 3, 5, 8}}), kSwitchRudMn, 1);
+  h.model.Measurements[2][col::Selected] = 0;
+  h.bytes = EraFile({Rec(1, "10", "20.0", 1, 2, 3, 4), Rec(5, "20", "20.0", 2, 3, 4, 5),
+                     Rec(6, "30", "20.0", 1, 2, 3, 4), "1 1 7 1 1 Method 1 4.88 9 9 9 9"});
+  h.prompt.AnswerYes();
+  ASSERT_EQ(h.Era().status, DataImportStatus::Imported);
+  const MeasurementSetWindow& w = h.window;
+  EXPECT_EQ(h.chooser.shown, 1);
+  EXPECT_EQ(w.caption, "Файл измерений - data.txt");
+  EXPECT_EQ(w.Label3, "Текущий протокол - 3");
+  EXPECT_EQ(w.Label4, "Количество повторов - 2");
+  EXPECT_EQ(w.Label7, "");
+  EXPECT_EQ(w.Label8, "Кол. электродов прот/файл 6/5");
+  EXPECT_EQ(w.ListBox1, std::vector<std::string>({"Профиль 1 измерения 1-1 1", "Профиль 1 измерения 2-3 2"}));
+  EXPECT_FALSE(w.Label2Visible || w.Label5Visible || w.Label6Visible || w.SpinEdit1Visible ||
+               w.SpinEdit2Visible || w.CheckBox1Visible);
+  EXPECT_FALSE(w.CheckBox2);
+  // The second set was chosen: its records alone are imported.
+  EXPECT_EQ(h.model.Measurements[0][col::U], 30);
+  EXPECT_EQ(h.model.Measurements[1][col::U], 20);
+}
+
+TEST(RudDataImport, FilesWithoutRecordsOrChoiceChangeNothingSilently) {
+  struct Case {
+    std::string bytes;
+    int pick;
+  };
+  const Case cases[] = {
+      {EraFile({Rec(1, "10", "20.0", 1, 2, 3, 4)}, "RUD-VER"), 0},
+      {EraFile({"1 1 1 10 20.0 Method 2 4.88 1 2 3 4", "1 1 2 10 20.0 Method 3"}), 0},
+      {EraFile({}), 0},
+      {EraFile({Rec(1, "10", "20.0", 1, 2, 3, 4)}), 5},
+  };
+  for (const Case& c : cases) {
+    Harness h(Survey(6, {{1, 2, 3, 4}}), kSwitchRudMn, c.pick);
+    h.bytes = c.bytes;
+    const MeasurementTable before = h.model.Measurements;
+    EXPECT_EQ(h.Era().status, DataImportStatus::Nothing);
+    EXPECT_TRUE(SameRows(h.model.Measurements, before));
+    EXPECT_TRUE(h.prompt.asked().empty());
+  }
+}
+
+TEST(RudDataImport, NewSetModeLoadsTheColumnTextAndFillsItsRows) {
+  for (const bool emptyTable : {true, false}) {
+    SCOPED_TRACE(emptyTable);
+    Harness h(emptyTable ? Survey(0, {}) : Survey(6, {{1, 2, 3, 4}}), kSwitchRudAbmn);
+    h.settings.spacingText = "1,25";
+    h.settings.firstCurrentElectrode = 2;
+    h.newDataSet = !emptyTable;
+    h.bytes = EraFile({Rec(1, "10", "20.0", 1, 2, 3, 4), Rec(2, "20", "20.0", 255, 2, 3, 255),
+                       Rec(3, "30", "20.0", 2, 3, 4, 5), "1 1 4 40 20.0 Method 3 4.88 x 3 4 5"});
+    std::string loaded;
+    h.loader = [&](std::string_view text) {
+      loaded = text;
+      // A column text reader that builds one row per line in reverse order, with the
+      // line's res value in the U/I column.
+      h.model = Survey(10, {{5, 7, 3, 4}, {0, 7, 5, 0}, {3, 4, 5, 6}});
+      for (std::size_t i = 0; i < 3; ++i) h.model.Measurements[i][col::UI] = static_cast<double>(2 - i);
+      return Status::Ok();
+    };
+    const DataImportResult r = h.Era();
+    ASSERT_EQ(r.status, DataImportStatus::Imported);
+    EXPECT_TRUE(r.changes.Has(Change::RowSet));
+    EXPECT_EQ(loaded,
+              "c1 c2 p1 p2 res\r\n"
+              "3.75 5 3.75 5 0\r\n"
+              "* 5 3.75 * 1\r\n"
+              "5 6.25 5 6.25 2\r\n");
+    EXPECT_EQ(h.model.Measurements[0][col::U], 30);
+    EXPECT_EQ(h.model.Measurements[1][col::U], 20);
+    EXPECT_EQ(h.model.Measurements[2][col::U], 10);
+    // The file's absent electrode checked "Задать ток": the chosen 1 mA gives U/I.
+    EXPECT_DOUBLE_EQ(h.model.Measurements[2][col::UI], 10);
+    EXPECT_EQ(h.model.Measurements[2][col::Current], 1);
+  }
+}
+
+TEST(RudDataImport, NewSetModeFailures) {
+  Harness h(Survey(0, {}));
+  h.bytes = EraFile({Rec(1, "10", "20.0", 1, 2, 3, 4)});
+  h.loader = [](std::string_view) { return Status::Error("cannot read temp.tmp"); };
+  DataImportResult r = h.Era();
+  EXPECT_EQ(r.status, DataImportStatus::Failed);
+  EXPECT_EQ(r.message, "cannot read temp.tmp");
+
+  h.settings.spacingText = "abc";
+  bool called = false;
+  h.loader = [&](std::string_view) {
+    called = true;
+    return Status::Ok();
+  };
+  r = h.Era();
+  EXPECT_EQ(r.status, DataImportStatus::Failed);
+  EXPECT_FALSE(called);
+}
+
+// ---- ZIRE-24 ------------------------------------------------------------------
+
+TEST(Meri24, Quality) {
+  struct Case {
+    double Ua, Ub, q;
+  };
+  const Case cases[] = {{10, 9, 0.9}, {-10, -9, 1 - 1.0 / 9}, {10, -10, 0}, {0, 0, M_},
+                        {9, 10, 0.9}, {0, -5, 0},           {5, 5, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Ua) + " " + std::to_string(c.Ub));
+    if (c.q == M_) {
+      EXPECT_EQ(Meri24Quality(c.Ua, c.Ub), M_);
+    } else {
+      EXPECT_NEAR(Meri24Quality(c.Ua, c.Ub), c.q, 1e-15);
+    }
+  }
+}
+
+// A ZIRE-24 export: its title line, a header and the given lines.
+std::string MeriFile(std::initializer_list<std::string> lines) {
+  std::string s = Utf8ToCp1251("Данные МЭРИ-24\r\nN;Изм;Проф;a;b;c;Ua;Ub;Сост\r\n");
+  for (const auto& l : lines) s += Utf8ToCp1251(l) + "\r\n";
+  return s;
+}
+
+std::string MeriLine(int number, int profile, const std::string& ua, const std::string& ub,
+                     const std::string& state = "вкл") {
+  return "7;" + std::to_string(number) + ";" + std::to_string(profile) + ";0;0;0;" + ua + ";" + ub + ";" + state;
+}
+
+TEST(Meri24, ReaderTakesRecordLinesAndRepeats) {
+  const auto f = ReadMeri24File(MeriFile({MeriLine(1, 3, "10", "9"), MeriLine(2, 3, "10,5", "9,5"),
+                                          MeriLine(3, 3, "1", "1", "вкл."), MeriLine(4, 3, "1", "1", "выкл"),
+                                          "7;5;3;0;0;ВКЛ", MeriLine(1, 3, "20", "18"), MeriLine(1, 4, "5", "5")}));
+  ASSERT_TRUE(f);
+  // "вкл." holds ВКЛ after upper-casing: a record; "выкл" does not.
+  ASSERT_EQ(f->records.size(), 4u);
+  EXPECT_EQ(f->repeats, 1u);
+  EXPECT_EQ(f->skippedLines, 1u);
+  EXPECT_EQ(f->records[0].Ua, 20);
+  EXPECT_EQ(f->records[0].Ub, 18);
+  EXPECT_EQ(f->records[1].Ua, 10.5);
+  EXPECT_EQ(f->records[1].Ub, 9.5);
+  EXPECT_EQ(f->records[2].number, 3);
+  EXPECT_EQ(f->records[3].profile, 4);
+  const auto sets = SplitMeri24Sets(f->records);
+  ASSERT_EQ(sets.size(), 2u);
+  EXPECT_EQ(RecordSetLine(sets[0]), "Профиль 3 измерения 1-3 3");
+  EXPECT_EQ(RecordSetLine(sets[1]), "Профиль 4 измерения 4-4 1");
+
+  EXPECT_FALSE(ReadMeri24File(Utf8ToCp1251("Данные\r\n") + MeriLine(1, 3, "10", "9")));
+}
+
+TEST(Meri24, NumbersCountedFromZeroOrOneFillTheSameRows) {
+  for (const int base : {0, 1}) {
+    SCOPED_TRACE(base);
+    Harness h(Survey(8, {{1, 2, 3, 4}, {2, 3, 4, 5}, {3, 4, 5, 6}}));
+    h.bytes = MeriFile({MeriLine(base, 2, "10", "9"), MeriLine(base + 1, 2, "20", "20"),
+                        MeriLine(base + 2, 2, "30", "15")});
+    const DataImportResult r = h.Meri();
+    ASSERT_EQ(r.status, DataImportStatus::Imported);
+    const MeasurementTable& rows = h.model.Measurements;
+    EXPECT_EQ(rows[0][col::U], 10);
+    EXPECT_NEAR(rows[0][col::Weight], 0.9, 1e-15);
+    EXPECT_EQ(rows[1][col::U], 20);
+    EXPECT_EQ(rows[2][col::U], 30);
+    EXPECT_EQ(rows[2][col::Weight], 0.5);
+    for (const MeasurementRow& row : rows) {
+      EXPECT_EQ(row[col::Current], 1);  // the mode's default current
+      EXPECT_DOUBLE_EQ(row[col::UI], row[col::U]);
+      EXPECT_EQ(row[col::Selected], 0);
+    }
+    EXPECT_EQ(h.window.Label3, "Количество измерений - 3");
+    EXPECT_EQ(h.window.Label7, "Количество повторов - 0");
+    EXPECT_TRUE(h.window.CheckBox1Visible);
+  }
+}
+
+TEST(Meri24, RemeasurementsFillTheSelectedRows) {
+  SurveyModel m = Survey(12, {{1, 2, 3, 4}, {2, 3, 4, 5}, {3, 4, 5, 6}, {4, 5, 6, 7}, {5, 6, 7, 8},
+                              {6, 7, 8, 9}, {7, 8, 9, 10}, {8, 9, 10, 11}, {9, 10, 11, 12}, {1, 3, 5, 7}});
+  for (auto& r : m.Measurements) r[col::Selected] = 0;
+  m.Measurements[4][col::Selected] = 1;
+  m.Measurements[9][col::Selected] = 1;
+  Harness h(std::move(m));
+  h.chooser.setCheckBox1 = true;
+  h.window.CheckBox2 = true;
+  h.window.ComboBox3Index = 4;
+  h.bytes = MeriFile({MeriLine(1, 1, "10", "9"), MeriLine(2, 1, "20", "20"), MeriLine(3, 1, "5", "5")});
+  h.prompt.AnswerYes();  // 3 records, 2 selected rows
+  ASSERT_EQ(h.Meri().status, DataImportStatus::Imported);
+  EXPECT_EQ(h.window.Label4, "Количество повторов - 2");
+  for (std::size_t i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    const double u = i == 4 ? 10 : i == 9 ? 20 : M_;
+    EXPECT_EQ(h.model.Measurements[i][col::U], u);
+    if (u != M_) {
+      EXPECT_EQ(h.model.Measurements[i][col::Current], 4);
+    }
+  }
+}
+
+TEST(Meri24, RepeatsKeepTheLaterLineAndOtherProfilesStayOut) {
+  Harness h(Survey(8, {{1, 2, 3, 4}, {2, 3, 4, 5}}), kSwitchZude64, 0);
+  h.bytes = MeriFile({MeriLine(1, 3, "10", "9"), MeriLine(5, 3, "1", "1"), MeriLine(5, 3, "2", "2"),
+                      MeriLine(2, 4, "7", "7"), MeriLine(2, 3, "30", "30")});
+  ASSERT_EQ(h.Meri().status, DataImportStatus::Imported);
+  EXPECT_EQ(h.window.Label7, "Количество повторов - 1");
+  EXPECT_EQ(h.window.ListBox1.size(), 3u);
+  EXPECT_EQ(h.model.Measurements[0][col::U], 10);
+  // Record 2 of profile 3 comes after profile 4's set but belongs to the chosen profile.
+  EXPECT_EQ(h.model.Measurements[1][col::U], 30);
+}
+
+TEST(Meri24, NothingHappensWithoutRowsFileOrConsent) {
+  {
+    Harness h(Survey(4, {}));
+    h.bytes = MeriFile({MeriLine(1, 3, "10", "9")});
+    EXPECT_EQ(h.Meri().status, DataImportStatus::Nothing);
+    EXPECT_EQ(h.chooser.shown, 0);
+  }
+  for (const std::string& bytes : {std::string("no title\r\n\r\n") + MeriLine(1, 3, "10", "9"),
+                                   MeriFile({MeriLine(1, 3, "10", "9", "выключено!") + ";x"}),
+                                   MeriFile({})}) {
+    Harness h(Survey(6, {{1, 2, 3, 4}}));
+    h.bytes = bytes;
+    const MeasurementTable before = h.model.Measurements;
+    EXPECT_EQ(h.Meri().status, DataImportStatus::Nothing);
+    EXPECT_TRUE(SameRows(h.model.Measurements, before));
+  }
+  Harness h(Survey(6, {{1, 2, 3, 4}, {2, 3, 4, 5}}));
+  h.bytes = MeriFile({MeriLine(1, 3, "10", "9")});
+  h.prompt.AnswerNo();
+  const MeasurementTable before = h.model.Measurements;
+  EXPECT_EQ(h.Meri().status, DataImportStatus::Declined);
+  EXPECT_TRUE(SameRows(h.model.Measurements, before));
+}
+
+}  // namespace
+}  // namespace tarv

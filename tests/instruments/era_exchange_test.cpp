@@ -1,0 +1,501 @@
+#include "instruments/era_exchange.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+
+#include "instruments/era_link.h"
+#include "platform/file_io.h"
+#include "rud_emulator.h"
+#include "support/temp_dir.h"
+
+namespace tarv {
+namespace {
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<std::uint8_t>;
+using testing::Encode;
+using testing::HarmonicRecord;
+using testing::RudEmulator;
+using testing::RudEmulatorConfig;
+using testing::RudFault;
+using testing::StandardRecord;
+using testing::TempDir;
+
+// Handles of the test program open on a device: a job that ends leaves none open
+// (the switch emulator holds one of its own). A hung-up terminal is listed as
+// "<device> (deleted)".
+std::size_t OpenOn(const std::filesystem::path& device) {
+  std::size_t n = 0;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    const std::string target = std::filesystem::read_symlink(e.path(), ec).string();
+    if (target == device.string() || target == device.string() + " (deleted)") ++n;
+  }
+  return n;
+}
+
+std::string FileText(const std::filesystem::path& p) {
+  std::string bytes;
+  EXPECT_TRUE(ReadWholeFile(p, bytes)) << p;
+  return bytes;
+}
+
+std::vector<std::string> FolderNames(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.push_back(e.path().filename());
+  return names;
+}
+
+Bytes Concat(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+Bytes Text(std::string_view s) { return Bytes(s.begin(), s.end()); }
+
+std::tm When() {
+  std::tm t{};
+  t.tm_mday = 10, t.tm_mon = 11, t.tm_year = 126, t.tm_hour = 14, t.tm_min = 5, t.tm_sec = 33;
+  return t;
+}
+
+StandardRecord Rec(int station, int A, int B, int M, int N, unsigned mantissa,
+                   int methodCode = 12) {
+  StandardRecord r;
+  r.file = 2, r.line = 1, r.station = station;
+  r.exponent = 1, r.mantissa = mantissa;
+  r.methodCode = methodCode, r.frequencyCode = 3, r.currentCode = 8;
+  r.A = A, r.B = B, r.M = M, r.N = N;
+  return r;
+}
+
+// Rows 1..3: M 5, A 1, N 6, B 255 (0A 01 0C FF); a negative A; the largest M.
+std::vector<EraUploadRow> ThreeRows() {
+  return {{1, 255, 5, 6, 1}, {-3, 2, 7, 8, 2}, {10, 11, 127, 0, 3}};
+}
+
+const Bytes kHandshakeSent = {0x07, 0x05, 0x6C, 0x24, 0x4F, 0x4B};
+
+TEST(EraUpload, SendsTheProtocolByteForByte) {
+  RudEmulator emu({});
+  ScriptedPrompt prompt;
+  EraUploadJob job(emu.Opener(), 1, "46_2_1.txt", ThreeRows(), prompt);
+  ASSERT_EQ(job.Run(), EraJobState::Done) << job.failure();
+  EXPECT_TRUE(prompt.asked().empty());  // no message reports success
+  EXPECT_EQ(job.progress().done, 3u);
+  EXPECT_EQ(job.progress().total, 3u);
+  EXPECT_EQ(job.EraDeviceId(), "ERA-VER-2.10 rud");
+  EXPECT_EQ(OpenOn(emu.SlavePath()), 1u);
+  ASSERT_TRUE(emu.WaitForEnds(1));
+  const Bytes expected = Concat({kHandshakeSent,
+                                 {0x24, 0x44, 0x50, 0x18, 0x00},
+                                 {0x00, 0x0A},  // 3 rows: 2 * 3 + 4 words
+                                 Text("46_2_1.t"),
+                                 {0x0A, 0x01, 0x0C, 0xFF},
+                                 {0x0F, 0x03, 0x10, 0x02},
+                                 {0xFE, 0x0A, 0x00, 0x0B},
+                                 Text("$A5EB"),
+                                 Text("$GB")});
+  EXPECT_EQ(emu.Received(), expected);
+  ASSERT_EQ(emu.Uploads().size(), 1u);
+  EXPECT_TRUE(emu.Uploads()[0].acknowledged);
+
+  // The port opens again for the next exchange; a short name is padded.
+  EraUploadJob second(emu.Opener(), 1, "in", {{255, 0, 1, 2, 1}}, prompt);
+  ASSERT_EQ(second.Run(), EraJobState::Done) << second.failure();
+  ASSERT_TRUE(emu.WaitForEnds(2));
+  ASSERT_EQ(emu.Uploads().size(), 2u);
+  EXPECT_EQ(emu.Uploads()[1].name, "in      ");
+  EXPECT_EQ(emu.Uploads()[1].lengthWord, 6u);
+  EXPECT_EQ(emu.Uploads()[1].rowBytes.size(), 1u);
+}
+
+TEST(EraUpload, RefusesRowsTheSwitchCannotTakeBeforeOpeningThePort) {
+  struct Case {
+    EraUploadRow bad;
+    const char* names;
+  };
+  const Case cases[] = {
+      {{1, 2, 128, 129, 7}, "M = 128"}, {{1, 2, 130, 5, 7}, "M = 130"},
+      {{1, 2, 3, 200, 7}, "N = 200"},   {{1, 2, -1, 4, 7}, "M = -1"},
+      {{256, 2, 3, 4, 7}, "A = 256"},   {{-256, 2, 3, 4, 7}, "A = -256"},
+      {{1, 300, 3, 4, 7}, "B = 300"},
+  };
+  for (const auto& c : cases) {
+    RudEmulator emu({});
+    ScriptedPrompt prompt;
+    std::vector<EraUploadRow> rows = ThreeRows();
+    rows.push_back(c.bad);
+    EraUploadJob job(emu.Opener(), 1, "p", rows, prompt);
+    ASSERT_EQ(job.Run(), EraJobState::Failed) << c.names;
+    ASSERT_EQ(prompt.Messages().size(), 1u);
+    const std::string m = prompt.Messages()[0];
+    EXPECT_EQ(m, job.failure());
+    EXPECT_EQ(m.rfind("Строка 7 протокола", 0), 0u) << m;
+    EXPECT_NE(m.find(c.names), std::string::npos) << m;
+    EXPECT_EQ(emu.Handshakes(), 0);
+    EXPECT_TRUE(emu.Received().empty());  // the port was never opened
+  }
+  EXPECT_EQ(EraRowRangeError({1, 255, 5, 6, 1}, 1), "");
+  EXPECT_EQ(EraRowRangeError({-255, 255, 0, 127, 1}, 1), "");
+}
+
+TEST(EraUpload, ReadsTheRowsOfTheProtocolFileBack) {
+  const std::string file =
+      "255 5 6 7 \r\n"
+      "1 2 3 4 \r\n"
+      "1 2 3\r\n"  // three numbers: not uploaded
+      "\r\n"
+      "A B M N\r\n"
+      "4 5 6 7 8 \r\n"    // more than four: the first four
+      "9\t10 x 11 12\n";  // words are dropped
+  const auto rows = ReadEraUploadRows(file);
+  ASSERT_EQ(rows.size(), 4u);
+  auto quad = [](const EraUploadRow& r) {
+    return std::array<int, 5>{r.A, r.B, r.M, r.N, static_cast<int>(r.fileLine)};
+  };
+  EXPECT_EQ(quad(rows[0]), (std::array<int, 5>{255, 5, 6, 7, 1}));
+  EXPECT_EQ(quad(rows[1]), (std::array<int, 5>{1, 2, 3, 4, 2}));
+  EXPECT_EQ(quad(rows[2]), (std::array<int, 5>{4, 5, 6, 7, 6}));
+  EXPECT_EQ(quad(rows[3]), (std::array<int, 5>{9, 10, 11, 12, 7}));
+}
+
+TEST(EraUpload, LinkFailuresEndTheExchangeWithTheirMessage) {
+  struct Case {
+    const char* what;
+    RudEmulatorConfig config;
+    int port;
+    std::vector<std::string> messages;  // any one of them
+  };
+  RudEmulatorConfig silent;
+  silent.fault = RudFault::Silent;
+  RudEmulatorConfig wrong;
+  wrong.fault = RudFault::WrongHandshake;
+  RudEmulatorConfig noReply;  // takes the rows, never answers them
+  noReply.fault = RudFault::Silent;
+  noReply.faultAfter = 100;
+  RudEmulatorConfig cut;  // hangs up while the rows arrive
+  cut.fault = RudFault::Cut;
+  cut.faultAfter = 20;
+  const Case cases[] = {
+      {"no port chosen", {}, 0, {"Неправильные параметры COM-порта"}},
+      {"no such port", {}, 2, {"Неправильные параметры COM-порта"}},
+      {"wrong handshake", wrong, 1, {"Не удается установить соединение"}},
+      {"silent switch", silent, 1, {"Error read"}},
+      {"no answer to the rows", noReply, 1, {"Error read"}},
+      {"line cut", cut, 1, {"Error write", "Error read"}},
+  };
+  for (const auto& c : cases) {
+    RudEmulator emu(c.config);
+    ScriptedPrompt prompt;
+    std::vector<EraUploadRow> rows;
+    for (int k = 0; k < 40; ++k) rows.push_back({k, k + 1, k + 2, k + 3, 0});
+    EraUploadJob job(emu.Opener(), c.port, "p", rows, prompt, {300ms, 1000ms});
+    ASSERT_EQ(job.Run(), EraJobState::Failed) << c.what;
+    ASSERT_EQ(prompt.Messages().size(), 1u) << c.what;
+    EXPECT_NE(std::find(c.messages.begin(), c.messages.end(), prompt.Messages()[0]),
+              c.messages.end())
+        << c.what << ": " << prompt.Messages()[0];
+    EXPECT_EQ(job.failure(), prompt.Messages()[0]);
+    EXPECT_EQ(OpenOn(emu.SlavePath()), 1u) << c.what << ": the port stays open";
+    EXPECT_EQ(emu.Ends(), 0) << c.what;
+  }
+}
+
+TEST(EraUpload, WrongHandshakeIsNotEchoed) {
+  RudEmulatorConfig wrong;
+  wrong.fault = RudFault::WrongHandshake;
+  RudEmulator emu(wrong);
+  ScriptedPrompt prompt;
+  EraUploadJob job(emu.Opener(), 1, "p", ThreeRows(), prompt);
+  ASSERT_EQ(job.Run(), EraJobState::Failed);
+  ASSERT_TRUE(emu.WaitForReceived(1));
+  EXPECT_EQ(emu.Received(), Bytes{0x07});  // the wrong reply is not sent back
+}
+
+// A link whose writes fail from a given write call on, and whose reads answer
+// the handshake.
+class FailingLink : public SerialLink {
+ public:
+  FailingLink(int failFrom, int* writes, int* writesAfterFailure)
+      : failFrom_(failFrom), writes_(writes), after_(writesAfterFailure) {
+    Bytes id = Text("ERA-VER-2.10 rud");
+    replies_.insert(replies_.end(), {0x05, 0x6C});
+    replies_.insert(replies_.end(), id.begin(), id.end());
+    replies_.insert(replies_.end(), {0x00, 0x02, 0x00, 0x00, 0x4F, 0x4B});
+  }
+  bool Write(std::span<const std::uint8_t>, std::chrono::milliseconds) override {
+    ++*writes_;
+    if (failed_) ++*after_;
+    if (*writes_ >= failFrom_) failed_ = true;
+    return !failed_;
+  }
+  LinkRead Read(std::span<std::uint8_t> buffer, std::chrono::milliseconds) override {
+    std::size_t n = std::min(buffer.size(), replies_.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      buffer[i] = replies_.front();
+      replies_.pop_front();
+    }
+    return {n, false};
+  }
+
+ private:
+  int failFrom_;
+  int* writes_;
+  int* after_;
+  bool failed_ = false;
+  std::deque<std::uint8_t> replies_;
+};
+
+TEST(EraUpload, StopsAtTheFirstFailedWrite) {
+  // Writes: 07h, echo, $OK, $DP, length, name, row 1, row 2, row 3, $A5EB, $GB.
+  for (int failFrom = 1; failFrom <= 11; ++failFrom) {
+    int writes = 0, after = 0;
+    ScriptedPrompt prompt;
+    SerialOpener opener = [&](int) {
+      return std::make_unique<FailingLink>(failFrom, &writes, &after);
+    };
+    EraUploadJob job(opener, 1, "p", ThreeRows(), prompt);
+    ASSERT_EQ(job.Run(), EraJobState::Failed) << failFrom;
+    EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"Error write"}) << failFrom;
+    EXPECT_EQ(writes, failFrom);
+    EXPECT_EQ(after, 0) << "a write after the failed one, failing from " << failFrom;
+  }
+}
+
+class EraDownload : public ::testing::Test {
+ protected:
+  std::filesystem::path File() const { return dir.path() / "10_12_2026_14_05_33.txt"; }
+  std::string Opening(bool harmonic, std::string_view id = "ERA-VER-2.10 rud") const {
+    return EraDataFileOpening(id, When(), harmonic);
+  }
+  TempDir dir;
+  ScriptedPrompt prompt;
+};
+
+TEST_F(EraDownload, WritesTheDataFileThenReportsAndEnds) {
+  RudEmulatorConfig config;
+  config.records = {Encode(Rec(1, 3, 4, 5, 6, 1234)), Encode(Rec(2, 255, 4, 6, 7, 56, 13)),
+                    Encode(Rec(3, -2, 8, 9, 10, 7))};
+  RudEmulator emu(config);
+  EraDownloadJob job(emu.Opener(), 1, File(), When(), prompt);
+  ASSERT_EQ(job.Run(), EraJobState::Done) << job.failure();
+  EXPECT_EQ(OpenOn(emu.SlavePath()), 1u);
+  EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"Успешно выгружено 3 измерений"});
+  EXPECT_EQ(FileText(File()), Opening(false) +
+                                  "2 1 1 123.40 100.0 Method 3 4.88 3 4 5 6\r\n"
+                                  "2 1 2 5.60 100.0 Method 4 4.88 255 4 6 7\r\n"
+                                  "2 1 3 0.70 100.0 Method 3 4.88 -2 8 9 10\r\n");
+  EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{File().filename()});
+  ASSERT_TRUE(emu.WaitForEnds(1));  // $GB after the message
+  EXPECT_EQ(emu.CountRequests(), (std::vector<std::array<std::uint8_t, 2>>{{0x80, 0x03}}));
+  const Bytes sent = emu.Received();
+  EXPECT_EQ(sent, Concat({kHandshakeSent, Text("$UD"), {0x00, 0x00, 0x80, 0x03}, Text("$GB")}));
+}
+
+TEST_F(EraDownload, RequestsTheCountWithItsTopBitSet) {
+  RudEmulatorConfig config;
+  for (int k = 0; k < 0x105; ++k) config.records.push_back(Encode(Rec(k, 1, 2, 3, 4, 10)));
+  RudEmulator emu(config);
+  EraDownloadJob job(emu.Opener(), 1, File(), When(), prompt);
+  ASSERT_EQ(job.Run(), EraJobState::Done) << job.failure();
+  EXPECT_EQ(job.progress().done, 0x105u);
+  EXPECT_EQ(job.progress().total, 0x105u);
+  ASSERT_TRUE(emu.WaitForEnds(1));
+  EXPECT_EQ(emu.CountRequests(), (std::vector<std::array<std::uint8_t, 2>>{{0x81, 0x05}}));
+  const std::string text = FileText(File());
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5 + 0x105);
+  EXPECT_NE(text.find("\r\n2 1 260 1 100.0 Method 3 4.88 1 2 3 4\r\n"), std::string::npos);
+}
+
+TEST_F(EraDownload, NothingStoredWritesTheOpeningOnly) {
+  RudEmulator emu({});
+  EraDownloadJob job(emu.Opener(), 1, File(), When(), prompt);
+  ASSERT_EQ(job.Run(), EraJobState::Done) << job.failure();
+  EXPECT_EQ(FileText(File()), Opening(false));
+  EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"Успешно выгружено 0 измерений"});
+  ASSERT_TRUE(emu.WaitForEnds(1));
+}
+
+TEST_F(EraDownload, HarmonicSwitchAsksWhichHarmonicGivesU) {
+  HarmonicRecord h;
+  h.file = 4, h.line = 2, h.station = 9, h.methodCode = 12, h.frequencyCode = 2, h.currentCode = 16;
+  h.M = 3, h.A = 1, h.N = 4, h.B = 2;
+  h.exponents = {0, 1, 2, 3};
+  h.mantissas = {30, 90, 550, -1};
+  struct Case {
+    std::optional<std::string> answer;  // empty: cancelled
+    const char* U;
+  };
+  const Case cases[] = {
+      {"1", "30"}, {"2", "9"}, {" 3", "5.50"}, {"+4", "-0.0010"}, {std::nullopt, "30"}};
+  for (const auto& c : cases) {
+    RudEmulatorConfig config;
+    config.id = "RUD-VER-M1 harm.";
+    config.records = {Encode(h)};
+    RudEmulator emu(config);
+    ScriptedPrompt p;
+    if (c.answer) {
+      p.AnswerInput(*c.answer);
+    } else {
+      p.AnswerCancel();
+    }
+    EraDownloadJob job(emu.Opener(), 1, File(), When(), p);
+    ASSERT_EQ(job.Run(), EraJobState::Done) << job.failure();
+    EXPECT_TRUE(job.harmonic());
+    ASSERT_EQ(p.asked().size(), 2u);
+    EXPECT_EQ(p.asked()[0].text, "Введите номер гармоники 1 - 4:: ");
+    EXPECT_TRUE(p.unexpected().empty());
+    EXPECT_EQ(FileText(File()), Opening(true, config.id) + "4 2 9 " + c.U +
+                                    " 2000.0 Method 3 2.44 1 2 3 4 30 9 5.50 -0.0010\r\n");
+    ASSERT_TRUE(emu.WaitForEnds(1));
+  }
+}
+
+TEST_F(EraDownload, HarmonicNumberThatIsNoIntegerOneToFourEndsBeforeTheDownload) {
+  struct Case {
+    const char* answer;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"x", "'x' is not a valid integer value"},
+      {"", "'' is not a valid integer value"},
+      {"2.5", "'2.5' is not a valid integer value"},
+      {"2 ", "'2 ' is not a valid integer value"},
+      {"99999999999", "'99999999999' is not a valid integer value"},
+      {"5", "Номер гармоники должен быть от 1 до 4."},
+      {"0", "Номер гармоники должен быть от 1 до 4."},
+  };
+  for (const auto& c : cases) {
+    RudEmulatorConfig config;
+    config.id = "era-ver-m2      ";
+    config.records = {Encode(HarmonicRecord{})};
+    RudEmulator emu(config);
+    ScriptedPrompt p;
+    p.AnswerInput(c.answer);
+    EraDownloadJob job(emu.Opener(), 1, File(), When(), p);
+    ASSERT_EQ(job.Run(), EraJobState::Failed) << c.answer;
+    EXPECT_EQ(p.Messages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(OpenOn(emu.SlavePath()), 1u) << c.answer;
+    EXPECT_TRUE(FolderNames(dir.path()).empty()) << c.answer;
+    ASSERT_TRUE(emu.WaitForReceived(kHandshakeSent.size()));
+    EXPECT_EQ(emu.Received(), kHandshakeSent) << "nothing was asked of the switch";
+  }
+}
+
+TEST_F(EraDownload, FailuresLeaveNoFileAndNoOpenPort) {
+  struct Case {
+    const char* what;
+    RudFault fault;
+    std::size_t after;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"line cut mid-record", RudFault::Cut, 16 * 40 + 7, "Error read"},
+      {"line cut after the count", RudFault::Cut, 0, "Error read"},
+      {"switch falls silent", RudFault::Silent, 16 * 10, "Error read"},
+      {"silent switch", RudFault::Silent, 0, "Error read"},
+      {"wrong handshake", RudFault::WrongHandshake, 0, "Не удается установить соединение"},
+  };
+  for (const auto& c : cases) {
+    RudEmulatorConfig config;
+    for (int k = 0; k < 100; ++k) config.records.push_back(Encode(Rec(k, 1, 2, 3, 4, 10)));
+    config.fault = c.fault;
+    config.faultAfter = c.after;
+    RudEmulator emu(config);
+    ScriptedPrompt p;
+    EraDownloadJob job(emu.Opener(), 1, File(), When(), p, {300ms, 1000ms});
+    ASSERT_EQ(job.Run(), EraJobState::Failed) << c.what;
+    EXPECT_EQ(p.Messages(), std::vector<std::string>{c.message}) << c.what;
+    EXPECT_EQ(OpenOn(emu.SlavePath()), 1u) << c.what;
+    EXPECT_TRUE(FolderNames(dir.path()).empty()) << c.what << ": a half-written file";
+  }
+}
+
+TEST_F(EraDownload, AnExistingFileSurvivesAFailedDownload) {
+  dir.Write(File().filename(), "earlier data");
+  RudEmulatorConfig config;
+  for (int k = 0; k < 10; ++k) config.records.push_back(Encode(Rec(k, 1, 2, 3, 4, 10)));
+  config.fault = RudFault::Cut;
+  config.faultAfter = 50;
+  RudEmulator emu(config);
+  EraDownloadJob job(emu.Opener(), 1, File(), When(), prompt, {300ms, 1000ms});
+  ASSERT_EQ(job.Run(), EraJobState::Failed);
+  EXPECT_EQ(FileText(File()), "earlier data");
+}
+
+TEST_F(EraDownload, GarbledRecordsStillGiveWellFormedLines) {
+  RudEmulatorConfig config;
+  for (int k = 0; k < 300; ++k) config.records.push_back(Encode(Rec(k, 1, 2, 3, 4, 10)));
+  config.fault = RudFault::Garble;
+  RudEmulator emu(config);
+  EraDownloadJob job(emu.Opener(), 1, File(), When(), prompt);
+  ASSERT_EQ(job.Run(), EraJobState::Done) << job.failure();
+  const std::string text = FileText(File());
+  ASSERT_EQ(text.rfind(Opening(false), 0), 0u);
+  std::size_t lines = 0;
+  for (std::size_t p = Opening(false).size(); p < text.size();) {
+    std::size_t e = text.find("\r\n", p);
+    ASSERT_NE(e, std::string::npos);
+    const std::string line = text.substr(p, e - p);
+    std::size_t blanks = std::count(line.begin(), line.end(), ' ');
+    EXPECT_EQ(blanks, 11u) << line;  // 12 tokens, "Method" and its number among them
+    EXPECT_NE(line.find(" Method "), std::string::npos) << line;
+    ++lines;
+    p = e + 2;
+  }
+  EXPECT_EQ(lines, 300u);
+}
+
+TEST_F(EraDownload, RunsInStepsThatReportProgress) {
+  RudEmulatorConfig config;
+  for (int k = 0; k < 3000; ++k) config.records.push_back(Encode(Rec(k % 60000, 1, 2, 3, 4, 10)));
+  RudEmulator emu(config);
+  EraDownloadJob job(emu.Opener(), 1, File(), When(), prompt);
+  std::size_t steps = 0, last = 0;
+  while (job.Step(1ms) == EraJobState::Running) {
+    if (++steps == 1) EXPECT_EQ(OpenOn(emu.SlavePath()), 2u);  // the job holds the port
+    EXPECT_GE(job.progress().done, last);
+    last = job.progress().done;
+    EXPECT_LE(last, 3000u);
+  }
+  ASSERT_EQ(job.state(), EraJobState::Done) << job.failure();
+  EXPECT_GT(steps, 1u);
+  EXPECT_EQ(job.progress().done, 3000u);
+}
+
+TEST(EraLink, UploadThenDownloadAgainstOneSwitch) {
+  TempDir dir;
+  RudEmulatorConfig config;
+  config.records = {Encode(Rec(1, 1, 255, 5, 6, 100))};
+  RudEmulator emu(config);
+  ScriptedPrompt prompt;
+  EraUploadJob up(emu.Opener(), 1, "prof", ThreeRows(), prompt);
+  ASSERT_EQ(up.Run(), EraJobState::Done) << up.failure();
+  EraDownloadJob down(emu.Opener(), 1, dir.path() / "d.txt", When(), prompt);
+  ASSERT_EQ(down.Run(), EraJobState::Done) << down.failure();
+  ASSERT_TRUE(emu.WaitForEnds(2));
+  EXPECT_EQ(emu.Handshakes(), 2);
+  EXPECT_EQ(emu.Uploads().size(), 1u);
+  EXPECT_NE(FileText(dir.path() / "d.txt").find("2 1 1 10 100.0 Method 3 4.88 1 255 5 6\r\n"),
+            std::string::npos);
+}
+
+TEST(EraLink, HarmonicNumberText) {
+  EXPECT_EQ(ParseHarmonicNumber("3"), 3);
+  EXPECT_EQ(ParseHarmonicNumber("  -2"), -2);
+  EXPECT_EQ(ParseHarmonicNumber("+4"), 4);
+  EXPECT_EQ(ParseHarmonicNumber("2147483647"), 2147483647);
+  EXPECT_EQ(ParseHarmonicNumber("-2147483648"), -2147483647 - 1);
+  EXPECT_FALSE(ParseHarmonicNumber("2147483648"));
+  EXPECT_FALSE(ParseHarmonicNumber("-"));
+  EXPECT_FALSE(ParseHarmonicNumber("1e0"));
+  EXPECT_FALSE(ParseHarmonicNumber("$1"));
+}
+
+}  // namespace
+}  // namespace tarv

@@ -1,0 +1,167 @@
+#include "instruments/era_record.h"
+
+#include <gtest/gtest.h>
+
+#include "model/supermath.h"
+#include "rud_emulator.h"
+
+namespace tarv {
+namespace {
+
+using testing::Encode;
+using testing::HarmonicRecord;
+using testing::StandardRecord;
+
+// File 1, line 2, station 15, U 123.4 mV, 20 mA, method 1, 4.88 Hz, A 3, B 4, M 5, N 6.
+StandardRecord Example() {
+  StandardRecord r;
+  r.file = 1;
+  r.line = 2;
+  r.station = 15;
+  r.mantissa = 12340;
+  r.exponent = 2;
+  r.currentCode = 6;
+  r.methodCode = 10;
+  r.frequencyCode = 3;
+  r.A = 3;
+  r.B = 4;
+  r.M = 5;
+  r.N = 6;
+  return r;
+}
+
+std::string Line(EraRecordDecoder& d, const std::vector<std::uint8_t>& bytes,
+                 bool harmonic = false) {
+  return FormatEraRecordLine(d.Decode(bytes), harmonic);
+}
+
+TEST(EraRecord, StandardRecordGivesTheDataFileLine) {
+  EraRecordDecoder d(false);
+  EXPECT_EQ(d.RecordSize(), 16u);
+  EXPECT_EQ(Line(d, Encode(Example())), "1 2 15 123.40 20.0 Method 1 4.88 3 4 5 6");
+}
+
+TEST(EraRecord, FieldsAndCodesOfStandardRecords) {
+  struct Case {
+    const char* what;
+    void (*edit)(StandardRecord&);
+    const char* line;
+  };
+  const Case cases[] = {
+      {"exponent 6 is no value", [](StandardRecord& r) { r.exponent = 6; },
+       "1 2 15 * 20.0 Method 1 4.88 3 4 5 6"},
+      {"exponent 7 is no value", [](StandardRecord& r) { r.exponent = 7; },
+       "1 2 15 * 20.0 Method 1 4.88 3 4 5 6"},
+      {"exponent 0", [](StandardRecord& r) { r.exponent = 0, r.mantissa = 65535; },
+       "1 2 15 65535 20.0 Method 1 4.88 3 4 5 6"},
+      {"exponent 5", [](StandardRecord& r) { r.exponent = 5, r.mantissa = 7; },
+       "1 2 15 0.000070 20.0 Method 1 4.88 3 4 5 6"},
+      {"method code 9", [](StandardRecord& r) { r.methodCode = 9; },
+       "1 2 15 123.40 20.0 Method -1 4.88 3 4 5 6"},
+      {"method code 13", [](StandardRecord& r) { r.methodCode = 13; },
+       "1 2 15 123.40 20.0 Method 4 4.88 3 4 5 6"},
+      {"A = 1FFh", [](StandardRecord& r) { r.A = 0x1FF; },
+       "1 2 15 123.40 20.0 Method 1 4.88 -1 4 5 6"},
+      {"pole source", [](StandardRecord& r) { r.A = 255, r.B = -3; },
+       "1 2 15 123.40 20.0 Method 1 4.88 255 -3 5 6"},
+      {"largest receivers", [](StandardRecord& r) { r.M = 126, r.N = 127; },
+       "1 2 15 123.40 20.0 Method 1 4.88 3 4 126 127"},
+      {"line byte FFh", [](StandardRecord& r) { r.line = 0xFF; },
+       "1 -1 15 123.40 20.0 Method 1 4.88 3 4 5 6"},
+      {"station 65535", [](StandardRecord& r) { r.station = 65535, r.file = 255; },
+       "255 2 65535 123.40 20.0 Method 1 4.88 3 4 5 6"},
+      {"0.5 mA, 0 Hz", [](StandardRecord& r) { r.currentCode = 0, r.frequencyCode = 0; },
+       "1 2 15 123.40 0.5 Method 1 0.00 3 4 5 6"},
+      {"2000 mA, 625 Hz", [](StandardRecord& r) { r.currentCode = 16, r.frequencyCode = 8; },
+       "1 2 15 123.40 2000.0 Method 1 625.00 3 4 5 6"},
+      {"1.5 mA, 2500 Hz", [](StandardRecord& r) { r.currentCode = 2, r.frequencyCode = 10; },
+       "1 2 15 123.40 1.5 Method 1 2500.00 3 4 5 6"},
+  };
+  for (const auto& c : cases) {
+    StandardRecord r = Example();
+    c.edit(r);
+    EraRecordDecoder d(false);
+    EXPECT_EQ(Line(d, Encode(r)), c.line) << c.what;
+  }
+}
+
+TEST(EraRecord, UnknownCodesKeepThePreviousRecordsValues) {
+  EraRecordDecoder d(false);
+  StandardRecord first = Example();
+  first.currentCode = 20;  // before any record: 0
+  first.frequencyCode = 11;
+  EXPECT_EQ(Line(d, Encode(first)), "1 2 15 123.40 0.0 Method 1 0.00 3 4 5 6");
+  StandardRecord second = Example();
+  second.currentCode = 8;
+  second.frequencyCode = 9;
+  EXPECT_EQ(Line(d, Encode(second)), "1 2 15 123.40 100.0 Method 1 1250.00 3 4 5 6");
+  StandardRecord third = Example();
+  third.currentCode = 2047;
+  third.frequencyCode = 31;
+  EXPECT_EQ(Line(d, Encode(third)), "1 2 15 123.40 100.0 Method 1 1250.00 3 4 5 6");
+  // A new download starts again from 0.
+  EraRecordDecoder fresh(false);
+  EXPECT_EQ(Line(fresh, Encode(third)), "1 2 15 123.40 0.0 Method 1 0.00 3 4 5 6");
+}
+
+TEST(EraRecord, HarmonicRecordsGiveTheChosenHarmonicAndAllFour) {
+  HarmonicRecord h;
+  h.file = 3;
+  h.line = 1;
+  h.station = 7;
+  h.methodCode = 12;
+  h.frequencyCode = 4;
+  h.currentCode = 9;
+  h.M = 10, h.A = 255, h.N = 11, h.B = 12;
+  h.exponents = {1, 2, -1, 6};
+  h.mantissas = {300, -950, 55, 1};
+  const auto bytes = Encode(h);
+  ASSERT_EQ(bytes.size(), 32u);
+  const char* expected[] = {
+      "3 1 7 30 200.0 Method 3 9.76 255 12 10 11 30 -9.50 550 *",
+      "3 1 7 -9.50 200.0 Method 3 9.76 255 12 10 11 30 -9.50 550 *",
+      "3 1 7 550 200.0 Method 3 9.76 255 12 10 11 30 -9.50 550 *",
+      "3 1 7 * 200.0 Method 3 9.76 255 12 10 11 30 -9.50 550 *",
+  };
+  for (int k = 1; k <= 4; ++k) {
+    EraRecordDecoder d(true, k);
+    EXPECT_EQ(d.RecordSize(), 32u);
+    EXPECT_EQ(Line(d, bytes, true), expected[k - 1]) << "harmonic " << k;
+  }
+  // Current and frequency codes are 16 and 8 bits wide in these records.
+  h.currentCode = 0x100 + 3;
+  h.frequencyCode = 200;
+  EraRecordDecoder d(true, 1);
+  EXPECT_EQ(Line(d, Encode(h), true), "3 1 7 30 0.0 Method 3 0.00 255 12 10 11 30 -9.50 550 *");
+}
+
+TEST(EraRecord, VoltageScale) {
+  EXPECT_EQ(EraVoltage(12340, 2), 123.4);
+  EXPECT_EQ(EraVoltage(1, 5), 0.00001);
+  EXPECT_EQ(EraVoltage(1, 6), MissingValue);
+  EXPECT_EQ(EraVoltage(-7, -2), -700.0);
+  EXPECT_EQ(EraVoltage(0, 0), 0.0);
+}
+
+TEST(EraRecord, DataFileOpeningAndName) {
+  std::tm t{};
+  t.tm_mday = 10;
+  t.tm_mon = 11;
+  t.tm_year = 126;
+  t.tm_hour = 14;
+  t.tm_min = 5;
+  t.tm_sec = 3;
+  EXPECT_EQ(EraDateLine(t), "10.12.2026 14:05:03");
+  EXPECT_EQ(EraDataFileName(t), "10_12_2026_14_05_03.txt");
+  const std::string id("ERA\r\nVER-M\0abcdef", 16);
+  EXPECT_EQ(
+      EraDataFileOpening(id, t, false),
+      id + "\r\n\r\n10.12.2026 14:05:03\r\n"
+           "File  Line   Station   U[mV]     I      Metka     Frequency[Hz]  A  B  M  N\r\n \r\n");
+  EXPECT_EQ(EraDataFileOpening(id, t, true),
+            id + "\r\n\r\n10.12.2026 14:05:03\r\nFile  Line   Station   U[mV]     I      Metka     "
+                 "Frequency[Hz]  A  B  M  N   U1 U2 U3 U4\r\n \r\n");
+}
+
+}  // namespace
+}  // namespace tarv
