@@ -9,7 +9,7 @@
 namespace tarv {
 namespace {
 
-constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::BadSurvey) + 1;
+constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::BadSpacing) + 1;
 
 using TextPair = std::pair<const char*, const char*>;
 
@@ -36,6 +36,8 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
      "no reader for this file type and switch mode"},
     {"этот тип файла не может быть записан", "this file type cannot be written"},
     {"данные противоречат друг другу: ", "the data contradict themselves: "},
+    {"координата начала профиля должна быть числом", "the start of line coordinate must be a number"},
+    {"шаг электродов должен быть числом", "the electrode spacing must be a number"},
 }};
 
 }  // namespace

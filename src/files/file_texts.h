@@ -29,6 +29,8 @@ enum class FileText {
   NoReader,           // no reader for this filter and switch mode
   NoWriter,           // no writer for this filter or extension
   BadSurvey,          // the data contradict themselves (an index out of range)
+  BadStartCoordinate, // the start coordinate of an export is no number
+  BadSpacing,         // the electrode spacing box holds no number
 };
 
 const std::string& FileTextFor(FileText id, int language);

@@ -5,6 +5,7 @@
 #include "files/column_text.h"
 #include "files/csv_import.h"
 #include "files/file_texts.h"
+#include "files/inversion_export.h"
 #include "files/load_steps.h"
 #include "files/project_file.h"
 #include "files/rud_link_commands.h"
@@ -126,10 +127,27 @@ const WriterTable& DefaultWriterTable() {
          [](WriterCall& c) {
            return SaveProject(c.file, c.model, c.controls, c.prompt, c.settings);
          }},
-        {2, {".q2d", ".q3d", ".cht"}, "inversion", {}},
+        {2,
+         {".q2d", ".q3d", ".cht"},
+         "inversion",
+         [](WriterCall& c) {
+           return ExportInversionFile(c.file, c.model, c.controls.surveyType,
+                                      c.controls.inversionExport, c.prompt);
+         }},
         {3, {".swi"}, "swi-protocol", {}},
         {4, {".txt"}, "rud-protocol", {}},
-        {5, {".dat"}, "res2dinv", {}},
+        {5,
+         {".dat"},
+         "res2dinv",
+         [](WriterCall& c) {
+           return ExportRes2dInv(c.file, c.model, c.controls.spacingText, c.prompt);
+         }},
+        {0,
+         {".ip2"},
+         "ip2d",
+         [](WriterCall& c) {
+           return ExportIP2d(c.file, c.model, c.controls.inversionExport, c.prompt);
+         }},
     };
     return t;
   }();

@@ -45,6 +45,22 @@ endif()
 convert(TRUE ${DATA}/survey.qkp ${OUT}/f.qkp --base ${DATA}/survey.qkp --filter add --answer 100)
 convert(TRUE ${DATA}/survey.qkp ${OUT}/g.qkp --base ${DATA}/survey.qkp --filter second-set)
 
+# The inversion text reads back to the same text; the other exports are written.
+convert(TRUE ${DATA}/survey.qkp ${OUT}/m.q2d)
+convert(TRUE ${OUT}/m.q2d ${OUT}/n.q2d)
+same(${OUT}/m.q2d ${OUT}/n.q2d)
+convert(TRUE ${DATA}/survey.qkp ${OUT}/o.dat)
+convert(TRUE ${DATA}/survey.qkp ${OUT}/p.ip2)
+foreach(f o.dat p.ip2)
+  if(NOT EXISTS ${OUT}/${f})
+    message(FATAL_ERROR "survey-convert wrote no ${f}")
+  endif()
+endforeach()
+convert(FALSE ${DATA}/survey.qkp ${OUT}/q.q2d --answer ten)
+if(EXISTS ${OUT}/q.q2d OR NOT last_error MATCHES "start of line coordinate must be a number")
+  message(FATAL_ERROR "a start coordinate that is no number: ${last_error}")
+endif()
+
 # Failures: the program's message, exit status 1, no output file.
 convert(FALSE ${DATA}/truncated.qkp ${OUT}/h.qkp)
 if(EXISTS ${OUT}/h.qkp)
