@@ -24,7 +24,7 @@ constexpr const char* kUsage =
     "Opens INPUT as the program's open command does and writes the survey to OUTPUT\n"
     "with the writer of OUTPUT's extension: .qkp project file; .q2d, .q3d, .cht\n"
     "inversion text (the extension follows the survey type); .dat Res2dInv; .ip2\n"
-    "2-D IP file.\n"
+    "2-D IP file; .qlf 1-D IP file (the page of the arrays found first).\n"
     "\n"
     "  --mode N       switch mode before opening: 0 RUD MN, 1 RUD ABMN, 2 ZUDe64,\n"
     "                 3 universal (default)\n"

@@ -118,10 +118,11 @@ FileCommandResult Write(const std::filesystem::path& file, std::string_view byte
   return result;
 }
 
-// Runs a formatter; a survey that contradicts itself is reported, nothing written.
-template <typename Format>
-FileCommandResult FormatAndWrite(const std::filesystem::path& file, Prompt& prompt,
-                                 Format&& format, std::string prefix = {}) {
+}  // namespace
+
+FileCommandResult WriteExportFile(const std::filesystem::path& file, Prompt& prompt,
+                                  const std::function<void(std::string&)>& format,
+                                  std::string prefix) {
   std::string text = std::move(prefix);
   try {
     format(text);
@@ -130,8 +131,6 @@ FileCommandResult FormatAndWrite(const std::filesystem::path& file, Prompt& prom
   }
   return Write(file, text, prompt);
 }
-
-}  // namespace
 
 bool ippres(const MeasurementTable& rows) {
   for (const MeasurementRow& r : rows) {
@@ -173,7 +172,7 @@ FileCommandResult ExportInversionFile(const std::filesystem::path& file, const S
   const bool hasIP = ippres(rows);
   const bool threeD = surveyType == 1 || surveyType == 4;
   bool useUI = true;
-  return FormatAndWrite(
+  return WriteExportFile(
       target, prompt,
       [&](std::string& out) {
         if (!append) {
@@ -239,7 +238,7 @@ FileCommandResult ExportRes2dInv(const std::filesystem::path& file, const Survey
   }
   const MeasurementTable& rows = model.Measurements;
   const bool hasIP = ippres(rows);
-  return FormatAndWrite(target, prompt, [&](std::string& out) {
+  return WriteExportFile(target, prompt, [&](std::string& out) {
     std::size_t n = 0;
     for (const MeasurementRow& r : rows) n += r[col::UI] != MissingValue ? 1 : 0;
     out += "Imported from TarvProtocol\r\n";
@@ -280,7 +279,7 @@ FileCommandResult ExportRes2dInv(const std::filesystem::path& file, const Survey
 FileCommandResult ExportIP2d(const std::filesystem::path& file, const SurveyModel& model,
                              const InversionExportChoices& choices, Prompt& prompt) {
   const std::size_t windows = model.IPWindows.size();
-  return FormatAndWrite(file, prompt, [&](std::string& out) {
+  return WriteExportFile(file, prompt, [&](std::string& out) {
     out += "times ";
     for (const ComplexValue& w : model.IPWindows) Field(out, w.im);
     out += "\r\nC1  C2  P1  P2  res weight eta_a ";

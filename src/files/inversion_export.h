@@ -5,11 +5,19 @@
 // a failed write leaves the earlier file as it was and is reported.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "files/file_context.h"
 
 namespace tarv {
+
+// Writes the text `format` appends to `prefix` to `file` atomically. A failure,
+// or a survey that contradicts itself (format throws), is shown and returned;
+// nothing is written then.
+FileCommandResult WriteExportFile(const std::filesystem::path& file, Prompt& prompt,
+                                  const std::function<void(std::string&)>& format,
+                                  std::string prefix = {});
 
 // True when some row has a chargeability (column 25).
 bool ippres(const MeasurementTable& rows);

@@ -6,6 +6,7 @@
 #include "files/csv_import.h"
 #include "files/file_texts.h"
 #include "files/inversion_export.h"
+#include "files/ip1d_export.h"
 #include "files/load_steps.h"
 #include "files/project_file.h"
 #include "files/rud_link_commands.h"
@@ -147,6 +148,15 @@ const WriterTable& DefaultWriterTable() {
          "ip2d",
          [](WriterCall& c) {
            return ExportIP2d(c.file, c.model, c.controls.inversionExport, c.prompt);
+         }},
+        {0,
+         {".qlf"},
+         "ip1d",
+         [](WriterCall& c) {
+           // The choices the export window opens with.
+           IP1dExportChoices choices;
+           choices.page = DefaultIP1dPage(c.model);
+           return ExportIP1d(c.file, c.model, choices, c.prompt);
          }},
     };
     return t;
