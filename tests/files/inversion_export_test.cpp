@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include "files_fixture.h"
 #include "platform/long_real.h"
 
@@ -226,31 +229,50 @@ TEST_F(InversionExport, ReliefSectionAndAppending) {
 }
 
 TEST_F(InversionExport, ReadBackGivesTheSameElectrodesAndValues) {
-  model.Electrodes = testing::Line(6, 2.5);
-  AddRow(0, 1, 2, 3, 12.5, 0.75, 2.5);
-  AddRow(-1, 2, 3, 4, 0.03125, 1, MissingValue);
-  AddRow(-1, 5, -1, 4, 7, 0.5, 1.25);
-  AddRow(1, 2, 4, 5, MissingValue, 0.25, 3);
-  const SurveyModel original = model;
-  ASSERT_TRUE(Export("back.q2d", 0).done);
-  model = SurveyModel();
-  // Read the way the open command does: on a draft, then committed.
-  SurveyDraft d = StartDraft(model, controls, false);
-  ReaderCall call{dir / "back.q2d", d, model, prompt, settings};
-  ASSERT_TRUE(LoadColumnText(call, call.file).loaded());
-  CommitDraft(std::move(d), model, controls);
-  ASSERT_EQ(model.Measurements.size(), original.Measurements.size());
-  for (std::size_t i = 0; i < model.Measurements.size(); ++i) {
-    const MeasurementRow& a = original.Measurements[i];
-    const MeasurementRow& b = model.Measurements[i];
-    for (int c : {col::A, col::B, col::M, col::N}) {
-      const auto x = [](const SurveyModel& m, const MeasurementRow& r, int c) {
-        const std::int32_t e = r.Int(c);
-        return e == -1 ? MissingValue : m.Electrodes[static_cast<std::size_t>(e)].x;
-      };
-      EXPECT_EQ(x(model, b, c), x(original, a, c)) << i << " " << c;
+  // Surface 2-D, surface 3-D and cross-hole: positions with y and depth.
+  for (const int type : {0, 1, 2}) {
+    model = SurveyModel();
+    model.Electrodes = testing::Line(6, 2.5);
+    for (std::size_t k = 0; k < 6; ++k) {
+      if (type == 1) model.Electrodes[k].y = 0.5 * static_cast<double>(k % 3);
+      if (type == 2) model.Electrodes[k].z = 1.25 * static_cast<double>(k % 2);
     }
-    for (int c : {col::UI, col::Weight, col::Eta}) EXPECT_EQ(b[c], a[c]) << i << " " << c;
+    AddRow(0, 1, 2, 3, 12.5, 0.75, 2.5);
+    AddRow(-1, 2, 3, 4, 0.03125, 1, MissingValue);
+    AddRow(-1, 5, -1, 4, 7, 0.5, 1.25);
+    AddRow(1, 2, 4, 5, MissingValue, 0.25, 3);
+    const SurveyModel original = model;
+    const std::string name = "back" + std::to_string(type) + ".txt";
+    ASSERT_TRUE(Export(name, type).done);
+    model = SurveyModel();
+    controls.surveyType = type;
+    // Read the way the open command does: on a draft, then committed.
+    SurveyDraft d = StartDraft(model, controls, false);
+    ReaderCall call{InversionFileName(dir / name, type), d, model, prompt, settings};
+    ASSERT_TRUE(LoadColumnText(call, call.file).loaded());
+    CommitDraft(std::move(d), model, controls);
+    ASSERT_EQ(model.Measurements.size(), original.Measurements.size());
+    for (std::size_t i = 0; i < model.Measurements.size(); ++i) {
+      const MeasurementRow& a = original.Measurements[i];
+      const MeasurementRow& b = model.Measurements[i];
+      // The reader may order the electrodes of a pair by their new numbers.
+      const auto at = [](const SurveyModel& m, const MeasurementRow& r, int c) {
+        const std::int32_t e = r.Int(c);
+        if (e == -1) return std::array<double, 3>{MissingValue, 0, 0};
+        const elecrec& p = m.Electrodes[static_cast<std::size_t>(e)];
+        return std::array<double, 3>{p.x, p.y, p.z};
+      };
+      const auto pair = [&](const SurveyModel& m, const MeasurementRow& r, int c1, int c2) {
+        std::array<std::array<double, 3>, 2> p{at(m, r, c1), at(m, r, c2)};
+        std::sort(p.begin(), p.end());
+        return p;
+      };
+      EXPECT_EQ(pair(model, b, col::A, col::B), pair(original, a, col::A, col::B)) << type << i;
+      EXPECT_EQ(pair(model, b, col::M, col::N), pair(original, a, col::M, col::N)) << type << i;
+      for (int c : {col::UI, col::Weight, col::Eta}) {
+        EXPECT_EQ(b[c], a[c]) << type << " " << i << " " << c;
+      }
+    }
   }
 }
 
