@@ -168,6 +168,18 @@ std::vector<std::string> AbLengthItems(const arofdoubleM& lengths) {
   return items;
 }
 
+void ChooseAbLengthItem(IP1dExportChoices& choices, const arofdoubleM& lengths, int item) {
+  choices.abLengthChosen = item >= 0 && static_cast<std::size_t>(item) <= lengths.size();
+  choices.abLength.reset();
+  if (!choices.abLengthChosen) return;
+  if (static_cast<std::size_t>(item) < lengths.size()) {
+    choices.abLength = lengths[static_cast<std::size_t>(item)];
+    return;
+  }
+  choices.soundingAtAbPosition = false;
+  choices.divideForwardReverse = false;
+}
+
 IP1dPage DefaultIP1dPage(const SurveyModel& model) {
   bool poleDipole = false, dipoleDipole = false, polePole = false;
   for (const MeasurementRow& row : model.Measurements) {

@@ -54,6 +54,10 @@ void SortAbLengths(arofdoubleM& list);  // ascending
 arofdoubleM AbLengths(const SurveyModel& model);
 std::vector<std::string> AbLengthItems(const arofdoubleM& lengths);
 
+// ComboBox2's item `item` chosen (-1: none): a length, or the last item "ALL",
+// which also sets the sounding point to "Центр AB/MN" and clears CheckBox4.
+void ChooseAbLengthItem(IP1dExportChoices& choices, const arofdoubleM& lengths, int item);
+
 // The page the window opens with: the first of pole-dipole, dipole-dipole and
 // pole-pole whose arrays the rows hold, else the symmetric page.
 IP1dPage DefaultIP1dPage(const SurveyModel& model);

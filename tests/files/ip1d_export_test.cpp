@@ -77,6 +77,29 @@ TEST_F(IP1dExport, AbLengthItems) {
   const arofdoubleM lengths = AbLengths(model);
   EXPECT_EQ(lengths, (arofdoubleM{5, 10}));
   EXPECT_EQ(AbLengthItems(lengths), (std::vector<std::string>{"5", "10", "ALL"}));
+
+  struct Case {
+    int item;
+    bool chosen;
+    std::optional<double> length;
+    bool atAb, divide;  // after the choice; both were set before it
+  };
+  const Case cases[] = {
+      {0, true, 5, true, true},
+      {1, true, 10, true, true},
+      {2, true, std::nullopt, false, false},  // "ALL"
+      {-1, false, std::nullopt, true, true},
+      {3, false, std::nullopt, true, true},
+  };
+  for (const Case& c : cases) {
+    IP1dExportChoices ch;
+    ch.soundingAtAbPosition = ch.divideForwardReverse = true;
+    ChooseAbLengthItem(ch, lengths, c.item);
+    EXPECT_EQ(ch.abLengthChosen, c.chosen) << c.item;
+    EXPECT_EQ(ch.abLength, c.length) << c.item;
+    EXPECT_EQ(ch.soundingAtAbPosition, c.atAb) << c.item;
+    EXPECT_EQ(ch.divideForwardReverse, c.divide) << c.item;
+  }
 }
 
 TEST_F(IP1dExport, SymmetricSoundingsColumnsAndFile) {
