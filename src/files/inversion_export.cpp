@@ -17,18 +17,6 @@ namespace {
 
 constexpr int kElectrodeColumns[4] = {col::A, col::B, col::M, col::N};
 
-// The electrode of column c of a row; null when absent (-1). An index that names no
-// electrode is a fault of the survey and stops the export.
-const elecrec* ElectrodeOf(const SurveyModel& model, const MeasurementRow& row, int c) {
-  const std::int32_t i = row.Int(c);
-  if (i == -1) return nullptr;
-  if (i < 0 || static_cast<std::size_t>(i) >= model.Electrodes.size()) {
-    throw std::out_of_range("electrode index " + FloatToStrDigits(row[c], 2, 1) + " in column " +
-                            std::to_string(c));
-  }
-  return &model.Electrodes[static_cast<std::size_t>(i)];
-}
-
 // A number in the long real form followed by one blank.
 void Field(std::string& out, double v) {
   AppendLongReal(out, v);
@@ -120,6 +108,16 @@ FileCommandResult Write(const std::filesystem::path& file, std::string_view byte
 
 }  // namespace
 
+const elecrec* RowElectrode(const SurveyModel& model, const MeasurementRow& row, int c) {
+  const std::int32_t i = row.Int(c);
+  if (i == -1) return nullptr;
+  if (i < 0 || static_cast<std::size_t>(i) >= model.Electrodes.size()) {
+    throw std::out_of_range("electrode index " + FloatToStrDigits(row[c], 2, 1) + " in column " +
+                            std::to_string(c));
+  }
+  return &model.Electrodes[static_cast<std::size_t>(i)];
+}
+
 FileCommandResult WriteExportFile(const std::filesystem::path& file, Prompt& prompt,
                                   const std::function<void(std::string&)>& format,
                                   std::string prefix) {
@@ -189,7 +187,7 @@ FileCommandResult ExportInversionFile(const std::filesystem::path& file, const S
           const MeasurementRow& r = rows[i];
           if (Skipped(r, choices)) continue;
           const elecrec* e[4];
-          for (int k = 0; k < 4; ++k) e[k] = ElectrodeOf(model, r, kElectrodeColumns[k]);
+          for (int k = 0; k < 4; ++k) e[k] = RowElectrode(model, r, kElectrodeColumns[k]);
           for (const elecrec* p : e) p ? Field(out, p->x + start) : void(out += "* ");
           if (threeD) {
             for (const elecrec* p : e) p ? Field(out, p->y) : void(out += "* ");
@@ -251,7 +249,7 @@ FileCommandResult ExportRes2dInv(const std::filesystem::path& file, const Survey
       const elecrec* e[4];
       int count = 0;
       for (int k = 0; k < 4; ++k) {
-        e[k] = ElectrodeOf(model, r, kElectrodeColumns[k]);
+        e[k] = RowElectrode(model, r, kElectrodeColumns[k]);
         count += e[k] != nullptr ? 1 : 0;
       }
       out += std::to_string(count);
@@ -288,7 +286,7 @@ FileCommandResult ExportIP2d(const std::filesystem::path& file, const SurveyMode
     for (const MeasurementRow& r : model.Measurements) {
       if (Skipped(r, choices)) continue;
       for (const int c : kElectrodeColumns) {
-        const elecrec* p = ElectrodeOf(model, r, c);
+        const elecrec* p = RowElectrode(model, r, c);
         p ? Field(out, p->x) : void(out += "* ");
       }
       const double ui = r[col::UI];

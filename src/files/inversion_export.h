@@ -19,6 +19,10 @@ FileCommandResult WriteExportFile(const std::filesystem::path& file, Prompt& pro
                                   const std::function<void(std::string&)>& format,
                                   std::string prefix = {});
 
+// The electrode of electrode column c (1..4) of a row; null when absent (-1).
+// An index that names no electrode throws std::out_of_range.
+const elecrec* RowElectrode(const SurveyModel& model, const MeasurementRow& row, int c);
+
 // True when some row has a chargeability (column 25).
 bool ippres(const MeasurementTable& rows);
 

@@ -5,7 +5,6 @@
 #include <exception>
 #include <map>
 #include <numeric>
-#include <stdexcept>
 #include <tuple>
 #include <unordered_map>
 
@@ -21,13 +20,8 @@ constexpr double kAbTolerance = 0.01;
 
 // The x of electrode column c of a row; 1e50 for an absent electrode.
 double ElectrodeX(const SurveyModel& model, const MeasurementRow& row, int c) {
-  const std::int32_t i = row.Int(c);
-  if (i == -1) return 1e50;
-  if (i < 0 || static_cast<std::size_t>(i) >= model.Electrodes.size()) {
-    throw std::out_of_range("electrode index " + FloatToStrDigits(row[c], 2, 1) + " in column " +
-                            std::to_string(c));
-  }
-  return model.Electrodes[static_cast<std::size_t>(i)].x;
+  const elecrec* e = RowElectrode(model, row, c);
+  return e != nullptr ? e->x : 1e50;
 }
 
 double Elevation(const SurveyModel& model, const MeasurementRow& row, int c) {
