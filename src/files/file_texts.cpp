@@ -9,7 +9,7 @@
 namespace tarv {
 namespace {
 
-constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::UnknownElectrode) + 1;
+constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::BadSpacing) + 1;
 
 using TextPair = std::pair<const char*, const char*>;
 
@@ -50,6 +50,8 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
     {"в файле должно быть не меньше двух электродов", "the file needs at least two electrodes"},
     {"номер электрода не из списка электродов: ",
      "an electrode number the electrode list does not hold: "},
+    {"координата начала профиля должна быть числом", "the start of line coordinate must be a number"},
+    {"шаг электродов должен быть числом", "the electrode spacing must be a number"},
 }};
 
 }  // namespace

@@ -38,6 +38,8 @@ enum class FileText {
   MissingElectrode,    // a row refers to an electrode that does not exist
   NoElectrodes,        // a switch protocol lists too few electrodes
   UnknownElectrode,    // a protocol line names an electrode the file does not list
+  BadStartCoordinate, // the start coordinate of an export is no number
+  BadSpacing,         // the electrode spacing box holds no number
 };
 
 const std::string& FileTextFor(FileText id, int language);

@@ -6,6 +6,8 @@
 #include "files/csv_import.h"
 #include "files/file_texts.h"
 #include "files/instrument_text_import.h"
+#include "files/inversion_export.h"
+#include "files/ip1d_export.h"
 #include "files/load_steps.h"
 #include "files/project_file.h"
 #include "files/res2dinv_import.h"
@@ -131,7 +133,13 @@ const WriterTable& DefaultWriterTable() {
          [](WriterCall& c) {
            return SaveProject(c.file, c.model, c.controls, c.prompt, c.settings);
          }},
-        {2, {".q2d", ".q3d", ".cht"}, "inversion", {}},
+        {2,
+         {".q2d", ".q3d", ".cht"},
+         "inversion",
+         [](WriterCall& c) {
+           return ExportInversionFile(c.file, c.model, c.controls.surveyType,
+                                      c.controls.inversionExport, c.prompt);
+         }},
         {3,
          {".swi"},
          "swi-protocol",
@@ -140,7 +148,27 @@ const WriterTable& DefaultWriterTable() {
          {".txt"},
          "rud-protocol",
          [](WriterCall& c) { return SaveEraProtocol(c.file, c.model, c.controls, c.prompt); }},
-        {5, {".dat"}, "res2dinv", {}},
+        {5,
+         {".dat"},
+         "res2dinv",
+         [](WriterCall& c) {
+           return ExportRes2dInv(c.file, c.model, c.controls.spacingText, c.prompt);
+         }},
+        {0,
+         {".ip2"},
+         "ip2d",
+         [](WriterCall& c) {
+           return ExportIP2d(c.file, c.model, c.controls.inversionExport, c.prompt);
+         }},
+        {0,
+         {".qlf"},
+         "ip1d",
+         [](WriterCall& c) {
+           // The choices the export window opens with.
+           IP1dExportChoices choices;
+           choices.page = DefaultIP1dPage(c.model);
+           return ExportIP1d(c.file, c.model, choices, c.prompt);
+         }},
     };
     return t;
   }();

@@ -318,13 +318,23 @@ TEST_F(OpenSave, SaveFiltersAndExtensions) {
   EXPECT_TRUE(std::filesystem::exists(dir / "x.swi"));
   EXPECT_TRUE(SaveCommand(ctx, dir / "x.dat", 4).done);
   EXPECT_TRUE(std::filesystem::exists(dir / "x.txt"));
-  for (int filter : {0, 2, 5, 6}) {
+  for (int filter : {0, 6}) {
     const FileCommandResult r = SaveCommand(ctx, dir / "x.dat", filter);
     EXPECT_FALSE(r.done) << filter;
     EXPECT_NE(r.message.find("cannot be written"), std::string::npos) << r.message;
   }
-  EXPECT_FALSE(SaveByExtension(ctx, dir / "x.ip2").done);
+  EXPECT_FALSE(SaveByExtension(ctx, dir / "x.swi").done);
   EXPECT_FALSE(std::filesystem::exists(dir / "x.dat"));
+
+  // The exports: each under the name its writer gives it.
+  prompt.AnswerInput("0");
+  EXPECT_TRUE(SaveCommand(ctx, dir / "i.txt", 2).done);
+  EXPECT_TRUE(std::filesystem::exists(dir / "i.q2d"));
+  EXPECT_TRUE(SaveCommand(ctx, dir / "r.txt", 5).done);
+  EXPECT_TRUE(std::filesystem::exists(dir / "r.dat"));
+  EXPECT_TRUE(SaveByExtension(ctx, dir / "w.IP2").done);
+  EXPECT_TRUE(std::filesystem::exists(dir / "w.IP2"));
+  EXPECT_TRUE(prompt.unexpected().empty());
 }
 
 TEST_F(OpenSave, SuggestedSaveNameAndFilterTexts) {
