@@ -323,7 +323,7 @@ TEST_F(OpenSave, SaveFiltersAndExtensions) {
     EXPECT_FALSE(r.done) << filter;
     EXPECT_NE(r.message.find("cannot be written"), std::string::npos) << r.message;
   }
-  EXPECT_FALSE(SaveByExtension(ctx, dir / "x.swi").done);
+  EXPECT_FALSE(SaveByExtension(ctx, dir / "x.xyz").done);
   EXPECT_FALSE(std::filesystem::exists(dir / "x.dat"));
 
   // The exports: each under the name its writer gives it.
