@@ -1,9 +1,11 @@
 #include "files/inversion_export.h"
+#include "files/res2dinv_import.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "files_fixture.h"
 #include "platform/long_real.h"
@@ -292,6 +294,43 @@ TEST_F(Res2dInvExport, WholeFileWithIPAndARowWithoutChargeability) {
             "3 5 0  10 0  15 0  1.500 0\r\n"
             "2 5 0  15 0  0.750 1.230\r\n"
             "0\r\n0\r\n0\r\n0\r\n0\r\n");
+}
+
+TEST_F(Res2dInvExport, ReadBackGivesTheSameElectrodesAndValues) {
+  // Values in the three decimals the file keeps; IP is written in mV/V.
+  AddRow(0, 1, 2, 3, 12.5, 1, 2.5);
+  AddRow(-1, 1, 2, 3, 1.5, 1, 0.125);
+  AddRow(-1, 1, -1, 3, 0.75, 1, 1.5);
+  AddRow(0, 2, 1, 3, 3.25, 1, 0.5);
+  const SurveyModel original = model;
+  ASSERT_TRUE(ExportRes2dInv(dir / "back.dat", model, "5", prompt).done);
+  model = SurveyModel();
+  SurveyDraft d = StartDraft(model, controls, false);
+  ReaderCall call{dir / "back.dat", d, model, prompt, settings};
+  ASSERT_TRUE(ImportRes2dInvDat(call).loaded());
+  CommitDraft(std::move(d), model, controls);
+  ASSERT_EQ(model.Measurements.size(), original.Measurements.size());
+  const auto x = [](const SurveyModel& m, const MeasurementRow& r, int c) {
+    const std::int32_t e = r.Int(c);
+    return e == -1 ? MissingValue : m.Electrodes[static_cast<std::size_t>(e)].x;
+  };
+  const auto pair = [&](const SurveyModel& m, const MeasurementRow& r, int c1, int c2) {
+    std::array<double, 2> p{x(m, r, c1), x(m, r, c2)};
+    std::sort(p.begin(), p.end());
+    return p;
+  };
+  // The reader may put the rows in another order: compare them as sets.
+  const auto rows = [&](const SurveyModel& m) {
+    std::vector<std::array<double, 6>> out;
+    for (const MeasurementRow& r : m.Measurements) {
+      const auto ab = pair(m, r, col::A, col::B);
+      const auto mn = pair(m, r, col::M, col::N);
+      out.push_back({ab[0], ab[1], mn[0], mn[1], r[col::UI], r[col::Eta]});
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(rows(model), rows(original));
 }
 
 TEST_F(Res2dInvExport, NumbersSpacingAndEmptySurvey) {
