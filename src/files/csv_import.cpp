@@ -7,6 +7,7 @@
 
 #include "files/column_text.h"
 #include "files/file_texts.h"
+#include "files/import_text.h"
 #include "model/number_text.h"
 #include "platform/cp1251.h"
 #include "platform/long_real.h"
@@ -21,24 +22,6 @@ constexpr std::size_t kMinValues = 8;
 
 enum Column { A, B, M, N, I, U, Q, ColumnCount };
 
-// Positions as the shortest text that reads back as the same number: whole numbers
-// without a point, others in plain decimals ("1.25", not "1.2").
-void AppendPosition(std::string& out, double v) {
-  if (v == MissingValue) {
-    out += '*';
-    return;
-  }
-  if (v == std::trunc(v)) {
-    if (auto i = RoundToInt64(v)) {
-      out += std::to_string(*i);
-      return;
-    }
-  }
-  std::array<char, 512> buf;
-  auto res = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed);
-  out.append(buf.data(), res.ptr);
-}
-
 double At(const arofdoubleM& values, int column) {
   return column >= 0 && static_cast<std::size_t>(column) < values.size()
              ? values[static_cast<std::size_t>(column)]
@@ -50,20 +33,7 @@ double At(const arofdoubleM& values, int column) {
 void CsvLineValues(std::string_view line, arofdoubleM& values) {
   std::string text(line);
   std::replace(text.begin(), text.end(), ',', ' ');
-  std::vector<std::string_view> words;
-  SplitWordViews(text, 0, words);
-  // Neighbouring words that are no numbers are one text field: the line is joined
-  // at the separators between them, which turns each run of such words into one
-  // word that is no number either.
-  values.clear();
-  bool previousText = false;
-  for (std::string_view w : words) {
-    double v = 0;
-    const bool number = ParseNumber(w, v);
-    if (!number && previousText) continue;
-    values.push_back(number ? v : MissingValue);
-    previousText = !number;
-  }
+  JoinedWordValues(text, values);
 }
 
 std::optional<std::string> ConvertCsvToColumnText(std::string_view bytes) {
@@ -94,7 +64,7 @@ std::optional<std::string> ConvertCsvToColumnText(std::string_view bytes) {
     for (int c = A; c <= N; ++c) {
       double p = At(values, column[c]);
       if (std::fabs(p) >= kRemotePosition) p = MissingValue;
-      AppendPosition(out, p);
+      AppendExactPosition(out, p);
       out += ' ';
     }
     // An absent operand gives an absent value, never a number made from the marker.
@@ -120,12 +90,7 @@ ReadResult ImportCsv(ReaderCall& call) {
     return ReadResult::Failed(
         FileProblem(FileText::CannotRead, call.file, 1, FileText::NoPositionColumns));
   }
-  std::filesystem::path temp;
-  if (Status s = WriteWorkFile(call.settings, "tmp.tmp", *text, temp); !s) {
-    return ReadResult::Failed(FileTextFor(FileText::CannotWrite) + "tmp.tmp: " + s.message());
-  }
-  // The text just written is loaded as it stands; messages name the user's file.
-  return LoadColumnTextBytes(call, *text, call.file);
+  return LoadImportedText(call, ImportedText{*text, std::nullopt});
 }
 
 }  // namespace tarv

@@ -23,6 +23,17 @@
 
 namespace tarv {
 
+// The row filters of the group "Запись в файл интерпретации Tarv".
+struct InversionExportChoices {
+  bool skipRemeasured = false;   // CheckBox13: rows whose column 22 is not 0
+  bool skipSelected = false;     // CheckBox17: rows whose column 18 is not 0
+  bool shownGraphsOnly = false;  // CheckBox16: rows from the points of the shown curves
+  // Graph mode: the points (x, y) of the active observed curves, in curve and
+  // point order, and the displayed parameter's value of row i.
+  arofcomplexM graphPoints;
+  std::function<double(std::size_t)> parameterValue;
+};
+
 // Main-window controls that the file commands read and set. The window fills it
 // from its controls before a command and copies it back afterwards; when a command
 // returns a SwitchModeSetup, the window applies that first (it would otherwise
@@ -42,6 +53,7 @@ struct FileControls {
   std::string applicationTitle;      // taskbar title
   std::filesystem::path saveFolder;  // SaveDialog1's initial folder
   arofdoubleM curveFactors;          // curve factors of the joint graph groupings
+  InversionExportChoices inversionExport;
 };
 
 // Settings of the run.

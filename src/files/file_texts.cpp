@@ -9,7 +9,7 @@
 namespace tarv {
 namespace {
 
-constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::BadSurvey) + 1;
+constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::BadSpacing) + 1;
 
 using TextPair = std::pair<const char*, const char*>;
 
@@ -36,6 +36,22 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
      "no reader for this file type and switch mode"},
     {"этот тип файла не может быть записан", "this file type cannot be written"},
     {"данные противоречат друг другу: ", "the data contradict themselves: "},
+    {"неизвестный тип установки: ", "unknown array type: "},
+    {"ожидается число: ", "a number is expected: "},
+    {"в строке данных не хватает чисел для этого типа установки",
+     "the data line lacks a number its array type needs"},
+    {"в строке общей установки должно быть 2, 3 или 4 электрода: ",
+     "a general-array line needs 2, 3 or 4 electrodes: "},
+    {"в строке рельефа должно быть два числа", "a relief line needs two numbers"},
+    {"в заголовке нет столбцов положения электродов",
+     "the header names no electrode position column"},
+    {"измерение ссылается на несуществующий электрод: строка ",
+     "a measurement refers to an electrode that does not exist: row "},
+    {"в файле должно быть не меньше двух электродов", "the file needs at least two electrodes"},
+    {"номер электрода не из списка электродов: ",
+     "an electrode number the electrode list does not hold: "},
+    {"координата начала профиля должна быть числом", "the start of line coordinate must be a number"},
+    {"шаг электродов должен быть числом", "the electrode spacing must be a number"},
 }};
 
 }  // namespace

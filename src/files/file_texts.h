@@ -29,6 +29,17 @@ enum class FileText {
   NoReader,           // no reader for this filter and switch mode
   NoWriter,           // no writer for this filter or extension
   BadSurvey,          // the data contradict themselves (an index out of range)
+  UnknownArrayType,    // an array type no position rule exists for
+  NumberExpected,      // a number is expected where a word stands
+  ShortDataLine,       // a data line lacks a number its array type needs
+  ElectrodeCount,      // a general-array line names no 2, 3 or 4 electrodes
+  ShortReliefLine,     // a relief line needs two numbers
+  NoPositionNames,     // an instrument header names no electrode position
+  MissingElectrode,    // a row refers to an electrode that does not exist
+  NoElectrodes,        // a switch protocol lists too few electrodes
+  UnknownElectrode,    // a protocol line names an electrode the file does not list
+  BadStartCoordinate, // the start coordinate of an export is no number
+  BadSpacing,         // the electrode spacing box holds no number
 };
 
 const std::string& FileTextFor(FileText id, int language);

@@ -5,9 +5,14 @@
 #include "files/column_text.h"
 #include "files/csv_import.h"
 #include "files/file_texts.h"
+#include "files/instrument_text_import.h"
+#include "files/inversion_export.h"
+#include "files/ip1d_export.h"
 #include "files/load_steps.h"
 #include "files/project_file.h"
+#include "files/res2dinv_import.h"
 #include "files/rud_link_commands.h"
+#include "files/switch_protocol_files.h"
 #include "model/classify.h"
 #include "model/messages.h"
 #include "model/profiles.h"
@@ -80,14 +85,16 @@ const ReaderTable& DefaultReaderTable() {
     t.project = LoadProject;
     t.columnText = ReadColumnTextFile;
     t.rudData = ReadRudDataFile;
+    t.rudProtocol = ImportEraProtocol;
+    t.swiProtocol = ImportSwiProtocol;
     t.zire24Data = ReadZire24DataFile;
     t.byExtension = {
         {".cht", 2, {}},
         {".q2d", 0, {}},
         {".q3d", 1, {}},
         {".csv", 0, {{"csv", ImportCsv, true}}},
-        {".txt", 0, {{"abem", {}, false}, {"syscal", {}, true}}},
-        {".dat", 0, {{"ip-time-window", {}, false}, {"res2dinv", {}, false}}},
+        {".txt", 0, {{"abem", ImportAbemTxt, false}, {"syscal", ImportSyscalTxt, true}}},
+        {".dat", 0, {{"ip-time-window", ImportTqipDat, false}, {"res2dinv", ImportRes2dInvDat, false}}},
     };
     return t;
   }();
@@ -126,10 +133,42 @@ const WriterTable& DefaultWriterTable() {
          [](WriterCall& c) {
            return SaveProject(c.file, c.model, c.controls, c.prompt, c.settings);
          }},
-        {2, {".q2d", ".q3d", ".cht"}, "inversion", {}},
-        {3, {".swi"}, "swi-protocol", {}},
-        {4, {".txt"}, "rud-protocol", {}},
-        {5, {".dat"}, "res2dinv", {}},
+        {2,
+         {".q2d", ".q3d", ".cht"},
+         "inversion",
+         [](WriterCall& c) {
+           return ExportInversionFile(c.file, c.model, c.controls.surveyType,
+                                      c.controls.inversionExport, c.prompt);
+         }},
+        {3,
+         {".swi"},
+         "swi-protocol",
+         [](WriterCall& c) { return SaveSwiProtocol(c.file, c.model, c.prompt); }},
+        {4,
+         {".txt"},
+         "rud-protocol",
+         [](WriterCall& c) { return SaveEraProtocol(c.file, c.model, c.controls, c.prompt); }},
+        {5,
+         {".dat"},
+         "res2dinv",
+         [](WriterCall& c) {
+           return ExportRes2dInv(c.file, c.model, c.controls.spacingText, c.prompt);
+         }},
+        {0,
+         {".ip2"},
+         "ip2d",
+         [](WriterCall& c) {
+           return ExportIP2d(c.file, c.model, c.controls.inversionExport, c.prompt);
+         }},
+        {0,
+         {".qlf"},
+         "ip1d",
+         [](WriterCall& c) {
+           // The choices the export window opens with.
+           IP1dExportChoices choices;
+           choices.page = DefaultIP1dPage(c.model);
+           return ExportIP1d(c.file, c.model, choices, c.prompt);
+         }},
     };
     return t;
   }();

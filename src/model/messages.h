@@ -25,6 +25,8 @@ inline constexpr int FilterUniversal = 8;  // open-dialog filter, mode 3
 inline constexpr int UploadProtocol = 9;
 inline constexpr int DownloadData = 10;
 inline constexpr int StartMeasurements = 11;
+inline constexpr int StartCoordinate = 17;  // input box of the inversion export
+inline constexpr int FileExists = 18;       // append to or replace an existing file
 inline constexpr int SwitchModeChange = 58;
 }  // namespace msg
 

@@ -73,6 +73,13 @@ class FilesTest : public ::testing::Test {
   FileSettings settings;
 };
 
+// Tests of plain routines whose messages are compared in English.
+class EnglishMessages : public ::testing::Test {
+ public:
+  void SetUp() override { SetMessageLanguage(kLanguageEnglish); }
+  void TearDown() override { SetMessageLanguage(kLanguageRussian); }
+};
+
 inline std::vector<double> Column(const MeasurementTable& rows, int c) {
   std::vector<double> v;
   for (const MeasurementRow& r : rows) v.push_back(r[c]);

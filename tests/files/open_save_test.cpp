@@ -147,11 +147,17 @@ TEST_F(OpenSave, TheBuiltInTableReadsWhatIsBuilt) {
   FileContext ctx = Context();
   const auto q2d = WriteFile("a.q2d", "c1 c2 p1 p2 res\n0 5 10 15 2\n");
   EXPECT_TRUE(OpenDataFile(ctx, q2d, 2).done);
-  for (const char* later : {"a.txt", "a.dat"}) {
+  // A column text named ".txt" or ".dat" goes to the instrument readers, which
+  // say why they cannot read it.
+  const std::pair<const char*, const char*> chains[] = {
+      {"a.txt", "the header names no electrode position column"},
+      {"a.dat", "unknown array type: 0"},
+  };
+  for (const auto& [name, why] : chains) {
     const FileCommandResult r =
-        OpenDataFile(ctx, WriteFile(later, "c1 c2 p1 p2 res\n0 5 10 15 2\n"), 2);
-    EXPECT_FALSE(r.done) << later << ": its readers come later";
-    EXPECT_NE(r.message.find("not recognised"), std::string::npos) << r.message;
+        OpenDataFile(ctx, WriteFile(name, "c1 c2 p1 p2 res\n0 5 10 15 2\n"), 2);
+    EXPECT_FALSE(r.done) << name;
+    EXPECT_NE(r.message.find(why), std::string::npos) << r.message;
   }
   SetMode(kSwitchRudMn);
   for (int filter : {2, 3, 4}) EXPECT_FALSE(OpenDataFile(ctx, dir / "a.txt", filter).done);
@@ -308,13 +314,27 @@ TEST_F(OpenSave, SaveFiltersAndExtensions) {
   EXPECT_TRUE(SaveCommand(ctx, dir / "p.txt", 1).done);
   EXPECT_TRUE(std::filesystem::exists(dir / "p.qkp"));
   EXPECT_TRUE(SaveByExtension(ctx, dir / "q.QKP").done);
-  for (int filter : {0, 2, 3, 4, 5, 6}) {
+  EXPECT_TRUE(SaveCommand(ctx, dir / "x.dat", 3).done);
+  EXPECT_TRUE(std::filesystem::exists(dir / "x.swi"));
+  EXPECT_TRUE(SaveCommand(ctx, dir / "x.dat", 4).done);
+  EXPECT_TRUE(std::filesystem::exists(dir / "x.txt"));
+  for (int filter : {0, 6}) {
     const FileCommandResult r = SaveCommand(ctx, dir / "x.dat", filter);
     EXPECT_FALSE(r.done) << filter;
     EXPECT_NE(r.message.find("cannot be written"), std::string::npos) << r.message;
   }
-  EXPECT_FALSE(SaveByExtension(ctx, dir / "x.ip2").done);
+  EXPECT_FALSE(SaveByExtension(ctx, dir / "x.xyz").done);
   EXPECT_FALSE(std::filesystem::exists(dir / "x.dat"));
+
+  // The exports: each under the name its writer gives it.
+  prompt.AnswerInput("0");
+  EXPECT_TRUE(SaveCommand(ctx, dir / "i.txt", 2).done);
+  EXPECT_TRUE(std::filesystem::exists(dir / "i.q2d"));
+  EXPECT_TRUE(SaveCommand(ctx, dir / "r.txt", 5).done);
+  EXPECT_TRUE(std::filesystem::exists(dir / "r.dat"));
+  EXPECT_TRUE(SaveByExtension(ctx, dir / "w.IP2").done);
+  EXPECT_TRUE(std::filesystem::exists(dir / "w.IP2"));
+  EXPECT_TRUE(prompt.unexpected().empty());
 }
 
 TEST_F(OpenSave, SuggestedSaveNameAndFilterTexts) {

@@ -45,6 +45,54 @@ endif()
 convert(TRUE ${DATA}/survey.qkp ${OUT}/f.qkp --base ${DATA}/survey.qkp --filter add --answer 100)
 convert(TRUE ${DATA}/survey.qkp ${OUT}/g.qkp --base ${DATA}/survey.qkp --filter second-set)
 
+# The instrument readers: ".txt" is ABEM or Syscal, ".dat" the IP time-window text or
+# Res2dInv; each result opens again, and once its values are in the project's
+# precision, saves to the same bytes.
+foreach(input survey_abem.txt survey_syscal.txt survey_tqip.dat survey_general.dat survey_wenner.dat)
+  convert(TRUE ${DATA}/${input} ${OUT}/${input}.qkp --mode 1)
+  convert(TRUE ${OUT}/${input}.qkp ${OUT}/${input}.again.qkp)
+  convert(TRUE ${OUT}/${input}.again.qkp ${OUT}/${input}.third.qkp)
+  same(${OUT}/${input}.again.qkp ${OUT}/${input}.third.qkp)
+endforeach()
+# The switch protocols: a ".swi" file reads and writes back to the same bytes; a RUD
+# protocol reads in a RUD mode; the rows of the ".swi" file, all selected, write a
+# protocol of their M and N in the ZUDe64 mode.
+convert(TRUE ${DATA}/survey.swi ${OUT}/r.swi --mode 2 --filter 2)
+same(${DATA}/survey.swi ${OUT}/r.swi)
+convert(TRUE ${DATA}/survey_rud.txt ${OUT}/s.qkp --mode 0 --filter 3)
+file(STRINGS ${OUT}/s.qkp project)
+list(FIND project "5" rows)
+if(rows LESS 0)
+  message(FATAL_ERROR "the RUD protocol did not give 5 rows")
+endif()
+convert(TRUE ${DATA}/survey.swi ${OUT}/u.txt --mode 2 --filter 2)
+file(STRINGS ${OUT}/u.txt protocol)
+if(NOT protocol STREQUAL "3 4 ;4 5 ;5 6 ;2 3 ;2 3 ;3 4 ")
+  message(FATAL_ERROR "unexpected RUD protocol: ${protocol}")
+endif()
+# A Res2dInv file of an array type no rule places says so.
+file(WRITE ${OUT}/type9.dat "t\n1\n9\n1\n0\n0\n0 1 100\n")
+convert(FALSE ${OUT}/type9.dat ${OUT}/t.qkp)
+if(NOT last_error MATCHES "type9.dat: line 3: unknown array type: 9")
+  message(FATAL_ERROR "unexpected message: ${last_error}")
+endif()
+# The inversion text reads back to the same text; the other exports are written.
+convert(TRUE ${DATA}/survey.qkp ${OUT}/m.q2d)
+convert(TRUE ${OUT}/m.q2d ${OUT}/n.q2d)
+same(${OUT}/m.q2d ${OUT}/n.q2d)
+convert(TRUE ${DATA}/survey.qkp ${OUT}/o.dat)
+convert(TRUE ${DATA}/survey.qkp ${OUT}/p.ip2)
+convert(TRUE ${DATA}/survey.qkp ${OUT}/p1.txt.qlf)
+foreach(f o.dat p.ip2 p1.txt.qlf)
+  if(NOT EXISTS ${OUT}/${f})
+    message(FATAL_ERROR "survey-convert wrote no ${f}")
+  endif()
+endforeach()
+convert(FALSE ${DATA}/survey.qkp ${OUT}/q.q2d --answer ten)
+if(EXISTS ${OUT}/q.q2d OR NOT last_error MATCHES "start of line coordinate must be a number")
+  message(FATAL_ERROR "a start coordinate that is no number: ${last_error}")
+endif()
+
 # Failures: the program's message, exit status 1, no output file.
 convert(FALSE ${DATA}/truncated.qkp ${OUT}/h.qkp)
 if(EXISTS ${OUT}/h.qkp)

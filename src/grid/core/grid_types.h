@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/int_text.h"
+
 namespace tarv::grid {
 
 // A cell position (column X, row Y) or a pair of spans.
@@ -46,10 +48,8 @@ class EExtGridError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A text that the integer or date conversion cannot read.
-class EConvertError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// A text that the integer or date conversion cannot read: the platform's own, so that
+// one handler catches it from either layer.
+using EConvertError = tarv::EConvertError;
 
 }  // namespace tarv::grid

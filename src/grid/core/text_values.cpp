@@ -148,13 +148,7 @@ bool TryStrToInt(std::string_view text, std::int32_t& value) {
   return tarv::TryStrToInt(text, value);
 }
 
-std::int32_t StrToInt(std::string_view text) {
-  std::int32_t v = 0;
-  if (!TryStrToInt(text, v)) {
-    throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
-  }
-  return v;
-}
+std::int32_t StrToInt(std::string_view text) { return tarv::StrToInt(text); }
 
 bool TryEncodeDate(int year, int month, int day, TDateTime& date) {
   if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||

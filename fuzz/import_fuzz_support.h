@@ -1,0 +1,52 @@
+#pragma once
+// What the importer fuzz targets share: a survey in a switch mode, and loading a
+// converted text into a draft of it as the open command does.
+#include <cstdlib>
+#include <string_view>
+
+#include "files/column_text.h"
+#include "files/file_context.h"
+#include "files/import_text.h"
+#include "model/number_text.h"
+#include "platform/text_lines.h"
+
+namespace tarv::fuzzing {
+
+struct Survey {
+  FileSettings settings;
+  SurveyModel model;
+  FileControls controls;
+  ScriptedPrompt prompt;
+  explicit Survey(int mode) {
+    controls.switchMode.Apply(mode, false);
+    model.DefaultCurrentIndex = controls.switchMode.Tables().DefaultCurrentIndex;
+  }
+};
+
+// Loads the column text of a converter (no temporary file) into a draft; the
+// windows go with it.
+inline void LoadConverted(const ImportedText& text, int mode = kSwitchUniversal) {
+  Survey s(mode);
+  SurveyDraft draft = StartDraft(s.model, s.controls, false);
+  if (text.ipWindows) draft.model.IPWindows = *text.ipWindows;
+  ReaderCall call{"fuzz.txt", draft, s.model, s.prompt, s.settings};
+  LoadColumnTextBytes(call, text.columnText, call.file);
+}
+
+// Every field of the first `count` columns of each data line is a number or "*".
+inline void CheckLeadingFields(std::string_view text, std::size_t count) {
+  LineReader lines(text);
+  std::string_view line;
+  lines.Next(line);
+  arofstrM words;
+  while (lines.Next(line)) {
+    if (line.rfind("topo", 0) == 0) return;
+    SplitWords(line, 0, words);
+    if (words.size() < count) std::abort();
+    for (std::size_t k = 0; k < count; ++k) {
+      if (words[k] != "*" && StrToFloatChecked(words[k]) == MissingValue) std::abort();
+    }
+  }
+}
+
+}  // namespace tarv::fuzzing

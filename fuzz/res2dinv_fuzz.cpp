@@ -1,0 +1,17 @@
+// The Res2dInv reader must never crash or hang, every data line it writes must carry
+// its position fields as numbers or "*", and the text must load.
+#include <cstdint>
+#include <string_view>
+
+#include "files/res2dinv_import.h"
+#include "import_fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace tarv;
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  ImportedText text;
+  if (!ConvertRes2dInvText(bytes, "fuzz", text).loaded()) return 0;
+  fuzzing::CheckLeadingFields(text.columnText, 5);
+  fuzzing::LoadConverted(text);
+  return 0;
+}

@@ -1,0 +1,433 @@
+#include "files/instrument_text_import.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "files/file_texts.h"
+#include "model/number_text.h"
+#include "platform/cp1251.h"
+#include "platform/long_real.h"
+#include "platform/text_lines.h"
+
+namespace tarv {
+namespace {
+
+constexpr double kSyscalRemote = 99999;  // |position| at or above: an absent electrode
+constexpr std::size_t kSyscalMinWords = 8;
+constexpr std::size_t kMinNumbers = 12;  // ABEM and time-window measurement lines
+constexpr int kSyscalWindows = 20;
+constexpr int kAbemWindows = 9;
+constexpr int kTimeWindowWindows = 25;
+constexpr std::size_t kAbemWindowTimes = 15;
+constexpr std::size_t kTimeWindowTimes = 25;
+
+// Column map: index of each named column's word, -1 when the header lacks it, and
+// the window columns by window number.
+template <std::size_t N>
+struct ColumnMap {
+  std::array<int, N> at;
+  std::map<int, int> windows;
+  ColumnMap() { at.fill(-1); }
+
+  // The highest word index the lines must reach.
+  int Highest() const {
+    int h = -1;
+    for (int c : at) h = std::max(h, c);
+    for (const auto& [k, c] : windows) h = std::max(h, c);
+    return h;
+  }
+  // Word `index` is the column of every name it equals exactly (the last such word
+  // wins).
+  template <typename Names>
+  void MatchExact(std::string_view word, int index, const Names& names) {
+    for (const auto& [name, column] : names) {
+      if (word == name) at[column] = index;
+    }
+  }
+  bool Any(std::initializer_list<std::size_t> columns) const {
+    for (std::size_t c : columns) {
+      if (at[c] >= 0) return true;
+    }
+    return false;
+  }
+};
+
+// The window number of `text` when it is a whole number from 1 to `last`.
+int WindowNumber(std::string_view text, int last) {
+  double v = 0;
+  if (!ParseNumber(text, v) || v != std::trunc(v) || v < 1 || v > last) return 0;
+  return static_cast<int>(v);
+}
+
+void AppendWindowKeywords(std::string& out, const std::map<int, int>& windows) {
+  for (const auto& [k, c] : windows) {
+    out += "ipi";
+    out += std::to_string(k);
+    out += ' ';
+  }
+}
+
+std::string_view TrimBlanks(std::string_view w) {
+  while (!w.empty() && (w.front() == ' ' || w.front() == '\t')) w.remove_prefix(1);
+  while (!w.empty() && (w.back() == ' ' || w.back() == '\t')) w.remove_suffix(1);
+  return w;
+}
+
+// A number word copied as it stands (a decimal comma included, which the column
+// text reads as a point); anything else, or no column, is absent.
+template <typename Words>
+void AppendWordCopy(std::string& out, const Words& words, int column) {
+  if (column < 0 || static_cast<std::size_t>(column) >= words.size()) {
+    out += '*';
+    return;
+  }
+  const std::string_view w = TrimBlanks(words[static_cast<std::size_t>(column)]);
+  double v = 0;
+  if (ParseNumber(w, v)) {
+    out += w;
+  } else {
+    out += '*';
+  }
+}
+
+template <typename Words>
+double WordValue(const Words& words, int column) {
+  if (column < 0 || static_cast<std::size_t>(column) >= words.size()) return MissingValue;
+  return StrToFloatChecked(words[static_cast<std::size_t>(column)]);
+}
+
+double Scaled(double v, double factor) { return v == MissingValue ? v : v * factor; }
+
+void EndField(std::string& out) { out += ' '; }
+
+// ---------------------------------------------------------------- Syscal
+
+enum SyscalColumn { SA, SB, SM, SN, SSp, SCharge, SCurrent, SVoltage, SDeviation, SCount };
+
+ColumnMap<SCount> SyscalHeader(std::string_view line) {
+  ColumnMap<SCount> map;
+  const std::string lower = LowerCase1251(line);
+  arofstrM words;
+  SplitWords(lower, 0, words);
+  static constexpr std::array<std::pair<std::string_view, SyscalColumn>, 8> exact = {{
+      {"spa.1", SA},
+      {"spa.2", SB},
+      {"spa.3", SM},
+      {"spa.4", SN},
+      {"sp", SSp},
+      {"m", SCharge},
+      {"in", SCurrent},
+      {"vp", SVoltage},
+  }};
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    const int at = static_cast<int>(i);
+    map.MatchExact(w, at, exact);
+    // A window keyword whose number is no whole number from 1 to 20 is no column.
+    if (w != "m" && w.size() >= 2 && w.find('m') != std::string::npos) {
+      if (int k = WindowNumber(std::string_view(w).substr(1), kSyscalWindows)) map.windows[k] = at;
+    }
+    if (w.find("dev") != std::string::npos) map.at[SDeviation] = at;
+  }
+  return map;
+}
+
+// ---------------------------------------------------------------- ABEM
+
+enum AbemColumn { AA, AB, AM, AN, AResistance, ACurrent, ACharge, AVariance, ACount };
+
+// ---------------------------------------------------------------- time-window text
+
+enum TqipColumn { TA, TB, TM, TN, TRes, TVoltage, TCurrent, TDeviation, TSp, TCharge, TCount };
+
+}  // namespace
+
+void SplitTabs(std::string_view line, int skip, arofstrM& out) {
+  out.clear();
+  std::size_t i = 0;
+  while (i < line.size() && line[i] == '\t') ++i;
+  int index = 0;
+  while (i < line.size()) {
+    std::size_t end = line.find('\t', i);
+    if (end == std::string_view::npos) end = line.size();
+    if (index >= skip) out.emplace_back(line.substr(i, end - i));
+    ++index;
+    i = end;
+    std::size_t tabs = 0;
+    while (i < line.size() && line[i] == '\t') {
+      ++i;
+      ++tabs;
+    }
+    if (i == line.size() && tabs >= 2) {
+      if (index >= skip) out.emplace_back();
+    }
+  }
+}
+
+void ParseTabNumbers(std::string_view line, int skip, arofdoubleM& out) {
+  arofstrM words;
+  SplitTabs(line, skip, words);
+  out.clear();
+  for (const std::string& w : words) {
+    double v = 0;
+    if (ParseNumber(TrimBlanks(w), v)) out.push_back(v);
+  }
+}
+
+ReadResult ConvertSyscalText(std::string_view bytes, const std::filesystem::path& file,
+                             ImportedText& out) {
+  LineReader reader(bytes);
+  std::string_view line;
+  reader.Next(line);
+  const ColumnMap<SCount> map = SyscalHeader(line);
+  if (!map.Any({SA, SB, SM, SN})) {
+    return ReadResult::Failed(FileProblem(FileText::CannotRead, file, 1, FileText::NoPositionNames));
+  }
+  const int highest = map.Highest();
+  std::string& text = out.columnText;
+  text = "c1 c2 p1 p2 res eta_a current weight sp ";
+  ReserveColumnText(text, bytes, 9 + map.windows.size());
+  AppendWindowKeywords(text, map.windows);
+  text += "\r\n";
+
+  std::string lower;
+  arofdoubleM numbers;
+  arofdoubleM values;
+  while (reader.Next(line)) {
+    lower = LowerCase1251(line);
+    SplitFloats(lower, 0, numbers);
+    if (numbers.size() < 4) std::replace(lower.begin(), lower.end(), ',', ' ');
+    JoinedWordValues(lower, values);
+    // A line too short for a column the header named is no measurement.
+    if (values.size() < kSyscalMinWords || static_cast<int>(values.size()) <= highest) continue;
+    auto at = [&](SyscalColumn c) { return map.at[c] >= 0 ? values[map.at[c]] : MissingValue; };
+    std::array<double, 4> pos{};
+    for (int c = SA; c <= SN; ++c) {
+      double p = at(static_cast<SyscalColumn>(c));
+      if (std::fabs(p) >= kSyscalRemote) p = MissingValue;
+      pos[c] = p;
+      AppendExactPosition(text, p);
+      EndField(text);
+    }
+    const double u = at(SVoltage);
+    const double i = at(SCurrent);
+    AppendValueOrAbsent(text, u != MissingValue && i != MissingValue ? std::fabs(u / i)
+                                                                      : MissingValue);
+    EndField(text);
+    AppendValueOrAbsent(text, at(SCharge));
+    EndField(text);
+    AppendValueOrAbsent(text, i);
+    EndField(text);
+    if (map.at[SDeviation] < 0) {
+      text += '1';
+    } else {
+      const double dev = at(SDeviation);
+      AppendValueOrAbsent(text, dev == MissingValue ? dev : std::max(0.0, 1 - dev / 100));
+    }
+    EndField(text);
+    if (map.at[SSp] < 0) {
+      text += '0';
+    } else {
+      const double sp = at(SSp);
+      const double d = pos[SM] - pos[SN];
+      const double sign = d > 0 ? 1.0 : (d < 0 ? -1.0 : 0.0);
+      AppendValueOrAbsent(text, sp == MissingValue ? sp : sign * sp);
+    }
+    EndField(text);
+    for (const auto& [k, c] : map.windows) {
+      AppendValueOrAbsent(text, Scaled(values[c], 0.1));
+      EndField(text);
+    }
+    text += "\r\n";
+  }
+  return ReadResult::Loaded();
+}
+
+ReadResult ConvertAbemText(std::string_view bytes, const std::filesystem::path& file,
+                           ImportedText& out) {
+  LineReader reader(bytes);
+  std::string_view line;
+  std::string header;
+  arofdoubleM times;
+  bool found = false;
+  while (reader.Next(line)) {
+    std::string lower = LowerCase1251(line);
+    if (lower.find("ip_windowseclist") != std::string::npos) SplitFloats(lower, 0, times);
+    if (lower.find("a(x)") != std::string::npos && lower.find("m(x)") != std::string::npos) {
+      header = std::move(lower);
+      found = true;
+      break;
+    }
+  }
+  if (!found || reader.AtEnd()) return ReadResult::NotThisFormat();
+  (void)file;
+
+  if (times.size() >= 2) {
+    if (times.size() > kAbemWindowTimes) times.resize(kAbemWindowTimes);
+    out.ipWindows = WindowsFromTimes(times);
+  }
+
+  ColumnMap<ACount> map;
+  arofstrM words;
+  SplitTabs(header, 0, words);
+  static constexpr std::array<std::pair<std::string_view, AbemColumn>, 7> exact = {{
+      {"a(x)", AA},
+      {"b(x)", AB},
+      {"m(x)", AM},
+      {"n(x)", AN},
+      {"r(ohm)", AResistance},
+      {"i(ma)", ACurrent},
+      {"ip(1)", ACharge},
+  }};
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    const int at = static_cast<int>(i);
+    map.MatchExact(w, at, exact);
+    if (w.find("var") != std::string::npos) map.at[AVariance] = at;
+    if (w.find("ip(") != std::string::npos && w.size() == 5) {
+      if (int k = WindowNumber(std::string_view(w).substr(3, 1), kAbemWindows)) map.windows[k] = at;
+    }
+  }
+  const int highest = map.Highest();
+
+  std::string& text = out.columnText;
+  text = "c1 c2 p1 p2 res eta_a weight current ";
+  ReserveColumnText(text, bytes, 8 + map.windows.size());
+  AppendWindowKeywords(text, map.windows);
+  text += "\r\n";
+  arofdoubleM numbers;
+  while (reader.Next(line)) {
+    SplitTabs(line, 0, words);
+    ParseTabNumbers(line, 0, numbers);
+    if (numbers.size() < kMinNumbers || static_cast<int>(words.size()) <= highest) continue;
+    for (AbemColumn c : {AA, AB, AM, AN, AResistance}) {
+      AppendWordCopy(text, words, map.at[c]);
+      EndField(text);
+    }
+    const double charge = WordValue(words, map.at[ACharge]);
+    if (charge == MissingValue) {
+      text += '*';
+    } else {
+      std::array<char, 64> buf;
+      const int n = std::snprintf(buf.data(), buf.size(), "%.2f", charge / 10);
+      text.append(buf.data(), static_cast<std::size_t>(std::clamp(n, 0, 63)));
+    }
+    EndField(text);
+    const double variance = WordValue(words, map.at[AVariance]);
+    AppendLongReal(text, variance == MissingValue ? 1.0 : std::max(0.0, 1 - variance / 100));
+    EndField(text);
+    AppendWordCopy(text, words, map.at[ACurrent]);
+    EndField(text);
+    for (const auto& [k, c] : map.windows) {
+      AppendValueOrAbsent(text, Scaled(WordValue(words, c), 0.1));
+      EndField(text);
+    }
+    text += "\r\n";
+  }
+  return ReadResult::Loaded();
+}
+
+ReadResult ConvertTimeWindowText(std::string_view bytes, const std::filesystem::path& file,
+                                 ImportedText& out) {
+  LineReader reader(bytes);
+  std::string_view line;
+  if (!reader.Next(line) || LowerCase1251(line).find("tqip") == std::string::npos) {
+    return ReadResult::NotThisFormat();
+  }
+  (void)file;
+  // Window times in milliseconds: the start of the first window, then the widths.
+  if (reader.Next(line)) {
+    std::string lower = LowerCase1251(line);
+    std::size_t p = lower.find("t=");
+    std::size_t skip = 2;
+    if (p == std::string::npos) {
+      p = lower.find("t =");
+      skip = 3;
+    }
+    std::string times = p == std::string::npos ? lower : lower.substr(p + skip);
+    std::replace(times.begin(), times.end(), ',', ' ');
+    arofdoubleM t;
+    SplitFloats(times, 0, t);
+    if (t.size() >= 2) {
+      if (t.size() > kTimeWindowTimes) t.resize(kTimeWindowTimes);
+      for (double& v : t) v /= 1000;
+      out.ipWindows = WindowsFromTimes(t);
+    }
+  }
+
+  ColumnMap<TCount> map;
+  arofstrM words;
+  if (reader.Next(line)) {
+    SplitWords(LowerCase1251(line), 0, words);
+    static constexpr std::array<std::pair<std::string_view, TqipColumn>, 7> exact = {{
+        {"c1", TA},
+        {"c2", TB},
+        {"p1", TM},
+        {"p2", TN},
+        {"res", TRes},
+        {"vp", TVoltage},
+        {"i", TCurrent},
+    }};
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      const std::string& w = words[i];
+      const int at = static_cast<int>(i);
+      map.MatchExact(w, at, exact);
+      if (w.find("sd") != std::string::npos) map.at[TDeviation] = at;
+      if (w.find("sp") != std::string::npos) map.at[TSp] = at;
+      if (w.find("mx") != std::string::npos) map.at[TCharge] = at;
+      if (w.find("ip") != std::string::npos && w.size() >= 3) {
+        if (int k = WindowNumber(std::string_view(w).substr(2), kTimeWindowWindows)) {
+          map.windows[k] = at;
+        }
+      }
+    }
+  }
+  const int highest = map.Highest();
+
+  std::string& text = out.columnText;
+  text = "c1 c2 p1 p2 ro_a weight current sp eta_a ";
+  ReserveColumnText(text, bytes, 9 + map.windows.size());
+  AppendWindowKeywords(text, map.windows);
+  text += "\r\n";
+  arofdoubleM numbers;
+  while (reader.Next(line)) {
+    SplitFloats(line, 0, numbers);
+    SplitWords(line, 0, words);
+    if (numbers.size() < kMinNumbers || static_cast<int>(words.size()) <= highest) continue;
+    for (TqipColumn c : {TA, TB, TM, TN}) {
+      AppendWordCopy(text, words, map.at[c]);
+      EndField(text);
+    }
+    AppendValueOrAbsent(text, WordValue(words, map.at[TRes]));
+    EndField(text);
+    const double sd = WordValue(words, map.at[TDeviation]);
+    const double vp = WordValue(words, map.at[TVoltage]);
+    double weight = 1;
+    if (sd != MissingValue && vp != MissingValue && vp != 0) {
+      weight = std::max(0.0, 1 - (sd / vp) / 2);
+    }
+    AppendLongReal(text, weight);
+    EndField(text);
+    AppendValueOrAbsent(text, Scaled(WordValue(words, map.at[TCurrent]), 1000));
+    EndField(text);
+    AppendWordCopy(text, words, map.at[TSp]);
+    EndField(text);
+    AppendValueOrAbsent(text, WordValue(words, map.at[TCharge]));
+    EndField(text);
+    for (const auto& [k, c] : map.windows) {
+      AppendValueOrAbsent(text, Scaled(WordValue(words, c), 0.1));
+      EndField(text);
+    }
+    text += "\r\n";
+  }
+  return ReadResult::Loaded();
+}
+
+ReadResult ImportAbemTxt(ReaderCall& call) { return ImportConverted(call, ConvertAbemText); }
+ReadResult ImportSyscalTxt(ReaderCall& call) { return ImportConverted(call, ConvertSyscalText); }
+ReadResult ImportTqipDat(ReaderCall& call) { return ImportConverted(call, ConvertTimeWindowText); }
+
+}  // namespace tarv

@@ -1,0 +1,318 @@
+#include "files/inversion_export.h"
+
+#include <map>
+#include <stdexcept>
+#include <utility>
+
+#include "files/file_texts.h"
+#include "model/messages.h"
+#include "model/number_text.h"
+#include "model/value_lists.h"
+#include "platform/cp1251.h"
+#include "platform/file_io.h"
+#include "platform/long_real.h"
+
+namespace tarv {
+namespace {
+
+constexpr int kElectrodeColumns[4] = {col::A, col::B, col::M, col::N};
+
+// A number in the long real form followed by one blank.
+void Field(std::string& out, double v) {
+  AppendLongReal(out, v);
+  out += ' ';
+}
+
+void WeightField(std::string& out, double w) {
+  if (w == MissingValue) {
+    out += "1 ";
+  } else {
+    Field(out, w);
+  }
+}
+
+// Relief points of the electrodes: (x, elevation) pairs closer than 0.01 are one.
+// Empty when the electrodes show no relief.
+arofcomplexM ReliefPoints(const elecarray& electrodes) {
+  arofcomplexM points;
+  for (const elecrec& e : electrodes) AddUniquePoint(points, {e.x, e.elevation}, 0.01);
+  if (points.size() < 2) return {};
+  for (const ComplexValue& p : points) {
+    if (p.im != points.front().im) return points;
+  }
+  return {};
+}
+
+void ReliefLines(std::string& out, const arofcomplexM& points) {
+  for (const ComplexValue& p : points) {
+    AppendLongReal(out, p.re);
+    out += ' ';
+    AppendLongReal(out, p.im);
+    out += "\r\n";
+  }
+}
+
+std::string TopoHeaderLine(const SurveyModel& model) {
+  if (model.TopoHeader.empty() || model.TopoHeader == "n") return "topo^";
+  return Utf8ToCp1251(model.TopoHeader);
+}
+
+bool Skipped(const MeasurementRow& row, const InversionExportChoices& choices) {
+  return (choices.skipRemeasured && row[col::Remeasure] != 0.0) ||
+         (choices.skipSelected && row[col::Selected] != 0.0);
+}
+
+// The rows of the export in order, a row once per graph point it lies on.
+std::vector<std::size_t> CandidateRows(const SurveyModel& model,
+                                       const InversionExportChoices& choices) {
+  std::vector<std::size_t> rows;
+  const MeasurementTable& table = model.Measurements;
+  if (!choices.shownGraphsOnly) {
+    rows.reserve(table.size());
+    for (std::size_t i = 0; i < table.size(); ++i) rows.push_back(i);
+    return rows;
+  }
+  if (!choices.parameterValue) return rows;
+  // The first row of each exact (abscissa, value) pair; a NaN matches nothing.
+  std::map<std::pair<double, double>, std::size_t> first;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const double x = table[i][col::ReceiverX];
+    const double y = choices.parameterValue(i);
+    if (x == x && y == y) first.emplace(std::make_pair(x, y), i);
+  }
+  for (const ComplexValue& p : choices.graphPoints) {
+    if (p.re != p.re || p.im != p.im) continue;
+    const auto it = first.find({p.re, p.im});
+    if (it != first.end()) rows.push_back(it->second);
+  }
+  return rows;
+}
+
+FileCommandResult Failed(Prompt& prompt, std::string message) {
+  FileCommandResult result;
+  result.message = std::move(message);
+  prompt.Message(result.message);
+  return result;
+}
+
+FileCommandResult Write(const std::filesystem::path& file, std::string_view bytes,
+                        Prompt& prompt) {
+  if (Status s = WriteFileAtomic(file, bytes); !s) {
+    return Failed(prompt, FileTextFor(FileText::CannotWrite) + file.filename().string() + ": " +
+                              s.message());
+  }
+  FileCommandResult result;
+  result.done = true;
+  return result;
+}
+
+}  // namespace
+
+const elecrec* RowElectrode(const SurveyModel& model, const MeasurementRow& row, int c) {
+  const std::int32_t i = row.Int(c);
+  if (i == -1) return nullptr;
+  if (i < 0 || static_cast<std::size_t>(i) >= model.Electrodes.size()) {
+    throw std::out_of_range("electrode index " + FloatToStrDigits(row[c], 2, 1) + " in column " +
+                            std::to_string(c));
+  }
+  return &model.Electrodes[static_cast<std::size_t>(i)];
+}
+
+FileCommandResult WriteExportFile(const std::filesystem::path& file, Prompt& prompt,
+                                  const std::function<void(std::string&)>& format,
+                                  std::string prefix) {
+  std::string text = std::move(prefix);
+  try {
+    format(text);
+  } catch (const std::exception& e) {
+    return Failed(prompt, FileProblem(FileText::CannotWrite, file, 0, FileText::BadSurvey, e.what()));
+  }
+  return Write(file, text, prompt);
+}
+
+bool ippres(const MeasurementTable& rows) {
+  for (const MeasurementRow& r : rows) {
+    if (r[col::Eta] != MissingValue) return true;
+  }
+  return false;
+}
+
+std::filesystem::path InversionFileName(const std::filesystem::path& file, int surveyType) {
+  std::filesystem::path p = file;
+  const char* ext = ".q2d";
+  if (surveyType == 1 || surveyType == 4) ext = ".q3d";
+  if (surveyType == 2) ext = ".cht";
+  return p.replace_extension(ext);
+}
+
+FileCommandResult ExportInversionFile(const std::filesystem::path& file, const SurveyModel& model,
+                                      int surveyType, const InversionExportChoices& choices,
+                                      Prompt& prompt) {
+  const std::string startText =
+      prompt.InputText(Message(msg::StartCoordinate), "", "0").value_or("0");
+  const double start = StrToFloatChecked(startText);
+  const std::filesystem::path target = InversionFileName(file, surveyType);
+  if (start == MissingValue) {
+    return Failed(prompt, FileProblem(FileText::CannotWrite, target, 0,
+                                      FileText::BadStartCoordinate, ": " + startText));
+  }
+
+  std::error_code ec;
+  const bool append = std::filesystem::exists(target, ec) && prompt.YesNo(Message(msg::FileExists));
+  std::string existing;
+  if (append) {
+    if (Status s = ReadWholeFile(target, existing); !s) return Failed(prompt, s.message());
+    // Appended lines start on a line of their own.
+    if (!existing.empty() && existing.back() != '\n') existing += "\r\n";
+  }
+
+  const MeasurementTable& rows = model.Measurements;
+  const bool hasIP = ippres(rows);
+  const bool threeD = surveyType == 1 || surveyType == 4;
+  bool useUI = true;
+  return WriteExportFile(
+      target, prompt,
+      [&](std::string& out) {
+        if (!append) {
+          useUI = HasMeasuredValues(rows);
+          out += threeD            ? "c1x c2x p1x p2x c1y c2y p1y p2y c1z c2z p1z p2z "
+                 : surveyType == 2 ? "c1x c2x p1x p2x c1z c2z p1z p2z "
+                                   : "c1 c2 p1 p2 c1z c2z p1z p2z ";
+          out += useUI ? " res " : " tres ";
+          out += " weight";
+          if (hasIP) out += " eta_a";
+          out += "\r\n";
+        }
+        for (const std::size_t i : CandidateRows(model, choices)) {
+          const MeasurementRow& r = rows[i];
+          if (Skipped(r, choices)) continue;
+          const elecrec* e[4];
+          for (int k = 0; k < 4; ++k) e[k] = RowElectrode(model, r, kElectrodeColumns[k]);
+          for (const elecrec* p : e) p ? Field(out, p->x + start) : void(out += "* ");
+          if (threeD) {
+            for (const elecrec* p : e) p ? Field(out, p->y) : void(out += "* ");
+          }
+          for (const elecrec* p : e) p ? Field(out, p->z) : void(out += "* ");
+          const bool ui = choices.shownGraphsOnly ? r[col::UI] != MissingValue : useUI;
+          Field(out, r[ui ? col::UI : col::InvK]);
+          WeightField(out, r[col::Weight]);
+          if (hasIP) Field(out, r[col::Eta]);
+          out += "\r\n";
+        }
+        const arofcomplexM relief = ReliefPoints(model.Electrodes);
+        if (!relief.empty()) {
+          out += TopoHeaderLine(model);
+          out += "\r\n";
+          // An empty extra line is one that was never read.
+          if (!model.TopoExtraLine.empty() && model.TopoExtraLine != "n") {
+            out += Utf8ToCp1251(model.TopoExtraLine);
+            out += "\r\n";
+          }
+          ReliefLines(out, relief);
+        }
+      },
+      std::move(existing));
+}
+
+FileCommandResult ExportForInversionProgram(const std::filesystem::path& folder,
+                                            const SurveyModel& model, int surveyType,
+                                            const InversionExportChoices& choices, Prompt& prompt,
+                                            std::filesystem::path& written) {
+  const std::filesystem::path file = folder / "out.q2d";
+  FileCommandResult result = ExportInversionFile(file, model, surveyType, choices, prompt);
+  if (result.done) written = InversionFileName(file, surveyType);
+  return result;
+}
+
+FileCommandResult ExportRes2dInv(const std::filesystem::path& file, const SurveyModel& model,
+                                 const std::string& spacingText, Prompt& prompt) {
+  std::filesystem::path target = file;
+  target.replace_extension(".dat");
+  // The reader of this format takes the spacing as a number with a point.
+  const double spacing = StrToFloatChecked(spacingText);
+  if (spacing == MissingValue) {
+    return Failed(prompt, FileProblem(FileText::CannotWrite, target, 0, FileText::BadSpacing,
+                                      ": " + spacingText));
+  }
+  const MeasurementTable& rows = model.Measurements;
+  const bool hasIP = ippres(rows);
+  return WriteExportFile(target, prompt, [&](std::string& out) {
+    std::size_t n = 0;
+    for (const MeasurementRow& r : rows) n += r[col::UI] != MissingValue ? 1 : 0;
+    out += "Imported from TarvProtocol\r\n";
+    out += FloatToStrDigits(spacing, 2, 1) + "\r\n";
+    out += "11\r\n15\r\nType of measurement (0=app. resistivity,1=resistance)\r\n1\r\n";
+    out += std::to_string(n) + "\r\n1\r\n";
+    out += hasIP ? "1\r\nChargeability\r\nmV/V\r\n0.0,1.0\r\n" : "0\r\n";
+    for (const MeasurementRow& r : rows) {
+      if (r[col::UI] == MissingValue) continue;
+      const elecrec* e[4];
+      int count = 0;
+      for (int k = 0; k < 4; ++k) {
+        e[k] = RowElectrode(model, r, kElectrodeColumns[k]);
+        count += e[k] != nullptr ? 1 : 0;
+      }
+      out += std::to_string(count);
+      for (const elecrec* p : e) {
+        if (p == nullptr) continue;
+        out += ' ';
+        AppendFloatDigits(out, p->x, 2, 1);
+        out += ' ';
+        AppendFloatDigits(out, p->elevation, 2, 1);
+        out += ' ';
+      }
+      out += ' ';
+      AppendFloatDigits(out, r[col::UI], 2, 1);
+      if (hasIP) {
+        // Every line of an IP file carries a chargeability, so that all have one width.
+        out += ' ';
+        AppendFloatDigits(out, r[col::Eta] == MissingValue ? 0.0 : r[col::Eta] * 10.0, 2, 1);
+      }
+      out += "\r\n";
+    }
+    out += "0\r\n0\r\n0\r\n0\r\n0\r\n";
+  });
+}
+
+FileCommandResult ExportIP2d(const std::filesystem::path& file, const SurveyModel& model,
+                             const InversionExportChoices& choices, Prompt& prompt) {
+  const std::size_t windows = model.IPWindows.size();
+  return WriteExportFile(file, prompt, [&](std::string& out) {
+    out += "times ";
+    for (const ComplexValue& w : model.IPWindows) Field(out, w.im);
+    out += "\r\nC1  C2  P1  P2  res weight eta_a ";
+    for (std::size_t k = 1; k <= windows; ++k) out += "wm" + std::to_string(k) + " ";
+    out += "\r\n";
+    for (const MeasurementRow& r : model.Measurements) {
+      if (Skipped(r, choices)) continue;
+      for (const int c : kElectrodeColumns) {
+        const elecrec* p = RowElectrode(model, r, c);
+        p ? Field(out, p->x) : void(out += "* ");
+      }
+      const double ui = r[col::UI];
+      Field(out, ui);
+      WeightField(out, r[col::Weight]);
+      Field(out, r[col::Eta]);
+      for (std::size_t k = 1; k <= windows; ++k) {
+        // Windows beyond the row's columns hold nothing.
+        const int c = col::IPWindow(static_cast<int>(k));
+        const double w = c <= col::IPLast ? r[c] : MissingValue;
+        // Without U/I the product would turn MissingValue into a number.
+        if (r[col::Eta] == MissingValue || w == MissingValue || ui == MissingValue) {
+          out += "* ";
+        } else {
+          Field(out, w * ui / 100.0);
+        }
+      }
+      out += "\r\n";
+    }
+    const arofcomplexM relief = ReliefPoints(model.Electrodes);
+    if (!relief.empty()) {
+      out += TopoHeaderLine(model);
+      out += "\r\n";
+      ReliefLines(out, relief);
+    }
+  });
+}
+
+}  // namespace tarv

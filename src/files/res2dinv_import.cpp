@@ -1,0 +1,478 @@
+#include "files/res2dinv_import.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <vector>
+
+#include "files/file_texts.h"
+#include "model/number_text.h"
+#include "platform/cp1251.h"
+#include "platform/long_real.h"
+#include "platform/rounding.h"
+#include "platform/text_lines.h"
+
+namespace tarv {
+namespace {
+
+constexpr int kGeneralArray = 11;
+constexpr int kIpWindowsFlag = 11;
+constexpr std::size_t kMaxWindows = 15;
+constexpr std::size_t kMaxWindowValues = 16;
+constexpr double kPointTolerance = 0.01;
+
+enum class IpKind { None, PercentEffect, MetalFactor, Chargeability };
+
+struct DataPoint {
+  std::array<double, 4> pos{MissingValue, MissingValue, MissingValue, MissingValue};  // A B M N
+  double rhoA = MissingValue;
+  double res = MissingValue;
+  double ip = MissingValue;
+  std::array<double, kMaxWindowValues> windows;
+  DataPoint() { windows.fill(MissingValue); }
+};
+enum { PA, PB, PM, PN };
+
+// An input error with the line it was found on.
+struct InputError {
+  std::size_t line;
+  FileText problem;
+  std::string detail;
+};
+
+// The file as the header reader sees it: whitespace-separated numbers, each
+// discarding the rest of its line, and whole lines; past the end numbers read 0.
+class Cursor {
+ public:
+  explicit Cursor(std::string_view bytes) {
+    LineReader r(bytes);
+    std::string_view l;
+    while (r.Next(l)) lines_.push_back(l);
+  }
+
+  bool AtEnd() const { return line_ >= lines_.size(); }
+  std::size_t LineNumber() const { return line_ + 1; }
+
+  // The next whole line ("" past the end).
+  std::string_view Line() {
+    if (AtEnd()) return {};
+    return lines_[line_++];
+  }
+
+  // The next token, the rest of its line discarded; empty at the end of the file.
+  std::optional<std::string_view> Token(std::size_t& at) {
+    for (; line_ < lines_.size(); ++line_) {
+      std::string_view l = lines_[line_];
+      std::size_t b = l.find_first_not_of(" \t\r\f\v");
+      if (b == std::string_view::npos) continue;
+      std::size_t e = l.find_first_of(" \t\r\f\v", b);
+      if (e == std::string_view::npos) e = l.size();
+      at = line_ + 1;
+      ++line_;
+      return l.substr(b, e - b);
+    }
+    return std::nullopt;
+  }
+
+  double Real() {
+    std::size_t at = 0;
+    const auto t = Token(at);
+    if (!t) return 0;
+    double v = 0;
+    if (!ParseNumber(*t, v)) throw InputError{at, FileText::NumberExpected, std::string(*t)};
+    return v;
+  }
+
+  int Int() {
+    std::size_t at = 0;
+    const auto t = Token(at);
+    if (!t) return 0;
+    std::optional<int> v = WholeNumber(*t);
+    if (!v) throw InputError{at, FileText::NumberExpected, std::string(*t)};
+    return *v;
+  }
+
+  // The first token that is a whole number; lines starting with anything else are
+  // passed over. 0 at the end of the file.
+  int FirstIntToken() {
+    std::size_t at = 0;
+    while (const auto t = Token(at)) {
+      if (std::optional<int> v = WholeNumber(*t)) return *v;
+    }
+    return 0;
+  }
+
+  static std::optional<int> WholeNumber(std::string_view t) {
+    double v = 0;
+    if (!ParseNumber(t, v) || v != std::trunc(v)) return std::nullopt;
+    return RoundToInt32(v);
+  }
+
+ private:
+  std::vector<std::string_view> lines_;
+  std::size_t line_ = 0;
+};
+
+// The distinct electrode points in the order first met: a point is added unless a
+// listed one lies within the tolerance (|dx| + |dz| < 0.01), as AddUniquePoint
+// does, but found through the points ordered by x rather than by a scan of all.
+class ElectrodePoints {
+ public:
+  void Offer(double x, double z) {
+    for (auto it = byX_.lower_bound(x - kPointTolerance);
+         it != byX_.end() && it->first <= x + kPointTolerance; ++it) {
+      if (std::fabs(it->first - x) + std::fabs(it->second - z) < kPointTolerance) return;
+    }
+    if (std::isnan(x) || std::isnan(z)) return;
+    byX_.emplace(x, z);
+    points_.push_back({x, z});
+  }
+  const arofcomplexM& Points() const { return points_; }
+
+ private:
+  arofcomplexM points_;
+  std::multimap<double, double> byX_;
+};
+
+void NumbersOf(std::string_view line, bool allCommas, arofdoubleM& out) {
+  std::string s(line);
+  if (allCommas) {
+    std::replace(s.begin(), s.end(), ',', ' ');
+  } else if (std::size_t c = s.find(','); c != std::string::npos) {
+    s[c] = ' ';
+  }
+  SplitFloats(s, 0, out);
+}
+
+int Nearest(double v) { return RoundToInt32Or(v, 0); }
+
+double Hundredths(double v) {
+  return v == MissingValue ? v : RoundHalfEven(v * 100) / 100;
+}
+
+// Positions of A, B, M, N by array type; `mid` for the midpoint x-location.
+// Returns the index of the value in `v`, or -1 when no rule places the line.
+int PlaceElectrodes(int type, bool mid, const arofdoubleM& v, DataPoint& p,
+                    ElectrodePoints& points) {
+  const double x = v[0];
+  const double a = v[1];
+  const double n = v.size() > 2 ? v[2] : 0;
+  auto& q = p.pos;
+  switch (type) {
+    case 1:
+      if (!mid) q = {x, x + 3 * a, x + a, x + 2 * a};
+      else q = {x - 1.5 * a, x + 1.5 * a, x - 0.5 * a, x + 0.5 * a};
+      return 2;
+    case 2:
+      if (!mid) q = {x, MissingValue, x + a, MissingValue};
+      else q = {x - a / 2, MissingValue, x + a / 2, MissingValue};
+      return 2;
+    case 3:
+      if (!mid) q = {x, x + a, x + a + n * a, x + 2 * a + n * a};
+      else q = {x - n * a / 2 - a, x - n * a / 2, x + n * a / 2, x + n * a / 2 + a};
+      return 3;
+    case 4:
+      if (!mid) q = {x, x + a, x + 2 * a, x + 3 * a};
+      else q = {x - 1.5 * a, x - 0.5 * a, x + 0.5 * a, x + 1.5 * a};
+      return 2;
+    case 5:
+      if (!mid) q = {x, x + 2 * a, x + a, x + 3 * a};
+      else q = {x - 1.5 * a, x + 0.5 * a, x - 0.5 * a, x + 1.5 * a};
+      return 2;
+    case 6:
+      if (n >= 0) {
+        if (!mid) q = {x, MissingValue, x + n * a, x + n * a + a};
+        else q = {x - (n * a + a) / 2, MissingValue, x + (n * a + a) / 2 - a, x + (n * a + a) / 2};
+      } else {
+        const double an = std::fabs(n);
+        if (!mid) {
+          q = {x + (an + 1) * a, MissingValue, x + a, x};
+        } else {
+          const double nn = x - (an * a + a) / 2;
+          q = {x + (an * a + a) / 2, MissingValue, nn + a, nn};
+        }
+      }
+      return 3;
+    case 7:
+      if (!mid) q = {x, x + 2 * n * a + a, x + n * a, x + n * a + a};
+      else q = {x - (n + 0.5) * a, x + (n + 0.5) * a, x - 0.5 * a, x + 0.5 * a};
+      return 3;
+    case kGeneralArray: {
+      const int k = Nearest(v[0]);
+      if (k < 2 || k > 4) return -1;
+      const std::size_t need = 1 + 2 * static_cast<std::size_t>(k);
+      if (v.size() < need) return static_cast<int>(need);  // the caller reports it short
+      static constexpr std::array<std::array<int, 4>, 3> order = {{
+          {PA, PM, -1, -1},  // k = 2
+          {PA, PM, PN, -1},  // k = 3
+          {PA, PB, PM, PN},  // k = 4
+      }};
+      for (int e = 0; e < k; ++e) {
+        const double ex = v[1 + 2 * e];
+        const double ez = v[2 + 2 * e];
+        q[order[k - 2][e]] = ex;
+        points.Offer(ex, ez);
+      }
+      return static_cast<int>(need);
+    }
+    default:
+      return -1;
+  }
+}
+
+void AppendNumber(std::string& out, double v) {
+  AppendValueOrAbsent(out, v);
+}
+
+}  // namespace
+
+ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::path& file,
+                               ImportedText& out) {
+  Cursor in(bytes);
+  std::vector<DataPoint> data;
+  ElectrodePoints electrodePoints;
+  const arofcomplexM& points = electrodePoints.Points();
+  arofcomplexM relief;
+  int type = 0;
+  int measurement = 0;
+  int ipFlag = 0;
+  std::size_t windowCount = 0;
+  IpKind kind = IpKind::None;
+  std::string unit;
+  double t0 = 0;
+  double t1 = 0;
+  try {
+    in.Line();  // title
+    in.Real();  // unit electrode spacing
+    const std::size_t typeLine = in.LineNumber();
+    type = in.Int();
+    if (type == kGeneralArray) {
+      in.Int();   // sub-type
+      in.Line();  // a text line
+      measurement = in.Int();
+    }
+    int count = 0;
+    arofdoubleM v;
+    if (type == 2) {
+      const std::size_t at = in.LineNumber();
+      const std::string l = LowerCase1251(in.Line());
+      if (l.find("remote") != std::string::npos || l.find("p2") != std::string::npos ||
+          l.find("c2") != std::string::npos) {
+        // The remote electrodes' coordinates, then the count alone on its line.
+        while (!in.AtEnd()) {
+          SplitFloats(in.Line(), 0, v);
+          if (v.size() == 1) {
+            count = Nearest(v[0]);
+            break;
+          }
+        }
+      } else {
+        SplitFloats(l, 0, v);
+        if (v.empty()) throw InputError{at, FileText::NumberExpected, l};
+        count = Nearest(v[0]);
+      }
+    } else {
+      count = in.Int();
+    }
+    if ((type < 1 || type > 7) && type != kGeneralArray) {
+      throw InputError{typeLine, FileText::UnknownArrayType, std::to_string(type)};
+    }
+    const bool mid = in.Int() != 0;
+    ipFlag = in.Int();
+    if (ipFlag != 0) {
+      const std::string k = LowerCase1251(in.Line());
+      if (k.find("percent") != std::string::npos && k.find("effect") != std::string::npos) {
+        kind = IpKind::PercentEffect;
+      }
+      if (k.find("metal") != std::string::npos && k.find("factor") != std::string::npos) {
+        kind = IpKind::MetalFactor;
+      }
+      if (k.find("charg") != std::string::npos) kind = IpKind::Chargeability;
+      unit = LowerCase1251(in.Line());
+      NumbersOf(in.Line(), false, v);
+      if (v.size() > 0) t0 = v[0];
+      if (v.size() > 1) t1 = v[1];
+      if (ipFlag == kIpWindowsFlag && v.size() > 4) windowCount = std::min(v.size() - 4, kMaxWindows);
+      if (windowCount >= 2) {
+        arofdoubleM times(v.begin() + 1, v.begin() + 2 + static_cast<std::ptrdiff_t>(windowCount));
+        out.ipWindows = WindowsFromTimes(times);
+      }
+      if (kind == IpKind::None) ipFlag = 0;  // the data load without IP
+    }
+
+    // Data points: empty lines do not count, every other line does.
+    for (int taken = 0; taken < count && !in.AtEnd();) {
+      const std::size_t at = in.LineNumber();
+      const std::string_view l = in.Line();
+      if (l.empty()) continue;
+      ++taken;
+      NumbersOf(l, true, v);
+      if (v.size() < 3) continue;
+      DataPoint p;
+      const int valueAt = PlaceElectrodes(type, mid, v, p, electrodePoints);
+      if (valueAt < 0) {
+        throw InputError{at, FileText::ElectrodeCount, std::to_string(Nearest(v[0]))};
+      }
+      const std::size_t vi = static_cast<std::size_t>(valueAt);
+      if (v.size() <= vi || (ipFlag != 0 && v.size() <= vi + 1)) {
+        throw InputError{at, FileText::ShortDataLine, {}};
+      }
+      (measurement == 0 ? p.rhoA : p.res) = v[vi];
+      if (ipFlag != 0) p.ip = v[vi + 1];
+      if (ipFlag == kIpWindowsFlag) {
+        for (std::size_t w = 0; w < kMaxWindowValues && vi + 1 + w < v.size(); ++w) {
+          p.windows[w] = v[vi + 1 + w];
+        }
+      }
+      for (double& x : p.pos) x = Hundredths(x);
+      data.push_back(p);
+    }
+
+    // Relief.
+    const int reliefKind = in.FirstIntToken();
+    if (reliefKind == 1 || reliefKind == 2) {
+      const int n = in.Int();
+      for (int i = 0; i < n && !in.AtEnd(); ++i) {
+        const std::size_t at = in.LineNumber();
+        NumbersOf(in.Line(), true, v);
+        if (v.size() < 2) throw InputError{at, FileText::ShortReliefLine, {}};
+        relief.push_back({v[0], v[1]});
+      }
+      if (reliefKind == 1) in.Int();  // the relief point of the first electrode
+    } else if (type == kGeneralArray && !points.empty()) {
+      const bool varies = std::any_of(points.begin(), points.end(), [&](const ComplexValue& p) {
+        return p.im != points.front().im;
+      });
+      if (varies) {
+        // Interpolation needs the points along x: first met wins among equal x.
+        relief = points;
+        std::stable_sort(relief.begin(), relief.end(),
+                         [](const ComplexValue& a, const ComplexValue& b) { return a.re < b.re; });
+        relief.erase(std::unique(relief.begin(), relief.end(),
+                                 [](const ComplexValue& a, const ComplexValue& b) {
+                                   return a.re == b.re;
+                                 }),
+                     relief.end());
+      }
+    }
+
+    // Skipped blocks.
+    if (const int blocks = in.Int(); blocks != 0) {
+      const std::size_t at = in.LineNumber();
+      const std::string l = LowerCase1251(in.Line());
+      int n = blocks;
+      if (l.find('r') == std::string::npos) {
+        SplitFloats(l, 0, v);
+        if (v.empty()) throw InputError{at, FileText::NumberExpected, l};
+        n = Nearest(v[0]);
+      }
+      for (int b = 0; b < n && !in.AtEnd(); ++b) {
+        const bool r = LowerCase1251(in.Line()).find('r') != std::string::npos;
+        for (int k = 0; k < (r ? 4 : 5); ++k) in.Line();
+      }
+    }
+
+    // Last section.
+    const int last = in.Int();
+    if (last == 1) {
+      const std::size_t at = in.LineNumber();
+      NumbersOf(in.Line(), true, v);
+      if (v.size() < 4) throw InputError{at, FileText::ShortReliefLine, {}};
+      if (relief.empty()) {
+        // A flat surface at the given depth across the electrodes of the data.
+        double lo = MissingValue;
+        double hi = MissingValue;
+        for (const DataPoint& p : data) {
+          for (double x : p.pos) {
+            if (x == MissingValue) continue;
+            lo = lo == MissingValue ? x : std::min(lo, x);
+            hi = hi == MissingValue ? x : std::max(hi, x);
+          }
+        }
+        if (lo != MissingValue) relief = {{lo, -v[3]}, {hi, -v[3]}};
+      }
+    } else if (last == 3) {
+      in.Line();
+      in.Real();
+      in.Line();
+      in.Real();
+      const int n = in.Int();
+      for (int i = 0; i < n && !in.AtEnd(); ++i) {
+        NumbersOf(in.Line(), true, v);
+        if (v.size() == 2) relief.push_back({v[0], v[1]});
+      }
+      in.Int();
+    }
+  } catch (const InputError& e) {
+    out.ipWindows.reset();
+    return ReadResult::Failed(FileProblem(FileText::CannotRead, file, e.line, e.problem, e.detail));
+  }
+
+  // IP values as the column text takes them.
+  const bool msec = unit.find("msec") != std::string::npos;
+  const bool mvv = unit.find("mv/v") != std::string::npos;
+  auto convert = [&](double value, double rhoA) {
+    if (value == MissingValue) return value;
+    switch (kind) {
+      case IpKind::MetalFactor:
+        return rhoA == MissingValue ? MissingValue
+                                    : value * rhoA / (2 * std::numbers::pi * 100000);
+      case IpKind::Chargeability:
+        if (mvv) value /= 10;
+        if (msec) value = value / std::fabs(t1 - t0) / 10;
+        return value;
+      default:
+        return value;
+    }
+  };
+  for (DataPoint& p : data) {
+    p.ip = convert(p.ip, p.rhoA);
+    if (ipFlag == kIpWindowsFlag) {
+      for (double& w : p.windows) w = convert(w, p.rhoA);
+    }
+  }
+
+  std::string& text = out.columnText;
+  text.reserve(data.size() * (6 + windowCount) * 24 + 64);
+  text = measurement == 0 ? "c1 c2 p1 p2 ro_a " : "c1 c2 p1 p2 res ";
+  if (kind != IpKind::None) text += "eta_a ";
+  for (std::size_t k = 1; k <= windowCount; ++k) {
+    text += "ipi";
+    text += std::to_string(k);
+    text += ' ';
+  }
+  text += "\r\n";
+  for (const DataPoint& p : data) {
+    for (double x : p.pos) {
+      AppendNumber(text, x);
+      text += ' ';
+    }
+    AppendNumber(text, measurement == 0 ? p.rhoA : p.res);
+    text += ' ';
+    if (ipFlag != 0) AppendNumber(text, p.ip);
+    for (std::size_t k = 0; k < windowCount; ++k) {
+      text += ' ';
+      AppendNumber(text, p.windows[k]);
+    }
+    text += "\r\n";
+  }
+  if (relief.size() >= 2) {
+    text += "topo^\r\n";
+    for (const ComplexValue& r : relief) {
+      AppendNumber(text, r.re);
+      text += ' ';
+      AppendNumber(text, r.im);
+      text += "\r\n";
+    }
+  }
+  return ReadResult::Loaded();
+}
+
+ReadResult ImportRes2dInvDat(ReaderCall& call) {
+  return ImportConverted(call, ConvertRes2dInvText);
+}
+
+}  // namespace tarv

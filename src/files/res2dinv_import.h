@@ -1,0 +1,23 @@
+#pragma once
+// Res2dInv ".dat" data sets: a header (title, spacing, array type, count, x-location
+// and IP description), one line per data point, then optional relief and other
+// sections. Array types 1 to 7 give positions from a position, a spacing and a
+// separation factor; type 11 (general array) gives electrode coordinates. The file
+// is turned into a column text ("tmp.tmp" in the work folder) and loaded.
+#include <string>
+#include <string_view>
+
+#include "files/file_context.h"
+#include "files/import_text.h"
+
+namespace tarv {
+
+// Loaded with the column text in `out`, or Failed with a message naming `file` and
+// the line at fault; the survey and the IP windows then stay as they were.
+ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::path& file,
+                               ImportedText& out);
+
+// The reader of ".dat" files after the IP time-window text declined them.
+ReadResult ImportRes2dInvDat(ReaderCall& call);
+
+}  // namespace tarv

@@ -1,0 +1,53 @@
+#pragma once
+// The protocol files of the electrode switches.
+//
+// RUD (".txt"): one line per selected row, "A B M N " as electrode numbers, 255 for
+// an absent electrode; in switch mode 1 the A and B of cable electrodes carry the
+// channel offset of SpinEdit14. Read back through a column text ("ertemp.tmp")
+// whose positions are the numbers times the spacing of Edit1.
+//
+// ZUDe64 (".swi"): "# X Y Z" and the cable electrodes not marked remote, then
+// "# A B M N" and every row with A = 0 when absent. Read back into electrodes, one
+// profile and the rows; numbers beyond the listed electrodes are remote electrodes
+// on the line's continuation.
+//
+// Writers check every row first: a row naming an electrode that does not exist is
+// refused with its row number and nothing is written.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "files/file_context.h"
+#include "model/survey.h"
+
+namespace tarv {
+
+// The RUD protocol text of `model`, or an error naming the first row that refers
+// to an electrode that does not exist (M and N must exist; A and B may be absent).
+Status FormatEraProtocol(const SurveyModel& model, int switchMode, int channelOffset,
+                         std::string& out);
+// Writes it with the extension ".txt" (SaveEraProtocol).
+FileCommandResult SaveEraProtocol(const std::filesystem::path& file, const SurveyModel& model,
+                                  const FileControls& controls, Prompt& prompt);
+
+// The column text of a RUD protocol file: positions = number × spacing, "*" for 255.
+std::string EraProtocolColumnText(std::string_view bytes, double spacing);
+// The reader of the RUD modes' protocol filter (ImportEraProtocol).
+ReadResult ImportEraProtocol(ReaderCall& call);
+ReadResult ImportEraProtocolText(ReaderCall& call, std::string_view bytes);
+
+// The ".swi" text of `model`; an error names the first row whose B, M or N does
+// not exist, or whose A is neither absent nor an electrode.
+Status FormatSwiProtocol(const SurveyModel& model, std::string& out);
+// Writes it with the extension ".swi" (SaveSwiProtocol).
+FileCommandResult SaveSwiProtocol(const std::filesystem::path& file, const SurveyModel& model,
+                                  Prompt& prompt);
+
+// The reader of the ZUDe64 mode's protocol filter (ImportSwiProtocol): replaces
+// electrodes, profiles and rows of the draft. A file with fewer than two
+// electrodes, or a line naming an M or N the electrode section does not hold, is
+// refused with a message and the draft is left as it was.
+ReadResult ImportSwiProtocol(ReaderCall& call);
+ReadResult ImportSwiProtocolText(ReaderCall& call, std::string_view bytes);
+
+}  // namespace tarv

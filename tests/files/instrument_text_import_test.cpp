@@ -1,0 +1,363 @@
+#include "files/instrument_text_import.h"
+
+#include <gtest/gtest.h>
+
+#include "files_fixture.h"
+#include "model/number_text.h"
+#include "platform/text_lines.h"
+
+namespace tarv {
+namespace {
+
+using SyscalConversion = testing::EnglishMessages;
+using AbemConversion = testing::EnglishMessages;
+using TimeWindowConversion = testing::EnglishMessages;
+using TabSplitting = testing::EnglishMessages;
+
+using InstrumentImport = testing::FilesTest;
+
+struct Converted {
+  ReadResult result;
+  std::string header;
+  std::vector<arofstrM> lines;
+  ImportedText text;
+};
+
+Converted Convert(TextConverter convert, const std::string& bytes) {
+  Converted c;
+  c.result = convert(bytes, "data.txt", c.text);
+  LineReader reader(c.text.columnText);
+  std::string_view line;
+  reader.Next(line);
+  c.header = line;
+  arofstrM words;
+  while (reader.Next(line)) {
+    SplitWords(line, 0, words);
+    c.lines.push_back(words);
+  }
+  return c;
+}
+
+double Num(const std::string& w) { return StrToFloatChecked(w); }
+
+// The fields after the four positions: numbers, "*" where MissingValue is expected.
+void ExpectValuesAfterPositions(const arofstrM& w, const arofdoubleM& values) {
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    if (values[k] == MissingValue) {
+      EXPECT_EQ(w[4 + k], "*") << k;
+    } else {
+      EXPECT_NEAR(Num(w[4 + k]), values[k], 1e-12) << k << " " << w[4 + k];
+    }
+  }
+}
+
+void ExpectWindows(const std::optional<arofcomplexM>& w, const arofcomplexM& expected) {
+  ASSERT_EQ(w.value_or(arofcomplexM{}).size(), expected.size());
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    EXPECT_NEAR((*w)[k].re, expected[k].re, 1e-12) << k;
+    EXPECT_NEAR((*w)[k].im, expected[k].im, 1e-12) << k;
+  }
+}
+
+// ---------------------------------------------------------------- tab splitting
+
+TEST_F(TabSplitting, WordsAndNumbers) {
+  struct Case {
+    const char* line;
+    int skip;
+    arofstrM words;
+    arofdoubleM numbers;
+  } cases[] = {
+      {"a\tb", 0, {"a", "b"}, {}},
+      {"\t\t1\t2", 0, {"1", "2"}, {1, 2}},
+      {"1\t\t\t2", 0, {"1", "2"}, {1, 2}},
+      {"1\t2\t", 0, {"1", "2"}, {1, 2}},
+      {"1\t2\t\t", 0, {"1", "2", ""}, {1, 2}},
+      {"a b\t1,5", 0, {"a b", "1,5"}, {1.5}},
+      {"x\t1\ty\t2", 2, {"y", "2"}, {2}},
+      {"", 0, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    arofstrM words;
+    SplitTabs(c.line, c.skip, words);
+    EXPECT_EQ(words, c.words);
+    arofdoubleM numbers;
+    ParseTabNumbers(c.line, c.skip, numbers);
+    EXPECT_EQ(numbers, c.numbers);
+  }
+}
+
+// ---------------------------------------------------------------- Syscal
+
+constexpr const char* kSyscalHeader = "Spa.1 Spa.2 Spa.3 Spa.4 Vp In M M1 M2 M3 Dev. Sp\n";
+
+TEST_F(SyscalConversion, HeaderKeywords) {
+  struct Case {
+    const char* header;
+    const char* columnHeader;
+  } cases[] = {
+      {kSyscalHeader, "c1 c2 p1 p2 res eta_a current weight sp ipi1 ipi2 ipi3 "},
+      {"spa.1 spa.2 spa.3 spa.4 vp in m m20 m21 m0 m1.5 mx", "c1 c2 p1 p2 res eta_a current weight sp ipi20 "},
+      {"SPA.1 SPA.3 VP IN", "c1 c2 p1 p2 res eta_a current weight sp "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header);
+    const Converted r = Convert(ConvertSyscalText, std::string(c.header) + "\n");
+    ASSERT_TRUE(r.result.loaded());
+    EXPECT_EQ(r.header, c.columnHeader);
+  }
+}
+
+TEST_F(SyscalConversion, Values) {
+  struct Case {
+    const char* name;
+    const char* line;
+    arofstrM positions;
+    arofdoubleM values;  // res, eta, current, weight, sp, windows 1..3 (MissingValue: "*")
+  } cases[] = {
+      {"resistance and windows", "0 5 10 15 250 -100 7 25 30 35 2 12",
+       {"0", "5", "10", "15"}, {2.5, 7, -100, 0.98, -12, 2.5, 3, 3.5}},
+      {"self-potential sign follows M - N", "0 5 15 10 250 -100 7 25 30 35 150 12",
+       {"0", "5", "15", "10"}, {2.5, 7, -100, 0, 12, 2.5, 3, 3.5}},
+      {"positions read back exactly", "1.25 99999 12.5 99998.5 1 1 0 0 0 0 0 0",
+       {"1.25", "*", "12.5", "99998.5"}, {1, 0, 1, 1, -0.0, 0, 0, 0}},
+      {"remote at minus 99999", "-99999 5 10 15 1 1 0 0 0 0 0 0", {"*", "5", "10", "15"},
+       {1, 0, 1, 1, -0.0, 0, 0, 0}},
+      {"a date and a time stay one column", "0 5 10 15 250 -100 7 25 30 35 2 12 12/05/2024 10:30:00",
+       {"0", "5", "10", "15"}, {2.5, 7, -100, 0.98, -12, 2.5, 3, 3.5}},
+      {"absent values are absent", "0 5 10 15 - -100 - 25 - 35 - 12",
+       {"0", "5", "10", "15"}, {MissingValue, MissingValue, -100, MissingValue, -12, 2.5, MissingValue, 3.5}},
+      {"comma-separated export", "0,5,10,15,250,-100,7,25,30,35,2,12",
+       {"0", "5", "10", "15"}, {2.5, 7, -100, 0.98, -12, 2.5, 3, 3.5}},
+      {"decimal commas", "0 5 10 15 250 -100 7 2,5 30 35 2 12", {"0", "5", "10", "15"},
+       {2.5, 7, -100, 0.98, -12, 0.25, 3, 3.5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Place the time words at the end of the header too.
+    const Converted r =
+        Convert(ConvertSyscalText, std::string(kSyscalHeader) + c.line + "\n");
+    ASSERT_TRUE(r.result.loaded());
+    ASSERT_EQ(r.lines.size(), 1u);
+    const arofstrM& w = r.lines[0];
+    ASSERT_EQ(w.size(), 12u);
+    EXPECT_EQ(arofstrM(w.begin(), w.begin() + 4), c.positions);
+    ExpectValuesAfterPositions(w, c.values);
+  }
+}
+
+TEST_F(SyscalConversion, LinesThatAreSkipped) {
+  const std::string file = std::string(kSyscalHeader) +
+                           "0 5 10 15 1 1\n"            // six words
+                           "0 5 10 15 1 1 1 1 1 1 1\n"  // fewer words than the Sp column
+                           "0 5 10 15 1 1 1 1 1 1 1 1\n";
+  const Converted r = Convert(ConvertSyscalText, file);
+  ASSERT_TRUE(r.result.loaded());
+  EXPECT_EQ(r.lines.size(), 1u);
+}
+
+TEST_F(SyscalConversion, ColumnsTheHeaderLacks) {
+  const Converted r = Convert(ConvertSyscalText, "spa.1 spa.2 spa.3 spa.4 vp in m x\n0 5 10 15 10 5 1 0\n");
+  ASSERT_EQ(r.lines.size(), 1u);
+  EXPECT_EQ(r.lines[0][7], "1") << "no deviation column";
+  EXPECT_EQ(r.lines[0][8], "0") << "no self-potential column";
+  // No position column at all: the import says so.
+  ImportedText text;
+  const ReadResult none = ConvertSyscalText("vp in m\n1 2 3 4 5 6 7 8\n", "data.txt", text);
+  EXPECT_EQ(none.status, ReadStatus::Failed);
+  EXPECT_NE(none.message.find("data.txt: line 1: the header names no electrode position"),
+            std::string::npos)
+      << none.message;
+}
+
+// ---------------------------------------------------------------- ABEM
+
+std::string AbemFile(const std::string& before, const std::string& lines) {
+  return before + "A(x)\tB(x)\tM(x)\tN(x)\tR(Ohm)\tI(mA)\tIP(1)\tIP(2)\tIP(3)\tVar(%)\tX\tY\n" + lines;
+}
+
+TEST_F(AbemConversion, RecognitionAndWindows) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool recognised;
+    arofcomplexM windows;
+  } cases[] = {
+      {"header as the last line", "x\nA(x)\tM(x)\n", false, {}},
+      {"no header", "1\t2\t3\n", false, {}},
+      {"window list", AbemFile("IP_WindowSecList 0.01 0.02 0.04 0.08\n", "x\n"), true,
+       {{0.02, 0.02}, {0.04, 0.05}, {0.08, 0.11}}},
+      {"one window time", AbemFile("ip_windowseclist 0.01\n", "x\n"), true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Converted r = Convert(ConvertAbemText, c.bytes);
+    EXPECT_EQ(r.result.status, c.recognised ? ReadStatus::Loaded : ReadStatus::NotThisFormat);
+    ExpectWindows(r.text.ipWindows, c.windows);
+  }
+  std::string list = "ip_windowseclist";
+  for (int k = 1; k <= 20; ++k) list += " 0.01";
+  const Converted r = Convert(ConvertAbemText, AbemFile(list + "\n", "x\n"));
+  EXPECT_EQ(r.text.ipWindows.value_or(arofcomplexM{}).size(), 14u);
+}
+
+TEST_F(AbemConversion, HeaderKeywords) {
+  const Converted r = Convert(
+      ConvertAbemText,
+      "a(x)\tb(x)\tm(x)\tn(x)\tr(ohm)\ti(ma)\tIP(1)\tIP(2)\tIP(3)\tIP(4)\tIP(5)\tIP(6)\tIP(7)\tIP(8)\tIP(9)"
+      "\tIP(10)\tIP(0)\n\n");
+  EXPECT_EQ(r.header,
+            "c1 c2 p1 p2 res eta_a weight current ipi1 ipi2 ipi3 ipi4 ipi5 ipi6 ipi7 ipi8 ipi9 ");
+}
+
+TEST_F(AbemConversion, Values) {
+  struct Case {
+    const char* name;
+    const char* line;
+    arofstrM words;
+  } cases[] = {
+      {"fields", "0\t5\t10\t15\t2.5\t100\t12.345\t36\t40\t1.5\t1\t2",
+       {"0", "5", "10", "15", "2.5", "1.23", " 9.85000000000000E-0001", "100",
+        " 1.23450000000000E+0000", " 3.60000000000000E+0000", " 4.00000000000000E+0000"}},
+      {"large variance", "0\t5\t10\t15\t2.5\t100\t1\t36\t40\t120\t1\t2",
+       {"0", "5", "10", "15", "2.5", "0.10", " 0.00000000000000E+0000", "100",
+        " 1.00000000000000E-0001", " 3.60000000000000E+0000", " 4.00000000000000E+0000"}},
+      {"decimal commas are copied", "0,5\t5\t10\t15\t2,5\t100\t1\t36\t40\t1\t1\t2",
+       {"0,5", "5", "10", "15", "2,5", "0.10", " 9.90000000000000E-0001", "100",
+        " 1.00000000000000E-0001", " 3.60000000000000E+0000", " 4.00000000000000E+0000"}},
+      {"words that are no numbers are absent",
+       "0\t5\t10\t15\t2\t100\tn/a\t-\t40\tx\t1\t2\t3\t4\t5",
+       {"0", "5", "10", "15", "2", "*", " 1.00000000000000E+0000", "100", "*", "*",
+        " 4.00000000000000E+0000"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Converted r = Convert(ConvertAbemText, AbemFile("", std::string(c.line) + "\n"));
+    ASSERT_TRUE(r.result.loaded());
+    ASSERT_EQ(r.lines.size(), 1u);
+    // The long forms start with a blank: compare the numbers, the rest as text.
+    ASSERT_EQ(r.lines[0].size(), c.words.size());
+    for (std::size_t k = 0; k < c.words.size(); ++k) {
+      if (c.words[k].front() == ' ') {
+        EXPECT_EQ(" " + r.lines[0][k], c.words[k]) << k;
+      } else {
+        EXPECT_EQ(r.lines[0][k], c.words[k]) << k;
+      }
+    }
+  }
+}
+
+TEST_F(AbemConversion, ShortLinesAreSkipped) {
+  const Converted r = Convert(ConvertAbemText, AbemFile("", "0\t5\t10\t15\t1\t1\t1\t1\t1\t1\t1\n"
+                                                             "0\t5\t10\t15\t1\t1\t1\t1\t1\t1\t1\t1\n"));
+  EXPECT_EQ(r.lines.size(), 1u);
+}
+
+// ---------------------------------------------------------------- time-window text
+
+std::string Tqip(const std::string& times, const std::string& lines) {
+  return "Data TQIP export\n" + times + "\nc1 c2 p1 p2 res vp i sd sp mx ip1 ip2 ip3\n" + lines;
+}
+
+TEST_F(TimeWindowConversion, RecognitionAndWindows) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool recognised;
+    arofcomplexM windows;
+  } cases[] = {
+      {"no marker", "c1 c2 p1 p2\n" + Tqip("t=20,40", ""), false, {}},
+      {"marker among words in capitals", Tqip("Windows: T=20, 40, 80, 160 ms", ""), true,
+       {{0.04, 0.04}, {0.08, 0.1}, {0.16, 0.22}}},
+      {"t = with blanks", Tqip("t = 20 40", ""), true, {{0.04, 0.04}}},
+      {"one time", Tqip("t=20", ""), true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Converted r = Convert(ConvertTimeWindowText, c.bytes);
+    EXPECT_EQ(r.result.status, c.recognised ? ReadStatus::Loaded : ReadStatus::NotThisFormat);
+    ExpectWindows(r.text.ipWindows, c.windows);
+  }
+  std::string times = "t=";
+  for (int k = 0; k < 30; ++k) times += " 10";
+  EXPECT_EQ(Convert(ConvertTimeWindowText, Tqip(times, "")).text.ipWindows->size(), 24u);
+}
+
+TEST_F(TimeWindowConversion, Values) {
+  struct Case {
+    const char* name;
+    const char* line;
+    arofstrM positions;
+    arofdoubleM values;  // ro_a, weight, current, sp, eta, windows 1..3
+  } cases[] = {
+      {"fields", "0 5 10 15 120 100 0.25 2 -3 12 36 30 20", {"0", "5", "10", "15"},
+       {120, 0.99, 250, -3, 12, 3.6, 3, 2}},
+      {"large deviation", "0 5 10 15 120 100 0.25 300 -3 12 36 30 20", {"0", "5", "10", "15"},
+       {120, 0, 250, -3, 12, 3.6, 3, 2}},
+      {"words that are no numbers", "0 5 10 15 x 100 - y z 12 36 w 20 1 2 3 4", {"0", "5", "10", "15"},
+       {MissingValue, 1, MissingValue, MissingValue, 12, 3.6, MissingValue, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Converted r = Convert(ConvertTimeWindowText, Tqip("t=20 40", std::string(c.line) + "\n"));
+    ASSERT_TRUE(r.result.loaded());
+    EXPECT_EQ(r.header, "c1 c2 p1 p2 ro_a weight current sp eta_a ipi1 ipi2 ipi3 ");
+    ASSERT_EQ(r.lines.size(), 1u);
+    const arofstrM& w = r.lines[0];
+    ASSERT_EQ(w.size(), 12u);
+    EXPECT_EQ(arofstrM(w.begin(), w.begin() + 4), c.positions);
+    ExpectValuesAfterPositions(w, c.values);
+  }
+}
+
+TEST_F(TimeWindowConversion, ShortLinesAreSkipped) {
+  const Converted r = Convert(ConvertTimeWindowText, Tqip("t=20 40", "0 5 10 15 1 1 1 1 1 1 1\n"
+                                                                      "0 5 10 15 1 1 1 1 1 1 1 1 1\n"));
+  EXPECT_EQ(r.lines.size(), 1u);
+}
+
+// ---------------------------------------------------------------- through the open command
+
+TEST_F(InstrumentImport, TheTxtChainTriesAbemThenSyscal) {
+  FileContext ctx = Context();
+  ASSERT_TRUE(OpenCommand(ctx, WriteFile("abem.txt", AbemFile("ip_windowseclist 0 0.1 0.2\n",
+                                                               "0\t5\t10\t15\t2.5\t100\t1\t1\t1\t1\t1\t1\n"
+                                                               "5\t10\t15\t20\t2.5\t100\t1\t1\t1\t1\t1\t1\n")),
+                          2)
+                  .done);
+  EXPECT_EQ(model.Measurements.size(), 2u);
+  EXPECT_EQ(model.IPWindows.size(), 2u);
+  EXPECT_EQ(controls.switchMode.Mode(), kSwitchUniversal);
+
+  SetMode(kSwitchRudMn);
+  const FileCommandResult r = OpenCommand(
+      ctx, WriteFile("syscal.txt", std::string(kSyscalHeader) + "0 5 10 15 250 -100 7 25 30 35 2 12\n"),
+      GenericFilterIndex(kSwitchRudMn));
+  ASSERT_TRUE(r.done) << r.message;
+  EXPECT_EQ(controls.switchMode.Mode(), kSwitchUniversal) << "Syscal data are read in mode 3";
+  ASSERT_EQ(model.Measurements.size(), 1u);
+  EXPECT_EQ(testing::Field(model.Electrodes, &elecrec::x), (std::vector<double>{0, 5, 10, 15}));
+}
+
+TEST_F(InstrumentImport, TheDatChainTriesTheTimeWindowTextFirst) {
+  FileContext ctx = Context();
+  const FileCommandResult r = OpenCommand(
+      ctx, WriteFile("ip.dat", Tqip("t=20,40,80", "0 5 10 15 120 100 0.25 2 -3 12 36 30 20\n"
+                                                  "5 10 15 20 120 100 0.25 2 -3 12 36 30 20\n")),
+      2);
+  ASSERT_TRUE(r.done) << r.message;
+  EXPECT_EQ(model.Measurements.size(), 2u);
+  ASSERT_EQ(model.IPWindows.size(), 2u);
+  EXPECT_NEAR(model.IPWindows[1].re, 0.08, 1e-12);
+}
+
+TEST_F(InstrumentImport, ASyscalHeaderWithoutPositionsIsReported) {
+  FileContext ctx = Context();
+  const FileCommandResult r = OpenCommand(ctx, WriteFile("s.txt", "vp in m\n1 2 3 4 5 6 7 8\n"), 2);
+  EXPECT_FALSE(r.done);
+  EXPECT_NE(r.message.find("no electrode position"), std::string::npos) << r.message;
+}
+
+}  // namespace
+}  // namespace tarv

@@ -1,0 +1,445 @@
+#include "files/inversion_export.h"
+#include "files/res2dinv_import.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "files_fixture.h"
+#include "platform/long_real.h"
+
+namespace tarv {
+namespace {
+
+using testing::Quad;
+
+class InversionExport : public testing::FilesTest {
+ public:
+  // Four electrodes at x = 0, 5, 10, 15 on flat ground.
+  void SetUp() override {
+    FilesTest::SetUp();
+    model.Electrodes = testing::Line(4, 5);
+  }
+
+  MeasurementRow& AddRow(double a, double b, double m, double n, double ui, double weight,
+                         double eta) {
+    MeasurementRow r = Quad(a, b, m, n);
+    r[col::UI] = ui;
+    r[col::Weight] = weight;
+    r[col::Eta] = eta;
+    r[col::InvK] = ui * 2;
+    model.Measurements.push_back(r);
+    return model.Measurements.back();
+  }
+
+  FileCommandResult Export(const std::string& name, int surveyType, const std::string& start = "0") {
+    prompt.AnswerInput(start);
+    return ExportInversionFile(dir / name, model, surveyType, choices, prompt);
+  }
+
+  InversionExportChoices choices;
+};
+
+// A number in the long real form and its blank.
+std::string L(double v) { return FormatLongReal(v) + " "; }
+
+TEST_F(InversionExport, IppresFindsAnyChargeability) {
+  EXPECT_FALSE(ippres(model.Measurements));
+  AddRow(0, 1, 2, 3, 1, 1, MissingValue);
+  EXPECT_FALSE(ippres(model.Measurements));
+  AddRow(0, 1, 2, 3, 1, 1, 0.0);
+  EXPECT_TRUE(ippres(model.Measurements));
+}
+
+TEST_F(InversionExport, ExtensionAndColumnNamesBySurveyType) {
+  struct Case {
+    int type;
+    const char* name;
+    const char* written;
+    const char* header;
+  };
+  const Case cases[] = {
+      {0, "a.txt", "a.q2d", "c1 c2 p1 p2 c1z c2z p1z p2z  tres  weight\r\n"},
+      {3, "b.q3d", "b.q2d", "c1 c2 p1 p2 c1z c2z p1z p2z  tres  weight\r\n"},
+      {1, "c", "c.q3d", "c1x c2x p1x p2x c1y c2y p1y p2y c1z c2z p1z p2z  tres  weight\r\n"},
+      {4, "d.q2d", "d.q3d", "c1x c2x p1x p2x c1y c2y p1y p2y c1z c2z p1z p2z  tres  weight\r\n"},
+      {2, "e.txt", "e.cht", "c1x c2x p1x p2x c1z c2z p1z p2z  tres  weight\r\n"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Export(c.name, c.type).done) << c.name;
+    EXPECT_EQ(InversionFileName(dir / c.name, c.type), dir / c.written);
+    // An empty table writes the header alone.
+    EXPECT_EQ(ReadFile(dir / c.written), c.header) << c.name;
+  }
+  EXPECT_TRUE(prompt.unexpected().empty());
+}
+
+TEST_F(InversionExport, DataLinesWithStartCoordinateAbsentElectrodesAndWeights) {
+  model.Electrodes[1].y = 7;
+  model.Electrodes[2].z = 2;
+  AddRow(0, 1, 2, 3, 12.5, MissingValue, 2.5);
+  AddRow(-1, 1, 2, 3, MissingValue, 0.5, MissingValue);
+  AddRow(-1, 1, -1, 3, 1.5, 0.5, 1);
+  ASSERT_TRUE(Export("s.q2d", 0, "100").done);
+  const std::string expected2d =
+      "c1 c2 p1 p2 c1z c2z p1z p2z  res  weight eta_a\r\n" +
+      L(100) + L(105) + L(110) + L(115) + L(0) + L(0) + L(2) + L(0) + L(12.5) + "1 " + L(2.5) +
+      "\r\n" +
+      "* " + L(105) + L(110) + L(115) + "* " + L(0) + L(2) + L(0) + L(MissingValue) + L(0.5) +
+      L(MissingValue) + "\r\n" +
+      "* " + L(105) + "* " + L(115) + "* " + L(0) + "* " + L(0) + L(1.5) + L(0.5) + L(1) + "\r\n";
+  EXPECT_EQ(ReadFile(dir / "s.q2d"), expected2d);
+  // One literal line pins the number form and the single blank before the line end.
+  EXPECT_NE(ReadFile(dir / "s.q2d").find(" 1.25000000000000E+0001 1  2.50000000000000E+0000 \r\n"),
+            std::string::npos);
+
+  ASSERT_TRUE(Export("s.q3d", 1, "100").done);
+  const std::string text = ReadFile(dir / "s.q3d");
+  const std::string secondRow = "* " + L(105) + L(110) + L(115) + "* " + L(7) + L(0) + L(0) +
+                                "* " + L(0) + L(2) + L(0);
+  EXPECT_NE(text.find("\r\n" + secondRow), std::string::npos) << text;
+}
+
+TEST_F(InversionExport, ValueColumnFollowsTheTable) {
+  AddRow(0, 1, 2, 3, MissingValue, 1, MissingValue);
+  ASSERT_TRUE(Export("t.q2d", 0).done);
+  // No U/I anywhere: the synthetic U/I.
+  EXPECT_NE(ReadFile(dir / "t.q2d").find(" tres "), std::string::npos);
+  model.Measurements.back()[col::InvK] = 0.25;
+  ASSERT_TRUE(Export("u.q2d", 0).done);
+  EXPECT_NE(ReadFile(dir / "u.q2d").find(L(0.25) + L(1) + "\r\n"), std::string::npos);
+}
+
+TEST_F(InversionExport, AStartCoordinateThatIsNoNumberWritesNothing) {
+  AddRow(0, 1, 2, 3, 1, 1, MissingValue);
+  for (const char* text : {"abc", "1..2", "5 m"}) {
+    const FileCommandResult r = Export("x.q2d", 0, text);
+    EXPECT_FALSE(r.done) << text;
+    EXPECT_NE(r.message.find("start of line coordinate"), std::string::npos) << r.message;
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.q2d"));
+  }
+  // A comma is read as the decimal point; Cancel keeps the default 0.
+  ASSERT_TRUE(Export("y.q2d", 0, "1,5").done);
+  EXPECT_NE(ReadFile(dir / "y.q2d").find("\r\n" + L(1.5) + L(6.5)), std::string::npos);
+  prompt.AnswerCancel();
+  ASSERT_TRUE(ExportInversionFile(dir / "z.q2d", model, 0, choices, prompt).done);
+  EXPECT_NE(ReadFile(dir / "z.q2d").find("\r\n" + L(0) + L(5)), std::string::npos);
+}
+
+TEST_F(InversionExport, RowFilters) {
+  struct Case {
+    bool skipRemeasured, skipSelected;
+    std::vector<double> written;  // U/I of the written rows
+  };
+  // U/I, re-measure flag, selection flag
+  const double rows[][3] = {{1, 0, 0}, {2, 1, 0}, {3, MissingValue, 0}, {4, 0, 1}, {5, 0, MissingValue}};
+  for (const auto& r : rows) {
+    MeasurementRow& row = AddRow(0, 1, 2, 3, r[0], 1, MissingValue);
+    row[col::Remeasure] = r[1];
+    row[col::Selected] = r[2];
+  }
+  const Case cases[] = {
+      {false, false, {1, 2, 3, 4, 5}},
+      {true, false, {1, 4, 5}},
+      {false, true, {1, 2, 3}},
+      {true, true, {1}},
+  };
+  for (const Case& c : cases) {
+    choices.skipRemeasured = c.skipRemeasured;
+    choices.skipSelected = c.skipSelected;
+    for (int pass = 0; pass < 2; ++pass) {
+      // pass 0: the inversion text, pass 1: the 2-D IP file
+      const std::filesystem::path p = dir / (pass == 0 ? "f.q2d" : "f.ip2");
+      std::filesystem::remove(p);
+      if (pass == 0) {
+        ASSERT_TRUE(Export("f.q2d", 0).done);
+      } else {
+        ASSERT_TRUE(ExportIP2d(p, model, choices, prompt).done);
+      }
+      std::string expected;
+      for (double ui : c.written) expected += L(ui) + L(1);
+      std::string found;
+      const std::string text = ReadFile(p);
+      for (double ui : {1.0, 2.0, 3.0, 4.0, 5.0}) {
+        if (text.find(L(ui) + L(1)) != std::string::npos) found += L(ui) + L(1);
+      }
+      EXPECT_EQ(found, expected) << c.skipRemeasured << c.skipSelected << pass;
+    }
+  }
+}
+
+TEST_F(InversionExport, GraphModeTakesTheFirstRowOfEachPoint) {
+  const double data[][3] = {{2.5, 10, 1}, {7.5, 20, 2}, {2.5, 10, 3}, {7.5, 30, MissingValue}};
+  for (const auto& d : data) {
+    MeasurementRow& row = AddRow(0, 1, 2, 3, d[2], 1, MissingValue);
+    row[col::ReceiverX] = d[0];
+    row[col::Rho] = d[1];
+    row[col::InvK] = 0.125;
+  }
+  choices.shownGraphsOnly = true;
+  choices.parameterValue = [this](std::size_t i) { return model.Measurements[i][col::Rho]; };
+  choices.graphPoints = {{7.5, 20}, {1, 1}, {2.5, 10}, {7.5, 30}, {7.5, 20}};
+  ASSERT_TRUE(Export("g.q2d", 0).done);
+  const std::string text = ReadFile(dir / "g.q2d");
+  const std::string prefix = L(0) + L(5) + L(10) + L(15) + L(0) + L(0) + L(0) + L(0);
+  // Row 4 has no U/I: its synthetic U/I, whatever the header says.
+  const std::string end = L(1) + "\r\n";  // the weight
+  EXPECT_EQ(text, "c1 c2 p1 p2 c1z c2z p1z p2z  res  weight\r\n" + prefix + L(2) + end + prefix +
+                      L(1) + end + prefix + L(0.125) + end + prefix + L(2) + end);
+  choices.graphPoints.clear();
+  ASSERT_TRUE(Export("h.q2d", 0).done);
+  EXPECT_EQ(ReadFile(dir / "h.q2d"), "c1 c2 p1 p2 c1z c2z p1z p2z  res  weight\r\n");
+}
+
+TEST_F(InversionExport, ReliefSectionAndAppending) {
+  // Two electrodes within 0.01 of each other are one relief point.
+  model.Electrodes = testing::Line(2, 0.005);
+  model.Electrodes[1].elevation = 0.001;
+  AddRow(0, 1, -1, -1, 1, 1, MissingValue);
+  ASSERT_TRUE(Export("r.q2d", 0).done);
+  EXPECT_EQ(ReadFile(dir / "r.q2d").find("topo"), std::string::npos);
+
+  model.Measurements.clear();
+  AddRow(0, 1, 2, 3, 1, 1, MissingValue);
+  model.Electrodes = testing::Line(4, 5);
+  model.Electrodes[2].elevation = 1.5;
+  model.TopoExtraLine = "n";
+  prompt.AnswerInput("100").AnswerNo();  // replace the file
+  ASSERT_TRUE(ExportInversionFile(dir / "r.q2d", model, 0, choices, prompt).done);
+  const std::string relief = "topo^\r\n" + FormatLongReal(0) + " " + FormatLongReal(0) + "\r\n" +
+                             FormatLongReal(5) + " " + FormatLongReal(0) + "\r\n" +
+                             FormatLongReal(10) + " " + FormatLongReal(1.5) + "\r\n" +
+                             FormatLongReal(15) + " " + FormatLongReal(0) + "\r\n";
+  const std::string header = "c1 c2 p1 p2 c1z c2z p1z p2z  res  weight\r\n";
+  const std::string line = L(100) + L(105) + L(110) + L(115) + L(0) + L(0) + L(0) + L(0) + L(1) +
+                           L(1) + "\r\n";
+  EXPECT_EQ(ReadFile(dir / "r.q2d"), header + line + relief);
+
+  // Appending: no header; the eta column follows the current table; relief again.
+  model.Measurements.back()[col::Eta] = 4;
+  model.TopoHeader = "topo#";
+  model.TopoExtraLine = "extra";
+  prompt.AnswerInput("100").AnswerYes();
+  ASSERT_TRUE(ExportInversionFile(dir / "r.q2d", model, 0, choices, prompt).done);
+  const std::string relief2 = "topo#\r\nextra\r\n" + relief.substr(7);
+  EXPECT_EQ(ReadFile(dir / "r.q2d"), header + line + relief + line.substr(0, line.size() - 2) +
+                                         L(4) + "\r\n" + relief2);
+  EXPECT_TRUE(prompt.unexpected().empty());
+  EXPECT_TRUE(prompt.AllAnswersUsed());
+}
+
+TEST_F(InversionExport, ReadBackGivesTheSameElectrodesAndValues) {
+  // Surface 2-D, surface 3-D and cross-hole: positions with y and depth.
+  for (const int type : {0, 1, 2}) {
+    model = SurveyModel();
+    model.Electrodes = testing::Line(6, 2.5);
+    for (std::size_t k = 0; k < 6; ++k) {
+      if (type == 1) model.Electrodes[k].y = 0.5 * static_cast<double>(k % 3);
+      if (type == 2) model.Electrodes[k].z = 1.25 * static_cast<double>(k % 2);
+    }
+    AddRow(0, 1, 2, 3, 12.5, 0.75, 2.5);
+    AddRow(-1, 2, 3, 4, 0.03125, 1, MissingValue);
+    AddRow(-1, 5, -1, 4, 7, 0.5, 1.25);
+    AddRow(1, 2, 4, 5, MissingValue, 0.25, 3);
+    const SurveyModel original = model;
+    const std::string name = "back" + std::to_string(type) + ".txt";
+    ASSERT_TRUE(Export(name, type).done);
+    model = SurveyModel();
+    controls.surveyType = type;
+    // Read the way the open command does: on a draft, then committed.
+    SurveyDraft d = StartDraft(model, controls, false);
+    ReaderCall call{InversionFileName(dir / name, type), d, model, prompt, settings};
+    ASSERT_TRUE(LoadColumnText(call, call.file).loaded());
+    CommitDraft(std::move(d), model, controls);
+    ASSERT_EQ(model.Measurements.size(), original.Measurements.size());
+    for (std::size_t i = 0; i < model.Measurements.size(); ++i) {
+      const MeasurementRow& a = original.Measurements[i];
+      const MeasurementRow& b = model.Measurements[i];
+      // The reader may order the electrodes of a pair by their new numbers.
+      const auto at = [](const SurveyModel& m, const MeasurementRow& r, int c) {
+        const std::int32_t e = r.Int(c);
+        if (e == -1) return std::array<double, 3>{MissingValue, 0, 0};
+        const elecrec& p = m.Electrodes[static_cast<std::size_t>(e)];
+        return std::array<double, 3>{p.x, p.y, p.z};
+      };
+      const auto pair = [&](const SurveyModel& m, const MeasurementRow& r, int c1, int c2) {
+        std::array<std::array<double, 3>, 2> p{at(m, r, c1), at(m, r, c2)};
+        std::sort(p.begin(), p.end());
+        return p;
+      };
+      EXPECT_EQ(pair(model, b, col::A, col::B), pair(original, a, col::A, col::B)) << type << i;
+      EXPECT_EQ(pair(model, b, col::M, col::N), pair(original, a, col::M, col::N)) << type << i;
+      for (int c : {col::UI, col::Weight, col::Eta}) {
+        EXPECT_EQ(b[c], a[c]) << type << " " << i << " " << c;
+      }
+    }
+  }
+}
+
+class Res2dInvExport : public InversionExport {};
+
+TEST_F(Res2dInvExport, WholeFileWithIPAndARowWithoutChargeability) {
+  AddRow(0, 1, 2, 3, 12.5, 1, 2.5);
+  AddRow(-1, 1, 2, 3, 1.5, 1, MissingValue);
+  AddRow(-1, 1, -1, 3, 0.75, 1, 0.123);
+  AddRow(0, 1, 2, 3, MissingValue, 1, 1.5);
+  ASSERT_TRUE(ExportRes2dInv(dir / "r.txt", model, "5", prompt).done);
+  EXPECT_EQ(ReadFile(dir / "r.dat"),
+            "Imported from TarvProtocol\r\n5\r\n11\r\n15\r\n"
+            "Type of measurement (0=app. resistivity,1=resistance)\r\n1\r\n3\r\n1\r\n"
+            "1\r\nChargeability\r\nmV/V\r\n0.0,1.0\r\n"
+            "4 0 0  5 0  10 0  15 0  12.500 25\r\n"
+            "3 5 0  10 0  15 0  1.500 0\r\n"
+            "2 5 0  15 0  0.750 1.230\r\n"
+            "0\r\n0\r\n0\r\n0\r\n0\r\n");
+}
+
+TEST_F(Res2dInvExport, ReadBackGivesTheSameElectrodesAndValues) {
+  // Values in the three decimals the file keeps; IP is written in mV/V.
+  AddRow(0, 1, 2, 3, 12.5, 1, 2.5);
+  AddRow(-1, 1, 2, 3, 1.5, 1, 0.125);
+  AddRow(-1, 1, -1, 3, 0.75, 1, 1.5);
+  AddRow(0, 2, 1, 3, 3.25, 1, 0.5);
+  const SurveyModel original = model;
+  ASSERT_TRUE(ExportRes2dInv(dir / "back.dat", model, "5", prompt).done);
+  model = SurveyModel();
+  SurveyDraft d = StartDraft(model, controls, false);
+  ReaderCall call{dir / "back.dat", d, model, prompt, settings};
+  ASSERT_TRUE(ImportRes2dInvDat(call).loaded());
+  CommitDraft(std::move(d), model, controls);
+  ASSERT_EQ(model.Measurements.size(), original.Measurements.size());
+  const auto x = [](const SurveyModel& m, const MeasurementRow& r, int c) {
+    const std::int32_t e = r.Int(c);
+    return e == -1 ? MissingValue : m.Electrodes[static_cast<std::size_t>(e)].x;
+  };
+  const auto pair = [&](const SurveyModel& m, const MeasurementRow& r, int c1, int c2) {
+    std::array<double, 2> p{x(m, r, c1), x(m, r, c2)};
+    std::sort(p.begin(), p.end());
+    return p;
+  };
+  // The reader may put the rows in another order: compare them as sets.
+  const auto rows = [&](const SurveyModel& m) {
+    std::vector<std::array<double, 6>> out;
+    for (const MeasurementRow& r : m.Measurements) {
+      const auto ab = pair(m, r, col::A, col::B);
+      const auto mn = pair(m, r, col::M, col::N);
+      out.push_back({ab[0], ab[1], mn[0], mn[1], r[col::UI], r[col::Eta]});
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(rows(model), rows(original));
+}
+
+TEST_F(Res2dInvExport, NumbersSpacingAndEmptySurvey) {
+  ASSERT_TRUE(ExportRes2dInv(dir / "e", model, "5", prompt).done);
+  EXPECT_EQ(ReadFile(dir / "e.dat"),
+            "Imported from TarvProtocol\r\n5\r\n11\r\n15\r\n"
+            "Type of measurement (0=app. resistivity,1=resistance)\r\n1\r\n0\r\n1\r\n0\r\n"
+            "0\r\n0\r\n0\r\n0\r\n0\r\n");
+
+  model.Electrodes[0].x = 2.5;
+  model.Electrodes[0].elevation = 101.25;
+  model.Electrodes[1].x = 0.05;
+  AddRow(0, 1, -1, -1, 3, 1, MissingValue);
+  struct Case {
+    const char* typed;
+    const char* line;  // the spacing line; null: refused
+  };
+  const Case cases[] = {{"5", "5"}, {"2,5", "2.500"}, {" 0.5", "0.500"}, {"five", nullptr}, {"", nullptr}};
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir / "n.dat");
+    const FileCommandResult r = ExportRes2dInv(dir / "n.dat", model, c.typed, prompt);
+    ASSERT_EQ(r.done, c.line != nullptr) << c.typed;
+    if (c.line == nullptr) {
+      EXPECT_NE(r.message.find("electrode spacing"), std::string::npos) << r.message;
+      EXPECT_FALSE(std::filesystem::exists(dir / "n.dat"));
+      continue;
+    }
+    const std::string text = ReadFile(dir / "n.dat");
+    EXPECT_EQ(text.substr(0, text.find("\r\n11\r\n")),
+              std::string("Imported from TarvProtocol\r\n") + c.line);
+    EXPECT_NE(text.find("\r\n2 2.500 101.250  0.0500 0  3\r\n"), std::string::npos) << text;
+  }
+}
+
+class IP2dExport : public InversionExport {};
+
+TEST_F(IP2dExport, TimesColumnsAndWindowValues) {
+  model.IPWindows = {{0.01, 0.02}, {0.02, 0.05}};
+  MeasurementRow& r = AddRow(0, 1, 2, 3, 0.5, MissingValue, 3);
+  r[col::IPWindow(1)] = 10;
+  MeasurementRow& s = AddRow(-1, 1, 2, 3, 2, 0.5, MissingValue);
+  s[col::IPWindow(1)] = 10;
+  s[col::IPWindow(2)] = 4;
+  MeasurementRow& t = AddRow(-1, 1, -1, 3, MissingValue, 0.5, 2);
+  t[col::IPWindow(1)] = 10;
+  ASSERT_TRUE(ExportIP2d(dir / "w", model, choices, prompt).done);
+  EXPECT_EQ(ReadFile(dir / "w"),
+            "times " + L(0.02) + L(0.05) + "\r\n" +
+                "C1  C2  P1  P2  res weight eta_a wm1 wm2 \r\n" +
+                L(0) + L(5) + L(10) + L(15) + L(0.5) + "1 " + L(3) +
+                " 5.00000000000000E-0002 * \r\n" +
+                "* " + L(5) + L(10) + L(15) + L(2) + L(0.5) + L(MissingValue) + "* * \r\n" +
+                // Without U/I no window value can be computed.
+                "* " + L(5) + "* " + L(15) + L(MissingValue) + L(0.5) + L(2) + "* * \r\n");
+}
+
+TEST_F(IP2dExport, NoWindowsAndRelief) {
+  AddRow(0, 1, 2, 3, 1, 1, 2);
+  model.Electrodes[3].elevation = -2;
+  model.TopoHeader = "topo#";
+  model.TopoExtraLine = "left out here";
+  ASSERT_TRUE(ExportIP2d(dir / "n.ip2", model, choices, prompt).done);
+  EXPECT_EQ(ReadFile(dir / "n.ip2"),
+            "times \r\nC1  C2  P1  P2  res weight eta_a \r\n" + L(0) + L(5) + L(10) + L(15) +
+                L(1) + L(1) + L(2) + "\r\ntopo#\r\n" + FormatLongReal(0) + " " + FormatLongReal(0) +
+                "\r\n" + FormatLongReal(5) + " " + FormatLongReal(0) + "\r\n" + FormatLongReal(10) +
+                " " + FormatLongReal(0) + "\r\n" + FormatLongReal(15) + " " + FormatLongReal(-2) +
+                "\r\n");
+}
+
+// Every writer: a failure is reported and the earlier file stays as it was.
+TEST_F(InversionExport, FailuresAreReportedAndLeaveTheOldFile) {
+  AddRow(0, 1, 2, 9, 1, 1, 1);  // electrode 9 does not exist
+  using Writer = std::function<FileCommandResult(const std::filesystem::path&)>;
+  const std::pair<const char*, Writer> writers[] = {
+      {"x.q2d",
+       [&](const std::filesystem::path& p) {
+         prompt.AnswerInput("0");
+         if (std::filesystem::exists(p)) prompt.AnswerNo();
+         return ExportInversionFile(p, model, 0, choices, prompt);
+       }},
+      {"x.dat", [&](const std::filesystem::path& p) { return ExportRes2dInv(p, model, "5", prompt); }},
+      {"x.ip2", [&](const std::filesystem::path& p) { return ExportIP2d(p, model, choices, prompt); }},
+  };
+  for (const auto& [name, write] : writers) {
+    const std::filesystem::path p = WriteFile(name, "old");
+    FileCommandResult r = write(p);
+    EXPECT_FALSE(r.done) << name;
+    EXPECT_NE(r.message.find("electrode index 9"), std::string::npos) << r.message;
+    EXPECT_EQ(ReadFile(p), "old") << name;
+
+    r = write(dir / "no such folder" / name);
+    EXPECT_FALSE(r.done) << name;
+    EXPECT_NE(r.message.find(std::string("Cannot write file ") + name), std::string::npos)
+        << r.message;
+  }
+}
+
+TEST_F(InversionExport, OpenInTheInversionProgramOpensTheFileWritten) {
+  AddRow(0, 1, 2, 3, 1, 1, MissingValue);
+  for (const auto& [type, name] : {std::pair{0, "out.q2d"}, {1, "out.q3d"}, {2, "out.cht"}}) {
+    std::filesystem::path written;
+    prompt.AnswerInput("0");
+    if (std::filesystem::exists(dir / name)) prompt.AnswerNo();
+    ASSERT_TRUE(ExportForInversionProgram(dir, model, type, choices, prompt, written).done);
+    EXPECT_EQ(written, dir / name);
+    EXPECT_TRUE(std::filesystem::exists(written));
+  }
+}
+
+}  // namespace
+}  // namespace tarv

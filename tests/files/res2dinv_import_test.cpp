@@ -1,0 +1,300 @@
+#include "files/res2dinv_import.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "files_fixture.h"
+#include "model/number_text.h"
+#include "platform/text_lines.h"
+
+namespace tarv {
+namespace {
+
+using Res2dInvConversion = testing::EnglishMessages;
+
+using Res2dInvImport = testing::FilesTest;
+
+// A file of array type `type` with the x-location, IP flag and IP lines given.
+std::string Dat(int type, int xLocation, const std::string& data, int count = 1,
+                const std::string& ip = "0\n") {
+  std::string s = "A survey line\n1.0\n" + std::to_string(type) + "\n";
+  if (type == 11) s += "0\nType of measurement (0=app.resistivity,1=resistance)\n0\n";
+  s += std::to_string(count) + "\n" + std::to_string(xLocation) + "\n" + ip + data;
+  return s;
+}
+
+struct Converted {
+  ReadResult result;
+  std::string header;
+  std::vector<std::vector<double>> lines;  // numbers of each data line, "*" as MissingValue
+  std::vector<std::vector<double>> topo;
+  ImportedText text;
+};
+
+Converted Convert(const std::string& bytes) {
+  Converted c;
+  c.result = ConvertRes2dInvText(bytes, "survey.dat", c.text);
+  LineReader reader(c.text.columnText);
+  std::string_view line;
+  reader.Next(line);
+  c.header = line;
+  bool topo = false;
+  arofstrM words;
+  while (reader.Next(line)) {
+    if (line == "topo^") {
+      topo = true;
+      continue;
+    }
+    SplitWords(line, 0, words);
+    std::vector<double> v;
+    for (const std::string& w : words) v.push_back(StrToFloatChecked(w));
+    (topo ? c.topo : c.lines).push_back(v);
+  }
+  return c;
+}
+
+constexpr double X = MissingValue;
+
+TEST_F(Res2dInvConversion, PositionsOfEveryArrayType) {
+  struct Case {
+    const char* name;
+    int type;
+    int xLocation;
+    const char* line;
+    std::array<double, 4> abmn;
+    double value;
+  } cases[] = {
+      {"Wenner, first electrode", 1, 0, "10 2 150", {10, 16, 12, 14}, 150},
+      {"Wenner, midpoint", 1, 1, "10 2 150", {7, 13, 9, 11}, 150},
+      {"pole-pole, first electrode", 2, 0, "10 2 150", {10, X, 12, X}, 150},
+      {"pole-pole, midpoint", 2, 1, "10 2 150", {9, X, 11, X}, 150},
+      {"dipole-dipole, first electrode", 3, 0, "10 2 3 80", {10, 12, 18, 20}, 80},
+      {"dipole-dipole, midpoint", 3, 1, "10 2 3 80", {5, 7, 13, 15}, 80},
+      {"Wenner beta, first electrode", 4, 0, "10 2 150", {10, 12, 14, 16}, 150},
+      {"Wenner beta, midpoint", 4, 1, "10 2 150", {7, 9, 11, 13}, 150},
+      {"Wenner gamma, first electrode", 5, 0, "10 2 150", {10, 14, 12, 16}, 150},
+      {"Wenner gamma, midpoint", 5, 1, "10 2 150", {7, 11, 9, 13}, 150},
+      {"pole-dipole, first electrode", 6, 0, "10 2 3 80", {10, X, 16, 18}, 80},
+      {"pole-dipole, midpoint", 6, 1, "10 2 3 80", {6, X, 12, 14}, 80},
+      {"pole-dipole reversed, first electrode", 6, 0, "10 2 -3 80", {18, X, 12, 10}, 80},
+      {"pole-dipole reversed, midpoint", 6, 1, "10 2 -3 80", {14, X, 8, 6}, 80},
+      {"Wenner-Schlumberger, first electrode", 7, 0, "10 2 3 80", {10, 24, 16, 18}, 80},
+      {"Wenner-Schlumberger, midpoint", 7, 1, "10 2 3 80", {3, 17, 9, 11}, 80},
+      {"general, four electrodes", 11, 0, "4 0 0 6 0 2 0 4 0 100", {0, 6, 2, 4}, 100},
+      {"general, three electrodes", 11, 1, "3 0 0 2 0 4 0 100", {0, X, 2, 4}, 100},
+      {"general, two electrodes", 11, 0, "2 0 0 2 0 100", {0, X, 2, X}, 100},
+      {"commas separate numbers", 1, 0, "1,5 2 100", {1, 16, 6, 11}, 2},
+      {"halves to the even hundredth", 2, 0, "10.125 0.25 7", {10.12, X, 10.38, X}, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Converted r = Convert(Dat(c.type, c.xLocation, std::string(c.line) + "\n"));
+    ASSERT_TRUE(r.result.loaded()) << r.result.message;
+    EXPECT_EQ(r.header, "c1 c2 p1 p2 ro_a ");
+    ASSERT_EQ(r.lines.size(), 1u);
+    ASSERT_EQ(r.lines[0].size(), 5u);
+    for (int k = 0; k < 4; ++k) EXPECT_DOUBLE_EQ(r.lines[0][k], c.abmn[k]) << "electrode " << k;
+    EXPECT_DOUBLE_EQ(r.lines[0][4], c.value);
+    EXPECT_TRUE(r.topo.empty());
+  }
+}
+
+TEST_F(Res2dInvConversion, NumbersAreWrittenInTheLongFormAndAbsentOnesAsStars) {
+  const Converted r = Convert(Dat(2, 0, "1.5 1 2\n"));
+  ASSERT_TRUE(r.result.loaded());
+  EXPECT_EQ(r.text.columnText,
+            "c1 c2 p1 p2 ro_a \r\n"
+            " 1.50000000000000E+0000 *  2.50000000000000E+0000 *  2.00000000000000E+0000 \r\n");
+}
+
+TEST_F(Res2dInvConversion, DataLinesCounted) {
+  // Empty lines do not count; a line of blanks counts and gives no point.
+  Converted r = Convert(Dat(1, 0, "\n0 1 10\n\n   \n1 1 11\n2 1 12\n", 3));
+  ASSERT_TRUE(r.result.loaded()) << r.result.message;
+  ASSERT_EQ(r.lines.size(), 2u);
+  EXPECT_EQ(r.lines[1][4], 11);
+
+  // Pole-pole with the remote electrodes named: the count stands alone on a line.
+  std::string data;
+  for (int i = 0; i < 120; ++i) data += std::to_string(i) + " 1 " + std::to_string(100 + i) + "\n";
+  r = Convert("pp\n1\n2\nRemote electrodes C2 and P2\n-100 0\n300 0\n120\n0\n0\n" + data);
+  ASSERT_TRUE(r.result.loaded()) << r.result.message;
+  EXPECT_EQ(r.lines.size(), 120u);
+  // Without the words the first number of that line is the count.
+  r = Convert("pp\n1\n2\n2 points\n0\n0\n0 1 5\n1 1 6\n2 1 7\n");
+  EXPECT_EQ(r.lines.size(), 2u);
+}
+
+TEST_F(Res2dInvConversion, WhatFollowsTheData) {
+  struct Case {
+    const char* name;
+    const char* tail;
+    bool loads;
+    std::vector<std::vector<double>> topo;
+  } cases[] = {
+      {"the file ends after the data", "", true, {}},
+      {"a line that is no number is passed over", "0,0,0,0,0\n", true, {}},
+      {"a second section that is no number is an error", "0\n0,0,0,0,0\n", false, {}},
+      {"relief kind 2", "2\n3\n0,1\n5 2.5\n10 3\n0\n0\n", true, {{0, 1}, {5, 2.5}, {10, 3}}},
+      {"relief kind 1 with its first-electrode point", "1\n2\n0 1\n10 2\n1\n0\n0\n", true,
+       {{0, 1}, {10, 2}}},
+      {"a relief line with one number", "2\n2\n0 1\n10\n", false, {}},
+      {"skipped blocks counted by the following line", "0\n1\n2\nx\n1\n2\n3\n4\n5\nx\n1\n2\n3\n4\n5\n0\n",
+       true, {}},
+      {"a flat surface from the last section", "0\n0\n1\n0 0 0 2.5\n", true, {{0, -2.5}, {3, -2.5}}},
+      {"relief of the last section", "0\n0\n3\nt\n1\nt\n1\n3\n0 1\n1 2 3\n3 4\n0\n", true,
+       {{0, 1}, {3, 4}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Converted r = Convert(Dat(1, 0, "0 1 100\n", 1) + c.tail);
+    EXPECT_EQ(r.result.loaded(), c.loads) << r.result.message;
+    if (!c.loads) {
+      EXPECT_NE(r.result.message.find("survey.dat: line "), std::string::npos) << r.result.message;
+      continue;
+    }
+    EXPECT_EQ(r.lines.size(), 1u);
+    EXPECT_EQ(r.topo, c.topo);
+  }
+}
+
+TEST_F(Res2dInvConversion, GeneralArrayElevationsBecomeTheReliefInOrderOfX) {
+  // Electrodes met at x = 0, 6, 2, 4: the relief runs along x, whatever the order of
+  // the data lines; a point met again within 0.01 (|dx| + |dz|) is listed once, one
+  // farther away is another point.
+  Converted r = Convert(
+      Dat(11, 0, "4 0 0 6 5 2 1 4 3 100\n4 6.004 5.004 0 0 2 1 4 3 90\n4 0 0 8 5 2 1 4.011 3 80\n", 3) +
+      "0\n");
+  ASSERT_TRUE(r.result.loaded()) << r.result.message;
+  EXPECT_EQ(r.topo,
+            (std::vector<std::vector<double>>{{0, 0}, {2, 1}, {4, 3}, {4.011, 3}, {6, 5}, {8, 5}}));
+  // All at one elevation: no relief.
+  r = Convert(Dat(11, 0, "4 0 7 6 7 2 7 4 7 100\n") + "0\n");
+  ASSERT_TRUE(r.result.loaded());
+  EXPECT_TRUE(r.topo.empty());
+}
+
+TEST_F(Res2dInvConversion, IpDescriptions) {
+  struct Case {
+    const char* name;
+    const char* ipLines;
+    const char* line;
+    const char* header;
+    std::vector<double> values;  // after the four positions
+    arofcomplexM windows;
+  } cases[] = {
+      {"percent effect, one value", "1\nPercent effect\n%\n0 1\n", "0 1 100 4", "c1 c2 p1 p2 ro_a eta_a ",
+       {100, 4}, {}},
+      {"chargeability in mV/V", "1\nChargeability\nmV/V\n0 1\n", "0 1 100 40", "c1 c2 p1 p2 ro_a eta_a ",
+       {100, 4}, {}},
+      {"chargeability in msec", "1\nChargeability\nmsec\n0.12,0.26\n", "0 1 100 14",
+       "c1 c2 p1 p2 ro_a eta_a ", {100, 10}, {}},
+      {"metal factor", "1\nMetal factor\nmho/m\n0 1\n", "0 1 100 3141.5926535897932",
+       "c1 c2 p1 p2 ro_a eta_a ", {100, 100 * 3141.5926535897932 / (2 * std::numbers::pi * 100000)}, {}},
+      {"an unknown kind loads without IP", "1\nFrequency effect\n%\n0 1\n", "0 1 100 4",
+       "c1 c2 p1 p2 ro_a ", {100}, {}},
+      {"windows", "11\nPercent effect\n%\n0.12,0.26 0.1 0.2 0.4 0.8 1.6\n", "0 1 100 4 4 3 2",
+       "c1 c2 p1 p2 ro_a eta_a ipi1 ipi2 ipi3 ", {100, 4, 4, 4, 3},
+       {{0.1, 0.31}, {0.2, 0.46}, {0.4, 0.76}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Converted r = Convert(Dat(1, 0, std::string(c.line) + "\n", 1, c.ipLines));
+    ASSERT_TRUE(r.result.loaded()) << r.result.message;
+    EXPECT_EQ(r.header, c.header);
+    ASSERT_EQ(r.lines.size(), 1u);
+    ASSERT_EQ(r.lines[0].size(), 4 + c.values.size());
+    for (std::size_t k = 0; k < c.values.size(); ++k) {
+      EXPECT_NEAR(r.lines[0][4 + k], c.values[k], 1e-12) << k;
+    }
+    ASSERT_EQ(r.text.ipWindows.value_or(arofcomplexM{}).size(), c.windows.size());
+    for (std::size_t k = 0; k < c.windows.size(); ++k) {
+      EXPECT_NEAR((*r.text.ipWindows)[k].re, c.windows[k].re, 1e-12);
+      EXPECT_NEAR((*r.text.ipWindows)[k].im, c.windows[k].im, 1e-12);
+    }
+  }
+}
+
+TEST_F(Res2dInvConversion, FilesThatCannotBeLoadedSayWhy) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* message;
+  } cases[] = {
+      {"array type 9", Dat(9, 0, "0 1 100\n"), "survey.dat: line 3: unknown array type: 9"},
+      {"array type 0", Dat(0, 0, "0 1 100\n"), "survey.dat: line 3: unknown array type: 0"},
+      {"a header word", "t\n1\nwenner\n", "survey.dat: line 3: a number is expected: wenner"},
+      {"no value", Dat(3, 0, "0 1 2\n"), "survey.dat: line 7: the data line lacks a number"},
+      {"no IP value", Dat(1, 0, "0 1 100\n", 1, "1\npercent effect\n%\n0 1\n"),
+       "survey.dat: line 10: the data line lacks a number"},
+      {"five general electrodes", Dat(11, 0, "5 0 0 1 0 2 0 3 0 4 0 100\n"),
+       "survey.dat: line 10: a general-array line needs 2, 3 or 4 electrodes: 5"},
+      {"a short general line", Dat(11, 0, "4 0 0 1 0 2 0 3 0\n"),
+       "survey.dat: line 10: the data line lacks a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportedText text;
+    const ReadResult r = ConvertRes2dInvText(c.bytes, "survey.dat", text);
+    EXPECT_EQ(r.status, ReadStatus::Failed);
+    EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
+    EXPECT_FALSE(text.ipWindows.has_value());
+  }
+}
+
+TEST_F(Res2dInvImport, TheOpenCommandLoadsTheSurvey) {
+  FileContext ctx = Context();
+  const auto file = WriteFile("line.dat", Dat(1, 0, "0 1 100\n1 1 110\n2 1 120\n", 3));
+  const FileCommandResult r = OpenCommand(ctx, file, 2);
+  ASSERT_TRUE(r.done) << r.message;
+  EXPECT_EQ(model.Measurements.size(), 3u);
+  EXPECT_EQ(testing::Field(model.Electrodes, &elecrec::x), (std::vector<double>{0, 1, 2, 3, 4, 5}));
+  EXPECT_TRUE(std::filesystem::exists(settings.workFolder / "tmp.tmp"));
+  EXPECT_EQ(controls.surveyType, 0);
+}
+
+TEST_F(Res2dInvImport, GeneralArrayElectrodesTakeTheirElevationFromTheirNeighboursAlongX) {
+  FileContext ctx = Context();
+  const auto file =
+      WriteFile("g.dat", Dat(11, 0, "4 0 0 6 5 2 1 4 3 100\n4 6 5 0 0 2 1 4 3 90\n", 2) + "0\n");
+  ASSERT_TRUE(OpenCommand(ctx, file, 2).done);
+  std::vector<double> z = testing::Field(model.Electrodes, &elecrec::elevation);
+  std::sort(z.begin(), z.end());
+  ASSERT_EQ(z.size(), 4u);
+  const std::vector<double> expected{0, 1, 3, 5};
+  for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(z[k], expected[k], 1e-9);
+}
+
+TEST_F(Res2dInvImport, AFailedImportKeepsTheSurveyAndItsWindows) {
+  FileContext ctx = Context();
+  ASSERT_TRUE(OpenCommand(ctx, WriteFile("a.dat", Dat(1, 0, "0 1 100\n")), 2).done);
+  model.IPWindows = {{0.1, 0.05}};
+  const SurveyModel before = model;
+  // Windows are described, then a data line lacks its IP value.
+  const auto bad = WriteFile(
+      "b.dat", Dat(1, 0, "0 1 100\n", 1, "11\npercent effect\n%\n0 1 1 1 1 1 1\n"));
+  const FileCommandResult r = OpenCommand(ctx, bad, 2);
+  EXPECT_FALSE(r.done);
+  EXPECT_NE(r.message.find("b.dat: line 10"), std::string::npos) << r.message;
+  EXPECT_EQ(model.IPWindows, before.IPWindows);
+  EXPECT_TRUE(testing::SameRows(model.Measurements, before.Measurements));
+  // Array type 9 is refused with a message too.
+  EXPECT_FALSE(OpenCommand(ctx, WriteFile("c.dat", Dat(9, 0, "0 1 100\n")), 2).done);
+  ASSERT_EQ(prompt.Messages().size(), 2u);
+  EXPECT_NE(prompt.Messages()[1].find("unknown array type: 9"), std::string::npos);
+}
+
+TEST_F(Res2dInvImport, WindowsAreSetWithTheData) {
+  FileContext ctx = Context();
+  const auto file = WriteFile(
+      "w.dat", Dat(1, 0, "0 1 100 4 4 3 2\n", 1, "11\npercent effect\n%\n0,0.26 0.1 0.2 0.4 0 0\n"));
+  ASSERT_TRUE(OpenCommand(ctx, file, 2).done);
+  ASSERT_EQ(model.IPWindows.size(), 3u);
+  EXPECT_NEAR(model.IPWindows[2].im, 0.76, 1e-12);
+}
+
+}  // namespace
+}  // namespace tarv
