@@ -40,17 +40,25 @@ void TChartValueList::SetCount(int count) {
   if (count > Capacity())
     throw ChartException("ValueList Count (" + IntToText(count) +
                          ") greater than array length (" + IntToText(Capacity()) + ").");
+  // Never expose storage that nothing wrote.
+  if (count > written_) {
+    std::fill(values_.data() + written_, values_.data() + count, 0.0);
+    written_ = count;
+  }
   count_ = count;
   modified_ = true;
 }
 
 void TChartValueList::Reserve(int capacity) {
-  if (capacity > Capacity()) values_.resize(static_cast<size_t>(capacity));
+  if (capacity <= Capacity()) return;
+  values_.resize(static_cast<size_t>(capacity));
+  std::fill(values_.data() + written_, values_.data() + capacity, 0.0);
+  written_ = capacity;
 }
 
 void TChartValueList::GrowFor(int count) {
   if (count <= Capacity()) return;
-  Reserve(std::max({count, kGrowthStep, 2 * Capacity()}));
+  values_.resize(static_cast<size_t>(std::max({count, kGrowthStep, 2 * Capacity()})));
 }
 
 int TChartValueList::AddOrdered(double value) {
@@ -77,6 +85,7 @@ void TChartValueList::InsertValue(int index, double value) {
   if (index < count_) std::move_backward(data + index, data + count_, data + count_ + 1);
   data[index] = value;
   ++count_;
+  written_ = std::max(written_, count_);
   modified_ = true;
 }
 
@@ -104,7 +113,8 @@ void TChartValueList::DeleteRange(int index, int quantity) {
 
 void TChartValueList::ClearValues() {
   count_ = 0;
-  std::vector<double>().swap(values_);
+  written_ = 0;
+  decltype(values_)().swap(values_);
   modified_ = true;
 }
 

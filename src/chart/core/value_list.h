@@ -4,9 +4,11 @@
 // minimum, maximum and totals cached until the next change. The owning series is
 // reached through ValueListOwner so that the list works (and is tested) alone.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chart/core/chart_look.h"
+#include "platform/big_block_allocator.h"
 
 namespace tarv::chart {
 
@@ -53,7 +55,8 @@ class TChartValueList : public TPersistent {
 
   int Count() const { return count_; }
   // For series that write straight into the storage (Reserve, then Data, then
-  // SetCount): 0 <= count <= Capacity().
+  // SetCount): 0 <= count <= Capacity(). Storage reached by Reserve reads 0 until
+  // written.
   void SetCount(int count);
   int Capacity() const { return static_cast<int>(values_.size()); }
   void Reserve(int capacity);
@@ -122,8 +125,30 @@ class TChartValueList : public TPersistent {
   double tempValue_ = 0;
   std::string valueSource_;
   bool defaultDateTime_ = false;
+  // Grown storage is left unwritten: adding a million values must not pay for
+  // zeroing and faulting in each doubling twice. Large blocks are huge pages.
+  template <class T>
+  struct UninitAllocator : BigBlockAllocator<T> {
+    template <class U>
+    struct rebind {
+      using other = UninitAllocator<U>;
+    };
+    UninitAllocator() noexcept = default;
+    template <class U>
+    UninitAllocator(const UninitAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+  };
   int count_ = 0;
-  std::vector<double> values_;
+  // Values below this index have been written (or zeroed by Reserve).
+  int written_ = 0;
+  std::vector<double, UninitAllocator<double>> values_;
 
   mutable double maxValue_ = 0;
   mutable double minValue_ = 0;

@@ -228,6 +228,27 @@ TEST(ValueList, DirectWritesThroughCount) {
   EXPECT_EQ(list.Count(), 4);
 }
 
+// Storage grown by adding is not zeroed up front; whatever Count reaches without a
+// write still reads 0, also after values were deleted and the count raised again.
+TEST(ValueList, CountNeverExposesUnwrittenStorage) {
+  TChartValueList list(nullptr, "Y");
+  for (int i = 0; i < 3; ++i) list.AddOrdered(5);
+  ASSERT_GE(list.Capacity(), TChartValueList::kGrowthStep);
+  list.SetCount(6);
+  EXPECT_EQ(Values(list), (std::vector<double>{5, 5, 5, 0, 0, 0}));
+  list.SetCount(2);
+  list.SetCount(3);
+  EXPECT_EQ(list.Last(), 5);  // written before, kept
+  list.Reserve(list.Capacity() + 10);
+  list.SetCount(list.Capacity());
+  EXPECT_EQ(list.Last(), 0);
+  EXPECT_EQ(list.Total(), 15);
+  list.ClearValues();
+  list.AddOrdered(1);
+  list.SetCount(2);
+  EXPECT_EQ(Values(list), (std::vector<double>{1, 0}));
+}
+
 TEST(ValueList, FillSequenceAndRotate) {
   FakeSeries series;
   TChartValueList list(&series, "X");
