@@ -1,11 +1,55 @@
 #include "chart/chart_axis_panel.h"
 
+#include <QPainter>
+#include <QPrinter>
 #include <algorithm>
 
+#include "chart/core/axis_math.h"
 #include "chart/core/chart_exception.h"
+#include "chart/core/chart_utility.h"
 #include "chart/core/drawing_pass.h"
 
 namespace tarv::chart {
+namespace {
+
+// Runs its function when the scope ends, also by an exception.
+template <class F>
+class AtExit {
+ public:
+  explicit AtExit(F f) : f_(std::move(f)) {}
+  AtExit(const AtExit&) = delete;
+  AtExit& operator=(const AtExit&) = delete;
+  ~AtExit() { f_(); }
+
+ private:
+  F f_;
+};
+
+}  // namespace
+
+// ---- Custom axes.
+
+TChartAxis& TChartCustomAxes::GetAxis(int index) const {
+  if (index < 0 || index >= Count()) throw IndexOutOfRange("Custom axis", index, Count());
+  return *items_[static_cast<size_t>(index)];
+}
+
+TChartAxis& TChartCustomAxes::Add() {
+  items_.push_back(std::make_unique<TChartAxis>(&chart_));
+  return *items_.back();
+}
+
+void TChartCustomAxes::Delete(int index) {
+  GetAxis(index);
+  items_.erase(items_.begin() + index);
+}
+
+void TChartCustomAxes::Assign(const TChartCustomAxes& source) {
+  if (&source == this) return;
+  while (Count() > source.Count()) items_.pop_back();
+  while (Count() < source.Count()) Add();
+  for (int i = 0; i < Count(); ++i) GetAxis(i).Assign(source.GetAxis(i));
+}
 
 TCustomAxisPanel::TCustomAxisPanel(QWidget* parent) : TCustomVuzPanelExtended(parent) {
   SetRepaintEnabled(false);
@@ -20,6 +64,7 @@ TCustomAxisPanel::~TCustomAxisPanel() {
   tools_.ForgetAxes();
   tools_.Clear();
   for (auto& axis : standard_) axis.reset();
+  customAxes_.Clear();
 }
 
 // ---- Series list.
@@ -76,6 +121,13 @@ void TCustomAxisPanel::SwapEntries(int i, int j) {
   PanelSeries* a = series_[static_cast<size_t>(i)];
   PanelSeries* b = series_[static_cast<size_t>(j)];
   std::swap(series_[static_cast<size_t>(i)], series_[static_cast<size_t>(j)]);
+  // The chart is stored in its owner's component order: it follows the list.
+  const int ca = a->ComponentIndex();
+  const int cb = b->ComponentIndex();
+  if (ca >= 0 && cb >= 0 && ca != cb) {
+    a->SetComponentIndex(cb);
+    b->SetComponentIndex(ca);
+  }
   groups_.ExchangeSeries(a, b);
 }
 
@@ -167,6 +219,64 @@ PanelSeries* TCustomAxisPanel::SeriesLegend(int n, bool onlyTicked) const {
   }
   if (n < 0 || n >= static_cast<int>(listing.series.size())) return nullptr;
   return listing.series[static_cast<size_t>(n)];
+}
+
+void TCustomAxisPanel::DrawLegendShapeRect(const TRect& rect) {
+  chart::DrawLegendShapeRect(Canvas(), rect, LegendBackColor);
+}
+
+// ---- Colours and text.
+
+void TCustomAxisPanel::TakenSeriesColors(bool checkBackground, const PanelSeries* series,
+                                         std::unordered_set<TColor>& taken) {
+  for (const PanelSeries* s : series_)
+    if (s != series) taken.insert(s->SeriesColor());
+  if (checkBackground) taken.insert(Color());
+}
+
+bool TCustomAxisPanel::IsFreeSeriesColor(TColor color, bool checkBackground,
+                                         const PanelSeries* series) {
+  std::unordered_set<TColor> taken;
+  TakenSeriesColors(checkBackground, series, taken);
+  return taken.count(color) == 0;
+}
+
+TColor TCustomAxisPanel::GetFreeSeriesColor(bool checkBackground, const PanelSeries* series) {
+  std::unordered_set<TColor> taken;
+  TakenSeriesColors(checkBackground, series, taken);
+  return FirstFreeColor(ColorPalette, taken);
+}
+
+void TCustomAxisPanel::AssignFreeSeriesColors() {
+  // One set for the whole walk: each colour given is taken for the next series.
+  std::unordered_set<TColor> taken;
+  TakenSeriesColors(true, nullptr, taken);
+  for (PanelSeries* s : series_) {
+    if (s->SeriesColor() != clDefault) continue;
+    const TColor color = FirstFreeColor(ColorPalette, taken);
+    s->SetSeriesColor(color);
+    taken.insert(color);
+  }
+}
+
+int TCustomAxisPanel::MultiLineTextWidth(std::string_view text, int& lines) {
+  return MultiLineWidth(text, lines, [this](std::string_view line) { return Canvas().TextWidth(line); });
+}
+
+int TCustomAxisPanel::MaxLabelTextWidth() {
+  int widest = 0;
+  int lines = 0;
+  for (PanelSeries* s : series_)
+    for (int i = 0; i < s->PointCount(); ++i)
+      widest = std::max(widest, MultiLineTextWidth(s->PointLabel(i), lines));
+  return widest;
+}
+
+int TCustomAxisPanel::MaxMarkWidth() {
+  int widest = 0;
+  for (PanelSeries* s : series_)
+    if (s->Active()) widest = std::max(widest, s->MaxMarkWidth());
+  return widest;
 }
 
 void TCustomAxisPanel::AxisCreated(TChartAxisCore& axis) { axisList_.push_back(&axis); }
@@ -347,6 +457,34 @@ void TCustomAxisPanel::SetMaxPointsPerPage(int points) {
   BroadcastPageChange();
 }
 
+void TCustomAxisPanel::PrintPages(QPrinter& printer, int first, int last) {
+  if (!objectName().isEmpty()) printer.setDocName(objectName());
+  // One painter for the whole job: each page's pass draws with it.
+  QPainter job;
+  if (!job.begin(&printer)) throw ChartException("The printer could not start printing.");
+  Canvas().SetSharedPainter(&job);
+  const int kept = page_;
+  try {
+    const AtExit unshare([this] { Canvas().SetSharedPainter(nullptr); });
+    if (last == 0) last = PageCount();
+    if (first == 0) first = 1;
+    const TRect rect = PrinterRect(printer);
+    for (int p = first; p <= last; ++p) {
+      SetPage(p);
+      PrintInRect(printer, rect);
+      if (p < last && !printer.newPage())
+        throw ChartException("The printer could not start page " + IntToText(p + 1) + ".");
+    }
+  } catch (...) {
+    SetPage(kept);
+    printer.abort();
+    if (job.isActive()) job.end();
+    throw;
+  }
+  SetPage(kept);
+  job.end();
+}
+
 void TCustomAxisPanel::BroadcastPageChange() {
   TChartChangePage event;
   BroadcastEvent(event);
@@ -355,6 +493,37 @@ void TCustomAxisPanel::BroadcastPageChange() {
 void TCustomAxisPanel::SetChart3DPercent(int percent) {
   CheckChart3DPercent(percent);
   ChangeInteger(chart3DPercent_, percent);
+}
+
+}  // namespace tarv::chart
+
+namespace tarv::chart {
+
+void TCustomAxisPanel::Assign(const TCustomAxisPanel& other) {
+  if (&other == this) return;
+  {
+    const bool repaint = RepaintEnabled();
+    SetRepaintEnabled(false);
+    const AtExit back([&] { SetRepaintEnabled(repaint); });
+    chart3DPercent_ = other.chart3DPercent_;
+    axisBehind_ = other.axisBehind_;
+    axisVisible_ = other.axisVisible_;
+    BottomAxis().Assign(other.BottomAxis());
+    clipPoints_ = other.clipPoints_;
+    ColorPalette = other.ColorPalette;
+    customAxes_.Assign(other.customAxes_);
+    LeftAxis().Assign(other.LeftAxis());
+    DepthAxis().Assign(other.DepthAxis());
+    DepthTopAxis().Assign(other.DepthTopAxis());
+    maxPointsPerPage_ = other.maxPointsPerPage_;
+    page_ = other.page_;
+    RightAxis().Assign(other.RightAxis());
+    scaleLastPage_ = other.scaleLastPage_;
+    TopAxis().Assign(other.TopAxis());
+    view3DWalls_ = other.view3DWalls_;
+    TCustomVuzPanelExtended::Assign(other);
+  }
+  Invalidate();
 }
 
 }  // namespace tarv::chart

@@ -7,6 +7,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "chart/chart_axis.h"
@@ -33,6 +35,25 @@ class TVuzSeriesEvent : public TVuzEvent {
   };
   Kind kind = Added;
   PanelSeries* Series = nullptr;  // none for OrderChanged
+};
+
+// The chart's custom axes, owned; each is in the chart's axis list, after the six
+// standard ones, while it lives.
+class TChartCustomAxes {
+ public:
+  explicit TChartCustomAxes(AxisChart& chart) : chart_(chart) {}
+  int Count() const { return static_cast<int>(items_.size()); }
+  // An index outside 0 .. Count - 1 raises a ChartException naming it and the count.
+  TChartAxis& GetAxis(int index) const;
+  TChartAxis& Add();
+  void Delete(int index);
+  void Clear() { items_.clear(); }
+  // As many axes as the source, each with the source's settings.
+  void Assign(const TChartCustomAxes& source);
+
+ private:
+  AxisChart& chart_;
+  std::vector<std::unique_ptr<TChartAxis>> items_;
 };
 
 class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, public ToolChart {
@@ -75,6 +96,15 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
   void SetClipPoints(bool v) { ChangeBoolean(clipPoints_, v); }
   bool View3DWalls() const { return view3DWalls_; }
   void SetView3DWalls(bool v) { ChangeBoolean(view3DWalls_, v); }
+  TChartCustomAxes& CustomAxes() { return customAxes_; }
+  // The setters copy the settings into the chart's own axes.
+  void SetBottomAxis(const TChartAxisCore& axis) { BottomAxis().Assign(axis); }
+  void SetTopAxis(const TChartAxisCore& axis) { TopAxis().Assign(axis); }
+  void SetLeftAxis(const TChartAxisCore& axis) { LeftAxis().Assign(axis); }
+  void SetRightAxis(const TChartAxisCore& axis) { RightAxis().Assign(axis); }
+  void SetDepthAxis(const TChartAxisCore& axis) { DepthAxis().Assign(axis); }
+  void SetDepthTopAxis(const TChartAxisCore& axis) { DepthTopAxis().Assign(axis); }
+  void SetCustomAxes(const TChartCustomAxes& axes) { customAxes_.Assign(axes); }
   bool IsAxisVisible(const TChartAxisCore& axis) const;
   // Shown flags and limits of every axis, then the chart rectangle left inside the
   // room of the first five (bottom, top, left, right, depth); every axis placed on it.
@@ -95,6 +125,30 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
   // Within a drawing pass the listing is built once and kept to the pass' end.
   PanelSeries* SeriesLegend(int n, bool onlyTicked) const;
   PanelSeries* ActiveSeriesLegend(int n) const { return SeriesLegend(n, true); }
+  // Background of the legend being drawn (set by the legend).
+  TColor LegendBackColor = clWhite;
+  // A legend symbol with the canvas' pen and brush, outlined again when its fill
+  // is the legend's background.
+  virtual void DrawLegendShapeRect(const TRect& rect);
+
+  // ---- Colours and text.
+  // The chart's own series palette; empty: the engine's default palette.
+  std::vector<TColor> ColorPalette;
+  TColor PaletteColorAt(int index) const { return chart::PaletteColorAt(ColorPalette, index); }
+  // No series but `series` has the colour and, when asked, it is not a background.
+  bool IsFreeSeriesColor(TColor color, bool checkBackground, const PanelSeries* series);
+  // The first colour of the palette in use that IsFreeSeriesColor accepts; the
+  // palette's last colour when it refuses every earlier one.
+  TColor GetFreeSeriesColor(bool checkBackground, const PanelSeries* series);
+  // Every series with the automatic colour (clDefault) gets a free one.
+  void AssignFreeSeriesColors();
+  // The widest line of text on the canvas (lines end at carriage returns);
+  // lines := their count, 0 for an empty text.
+  int MultiLineTextWidth(std::string_view text, int& lines);
+  // The widest point label of all series, active or not.
+  int MaxLabelTextWidth() override;
+  // The widest mark of the active series.
+  int MaxMarkWidth() override;
 
   // ---- Paging and depth.
   int Page() const { return page_; }
@@ -105,6 +159,10 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
   bool ScaleLastPage() const { return scaleLastPage_; }
   void SetScaleLastPage(bool v) { ChangeBoolean(scaleLastPage_, v); }
   int PageCount() const;
+  // One printer page per chart page, from `first` to `last` (0: the first, resp. the
+  // last page). The page shown before is back afterwards; on a failure the job is
+  // aborted and the failure raised.
+  void PrintPages(QPrinter& printer, int first = 0, int last = 0);
   std::function<void(TCustomAxisPanel&)> OnPageChange;
   int Chart3DPercent() const { return chart3DPercent_; }
   void SetChart3DPercent(int percent);
@@ -117,6 +175,10 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
   // The chart rectangle at depth z faces the viewer (never on an accelerated canvas).
   bool IsFaceVisible(int z) const;
   std::function<void(TCustomAxisPanel&)> OnBeforeDrawChart, OnBeforeDrawAxes, OnBeforeDrawSeries;
+
+  // Settings, axes, palette, paging and the panel's own settings; not the series
+  // nor the tools.
+  void Assign(const TCustomAxisPanel& other);
 
   // ---- Tools.
   TChartTools& Tools() override { return tools_; }
@@ -146,6 +208,10 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
   virtual void CalcWallsRect();
   virtual void DrawWalls() {}
   virtual void DrawAxis(TChartAxisCore& axis) { (void)axis; }
+  // The colours a free series colour must not be: those of the other series and,
+  // when asked, the panel colour (the full chart adds its back wall).
+  virtual void TakenSeriesColors(bool checkBackground, const PanelSeries* series,
+                                 std::unordered_set<TColor>& taken);
 
  private:
   class PassSteps;
@@ -177,6 +243,7 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
   bool scaleLastPage_ = true;
   TChartTools tools_{*this};
   CanvasTextMetrics metrics_{Canvas()};
+  TChartCustomAxes customAxes_{*this};
   std::array<std::unique_ptr<TChartAxis>, kStandardAxisCount> standard_;
 };
 

@@ -224,10 +224,16 @@ QPainterCanvas::~QPainterCanvas() { End(); }
 bool QPainterCanvas::Begin(QPaintDevice* device) {
   End();
   if (!device) return false;
-  painter_ = std::make_unique<QPainter>();
-  if (!painter_->begin(device)) {
-    painter_.reset();
-    return false;
+  if (shared_ && shared_->isActive() && shared_->device() == device) {
+    painter_ = shared_;
+    painter_->save();
+  } else {
+    ownPainter_ = std::make_unique<QPainter>();
+    if (!ownPainter_->begin(device)) {
+      ownPainter_.reset();
+      return false;
+    }
+    painter_ = ownPainter_.get();
   }
   device_ = device;
   win_ = std::make_unique<WinPainter>(*painter_, palette_);
@@ -253,8 +259,13 @@ bool QPainterCanvas::Begin(QPaintDevice* device) {
 
 void QPainterCanvas::End() {
   win_.reset();
-  if (painter_) painter_->end();
-  painter_.reset();
+  if (ownPainter_) {
+    ownPainter_->end();
+  } else if (painter_) {
+    painter_->restore();  // a shared painter stays open
+  }
+  ownPainter_.reset();
+  painter_ = nullptr;
   device_ = nullptr;
 }
 

@@ -4,6 +4,10 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 #include <string>
@@ -252,6 +256,236 @@ TEST_F(AxisPanel, LegendListingFollowsTheCheckMode) {
   panel.LegendCheckMode = 2;
   EXPECT_EQ(panel.ActiveSeriesLegend(1), &b);
   EXPECT_EQ(panel.SeriesLegend(1, false), &b);
+}
+
+// Counts the page changes it hears.
+class PageListener : public IChartEventListener {
+ public:
+  void ChartEvent(TVuzEvent& event) override {
+    if (dynamic_cast<TChartChangePage*>(&event)) ++pages;
+  }
+  int pages = 0;
+};
+
+TEST_F(AxisPanel, PageChangesAreBroadcastToTheListeners) {
+  std::vector<double> xs(25, 1.0);
+  Add(xs, xs);
+  auto listener = std::make_shared<PageListener>();
+  panel.AddListener(listener);
+  panel.SetMaxPointsPerPage(10);
+  EXPECT_EQ(listener->pages, 1);
+  panel.SetPage(2);
+  EXPECT_EQ(listener->pages, 2);
+  panel.SetPage(2);  // no change, nothing heard
+  panel.SetPage(-4);
+  EXPECT_EQ(panel.Page(), 1);
+  EXPECT_EQ(listener->pages, 3);
+  panel.DetachListener(listener.get());
+}
+
+// Counts the paints the panel receives.
+class PaintCounter : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+  int paints = 0;
+};
+
+TEST_F(AxisPanel, ModelWritesWhileDrawingAskForNoSecondPaint) {
+  PaintedSeries series(&panel.BottomAxis(), &panel.LeftAxis(), {0, 1, 2}, {3, 4, 5});
+  series.panelToTouch = &panel;
+  panel.AddSeries(&series);
+  panel.resize(240, 180);
+  panel.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+  QCoreApplication::processEvents();
+  PaintCounter counter;
+  panel.installEventFilter(&counter);
+  const int percent = panel.Chart3DPercent();
+  panel.Invalidate();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  // The pass changed the depth percent, and painted once only.
+  EXPECT_NE(panel.Chart3DPercent(), percent);
+  EXPECT_EQ(counter.paints, 1);
+  // A change outside the pass asks for one paint.
+  panel.SetChart3DPercent(40);
+  series.panelToTouch = nullptr;
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(counter.paints, 2);
+  panel.removeEventFilter(&counter);
+  panel.hide();
+  panel.RemoveSeries(&series);
+}
+
+TEST_F(AxisPanel, FreeSeriesColours) {
+  panel.ColorPalette = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF};
+  panel.SetColor(0x0000FF);
+  FakePanelSeries& a = Add({0}, {0});
+  FakePanelSeries& b = Add({0}, {0});
+  FakePanelSeries& c = Add({0}, {0});
+  a.color = 0x00FF00;
+  // The panel colour counts only when the background is checked.
+  EXPECT_EQ(panel.GetFreeSeriesColor(false, &b), 0x0000FF);
+  EXPECT_EQ(panel.GetFreeSeriesColor(true, &b), 0xFF0000);
+  EXPECT_FALSE(panel.IsFreeSeriesColor(0x00FF00, false, &b));
+  EXPECT_TRUE(panel.IsFreeSeriesColor(0x00FF00, false, &a));  // its own colour
+  panel.AssignFreeSeriesColors();
+  EXPECT_EQ(a.color, 0x00FF00);
+  EXPECT_EQ(b.color, 0xFF0000);
+  EXPECT_EQ(c.color, 0x00FFFF);
+  // Every colour refused: the palette's last, untested.
+  FakePanelSeries& d = Add({0}, {0});
+  panel.AssignFreeSeriesColors();
+  EXPECT_EQ(d.color, 0x00FFFF);
+  EXPECT_EQ(panel.PaletteColorAt(5), 0x00FF00);
+}
+
+TEST_F(AxisPanel, ExchangingSeriesChangesTheirStoredOrder) {
+  std::vector<PanelSeries*> components;
+  FakePanelSeries& a = Add({0}, {0});
+  FakePanelSeries& b = Add({0}, {0});
+  FakePanelSeries& c = Add({0}, {0});
+  FakePanelSeries other(nullptr, nullptr, {}, {});
+  components = {&other, &a, &b, &c};
+  for (FakePanelSeries* s : {&a, &b, &c}) s->components = &components;
+  panel.ExchangeSeriesAt(0, 2);
+  EXPECT_EQ(panel.SeriesList(), (PanelSeriesList{&c, &b, &a}));
+  EXPECT_EQ(components, (std::vector<PanelSeries*>{&other, &c, &b, &a}));
+  panel.ExchangeSeries(&c, &b);
+  EXPECT_EQ(components, (std::vector<PanelSeries*>{&other, &b, &c, &a}));
+  panel.MoveSeriesToEndAt(0);
+  EXPECT_EQ(panel.SeriesList(), (PanelSeriesList{&c, &a, &b}));
+  EXPECT_EQ(components, (std::vector<PanelSeries*>{&other, &c, &a, &b}));
+  // A series without owner keeps the others' order as it is.
+  c.components = nullptr;
+  panel.ExchangeSeriesAt(0, 1);
+  EXPECT_EQ(panel.SeriesList(), (PanelSeriesList{&a, &c, &b}));
+  EXPECT_EQ(components, (std::vector<PanelSeries*>{&other, &c, &a, &b}));
+}
+
+TEST_F(AxisPanel, TextWidthsOfLabelsAndMarks) {
+  int lines = -1;
+  EXPECT_EQ(panel.MultiLineTextWidth("", lines), 0);
+  EXPECT_EQ(lines, 0);
+  const int wide = panel.Canvas().TextWidth("wwwwww");
+  ASSERT_GT(wide, panel.Canvas().TextWidth("ii"));
+  EXPECT_EQ(panel.MultiLineTextWidth("ii\rwwwwww\r", lines), wide);
+  EXPECT_EQ(lines, 2);
+  EXPECT_EQ(panel.MaxLabelTextWidth(), 0);
+  FakePanelSeries& a = Add({0, 1}, {0, 1});
+  a.labels = {"ii", "ii\rwwwwww"};
+  FakePanelSeries& off = Add({0}, {0});
+  off.labels = {"wwwwwwwwwwww"};
+  off.active = false;
+  // Labels of every series, active or not; marks of the active ones.
+  EXPECT_EQ(panel.MaxLabelTextWidth(), panel.Canvas().TextWidth("wwwwwwwwwwww"));
+  a.markWidth = 30;
+  off.markWidth = 50;
+  EXPECT_EQ(panel.MaxMarkWidth(), 30);
+}
+
+TEST_F(AxisPanel, PrintsOnePrinterPagePerChartPage) {
+  std::vector<double> xs;
+  for (int i = 0; i < 25; ++i) xs.push_back(i);
+  FakePanelSeries& s = Add(xs, xs);
+  s.perPage = 10;
+  panel.resize(300, 200);
+  panel.setObjectName("Chart1");
+  panel.SetMaxPointsPerPage(10);
+  panel.SetPage(2);
+  std::vector<int> printed;
+  panel.OnBeforePrint = [&](TCustomVuzPanel&, QPaintDevice*, const TRect&) {
+    printed.push_back(panel.Page());
+  };
+  QTemporaryDir dir;
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("pages.pdf"));
+  panel.PrintPages(printer);
+  EXPECT_EQ(printed, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(panel.Page(), 2);
+  EXPECT_EQ(printer.docName(), "Chart1");
+  QFile pdf(dir.filePath("pages.pdf"));
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  const QByteArray bytes = pdf.readAll();
+  EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page/") +
+                bytes.count("/Type /Page "),
+            3);
+  // A range of pages; a failure on the way aborts the job and puts the page back.
+  printed.clear();
+  panel.OnBeforePrint = [&](TCustomVuzPanel&, QPaintDevice*, const TRect&) {
+    printed.push_back(panel.Page());
+    if (panel.Page() == 3) throw ChartException("out of paper");
+  };
+  QPrinter failing;
+  failing.setOutputFormat(QPrinter::PdfFormat);
+  failing.setOutputFileName(dir.filePath("failed.pdf"));
+  EXPECT_EQ(Message([&] { panel.PrintPages(failing, 2, 3); }), "out of paper");
+  EXPECT_EQ(printed, (std::vector<int>{2, 3}));
+  EXPECT_EQ(panel.Page(), 2);
+  // Aborted where the printer can abort (a PDF file cannot), never left printing.
+  EXPECT_NE(failing.printerState(), QPrinter::Active);
+  // The canvas draws with painters of its own again.
+  panel.OnBeforePrint = nullptr;
+  EXPECT_FALSE(panel.MakePanelBitmap().isNull());
+}
+
+TEST_F(AxisPanel, CustomAxesFollowTheStandardOnes) {
+  TChartAxis& custom = panel.CustomAxes().Add();
+  EXPECT_EQ(panel.AxisCount(), 7);
+  EXPECT_EQ(panel.AxisListItem(6), &custom);
+  EXPECT_NE(Message([&] { panel.CustomAxes().GetAxis(1); }).find("count 1"), std::string::npos);
+  panel.CustomAxes().Delete(0);
+  EXPECT_EQ(panel.AxisCount(), 6);
+  EXPECT_NE(Message([&] { panel.CustomAxes().Delete(0); }), "no failure");
+}
+
+TEST_F(AxisPanel, AssignCopiesSettingsAxesAndPagingNotSeriesOrTools) {
+  TCustomAxisPanel source;
+  source.SetChart3DPercent(40);
+  source.SetAxisBehind(false);
+  source.SetAxisVisible(false);
+  source.SetClipPoints(false);
+  source.SetView3DWalls(false);
+  source.SetScaleLastPage(false);
+  source.SetMaxPointsPerPage(12);
+  source.ColorPalette = {0x010203, 0x040506};
+  source.LeftAxis().SetTickLength(9);
+  source.BottomAxis().SetMaximumOffset(7);
+  source.CustomAxes().Add().SetTickLength(11);
+  source.SetColor(0x336699);
+  std::vector<int> stages;
+  source.Tools().AddTool(new StageTool(stages, source));
+  FakePanelSeries series(&source.BottomAxis(), &source.LeftAxis(), {0}, {0});
+  source.AddSeries(&series);
+
+  panel.Assign(source);
+  EXPECT_EQ(panel.Chart3DPercent(), 40);
+  EXPECT_FALSE(panel.AxisBehind());
+  EXPECT_FALSE(panel.AxisVisible());
+  EXPECT_FALSE(panel.ClipPoints());
+  EXPECT_FALSE(panel.View3DWalls());
+  EXPECT_FALSE(panel.ScaleLastPage());
+  EXPECT_EQ(panel.MaxPointsPerPage(), 12);
+  EXPECT_EQ(panel.ColorPalette, source.ColorPalette);
+  EXPECT_EQ(panel.LeftAxis().TickLength(), 9);
+  EXPECT_EQ(panel.BottomAxis().MaximumOffset(), 7);
+  ASSERT_EQ(panel.CustomAxes().Count(), 1);
+  EXPECT_EQ(panel.CustomAxes().GetAxis(0).TickLength(), 11);
+  EXPECT_NE(&panel.CustomAxes().GetAxis(0), &source.CustomAxes().GetAxis(0));
+  EXPECT_EQ(panel.AxisCount(), 7);
+  EXPECT_EQ(panel.Color(), 0x336699);
+  EXPECT_EQ(panel.SeriesCount(), 0);
+  EXPECT_EQ(panel.Tools().Count(), 0);
+  EXPECT_TRUE(panel.RepaintEnabled());
+  // The axis setters copy into the chart's own axes.
+  TCustomAxisPanel third;
+  third.SetRightAxis(source.LeftAxis());
+  EXPECT_EQ(third.RightAxis().TickLength(), 9);
+  EXPECT_NE(&third.RightAxis(), &source.LeftAxis());
+  source.RemoveSeries(&series);
 }
 
 }  // namespace

@@ -26,6 +26,11 @@ class FakePanelSeries : public PanelSeries {
   int page = 0, perPage = 0;
   double minZ = 0, maxZ = 0;
   TRect margins{0, 0, 0, 0};
+  TColor color = clDefault;
+  std::vector<std::string> labels;  // point labels, by index
+  int markWidth = 0;
+  // The owner's components in stored order; none: no owner.
+  std::vector<PanelSeries*>* components = nullptr;
 
   void Use(const TChartAxisCore* h, const TChartAxisCore* v) {
     horiz_ = h;
@@ -54,7 +59,9 @@ class FakePanelSeries : public PanelSeries {
   int FirstValueIndex() const override { return first; }
   int LastValueIndex() const override { return last; }
   std::string MarkText(int) override { return {}; }
-  std::string PointLabel(int) const override { return {}; }
+  std::string PointLabel(int i) const override {
+    return static_cast<size_t>(i) < labels.size() ? labels[static_cast<size_t>(i)] : std::string();
+  }
   bool HasPointLabels() const override { return false; }
   double MinZValue() const override { return minZ; }
   double MaxZValue() const override { return maxZ; }
@@ -78,6 +85,21 @@ class FakePanelSeries : public PanelSeries {
   int FixedZOrder() const override { return fixedZ; }
   int ZOrder() const override { return z; }
   void SetZOrder(int slot) override { z = slot; }
+  TColor SeriesColor() const override { return color; }
+  void SetSeriesColor(TColor c) override { color = c; }
+  int MaxMarkWidth() override { return markWidth; }
+  int ComponentIndex() const override {
+    if (!components) return -1;
+    const auto it = std::find(components->begin(), components->end(), this);
+    return it == components->end() ? -1 : static_cast<int>(it - components->begin());
+  }
+  // Moves within the owner's list, as a component does.
+  void SetComponentIndex(int index) override {
+    const int at = ComponentIndex();
+    if (at < 0) return;
+    components->erase(components->begin() + at);
+    components->insert(components->begin() + index, this);
+  }
 
  private:
   static double Min(const std::vector<double>& v) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chart/core/canvas.h"
 #include "chart/core/chart_axis.h"
 #include "chart/core/chart_exception.h"
 #include "chart/core/chart_texts.h"
@@ -245,6 +246,29 @@ TColor PaletteColorAt(const std::vector<TColor>& palette, int index) {
   if (palette.empty()) return DefaultPaletteColor(index);
   const int n = static_cast<int>(palette.size());
   return palette[static_cast<size_t>(((index % n) + n) % n)];
+}
+
+std::unordered_set<TColor> SeriesColorsInUse(const PanelSeriesList& series, const PanelSeries* except) {
+  std::unordered_set<TColor> used;
+  for (const PanelSeries* s : series)
+    if (s != except) used.insert(s->SeriesColor());
+  return used;
+}
+
+void DrawLegendShapeRect(TVuzCanvas& canvas, const TRect& rect, TColor legendBackColor) {
+  canvas.DrawRect(rect);
+  const BrushState brush = canvas.Brush();
+  if (brush.color != legendBackColor) return;
+  const PenState pen = canvas.Pen();
+  if (brush.color == clBlack) {
+    PenState white = pen;
+    white.color = clWhite;
+    canvas.SetPen(white);
+  }
+  canvas.SetBrushStyle(bsClear);
+  canvas.DrawRect(rect);
+  canvas.SetPen(pen);
+  canvas.SetBrush(brush);
 }
 
 TColor FirstFreeColor(const std::vector<TColor>& palette, const std::unordered_set<TColor>& taken) {

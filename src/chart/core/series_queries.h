@@ -63,6 +63,17 @@ class PanelSeries : public AxisSeries {
   virtual bool MarksVisible() const { return false; }
   virtual bool MarksClip() const { return false; }
   virtual void DrawMarks() {}
+  // Pixels of the widest mark, for axes labelled by the marks.
+  virtual int MaxMarkWidth() { return 0; }
+
+  // ---- Colour and stored order; a series without them keeps these answers.
+  // clDefault: the chart picks a free palette colour.
+  virtual TColor SeriesColor() const { return clDefault; }
+  virtual void SetSeriesColor(TColor color) { (void)color; }
+  // The place among the components of its owner, which is the order the chart is
+  // stored in; -1 without owner. Setting it moves the series to that place.
+  virtual int ComponentIndex() const { return -1; }
+  virtual void SetComponentIndex(int index) { (void)index; }
 };
 
 using PanelSeriesList = std::vector<PanelSeries*>;
@@ -133,6 +144,9 @@ struct DepthSizeInput {
 };
 DepthSizes CalcSize3D(const DepthSizeInput& in);
 
+// The colours of the series other than `except`.
+std::unordered_set<TColor> SeriesColorsInUse(const PanelSeriesList& series, const PanelSeries* except);
+
 // palette[index mod length], or the engine's default palette when palette is empty.
 TColor PaletteColorAt(const std::vector<TColor>& palette, int index);
 // The first colour of the palette in use that is not in `taken`; the palette's
@@ -150,6 +164,10 @@ struct SeriesDrawingPass {
   std::function<void()> clip, unclip;
 };
 void DrawAllSeries(const PanelSeriesList& series, const SeriesDrawingPass& pass);
+
+// A legend symbol with the canvas' pen and brush; drawn once more with a clear
+// brush (and a white pen on black) when its fill equals the legend's background.
+void DrawLegendShapeRect(TVuzCanvas& canvas, const TRect& rect, TColor legendBackColor);
 
 // The checks of the panel's setters: a ChartException with the engine's text.
 void CheckChart3DPercent(int percent);

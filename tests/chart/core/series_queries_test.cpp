@@ -9,6 +9,7 @@
 
 #include "chart/core/chart_axis.h"
 #include "chart/core/chart_exception.h"
+#include "chart/core/recording_canvas.h"
 #include "support/axis_fakes.h"
 #include "support/panel_fakes.h"
 
@@ -415,6 +416,38 @@ TEST(PanelSettings, PaletteAndFreeColours) {
   for (const Case& c : cases) EXPECT_EQ(FirstFreeColor(own, c.taken), c.free);
   const std::vector<TColor>& standard = DefaultColorPalette();
   EXPECT_EQ(FirstFreeColor({}, {standard[0]}), standard[1]);
+}
+
+// The symbol is drawn once; when its fill is the legend's background it is drawn
+// again, unfilled, with a white outline on black; pen and brush are back after.
+TEST(PanelSettings, LegendSymbolStaysVisibleOnItsBackground) {
+  struct Case {
+    TColor fill, back;
+    int rectangles;
+    TColor secondPen;
+  } cases[] = {{0x00FF00, clWhite, 1, clNone},
+               {clWhite, clWhite, 2, 0x123456},
+               {clBlack, clBlack, 2, clWhite}};
+  for (const Case& c : cases) {
+    RecordingCanvas canvas;
+    PenState pen;
+    pen.color = 0x123456;
+    canvas.SetPen(pen);
+    canvas.SetBrushColor(c.fill);
+    DrawLegendShapeRect(canvas, {2, 3, 12, 9}, c.back);
+    const std::vector<DrawOp> rects = canvas.OfKind(DrawKind::Rectangle);
+    ASSERT_EQ(static_cast<int>(rects.size()), c.rectangles) << c.fill;
+    EXPECT_EQ(rects[0].brush.style, bsSolid);
+    EXPECT_EQ(rects[0].pen.color, 0x123456);
+    if (c.rectangles == 2) {
+      EXPECT_EQ(rects[1].brush.style, bsClear);
+      EXPECT_EQ(rects[1].pen.color, c.secondPen);
+      EXPECT_EQ(rects[1].rect.Right, 12);
+    }
+    EXPECT_EQ(canvas.Pen().color, 0x123456);
+    EXPECT_EQ(canvas.Brush().style, bsSolid);
+    EXPECT_EQ(canvas.Brush().color, c.fill);
+  }
 }
 
 TEST(PanelSettings, InvalidValuesRaiseTheEngineTexts) {
