@@ -27,6 +27,8 @@ class AtExit {
 
 }  // namespace
 
+void StartChartEngine() { SetAxisPixelLimit(kEnginePixelLimit); }
+
 // ---- Custom axes.
 
 TChartAxis& TChartCustomAxes::GetAxis(int index) const {

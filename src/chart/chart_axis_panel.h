@@ -19,6 +19,11 @@
 
 namespace tarv::chart {
 
+// Once at program start: the engine's process-wide settings. The value-to-pixel
+// routines clamp to +-67,108,863 pixels, the limit of 32-bit drawing systems.
+void StartChartEngine();
+inline constexpr int kEnginePixelLimit = 67108863;
+
 // After a change of Page or MaxPointsPerPage.
 class TChartChangePage : public TVuzEvent {};
 

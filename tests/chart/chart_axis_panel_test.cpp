@@ -42,6 +42,14 @@ class AxisPanel : public ::testing::Test {
   TCustomAxisPanel panel;
 };
 
+TEST(ChartEngine, StartSetsThePixelLimit) {
+  const int before = AxisPixelLimit();
+  SetAxisPixelLimit(32767);
+  StartChartEngine();
+  EXPECT_EQ(AxisPixelLimit(), 67108863);
+  SetAxisPixelLimit(before);
+}
+
 TEST_F(AxisPanel, StandardAxesInTheirOrder) {
   ASSERT_EQ(panel.AxisCount(), 6);
   EXPECT_EQ(panel.Axis(0), &panel.BottomAxis());
