@@ -89,6 +89,19 @@ int TCustomAxisPanel::MaxPointCount() const {
   return most;
 }
 
+void TCustomAxisPanel::PutSeries(int index, PanelSeries* series) {
+  GetSeries(index);
+  series_[static_cast<size_t>(index)] = series;
+}
+
+bool TCustomAxisPanel::AllActive() const {
+  return std::all_of(series_.begin(), series_.end(), [](PanelSeries* s) { return s->Active(); });
+}
+
+void TCustomAxisPanel::SetAllActive(bool active) {
+  for (PanelSeries* s : series_) s->SetActive(active);
+}
+
 void TCustomAxisPanel::leaveEvent(QEvent* event) {
   TCustomVuzPanelExtended::leaveEvent(event);
   tools_.Broadcast(cteMouseLeave);
@@ -223,6 +236,11 @@ PanelSeries* TCustomAxisPanel::SeriesLegend(int n, bool onlyTicked) const {
   return listing.series[static_cast<size_t>(n)];
 }
 
+std::string TCustomAxisPanel::SeriesTitleLegend(int n, bool onlyTicked) const {
+  const PanelSeries* s = SeriesLegend(n, onlyTicked);
+  return s ? s->DisplayName() : std::string();
+}
+
 void TCustomAxisPanel::DrawLegendShapeRect(const TRect& rect) {
   chart::DrawLegendShapeRect(Canvas(), rect, LegendBackColor);
 }
@@ -279,6 +297,10 @@ int TCustomAxisPanel::MaxMarkWidth() {
   for (PanelSeries* s : series_)
     if (s->Active()) widest = std::max(widest, s->MaxMarkWidth());
   return widest;
+}
+
+TRect TCustomAxisPanel::ProjectRect(const TRect& rect, int z) const {
+  return const_cast<TCustomAxisPanel*>(this)->Canvas().ProjectRect(rect, z);
 }
 
 void TCustomAxisPanel::AxisCreated(TChartAxisCore& axis) { axisList_.push_back(&axis); }

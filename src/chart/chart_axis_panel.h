@@ -82,7 +82,13 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
   void ExchangeSeries(PanelSeries* a, PanelSeries* b);
   void MoveSeriesToEndAt(int index);
   void MoveSeriesToEnd(PanelSeries* series);
+  // Replaces the entry at index, telling no one.
+  void PutSeries(int index, PanelSeries* series);
+  // True for an empty list.
+  bool AllActive() const;
+  void SetAllActive(bool active);
   TSeriesGroups& Groups() { return groups_; }
+  TSeriesGroup& AddGroup(std::string name) { return groups_.Add(std::move(name)); }
   const PanelSeriesList& SeriesList() const override { return series_; }
   std::function<void(TVuzSeriesEvent&)> OnSeriesEvent;  // for tests and the editors
 
@@ -130,6 +136,13 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
   // Within a drawing pass the listing is built once and kept to the pass' end.
   PanelSeries* SeriesLegend(int n, bool onlyTicked) const;
   PanelSeries* ActiveSeriesLegend(int n) const { return SeriesLegend(n, true); }
+  // The display title of that series, or empty.
+  std::string SeriesTitleLegend(int n, bool onlyTicked) const;
+  // The text the legend shows for a point; none here.
+  virtual std::string LegendTextOf(PanelSeries* series, int index) {
+    (void)series, (void)index;
+    return {};
+  }
   // Background of the legend being drawn (set by the legend).
   TColor LegendBackColor = clWhite;
   // A legend symbol with the canvas' pen and brush, outlined again when its fill
@@ -197,6 +210,24 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
   void AxisChanged(TChartAxisCore&) override { Invalidate(); }
   AxisSeries* Series(int index) const override { return GetSeries(index); }
   TRect ChartRect() const override { return ChartRectangle; }
+  TRect ProjectRect(const TRect& rect, int z) const override;
+  // The axes' value-to-pixel routines need not clamp.
+  bool AxesFastCalculation = false;
+  bool FastCalculation() const override { return AxesFastCalculation; }
+  // The label events the axes raise.
+  std::function<void(TChartAxisCore& axis, AxisSeries* series, int index, std::string& text)>
+      OnGetAxisLabel;
+  std::function<void(TChartAxisCore& axis, int labelIndex, double& labelValue, bool& stop)>
+      OnGetNextAxisLabel;
+  void GetAxisLabel(TChartAxisCore& axis, AxisSeries* series, int index,
+                    std::string& text) override {
+    if (OnGetAxisLabel) OnGetAxisLabel(axis, series, index, text);
+  }
+  bool HasGetNextAxisLabel() const override { return static_cast<bool>(OnGetNextAxisLabel); }
+  void GetNextAxisLabel(TChartAxisCore& axis, int labelIndex, double& labelValue,
+                        bool& stop) override {
+    if (OnGetNextAxisLabel) OnGetNextAxisLabel(axis, labelIndex, labelValue, stop);
+  }
   int ChartDepth() const override { return DepthX3D; }
   AxisTextMetrics& TextMetrics() override { return metrics_; }
   void Invalidate() override { TCustomVuzPanel::Invalidate(); }

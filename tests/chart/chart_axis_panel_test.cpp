@@ -496,5 +496,65 @@ TEST_F(AxisPanel, AssignCopiesSettingsAxesAndPagingNotSeriesOrTools) {
   source.RemoveSeries(&series);
 }
 
+TEST_F(AxisPanel, WholeListOperationsAndLegendTitles) {
+  EXPECT_TRUE(panel.AllActive());  // empty list
+  FakePanelSeries& a = Add({0}, {0});
+  FakePanelSeries& b = Add({0}, {0});
+  a.name = "Apparent resistivity";
+  b.name = "Chargeability";
+  b.active = false;
+  EXPECT_FALSE(panel.AllActive());
+  EXPECT_EQ(panel.SeriesTitleLegend(0, true), "Apparent resistivity");
+  EXPECT_EQ(panel.SeriesTitleLegend(1, true), "");
+  EXPECT_EQ(panel.SeriesTitleLegend(1, false), "Chargeability");
+  panel.SetAllActive(true);
+  EXPECT_TRUE(b.active);
+  std::vector<int> kinds;
+  panel.OnSeriesEvent = [&](TVuzSeriesEvent& e) { kinds.push_back(e.kind); };
+  FakePanelSeries c(&panel.BottomAxis(), &panel.LeftAxis(), {}, {});
+  panel.PutSeries(1, &c);
+  EXPECT_EQ(panel.SeriesList(), (PanelSeriesList{&a, &c}));
+  EXPECT_TRUE(kinds.empty());
+  EXPECT_NE(Message([&] { panel.PutSeries(2, &c); }), "no failure");
+  EXPECT_EQ(panel.AddGroup("g").Name(), "g");
+  EXPECT_EQ(panel.Groups().Count(), 1);
+  panel.PutSeries(1, &b);
+}
+
+TEST_F(AxisPanel, AxesAskTheChartForLabelsAndProjection) {
+  std::vector<int> asked;
+  panel.OnGetAxisLabel = [&](TChartAxisCore&, AxisSeries* s, int index, std::string& text) {
+    asked.push_back(index);
+    if (!s) text = "<" + text + ">";
+  };
+  AxisChart& chart = panel;
+  std::string text = "5";
+  chart.GetAxisLabel(panel.LeftAxis(), nullptr, -1, text);
+  EXPECT_EQ(text, "<5>");
+  EXPECT_FALSE(chart.HasGetNextAxisLabel());
+  panel.OnGetNextAxisLabel = [](TChartAxisCore&, int i, double& v, bool& stop) {
+    v = i * 10;
+    stop = i == 3;
+  };
+  ASSERT_TRUE(chart.HasGetNextAxisLabel());
+  double value = 0;
+  bool stop = false;
+  chart.GetNextAxisLabel(panel.LeftAxis(), 3, value, stop);
+  EXPECT_EQ(value, 30);
+  EXPECT_TRUE(stop);
+  EXPECT_FALSE(chart.FastCalculation());
+  panel.AxesFastCalculation = true;
+  EXPECT_TRUE(chart.FastCalculation());
+  // After a 3-D pass a rectangle further back is seen shifted, as the canvas projects it.
+  panel.resize(300, 200);
+  (void)panel.grab();
+  const TRect r{40, 30, 200, 150};
+  const TRect back = chart.ProjectRect(r, panel.DepthX3D);
+  ASSERT_TRUE(panel.View3D());
+  ASSERT_GT(panel.DepthX3D, 0);
+  EXPECT_NE(back.Left, r.Left);
+  EXPECT_EQ(chart.ProjectRect(r, 0).Left, r.Left);
+}
+
 }  // namespace
 }  // namespace tarv::chart

@@ -29,6 +29,7 @@ class FakePanelSeries : public PanelSeries {
   TColor color = clDefault;
   std::vector<std::string> labels;  // point labels, by index
   int markWidth = 0;
+  std::string name;
   // The owner's components in stored order; none: no owner.
   std::vector<PanelSeries*>* components = nullptr;
 
@@ -65,7 +66,7 @@ class FakePanelSeries : public PanelSeries {
   bool HasPointLabels() const override { return false; }
   double MinZValue() const override { return minZ; }
   double MaxZValue() const override { return maxZ; }
-  std::string DisplayName() const override { return {}; }
+  std::string DisplayName() const override { return name; }
 
   void SetActive(bool v) override { active = v; }
   bool UsesAxes() const override { return usesAxes; }
