@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "chart/chart_axis.h"
@@ -52,6 +53,8 @@ class TVuzCustomTool : public QObject {
                                int x, int y) {
     (void)kind, (void)button, (void)shift, (void)x, (void)y;
   }
+  // The tool's name in the tool gallery; none for the base.
+  virtual std::string Description() const { return {}; }
 
  protected:
   void Repaint();

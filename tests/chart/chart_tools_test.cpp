@@ -65,6 +65,7 @@ TEST(ChartTools, ToolLivesInOneChartInAttachOrder) {
   EXPECT_EQ(a.tools.GetTool(0), first);
   EXPECT_EQ(a.tools.GetTool(1), second);
   EXPECT_EQ(first->ParentChart(), &a);
+  EXPECT_EQ(first->Description(), "");
   const int before = a.invalidations;
   b.tools.AddTool(first);
   EXPECT_EQ(a.tools.Count(), 1);
