@@ -4,7 +4,7 @@
 #include <QPrinter>
 #include <algorithm>
 
-#include "chart/core/axis_math.h"
+#include "chart/core/text_lines.h"
 #include "chart/core/chart_exception.h"
 #include "chart/core/chart_utility.h"
 #include "chart/core/drawing_pass.h"

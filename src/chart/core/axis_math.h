@@ -1,7 +1,6 @@
 #pragma once
 // The arithmetic of axis scales: the signed logarithmic scale, rounding with a
 // tolerance, the 1-2-5 step ladder and label line counting.
-#include <algorithm>
 #include <string_view>
 
 namespace tarv::chart {
@@ -32,20 +31,5 @@ inline constexpr char kLabelLineSeparator = '\r';
 // The separators in text, plus 1 when text follows the last one: "" 0, "a" 1,
 // "a\rb" 2, "a\r" 1.
 int CountLabelLines(std::string_view text);
-
-// The widest line of text as `width` measures it; lines := CountLabelLines(text).
-template <class Width>
-int MultiLineWidth(std::string_view text, int& lines, Width&& width) {
-  lines = CountLabelLines(text);
-  int widest = 0;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find(kLabelLineSeparator, start);
-    if (end == std::string_view::npos) end = text.size();
-    if (end > start) widest = std::max(widest, width(text.substr(start, end - start)));
-    start = end + 1;
-  }
-  return widest;
-}
 
 }  // namespace tarv::chart
