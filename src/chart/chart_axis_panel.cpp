@@ -490,8 +490,12 @@ void TCustomAxisPanel::PrintPages(QPrinter& printer, int first, int last) {
   const int kept = page_;
   try {
     const AtExit unshare([this] { Canvas().SetSharedPainter(nullptr); });
-    if (last == 0) last = PageCount();
+    // Pages outside the chart's would print its first or last page again.
+    const int pages = PageCount();
+    if (last == 0) last = pages;
     if (first == 0) first = 1;
+    first = ClampPage(first, pages);
+    last = ClampPage(last, pages);
     const TRect rect = PrinterRect(printer);
     for (int p = first; p <= last; ++p) {
       SetPage(p);

@@ -178,7 +178,7 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
   void SetScaleLastPage(bool v) { ChangeBoolean(scaleLastPage_, v); }
   int PageCount() const;
   // One printer page per chart page, from `first` to `last` (0: the first, resp. the
-  // last page). The page shown before is back afterwards; on a failure the job is
+  // last page; both kept within the chart's pages). The page shown before is back afterwards; on a failure the job is
   // aborted and the failure raised.
   void PrintPages(QPrinter& printer, int first = 0, int last = 0);
   std::function<void(TCustomAxisPanel&)> OnPageChange;

@@ -435,6 +435,16 @@ TEST_F(AxisPanel, PrintsOnePrinterPagePerChartPage) {
   EXPECT_EQ(panel.Page(), 2);
   // Aborted where the printer can abort (a PDF file cannot), never left printing.
   EXPECT_NE(failing.printerState(), QPrinter::Active);
+  // Pages beyond the chart's are not printed twice.
+  printed.clear();
+  panel.OnBeforePrint = [&](TCustomVuzPanel&, QPaintDevice*, const TRect&) {
+    printed.push_back(panel.Page());
+  };
+  QPrinter wide;
+  wide.setOutputFormat(QPrinter::PdfFormat);
+  wide.setOutputFileName(dir.filePath("wide.pdf"));
+  panel.PrintPages(wide, -2, 99);
+  EXPECT_EQ(printed, (std::vector<int>{1, 2, 3}));
   // The canvas draws with painters of its own again.
   panel.OnBeforePrint = nullptr;
   EXPECT_FALSE(panel.MakePanelBitmap().isNull());
