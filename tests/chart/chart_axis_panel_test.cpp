@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -411,8 +412,19 @@ TEST_F(AxisPanel, PrintsOnePrinterPagePerChartPage) {
   QPrinter printer;
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(dir.filePath("pages.pdf"));
+  // Every page is drawn onto the printer, by the job's one painter.
+  std::vector<QPainter*> painters;
+  panel.OnAfterDraw = [&](TCustomVuzPanelExtended&) {
+    QPainter* p = panel.Canvas().Painter();
+    painters.push_back(p && p->device() == &printer ? p : nullptr);
+  };
   panel.PrintPages(printer);
+  panel.OnAfterDraw = nullptr;
   EXPECT_EQ(printed, (std::vector<int>{1, 2, 3}));
+  ASSERT_EQ(painters.size(), 3u);
+  EXPECT_NE(painters[0], nullptr);
+  EXPECT_EQ(painters[1], painters[0]);
+  EXPECT_EQ(painters[2], painters[0]);
   EXPECT_EQ(panel.Page(), 2);
   EXPECT_EQ(printer.docName(), "Chart1");
   QFile pdf(dir.filePath("pages.pdf"));
