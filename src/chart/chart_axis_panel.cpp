@@ -4,29 +4,13 @@
 #include <QPrinter>
 #include <algorithm>
 
-#include "chart/core/text_lines.h"
+#include "chart/core/label_lines.h"
+#include "platform/scope_guard.h"
 #include "chart/core/chart_exception.h"
 #include "chart/core/chart_utility.h"
 #include "chart/core/drawing_pass.h"
 
 namespace tarv::chart {
-namespace {
-
-// Runs its function when the scope ends, also by an exception.
-template <class F>
-class AtExit {
- public:
-  explicit AtExit(F f) : f_(std::move(f)) {}
-  AtExit(const AtExit&) = delete;
-  AtExit& operator=(const AtExit&) = delete;
-  ~AtExit() { f_(); }
-
- private:
-  F f_;
-};
-
-}  // namespace
-
 void StartChartEngine() { SetAxisPixelLimit(kEnginePixelLimit); }
 
 // ---- Custom axes.
@@ -489,7 +473,7 @@ void TCustomAxisPanel::PrintPages(QPrinter& printer, int first, int last) {
   Canvas().SetSharedPainter(&job);
   const int kept = page_;
   try {
-    const AtExit unshare([this] { Canvas().SetSharedPainter(nullptr); });
+    const Finally unshare([this] { Canvas().SetSharedPainter(nullptr); });
     // Pages outside the chart's would print its first or last page again.
     const int pages = PageCount();
     if (last == 0) last = pages;
@@ -532,7 +516,7 @@ void TCustomAxisPanel::Assign(const TCustomAxisPanel& other) {
   {
     const bool repaint = RepaintEnabled();
     SetRepaintEnabled(false);
-    const AtExit back([&] { SetRepaintEnabled(repaint); });
+    const Finally back([&] { SetRepaintEnabled(repaint); });
     chart3DPercent_ = other.chart3DPercent_;
     axisBehind_ = other.axisBehind_;
     axisVisible_ = other.axisVisible_;

@@ -9,7 +9,7 @@
 #include "chart/core/chart_utility.h"
 #include "chart/core/date_format.h"
 #include "chart/core/number_format.h"
-#include "chart/core/text_lines.h"
+#include "chart/core/label_lines.h"
 #include "platform/rounding.h"
 
 namespace tarv::chart {
