@@ -13,6 +13,7 @@
 #include "chart/chart_resources.h"
 #include "chart/core/chart_bitmap.h"
 #include "chart/core/chart_colors.h"
+#include "chart/core/chart_exception.h"
 #include "platform/qt/qt_color.h"
 #include "platform/qt/win_painter.h"
 
@@ -297,7 +298,9 @@ TRect QPainterCanvas::PrepareFrame(QPaintDevice* target, const TView3DOptions* o
     Begin(&buffer_);
     return {0, 0, bounds.Width(), bounds.Height()};
   }
-  Begin(target);
+  // A target that takes no painter (a printer that cannot start, a device another
+  // painter holds) would get nothing while the pass reports success.
+  if (target && !Begin(target)) throw ChartException("The chart could not draw on its target.");
   return bounds;
 }
 

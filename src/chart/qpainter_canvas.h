@@ -43,7 +43,8 @@ class QPainterCanvas : public TCanvas3D {
   ~QPainterCanvas() override;
 
   // Starts a pass: buffered, the buffer sized to bounds is the target and the
-  // drawing rectangle is (0, 0, width, height); otherwise `target` with bounds.
+  // drawing rectangle is (0, 0, width, height); otherwise `target` with bounds (a
+  // ChartException when it takes no painter).
   TRect PrepareFrame(QPaintDevice* target, const TView3DOptions* options, bool is3D,
                      const TRect& bounds);
   // Ends the pass; buffered, copies the buffer to `dest` at origin and clears the
