@@ -150,6 +150,21 @@ TEST_F(AxisPanel, PaintRunsThePassWithRepaintingOff) {
   panel.RemoveSeries(&series);
 }
 
+// Left out of the vertical range, still drawn: alone on its axis the range is 0..0.
+TEST_F(AxisPanel, SeriesExcludedFromTheVerticalRangeIsStillDrawn) {
+  PaintedSeries series(&panel.BottomAxis(), &panel.LeftAxis(), {0, 1, 2}, {3, 4, 5});
+  series.excludeY = true;
+  panel.AddSeries(&series);
+  panel.resize(320, 240);
+  (void)panel.grab();
+  EXPECT_TRUE(series.drawn);
+  EXPECT_TRUE(panel.LeftAxis().AxisShown());
+  EXPECT_EQ(panel.MinYValue(panel.LeftAxis()), 0);
+  EXPECT_EQ(panel.MaxYValue(panel.LeftAxis()), 0);
+  EXPECT_EQ(panel.MaxXValue(panel.BottomAxis()), 2);
+  panel.RemoveSeries(&series);
+}
+
 TEST_F(AxisPanel, LegendListingBuiltOncePerPass) {
   FakePanelSeries& a = Add({0}, {0});
   FakePanelSeries& b = Add({0}, {0});
