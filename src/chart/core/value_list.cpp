@@ -50,10 +50,13 @@ void TChartValueList::SetCount(int count) {
 }
 
 void TChartValueList::Reserve(int capacity) {
-  if (capacity <= Capacity()) return;
-  values_.resize(static_cast<size_t>(capacity));
-  std::fill(values_.data() + written_, values_.data() + capacity, 0.0);
-  written_ = capacity;
+  if (capacity > Capacity()) values_.resize(static_cast<size_t>(capacity));
+  // Reserved storage counts as written (zeros) even when it was there already, so
+  // that values written through Data survive SetCount.
+  if (capacity > written_) {
+    std::fill(values_.data() + written_, values_.data() + capacity, 0.0);
+    written_ = capacity;
+  }
 }
 
 void TChartValueList::GrowFor(int count) {

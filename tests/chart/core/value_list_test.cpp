@@ -226,6 +226,13 @@ TEST(ValueList, DirectWritesThroughCount) {
   EXPECT_THROW(list.SetCount(5), ChartException);
   EXPECT_THROW(list.SetCount(-1), ChartException);
   EXPECT_EQ(list.Count(), 4);
+  // Within storage the list already has, written values survive the count too.
+  list.AddOrdered(0);
+  list.Reserve(8);
+  for (int i = 5; i < 8; ++i) list.Data()[i] = i;
+  list.SetCount(8);
+  EXPECT_EQ(list.Value(7), 7);
+  EXPECT_EQ(list.Total(), 14 + 5 + 6 + 7);
 }
 
 // Storage grown by adding is not zeroed up front; whatever Count reaches without a
