@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "chart/chart_axis_panel.h"
 #include "chart/chart_resources.h"
 #include "i18n/qt/chart_translate.h"
 
@@ -11,6 +12,7 @@ namespace tarv {
 
 TarvApplication::TarvApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("TarvProtocol"));
+  chart::StartChartEngine();
   chart::SetChartTranslateHook(&TranslateChartControl);
 }
 

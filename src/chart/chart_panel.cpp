@@ -16,6 +16,7 @@
 #include "platform/qt/qt_color.h"
 #include "platform/qt/qt_prompt.h"
 #include "platform/qt/win_painter.h"
+#include "platform/scope_guard.h"
 
 namespace tarv::chart {
 namespace {
@@ -43,32 +44,6 @@ TShiftState ShiftOf(const QMouseEvent& e) {
   if (b & Qt::MiddleButton) s |= ssMiddle;
   return s;
 }
-
-// Restores a value when the scope ends, however it ends.
-template <class T>
-class Restore {
- public:
-  Restore(T& field, T during) : field_(field), saved_(field) { field_ = during; }
-  ~Restore() { field_ = saved_; }
-  Restore(const Restore&) = delete;
-  Restore& operator=(const Restore&) = delete;
-
- private:
-  T& field_;
-  T saved_;
-};
-
-template <class F>
-class Finally {
- public:
-  explicit Finally(F f) : f_(std::move(f)) {}
-  ~Finally() { f_(); }
-  Finally(const Finally&) = delete;
-  Finally& operator=(const Finally&) = delete;
-
- private:
-  F f_;
-};
 
 }  // namespace
 

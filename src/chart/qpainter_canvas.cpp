@@ -13,6 +13,7 @@
 #include "chart/chart_resources.h"
 #include "chart/core/chart_bitmap.h"
 #include "chart/core/chart_colors.h"
+#include "chart/core/chart_exception.h"
 #include "platform/qt/qt_color.h"
 #include "platform/qt/win_painter.h"
 
@@ -224,10 +225,16 @@ QPainterCanvas::~QPainterCanvas() { End(); }
 bool QPainterCanvas::Begin(QPaintDevice* device) {
   End();
   if (!device) return false;
-  painter_ = std::make_unique<QPainter>();
-  if (!painter_->begin(device)) {
-    painter_.reset();
-    return false;
+  if (shared_ && shared_->isActive() && shared_->device() == device) {
+    painter_ = shared_;
+    painter_->save();
+  } else {
+    ownPainter_ = std::make_unique<QPainter>();
+    if (!ownPainter_->begin(device)) {
+      ownPainter_.reset();
+      return false;
+    }
+    painter_ = ownPainter_.get();
   }
   device_ = device;
   win_ = std::make_unique<WinPainter>(*painter_, palette_);
@@ -253,8 +260,13 @@ bool QPainterCanvas::Begin(QPaintDevice* device) {
 
 void QPainterCanvas::End() {
   win_.reset();
-  if (painter_) painter_->end();
-  painter_.reset();
+  if (ownPainter_) {
+    ownPainter_->end();
+  } else if (painter_) {
+    painter_->restore();  // a shared painter stays open
+  }
+  ownPainter_.reset();
+  painter_ = nullptr;
   device_ = nullptr;
 }
 
@@ -286,7 +298,9 @@ TRect QPainterCanvas::PrepareFrame(QPaintDevice* target, const TView3DOptions* o
     Begin(&buffer_);
     return {0, 0, bounds.Width(), bounds.Height()};
   }
-  Begin(target);
+  // A target that takes no painter (a printer that cannot start, a device another
+  // painter holds) would get nothing while the pass reports success.
+  if (target && !Begin(target)) throw ChartException("The chart could not draw on its target.");
   return bounds;
 }
 

@@ -43,7 +43,8 @@ class QPainterCanvas : public TCanvas3D {
   ~QPainterCanvas() override;
 
   // Starts a pass: buffered, the buffer sized to bounds is the target and the
-  // drawing rectangle is (0, 0, width, height); otherwise `target` with bounds.
+  // drawing rectangle is (0, 0, width, height); otherwise `target` with bounds (a
+  // ChartException when it takes no painter).
   TRect PrepareFrame(QPaintDevice* target, const TView3DOptions* options, bool is3D,
                      const TRect& bounds);
   // Ends the pass; buffered, copies the buffer to `dest` at origin and clears the
@@ -58,7 +59,11 @@ class QPainterCanvas : public TCanvas3D {
   bool keepBitmap = false;
   const QImage& Buffer() const { return buffer_; }
   // The painter of the pass in progress (null between passes).
-  QPainter* Painter() const { return painter_.get(); }
+  QPainter* Painter() const { return painter_; }
+  // Passes onto this painter's device draw with it instead of opening a painter of
+  // their own, and leave it open and as they found it: the pages of one print job.
+  // Null: every pass opens and ends its own.
+  void SetSharedPainter(QPainter* painter) { shared_ = painter; }
   // System colours of drawing come from this palette.
   void SetPalette(const QPalette& palette) { palette_ = palette; }
   // For the unbuffered passes that follow; none draws in device pixels.
@@ -114,7 +119,9 @@ class QPainterCanvas : public TCanvas3D {
   const QPaintDevice* MetricsDevice() const;
 
   QImage buffer_;
-  std::unique_ptr<QPainter> painter_;
+  std::unique_ptr<QPainter> ownPainter_;
+  QPainter* painter_ = nullptr;  // ownPainter_, or shared_ for its device
+  QPainter* shared_ = nullptr;
   std::unique_ptr<WinPainter> win_;
   std::unique_ptr<Cache> cache_;
   QPaintDevice* device_ = nullptr;

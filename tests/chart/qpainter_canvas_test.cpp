@@ -8,6 +8,7 @@
 #include <QPicture>
 
 #include "chart/core/chart_colors.h"
+#include "chart/core/chart_exception.h"
 #include "support/qt_fixtures.h"
 
 namespace tarv::chart {
@@ -401,6 +402,30 @@ TEST(QPainterCanvas, DrawsIntoAPicture) {
   picture.play(&p);
   p.end();
   EXPECT_EQ(img.pixelColor(5, 5), QColor(255, 0, 0));
+}
+
+// A target another painter holds gets no pass that claims to have drawn on it; a
+// shared painter of that target is drawn with and left open as it was.
+TEST(QPainterCanvas, TargetThatTakesNoPainterFailsThePass) {
+  QPainterCanvas canvas;
+  canvas.SetBuffered(false);
+  QImage img(20, 20, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QPainter holder(&img);
+  EXPECT_THROW(canvas.PrepareFrame(&img, nullptr, false, {0, 0, 20, 20}), ChartException);
+  EXPECT_EQ(canvas.Painter(), nullptr);
+  canvas.SetSharedPainter(&holder);
+  holder.setOpacity(0.5);
+  canvas.PrepareFrame(&img, nullptr, false, {0, 0, 20, 20});
+  EXPECT_EQ(canvas.Painter(), &holder);
+  canvas.SetBrushColor(clRed);
+  canvas.FillRect({0, 0, 10, 10});
+  canvas.FlushBuffer(nullptr);
+  EXPECT_TRUE(holder.isActive());
+  EXPECT_EQ(holder.opacity(), 0.5);
+  canvas.SetSharedPainter(nullptr);
+  holder.end();
+  EXPECT_NE(img.pixelColor(5, 5), QColor(Qt::white));
 }
 
 TEST(QPainterCanvas, CheckBoxGlyphAndDeviceAspect) {

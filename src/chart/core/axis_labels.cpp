@@ -9,6 +9,7 @@
 #include "chart/core/chart_utility.h"
 #include "chart/core/date_format.h"
 #include "chart/core/number_format.h"
+#include "chart/core/label_lines.h"
 #include "platform/rounding.h"
 
 namespace tarv::chart {
@@ -51,18 +52,12 @@ std::string TChartAxisCore::LabelValueText(double value) {
 }
 
 int TChartAxisCore::MultiLineTextWidth(TVuzFont& font, std::string_view text, int& lines) {
-  lines = CountLabelLines(text);
   AxisTextMetrics* m = Metrics();
-  if (!m) return 0;
-  int width = 0;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find(kLabelLineSeparator, start);
-    if (end == std::string_view::npos) end = text.size();
-    if (end > start) width = std::max(width, m->TextWidth(font, text.substr(start, end - start)));
-    start = end + 1;
+  if (!m) {
+    lines = CountLabelLines(text);
+    return 0;
   }
-  return width;
+  return MultiLineWidth(text, lines, [&](std::string_view line) { return m->TextWidth(font, line); });
 }
 
 int TChartAxisCore::LabelExtent(double value) {

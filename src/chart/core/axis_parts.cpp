@@ -46,8 +46,7 @@ TAxisItems::TAxisItems(TNotifyEvent onChange) : onChange_(onChange), format_(onC
 
 TAxisItem& TAxisItems::GetItem(int index) {
   if (index < 0 || index >= Count()) {
-    throw ChartException("Axis item index " + std::to_string(index) + " out of range (count " +
-                         std::to_string(Count()) + ")");
+    throw IndexOutOfRange("Axis item", index, Count());
   }
   return *items_[static_cast<std::size_t>(index)];
 }

@@ -1,0 +1,286 @@
+#pragma once
+// The chart panel that holds the data: the ordered series list, the axes (six
+// standard ones, then custom axes), the tools, paging and the depth of the 3-D
+// view. Axes and tools reach it through AxisChart and ToolChart; it reaches the
+// series only through PanelSeries. The questions over the series list are the
+// plain functions of chart/core/series_queries.h.
+#include <array>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "chart/chart_axis.h"
+#include "chart/chart_panel.h"
+#include "chart/chart_tools.h"
+#include "chart/core/series_groups.h"
+#include "chart/core/series_queries.h"
+
+namespace tarv::chart {
+
+// Once at program start: the engine's process-wide settings. The value-to-pixel
+// routines clamp to +-67,108,863 pixels, the limit of 32-bit drawing systems.
+void StartChartEngine();
+inline constexpr int kEnginePixelLimit = 67108863;
+
+// After a change of Page or MaxPointsPerPage.
+class TChartChangePage : public TVuzEvent {};
+
+class TVuzSeriesEvent : public TVuzEvent {
+ public:
+  enum Kind : std::uint8_t {
+    Added = 0,
+    Removed = 1,
+    TitleChanged = 2,
+    Changed = 3,
+    OrderChanged = 4,
+    ActiveChanged = 5,
+    DataRefreshed = 6,
+  };
+  Kind kind = Added;
+  PanelSeries* Series = nullptr;  // none for OrderChanged
+};
+
+// The chart's custom axes, owned; each is in the chart's axis list, after the six
+// standard ones, while it lives.
+class TChartCustomAxes {
+ public:
+  explicit TChartCustomAxes(AxisChart& chart) : chart_(chart) {}
+  int Count() const { return static_cast<int>(items_.size()); }
+  // An index outside 0 .. Count - 1 raises a ChartException naming it and the count.
+  TChartAxis& GetAxis(int index) const;
+  TChartAxis& Add();
+  void Delete(int index);
+  void Clear() { items_.clear(); }
+  // As many axes as the source, each with the source's settings.
+  void Assign(const TChartCustomAxes& source);
+
+ private:
+  AxisChart& chart_;
+  std::vector<std::unique_ptr<TChartAxis>> items_;
+};
+
+class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, public ToolChart {
+ public:
+  explicit TCustomAxisPanel(QWidget* parent = nullptr);
+  ~TCustomAxisPanel() override;
+
+  // ---- Series list.
+  int SeriesCount() const override { return static_cast<int>(series_.size()); }
+  // An index outside 0 .. SeriesCount - 1 raises a ChartException naming it and the count.
+  PanelSeries* GetSeries(int index) const;
+  int CountActiveSeries() const;
+  // The most points of an active series; 0 without series.
+  int MaxPointCount() const;
+  // Appends the series unless it is listed already.
+  PanelSeries* AddSeries(PanelSeries* series);
+  void RemoveSeries(PanelSeries* series);
+  // Nothing for an index outside the list.
+  void RemoveSeriesAt(int index);
+  void ExchangeSeriesAt(int i, int j);
+  void ExchangeSeries(PanelSeries* a, PanelSeries* b);
+  void MoveSeriesToEndAt(int index);
+  void MoveSeriesToEnd(PanelSeries* series);
+  // Replaces the entry at index, telling no one.
+  void PutSeries(int index, PanelSeries* series);
+  // True for an empty list.
+  bool AllActive() const;
+  void SetAllActive(bool active);
+  TSeriesGroups& Groups() { return groups_; }
+  TSeriesGroup& AddGroup(std::string name) { return groups_.Add(std::move(name)); }
+  const PanelSeriesList& SeriesList() const override { return series_; }
+  std::function<void(TVuzSeriesEvent&)> OnSeriesEvent;  // for tests and the editors
+
+  // ---- Axes.
+  TChartAxis& BottomAxis() const { return *standard_[0]; }
+  TChartAxis& TopAxis() const { return *standard_[1]; }
+  TChartAxis& LeftAxis() const { return *standard_[2]; }
+  TChartAxis& RightAxis() const { return *standard_[3]; }
+  TChartAxis& DepthAxis() const { return *standard_[4]; }
+  TChartAxis& DepthTopAxis() const { return *standard_[5]; }
+  bool AxisBehind() const { return axisBehind_; }
+  void SetAxisBehind(bool v) { ChangeBoolean(axisBehind_, v); }
+  bool AxisVisible() const { return axisVisible_; }
+  void SetAxisVisible(bool v) { ChangeBoolean(axisVisible_, v); }
+  bool ClipPoints() const { return clipPoints_; }
+  void SetClipPoints(bool v) { ChangeBoolean(clipPoints_, v); }
+  bool View3DWalls() const { return view3DWalls_; }
+  void SetView3DWalls(bool v) { ChangeBoolean(view3DWalls_, v); }
+  TChartCustomAxes& CustomAxes() { return customAxes_; }
+  // The setters copy the settings into the chart's own axes.
+  void SetBottomAxis(const TChartAxisCore& axis) { BottomAxis().Assign(axis); }
+  void SetTopAxis(const TChartAxisCore& axis) { TopAxis().Assign(axis); }
+  void SetLeftAxis(const TChartAxisCore& axis) { LeftAxis().Assign(axis); }
+  void SetRightAxis(const TChartAxisCore& axis) { RightAxis().Assign(axis); }
+  void SetDepthAxis(const TChartAxisCore& axis) { DepthAxis().Assign(axis); }
+  void SetDepthTopAxis(const TChartAxisCore& axis) { DepthTopAxis().Assign(axis); }
+  void SetCustomAxes(const TChartCustomAxes& axes) { customAxes_.Assign(axes); }
+  bool IsAxisVisible(const TChartAxisCore& axis) const;
+  // Shown flags and limits of every axis, then the chart rectangle left inside the
+  // room of the first five (bottom, top, left, right, depth); every axis placed on it.
+  void CalcAxisRect();
+  // Every axis keeps the margins its series ask for and its offsets.
+  void ApplySeriesMargins();
+
+  // ---- Automatic ranges.
+  double SeriesExtent(const TChartAxisCore& axis, bool maximum, bool horizontal) override;
+  double MaxXValue(const TChartAxisCore& axis) { return SeriesExtent(axis, true, true); }
+  double MaxYValue(const TChartAxisCore& axis) { return SeriesExtent(axis, true, false); }
+  double MinXValue(const TChartAxisCore& axis) { return SeriesExtent(axis, false, true); }
+  double MinYValue(const TChartAxisCore& axis) { return SeriesExtent(axis, false, false); }
+
+  // ---- Legend.
+  // 0: the check boxes switch Active, 1: "X auto", 2: "Y auto".
+  int LegendCheckMode = 0;
+  // Within a drawing pass the listing is built once and kept to the pass' end.
+  PanelSeries* SeriesLegend(int n, bool onlyTicked) const;
+  PanelSeries* ActiveSeriesLegend(int n) const { return SeriesLegend(n, true); }
+  // The display title of that series, or empty.
+  std::string SeriesTitleLegend(int n, bool onlyTicked) const;
+  // The text the legend shows for a point; none here.
+  virtual std::string LegendTextOf(PanelSeries* series, int index) {
+    (void)series, (void)index;
+    return {};
+  }
+  // Background of the legend being drawn (set by the legend).
+  TColor LegendBackColor = clWhite;
+  // A legend symbol with the canvas' pen and brush, outlined again when its fill
+  // is the legend's background.
+  virtual void DrawLegendShapeRect(const TRect& rect);
+
+  // ---- Colours and text.
+  // The chart's own series palette; empty: the engine's default palette.
+  std::vector<TColor> ColorPalette;
+  TColor PaletteColorAt(int index) const { return chart::PaletteColorAt(ColorPalette, index); }
+  // No series but `series` has the colour and, when asked, it is not a background.
+  bool IsFreeSeriesColor(TColor color, bool checkBackground, const PanelSeries* series);
+  // The first colour of the palette in use that IsFreeSeriesColor accepts; the
+  // palette's last colour when it refuses every earlier one.
+  TColor GetFreeSeriesColor(bool checkBackground, const PanelSeries* series);
+  // Every series with the automatic colour (clDefault) gets a free one.
+  void AssignFreeSeriesColors();
+  // The widest line of text on the canvas (lines end at carriage returns);
+  // lines := their count, 0 for an empty text.
+  int MultiLineTextWidth(std::string_view text, int& lines);
+  // The widest point label of all series, active or not.
+  int MaxLabelTextWidth() override;
+  // The widest mark of the active series.
+  int MaxMarkWidth() override;
+
+  // ---- Paging and depth.
+  int Page() const { return page_; }
+  // Kept within 1 .. PageCount.
+  void SetPage(int page);
+  int MaxPointsPerPage() const { return maxPointsPerPage_; }
+  void SetMaxPointsPerPage(int points);
+  bool ScaleLastPage() const { return scaleLastPage_; }
+  void SetScaleLastPage(bool v) { ChangeBoolean(scaleLastPage_, v); }
+  int PageCount() const;
+  // One printer page per chart page, from `first` to `last` (0: the first, resp. the
+  // last page; both kept within the chart's pages). The page shown before is back afterwards; on a failure the job is
+  // aborted and the failure raised.
+  void PrintPages(QPrinter& printer, int first = 0, int last = 0);
+  std::function<void(TCustomAxisPanel&)> OnPageChange;
+  int Chart3DPercent() const { return chart3DPercent_; }
+  void SetChart3DPercent(int percent);
+  int SeriesDepthMax = 0;
+  int SeriesDepthX = 0, SeriesDepthY = 0;
+  bool ReverseDrawOrder = false;
+
+  // ---- Drawing pass.
+  void DrawPanelContents(const TRect& bounds) override;
+  // The chart rectangle at depth z faces the viewer (never on an accelerated canvas).
+  bool IsFaceVisible(int z) const;
+  std::function<void(TCustomAxisPanel&)> OnBeforeDrawChart, OnBeforeDrawAxes, OnBeforeDrawSeries;
+
+  // Settings, axes, palette, paging and the panel's own settings; not the series
+  // nor the tools.
+  void Assign(const TCustomAxisPanel& other);
+
+  // ---- Tools.
+  TChartTools& Tools() override { return tools_; }
+  void BroadcastToolEvent(TChartToolEvent stage) { tools_.Broadcast(stage); }
+
+  // ---- AxisChart and ToolChart.
+  void AxisCreated(TChartAxisCore& axis) override;
+  void AxisDestroyed(TChartAxisCore& axis) override;
+  int AxisCount() const override { return static_cast<int>(axisList_.size()); }
+  TChartAxisCore* Axis(int index) const override;
+  void AxisChanged(TChartAxisCore&) override { Invalidate(); }
+  AxisSeries* Series(int index) const override { return GetSeries(index); }
+  TRect ChartRect() const override { return ChartRectangle; }
+  TRect ProjectRect(const TRect& rect, int z) const override;
+  // The axes' value-to-pixel routines need not clamp.
+  bool AxesFastCalculation = false;
+  bool FastCalculation() const override { return AxesFastCalculation; }
+  // The label events the axes raise.
+  std::function<void(TChartAxisCore& axis, AxisSeries* series, int index, std::string& text)>
+      OnGetAxisLabel;
+  std::function<void(TChartAxisCore& axis, int labelIndex, double& labelValue, bool& stop)>
+      OnGetNextAxisLabel;
+  void GetAxisLabel(TChartAxisCore& axis, AxisSeries* series, int index,
+                    std::string& text) override {
+    if (OnGetAxisLabel) OnGetAxisLabel(axis, series, index, text);
+  }
+  bool HasGetNextAxisLabel() const override { return static_cast<bool>(OnGetNextAxisLabel); }
+  void GetNextAxisLabel(TChartAxisCore& axis, int labelIndex, double& labelValue,
+                        bool& stop) override {
+    if (OnGetNextAxisLabel) OnGetNextAxisLabel(axis, labelIndex, labelValue, stop);
+  }
+  int ChartDepth() const override { return DepthX3D; }
+  AxisTextMetrics& TextMetrics() override { return metrics_; }
+  void Invalidate() override { TCustomVuzPanel::Invalidate(); }
+  int AxisListCount() const override { return AxisCount(); }
+  TChartAxis* AxisListItem(int index) const override;
+
+ protected:
+  // The panel's own handling, then the mouse-leave stage to the tools.
+  void leaveEvent(QEvent* event) override;
+
+  // The steps the full chart adds: titles and legend, walls, the drawing of an axis.
+  virtual void DrawTitlesAndLegend(bool firstPass) { (void)firstPass; }
+  // Takes the room of the walls; here only the depth sizes of the 3-D view.
+  virtual void CalcWallsRect();
+  virtual void DrawWalls() {}
+  virtual void DrawAxis(TChartAxisCore& axis) { (void)axis; }
+  // The colours a free series colour must not be: those of the other series and,
+  // when asked, the panel colour (the full chart adds its back wall).
+  virtual void TakenSeriesColors(bool checkBackground, const PanelSeries* series,
+                                 std::unordered_set<TColor>& taken);
+
+ private:
+  class PassSteps;
+  void DrawAxes();
+  void DrawSeries();
+
+  void BroadcastSeriesEvent(PanelSeries* series, TVuzSeriesEvent::Kind kind);
+  // The legend listings of the pass in progress, each built once when first asked.
+  struct LegendListing {
+    bool built = false;
+    int mode = 0;
+    PanelSeriesList series;
+  };
+  bool inPass_ = false;
+  mutable LegendListing legendTicked_, legendAll_;
+  void BroadcastPageChange();
+  void SwapEntries(int i, int j);
+
+  int chart3DPercent_ = 15;
+  std::vector<TChartAxisCore*> axisList_;
+  bool axisBehind_ = true;
+  bool axisVisible_ = true;
+  bool clipPoints_ = true;
+  bool view3DWalls_ = true;
+  PanelSeriesList series_;
+  TSeriesGroups groups_;
+  int page_ = 1;
+  int maxPointsPerPage_ = 0;
+  bool scaleLastPage_ = true;
+  TChartTools tools_{*this};
+  CanvasTextMetrics metrics_{Canvas()};
+  TChartCustomAxes customAxes_{*this};
+  std::array<std::unique_ptr<TChartAxis>, kStandardAxisCount> standard_;
+};
+
+}  // namespace tarv::chart
