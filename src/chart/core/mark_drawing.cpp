@@ -74,6 +74,7 @@ MarkOverlapIndex::CellRange MarkOverlapIndex::CellsOf(const TRect& r) {
 }
 
 void MarkOverlapIndex::Put(int index, const TRect& box) {
+  if (index < 0) return;  // marks belong to points, indexed from 0
   Remove(index);
   boxes_.emplace(index, box);
   const CellRange c = CellsOf(box);
@@ -126,9 +127,25 @@ bool Intersect(const TRect& a, const TRect& b) {
 }  // namespace
 
 int MarkOverlapIndex::VerticalMove(const TRect& r, int firstIndex, int lastIndex) const {
-  found_.clear();
+  if (++query_ == 0) {
+    std::fill(seen_.begin(), seen_.end(), 0);
+    query_ = 1;
+  }
+  // The moves add up, so the order the boxes are met in does not change the sum.
+  std::int64_t move = 0;
   auto consider = [&](int i) {
-    if (i >= firstIndex && i <= lastIndex) found_.push_back(i);
+    if (i < firstIndex || i > lastIndex) return;
+    const std::size_t k = static_cast<std::size_t>(i);
+    if (k >= seen_.size()) seen_.resize(k + 1, 0);
+    if (seen_[k] == query_) return;
+    seen_[k] = query_;
+    const TRect& s = boxes_.at(i);
+    if (!Intersect(r, s)) return;
+    if (r.Top < s.Top) {
+      move -= std::int64_t{r.Bottom} - s.Top;
+    } else {
+      move += std::int64_t{s.Bottom} - r.Top;
+    }
   };
   for (int i : large_) consider(i);
   const CellRange c = CellsOf(r);
@@ -141,18 +158,6 @@ int MarkOverlapIndex::VerticalMove(const TRect& r, int firstIndex, int lastIndex
         if (it == cells_.end()) continue;
         for (int i : it->second) consider(i);
       }
-    }
-  }
-  std::sort(found_.begin(), found_.end());
-  found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
-  std::int64_t move = 0;
-  for (int i : found_) {
-    const TRect& s = boxes_.at(i);
-    if (!Intersect(r, s)) continue;
-    if (r.Top < s.Top) {
-      move -= std::int64_t{r.Bottom} - s.Top;
-    } else {
-      move += std::int64_t{s.Bottom} - r.Top;
     }
   }
   return static_cast<int>(std::clamp<std::int64_t>(move, INT32_MIN, INT32_MAX));

@@ -31,7 +31,7 @@ TRect OverlapBox(const MarkBoxPosition& position, int frameWidth, int shadowHori
 // with the boxes that share a cell of a coarse grid with it.
 class MarkOverlapIndex {
  public:
-  // Stores the box of mark `index`, replacing the one it had.
+  // Stores the box of mark `index` (0 or more), replacing the one it had.
   void Put(int index, const TRect& box);
   void Remove(int index);
   void Clear();
@@ -44,7 +44,7 @@ class MarkOverlapIndex {
   int VerticalMove(const TRect& r, int firstIndex, int lastIndex) const;
 
  private:
-  static constexpr int kCellShift = 6;  // 64-pixel cells
+  static constexpr int kCellShift = 5;  // 32-pixel cells
   static constexpr std::int64_t kMaxCells = 64;
   struct CellRange {
     std::int64_t x0, y0, x1, y1;
@@ -59,7 +59,9 @@ class MarkOverlapIndex {
   std::unordered_map<int, TRect> boxes_;
   std::unordered_map<std::uint64_t, std::vector<int>> cells_;
   std::vector<int> large_;  // boxes over too many cells, compared with every query
-  mutable std::vector<int> found_;
+  // Per mark index, the query that last saw it: a box in several cells counts once.
+  mutable std::vector<std::uint32_t> seen_;
+  mutable std::uint32_t query_ = 0;
 };
 
 }  // namespace tarv::chart
