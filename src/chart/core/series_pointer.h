@@ -76,6 +76,11 @@ class TSeriesPointer : public TVuzCustomShapeBrushPen {
   int SavedHorizSize = 4;
   int SavedVertSize = 4;
   TColor SavedColor = clDefault;
+  // The sizes back from the saved ones, telling no one.
+  void RestoreSavedSizes() {
+    horizSize_ = SavedHorizSize;
+    vertSize_ = SavedVertSize;
+  }
 
   // Pen and brush of one symbol in the point's colour.
   void PrepareCanvas(TCanvas3D& canvas, TColor pointColor) const;
