@@ -446,3 +446,31 @@ TEST(QPainterCanvas, CheckBoxGlyphAndDeviceAspect) {
 
 }  // namespace
 }  // namespace tarv::chart
+
+#include "chart/core/series_pointer.h"
+
+namespace tarv::chart {
+namespace {
+
+// Point symbols through the painter: the default square covers 9 x 9 pixels, a
+// circle of half-size 3 stays inside its 7 x 7 box, a triangle's apex is on top.
+TEST_F(Pixels, PointSymbolsOnTheImage) {
+  TSeriesPointer pointer(nullptr, nullptr);
+  pointer.PrepareCanvas(canvas, clRed);
+  pointer.DrawPointer(canvas, false, 10, 10, 4, 4, clRed, psRectangle);
+  pointer.DrawPointer(canvas, false, 30, 10, 3, 3, clRed, psCircle);
+  pointer.DrawPointer(canvas, false, 10, 22, 4, 4, clRed, psTriangle);
+  const QImage img = Done();
+  SaveScreenshot(img, "point_symbols");
+  EXPECT_EQ(InkBox(img.copy(0, 0, 20, 16)), QRect(6, 6, 9, 9));
+  EXPECT_EQ(img.pixelColor(10, 10), QColor(255, 0, 0));
+  EXPECT_EQ(img.pixelColor(6, 6), QColor(0, 0, 0));  // the outline
+  const QRect circle = InkBox(img.copy(20, 0, 20, 16)).translated(20, 0);
+  EXPECT_TRUE(QRect(27, 7, 7, 7).contains(circle)) << circle.x() << ',' << circle.y() << ' '
+                                                    << circle.width() << 'x' << circle.height();
+  EXPECT_FALSE(White(img, 10, 18));  // apex
+  EXPECT_TRUE(White(img, 7, 19));    // beside the apex
+}
+
+}  // namespace
+}  // namespace tarv::chart
