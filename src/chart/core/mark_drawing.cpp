@@ -9,7 +9,7 @@
 
 namespace tarv::chart {
 
-void ShiftByArrowLength(const TMarksCallout* callout, MarkBoxPosition& position) {
+void ShiftByArrowLength(const TMarksCallout* callout, TSeriesMarkPosition& position) {
   if (callout) callout->ApplyArrowLength(position);
 }
 
@@ -48,7 +48,7 @@ void DrawMarkText(TCanvas3D& canvas, const TRect& box, std::string_view text, in
   canvas.ChangeTextAlign(TA_LEFT | TA_TOP);
 }
 
-TRect OverlapBox(const MarkBoxPosition& p, int frameWidth, int shadowHorizSize, int shadowVertSize) {
+TRect OverlapBox(const TSeriesMarkPosition& p, int frameWidth, int shadowHorizSize, int shadowVertSize) {
   TRect r = p.BoxRect();
   r.Right += frameWidth;
   r.Bottom += frameWidth;

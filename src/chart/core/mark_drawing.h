@@ -7,13 +7,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "chart/core/series_marks.h"
 #include "chart/core/series_pointer.h"
 
 namespace tarv::chart {
 
 // With a callout, the box and the arrow end go up by its Length + Distance and the
 // arrow start by its Distance; without one nothing moves.
-void ShiftByArrowLength(const TMarksCallout* callout, MarkBoxPosition& position);
+void ShiftByArrowLength(const TMarksCallout* callout, TSeriesMarkPosition& position);
 
 // The lines of a mark text (split at the label line separator) in box: at angle
 // 0 centred, line k at the box top + k * lineHeight (+ the frame width); at other
@@ -24,7 +25,7 @@ void DrawMarkText(TCanvas3D& canvas, const TRect& box, std::string_view text, in
 
 // The box a mark occupies for the overlap rule: its box grown by the frame pen
 // width on the right and bottom and by the shadow offsets on their sides.
-TRect OverlapBox(const MarkBoxPosition& position, int frameWidth, int shadowHorizSize,
+TRect OverlapBox(const TSeriesMarkPosition& position, int frameWidth, int shadowHorizSize,
                  int shadowVertSize);
 
 // Boxes of placed marks by mark index, found by area: a new box is compared only

@@ -6,6 +6,7 @@
 #include "chart/core/canvas.h"
 #include "chart/core/chart_exception.h"
 #include "chart/core/chart_texts.h"
+#include "chart/core/series_marks.h"
 
 namespace tarv::chart {
 namespace {
@@ -326,7 +327,7 @@ TMarksCallout::TMarksCallout(TChartPanelLink* panel, const PointerDepths* series
   SetVisible(false);
 }
 
-void TMarksCallout::ApplyArrowLength(MarkBoxPosition& p) const {
+void TMarksCallout::ApplyArrowLength(TSeriesMarkPosition& p) const {
   const int d = length_ + Distance();
   p.BoxOrigin.y -= d;
   p.ArrowEnd.y -= d;

@@ -26,19 +26,7 @@ class PointerDepths {
   virtual int PointerEndZ() const = 0;
 };
 
-// Where a series mark's box and arrow lie: the arrow leaves the data point at
-// ArrowStart and meets the box at ArrowEnd; the box is BoxOrigin (top-left) with
-// BoxWidth and BoxHeight.
-struct MarkBoxPosition {
-  TPoint ArrowStart;
-  TPoint ArrowEnd;
-  TPoint BoxOrigin;
-  int BoxWidth = 0;
-  int BoxHeight = 0;
-  TRect BoxRect() const {
-    return {BoxOrigin.x, BoxOrigin.y, BoxOrigin.x + BoxWidth, BoxOrigin.y + BoxHeight};
-  }
-};
+struct TSeriesMarkPosition;
 
 class TSeriesPointer : public TVuzCustomShapeBrushPen {
  public:
@@ -162,7 +150,7 @@ class TMarksCallout : public TCallout {
   bool IsLengthStored() const { return length_ != defaultLength_; }
 
   // Box and arrow end up by Length + Distance, the arrow start up by Distance.
-  void ApplyArrowLength(MarkBoxPosition& position) const;
+  void ApplyArrowLength(TSeriesMarkPosition& position) const;
 
   void Assign(const TMarksCallout& other);
 

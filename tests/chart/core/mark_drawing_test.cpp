@@ -72,7 +72,7 @@ TEST(MarkOverlap, SameMovesAsTheScanOverAllEarlierMarks) {
 }
 
 TEST(MarkOverlap, BoxGrowsByFrameAndShadow) {
-  MarkBoxPosition p;
+  TSeriesMarkPosition p;
   p.BoxOrigin = {10, 20};
   p.BoxWidth = 30;
   p.BoxHeight = 15;
@@ -84,7 +84,7 @@ TEST(MarkShift, ByTheCalloutOnly) {
   RecordingPanel panel;
   TMarksCallout callout(&panel, nullptr);
   callout.SetDistance(3);
-  MarkBoxPosition p;
+  TSeriesMarkPosition p;
   p.BoxOrigin = {0, 50};
   p.ArrowStart = {5, 60};
   p.ArrowEnd = {5, 60};

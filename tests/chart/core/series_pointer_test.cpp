@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "chart/core/chart_exception.h"
+#include "chart/core/series_marks.h"
 #include "chart/core/series_pointer.h"
 #include "support/drawing_fakes.h"
 
@@ -202,7 +203,7 @@ TEST(MarksCallout, ArrowLengthMovesBoxAndArrow) {
   EXPECT_EQ(callout.Length(), 8);
   EXPECT_FALSE(callout.IsLengthStored());
   callout.SetDistance(3);
-  MarkBoxPosition p;
+  TSeriesMarkPosition p;
   p.ArrowStart = {50, 100};
   p.ArrowEnd = {50, 100};
   p.BoxOrigin = {40, 90};
