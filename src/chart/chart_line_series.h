@@ -107,6 +107,11 @@ class TCustomSeries : public TChartSeries, public PointerDepths {
 
   // ---- Drawing.
   void DrawAllValues() override;
+  // A pass drawn point by point with other series starts here too.
+  void DoBeforeDrawValues() override {
+    OldColor = clNone;
+    TChartSeries::DoBeforeDrawValues();
+  }
   void DrawValue(int index) override;
   // The symbol of a point by the style event or the pointer's style.
   void DrawPointer(int x, int y, TColor color, int index);

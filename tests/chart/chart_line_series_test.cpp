@@ -222,3 +222,53 @@ TEST_F(LineFamily, GallerySubStyles) {
 
 }  // namespace
 }  // namespace tarv::chart
+
+#include <QImage>
+
+#include "support/qt_fixtures.h"
+
+namespace tarv::chart {
+namespace {
+
+// On the panel's own pass: a red line and blue circles on the 96-DPI image.
+TEST(LineFamilyOnThePanel, LineAndPointsDrawnInTheirColours) {
+  TCustomAxisPanel panel;
+  panel.resize(320, 240);
+  panel.SetView3D(false);
+  TLineSeries line;
+  TPointSeries points;
+  line.SetSeriesColor(clRed);
+  points.SetSeriesColor(clBlue);
+  points.Pointer().SetStyle(psCircle);
+  for (int i = 0; i <= 10; ++i) {
+    line.AddXYValue(i, i);
+    points.AddXYValue(i, 10 - i);
+  }
+  line.SetParentChart(&panel);
+  points.SetParentChart(&panel);
+  const QImage image = panel.grab().toImage();
+  tarv::testing::SaveScreenshot(image, "line_and_points");
+  int red = 0, blue = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb c = image.pixel(x, y) & 0xFFFFFF;
+      red += c == 0xFF0000;
+      blue += c == 0x0000FF;
+    }
+  }
+  EXPECT_GT(red, 150);        // a diagonal across the chart
+  EXPECT_GT(blue, 11 * 20);   // eleven filled circles
+  // The line passes through the point (2, 2), inside the chart rectangle.
+  const TRect r = panel.ChartRectangle;
+  const int cx = line.CalcXPos(2), cy = line.CalcYPos(2);
+  EXPECT_TRUE(cx > r.Left && cx < r.Right && cy > r.Top && cy < r.Bottom);
+  bool near = false;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) near |= (image.pixel(cx + dx, cy + dy) & 0xFFFFFF) == 0xFF0000;
+  EXPECT_TRUE(near);
+  line.SetParentChart(nullptr);
+  points.SetParentChart(nullptr);
+}
+
+}  // namespace
+}  // namespace tarv::chart
