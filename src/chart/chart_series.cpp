@@ -913,8 +913,14 @@ int TChartSeries::AddPointFrom(const TChartSeries& source, int index) {
 
 void TChartSeries::CopyPointFrom(const TChartSeries& source, int index) {
   const int at = AddPointFrom(source, index);
-  if (source.hasPointColors_ && index < static_cast<int>(source.pointColors_.size()))
-    PutValueColor(at, source.pointColors_[static_cast<size_t>(index)]);
+  if (source.hasPointColors_ && index < static_cast<int>(source.pointColors_.size())) {
+    // The copy has a colour list whenever the source has one.
+    if (!hasPointColors_) {
+      pointColors_.assign(static_cast<size_t>(PointCount()), clDefault);
+      hasPointColors_ = true;
+    }
+    pointColors_[static_cast<size_t>(at)] = source.pointColors_[static_cast<size_t>(index)];
+  }
   if (index < source.labels_.Count()) {
     const std::string text = source.labels_.GetLabel(index);
     if (!text.empty()) labels_.PutLabel(at, text);
