@@ -647,6 +647,10 @@ void TChartSeries::DrawLegendShape(int index, const TRect& rect) {
   if (chart_) chart_->DrawLegendShapeRect(rect);
 }
 
+void TChartSeries::ListSubStyles(const std::function<void(const std::string&)>& add) const {
+  add(Text(EngineText::Normal));
+}
+
 // ---- Depth.
 
 void TChartSeries::CalcDepthPositions() {
