@@ -176,37 +176,26 @@ double TCustomSeries::MinXValue() const {
 
 int TCustomSeries::MarksOffset() const { return MarksCallout().Length() + MarksCallout().Distance(); }
 
+void TCustomSeries::RaiseLineMargins(int& a, int& b) const {
+  if (!drawLine_) return;
+  int least = 0;
+  if (stairs_) least = const_cast<TCustomSeries&>(*this).LinePen().Width();
+  if (outline_->Visible()) least = std::max(least, outline_->Width());
+  a = std::max(a, least);
+  b = std::max(b, least);
+}
+
 void TCustomSeries::GetHorizMargins(int& left, int& right) const {
   left = right = 0;
   pointer_->CalcHorizMargins(left, right);
-  auto& self = const_cast<TCustomSeries&>(*this);
-  if (drawLine_) {
-    if (stairs_) {
-      left = std::max(left, self.LinePen().Width());
-      right = std::max(right, self.LinePen().Width());
-    }
-    if (outline_->Visible()) {
-      left = std::max(left, outline_->Width());
-      right = std::max(right, outline_->Width());
-    }
-  }
+  RaiseLineMargins(left, right);
   if (MarksVisible() && !YMandatory()) right = std::max(left, MarksOffset());
 }
 
 void TCustomSeries::GetVertMargins(int& top, int& bottom) const {
   top = bottom = 0;
   pointer_->CalcVertMargins(top, bottom);
-  auto& self = const_cast<TCustomSeries&>(*this);
-  if (drawLine_) {
-    if (stairs_) {
-      top = std::max(top, self.LinePen().Width());
-      bottom = std::max(bottom, self.LinePen().Width());
-    }
-    if (outline_->Visible()) {
-      top = std::max(top, outline_->Width());
-      bottom = std::max(bottom, outline_->Width());
-    }
-  }
+  RaiseLineMargins(top, bottom);
   if (MarksVisible() && YMandatory()) top = std::max(bottom, MarksOffset());
   if (lineHeight_ > 0 && !drawArea_ && ParentChart() && ParentChart()->View3D()) bottom = lineHeight_;
 }

@@ -160,6 +160,8 @@ class TCustomSeries : public TChartSeries, public PointerDepths {
   void PrepareLinePen(TCanvas3D& canvas, TColor color);
   TColor AreaColorOf(TColor c) const { return !ColorEachPoint() && areaColor_ != clDefault ? areaColor_ : c; }
   int EntryPosition(int index) const;
+  // Both margins at least the line pen width for stairs and the outline width.
+  void RaiseLineMargins(int& a, int& b) const;
   bool SameFamily(const TChartSeries& other) const;
   void DrawPass();
   // Stacked sums computed once per pass.
