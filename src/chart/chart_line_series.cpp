@@ -340,13 +340,7 @@ void TCustomSeries::DrawLineSegment(int index, int x, int y, TColor c, bool with
     } else if (!is3D && drawLine_) {
       PrepareLinePen(canvas, ColorEachPoint() && colorEachLine_ ? c : SeriesColor());
       if (stairs_) {
-        canvas.MovePenTo(OldX, OldY);
-        if (invertedStairs_) {
-          canvas.LineToPoint(OldX, y);
-        } else {
-          canvas.LineToPoint(x, OldY);
-        }
-        canvas.LineToPoint(x, y);
+        DrawStairLines(canvas, x, y);
       } else if (OldColor != clNone) {
         canvas.DrawLine(OldX, OldY, x, y);
       }
@@ -361,6 +355,16 @@ void TCustomSeries::DrawLineSegment(int index, int x, int y, TColor c, bool with
   } else {
     DrawPointer(x, y, OldColor != clNone ? OldColor : pointer_->Color(), index);
   }
+}
+
+void TCustomSeries::DrawStairLines(TCanvas3D& canvas, int x, int y) {
+  canvas.MovePenTo(OldX, OldY);
+  if (invertedStairs_) {
+    canvas.LineToPoint(OldX, y);
+  } else {
+    canvas.LineToPoint(x, OldY);
+  }
+  canvas.LineToPoint(x, y);
 }
 
 void TCustomSeries::DrawAreaSlice(TCanvas3D& canvas, int index, int x, int y, TColor c) {
@@ -400,13 +404,7 @@ void TCustomSeries::DrawAreaSlice(TCanvas3D& canvas, int index, int x, int y, TC
     if (blend) canvas.FinishTransparency(std::move(blend));
     if (LinePen().Visible() && !areaLinesPen_->Visible()) {
       canvas.UsePen(LinePen());
-      canvas.MovePenTo(OldX, OldY);
-      if (invertedStairs_) {
-        canvas.LineToPoint(OldX, y);
-      } else {
-        canvas.LineToPoint(x, OldY);
-      }
-      canvas.LineToPoint(x, y);
+      DrawStairLines(canvas, x, y);
     }
     return;
   }

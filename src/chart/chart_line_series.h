@@ -156,6 +156,8 @@ class TCustomSeries : public TChartSeries, public PointerDepths {
 
  private:
   void DrawLineSegment(int index, int x, int y, TColor color, bool withSymbols);
+  // From the previous point across, then up or down (inverted: up or down first).
+  void DrawStairLines(TCanvas3D& canvas, int x, int y);
   void DrawAreaSlice(TCanvas3D& canvas, int index, int x, int y, TColor color);
   void PrepareLinePen(TCanvas3D& canvas, TColor color);
   TColor AreaColorOf(TColor c) const { return !ColorEachPoint() && areaColor_ != clDefault ? areaColor_ : c; }
