@@ -43,6 +43,11 @@ TCanvas3D& TCustomSeries::DrawCanvas() const {
 
 void TCustomSeries::SetColorEachPoint(bool v) { TChartSeries::SetColorEachPoint(v); }
 
+TColor TCustomSeries::ValueColor(int index) const {
+  const TColor c = TChartSeries::ValueColor(index);
+  return passColor_ != clNone && c != clNone ? passColor_ : c;
+}
+
 bool TCustomSeries::SameFamily(const TChartSeries& other) const {
   if (HoldsClassOf(other)) return true;
   const auto* o = dynamic_cast<const TCustomSeries*>(&other);
@@ -316,7 +321,7 @@ void TCustomSeries::DrawLineSegment(int index, int x, int y, TColor c, bool with
   if (moved) {
     if (is3D && (drawArea_ || drawLine_)) {
       canvas.UsePen(LinePen());
-      const TColor brush = (colorEachLine_ || drawArea_) ? AreaColorOf(c) : SeriesColor();
+      const TColor brush = (colorEachLine_ || drawArea_) ? AreaColorOf(c) : DrawColor();
       canvas.SetBrush(BrushState{brush, Brush().Style(), Brush().HasImage() ? &Brush().Image() : nullptr});
       if (stairs_) {
         if (invertedStairs_) {
@@ -338,7 +343,7 @@ void TCustomSeries::DrawLineSegment(int index, int x, int y, TColor c, bool with
       canvas.UsePenWithColor(*areaLinesPen_, linesColor);
       DrawAreaSlice(canvas, index, x, y, c);
     } else if (!is3D && drawLine_) {
-      PrepareLinePen(canvas, ColorEachPoint() && colorEachLine_ ? c : SeriesColor());
+      PrepareLinePen(canvas, ColorEachPoint() && colorEachLine_ ? c : DrawColor());
       if (stairs_) {
         DrawStairLines(canvas, x, y);
       } else if (OldColor != clNone) {
@@ -370,7 +375,7 @@ void TCustomSeries::DrawStairLines(TCanvas3D& canvas, int x, int y) {
 void TCustomSeries::DrawAreaSlice(TCanvas3D& canvas, int index, int x, int y, TColor c) {
   (void)index;
   TChartBrush& brush = *areaBrush_;
-  TColor back = brush.Color() == clDefault ? SeriesColor() : brush.Color();
+  TColor back = brush.Color() == clDefault ? DrawColor() : brush.Color();
   const TColor fill = AreaColorOf(c);
   if (brush.HasImage() && back == fill) back = clWhite;
   const PenState pen = canvas.Pen();
@@ -437,7 +442,7 @@ void TCustomSeries::DrawAreaSlice(TCanvas3D& canvas, int index, int x, int y, TC
   }
   if (blend) canvas.FinishTransparency(std::move(blend));
   if (LinePen().Visible()) {
-    PrepareLinePen(canvas, ColorEachPoint() && colorEachLine_ ? c : SeriesColor());
+    PrepareLinePen(canvas, ColorEachPoint() && colorEachLine_ ? c : DrawColor());
     canvas.DrawLine(OldX, OldY, x, y);
   }
 }
@@ -456,31 +461,30 @@ void TCustomSeries::DrawAllValues() {
       s.drawing_ = false;
       s.stackedCached_ = false;
       s.shiftX_ = s.shiftY_ = 0;
+      s.passColor_ = clNone;
     }
   } end{*this};
   // Repainting is off during a pass: the colour and pen swaps ask for nothing.
   if (shadow_->Shows()) {
-    const TColor color = StoredSeriesColor();
     const bool pointer = pointer_->Visible();
     pointer_->SetVisible(false);
-    SetSeriesColor(shadow_->Color());
+    passColor_ = shadow_->Color();
     shiftX_ = shadow_->HorizSize();
     shiftY_ = shadow_->VertSize();
     DrawPass();
     shiftX_ = shiftY_ = 0;
-    SetSeriesColor(color);
+    passColor_ = clNone;
     pointer_->SetVisible(pointer);
   }
   if (outline_->Visible()) {
     TChartPen saved;
     saved.Assign(LinePen());
-    const TColor color = StoredSeriesColor();
     LinePen().Assign(*outline_);
     LinePen().SetWidth(2 * saved.Width() + outline_->Width() + 1);
-    SetSeriesColor(outline_->Color());
+    passColor_ = outline_->Color();
     DrawPass();
+    passColor_ = clNone;
     LinePen().Assign(saved);
-    SetSeriesColor(color);
   }
   DrawPass();
 }

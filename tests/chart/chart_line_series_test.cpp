@@ -205,6 +205,87 @@ TEST_F(LineFamily, LegendSymbolOfALineWithPoints) {
   EXPECT_EQ(Segments(canvas).size(), 1u);  // the line through it
 }
 
+TEST_F(LineFamily, ShadowAndOutlinePassesComeFirst) {
+  TLineSeries& s = Add<TLineSeries>({10, 20}, {50, 40});
+  s.SetSeriesColor(clRed);
+  s.Shadow().SetColor(clGray);
+  s.Shadow().SetBothSizes(3);
+  s.OutLine().SetVisible(true);
+  s.OutLine().SetColor(clBlue);
+  s.OutLine().SetWidth(2);
+  Draw(s);
+  const std::vector<DrawOp> lines = canvas.OfKind(DrawKind::Line);
+  ASSERT_EQ(lines.size(), 3u);
+  // Shadow: shifted by its offsets, in its colour.
+  EXPECT_EQ(lines[0].points[0], (TPoint{13, 53}));
+  EXPECT_EQ(lines[0].pen.color, clGray);
+  // Outline: 2 * 1 + 2 + 1 pixels wide, in its colour; then the line itself.
+  EXPECT_EQ(lines[1].pen.width, 5);
+  EXPECT_EQ(lines[1].pen.color, clBlue);
+  EXPECT_EQ(lines[2].points[0], (TPoint{10, 50}));
+  EXPECT_EQ(lines[2].pen.color, clRed);
+  EXPECT_EQ(lines[2].pen.width, 1);
+  EXPECT_EQ(s.SeriesColor(), clRed);
+}
+
+TEST_F(LineFamily, EachSegmentInTheColourOfThePointItEndsAt) {
+  TLineSeries& s = Add<TLineSeries>({10, 20, 30}, {50, 40, 45});
+  s.SetSeriesColor(clRed);
+  s.PutValueColor(1, clGreen);
+  s.PutValueColor(2, clBlue);
+  Draw(s);
+  std::vector<DrawOp> lines = canvas.OfKind(DrawKind::Line);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].pen.color, clRed);  // one colour without ColorEachPoint
+  s.SetColorEachPoint(true);
+  canvas.ClearLog();
+  Draw(s);
+  lines = canvas.OfKind(DrawKind::Line);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].pen.color, clGreen);
+  EXPECT_EQ(lines[1].pen.color, clBlue);
+  s.SetColorEachLine(false);
+  canvas.ClearLog();
+  Draw(s);
+  EXPECT_EQ(canvas.OfKind(DrawKind::Line)[1].pen.color, clRed);
+}
+
+TEST_F(LineFamily, AreaStairsAndStackingFollowsTheClass) {
+  TAreaSeries& s = Add<TAreaSeries>({10, 20}, {50, 40});
+  s.SetStairs(true);
+  Draw(s);
+  const std::vector<DrawOp> boxes = canvas.OfKind(DrawKind::Rectangle);
+  ASSERT_EQ(boxes.size(), 1u);
+  const int bottom = panel.LeftAxis().EndPixel();
+  // From the previous point to X + 1, between the origin and the step height.
+  EXPECT_EQ(boxes[0].rect, (TRect{10, 50, 21, bottom}));
+
+  TAreaSeries& other = Add<TAreaSeries>({10, 20}, {50, 40});
+  TLineSeries& line = Add<TLineSeries>({10, 20}, {50, 40});
+  s.SetMultiArea(maStacked);
+  EXPECT_EQ(other.Stacked(), cssStack);
+  EXPECT_EQ(line.Stacked(), cssNone);  // another family
+}
+
+TEST_F(LineFamily, MarginsForSymbolsStairsAndMarks) {
+  TLineSeries& s = Add<TLineSeries>({10}, {50});
+  int a = 0, b = 0;
+  s.GetVertMargins(a, b);
+  EXPECT_EQ(a, 0);
+  s.Pointer().SetVisible(true);
+  s.GetVertMargins(a, b);
+  EXPECT_EQ(a, 5);
+  EXPECT_EQ(b, 5);
+  s.Marks().SetVisible(true);
+  s.MarksCallout().SetLength(20);
+  s.GetVertMargins(a, b);
+  EXPECT_EQ(a, 20);  // the value side takes the marks' arrow
+  EXPECT_EQ(b, 5);
+  TPointSeries& p = Add<TPointSeries>({10}, {50});
+  EXPECT_EQ(p.MarksCallout().Length(), 0);
+  EXPECT_FALSE(p.MarksCallout().IsLengthStored());
+}
+
 TEST_F(LineFamily, GallerySubStyles) {
   TLineSeries& line = Add<TLineSeries>({}, {});
   EXPECT_EQ(line.ListSubStyles().size(), 9u);
