@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,36 @@ TEST_F(LineFamily, MarginsForSymbolsStairsAndMarks) {
   EXPECT_FALSE(p.MarksCallout().IsLengthStored());
 }
 
+TEST_F(LineFamily, HorizontalLineRunsAlongTheVerticalAxis) {
+  auto s = std::make_unique<THorizLineSeries>();
+  s->SetParentChart(&panel);
+  s->SetDrawingCanvas(&canvas);
+  // X is the value, Y ascending; pixels (10, 50), (20, 40), (30, 45) again.
+  s->AddXYValue(10, 50);
+  s->AddXYValue(30, 55);
+  s->AddXYValue(20, 60);
+  Draw(*s);
+  EXPECT_EQ(Segments(canvas), (Segs{{{10, 50}, {30, 45}}, {{30, 45}, {20, 40}}}));
+  // Its origin is the horizontal axis' start.
+  EXPECT_EQ(s->OriginPosition(0), panel.BottomAxis().StartPixel());
+  series_.push_back(std::move(s));
+}
+
+TEST_F(LineFamily, VerticalMarksGoUpByTheCallout) {
+  TLineSeries& s = Add<TLineSeries>({10}, {50});
+  s.MarksCallout().SetDistance(3);
+  TSeriesMarkPosition p;
+  p.ArrowStart = p.ArrowEnd = {10, 50};
+  p.BoxOrigin = {0, 35};
+  p.BoxWidth = 20;
+  p.BoxHeight = 15;
+  s.DrawMark(0, "m", p);
+  ASSERT_NE(s.Marks().Positions().PositionAt(0), nullptr);
+  EXPECT_EQ(s.Marks().Positions().PositionAt(0)->BoxOrigin, (TPoint{0, 24}));
+  EXPECT_EQ(p.ArrowStart, (TPoint{10, 47}));
+  EXPECT_EQ(s.Marks().MarksZ, s.StartZ);
+}
+
 TEST_F(LineFamily, GallerySubStyles) {
   TLineSeries& line = Add<TLineSeries>({}, {});
   EXPECT_EQ(line.ListSubStyles().size(), 9u);
@@ -348,6 +379,30 @@ TEST(LineFamilyOnThePanel, LineAndPointsDrawnInTheirColours) {
     for (int dx = -1; dx <= 1; ++dx) near |= (image.pixel(cx + dx, cy + dy) & 0xFFFFFF) == 0xFF0000;
   EXPECT_TRUE(near);
   line.SetParentChart(nullptr);
+  points.SetParentChart(nullptr);
+}
+
+}  // namespace
+}  // namespace tarv::chart
+
+namespace tarv::chart {
+namespace {
+
+// A failing style event ends at the paint boundary of the panel.
+TEST(LineFamilyOnThePanel, AFailingStyleEventDoesNotLeaveThePaint) {
+  TCustomAxisPanel panel;
+  panel.resize(200, 150);
+  TPointSeries points;
+  points.AddXYValue(1, 1);
+  points.AddXYValue(2, 2);
+  points.SetParentChart(&panel);
+  int calls = 0;
+  points.OnGetPointerStyle = [&](TChartSeries&, int) -> TSeriesPointerStyle {
+    ++calls;
+    throw std::runtime_error("style failed");
+  };
+  EXPECT_NO_THROW((void)panel.grab());
+  EXPECT_GE(calls, 1);
   points.SetParentChart(nullptr);
 }
 
