@@ -724,6 +724,18 @@ void TChartSeries::LeftChart() {
   RecalcGetAxis();
 }
 
+void TChartSeries::SetColorSource(const std::string& v) {
+  if (v == colorSource_) return;
+  colorSource_ = v;
+  RefreshFromSource();
+}
+
+void TChartSeries::SetXLabelsSource(const std::string& v) {
+  if (v == xLabelsSource_) return;
+  xLabelsSource_ = v;
+  RefreshFromSource();
+}
+
 std::string TChartSeries::DisplayName() const { return SeriesDisplayTitle(*this); }
 
 void TChartSeries::SetHorizontal() {

@@ -409,7 +409,12 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner {
   std::string DefaultStyle;
   std::string ValueFormat = "#,##0.###";
   std::string PercentFormat = "##0.## %";
-  std::string ColorSource, XLabelsSource;
+  // Fields of the data source that give the point colours and the X labels; a
+  // change reloads the series from its source.
+  const std::string& ColorSource() const { return colorSource_; }
+  const std::string& XLabelsSource() const { return xLabelsSource_; }
+  void SetColorSource(const std::string& v);
+  void SetXLabelsSource(const std::string& v);
   bool SkipStoredData = false, ForceStoredData = false;
   int SampleValueCount = 0;
   bool HasSeriesColor = true;
@@ -480,6 +485,7 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner {
   bool excludeFromAutoX_ = false, excludeFromAutoY_ = false;
   bool loading_ = false;
   bool destroying_ = false;
+  std::string colorSource_, xLabelsSource_;
 };
 
 // The name of a series in the legend, the lists and the editors: its title with

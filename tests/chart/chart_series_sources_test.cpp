@@ -55,6 +55,14 @@ class SeriesSources : public ::testing::Test {
     panel.AddSeries(&a);
     panel.AddSeries(&b);
   }
+  // The series tell their listeners while they go: the tests' counters are gone by then.
+  ~SeriesSources() override {
+    panel.OnSeriesEvent = nullptr;
+    for (TChartSeries* s : {&a, &b}) {
+      s->OnClearValues = nullptr;
+      s->OnAfterAdd = nullptr;
+    }
+  }
   TCustomAxisPanel panel;
   TChartSeries a, b;
 };
@@ -219,6 +227,11 @@ TEST_F(SeriesSources, SourceComponents) {
   EXPECT_FALSE(src->ServesSeries(b));
   src->Refresh();
   EXPECT_EQ(src->loads, 2);
+  // A changed field name of the source loads again; the same name does not.
+  a.SetColorSource("Colour");
+  a.SetColorSource("Colour");
+  a.XValues().SetValueSource("Chainage");
+  EXPECT_EQ(src->loads, 4);
   // Moving to another series: the first lets go of it entirely.
   src->AttachSeries(&b);
   EXPECT_EQ(src->Series(), &b);

@@ -111,8 +111,9 @@ TEST_F(Series, SeriesFreedLeavesItsChart) {
 }
 
 TEST_F(Series, AddingKeepsXAscending) {
-  TChartSeries s;
+  // Declared before the series: a series tells its listeners while it goes.
   std::vector<int> added;
+  TChartSeries s;
   s.OnAfterAdd = [&](TChartSeries&, int index) { added.push_back(index); };
   EXPECT_EQ(s.AddXYValue(3, 30), 0);
   EXPECT_EQ(s.AddXYValue(1, 10), 0);
@@ -151,9 +152,9 @@ TEST_F(Series, OnBeforeAddRefusalChangesNothing) {
 }
 
 TEST_F(Series, UpdatesHoldBackAddsAndNotifyOnceAtTheEnd) {
+  int afterAdds = 0, refreshed = 0;
   TChartSeries s;
   panel.AddSeries(&s);
-  int afterAdds = 0, refreshed = 0;
   s.OnAfterAdd = [&](TChartSeries&, int) { ++afterAdds; };
   panel.OnSeriesEvent = [&](TVuzSeriesEvent& e) {
     if (e.kind == TVuzSeriesEvent::DataRefreshed && e.Series == &s) ++refreshed;
@@ -227,9 +228,9 @@ TEST_F(Series, PointColours) {
 }
 
 TEST_F(Series, SeriesColourTellsTheChart) {
+  std::vector<int> kinds;
   TChartSeries s;
   panel.AddSeries(&s);
-  std::vector<int> kinds;
   panel.OnSeriesEvent = [&](TVuzSeriesEvent& e) { kinds.push_back(e.kind); };
   s.SetSeriesColor(s.PaletteColor());  // the handed-out colour again: nothing
   EXPECT_TRUE(kinds.empty());
@@ -283,8 +284,8 @@ TEST_F(Series, DeletingChecksItsIndex) {
 }
 
 TEST_F(Series, ClearingAnEmptySeriesStillTells) {
-  TChartSeries s;
   int cleared = 0;
+  TChartSeries s;
   s.OnClearValues = [&](TChartSeries&) { ++cleared; };
   s.ClearValues();
   EXPECT_EQ(cleared, 1);
