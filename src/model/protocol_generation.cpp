@@ -46,11 +46,12 @@ std::optional<double> ReadNumber(const std::string& text) {
 
 // The rows of the page in front, as positions of the profile copy.
 void BuildPageRows(const GenerationParams& p, const GeneratorInputs& in,
-                   std::span<const elecrec> cable, MeasurementTable& rows) {
+                   std::span<const elecrec> cable, std::span<const std::int32_t> profile,
+                   MeasurementTable& rows) {
   auto manual = [&](bool ticked, int kind) {
     return ticked && p.manual != nullptr && p.manual->ArrayKind() == kind;
   };
-  ManualRowRequest request{0, p.maxCurrentIndex, p.activeProfile, cable};
+  ManualRowRequest request{0, p.maxCurrentIndex, p.activeProfile, cable, profile};
   switch (p.page) {
     case kPagePoleDipole:
       if (manual(p.poleDipoleManual, kManualPoleDipole)) {
@@ -223,7 +224,7 @@ GenerationResult GenerateProtocol(SurveyModel& model, const GenerationParams& pa
   in.profileIndex = params.activeProfile;
 
   MeasurementTable fresh;
-  BuildPageRows(params, in, model.Electrodes, fresh);
+  BuildPageRows(params, in, model.Electrodes, sorted, fresh);
   PositionsToElectrodes(fresh, sorted);
   // Generated rows keep their generator's array code; only the order and geometry follow.
   SortProtocol(fresh, model.Electrodes);
