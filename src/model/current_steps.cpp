@@ -44,24 +44,24 @@ bool IsCurrentAdjustable(const MeasurementRow& row) {
   return row[col::U] != MissingValue || row[col::UI] == MissingValue;
 }
 
-CurrentChangeResult StepCurrents(SurveyModel& model, std::span<const std::int32_t> targets,
-                                 CurrentStep step, std::span<const double> currents) {
+namespace {
+
+// Whether row i takes a step: adjustable, with a current index to step from.
+bool Steps(const MeasurementTable& rows, std::size_t i) {
+  return IsCurrentAdjustable(rows[i]) && CurrentIndex(rows[i]).has_value();
+}
+
+// The step itself, on targets already checked.
+CurrentChangeResult StepChecked(SurveyModel& model, std::span<const std::int32_t> targets,
+                                CurrentStep step, std::span<const double> currents) {
   CurrentChangeResult result;
   const auto count = static_cast<std::int64_t>(currents.size());
-  const MeasurementTable& rows = model.Measurements;
-  auto steps = [&](std::size_t i) { return IsCurrentAdjustable(rows[i]) && CurrentIndex(rows[i]); };
-  for (std::int32_t t : targets) {
-    if (t < 0 || static_cast<std::size_t>(t) >= rows.size()) {
-      throw std::out_of_range("Current step: row " + std::to_string(t) + " outside the table of " +
-                              std::to_string(rows.size()) + " rows");
-    }
-    if (count > 0 && steps(static_cast<std::size_t>(t))) CheckGeometry(model, static_cast<std::size_t>(t));
-  }
   if (count == 0) return result;
+  const MeasurementTable& rows = model.Measurements;
   result.rows.reserve(targets.size());
   for (std::int32_t t : targets) {
     const auto i = static_cast<std::size_t>(t);
-    if (!steps(i)) continue;
+    if (!Steps(rows, i)) continue;
     const std::int64_t now = *CurrentIndex(rows[i]);
     const std::int64_t next = std::clamp<std::int64_t>(step == CurrentStep::Up ? now + 1 : now - 1, 0, count - 1);
     SetCurrent(model, i, static_cast<std::int32_t>(next), currents, result);
@@ -70,13 +70,32 @@ CurrentChangeResult StepCurrents(SurveyModel& model, std::span<const std::int32_
   return result;
 }
 
+}  // namespace
+
+CurrentChangeResult StepCurrents(SurveyModel& model, std::span<const std::int32_t> targets,
+                                 CurrentStep step, std::span<const double> currents) {
+  const MeasurementTable& rows = model.Measurements;
+  for (std::int32_t t : targets) {
+    if (t < 0 || static_cast<std::size_t>(t) >= rows.size()) {
+      throw std::out_of_range("Current step: row " + std::to_string(t) + " outside the table of " +
+                              std::to_string(rows.size()) + " rows");
+    }
+    if (!currents.empty() && Steps(rows, static_cast<std::size_t>(t))) CheckGeometry(model, static_cast<std::size_t>(t));
+  }
+  return StepChecked(model, targets, step, currents);
+}
+
 CurrentChangeResult StepSelectedCurrents(SurveyModel& model, CurrentStep step,
                                          std::span<const double> currents) {
+  // One pass finds and checks the selected rows: the table is read once before the steps.
   std::vector<std::int32_t> selected;
   const MeasurementTable& rows = model.Measurements;
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    if (rows[i][col::Selected] != 0) selected.push_back(static_cast<std::int32_t>(i));
-  return StepCurrents(model, selected, step, currents);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i][col::Selected] == 0) continue;
+    if (!currents.empty() && Steps(rows, i)) CheckGeometry(model, i);
+    selected.push_back(static_cast<std::int32_t>(i));
+  }
+  return StepChecked(model, selected, step, currents);
 }
 
 std::vector<std::string> SourcePairCurrentItems(std::span<const double> currents) {
