@@ -183,12 +183,23 @@ class FineTuning::Keys {
     if (best >= 0) exact_.Put(ExactKey(v), best);
     return best;
   }
-  std::int32_t FindOrAppend(double v, arofdoubleM& list) {
+  // Successive quadruples of a source mostly take the next spacing: an exact match
+  // there is the only match, since stored spacings lie at least 1e-12 apart.
+  std::int32_t FindNear(double v, const arofdoubleM& list, std::int32_t& hint) const {
+    const auto n = static_cast<std::int32_t>(list.size());
+    if (hint + 1 < n && list[static_cast<std::size_t>(hint + 1)] == v) return ++hint;
+    if (hint >= 0 && hint < n && list[static_cast<std::size_t>(hint)] == v) return hint;
     const std::int32_t found = Find(v, list);
+    if (found >= 0) hint = found;
+    return found;
+  }
+  std::int32_t FindOrAppend(double v, arofdoubleM& list, std::int32_t& hint) {
+    const std::int32_t found = FindNear(v, list, hint);
     if (found >= 0 || !std::isfinite(v)) return found;
     const auto i = static_cast<std::int32_t>(list.size());
     list.push_back(v);
     Add(v, i);
+    hint = i;
     return i;
   }
   void Rebuild(const arofdoubleM& list) {
@@ -242,10 +253,11 @@ void FineTuning::BuildConfigurations(std::span<const elecrec> electrodes, int ki
     e.MnLength = s;
     e.SourceStep = 1;
     Keys k;
+    std::int32_t hint = -1;
     for (std::int32_t a = 0; a <= last; ++a) {
       ForEachQuadruple(kind, after, before, s, a, cable.remote, [&](const Quad& q, bool afterSide) {
         const Geometry g = Measure(kind, q, cable.numbers);
-        const std::int32_t i = k.FindOrAppend(g.spacing, e.Spacings);
+        const std::int32_t i = k.FindOrAppend(g.spacing, e.Spacings, hint);
         if (i < 0) return;
         if (static_cast<std::size_t>(i) == e.UnitFactors.size()) {
           // The factor of a spacing's first quadruple stands for the spacing.
@@ -302,10 +314,11 @@ void FineTuning::CountQuadrupoles(std::span<const elecrec> electrodes, int direc
     std::fill(e.ForwardCounts.begin(), e.ForwardCounts.end(), 0);
     std::fill(e.ReverseCounts.begin(), e.ReverseCounts.end(), 0);
     const std::int32_t step = std::max(1, e.SourceStep);
+    std::int32_t hint = -1;
     for (std::int64_t a = 0; a <= last; a += step) {
       ForEachQuadruple(kind_, after, before, e.MnLength, static_cast<std::int32_t>(a), cable.remote,
                        [&](const Quad& q, bool afterSide) {
-                         const std::int32_t i = k.Find(Measure(kind_, q, cable.numbers).spacing, e.Spacings);
+                         const std::int32_t i = k.FindNear(Measure(kind_, q, cable.numbers).spacing, e.Spacings, hint);
                          if (i < 0) return;
                          auto& counts = afterSide ? e.ForwardCounts : e.ReverseCounts;
                          if (static_cast<std::size_t>(i) < counts.size()) ++counts[static_cast<std::size_t>(i)];
@@ -340,10 +353,11 @@ void FineTuning::BuildRows(const ManualRowRequest& request, MeasurementTable& ro
     const mnconfig& e = entries_[x];
     const Keys& k = keys_[x];
     const std::int32_t step = std::max(1, e.SourceStep);
+    std::int32_t hint = -1;
     for (std::int64_t a = 0; a <= last; a += step) {
       ForEachQuadruple(kind_, after, before, e.MnLength, static_cast<std::int32_t>(a), cable.remote,
                        [&](const Quad& q, bool afterSide) {
-                         const std::int32_t i = k.Find(Measure(kind_, q, cable.numbers).spacing, e.Spacings);
+                         const std::int32_t i = k.FindNear(Measure(kind_, q, cable.numbers).spacing, e.Spacings, hint);
                          if (i < 0 || !e.Use[static_cast<std::size_t>(i)]) return;
                          const std::int32_t electrodes[4] = {q.a, q.b, q.m, q.n};
                          MeasurementRow r;
