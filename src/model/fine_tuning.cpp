@@ -221,6 +221,28 @@ class FineTuning::Keys {
   std::vector<std::int32_t> next_;  // the next older spacing of the same bucket
 };
 
+namespace {
+
+// Every quadruple of an entry with its own step, found among its spacings:
+// visit(spacing index, quadruple, after side). Quadruples whose spacing the entry
+// does not hold are passed over.
+template <class K, class Visit>
+void WalkEntry(int kind, bool after, bool before, const mnconfig& e, const K& keys, const Cable& cable,
+               Visit&& visit) {
+  const auto last = static_cast<std::int64_t>(cable.numbers.size()) - 1;
+  const std::int32_t step = std::max(1, e.SourceStep);
+  std::int32_t hint = -1;
+  for (std::int64_t a = 0; a <= last; a += step) {
+    ForEachQuadruple(kind, after, before, e.MnLength, static_cast<std::int32_t>(a), cable.remote,
+                     [&](const Quad& q, bool afterSide) {
+                       const std::int32_t i = keys.FindNear(Measure(kind, q, cable.numbers).spacing, e.Spacings, hint);
+                       if (i >= 0) visit(static_cast<std::size_t>(i), q, afterSide);
+                     });
+  }
+}
+
+}  // namespace
+
 FineTuning::FineTuning() = default;
 FineTuning::~FineTuning() = default;
 FineTuning::FineTuning(const FineTuning&) = default;
@@ -303,7 +325,7 @@ void FineTuning::BuildConfigurations(std::span<const elecrec> electrodes, int ki
 
 void FineTuning::CountQuadrupoles(std::span<const elecrec> electrodes, int direction) {
   CheckDirection(direction);
-  const std::int32_t last = CableLast(electrodes);
+  CableLast(electrodes);
   const Cable cable = ReadCable(electrodes);
   const bool after = kind_ == kManualSounding || SidesAfter(direction);
   const bool before = kind_ != kManualSounding && SidesBefore(direction);
@@ -313,17 +335,10 @@ void FineTuning::CountQuadrupoles(std::span<const elecrec> electrodes, int direc
     const Keys& k = keys_[x];
     std::fill(e.ForwardCounts.begin(), e.ForwardCounts.end(), 0);
     std::fill(e.ReverseCounts.begin(), e.ReverseCounts.end(), 0);
-    const std::int32_t step = std::max(1, e.SourceStep);
-    std::int32_t hint = -1;
-    for (std::int64_t a = 0; a <= last; a += step) {
-      ForEachQuadruple(kind_, after, before, e.MnLength, static_cast<std::int32_t>(a), cable.remote,
-                       [&](const Quad& q, bool afterSide) {
-                         const std::int32_t i = k.FindNear(Measure(kind_, q, cable.numbers).spacing, e.Spacings, hint);
-                         if (i < 0) return;
-                         auto& counts = afterSide ? e.ForwardCounts : e.ReverseCounts;
-                         if (static_cast<std::size_t>(i) < counts.size()) ++counts[static_cast<std::size_t>(i)];
-                       });
-    }
+    WalkEntry(kind_, after, before, e, k, cable, [&](std::size_t i, const Quad&, bool afterSide) {
+      auto& counts = afterSide ? e.ForwardCounts : e.ReverseCounts;
+      if (i < counts.size()) ++counts[i];
+    });
     for (std::size_t i = 0; i < e.Spacings.size(); ++i) {
       if (!e.Use[i]) continue;
       forward += e.ForwardCounts[i];
@@ -352,36 +367,30 @@ void FineTuning::BuildRows(const ManualRowRequest& request, MeasurementTable& ro
   for (std::size_t x = 0; x < entries_.size(); ++x) {
     const mnconfig& e = entries_[x];
     const Keys& k = keys_[x];
-    const std::int32_t step = std::max(1, e.SourceStep);
-    std::int32_t hint = -1;
-    for (std::int64_t a = 0; a <= last; a += step) {
-      ForEachQuadruple(kind_, after, before, e.MnLength, static_cast<std::int32_t>(a), cable.remote,
-                       [&](const Quad& q, bool afterSide) {
-                         const std::int32_t i = k.FindNear(Measure(kind_, q, cable.numbers).spacing, e.Spacings, hint);
-                         if (i < 0 || !e.Use[static_cast<std::size_t>(i)]) return;
-                         const std::int32_t electrodes[4] = {q.a, q.b, q.m, q.n};
-                         MeasurementRow r;
-                         for (int c = 0; c < 4; ++c) {
-                           const std::int32_t el = electrodes[c];
-                           if (el < 0) {
-                             r[col::A + c] = -1;
-                             continue;
-                           }
-                           const std::int32_t p = position[static_cast<std::size_t>(el)];
-                           if (p == 0) return;  // off the active profile
-                           r[col::A + c] = p;
-                         }
-                         r[col::Current] = request.maxCurrentIndex;
-                         r[col::Profile] = request.profileIndex;
-                         double code = generated_code::Symmetric;
-                         if (kind_ == kManualPoleDipole)
-                           code = afterSide ? generated_code::PoleDipoleAfter : generated_code::PoleDipoleBefore;
-                         if (kind_ == kManualDipoleDipole)
-                           code = afterSide ? generated_code::DipoleDipoleAfter : generated_code::DipoleDipoleBefore;
-                         r[col::ArrayCode] = code;
-                         rows.push_back(r);
-                       });
-    }
+    WalkEntry(kind_, after, before, e, k, cable, [&](std::size_t i, const Quad& q, bool afterSide) {
+      if (!e.Use[i]) return;
+      const std::int32_t electrodes[4] = {q.a, q.b, q.m, q.n};
+      MeasurementRow r;
+      for (int c = 0; c < 4; ++c) {
+        const std::int32_t el = electrodes[c];
+        if (el < 0) {
+          r[col::A + c] = -1;
+          continue;
+        }
+        const std::int32_t p = position[static_cast<std::size_t>(el)];
+        if (p == 0) return;  // off the active profile
+        r[col::A + c] = p;
+      }
+      r[col::Current] = request.maxCurrentIndex;
+      r[col::Profile] = request.profileIndex;
+      double code = generated_code::Symmetric;
+      if (kind_ == kManualPoleDipole)
+        code = afterSide ? generated_code::PoleDipoleAfter : generated_code::PoleDipoleBefore;
+      if (kind_ == kManualDipoleDipole)
+        code = afterSide ? generated_code::DipoleDipoleAfter : generated_code::DipoleDipoleBefore;
+      r[col::ArrayCode] = code;
+      rows.push_back(r);
+    });
   }
 }
 

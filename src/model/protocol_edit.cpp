@@ -44,6 +44,18 @@ bool TakesCurrent(const MeasurementRow& r) {
 
 }  // namespace
 
+bool RefuseWithoutCableOrProfile(const SurveyModel& model, Prompt& prompt) {
+  if (model.Electrodes.empty()) {
+    prompt.Message(Message(kMessageNoCable));
+    return true;
+  }
+  if (model.Profiles.empty()) {
+    prompt.Message(Message(kMessageNoProfile));
+    return true;
+  }
+  return false;
+}
+
 std::int32_t ElectrodeIndexOfLabel(const SurveyModel& model, int activeProfile, int column,
                                    double number) {
   if (!model.IsProfileIndex(activeProfile)) return -1;
@@ -150,15 +162,7 @@ ModelChanges SetAllRowsSelection(SurveyModel& model, bool leftButton) {
 RowCommandResult AddMeasurement(SurveyModel& model, std::int64_t currentRow,
                                 const AddRowContext& ctx, Prompt& prompt) {
   RowCommandResult result;
-  if (ctx.locked) return result;
-  if (model.Electrodes.empty()) {
-    prompt.Message(Message(kMessageNoCable));
-    return result;
-  }
-  if (model.Profiles.empty()) {
-    prompt.Message(Message(kMessageNoProfile));
-    return result;
-  }
+  if (ctx.locked || RefuseWithoutCableOrProfile(model, prompt)) return result;
   MeasurementTable& rows = model.Measurements;
   if (currentRow >= static_cast<std::int64_t>(rows.size()) && !(rows.empty() && currentRow <= 0)) {
     throw std::out_of_range("Add measurement: current row " + std::to_string(currentRow) +

@@ -16,6 +16,10 @@
 
 namespace tarv {
 
+// Message 15 without electrodes, else message 16 without profiles; true when a
+// message was shown (the command then stops with the model unchanged).
+bool RefuseWithoutCableOrProfile(const SurveyModel& model, Prompt& prompt);
+
 // The electrode index, within profile `activeProfile`, of the electrode whose
 // number equals `number`; -1 when there is none or no such profile. For the source
 // columns (1, 2) the profile's remote electrodes are searched first, for the

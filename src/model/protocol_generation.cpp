@@ -11,6 +11,7 @@
 #include "model/geometry.h"
 #include "model/messages.h"
 #include "model/number_text.h"
+#include "model/protocol_edit.h"
 #include "model/protocol_sort.h"
 #include "model/undo_history.h"
 #include "model/value_lists.h"
@@ -18,9 +19,6 @@
 
 namespace tarv {
 namespace {
-
-constexpr int kMessageNoCable = 15;
-constexpr int kMessageNoProfile = 16;
 
 // Labels of the three edits on the "General" settings page.
 constexpr std::array<std::array<const char*, 2>, 3> kFieldLabels = {{
@@ -179,14 +177,7 @@ std::string InvalidGenerationInputText(int field, const std::string& text) {
 GenerationResult GenerateProtocol(SurveyModel& model, const GenerationParams& params, bool replace,
                                   Prompt& prompt) {
   GenerationResult result;
-  if (model.Electrodes.empty()) {
-    prompt.Message(Message(kMessageNoCable));
-    return result;
-  }
-  if (model.Profiles.empty()) {
-    prompt.Message(Message(kMessageNoProfile));
-    return result;
-  }
+  if (RefuseWithoutCableOrProfile(model, prompt)) return result;
   // Every input is checked before anything changes.
   const std::string* texts[] = {&params.resistivityText, &params.minSignalText,
                                 &params.maxSignalText};
