@@ -71,6 +71,19 @@ void BM_FullCellTextFill(benchmark::State& state) {
 }
 BENCHMARK(BM_FullCellTextFill)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The order of a grid sorted by K, and the index following it.
+void BM_SortOrder(benchmark::State& state) {
+  const SurveyModel m = Survey(static_cast<int>(state.range(0)));
+  const ProtocolCellContext ctx{m.Electrodes, kRud, 500};
+  ProtocolRowIndex index;
+  for (auto _ : state) {
+    index.SetOrder(ProtocolSortOrder(m.Measurements, pcol::K, true, ctx));
+    benchmark::DoNotOptimize(index.TableRowOf(1));
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SortOrder)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void BM_StepSelectedCurrents(benchmark::State& state) {
   SurveyModel m = Survey(static_cast<int>(state.range(0)));
   bool up = true;

@@ -1,5 +1,6 @@
 #include "model/protocol_table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -54,59 +55,87 @@ const std::array<std::string, pcol::Count>& ProtocolColumnHeaders(int language) 
   return kHeaders[static_cast<std::size_t>(language)];
 }
 
-void AppendProtocolCellText(std::string& out, const MeasurementRow& row, std::size_t index,
-                            int column, const ProtocolCellContext& ctx) {
+namespace {
+
+// The number a cell shows and how it is written.
+struct CellNumber {
+  double value = MissingValue;
+  int digits = 0;
+  int mode = 1;
+};
+
+CellNumber CellNumberOf(const MeasurementRow& row, std::size_t index, int column,
+                        const ProtocolCellContext& ctx) {
   switch (column) {
     case pcol::Number:
-      AppendFloatDigits(out, static_cast<double>(index) + 1, 0, 0);
-      return;
+      return {static_cast<double>(index) + 1, 0, 0};
     case pcol::A:
     case pcol::B:
     case pcol::M:
     case pcol::N:
-      AppendFloatDigits(out, ElectrodeNumber(row[column], ctx.electrodes), 0, 1);
-      return;
+      return {ElectrodeNumber(row[column], ctx.electrodes), 0, 1};
     case pcol::Selected:
-      return;
+      return {ProtocolRowChecked(row) ? 1.0 : 0.0, 0, 0};
     case pcol::Profile: {
       const double p = row[col::Profile];
-      AppendFloatDigits(out, p == MissingValue ? p : p + 1, 0, 0);
-      return;
+      return {p == MissingValue ? p : p + 1, 0, 0};
     }
-    case pcol::ExpectedU: {
-      const double i = ListMilliamperes(row, ctx.currents);
-      AppendFloatDigits(out, Product({ctx.resistivity, i, row[col::InvK]}), 2, 1);
-      return;
-    }
+    case pcol::ExpectedU:
+      return {Product({ctx.resistivity, ListMilliamperes(row, ctx.currents), row[col::InvK]}), 2, 1};
     case pcol::K:
-      AppendFloatDigits(out, row[col::K], 0, 1);
-      return;
+      return {row[col::K], 0, 1};
     case pcol::Current:
-      if (row[col::CurrentRead] != MissingValue) {
-        AppendFloatDigits(out, row[col::CurrentRead], 0, 1);
-      } else {
-        AppendFloatDigits(out, ListMilliamperes(row, ctx.currents), 2, 1);
-      }
-      return;
+      if (row[col::CurrentRead] != MissingValue) return {row[col::CurrentRead], 0, 1};
+      return {ListMilliamperes(row, ctx.currents), 2, 1};
     case pcol::U: {
       const double u = row[col::U];
-      AppendFloatDigits(out, u == MissingValue && row[col::UI] != MissingValue ? row[col::UI] : u, 2,
-                        1);
-      return;
+      return {u == MissingValue && row[col::UI] != MissingValue ? row[col::UI] : u, 2, 1};
     }
     case pcol::Rho:
-      AppendFloatDigits(out, row[col::Rho], 2, 1);
-      return;
+      return {row[col::Rho], 2, 1};
     case pcol::Eta:
-      AppendFloatDigits(out, row[col::Eta], 2, 1);
-      return;
+      return {row[col::Eta], 2, 1};
     case pcol::Weight:
-      AppendFloatDigits(out, row[col::Weight], 2, 1);
-      return;
+      return {row[col::Weight], 2, 1};
     default:
       throw std::out_of_range("protocol grid column " + std::to_string(column) +
                               " (expected 0..13)");
   }
+}
+
+}  // namespace
+
+void AppendProtocolCellText(std::string& out, const MeasurementRow& row, std::size_t index,
+                            int column, const ProtocolCellContext& ctx) {
+  const CellNumber n = CellNumberOf(row, index, column, ctx);
+  if (column != pcol::Selected) AppendFloatDigits(out, n.value, n.digits, n.mode);
+}
+
+double ProtocolCellValue(const MeasurementRow& row, std::size_t index, int column,
+                         const ProtocolCellContext& ctx) {
+  const double v = CellNumberOf(row, index, column, ctx).value;
+  return std::isfinite(v) ? v : MissingValue;
+}
+
+std::vector<std::int32_t> ProtocolSortOrder(const MeasurementTable& rows, int column,
+                                            bool descending, const ProtocolCellContext& ctx) {
+  if (rows.size() > static_cast<std::size_t>(INT32_MAX) - 1) throw std::length_error("Too many protocol rows");
+  std::vector<double> keys(rows.size());
+  for (std::size_t k = 0; k < rows.size(); ++k) keys[k] = ProtocolCellValue(rows[k], k, column, ctx);
+  std::vector<std::int32_t> order(rows.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<std::int32_t>(k);
+  // Absent values count as the smallest.
+  auto less = [&](std::int32_t x, std::int32_t y) {
+    const double a = keys[static_cast<std::size_t>(x)], b = keys[static_cast<std::size_t>(y)];
+    if (a == MissingValue || b == MissingValue) return a == MissingValue && b != MissingValue;
+    return a < b;
+  };
+  if (descending) {
+    std::stable_sort(order.begin(), order.end(), [&](std::int32_t x, std::int32_t y) { return less(y, x); });
+  } else {
+    std::stable_sort(order.begin(), order.end(), less);
+  }
+  return order;
 }
 
 std::string ProtocolCellText(const MeasurementRow& row, std::size_t index, int column,

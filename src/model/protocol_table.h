@@ -60,6 +60,16 @@ void AppendProtocolCellText(std::string& out, const MeasurementRow& row, std::si
 // All fourteen texts of a grid row.
 std::array<std::string, pcol::Count> ProtocolRowTexts(const MeasurementRow& row, std::size_t index,
                                                       const ProtocolCellContext& ctx);
+// The number a cell shows, MissingValue for "*" (the check box column: 1 or 0).
+double ProtocolCellValue(const MeasurementRow& row, std::size_t index, int column,
+                         const ProtocolCellContext& ctx);
+// The table rows in the order of a grid sorted by `column` on the numbers its cells
+// show, for a grid that formats its cells on demand and so cannot sort by stored
+// texts: ascending with absent values first, or descending (absent values last);
+// equal values keep table order. Hand the result to ProtocolRowIndex::SetOrder.
+std::vector<std::int32_t> ProtocolSortOrder(const MeasurementTable& rows, int column,
+                                            bool descending, const ProtocolCellContext& ctx);
+
 // The check box state of column 5: column 18 equal to 1.
 bool ProtocolRowChecked(const MeasurementRow& row);
 

@@ -224,6 +224,40 @@ TEST(ProtocolRowIndexTest, FollowsRefillsAndSorts) {
   EXPECT_EQ(index.TableRowOf(3), ProtocolRowIndex::kNone);
 }
 
+TEST(ProtocolSortOrderTest, ByTheNumbersTheCellsShow) {
+  const elecarray e = Numbered();
+  const ProtocolCellContext ctx{e, kRud, 500};
+  MeasurementTable rows;
+  const double ks[] = {5, MissingValue, -3, 5, 10};
+  const double bs[] = {2, -1, 0, 5, 1};  // numbers 3, *, 1, 6, 2
+  for (int k = 0; k < 5; ++k) {
+    MeasurementRow r = Measured();
+    r[col::K] = ks[k];
+    r[col::B] = bs[k];
+    rows.push_back(r);
+  }
+  struct Case {
+    int column;
+    bool descending;
+    std::vector<std::int32_t> order;
+  } cases[] = {
+      {pcol::K, false, {1, 2, 0, 3, 4}},  {pcol::K, true, {4, 0, 3, 2, 1}},
+      {pcol::B, false, {1, 2, 4, 0, 3}},  {pcol::Number, true, {4, 3, 2, 1, 0}},
+      {pcol::Rho, false, {0, 1, 2, 3, 4}},  // equal values keep table order
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::int32_t> order = ProtocolSortOrder(rows, c.column, c.descending, ctx);
+    EXPECT_EQ(order, c.order) << c.column << " " << c.descending;
+    ProtocolRowIndex index;
+    index.SetOrder(order);
+    for (std::size_t p = 0; p < order.size(); ++p) EXPECT_EQ(index.GridRowOf(order[p]), static_cast<std::int32_t>(p) + 1);
+  }
+  EXPECT_EQ(ProtocolCellValue(rows[1], 1, pcol::B, ctx), MissingValue);
+  EXPECT_EQ(ProtocolCellValue(rows[3], 3, pcol::B, ctx), 6);
+  EXPECT_EQ(ProtocolCellValue(rows[0], 0, pcol::Current, ctx), 10);
+  EXPECT_THROW(ProtocolSortOrder(rows, 14, false, ctx), std::out_of_range);
+}
+
 TEST(ProtocolRowIndexTest, RefusesWhatIsNoPermutation) {
   ProtocolRowIndex index;
   index.Reset(3);
