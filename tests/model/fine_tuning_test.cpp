@@ -450,6 +450,11 @@ TEST(FineTuningGrid, RowTextsAndColours) {
     TColor colour;
   } colours[] = {{"0.50", clRed}, {"1.0", clDefault}, {"2000", clDefault}, {"2000.1", clRed}, {"*", clDefault}, {"", clDefault}};
   for (const auto& c : colours) EXPECT_EQ(FineTuningVoltageColour(c.text, 1, 2000), c.colour) << c.text;
+  // A resistivity that gives 0.5 mV at this spacing: red below a minimum of 1 mV.
+  const std::string half = FineTuningRowTexts(config, 0, i, {5, 6 * std::numbers::pi, 0.01})[5];
+  EXPECT_EQ(half, "0.50");
+  EXPECT_EQ(FineTuningVoltageColour(half, 1, 2000), clRed);
+  EXPECT_EQ(FineTuningVoltageColour(half, 0.5, 2000), clDefault);
 
   // Sounding counts have no reverse side.
   FineTuning ves;
