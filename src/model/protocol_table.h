@@ -127,7 +127,9 @@ class ProtocolRowIndex {
   // Grid row k + 1 shows table row k, for `rows` table rows.
   void Reset(std::size_t rows);
   // The grid moved its rows: entry p of `previous` is the grid row that the row now
-  // at p stood at before (header included, as the grid keeps it). Throws
+  // at p stood at in the order the index holds (header included, as the grid keeps
+  // it). A grid whose permutation runs from its last fill is applied right after
+  // Reset; one step at a time, each sort's own permutation is applied. Throws
   // std::invalid_argument, leaving the index as it was, when `previous` is not a
   // permutation of every grid row that keeps the header at 0.
   void ApplyGridPermutation(std::span<const int> previous);
