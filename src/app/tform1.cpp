@@ -129,7 +129,14 @@ QCheckBox* Check(QWidget* parent, const char* name, const char* text) {
   return c;
 }
 
-// Toolbar buttons: the flat look is their on/off state.
+// Toolbar buttons: the flat look is their on/off state, kept in the property "Flat"
+// (a tool bar raises its buttons by itself, so the look alone cannot hold it).
+bool IsFlat(const QToolButton* b) { return b && b->property("Flat").toBool(); }
+void SetFlat(QToolButton* b, bool flat) {
+  b->setProperty("Flat", flat);
+  b->setAutoRaise(flat);
+}
+
 QToolButton* Button(QWidget* parent, const char* name, const char* hint, bool flat = false,
                     QStyle::StandardPixmap icon = QStyle::SP_CommandLink) {
   auto* b = new QToolButton(parent);
@@ -137,9 +144,25 @@ QToolButton* Button(QWidget* parent, const char* name, const char* hint, bool fl
   b->setToolTip(QString::fromUtf8(hint));
   b->setIcon(parent->style()->standardIcon(icon));
   b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  b->setAutoRaise(flat);
+  SetFlat(b, flat);
   b->setMinimumHeight(27);
   return b;
+}
+
+struct ButtonSpec {
+  const char* name;
+  const char* hint;
+  bool flat;
+  QStyle::StandardPixmap icon;
+};
+
+// A row of toolbar buttons above a page's contents.
+QHBoxLayout* ButtonRow(QWidget* page, std::initializer_list<ButtonSpec> buttons, bool stretch = true) {
+  auto* row = new QHBoxLayout();
+  for (const ButtonSpec& b : buttons) row->addWidget(Button(page, b.name, b.hint, b.flat, b.icon));
+  if (stretch) row->addStretch();
+  static_cast<QVBoxLayout*>(page->layout())->addLayout(row);
+  return row;
 }
 
 QAction* Item(QMenu* menu, const char* name, const char* caption) {
@@ -217,15 +240,39 @@ void TForm1::Build() {
   BuildProtocolPage(protocol);
   BuildSettingsPage(AddPage("TabSheet4", QStringLiteral("Настройки")));
   QWidget* viv = AddPage("TabSheet9", QStringLiteral("VIV-IRO"));
+  QHBoxLayout* vivTools = ButtonRow(viv, {{"abcToolbarButton2", "", false, QStyle::SP_DriveNetIcon},
+                                          {"abcToolbarButton3", "", false, QStyle::SP_MediaPlay},
+                                          {"abcToolbarButton4", "", false, QStyle::SP_MediaVolume},
+                                          {"abcToolbarButton6", "", false, QStyle::SP_DialogSaveButton},
+                                          {"abcToolbarButton7", "", false, QStyle::SP_DialogApplyButton}},
+                                    false);
+  const char* vivCaptions[][2] = {{"abcToolbarButton2", "Подключение"}, {"abcToolbarButton3", "Старт"},
+                                  {"abcToolbarButton4", "ВКЛ"}, {"abcToolbarButton6", "Регистрация"},
+                                  {"abcToolbarButton7", "Назначить"}};
+  for (auto& [name, caption] : vivCaptions) {
+    auto* b = viv->findChild<QToolButton*>(name);
+    b->setText(QString::fromUtf8(caption));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  }
+  viv->findChild<QToolButton*>("abcToolbarButton7")->setEnabled(false);  // enabled once connected
+  vivTools->addStretch();
   auto* vivForm = new QFormLayout();
   static_cast<QVBoxLayout*>(viv->layout())->addLayout(vivForm);
-  vivForm->addRow(Label(viv, "Label45", "Ток, mА"), Combo(viv, "ComboBox15", {}, -1));
+  vivForm->addRow(Label(viv, "LabelComboBox15", "Ток, mА"), Combo(viv, "ComboBox15", {}, -1));
   static_cast<QVBoxLayout*>(viv->layout())->addStretch();
   pageControl1_->setTabVisible(pageControl1_->count() - 1, vivIroVariant_);
   connect(pageControl1_, &QTabWidget::currentChanged, this, [this](int i) {
     if (pageControl1_->widget(i) && pageControl1_->widget(i)->objectName() == "TabSheet1")
       Guarded(*prompt_, [this] { TabSheet1Show(); });
   });
+
+  connect(findChild<QToolButton*>("abcToolbarButton1"), &QToolButton::clicked, this,
+          [this] { findChild<QAction*>("N33")->trigger(); });
+  const char* viewButtons[] = {"SpeedButton22", "SpeedButton4", "SpeedButton5"};
+  for (int v = 0; v < 3; ++v) {
+    connect(findChild<QToolButton*>(viewButtons[v]), &QToolButton::clicked, this,
+            [this, v] { services_->ShowView(v); });
+  }
 
   auto* status = new QStatusBar(this);
   status->setObjectName("StatusBar1");
@@ -265,7 +312,7 @@ void TForm1::BuildMenus() {
   Item(file, "N13", "Сохранить");
   connect(Item(file, "N14", "Редактировать"), &QAction::triggered, this,
           [this] { Guarded(*prompt_, [this] { N14Click(); }); });
-  Item(file, "N8", "Закрыть");
+  Item(file, "MenuClose", "Закрыть");
   connect(Item(file, "N15", "Печать"), &QAction::triggered, this,
           [this] { services_->PreviewPseudoSection(*this); });
   file->addSeparator();
@@ -279,7 +326,7 @@ void TForm1::BuildMenus() {
   file->addSeparator();
   connect(Item(file, "N25", "Выход"), &QAction::triggered, this, [this] { close(); });
 
-  QMenu* cable = Menu(bar, "N7", "Коса");
+  QMenu* cable = Menu(bar, "MenuCable", "Коса");
   Item(cable, "N16", "Добавить электрод");
   Item(cable, "N17", "Удалить электрод");
   Item(cable, "N18", "Создать автоматически");
@@ -317,7 +364,7 @@ void TForm1::BuildMenus() {
   });
   connect(Item(options, "N88", "Установить ток"), &QAction::triggered, this,
           [this] { Guarded(*prompt_, [this] { N88Click(); }); });
-  Item(options, "N29", "Зафиксировать ось")->setCheckable(true);
+  Item(options, "N76", "Зафиксировать ось")->setCheckable(true);
 
   QMenu* show = Menu(bar, "N74", "Показать");
   connect(show, &QMenu::aboutToShow, this, [this] { N74Click(); });
@@ -329,10 +376,10 @@ void TForm1::BuildMenus() {
     connect(a, &QAction::triggered, this, [this, v] { services_->ShowView(v); });
   }
   show->addSeparator();
-  Item(show, "N75", "Преобразовать в симметричную");
-  Item(show, "N76", "Встречные трехэлектродные");
-  Item(show, "N77", "Трансформанты (Шлюмб. и D)");
-  Item(show, "N78", "Встречные диполь-дипольные");
+  Item(show, "MenuSymmetricView", "Преобразовать в симметричную");
+  Item(show, "MenuOpposingPoleDipole", "Встречные трехэлектродные");
+  Item(show, "MenuTransforms", "Трансформанты (Шлюмб. и D)");
+  Item(show, "MenuOpposingDipoleDipole", "Встречные диполь-дипольные");
 }
 
 void TForm1::BuildToolbar() {
@@ -351,6 +398,14 @@ void TForm1::BuildToolbar() {
   auto* inversion = Button(host, "SpeedButton9", "", false, QStyle::SP_ComputerIcon);
   inversion->setEnabled(false);
   bar->addWidget(inversion);
+  bar->addSeparator();
+  bar->addWidget(Button(host, "SpeedButton12", "Обновить изображение", false, QStyle::SP_BrowserReload));
+  // The view buttons: the flat one marks the view shown (the observation scheme at start).
+  bar->addWidget(Button(host, "SpeedButton22", "Показать в виде системы наблюдений", true, QStyle::SP_FileDialogListView));
+  bar->addWidget(Button(host, "SpeedButton4", "Показать в виде псевдоразреза", false, QStyle::SP_FileDialogDetailedView));
+  bar->addWidget(Button(host, "SpeedButton5", "Показать в виде графиков", false, QStyle::SP_FileDialogContentsView));
+  bar->addWidget(Button(host, "SpeedButton14", "Зафиксировать текущую конфигурацию", false, QStyle::SP_DialogApplyButton));
+  bar->addSeparator();
   QComboBox* modes = Combo(host, "ComboBox21", {}, -1);
   for (const std::string& item : SwitchModeItems(kLanguageRussian, false)) modes->addItem(U(item));
   modes->setCurrentIndex(0);
@@ -361,12 +416,20 @@ void TForm1::BuildToolbar() {
 }
 
 void TForm1::BuildCablePage(QWidget* page) {
+  ButtonRow(page, {{"SpeedButton18", "Создать косу автоматически", false, QStyle::SP_FileDialogNewFolder},
+                   {"SpeedButton19", "Добавить электрод", false, QStyle::SP_FileDialogStart},
+                   {"SpeedButton20", "Удалить электрод", false, QStyle::SP_TrashIcon},
+                   {"SpeedButton21", "Добавить профиль", false, QStyle::SP_FileDialogEnd},
+                   {"SpeedButton27", "Отсортировать электроды", false, QStyle::SP_ArrowDown},
+                   {"SpeedButton10", "Выделить электроды профиля(заменить)", true, QStyle::SP_DialogResetButton},
+                   {"SpeedButton11", "Выделить электроды профиля(добавить)", true, QStyle::SP_DialogYesButton},
+                   {"abcToolbarButton9", "Показать косу в виде таблицы/графика", false, QStyle::SP_FileDialogInfoView}});
   auto* form = new QFormLayout();
   static_cast<QVBoxLayout*>(page->layout())->addLayout(form);
-  form->addRow(Label(page, "Label1", "Количество электродов"), Spin(page, "SpinEdit1", 4, 256, 24));
-  form->addRow(Label(page, "Label2", "Расстояние между электродами, м"), Edit(page, "Edit1", "5"));
-  form->addRow(Label(page, "Label3", "Количество выносных электродов/2"), Spin(page, "SpinEdit13", 0, 10, 0));
-  form->addRow(Label(page, "Label4", "Тип работ"),
+  form->addRow(Label(page, "LabelSpinEdit1", "Количество электродов"), Spin(page, "SpinEdit1", 4, 256, 24));
+  form->addRow(Label(page, "LabelEdit1", "Расстояние между электродами, м"), Edit(page, "Edit1", "5"));
+  form->addRow(Label(page, "LabelSpinEdit13", "Количество выносных электродов/2"), Spin(page, "SpinEdit13", 0, 10, 0));
+  form->addRow(Label(page, "LabelComboBox1", "Тип работ"),
                Combo(page, "ComboBox1",
                      {QStringLiteral("Площадная 2D"), QStringLiteral("Площадная 3D"),
                       QStringLiteral("Межскважинная 2D"), QStringLiteral("Акватория 2D"),
@@ -377,6 +440,8 @@ void TForm1::BuildCablePage(QWidget* page) {
 }
 
 void TForm1::BuildArrayPages(QWidget* page) {
+  ButtonRow(page, {{"SpeedButton6", "Добавить установку в протокол", false, QStyle::SP_FileDialogNewFolder},
+                   {"SpeedButton7", "Задать новый протокол", false, QStyle::SP_FileIcon}});
   pageControl2_ = new QTabWidget(page);
   pageControl2_->setObjectName("PageControl2");
   page->layout()->addWidget(pageControl2_);
@@ -393,41 +458,55 @@ void TForm1::BuildArrayPages(QWidget* page) {
   };
   QWidget* pd = addArrayPage("TabSheet5", "Поль-диполь");
   static_cast<QFormLayout*>(pd->layout())->addRow(Combo(pd, "ComboBox2", {"AMN&MNA", "AMN", "MNA"}, 0));
-  row(pd, Label(pd, "Label6", "Начальное значение MN"), Spin(pd, "SpinEdit2", 1, 100, 1));
-  row(pd, Label(pd, "Label7", "Максимальное значение MN"), Spin(pd, "SpinEdit3", 1, 100, 3));
-  row(pd, Label(pd, "Label8", "Шаг электрода A"), Spin(pd, "SpinEdit12", 1, 100, 1));
+  row(pd, Label(pd, "LabelSpinEdit2", "Начальное значение MN"), Spin(pd, "SpinEdit2", 1, 100, 1));
+  row(pd, Label(pd, "LabelSpinEdit3", "Максимальное значение MN"), Spin(pd, "SpinEdit3", 1, 100, 3));
+  row(pd, Label(pd, "LabelSpinEdit12", "Шаг электрода A"), Spin(pd, "SpinEdit12", 1, 100, 1));
   row(pd, Check(pd, "CheckBox21", "Без перекрытий MN"), Check(pd, "CheckBox11", "Ручная настройка"));
+  row(pd, Button(pd, "SpeedButton32", "Ручная настройка", false, QStyle::SP_FileDialogDetailedView), new QWidget(pd));
 
   QWidget* dd = addArrayPage("TabSheet6", "Диполь-диполь");
   static_cast<QFormLayout*>(dd->layout())->addRow(Combo(dd, "ComboBox6", {"ABMN&MNAB", "ABMN", "MNAB"}, 0));
-  row(dd, Label(dd, "Label10", "Начальное значение MN"), Spin(dd, "SpinEdit4", 1, 100, 1));
-  row(dd, Label(dd, "Label11", "Максимальное значение MN"), Spin(dd, "SpinEdit5", 1, 100, 3));
-  row(dd, Label(dd, "Label12", "Длина AB"), Spin(dd, "SpinEdit6", 1, 100, 1));
+  row(dd, Label(dd, "LabelSpinEdit4", "Начальное значение MN"), Spin(dd, "SpinEdit4", 1, 100, 1));
+  row(dd, Label(dd, "LabelSpinEdit5", "Максимальное значение MN"), Spin(dd, "SpinEdit5", 1, 100, 3));
+  row(dd, Label(dd, "LabelSpinEdit6", "Длина AB"), Spin(dd, "SpinEdit6", 1, 100, 1));
   row(dd, Check(dd, "CheckBox22", "Без перекрытий MN"), Check(dd, "CheckBox14", "Ручная настройка"));
+  row(dd, Button(dd, "SpeedButton33", "Ручная настройка", false, QStyle::SP_FileDialogDetailedView), new QWidget(dd));
 
   QWidget* w = addArrayPage("TabSheet7", "Веннер");
   static_cast<QFormLayout*>(w->layout())->addRow(Combo(w, "ComboBox7", {"AMNB", "MANB", "AMBN"}, 0));
-  row(w, Label(w, "Label14", "Начальное значение MN"), Spin(w, "SpinEdit7", 1, 100, 1));
-  row(w, Label(w, "Label15", "Максимальное значение MN"), Spin(w, "SpinEdit8", 1, 100, 3));
+  row(w, Label(w, "LabelSpinEdit7", "Начальное значение MN"), Spin(w, "SpinEdit7", 1, 100, 1));
+  row(w, Label(w, "LabelSpinEdit8", "Максимальное значение MN"), Spin(w, "SpinEdit8", 1, 100, 3));
 
   QWidget* g = addArrayPage("TabSheet8", "Градиент");
   static_cast<QFormLayout*>(g->layout())->addRow(Combo(g, "ComboBox10", {"AMNB&MNABMN", "AMNB"}, 0));
-  row(g, Label(g, "Label17", "Начальное значение MN"), Spin(g, "SpinEdit9", 1, 100, 1));
-  row(g, Label(g, "Label18", "Максимальное значение MN"), Spin(g, "SpinEdit10", 1, 100, 3));
-  row(g, Label(g, "Label19", "Длина AB"), Spin(g, "SpinEdit11", 1, 100, 10));
+  row(g, Label(g, "LabelSpinEdit9", "Начальное значение MN"), Spin(g, "SpinEdit9", 1, 100, 1));
+  row(g, Label(g, "LabelSpinEdit10", "Максимальное значение MN"), Spin(g, "SpinEdit10", 1, 100, 3));
+  row(g, Label(g, "LabelSpinEdit11", "Длина AB"), Spin(g, "SpinEdit11", 1, 100, 10));
 
   QWidget* v = addArrayPage("TabSheet13", "ВЭЗ");
-  row(v, Label(v, "Label20", "Начальное значение MN"), Spin(v, "SpinEdit15", 1, 100, 1));
-  row(v, Label(v, "Label21", "Максимальное значение MN"), Spin(v, "SpinEdit16", 1, 100, 3));
-  row(v, Check(v, "CheckBox23", "Ручная настройка"), new QWidget(v));
+  row(v, Label(v, "LabelSpinEdit15", "Начальное значение MN"), Spin(v, "SpinEdit15", 1, 100, 1));
+  row(v, Label(v, "LabelSpinEdit16", "Максимальное значение MN"), Spin(v, "SpinEdit16", 1, 100, 3));
+  row(v, Check(v, "CheckBox23", "Ручная настройка"),
+      Button(v, "SpeedButton34", "Ручная настройка", false, QStyle::SP_FileDialogDetailedView));
 
   addArrayPage("TabSheet14", "ВЭЗ-М");
 }
 
 void TForm1::BuildProtocolPage(QWidget* page) {
-  auto* tools = new QHBoxLayout();
-  static_cast<QVBoxLayout*>(page->layout())->addLayout(tools);
-  auto* highlight = Button(page, "SpeedButton17", "Подсвечивать ошибки", true, QStyle::SP_MessageBoxWarning);
+  QHBoxLayout* tools =
+      ButtonRow(page, {{"SpeedButton15", "Добавить измерение в протокол", false, QStyle::SP_FileDialogStart},
+                       {"SpeedButton16", "Удалить измерение из протокола", false, QStyle::SP_TrashIcon},
+                       {"SpeedButton13", "Отсортировать протокол", false, QStyle::SP_ArrowDown},
+                       {"SpeedButton3", "Удаление ошибок в протоколе", false, QStyle::SP_DialogDiscardButton},
+                       {"SpeedButton24",
+                        "Добавить инверсную установку. Опция \nиспользуется для оценки качества измерений \n"
+                        "по принципу взаимности, но увеличивает их количество.",
+                        false, QStyle::SP_BrowserReload},
+                       {"abcToolbarButton1", "Назначить повторные измерения", false, QStyle::SP_MediaSeekForward}},
+                false);
+  // The error display is on while the button is flat (it starts flat).
+  auto* highlight = Button(page, "SpeedButton17", "Показывать/не показывать ошибки  в протоколе", true,
+                           QStyle::SP_MessageBoxWarning);
   connect(highlight, &QToolButton::clicked, this, [this] { SpeedButton17Click(); });
   tools->addWidget(highlight);
   auto* rotate = Button(page, "SpeedButton28", "", true, QStyle::SP_BrowserReload);
@@ -455,14 +534,14 @@ void TForm1::BuildSettingsPage(QWidget* page) {
   auto* generator = new QGroupBox(general);
   generator->setObjectName("GroupBox1");
   auto* gf = new QFormLayout(generator);
-  gf->addRow(Label(generator, "Label22", "Минимальный ток, mА"), Combo(generator, "ComboBox3", {}, -1));
-  gf->addRow(Label(generator, "Label23", "Максимальный ток, mА"), Combo(generator, "ComboBox4", {}, -1));
-  gf->addRow(Label(generator, "Label24", "Частота, гц"), Combo(generator, "ComboBox5", {}, -1));
+  gf->addRow(Label(generator, "LabelComboBox3", "Минимальный ток, mА"), Combo(generator, "ComboBox3", {}, -1));
+  gf->addRow(Label(generator, "LabelComboBox4", "Максимальный ток, mА"), Combo(generator, "ComboBox4", {}, -1));
+  gf->addRow(Label(generator, "LabelComboBox5", "Частота, гц"), Combo(generator, "ComboBox5", {}, -1));
   auto* resistivity = Edit(generator, "Edit2", "500");
   resistivity->setToolTip(QStringLiteral("Среднее сопротивление пород участка работ."));
-  gf->addRow(Label(generator, "Label25", "Сопротивление"), resistivity);
-  gf->addRow(Label(generator, "Label26", "Минимальный сигнал, мВ"), Edit(generator, "Edit3", "1"));
-  gf->addRow(Label(generator, "Label27", "Максимальный сигнал, мВ"), Edit(generator, "Edit10", "2000"));
+  gf->addRow(Label(generator, "LabelEdit2", "Сопротивление"), resistivity);
+  gf->addRow(Label(generator, "LabelEdit3", "Минимальный сигнал, мВ"), Edit(generator, "Edit3", "1"));
+  gf->addRow(Label(generator, "LabelEdit10", "Максимальный сигнал, мВ"), Edit(generator, "Edit10", "2000"));
   grid->addWidget(generator, 0, 0);
 
   auto* link = new QGroupBox(general);
@@ -470,9 +549,11 @@ void TForm1::BuildSettingsPage(QWidget* page) {
   auto* lf = new QFormLayout(link);
   lf->addRow(Label(link, "Label43", "Порт для связи"), Combo(link, "ComboBox20", ComPorts(), -1));
   lf->addRow(Label(link, "Label44", "Имя протокола"), Edit(link, "Edit9", ""));
-  QStringList parameters;
-  for (int m = 28; m <= 35; ++m) parameters << U(Message(m, kLanguageRussian));
-  parameters << QStringLiteral("E(mn)");
+  const QStringList parameters = {
+      QStringLiteral("синтетические значения U/I"), QStringLiteral("кажущиеся сопротивления"),
+      QStringLiteral("значения U/I"), QStringLiteral("дисперсии"),
+      QStringLiteral("кажущиеся поляризуемости"), QStringLiteral("U/I поляризуемости"),
+      QStringLiteral("MF"), QStringLiteral("Напряжение"), QStringLiteral("E(mn)")};
   lf->addRow(Combo(link, "ComboBox9", parameters, 2));
   grid->addWidget(link, 0, 1);
 
@@ -480,12 +561,12 @@ void TForm1::BuildSettingsPage(QWidget* page) {
   remeasure->setObjectName("GroupBox3");
   auto* rg = new QGridLayout(remeasure);
   rg->addWidget(Edit(remeasure, "Edit4", "0.1"), 0, 0);
-  rg->addWidget(Label(remeasure, "Label29", "> рк  >"), 0, 1);
+  rg->addWidget(Label(remeasure, "LabelEdit5", "> рк  >"), 0, 1);
   rg->addWidget(Edit(remeasure, "Edit5", "100000"), 0, 2);
   rg->addWidget(Edit(remeasure, "Edit6", "0.1"), 1, 0);
-  rg->addWidget(Label(remeasure, "Label30", "> dU  >"), 1, 1);
+  rg->addWidget(Label(remeasure, "LabelEdit8", "> dU  >"), 1, 1);
   rg->addWidget(Edit(remeasure, "Edit8", "3000"), 1, 2);
-  rg->addWidget(Label(remeasure, "Label31", "вес  <"), 2, 1);
+  rg->addWidget(Label(remeasure, "LabelEdit7", "вес  <"), 2, 1);
   rg->addWidget(Edit(remeasure, "Edit7", "0.5"), 2, 2);
   grid->addWidget(remeasure, 1, 0);
 
@@ -501,7 +582,7 @@ void TForm1::BuildSettingsPage(QWidget* page) {
       GatherFileControls();
       if (!model_.Measurements.empty()) {
         auto* b = findChild<QToolButton*>("SpeedButton17");
-        MarkAllProtocolErrors(model_.Measurements, b && b->autoRaise(), fileSettings_.protocolChecks);
+        MarkAllProtocolErrors(model_.Measurements, IsFlat(b), fileSettings_.protocolChecks);
       }
     });
   };
@@ -883,16 +964,17 @@ void TForm1::N72Click() {
 void TForm1::N10Click() {
   // The error display is on while its button is flat.
   auto* highlight = findChild<QToolButton*>("SpeedButton17");
-  findChild<QAction*>("N27")->setChecked(highlight->autoRaise());
+  findChild<QAction*>("N27")->setChecked(IsFlat(highlight));
   findChild<QAction*>("N23")->setChecked(fileControls_.locked);
 }
 
 void TForm1::N11Click() {
-  QAction* fix = findChild<QAction*>("N29");
+  QAction* fix = findChild<QAction*>("N76");
   fix->setEnabled(model_.ViewMode == 2);
   if (model_.ViewMode == 2) fix->setChecked(!services_->LeftAxisAutomatic());
   const char* views[] = {"N30", "N31", "N32"};
-  for (int v = 0; v < 3; ++v) findChild<QAction*>(views[v])->setChecked(model_.ViewMode == v);
+  const char* buttons[] = {"SpeedButton22", "SpeedButton4", "SpeedButton5"};
+  for (int v = 0; v < 3; ++v) findChild<QAction*>(views[v])->setChecked(IsFlat(findChild<QToolButton*>(buttons[v])));
 }
 
 void TForm1::N74Click() {
@@ -902,13 +984,14 @@ void TForm1::N74Click() {
   };
   const bool poleDipole = checked("CheckBox4") && checked("CheckBox5");
   const bool dipoleDipole = checked("CheckBox6") && checked("CheckBox7");
-  for (const char* name : {"N75", "N76", "N77"}) findChild<QAction*>(name)->setEnabled(poleDipole);
-  findChild<QAction*>("N78")->setEnabled(dipoleDipole);
+  for (const char* name : {"MenuSymmetricView", "MenuOpposingPoleDipole", "MenuTransforms"})
+    findChild<QAction*>(name)->setEnabled(poleDipole);
+  findChild<QAction*>("MenuOpposingDipoleDipole")->setEnabled(dipoleDipole);
 }
 
 void TForm1::SpeedButton17Click() {
   auto* b = findChild<QToolButton*>("SpeedButton17");
-  b->setAutoRaise(!b->autoRaise());
+  SetFlat(b, !IsFlat(b));
 }
 
 void TForm1::SpeedButton28Click() {

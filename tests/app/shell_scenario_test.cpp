@@ -172,8 +172,8 @@ TEST_F(ShellTest, SettingsGiveTheLanguageAndClampedValues) {
   EXPECT_EQ(MessageLanguage(), kLanguageEnglish);
   EXPECT_EQ(W<QSpinBox>("SpinEdit1")->value(), 256);
   EXPECT_EQ(f.model().DisplayParameter, 4);
-  EXPECT_EQ(W<QLabel>("Label1")->text(), "Electrodes number");
-  EXPECT_EQ(W<QLabel>("Label22")->text(), "Minimal current, mA");
+  EXPECT_EQ(W<QLabel>("LabelSpinEdit1")->text(), "Electrodes number");
+  EXPECT_EQ(W<QLabel>("LabelComboBox3")->text(), "Minimal current, mA");
   EXPECT_EQ(TabText(f.mainPages(), "TabSheet2"), "Cable set");
   EXPECT_EQ(W<QMenu>("N6")->title(), "File");
   EXPECT_EQ(W<QMenu>("N50")->title(), "Recent files...");
@@ -187,7 +187,7 @@ TEST_F(ShellTest, SettingsGiveTheLanguageAndClampedValues) {
     WriteSettings(line + "\r\n");
     Start();
     EXPECT_EQ(MessageLanguage(), expected) << line;
-    EXPECT_EQ(W<QLabel>("Label1")->text(), expected ? "Electrodes number" : "Количество электродов");
+    EXPECT_EQ(W<QLabel>("LabelSpinEdit1")->text(), expected ? "Electrodes number" : "Количество электродов");
   }
 }
 
@@ -323,16 +323,16 @@ TEST_F(ShellTest, TheLanguageCommandsTakeEffectAtTheNextStart) {
   };
   for (const Case& c : cases) {
     Start();
-    const QString before = W<QLabel>("Label1")->text();
+    const QString before = W<QLabel>("LabelSpinEdit1")->text();
     W<QAction>(c.item)->trigger();
     EXPECT_EQ(prompt_->Messages(), std::vector<std::string>{c.message});
-    EXPECT_EQ(W<QLabel>("Label1")->text(), before);  // open windows keep their language
+    EXPECT_EQ(W<QLabel>("LabelSpinEdit1")->text(), before);  // open windows keep their language
     form_->N6Click();
     EXPECT_TRUE(W<QAction>(c.item)->isChecked());
     ASSERT_TRUE(Close());
     Start();
     EXPECT_EQ(MessageLanguage(), c.language);
-    EXPECT_EQ(W<QLabel>("Label1")->text(), c.label);
+    EXPECT_EQ(W<QLabel>("LabelSpinEdit1")->text(), c.label);
   }
 }
 
@@ -412,10 +412,10 @@ TEST_F(ShellTest, MenusFollowTheToolbarStates) {
   f.N10Click();
   EXPECT_FALSE(W<QAction>("N27")->isChecked());
   f.N11Click();
-  EXPECT_FALSE(W<QAction>("N29")->isEnabled());
+  EXPECT_FALSE(W<QAction>("N76")->isEnabled());
   EXPECT_TRUE(W<QAction>("N30")->isChecked());
   f.N74Click();
-  EXPECT_FALSE(W<QAction>("N75")->isEnabled());
+  EXPECT_FALSE(W<QAction>("MenuSymmetricView")->isEnabled());
   W<QAction>("N31")->trigger();
   EXPECT_TRUE(services_.Called("ShowView 1"));
   W<QAction>("N15")->trigger();
@@ -491,6 +491,50 @@ TEST_F(ShellTest, ClosingAChangedSurveyAsks) {
   EXPECT_TRUE(Close());
   EXPECT_TRUE(prompt_->asked().empty());
   (void)f;
+}
+
+TEST_F(ShellTest, ControlsCarryTheirDesignTextsInBothLanguages) {
+  struct Case {
+    const char* name;
+    const char* russian;
+    const char* english;  // empty: the same in both
+    bool hint;
+  };
+  const std::vector<Case> cases = {
+      {"SpeedButton14", "Зафиксировать текущую конфигурацию", "Fix protocol", true},
+      {"SpeedButton18", "Создать косу автоматически", "Create cable set automatic", true},
+      {"SpeedButton10", "Выделить электроды профиля(заменить)", "Select profile electrodes(replace)", true},
+      {"SpeedButton13", "Отсортировать протокол", "Sort protocol", true},
+      {"SpeedButton7", "Задать новый протокол", "Create new protocol", true},
+      {"SpeedButton17", "Показывать/не показывать ошибки  в протоколе", "", true},
+      {"SpeedButton5", "Показать в виде графиков", "", true},
+      {"abcToolbarButton1", "Назначить повторные измерения", "", true},
+      {"abcToolbarButton9", "Показать косу в виде таблицы/графика", "Show cable as table/graphic", true},
+      {"LabelSpinEdit13", "Количество выносных электродов/2", "Remote sources number/2", false},
+      {"LabelEdit10", "Максимальный сигнал, мВ", "Maximal voltage, mV", false},
+      {"CheckBox21", "Без перекрытий MN", "Without overlapping", false},
+      {"CheckBox2", "Принцип взаимности", "Principle of reciprocity", false},
+      {"abcToolbarButton6", "Регистрация", "Registration", false},
+      {"Label43", "Порт для связи", "Connection port", false},
+  };
+  for (int lang : {0, 1}) {
+    WriteSettings("lang=" + std::to_string(lang) + "\r\n");
+    Start();
+    for (const Case& c : cases) {
+      const QString expected = QString::fromUtf8(lang == 1 && *c.english ? c.english : c.russian);
+      QWidget* w = W<QWidget>(c.name);
+      ASSERT_NE(w, nullptr);
+      QString actual = c.hint ? w->toolTip() : w->property("text").toString();
+      EXPECT_EQ(actual, expected) << c.name << " lang " << lang;
+    }
+    // The parameter list keeps all nine parameters in English too.
+    EXPECT_EQ(W<QComboBox>("ComboBox9")->count(), 9);
+    EXPECT_EQ(W<QComboBox>("ComboBox9")->itemText(1), lang ? "apparent resistivity" : "кажущиеся сопротивления");
+  }
+  // Flat at start: the error display, the shown view, the profile selection buttons.
+  for (const char* name : {"SpeedButton17", "SpeedButton22", "SpeedButton10", "SpeedButton11"})
+    EXPECT_TRUE(W<QToolButton>(name)->property("Flat").toBool()) << name;
+  EXPECT_FALSE(W<QToolButton>("SpeedButton4")->property("Flat").toBool());
 }
 
 TEST_F(ShellTest, EveryPageInBothLanguages) {
