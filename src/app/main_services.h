@@ -42,8 +42,10 @@ class MainWindowServices {
   virtual void ShowIPDecay(int /*row*/) {}
   virtual bool LeftAxisAutomatic() const { return true; }
 
-  // Localisation.
-  virtual void UseRussianChartTexts() {}
+  // The VIV-IRO instrument: the device opened by the universal mode of the variant,
+  // and the connect command the start-up timer runs in that mode.
+  virtual void OpenVivIroDevice() {}
+  virtual void ConnectVivIroInstrument() {}
 
   // Chart editors and print.
   virtual void PreviewPseudoSection(TForm1&) {}

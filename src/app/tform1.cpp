@@ -44,6 +44,7 @@
 #include "model/geometry.h"
 #include "model/messages.h"
 #include "model/protocol_checks.h"
+#include "model/status_line.h"
 #include "model/undo_history.h"
 #include "platform/ini_file.h"
 #include "platform/qt/qt_prompt.h"
@@ -349,6 +350,7 @@ void TForm1::BuildMenus() {
       GatherFileControls();
       AssignRemeasurements(model_.Measurements, fileSettings_.remeasureLimits);
       services_->RedrawDataView(model_.ViewMode, model_.DisplayParameter, false);
+      UpdateStatusLine();
     });
   });
 
@@ -360,6 +362,7 @@ void TForm1::BuildMenus() {
       GatherFileControls();
       ConvertToSymmetric(model_, fileControls_.switchMode.Tables().CurrentList);
       services_->RedrawDataView(model_.ViewMode, model_.DisplayParameter, false);
+      UpdateStatusLine();
     });
   });
   connect(Item(options, "N88", "Установить ток"), &QAction::triggered, this,
@@ -651,6 +654,7 @@ void TForm1::FormCreate() {
   services_->CreateComparisonWindow(*this);
   MarkSurveySaved();
   RebuildRecentMenu();
+  UpdateStatusLine();
 }
 
 void TForm1::StartUp(const std::vector<std::string>& arguments) {
@@ -667,6 +671,8 @@ void TForm1::StartUp(const std::vector<std::string>& arguments) {
 
 void TForm1::Timer1Timer() {
   timer1_->stop();
+  if (findChild<QComboBox*>("ComboBox21")->currentIndex() == kSwitchUniversal)
+    services_->ConnectVivIroInstrument();
   std::optional<std::string> project = CommandLineProject(commandLine_);
   if (!project) return;
   OpenProject(*project, false);
@@ -838,6 +844,7 @@ void TForm1::ApplySwitchMode(const SwitchModeSetup& s) {
   download->setEnabled(s.downloadEnabled);
   for (const char* name : {"Label43", "ComboBox20"}) findChild<QWidget*>(name)->setVisible(s.showSerialPort);
   for (const char* name : {"Label44", "Edit9"}) findChild<QWidget*>(name)->setVisible(s.showProtocolName);
+  if (s.openVivIroDevice) services_->OpenVivIroDevice();
   setWindowTitle(U(s.caption));
   fileControls_.caption = s.caption;
 
@@ -908,6 +915,12 @@ void TForm1::OpenProject(const std::filesystem::path& path, bool fullOpen) {
   if (AddRecentFile(*recent_, path.string())) RebuildRecentMenu();
   services_->FillIPWindowList();
   services_->RedrawDataView(model_.ViewMode, model_.DisplayParameter, false);
+  UpdateStatusLine();
+}
+
+void TForm1::UpdateStatusLine() {
+  auto* panel = findChild<QLabel*>("StatusBar1Panel0");
+  if (panel) panel->setText(U(FormatSelectionStatus(model_)));
 }
 
 void TForm1::FileMenuOpens1Action(const std::string& path) {

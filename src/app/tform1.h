@@ -92,6 +92,8 @@ class TForm1 : public QMainWindow {
   void N88Click();
   void SpeedButton28Click();
   void SpeedButton17Click();
+  // Panel 0 of StatusBar1: electrodes of the active profile and rows to measure.
+  void UpdateStatusLine();
 
   // The current-entry dialog ("Ввод тока"), read-only; null while it is closed.
   QWidget* currentEntryDialog() const { return currentEntry_; }

@@ -27,6 +27,7 @@
 #include "app/tform1.h"
 #include "app/update_checker.h"
 #include "model/messages.h"
+#include "model/status_line.h"
 #include "platform/file_io.h"
 #include "platform/ini_file.h"
 #include "support/language_guard.h"
@@ -76,6 +77,8 @@ class RecordingServices : public MainWindowServices {
   void InstallSelectInRectangle() override { calls.push_back("SelectInRectangle"); }
   void CreateComparisonWindow(TForm1&) override { calls.push_back("TForm4"); }
   void PreviewPseudoSection(TForm1&) override { calls.push_back("PreviewPseudoSection"); }
+  void OpenVivIroDevice() override { calls.push_back("OpenVivIroDevice"); }
+  void ConnectVivIroInstrument() override { calls.push_back("ConnectVivIroInstrument"); }
   bool Called(const std::string& c) const { return std::find(calls.begin(), calls.end(), c) != calls.end(); }
 };
 
@@ -262,6 +265,9 @@ TEST_F(ShellTest, ACommandLineProjectOpensOnceIsListedAndReopensFromTheMenu) {
   EXPECT_EQ(recent_["FileOpen2"], "");
   EXPECT_EQ(f.windowTitle(), "Brelvane-TARV - A.qkp");
   const std::size_t rows = f.model().Measurements.size();
+  EXPECT_EQ(W<QLabel>("StatusBar1Panel0")->text().toStdString(), FormatSelectionStatus(f.model()));
+  EXPECT_NE(W<QLabel>("StatusBar1Panel0")->text().indexOf("/" + QString::number(rows)), -1);
+  EXPECT_FALSE(services_.Called("ConnectVivIroInstrument"));  // mode 0
 
   QAction* entry = W<QAction>("FileOpen1");
   ASSERT_NE(entry, nullptr);
@@ -453,12 +459,17 @@ TEST_F(ShellTest, SwitchModeChangesAskWhenRowsExist) {
   EXPECT_FALSE(W<QWidget>("ComboBox20")->isVisibleTo(&f));
   EXPECT_EQ(Items("ComboBox3").size(), 17);
 
+  EXPECT_FALSE(services_.Called("OpenVivIroDevice"));  // not the variant
+
   Start(true);
   EXPECT_EQ(W<QComboBox>("ComboBox21")->itemText(3), "VIV-IRO");
   form_->findChild<QComboBox*>("ComboBox21")->setCurrentIndex(3);
   form_->ComboBox21Change();
   EXPECT_EQ(form_->windowTitle(), "SGD-TARV");
   EXPECT_TRUE(TabVisible(form_->mainPages(), "TabSheet9"));
+  EXPECT_TRUE(services_.Called("OpenVivIroDevice"));
+  form_->Timer1Timer();
+  EXPECT_TRUE(services_.Called("ConnectVivIroInstrument"));
 }
 
 TEST_F(ShellTest, ClosingAChangedSurveyAsks) {
