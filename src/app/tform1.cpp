@@ -459,38 +459,47 @@ void TForm1::BuildArrayPages(QWidget* page) {
   auto row = [](QWidget* p, QWidget* label, QWidget* field) {
     static_cast<QFormLayout*>(p->layout())->addRow(label, field);
   };
+  // Every spin edit of the array pages keeps 1..100; most pages start with the MN range.
+  auto spin = [&row](QWidget* p, const char* name, const char* caption, int value) {
+    row(p, Label(p, (std::string("Label") + name).c_str(), caption), Spin(p, name, 1, 100, value));
+  };
+  auto mnRange = [&spin](QWidget* p, const char* first, const char* last) {
+    spin(p, first, "Начальное значение MN", 1);
+    spin(p, last, "Максимальное значение MN", 3);
+  };
+  auto typeList = [](QWidget* p, const char* name, const QStringList& items) {
+    static_cast<QFormLayout*>(p->layout())->addRow(Combo(p, name, items, 0));
+  };
+  auto manual = [](QWidget* p, const char* name) {
+    return Button(p, name, "Ручная настройка", false, QStyle::SP_FileDialogDetailedView);
+  };
+
   QWidget* pd = addArrayPage("TabSheet5", "Поль-диполь");
-  static_cast<QFormLayout*>(pd->layout())->addRow(Combo(pd, "ComboBox2", {"AMN&MNA", "AMN", "MNA"}, 0));
-  row(pd, Label(pd, "LabelSpinEdit2", "Начальное значение MN"), Spin(pd, "SpinEdit2", 1, 100, 1));
-  row(pd, Label(pd, "LabelSpinEdit3", "Максимальное значение MN"), Spin(pd, "SpinEdit3", 1, 100, 3));
-  row(pd, Label(pd, "LabelSpinEdit12", "Шаг электрода A"), Spin(pd, "SpinEdit12", 1, 100, 1));
+  typeList(pd, "ComboBox2", {"AMN&MNA", "AMN", "MNA"});
+  mnRange(pd, "SpinEdit2", "SpinEdit3");
+  spin(pd, "SpinEdit12", "Шаг электрода A", 1);
   row(pd, Check(pd, "CheckBox21", "Без перекрытий MN"), Check(pd, "CheckBox11", "Ручная настройка"));
-  row(pd, Button(pd, "SpeedButton32", "Ручная настройка", false, QStyle::SP_FileDialogDetailedView), new QWidget(pd));
+  row(pd, manual(pd, "SpeedButton32"), new QWidget(pd));
 
   QWidget* dd = addArrayPage("TabSheet6", "Диполь-диполь");
-  static_cast<QFormLayout*>(dd->layout())->addRow(Combo(dd, "ComboBox6", {"ABMN&MNAB", "ABMN", "MNAB"}, 0));
-  row(dd, Label(dd, "LabelSpinEdit4", "Начальное значение MN"), Spin(dd, "SpinEdit4", 1, 100, 1));
-  row(dd, Label(dd, "LabelSpinEdit5", "Максимальное значение MN"), Spin(dd, "SpinEdit5", 1, 100, 3));
-  row(dd, Label(dd, "LabelSpinEdit6", "Длина AB"), Spin(dd, "SpinEdit6", 1, 100, 1));
+  typeList(dd, "ComboBox6", {"ABMN&MNAB", "ABMN", "MNAB"});
+  mnRange(dd, "SpinEdit4", "SpinEdit5");
+  spin(dd, "SpinEdit6", "Длина AB", 1);
   row(dd, Check(dd, "CheckBox22", "Без перекрытий MN"), Check(dd, "CheckBox14", "Ручная настройка"));
-  row(dd, Button(dd, "SpeedButton33", "Ручная настройка", false, QStyle::SP_FileDialogDetailedView), new QWidget(dd));
+  row(dd, manual(dd, "SpeedButton33"), new QWidget(dd));
 
   QWidget* w = addArrayPage("TabSheet7", "Веннер");
-  static_cast<QFormLayout*>(w->layout())->addRow(Combo(w, "ComboBox7", {"AMNB", "MANB", "AMBN"}, 0));
-  row(w, Label(w, "LabelSpinEdit7", "Начальное значение MN"), Spin(w, "SpinEdit7", 1, 100, 1));
-  row(w, Label(w, "LabelSpinEdit8", "Максимальное значение MN"), Spin(w, "SpinEdit8", 1, 100, 3));
+  typeList(w, "ComboBox7", {"AMNB", "MANB", "AMBN"});
+  mnRange(w, "SpinEdit7", "SpinEdit8");
 
   QWidget* g = addArrayPage("TabSheet8", "Градиент");
-  static_cast<QFormLayout*>(g->layout())->addRow(Combo(g, "ComboBox10", {"AMNB&MNABMN", "AMNB"}, 0));
-  row(g, Label(g, "LabelSpinEdit9", "Начальное значение MN"), Spin(g, "SpinEdit9", 1, 100, 1));
-  row(g, Label(g, "LabelSpinEdit10", "Максимальное значение MN"), Spin(g, "SpinEdit10", 1, 100, 3));
-  row(g, Label(g, "LabelSpinEdit11", "Длина AB"), Spin(g, "SpinEdit11", 1, 100, 10));
+  typeList(g, "ComboBox10", {"AMNB&MNABMN", "AMNB"});
+  mnRange(g, "SpinEdit9", "SpinEdit10");
+  spin(g, "SpinEdit11", "Длина AB", 10);
 
   QWidget* v = addArrayPage("TabSheet13", "ВЭЗ");
-  row(v, Label(v, "LabelSpinEdit15", "Начальное значение MN"), Spin(v, "SpinEdit15", 1, 100, 1));
-  row(v, Label(v, "LabelSpinEdit16", "Максимальное значение MN"), Spin(v, "SpinEdit16", 1, 100, 3));
-  row(v, Check(v, "CheckBox23", "Ручная настройка"),
-      Button(v, "SpeedButton34", "Ручная настройка", false, QStyle::SP_FileDialogDetailedView));
+  mnRange(v, "SpinEdit15", "SpinEdit16");
+  row(v, Check(v, "CheckBox23", "Ручная настройка"), manual(v, "SpeedButton34"));
 
   addArrayPage("TabSheet14", "ВЭЗ-М");
 }

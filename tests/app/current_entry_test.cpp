@@ -2,15 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/survey_fixtures.h"
+
 namespace tarv {
 namespace {
 
 MeasurementRow Row(double a, double b, double m, double n, double current) {
-  MeasurementRow r;
-  r[col::A] = a;
-  r[col::B] = b;
-  r[col::M] = m;
-  r[col::N] = n;
+  MeasurementRow r = testing::Quad(a, b, m, n);
   r[col::Current] = current;
   return r;
 }

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/file_io.h"
+#include "support/temp_dir.h"
 
 namespace tarv {
 namespace {
@@ -31,18 +30,7 @@ class RecordingHooks : public SettingsHooks {
 
 class MainSettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("tarv_main_settings_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  IniFile Ini(const std::string& text) {
-    const fs::path p = dir_ / "t.in";
-    EXPECT_TRUE(WriteFileAtomic(p, text).ok());
-    return IniFile(p);
-  }
+  IniFile Ini(const std::string& text) { return IniFile(tmp_.Write("t.in", text)); }
   // Designed controls with the current lists of switch mode 0.
   static MainSettingsControls Controls() {
     MainSettingsControls c = DesignedMainControls();
@@ -51,7 +39,8 @@ class MainSettingsTest : public ::testing::Test {
     c["ComboBox5"].itemCount = 6;
     return c;
   }
-  fs::path dir_;
+  testing::TempDir tmp_;
+  const fs::path dir_ = tmp_.path();
 };
 
 TEST_F(MainSettingsTest, KeysAreCommon1To37WithoutEight) {
