@@ -272,7 +272,7 @@ void TForm1::Build() {
   const char* viewButtons[] = {"SpeedButton22", "SpeedButton4", "SpeedButton5"};
   for (int v = 0; v < 3; ++v) {
     connect(findChild<QToolButton*>(viewButtons[v]), &QToolButton::clicked, this,
-            [this, v] { services_->ShowView(v); });
+            [this, v] { Guarded(*prompt_, [this, v] { services_->ShowView(v); }); });
   }
 
   auto* status = new QStatusBar(this);
@@ -315,7 +315,7 @@ void TForm1::BuildMenus() {
           [this] { Guarded(*prompt_, [this] { N14Click(); }); });
   Item(file, "MenuClose", "Закрыть");
   connect(Item(file, "N15", "Печать"), &QAction::triggered, this,
-          [this] { services_->PreviewPseudoSection(*this); });
+          [this] { Guarded(*prompt_, [this] { services_->PreviewPseudoSection(*this); }); });
   file->addSeparator();
   QAction* russian = Item(file, "Russian1", "Russian");
   QAction* english = Item(file, "English1", "English");
@@ -376,7 +376,7 @@ void TForm1::BuildMenus() {
   for (int v = 0; v < 3; ++v) {
     QAction* a = Item(show, views[v], viewCaptions[v]);
     a->setCheckable(true);
-    connect(a, &QAction::triggered, this, [this, v] { services_->ShowView(v); });
+    connect(a, &QAction::triggered, this, [this, v] { Guarded(*prompt_, [this, v] { services_->ShowView(v); }); });
   }
   show->addSeparator();
   Item(show, "MenuSymmetricView", "Преобразовать в симметричную");
@@ -918,7 +918,6 @@ void TForm1::OpenProject(const std::filesystem::path& path, bool fullOpen) {
   ApplyFileResult(r);
   if (!r.done) return;
   fileControls_.saveFolder = path.parent_path();
-  openDialogFileName_ = openDialogFileName_.empty() ? std::filesystem::path() : openDialogFileName_;
   lastProjectPath_ = LowerExtension(path) == ".qkp" ? path : std::filesystem::path();
   MarkSurveySaved();
   if (AddRecentFile(*recent_, path.string())) RebuildRecentMenu();

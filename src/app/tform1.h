@@ -149,7 +149,6 @@ class TForm1 : public QMainWindow {
   FileControls fileControls_;
   FileSettings fileSettings_;
   int previousSwitchMode_ = 0;
-  bool switchModeGuard_ = false;
   std::vector<std::string> gridCurrentItems_;
 
   QTabWidget* pageControl1_ = nullptr;
@@ -177,7 +176,6 @@ class TForm1 : public QMainWindow {
     MeasurementTable rows;
     arpr profiles;
   } saved_;
-  bool closing_ = false;
 };
 
 }  // namespace tarv
