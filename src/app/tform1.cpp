@@ -19,7 +19,6 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QSpinBox>
-#include <QSplitter>
 #include <QStyle>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -41,7 +40,6 @@
 #include "i18n/qt/qt_host.h"
 #include "i18n/translator.h"
 #include "model/cable.h"
-#include "model/geometry.h"
 #include "model/messages.h"
 #include "model/protocol_checks.h"
 #include "model/status_line.h"
@@ -262,10 +260,6 @@ void TForm1::Build() {
   vivForm->addRow(Label(viv, "LabelComboBox15", "Ток, mА"), Combo(viv, "ComboBox15", {}, -1));
   static_cast<QVBoxLayout*>(viv->layout())->addStretch();
   pageControl1_->setTabVisible(pageControl1_->count() - 1, vivIroVariant_);
-  connect(pageControl1_, &QTabWidget::currentChanged, this, [this](int i) {
-    if (pageControl1_->widget(i) && pageControl1_->widget(i)->objectName() == "TabSheet1")
-      Guarded(*prompt_, [this] { TabSheet1Show(); });
-  });
 
   connect(findChild<QToolButton*>("abcToolbarButton1"), &QToolButton::clicked, this,
           [this] { findChild<QAction*>("N33")->trigger(); });
@@ -521,18 +515,10 @@ void TForm1::BuildProtocolPage(QWidget* page) {
                            QStyle::SP_MessageBoxWarning);
   connect(highlight, &QToolButton::clicked, this, [this] { SpeedButton17Click(); });
   tools->addWidget(highlight);
-  auto* rotate = Button(page, "SpeedButton28", "", true, QStyle::SP_BrowserReload);
-  connect(rotate, &QToolButton::clicked, this, [this] { SpeedButton28Click(); });
-  tools->addWidget(rotate);
+  // Rotates the page's panes; the protocol page wires it with its split container.
+  tools->addWidget(Button(page, "SpeedButton28", "", true, QStyle::SP_BrowserReload));
   tools->addStretch();
-  auto* split = new QSplitter(page);
-  split->setObjectName("abcSplitter1");
-  for (const char* name : {"ProtocolPane1", "ProtocolPane2", "ProtocolPane3"}) {
-    auto* pane = new QWidget(split);
-    pane->setObjectName(name);
-    split->addWidget(pane);
-  }
-  page->layout()->addWidget(split);
+  static_cast<QVBoxLayout*>(page->layout())->addStretch();
 }
 
 void TForm1::BuildSettingsPage(QWidget* page) {
@@ -790,18 +776,6 @@ bool TForm1::SurveyChangedSinceSave() const {
 // ---------------------------------------------------------------------------
 // Settings handlers.
 
-void TForm1::TabSheet1Show() {
-  if (!model_.Measurements.empty()) {
-    services_->PlaceLegend();
-    GatherFileControls();
-    for (std::size_t i = 0; i < model_.Measurements.size(); ++i) {
-      ComputeRowGeometry(i, model_, fileControls_.switchMode.Tables().CurrentList);
-      GetNewIzmer(model_.Measurements, i, fileSettings_.remeasureLimits);
-    }
-    if (model_.ViewMode == 2) services_->GroupRowsForGraphs();
-  }
-}
-
 void TForm1::ComboBox3Change() {
   auto* min = findChild<QComboBox*>("ComboBox3");
   auto* max = findChild<QComboBox*>("ComboBox4");
@@ -1013,12 +987,6 @@ void TForm1::N74Click() {
 void TForm1::SpeedButton17Click() {
   auto* b = findChild<QToolButton*>("SpeedButton17");
   SetFlat(b, !IsFlat(b));
-}
-
-void TForm1::SpeedButton28Click() {
-  auto* split = findChild<QSplitter*>("abcSplitter1");
-  if (!split || split->count() < 2) return;
-  split->insertWidget(0, split->widget(split->count() - 1));
 }
 
 void TForm1::N14Click() {

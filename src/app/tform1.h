@@ -74,7 +74,6 @@ class TForm1 : public QMainWindow {
   // Handlers by their design names.
   void FormClose();  // writes the settings file
   void Timer1Timer();
-  void TabSheet1Show();
   void ComboBox3Change();
   void ComboBox4Change();
   void ComboBox21Change();
@@ -90,7 +89,6 @@ class TForm1 : public QMainWindow {
   void N14Click();
   void N72Click();
   void N88Click();
-  void SpeedButton28Click();
   void SpeedButton17Click();
   // Panel 0 of StatusBar1: electrodes of the active profile and rows to measure.
   void UpdateStatusLine();

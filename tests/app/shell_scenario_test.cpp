@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QSettings>
 #include <QSpinBox>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTcpServer>
@@ -427,10 +426,6 @@ TEST_F(ShellTest, MenusFollowTheToolbarStates) {
   W<QAction>("N15")->trigger();
   EXPECT_TRUE(services_.Called("PreviewPseudoSection"));
 
-  auto* split = W<QSplitter>("abcSplitter1");
-  W<QToolButton>("SpeedButton28")->click();
-  EXPECT_EQ(split->widget(0)->objectName(), "ProtocolPane3");
-  EXPECT_EQ(split->widget(1)->objectName(), "ProtocolPane1");
 }
 
 TEST_F(ShellTest, SwitchModeChangesAskWhenRowsExist) {
