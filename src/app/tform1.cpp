@@ -46,6 +46,7 @@
 #include "model/undo_history.h"
 #include "platform/ini_file.h"
 #include "platform/qt/qt_prompt.h"
+#include "platform/qt/radio_group.h"
 #include "processing/remeasure.h"
 #include "processing/symmetric.h"
 
@@ -255,10 +256,7 @@ void TForm1::Build() {
   }
   viv->findChild<QToolButton*>("abcToolbarButton7")->setEnabled(false);  // enabled once connected
   vivTools->addStretch();
-  auto* vivForm = new QFormLayout();
-  static_cast<QVBoxLayout*>(viv->layout())->addLayout(vivForm);
-  vivForm->addRow(Label(viv, "LabelComboBox15", "Ток, mА"), Combo(viv, "ComboBox15", {}, -1));
-  static_cast<QVBoxLayout*>(viv->layout())->addStretch();
+  BuildInstrumentPage(viv);
   pageControl1_->setTabVisible(pageControl1_->count() - 1, vivIroVariant_);
 
   connect(findChild<QToolButton*>("abcToolbarButton1"), &QToolButton::clicked, this,
@@ -278,6 +276,11 @@ void TForm1::Build() {
     panel->setMinimumWidth(i == 0 ? 260 : 160);
     status->addWidget(panel, i == 2 ? 1 : 0);
   }
+
+  // The undo snapshots' timer; the undo history starts it.
+  auto* timer2 = new QTimer(this);
+  timer2->setObjectName("Timer2");
+  timer2->setInterval(2000);
 
   timer1_ = new QTimer(this);
   timer1_->setObjectName("Timer1");
@@ -433,6 +436,10 @@ void TForm1::BuildCablePage(QWidget* page) {
                       QStringLiteral("Акватория 3D")},
                      0));
   form->addRow(Label(page, "Label48", "Первый питающий электрод "), Spin(page, "SpinEdit14", 0, 120, 0));
+  form->addRow(Combo(page, "ComboBox8", {}, -1));  // the active profile
+  auto* showProfile = Check(page, "CheckBox9", "Отображать активный профиль");
+  showProfile->setChecked(true);
+  form->addRow(showProfile);
   static_cast<QVBoxLayout*>(page->layout())->addStretch();
 }
 
@@ -521,6 +528,35 @@ void TForm1::BuildProtocolPage(QWidget* page) {
   static_cast<QVBoxLayout*>(page->layout())->addStretch();
 }
 
+void TForm1::BuildInstrumentPage(QWidget* page) {
+  auto* form = new QFormLayout();
+  static_cast<QVBoxLayout*>(page->layout())->addLayout(form);
+  form->addRow(Label(page, "LabelComboBox15", "Сила тока, mA"), Combo(page, "ComboBox15", {}, -1));
+  form->addRow(Label(page, "LabelComboBox13", "Количество накоплений"),
+               Combo(page, "ComboBox13", {"1", "2", "3", "4", "5", "10", "15", "20", "25"}, 4));
+  // The electrodes of a registration: item 0 none, item k electrode k.
+  const char* electrodes[][2] = {{"ComboBox16", "А"}, {"ComboBox17", "B"}, {"ComboBox18", "M"}, {"ComboBox19", "N"}};
+  auto* quad = new QHBoxLayout();
+  for (auto& [name, letter] : electrodes) {
+    quad->addWidget(Label(page, (std::string("Label") + name).c_str(), letter));
+    quad->addWidget(Combo(page, name, {QString()}, 0));
+  }
+  form->addRow(quad);
+  auto* pulse = new TRadioGroup(QStringLiteral("Тип импульса"), page);
+  pulse->setObjectName("RadioGroup1");
+  pulse->AddItem(QStringLiteral("С паузой"));
+  pulse->AddItem(QStringLiteral("Без паузы"));
+  pulse->SetItemIndex(1);
+  form->addRow(pulse);
+  auto* pause = Check(page, "CheckBox15", "Пауза если нет стабилизации");
+  pause->setChecked(true);
+  form->addRow(pause);
+  form->addRow(Check(page, "CheckBox19", "В файл"), Edit(page, "Edit11", "Out.bin"));
+  form->addRow(Label(page, "Label34", "Напряжение на нагрузке..."));
+  form->addRow(Label(page, "Label35", "Сопротивление..."));
+  static_cast<QVBoxLayout*>(page->layout())->addStretch();
+}
+
 void TForm1::BuildSettingsPage(QWidget* page) {
   auto* tabs = new QTabWidget(page);
   tabs->setObjectName("PageControl3");
@@ -587,7 +623,16 @@ void TForm1::BuildSettingsPage(QWidget* page) {
   connect(reciprocity, &QCheckBox::clicked, this, remark);
   connect(mnnm, &QCheckBox::clicked, this, remark);
   grid->addWidget(checks, 1, 1);
-  grid->setRowStretch(2, 1);
+
+  // Not kept in the settings file: cleared at every start.
+  auto* exportChoices = new QGroupBox(QStringLiteral("Запись в файл интерпретации Tarv"), general);
+  exportChoices->setObjectName("GroupBox5");
+  auto* el = new QVBoxLayout(exportChoices);
+  el->addWidget(Check(exportChoices, "CheckBox13", "Не записывать ошибки"));
+  el->addWidget(Check(exportChoices, "CheckBox17", "Не записывать выделенные"));
+  el->addWidget(Check(exportChoices, "CheckBox16", "Записывать только показанные графики"));
+  grid->addWidget(exportChoices, 2, 0);
+  grid->setRowStretch(3, 1);
 
   auto* min = findChild<QComboBox*>("ComboBox3");
   auto* max = findChild<QComboBox*>("ComboBox4");
@@ -713,6 +758,7 @@ void TForm1::ApplySettingsControls(const MainSettingsControls& c) {
 }
 
 void TForm1::FormClose() {
+  findChild<QTimer*>("Timer2")->stop();
   services_->SavePseudoSectionSettings("ps1");
   IniFile ini(SettingsFilePath());
   services_->SaveSeriesStyle(ini, "elser");

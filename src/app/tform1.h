@@ -129,6 +129,7 @@ class TForm1 : public QMainWindow {
   void BuildArrayPages(QWidget* page);
   void BuildProtocolPage(QWidget* page);
   void BuildSettingsPage(QWidget* page);
+  void BuildInstrumentPage(QWidget* page);
   void BuildToolbar();
   void FormCreate();
   QWidget* AddPage(const char* objectName, const QString& caption);

@@ -29,6 +29,7 @@
 #include "model/status_line.h"
 #include "platform/file_io.h"
 #include "platform/ini_file.h"
+#include "platform/qt/radio_group.h"
 #include "support/language_guard.h"
 #include "support/qt_fixtures.h"
 #include "support/temp_dir.h"
@@ -522,6 +523,10 @@ TEST_F(ShellTest, ControlsCarryTheirDesignTextsInBothLanguages) {
       {"CheckBox2", "Принцип взаимности", "Principle of reciprocity", false},
       {"abcToolbarButton6", "Регистрация", "Registration", false},
       {"Label43", "Порт для связи", "Connection port", false},
+      {"CheckBox13", "Не записывать ошибки", "Dont write error", false},
+      {"CheckBox16", "Записывать только показанные графики", "Write only displayed graphics", false},
+      {"CheckBox9", "Отображать активный профиль", "Display active profile", false},
+      {"CheckBox19", "В файл", "In file", false},
   };
   for (int lang : {0, 1}) {
     WriteSettings("lang=" + std::to_string(lang) + "\r\n");
@@ -537,6 +542,16 @@ TEST_F(ShellTest, ControlsCarryTheirDesignTextsInBothLanguages) {
     EXPECT_EQ(W<QComboBox>("ComboBox9")->count(), 9);
     EXPECT_EQ(W<QComboBox>("ComboBox9")->itemText(1), lang ? "apparent resistivity" : "кажущиеся сопротивления");
   }
+  // Designed states of the instrument page and the check boxes not kept in the settings file.
+  EXPECT_EQ(W<QComboBox>("ComboBox13")->currentText(), "5");
+  EXPECT_EQ(W<QLineEdit>("Edit11")->text(), "Out.bin");
+  EXPECT_TRUE(W<QCheckBox>("CheckBox15")->isChecked());
+  EXPECT_TRUE(W<QCheckBox>("CheckBox9")->isChecked());
+  EXPECT_FALSE(W<QCheckBox>("CheckBox13")->isChecked());
+  EXPECT_EQ(W<TRadioGroup>("RadioGroup1")->ItemIndex(), 1);
+  for (const char* name : {"ComboBox16", "ComboBox17", "ComboBox18", "ComboBox19", "ComboBox8"})
+    EXPECT_NE(form_->findChild<QComboBox*>(name), nullptr) << name;
+  EXPECT_EQ(form_->findChild<QTimer*>("Timer2")->interval(), 2000);
   // Flat at start: the error display, the shown view, the profile selection buttons.
   for (const char* name : {"SpeedButton17", "SpeedButton22", "SpeedButton10", "SpeedButton11"})
     EXPECT_TRUE(W<QToolButton>(name)->property("Flat").toBool()) << name;
