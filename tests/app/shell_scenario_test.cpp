@@ -558,6 +558,24 @@ TEST_F(ShellTest, ControlsCarryTheirDesignTextsInBothLanguages) {
   EXPECT_FALSE(W<QToolButton>("SpeedButton4")->property("Flat").toBool());
 }
 
+TEST_F(ShellTest, SavingAtCloseRewritesTheOpenProject) {
+  const fs::path project = Project("A.qkp");
+  TForm1& f = Start(false, {project.string()});
+  f.Timer1Timer();
+  const std::size_t rows = f.model().Measurements.size();
+  ASSERT_GT(rows, 1u);
+  f.model().Measurements.pop_back();
+  prompt_->AnswerChoice(Prompt::Answer::Yes);
+  ASSERT_TRUE(Close());
+  EXPECT_TRUE(prompt_->unexpected().empty());
+
+  TForm1& again = Start(false, {project.string()});
+  again.Timer1Timer();
+  EXPECT_EQ(again.model().Measurements.size(), rows - 1);
+  EXPECT_TRUE(Close());  // unchanged since the open: no question
+  EXPECT_TRUE(prompt_->asked().empty());
+}
+
 TEST_F(ShellTest, EveryPageInBothLanguages) {
   for (int lang : {0, 1}) {
     WriteSettings("lang=" + std::to_string(lang) + "\r\n");
@@ -573,6 +591,14 @@ TEST_F(ShellTest, EveryPageInBothLanguages) {
       testing::SaveScreenshot(shot, QStringLiteral("tform1_%1_%2")
                                         .arg(pages->widget(i)->objectName(), lang ? "en" : "ru"));
     }
+    // The instrument page of the variant in its universal mode.
+    TForm1& v = Start(true);
+    v.resize(1024, 700);
+    v.show();
+    W<QComboBox>("ComboBox21")->setCurrentIndex(3);
+    v.ComboBox21Change();
+    v.mainPages()->setCurrentWidget(W<QWidget>("TabSheet9"));
+    testing::SaveScreenshot(v.grab().toImage(), QStringLiteral("tform1_TabSheet9_%1").arg(lang ? "en" : "ru"));
   }
 }
 
