@@ -51,9 +51,12 @@ std::vector<CurrentEntryRow> FillCurrentEntryGrid(const MeasurementTable& rows,
   struct Pair {
     PairKey key;
     int current;
+    std::uint64_t order;  // (a + 1, b + 1) packed, for pairs of whole indices
   };
   // Open addressing over the pair list: one array, no node per pair.
   std::vector<Pair> pairs;
+  pairs.reserve(std::min<std::size_t>(rows.size(), 1u << 16));
+  bool packed = true;  // every pair is two whole numbers in -1 .. 2^32 - 2
   std::size_t capacity = 16;
   while (capacity < rows.size() * 2) capacity *= 2;
   std::vector<std::int32_t> slots(capacity, -1);
@@ -67,13 +70,26 @@ std::vector<CurrentEntryRow> FillCurrentEntryGrid(const MeasurementTable& rows,
     while (slots[i] >= 0 && !(pairs[static_cast<std::size_t>(slots[i])].key == key)) i = (i + 1) & mask;
     if (slots[i] < 0) {
       slots[i] = static_cast<std::int32_t>(pairs.size());
-      pairs.push_back({key, r.Int(col::Current, -1)});
+      std::uint64_t order = 0;
+      if (packed) {
+        const auto whole = [](double v) { return v >= -1 && v <= 4294967294.0 && v == std::floor(v); };
+        packed = whole(key.a) && whole(key.b);
+        if (packed)
+          order = (static_cast<std::uint64_t>(key.a + 1) << 32) | static_cast<std::uint64_t>(key.b + 1);
+      }
+      pairs.push_back({key, r.Int(col::Current, -1), order});
     }
   }
-  std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) {
-    if (x.key.a != y.key.a) return x.key.a < y.key.a;
-    return x.key.b < y.key.b;
-  });
+  // Ascending by the first index, then the second; the packed keys give the same
+  // order with one comparison.
+  if (packed) {
+    std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.order < y.order; });
+  } else {
+    std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) {
+      if (x.key.a != y.key.a) return x.key.a < y.key.a;
+      return x.key.b < y.key.b;
+    });
+  }
   LabelTexts label(electrodes);
   std::vector<CurrentEntryRow> out;
   out.reserve(pairs.size());

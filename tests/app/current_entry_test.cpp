@@ -48,6 +48,15 @@ TEST(CurrentEntry, PairsAreDistinctUnorderedSortedAndKeepTheFirstRowsCurrent) {
   EXPECT_EQ(out[0].first, -1);
 }
 
+TEST(CurrentEntry, IndicesThatAreNoWholeNumbersSortTheSameWay) {
+  // Such indices never come from the program; the order must still hold.
+  MeasurementTable rows = {Row(2.5, 1, 0, 0, 0), Row(0, 3, 0, 0, 1), Row(1, 0.5, 0, 0, 2), Row(-1, 4, 0, 0, 3)};
+  const auto out = FillCurrentEntryGrid(rows, Cable(10, 1), kItems);
+  ASSERT_EQ(out.size(), 4u);
+  const std::vector<std::string> currents = {out[0].texts[3], out[1].texts[3], out[2].texts[3], out[3].texts[3]};
+  EXPECT_EQ(currents, (std::vector<std::string>{"2", "1", "1.500", "0.500"}));  // (-1,4) (0,3) (0.5,1) (1,2.5)
+}
+
 TEST(CurrentEntry, EmptyTableAndOddValuesGiveNoCrash) {
   EXPECT_TRUE(FillCurrentEntryGrid({}, Cable(4, 0), kItems).empty());
   MeasurementTable rows = {Row(MissingValue, 1, 2, 3, MissingValue), Row(1, 99, 2, 3, -4)};
