@@ -154,7 +154,6 @@ void TExtStringGrid::SyncView() {
   setSelectionMode((Options & goRangeSelect) != 0 ? QAbstractItemView::ContiguousSelection
                                                   : QAbstractItemView::SingleSelection);
   SyncSizes({0, 0, StoredColCount() - 1, RowCount() - 1});
-  if (RowCount() > 0) setRowHidden(0, fixedRow);
   SyncSpans();
   const QModelIndex current = SelectionParked() ? QModelIndex() : IndexOf(Col, Row);
   selection_->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
@@ -187,7 +186,14 @@ void TExtStringGrid::SyncSizes(const TGridRect& cells) {
     sizedRows_.clear();
   }
   for (int r = first; r <= last; ++r) {
-    if (r == 0 && fixedRow) continue;  // shown by the header's height
+    if (r == 0) {
+      // The fixed row is the header: its section takes no room. It is not hidden,
+      // because a hidden section costs every scroll a walk over the rows above.
+      setRowHidden(0, false);
+      const int h = fixedRow ? 0 : RowHeights(0);
+      if (rowHeader_->sectionSize(0) != h) rowHeader_->resizeSection(0, h);
+      continue;
+    }
     const int h = RowHeights(r);
     if (h != DefaultRowHeight()) {
       rowHeader_->resizeSection(r, h);
@@ -334,7 +340,17 @@ TRect TExtStringGrid::CellRectEx(int col, int row) const {
 }
 
 int TExtStringGrid::TopRow() const {
-  return verticalScrollBar()->value() + (columnHeader_->isVisible() ? FixedRows() : 0);
+  // The scroll position counts rows from 0; with the fixed row in the header
+  // positions 0 and 1 show the same rows.
+  const int value = verticalScrollBar()->value();
+  return columnHeader_->isVisible() ? std::max(value, 1) + FixedRows() - 1 : value;
+}
+
+void TExtStringGrid::updateGeometries() {
+  QTableView::updateGeometries();
+  // Position 0 would show the same rows as 1 (the header row takes no room).
+  QScrollBar* bar = verticalScrollBar();
+  if (columnHeader_ && columnHeader_->isVisible() && bar->maximum() >= 1) bar->setMinimum(1);
 }
 
 int TExtStringGrid::LeftCol() const {
@@ -383,7 +399,7 @@ void TExtStringGrid::GotoCell(int col, int row) {
   top = std::min(top, RowCount() - visibleRows + 1);
   if (targetCol != Col || targetRow != Row) MoveCurrentCell(targetCol, targetRow);
   horizontalScrollBar()->setValue(left - (rowHeader_->isVisible() ? FixedCols() : 0));
-  verticalScrollBar()->setValue(top - (columnHeader_->isVisible() ? FixedRows() : 0));
+  verticalScrollBar()->setValue(top - (columnHeader_->isVisible() ? FixedRows() - 1 : 0));
 }
 
 bool TExtStringGrid::IsSizingZone(int x, int y) const {

@@ -421,6 +421,7 @@ class TExtStringGrid : public QTableView, public CellStore {
   void wheelEvent(QWheelEvent* event) override;
   // A special editor does not travel with the cells: scrolling ends it.
   void scrollContentsBy(int dx, int dy) override;
+  void updateGeometries() override;
   bool focusNextPrevChild(bool next) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   void commitData(QWidget* editor) override;

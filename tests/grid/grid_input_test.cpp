@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTest>
+#include <QPaintEvent>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <string>
 #include <vector>
@@ -128,6 +130,105 @@ TEST_F(Input, TheProtocolGridsWheelNeverReachesTheFooter) {
   EXPECT_EQ(p.Row, 4);
 }
 
+// The painted area of the cells' viewport, gathered until taken.
+struct PaintSpy : QObject {
+  QRegion painted;
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) {
+      painted += static_cast<QPaintEvent*>(e)->region();
+      ++paints;
+    }
+    return false;
+  }
+  QRegion Take() {
+    const QRegion r = painted;
+    painted = QRegion();
+    return r;
+  }
+};
+
+long long Area(const QRegion& region) {
+  long long a = 0;
+  for (const QRect& r : region) a += static_cast<long long>(r.width()) * r.height();
+  return a;
+}
+
+TEST_F(Input, AWheelStepRepaintsOnlyWhatChanged) {
+  g->SetRowCount(200);
+  g->WheelScrollLines = 3;
+  ASSERT_TRUE(g->MoveCurrentCell(2, 1));
+  QApplication::processEvents();
+  PaintSpy spy;
+  g->viewport()->installEventFilter(&spy);
+  QApplication::processEvents();  // what was pending before the steps
+  spy.Take();
+  const int rowHeight = g->RowHeights(1);
+  const TRect cell = g->CellRectEx(2, 1);
+  const long long cellArea = static_cast<long long>(cell.Width()) * cell.Height();
+  // Inside the view: the cells of the old and the new current row.
+  Wheel(-120);
+  QApplication::processEvents();
+  ASSERT_EQ(g->Row, 4);
+  QRegion painted = spy.Take();
+  EXPECT_GT(spy.paints, 0);
+  EXPECT_LE(Area(painted), 2 * cellArea);
+  // Far enough to scroll: the rows that came into view and the old current cell,
+  // not the whole view.
+  for (int i = 0; i < 30; ++i) Wheel(-120);
+  QApplication::processEvents();
+  spy.Take();
+  const int top = g->TopRow();
+  ASSERT_GT(top, 1);
+  Wheel(-120);
+  QApplication::processEvents();
+  EXPECT_EQ(g->TopRow(), top + 3);
+  painted = spy.Take();
+  EXPECT_LE(painted.boundingRect().height(), (g->WheelScrollLines + 2) * rowHeight);
+  EXPECT_LT(Area(painted), static_cast<long long>(g->viewport()->width()) * g->viewport()->height() / 2);
+  g->viewport()->removeEventFilter(&spy);
+}
+
+TEST_F(Input, TheTopRowFollowsScrollingAndTheHeaderRowIsNeverCurrent) {
+  g->SetRowCount(100);
+  ASSERT_TRUE(g->MoveCurrentCell(2, 1));
+  QApplication::processEvents();
+  EXPECT_EQ(g->TopRow(), 1);
+  EXPECT_EQ(g->rowAt(0), 1);
+  struct Step {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+  };
+  const Step steps[] = {{"down a page", Qt::Key_PageDown, Qt::NoModifier},
+                        {"to the end", Qt::Key_End, Qt::ControlModifier},
+                        {"up a page", Qt::Key_PageUp, Qt::NoModifier},
+                        {"to the start", Qt::Key_Home, Qt::ControlModifier},
+                        {"up at the first row", Qt::Key_Up, Qt::NoModifier},
+                        {"a page up at the first row", Qt::Key_PageUp, Qt::NoModifier}};
+  // The top row is the first whole row in the view.
+  const auto firstWholeRow = [&] {
+    const int r = g->rowAt(0);
+    return g->rowViewportPosition(r) < 0 ? r + 1 : r;
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    Key(s.key, s.mods);
+    QApplication::processEvents();
+    EXPECT_GE(g->Row, 1);
+    EXPECT_EQ(g->TopRow(), firstWholeRow());
+    EXPECT_LE(g->TopRow(), g->Row);
+    EXPECT_LT(g->Row, g->TopRow() + g->VisibleRowCount() + 1);
+  }
+  EXPECT_EQ(g->Row, 1);
+  EXPECT_EQ(g->TopRow(), 1);
+  // Scrolling to the top by the bar shows row 1 first as well.
+  g->GotoCell(2, 60);
+  g->verticalScrollBar()->setValue(0);
+  EXPECT_EQ(g->TopRow(), 1);
+  EXPECT_EQ(g->rowAt(0), 1);
+}
+
 // ---- Check boxes by key and by press
 
 TEST_F(Input, SpaceAndPressToggleACheckBoxAndReportTheRealColumn) {
@@ -206,7 +307,9 @@ TEST_F(Input, AHeaderReleaseSortsOnlyWhenEverythingAgrees) {
     } else {
       EXPECT_EQ(Cell(2, 1), before);
     }
-    if (!c.releaseOnHeader || c.rows <= 2) EXPECT_TRUE(asked.empty());
+    if (!c.releaseOnHeader || c.rows <= 2) {
+      EXPECT_TRUE(asked.empty());
+    }
     // Back to the unsorted order for the next case.
     for (int r = 1; r < g->RowCount(); ++r) g->SetCell(2, r, std::string(1, static_cast<char>('e' - r)));
   }
