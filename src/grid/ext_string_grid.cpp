@@ -84,7 +84,9 @@ TExtStringGrid::TExtStringGrid(QWidget* parent) : QTableView(parent) {
   ownPrompt_ = std::make_unique<QtPrompt>(this);
   SetPrompt(ownPrompt_.get());
   BeepSound = [] { QApplication::beep(); };
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusMoved(now); });
   SyncView();
+  lastTopLeft_ = {LeftCol(), TopRow()};
 }
 
 TExtStringGrid::~TExtStringGrid() {
@@ -402,6 +404,14 @@ void TExtStringGrid::GotoCell(int col, int row) {
   verticalScrollBar()->setValue(top - (columnHeader_->isVisible() ? FixedRows() - 1 : 0));
 }
 
+bool TExtStringGrid::OnColumnBorder(const QPoint& client) const {
+  if ((Options & goColSizing) == 0) return false;
+  const TGridCoord c = GridCellAtPixel(client.x(), client.y());
+  if (c.X < 0 || c.Y < 0 || c.Y >= FixedRows()) return false;
+  const TRect r = CellRectEx(RealToDisplayColumn(c.X), c.Y);
+  return std::abs(client.x() - r.Left) <= 4 || std::abs(client.x() - r.Right) <= 4;
+}
+
 bool TExtStringGrid::IsSizingZone(int x, int y) const {
   const TGridCoord c = GridCellAtPixel(x, y);
   if (c.X < 0 || c.Y < 0) return false;
@@ -508,7 +518,8 @@ void TExtStringGrid::FireMouse(QMouseEvent* event, bool down, const QPoint& clie
         OnDblClick) {
       OnDblClick();
     }
-    if (!down && event->button() == Qt::LeftButton && OnClick) OnClick();
+    // A release that ends dragging a header border is no click.
+    if (!down && event->button() == Qt::LeftButton && OnClick && !OnColumnBorder(client)) OnClick();
   } catch (const std::exception&) {
     // A handler's failure stays inside the handler's click.
   }
@@ -574,6 +585,12 @@ void TExtStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
     RunGuarded([&] {
       if (OnDblClickCell && hit.X >= 0) OnDblClickCell(hit.Y, RealToDisplayColumn(hit.X));
+      // While presses select ranges, a double click edits the cell.
+      if (MouseActions.RangeSelectAndEdit && hit.X >= 0 && hit.Y >= 0 && hit.X < StoredColCount() &&
+          hit.Y < RowCount() && IsEditableCell(hit.X, hit.Y)) {
+        Options |= goEditing;
+        PlayLeftPress(client, true);
+      }
     });
   }
 }
