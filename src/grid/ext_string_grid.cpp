@@ -598,7 +598,14 @@ void TExtStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 void TExtStringGrid::mouseMoveEvent(QMouseEvent* event) {
   const QPoint client = ViewportToClient(event->position().toPoint());
   RunGuarded([&] { MouseMoveStep(client, viewport()); });
-  QTableView::mouseMoveEvent(event);
+  if (RowCount() == 1 || ColCount() == FixedCols()) {
+    // Nothing to select across: the view sees a move without buttons.
+    QMouseEvent plain(event->type(), event->position(), event->globalPosition(), Qt::NoButton, Qt::NoButton,
+                      event->modifiers());
+    QTableView::mouseMoveEvent(&plain);
+  } else {
+    QTableView::mouseMoveEvent(event);
+  }
   try {
     if (OnMouseMove) OnMouseMove(ShiftOf(event), client.x(), client.y());
   } catch (const std::exception&) {

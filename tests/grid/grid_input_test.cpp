@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTest>
 #include <QPaintEvent>
 #include <QScrollBar>
@@ -726,6 +727,267 @@ TEST_F(Input, DirectEditOpensTheEditorAtTheFirstPress) {
   EXPECT_EQ(g->Row, 2);
   EXPECT_TRUE(TextEditorOpen());
   EXPECT_EQ(clicked, std::vector<std::string>{"3,2"});
+}
+
+}  // namespace
+}  // namespace tarv::grid
+
+namespace tarv::grid {
+namespace {
+
+// ---- Editing while presses select ranges
+
+TEST_F(Input, TypingWithRangeSelectAndEditEditsTheCurrentCellAlone) {
+  struct Case {
+    const char* name;
+    bool rangeSelectAndEdit;
+    bool readOnly;
+    bool checkBox;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"editable", true, false, false, true},
+      {"read-only cell", true, true, false, false},
+      {"check box", true, false, true, false},
+      {"without the option", false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g->Options = (g->Options & ~goEditing) | goRangeSelect;
+    g->MouseActions.RangeSelectAndEdit = c.rangeSelectAndEdit;
+    g->OnCanEditCell = [&](TCanEditCellArgs& a) { a.CanEdit = !c.readOnly; };
+    if (c.checkBox) g->AddCellCheckBox(2, 2, false, false);
+    std::vector<std::string> downs;
+    g->OnMouseDown = [&](TMouseButton b, TShiftState, int x, int y) {
+      downs.push_back((b == mbLeft ? "left " : "other ") + std::to_string(x) + "," + std::to_string(y));
+    };
+    g->SelectCells({2, 2, 3, 4});
+    ASSERT_EQ(g->Col, 2);
+    g->setFocus();
+    QTest::keyClicks(g, "7");
+    EXPECT_EQ(TextEditorOpen(), c.opens);
+    if (c.opens) {
+      EXPECT_EQ(EditText(), "7");
+      EXPECT_NE(g->Options & goEditing, 0);
+      EXPECT_EQ(g->Selection, (TGridRect{2, 2, 2, 2}));
+      const TRect r = g->CellRectEx(2, 2);
+      EXPECT_EQ(downs, std::vector<std::string>{"left " + std::to_string(r.Left + 2) + "," + std::to_string(r.Top + 2)});
+      g->EditorEscape();
+    } else {
+      EXPECT_EQ(g->Options & goEditing, 0);
+      EXPECT_TRUE(downs.empty());
+      EXPECT_EQ(g->Selection, (TGridRect{2, 2, 3, 4}));
+    }
+    EXPECT_EQ(Cell(2, 2), "2,2");
+    if (c.checkBox) g->RemoveCellCheckBox(2, 2);
+    g->OnMouseDown = nullptr;
+  }
+}
+
+TEST_F(Input, ADoubleClickWithRangeSelectAndEditOpensTheEditor) {
+  struct Case {
+    bool readOnly;
+    int col, row;
+  };
+  // Different cells, so that one case's clicks do not pair with the next one's.
+  for (const Case& c : {Case{false, 3, 4}, Case{true, 2, 3}}) {
+    SCOPED_TRACE(c.readOnly);
+    ASSERT_TRUE(g->MoveCurrentCell(1, 1));
+    g->Options = (g->Options & ~goEditing) | goRangeSelect;
+    g->MouseActions.RangeSelectAndEdit = true;
+    g->OnCanEditCell = [&](TCanEditCellArgs& a) { a.CanEdit = !(c.readOnly && a.ACol == c.col); };
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, OnViewport(Middle(c.col, c.row)));
+    EXPECT_EQ(g->Col, c.col);
+    EXPECT_EQ(g->Row, c.row);
+    EXPECT_EQ(TextEditorOpen(), !c.readOnly);
+    EXPECT_EQ((g->Options & goEditing) != 0, !c.readOnly);
+    if (TextEditorOpen()) {
+      EXPECT_EQ(EditText(), QString::fromStdString(Name(c.col, c.row)));
+      g->EditorEscape();
+    }
+  }
+}
+
+// ---- The selection frame
+
+TEST_F(Input, KeyMovesAndRangeDragsInvalidateTheSelectionFrame) {
+  g->OnIsFixedCell = [](TIsFixedCellArgs& a) { a.IsFixed = a.ACol == 2 || a.ACol == 3; };
+  for (bool frame : {true, false}) {
+    SCOPED_TRACE(frame);
+    g->SelectionRectangle = frame;
+    ASSERT_TRUE(g->MoveCurrentCell(1, 2));
+    Key(Qt::Key_Right);  // over the cells reported fixed
+    ASSERT_EQ(g->Col, 4);
+    // The selection when the key came, or the one the frame was drawn for.
+    EXPECT_EQ(g->LastSelection(), frame ? (TGridRect{4, 2, 4, 2}) : (TGridRect{1, 2, 1, 2}));
+  }
+  g->OnIsFixedCell = nullptr;
+  g->Options |= goRangeSelect;
+  g->SelectionRectangle = true;
+  QWidget* vp = g->viewport();
+  QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, OnViewport(Middle(1, 1)));
+  for (int i = 0; i < 2; ++i) {
+    const QPointF at = OnViewport(Middle(3, 3));
+    QMouseEvent move(QEvent::MouseMove, at, vp->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &move);
+  }
+  QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, OnViewport(Middle(3, 3)));
+  EXPECT_EQ(g->Selection, (TGridRect{1, 1, 3, 3}));
+  EXPECT_EQ(g->LastSelection(), g->Selection);
+}
+
+// ---- One row: no range selection
+
+TEST_F(Input, ADragInAGridOfOneRowSelectsNoRange) {
+  g->Options |= goRangeSelect;
+  g->SetFixedRows(0);
+  for (int rows : {2, 1}) {
+    SCOPED_TRACE(rows);
+    g->SetRowCount(rows);
+    QApplication::processEvents();
+    QWidget* vp = g->viewport();
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, OnViewport(Middle(1, 0)));
+    const QPointF at = OnViewport(Middle(3, 0));
+    QMouseEvent move(QEvent::MouseMove, at, vp->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &move);
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+    EXPECT_EQ(g->Selection, rows == 1 ? (TGridRect{1, 0, 1, 0}) : (TGridRect{1, 0, 3, 0}));
+  }
+}
+
+// ---- Entering and leaving the grid
+
+TEST_F(Input, EnteringTheGridChecksTheCurrentCellAgain) {
+  std::vector<std::string> seen;
+  g->OnEnter = [&] { seen.push_back("enter"); };
+  g->OnExit = [&] { seen.push_back("exit"); };
+  ASSERT_TRUE(g->MoveCurrentCell(2, 2));
+  other->setFocus();
+  QApplication::processEvents();
+  // While the focus is away the cell became read-only.
+  g->OnCanEditCell = [](TCanEditCellArgs& a) { a.CanEdit = !(a.ACol == 2 && a.ARow == 2); };
+  g->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(seen, (std::vector<std::string>{"exit", "enter"}));
+  EXPECT_EQ(g->Options & goEditing, 0);
+  // The grid's own editor is inside the grid: no exit and no enter.
+  g->OnCanEditCell = nullptr;
+  seen.clear();
+  Open(3, 3);
+  ASSERT_TRUE(TextEditorOpen());
+  ASSERT_TRUE(EditControl()->hasFocus());
+  g->EditorEscape();
+  g->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(seen.empty());
+  other->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(seen, std::vector<std::string>{"exit"});
+}
+
+TEST_F(Input, FocusOnAGridOfOnlyItsKeptFixedRowOrColumnParksTheSelection) {
+  struct Case {
+    const char* name;
+    bool rows;
+  };
+  for (const Case& c : {Case{"row", true}, Case{"column", false}}) {
+    SCOPED_TRACE(c.name);
+    TExtStringGrid grid(&window);
+    grid.SetRowCount(c.rows ? 1 : 3);
+    grid.SetColCount(c.rows ? 3 : 1);
+    grid.SetFixedRows(c.rows ? 0 : 1);
+    grid.SetFixedCols(c.rows ? 1 : 0);
+    grid.show();
+    QApplication::processEvents();
+    ASSERT_FALSE(grid.SelectionParked());
+    grid.FixedRowAlways = c.rows;
+    grid.FixedColAlways = !c.rows;
+    grid.setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(grid.SelectionParked());
+    EXPECT_FALSE(grid.currentIndex().isValid());
+  }
+}
+
+// ---- Releases on the header
+
+TEST_F(Input, AReleaseOnAHeaderBorderIsNoClick) {
+  g->SortSettings.Show = true;
+  QHeaderView* header = g->horizontalHeader();
+  const int real = g->DisplayToRealColumn(2);
+  const int left = header->sectionViewportPosition(real);
+  const int width = header->sectionSize(real);
+  struct Case {
+    const char* name;
+    int x;
+    bool colSizing;
+    bool clicked;
+  };
+  const Case cases[] = {
+      {"middle", left + width / 2, true, true},
+      {"right border", left + width - 2, true, false},
+      {"left border", left + 1, true, false},
+      {"border without sizing", left + width - 2, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.colSizing) {
+      g->Options |= goColSizing;
+    } else {
+      g->Options &= ~goColSizing;
+    }
+    int clicks = 0;
+    int ups = 0;
+    g->OnClick = [&] { ++clicks; };
+    g->OnMouseUp = [&](TMouseButton, TShiftState, int, int) { ++ups; };
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(c.x, header->height() / 2));
+    EXPECT_EQ(clicks, c.clicked ? 1 : 0);
+    EXPECT_EQ(ups, 1);
+  }
+}
+
+TEST_F(Input, ARefusedHeaderSortRepaintsOnlyThatHeaderCell) {
+  g->SortSettings.Show = true;
+  g->OnCanSort = [](int, bool& doSort) { doSort = false; };
+  QHeaderView* header = g->horizontalHeader();
+  QApplication::processEvents();
+  PaintSpy spy;
+  header->viewport()->installEventFilter(&spy);
+  const int real = g->DisplayToRealColumn(3);
+  const QRect section(header->sectionViewportPosition(real), 0, header->sectionSize(real), header->height());
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, section.center());
+  QApplication::processEvents();
+  const QRegion painted = spy.Take();
+  EXPECT_FALSE(painted.isEmpty());
+  EXPECT_TRUE(QRegion(section).contains(painted.boundingRect()));
+  EXPECT_EQ(Cell(3, 1), "3,1");
+  header->viewport()->removeEventFilter(&spy);
+}
+
+// ---- Controls over cells follow scrolling
+
+TEST_F(Input, CellControlsMoveWithTheirCellsAndShrinkOutOfView) {
+  g->SetRowCount(100);
+  QLabel top(g->viewport());
+  QLabel deep(g->viewport());
+  g->GetCellProperties(2, 3).Control = &top;
+  g->GetCellProperties(3, 60).Control = &deep;
+  const auto onCell = [&](int col, int row) {
+    const TRect r = g->CellRectEx(col, row);
+    return QRect(OnViewport(QPoint(r.Left, r.Top)), QSize(r.Width(), r.Height()));
+  };
+  g->GotoCell(3, 60);
+  QApplication::processEvents();
+  ASSERT_GT(g->TopRow(), 3);
+  EXPECT_EQ(deep.geometry(), onCell(3, 60));
+  EXPECT_EQ(top.size(), QSize(0, 0));
+  g->GotoCell(2, 1);
+  QApplication::processEvents();
+  ASSERT_EQ(g->TopRow(), 1);
+  EXPECT_EQ(top.geometry(), onCell(2, 3));
+  EXPECT_EQ(deep.size(), QSize(0, 0));
+  g->GetCellProperties(2, 3).Control = nullptr;
+  g->GetCellProperties(3, 60).Control = nullptr;
 }
 
 }  // namespace
