@@ -131,6 +131,52 @@ TEST_F(Input, TheProtocolGridsWheelNeverReachesTheFooter) {
   EXPECT_EQ(p.Row, 4);
 }
 
+// The whole wheel on the protocol grid: row steps that stop before the footer,
+// nothing with only the header row, zoom steps that grow every column and row.
+TEST_F(Input, TheProtocolGridsWheelStepsAndZooms) {
+  TExtStringGrid p(&window);
+  ConfigureProtocolGrid(p);
+  p.WheelScrollLines = 3;
+  p.SetRowCount(9);
+  p.FixedFooters = 1;  // rows 1..7 normal, 8 the footer
+  p.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(p.MoveCurrentCell(1, 1));
+  const auto wheel = [&](int delta, Qt::KeyboardModifiers mods) {
+    const QPointF at(20, 20);
+    QWheelEvent e(at, p.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(p.viewport(), &e);
+  };
+  struct Step {
+    int delta;
+    int row;
+  };
+  for (const Step& s : {Step{-120, 4}, Step{-120, 7}, Step{-120, 7}, Step{120, 4}, Step{240, 1}}) {
+    wheel(s.delta, Qt::NoModifier);
+    EXPECT_EQ(p.Row, s.row) << s.delta;
+    EXPECT_EQ(p.Col, 1);
+  }
+  std::vector<int> widths;
+  std::vector<int> heights;
+  for (int c = 0; c < p.ColCount(); ++c) widths.push_back(p.ColWidths(c));
+  for (int r = 0; r < p.RowCount(); ++r) heights.push_back(p.RowHeights(r));
+  for (int zoom : {3, 6, 9, 9}) {
+    wheel(-120, Qt::ControlModifier);
+    EXPECT_EQ(p.FontZoom, zoom);
+  }
+  for (int c = 0; c < p.ColCount(); ++c) EXPECT_EQ(p.ColWidths(c), widths[c] + 9) << c;
+  for (int r = 0; r < p.RowCount(); ++r) EXPECT_EQ(p.RowHeights(r), heights[r] + 9) << r;
+  EXPECT_EQ(p.Row, 1);
+  // Only the header row: the wheel does nothing.
+  p.SetRowCount(1);
+  ASSERT_TRUE(p.SelectionParked());
+  wheel(-120, Qt::NoModifier);
+  EXPECT_EQ(p.RowCount(), 1);
+  EXPECT_TRUE(p.SelectionParked());
+  EXPECT_FALSE(p.currentIndex().isValid());
+}
+
 // The painted area of the cells' viewport, gathered until taken.
 struct PaintSpy : QObject {
   QRegion painted;
