@@ -518,8 +518,12 @@ void TExtStringGrid::FireMouse(QMouseEvent* event, bool down, const QPoint& clie
         OnDblClick) {
       OnDblClick();
     }
-    // A release that ends dragging a header border is no click.
-    if (!down && event->button() == Qt::LeftButton && OnClick && !OnColumnBorder(client)) OnClick();
+    // A release that ends dragging a header border is no click. A click begins the
+    // edit of the current cell, for validation.
+    if (!down && event->button() == Qt::LeftButton && !OnColumnBorder(client)) {
+      if (OnClick) OnClick();
+      if (!SelectionParked()) BeginCellEdit(Col, Row);
+    }
   } catch (const std::exception&) {
     // A handler's failure stays inside the handler's click.
   }
@@ -615,6 +619,17 @@ void TExtStringGrid::mouseMoveEvent(QMouseEvent* event) {
 void TExtStringGrid::keyPressEvent(QKeyEvent* event) { KeyDown(event); }
 
 bool TExtStringGrid::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    // Typing in the grid never triggers another control's accelerator; with Alt
+    // (or Ctrl) the window's shortcuts work as usual.
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    if ((key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) == 0 && !text.isEmpty() &&
+        text.at(0).unicode() >= 32) {
+      event->accept();
+      return true;
+    }
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (Options & goTabs) != 0 &&

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QPushButton>
+#include <QShortcut>
 #include <QWheelEvent>
 #include <string>
 #include <vector>
@@ -1034,6 +1036,33 @@ TEST_F(Input, CellControlsMoveWithTheirCellsAndShrinkOutOfView) {
   EXPECT_EQ(deep.size(), QSize(0, 0));
   g->GetCellProperties(2, 3).Control = nullptr;
   g->GetCellProperties(3, 60).Control = nullptr;
+}
+
+}  // namespace
+}  // namespace tarv::grid
+
+namespace tarv::grid {
+namespace {
+
+TEST_F(Input, TypingNeverTriggersAnotherControlsAccelerator) {
+  int plain = 0;
+  int withAlt = 0;
+  QShortcut letter(QKeySequence(Qt::Key_Q), &window);
+  QShortcut alt(QKeySequence(Qt::ALT | Qt::Key_Q), &window);
+  QObject::connect(&letter, &QShortcut::activated, [&] { ++plain; });
+  QObject::connect(&alt, &QShortcut::activated, [&] { ++withAlt; });
+  g->Options &= ~goEditing;
+  g->setFocus();
+  Key(Qt::Key_Q);
+  EXPECT_EQ(plain, 0);
+  Key(Qt::Key_Q, Qt::AltModifier);
+  EXPECT_EQ(withAlt, 1);
+  // On a button of the window the letter is the shortcut.
+  QPushButton button(&window);
+  button.show();
+  button.setFocus();
+  QTest::keyClick(&button, Qt::Key_Q);
+  EXPECT_EQ(plain, 1);
 }
 
 }  // namespace
