@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "grid/core/text_routines.h"
 #include "grid/grid_combo.h"
 #include "grid/grid_view_parts.h"
 #include "grid/inplace_edit.h"
@@ -552,17 +553,33 @@ void TExtStringGrid::mousePressEvent(QMouseEvent* event) {
   }
   // A toggled check box is the whole press: no selection starts there.
   if (!checkBox) {
+    const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
+    const int hitCol = hit.X >= 0 ? RealToDisplayColumn(hit.X) : -1;
+    // A press on the partly shown row or column at the edge selects no range
+    // with NoAutoRangeScroll: the drag would scroll the grid away.
+    const bool edge = hit.X >= 0 && (hit.Y == TopRow() + VisibleRowCount() || hitCol == LeftCol() + VisibleColCount());
+    const int left = horizontalScrollBar()->value();
     const bool alwaysEdit = Navigation.AlwaysEdit;
     Navigation.AlwaysEdit = false;
+    if (event->button() == Qt::LeftButton) keepLeftAfterPress_ = true;
     QTableView::mousePressEvent(event);
     Navigation.AlwaysEdit = alwaysEdit;
-    if (event->button() == Qt::LeftButton) RunGuarded([&] { AfterLeftPress(client, inPlace); });
+    if (event->button() == Qt::LeftButton) {
+      noRangeDrag_ = edge && MouseActions.NoAutoRangeScroll && (Options & goRangeSelect) != 0;
+      if ((Options & goRowSelect) != 0 && Navigation.KeepHorizScroll) horizontalScrollBar()->setValue(left);
+      RunGuarded([&] { AfterLeftPress(client, inPlace); });
+    }
   }
   FireMouse(event, true, client);
   if (event->button() == Qt::RightButton) {
     const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
     RunGuarded([&] {
       if (OnRightClickCell) OnRightClickCell(hit.Y, hit.X >= 0 ? RealToDisplayColumn(hit.X) : -1);
+      // With URLEdit a right click edits a link that a left click would follow.
+      if (hit.X >= 0 && hit.Y >= 0 && URLShow && URLEdit && IsUrlText(GetCell(hit.X, hit.Y)) &&
+          MoveCurrentCell(RealToDisplayColumn(hit.X), hit.Y)) {
+        ShowInplaceEdit();
+      }
     });
   }
 }
@@ -570,6 +587,7 @@ void TExtStringGrid::mousePressEvent(QMouseEvent* event) {
 void TExtStringGrid::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
     buttonDown_ = false;
+    noRangeDrag_ = false;
     selectAnchor_ = -1;
     cursorState_ = 0;
   }
@@ -586,7 +604,12 @@ void TExtStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   const QPoint client = ViewportToClient(event->position().toPoint());
   FireMouse(event, true, client);
   if (event->button() == Qt::LeftButton) {
-    const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
+    TGridCoord hit = GridCellAtPixel(client.x(), client.y());
+    if (hit.X < 0 && ColCount() > 0) {
+      // Right of the last column counts as its header cell.
+      const TRect last = CellRectEx(ColCount() - 1, 0);
+      if (client.x() >= last.Right) hit = {DisplayToRealColumn(ColCount() - 1), 0};
+    }
     RunGuarded([&] {
       if (OnDblClickCell && hit.X >= 0) OnDblClickCell(hit.Y, RealToDisplayColumn(hit.X));
       // While presses select ranges, a double click edits the cell.
@@ -602,7 +625,7 @@ void TExtStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 void TExtStringGrid::mouseMoveEvent(QMouseEvent* event) {
   const QPoint client = ViewportToClient(event->position().toPoint());
   RunGuarded([&] { MouseMoveStep(client, viewport()); });
-  if (RowCount() == 1 || ColCount() == FixedCols()) {
+  if (RowCount() == 1 || ColCount() == FixedCols() || noRangeDrag_) {
     // Nothing to select across: the view sees a move without buttons.
     QMouseEvent plain(event->type(), event->position(), event->globalPosition(), Qt::NoButton, Qt::NoButton,
                       event->modifiers());
@@ -616,7 +639,22 @@ void TExtStringGrid::mouseMoveEvent(QMouseEvent* event) {
   }
 }
 
-void TExtStringGrid::keyPressEvent(QKeyEvent* event) { KeyDown(event); }
+void TExtStringGrid::keyPressEvent(QKeyEvent* event) {
+  keepLeftAfterPress_ = false;
+  KeyDown(event);
+}
+
+void TExtStringGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  // The view brings a pressed cell into view a moment after the press; with
+  // goRowSelect and KeepHorizScroll only the rows scroll then.
+  if (keepLeftAfterPress_ && (Options & goRowSelect) != 0 && Navigation.KeepHorizScroll) {
+    const int left = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    horizontalScrollBar()->setValue(left);
+    return;
+  }
+  QTableView::scrollTo(index, hint);
+}
 
 bool TExtStringGrid::event(QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {

@@ -127,6 +127,9 @@ class TExtStringGrid : public QTableView, public CellStore {
   // Moves the current cell (displayed column), when ApproveCellSelection agrees.
   bool MoveCurrentCell(int col, int row);
   void ScreenToCell(const QPoint& screen, int& col, int& row) const;
+  // The view's scrolling to a cell; after a press with goRowSelect and
+  // KeepHorizScroll only vertically.
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
   bool IsSizingZone(int x, int y) const;
   // In a fixed row with goColSizing, within the sizing reach of a column border.
   bool OnColumnBorder(const QPoint& client) const;
@@ -283,7 +286,8 @@ class TExtStringGrid : public QTableView, public CellStore {
   void CanInsertRow(int row, bool& canInsert) const;
   void UpdateColumnSize(int col, int& width) const;
   void UpdateAutoColumnSize(int col, int& width) const;
-  bool HasFilterButton(int col) const;
+  // A filter button in the header cell of the real column: none in this grid.
+  virtual bool HasFilterButton(int col) const;
   void ColumnHeadersChanged() {}
 
   // ---- Painting one cell (displayed column) into `cell`, as the view asks.
@@ -512,6 +516,8 @@ class TExtStringGrid : public QTableView, public CellStore {
   TGridRect lastSelection_{};  // the selection when its frame was last invalidated
   int selectAnchor_ = -1;  // row or column where a selection from the fixed cells began
   bool buttonDown_ = false;
+  bool noRangeDrag_ = false;  // the press was on an edge cell with NoAutoRangeScroll
+  bool keepLeftAfterPress_ = false;  // the last move of the current cell was a press
   bool panning_ = false;
   QPoint panOrigin_;
   QCursor ownCursor_;

@@ -95,7 +95,8 @@ void TExtStringGrid::MouseMoveStep(const QPoint& client, QWidget* under) {
       cursorState_ = 3;
     } else if (fixedRow && !fixedCol && MouseActions.ColSelect && !IsSizingZone(client.x(), client.y())) {
       cursorState_ = 1;
-    } else if (fixedCol && !fixedRow && MouseActions.RowSelect && !IsSizingZone(client.x(), client.y())) {
+    } else if (fixedCol && !fixedRow && MouseActions.RowSelect && !IsSizingZone(client.x(), client.y()) &&
+               !IsNodeGlyphHit(row, client.x())) {
       cursorState_ = 2;
     }
   }

@@ -1067,3 +1067,137 @@ TEST_F(Input, TypingNeverTriggersAnotherControlsAccelerator) {
 
 }  // namespace
 }  // namespace tarv::grid
+
+namespace tarv::grid {
+namespace {
+
+TEST_F(Input, ARightClickWithURLEditEditsALink) {
+  g->SetCell(3, 2, "http://example.org/a");
+  struct Case {
+    const char* name;
+    bool urlEdit;
+    int col;
+    bool edits;
+  };
+  const Case cases[] = {{"link", true, 3, true}, {"plain text", true, 2, false}, {"without URLEdit", false, 3, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g->URLShow = true;
+    g->URLEdit = c.urlEdit;
+    ASSERT_TRUE(g->MoveCurrentCell(1, 1));
+    QTest::mouseClick(g->viewport(), Qt::RightButton, Qt::NoModifier, OnViewport(Middle(c.col, 2)));
+    EXPECT_EQ(TextEditorOpen(), c.edits);
+    if (c.edits) {
+      EXPECT_EQ(g->Col, 3);
+      EXPECT_EQ(g->Row, 2);
+      EXPECT_EQ(EditText(), "http://example.org/a");
+      g->EditorEscape();
+    }
+  }
+}
+
+TEST_F(Input, ADoubleClickRightOfTheLastColumnReportsItsHeaderCell) {
+  std::vector<std::string> seen;
+  g->OnDblClickCell = [&](int r, int c) { seen.push_back(Name(c, r)); };
+  const TRect last = g->CellRectEx(g->ColCount() - 1, 3);
+  const QPoint right(last.Right + 20, (last.Top + last.Bottom) / 2);
+  ASSERT_LT(OnViewport(right).x(), g->viewport()->width());
+  QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, OnViewport(right));
+  EXPECT_EQ(seen, std::vector<std::string>{"4,0"});
+}
+
+TEST_F(Input, APressOnTheEdgeRowSelectsNoRangeWithNoAutoRangeScroll) {
+  g->SetRowCount(60);
+  g->Options |= goRangeSelect;
+  QApplication::processEvents();
+  for (bool noAuto : {true, false}) {
+    SCOPED_TRACE(noAuto);
+    g->MouseActions.NoAutoRangeScroll = noAuto;
+    g->GotoCell(2, 1);
+    ASSERT_TRUE(g->MoveCurrentCell(2, 1));
+    QApplication::processEvents();
+    const int edge = g->TopRow() + g->VisibleRowCount();
+    QWidget* vp = g->viewport();
+    // Just inside the top of the partly shown row.
+    const TRect r = g->CellRectEx(2, edge);
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, OnViewport(QPoint((r.Left + r.Right) / 2, r.Top + 3)));
+    ASSERT_EQ(g->Row, edge);
+    const QPointF at = OnViewport(Middle(3, edge - 2));
+    QMouseEvent move(QEvent::MouseMove, at, vp->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &move);
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+    if (noAuto) {
+      EXPECT_EQ(g->Selection, (TGridRect{2, edge, 2, edge}));
+    } else {
+      EXPECT_EQ(g->Selection, (TGridRect{2, edge - 2, 3, edge}));
+    }
+  }
+}
+
+TEST_F(Input, KeepHorizScrollKeepsTheLeftColumnAfterAPress) {
+  g->SetColCount(20);
+  g->Options |= goRowSelect;
+  QApplication::processEvents();
+  for (bool keep : {true, false}) {
+    SCOPED_TRACE(keep);
+    g->Navigation.KeepHorizScroll = keep;
+    g->horizontalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    const int left = g->LeftCol();
+    const int edge = left + g->VisibleColCount();  // partly shown
+    const TRect r = g->CellRectEx(edge, 2);
+    ASSERT_GT(r.Width(), 6);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, OnViewport(QPoint(r.Left + 3, r.Top + 3)));
+    EXPECT_EQ(g->Row, 2);
+    EXPECT_EQ(g->LeftCol(), left);
+    // What the view does a moment after a press that was no double click.
+    g->scrollTo(g->currentIndex());
+    EXPECT_EQ(g->LeftCol() == left, keep);
+    // Keys scroll as usual.
+    Key(Qt::Key_Right);
+    g->scrollTo(g->currentIndex());
+    EXPECT_NE(g->LeftCol(), left);
+  }
+}
+
+// A grid whose header cells carry filter buttons.
+class FilterButtonGrid : public TExtStringGrid {
+ public:
+  using TExtStringGrid::TExtStringGrid;
+  bool HasFilterButton(int) const override { return true; }
+};
+
+TEST_F(Input, AHeaderReleaseOnAFilterButtonDoesNotSort) {
+  FilterButtonGrid f(&window);
+  f.SetRowCount(5);
+  for (int r = 1; r < 5; ++r) f.SetCell(2, r, std::string(1, static_cast<char>('e' - r)));
+  f.SortSettings.Show = true;
+  f.resize(400, 200);
+  f.show();
+  QApplication::processEvents();
+  QHeaderView* header = f.horizontalHeader();
+  const int left = header->sectionViewportPosition(2);
+  const int width = header->sectionSize(2);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(left + width - 8, header->height() / 2));
+  EXPECT_EQ(f.GetCell(2, 1), "d");
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(left + 8, header->height() / 2));
+  EXPECT_EQ(f.GetCell(2, 1), "a");
+}
+
+TEST_F(Pointer, NoRowSelectionCursorOverANodeGlyph) {
+  g->MouseActions.RowSelect = true;
+  g->AddNode(3, 2);
+  g->GetCellProperties(0, 3).NodeLevel = 1;  // its glyph spans x 0 to 16
+  QWidget* vp = g->verticalHeader()->viewport();
+  const int y = g->verticalHeader()->sectionViewportPosition(3) + g->verticalHeader()->sectionSize(3) / 2;
+  for (int x : {8, 40}) {
+    SCOPED_TRACE(x);
+    const QPointF at(x, y);
+    QMouseEvent move(QEvent::MouseMove, at, vp->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &move);
+    EXPECT_EQ(g->CursorState(), x < 16 ? 0 : 2);
+  }
+}
+
+}  // namespace
+}  // namespace tarv::grid
