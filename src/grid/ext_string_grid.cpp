@@ -85,12 +85,14 @@ TExtStringGrid::TExtStringGrid(QWidget* parent) : QTableView(parent) {
   ownPrompt_ = std::make_unique<QtPrompt>(this);
   SetPrompt(ownPrompt_.get());
   BeepSound = [] { QApplication::beep(); };
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusMoved(now); });
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusMoved(now); });
   SyncView();
   lastTopLeft_ = {LeftCol(), TopRow()};
 }
 
 TExtStringGrid::~TExtStringGrid() {
+  // The focus leaves a grid that is going while its widget part still lives.
+  disconnect(focusWatch_);
   // The editors go first: nothing they report reaches a grid that is going.
   ++closing_;
   specialClosing_ = true;

@@ -488,6 +488,7 @@ class TExtStringGrid : public QTableView, public CellStore {
   // Every focus change of the application: entering and leaving the grid.
   void FocusMoved(QWidget* now);
   bool entered_ = false;
+  QMetaObject::Connection focusWatch_;
   TGridCoord lastTopLeft_{0, 0};  // LeftCol and TopRow after the last scroll
   // The header release that may sort the column.
   void HeaderRelease(QMouseEvent* event, const QPoint& client);
