@@ -240,6 +240,7 @@ TEST_F(Input, AWheelStepRepaintsOnlyWhatChanged) {
 
 TEST_F(Input, TheTopRowFollowsScrollingAndTheHeaderRowIsNeverCurrent) {
   g->SetRowCount(100);
+  for (int r = 1; r < 100; ++r) g->SetCell(0, r, std::to_string(r));
   ASSERT_TRUE(g->MoveCurrentCell(2, 1));
   QApplication::processEvents();
   EXPECT_EQ(g->TopRow(), 1);
@@ -273,6 +274,11 @@ TEST_F(Input, TheTopRowFollowsScrollingAndTheHeaderRowIsNeverCurrent) {
   EXPECT_EQ(g->TopRow(), 1);
   // Scrolling to the top by the bar shows row 1 first as well.
   g->GotoCell(2, 60);
+  QApplication::processEvents();
+  EXPECT_EQ(g->TopRow(), firstWholeRow());
+  QImage shot = testing::Canvas(g->width(), g->height(), Qt::magenta);
+  g->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+  testing::SaveScreenshot(shot, "grid_scrolled");
   g->verticalScrollBar()->setValue(0);
   EXPECT_EQ(g->TopRow(), 1);
   EXPECT_EQ(g->rowAt(0), 1);
