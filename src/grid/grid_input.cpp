@@ -543,8 +543,19 @@ void TExtStringGrid::WheelNotch(bool towardUser, bool ctrl) {
   const int top = FixedRows();
   const int bottom = RowCount() - FixedFooters - 1;
   if (bottom < top || SelectionParked()) return;
-  const int row = std::clamp(Row + (towardUser ? WheelScrollLines : -WheelScrollLines), top, bottom);
-  const int col = std::clamp(Col, FixedCols(), ColCount() - 1);
+  int row = std::clamp(Row + (towardUser ? WheelScrollLines : -WheelScrollLines), top, bottom);
+  int col = std::clamp(Col, FixedCols(), ColCount() - 1);
+  // The step ends on a base cell; a step that would fall back onto the merged
+  // range it starts from leaves it downwards.
+  const int real = DisplayToRealColumn(col);
+  TGridCoord base = BaseCell(real, row);
+  const TGridCoord from = BaseCell(DisplayToRealColumn(Col), Row);
+  if (towardUser && base == from) {
+    row = std::min(from.Y + CellSpan(from.X, from.Y).Y + 1, bottom);
+    base = BaseCell(real, row);
+  }
+  col = RealToDisplayColumn(base.X);
+  row = base.Y;
   if (row == Row && col == Col) return;
   const int left = horizontalScrollBar()->value();
   MoveCurrentCell(col, row);

@@ -1207,3 +1207,43 @@ TEST_F(Pointer, NoRowSelectionCursorOverANodeGlyph) {
 
 }  // namespace
 }  // namespace tarv::grid
+
+namespace tarv::grid {
+namespace {
+
+// Keys and the wheel never leave the current cell inside a merged range: it is the
+// range's base cell, and a step leaves the range.
+TEST_F(Input, KeysAndTheWheelStopOnTheBaseCellOfAMergedRange) {
+  g->SetRowCount(12);
+  g->WheelScrollLines = 1;
+  g->MergeCells(2, 2, 2, 2);  // columns 2-3, rows 2-3
+  struct Step {
+    const char* name;
+    int fromCol, fromRow;
+    Qt::Key key;  // Qt::Key_unknown: a wheel notch toward the user
+    int col, row;
+  };
+  const Step steps[] = {
+      {"down into the range", 3, 1, Qt::Key_Down, 2, 2},
+      {"right out of the range", 2, 2, Qt::Key_Right, 4, 2},
+      {"down out of the range", 2, 2, Qt::Key_Down, 2, 4},
+      {"left into the range", 4, 3, Qt::Key_Left, 2, 2},
+      {"up into the range", 3, 4, Qt::Key_Up, 2, 2},
+      {"wheel into the range", 3, 1, Qt::Key_unknown, 2, 2},
+      {"wheel out of the range", 2, 2, Qt::Key_unknown, 2, 4},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    ASSERT_TRUE(g->MoveCurrentCell(s.fromCol, s.fromRow));
+    if (s.key == Qt::Key_unknown) {
+      Wheel(-120);
+    } else {
+      Key(s.key);
+    }
+    EXPECT_EQ(g->Col, s.col);
+    EXPECT_EQ(g->Row, s.row);
+  }
+}
+
+}  // namespace
+}  // namespace tarv::grid
