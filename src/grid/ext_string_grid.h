@@ -487,9 +487,6 @@ class TExtStringGrid : public QTableView, public CellStore {
   void EnterGrid();
   // Every focus change of the application: entering and leaving the grid.
   void FocusMoved(QWidget* now);
-  bool entered_ = false;
-  QMetaObject::Connection focusWatch_;
-  TGridCoord lastTopLeft_{0, 0};  // LeftCol and TopRow after the last scroll
   // The header release that may sort the column.
   void HeaderRelease(QMouseEvent* event, const QPoint& client);
   // Closes the text editor, writing its text first when `commit`.
@@ -519,6 +516,9 @@ class TExtStringGrid : public QTableView, public CellStore {
   bool buttonDown_ = false;
   bool noRangeDrag_ = false;  // the press was on an edge cell with NoAutoRangeScroll
   bool keepLeftAfterPress_ = false;  // the last move of the current cell was a press
+  bool entered_ = false;              // the focus is in the grid or its editors
+  QMetaObject::Connection focusWatch_;
+  TGridCoord lastTopLeft_{0, 0};  // LeftCol and TopRow after the last scroll
   bool panning_ = false;
   QPoint panOrigin_;
   QCursor ownCursor_;
