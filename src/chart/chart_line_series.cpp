@@ -323,16 +323,31 @@ void TCustomSeries::DrawLineSegment(int index, int x, int y, TColor c, bool with
       canvas.UsePen(LinePen());
       const TColor brush = (colorEachLine_ || drawArea_) ? AreaColorOf(c) : DrawColor();
       canvas.SetBrush(BrushState{brush, Brush().Style(), Brush().HasImage() ? &Brush().Image() : nullptr});
+      const int dark = ChartCanvasSettings().darkAmount1;
       if (stairs_) {
-        if (invertedStairs_) {
-          canvas.DepthPlane({OldX, OldY}, {OldX, y}, StartZ, EndZ);
-          canvas.DepthPlane({OldX, y}, {x, y}, StartZ, EndZ);
-        } else {
-          canvas.DepthPlane({OldX, OldY}, {x, OldY}, StartZ, EndZ);
-          canvas.DepthPlane({x, OldY}, {x, y}, StartZ, EndZ);
-        }
+        // The riser of normal stairs, the first plane of inverted ones, is shaded.
+        const TPoint corner = invertedStairs_ ? TPoint{OldX, y} : TPoint{x, OldY};
+        if (dark3D_ && invertedStairs_) canvas.DarkenBrush(brush, dark);
+        canvas.DepthPlane({OldX, OldY}, corner, StartZ, EndZ);
+        canvas.SetBrushColor(brush);
+        if (dark3D_ && !invertedStairs_) canvas.DarkenBrush(brush, dark);
+        canvas.DepthPlane(corner, {x, y}, StartZ, EndZ);
+        canvas.SetBrushColor(brush);
       } else {
-        canvas.DepthPlane({OldX, OldY}, {x, y}, StartZ, EndZ);
+        const bool last = index == (DrawValuesForward() ? LastValueIndex() : FirstValueIndex());
+        if (lineHeight_ >= 1 && !drawArea_) {
+          canvas.QuadAtZ({x, y}, {OldX, OldY}, {OldX, OldY + lineHeight_}, {x, y + lineHeight_}, StartZ);
+          if (last) canvas.RectAtX(x, y, y + lineHeight_, StartZ, EndZ);
+        }
+        int lower = 0;
+        if (dark3D_ && !canvas.IsAccelerated() && x != OldX && SlopeRatio != 0 &&
+            static_cast<double>(OldY - y) / (x - OldX) > SlopeRatio) {
+          canvas.DarkenBrush(brush, dark);
+          if (lineHeight_ >= 1) lower = lineHeight_;
+        }
+        if (canvas.GetMonochrome()) canvas.SetBrushColor(clWhite);
+        canvas.DepthPlane({OldX, OldY + lower}, {x, y + lower}, StartZ, EndZ);
+        canvas.SetBrushColor(brush);
       }
     }
     if (drawArea_) {

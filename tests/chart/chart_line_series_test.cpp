@@ -317,6 +317,30 @@ TEST_F(LineFamily, VerticalMarksGoUpByTheCallout) {
   EXPECT_EQ(s.Marks().MarksZ, s.StartZ);
 }
 
+// In 3-D each segment is a plane between the series' depths; a segment steeper
+// than the chart's depth slope is shaded, and a line height adds a top face.
+TEST_F(LineFamily, RibbonsIn3D) {
+  TView3DOptions options;
+  canvas.PrepareFrame(&options, true, {0, 0, 200, 200});
+  TLineSeries& s = Add<TLineSeries>({10, 20, 30}, {50, 20, 40});
+  s.SetSeriesColor(0x808080);
+  s.StartZ = 0;
+  s.EndZ = 10;
+  Draw(s);
+  std::vector<DrawOp> planes = canvas.OfKind(DrawKind::Polygon);
+  ASSERT_EQ(planes.size(), 2u);
+  // Up 30 over 10 pixels is steeper than the slope 1 of a chart without depth.
+  EXPECT_NE(planes[0].brush.color, TColor{0x808080});
+  EXPECT_EQ(planes[1].brush.color, TColor{0x808080});
+
+  canvas.ClearLog();
+  s.SetLineHeight(5);
+  Draw(s);
+  planes = canvas.OfKind(DrawKind::Polygon);
+  // Top face and plane per segment, and the end face at the last point.
+  EXPECT_EQ(planes.size(), 5u);
+}
+
 TEST_F(LineFamily, GallerySubStyles) {
   TLineSeries& line = Add<TLineSeries>({}, {});
   EXPECT_EQ(line.ListSubStyles().size(), 9u);
