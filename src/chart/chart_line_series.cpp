@@ -524,7 +524,23 @@ void TCustomSeries::DrawLegendShape(int index, const TRect& rect) {
     return;
   }
   if (!drawLine_ || drawArea_) {
-    TChartSeries::DrawLegendShape(index, rect);
+    // The standard box: an area's in its lines pen, brush and colour (its
+    // gradient alone when that shows), a line's in the line pen.
+    if (drawArea_) {
+      if (gradient_->Visible()) {
+        gradient_->FillRect(canvas, rect);
+        return;
+      }
+      const TColor fill = AreaColorOf(color);
+      TColor back = areaBrush_->Color() == clDefault ? color : areaBrush_->Color();
+      if (areaBrush_->HasImage() && back == fill) back = clWhite;
+      canvas.UsePenWithColor(*areaLinesPen_, areaLinesPen_->Color() == clDefault ? color : areaLinesPen_->Color());
+      canvas.UseBrushWithColor(*areaBrush_, fill, back);
+    } else {
+      canvas.UsePen(LinePen());
+      canvas.SetBrush(BrushState{color, Brush().Style(), nullptr});
+    }
+    DrawLegendShapeRect(canvas, rect, ParentChart() ? ParentChart()->LegendBackColor : clWhite);
     return;
   }
   PrepareLinePen(canvas, color);

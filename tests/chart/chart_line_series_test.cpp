@@ -341,6 +341,28 @@ TEST_F(LineFamily, RibbonsIn3D) {
   EXPECT_EQ(planes.size(), 5u);
 }
 
+TEST_F(LineFamily, AreaLegendBoxInItsAreaLookOrGradient) {
+  TAreaSeries& s = Add<TAreaSeries>({10}, {50});
+  s.SetSeriesColor(clRed);
+  s.SetAreaColor(clBlue);
+  s.DrawLegendShape(-1, {0, 0, 12, 12});
+  std::vector<DrawOp> boxes = canvas.OfKind(DrawKind::Rectangle);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].brush.color, clBlue);
+  EXPECT_EQ(boxes[0].pen.color, clBlack);
+  canvas.ClearLog();
+  s.AreaLinesPen().SetColor(clDefault);  // the point's colour
+  s.DrawLegendShape(-1, {0, 0, 12, 12});
+  boxes = canvas.OfKind(DrawKind::Rectangle);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].pen.color, clRed);
+  canvas.ClearLog();
+  s.Gradient().SetVisible(true);
+  s.DrawLegendShape(-1, {0, 0, 12, 12});
+  EXPECT_TRUE(canvas.OfKind(DrawKind::Rectangle).empty());
+  EXPECT_FALSE(canvas.Log().empty());
+}
+
 TEST_F(LineFamily, GallerySubStyles) {
   TLineSeries& line = Add<TLineSeries>({}, {});
   EXPECT_EQ(line.ListSubStyles().size(), 9u);
