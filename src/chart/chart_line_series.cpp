@@ -276,8 +276,8 @@ void TCustomSeries::DrawValue(int index) {
     OldY = y;
   }
   BottomPos = OriginPosition(index);
-  const bool forward = DrawValuesForward();
-  const int first = FirstDrawnIndex();
+  const bool forward = passForward_;
+  const int first = passFirst_;
   const bool isLast = forward ? index == LastValueIndex() : index == FirstValueIndex();
   if (index == first) {
     if (dark3D_) {
@@ -334,7 +334,7 @@ void TCustomSeries::DrawLineSegment(int index, int x, int y, TColor c, bool with
         canvas.DepthPlane(corner, {x, y}, StartZ, EndZ);
         canvas.SetBrushColor(brush);
       } else {
-        const bool last = index == (DrawValuesForward() ? LastValueIndex() : FirstValueIndex());
+        const bool last = index == (passForward_ ? LastValueIndex() : FirstValueIndex());
         if (lineHeight_ >= 1 && !drawArea_) {
           canvas.QuadAtZ({x, y}, {OldX, OldY}, {OldX, OldY + lineHeight_}, {x, y + lineHeight_}, StartZ);
           if (last) canvas.RectAtX(x, y, y + lineHeight_, StartZ, EndZ);
@@ -462,8 +462,14 @@ void TCustomSeries::DrawAreaSlice(TCanvas3D& canvas, int index, int x, int y, TC
   }
 }
 
-void TCustomSeries::DrawPass() {
+void TCustomSeries::StartPass() {
   OldColor = clNone;
+  passForward_ = DrawValuesForward();
+  passFirst_ = FirstDrawnIndex();
+}
+
+void TCustomSeries::DrawPass() {
+  StartPass();
   TChartSeries::DrawAllValues();
 }
 
