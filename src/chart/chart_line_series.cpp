@@ -388,7 +388,6 @@ void TCustomSeries::DrawStairLines(TCanvas3D& canvas, int x, int y) {
 }
 
 void TCustomSeries::DrawAreaSlice(TCanvas3D& canvas, int index, int x, int y, TColor c) {
-  (void)index;
   TChartBrush& brush = *areaBrush_;
   TColor back = brush.Color() == clDefault ? DrawColor() : brush.Color();
   const TColor fill = AreaColorOf(c);
@@ -397,6 +396,15 @@ void TCustomSeries::DrawAreaSlice(TCanvas3D& canvas, int index, int x, int y, TC
   AssignBrushContrast(canvas, fill, brush, back);
   canvas.SetPen(pen);
   const bool horizontal = IsHorizontalSeries();
+  const bool is3D = canvas.Is3D();
+  if (is3D && index == (passForward_ ? LastValueIndex() : FirstValueIndex())) {
+    // The end edge of the band.
+    if (horizontal) {
+      canvas.RectAtY(BottomPos, y, x, StartZ, EndZ);
+    } else {
+      canvas.RectAtX(x, y, BottomPos, StartZ, EndZ);
+    }
+  }
   std::unique_ptr<TVuzBlend> blend;
   if (stairs_) {
     TRect r;
@@ -442,8 +450,16 @@ void TCustomSeries::DrawAreaSlice(TCanvas3D& canvas, int index, int x, int y, TC
     }
     blend = canvas.StartTransparency(b, transparency_);
   }
-  if (canvas.Is3D()) {
-    canvas.QuadPointsAtZ(q, StartZ);
+  if (is3D) {
+    // Seen from behind, the band's front lies at its back depth.
+    const TView3DOptions* view = canvas.View3DOptions();
+    const int rotation = view ? view->Rotation() : 0;
+    const int z = rotation >= 91 && rotation <= 269 ? EndZ : StartZ;
+    if (gradient_->Visible()) {
+      gradient_->FillQuadAtZ(canvas, q, z);
+    } else {
+      canvas.QuadPointsAtZ(q, z);
+    }
   } else if (gradient_->Visible()) {
     canvas.ClipToPolygon(q, 4);
     const TChartAxisCore* axis = MandatoryAxis();

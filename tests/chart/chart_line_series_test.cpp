@@ -363,6 +363,18 @@ TEST_F(LineFamily, AreaLegendBoxInItsAreaLookOrGradient) {
   EXPECT_FALSE(canvas.Log().empty());
 }
 
+TEST_F(LineFamily, AreaIn3DClosesItsBandAtTheLastPoint) {
+  TView3DOptions options;
+  canvas.PrepareFrame(&options, true, {0, 0, 200, 200});
+  TAreaSeries& s = Add<TAreaSeries>({10, 20, 30}, {50, 40, 45});
+  s.StartZ = 0;
+  s.EndZ = 10;
+  s.LinePen().SetVisible(false);
+  Draw(s);
+  // Per slice its top plane and its face; the end edge once, at the last point.
+  EXPECT_EQ(canvas.OfKind(DrawKind::Polygon).size(), 2u * 2 + 1);
+}
+
 TEST_F(LineFamily, GallerySubStyles) {
   TLineSeries& line = Add<TLineSeries>({}, {});
   EXPECT_EQ(line.ListSubStyles().size(), 9u);
