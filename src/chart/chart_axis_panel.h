@@ -17,6 +17,9 @@
 #include "chart/core/series_groups.h"
 #include "chart/core/series_queries.h"
 
+class QAction;
+class QMenu;
+
 namespace tarv::chart {
 
 // Once at program start: the engine's process-wide settings. The value-to-pixel
@@ -244,6 +247,25 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
   // May change the new limits, or clear `allow` to keep the axis.
   std::function<void(TChartAxisCore&, double& newMin, double& newMax, bool& allow)> OnAllowScroll;
 
+  // After a command of the series menu (with its series) or of the legend menu
+  // (none), and of the axis menu.
+  std::function<void(TCustomAxisPanel&, PanelSeries* series)> OnPopupAction;
+  std::function<void(TCustomAxisPanel&)> OnAxisPopupAction;
+  // Shows a menu and answers the chosen command (none when closed without one);
+  // tests choose without showing it.
+  std::function<QAction*(QMenu& menu)> PopupExec;
+  // The Shift+right menus of ClickedSeries, the legend and ClickedAxis: a menu made
+  // for the click and deleted after it; the chosen command runs once it closed.
+  virtual void ShowSeriesPopup();
+  virtual void ShowLegendPopup();
+  virtual void ShowAxisPopup();
+  // The menus' commands by their place in the menu.
+  void SeriesPopupClick(int position);
+  void LegendPopupClick(int position);
+  void AxisPopupClick(int position);
+  // The left, right, top and bottom axes keep their current style as their default.
+  void StoreDefaultAxisStyles();
+
   // The part under the point; with onlyListened, series only when someone listens.
   TChartClickedPart FindClickedPart(int x, int y, bool onlyListened);
   // Every active tool in list order, up to one that sets StopMouse.
@@ -326,10 +348,6 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
     (void)item, (void)shift, (void)x, (void)y;
     return false;
   }
-  // The Shift+right menus; the press has already set StopMouse.
-  virtual void ShowSeriesPopup() {}
-  virtual void ShowLegendPopup() {}
-  virtual void ShowAxisPopup() {}
   // The series the legend shows as that item.
   virtual PanelSeries* LegendItemSeries(int item) { return SeriesLegend(item, false); }
   // A right press on a legend item of this series.

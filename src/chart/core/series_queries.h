@@ -96,6 +96,8 @@ class PanelSeries : public AxisSeries {
   }
   // The series that switches with this one from the legend, or none.
   virtual PanelSeries* LinkedSeries() const { return nullptr; }
+  // The popup command "Default": the style kept as the series' default, back.
+  virtual void RestoreDefaultStyle() {}
 };
 
 using PanelSeriesList = std::vector<PanelSeries*>;
