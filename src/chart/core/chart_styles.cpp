@@ -302,6 +302,40 @@ void ReadShadowStyle(TVuzShadow& shadow, std::string_view record) {
   WithValue(r.Rounded(VertSize), [&](std::int32_t v) { shadow.SetVertSize(v); });
 }
 
+// ---- Series layout.
+
+int SeriesTailCount(SeriesTail tail) {
+  switch (tail) {
+    case SeriesTail::LineOrPoint:
+      return 1;
+    case SeriesTail::ErrorBar:
+      return 4;
+    case SeriesTail::HighLow:
+      return 5;
+    case SeriesTail::Other:
+      break;
+  }
+  return 0;
+}
+
+int SeriesDrawEveryItem(SeriesTail tail, bool pointerItems) {
+  const bool pointer = pointerItems && tail == SeriesTail::LineOrPoint;
+  return SeriesPointerFlagItem(tail) + (pointer ? pointer_item::Count : 0) + 1;
+}
+
+bool SeriesRecordMatches(const std::vector<std::string_view>& items,
+                         std::string_view typeDescription) {
+  if (static_cast<int>(items.size()) < series_item::CommonCount) return false;
+  const std::string_view word = items[series_item::TypeDescription - 1];
+  if (word != typeDescription || word.empty()) return false;
+  if (word.find_first_of(" \t") != std::string_view::npos) return false;
+  std::string lower(word);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower.find("error") == std::string::npos;
+}
+
 // ---- Axes.
 
 std::string WriteAxisStyle(TChartAxisCore& a) {

@@ -61,6 +61,43 @@ enum : int {
 };
 }
 
+// A series record: 42 common items, then a tail by the series' class, the pointer
+// flag, the pointer's ten items when the flag is "1" (line and point series), and
+// last the marks' DrawEvery.
+namespace series_item {
+enum : int {
+  SeriesColor = 1, SeriesColorAgain, ColorEachPoint, Brush, Pen, Cursor, MarksAngle, MarksArrow,
+  MarksArrowLength, CalloutLength, CalloutVisible, CalloutArrow, CalloutArrowHead,
+  CalloutArrowHeadSize, CalloutDistance, CalloutStyle, CalloutColor, CalloutBrush,
+  CalloutHorizSize, CalloutPen, CalloutVertSize, CalloutPenAgain, CalloutGradient,
+  MarksBackColor, MarksBevel, MarksBevelWidth, MarksBrush, MarksClip, MarksColor, MarksFont,
+  MarksFrame, MarksGradient, MarksMultiLine, MarksShapeStyle, MarksStyle, MarksVisible,
+  MarksFrameAgain, MarksTransparency, MarksShadow, FunctionResultAsPoint, MarksTransparent,
+  TypeDescription, CommonCount = TypeDescription
+};
+}
+// The pointer's items, counted from the first after the flag.
+namespace pointer_item {
+enum : int { Color = 1, Brush, Dark3D, Gradient, HorizSize, Pen, Style, VertSize, Visible,
+             PenAgain, Count = PenAgain };
+}
+// Line and point series: the line pen; error bars: pen, style, width, width units;
+// high-low: high brush, high pen, low brush, low pen, transparency; others nothing.
+enum class SeriesTail { LineOrPoint, ErrorBar, HighLow, Other };
+int SeriesTailCount(SeriesTail tail);
+// The item of the pointer flag.
+inline int SeriesPointerFlagItem(SeriesTail tail) {
+  return series_item::CommonCount + SeriesTailCount(tail) + 1;
+}
+// The item of DrawEvery, after the pointer items when the flag is "1" on a line or
+// point series.
+int SeriesDrawEveryItem(SeriesTail tail, bool pointerItems);
+// The record is for a series of that type description: at least 42 items, item 42
+// the description exactly, and no "error" in it in any case. A description with a
+// blank never matches (its record was written to split in two words).
+bool SeriesRecordMatches(const std::vector<std::string_view>& items,
+                         std::string_view typeDescription);
+
 // ---- Item texts.
 
 std::string StyleInteger(std::int64_t v);

@@ -478,3 +478,68 @@ TEST(AxisStyle, DefaultStyleKeepsTheCurrentRecord) {
 
 }  // namespace
 }  // namespace tarv::chart
+
+namespace tarv::chart {
+namespace {
+
+// ---- Series record layout.
+
+TEST(SeriesStyleLayout, ClassTailsGiveTheRecordLengths) {
+  struct Case {
+    SeriesTail tail;
+    bool pointer;
+    int flag;
+    int drawEvery;
+  };
+  const Case cases[] = {
+      {SeriesTail::LineOrPoint, true, 44, 55},   // 42 + line pen + flag + 10 + DrawEvery
+      {SeriesTail::LineOrPoint, false, 44, 45},  // a flag "0" has no pointer items
+      {SeriesTail::ErrorBar, false, 47, 48},
+      {SeriesTail::HighLow, false, 48, 49},
+      {SeriesTail::Other, false, 43, 44},
+      // Only line and point series carry pointer items.
+      {SeriesTail::Other, true, 43, 44},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.tail));
+    EXPECT_EQ(SeriesPointerFlagItem(c.tail), c.flag);
+    EXPECT_EQ(SeriesDrawEveryItem(c.tail, c.pointer), c.drawEvery);
+  }
+}
+
+TEST(SeriesStyleLayout, ARecordAppliesOnlyToItsOwnTypeDescription) {
+  auto record = [](const std::string& description, int items) {
+    std::string r;
+    for (int i = 1; i <= items; ++i) {
+      if (i > 1) r += '~';
+      r += i == series_item::TypeDescription ? description : "0";
+    }
+    return r;
+  };
+  struct Case {
+    std::string written;
+    int items;
+    std::string series;
+    bool applies;
+  };
+  const Case cases[] = {
+      {"Line", 55, "Line", true},
+      {"Line", 42, "Line", true},
+      {"Line", 55, "Линия", false},
+      {"Линия", 55, "Линия", true},
+      {"Point", 55, "Line", false},
+      {"Line", 41, "Line", false},
+      {"line", 55, "Line", false},
+      {"MyError", 44, "MyError", false},
+      {"ERRORS", 44, "ERRORS", false},
+      {"Error Bar", 48, "Error Bar", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written + " " + std::to_string(c.items) + " " + c.series);
+    const std::string text = record(c.written, c.items);
+    EXPECT_EQ(SeriesRecordMatches(StyleItems(text, kSeriesSeparator), c.series), c.applies);
+  }
+}
+
+}  // namespace
+}  // namespace tarv::chart
