@@ -36,8 +36,8 @@ class HitSeries : public FakePanelSeries {
 };
 
 struct Chart {
+  std::vector<std::unique_ptr<HitSeries>> series;  // outlive the chart
   TCustomAxisPanel panel;
-  std::vector<std::unique_ptr<HitSeries>> series;
   Chart(int count, int points) {
     for (int s = 0; s < count; ++s) {
       std::vector<double> xs(static_cast<std::size_t>(points)), ys(xs.size());

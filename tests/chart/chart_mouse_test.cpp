@@ -93,8 +93,9 @@ class ChartMouse : public ::testing::Test {
   };
   static Limits Of(TChartAxisCore& a) { return {a.Minimum(), a.Maximum(), a.Automatic()}; }
 
-  MousePanel panel;
+  // The series outlives the chart, which lets go of it when destroyed.
   std::unique_ptr<ClickableSeries> series;
+  MousePanel panel;
   int passes = 0;
 };
 

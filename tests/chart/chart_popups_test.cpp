@@ -65,8 +65,8 @@ class ChartPopups : public ::testing::Test {
   int InsideX() const { return chart.ChartRectangle.Left + 30; }
   int InsideY() const { return chart.ChartRectangle.Top + 30; }
 
+  std::unique_ptr<MenuSeries> series;  // outlives the chart
   TCustomAxisPanel chart;
-  std::unique_ptr<MenuSeries> series;
   std::string choose;
   std::vector<MenuSeen> menus;
   std::vector<PanelSeries*> actions;
