@@ -138,7 +138,7 @@ void TCustomAxisPanel::MouseDown(TMouseButton button, TShiftState shift, int x, 
           for (PanelSeries* s : series_) {
             if (!s->ShowInLegend()) continue;
             s->SetActive(!s->Active());
-            if (PanelSeries* linked = s->LinkedSeries()) linked->SetActive(s->Active());
+            if (PanelSeries* linked = s->LinkedPanelSeries()) linked->SetActive(s->Active());
           }
         }
         if (PopupRequested) {
@@ -152,7 +152,7 @@ void TCustomAxisPanel::MouseDown(TMouseButton button, TShiftState shift, int x, 
         } else if (button == mbRight) {
           // The series shown at that place of the legend.
           PanelSeries* s = LegendItemSeries(part.PointIndex);
-          if (s && !s->Locked()) EditLegendSeries(*s);
+          if (s && !s->IsLocked()) EditLegendSeries(*s);
         }
         if (OnClickLegend) {
           handled = Fire([&] { OnClickLegend(*this, button, shift, x, y); });
@@ -177,7 +177,7 @@ void TCustomAxisPanel::MouseDown(TMouseButton button, TShiftState shift, int x, 
         handled = StopMouse;
         if (PopupRequested) {
           ClickedSeries = part.ASeries;
-          if (part.ASeries->Locked()) return;
+          if (part.ASeries->IsLocked()) return;
           StopMouse = true;
           ShowSeriesPopup();
           handled = true;

@@ -682,6 +682,13 @@ bool TChartSeries::FirstInZOrder() const {
 
 // ---- Mouse.
 
+void TChartSeries::SeriesClick(int index, TMouseButton button, TShiftState shift, int x, int y) {
+  auto& handler = (shift & ssDouble) ? OnDblClick : OnClick;
+  if (handler) handler(*this, index, button, shift, x, y);
+}
+
+PanelSeries* TChartSeries::LinkedPanelSeries() const { return LinkedSeries.data(); }
+
 bool TChartSeries::CheckMouse(int x, int y) {
   if (Cursor == 0 && !OnMouseEnter && !OnMouseLeave) return false;
   const int index = PointAtScreen(x, y);

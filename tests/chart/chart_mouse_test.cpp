@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chart/chart_axis_panel.h"
+#include "chart/chart_series.h"
 #include "support/panel_fakes.h"
 
 namespace tarv::chart {
@@ -24,7 +25,7 @@ class ClickableSeries : public FakePanelSeries {
   bool locked = false;
   int clicks = 0;
   int Clicked(int, int) override { return hit; }
-  bool Locked() const override { return locked; }
+  bool IsLocked() const override { return locked; }
   bool HasClickHandlers() const override { return true; }
   void SeriesClick(int, TMouseButton, TShiftState, int, int) override { ++clicks; }
 };
@@ -56,6 +57,17 @@ class MouseTool : public TVuzCustomTool {
   bool stops_;
 };
 
+// The axis panel leaves the drawing of axes to the full chart: place the lines and
+// label bands of the four main axes as it would.
+void PlaceAxesAsDrawn(TCustomAxisPanel& chart) {
+  const int labelBand[] = {12, -12, -20, 20};
+  for (int i = 0; i < 4; ++i) {
+    TChartAxisCore* axis = chart.Axis(i);
+    axis->PlaceAxisLine();
+    axis->SetLabelsPos(axis->AxisLinePos() + labelBand[i]);
+  }
+}
+
 class ChartMouse : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -70,14 +82,7 @@ class ChartMouse : public ::testing::Test {
     passes = 0;
     panel.OnBeforeDrawChart = [this](TCustomAxisPanel&) { ++passes; };
     (void)panel.grab();
-    // The axis panel leaves the drawing of axes to the full chart: place the lines
-    // and label bands as it would.
-    const int labelBand[] = {12, -12, -20, 20};
-    for (int i = 0; i < 4; ++i) {
-      TChartAxisCore* axis = panel.Axis(i);
-      axis->PlaceAxisLine();
-      axis->SetLabelsPos(axis->AxisLinePos() + labelBand[i]);
-    }
+    PlaceAxesAsDrawn(panel);
   }
   // A drag with the left button from one point to another in `steps` moves.
   void Drag(TMouseButton button, int x0, int y0, int x1, int y1, TShiftState shift = 0) {
@@ -473,6 +478,79 @@ TEST_F(ChartMouse, WidgetPressAndReleaseZoom) {
   QCoreApplication::sendEvent(&panel, &move);
   QTest::mouseRelease(&panel, Qt::LeftButton, Qt::NoModifier, b);
   EXPECT_EQ(zooms, 1);
+}
+
+// ---- Chart series.
+
+// A chart series with a point under the mouse everywhere.
+class HitChartSeries : public TChartSeries {
+ public:
+  using TChartSeries::TChartSeries;
+  int PointAtScreen(int, int) override { return 2; }
+};
+
+// The legend shows one item over the whole chart.
+class LegendPanel : public MousePanel {
+ public:
+  int LegendItemAt(int, int, bool customPosition) override { return customPosition ? -1 : 0; }
+};
+
+TEST(ChartMouseSeries, ClicksReachTheSeriesHandlersAndLockedSeriesOpenNoMenu) {
+  MousePanel chart;
+  auto* s = chart.AddSeriesOfClass<HitChartSeries>();
+  s->AddXYValue(0, 0);
+  s->AddXYValue(10, 10);
+  chart.resize(400, 300);
+  (void)chart.grab();
+  PlaceAxesAsDrawn(chart);
+  std::vector<std::string> heard;
+  s->OnClick = [&](TChartSeries&, int index, TMouseButton, TShiftState, int, int) {
+    heard.push_back("click " + std::to_string(index));
+  };
+  s->OnDblClick = [&](TChartSeries&, int index, TMouseButton, TShiftState, int, int) {
+    heard.push_back("double " + std::to_string(index));
+  };
+  const int x = chart.ChartRectangle.Left + 20, y = chart.ChartRectangle.Top + 20;
+  chart.MouseDown(mbLeft, ssLeft, x, y);
+  chart.MouseUp(mbLeft, 0, x, y);
+  chart.MouseDown(mbLeft, ssLeft | ssDouble, x, y);
+  chart.MouseUp(mbLeft, 0, x, y);
+  EXPECT_EQ(heard, (std::vector<std::string>{"click 2", "double 2"}));
+
+  s->Locked = true;
+  heard.clear();
+  chart.MouseDown(mbRight, ssShift | ssRight, x, y);
+  EXPECT_EQ(chart.seriesPopups, 0);
+  EXPECT_FALSE(chart.PanState().Active);
+  s->Locked = false;
+  chart.StopMouse = false;
+  chart.MouseDown(mbRight, ssShift | ssRight, x, y);
+  EXPECT_EQ(chart.seriesPopups, 1);
+  EXPECT_EQ(chart.ClickedSeries, s);
+}
+
+TEST(ChartMouseSeries, ShiftLeftOnTheLegendFlipsEveryListedSeriesAndItsTwin) {
+  LegendPanel chart;
+  auto* a = chart.AddSeriesOfClass<TChartSeries>();
+  auto* b = chart.AddSeriesOfClass<TChartSeries>();
+  auto* twin = chart.AddSeriesOfClass<TChartSeries>();
+  twin->SetShowInLegend(false);
+  a->LinkedSeries = twin;
+  b->SetActive(false);
+  chart.resize(300, 200);
+  (void)chart.grab();
+  PlaceAxesAsDrawn(chart);
+  const int x = (chart.ChartRectangle.Left + chart.ChartRectangle.Right) / 2;
+  const int y = (chart.ChartRectangle.Top + chart.ChartRectangle.Bottom) / 2;
+  ASSERT_EQ(chart.FindClickedPart(x, y, true).Part, cpLegend);
+  chart.MouseDown(mbLeft, ssShift | ssLeft, x, y);
+  EXPECT_FALSE(a->Active());
+  EXPECT_TRUE(b->Active());
+  EXPECT_FALSE(twin->Active());
+  chart.MouseDown(mbLeft, ssShift | ssLeft, x, y);
+  EXPECT_TRUE(a->Active());
+  EXPECT_FALSE(b->Active());
+  EXPECT_TRUE(twin->Active());
 }
 
 }  // namespace

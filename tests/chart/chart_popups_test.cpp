@@ -22,7 +22,7 @@ class MenuSeries : public FakePanelSeries {
   bool locked = false;
   int restored = 0;
   int Clicked(int, int) override { return 0; }
-  bool Locked() const override { return locked; }
+  bool IsLocked() const override { return locked; }
   void RestoreDefaultStyle() override { ++restored; }
 };
 

@@ -87,7 +87,7 @@ class PanelSeries : public AxisSeries {
     return -1;
   }
   // A locked series opens no popup and no editor.
-  virtual bool Locked() const { return false; }
+  virtual bool IsLocked() const { return false; }
   // The series has its own click or double-click handler.
   virtual bool HasClickHandlers() const { return false; }
   // Its double-click handler (ssDouble in shift) or its click handler.
@@ -95,7 +95,7 @@ class PanelSeries : public AxisSeries {
     (void)index, (void)button, (void)shift, (void)x, (void)y;
   }
   // The series that switches with this one from the legend, or none.
-  virtual PanelSeries* LinkedSeries() const { return nullptr; }
+  virtual PanelSeries* LinkedPanelSeries() const { return nullptr; }
   // The popup command "Default": the style kept as the series' default, back.
   virtual void RestoreDefaultStyle() {}
 };
