@@ -553,5 +553,45 @@ TEST(ChartMouseSeries, ShiftLeftOnTheLegendFlipsEveryListedSeriesAndItsTwin) {
   EXPECT_TRUE(twin->Active());
 }
 
+TEST(ChartMouseSeries, AWidgetDoubleClickReachesTheDoubleClickHandler) {
+  MousePanel chart;
+  auto* s = chart.AddSeriesOfClass<HitChartSeries>();
+  s->AddXYValue(0, 0);
+  chart.resize(400, 300);
+  (void)chart.grab();
+  PlaceAxesAsDrawn(chart);
+  int clicks = 0, doubles = 0;
+  s->OnClick = [&](TChartSeries&, int, TMouseButton, TShiftState, int, int) { ++clicks; };
+  s->OnDblClick = [&](TChartSeries&, int, TMouseButton, TShiftState shift, int, int) {
+    EXPECT_TRUE(shift & ssDouble);
+    ++doubles;
+  };
+  const QPoint p(chart.ChartRectangle.Left + 20, chart.ChartRectangle.Top + 20);
+  QTest::mouseDClick(&chart, Qt::LeftButton, Qt::NoModifier, p);
+  EXPECT_EQ(doubles, 1);
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(ChartMouse, AnimatedZoomPaintsEachStepAndEndsAtTheTargets) {
+  panel.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+  Pass();
+  panel.Zoom().Animated = true;
+  panel.Zoom().AnimatedSteps = 8;
+  panel.LeftAxis().SetMinMax(0, 90);
+  panel.BottomAxis().SetMinMax(0, 90);
+  passes = 0;
+  panel.ZoomAxesTo(10, 20, 10, 20, 30, 60, 30, 60);
+  EXPECT_EQ(passes, 7);
+  EXPECT_EQ(panel.LeftAxis().Minimum(), 10);
+  EXPECT_EQ(panel.LeftAxis().Maximum(), 20);
+  EXPECT_EQ(panel.BottomAxis().Minimum(), 30);
+  EXPECT_EQ(panel.BottomAxis().Maximum(), 60);
+  EXPECT_TRUE(panel.IsZoomed);
+  // The undo goes back to the limits before the first step.
+  panel.RestoreZoom();
+  EXPECT_EQ(panel.LeftAxis().Maximum(), 90);
+}
+
 }  // namespace
 }  // namespace tarv::chart
