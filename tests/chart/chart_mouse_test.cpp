@@ -257,6 +257,7 @@ TEST_F(ChartMouse, ZoomDragMovesPaintTheOverlayWithoutAPass) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(panel.Canvas().IsDirty());
   const QImage dragged = panel.grab().toImage();
+  dragged.save("chart_zoom_overlay.png");
   EXPECT_EQ(passes, 0);
   // The rectangle shows over the copied buffer.
   EXPECT_NE(dragged.pixel(x, y + 50), plain.pixel(x, y + 50));
