@@ -15,15 +15,6 @@ namespace tarv::chart {
 
 namespace {
 
-std::string WithValues(std::string text, std::initializer_list<int> values) {
-  for (int v : values) {
-    const size_t at = text.find("%d");
-    if (at == std::string::npos) break;
-    text.replace(at, 2, IntToText(v));
-  }
-  return text;
-}
-
 std::string ReplaceS(std::string text, const std::string& value) {
   const size_t at = text.find("%s");
   if (at != std::string::npos) text.replace(at, 2, value);
@@ -413,7 +404,7 @@ bool TChartSeries::HasPointLabels() const { return labels_.AnyLabel(labels_.Coun
 
 void TChartSeries::ThrowDeleteOutOfBounds(int index) const {
   throw ChartException(
-      WithValues(Text(EngineText::SeriesDeleteValueIndexDOutOf), {index, PointCount() - 1}));
+      WithInts(Text(EngineText::SeriesDeleteValueIndexDOutOf), {index, PointCount() - 1}));
 }
 
 void TChartSeries::DeleteValue(int index) {
@@ -654,6 +645,10 @@ void TChartSeries::DrawAllValues() {
 void TChartSeries::DrawLegendShape(int index, const TRect& rect) {
   (void)index;
   if (chart_) chart_->DrawLegendShapeRect(rect);
+}
+
+void TChartSeries::ListSubStyles(const std::function<void(const std::string&)>& add) const {
+  add(Text(EngineText::Normal));
 }
 
 // ---- Depth.

@@ -308,6 +308,17 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner {
   // The chart's standard legend symbol.
   virtual void DrawLegendShape(int index, const TRect& rect);
 
+  // ---- Legend and gallery.
+  // The point a legend item stands for.
+  virtual int LegendToValueIndex(int item) const { return item; }
+  // A series may change the brush of a legend symbol.
+  virtual void AdjustLegendCanvas(int index, TColor& backColor, TBrushStyle& brushStyle) {
+    (void)index, (void)backColor, (void)brushStyle;
+  }
+  // The gallery's sub-style names; the base has "Normal" only.
+  virtual void ListSubStyles(const std::function<void(const std::string&)>& add) const;
+  virtual void ApplySubStyle(TChartSeries& series, int index) { (void)series, (void)index; }
+
   // ---- Depth.
   int FixedZOrder() const override { return -1; }
   int ZOrder() const override { return zOrder_; }

@@ -12,16 +12,14 @@
 #include "chart/chart_cursors.h"
 #include "chart/chart_series.h"
 #include "chart/core/chart_exception.h"
+#include "support/series_support.h"
 #include "platform/prompt.h"
 
 namespace tarv::chart {
 namespace {
 
-std::vector<double> Values(const TChartValueList& list) {
-  std::vector<double> v;
-  for (int i = 0; i < list.Count(); ++i) v.push_back(list.Value(i));
-  return v;
-}
+using testing::Values;
+using testing::FailureOf;
 
 // Everything a point list holds, for comparing two series.
 struct Points {
@@ -50,14 +48,6 @@ Points PointsOf(const TChartSeries& s) {
   return p;
 }
 
-std::string FailureOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const ChartException& e) {
-    return e.what();
-  }
-  return "no failure";
-}
 
 class SeriesSources : public ::testing::Test {
  protected:

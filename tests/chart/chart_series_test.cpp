@@ -9,24 +9,14 @@
 #include "chart/chart_axis_panel.h"
 #include "chart/core/chart_colors.h"
 #include "chart/core/chart_exception.h"
+#include "support/series_support.h"
 
 namespace tarv::chart {
 namespace {
 
-std::vector<double> Values(const TChartValueList& list) {
-  std::vector<double> v;
-  for (int i = 0; i < list.Count(); ++i) v.push_back(list.Value(i));
-  return v;
-}
+using testing::Values;
+using testing::FailureOf;
 
-std::string FailureOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const ChartException& e) {
-    return e.what();
-  }
-  return "no failure";
-}
 
 // Records the points it is asked to draw.
 class RecordingSeries : public TChartSeries {
@@ -69,6 +59,11 @@ TEST_F(Series, NewSeriesIsEmptyUntilItJoinsAChart) {
   EXPECT_TRUE(s.YMandatory());
   EXPECT_FALSE(s.Marks().Visible());
   EXPECT_EQ(s.Marks().Color(), clInfoBk);
+  std::vector<std::string> subStyles;
+  s.ListSubStyles([&](const std::string& name) { subStyles.push_back(name); });
+  EXPECT_EQ(subStyles, (std::vector<std::string>{"Normal"}));
+  EXPECT_EQ(s.LegendToValueIndex(3), 3);
+  EXPECT_EQ(s.PointAtScreen(1, 1), -1);
 
   // Joining: the first free palette colour; a second series takes the next one.
   panel.AddSeries(&s);
@@ -453,6 +448,102 @@ TEST_F(Series, DepthPositions) {
   EXPECT_TRUE(a.HasSameZOrder(b));
   panel.DepthOrdering = false;
   EXPECT_FALSE(a.HasSameZOrder(b));
+}
+
+// A series with an extra value list, as error and candle series have.
+class ExtraListSeries : public TChartSeries {
+ public:
+  explicit ExtraListSeries(QObject* owner = nullptr) : TChartSeries(owner) {
+    extra = new TChartValueList(this, "Error");
+  }
+  int AddWithExtra(double x, double y, double e) {
+    extra->SetTempValue(e);
+    return AddXYValue(x, y);
+  }
+  TChartValueList* extra;
+};
+
+TEST_F(Series, ExtraListsMoveWithTheirPoints) {
+  ExtraListSeries s;
+  s.AddWithExtra(2, 20, 0.2);
+  s.AddWithExtra(1, 10, 0.1);
+  EXPECT_EQ(Values(*s.extra), (std::vector<double>{0.1, 0.2}));
+  EXPECT_EQ(&s.ValueListByName("ERROR"), s.extra);
+  EXPECT_EQ(&s.ValueListByName("High"), &s.YValues());
+  EXPECT_EQ(&s.GetList(2), s.extra);
+  // Bulk: each point takes the extra value of its moment.
+  s.extra->SetTempValue(0.9);
+  const std::vector<double> xs{0, 3}, ys{0, 30};
+  s.AddXYValues(xs, ys);
+  EXPECT_EQ(Values(*s.extra), (std::vector<double>{0.9, 0.1, 0.2, 0.9}));
+  s.DeleteValue(1);
+  EXPECT_EQ(Values(*s.extra), (std::vector<double>{0.9, 0.2, 0.9}));
+  // Copied from a series without the list: 0; into a plain series: dropped.
+  panel.AddSeries(&s);
+  TChartSeries plain;
+  plain.AddXYValue(5, 50);
+  panel.AddSeries(&plain);
+  ExtraListSeries copy;
+  panel.AddSeries(&copy);
+  copy.SetDataSource(&plain);
+  EXPECT_EQ(Values(*copy.extra), (std::vector<double>{0}));
+  copy.SetDataSource(&s);
+  EXPECT_EQ(Values(*copy.extra), Values(*s.extra));
+}
+
+TEST_F(Series, CheckOrderSortsByTheMandatoryValues) {
+  TChartSeries s;
+  s.AddXYValue(0, 30, "c");
+  s.AddXYValue(1, 10, "a", clRed);
+  s.AddXYValue(2, 20, "b");
+  s.YValues().SetOrder(TChartListOrder::loAscending);
+  s.CheckOrder();
+  EXPECT_EQ(Values(s.YValues()), (std::vector<double>{10, 20, 30}));
+  EXPECT_EQ(Values(s.XValues()), (std::vector<double>{0, 1, 2}));  // renumbered
+  EXPECT_EQ(s.PointLabel(0), "a");
+  EXPECT_EQ(s.PointLabel(2), "c");
+  EXPECT_EQ(s.StoredPointColor(0), clRed);
+  EXPECT_EQ(s.StoredPointColor(1), clDefault);
+}
+
+TEST_F(Series, HorizontalSeriesSearchesAlongTheVerticalAxis) {
+  TChartSeries s;
+  s.SetHorizontal();
+  s.YValues().SetOrder(TChartListOrder::loAscending);
+  s.XValues().SetOrder(TChartListOrder::loNone);
+  EXPECT_FALSE(s.YMandatory());
+  EXPECT_EQ(&s.MandatoryValueList(), &s.XValues());
+  for (int y = 0; y < 5; ++y) s.AddValue(100 + y);  // X = value, Y = next index
+  EXPECT_EQ(Values(s.YValues()), (std::vector<double>{0, 1, 2, 3, 4}));
+  panel.AddSeries(&s);
+  panel.LeftAxis().SetMinMax(1.5, 3.5);
+  panel.LeftAxis().ComputeLimits();
+  panel.LeftAxis().PlaceOnChart();
+  s.CalcVisibleRange();
+  EXPECT_EQ(s.FirstValueIndex(), 2);
+  EXPECT_EQ(s.LastValueIndex(), 3);
+  EXPECT_EQ(s.MandatoryAxis(), &panel.BottomAxis());
+}
+
+TEST_F(Series, ChangesRepaintTheChart) {
+  TChartSeries s;
+  panel.AddSeries(&s);
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  } cases[] = {
+      {"pen", [&] { s.Pen().SetWidth(3); }},
+      {"brush", [&] { s.Brush().SetColor(clRed); }},
+      {"marks", [&] { s.Marks().SetStyle(smsXY); }},
+      {"point", [&] { s.AddXYValue(1, 1); }},
+      {"label", [&] { s.PutLabel(0, "x"); }},
+  };
+  for (const Case& c : cases) {
+    (void)panel.grab();
+    EXPECT_FALSE(panel.Canvas().IsDirty()) << c.name;
+    c.change();
+    EXPECT_TRUE(panel.Canvas().IsDirty()) << c.name;
+  }
 }
 
 // The panel's drawing pass with a real series: only the visible points are drawn.
