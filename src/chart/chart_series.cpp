@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "chart/chart_axis_panel.h"
+#include "chart/chart_series_styles.h"
 #include "chart/core/chart_exception.h"
 #include "chart/core/chart_texts.h"
 #include "chart/core/chart_utility.h"
@@ -683,6 +684,8 @@ void TChartSeries::SeriesClick(int index, TMouseButton button, TShiftState shift
 }
 
 PanelSeries* TChartSeries::LinkedPanelSeries() const { return LinkedSeries.data(); }
+
+void TChartSeries::RestoreDefaultStyle() { ReadSeriesStyle(this, DefaultStyle); }
 
 bool TChartSeries::CheckMouse(int x, int y) {
   if (Cursor == 0 && !OnMouseEnter && !OnMouseLeave) return false;

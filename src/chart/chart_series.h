@@ -356,6 +356,8 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner {
   // OnDblClick for a double click (ssDouble), else OnClick.
   void SeriesClick(int index, TMouseButton button, TShiftState shift, int x, int y) override;
   PanelSeries* LinkedPanelSeries() const override;
+  // The popup command "Default": DefaultStyle applied as a style string.
+  void RestoreDefaultStyle() override;
 
   // ---- Chart membership.
   // Leaves the old chart's list and joins the new one's.

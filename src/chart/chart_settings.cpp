@@ -1,6 +1,8 @@
 #include "chart/chart_settings.h"
 
 #include "chart/chart_axis_panel.h"
+#include "chart/chart_series.h"
+#include "chart/chart_series_styles.h"
 #include "chart/core/chart_styles.h"
 #include "platform/ini_file.h"
 
@@ -60,6 +62,26 @@ Status SaveSeriesRecordToIni(std::string_view prefix, std::string_view typeDescr
 std::string LoadSeriesRecordFromIni(std::string_view prefix, std::string_view typeDescription,
                                     const IniFile& ini) {
   return ini.ReadString(SeriesSection(prefix), SeriesStyleKey(typeDescription), "");
+}
+
+Status SaveSeriesStyleToIni(std::string_view prefix, TChartSeries* series, IniFile& ini) {
+  if (!series) return Status::Ok();
+  return SaveSeriesRecordToIni(prefix, SeriesStyleDescription(*series), WriteSeriesStyle(*series),
+                               ini);
+}
+
+Status SaveSeriesStyleToIni(std::string_view prefix, TChartSeries* series) {
+  IniFile ini(SettingsFilePath());
+  return SaveSeriesStyleToIni(prefix, series, ini);
+}
+
+void LoadSeriesStyleFromIni(std::string_view prefix, TChartSeries& series, const IniFile& ini) {
+  ReadSeriesStyle(&series, LoadSeriesRecordFromIni(prefix, SeriesStyleDescription(series), ini));
+}
+
+void LoadSeriesStyleFromIni(std::string_view prefix, TChartSeries& series) {
+  const IniFile ini(SettingsFilePath());
+  LoadSeriesStyleFromIni(prefix, series, ini);
 }
 
 }  // namespace tarv::chart

@@ -16,6 +16,7 @@ class IniFile;
 namespace tarv::chart {
 
 class TCustomAxisPanel;
+class TChartSeries;
 
 std::string AxesSection(std::string_view prefix);
 std::string SeriesSection(std::string_view prefix);
@@ -35,5 +36,12 @@ Status SaveSeriesRecordToIni(std::string_view prefix, std::string_view typeDescr
                              std::string_view record, IniFile& ini);
 std::string LoadSeriesRecordFromIni(std::string_view prefix, std::string_view typeDescription,
                                     const IniFile& ini);
+
+// The series' record under its type description; nothing without a series.
+Status SaveSeriesStyleToIni(std::string_view prefix, TChartSeries* series, IniFile& ini);
+Status SaveSeriesStyleToIni(std::string_view prefix, TChartSeries* series);
+// Applies the stored record of the series' type description (none stored: nothing).
+void LoadSeriesStyleFromIni(std::string_view prefix, TChartSeries& series, const IniFile& ini);
+void LoadSeriesStyleFromIni(std::string_view prefix, TChartSeries& series);
 
 }  // namespace tarv::chart

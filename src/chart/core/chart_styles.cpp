@@ -144,6 +144,15 @@ std::optional<double> StyleRealOf(std::string_view item) {
   return v;
 }
 
+std::string JoinStyleItems(const std::vector<std::string>& items, char separator) {
+  std::string out;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i) out.push_back(separator);
+    out += items[i];
+  }
+  return out;
+}
+
 std::vector<std::string_view> StyleItems(std::string_view record, char separator) {
   std::vector<std::string_view> items;
   record = Trim(record);

@@ -116,6 +116,9 @@ std::optional<std::int32_t> StyleRoundedIntegerOf(std::string_view item);
 // A finite real with "." or "," as decimal separator.
 std::optional<double> StyleRealOf(std::string_view item);
 
+// Items joined by the separator of their record.
+std::string JoinStyleItems(const std::vector<std::string>& items, char separator);
+
 // The items of a record in their positions (blanks around each dropped); an empty
 // text has none.
 std::vector<std::string_view> StyleItems(std::string_view record, char separator);
