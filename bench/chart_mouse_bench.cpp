@@ -4,50 +4,26 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "chart/chart_axis_panel.h"
-#include "support/panel_fakes.h"
+#include "chart/chart_line_series.h"
 
 namespace {
 
-using tarv::chart::PanelSeries;
-using tarv::chart::TChartAxisCore;
 using tarv::chart::TCustomAxisPanel;
-using tarv::chart::testing::FakePanelSeries;
-
-// Hit test as a line or point series does it: each point to pixels, 3 pixels around.
-class HitSeries : public FakePanelSeries {
- public:
-  using FakePanelSeries::FakePanelSeries;
-  int Clicked(int x, int y) override {
-    const TChartAxisCore* h = GetHorizAxis();
-    const TChartAxisCore* v = GetVertAxis();
-    for (int i = 0; i < PointCount(); ++i) {
-      if (std::abs(h->ValueToPixel(XValue(i)) - x) <= 3 &&
-          std::abs(v->ValueToPixel(YValue(i)) - y) <= 3) {
-        return i;
-      }
-    }
-    return -1;
-  }
-};
+using tarv::chart::TLineSeries;
 
 struct Chart {
-  std::vector<std::unique_ptr<HitSeries>> series;  // outlive the chart
+  std::vector<std::unique_ptr<TLineSeries>> series;  // outlive the chart
   TCustomAxisPanel panel;
   Chart(int count, int points) {
     for (int s = 0; s < count; ++s) {
-      std::vector<double> xs(static_cast<std::size_t>(points)), ys(xs.size());
-      for (int i = 0; i < points; ++i) {
-        xs[static_cast<std::size_t>(i)] = i;
-        ys[static_cast<std::size_t>(i)] = 10 + s;  // all in the upper half
-      }
-      series.push_back(std::make_unique<HitSeries>(&panel.BottomAxis(), &panel.LeftAxis(),
-                                                   std::move(xs), std::move(ys)));
-      panel.AddSeries(series.back().get());
+      series.push_back(std::make_unique<TLineSeries>());
+      TLineSeries& line = *series.back();
+      for (int i = 0; i < points; ++i) line.AddXYValue(i, 10 + s);  // all in the upper half
+      panel.AddSeries(&line);
     }
     panel.LeftAxis().SetMinMax(-2000, 2000);
     panel.resize(800, 600);
@@ -87,11 +63,4 @@ BENCHMARK(BM_ZoomDrag100Moves)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+#include "offscreen_bench_main.h"
