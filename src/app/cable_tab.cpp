@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QPalette>
 #include <QSpinBox>
@@ -21,6 +22,8 @@
 #include <exception>
 
 #include "app/tform1.h"
+#include "chart/chart_axis_panel.h"
+#include "chart/chart_line_series.h"
 #include "grid/ext_string_grid.h"
 #include "instruments/switch_modes.h"
 #include "model/relief.h"
@@ -47,7 +50,6 @@ QToolButton* NewButton(QWidget* parent, const char* name, const char* hint, QSty
 }
 
 // The flat look is a two-state button's off state (as the shell keeps it).
-bool IsFlat(const QToolButton* b) { return b && b->property("Flat").toBool(); }
 void SetFlat(QToolButton* b, bool flat) {
   b->setProperty("Flat", flat);
   b->setAutoRaise(flat);
@@ -116,6 +118,7 @@ void CableTab::BuildControls(QWidget* page, QWidget* protocolPage) {
   controlsLayout->addStretch();
   chartPane_ = split_->GetPane(1);
   new QVBoxLayout(chartPane_);
+  BuildChart();
   auto* gridLayout = new QVBoxLayout(split_->GetPane(2));
   gridLayout->setContentsMargins(0, 0, 0, 0);
 
@@ -303,6 +306,7 @@ void CableTab::DrawCable(int marked) {
   ComputeChainage(el);
   plan_ = PlanCableChart(el, SurveyType(), marked, CurrentGridRow(),
                          viewButton_->property("ImageIndex").toInt() == kChartOnCableTab);
+  PlotCable();
 }
 
 void CableTab::SurveyReplaced() {
@@ -536,10 +540,103 @@ void CableTab::abcToolbarButton9Click() {
   const bool toProtocol = viewButton_->property("ImageIndex").toInt() == kChartOnCableTab;
   viewButton_->setProperty("ImageIndex", toProtocol ? kChartBesideProtocol : kChartOnCableTab);
   DrawCable(-1);
+  // Beside the protocol only while the protocol tab is in front.
+  const bool protocolShown = form_.mainPages()->currentWidget() == protocolPage_;
+  PlaceChart(toProtocol && protocolShown ? protocolPage_ : chartPane_);
 }
 
 void CableTab::TabSheet2Show() {
+  PlaceChart(chartPane_);
+  series2_->ClearValues();
   DrawCable(-1);
+}
+
+// ---------------------------------------------------------------------------
+// The cable chart.
+
+void CableTab::BuildChart() {
+  chart1_ = new chart::TCustomAxisPanel(chartPane_);
+  chart1_->setObjectName("Chart1");
+  chart1_->setMouseTracking(true);
+  chart1_->SetView3D(false);
+  // The axis shows distances; the electrode numbers are the points' marks.
+  chart1_->BottomAxis().SetLabelStyle(chart::talValue);
+  chart1_->installEventFilter(this);
+  chartPane_->layout()->addWidget(chart1_);
+  series1_ = chart1_->AddSeriesOfClass<chart::TPointSeries>();
+  series1_->setObjectName("Series1");
+  series1_->Marks().SetVisible(true);
+  series1_->Marks().SetStyle(chart::smsLabel);
+  series1_->OnGetPointerStyle = [this](chart::TChartSeries&, int i) {
+    // Series1GetPointerStyle
+    if (i < 0 || static_cast<std::size_t>(i) >= plan_.points.size()) return chart::psCircle;
+    switch (plan_.points[static_cast<std::size_t>(i)].shape) {
+      case CablePointShape::Cross: return chart::psCross;
+      case CablePointShape::DownTriangle: return chart::psDownTriangle;
+      case CablePointShape::Circle: break;
+    }
+    return chart::psCircle;
+  };
+  series2_ = chart1_->AddSeriesOfClass<chart::TPointSeries>();
+  series2_->setObjectName("Series2");
+  chart1_->OnClickSeries = [this](chart::TCustomAxisPanel&, chart::PanelSeries& s, int index,
+                                  chart::TMouseButton button, chart::TShiftState, int, int) {
+    if (&s != static_cast<chart::PanelSeries*>(series1_)) return;
+    try {
+      Chart1ClickSeries(index, button == chart::mbRight);
+    } catch (const std::exception& e) {
+      form_.prompt().Message(e.what());
+    }
+  };
+  // The dragged rectangle selects with the scales it was drawn on; while a
+  // selection button is on the chart does not zoom.
+  chart1_->BeforeZoomHook = [this](chart::TCustomVuzPanelExtended& panel) {
+    if (!marking_.Selecting()) return;
+    const auto& z = panel.Zoom();
+    MarkRect r{series1_->ScreenToXValue(z.X0), series1_->ScreenToYValue(z.Y0), series1_->ScreenToXValue(z.X1),
+               series1_->ScreenToYValue(z.Y1)};
+    try {
+      panel.ZoomCancel = Chart1Zoom(r);
+    } catch (const std::exception& e) {
+      panel.ZoomCancel = true;
+      form_.prompt().Message(e.what());
+    }
+  };
+}
+
+void CableTab::PlotCable() {
+  series1_->ClearValues();
+  series1_->CalcVisiblePoints = plan_.visibleRangeOnly;
+  for (const CablePoint& p : plan_.points) {
+    const TColor colour = p.colour == CablePointColour::Red ? clRed
+                          : p.colour == CablePointColour::Blue ? clBlue
+                                                               : clBlack;
+    series1_->AddXYValue(p.x, p.y, p.label, colour);
+  }
+  chart::TChartAxis& left = chart1_->LeftAxis();
+  left.SetInverted(plan_.leftInverted);
+  if (plan_.left) {
+    left.SetAutomatic(false);
+    left.SetMinMax(plan_.left->minimum, plan_.left->maximum);
+  } else {
+    left.SetAutomatic(true);
+  }
+  chart1_->update();
+}
+
+void CableTab::PlaceChart(QWidget* pane) {
+  if (chart1_->parentWidget() == pane) return;
+  chart1_->setParent(pane);
+  pane->layout()->addWidget(chart1_);
+  chart1_->show();
+}
+
+bool CableTab::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == chart1_ && event->type() == QEvent::MouseMove && !plan_.points.empty()) {
+    const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+    Chart1MouseMove(series1_->ScreenToXValue(p.x()), series1_->ScreenToYValue(p.y()));
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void CableTab::Timer2Timer() {

@@ -33,6 +33,10 @@ class TabcTriSplit;
 namespace grid {
 class TExtStringGrid;
 }
+namespace chart {
+class TCustomAxisPanel;
+class TPointSeries;
+}
 
 class CableTab : public QObject {
   Q_OBJECT
@@ -79,6 +83,8 @@ class CableTab : public QObject {
   void SurveyReplaced();
 
   const CableChartPlan& chartPlan() const { return plan_; }
+  chart::TCustomAxisPanel* chart() const { return chart1_; }
+  chart::TPointSeries* electrodeSeries() const { return series1_; }
   const MarkingButtons& markingButtons() const { return marking_; }
   // The relief file the next import reads instead of asking (tests).
   void setReliefFileName(std::filesystem::path p) { reliefFileName_ = std::move(p); }
@@ -100,6 +106,10 @@ class CableTab : public QObject {
   void MouseDown(int button, int shift, int x, int y);
   void FillProtocol(int mode);
   void BuildControls(QWidget* cablePage, QWidget* protocolPage);
+  void BuildChart();
+  void PlotCable();
+  void PlaceChart(QWidget* pane);
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   TForm1& form_;
   TabcTriSplit* split_ = nullptr;
@@ -111,6 +121,9 @@ class CableTab : public QObject {
   QSpinBox* electrodeCount_ = nullptr;
   QToolButton* viewButton_ = nullptr;  // abcToolbarButton9: image 7 or 8
   QWidget* chartPane_ = nullptr;
+  chart::TCustomAxisPanel* chart1_ = nullptr;
+  chart::TPointSeries* series1_ = nullptr;
+  chart::TPointSeries* series2_ = nullptr;
   QWidget* protocolPage_ = nullptr;
   MarkingButtons marking_;
   DuplicateElectrodes duplicates_;

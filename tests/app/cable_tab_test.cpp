@@ -16,6 +16,8 @@
 
 #include "app/cable_tab.h"
 #include "app/tform1.h"
+#include "chart/chart_axis_panel.h"
+#include "chart/chart_line_series.h"
 #include "grid/ext_string_grid.h"
 #include "grid/inplace_edit.h"
 #include "model/messages.h"
@@ -289,6 +291,52 @@ TEST_F(CableTabTest, RectanglesMarkInAddAndReplaceModeAndZoomWithBothOff) {
   EXPECT_EQ(marked(), 4);
   tab_->Chart1ClickSeries(6, false);
   EXPECT_EQ(grid3_->Row, 7);
+}
+
+// Clicks and drags on Chart1 at the pixels of its points.
+TEST_F(CableTabTest, ChartClicksAndDragsAtThePointsPixels) {
+  LayOut(24, "5", 0);
+  for (auto& e : Electrodes()) e.inProfile = 0;
+  tab_->DrawCable(-1);
+  auto* chart = W<chart::TCustomAxisPanel>("Chart1");
+  ASSERT_TRUE(chart->isVisible());
+  (void)chart->grab();  // a drawing pass places the axes and points
+  chart::TPointSeries* s = tab_->electrodeSeries();
+  ASSERT_EQ(s->objectName(), "Series1");
+  auto at = [s](int i) { return QPoint(s->CalcXPos(i), s->CalcYPos(i)); };
+  // Each press meets the chart as last painted.
+  auto press = [chart](QPoint p, chart::TMouseButton b) {
+    (void)chart->grab();
+    chart->MouseDown(b, b == chart::mbRight ? chart::ssRight : chart::ssLeft, p.x(), p.y());
+    chart->MouseUp(b, 0, p.x(), p.y());
+  };
+  press(at(6), chart::mbLeft);
+  EXPECT_EQ(grid3_->Row, 7);
+  press(at(3), chart::mbRight);
+  EXPECT_EQ(Electrodes()[3].inProfile, 1);
+  EXPECT_EQ(tab_->chartPlan().points[3].colour, CablePointColour::Blue);
+
+  auto drag = [chart](QPoint a, QPoint b) {
+    (void)chart->grab();
+    chart->MouseDown(chart::mbLeft, chart::ssLeft, a.x(), a.y());
+    chart->MouseMove(chart::ssLeft, (a.x() + b.x()) / 2, (a.y() + b.y()) / 2);
+    chart->MouseMove(chart::ssLeft, b.x(), b.y());
+    chart->MouseUp(chart::mbLeft, 0, b.x(), b.y());
+  };
+  const QPoint pad(6, 20);
+  Click("SpeedButton10");  // replace mode
+  drag(at(9) - pad, at(11) + pad);
+  int marked = 0;
+  for (const auto& e : Electrodes()) marked += e.inProfile;
+  EXPECT_EQ(marked, 3);
+  EXPECT_TRUE(Electrodes()[10].inProfile);
+  EXPECT_FALSE(chart->IsZoomed);
+  Click("SpeedButton10");  // off: the drag zooms and marks nothing
+  drag(at(0) - pad, at(4) + pad);
+  marked = 0;
+  for (const auto& e : Electrodes()) marked += e.inProfile;
+  EXPECT_EQ(marked, 3);
+  EXPECT_TRUE(chart->IsZoomed);
 }
 
 TEST_F(CableTabTest, ProfilesFromTheMarkingAndTheProfileBoxColour) {
