@@ -128,7 +128,8 @@ void CableTab::BuildControls(QWidget* page, QWidget* protocolPage) {
   gridLayout->addWidget(grid3_);
   grid3_->SetPrompt(&form_.prompt());
   grid3_->OnCanEditCell = [this](grid::TCanEditCellArgs& a) {
-    a.CanEdit = a.CanEdit && CanEditCableCell(a.ACol, SurveyType());
+    // The configuration lock makes the cable grid refuse edits.
+    a.CanEdit = a.CanEdit && !Locked() && CanEditCableCell(a.ACol, SurveyType());
   };
   grid3_->OnCellValidate = [this](int c, int r, std::string& v, bool& valid) { CellValidate(c, r, v, valid); };
   grid3_->OnCheckBoxClick = [this](int c, int r, bool s) { CheckBoxClick(c, r, s); };

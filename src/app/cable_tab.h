@@ -85,6 +85,8 @@ class CableTab : public QObject {
   const CableChartPlan& chartPlan() const { return plan_; }
   chart::TCustomAxisPanel* chart() const { return chart1_; }
   chart::TPointSeries* electrodeSeries() const { return series1_; }
+  // Series2: the markers of the protocol's current row.
+  chart::TPointSeries* currentRowSeries() const { return series2_; }
   const MarkingButtons& markingButtons() const { return marking_; }
   // The relief file the next import reads instead of asking (tests).
   void setReliefFileName(std::filesystem::path p) { reliefFileName_ = std::move(p); }

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <QToolButton>
 
 #include "app/cable_tab.h"
@@ -24,6 +25,7 @@
 #include "model/undo_history.h"
 #include "platform/ini_file.h"
 #include "support/qt_fixtures.h"
+#include "platform/file_io.h"
 #include "support/temp_dir.h"
 
 namespace tarv {
@@ -47,6 +49,10 @@ class CableTabTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RedirectSettingsFile(dir_.path() / "tarvprotocol.in");
+    Create();
+  }
+  void Create() {
+    form_.reset();
     auto prompt = std::make_unique<TickingPrompt>();
     prompt_ = prompt.get();
     form_ = std::make_unique<TForm1>(false, std::move(prompt));
@@ -429,6 +435,74 @@ TEST_F(CableTabTest, TheTimerTakesNoSnapshotWhileACommandAsks) {
   prompt_->onAsk = nullptr;
   Tick(timer);  // the added row, seen once the command is over
   EXPECT_NE(NewestHistorySlot(form_->model()), first);
+}
+
+TEST_F(CableTabTest, TheViewButtonMovesTheChartAndShowingTheTabBringsItBack) {
+  LayOut(6, "5", 0);
+  auto* chart = W<QWidget>("Chart1");
+  auto* cablePane = chart->parentWidget();
+  auto* view = W<QToolButton>("abcToolbarButton9");
+  view->click();  // state 8 with the cable tab in front: the chart stays
+  EXPECT_EQ(chart->parentWidget(), cablePane);
+  view->click();  // back to 7
+  form_->mainPages()->setCurrentWidget(W<QWidget>("TabSheet1"));
+  view->click();  // state 8 beside the protocol
+  EXPECT_EQ(chart->parentWidget(), W<QWidget>("TabSheet1"));
+  view->click();  // state 7: back on the cable tab
+  EXPECT_EQ(chart->parentWidget(), cablePane);
+  view->click();
+  EXPECT_EQ(chart->parentWidget(), W<QWidget>("TabSheet1"));
+  // Clicks on the chart beside the protocol do nothing.
+  tab_->Chart1ClickSeries(2, true);
+  EXPECT_EQ(Electrodes()[2].inProfile, 1);
+  form_->mainPages()->setCurrentWidget(W<QWidget>("TabSheet2"));
+  EXPECT_EQ(chart->parentWidget(), cablePane);
+}
+
+// Lay out, mark and add a profile, edit, import relief, interpolate, rotate, undo,
+// save and reopen through the open and save dispatch: grids and chart agree.
+TEST_F(CableTabTest, ScenarioSurvivesSavingAndReopening) {
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(std::filesystem::path(std::getenv("TARV_TEST_DATA")) / "files" / "survey.qkp", bytes).ok());
+  const auto project = dir_.Write("A.qkp", bytes);
+  form_->FileMenuOpens1Action(project.string());
+  ASSERT_FALSE(Electrodes().empty());
+  EXPECT_EQ(grid3_->RowCount(), static_cast<int>(Electrodes().size()) + 1);
+  auto* timer = W<QTimer>("Timer2");
+  Tick(timer);
+  prompt_->AnswerYes();  // the protocol goes
+  LayOut(12, "5", 0);
+  ASSERT_EQ(Electrodes().size(), 12u);
+  Tick(timer);
+  Click("SpeedButton21");
+  ASSERT_EQ(form_->model().Profiles.size(), 1u);
+  Type(1, 3, "11");
+  Tick(timer);
+  tab_->setReliefFileName(dir_.Write("relief.txt", "0 100\r\n20 110\r\n"));
+  W<QAction>("N67")->trigger();  // fewer points than electrodes: message 97
+  W<QAction>("N01")->trigger();
+  EXPECT_EQ(Electrodes()[2].elevation, 105.5);  // x 11 between (0, 100) and (20, 110)
+  Tick(timer);
+  Click("abcToolbarButton10");
+  Tick(timer);
+  Click("abcToolbarButton5");  // the rotation goes
+  EXPECT_EQ(Electrodes()[2].x, 11);
+  const std::vector<std::string> xs = Column(1), labels = Column(4), elevations = Column(6);
+  const CableChartPlan plan = tab_->chartPlan();
+
+  prompt_->AnswerChoice(Prompt::Answer::Yes);  // save at close
+  ASSERT_TRUE(form_->close());
+  Create();
+  form_->FileMenuOpens1Action(project.string());
+  EXPECT_EQ(Column(1), xs);
+  EXPECT_EQ(Column(4), labels);
+  EXPECT_EQ(Column(6), elevations);
+  ASSERT_EQ(tab_->chartPlan().points.size(), plan.points.size());
+  for (std::size_t i = 0; i < plan.points.size(); ++i) {
+    EXPECT_EQ(tab_->chartPlan().points[i].x, plan.points[i].x) << i;
+    EXPECT_EQ(tab_->chartPlan().points[i].y, plan.points[i].y) << i;
+  }
+  EXPECT_EQ(W<QComboBox>("ComboBox8")->count(), 1);
 }
 
 TEST_F(CableTabTest, ScreenshotsPerSurveyType) {
