@@ -36,7 +36,7 @@ void LayOut(TForm1& form, std::size_t n) {
 }
 
 // "Отсортировать электроды" on a sorted cable: the command is cheap, the refresh
-// of both grids, the chart plan and the status is what is measured.
+// of both grids, the chart and the status, painted, is what is measured.
 void BM_CableCommandRefresh(benchmark::State& state) {
   auto form = Form();
   LayOut(*form, static_cast<std::size_t>(state.range(0)));
@@ -44,6 +44,7 @@ void BM_CableCommandRefresh(benchmark::State& state) {
   auto* sort = form->findChild<QToolButton*>("SpeedButton27");
   for (auto _ : state) {
     sort->click();
+    QApplication::processEvents();  // the grids and the chart repaint
     benchmark::DoNotOptimize(form->cableTab()->chartPlan().points.data());
   }
 }
