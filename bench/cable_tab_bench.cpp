@@ -18,7 +18,9 @@ namespace {
 
 using tarv::TForm1;
 
+// A window without the user's settings file.
 std::unique_ptr<TForm1> Form() {
+  tarv::RedirectSettingsFile(std::filesystem::temp_directory_path() / "tarv-cable-bench.in");
   auto form = std::make_unique<TForm1>(false, std::make_unique<tarv::ScriptedPrompt>());
   form->show();
   QApplication::processEvents();
@@ -65,12 +67,4 @@ BENCHMARK(BM_Timer2TickUnchanged)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  tarv::RedirectSettingsFile(std::filesystem::temp_directory_path() / "tarv-cable-bench.in");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+#include "offscreen_bench_main.h"

@@ -184,7 +184,7 @@ void CableTab::BuildControls(QWidget* page, QWidget* protocolPage) {
   auto* buttons = qobject_cast<QHBoxLayout*>(pageLayout->itemAt(0)->layout());
   auto* rotate = NewButton(page, "abcToolbarButton10", "Повернуть косу на 180 градусов", QStyle::SP_BrowserReload);
   if (buttons) buttons->insertWidget(buttons->count() - 1, rotate);
-  auto* undo = NewButton(&form_, "abcToolbarButton5", "Отменить", QStyle::SP_ArrowBack);
+  auto* undo = NewButton(&form_, "abcToolbarButton5", "", QStyle::SP_ArrowBack);
   if (auto* bar = form_.findChild<QToolBar*>("ToolBar1")) bar->addWidget(undo);
 
   surveyTypes_ = form_.findChild<QComboBox*>("ComboBox1");
@@ -312,8 +312,9 @@ void CableTab::DrawCable(int marked) {
 
 void CableTab::SurveyReplaced() {
   Busy busy(*this);
+  // The loaded marking stays; the box lists the loaded profiles.
   RefillProfileBox(form_.model().Profiles.empty() ? -1 : 0);
-  if (!form_.model().Profiles.empty()) ComboBox8Change();
+  if (!form_.model().Profiles.empty()) ColourProfileBox(ProfileHasRows(form_.model().Measurements, 0));
   ApplyChanges(Change::Electrodes);
 }
 
