@@ -88,6 +88,7 @@ void TForm2::CheckBox2Click() {
 }
 
 void TForm2::ToControls(const MeasurementSetWindow& w) {
+  setWindowTitle(U(w.caption));
   label3_->setText(U(w.Label3));
   label4_->setText(U(w.Label4));
   label7_->setText(U(w.Label7));

@@ -93,7 +93,7 @@ TForm5::TForm5(const SurveyModel& model, FileChooser& chooser, Prompt& prompt, Q
   translatorHost_ = std::make_unique<QtTranslatorHost>(this, kClassName);
   trLang1_ = LoadWindowTranslator(*translatorHost_);
   trLang1_->SetActiveLanguage(MessageLanguage() + 1);
-  resize(420, 240);
+  resize(480, 240);
 }
 
 TForm5::~TForm5() = default;
