@@ -700,6 +700,68 @@ TEST_F(SwitchLinkTest, CancelMidwayWritesAndImportsNothing) {
   for (const auto& m : Messages()) EXPECT_EQ(m.find("Успешно"), std::string::npos);
 }
 
+// The whole road: lay out a cable, generate, save, reopen, upload, download,
+// pick the set, export the 1-D IP file.
+TEST_F(SwitchLinkTest, LayOutGenerateSaveReopenUploadDownloadAndExport) {
+  Survey(24, 0);
+  const MeasurementTable generated = form_->model().Measurements;
+  const fs::path project = SaveProjectAs("line1.qkp");
+  form_->model().Measurements.clear();
+  hooks_.clear();
+  Open(project, 1);
+  EXPECT_EQ(form_->windowTitle(), "Brelvane-TARV - line1.qkp");
+  EXPECT_EQ(W<QLineEdit>("Edit9")->text(), "line1.txt");
+  ASSERT_EQ(form_->model().Measurements.size(), generated.size());
+  for (std::size_t i = 0; i < generated.size(); ++i) {
+    for (int c : {col::A, col::B, col::M, col::N})
+      EXPECT_EQ(form_->model().Measurements[i][c], generated[i][c]) << "row " << i;
+  }
+  EXPECT_EQ(hooks_, (std::vector<std::string>{"cut back", "ComboBox8Change"}));
+
+  // The switch answers with one record per uploaded row.
+  RudEmulatorConfig config;
+  for (const MeasurementRow& r : form_->model().Measurements) {
+    StandardRecord rec;
+    rec.file = 1, rec.line = 1, rec.station = static_cast<int>(config.records.size()) + 1;
+    rec.A = r.Int(col::A) < 0 ? 255 : r.Int(col::A);
+    rec.B = r.Int(col::B), rec.M = r.Int(col::M), rec.N = r.Int(col::N);
+    rec.mantissa = 500, rec.exponent = 1, rec.methodCode = 12, rec.currentCode = 6, rec.frequencyCode = 3;
+    config.records.push_back(Encode(rec));
+  }
+  RudEmulator emulator(config);
+  Link(emulator);
+  cmd().SpeedButton8Click();
+  ASSERT_TRUE(emulator.WaitForEnds(1));
+  ASSERT_EQ(emulator.Uploads().size(), 1u);
+  EXPECT_EQ(emulator.Uploads()[0].rowBytes.size(), generated.size());
+  EXPECT_EQ(emulator.Uploads()[0].name, "line1.tx");
+
+  int setShown = 0;
+  cmd().form2().onShown = [&](TForm2& w) {
+    ++setShown;
+    auto* sets = w.findChild<QListWidget*>("ListBox1");
+    EXPECT_EQ(sets->count(), 1);
+    sets->setCurrentRow(0);
+    w.Button1Click();
+  };
+  cmd().SpeedButton25Click();
+  EXPECT_EQ(setShown, 1) << ::testing::PrintToString(Messages());
+  std::size_t measured = 0;
+  for (const MeasurementRow& r : form_->model().Measurements) measured += r[col::U] != MissingValue;
+  EXPECT_EQ(measured, generated.size()) << ::testing::PrintToString(Messages());
+
+  QTimer::singleShot(0, [&] {
+    auto* f = qobject_cast<TForm5*>(QApplication::activeModalWidget());
+    ASSERT_NE(f, nullptr);
+    chooser_.AnswerFile((work_ / "line1").string());
+    f->BitBtn1Click();
+    f->accept();
+  });
+  cmd().N1d1Click();
+  EXPECT_TRUE(fs::exists(work_ / "line1.qlf")) << ::testing::PrintToString(Messages());
+  EXPECT_TRUE(prompt_->unexpected().empty()) << ::testing::PrintToString(prompt_->unexpected());
+}
+
 // ---------------------------------------------------------------- ZUDe64 hand-over
 
 TEST_F(SwitchLinkTest, Zude64HandOverWritesBothFilesAndStartsTheLoaderThere) {
