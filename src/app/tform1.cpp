@@ -216,8 +216,8 @@ TForm1::TForm1(bool vivIroVariant, std::unique_ptr<Prompt> prompt, MainWindowSer
   setWindowTitle(QStringLiteral("TarvProtocol"));
   resize(1024, 700);
   Build();
-  FormCreate();
   fileCommands_ = new FileCommands(*this);  // file and switch commands
+  FormCreate();
 }
 
 TForm1::~TForm1() = default;

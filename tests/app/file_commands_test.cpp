@@ -347,6 +347,42 @@ TEST_F(FileCommandsTest, CsvOpenAppliesTheUniversalModeToEveryControl) {
   for (const auto& a : prompt_->asked()) EXPECT_NE(a.text, Message(msg::SwitchModeChange));
 }
 
+// RUD data under filter 2 is a new data set only into an empty table; filter 4
+// always builds one.
+TEST_F(FileCommandsTest, RudDataFiltersChooseNewSetOrRows) {
+  struct Case {
+    int filter;
+    std::size_t rowsBefore;
+    bool newSet;
+  } cases[] = {{2, 0, true}, {2, 5, false}, {4, 5, true}};
+  for (const Case& c : cases) {
+    form_->model() = SurveyModel();
+    if (c.rowsBefore > 0) Survey(24, 0, c.rowsBefore);
+    const MeasurementTable before = form_->model().Measurements;
+    int shown = 0;
+    cmd().form2().onShown = [&](TForm2& w) {
+      ++shown;
+      w.Button1Click();
+    };
+    if (!c.newSet) prompt_->AnswerYes();  // the set and the table differ in size: go on
+    Open(Fixture("rud_data.txt"), c.filter);
+    EXPECT_EQ(shown, 1) << "filter " << c.filter;
+    const MeasurementTable& after = form_->model().Measurements;
+    ASSERT_FALSE(after.empty()) << "filter " << c.filter << ::testing::PrintToString(Messages());
+    if (c.newSet) {
+      EXPECT_FALSE(testing::SameRows(after, before)) << "filter " << c.filter;
+      EXPECT_NE(after.size(), before.size()) << "filter " << c.filter;
+    } else {
+      ASSERT_EQ(after.size(), before.size()) << "filter " << c.filter;
+      for (std::size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i][col::A], before[i][col::A]) << "the rows stay, filter " << c.filter;
+    }
+    EXPECT_TRUE(form_->fileControls().locked) << "loading data locks the configuration";
+    EXPECT_TRUE(prompt_->AllAnswersUsed()) << "filter " << c.filter;
+    EXPECT_TRUE(prompt_->unexpected().empty()) << "filter " << c.filter;
+  }
+}
+
 TEST_F(FileCommandsTest, Q3dUnderTheGenericFilterIsASurface3dSurvey) {
   const fs::path q3d = work_ / "s.q3d";
   fs::copy_file(Fixture("survey.q2d"), q3d);
@@ -512,6 +548,14 @@ TEST_F(FileCommandsTest, IP1dWindowOpensOnPoleDipoleAndExportsTheFile) {
   EXPECT_TRUE(fs::exists(work_ / "ip.qlf")) << ::testing::PrintToString(Messages());
   EXPECT_EQ(Slurp(work_ / "ip.qlf").substr(0, 5), "0 5 \r");
   EXPECT_EQ(cmd().form5().SaveFileName(), (work_ / "ip.qlf").string());
+}
+
+TEST_F(FileCommandsTest, MenuItemsCarryTheirTranslation) {
+  form_->translator().SetActiveLanguage(2);
+  EXPECT_EQ(W<QAction>("N1d1")->text(), "Export to TarvIP1d");
+  EXPECT_EQ(W<QAction>("Tarv1")->text(), "Open in TarvRes");
+  form_->translator().SetActiveLanguage(1);
+  EXPECT_EQ(W<QAction>("N1d1")->text(), "Экспорт в TarvIP1d");
 }
 
 TEST_F(FileCommandsTest, IP1dWindowCarriesItsTranslation) {
