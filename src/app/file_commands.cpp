@@ -49,6 +49,7 @@ FileCommands::FileCommands(TForm1& form) : QObject(&form), form_(form) {
   serialOpener_ = SystemSerialOpener();
   linkPrompt_ = new UiThreadPrompt(*form_.prompt_, this);
   setProgramFolder(DefaultProgramFolder());
+  linkRunner_.onError = [this](const std::string& text) { form_.prompt_->Message(text); };
   readers_ = DefaultReaderTable();
 
   // The toolbar buttons and menu items of these commands.
@@ -138,6 +139,8 @@ bool FileCommands::OpenDataFile(const std::filesystem::path& file, int filter, b
   const FileCommandResult r = command ? OpenCommand(ctx, file, filter) : tarv::OpenDataFile(ctx, file, filter);
   if (!r.done) return false;  // the reader has shown why; window and grids stay as they were
   form_.ApplyFileResult(r);
+  // The taskbar's text of the window.
+  form_.setWindowIconText(U(form_.fileControls_.applicationTitle));
   if (cutBackProtocolGrid) cutBackProtocolGrid();
   if (r.valueHeaderMessage >= 0 && setValueHeader) setValueHeader(Message(r.valueHeaderMessage));
   form_.lastProjectPath_ = LowerExtension(file) == ".qkp" ? file : std::filesystem::path();

@@ -86,16 +86,21 @@ LinkRunResult LinkProgressRunner::Run(EraJob& job, LinkKind kind, QWidget* paren
     dialog.setCancelButton(nullptr);
   });
 
+  std::string error;  // an exception of the worker, shown on this thread
   std::thread worker([&] {
-    while (!cancel.load()) {
-      const EraJobState s = job.Step(std::chrono::milliseconds(50));
-      {
-        std::lock_guard lock(mu);
-        shared = job.progress();
+    try {
+      while (!cancel.load()) {
+        const EraJobState s = job.Step(std::chrono::milliseconds(50));
+        {
+          std::lock_guard lock(mu);
+          shared = job.progress();
+        }
+        if (s != EraJobState::Running) break;
       }
-      if (s != EraJobState::Running) break;
+    } catch (const std::exception& e) {
+      error = e.what();
     }
-    if (cancel.load()) job.Cancel();
+    if (cancel.load() || !error.empty()) job.Cancel();
     finished = true;
     QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
   });
@@ -128,6 +133,7 @@ LinkRunResult LinkProgressRunner::Run(EraJob& job, LinkKind kind, QWidget* paren
   worker.join();
   poll.stop();
   dialog.hide();
+  if (!error.empty() && onError) onError(error);
   return {job.state(), cancel.load()};
 }
 

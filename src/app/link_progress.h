@@ -6,6 +6,7 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <string>
 
 #include "instruments/era_exchange.h"
 #include "platform/prompt.h"
@@ -49,6 +50,8 @@ class LinkProgressRunner {
   // Called on the user-interface thread each time the window shows new progress,
   // and once when it has been shown (tests save it as an image there).
   std::function<void(QProgressDialog&)> onProgressShown;
+  // Shows what ended the exchange unexpectedly (the job has been cancelled).
+  std::function<void(const std::string&)> onError;
 
   // Steps `job` on a worker thread until it ends or the user cancels; the window
   // is modal to `parent`. The job must ask its questions through a UiThreadPrompt.

@@ -88,7 +88,6 @@ void TForm2::CheckBox2Click() {
 }
 
 void TForm2::ToControls(const MeasurementSetWindow& w) {
-  setWindowTitle(U(w.caption));
   label3_->setText(U(w.Label3));
   label4_->setText(U(w.Label4));
   label7_->setText(U(w.Label7));
@@ -134,6 +133,8 @@ void TForm2::ShowModal(MeasurementSetWindow& window) {
     }
   }
   ToControls(window);
+  // The import names the file in the caption; until then the translated one stays.
+  if (window.caption != MeasurementSetWindow().caption) setWindowTitle(U(window.caption));
   if (onShown) {
     QTimer::singleShot(0, this, [this] {
       if (onShown) onShown(*this);

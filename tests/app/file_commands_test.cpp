@@ -263,6 +263,15 @@ TEST_F(FileCommandsTest, OpeningAProjectSetsCaptionTitleProtocolNameAndRefreshes
   EXPECT_EQ(form_->model().Measurements.size(), rows);
   EXPECT_EQ(form_->windowTitle(), "Brelvane-TARV - a.qkp");
   EXPECT_EQ(form_->fileControls().applicationTitle, "TarvProtocol -a.qkp");
+  EXPECT_EQ(form_->windowIconText(), "TarvProtocol -a.qkp");
+  // "Редактировать" opens the file the open dialog chose.
+  std::vector<fs::path> edited;
+  form_->setEditorStarter([&](const fs::path& p) {
+    edited.push_back(p);
+    return StartResult{StartOutcome::Started, {}};
+  });
+  form_->N14Click();
+  EXPECT_EQ(edited, std::vector<fs::path>{file});
   EXPECT_EQ(W<QLineEdit>("Edit9")->text(), "a.txt");
   EXPECT_EQ(W<QComboBox>("ComboBox9")->currentIndex(), 0) << "no U/I: synthetic values";
   EXPECT_EQ(hooks_, (std::vector<std::string>{"cut back", "ComboBox8Change"}));
@@ -367,6 +376,7 @@ TEST_F(FileCommandsTest, RudDataFiltersChooseNewSetOrRows) {
     if (!c.newSet) prompt_->AnswerYes();  // the set and the table differ in size: go on
     Open(Fixture("rud_data.txt"), c.filter);
     EXPECT_EQ(shown, 1) << "filter " << c.filter;
+    EXPECT_EQ(cmd().form2().windowTitle().toStdString(), Message(20) + "rud_data.txt");
     const MeasurementTable& after = form_->model().Measurements;
     ASSERT_FALSE(after.empty()) << "filter " << c.filter << ::testing::PrintToString(Messages());
     if (c.newSet) {
@@ -825,6 +835,20 @@ TEST_F(SwitchLinkTest, Zude64HandOverWritesBothFilesAndStartsTheLoaderThere) {
   cmd().setLoaderStarter(&detached);
   cmd().SpeedButton8Click();
   EXPECT_EQ(Messages().back(), "File not found - Loader.exe");
+
+  // A stand-in loader notes its folder and parameter.
+  const fs::path loader = program_ / "loader.exe";
+  {
+    std::ofstream out(loader);
+    out << "#!/bin/sh\nprintf '%s|%s' \"$(pwd)\" \"$1\" > started.tmp && mv started.tmp started\n";
+  }
+  fs::permissions(loader, fs::perms::owner_all);
+  const std::size_t shown = Messages().size();
+  cmd().SpeedButton8Click();
+  EXPECT_EQ(Messages().size(), shown) << ::testing::PrintToString(Messages());
+  for (int i = 0; i < 500 && !fs::exists(program_ / "started"); ++i) QTest::qWait(10);
+  ASSERT_TRUE(fs::exists(program_ / "started"));
+  EXPECT_EQ(Slurp(program_ / "started"), fs::canonical(program_).string() + "|param.dat");
 }
 
 }  // namespace
