@@ -11,6 +11,7 @@
 #include <ctime>
 #include <unistd.h>
 
+#include "app/form_text.h"
 #include "app/tform1.h"
 #include "app/tform2.h"
 #include "app/tform5.h"
@@ -24,8 +25,6 @@
 
 namespace tarv {
 namespace {
-
-QString U(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 constexpr std::string_view kInversionProgramNotFound = "File not found - TarvRes2D.exe";
 

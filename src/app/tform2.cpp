@@ -10,22 +10,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/form_text.h"
 #include "i18n/qt/qt_host.h"
 #include "i18n/translator.h"
 #include "model/messages.h"
 
 namespace tarv {
-namespace {
-
-QString U(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
-
-template <class W>
-W* Named(W* w, const char* name) {
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
-}
-
-}  // namespace
 
 TForm2::TForm2(std::function<SwitchModeSetup()> currentSetup, QWidget* parent)
     : QDialog(parent), currentSetup_(std::move(currentSetup)) {

@@ -8,20 +8,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/form_text.h"
 #include "i18n/qt/qt_host.h"
 #include "i18n/translator.h"
 #include "model/messages.h"
 
 namespace tarv {
 namespace {
-
-QString U(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
-
-template <class W>
-W* Named(W* w, const char* name) {
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
-}
 
 QCheckBox* Check(QWidget* parent, const char* name, const char* caption, bool on) {
   auto* c = Named(new QCheckBox(QString::fromUtf8(caption), parent), name);
