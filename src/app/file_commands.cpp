@@ -176,13 +176,14 @@ void FileCommands::SpeedButton2Click() {
   request.Kind = FileDialogKind::Save;
   request.Filter = SaveFilterText();
   request.FileName = saveFileName_;
-  request.InitialDir = saveInitialDir_.empty() ? form_.fileControls_.saveFolder.string() : saveInitialDir_;
+  // The folder of the file opened or saved last; at first the open dialog's.
+  request.InitialDir = form_.fileControls_.saveFolder.string();
   if (request.InitialDir.empty()) request.InitialDir = openInitialDir_;
   const FileDialogResult r = chooser_->Execute(request);
   if (!r.Accepted || r.Files.empty()) return;
   const std::filesystem::path file = r.Files.front();
   saveFileName_ = file.string();
-  saveInitialDir_ = file.parent_path().string();
+  form_.fileControls_.saveFolder = file.parent_path();
   const FileCommandResult result = SaveCommand(ctx, file, r.FilterIndex);
   if (!result.done) return;
   if (r.FilterIndex == 1) {

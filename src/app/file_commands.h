@@ -91,7 +91,6 @@ class FileCommands final : public QObject {
   int openFilterIndex_ = 1;
   std::string openInitialDir_;
   std::string saveFileName_;
-  std::string saveInitialDir_;
 };
 
 }  // namespace tarv

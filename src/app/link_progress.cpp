@@ -130,6 +130,12 @@ LinkRunResult LinkProgressRunner::Run(EraJob& job, LinkKind kind, QWidget* paren
   dialog.show();
   poll.start();
   if (!finished.load()) loop.exec();
+  // The loop also ends when the application quits: stop the exchange, and answer
+  // a question the worker may be waiting on, before joining it.
+  while (!finished.load()) {
+    cancel = true;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
   worker.join();
   poll.stop();
   dialog.hide();

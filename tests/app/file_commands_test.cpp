@@ -445,6 +445,14 @@ TEST_F(FileCommandsTest, SaveOffersTheDefaultNameUnderTheBareCaption) {
   cmd().SpeedButton2Click();
   EXPECT_EQ(chooser_.requests().back().FileName, (work_ / "kept.qkp").string());
   EXPECT_EQ(chooser_.requests().back().InitialDir, work_.string());
+  // After an open the dialog starts in the opened file's folder.
+  const fs::path other = dir_.path() / "other";
+  fs::create_directories(other);
+  fs::copy_file(work_ / "kept.qkp", other / "moved.qkp");
+  Open(other / "moved.qkp", 1);
+  chooser_.AnswerCancel();
+  cmd().SpeedButton2Click();
+  EXPECT_EQ(chooser_.requests().back().InitialDir, other.string());
 }
 
 TEST_F(FileCommandsTest, SaveFiltersCallTheirWriters) {
