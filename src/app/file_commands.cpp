@@ -141,6 +141,7 @@ bool FileCommands::OpenDataFile(const std::filesystem::path& file, int filter, b
   // The taskbar's text of the window.
   form_.setWindowIconText(U(form_.fileControls_.applicationTitle));
   if (cutBackProtocolGrid) cutBackProtocolGrid();
+  if (r.surveyTypeApplied && applySurveyType) applySurveyType();
   if (r.valueHeaderMessage >= 0 && setValueHeader) setValueHeader(Message(r.valueHeaderMessage));
   form_.lastProjectPath_ = LowerExtension(file) == ".qkp" ? file : std::filesystem::path();
   form_.MarkSurveySaved();

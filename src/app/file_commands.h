@@ -48,6 +48,8 @@ class FileCommands final : public QObject {
   std::function<void()> cutBackProtocolGrid;
   std::function<void(const std::string&)> setValueHeader;
   std::function<void()> applyActiveProfile;
+  // The survey type's change handler (ComboBox1Change) after a generic-filter read.
+  std::function<void()> applySurveyType;
 
   LinkProgressRunner& linkRunner() { return linkRunner_; }
   TForm2& form2();

@@ -153,6 +153,7 @@ class FileCommandsTest : public ::testing::Test {
     cmd().cutBackProtocolGrid = [this] { hooks_.push_back("cut back"); };
     cmd().applyActiveProfile = [this] { hooks_.push_back("ComboBox8Change"); };
     cmd().setValueHeader = [this](const std::string& h) { hooks_.push_back("header " + h); };
+    cmd().applySurveyType = [this] { hooks_.push_back("ComboBox1Change"); };
     cmd().setClock([] {
       std::tm t{};
       t.tm_year = 2026 - 1900, t.tm_mon = 11, t.tm_mday = 10, t.tm_hour = 14, t.tm_min = 5, t.tm_sec = 33;
@@ -274,7 +275,7 @@ TEST_F(FileCommandsTest, OpeningAProjectSetsCaptionTitleProtocolNameAndRefreshes
   EXPECT_EQ(edited, std::vector<fs::path>{file});
   EXPECT_EQ(W<QLineEdit>("Edit9")->text(), "a.txt");
   EXPECT_EQ(W<QComboBox>("ComboBox9")->currentIndex(), 0) << "no U/I: synthetic values";
-  EXPECT_EQ(hooks_, (std::vector<std::string>{"cut back", "ComboBox8Change"}));
+  EXPECT_EQ(hooks_, (std::vector<std::string>{"cut back", "ComboBox1Change", "ComboBox8Change"}));
   EXPECT_EQ(services_.Count("FillIPWindowList"), 1);
   EXPECT_EQ(services_.Count("RedrawDataView"), 1);
   EXPECT_TRUE(form_->model().RegroupPending);
@@ -399,6 +400,10 @@ TEST_F(FileCommandsTest, Q3dUnderTheGenericFilterIsASurface3dSurvey) {
   Open(q3d, GenericFilterIndex(0));
   ASSERT_FALSE(form_->model().Measurements.empty()) << ::testing::PrintToString(Messages());
   EXPECT_EQ(W<QComboBox>("ComboBox1")->currentIndex(), 1);
+  ASSERT_GE(hooks_.size(), 2u);
+  EXPECT_EQ(hooks_[0], "cut back");
+  EXPECT_EQ(hooks_[1], "ComboBox1Change");
+  EXPECT_EQ(hooks_.back(), "ComboBox8Change");
 }
 
 // The real dialog: non-native, with the mode's filters; the chosen file opens.
@@ -778,7 +783,7 @@ TEST_F(SwitchLinkTest, LayOutGenerateSaveReopenUploadDownloadAndExport) {
     for (int c : {col::A, col::B, col::M, col::N})
       EXPECT_EQ(form_->model().Measurements[i][c], generated[i][c]) << "row " << i;
   }
-  EXPECT_EQ(hooks_, (std::vector<std::string>{"cut back", "ComboBox8Change"}));
+  EXPECT_EQ(hooks_, (std::vector<std::string>{"cut back", "ComboBox1Change", "ComboBox8Change"}));
 
   // The switch answers with one record per uploaded row.
   RudEmulatorConfig config;
