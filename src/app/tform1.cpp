@@ -34,6 +34,7 @@
 
 #include "app/cable_tab.h"
 #include "app/current_entry.h"
+#include "app/file_commands.h"
 #include "app/update_check.h"
 #include "app/update_checker.h"
 #include "files/open_save.h"
@@ -216,6 +217,7 @@ TForm1::TForm1(bool vivIroVariant, std::unique_ptr<Prompt> prompt, MainWindowSer
   setWindowTitle(QStringLiteral("TarvProtocol"));
   resize(1024, 700);
   Build();
+  fileCommands_ = new FileCommands(*this);  // file and switch commands
   FormCreate();
 }
 
