@@ -218,6 +218,9 @@ TForm1::TForm1(bool vivIroVariant, std::unique_ptr<Prompt> prompt, MainWindowSer
   resize(1024, 700);
   Build();
   fileCommands_ = new FileCommands(*this);  // file and switch commands
+  // An opened file replaces the survey: the cable tab shows the new cable and profiles.
+  fileCommands_->applyActiveProfile = [this] { cableTab_->SurveyReplaced(); };
+  fileCommands_->applySurveyType = [this] { cableTab_->ComboBox1Change(); };
   FormCreate();
 }
 

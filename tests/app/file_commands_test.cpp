@@ -32,6 +32,7 @@
 #include "app/tform2.h"
 #include "app/tform5.h"
 #include "files/open_save.h"
+#include "grid/ext_string_grid.h"
 #include "i18n/translator.h"
 #include "instruments/era_link.h"
 #include "instruments/switch_modes.h"
@@ -282,6 +283,27 @@ TEST_F(FileCommandsTest, OpeningAProjectSetsCaptionTitleProtocolNameAndRefreshes
   // Every row has its array code after the open command.
   for (const MeasurementRow& r : form_->model().Measurements) EXPECT_NE(r[col::ArrayCode], 0.0);
   EXPECT_TRUE(prompt_->unexpected().empty());
+}
+
+// With the window's own hooks an opened project reaches the cable tab: its grid
+// shows the opened cable and the profile box lists the opened profiles.
+TEST_F(FileCommandsTest, OpenedProjectShowsItsCableOnTheCableTab) {
+  Survey(24, 1);
+  const fs::path file = SaveProjectAs("c.qkp");
+  TForm1 fresh(false, std::make_unique<ScriptedPrompt>(), &services_, std::make_unique<NoRecentFiles>());
+  fresh.StartUp({});
+  fresh.fileCommands().setChooser(&chooser_);
+  auto* grid = fresh.findChild<grid::TExtStringGrid*>("ExtStringGrid3");
+  auto* profiles = fresh.findChild<QComboBox*>("ComboBox8");
+  ASSERT_NE(grid, nullptr);
+  ASSERT_NE(profiles, nullptr);
+  EXPECT_EQ(profiles->count(), 0);
+  chooser_.AnswerFile(file.string(), 1);
+  fresh.fileCommands().SpeedButton1Click();
+  EXPECT_EQ(grid->RowCount(), static_cast<int>(fresh.model().Electrodes.size()) + 1);
+  EXPECT_EQ(fresh.model().Electrodes.size(), 26u);
+  EXPECT_EQ(profiles->count(), 1);
+  EXPECT_EQ(profiles->currentIndex(), 0);
 }
 
 TEST_F(FileCommandsTest, ProtocolNameInTheOtherModesIsTheDefaultName) {
