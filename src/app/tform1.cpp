@@ -33,6 +33,7 @@
 #include <exception>
 
 #include "app/current_entry.h"
+#include "app/protocol_tab.h"
 #include "app/update_check.h"
 #include "app/update_checker.h"
 #include "files/open_save.h"
@@ -287,6 +288,9 @@ void TForm1::Build() {
   timer1_->setSingleShot(true);
   timer1_->setInterval(1000);
   connect(timer1_, &QTimer::timeout, this, [this] { Guarded(*prompt_, [this] { Timer1Timer(); }); });
+
+  // Protocol tab: grid, split and row commands.
+  protocolTab_ = new ProtocolTab(*this);
 
   updateChecker_ = new UpdateChecker(this);
   updateChecker_->showMessage = [this](const std::string& text) { prompt_->Message(text); };
@@ -886,6 +890,7 @@ void TForm1::ApplySwitchMode(const SwitchModeSetup& s) {
   for (const char* name : {"ComboBox3", "ComboBox4", "ComboBox15"})
     fill(findChild<QComboBox*>(name), s.currentItems, s.tables.DefaultCurrentIndex);
   gridCurrentItems_ = s.gridCurrentItems;
+  if (protocolTab_) protocolTab_->SetCurrentItems(gridCurrentItems_);  // protocol tab
   model_.DefaultCurrentIndex = s.tables.DefaultCurrentIndex;
 }
 
@@ -929,6 +934,9 @@ void TForm1::ApplyFileResult(const FileCommandResult& r) {
   findChild<QLineEdit*>("Edit9")->setText(U(f.protocolName));
   findChild<QComboBox*>("ComboBox9")->setCurrentIndex(model_.DisplayParameter);
   setWindowTitle(U(f.caption));
+  // Protocol tab: the lock and the rows as the command left them.
+  protocolTab_->ApplyLock(f.locked);
+  protocolTab_->FillProtocolGrid(1);
 }
 
 void TForm1::OpenProject(const std::filesystem::path& path, bool fullOpen) {

@@ -35,6 +35,7 @@ class QCloseEvent;
 
 namespace tarv {
 
+class ProtocolTab;
 class QtTranslatorHost;
 class TtrLang;
 class UpdateChecker;
@@ -65,6 +66,10 @@ class TForm1 : public QMainWindow {
   MainWindowServices& services() { return *services_; }
   RecentFileStore& recentFiles() { return *recent_; }
   const SwitchModeState& switchMode() const { return fileControls_.switchMode; }
+  // Protocol tab: its controller and the controls the file commands share with it.
+  ProtocolTab& protocolTab() const { return *protocolTab_; }
+  FileControls& fileControls() { return fileControls_; }
+  const FileControls& fileControls() const { return fileControls_; }
 
   // The program block after the window was created: the project file type registered
   // with the desktop, switch mode 0 applied through the mode list, then the one-shot
@@ -160,6 +165,7 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TtrLang> trLang1_;
   UpdateChecker* updateChecker_ = nullptr;
   QPointer<QWidget> currentEntry_;
+  ProtocolTab* protocolTab_ = nullptr;  // protocol tab
 
   std::filesystem::path openDialogFileName_;
   std::filesystem::path lastProjectPath_;

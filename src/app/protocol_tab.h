@@ -1,0 +1,109 @@
+#pragma once
+// The protocol page of the main window: the protocol grid with its events, the row
+// and current commands of its toolbar, the lock, the current popup menu with its
+// source-pair dialog, and the page's three-pane split. The rules live in the model;
+// this class gathers control states, calls them and refreshes what they changed.
+#include <QObject>
+#include <QPointer>
+#include <cstdint>
+#include <span>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/change.h"
+#include "model/current_steps.h"
+#include "model/protocol_edit.h"
+#include "model/protocol_table.h"
+
+#include <QDialog>
+class QMenu;
+class QToolButton;
+class QWidget;
+
+namespace tarv {
+
+class TForm1;
+class TabcTriSplit;
+namespace grid {
+class TExtStringGrid;
+}
+
+class ProtocolTab : public QObject {
+  Q_OBJECT
+
+ public:
+  // The fourteen configuration buttons the lock disables.
+  static const std::vector<const char*>& LockedButtons();
+
+  // Builds the page's split, grid and popup menu into TabSheet1 and wires the
+  // page's toolbar and the lock.
+  explicit ProtocolTab(TForm1& form);
+  ~ProtocolTab() override;
+
+  grid::TExtStringGrid& Grid() const { return *grid_; }
+  TabcTriSplit& Split() const { return *split_; }
+  QMenu& CurrentMenu() const { return *popup_; }
+  const ProtocolRowIndex& RowIndex() const { return index_; }
+  // The source-pair dialog while it is open, else null.
+  QDialog* SourcePairDialog() const { return pairDialog_; }
+
+  void FillProtocolGrid(int mode);
+  void RefreshProtocolRow(std::size_t tableIndex);
+  // The current column's drop-down items, from the switch mode's current list.
+  void SetCurrentItems(const std::vector<std::string>& items);
+
+  // Handlers by their design names.
+  void SpeedButton12Click();
+  void SpeedButton13Click();
+  void SpeedButton14Click();
+  void SpeedButton15Click();
+  void SpeedButton16Click();
+  void SpeedButton17Click();
+  void SpeedButton3Click();
+  void SpeedButton24Click();
+  void SpeedButton28Click();
+  void TabSheet1Show();
+  void N1Click();
+  void N2Click();
+  void N4Click();
+  void N5Click();
+  void N7Click();
+
+  bool Locked() const;
+  // The lock as file commands leave it (they switch it on): the buttons follow.
+  void ApplyLock(bool locked);
+
+  // Called by TabSheet1Show for the cable tab's part (electrode list, cable chart).
+  std::function<void()> onPageShown;
+
+ private:
+  void Wire();
+  void WireGrid();
+  ProtocolCellContext CellContext() const;
+  ProtocolEditContext EditContext() const;
+  std::span<const double> Currents() const;
+  bool ErrorDisplay() const;
+  int ActiveProfile() const;
+  ProtocolChecks Checks() const;
+  void AfterRowChanges(const std::vector<std::size_t>& rows);
+  void StepBelow(CurrentStep step);
+  void StepSelected(CurrentStep step);
+  void SyncIndexWithGrid();
+  void RowStatus(int gridRow);
+  void SelectionStatus();
+  template <class F>
+  void Guard(F&& f);
+
+  TForm1& form_;
+  grid::TExtStringGrid* grid_ = nullptr;
+  TabcTriSplit* split_ = nullptr;
+  QMenu* popup_ = nullptr;
+  QPointer<QDialog> pairDialog_;
+  ProtocolRowIndex index_;
+  std::vector<std::string> currentItems_;
+  bool shift_ = false;
+  int clickedRow_ = 1;  // grid row under the last mouse-down
+};
+
+}  // namespace tarv
