@@ -362,7 +362,22 @@ void ProtocolTab::RefreshProtocolRow(std::size_t tableIndex) {
 }
 
 void ProtocolTab::AfterRowChanges(const std::vector<std::size_t>& rows) {
-  for (std::size_t r : rows) RefreshProtocolRow(r);
+  if (rows.size() < 64) {
+    for (std::size_t r : rows) RefreshProtocolRow(r);
+    return;
+  }
+  // Texts are formatted on demand: only the check boxes are stored, and one repaint
+  // of the view replaces a repaint per row.
+  {
+    grid::TGridUpdateLock lock(*grid_);
+    const MeasurementTable& table = form_.model().Measurements;
+    for (std::size_t r : rows) {
+      const std::int32_t g = index_.GridRowOf(static_cast<std::int64_t>(r));
+      if (g != ProtocolRowIndex::kNone && g < grid_->RowCount())
+        grid_->SetCellChecked(pcol::Selected, g, ProtocolRowChecked(table[r]));
+    }
+  }
+  grid_->viewport()->update();
 }
 
 void ProtocolTab::SetCurrentItems(const std::vector<std::string>& items) {
@@ -517,6 +532,9 @@ void ProtocolTab::N7Click() {
   auto* label = new QLabel(U(Message(57)), dialog);
   label->setObjectName("Label1");
   label->setGeometry(24, 32, 83, 13);
+  QFont small = label->font();
+  small.setPointSize(8);  // the designed font, so the caption fits its 83 pixels
+  label->setFont(small);
   auto* list = new QComboBox(dialog);
   list->setObjectName("ComboBox1");
   list->setGeometry(144, 30, 49, 22);
