@@ -50,14 +50,7 @@ const std::vector<const char*>& ProtocolTab::LockedButtons() {
   return kButtons;
 }
 
-template <class F>
-void ProtocolTab::Guard(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    form_.prompt().Message(e.what());
-  }
-}
+void ProtocolTab::ReportError(const char* text) { form_.prompt().Message(text); }
 
 ProtocolTab::ProtocolTab(TForm1& form) : QObject(&form), form_(form) {
   setObjectName("ProtocolTab");
@@ -121,6 +114,7 @@ ProtocolTab::ProtocolTab(TForm1& form) : QObject(&form), form_(form) {
   }
   WireGrid();
   Wire();
+  WireGenerationControls();
   FillProtocolGrid(1);
 }
 

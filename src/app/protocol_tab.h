@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <cstdint>
+#include <exception>
 #include <span>
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "model/change.h"
 #include "model/current_steps.h"
 #include "model/protocol_edit.h"
+#include "model/protocol_generation.h"
 #include "model/protocol_table.h"
 
 #include <QDialog>
@@ -74,11 +76,22 @@ class ProtocolTab : public QObject {
   // The lock as file commands leave it (they switch it on): the buttons follow.
   void ApplyLock(bool locked);
 
+  // "Добавить установку в протокол", "Задать новый протокол" and the controls they read.
+  void SpeedButton6Click();
+  void SpeedButton7Click();
+  GenerationParams GatherGenerationParams() const;
+
   // Called by TabSheet1Show for the cable tab's part (electrode list, cable chart).
   std::function<void()> onPageShown;
+  // The profile box's change handler (the cable tab's), run after a generation.
+  std::function<void()> onProfileChanged;
+  // The fine-tuning dialog as a row source; null while there is none.
+  std::function<const ManualRowSource*()> manualRows;
 
  private:
   void Wire();
+  void WireGenerationControls();
+  void AfterGeneration();
   void WireGrid();
   ProtocolCellContext CellContext() const;
   ProtocolEditContext EditContext() const;
@@ -93,7 +106,14 @@ class ProtocolTab : public QObject {
   void RowStatus(int gridRow);
   void SelectionStatus();
   template <class F>
-  void Guard(F&& f);
+  void Guard(F&& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      ReportError(e.what());
+    }
+  }
+  void ReportError(const char* text);
 
   TForm1& form_;
   grid::TExtStringGrid* grid_ = nullptr;

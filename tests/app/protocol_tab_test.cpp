@@ -21,6 +21,10 @@
 #include "model/number_text.h"
 #include "model/protocol_checks.h"
 #include "model/protocol_table.h"
+#include "model/undo_history.h"
+#include "files/open_save.h"
+#include <QSpinBox>
+#include <filesystem>
 #include "model/messages.h"
 #include "model/profiles.h"
 #include "support/qt_fixtures.h"
@@ -404,6 +408,118 @@ TEST_F(ProtocolTabTest, CurrentColumnItemsFollowTheSwitchMode) {
     EXPECT_EQ(Cell(pcol::Current, 1), "*");
     EXPECT_EQ(Cell(pcol::ExpectedU, 1), "*");
   }
+}
+
+TEST_F(ProtocolTabTest, VesMPageAddsNothingAndANewProtocolEmptiesTheTable) {
+  LayOutCable();
+  form->findChild<QCheckBox*>("CheckBox2")->setChecked(true);
+  std::vector<MeasurementRow> rows = {Row(0, 1, 2, 3), Row(0, 1, 2, 3)};
+  form->model().Measurements.assign(rows.begin(), rows.end());  // not marked yet
+  form->findChild<QTabWidget*>("PageControl2")->setCurrentIndex(5);  // "ВЭЗ-М"
+  QTest::mouseClick(Button("SpeedButton6"), Qt::LeftButton);
+  const MeasurementTable& t = form->model().Measurements;
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(t[0][col::Error], 0);
+  EXPECT_EQ(t[1][col::Error], 2);  // re-marked only
+  EXPECT_EQ(g->RowCount(), 3);
+  TakeHistorySnapshot(form->model());
+  ASSERT_GE(NewestHistorySlot(form->model()), 0);
+  QTest::mouseClick(Button("SpeedButton7"), Qt::LeftButton);
+  EXPECT_TRUE(t.empty());
+  EXPECT_EQ(g->RowCount(), 1);
+  EXPECT_LT(NewestHistorySlot(form->model()), 0);
+  EXPECT_TRUE(prompt->Messages().empty());
+}
+
+TEST_F(ProtocolTabTest, ArrayPageSpinEditsKeepTheirLimits) {
+  QSpinBox* electrodes = form->findChild<QSpinBox*>("SpinEdit1");
+  QSpinBox* wennerMax = form->findChild<QSpinBox*>("SpinEdit8");
+  electrodes->setValue(24);
+  wennerMax->setValue(8);
+  EXPECT_EQ(wennerMax->value(), 8);
+  electrodes->setValue(12);
+  EXPECT_EQ(wennerMax->value(), 8);  // the rule runs only when the edit itself changes
+  wennerMax->setValue(7);
+  EXPECT_EQ(wennerMax->value(), 4);  // 12 div 3
+  struct Case {
+    const char* edit;
+    int typed;
+    int kept;
+  };
+  form->findChild<QSpinBox*>("SpinEdit3")->setValue(3);
+  form->findChild<QSpinBox*>("SpinEdit11")->setValue(10);
+  const Case cases[] = {{"SpinEdit2", 5, 3},   // MN start above the maximum
+                        {"SpinEdit12", 40, 12},  // A step above the electrode count
+                        {"SpinEdit6", 9, 6},     // AB above half the electrodes
+                        {"SpinEdit11", 30, 12},  // gradient AB above the electrodes
+                        {"SpinEdit10", 20, 10}}; // gradient MN maximum above AB - 2
+  for (const Case& c : cases) {
+    QSpinBox* s = form->findChild<QSpinBox*>(c.edit);
+    s->setValue(c.typed);
+    EXPECT_EQ(s->value(), c.kept) << c.edit;
+  }
+}
+
+TEST_F(ProtocolTabTest, GenerationWithoutCableOrProfileIsRefused) {
+  QTest::mouseClick(Button("SpeedButton6"), Qt::LeftButton);
+  EXPECT_EQ(prompt->Messages(), std::vector<std::string>{Message(15)});
+  EXPECT_TRUE(form->model().Measurements.empty());
+}
+
+// A survey through the protocol page: cable, profile, generated pole-dipole rows,
+// an edited row, current steps, sort, error removal, reciprocals, then saved and
+// opened again.
+TEST_F(ProtocolTabTest, Scenario) {
+  LayOutCable();
+  form->findChild<QTabWidget*>("PageControl2")->setCurrentIndex(0);
+  QTest::mouseClick(Button("SpeedButton7"), Qt::LeftButton);
+  MeasurementTable& t = form->model().Measurements;
+  ASSERT_GT(t.size(), 10u);
+  EXPECT_EQ(g->RowCount(), static_cast<int>(t.size()) + 1);
+
+  // Edit row 1's N electrode to its M: coinciding electrodes, flag 1.
+  const std::string m = Cell(pcol::M, 1);
+  Type(pcol::N, 1, m.c_str());
+  EXPECT_EQ(t[0][col::N], t[0][col::M]);
+  EXPECT_EQ(t[0][col::Error], 1);
+  if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, Qt::Key_Escape);
+
+  // Steps: every row is selected by generation; one step down for all.
+  for (MeasurementRow& r : t) r[col::U] = 5;  // measured rows take the steps
+  const double before = t[2][col::Current];
+  Tab().N2Click();
+  EXPECT_EQ(t[2][col::Current], std::max(0.0, before - 1));
+
+  QTest::mouseClick(Button("SpeedButton13"), Qt::LeftButton);
+  const std::size_t generated = t.size();
+  QTest::mouseClick(Button("SpeedButton3"), Qt::LeftButton);
+  EXPECT_EQ(t.size(), generated - 1);  // the edited row had an error
+  QTest::mouseClick(Button("SpeedButton24"), Qt::LeftButton);  // pole-dipole: no reciprocals
+  EXPECT_EQ(t.size(), generated - 1);
+  EXPECT_EQ(g->RowCount(), static_cast<int>(t.size()) + 1);
+
+  // Save and open again: the grid shows the same rows.
+  std::vector<std::array<std::string, pcol::Count>> shown;
+  for (int r = 1; r < g->RowCount(); ++r) {
+    std::array<std::string, pcol::Count> row;
+    for (int c = 0; c < pcol::Count; ++c) row[static_cast<std::size_t>(c)] = Cell(c, r);
+    shown.push_back(row);
+  }
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "protocol_tab_scenario.qkp";
+  FileSettings settings;
+  FileContext ctx{form->model(), form->fileControls(), *prompt, settings};
+  ASSERT_TRUE(SaveByExtension(ctx, file).done);
+  t.clear();
+  Tab().FillProtocolGrid(1);
+  ASSERT_EQ(g->RowCount(), 1);
+  prompt->AnswerYes().AnswerYes();
+  form->FileMenuOpens1Action(file.string());
+  ASSERT_EQ(g->RowCount(), static_cast<int>(shown.size()) + 1);
+  for (int r = 1; r < g->RowCount(); ++r) {
+    for (int c = 0; c < pcol::Count; ++c)
+      EXPECT_EQ(Cell(c, r), shown[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c)]) << r << "," << c;
+  }
+  std::filesystem::remove(file);
 }
 
 TEST_F(ProtocolTabTest, ProtocolPagePicture) {
