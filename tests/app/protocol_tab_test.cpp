@@ -17,6 +17,7 @@
 #include "app/protocol_tab.h"
 #include "app/tform1.h"
 #include "grid/ext_string_grid.h"
+#include "grid/grid_combo.h"
 #include "model/cable.h"
 #include "model/number_text.h"
 #include "model/protocol_checks.h"
@@ -390,24 +391,33 @@ TEST_F(ProtocolTabTest, RemovingErrorsAndAddingReciprocalsMarkTheViewsStale) {
 
 TEST_F(ProtocolTabTest, CurrentColumnItemsFollowTheSwitchMode) {
   auto* modes = form->findChild<QComboBox*>("ComboBox21");
+  auto items = [this] {
+    QStringList out;
+    for (int i = 0; i < g->ComboEditor()->count(); ++i) out << g->ComboEditor()->itemText(i);
+    return out;
+  };
+  EXPECT_EQ(items().size(), 10);  // RUD
   modes->setCurrentIndex(2);
   form->ComboBox21Change();
-  std::vector<std::string> items;
-  // The combo editor's list is shared by every current cell.
+  const std::vector<std::string> zude = CurrentColumnItems(form->switchMode().Tables().CurrentList);
+  ASSERT_EQ(zude.size(), 17u);
+  EXPECT_EQ(items().size(), 17);
+  EXPECT_EQ(items()[16].toStdString(), zude[16]);
   LayOutCable();
   MeasurementRow r = Row(0, 1, 2, 3, 16);
   r[col::U] = 10;
   SetRows({r});
-  EXPECT_EQ(Cell(pcol::Current, 1), CurrentColumnItems(form->switchMode().Tables().CurrentList)[16]);
-  // Back to RUD: the index 16 lies past the list of ten currents.
+  EXPECT_EQ(Cell(pcol::Current, 1), zude[16]);
+  // Back to RUD: the index 16 lies past the list of ten currents, a range error
+  // before; now the cells show "*" and the row stays as it was.
   modes->setCurrentIndex(0);
   prompt->AnswerYes();
   form->ComboBox21Change();
-  Tab().FillProtocolGrid(1);
-  if (form->switchMode().Mode() == 0) {
-    EXPECT_EQ(Cell(pcol::Current, 1), "*");
-    EXPECT_EQ(Cell(pcol::ExpectedU, 1), "*");
-  }
+  ASSERT_EQ(form->switchMode().Mode(), 0);
+  EXPECT_EQ(items().size(), 10);
+  EXPECT_EQ(Cell(pcol::Current, 1), "*");
+  EXPECT_EQ(Cell(pcol::ExpectedU, 1), "*");
+  EXPECT_EQ(form->model().Measurements[0][col::Current], 16);
 }
 
 TEST_F(ProtocolTabTest, VesMPageAddsNothingAndANewProtocolEmptiesTheTable) {
