@@ -10,6 +10,8 @@
 
 #include "app/protocol_tab.h"
 #include "app/tform1.h"
+#include "app/tform9.h"
+#include "model/number_text.h"
 #include "model/protocol_generation.h"
 #include "model/status_line.h"
 
@@ -88,7 +90,44 @@ void ProtocolTab::SpeedButton7Click() {
   AfterGeneration();
 }
 
+void ProtocolTab::SpeedButton32Click() { OpenFineTuning(kManualPoleDipole); }
+void ProtocolTab::SpeedButton33Click() { OpenFineTuning(kManualDipoleDipole); }
+void ProtocolTab::SpeedButton34Click() { OpenFineTuning(kManualSounding); }
+
+void ProtocolTab::OpenFineTuning(int kind) {
+  const char* boxNames[] = {"CheckBox11", "CheckBox14", "CheckBox23"};
+  QCheckBox* boxes[3];
+  for (int i = 0; i < 3; ++i) boxes[i] = form_.findChild<QCheckBox*>(boxNames[i]);
+  ManualBoxes b{boxes[0]->isChecked(), boxes[1]->isChecked(), boxes[2]->isChecked()};
+  FineTuning& config = form9_->Config();
+  const bool kept = boxes[kind]->isChecked() && config.ArrayKind() == kind && !config.Configurations().empty();
+  if (!PrepareFineTuning(config, kind, b, form_.model().Electrodes, form_.switchMode().Mode())) return;
+  boxes[0]->setChecked(b.poleDipole);
+  boxes[1]->setChecked(b.dipoleDipole);
+  boxes[2]->setChecked(b.sounding);
+  if (!kept) form9_->ConfigurationBuilt(0);
+  form9_->exec();
+}
+
 void ProtocolTab::WireGenerationControls() {
+  form9_ = new TForm9(
+      [this] {
+        const TForm1& f = form_;
+        FineTuningInputs in;
+        in.electrodes = f.model().Electrodes;
+        in.cell.electrodeSpacing = StrToFloatChecked(Text(f, "Edit1"));
+        in.cell.resistivity = StrToFloatChecked(Text(f, "Edit2"));
+        const auto& currents = f.switchMode().Tables().CurrentList;
+        const int max = ComboIndex(f, "ComboBox4");
+        if (max >= 0 && static_cast<std::size_t>(max) < currents.size())
+          in.cell.maxCurrent = currents[static_cast<std::size_t>(max)];
+        in.minSignal = StrToFloatChecked(Text(f, "Edit3"));
+        in.maxSignal = StrToFloatChecked(Text(f, "Edit10"));
+        return in;
+      },
+      &form_);
+  manualRows = [this]() -> const ManualRowSource* { return &form9_->Config(); };
+
   auto spin = [this](const char* name) { return form_.findChild<QSpinBox*>(name); };
   // Each edit keeps its rule when it changes; the values it is held against are
   // read at that moment only.
@@ -123,6 +162,9 @@ void ProtocolTab::WireGenerationControls() {
     connect(form_.findChild<QToolButton*>(name), &QToolButton::clicked, this,
             [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
   };
+  button("SpeedButton32", &ProtocolTab::SpeedButton32Click);
+  button("SpeedButton33", &ProtocolTab::SpeedButton33Click);
+  button("SpeedButton34", &ProtocolTab::SpeedButton34Click);
   button("SpeedButton6", &ProtocolTab::SpeedButton6Click);
   button("SpeedButton7", &ProtocolTab::SpeedButton7Click);
   if (auto* a = form_.findChild<QAction*>("N24"))

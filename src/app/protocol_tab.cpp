@@ -35,10 +35,6 @@ namespace {
 QString U(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 bool IsFlat(const QToolButton* b) { return b && b->property("Flat").toBool(); }
-void SetFlat(QToolButton* b, bool flat) {
-  b->setProperty("Flat", flat);
-  b->setAutoRaise(flat);
-}
 
 }  // namespace
 

@@ -26,6 +26,7 @@ class QWidget;
 namespace tarv {
 
 class TForm1;
+class TForm9;
 class TabcTriSplit;
 namespace grid {
 class TExtStringGrid;
@@ -80,6 +81,11 @@ class ProtocolTab : public QObject {
   void SpeedButton6Click();
   void SpeedButton7Click();
   GenerationParams GatherGenerationParams() const;
+  // The fine-tuning dialog's open buttons (array kinds 0, 1, 2).
+  void SpeedButton32Click();
+  void SpeedButton33Click();
+  void SpeedButton34Click();
+  TForm9& FineTuningDialog() const { return *form9_; }
 
   // Called by TabSheet1Show for the cable tab's part (electrode list, cable chart).
   std::function<void()> onPageShown;
@@ -92,6 +98,7 @@ class ProtocolTab : public QObject {
   void Wire();
   void WireGenerationControls();
   void AfterGeneration();
+  void OpenFineTuning(int kind);
   void WireGrid();
   ProtocolCellContext CellContext() const;
   ProtocolEditContext EditContext() const;
@@ -120,6 +127,7 @@ class ProtocolTab : public QObject {
   TabcTriSplit* split_ = nullptr;
   QMenu* popup_ = nullptr;
   QPointer<QDialog> pairDialog_;
+  TForm9* form9_ = nullptr;
   ProtocolRowIndex index_;
   std::vector<std::string> currentItems_;
   bool shift_ = false;

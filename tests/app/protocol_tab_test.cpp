@@ -16,6 +16,7 @@
 
 #include "app/protocol_tab.h"
 #include "app/tform1.h"
+#include "app/tform9.h"
 #include "grid/ext_string_grid.h"
 #include "grid/grid_combo.h"
 #include "model/cable.h"
@@ -530,6 +531,124 @@ TEST_F(ProtocolTabTest, Scenario) {
       EXPECT_EQ(Cell(c, r), shown[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c)]) << r << "," << c;
   }
   std::filesystem::remove(file);
+}
+
+// Runs `f` on the fine-tuning dialog once it is shown modally, then closes it.
+template <class F>
+void WhenTuningOpens(TForm1& form, F f) {
+  QTimer::singleShot(0, [&form, f] {
+    TForm9& d = form.protocolTab().FineTuningDialog();
+    if (!d.isVisible()) {
+      ADD_FAILURE() << "the dialog is not shown";
+      return;
+    }
+    f(d);
+    d.close();
+  });
+}
+
+QStringList Items(const QComboBox* c) {
+  QStringList out;
+  for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+  return out;
+}
+
+TEST_F(ProtocolTabTest, FineTuningOffersTheReceiverLengths) {
+  LayOutCable(24);
+  struct Case {
+    int mode;
+    QStringList lengths;
+  };
+  const Case cases[] = {{0, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}},
+                        {2, {"1", "3", "5", "7", "9", "11"}}};
+  for (const Case& c : cases) {
+    auto* modes = form->findChild<QComboBox*>("ComboBox21");
+    modes->setCurrentIndex(c.mode);
+    form->ComboBox21Change();
+    form->findChild<QCheckBox*>("CheckBox11")->setChecked(false);  // a fresh build
+    QStringList shown;
+    WhenTuningOpens(*form, [&](TForm9& d) { shown = Items(d.findChild<QComboBox*>("ComboBox1")); });
+    QTest::mouseClick(Button("SpeedButton32"), Qt::LeftButton);
+    EXPECT_EQ(shown, c.lengths) << c.mode;
+    EXPECT_TRUE(form->findChild<QCheckBox*>("CheckBox11")->isChecked());
+  }
+}
+
+TEST_F(ProtocolTabTest, FineTuningPoleDipoleRows) {
+  LayOutCable(24);
+  form->findChild<QCheckBox*>("CheckBox14")->setChecked(true);
+  form->findChild<QLineEdit*>("Edit1")->setText("5");
+  form->findChild<QLineEdit*>("Edit3")->setText("1");
+  WhenTuningOpens(*form, [&](TForm9& d) {
+    EXPECT_EQ(d.windowTitle(), "Тонкая настройка");
+    TExtStringGrid& tg = d.Grid();
+    // Spacing 3.5 electrode numbers at 5 m shows 17.5 m.
+    bool found = false;
+    for (int r = 1; r < tg.RowCount(); ++r) found = found || tg.GetCell(1, r) == "17.5";
+    EXPECT_TRUE(found);
+    // Voltages outside 1 .. 2000 mV in red, the others not.
+    int red = 0;
+    for (int r = 1; r < tg.RowCount(); ++r) {
+      grid::TBrush brush;
+      grid::TFont font;
+      font.Color = clBlack;
+      tg.GetCellColor(5, r, 0, brush, font);
+      const double u = std::stod(tg.GetCell(5, r));
+      EXPECT_EQ(font.Color == clRed, u < 1 || u > 2000) << r << " " << u;
+      red += font.Color == clRed;
+    }
+    EXPECT_GT(red, 0);
+    // Nothing ticked after a build; a right click on the "Исп-ть" header ticks all.
+    bool state = true;
+    ASSERT_TRUE(tg.GetCheckBoxState(2, 1, state));
+    EXPECT_FALSE(state);
+    QHeaderView* header = tg.horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(2) + header->sectionSize(2) / 2, header->height() / 2);
+    QTest::mousePress(header->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    QTest::mouseRelease(header->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    for (int r = 1; r < tg.RowCount(); ++r) {
+      ASSERT_TRUE(tg.GetCheckBoxState(2, r, state));
+      EXPECT_TRUE(state) << r;
+    }
+    d.show();
+    testing::SaveScreenshot(d.grab().toImage(), "fine_tuning_dialog");
+  });
+  QTest::mouseClick(Button("SpeedButton32"), Qt::LeftButton);
+  EXPECT_TRUE(form->findChild<QCheckBox*>("CheckBox11")->isChecked());
+  EXPECT_FALSE(form->findChild<QCheckBox*>("CheckBox14")->isChecked());  // one array at a time
+  form->findChild<QTabWidget*>("PageControl2")->setCurrentIndex(0);
+  QTest::mouseClick(Button("SpeedButton7"), Qt::LeftButton);
+  const MeasurementTable& t = form->model().Measurements;
+  ASSERT_FALSE(t.empty());
+  for (const MeasurementRow& r : t) {
+    EXPECT_TRUE(r[col::ArrayCode] == 1 || r[col::ArrayCode] == 2);
+    EXPECT_EQ(std::abs(r[col::M] - r[col::N]), 1);  // only MN 1 was ticked
+  }
+  EXPECT_EQ(g->RowCount(), static_cast<int>(t.size()) + 1);
+}
+
+TEST_F(ProtocolTabTest, FineTuningDipoleDipoleStepsAndSides) {
+  LayOutCable(24);
+  WhenTuningOpens(*form, [&](TForm9& d) {
+    auto* lengths = d.findChild<QComboBox*>("ComboBox1");
+    lengths->setCurrentIndex(1);
+    d.ComboBox1Change();
+    EXPECT_EQ(d.findChild<QSpinBox*>("SpinEdit1")->value(), 2);
+    EXPECT_EQ(d.Config().Configurations()[1].SourceStep, 2);
+    d.Config().SetAllUse(1, true);
+    EXPECT_FALSE(d.findChild<QLabel*>("StatusBar1Panel0")->text().isEmpty());
+  });
+  QTest::mouseClick(Button("SpeedButton33"), Qt::LeftButton);
+  ASSERT_TRUE(form->findChild<QCheckBox*>("CheckBox14")->isChecked());
+  form->findChild<QTabWidget*>("PageControl2")->setCurrentIndex(1);
+  form->findChild<QComboBox*>("ComboBox6")->setCurrentIndex(1);  // "ABMN"
+  QTest::mouseClick(Button("SpeedButton7"), Qt::LeftButton);
+  const MeasurementTable& t = form->model().Measurements;
+  ASSERT_FALSE(t.empty());
+  for (const MeasurementRow& r : t) EXPECT_EQ(r[col::ArrayCode], 3);  // after the source only
+  // Reopening keeps the ticks of the same array.
+  WhenTuningOpens(*form, [&](TForm9& d) { EXPECT_TRUE(d.Config().Configurations()[1].Use[0]); });
+  QTest::mouseClick(Button("SpeedButton33"), Qt::LeftButton);
 }
 
 TEST_F(ProtocolTabTest, ProtocolPagePicture) {
