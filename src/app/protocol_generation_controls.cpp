@@ -133,7 +133,9 @@ void ProtocolTab::WireGenerationControls() {
   // read at that moment only.
   auto rule = [this, spin](const char* name, std::function<int(int)> limit) {
     QSpinBox* s = spin(name);
-    connect(s, &QSpinBox::valueChanged, this, [s, limit](int v) {
+    connect(s, &QSpinBox::valueChanged, this, [this, s, limit](int v) {
+      // Values restored while the window is built are kept as they were saved.
+      if (!form_.isVisible()) return;
       const int kept = limit(v);
       if (kept != v) s->setValue(kept);
     });

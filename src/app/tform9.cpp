@@ -37,7 +37,7 @@ TForm9::TForm9(std::function<FineTuningInputs()> inputs, QWidget* parent)
   setObjectName(kClassName);
   setWindowTitle(QStringLiteral("Тонкая настройка"));
   setModal(true);
-  resize(430, 420);
+  resize(480, 420);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout();
   layout->addLayout(top);

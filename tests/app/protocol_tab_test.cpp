@@ -651,6 +651,27 @@ TEST_F(ProtocolTabTest, FineTuningDipoleDipoleStepsAndSides) {
   QTest::mouseClick(Button("SpeedButton33"), Qt::LeftButton);
 }
 
+TEST_F(ProtocolTabTest, ShowingThePageRecomputesTheRowsAndFillsTheGrid) {
+  LayOutCable();
+  form->mainPages()->setCurrentIndex(0);
+  form->model().Measurements.assign({Row(0, 1, 2, 3), Row(4, 5, 6, 7)});
+  int shown = 0;
+  Tab().onPageShown = [&shown] { ++shown; };
+  form->mainPages()->setCurrentWidget(form->findChild<QWidget*>("TabSheet1"));
+  const MeasurementTable& t = form->model().Measurements;
+  for (const MeasurementRow& r : t) {
+    EXPECT_NE(r[col::K], MissingValue);
+    EXPECT_NE(r[col::Remeasure], MissingValue);  // the re-measure flag is set
+  }
+  EXPECT_EQ(g->RowCount(), 3);
+  EXPECT_EQ(shown, 1);
+  // Without rows only the cable tab's part runs.
+  form->mainPages()->setCurrentIndex(0);
+  form->model().Measurements.clear();
+  form->mainPages()->setCurrentWidget(form->findChild<QWidget*>("TabSheet1"));
+  EXPECT_EQ(shown, 2);
+}
+
 TEST_F(ProtocolTabTest, ProtocolPagePicture) {
   LayOutCable();
   form->findChild<QCheckBox*>("CheckBox2")->setChecked(true);
