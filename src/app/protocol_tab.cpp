@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <algorithm>
 #include <exception>
 
 #include "app/tform1.h"
@@ -321,6 +322,10 @@ void ProtocolTab::FillProtocolGrid(int mode) {
     g.viewport()->update();
     return;
   }
+  // The headers follow the language chosen when the window was created.
+  const auto& headers = ProtocolColumnHeaders(MessageLanguage());
+  if (g.ColumnHeaders().size() != headers.size() || !std::equal(headers.begin(), headers.end(), g.ColumnHeaders().begin()))
+    g.SetColumnHeaders(StringList(headers.begin(), headers.end()));
   const int oldRow = g.GridCurrentRow();
   const int sortColumn = g.SortSettings.Column;
   g.SortSettings.Column = 0;
@@ -381,6 +386,7 @@ void ProtocolTab::RowStatus(int gridRow) {
   if (t == ProtocolRowIndex::kNone) return;
   form_.services().MarkCurrentMeasurement(t);
   form_.services().ShowIPDecay(t);
+  form_.services().ErrorDistributionRowClicked(t);
   if (auto* panel = form_.findChild<QLabel*>("StatusBar1Panel2"))
     panel->setText(U(FormatRowStatus(form_.model().Measurements[static_cast<std::size_t>(t)], Currents())));
 }

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,10 +57,11 @@ class ProtocolTabTest : public ::testing::Test {
     QApplication::processEvents();
   }
 
-  void LayOutCable(int electrodes = 24) {
+  void LayOutCable(int electrodes = 24, int remotePairs = 0) {
     SurveyModel& m = form->model();
     CableControls c;
     c.electrodeCount = electrodes;
+    c.remotePairs = remotePairs;
     c.switchMode = form->switchMode().Mode();
     ASSERT_TRUE(NewCable(m, c, *prompt).done);
     for (elecrec& e : m.Electrodes) e.inProfile = 1;
@@ -214,6 +216,45 @@ TEST_F(ProtocolTabTest, TypedElectrodesFollowTheProfileAndTheSwitchMode) {
   Type(pcol::M, 2, "12");
   EXPECT_EQ(form->model().Measurements[1][col::M], indexOf(10));  // refused
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+}
+
+TEST_F(ProtocolTabTest, ARemoteElectrodeIsASourceOnly) {
+  LayOutCable(24, 1);
+  const elecarray& e = form->model().Electrodes;
+  std::size_t remote = e.size();
+  for (std::size_t i = 0; i < e.size(); ++i)
+    if (e[i].remote) remote = i;
+  ASSERT_LT(remote, e.size());
+  const std::string label = FloatToStrDigits(e[remote].label, 0, 1);
+  // Switched electrodes 4, 5, 6, 7 of the cable.
+  std::vector<double> switched;
+  for (std::size_t i = 0; i < e.size(); ++i)
+    if (!e[i].remote) switched.push_back(static_cast<double>(i));
+  SetRows({Row(switched[4], switched[5], switched[6], switched[7])});
+  const double code = form->model().Measurements[0][col::ArrayCode];
+  Type(pcol::N, 1, label.c_str());
+  EXPECT_EQ(form->model().Measurements[0][col::N], switched[7]);  // refused as a receiver
+  if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, Qt::Key_Escape);
+  Type(pcol::A, 1, label.c_str());
+  EXPECT_EQ(form->model().Measurements[0][col::A], static_cast<double>(remote));
+  EXPECT_NE(form->model().Measurements[0][col::ArrayCode], code);
+  EXPECT_TRUE(form->model().PseudoSectionDirty);
+  // An electrode off the profile is refused.
+  form->model().Electrodes[static_cast<std::size_t>(switched[10])].inProfile = 0;
+  const std::string off = FloatToStrDigits(e[static_cast<std::size_t>(switched[10])].label, 0, 1);
+  Type(pcol::M, 1, off.c_str());
+  EXPECT_EQ(form->model().Measurements[0][col::M], switched[6]);
+  if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, Qt::Key_Escape);
+}
+
+TEST_F(ProtocolTabTest, WithoutAnActiveProfileAnElectrodeCellIsRefused) {
+  LayOutCable();
+  SetRows({Row(0, 1, 2, 3)});
+  form->findChild<QComboBox*>("ComboBox8")->setCurrentIndex(-1);
+  Type(pcol::M, 1, "5");
+  EXPECT_EQ(form->model().Measurements[0][col::M], 2);
+  EXPECT_EQ(prompt->Messages(), std::vector<std::string>{Message(16)});
+  if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, Qt::Key_Escape);
 }
 
 TEST_F(ProtocolTabTest, ProfileAndWeightColumnsAreReadOnly) {
@@ -670,6 +711,28 @@ TEST_F(ProtocolTabTest, ShowingThePageRecomputesTheRowsAndFillsTheGrid) {
   form->model().Measurements.clear();
   form->mainPages()->setCurrentWidget(form->findChild<QWidget*>("TabSheet1"));
   EXPECT_EQ(shown, 2);
+}
+
+TEST(FineTuningDialog, SpeaksTheChosenLanguage) {
+  struct Case {
+    int language;
+    const char* title;
+    const char* step;
+    QStringList sides;
+    const char* spacing;
+  };
+  const Case cases[] = {
+      {kLanguageRussian, "Тонкая настройка", "Шаг", {"Прям&Обрат", "Прямая", "Обратная"}, "Разнос"},
+      {kLanguageEnglish, "Manual settings", "Step", {"Forw&Rever", "Forward", "Reverse"}, "Spacing"}};
+  for (const Case& c : cases) {
+    SetMessageLanguage(c.language);
+    TForm9 d([] { return FineTuningInputs{}; });
+    EXPECT_EQ(d.windowTitle(), c.title);
+    EXPECT_EQ(d.findChild<QGroupBox*>("Panel1")->title(), c.step);
+    EXPECT_EQ(Items(d.findChild<QComboBox*>("ComboBox2")), c.sides);
+    EXPECT_EQ(d.Grid().GetCell(1, 0), c.spacing);
+  }
+  SetMessageLanguage(kLanguageRussian);
 }
 
 TEST_F(ProtocolTabTest, ProtocolPagePicture) {
