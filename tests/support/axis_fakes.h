@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "chart/core/chart_axis.h"
+#include "chart/core/number_format.h"
 #include "chart/core/recording_canvas.h"
 
 namespace tarv::chart::testing {
@@ -100,6 +103,11 @@ class FakeAxisChart : public AxisChart {
   TRect ChartRect() const override { return rect; }
   int ChartDepth() const override { return depth; }
   int WallSizeForAxis(const TChartAxisCore&) const override { return wallSize; }
+  bool view3D = false;
+  bool walls = false;
+  TCanvas3D* DrawingCanvas() override { return &canvas; }
+  bool Is3DView() const override { return view3D; }
+  bool HasView3DWalls() const override { return walls; }
   int MaxMarkWidth() override { return maxMarkWidth; }
   int MaxLabelTextWidth() override { return maxLabelTextWidth; }
   AxisTextMetrics& TextMetrics() override { return metrics; }
@@ -110,6 +118,17 @@ class FakeAxisChart : public AxisChart {
   void GetNextAxisLabel(TChartAxisCore& axis, int index, double& value, bool& stop) override {
     onGetNextAxisLabel(axis, index, value, stop);
   }
+};
+
+// Label texts in the engine's neutral number locale for the test's length.
+class NeutralLocale : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = EngineNumberLocale();
+    SetEngineNumberLocale(NumberLocale{});
+  }
+  void TearDown() override { SetEngineNumberLocale(saved_); }
+  NumberLocale saved_;
 };
 
 // A depth axis of the core (the program makes them as TChartDepthAxis).

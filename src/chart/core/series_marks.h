@@ -10,6 +10,7 @@
 
 #include "chart/core/chart_geometry.h"
 #include "chart/core/framed_shape.h"
+#include "chart/core/series_pointer.h"
 
 namespace tarv::chart {
 
@@ -104,6 +105,14 @@ class TSeriesMarksGradient : public TVuzGradient {
   explicit TSeriesMarksGradient(TNotifyEvent onChange = {});
 };
 
+// The colour square drawn inside a mark in the point's colour; hidden by default.
+class TSeriesMarksSymbol : public TVuzCustomShape {
+ public:
+  explicit TSeriesMarksSymbol(TChartPanelLink* panel);
+  // Visible and opaque.
+  bool ShouldDraw() const { return Visible() && !Transparent(); }
+};
+
 class TSeriesMarks : public TVuzCustomShape {
  public:
   explicit TSeriesMarks(TChartPanelLink *panel);
@@ -133,6 +142,15 @@ class TSeriesMarks : public TVuzCustomShape {
   // The point's item when it has one, else the marks themselves.
   TVuzCustomShape &ItemShape(int index);
 
+  // The arrow and end symbol of the marks; made on first read.
+  TMarksCallout& Callout();
+  TMarksCallout* CalloutIfAny() const { return callout_.get(); }
+  // The colour symbol; made on first read.
+  TSeriesMarksSymbol& Symbol();
+  TSeriesMarksSymbol* SymbolIfAny() const { return symbol_.get(); }
+  int ArrowLength() { return Callout().Length(); }
+  void SetArrowLength(int v) { Callout().SetLength(v); }
+
   // The positions, and the items unless they are being read from a stored
   // chart.
   void ClearPositions();
@@ -156,6 +174,8 @@ class TSeriesMarks : public TVuzCustomShape {
   int angle_ = 0;
   TMarksItems items_;
   TSeriesMarksPositions positions_;
+  std::unique_ptr<TMarksCallout> callout_;
+  std::unique_ptr<TSeriesMarksSymbol> symbol_;
 };
 
 }  // namespace tarv::chart
