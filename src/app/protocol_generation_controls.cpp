@@ -160,17 +160,12 @@ void ProtocolTab::WireGenerationControls() {
   });
   rule("SpinEdit11", [electrodes](int v) { return LimitGradientLength(v, electrodes()); });
 
-  auto button = [this](const char* name, void (ProtocolTab::*handler)()) {
-    connect(form_.findChild<QToolButton*>(name), &QToolButton::clicked, this,
-            [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
-  };
-  button("SpeedButton32", &ProtocolTab::SpeedButton32Click);
-  button("SpeedButton33", &ProtocolTab::SpeedButton33Click);
-  button("SpeedButton34", &ProtocolTab::SpeedButton34Click);
-  button("SpeedButton6", &ProtocolTab::SpeedButton6Click);
-  button("SpeedButton7", &ProtocolTab::SpeedButton7Click);
-  if (auto* a = form_.findChild<QAction*>("N24"))
-    connect(a, &QAction::triggered, this, [this] { Guard([this] { SpeedButton6Click(); }); });
+  Bind("SpeedButton32", &ProtocolTab::SpeedButton32Click);
+  Bind("SpeedButton33", &ProtocolTab::SpeedButton33Click);
+  Bind("SpeedButton34", &ProtocolTab::SpeedButton34Click);
+  Bind("SpeedButton6", &ProtocolTab::SpeedButton6Click);
+  Bind("SpeedButton7", &ProtocolTab::SpeedButton7Click);
+  Bind("N24", &ProtocolTab::SpeedButton6Click);
 }
 
 }  // namespace tarv

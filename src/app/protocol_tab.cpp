@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "app/tform1.h"
 #include "grid/ext_string_grid.h"
@@ -117,33 +118,29 @@ ProtocolTab::ProtocolTab(TForm1& form) : QObject(&form), form_(form) {
 
 ProtocolTab::~ProtocolTab() = default;
 
+void ProtocolTab::Bind(const char* name, void (ProtocolTab::*handler)()) {
+  auto run = [this, handler] { Guard([this, handler] { (this->*handler)(); }); };
+  QObject* sender = form_.findChild<QObject*>(name);
+  if (auto* b = qobject_cast<QToolButton*>(sender))
+    connect(b, &QToolButton::clicked, this, run);
+  else if (auto* a = qobject_cast<QAction*>(sender))
+    connect(a, &QAction::triggered, this, run);
+}
+
 void ProtocolTab::Wire() {
-  auto button = [this](const char* name, void (ProtocolTab::*handler)()) {
-    auto* b = form_.findChild<QToolButton*>(name);
-    connect(b, &QToolButton::clicked, this, [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
-  };
-  button("SpeedButton12", &ProtocolTab::SpeedButton12Click);
-  button("SpeedButton13", &ProtocolTab::SpeedButton13Click);
-  button("SpeedButton14", &ProtocolTab::SpeedButton14Click);
-  button("SpeedButton15", &ProtocolTab::SpeedButton15Click);
-  button("SpeedButton16", &ProtocolTab::SpeedButton16Click);
-  button("SpeedButton3", &ProtocolTab::SpeedButton3Click);
-  button("SpeedButton24", &ProtocolTab::SpeedButton24Click);
-  button("SpeedButton28", &ProtocolTab::SpeedButton28Click);
+  // Toolbar buttons, and the protocol menu's items that forward to them.
+  const std::pair<const char*, void (ProtocolTab::*)()> handlers[] = {
+      {"SpeedButton12", &ProtocolTab::SpeedButton12Click}, {"SpeedButton13", &ProtocolTab::SpeedButton13Click},
+      {"SpeedButton14", &ProtocolTab::SpeedButton14Click}, {"SpeedButton15", &ProtocolTab::SpeedButton15Click},
+      {"SpeedButton16", &ProtocolTab::SpeedButton16Click}, {"SpeedButton3", &ProtocolTab::SpeedButton3Click},
+      {"SpeedButton24", &ProtocolTab::SpeedButton24Click}, {"SpeedButton28", &ProtocolTab::SpeedButton28Click},
+      {"N20", &ProtocolTab::SpeedButton15Click},           {"N21", &ProtocolTab::SpeedButton16Click},
+      {"N22", &ProtocolTab::SpeedButton13Click},           {"N23", &ProtocolTab::SpeedButton14Click},
+      {"N26", &ProtocolTab::SpeedButton3Click},            {"N34", &ProtocolTab::SpeedButton24Click}};
+  for (const auto& [name, handler] : handlers) Bind(name, handler);
   // The shell switches the error display; the grid repaints with it.
   connect(form_.findChild<QToolButton*>("SpeedButton17"), &QToolButton::clicked, this,
           [this] { grid_->viewport()->update(); });
-  // The protocol menu's row commands forward to the toolbar.
-  auto forward = [this](const char* action, void (ProtocolTab::*handler)()) {
-    if (auto* a = form_.findChild<QAction*>(action))
-      connect(a, &QAction::triggered, this, [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
-  };
-  forward("N20", &ProtocolTab::SpeedButton15Click);
-  forward("N21", &ProtocolTab::SpeedButton16Click);
-  forward("N22", &ProtocolTab::SpeedButton13Click);
-  forward("N23", &ProtocolTab::SpeedButton14Click);
-  forward("N26", &ProtocolTab::SpeedButton3Click);
-  forward("N34", &ProtocolTab::SpeedButton24Click);
   if (auto* a = form_.findChild<QAction*>("N27"))
     connect(a, &QAction::triggered, this, [this] { grid_->viewport()->update(); });
   auto* tabs = form_.mainPages();

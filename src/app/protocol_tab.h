@@ -96,6 +96,8 @@ class ProtocolTab : public QObject {
 
  private:
   void Wire();
+  // Runs `handler` on a click of the named toolbar button or menu item.
+  void Bind(const char* name, void (ProtocolTab::*handler)());
   void WireGenerationControls();
   void AfterGeneration();
   void OpenFineTuning(int kind);

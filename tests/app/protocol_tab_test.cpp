@@ -31,6 +31,7 @@
 #include "model/messages.h"
 #include "model/profiles.h"
 #include "support/qt_fixtures.h"
+#include "support/survey_fixtures.h"
 #include "widgets/split_panel.h"
 
 namespace tarv {
@@ -75,13 +76,8 @@ class ProtocolTabTest : public ::testing::Test {
 
   // A row with electrodes (a, b, m, n) of profile 0 and a current index.
   static MeasurementRow Row(double a, double b, double m, double n, double current = 3) {
-    MeasurementRow r;
-    r[col::A] = a;
-    r[col::B] = b;
-    r[col::M] = m;
-    r[col::N] = n;
+    MeasurementRow r = testing::Quad(a, b, m, n);
     r[col::Current] = current;
-    r[col::Profile] = 0;
     r[col::Selected] = 0;
     return r;
   }
@@ -154,6 +150,11 @@ TEST_F(ProtocolTabTest, AddAndDeleteMeasurements) {
   const std::string first = FloatToStrDigits(form->model().Electrodes[0].label, 0, 1);
   for (int c = pcol::A; c <= pcol::N; ++c) EXPECT_EQ(Cell(c, 1), first);
   EXPECT_EQ(form->model().Measurements[0][col::Error], 1);  // coinciding electrodes: red
+  grid::TBrush brush;
+  grid::TFont font;
+  g->GetCellColor(pcol::A, 1, 0, brush, font);
+  EXPECT_EQ(font.Color, clRed);
+  EXPECT_EQ(brush.Color, clWhite);
 
   // Five distinct rows; with reciprocity ticked a copy is a repeat (blue).
   form->findChild<QCheckBox*>("CheckBox2")->setChecked(true);
