@@ -406,10 +406,8 @@ void ProtocolTab::SpeedButton13Click() {
   SpeedButton12Click();
 }
 
-void ProtocolTab::SpeedButton3Click() {
-  if (Locked()) return;
-  RemoveErrorRowsCommand(form_.model(), Checks());
-  // The views' rows went with the removed ones.
+void ProtocolTab::AfterRowSetChanged() {
+  // The views' row maps name rows that moved or went: they are rebuilt.
   form_.model().PseudoSectionDirty = true;
   form_.model().RegroupPending = true;
   FillProtocolGrid(0);
@@ -417,14 +415,16 @@ void ProtocolTab::SpeedButton3Click() {
   SpeedButton12Click();
 }
 
+void ProtocolTab::SpeedButton3Click() {
+  if (Locked()) return;
+  RemoveErrorRowsCommand(form_.model(), Checks());
+  AfterRowSetChanged();
+}
+
 void ProtocolTab::SpeedButton24Click() {
   if (Locked()) return;
   AddReciprocalRowsCommand(form_.model(), Checks(), ErrorDisplay(), Currents());
-  form_.model().PseudoSectionDirty = true;
-  form_.model().RegroupPending = true;
-  FillProtocolGrid(0);
-  SelectionStatus();
-  SpeedButton12Click();
+  AfterRowSetChanged();
 }
 
 void ProtocolTab::SpeedButton17Click() {

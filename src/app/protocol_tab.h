@@ -109,6 +109,7 @@ class ProtocolTab : public QObject {
   int ActiveProfile() const;
   ProtocolChecks Checks() const;
   void AfterRowChanges(const std::vector<std::size_t>& rows);
+  void AfterRowSetChanged();
   void StepBelow(CurrentStep step);
   void StepSelected(CurrentStep step);
   void SyncIndexWithGrid();
