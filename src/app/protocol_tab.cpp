@@ -332,6 +332,10 @@ void ProtocolTab::FillProtocolGrid(int mode) {
     // shows table row k again.
     g.SetRowCount(static_cast<int>(rows.size()) + 1);
     index_.Reset(rows.size());
+    // One entry longer than the table, entry k = k.
+    arofintM& map = form_.model().GridRowMap;
+    map.resize(rows.size() + 1);
+    for (std::size_t k = 0; k < map.size(); ++k) map[k] = static_cast<std::int32_t>(k);
     g.FreeCellProperties(pcol::Selected, 1, pcol::Selected, g.RowCount() - 1);
     for (std::size_t k = 0; k < rows.size(); ++k)
       g.AddCellCheckBox(pcol::Selected, static_cast<int>(k) + 1, ProtocolRowChecked(rows[k]), false);

@@ -551,6 +551,17 @@ TEST_F(ProtocolTabTest, Scenario) {
   EXPECT_EQ(t.size(), generated - 1);
   EXPECT_EQ(g->RowCount(), static_cast<int>(t.size()) + 1);
 
+  // Rows of the dialog's ticked spacings are added to the protocol.
+  QTimer::singleShot(0, [this] {
+    TForm9& d = Tab().FineTuningDialog();
+    d.Config().SetAllUse(0, true);
+    d.close();
+  });
+  QTest::mouseClick(Button("SpeedButton32"), Qt::LeftButton);
+  const std::size_t rowsBefore = t.size();
+  QTest::mouseClick(Button("SpeedButton6"), Qt::LeftButton);
+  EXPECT_GT(t.size(), rowsBefore);
+
   // Save and open again: the grid shows the same rows.
   std::vector<std::array<std::string, pcol::Count>> shown;
   for (int r = 1; r < g->RowCount(); ++r) {
