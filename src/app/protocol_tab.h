@@ -13,8 +13,6 @@
 #include <vector>
 
 #include "model/change.h"
-#include "model/current_steps.h"
-#include "model/protocol_edit.h"
 #include "model/protocol_generation.h"
 #include "model/protocol_table.h"
 
@@ -25,7 +23,10 @@ class QWidget;
 
 namespace tarv {
 
+class CableTab;
 class TForm1;
+struct ProtocolEditContext;
+enum class CurrentStep;
 class TForm9;
 class TabcTriSplit;
 namespace grid {
@@ -72,6 +73,11 @@ class ProtocolTab : public QObject {
   void N4Click();
   void N5Click();
   void N7Click();
+
+  // The cable tab's electrode list goes into the split's third pane; the cable
+  // commands refill, sort and redraw through this tab, and showing the page fills
+  // the electrode list.
+  void JoinCableTab(CableTab& cable);
 
   bool Locked() const;
   // The lock as file commands leave it (they switch it on): the buttons follow.

@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/cable_tab.h"
 #include "app/current_entry.h"
 #include "app/protocol_tab.h"
 #include "app/update_check.h"
@@ -291,6 +292,10 @@ void TForm1::Build() {
 
   // Protocol tab: grid, split and row commands.
   protocolTab_ = new ProtocolTab(*this);
+  // Cable tab: its split, grids, popups and the undo timer's handler.
+  cableTab_ = new CableTab(*this, findChild<QWidget*>("TabSheet2"), protocol);
+  // Protocol tab: joined with the cable tab (electrode list pane, hooks).
+  protocolTab_->JoinCableTab(*cableTab_);
 
   updateChecker_ = new UpdateChecker(this);
   updateChecker_->showMessage = [this](const std::string& text) { prompt_->Message(text); };
@@ -945,6 +950,7 @@ void TForm1::OpenProject(const std::filesystem::path& path, bool fullOpen) {
   FileCommandResult r = fullOpen ? OpenCommand(ctx, path, 1) : OpenDataFile(ctx, path, 1);
   ApplyFileResult(r);
   if (!r.done) return;
+  cableTab_->SurveyReplaced();  // cable tab
   fileControls_.saveFolder = path.parent_path();
   lastProjectPath_ = LowerExtension(path) == ".qkp" ? path : std::filesystem::path();
   MarkSurveySaved();

@@ -36,6 +36,7 @@ class QCloseEvent;
 namespace tarv {
 
 class ProtocolTab;
+class CableTab;
 class QtTranslatorHost;
 class TtrLang;
 class UpdateChecker;
@@ -124,6 +125,10 @@ class TForm1 : public QMainWindow {
   void MarkSurveySaved();
   bool SurveyChangedSinceSave() const;
 
+  // Cable tab: its controller, and the configuration lock its commands respect.
+  CableTab* cableTab() const { return cableTab_; }
+  bool ProtocolLocked() const { return fileControls_.locked; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -166,6 +171,7 @@ class TForm1 : public QMainWindow {
   UpdateChecker* updateChecker_ = nullptr;
   QPointer<QWidget> currentEntry_;
   ProtocolTab* protocolTab_ = nullptr;  // protocol tab
+  CableTab* cableTab_ = nullptr;  // cable tab, owned as a child
 
   std::filesystem::path openDialogFileName_;
   std::filesystem::path lastProjectPath_;
