@@ -28,6 +28,7 @@
 #include <map>
 
 #include "app/file_commands.h"
+#include "app/protocol_tab.h"
 #include "app/tform1.h"
 #include "app/tform2.h"
 #include "app/tform5.h"
@@ -304,6 +305,27 @@ TEST_F(FileCommandsTest, OpenedProjectShowsItsCableOnTheCableTab) {
   EXPECT_EQ(fresh.model().Electrodes.size(), 26u);
   EXPECT_EQ(profiles->count(), 1);
   EXPECT_EQ(profiles->currentIndex(), 0);
+}
+
+// An opened file with U/I but no voltages names the protocol grid's value column
+// "U/Iн", and a later full fill of the grid keeps that header.
+TEST_F(FileCommandsTest, OpenedValuesNameTheProtocolGridsValueColumn) {
+  Survey(24, 0);
+  for (MeasurementRow& r : form_->model().Measurements) r[col::UI] = 2.5;
+  const fs::path file = SaveProjectAs("v.qkp");
+  TForm1 fresh(false, std::make_unique<ScriptedPrompt>(), &services_, std::make_unique<NoRecentFiles>());
+  fresh.StartUp({});
+  fresh.fileCommands().setChooser(&chooser_);
+  grid::TExtStringGrid& g = fresh.protocolTab().Grid();
+  EXPECT_EQ(g.ColumnHeaders()[10], "Uн мВ");
+  chooser_.AnswerFile(file.string(), 1);
+  fresh.fileCommands().SpeedButton1Click();
+  ASSERT_FALSE(fresh.model().Measurements.empty());
+  EXPECT_EQ(g.ColumnHeaders()[10], Message(4));
+  fresh.model().Measurements.pop_back();
+  fresh.protocolTab().FillProtocolGrid(1);
+  EXPECT_EQ(g.RowCount(), static_cast<int>(fresh.model().Measurements.size()) + 1);
+  EXPECT_EQ(g.ColumnHeaders()[10], Message(4));
 }
 
 TEST_F(FileCommandsTest, ProtocolNameInTheOtherModesIsTheDefaultName) {
