@@ -195,7 +195,7 @@ void ProtocolTab::WireGrid() {
       valid = false;
       return;
     }
-    CellEditResult r;
+    ProtocolCellEditResult r;
     try {
       r = ValidateProtocolCell(form_.model(), static_cast<std::size_t>(t), col, value, EditContext(), form_.prompt());
     } catch (const std::exception& e) {
