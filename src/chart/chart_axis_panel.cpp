@@ -208,16 +208,24 @@ double TCustomAxisPanel::SeriesExtent(const TChartAxisCore& axis, bool maximum, 
                              {maxPointsPerPage_, scaleLastPage_, SeriesDepthMax});
 }
 
-PanelSeries* TCustomAxisPanel::SeriesLegend(int n, bool onlyTicked) const {
-  if (!inPass_) return chart::SeriesLegend(series_, n, LegendCheckMode, onlyTicked);
+const PanelSeriesList& TCustomAxisPanel::Listing(bool onlyTicked) const {
   LegendListing& listing = onlyTicked ? legendTicked_ : legendAll_;
-  if (!listing.built || listing.mode != LegendCheckMode) {
+  if (!inPass_ || !listing.built || listing.mode != LegendCheckMode) {
     listing.series = LegendSeries(series_, LegendCheckMode, onlyTicked);
     listing.mode = LegendCheckMode;
-    listing.built = true;
+    listing.built = inPass_;
   }
-  if (n < 0 || n >= static_cast<int>(listing.series.size())) return nullptr;
-  return listing.series[static_cast<size_t>(n)];
+  return listing.series;
+}
+
+PanelSeries* TCustomAxisPanel::SeriesLegend(int n, bool onlyTicked) const {
+  const PanelSeriesList& listed = Listing(onlyTicked);
+  if (n < 0 || n >= static_cast<int>(listed.size())) return nullptr;
+  return listed[static_cast<size_t>(n)];
+}
+
+int TCustomAxisPanel::SeriesLegendCount(bool onlyTicked) const {
+  return static_cast<int>(Listing(onlyTicked).size());
 }
 
 std::string TCustomAxisPanel::SeriesTitleLegend(int n, bool onlyTicked) const {
