@@ -3,15 +3,22 @@
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
+#include <chrono>
 
 #include "chart/core/label_lines.h"
 #include "platform/scope_guard.h"
 #include "chart/core/chart_exception.h"
 #include "chart/core/chart_utility.h"
 #include "chart/core/drawing_pass.h"
+#include "chart/core/sample_values.h"
 
 namespace tarv::chart {
-void StartChartEngine() { SetAxisPixelLimit(kEnginePixelLimit); }
+void StartChartEngine() {
+  SetAxisPixelLimit(kEnginePixelLimit);
+  // Gallery samples differ from run to run.
+  SampleRandom().Seed(static_cast<std::uint32_t>(
+      std::chrono::steady_clock::now().time_since_epoch().count()));
+}
 
 // ---- Custom axes.
 
