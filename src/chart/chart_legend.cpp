@@ -82,6 +82,14 @@ TCustomChartLegend::TCustomChartLegend(TCustomChart* chart)
 
 TCustomChartLegend::~TCustomChartLegend() = default;
 
+std::unique_ptr<TVuzGradient> TCustomChartLegend::GradientClass() {
+  auto g = std::make_unique<TVuzGradient>();
+  g->SetDirection(gdRightLeft);
+  g->SetStartColor(clSilver);
+  g->SetEndColor(clWhite);
+  return g;
+}
+
 void TCustomChartLegend::SetFirstValue(int v) {
   if (v < 0) throw ChartException(Text(EngineText::FirstLegendValueMustBeGt));
   Set(firstValue_, v);

@@ -200,6 +200,10 @@ class TCustomChartLegend : public TVuzCustomShapePosition {
 
   void Assign(const TCustomChartLegend& other);
 
+ protected:
+  // From right to left, silver to white.
+  std::unique_ptr<TVuzGradient> GradientClass() override;
+
  private:
   TCustomChart& chart() const { return *chart_; }
   int FrameWidth() const;

@@ -234,6 +234,28 @@ TEST_F(Chart, AxisCaptionOrDefault) {
 
 // ---- Legend.
 
+TEST_F(Chart, LegendDefaults) {
+  TCustomChartLegend& legend = chart.Legend();
+  EXPECT_EQ(legend.Alignment(), laRight);
+  EXPECT_EQ(legend.MaxNumRows(), 10);
+  EXPECT_EQ(legend.TopPos(), 10);
+  EXPECT_EQ(legend.TextStyle(), ltsLeftValue);
+  EXPECT_EQ(legend.ColorWidth(), 20);
+  EXPECT_EQ(legend.Color(), clWhite);
+  EXPECT_EQ(legend.Gradient().Direction(), gdRightLeft);
+  EXPECT_EQ(legend.Gradient().StartColor(), clSilver);
+  EXPECT_FALSE(legend.Gradient().Visible());
+  EXPECT_TRUE(legend.Title().Transparent());
+  EXPECT_EQ(legend.Title().Font().Style(), fsBold);
+  EXPECT_EQ(legend.Title().Shadow()->HorizSize(), 2);
+  EXPECT_EQ(legend.LastIndex(), -1);
+  // Automatic style: series with boxes or several active series, else values.
+  Add("a");
+  EXPECT_EQ(legend.ResolvedStyle(), lsValues);
+  Add("b");
+  EXPECT_EQ(legend.ResolvedStyle(), lsSeries);
+}
+
 TEST_F(Chart, LegendCountsWhatItLists) {
   struct Case {
     const char* name;
