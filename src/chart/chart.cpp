@@ -256,33 +256,8 @@ void TCustomChart::TakenSeriesColors(bool checkBackground, const PanelSeries* se
 
 void TCustomChart::DrawLegendIfAny() { legend_->PaintLegend(); }
 
-void TCustomChart::DrawTitlesAndLegend(bool firstPass) {
-  TCanvas3D& canvas = Canvas();
-  canvas.SuspendRotation();
-  const Finally resume([&] { canvas.ResumeRotation(); });
-  auto titles = [&] {
-    for (TChartTitle* t : {title_.get(), subTitle_.get(), static_cast<TChartTitle*>(foot_.get()),
-                           static_cast<TChartTitle*>(subFoot_.get())})
-      if (t->CustomPosition() != firstPass) t->PaintTitle();
-  };
-  const bool legendDraws = legend_->WillDraw();
-  if (firstPass) {
-    if (legend_->CustomPosition() || !legendDraws) {
-      titles();
-    } else if (legend_->IsVerticalLayout()) {
-      DrawLegendIfAny();
-      titles();
-    } else {
-      titles();
-      DrawLegendIfAny();
-    }
-  } else {
-    if (legend_->CustomPosition() && legendDraws) DrawLegendIfAny();
-    titles();
-  }
-}
-
 namespace {
+// No active series, or an active series drawn on axes.
 bool UsesAxes(const TCustomAxisPanel& chart) {
   bool anyActive = false;
   for (PanelSeries* s : chart.SeriesList()) {
@@ -292,7 +267,72 @@ bool UsesAxes(const TCustomAxisPanel& chart) {
   }
   return !anyActive;
 }
+// Twice the signed area of the chart box's side at x from the front to the depth:
+// positive when the side's outer face is turned to the viewer on the right.
+long long SideArea(const TCanvas3D& canvas, int x, int top, int bottom, int depth) {
+  const TPoint p[4] = {canvas.ProjectPoint(x, top, 0), canvas.ProjectPoint(x, top, depth),
+                       canvas.ProjectPoint(x, bottom, depth), canvas.ProjectPoint(x, bottom, 0)};
+  long long sum = 0;
+  for (int i = 0; i < 4; ++i) {
+    const TPoint& a = p[i];
+    const TPoint& b = p[(i + 1) % 4];
+    sum += static_cast<long long>(a.x) * b.y - static_cast<long long>(b.x) * a.y;
+  }
+  return sum;
+}
 }  // namespace
+
+void TCustomChart::DrawTitlesAndLegend(bool firstPass) {
+  TCanvas3D& canvas = Canvas();
+  {
+    // Titles and legend are drawn flat.
+    canvas.SuspendRotation();
+    const Finally resume([&] { canvas.ResumeRotation(); });
+    auto titles = [&] {
+      for (TChartTitle* t : {title_.get(), subTitle_.get(), static_cast<TChartTitle*>(foot_.get()),
+                             static_cast<TChartTitle*>(subFoot_.get())})
+        if (t->CustomPosition() != firstPass) t->PaintTitle();
+    };
+    const bool legendDraws = legend_->WillDraw();
+    if (firstPass) {
+      if (legend_->CustomPosition() || !legendDraws) {
+        titles();
+      } else if (legend_->IsVerticalLayout()) {
+        DrawLegendIfAny();
+        titles();
+      } else {
+        titles();
+        DrawLegendIfAny();
+      }
+    } else {
+      if (legend_->CustomPosition() && legendDraws) DrawLegendIfAny();
+      titles();
+    }
+  }
+  if (!firstPass) DrawFrontParts();
+}
+
+void TCustomChart::DrawFrontParts() {
+  if (!View3D() || !UsesAxes(*this)) return;
+  const TRect& r = ChartRectangle;
+  TCanvas3D& canvas = Canvas();
+  if (SideArea(canvas, r.Right, r.Top, r.Bottom, DepthX3D) > 0) {
+    TChartRightWall& wall = walls_->Right();
+    if (View3DWalls() && wall.Visible() && !wall.AutoHide()) DrawWall(wall, 3);
+    if (RightAxis().AxisShown()) DrawAxis(RightAxis());
+  }
+  if (SideArea(canvas, r.Left, r.Top, r.Bottom, DepthX3D) < 0) {
+    TChartWall& wall = walls_->Left();
+    if (View3DWalls() && wall.Visible() && !wall.AutoHide()) DrawWall(wall, 1);
+    if (LeftAxis().AxisShown()) DrawAxis(LeftAxis());
+  }
+  if (IsFaceVisible(DepthX3D)) {
+    if (TopAxis().AxisShown()) DrawAxis(TopAxis());
+    if (BottomAxis().AxisShown()) DrawAxis(BottomAxis());
+    TChartBackWall& wall = walls_->Back();
+    if (View3DWalls() && wall.Visible() && !wall.AutoHide()) DrawWall(wall, 0);
+  }
+}
 
 void TCustomChart::CalcWallsRect() {
   TCustomAxisPanel::CalcWallsRect();
@@ -368,10 +408,14 @@ void TCustomChart::DrawWall(TCustomChartWall& wall, int which) {
 void TCustomChart::DrawWalls() {
   if (!UsesAxes(*this) || !View3DWalls()) return;
   const bool is3D = View3D();
-  if (is3D && walls_->Right().Visible() && !IsFaceVisible(0)) DrawWall(walls_->Right(), 3);
+  const TRect& r = ChartRectangle;
+  // Walls turned to the viewer are drawn over the series instead.
+  if (is3D && walls_->Right().Visible() && SideArea(Canvas(), r.Right, r.Top, r.Bottom, DepthX3D) <= 0)
+    DrawWall(walls_->Right(), 3);
   if (walls_->Back().Visible() && !(is3D && IsFaceVisible(DepthX3D))) DrawWall(walls_->Back(), 0);
   if (!is3D) return;
-  if (walls_->Left().Visible()) DrawWall(walls_->Left(), 1);
+  if (walls_->Left().Visible() && SideArea(Canvas(), r.Left, r.Top, r.Bottom, DepthX3D) >= 0)
+    DrawWall(walls_->Left(), 1);
   if (walls_->Bottom().Visible()) DrawWall(walls_->Bottom(), 2);
 }
 

@@ -215,6 +215,8 @@ class TCustomChart : public TCustomAxisPanel {
 
  private:
   void DrawWall(TCustomChartWall& wall, int which);
+  // In 3-D, the walls and axes on the sides turned to the viewer, over the series.
+  void DrawFrontParts();
   void DrawLegendIfAny();
 
   int colorPaletteIndex_ = 0;

@@ -195,6 +195,23 @@ TEST_F(Chart, OpaqueBackWallFillsTheChartRectangle) {
   EXPECT_EQ(img.pixelColor((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2), QColor(Qt::green));
 }
 
+TEST_F(Chart, WallsInThreeD) {
+  chart.SetView3D(true);
+  chart.RightWall().SetVisible(true);
+  chart.RightWall().SetColor(clRed);
+  const QImage img = Render();
+  tarv::testing::SaveScreenshot(img, "chart_walls_3d");
+  const TRect r = chart.ChartRectangle;
+  const int mid = (r.Top + r.Bottom) / 2;
+  ASSERT_GT(chart.DepthX3D, 4);
+  const TPoint left = chart.Canvas().ProjectPoint(r.Left, mid, chart.DepthX3D / 2);
+  const TPoint right = chart.Canvas().ProjectPoint(r.Right, mid, chart.DepthX3D / 2);
+  const TPoint floor = chart.Canvas().ProjectPoint((r.Left + r.Right) / 2, r.Bottom, chart.DepthX3D / 2);
+  EXPECT_EQ(img.pixelColor(left.x + 1, left.y), QColor(255, 255, 128)) << "left wall";
+  EXPECT_EQ(img.pixelColor(right.x, right.y), QColor(255, 0, 0)) << "right wall";
+  EXPECT_EQ(img.pixelColor(floor.x, floor.y - 1), QColor(255, 255, 255)) << "bottom wall";
+}
+
 TEST_F(Chart, ColorPalettes) {
   LegendFake& a = Add("a");
   LegendFake& b = Add("b");
