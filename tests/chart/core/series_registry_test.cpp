@@ -10,7 +10,7 @@ namespace {
 const TChartClassInfo kSeriesBase{"TChartSeries"};
 const TChartClassInfo kLine{"TLineSeries", &kSeriesBase};
 const TChartClassInfo kPoint{"TPointSeries", &kLine};
-const TChartClassInfo kAverage{"TAverageTeeFunction"};
+const TChartClassInfo kAverage{"TAverageVuzFunction"};
 const TChartClassInfo kScrollTool{"TLegendScrollBar"};
 
 class SeriesRegistry : public ::testing::Test {
@@ -37,7 +37,7 @@ TEST_F(SeriesRegistry, OneEntryPerSeriesAndFunctionPair) {
   EXPECT_EQ(SeriesTypes()->Count(), 2);
   EXPECT_EQ(SeriesTypeDescription(kLine), "Line");
   // Registered classes are known by name.
-  EXPECT_EQ(FindChartClass("TAverageTeeFunction"), &kAverage);
+  EXPECT_EQ(FindChartClass("TAverageVuzFunction"), &kAverage);
   EXPECT_EQ(FindChartClass("TNoSuchSeries"), nullptr);
   UnregisterFunctionTypes({&kAverage});
   EXPECT_EQ(SeriesTypes()->Count(), 1);
