@@ -13,6 +13,7 @@
 #include "chart/core/chart_texts.h"
 #include "support/panel_fakes.h"
 #include "support/qt_fixtures.h"
+#include "support/recording_paint_device.h"
 
 namespace tarv::chart {
 namespace {
@@ -451,6 +452,36 @@ TEST_F(Chart, LeftSettingPlacesTheLegend) {
   Render();
   EXPECT_GT(chart.afterTitles.Right, before.Right) << "no room taken from the chart";
   EXPECT_EQ(chart.Legend().ShapeBounds.Left, 20);
+}
+
+}  // namespace
+}  // namespace tarv::chart
+
+namespace tarv::chart {
+namespace {
+
+TEST_F(Chart, PassRecordsTitlesAndLegendTexts) {
+  Add("first");
+  Add("second");
+  chart.Title().SetText({"Survey"});
+  chart.Foot().SetText({"line 1", "line 2"});
+  tarv::testing::RecordingPaintDevice device(400, 300);
+  chart.DrawUnbuffered(&device, {0, 0, 400, 300});
+  const auto& texts = device.Engine().texts;
+  auto find = [&](const std::string& t) {
+    for (const auto& r : texts)
+      if (r.text == t) return &r;
+    return static_cast<const tarv::testing::RecordedText*>(nullptr);
+  };
+  ASSERT_NE(find("Survey"), nullptr);
+  EXPECT_EQ(find("Survey")->color, QColor(0, 0, 255));
+  ASSERT_NE(find("line 1"), nullptr);
+  ASSERT_NE(find("line 2"), nullptr);
+  EXPECT_GT(find("line 1")->at.y(), find("line 2")->at.y()) << "a foot's first line is lowest";
+  ASSERT_NE(find("first"), nullptr);
+  ASSERT_NE(find("second"), nullptr);
+  EXPECT_LT(find("first")->at.y(), find("second")->at.y());
+  EXPECT_GT(find("first")->at.x(), chart.ChartRectangle.Right) << "legend right of the chart";
 }
 
 }  // namespace
