@@ -272,13 +272,7 @@ bool UsesAxes(const TCustomAxisPanel& chart) {
 long long SideArea(const TCanvas3D& canvas, int x, int top, int bottom, int depth) {
   const TPoint p[4] = {canvas.ProjectPoint(x, top, 0), canvas.ProjectPoint(x, top, depth),
                        canvas.ProjectPoint(x, bottom, depth), canvas.ProjectPoint(x, bottom, 0)};
-  long long sum = 0;
-  for (int i = 0; i < 4; ++i) {
-    const TPoint& a = p[i];
-    const TPoint& b = p[(i + 1) % 4];
-    sum += static_cast<long long>(a.x) * b.y - static_cast<long long>(b.x) * a.y;
-  }
-  return sum;
+  return TwiceSignedArea(p, 4);
 }
 }  // namespace
 

@@ -401,21 +401,11 @@ bool TCustomAxisPanel::IsFaceVisible(int z) const {
   // Decided by the winding of the projected rectangle against the flat one: false in
   // the plain front view, so that 2-D charts draw their series first to last and
   // their bottom axis with the other axes.
-  auto area = [](const TPoint (&c)[4]) {
-    long long sum = 0;
-    for (int i = 0; i < 4; ++i) {
-      const TPoint& a = c[i];
-      const TPoint& b = c[(i + 1) % 4];
-      sum += static_cast<long long>(a.x) * b.y - static_cast<long long>(b.x) * a.y;
-    }
-    return sum;
-  };
   const TRect& r = ChartRectangle;
   const TPoint flat[4] = {{r.Left, r.Top}, {r.Right, r.Top}, {r.Right, r.Bottom}, {r.Left, r.Bottom}};
   TPoint projected[4];
   self.Canvas().ProjectRectCorners(r, z, projected);
-  const TPoint (&f)[4] = flat;
-  return area(projected) * area(f) < 0;
+  return TwiceSignedArea(projected, 4) * TwiceSignedArea(flat, 4) < 0;
 }
 
 void TCustomAxisPanel::CalcWallsRect() {
