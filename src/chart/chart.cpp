@@ -172,6 +172,8 @@ TCustomChart::TCustomChart(QWidget* parent) : TCustomAxisPanel(parent) {
 
 TCustomChart::~TCustomChart() {
   SetRepaintEnabled(false);
+  // Tools (the legend's scroll bar) let go of the legend before it goes.
+  Tools().Clear();
   subTitle_.reset();
   title_.reset();
   subFoot_.reset();

@@ -365,8 +365,9 @@ TEST_F(Chart, LegendColumnsSplitAtCharacterSix) {
     ASSERT_EQ(legend.Items().size(), 3u);
     EXPECT_EQ(legend.Items()[0].text, "a");
     EXPECT_EQ(legend.Items()[0].align, c.first);
-    if (c.first == taRightJustify)  // right-aligned first columns end together
+    if (c.first == taRightJustify) {  // right-aligned first columns end together
       EXPECT_EQ(legend.Items()[0].xText, legend.Items()[1].xText);
+    }
   }
   std::vector<std::string> seen;
   chart.OnGetLegendText = [&](TCustomChart&, TLegendStyle style, int index, std::string& text) {

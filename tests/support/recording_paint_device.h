@@ -57,8 +57,8 @@ class RecordingPaintEngine : public QPaintEngine {
   void drawRects(const QRect* rects, int count) override {
     for (int i = 0; i < count; ++i) this->rects.push_back(transform_.mapRect(QRectF(rects[i])));
   }
-  void drawPoints(const QPointF* points, int count) override { this->points += count; }
-  void drawPoints(const QPoint* points, int count) override { this->points += count; }
+  void drawPoints(const QPointF*, int count) override { points += count; }
+  void drawPoints(const QPoint*, int count) override { points += count; }
   void drawEllipse(const QRectF& r) override { ellipses.push_back(transform_.mapRect(r)); }
   void drawPath(const QPainterPath& path) override {
     paths.push_back(transform_.map(path).boundingRect());

@@ -13,7 +13,9 @@ TEST(SampleValues, CountsAndRanges) {
     const auto points = MakeSampleValues(count, range, random);
     ASSERT_EQ(static_cast<int>(points.size()), count);
     EXPECT_EQ(points.front().first, 0);
-    if (count > 1) EXPECT_DOUBLE_EQ(points.back().first, count - 1);
+    if (count > 1) {
+      EXPECT_DOUBLE_EQ(points.back().first, count - 1);
+    }
     for (const auto& [x, y] : points) EXPECT_GE(y, 0) << count;
   }
   EXPECT_TRUE(MakeSampleValues(0, {}, random).empty());

@@ -56,7 +56,9 @@ TEST(ScrollBarGeometry, ProportionalThumb) {
                                           c.position, 4);
     EXPECT_EQ(t.size, c.size) << c.total << "/" << c.position;
     EXPECT_EQ(t.start, c.start) << c.total << "/" << c.position;
-    if (c.total) EXPECT_EQ(t.end, t.start + t.size + 1);
+    if (c.total) {
+      EXPECT_EQ(t.end, t.start + t.size + 1);
+    }
   }
 }
 
@@ -77,7 +79,9 @@ TEST(ScrollBarGeometry, ScrollTargets) {
   for (const Case& c : cases) {
     int target = -99;
     EXPECT_EQ(ScrollTarget(c.position, c.delta, 30, 10, target), c.moves) << c.position << c.delta;
-    if (c.moves) EXPECT_EQ(target, c.target) << c.position << " " << c.delta;
+    if (c.moves) {
+      EXPECT_EQ(target, c.target) << c.position << " " << c.delta;
+    }
   }
   EXPECT_DOUBLE_EQ(PixelsToPositions(60, 50, 30, 100), 3);
   EXPECT_DOUBLE_EQ(PixelsToPositions(50, 60, 30, 100), -3);
