@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "chart/chart_series.h"
 #include "chart/core/label_lines.h"
 #include "platform/scope_guard.h"
 #include "chart/core/chart_exception.h"
@@ -51,7 +52,9 @@ TCustomAxisPanel::TCustomAxisPanel(QWidget* parent) : TCustomVuzPanelExtended(pa
 }
 
 TCustomAxisPanel::~TCustomAxisPanel() {
-  // The series belong to their owners; they only leave the list.
+  // The series belong to their owners; they only leave the list and forget the chart.
+  for (PanelSeries* s : series_)
+    if (auto* cs = dynamic_cast<TChartSeries*>(s)) cs->LeftChart();
   series_.clear();
   groups_.Clear();
   tools_.ForgetAxes();
@@ -99,12 +102,76 @@ void TCustomAxisPanel::leaveEvent(QEvent* event) {
 }
 
 PanelSeries* TCustomAxisPanel::AddSeries(PanelSeries* series) {
-  if (!series || std::find(series_.begin(), series_.end(), series) != series_.end())
-    return series;
+  if (auto* cs = dynamic_cast<TChartSeries*>(series))
+    cs->SetParentChart(this);
+  else
+    InternalAddSeries(series);
+  return series;
+}
+
+void TCustomAxisPanel::InternalAddSeries(PanelSeries* series) {
+  if (!series || std::find(series_.begin(), series_.end(), series) != series_.end()) return;
+  if (auto* cs = dynamic_cast<TChartSeries*>(series)) {
+    cs->TCustomChartElement::SetParentChart(this);
+    cs->JoinedChart();
+  }
   series_.push_back(series);
   BroadcastSeriesEvent(series, TVuzSeriesEvent::Added);
   Invalidate();
-  return series;
+}
+
+void TCustomAxisPanel::FreeAllSeries() {
+  FreeSeriesWhere([](PanelSeries&) { return true; });
+}
+
+void TCustomAxisPanel::FreeSeriesWhere(const std::function<bool(PanelSeries&)>& which) {
+  const PanelSeriesList all = series_;
+  for (PanelSeries* s : all) {
+    if (!which(*s)) continue;
+    RemoveSeries(s);
+    if (auto* cs = dynamic_cast<TChartSeries*>(s)) delete cs;
+  }
+}
+
+void TCustomAxisPanel::ClearAllValues() {
+  for (PanelSeries* s : series_)
+    if (auto* cs = dynamic_cast<TChartSeries*>(s)) cs->ClearValues();
+}
+
+bool TCustomAxisPanel::CheckMouseOverSeries(int x, int y) {
+  bool any = false;
+  const PanelSeriesList all = series_;
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    auto* cs = dynamic_cast<TChartSeries*>(*it);
+    if (cs && cs->Active() && cs->CheckMouse(x, y)) any = true;
+  }
+  return any;
+}
+
+void TCustomAxisPanel::CheckCircularSource(const TChartSeries& series,
+                                           const TChartSeries& source) const {
+  CheckCircularSeriesSource(series, source);
+}
+
+bool TCustomAxisPanel::AcceptsDataSource(const TChartSeries& series,
+                                         const QObject* component) const {
+  if (series.AcceptsSourceComponent(component)) return true;
+  auto* src = dynamic_cast<const TVuzSeriesSource*>(component);
+  return src && src->Available(this);
+}
+
+void TCustomAxisPanel::DataSourceRemoved(TChartSeries& series, QObject* component) {
+  auto* src = dynamic_cast<TVuzSeriesSource*>(component);
+  if (src && series.DataSource() == component && src->Series() == &series) src->Forget();
+}
+
+void TCustomAxisPanel::RefreshSeriesData(TChartSeries* series) {
+  if (!series || series->Loading()) return;
+  QObject* source = series->DataSource();
+  if (auto* s = dynamic_cast<TChartSeries*>(source))
+    series->CopyValuesFrom(*s);
+  else if (auto* src = dynamic_cast<TVuzSeriesSource*>(source))
+    src->Refresh();
 }
 
 void TCustomAxisPanel::RemoveSeries(PanelSeries* series) {
@@ -116,6 +183,7 @@ void TCustomAxisPanel::RemoveSeriesAt(int index) {
   if (index < 0 || index >= SeriesCount()) return;
   PanelSeries* series = series_[static_cast<size_t>(index)];
   BroadcastSeriesEvent(series, TVuzSeriesEvent::Removed);
+  if (auto* cs = dynamic_cast<TChartSeries*>(series)) cs->LeftChart();
   series_.erase(series_.begin() + index);
   groups_.RemoveSeries(series);  // no group keeps a series the chart let go
   Invalidate();
@@ -305,6 +373,9 @@ TRect TCustomAxisPanel::ProjectRect(const TRect& rect, int z) const {
 void TCustomAxisPanel::AxisCreated(TChartAxisCore& axis) { axisList_.push_back(&axis); }
 
 void TCustomAxisPanel::AxisDestroyed(TChartAxisCore& axis) {
+  // Series drawn on the axis go back to the standard ones.
+  for (PanelSeries* s : series_)
+    if (auto* cs = dynamic_cast<TChartSeries*>(s)) cs->AxisGone(axis);
   axisList_.erase(std::remove(axisList_.begin(), axisList_.end(), &axis), axisList_.end());
 }
 

@@ -19,6 +19,8 @@
 
 namespace tarv::chart {
 
+class TChartSeries;
+
 // Once at program start: the engine's process-wide settings. The value-to-pixel
 // routines clamp to +-67,108,863 pixels, the limit of 32-bit drawing systems.
 void StartChartEngine();
@@ -73,8 +75,28 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
   int CountActiveSeries() const;
   // The most points of an active series; 0 without series.
   int MaxPointCount() const;
-  // Appends the series unless it is listed already.
+  // Appends the series unless it is listed already; a chart series takes the
+  // chart as its parent chart (and leaves its old chart).
   PanelSeries* AddSeries(PanelSeries* series);
+  // The series' chart is set, it hears it joined, and it is appended.
+  void InternalAddSeries(PanelSeries* series);
+  // A new series of class T, owned by the chart's owner (the chart without one).
+  template <class T>
+  T* AddSeriesOfClass() {
+    T* series = new T(parent() ? static_cast<QObject*>(parent()) : static_cast<QObject*>(this));
+    AddSeries(series);
+    return series;
+  }
+  // Frees every chart series (of class T, subclasses included), each leaving the
+  // chart first; other series only leave the list.
+  void FreeAllSeries();
+  template <class T>
+  void FreeAllSeriesOf() {
+    FreeSeriesWhere([](PanelSeries& s) { return dynamic_cast<T*>(&s) != nullptr; });
+  }
+  // Clears the points of every chart series.
+  void ClearAllValues();
+  // The series leaves the list and hears it left.
   void RemoveSeries(PanelSeries* series);
   // Nothing for an index outside the list.
   void RemoveSeriesAt(int index);
@@ -91,6 +113,21 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
   TSeriesGroup& AddGroup(std::string name) { return groups_.Add(std::move(name)); }
   const PanelSeriesList& SeriesList() const override { return series_; }
   std::function<void(TVuzSeriesEvent&)> OnSeriesEvent;  // for tests and the editors
+  // Tells the listeners (and OnSeriesEvent) about a series.
+  void BroadcastSeriesEvent(PanelSeries* series, TVuzSeriesEvent::Kind kind);
+
+  // ---- The series' questions.
+  // Every active chart series, last to first, keeps its mouse-over state; true
+  // when any has a point under (x, y).
+  bool CheckMouseOverSeries(int x, int y);
+  // Raises "Circular Series dependences are not allowed" when `series` feeds `source`.
+  void CheckCircularSource(const TChartSeries& series, const TChartSeries& source) const;
+  // The series' own test, else a source component's acceptance of this chart.
+  bool AcceptsDataSource(const TChartSeries& series, const QObject* component) const;
+  // A source component that was the series' data source forgets the series.
+  void DataSourceRemoved(TChartSeries& series, QObject* component);
+  // Reloads the series from its data source (nothing while it is being read).
+  virtual void RefreshSeriesData(TChartSeries* series);
 
   // ---- Axes.
   TChartAxis& BottomAxis() const { return *standard_[0]; }
@@ -256,7 +293,7 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
   void DrawAxes();
   void DrawSeries();
 
-  void BroadcastSeriesEvent(PanelSeries* series, TVuzSeriesEvent::Kind kind);
+  void FreeSeriesWhere(const std::function<bool(PanelSeries&)>& which);
   // The legend listings of the pass in progress, each built once when first asked.
   struct LegendListing {
     bool built = false;

@@ -302,6 +302,15 @@ void SortByCallbacksImpl(int first, int last, int (*compare)(void*, int, int),
 
 std::string IntToText(long long value) { return std::to_string(value); }
 
+std::string WithInts(std::string text, std::initializer_list<int> values) {
+  for (int v : values) {
+    const size_t at = text.find("%d");
+    if (at == std::string::npos) break;
+    text.replace(at, 2, IntToText(v));
+  }
+  return text;
+}
+
 const std::string& ItemSeparator() { return Separator(); }
 
 int CountSeparatedItems(std::string_view text, char separator) {

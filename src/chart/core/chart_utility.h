@@ -2,6 +2,7 @@
 // Routines the whole chart engine shares: the calendar of standard date-time steps,
 // hit tests of points against lines and shapes, a quicksort driven by callbacks and
 // small text routines for separated lists.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,6 +91,8 @@ void SortByCallbacks(int first, int last, Compare&& compare, Swap&& swap) {
 // ---- Text and lists.
 
 std::string IntToText(long long value);
+// The text with each "%d" in turn replaced by the next value.
+std::string WithInts(std::string text, std::initializer_list<int> values);
 
 // The separator of CountSeparatedItems and SeparatedItem outside a call: ";".
 const std::string& ItemSeparator();

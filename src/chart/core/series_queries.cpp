@@ -47,15 +47,6 @@ double PagedExtent(const PanelSeriesList& series, const TChartAxisCore& axis, bo
   return low + (high - low) * perPage / n;
 }
 
-std::string WithInts(std::string text, std::initializer_list<int> values) {
-  for (int v : values) {
-    const size_t at = text.find("%d");
-    if (at == std::string::npos) break;
-    text.replace(at, 2, IntToText(v));
-  }
-  return text;
-}
-
 }  // namespace
 
 bool IsAxisUsed(const PanelSeriesList& series, const TChartAxisCore& axis, bool byDefault) {

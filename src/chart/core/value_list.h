@@ -107,8 +107,10 @@ class TChartValueList : public TPersistent {
   void SetOrder(TChartListOrder order) { order_ = order; }
   const std::string& ValueSource() const { return valueSource_; }
   void SetValueSource(const std::string& value);
-  // The value being added in order.
+  // The value being added in order; series kinds with extra lists set it before
+  // adding a point.
   double TempValue() const { return tempValue_; }
+  void SetTempValue(double value) { tempValue_ = value; }
 
   // Order, date-time flag and value source; the values stay as they are.
   void Assign(const TChartValueList& source);

@@ -1,0 +1,95 @@
+// The series' two hot paths on the displays' data sizes: 100,000 points in random
+// X order through the bulk add (the one-by-one add moves every parallel list at
+// each point), and the visible range of 10^6 ordered points with the axis on a
+// middle stretch of them.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <random>
+#include <vector>
+
+#include "chart/chart_axis_panel.h"
+#include "chart/chart_series.h"
+
+namespace {
+
+using tarv::chart::TChartSeries;
+using tarv::chart::TCustomAxisPanel;
+
+std::vector<double> RandomValues(int n, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> value(0, 1000);
+  std::vector<double> v(static_cast<size_t>(n));
+  for (double& x : v) x = value(random);
+  return v;
+}
+
+void BM_BulkAddRandomX(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<double> xs = RandomValues(n, 1), ys = RandomValues(n, 2);
+  for (auto _ : state) {
+    TChartSeries series;
+    series.AddXYValues(xs, ys);
+    benchmark::DoNotOptimize(series.XValues().Data());
+  }
+}
+BENCHMARK(BM_BulkAddRandomX)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same points one AddXYValue at a time, for comparison (quadratic moves).
+void BM_OneByOneRandomX(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<double> xs = RandomValues(n, 1), ys = RandomValues(n, 2);
+  for (auto _ : state) {
+    TChartSeries series;
+    series.BeginUpdate();
+    for (int i = 0; i < n; ++i) series.AddXYValue(xs[static_cast<size_t>(i)], ys[static_cast<size_t>(i)]);
+    series.EndUpdate();
+    benchmark::DoNotOptimize(series.XValues().Data());
+  }
+}
+BENCHMARK(BM_OneByOneRandomX)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_BulkAddRandomXWithLabels(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<double> xs = RandomValues(n, 1), ys = RandomValues(n, 2);
+  std::vector<std::string> labels(static_cast<size_t>(n));
+  for (int i = 0; i < n; i += 10) labels[static_cast<size_t>(i)] = "p" + std::to_string(i);
+  for (auto _ : state) {
+    TChartSeries series;
+    series.AddXYValues(xs, ys, labels);
+    benchmark::DoNotOptimize(series.XValues().Data());
+  }
+}
+BENCHMARK(BM_BulkAddRandomXWithLabels)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_VisibleRange(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  TCustomAxisPanel panel;
+  panel.ChartRectangle = {50, 20, 1250, 820};
+  TChartSeries series;
+  panel.AddSeries(&series);
+  std::vector<double> xs(static_cast<size_t>(n)), ys(static_cast<size_t>(n), 1);
+  for (int i = 0; i < n; ++i) xs[static_cast<size_t>(i)] = i;
+  series.AddXYValues(xs, ys);
+  panel.BottomAxis().SetMinMax(n * 0.4, n * 0.6);
+  panel.BottomAxis().ComputeLimits();
+  panel.BottomAxis().PlaceOnChart();
+  series.DrawBetweenPoints = true;
+  for (auto _ : state) {
+    series.CalcVisibleRange();
+    benchmark::DoNotOptimize(series.LastValueIndex());
+  }
+  if (series.FirstValueIndex() != n * 4 / 10) state.SkipWithError("wrong first index");
+}
+BENCHMARK(BM_VisibleRange)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
