@@ -268,6 +268,9 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
     if (OnGetNextAxisLabel) OnGetNextAxisLabel(axis, labelIndex, labelValue, stop);
   }
   int ChartDepth() const override { return DepthX3D; }
+  TCanvas3D* DrawingCanvas() override { return &Canvas(); }
+  bool Is3DView() const override { return View3D(); }
+  bool HasView3DWalls() const override { return view3DWalls_; }
   AxisTextMetrics& TextMetrics() override { return metrics_; }
   void Invalidate() override { TCustomVuzPanel::Invalidate(); }
   int AxisListCount() const override { return AxisCount(); }
@@ -282,7 +285,8 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
   // Takes the room of the walls; here only the depth sizes of the 3-D view.
   virtual void CalcWallsRect();
   virtual void DrawWalls() {}
-  virtual void DrawAxis(TChartAxisCore& axis) { (void)axis; }
+  // The full chart adds the second drawing of axes through its walls.
+  virtual void DrawAxis(TChartAxisCore& axis) { axis.DrawAxis(true); }
   // The colours a free series colour must not be: those of the other series and,
   // when asked, the panel colour (the full chart adds its back wall).
   virtual void TakenSeriesColors(bool checkBackground, const PanelSeries* series,
