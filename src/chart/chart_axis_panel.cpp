@@ -12,6 +12,7 @@
 #include "chart/core/chart_utility.h"
 #include "chart/core/drawing_pass.h"
 #include "chart/core/sample_values.h"
+#include "chart/series_types.h"
 
 namespace tarv::chart {
 void StartChartEngine() {
@@ -19,6 +20,7 @@ void StartChartEngine() {
   // Gallery samples differ from run to run.
   SampleRandom().Seed(static_cast<std::uint32_t>(
       std::chrono::steady_clock::now().time_since_epoch().count()));
+  RegisterStandardSeries();
 }
 
 // ---- Custom axes.

@@ -559,7 +559,7 @@ bool TCustomChartLegend::ClickCheckBox(int item) {
   TCustomChart& c = chart();
   auto linked = [](PanelSeries* s) -> PanelSeries* {
     auto* l = dynamic_cast<ChartLegendSeries*>(s);
-    return l ? l->LinkedSeries() : nullptr;
+    return l ? l->LegendLinkedSeries() : nullptr;
   };
   if (checkBoxesStyle_ == cbsRadio) {
     const int count = c.SeriesLegendCount(false);

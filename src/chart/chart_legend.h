@@ -48,7 +48,7 @@ class ChartLegendSeries {
   virtual TColor LegendItemColor(int valueIndex) const = 0;
   // The legend symbol into rect; valueIndex -1 for the whole series.
   virtual void DrawLegend(int valueIndex, const TRect& rect) = 0;
-  virtual PanelSeries* LinkedSeries() const { return nullptr; }
+  virtual PanelSeries* LegendLinkedSeries() const { return nullptr; }
   virtual void SetExcludeFromAutoX(bool v) = 0;
   virtual void SetExcludeFromAutoY(bool v) = 0;
 };

@@ -29,7 +29,7 @@ class LegendFake : public FakePanelSeries, public ChartLegendSeries {
   std::string LegendItemText(int i, TLegendTextStyle) override { return PointLabel(i); }
   TColor LegendItemColor(int) const override { return color; }
   void DrawLegend(int, const TRect&) override { ++symbolsDrawn; }
-  PanelSeries* LinkedSeries() const override { return linked; }
+  PanelSeries* LegendLinkedSeries() const override { return linked; }
   void SetExcludeFromAutoX(bool v) override { excludeX = v; }
   void SetExcludeFromAutoY(bool v) override { excludeY = v; }
   int symbolsDrawn = 0;

@@ -6,23 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "chart/core/series_marks.h"
+
 namespace tarv::chart {
 
 inline constexpr char kLegendColumnSeparator = '\x06';
 inline constexpr char kMarkLineSeparator = '\r';
-
-enum TSeriesMarksStyle : std::uint8_t {
-  smsValue,
-  smsPercent,
-  smsLabel,
-  smsLabelPercent,
-  smsLabelValue,
-  smsLegend,
-  smsPercentTotal,
-  smsLabelPercentTotal,
-  smsXValue,
-  smsXY
-};
 
 enum TLegendTextStyle : std::uint8_t {
   ltsPlain,
