@@ -486,6 +486,13 @@ void QPainterCanvas::Segment(int x0, int y0, int x1, int y1) {
   const std::vector<int> runs = DashRuns(p);
   ApplyPen();  // the raster mode
   if (runs.empty()) {
+    if (IsRasterDevice(*painter_)) {
+      // The line's pixels as row or column runs: a few short lines, not a point each.
+      QList<QLine> pixels;
+      AppendLineRuns(pixels, x0, y0, x1, y1);
+      DrawLineRuns(pixels);
+      return;
+    }
     win_->MoveTo(x0, y0);
     win_->LineTo(x1, y1, Q(p.color));
     return;
@@ -519,53 +526,42 @@ void QPainterCanvas::LineToPoint(int x, int y) {
   position_ = {x, y};
 }
 
-void QPainterCanvas::Polyline(const TPoint* points, int count) {
+void QPainterCanvas::DrawLineRuns(QList<QLine>& runs) {
+  if (runs.isEmpty()) return;
+  ApplyPen();  // the raster mode
+  QPen pen(Q(Pen().color), 1);
+  pen.setCapStyle(Qt::SquareCap);
+  painter_->setPen(pen);
+  cache_->penValid = false;
+  painter_->drawLines(runs);
+  runs.clear();
+}
+
+bool QPainterCanvas::ThinSolidOnRaster() const {
   const PenState& p = Pen();
-  const bool thinSolid = painter_ && p.style != psClear && !(p.geometric && p.width >= 2 && !p.smallDots) &&
-                         DashRuns(p).empty();
-  if (!thinSolid || count < 3) {
+  return painter_ && p.style != psClear && !(p.geometric && p.width >= 2 && !p.smallDots) &&
+         DashRuns(p).empty() && IsRasterDevice(*painter_);
+}
+
+void QPainterCanvas::Polyline(const TPoint* points, int count) {
+  if (!ThinSolidOnRaster() || count < 3) {
     for (int i = 1; i < count; ++i) Segment(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
     if (count > 0) position_ = points[count - 1];
     return;
   }
-  // A long curve costs one drawing call, not a pen change and a call per segment:
-  // the segments' own pixels (each without its end pixel) go out together.
-  // Pixels in a row (or column) go as one short line.
+  // A long curve costs one drawing call, not a pen change and a call per segment.
   const QRect box = Visible();
   QList<QLine> runs;
-  auto flush = [&] {
-    if (runs.isEmpty()) return;
-    ApplyPen();  // the raster mode
-    QPen pen(Q(p.color), 1);
-    pen.setCapStyle(Qt::SquareCap);
-    painter_->setPen(pen);
-    cache_->penValid = false;
-    painter_->drawLines(runs);
-    runs.clear();
-  };
   for (int i = 1; i < count; ++i) {
     const TPoint a = points[i - 1], b = points[i];
     if (box.contains(a.x, a.y) && box.contains(b.x, b.y)) {
-      const QPolygon line = LinePixels(a.x, a.y, b.x, b.y);
-      for (qsizetype k = 0; k < line.size();) {
-        qsizetype e = k;
-        const QPoint start = line[k];
-        // Extend while the next pixel continues the same row or column.
-        while (e + 1 < line.size() &&
-               ((line[e + 1].y() == start.y() && std::abs(line[e + 1].x() - line[e].x()) == 1 &&
-                 line[e + 1].y() == line[e].y()) ||
-                (line[e + 1].x() == start.x() && std::abs(line[e + 1].y() - line[e].y()) == 1 &&
-                 line[e + 1].x() == line[e].x())))
-          ++e;
-        runs.append(QLine(start, line[e]));
-        k = e + 1;
-      }
+      AppendLineRuns(runs, a.x, a.y, b.x, b.y);
     } else {
-      flush();
+      DrawLineRuns(runs);
       Segment(a.x, a.y, b.x, b.y);
     }
   }
-  flush();
+  DrawLineRuns(runs);
   position_ = points[count - 1];
 }
 

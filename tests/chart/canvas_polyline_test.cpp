@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "chart/qpainter_canvas.h"
+#include "platform/qt/win_painter.h"
 #include "support/qt_fixtures.h"
 
 namespace tarv::chart {
@@ -55,6 +56,35 @@ TEST(CanvasPolyline, SameAsItsSegments) {
       EXPECT_NE(whole, blank) << "curve " << c << " draws";
       if (whole != pieces) tarv::testing::SaveScreenshot(whole, "polyline_whole");
     }
+  }
+}
+
+// On an image a line is its own pixels without the end pixel, whether drawn
+// alone, as part of a curve, along a row, a column or a slope.
+TEST(CanvasPolyline, PixelsOfTheLineRule) {
+  const std::vector<std::vector<TPoint>> curves = {
+      {{2, 2}, {50, 7}, {52, 45}, {10, 30}, {10, 10}, {30, 10}, {31, 11}, {58, 48}},
+      {{0, 25}, {5, 20}, {10, 26}, {15, 19}, {20, 27}, {25, 18}},
+      {{45, 3}, {3, 9}, {3, 40}, {40, 2}},
+  };
+  for (size_t c = 0; c < curves.size(); ++c) {
+    const auto& pts = curves[c];
+    const QImage drawn = Drawn(
+        [&](QPainterCanvas& canvas) { canvas.Polyline(pts.data(), static_cast<int>(pts.size())); },
+        pmCopy);
+    QImage expected = Drawn([](QPainterCanvas&) {}, pmCopy);
+    for (size_t i = 1; i < pts.size(); ++i)
+      for (const QPoint& p : LinePixels(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y))
+        expected.setPixelColor(p, QColor(255, 0, 0));
+    EXPECT_EQ(drawn, expected) << "curve " << c;
+    // Each segment alone gives the same pixels.
+    const QImage single = Drawn(
+        [&](QPainterCanvas& canvas) {
+          for (size_t i = 1; i < pts.size(); ++i)
+            canvas.DrawLine(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y);
+        },
+        pmCopy);
+    EXPECT_EQ(single, expected) << "curve " << c;
   }
 }
 
