@@ -1,7 +1,7 @@
-// The series' two hot paths on the displays' data sizes: 100,000 points in random
-// X order through the bulk add (the one-by-one add moves every parallel list at
-// each point), and the visible range of 10^6 ordered points with the axis on a
-// middle stretch of them.
+// The series' two hot paths on the displays' data sizes: 100,000 points in
+// random X order through the bulk add (the one-by-one add moves every parallel
+// list at each point), and the visible range of 10^6 ordered points with the
+// axis on a middle stretch of them.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -20,11 +20,11 @@ std::vector<double> RandomValues(int n, unsigned seed) {
   std::mt19937 random(seed);
   std::uniform_real_distribution<double> value(0, 1000);
   std::vector<double> v(static_cast<size_t>(n));
-  for (double& x : v) x = value(random);
+  for (double &x : v) x = value(random);
   return v;
 }
 
-void BM_BulkAddRandomX(benchmark::State& state) {
+void BM_BulkAddRandomX(benchmark::State &state) {
   const int n = static_cast<int>(state.range(0));
   const std::vector<double> xs = RandomValues(n, 1), ys = RandomValues(n, 2);
   for (auto _ : state) {
@@ -36,20 +36,21 @@ void BM_BulkAddRandomX(benchmark::State& state) {
 BENCHMARK(BM_BulkAddRandomX)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The same points one AddXYValue at a time, for comparison (quadratic moves).
-void BM_OneByOneRandomX(benchmark::State& state) {
+void BM_OneByOneRandomX(benchmark::State &state) {
   const int n = static_cast<int>(state.range(0));
   const std::vector<double> xs = RandomValues(n, 1), ys = RandomValues(n, 2);
   for (auto _ : state) {
     TChartSeries series;
     series.BeginUpdate();
-    for (int i = 0; i < n; ++i) series.AddXYValue(xs[static_cast<size_t>(i)], ys[static_cast<size_t>(i)]);
+    for (int i = 0; i < n; ++i)
+      series.AddXYValue(xs[static_cast<size_t>(i)], ys[static_cast<size_t>(i)]);
     series.EndUpdate();
     benchmark::DoNotOptimize(series.XValues().Data());
   }
 }
 BENCHMARK(BM_OneByOneRandomX)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void BM_BulkAddRandomXWithLabels(benchmark::State& state) {
+void BM_BulkAddRandomXWithLabels(benchmark::State &state) {
   const int n = static_cast<int>(state.range(0));
   const std::vector<double> xs = RandomValues(n, 1), ys = RandomValues(n, 2);
   std::vector<std::string> labels(static_cast<size_t>(n));
@@ -62,7 +63,7 @@ void BM_BulkAddRandomXWithLabels(benchmark::State& state) {
 }
 BENCHMARK(BM_BulkAddRandomXWithLabels)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_VisibleRange(benchmark::State& state) {
+void BM_VisibleRange(benchmark::State &state) {
   const int n = static_cast<int>(state.range(0));
   TCustomAxisPanel panel;
   panel.ChartRectangle = {50, 20, 1250, 820};
@@ -85,7 +86,7 @@ BENCHMARK(BM_VisibleRange)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);

@@ -1,5 +1,6 @@
-// Wheel steps on the protocol grid at 1,000 and 100,000 rows: each step moves the
-// current row and repaints what changed, so its time must not grow with the rows.
+// Wheel steps on the protocol grid at 1,000 and 100,000 rows, from the middle row:
+// each step moves the current row and repaints what changed, so its time must not
+// grow with the rows (nor with the rows above the view).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -29,6 +30,9 @@ std::unique_ptr<TExtStringGrid> Filled(int rows) {
   g->show();
   QApplication::processEvents();
   g->MoveCurrentCell(1, 1);
+  // Deep in the grid, where a cost that grows with the rows above would show.
+  g->GotoCell(1, rows / 2);
+  g->MoveCurrentCell(1, rows / 2);
   return g;
 }
 

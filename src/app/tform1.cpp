@@ -1,37 +1,221 @@
 #include "app/tform1.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <exception>
+
+#include "app/current_entry.h"
+#include "app/update_check.h"
+#include "app/update_checker.h"
+#include "files/open_save.h"
 #include "i18n/chart/russian_chart_texts.h"
 #include "i18n/qt/qt_host.h"
+#include "i18n/translator.h"
+#include "model/cable.h"
 #include "model/messages.h"
+#include "model/protocol_checks.h"
+#include "model/status_line.h"
+#include "model/undo_history.h"
+#include "platform/ini_file.h"
 #include "platform/qt/qt_prompt.h"
+#include "platform/qt/radio_group.h"
+#include "processing/remeasure.h"
+#include "processing/symmetric.h"
 
 namespace tarv {
 
+namespace {
+
+QString U(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+// The recent files in the user's settings: "Software/TarvProtocol/Files".
+class QSettingsRecentStore final : public RecentFileStore {
+ public:
+  std::string Value(const std::string& name) const override {
+    QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("TarvProtocol"),
+                QStringLiteral("TarvProtocol"));
+    return s.value(Key(name)).toString().toStdString();
+  }
+  void SetValue(const std::string& name, const std::string& value) override {
+    QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("TarvProtocol"),
+                QStringLiteral("TarvProtocol"));
+    s.setValue(Key(name), U(value));
+  }
+
+ private:
+  static QString Key(const std::string& name) {
+    return QStringLiteral("Software/TarvProtocol/Files/") + U(name);
+  }
+};
+
+// The hooks of the settings file between "common3"/"common4" and "common7"/"common9".
+class FormSettingsHooks final : public SettingsHooks {
+ public:
+  explicit FormSettingsHooks(MainWindowServices& s) : s_(s) {}
+  void AfterCommon3(const IniFile& ini) override {
+    s_.LoadPseudoSectionSettings("ps1");
+    s_.LoadSeriesStyle(ini, "grdser");
+    s_.LoadAxes(ini, "psaxi");
+    s_.LoadCurveSettings(ini, "obsgr");
+  }
+  Status AfterCommon7(IniFile& ini) override {
+    s_.SaveCurveSettings(ini, "obsgr");
+    return Status::Ok();
+  }
+
+ private:
+  MainWindowServices& s_;
+};
+
+QSpinBox* Spin(QWidget* parent, const char* name, int min, int max, int value) {
+  auto* s = new QSpinBox(parent);
+  s->setObjectName(name);
+  s->setRange(min, max);
+  s->setValue(value);
+  return s;
+}
+
+QLineEdit* Edit(QWidget* parent, const char* name, const char* text) {
+  auto* e = new QLineEdit(QString::fromUtf8(text), parent);
+  e->setObjectName(name);
+  return e;
+}
+
+QComboBox* Combo(QWidget* parent, const char* name, const QStringList& items, int index) {
+  auto* c = new QComboBox(parent);
+  c->setObjectName(name);
+  c->addItems(items);
+  c->setCurrentIndex(index);
+  return c;
+}
+
+QLabel* Label(QWidget* parent, const char* name, const char* text) {
+  auto* l = new QLabel(QString::fromUtf8(text), parent);
+  l->setObjectName(name);
+  return l;
+}
+
+QCheckBox* Check(QWidget* parent, const char* name, const char* text) {
+  auto* c = new QCheckBox(QString::fromUtf8(text), parent);
+  c->setObjectName(name);
+  return c;
+}
+
+// Toolbar buttons: the flat look is their on/off state, kept in the property "Flat"
+// (a tool bar raises its buttons by itself, so the look alone cannot hold it).
+bool IsFlat(const QToolButton* b) { return b && b->property("Flat").toBool(); }
+void SetFlat(QToolButton* b, bool flat) {
+  b->setProperty("Flat", flat);
+  b->setAutoRaise(flat);
+}
+
+QToolButton* Button(QWidget* parent, const char* name, const char* hint, bool flat = false,
+                    QStyle::StandardPixmap icon = QStyle::SP_CommandLink) {
+  auto* b = new QToolButton(parent);
+  b->setObjectName(name);
+  b->setToolTip(QString::fromUtf8(hint));
+  b->setIcon(parent->style()->standardIcon(icon));
+  b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  SetFlat(b, flat);
+  b->setMinimumHeight(27);
+  return b;
+}
+
+struct ButtonSpec {
+  const char* name;
+  const char* hint;
+  bool flat;
+  QStyle::StandardPixmap icon;
+};
+
+// A row of toolbar buttons above a page's contents.
+QHBoxLayout* ButtonRow(QWidget* page, std::initializer_list<ButtonSpec> buttons, bool stretch = true) {
+  auto* row = new QHBoxLayout();
+  for (const ButtonSpec& b : buttons) row->addWidget(Button(page, b.name, b.hint, b.flat, b.icon));
+  if (stretch) row->addStretch();
+  static_cast<QVBoxLayout*>(page->layout())->addLayout(row);
+  return row;
+}
+
+QAction* Item(QMenu* menu, const char* name, const char* caption) {
+  auto* a = new QAction(QString::fromUtf8(caption), menu);
+  a->setObjectName(name);
+  menu->addAction(a);
+  return a;
+}
+
+QMenu* Menu(QMenuBar* bar, const char* name, const char* caption) {
+  auto* m = new QMenu(QString::fromUtf8(caption), bar);
+  m->setObjectName(name);
+  bar->addMenu(m);
+  return m;
+}
+
+QStringList ComPorts() {
+  QStringList out;
+  for (int i = 1; i <= 15; ++i) out << QStringLiteral("COM%1").arg(i);
+  return out;
+}
+
+// Runs a handler so that no exception reaches the event loop: its text is shown.
+template <class F>
+void Guarded(Prompt& prompt, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    prompt.Message(e.what());
+  }
+}
+
+}  // namespace
+
 TForm1::TForm1(bool vivIroVariant, std::unique_ptr<Prompt> prompt, QWidget* parent)
-    : QMainWindow(parent), vivIroVariant_(vivIroVariant), prompt_(std::move(prompt)) {
-  // Chart dialogs and messages are Russian in both languages of the windows.
-  UseRussianChartTexts();
+    : TForm1(vivIroVariant, std::move(prompt), nullptr, nullptr, parent) {}
+
+TForm1::TForm1(bool vivIroVariant, std::unique_ptr<Prompt> prompt, MainWindowServices* services,
+               std::unique_ptr<RecentFileStore> recent, QWidget* parent)
+    : QMainWindow(parent),
+      vivIroVariant_(vivIroVariant),
+      prompt_(std::move(prompt)),
+      recent_(std::move(recent)),
+      updateUrl_(kUpdatePackageUrl) {
+  if (services) services_ = services;
+  if (!recent_) recent_ = std::make_unique<QSettingsRecentStore>();
   setObjectName(kClassName);
   if (!prompt_) prompt_ = std::make_unique<QtPrompt>(this);
+  fileSettings_.vivIroVariant = vivIroVariant_;
   setWindowTitle(QStringLiteral("TarvProtocol"));
   resize(1024, 700);
-
-  pageControl1_ = new QTabWidget(this);
-  pageControl1_->setObjectName("PageControl1");
-  setCentralWidget(pageControl1_);
-  AddPage("TabSheet2", QStringLiteral("Коса"));
-  AddPage("TabSheet3", QStringLiteral("Установки"));
-  AddPage("TabSheet1", QStringLiteral("Протокол"));
-  AddPage("TabSheet4", QStringLiteral("Настройки"));
-  AddPage("TabSheet9", QStringLiteral("VIV-IRO"));
-  pageControl1_->setTabVisible(pageControl1_->count() - 1, vivIroVariant_);
-
-  translatorHost_ = std::make_unique<QtTranslatorHost>(this, kClassName);
-  trLang1_ = LoadWindowTranslator(*translatorHost_);
-  trLang1_->SetActiveLanguage(MessageLanguage() + 1);
+  Build();
+  FormCreate();
 }
 
 TForm1::~TForm1() = default;
@@ -42,6 +226,851 @@ QWidget* TForm1::AddPage(const char* objectName, const QString& caption) {
   new QVBoxLayout(page);
   pageControl1_->addTab(page, caption);
   return page;
+}
+
+void TForm1::Build() {
+  BuildMenus();
+  BuildToolbar();
+  pageControl1_ = new QTabWidget(this);
+  pageControl1_->setObjectName("PageControl1");
+  setCentralWidget(pageControl1_);
+  BuildCablePage(AddPage("TabSheet2", QStringLiteral("Коса")));
+  BuildArrayPages(AddPage("TabSheet3", QStringLiteral("Установки")));
+  QWidget* protocol = AddPage("TabSheet1", QStringLiteral("Протокол"));
+  BuildProtocolPage(protocol);
+  BuildSettingsPage(AddPage("TabSheet4", QStringLiteral("Настройки")));
+  QWidget* viv = AddPage("TabSheet9", QStringLiteral("VIV-IRO"));
+  QHBoxLayout* vivTools = ButtonRow(viv, {{"abcToolbarButton2", "", false, QStyle::SP_DriveNetIcon},
+                                          {"abcToolbarButton3", "", false, QStyle::SP_MediaPlay},
+                                          {"abcToolbarButton4", "", false, QStyle::SP_MediaVolume},
+                                          {"abcToolbarButton6", "", false, QStyle::SP_DialogSaveButton},
+                                          {"abcToolbarButton7", "", false, QStyle::SP_DialogApplyButton}},
+                                    false);
+  const char* vivCaptions[][2] = {{"abcToolbarButton2", "Подключение"}, {"abcToolbarButton3", "Старт"},
+                                  {"abcToolbarButton4", "ВКЛ"}, {"abcToolbarButton6", "Регистрация"},
+                                  {"abcToolbarButton7", "Назначить"}};
+  for (auto& [name, caption] : vivCaptions) {
+    auto* b = viv->findChild<QToolButton*>(name);
+    b->setText(QString::fromUtf8(caption));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  }
+  viv->findChild<QToolButton*>("abcToolbarButton7")->setEnabled(false);  // enabled once connected
+  vivTools->addStretch();
+  BuildInstrumentPage(viv);
+  pageControl1_->setTabVisible(pageControl1_->count() - 1, vivIroVariant_);
+
+  connect(findChild<QToolButton*>("abcToolbarButton1"), &QToolButton::clicked, this,
+          [this] { findChild<QAction*>("N33")->trigger(); });
+  const char* viewButtons[] = {"SpeedButton22", "SpeedButton4", "SpeedButton5"};
+  for (int v = 0; v < 3; ++v) {
+    connect(findChild<QToolButton*>(viewButtons[v]), &QToolButton::clicked, this,
+            [this, v] { Guarded(*prompt_, [this, v] { services_->ShowView(v); }); });
+  }
+
+  auto* status = new QStatusBar(this);
+  status->setObjectName("StatusBar1");
+  setStatusBar(status);
+  for (int i = 0; i < 3; ++i) {
+    auto* panel = new QLabel(status);
+    panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
+    panel->setMinimumWidth(i == 0 ? 260 : 160);
+    status->addWidget(panel, i == 2 ? 1 : 0);
+  }
+
+  // The undo snapshots' timer; the undo history starts it.
+  auto* timer2 = new QTimer(this);
+  timer2->setObjectName("Timer2");
+  timer2->setInterval(2000);
+
+  timer1_ = new QTimer(this);
+  timer1_->setObjectName("Timer1");
+  timer1_->setSingleShot(true);
+  timer1_->setInterval(1000);
+  connect(timer1_, &QTimer::timeout, this, [this] { Guarded(*prompt_, [this] { Timer1Timer(); }); });
+
+  updateChecker_ = new UpdateChecker(this);
+  updateChecker_->showMessage = [this](const std::string& text) { prompt_->Message(text); };
+  updateChecker_->openUrl = [this](const std::string& url) {
+    if (urlOpener_)
+      urlOpener_(url);
+    else
+      QDesktopServices::openUrl(QUrl(U(url)));
+  };
+}
+
+void TForm1::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName("MainMenu1");
+  QMenu* file = Menu(bar, "N6", "Файл");
+  connect(file, &QMenu::aboutToShow, this, [this] { N6Click(); });
+  Item(file, "N12", "Открыть");
+  n50_ = new QMenu(QStringLiteral("Последние.."), file);
+  n50_->setObjectName("N50");
+  file->addMenu(n50_);
+  Item(file, "N13", "Сохранить");
+  connect(Item(file, "N14", "Редактировать"), &QAction::triggered, this,
+          [this] { Guarded(*prompt_, [this] { N14Click(); }); });
+  Item(file, "MenuClose", "Закрыть");
+  connect(Item(file, "N15", "Печать"), &QAction::triggered, this,
+          [this] { Guarded(*prompt_, [this] { services_->PreviewPseudoSection(*this); }); });
+  file->addSeparator();
+  QAction* russian = Item(file, "Russian1", "Russian");
+  QAction* english = Item(file, "English1", "English");
+  russian->setCheckable(true);
+  english->setCheckable(true);
+  connect(russian, &QAction::triggered, this, [this] { Russian1Click(); });
+  connect(english, &QAction::triggered, this, [this] { English1Click(); });
+  connect(Item(file, "N72", "Проверить обновления"), &QAction::triggered, this, [this] { N72Click(); });
+  file->addSeparator();
+  connect(Item(file, "N25", "Выход"), &QAction::triggered, this, [this] { close(); });
+
+  QMenu* cable = Menu(bar, "MenuCable", "Коса");
+  Item(cable, "N16", "Добавить электрод");
+  Item(cable, "N17", "Удалить электрод");
+  Item(cable, "N18", "Создать автоматически");
+  Item(cable, "N19", "Задать профиль");
+
+  QMenu* protocol = Menu(bar, "N10", "Протокол");
+  connect(protocol, &QMenu::aboutToShow, this, [this] { N10Click(); });
+  Item(protocol, "N20", "Добавить измерение в протокол");
+  Item(protocol, "N21", "Удалить измерение из протокола");
+  Item(protocol, "N24", "Добавить установку в протокол");
+  Item(protocol, "N22", "Сортировать протокол");
+  Item(protocol, "N23", "Закрепить протокол")->setCheckable(true);
+  Item(protocol, "N26", "Удалить ошибки из протокола");
+  QAction* highlight = Item(protocol, "N27", "Подсвечивать ошибки");
+  highlight->setCheckable(true);
+  connect(highlight, &QAction::triggered, this, [this] { SpeedButton17Click(); });
+  Item(protocol, "N34", "Добавить взаимные измерения");
+  connect(Item(protocol, "N33", "Назначить повторные измерения"), &QAction::triggered, this, [this] {
+    Guarded(*prompt_, [this] {
+      GatherFileControls();
+      AssignRemeasurements(model_.Measurements, fileSettings_.remeasureLimits);
+      services_->RedrawDataView(model_.ViewMode, model_.DisplayParameter, false);
+      UpdateStatusLine();
+    });
+  });
+
+  QMenu* options = Menu(bar, "N11", "Опции");
+  connect(options, &QMenu::aboutToShow, this, [this] { N11Click(); });
+  connect(Item(options, "N28", "Преобразовать в симметричную"), &QAction::triggered, this, [this] {
+    Guarded(*prompt_, [this] {
+      model_.RegroupPending = true;
+      GatherFileControls();
+      ConvertToSymmetric(model_, fileControls_.switchMode.Tables().CurrentList);
+      services_->RedrawDataView(model_.ViewMode, model_.DisplayParameter, false);
+      UpdateStatusLine();
+    });
+  });
+  connect(Item(options, "N88", "Установить ток"), &QAction::triggered, this,
+          [this] { Guarded(*prompt_, [this] { N88Click(); }); });
+  Item(options, "N76", "Зафиксировать ось")->setCheckable(true);
+
+  QMenu* show = Menu(bar, "N74", "Показать");
+  connect(show, &QMenu::aboutToShow, this, [this] { N74Click(); });
+  const char* views[] = {"N30", "N31", "N32"};
+  const char* viewCaptions[] = {"Схема наблюдений ", "Псевдоразрез", "Графики"};
+  for (int v = 0; v < 3; ++v) {
+    QAction* a = Item(show, views[v], viewCaptions[v]);
+    a->setCheckable(true);
+    connect(a, &QAction::triggered, this, [this, v] { Guarded(*prompt_, [this, v] { services_->ShowView(v); }); });
+  }
+  show->addSeparator();
+  Item(show, "MenuSymmetricView", "Преобразовать в симметричную");
+  Item(show, "MenuOpposingPoleDipole", "Встречные трехэлектродные");
+  Item(show, "MenuTransforms", "Трансформанты (Шлюмб. и D)");
+  Item(show, "MenuOpposingDipoleDipole", "Встречные диполь-дипольные");
+}
+
+void TForm1::BuildToolbar() {
+  auto* bar = new QToolBar(this);
+  bar->setObjectName("ToolBar1");
+  addToolBar(bar);
+  QWidget* host = bar;
+  bar->addWidget(Button(host, "SpeedButton1", "Открыть", false, QStyle::SP_DialogOpenButton));
+  auto* save = Button(host, "SpeedButton2", "Сохранить", false, QStyle::SP_DialogSaveButton);
+  save->setEnabled(false);
+  bar->addWidget(save);
+  auto* upload = Button(host, "SpeedButton8", "", false, QStyle::SP_ArrowUp);
+  upload->setEnabled(false);
+  bar->addWidget(upload);
+  bar->addWidget(Button(host, "SpeedButton25", "", false, QStyle::SP_ArrowDown));
+  auto* inversion = Button(host, "SpeedButton9", "", false, QStyle::SP_ComputerIcon);
+  inversion->setEnabled(false);
+  bar->addWidget(inversion);
+  bar->addSeparator();
+  bar->addWidget(Button(host, "SpeedButton12", "Обновить изображение", false, QStyle::SP_BrowserReload));
+  // The view buttons: the flat one marks the view shown (the observation scheme at start).
+  bar->addWidget(Button(host, "SpeedButton22", "Показать в виде системы наблюдений", true, QStyle::SP_FileDialogListView));
+  bar->addWidget(Button(host, "SpeedButton4", "Показать в виде псевдоразреза", false, QStyle::SP_FileDialogDetailedView));
+  bar->addWidget(Button(host, "SpeedButton5", "Показать в виде графиков", false, QStyle::SP_FileDialogContentsView));
+  bar->addWidget(Button(host, "SpeedButton14", "Зафиксировать текущую конфигурацию", false, QStyle::SP_DialogApplyButton));
+  bar->addSeparator();
+  QComboBox* modes = Combo(host, "ComboBox21", {}, -1);
+  for (const std::string& item : SwitchModeItems(kLanguageRussian, false)) modes->addItem(U(item));
+  modes->setCurrentIndex(0);
+  modes->setEnabled(false);  // enabled while the window is created
+  modes->setMinimumWidth(180);
+  bar->addWidget(modes);
+  connect(modes, &QComboBox::activated, this, [this] { Guarded(*prompt_, [this] { ComboBox21Change(); }); });
+}
+
+void TForm1::BuildCablePage(QWidget* page) {
+  ButtonRow(page, {{"SpeedButton18", "Создать косу автоматически", false, QStyle::SP_FileDialogNewFolder},
+                   {"SpeedButton19", "Добавить электрод", false, QStyle::SP_FileDialogStart},
+                   {"SpeedButton20", "Удалить электрод", false, QStyle::SP_TrashIcon},
+                   {"SpeedButton21", "Добавить профиль", false, QStyle::SP_FileDialogEnd},
+                   {"SpeedButton27", "Отсортировать электроды", false, QStyle::SP_ArrowDown},
+                   {"SpeedButton10", "Выделить электроды профиля(заменить)", true, QStyle::SP_DialogResetButton},
+                   {"SpeedButton11", "Выделить электроды профиля(добавить)", true, QStyle::SP_DialogYesButton},
+                   {"abcToolbarButton9", "Показать косу в виде таблицы/графика", false, QStyle::SP_FileDialogInfoView}});
+  auto* form = new QFormLayout();
+  static_cast<QVBoxLayout*>(page->layout())->addLayout(form);
+  form->addRow(Label(page, "LabelSpinEdit1", "Количество электродов"), Spin(page, "SpinEdit1", 4, 256, 24));
+  form->addRow(Label(page, "LabelEdit1", "Расстояние между электродами, м"), Edit(page, "Edit1", "5"));
+  form->addRow(Label(page, "LabelSpinEdit13", "Количество выносных электродов/2"), Spin(page, "SpinEdit13", 0, 10, 0));
+  form->addRow(Label(page, "LabelComboBox1", "Тип работ"),
+               Combo(page, "ComboBox1",
+                     {QStringLiteral("Площадная 2D"), QStringLiteral("Площадная 3D"),
+                      QStringLiteral("Межскважинная 2D"), QStringLiteral("Акватория 2D"),
+                      QStringLiteral("Акватория 3D")},
+                     0));
+  form->addRow(Label(page, "Label48", "Первый питающий электрод "), Spin(page, "SpinEdit14", 0, 120, 0));
+  form->addRow(Combo(page, "ComboBox8", {}, -1));  // the active profile
+  auto* showProfile = Check(page, "CheckBox9", "Отображать активный профиль");
+  showProfile->setChecked(true);
+  form->addRow(showProfile);
+  static_cast<QVBoxLayout*>(page->layout())->addStretch();
+}
+
+void TForm1::BuildArrayPages(QWidget* page) {
+  ButtonRow(page, {{"SpeedButton6", "Добавить установку в протокол", false, QStyle::SP_FileDialogNewFolder},
+                   {"SpeedButton7", "Задать новый протокол", false, QStyle::SP_FileIcon}});
+  pageControl2_ = new QTabWidget(page);
+  pageControl2_->setObjectName("PageControl2");
+  page->layout()->addWidget(pageControl2_);
+  auto addArrayPage = [this](const char* name, const char* caption) {
+    auto* p = new QWidget(pageControl2_);
+    p->setObjectName(name);
+    auto* form = new QFormLayout(p);
+    form->setObjectName(QString::fromUtf8(name) + "Layout");
+    pageControl2_->addTab(p, QString::fromUtf8(caption));
+    return p;
+  };
+  auto row = [](QWidget* p, QWidget* label, QWidget* field) {
+    static_cast<QFormLayout*>(p->layout())->addRow(label, field);
+  };
+  // Every spin edit of the array pages keeps 1..100; most pages start with the MN range.
+  auto spin = [&row](QWidget* p, const char* name, const char* caption, int value) {
+    row(p, Label(p, (std::string("Label") + name).c_str(), caption), Spin(p, name, 1, 100, value));
+  };
+  auto mnRange = [&spin](QWidget* p, const char* first, const char* last) {
+    spin(p, first, "Начальное значение MN", 1);
+    spin(p, last, "Максимальное значение MN", 3);
+  };
+  auto typeList = [](QWidget* p, const char* name, const QStringList& items) {
+    static_cast<QFormLayout*>(p->layout())->addRow(Combo(p, name, items, 0));
+  };
+  auto manual = [](QWidget* p, const char* name) {
+    return Button(p, name, "Ручная настройка", false, QStyle::SP_FileDialogDetailedView);
+  };
+
+  QWidget* pd = addArrayPage("TabSheet5", "Поль-диполь");
+  typeList(pd, "ComboBox2", {"AMN&MNA", "AMN", "MNA"});
+  mnRange(pd, "SpinEdit2", "SpinEdit3");
+  spin(pd, "SpinEdit12", "Шаг электрода A", 1);
+  row(pd, Check(pd, "CheckBox21", "Без перекрытий MN"), Check(pd, "CheckBox11", "Ручная настройка"));
+  row(pd, manual(pd, "SpeedButton32"), new QWidget(pd));
+
+  QWidget* dd = addArrayPage("TabSheet6", "Диполь-диполь");
+  typeList(dd, "ComboBox6", {"ABMN&MNAB", "ABMN", "MNAB"});
+  mnRange(dd, "SpinEdit4", "SpinEdit5");
+  spin(dd, "SpinEdit6", "Длина AB", 1);
+  row(dd, Check(dd, "CheckBox22", "Без перекрытий MN"), Check(dd, "CheckBox14", "Ручная настройка"));
+  row(dd, manual(dd, "SpeedButton33"), new QWidget(dd));
+
+  QWidget* w = addArrayPage("TabSheet7", "Веннер");
+  typeList(w, "ComboBox7", {"AMNB", "MANB", "AMBN"});
+  mnRange(w, "SpinEdit7", "SpinEdit8");
+
+  QWidget* g = addArrayPage("TabSheet8", "Градиент");
+  typeList(g, "ComboBox10", {"AMNB&MNABMN", "AMNB"});
+  mnRange(g, "SpinEdit9", "SpinEdit10");
+  spin(g, "SpinEdit11", "Длина AB", 10);
+
+  QWidget* v = addArrayPage("TabSheet13", "ВЭЗ");
+  mnRange(v, "SpinEdit15", "SpinEdit16");
+  row(v, Check(v, "CheckBox23", "Ручная настройка"), manual(v, "SpeedButton34"));
+
+  addArrayPage("TabSheet14", "ВЭЗ-М");
+}
+
+void TForm1::BuildProtocolPage(QWidget* page) {
+  QHBoxLayout* tools =
+      ButtonRow(page, {{"SpeedButton15", "Добавить измерение в протокол", false, QStyle::SP_FileDialogStart},
+                       {"SpeedButton16", "Удалить измерение из протокола", false, QStyle::SP_TrashIcon},
+                       {"SpeedButton13", "Отсортировать протокол", false, QStyle::SP_ArrowDown},
+                       {"SpeedButton3", "Удаление ошибок в протоколе", false, QStyle::SP_DialogDiscardButton},
+                       {"SpeedButton24",
+                        "Добавить инверсную установку. Опция \nиспользуется для оценки качества измерений \n"
+                        "по принципу взаимности, но увеличивает их количество.",
+                        false, QStyle::SP_BrowserReload},
+                       {"abcToolbarButton1", "Назначить повторные измерения", false, QStyle::SP_MediaSeekForward}},
+                false);
+  // The error display is on while the button is flat (it starts flat).
+  auto* highlight = Button(page, "SpeedButton17", "Показывать/не показывать ошибки  в протоколе", true,
+                           QStyle::SP_MessageBoxWarning);
+  connect(highlight, &QToolButton::clicked, this, [this] { SpeedButton17Click(); });
+  tools->addWidget(highlight);
+  // Rotates the page's panes; the protocol page wires it with its split container.
+  tools->addWidget(Button(page, "SpeedButton28", "", true, QStyle::SP_BrowserReload));
+  tools->addStretch();
+  static_cast<QVBoxLayout*>(page->layout())->addStretch();
+}
+
+void TForm1::BuildInstrumentPage(QWidget* page) {
+  auto* form = new QFormLayout();
+  static_cast<QVBoxLayout*>(page->layout())->addLayout(form);
+  form->addRow(Label(page, "LabelComboBox15", "Сила тока, mA"), Combo(page, "ComboBox15", {}, -1));
+  form->addRow(Label(page, "LabelComboBox13", "Количество накоплений"),
+               Combo(page, "ComboBox13", {"1", "2", "3", "4", "5", "10", "15", "20", "25"}, 4));
+  // The electrodes of a registration: item 0 none, item k electrode k.
+  const char* electrodes[][2] = {{"ComboBox16", "А"}, {"ComboBox17", "B"}, {"ComboBox18", "M"}, {"ComboBox19", "N"}};
+  auto* quad = new QHBoxLayout();
+  for (auto& [name, letter] : electrodes) {
+    quad->addWidget(Label(page, (std::string("Label") + name).c_str(), letter));
+    quad->addWidget(Combo(page, name, {QString()}, 0));
+  }
+  form->addRow(quad);
+  auto* pulse = new TRadioGroup(QStringLiteral("Тип импульса"), page);
+  pulse->setObjectName("RadioGroup1");
+  pulse->AddItem(QStringLiteral("С паузой"));
+  pulse->AddItem(QStringLiteral("Без паузы"));
+  pulse->SetItemIndex(1);
+  form->addRow(pulse);
+  auto* pause = Check(page, "CheckBox15", "Пауза если нет стабилизации");
+  pause->setChecked(true);
+  form->addRow(pause);
+  form->addRow(Check(page, "CheckBox19", "В файл"), Edit(page, "Edit11", "Out.bin"));
+  form->addRow(Label(page, "Label34", "Напряжение на нагрузке..."));
+  form->addRow(Label(page, "Label35", "Сопротивление..."));
+  static_cast<QVBoxLayout*>(page->layout())->addStretch();
+}
+
+void TForm1::BuildSettingsPage(QWidget* page) {
+  auto* tabs = new QTabWidget(page);
+  tabs->setObjectName("PageControl3");
+  page->layout()->addWidget(tabs);
+  auto* general = new QWidget(tabs);
+  general->setObjectName("TabSheet10");
+  tabs->addTab(general, QStringLiteral("Общие"));
+  auto* grid = new QGridLayout(general);
+  auto* generator = new QGroupBox(general);
+  generator->setObjectName("GroupBox1");
+  auto* gf = new QFormLayout(generator);
+  gf->addRow(Label(generator, "LabelComboBox3", "Минимальный ток, mА"), Combo(generator, "ComboBox3", {}, -1));
+  gf->addRow(Label(generator, "LabelComboBox4", "Максимальный ток, mА"), Combo(generator, "ComboBox4", {}, -1));
+  gf->addRow(Label(generator, "LabelComboBox5", "Частота, гц"), Combo(generator, "ComboBox5", {}, -1));
+  auto* resistivity = Edit(generator, "Edit2", "500");
+  resistivity->setToolTip(QStringLiteral("Среднее сопротивление пород участка работ."));
+  gf->addRow(Label(generator, "LabelEdit2", "Сопротивление"), resistivity);
+  gf->addRow(Label(generator, "LabelEdit3", "Минимальный сигнал, мВ"), Edit(generator, "Edit3", "1"));
+  gf->addRow(Label(generator, "LabelEdit10", "Максимальный сигнал, мВ"), Edit(generator, "Edit10", "2000"));
+  grid->addWidget(generator, 0, 0);
+
+  auto* link = new QGroupBox(general);
+  link->setObjectName("GroupBox2");
+  auto* lf = new QFormLayout(link);
+  lf->addRow(Label(link, "Label43", "Порт для связи"), Combo(link, "ComboBox20", ComPorts(), -1));
+  lf->addRow(Label(link, "Label44", "Имя протокола"), Edit(link, "Edit9", ""));
+  const QStringList parameters = {
+      QStringLiteral("синтетические значения U/I"), QStringLiteral("кажущиеся сопротивления"),
+      QStringLiteral("значения U/I"), QStringLiteral("дисперсии"),
+      QStringLiteral("кажущиеся поляризуемости"), QStringLiteral("U/I поляризуемости"),
+      QStringLiteral("MF"), QStringLiteral("Напряжение"), QStringLiteral("E(mn)")};
+  lf->addRow(Combo(link, "ComboBox9", parameters, 2));
+  grid->addWidget(link, 0, 1);
+
+  auto* remeasure = new QGroupBox(QStringLiteral("Переизмерения"), general);
+  remeasure->setObjectName("GroupBox3");
+  auto* rg = new QGridLayout(remeasure);
+  rg->addWidget(Edit(remeasure, "Edit4", "0.1"), 0, 0);
+  rg->addWidget(Label(remeasure, "LabelEdit5", "> рк  >"), 0, 1);
+  rg->addWidget(Edit(remeasure, "Edit5", "100000"), 0, 2);
+  rg->addWidget(Edit(remeasure, "Edit6", "0.1"), 1, 0);
+  rg->addWidget(Label(remeasure, "LabelEdit8", "> dU  >"), 1, 1);
+  rg->addWidget(Edit(remeasure, "Edit8", "3000"), 1, 2);
+  rg->addWidget(Label(remeasure, "LabelEdit7", "вес  <"), 2, 1);
+  rg->addWidget(Edit(remeasure, "Edit7", "0.5"), 2, 2);
+  grid->addWidget(remeasure, 1, 0);
+
+  auto* checks = new QGroupBox(general);
+  checks->setObjectName("GroupBox4");
+  auto* cl = new QVBoxLayout(checks);
+  auto* reciprocity = Check(checks, "CheckBox2", "Принцип взаимности");
+  auto* mnnm = Check(checks, "CheckBox3", "MN=NM");
+  cl->addWidget(reciprocity);
+  cl->addWidget(mnnm);
+  auto remark = [this] {
+    Guarded(*prompt_, [this] {
+      GatherFileControls();
+      if (!model_.Measurements.empty()) {
+        auto* b = findChild<QToolButton*>("SpeedButton17");
+        MarkAllProtocolErrors(model_.Measurements, IsFlat(b), fileSettings_.protocolChecks);
+      }
+    });
+  };
+  connect(reciprocity, &QCheckBox::clicked, this, remark);
+  connect(mnnm, &QCheckBox::clicked, this, remark);
+  grid->addWidget(checks, 1, 1);
+
+  // Not kept in the settings file: cleared at every start.
+  auto* exportChoices = new QGroupBox(QStringLiteral("Запись в файл интерпретации Tarv"), general);
+  exportChoices->setObjectName("GroupBox5");
+  auto* el = new QVBoxLayout(exportChoices);
+  el->addWidget(Check(exportChoices, "CheckBox13", "Не записывать ошибки"));
+  el->addWidget(Check(exportChoices, "CheckBox17", "Не записывать выделенные"));
+  el->addWidget(Check(exportChoices, "CheckBox16", "Записывать только показанные графики"));
+  grid->addWidget(exportChoices, 2, 0);
+  grid->setRowStretch(3, 1);
+
+  auto* min = findChild<QComboBox*>("ComboBox3");
+  auto* max = findChild<QComboBox*>("ComboBox4");
+  connect(min, &QComboBox::activated, this, [this] { ComboBox3Change(); });
+  connect(max, &QComboBox::activated, this, [this] { ComboBox4Change(); });
+  connect(findChild<QComboBox*>("ComboBox9"), &QComboBox::currentIndexChanged, this,
+          [this](int i) { model_.DisplayParameter = i; });
+}
+
+// ---------------------------------------------------------------------------
+// Start-up and close.
+
+void TForm1::FormCreate() {
+  ClearHistory(model_);
+  services_->InstallSelectInRectangle();
+  SetMessageLanguage(kLanguageRussian);
+  services_->MakeDecayAxisLogarithmic();
+  services_->SetChartWheelScroll(false);
+  model_.RegroupPending = true;
+  model_.HighlightMode = 0;
+  model_.GraphGrouping = 1;
+  auto* modes = findChild<QComboBox*>("ComboBox21");
+  if (vivIroVariant_) modes->setItemText(kSwitchUniversal, QStringLiteral("VIV-IRO"));
+  modes->setEnabled(true);
+  model_.TopoHeader.clear();
+  model_.TopoExtraLine = "n";
+  ApplySwitchMode(fileControls_.switchMode.Apply(kSwitchRudMn, vivIroVariant_));
+  model_.PseudoSectionDirty = true;
+  model_.ViewMode = 0;
+  for (const char* name : {"SpeedButton2", "SpeedButton8", "SpeedButton9"})
+    findChild<QToolButton*>(name)->setEnabled(true);
+
+  translatorHost_ = std::make_unique<QtTranslatorHost>(this, kClassName);
+  trLang1_ = LoadWindowTranslator(*translatorHost_);
+  trLang1_->SetActiveLanguage(MessageLanguage() + 1);
+  UseRussianChartTexts();
+
+  const IniFile ini(SettingsFilePath());
+  if (ini.Exists()) {
+    MainSettingsControls c = GatherSettingsControls();
+    c.language = MessageLanguage();
+    FormSettingsHooks hooks(*services_);
+    ReadMainSettings(ini, c, hooks);
+    SetMessageLanguage(c.language);
+    trLang1_->SetActiveLanguage(MessageLanguage() + 1);
+    if (MessageLanguage() == kLanguageRussian) UseRussianChartTexts();
+    ApplySettingsControls(c);
+  }
+  // The mode list in the window's language (the variant's fourth item included).
+  {
+    const int index = modes->currentIndex();
+    modes->clear();
+    for (const std::string& item : SwitchModeItems(MessageLanguage(), vivIroVariant_)) modes->addItem(U(item));
+    modes->setCurrentIndex(index);
+  }
+  // Also without a settings file: the list shows the parameter in use.
+  model_.DisplayParameter = findChild<QComboBox*>("ComboBox9")->currentIndex();
+  services_->CreateProcessingWindows(*this);
+  services_->CreateComparisonWindow(*this);
+  MarkSurveySaved();
+  RebuildRecentMenu();
+  UpdateStatusLine();
+}
+
+void TForm1::StartUp(const std::vector<std::string>& arguments) {
+  {
+    const Status s = RegisterFileAssociation(UserDataHome(), ExecutablePath());
+    (void)s;  // a convenience: an unwritable data folder leaves the desktop as it was
+  }
+  auto* modes = findChild<QComboBox*>("ComboBox21");
+  modes->setCurrentIndex(kSwitchRudMn);
+  ComboBox21Change();
+  commandLine_ = arguments;
+  timer1_->start();
+}
+
+void TForm1::Timer1Timer() {
+  timer1_->stop();
+  if (findChild<QComboBox*>("ComboBox21")->currentIndex() == kSwitchUniversal)
+    services_->ConnectVivIroInstrument();
+  std::optional<std::string> project = CommandLineProject(commandLine_);
+  if (!project) return;
+  OpenProject(*project, false);
+}
+
+MainSettingsControls TForm1::GatherSettingsControls() const {
+  MainSettingsControls c = DesignedMainControls();
+  c.language = MessageLanguage();
+  for (auto& [name, v] : c.controls) {
+    QObject* o = findChild<QObject*>(QString::fromStdString(name));
+    if (auto* combo = qobject_cast<QComboBox*>(o)) {
+      v.number = combo->currentIndex();
+      v.itemCount = combo->count();
+    } else if (auto* spin = qobject_cast<QSpinBox*>(o)) {
+      v.number = spin->value();
+    } else if (auto* edit = qobject_cast<QLineEdit*>(o)) {
+      v.text = edit->text().toStdString();
+    } else if (auto* check = qobject_cast<QCheckBox*>(o)) {
+      v.number = check->isChecked() ? 1 : 0;
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(o)) {
+      v.number = tabs->currentIndex();
+      v.itemCount = tabs->count();
+    }
+  }
+  return c;
+}
+
+void TForm1::ApplySettingsControls(const MainSettingsControls& c) {
+  for (const auto& [name, v] : c.controls) {
+    QObject* o = findChild<QObject*>(QString::fromStdString(name));
+    if (auto* combo = qobject_cast<QComboBox*>(o)) {
+      combo->setCurrentIndex(v.number);
+    } else if (auto* spin = qobject_cast<QSpinBox*>(o)) {
+      spin->setValue(v.number);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(o)) {
+      edit->setText(U(v.text));
+    } else if (auto* check = qobject_cast<QCheckBox*>(o)) {
+      check->setChecked(v.number != 0);
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(o)) {
+      tabs->setCurrentIndex(v.number);
+    }
+  }
+}
+
+void TForm1::FormClose() {
+  findChild<QTimer*>("Timer2")->stop();
+  services_->SavePseudoSectionSettings("ps1");
+  IniFile ini(SettingsFilePath());
+  services_->SaveSeriesStyle(ini, "elser");
+  services_->SaveSeriesStyle(ini, "grdser");
+  services_->SaveAxes(ini, "psaxi");
+  FormSettingsHooks hooks(*services_);
+  const Status s = WriteMainSettings(ini, GatherSettingsControls(), hooks);
+  if (!s.ok()) prompt_->Message(s.message());
+}
+
+bool TForm1::AskToKeepChanges() {
+  if (!SurveyChangedSinceSave()) return true;
+  static const char* const kQuestion[] = {"Протокол изменён. Сохранить изменения?",
+                                          "The survey has changed. Save the changes?"};
+  switch (prompt_->YesNoCancel(kQuestion[MessageLanguage()])) {
+    case Prompt::Answer::Yes:
+      if (saveForClose_) return saveForClose_();
+      if (lastProjectPath_.empty()) {
+        const QString file = QFileDialog::getSaveFileName(this, QString(), QString(),
+                                                          QStringLiteral("*.qkp"));
+        if (file.isEmpty()) return false;
+        lastProjectPath_ = file.toStdString();
+      }
+      {
+        GatherFileControls();
+        FileContext ctx{model_, fileControls_, *prompt_, fileSettings_};
+        FileCommandResult r = SaveByExtension(ctx, lastProjectPath_);
+        if (r.done) MarkSurveySaved();
+        return r.done;
+      }
+    case Prompt::Answer::No:
+      return true;
+    case Prompt::Answer::Cancel:
+      return false;
+  }
+  return false;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  bool keep = true;
+  Guarded(*prompt_, [&] { keep = AskToKeepChanges(); });
+  if (!keep) {
+    event->ignore();
+    return;
+  }
+  Guarded(*prompt_, [this] { FormClose(); });
+  event->accept();
+}
+
+void TForm1::MarkSurveySaved() {
+  saved_.electrodes = model_.Electrodes;
+  saved_.rows = model_.Measurements;
+  saved_.profiles = model_.Profiles;
+}
+
+bool TForm1::SurveyChangedSinceSave() const {
+  return !(saved_.electrodes == model_.Electrodes && saved_.rows == model_.Measurements &&
+           saved_.profiles == model_.Profiles);
+}
+
+// ---------------------------------------------------------------------------
+// Settings handlers.
+
+void TForm1::ComboBox3Change() {
+  auto* min = findChild<QComboBox*>("ComboBox3");
+  auto* max = findChild<QComboBox*>("ComboBox4");
+  CurrentRange r = MinimalCurrentChosen({min->currentIndex(), max->currentIndex()});
+  max->setCurrentIndex(r.maximum);
+}
+
+void TForm1::ComboBox4Change() {
+  auto* min = findChild<QComboBox*>("ComboBox3");
+  auto* max = findChild<QComboBox*>("ComboBox4");
+  CurrentRange r = MaximalCurrentChosen({min->currentIndex(), max->currentIndex()});
+  min->setCurrentIndex(r.minimum);
+}
+
+// ---------------------------------------------------------------------------
+// Switch modes.
+
+void TForm1::ComboBox21Change() {
+  auto* modes = findChild<QComboBox*>("ComboBox21");
+  const int requested = modes->currentIndex();
+  std::optional<SwitchModeSetup> setup =
+      fileControls_.switchMode.Change(requested, model_.Measurements, *prompt_, vivIroVariant_);
+  if (!setup) {
+    modes->setCurrentIndex(previousSwitchMode_);
+    return;
+  }
+  ApplySwitchMode(*setup);
+  previousSwitchMode_ = requested;
+}
+
+void TForm1::ApplySwitchMode(const SwitchModeSetup& s) {
+  auto tabVisible = [](QTabWidget* tabs, const char* name, bool visible) {
+    QWidget* p = tabs->findChild<QWidget*>(name);
+    if (p) tabs->setTabVisible(tabs->indexOf(p), visible);
+  };
+  tabVisible(pageControl2_, "TabSheet7", s.showWenner);
+  tabVisible(pageControl2_, "TabSheet8", s.showGradient);
+  tabVisible(pageControl2_, "TabSheet13", s.showVes);
+  tabVisible(pageControl2_, "TabSheet14", s.showVesM);
+  if (s.turnArrayPagesToFirst) pageControl2_->setCurrentIndex(0);
+  tabVisible(pageControl1_, "TabSheet9", s.showVivIroTab);
+  findChild<QWidget*>("Label48")->setVisible(s.showFirstCurrentElectrode);
+  findChild<QWidget*>("SpinEdit14")->setVisible(s.showFirstCurrentElectrode);
+  if (s.resetRemoteElectrodeCount) findChild<QSpinBox*>("SpinEdit13")->setValue(0);
+  auto* upload = findChild<QToolButton*>("SpeedButton8");
+  auto* download = findChild<QToolButton*>("SpeedButton25");
+  upload->setToolTip(U(Message(s.uploadHintMessage)));
+  download->setToolTip(s.downloadHintMessage ? U(Message(*s.downloadHintMessage)) : QString());
+  download->setEnabled(s.downloadEnabled);
+  for (const char* name : {"Label43", "ComboBox20"}) findChild<QWidget*>(name)->setVisible(s.showSerialPort);
+  for (const char* name : {"Label44", "Edit9"}) findChild<QWidget*>(name)->setVisible(s.showProtocolName);
+  if (s.openVivIroDevice) services_->OpenVivIroDevice();
+  setWindowTitle(U(s.caption));
+  fileControls_.caption = s.caption;
+
+  auto fill = [](QComboBox* c, const std::vector<std::string>& items, int index) {
+    c->clear();
+    for (const std::string& i : items) c->addItem(U(i));
+    c->setCurrentIndex(index);
+  };
+  fill(findChild<QComboBox*>("ComboBox5"), s.frequencyItems, s.tables.DefaultFrequencyIndex);
+  for (const char* name : {"ComboBox3", "ComboBox4", "ComboBox15"})
+    fill(findChild<QComboBox*>(name), s.currentItems, s.tables.DefaultCurrentIndex);
+  gridCurrentItems_ = s.gridCurrentItems;
+  model_.DefaultCurrentIndex = s.tables.DefaultCurrentIndex;
+}
+
+// ---------------------------------------------------------------------------
+// Files.
+
+void TForm1::GatherFileControls() {
+  FileControls& f = fileControls_;
+  f.frequencyIndex = findChild<QComboBox*>("ComboBox5")->currentIndex();
+  f.surveyType = findChild<QComboBox*>("ComboBox1")->currentIndex();
+  f.spacingText = findChild<QLineEdit*>("Edit1")->text().toStdString();
+  f.electrodeCount = findChild<QSpinBox*>("SpinEdit1")->value();
+  f.remotePairs = findChild<QSpinBox*>("SpinEdit13")->value();
+  f.firstCurrentElectrode = findChild<QSpinBox*>("SpinEdit14")->value();
+  f.protocolName = findChild<QLineEdit*>("Edit9")->text().toStdString();
+  RemeasureLimitTexts& l = fileSettings_.remeasureLimits;
+  l.Edit4 = findChild<QLineEdit*>("Edit4")->text().toStdString();
+  l.Edit5 = findChild<QLineEdit*>("Edit5")->text().toStdString();
+  l.Edit6 = findChild<QLineEdit*>("Edit6")->text().toStdString();
+  l.Edit7 = findChild<QLineEdit*>("Edit7")->text().toStdString();
+  l.Edit8 = findChild<QLineEdit*>("Edit8")->text().toStdString();
+  fileSettings_.protocolChecks.reciprocity = findChild<QCheckBox*>("CheckBox2")->isChecked();
+  fileSettings_.protocolChecks.nestedReceivers = findChild<QCheckBox*>("CheckBox3")->isChecked();
+}
+
+void TForm1::ApplyFileResult(const FileCommandResult& r) {
+  if (r.switchModeSetup) {
+    const std::string caption = fileControls_.caption;  // the file's caption wins
+    ApplySwitchMode(*r.switchModeSetup);
+    fileControls_.caption = caption;
+    auto* modes = findChild<QComboBox*>("ComboBox21");
+    modes->setCurrentIndex(fileControls_.switchMode.Mode());
+    previousSwitchMode_ = fileControls_.switchMode.Mode();
+  }
+  const FileControls& f = fileControls_;
+  findChild<QComboBox*>("ComboBox5")->setCurrentIndex(f.frequencyIndex);
+  findChild<QComboBox*>("ComboBox1")->setCurrentIndex(f.surveyType);
+  findChild<QLineEdit*>("Edit1")->setText(U(f.spacingText));
+  findChild<QSpinBox*>("SpinEdit1")->setValue(f.electrodeCount);
+  findChild<QSpinBox*>("SpinEdit13")->setValue(f.remotePairs);
+  findChild<QLineEdit*>("Edit9")->setText(U(f.protocolName));
+  findChild<QComboBox*>("ComboBox9")->setCurrentIndex(model_.DisplayParameter);
+  setWindowTitle(U(f.caption));
+}
+
+void TForm1::OpenProject(const std::filesystem::path& path, bool fullOpen) {
+  GatherFileControls();
+  FileContext ctx{model_, fileControls_, *prompt_, fileSettings_};
+  FileCommandResult r = fullOpen ? OpenCommand(ctx, path, 1) : OpenDataFile(ctx, path, 1);
+  ApplyFileResult(r);
+  if (!r.done) return;
+  fileControls_.saveFolder = path.parent_path();
+  lastProjectPath_ = LowerExtension(path) == ".qkp" ? path : std::filesystem::path();
+  MarkSurveySaved();
+  if (AddRecentFile(*recent_, path.string())) RebuildRecentMenu();
+  services_->FillIPWindowList();
+  services_->RedrawDataView(model_.ViewMode, model_.DisplayParameter, false);
+  UpdateStatusLine();
+}
+
+void TForm1::UpdateStatusLine() {
+  auto* panel = findChild<QLabel*>("StatusBar1Panel0");
+  if (panel) panel->setText(U(FormatSelectionStatus(model_)));
+}
+
+void TForm1::FileMenuOpens1Action(const std::string& path) {
+  // The whole open command, so that the history and the array codes are as after
+  // any other open.
+  ClearHistory(model_);
+  OpenProject(path, true);
+  ClearHistory(model_);
+  services_->PlaceLegend();
+  services_->GraphicsPageShown();
+}
+
+void TForm1::RebuildRecentMenu() {
+  for (QAction* a : recentActions_) {
+    n50_->removeAction(a);
+    delete a;
+  }
+  recentActions_.clear();
+  int i = 0;
+  for (const std::string& path : RecentEntries(*recent_)) {
+    ++i;
+    auto* a = new QAction(U(path), n50_);
+    a->setObjectName(QStringLiteral("FileOpen%1").arg(i));
+    connect(a, &QAction::triggered, this, [this, path] {
+      Guarded(*prompt_, [this, &path] { FileMenuOpens1Action(path); });
+    });
+    n50_->addAction(a);
+    recentActions_.push_back(a);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Language, update check and menus.
+
+void TForm1::Russian1Click() {
+  SetMessageLanguage(kLanguageRussian);
+  prompt_->Message("Перезапустите приложение");
+}
+
+void TForm1::English1Click() {
+  SetMessageLanguage(kLanguageEnglish);
+  prompt_->Message("ReLoad application");
+}
+
+void TForm1::N6Click() {
+  findChild<QAction*>("Russian1")->setChecked(MessageLanguage() == kLanguageRussian);
+  findChild<QAction*>("English1")->setChecked(MessageLanguage() == kLanguageEnglish);
+}
+
+void TForm1::N72Click() {
+  updateChecker_->Check(QUrl(U(updateUrl_)), UpdateChecker::ExecutableDate(), updateDelayMs_);
+}
+
+void TForm1::N10Click() {
+  // The error display is on while its button is flat.
+  auto* highlight = findChild<QToolButton*>("SpeedButton17");
+  findChild<QAction*>("N27")->setChecked(IsFlat(highlight));
+  findChild<QAction*>("N23")->setChecked(fileControls_.locked);
+}
+
+void TForm1::N11Click() {
+  QAction* fix = findChild<QAction*>("N76");
+  fix->setEnabled(model_.ViewMode == 2);
+  if (model_.ViewMode == 2) fix->setChecked(!services_->LeftAxisAutomatic());
+  const char* views[] = {"N30", "N31", "N32"};
+  const char* buttons[] = {"SpeedButton22", "SpeedButton4", "SpeedButton5"};
+  for (int v = 0; v < 3; ++v) findChild<QAction*>(views[v])->setChecked(IsFlat(findChild<QToolButton*>(buttons[v])));
+}
+
+void TForm1::N74Click() {
+  auto checked = [this](const char* name) {
+    auto* c = findChild<QCheckBox*>(name);
+    return c && c->isChecked();
+  };
+  const bool poleDipole = checked("CheckBox4") && checked("CheckBox5");
+  const bool dipoleDipole = checked("CheckBox6") && checked("CheckBox7");
+  for (const char* name : {"MenuSymmetricView", "MenuOpposingPoleDipole", "MenuTransforms"})
+    findChild<QAction*>(name)->setEnabled(poleDipole);
+  findChild<QAction*>("MenuOpposingDipoleDipole")->setEnabled(dipoleDipole);
+}
+
+void TForm1::SpeedButton17Click() {
+  auto* b = findChild<QToolButton*>("SpeedButton17");
+  SetFlat(b, !IsFlat(b));
+}
+
+void TForm1::N14Click() {
+  std::error_code ec;
+  if (openDialogFileName_.empty() || !std::filesystem::is_regular_file(openDialogFileName_, ec)) return;
+  StartResult r;
+  if (editorStarter_) {
+    r = editorStarter_(openDialogFileName_);
+  } else {
+    DetachedStarter starter;
+    r = starter.Start("xdg-open", {openDialogFileName_.string()}, openDialogFileName_.parent_path());
+  }
+  if (r.outcome == StartOutcome::NotFound) prompt_->Message("File not found - NotePad.exe");
+}
+
+void TForm1::N88Click() {
+  const std::vector<CurrentEntryRow> rows =
+      FillCurrentEntryGrid(model_.Measurements, model_.Electrodes, gridCurrentItems_);
+  auto* dialog = new QDialog(this);
+  dialog->setObjectName("CurrentEntryDialog");
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(QStringLiteral("Ввод тока"));
+  auto* layout = new QVBoxLayout(dialog);
+  auto* grid = new QTableWidget(static_cast<int>(rows.size()), 4, dialog);
+  grid->setObjectName("CurrentEntryGrid");
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->verticalHeader()->hide();
+  grid->setHorizontalHeaderLabels({QStringLiteral("#"), QStringLiteral("A"), QStringLiteral("B"),
+                                   U(Message(57))});
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    for (int c = 0; c < 4; ++c)
+      grid->setItem(r, c, new QTableWidgetItem(U(rows[static_cast<std::size_t>(r)].texts[static_cast<std::size_t>(c)])));
+  }
+  layout->addWidget(grid);
+  dialog->resize(420, 360);
+  currentEntry_ = dialog;
+  dialog->setModal(true);
+  dialog->show();
 }
 
 }  // namespace tarv

@@ -1,18 +1,43 @@
 #pragma once
 // The main window: owns the survey model and the working objects of the program.
+// It creates its controls under their design names, reads the settings file while
+// it is created and writes it when it closes; the logic it calls gets the control
+// states as plain structs (main_settings.h, the switch-mode setup, file controls).
 #include <QMainWindow>
+#include <QPointer>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "app/main_services.h"
+#include "app/main_settings.h"
+#include "app/recent_files.h"
+#include "files/file_context.h"
 #include "model/survey.h"
+#include "platform/process_start.h"
 #include "platform/prompt.h"
 
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QSpinBox;
+class QCheckBox;
 class QTabWidget;
+class QTimer;
+class QToolButton;
 class QWidget;
+class QCloseEvent;
 
 namespace tarv {
 
 class QtTranslatorHost;
 class TtrLang;
+class UpdateChecker;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -21,9 +46,13 @@ class TForm1 : public QMainWindow {
   static constexpr const char* kClassName = "TForm1";
 
   // `vivIroVariant` shows the instrument tab; `prompt` answers the questions the
-  // commands ask (dialogs when null).
+  // commands ask (dialogs when null); `services` stands for the windows built
+  // elsewhere (no-ops when null); `recent` keeps the recent files (the user's
+  // settings when null).
   explicit TForm1(bool vivIroVariant, std::unique_ptr<Prompt> prompt = nullptr,
                   QWidget* parent = nullptr);
+  TForm1(bool vivIroVariant, std::unique_ptr<Prompt> prompt, MainWindowServices* services,
+         std::unique_ptr<RecentFileStore> recent = nullptr, QWidget* parent = nullptr);
   ~TForm1() override;
 
   SurveyModel& model() { return model_; }
@@ -33,16 +62,119 @@ class TForm1 : public QMainWindow {
 
   QTabWidget* mainPages() const { return pageControl1_; }
   TtrLang& translator() const { return *trLang1_; }
+  MainWindowServices& services() { return *services_; }
+  RecentFileStore& recentFiles() { return *recent_; }
+  const SwitchModeState& switchMode() const { return fileControls_.switchMode; }
+
+  // The program block after the window was created: the project file type registered
+  // with the desktop, switch mode 0 applied through the mode list, then the one-shot
+  // start-up timer with the command line.
+  void StartUp(const std::vector<std::string>& arguments);
+
+  // Handlers by their design names.
+  void FormClose();  // writes the settings file
+  void Timer1Timer();
+  void ComboBox3Change();
+  void ComboBox4Change();
+  void ComboBox21Change();
+  void ApplySwitchMode(const SwitchModeSetup& setup);
+  void FileMenuOpens1Action(const std::string& path);
+  void RebuildRecentMenu();
+  void Russian1Click();
+  void English1Click();
+  void N6Click();
+  void N10Click();
+  void N11Click();
+  void N74Click();
+  void N14Click();
+  void N72Click();
+  void N88Click();
+  void SpeedButton17Click();
+  // Panel 0 of StatusBar1: electrodes of the active profile and rows to measure.
+  void UpdateStatusLine();
+
+  // The current-entry dialog ("Ввод тока"), read-only; null while it is closed.
+  QWidget* currentEntryDialog() const { return currentEntry_; }
+
+  // Test seams: the shell's editor start, the update address and its delay, the
+  // browser, the save step of a close that the user confirmed.
+  void setEditorStarter(std::function<StartResult(const std::filesystem::path&)> starter) {
+    editorStarter_ = std::move(starter);
+  }
+  void setUpdateAddress(std::string url, int delayMs) {
+    updateUrl_ = std::move(url);
+    updateDelayMs_ = delayMs;
+  }
+  void setUrlOpener(std::function<void(const std::string&)> opener) { urlOpener_ = std::move(opener); }
+  void setOpenDialogFileName(std::filesystem::path p) { openDialogFileName_ = std::move(p); }
+  void setSaveForClose(std::function<bool()> save) { saveForClose_ = std::move(save); }
+  UpdateChecker* updateChecker() const { return updateChecker_; }
+
+  // The controls' states as the settings logic sees them.
+  MainSettingsControls GatherSettingsControls() const;
+  void ApplySettingsControls(const MainSettingsControls& c);
+
+  // Marks the open survey as the saved or opened one (the close question compares
+  // against it).
+  void MarkSurveySaved();
+  bool SurveyChangedSinceSave() const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 
  private:
+  void Build();
+  void BuildMenus();
+  void BuildCablePage(QWidget* page);
+  void BuildArrayPages(QWidget* page);
+  void BuildProtocolPage(QWidget* page);
+  void BuildSettingsPage(QWidget* page);
+  void BuildInstrumentPage(QWidget* page);
+  void BuildToolbar();
+  void FormCreate();
   QWidget* AddPage(const char* objectName, const QString& caption);
+  void GatherFileControls();
+  void ApplyFileResult(const FileCommandResult& r);
+  void OpenProject(const std::filesystem::path& path, bool fullOpen);
+  bool AskToKeepChanges();
+  void FillProtocolCurrentItems();
 
   bool vivIroVariant_;
   std::unique_ptr<Prompt> prompt_;
+  MainWindowServices defaultServices_;
+  MainWindowServices* services_ = &defaultServices_;
+  std::unique_ptr<RecentFileStore> recent_;
   SurveyModel model_;
+  FileControls fileControls_;
+  FileSettings fileSettings_;
+  int previousSwitchMode_ = 0;
+  std::vector<std::string> gridCurrentItems_;
+
   QTabWidget* pageControl1_ = nullptr;
+  QTabWidget* pageControl2_ = nullptr;
+  QMenu* n50_ = nullptr;  // "Последние.."
+  std::vector<QAction*> recentActions_;
+  QTimer* timer1_ = nullptr;
+  std::vector<std::string> commandLine_;
   std::unique_ptr<QtTranslatorHost> translatorHost_;
   std::unique_ptr<TtrLang> trLang1_;
+  UpdateChecker* updateChecker_ = nullptr;
+  QPointer<QWidget> currentEntry_;
+
+  std::filesystem::path openDialogFileName_;
+  std::filesystem::path lastProjectPath_;
+  std::function<StartResult(const std::filesystem::path&)> editorStarter_;
+  std::function<void(const std::string&)> urlOpener_;
+  std::function<bool()> saveForClose_;
+  std::string updateUrl_;
+  int updateDelayMs_ = 500;
+
+  // The survey as last opened or saved.
+  struct SavedState {
+    elecarray electrodes;
+    MeasurementTable rows;
+    arpr profiles;
+  } saved_;
 };
 
 }  // namespace tarv

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <unordered_set>
 
 #include "chart/chart_axis_panel.h"
@@ -15,17 +16,17 @@ namespace tarv::chart {
 
 namespace {
 
-std::string ReplaceS(std::string text, const std::string& value) {
+std::string ReplaceS(std::string text, const std::string &value) {
   const size_t at = text.find("%s");
   if (at != std::string::npos) text.replace(at, 2, value);
   return text;
 }
 
-std::string ComponentName(const QObject* c) {
+std::string ComponentName(const QObject *c) {
   std::string name = c->objectName().toStdString();
   if (!name.empty()) return name;
-  if (auto* s = dynamic_cast<const TCustomChartElement*>(c)) return s->ClassName();
-  if (auto* s = dynamic_cast<const TVuzSeriesSource*>(c)) return s->ClassName();
+  if (auto *s = dynamic_cast<const TCustomChartElement *>(c)) return s->ClassName();
+  if (auto *s = dynamic_cast<const TVuzSeriesSource *>(c)) return s->ClassName();
   return c->metaObject()->className();
 }
 
@@ -51,9 +52,9 @@ class PlacedCounter {
 
 // ---- Element.
 
-TCustomChartElement::TCustomChartElement(QObject* owner) : QObject(owner) {
-  brush_ = std::make_unique<TChartBrush>([this](TPersistent&) { PartChanged(); });
-  pen_ = std::make_unique<TChartPen>([this](TPersistent&) { PartChanged(); });
+TCustomChartElement::TCustomChartElement(QObject *owner) : QObject(owner) {
+  brush_ = std::make_unique<TChartBrush>([this](TPersistent &) { PartChanged(); });
+  pen_ = std::make_unique<TChartPen>([this](TPersistent &) { PartChanged(); });
 }
 
 TCustomChartElement::~TCustomChartElement() { chart_ = nullptr; }
@@ -64,7 +65,7 @@ void TCustomChartElement::PartChanged() {
   if (chart_) chart_->Invalidate();
 }
 
-void TCustomChartElement::Assign(const TCustomChartElement& other) {
+void TCustomChartElement::Assign(const TCustomChartElement &other) {
   if (&other == this) return;
   active_ = other.active_;
   brush_->Assign(*other.brush_);
@@ -76,8 +77,7 @@ void TCustomChartElement::Assign(const TCustomChartElement& other) {
 // ---- Legend and title.
 
 void TCustomChartSeries::Notify(int kind) {
-  if (chart_)
-    chart_->BroadcastSeriesEvent(this, static_cast<TVuzSeriesEvent::Kind>(kind));
+  if (chart_) chart_->BroadcastSeriesEvent(this, static_cast<TVuzSeriesEvent::Kind>(kind));
 }
 
 void TCustomChartSeries::SetActive(bool v) {
@@ -85,12 +85,12 @@ void TCustomChartSeries::SetActive(bool v) {
   Notify(TVuzSeriesEvent::ActiveChanged);
 }
 
-void TCustomChartSeries::SetTitle(const std::string& title) {
+void TCustomChartSeries::SetTitle(const std::string &title) {
   ChangeValue(title_, title);
   Notify(TVuzSeriesEvent::TitleChanged);
 }
 
-void TCustomChartSeries::Assign(const TCustomChartSeries& other) {
+void TCustomChartSeries::Assign(const TCustomChartSeries &other) {
   if (&other == this) return;
   showInLegend_ = other.showInLegend_;
   title_ = other.title_;
@@ -101,14 +101,14 @@ void TCustomChartSeries::Assign(const TCustomChartSeries& other) {
 
 // ---- Value lists.
 
-TChartValueList& TChartValueLists::GetList(int index) const {
+TChartValueList &TChartValueLists::GetList(int index) const {
   if (index < 0 || index >= Count()) throw IndexOutOfRange("Value list", index, Count());
   return *lists_[static_cast<size_t>(index)];
 }
 
 // ---- Series.
 
-TChartSeries::TChartSeries(QObject* owner) : TCustomChartSeries(owner) {
+TChartSeries::TChartSeries(QObject *owner) : TCustomChartSeries(owner) {
   marks_ = std::make_unique<TSeriesMarks>(nullptr);
   xValues_ = new TChartValueList(this, "X");
   xValues_->SetOrder(TChartListOrder::loAscending);
@@ -121,13 +121,13 @@ TChartSeries::~TChartSeries() {
   destroying_ = true;
   if (chart_) chart_->RemoveSeries(this);
   // Out of the dependents of the series feeding this one.
-  for (QObject* source : dataSources_) {
-    if (auto* s = dynamic_cast<TChartSeries*>(source)) {
-      auto& d = s->dependents_;
+  for (QObject *source : dataSources_) {
+    if (auto *s = dynamic_cast<TChartSeries *>(source)) {
+      auto &d = s->dependents_;
       d.erase(std::remove(d.begin(), d.end(), this), d.end());
     } else {
       disconnect(source, nullptr, this, nullptr);
-      if (auto* src = dynamic_cast<TVuzSeriesSource*>(source); src && src->Series() == this) {
+      if (auto *src = dynamic_cast<TVuzSeriesSource *>(source); src && src->Series() == this) {
         src->Forget();
         if (src->parent() == this) delete src;
       }
@@ -135,27 +135,27 @@ TChartSeries::~TChartSeries() {
   }
   dataSources_.clear();
   // Out of the sources of the series fed by this one.
-  const std::vector<TChartSeries*> fed = dependents_;
+  const std::vector<TChartSeries *> fed = dependents_;
   dependents_.clear();
-  for (TChartSeries* d : fed) d->RemoveDataSource(this);
+  for (TChartSeries *d : fed) d->RemoveDataSource(this);
   ClearValues();
 }
 
 // ---- Points.
 
-void TChartSeries::SetXValues(const TChartValueList& list) {
+void TChartSeries::SetXValues(const TChartValueList &list) {
   xValues_->Assign(list);
   PartChanged();
 }
 
-void TChartSeries::SetYValues(const TChartValueList& list) {
+void TChartSeries::SetYValues(const TChartValueList &list) {
   yValues_->Assign(list);
   PartChanged();
 }
 
-TChartValueList& TChartSeries::ValueListByName(const std::string& name) const {
+TChartValueList &TChartSeries::ValueListByName(const std::string &name) const {
   auto lower = [](std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char &c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
   };
   const std::string wanted = lower(name);
@@ -164,7 +164,7 @@ TChartValueList& TChartSeries::ValueListByName(const std::string& name) const {
   return *yValues_;
 }
 
-void TChartSeries::InsertPointExtras(int index, const std::string& label, TColor color) {
+void TChartSeries::InsertPointExtras(int index, const std::string &label, TColor color) {
   if (hasPointColors_) {
     if (static_cast<int>(pointColors_.size()) < index)
       pointColors_.resize(static_cast<size_t>(index), clDefault);
@@ -177,18 +177,18 @@ void TChartSeries::InsertPointExtras(int index, const std::string& label, TColor
   if (!label.empty() || !labels_.Empty()) labels_.InsertLabel(index, label);
 }
 
-int TChartSeries::InsertPoint(double x, double y, const std::string& label, TColor color) {
+int TChartSeries::InsertPoint(double x, double y, const std::string &label, TColor color) {
   const int index = xValues_->AddOrdered(x);
   yValues_->InsertValue(index, y);
   for (int i = 2; i < valueLists_.Count(); ++i) {
-    TChartValueList& list = valueLists_.GetList(i);
+    TChartValueList &list = valueLists_.GetList(i);
     list.InsertValue(index, list.TempValue());
   }
   InsertPointExtras(index, label, color);
   return index;
 }
 
-int TChartSeries::AddXYValue(double x, double y, const std::string& label, TColor color) {
+int TChartSeries::AddXYValue(double x, double y, const std::string &label, TColor color) {
   xValues_->SetTempValue(x);
   yValues_->SetTempValue(y);
   if (OnBeforeAdd && !OnBeforeAdd(*this)) return -1;
@@ -197,15 +197,35 @@ int TChartSeries::AddXYValue(double x, double y, const std::string& label, TColo
   return index;
 }
 
-int TChartSeries::AddValue(double value, const std::string& label, TColor color) {
+int TChartSeries::AddValue(double value, const std::string &label, TColor color) {
   const double next = PointCount();
   return yMandatory_ ? AddXYValue(next, value, label, color)
                      : AddXYValue(value, next, label, color);
 }
 
+// The points of a bulk add that OnBeforeAdd let in, in arrival order.
+struct TChartSeries::BulkPoints {
+  std::span<const double> xs, ys;
+  std::span<const std::string> labels;
+  std::span<const TColor> colors;
+  std::vector<int> taken;      // indices into xs
+  std::vector<double> extras;  // the extra lists' values of each taken point
+  int extraLists = 0;
+  double X(int t) const { return xs[static_cast<size_t>(taken[static_cast<size_t>(t)])]; }
+  double Y(int t) const { return ys[static_cast<size_t>(taken[static_cast<size_t>(t)])]; }
+  double Extra(int t, int list) const { return extras[static_cast<size_t>(t * extraLists + list)]; }
+  const std::string &Label(int t) const {
+    static const std::string none;
+    return labels.empty() ? none : labels[static_cast<size_t>(taken[static_cast<size_t>(t)])];
+  }
+  TColor Color(int t) const {
+    return colors.empty() ? clDefault : colors[static_cast<size_t>(taken[static_cast<size_t>(t)])];
+  }
+  int Count() const { return static_cast<int>(taken.size()); }
+};
+
 int TChartSeries::AddXYValues(std::span<const double> xs, std::span<const double> ys,
-                              std::span<const std::string> labels,
-                              std::span<const TColor> colors) {
+                              std::span<const std::string> labels, std::span<const TColor> colors) {
   if (xs.size() != ys.size() || (!labels.empty() && labels.size() != xs.size()) ||
       (!colors.empty() && colors.size() != xs.size()))
     throw ChartException("Series bulk add: " + IntToText(static_cast<int>(xs.size())) +
@@ -213,117 +233,111 @@ int TChartSeries::AddXYValues(std::span<const double> xs, std::span<const double
                          IntToText(static_cast<int>(ys.size())) + ", " +
                          IntToText(static_cast<int>(labels.size())) + ", " +
                          IntToText(static_cast<int>(colors.size())) + ")");
-  const int extras = valueLists_.Count() - 2;
-  // The points OnBeforeAdd lets in, with the extra lists' values of their moment.
-  std::vector<int> taken;
-  std::vector<double> extraValues;
-  taken.reserve(xs.size());
-  bool slow = false;
+  BulkPoints points{xs, ys, labels, colors, {}, {}, valueLists_.Count() - 2};
+  points.taken.reserve(xs.size());
+  bool anyNaN = false;
   for (size_t k = 0; k < xs.size(); ++k) {
     xValues_->SetTempValue(xs[k]);
     yValues_->SetTempValue(ys[k]);
     if (OnBeforeAdd && !OnBeforeAdd(*this)) continue;
-    taken.push_back(static_cast<int>(k));
-    for (int e = 0; e < extras; ++e) extraValues.push_back(valueLists_.GetList(e + 2).TempValue());
-    if (xs[k] != xs[k]) slow = true;  // NaN: no order to merge by
+    points.taken.push_back(static_cast<int>(k));
+    for (int e = 0; e < points.extraLists; ++e)
+      points.extras.push_back(valueLists_.GetList(e + 2).TempValue());
+    anyNaN = anyNaN || std::isnan(xs[k]);
   }
-  if (taken.empty()) return 0;
-  auto labelOf = [&](int k) -> const std::string& {
-    static const std::string none;
-    return labels.empty() ? none : labels[static_cast<size_t>(k)];
-  };
-  auto colorOf = [&](int k) { return colors.empty() ? clDefault : colors[static_cast<size_t>(k)]; };
-  const int n = PointCount();
-  const int m = static_cast<int>(taken.size());
-  if (slow || !IsInOrder(xValues_->Data(), n, xValues_->Order())) {
-    // Merging needs ordered values; the one-by-one path keeps the exact result.
-    for (int t = 0; t < m; ++t) {
-      const int k = taken[static_cast<size_t>(t)];
-      for (int e = 0; e < extras; ++e)
-        valueLists_.GetList(e + 2).SetTempValue(extraValues[static_cast<size_t>(t * extras + e)]);
-      InsertPoint(xs[static_cast<size_t>(k)], ys[static_cast<size_t>(k)], labelOf(k), colorOf(k));
+  if (points.taken.empty()) return 0;
+  // Merging needs ordered values; the one-by-one path keeps the exact result.
+  if (anyNaN || !IsInOrder(xValues_->Data(), PointCount(), xValues_->Order())) {
+    for (int t = 0; t < points.Count(); ++t) {
+      for (int e = 0; e < points.extraLists; ++e)
+        valueLists_.GetList(e + 2).SetTempValue(points.Extra(t, e));
+      InsertPoint(points.X(t), points.Y(t), points.Label(t), points.Color(t));
     }
   } else {
-    std::vector<double> addedX(static_cast<size_t>(m));
-    for (int t = 0; t < m; ++t) addedX[static_cast<size_t>(t)] = xs[static_cast<size_t>(taken[static_cast<size_t>(t)])];
-    const std::vector<int> from =
-        OrderedMergeSources(xValues_->Data(), n, addedX.data(), m, xValues_->Order());
-    const int total = n + m;
-    // Each list rebuilt in the merged order.
-    std::vector<double> merged(static_cast<size_t>(total));
-    for (int li = 0; li < valueLists_.Count(); ++li) {
-      TChartValueList& list = valueLists_.GetList(li);
-      const double* old = list.Data();
-      for (int p = 0; p < total; ++p) {
-        const int src = from[static_cast<size_t>(p)];
-        if (src < n) {
-          merged[static_cast<size_t>(p)] = old[src];
-        } else {
-          const int t = src - n;
-          const int k = taken[static_cast<size_t>(t)];
-          merged[static_cast<size_t>(p)] =
-              li == 0   ? xs[static_cast<size_t>(k)]
-              : li == 1 ? ys[static_cast<size_t>(k)]
-                        : extraValues[static_cast<size_t>(t * extras + li - 2)];
-        }
-      }
-      list.Reserve(total);
-      std::copy(merged.begin(), merged.end(), list.Data());
-      list.SetCount(total);
-    }
-    bool anyColor = hasPointColors_;
-    for (int t = 0; t < m && !anyColor; ++t) anyColor = colorOf(taken[static_cast<size_t>(t)]) != clDefault;
-    if (anyColor) {
-      std::vector<TColor> c(static_cast<size_t>(total), clDefault);
-      for (int p = 0; p < total; ++p) {
-        const int src = from[static_cast<size_t>(p)];
-        c[static_cast<size_t>(p)] = src < n ? StoredPointColor(src) : colorOf(taken[static_cast<size_t>(src - n)]);
-      }
-      pointColors_ = std::move(c);
-      hasPointColors_ = true;
-    }
-    bool anyLabel = !labels_.Empty();
-    for (int t = 0; t < m && !anyLabel; ++t) anyLabel = !labelOf(taken[static_cast<size_t>(t)]).empty();
-    if (anyLabel) {
-      // The label list grows as it would one point at a time: replay its length.
-      std::vector<int> posOfAdded(static_cast<size_t>(m));
-      PlacedCounter placed(total);
-      for (int p = 0; p < total; ++p) {
-        const int src = from[static_cast<size_t>(p)];
-        if (src < n)
-          placed.Place(p);
-        else
-          posOfAdded[static_cast<size_t>(src - n)] = p;
-      }
-      int length = labels_.Count();
-      for (int t = 0; t < m; ++t) {
-        const int p = posOfAdded[static_cast<size_t>(t)];
-        const int index = placed.Below(p);
-        placed.Place(p);
-        if (index < length)
-          ++length;
-        else if (length > 0 || !labelOf(taken[static_cast<size_t>(t)]).empty())
-          length = index + 1;
-      }
-      std::vector<std::unique_ptr<std::string>> items(static_cast<size_t>(length));
-      auto& old = labels_.Items();
-      for (int p = 0; p < length; ++p) {
-        const int src = from[static_cast<size_t>(p)];
-        if (src < n) {
-          if (src < static_cast<int>(old.size())) items[static_cast<size_t>(p)] = std::move(old[static_cast<size_t>(src)]);
-        } else {
-          const std::string& text = labelOf(taken[static_cast<size_t>(src - n)]);
-          if (!text.empty()) items[static_cast<size_t>(p)] = std::make_unique<std::string>(text);
-        }
-      }
-      labels_.Take(std::move(items));
-    }
+    MergePoints(points);
   }
   if (updateCount_ == 0) {
     RefreshSeries();
     RepaintIfActive();
   }
-  return m;
+  return points.Count();
+}
+
+void TChartSeries::MergePoints(const BulkPoints &points) {
+  const int n = PointCount();
+  const int m = points.Count();
+  const int total = n + m;
+  std::vector<double> addedX(static_cast<size_t>(m));
+  for (int t = 0; t < m; ++t) addedX[static_cast<size_t>(t)] = points.X(t);
+  // from[p]: below n an existing point, else n + the taken index.
+  const std::vector<int> from =
+      OrderedMergeSources(xValues_->Data(), n, addedX.data(), m, xValues_->Order());
+  auto source = [&](int p) { return from[static_cast<size_t>(p)]; };
+
+  std::vector<double> merged(static_cast<size_t>(total));
+  for (int li = 0; li < valueLists_.Count(); ++li) {
+    TChartValueList &list = valueLists_.GetList(li);
+    const double *old = list.Data();
+    for (int p = 0; p < total; ++p) {
+      const int src = source(p);
+      const int t = src - n;
+      merged[static_cast<size_t>(p)] = src < n   ? old[src]
+                                       : li == 0 ? points.X(t)
+                                       : li == 1 ? points.Y(t)
+                                                 : points.Extra(t, li - 2);
+    }
+    list.Reserve(total);
+    std::copy(merged.begin(), merged.end(), list.Data());
+    list.SetCount(total);
+  }
+
+  bool anyColor = hasPointColors_;
+  for (int t = 0; t < m && !anyColor; ++t) anyColor = points.Color(t) != clDefault;
+  if (anyColor) {
+    std::vector<TColor> colors(static_cast<size_t>(total));
+    for (int p = 0; p < total; ++p) {
+      const int src = source(p);
+      colors[static_cast<size_t>(p)] = src < n ? StoredPointColor(src) : points.Color(src - n);
+    }
+    pointColors_ = std::move(colors);
+    hasPointColors_ = true;
+  }
+
+  bool anyLabel = !labels_.Empty();
+  for (int t = 0; t < m && !anyLabel; ++t) anyLabel = !points.Label(t).empty();
+  if (!anyLabel) return;
+  // The label list grows as it would one point at a time (absent entries only
+  // up to the last insert): replay its length with the index each point took.
+  std::vector<int> placeOfAdded(static_cast<size_t>(m));
+  PlacedCounter placed(total);
+  for (int p = 0; p < total; ++p) {
+    if (source(p) < n)
+      placed.Place(p);
+    else
+      placeOfAdded[static_cast<size_t>(source(p) - n)] = p;
+  }
+  int length = labels_.Count();
+  for (int t = 0; t < m; ++t) {
+    const int p = placeOfAdded[static_cast<size_t>(t)];
+    const int index = placed.Below(p);
+    placed.Place(p);
+    if (index < length)
+      ++length;
+    else if (length > 0 || !points.Label(t).empty())
+      length = index + 1;
+  }
+  std::vector<std::unique_ptr<std::string>> items(static_cast<size_t>(length));
+  auto &old = labels_.Items();
+  for (int p = 0; p < length; ++p) {
+    const int src = source(p);
+    if (src < n) {
+      if (src < static_cast<int>(old.size()))
+        items[static_cast<size_t>(p)] = std::move(old[static_cast<size_t>(src)]);
+    } else if (!points.Label(src - n).empty()) {
+      items[static_cast<size_t>(p)] = std::make_unique<std::string>(points.Label(src - n));
+    }
+  }
+  labels_.Take(std::move(items));
 }
 
 void TChartSeries::CheckPointIndex(int index) const {
@@ -393,7 +407,7 @@ TColor TChartSeries::ValueColor(int index) const {
 
 // ---- Labels.
 
-void TChartSeries::PutLabel(int index, const std::string& text) {
+void TChartSeries::PutLabel(int index, const std::string &text) {
   labels_.PutLabel(index, text);
   PartChanged();
 }
@@ -483,7 +497,7 @@ void TChartSeries::SwapValueIndex(int a, int b) {
   CheckPointIndex(a);
   CheckPointIndex(b);
   for (int i = 0; i < valueLists_.Count(); ++i) {
-    TChartValueList& list = valueLists_.GetList(i);
+    TChartValueList &list = valueLists_.GetList(i);
     std::swap(list.Data()[a], list.Data()[b]);
     list.SetModified();
   }
@@ -517,14 +531,14 @@ void TChartSeries::SetVertAxis(TVertAxis v) {
   PartChanged();
 }
 
-void TChartSeries::SetCustomHorizAxis(TChartAxis* axis) {
+void TChartSeries::SetCustomHorizAxis(TChartAxis *axis) {
   customHoriz_ = axis;
   horizAxis_ = axis ? aCustomHorizAxis : aBottomAxis;
   RecalcGetAxis();
   PartChanged();
 }
 
-void TChartSeries::SetCustomVertAxis(TChartAxis* axis) {
+void TChartSeries::SetCustomVertAxis(TChartAxis *axis) {
   customVert_ = axis;
   vertAxis_ = axis ? aCustomVertAxis : aLeftAxis;
   RecalcGetAxis();
@@ -548,20 +562,20 @@ void TChartSeries::RecalcGetAxis() {
     activeVert_ = customVert_.data();
 }
 
-void TChartSeries::AxisGone(const TChartAxisCore& axis) {
-  if (customHoriz_ && static_cast<const TChartAxisCore*>(customHoriz_.data()) == &axis)
+void TChartSeries::AxisGone(const TChartAxisCore &axis) {
+  if (customHoriz_ && static_cast<const TChartAxisCore *>(customHoriz_.data()) == &axis)
     SetCustomHorizAxis(nullptr);
-  if (customVert_ && static_cast<const TChartAxisCore*>(customVert_.data()) == &axis)
+  if (customVert_ && static_cast<const TChartAxisCore *>(customVert_.data()) == &axis)
     SetCustomVertAxis(nullptr);
 }
 
-bool TChartSeries::IsAssociatedAxis(const TChartAxisCore& axis) const {
+bool TChartSeries::IsAssociatedAxis(const TChartAxisCore &axis) const {
   if (!UsesAxes() || axis.IsDepthAxis()) return false;
   if (axis.Horizontal()) return horizAxis_ == aBothHorizAxis || &axis == activeHoriz_;
   return vertAxis_ == aBothVertAxis || &axis == activeVert_;
 }
 
-TChartValueList* TChartSeries::ValueListOfAxis(const TChartAxisCore& axis) const {
+TChartValueList *TChartSeries::ValueListOfAxis(const TChartAxisCore &axis) const {
   if (!IsAssociatedAxis(axis)) return nullptr;
   return axis.Horizontal() ? xValues_ : yValues_;
 }
@@ -588,10 +602,10 @@ void TChartSeries::CalcVisibleRange() {
   firstValueIndex_ = lastValueIndex_ = -1;
   const int n = PointCount();
   if (n == 0) return;
-  const TChartValueList& along = *notMandatory_;
-  const TChartAxisCore* axis = yMandatory_ ? activeHoriz_ : activeVert_;
+  const TChartValueList &along = *notMandatory_;
+  const TChartAxisCore *axis = yMandatory_ ? activeHoriz_ : activeVert_;
   if (CalcVisiblePoints && along.Order() != TChartListOrder::loNone && chart_ && axis) {
-    const TRect& r = chart_->ChartRectangle;
+    const TRect &r = chart_->ChartRectangle;
     const bool inverted = axis->Inverted();
     int low, high;
     if (yMandatory_) {
@@ -612,9 +626,10 @@ void TChartSeries::CalcVisibleRange() {
   lastValueIndex_ = n - 1;
 }
 
-void TChartSeries::CalcFirstLastPage(int& first, int& last) const {
-  const IndexRange r = chart_ ? FirstLastPage(PointCount(), chart_->MaxPointsPerPage(), chart_->Page())
-                              : FirstLastPage(PointCount(), 0, 1);
+void TChartSeries::CalcFirstLastPage(int &first, int &last) const {
+  const IndexRange r = chart_
+                           ? FirstLastPage(PointCount(), chart_->MaxPointsPerPage(), chart_->Page())
+                           : FirstLastPage(PointCount(), 0, 1);
   first = r.first;
   last = r.last;
 }
@@ -642,12 +657,12 @@ void TChartSeries::DrawAllValues() {
   }
 }
 
-void TChartSeries::DrawLegendShape(int index, const TRect& rect) {
+void TChartSeries::DrawLegendShape(int index, const TRect &rect) {
   (void)index;
   if (chart_) chart_->DrawLegendShapeRect(rect);
 }
 
-void TChartSeries::ListSubStyles(const std::function<void(const std::string&)>& add) const {
+void TChartSeries::ListSubStyles(const std::function<void(const std::string &)> &add) const {
   add(Text(EngineText::Normal));
 }
 
@@ -661,14 +676,14 @@ void TChartSeries::CalcDepthPositions() {
   marks_->MarksZ = MiddleZ;
 }
 
-bool TChartSeries::HasSameZOrder(const PanelSeries& other) const {
+bool TChartSeries::HasSameZOrder(const PanelSeries &other) const {
   return chart_ && chart_->DepthOrdering && ZOrder() == other.ZOrder();
 }
 
 bool TChartSeries::FirstInZOrder() const {
   if (!Active()) return false;
   if (!chart_) return true;
-  for (PanelSeries* s : chart_->SeriesList()) {
+  for (PanelSeries *s : chart_->SeriesList()) {
     if (s == this) break;
     if (s->Active() && s->ZOrder() == zOrder_) return false;
   }
@@ -697,7 +712,7 @@ bool TChartSeries::CheckMouse(int x, int y) {
 
 // ---- Chart membership.
 
-void TChartSeries::SetParentChart(TCustomAxisPanel* chart) {
+void TChartSeries::SetParentChart(TCustomAxisPanel *chart) {
   if (chart == chart_) return;
   if (chart_) chart_->RemoveSeries(this);
   chart_ = nullptr;
@@ -724,6 +739,18 @@ void TChartSeries::LeftChart() {
   RecalcGetAxis();
 }
 
+void TChartSeries::SetColorSource(const std::string &v) {
+  if (v == colorSource_) return;
+  colorSource_ = v;
+  RefreshFromSource();
+}
+
+void TChartSeries::SetXLabelsSource(const std::string &v) {
+  if (v == xLabelsSource_) return;
+  xLabelsSource_ = v;
+  RefreshFromSource();
+}
+
 std::string TChartSeries::DisplayName() const { return SeriesDisplayTitle(*this); }
 
 void TChartSeries::SetHorizontal() {
@@ -737,15 +764,15 @@ void TChartSeries::SetHorizontal() {
 namespace {
 
 // The series feeds `source`, directly or through the series feeding it.
-bool Feeds(const TChartSeries& series, const TChartSeries& source) {
-  std::vector<const TChartSeries*> todo{&source};
-  std::unordered_set<const TChartSeries*> seen;
+bool Feeds(const TChartSeries &series, const TChartSeries &source) {
+  std::vector<const TChartSeries *> todo{&source};
+  std::unordered_set<const TChartSeries *> seen;
   while (!todo.empty()) {
-    const TChartSeries* s = todo.back();
+    const TChartSeries *s = todo.back();
     todo.pop_back();
     if (!seen.insert(s).second) continue;
-    for (QObject* c : s->DataSources()) {
-      auto* fed = dynamic_cast<const TChartSeries*>(c);
+    for (QObject *c : s->DataSources()) {
+      auto *fed = dynamic_cast<const TChartSeries *>(c);
       if (!fed) continue;
       if (fed == &series) return true;
       todo.push_back(fed);
@@ -756,12 +783,12 @@ bool Feeds(const TChartSeries& series, const TChartSeries& source) {
 
 }  // namespace
 
-void CheckCircularSeriesSource(const TChartSeries& series, const TChartSeries& source) {
+void CheckCircularSeriesSource(const TChartSeries &series, const TChartSeries &source) {
   if (&series == &source || Feeds(series, source))
     throw ChartException(Text(EngineText::CircularSeriesDependencesAreNotAllowed));
 }
 
-void TChartSeries::CheckSourceCycle(const TChartSeries& source) const {
+void TChartSeries::CheckSourceCycle(const TChartSeries &source) const {
   // Checked with or without a chart: a cycle would feed points round for ever.
   if (chart_)
     chart_->CheckCircularSource(*this, source);
@@ -769,12 +796,12 @@ void TChartSeries::CheckSourceCycle(const TChartSeries& source) const {
     CheckCircularSeriesSource(*this, source);
 }
 
-bool TChartSeries::AcceptsSourceComponent(const QObject* component) const {
-  auto* s = dynamic_cast<const TChartSeries*>(component);
+bool TChartSeries::AcceptsSourceComponent(const QObject *component) const {
+  auto *s = dynamic_cast<const TChartSeries *>(component);
   return component != this && s && IsValidSeriesSource(*s);
 }
 
-int TChartSeries::AddDataSource(QObject* source, bool clearFirst) {
+int TChartSeries::AddDataSource(QObject *source, bool clearFirst) {
   if (!source) return -1;
   if (chart_) {
     if (!chart_->AcceptsDataSource(*this, source))
@@ -782,45 +809,45 @@ int TChartSeries::AddDataSource(QObject* source, bool clearFirst) {
   } else if (!AcceptsSourceComponent(source)) {
     throw ChartException(Text(EngineText::NoParentChartToValidateDataSource));
   }
-  if (std::find(dataSources_.begin(), dataSources_.end(), source) != dataSources_.end())
-    return -1;
-  if (auto* s = dynamic_cast<TChartSeries*>(source)) CheckSourceCycle(*s);
+  if (std::find(dataSources_.begin(), dataSources_.end(), source) != dataSources_.end()) return -1;
+  if (auto *s = dynamic_cast<TChartSeries *>(source)) CheckSourceCycle(*s);
   if (clearFirst && !loading_) ClearSources();
   Attach(source);
   RefreshFromSource();
   return static_cast<int>(dataSources_.size()) - 1;
 }
 
-void TChartSeries::Attach(QObject* source) {
+void TChartSeries::Attach(QObject *source) {
   dataSources_.push_back(source);
   HasOwnData = false;
-  if (auto* s = dynamic_cast<TChartSeries*>(source)) {
+  if (auto *s = dynamic_cast<TChartSeries *>(source)) {
     if (std::find(s->dependents_.begin(), s->dependents_.end(), this) == s->dependents_.end())
       s->dependents_.push_back(this);
     return;
   }
   connect(source, &QObject::destroyed, this, [this, source] { SourceDestroyed(source); });
-  auto* src = dynamic_cast<TVuzSeriesSource*>(source);
+  auto *src = dynamic_cast<TVuzSeriesSource *>(source);
   if (!src || src->Series() == this) return;
   const bool wasActive = src->Active();
   src->Close();
-  TChartSeries* old = src->Series();
+  TChartSeries *old = src->Series();
   if (old) {
     if (src->parent() == old) src->setParent(this);
-    // The old series lets go of it entirely, so it never keeps a dangling source.
+    // The old series lets go of it entirely, so it never keeps a dangling
+    // source.
     if (old->Unlink(src, true)) old->AfterSourcesChanged();
   }
   src->series_ = this;
   if (wasActive) src->Open();
 }
 
-bool TChartSeries::Unlink(QObject* source, bool sourceAlive) {
+bool TChartSeries::Unlink(QObject *source, bool sourceAlive) {
   const auto it = std::find(dataSources_.begin(), dataSources_.end(), source);
   if (it == dataSources_.end()) return false;
   dataSources_.erase(it);
   if (!sourceAlive) return true;
-  if (auto* s = dynamic_cast<TChartSeries*>(source)) {
-    auto& d = s->dependents_;
+  if (auto *s = dynamic_cast<TChartSeries *>(source)) {
+    auto &d = s->dependents_;
     d.erase(std::remove(d.begin(), d.end(), this), d.end());
   } else {
     disconnect(source, nullptr, this, nullptr);
@@ -836,21 +863,21 @@ void TChartSeries::AfterSourcesChanged() {
 void TChartSeries::ClearSources() {
   if (dataSources_.empty()) return;
   while (!dataSources_.empty()) {
-    QObject* source = dataSources_.front();
+    QObject *source = dataSources_.front();
     if (chart_) chart_->DataSourceRemoved(*this, source);
     Unlink(source, true);
   }
   AfterSourcesChanged();
 }
 
-void TChartSeries::SetDataSource(QObject* source) {
+void TChartSeries::SetDataSource(QObject *source) {
   if (source)
     AddDataSource(source, true);
   else
     ClearSources();
 }
 
-void TChartSeries::RemoveDataSource(QObject* source) {
+void TChartSeries::RemoveDataSource(QObject *source) {
   if (destroying_ || !source) return;
   if (std::find(dataSources_.begin(), dataSources_.end(), source) == dataSources_.end()) return;
   if (chart_) chart_->DataSourceRemoved(*this, source);
@@ -858,7 +885,7 @@ void TChartSeries::RemoveDataSource(QObject* source) {
   AfterSourcesChanged();
 }
 
-void TChartSeries::SourceDestroyed(QObject* source) {
+void TChartSeries::SourceDestroyed(QObject *source) {
   if (destroying_) return;
   if (Unlink(source, false)) AfterSourcesChanged();
 }
@@ -866,8 +893,8 @@ void TChartSeries::SourceDestroyed(QObject* source) {
 void TChartSeries::NotifyDependents(TDependentEvent event, int index) {
   if (updateCount_ > 0 || dependents_.empty()) return;
   // A dependent may change the list while it follows.
-  const std::vector<TChartSeries*> fed = dependents_;
-  for (TChartSeries* d : fed) {
+  const std::vector<TChartSeries *> fed = dependents_;
+  for (TChartSeries *d : fed) {
     switch (event) {
       case deClear:
         if (d->DependentEvents & dfClearing) d->ClearValues();
@@ -888,7 +915,7 @@ void TChartSeries::NotifyDependents(TDependentEvent event, int index) {
   }
 }
 
-void TChartSeries::CopyValuesFrom(const TChartSeries& source) {
+void TChartSeries::CopyValuesFrom(const TChartSeries &source) {
   BeginUpdate();
   ClearValues();
   if (CanBeSourceOf(source))
@@ -896,7 +923,7 @@ void TChartSeries::CopyValuesFrom(const TChartSeries& source) {
   EndUpdate();
 }
 
-int TChartSeries::AddPointFrom(const TChartSeries& source, int index) {
+int TChartSeries::AddPointFrom(const TChartSeries &source, int index) {
   double x = source.XValue(index);
   double y = source.YValue(index);
   if (source.YMandatory() != yMandatory_) std::swap(x, y);
@@ -906,7 +933,7 @@ int TChartSeries::AddPointFrom(const TChartSeries& source, int index) {
   return InsertPoint(x, y, {}, clDefault);
 }
 
-void TChartSeries::CopyPointFrom(const TChartSeries& source, int index) {
+void TChartSeries::CopyPointFrom(const TChartSeries &source, int index) {
   const int at = AddPointFrom(source, index);
   if (source.hasPointColors_ && index < static_cast<int>(source.pointColors_.size())) {
     // The copy has a colour list whenever the source has one.
@@ -923,8 +950,9 @@ void TChartSeries::CopyPointFrom(const TChartSeries& source, int index) {
   AddedValue(at);
 }
 
-void TChartSeries::SourcePointDeleted(const TChartSeries& source, int index) {
-  // A range left the source (-1), or this series lacks the point: copy it afresh.
+void TChartSeries::SourcePointDeleted(const TChartSeries &source, int index) {
+  // A range left the source (-1), or this series lacks the point: copy it
+  // afresh.
   if (index < 0 || index >= PointCount())
     CopyValuesFrom(source);
   else
@@ -933,34 +961,34 @@ void TChartSeries::SourcePointDeleted(const TChartSeries& source, int index) {
 
 // ---- Names.
 
-std::string SeriesDisplayTitle(const TChartSeries& series) {
+std::string SeriesDisplayTitle(const TChartSeries &series) {
   std::string title = series.Title();
   std::replace(title.begin(), title.end(), '\x06', ' ');
   if (!title.empty()) return title;
   title = series.objectName().toStdString();
   if (!title.empty() || !series.ParentChart()) return title;
-  const PanelSeriesList& list = series.ParentChart()->SeriesList();
+  const PanelSeriesList &list = series.ParentChart()->SeriesList();
   const auto it = std::find(list.begin(), list.end(), &series);
   if (it == list.end()) return title;
   return "Series" + IntToText(static_cast<int>(it - list.begin()) + 1);
 }
 
-std::vector<SeriesNameEntry> FillSeriesNames(const std::vector<TChartSeries*>& series,
+std::vector<SeriesNameEntry> FillSeriesNames(const std::vector<TChartSeries *> &series,
                                              bool useTitles) {
   std::vector<SeriesNameEntry> names;
-  for (TChartSeries* s : series)
+  for (TChartSeries *s : series)
     if (s->ShowInEditor())
       names.push_back({useTitles ? SeriesDisplayTitle(*s) : s->objectName().toStdString(), s});
   return names;
 }
 
 namespace {
-Prompt* engineErrorPrompt = nullptr;
+Prompt *engineErrorPrompt = nullptr;
 }
 
-void SetEngineErrorPrompt(Prompt* prompt) { engineErrorPrompt = prompt; }
+void SetEngineErrorPrompt(Prompt *prompt) { engineErrorPrompt = prompt; }
 
-void ShowEngineError(const std::string& text) {
+void ShowEngineError(const std::string &text) {
   if (engineErrorPrompt) {
     engineErrorPrompt->Message(text);
     return;
@@ -972,7 +1000,7 @@ void ShowEngineError(const std::string& text) {
 
 // ---- Source components.
 
-TVuzSeriesSource::TVuzSeriesSource(QObject* owner) : QObject(owner) {}
+TVuzSeriesSource::TVuzSeriesSource(QObject *owner) : QObject(owner) {}
 
 TVuzSeriesSource::~TVuzSeriesSource() {
   destroying_ = true;
@@ -981,7 +1009,7 @@ TVuzSeriesSource::~TVuzSeriesSource() {
 
 void TVuzSeriesSource::SetActive(bool v) {
   if (v == active_) return;
-  if (TChartSeries* s = Series()) {
+  if (TChartSeries *s = Series()) {
     if (v) {
       if (!Loading) Load();
     } else if (!destroying_ && !s->Destroying() && LoadMode == 0) {
@@ -1000,23 +1028,23 @@ void TVuzSeriesSource::Refresh() {
   if (active_ && !Loading) Load();
 }
 
-bool TVuzSeriesSource::ServesSeries(const TChartSeries& series) const {
-  const QObject* source = series.DataSource();
-  auto* own = dynamic_cast<const TVuzSeriesSource*>(source);
+bool TVuzSeriesSource::ServesSeries(const TChartSeries &series) const {
+  const QObject *source = series.DataSource();
+  auto *own = dynamic_cast<const TVuzSeriesSource *>(source);
   return own && std::string(own->ClassName()) == ClassName();
 }
 
-void TVuzSeriesSource::AttachSeries(TChartSeries* series) {
+void TVuzSeriesSource::AttachSeries(TChartSeries *series) {
   if (series == Series()) return;
   Close();
-  if (TChartSeries* old = Series()) {
+  if (TChartSeries *old = Series()) {
     series_ = nullptr;
     old->RemoveDataSource(this);
   }
   if (series) series->SetDataSource(this);
 }
 
-std::vector<SeriesSourceKind>& SeriesSourceRegistry() {
+std::vector<SeriesSourceKind> &SeriesSourceRegistry() {
   static std::vector<SeriesSourceKind> kinds;
   return kinds;
 }

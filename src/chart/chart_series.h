@@ -1,7 +1,7 @@
 #pragma once
-// The base of every plotted data set of a chart. A series owns its points (value
-// lists X, Y and extra ones, optional per-point colours and labels, the marks'
-// per-point items and positions, all kept in step), binds itself to one
+// The base of every plotted data set of a chart. A series owns its points
+// (value lists X, Y and extra ones, optional per-point colours and labels, the
+// marks' per-point items and positions, all kept in step), binds itself to one
 // horizontal and one vertical axis of its chart, answers its extremes for the
 // automatic ranges, finds the points inside the axes and drives the per-point
 // drawing loop. It tells its chart and the series fed by it about every change,
@@ -39,40 +39,40 @@ class TVuzSeriesSource;
 // What the chart and the series share: Active, pen, brush, the parent chart.
 class TCustomChartElement : public QObject {
  public:
-  explicit TCustomChartElement(QObject* owner = nullptr);
+  explicit TCustomChartElement(QObject *owner = nullptr);
   ~TCustomChartElement() override;
 
   bool Active() const { return active_; }
   // Repaints when it changed.
   virtual void SetActive(bool v);
-  TChartBrush& Brush() { return *brush_; }
-  TChartPen& Pen() { return *pen_; }
-  void SetBrush(const TChartBrush& brush) { brush_->Assign(brush); }
-  virtual void SetPen(const TChartPen& pen) { pen_->Assign(pen); }
+  TChartBrush &Brush() { return *brush_; }
+  TChartPen &Pen() { return *pen_; }
+  void SetBrush(const TChartBrush &brush) { brush_->Assign(brush); }
+  virtual void SetPen(const TChartPen &pen) { pen_->Assign(pen); }
   bool ShowInEditor() const { return showInEditor_; }
   void SetShowInEditor(bool v) { showInEditor_ = v; }
   int Tag = 0;
 
-  TCustomAxisPanel* ParentChart() const { return chart_; }
-  virtual void SetParentChart(TCustomAxisPanel* chart) { chart_ = chart; }
+  TCustomAxisPanel *ParentChart() const { return chart_; }
+  virtual void SetParentChart(TCustomAxisPanel *chart) { chart_ = chart; }
   // Repaints the parent chart, if any.
   virtual void PartChanged();
   // The element's class as the editors and the stored charts name it.
-  virtual const char* ClassName() const { return "TCustomChartElement"; }
+  virtual const char *ClassName() const { return "TCustomChartElement"; }
   virtual std::string EditorClassName() const { return {}; }
   // Active, brush, pen and tag.
-  void Assign(const TCustomChartElement& other);
+  void Assign(const TCustomChartElement &other);
 
  protected:
   // Stores the value and repaints only when it differs.
   template <class T, class U>
-  bool ChangeValue(T& field, const U& value) {
+  bool ChangeValue(T &field, const U &value) {
     if (field == value) return false;
     field = value;
     PartChanged();
     return true;
   }
-  TCustomAxisPanel* chart_ = nullptr;
+  TCustomAxisPanel *chart_ = nullptr;
 
  private:
   bool active_ = true;
@@ -91,18 +91,18 @@ class TCustomChartSeries : public TCustomChartElement, public PanelSeries {
   void SetActive(bool v) override;
   bool ShowInLegend() const override { return showInLegend_; }
   void SetShowInLegend(bool v) { ChangeValue(showInLegend_, v); }
-  const std::string& Title() const { return title_; }
+  const std::string &Title() const { return title_; }
   // Repaints and tells the chart (series event 2).
-  void SetTitle(const std::string& title);
+  void SetTitle(const std::string &title);
   std::string Identifier;
   // Six flags, bits 0 to 5.
   std::uint8_t Style = 0;
 
-  void GetHorizMargins(int& left, int& right) const override { left = right = 0; }
-  void GetVertMargins(int& top, int& bottom) const override { top = bottom = 0; }
+  void GetHorizMargins(int &left, int &right) const override { left = right = 0; }
+  void GetVertMargins(int &top, int &bottom) const override { top = bottom = 0; }
   void PrepareDrawing() override {}
   // ShowInLegend, Title, Style and Identifier, then the element's settings.
-  void Assign(const TCustomChartSeries& other);
+  void Assign(const TCustomChartSeries &other);
 
  protected:
   void Notify(int kind);
@@ -112,13 +112,14 @@ class TCustomChartSeries : public TCustomChartElement, public PanelSeries {
   std::string title_;
 };
 
-// The value lists of a series, X first, Y second, extra ones after; it owns them.
+// The value lists of a series, X first, Y second, extra ones after; it owns
+// them.
 class TChartValueLists {
  public:
   int Count() const { return static_cast<int>(lists_.size()); }
   // An index outside the lists raises a ChartException.
-  TChartValueList& GetList(int index) const;
-  void Add(TChartValueList* list) { lists_.emplace_back(list); }
+  TChartValueList &GetList(int index) const;
+  void Add(TChartValueList *list) { lists_.emplace_back(list); }
   void Clear() { lists_.clear(); }
 
  private:
@@ -126,7 +127,7 @@ class TChartValueLists {
 };
 
 // The components feeding a series, in order; entry 0 is its DataSource.
-using TDataSourcesList = std::vector<QObject*>;
+using TDataSourcesList = std::vector<QObject *>;
 
 // Events a source series sends to the series that depend on it.
 enum TDependentEvent : std::uint8_t {
@@ -137,14 +138,13 @@ enum TDependentEvent : std::uint8_t {
   deValuesChanged = 4,
 };
 // The bits of DependentEvents: which events a dependent follows.
-inline constexpr std::uint8_t dfDeletions = 1, dfValueChanges = 2, dfAdditions = 4,
-                              dfClearing = 8;
+inline constexpr std::uint8_t dfDeletions = 1, dfValueChanges = 2, dfAdditions = 4, dfClearing = 8;
 
 class TChartSeries : public TCustomChartSeries, public ValueListOwner, public ChartLegendSeries {
  public:
-  explicit TChartSeries(QObject* owner = nullptr);
+  explicit TChartSeries(QObject *owner = nullptr);
   ~TChartSeries() override;
-  const char* ClassName() const override { return "TChartSeries"; }
+  const char *ClassName() const override { return "TChartSeries"; }
 
   // ---- Points.
   int PointCount() const override { return xValues_->Count(); }
@@ -153,36 +153,36 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   double YValue(int index) const override { return yValues_->Value(index); }
   double MandatoryValue(int index) const { return mandatory_->Value(index); }
   double MarkValue(int index) const { return MandatoryValue(index); }
-  TChartValueList& XValues() { return *xValues_; }
-  const TChartValueList& XValues() const { return *xValues_; }
-  TChartValueList& YValues() { return *yValues_; }
-  const TChartValueList& YValues() const { return *yValues_; }
+  TChartValueList &XValues() { return *xValues_; }
+  const TChartValueList &XValues() const { return *xValues_; }
+  TChartValueList &YValues() { return *yValues_; }
+  const TChartValueList &YValues() const { return *yValues_; }
   // Take order, date-time flag and value source of the given list; repaint.
-  void SetXValues(const TChartValueList& list);
-  void SetYValues(const TChartValueList& list);
-  TChartValueLists& ValueLists() { return valueLists_; }
-  const TChartValueLists& ValueLists() const { return valueLists_; }
-  TChartValueList& GetList(int index) const { return valueLists_.GetList(index); }
-  TChartValueList& MandatoryValueList() const { return *mandatory_; }
-  TChartValueList& NotMandatoryValueList() const { return *notMandatory_; }
+  void SetXValues(const TChartValueList &list);
+  void SetYValues(const TChartValueList &list);
+  TChartValueLists &ValueLists() { return valueLists_; }
+  const TChartValueLists &ValueLists() const { return valueLists_; }
+  TChartValueList &GetList(int index) const { return valueLists_.GetList(index); }
+  TChartValueList &MandatoryValueList() const { return *mandatory_; }
+  TChartValueList &NotMandatoryValueList() const { return *notMandatory_; }
   // The extra list (2 and up) of that name, any case; else the Y list.
-  TChartValueList& ValueListByName(const std::string& name) const;
+  TChartValueList &ValueListByName(const std::string &name) const;
 
   // Inserts the point where the X order requires and returns its index; -1 when
   // OnBeforeAdd refuses it.
-  virtual int AddXYValue(double x, double y, const std::string& label = {},
+  virtual int AddXYValue(double x, double y, const std::string &label = {},
                          TColor color = clDefault);
   // At the next position: X = PointCount (Y for a horizontal series).
-  int AddValue(double value, const std::string& label = {}, TColor color = clDefault);
+  int AddValue(double value, const std::string &label = {}, TColor color = clDefault);
   // A null point (colour clNone) of value 0, resp. at (x, y).
-  int AddNoValue(const std::string& label = {}) { return AddValue(0, label, clNone); }
-  int AddNoValueXY(double x, double y, const std::string& label = {}) {
+  int AddNoValue(const std::string &label = {}) { return AddValue(0, label, clNone); }
+  int AddNoValueXY(double x, double y, const std::string &label = {}) {
     return AddXYValue(x, y, label, clNone);
   }
   // Many points at once: the lists come out as the same AddXYValue calls one by
   // one would leave them, in O(n log n), with one notification at the end (no
-  // OnAfterAdd). labels and colors are empty or as long as xs; xs and ys equally
-  // long, else a ChartException. Returns the number of points added.
+  // OnAfterAdd). labels and colors are empty or as long as xs; xs and ys
+  // equally long, else a ChartException. Returns the number of points added.
   int AddXYValues(std::span<const double> xs, std::span<const double> ys,
                   std::span<const std::string> labels = {}, std::span<const TColor> colors = {});
   // Index outside the points: a ChartException, nothing changes.
@@ -201,17 +201,17 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   // clDefault: none of its own.
   TColor StoredPointColor(int index) const;
   bool HasPointColors() const { return hasPointColors_; }
-  // A colour list is made only for a colour other than clDefault. An index outside
-  // the points raises a ChartException.
+  // A colour list is made only for a colour other than clDefault. An index
+  // outside the points raises a ChartException.
   void PutValueColor(int index, TColor color);
   virtual TColor ValueColor(int index) const;
   bool IsNoValue(int index) const { return ValueColor(index) == clNone; }
   virtual TColor LegendItemColor(int index) const { return ValueColor(index); }
 
   // ---- Labels.
-  TLabelsList& PointLabels() { return labels_; }
-  const TLabelsList& PointLabels() const { return labels_; }
-  void PutLabel(int index, const std::string& text);
+  TLabelsList &PointLabels() { return labels_; }
+  const TLabelsList &PointLabels() const { return labels_; }
+  void PutLabel(int index, const std::string &text);
   std::string PointLabel(int index) const override { return labels_.GetLabel(index); }
   bool HasPointLabels() const override;
 
@@ -219,8 +219,9 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   // An index outside the points raises "Series Delete: ValueIndex %d out of
   // bounds (0 to %d)."; nothing changes.
   virtual void DeleteValue(int index);
-  // A count of 0 or less, a negative start or a range past the last point raises;
-  // nothing changes. renumber: the not-mandatory list becomes 0, 1, 2 ...
+  // A count of 0 or less, a negative start or a range past the last point
+  // raises; nothing changes. renumber: the not-mandatory list becomes 0, 1, 2
+  // ...
   virtual void DeleteValues(int start, int count, bool renumber = false);
   // Fires OnClearValues and tells the dependents even on an empty series.
   virtual void ClearValues();
@@ -234,10 +235,11 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   int UpdateCount() const { return updateCount_; }
   // Dependents recopy, then the chart hears (series event 6).
   void RefreshSeries();
-  // Outside updates and with a chart: the chart reloads the series from its source.
+  // Outside updates and with a chart: the chart reloads the series from its
+  // source.
   void RefreshFromSource();
-  // Sorts the points by the mandatory list when it is ordered, then renumbers the
-  // other list unless it has a value source.
+  // Sorts the points by the mandatory list when it is ordered, then renumbers
+  // the other list unless it has a value source.
   void CheckOrder();
 
   // ---- Axes.
@@ -245,24 +247,26 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   TVertAxis VertAxis() const override { return vertAxis_; }
   void SetHorizAxis(THorizAxis v);
   void SetVertAxis(TVertAxis v);
-  TChartAxis* CustomHorizAxis() const { return customHoriz_; }
-  TChartAxis* CustomVertAxis() const { return customVert_; }
-  // An axis: aCustomHorizAxis; none: back to the bottom axis (left for vertical).
-  void SetCustomHorizAxis(TChartAxis* axis);
-  void SetCustomVertAxis(TChartAxis* axis);
+  TChartAxis *CustomHorizAxis() const { return customHoriz_; }
+  TChartAxis *CustomVertAxis() const { return customVert_; }
+  // An axis: aCustomHorizAxis; none: back to the bottom axis (left for
+  // vertical).
+  void SetCustomHorizAxis(TChartAxis *axis);
+  void SetCustomVertAxis(TChartAxis *axis);
   void RecalcGetAxis();
-  TChartAxisCore* ActiveHorizAxis() const { return activeHoriz_; }
-  TChartAxisCore* ActiveVertAxis() const { return activeVert_; }
-  const TChartAxisCore* GetHorizAxis() const override { return activeHoriz_; }
-  const TChartAxisCore* GetVertAxis() const override { return activeVert_; }
-  bool IsAssociatedAxis(const TChartAxisCore& axis) const override;
-  // The X list for a horizontal axis, the Y list for a vertical one; null when the
-  // series is not drawn on it.
-  TChartValueList* ValueListOfAxis(const TChartAxisCore& axis) const;
+  TChartAxisCore *ActiveHorizAxis() const { return activeHoriz_; }
+  TChartAxisCore *ActiveVertAxis() const { return activeVert_; }
+  const TChartAxisCore *GetHorizAxis() const override { return activeHoriz_; }
+  const TChartAxisCore *GetVertAxis() const override { return activeVert_; }
+  bool IsAssociatedAxis(const TChartAxisCore &axis) const override;
+  // The X list for a horizontal axis, the Y list for a vertical one; null when
+  // the series is not drawn on it.
+  TChartValueList *ValueListOfAxis(const TChartAxisCore &axis) const;
   // The axis of the mandatory values.
-  TChartAxisCore* MandatoryAxis() const { return yMandatory_ ? activeVert_ : activeHoriz_; }
-  // The chart is dropping the axis: series drawn on it go back to the standard one.
-  void AxisGone(const TChartAxisCore& axis);
+  TChartAxisCore *MandatoryAxis() const { return yMandatory_ ? activeVert_ : activeHoriz_; }
+  // The chart is dropping the axis: series drawn on it go back to the standard
+  // one.
+  void AxisGone(const TChartAxisCore &axis);
 
   int XValueToScreen(double value) const;
   int YValueToScreen(double value) const;
@@ -292,10 +296,11 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   int LastValueIndex() const override { return lastValueIndex_; }
   // The visible range is searched in the ordered X values.
   bool CalcVisiblePoints = true;
-  // The range ends at the first point beyond the axis instead of the last inside.
+  // The range ends at the first point beyond the axis instead of the last
+  // inside.
   bool DrawBetweenPoints = false;
   // The points of the chart's current page.
-  void CalcFirstLastPage(int& first, int& last) const;
+  void CalcFirstLastPage(int &first, int &last) const;
   bool DrawValuesForward() const override;
   bool DrawSeriesForward(int index) const override;
   int FirstDrawnIndex() const { return DrawValuesForward() ? firstValueIndex_ : lastValueIndex_; }
@@ -308,18 +313,18 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
     if (AfterDrawValues) AfterDrawValues(*this);
   }
   // The chart's standard legend symbol.
-  virtual void DrawLegendShape(int index, const TRect& rect);
+  virtual void DrawLegendShape(int index, const TRect &rect);
 
   // ---- Legend and gallery.
   // The point a legend item stands for.
   virtual int LegendToValueIndex(int item) const { return item; }
   // A series may change the brush of a legend symbol.
-  virtual void AdjustLegendCanvas(int index, TColor& backColor, TBrushStyle& brushStyle) {
+  virtual void AdjustLegendCanvas(int index, TColor &backColor, TBrushStyle &brushStyle) {
     (void)index, (void)backColor, (void)brushStyle;
   }
   // The gallery's sub-style names; the base has "Normal" only.
-  virtual void ListSubStyles(const std::function<void(const std::string&)>& add) const;
-  virtual void ApplySubStyle(TChartSeries& series, int index) { (void)series, (void)index; }
+  virtual void ListSubStyles(const std::function<void(const std::string &)> &add) const;
+  virtual void ApplySubStyle(TChartSeries &series, int index) { (void)series, (void)index; }
 
   // ---- Depth.
   int FixedZOrder() const override { return -1; }
@@ -327,7 +332,7 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   void SetZOrder(int slot) override { zOrder_ = slot; }
   int ZOrderValue() const { return zOrder_; }
   void CalcDepthPositions() override;
-  bool HasSameZOrder(const PanelSeries& other) const override;
+  bool HasSameZOrder(const PanelSeries &other) const override;
   // Active, and no earlier active series of the chart has the same depth slot.
   bool FirstInZOrder() const;
   // -1: automatic.
@@ -335,8 +340,8 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   int StartZ = 0, MiddleZ = 0, EndZ = 0;
 
   // ---- Marks.
-  TSeriesMarks& Marks() { return *marks_; }
-  const TSeriesMarks& Marks() const { return *marks_; }
+  TSeriesMarks &Marks() { return *marks_; }
+  const TSeriesMarks &Marks() const { return *marks_; }
   bool MarksVisible() const override { return marks_->Visible(); }
   bool MarksClip() const override { return marks_->Clip(); }
   // The mark text of a point; the texts of the series kinds come with them.
@@ -345,7 +350,10 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
 
   // ---- Mouse.
   // The point under a screen position; -1 in the base.
-  virtual int PointAtScreen(int x, int y) { (void)x, (void)y; return -1; }
+  virtual int PointAtScreen(int x, int y) {
+    (void)x, (void)y;
+    return -1;
+  }
   // Keeps MouseInside, the chart's cursor and the enter and leave events; true
   // when a point is under the mouse.
   bool CheckMouse(int x, int y);
@@ -354,42 +362,42 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
 
   // ---- Chart membership.
   // Leaves the old chart's list and joins the new one's.
-  void SetParentChart(TCustomAxisPanel* chart) override;
+  void SetParentChart(TCustomAxisPanel *chart) override;
   // The chart calls these when the series joins and leaves it.
   virtual void JoinedChart();
   virtual void LeftChart();
 
   // ---- Data sources and dependents.
-  const TDataSourcesList& DataSources() const { return dataSources_; }
-  QObject* DataSource() const { return dataSources_.empty() ? nullptr : dataSources_.front(); }
+  const TDataSourcesList &DataSources() const { return dataSources_; }
+  QObject *DataSource() const { return dataSources_.empty() ? nullptr : dataSources_.front(); }
   // A component: it becomes the only source. None: every source leaves (a
   // series filled by code keeps its points).
-  void SetDataSource(QObject* source);
+  void SetDataSource(QObject *source);
   // The index among the sources; -1 when it is there already. A refused source,
   // or one that would feed the series its own values, raises a ChartException
   // and nothing changes.
-  int AddDataSource(QObject* source, bool clearFirst = false);
+  int AddDataSource(QObject *source, bool clearFirst = false);
   // Exactly that source leaves; the points follow the sources that remain.
-  void RemoveDataSource(QObject* source);
+  void RemoveDataSource(QObject *source);
   // Raises "Circular Series dependences are not allowed" when this series feeds
   // the source, directly or through a chain of series.
-  void CheckSourceCycle(const TChartSeries& source) const;
-  bool AcceptsSourceComponent(const QObject* component) const;
-  virtual bool CanBeSourceOf(const TChartSeries& series) const { return &series != this; }
-  virtual bool IsValidSeriesSource(const TChartSeries& source) const {
+  void CheckSourceCycle(const TChartSeries &source) const;
+  bool AcceptsSourceComponent(const QObject *component) const;
+  virtual bool CanBeSourceOf(const TChartSeries &series) const { return &series != this; }
+  virtual bool IsValidSeriesSource(const TChartSeries &source) const {
     (void)source;
     return true;
   }
-  const std::vector<TChartSeries*>& DependentSeries() const { return dependents_; }
+  const std::vector<TChartSeries *> &DependentSeries() const { return dependents_; }
   // Which source events this series follows (dfDeletions ...), initially all.
   std::uint8_t DependentEvents = 15;
   void NotifyDependents(TDependentEvent event, int index);
   // Refills the series from the source inside one update.
-  virtual void CopyValuesFrom(const TChartSeries& source);
-  virtual int AddPointFrom(const TChartSeries& source, int index);
-  virtual void CopyPointFrom(const TChartSeries& source, int index);
+  virtual void CopyValuesFrom(const TChartSeries &source);
+  virtual int AddPointFrom(const TChartSeries &source, int index);
+  virtual void CopyPointFrom(const TChartSeries &source, int index);
   // The source deleted point index (-1: a range); this series follows.
-  virtual void SourcePointDeleted(const TChartSeries& source, int index);
+  virtual void SourcePointDeleted(const TChartSeries &source, int index);
   // The points are the series' own (stored with it), not a source's.
   bool HasOwnData = false;
 
@@ -436,7 +444,12 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   std::string DefaultStyle;
   std::string ValueFormat = "#,##0.###";
   std::string PercentFormat = "##0.## %";
-  std::string ColorSource, XLabelsSource;
+  // Fields of the data source that give the point colours and the X labels; a
+  // change reloads the series from its source.
+  const std::string &ColorSource() const { return colorSource_; }
+  const std::string &XLabelsSource() const { return xLabelsSource_; }
+  void SetColorSource(const std::string &v);
+  void SetXLabelsSource(const std::string &v);
   bool SkipStoredData = false, ForceStoredData = false;
   int SampleValueCount = 0;
   bool HasSeriesColor = true;
@@ -444,18 +457,18 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   bool FunctionResultAsPoint = true;
 
   // ---- Events.
-  std::function<bool(TChartSeries&)> OnBeforeAdd;
-  std::function<void(TChartSeries&, int valueIndex)> OnAfterAdd;
-  std::function<void(TChartSeries&)> OnClearValues;
-  std::function<void(TChartSeries&)> BeforeDrawValues, AfterDrawValues;
-  std::function<void(TChartSeries&)> OnMouseEnter, OnMouseLeave;
-  std::function<void(TChartSeries&, int valueIndex, TMouseButton, TShiftState, int x, int y)>
+  std::function<bool(TChartSeries &)> OnBeforeAdd;
+  std::function<void(TChartSeries &, int valueIndex)> OnAfterAdd;
+  std::function<void(TChartSeries &)> OnClearValues;
+  std::function<void(TChartSeries &)> BeforeDrawValues, AfterDrawValues;
+  std::function<void(TChartSeries &)> OnMouseEnter, OnMouseLeave;
+  std::function<void(TChartSeries &, int valueIndex, TMouseButton, TShiftState, int x, int y)>
       OnClick, OnDblClick;
-  std::function<void(TChartSeries&, int valueIndex, std::string& markText)> OnGetMarkText;
-  std::function<void(TChartSeries&, int valueIndex)> OnBeforeDrawMark;
+  std::function<void(TChartSeries &, int valueIndex, std::string &markText)> OnGetMarkText;
+  std::function<void(TChartSeries &, int valueIndex)> OnBeforeDrawMark;
 
   // ---- ValueListOwner.
-  void AddValueList(TChartValueList& list) override { valueLists_.Add(&list); }
+  void AddValueList(TChartValueList &list) override { valueLists_.Add(&list); }
   // Exchanges two whole points: every list, the colours and the labels.
   void SwapValueIndex(int a, int b) override;
   void ValuesChanged() override;
@@ -470,16 +483,20 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
  private:
   void CheckPointIndex(int index) const;
   void ThrowDeleteOutOfBounds(int index) const;
-  void InsertPointExtras(int index, const std::string& label, TColor color);
+  void InsertPointExtras(int index, const std::string &label, TColor color);
   void RepaintIfActive();
-  // Puts the point where the X order requires, telling no one; returns its index.
-  int InsertPoint(double x, double y, const std::string& label, TColor color);
-  void Attach(QObject* source);
+  struct BulkPoints;
+  // Merges the points of a bulk add into ordered lists in one pass.
+  void MergePoints(const BulkPoints &points);
+  // Puts the point where the X order requires, telling no one; returns its
+  // index.
+  int InsertPoint(double x, double y, const std::string &label, TColor color);
+  void Attach(QObject *source);
   // Takes the source out of the list and its links; true when it was there.
-  bool Unlink(QObject* source, bool sourceAlive);
+  bool Unlink(QObject *source, bool sourceAlive);
   void AfterSourcesChanged();
   void ClearSources();
-  void SourceDestroyed(QObject* source);
+  void SourceDestroyed(QObject *source);
 
   TColor seriesColor_ = clDefault;
   TColor paletteColor_ = clDefault;
@@ -487,72 +504,73 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   bool hasPointColors_ = false;
   std::vector<TColor> pointColors_;
   TDataSourcesList dataSources_;
-  std::vector<TChartSeries*> dependents_;
+  std::vector<TChartSeries *> dependents_;
   TChartValueLists valueLists_;
-  TChartValueList* xValues_ = nullptr;
-  TChartValueList* yValues_ = nullptr;
-  TChartValueList* mandatory_ = nullptr;
-  TChartValueList* notMandatory_ = nullptr;
+  TChartValueList *xValues_ = nullptr;
+  TChartValueList *yValues_ = nullptr;
+  TChartValueList *mandatory_ = nullptr;
+  TChartValueList *notMandatory_ = nullptr;
   bool yMandatory_ = true;
   TLabelsList labels_;
   std::unique_ptr<TSeriesMarks> marks_;
   THorizAxis horizAxis_ = aBottomAxis;
   TVertAxis vertAxis_ = aLeftAxis;
   QPointer<TChartAxis> customHoriz_, customVert_;
-  TChartAxisCore* activeHoriz_ = nullptr;
-  TChartAxisCore* activeVert_ = nullptr;
+  TChartAxisCore *activeHoriz_ = nullptr;
+  TChartAxisCore *activeVert_ = nullptr;
   int updateCount_ = 0;
   int zOrder_ = 0;
   int firstValueIndex_ = -1, lastValueIndex_ = -1;
   bool excludeFromAutoX_ = false, excludeFromAutoY_ = false;
   bool loading_ = false;
   bool destroying_ = false;
+  std::string colorSource_, xLabelsSource_;
 };
 
 // The name of a series in the legend, the lists and the editors: its title with
 // the legend's column separator (6) shown as a blank; else its component name;
 // else "Series" and its 1-based place in its chart.
-std::string SeriesDisplayTitle(const TChartSeries& series);
+std::string SeriesDisplayTitle(const TChartSeries &series);
 
 // One entry per series shown in the editors: its display title (or component
 // name) and the series.
 struct SeriesNameEntry {
   std::string text;
-  TChartSeries* series = nullptr;
+  TChartSeries *series = nullptr;
 };
-std::vector<SeriesNameEntry> FillSeriesNames(const std::vector<TChartSeries*>& series,
+std::vector<SeriesNameEntry> FillSeriesNames(const std::vector<TChartSeries *> &series,
                                              bool useTitles);
 
 // Raises "Circular Series dependences are not allowed" when `series` feeds
 // `source` (or is it), directly or through a chain of series.
-void CheckCircularSeriesSource(const TChartSeries& series, const TChartSeries& source);
+void CheckCircularSeriesSource(const TChartSeries &series, const TChartSeries &source);
 
 // A modal error box with an empty caption; through the prompt when one is set.
-void ShowEngineError(const std::string& text);
-void SetEngineErrorPrompt(tarv::Prompt* prompt);
+void ShowEngineError(const std::string &text);
+void SetEngineErrorPrompt(tarv::Prompt *prompt);
 
 // A component that loads a series' points from elsewhere.
 class TVuzSeriesSource : public QObject {
  public:
-  explicit TVuzSeriesSource(QObject* owner = nullptr);
+  explicit TVuzSeriesSource(QObject *owner = nullptr);
   ~TVuzSeriesSource() override;
-  virtual const char* ClassName() const { return "TVuzSeriesSource"; }
+  virtual const char *ClassName() const { return "TVuzSeriesSource"; }
 
   bool Active() const { return active_; }
   // True loads the series; false clears its points (unless LoadMode or going).
   virtual void SetActive(bool v);
   std::uint8_t LoadMode = 0;
-  TChartSeries* Series() const { return series_.data(); }
+  TChartSeries *Series() const { return series_.data(); }
   // The component becomes the series' data source; none detaches it.
-  void AttachSeries(TChartSeries* series);
-  virtual bool Available(const TCustomAxisPanel* chart) const {
+  void AttachSeries(TChartSeries *series);
+  virtual bool Available(const TCustomAxisPanel *chart) const {
     (void)chart;
     return true;
   }
   virtual std::string Description() const { return {}; }
   virtual bool OffersNew() const { return false; }
   // The series' data source is of this component's class.
-  virtual bool ServesSeries(const TChartSeries& series) const;
+  virtual bool ServesSeries(const TChartSeries &series) const;
   void Open() { SetActive(true); }
   void Close();
   // Loads again while Active.
@@ -572,8 +590,8 @@ class TVuzSeriesSource : public QObject {
 // The data-source kinds the series editor offers.
 struct SeriesSourceKind {
   std::string name;
-  std::function<TVuzSeriesSource*(QObject* owner)> make;
+  std::function<TVuzSeriesSource *(QObject *owner)> make;
 };
-std::vector<SeriesSourceKind>& SeriesSourceRegistry();
+std::vector<SeriesSourceKind> &SeriesSourceRegistry();
 
 }  // namespace tarv::chart

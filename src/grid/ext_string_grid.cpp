@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "grid/core/text_routines.h"
 #include "grid/grid_combo.h"
 #include "grid/grid_view_parts.h"
 #include "grid/inplace_edit.h"
@@ -84,10 +85,14 @@ TExtStringGrid::TExtStringGrid(QWidget* parent) : QTableView(parent) {
   ownPrompt_ = std::make_unique<QtPrompt>(this);
   SetPrompt(ownPrompt_.get());
   BeepSound = [] { QApplication::beep(); };
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusMoved(now); });
   SyncView();
+  lastTopLeft_ = {LeftCol(), TopRow()};
 }
 
 TExtStringGrid::~TExtStringGrid() {
+  // The focus leaves a grid that is going while its widget part still lives.
+  disconnect(focusWatch_);
   // The editors go first: nothing they report reaches a grid that is going.
   ++closing_;
   specialClosing_ = true;
@@ -154,7 +159,6 @@ void TExtStringGrid::SyncView() {
   setSelectionMode((Options & goRangeSelect) != 0 ? QAbstractItemView::ContiguousSelection
                                                   : QAbstractItemView::SingleSelection);
   SyncSizes({0, 0, StoredColCount() - 1, RowCount() - 1});
-  if (RowCount() > 0) setRowHidden(0, fixedRow);
   SyncSpans();
   const QModelIndex current = SelectionParked() ? QModelIndex() : IndexOf(Col, Row);
   selection_->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
@@ -187,7 +191,14 @@ void TExtStringGrid::SyncSizes(const TGridRect& cells) {
     sizedRows_.clear();
   }
   for (int r = first; r <= last; ++r) {
-    if (r == 0 && fixedRow) continue;  // shown by the header's height
+    if (r == 0) {
+      // The fixed row is the header: its section takes no room. It is not hidden,
+      // because a hidden section costs every scroll a walk over the rows above.
+      setRowHidden(0, false);
+      const int h = fixedRow ? 0 : RowHeights(0);
+      if (rowHeader_->sectionSize(0) != h) rowHeader_->resizeSection(0, h);
+      continue;
+    }
     const int h = RowHeights(r);
     if (h != DefaultRowHeight()) {
       rowHeader_->resizeSection(r, h);
@@ -334,7 +345,17 @@ TRect TExtStringGrid::CellRectEx(int col, int row) const {
 }
 
 int TExtStringGrid::TopRow() const {
-  return verticalScrollBar()->value() + (columnHeader_->isVisible() ? FixedRows() : 0);
+  // The scroll position counts rows from 0; with the fixed row in the header
+  // positions 0 and 1 show the same rows.
+  const int value = verticalScrollBar()->value();
+  return columnHeader_->isVisible() ? std::max(value, 1) + FixedRows() - 1 : value;
+}
+
+void TExtStringGrid::updateGeometries() {
+  QTableView::updateGeometries();
+  // Position 0 would show the same rows as 1 (the header row takes no room).
+  QScrollBar* bar = verticalScrollBar();
+  if (columnHeader_ && columnHeader_->isVisible() && bar->maximum() >= 1) bar->setMinimum(1);
 }
 
 int TExtStringGrid::LeftCol() const {
@@ -383,7 +404,15 @@ void TExtStringGrid::GotoCell(int col, int row) {
   top = std::min(top, RowCount() - visibleRows + 1);
   if (targetCol != Col || targetRow != Row) MoveCurrentCell(targetCol, targetRow);
   horizontalScrollBar()->setValue(left - (rowHeader_->isVisible() ? FixedCols() : 0));
-  verticalScrollBar()->setValue(top - (columnHeader_->isVisible() ? FixedRows() : 0));
+  verticalScrollBar()->setValue(top - (columnHeader_->isVisible() ? FixedRows() - 1 : 0));
+}
+
+bool TExtStringGrid::OnColumnBorder(const QPoint& client) const {
+  if ((Options & goColSizing) == 0) return false;
+  const TGridCoord c = GridCellAtPixel(client.x(), client.y());
+  if (c.X < 0 || c.Y < 0 || c.Y >= FixedRows()) return false;
+  const TRect r = CellRectEx(RealToDisplayColumn(c.X), c.Y);
+  return std::abs(client.x() - r.Left) <= 4 || std::abs(client.x() - r.Right) <= 4;
 }
 
 bool TExtStringGrid::IsSizingZone(int x, int y) const {
@@ -492,7 +521,12 @@ void TExtStringGrid::FireMouse(QMouseEvent* event, bool down, const QPoint& clie
         OnDblClick) {
       OnDblClick();
     }
-    if (!down && event->button() == Qt::LeftButton && OnClick) OnClick();
+    // A release that ends dragging a header border is no click. A click begins the
+    // edit of the current cell, for validation.
+    if (!down && event->button() == Qt::LeftButton && !OnColumnBorder(client)) {
+      if (OnClick) OnClick();
+      if (!SelectionParked()) BeginCellEdit(Col, Row);
+    }
   } catch (const std::exception&) {
     // A handler's failure stays inside the handler's click.
   }
@@ -521,17 +555,33 @@ void TExtStringGrid::mousePressEvent(QMouseEvent* event) {
   }
   // A toggled check box is the whole press: no selection starts there.
   if (!checkBox) {
+    const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
+    const int hitCol = hit.X >= 0 ? RealToDisplayColumn(hit.X) : -1;
+    // A press on the partly shown row or column at the edge selects no range
+    // with NoAutoRangeScroll: the drag would scroll the grid away.
+    const bool edge = hit.X >= 0 && (hit.Y == TopRow() + VisibleRowCount() || hitCol == LeftCol() + VisibleColCount());
+    const int left = horizontalScrollBar()->value();
     const bool alwaysEdit = Navigation.AlwaysEdit;
     Navigation.AlwaysEdit = false;
+    if (event->button() == Qt::LeftButton) keepLeftAfterPress_ = true;
     QTableView::mousePressEvent(event);
     Navigation.AlwaysEdit = alwaysEdit;
-    if (event->button() == Qt::LeftButton) RunGuarded([&] { AfterLeftPress(client, inPlace); });
+    if (event->button() == Qt::LeftButton) {
+      noRangeDrag_ = edge && MouseActions.NoAutoRangeScroll && (Options & goRangeSelect) != 0;
+      if ((Options & goRowSelect) != 0 && Navigation.KeepHorizScroll) horizontalScrollBar()->setValue(left);
+      RunGuarded([&] { AfterLeftPress(client, inPlace); });
+    }
   }
   FireMouse(event, true, client);
   if (event->button() == Qt::RightButton) {
     const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
     RunGuarded([&] {
       if (OnRightClickCell) OnRightClickCell(hit.Y, hit.X >= 0 ? RealToDisplayColumn(hit.X) : -1);
+      // With URLEdit a right click edits a link that a left click would follow.
+      if (hit.X >= 0 && hit.Y >= 0 && URLShow && URLEdit && IsUrlText(GetCell(hit.X, hit.Y)) &&
+          MoveCurrentCell(RealToDisplayColumn(hit.X), hit.Y)) {
+        ShowInplaceEdit();
+      }
     });
   }
 }
@@ -539,6 +589,7 @@ void TExtStringGrid::mousePressEvent(QMouseEvent* event) {
 void TExtStringGrid::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
     buttonDown_ = false;
+    noRangeDrag_ = false;
     selectAnchor_ = -1;
     cursorState_ = 0;
   }
@@ -555,9 +606,20 @@ void TExtStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   const QPoint client = ViewportToClient(event->position().toPoint());
   FireMouse(event, true, client);
   if (event->button() == Qt::LeftButton) {
-    const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
+    TGridCoord hit = GridCellAtPixel(client.x(), client.y());
+    if (hit.X < 0 && ColCount() > 0) {
+      // Right of the last column counts as its header cell.
+      const TRect last = CellRectEx(ColCount() - 1, 0);
+      if (client.x() >= last.Right) hit = {DisplayToRealColumn(ColCount() - 1), 0};
+    }
     RunGuarded([&] {
       if (OnDblClickCell && hit.X >= 0) OnDblClickCell(hit.Y, RealToDisplayColumn(hit.X));
+      // While presses select ranges, a double click edits the cell.
+      if (MouseActions.RangeSelectAndEdit && hit.X >= 0 && hit.Y >= 0 && hit.X < StoredColCount() &&
+          hit.Y < RowCount() && IsEditableCell(hit.X, hit.Y)) {
+        Options |= goEditing;
+        PlayLeftPress(client, true);
+      }
     });
   }
 }
@@ -565,16 +627,49 @@ void TExtStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 void TExtStringGrid::mouseMoveEvent(QMouseEvent* event) {
   const QPoint client = ViewportToClient(event->position().toPoint());
   RunGuarded([&] { MouseMoveStep(client, viewport()); });
-  QTableView::mouseMoveEvent(event);
+  if (RowCount() == 1 || ColCount() == FixedCols() || noRangeDrag_) {
+    // Nothing to select across: the view sees a move without buttons.
+    QMouseEvent plain(event->type(), event->position(), event->globalPosition(), Qt::NoButton, Qt::NoButton,
+                      event->modifiers());
+    QTableView::mouseMoveEvent(&plain);
+  } else {
+    QTableView::mouseMoveEvent(event);
+  }
   try {
     if (OnMouseMove) OnMouseMove(ShiftOf(event), client.x(), client.y());
   } catch (const std::exception&) {
   }
 }
 
-void TExtStringGrid::keyPressEvent(QKeyEvent* event) { KeyDown(event); }
+void TExtStringGrid::keyPressEvent(QKeyEvent* event) {
+  keepLeftAfterPress_ = false;
+  KeyDown(event);
+}
+
+void TExtStringGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  // The view brings a pressed cell into view a moment after the press; with
+  // goRowSelect and KeepHorizScroll only the rows scroll then.
+  if (keepLeftAfterPress_ && (Options & goRowSelect) != 0 && Navigation.KeepHorizScroll) {
+    const int left = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    horizontalScrollBar()->setValue(left);
+    return;
+  }
+  QTableView::scrollTo(index, hint);
+}
 
 bool TExtStringGrid::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    // Typing in the grid never triggers another control's accelerator; with Alt
+    // (or Ctrl) the window's shortcuts work as usual.
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    if ((key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) == 0 && !text.isEmpty() &&
+        text.at(0).unicode() >= 32) {
+      event->accept();
+      return true;
+    }
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (Options & goTabs) != 0 &&

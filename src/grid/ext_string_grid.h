@@ -127,7 +127,12 @@ class TExtStringGrid : public QTableView, public CellStore {
   // Moves the current cell (displayed column), when ApproveCellSelection agrees.
   bool MoveCurrentCell(int col, int row);
   void ScreenToCell(const QPoint& screen, int& col, int& row) const;
+  // The view's scrolling to a cell; after a press with goRowSelect and
+  // KeepHorizScroll only vertically.
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
   bool IsSizingZone(int x, int y) const;
+  // In a fixed row with goColSizing, within the sizing reach of a column border.
+  bool OnColumnBorder(const QPoint& client) const;
   int TopRow() const;
   int LeftCol() const;
   int VisibleRowCount() const;
@@ -241,6 +246,8 @@ class TExtStringGrid : public QTableView, public CellStore {
   static QCursor GridCursor(int resource);
   // Invalidates the union of the screen rectangles of the two corner cells.
   void InvalidateGridRect(const TGridRect& cells);
+  // The selection when its frame was last invalidated (keys and range drags).
+  TGridRect LastSelection() const { return lastSelection_; }
   // The movement step at a client point (the view's own handling follows).
   void MouseMoveStep(const QPoint& client, QWidget* under);
   // Flipped by the grid timer while EnableBlink is on.
@@ -257,6 +264,9 @@ class TExtStringGrid : public QTableView, public CellStore {
   // One 10 ms step toward the mouse, one cell at a time.
   void PanTick();
   bool PanTimerActive() const;
+  // After scrolling: the controls of cells (their properties' Control, a QWidget)
+  // that left the view shrink to nothing, those of the cells in view lie on them.
+  void PlaceCellControls();
   // Selects the cells of a rectangle (displayed columns), current cell at its top-left.
   void SelectCells(const TGridRect& cells);
   // What the clipboard shortcuts run once their events allowed them; the clipboard
@@ -276,7 +286,8 @@ class TExtStringGrid : public QTableView, public CellStore {
   void CanInsertRow(int row, bool& canInsert) const;
   void UpdateColumnSize(int col, int& width) const;
   void UpdateAutoColumnSize(int col, int& width) const;
-  bool HasFilterButton(int col) const;
+  // A filter button in the header cell of the real column: none in this grid.
+  virtual bool HasFilterButton(int col) const;
   void ColumnHeadersChanged() {}
 
   // ---- Painting one cell (displayed column) into `cell`, as the view asks.
@@ -392,6 +403,9 @@ class TExtStringGrid : public QTableView, public CellStore {
   std::function<void(int& Key, TShiftState Shift)> OnKeyUp;
   std::function<void()> OnClick;
   std::function<void()> OnDblClick;
+  // The focus comes to the grid from another control, and leaves it for one.
+  std::function<void()> OnEnter;
+  std::function<void()> OnExit;
   std::function<void(int ACol, int ARow, const TRect& Rect, TGridDrawState State)> OnDrawCell;
 
   // The model and view parts call these.
@@ -421,6 +435,7 @@ class TExtStringGrid : public QTableView, public CellStore {
   void wheelEvent(QWheelEvent* event) override;
   // A special editor does not travel with the cells: scrolling ends it.
   void scrollContentsBy(int dx, int dy) override;
+  void updateGeometries() override;
   bool focusNextPrevChild(bool next) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   void commitData(QWidget* editor) override;
@@ -462,7 +477,16 @@ class TExtStringGrid : public QTableView, public CellStore {
   // request, DirectEdit; false when the view's handling must not run.
   void BeforeLeftPress(const QPoint& client);
   void AfterLeftPress(const QPoint& client, bool inPlace);
+  // A left press played to the grid at a client point: the cell there becomes
+  // current alone, and OnMouseDown fires; with `openOnCurrent` a press on the
+  // current cell opens its editor (goEditing).
+  void PlayLeftPress(const QPoint& client, bool openOnCurrent);
   void focusInEvent(QFocusEvent* event) override;
+  // The focus came from another control: OnEnter, the current cell checked again
+  // and its edit begun.
+  void EnterGrid();
+  // Every focus change of the application: entering and leaving the grid.
+  void FocusMoved(QWidget* now);
   // The header release that may sort the column.
   void HeaderRelease(QMouseEvent* event, const QPoint& client);
   // Closes the text editor, writing its text first when `commit`.
@@ -487,8 +511,14 @@ class TExtStringGrid : public QTableView, public CellStore {
   std::set<int> sizedRows_;  // rows whose section size differs from the default
   int wheelRest_ = 0;                // wheel units short of a notch
   int cursorState_ = 0;
+  TGridRect lastSelection_{};  // the selection when its frame was last invalidated
   int selectAnchor_ = -1;  // row or column where a selection from the fixed cells began
   bool buttonDown_ = false;
+  bool noRangeDrag_ = false;  // the press was on an edge cell with NoAutoRangeScroll
+  bool keepLeftAfterPress_ = false;  // the last move of the current cell was a press
+  bool entered_ = false;              // the focus is in the grid or its editors
+  QMetaObject::Connection focusWatch_;
+  TGridCoord lastTopLeft_{0, 0};  // LeftCol and TopRow after the last scroll
   bool panning_ = false;
   QPoint panOrigin_;
   QCursor ownCursor_;

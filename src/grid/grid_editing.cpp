@@ -267,6 +267,7 @@ void TExtStringGrid::HideSpecialEditor() {
 void TExtStringGrid::scrollContentsBy(int dx, int dy) {
   QTableView::scrollContentsBy(dx, dy);
   if (EditorShown && !IsTextType(EditorType) && !specialClosing_) RunGuarded([this] { HideSpecialEditor(); });
+  RunGuarded([this] { PlaceCellControls(); });
 }
 
 void TExtStringGrid::SpecialEditorLeft() {

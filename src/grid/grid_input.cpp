@@ -54,11 +54,22 @@ void TExtStringGrid::KeyDown(QKeyEvent* event) {
   const bool shifted = (shift & ssShift) != 0;
   const bool alt = (shift & ssAlt) != 0;
   const bool onCell = !SelectionParked() && IndexOf(Col, Row).isValid();
+  lastSelection_ = Selection;
   bool done = false;
   RunGuarded([&] {
     if (vk == VK_SPACE && onCell) SpaceOnCheckOrRadio();
-    if ((vk == VK_HOME || vk == VK_END) && !ctrl) done = HomeEndKey(vk);
-    if (!done && Navigation.SkipFixedCells && onCell && !ctrl && !shifted && !alt) done = SkipFixedCellsKey(vk);
+    if ((vk == VK_HOME || vk == VK_END) && !ctrl) {
+      if (HomeEndKey(vk)) {
+        done = true;
+        return;
+      }
+    }
+    if (Navigation.SkipFixedCells && onCell && !ctrl && !shifted && !alt) done = SkipFixedCellsKey(vk);
+    // The selection frame follows a move made here.
+    if (SelectionRectangle && Selection != lastSelection_) {
+      InvalidateGridRect(Selection);
+      lastSelection_ = Selection;
+    }
   });
   if (done) return;
 
@@ -102,6 +113,19 @@ void TExtStringGrid::KeyDown(QKeyEvent* event) {
     }
     const QString text = event->text();
     const bool typed = !text.isEmpty() && (text.at(0).unicode() >= 32 || key == VK_BACK) && !ctrl && !alt;
+    if (typed && MouseActions.RangeSelectAndEdit && onCell) {
+      // Typing edits even while presses select ranges: the press on the cell
+      // that editing needs is played first.
+      const TGridCoord base = BaseCell(RealCol(), Row);
+      if (!HasCheckOrRadio(base.X, base.Y) && IsEditableCell(base.X, base.Y)) {
+        PendingChar = text.toUcs4().value(0);
+        Options |= goEditing;
+        const TRect r = CellRectEx(Col, Row);
+        PlayLeftPress({r.Left + 2, r.Top + 2}, false);
+        ShowEditor(event);
+        return;
+      }
+    }
     if (typed) {
       if ((Options & goEditing) == 0) {
         TypedLookup(key, text);
@@ -519,8 +543,19 @@ void TExtStringGrid::WheelNotch(bool towardUser, bool ctrl) {
   const int top = FixedRows();
   const int bottom = RowCount() - FixedFooters - 1;
   if (bottom < top || SelectionParked()) return;
-  const int row = std::clamp(Row + (towardUser ? WheelScrollLines : -WheelScrollLines), top, bottom);
-  const int col = std::clamp(Col, FixedCols(), ColCount() - 1);
+  int row = std::clamp(Row + (towardUser ? WheelScrollLines : -WheelScrollLines), top, bottom);
+  int col = std::clamp(Col, FixedCols(), ColCount() - 1);
+  // The step ends on a base cell; a step that would fall back onto the merged
+  // range it starts from leaves it downwards.
+  const int real = DisplayToRealColumn(col);
+  TGridCoord base = BaseCell(real, row);
+  const TGridCoord from = BaseCell(DisplayToRealColumn(Col), Row);
+  if (towardUser && base == from) {
+    row = std::min(from.Y + CellSpan(from.X, from.Y).Y + 1, bottom);
+    base = BaseCell(real, row);
+  }
+  col = RealToDisplayColumn(base.X);
+  row = base.Y;
   if (row == Row && col == Col) return;
   const int left = horizontalScrollBar()->value();
   MoveCurrentCell(col, row);
@@ -616,6 +651,19 @@ void TExtStringGrid::AfterLeftPress(const QPoint& client, bool inPlace) {
   }
 }
 
+void TExtStringGrid::PlayLeftPress(const QPoint& client, bool openOnCurrent) {
+  const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
+  if (hit.X >= 0 && hit.Y >= 0 && !SelectionParked()) {
+    const TGridCoord base = BaseCell(hit.X, hit.Y);
+    const int col = RealToDisplayColumn(base.X);
+    const bool current = col == Col && base.Y == Row;
+    // As a press does, the selection shrinks to the cell.
+    MoveCurrentCell(col, base.Y);
+    if (current && openOnCurrent && (Options & goEditing) != 0 && !FixedByCount(col, base.Y)) ShowInplaceEdit();
+  }
+  if (OnMouseDown) OnMouseDown(mbLeft, ssLeft, client.x(), client.y());
+}
+
 void TExtStringGrid::LeftReleaseOnCell(const QPoint& client, Qt::KeyboardModifiers modifiers) {
   const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
   if (hit.X < 0 || hit.Y < 0) return;
@@ -653,12 +701,56 @@ void TExtStringGrid::LeftReleaseOnCell(const QPoint& client, Qt::KeyboardModifie
 void TExtStringGrid::focusInEvent(QFocusEvent* event) {
   QTableView::focusInEvent(event);
   RunGuarded([&] {
-    if (EditorClosing() || SelectionParked() || !IndexOf(Col, Row).isValid()) return;
-    const TGridCoord base = BaseCell(RealCol(), Row);
-    bool state = false;
-    if (GetCheckBoxState(base.X, base.Y, state)) return;
-    if (Navigation.AlwaysEdit && !EditorVisible() && event->reason() != Qt::PopupFocusReason) ShowInplaceEdit();
+    // Coming from another control (or with the window's first focus) is entering.
+    if (!entered_) {
+      entered_ = true;
+      if (!handBack_) EnterGrid();
+    }
+    if (!SelectionParked() && IndexOf(Col, Row).isValid()) {
+      const TGridCoord base = BaseCell(RealCol(), Row);
+      bool state = false;
+      if (GetCheckBoxState(base.X, base.Y, state)) return;
+      if (!EditorClosing() && Navigation.AlwaysEdit && !EditorVisible() && event->reason() != Qt::PopupFocusReason) {
+        ShowInplaceEdit();
+        if (EditorVisible()) return;
+      }
+    }
+    // A grid of only its kept fixed row or column has no cell to select.
+    if (((RowCount() == 1 && FixedRowAlways) || (ColCount() == 1 && FixedColAlways)) && !SelectionParked()) {
+      ParkSelection();
+      SyncView();
+    }
   });
+}
+
+void TExtStringGrid::EnterGrid() {
+  if (OnEnter) OnEnter();
+  if (SelectionParked() || !IndexOf(Col, Row).isValid()) return;
+  const int col = Col;
+  const int row = Row;
+  try {
+    ApproveCellSelection(col, row);
+  } catch (...) {
+    BeginCellEdit(col, row);
+    throw;
+  }
+  BeginCellEdit(col, row);
+}
+
+void TExtStringGrid::FocusMoved(QWidget* now) {
+  const bool inside = OwnsFocusWidget(now);
+  if (inside && !entered_) {
+    // Straight into one of the grid's editors.
+    entered_ = true;
+    RunGuarded([this] {
+      if (OnEnter) OnEnter();
+    });
+  } else if (!inside && now && entered_ && now->window()->windowType() != Qt::Popup) {
+    entered_ = false;
+    RunGuarded([this] {
+      if (OnExit) OnExit();
+    });
+  }
 }
 
 void TExtStringGrid::HeaderRelease(QMouseEvent* event, const QPoint& client) {
@@ -673,6 +765,8 @@ void TExtStringGrid::HeaderRelease(QMouseEvent* event, const QPoint& client) {
   const TRect r = CellRectEx(col, row);
   // A release on a column border is a sizing, not a header click.
   if (row == 0 && (Options & goColSizing) != 0 && (client.x() - r.Left < 4 || r.Right - client.x() < 4)) return;
+  // The place of a filter button.
+  if (client.x() >= r.Right - 16 && client.x() < r.Right && HasFilterButton(real)) return;
   const int sortRow = SortSettings.Row();
   if (row != sortRow) return;
   bool doSort = true;

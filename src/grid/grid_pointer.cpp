@@ -74,7 +74,6 @@ void TExtStringGrid::SelectCells(const TGridRect& cells) {
 
 void TExtStringGrid::MouseMoveStep(const QPoint& client, QWidget* under) {
   if (buttonDown_ && MouseActions.RangeSelectAndEdit) Options &= ~goEditing;
-  const TGridRect before = Selection;
   const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
   const bool exists = hit.X >= 0 && hit.Y >= 0;
   const int col = exists ? RealToDisplayColumn(hit.X) : -1;
@@ -96,12 +95,20 @@ void TExtStringGrid::MouseMoveStep(const QPoint& client, QWidget* under) {
       cursorState_ = 3;
     } else if (fixedRow && !fixedCol && MouseActions.ColSelect && !IsSizingZone(client.x(), client.y())) {
       cursorState_ = 1;
-    } else if (fixedCol && !fixedRow && MouseActions.RowSelect && !IsSizingZone(client.x(), client.y())) {
+    } else if (fixedCol && !fixedRow && MouseActions.RowSelect && !IsSizingZone(client.x(), client.y()) &&
+               !IsNodeGlyphHit(row, client.x())) {
       cursorState_ = 2;
     }
   }
   if (!panning_ && under) ApplyCursor(under);
-  if (SelectionRectangle && buttonDown_ && Selection != before) InvalidateGridRect(Selection);
+  if (SelectionRectangle && buttonDown_ && Selection != lastSelection_) {
+    InvalidateGridRect(Selection);
+    lastSelection_ = Selection;
+  }
+  // Nothing to select or size across in a grid of one row or of fixed columns only.
+  if ((RowCount() == 1 || ColCount() == FixedCols()) && state() != NoState && state() != EditingState) {
+    setState(NoState);
+  }
   if (Hovering) UpdateGridTimer();
 }
 
@@ -265,6 +272,42 @@ void TExtStringGrid::DrawPanMarker(QPainter& p) {
   const QPixmap marker(QStringLiteral(":/grid/%1.png").arg(QLatin1String(name)));
   const QPoint at = panOrigin_ + ClientOrigin() - viewport()->geometry().topLeft();
   p.drawPixmap(at, marker);
+}
+
+// ---- Controls over cells
+
+void TExtStringGrid::PlaceCellControls() {
+  const TGridCoord before = lastTopLeft_;
+  const int left = LeftCol();
+  const int top = TopRow();
+  const int cols = VisibleColCount();
+  const int rows = VisibleRowCount();
+  lastTopLeft_ = {left, top};
+  const auto control = [this](int col, int row) -> QWidget* {
+    if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount()) return nullptr;
+    return static_cast<QWidget*>(GetCellControl(DisplayToRealColumn(col), row));
+  };
+  const auto place = [this](QWidget* w, const TRect& r, bool shown) {
+    QPoint at = QPoint(r.Left, r.Top) + ClientOrigin();
+    QWidget* parent = w->parentWidget();
+    if (parent && parent != this) at = parent->mapFromGlobal(mapToGlobal(at));
+    w->setGeometry(at.x(), at.y(), shown ? r.Width() : 0, shown ? r.Height() : 0);
+  };
+  const auto visibleNow = [&](int col, int row) {
+    return col >= left && col <= left + cols && row >= top && row <= top + rows;
+  };
+  // Cells that left the view keep their controls, shrunk to nothing.
+  for (int row = before.Y; row <= before.Y + rows; ++row) {
+    for (int col = before.X; col <= before.X + cols; ++col) {
+      if (visibleNow(col, row)) continue;
+      if (QWidget* w = control(col, row)) place(w, CellRectEx(col, row), false);
+    }
+  }
+  for (int row = top; row <= top + rows; ++row) {
+    for (int col = left; col <= left + cols; ++col) {
+      if (QWidget* w = control(col, row)) place(w, CellRectEx(col, row), true);
+    }
+  }
 }
 
 }  // namespace tarv::grid

@@ -32,6 +32,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+  // The fixed row shown in the header is out of reach of the view's own moves.
+  if (index.row() == 0 && grid_.FixedRows() >= 1) return Qt::NoItemFlags;
   return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
 }
 

@@ -24,7 +24,7 @@ class GridModel : public QAbstractTableModel, public TGridListener {
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
-  // Every cell may be edited as far as the model is concerned; the grid decides.
+  // Every normal cell may be edited as far as the model is concerned; the grid decides.
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   void CellsChanged(const TGridRect& cells) override;

@@ -11,6 +11,7 @@
 #include "model/geometry.h"
 #include "model/messages.h"
 #include "model/number_text.h"
+#include "model/protocol_edit.h"
 #include "model/protocol_sort.h"
 #include "model/undo_history.h"
 #include "model/value_lists.h"
@@ -18,9 +19,6 @@
 
 namespace tarv {
 namespace {
-
-constexpr int kMessageNoCable = 15;
-constexpr int kMessageNoProfile = 16;
 
 // Labels of the three edits on the "General" settings page.
 constexpr std::array<std::array<const char*, 2>, 3> kFieldLabels = {{
@@ -46,11 +44,12 @@ std::optional<double> ReadNumber(const std::string& text) {
 
 // The rows of the page in front, as positions of the profile copy.
 void BuildPageRows(const GenerationParams& p, const GeneratorInputs& in,
-                   std::span<const elecrec> cable, MeasurementTable& rows) {
+                   std::span<const elecrec> cable, std::span<const std::int32_t> profile,
+                   MeasurementTable& rows) {
   auto manual = [&](bool ticked, int kind) {
     return ticked && p.manual != nullptr && p.manual->ArrayKind() == kind;
   };
-  ManualRowRequest request{0, p.maxCurrentIndex, p.activeProfile, cable};
+  ManualRowRequest request{0, p.maxCurrentIndex, p.activeProfile, cable, profile};
   switch (p.page) {
     case kPagePoleDipole:
       if (manual(p.poleDipoleManual, kManualPoleDipole)) {
@@ -178,14 +177,7 @@ std::string InvalidGenerationInputText(int field, const std::string& text) {
 GenerationResult GenerateProtocol(SurveyModel& model, const GenerationParams& params, bool replace,
                                   Prompt& prompt) {
   GenerationResult result;
-  if (model.Electrodes.empty()) {
-    prompt.Message(Message(kMessageNoCable));
-    return result;
-  }
-  if (model.Profiles.empty()) {
-    prompt.Message(Message(kMessageNoProfile));
-    return result;
-  }
+  if (RefuseWithoutCableOrProfile(model, prompt)) return result;
   // Every input is checked before anything changes.
   const std::string* texts[] = {&params.resistivityText, &params.minSignalText,
                                 &params.maxSignalText};
@@ -223,7 +215,7 @@ GenerationResult GenerateProtocol(SurveyModel& model, const GenerationParams& pa
   in.profileIndex = params.activeProfile;
 
   MeasurementTable fresh;
-  BuildPageRows(params, in, model.Electrodes, fresh);
+  BuildPageRows(params, in, model.Electrodes, sorted, fresh);
   PositionsToElectrodes(fresh, sorted);
   // Generated rows keep their generator's array code; only the order and geometry follow.
   SortProtocol(fresh, model.Electrodes);

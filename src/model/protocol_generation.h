@@ -36,10 +36,12 @@ struct ManualRowRequest {
   int maxCurrentIndex = 0;              // every row gets it
   int profileIndex = 0;                 // column 11
   std::span<const elecrec> electrodes;  // the cable
+  std::span<const std::int32_t> profileElectrodes;  // the active profile's, ascending
 };
 
-// The fine-tuning dialog as a source of rows. Rows carry one-based electrode numbers
-// in columns 1..4 (-1 absent), which the frame reads as positions of the profile copy.
+// The fine-tuning dialog as a source of rows. Rows carry positions (1-based) in the
+// active profile's sorted electrode list in columns 1..4 (-1 absent), which the
+// frame turns into electrode indices.
 class ManualRowSource {
  public:
   virtual ~ManualRowSource() = default;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QTabWidget>
 
 #include "app/tform1.h"
@@ -25,7 +26,7 @@ TEST(MainWindow, ShowsItsTabs) {
   TForm1 form(false, std::make_unique<ScriptedPrompt>());
   form.show();
   EXPECT_EQ(form.objectName(), "TForm1");
-  EXPECT_EQ(form.windowTitle(), "TarvProtocol");
+  EXPECT_EQ(form.windowTitle(), "Brelvane-TARV");  // switch mode 0 is applied while it is created
   EXPECT_EQ(VisibleTabs(form), (QStringList{"Коса", "Установки", "Протокол", "Настройки"}));
   EXPECT_NE(form.findChild<QTabWidget*>("PageControl1"), nullptr);
   EXPECT_TRUE(form.model().Measurements.empty());
@@ -34,6 +35,10 @@ TEST(MainWindow, ShowsItsTabs) {
 TEST(MainWindow, VivIroVariantShowsTheInstrumentTab) {
   TForm1 form(true, std::make_unique<ScriptedPrompt>());
   form.show();
+  EXPECT_EQ(VisibleTabs(form), (QStringList{"Коса", "Установки", "Протокол", "Настройки"}));
+  // The instrument tab belongs to the universal mode.
+  form.findChild<QComboBox*>("ComboBox21")->setCurrentIndex(3);
+  form.ComboBox21Change();
   EXPECT_EQ(VisibleTabs(form), (QStringList{"Коса", "Установки", "Протокол", "Настройки", "VIV-IRO"}));
   EXPECT_NE(form.findChild<QWidget*>("TabSheet9"), nullptr);
 }

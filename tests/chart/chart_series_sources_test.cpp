@@ -12,22 +12,22 @@
 #include "chart/chart_cursors.h"
 #include "chart/chart_series.h"
 #include "chart/core/chart_exception.h"
-#include "support/series_support.h"
 #include "platform/prompt.h"
+#include "support/series_support.h"
 
 namespace tarv::chart {
 namespace {
 
-using testing::Values;
 using testing::FailureOf;
+using testing::Values;
 
 // Everything a point list holds, for comparing two series.
 struct Points {
   std::vector<double> x, y;
-  std::vector<TColor> colors;  // empty without a colour list
+  std::vector<TColor> colors;       // empty without a colour list
   std::vector<std::string> labels;  // "-" for an absent entry
-  friend bool operator==(const Points&, const Points&) = default;
-  friend void PrintTo(const Points& p, std::ostream* os) {
+  friend bool operator==(const Points &, const Points &) = default;
+  friend void PrintTo(const Points &p, std::ostream *os) {
     *os << "x";
     for (double v : p.x) *os << " " << v;
     *os << " y";
@@ -35,11 +35,11 @@ struct Points {
     *os << " colours";
     for (TColor c : p.colors) *os << " " << c;
     *os << " labels";
-    for (const std::string& l : p.labels) *os << " " << l;
+    for (const std::string &l : p.labels) *os << " " << l;
   }
 };
 
-Points PointsOf(const TChartSeries& s) {
+Points PointsOf(const TChartSeries &s) {
   Points p{Values(s.XValues()), Values(s.YValues()), {}, {}};
   if (s.HasPointColors())
     for (int i = 0; i < s.PointCount(); ++i) p.colors.push_back(s.StoredPointColor(i));
@@ -48,12 +48,20 @@ Points PointsOf(const TChartSeries& s) {
   return p;
 }
 
-
 class SeriesSources : public ::testing::Test {
  protected:
   SeriesSources() {
     panel.AddSeries(&a);
     panel.AddSeries(&b);
+  }
+  // The series tell their listeners while they go: the tests' counters are gone
+  // by then.
+  ~SeriesSources() override {
+    panel.OnSeriesEvent = nullptr;
+    for (TChartSeries *s : {&a, &b}) {
+      s->OnClearValues = nullptr;
+      s->OnAfterAdd = nullptr;
+    }
   }
   TCustomAxisPanel panel;
   TChartSeries a, b;
@@ -66,7 +74,7 @@ TEST_F(SeriesSources, DependentFollowsItsSource) {
   b.AddXYValue(7, 7);  // replaced by the source's points
   EXPECT_EQ(b.AddDataSource(&a), 0);
   EXPECT_EQ(b.DataSource(), &a);
-  EXPECT_EQ(a.DependentSeries(), (std::vector<TChartSeries*>{&b}));
+  EXPECT_EQ(a.DependentSeries(), (std::vector<TChartSeries *>{&b}));
   EXPECT_EQ(PointsOf(b), PointsOf(a));
   EXPECT_EQ(b.StoredPointColor(0), clRed);
   EXPECT_EQ(b.PointLabel(2), "p2");
@@ -92,8 +100,8 @@ TEST_F(SeriesSources, DependentFollowsItsSource) {
 TEST_F(SeriesSources, OneRecopyPerUpdateOfTheSource) {
   b.SetDataSource(&a);
   int cleared = 0, added = 0;
-  b.OnClearValues = [&](TChartSeries&) { ++cleared; };
-  b.OnAfterAdd = [&](TChartSeries&, int) { ++added; };
+  b.OnClearValues = [&](TChartSeries &) { ++cleared; };
+  b.OnAfterAdd = [&](TChartSeries &, int) { ++added; };
   a.BeginUpdate();
   for (int i = 0; i < 4; ++i) a.AddXYValue(i, i);
   a.DeleteValue(0);
@@ -164,7 +172,7 @@ TEST_F(SeriesSources, DetachingSources) {
 }
 
 TEST_F(SeriesSources, FreeingEitherSideUnlinks) {
-  auto* source = new TChartSeries;
+  auto *source = new TChartSeries;
   panel.AddSeries(source);
   source->AddXYValue(1, 2);
   b.SetDataSource(source);
@@ -173,17 +181,18 @@ TEST_F(SeriesSources, FreeingEitherSideUnlinks) {
   EXPECT_TRUE(b.DataSources().empty());
   EXPECT_EQ(b.PointCount(), 0);
 
-  auto* dependent = new TChartSeries;
+  auto *dependent = new TChartSeries;
   panel.AddSeries(dependent);
   dependent->SetDataSource(&a);
   delete dependent;
   EXPECT_TRUE(a.DependentSeries().empty());
   a.AddXYValue(1, 1);  // tells no one that is gone
 
-  // A series that left its chart still hears its source, and is unlinked when it goes.
+  // A series that left its chart still hears its source, and is unlinked when
+  // it goes.
   TChartSeries c;
   panel.AddSeries(&c);
-  auto* fed = new TChartSeries;
+  auto *fed = new TChartSeries;
   panel.AddSeries(fed);
   fed->SetDataSource(&c);
   fed->SetParentChart(nullptr);
@@ -197,7 +206,7 @@ TEST_F(SeriesSources, FreeingEitherSideUnlinks) {
 class ThreePointSource : public TVuzSeriesSource {
  public:
   using TVuzSeriesSource::TVuzSeriesSource;
-  const char* ClassName() const override { return "ThreePointSource"; }
+  const char *ClassName() const override { return "ThreePointSource"; }
   void Load() override {
     ++loads;
     if (!Series()) return;
@@ -208,7 +217,7 @@ class ThreePointSource : public TVuzSeriesSource {
 };
 
 TEST_F(SeriesSources, SourceComponents) {
-  auto* src = new ThreePointSource;
+  auto *src = new ThreePointSource;
   src->AttachSeries(&a);
   EXPECT_EQ(a.DataSource(), src);
   EXPECT_EQ(src->Series(), &a);
@@ -219,6 +228,11 @@ TEST_F(SeriesSources, SourceComponents) {
   EXPECT_FALSE(src->ServesSeries(b));
   src->Refresh();
   EXPECT_EQ(src->loads, 2);
+  // A changed field name of the source loads again; the same name does not.
+  a.SetColorSource("Colour");
+  a.SetColorSource("Colour");
+  a.XValues().SetValueSource("Chainage");
+  EXPECT_EQ(src->loads, 4);
   // Moving to another series: the first lets go of it entirely.
   src->AttachSeries(&b);
   EXPECT_EQ(src->Series(), &b);
@@ -240,7 +254,7 @@ TEST_F(SeriesSources, SourceComponents) {
 }
 
 TEST_F(SeriesSources, SourceOwnedByTheSeriesGoesWithIt) {
-  auto* s = new TChartSeries;
+  auto *s = new TChartSeries;
   panel.AddSeries(s);
   QPointer<ThreePointSource> src = new ThreePointSource(s);
   src->AttachSeries(s);
@@ -273,7 +287,7 @@ TEST(SeriesBulkAdd, EqualsAddingOneByOne) {
       colors.push_back(random() % 5 == 0 ? static_cast<TColor>(i) : clDefault);
     }
     // A refusing OnBeforeAdd sees the same points either way.
-    auto refuse = [](TChartSeries& s) { return s.YValues().TempValue() != 103; };
+    auto refuse = [](TChartSeries &s) { return s.YValues().TempValue() != 103; };
     one.OnBeforeAdd = refuse;
     bulk.OnBeforeAdd = refuse;
     int accepted = 0;
@@ -291,16 +305,16 @@ TEST(SeriesBulkAdd, EqualsAddingOneByOne) {
 TEST(SeriesBulkAdd, ValuesOutOfOrderOrNotANumber) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
-    const char* name;
+    const char *name;
     bool spoil;  // an existing X rewritten out of order
     std::vector<double> xs;
   } cases[] = {
       {"existing out of order", true, {2, 0, 5}},
       {"NaN added", false, {2, nan, 1}},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     TChartSeries one, bulk;
-    for (TChartSeries* s : {&one, &bulk}) {
+    for (TChartSeries *s : {&one, &bulk}) {
       for (int i = 0; i < 4; ++i) s->AddXYValue(i, i);
       if (c.spoil) s->PutXValue(1, 9);
     }
@@ -319,11 +333,11 @@ TEST(SeriesBulkAdd, ValuesOutOfOrderOrNotANumber) {
 TEST_F(SeriesSources, BulkAddNotifiesOnce) {
   b.SetDataSource(&a);
   int refreshed = 0, afterAdds = 0, cleared = 0;
-  panel.OnSeriesEvent = [&](TVuzSeriesEvent& e) {
+  panel.OnSeriesEvent = [&](TVuzSeriesEvent &e) {
     if (e.kind == TVuzSeriesEvent::DataRefreshed && e.Series == &a) ++refreshed;
   };
-  a.OnAfterAdd = [&](TChartSeries&, int) { ++afterAdds; };
-  b.OnClearValues = [&](TChartSeries&) { ++cleared; };
+  a.OnAfterAdd = [&](TChartSeries &, int) { ++afterAdds; };
+  b.OnClearValues = [&](TChartSeries &) { ++cleared; };
   const std::vector<double> xs{3, 1, 2}, ys{30, 10, 20};
   EXPECT_EQ(a.AddXYValues(xs, ys), 3);
   EXPECT_EQ(refreshed, 1);
@@ -331,7 +345,8 @@ TEST_F(SeriesSources, BulkAddNotifiesOnce) {
   EXPECT_EQ(cleared, 1);  // the dependent recopied once
   EXPECT_EQ(Values(b.XValues()), (std::vector<double>{1, 2, 3}));
   EXPECT_EQ(FailureOf([&] { a.AddXYValues(xs, std::vector<double>{1}); }),
-            "Series bulk add: 3 X values need as many Y values, labels and colours (given 1, 0, 0)");
+            "Series bulk add: 3 X values need as many Y values, labels and "
+            "colours (given 1, 0, 0)");
   EXPECT_EQ(a.PointCount(), 3);
 }
 
@@ -355,8 +370,8 @@ TEST(SeriesMouse, CursorAndEnterLeave) {
   s.AddXYValue(50, 50);
   panel.BottomAxis().SetMinMax(0, 100);
   panel.LeftAxis().SetMinMax(0, 100);
-  for (TChartAxisCore* axis : {static_cast<TChartAxisCore*>(&panel.BottomAxis()),
-                               static_cast<TChartAxisCore*>(&panel.LeftAxis())}) {
+  for (TChartAxisCore *axis : {static_cast<TChartAxisCore *>(&panel.BottomAxis()),
+                               static_cast<TChartAxisCore *>(&panel.LeftAxis())}) {
     axis->ComputeLimits();
     axis->PlaceOnChart();
   }
@@ -364,8 +379,8 @@ TEST(SeriesMouse, CursorAndEnterLeave) {
   EXPECT_FALSE(panel.CheckMouseOverSeries(50, 50));
   std::vector<std::string> heard;
   s.Cursor = crHandPoint;
-  s.OnMouseEnter = [&](TChartSeries&) { heard.push_back("enter"); };
-  s.OnMouseLeave = [&](TChartSeries&) { heard.push_back("leave"); };
+  s.OnMouseEnter = [&](TChartSeries &) { heard.push_back("enter"); };
+  s.OnMouseLeave = [&](TChartSeries &) { heard.push_back("leave"); };
   EXPECT_TRUE(panel.CheckMouseOverSeries(50, 50));
   EXPECT_TRUE(panel.CheckMouseOverSeries(52, 49));
   EXPECT_EQ(panel.ChartCursorNumber(), crHandPoint);
@@ -403,7 +418,8 @@ TEST(EngineError, ShownThroughThePrompt) {
   SetEngineErrorPrompt(&prompt);
   ShowEngineError("Error: Multiplier property is obsolete.");
   SetEngineErrorPrompt(nullptr);
-  EXPECT_EQ(prompt.Messages(), (std::vector<std::string>{"Error: Multiplier property is obsolete."}));
+  EXPECT_EQ(prompt.Messages(),
+            (std::vector<std::string>{"Error: Multiplier property is obsolete."}));
 }
 
 TEST(SeriesPanel, ClearAllValues) {

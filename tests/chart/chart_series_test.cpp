@@ -14,9 +14,8 @@
 namespace tarv::chart {
 namespace {
 
-using testing::Values;
 using testing::FailureOf;
-
+using testing::Values;
 
 // Records the points it is asked to draw.
 class RecordingSeries : public TChartSeries {
@@ -60,7 +59,7 @@ TEST_F(Series, NewSeriesIsEmptyUntilItJoinsAChart) {
   EXPECT_FALSE(s.Marks().Visible());
   EXPECT_EQ(s.Marks().Color(), clInfoBk);
   std::vector<std::string> subStyles;
-  s.ListSubStyles([&](const std::string& name) { subStyles.push_back(name); });
+  s.ListSubStyles([&](const std::string &name) { subStyles.push_back(name); });
   EXPECT_EQ(subStyles, (std::vector<std::string>{"Normal"}));
   EXPECT_EQ(s.LegendToValueIndex(3), 3);
   EXPECT_EQ(s.PointAtScreen(1, 1), -1);
@@ -97,7 +96,7 @@ TEST_F(Series, SeriesOutlivingItsChartForgetsIt) {
 }
 
 TEST_F(Series, SeriesFreedLeavesItsChart) {
-  auto* s = panel.AddSeriesOfClass<TChartSeries>();
+  auto *s = panel.AddSeriesOfClass<TChartSeries>();
   EXPECT_EQ(panel.SeriesCount(), 1);
   EXPECT_EQ(s->parent(), &panel);  // the chart has no owner: it owns the series
   delete s;
@@ -111,9 +110,10 @@ TEST_F(Series, SeriesFreedLeavesItsChart) {
 }
 
 TEST_F(Series, AddingKeepsXAscending) {
-  TChartSeries s;
+  // Declared before the series: a series tells its listeners while it goes.
   std::vector<int> added;
-  s.OnAfterAdd = [&](TChartSeries&, int index) { added.push_back(index); };
+  TChartSeries s;
+  s.OnAfterAdd = [&](TChartSeries &, int index) { added.push_back(index); };
   EXPECT_EQ(s.AddXYValue(3, 30), 0);
   EXPECT_EQ(s.AddXYValue(1, 10), 0);
   EXPECT_EQ(s.AddXYValue(3, 31, "b"), 2);  // after the equal X
@@ -135,12 +135,12 @@ TEST_F(Series, OnBeforeAddRefusalChangesNothing) {
   TChartSeries s;
   s.AddXYValue(1, 1, "a", clRed);
   double seenX = 0;
-  s.OnBeforeAdd = [&](TChartSeries& self) {
+  s.OnBeforeAdd = [&](TChartSeries &self) {
     seenX = self.XValues().TempValue();
     return false;
   };
   bool afterAdd = false;
-  s.OnAfterAdd = [&](TChartSeries&, int) { afterAdd = true; };
+  s.OnAfterAdd = [&](TChartSeries &, int) { afterAdd = true; };
   EXPECT_EQ(s.AddXYValue(0.5, 9, "b", clBlue), -1);
   EXPECT_EQ(seenX, 0.5);
   EXPECT_FALSE(afterAdd);
@@ -151,11 +151,11 @@ TEST_F(Series, OnBeforeAddRefusalChangesNothing) {
 }
 
 TEST_F(Series, UpdatesHoldBackAddsAndNotifyOnceAtTheEnd) {
+  int afterAdds = 0, refreshed = 0;
   TChartSeries s;
   panel.AddSeries(&s);
-  int afterAdds = 0, refreshed = 0;
-  s.OnAfterAdd = [&](TChartSeries&, int) { ++afterAdds; };
-  panel.OnSeriesEvent = [&](TVuzSeriesEvent& e) {
+  s.OnAfterAdd = [&](TChartSeries &, int) { ++afterAdds; };
+  panel.OnSeriesEvent = [&](TVuzSeriesEvent &e) {
     if (e.kind == TVuzSeriesEvent::DataRefreshed && e.Series == &s) ++refreshed;
   };
   s.BeginUpdate();
@@ -227,10 +227,10 @@ TEST_F(Series, PointColours) {
 }
 
 TEST_F(Series, SeriesColourTellsTheChart) {
+  std::vector<int> kinds;
   TChartSeries s;
   panel.AddSeries(&s);
-  std::vector<int> kinds;
-  panel.OnSeriesEvent = [&](TVuzSeriesEvent& e) { kinds.push_back(e.kind); };
+  panel.OnSeriesEvent = [&](TVuzSeriesEvent &e) { kinds.push_back(e.kind); };
   s.SetSeriesColor(s.PaletteColor());  // the handed-out colour again: nothing
   EXPECT_TRUE(kinds.empty());
   s.SetSeriesColor(0x123456);
@@ -253,7 +253,7 @@ TEST_F(Series, DeletingChecksItsIndex) {
       {5, "Series Delete: ValueIndex 5 out of bounds (0 to 4)."},
       {-1, "Series Delete: ValueIndex -1 out of bounds (0 to 4)."},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     EXPECT_EQ(FailureOf([&] { s.DeleteValue(c.index); }), c.message);
     EXPECT_EQ(s.PointCount(), 5);
   }
@@ -283,9 +283,9 @@ TEST_F(Series, DeletingChecksItsIndex) {
 }
 
 TEST_F(Series, ClearingAnEmptySeriesStillTells) {
-  TChartSeries s;
   int cleared = 0;
-  s.OnClearValues = [&](TChartSeries&) { ++cleared; };
+  TChartSeries s;
+  s.OnClearValues = [&](TChartSeries &) { ++cleared; };
   s.ClearValues();
   EXPECT_EQ(cleared, 1);
   s.AddXYValue(1, 1, "a", clRed);
@@ -299,7 +299,7 @@ TEST_F(Series, ClearingAnEmptySeriesStillTells) {
 TEST_F(Series, Axes) {
   TChartSeries s;
   panel.AddSeries(&s);
-  TChartAxis& custom = panel.CustomAxes().Add();
+  TChartAxis &custom = panel.CustomAxes().Add();
   custom.SetHorizontal(true);
   s.SetCustomHorizAxis(&custom);
   EXPECT_EQ(s.HorizAxis(), aCustomHorizAxis);
@@ -350,7 +350,7 @@ TEST_F(Series, ExtremesFeedTheAutomaticRanges) {
 
 TEST_F(Series, VisibleRange) {
   struct Case {
-    const char* name;
+    const char *name;
     double lo, hi;
     bool between;
     int first, last;
@@ -367,7 +367,7 @@ TEST_F(Series, VisibleRange) {
   TChartSeries s;
   for (int x = 0; x < 5; ++x) s.AddXYValue(x, x);
   panel.AddSeries(&s);
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     FixBottomAxis(c.lo, c.hi);
     s.DrawBetweenPoints = c.between;
     s.CalcVisibleRange();
@@ -412,7 +412,7 @@ TEST_F(Series, PagesOfPoints) {
   struct Case {
     int page, first, last;
   } cases[] = {{1, 0, 4}, {3, 10, 11}, {4, 5, 9}};
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     // Page 4 is past the chart's pages: set it behind the chart's back.
     int first = 0, last = 0;
     if (c.page <= panel.PageCount()) {
@@ -453,14 +453,14 @@ TEST_F(Series, DepthPositions) {
 // A series with an extra value list, as error and candle series have.
 class ExtraListSeries : public TChartSeries {
  public:
-  explicit ExtraListSeries(QObject* owner = nullptr) : TChartSeries(owner) {
+  explicit ExtraListSeries(QObject *owner = nullptr) : TChartSeries(owner) {
     extra = new TChartValueList(this, "Error");
   }
   int AddWithExtra(double x, double y, double e) {
     extra->SetTempValue(e);
     return AddXYValue(x, y);
   }
-  TChartValueList* extra;
+  TChartValueList *extra;
 };
 
 TEST_F(Series, ExtraListsMoveWithTheirPoints) {
@@ -529,16 +529,14 @@ TEST_F(Series, ChangesRepaintTheChart) {
   TChartSeries s;
   panel.AddSeries(&s);
   struct Case {
-    const char* name;
+    const char *name;
     std::function<void()> change;
   } cases[] = {
-      {"pen", [&] { s.Pen().SetWidth(3); }},
-      {"brush", [&] { s.Brush().SetColor(clRed); }},
-      {"marks", [&] { s.Marks().SetStyle(smsXY); }},
-      {"point", [&] { s.AddXYValue(1, 1); }},
+      {"pen", [&] { s.Pen().SetWidth(3); }},         {"brush", [&] { s.Brush().SetColor(clRed); }},
+      {"marks", [&] { s.Marks().SetStyle(smsXY); }}, {"point", [&] { s.AddXYValue(1, 1); }},
       {"label", [&] { s.PutLabel(0, "x"); }},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     (void)panel.grab();
     EXPECT_FALSE(panel.Canvas().IsDirty()) << c.name;
     c.change();
@@ -546,15 +544,16 @@ TEST_F(Series, ChangesRepaintTheChart) {
   }
 }
 
-// The panel's drawing pass with a real series: only the visible points are drawn.
+// The panel's drawing pass with a real series: only the visible points are
+// drawn.
 TEST_F(Series, DrawnByThePanelPass) {
-  auto* s = panel.AddSeriesOfClass<RecordingSeries>();
+  auto *s = panel.AddSeriesOfClass<RecordingSeries>();
   for (int x = 0; x < 100; ++x) s->AddXYValue(x, x % 7);
   panel.SetView3D(false);
   panel.BottomAxis().SetMinMax(10.5, 20.5);
   int before = 0, after = 0;
-  s->BeforeDrawValues = [&](TChartSeries&) { ++before; };
-  s->AfterDrawValues = [&](TChartSeries&) { ++after; };
+  s->BeforeDrawValues = [&](TChartSeries &) { ++before; };
+  s->AfterDrawValues = [&](TChartSeries &) { ++after; };
   (void)panel.grab();
   EXPECT_EQ(before, 1);
   EXPECT_EQ(after, 1);

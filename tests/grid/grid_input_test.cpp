@@ -3,7 +3,12 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTest>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QPushButton>
+#include <QShortcut>
 #include <QWheelEvent>
 #include <string>
 #include <vector>
@@ -128,6 +133,157 @@ TEST_F(Input, TheProtocolGridsWheelNeverReachesTheFooter) {
   EXPECT_EQ(p.Row, 4);
 }
 
+// The whole wheel on the protocol grid: row steps that stop before the footer,
+// nothing with only the header row, zoom steps that grow every column and row.
+TEST_F(Input, TheProtocolGridsWheelStepsAndZooms) {
+  TExtStringGrid p(&window);
+  ConfigureProtocolGrid(p);
+  p.WheelScrollLines = 3;
+  p.SetRowCount(9);
+  p.FixedFooters = 1;  // rows 1..7 normal, 8 the footer
+  p.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(p.MoveCurrentCell(1, 1));
+  const auto wheel = [&](int delta, Qt::KeyboardModifiers mods) {
+    const QPointF at(20, 20);
+    QWheelEvent e(at, p.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(p.viewport(), &e);
+  };
+  struct Step {
+    int delta;
+    int row;
+  };
+  for (const Step& s : {Step{-120, 4}, Step{-120, 7}, Step{-120, 7}, Step{120, 4}, Step{240, 1}}) {
+    wheel(s.delta, Qt::NoModifier);
+    EXPECT_EQ(p.Row, s.row) << s.delta;
+    EXPECT_EQ(p.Col, 1);
+  }
+  std::vector<int> widths;
+  std::vector<int> heights;
+  for (int c = 0; c < p.ColCount(); ++c) widths.push_back(p.ColWidths(c));
+  for (int r = 0; r < p.RowCount(); ++r) heights.push_back(p.RowHeights(r));
+  for (int zoom : {3, 6, 9, 9}) {
+    wheel(-120, Qt::ControlModifier);
+    EXPECT_EQ(p.FontZoom, zoom);
+  }
+  for (int c = 0; c < p.ColCount(); ++c) EXPECT_EQ(p.ColWidths(c), widths[c] + 9) << c;
+  for (int r = 0; r < p.RowCount(); ++r) EXPECT_EQ(p.RowHeights(r), heights[r] + 9) << r;
+  EXPECT_EQ(p.Row, 1);
+  // Only the header row: the wheel does nothing.
+  p.SetRowCount(1);
+  ASSERT_TRUE(p.SelectionParked());
+  wheel(-120, Qt::NoModifier);
+  EXPECT_EQ(p.RowCount(), 1);
+  EXPECT_TRUE(p.SelectionParked());
+  EXPECT_FALSE(p.currentIndex().isValid());
+}
+
+// The painted area of the cells' viewport, gathered until taken.
+struct PaintSpy : QObject {
+  QRegion painted;
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) {
+      painted += static_cast<QPaintEvent*>(e)->region();
+      ++paints;
+    }
+    return false;
+  }
+  QRegion Take() {
+    const QRegion r = painted;
+    painted = QRegion();
+    return r;
+  }
+};
+
+long long Area(const QRegion& region) {
+  long long a = 0;
+  for (const QRect& r : region) a += static_cast<long long>(r.width()) * r.height();
+  return a;
+}
+
+TEST_F(Input, AWheelStepRepaintsOnlyWhatChanged) {
+  g->SetRowCount(200);
+  g->WheelScrollLines = 3;
+  ASSERT_TRUE(g->MoveCurrentCell(2, 1));
+  QApplication::processEvents();
+  PaintSpy spy;
+  g->viewport()->installEventFilter(&spy);
+  QApplication::processEvents();  // what was pending before the steps
+  spy.Take();
+  const int rowHeight = g->RowHeights(1);
+  const TRect cell = g->CellRectEx(2, 1);
+  const long long cellArea = static_cast<long long>(cell.Width()) * cell.Height();
+  // Inside the view: the cells of the old and the new current row.
+  Wheel(-120);
+  QApplication::processEvents();
+  ASSERT_EQ(g->Row, 4);
+  QRegion painted = spy.Take();
+  EXPECT_GT(spy.paints, 0);
+  EXPECT_LE(Area(painted), 2 * cellArea);
+  // Far enough to scroll: the rows that came into view and the old current cell,
+  // not the whole view.
+  for (int i = 0; i < 30; ++i) Wheel(-120);
+  QApplication::processEvents();
+  spy.Take();
+  const int top = g->TopRow();
+  ASSERT_GT(top, 1);
+  Wheel(-120);
+  QApplication::processEvents();
+  EXPECT_EQ(g->TopRow(), top + 3);
+  painted = spy.Take();
+  EXPECT_LE(painted.boundingRect().height(), (g->WheelScrollLines + 2) * rowHeight);
+  EXPECT_LT(Area(painted), static_cast<long long>(g->viewport()->width()) * g->viewport()->height() / 2);
+  g->viewport()->removeEventFilter(&spy);
+}
+
+TEST_F(Input, TheTopRowFollowsScrollingAndTheHeaderRowIsNeverCurrent) {
+  g->SetRowCount(100);
+  for (int r = 1; r < 100; ++r) g->SetCell(0, r, std::to_string(r));
+  ASSERT_TRUE(g->MoveCurrentCell(2, 1));
+  QApplication::processEvents();
+  EXPECT_EQ(g->TopRow(), 1);
+  EXPECT_EQ(g->rowAt(0), 1);
+  struct Step {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+  };
+  const Step steps[] = {{"down a page", Qt::Key_PageDown, Qt::NoModifier},
+                        {"to the end", Qt::Key_End, Qt::ControlModifier},
+                        {"up a page", Qt::Key_PageUp, Qt::NoModifier},
+                        {"to the start", Qt::Key_Home, Qt::ControlModifier},
+                        {"up at the first row", Qt::Key_Up, Qt::NoModifier},
+                        {"a page up at the first row", Qt::Key_PageUp, Qt::NoModifier}};
+  // The top row is the first whole row in the view.
+  const auto firstWholeRow = [&] {
+    const int r = g->rowAt(0);
+    return g->rowViewportPosition(r) < 0 ? r + 1 : r;
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    Key(s.key, s.mods);
+    QApplication::processEvents();
+    EXPECT_GE(g->Row, 1);
+    EXPECT_EQ(g->TopRow(), firstWholeRow());
+    EXPECT_LE(g->TopRow(), g->Row);
+    EXPECT_LT(g->Row, g->TopRow() + g->VisibleRowCount() + 1);
+  }
+  EXPECT_EQ(g->Row, 1);
+  EXPECT_EQ(g->TopRow(), 1);
+  // Scrolling to the top by the bar shows row 1 first as well.
+  g->GotoCell(2, 60);
+  QApplication::processEvents();
+  EXPECT_EQ(g->TopRow(), firstWholeRow());
+  QImage shot = testing::Canvas(g->width(), g->height(), Qt::magenta);
+  g->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+  testing::SaveScreenshot(shot, "grid_scrolled");
+  g->verticalScrollBar()->setValue(0);
+  EXPECT_EQ(g->TopRow(), 1);
+  EXPECT_EQ(g->rowAt(0), 1);
+}
+
 // ---- Check boxes by key and by press
 
 TEST_F(Input, SpaceAndPressToggleACheckBoxAndReportTheRealColumn) {
@@ -206,7 +362,9 @@ TEST_F(Input, AHeaderReleaseSortsOnlyWhenEverythingAgrees) {
     } else {
       EXPECT_EQ(Cell(2, 1), before);
     }
-    if (!c.releaseOnHeader || c.rows <= 2) EXPECT_TRUE(asked.empty());
+    if (!c.releaseOnHeader || c.rows <= 2) {
+      EXPECT_TRUE(asked.empty());
+    }
     // Back to the unsorted order for the next case.
     for (int r = 1; r < g->RowCount(); ++r) g->SetCell(2, r, std::string(1, static_cast<char>('e' - r)));
   }
@@ -623,6 +781,468 @@ TEST_F(Input, DirectEditOpensTheEditorAtTheFirstPress) {
   EXPECT_EQ(g->Row, 2);
   EXPECT_TRUE(TextEditorOpen());
   EXPECT_EQ(clicked, std::vector<std::string>{"3,2"});
+}
+
+}  // namespace
+}  // namespace tarv::grid
+
+namespace tarv::grid {
+namespace {
+
+// ---- Editing while presses select ranges
+
+TEST_F(Input, TypingWithRangeSelectAndEditEditsTheCurrentCellAlone) {
+  struct Case {
+    const char* name;
+    bool rangeSelectAndEdit;
+    bool readOnly;
+    bool checkBox;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"editable", true, false, false, true},
+      {"read-only cell", true, true, false, false},
+      {"check box", true, false, true, false},
+      {"without the option", false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g->Options = (g->Options & ~goEditing) | goRangeSelect;
+    g->MouseActions.RangeSelectAndEdit = c.rangeSelectAndEdit;
+    g->OnCanEditCell = [&](TCanEditCellArgs& a) { a.CanEdit = !c.readOnly; };
+    if (c.checkBox) g->AddCellCheckBox(2, 2, false, false);
+    std::vector<std::string> downs;
+    g->OnMouseDown = [&](TMouseButton b, TShiftState, int x, int y) {
+      downs.push_back((b == mbLeft ? "left " : "other ") + std::to_string(x) + "," + std::to_string(y));
+    };
+    g->SelectCells({2, 2, 3, 4});
+    ASSERT_EQ(g->Col, 2);
+    g->setFocus();
+    QTest::keyClicks(g, "7");
+    EXPECT_EQ(TextEditorOpen(), c.opens);
+    if (c.opens) {
+      EXPECT_EQ(EditText(), "7");
+      EXPECT_NE(g->Options & goEditing, 0);
+      EXPECT_EQ(g->Selection, (TGridRect{2, 2, 2, 2}));
+      const TRect r = g->CellRectEx(2, 2);
+      EXPECT_EQ(downs, std::vector<std::string>{"left " + std::to_string(r.Left + 2) + "," + std::to_string(r.Top + 2)});
+      g->EditorEscape();
+    } else {
+      EXPECT_EQ(g->Options & goEditing, 0);
+      EXPECT_TRUE(downs.empty());
+      EXPECT_EQ(g->Selection, (TGridRect{2, 2, 3, 4}));
+    }
+    EXPECT_EQ(Cell(2, 2), "2,2");
+    if (c.checkBox) g->RemoveCellCheckBox(2, 2);
+    g->OnMouseDown = nullptr;
+  }
+}
+
+TEST_F(Input, ADoubleClickWithRangeSelectAndEditOpensTheEditor) {
+  struct Case {
+    bool readOnly;
+    int col, row;
+  };
+  // Different cells, so that one case's clicks do not pair with the next one's.
+  for (const Case& c : {Case{false, 3, 4}, Case{true, 2, 3}}) {
+    SCOPED_TRACE(c.readOnly);
+    ASSERT_TRUE(g->MoveCurrentCell(1, 1));
+    g->Options = (g->Options & ~goEditing) | goRangeSelect;
+    g->MouseActions.RangeSelectAndEdit = true;
+    g->OnCanEditCell = [&](TCanEditCellArgs& a) { a.CanEdit = !(c.readOnly && a.ACol == c.col); };
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, OnViewport(Middle(c.col, c.row)));
+    EXPECT_EQ(g->Col, c.col);
+    EXPECT_EQ(g->Row, c.row);
+    EXPECT_EQ(TextEditorOpen(), !c.readOnly);
+    EXPECT_EQ((g->Options & goEditing) != 0, !c.readOnly);
+    if (TextEditorOpen()) {
+      EXPECT_EQ(EditText(), QString::fromStdString(Name(c.col, c.row)));
+      g->EditorEscape();
+    }
+  }
+}
+
+// ---- The selection frame
+
+TEST_F(Input, KeyMovesAndRangeDragsInvalidateTheSelectionFrame) {
+  g->OnIsFixedCell = [](TIsFixedCellArgs& a) { a.IsFixed = a.ACol == 2 || a.ACol == 3; };
+  for (bool frame : {true, false}) {
+    SCOPED_TRACE(frame);
+    g->SelectionRectangle = frame;
+    ASSERT_TRUE(g->MoveCurrentCell(1, 2));
+    Key(Qt::Key_Right);  // over the cells reported fixed
+    ASSERT_EQ(g->Col, 4);
+    // The selection when the key came, or the one the frame was drawn for.
+    EXPECT_EQ(g->LastSelection(), frame ? (TGridRect{4, 2, 4, 2}) : (TGridRect{1, 2, 1, 2}));
+  }
+  g->OnIsFixedCell = nullptr;
+  g->Options |= goRangeSelect;
+  g->SelectionRectangle = true;
+  QWidget* vp = g->viewport();
+  QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, OnViewport(Middle(1, 1)));
+  for (int i = 0; i < 2; ++i) {
+    const QPointF at = OnViewport(Middle(3, 3));
+    QMouseEvent move(QEvent::MouseMove, at, vp->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &move);
+  }
+  QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, OnViewport(Middle(3, 3)));
+  EXPECT_EQ(g->Selection, (TGridRect{1, 1, 3, 3}));
+  EXPECT_EQ(g->LastSelection(), g->Selection);
+}
+
+// ---- One row: no range selection
+
+TEST_F(Input, ADragInAGridOfOneRowSelectsNoRange) {
+  g->Options |= goRangeSelect;
+  g->SetFixedRows(0);
+  for (int rows : {2, 1}) {
+    SCOPED_TRACE(rows);
+    g->SetRowCount(rows);
+    QApplication::processEvents();
+    QWidget* vp = g->viewport();
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, OnViewport(Middle(1, 0)));
+    const QPointF at = OnViewport(Middle(3, 0));
+    QMouseEvent move(QEvent::MouseMove, at, vp->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &move);
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+    EXPECT_EQ(g->Selection, rows == 1 ? (TGridRect{1, 0, 1, 0}) : (TGridRect{1, 0, 3, 0}));
+  }
+}
+
+// ---- Entering and leaving the grid
+
+TEST_F(Input, EnteringTheGridChecksTheCurrentCellAgain) {
+  std::vector<std::string> seen;
+  g->OnEnter = [&] { seen.push_back("enter"); };
+  g->OnExit = [&] { seen.push_back("exit"); };
+  ASSERT_TRUE(g->MoveCurrentCell(2, 2));
+  other->setFocus();
+  QApplication::processEvents();
+  // While the focus is away the cell became read-only.
+  g->OnCanEditCell = [](TCanEditCellArgs& a) { a.CanEdit = !(a.ACol == 2 && a.ARow == 2); };
+  g->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(seen, (std::vector<std::string>{"exit", "enter"}));
+  EXPECT_EQ(g->Options & goEditing, 0);
+  // The grid's own editor is inside the grid: no exit and no enter.
+  g->OnCanEditCell = nullptr;
+  seen.clear();
+  Open(3, 3);
+  ASSERT_TRUE(TextEditorOpen());
+  ASSERT_TRUE(EditControl()->hasFocus());
+  g->EditorEscape();
+  g->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(seen.empty());
+  other->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(seen, std::vector<std::string>{"exit"});
+}
+
+TEST_F(Input, FocusOnAGridOfOnlyItsKeptFixedRowOrColumnParksTheSelection) {
+  struct Case {
+    const char* name;
+    bool rows;
+  };
+  for (const Case& c : {Case{"row", true}, Case{"column", false}}) {
+    SCOPED_TRACE(c.name);
+    TExtStringGrid grid(&window);
+    grid.SetRowCount(c.rows ? 1 : 3);
+    grid.SetColCount(c.rows ? 3 : 1);
+    grid.SetFixedRows(c.rows ? 0 : 1);
+    grid.SetFixedCols(c.rows ? 1 : 0);
+    grid.show();
+    QApplication::processEvents();
+    ASSERT_FALSE(grid.SelectionParked());
+    grid.FixedRowAlways = c.rows;
+    grid.FixedColAlways = !c.rows;
+    grid.setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(grid.SelectionParked());
+    EXPECT_FALSE(grid.currentIndex().isValid());
+  }
+}
+
+// ---- Releases on the header
+
+TEST_F(Input, AReleaseOnAHeaderBorderIsNoClick) {
+  g->SortSettings.Show = true;
+  QHeaderView* header = g->horizontalHeader();
+  const int real = g->DisplayToRealColumn(2);
+  const int left = header->sectionViewportPosition(real);
+  const int width = header->sectionSize(real);
+  struct Case {
+    const char* name;
+    int x;
+    bool colSizing;
+    bool clicked;
+  };
+  const Case cases[] = {
+      {"middle", left + width / 2, true, true},
+      {"right border", left + width - 2, true, false},
+      {"left border", left + 1, true, false},
+      {"border without sizing", left + width - 2, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.colSizing) {
+      g->Options |= goColSizing;
+    } else {
+      g->Options &= ~goColSizing;
+    }
+    int clicks = 0;
+    int ups = 0;
+    g->OnClick = [&] { ++clicks; };
+    g->OnMouseUp = [&](TMouseButton, TShiftState, int, int) { ++ups; };
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(c.x, header->height() / 2));
+    EXPECT_EQ(clicks, c.clicked ? 1 : 0);
+    EXPECT_EQ(ups, 1);
+  }
+}
+
+TEST_F(Input, ARefusedHeaderSortRepaintsOnlyThatHeaderCell) {
+  g->SortSettings.Show = true;
+  g->OnCanSort = [](int, bool& doSort) { doSort = false; };
+  QHeaderView* header = g->horizontalHeader();
+  QApplication::processEvents();
+  PaintSpy spy;
+  header->viewport()->installEventFilter(&spy);
+  const int real = g->DisplayToRealColumn(3);
+  const QRect section(header->sectionViewportPosition(real), 0, header->sectionSize(real), header->height());
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, section.center());
+  QApplication::processEvents();
+  const QRegion painted = spy.Take();
+  EXPECT_FALSE(painted.isEmpty());
+  EXPECT_TRUE(QRegion(section).contains(painted.boundingRect()));
+  EXPECT_EQ(Cell(3, 1), "3,1");
+  header->viewport()->removeEventFilter(&spy);
+}
+
+// ---- Controls over cells follow scrolling
+
+TEST_F(Input, CellControlsMoveWithTheirCellsAndShrinkOutOfView) {
+  g->SetRowCount(100);
+  QLabel top(g->viewport());
+  QLabel deep(g->viewport());
+  g->GetCellProperties(2, 3).Control = &top;
+  g->GetCellProperties(3, 60).Control = &deep;
+  const auto onCell = [&](int col, int row) {
+    const TRect r = g->CellRectEx(col, row);
+    return QRect(OnViewport(QPoint(r.Left, r.Top)), QSize(r.Width(), r.Height()));
+  };
+  g->GotoCell(3, 60);
+  QApplication::processEvents();
+  ASSERT_GT(g->TopRow(), 3);
+  EXPECT_EQ(deep.geometry(), onCell(3, 60));
+  EXPECT_EQ(top.size(), QSize(0, 0));
+  g->GotoCell(2, 1);
+  QApplication::processEvents();
+  ASSERT_EQ(g->TopRow(), 1);
+  EXPECT_EQ(top.geometry(), onCell(2, 3));
+  EXPECT_EQ(deep.size(), QSize(0, 0));
+  g->GetCellProperties(2, 3).Control = nullptr;
+  g->GetCellProperties(3, 60).Control = nullptr;
+}
+
+}  // namespace
+}  // namespace tarv::grid
+
+namespace tarv::grid {
+namespace {
+
+TEST_F(Input, TypingNeverTriggersAnotherControlsAccelerator) {
+  int plain = 0;
+  int withAlt = 0;
+  QShortcut letter(QKeySequence(Qt::Key_Q), &window);
+  QShortcut alt(QKeySequence(Qt::ALT | Qt::Key_Q), &window);
+  QObject::connect(&letter, &QShortcut::activated, [&] { ++plain; });
+  QObject::connect(&alt, &QShortcut::activated, [&] { ++withAlt; });
+  g->Options &= ~goEditing;
+  g->setFocus();
+  Key(Qt::Key_Q);
+  EXPECT_EQ(plain, 0);
+  Key(Qt::Key_Q, Qt::AltModifier);
+  EXPECT_EQ(withAlt, 1);
+  // On a button of the window the letter is the shortcut.
+  QPushButton button(&window);
+  button.show();
+  button.setFocus();
+  QTest::keyClick(&button, Qt::Key_Q);
+  EXPECT_EQ(plain, 1);
+}
+
+}  // namespace
+}  // namespace tarv::grid
+
+namespace tarv::grid {
+namespace {
+
+TEST_F(Input, ARightClickWithURLEditEditsALink) {
+  g->SetCell(3, 2, "http://example.org/a");
+  struct Case {
+    const char* name;
+    bool urlEdit;
+    int col;
+    bool edits;
+  };
+  const Case cases[] = {{"link", true, 3, true}, {"plain text", true, 2, false}, {"without URLEdit", false, 3, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g->URLShow = true;
+    g->URLEdit = c.urlEdit;
+    ASSERT_TRUE(g->MoveCurrentCell(1, 1));
+    QTest::mouseClick(g->viewport(), Qt::RightButton, Qt::NoModifier, OnViewport(Middle(c.col, 2)));
+    EXPECT_EQ(TextEditorOpen(), c.edits);
+    if (c.edits) {
+      EXPECT_EQ(g->Col, 3);
+      EXPECT_EQ(g->Row, 2);
+      EXPECT_EQ(EditText(), "http://example.org/a");
+      g->EditorEscape();
+    }
+  }
+}
+
+TEST_F(Input, ADoubleClickRightOfTheLastColumnReportsItsHeaderCell) {
+  std::vector<std::string> seen;
+  g->OnDblClickCell = [&](int r, int c) { seen.push_back(Name(c, r)); };
+  const TRect last = g->CellRectEx(g->ColCount() - 1, 3);
+  const QPoint right(last.Right + 20, (last.Top + last.Bottom) / 2);
+  ASSERT_LT(OnViewport(right).x(), g->viewport()->width());
+  QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, OnViewport(right));
+  EXPECT_EQ(seen, std::vector<std::string>{"4,0"});
+}
+
+TEST_F(Input, APressOnTheEdgeRowSelectsNoRangeWithNoAutoRangeScroll) {
+  g->SetRowCount(60);
+  g->Options |= goRangeSelect;
+  QApplication::processEvents();
+  for (bool noAuto : {true, false}) {
+    SCOPED_TRACE(noAuto);
+    g->MouseActions.NoAutoRangeScroll = noAuto;
+    g->GotoCell(2, 1);
+    ASSERT_TRUE(g->MoveCurrentCell(2, 1));
+    QApplication::processEvents();
+    const int edge = g->TopRow() + g->VisibleRowCount();
+    QWidget* vp = g->viewport();
+    // Just inside the top of the partly shown row.
+    const TRect r = g->CellRectEx(2, edge);
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, OnViewport(QPoint((r.Left + r.Right) / 2, r.Top + 3)));
+    ASSERT_EQ(g->Row, edge);
+    const QPointF at = OnViewport(Middle(3, edge - 2));
+    QMouseEvent move(QEvent::MouseMove, at, vp->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &move);
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+    if (noAuto) {
+      EXPECT_EQ(g->Selection, (TGridRect{2, edge, 2, edge}));
+    } else {
+      EXPECT_EQ(g->Selection, (TGridRect{2, edge - 2, 3, edge}));
+    }
+  }
+}
+
+TEST_F(Input, KeepHorizScrollKeepsTheLeftColumnAfterAPress) {
+  g->SetColCount(20);
+  g->Options |= goRowSelect;
+  QApplication::processEvents();
+  for (bool keep : {true, false}) {
+    SCOPED_TRACE(keep);
+    g->Navigation.KeepHorizScroll = keep;
+    g->horizontalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    const int left = g->LeftCol();
+    const int edge = left + g->VisibleColCount();  // partly shown
+    const TRect r = g->CellRectEx(edge, 2);
+    ASSERT_GT(r.Width(), 6);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, OnViewport(QPoint(r.Left + 3, r.Top + 3)));
+    EXPECT_EQ(g->Row, 2);
+    EXPECT_EQ(g->LeftCol(), left);
+    // What the view does a moment after a press that was no double click.
+    g->scrollTo(g->currentIndex());
+    EXPECT_EQ(g->LeftCol() == left, keep);
+    // Keys scroll as usual.
+    Key(Qt::Key_Right);
+    g->scrollTo(g->currentIndex());
+    EXPECT_NE(g->LeftCol(), left);
+  }
+}
+
+// A grid whose header cells carry filter buttons.
+class FilterButtonGrid : public TExtStringGrid {
+ public:
+  using TExtStringGrid::TExtStringGrid;
+  bool HasFilterButton(int) const override { return true; }
+};
+
+TEST_F(Input, AHeaderReleaseOnAFilterButtonDoesNotSort) {
+  FilterButtonGrid f(&window);
+  f.SetRowCount(5);
+  for (int r = 1; r < 5; ++r) f.SetCell(2, r, std::string(1, static_cast<char>('e' - r)));
+  f.SortSettings.Show = true;
+  f.resize(400, 200);
+  f.show();
+  QApplication::processEvents();
+  QHeaderView* header = f.horizontalHeader();
+  const int left = header->sectionViewportPosition(2);
+  const int width = header->sectionSize(2);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(left + width - 8, header->height() / 2));
+  EXPECT_EQ(f.GetCell(2, 1), "d");
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(left + 8, header->height() / 2));
+  EXPECT_EQ(f.GetCell(2, 1), "a");
+}
+
+TEST_F(Pointer, NoRowSelectionCursorOverANodeGlyph) {
+  g->MouseActions.RowSelect = true;
+  g->AddNode(3, 2);
+  g->GetCellProperties(0, 3).NodeLevel = 1;  // its glyph spans x 0 to 16
+  QWidget* vp = g->verticalHeader()->viewport();
+  const int y = g->verticalHeader()->sectionViewportPosition(3) + g->verticalHeader()->sectionSize(3) / 2;
+  for (int x : {8, 40}) {
+    SCOPED_TRACE(x);
+    const QPointF at(x, y);
+    QMouseEvent move(QEvent::MouseMove, at, vp->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &move);
+    EXPECT_EQ(g->CursorState(), x < 16 ? 0 : 2);
+  }
+}
+
+}  // namespace
+}  // namespace tarv::grid
+
+namespace tarv::grid {
+namespace {
+
+// Keys and the wheel never leave the current cell inside a merged range: it is the
+// range's base cell, and a step leaves the range.
+TEST_F(Input, KeysAndTheWheelStopOnTheBaseCellOfAMergedRange) {
+  g->SetRowCount(12);
+  g->WheelScrollLines = 1;
+  g->MergeCells(2, 2, 2, 2);  // columns 2-3, rows 2-3
+  struct Step {
+    const char* name;
+    int fromCol, fromRow;
+    Qt::Key key;  // Qt::Key_unknown: a wheel notch toward the user
+    int col, row;
+  };
+  const Step steps[] = {
+      {"down into the range", 3, 1, Qt::Key_Down, 2, 2},
+      {"right out of the range", 2, 2, Qt::Key_Right, 4, 2},
+      {"down out of the range", 2, 2, Qt::Key_Down, 2, 4},
+      {"left into the range", 4, 3, Qt::Key_Left, 2, 2},
+      {"up into the range", 3, 4, Qt::Key_Up, 2, 2},
+      {"wheel into the range", 3, 1, Qt::Key_unknown, 2, 2},
+      {"wheel out of the range", 2, 2, Qt::Key_unknown, 2, 4},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    ASSERT_TRUE(g->MoveCurrentCell(s.fromCol, s.fromRow));
+    if (s.key == Qt::Key_unknown) {
+      Wheel(-120);
+    } else {
+      Key(s.key);
+    }
+    EXPECT_EQ(g->Col, s.col);
+    EXPECT_EQ(g->Row, s.row);
+  }
 }
 
 }  // namespace

@@ -254,7 +254,7 @@ TEST_F(Grid, FixedRowAlwaysParksAndRestoresTheCurrentCell) {
   EXPECT_FALSE(g.SelectionParked());
   EXPECT_EQ(g.FixedRows(), g.OrigFixedRows);
   EXPECT_EQ(g.currentIndex(), g.model()->index(4, 3));
-  EXPECT_TRUE(g.isRowHidden(0));
+  EXPECT_EQ(g.rowHeight(0), 0);  // the header shows it
 }
 
 TEST_F(Grid, PressesReportRealColumnsAndFixedCells) {

@@ -10,17 +10,17 @@
 
 namespace tarv::chart::testing {
 
-inline std::vector<double> Values(const TChartValueList& list) {
+inline std::vector<double> Values(const TChartValueList &list) {
   std::vector<double> v;
   for (int i = 0; i < list.Count(); ++i) v.push_back(list.Value(i));
   return v;
 }
 
 // "no failure" when the call raises nothing.
-inline std::string FailureOf(const std::function<void()>& call) {
+inline std::string FailureOf(const std::function<void()> &call) {
   try {
     call();
-  } catch (const ChartException& e) {
+  } catch (const ChartException &e) {
     return e.what();
   }
   return "no failure";

@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include "app/application.h"
 #include "app/tform1.h"
 #include "instruments/variant.h"
@@ -7,6 +10,9 @@ int main(int argc, char** argv) {
   const bool variant = tarv::IsVivIroVariant(argc > 0 ? argv[0] : "",
                                              tarv::TarvApplication::applicationFilePath().toStdString());
   tarv::TForm1 form(variant);
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  form.StartUp(arguments);
   form.show();
   return app.exec();
 }

@@ -10,15 +10,15 @@ namespace {
 
 // Defaults, not changes: the panel is not asked to repaint.
 template <class F>
-void Quietly(TVuzCustomShape& shape, F set) {
-  TChartPanelLink* keep = shape.ParentPanel();
+void Quietly(TVuzCustomShape &shape, F set) {
+  TChartPanelLink *keep = shape.ParentPanel();
   shape.TVuzCustomShape::SetParentPanel(nullptr);
   set();
   shape.TVuzCustomShape::SetParentPanel(keep);
 }
 
 template <class List>
-void EraseRange(List& items, int index, int quantity) {
+void EraseRange(List &items, int index, int quantity) {
   const int count = static_cast<int>(items.size());
   if (index < 0 || index >= count || quantity <= 0) return;
   const int end = std::min(count, index + quantity);
@@ -29,17 +29,17 @@ void EraseRange(List& items, int index, int quantity) {
 
 // ---- Items.
 
-TMarksItem::TMarksItem(TChartPanelLink* panel) : TVuzCustomShape(panel) {
+TMarksItem::TMarksItem(TChartPanelLink *panel) : TVuzCustomShape(panel) {
   SetShadowDefaults(clGray, 1);
   Quietly(*this, [this] { SetColor(clInfoBk); });
 }
 
-std::vector<std::string>& TMarksItem::Text() {
+std::vector<std::string> &TMarksItem::Text() {
   if (!text_) text_ = std::make_unique<std::vector<std::string>>();
   return *text_;
 }
 
-void TMarksItem::SetText(const std::vector<std::string>* lines) {
+void TMarksItem::SetText(const std::vector<std::string> *lines) {
   if (!lines) {
     if (!text_) return;
     text_.reset();
@@ -50,15 +50,15 @@ void TMarksItem::SetText(const std::vector<std::string>* lines) {
   RepaintParent();
 }
 
-TMarksItem& TMarksItems::Item(int index) {
+TMarksItem &TMarksItems::Item(int index) {
   if (index < 0) throw IndexOutOfRange("Marks item", index, Count());
   if (index >= Count()) items_.resize(static_cast<size_t>(index) + 1);
-  auto& item = items_[static_cast<size_t>(index)];
+  auto &item = items_[static_cast<size_t>(index)];
   if (!item) item = std::make_unique<TMarksItem>(panel_);
   return *item;
 }
 
-TMarksItem* TMarksItems::Existing(int index) const {
+TMarksItem *TMarksItems::Existing(int index) const {
   if (index < 0 || index >= Count()) return nullptr;
   return items_[static_cast<size_t>(index)].get();
 }
@@ -72,15 +72,15 @@ void TMarksItems::Clear() {
   if (panel_) panel_->Invalidate();
 }
 
-void TMarksItems::SetPanel(TChartPanelLink* panel) {
+void TMarksItems::SetPanel(TChartPanelLink *panel) {
   panel_ = panel;
-  for (auto& item : items_)
+  for (auto &item : items_)
     if (item) item->SetParentPanel(panel);
 }
 
 // ---- Positions.
 
-void TSeriesMarkPosition::Assign(const TSeriesMarkPosition& other) {
+void TSeriesMarkPosition::Assign(const TSeriesMarkPosition &other) {
   ArrowStart = other.ArrowStart;
   ArrowEnd = other.ArrowEnd;
   BoxOrigin = other.BoxOrigin;
@@ -92,27 +92,27 @@ TRect TSeriesMarkPosition::BoxRect() const {
   return {BoxOrigin.x, BoxOrigin.y, BoxOrigin.x + BoxWidth, BoxOrigin.y + BoxHeight};
 }
 
-TSeriesMarkPosition* TSeriesMarksPositions::PositionAt(int index) const {
+TSeriesMarkPosition *TSeriesMarksPositions::PositionAt(int index) const {
   if (index < 0 || index >= Count()) return nullptr;
   return items_[static_cast<size_t>(index)].get();
 }
 
-TSeriesMarkPosition& TSeriesMarksPositions::Ensure(int index) {
+TSeriesMarkPosition &TSeriesMarksPositions::Ensure(int index) {
   if (index < 0) throw IndexOutOfRange("Mark position", index, Count());
   if (index >= Count()) items_.resize(static_cast<size_t>(index) + 1);
-  auto& p = items_[static_cast<size_t>(index)];
+  auto &p = items_[static_cast<size_t>(index)];
   if (!p) p = std::make_unique<TSeriesMarkPosition>();
   return *p;
 }
 
-void TSeriesMarksPositions::SetCustom(int index, const TSeriesMarkPosition& position) {
-  TSeriesMarkPosition& p = Ensure(index);
+void TSeriesMarksPositions::SetCustom(int index, const TSeriesMarkPosition &position) {
+  TSeriesMarkPosition &p = Ensure(index);
   p.IsCustom = true;
   p.Assign(position);
 }
 
 bool TSeriesMarksPositions::HasCustom() const {
-  return std::any_of(items_.begin(), items_.end(), [](const auto& p) { return p && p->IsCustom; });
+  return std::any_of(items_.begin(), items_.end(), [](const auto &p) { return p && p->IsCustom; });
 }
 
 void TSeriesMarksPositions::Delete(int index) { EraseRange(items_, index, 1); }
@@ -130,7 +130,7 @@ TSeriesMarksGradient::TSeriesMarksGradient(TNotifyEvent onChange) : TVuzGradient
   SetOnChange(std::move(onChange));
 }
 
-TSeriesMarks::TSeriesMarks(TChartPanelLink* panel) : TVuzCustomShape(panel), items_(panel) {
+TSeriesMarks::TSeriesMarks(TChartPanelLink *panel) : TVuzCustomShape(panel), items_(panel) {
   SetShadowDefaults(clGray, 1);
   Quietly(*this, [this] {
     SetColor(clInfoBk);
@@ -138,9 +138,9 @@ TSeriesMarks::TSeriesMarks(TChartPanelLink* panel) : TVuzCustomShape(panel), ite
   });
 }
 
-TVuzCustomShape& TSeriesMarks::ItemShape(int index) {
-  TMarksItem* item = items_.Existing(index);
-  return item ? static_cast<TVuzCustomShape&>(*item) : *this;
+TVuzCustomShape &TSeriesMarks::ItemShape(int index) {
+  TMarksItem *item = items_.Existing(index);
+  return item ? static_cast<TVuzCustomShape &>(*item) : *this;
 }
 
 void TSeriesMarks::ClearPositions() {
@@ -158,7 +158,7 @@ void TSeriesMarks::DeletePoints(int index, int quantity) {
   items_.DeleteRange(index, quantity);
 }
 
-void TSeriesMarks::SetParentPanel(TChartPanelLink* panel) {
+void TSeriesMarks::SetParentPanel(TChartPanelLink *panel) {
   TVuzCustomShape::SetParentPanel(panel);
   items_.SetPanel(panel);
   if (callout_) callout_->SetParentPanel(panel);
@@ -169,7 +169,7 @@ TMarksCallout& TSeriesMarks::Callout() {
   return *callout_;
 }
 
-void TSeriesMarks::Assign(const TSeriesMarks& other) {
+void TSeriesMarks::Assign(const TSeriesMarks &other) {
   if (&other == this) return;
   angle_ = other.angle_;
   clip_ = other.clip_;
@@ -179,11 +179,11 @@ void TSeriesMarks::Assign(const TSeriesMarks& other) {
   if (other.callout_) Callout().Assign(*other.callout_);
   items_.Clear();
   for (int i = 0; i < other.items_.Count(); ++i) {
-    const TMarksItem* source = other.items_.Existing(i);
+    const TMarksItem *source = other.items_.Existing(i);
     if (!source) continue;
-    TMarksItem& item = items_.Item(i);
+    TMarksItem &item = items_.Item(i);
     item.Assign(*source);
-    if (source->HasText()) item.Text() = const_cast<TMarksItem*>(source)->Text();
+    if (source->HasText()) item.Text() = const_cast<TMarksItem *>(source)->Text();
   }
   TVuzCustomShape::Assign(other);
 }

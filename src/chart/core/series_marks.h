@@ -1,8 +1,9 @@
 #pragma once
-// The marks of one series: their settings, the per-point overrides (items) and the
-// per-point box positions of the last drawing with the user's custom ones. Item i
-// and position i belong to point i; the series keeps them in step when it deletes
-// or clears points. Drawing and hit testing are the series kinds' business.
+// The marks of one series: their settings, the per-point overrides (items) and
+// the per-point box positions of the last drawing with the user's custom ones.
+// Item i and position i belong to point i; the series keeps them in step when
+// it deletes or clears points. Drawing and hit testing are the series kinds'
+// business.
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,12 +30,12 @@ enum TSeriesMarksStyle {
 // One point's override of the marks' look and text.
 class TMarksItem : public TVuzCustomShape {
  public:
-  explicit TMarksItem(TChartPanelLink* panel);
+  explicit TMarksItem(TChartPanelLink *panel);
   // The lines of the text; made on first read.
-  std::vector<std::string>& Text();
+  std::vector<std::string> &Text();
   bool HasText() const { return text_ != nullptr; }
   // Null drops the text; a change repaints.
-  void SetText(const std::vector<std::string>* lines);
+  void SetText(const std::vector<std::string> *lines);
 
  private:
   std::unique_ptr<std::vector<std::string>> text_;
@@ -42,23 +43,23 @@ class TMarksItem : public TVuzCustomShape {
 
 class TMarksItems {
  public:
-  explicit TMarksItems(TChartPanelLink* panel) : panel_(panel) {}
+  explicit TMarksItems(TChartPanelLink *panel) : panel_(panel) {}
   int Count() const { return static_cast<int>(items_.size()); }
   // The item of point index, made (with the entries before it) when missing. A
   // negative index raises a ChartException.
-  TMarksItem& Item(int index);
+  TMarksItem &Item(int index);
   // The item when there is one, else null.
-  TMarksItem* Existing(int index) const;
+  TMarksItem *Existing(int index) const;
   void Delete(int index);
   void DeleteRange(int index, int quantity);
   // Frees every item and repaints.
   void Clear();
-  void SetPanel(TChartPanelLink* panel);
+  void SetPanel(TChartPanelLink *panel);
   // Set while the items are read from a stored chart.
   bool Loading = false;
 
  private:
-  TChartPanelLink* panel_;
+  TChartPanelLink *panel_;
   std::vector<std::unique_ptr<TMarksItem>> items_;
 };
 
@@ -74,7 +75,7 @@ struct TSeriesMarkPosition {
   TPoint BoxOrigin;
   int BoxWidth = 0;
   // The three points and the two sizes, not the flags.
-  void Assign(const TSeriesMarkPosition& other);
+  void Assign(const TSeriesMarkPosition &other);
   TRect BoxRect() const;
 };
 
@@ -82,12 +83,13 @@ class TSeriesMarksPositions {
  public:
   int Count() const { return static_cast<int>(items_.size()); }
   // Null beyond the end or where there is none.
-  TSeriesMarkPosition* PositionAt(int index) const;
+  TSeriesMarkPosition *PositionAt(int index) const;
   // The entry of point index, made when missing. A negative index raises a
   // ChartException.
-  TSeriesMarkPosition& Ensure(int index);
-  // Makes the entry when missing, marks it custom and copies the position into it.
-  void SetCustom(int index, const TSeriesMarkPosition& position);
+  TSeriesMarkPosition &Ensure(int index);
+  // Makes the entry when missing, marks it custom and copies the position into
+  // it.
+  void SetCustom(int index, const TSeriesMarkPosition &position);
   bool HasCustom() const;
   void Delete(int index);
   void DeleteRange(int index, int quantity);
@@ -105,7 +107,7 @@ class TSeriesMarksGradient : public TVuzGradient {
 
 class TSeriesMarks : public TVuzCustomShape {
  public:
-  explicit TSeriesMarks(TChartPanelLink* panel);
+  explicit TSeriesMarks(TChartPanelLink *panel);
 
   bool Clip() const { return clip_; }
   void SetClip(bool v) { Set(clip_, v); }
@@ -123,14 +125,14 @@ class TSeriesMarks : public TVuzCustomShape {
   // The depth the marks are drawn at, set by the series before drawing.
   int MarksZ = 0;
 
-  TMarksItems& Items() { return items_; }
-  const TMarksItems& Items() const { return items_; }
-  TSeriesMarksPositions& Positions() { return positions_; }
-  const TSeriesMarksPositions& Positions() const { return positions_; }
+  TMarksItems &Items() { return items_; }
+  const TMarksItems &Items() const { return items_; }
+  TSeriesMarksPositions &Positions() { return positions_; }
+  const TSeriesMarksPositions &Positions() const { return positions_; }
   // The item of point index, made on demand.
-  TMarksItem& PointItem(int index) { return items_.Item(index); }
+  TMarksItem &PointItem(int index) { return items_.Item(index); }
   // The point's item when it has one, else the marks themselves.
-  TVuzCustomShape& ItemShape(int index);
+  TVuzCustomShape &ItemShape(int index);
 
   // The arrow and end symbol of the marks; made on first read.
   TMarksCallout& Callout();
@@ -144,10 +146,10 @@ class TSeriesMarks : public TVuzCustomShape {
   void DeletePoint(int index);
   void DeletePoints(int index, int quantity);
 
-  void SetParentPanel(TChartPanelLink* panel) override;
-  // Angle, Clip, DrawEvery, Style, MultiLine, then the items (each source item's
-  // look and text into a new one), then the shape settings.
-  void Assign(const TSeriesMarks& other);
+  void SetParentPanel(TChartPanelLink *panel) override;
+  // Angle, Clip, DrawEvery, Style, MultiLine, then the items (each source
+  // item's look and text into a new one), then the shape settings.
+  void Assign(const TSeriesMarks &other);
 
  protected:
   std::unique_ptr<TVuzGradient> GradientClass() override;

@@ -19,7 +19,7 @@ bool TLabelsList::HasLabel(int index) const {
   return index >= 0 && index < Count() && items_[static_cast<size_t>(index)] != nullptr;
 }
 
-void TLabelsList::PutLabel(int index, const std::string& text) {
+void TLabelsList::PutLabel(int index, const std::string &text) {
   if (index < 0) throw IndexOutOfRange("Label", index, Count());
   if (text.empty()) {
     if (index < Count()) items_[static_cast<size_t>(index)].reset();
@@ -29,7 +29,7 @@ void TLabelsList::PutLabel(int index, const std::string& text) {
   items_[static_cast<size_t>(index)] = std::make_unique<std::string>(text);
 }
 
-void TLabelsList::InsertLabel(int index, const std::string& text) {
+void TLabelsList::InsertLabel(int index, const std::string &text) {
   if (index < 0) throw IndexOutOfRange("Label", index, Count());
   if (text.empty() && items_.empty()) return;
   if (index > Count()) items_.resize(static_cast<size_t>(index));
@@ -54,7 +54,7 @@ void TLabelsList::Exchange(int a, int b) {
   std::swap(items_[static_cast<size_t>(a)], items_[static_cast<size_t>(b)]);
 }
 
-void TLabelsList::Assign(const TLabelsList& other) {
+void TLabelsList::Assign(const TLabelsList &other) {
   if (&other == this) return;
   Clear();
   for (int i = 0; i < other.Count(); ++i) InsertLabel(i, other.GetLabel(i));
@@ -72,11 +72,12 @@ bool TLabelsList::AnyLabel(int limit) const {
 namespace {
 
 // The first index from `from` on whose value is not below `edge`, or -1. The
-// predicate holds on a tail of an ascending list and on a head of a descending one.
-int FirstNotBelow(const double* values, int count, int from, double edge, TChartListOrder order) {
+// predicate holds on a tail of an ascending list and on a head of a descending
+// one.
+int FirstNotBelow(const double *values, int count, int from, double edge, TChartListOrder order) {
   if (from >= count) return -1;
   if (order == TChartListOrder::loAscending) {
-    const double* at = std::lower_bound(values + from, values + count, edge);
+    const double *at = std::lower_bound(values + from, values + count, edge);
     return at == values + count ? -1 : static_cast<int>(at - values);
   }
   if (order == TChartListOrder::loDescending) return values[from] < edge ? -1 : from;
@@ -87,7 +88,7 @@ int FirstNotBelow(const double* values, int count, int from, double edge, TChart
 
 }  // namespace
 
-IndexRange OrderedVisibleRange(const double* values, int count, TChartListOrder order,
+IndexRange OrderedVisibleRange(const double *values, int count, TChartListOrder order,
                                double minEdge, double maxEdge, bool drawBetweenPoints) {
   IndexRange r;
   if (count <= 0) return r;
@@ -117,7 +118,7 @@ IndexRange FirstLastPage(int count, int perPage, int page) {
 
 // ---- Bulk add.
 
-bool IsInOrder(const double* values, int count, TChartListOrder order) {
+bool IsInOrder(const double *values, int count, TChartListOrder order) {
   if (order == TChartListOrder::loNone) return true;
   for (int i = 0; i < count; ++i) {
     if (std::isnan(values[i])) return false;
@@ -129,14 +130,15 @@ bool IsInOrder(const double* values, int count, TChartListOrder order) {
   return true;
 }
 
-std::vector<int> OrderedMergeSources(const double* existing, int existingCount,
-                                     const double* added, int addedCount, TChartListOrder order) {
+std::vector<int> OrderedMergeSources(const double *existing, int existingCount, const double *added,
+                                     int addedCount, TChartListOrder order) {
   std::vector<int> sources(static_cast<size_t>(existingCount) + static_cast<size_t>(addedCount));
   if (order == TChartListOrder::loNone) {
     std::iota(sources.begin(), sources.end(), 0);
     return sources;
   }
-  // Equal added values keep their arrival order and follow the equal existing ones.
+  // Equal added values keep their arrival order and follow the equal existing
+  // ones.
   std::vector<int> byValue(static_cast<size_t>(addedCount));
   std::iota(byValue.begin(), byValue.end(), 0);
   const bool ascending = order == TChartListOrder::loAscending;

@@ -20,22 +20,23 @@ class TLabelsList {
   bool HasLabel(int index) const;
   // A non-empty text makes the entry (absent entries fill up to it); an empty
   // text makes it absent. A negative index raises a ChartException.
-  void PutLabel(int index, const std::string& text);
-  // An empty text inserts an absent entry, except into an empty list; beyond the
-  // end absent entries come first. A negative index raises a ChartException.
-  void InsertLabel(int index, const std::string& text);
+  void PutLabel(int index, const std::string &text);
+  // An empty text inserts an absent entry, except into an empty list; beyond
+  // the end absent entries come first. A negative index raises a
+  // ChartException.
+  void InsertLabel(int index, const std::string &text);
   // An index outside the list raises a ChartException.
   void DeleteLabel(int index);
   // Removes the entries from index on, at most `quantity` of them.
   void DeleteRange(int index, int quantity);
   void Exchange(int a, int b);
   void Clear() { items_.clear(); }
-  void Assign(const TLabelsList& other);
+  void Assign(const TLabelsList &other);
   // Some entry holds a non-empty text among the first `limit` entries.
   bool AnyLabel(int limit) const;
   // Replaces the entries by the given ones (null: absent), for the bulk add.
   void Take(std::vector<std::unique_ptr<std::string>> items) { items_ = std::move(items); }
-  std::vector<std::unique_ptr<std::string>>& Items() { return items_; }
+  std::vector<std::unique_ptr<std::string>> &Items() { return items_; }
 
  private:
   std::vector<std::unique_ptr<std::string>> items_;
@@ -51,19 +52,20 @@ struct IndexRange {
   int first = -1;
   int last = -1;
 };
-IndexRange OrderedVisibleRange(const double* values, int count, TChartListOrder order,
+IndexRange OrderedVisibleRange(const double *values, int count, TChartListOrder order,
                                double minEdge, double maxEdge, bool drawBetweenPoints);
 
 // The points of `page` (1-based) with `perPage` points a page (0 or less: all).
 IndexRange FirstLastPage(int count, int perPage, int page);
 
-// Where each point of the result comes from when `added` values are put one by one
-// into the ordered `existing` values (a new value goes after every equal one):
-// entries below existingCount are existing points, the others existingCount + the
-// index of the added value. Requires `existing` to be in order.
-std::vector<int> OrderedMergeSources(const double* existing, int existingCount,
-                                     const double* added, int addedCount, TChartListOrder order);
+// Where each point of the result comes from when `added` values are put one by
+// one into the ordered `existing` values (a new value goes after every equal
+// one): entries below existingCount are existing points, the others
+// existingCount + the index of the added value. Requires `existing` to be in
+// order.
+std::vector<int> OrderedMergeSources(const double *existing, int existingCount, const double *added,
+                                     int addedCount, TChartListOrder order);
 // The values are in `order` (always for loNone).
-bool IsInOrder(const double* values, int count, TChartListOrder order);
+bool IsInOrder(const double *values, int count, TChartListOrder order);
 
 }  // namespace tarv::chart

@@ -13,24 +13,24 @@ namespace tarv::chart {
 
 namespace {
 
-// The series counted for an axis: the active ones drawn on it, or every one drawn
-// on it when none of those is active.
+// The series counted for an axis: the active ones drawn on it, or every one
+// drawn on it when none of those is active.
 template <class Visit>
-void ForSeriesOfAxis(const PanelSeriesList& series, const TChartAxisCore& axis, Visit&& visit) {
+void ForSeriesOfAxis(const PanelSeriesList &series, const TChartAxisCore &axis, Visit &&visit) {
   const bool any = NoActiveSeriesOnAxis(series, axis);
-  for (PanelSeries* s : series)
+  for (PanelSeries *s : series)
     if ((any || s->Active()) && s->IsAssociatedAxis(axis))
       if (!visit(*s)) return;
 }
 
-bool DrawnOnForExtent(const PanelSeries& s, const TChartAxisCore& axis, bool horizontal) {
+bool DrawnOnForExtent(const PanelSeries &s, const TChartAxisCore &axis, bool horizontal) {
   if (horizontal) return s.HorizAxis() == aBothHorizAxis || s.GetHorizAxis() == &axis;
   return s.VertAxis() == aBothVertAxis || s.GetVertAxis() == &axis;
 }
 
-double PagedExtent(const PanelSeriesList& series, const TChartAxisCore& axis, bool maximum,
-                   const ExtentSettings& settings) {
-  PanelSeries* largest = LargestSeriesOfAxis(series, axis);
+double PagedExtent(const PanelSeriesList &series, const TChartAxisCore &axis, bool maximum,
+                   const ExtentSettings &settings) {
+  PanelSeries *largest = LargestSeriesOfAxis(series, axis);
   if (!largest || largest->PointCount() == 0) return 0;
   largest->CalcVisibleRange();
   const int first = largest->FirstValueIndex();
@@ -49,8 +49,8 @@ double PagedExtent(const PanelSeriesList& series, const TChartAxisCore& axis, bo
 
 }  // namespace
 
-bool IsAxisUsed(const PanelSeriesList& series, const TChartAxisCore& axis, bool byDefault) {
-  for (const PanelSeries* s : series) {
+bool IsAxisUsed(const PanelSeriesList &series, const TChartAxisCore &axis, bool byDefault) {
+  for (const PanelSeries *s : series) {
     if (!s->Active()) continue;
     if (!s->UsesAxes()) return false;
     if (s->IsAssociatedAxis(axis)) return true;
@@ -59,45 +59,45 @@ bool IsAxisUsed(const PanelSeriesList& series, const TChartAxisCore& axis, bool 
   return byDefault;
 }
 
-bool IsAxisVisible(const PanelSeriesList& series, const TChartAxisCore& axis, bool axisVisible,
+bool IsAxisVisible(const PanelSeriesList &series, const TChartAxisCore &axis, bool axisVisible,
                    bool view3D) {
   if (!axisVisible || !axis.Visible()) return false;
   if (axis.IsDepthAxis()) return view3D;
   return IsAxisUsed(series, axis, true);
 }
 
-bool NoActiveSeriesOnAxis(const PanelSeriesList& series, const TChartAxisCore& axis) {
-  return std::none_of(series.begin(), series.end(), [&](const PanelSeries* s) {
+bool NoActiveSeriesOnAxis(const PanelSeriesList &series, const TChartAxisCore &axis) {
+  return std::none_of(series.begin(), series.end(), [&](const PanelSeries *s) {
     return s->Active() && s->IsAssociatedAxis(axis);
   });
 }
 
-PanelSeries* FirstSeriesOfAxis(const PanelSeriesList& series, const TChartAxisCore& axis) {
-  PanelSeries* found = nullptr;
-  ForSeriesOfAxis(series, axis, [&](PanelSeries& s) {
+PanelSeries *FirstSeriesOfAxis(const PanelSeriesList &series, const TChartAxisCore &axis) {
+  PanelSeries *found = nullptr;
+  ForSeriesOfAxis(series, axis, [&](PanelSeries &s) {
     found = &s;
     return false;
   });
   return found;
 }
 
-PanelSeries* LargestSeriesOfAxis(const PanelSeriesList& series, const TChartAxisCore& axis) {
-  PanelSeries* found = nullptr;
-  ForSeriesOfAxis(series, axis, [&](PanelSeries& s) {
+PanelSeries *LargestSeriesOfAxis(const PanelSeriesList &series, const TChartAxisCore &axis) {
+  PanelSeries *found = nullptr;
+  ForSeriesOfAxis(series, axis, [&](PanelSeries &s) {
     if (!found || s.PointCount() > found->PointCount()) found = &s;
     return true;
   });
   return found;
 }
 
-double SeriesExtent(const PanelSeriesList& series, const TChartAxisCore& axis, bool maximum,
-                    bool horizontal, const ExtentSettings& settings) {
+double SeriesExtent(const PanelSeriesList &series, const TChartAxisCore &axis, bool maximum,
+                    bool horizontal, const ExtentSettings &settings) {
   if (axis.IsDepthAxis()) {
     if (axis.EffectiveLabelStyle() != talValue)
       return maximum ? settings.seriesDepthMax + 0.5 : -0.5;
     bool any = false;
     double result = 0;
-    for (const PanelSeries* s : series) {
+    for (const PanelSeries *s : series) {
       if (!s->Active()) continue;
       const double v = maximum ? s->MaxZValue() : s->MinZValue();
       if (!any || (maximum ? v > result : v < result)) result = v;
@@ -106,7 +106,7 @@ double SeriesExtent(const PanelSeriesList& series, const TChartAxisCore& axis, b
     return result;
   }
   bool pagedHorizontal = horizontal;
-  if (const PanelSeries* first = FirstSeriesOfAxis(series, axis); first && !first->YMandatory())
+  if (const PanelSeries *first = FirstSeriesOfAxis(series, axis); first && !first->YMandatory())
     pagedHorizontal = !pagedHorizontal;
   if (settings.maxPointsPerPage > 0 && pagedHorizontal)
     return PagedExtent(series, axis, maximum, settings);
@@ -114,7 +114,7 @@ double SeriesExtent(const PanelSeriesList& series, const TChartAxisCore& axis, b
   const bool any = NoActiveSeriesOnAxis(series, axis);
   bool counted = false;
   double result = 0;
-  for (const PanelSeries* s : series) {
+  for (const PanelSeries *s : series) {
     if (!(any || s->Active()) || s->PointCount() == 0) continue;
     if (horizontal ? s->ExcludeFromAutoX() : s->ExcludeFromAutoY()) continue;
     if (!DrawnOnForExtent(*s, axis, horizontal)) continue;
@@ -126,10 +126,10 @@ double SeriesExtent(const PanelSeriesList& series, const TChartAxisCore& axis, b
   return result;
 }
 
-TRect AxisSeriesMargins(const PanelSeriesList& series, const TChartAxisCore& axis, bool& offsets) {
+TRect AxisSeriesMargins(const PanelSeriesList &series, const TChartAxisCore &axis, bool &offsets) {
   TRect m{0, 0, 0, 0};
   const bool horizontal = axis.Horizontal();
-  for (const PanelSeries* s : series) {
+  for (const PanelSeries *s : series) {
     if (!s->Active() || !s->IsAssociatedAxis(axis)) continue;
     int a = 0, b = 0;
     if (horizontal) {
@@ -157,9 +157,9 @@ TRect AxisSeriesMargins(const PanelSeriesList& series, const TChartAxisCore& axi
   return m;
 }
 
-PanelSeriesList LegendSeries(const PanelSeriesList& series, int legendCheckMode, bool onlyTicked) {
+PanelSeriesList LegendSeries(const PanelSeriesList &series, int legendCheckMode, bool onlyTicked) {
   PanelSeriesList listed;
-  for (PanelSeries* s : series) {
+  for (PanelSeries *s : series) {
     if (!s->ShowInLegend()) continue;
     bool ticked = s->Active();
     if (legendCheckMode == 1) ticked = !s->ExcludeFromAutoX();
@@ -169,23 +169,23 @@ PanelSeriesList LegendSeries(const PanelSeriesList& series, int legendCheckMode,
   return listed;
 }
 
-PanelSeries* SeriesLegend(const PanelSeriesList& series, int n, int legendCheckMode,
+PanelSeries *SeriesLegend(const PanelSeriesList &series, int n, int legendCheckMode,
                           bool onlyTicked) {
   if (n < 0) return nullptr;
-  for (PanelSeries* s : LegendSeries(series, legendCheckMode, onlyTicked))
+  for (PanelSeries *s : LegendSeries(series, legendCheckMode, onlyTicked))
     if (n-- == 0) return s;
   return nullptr;
 }
 
-int PagesOfAxis(const PanelSeriesList& series, const TChartAxisCore& axis, int maxPointsPerPage) {
+int PagesOfAxis(const PanelSeriesList &series, const TChartAxisCore &axis, int maxPointsPerPage) {
   int most = 0;
-  for (const PanelSeries* s : series)
+  for (const PanelSeries *s : series)
     if (s->Active() && s->IsAssociatedAxis(axis)) most = std::max(most, s->PointCount());
   if (most <= 0 || maxPointsPerPage < 1) return 1;
   return most / maxPointsPerPage + (most % maxPointsPerPage ? 1 : 0);
 }
 
-int PageCount(const PanelSeriesList& series, const TChartAxisCore* const standardAxes[4],
+int PageCount(const PanelSeriesList &series, const TChartAxisCore *const standardAxes[4],
               int maxPointsPerPage) {
   if (maxPointsPerPage < 1 || series.empty()) return 1;
   const int pair = series.front()->YMandatory() ? 0 : 2;
@@ -195,13 +195,13 @@ int PageCount(const PanelSeriesList& series, const TChartAxisCore* const standar
 
 int ClampPage(int page, int pageCount) { return std::max(1, std::min(page, pageCount)); }
 
-int CalcSeriesZOrder(const PanelSeriesList& series, bool depthOrdering, bool view3D,
+int CalcSeriesZOrder(const PanelSeriesList &series, bool depthOrdering, bool view3D,
                      bool depthAxisInverted) {
   const bool ordering = depthOrdering && view3D;
   int depthMax = 0;
   if (ordering) {
     depthMax = -1;
-    for (PanelSeries* s : series) {
+    for (PanelSeries *s : series) {
       if (!s->Active()) continue;
       const int fixed = s->FixedZOrder();
       if (fixed >= 0) {
@@ -214,12 +214,12 @@ int CalcSeriesZOrder(const PanelSeriesList& series, bool depthOrdering, bool vie
   }
   // Without ordering every series shares slot 0, inverted depth axis or not.
   if (!ordering || !depthAxisInverted)
-    for (PanelSeries* s : series)
+    for (PanelSeries *s : series)
       if (s->Active()) s->SetZOrder(ordering ? depthMax - s->ZOrder() : 0);
   return depthMax;
 }
 
-DepthSizes CalcSize3D(const DepthSizeInput& in) {
+DepthSizes CalcSize3D(const DepthSizeInput &in) {
   DepthSizes out;
   if (!in.view3D) return out;
   const double a = in.chart3DPercent * 0.001;
@@ -233,20 +233,21 @@ DepthSizes CalcSize3D(const DepthSizeInput& in) {
   return out;
 }
 
-TColor PaletteColorAt(const std::vector<TColor>& palette, int index) {
+TColor PaletteColorAt(const std::vector<TColor> &palette, int index) {
   if (palette.empty()) return DefaultPaletteColor(index);
   const int n = static_cast<int>(palette.size());
   return palette[static_cast<size_t>(((index % n) + n) % n)];
 }
 
-std::unordered_set<TColor> SeriesColorsInUse(const PanelSeriesList& series, const PanelSeries* except) {
+std::unordered_set<TColor> SeriesColorsInUse(const PanelSeriesList &series,
+                                             const PanelSeries *except) {
   std::unordered_set<TColor> used;
-  for (const PanelSeries* s : series)
+  for (const PanelSeries *s : series)
     if (s != except) used.insert(s->SeriesColor());
   return used;
 }
 
-void DrawLegendShapeRect(TVuzCanvas& canvas, const TRect& rect, TColor legendBackColor) {
+void DrawLegendShapeRect(TVuzCanvas &canvas, const TRect &rect, TColor legendBackColor) {
   canvas.DrawRect(rect);
   const BrushState brush = canvas.Brush();
   if (brush.color != legendBackColor) return;
@@ -262,8 +263,8 @@ void DrawLegendShapeRect(TVuzCanvas& canvas, const TRect& rect, TColor legendBac
   canvas.SetBrush(brush);
 }
 
-TColor FirstFreeColor(const std::vector<TColor>& palette, const std::unordered_set<TColor>& taken) {
-  const std::vector<TColor>& colors = palette.empty() ? DefaultColorPalette() : palette;
+TColor FirstFreeColor(const std::vector<TColor> &palette, const std::unordered_set<TColor> &taken) {
+  const std::vector<TColor> &colors = palette.empty() ? DefaultColorPalette() : palette;
   for (size_t i = 0; i + 1 < colors.size(); ++i)
     if (!taken.count(colors[i])) return colors[i];
   return colors.back();
@@ -271,11 +272,11 @@ TColor FirstFreeColor(const std::vector<TColor>& palette, const std::unordered_s
 
 namespace {
 
-bool HasVisiblePoint(const PanelSeries& s) {
+bool HasVisiblePoint(const PanelSeries &s) {
   return s.FirstValueIndex() >= 0 && s.LastValueIndex() >= s.FirstValueIndex();
 }
 
-void DrawMarksOf(PanelSeries& s, const SeriesDrawingPass& pass) {
+void DrawMarksOf(PanelSeries &s, const SeriesDrawingPass &pass) {
   if (s.PointCount() == 0 || !s.MarksVisible()) return;
   const bool clip = s.MarksClip() && pass.clip;
   if (clip) pass.clip();
@@ -283,7 +284,7 @@ void DrawMarksOf(PanelSeries& s, const SeriesDrawingPass& pass) {
   if (clip && pass.unclip) pass.unclip();
 }
 
-void DrawAlone(PanelSeries& s, const SeriesDrawingPass& pass) {
+void DrawAlone(PanelSeries &s, const SeriesDrawingPass &pass) {
   s.CalcVisibleRange();
   if (!HasVisiblePoint(s)) return;
   s.DoBeforeDrawValues();
@@ -295,13 +296,13 @@ void DrawAlone(PanelSeries& s, const SeriesDrawingPass& pass) {
   s.DoAfterDrawValues();
 }
 
-void DrawGroup(const PanelSeriesList& series, size_t leaderAt, const SeriesDrawingPass& pass) {
-  PanelSeries& leader = *series[leaderAt];
+void DrawGroup(const PanelSeriesList &series, size_t leaderAt, const SeriesDrawingPass &pass) {
+  PanelSeries &leader = *series[leaderAt];
   PanelSeriesList members;
   bool clipped = false;
   int first = -1, last = -1;
   for (size_t i = leaderAt; i < series.size(); ++i) {
-    PanelSeries& s = *series[i];
+    PanelSeries &s = *series[i];
     if (!s.Active() || (&s != &leader && !leader.HasSameZOrder(s))) continue;
     s.CalcVisibleRange();
     if (!HasVisiblePoint(s)) continue;
@@ -320,13 +321,13 @@ void DrawGroup(const PanelSeriesList& series, size_t leaderAt, const SeriesDrawi
       const int index = forward ? first + n : last - n;
       const bool backwards = index < leader.PointCount() && !leader.DrawSeriesForward(index);
       for (size_t k = 0; k < members.size(); ++k) {
-        PanelSeries* s = members[backwards ? members.size() - 1 - k : k];
+        PanelSeries *s = members[backwards ? members.size() - 1 - k : k];
         if (s->PointCount() > index) s->DrawValue(index);
       }
     }
   }
   if (clipped && pass.unclip) pass.unclip();
-  for (PanelSeries* s : members) {
+  for (PanelSeries *s : members) {
     DrawMarksOf(*s, pass);
     s->DoAfterDrawValues();
   }
@@ -334,11 +335,11 @@ void DrawGroup(const PanelSeriesList& series, size_t leaderAt, const SeriesDrawi
 
 }  // namespace
 
-void DrawAllSeries(const PanelSeriesList& series, const SeriesDrawingPass& pass) {
+void DrawAllSeries(const PanelSeriesList &series, const SeriesDrawingPass &pass) {
   const size_t n = series.size();
   for (size_t k = 0; k < n; ++k) {
     const size_t at = pass.reverse ? n - 1 - k : k;
-    PanelSeries& s = *series[at];
+    PanelSeries &s = *series[at];
     if (!s.Active()) continue;
     bool shared = false, leads = true;
     if (pass.view3D)

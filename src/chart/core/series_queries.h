@@ -30,15 +30,15 @@ class PanelSeries : public AxisSeries {
   virtual THorizAxis HorizAxis() const = 0;
   virtual TVertAxis VertAxis() const = 0;
   // The axis of each orientation the series is drawn on.
-  virtual const TChartAxisCore* GetHorizAxis() const = 0;
-  virtual const TChartAxisCore* GetVertAxis() const = 0;
+  virtual const TChartAxisCore *GetHorizAxis() const = 0;
+  virtual const TChartAxisCore *GetVertAxis() const = 0;
   virtual double MinXValue() const = 0;
   virtual double MaxXValue() const = 0;
   virtual double MinYValue() const = 0;
   virtual double MaxYValue() const = 0;
   // Room the series needs beyond its extreme values, in pixels.
-  virtual void GetHorizMargins(int& left, int& right) const = 0;
-  virtual void GetVertMargins(int& top, int& bottom) const = 0;
+  virtual void GetHorizMargins(int &left, int &right) const = 0;
+  virtual void GetVertMargins(int &top, int &bottom) const = 0;
   // A fixed depth order, or -1 to take the next free slot.
   virtual int FixedZOrder() const = 0;
   // The depth slot of this pass.
@@ -48,7 +48,7 @@ class PanelSeries : public AxisSeries {
   // ---- The drawing calls of a pass.
   virtual void PrepareDrawing() {}
   virtual void CalcDepthPositions() {}
-  virtual bool HasSameZOrder(const PanelSeries& other) const { return ZOrder() == other.ZOrder(); }
+  virtual bool HasSameZOrder(const PanelSeries &other) const { return ZOrder() == other.ZOrder(); }
   virtual void DoBeforeDrawValues() {}
   virtual void DrawAllValues() {}
   virtual void DrawValue(int index) { (void)index; }
@@ -70,25 +70,25 @@ class PanelSeries : public AxisSeries {
   // clDefault: the chart picks a free palette colour.
   virtual TColor SeriesColor() const { return clDefault; }
   virtual void SetSeriesColor(TColor color) { (void)color; }
-  // The place among the components of its owner, which is the order the chart is
-  // stored in; -1 without owner. Setting it moves the series to that place.
+  // The place among the components of its owner, which is the order the chart
+  // is stored in; -1 without owner. Setting it moves the series to that place.
   virtual int ComponentIndex() const { return -1; }
   virtual void SetComponentIndex(int index) { (void)index; }
 };
 
-using PanelSeriesList = std::vector<PanelSeries*>;
+using PanelSeriesList = std::vector<PanelSeries *>;
 
 // Shown when any active series uses it or none is active; false at once when
 // the first active series draws without axes.
-bool IsAxisUsed(const PanelSeriesList& series, const TChartAxisCore& axis, bool byDefault = true);
+bool IsAxisUsed(const PanelSeriesList &series, const TChartAxisCore &axis, bool byDefault = true);
 // view3D decides for the depth axes; axisVisible is the chart's AxisVisible.
-bool IsAxisVisible(const PanelSeriesList& series, const TChartAxisCore& axis, bool axisVisible,
+bool IsAxisVisible(const PanelSeriesList &series, const TChartAxisCore &axis, bool axisVisible,
                    bool view3D);
-bool NoActiveSeriesOnAxis(const PanelSeriesList& series, const TChartAxisCore& axis);
-// Among the active series drawn on the axis (any series drawn on it when none is
-// active): the first, and the one with most points (the first on ties).
-PanelSeries* FirstSeriesOfAxis(const PanelSeriesList& series, const TChartAxisCore& axis);
-PanelSeries* LargestSeriesOfAxis(const PanelSeriesList& series, const TChartAxisCore& axis);
+bool NoActiveSeriesOnAxis(const PanelSeriesList &series, const TChartAxisCore &axis);
+// Among the active series drawn on the axis (any series drawn on it when none
+// is active): the first, and the one with most points (the first on ties).
+PanelSeries *FirstSeriesOfAxis(const PanelSeriesList &series, const TChartAxisCore &axis);
+PanelSeries *LargestSeriesOfAxis(const PanelSeriesList &series, const TChartAxisCore &axis);
 
 struct ExtentSettings {
   int maxPointsPerPage = 0;
@@ -98,34 +98,34 @@ struct ExtentSettings {
 
 // The automatic range of the axis: one end of the values of the series drawn on
 // it, or of the current page when paging; 0 when no series counts.
-double SeriesExtent(const PanelSeriesList& series, const TChartAxisCore& axis, bool maximum,
-                    bool horizontal, const ExtentSettings& settings);
+double SeriesExtent(const PanelSeriesList &series, const TChartAxisCore &axis, bool maximum,
+                    bool horizontal, const ExtentSettings &settings);
 
 // The room kept inside the chart rectangle at the ends of the axis: the largest
-// margins of the active series drawn on it (at the automatic ends only), grown by
-// the axis offsets (sides exchanged on an inverted axis). `offsets` tells whether
-// any offset applied.
-TRect AxisSeriesMargins(const PanelSeriesList& series, const TChartAxisCore& axis, bool& offsets);
+// margins of the active series drawn on it (at the automatic ends only), grown
+// by the axis offsets (sides exchanged on an inverted axis). `offsets` tells
+// whether any offset applied.
+TRect AxisSeriesMargins(const PanelSeriesList &series, const TChartAxisCore &axis, bool &offsets);
 
-// The series the legend lists, in order. Mode 0 ticks Active, 1 "X auto", 2 "Y auto";
-// onlyTicked keeps the ticked ones.
-PanelSeriesList LegendSeries(const PanelSeriesList& series, int legendCheckMode, bool onlyTicked);
+// The series the legend lists, in order. Mode 0 ticks Active, 1 "X auto", 2 "Y
+// auto"; onlyTicked keeps the ticked ones.
+PanelSeriesList LegendSeries(const PanelSeriesList &series, int legendCheckMode, bool onlyTicked);
 // The n-th of them, or null.
-PanelSeries* SeriesLegend(const PanelSeriesList& series, int n, int legendCheckMode,
+PanelSeries *SeriesLegend(const PanelSeriesList &series, int n, int legendCheckMode,
                           bool onlyTicked);
 
 // Pages of the active series drawn on the axis (1 when they have no points).
-int PagesOfAxis(const PanelSeriesList& series, const TChartAxisCore& axis, int maxPointsPerPage);
+int PagesOfAxis(const PanelSeriesList &series, const TChartAxisCore &axis, int maxPointsPerPage);
 // standardAxes: bottom, top, left, right (the first two are compared when the
 // first series is vertical, the last two otherwise).
-int PageCount(const PanelSeriesList& series, const TChartAxisCore* const standardAxes[4],
+int PageCount(const PanelSeriesList &series, const TChartAxisCore *const standardAxes[4],
               int maxPointsPerPage);
 // The page p is kept within 1 .. pageCount.
 int ClampPage(int page, int pageCount);
 
 // Gives every active series its depth slot (the first lies furthest back) and
 // returns the highest slot in use.
-int CalcSeriesZOrder(const PanelSeriesList& series, bool depthOrdering, bool view3D,
+int CalcSeriesZOrder(const PanelSeriesList &series, bool depthOrdering, bool view3D,
                      bool depthAxisInverted);
 
 // Pixels of one depth slot and of the whole depth, both ways.
@@ -142,20 +142,22 @@ struct DepthSizeInput {
   bool depthOrdering = false;
   int seriesDepthMax = 0;
 };
-DepthSizes CalcSize3D(const DepthSizeInput& in);
+DepthSizes CalcSize3D(const DepthSizeInput &in);
 
 // The colours of the series other than `except`.
-std::unordered_set<TColor> SeriesColorsInUse(const PanelSeriesList& series, const PanelSeries* except);
+std::unordered_set<TColor> SeriesColorsInUse(const PanelSeriesList &series,
+                                             const PanelSeries *except);
 
-// palette[index mod length], or the engine's default palette when palette is empty.
-TColor PaletteColorAt(const std::vector<TColor>& palette, int index);
+// palette[index mod length], or the engine's default palette when palette is
+// empty.
+TColor PaletteColorAt(const std::vector<TColor> &palette, int index);
 // The first colour of the palette in use that is not in `taken`; the palette's
 // last colour when all earlier ones are taken.
-TColor FirstFreeColor(const std::vector<TColor>& palette, const std::unordered_set<TColor>& taken);
+TColor FirstFreeColor(const std::vector<TColor> &palette, const std::unordered_set<TColor> &taken);
 
 // Draws the active series back to front: each alone, or point by point together
-// with the series that share its depth in 3-D. clip and unclip bound the drawing
-// to the chart's box.
+// with the series that share its depth in 3-D. clip and unclip bound the
+// drawing to the chart's box.
 struct SeriesDrawingPass {
   bool view3D = false;
   bool clipPoints = true;
@@ -163,11 +165,12 @@ struct SeriesDrawingPass {
   bool reverse = false;
   std::function<void()> clip, unclip;
 };
-void DrawAllSeries(const PanelSeriesList& series, const SeriesDrawingPass& pass);
+void DrawAllSeries(const PanelSeriesList &series, const SeriesDrawingPass &pass);
 
 // A legend symbol with the canvas' pen and brush; drawn once more with a clear
-// brush (and a white pen on black) when its fill equals the legend's background.
-void DrawLegendShapeRect(TVuzCanvas& canvas, const TRect& rect, TColor legendBackColor);
+// brush (and a white pen on black) when its fill equals the legend's
+// background.
+void DrawLegendShapeRect(TVuzCanvas &canvas, const TRect &rect, TColor legendBackColor);
 
 // The checks of the panel's setters: a ChartException with the engine's text.
 void CheckChart3DPercent(int percent);

@@ -13,7 +13,7 @@
 namespace tarv::chart {
 namespace {
 
-std::vector<std::string> Labels(const TLabelsList& list) {
+std::vector<std::string> Labels(const TLabelsList &list) {
   std::vector<std::string> out;
   for (int i = 0; i < list.Count(); ++i) out.push_back(list.HasLabel(i) ? list.GetLabel(i) : "-");
   return out;
@@ -62,7 +62,7 @@ TEST(LabelsList, IndexChecks) {
 }
 
 // The forward scan the visible range is defined by.
-IndexRange LinearRange(const std::vector<double>& v, double minEdge, double maxEdge, bool between) {
+IndexRange LinearRange(const std::vector<double> &v, double minEdge, double maxEdge, bool between) {
   IndexRange r;
   const int n = static_cast<int>(v.size());
   if (n == 0) return r;
@@ -90,17 +90,18 @@ TEST(VisibleRange, SameIndicesAsTheForwardScan) {
   std::mt19937 random(7);
   for (TChartListOrder order : {TChartListOrder::loAscending, TChartListOrder::loDescending}) {
     for (int round = 0; round < 400; ++round) {
-      // Few distinct values, so that equal values and edges on points are common.
+      // Few distinct values, so that equal values and edges on points are
+      // common.
       std::vector<double> v(random() % 12);
-      for (double& x : v) x = static_cast<double>(random() % 8);
+      for (double &x : v) x = static_cast<double>(random() % 8);
       std::sort(v.begin(), v.end());
       if (order == TChartListOrder::loDescending) std::reverse(v.begin(), v.end());
       double a = static_cast<double>(random() % 20) / 2 - 1;
       double b = static_cast<double>(random() % 20) / 2 - 1;
       if (a > b) std::swap(a, b);
       for (bool between : {false, true}) {
-        const IndexRange got = OrderedVisibleRange(v.data(), static_cast<int>(v.size()), order, a,
-                                                   b, between);
+        const IndexRange got =
+            OrderedVisibleRange(v.data(), static_cast<int>(v.size()), order, a, b, between);
         const IndexRange want = LinearRange(v, a, b, between);
         ASSERT_EQ(got.first, want.first) << round;
         ASSERT_EQ(got.last, want.last) << round;
@@ -116,7 +117,7 @@ TEST(Paging, FirstAndLastOfAPage) {
       {12, 5, 1, 0, 4},  {12, 5, 3, 10, 11}, {12, 5, 4, 5, 9}, {12, 0, 2, 0, 11},
       {0, 5, 1, -1, -1}, {10, 5, 3, 5, 9},   {3, 5, 2, 0, 2},  {12, 5, 0, 0, 4},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     const IndexRange r = FirstLastPage(c.count, c.perPage, c.page);
     EXPECT_EQ(r.first, c.first) << c.count << " " << c.page;
     EXPECT_EQ(r.last, c.last) << c.count << " " << c.page;
@@ -154,7 +155,8 @@ TEST(BulkMerge, SameOrderAsAddingOneByOne) {
       std::vector<double> before;
       for (double t : tags)
         if (t < 100) before.push_back(t);
-      for (int src : from) got.push_back(src < n ? before[static_cast<size_t>(src)] : 100 + src - n);
+      for (int src : from)
+        got.push_back(src < n ? before[static_cast<size_t>(src)] : 100 + src - n);
       ASSERT_EQ(got, want) << round;
     }
   }
@@ -182,7 +184,8 @@ TEST(SeriesMarks, ItemsAndPositionsFollowThePoints) {
   EXPECT_EQ(marks.Gradient().Direction(), gdRightLeft);
   EXPECT_EQ(marks.Gradient().StartColor(), static_cast<TColor>(0xC0C0C0));
 
-  // Item 3 makes the entries before it absent; beyond the items the marks' own shape.
+  // Item 3 makes the entries before it absent; beyond the items the marks' own
+  // shape.
   marks.PointItem(3).Text() = {"three"};
   EXPECT_EQ(marks.Items().Count(), 4);
   EXPECT_EQ(marks.Items().Existing(1), nullptr);

@@ -1,0 +1,112 @@
+#include "app/current_entry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <bit>
+#include <cstdint>
+
+#include "model/number_text.h"
+
+namespace tarv {
+
+namespace {
+
+struct PairKey {
+  double a, b;
+  bool operator==(const PairKey&) const = default;
+};
+
+std::uint64_t HashKey(const PairKey& k) {
+  // +0.0 makes -0 and 0 one bit pattern, as they compare equal.
+  std::uint64_t h = std::bit_cast<std::uint64_t>(k.a + 0.0) * 0x9E3779B97F4A7C15ull;
+  h ^= std::bit_cast<std::uint64_t>(k.b + 0.0) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+  h ^= h >> 29;
+  h *= 0xBF58476D1CE4E5B9ull;
+  return h ^ (h >> 32);
+}
+
+// Label texts, each formatted once however many pairs use the electrode.
+class LabelTexts {
+ public:
+  explicit LabelTexts(const elecarray& electrodes) : electrodes_(electrodes), texts_(electrodes.size()) {}
+  const std::string& operator()(double index) {
+    if (!(index >= 0) || index >= static_cast<double>(electrodes_.size())) return absent_;
+    const auto i = static_cast<std::size_t>(index);
+    if (!texts_[i]) texts_[i] = FloatToStrDigits(electrodes_[i].label, 0, 1);
+    return *texts_[i];
+  }
+
+ private:
+  const elecarray& electrodes_;
+  std::vector<std::optional<std::string>> texts_;
+  std::string absent_ = "*";
+};
+
+}  // namespace
+
+std::vector<CurrentEntryRow> FillCurrentEntryGrid(const MeasurementTable& rows,
+                                                  const elecarray& electrodes,
+                                                  const std::vector<std::string>& currentItems) {
+  struct Pair {
+    PairKey key;
+    int current;
+    std::uint64_t order;  // (a + 1, b + 1) packed, for pairs of whole indices
+  };
+  // Open addressing over the pair list: one array, no node per pair.
+  std::vector<Pair> pairs;
+  pairs.reserve(std::min<std::size_t>(rows.size(), 1u << 16));
+  bool packed = true;  // every pair is two whole numbers in -1 .. 2^32 - 2
+  std::size_t capacity = 16;
+  while (capacity < rows.size() * 2) capacity *= 2;
+  std::vector<std::int32_t> slots(capacity, -1);
+  const std::size_t mask = capacity - 1;
+  for (const MeasurementRow& r : rows) {
+    double a = r[col::A], b = r[col::B];
+    if (std::isnan(a)) a = -1;  // keeps the sort's order strict
+    if (std::isnan(b)) b = -1;
+    const PairKey key{std::min(a, b), std::max(a, b)};
+    std::size_t i = HashKey(key) & mask;
+    while (slots[i] >= 0 && !(pairs[static_cast<std::size_t>(slots[i])].key == key)) i = (i + 1) & mask;
+    if (slots[i] < 0) {
+      slots[i] = static_cast<std::int32_t>(pairs.size());
+      std::uint64_t order = 0;
+      if (packed) {
+        const auto whole = [](double v) { return v >= -1 && v <= 4294967294.0 && v == std::floor(v); };
+        packed = whole(key.a) && whole(key.b);
+        if (packed)
+          order = (static_cast<std::uint64_t>(key.a + 1) << 32) | static_cast<std::uint64_t>(key.b + 1);
+      }
+      pairs.push_back({key, r.Int(col::Current, -1), order});
+    }
+  }
+  // Ascending by the first index, then the second; the packed keys give the same
+  // order with one comparison.
+  if (packed) {
+    std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.order < y.order; });
+  } else {
+    std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) {
+      if (x.key.a != y.key.a) return x.key.a < y.key.a;
+      return x.key.b < y.key.b;
+    });
+  }
+  LabelTexts label(electrodes);
+  std::vector<CurrentEntryRow> out;
+  out.reserve(pairs.size());
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const Pair& p = pairs[i];
+    CurrentEntryRow row;
+    row.first = p.key.a >= 0 ? static_cast<int>(p.key.a) : -1;
+    row.second = p.key.b >= 0 ? static_cast<int>(p.key.b) : -1;
+    const int c = p.current;
+    row.currentIndex = (c >= 0 && static_cast<std::size_t>(c) < currentItems.size()) ? c : -1;
+    row.texts[0] = std::to_string(i + 1);
+    row.texts[1] = label(p.key.a);
+    row.texts[2] = label(p.key.b);
+    row.texts[3] = row.currentIndex >= 0 ? currentItems[static_cast<std::size_t>(row.currentIndex)] : "";
+    out.push_back(std::move(row));
+  }
+  return out;
+}
+
+}  // namespace tarv

@@ -1,0 +1,54 @@
+#pragma once
+// What the main window calls of the display, chart, processing, editor and
+// translation windows that are built elsewhere. Every call is a no-op here; the
+// windows that own the service override it, and tests record the calls.
+#include <string>
+
+namespace tarv {
+
+class IniFile;
+class TForm1;
+
+class MainWindowServices {
+ public:
+  virtual ~MainWindowServices() = default;
+
+  // Processing windows: the parameter histogram (Tdistrfrm) and the error
+  // distribution (TForm6), created at start-up and kept.
+  virtual void CreateProcessingWindows(TForm1&) {}
+
+  // Chart engine.
+  virtual void SetChartWheelScroll(bool) {}
+  virtual void MakeDecayAxisLogarithmic() {}  // Chart2's bottom axis
+  virtual void LoadSeriesStyle(const IniFile&, const std::string& /*prefix*/) {}
+  virtual void SaveSeriesStyle(IniFile&, const std::string& /*prefix*/) {}
+  virtual void LoadAxes(const IniFile&, const std::string& /*prefix*/) {}
+  virtual void SaveAxes(IniFile&, const std::string& /*prefix*/) {}
+
+  // Display.
+  virtual void RedrawDataView(int /*viewMode*/, int /*displayParameter*/, bool /*force*/) {}
+  virtual void MarkCurrentMeasurement(int /*row*/) {}
+  virtual void ShowView(int /*viewMode*/) {}  // SpeedButton22 / 4 / 5
+  virtual void GraphicsPageShown() {}         // TabSheet11Show
+  virtual void FillIPWindowList() {}          // ComboBox11
+  virtual void GroupRowsForGraphs() {}
+  virtual void LoadPseudoSectionSettings(const std::string& /*prefix*/) {}
+  virtual void SavePseudoSectionSettings(const std::string& /*prefix*/) {}
+  virtual void PlaceLegend() {}
+  virtual void LoadCurveSettings(const IniFile&, const std::string& /*prefix*/) {}
+  virtual void SaveCurveSettings(IniFile&, const std::string& /*prefix*/) {}
+  virtual void InstallSelectInRectangle() {}
+  virtual void CreateComparisonWindow(TForm1&) {}  // TForm4
+  virtual void ShowIPDecay(int /*row*/) {}
+  virtual bool LeftAxisAutomatic() const { return true; }
+
+  // The VIV-IRO instrument: the device opened by the universal mode of the variant,
+  // and the connect command the start-up timer runs in that mode.
+  virtual void OpenVivIroDevice() {}
+  virtual void ConnectVivIroInstrument() {}
+
+  // Chart editors and print.
+  virtual void PreviewPseudoSection(TForm1&) {}
+};
+
+}  // namespace tarv

@@ -1,0 +1,108 @@
+#include "app/recent_files.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/file_io.h"
+
+namespace tarv {
+
+namespace fs = std::filesystem;
+
+std::string RecentValueName(int i) { return "FileOpen" + std::to_string(i); }
+
+bool AddRecentFile(RecentFileStore& store, const std::string& path, int numbers) {
+  for (int i = numbers; i >= 1; --i) {
+    if (store.Value(RecentValueName(i)) == path) return false;
+  }
+  for (int i = numbers; i >= 2; --i) store.SetValue(RecentValueName(i), store.Value(RecentValueName(i - 1)));
+  store.SetValue(RecentValueName(1), path);
+  return true;
+}
+
+std::vector<std::string> RecentEntries(const RecentFileStore& store, int numbers) {
+  std::vector<std::string> out;
+  for (int i = 1; i <= numbers; ++i) {
+    std::string v = store.Value(RecentValueName(i));
+    if (!v.empty()) out.push_back(std::move(v));
+  }
+  return out;
+}
+
+namespace {
+
+// Desktop entry "Exec" arguments: the program in double quotes with the reserved
+// characters escaped, so that a path with blanks starts the right program.
+std::string QuoteExecArgument(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') out.push_back('\\');
+    out.push_back(c);
+  }
+  out.push_back('"');
+  return out;
+}
+
+// In a desktop entry's string values a backslash itself is escaped once more.
+std::string EscapeDesktopString(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\\') out.push_back('\\');
+    if (c == '%') out.push_back('%');
+    out.push_back(c);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string DesktopEntryText(const fs::path& executable) {
+  const std::string exe = executable.string();
+  std::string text;
+  text += "[Desktop Entry]\n";
+  text += "Type=Application\n";
+  text += "Name=TarvProtocol\n";
+  text += "Comment=TarvProtocol project\n";
+  text += "Exec=" + EscapeDesktopString(QuoteExecArgument(exe)) + " %f\n";
+  text += "Icon=" + exe + "\n";
+  text += std::string("MimeType=") + kProjectMimeType + ";\n";
+  text += "NoDisplay=true\n";
+  text += "Terminal=false\n";
+  return text;
+}
+
+std::string ProjectMimeTypeXml() {
+  return std::string(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+             "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+             "  <mime-type type=\"") +
+         kProjectMimeType +
+         "\">\n"
+         "    <comment>TarvProtocol project</comment>\n"
+         "    <glob pattern=\"*.qkp\"/>\n"
+         "  </mime-type>\n"
+         "</mime-info>\n";
+}
+
+Status RegisterFileAssociation(const fs::path& dataHome, const fs::path& executable) {
+  Status first = Status::Ok();
+  auto write = [&](const fs::path& file, const std::string& text) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    Status s = WriteFileAtomic(file, text);
+    if (!s.ok() && first.ok()) first = s;
+  };
+  write(dataHome / "applications" / "tarvprotocol-qkp.desktop", DesktopEntryText(executable));
+  write(dataHome / "mime" / "packages" / "tarvprotocol-qkp.xml", ProjectMimeTypeXml());
+  return first;
+}
+
+fs::path UserDataHome() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg && fs::path(xdg).is_absolute()) return xdg;
+  const char* home = std::getenv("HOME");
+  if (home && *home) return fs::path(home) / ".local" / "share";
+  return fs::temp_directory_path();
+}
+
+}  // namespace tarv

@@ -1,0 +1,44 @@
+#pragma once
+// Recently opened projects: values "FileOpen1" (newest) .. "FileOpen<n>" of one
+// settings key, and the registration of the project file type with the desktop.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/status.h"
+
+namespace tarv {
+
+// Where the list lives; a missing value reads as empty.
+class RecentFileStore {
+ public:
+  virtual ~RecentFileStore() = default;
+  virtual std::string Value(const std::string& name) const = 0;
+  virtual void SetValue(const std::string& name, const std::string& value) = 0;
+};
+
+inline constexpr int kRecentFileCount = 5;
+std::string RecentValueName(int i);  // "FileOpen<i>"
+
+// Puts `path` on top; a path already listed (compared exactly, case included) keeps
+// the list as it is. Returns whether the list changed.
+bool AddRecentFile(RecentFileStore& store, const std::string& path, int numbers = kRecentFileCount);
+
+// The menu entries: the non-empty values in list order.
+std::vector<std::string> RecentEntries(const RecentFileStore& store, int numbers = kRecentFileCount);
+
+// The project file type ".qkp" for the desktop: a desktop entry that starts the
+// program with the file ("Exec" quotes the program) and a MIME type for "*.qkp".
+std::string DesktopEntryText(const std::filesystem::path& executable);
+std::string ProjectMimeTypeXml();
+inline constexpr const char* kProjectMimeType = "application/x-tarvprotocol-project";
+
+// Writes both files under the user's data folder (`dataHome`: "applications" and
+// "mime/packages"); a file that cannot be written is skipped, as the association is
+// only a convenience. Returns the first failure for the caller's record.
+Status RegisterFileAssociation(const std::filesystem::path& dataHome,
+                               const std::filesystem::path& executable);
+// $XDG_DATA_HOME or ~/.local/share.
+std::filesystem::path UserDataHome();
+
+}  // namespace tarv

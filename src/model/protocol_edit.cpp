@@ -1,0 +1,220 @@
+#include "model/protocol_edit.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "model/classify.h"
+#include "model/geometry.h"
+#include "model/messages.h"
+#include "model/number_text.h"
+#include "platform/rounding.h"
+
+namespace tarv {
+namespace {
+
+constexpr int kMessageNoCable = 15;
+constexpr int kMessageNoProfile = 16;
+constexpr int kZude64Mode = 2;
+
+void CheckRow(const SurveyModel& model, std::size_t row, const char* what) {
+  if (row >= model.Measurements.size()) {
+    throw std::out_of_range(std::string(what) + ": row " + std::to_string(row) + " outside the table of " +
+                            std::to_string(model.Measurements.size()) + " rows");
+  }
+}
+
+// Recomputes row i after a change; a failure puts the saved row back, so that the
+// edit leaves the row as it was.
+void RecomputeOrRestore(SurveyModel& model, std::size_t i, const MeasurementRow& saved,
+                        std::span<const double> currents, bool classify) {
+  try {
+    ComputeRowGeometry(i, model, currents);
+    if (classify) model.Measurements[i][col::ArrayCode] = ClassifyArray(i, model);
+  } catch (...) {
+    model.Measurements[i] = saved;
+    throw;
+  }
+}
+
+// The row may take a new current: it has a voltage, or no U/I of its own.
+bool TakesCurrent(const MeasurementRow& r) {
+  return r[col::U] != MissingValue || r[col::UI] == MissingValue;
+}
+
+}  // namespace
+
+bool RefuseWithoutCableOrProfile(const SurveyModel& model, Prompt& prompt) {
+  if (model.Electrodes.empty()) {
+    prompt.Message(Message(kMessageNoCable));
+    return true;
+  }
+  if (model.Profiles.empty()) {
+    prompt.Message(Message(kMessageNoProfile));
+    return true;
+  }
+  return false;
+}
+
+std::int32_t ElectrodeIndexOfLabel(const SurveyModel& model, int activeProfile, int column,
+                                   double number) {
+  if (!model.IsProfileIndex(activeProfile)) return -1;
+  const arofintM& list = model.Profiles[static_cast<std::size_t>(activeProfile)].electrodes;
+  const bool remoteFirst = column == 1 || column == 2;
+  for (bool remote : {remoteFirst, !remoteFirst}) {
+    for (std::int32_t e : list) {
+      if (!model.IsElectrodeIndex(e)) continue;
+      const elecrec& r = model.Electrodes[static_cast<std::size_t>(e)];
+      if ((r.remote != 0) == remote && r.label == number) return e;
+    }
+  }
+  return -1;
+}
+
+CellEditResult ValidateProtocolCell(SurveyModel& model, std::size_t row, int column,
+                                    std::string_view text, const ProtocolEditContext& ctx,
+                                    Prompt& prompt) {
+  CheckRow(model, row, "Protocol cell");
+  CellEditResult result;
+  MeasurementRow& r = model.Measurements[row];
+  if (column == 9) {
+    result.accepted = TakesCurrent(r);
+    return result;
+  }
+  if (column < 1 || column > 4 || ctx.locked) return result;
+  const double number = StrToFloatChecked(text);
+  if (number == MissingValue) return result;  // "*" and malformed text
+  if (!model.IsProfileIndex(ctx.activeProfile)) {
+    prompt.Message(Message(kMessageNoProfile));
+    return result;
+  }
+  const std::int32_t e = ElectrodeIndexOfLabel(model, ctx.activeProfile, column, number);
+  if (e < 0) return result;
+  const elecrec& found = model.Electrodes[static_cast<std::size_t>(e)];
+  const bool receiver = column == 3 || column == 4;
+  if (found.inProfile == 0 || (receiver && found.remote != 0)) return result;
+  if (ctx.switchMode == kZude64Mode && receiver) {
+    // M and N of a ZUDe64 row differ by an odd number; an absent partner has no number.
+    const double other = r[column == 3 ? col::N : col::M];
+    const auto o = RoundToInt32(other);
+    if (other != MissingValue && o && model.IsElectrodeIndex(*o)) {
+      const double d = RoundHalfEven(std::fabs(number - model.Electrodes[static_cast<std::size_t>(*o)].label));
+      if (std::fmod(d, 2.0) == 0) return result;
+    }
+  }
+  const MeasurementRow saved = r;
+  r[column] = e;
+  RecomputeOrRestore(model, row, saved, ctx.currents, true);
+  const auto i = static_cast<std::ptrdiff_t>(row);
+  MarkProtocolErrors(i, i, model.Measurements, ctx.errorDisplay, ctx.checks);
+  model.MarkDataChanged();
+  result.accepted = true;
+  result.changes = Change::RowValues;
+  return result;
+}
+
+CellEditResult ChooseRowCurrent(SurveyModel& model, std::size_t row, int item,
+                                std::span<const double> currents) {
+  CheckRow(model, row, "Current choice");
+  CellEditResult result;
+  MeasurementRow& r = model.Measurements[row];
+  if (item < 0 || static_cast<std::size_t>(item) >= currents.size() || !TakesCurrent(r)) return result;
+  const MeasurementRow saved = r;
+  r[col::Current] = item;
+  RecomputeOrRestore(model, row, saved, currents, false);
+  model.MarkDataChanged();
+  result.accepted = true;
+  result.changes = Change::RowValues;
+  return result;
+}
+
+std::vector<std::size_t> SetRowSelection(SurveyModel& model, std::size_t row, bool state,
+                                         bool shift) {
+  CheckRow(model, row, "Row selection");
+  MeasurementTable& rows = model.Measurements;
+  const double v = state ? 1 : 0;
+  std::vector<std::size_t> written;
+  if (!shift) {
+    rows[row][col::Selected] = v;
+    written.push_back(row);
+    return written;
+  }
+  const double a = rows[row][col::A], b = rows[row][col::B];
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i][col::A] == a && rows[i][col::B] == b) {
+      rows[i][col::Selected] = v;
+      written.push_back(i);
+    }
+  }
+  return written;
+}
+
+ModelChanges SetAllRowsSelection(SurveyModel& model, bool leftButton) {
+  const double v = leftButton ? 1 : 0;
+  bool changed = false;
+  for (auto& r : model.Measurements) {
+    changed = changed || !(r[col::Selected] == v);
+    r[col::Selected] = v;
+  }
+  return changed ? ModelChanges(Change::RowValues) : ModelChanges();
+}
+
+RowCommandResult AddMeasurement(SurveyModel& model, std::int64_t currentRow,
+                                const AddRowContext& ctx, Prompt& prompt) {
+  RowCommandResult result;
+  if (ctx.locked || RefuseWithoutCableOrProfile(model, prompt)) return result;
+  MeasurementTable& rows = model.Measurements;
+  if (currentRow >= static_cast<std::int64_t>(rows.size()) && !(rows.empty() && currentRow <= 0)) {
+    throw std::out_of_range("Add measurement: current row " + std::to_string(currentRow) +
+                            " outside the table of " + std::to_string(rows.size()) + " rows");
+  }
+  const std::size_t c = currentRow < 0 ? 0 : static_cast<std::size_t>(currentRow);
+  const std::size_t p = c == 0 ? 1 : c;
+  MeasurementRow fresh;
+  if (rows.empty()) {
+    for (int k = col::A; k <= col::N; ++k) fresh[k] = 0;
+    fresh[col::Profile] = ctx.activeProfile;
+    fresh[col::Selected] = 1;
+    fresh[col::Current] = ctx.minCurrentIndex;
+  } else {
+    fresh = rows[p - 1];
+  }
+  if (RowGeometryFails(fresh, model.Electrodes, model.Profiles)) {
+    throw std::out_of_range("Add measurement: the row's profile " + std::to_string(fresh[col::Profile]) +
+                            " names no profile");
+  }
+  if (rows.empty()) {
+    rows.push_back(fresh);
+  } else {
+    rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(p), fresh);
+  }
+  ComputeRowGeometry(p - 1, model, ctx.currents);
+  const auto i = static_cast<std::ptrdiff_t>(p - 1);
+  MarkProtocolErrors(i, i, rows, ctx.errorDisplay, ctx.checks);
+  model.MarkDataChanged();
+  result.done = true;
+  result.changes = Change::RowSet | Change::RowValues;
+  result.row = rows.size() == 1 ? 0 : p;
+  return result;
+}
+
+RowCommandResult DeleteMeasurement(SurveyModel& model, std::int64_t currentRow, bool locked,
+                                   Prompt& prompt) {
+  RowCommandResult result;
+  if (locked) return result;
+  model.RegroupPending = true;
+  if (model.Electrodes.empty()) {
+    prompt.Message(Message(kMessageNoCable));
+    return result;
+  }
+  model.MarkDataChanged();
+  MeasurementTable& rows = model.Measurements;
+  if (currentRow < 0 || currentRow >= static_cast<std::int64_t>(rows.size())) return result;
+  rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(currentRow));
+  result.done = true;
+  result.changes = Change::RowSet;
+  result.row = static_cast<std::size_t>(currentRow);
+  return result;
+}
+
+}  // namespace tarv

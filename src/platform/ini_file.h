@@ -1,0 +1,82 @@
+#pragma once
+// The program's settings file: an INI file read and written by the Windows profile
+// rules, so that files written by either side read the same.
+//
+// - The file is Windows-1251 with CR LF; texts passed in and out are UTF-8.
+// - Section and key names compare without regard to case (Latin and Cyrillic); the
+//   first matching section and, inside it, the first matching key win.
+// - Blanks around section names, keys and values are dropped; a value enclosed in a
+//   matching pair of quotes (" or ') reads without them.
+// - Lines starting with ";" are comments; they, blank lines and every line a write
+//   does not concern stay byte for byte.
+// - A missing or unreadable file reads as empty.
+// - A write changes only its own line: an existing key gets its new value in place,
+//   a new key ends its section, a new section ends the file. Every write reads the
+//   file afresh and saves it atomically once, so each operation sees the ones before
+//   it and a failed save leaves the old file whole.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/status.h"
+
+namespace tarv {
+
+class IniFile {
+ public:
+  explicit IniFile(std::filesystem::path path) : path_(std::move(path)) {}
+
+  const std::filesystem::path& Path() const { return path_; }
+  bool Exists() const;
+
+  // The value, or `def` when the section or the key is missing (a present key with an
+  // empty value reads as empty).
+  std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
+  // The value read by the toolkit's integer conversion (decimal, "$" or "0x" hex);
+  // `def` when missing or not a number.
+  std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t def) const;
+  // ReadInteger with 1 or 0 as default; true when not 0.
+  bool ReadBool(std::string_view section, std::string_view key, bool def) const;
+  bool KeyExists(std::string_view section, std::string_view key) const;
+  bool SectionExists(std::string_view section) const;
+
+  // A refused write (no file could be saved, an existing file could not be read, or
+  // a name or value that the file cannot hold: CR or LF anywhere, an empty section
+  // or key, "]" in a section name, "=" in a key, a key starting with "[" or ";")
+  // returns a failure and leaves the file as it was.
+  [[nodiscard]] Status WriteString(std::string_view section, std::string_view key,
+                                   std::string_view value);
+  [[nodiscard]] Status WriteInteger(std::string_view section, std::string_view key,
+                                    std::int32_t value);
+  // "1" or "0".
+  [[nodiscard]] Status WriteBool(std::string_view section, std::string_view key, bool value);
+
+ private:
+  std::string Load() const;
+  std::filesystem::path path_;
+};
+
+// In-memory forms of the same rules, on the file's Windows-1251 bytes.
+namespace ini_text {
+// Sets *value to the raw (quote-stripped, trimmed) value bytes; false when missing.
+bool Find(std::string_view text, std::string_view section, std::string_view key,
+          std::string* value);
+bool HasSection(std::string_view text, std::string_view section);
+// The text with the key set; section, key and value must already be valid.
+std::string Set(std::string_view text, std::string_view section, std::string_view key,
+                std::string_view value);
+}  // namespace ini_text
+
+// The running program's executable (its resolved path).
+std::filesystem::path ExecutablePath();
+
+// The settings file: named like the executable with the extension ".in", in the
+// executable's folder when that is writable, else in the user's configuration folder
+// ($XDG_CONFIG_HOME or ~/.config, subfolder "TarvProtocol").
+std::filesystem::path SettingsFilePath();
+
+// Tests point the settings file elsewhere; an empty path restores the default.
+void RedirectSettingsFile(std::filesystem::path path);
+
+}  // namespace tarv

@@ -1,0 +1,70 @@
+#include "app/current_entry.h"
+
+#include <gtest/gtest.h>
+
+#include "support/survey_fixtures.h"
+
+namespace tarv {
+namespace {
+
+MeasurementRow Row(double a, double b, double m, double n, double current) {
+  MeasurementRow r = testing::Quad(a, b, m, n);
+  r[col::Current] = current;
+  return r;
+}
+
+elecarray Cable(int n, int firstLabel) {
+  elecarray e(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) e[static_cast<std::size_t>(i)].label = firstLabel + i;
+  return e;
+}
+
+const std::vector<std::string> kItems = {"0.500", "1", "1.500", "2"};
+
+TEST(CurrentEntry, PoleDipoleRowsOfOneSourceGiveOneRow) {
+  MeasurementTable rows;
+  for (int m = 0; m < 5; ++m) rows.push_back(Row(-1, 7, m, m + 1, 2));
+  const auto out = FillCurrentEntryGrid(rows, Cable(12, 0), kItems);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].texts, (std::array<std::string, 4>{"1", "*", "7", "1.500"}));
+}
+
+TEST(CurrentEntry, PairsAreDistinctUnorderedSortedAndKeepTheFirstRowsCurrent) {
+  MeasurementTable rows = {
+      Row(5, 3, 0, 1, 1),   // pair (3,5), current of its first row
+      Row(0, 2, 6, 7, 0),   // pair (0,2)
+      Row(3, 5, 8, 9, 3),   // (3,5) again: current 3 is not taken
+      Row(-1, 1, 4, 6, 2),  // (-1,1): the absent electrode sorts first
+      Row(2, 0, 6, 7, 3),   // (0,2) as (2,0): the same pair
+      Row(0, 2, 6, 7, 9),   // current index beyond the list
+  };
+  const auto out = FillCurrentEntryGrid(rows, Cable(10, 1), kItems);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0].texts, (std::array<std::string, 4>{"1", "*", "2", "1.500"}));
+  EXPECT_EQ(out[1].texts, (std::array<std::string, 4>{"2", "1", "3", "0.500"}));
+  EXPECT_EQ(out[2].texts, (std::array<std::string, 4>{"3", "4", "6", "1"}));
+  EXPECT_EQ(out[2].first, 3);
+  EXPECT_EQ(out[2].second, 5);
+  EXPECT_EQ(out[0].first, -1);
+}
+
+TEST(CurrentEntry, IndicesThatAreNoWholeNumbersSortTheSameWay) {
+  // Such indices never come from the program; the order must still hold.
+  MeasurementTable rows = {Row(2.5, 1, 0, 0, 0), Row(0, 3, 0, 0, 1), Row(1, 0.5, 0, 0, 2), Row(-1, 4, 0, 0, 3)};
+  const auto out = FillCurrentEntryGrid(rows, Cable(10, 1), kItems);
+  ASSERT_EQ(out.size(), 4u);
+  const std::vector<std::string> currents = {out[0].texts[3], out[1].texts[3], out[2].texts[3], out[3].texts[3]};
+  EXPECT_EQ(currents, (std::vector<std::string>{"2", "1", "1.500", "0.500"}));  // (-1,4) (0,3) (0.5,1) (1,2.5)
+}
+
+TEST(CurrentEntry, EmptyTableAndOddValuesGiveNoCrash) {
+  EXPECT_TRUE(FillCurrentEntryGrid({}, Cable(4, 0), kItems).empty());
+  MeasurementTable rows = {Row(MissingValue, 1, 2, 3, MissingValue), Row(1, 99, 2, 3, -4)};
+  const auto out = FillCurrentEntryGrid(rows, Cable(4, 0), kItems);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].texts[3], "");
+  EXPECT_EQ(out[1].texts[3], "");
+}
+
+}  // namespace
+}  // namespace tarv

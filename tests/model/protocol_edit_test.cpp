@@ -1,0 +1,347 @@
+#include "model/protocol_edit.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "model/classify.h"
+#include "model/geometry.h"
+#include "model/messages.h"
+#include "model/protocol_table.h"
+#include "support/language_guard.h"
+#include "support/survey_fixtures.h"
+
+namespace tarv {
+namespace {
+
+const std::vector<double> kRud = {0.0005, 0.001, 0.0015, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2};
+
+constexpr int kRemote = 16;  // index of the remote electrode, number 100
+constexpr int kOffProfile = 15;  // number 16, not in the profile's list
+constexpr int kUnmarked = 5;     // number 6, in the list but not marked for the profile
+
+// Electrodes 0..15 numbered 1..16 every 5 m, a remote electrode far off, one
+// profile of every electrode but one.
+class ProtocolEditTest : public ::testing::Test {
+ protected:
+  const testing::MessageLanguageScope russian_{kLanguageRussian};
+  void SetUp() override {
+    model.Electrodes = testing::Line(17, 5);
+    for (int i = 0; i < 17; ++i) {
+      elecrec& e = model.Electrodes[static_cast<std::size_t>(i)];
+      e.label = i + 1;
+      e.inProfile = i != kOffProfile && i != kUnmarked;
+    }
+    model.Electrodes[kRemote].label = 100;
+    model.Electrodes[kRemote].x = -2000;
+    model.Electrodes[kRemote].remote = 1;
+    apr p;
+    p.electrodes = {kRemote};
+    for (int i = 0; i < 15; ++i) p.electrodes.push_back(i);
+    model.Profiles.push_back(p);
+    FindProfileOrigins(model);
+    ctx.activeProfile = 0;
+    ctx.currents = kRud;
+    ctx.checks.reciprocity = true;
+  }
+
+  // Adds a row with the given electrode indices, its geometry and array code.
+  std::size_t AddRow(double a, double b, double m, double n) {
+    MeasurementRow r = testing::Quad(a, b, m, n, 0);
+    r[col::Current] = 5;
+    r[col::Selected] = 1;
+    model.Measurements.push_back(r);
+    const std::size_t i = model.Measurements.size() - 1;
+    ComputeRowGeometry(i, model, kRud);
+    model.Measurements[i][col::ArrayCode] = ClassifyArray(i, model);
+    model.Measurements[i][col::Error] = 0;
+    model.PseudoSectionDirty = false;
+    return i;
+  }
+
+  SurveyModel model;
+  ProtocolEditContext ctx;
+  ScriptedPrompt prompt;
+};
+
+TEST_F(ProtocolEditTest, ElectrodeOfANumberWithinTheProfile) {
+  // A switched electrode that shares the remote one's number, listed after it.
+  model.Electrodes[3].label = 100;
+  struct Case {
+    int column;
+    double number;
+    std::int32_t index;
+  } cases[] = {
+      {1, 100, kRemote}, {2, 100, kRemote}, {3, 100, 3}, {4, 100, 3},
+      {3, 5, 4},         {1, 5, 4},         {3, 16, -1},  // number 16 is off the profile's list
+      {3, 6, kUnmarked}, {3, 5.5, -1},      {3, MissingValue, -1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ElectrodeIndexOfLabel(model, 0, c.column, c.number), c.index) << c.column << " " << c.number;
+  // In each group the first in the profile's list wins, not the lowest index.
+  model.Electrodes[9].label = 5;
+  model.Profiles[0].electrodes = {kRemote, 9, 4};
+  EXPECT_EQ(ElectrodeIndexOfLabel(model, 0, 3, 5), 9);
+  // No such profile, and list entries that name no electrode.
+  EXPECT_EQ(ElectrodeIndexOfLabel(model, 1, 3, 5), -1);
+  EXPECT_EQ(ElectrodeIndexOfLabel(model, -1, 3, 5), -1);
+  model.Profiles[0].electrodes = {99, -4, 4};
+  EXPECT_EQ(ElectrodeIndexOfLabel(model, 0, 3, 5), 4);
+}
+
+TEST_F(ProtocolEditTest, Zude64ReceiverNumbersDifferByAnOddNumber) {
+  ctx.switchMode = 2;
+  struct Case {
+    int mode;
+    double otherN;  // index of the row's N electrode
+    const char* typed;
+    bool accepted;
+  } cases[] = {
+      {2, 14, "12", true},    // N numbered 15: difference 3
+      {2, 13, "12", false},   // N numbered 14: difference 2
+      {2, 13, "12,0", false},
+      {0, 13, "12", true},    // the rule belongs to the ZUDe64 switch only
+      {2, -1, "12", true},    // no N: nothing to compare with
+  };
+  for (const auto& c : cases) {
+    model.Measurements.clear();
+    const std::size_t i = AddRow(0, 1, 9, c.otherN);
+    ctx.switchMode = c.mode;
+    const CellEditResult r = ValidateProtocolCell(model, i, 3, c.typed, ctx, prompt);
+    EXPECT_EQ(r.accepted, c.accepted) << c.typed << " against N " << c.otherN;
+    EXPECT_EQ(model.Measurements[i][col::M], c.accepted ? 11 : 9);
+    EXPECT_EQ(model.PseudoSectionDirty, c.accepted);
+  }
+  // Typed as N against M numbered 12: 15 is accepted, 14 refused.
+  model.Measurements.clear();
+  const std::size_t i = AddRow(0, 1, 11, 15 - 1);
+  ctx.switchMode = 2;
+  EXPECT_FALSE(ValidateProtocolCell(model, i, 4, "14", ctx, prompt).accepted);
+  EXPECT_TRUE(ValidateProtocolCell(model, i, 4, "15", ctx, prompt).accepted);
+  EXPECT_TRUE(prompt.asked().empty());
+}
+
+TEST_F(ProtocolEditTest, TypedElectrodesThatAreRefused) {
+  const std::size_t i = AddRow(0, 1, 2, 3);
+  const MeasurementRow before = model.Measurements[i];
+  struct Case {
+    const char* what;
+    int column;
+    const char* typed;
+    bool locked;
+  } cases[] = {
+      {"number of no electrode", 3, "77", false},
+      {"electrode off the profile", 3, "16", false},
+      {"electrode not marked for the profile", 4, "6", false},
+      {"remote electrode as N", 4, "100", false},
+      {"remote electrode as M", 3, "100", false},
+      {"the absent mark", 1, "*", false},
+      {"malformed text", 2, "3x", false},
+      {"locked protocol", 3, "9", true},
+      {"profile column stores nothing", 6, "2", false},
+      {"weight column stores nothing", 13, "0.5", false},
+      {"computed column", 8, "1", false},
+  };
+  for (const auto& c : cases) {
+    ProtocolEditContext k = ctx;
+    k.locked = c.locked;
+    const CellEditResult r = ValidateProtocolCell(model, i, c.column, c.typed, k, prompt);
+    EXPECT_FALSE(r.accepted) << c.what;
+    EXPECT_FALSE(r.changes.Any()) << c.what;
+    EXPECT_TRUE(testing::SameRows({model.Measurements[i]}, {before})) << c.what;
+  }
+  EXPECT_FALSE(model.PseudoSectionDirty);
+  EXPECT_TRUE(prompt.asked().empty());
+  EXPECT_THROW(ValidateProtocolCell(model, 1, 3, "9", ctx, prompt), std::out_of_range);
+}
+
+TEST_F(ProtocolEditTest, WithoutAnActiveProfileTheEditIsRefusedWithAMessage) {
+  const std::size_t i = AddRow(0, 1, 2, 3);
+  const MeasurementRow before = model.Measurements[i];
+  for (int active : {-1, 1}) {
+    ctx.activeProfile = active;
+    ScriptedPrompt asked;
+    EXPECT_FALSE(ValidateProtocolCell(model, i, 3, "9", ctx, asked).accepted);
+    EXPECT_EQ(asked.Messages(), std::vector<std::string>{"Создайте профиль"});
+  }
+  model.Profiles.clear();
+  ctx.activeProfile = 0;
+  ScriptedPrompt asked;
+  EXPECT_FALSE(ValidateProtocolCell(model, i, 1, "1", ctx, asked).accepted);
+  EXPECT_EQ(asked.Messages(), std::vector<std::string>{"Создайте профиль"});
+  EXPECT_TRUE(testing::SameRows({model.Measurements[i]}, {before}));
+}
+
+TEST_F(ProtocolEditTest, AcceptedElectrodeRecomputesTheRow) {
+  // A remote electrode is taken as A: new geometry and a new array code.
+  const std::size_t i = AddRow(-1, 1, 2, 3);
+  const double oldCode = model.Measurements[i][col::ArrayCode];
+  const CellEditResult r = ValidateProtocolCell(model, i, 1, "100", ctx, prompt);
+  ASSERT_TRUE(r.accepted);
+  EXPECT_TRUE(r.changes.Has(Change::RowValues));
+  const MeasurementRow& row = model.Measurements[i];
+  EXPECT_EQ(row[col::A], kRemote);
+  EXPECT_EQ(row[col::K], GeometricFactor(model.Electrodes, kRemote, 1, 2, 3, false));
+  EXPECT_EQ(row[col::ArrayCode], ClassifyArray(i, model));
+  EXPECT_NE(row[col::ArrayCode], oldCode);
+  EXPECT_EQ(row[col::Error], 0);
+  EXPECT_TRUE(model.PseudoSectionDirty);
+  // Typed in the order given; the next sort brings the row into canonical form.
+  ASSERT_TRUE(ValidateProtocolCell(model, i, 3, "4", ctx, prompt).accepted);
+  EXPECT_EQ(model.Measurements[i][col::M], 3);
+  EXPECT_EQ(model.Measurements[i][col::N], 3);
+  EXPECT_EQ(model.Measurements[i][col::Error], 1) << "coinciding electrodes";
+}
+
+TEST_F(ProtocolEditTest, AnEditMarksOnlyItsOwnRow) {
+  const std::size_t a = AddRow(0, 1, 2, 3);
+  const std::size_t b = AddRow(0, 1, 2, 4);
+  model.Measurements[b][col::Error] = 2;  // left from an earlier marking
+  model.Measurements[a][col::Error] = 1;
+  // Row a becomes a repeat of b: a comes first and keeps 0, b keeps the flag it had.
+  ASSERT_TRUE(ValidateProtocolCell(model, a, 4, "5", ctx, prompt).accepted);
+  EXPECT_EQ(model.Measurements[a][col::Error], 0);
+  EXPECT_EQ(model.Measurements[b][col::Error], 2);
+  // With the error display off the flags stay as they are.
+  ctx.errorDisplay = false;
+  ASSERT_TRUE(ValidateProtocolCell(model, a, 4, "3", ctx, prompt).accepted);
+  EXPECT_EQ(model.Measurements[a][col::Error], 0);
+}
+
+TEST_F(ProtocolEditTest, CurrentColumnChoice) {
+  const std::size_t measured = AddRow(-1, 1, 2, 3);
+  model.Measurements[measured][col::U] = 20;  // mV
+  const std::size_t uiOnly = AddRow(-1, 1, 3, 4);
+  model.Measurements[uiOnly][col::UI] = 4;
+  const std::size_t planned = AddRow(-1, 1, 4, 5);
+
+  ASSERT_TRUE(ChooseRowCurrent(model, measured, 8, kRud).accepted);  // 100 mA
+  EXPECT_EQ(model.Measurements[measured][col::Current], 8);
+  EXPECT_DOUBLE_EQ(model.Measurements[measured][col::UI], 0.2) << "U/I follows the new current";
+  EXPECT_TRUE(ValidateProtocolCell(model, measured, 9, "100", ctx, prompt).accepted);
+
+  EXPECT_FALSE(ChooseRowCurrent(model, uiOnly, 8, kRud).accepted);
+  EXPECT_EQ(model.Measurements[uiOnly][col::Current], 5);
+  EXPECT_FALSE(ValidateProtocolCell(model, uiOnly, 9, "100", ctx, prompt).accepted);
+
+  EXPECT_TRUE(ChooseRowCurrent(model, planned, 0, kRud).accepted);
+  for (int item : {-1, 10}) EXPECT_FALSE(ChooseRowCurrent(model, planned, item, kRud).accepted);
+  EXPECT_EQ(model.Measurements[planned][col::Current], 0);
+  EXPECT_THROW(ChooseRowCurrent(model, 3, 0, kRud), std::out_of_range);
+}
+
+TEST_F(ProtocolEditTest, ShiftClickSwitchesExactlyOneSourcePair) {
+  const double rows[][4] = {{3, 7, 1, 2}, {3, 8, 1, 2}, {7, 3, 1, 2}, {3, 7, 9, 10}, {4, 7, 1, 2}, {-1, 7, 1, 2}, {3, 7, 11, 12}};
+  for (const auto& r : rows) AddRow(r[0], r[1], r[2], r[3]);
+  const std::vector<std::size_t> written = SetRowSelection(model, 3, false, true);
+  EXPECT_EQ(written, (std::vector<std::size_t>{0, 3, 6}));
+  for (std::size_t i = 0; i < model.Measurements.size(); ++i)
+    EXPECT_EQ(model.Measurements[i][col::Selected], i == 0 || i == 3 || i == 6 ? 0 : 1) << i;
+  EXPECT_EQ(SetRowSelection(model, 1, false, false), std::vector<std::size_t>{1});
+  EXPECT_EQ(model.Measurements[4][col::Selected], 1);
+
+  EXPECT_TRUE(SetAllRowsSelection(model, true).Has(Change::RowValues));
+  for (const auto& r : model.Measurements) EXPECT_EQ(r[col::Selected], 1);
+  EXPECT_FALSE(SetAllRowsSelection(model, true).Any());
+  SetAllRowsSelection(model, false);
+  for (const auto& r : model.Measurements) EXPECT_EQ(r[col::Selected], 0);
+  EXPECT_THROW(SetRowSelection(model, 7, true, true), std::out_of_range);
+}
+
+TEST_F(ProtocolEditTest, AddingToAnEmptyTable) {
+  AddRowContext add{false, 0, 3, true, ctx.checks, kRud};
+  const RowCommandResult r = AddMeasurement(model, -1, add, prompt);
+  ASSERT_TRUE(r.done);
+  ASSERT_EQ(model.Measurements.size(), 1u);
+  const MeasurementRow& row = model.Measurements[0];
+  for (int c = col::A; c <= col::N; ++c) EXPECT_EQ(row[c], 0);
+  EXPECT_EQ(row[col::Profile], 0);
+  EXPECT_EQ(row[col::Selected], 1);
+  EXPECT_EQ(row[col::Current], 3);
+  EXPECT_EQ(row[col::Error], 1);
+  EXPECT_EQ(ProtocolRowColours(row, true).text, clRed);
+  const ProtocolCellContext cells{model.Electrodes, kRud, 500};
+  for (int c = pcol::A; c <= pcol::N; ++c) EXPECT_EQ(ProtocolCellText(row, 0, c, cells), "1");
+  EXPECT_TRUE(model.PseudoSectionDirty);
+  EXPECT_TRUE(r.changes.Has(Change::RowSet));
+}
+
+TEST_F(ProtocolEditTest, AddingCopiesTheRowBeforeTheCurrentOne) {
+  struct Case {
+    std::int64_t current;  // table row of the grid's current row
+    bool reciprocity;
+    std::size_t copied, at;
+    double copyFlag;
+  } cases[] = {{4, true, 3, 4, 2}, {0, true, 0, 1, 2}, {-1, true, 0, 1, 2}, {4, false, 3, 4, 0}, {5, true, 4, 5, 2}};
+  for (const auto& c : cases) {
+    model.Measurements.clear();
+    for (int k = 0; k < 6; ++k) AddRow(-1, k, k + 1, k + 2);
+    const MeasurementTable before = model.Measurements;
+    AddRowContext add{false, 0, 0, true, {c.reciprocity, false}, kRud};
+    const RowCommandResult r = AddMeasurement(model, c.current, add, prompt);
+    ASSERT_TRUE(r.done);
+    EXPECT_EQ(r.row, c.at);
+    ASSERT_EQ(model.Measurements.size(), 7u);
+    for (std::size_t i = 0; i < 7; ++i) {
+      const std::size_t from = i < c.at ? i : i == c.at ? c.copied : i - 1;
+      for (int col = col::A; col <= col::N; ++col) EXPECT_EQ(model.Measurements[i][col], before[from][col]);
+    }
+    EXPECT_EQ(model.Measurements[c.at - 1][col::Error], 0);
+    EXPECT_EQ(model.Measurements[c.at][col::Error], c.copyFlag);
+    EXPECT_EQ(ProtocolRowColours(model.Measurements[c.at], true).text, c.reciprocity ? clBlue : clBlack);
+  }
+}
+
+TEST_F(ProtocolEditTest, AddingIsRefused) {
+  AddRow(-1, 1, 2, 3);
+  const MeasurementTable before = model.Measurements;
+  AddRowContext locked{true, 0, 0, true, ctx.checks, kRud};
+  EXPECT_FALSE(AddMeasurement(model, 0, locked, prompt).done);
+  EXPECT_TRUE(prompt.asked().empty());
+  AddRowContext add{false, 0, 0, true, ctx.checks, kRud};
+  SurveyModel noProfile = model;
+  noProfile.Profiles.clear();
+  ScriptedPrompt p1;
+  EXPECT_FALSE(AddMeasurement(noProfile, 0, add, p1).done);
+  EXPECT_EQ(p1.Messages(), std::vector<std::string>{"Создайте профиль"});
+  SurveyModel noCable = model;
+  noCable.Electrodes.clear();
+  ScriptedPrompt p2;
+  EXPECT_FALSE(AddMeasurement(noCable, 0, add, p2).done);
+  EXPECT_EQ(p2.Messages(), std::vector<std::string>{"Создайте сначала косу"});
+  EXPECT_THROW(AddMeasurement(model, 1, add, prompt), std::out_of_range);
+  // A row whose profile names no profile: nothing is inserted.
+  model.Measurements[0][col::Profile] = 4;
+  EXPECT_THROW(AddMeasurement(model, 0, add, prompt), std::out_of_range);
+  EXPECT_EQ(model.Measurements.size(), 1u);
+}
+
+TEST_F(ProtocolEditTest, DeletingRows) {
+  for (int k = 0; k < 5; ++k) AddRow(-1, k, k + 1, k + 2);
+  model.RegroupPending = false;
+  const RowCommandResult r = DeleteMeasurement(model, 4, false, prompt);
+  ASSERT_TRUE(r.done);
+  EXPECT_EQ(model.Measurements.size(), 4u);
+  EXPECT_EQ(model.Measurements.back()[col::B], 3);
+  EXPECT_EQ(CurrentGridRowAfterDelete(5, model.Measurements.size()), 4) << "current row on the new last row";
+  EXPECT_EQ(CurrentGridRowAfterDelete(2, model.Measurements.size()), 2);
+  EXPECT_TRUE(model.RegroupPending);
+  EXPECT_TRUE(model.PseudoSectionDirty);
+
+  ASSERT_TRUE(DeleteMeasurement(model, 1, false, prompt).done);
+  EXPECT_EQ(model.Measurements[1][col::B], 2);
+  EXPECT_FALSE(DeleteMeasurement(model, 1, true, prompt).done);
+  EXPECT_FALSE(DeleteMeasurement(model, -1, false, prompt).done);
+  EXPECT_FALSE(DeleteMeasurement(model, 3, false, prompt).done);
+  EXPECT_EQ(model.Measurements.size(), 3u);
+  EXPECT_TRUE(prompt.asked().empty());
+  model.Electrodes.clear();
+  EXPECT_FALSE(DeleteMeasurement(model, 0, false, prompt).done);
+  EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"Создайте сначала косу"});
+  EXPECT_EQ(CurrentGridRowAfterDelete(1, 0), 0);
+}
+
+}  // namespace
+}  // namespace tarv
