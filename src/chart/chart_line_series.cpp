@@ -43,6 +43,11 @@ TCanvas3D& TCustomSeries::DrawCanvas() const {
 
 void TCustomSeries::SetColorEachPoint(bool v) { TChartSeries::SetColorEachPoint(v); }
 
+TColor TCustomSeries::ValueColor(int index) const {
+  const TColor c = TChartSeries::ValueColor(index);
+  return passColor_ != clNone && c != clNone ? passColor_ : c;
+}
+
 bool TCustomSeries::SameFamily(const TChartSeries& other) const {
   if (HoldsClassOf(other)) return true;
   const auto* o = dynamic_cast<const TCustomSeries*>(&other);
@@ -176,37 +181,26 @@ double TCustomSeries::MinXValue() const {
 
 int TCustomSeries::MarksOffset() const { return MarksCallout().Length() + MarksCallout().Distance(); }
 
+void TCustomSeries::RaiseLineMargins(int& a, int& b) const {
+  if (!drawLine_) return;
+  int least = 0;
+  if (stairs_) least = const_cast<TCustomSeries&>(*this).LinePen().Width();
+  if (outline_->Visible()) least = std::max(least, outline_->Width());
+  a = std::max(a, least);
+  b = std::max(b, least);
+}
+
 void TCustomSeries::GetHorizMargins(int& left, int& right) const {
   left = right = 0;
   pointer_->CalcHorizMargins(left, right);
-  auto& self = const_cast<TCustomSeries&>(*this);
-  if (drawLine_) {
-    if (stairs_) {
-      left = std::max(left, self.LinePen().Width());
-      right = std::max(right, self.LinePen().Width());
-    }
-    if (outline_->Visible()) {
-      left = std::max(left, outline_->Width());
-      right = std::max(right, outline_->Width());
-    }
-  }
+  RaiseLineMargins(left, right);
   if (MarksVisible() && !YMandatory()) right = std::max(left, MarksOffset());
 }
 
 void TCustomSeries::GetVertMargins(int& top, int& bottom) const {
   top = bottom = 0;
   pointer_->CalcVertMargins(top, bottom);
-  auto& self = const_cast<TCustomSeries&>(*this);
-  if (drawLine_) {
-    if (stairs_) {
-      top = std::max(top, self.LinePen().Width());
-      bottom = std::max(bottom, self.LinePen().Width());
-    }
-    if (outline_->Visible()) {
-      top = std::max(top, outline_->Width());
-      bottom = std::max(bottom, outline_->Width());
-    }
-  }
+  RaiseLineMargins(top, bottom);
   if (MarksVisible() && YMandatory()) top = std::max(bottom, MarksOffset());
   if (lineHeight_ > 0 && !drawArea_ && ParentChart() && ParentChart()->View3D()) bottom = lineHeight_;
 }
@@ -327,7 +321,7 @@ void TCustomSeries::DrawLineSegment(int index, int x, int y, TColor c, bool with
   if (moved) {
     if (is3D && (drawArea_ || drawLine_)) {
       canvas.UsePen(LinePen());
-      const TColor brush = (colorEachLine_ || drawArea_) ? AreaColorOf(c) : SeriesColor();
+      const TColor brush = (colorEachLine_ || drawArea_) ? AreaColorOf(c) : DrawColor();
       canvas.SetBrush(BrushState{brush, Brush().Style(), Brush().HasImage() ? &Brush().Image() : nullptr});
       if (stairs_) {
         if (invertedStairs_) {
@@ -349,15 +343,9 @@ void TCustomSeries::DrawLineSegment(int index, int x, int y, TColor c, bool with
       canvas.UsePenWithColor(*areaLinesPen_, linesColor);
       DrawAreaSlice(canvas, index, x, y, c);
     } else if (!is3D && drawLine_) {
-      PrepareLinePen(canvas, ColorEachPoint() && colorEachLine_ ? c : SeriesColor());
+      PrepareLinePen(canvas, ColorEachPoint() && colorEachLine_ ? c : DrawColor());
       if (stairs_) {
-        canvas.MovePenTo(OldX, OldY);
-        if (invertedStairs_) {
-          canvas.LineToPoint(OldX, y);
-        } else {
-          canvas.LineToPoint(x, OldY);
-        }
-        canvas.LineToPoint(x, y);
+        DrawStairLines(canvas, x, y);
       } else if (OldColor != clNone) {
         canvas.DrawLine(OldX, OldY, x, y);
       }
@@ -374,10 +362,20 @@ void TCustomSeries::DrawLineSegment(int index, int x, int y, TColor c, bool with
   }
 }
 
+void TCustomSeries::DrawStairLines(TCanvas3D& canvas, int x, int y) {
+  canvas.MovePenTo(OldX, OldY);
+  if (invertedStairs_) {
+    canvas.LineToPoint(OldX, y);
+  } else {
+    canvas.LineToPoint(x, OldY);
+  }
+  canvas.LineToPoint(x, y);
+}
+
 void TCustomSeries::DrawAreaSlice(TCanvas3D& canvas, int index, int x, int y, TColor c) {
   (void)index;
   TChartBrush& brush = *areaBrush_;
-  TColor back = brush.Color() == clDefault ? SeriesColor() : brush.Color();
+  TColor back = brush.Color() == clDefault ? DrawColor() : brush.Color();
   const TColor fill = AreaColorOf(c);
   if (brush.HasImage() && back == fill) back = clWhite;
   const PenState pen = canvas.Pen();
@@ -411,13 +409,7 @@ void TCustomSeries::DrawAreaSlice(TCanvas3D& canvas, int index, int x, int y, TC
     if (blend) canvas.FinishTransparency(std::move(blend));
     if (LinePen().Visible() && !areaLinesPen_->Visible()) {
       canvas.UsePen(LinePen());
-      canvas.MovePenTo(OldX, OldY);
-      if (invertedStairs_) {
-        canvas.LineToPoint(OldX, y);
-      } else {
-        canvas.LineToPoint(x, OldY);
-      }
-      canvas.LineToPoint(x, y);
+      DrawStairLines(canvas, x, y);
     }
     return;
   }
@@ -450,7 +442,7 @@ void TCustomSeries::DrawAreaSlice(TCanvas3D& canvas, int index, int x, int y, TC
   }
   if (blend) canvas.FinishTransparency(std::move(blend));
   if (LinePen().Visible()) {
-    PrepareLinePen(canvas, ColorEachPoint() && colorEachLine_ ? c : SeriesColor());
+    PrepareLinePen(canvas, ColorEachPoint() && colorEachLine_ ? c : DrawColor());
     canvas.DrawLine(OldX, OldY, x, y);
   }
 }
@@ -469,31 +461,30 @@ void TCustomSeries::DrawAllValues() {
       s.drawing_ = false;
       s.stackedCached_ = false;
       s.shiftX_ = s.shiftY_ = 0;
+      s.passColor_ = clNone;
     }
   } end{*this};
   // Repainting is off during a pass: the colour and pen swaps ask for nothing.
   if (shadow_->Shows()) {
-    const TColor color = StoredSeriesColor();
     const bool pointer = pointer_->Visible();
     pointer_->SetVisible(false);
-    SetSeriesColor(shadow_->Color());
+    passColor_ = shadow_->Color();
     shiftX_ = shadow_->HorizSize();
     shiftY_ = shadow_->VertSize();
     DrawPass();
     shiftX_ = shiftY_ = 0;
-    SetSeriesColor(color);
+    passColor_ = clNone;
     pointer_->SetVisible(pointer);
   }
   if (outline_->Visible()) {
     TChartPen saved;
     saved.Assign(LinePen());
-    const TColor color = StoredSeriesColor();
     LinePen().Assign(*outline_);
     LinePen().SetWidth(2 * saved.Width() + outline_->Width() + 1);
-    SetSeriesColor(outline_->Color());
+    passColor_ = outline_->Color();
     DrawPass();
+    passColor_ = clNone;
     LinePen().Assign(saved);
-    SetSeriesColor(color);
   }
   DrawPass();
 }

@@ -78,6 +78,8 @@ class TCustomSeries : public TChartSeries, public PointerDepths {
   virtual int Transparency() const { return transparency_; }
   virtual void SetTransparency(int v) { ChangeValue(transparency_, v); }
   void SetColorEachPoint(bool v) override;
+  // During the shadow and outline passes every point takes the pass' colour.
+  TColor ValueColor(int index) const override;
 
   TOnClickPointerEvent OnClickPointer;
   TOnGetPointerStyle OnGetPointerStyle;
@@ -156,10 +158,15 @@ class TCustomSeries : public TChartSeries, public PointerDepths {
 
  private:
   void DrawLineSegment(int index, int x, int y, TColor color, bool withSymbols);
+  // From the previous point across, then up or down (inverted: up or down first).
+  void DrawStairLines(TCanvas3D& canvas, int x, int y);
   void DrawAreaSlice(TCanvas3D& canvas, int index, int x, int y, TColor color);
   void PrepareLinePen(TCanvas3D& canvas, TColor color);
+  TColor DrawColor() const { return passColor_ != clNone ? passColor_ : SeriesColor(); }
   TColor AreaColorOf(TColor c) const { return !ColorEachPoint() && areaColor_ != clDefault ? areaColor_ : c; }
   int EntryPosition(int index) const;
+  // Both margins at least the line pen width for stairs and the outline width.
+  void RaiseLineMargins(int& a, int& b) const;
   bool SameFamily(const TChartSeries& other) const;
   void DrawPass();
   // Stacked sums computed once per pass.
@@ -187,6 +194,7 @@ class TCustomSeries : public TChartSeries, public PointerDepths {
   std::vector<double> stackedBelow_, stackedAll_;
   bool stackedCached_ = false;
   int shiftX_ = 0, shiftY_ = 0;  // the shadow pass draws shifted
+  TColor passColor_ = clNone;    // the shadow's or outline's colour during their pass
 };
 
 class TCustomLineSeries : public TCustomSeries {
