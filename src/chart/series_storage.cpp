@@ -197,8 +197,8 @@ void TChartSeries::AssignSeries(const TChartSeries& source) {
   const bool exchange = source.yMandatory_ != yMandatory_;
   xValues_->Assign(exchange ? *source.yValues_ : *source.xValues_);
   yValues_->Assign(exchange ? *source.xValues_ : *source.yValues_);
-  XLabelsSource = source.XLabelsSource;
-  ColorSource = source.ColorSource;
+  SetXLabelsSource(source.XLabelsSource());
+  SetColorSource(source.ColorSource());
   for (int e = 2; e < std::min(valueLists_.Count(), source.valueLists_.Count()); ++e)
     valueLists_.GetList(e).Assign(source.valueLists_.GetList(e));
   marks_->Assign(*source.marks_);
