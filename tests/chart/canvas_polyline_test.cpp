@@ -2,6 +2,8 @@
 
 #include <QImage>
 
+#include <array>
+#include <cstdlib>
 #include <vector>
 
 #include "chart/qpainter_canvas.h"
@@ -56,6 +58,36 @@ TEST(CanvasPolyline, SameAsItsSegments) {
       EXPECT_NE(whole, blank) << "curve " << c << " draws";
       if (whole != pieces) tarv::testing::SaveScreenshot(whole, "polyline_whole");
     }
+  }
+}
+
+// The runs cover exactly the line's pixels, in order, each run along one row or
+// one column.
+TEST(CanvasPolyline, RunsCoverTheLinePixels) {
+  std::vector<std::array<int, 4>> lines = {
+      {0, 0, 10, 0}, {10, 0, 0, 0}, {0, 0, 0, 7},  {0, 7, 0, 0},   {0, 0, 9, 9},
+      {9, 9, 0, 0},  {0, 0, 13, 4}, {13, 4, 0, 0}, {0, 0, 3, 17},  {-5, 12, 40, -9},
+      {3, 3, 3, 3},  {0, 0, 1, 1},  {0, 0, 2, 1},  {100, 5, -100, 6}};
+  // And a deterministic spread of others.
+  unsigned seed = 7;
+  for (int k = 0; k < 200; ++k) {
+    std::array<int, 4> l;
+    for (int& v : l) v = static_cast<int>((seed = seed * 1103515245u + 12345u) >> 16) % 201 - 100;
+    lines.push_back(l);
+  }
+  for (const auto& l : lines) {
+    QList<QLine> runs;
+    AppendLineRuns(runs, l[0], l[1], l[2], l[3]);
+    QPolygon covered;
+    for (const QLine& r : runs) {
+      ASSERT_TRUE(r.y1() == r.y2() || r.x1() == r.x2());
+      const int n = std::max(std::abs(r.x2() - r.x1()), std::abs(r.y2() - r.y1()));
+      const int dx = (r.x2() > r.x1()) - (r.x2() < r.x1());
+      const int dy = (r.y2() > r.y1()) - (r.y2() < r.y1());
+      for (int i = 0; i <= n; ++i) covered << QPoint(r.x1() + i * dx, r.y1() + i * dy);
+    }
+    EXPECT_EQ(covered, LinePixels(l[0], l[1], l[2], l[3]))
+        << l[0] << "," << l[1] << " to " << l[2] << "," << l[3];
   }
 }
 

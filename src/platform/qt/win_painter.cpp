@@ -177,13 +177,27 @@ QPolygon LinePixels(int x0, int y0, int x1, int y1) {
 void AppendLineRuns(QList<QLine>& runs, int x0, int y0, int x1, int y1) {
   const SlopedLine line(x0, y0, x1, y1);
   if (line.steps <= 0) return;
-  QPoint start = line.At(0).toPoint(), last = start;
+  // At(i) step by step: the minor offset is (2 i minor + steps) div (2 steps), kept
+  // as a quotient and a remainder instead of a division per pixel.
+  const std::int64_t den = 2 * line.steps;
+  const std::int64_t inc = 2 * line.minorSteps;
+  std::int64_t q = line.steps / den, r = line.steps % den;
+  auto point = [&](std::int64_t i) {
+    const std::int64_t px = line.x0 + line.sx * (line.xMajor ? i : q);
+    const std::int64_t py = line.y0 + line.sy * (line.xMajor ? q : i);
+    return QPoint(static_cast<int>(px), static_cast<int>(py));
+  };
+  QPoint start = point(0), last = start;
   for (std::int64_t i = 1; i < line.steps; ++i) {
-    const QPoint p = line.At(i).toPoint();
+    r += inc;
+    while (r >= den) {
+      r -= den;
+      ++q;
+    }
+    const QPoint p = point(i);
     // A run goes on while the pixels stay in its row (or column).
-    const bool sameRow = p.y() == start.y() && (line.xMajor || p == start);
-    const bool sameColumn = p.x() == start.x() && !line.xMajor;
-    if (!(sameRow || sameColumn)) {
+    const bool same = line.xMajor ? p.y() == start.y() : p.x() == start.x();
+    if (!same) {
       runs.append(QLine(start, last));
       start = p;
     }
