@@ -413,6 +413,11 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   // The widest line of the point's mark text on the chart canvas.
   int MarkTextWidth(int index);
   int MaxMarkWidth() override;
+  // Measures and places the mark of every visible point (each DrawEvery-th) and
+  // draws it through DrawMark.
+  void DrawMarks() override;
+  // The marks object draws the mark of the point at the position.
+  virtual void DrawMark(int index, const std::string& text, TSeriesMarkPosition& position);
   void SetPaletteColor(TColor color) { paletteColor_ = color; }
   // The stored form of the points, and back (the points are then the series' own).
   StoredSeriesPoints StoredPoints() const;

@@ -10,6 +10,7 @@
 #include "chart/core/date_format.h"
 #include "chart/core/label_lines.h"
 #include "chart/core/number_format.h"
+#include "chart/core/series_marks_drawing.h"
 #include "chart/core/sample_values.h"
 #include "platform/scope_guard.h"
 
@@ -80,6 +81,45 @@ int TChartSeries::MaxMarkWidth() {
   for (int i = 0; i < PointCount(); ++i)
     if (marks_->ItemShape(i).Visible()) widest = std::max(widest, MarkTextWidth(i));
   return widest;
+}
+
+void TChartSeries::DrawMark(int index, const std::string& text, TSeriesMarkPosition& position) {
+  DrawMarkBox(*marks_, marks_->CalloutIfAny(), index, position, text, ValueColor(index));
+}
+
+void TChartSeries::DrawMarks() {
+  if (!chart_ || firstValueIndex_ < 0) return;
+  TVuzCanvas& canvas = chart_->ChartCanvas();
+  const int every = std::max(marks_->DrawEvery(), 1);
+  TSeriesMarkPosition position;
+  for (int i = firstValueIndex_; i <= lastValueIndex_; ++i) {
+    if (i % every != 0) continue;
+    if (OnBeforeDrawMark) OnBeforeDrawMark(*this, i);
+    const std::string text = GetMarkText(i);
+    TVuzCustomShape& shape = marks_->ItemShape(i);
+    if (text.empty() || !shape.Visible()) continue;
+    canvas.UseFont(shape.Font());
+    int lines = 0;
+    int w = MultiLineWidth(text, lines, [&](std::string_view line) { return canvas.TextWidth(line); });
+    int h = std::max(lines, 1) * canvas.FontHeight();
+    w += canvas.TextWidth("W");
+    const TChartPen& frame = shape.Pen();
+    if (frame.Visible()) {
+      w += 2 * frame.Width();
+      h += 2 * frame.Width();
+    } else {
+      ++w;
+      ++h;
+    }
+    position = {};
+    position.BoxWidth = w;
+    position.BoxHeight = h;
+    position.ArrowEnd = {XScreenPos(i), YScreenPos(i)};
+    position.ArrowStart = position.ArrowEnd;
+    // The box sits on the point, centred over it.
+    position.BoxOrigin = {position.ArrowEnd.x - w / 2, position.ArrowEnd.y - h + 1};
+    DrawMark(i, text, position);
+  }
 }
 
 // ---- Legend symbol.

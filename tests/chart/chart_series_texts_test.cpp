@@ -74,6 +74,25 @@ TEST_F(SeriesInChart, MarkTexts) {
   EXPECT_EQ(s.MaxMarkWidth(), std::max(s.MarkTextWidth(0), s.MarkTextWidth(1)));
 }
 
+TEST_F(SeriesInChart, MarkBoxesSitOnTheirPoints) {
+  TChartSeries& s = Make<TChartSeries>("plain", {10, 30, 20, 25});
+  s.Marks().SetVisible(true);
+  s.Marks().SetStyle(smsValue);
+  s.Marks().SetDrawEvery(2);
+  std::vector<int> before;
+  s.OnBeforeDrawMark = [&](TChartSeries&, int i) { before.push_back(i); };
+  chart.MakeBitmap(clWhite, {0, 0, 480, 360});
+  EXPECT_EQ(before, (std::vector<int>{0, 2}));
+  for (int i : {0, 2}) {
+    const TSeriesMarkPosition* p = s.Marks().Positions().PositionAt(i);
+    ASSERT_NE(p, nullptr) << i;
+    EXPECT_EQ(p->BoxOrigin.y + p->BoxHeight - 1, s.YScreenPos(i)) << "bottom row on the point";
+    EXPECT_EQ(p->BoxOrigin.x + p->BoxWidth / 2, s.XScreenPos(i)) << "centred";
+    EXPECT_GT(p->BoxWidth, s.MarkTextWidth(i));
+  }
+  EXPECT_EQ(s.Marks().Positions().PositionAt(1), nullptr);
+}
+
 TEST_F(SeriesInChart, LegendListsSeriesAndValues) {
   TLineSeries& a = Make("Alpha", {1, 2, 3});
   TLineSeries& b = Make("Beta", {4, 5});
