@@ -180,6 +180,11 @@ TEST_F(SeriesInChart, SampleValues) {
   EXPECT_EQ(s.PointCount(), 7);
   EXPECT_EQ(FailureOf([&] { s.FillSampleValues(-1); }), "FillSampleValues NumValues must be > 0");
   EXPECT_EQ(s.PointCount(), 7);
+  // A horizontal area shows ten; its values run along the vertical axis.
+  THorizAreaSeries& h = Make<THorizAreaSeries>("h", {});
+  h.FillSampleValues(0);
+  EXPECT_EQ(h.PointCount(), 10);
+  for (int i = 0; i < h.PointCount(); ++i) EXPECT_GE(h.XValue(i), 0);
 }
 
 class Registry : public SeriesInChart {
