@@ -276,8 +276,8 @@ void TCustomSeries::DrawValue(int index) {
     OldY = y;
   }
   BottomPos = OriginPosition(index);
-  const bool forward = DrawValuesForward();
-  const int first = FirstDrawnIndex();
+  const bool forward = passForward_;
+  const int first = passFirst_;
   const bool isLast = forward ? index == LastValueIndex() : index == FirstValueIndex();
   if (index == first) {
     if (dark3D_) {
@@ -323,16 +323,31 @@ void TCustomSeries::DrawLineSegment(int index, int x, int y, TColor c, bool with
       canvas.UsePen(LinePen());
       const TColor brush = (colorEachLine_ || drawArea_) ? AreaColorOf(c) : DrawColor();
       canvas.SetBrush(BrushState{brush, Brush().Style(), Brush().HasImage() ? &Brush().Image() : nullptr});
+      const int dark = ChartCanvasSettings().darkAmount1;
       if (stairs_) {
-        if (invertedStairs_) {
-          canvas.DepthPlane({OldX, OldY}, {OldX, y}, StartZ, EndZ);
-          canvas.DepthPlane({OldX, y}, {x, y}, StartZ, EndZ);
-        } else {
-          canvas.DepthPlane({OldX, OldY}, {x, OldY}, StartZ, EndZ);
-          canvas.DepthPlane({x, OldY}, {x, y}, StartZ, EndZ);
-        }
+        // The riser of normal stairs, the first plane of inverted ones, is shaded.
+        const TPoint corner = invertedStairs_ ? TPoint{OldX, y} : TPoint{x, OldY};
+        if (dark3D_ && invertedStairs_) canvas.DarkenBrush(brush, dark);
+        canvas.DepthPlane({OldX, OldY}, corner, StartZ, EndZ);
+        canvas.SetBrushColor(brush);
+        if (dark3D_ && !invertedStairs_) canvas.DarkenBrush(brush, dark);
+        canvas.DepthPlane(corner, {x, y}, StartZ, EndZ);
+        canvas.SetBrushColor(brush);
       } else {
-        canvas.DepthPlane({OldX, OldY}, {x, y}, StartZ, EndZ);
+        const bool last = index == (passForward_ ? LastValueIndex() : FirstValueIndex());
+        if (lineHeight_ >= 1 && !drawArea_) {
+          canvas.QuadAtZ({x, y}, {OldX, OldY}, {OldX, OldY + lineHeight_}, {x, y + lineHeight_}, StartZ);
+          if (last) canvas.RectAtX(x, y, y + lineHeight_, StartZ, EndZ);
+        }
+        int lower = 0;
+        if (dark3D_ && !canvas.IsAccelerated() && x != OldX && SlopeRatio != 0 &&
+            static_cast<double>(OldY - y) / (x - OldX) > SlopeRatio) {
+          canvas.DarkenBrush(brush, dark);
+          if (lineHeight_ >= 1) lower = lineHeight_;
+        }
+        if (canvas.GetMonochrome()) canvas.SetBrushColor(clWhite);
+        canvas.DepthPlane({OldX, OldY + lower}, {x, y + lower}, StartZ, EndZ);
+        canvas.SetBrushColor(brush);
       }
     }
     if (drawArea_) {
@@ -373,7 +388,6 @@ void TCustomSeries::DrawStairLines(TCanvas3D& canvas, int x, int y) {
 }
 
 void TCustomSeries::DrawAreaSlice(TCanvas3D& canvas, int index, int x, int y, TColor c) {
-  (void)index;
   TChartBrush& brush = *areaBrush_;
   TColor back = brush.Color() == clDefault ? DrawColor() : brush.Color();
   const TColor fill = AreaColorOf(c);
@@ -382,6 +396,15 @@ void TCustomSeries::DrawAreaSlice(TCanvas3D& canvas, int index, int x, int y, TC
   AssignBrushContrast(canvas, fill, brush, back);
   canvas.SetPen(pen);
   const bool horizontal = IsHorizontalSeries();
+  const bool is3D = canvas.Is3D();
+  if (is3D && index == (passForward_ ? LastValueIndex() : FirstValueIndex())) {
+    // The end edge of the band.
+    if (horizontal) {
+      canvas.RectAtY(BottomPos, y, x, StartZ, EndZ);
+    } else {
+      canvas.RectAtX(x, y, BottomPos, StartZ, EndZ);
+    }
+  }
   std::unique_ptr<TVuzBlend> blend;
   if (stairs_) {
     TRect r;
@@ -427,8 +450,16 @@ void TCustomSeries::DrawAreaSlice(TCanvas3D& canvas, int index, int x, int y, TC
     }
     blend = canvas.StartTransparency(b, transparency_);
   }
-  if (canvas.Is3D()) {
-    canvas.QuadPointsAtZ(q, StartZ);
+  if (is3D) {
+    // Seen from behind, the band's front lies at its back depth.
+    const TView3DOptions* view = canvas.View3DOptions();
+    const int rotation = view ? view->Rotation() : 0;
+    const int z = rotation >= 91 && rotation <= 269 ? EndZ : StartZ;
+    if (gradient_->Visible()) {
+      gradient_->FillQuadAtZ(canvas, q, z);
+    } else {
+      canvas.QuadPointsAtZ(q, z);
+    }
   } else if (gradient_->Visible()) {
     canvas.ClipToPolygon(q, 4);
     const TChartAxisCore* axis = MandatoryAxis();
@@ -447,8 +478,14 @@ void TCustomSeries::DrawAreaSlice(TCanvas3D& canvas, int index, int x, int y, TC
   }
 }
 
-void TCustomSeries::DrawPass() {
+void TCustomSeries::StartPass() {
   OldColor = clNone;
+  passForward_ = DrawValuesForward();
+  passFirst_ = FirstDrawnIndex();
+}
+
+void TCustomSeries::DrawPass() {
+  StartPass();
   TChartSeries::DrawAllValues();
 }
 
@@ -509,7 +546,23 @@ void TCustomSeries::DrawLegendShape(int index, const TRect& rect) {
     return;
   }
   if (!drawLine_ || drawArea_) {
-    TChartSeries::DrawLegendShape(index, rect);
+    // The standard box: an area's in its lines pen, brush and colour (its
+    // gradient alone when that shows), a line's in the line pen.
+    if (drawArea_) {
+      if (gradient_->Visible()) {
+        gradient_->FillRect(canvas, rect);
+        return;
+      }
+      const TColor fill = AreaColorOf(color);
+      TColor back = areaBrush_->Color() == clDefault ? color : areaBrush_->Color();
+      if (areaBrush_->HasImage() && back == fill) back = clWhite;
+      canvas.UsePenWithColor(*areaLinesPen_, areaLinesPen_->Color() == clDefault ? color : areaLinesPen_->Color());
+      canvas.UseBrushWithColor(*areaBrush_, fill, back);
+    } else {
+      canvas.UsePen(LinePen());
+      canvas.SetBrush(BrushState{color, Brush().Style(), nullptr});
+    }
+    DrawLegendShapeRect(canvas, rect, ParentChart() ? ParentChart()->LegendBackColor : clWhite);
     return;
   }
   PrepareLinePen(canvas, color);

@@ -111,7 +111,7 @@ class TCustomSeries : public TChartSeries, public PointerDepths {
   void DrawAllValues() override;
   // A pass drawn point by point with other series starts here too.
   void DoBeforeDrawValues() override {
-    OldColor = clNone;
+    StartPass();
     TChartSeries::DoBeforeDrawValues();
   }
   void DrawValue(int index) override;
@@ -169,6 +169,8 @@ class TCustomSeries : public TChartSeries, public PointerDepths {
   void RaiseLineMargins(int& a, int& b) const;
   bool SameFamily(const TChartSeries& other) const;
   void DrawPass();
+  // No previous point; the drawing direction and first point of the pass.
+  void StartPass();
   // Stacked sums computed once per pass.
   void CacheStackedSums();
   bool HitsSegment(TPoint mouse, TPoint prev, TPoint cur) const;
@@ -195,6 +197,8 @@ class TCustomSeries : public TChartSeries, public PointerDepths {
   bool stackedCached_ = false;
   int shiftX_ = 0, shiftY_ = 0;  // the shadow pass draws shifted
   TColor passColor_ = clNone;    // the shadow's or outline's colour during their pass
+  bool passForward_ = true;
+  int passFirst_ = -1;
 };
 
 class TCustomLineSeries : public TCustomSeries {

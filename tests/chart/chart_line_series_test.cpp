@@ -317,6 +317,64 @@ TEST_F(LineFamily, VerticalMarksGoUpByTheCallout) {
   EXPECT_EQ(s.Marks().MarksZ, s.StartZ);
 }
 
+// In 3-D each segment is a plane between the series' depths; a segment steeper
+// than the chart's depth slope is shaded, and a line height adds a top face.
+TEST_F(LineFamily, RibbonsIn3D) {
+  TView3DOptions options;
+  canvas.PrepareFrame(&options, true, {0, 0, 200, 200});
+  TLineSeries& s = Add<TLineSeries>({10, 20, 30}, {50, 20, 40});
+  s.SetSeriesColor(0x808080);
+  s.StartZ = 0;
+  s.EndZ = 10;
+  Draw(s);
+  std::vector<DrawOp> planes = canvas.OfKind(DrawKind::Polygon);
+  ASSERT_EQ(planes.size(), 2u);
+  // Up 30 over 10 pixels is steeper than the slope 1 of a chart without depth.
+  EXPECT_NE(planes[0].brush.color, TColor{0x808080});
+  EXPECT_EQ(planes[1].brush.color, TColor{0x808080});
+
+  canvas.ClearLog();
+  s.SetLineHeight(5);
+  Draw(s);
+  planes = canvas.OfKind(DrawKind::Polygon);
+  // Top face and plane per segment, and the end face at the last point.
+  EXPECT_EQ(planes.size(), 5u);
+}
+
+TEST_F(LineFamily, AreaLegendBoxInItsAreaLookOrGradient) {
+  TAreaSeries& s = Add<TAreaSeries>({10}, {50});
+  s.SetSeriesColor(clRed);
+  s.SetAreaColor(clBlue);
+  s.DrawLegendShape(-1, {0, 0, 12, 12});
+  std::vector<DrawOp> boxes = canvas.OfKind(DrawKind::Rectangle);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].brush.color, clBlue);
+  EXPECT_EQ(boxes[0].pen.color, clBlack);
+  canvas.ClearLog();
+  s.AreaLinesPen().SetColor(clDefault);  // the point's colour
+  s.DrawLegendShape(-1, {0, 0, 12, 12});
+  boxes = canvas.OfKind(DrawKind::Rectangle);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].pen.color, clRed);
+  canvas.ClearLog();
+  s.Gradient().SetVisible(true);
+  s.DrawLegendShape(-1, {0, 0, 12, 12});
+  EXPECT_TRUE(canvas.OfKind(DrawKind::Rectangle).empty());
+  EXPECT_FALSE(canvas.Log().empty());
+}
+
+TEST_F(LineFamily, AreaIn3DClosesItsBandAtTheLastPoint) {
+  TView3DOptions options;
+  canvas.PrepareFrame(&options, true, {0, 0, 200, 200});
+  TAreaSeries& s = Add<TAreaSeries>({10, 20, 30}, {50, 40, 45});
+  s.StartZ = 0;
+  s.EndZ = 10;
+  s.LinePen().SetVisible(false);
+  Draw(s);
+  // Per slice its top plane and its face; the end edge once, at the last point.
+  EXPECT_EQ(canvas.OfKind(DrawKind::Polygon).size(), 2u * 2 + 1);
+}
+
 TEST_F(LineFamily, GallerySubStyles) {
   TLineSeries& line = Add<TLineSeries>({}, {});
   EXPECT_EQ(line.ListSubStyles().size(), 9u);
