@@ -533,7 +533,18 @@ void QPainterCanvas::DrawLineRuns(QList<QLine>& runs) {
   pen.setCapStyle(Qt::SquareCap);
   painter_->setPen(pen);
   cache_->penValid = false;
-  painter_->drawLines(runs);
+  // A run of one pixel is a point: the painter may drop a line of no length.
+  QPolygon points;
+  qsizetype kept = 0;
+  for (const QLine& r : runs) {
+    if (r.p1() == r.p2())
+      points << r.p1();
+    else
+      runs[kept++] = r;
+  }
+  runs.resize(kept);
+  if (!runs.isEmpty()) painter_->drawLines(runs);
+  if (!points.isEmpty()) painter_->drawPoints(points);
   runs.clear();
 }
 

@@ -13,9 +13,10 @@
 namespace tarv::chart {
 namespace {
 
-// A pass of `draw` on a white 60 x 50 buffer.
+// A pass of `draw` on a white 60 x 50 buffer, with a clip over all of it when asked
+// (the series draw clipped to the chart).
 template <class F>
-QImage Drawn(F draw, TPenMode mode) {
+QImage Drawn(F draw, TPenMode mode, bool clipped = false) {
   QPainterCanvas canvas;
   canvas.SetPalette(tarv::testing::FixedPalette());
   canvas.PrepareFrame(nullptr, nullptr, false, {0, 0, 60, 50});
@@ -28,6 +29,10 @@ QImage Drawn(F draw, TPenMode mode) {
   pen.SetColor(clRed);
   pen.SetMode(mode);
   canvas.UsePen(pen);
+  if (clipped) {
+    const TPoint box[4] = {{0, 0}, {60, 0}, {60, 50}, {0, 50}};
+    canvas.ClipToPolygon(box, 4);
+  }
   draw(canvas);
   canvas.FlushBuffer(nullptr);
   return canvas.Buffer().copy();
@@ -99,24 +104,26 @@ TEST(CanvasPolyline, PixelsOfTheLineRule) {
       {{0, 25}, {5, 20}, {10, 26}, {15, 19}, {20, 27}, {25, 18}},
       {{45, 3}, {3, 9}, {3, 40}, {40, 2}},
   };
-  for (size_t c = 0; c < curves.size(); ++c) {
+  for (size_t k = 0; k < 2 * curves.size(); ++k) {
+    const size_t c = k % curves.size();
+    const bool clipped = k >= curves.size();
     const auto& pts = curves[c];
     const QImage drawn = Drawn(
         [&](QPainterCanvas& canvas) { canvas.Polyline(pts.data(), static_cast<int>(pts.size())); },
-        pmCopy);
+        pmCopy, clipped);
     QImage expected = Drawn([](QPainterCanvas&) {}, pmCopy);
     for (size_t i = 1; i < pts.size(); ++i)
       for (const QPoint& p : LinePixels(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y))
         expected.setPixelColor(p, QColor(255, 0, 0));
-    EXPECT_EQ(drawn, expected) << "curve " << c;
+    EXPECT_EQ(drawn, expected) << "curve " << c << " clipped " << clipped;
     // Each segment alone gives the same pixels.
     const QImage single = Drawn(
         [&](QPainterCanvas& canvas) {
           for (size_t i = 1; i < pts.size(); ++i)
             canvas.DrawLine(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y);
         },
-        pmCopy);
-    EXPECT_EQ(single, expected) << "curve " << c;
+        pmCopy, clipped);
+    EXPECT_EQ(single, expected) << "curve " << c << " clipped " << clipped;
   }
 }
 

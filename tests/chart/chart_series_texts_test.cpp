@@ -253,6 +253,19 @@ TEST_F(Registry, SwitchKeepsValuesNamePlaceEventsAndDependents) {
   EXPECT_EQ(copy->PointCount(), 3);
 }
 
+// A sloped line is whole: one pixel per step along its longer extent.
+TEST_F(SeriesInChart, SlopedLinesHaveNoGaps) {
+  TLineSeries& s = Make("s", {1, 2, 3});  // red, the first palette colour
+  ASSERT_EQ(s.SeriesColor(), clRed);
+  const QImage img = chart.MakeBitmap(clWhite, {0, 0, 480, 360});
+  int red = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) red += img.pixelColor(x, y) == QColor(255, 0, 0);
+  const int steps = std::max(std::abs(s.XScreenPos(2) - s.XScreenPos(0)),
+                             std::abs(s.YScreenPos(2) - s.YScreenPos(0)));
+  EXPECT_GE(red, steps - 2);
+}
+
 // A chart as the windows show one, rendered offscreen at 96 DPI.
 TEST_F(SeriesInChart, RendersTitledChartWithLegend) {
   chart.Title().SetText({"Apparent resistivity"});
