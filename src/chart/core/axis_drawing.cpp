@@ -106,8 +106,12 @@ void TChartAxisCore::DrawLabel(TCanvas3D& canvas, const AxisLabel& label, bool m
     int x = labelsPos_;
     if (!otherSide_) x -= Half(canvas.TextWidth("W")) + 2;
     const int y = otherSide_ ? r.Bottom - depthPixels_ : r.Top + depthPixels_;
+    // Seen straight or orthogonally the text hangs from its depth: half a line
+    // deeper centres it on the tick.
+    const TView3DOptions* view = canvas.View3DOptions();
+    const int z = view && (view->Rotation() == 360 || view->Orthogonal()) ? p + Half(canvas.FontHeight()) : p;
     canvas.ChangeTextAlign(otherSide_ ? TA_LEFT : TA_RIGHT);
-    ForEachLine(label.text, [&](const std::string& line) { canvas.TextOutAtZ(x, y, p, line); });
+    ForEachLine(label.text, [&](const std::string& line) { canvas.TextOutAtZ(x, y, z, line); });
     canvas.ChangeTextAlign(TA_LEFT | TA_TOP);
     return;
   }

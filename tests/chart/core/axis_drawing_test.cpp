@@ -296,6 +296,41 @@ TEST_F(AxisDrawing, AxisLineAndInnerTicksOfALeftAxis) {
   EXPECT_EQ((Segment{lines[3].points[0], lines[3].points[1]}), (Segment{{41, 300}, {46, 300}}));
 }
 
+// A depth-axis label hangs from its depth; seen straight (rotation 360) or
+// orthogonally it goes half a line (13 / 2) deeper.
+TEST_F(AxisDrawing, DepthLabelsHalfALineDeeperWhenSeenStraight) {
+  struct Case {
+    bool orthogonal;
+    double rotation;
+    int shift;
+  };
+  for (const Case c : {Case{true, 345, 6}, Case{false, 360, 6}, Case{false, 345, 0}}) {
+    FakeAxisChart chart;
+    chart.rect = {0, 0, 400, 300};
+    chart.view3D = true;
+    chart.depth = 100;
+    TView3DOptions options;
+    options.SetOrthogonal(c.orthogonal);
+    options.SetRotation(c.rotation);
+    chart.canvas.PrepareFrame(&options, true, {0, 0, 400, 300});
+    chart.canvas.SetProjection(100, chart.rect);
+    testing::DepthAxisCore depth(&chart);
+    depth.SetVisible(true);
+    depth.SetMinMax(0, 2);
+    depth.ComputeLimits();
+    depth.PlaceOnChart();
+    depth.SetLabelsPos(380);
+    depth.Items().AddLabel(0.5, "a");
+    depth.DrawAxis(false);
+    const std::vector<TextAt> texts = Texts(chart.canvas);
+    ASSERT_EQ(texts.size(), 1u);
+    // Right-aligned half a "W" and 2 pixels before LabelsPos, at the top.
+    const TPoint at = chart.canvas.ProjectPoint(380 - 3 - 2, depth.DepthPixels(), depth.ValueToPixel(0.5) + c.shift);
+    EXPECT_EQ(texts[0].at, at) << c.orthogonal << ' ' << c.rotation;
+    EXPECT_EQ(texts[0].align, TA_RIGHT);
+  }
+}
+
 TEST_F(AxisDrawing, TitleOfALeftAndABottomAxis) {
   DrawnAxis left(false, false);
   left.axis.SetLabels(false);
