@@ -347,7 +347,8 @@ void TCustomSeries::DrawLineSegment(int index, int x, int y, TColor c, bool with
       const int dark = ChartCanvasSettings().darkAmount1;
       if (stairs_) {
         // The riser of normal stairs, the first plane of inverted ones, is shaded.
-        const TPoint corner = invertedStairs_ ? TPoint{OldX, y} : TPoint{x, OldY};
+        // A horizontal series steps across first where a vertical one rises.
+        const TPoint corner = invertedStairs_ != IsHorizontalSeries() ? TPoint{OldX, y} : TPoint{x, OldY};
         if (dark3D_ && invertedStairs_) canvas.DarkenBrush(brush, dark);
         canvas.DepthPlane({OldX, OldY}, corner, StartZ, EndZ);
         canvas.SetBrushColor(brush);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -339,6 +340,46 @@ TEST_F(LineFamily, RibbonsIn3D) {
   planes = canvas.OfKind(DrawKind::Polygon);
   // Top face and plane per segment, and the end face at the last point.
   EXPECT_EQ(planes.size(), 5u);
+}
+
+// In 3-D the stair planes of a horizontal series swap their roles: normal stairs
+// step along the vertical axis first.
+TEST_F(LineFamily, StairPlanesIn3DSwapForHorizontalSeries) {
+  TView3DOptions options;
+  canvas.PrepareFrame(&options, true, {0, 0, 200, 200});
+  struct Case {
+    bool horizontal, inverted;
+    TPoint corner;
+  };
+  // Pixels (10, 50) then (30, 40).
+  const std::vector<Case> cases = {{false, false, {30, 50}}, {false, true, {10, 40}},
+                                   {true, false, {10, 40}},  {true, true, {30, 50}}};
+  for (const Case& c : cases) {
+    std::unique_ptr<TCustomSeries> s;
+    if (c.horizontal) {
+      s = std::make_unique<THorizLineSeries>();
+    } else {
+      s = std::make_unique<TLineSeries>();
+    }
+    s->SetParentChart(&panel);
+    s->SetDrawingCanvas(&canvas);
+    s->AddXYValue(10, 50);
+    s->AddXYValue(30, 60);
+    s->SetStairs(true);
+    s->SetInvertedStairs(c.inverted);
+    s->StartZ = 0;
+    s->EndZ = 10;
+    canvas.ClearLog();
+    Draw(*s);
+    const std::vector<DrawOp> planes = canvas.OfKind(DrawKind::Polygon);
+    ASSERT_EQ(planes.size(), 2u);
+    const TPoint corner = canvas.ProjectPoint(c.corner.x, c.corner.y, 0);
+    const auto has = [&](const DrawOp& op) {
+      return std::find(op.points.begin(), op.points.end(), corner) != op.points.end();
+    };
+    EXPECT_TRUE(has(planes[0]) && has(planes[1])) << c.horizontal << c.inverted;
+    s->SetParentChart(nullptr);
+  }
 }
 
 TEST_F(LineFamily, AreaLegendBoxInItsAreaLookOrGradient) {
