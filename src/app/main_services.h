@@ -35,12 +35,16 @@ class MainWindowServices {
   virtual void LoadPseudoSectionSettings(const std::string& /*prefix*/) {}
   virtual void SavePseudoSectionSettings(const std::string& /*prefix*/) {}
   virtual void PlaceLegend() {}
+  virtual void EnableArrayChecks() {}  // by the array codes present
   virtual void LoadCurveSettings(const IniFile&, const std::string& /*prefix*/) {}
   virtual void SaveCurveSettings(IniFile&, const std::string& /*prefix*/) {}
   virtual void InstallSelectInRectangle() {}
   virtual void CreateComparisonWindow(TForm1&) {}  // TForm4
   virtual void ShowIPDecay(int /*row*/) {}
   virtual bool LeftAxisAutomatic() const { return true; }
+  // Protocol tab: the grid's new current row, for the error-distribution window
+  // (TForm6) to show as clicked while it is visible.
+  virtual void ErrorDistributionRowClicked(int /*row*/) {}
 
   // The VIV-IRO instrument: the device opened by the universal mode of the variant,
   // and the connect command the start-up timer runs in that mode.
