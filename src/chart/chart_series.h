@@ -360,6 +360,15 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner {
   bool CheckMouse(int x, int y);
   int Cursor = 0;
   bool MouseInside = false;
+  // What the chart asks of a press.
+  int Clicked(int x, int y) override { return PointAtScreen(x, y); }
+  bool IsLocked() const override { return Locked; }
+  bool HasClickHandlers() const override { return OnClick || OnDblClick; }
+  // OnDblClick for a double click (ssDouble), else OnClick.
+  void SeriesClick(int index, TMouseButton button, TShiftState shift, int x, int y) override;
+  PanelSeries* LinkedPanelSeries() const override;
+  // The popup command "Default": DefaultStyle applied as a style string.
+  void RestoreDefaultStyle() override;
 
   // ---- Chart membership.
   // Leaves the old chart's list and joins the new one's.

@@ -9,6 +9,7 @@
 #include <QStyleOptionButton>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "chart/chart_resources.h"
 #include "chart/core/chart_bitmap.h"
@@ -214,6 +215,22 @@ struct QPainterCanvas::Cache {
   bool fontValid = false;
   FontState font;
   QFont qfont;
+  // Small ellipses (point symbols) drawn once per size and colours, then copied:
+  // the painter's ellipse outline is slow for 100,000 symbols.
+  struct SpriteKey {
+    int w, h;
+    QRgb pen, brush;
+    bool penClear, brushClear;
+    friend bool operator==(const SpriteKey&, const SpriteKey&) = default;
+  };
+  struct SpriteHash {
+    std::size_t operator()(const SpriteKey& k) const {
+      return (std::size_t{k.pen} * 1000003u) ^ (std::size_t{k.brush} * 10007u) ^
+             (static_cast<std::size_t>(k.w) << 20) ^ (static_cast<std::size_t>(k.h) << 8) ^
+             (k.penClear ? 1u : 0u) ^ (k.brushClear ? 2u : 0u);
+    }
+  };
+  std::unordered_map<SpriteKey, QImage, SpriteHash> sprites;
 };
 
 QPainterCanvas::QPainterCanvas() : cache_(std::make_unique<Cache>()) {
@@ -562,11 +579,56 @@ void QPainterCanvas::DrawEllipse(int left, int top, int right, int bottom) {
   const TRect r = NormalizeRect({left, top, right, bottom});
   ApplyBrush();
   ApplyPen();
+  if (DrawEllipseSprite(r)) return;
   if (Pen().style == psClear) {
     painter_->drawEllipse(QRectF(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
   } else {
     painter_->drawEllipse(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
   }
+}
+
+bool QPainterCanvas::DrawEllipseSprite(const TRect& r) {
+  constexpr int kMaxSprite = 24;
+  const int w = r.Width(), h = r.Height();
+  if (w <= 0 || h <= 0 || w > kMaxSprite || h > kMaxSprite) return false;
+  const PenState& p = Pen();
+  const BrushState& b = Brush();
+  const bool penClear = p.style == psClear;
+  const bool brushClear = b.style == bsClear;
+  // Plain pens and brushes only, copied over an untransformed painter onto an
+  // image (a picture, an SVG file or a printer keeps its vector ellipse).
+  if (!OnImage()) return false;
+  if (!penClear && (p.style != psSolid || p.width > 1 || p.smallDots)) return false;
+  if (!brushClear && (b.style != bsSolid || b.image)) return false;
+  // Copy or over: the shape's pixels replace what lies beneath; other raster
+  // operations are drawn as they are.
+  const QPainter::CompositionMode mode = painter_->compositionMode();
+  if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source) return false;
+  if (painter_->transform().type() > QTransform::TxTranslate) return false;
+  if (painter_->renderHints() & QPainter::Antialiasing) return false;
+  const Cache::SpriteKey key{w, h, penClear ? 0u : Q(p.color).rgba(),
+                             brushClear ? 0u : Q(b.color).rgba(), penClear, brushClear};
+  auto& sprites = cache_->sprites;
+  auto it = sprites.find(key);
+  if (it == sprites.end()) {
+    if (sprites.size() >= 1024) sprites.clear();
+    QImage sprite(w + 1, h + 1, QImage::Format_ARGB32_Premultiplied);
+    sprite.fill(Qt::transparent);
+    QPainter sp(&sprite);
+    sp.setPen(painter_->pen());
+    sp.setBrush(painter_->brush());
+    if (penClear) {
+      sp.drawEllipse(QRectF(0, 0, w - 1, h - 1));
+    } else {
+      sp.drawEllipse(QRect(0, 0, w - 1, h - 1));
+    }
+    sp.end();
+    it = sprites.emplace(key, std::move(sprite)).first;
+  }
+  painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter_->drawImage(QPoint(r.Left, r.Top), it->second);
+  painter_->setCompositionMode(mode);
+  return true;
 }
 
 void QPainterCanvas::DrawRoundRect(int left, int top, int right, int bottom, int cw, int ch) {

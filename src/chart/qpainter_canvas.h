@@ -106,6 +106,8 @@ class QPainterCanvas : public TCanvas3D {
   void End();
   QColor Q(TColor c) const;
   bool OnImage() const;
+  // A small ellipse copied from a sprite drawn once; false when it must be drawn.
+  bool DrawEllipseSprite(const TRect& r);
   void ApplyPen();
   void ApplyBrush();
   void ApplyMode();

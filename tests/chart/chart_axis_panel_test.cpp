@@ -16,6 +16,7 @@
 
 #include "chart/core/chart_exception.h"
 #include "support/panel_fakes.h"
+#include "support/qt_fixtures.h"
 
 namespace tarv::chart {
 namespace {
@@ -591,6 +592,41 @@ TEST_F(AxisPanel, AxesAskTheChartForLabelsAndProjection) {
   ASSERT_GT(panel.DepthX3D, 0);
   EXPECT_NE(back.Left, r.Left);
   EXPECT_EQ(chart.ProjectRect(r, 0).Left, r.Left);
+}
+
+}  // namespace
+}  // namespace tarv::chart
+
+namespace tarv::chart {
+namespace {
+
+// The panel draws its axes through the painter: the bottom axis line, its ticks
+// below it and its labels below them on the 96-DPI image.
+TEST_F(AxisPanel, AxesAreDrawnOnThePanelImage) {
+  FakePanelSeries& series = Add({0, 5, 10}, {0, 5, 10});
+  (void)series;
+  panel.resize(320, 240);
+  panel.BottomAxis().Grid().SetVisible(false);
+  panel.LeftAxis().Grid().SetVisible(false);
+  const QImage image = panel.grab().toImage();
+  tarv::testing::SaveScreenshot(image, "axes_on_panel");
+  const TChartAxisCore& bottom = panel.BottomAxis();
+  const int line = bottom.AxisLinePos();
+  ASSERT_FALSE(bottom.TickPositions().empty());
+  const int mid = (bottom.StartPixel() + bottom.EndPixel()) / 2;
+  EXPECT_EQ(image.pixelColor(mid, line).rgb() & 0xFFFFFF, 0x000000u);
+  const int tick = bottom.TickPositions()[1];
+  EXPECT_EQ(image.pixelColor(tick, line + 4).rgb() & 0xFFFFFF, 0x808080u);
+  // Between the ticks below the line nothing is drawn.
+  EXPECT_EQ(image.pixelColor(tick + 3, line + 4).rgb() & 0xFFFFFF,
+            image.pixelColor(2, 2).rgb() & 0xFFFFFF);
+  // Some text pixels in the label band under the tick.
+  int dark = 0;
+  for (int y = bottom.LabelsPos(); y < bottom.LabelsPos() + 14; ++y) {
+    for (int x = tick - 10; x <= tick + 10; ++x) dark += qGray(image.pixel(x, y)) < 100;
+  }
+  EXPECT_GT(dark, 5);
+  panel.RemoveSeries(&series);
 }
 
 }  // namespace

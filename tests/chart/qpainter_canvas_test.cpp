@@ -446,3 +446,85 @@ TEST(QPainterCanvas, CheckBoxGlyphAndDeviceAspect) {
 
 }  // namespace
 }  // namespace tarv::chart
+
+#include "chart/core/series_pointer.h"
+#include "platform/qt/qt_color.h"
+
+namespace tarv::chart {
+namespace {
+
+// Point symbols through the painter: the default square covers 9 x 9 pixels, a
+// circle of half-size 3 stays inside its 7 x 7 box, a triangle's apex is on top.
+TEST_F(Pixels, PointSymbolsOnTheImage) {
+  TSeriesPointer pointer(nullptr, nullptr);
+  pointer.PrepareCanvas(canvas, clRed);
+  pointer.DrawPointer(canvas, false, 10, 10, 4, 4, clRed, psRectangle);
+  pointer.DrawPointer(canvas, false, 30, 10, 3, 3, clRed, psCircle);
+  pointer.DrawPointer(canvas, false, 10, 22, 4, 4, clRed, psTriangle);
+  const QImage img = Done();
+  SaveScreenshot(img, "point_symbols");
+  EXPECT_EQ(InkBox(img.copy(0, 0, 20, 16)), QRect(6, 6, 9, 9));
+  EXPECT_EQ(img.pixelColor(10, 10), QColor(255, 0, 0));
+  EXPECT_EQ(img.pixelColor(6, 6), QColor(0, 0, 0));  // the outline
+  const QRect circle = InkBox(img.copy(20, 0, 20, 16)).translated(20, 0);
+  EXPECT_TRUE(QRect(27, 7, 7, 7).contains(circle)) << circle.x() << ',' << circle.y() << ' '
+                                                    << circle.width() << 'x' << circle.height();
+  EXPECT_FALSE(White(img, 10, 18));  // apex
+  EXPECT_TRUE(White(img, 7, 19));    // beside the apex
+}
+
+}  // namespace
+}  // namespace tarv::chart
+
+namespace tarv::chart {
+namespace {
+
+// Small ellipses are copied from sprites: pixel for pixel what the painter draws
+// itself, at any place, size and colours, with and without pen or fill.
+TEST_F(Pixels, SmallEllipsesAsThePainterDrawsThem) {
+  struct Look {
+    TPenStyle pen;
+    TBrushStyle brush;
+  };
+  const Look looks[] = {{psSolid, bsSolid}, {psClear, bsSolid}, {psSolid, bsClear}};
+  const TColor colors[] = {clRed, clBlue, 0x123456};
+  int shapes = 0;
+  for (const Look& look : looks) {
+    SetUp();
+    QImage expected(40, 30, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    QPainter direct(&expected);
+    for (int w = 1; w <= 9; ++w) {
+      for (int h = 1; h <= 7; h += 3) {
+        const int x = (w * 4) % 33, y = (h * 3 + w) % 23;
+        const TColor c = colors[(w + h) % 3];
+        PenState pen;
+        pen.style = look.pen;
+        pen.color = colors[w % 3];
+        canvas.SetPen(pen);
+        canvas.SetBrush(BrushState{c, look.brush, nullptr});
+        canvas.DrawEllipse(x, y, x + w, y + h);
+        direct.setPen(look.pen == psClear ? QPen(Qt::NoPen) : QPen(ToQColor(pen.color), 1));
+        direct.setBrush(look.brush == bsClear ? QBrush(Qt::NoBrush) : QBrush(ToQColor(c)));
+        if (look.pen == psClear) {
+          direct.drawEllipse(QRectF(x, y, w - 1, h - 1));
+        } else {
+          direct.drawEllipse(QRect(x, y, w - 1, h - 1));
+        }
+        ++shapes;
+      }
+    }
+    direct.end();
+    const QImage img = Done();
+    for (int y = 0; y < 30; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        ASSERT_EQ(img.pixel(x, y) & 0xFFFFFF, expected.pixel(x, y) & 0xFFFFFF)
+            << x << ',' << y << " look " << int(look.pen) << '/' << look.brush;
+      }
+    }
+  }
+  EXPECT_EQ(shapes, 3 * 9 * 3);
+}
+
+}  // namespace
+}  // namespace tarv::chart

@@ -100,6 +100,11 @@ class FakeAxisChart : public AxisChart {
   TRect ChartRect() const override { return rect; }
   int ChartDepth() const override { return depth; }
   int WallSizeForAxis(const TChartAxisCore&) const override { return wallSize; }
+  bool view3D = false;
+  bool walls = false;
+  TCanvas3D* DrawingCanvas() override { return &canvas; }
+  bool Is3DView() const override { return view3D; }
+  bool HasView3DWalls() const override { return walls; }
   int MaxMarkWidth() override { return maxMarkWidth; }
   int MaxLabelTextWidth() override { return maxLabelTextWidth; }
   AxisTextMetrics& TextMetrics() override { return metrics; }

@@ -11,6 +11,7 @@
 namespace tarv::chart {
 
 class TChartAxisCore;
+class TCanvas3D;
 class TVuzCanvas;
 class TVuzFont;
 
@@ -99,6 +100,10 @@ class AxisChart {
     (void)z;
     return rect;
   }
+  // The canvas the axes draw on (none: they draw nothing), the 3-D view and its walls.
+  virtual TCanvas3D* DrawingCanvas() { return nullptr; }
+  virtual bool Is3DView() const { return false; }
+  virtual bool HasView3DWalls() const { return false; }
   virtual int WallSizeForAxis(const TChartAxisCore& axis) const {
     (void)axis;
     return 0;

@@ -172,6 +172,12 @@ class TChartAxisCore {
   void SetMinDec(double v) { minDec_ = v; }
   void SetRoundedLimits(bool v) { roundedLimits_ = v; }
   void SetDefaultStyle(const std::string& v) { defaultStyle_ = v; }
+  // DefaultStyle := the axis' style string, for the popup command "Default".
+  void StoreDefaultAxisStyle();
+  // The limits stored as they are: no order check, no automatic flag touched
+  // (repaints when they change).
+  void StoreMinimum(double v) { Change(minimum_, v); }
+  void StoreMaximum(double v) { Change(maximum_, v); }
   void SetMasterAxis(TChartAxisCore* master) { masterAxis_ = master; }
 
   // Owned parts; a change of any repaints the chart.
@@ -292,6 +298,18 @@ class TChartAxisCore {
   std::vector<AxisLabel> CalcLabels();
   // Minor tick and minor grid positions strictly between StartPixel and EndPixel.
   std::vector<int> MinorTickPositions() const;
+
+  // ---- Drawing, on the chart's drawing canvas (nothing without one).
+  // Title, labels, then line, ticks and grids; with placeLine AxisLinePos is first
+  // taken from the chart rectangle.
+  void DrawAxis(bool placeLine);
+  // One label (or the title) at (x, y) by the angle's alignment and line offsets;
+  // the shape's box is drawn unless it is transparent. OnDrawLabel has the last word.
+  void DrawAxisLabel(int x, int y, const TAxisShape& shape, std::string text, int angle);
+  // The grid at the first tickCount tick positions (half-way between them when
+  // centred); the grid hook is called first.
+  void DrawGrid(int tickCount);
+  void DrawGridLine(int coordinate);
   // The power of the logarithmic base nearest to x (signed), or the signed
   // power of ten on the signed-logarithmic scale.
   double LogStepOf(double x) const;
@@ -337,6 +355,15 @@ class TChartAxisCore {
   double StepForLabels(int fitting);
   double DateTimeStep(int fitting) const;
   AxisTextMetrics* Metrics() const;
+  TCanvas3D* DrawingCanvas() const;
+  void DrawLabel(TCanvas3D& canvas, const AxisLabel& label, bool movedOut);
+  void DrawTitle(TCanvas3D& canvas);
+  void DrawLabelLine(TCanvas3D& canvas, int x, int y, int z, const std::string& line);
+  void DrawExponentForm(TCanvas3D& canvas, int x, int y, int z, const std::string& line);
+  void DrawLabelFrame(TCanvas3D& canvas, int x, int y, const std::string& text, int lines,
+                      int lineHeight);
+  void DrawLineAndTicks(TCanvas3D& canvas);
+  void DrawTicks(TCanvas3D& canvas, const std::vector<int>& at, int from, int length);
 
   AxisChart* chart_;
   bool customAxis_ = false;
@@ -431,6 +458,10 @@ class TChartAxisCore {
   bool settingMinMax_ = false;     // guards a circle of master axes
   bool labelEventsSuspended_ = false;
 };
+
+// The zero test of drawn labels: the text reads as a number whose value is 0
+// ("-0", "0.00"); a text that is no number is no zero.
+bool AxisLabelReadsAsZero(std::string_view text);
 
 // The six axes every chart owns, in the order of its axis list.
 enum class StandardAxis : std::uint8_t { Bottom, Top, Left, Right, Depth, DepthTop };

@@ -161,6 +161,12 @@ void TSeriesMarks::DeletePoints(int index, int quantity) {
 void TSeriesMarks::SetParentPanel(TChartPanelLink *panel) {
   TVuzCustomShape::SetParentPanel(panel);
   items_.SetPanel(panel);
+  if (callout_) callout_->SetParentPanel(panel);
+}
+
+TMarksCallout& TSeriesMarks::Callout() {
+  if (!callout_) callout_ = std::make_unique<TMarksCallout>(ParentPanel(), nullptr);
+  return *callout_;
 }
 
 void TSeriesMarks::Assign(const TSeriesMarks &other) {
@@ -170,6 +176,7 @@ void TSeriesMarks::Assign(const TSeriesMarks &other) {
   drawEvery_ = other.drawEvery_;
   style_ = other.style_;
   multiLine_ = other.multiLine_;
+  if (other.callout_) Callout().Assign(*other.callout_);
   items_.Clear();
   for (int i = 0; i < other.items_.Count(); ++i) {
     const TMarksItem *source = other.items_.Existing(i);

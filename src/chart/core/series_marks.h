@@ -10,6 +10,7 @@
 
 #include "chart/core/chart_geometry.h"
 #include "chart/core/framed_shape.h"
+#include "chart/core/series_pointer.h"
 
 namespace tarv::chart {
 
@@ -133,6 +134,12 @@ class TSeriesMarks : public TVuzCustomShape {
   // The point's item when it has one, else the marks themselves.
   TVuzCustomShape &ItemShape(int index);
 
+  // The arrow and end symbol of the marks; made on first read.
+  TMarksCallout &Callout();
+  TMarksCallout *CalloutIfAny() const { return callout_.get(); }
+  int ArrowLength() { return Callout().Length(); }
+  void SetArrowLength(int v) { Callout().SetLength(v); }
+
   // The positions, and the items unless they are being read from a stored
   // chart.
   void ClearPositions();
@@ -156,6 +163,7 @@ class TSeriesMarks : public TVuzCustomShape {
   int angle_ = 0;
   TMarksItems items_;
   TSeriesMarksPositions positions_;
+  std::unique_ptr<TMarksCallout> callout_;
 };
 
 }  // namespace tarv::chart

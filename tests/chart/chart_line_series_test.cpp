@@ -1,0 +1,274 @@
+#include "chart/chart_line_series.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chart/chart_axis_panel.h"
+#include "chart/core/recording_canvas.h"
+#include "support/drawing_fakes.h"
+
+namespace tarv::chart {
+namespace {
+
+using testing::Segment;
+using testing::Segments;
+
+// A chart whose rectangle is 0..100 both ways and whose axes run 0..100, so that a
+// value x is pixel x and a value y is pixel 100 - y; the series draw on a
+// recording canvas.
+class LineFamily : public ::testing::Test {
+ protected:
+  LineFamily() {
+    canvas.PrepareFrame(nullptr, false, {0, 0, 200, 200});
+    panel.ChartRectangle = {0, 0, 100, 100};
+    Range(panel.BottomAxis(), 0, 100);
+    Range(panel.LeftAxis(), 0, 100);
+  }
+  ~LineFamily() override {
+    for (auto& s : series_) s->SetParentChart(nullptr);
+  }
+  static void Range(TChartAxisCore& axis, double lo, double hi) {
+    axis.SetMinMax(lo, hi);
+    axis.ComputeLimits();
+    axis.PlaceOnChart();
+  }
+  template <class S>
+  S& Add(std::vector<double> xs, std::vector<double> pixelYs) {
+    auto s = std::make_unique<S>();
+    s->SetParentChart(&panel);
+    s->SetDrawingCanvas(&canvas);
+    for (std::size_t i = 0; i < xs.size(); ++i) s->AddXYValue(xs[i], 100 - pixelYs[i]);
+    S& ref = *s;
+    series_.push_back(std::move(s));
+    return ref;
+  }
+  void Draw(TCustomSeries& s) {
+    s.CalcVisibleRange();
+    s.DrawAllValues();
+  }
+
+  TCustomAxisPanel panel;
+  RecordingCanvas canvas;
+  std::vector<std::unique_ptr<TCustomSeries>> series_;
+};
+
+using Segs = std::vector<Segment>;
+
+TEST_F(LineFamily, LinesStairsAndInvertedStairs) {
+  struct Case {
+    bool stairs, inverted;
+    Segs expected;
+  };
+  const std::vector<Case> cases = {
+      {false, false, {{{10, 50}, {20, 40}}, {{20, 40}, {30, 45}}}},
+      {true, false, {{{10, 50}, {20, 50}}, {{20, 50}, {20, 40}}, {{20, 40}, {30, 40}}, {{30, 40}, {30, 45}}}},
+      {true, true, {{{10, 50}, {10, 40}}, {{10, 40}, {20, 40}}, {{20, 40}, {20, 45}}, {{20, 45}, {30, 45}}}},
+  };
+  for (const Case& c : cases) {
+    TLineSeries& s = Add<TLineSeries>({10, 20, 30}, {50, 40, 45});
+    ASSERT_EQ(s.CalcXPos(1), 20);
+    ASSERT_EQ(s.CalcYPos(1), 40);
+    s.SetStairs(c.stairs);
+    s.SetInvertedStairs(c.inverted);
+    canvas.ClearLog();
+    Draw(s);
+    EXPECT_EQ(Segments(canvas), c.expected) << "stairs " << c.stairs << " inverted " << c.inverted;
+    s.SetParentChart(nullptr);
+  }
+}
+
+TEST_F(LineFamily, SamePixelAndNullPoints) {
+  TLineSeries& same = Add<TLineSeries>({10, 10, 20}, {50, 50, 40});
+  Draw(same);
+  EXPECT_EQ(Segments(canvas), (Segs{{{10, 50}, {20, 40}}}));
+  same.SetParentChart(nullptr);
+
+  canvas.ClearLog();
+  TLineSeries& gap = Add<TLineSeries>({10, 20, 30, 40}, {50, 40, 45, 60});
+  gap.PutValueColor(1, clNone);
+  Draw(gap);
+  // Into the null point drawn, out of it not.
+  EXPECT_EQ(Segments(canvas), (Segs{{{10, 50}, {20, 40}}, {{30, 45}, {40, 60}}}));
+}
+
+TEST_F(LineFamily, EntryFromBeforeTheVisibleRange) {
+  std::vector<double> xs, ys;
+  for (int i = 0; i < 10; ++i) {
+    xs.push_back(10.0 * i);
+    ys.push_back(i % 2 == 0 ? 80 : 40);  // pixel heights
+  }
+  Range(panel.BottomAxis(), 45, 100);
+  TLineSeries& s = Add<TLineSeries>(xs, ys);
+  Draw(s);
+  ASSERT_EQ(s.FirstValueIndex(), 5);
+  Segs lines = Segments(canvas);
+  ASSERT_FALSE(lines.empty());
+  // At the left edge (value 45) half-way between points 4 (80) and 5 (40).
+  EXPECT_EQ(lines[0], (Segment{{0, 60}, {s.CalcXPos(5), 40}}));
+
+  canvas.ClearLog();
+  s.SetStairs(true);
+  Draw(s);
+  lines = Segments(canvas);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0].a, (TPoint{0, 80}));  // point 4's height
+}
+
+TEST_F(LineFamily, ClicksOnPointsAndSegments) {
+  TLineSeries& s = Add<TLineSeries>({10, 20, 30, 40, 50}, {50, 40, 45, 40, 40});
+  s.CalcVisibleRange();
+  struct Case {
+    int x, y, expected;
+  };
+  const Case cases[] = {
+      {20, 40, 1},  {40, 40, 3},
+      {46, 41, 4},  // one pixel off the middle of 3-4, nearer 4
+      {44, 41, 3},  // nearer 3
+      {45, 42, -1}, // two pixels off
+      {90, 90, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(s.PointAtScreen(c.x, c.y), c.expected) << c.x << ',' << c.y;
+  // A segment that starts at a null point is not clickable.
+  s.PutValueColor(3, clNone);
+  EXPECT_EQ(s.PointAtScreen(46, 41), -1);
+}
+
+TEST_F(LineFamily, PointSeriesClicksOnlyOnSymbols) {
+  TPointSeries& s = Add<TPointSeries>({10, 30}, {50, 50});
+  s.Pointer().SetHorizSize(3);
+  s.Pointer().SetVertSize(3);
+  s.CalcVisibleRange();
+  std::vector<int> clicked;
+  s.OnClickPointer = [&](TCustomSeries&, int index, int, int) { clicked.push_back(index); };
+  EXPECT_EQ(s.PointAtScreen(12, 50), 0);
+  EXPECT_EQ(clicked, (std::vector<int>{0}));
+  EXPECT_EQ(s.PointAtScreen(13, 50), -1);
+  EXPECT_EQ(s.PointAtScreen(20, 50), -1);  // between the points: no line to hit
+
+  // A point styled psNothing is neither drawn nor clickable.
+  s.OnGetPointerStyle = [](TChartSeries&, int index) { return index == 0 ? psNothing : psCircle; };
+  EXPECT_EQ(s.PointAtScreen(11, 50), -1);  // its symbol does not count
+  EXPECT_EQ(s.PointAtScreen(31, 50), 1);
+  Draw(s);
+  const std::vector<DrawOp> ellipses = canvas.OfKind(DrawKind::Ellipse);
+  EXPECT_FALSE(ellipses.empty());
+  for (const DrawOp& e : ellipses) EXPECT_EQ(e.rect, (TRect{27, 47, 33, 53}));
+  EXPECT_TRUE(canvas.OfKind(DrawKind::Rectangle).empty());
+}
+
+TEST_F(LineFamily, StackedSeries) {
+  TLineSeries& a = Add<TLineSeries>({0, 1}, {0, 0});
+  TLineSeries& b = Add<TLineSeries>({0, 1}, {0, 0});
+  Range(panel.BottomAxis(), 0, 1);
+  a.PutYValue(0, 1), a.PutYValue(1, 2);
+  b.PutYValue(0, 3), b.PutYValue(1, 4);
+  a.SetStacked(cssStack);
+  EXPECT_EQ(b.Stacked(), cssStack);  // the same class follows
+  EXPECT_EQ(b.SumStackedValues(0, false), 1);
+  EXPECT_EQ(b.CalcYPos(0), panel.LeftAxis().ValueToPixel(4));
+  EXPECT_EQ(b.CalcYPos(1), panel.LeftAxis().ValueToPixel(6));
+  EXPECT_EQ(b.MaxYValue(), 6);
+
+  a.SetStacked(cssStack100);
+  EXPECT_EQ(a.CalcYPos(0), panel.LeftAxis().ValueToPixel(25));
+  EXPECT_EQ(a.CalcYPos(1), panel.LeftAxis().ValueToPixel(100.0 * 2 / 6));
+  EXPECT_EQ(b.CalcYPos(0), panel.LeftAxis().ValueToPixel(100));
+  EXPECT_EQ(b.CalcYPos(1), panel.LeftAxis().ValueToPixel(100));
+  EXPECT_EQ(a.MaxYValue(), 100);
+  EXPECT_EQ(a.MinYValue(), 0);
+}
+
+TEST_F(LineFamily, AreaDownToItsOrigin) {
+  TAreaSeries& s = Add<TAreaSeries>({10, 20}, {95, 90});  // values 5 and 10
+  s.SetUseYOrigin(true);
+  s.SetYOrigin(0);
+  EXPECT_EQ(s.MinYValue(), 0);
+  EXPECT_EQ(s.MaxYValue(), 10);
+  Draw(s);
+  const std::vector<DrawOp> polygons = canvas.OfKind(DrawKind::Polygon);
+  ASSERT_EQ(polygons.size(), 1u);
+  const int zero = panel.LeftAxis().ValueToPixel(0);
+  EXPECT_EQ(polygons[0].points, (std::vector<TPoint>{{10, zero}, {10, 95}, {20, 90}, {20, zero}}));
+}
+
+TEST_F(LineFamily, LegendSymbolOfALineWithPoints) {
+  TLineSeries& s = Add<TLineSeries>({10}, {50});
+  s.Pointer().SetVisible(true);
+  s.DrawLegendShape(-1, {0, 0, 12, 12});
+  const std::vector<DrawOp> boxes = canvas.OfKind(DrawKind::Rectangle);
+  ASSERT_EQ(boxes.size(), 1u);
+  // Half sizes at most a third of 12: a box of 2 * 4 + 1 pixels.
+  EXPECT_LE(boxes[0].rect.Right - boxes[0].rect.Left, 9);
+  EXPECT_EQ(Segments(canvas).size(), 1u);  // the line through it
+}
+
+TEST_F(LineFamily, GallerySubStyles) {
+  TLineSeries& line = Add<TLineSeries>({}, {});
+  EXPECT_EQ(line.ListSubStyles().size(), 9u);
+  line.ApplySubStyle(1);
+  EXPECT_TRUE(line.Stairs());
+  TPointSeries& point = Add<TPointSeries>({}, {});
+  EXPECT_EQ(point.ListSubStyles()[9], "Circle");
+  point.ApplySubStyle(9);
+  EXPECT_EQ(point.Pointer().Style(), psCircle);
+  EXPECT_EQ(point.Pointer().HorizSize(), 8);
+  TAreaSeries& area = Add<TAreaSeries>({}, {});
+  area.ApplySubStyle(7);
+  EXPECT_EQ(area.MultiArea(), maStacked100);
+}
+
+}  // namespace
+}  // namespace tarv::chart
+
+#include <QImage>
+
+#include "support/qt_fixtures.h"
+
+namespace tarv::chart {
+namespace {
+
+// On the panel's own pass: a red line and blue circles on the 96-DPI image.
+TEST(LineFamilyOnThePanel, LineAndPointsDrawnInTheirColours) {
+  TCustomAxisPanel panel;
+  panel.resize(320, 240);
+  panel.SetView3D(false);
+  TLineSeries line;
+  TPointSeries points;
+  line.SetSeriesColor(clRed);
+  points.SetSeriesColor(clBlue);
+  points.Pointer().SetStyle(psCircle);
+  for (int i = 0; i <= 10; ++i) {
+    line.AddXYValue(i, i);
+    points.AddXYValue(i, 10 - i);
+  }
+  line.SetParentChart(&panel);
+  points.SetParentChart(&panel);
+  const QImage image = panel.grab().toImage();
+  tarv::testing::SaveScreenshot(image, "line_and_points");
+  int red = 0, blue = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb c = image.pixel(x, y) & 0xFFFFFF;
+      red += c == 0xFF0000;
+      blue += c == 0x0000FF;
+    }
+  }
+  EXPECT_GT(red, 150);        // a diagonal across the chart
+  EXPECT_GT(blue, 11 * 20);   // eleven filled circles
+  // The line passes through the point (2, 2), inside the chart rectangle.
+  const TRect r = panel.ChartRectangle;
+  const int cx = line.CalcXPos(2), cy = line.CalcYPos(2);
+  EXPECT_TRUE(cx > r.Left && cx < r.Right && cy > r.Top && cy < r.Bottom);
+  bool near = false;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) near |= (image.pixel(cx + dx, cy + dy) & 0xFFFFFF) == 0xFF0000;
+  EXPECT_TRUE(near);
+  line.SetParentChart(nullptr);
+  points.SetParentChart(nullptr);
+}
+
+}  // namespace
+}  // namespace tarv::chart
