@@ -5,6 +5,7 @@
 
 #include "chart/chart_axis_panel.h"
 #include "chart/chart_bar_series.h"
+#include "chart/chart_histogram_series.h"
 #include "chart/chart_line_series.h"
 #include "chart/chart_series.h"
 
@@ -50,11 +51,22 @@ const TSeriesClass& HorizBarSeriesClass() {
   static const TSeriesClass c{"THorizBarSeries", &ChartSeriesClass(), &Make<THorizBarSeries>};
   return c;
 }
+const TSeriesClass& HistogramSeriesClass() {
+  static const TSeriesClass c{"THistogramSeries", &ChartSeriesClass(), &Make<THistogramSeries>};
+  return c;
+}
+const TSeriesClass& HorizHistogramSeriesClass() {
+  static const TSeriesClass c{"THorizHistogramSeries", &HistogramSeriesClass(),
+                              &Make<THorizHistogramSeries>};
+  return c;
+}
 
 const TSeriesClass* SeriesClassOf(const TChartSeries& series) {
-  const std::array<const TSeriesClass*, 8> known{
-      &ChartSeriesClass(), &LineSeriesClass(),     &HorizLineSeriesClass(), &PointSeriesClass(),
-      &AreaSeriesClass(),  &HorizAreaSeriesClass(), &BarSeriesClass(),      &HorizBarSeriesClass()};
+  const std::array<const TSeriesClass*, 10> known{
+      &ChartSeriesClass(),     &LineSeriesClass(),        &HorizLineSeriesClass(),
+      &PointSeriesClass(),     &AreaSeriesClass(),        &HorizAreaSeriesClass(),
+      &BarSeriesClass(),       &HorizBarSeriesClass(),    &HistogramSeriesClass(),
+      &HorizHistogramSeriesClass()};
   const std::string name = series.ClassName();
   for (const TSeriesClass* c : known)
     if (c->name == name) return c;
