@@ -17,6 +17,9 @@
 #include "chart/core/series_groups.h"
 #include "chart/core/series_queries.h"
 
+class QAction;
+class QMenu;
+
 namespace tarv::chart {
 
 class TChartSeries;
@@ -26,8 +29,31 @@ class TChartSeries;
 void StartChartEngine();
 inline constexpr int kEnginePixelLimit = 67108863;
 
+// Lets charts scroll with the mouse wheel; the program switches it off.
+bool& ChartWheelScroll();
+
 // After a change of Page or MaxPointsPerPage.
 class TChartChangePage : public TVuzEvent {};
+
+// What a mouse press hit, in this order of numbers.
+enum TChartClickedPartStyle {
+  cpNone, cpLegend, cpAxis, cpSeries, cpTitle, cpFoot, cpChartRect, cpSeriesMarks, cpSubTitle,
+  cpSubFoot
+};
+struct TChartClickedPart {
+  TChartClickedPartStyle Part = cpNone;
+  int PointIndex = -1;  // the point, mark or legend item; -1 when none
+  PanelSeries* ASeries = nullptr;
+  TChartAxisCore* AAxis = nullptr;
+};
+
+// The scales of one axis before a zoom or scroll; depth axes keep none.
+struct TAxisSavedScales {
+  bool saved = false;
+  bool Auto = true, AutoMin = true, AutoMax = true;
+  double Min = 0, Max = 0;
+};
+using TAllAxisSavedScales = std::vector<TAxisSavedScales>;
 
 class TVuzSeriesEvent : public TVuzEvent {
  public:
@@ -173,6 +199,8 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
   // Within a drawing pass the listing is built once and kept to the pass' end.
   PanelSeries* SeriesLegend(int n, bool onlyTicked) const;
   PanelSeries* ActiveSeriesLegend(int n) const { return SeriesLegend(n, true); }
+  // How many series that listing holds.
+  int SeriesLegendCount(bool onlyTicked) const;
   // The display title of that series, or empty.
   std::string SeriesTitleLegend(int n, bool onlyTicked) const;
   // The text the legend shows for a point; none here.
@@ -235,6 +263,73 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
   // nor the tools.
   void Assign(const TCustomAxisPanel& other);
 
+  // ---- Mouse, zoom and scroll.
+  TMouseButton ScrollMouseButton = mbRight;
+  TAllAxisSavedScales SavedScales;
+  bool ScalesNotSaved() const override { return scalesNotSaved_; }
+  // The series and axis of the last Shift+right press; set while PopupRequested.
+  PanelSeries* ClickedSeries = nullptr;
+  TChartAxisCore* ClickedAxis = nullptr;
+  bool PopupRequested = false;
+
+  using ClickEvent = std::function<void(TCustomAxisPanel&, TMouseButton, TShiftState, int x,
+                                        int y)>;
+  ClickEvent OnClickBackground, OnClickLegend;
+  std::function<void(TCustomAxisPanel&, TChartAxisCore&, TMouseButton, TShiftState, int, int)>
+      OnClickAxis;
+  std::function<void(TCustomAxisPanel&, PanelSeries&, int index, TMouseButton, TShiftState,
+                     int, int)>
+      OnClickSeries;
+  std::function<void(TCustomAxisPanel&, TChartClickedPartStyle title, TMouseButton, TShiftState,
+                     int, int)>
+      OnClickTitle;
+  // May change the new limits, or clear `allow` to keep the axis.
+  std::function<void(TChartAxisCore&, double& newMin, double& newMax, bool& allow)> OnAllowScroll;
+
+  // After a command of the series menu (with its series) or of the legend menu
+  // (none), and of the axis menu.
+  std::function<void(TCustomAxisPanel&, PanelSeries* series)> OnPopupAction;
+  std::function<void(TCustomAxisPanel&)> OnAxisPopupAction;
+  // Shows a menu and answers the chosen command (none when closed without one);
+  // tests choose without showing it.
+  std::function<QAction*(QMenu& menu)> PopupExec;
+  // The Shift+right menus of ClickedSeries, the legend and ClickedAxis: a menu made
+  // for the click and deleted after it; the chosen command runs once it closed.
+  virtual void ShowSeriesPopup();
+  virtual void ShowLegendPopup();
+  virtual void ShowAxisPopup();
+  // The menus' commands by their place in the menu.
+  void SeriesPopupClick(int position);
+  void LegendPopupClick(int position);
+  void AxisPopupClick(int position);
+  // The left, right, top and bottom axes keep their current style as their default.
+  void StoreDefaultAxisStyles();
+
+  // The part under the point; with onlyListened, series only when someone listens.
+  TChartClickedPart FindClickedPart(int x, int y, bool onlyListened);
+  // Every active tool in list order, up to one that sets StopMouse.
+  void ToolsMouseEvent(TChartMouseEvent kind, TMouseButton button, TShiftState shift, int x,
+                       int y);
+  // Zooms the left, right, top and bottom axes to the pairs (min, max).
+  void ZoomAxesTo(double leftMin, double leftMax, double rightMin, double rightMax, double topMin,
+                  double topMax, double bottomMin, double bottomMax);
+  // Zooms to the rectangle of Zoom() (its corners ordered first).
+  void ZoomToRectangle();
+  // Back to the scales before the first zoom or scroll, then the panel's undo.
+  void RestoreZoom();
+  void UndoZoom() override { RestoreZoom(); }
+  TAllAxisSavedScales SaveAxisScales() const;
+  void RestoreAxisScales(TAllAxisSavedScales& saved);
+  // Moves the limits so that the value at pixel `from` comes to pixel `to`;
+  // OnAllowScroll may veto. True when the axis moved.
+  bool ScrollAxisByPixels(TChartAxisCore& axis, int from, int to);
+  // Every vertical axis by 3 % of its range: up for wheel down.
+  void WheelScroll(bool down);
+  // The press, move and release handling of the chart (also for tests).
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+
   // ---- Tools.
   TChartTools& Tools() override { return tools_; }
   void BroadcastToolEvent(TChartToolEvent stage) { tools_.Broadcast(stage); }
@@ -278,6 +373,33 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
   // The panel's own handling, then the mouse-leave stage to the tools.
   void leaveEvent(QEvent* event) override;
 
+  void wheelEvent(QWheelEvent* event) override;
+
+  // The parts the full chart adds to a press: the legend item under the point (the
+  // legend at its custom position or at its usual place), and the titles.
+  virtual int LegendItemAt(int x, int y, bool customPosition) {
+    (void)x, (void)y, (void)customPosition;
+    return -1;
+  }
+  virtual TChartClickedPartStyle TitleAt(int x, int y) {
+    (void)x, (void)y;
+    return cpNone;
+  }
+  // A left press on a legend item: its check box; true when it handled the press.
+  virtual bool LegendItemClick(int item, TShiftState shift, int x, int y) {
+    (void)item, (void)shift, (void)x, (void)y;
+    return false;
+  }
+  // The series the legend shows as that item.
+  virtual PanelSeries* LegendItemSeries(int item) { return SeriesLegend(item, false); }
+  // A right press on a legend item of this series.
+  virtual void EditLegendSeries(PanelSeries& series) { (void)series; }
+  // A series or tool under the point claims the cursor.
+  virtual bool ClaimsCursor(int x, int y) {
+    (void)x, (void)y;
+    return false;
+  }
+
   // The steps the full chart adds: titles and legend, walls, the drawing of an axis.
   virtual void DrawTitlesAndLegend(bool firstPass) { (void)firstPass; }
   // Takes the room of the walls; here only the depth sizes of the 3-D view.
@@ -303,7 +425,22 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
     PanelSeriesList series;
   };
   bool inPass_ = false;
+  bool scalesNotSaved_ = true;
+  int wheelRest_ = 0;
+  // The limits of each scrolled axis when the scroll started.
+  struct ScrollAnchor {
+    TChartAxisCore* axis;
+    double min, max;
+  };
+  std::vector<ScrollAnchor> scrollAnchors_;
+  bool StartZoomOrScroll(TMouseButton button, TShiftState shift, int x, int y);
+  bool UsesAxesForMouse() const;
+  bool ScrollDirection(bool horizontal, int from, int to);
+  // Fires a click event with StopMouse set first; true when the receiver kept it.
+  template <class F>
+  bool Fire(F fire);
   mutable LegendListing legendTicked_, legendAll_;
+  const PanelSeriesList& Listing(bool onlyTicked) const;
   void BroadcastPageChange();
   void SwapEntries(int i, int j);
 

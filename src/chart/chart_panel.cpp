@@ -33,7 +33,7 @@ TMouseButton ButtonOf(Qt::MouseButton b) {
 }
 
 TShiftState ShiftOf(const QMouseEvent& e) {
-  TShiftState s = 0;
+  TShiftState s = e.type() == QEvent::MouseButtonDblClick ? ssDouble : 0;
   const Qt::KeyboardModifiers m = e.modifiers();
   if (m & Qt::ShiftModifier) s |= ssShift;
   if (m & Qt::AltModifier) s |= ssAlt;
@@ -210,16 +210,18 @@ void TCustomVuzPanel::mousePressEvent(QMouseEvent* event) {
   const TMouseButton b = ButtonOf(event->button());
   const TShiftState s = ShiftOf(*event);
   const QPoint p = event->position().toPoint();
-  MouseDown(b, s, p.x(), p.y());
+  // The listeners hear a press first; one of them may stop it.
   BroadcastMouseEvent(TVuzMouseEvent::Down, b, s, p.x(), p.y());
+  MouseDown(b, s, p.x(), p.y());
 }
 
 void TCustomVuzPanel::mouseReleaseEvent(QMouseEvent* event) {
   const TMouseButton b = ButtonOf(event->button());
   const TShiftState s = ShiftOf(*event);
   const QPoint p = event->position().toPoint();
-  MouseUp(b, s, p.x(), p.y());
+  StopMouse = false;
   BroadcastMouseEvent(TVuzMouseEvent::Up, b, s, p.x(), p.y());
+  MouseUp(b, s, p.x(), p.y());
 }
 
 void TCustomVuzPanel::mouseMoveEvent(QMouseEvent* event) {

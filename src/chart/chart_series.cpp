@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "chart/chart_axis_panel.h"
+#include "chart/chart_series_styles.h"
 #include "chart/core/chart_exception.h"
 #include "chart/core/chart_texts.h"
 #include "chart/core/chart_utility.h"
@@ -691,6 +692,15 @@ bool TChartSeries::FirstInZOrder() const {
 }
 
 // ---- Mouse.
+
+void TChartSeries::SeriesClick(int index, TMouseButton button, TShiftState shift, int x, int y) {
+  auto& handler = (shift & ssDouble) ? OnDblClick : OnClick;
+  if (handler) handler(*this, index, button, shift, x, y);
+}
+
+PanelSeries* TChartSeries::LinkedPanelSeries() const { return LinkedSeries.data(); }
+
+void TChartSeries::RestoreDefaultStyle() { ReadSeriesStyle(this, DefaultStyle); }
 
 bool TChartSeries::CheckMouse(int x, int y) {
   if (Cursor == 0 && !OnMouseEnter && !OnMouseLeave) return false;

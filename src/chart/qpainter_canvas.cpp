@@ -520,8 +520,53 @@ void QPainterCanvas::LineToPoint(int x, int y) {
 }
 
 void QPainterCanvas::Polyline(const TPoint* points, int count) {
-  for (int i = 1; i < count; ++i) Segment(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
-  if (count > 0) position_ = points[count - 1];
+  const PenState& p = Pen();
+  const bool thinSolid = painter_ && p.style != psClear && !(p.geometric && p.width >= 2 && !p.smallDots) &&
+                         DashRuns(p).empty();
+  if (!thinSolid || count < 3) {
+    for (int i = 1; i < count; ++i) Segment(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+    if (count > 0) position_ = points[count - 1];
+    return;
+  }
+  // A long curve costs one drawing call, not a pen change and a call per segment:
+  // the segments' own pixels (each without its end pixel) go out together.
+  // Pixels in a row (or column) go as one short line.
+  const QRect box = Visible();
+  QList<QLine> runs;
+  auto flush = [&] {
+    if (runs.isEmpty()) return;
+    ApplyPen();  // the raster mode
+    QPen pen(Q(p.color), 1);
+    pen.setCapStyle(Qt::SquareCap);
+    painter_->setPen(pen);
+    cache_->penValid = false;
+    painter_->drawLines(runs);
+    runs.clear();
+  };
+  for (int i = 1; i < count; ++i) {
+    const TPoint a = points[i - 1], b = points[i];
+    if (box.contains(a.x, a.y) && box.contains(b.x, b.y)) {
+      const QPolygon line = LinePixels(a.x, a.y, b.x, b.y);
+      for (qsizetype k = 0; k < line.size();) {
+        qsizetype e = k;
+        const QPoint start = line[k];
+        // Extend while the next pixel continues the same row or column.
+        while (e + 1 < line.size() &&
+               ((line[e + 1].y() == start.y() && std::abs(line[e + 1].x() - line[e].x()) == 1 &&
+                 line[e + 1].y() == line[e].y()) ||
+                (line[e + 1].x() == start.x() && std::abs(line[e + 1].y() - line[e].y()) == 1 &&
+                 line[e + 1].x() == line[e].x())))
+          ++e;
+        runs.append(QLine(start, line[e]));
+        k = e + 1;
+      }
+    } else {
+      flush();
+      Segment(a.x, a.y, b.x, b.y);
+    }
+  }
+  flush();
+  position_ = points[count - 1];
 }
 
 void QPainterCanvas::Polygon(const TPoint* points, int count) {

@@ -172,6 +172,12 @@ class TChartAxisCore {
   void SetMinDec(double v) { minDec_ = v; }
   void SetRoundedLimits(bool v) { roundedLimits_ = v; }
   void SetDefaultStyle(const std::string& v) { defaultStyle_ = v; }
+  // DefaultStyle := the axis' style string, for the popup command "Default".
+  void StoreDefaultAxisStyle();
+  // The limits stored as they are: no order check, no automatic flag touched
+  // (repaints when they change).
+  void StoreMinimum(double v) { Change(minimum_, v); }
+  void StoreMaximum(double v) { Change(maximum_, v); }
   void SetMasterAxis(TChartAxisCore* master) { masterAxis_ = master; }
 
   // Owned parts; a change of any repaints the chart.

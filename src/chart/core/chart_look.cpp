@@ -151,6 +151,7 @@ void TFont::AssignFont(const TFont& other) {
   SetSize(other.Size());
   SetName(other.name_);
   SetStyle(other.style_);
+  SetPitch(other.pitch_);
 }
 
 TVuzFont::TVuzFont(TNotifyEvent onChange) : TFont(std::move(onChange)) {

@@ -342,6 +342,7 @@ class TVuzFontGradient : public TVuzGradient {
 // ---- Fonts.
 
 enum TFontStyle : std::uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+enum TFontPitch : std::uint8_t { fpDefault, fpVariable, fpFixed };
 using TFontStyles = std::uint8_t;
 
 // The chart's default font, read once from the engine texts "Arial" and "8".
@@ -360,6 +361,8 @@ class TFont : public TLookObject {
   int Size() const;
   TFontStyles Style() const { return style_; }
   int PixelsPerInch() const { return pixelsPerInch_; }
+  TFontPitch Pitch() const { return pitch_; }
+  void SetPitch(TFontPitch v) { Store(pitch_, v); }
   void SetCharset(int v) { Store(charset_, v); }
   void SetColor(TColor c) { Store(color_, c); }
   void SetHeight(int v) { Store(height_, v); }
@@ -368,7 +371,7 @@ class TFont : public TLookObject {
   void SetStyle(TFontStyles v) { Store(style_, v); }
   // The height keeps its size in points.
   void SetPixelsPerInch(int v);
-  // Charset, colour, height (as a size), name and style.
+  // Charset, colour, height (as a size), name, style and pitch.
   void AssignFont(const TFont& other);
 
  private:
@@ -378,6 +381,7 @@ class TFont : public TLookObject {
   std::string name_ = "Arial";
   TFontStyles style_ = 0;
   int pixelsPerInch_ = 96;
+  TFontPitch pitch_ = fpDefault;
 };
 
 class TVuzFont : public TFont {
@@ -406,6 +410,16 @@ class TVuzFont : public TFont {
 
   TColor DefaultColor() const { return defaultColor_; }
   TFontStyles DefaultStyle() const { return defaultStyle_; }
+  // Owners whose font starts in another colour or style give it here: value and
+  // stored default together, without a notification.
+  void InitDefaults(TColor color, TFontStyles style) {
+    Quietly([&] {
+      SetColor(color);
+      SetStyle(style);
+    });
+    defaultColor_ = color;
+    defaultStyle_ = style;
+  }
   bool IsColorStored() const { return Color() != defaultColor_; }
   bool IsHeightStored() const { return Size() != DefaultChartFontSize(); }
   bool IsNameStored() const { return Name() != DefaultChartFontName(); }

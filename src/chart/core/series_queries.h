@@ -9,6 +9,7 @@
 
 #include "chart/core/axis_services.h"
 #include "chart/core/chart_colors.h"
+#include "chart/core/panel_link.h"
 
 namespace tarv::chart {
 
@@ -74,6 +75,29 @@ class PanelSeries : public AxisSeries {
   // is stored in; -1 without owner. Setting it moves the series to that place.
   virtual int ComponentIndex() const { return -1; }
   virtual void SetComponentIndex(int index) { (void)index; }
+
+  // ---- The mouse; a series without them is never clicked.
+  // The point drawn under the client pixel, else -1; the mark under it, else -1.
+  virtual int Clicked(int x, int y) {
+    (void)x, (void)y;
+    return -1;
+  }
+  virtual int ClickedMark(int x, int y) {
+    (void)x, (void)y;
+    return -1;
+  }
+  // A locked series opens no popup and no editor.
+  virtual bool IsLocked() const { return false; }
+  // The series has its own click or double-click handler.
+  virtual bool HasClickHandlers() const { return false; }
+  // Its double-click handler (ssDouble in shift) or its click handler.
+  virtual void SeriesClick(int index, TMouseButton button, TShiftState shift, int x, int y) {
+    (void)index, (void)button, (void)shift, (void)x, (void)y;
+  }
+  // The series that switches with this one from the legend, or none.
+  virtual PanelSeries* LinkedPanelSeries() const { return nullptr; }
+  // The popup command "Default": the style kept as the series' default, back.
+  virtual void RestoreDefaultStyle() {}
 };
 
 using PanelSeriesList = std::vector<PanelSeries *>;

@@ -1,0 +1,27 @@
+#pragma once
+// The style string of a series: its colours, brush and pen, cursor, the marks with
+// their callout, the type description, the class tail (the line pen of line and
+// point series), the pointer and the marks' DrawEvery. A record applies only to a
+// series of the same type description.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tarv::chart {
+
+class TChartSeries;
+
+// The description the records are keyed by: the series type registry's for the
+// series' class once a describer is set, else the class name.
+std::string SeriesStyleDescription(const TChartSeries& series);
+void SetSeriesStyleDescriber(std::function<std::string(const TChartSeries&)> describer);
+
+std::string WriteSeriesStyle(TChartSeries& series);
+// Applies a record written for a series of the same type description; an item that
+// does not convert, or that its property refuses, leaves the property. True
+// whenever a series and a non-empty text were given.
+bool ReadSeriesStyle(TChartSeries* series, std::string_view text);
+// DefaultStyle := the series' record, for the popup command "Default".
+void StoreDefaultSeriesStyle(TChartSeries& series);
+
+}  // namespace tarv::chart

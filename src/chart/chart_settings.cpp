@@ -1,0 +1,87 @@
+#include "chart/chart_settings.h"
+
+#include "chart/chart_axis_panel.h"
+#include "chart/chart_series.h"
+#include "chart/chart_series_styles.h"
+#include "chart/core/chart_styles.h"
+#include "platform/ini_file.h"
+
+namespace tarv::chart {
+namespace {
+
+struct AxisKey {
+  const char* key;
+  TChartAxis& (TCustomAxisPanel::*axis)() const;
+};
+constexpr AxisKey kAxisKeys[] = {{"left", &TCustomAxisPanel::LeftAxis},
+                                 {"right", &TCustomAxisPanel::RightAxis},
+                                 {"top", &TCustomAxisPanel::TopAxis},
+                                 {"bottom", &TCustomAxisPanel::BottomAxis}};
+
+}  // namespace
+
+std::string AxesSection(std::string_view prefix) { return std::string(prefix) + "_axes"; }
+std::string SeriesSection(std::string_view prefix) { return std::string(prefix) + "_serie"; }
+std::string SeriesStyleKey(std::string_view typeDescription) {
+  return "ser_" + std::string(typeDescription);
+}
+
+Status SaveAxesToIni(TCustomAxisPanel& chart, std::string_view prefix, IniFile& ini) {
+  const std::string section = AxesSection(prefix);
+  for (const AxisKey& k : kAxisKeys) {
+    Status s = ini.WriteString(section, k.key, WriteAxisStyle((chart.*k.axis)()));
+    if (!s) return s;
+  }
+  return Status::Ok();
+}
+
+Status SaveAxesToIni(TCustomAxisPanel& chart, std::string_view prefix) {
+  IniFile ini(SettingsFilePath());
+  return SaveAxesToIni(chart, prefix, ini);
+}
+
+void LoadAxesFromIni(TCustomAxisPanel& chart, std::string_view prefix, const IniFile& ini) {
+  const std::string section = AxesSection(prefix);
+  for (const AxisKey& k : kAxisKeys) {
+    TChartAxis& axis = (chart.*k.axis)();
+    ReadAxisStyle(axis, ini.ReadString(section, k.key, ""), false);
+    axis.SetAutomatic(true);
+  }
+}
+
+void LoadAxesFromIni(TCustomAxisPanel& chart, std::string_view prefix) {
+  const IniFile ini(SettingsFilePath());
+  LoadAxesFromIni(chart, prefix, ini);
+}
+
+Status SaveSeriesRecordToIni(std::string_view prefix, std::string_view typeDescription,
+                             std::string_view record, IniFile& ini) {
+  return ini.WriteString(SeriesSection(prefix), SeriesStyleKey(typeDescription), record);
+}
+
+std::string LoadSeriesRecordFromIni(std::string_view prefix, std::string_view typeDescription,
+                                    const IniFile& ini) {
+  return ini.ReadString(SeriesSection(prefix), SeriesStyleKey(typeDescription), "");
+}
+
+Status SaveSeriesStyleToIni(std::string_view prefix, TChartSeries* series, IniFile& ini) {
+  if (!series) return Status::Ok();
+  return SaveSeriesRecordToIni(prefix, SeriesStyleDescription(*series), WriteSeriesStyle(*series),
+                               ini);
+}
+
+Status SaveSeriesStyleToIni(std::string_view prefix, TChartSeries* series) {
+  IniFile ini(SettingsFilePath());
+  return SaveSeriesStyleToIni(prefix, series, ini);
+}
+
+void LoadSeriesStyleFromIni(std::string_view prefix, TChartSeries& series, const IniFile& ini) {
+  ReadSeriesStyle(&series, LoadSeriesRecordFromIni(prefix, SeriesStyleDescription(series), ini));
+}
+
+void LoadSeriesStyleFromIni(std::string_view prefix, TChartSeries& series) {
+  const IniFile ini(SettingsFilePath());
+  LoadSeriesStyleFromIni(prefix, series, ini);
+}
+
+}  // namespace tarv::chart

@@ -1,0 +1,47 @@
+#pragma once
+// The look of a chart's four main axes and of chosen series between runs, as style
+// strings in the settings file, under sections named from a prefix the window
+// gives: prefix + "_axes" with the keys "left", "right", "top" and "bottom", and
+// prefix + "_serie" with one key "ser_" + the series type description per series
+// class (in the chart language of the time).
+#include <string>
+#include <string_view>
+
+#include "platform/status.h"
+
+namespace tarv {
+class IniFile;
+}
+
+namespace tarv::chart {
+
+class TCustomAxisPanel;
+class TChartSeries;
+
+std::string AxesSection(std::string_view prefix);
+std::string SeriesSection(std::string_view prefix);
+std::string SeriesStyleKey(std::string_view typeDescription);
+
+// Writes the four axis records, left, right, top, bottom; the first refused write
+// ends it with its failure.
+Status SaveAxesToIni(TCustomAxisPanel& chart, std::string_view prefix, IniFile& ini);
+Status SaveAxesToIni(TCustomAxisPanel& chart, std::string_view prefix);
+// Applies each record without orientation (a missing key applies nothing), then
+// makes the axis automatic whatever the record says.
+void LoadAxesFromIni(TCustomAxisPanel& chart, std::string_view prefix, const IniFile& ini);
+void LoadAxesFromIni(TCustomAxisPanel& chart, std::string_view prefix);
+
+// The record of a series class under the prefix; empty when none is stored.
+Status SaveSeriesRecordToIni(std::string_view prefix, std::string_view typeDescription,
+                             std::string_view record, IniFile& ini);
+std::string LoadSeriesRecordFromIni(std::string_view prefix, std::string_view typeDescription,
+                                    const IniFile& ini);
+
+// The series' record under its type description; nothing without a series.
+Status SaveSeriesStyleToIni(std::string_view prefix, TChartSeries* series, IniFile& ini);
+Status SaveSeriesStyleToIni(std::string_view prefix, TChartSeries* series);
+// Applies the stored record of the series' type description (none stored: nothing).
+void LoadSeriesStyleFromIni(std::string_view prefix, TChartSeries& series, const IniFile& ini);
+void LoadSeriesStyleFromIni(std::string_view prefix, TChartSeries& series);
+
+}  // namespace tarv::chart

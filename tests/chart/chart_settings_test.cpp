@@ -1,0 +1,118 @@
+#include "chart/chart_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "chart/chart_axis_panel.h"
+#include "chart/core/chart_styles.h"
+#include "platform/ini_file.h"
+#include "support/temp_dir.h"
+
+namespace tarv::chart {
+namespace {
+
+std::string Bytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class ChartSettings : public ::testing::Test {
+ protected:
+  tarv::testing::TempDir dir;
+  std::filesystem::path path = dir.path() / "tarv.in";
+  IniFile ini{path};
+};
+
+TEST_F(ChartSettings, AxesAreSavedUnderFourKeysInTheirOrder) {
+  TCustomAxisPanel chart;
+  chart.LeftAxis().SetTickLength(9);
+  ASSERT_TRUE(SaveAxesToIni(chart, "psaxi", ini));
+  const std::string text = Bytes(path);
+  const std::size_t l = text.find("left="), r = text.find("right="), t = text.find("top="),
+                    b = text.find("bottom=");
+  EXPECT_EQ(text.find("[psaxi_axes]\r\n"), 0u);
+  ASSERT_NE(b, std::string::npos);
+  EXPECT_LT(l, r);
+  EXPECT_LT(r, t);
+  EXPECT_LT(t, b);
+  EXPECT_EQ(ini.ReadString("psaxi_axes", "left", ""), WriteAxisStyle(chart.LeftAxis()));
+  EXPECT_EQ(ini.ReadString("PSAXI_AXES", "Bottom", ""), WriteAxisStyle(chart.BottomAxis()));
+}
+
+TEST_F(ChartSettings, LoadingAppliesWithoutOrientationAndLeavesTheAxesAutomatic) {
+  TCustomAxisPanel saved;
+  saved.LeftAxis().SetMinMax(0, 10);
+  saved.LeftAxis().SetTickLength(9);
+  saved.BottomAxis().SetInverted(true);
+  // A record that claims another orientation: never applied from the file.
+  saved.TopAxis().SetHorizontal(false);
+  ASSERT_TRUE(SaveAxesToIni(saved, "psaxi", ini));
+
+  TCustomAxisPanel chart;
+  LoadAxesFromIni(chart, "psaxi", ini);
+  EXPECT_TRUE(chart.LeftAxis().Automatic());
+  EXPECT_TRUE(chart.LeftAxis().AutomaticMinimum());
+  EXPECT_TRUE(chart.LeftAxis().AutomaticMaximum());
+  EXPECT_EQ(chart.LeftAxis().Maximum(), 10);
+  EXPECT_EQ(chart.LeftAxis().TickLength(), 9);
+  EXPECT_TRUE(chart.BottomAxis().Inverted());
+  EXPECT_TRUE(chart.TopAxis().Horizontal());
+}
+
+TEST_F(ChartSettings, AMissingSectionKeepsTheAxesButMakesThemAutomatic) {
+  dir.Write("tarv.in", "; settings\r\n[other_axes]\r\nleft=0\r\n");
+  TCustomAxisPanel chart;
+  chart.LeftAxis().SetMinMax(2, 3);
+  chart.LeftAxis().SetTickLength(6);
+  LoadAxesFromIni(chart, "psaxi", ini);
+  EXPECT_TRUE(chart.LeftAxis().Automatic());
+  EXPECT_EQ(chart.LeftAxis().TickLength(), 6);
+  // A missing file reads as empty too.
+  TCustomAxisPanel other;
+  other.BottomAxis().SetMinMax(2, 3);
+  LoadAxesFromIni(other, "psaxi", IniFile(dir.path() / "none.in"));
+  EXPECT_TRUE(other.BottomAxis().Automatic());
+}
+
+TEST_F(ChartSettings, SavingKeepsCommentsAndOtherSections) {
+  dir.Write("tarv.in", "; chart settings\r\n[Params]\r\nLang = 1\r\n");
+  TCustomAxisPanel chart;
+  ASSERT_TRUE(SaveAxesToIni(chart, "psaxi", ini));
+  const std::string text = Bytes(path);
+  EXPECT_EQ(text.rfind("; chart settings\r\n[Params]\r\nLang = 1\r\n", 0), 0u);
+  EXPECT_EQ(ini.ReadString("params", "LANG", ""), "1");
+  EXPECT_TRUE(ini.SectionExists("psaxi_axes"));
+}
+
+TEST_F(ChartSettings, SeriesRecordsAreKeyedByTheTypeDescription) {
+  EXPECT_EQ(SeriesSection("res2d_ps_grid"), "res2d_ps_grid_serie");
+  ASSERT_TRUE(SaveSeriesRecordToIni("grdser", "Line", "1~2", ini));
+  ASSERT_TRUE(SaveSeriesRecordToIni("grdser", "Линия", "3~4", ini));
+  EXPECT_EQ(LoadSeriesRecordFromIni("grdser", "Line", ini), "1~2");
+  EXPECT_EQ(LoadSeriesRecordFromIni("grdser", "Линия", ini), "3~4");
+  EXPECT_EQ(LoadSeriesRecordFromIni("grdser", "Point", ini), "");
+  const std::string text = Bytes(path);
+  EXPECT_NE(text.find("[grdser_serie]\r\nser_Line=1~2\r\n"), std::string::npos);
+  EXPECT_NE(text.find("ser_\xCB\xE8\xED\xE8\xFF=3~4"), std::string::npos);
+}
+
+TEST_F(ChartSettings, ARefusedWriteFailsAndLeavesTheFile) {
+  dir.Write("tarv.in", "[a]\r\nk=v\r\n");
+  const std::string before = Bytes(path);
+  const Status s = SaveSeriesRecordToIni("grdser", "Horizontal\rBar", "1", ini);
+  EXPECT_FALSE(s);
+  EXPECT_EQ(Bytes(path), before);
+  // A file whose folder is a file cannot be written.
+  IniFile nowhere(path / "x.in");
+  TCustomAxisPanel chart;
+  EXPECT_FALSE(SaveAxesToIni(chart, "psaxi", nowhere));
+  EXPECT_EQ(Bytes(path), before);
+}
+
+}  // namespace
+}  // namespace tarv::chart
