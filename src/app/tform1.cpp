@@ -35,6 +35,7 @@
 #include "app/current_entry.h"
 #include "app/update_check.h"
 #include "app/update_checker.h"
+#include "app/viviro_page.h"
 #include "files/open_save.h"
 #include "i18n/chart/russian_chart_texts.h"
 #include "i18n/qt/qt_host.h"
@@ -287,6 +288,9 @@ void TForm1::Build() {
   timer1_->setSingleShot(true);
   timer1_->setInterval(1000);
   connect(timer1_, &QTimer::timeout, this, [this] { Guarded(*prompt_, [this] { Timer1Timer(); }); });
+
+  // VIV-IRO page: instrument buttons, grounding button, run window.
+  vivIroPage_ = new VivIroPage(*this);
 
   updateChecker_ = new UpdateChecker(this);
   updateChecker_->showMessage = [this](const std::string& text) { prompt_->Message(text); };
@@ -711,8 +715,10 @@ void TForm1::StartUp(const std::vector<std::string>& arguments) {
 
 void TForm1::Timer1Timer() {
   timer1_->stop();
-  if (findChild<QComboBox*>("ComboBox21")->currentIndex() == kSwitchUniversal)
+  if (findChild<QComboBox*>("ComboBox21")->currentIndex() == kSwitchUniversal) {
     services_->ConnectVivIroInstrument();
+    if (vivIroVariant_) vivIroPage_->abcToolbarButton2Click();  // VIV-IRO page
+  }
   std::optional<std::string> project = CommandLineProject(commandLine_);
   if (!project) return;
   OpenProject(*project, false);
@@ -873,7 +879,10 @@ void TForm1::ApplySwitchMode(const SwitchModeSetup& s) {
   download->setEnabled(s.downloadEnabled);
   for (const char* name : {"Label43", "ComboBox20"}) findChild<QWidget*>(name)->setVisible(s.showSerialPort);
   for (const char* name : {"Label44", "Edit9"}) findChild<QWidget*>(name)->setVisible(s.showProtocolName);
-  if (s.openVivIroDevice) services_->OpenVivIroDevice();
+  if (s.openVivIroDevice) {
+    services_->OpenVivIroDevice();
+    if (vivIroPage_) vivIroPage_->OpenDevice();  // VIV-IRO page
+  }
   setWindowTitle(U(s.caption));
   fileControls_.caption = s.caption;
 

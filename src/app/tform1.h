@@ -38,6 +38,7 @@ namespace tarv {
 class QtTranslatorHost;
 class TtrLang;
 class UpdateChecker;
+class VivIroPage;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -65,6 +66,8 @@ class TForm1 : public QMainWindow {
   MainWindowServices& services() { return *services_; }
   RecentFileStore& recentFiles() { return *recent_; }
   const SwitchModeState& switchMode() const { return fileControls_.switchMode; }
+  // VIV-IRO page: the instrument, its buttons and the run window.
+  VivIroPage& vivIroPage() const { return *vivIroPage_; }
 
   // The program block after the window was created: the project file type registered
   // with the desktop, switch mode 0 applied through the mode list, then the one-shot
@@ -160,6 +163,7 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TtrLang> trLang1_;
   UpdateChecker* updateChecker_ = nullptr;
   QPointer<QWidget> currentEntry_;
+  VivIroPage* vivIroPage_ = nullptr;  // VIV-IRO page
 
   std::filesystem::path openDialogFileName_;
   std::filesystem::path lastProjectPath_;
