@@ -4,6 +4,7 @@
 
 #include "chart/chart.h"
 #include "chart/chart_bar_series.h"
+#include "model/messages.h"
 
 namespace tarv {
 
@@ -21,7 +22,6 @@ TColor GroundingColourValue(GroundingColour c) {
 
 GroundingWindow::GroundingWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Tool) {
   setObjectName("GroundingWindow");
-  setWindowTitle(QStringLiteral("Сопротивления электродов"));
   resize(600, 400);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
@@ -36,6 +36,8 @@ GroundingWindow::GroundingWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::
 }
 
 void GroundingWindow::ShowBars(const std::vector<GroundingBar>& bars) {
+  setWindowTitle(MessageLanguage() == 1 ? QStringLiteral("Electrodes resistance")
+                                        : QStringLiteral("Сопротивления электродов"));
   bars_->ClearValues();
   for (const GroundingBar& b : bars) bars_->AddXYValue(b.x, b.ohms, {}, GroundingColourValue(b.colour));
   chart_->update();

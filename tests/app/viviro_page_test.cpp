@@ -24,6 +24,7 @@
 #include "chart/chart.h"
 #include "chart/chart_bar_series.h"
 #include "chart/chart_line_series.h"
+#include "files/open_save.h"
 #include "grid/ext_string_grid.h"
 #include "instruments/sgd_protocol.h"
 #include "instruments/simulated_instrument.h"
@@ -321,6 +322,31 @@ TEST_F(VivIroPageTest, RecordedRunReplaysIntoAFreshProtocol) {
   EXPECT_TRUE(form_->model().Measurements == before);
 }
 
+TEST_F(VivIroPageTest, MeasuredValuesSurviveSaveAndReopen) {
+  Protocol(3);
+  Connect();
+  PulsesOn();
+  Grid().SetGridCurrentRow(1);
+  ASSERT_TRUE(page().ProtocolGridDoubleClick());
+  const MeasurementRow measured = form_->model().Measurements[0];
+  ASSERT_NE(measured[col::U], MissingValue);
+
+  FileControls controls;
+  controls.switchMode.Apply(kSwitchUniversal, true);  // the form's mode
+  FileSettings settings;
+  settings.vivIroVariant = true;
+  FileContext ctx{form_->model(), controls, *prompt_, settings};
+  const fs::path project = dir_.path() / "measured.qkp";
+  ASSERT_TRUE(SaveByExtension(ctx, project).done);
+  form_->model().Measurements.clear();
+  form_->FileMenuOpens1Action(project.string());
+  ASSERT_EQ(form_->model().Measurements.size(), 3u);
+  const MeasurementRow& back = form_->model().Measurements[0];
+  for (int c : {col::U, col::UI, col::Weight, col::Selected, col::LineResistance, col::Current})
+    EXPECT_NEAR(back[c], measured[c], 1e-4 * std::max(1.0, std::fabs(measured[c]))) << c;  // 4 decimals
+  EXPECT_EQ(form_->model().Measurements[1][col::U], MissingValue);
+}
+
 TEST_F(VivIroPageTest, CancelAtBadStabilisationStopsThePulsesAndTheRun) {
   Protocol(2);
   Connect();
@@ -376,7 +402,19 @@ TEST_F(VivIroPageTest, LiveGroundingTestMeasuresPairsAndRestoresTheStatusPanel) 
   Connect();
   auto* panel = W<QLabel>("StatusBar1Panel1");
   panel->setText("kept");
+  // What the panel shows while the pairs are measured (the waits let timers run).
+  QStringList shown;
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (shown.isEmpty() || shown.back() != panel->text()) shown << panel->text();
+  });
+  watch.start();
   Click("SpeedButton23");
+  watch.stop();
+  const QString test = QString::fromStdString(Message(59));
+  EXPECT_TRUE(shown.contains(test + "33%")) << shown.join('|').toStdString();
+  EXPECT_TRUE(shown.contains(test + "66%")) << shown.join('|').toStdString();
   EXPECT_EQ(panel->text(), "kept");
   EXPECT_EQ(page().groundingWindow().Bars().PointCount(), 4);
   EXPECT_EQ(Image("abcToolbarButton3"), kImagePulsesStopped);
