@@ -1,5 +1,6 @@
 #include "app/ui_wait.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -38,11 +39,11 @@ class EventLoopTickSource::InputFilter : public QObject {
   explicit InputFilter(EventLoopTickSource& owner) : owner_(owner) {}
   bool eventFilter(QObject* target, QEvent* event) override {
     if (owner_.depth_ == 0 || !IsUserInput(event->type())) return false;
+    // A message box that a wait's step shows must still be answerable.
+    QWidget* modal = QApplication::activeModalWidget();
     QWidget* allowed = owner_.allowed_;
-    if (allowed) {
-      for (QObject* o = target; o; o = o->parent()) {
-        if (o == allowed) return false;
-      }
+    for (QObject* o = target; o; o = o->parent()) {
+      if ((allowed && o == allowed) || (modal && o == modal)) return false;
     }
     return true;
   }

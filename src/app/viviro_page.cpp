@@ -383,7 +383,8 @@ void VivIroPage::Replay() {
     if (!name.isEmpty()) file = std::filesystem::path(name.toStdString());
   }
   if (!file) return;
-  Command([this, &file] { run_->abcToolbarButton3Click(*file); });
+  // A file error was shown by the replay; nothing changed.
+  Command([this, &file] { (void)run_->abcToolbarButton3Click(*file); });
 }
 
 }  // namespace tarv

@@ -5,6 +5,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -160,7 +162,9 @@ TEST_F(VivIroPageTest, TabShowsItsDesignedControls) {
       {"abcToolbarButton7", -1, false, "Назначить"},
   };
   for (const auto& [name, image, enabled, caption] : buttons) {
-    if (image >= 0) EXPECT_EQ(Image(name), image) << name;
+    if (image >= 0) {
+      EXPECT_EQ(Image(name), image) << name;
+    }
     EXPECT_EQ(Button(name)->isEnabled(), enabled) << name;
     EXPECT_EQ(Button(name)->text(), QString::fromUtf8(caption)) << name;
   }
@@ -239,7 +243,9 @@ TEST_F(VivIroPageTest, LoadTestLabelsAfterARegistrationSetUp) {
     EXPECT_FALSE(tab.MeasureLoadResistance(r));
     EXPECT_EQ(tab.controls().Label34, c.label34);
     EXPECT_EQ(tab.controls().Label35, c.label35);
-    if (c.neverStabilise) EXPECT_GE(page().waits()->Polls() - before, 160);  // 8 s of ticks
+    if (c.neverStabilise) {
+      EXPECT_GE(page().waits()->Polls() - before, 160);  // 8 s of ticks
+    }
   }
 }
 
@@ -427,6 +433,7 @@ TEST_F(VivIroPageTest, WaitsBlockInputButStop) {
   PulsesOn();
   int stopsSeen = 0;
   int otherClicks = 0;
+  int boxClicks = 0;
   QToolButton* stop = page().runWindow().findChild<QToolButton*>("abcToolbarButton2");
   QToolButton* connectButton = Button("abcToolbarButton2");
   QObject::connect(connectButton, &QToolButton::clicked, [&] { ++otherClicks; });
@@ -440,6 +447,14 @@ TEST_F(VivIroPageTest, WaitsBlockInputButStop) {
     QTest::mouseClick(connectButton, Qt::LeftButton);
     QTest::mouseClick(stop, Qt::LeftButton);
     stopsSeen = page().runState().stopFlag ? 1 : 0;
+    // A message box shown mid-wait can still be answered.
+    QDialog box;
+    box.setModal(true);
+    auto* ok = new QPushButton("OK", &box);
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++boxClicks; });
+    box.show();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    box.hide();
   });
   Grid().SetGridCurrentRow(1);
   page().runWindow().show();
@@ -447,6 +462,7 @@ TEST_F(VivIroPageTest, WaitsBlockInputButStop) {
   EXPECT_TRUE(clicked);
   EXPECT_EQ(otherClicks, 0);
   EXPECT_EQ(stopsSeen, 1);
+  EXPECT_EQ(boxClicks, 1);
   EXPECT_TRUE(page().runState().stopFlag);
   // The stop came before the row's results: panel 1 is not written.
   EXPECT_EQ(page().runWindow().StatusPanel(1), "");
