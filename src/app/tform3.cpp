@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "app/tool_button.h"
 #include "chart/chart.h"
 #include "chart/chart_line_series.h"
 #include "i18n/qt/qt_host.h"
@@ -18,15 +19,6 @@
 namespace tarv {
 
 namespace {
-
-QToolButton* ToolButton(QWidget* parent, const char* name, const char* hint, QStyle::StandardPixmap icon) {
-  auto* b = new QToolButton(parent);
-  b->setObjectName(name);
-  b->setToolTip(QString::fromUtf8(hint));
-  b->setIcon(parent->style()->standardIcon(icon));
-  b->setMinimumHeight(27);
-  return b;
-}
 
 chart::TChart* PlainChart(QWidget* parent, const char* name) {
   auto* c = new chart::TChart(parent);
@@ -55,9 +47,9 @@ TForm3::TForm3(QWidget* mainWindow) : QWidget(mainWindow, Qt::Tool | Qt::WindowS
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   auto* tools = new QHBoxLayout();
-  auto* newFile = ToolButton(this, "abcToolbarButton1", "Новый файл", QStyle::SP_FileIcon);
-  auto* stop = ToolButton(this, "abcToolbarButton2", "Стоп", QStyle::SP_MediaStop);
-  auto* replay = ToolButton(this, "abcToolbarButton3", "Открыть", QStyle::SP_DialogOpenButton);
+  auto* newFile = NewToolButton(this, "abcToolbarButton1", "Новый файл", QStyle::SP_FileIcon);
+  auto* stop = NewToolButton(this, "abcToolbarButton2", "Стоп", QStyle::SP_MediaStop);
+  auto* replay = NewToolButton(this, "abcToolbarButton3", "Открыть", QStyle::SP_DialogOpenButton);
   for (QToolButton* b : {newFile, stop, replay}) tools->addWidget(b);
   tools->addStretch();
   layout->addLayout(tools);

@@ -18,6 +18,7 @@
 #include "app/grounding_window.h"
 #include "app/tform1.h"
 #include "app/tform3.h"
+#include "app/tool_button.h"
 #include "app/ui_wait.h"
 #include "grid/ext_string_grid.h"
 #include "instruments/command_sgd.h"
@@ -111,11 +112,7 @@ VivIroPage::VivIroPage(TForm1& form) : QObject(&form), form_(form) {
 
   // "Сопротивления заземлений" on the main toolbar, after the download button.
   if (auto* bar = form_.findChild<QToolBar*>("ToolBar1")) {
-    auto* grounding = new QToolButton(bar);
-    grounding->setObjectName("SpeedButton23");
-    grounding->setToolTip(QStringLiteral("Сопротивления заземлений"));
-    grounding->setIcon(bar->style()->standardIcon(QStyle::SP_DriveHDIcon));
-    grounding->setMinimumHeight(27);
+    QToolButton* grounding = NewToolButton(bar, "SpeedButton23", "Сопротивления заземлений", QStyle::SP_DriveHDIcon);
     QAction* before = nullptr;
     if (auto* download = form_.findChild<QToolButton*>("SpeedButton25")) {
       const auto actions = bar->actions();
