@@ -36,8 +36,10 @@
 #include "app/current_entry.h"
 #include "app/file_commands.h"
 #include "app/protocol_tab.h"
+#include "grid/ext_string_grid.h"
 #include "app/update_check.h"
 #include "app/update_checker.h"
+#include "app/viviro_page.h"
 #include "files/open_save.h"
 #include "i18n/chart/russian_chart_texts.h"
 #include "i18n/qt/qt_host.h"
@@ -302,6 +304,15 @@ void TForm1::Build() {
   cableTab_ = new CableTab(*this, findChild<QWidget*>("TabSheet2"), protocol);
   // Protocol tab: joined with the cable tab (electrode list pane, hooks).
   protocolTab_->JoinCableTab(*cableTab_);
+
+  // VIV-IRO page: instrument buttons, grounding button, run window.
+  vivIroPage_ = new VivIroPage(*this);
+  // Runs write their values into the protocol grid; its double click starts a run.
+  vivIroPage_->refreshProtocolRow = [this](std::size_t row) { protocolTab_->RefreshProtocolRow(row); };
+  vivIroPage_->fillProtocolGrid = [this] { protocolTab_->FillProtocolGrid(1); };
+  protocolTab_->Grid().OnDblClick = [this] {
+    Guarded(*prompt_, [this] { vivIroPage_->ProtocolGridDoubleClick(); });
+  };
 
   updateChecker_ = new UpdateChecker(this);
   updateChecker_->showMessage = [this](const std::string& text) { prompt_->Message(text); };
@@ -726,8 +737,10 @@ void TForm1::StartUp(const std::vector<std::string>& arguments) {
 
 void TForm1::Timer1Timer() {
   timer1_->stop();
-  if (findChild<QComboBox*>("ComboBox21")->currentIndex() == kSwitchUniversal)
+  if (findChild<QComboBox*>("ComboBox21")->currentIndex() == kSwitchUniversal) {
     services_->ConnectVivIroInstrument();
+    if (vivIroVariant_) vivIroPage_->abcToolbarButton2Click();  // VIV-IRO page
+  }
   std::optional<std::string> project = CommandLineProject(commandLine_);
   if (!project) return;
   OpenProject(*project, false);
@@ -888,7 +901,10 @@ void TForm1::ApplySwitchMode(const SwitchModeSetup& s) {
   download->setEnabled(s.downloadEnabled);
   for (const char* name : {"Label43", "ComboBox20"}) findChild<QWidget*>(name)->setVisible(s.showSerialPort);
   for (const char* name : {"Label44", "Edit9"}) findChild<QWidget*>(name)->setVisible(s.showProtocolName);
-  if (s.openVivIroDevice) services_->OpenVivIroDevice();
+  if (s.openVivIroDevice) {
+    services_->OpenVivIroDevice();
+    if (vivIroPage_) vivIroPage_->OpenDevice();  // VIV-IRO page
+  }
   setWindowTitle(U(s.caption));
   fileControls_.caption = s.caption;
 

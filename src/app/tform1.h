@@ -41,6 +41,7 @@ class FileCommands;
 class QtTranslatorHost;
 class TtrLang;
 class UpdateChecker;
+class VivIroPage;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -72,6 +73,8 @@ class TForm1 : public QMainWindow {
   ProtocolTab& protocolTab() const { return *protocolTab_; }
   FileControls& fileControls() { return fileControls_; }
   const FileControls& fileControls() const { return fileControls_; }
+  // VIV-IRO page: the instrument, its buttons and the run window.
+  VivIroPage& vivIroPage() const { return *vivIroPage_; }
 
   // The program block after the window was created: the project file type registered
   // with the desktop, switch mode 0 applied through the mode list, then the one-shot
@@ -176,6 +179,7 @@ class TForm1 : public QMainWindow {
   QPointer<QWidget> currentEntry_;
   ProtocolTab* protocolTab_ = nullptr;  // protocol tab
   CableTab* cableTab_ = nullptr;  // cable tab, owned as a child
+  VivIroPage* vivIroPage_ = nullptr;  // VIV-IRO page
 
   std::filesystem::path openDialogFileName_;
   std::filesystem::path lastProjectPath_;

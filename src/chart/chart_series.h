@@ -493,6 +493,11 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
  protected:
   // After a point was added: OnAfterAdd, the dependents, a repaint when Active.
   virtual void AddedValue(int index);
+  // Series kinds with their own visible range.
+  void SetVisibleRange(int first, int last) {
+    firstValueIndex_ = first;
+    lastValueIndex_ = last;
+  }
 
  private:
   void CheckPointIndex(int index) const;

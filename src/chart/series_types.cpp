@@ -4,6 +4,8 @@
 #include <array>
 
 #include "chart/chart_axis_panel.h"
+#include "chart/chart_bar_series.h"
+#include "chart/chart_histogram_series.h"
 #include "chart/chart_line_series.h"
 #include "chart/chart_series.h"
 
@@ -41,10 +43,30 @@ const TSeriesClass& HorizAreaSeriesClass() {
   return c;
 }
 
+const TSeriesClass& BarSeriesClass() {
+  static const TSeriesClass c{"TBarSeries", &ChartSeriesClass(), &Make<TBarSeries>};
+  return c;
+}
+const TSeriesClass& HorizBarSeriesClass() {
+  static const TSeriesClass c{"THorizBarSeries", &ChartSeriesClass(), &Make<THorizBarSeries>};
+  return c;
+}
+const TSeriesClass& HistogramSeriesClass() {
+  static const TSeriesClass c{"THistogramSeries", &ChartSeriesClass(), &Make<THistogramSeries>};
+  return c;
+}
+const TSeriesClass& HorizHistogramSeriesClass() {
+  static const TSeriesClass c{"THorizHistogramSeries", &HistogramSeriesClass(),
+                              &Make<THorizHistogramSeries>};
+  return c;
+}
+
 const TSeriesClass* SeriesClassOf(const TChartSeries& series) {
-  const std::array<const TSeriesClass*, 6> known{&ChartSeriesClass(),     &LineSeriesClass(),
-                                                 &HorizLineSeriesClass(), &PointSeriesClass(),
-                                                 &AreaSeriesClass(),      &HorizAreaSeriesClass()};
+  const std::array<const TSeriesClass*, 10> known{
+      &ChartSeriesClass(),     &LineSeriesClass(),        &HorizLineSeriesClass(),
+      &PointSeriesClass(),     &AreaSeriesClass(),        &HorizAreaSeriesClass(),
+      &BarSeriesClass(),       &HorizBarSeriesClass(),    &HistogramSeriesClass(),
+      &HorizHistogramSeriesClass()};
   const std::string name = series.ClassName();
   for (const TSeriesClass* c : known)
     if (c->name == name) return c;
@@ -52,9 +74,11 @@ const TSeriesClass* SeriesClassOf(const TChartSeries& series) {
 }
 
 void RegisterStandardSeries() {
-  // The gallery's order; bar, horizontal bar, pie and fast line join at their
-  // places with their series kinds.
+  // The gallery's order; pie and fast line join at their places with their
+  // series kinds.
   RegisterSeriesClassStandard(LineSeriesClass(), EngineText::Line);
+  RegisterSeriesClassStandard(BarSeriesClass(), EngineText::Bar);
+  RegisterSeriesClassStandard(HorizBarSeriesClass(), EngineText::HorizontalBar);
   RegisterSeriesClassStandard(AreaSeriesClass(), EngineText::Area);
   RegisterSeriesClassStandard(PointSeriesClass(), EngineText::Point);
   RegisterSeriesClass(HorizLineSeriesClass(), EngineText::HorizontalLine, EngineText::Standard, 1);

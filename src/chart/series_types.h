@@ -27,6 +27,10 @@ const TSeriesClass& HorizLineSeriesClass();
 const TSeriesClass& PointSeriesClass();
 const TSeriesClass& AreaSeriesClass();
 const TSeriesClass& HorizAreaSeriesClass();
+const TSeriesClass& BarSeriesClass();
+const TSeriesClass& HorizBarSeriesClass();
+const TSeriesClass& HistogramSeriesClass();
+const TSeriesClass& HorizHistogramSeriesClass();
 // The class record of the series' class; none for a class the engine does not know.
 const TSeriesClass* SeriesClassOf(const TChartSeries& series);
 

@@ -44,9 +44,11 @@ GroundingColour GroundingBarColour(double ohms) {
   return GroundingColour::Black;
 }
 
-std::vector<GroundingBar> GroundingBars(const arofdoubleM& logs) {
+std::vector<GroundingBar> GroundingBars(const arofdoubleM& logs, const ararofdoubleM& g) {
   std::vector<GroundingBar> bars;
   for (std::size_t j = 0; j < logs.size(); ++j) {
+    // The solver's zero for an electrode no measurement ties is no resistance.
+    if (j < g.size() && j < g[j].size() && g[j][j] == 0.0) continue;
     const double ohms = std::exp(logs[j]);
     bars.push_back({static_cast<double>(j + 1), ohms, GroundingBarColour(ohms)});
   }
@@ -85,7 +87,7 @@ std::vector<GroundingBar> GroundingFromData(const SurveyModel& model) {
   }
   arofdoubleM x;
   SvdSolve(g, h, x);
-  return GroundingBars(x);
+  return GroundingBars(x, g);
 }
 
 // ---- VIV-IRO tab ----
@@ -354,6 +356,7 @@ std::vector<GroundingBar> VivIroTab::TestGroundingLive() {
     const bool failed = MeasureLoadResistance(r);
     clock_.Sleep(std::chrono::milliseconds(500));
     StopPulsesIfRunning();
+    if (hooks_.groundingProgress) hooks_.groundingProgress(k, n - 1);
     // A pair without a measured resistance says nothing about its electrodes.
     if (failed || !(r > 0.0) || !std::isfinite(r)) continue;
     const auto i = static_cast<std::size_t>(k - 1);
@@ -367,7 +370,7 @@ std::vector<GroundingBar> VivIroTab::TestGroundingLive() {
   }
   arofdoubleM x;
   SvdSolve(g, h, x);
-  return GroundingBars(x);
+  return GroundingBars(x, g);
 }
 
 // ---- run window ----

@@ -88,6 +88,8 @@ struct VivIroHooks {
   std::function<void()> processMessages;  // let the user interface handle pending input
   // A recording (or replayed record) and its evaluation are ready to be charted.
   std::function<void(const vdata&, const RecordingEvaluation&)> recordingShown;
+  // The live grounding test measured `done` of its `total` pairs.
+  std::function<void(int done, int total)> groundingProgress;
 };
 
 enum class GroundingColour { Black, Blue, Red };
@@ -102,9 +104,11 @@ struct GroundingBar {
 // The grounding resistance of every electrode of the model from the load-test
 // resistances (column 24) of its rows: each row above 10 ohm ties its current
 // electrodes' logarithms to ln R; the least-squares system is solved by SVD.
+// Electrodes that no such row names get no bar.
 std::vector<GroundingBar> GroundingFromData(const SurveyModel& model);
-// The bars of a solved set of logarithms.
-std::vector<GroundingBar> GroundingBars(const arofdoubleM& logs);
+// The bars of a solved set of logarithms of the system `g`: electrodes that no
+// equation of `g` ties get no bar.
+std::vector<GroundingBar> GroundingBars(const arofdoubleM& logs, const ararofdoubleM& g);
 
 class VivIroTab {
  public:

@@ -1,5 +1,6 @@
 #include "instruments/viviro_measurement.h"
 
+#include <array>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -46,6 +47,7 @@ class VivIroTest : public testing::SgdLayerTest {
     fs::create_directories(dir);
     hooks.refreshProtocolRow = [this](std::size_t row) { refreshed.push_back(row); };
     hooks.fillProtocolGrid = [this] { ++refills; };
+    hooks.groundingProgress = [this](int done, int total) { progress.emplace_back(done, total); };
     tab = std::make_unique<VivIroTab>(*layer, ticks, model, prompt, messages, runState, hooks);
     run = std::make_unique<MeasurementRun>(*tab, runState, model, prompt, messages, dir, hooks);
   }
@@ -96,6 +98,7 @@ class VivIroTest : public testing::SgdLayerTest {
   RunWindowState runState;
   VivIroHooks hooks;
   std::vector<std::size_t> refreshed;
+  std::vector<std::pair<int, int>> progress;
   int refills = 0;
   fs::path dir;
   std::unique_ptr<VivIroTab> tab;
@@ -686,6 +689,37 @@ TEST(GroundingFromData, SolvesOneResistancePerElectrode) {
   EXPECT_TRUE(GroundingFromData(SurveyModel{}).empty());
 }
 
+// Electrodes that no row ties have no grounding value: they get no bar rather than
+// the solver's zero drawn as 1 ohm.
+TEST(GroundingFromData, UnconstrainedElectrodesGetNoBar) {
+  struct Case {
+    std::vector<std::array<double, 3>> rows;  // A, B, R
+    std::vector<double> xs;                   // electrode numbers with a bar
+  };
+  const Case cases[] = {
+      {{{0, 1, 400.0}}, {1, 2}},
+      {{{-1, 3, 900.0}}, {4}},
+      {{{1, 2, 500.0}, {4, 5, 700.0}}, {2, 3, 5, 6}},
+      {{{0, 1, 10.0}, {2, -1, 800.0}}, {3}},  // 10 ohm ties nothing
+      {{{0, 1, 5.0}}, {}},
+  };
+  for (const Case& c : cases) {
+    SurveyModel model;
+    model.Electrodes = testing::Line(6, 2.0);
+    for (const auto& [a, b, r] : c.rows) {
+      MeasurementRow m = Quad(a, b, -1, -1);
+      m[col::LineResistance] = r;
+      model.Measurements.push_back(m);
+    }
+    std::vector<double> xs;
+    for (const GroundingBar& bar : GroundingFromData(model)) {
+      xs.push_back(bar.x);
+      EXPECT_GT(bar.ohms, 10.0) << bar.x;
+    }
+    EXPECT_EQ(xs, c.xs);
+  }
+}
+
 // Any number of electrodes: the solver is sized to the survey.
 TEST(GroundingFromData, HasNoElectrodeLimit) {
   SurveyModel model;
@@ -724,6 +758,8 @@ TEST_F(VivIroTest, LiveGroundingTestMeasuresEveryNeighbouringPair) {
     const double pair = counts * 0.125 * 500.0;
     EXPECT_NEAR(std::sqrt((*bars)[k].ohms * (*bars)[k + 1].ohms), pair, 1e-6 * pair) << k;
   }
+  const std::vector<std::pair<int, int>> pairsDone = {{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}};
+  EXPECT_EQ(progress, pairsDone);
   EXPECT_EQ(tab->controls().ComboBox15, 0);
   EXPECT_EQ(tab->controls().ComboBox16.itemIndex, 5);
   EXPECT_EQ(tab->controls().ComboBox17.itemIndex, 6);
@@ -739,9 +775,8 @@ TEST_F(VivIroTest, LiveGroundingTestLeavesOutPairsWithoutAValue) {
   });
   ConnectTab();
   sim->Configure([](SimulatedInstrumentConfig& c) { c.loadTestError = true; });
-  const auto bars = tab->TestGroundingLive();
-  ASSERT_EQ(bars.size(), 4u);
-  for (const GroundingBar& b : bars) EXPECT_EQ(b.ohms, 1.0);  // nothing known: log 0
+  // Nothing known of any electrode: no bar (not the solver's zero, 1 ohm).
+  EXPECT_TRUE(tab->TestGroundingLive().empty());
 }
 
 TEST_F(VivIroTest, GroundingButtonActsOnlyForTheInstrument) {
@@ -753,8 +788,9 @@ TEST_F(VivIroTest, GroundingButtonActsOnlyForTheInstrument) {
   sim->ClearLog();
   const auto bars = tab->SpeedButton23Click(kSwitchUniversal, true);
   ASSERT_TRUE(bars.has_value());
-  EXPECT_EQ(bars->size(), 48u);
+  ASSERT_EQ(bars->size(), 2u);  // only the row's current electrodes
   EXPECT_NEAR((*bars)[0].ohms, 400.0, 1e-9);
+  EXPECT_EQ((*bars)[1].x, 2.0);
   EXPECT_TRUE(sim->Commands().empty());
 }
 

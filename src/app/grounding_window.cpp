@@ -1,0 +1,48 @@
+#include "app/grounding_window.h"
+
+#include <QVBoxLayout>
+
+#include "chart/chart.h"
+#include "chart/chart_bar_series.h"
+#include "model/messages.h"
+
+namespace tarv {
+
+TColor GroundingColourValue(GroundingColour c) {
+  switch (c) {
+    case GroundingColour::Red:
+      return clRed;
+    case GroundingColour::Blue:
+      return clBlue;
+    case GroundingColour::Black:
+      break;
+  }
+  return clBlack;
+}
+
+GroundingWindow::GroundingWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Tool) {
+  setObjectName("GroundingWindow");
+  resize(600, 400);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+  chart_ = new chart::TChart(this);
+  chart_->setObjectName("Chart1");
+  chart_->SetView3D(false);
+  chart_->Legend().SetVisible(false);
+  chart_->LeftAxis().SetLogarithmic(true);
+  bars_ = chart_->AddSeriesOfClass<chart::TBarSeries>();
+  bars_->setObjectName("Series1");
+  layout->addWidget(chart_);
+}
+
+void GroundingWindow::ShowBars(const std::vector<GroundingBar>& bars) {
+  setWindowTitle(MessageLanguage() == 1 ? QStringLiteral("Electrodes resistance")
+                                        : QStringLiteral("Сопротивления электродов"));
+  bars_->ClearValues();
+  for (const GroundingBar& b : bars) bars_->AddXYValue(b.x, b.ohms, {}, GroundingColourValue(b.colour));
+  chart_->update();
+  show();
+  raise();
+}
+
+}  // namespace tarv

@@ -1,0 +1,125 @@
+#include "app/tform3.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <vector>
+
+#include "app/tool_button.h"
+#include "chart/chart.h"
+#include "chart/chart_line_series.h"
+#include "i18n/qt/qt_host.h"
+#include "i18n/translator.h"
+#include "model/messages.h"
+
+namespace tarv {
+
+namespace {
+
+chart::TChart* PlainChart(QWidget* parent, const char* name) {
+  auto* c = new chart::TChart(parent);
+  c->setObjectName(name);
+  c->SetView3D(false);
+  c->Legend().SetVisible(false);
+  for (chart::TChartAxis* axis : {&c->LeftAxis(), &c->RightAxis(), &c->BottomAxis()}) {
+    axis->Grid().SetVisible(false);
+  }
+  return c;
+}
+
+chart::TLineSeries* LineSeries(chart::TChart* chart, const char* name, TColor colour) {
+  auto* s = chart->AddSeriesOfClass<chart::TLineSeries>();
+  s->setObjectName(name);
+  s->SetSeriesColor(colour);
+  return s;
+}
+
+}  // namespace
+
+TForm3::TForm3(QWidget* mainWindow) : QWidget(mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint) {
+  setObjectName(kClassName);
+  setWindowTitle(QStringLiteral("Измерение"));
+  resize(640, 480);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+  auto* tools = new QHBoxLayout();
+  auto* newFile = NewToolButton(this, "abcToolbarButton1", "Новый файл", QStyle::SP_FileIcon);
+  auto* stop = NewToolButton(this, "abcToolbarButton2", "Стоп", QStyle::SP_MediaStop);
+  auto* replay = NewToolButton(this, "abcToolbarButton3", "Открыть", QStyle::SP_DialogOpenButton);
+  for (QToolButton* b : {newFile, stop, replay}) tools->addWidget(b);
+  tools->addStretch();
+  layout->addLayout(tools);
+  connect(newFile, &QToolButton::clicked, this, [this] { if (onNewFile) onNewFile(); });
+  connect(stop, &QToolButton::clicked, this, [this] { if (onStop) onStop(); });
+  connect(replay, &QToolButton::clicked, this, [this] { if (onReplay) onReplay(); });
+
+  chart1_ = PlainChart(this, "Chart1");
+  series1_ = LineSeries(chart1_, "Series1", clRed);
+  series2_ = LineSeries(chart1_, "Series2", clBlue);
+  series2_->SetVertAxis(chart::aRightAxis);
+  chart2_ = PlainChart(this, "Chart2");
+  chart2_->BottomAxis().SetVisible(false);
+  series3_ = LineSeries(chart2_, "Series3", clRed);
+  layout->addWidget(chart1_, 3);
+  layout->addWidget(chart2_, 2);
+
+  auto* status = new QStatusBar(this);
+  status->setObjectName("StatusBar1");
+  for (int i = 0; i < 2; ++i) {
+    panels_[i] = new QLabel(status);
+    panels_[i]->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
+    panels_[i]->setMinimumWidth(200);
+    status->addWidget(panels_[i], i);
+  }
+  layout->addWidget(status);
+
+  // FormCreate: the window's language.
+  translatorHost_ = std::make_unique<QtTranslatorHost>(this, kClassName);
+  trLang_ = LoadWindowTranslator(*translatorHost_);
+  trLang_->SetActiveLanguage(MessageLanguage() + 1);
+}
+
+TForm3::~TForm3() = default;
+
+void TForm3::ClearUpperSeries() {
+  series1_->ClearValues();
+  series2_->ClearValues();
+}
+
+void TForm3::SetLeftAxisAutomatic() { chart1_->LeftAxis().SetAutomatic(true); }
+
+void TForm3::ShowRecording(const vdata& v, const RecordingEvaluation& ev, bool timeAxis) {
+  const std::size_t n = std::min(v.voltage.size(), v.current.size());
+  std::vector<double> xs(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    xs[i] = timeAxis && i < v.time.size() ? v.time[i] : static_cast<double>(i);
+  }
+  ClearUpperSeries();
+  series1_->AddXYValues(xs, std::span<const double>(v.voltage.data(), n));
+  series2_->AddXYValues(xs, std::span<const double>(v.current.data(), n));
+  chart1_->RightAxis().SetAutomatic(true);
+  if (ev.voltageMin <= ev.voltageMax) {
+    chart1_->LeftAxis().SetAutomatic(false);
+    chart1_->LeftAxis().SetMinMax(ev.voltageMin, ev.voltageMax);
+  }
+  series3_->ClearValues();
+  std::vector<double> js(ev.stacked.size());
+  for (std::size_t j = 0; j < js.size(); ++j) js[j] = static_cast<double>(j);
+  series3_->AddXYValues(js, ev.stacked);
+  chart1_->update();
+  chart2_->update();
+}
+
+void TForm3::SetStatusPanel(int panel, const std::string& text) {
+  if (panel >= 0 && panel < 2) panels_[panel]->setText(QString::fromStdString(text));
+}
+
+std::string TForm3::StatusPanel(int panel) const {
+  return panel >= 0 && panel < 2 ? panels_[panel]->text().toStdString() : std::string();
+}
+
+}  // namespace tarv

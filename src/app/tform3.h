@@ -1,0 +1,69 @@
+#pragma once
+// The measurement run window ("Измерение"): the last recording's voltage and
+// current, the stacked half periods of its evaluation, the row being measured and
+// its results, and the new-file, stop and replay buttons. It stays on top of the
+// main window; the VIV-IRO page drives it.
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "instruments/recording.h"
+
+class QLabel;
+class QToolButton;
+
+namespace tarv {
+
+class QtTranslatorHost;
+class TtrLang;
+
+namespace chart {
+class TChart;
+class TLineSeries;
+}  // namespace chart
+
+class TForm3 : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* kClassName = "TForm3";
+  static constexpr const char* kOpenFilter = "Binary files|*.bin";
+
+  explicit TForm3(QWidget* mainWindow);
+  ~TForm3() override;
+
+  chart::TChart& Chart1() const { return *chart1_; }
+  chart::TChart& Chart2() const { return *chart2_; }
+  chart::TLineSeries& Series1() const { return *series1_; }  // voltage, left axis
+  chart::TLineSeries& Series2() const { return *series2_; }  // current, right axis
+  chart::TLineSeries& Series3() const { return *series3_; }  // stacked half periods
+  TtrLang& translator() const { return *trLang_; }
+
+  // Clears the voltage and current series.
+  void ClearUpperSeries();
+  // The left axis scales by itself again (the grounding tests).
+  void SetLeftAxisAutomatic();
+  // A recording and its evaluation: every sample in one batch, painted once; the
+  // left axis takes the voltage range the evaluation saw. `timeAxis`: x is the
+  // sample time (a live recording), else the sample index (a replay).
+  void ShowRecording(const vdata& v, const RecordingEvaluation& ev, bool timeAxis);
+  void SetStatusPanel(int panel, const std::string& text);
+  std::string StatusPanel(int panel) const;
+
+  // The buttons' commands; the page sets them.
+  std::function<void()> onNewFile, onStop, onReplay;
+
+ private:
+  chart::TChart* chart1_ = nullptr;
+  chart::TChart* chart2_ = nullptr;
+  chart::TLineSeries* series1_ = nullptr;
+  chart::TLineSeries* series2_ = nullptr;
+  chart::TLineSeries* series3_ = nullptr;
+  QLabel* panels_[2] = {nullptr, nullptr};
+  std::unique_ptr<QtTranslatorHost> translatorHost_;
+  std::unique_ptr<TtrLang> trLang_;
+};
+
+}  // namespace tarv

@@ -1,0 +1,458 @@
+// The VIV-IRO page of the real main window of the variant and its run window, on a
+// simulated instrument of two sections of 24 electrodes with ticks given by the
+// waits themselves, and a scripted prompt.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cmath>
+#include <fstream>
+
+#include "app/grounding_window.h"
+#include "app/protocol_tab.h"
+#include "app/tform1.h"
+#include "app/tform3.h"
+#include "app/ui_wait.h"
+#include "app/viviro_page.h"
+#include "chart/chart.h"
+#include "chart/chart_bar_series.h"
+#include "chart/chart_line_series.h"
+#include "files/open_save.h"
+#include "grid/ext_string_grid.h"
+#include "instruments/sgd_protocol.h"
+#include "instruments/simulated_instrument.h"
+#include "instruments/switch_modes.h"
+#include "instruments/tick_source.h"
+#include "model/messages.h"
+#include "model/number_text.h"
+#include "platform/file_io.h"
+#include "platform/ini_file.h"
+#include "support/language_guard.h"
+#include "support/qt_fixtures.h"
+#include "support/survey_fixtures.h"
+#include "support/temp_dir.h"
+
+namespace tarv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// U/I of each quadrupole: distinct per row so that a replay into the wrong row shows.
+double Transfer(int a, int b, int m, int n) { return 2.0 + 0.5 * a + 0.25 * b + 0.125 * m + 0.0625 * n; }
+
+class VivIroPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RedirectSettingsFile(dir_.path() / "tarvprotocol.in");
+    sim_ = std::make_shared<SimulatedInstrument>();
+    sim_->Configure([](SimulatedInstrumentConfig& c) {
+      c.section1 = 24;
+      c.section2 = 24;
+      c.transfer = Transfer;
+    });
+    auto prompt = std::make_unique<ScriptedPrompt>();
+    prompt_ = prompt.get();
+    form_ = std::make_unique<TForm1>(true, std::move(prompt));
+    page().UseInstrument([this](std::string_view) -> std::shared_ptr<SgdTransport> { return sim_; }, ticks_,
+                         true);
+    page().SetRawFolder(dir_.path());
+    auto* modes = W<QComboBox>("ComboBox21");
+    modes->setCurrentIndex(kSwitchUniversal);
+    form_->ComboBox21Change();
+    ASSERT_NE(page().logic(), nullptr);
+    form_->show();
+  }
+  void TearDown() override {
+    form_.reset();
+    RedirectSettingsFile({});
+  }
+
+  VivIroPage& page() { return form_->vivIroPage(); }
+  template <class T>
+  T* W(const char* name) {
+    T* w = form_->findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  QToolButton* Button(const char* name) { return W<QToolButton>(name); }
+  void Click(const char* name) { QTest::mouseClick(Button(name), Qt::LeftButton); }
+  int Image(const char* name) { return Button(name)->property("ImageIndex").toInt(); }
+  QStringList Items(const char* combo) {
+    QStringList out;
+    QComboBox* c = W<QComboBox>(combo);
+    for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+    return out;
+  }
+
+  // 48 electrodes numbered 1..48 and rows of neighbouring quadrupoles, all to be
+  // measured, at the lowest current; the protocol grid shows them.
+  void Protocol(int rows) {
+    SurveyModel& m = form_->model();
+    m.Electrodes = testing::Line(48, 5.0);
+    for (std::size_t k = 0; k < m.Electrodes.size(); ++k) m.Electrodes[k].label = static_cast<double>(k + 1);
+    m.Profiles = {testing::ProfileFrom(m.Electrodes, 0)};
+    m.Measurements.clear();
+    for (int r = 0; r < rows; ++r) {
+      MeasurementRow row = testing::Quad(r, r + 1, r + 2, r + 3);
+      row[col::Current] = 0;
+      row[col::Selected] = 1;
+      m.Measurements.push_back(row);
+    }
+    FillGrid();
+  }
+  // The protocol grid shows the rows as the protocol tab fills it.
+  void FillGrid() { form_->protocolTab().FillProtocolGrid(1); }
+  grid::TExtStringGrid& Grid() { return *form_->findChild<grid::TExtStringGrid*>("ExtStringGrid1"); }
+
+  void Connect() {
+    Click("abcToolbarButton2");
+    ASSERT_EQ(Image("abcToolbarButton2"), kImageConnected);
+  }
+  void PulsesOn() {
+    Click("abcToolbarButton4");
+    W<QComboBox>("ComboBox15")->setCurrentIndex(0);
+    Click("abcToolbarButton3");
+    ASSERT_EQ(Image("abcToolbarButton3"), kImagePulsesRunning);
+  }
+
+  testing::TempDir dir_;
+  testing::MessageLanguageScope language_;
+  ManualTickSource ticks_;
+  std::shared_ptr<SimulatedInstrument> sim_;
+  ScriptedPrompt* prompt_ = nullptr;
+  std::unique_ptr<TForm1> form_;
+};
+
+TEST_F(VivIroPageTest, TabShowsItsDesignedControls) {
+  EXPECT_EQ(W<QComboBox>("ComboBox13")->currentText(), "5");
+  EXPECT_TRUE(W<QCheckBox>("CheckBox15")->isChecked());
+  EXPECT_FALSE(W<QCheckBox>("CheckBox19")->isChecked());
+  EXPECT_EQ(W<QLineEdit>("Edit11")->text(), "Out.bin");
+  EXPECT_EQ(W<QLabel>("Label34")->text(), "Напряжение на нагрузке...");
+  EXPECT_EQ(W<QLabel>("Label35")->text(), "Сопротивление...");
+  const std::tuple<const char*, int, bool, const char*> buttons[] = {
+      {"abcToolbarButton2", kImageNotConnected, true, "Подключение"},
+      {"abcToolbarButton4", kImageGeneratorOff, false, "ВКЛ"},
+      {"abcToolbarButton3", kImagePulsesStopped, false, "Старт"},
+      {"abcToolbarButton6", -1, false, "Регистрация"},
+      {"abcToolbarButton7", -1, false, "Назначить"},
+  };
+  for (const auto& [name, image, enabled, caption] : buttons) {
+    if (image >= 0) {
+      EXPECT_EQ(Image(name), image) << name;
+    }
+    EXPECT_EQ(Button(name)->isEnabled(), enabled) << name;
+    EXPECT_EQ(Button(name)->text(), QString::fromUtf8(caption)) << name;
+  }
+  EXPECT_EQ(W<QTabWidget>("PageControl1")->isTabVisible(
+                W<QTabWidget>("PageControl1")->indexOf(W<QWidget>("TabSheet9"))),
+            true);
+  EXPECT_NE(W<QToolButton>("SpeedButton23"), nullptr);
+}
+
+TEST_F(VivIroPageTest, ButtonsFollowTheInstrument) {
+  Connect();
+  EXPECT_EQ(Button("abcToolbarButton2")->text(), "Отключение");
+  QStringList expected{"Не подключен"};
+  for (int k = 1; k <= 48; ++k) expected << QString::number(k);
+  for (const char* list : {"ComboBox16", "ComboBox17", "ComboBox18", "ComboBox19"}) {
+    EXPECT_EQ(Items(list), expected) << list;
+    EXPECT_EQ(W<QComboBox>(list)->currentIndex(), 0) << list;
+  }
+  EXPECT_EQ(W<QSpinBox>("SpinEdit1")->value(), 48);
+  EXPECT_FALSE(W<QSpinBox>("SpinEdit1")->isEnabled());
+  for (const char* b : {"abcToolbarButton4", "abcToolbarButton6", "abcToolbarButton7"})
+    EXPECT_TRUE(Button(b)->isEnabled()) << b;
+
+  // A second click while connected does nothing.
+  sim_->ClearLog();
+  Click("abcToolbarButton2");
+  EXPECT_TRUE(sim_->Commands().empty());
+
+  Click("abcToolbarButton4");
+  EXPECT_EQ(Image("abcToolbarButton4"), kImageGeneratorOn);
+  EXPECT_EQ(Button("abcToolbarButton4")->text(), "ВЫКЛ");
+  EXPECT_TRUE(Button("abcToolbarButton3")->isEnabled());
+  Click("abcToolbarButton3");
+  EXPECT_EQ(Image("abcToolbarButton3"), kImagePulsesRunning);
+  EXPECT_EQ(Button("abcToolbarButton3")->text(), "Стоп");
+
+  Click("abcToolbarButton4");
+  EXPECT_EQ(Image("abcToolbarButton4"), kImageGeneratorOff);
+  EXPECT_EQ(Button("abcToolbarButton4")->text(), "ВКЛ");
+  EXPECT_EQ(Image("abcToolbarButton3"), kImagePulsesStopped);
+  EXPECT_EQ(Button("abcToolbarButton3")->text(), "Старт");
+  EXPECT_FALSE(Button("abcToolbarButton3")->isEnabled());
+
+  QWidget* tab = W<QWidget>("TabSheet9");
+  W<QTabWidget>("PageControl1")->setCurrentWidget(tab);
+  form_->resize(900, 640);
+  testing::SaveScreenshot(form_->grab().toImage(), "viviro_tab");
+}
+
+TEST_F(VivIroPageTest, StartUpTimerConnectsInModeThree) {
+  form_->Timer1Timer();
+  EXPECT_EQ(Image("abcToolbarButton2"), kImageConnected);
+  EXPECT_FALSE(W<QSpinBox>("SpinEdit1")->isEnabled());
+}
+
+TEST_F(VivIroPageTest, LoadTestLabelsAfterARegistrationSetUp) {
+  struct Case {
+    bool neverStabilise;
+    const char* label34;
+    const char* label35;
+  };
+  const Case cases[] = {
+      {false, "Напряжение на нагрузке...12 В", "Сопротивление...6000 Ом"},
+      {true, "Напряжение на нагрузке...12 В", "Сопротивление...1000000 Ом"},
+  };
+  sim_->Configure([](SimulatedInstrumentConfig& c) { c.groundingOhms = {3000, 3000}; });
+  Connect();
+  PulsesOn();
+  for (const Case& c : cases) {
+    sim_->Configure([&](SimulatedInstrumentConfig& s) { s.neverStabilise = c.neverStabilise; });
+    const long before = page().waits()->Polls();
+    VivIroTab& tab = *page().logic();
+    tab.controls().ComboBox16.itemIndex = 1;
+    tab.controls().ComboBox17.itemIndex = 2;
+    double r = 0.0;
+    EXPECT_FALSE(tab.MeasureLoadResistance(r));
+    EXPECT_EQ(tab.controls().Label34, c.label34);
+    EXPECT_EQ(tab.controls().Label35, c.label35);
+    if (c.neverStabilise) {
+      EXPECT_GE(page().waits()->Polls() - before, 160);  // 8 s of ticks
+    }
+  }
+}
+
+TEST_F(VivIroPageTest, RunCaptionCountsSelectedRowsFromTheCurrentRow) {
+  Protocol(6);
+  form_->model().Measurements[1][col::Selected] = 0;  // before the current row
+  Grid().SetGridCurrentRow(3);
+  page().ShowRunCaption();
+  EXPECT_EQ(page().runWindow().windowTitle(), "Измерение - 3 1/4");
+
+  form_->model().Measurements[4][col::Selected] = 0;
+  page().ShowRunCaption();
+  EXPECT_EQ(page().runWindow().windowTitle(), "Измерение - 3 1/3");
+
+  // The upload command of mode 3 shows the window for the protocol page.
+  page().SpeedButton8Click();
+  EXPECT_TRUE(page().runWindow().isVisible());
+  EXPECT_EQ(form_->mainPages()->currentWidget()->objectName(), "TabSheet1");
+}
+
+TEST_F(VivIroPageTest, DoubleClickMeasuresTheCurrentRowOnlyWhenConnected) {
+  Protocol(4);
+  Grid().SetGridCurrentRow(3);
+  EXPECT_FALSE(page().ProtocolGridDoubleClick());  // not connected
+  EXPECT_EQ(form_->model().Measurements[2][col::Selected], 1.0);
+
+  Connect();
+  PulsesOn();
+  ASSERT_TRUE(page().ProtocolGridDoubleClick());
+  const MeasurementRow& row = form_->model().Measurements[2];
+  const double expected = Transfer(3, 4, 5, 6) * 2.0;  // U/I x 2 mA
+  EXPECT_NEAR(row[col::U], expected, 1e-3 * expected);
+  EXPECT_NEAR(row[col::UI], Transfer(3, 4, 5, 6), 1e-3 * Transfer(3, 4, 5, 6));
+  EXPECT_GT(row[col::Weight], 0.9);
+  EXPECT_EQ(row[col::Selected], 0.0);
+  EXPECT_EQ(form_->model().Measurements[1][col::Selected], 1.0);  // other rows untouched
+
+  TForm3& w = page().runWindow();
+  EXPECT_EQ(w.windowTitle(), "Измерение - 3 1/1");
+  EXPECT_EQ(w.StatusPanel(0), "A 3, B 4, M 5, N 6");
+  const vdata& v = page().logic()->recording();
+  EXPECT_EQ(w.StatusPanel(1), FloatToStrDigits(v.U, 2, 1) + " " + FloatToStrDigits(v.UI, 2, 1) + " " +
+                                  FloatToStrDigits(v.quality, 2, 1));
+  // The recording is charted whole; the run stopped the pulses at its end.
+  EXPECT_EQ(w.Series1().PointCount(), 20480);
+  EXPECT_EQ(w.Series2().PointCount(), 20480);
+  EXPECT_EQ(w.Series3().PointCount(), 512);
+  EXPECT_EQ(Image("abcToolbarButton3"), kImagePulsesStopped);
+  w.resize(700, 500);
+  testing::SaveScreenshot(w.grab().toImage(), "viviro_run_window");
+}
+
+TEST_F(VivIroPageTest, RecordedRunReplaysIntoAFreshProtocol) {
+  Protocol(3);
+  for (const char* name : {"Out.bin", "Out_1.bin"}) std::ofstream(dir_.path() / name) << "x";
+  W<QCheckBox>("CheckBox19")->setChecked(true);
+  Connect();
+  PulsesOn();
+  Grid().SetGridCurrentRow(2);
+  ASSERT_TRUE(page().ProtocolGridDoubleClick());
+  const double u = form_->model().Measurements[1][col::U];
+  ASSERT_NE(u, MissingValue);
+  const fs::path written = dir_.path() / "Out_2.bin";
+  ASSERT_TRUE(fs::exists(written));
+  EXPECT_EQ(fs::file_size(written), 7u * 8 + 20480u * 16);
+
+  // A fresh copy of the protocol gets the same U from the record.
+  Protocol(3);
+  page().chooseReplayFile = [&] { return std::optional<fs::path>(written); };
+  QTest::mouseClick(page().runWindow().findChild<QToolButton*>("abcToolbarButton3"), Qt::LeftButton);
+  EXPECT_NEAR(form_->model().Measurements[1][col::U], u, 1e-9 * std::fabs(u));
+  EXPECT_EQ(form_->model().Measurements[0][col::U], MissingValue);
+  EXPECT_EQ(page().runWindow().StatusPanel(0), "1 2 3 4");
+  EXPECT_TRUE(prompt_->Messages().empty());
+
+  // A record that matches no row changes no row.
+  form_->model().Measurements.erase(form_->model().Measurements.begin() + 1);
+  const MeasurementTable before = form_->model().Measurements;
+  QTest::mouseClick(page().runWindow().findChild<QToolButton*>("abcToolbarButton3"), Qt::LeftButton);
+  EXPECT_TRUE(form_->model().Measurements == before);
+}
+
+TEST_F(VivIroPageTest, MeasuredValuesSurviveSaveAndReopen) {
+  Protocol(3);
+  Connect();
+  PulsesOn();
+  Grid().SetGridCurrentRow(1);
+  ASSERT_TRUE(page().ProtocolGridDoubleClick());
+  const MeasurementRow measured = form_->model().Measurements[0];
+  ASSERT_NE(measured[col::U], MissingValue);
+
+  FileControls controls;
+  controls.switchMode.Apply(kSwitchUniversal, true);  // the form's mode
+  FileSettings settings;
+  settings.vivIroVariant = true;
+  FileContext ctx{form_->model(), controls, *prompt_, settings};
+  const fs::path project = dir_.path() / "measured.qkp";
+  ASSERT_TRUE(SaveByExtension(ctx, project).done);
+  form_->model().Measurements.clear();
+  form_->FileMenuOpens1Action(project.string());
+  ASSERT_EQ(form_->model().Measurements.size(), 3u);
+  const MeasurementRow& back = form_->model().Measurements[0];
+  for (int c : {col::U, col::UI, col::Weight, col::Selected, col::LineResistance, col::Current})
+    EXPECT_NEAR(back[c], measured[c], 1e-4 * std::max(1.0, std::fabs(measured[c]))) << c;  // 4 decimals
+  EXPECT_EQ(form_->model().Measurements[1][col::U], MissingValue);
+}
+
+TEST_F(VivIroPageTest, CancelAtBadStabilisationStopsThePulsesAndTheRun) {
+  Protocol(2);
+  Connect();
+  PulsesOn();
+  form_->model().Measurements[0][col::Current] = 3;
+  sim_->Configure([](SimulatedInstrumentConfig& c) { c.loadTestError = true; });
+  prompt_->AnswerChoice(Prompt::Answer::Cancel);
+  Grid().SetGridCurrentRow(1);
+  ASSERT_TRUE(page().ProtocolGridDoubleClick());
+  // The failed load test's own message, then the question.
+  ASSERT_EQ(prompt_->asked().size(), 2u);
+  EXPECT_EQ(prompt_->asked()[0].kind, ScriptedPrompt::Kind::Message);
+  EXPECT_EQ(prompt_->asked()[0].text, SgdErrorText(kSgdErrElectrodes).text);
+  EXPECT_EQ(prompt_->asked()[1].kind, ScriptedPrompt::Kind::YesNoCancel);
+  EXPECT_EQ(prompt_->asked()[1].text, Message(61));
+  EXPECT_TRUE(prompt_->unexpected().empty());
+  EXPECT_TRUE(page().runState().stopFlag);
+  EXPECT_EQ(Image("abcToolbarButton3"), kImagePulsesStopped);
+  EXPECT_EQ(form_->model().Measurements[0][col::Selected], 1.0);
+}
+
+TEST_F(VivIroPageTest, GroundingFromDataDrawsOnlyTestedElectrodes) {
+  Protocol(4);
+  const double r[] = {20000.0, 6000.0, 400.0, 8.0};
+  for (std::size_t k = 0; k < 4; ++k) form_->model().Measurements[k][col::LineResistance] = r[k];
+  Click("SpeedButton23");
+  GroundingWindow& g = page().groundingWindow();
+  EXPECT_TRUE(g.isVisible());
+  EXPECT_EQ(g.windowTitle(), "Сопротивления электродов");
+  EXPECT_FALSE(g.Chart().Legend().Visible());
+  EXPECT_TRUE(g.Chart().LeftAxis().Logarithmic());
+  // Rows 1..3 tie electrodes 1..4; the 8 ohm row adds nothing (electrode 5 has no bar).
+  chart::TBarSeries& bars = g.Bars();
+  ASSERT_EQ(bars.PointCount(), 4);
+  const std::vector<GroundingBar> expected = GroundingFromData(form_->model());
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(bars.XValue(i), expected[static_cast<std::size_t>(i)].x);
+    EXPECT_NEAR(bars.YValue(i), expected[static_cast<std::size_t>(i)].ohms, 1e-9);
+    EXPECT_EQ(bars.ValueColor(i), GroundingColourValue(expected[static_cast<std::size_t>(i)].colour));
+  }
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(bars.ValueColor(i), GroundingColourValue(GroundingBarColour(bars.YValue(i)))) << i;
+  g.resize(600, 400);
+  testing::SaveScreenshot(g.grab().toImage(), "viviro_grounding_window");
+}
+
+TEST_F(VivIroPageTest, LiveGroundingTestMeasuresPairsAndRestoresTheStatusPanel) {
+  sim_->Configure([](SimulatedInstrumentConfig& c) {
+    c.section1 = 4;
+    c.section2 = 0;
+    c.groundingOhms = {600, 12000, 3000, 7000};
+  });
+  Connect();
+  auto* panel = W<QLabel>("StatusBar1Panel1");
+  panel->setText("kept");
+  // What the panel shows while the pairs are measured (the waits let timers run).
+  QStringList shown;
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (shown.isEmpty() || shown.back() != panel->text()) shown << panel->text();
+  });
+  watch.start();
+  Click("SpeedButton23");
+  watch.stop();
+  const QString test = QString::fromStdString(Message(59));
+  EXPECT_TRUE(shown.contains(test + "33%")) << shown.join('|').toStdString();
+  EXPECT_TRUE(shown.contains(test + "66%")) << shown.join('|').toStdString();
+  EXPECT_EQ(panel->text(), "kept");
+  EXPECT_EQ(page().groundingWindow().Bars().PointCount(), 4);
+  EXPECT_EQ(Image("abcToolbarButton3"), kImagePulsesStopped);
+}
+
+// A wait lets the windows repaint but no input through except the run window's Stop.
+TEST_F(VivIroPageTest, WaitsBlockInputButStop) {
+  Protocol(2);
+  Connect();
+  PulsesOn();
+  int stopsSeen = 0;
+  int otherClicks = 0;
+  int boxClicks = 0;
+  QToolButton* stop = page().runWindow().findChild<QToolButton*>("abcToolbarButton2");
+  QToolButton* connectButton = Button("abcToolbarButton2");
+  QObject::connect(connectButton, &QToolButton::clicked, [&] { ++otherClicks; });
+  // During the recording's waits, click both buttons once.
+  bool clicked = false;
+  sim_->Configure([](SimulatedInstrumentConfig& c) { c.busyReplies = 6; });
+  QTimer::singleShot(0, [&] {
+    if (clicked) return;
+    clicked = true;
+    EXPECT_TRUE(page().waits()->Waiting());
+    QTest::mouseClick(connectButton, Qt::LeftButton);
+    QTest::mouseClick(stop, Qt::LeftButton);
+    stopsSeen = page().runState().stopFlag ? 1 : 0;
+    // A message box shown mid-wait can still be answered.
+    QDialog box;
+    box.setModal(true);
+    auto* ok = new QPushButton("OK", &box);
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++boxClicks; });
+    box.show();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    box.hide();
+  });
+  Grid().SetGridCurrentRow(1);
+  page().runWindow().show();
+  ASSERT_TRUE(page().ProtocolGridDoubleClick());
+  EXPECT_TRUE(clicked);
+  EXPECT_EQ(otherClicks, 0);
+  EXPECT_EQ(stopsSeen, 1);
+  EXPECT_EQ(boxClicks, 1);
+  EXPECT_TRUE(page().runState().stopFlag);
+  // The stop came before the row's results: panel 1 is not written.
+  EXPECT_EQ(page().runWindow().StatusPanel(1), "");
+}
+
+}  // namespace
+}  // namespace tarv
