@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 
 #include "chart/chart_axis_panel.h"
@@ -381,6 +382,55 @@ void TCustomBarSeries::DrawValue(int index) {
   if (blend) canvas.FinishTransparency(std::move(blend));
 }
 
+bool TCustomBarSeries::CanSkipCoveredBars() {
+  if (!ParentChart() && !canvasOverride_) return false;
+  return !DrawCanvas().Is3D() && barStyle_ == bsRectangle && !OnGetBarStyle && BarTransparency == 0 &&
+         !Pen().Visible() && Brush().Style() == bsSolid && !tickLines_->Visible();
+}
+
+void TCustomBarSeries::DrawAllValues() {
+  const int first = FirstValueIndex(), last = LastValueIndex();
+  if (first < 0 || last < first) return;
+  if (!CanSkipCoveredBars()) {
+    TChartSeries::DrawAllValues();
+    return;
+  }
+  // Thousands of bars share a pixel column: a bar that a later bar of the same
+  // column and origin covers whole leaves no pixel, so it is not drawn.
+  const bool forward = DrawValuesForward();
+  const int n = last - first + 1;
+  std::vector<int> order(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) order[static_cast<std::size_t>(k)] = forward ? first + k : last - k;
+  std::vector<char> keep(static_cast<std::size_t>(n), 1);
+  struct Key {
+    int left, right, bottom;
+    bool operator==(const Key &) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key &k) const {
+      return std::hash<std::uint64_t>()((std::uint64_t(std::uint32_t(k.left)) << 32) ^
+                                        (std::uint64_t(std::uint32_t(k.right)) << 16) ^
+                                        std::uint32_t(k.bottom));
+    }
+  };
+  std::unordered_map<Key, int, KeyHash> highest;  // smallest top drawn later
+  highest.reserve(static_cast<std::size_t>(std::min(n, 1 << 16)));
+  for (int k = n - 1; k >= 0; --k) {
+    const int i = order[static_cast<std::size_t>(k)];
+    if (ValueColor(i) == clNone) continue;
+    const TRect r = CalcBarBounds(i);
+    if (r.Top > r.Bottom || r.Left > r.Right) continue;  // hanging bars are always drawn
+    const Key key{r.Left, r.Right, r.Bottom};
+    auto [it, fresh] = highest.try_emplace(key, r.Top);
+    if (!fresh) {
+      if (it->second <= r.Top) keep[static_cast<std::size_t>(k)] = 0;
+      it->second = std::min(it->second, r.Top);
+    }
+  }
+  for (int k = 0; k < n; ++k)
+    if (keep[static_cast<std::size_t>(k)]) DrawValue(order[static_cast<std::size_t>(k)]);
+}
+
 void TCustomBarSeries::BarRectangle(TCanvas3D &canvas, int left, int top, int right, int bottom) {
   const bool solid = canvas.Brush().style == bsSolid;
   if (solid && (left == right || top == bottom)) {
@@ -585,6 +635,9 @@ void TCustomBarSeries::DrawBar(int index, int startPos, int endPos) {
 
 bool TCustomBarSeries::HitsBar(int index, int x, int y) const {
   const int start = CategoryStart(index);
+  // Across the category first: the value ends are asked of bars that may be hit.
+  const int across = Horizontal() ? y : x;
+  if (across < start || across > start + barSize_) return false;
   if (!Horizontal())
     return HitsBarShape(barStyle_, x, y, start, barSize_, ValueEndPos(index), BarOriginPos(index), false);
   return HitsBarShape(barStyle_, y, x, start, barSize_, ValueEndPos(index), BarOriginPos(index), true);
