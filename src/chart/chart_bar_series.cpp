@@ -320,6 +320,14 @@ void TCustomBarSeries::CalcVisibleRange() {
   }
 }
 
+void TCustomBarSeries::CalcDepthPositions() {
+  TChartSeries::CalcDepthPositions();
+  if (depthPercent_ == 0) return;
+  const int d = Nearest((EndZ - StartZ) * (100 - depthPercent_) * 0.005);
+  StartZ += d;
+  EndZ -= d;
+}
+
 bool TCustomBarSeries::DrawSeriesForward(int index) const {
   const TChartAxisCore *v = ValueAxis();
   const bool inverted = v && v->Inverted();

@@ -111,6 +111,8 @@ class TCustomBarSeries : public TChartSeries {
 
   // ---- Drawing and clicks.
   void CalcVisibleRange() override;
+  // The depth slice narrowed by DepthPercent.
+  void CalcDepthPositions() override;
   bool DrawSeriesForward(int index) const override;
   // Bars wholly covered by later ones are left out when that changes no pixel.
   void DrawAllValues() override;
