@@ -35,6 +35,7 @@ class QCloseEvent;
 
 namespace tarv {
 
+class CableTab;
 class QtTranslatorHost;
 class TtrLang;
 class UpdateChecker;
@@ -119,6 +120,10 @@ class TForm1 : public QMainWindow {
   void MarkSurveySaved();
   bool SurveyChangedSinceSave() const;
 
+  // Cable tab: its controller, and the configuration lock its commands respect.
+  CableTab* cableTab() const { return cableTab_; }
+  bool ProtocolLocked() const { return fileControls_.locked; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -160,6 +165,7 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TtrLang> trLang1_;
   UpdateChecker* updateChecker_ = nullptr;
   QPointer<QWidget> currentEntry_;
+  CableTab* cableTab_ = nullptr;  // cable tab, owned as a child
 
   std::filesystem::path openDialogFileName_;
   std::filesystem::path lastProjectPath_;

@@ -48,6 +48,8 @@ void TChartCustomAxes::Assign(const TChartCustomAxes& source) {
 }
 
 TCustomAxisPanel::TCustomAxisPanel(QWidget* parent) : TCustomVuzPanelExtended(parent) {
+  // Moves without a button reach the tools and the cursor too.
+  setMouseTracking(true);
   SetRepaintEnabled(false);
   standard_ = CreateStandardAxes(*this);
   SetRepaintEnabled(true);

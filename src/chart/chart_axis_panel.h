@@ -395,8 +395,8 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
   }
   // The series the legend shows as that item.
   virtual PanelSeries* LegendItemSeries(int item) { return SeriesLegend(item, false); }
-  // A right press on a legend item of this series.
-  virtual void EditLegendSeries(PanelSeries& series) { (void)series; }
+  // A right press on a legend item of this series: its graphic editor.
+  virtual void EditLegendSeries(PanelSeries& series);
   // A series or tool under the point claims the cursor.
   virtual bool ClaimsCursor(int x, int y) {
     (void)x, (void)y;

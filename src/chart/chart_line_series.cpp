@@ -43,6 +43,11 @@ TCanvas3D& TCustomSeries::DrawCanvas() const {
 
 void TCustomSeries::SetColorEachPoint(bool v) { TChartSeries::SetColorEachPoint(v); }
 
+TColor TCustomSeries::ValueColor(int index) const {
+  const TColor c = TChartSeries::ValueColor(index);
+  return passColor_ != clNone && c != clNone ? passColor_ : c;
+}
+
 bool TCustomSeries::SameFamily(const TChartSeries& other) const {
   if (HoldsClassOf(other)) return true;
   const auto* o = dynamic_cast<const TCustomSeries*>(&other);
@@ -176,37 +181,26 @@ double TCustomSeries::MinXValue() const {
 
 int TCustomSeries::MarksOffset() const { return MarksCallout().Length() + MarksCallout().Distance(); }
 
+void TCustomSeries::RaiseLineMargins(int& a, int& b) const {
+  if (!drawLine_) return;
+  int least = 0;
+  if (stairs_) least = const_cast<TCustomSeries&>(*this).LinePen().Width();
+  if (outline_->Visible()) least = std::max(least, outline_->Width());
+  a = std::max(a, least);
+  b = std::max(b, least);
+}
+
 void TCustomSeries::GetHorizMargins(int& left, int& right) const {
   left = right = 0;
   pointer_->CalcHorizMargins(left, right);
-  auto& self = const_cast<TCustomSeries&>(*this);
-  if (drawLine_) {
-    if (stairs_) {
-      left = std::max(left, self.LinePen().Width());
-      right = std::max(right, self.LinePen().Width());
-    }
-    if (outline_->Visible()) {
-      left = std::max(left, outline_->Width());
-      right = std::max(right, outline_->Width());
-    }
-  }
+  RaiseLineMargins(left, right);
   if (MarksVisible() && !YMandatory()) right = std::max(left, MarksOffset());
 }
 
 void TCustomSeries::GetVertMargins(int& top, int& bottom) const {
   top = bottom = 0;
   pointer_->CalcVertMargins(top, bottom);
-  auto& self = const_cast<TCustomSeries&>(*this);
-  if (drawLine_) {
-    if (stairs_) {
-      top = std::max(top, self.LinePen().Width());
-      bottom = std::max(bottom, self.LinePen().Width());
-    }
-    if (outline_->Visible()) {
-      top = std::max(top, outline_->Width());
-      bottom = std::max(bottom, outline_->Width());
-    }
-  }
+  RaiseLineMargins(top, bottom);
   if (MarksVisible() && YMandatory()) top = std::max(bottom, MarksOffset());
   if (lineHeight_ > 0 && !drawArea_ && ParentChart() && ParentChart()->View3D()) bottom = lineHeight_;
 }
@@ -282,8 +276,8 @@ void TCustomSeries::DrawValue(int index) {
     OldY = y;
   }
   BottomPos = OriginPosition(index);
-  const bool forward = DrawValuesForward();
-  const int first = FirstDrawnIndex();
+  const bool forward = passForward_;
+  const int first = passFirst_;
   const bool isLast = forward ? index == LastValueIndex() : index == FirstValueIndex();
   if (index == first) {
     if (dark3D_) {
@@ -327,18 +321,33 @@ void TCustomSeries::DrawLineSegment(int index, int x, int y, TColor c, bool with
   if (moved) {
     if (is3D && (drawArea_ || drawLine_)) {
       canvas.UsePen(LinePen());
-      const TColor brush = (colorEachLine_ || drawArea_) ? AreaColorOf(c) : SeriesColor();
+      const TColor brush = (colorEachLine_ || drawArea_) ? AreaColorOf(c) : DrawColor();
       canvas.SetBrush(BrushState{brush, Brush().Style(), Brush().HasImage() ? &Brush().Image() : nullptr});
+      const int dark = ChartCanvasSettings().darkAmount1;
       if (stairs_) {
-        if (invertedStairs_) {
-          canvas.DepthPlane({OldX, OldY}, {OldX, y}, StartZ, EndZ);
-          canvas.DepthPlane({OldX, y}, {x, y}, StartZ, EndZ);
-        } else {
-          canvas.DepthPlane({OldX, OldY}, {x, OldY}, StartZ, EndZ);
-          canvas.DepthPlane({x, OldY}, {x, y}, StartZ, EndZ);
-        }
+        // The riser of normal stairs, the first plane of inverted ones, is shaded.
+        const TPoint corner = invertedStairs_ ? TPoint{OldX, y} : TPoint{x, OldY};
+        if (dark3D_ && invertedStairs_) canvas.DarkenBrush(brush, dark);
+        canvas.DepthPlane({OldX, OldY}, corner, StartZ, EndZ);
+        canvas.SetBrushColor(brush);
+        if (dark3D_ && !invertedStairs_) canvas.DarkenBrush(brush, dark);
+        canvas.DepthPlane(corner, {x, y}, StartZ, EndZ);
+        canvas.SetBrushColor(brush);
       } else {
-        canvas.DepthPlane({OldX, OldY}, {x, y}, StartZ, EndZ);
+        const bool last = index == (passForward_ ? LastValueIndex() : FirstValueIndex());
+        if (lineHeight_ >= 1 && !drawArea_) {
+          canvas.QuadAtZ({x, y}, {OldX, OldY}, {OldX, OldY + lineHeight_}, {x, y + lineHeight_}, StartZ);
+          if (last) canvas.RectAtX(x, y, y + lineHeight_, StartZ, EndZ);
+        }
+        int lower = 0;
+        if (dark3D_ && !canvas.IsAccelerated() && x != OldX && SlopeRatio != 0 &&
+            static_cast<double>(OldY - y) / (x - OldX) > SlopeRatio) {
+          canvas.DarkenBrush(brush, dark);
+          if (lineHeight_ >= 1) lower = lineHeight_;
+        }
+        if (canvas.GetMonochrome()) canvas.SetBrushColor(clWhite);
+        canvas.DepthPlane({OldX, OldY + lower}, {x, y + lower}, StartZ, EndZ);
+        canvas.SetBrushColor(brush);
       }
     }
     if (drawArea_) {
@@ -349,15 +358,9 @@ void TCustomSeries::DrawLineSegment(int index, int x, int y, TColor c, bool with
       canvas.UsePenWithColor(*areaLinesPen_, linesColor);
       DrawAreaSlice(canvas, index, x, y, c);
     } else if (!is3D && drawLine_) {
-      PrepareLinePen(canvas, ColorEachPoint() && colorEachLine_ ? c : SeriesColor());
+      PrepareLinePen(canvas, ColorEachPoint() && colorEachLine_ ? c : DrawColor());
       if (stairs_) {
-        canvas.MovePenTo(OldX, OldY);
-        if (invertedStairs_) {
-          canvas.LineToPoint(OldX, y);
-        } else {
-          canvas.LineToPoint(x, OldY);
-        }
-        canvas.LineToPoint(x, y);
+        DrawStairLines(canvas, x, y);
       } else if (OldColor != clNone) {
         canvas.DrawLine(OldX, OldY, x, y);
       }
@@ -374,16 +377,34 @@ void TCustomSeries::DrawLineSegment(int index, int x, int y, TColor c, bool with
   }
 }
 
+void TCustomSeries::DrawStairLines(TCanvas3D& canvas, int x, int y) {
+  canvas.MovePenTo(OldX, OldY);
+  if (invertedStairs_) {
+    canvas.LineToPoint(OldX, y);
+  } else {
+    canvas.LineToPoint(x, OldY);
+  }
+  canvas.LineToPoint(x, y);
+}
+
 void TCustomSeries::DrawAreaSlice(TCanvas3D& canvas, int index, int x, int y, TColor c) {
-  (void)index;
   TChartBrush& brush = *areaBrush_;
-  TColor back = brush.Color() == clDefault ? SeriesColor() : brush.Color();
+  TColor back = brush.Color() == clDefault ? DrawColor() : brush.Color();
   const TColor fill = AreaColorOf(c);
   if (brush.HasImage() && back == fill) back = clWhite;
   const PenState pen = canvas.Pen();
   AssignBrushContrast(canvas, fill, brush, back);
   canvas.SetPen(pen);
   const bool horizontal = IsHorizontalSeries();
+  const bool is3D = canvas.Is3D();
+  if (is3D && index == (passForward_ ? LastValueIndex() : FirstValueIndex())) {
+    // The end edge of the band.
+    if (horizontal) {
+      canvas.RectAtY(BottomPos, y, x, StartZ, EndZ);
+    } else {
+      canvas.RectAtX(x, y, BottomPos, StartZ, EndZ);
+    }
+  }
   std::unique_ptr<TVuzBlend> blend;
   if (stairs_) {
     TRect r;
@@ -411,13 +432,7 @@ void TCustomSeries::DrawAreaSlice(TCanvas3D& canvas, int index, int x, int y, TC
     if (blend) canvas.FinishTransparency(std::move(blend));
     if (LinePen().Visible() && !areaLinesPen_->Visible()) {
       canvas.UsePen(LinePen());
-      canvas.MovePenTo(OldX, OldY);
-      if (invertedStairs_) {
-        canvas.LineToPoint(OldX, y);
-      } else {
-        canvas.LineToPoint(x, OldY);
-      }
-      canvas.LineToPoint(x, y);
+      DrawStairLines(canvas, x, y);
     }
     return;
   }
@@ -435,8 +450,16 @@ void TCustomSeries::DrawAreaSlice(TCanvas3D& canvas, int index, int x, int y, TC
     }
     blend = canvas.StartTransparency(b, transparency_);
   }
-  if (canvas.Is3D()) {
-    canvas.QuadPointsAtZ(q, StartZ);
+  if (is3D) {
+    // Seen from behind, the band's front lies at its back depth.
+    const TView3DOptions* view = canvas.View3DOptions();
+    const int rotation = view ? view->Rotation() : 0;
+    const int z = rotation >= 91 && rotation <= 269 ? EndZ : StartZ;
+    if (gradient_->Visible()) {
+      gradient_->FillQuadAtZ(canvas, q, z);
+    } else {
+      canvas.QuadPointsAtZ(q, z);
+    }
   } else if (gradient_->Visible()) {
     canvas.ClipToPolygon(q, 4);
     const TChartAxisCore* axis = MandatoryAxis();
@@ -450,13 +473,19 @@ void TCustomSeries::DrawAreaSlice(TCanvas3D& canvas, int index, int x, int y, TC
   }
   if (blend) canvas.FinishTransparency(std::move(blend));
   if (LinePen().Visible()) {
-    PrepareLinePen(canvas, ColorEachPoint() && colorEachLine_ ? c : SeriesColor());
+    PrepareLinePen(canvas, ColorEachPoint() && colorEachLine_ ? c : DrawColor());
     canvas.DrawLine(OldX, OldY, x, y);
   }
 }
 
-void TCustomSeries::DrawPass() {
+void TCustomSeries::StartPass() {
   OldColor = clNone;
+  passForward_ = DrawValuesForward();
+  passFirst_ = FirstDrawnIndex();
+}
+
+void TCustomSeries::DrawPass() {
+  StartPass();
   TChartSeries::DrawAllValues();
 }
 
@@ -469,31 +498,30 @@ void TCustomSeries::DrawAllValues() {
       s.drawing_ = false;
       s.stackedCached_ = false;
       s.shiftX_ = s.shiftY_ = 0;
+      s.passColor_ = clNone;
     }
   } end{*this};
   // Repainting is off during a pass: the colour and pen swaps ask for nothing.
   if (shadow_->Shows()) {
-    const TColor color = StoredSeriesColor();
     const bool pointer = pointer_->Visible();
     pointer_->SetVisible(false);
-    SetSeriesColor(shadow_->Color());
+    passColor_ = shadow_->Color();
     shiftX_ = shadow_->HorizSize();
     shiftY_ = shadow_->VertSize();
     DrawPass();
     shiftX_ = shiftY_ = 0;
-    SetSeriesColor(color);
+    passColor_ = clNone;
     pointer_->SetVisible(pointer);
   }
   if (outline_->Visible()) {
     TChartPen saved;
     saved.Assign(LinePen());
-    const TColor color = StoredSeriesColor();
     LinePen().Assign(*outline_);
     LinePen().SetWidth(2 * saved.Width() + outline_->Width() + 1);
-    SetSeriesColor(outline_->Color());
+    passColor_ = outline_->Color();
     DrawPass();
+    passColor_ = clNone;
     LinePen().Assign(saved);
-    SetSeriesColor(color);
   }
   DrawPass();
 }
@@ -518,7 +546,23 @@ void TCustomSeries::DrawLegendShape(int index, const TRect& rect) {
     return;
   }
   if (!drawLine_ || drawArea_) {
-    TChartSeries::DrawLegendShape(index, rect);
+    // The standard box: an area's in its lines pen, brush and colour (its
+    // gradient alone when that shows), a line's in the line pen.
+    if (drawArea_) {
+      if (gradient_->Visible()) {
+        gradient_->FillRect(canvas, rect);
+        return;
+      }
+      const TColor fill = AreaColorOf(color);
+      TColor back = areaBrush_->Color() == clDefault ? color : areaBrush_->Color();
+      if (areaBrush_->HasImage() && back == fill) back = clWhite;
+      canvas.UsePenWithColor(*areaLinesPen_, areaLinesPen_->Color() == clDefault ? color : areaLinesPen_->Color());
+      canvas.UseBrushWithColor(*areaBrush_, fill, back);
+    } else {
+      canvas.UsePen(LinePen());
+      canvas.SetBrush(BrushState{color, Brush().Style(), nullptr});
+    }
+    DrawLegendShapeRect(canvas, rect, ParentChart() ? ParentChart()->LegendBackColor : clWhite);
     return;
   }
   PrepareLinePen(canvas, color);

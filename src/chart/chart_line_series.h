@@ -78,6 +78,8 @@ class TCustomSeries : public TChartSeries, public PointerDepths {
   virtual int Transparency() const { return transparency_; }
   virtual void SetTransparency(int v) { ChangeValue(transparency_, v); }
   void SetColorEachPoint(bool v) override;
+  // During the shadow and outline passes every point takes the pass' colour.
+  TColor ValueColor(int index) const override;
 
   TOnClickPointerEvent OnClickPointer;
   TOnGetPointerStyle OnGetPointerStyle;
@@ -109,7 +111,7 @@ class TCustomSeries : public TChartSeries, public PointerDepths {
   void DrawAllValues() override;
   // A pass drawn point by point with other series starts here too.
   void DoBeforeDrawValues() override {
-    OldColor = clNone;
+    StartPass();
     TChartSeries::DoBeforeDrawValues();
   }
   void DrawValue(int index) override;
@@ -156,12 +158,19 @@ class TCustomSeries : public TChartSeries, public PointerDepths {
 
  private:
   void DrawLineSegment(int index, int x, int y, TColor color, bool withSymbols);
+  // From the previous point across, then up or down (inverted: up or down first).
+  void DrawStairLines(TCanvas3D& canvas, int x, int y);
   void DrawAreaSlice(TCanvas3D& canvas, int index, int x, int y, TColor color);
   void PrepareLinePen(TCanvas3D& canvas, TColor color);
+  TColor DrawColor() const { return passColor_ != clNone ? passColor_ : SeriesColor(); }
   TColor AreaColorOf(TColor c) const { return !ColorEachPoint() && areaColor_ != clDefault ? areaColor_ : c; }
   int EntryPosition(int index) const;
+  // Both margins at least the line pen width for stairs and the outline width.
+  void RaiseLineMargins(int& a, int& b) const;
   bool SameFamily(const TChartSeries& other) const;
   void DrawPass();
+  // No previous point; the drawing direction and first point of the pass.
+  void StartPass();
   // Stacked sums computed once per pass.
   void CacheStackedSums();
   bool HitsSegment(TPoint mouse, TPoint prev, TPoint cur) const;
@@ -187,6 +196,9 @@ class TCustomSeries : public TChartSeries, public PointerDepths {
   std::vector<double> stackedBelow_, stackedAll_;
   bool stackedCached_ = false;
   int shiftX_ = 0, shiftY_ = 0;  // the shadow pass draws shifted
+  TColor passColor_ = clNone;    // the shadow's or outline's colour during their pass
+  bool passForward_ = true;
+  int passFirst_ = -1;
 };
 
 class TCustomLineSeries : public TCustomSeries {

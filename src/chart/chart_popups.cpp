@@ -100,6 +100,10 @@ void TCustomAxisPanel::AxisPopupClick(int position) {
   if (OnAxisPopupAction) OnAxisPopupAction(*this);
 }
 
+void TCustomAxisPanel::EditLegendSeries(PanelSeries& series) {
+  if (ChartEditors().ShowGraphicEditor) ChartEditors().ShowGraphicEditor(series);
+}
+
 void TCustomAxisPanel::StoreDefaultAxisStyles() {
   for (TChartAxis* axis : {&LeftAxis(), &RightAxis(), &TopAxis(), &BottomAxis()}) {
     axis->StoreDefaultAxisStyle();

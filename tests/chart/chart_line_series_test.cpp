@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,175 @@ TEST_F(LineFamily, LegendSymbolOfALineWithPoints) {
   EXPECT_EQ(Segments(canvas).size(), 1u);  // the line through it
 }
 
+TEST_F(LineFamily, ShadowAndOutlinePassesComeFirst) {
+  TLineSeries& s = Add<TLineSeries>({10, 20}, {50, 40});
+  s.SetSeriesColor(clRed);
+  s.Shadow().SetColor(clGray);
+  s.Shadow().SetBothSizes(3);
+  s.OutLine().SetVisible(true);
+  s.OutLine().SetColor(clBlue);
+  s.OutLine().SetWidth(2);
+  Draw(s);
+  const std::vector<DrawOp> lines = canvas.OfKind(DrawKind::Line);
+  ASSERT_EQ(lines.size(), 3u);
+  // Shadow: shifted by its offsets, in its colour.
+  EXPECT_EQ(lines[0].points[0], (TPoint{13, 53}));
+  EXPECT_EQ(lines[0].pen.color, clGray);
+  // Outline: 2 * 1 + 2 + 1 pixels wide, in its colour; then the line itself.
+  EXPECT_EQ(lines[1].pen.width, 5);
+  EXPECT_EQ(lines[1].pen.color, clBlue);
+  EXPECT_EQ(lines[2].points[0], (TPoint{10, 50}));
+  EXPECT_EQ(lines[2].pen.color, clRed);
+  EXPECT_EQ(lines[2].pen.width, 1);
+  EXPECT_EQ(s.SeriesColor(), clRed);
+}
+
+TEST_F(LineFamily, EachSegmentInTheColourOfThePointItEndsAt) {
+  TLineSeries& s = Add<TLineSeries>({10, 20, 30}, {50, 40, 45});
+  s.SetSeriesColor(clRed);
+  s.PutValueColor(1, clGreen);
+  s.PutValueColor(2, clBlue);
+  Draw(s);
+  std::vector<DrawOp> lines = canvas.OfKind(DrawKind::Line);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].pen.color, clRed);  // one colour without ColorEachPoint
+  s.SetColorEachPoint(true);
+  canvas.ClearLog();
+  Draw(s);
+  lines = canvas.OfKind(DrawKind::Line);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].pen.color, clGreen);
+  EXPECT_EQ(lines[1].pen.color, clBlue);
+  s.SetColorEachLine(false);
+  canvas.ClearLog();
+  Draw(s);
+  EXPECT_EQ(canvas.OfKind(DrawKind::Line)[1].pen.color, clRed);
+}
+
+TEST_F(LineFamily, AreaStairsAndStackingFollowsTheClass) {
+  TAreaSeries& s = Add<TAreaSeries>({10, 20}, {50, 40});
+  s.SetStairs(true);
+  Draw(s);
+  const std::vector<DrawOp> boxes = canvas.OfKind(DrawKind::Rectangle);
+  ASSERT_EQ(boxes.size(), 1u);
+  const int bottom = panel.LeftAxis().EndPixel();
+  // From the previous point to X + 1, between the origin and the step height.
+  EXPECT_EQ(boxes[0].rect, (TRect{10, 50, 21, bottom}));
+
+  TAreaSeries& other = Add<TAreaSeries>({10, 20}, {50, 40});
+  TLineSeries& line = Add<TLineSeries>({10, 20}, {50, 40});
+  s.SetMultiArea(maStacked);
+  EXPECT_EQ(other.Stacked(), cssStack);
+  EXPECT_EQ(line.Stacked(), cssNone);  // another family
+}
+
+TEST_F(LineFamily, MarginsForSymbolsStairsAndMarks) {
+  TLineSeries& s = Add<TLineSeries>({10}, {50});
+  int a = 0, b = 0;
+  s.GetVertMargins(a, b);
+  EXPECT_EQ(a, 0);
+  s.Pointer().SetVisible(true);
+  s.GetVertMargins(a, b);
+  EXPECT_EQ(a, 5);
+  EXPECT_EQ(b, 5);
+  s.Marks().SetVisible(true);
+  s.MarksCallout().SetLength(20);
+  s.GetVertMargins(a, b);
+  EXPECT_EQ(a, 20);  // the value side takes the marks' arrow
+  EXPECT_EQ(b, 5);
+  TPointSeries& p = Add<TPointSeries>({10}, {50});
+  EXPECT_EQ(p.MarksCallout().Length(), 0);
+  EXPECT_FALSE(p.MarksCallout().IsLengthStored());
+}
+
+TEST_F(LineFamily, HorizontalLineRunsAlongTheVerticalAxis) {
+  auto s = std::make_unique<THorizLineSeries>();
+  s->SetParentChart(&panel);
+  s->SetDrawingCanvas(&canvas);
+  // X is the value, Y ascending; pixels (10, 50), (20, 40), (30, 45) again.
+  s->AddXYValue(10, 50);
+  s->AddXYValue(30, 55);
+  s->AddXYValue(20, 60);
+  Draw(*s);
+  EXPECT_EQ(Segments(canvas), (Segs{{{10, 50}, {30, 45}}, {{30, 45}, {20, 40}}}));
+  // Its origin is the horizontal axis' start.
+  EXPECT_EQ(s->OriginPosition(0), panel.BottomAxis().StartPixel());
+  series_.push_back(std::move(s));
+}
+
+TEST_F(LineFamily, VerticalMarksGoUpByTheCallout) {
+  TLineSeries& s = Add<TLineSeries>({10}, {50});
+  s.MarksCallout().SetDistance(3);
+  TSeriesMarkPosition p;
+  p.ArrowStart = p.ArrowEnd = {10, 50};
+  p.BoxOrigin = {0, 35};
+  p.BoxWidth = 20;
+  p.BoxHeight = 15;
+  s.DrawMark(0, "m", p);
+  ASSERT_NE(s.Marks().Positions().PositionAt(0), nullptr);
+  EXPECT_EQ(s.Marks().Positions().PositionAt(0)->BoxOrigin, (TPoint{0, 24}));
+  EXPECT_EQ(p.ArrowStart, (TPoint{10, 47}));
+  EXPECT_EQ(s.Marks().MarksZ, s.StartZ);
+}
+
+// In 3-D each segment is a plane between the series' depths; a segment steeper
+// than the chart's depth slope is shaded, and a line height adds a top face.
+TEST_F(LineFamily, RibbonsIn3D) {
+  TView3DOptions options;
+  canvas.PrepareFrame(&options, true, {0, 0, 200, 200});
+  TLineSeries& s = Add<TLineSeries>({10, 20, 30}, {50, 20, 40});
+  s.SetSeriesColor(0x808080);
+  s.StartZ = 0;
+  s.EndZ = 10;
+  Draw(s);
+  std::vector<DrawOp> planes = canvas.OfKind(DrawKind::Polygon);
+  ASSERT_EQ(planes.size(), 2u);
+  // Up 30 over 10 pixels is steeper than the slope 1 of a chart without depth.
+  EXPECT_NE(planes[0].brush.color, TColor{0x808080});
+  EXPECT_EQ(planes[1].brush.color, TColor{0x808080});
+
+  canvas.ClearLog();
+  s.SetLineHeight(5);
+  Draw(s);
+  planes = canvas.OfKind(DrawKind::Polygon);
+  // Top face and plane per segment, and the end face at the last point.
+  EXPECT_EQ(planes.size(), 5u);
+}
+
+TEST_F(LineFamily, AreaLegendBoxInItsAreaLookOrGradient) {
+  TAreaSeries& s = Add<TAreaSeries>({10}, {50});
+  s.SetSeriesColor(clRed);
+  s.SetAreaColor(clBlue);
+  s.DrawLegendShape(-1, {0, 0, 12, 12});
+  std::vector<DrawOp> boxes = canvas.OfKind(DrawKind::Rectangle);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].brush.color, clBlue);
+  EXPECT_EQ(boxes[0].pen.color, clBlack);
+  canvas.ClearLog();
+  s.AreaLinesPen().SetColor(clDefault);  // the point's colour
+  s.DrawLegendShape(-1, {0, 0, 12, 12});
+  boxes = canvas.OfKind(DrawKind::Rectangle);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].pen.color, clRed);
+  canvas.ClearLog();
+  s.Gradient().SetVisible(true);
+  s.DrawLegendShape(-1, {0, 0, 12, 12});
+  EXPECT_TRUE(canvas.OfKind(DrawKind::Rectangle).empty());
+  EXPECT_FALSE(canvas.Log().empty());
+}
+
+TEST_F(LineFamily, AreaIn3DClosesItsBandAtTheLastPoint) {
+  TView3DOptions options;
+  canvas.PrepareFrame(&options, true, {0, 0, 200, 200});
+  TAreaSeries& s = Add<TAreaSeries>({10, 20, 30}, {50, 40, 45});
+  s.StartZ = 0;
+  s.EndZ = 10;
+  s.LinePen().SetVisible(false);
+  Draw(s);
+  // Per slice its top plane and its face; the end edge once, at the last point.
+  EXPECT_EQ(canvas.OfKind(DrawKind::Polygon).size(), 2u * 2 + 1);
+}
+
 TEST_F(LineFamily, GallerySubStyles) {
   TLineSeries& line = Add<TLineSeries>({}, {});
   EXPECT_EQ(line.ListSubStyles().size(), 9u);
@@ -267,6 +437,30 @@ TEST(LineFamilyOnThePanel, LineAndPointsDrawnInTheirColours) {
     for (int dx = -1; dx <= 1; ++dx) near |= (image.pixel(cx + dx, cy + dy) & 0xFFFFFF) == 0xFF0000;
   EXPECT_TRUE(near);
   line.SetParentChart(nullptr);
+  points.SetParentChart(nullptr);
+}
+
+}  // namespace
+}  // namespace tarv::chart
+
+namespace tarv::chart {
+namespace {
+
+// A failing style event ends at the paint boundary of the panel.
+TEST(LineFamilyOnThePanel, AFailingStyleEventDoesNotLeaveThePaint) {
+  TCustomAxisPanel panel;
+  panel.resize(200, 150);
+  TPointSeries points;
+  points.AddXYValue(1, 1);
+  points.AddXYValue(2, 2);
+  points.SetParentChart(&panel);
+  int calls = 0;
+  points.OnGetPointerStyle = [&](TChartSeries&, int) -> TSeriesPointerStyle {
+    ++calls;
+    throw std::runtime_error("style failed");
+  };
+  EXPECT_NO_THROW((void)panel.grab());
+  EXPECT_GE(calls, 1);
   points.SetParentChart(nullptr);
 }
 

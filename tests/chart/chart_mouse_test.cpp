@@ -470,6 +470,7 @@ TEST_F(ChartMouse, ABackgroundHandlerThatKeepsStopMouseStopsTheZoom) {
 }
 
 TEST_F(ChartMouse, WidgetPressAndReleaseZoom) {
+  EXPECT_TRUE(panel.hasMouseTracking());
   int zooms = 0;
   panel.OnZoom = [&](TCustomVuzPanelExtended&) { ++zooms; };
   const QPoint a(Rect().Left + 30, Rect().Top + 30), b(Rect().Left + 130, Rect().Top + 130);

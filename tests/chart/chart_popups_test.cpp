@@ -161,5 +161,57 @@ TEST_F(ChartPopups, LegendMenuTicksAndSetsTheCheckMode) {
   EXPECT_EQ(actions.back(), nullptr);
 }
 
+// The legend shows item 1 and the title over the whole chart.
+class PartsChart : public TCustomAxisPanel {
+ public:
+  TChartClickedPartStyle title = cpNone;
+  int LegendItemAt(int, int, bool customPosition) override {
+    return title == cpNone && !customPosition ? 1 : -1;
+  }
+  TChartClickedPartStyle TitleAt(int, int) override { return title; }
+};
+
+TEST(ChartPressParts, ARightPressOnALegendItemEditsTheSeriesShownThere) {
+  std::vector<std::unique_ptr<FakePanelSeries>> owned;
+  PartsChart chart;
+  for (int i = 0; i < 3; ++i) {
+    owned.push_back(std::make_unique<FakePanelSeries>(&chart.BottomAxis(), &chart.LeftAxis(),
+                                                      std::vector<double>{0, 1},
+                                                      std::vector<double>{0, 1}));
+    chart.AddSeries(owned.back().get());
+  }
+  // The first series is not in the legend, the second is inactive: with the "X auto"
+  // boxes the legend lists the second and the third, so item 1 is the third.
+  owned[0]->showInLegend = false;
+  owned[1]->active = false;
+  chart.LegendCheckMode = 1;
+  PanelSeries* edited = nullptr;
+  ChartEditors().ShowGraphicEditor = [&](PanelSeries& s) { edited = &s; };
+  chart.MouseDown(mbRight, ssRight, 5, 5);
+  ChartEditors() = {};
+  EXPECT_EQ(edited, owned[2].get());
+  EXPECT_FALSE(chart.PanState().Active);
+}
+
+TEST(ChartPressParts, ATitleWithAHandlerStartsNoZoomUnlessItClearsStopMouse) {
+  PartsChart chart;
+  chart.title = cpSubFoot;
+  chart.resize(300, 200);
+  (void)chart.grab();
+  std::vector<TChartClickedPartStyle> titles;
+  chart.OnClickTitle = [&](TCustomAxisPanel&, TChartClickedPartStyle t, TMouseButton, TShiftState,
+                           int, int) { titles.push_back(t); };
+  chart.MouseDown(mbLeft, ssLeft, 50, 50);
+  EXPECT_FALSE(chart.Zoom().Active);
+  chart.OnClickTitle = [&](TCustomAxisPanel& c, TChartClickedPartStyle t, TMouseButton,
+                           TShiftState, int, int) {
+    titles.push_back(t);
+    c.StopMouse = false;
+  };
+  chart.MouseDown(mbLeft, ssLeft, 50, 50);
+  EXPECT_TRUE(chart.Zoom().Active);
+  EXPECT_EQ(titles, (std::vector<TChartClickedPartStyle>{cpSubFoot, cpSubFoot}));
+}
+
 }  // namespace
 }  // namespace tarv::chart

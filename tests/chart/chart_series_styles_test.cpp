@@ -137,7 +137,8 @@ TEST(SeriesStyle, WithoutDrawEveryItKeepsItAndBadItemsLeaveTheirProperty) {
   Describer english(false);
   TLineSeries source;
   Restyle(source);
-  auto items = StyleItems(WriteSeriesStyle(source), kSeriesSeparator);
+  const std::string record = WriteSeriesStyle(source);
+  const auto items = StyleItems(record, kSeriesSeparator);
   std::vector<std::string> text(items.begin(), items.end());
   text.pop_back();                                     // no DrawEvery
   text[series_item::SeriesColor - 1] = "red";          // not a number

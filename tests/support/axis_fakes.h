@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "chart/core/chart_axis.h"
+#include "chart/core/number_format.h"
 #include "chart/core/recording_canvas.h"
 
 namespace tarv::chart::testing {
@@ -115,6 +118,17 @@ class FakeAxisChart : public AxisChart {
   void GetNextAxisLabel(TChartAxisCore& axis, int index, double& value, bool& stop) override {
     onGetNextAxisLabel(axis, index, value, stop);
   }
+};
+
+// Label texts in the engine's neutral number locale for the test's length.
+class NeutralLocale : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = EngineNumberLocale();
+    SetEngineNumberLocale(NumberLocale{});
+  }
+  void TearDown() override { SetEngineNumberLocale(saved_); }
+  NumberLocale saved_;
 };
 
 // A depth axis of the core (the program makes them as TChartDepthAxis).

@@ -162,6 +162,21 @@ void TSeriesMarks::SetParentPanel(TChartPanelLink *panel) {
   TVuzCustomShape::SetParentPanel(panel);
   items_.SetPanel(panel);
   if (callout_) callout_->SetParentPanel(panel);
+  if (symbol_) symbol_->SetParentPanel(panel);
+}
+
+TSeriesMarksSymbol::TSeriesMarksSymbol(TChartPanelLink* panel) : TVuzCustomShape(panel) {
+  SetShadowDefaults(clBlack, 1);
+  TChartPanelLink* keep = ParentPanel();
+  SetParentPanel(nullptr);  // the defaults repaint nothing
+  SetVisible(false);
+  SetTransparent(false);
+  SetParentPanel(keep);
+}
+
+TSeriesMarksSymbol& TSeriesMarks::Symbol() {
+  if (!symbol_) symbol_ = std::make_unique<TSeriesMarksSymbol>(ParentPanel());
+  return *symbol_;
 }
 
 TMarksCallout& TSeriesMarks::Callout() {
@@ -177,6 +192,7 @@ void TSeriesMarks::Assign(const TSeriesMarks &other) {
   style_ = other.style_;
   multiLine_ = other.multiLine_;
   if (other.callout_) Callout().Assign(*other.callout_);
+  if (other.symbol_) Symbol().Assign(*other.symbol_);
   items_.Clear();
   for (int i = 0; i < other.items_.Count(); ++i) {
     const TMarksItem *source = other.items_.Existing(i);

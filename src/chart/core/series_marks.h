@@ -105,6 +105,14 @@ class TSeriesMarksGradient : public TVuzGradient {
   explicit TSeriesMarksGradient(TNotifyEvent onChange = {});
 };
 
+// The colour square drawn inside a mark in the point's colour; hidden by default.
+class TSeriesMarksSymbol : public TVuzCustomShape {
+ public:
+  explicit TSeriesMarksSymbol(TChartPanelLink* panel);
+  // Visible and opaque.
+  bool ShouldDraw() const { return Visible() && !Transparent(); }
+};
+
 class TSeriesMarks : public TVuzCustomShape {
  public:
   explicit TSeriesMarks(TChartPanelLink *panel);
@@ -135,8 +143,11 @@ class TSeriesMarks : public TVuzCustomShape {
   TVuzCustomShape &ItemShape(int index);
 
   // The arrow and end symbol of the marks; made on first read.
-  TMarksCallout &Callout();
-  TMarksCallout *CalloutIfAny() const { return callout_.get(); }
+  TMarksCallout& Callout();
+  TMarksCallout* CalloutIfAny() const { return callout_.get(); }
+  // The colour symbol; made on first read.
+  TSeriesMarksSymbol& Symbol();
+  TSeriesMarksSymbol* SymbolIfAny() const { return symbol_.get(); }
   int ArrowLength() { return Callout().Length(); }
   void SetArrowLength(int v) { Callout().SetLength(v); }
 
@@ -164,6 +175,7 @@ class TSeriesMarks : public TVuzCustomShape {
   TMarksItems items_;
   TSeriesMarksPositions positions_;
   std::unique_ptr<TMarksCallout> callout_;
+  std::unique_ptr<TSeriesMarksSymbol> symbol_;
 };
 
 }  // namespace tarv::chart

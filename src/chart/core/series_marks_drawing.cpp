@@ -52,12 +52,22 @@ void DrawMarkBox(TSeriesMarks& marks, TMarksCallout* callout, int valueIndex,
   if (angle < 0) angle += 360;
   const TRect box = position.BoxRect();
   shape.DrawInRect(box, angle, marks.MarksZ + 1);
-  if (text == " ") return;
   canvas.UseFont(shape.Font());
+  const int h = canvas.FontHeight();
+  TRect textBox = box;
+  TSeriesMarksSymbol* symbol = marks.SymbolIfAny();
+  if (symbol && symbol->ShouldDraw()) {
+    symbol->SetColor(pointColor);
+    symbol->SetTransparent(false);
+    const TRect r{box.Left + 4, box.Top + 3, box.Left + h - 1, box.Top + h - 2};
+    symbol->DrawInRect(r, angle, marks.MarksZ + 1);
+    textBox.Left += r.Right - r.Left + 4;
+    canvas.UseFont(shape.Font());
+  }
+  if (text == " ") return;
   canvas.SetBkMode(TRANSPARENT);
   const int frame = shape.Pen().Visible() ? shape.Pen().Width() : 0;
-  DrawMarkText(canvas, box, text, angle, canvas.FontHeight(), frame, shape.TextFormat() == ttfHtml,
-               marks.MarksZ);
+  DrawMarkText(canvas, textBox, text, angle, h, frame, shape.TextFormat() == ttfHtml, marks.MarksZ);
 }
 
 int MarkAt(const TSeriesMarks& marks, int x, int y) {

@@ -104,6 +104,14 @@ void TSeriesPointer::DrawPointer(TCanvas3D& canvas, bool is3D, int x, int y, int
   if (blend) canvas.FinishTransparency(std::move(blend));
 }
 
+void TSeriesPointer::ScreenTriangle(TCanvas3D& canvas, bool is3D, TSeriesPointerStyle style, int x,
+                                    int y, int h, int v, TPoint (&p)[3]) const {
+  TriangleCorners(style, x, y, h, v, p);
+  if (is3D) {
+    for (TPoint& q : p) q = canvas.ProjectPointAtZ(q, StartZ());
+  }
+}
+
 void TSeriesPointer::DrawShape(TCanvas3D& canvas, bool is3D, int x, int y, int h, int v,
                                TSeriesPointerStyle style) {
   const int l = x - h, r = x + h, t = y - v, b = y + v;
@@ -143,12 +151,8 @@ void TSeriesPointer::DrawShape(TCanvas3D& canvas, bool is3D, int x, int y, int h
     case psLeftTriangle:
     case psRightTriangle: {
       TPoint p[3];
-      TriangleCorners(style, x, y, h, v, p);
-      if (is3D) {
-        canvas.TriangleAtZ(p[0], p[1], p[2], z);
-      } else {
-        canvas.Polygon(p, 3);
-      }
+      ScreenTriangle(canvas, is3D, style, x, y, h, v, p);
+      canvas.Polygon(p, 3);
       break;
     }
     case psCross:
@@ -227,10 +231,7 @@ void TSeriesPointer::FillGradient(TCanvas3D& canvas, bool is3D, int x, int y, in
     case psLeftTriangle:
     case psRightTriangle: {
       TPoint p[3];
-      TriangleCorners(style, x, y, h, v, p);
-      if (is3D) {
-        for (TPoint& q : p) q = canvas.ProjectPointAtZ(q, StartZ());
-      }
+      ScreenTriangle(canvas, is3D, style, x, y, h, v, p);
       canvas.ClipToPolygon(p, 3);
       r = PointsBounds(p, 3);
       break;

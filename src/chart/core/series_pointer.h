@@ -94,6 +94,9 @@ class TSeriesPointer : public TVuzCustomShapeBrushPen {
   int StartZ() const { return series_ ? series_->PointerStartZ() : 0; }
   int MiddleZ() const { return series_ ? series_->PointerMiddleZ() : 0; }
   int EndZ() const { return series_ ? series_->PointerEndZ() : 0; }
+  // The corners of a flat triangle symbol on the screen (projected at StartZ in 3-D).
+  void ScreenTriangle(TCanvas3D& canvas, bool is3D, TSeriesPointerStyle style, int x, int y, int h,
+                      int v, TPoint (&p)[3]) const;
   void DrawShape(TCanvas3D& canvas, bool is3D, int x, int y, int h, int v, TSeriesPointerStyle style);
   void FillGradient(TCanvas3D& canvas, bool is3D, int x, int y, int h, int v, TColor color,
                     TSeriesPointerStyle style);

@@ -212,8 +212,15 @@ void WinPainter::Line(std::int64_t x0, std::int64_t y0, std::int64_t x, std::int
   const int sx = line.sx;
   const int sy = line.sy;
   auto at = [&](std::int64_t i) { return line.At(i); };
-  const QPen old = painter_.pen();
-  painter_.setPen(QPen(color, 1));
+  // The painter's pen is changed only when it is not this one already.
+  const QPen& current = painter_.pen();
+  const bool same = current.style() == Qt::SolidLine && current.width() == 1 &&
+                    current.capStyle() == Qt::SquareCap && current.color() == color;
+  QPen old;
+  if (!same) {
+    old = current;
+    painter_.setPen(QPen(color, 1));
+  }
   if (IsRasterDevice(painter_)) {
     // Only the steps that can reach the device are worked out.
     bool invertible = false;
@@ -226,7 +233,8 @@ void WinPainter::Line(std::int64_t x0, std::int64_t y0, std::int64_t x, std::int
       const int dir = xMajor ? sx : sy;
       const std::int64_t lo = std::max<std::int64_t>(0, dir > 0 ? from - start : start - to);
       const std::int64_t hi = std::min<std::int64_t>(steps - 1, dir > 0 ? to - start : start - from);
-      QPolygon points;
+      QPolygon& points = points_;
+      points.clear();
       if (hi >= lo) points.reserve(static_cast<qsizetype>(hi - lo + 1));
       const QRectF near = QRectF(visible).adjusted(-1, -1, 1, 1);
       for (std::int64_t i = lo; i <= hi; ++i) {
@@ -238,7 +246,7 @@ void WinPainter::Line(std::int64_t x0, std::int64_t y0, std::int64_t x, std::int
   } else {
     painter_.drawLine(at(0), at(steps - 1));
   }
-  painter_.setPen(old);
+  if (!same) painter_.setPen(old);
 }
 
 void WinPainter::Fill(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,

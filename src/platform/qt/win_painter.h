@@ -158,6 +158,9 @@ class WinPainter {
   QPalette palette_;
   int x_ = 0;
   int y_ = 0;
+  // The pixels of the last sloped line: kept, so that a pass of many lines
+  // allocates once.
+  QPolygon points_;
 };
 
 }  // namespace tarv

@@ -6,6 +6,7 @@
 #include "chart/core/chart_axis.h"
 #include "chart/core/number_format.h"
 #include "support/axis_fakes.h"
+#include "support/drawing_fakes.h"
 
 namespace tarv::chart {
 namespace {
@@ -33,19 +34,9 @@ std::vector<TextAt> Texts(const RecordingCanvas& canvas) {
   return out;
 }
 
-struct Segment {
-  TPoint a, b;
-  friend bool operator==(const Segment&, const Segment&) = default;
-};
-void PrintTo(const Segment& s, std::ostream* os) {
-  *os << '(' << s.a.x << ',' << s.a.y << ")-(" << s.b.x << ',' << s.b.y << ')';
-}
+using testing::Segment;
 
-std::vector<Segment> Lines(const RecordingCanvas& canvas) {
-  std::vector<Segment> out;
-  for (const DrawOp& op : canvas.OfKind(DrawKind::Line)) out.push_back({op.points[0], op.points[1]});
-  return out;
-}
+std::vector<Segment> Lines(const RecordingCanvas& canvas) { return testing::Segments(canvas); }
 
 // An axis on a 400 x 300 chart rectangle, measured in 7-pixel characters and
 // 13-pixel lines.
@@ -65,15 +56,7 @@ struct DrawnAxis {
   RecordingCanvas& canvas() { return chart.canvas; }
 };
 
-class AxisDrawing : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = EngineNumberLocale();
-    SetEngineNumberLocale(NumberLocale{});
-  }
-  void TearDown() override { SetEngineNumberLocale(saved_); }
-  NumberLocale saved_;
-};
+using AxisDrawing = testing::NeutralLocale;
 
 TEST(AxisLabelZero, OnlyNumbersOfValueZero) {
   struct Case {

@@ -57,15 +57,7 @@ struct ValueAxis {
   }
 };
 
-class NeutralLocale : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = EngineNumberLocale();
-    SetEngineNumberLocale(NumberLocale{});
-  }
-  void TearDown() override { SetEngineNumberLocale(saved_); }
-  NumberLocale saved_;
-};
+using testing::NeutralLocale;
 
 using AxisLabels = NeutralLocale;
 using AxisStep = NeutralLocale;

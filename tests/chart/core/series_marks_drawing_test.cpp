@@ -85,6 +85,25 @@ TEST_F(MarksDrawing, BoxTextAndCallout) {
   EXPECT_FALSE(panel.canvas.OfKind(DrawKind::Rectangle).empty());
 }
 
+TEST_F(MarksDrawing, SymbolInThePointColourBeforeTheText) {
+  marks.SetVisible(true);
+  EXPECT_EQ(marks.SymbolIfAny(), nullptr);
+  EXPECT_FALSE(marks.Symbol().Visible());
+  marks.Symbol().SetVisible(true);
+  marks.Symbol().SetShadow(nullptr);
+  marks.SetShadow(nullptr);
+  TSeriesMarkPosition p = Box(10, 20, 60, 15);
+  DrawMarkBox(marks, nullptr, 0, p, "ab", clRed);
+  const std::vector<DrawOp> boxes = panel.canvas.OfKind(DrawKind::Rectangle);
+  ASSERT_EQ(boxes.size(), 2u);
+  // Font height 13: (left + 4, top + 3, left + 12, top + 11) in the point's colour.
+  EXPECT_EQ(boxes[1].rect, (TRect{14, 23, 22, 31}));
+  EXPECT_EQ(boxes[1].brush.color, clRed);
+  const std::vector<DrawOp> texts = panel.canvas.OfKind(DrawKind::Text);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].points[0].x, (10 + 8 + 4 + 70) / 2);  // centred right of the symbol
+}
+
 TEST_F(MarksDrawing, OverlapMovesTheNewMark) {
   marks.SetShadow(nullptr);
   marks.Pen().SetVisible(false);
