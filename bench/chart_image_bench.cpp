@@ -30,63 +30,53 @@ QPicture SectionPicture(int columns, int rows) {
   return picture;
 }
 
-void BM_ImageToolStretch20000Polygons(benchmark::State& state) {
-  auto series = std::make_unique<TPointSeries>();
+// A 1200 x 800 chart whose invisible point series spans the section; with a
+// picture, the image tool shows it as the pseudosection display does.
+struct SectionChart {
+  std::unique_ptr<TPointSeries> series = std::make_unique<TPointSeries>();  // outlives the chart
   TCustomAxisPanel panel;
-  panel.SetView3D(false);
-  series->AddXYValue(0, 0);
-  series->AddXYValue(100, 50);
-  series->Pointer().SetVisible(false);
-  panel.AddSeries(series.get());
-  auto* tool = new TChartImageTool(&panel);
-  panel.Tools().AddTool(tool);
-  tool->SetSeries(series.get());
-  tool->FlipVertical = true;
-  tool->SetPicture(SectionPicture(200, 100));
-  panel.resize(1200, 800);
-  (void)panel.grab();
-  for (auto _ : state) benchmark::DoNotOptimize(panel.grab());
-  panel.RemoveSeries(series.get());
+  explicit SectionChart(bool withPicture) {
+    panel.SetView3D(false);
+    series->AddXYValue(0, 0);
+    series->AddXYValue(100, 50);
+    series->Pointer().SetVisible(false);
+    panel.AddSeries(series.get());
+    if (withPicture) {
+      auto* tool = new TChartImageTool(&panel);
+      panel.Tools().AddTool(tool);
+      tool->SetSeries(series.get());
+      tool->FlipVertical = true;
+      tool->SetPicture(SectionPicture(200, 100));
+    }
+    panel.resize(1200, 800);
+  }
+  ~SectionChart() { panel.RemoveSeries(series.get()); }
+};
+
+void BM_ImageToolStretch20000Polygons(benchmark::State& state) {
+  SectionChart chart(true);
+  (void)chart.panel.grab();
+  for (auto _ : state) benchmark::DoNotOptimize(chart.panel.grab());
 }
 BENCHMARK(BM_ImageToolStretch20000Polygons)->Unit(benchmark::kMillisecond);
 
 // Every pass on new axis ranges: the picture is stretched afresh each time.
 void BM_ImageToolStretchAfterZoom(benchmark::State& state) {
-  auto series = std::make_unique<TPointSeries>();
-  TCustomAxisPanel panel;
-  panel.SetView3D(false);
-  series->AddXYValue(0, 0);
-  series->AddXYValue(100, 50);
-  series->Pointer().SetVisible(false);
-  panel.AddSeries(series.get());
-  auto* tool = new TChartImageTool(&panel);
-  panel.Tools().AddTool(tool);
-  tool->SetSeries(series.get());
-  tool->FlipVertical = true;
-  tool->SetPicture(SectionPicture(200, 100));
-  panel.resize(1200, 800);
+  SectionChart chart(true);
   int k = 0;
   for (auto _ : state) {
-    panel.BottomAxis().SetMinMax(-(k % 2), 100);
+    chart.panel.BottomAxis().SetMinMax(-(k % 2), 100);
     ++k;
-    benchmark::DoNotOptimize(panel.grab());
+    benchmark::DoNotOptimize(chart.panel.grab());
   }
-  panel.RemoveSeries(series.get());
 }
 BENCHMARK(BM_ImageToolStretchAfterZoom)->Unit(benchmark::kMillisecond);
 
 // The same pass without the picture, for comparison.
 void BM_PassWithoutPicture(benchmark::State& state) {
-  auto series = std::make_unique<TPointSeries>();
-  TCustomAxisPanel panel;
-  panel.SetView3D(false);
-  series->AddXYValue(0, 0);
-  series->AddXYValue(100, 50);
-  panel.AddSeries(series.get());
-  panel.resize(1200, 800);
-  (void)panel.grab();
-  for (auto _ : state) benchmark::DoNotOptimize(panel.grab());
-  panel.RemoveSeries(series.get());
+  SectionChart chart(false);
+  (void)chart.panel.grab();
+  for (auto _ : state) benchmark::DoNotOptimize(chart.panel.grab());
 }
 BENCHMARK(BM_PassWithoutPicture)->Unit(benchmark::kMillisecond);
 

@@ -526,7 +526,9 @@ void TCustomBarSeries::DrawBar(int index, int startPos, int endPos) {
     const TPoint to = inverse ? pt(cm, base) : pt(cm, tip);
     canvas.DrawArrow(true, from, to, c1 - c0, (c1 - c0) / 2, MiddleZ, 50);
   };
-  if (canvas.Is3D()) {
+  if (s == bsArrow || s == bsInvArrow) {
+    arrow(s == bsInvArrow);  // the same flat and in 3-D
+  } else if (canvas.Is3D()) {
     const int l = v ? b.Left : startPos, r = v ? b.Right : endPos;
     const int t = v ? startPos : b.Top, bo = v ? endPos : b.Bottom;
     switch (s) {
@@ -559,10 +561,7 @@ void TCustomBarSeries::DrawBar(int index, int startPos, int endPos) {
         canvas.EllipseAtZ(b.Left, b.Top, b.Right, b.Bottom, MiddleZ);
         break;
       case bsArrow:
-        arrow(false);
-        break;
       case bsInvArrow:
-        arrow(true);
         break;
       case bsCone:
         canvas.DrawCone(v, l, t, r, bo, z0, z1, dark3D_, 0);
@@ -603,10 +602,7 @@ void TCustomBarSeries::DrawBar(int index, int startPos, int endPos) {
         canvas.DrawEllipse(b.Left, b.Top, b.Right, b.Bottom);
         break;
       case bsArrow:
-        arrow(false);
-        break;
       case bsInvArrow:
-        arrow(true);
         break;
       case bsSlantCube:
         BarRectangle(canvas, b.Left, b.Top, b.Right, b.Bottom);

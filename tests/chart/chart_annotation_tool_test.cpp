@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/chart_axis_panel.h"
+#include "support/panel_mouse.h"
 
 namespace tarv::chart {
 namespace {
@@ -14,19 +15,11 @@ class Annotations : public ::testing::Test {
     panel.SetView3D(false);
     (void)panel.grab();
   }
-  void Down(int x, int y, TMouseButton b = mbLeft) {
-    panel.StopMouse = false;
-    panel.MouseDown(b, b == mbLeft ? ssLeft : ssRight, x, y);
-  }
-  void Move(int x, int y) {
-    panel.StopMouse = false;
-    panel.MouseMove(ssLeft, x, y);
-  }
-  void Up(int x, int y, TMouseButton b = mbLeft) {
-    panel.StopMouse = false;
-    panel.MouseUp(b, b == mbLeft ? ssLeft : ssRight, x, y);
-  }
+  void Down(int x, int y, TMouseButton b = mbLeft) { mouse.Down(x, y, b); }
+  void Move(int x, int y) { mouse.Move(x, y); }
+  void Up(int x, int y, TMouseButton b = mbLeft) { mouse.Up(x, y, b); }
   TCustomAxisPanel panel;
+  testing::PanelMouse mouse{panel};
 };
 
 TEST_F(Annotations, CornerBoxFollowsTheTextAndSettingsSwitchModes) {

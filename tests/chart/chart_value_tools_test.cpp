@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chart/chart_axis_panel.h"
+#include "support/panel_mouse.h"
 #include "chart/chart_line_series.h"
 #include "support/qt_fixtures.h"
 
@@ -37,19 +38,9 @@ class ValueTools : public ::testing::Test {
   QImage Paint() { return panel.grab().toImage(); }
   int LinePixel() const { return panel.LeftAxis().ValueToPixel(line->Value()); }
   int MidX() const { return (panel.ChartRectangle.Left + panel.ChartRectangle.Right) / 2; }
-  // As the widget's mouse handlers do: each event starts with StopMouse clear.
-  void Down(int x, int y, TMouseButton b = mbLeft) {
-    panel.StopMouse = false;
-    panel.MouseDown(b, b == mbLeft ? ssLeft : ssRight, x, y);
-  }
-  void Move(int x, int y) {
-    panel.StopMouse = false;
-    panel.MouseMove(ssLeft, x, y);
-  }
-  void Up(int x, int y, TMouseButton b = mbLeft) {
-    panel.StopMouse = false;
-    panel.MouseUp(b, b == mbLeft ? ssLeft : ssRight, x, y);
-  }
+  void Down(int x, int y, TMouseButton b = mbLeft) { mouse.Down(x, y, b); }
+  void Move(int x, int y) { mouse.Move(x, y); }
+  void Up(int x, int y, TMouseButton b = mbLeft) { mouse.Up(x, y, b); }
   void Drag(int fromY, const std::vector<int>& toYs) {
     Down(MidX(), fromY);
     for (int y : toYs) {
@@ -60,6 +51,7 @@ class ValueTools : public ::testing::Test {
   }
 
   TCustomAxisPanel panel;
+  testing::PanelMouse mouse{panel};
   TLineSeries series;
   TColorLineTool* line = nullptr;
   int passes = 0;
