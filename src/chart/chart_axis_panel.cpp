@@ -619,3 +619,29 @@ void TCustomAxisPanel::Assign(const TCustomAxisPanel& other) {
 }
 
 }  // namespace tarv::chart
+
+namespace tarv::chart {
+
+bool TCustomAxisPanel::HasOverlay() const {
+  if (TCustomVuzPanelExtended::HasOverlay()) return true;
+  for (int i = 0; i < tools_.Count(); ++i) {
+    const TVuzCustomTool* tool = tools_.GetTool(i);
+    if (tool->Active() && tool->HasOverlay()) return true;
+  }
+  return false;
+}
+
+void TCustomAxisPanel::PaintOverlay(QImage& frame) {
+  if (TCustomVuzPanelExtended::HasOverlay()) TCustomVuzPanelExtended::PaintOverlay(frame);
+  QPainterCanvas overlay;
+  overlay.SetPalette(palette());
+  overlay.SetBuffered(false);
+  overlay.PrepareFrame(&frame, nullptr, false, {0, 0, frame.width(), frame.height()});
+  overlay.RestoreDefaults();
+  for (int i = 0; i < tools_.Count(); ++i) {
+    TVuzCustomTool* tool = tools_.GetTool(i);
+    if (tool->Active() && tool->HasOverlay()) tool->PaintOverlay(overlay);
+  }
+}
+
+}  // namespace tarv::chart

@@ -365,6 +365,9 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
   bool Is3DView() const override { return View3D(); }
   bool HasView3DWalls() const override { return view3DWalls_; }
   AxisTextMetrics& TextMetrics() override { return metrics_; }
+  // The zoom rectangle and the tools' overlay state over the cached picture.
+  bool HasOverlay() const override;
+  void PaintOverlay(QImage& frame) override;
   void Invalidate() override { TCustomVuzPanel::Invalidate(); }
   int AxisListCount() const override { return AxisCount(); }
   TChartAxis* AxisListItem(int index) const override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 
 #include "chart/chart_axis_panel.h"
@@ -319,6 +320,14 @@ void TCustomBarSeries::CalcVisibleRange() {
   }
 }
 
+void TCustomBarSeries::CalcDepthPositions() {
+  TChartSeries::CalcDepthPositions();
+  if (depthPercent_ == 0) return;
+  const int d = Nearest((EndZ - StartZ) * (100 - depthPercent_) * 0.005);
+  StartZ += d;
+  EndZ -= d;
+}
+
 bool TCustomBarSeries::DrawSeriesForward(int index) const {
   const TChartAxisCore *v = ValueAxis();
   const bool inverted = v && v->Inverted();
@@ -379,6 +388,55 @@ void TCustomBarSeries::DrawValue(int index) {
   else
     DrawBar(index, std::min(BarBounds.Top, BarBounds.Bottom), std::max(BarBounds.Top, BarBounds.Bottom));
   if (blend) canvas.FinishTransparency(std::move(blend));
+}
+
+bool TCustomBarSeries::CanSkipCoveredBars() {
+  if (!ParentChart() && !canvasOverride_) return false;
+  return !DrawCanvas().Is3D() && barStyle_ == bsRectangle && !OnGetBarStyle && BarTransparency == 0 &&
+         !Pen().Visible() && Brush().Style() == bsSolid && !tickLines_->Visible();
+}
+
+void TCustomBarSeries::DrawAllValues() {
+  const int first = FirstValueIndex(), last = LastValueIndex();
+  if (first < 0 || last < first) return;
+  if (!CanSkipCoveredBars()) {
+    TChartSeries::DrawAllValues();
+    return;
+  }
+  // Thousands of bars share a pixel column: a bar that a later bar of the same
+  // column and origin covers whole leaves no pixel, so it is not drawn.
+  const bool forward = DrawValuesForward();
+  const int n = last - first + 1;
+  std::vector<int> order(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) order[static_cast<std::size_t>(k)] = forward ? first + k : last - k;
+  std::vector<char> keep(static_cast<std::size_t>(n), 1);
+  struct Key {
+    int left, right, bottom;
+    bool operator==(const Key &) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key &k) const {
+      return std::hash<std::uint64_t>()((std::uint64_t(std::uint32_t(k.left)) << 32) ^
+                                        (std::uint64_t(std::uint32_t(k.right)) << 16) ^
+                                        std::uint32_t(k.bottom));
+    }
+  };
+  std::unordered_map<Key, int, KeyHash> highest;  // smallest top drawn later
+  highest.reserve(static_cast<std::size_t>(std::min(n, 1 << 16)));
+  for (int k = n - 1; k >= 0; --k) {
+    const int i = order[static_cast<std::size_t>(k)];
+    if (ValueColor(i) == clNone) continue;
+    const TRect r = CalcBarBounds(i);
+    if (r.Top > r.Bottom || r.Left > r.Right) continue;  // hanging bars are always drawn
+    const Key key{r.Left, r.Right, r.Bottom};
+    auto [it, fresh] = highest.try_emplace(key, r.Top);
+    if (!fresh) {
+      if (it->second <= r.Top) keep[static_cast<std::size_t>(k)] = 0;
+      it->second = std::min(it->second, r.Top);
+    }
+  }
+  for (int k = 0; k < n; ++k)
+    if (keep[static_cast<std::size_t>(k)]) DrawValue(order[static_cast<std::size_t>(k)]);
 }
 
 void TCustomBarSeries::BarRectangle(TCanvas3D &canvas, int left, int top, int right, int bottom) {
@@ -468,7 +526,9 @@ void TCustomBarSeries::DrawBar(int index, int startPos, int endPos) {
     const TPoint to = inverse ? pt(cm, base) : pt(cm, tip);
     canvas.DrawArrow(true, from, to, c1 - c0, (c1 - c0) / 2, MiddleZ, 50);
   };
-  if (canvas.Is3D()) {
+  if (s == bsArrow || s == bsInvArrow) {
+    arrow(s == bsInvArrow);  // the same flat and in 3-D
+  } else if (canvas.Is3D()) {
     const int l = v ? b.Left : startPos, r = v ? b.Right : endPos;
     const int t = v ? startPos : b.Top, bo = v ? endPos : b.Bottom;
     switch (s) {
@@ -501,10 +561,7 @@ void TCustomBarSeries::DrawBar(int index, int startPos, int endPos) {
         canvas.EllipseAtZ(b.Left, b.Top, b.Right, b.Bottom, MiddleZ);
         break;
       case bsArrow:
-        arrow(false);
-        break;
       case bsInvArrow:
-        arrow(true);
         break;
       case bsCone:
         canvas.DrawCone(v, l, t, r, bo, z0, z1, dark3D_, 0);
@@ -545,10 +602,7 @@ void TCustomBarSeries::DrawBar(int index, int startPos, int endPos) {
         canvas.DrawEllipse(b.Left, b.Top, b.Right, b.Bottom);
         break;
       case bsArrow:
-        arrow(false);
-        break;
       case bsInvArrow:
-        arrow(true);
         break;
       case bsSlantCube:
         BarRectangle(canvas, b.Left, b.Top, b.Right, b.Bottom);
@@ -585,6 +639,9 @@ void TCustomBarSeries::DrawBar(int index, int startPos, int endPos) {
 
 bool TCustomBarSeries::HitsBar(int index, int x, int y) const {
   const int start = CategoryStart(index);
+  // Across the category first: the value ends are asked of bars that may be hit.
+  const int across = Horizontal() ? y : x;
+  if (across < start || across > start + barSize_) return false;
   if (!Horizontal())
     return HitsBarShape(barStyle_, x, y, start, barSize_, ValueEndPos(index), BarOriginPos(index), false);
   return HitsBarShape(barStyle_, y, x, start, barSize_, ValueEndPos(index), BarOriginPos(index), true);

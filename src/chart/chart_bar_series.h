@@ -111,7 +111,11 @@ class TCustomBarSeries : public TChartSeries {
 
   // ---- Drawing and clicks.
   void CalcVisibleRange() override;
+  // The depth slice narrowed by DepthPercent.
+  void CalcDepthPositions() override;
   bool DrawSeriesForward(int index) const override;
+  // Bars wholly covered by later ones are left out when that changes no pixel.
+  void DrawAllValues() override;
   void DrawValue(int index) override;
   TBarStyle BarStyleOf(int index);
   bool HitsBar(int index, int x, int y) const;
@@ -135,6 +139,8 @@ class TCustomBarSeries : public TChartSeries {
   // The family members of the chart, in list order (active ones only when asked).
   std::vector<TCustomBarSeries *> Family(bool activeOnly) const;
   int IndexInChart() const;
+  // Flat plain rectangles with a solid brush and no outline hide what they cover.
+  bool CanSkipCoveredBars();
 
  private:
   // The stacking sums of this series, computed once per pass or when stale.

@@ -17,6 +17,7 @@
 namespace tarv::chart {
 
 class TChartTools;
+class TCanvas3D;
 
 enum TChartMouseEvent : std::uint8_t { cmeDown = 0, cmeMove = 1, cmeUp = 2 };
 
@@ -55,6 +56,10 @@ class TVuzCustomTool : public QObject {
   }
   // The tool's name in the tool gallery; none for the base.
   virtual std::string Description() const { return {}; }
+  // State painted over the chart's cached picture without a drawing pass (a line
+  // being dragged); the chart paints it flat on the overlay canvas.
+  virtual bool HasOverlay() const { return false; }
+  virtual void PaintOverlay(TCanvas3D& canvas) { (void)canvas; }
 
  protected:
   void Repaint();

@@ -272,3 +272,32 @@ TEST(ErrorChart, BarsInInsertionOrderAndClicksByIndex) {
 
 }  // namespace
 }  // namespace tarv::chart
+
+namespace tarv::chart {
+namespace {
+
+// Many bars per pixel column: leaving out the covered ones changes no pixel. A
+// style event (which rules the skipping out) gives the full drawing to compare.
+TEST(ManyBars, CoveredBarsLeftOutDrawTheSamePixels) {
+  TCustomAxisPanel panel;
+  panel.resize(300, 200);
+  panel.SetView3D(false);
+  TBarSeries bars;
+  bars.BarPen().SetVisible(false);
+  bars.SetColorEachPoint(true);
+  bars.Marks().SetVisible(false);
+  bars.SetMultiBar(mbNone);
+  for (int i = 0; i < 5000; ++i)
+    bars.AddXYValue(i, (i * 37) % 101 - 20, "", RGBColor(i % 256, (i * 7) % 256, (i * 13) % 256));
+  bars.SetParentChart(&panel);
+  const QImage skipped = panel.grab().toImage();
+  bars.OnGetBarStyle = [](TCustomBarSeries&, int, TBarStyle& s) { s = bsRectangle; };
+  panel.Invalidate();
+  const QImage full = panel.grab().toImage();
+  tarv::testing::SaveScreenshot(skipped, "many_bars");
+  EXPECT_EQ(skipped, full);
+  bars.SetParentChart(nullptr);
+}
+
+}  // namespace
+}  // namespace tarv::chart
