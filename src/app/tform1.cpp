@@ -38,6 +38,7 @@
 #include "app/protocol_tab.h"
 #include "app/update_check.h"
 #include "app/update_checker.h"
+#include "instruments/serial_port.h"
 #include "files/open_save.h"
 #include "i18n/chart/russian_chart_texts.h"
 #include "i18n/qt/qt_host.h"
@@ -182,9 +183,20 @@ QMenu* Menu(QMenuBar* bar, const char* name, const char* caption) {
   return m;
 }
 
+TForm1::SerialPortLister& PortLister() {
+  static TForm1::SerialPortLister lister;
+  return lister;
+}
+
+// This system's serial devices take the place of COM1..COM15: the stored index
+// keeps meaning "the n-th port", the same n the serial opener takes.
 QStringList ComPorts() {
   QStringList out;
-  for (int i = 1; i <= 15; ++i) out << QStringLiteral("COM%1").arg(i);
+  if (PortLister()) {
+    for (const std::string& name : PortLister()()) out << QString::fromStdString(name);
+  } else {
+    for (const auto& path : ListSerialPorts()) out << QString::fromStdString(path.string());
+  }
   return out;
 }
 
@@ -227,6 +239,8 @@ TForm1::TForm1(bool vivIroVariant, std::unique_ptr<Prompt> prompt, MainWindowSer
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::SetSerialPortLister(SerialPortLister lister) { PortLister() = std::move(lister); }
 
 QWidget* TForm1::AddPage(const char* objectName, const QString& caption) {
   auto* page = new QWidget(pageControl1_);
