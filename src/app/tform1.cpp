@@ -965,19 +965,9 @@ void TForm1::ApplyFileResult(const FileCommandResult& r) {
 }
 
 void TForm1::OpenProject(const std::filesystem::path& path, bool fullOpen) {
-  GatherFileControls();
-  FileContext ctx{model_, fileControls_, *prompt_, fileSettings_};
-  FileCommandResult r = fullOpen ? OpenCommand(ctx, path, 1) : OpenDataFile(ctx, path, 1);
-  ApplyFileResult(r);
-  if (!r.done) return;
-  cableTab_->SurveyReplaced();  // cable tab
-  fileControls_.saveFolder = path.parent_path();
-  lastProjectPath_ = LowerExtension(path) == ".qkp" ? path : std::filesystem::path();
-  MarkSurveySaved();
-  if (AddRecentFile(*recent_, path.string())) RebuildRecentMenu();
-  services_->FillIPWindowList();
-  services_->RedrawDataView(model_.ViewMode, model_.DisplayParameter, false);
-  UpdateStatusLine();
+  // The open dialog's own path, so the tabs are refreshed alike whichever way a
+  // project is opened (start-up, recent files, dialog).
+  fileCommands_->OpenDataFile(path, 1, fullOpen);
 }
 
 void TForm1::UpdateStatusLine() {
