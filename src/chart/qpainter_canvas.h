@@ -109,6 +109,10 @@ class QPainterCanvas : public TCanvas3D {
   // A small ellipse copied from a sprite drawn once; false when it must be drawn.
   bool DrawEllipseSprite(const TRect& r);
   void ApplyPen();
+  // One-pixel pen lines in the pen's colour and raster mode; the list is emptied.
+  void DrawLineRuns(QList<QLine>& runs);
+  // A solid one-pixel pen on an image: lines may go out as pixel runs.
+  bool ThinSolidOnRaster() const;
   void ApplyBrush();
   void ApplyMode();
   void ApplyFont();
@@ -133,6 +137,8 @@ class QPainterCanvas : public TCanvas3D {
   QPainterPath clip_;
   bool hasRemembered_ = false;
   QPainterPath remembered_;
+  QList<QLine> runLines_;  // reused by every line drawn as pixel runs
+  QPolygon runPoints_;
   std::optional<DeviceMapping> mapping_;
   std::optional<QPainterPath> baseClip_;  // the mapping's clip: under every other
 };
