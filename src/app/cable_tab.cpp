@@ -1,6 +1,7 @@
 #include "app/cable_tab.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
@@ -544,7 +545,19 @@ void CableTab::abcToolbarButton9Click() {
   DrawCable(-1);
   // Beside the protocol only while the protocol tab is in front.
   const bool protocolShown = form_.mainPages()->currentWidget() == protocolPage_;
-  PlaceChart(toProtocol && protocolShown ? protocolPage_ : chartPane_);
+  PlaceChart(toProtocol && protocolShown ? ProtocolChartPane() : chartPane_);
+}
+
+void CableTab::ProtocolPageShown() {
+  FillProfileElectrodeGrid();
+  if (viewButton_->property("ImageIndex").toInt() != kChartBesideProtocol) return;
+  PlaceChart(ProtocolChartPane());
+  DrawCable(-1);
+}
+
+QWidget* CableTab::ProtocolChartPane() const {
+  QWidget* pane = protocolChartPane ? protocolChartPane() : nullptr;
+  return pane != nullptr ? pane : protocolPage_;
 }
 
 void CableTab::TabSheet2Show() {
@@ -629,7 +642,11 @@ void CableTab::PlotCable() {
 void CableTab::PlaceChart(QWidget* pane) {
   if (chart1_->parentWidget() == pane) return;
   chart1_->setParent(pane);
-  pane->layout()->addWidget(chart1_);
+  // Over whatever else the pane holds (the protocol page's electrode list).
+  if (auto* box = qobject_cast<QBoxLayout*>(pane->layout()))
+    box->insertWidget(0, chart1_);
+  else
+    pane->layout()->addWidget(chart1_);
   chart1_->show();
 }
 

@@ -50,6 +50,9 @@ class CableTab : public QObject {
   std::function<void(int mode)> fillProtocolGrid;
   std::function<void()> sortProtocol;
   std::function<void()> refreshView;
+  // The pane beside the protocol the chart goes into (the protocol page's
+  // electrode list pane); the protocol page itself until the protocol tab sets it.
+  std::function<QWidget*()> protocolChartPane;
 
   // Handlers by their design names.
   void SpeedButton18Click();
@@ -65,6 +68,9 @@ class CableTab : public QObject {
   void abcToolbarButton9Click();
   void abcToolbarButton10Click();
   void TabSheet2Show();
+  // The protocol page is shown: its electrode list is filled and, with the cable
+  // shown as a chart, the chart moves beside the protocol and is redrawn.
+  void ProtocolPageShown();
   void Timer2Timer();
   void N67Click();
   void N87Click();
@@ -111,6 +117,7 @@ class CableTab : public QObject {
   void BuildChart();
   void PlotCable();
   void PlaceChart(QWidget* pane);
+  QWidget* ProtocolChartPane() const;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   TForm1& form_;

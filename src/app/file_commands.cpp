@@ -144,9 +144,11 @@ bool FileCommands::OpenDataFile(const std::filesystem::path& file, int filter, b
   if (r.surveyTypeApplied && applySurveyType) applySurveyType();
   if (r.valueHeaderMessage >= 0 && setValueHeader) setValueHeader(Message(r.valueHeaderMessage));
   form_.lastProjectPath_ = LowerExtension(file) == ".qkp" ? file : std::filesystem::path();
-  form_.MarkSurveySaved();
   if (r.recentFile && AddRecentFile(*form_.recent_, r.recentFile->string())) form_.RebuildRecentMenu();
   if (applyActiveProfile) applyActiveProfile();
+  // After the tabs took the survey over: applying the active profile touches the
+  // model, which is still the file's survey.
+  form_.MarkSurveySaved();
   form_.services_->FillIPWindowList();
   form_.services_->RedrawDataView(form_.model_.ViewMode, form_.model_.DisplayParameter, false);
   form_.UpdateStatusLine();

@@ -20,7 +20,11 @@ void ProtocolTab::JoinCableTab(CableTab& cable) {
   cable.fillProtocolGrid = [this](int mode) { FillProtocolGrid(mode); };
   cable.sortProtocol = [this] { SpeedButton13Click(); };
   cable.refreshView = [this] { SpeedButton12Click(); };
-  onPageShown = [&cable] { cable.FillProfileElectrodeGrid(); };
+  cable.protocolChartPane = [this]() -> QWidget* {
+    auto* electrodes = form_.findChild<grid::TExtStringGrid*>("ExtStringGrid2");
+    return electrodes != nullptr ? electrodes->parentWidget() : nullptr;
+  };
+  onPageShown = [&cable] { cable.ProtocolPageShown(); };
   onProfileChanged = [&cable] { cable.ComboBox8Change(); };
 }
 

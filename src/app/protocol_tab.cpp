@@ -310,7 +310,7 @@ void ProtocolTab::SyncIndexWithGrid() {
 
 void ProtocolTab::SetValueHeader(const std::string& text) {
   valueHeader_ = text;
-  const auto& headers = ProtocolColumnHeaders(MessageLanguage());
+  const auto headers = ProtocolHeadersShown(MessageLanguage());
   StringList h = grid_->ColumnHeaders();
   if (h.size() != headers.size()) return;  // the next fill sets every header
   h[pcol::U] = text.empty() ? headers[pcol::U] : text;
@@ -331,7 +331,7 @@ void ProtocolTab::FillProtocolGrid(int mode) {
     return;
   }
   // The headers follow the language chosen when the window was created.
-  auto headers = ProtocolColumnHeaders(MessageLanguage());
+  auto headers = ProtocolHeadersShown(MessageLanguage());
   if (!valueHeader_.empty()) headers[pcol::U] = valueHeader_;
   if (g.ColumnHeaders().size() != headers.size() || !std::equal(headers.begin(), headers.end(), g.ColumnHeaders().begin()))
     g.SetColumnHeaders(StringList(headers.begin(), headers.end()));

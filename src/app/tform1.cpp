@@ -40,6 +40,7 @@
 #include "app/update_check.h"
 #include "app/update_checker.h"
 #include "app/viviro_page.h"
+#include "instruments/serial_port.h"
 #include "files/open_save.h"
 #include "i18n/chart/russian_chart_texts.h"
 #include "i18n/qt/qt_host.h"
@@ -184,9 +185,20 @@ QMenu* Menu(QMenuBar* bar, const char* name, const char* caption) {
   return m;
 }
 
+TForm1::SerialPortLister& PortLister() {
+  static TForm1::SerialPortLister lister;
+  return lister;
+}
+
+// This system's serial devices take the place of COM1..COM15: the stored index
+// keeps meaning "the n-th port", the same n the serial opener takes.
 QStringList ComPorts() {
   QStringList out;
-  for (int i = 1; i <= 15; ++i) out << QStringLiteral("COM%1").arg(i);
+  if (PortLister()) {
+    for (const std::string& name : PortLister()()) out << QString::fromStdString(name);
+  } else {
+    for (const auto& path : ListSerialPorts()) out << QString::fromStdString(path.string());
+  }
   return out;
 }
 
@@ -229,6 +241,8 @@ TForm1::TForm1(bool vivIroVariant, std::unique_ptr<Prompt> prompt, MainWindowSer
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::SetSerialPortLister(SerialPortLister lister) { PortLister() = std::move(lister); }
 
 QWidget* TForm1::AddPage(const char* objectName, const QString& caption) {
   auto* page = new QWidget(pageControl1_);
@@ -967,19 +981,9 @@ void TForm1::ApplyFileResult(const FileCommandResult& r) {
 }
 
 void TForm1::OpenProject(const std::filesystem::path& path, bool fullOpen) {
-  GatherFileControls();
-  FileContext ctx{model_, fileControls_, *prompt_, fileSettings_};
-  FileCommandResult r = fullOpen ? OpenCommand(ctx, path, 1) : OpenDataFile(ctx, path, 1);
-  ApplyFileResult(r);
-  if (!r.done) return;
-  cableTab_->SurveyReplaced();  // cable tab
-  fileControls_.saveFolder = path.parent_path();
-  lastProjectPath_ = LowerExtension(path) == ".qkp" ? path : std::filesystem::path();
-  MarkSurveySaved();
-  if (AddRecentFile(*recent_, path.string())) RebuildRecentMenu();
-  services_->FillIPWindowList();
-  services_->RedrawDataView(model_.ViewMode, model_.DisplayParameter, false);
-  UpdateStatusLine();
+  // The open dialog's own path, so the tabs are refreshed alike whichever way a
+  // project is opened (start-up, recent files, dialog).
+  fileCommands_->OpenDataFile(path, 1, fullOpen);
 }
 
 void TForm1::UpdateStatusLine() {

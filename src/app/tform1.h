@@ -59,6 +59,12 @@ class TForm1 : public QMainWindow {
          std::unique_ptr<RecentFileStore> recent = nullptr, QWidget* parent = nullptr);
   ~TForm1() override;
 
+  // The names of the serial ports `ComboBox20` lists; its entry n is port n + 1 of
+  // the opener. Set before a window is built (tests list fake devices); null
+  // restores the system's devices (ListSerialPorts()).
+  using SerialPortLister = std::function<std::vector<std::string>()>;
+  static void SetSerialPortLister(SerialPortLister lister);
+
   SurveyModel& model() { return model_; }
   const SurveyModel& model() const { return model_; }
   Prompt& prompt() { return *prompt_; }

@@ -55,6 +55,31 @@ const std::array<std::string, pcol::Count>& ProtocolColumnHeaders(int language) 
   return kHeaders[static_cast<std::size_t>(language)];
 }
 
+std::string SymbolFontText(std::string_view text) {
+  // The Greek letters at the places of a..z and A..Z in the symbol font.
+  static const char* const kLower[26] = {"α", "β", "χ", "δ", "ε", "φ", "γ", "η", "ι", "ϕ", "κ", "λ", "μ",
+                                         "ν", "ο", "π", "θ", "ρ", "σ", "τ", "υ", "ϖ", "ω", "ξ", "ψ", "ζ"};
+  static const char* const kUpper[26] = {"Α", "Β", "Χ", "Δ", "Ε", "Φ", "Γ", "Η", "Ι", "ϑ", "Κ", "Λ", "Μ",
+                                         "Ν", "Ο", "Π", "Θ", "Ρ", "Σ", "Τ", "Υ", "ς", "Ω", "Ξ", "Ψ", "Ζ"};
+  std::string out;
+  for (char c : text) {
+    if (c >= 'a' && c <= 'z') {
+      out += kLower[c - 'a'];
+    } else if (c >= 'A' && c <= 'Z') {
+      out += kUpper[c - 'A'];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::array<std::string, pcol::Count> ProtocolHeadersShown(int language) {
+  std::array<std::string, pcol::Count> h = ProtocolColumnHeaders(language);
+  for (int c : {pcol::Rho, pcol::Eta}) h[static_cast<std::size_t>(c)] = SymbolFontText(h[static_cast<std::size_t>(c)]);
+  return h;
+}
+
 namespace {
 
 // The number a cell shows and how it is written.

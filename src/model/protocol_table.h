@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/survey.h"
@@ -38,6 +39,15 @@ inline constexpr int Count = 14;
 // Header texts of the fourteen columns in a message language (0 Russian, 1 English).
 // Throws std::out_of_range for another language.
 const std::array<std::string, pcol::Count>& ProtocolColumnHeaders(int language);
+
+// The headers as the grid shows them: those of columns 11 and 12 are drawn in the
+// "symbol" font, where "rk" and "hk.%" are Greek letters. No such font is at hand
+// here, so its letters become the Greek ones it draws (SymbolFontText).
+std::array<std::string, pcol::Count> ProtocolHeadersShown(int language);
+
+// `text` as the "symbol" font draws it: each Latin letter becomes the Greek letter
+// of that font's place (r rho, h eta, k kappa, ...); other characters stay.
+std::string SymbolFontText(std::string_view text);
 
 // What a cell text depends on besides its row.
 struct ProtocolCellContext {

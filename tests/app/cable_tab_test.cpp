@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSpinBox>
@@ -441,20 +442,44 @@ TEST_F(CableTabTest, TheViewButtonMovesTheChartAndShowingTheTabBringsItBack) {
   LayOut(6, "5", 0);
   auto* chart = W<QWidget>("Chart1");
   auto* cablePane = chart->parentWidget();
+  // Beside the protocol the chart goes into the electrode list's pane of the split.
+  QWidget* listPane = W<TExtStringGrid>("ExtStringGrid2")->parentWidget();
+  ASSERT_NE(listPane, W<QWidget>("TabSheet1"));
   auto* view = W<QToolButton>("abcToolbarButton9");
   view->click();  // state 8 with the cable tab in front: the chart stays
   EXPECT_EQ(chart->parentWidget(), cablePane);
   view->click();  // back to 7
   form_->mainPages()->setCurrentWidget(W<QWidget>("TabSheet1"));
   view->click();  // state 8 beside the protocol
-  EXPECT_EQ(chart->parentWidget(), W<QWidget>("TabSheet1"));
+  EXPECT_EQ(chart->parentWidget(), listPane);
+  EXPECT_EQ(listPane->layout()->indexOf(chart), 0) << "over the electrode list";
   view->click();  // state 7: back on the cable tab
   EXPECT_EQ(chart->parentWidget(), cablePane);
   view->click();
-  EXPECT_EQ(chart->parentWidget(), W<QWidget>("TabSheet1"));
+  EXPECT_EQ(chart->parentWidget(), listPane);
   // Clicks on the chart beside the protocol do nothing.
   tab_->Chart1ClickSeries(2, true);
   EXPECT_EQ(Electrodes()[2].inProfile, 1);
+  form_->mainPages()->setCurrentWidget(W<QWidget>("TabSheet2"));
+  EXPECT_EQ(chart->parentWidget(), cablePane);
+}
+
+// Showing the protocol page takes the chart along only in the chart state, and
+// then redraws the cable there.
+TEST_F(CableTabTest, ShowingTheProtocolPageTakesTheChartInTheChartState) {
+  LayOut(6, "5", 0);
+  auto* chart = W<QWidget>("Chart1");
+  auto* cablePane = chart->parentWidget();
+  QWidget* listPane = W<TExtStringGrid>("ExtStringGrid2")->parentWidget();
+  form_->mainPages()->setCurrentWidget(W<QWidget>("TabSheet1"));
+  EXPECT_EQ(chart->parentWidget(), cablePane) << "table state";
+  form_->mainPages()->setCurrentWidget(W<QWidget>("TabSheet2"));
+  W<QToolButton>("abcToolbarButton9")->click();  // state 8 on the cable tab: stays
+  ASSERT_EQ(chart->parentWidget(), cablePane);
+  tab_->electrodeSeries()->ClearValues();
+  form_->mainPages()->setCurrentWidget(W<QWidget>("TabSheet1"));
+  EXPECT_EQ(chart->parentWidget(), listPane);
+  EXPECT_EQ(tab_->electrodeSeries()->CountValues(), static_cast<int>(Electrodes().size())) << "redrawn";
   form_->mainPages()->setCurrentWidget(W<QWidget>("TabSheet2"));
   EXPECT_EQ(chart->parentWidget(), cablePane);
 }

@@ -328,6 +328,36 @@ TEST_F(FileCommandsTest, OpenedValuesNameTheProtocolGridsValueColumn) {
   EXPECT_EQ(g.ColumnHeaders()[10], Message(4));
 }
 
+// The open dialog and a recent-file open refresh the tabs alike: the cable grid,
+// the profile box, the protocol rows and the value column's header.
+TEST_F(FileCommandsTest, EveryWayOfOpeningRefreshesTheTabsAlike) {
+  Survey(24, 1, 5);
+  for (MeasurementRow& r : form_->model().Measurements) r[col::UI] = 2.5;
+  const fs::path file = SaveProjectAs("w.qkp");
+  const std::size_t rows = form_->model().Measurements.size();
+  ASSERT_GT(rows, 0u);
+  enum class Way { Dialog, Recent };
+  for (Way way : {Way::Dialog, Way::Recent}) {
+    const char* name = way == Way::Dialog ? "dialog" : "recent file";
+    TForm1 fresh(false, std::make_unique<ScriptedPrompt>(), &services_, std::make_unique<NoRecentFiles>());
+    fresh.StartUp({});
+    fresh.fileCommands().setChooser(&chooser_);
+    if (way == Way::Dialog) {
+      chooser_.AnswerFile(file.string(), 1);
+      fresh.fileCommands().SpeedButton1Click();
+    } else {
+      fresh.FileMenuOpens1Action(file.string());
+    }
+    ASSERT_EQ(fresh.model().Measurements.size(), rows) << name;
+    auto* cable = fresh.findChild<grid::TExtStringGrid*>("ExtStringGrid3");
+    EXPECT_EQ(cable->RowCount(), static_cast<int>(fresh.model().Electrodes.size()) + 1) << name;
+    EXPECT_EQ(fresh.findChild<QComboBox*>("ComboBox8")->count(), 1) << name;
+    grid::TExtStringGrid& protocol = fresh.protocolTab().Grid();
+    EXPECT_EQ(protocol.RowCount(), static_cast<int>(rows) + 1) << name;
+    EXPECT_EQ(protocol.ColumnHeaders()[10], Message(4)) << name;
+  }
+}
+
 TEST_F(FileCommandsTest, ProtocolNameInTheOtherModesIsTheDefaultName) {
   for (int mode : {2, 3}) {
     SetMode(mode);

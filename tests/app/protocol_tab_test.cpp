@@ -139,6 +139,22 @@ TEST_F(ProtocolTabTest, PageHoldsTheSplitWithGridAndPlaceholder) {
   EXPECT_EQ(g->parentWidget(), split.GetPane(1));
 }
 
+// Columns 11 and 12 are headed by the Greek letters the symbol font draws for
+// "rk" and "hk.%", from the start and after a value header and a refill.
+TEST_F(ProtocolTabTest, ResistivityAndPolarisabilityHeadersAreGreek) {
+  auto check = [&](const char* when) {
+    ASSERT_EQ(g->ColumnHeaders().size(), static_cast<std::size_t>(pcol::Count)) << when;
+    EXPECT_EQ(g->ColumnHeaders()[pcol::Rho], "ρκ") << when;
+    EXPECT_EQ(g->ColumnHeaders()[pcol::Eta], "ηκ.%") << when;
+    EXPECT_EQ(g->ColumnHeaders()[pcol::U], "Uн мВ") << when;
+  };
+  check("created");
+  Tab().SetValueHeader("Uн мВ");
+  check("value header");
+  SetRows({Row(1, 2, 3, 4)});
+  check("filled");
+}
+
 TEST_F(ProtocolTabTest, AddAndDeleteMeasurements) {
   // Without a cable the command refuses with message 15, without a profile with 16.
   QTest::mouseClick(Button("SpeedButton15"), Qt::LeftButton);

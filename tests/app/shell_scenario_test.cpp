@@ -514,6 +514,10 @@ TEST_F(ShellTest, ControlsCarryTheirDesignTextsInBothLanguages) {
       {"SpeedButton13", "Отсортировать протокол", "Sort protocol", true},
       {"SpeedButton7", "Задать новый протокол", "Create new protocol", true},
       {"SpeedButton17", "Показывать/не показывать ошибки  в протоколе", "", true},
+      {"SpeedButton24",
+       "Добавить инверсную установку. Опция \nиспользуется для оценки качества измерений \n"
+       "по принципу взаимности, но увеличивает их количество.",
+       "Add inverse array. Use  this option for reciprocity test.", true},
       {"SpeedButton5", "Показать в виде графиков", "", true},
       {"abcToolbarButton1", "Назначить повторные измерения", "", true},
       {"abcToolbarButton9", "Показать косу в виде таблицы/графика", "Show cable as table/graphic", true},

@@ -88,6 +88,21 @@ TEST(ProtocolCellText, HeadersInBothLanguages) {
   EXPECT_THROW(ProtocolColumnHeaders(2), std::out_of_range);
 }
 
+TEST(ProtocolCellText, SymbolFontHeadersShowGreekLetters) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"rk", "ρκ"}, {"hk.%", "ηκ.%"}, {"hk,%", "ηκ,%"}, {"az", "αζ"}, {"AZ", "ΑΖ"},
+      {"W", "Ω"}, {"", ""}, {"1 мВ", "1 мВ"}};
+  for (const auto& [in, out] : cases) EXPECT_EQ(SymbolFontText(in), out) << in;
+  for (int language : {kLanguageRussian, kLanguageEnglish}) {
+    const auto shown = ProtocolHeadersShown(language);
+    const auto& plain = ProtocolColumnHeaders(language);
+    EXPECT_EQ(shown[pcol::Rho], "ρκ") << language;
+    EXPECT_EQ(shown[pcol::Eta], language == kLanguageRussian ? "ηκ.%" : "ηκ,%");
+    for (int c = 0; c < pcol::Count; ++c)
+      if (c != pcol::Rho && c != pcol::Eta) EXPECT_EQ(shown[c], plain[c]) << c;
+  }
+}
+
 TEST(ProtocolColours, ErrorFlagAndRemeasureFlag) {
   struct Case {
     double flag, remeasure;
