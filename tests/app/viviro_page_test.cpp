@@ -252,6 +252,21 @@ TEST_F(VivIroPageTest, RunCaptionCountsSelectedRowsFromTheCurrentRow) {
   EXPECT_EQ(form_->mainPages()->currentWidget()->objectName(), "TabSheet1");
 }
 
+// The protocol grid's own double click starts the run of its current row, and the
+// grid then shows the measured voltage.
+TEST_F(VivIroPageTest, TheProtocolGridsDoubleClickRunsItsCurrentRow) {
+  Protocol(4);
+  Connect();
+  PulsesOn();
+  Grid().SetGridCurrentRow(3);
+  const std::string before = Grid().GetCell(10, 3);
+  ASSERT_TRUE(Grid().OnDblClick);
+  Grid().OnDblClick();
+  ASSERT_NE(form_->model().Measurements[2][col::U], MissingValue);
+  EXPECT_NE(Grid().GetCell(10, 3), before);
+  EXPECT_EQ(form_->model().Measurements[1][col::U], MissingValue);
+}
+
 TEST_F(VivIroPageTest, DoubleClickMeasuresTheCurrentRowOnlyWhenConnected) {
   Protocol(4);
   Grid().SetGridCurrentRow(3);
