@@ -33,6 +33,7 @@
 #include <exception>
 
 #include "app/cable_tab.h"
+#include "app/decay_window.h"
 #include "app/current_entry.h"
 #include "app/update_check.h"
 #include "app/update_checker.h"
@@ -291,6 +292,9 @@ void TForm1::Build() {
 
   // Cable tab: its split, grids, popups and the undo timer's handler.
   cableTab_ = new CableTab(*this, findChild<QWidget*>("TabSheet2"), protocol);
+
+  // IP decay window.
+  decayWindow_ = new DecayWindow(*this);
 
   updateChecker_ = new UpdateChecker(this);
   updateChecker_->showMessage = [this](const std::string& text) { prompt_->Message(text); };

@@ -36,6 +36,7 @@ class QCloseEvent;
 namespace tarv {
 
 class CableTab;
+class DecayWindow;  // IP decay window
 class QtTranslatorHost;
 class TtrLang;
 class UpdateChecker;
@@ -124,6 +125,10 @@ class TForm1 : public QMainWindow {
   CableTab* cableTab() const { return cableTab_; }
   bool ProtocolLocked() const { return fileControls_.locked; }
 
+  // IP decay window (abcToolWindow1) and its SP-data command.
+  DecayWindow* decayWindow() const { return decayWindow_; }
+  void N66Click();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -166,6 +171,7 @@ class TForm1 : public QMainWindow {
   UpdateChecker* updateChecker_ = nullptr;
   QPointer<QWidget> currentEntry_;
   CableTab* cableTab_ = nullptr;  // cable tab, owned as a child
+  DecayWindow* decayWindow_ = nullptr;  // IP decay window, owned as a child
 
   std::filesystem::path openDialogFileName_;
   std::filesystem::path lastProjectPath_;
