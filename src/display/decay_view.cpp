@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <exception>
 #include <stdexcept>
+#include <thread>
 
 #include "display/decay.h"
 #include "model/geometry.h"
@@ -127,13 +129,36 @@ int WheelTargetRow(int current, int rowCount, bool down) {
 }
 
 int CorrectAllDecays(MeasurementTable& rows, const arofcomplexM& IPWindows) {
-  int changed = 0;
-  for (MeasurementRow& r : rows) {
-    const MeasurementRow before = r;
-    CorrectIPDecay(r, IPWindows);
-    if (!(r == before)) ++changed;
+  // Rows are corrected independently of each other: large tables are split over
+  // the cores, each thread owning one contiguous block.
+  const std::size_t n = rows.size();
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t blocks = n < 4096 ? 1 : std::min<std::size_t>(cores, 8);
+  std::vector<int> changed(blocks, 0);
+  std::vector<std::exception_ptr> errors(blocks);
+  auto correct = [&](std::size_t b) {
+    try {
+      const std::size_t first = n * b / blocks, last = n * (b + 1) / blocks;
+      for (std::size_t i = first; i < last; ++i) {
+        MeasurementRow& r = rows[i];
+        const MeasurementRow before = r;
+        CorrectIPDecay(r, IPWindows);
+        if (!(r == before)) ++changed[b];
+      }
+    } catch (...) {
+      errors[b] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> threads;
+  for (std::size_t b = 1; b < blocks; ++b) threads.emplace_back(correct, b);
+  correct(0);
+  for (std::thread& t : threads) t.join();
+  for (const std::exception_ptr& e : errors) {
+    if (e) std::rethrow_exception(e);
   }
-  return changed;
+  int total = 0;
+  for (int c : changed) total += c;
+  return total;
 }
 
 SelfPotentialPlot BuildSelfPotentialPlot(const SurveyModel& survey) {
