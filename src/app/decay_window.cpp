@@ -153,6 +153,12 @@ void DecayWindow::ShowIPDecay(int row) {
   chart2_->update();
 }
 
+void DecayWindow::GridRowChanged(int gridRow) {
+  if (!grid_ || !window_->isVisible()) return;
+  const int m = grid_->MeasurementOfRow(gridRow);
+  if (m >= 0) ShowIPDecay(m);
+}
+
 void DecayWindow::ExtStringGrid1DblClick() {
   if (!grid_) return;
   const bool hasIp = ipWindowsEnabled ? ipWindowsEnabled() : !form_.model().IPWindows.empty();

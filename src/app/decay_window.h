@@ -37,6 +37,9 @@ class DecayWindow : public QObject {
   std::function<void()> runMeasurements;
 
   void ShowIPDecay(int row);
+  // The protocol grid's new current row: redraws for its measurement while the
+  // window is visible.
+  void GridRowChanged(int gridRow);
 
   // Handlers by their design names.
   void ExtStringGrid1DblClick();

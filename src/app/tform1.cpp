@@ -373,6 +373,9 @@ void TForm1::BuildMenus() {
   connect(Item(options, "N88", "Установить ток"), &QAction::triggered, this,
           [this] { Guarded(*prompt_, [this] { N88Click(); }); });
   Item(options, "N76", "Зафиксировать ось")->setCheckable(true);
+  // SP-data window.
+  connect(Item(options, "N66", "Показать ЕП"), &QAction::triggered, this,
+          [this] { Guarded(*prompt_, [this] { N66Click(); }); });
 
   QMenu* show = Menu(bar, "N74", "Показать");
   connect(show, &QMenu::aboutToShow, this, [this] { N74Click(); });

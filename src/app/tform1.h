@@ -36,7 +36,8 @@ class QCloseEvent;
 namespace tarv {
 
 class CableTab;
-class DecayWindow;  // IP decay window
+class DecayWindow;  // IP decay window and SP-data window
+class TFormSP;
 class QtTranslatorHost;
 class TtrLang;
 class UpdateChecker;
@@ -128,6 +129,7 @@ class TForm1 : public QMainWindow {
   // IP decay window (abcToolWindow1) and its SP-data command.
   DecayWindow* decayWindow() const { return decayWindow_; }
   void N66Click();
+  TFormSP* spWindow() const { return spWindow_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -172,6 +174,7 @@ class TForm1 : public QMainWindow {
   QPointer<QWidget> currentEntry_;
   CableTab* cableTab_ = nullptr;  // cable tab, owned as a child
   DecayWindow* decayWindow_ = nullptr;  // IP decay window, owned as a child
+  TFormSP* spWindow_ = nullptr;         // SP-data window, made on first use
 
   std::filesystem::path openDialogFileName_;
   std::filesystem::path lastProjectPath_;

@@ -3,6 +3,7 @@
 // rectangle, the selection toggle and the corrections.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
@@ -12,9 +13,11 @@
 #include <cmath>
 
 #include "app/decay_window.h"
+#include "app/sp_window.h"
 #include "app/tform1.h"
 #include "chart/chart_axis_panel.h"
 #include "chart/chart_line_series.h"
+#include "model/supermath.h"
 #include "display/decay.h"
 #include "platform/ini_file.h"
 #include "support/qt_fixtures.h"
@@ -182,6 +185,18 @@ TEST_F(DecayWindowTest, OpensFromTheChargeabilityCellCentredAndHidesOnClose) {
   grid_.column = 3;
   win_->ExtStringGrid1DblClick();
   EXPECT_EQ(runs, 1);
+}
+
+TEST_F(DecayWindowTest, GridRowChangeRedrawsOnlyAVisibleWindow) {
+  win_->GridRowChanged(3);
+  EXPECT_EQ(win_->drawCount(), 0);
+  EXPECT_FALSE(win_->toolWindow()->isVisible());
+  Open(1);
+  win_->GridRowChanged(3);
+  EXPECT_EQ(form_->model().DecayRow, 2);
+  grid_.shown = {0, 1, -1, 3, 4, 5};
+  win_->GridRowChanged(3);  // a row showing no measurement
+  EXPECT_EQ(form_->model().DecayRow, 2);
 }
 
 TEST_F(DecayWindowTest, WheelStepsThroughTheGridRows) {
@@ -354,6 +369,52 @@ TEST_F(DecayWindowTest, NoIPWindowsKeepTheAxisAndDrawNothing) {
   EXPECT_EQ(Chart()->BottomAxis().Minimum(), min);
   EXPECT_EQ(Chart()->BottomAxis().Maximum(), max);
   EXPECT_EQ(W<QLabel>("Label55")->text(), QString::fromUtf8("R= 2  Крут.спада= *%"));
+}
+
+TEST_F(DecayWindowTest, SelfPotentialWindowShowsOnlyWithPoints) {
+  SurveyModel& m = form_->model();
+  for (int i = 0; i < 6; ++i) {
+    elecrec e;
+    e.x = 10.0 * i;
+    m.Electrodes.push_back(e);
+  }
+  m.Profiles.assign(1, apr{});
+  for (auto& r : m.Measurements) {
+    r[col::M] = 1;
+    r[col::N] = 2;
+    r[col::Profile] = 0;
+  }
+  // No self-potential: nothing shown.
+  form_->findChild<QAction*>("N66")->trigger();
+  ASSERT_NE(form_->spWindow(), nullptr);
+  EXPECT_FALSE(form_->spWindow()->isVisible());
+
+  const double sp[] = {3, 5, 40, M, 4, 7};
+  for (int i = 0; i < 6; ++i) Row(i)[col::SelfPotential] = sp[i];
+  Row(4)[col::M] = 3;  // x 25
+  Row(4)[col::N] = 2;
+  Row(5)[col::M] = 0;  // x 5
+  Row(5)[col::N] = 1;
+  form_->findChild<QAction*>("N66")->trigger();
+  TFormSP* w = form_->spWindow();
+  ASSERT_TRUE(w->isVisible());
+  EXPECT_FALSE(w->isModal());
+  EXPECT_EQ(w->windowTitle(), QString::fromUtf8("График ЕП"));
+  EXPECT_EQ(w->points()->PointCount(), 5);
+  ASSERT_EQ(w->meanLine()->PointCount(), 3);
+  const double xs[] = {5, 15, 25};
+  const std::vector<double> at15 = {3, 5, 40};
+  const double ys[] = {7, RobustMean(at15), 4};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(w->meanLine()->XValue(i), xs[i]);
+    EXPECT_DOUBLE_EQ(w->meanLine()->YValue(i), ys[i]);
+  }
+  // A second run clears first.
+  form_->N66Click();
+  EXPECT_EQ(w->points()->PointCount(), 5);
+  w->resize(560, 360);
+  QApplication::processEvents();
+  testing::SaveScreenshot(w->grab().toImage(), "sp_window");
 }
 
 }  // namespace

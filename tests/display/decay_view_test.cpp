@@ -183,6 +183,26 @@ TEST(DecayCorrection, EveryRowCorrectedOnce) {
   EXPECT_EQ(rows[1][col::Eta], 5);
 }
 
+TEST(DecayCorrection, LargeTablesGiveTheRowByRowResult) {
+  const arofcomplexM windows = {{0.01, 0.02}, {0.02, 0.04}, {0.04, 0.08}, {0.08, 0.16}};
+  MeasurementTable rows(10007);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const double o = 0.01 * static_cast<double>(i % 13);
+    rows[i] = Row({10 + o, 8 + o, 7 + o, 6.5 + o}, i % 5 == 0 ? 0 : 1 + i % 3);
+    rows[i][col::Eta] = i % 7 == 0 ? M : 5;
+  }
+  MeasurementTable expected = rows;
+  int changed = 0;
+  for (auto& r : expected) {
+    const MeasurementRow b = r;
+    CorrectIPDecay(r, windows);
+    if (!(r == b)) ++changed;
+  }
+  EXPECT_GT(changed, 0);
+  EXPECT_EQ(CorrectAllDecays(rows, windows), changed);
+  for (std::size_t i = 0; i < rows.size(); ++i) ASSERT_EQ(rows[i], expected[i]) << i;
+}
+
 SurveyModel SpSurvey() {
   SurveyModel s;
   for (int i = 0; i < 6; ++i) {
