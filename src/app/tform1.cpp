@@ -35,6 +35,7 @@
 #include "app/cable_tab.h"
 #include "app/decay_window.h"
 #include "app/current_entry.h"
+#include "app/file_commands.h"
 #include "app/update_check.h"
 #include "app/update_checker.h"
 #include "files/open_save.h"
@@ -217,6 +218,10 @@ TForm1::TForm1(bool vivIroVariant, std::unique_ptr<Prompt> prompt, MainWindowSer
   setWindowTitle(QStringLiteral("TarvProtocol"));
   resize(1024, 700);
   Build();
+  fileCommands_ = new FileCommands(*this);  // file and switch commands
+  // An opened file replaces the survey: the cable tab shows the new cable and profiles.
+  fileCommands_->applyActiveProfile = [this] { cableTab_->SurveyReplaced(); };
+  fileCommands_->applySurveyType = [this] { cableTab_->ComboBox1Change(); };
   FormCreate();
 }
 

@@ -38,6 +38,7 @@ namespace tarv {
 class CableTab;
 class DecayWindow;  // IP decay window and SP-data window
 class TFormSP;
+class FileCommands;
 class QtTranslatorHost;
 class TtrLang;
 class UpdateChecker;
@@ -113,6 +114,10 @@ class TForm1 : public QMainWindow {
   void setSaveForClose(std::function<bool()> save) { saveForClose_ = std::move(save); }
   UpdateChecker* updateChecker() const { return updateChecker_; }
 
+  // File and switch commands (file_commands.h).
+  FileCommands& fileCommands() { return *fileCommands_; }
+  const FileControls& fileControls() const { return fileControls_; }
+
   // The controls' states as the settings logic sees them.
   MainSettingsControls GatherSettingsControls() const;
   void ApplySettingsControls(const MainSettingsControls& c);
@@ -183,6 +188,10 @@ class TForm1 : public QMainWindow {
   std::function<bool()> saveForClose_;
   std::string updateUrl_;
   int updateDelayMs_ = 500;
+
+  // File and switch commands.
+  friend class FileCommands;
+  FileCommands* fileCommands_ = nullptr;
 
   // The survey as last opened or saved.
   struct SavedState {
