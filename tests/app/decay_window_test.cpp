@@ -21,6 +21,7 @@
 #include "display/decay.h"
 #include "platform/ini_file.h"
 #include "support/qt_fixtures.h"
+#include "support/survey_fixtures.h"
 #include "support/temp_dir.h"
 #include "widgets/tool_window.h"
 
@@ -369,6 +370,46 @@ TEST_F(DecayWindowTest, NoIPWindowsKeepTheAxisAndDrawNothing) {
   EXPECT_EQ(Chart()->BottomAxis().Minimum(), min);
   EXPECT_EQ(Chart()->BottomAxis().Maximum(), max);
   EXPECT_EQ(W<QLabel>("Label55")->text(), QString::fromUtf8("R= 2  Крут.спада= *%"));
+}
+
+// A 48-electrode dipole-dipole line with ten windows of a known decay plus a
+// slowly decaying offset: open, step, switch units, delete, correct.
+TEST_F(DecayWindowTest, FortyEightElectrodeLineFromOpeningToCorrection) {
+  SurveyModel& m = form_->model();
+  m.Electrodes = testing::Line(48, 5);
+  m.Profiles = {testing::ProfileAt(0)};
+  m.Measurements.clear();
+  for (int a = 0; a + 3 < 48; a += 4) {
+    MeasurementRow r = testing::Quad(a, a + 1, a + 2, a + 3);
+    const MeasurementRow decay = DecayRow(12, 3, 50);
+    for (int c = col::IPFirst; c <= col::IPLast; ++c) r[c] = decay[c];
+    for (int k = 1; k <= 10; ++k) r[col::IPWindow(k)] += 0.5;  // the offset
+    r[col::UI] = 3;
+    r[col::CurrentRead] = 50;
+    r[col::Eta] = 1;
+    m.Measurements.push_back(r);
+  }
+  const int rows = static_cast<int>(m.Measurements.size());
+  grid_.rows = rows + 1;
+  Open(4);
+  EXPECT_EQ(win_->toolWindow()->Caption(), QString::fromUtf8("Спад ВП, точка 4"));
+  for (int i = 0; i < rows; ++i) Wheel(true);
+  EXPECT_EQ(grid_.current, rows);
+  EXPECT_EQ(m.DecayRow, rows - 1);
+  QTest::mouseClick(W<QToolButton>("SpeedButton30"), Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(Series3()->YValue(0), m.Measurements.back()[col::IPWindow(1)] * 3 / 100 * 50);
+  QTest::mouseClick(W<QToolButton>("SpeedButton29"), Qt::LeftButton);
+  Paint();
+  QTest::mouseClick(Chart(), Qt::RightButton, Qt::ControlModifier, PointAt(9));
+  EXPECT_EQ(m.Measurements.back()[col::IPWindow(10)], M);
+  const double before = m.Measurements.back()[col::IPWindow(1)];
+  QTest::mouseClick(W<QToolButton>("SpeedButton31"), Qt::LeftButton);
+  // The offset comes off: the first window drops and column 25 follows the windows.
+  EXPECT_LT(m.Measurements.back()[col::IPWindow(1)], before);
+  EXPECT_DOUBLE_EQ(m.Measurements.back()[col::Eta],
+                   DecayChargeability(m.Measurements.back(), m.IPWindows));
+  Paint();
+  Shot("decay_window_corrected_48");
 }
 
 TEST_F(DecayWindowTest, SelfPotentialWindowShowsOnlyWithPoints) {
