@@ -161,6 +161,17 @@ TEST(DecayNavigation, SelectionToggleAndWheelTargets) {
   }
 }
 
+// The reference: each row through the single-row correction; how many changed.
+int CorrectOneByOne(MeasurementTable& rows, const arofcomplexM& windows) {
+  int changed = 0;
+  for (auto& r : rows) {
+    const MeasurementRow b = r;
+    CorrectIPDecay(r, windows);
+    if (!(r == b)) ++changed;
+  }
+  return changed;
+}
+
 TEST(DecayCorrection, EveryRowCorrectedOnce) {
   const arofcomplexM windows = {{0.01, 0.02}, {0.02, 0.04}, {0.04, 0.08}, {0.08, 0.16}};
   MeasurementTable rows(3);
@@ -170,12 +181,7 @@ TEST(DecayCorrection, EveryRowCorrectedOnce) {
   rows[1][col::Eta] = 5;
   rows[2] = rows[0];
   MeasurementTable expected = rows;
-  int changed = 0;
-  for (auto& r : expected) {
-    const MeasurementRow b = r;
-    CorrectIPDecay(r, windows);
-    if (!(r == b)) ++changed;
-  }
+  const int changed = CorrectOneByOne(expected, windows);
   EXPECT_EQ(CorrectAllDecays(rows, windows), changed);
   EXPECT_EQ(rows[0], expected[0]);
   EXPECT_EQ(rows[2], expected[2]);
@@ -192,12 +198,7 @@ TEST(DecayCorrection, LargeTablesGiveTheRowByRowResult) {
     rows[i][col::Eta] = i % 7 == 0 ? M : 5;
   }
   MeasurementTable expected = rows;
-  int changed = 0;
-  for (auto& r : expected) {
-    const MeasurementRow b = r;
-    CorrectIPDecay(r, windows);
-    if (!(r == b)) ++changed;
-  }
+  const int changed = CorrectOneByOne(expected, windows);
   EXPECT_GT(changed, 0);
   EXPECT_EQ(CorrectAllDecays(rows, windows), changed);
   for (std::size_t i = 0; i < rows.size(); ++i) ASSERT_EQ(rows[i], expected[i]) << i;
