@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "app/tform1.h"
+#include "display/decay_grid_link.h"
 #include "grid/ext_string_grid.h"
 #include "grid/grid_configurations.h"
 #include "model/current_steps.h"
@@ -231,7 +232,10 @@ void ProtocolTab::WireGrid() {
     });
   };
   g.OnCellChanging = [this](TCellChangingArgs& a) {
-    if (a.NewRow != a.OldRow) RowStatus(a.NewRow);
+    if (a.NewRow != a.OldRow) {
+      RowStatus(a.NewRow);
+      if (onRowChanged) onRowChanged(a.NewRow);
+    }
   };
   g.OnMouseDown = [this](TMouseButton button, TShiftState shift, int x, int y) {
     shift_ = (shift & grid::ssShift) != 0;

@@ -9,6 +9,7 @@
 #include <exception>
 #include <span>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ class QWidget;
 namespace tarv {
 
 class CableTab;
+class DecayGridLink;
+class DecayWindow;
 class TForm1;
 struct ProtocolEditContext;
 enum class CurrentStep;
@@ -81,6 +84,8 @@ class ProtocolTab : public QObject {
   // commands refill, sort and redraw through this tab, and showing the page fills
   // the electrode list.
   void JoinCableTab(CableTab& cable);
+  // The IP decay window reads and moves through the protocol grid.
+  void JoinDecayWindow(DecayWindow& decay);
 
   bool Locked() const;
   // The lock as file commands leave it (they switch it on): the buttons follow.
@@ -98,6 +103,8 @@ class ProtocolTab : public QObject {
 
   // Called by TabSheet1Show for the cable tab's part (electrode list, cable chart).
   std::function<void()> onPageShown;
+  // The grid's current row moved to another row.
+  std::function<void(int gridRow)> onRowChanged;
   // The profile box's change handler (the cable tab's), run after a generation.
   std::function<void()> onProfileChanged;
   // The fine-tuning dialog as a row source; null while there is none.
@@ -143,6 +150,7 @@ class ProtocolTab : public QObject {
   ProtocolRowIndex index_;
   std::vector<std::string> currentItems_;
   std::string valueHeader_;
+  std::unique_ptr<DecayGridLink> decayLink_;
   bool shift_ = false;
   int clickedRow_ = 1;  // grid row under the last mouse-down
 };

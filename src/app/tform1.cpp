@@ -33,6 +33,7 @@
 #include <exception>
 
 #include "app/cable_tab.h"
+#include "app/decay_window.h"
 #include "app/current_entry.h"
 #include "app/file_commands.h"
 #include "app/protocol_tab.h"
@@ -324,8 +325,14 @@ void TForm1::Build() {
   // Runs write their values into the protocol grid; its double click starts a run.
   vivIroPage_->refreshProtocolRow = [this](std::size_t row) { protocolTab_->RefreshProtocolRow(row); };
   vivIroPage_->fillProtocolGrid = [this] { protocolTab_->FillProtocolGrid(1); };
+
+  // IP decay window, joined with the protocol grid. The grid's double click opens
+  // the decay of the chargeability cell and, with an instrument connected, runs the row.
+  decayWindow_ = new DecayWindow(*this);
+  protocolTab_->JoinDecayWindow(*decayWindow_);
+  decayWindow_->runMeasurements = [this] { vivIroPage_->ProtocolGridDoubleClick(); };
   protocolTab_->Grid().OnDblClick = [this] {
-    Guarded(*prompt_, [this] { vivIroPage_->ProtocolGridDoubleClick(); });
+    Guarded(*prompt_, [this] { decayWindow_->ExtStringGrid1DblClick(); });
   };
 
   updateChecker_ = new UpdateChecker(this);
@@ -405,6 +412,9 @@ void TForm1::BuildMenus() {
   connect(Item(options, "N88", "Установить ток"), &QAction::triggered, this,
           [this] { Guarded(*prompt_, [this] { N88Click(); }); });
   Item(options, "N76", "Зафиксировать ось")->setCheckable(true);
+  // SP-data window.
+  connect(Item(options, "N66", "Показать ЕП"), &QAction::triggered, this,
+          [this] { Guarded(*prompt_, [this] { N66Click(); }); });
 
   QMenu* show = Menu(bar, "N74", "Показать");
   connect(show, &QMenu::aboutToShow, this, [this] { N74Click(); });

@@ -37,6 +37,8 @@ namespace tarv {
 
 class ProtocolTab;
 class CableTab;
+class DecayWindow;  // IP decay window and SP-data window
+class TFormSP;
 class FileCommands;
 class QtTranslatorHost;
 class TtrLang;
@@ -142,6 +144,11 @@ class TForm1 : public QMainWindow {
   CableTab* cableTab() const { return cableTab_; }
   bool ProtocolLocked() const { return fileControls_.locked; }
 
+  // IP decay window (abcToolWindow1) and its SP-data command.
+  DecayWindow* decayWindow() const { return decayWindow_; }
+  void N66Click();
+  TFormSP* spWindow() const { return spWindow_; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -186,6 +193,8 @@ class TForm1 : public QMainWindow {
   ProtocolTab* protocolTab_ = nullptr;  // protocol tab
   CableTab* cableTab_ = nullptr;  // cable tab, owned as a child
   VivIroPage* vivIroPage_ = nullptr;  // VIV-IRO page
+  DecayWindow* decayWindow_ = nullptr;  // IP decay window, owned as a child
+  TFormSP* spWindow_ = nullptr;         // SP-data window, made on first use
 
   std::filesystem::path openDialogFileName_;
   std::filesystem::path lastProjectPath_;

@@ -1,0 +1,43 @@
+#pragma once
+// The self-potential view: a separate, non-modal window with one chart showing
+// column 35 of the rows along the profile and a red line through the robust mean
+// of each distinct position.
+#include <QWidget>
+#include <memory>
+
+#include "display/decay_view.h"
+
+namespace tarv {
+
+class QtTranslatorHost;
+class TtrLang;
+namespace chart {
+class TCustomAxisPanel;
+class TLineSeries;
+class TPointSeries;
+}  // namespace chart
+
+class TFormSP : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* kClassName = "TFormSP";
+  explicit TFormSP(QWidget* owner);
+  ~TFormSP() override;
+
+  // Clears both series and draws the survey's self-potential; shows the window
+  // only when a point was drawn. Returns whether it did.
+  bool ShowSurvey(const SurveyModel& survey);
+
+  chart::TPointSeries* points() const { return series1_; }
+  chart::TLineSeries* meanLine() const { return series2_; }
+
+ private:
+  chart::TCustomAxisPanel* chart1_ = nullptr;
+  chart::TPointSeries* series1_ = nullptr;
+  chart::TLineSeries* series2_ = nullptr;
+  std::unique_ptr<QtTranslatorHost> host_;
+  std::unique_ptr<TtrLang> trLang1_;
+};
+
+}  // namespace tarv
