@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
+#include <chrono>
 
 #include "chart/chart_series.h"
 #include "chart/core/label_lines.h"
@@ -10,9 +11,17 @@
 #include "chart/core/chart_exception.h"
 #include "chart/core/chart_utility.h"
 #include "chart/core/drawing_pass.h"
+#include "chart/core/sample_values.h"
+#include "chart/series_types.h"
 
 namespace tarv::chart {
-void StartChartEngine() { SetAxisPixelLimit(kEnginePixelLimit); }
+void StartChartEngine() {
+  SetAxisPixelLimit(kEnginePixelLimit);
+  // Gallery samples differ from run to run.
+  SampleRandom().Seed(static_cast<std::uint32_t>(
+      std::chrono::steady_clock::now().time_since_epoch().count()));
+  RegisterStandardSeries();
+}
 
 // ---- Custom axes.
 
@@ -278,16 +287,24 @@ double TCustomAxisPanel::SeriesExtent(const TChartAxisCore& axis, bool maximum, 
                              {maxPointsPerPage_, scaleLastPage_, SeriesDepthMax});
 }
 
-PanelSeries* TCustomAxisPanel::SeriesLegend(int n, bool onlyTicked) const {
-  if (!inPass_) return chart::SeriesLegend(series_, n, LegendCheckMode, onlyTicked);
+const PanelSeriesList& TCustomAxisPanel::Listing(bool onlyTicked) const {
   LegendListing& listing = onlyTicked ? legendTicked_ : legendAll_;
-  if (!listing.built || listing.mode != LegendCheckMode) {
+  if (!inPass_ || !listing.built || listing.mode != LegendCheckMode) {
     listing.series = LegendSeries(series_, LegendCheckMode, onlyTicked);
     listing.mode = LegendCheckMode;
-    listing.built = true;
+    listing.built = inPass_;
   }
-  if (n < 0 || n >= static_cast<int>(listing.series.size())) return nullptr;
-  return listing.series[static_cast<size_t>(n)];
+  return listing.series;
+}
+
+PanelSeries* TCustomAxisPanel::SeriesLegend(int n, bool onlyTicked) const {
+  const PanelSeriesList& listed = Listing(onlyTicked);
+  if (n < 0 || n >= static_cast<int>(listed.size())) return nullptr;
+  return listed[static_cast<size_t>(n)];
+}
+
+int TCustomAxisPanel::SeriesLegendCount(bool onlyTicked) const {
+  return static_cast<int>(Listing(onlyTicked).size());
 }
 
 std::string TCustomAxisPanel::SeriesTitleLegend(int n, bool onlyTicked) const {
@@ -459,21 +476,11 @@ bool TCustomAxisPanel::IsFaceVisible(int z) const {
   // Decided by the winding of the projected rectangle against the flat one: false in
   // the plain front view, so that 2-D charts draw their series first to last and
   // their bottom axis with the other axes.
-  auto area = [](const TPoint (&c)[4]) {
-    long long sum = 0;
-    for (int i = 0; i < 4; ++i) {
-      const TPoint& a = c[i];
-      const TPoint& b = c[(i + 1) % 4];
-      sum += static_cast<long long>(a.x) * b.y - static_cast<long long>(b.x) * a.y;
-    }
-    return sum;
-  };
   const TRect& r = ChartRectangle;
   const TPoint flat[4] = {{r.Left, r.Top}, {r.Right, r.Top}, {r.Right, r.Bottom}, {r.Left, r.Bottom}};
   TPoint projected[4];
   self.Canvas().ProjectRectCorners(r, z, projected);
-  const TPoint (&f)[4] = flat;
-  return area(projected) * area(f) < 0;
+  return TwiceSignedArea(projected, 4) * TwiceSignedArea(flat, 4) < 0;
 }
 
 void TCustomAxisPanel::CalcWallsRect() {

@@ -199,6 +199,8 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
   // Within a drawing pass the listing is built once and kept to the pass' end.
   PanelSeries* SeriesLegend(int n, bool onlyTicked) const;
   PanelSeries* ActiveSeriesLegend(int n) const { return SeriesLegend(n, true); }
+  // How many series that listing holds.
+  int SeriesLegendCount(bool onlyTicked) const;
   // The display title of that series, or empty.
   std::string SeriesTitleLegend(int n, bool onlyTicked) const;
   // The text the legend shows for a point; none here.
@@ -438,6 +440,7 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
   template <class F>
   bool Fire(F fire);
   mutable LegendListing legendTicked_, legendAll_;
+  const PanelSeriesList& Listing(bool onlyTicked) const;
   void BroadcastPageChange();
   void SwapEntries(int i, int j);
 

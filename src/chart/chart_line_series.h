@@ -270,6 +270,7 @@ class THorizAreaSeries : public TAreaSeries {
   explicit THorizAreaSeries(QObject* owner = nullptr);
   const char* ClassName() const override { return "THorizAreaSeries"; }
   bool HoldsClassOf(const TChartSeries& s) const override { return dynamic_cast<const THorizAreaSeries*>(&s); }
+  int NumSampleValues() const override { return 10; }
   void DrawMark(int index, const std::string& text, TSeriesMarkPosition& position) override;
 };
 

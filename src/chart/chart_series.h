@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "chart/chart_axis.h"
+#include "chart/chart_legend.h"
+#include "chart/core/series_data.h"
 #include "chart/core/series_marks.h"
 #include "chart/core/series_points.h"
 #include "chart/core/series_queries.h"
@@ -138,7 +140,7 @@ enum TDependentEvent : std::uint8_t {
 // The bits of DependentEvents: which events a dependent follows.
 inline constexpr std::uint8_t dfDeletions = 1, dfValueChanges = 2, dfAdditions = 4, dfClearing = 8;
 
-class TChartSeries : public TCustomChartSeries, public ValueListOwner {
+class TChartSeries : public TCustomChartSeries, public ValueListOwner, public ChartLegendSeries {
  public:
   explicit TChartSeries(QObject *owner = nullptr);
   ~TChartSeries() override;
@@ -343,10 +345,7 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner {
   bool MarksVisible() const override { return marks_->Visible(); }
   bool MarksClip() const override { return marks_->Clip(); }
   // The mark text of a point; the texts of the series kinds come with them.
-  virtual std::string GetMarkText(int index) {
-    (void)index;
-    return {};
-  }
+  virtual std::string GetMarkText(int index);
   std::string MarkText(int index) override { return GetMarkText(index); }
 
   // ---- Mouse.
@@ -410,6 +409,36 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner {
   virtual void SourcePointDeleted(const TChartSeries &source, int index);
   // The points are the series' own (stored with it), not a source's.
   bool HasOwnData = false;
+
+  // ---- Texts, stored points, copies and samples (series_storage.cpp).
+  // The point's value, label, X text and percentage, as texts are made of them.
+  PointTextParts TextParts(int index) const;
+  std::string PercentText(int index, bool withTotal);
+  int CountLegendItems() const override { return PointCount(); }
+  std::string LegendItemText(int index, TLegendTextStyle style) override;
+  // The legend symbol of a point (-1: the whole series) with the legend's colours.
+  void DrawLegend(int index, const TRect& rect) override;
+  PanelSeries* LegendLinkedSeries() const override { return LinkedSeries.data(); }
+  // The widest line of the point's mark text on the chart canvas.
+  int MarkTextWidth(int index);
+  int MaxMarkWidth() override;
+  // Measures and places the mark of every visible point (each DrawEvery-th) and
+  // draws it through DrawMark.
+  void DrawMarks() override;
+  // The marks object draws the mark of the point at the position.
+  virtual void DrawMark(int index, const std::string& text, TSeriesMarkPosition& position);
+  void SetPaletteColor(TColor color) { paletteColor_ = color; }
+  // The stored form of the points, and back (the points are then the series' own).
+  StoredSeriesPoints StoredPoints() const;
+  std::string WriteData() const;
+  void ReadData(const std::string& block);
+  bool ShouldStoreData() const { return ForceStoredData || (HasOwnData && !SkipStoredData); }
+  // Settings and points (or the same data sources) of the source series.
+  virtual void AssignSeries(const TChartSeries& source);
+  virtual int NumSampleValues() const { return 25; }
+  // Count 0: SampleValueCount, else NumSampleValues; a negative count raises.
+  void FillSampleValues(int count = 0);
+  void AddSampleValues(int count, bool onlyMandatory);
   // The series is being read from a stored chart.
   bool Loading() const { return loading_; }
   void SetLoading(bool v) { loading_ = v; }

@@ -486,6 +486,13 @@ void QPainterCanvas::Segment(int x0, int y0, int x1, int y1) {
   const std::vector<int> runs = DashRuns(p);
   ApplyPen();  // the raster mode
   if (runs.empty()) {
+    if (IsRasterDevice(*painter_)) {
+      // The line's pixels as row or column runs: a few short lines, not a point each.
+      QList<QLine> pixels;
+      AppendLineRuns(pixels, x0, y0, x1, y1);
+      DrawLineRuns(pixels);
+      return;
+    }
     win_->MoveTo(x0, y0);
     win_->LineTo(x1, y1, Q(p.color));
     return;
@@ -519,9 +526,54 @@ void QPainterCanvas::LineToPoint(int x, int y) {
   position_ = {x, y};
 }
 
+void QPainterCanvas::DrawLineRuns(QList<QLine>& runs) {
+  if (runs.isEmpty()) return;
+  ApplyPen();  // the raster mode
+  QPen pen(Q(Pen().color), 1);
+  pen.setCapStyle(Qt::SquareCap);
+  painter_->setPen(pen);
+  cache_->penValid = false;
+  // A run of one pixel is a point: the painter may drop a line of no length.
+  QPolygon points;
+  qsizetype kept = 0;
+  for (const QLine& r : runs) {
+    if (r.p1() == r.p2())
+      points << r.p1();
+    else
+      runs[kept++] = r;
+  }
+  runs.resize(kept);
+  if (!runs.isEmpty()) painter_->drawLines(runs);
+  if (!points.isEmpty()) painter_->drawPoints(points);
+  runs.clear();
+}
+
+bool QPainterCanvas::ThinSolidOnRaster() const {
+  const PenState& p = Pen();
+  return painter_ && p.style != psClear && !(p.geometric && p.width >= 2 && !p.smallDots) &&
+         DashRuns(p).empty() && IsRasterDevice(*painter_);
+}
+
 void QPainterCanvas::Polyline(const TPoint* points, int count) {
-  for (int i = 1; i < count; ++i) Segment(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
-  if (count > 0) position_ = points[count - 1];
+  if (!ThinSolidOnRaster() || count < 3) {
+    for (int i = 1; i < count; ++i) Segment(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+    if (count > 0) position_ = points[count - 1];
+    return;
+  }
+  // A long curve costs one drawing call, not a pen change and a call per segment.
+  const QRect box = Visible();
+  QList<QLine> runs;
+  for (int i = 1; i < count; ++i) {
+    const TPoint a = points[i - 1], b = points[i];
+    if (box.contains(a.x, a.y) && box.contains(b.x, b.y)) {
+      AppendLineRuns(runs, a.x, a.y, b.x, b.y);
+    } else {
+      DrawLineRuns(runs);
+      Segment(a.x, a.y, b.x, b.y);
+    }
+  }
+  DrawLineRuns(runs);
+  position_ = points[count - 1];
 }
 
 void QPainterCanvas::Polygon(const TPoint* points, int count) {

@@ -109,6 +109,10 @@ class QPainterCanvas : public TCanvas3D {
   // A small ellipse copied from a sprite drawn once; false when it must be drawn.
   bool DrawEllipseSprite(const TRect& r);
   void ApplyPen();
+  // One-pixel pen lines in the pen's colour and raster mode; the list is emptied.
+  void DrawLineRuns(QList<QLine>& runs);
+  // A solid one-pixel pen on an image: lines may go out as pixel runs.
+  bool ThinSolidOnRaster() const;
   void ApplyBrush();
   void ApplyMode();
   void ApplyFont();

@@ -65,4 +65,14 @@ int MulDiv(int a, int b, int c) {
   return static_cast<int>(q);
 }
 
+long long TwiceSignedArea(const TPoint* points, int count) {
+  long long sum = 0;
+  for (int i = 0; i < count; ++i) {
+    const TPoint& a = points[i];
+    const TPoint& b = points[(i + 1) % count];
+    sum += static_cast<long long>(a.x) * b.y - static_cast<long long>(b.x) * a.y;
+  }
+  return sum;
+}
+
 }  // namespace tarv::chart

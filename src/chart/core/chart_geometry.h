@@ -56,6 +56,9 @@ TRect NormalizeRect(const TRect& r);
 // The smallest rectangle holding the first `count` points, Right and Bottom one
 // beyond the largest x and y; an empty rectangle for no points.
 TRect PolygonBounds(const TPoint* points, int count);
+// Twice the signed area of the polygon (the shoelace sum): its sign is the
+// winding, positive clockwise on the screen.
+long long TwiceSignedArea(const TPoint* points, int count);
 inline TRect PolygonBounds(const TPointArray& points) {
   return PolygonBounds(points.data(), static_cast<int>(points.size()));
 }

@@ -410,6 +410,16 @@ class TVuzFont : public TFont {
 
   TColor DefaultColor() const { return defaultColor_; }
   TFontStyles DefaultStyle() const { return defaultStyle_; }
+  // Owners whose font starts in another colour or style give it here: value and
+  // stored default together, without a notification.
+  void InitDefaults(TColor color, TFontStyles style) {
+    Quietly([&] {
+      SetColor(color);
+      SetStyle(style);
+    });
+    defaultColor_ = color;
+    defaultStyle_ = style;
+  }
   bool IsColorStored() const { return Color() != defaultColor_; }
   bool IsHeightStored() const { return Size() != DefaultChartFontSize(); }
   bool IsNameStored() const { return Name() != DefaultChartFontName(); }

@@ -151,8 +151,7 @@ class TSeriesMarks : public TVuzCustomShape {
   int ArrowLength() { return Callout().Length(); }
   void SetArrowLength(int v) { Callout().SetLength(v); }
 
-  // The positions, and the items unless they are being read from a stored
-  // chart.
+  // The positions, and the items unless they are being read from a stored chart.
   void ClearPositions();
   // Point index is gone: its item and position leave, the later ones move down.
   void DeletePoint(int index);

@@ -52,12 +52,16 @@ int Saturate(std::int64_t v) {
 
 int Near(int v) { return static_cast<int>(std::clamp<std::int64_t>(v, -kFar, kFar)); }
 
+}  // namespace
+
 bool IsRasterDevice(const QPainter& p) {
   const QPaintDevice* d = p.device();
   if (!d) return false;
   const int t = d->devType();
   return t == QInternal::Image || t == QInternal::Pixmap || t == QInternal::Widget;
 }
+
+namespace {
 
 // Ring colours of DrawEdge by position and cut; BF_SOFT swaps the top-left colours of
 // the outer and inner rings; BF_FLAT and BF_MONO give each ring one colour whatever
@@ -168,6 +172,38 @@ QPolygon LinePixels(int x0, int y0, int x1, int y1) {
   points.reserve(static_cast<qsizetype>(line.steps));
   for (std::int64_t i = 0; i < line.steps; ++i) points.append(line.At(i).toPoint());
   return points;
+}
+
+void AppendLineRuns(QList<QLine>& runs, int x0, int y0, int x1, int y1) {
+  const SlopedLine line(x0, y0, x1, y1);
+  if (line.steps <= 0) return;
+  // At(i) step by step: the minor offset is (2 i minor + steps) div (2 steps), kept
+  // as a quotient and a remainder instead of a division per pixel.
+  const std::int64_t den = 2 * line.steps;
+  const std::int64_t inc = 2 * line.minorSteps;
+  std::int64_t q = line.steps / den, r = line.steps % den;
+  auto point = [&](std::int64_t i) {
+    const std::int64_t px = line.x0 + line.sx * (line.xMajor ? i : q);
+    const std::int64_t py = line.y0 + line.sy * (line.xMajor ? q : i);
+    return QPoint(static_cast<int>(px), static_cast<int>(py));
+  };
+  QPoint start = point(0), last = start;
+  for (std::int64_t i = 1; i < line.steps; ++i) {
+    r += inc;
+    while (r >= den) {
+      r -= den;
+      ++q;
+    }
+    const QPoint p = point(i);
+    // A run goes on while the pixels stay in its row (or column).
+    const bool same = line.xMajor ? p.y() == start.y() : p.x() == start.x();
+    if (!same) {
+      runs.append(QLine(start, last));
+      start = p;
+    }
+    last = p;
+  }
+  runs.append(QLine(start, last));
 }
 
 QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); }

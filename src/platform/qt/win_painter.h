@@ -82,6 +82,11 @@ QRect ToQRect(const TRect& r);
 // out, as LineTo sets them; empty when the two points are the same. Callers keep the
 // line to a reasonable length.
 QPolygon LinePixels(int x0, int y0, int x1, int y1);
+// The same pixels as runs along a row or a column, appended to `runs`: a painter
+// draws them as short lines of a one-pixel pen, far fewer calls than points.
+void AppendLineRuns(QList<QLine>& runs, int x0, int y0, int x1, int y1);
+// Images, pixmaps and widgets: devices whose pixels the platform rules fix.
+bool IsRasterDevice(const QPainter& p);
 TRect ToTRect(const QRect& r);
 
 class WinPainter {

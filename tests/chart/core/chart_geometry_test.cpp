@@ -98,5 +98,14 @@ TEST(Nearest, HalvesToEvenAndSaturates) {
   EXPECT_DOUBLE_EQ(Hypotenuse(3, 4), 5);
 }
 
+TEST(ChartGeometry, TwiceSignedAreaGivesTheWinding) {
+  const TPoint clockwise[4] = {{0, 0}, {10, 0}, {10, 5}, {0, 5}};
+  const TPoint counter[4] = {{0, 0}, {0, 5}, {10, 5}, {10, 0}};
+  EXPECT_EQ(TwiceSignedArea(clockwise, 4), 100);
+  EXPECT_EQ(TwiceSignedArea(counter, 4), -100);
+  const TPoint flat[3] = {{0, 0}, {5, 5}, {10, 10}};
+  EXPECT_EQ(TwiceSignedArea(flat, 3), 0);
+}
+
 }  // namespace
 }  // namespace tarv::chart

@@ -1,0 +1,150 @@
+#include "chart/series_types.h"
+
+#include <algorithm>
+#include <array>
+
+#include "chart/chart_axis_panel.h"
+#include "chart/chart_line_series.h"
+#include "chart/chart_series.h"
+
+namespace tarv::chart {
+
+namespace {
+template <class S>
+TChartSeries* Make(QObject* owner) {
+  return new S(owner);
+}
+}  // namespace
+
+const TSeriesClass& ChartSeriesClass() {
+  static const TSeriesClass c{"TChartSeries", nullptr, &Make<TChartSeries>};
+  return c;
+}
+const TSeriesClass& LineSeriesClass() {
+  static const TSeriesClass c{"TLineSeries", &ChartSeriesClass(), &Make<TLineSeries>};
+  return c;
+}
+const TSeriesClass& HorizLineSeriesClass() {
+  static const TSeriesClass c{"THorizLineSeries", &LineSeriesClass(), &Make<THorizLineSeries>};
+  return c;
+}
+const TSeriesClass& PointSeriesClass() {
+  static const TSeriesClass c{"TPointSeries", &ChartSeriesClass(), &Make<TPointSeries>};
+  return c;
+}
+const TSeriesClass& AreaSeriesClass() {
+  static const TSeriesClass c{"TAreaSeries", &ChartSeriesClass(), &Make<TAreaSeries>};
+  return c;
+}
+const TSeriesClass& HorizAreaSeriesClass() {
+  static const TSeriesClass c{"THorizAreaSeries", &AreaSeriesClass(), &Make<THorizAreaSeries>};
+  return c;
+}
+
+const TSeriesClass* SeriesClassOf(const TChartSeries& series) {
+  const std::array<const TSeriesClass*, 6> known{&ChartSeriesClass(),     &LineSeriesClass(),
+                                                 &HorizLineSeriesClass(), &PointSeriesClass(),
+                                                 &AreaSeriesClass(),      &HorizAreaSeriesClass()};
+  const std::string name = series.ClassName();
+  for (const TSeriesClass* c : known)
+    if (c->name == name) return c;
+  return nullptr;
+}
+
+void RegisterStandardSeries() {
+  // The gallery's order; bar, horizontal bar, pie and fast line join at their
+  // places with their series kinds.
+  RegisterSeriesClassStandard(LineSeriesClass(), EngineText::Line);
+  RegisterSeriesClassStandard(AreaSeriesClass(), EngineText::Area);
+  RegisterSeriesClassStandard(PointSeriesClass(), EngineText::Point);
+  RegisterSeriesClass(HorizLineSeriesClass(), EngineText::HorizontalLine, EngineText::Standard, 1);
+  RegisterSeriesClass(HorizAreaSeriesClass(), EngineText::HorizontalArea, EngineText::Standard, 1);
+}
+
+std::string SeriesTypeDescription(const TChartSeries& series) {
+  if (const TSeriesClass* c = SeriesClassOf(series)) return chart::SeriesTypeDescription(*c);
+  return series.ClassName();
+}
+
+namespace {
+// Component names compare without regard to case.
+bool SameName(const QString& a, const std::string& b) {
+  return a.compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+}
+}  // namespace
+
+TChartSeries* CreateSeriesInChart(QObject* owner, TCustomAxisPanel* chart,
+                                  const TSeriesClass& seriesClass) {
+  if (!owner) owner = chart;
+  if (chart)
+    for (PanelSeries* s : chart->SeriesList())
+      if (auto* cs = dynamic_cast<TChartSeries*>(s); cs && cs->parent() == chart) owner = chart;
+  TChartSeries* series = seriesClass.create(owner);
+  const QObjectList siblings = owner ? owner->children() : QObjectList{};
+  const std::string name = MakeUniqueComponentName("Series", [&](std::string_view n) {
+    return std::any_of(siblings.begin(), siblings.end(), [&](const QObject* o) {
+      return o != series && SameName(o->objectName(), std::string(n));
+    });
+  });
+  series->setObjectName(QString::fromStdString(name));
+  if (chart) series->SetParentChart(chart);
+  return series;
+}
+
+TChartSeries* DuplicateSeries(TChartSeries& series) {
+  const TSeriesClass* c = SeriesClassOf(series);
+  TChartSeries* copy = CreateSeriesInChart(series.parent(), series.ParentChart(),
+                                           c ? *c : ChartSeriesClass());
+  copy->AssignSeries(series);
+  return copy;
+}
+
+void SwitchSeriesClass(TChartSeries*& series, const TSeriesClass& newClass) {
+  if (!series || SeriesClassOf(*series) == &newClass) return;
+  TChartSeries* fresh = CreateSeriesInChart(series->parent(), series->ParentChart(), newClass);
+  TransferSeries(series, fresh);
+}
+
+void TransferSeries(TChartSeries*& old, TChartSeries* fresh) {
+  if (!old || !fresh || old == fresh) return;
+  fresh->AssignSeries(*old);
+  fresh->AfterDrawValues = old->AfterDrawValues;
+  fresh->BeforeDrawValues = old->BeforeDrawValues;
+  fresh->OnAfterAdd = old->OnAfterAdd;
+  fresh->OnBeforeAdd = old->OnBeforeAdd;
+  fresh->OnClearValues = old->OnClearValues;
+  fresh->OnClick = old->OnClick;
+  fresh->OnDblClick = old->OnDblClick;
+  fresh->OnGetMarkText = old->OnGetMarkText;
+  const QString name = old->objectName();
+  // The series fed by the old one are fed by the new one.
+  const std::vector<TChartSeries*> fed = old->DependentSeries();
+  for (TChartSeries* d : fed) {
+    const auto& sources = d->DataSources();
+    if (std::find(sources.begin(), sources.end(), fresh) == sources.end()) d->AddDataSource(fresh);
+    d->RemoveDataSource(old);
+  }
+  if (TCustomAxisPanel* chart = old->ParentChart()) {
+    TChartTools& tools = chart->Tools();
+    for (int i = 0; i < tools.Count(); ++i)
+      if (auto* t = dynamic_cast<TVuzCustomToolSeries*>(tools.GetTool(i)); t && t->Series() == old)
+        t->SetSeries(fresh);
+    const PanelSeriesList& list = chart->SeriesList();
+    const auto at = std::find(list.begin(), list.end(), old);
+    const auto to = std::find(list.begin(), list.end(), fresh);
+    if (at != list.end() && to != list.end())
+      chart->ExchangeSeriesAt(static_cast<int>(at - list.begin()), static_cast<int>(to - list.begin()));
+  }
+  delete old;
+  fresh->setObjectName(name);
+  old = fresh;
+  if (TCustomAxisPanel* chart = fresh->ParentChart()) {
+    TVuzSeriesEvent event;
+    event.kind = TVuzSeriesEvent::TitleChanged;
+    event.Series = fresh;
+    chart->BroadcastEvent(event);
+  }
+  fresh->RefreshFromSource();
+}
+
+}  // namespace tarv::chart

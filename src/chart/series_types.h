@@ -1,0 +1,53 @@
+#pragma once
+// The series classes the engine can make by name or description, their entries in
+// the series type registry, and the operations of the editors on series: a new
+// series in a chart with the first free "SeriesN" name, a duplicate, and the
+// switch of a series to another class that keeps its data, links and name.
+#include <QObject>
+#include <string>
+
+#include "chart/core/series_registry.h"
+
+namespace tarv::chart {
+
+class TChartSeries;
+class TCustomAxisPanel;
+
+// A series class with the means to make one.
+struct TSeriesClass : TChartClassInfo {
+  using Factory = TChartSeries* (*)(QObject* owner);
+  TSeriesClass(std::string className, const TSeriesClass* parentClass, Factory make)
+      : TChartClassInfo{std::move(className), parentClass}, create(make) {}
+  Factory create;
+};
+
+const TSeriesClass& ChartSeriesClass();
+const TSeriesClass& LineSeriesClass();
+const TSeriesClass& HorizLineSeriesClass();
+const TSeriesClass& PointSeriesClass();
+const TSeriesClass& AreaSeriesClass();
+const TSeriesClass& HorizAreaSeriesClass();
+// The class record of the series' class; none for a class the engine does not know.
+const TSeriesClass* SeriesClassOf(const TChartSeries& series);
+
+// The standard series in the gallery's order; runs at engine start so that every
+// description is the engine's text, and once only.
+void RegisterStandardSeries();
+// The registered description of the series' class, else its class name.
+std::string SeriesTypeDescription(const TChartSeries& series);
+
+// A series of the class owned by `owner` (the chart when none, or when the chart
+// owns any of its series), named with the first free "SeriesN", in the chart.
+TChartSeries* CreateSeriesInChart(QObject* owner, TCustomAxisPanel* chart,
+                                  const TSeriesClass& seriesClass);
+// A copy of every setting and value in a new series of the same class.
+TChartSeries* DuplicateSeries(TChartSeries& series);
+// Nothing when the series has that class already; else a series of the new class
+// takes over everything (TransferSeries) and `series` then names it.
+void SwitchSeriesClass(TChartSeries*& series, const TSeriesClass& newClass);
+// Settings, values, events, the series fed by it, the tools on it, its place in
+// the chart and its name go to `fresh`; the old series is freed and `old` names
+// the new one.
+void TransferSeries(TChartSeries*& old, TChartSeries* fresh);
+
+}  // namespace tarv::chart
