@@ -133,7 +133,7 @@ Status WriteSectionXyz(const std::filesystem::path& path, const PseudoSectionDat
   return WriteFileAtomic(path, SectionXyzText(s));
 }
 
-std::int32_t SectionHitRegion(const ChartRect& picture, const ChartRect& plot, std::int32_t x,
+std::int32_t SectionHitRegion(const SectionRect& picture, const SectionRect& plot, std::int32_t x,
                               std::int32_t y, std::int32_t previous) {
   if (picture.left < x && x <= picture.right && picture.top <= y && y <= picture.bottom) return 0;
   const bool betweenRows = plot.top <= y && y <= plot.bottom;
@@ -145,9 +145,9 @@ std::int32_t SectionHitRegion(const ChartRect& picture, const ChartRect& plot, s
   return previous;
 }
 
-std::int32_t SectionHitTestPlot(const ChartRect& legend, const ChartRect& plot, std::int32_t x,
+std::int32_t SectionHitTestPlot(const SectionRect& legend, const SectionRect& plot, std::int32_t x,
                                 std::int32_t y) {
-  const auto inside = [x, y](const ChartRect& r) {
+  const auto inside = [x, y](const SectionRect& r) {
     return r.left <= x && x <= r.right && r.top <= y && y <= r.bottom;
   };
   if (inside(legend)) return 1;

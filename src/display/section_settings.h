@@ -72,22 +72,22 @@ std::string SectionXyzText(const PseudoSectionData& s);
                                      const PseudoSectionData& s);
 
 // --- Mouse -------------------------------------------------------------------------
-struct ChartRect {
+struct SectionRect {
   std::int32_t left = 0;
   std::int32_t top = 0;
   std::int32_t right = 0;
   std::int32_t bottom = 0;
-  friend bool operator==(const ChartRect&, const ChartRect&) = default;
+  friend bool operator==(const SectionRect&, const SectionRect&) = default;
 };
 
 // The region code of a chart pixel: 0 over the picture (left < x <= right,
 // top <= y <= bottom), 1 left of the plot, 2 at or right of its right edge (both
 // between its top and bottom), 3 above and 4 below it (between its left and right
 // edges); elsewhere `previous`.
-std::int32_t SectionHitRegion(const ChartRect& picture, const ChartRect& plot, std::int32_t x,
+std::int32_t SectionHitRegion(const SectionRect& picture, const SectionRect& plot, std::int32_t x,
                               std::int32_t y, std::int32_t previous);
 // 1 inside the legend's rectangle, else 0 inside the plot, else -1 (edges inside).
-std::int32_t SectionHitTestPlot(const ChartRect& legend, const ChartRect& plot, std::int32_t x,
+std::int32_t SectionHitTestPlot(const SectionRect& legend, const SectionRect& plot, std::int32_t x,
                                 std::int32_t y);
 // Status-bar text of a mouse position in data units; `leftOffset` is the left axis's
 // label offset, added unless that axis is logarithmic.
@@ -95,7 +95,7 @@ std::string SectionMouseText(double x, double y, bool leftLogarithmic, double le
 
 // --- Colour bar ----------------------------------------------------------------------
 struct ColorBarCell {
-  ChartRect rect;
+  SectionRect rect;
   std::int32_t color = 0;
 };
 struct ColorBarTick {
@@ -110,7 +110,7 @@ struct ColorBarLayout {
   std::vector<ColorBarCell> cells;  // from the top: the highest band first
   std::vector<ColorBarTick> ticks;
   std::vector<ColorBarLabel> labels;
-  ChartRect frame;
+  SectionRect frame;
   std::int32_t titleY = 0;
   bool empty() const { return cells.empty(); }
 };

@@ -187,8 +187,8 @@ TEST(SectionXyz, FailedWriteIsReportedAndKeepsTheOldFile) {
 // --- Mouse -------------------------------------------------------------------------
 
 TEST(SectionMouse, RegionsAroundThePlotAndTheCornersKeepTheLast) {
-  const ChartRect plot{50, 20, 450, 320};
-  const ChartRect picture{60, 30, 440, 300};
+  const SectionRect plot{50, 20, 450, 320};
+  const SectionRect picture{60, 30, 440, 300};
   struct Case {
     int x, y, previous, expected;
   };
@@ -209,8 +209,8 @@ TEST(SectionMouse, RegionsAroundThePlotAndTheCornersKeepTheLast) {
 }
 
 TEST(SectionMouse, HitTestPlotPrefersTheLegend) {
-  const ChartRect plot{50, 20, 450, 320};
-  const ChartRect legend{400, 20, 500, 60};
+  const SectionRect plot{50, 20, 450, 320};
+  const SectionRect legend{400, 20, 500, 60};
   EXPECT_EQ(SectionHitTestPlot(legend, plot, 420, 30), 1);
   EXPECT_EQ(SectionHitTestPlot(legend, plot, 500, 60), 1);
   EXPECT_EQ(SectionHitTestPlot(legend, plot, 50, 320), 0);
@@ -248,8 +248,8 @@ TEST(SectionColorBar, FifteenLevelsGiveSixteenCellsFifteenTicksAndLabels) {
   ASSERT_EQ(bar.cells.size(), 16u);
   EXPECT_EQ(bar.cells.front().color, 15);  // the highest band at the top
   EXPECT_EQ(bar.cells.back().color, 0);
-  EXPECT_EQ(bar.cells.front().rect, (ChartRect{500, 20, 515, 40}));
-  EXPECT_EQ(bar.cells.back().rect, (ChartRect{500, 320, 515, 340}));
+  EXPECT_EQ(bar.cells.front().rect, (SectionRect{500, 20, 515, 40}));
+  EXPECT_EQ(bar.cells.back().rect, (SectionRect{500, 320, 515, 340}));
   for (std::size_t i = 1; i < bar.cells.size(); ++i)
     EXPECT_EQ(bar.cells[i].rect.top, bar.cells[i - 1].rect.bottom);
   ASSERT_EQ(bar.ticks.size(), 15u);
@@ -263,7 +263,7 @@ TEST(SectionColorBar, FifteenLevelsGiveSixteenCellsFifteenTicksAndLabels) {
   EXPECT_EQ(bar.labels.front().x, 521);
   EXPECT_EQ(bar.labels.front().y, 34);
   EXPECT_EQ(bar.labels.back().text, "10");
-  EXPECT_EQ(bar.frame, (ChartRect{500, 20, 515, 340}));
+  EXPECT_EQ(bar.frame, (SectionRect{500, 20, 515, 340}));
   EXPECT_EQ(bar.titleY, 20 - 14 - 3);
 }
 
