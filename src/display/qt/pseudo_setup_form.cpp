@@ -18,10 +18,11 @@ namespace tarv {
 
 namespace {
 
-QLabel* Label(QWidget* parent, const char* name, const char* text, int x, int y) {
+QLabel* Label(QWidget* parent, const char* name, const char* text, int x, int y,
+             int width = 92) {
   auto* l = new QLabel(QString::fromUtf8(text), parent);
   l->setObjectName(name);
-  l->setGeometry(x, y, 90, 21);
+  l->setGeometry(x, y, width, 21);
   return l;
 }
 
@@ -29,14 +30,14 @@ QSpinBox* Spin(QWidget* parent, const char* name, int low, int high, int x, int 
   auto* s = new QSpinBox(parent);
   s->setObjectName(name);
   s->setRange(low, high);
-  s->setGeometry(x, y, 60, 21);
+  s->setGeometry(x, y, 56, 21);
   return s;
 }
 
 TcbColorButton* ColorButton(QWidget* parent, const char* name, int x, int y) {
   auto* b = new TcbColorButton(parent);
   b->setObjectName(name);
-  b->setGeometry(x, y, 60, 21);
+  b->setGeometry(x, y, 50, 21);
   return b;
 }
 
@@ -50,63 +51,63 @@ TPseudosetupForm::TPseudosetupForm(QWidget* parent) : QDialog(parent, Qt::Tool) 
 
   auto* box1 = new QGroupBox("Box margins (pixels)", this);
   box1->setObjectName("GroupBox1");
-  box1->setGeometry(8, 8, 160, 130);
+  box1->setGeometry(8, 8, 164, 130);
   Label(box1, "PSleft", "  Left margin", 4, 20);
   Label(box1, "PStop", "  Top margin", 4, 46);
   Label(box1, "PSright", "  Right margin", 4, 72);
   Label(box1, "PSBottom", "  Bottom margin", 4, 98);
-  PSLeftval = Spin(box1, "PSLeftval", kMinMargin, kMaxMargin, 94, 20);
-  PStopval = Spin(box1, "PStopval", kMinMargin, kMaxMargin, 94, 46);
-  PSRightval = Spin(box1, "PSRightval", kMinMargin, kMaxMargin, 94, 72);
-  PSBottomval = Spin(box1, "PSBottomval", kMinMargin, kMaxMargin, 94, 98);
+  PSLeftval = Spin(box1, "PSLeftval", kMinMargin, kMaxMargin, 100, 20);
+  PStopval = Spin(box1, "PStopval", kMinMargin, kMaxMargin, 100, 46);
+  PSRightval = Spin(box1, "PSRightval", kMinMargin, kMaxMargin, 100, 72);
+  PSBottomval = Spin(box1, "PSBottomval", kMinMargin, kMaxMargin, 100, 98);
 
-  auto* box2 = new QGroupBox("Fill&Line colors (Gradient) ", this);
+  auto* box2 = new QGroupBox("Fill&&Line colors (Gradient) ", this);
   box2->setObjectName("GroupBox2");
-  box2->setGeometry(176, 8, 280, 180);
+  box2->setGeometry(180, 8, 276, 180);
   Label(box2, "PSnumlevels", "  Num levels", 4, 20);
-  PSLevNum = Spin(box2, "PSLevNum", kMinLevelCount, kMaxLevelCount, 94, 20);
-  Label(box2, "PSminlinescol", "  Min isoline", 4, 46);
-  Label(box2, "PSmaxlinescol", "  Max isoline", 4, 72);
-  PSMinIsoline = ColorButton(box2, "PSMinIsoline", 94, 46);
-  PSMaxIsoline = ColorButton(box2, "PSMaxIsoline", 94, 72);
-  Label(box2, "abcSuperLabel1", "  Min contour", 4, 98);
-  Label(box2, "contour1_3", "  1/3 contour", 4, 124);
-  Label(box2, "abcSuperLabel5", "  2/3 contour", 140, 98);
-  Label(box2, "abcSuperLabel2", "  Max contour", 140, 124);
-  PSMinContour = ColorButton(box2, "PSMinContour", 80, 98);
-  PScontour1_3 = ColorButton(box2, "PScontour1_3", 80, 124);
-  PScontour2_3 = ColorButton(box2, "PScontour2_3", 214, 98);
-  PSMaxContour = ColorButton(box2, "PSMaxContour", 214, 124);
-  Label(box2, "abcSuperLabel4", "  Isolines", 140, 20);
+  PSLevNum = Spin(box2, "PSLevNum", kMinLevelCount, kMaxLevelCount, 84, 20);
+  Label(box2, "PSminlinescol", "  Min isoline", 4, 46, 78);
+  Label(box2, "PSmaxlinescol", "  Max isoline", 4, 72, 78);
+  PSMinIsoline = ColorButton(box2, "PSMinIsoline", 84, 46);
+  PSMaxIsoline = ColorButton(box2, "PSMaxIsoline", 84, 72);
+  Label(box2, "abcSuperLabel1", "  Min contour", 4, 98, 78);
+  Label(box2, "contour1_3", "  1/3 contour", 4, 124, 78);
+  Label(box2, "abcSuperLabel5", "  2/3 contour", 138, 98, 78);
+  Label(box2, "abcSuperLabel2", "  Max contour", 138, 124, 78);
+  PSMinContour = ColorButton(box2, "PSMinContour", 84, 98);
+  PScontour1_3 = ColorButton(box2, "PScontour1_3", 84, 124);
+  PScontour2_3 = ColorButton(box2, "PScontour2_3", 218, 98);
+  PSMaxContour = ColorButton(box2, "PSMaxContour", 218, 124);
+  Label(box2, "abcSuperLabel4", "  Isolines", 138, 20, 78);
   PSLinesVisible = new QCheckBox(box2);
   PSLinesVisible->setObjectName("PSLinesVisible");
-  PSLinesVisible->setGeometry(214, 20, 20, 21);
+  PSLinesVisible->setGeometry(218, 20, 20, 21);
   PSLinesVisible->setToolTip("This turns on or off the contour \r\nlines on a color contour image.");
   auto* font = new QPushButton("Font", box2);
   font->setObjectName("Button1");
-  font->setGeometry(214, 150, 60, 23);
+  font->setGeometry(206, 150, 62, 23);
   connect(font, &QPushButton::clicked, this, [this] { Button1Click(); });
 
   auto* box3 = new QGroupBox("User data limits", this);
   box3->setObjectName("GroupBox3");
-  box3->setGeometry(8, 146, 160, 110);
+  box3->setGeometry(8, 146, 164, 110);
   Label(box3, "abcSuperLabel3", "  User limits", 4, 20);
   Label(box3, "abcSuperLabel6", "  Minimum", 4, 46);
   Label(box3, "abcSuperLabel7", "  Maximum", 4, 72);
   PSuseExternal = new QCheckBox(box3);
   PSuseExternal->setObjectName("PSuseExternal");
-  PSuseExternal->setGeometry(94, 20, 20, 21);
+  PSuseExternal->setGeometry(100, 20, 20, 21);
   connect(PSuseExternal, &QCheckBox::clicked, this, [this] { PSuseExternalClick(); });
   PSExtMin = new QLineEdit(box3);
   PSExtMin->setObjectName("PSExtMin");
-  PSExtMin->setGeometry(94, 46, 60, 21);
+  PSExtMin->setGeometry(100, 46, 56, 21);
   PSExtMax = new QLineEdit(box3);
   PSExtMax->setObjectName("PSExtMax");
-  PSExtMax->setGeometry(94, 72, 60, 21);
+  PSExtMax->setGeometry(100, 72, 56, 21);
 
   abcFileOpenEdit1 = new TabcFileOpenEdit(this);
   abcFileOpenEdit1->setObjectName("abcFileOpenEdit1");
-  abcFileOpenEdit1->setGeometry(176, 200, 280, 21);
+  abcFileOpenEdit1->setGeometry(180, 200, 276, 21);
   abcFileOpenEdit1->OpenDialog()->SetFilter("Level Files (*.lvl)|*.lvl");
   abcFileOpenEdit1->SetAfterExecute([this](QObject*) { abcFileOpenEdit1AfterExecute(); });
 
