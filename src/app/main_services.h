@@ -35,6 +35,7 @@ class MainWindowServices {
   virtual void LoadPseudoSectionSettings(const std::string& /*prefix*/) {}
   virtual void SavePseudoSectionSettings(const std::string& /*prefix*/) {}
   virtual void PlaceLegend() {}
+  virtual void EnableArrayChecks() {}  // by the array codes present
   virtual void LoadCurveSettings(const IniFile&, const std::string& /*prefix*/) {}
   virtual void SaveCurveSettings(IniFile&, const std::string& /*prefix*/) {}
   virtual void InstallSelectInRectangle() {}

@@ -32,7 +32,9 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/cable_tab.h"
 #include "app/current_entry.h"
+#include "app/file_commands.h"
 #include "app/update_check.h"
 #include "app/update_checker.h"
 #include "files/open_save.h"
@@ -215,6 +217,7 @@ TForm1::TForm1(bool vivIroVariant, std::unique_ptr<Prompt> prompt, MainWindowSer
   setWindowTitle(QStringLiteral("TarvProtocol"));
   resize(1024, 700);
   Build();
+  fileCommands_ = new FileCommands(*this);  // file and switch commands
   FormCreate();
 }
 
@@ -287,6 +290,9 @@ void TForm1::Build() {
   timer1_->setSingleShot(true);
   timer1_->setInterval(1000);
   connect(timer1_, &QTimer::timeout, this, [this] { Guarded(*prompt_, [this] { Timer1Timer(); }); });
+
+  // Cable tab: its split, grids, popups and the undo timer's handler.
+  cableTab_ = new CableTab(*this, findChild<QWidget*>("TabSheet2"), protocol);
 
   updateChecker_ = new UpdateChecker(this);
   updateChecker_->showMessage = [this](const std::string& text) { prompt_->Message(text); };
@@ -937,6 +943,7 @@ void TForm1::OpenProject(const std::filesystem::path& path, bool fullOpen) {
   FileCommandResult r = fullOpen ? OpenCommand(ctx, path, 1) : OpenDataFile(ctx, path, 1);
   ApplyFileResult(r);
   if (!r.done) return;
+  cableTab_->SurveyReplaced();  // cable tab
   fileControls_.saveFolder = path.parent_path();
   lastProjectPath_ = LowerExtension(path) == ".qkp" ? path : std::filesystem::path();
   MarkSurveySaved();

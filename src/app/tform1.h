@@ -35,6 +35,8 @@ class QCloseEvent;
 
 namespace tarv {
 
+class CableTab;
+class FileCommands;
 class QtTranslatorHost;
 class TtrLang;
 class UpdateChecker;
@@ -110,6 +112,10 @@ class TForm1 : public QMainWindow {
   void setSaveForClose(std::function<bool()> save) { saveForClose_ = std::move(save); }
   UpdateChecker* updateChecker() const { return updateChecker_; }
 
+  // File and switch commands (file_commands.h).
+  FileCommands& fileCommands() { return *fileCommands_; }
+  const FileControls& fileControls() const { return fileControls_; }
+
   // The controls' states as the settings logic sees them.
   MainSettingsControls GatherSettingsControls() const;
   void ApplySettingsControls(const MainSettingsControls& c);
@@ -118,6 +124,10 @@ class TForm1 : public QMainWindow {
   // against it).
   void MarkSurveySaved();
   bool SurveyChangedSinceSave() const;
+
+  // Cable tab: its controller, and the configuration lock its commands respect.
+  CableTab* cableTab() const { return cableTab_; }
+  bool ProtocolLocked() const { return fileControls_.locked; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -160,6 +170,7 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TtrLang> trLang1_;
   UpdateChecker* updateChecker_ = nullptr;
   QPointer<QWidget> currentEntry_;
+  CableTab* cableTab_ = nullptr;  // cable tab, owned as a child
 
   std::filesystem::path openDialogFileName_;
   std::filesystem::path lastProjectPath_;
@@ -168,6 +179,10 @@ class TForm1 : public QMainWindow {
   std::function<bool()> saveForClose_;
   std::string updateUrl_;
   int updateDelayMs_ = 500;
+
+  // File and switch commands.
+  friend class FileCommands;
+  FileCommands* fileCommands_ = nullptr;
 
   // The survey as last opened or saved.
   struct SavedState {

@@ -44,6 +44,14 @@ EraJobState EraJob::Run() {
   return state_;
 }
 
+void EraJob::Cancel() {
+  if (state_ != EraJobState::Running) return;
+  ClosePort();
+  Abandon();
+  failure_.clear();
+  state_ = EraJobState::Failed;
+}
+
 bool EraJob::Handshake(Clock::time_point until) {
   switch (phase_) {
     case kNotStarted: {

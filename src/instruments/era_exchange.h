@@ -53,6 +53,9 @@ class EraJob {
   EraJobState Step(std::chrono::milliseconds slice = std::chrono::milliseconds(50));
   // Steps until the exchange has ended.
   EraJobState Run();
+  // Ends a running exchange at the user's request: drops what was half done and
+  // closes the port; nothing is shown and failure() stays empty.
+  void Cancel();
 
   EraJobState state() const { return state_; }
   // The message the failure showed; empty unless Failed.

@@ -42,6 +42,8 @@ bool RowsUnchanged(const MeasurementTable& now, const SharedRows& then, const ar
     for (const MeasurementRow& old_row : *block) {
       const auto& a = now[i++].values();
       const auto& b = old_row.values();
+      // Identical bits are the common case of a tick: one block compare per row.
+      if (std::memcmp(a.data(), b.data(), sizeof(double) * a.size()) == 0) continue;
       for (std::int32_t c : watched) {
         if (!Same(a[static_cast<std::size_t>(c)], b[static_cast<std::size_t>(c)])) return false;
       }

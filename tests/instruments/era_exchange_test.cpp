@@ -468,6 +468,41 @@ TEST_F(EraDownload, RunsInStepsThatReportProgress) {
   EXPECT_EQ(job.progress().done, 3000u);
 }
 
+// Cancel mid-way: the port is closed, the half-read file is gone, nothing is
+// shown, and a later Step does nothing.
+TEST_F(EraDownload, CancelClosesThePortAndKeepsNoFile) {
+  dir.Write(File().filename(), "earlier data");
+  RudEmulatorConfig config;
+  for (int k = 0; k < 400; ++k) config.records.push_back(Encode(Rec(k, 1, 2, 3, 4, 10)));
+  config.fault = RudFault::Silent;
+  config.faultAfter = 16 * 100;
+  RudEmulator emu(config);
+  EraDownloadJob job(emu.Opener(), 1, File(), When(), prompt, {20000ms, 1000ms});
+  while (job.Step(5ms) == EraJobState::Running && job.progress().done < 50) {
+  }
+  ASSERT_EQ(job.state(), EraJobState::Running);
+  EXPECT_EQ(OpenOn(emu.SlavePath()), 2u);
+  job.Cancel();
+  EXPECT_EQ(job.state(), EraJobState::Failed);
+  EXPECT_TRUE(job.failure().empty());
+  EXPECT_TRUE(prompt.Messages().empty());
+  EXPECT_EQ(OpenOn(emu.SlavePath()), 1u);
+  EXPECT_EQ(FileText(File()), "earlier data");
+  EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{File().filename()});
+  EXPECT_EQ(job.Step(5ms), EraJobState::Failed);
+  job.Cancel();  // a second Cancel changes nothing
+  EXPECT_TRUE(prompt.Messages().empty());
+}
+
+TEST(EraUpload, CancelAfterTheEndChangesNothing) {
+  RudEmulator emu({});
+  ScriptedPrompt prompt;
+  EraUploadJob job(emu.Opener(), 1, "p", {{255, 1, 2, 3, 1}}, prompt);
+  ASSERT_EQ(job.Run(), EraJobState::Done) << job.failure();
+  job.Cancel();
+  EXPECT_EQ(job.state(), EraJobState::Done);
+}
+
 TEST(EraLink, UploadThenDownloadAgainstOneSwitch) {
   TempDir dir;
   RudEmulatorConfig config;

@@ -1,5 +1,8 @@
 #include "rud_emulator.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -161,7 +164,16 @@ void RudEmulator::SendRecords(std::size_t count) {
     }
     return;
   }
-  Reply(bytes);
+  if (config_.bytesPerSecond == 0) {
+    Reply(bytes);
+    return;
+  }
+  const std::size_t chunk = std::max<std::size_t>(1, config_.bytesPerSecond / 100);
+  for (std::size_t at = 0; at < bytes.size() && !stop_; at += chunk) {
+    const auto end = bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), at + chunk));
+    Reply(std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(at), end));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 void RudEmulator::Process() {

@@ -36,6 +36,8 @@ struct RudEmulatorConfig {
   // Bytes of the transfer (records sent, or protocol bytes after $DP received)
   // before Silent or Cut take effect.
   std::size_t faultAfter = 0;
+  // Records go out at this rate (a real line's pace); 0 sends them at once.
+  std::size_t bytesPerSecond = 0;
 };
 
 struct RudUpload {

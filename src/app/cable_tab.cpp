@@ -1,0 +1,667 @@
+#include "app/cable_tab.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QMenu>
+#include <QPalette>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+#include "app/tform1.h"
+#include "chart/chart_axis_panel.h"
+#include "chart/chart_line_series.h"
+#include "grid/ext_string_grid.h"
+#include "instruments/switch_modes.h"
+#include "model/relief.h"
+#include "model/undo_history.h"
+#include "widgets/split_panel.h"
+
+namespace tarv {
+
+namespace {
+
+QString U(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+// Image indices of the cable view button: 7 shows the chart on the cable tab.
+constexpr int kChartOnCableTab = 7;
+constexpr int kChartBesideProtocol = 8;
+
+QToolButton* NewButton(QWidget* parent, const char* name, const char* hint, QStyle::StandardPixmap icon) {
+  auto* b = new QToolButton(parent);
+  b->setObjectName(name);
+  b->setToolTip(QString::fromUtf8(hint));
+  b->setIcon(parent->style()->standardIcon(icon));
+  b->setMinimumHeight(27);
+  return b;
+}
+
+// The flat look is a two-state button's off state (as the shell keeps it).
+void SetFlat(QToolButton* b, bool flat) {
+  b->setProperty("Flat", flat);
+  b->setAutoRaise(flat);
+}
+
+grid::TExtStringGrid* NewElectrodeGrid(QWidget* parent, const char* name, const StringList& headers) {
+  auto* g = new grid::TExtStringGrid(parent);
+  g->setObjectName(name);
+  g->SetColCount(static_cast<int>(headers.size()));
+  g->SetRowCount(2);
+  g->SetFixedRows(1);
+  g->SetFixedCols(1);
+  g->Options |= grid::goEditing;
+  g->SetColumnHeaders(headers);
+  for (int c = 0; c < g->StoredColCount(); ++c) g->SetColWidths(c, c == 0 ? 34 : 46);
+  g->OnGetAlignment = [](grid::TGetAlignmentArgs& a) {
+    a.HAlign = grid::taCenter;
+    a.VAlign = grid::vtaCenter;
+  };
+  return g;
+}
+
+}  // namespace
+
+// Counts a running command, so that the undo timer firing inside its prompts
+// takes no snapshot of a half-done change.
+struct CableTab::Busy {
+  explicit Busy(CableTab& t) : tab(t) { ++tab.busy_; }
+  ~Busy() { --tab.busy_; }
+  CableTab& tab;
+};
+
+CableTab::CableTab(TForm1& form, QWidget* cablePage, QWidget* protocolPage)
+    : QObject(&form), form_(form), protocolPage_(protocolPage) {
+  setObjectName("CableTab");
+  BuildControls(cablePage, protocolPage);
+  FillCableGrid();
+  FillProfileElectrodeGrid();
+}
+
+void CableTab::BuildControls(QWidget* page, QWidget* protocolPage) {
+  auto* pageLayout = static_cast<QVBoxLayout*>(page->layout());
+  // The input controls the shell laid out move into the split's top-left pane.
+  QLayout* form = nullptr;
+  for (int i = pageLayout->count() - 1; i >= 1; --i) {
+    QLayoutItem* item = pageLayout->itemAt(i);
+    if (item->layout() && !form) {
+      form = item->layout();
+      pageLayout->removeItem(item);
+    } else if (item->spacerItem()) {
+      delete pageLayout->takeAt(i);
+    }
+  }
+  split_ = new TabcTriSplit(page);
+  split_->setObjectName("abcTriSplit1");
+  split_->BeginLoading();
+  split_->resize(762, 424);
+  split_->SetLayout(tslRightTopBottom);
+  split_->SetSplitHPos(358);
+  split_->SetSplitVPos(219);
+  for (int i = 0; i < 3; ++i) new TabcSplitPane(split_);
+  split_->EndLoading();
+  pageLayout->addWidget(split_, 1);
+  auto* controlsLayout = new QVBoxLayout(split_->GetPane(0));
+  if (form) controlsLayout->addLayout(form);
+  controlsLayout->addStretch();
+  chartPane_ = split_->GetPane(1);
+  new QVBoxLayout(chartPane_);
+  BuildChart();
+  auto* gridLayout = new QVBoxLayout(split_->GetPane(2));
+  gridLayout->setContentsMargins(0, 0, 0, 0);
+
+  grid3_ = NewElectrodeGrid(split_->GetPane(2), "ExtStringGrid3",
+                            {"#", "X", "Y", "Z", U("инд").toStdString(), U("внш").toStdString(),
+                             U("выс").toStdString()});
+  gridLayout->addWidget(grid3_);
+  grid3_->SetPrompt(&form_.prompt());
+  grid3_->OnCanEditCell = [this](grid::TCanEditCellArgs& a) {
+    // The configuration lock makes the cable grid refuse edits.
+    a.CanEdit = a.CanEdit && !Locked() && CanEditCableCell(a.ACol, SurveyType());
+  };
+  grid3_->OnCellValidate = [this](int c, int r, std::string& v, bool& valid) { CellValidate(c, r, v, valid); };
+  grid3_->OnCheckBoxClick = [this](int c, int r, bool s) { CheckBoxClick(c, r, s); };
+  grid3_->OnMouseDown = [this](grid::TMouseButton b, grid::TShiftState s, int x, int y) {
+    MouseDown(b, s, x, y);
+  };
+  grid3_->OnGetCellColor = [this](grid::TGetCellColorArgs& a) {
+    if (a.ARow >= 1 && !duplicates_.IsUnique(static_cast<std::size_t>(a.ARow - 1))) a.AFont.Color = clRed;
+  };
+  grid3_->OnCellChanging = [this](grid::TCellChangingArgs& a) {
+    if (a.NewRow != a.OldRow) DrawCable(a.NewRow - 1);
+  };
+
+  grid2_ = NewElectrodeGrid(protocolPage, "ExtStringGrid2",
+                            {"#", "X", "Y", "Z", U("инд").toStdString(), U("Комментарий").toStdString()});
+  grid2_->SetPrompt(&form_.prompt());
+  grid2_->OnCanEditCell = [](grid::TCanEditCellArgs& a) {
+    a.CanEdit = a.CanEdit && CanEditElectrodeGridCell(a.ACol);
+  };
+  grid2_->OnCellValidate = [this](int, int r, std::string& v, bool& valid) {
+    valid = true;
+    if (SetElectrodeComment(form_.model(), r, v)) form_.model().MarkDataChanged();
+  };
+  static_cast<QVBoxLayout*>(protocolPage->layout())->addWidget(grid2_, 1);
+
+  popup3_ = new QMenu(grid3_);
+  popup3_->setObjectName("PopupMenu3");
+  auto* n87 = popup3_->addAction(QStringLiteral("Интерполировать значение"));
+  n87->setObjectName("N87");
+  auto* n01 = popup3_->addAction(QStringLiteral("Интерполировать все 0"));
+  n01->setObjectName("N01");
+  auto guarded = [this](auto f) {
+    return [this, f] {
+      try {
+        (this->*f)();
+      } catch (const std::exception& e) {
+        form_.prompt().Message(e.what());
+      }
+    };
+  };
+  connect(n87, &QAction::triggered, this, guarded(&CableTab::N87Click));
+  connect(n01, &QAction::triggered, this, guarded(&CableTab::N01Click));
+
+  if (auto* file = form_.findChild<QMenu*>("N6")) {
+    auto* n67 = new QAction(QStringLiteral("Импорт рельефа"), file);
+    n67->setObjectName("N67");
+    file->insertAction(form_.findChild<QAction*>("N14"), n67);
+    connect(n67, &QAction::triggered, this, guarded(&CableTab::N67Click));
+  }
+
+  // The rotate button joins the cable tab's buttons, the undo button the main toolbar.
+  auto* buttons = qobject_cast<QHBoxLayout*>(pageLayout->itemAt(0)->layout());
+  auto* rotate = NewButton(page, "abcToolbarButton10", "Повернуть косу на 180 градусов", QStyle::SP_BrowserReload);
+  if (buttons) buttons->insertWidget(buttons->count() - 1, rotate);
+  auto* undo = NewButton(&form_, "abcToolbarButton5", "", QStyle::SP_ArrowBack);
+  if (auto* bar = form_.findChild<QToolBar*>("ToolBar1")) bar->addWidget(undo);
+
+  surveyTypes_ = form_.findChild<QComboBox*>("ComboBox1");
+  profiles_ = form_.findChild<QComboBox*>("ComboBox8");
+  electrodeCount_ = form_.findChild<QSpinBox*>("SpinEdit1");
+  viewButton_ = form_.findChild<QToolButton*>("abcToolbarButton9");
+  viewButton_->setProperty("ImageIndex", kChartOnCableTab);
+
+  auto click = [this, &guarded](const char* name, void (CableTab::*f)()) {
+    if (auto* b = form_.findChild<QToolButton*>(name)) connect(b, &QToolButton::clicked, this, guarded(f));
+  };
+  click("SpeedButton18", &CableTab::SpeedButton18Click);
+  click("SpeedButton19", &CableTab::SpeedButton19Click);
+  click("SpeedButton20", &CableTab::SpeedButton20Click);
+  click("SpeedButton27", &CableTab::SpeedButton27Click);
+  click("SpeedButton10", &CableTab::SpeedButton10Click);
+  click("SpeedButton11", &CableTab::SpeedButton11Click);
+  click("SpeedButton21", &CableTab::SpeedButton21Click);
+  click("abcToolbarButton5", &CableTab::abcToolbarButton5Click);
+  click("abcToolbarButton9", &CableTab::abcToolbarButton9Click);
+  click("abcToolbarButton10", &CableTab::abcToolbarButton10Click);
+  connect(surveyTypes_, &QComboBox::currentIndexChanged, this, guarded(&CableTab::ComboBox1Change));
+  connect(profiles_, &QComboBox::activated, this, guarded(&CableTab::ComboBox8Change));
+  connect(form_.mainPages(), &QTabWidget::currentChanged, this, [this, page, guarded](int index) {
+    if (form_.mainPages()->widget(index) == page) guarded(&CableTab::TabSheet2Show)();
+  });
+  if (auto* timer2 = form_.findChild<QTimer*>("Timer2")) {
+    connect(timer2, &QTimer::timeout, this, guarded(&CableTab::Timer2Timer));
+    timer2->start();
+  }
+  ComboBox1Change();
+}
+
+// ---------------------------------------------------------------------------
+// Control states.
+
+int CableTab::SurveyType() const { return surveyTypes_->currentIndex() < 0 ? 0 : surveyTypes_->currentIndex(); }
+
+int CableTab::CurrentGridRow() const { return grid3_->Row; }
+
+bool CableTab::Locked() const { return form_.ProtocolLocked(); }
+
+CableControls CableTab::GatherCableControls() const {
+  CableControls c;
+  c.electrodeCount = electrodeCount_->value();
+  c.spacingText = form_.findChild<QLineEdit*>("Edit1")->text().toStdString();
+  c.remotePairs = form_.findChild<QSpinBox*>("SpinEdit13")->value();
+  c.surveyType = SurveyType();
+  c.switchMode = form_.switchMode().Mode();
+  return c;
+}
+
+CableEditControls CableTab::GatherEditControls() const {
+  CableEditControls c;
+  c.surveyType = SurveyType();
+  c.switchMode = form_.switchMode().Mode();
+  c.spacingText = form_.findChild<QLineEdit*>("Edit1")->text().toStdString();
+  c.locked = Locked();
+  return c;
+}
+
+// ---------------------------------------------------------------------------
+// Refreshing.
+
+void CableTab::FillProtocol(int mode) {
+  if (fillProtocolGrid) fillProtocolGrid(mode);
+}
+
+void CableTab::AfterCableChange() {
+  form_.UpdateStatusLine();
+  form_.findChild<QLineEdit*>("Edit9")->setText(
+      U(DefaultProtocolName(form_.model().Electrodes, form_.switchMode().Mode()) + ".txt"));
+}
+
+void CableTab::ApplyChanges(ModelChanges changes, int electrodeCount) {
+  if (changes.Has(Change::Profiles) && form_.model().Profiles.empty()) RefillProfileBox(-1);
+  if (changes.Has(Change::RowSet)) FillProtocol(0);
+  DrawCable(-1);
+  FillCableGrid();
+  FillProfileElectrodeGrid();
+  if (electrodeCount >= 0) electrodeCount_->setValue(electrodeCount);
+  AfterCableChange();
+}
+
+void CableTab::FillCableGrid() {
+  const elecarray& el = form_.model().Electrodes;
+  duplicates_ = DuplicateElectrodes(el);
+  grid::TGridUpdateLock lock(*grid3_);
+  grid3_->SetRowCount(ElectrodeGridRowCount(el.size()));
+  grid3_->ClearRowCells(1);
+  if (el.empty()) grid3_->RemoveCellCheckBox(cablecol::Remote, 1);
+  for (std::size_t i = 0; i < el.size(); ++i) {
+    const int row = static_cast<int>(i) + 1;
+    const CableGridRow texts = CableGridRowTexts(el[i], i);
+    for (int c = 0; c < cablecol::Count; ++c) {
+      if (c != cablecol::Remote) grid3_->SetCell(c, row, texts.texts[static_cast<std::size_t>(c)]);
+    }
+    bool state = false;
+    if (grid3_->GetCheckBoxState(cablecol::Remote, row, state)) {
+      if (state != texts.remote) grid3_->SetCellChecked(cablecol::Remote, row, texts.remote);
+    } else {
+      grid3_->AddCellCheckBox(cablecol::Remote, row, texts.remote, false);
+    }
+  }
+}
+
+void CableTab::FillProfileElectrodeGrid() {
+  const elecarray& el = form_.model().Electrodes;
+  grid::TGridUpdateLock lock(*grid2_);
+  grid2_->SetRowCount(ElectrodeGridRowCount(el.size()));
+  for (int c = 0; c < 4; ++c) grid2_->SetCell(c, 1, "");
+  for (std::size_t i = 0; i < el.size(); ++i) {
+    const auto texts = ElectrodeGridRowTexts(el[i], i);
+    for (int c = 0; c < 6; ++c) grid2_->SetCell(c, static_cast<int>(i) + 1, texts[static_cast<std::size_t>(c)]);
+  }
+}
+
+void CableTab::DrawCable(int marked) {
+  elecarray& el = form_.model().Electrodes;
+  ComputeChainage(el);
+  plan_ = PlanCableChart(el, SurveyType(), marked, CurrentGridRow(),
+                         viewButton_->property("ImageIndex").toInt() == kChartOnCableTab);
+  PlotCable();
+}
+
+void CableTab::SurveyReplaced() {
+  Busy busy(*this);
+  // The loaded marking stays; the box lists the loaded profiles.
+  RefillProfileBox(form_.model().Profiles.empty() ? -1 : 0);
+  if (!form_.model().Profiles.empty()) ColourProfileBox(ProfileHasRows(form_.model().Measurements, 0));
+  ApplyChanges(Change::Electrodes);
+}
+
+void CableTab::RefillProfileBox(int index) {
+  profiles_->clear();
+  const int n = static_cast<int>(form_.model().Profiles.size());
+  for (int p = 1; p <= n; ++p) profiles_->addItem(QString::number(p));
+  profiles_->setCurrentIndex(n == 0 ? -1 : std::clamp(index, 0, n - 1));
+}
+
+void CableTab::ColourProfileBox(bool hasRows) {
+  QPalette p = profiles_->palette();
+  const QColor window = profiles_->style()->standardPalette().color(QPalette::Base);
+  p.setColor(QPalette::Base, hasRows ? window : QColor(Qt::blue));
+  p.setColor(QPalette::Button, hasRows ? profiles_->style()->standardPalette().color(QPalette::Button)
+                                       : QColor(Qt::blue));
+  profiles_->setPalette(p);
+}
+
+// ---------------------------------------------------------------------------
+// Cable commands.
+
+void CableTab::SpeedButton18Click() {
+  Busy busy(*this);
+  const CableResult r = NewCable(form_.model(), GatherCableControls(), form_.prompt());
+  if (r.done) ApplyChanges(r.changes);
+}
+
+void CableTab::SpeedButton19Click() {
+  Busy busy(*this);
+  const int row = form_.model().Electrodes.empty() ? 1 : std::max(1, CurrentGridRow());
+  const CableResult r = InsertElectrode(form_.model(), row, form_.switchMode().Mode(), form_.prompt());
+  if (r.done) ApplyChanges(r.changes, r.electrodeCount);
+}
+
+void CableTab::SpeedButton20Click() {
+  Busy busy(*this);
+  if (form_.model().Electrodes.empty()) return;
+  const CableResult r = DeleteElectrode(form_.model(), std::max(1, CurrentGridRow()), form_.prompt());
+  if (r.done) ApplyChanges(r.changes, static_cast<int>(form_.model().Electrodes.size()));
+}
+
+void CableTab::SpeedButton27Click() {
+  Busy busy(*this);
+  const CableResult r = SortElectrodes(form_.model());
+  if (!r.done) return;
+  if (!form_.model().Measurements.empty()) FillProtocol(0);
+  ApplyChanges(r.changes);
+}
+
+void CableTab::ComboBox1Change() {
+  if (SurveyTypeHasY(SurveyType()))
+    grid3_->ShowHiddenColumn(cablecol::Y);
+  else if (!grid3_->IsHiddenColumn(cablecol::Y))
+    grid3_->HideColumn(cablecol::Y);
+}
+
+// ---------------------------------------------------------------------------
+// The cable grid's events (real columns).
+
+void CableTab::CellValidate(int col, int row, std::string& value, bool& valid) {
+  Busy busy(*this);
+  if (row < 1 || static_cast<std::size_t>(row) > form_.model().Electrodes.size()) return;
+  const CellEditResult r = ValidateCableCell(form_.model(), row, col, value, GatherEditControls());
+  valid = r.accepted;
+  if (r.refillProtocolGrid) FillProtocol(0);
+  if (!r.accepted) return;
+  // The cell shows what the electrode holds now (a depth below 0 is stored as 0).
+  value = CableGridRowTexts(form_.model().Electrodes[static_cast<std::size_t>(row - 1)],
+                            static_cast<std::size_t>(row - 1))
+              .texts[static_cast<std::size_t>(col)];
+  DrawCable(-1);
+  FillCableGrid();
+  FillProfileElectrodeGrid();
+  AfterCableChange();
+}
+
+void CableTab::CheckBoxClick(int col, int row, bool state) {
+  Busy busy(*this);
+  if (col != cablecol::Remote || row < 1 || static_cast<std::size_t>(row) > form_.model().Electrodes.size())
+    return;
+  const ModelChanges changes = SetElectrodeRemote(form_.model(), row, state, form_.prompt());
+  if (changes.Any()) ApplyChanges(changes);
+  AfterCableChange();
+}
+
+void CableTab::MouseDown(int button, int shift, int x, int y) {
+  if (button != grid::mbRight) return;
+  Busy busy(*this);
+  const grid::TGridCoord hit = grid3_->GridCellAtPixel(x, y);
+  if (hit.X < 0 || hit.Y < 0) return;
+  const RightClickResult r = CableGridRightClick(form_.model(), hit.Y, hit.X, (shift & grid::ssShift) != 0,
+                                                 GatherEditControls(), form_.prompt());
+  if (!r.handled) return;
+  if (r.openElevationPopup) {
+    popupElectrode_ = r.popupElectrode;
+    popup3_->popup(QCursor::pos());
+    return;
+  }
+  ApplyChanges(r.changes, static_cast<int>(form_.model().Electrodes.size()));
+}
+
+// ---------------------------------------------------------------------------
+// Relief and elevations.
+
+void CableTab::N67Click() {
+  Busy busy(*this);
+  std::filesystem::path path;
+  if (reliefFileName_) {
+    path = *reliefFileName_;
+  } else {
+    const QString file = QFileDialog::getOpenFileName(&form_, QString(), QString(),
+                                                      QStringLiteral("Файл с топографией (*.txt)"));
+    if (file.isEmpty()) return;
+    path = file.toStdString();
+  }
+  std::vector<ReliefPoint> points;
+  const Status s = ReadReliefFile(path, points);
+  if (!s.ok()) {
+    form_.prompt().Message(s.message());
+    return;
+  }
+  ApplyChanges(ImportRelief(form_.model(), points, form_.prompt()));
+}
+
+void CableTab::N87Click() {
+  Busy busy(*this);
+  if (popupElectrode_ >= form_.model().Electrodes.size()) return;
+  ApplyChanges(InterpolateElevation(form_.model(), popupElectrode_));
+}
+
+void CableTab::N01Click() {
+  Busy busy(*this);
+  ApplyChanges(InterpolateAllZeroElevations(form_.model()));
+}
+
+// ---------------------------------------------------------------------------
+// Profiles.
+
+void CableTab::SpeedButton10Click() {
+  marking_.ToggleReplace();
+  SetFlat(form_.findChild<QToolButton*>("SpeedButton10"), !marking_.ReplaceOn());
+  SetFlat(form_.findChild<QToolButton*>("SpeedButton11"), !marking_.AddOn());
+}
+
+void CableTab::SpeedButton11Click() {
+  marking_.ToggleAdd();
+  SetFlat(form_.findChild<QToolButton*>("SpeedButton10"), !marking_.ReplaceOn());
+  SetFlat(form_.findChild<QToolButton*>("SpeedButton11"), !marking_.AddOn());
+}
+
+void CableTab::Chart1ClickSeries(int index, bool rightButton) {
+  Busy busy(*this);
+  if (form_.mainPages()->currentWidget() == protocolPage_) return;
+  if (index < 0 || static_cast<std::size_t>(index) >= form_.model().Electrodes.size()) return;
+  if (rightButton)
+    ToggleElectrodeMark(form_.model(), static_cast<std::size_t>(index));
+  else
+    grid3_->SetGridCurrentRow(index + 1);
+  DrawCable(-1);
+}
+
+bool CableTab::Chart1Zoom(const MarkRect& rect) {
+  Busy busy(*this);
+  if (!marking_.Selecting()) return false;
+  ComputeChainage(form_.model().Electrodes);
+  MarkElectrodesInRect(form_.model(), SurveyType(), rect, marking_);
+  DrawCable(-1);
+  return true;
+}
+
+void CableTab::Chart1MouseMove(double x, double y) {
+  if (auto* panel = form_.findChild<QLabel*>("StatusBar1Panel1")) panel->setText(U(CableChartMouseText(x, y)));
+}
+
+void CableTab::ShowProfileResult(const ProfileResult& r) {
+  if (!r.done) return;
+  form_.model().RegroupPending = true;
+  ColourProfileBox(r.activeHasRows);
+  auto* show = form_.findChild<QCheckBox*>("CheckBox9");
+  if (r.activeProfile >= 0 && show && show->isChecked()) {
+    FillProtocol(0);
+    form_.services().RedrawDataView(form_.model().ViewMode, form_.model().DisplayParameter, false);
+  }
+  DrawCable(-1);
+  form_.UpdateStatusLine();
+}
+
+void CableTab::SpeedButton21Click() {
+  Busy busy(*this);
+  const ProfileResult r = AddProfile(form_.model(), form_.prompt());
+  if (!r.done) return;
+  RefillProfileBox(r.activeProfile);
+  ShowProfileResult(r);
+}
+
+void CableTab::ComboBox8Change() {
+  Busy busy(*this);
+  if (form_.model().Profiles.empty()) return;
+  ShowProfileResult(ApplyActiveProfile(form_.model(), profiles_->currentIndex()));
+}
+
+void CableTab::abcToolbarButton10Click() {
+  Busy busy(*this);
+  const RotateResult r =
+      RotateCable(form_.model(), SurveyType(), form_.switchMode().Tables().CurrentList);
+  if (!r.done) return;
+  form_.services().GroupRowsForGraphs();
+  FillCableGrid();
+  FillProfileElectrodeGrid();
+  DrawCable(-1);
+  if (r.sortProtocol) {
+    if (sortProtocol)
+      sortProtocol();
+    else
+      FillProtocol(0);
+  }
+  AfterCableChange();
+}
+
+// ---------------------------------------------------------------------------
+// The chart's place and the undo history.
+
+void CableTab::abcToolbarButton9Click() {
+  const bool toProtocol = viewButton_->property("ImageIndex").toInt() == kChartOnCableTab;
+  viewButton_->setProperty("ImageIndex", toProtocol ? kChartBesideProtocol : kChartOnCableTab);
+  DrawCable(-1);
+  // Beside the protocol only while the protocol tab is in front.
+  const bool protocolShown = form_.mainPages()->currentWidget() == protocolPage_;
+  PlaceChart(toProtocol && protocolShown ? protocolPage_ : chartPane_);
+}
+
+void CableTab::TabSheet2Show() {
+  PlaceChart(chartPane_);
+  series2_->ClearValues();
+  DrawCable(-1);
+}
+
+// ---------------------------------------------------------------------------
+// The cable chart.
+
+void CableTab::BuildChart() {
+  chart1_ = new chart::TCustomAxisPanel(chartPane_);
+  chart1_->setObjectName("Chart1");
+  chart1_->setMouseTracking(true);
+  chart1_->SetView3D(false);
+  // The axis shows distances; the electrode numbers are the points' marks.
+  chart1_->BottomAxis().SetLabelStyle(chart::talValue);
+  chart1_->installEventFilter(this);
+  chartPane_->layout()->addWidget(chart1_);
+  series1_ = chart1_->AddSeriesOfClass<chart::TPointSeries>();
+  series1_->setObjectName("Series1");
+  series1_->Marks().SetVisible(true);
+  series1_->Marks().SetStyle(chart::smsLabel);
+  series1_->OnGetPointerStyle = [this](chart::TChartSeries&, int i) {
+    // Series1GetPointerStyle
+    if (i < 0 || static_cast<std::size_t>(i) >= plan_.points.size()) return chart::psCircle;
+    switch (plan_.points[static_cast<std::size_t>(i)].shape) {
+      case CablePointShape::Cross: return chart::psCross;
+      case CablePointShape::DownTriangle: return chart::psDownTriangle;
+      case CablePointShape::Circle: break;
+    }
+    return chart::psCircle;
+  };
+  series2_ = chart1_->AddSeriesOfClass<chart::TPointSeries>();
+  series2_->setObjectName("Series2");
+  chart1_->OnClickSeries = [this](chart::TCustomAxisPanel&, chart::PanelSeries& s, int index,
+                                  chart::TMouseButton button, chart::TShiftState, int, int) {
+    if (&s != static_cast<chart::PanelSeries*>(series1_)) return;
+    try {
+      Chart1ClickSeries(index, button == chart::mbRight);
+    } catch (const std::exception& e) {
+      form_.prompt().Message(e.what());
+    }
+  };
+  // The dragged rectangle selects with the scales it was drawn on; while a
+  // selection button is on the chart does not zoom.
+  chart1_->BeforeZoomHook = [this](chart::TCustomVuzPanelExtended& panel) {
+    if (!marking_.Selecting()) return;
+    const auto& z = panel.Zoom();
+    MarkRect r{series1_->ScreenToXValue(z.X0), series1_->ScreenToYValue(z.Y0), series1_->ScreenToXValue(z.X1),
+               series1_->ScreenToYValue(z.Y1)};
+    try {
+      panel.ZoomCancel = Chart1Zoom(r);
+    } catch (const std::exception& e) {
+      panel.ZoomCancel = true;
+      form_.prompt().Message(e.what());
+    }
+  };
+}
+
+void CableTab::PlotCable() {
+  series1_->ClearValues();
+  series1_->CalcVisiblePoints = plan_.visibleRangeOnly;
+  for (const CablePoint& p : plan_.points) {
+    const TColor colour = p.colour == CablePointColour::Red ? clRed
+                          : p.colour == CablePointColour::Blue ? clBlue
+                                                               : clBlack;
+    series1_->AddXYValue(p.x, p.y, p.label, colour);
+  }
+  chart::TChartAxis& left = chart1_->LeftAxis();
+  left.SetInverted(plan_.leftInverted);
+  if (plan_.left) {
+    left.SetAutomatic(false);
+    left.SetMinMax(plan_.left->minimum, plan_.left->maximum);
+  } else {
+    left.SetAutomatic(true);
+  }
+  chart1_->update();
+}
+
+void CableTab::PlaceChart(QWidget* pane) {
+  if (chart1_->parentWidget() == pane) return;
+  chart1_->setParent(pane);
+  pane->layout()->addWidget(chart1_);
+  chart1_->show();
+}
+
+bool CableTab::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == chart1_ && event->type() == QEvent::MouseMove && !plan_.points.empty()) {
+    const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+    Chart1MouseMove(series1_->ScreenToXValue(p.x()), series1_->ScreenToYValue(p.y()));
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void CableTab::Timer2Timer() {
+  if (busy_ > 0) return;
+  TakeHistorySnapshot(form_.model());
+}
+
+void CableTab::abcToolbarButton5Click() {
+  Busy busy(*this);
+  const UndoResult r = UndoLastChange(form_.model(), profiles_->currentIndex());
+  if (!r.restored) return;
+  // The profile box follows the restored profiles.
+  RefillProfileBox(r.activeProfile);
+  if (!form_.model().Profiles.empty()) ShowProfileResult(ApplyActiveProfile(form_.model(), profiles_->currentIndex()));
+  DrawCable(-1);
+  FillCableGrid();
+  FillProfileElectrodeGrid();
+  FillProtocol(1);
+  if (refreshView)
+    refreshView();
+  else
+    form_.services().RedrawDataView(form_.model().ViewMode, form_.model().DisplayParameter, false);
+  AfterCableChange();
+}
+
+}  // namespace tarv

@@ -1,0 +1,138 @@
+#pragma once
+// The cable tab of the main window: the split with the input controls, the cable
+// grid ExtStringGrid3 and the cable chart's pane; the electrode grid ExtStringGrid2
+// of the protocol tab; the relief import and the elevation popup PopupMenu3; the
+// profile buttons and box; the undo timer Timer2 and its button abcToolbarButton5.
+// Handlers gather the control states, call the cable, profile, relief and undo
+// rules of the model and refresh what the returned ModelChanges name. The cable
+// chart is planned here (CableChartPlan); calls into the protocol grid go through
+// the hooks below until the protocol tab fills them.
+#include <QObject>
+#include <QPointer>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "model/cable.h"
+#include "model/cable_chart.h"
+#include "model/cable_edit.h"
+#include "model/change.h"
+#include "model/profiles.h"
+
+class QComboBox;
+class QMenu;
+class QSpinBox;
+class QLineEdit;
+class QToolButton;
+class QWidget;
+
+namespace tarv {
+
+class TForm1;
+class TabcTriSplit;
+namespace grid {
+class TExtStringGrid;
+}
+namespace chart {
+class TCustomAxisPanel;
+class TPointSeries;
+}
+
+class CableTab : public QObject {
+  Q_OBJECT
+
+ public:
+  CableTab(TForm1& form, QWidget* cablePage, QWidget* protocolPage);
+
+  // The protocol tab's work the cable commands call: a refill of the protocol grid
+  // (mode 0 keeps its rows, 1 refills them), the protocol sort command and the
+  // refresh command. No-ops until the protocol tab sets them.
+  std::function<void(int mode)> fillProtocolGrid;
+  std::function<void()> sortProtocol;
+  std::function<void()> refreshView;
+
+  // Handlers by their design names.
+  void SpeedButton18Click();
+  void SpeedButton19Click();
+  void SpeedButton20Click();
+  void SpeedButton27Click();
+  void SpeedButton10Click();
+  void SpeedButton11Click();
+  void SpeedButton21Click();
+  void ComboBox1Change();
+  void ComboBox8Change();
+  void abcToolbarButton5Click();
+  void abcToolbarButton9Click();
+  void abcToolbarButton10Click();
+  void TabSheet2Show();
+  void Timer2Timer();
+  void N67Click();
+  void N87Click();
+  void N01Click();
+  // The cable chart's events in data coordinates: a click on electrode `index`,
+  // a dragged rectangle (true when it marked electrodes, so the chart undoes the
+  // zoom), the mouse position.
+  void Chart1ClickSeries(int index, bool rightButton);
+  bool Chart1Zoom(const MarkRect& rect);
+  void Chart1MouseMove(double x, double y);
+
+  void FillCableGrid();
+  void FillProfileElectrodeGrid();
+  void DrawCable(int marked);
+  // After a loader replaced the survey: grids, chart, profile box, status.
+  void SurveyReplaced();
+
+  const CableChartPlan& chartPlan() const { return plan_; }
+  chart::TCustomAxisPanel* chart() const { return chart1_; }
+  chart::TPointSeries* electrodeSeries() const { return series1_; }
+  // Series2: the markers of the protocol's current row.
+  chart::TPointSeries* currentRowSeries() const { return series2_; }
+  const MarkingButtons& markingButtons() const { return marking_; }
+  // The relief file the next import reads instead of asking (tests).
+  void setReliefFileName(std::filesystem::path p) { reliefFileName_ = std::move(p); }
+
+ private:
+  struct Busy;
+  CableControls GatherCableControls() const;
+  CableEditControls GatherEditControls() const;
+  bool Locked() const;
+  int SurveyType() const;
+  int CurrentGridRow() const;
+  void ApplyChanges(ModelChanges changes, int electrodeCount = -1);
+  void AfterCableChange();
+  void RefillProfileBox(int index);
+  void ColourProfileBox(bool hasRows);
+  void ShowProfileResult(const ProfileResult& r);
+  void CellValidate(int col, int row, std::string& value, bool& valid);
+  void CheckBoxClick(int col, int row, bool state);
+  void MouseDown(int button, int shift, int x, int y);
+  void FillProtocol(int mode);
+  void BuildControls(QWidget* cablePage, QWidget* protocolPage);
+  void BuildChart();
+  void PlotCable();
+  void PlaceChart(QWidget* pane);
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  TForm1& form_;
+  TabcTriSplit* split_ = nullptr;
+  grid::TExtStringGrid* grid3_ = nullptr;
+  grid::TExtStringGrid* grid2_ = nullptr;
+  QMenu* popup3_ = nullptr;
+  QComboBox* surveyTypes_ = nullptr;
+  QComboBox* profiles_ = nullptr;
+  QSpinBox* electrodeCount_ = nullptr;
+  QToolButton* viewButton_ = nullptr;  // abcToolbarButton9: image 7 or 8
+  QWidget* chartPane_ = nullptr;
+  chart::TCustomAxisPanel* chart1_ = nullptr;
+  chart::TPointSeries* series1_ = nullptr;
+  chart::TPointSeries* series2_ = nullptr;
+  QWidget* protocolPage_ = nullptr;
+  MarkingButtons marking_;
+  DuplicateElectrodes duplicates_;
+  CableChartPlan plan_;
+  std::size_t popupElectrode_ = 0;
+  int busy_ = 0;  // commands running: the undo timer waits
+  std::optional<std::filesystem::path> reliefFileName_;
+};
+
+}  // namespace tarv

@@ -1,0 +1,280 @@
+#include "app/file_commands.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QToolButton>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QTabWidget>
+#include <QUrl>
+#include <ctime>
+#include <unistd.h>
+
+#include "app/form_text.h"
+#include "app/tform1.h"
+#include "app/tform2.h"
+#include "app/tform5.h"
+#include "files/inversion_export.h"
+#include "files/rud_link_commands.h"
+#include "model/messages.h"
+#include "model/undo_history.h"
+#include "platform/ini_file.h"
+#include "platform/qt/qt_file_chooser.h"
+#include "app/recent_files.h"
+
+namespace tarv {
+namespace {
+
+constexpr std::string_view kInversionProgramNotFound = "File not found - TarvRes2D.exe";
+
+// The executable's folder when it is writable, else the user's data folder.
+std::filesystem::path DefaultProgramFolder() {
+  std::filesystem::path folder = ExecutablePath().parent_path();
+  if (!folder.empty() && ::access(folder.c_str(), W_OK) == 0) return folder;
+  return UserDataHome() / "TarvProtocol";
+}
+
+bool Enabled(const TForm1& form, const char* name) {
+  auto* c = form.findChild<QCheckBox*>(name);
+  return c != nullptr && c->isEnabled();
+}
+
+}  // namespace
+
+FileCommands::FileCommands(TForm1& form) : QObject(&form), form_(form) {
+  ownChooser_ = std::make_unique<QtFileChooser>(&form);
+  chooser_ = ownChooser_.get();
+  serialOpener_ = SystemSerialOpener();
+  linkPrompt_ = new UiThreadPrompt(*form_.prompt_, this);
+  setProgramFolder(DefaultProgramFolder());
+  linkRunner_.onError = [this](const std::string& text) { form_.prompt_->Message(text); };
+  readers_ = DefaultReaderTable();
+
+  // The toolbar buttons and menu items of these commands.
+  auto guarded = [this](void (FileCommands::*handler)()) {
+    return [this, handler] {
+      try {
+        (this->*handler)();
+      } catch (const std::exception& e) {
+        form_.prompt_->Message(e.what());
+      }
+    };
+  };
+  const std::pair<const char*, void (FileCommands::*)()> buttons[] = {
+      {"SpeedButton1", &FileCommands::SpeedButton1Click}, {"SpeedButton2", &FileCommands::SpeedButton2Click},
+      {"SpeedButton8", &FileCommands::SpeedButton8Click}, {"SpeedButton9", &FileCommands::SpeedButton9Click},
+      {"SpeedButton25", &FileCommands::SpeedButton25Click}};
+  for (const auto& [name, handler] : buttons)
+    connect(form_.findChild<QToolButton*>(name), &QToolButton::clicked, this, guarded(handler));
+  connect(form_.findChild<QAction*>("N12"), &QAction::triggered, this, guarded(&FileCommands::SpeedButton1Click));
+  connect(form_.findChild<QAction*>("N13"), &QAction::triggered, this, guarded(&FileCommands::SpeedButton2Click));
+  if (auto* options = form_.findChild<QMenu*>("N11")) {
+    auto* tarv1 = new QAction(QStringLiteral("Открыть в TarvRes"), options);
+    tarv1->setObjectName("Tarv1");
+    auto* n1d1 = new QAction(QStringLiteral("Экспорт в TarvIP1d"), options);
+    n1d1->setObjectName("N1d1");
+    options->addAction(tarv1);
+    options->addAction(n1d1);
+    connect(tarv1, &QAction::triggered, this, guarded(&FileCommands::SpeedButton9Click));
+    connect(n1d1, &QAction::triggered, this, guarded(&FileCommands::N1d1Click));
+  }
+}
+
+FileCommands::~FileCommands() = default;
+
+void FileCommands::setProgramFolder(std::filesystem::path folder) {
+  programFolder_ = std::move(folder);
+  form_.fileSettings_.workFolder = programFolder_;
+}
+
+TForm2& FileCommands::form2() {
+  if (form2_ == nullptr) {
+    form2_ = new TForm2(
+        [this] { return MakeSwitchModeSetup(form_.fileControls_.switchMode.Mode(), form_.vivIroVariant_); },
+        &form_);
+    readers_.rudData = MakeRudDataReader(form2_->state(), *form2_);
+    readers_.zire24Data = MakeZire24DataReader(form2_->state(), *form2_);
+  }
+  return *form2_;
+}
+
+TForm5& FileCommands::form5() {
+  if (form5_ == nullptr) form5_ = new TForm5(form_.model_, *chooser_, *form_.prompt_, &form_);
+  return *form5_;
+}
+
+FileContext FileCommands::Context() {
+  form2();  // the imports show the program's one measurement-set window
+  form_.GatherFileControls();
+  InversionExportChoices& x = form_.fileControls_.inversionExport;
+  if (auto* c = form_.findChild<QCheckBox*>("CheckBox13")) x.skipRemeasured = c->isChecked();
+  if (auto* c = form_.findChild<QCheckBox*>("CheckBox17")) x.skipSelected = c->isChecked();
+  return FileContext{form_.model_, form_.fileControls_, *form_.prompt_, form_.fileSettings_, &readers_,
+                     nullptr};
+}
+
+// ---------------------------------------------------------------- open
+
+void FileCommands::SpeedButton1Click() {
+  FileDialogRequest request;
+  request.Kind = FileDialogKind::Open;
+  request.Filter = OpenFilterText(form_.fileControls_.switchMode.Mode());
+  request.FilterIndex = openFilterIndex_;
+  request.InitialDir = openInitialDir_;
+  const FileDialogResult r = chooser_->Execute(request);
+  if (r.Accepted && !r.Files.empty()) {
+    openFilterIndex_ = r.FilterIndex;
+    const std::filesystem::path file = r.Files.front();
+    openInitialDir_ = file.parent_path().string();
+    form_.setOpenDialogFileName(file);
+    OpenDataFile(file, r.FilterIndex, true);
+  }
+  AfterOpenDialog();
+}
+
+bool FileCommands::OpenDataFile(const std::filesystem::path& file, int filter, bool command) {
+  FileContext ctx = Context();
+  const FileCommandResult r = command ? OpenCommand(ctx, file, filter) : tarv::OpenDataFile(ctx, file, filter);
+  if (!r.done) return false;  // the reader has shown why; window and grids stay as they were
+  form_.ApplyFileResult(r);
+  // The taskbar's text of the window.
+  form_.setWindowIconText(U(form_.fileControls_.applicationTitle));
+  if (cutBackProtocolGrid) cutBackProtocolGrid();
+  if (r.surveyTypeApplied && applySurveyType) applySurveyType();
+  if (r.valueHeaderMessage >= 0 && setValueHeader) setValueHeader(Message(r.valueHeaderMessage));
+  form_.lastProjectPath_ = LowerExtension(file) == ".qkp" ? file : std::filesystem::path();
+  form_.MarkSurveySaved();
+  if (r.recentFile && AddRecentFile(*form_.recent_, r.recentFile->string())) form_.RebuildRecentMenu();
+  if (applyActiveProfile) applyActiveProfile();
+  form_.services_->FillIPWindowList();
+  form_.services_->RedrawDataView(form_.model_.ViewMode, form_.model_.DisplayParameter, false);
+  form_.UpdateStatusLine();
+  return true;
+}
+
+void FileCommands::AfterOpenDialog() {
+  form_.services_->EnableArrayChecks();
+  auto checked = [this](const char* name) {
+    auto* c = form_.findChild<QCheckBox*>(name);
+    return c != nullptr && c->isChecked();
+  };
+  if (checked("CheckBox8") || checked("CheckBox10")) {
+    form_.model_.GraphGrouping = 0;
+    if (auto* normalise = form_.findChild<QCheckBox*>("CheckBox20")) normalise->setEnabled(false);
+  }
+  form_.services_->PlaceLegend();
+  form_.services_->GraphicsPageShown();
+}
+
+// ---------------------------------------------------------------- save
+
+void FileCommands::SpeedButton2Click() {
+  FileContext ctx = Context();
+  const std::string suggested = SuggestedSaveName(ctx);
+  if (!suggested.empty()) saveFileName_ = suggested;
+  FileDialogRequest request;
+  request.Kind = FileDialogKind::Save;
+  request.Filter = SaveFilterText();
+  request.FileName = saveFileName_;
+  // The folder of the file opened or saved last; at first the open dialog's.
+  request.InitialDir = form_.fileControls_.saveFolder.string();
+  if (request.InitialDir.empty()) request.InitialDir = openInitialDir_;
+  const FileDialogResult r = chooser_->Execute(request);
+  if (!r.Accepted || r.Files.empty()) return;
+  const std::filesystem::path file = r.Files.front();
+  saveFileName_ = file.string();
+  form_.fileControls_.saveFolder = file.parent_path();
+  const FileCommandResult result = SaveCommand(ctx, file, r.FilterIndex);
+  if (!result.done) return;
+  if (r.FilterIndex == 1) {
+    form_.lastProjectPath_ = file;
+    form_.MarkSurveySaved();
+    if (result.recentFile && AddRecentFile(*form_.recent_, result.recentFile->string()))
+      form_.RebuildRecentMenu();
+  }
+  form_.setWindowTitle(U(form_.fileControls_.caption));
+}
+
+// ---------------------------------------------------------------- inversion program
+
+void FileCommands::SpeedButton9Click() {
+  if (form_.model_.Measurements.empty()) return;
+  FileContext ctx = Context();
+  std::filesystem::path written;
+  const FileCommandResult r =
+      ExportForInversionProgram(programFolder_, ctx.model, ctx.controls.surveyType,
+                                ctx.controls.inversionExport, ctx.prompt, written);
+  if (!r.done) return;
+  // The file written, whatever extension the survey type gave it.
+  const bool opened = openDocument_ ? openDocument_(written)
+                                    : QDesktopServices::openUrl(QUrl::fromLocalFile(U(written.string())));
+  if (!opened) ctx.prompt.Message(kInversionProgramNotFound);
+}
+
+// ---------------------------------------------------------------- 1-D IP export
+
+void FileCommands::N1d1Click() {
+  IP1dPage page;
+  const char* names[] = {"CheckBox4", "CheckBox5", "CheckBox6", "CheckBox7", "CheckBox24", "CheckBox25"};
+  bool all = true;
+  for (const char* n : names) all = all && form_.findChild<QCheckBox*>(n) != nullptr;
+  if (all) {
+    page = IP1dPageFromChecks({Enabled(form_, "CheckBox4"), Enabled(form_, "CheckBox5"),
+                               Enabled(form_, "CheckBox6"), Enabled(form_, "CheckBox7"),
+                               Enabled(form_, "CheckBox24"), Enabled(form_, "CheckBox25")});
+  } else {
+    page = DefaultIP1dPage(form_.model_);  // the view's array check boxes are not there
+  }
+  TForm5& f = form5();
+  const int index = static_cast<int>(page);
+  if (f.pages()->currentIndex() == index && page == IP1dPage::DipoleDipole) f.TabSheet3Show();
+  f.pages()->setCurrentIndex(index);
+  f.exec();
+}
+
+// ---------------------------------------------------------------- switch link
+
+void FileCommands::ApplyLock() {
+  form_.findChild<QAction*>("N23")->setChecked(form_.fileControls_.locked);
+}
+
+void FileCommands::SpeedButton8Click() {
+  FileContext ctx = Context();
+  if (ctx.model.Measurements.empty()) return;
+  if (ctx.controls.switchMode.Mode() == kSwitchUniversal) return;  // the VIV-IRO tab's
+  FileContext linkCtx{ctx.model, ctx.controls, *linkPrompt_, ctx.settings, &readers_, nullptr};
+  SwitchLinkPlace place{programFolder_, serialOpener_,
+                        form_.findChild<QComboBox*>("ComboBox20")->currentIndex() + 1, linkOptions_};
+  std::unique_ptr<EraUploadJob> job = StartProtocolUpload(linkCtx, place, *loaderStarter_);
+  ApplyLock();
+  if (job) linkRunner_.Run(*job, LinkKind::Upload, &form_);
+}
+
+void FileCommands::SpeedButton25Click() {
+  FileContext ctx = Context();
+  FileContext linkCtx{ctx.model, ctx.controls, *linkPrompt_, ctx.settings, &readers_, nullptr};
+  SwitchLinkPlace place{programFolder_, serialOpener_,
+                        form_.findChild<QComboBox*>("ComboBox20")->currentIndex() + 1, linkOptions_};
+  std::tm now{};
+  if (now_) {
+    now = now_();
+  } else {
+    const std::time_t t = std::time(nullptr);
+    localtime_r(&t, &now);
+  }
+  std::unique_ptr<EraDownloadJob> job = StartDataDownload(linkCtx, place, now);
+  if (!job) return;
+  linkRunner_.Run(*job, LinkKind::Download, &form_);
+  // Imported only after a download that read every record.
+  const FileCommandResult r = FinishDataDownload(ctx, *job);
+  if (!r.done) return;
+  form_.ApplyFileResult(r);
+  ApplyLock();
+  if (cutBackProtocolGrid) cutBackProtocolGrid();
+  if (applyActiveProfile) applyActiveProfile();
+  form_.services_->RedrawDataView(form_.model_.ViewMode, form_.model_.DisplayParameter, false);
+  form_.UpdateStatusLine();
+}
+
+}  // namespace tarv

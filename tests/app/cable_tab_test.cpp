@@ -1,0 +1,525 @@
+// The cable tab of the real main window, driven by objectName: laying out cables,
+// typing and right-clicks in the cable grid, relief, profiles, the undo timer.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <QToolButton>
+
+#include "app/cable_tab.h"
+#include "app/tform1.h"
+#include "chart/chart_axis_panel.h"
+#include "chart/chart_line_series.h"
+#include "grid/ext_string_grid.h"
+#include "grid/inplace_edit.h"
+#include "model/messages.h"
+#include "model/undo_history.h"
+#include "platform/ini_file.h"
+#include "support/qt_fixtures.h"
+#include "platform/file_io.h"
+#include "support/temp_dir.h"
+
+namespace tarv {
+namespace {
+
+using grid::TExtStringGrid;
+
+// Answers from the script; `onAsk` runs first, as a timer firing inside a dialog.
+class TickingPrompt : public ScriptedPrompt {
+ public:
+  std::function<void()> onAsk;
+  bool YesNo(std::string_view text) override {
+    if (onAsk) onAsk();
+    return ScriptedPrompt::YesNo(text);
+  }
+};
+
+void Tick(QTimer* timer) { QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection); }
+
+class CableTabTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RedirectSettingsFile(dir_.path() / "tarvprotocol.in");
+    Create();
+  }
+  void Create() {
+    form_.reset();
+    auto prompt = std::make_unique<TickingPrompt>();
+    prompt_ = prompt.get();
+    form_ = std::make_unique<TForm1>(false, std::move(prompt));
+    form_->resize(1100, 760);
+    form_->show();
+    QApplication::processEvents();
+    grid3_ = W<TExtStringGrid>("ExtStringGrid3");
+    tab_ = form_->cableTab();
+  }
+  void TearDown() override {
+    form_.reset();
+    RedirectSettingsFile({});
+  }
+
+  template <class T>
+  T* W(const char* name) {
+    T* w = form_->findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  void Click(const char* button) { QTest::mouseClick(W<QToolButton>(button), Qt::LeftButton); }
+  void SetMode(int mode) {
+    W<QComboBox>("ComboBox21")->setCurrentIndex(mode);
+    form_->ComboBox21Change();
+  }
+  void LayOut(int count, const char* spacing, int remotePairs) {
+    W<QSpinBox>("SpinEdit1")->setValue(count);
+    W<QLineEdit>("Edit1")->setText(spacing);
+    W<QSpinBox>("SpinEdit13")->setValue(remotePairs);
+    Click("SpeedButton18");
+  }
+  std::string Cell(int realCol, int row) const { return grid3_->GetCell(realCol, row); }
+  std::vector<std::string> Column(int realCol) const {
+    std::vector<std::string> out;
+    for (int r = 1; r < grid3_->RowCount(); ++r) out.push_back(Cell(realCol, r));
+    return out;
+  }
+  // Types into the cell at a displayed column and leaves it with Enter.
+  void Type(int displayCol, int row, const char* text) {
+    ASSERT_TRUE(grid3_->MoveCurrentCell(displayCol, row));
+    grid3_->ShowInplaceEdit();
+    QApplication::processEvents();
+    ASSERT_TRUE(grid3_->InplaceEditor() && grid3_->InplaceEditor()->isVisible());
+    grid3_->InplaceEditor()->SelectAll();
+    QTest::keyClicks(grid3_->InplaceEditor()->Control(), text);
+    QTest::keyClick(grid3_->InplaceEditor()->Control(), Qt::Key_Return);
+    QApplication::processEvents();
+  }
+  void Escape() {
+    if (grid3_->InplaceEditor() && grid3_->InplaceEditor()->isVisible()) {
+      QTest::keyClick(grid3_->InplaceEditor()->Control(), Qt::Key_Escape);
+    }
+  }
+  // A right-click in the middle of the cell at a displayed column.
+  void RightClick(int displayCol, int row, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    const TRect r = grid3_->CellRectEx(displayCol, row);
+    const QPoint inGrid = QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) + grid3_->ClientOrigin();
+    QWidget* w = grid3_->childAt(inGrid);
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w, Qt::RightButton, mods, w->mapFrom(grid3_, inGrid));
+    QApplication::processEvents();
+  }
+  elecarray& Electrodes() { return form_->model().Electrodes; }
+
+  testing::TempDir dir_;
+  TickingPrompt* prompt_ = nullptr;
+  std::unique_ptr<TForm1> form_;
+  TExtStringGrid* grid3_ = nullptr;
+  CableTab* tab_ = nullptr;
+};
+
+TEST_F(CableTabTest, TheTabCarriesItsSplitGridsAndButtons) {
+  auto* split = W<QWidget>("abcTriSplit1");
+  EXPECT_TRUE(grid3_->isVisible());
+  EXPECT_TRUE(split->isAncestorOf(grid3_));
+  EXPECT_TRUE(split->isAncestorOf(W<QSpinBox>("SpinEdit1")));
+  EXPECT_TRUE(split->isAncestorOf(W<QComboBox>("ComboBox1")));
+  EXPECT_TRUE(W<QWidget>("TabSheet1")->isAncestorOf(W<TExtStringGrid>("ExtStringGrid2")));
+  EXPECT_NE(W<QToolButton>("abcToolbarButton10"), nullptr);
+  EXPECT_NE(W<QToolButton>("abcToolbarButton5"), nullptr);
+  EXPECT_EQ(W<QAction>("N67")->text(), "Импорт рельефа");
+  EXPECT_EQ(W<QTimer>("Timer2")->interval(), 2000);
+  EXPECT_TRUE(W<QTimer>("Timer2")->isActive());
+  // An empty cable shows one blank row.
+  EXPECT_EQ(grid3_->RowCount(), 2);
+  EXPECT_EQ(Cell(1, 1), "");
+}
+
+TEST_F(CableTabTest, LaysOutACableBySwitchModeAndRefusesABadSpacing) {
+  LayOut(24, "5", 2);
+  ASSERT_EQ(Electrodes().size(), 28u);
+  EXPECT_EQ(grid3_->RowCount(), 29);
+  EXPECT_EQ(Cell(1, 1), "-10");
+  EXPECT_EQ(Cell(1, 28), "125");
+  EXPECT_EQ(Cell(4, 1), "-2");
+  EXPECT_EQ(Cell(4, 28), "25");
+  for (int row : {1, 2, 27, 28, 3, 26}) {
+    bool state = false;
+    ASSERT_TRUE(grid3_->GetCheckBoxState(5, row, state));
+    EXPECT_EQ(state, row <= 2 || row >= 27) << row;
+  }
+  EXPECT_EQ(W<QLineEdit>("Edit9")->text(), "24_4_1.txt");
+  EXPECT_EQ(W<QLabel>("StatusBar1Panel0")->text().toStdString(), Message(0) + "28/28" + Message(1) + "0/0");
+  EXPECT_EQ(W<TExtStringGrid>("ExtStringGrid2")->GetCell(4, 28), "25");
+
+  SetMode(3);
+  LayOut(24, "5", 2);
+  EXPECT_EQ(Cell(4, 1), "-1");
+  EXPECT_EQ(Cell(4, 28), "26");
+
+  LayOut(10, "abc", 0);
+  EXPECT_EQ(prompt_->Messages().size(), 1u);
+  EXPECT_EQ(Electrodes().size(), 28u);
+  EXPECT_EQ(Cell(4, 28), "26");
+}
+
+TEST_F(CableTabTest, SurveyTypeHidesOrShowsY) {
+  LayOut(4, "5", 0);
+  auto* types = W<QComboBox>("ComboBox1");
+  const std::pair<int, bool> cases[] = {{0, false}, {1, true}, {2, false}, {3, false}, {4, true}, {0, false}};
+  for (auto [type, shown] : cases) {
+    types->setCurrentIndex(type);
+    EXPECT_EQ(!grid3_->IsHiddenColumn(2), shown) << type;
+  }
+  // Displayed column 2 is Z while Y is hidden.
+  Type(2, 2, "7");
+  EXPECT_EQ(Electrodes()[1].z, 7);
+  EXPECT_EQ(Electrodes()[1].y, 0);
+  types->setCurrentIndex(1);
+  Type(2, 3, "4");
+  EXPECT_EQ(Electrodes()[2].y, 4);
+}
+
+TEST_F(CableTabTest, TypingInCellsFollowsTheColumnRules) {
+  LayOut(6, "5", 1);  // electrode 0 and 7 remote
+  Type(3, 3, "2.5");  // "инд" of a switched electrode
+  EXPECT_EQ(Electrodes()[2].label, 1);
+  EXPECT_EQ(grid3_->Row, 3);  // refused: the editor stays
+  Escape();
+  Type(2, 4, "-3");  // Z
+  EXPECT_EQ(Electrodes()[3].z, 0);
+  EXPECT_EQ(Electrodes()[3].mirrorZ, 0);
+  EXPECT_EQ(Cell(3, 4), "0");
+  Type(1, 2, "abc");  // X
+  EXPECT_EQ(Electrodes()[1].x, 0);
+  Escape();
+  Type(5, 5, "12.5");  // elevation
+  EXPECT_EQ(Electrodes()[4].elevation, 12.5);
+  EXPECT_EQ(Cell(6, 5), "12.50");
+  // The remote check box raises the label and renews the protocol name.
+  Type(3, 6, "1");  // label duplicates electrode 2's: shown in red
+  EXPECT_EQ(Electrodes()[5].label, 1);
+}
+
+TEST_F(CableTabTest, RightClicksRespaceRenumberAndAverage) {
+  LayOut(8, "5", 0);
+  prompt_->AnswerInput("2");
+  RightClick(1, 4);  // X of grid row 4
+  EXPECT_EQ(Electrodes()[3].x, 15);
+  EXPECT_EQ(Electrodes()[4].x, 17);
+  EXPECT_EQ(Electrodes()[7].x, 23);
+  EXPECT_EQ(Cell(1, 8), "23");
+  EXPECT_EQ(prompt_->asked().back().kind, ScriptedPrompt::Kind::Input);
+
+  for (auto& e : Electrodes()) e.label = 9;
+  RightClick(3, 0);  // the "инд" header (Y hidden: displayed column 3)
+  EXPECT_EQ(Column(4), (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7"}));
+
+  Electrodes()[3].elevation = 100;
+  Electrodes()[5].elevation = 104;
+  RightClick(5, 5, Qt::ShiftModifier);
+  EXPECT_EQ(Electrodes()[4].elevation, 102);
+  EXPECT_EQ(Cell(6, 5), "102");
+  EXPECT_EQ(W<QSpinBox>("SpinEdit1")->value(), 8);
+}
+
+TEST_F(CableTabTest, ElevationPopupInterpolatesAndReliefImportWarns) {
+  LayOut(5, "5", 0);
+  const double elevations[] = {0, 10, 0, 14, 0};
+  for (int i = 0; i < 5; ++i) Electrodes()[i].elevation = elevations[i];
+  RightClick(5, 2);  // elevation column: the popup
+  auto* popup = W<QMenu>("PopupMenu3");
+  EXPECT_TRUE(popup->isVisible());
+  W<QAction>("N01")->trigger();
+  popup->hide();
+  EXPECT_EQ(Column(6), (std::vector<std::string>{"10", "10", "12", "14", "14"}));
+
+  tab_->setReliefFileName(dir_.Write("relief.txt", "x z\r\n0 100\r\n5,0 101.5\r\n10, 102 word\r\nwords only\r\n"));
+  W<QAction>("N67")->trigger();
+  EXPECT_EQ(prompt_->Messages().back(), Message(97));
+  EXPECT_EQ(Column(6), (std::vector<std::string>{"100", "101.50", "102", "14", "14"}));
+}
+
+TEST_F(CableTabTest, ChartPlanFollowsElevationsMarkingAndTheViewButton) {
+  LayOut(4, "5", 0);  // the count box starts at 4
+  Electrodes()[1].elevation = 3;
+  Electrodes()[2].elevation = 3;
+  Electrodes()[2].inProfile = 0;
+  grid3_->MoveCurrentCell(1, 2);
+  tab_->DrawCable(-1);
+  const CableChartPlan& plan = tab_->chartPlan();
+  ASSERT_EQ(plan.points.size(), 4u);
+  EXPECT_EQ(plan.points[1].x, 4);
+  EXPECT_EQ(plan.points[2].x, 9);
+  EXPECT_EQ(plan.points[0].colour, CablePointColour::Blue);
+  EXPECT_EQ(plan.points[1].colour, CablePointColour::Red);
+  EXPECT_EQ(plan.points[2].colour, CablePointColour::Black);
+  EXPECT_EQ(plan.points[2].shape, CablePointShape::Cross);
+  // Second state of the view button: no red mark.
+  Click("abcToolbarButton9");
+  EXPECT_EQ(tab_->chartPlan().points[1].colour, CablePointColour::Blue);
+  Click("abcToolbarButton9");
+  EXPECT_EQ(tab_->chartPlan().points[1].colour, CablePointColour::Red);
+  tab_->Chart1MouseMove(12.4, -3.6);
+  EXPECT_EQ(W<QLabel>("StatusBar1Panel1")->text().toStdString(), CableChartMouseText(12.4, -3.6));
+}
+
+TEST_F(CableTabTest, RectanglesMarkInAddAndReplaceModeAndZoomWithBothOff) {
+  LayOut(24, "5", 0);
+  for (auto& e : Electrodes()) e.inProfile = 0;
+  // Electrodes 1-5 (x 0..20) and 10-12 (x 45..55).
+  const MarkRect first{-1, -1, 21, 1};
+  const MarkRect second{56, 1, 44, -1};
+  auto marked = [this] {
+    int n = 0;
+    for (const auto& e : Electrodes()) n += e.inProfile;
+    return n;
+  };
+  EXPECT_FALSE(tab_->Chart1Zoom(first));
+  EXPECT_EQ(marked(), 0);
+  Click("SpeedButton11");
+  EXPECT_TRUE(tab_->Chart1Zoom(first));
+  EXPECT_TRUE(tab_->Chart1Zoom(second));
+  EXPECT_EQ(marked(), 8);
+  Click("SpeedButton10");
+  EXPECT_FALSE(tab_->markingButtons().AddOn());
+  EXPECT_TRUE(tab_->Chart1Zoom(second));
+  EXPECT_EQ(marked(), 3);
+  EXPECT_TRUE(Electrodes()[9].inProfile && Electrodes()[11].inProfile);
+  // A right click on a point inverts its marking, a left click moves the grid.
+  tab_->Chart1ClickSeries(0, true);
+  EXPECT_EQ(marked(), 4);
+  tab_->Chart1ClickSeries(6, false);
+  EXPECT_EQ(grid3_->Row, 7);
+}
+
+// Clicks and drags on Chart1 at the pixels of its points.
+TEST_F(CableTabTest, ChartClicksAndDragsAtThePointsPixels) {
+  LayOut(24, "5", 0);
+  for (auto& e : Electrodes()) e.inProfile = 0;
+  tab_->DrawCable(-1);
+  auto* chart = W<chart::TCustomAxisPanel>("Chart1");
+  ASSERT_TRUE(chart->isVisible());
+  (void)chart->grab();  // a drawing pass places the axes and points
+  chart::TPointSeries* s = tab_->electrodeSeries();
+  ASSERT_EQ(s->objectName(), "Series1");
+  auto at = [s](int i) { return QPoint(s->CalcXPos(i), s->CalcYPos(i)); };
+  // Each press meets the chart as last painted.
+  auto press = [chart](QPoint p, chart::TMouseButton b) {
+    (void)chart->grab();
+    chart->MouseDown(b, b == chart::mbRight ? chart::ssRight : chart::ssLeft, p.x(), p.y());
+    chart->MouseUp(b, 0, p.x(), p.y());
+  };
+  press(at(6), chart::mbLeft);
+  EXPECT_EQ(grid3_->Row, 7);
+  press(at(3), chart::mbRight);
+  EXPECT_EQ(Electrodes()[3].inProfile, 1);
+  EXPECT_EQ(tab_->chartPlan().points[3].colour, CablePointColour::Blue);
+
+  auto drag = [chart](QPoint a, QPoint b) {
+    (void)chart->grab();
+    chart->MouseDown(chart::mbLeft, chart::ssLeft, a.x(), a.y());
+    chart->MouseMove(chart::ssLeft, (a.x() + b.x()) / 2, (a.y() + b.y()) / 2);
+    chart->MouseMove(chart::ssLeft, b.x(), b.y());
+    chart->MouseUp(chart::mbLeft, 0, b.x(), b.y());
+  };
+  const QPoint pad(6, 20);
+  Click("SpeedButton10");  // replace mode
+  drag(at(9) - pad, at(11) + pad);
+  int marked = 0;
+  for (const auto& e : Electrodes()) marked += e.inProfile;
+  EXPECT_EQ(marked, 3);
+  EXPECT_TRUE(Electrodes()[10].inProfile);
+  EXPECT_FALSE(chart->IsZoomed);
+  Click("SpeedButton10");  // off: the drag zooms and marks nothing
+  drag(at(0) - pad, at(4) + pad);
+  marked = 0;
+  for (const auto& e : Electrodes()) marked += e.inProfile;
+  EXPECT_EQ(marked, 3);
+  EXPECT_TRUE(chart->IsZoomed);
+}
+
+TEST_F(CableTabTest, ProfilesFromTheMarkingAndTheProfileBoxColour) {
+  LayOut(24, "5", 0);
+  for (auto& e : Electrodes()) e.inProfile = 0;
+  Click("SpeedButton21");
+  EXPECT_EQ(prompt_->Messages().back(), Message(16));
+  EXPECT_TRUE(form_->model().Profiles.empty());
+  for (auto& e : Electrodes()) e.inProfile = 1;
+  Click("SpeedButton21");
+  ASSERT_EQ(form_->model().Profiles.size(), 1u);
+  EXPECT_EQ(form_->model().Profiles[0].endPos, 115);
+  auto* box = W<QComboBox>("ComboBox8");
+  EXPECT_EQ(box->count(), 1);
+  EXPECT_EQ(box->currentText(), "1");
+  // No row uses the profile: blue.
+  EXPECT_EQ(box->palette().color(QPalette::Base), QColor(Qt::blue));
+}
+
+TEST_F(CableTabTest, RotatingKeepsEveryRowOnItsElectrodes) {
+  LayOut(4, "5", 0);
+  const double xs[] = {0, 5, 10, 20};
+  for (int i = 0; i < 4; ++i) Electrodes()[i].x = xs[i];
+  Click("SpeedButton21");  // profile 1 of every electrode
+  MeasurementRow row;
+  row[11] = 0;
+  row[1] = 3;  // label 3 at x 20
+  row[2] = 2;
+  row[3] = 1;
+  row[4] = 0;
+  form_->model().Measurements.push_back(row);
+  Click("abcToolbarButton10");
+  EXPECT_TRUE(prompt_->Messages().empty()) << prompt_->Messages().front();
+  EXPECT_EQ(Column(1), (std::vector<std::string>{"0", "10", "15", "20"}));
+  const auto& r = form_->model().Measurements[0];
+  EXPECT_EQ(Electrodes()[static_cast<std::size_t>(r[1])].label, 3);
+  EXPECT_EQ(Electrodes()[static_cast<std::size_t>(r[4])].label, 0);
+}
+
+TEST_F(CableTabTest, TimerSeesThreeChangesAndThreeUndosGoBack) {
+  LayOut(6, "5", 0);
+  auto* timer = W<QTimer>("Timer2");
+  auto tick = [timer] { Tick(timer); };
+  tick();
+  const elecarray first = Electrodes();
+  for (const char* x : {"1", "2", "3"}) {
+    Type(1, 2, x);
+    tick();
+  }
+  EXPECT_EQ(Cell(1, 2), "3");
+  for (int i = 0; i < 3; ++i) Click("abcToolbarButton5");
+  EXPECT_EQ(Electrodes(), first);
+  EXPECT_EQ(Cell(1, 2), "5");
+  EXPECT_EQ(tab_->chartPlan().points[1].x, 5);
+  Click("abcToolbarButton5");
+  EXPECT_EQ(Electrodes(), first);
+}
+
+TEST_F(CableTabTest, UndoRefillsTheProfileBoxFromTheRestoredProfiles) {
+  LayOut(6, "5", 0);
+  auto* timer = W<QTimer>("Timer2");
+  auto tick = [timer] { Tick(timer); };
+  tick();
+  Click("SpeedButton21");
+  tick();
+  Click("SpeedButton21");
+  tick();
+  auto* box = W<QComboBox>("ComboBox8");
+  ASSERT_EQ(box->count(), 2);
+  EXPECT_EQ(box->currentIndex(), 1);
+  Click("abcToolbarButton5");
+  EXPECT_EQ(form_->model().Profiles.size(), 1u);
+  EXPECT_EQ(box->count(), 1);
+  EXPECT_EQ(box->currentIndex(), 0);
+  Click("abcToolbarButton5");
+  EXPECT_EQ(box->count(), 0);
+  EXPECT_EQ(box->currentIndex(), -1);
+}
+
+TEST_F(CableTabTest, TheTimerTakesNoSnapshotWhileACommandAsks) {
+  LayOut(6, "5", 0);
+  auto* timer = W<QTimer>("Timer2");
+  Tick(timer);
+  const int first = NewestHistorySlot(form_->model());
+  form_->model().Measurements.push_back(MeasurementRow{});
+  prompt_->onAsk = [timer] { Tick(timer); };
+  prompt_->AnswerNo();  // keep the protocol
+  Click("SpeedButton18");
+  EXPECT_EQ(NewestHistorySlot(form_->model()), first);
+  prompt_->onAsk = nullptr;
+  Tick(timer);  // the added row, seen once the command is over
+  EXPECT_NE(NewestHistorySlot(form_->model()), first);
+}
+
+TEST_F(CableTabTest, TheViewButtonMovesTheChartAndShowingTheTabBringsItBack) {
+  LayOut(6, "5", 0);
+  auto* chart = W<QWidget>("Chart1");
+  auto* cablePane = chart->parentWidget();
+  auto* view = W<QToolButton>("abcToolbarButton9");
+  view->click();  // state 8 with the cable tab in front: the chart stays
+  EXPECT_EQ(chart->parentWidget(), cablePane);
+  view->click();  // back to 7
+  form_->mainPages()->setCurrentWidget(W<QWidget>("TabSheet1"));
+  view->click();  // state 8 beside the protocol
+  EXPECT_EQ(chart->parentWidget(), W<QWidget>("TabSheet1"));
+  view->click();  // state 7: back on the cable tab
+  EXPECT_EQ(chart->parentWidget(), cablePane);
+  view->click();
+  EXPECT_EQ(chart->parentWidget(), W<QWidget>("TabSheet1"));
+  // Clicks on the chart beside the protocol do nothing.
+  tab_->Chart1ClickSeries(2, true);
+  EXPECT_EQ(Electrodes()[2].inProfile, 1);
+  form_->mainPages()->setCurrentWidget(W<QWidget>("TabSheet2"));
+  EXPECT_EQ(chart->parentWidget(), cablePane);
+}
+
+// Lay out, mark and add a profile, edit, import relief, interpolate, rotate, undo,
+// save and reopen through the open and save dispatch: grids and chart agree.
+TEST_F(CableTabTest, ScenarioSurvivesSavingAndReopening) {
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(std::filesystem::path(std::getenv("TARV_TEST_DATA")) / "files" / "survey.qkp", bytes).ok());
+  const auto project = dir_.Write("A.qkp", bytes);
+  form_->FileMenuOpens1Action(project.string());
+  ASSERT_FALSE(Electrodes().empty());
+  EXPECT_EQ(grid3_->RowCount(), static_cast<int>(Electrodes().size()) + 1);
+  auto* timer = W<QTimer>("Timer2");
+  Tick(timer);
+  prompt_->AnswerYes();  // the protocol goes
+  LayOut(12, "5", 0);
+  ASSERT_EQ(Electrodes().size(), 12u);
+  Tick(timer);
+  Click("SpeedButton21");
+  ASSERT_EQ(form_->model().Profiles.size(), 1u);
+  Type(1, 3, "11");
+  Tick(timer);
+  tab_->setReliefFileName(dir_.Write("relief.txt", "0 100\r\n20 110\r\n"));
+  W<QAction>("N67")->trigger();  // fewer points than electrodes: message 97
+  W<QAction>("N01")->trigger();
+  EXPECT_EQ(Electrodes()[2].elevation, 105.5);  // x 11 between (0, 100) and (20, 110)
+  Tick(timer);
+  Click("abcToolbarButton10");
+  Tick(timer);
+  Click("abcToolbarButton5");  // the rotation goes
+  EXPECT_EQ(Electrodes()[2].x, 11);
+  const std::vector<std::string> xs = Column(1), labels = Column(4), elevations = Column(6);
+  const CableChartPlan plan = tab_->chartPlan();
+
+  prompt_->AnswerChoice(Prompt::Answer::Yes);  // save at close
+  ASSERT_TRUE(form_->close());
+  Create();
+  form_->FileMenuOpens1Action(project.string());
+  EXPECT_EQ(Column(1), xs);
+  EXPECT_EQ(Column(4), labels);
+  EXPECT_EQ(Column(6), elevations);
+  ASSERT_EQ(tab_->chartPlan().points.size(), plan.points.size());
+  for (std::size_t i = 0; i < plan.points.size(); ++i) {
+    EXPECT_EQ(tab_->chartPlan().points[i].x, plan.points[i].x) << i;
+    EXPECT_EQ(tab_->chartPlan().points[i].y, plan.points[i].y) << i;
+  }
+  EXPECT_EQ(W<QComboBox>("ComboBox8")->count(), 1);
+}
+
+TEST_F(CableTabTest, ScreenshotsPerSurveyType) {
+  LayOut(12, "5", 1);
+  for (std::size_t i = 0; i < Electrodes().size(); ++i) {
+    Electrodes()[i].elevation = static_cast<double>(i % 4);
+    Electrodes()[i].y = static_cast<double>(i);
+  }
+  Electrodes()[4].label = Electrodes()[3].label;  // a duplicate shows red
+  for (int type = 0; type < 5; ++type) {
+    W<QComboBox>("ComboBox1")->setCurrentIndex(type);
+    tab_->FillCableGrid();
+    tab_->DrawCable(-1);
+    QApplication::processEvents();
+    testing::SaveScreenshot(form_->grab().toImage(), QStringLiteral("cable_tab_type%1").arg(type));
+  }
+}
+
+}  // namespace
+}  // namespace tarv

@@ -1,0 +1,868 @@
+// The main window's file and switch commands as the user meets them: the open
+// and save dialogs, the inversion program, the 1-D IP export window, the
+// measurement-set window, and the exchanges with a switch emulator under the
+// progress window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+
+#include "app/file_commands.h"
+#include "app/tform1.h"
+#include "app/tform2.h"
+#include "app/tform5.h"
+#include "files/open_save.h"
+#include "i18n/translator.h"
+#include "instruments/era_link.h"
+#include "instruments/switch_modes.h"
+#include "model/cable.h"
+#include "model/messages.h"
+#include "model/profiles.h"
+#include "model/protocol_generation.h"
+#include "platform/file_io.h"
+#include "platform/ini_file.h"
+#include "platform/qt/qt_file_chooser.h"
+#include "rud_emulator.h"
+#include "support/language_guard.h"
+#include "support/survey_fixtures.h"
+#include "support/temp_dir.h"
+
+namespace tarv {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Encode;
+using testing::RudEmulator;
+using testing::RudEmulatorConfig;
+using testing::RudFault;
+using testing::StandardRecord;
+
+class NoRecentFiles : public RecentFileStore {
+ public:
+  std::string Value(const std::string& name) const override {
+    auto it = values_.find(name);
+    return it == values_.end() ? std::string() : it->second;
+  }
+  void SetValue(const std::string& name, const std::string& value) override { values_[name] = value; }
+
+ private:
+  std::map<std::string, std::string> values_;
+};
+
+class CallLog : public MainWindowServices {
+ public:
+  std::vector<std::string> calls;
+  void RedrawDataView(int, int, bool) override { calls.push_back("RedrawDataView"); }
+  void FillIPWindowList() override { calls.push_back("FillIPWindowList"); }
+  void PlaceLegend() override { calls.push_back("PlaceLegend"); }
+  void GraphicsPageShown() override { calls.push_back("TabSheet11Show"); }
+  void EnableArrayChecks() override { calls.push_back("EnableArrayChecks"); }
+  int Count(const std::string& c) const { return static_cast<int>(std::count(calls.begin(), calls.end(), c)); }
+};
+
+// A prompt that notes on which thread each question came.
+class ThreadNotingPrompt : public ScriptedPrompt {
+ public:
+  std::vector<bool> onUiThread;
+  void Message(std::string_view text) override {
+    Note();
+    ScriptedPrompt::Message(text);
+  }
+  std::optional<std::string> InputText(std::string_view c, std::string_view l, std::string_view i) override {
+    Note();
+    return ScriptedPrompt::InputText(c, l, i);
+  }
+
+ private:
+  void Note() { onUiThread.push_back(QThread::currentThread() == qApp->thread()); }
+};
+
+// Records the loader starts.
+class RecordingStarter : public ProgramStarter {
+ public:
+  struct Call {
+    fs::path program;
+    std::vector<std::string> arguments;
+    fs::path folder;
+  };
+  std::vector<Call> calls;
+  StartOutcome outcome = StartOutcome::Started;
+  StartResult Start(const fs::path& program, const std::vector<std::string>& arguments,
+                    const fs::path& folder) override {
+    calls.push_back({program, arguments, folder});
+    return {outcome, {}};
+  }
+};
+
+void SaveShot(QWidget& w, const char* name) {
+  QDir().mkpath("screenshots");
+  w.grab().save(QStringLiteral("screenshots/%1.png").arg(QString::fromLatin1(name)));
+}
+
+std::string Slurp(const fs::path& p) {
+  std::string bytes;
+  EXPECT_TRUE(ReadWholeFile(p, bytes).ok()) << p;
+  return bytes;
+}
+
+class FileCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RedirectSettingsFile(dir_.path() / "tarvprotocol.in");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString((dir_.path() / "qsettings").string()));
+    ::setenv("XDG_DATA_HOME", (dir_.path() / "data").c_str(), 1);
+    fs::create_directories(program_);
+    fs::create_directories(work_);
+    Start();
+  }
+  void TearDown() override {
+    form_.reset();
+    RedirectSettingsFile({});
+  }
+
+  void Start(bool variant = false) {
+    form_.reset();
+    auto prompt = std::make_unique<ThreadNotingPrompt>();
+    prompt_ = prompt.get();
+    form_ = std::make_unique<TForm1>(variant, std::move(prompt), &services_, std::make_unique<NoRecentFiles>());
+    form_->StartUp({});
+    cmd().setChooser(&chooser_);
+    cmd().setProgramFolder(program_);
+    cmd().setLoaderStarter(&starter_);
+    cmd().cutBackProtocolGrid = [this] { hooks_.push_back("cut back"); };
+    cmd().applyActiveProfile = [this] { hooks_.push_back("ComboBox8Change"); };
+    cmd().setValueHeader = [this](const std::string& h) { hooks_.push_back("header " + h); };
+    cmd().applySurveyType = [this] { hooks_.push_back("ComboBox1Change"); };
+    cmd().setClock([] {
+      std::tm t{};
+      t.tm_year = 2026 - 1900, t.tm_mon = 11, t.tm_mday = 10, t.tm_hour = 14, t.tm_min = 5, t.tm_sec = 33;
+      return t;
+    });
+  }
+
+  FileCommands& cmd() { return form_->fileCommands(); }
+  template <class T>
+  T* W(const char* name) {
+    T* w = form_->findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  void SetMode(int mode) {
+    W<QComboBox>("ComboBox21")->setCurrentIndex(mode);
+    form_->ComboBox21Change();
+  }
+  // A cable of `n` switched and 2 x `remote` remote electrodes, one profile, and a
+  // generated pole-dipole protocol (or the first `rows` rows of it).
+  void Survey(int n = 46, int remote = 2, std::size_t rows = 0) {
+    SurveyModel& m = form_->model();
+    ScriptedPrompt p;
+    CableControls cable;
+    cable.electrodeCount = n;
+    cable.remotePairs = remote;
+    cable.switchMode = form_->switchMode().Mode();
+    ASSERT_TRUE(NewCable(m, cable, p).done);
+    const ProfileResult profile = AddProfile(m, p);
+    ASSERT_TRUE(profile.done);
+    GenerationParams params;
+    params.switchMode = form_->switchMode().Tables();
+    params.maxCurrentIndex = static_cast<int>(params.switchMode.CurrentList.size()) - 1;
+    params.activeProfile = profile.activeProfile;
+    ASSERT_TRUE(CreateNewProtocol(m, params, p).generated);
+    if (rows > 0 && m.Measurements.size() > rows) m.Measurements.resize(rows);
+    W<QSpinBox>("SpinEdit1")->setValue(n);
+    W<QSpinBox>("SpinEdit13")->setValue(remote);
+  }
+  // Saves the open survey as a project through the save command.
+  fs::path SaveProjectAs(const std::string& name) {
+    const fs::path file = work_ / name;
+    chooser_.AnswerFile(file.string(), 1);
+    cmd().SpeedButton2Click();
+    EXPECT_TRUE(fs::exists(file)) << file;
+    return file;
+  }
+  void Open(const fs::path& file, int filter) {
+    chooser_.AnswerFile(file.string(), filter);
+    cmd().SpeedButton1Click();
+  }
+  fs::path Fixture(const char* name) { return fs::path(std::getenv("TARV_TEST_DATA")) / "files" / name; }
+  std::vector<std::string> Messages() const { return prompt_->Messages(); }
+  QStringList Items(QComboBox* c) {
+    QStringList out;
+    for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+    return out;
+  }
+
+  testing::TempDir dir_;
+  fs::path program_ = dir_.path() / "program";
+  fs::path work_ = dir_.path() / "work";
+  CallLog services_;
+  ThreadNotingPrompt* prompt_ = nullptr;
+  ScriptedFileChooser chooser_;
+  RecordingStarter starter_;
+  std::vector<std::string> hooks_;
+  std::unique_ptr<TForm1> form_;
+};
+
+// ---------------------------------------------------------------- open
+
+TEST_F(FileCommandsTest, OpenDialogTakesTheModesFilterAndKeepsTheLastIndex) {
+  struct Case {
+    int mode;
+    int message;
+  } cases[] = {{0, 6}, {1, 6}, {2, 7}, {3, 8}};
+  for (const Case& c : cases) {
+    SetMode(c.mode);
+    chooser_.AnswerCancel();
+    cmd().SpeedButton1Click();
+    const FileDialogRequest& r = chooser_.requests().back();
+    EXPECT_EQ(r.Kind, FileDialogKind::Open);
+    EXPECT_EQ(r.Filter, Message(c.message)) << "mode " << c.mode;
+    EXPECT_EQ(r.FilterIndex, 1) << "1 while nothing was chosen";
+  }
+  // A cancelled dialog changes nothing but runs the steps after it.
+  EXPECT_EQ(services_.Count("PlaceLegend"), 4);
+  EXPECT_EQ(services_.Count("TabSheet11Show"), 4);
+  EXPECT_EQ(services_.Count("EnableArrayChecks"), 4);
+  EXPECT_TRUE(hooks_.empty());
+  SetMode(0);
+  Open(work_ / "missing.txt", 3);  // a choice that fails still keeps its filter
+  chooser_.AnswerCancel();
+  cmd().SpeedButton1Click();
+  EXPECT_EQ(chooser_.requests().back().FilterIndex, 3);
+}
+
+TEST_F(FileCommandsTest, OpeningAProjectSetsCaptionTitleProtocolNameAndRefreshes) {
+  Survey(46, 1);
+  const fs::path file = SaveProjectAs("a.qkp");
+  const std::size_t rows = form_->model().Measurements.size();
+  form_->model().Measurements.clear();
+  W<QLineEdit>("Edit9")->setText("x");
+  hooks_.clear();
+  services_.calls.clear();
+  Open(file, 1);
+  EXPECT_EQ(form_->model().Measurements.size(), rows);
+  EXPECT_EQ(form_->windowTitle(), "Brelvane-TARV - a.qkp");
+  EXPECT_EQ(form_->fileControls().applicationTitle, "TarvProtocol -a.qkp");
+  EXPECT_EQ(form_->windowIconText(), "TarvProtocol -a.qkp");
+  // "Редактировать" opens the file the open dialog chose.
+  std::vector<fs::path> edited;
+  form_->setEditorStarter([&](const fs::path& p) {
+    edited.push_back(p);
+    return StartResult{StartOutcome::Started, {}};
+  });
+  form_->N14Click();
+  EXPECT_EQ(edited, std::vector<fs::path>{file});
+  EXPECT_EQ(W<QLineEdit>("Edit9")->text(), "a.txt");
+  EXPECT_EQ(W<QComboBox>("ComboBox9")->currentIndex(), 0) << "no U/I: synthetic values";
+  EXPECT_EQ(hooks_, (std::vector<std::string>{"cut back", "ComboBox1Change", "ComboBox8Change"}));
+  EXPECT_EQ(services_.Count("FillIPWindowList"), 1);
+  EXPECT_EQ(services_.Count("RedrawDataView"), 1);
+  EXPECT_TRUE(form_->model().RegroupPending);
+  // Every row has its array code after the open command.
+  for (const MeasurementRow& r : form_->model().Measurements) EXPECT_NE(r[col::ArrayCode], 0.0);
+  EXPECT_TRUE(prompt_->unexpected().empty());
+}
+
+TEST_F(FileCommandsTest, ProtocolNameInTheOtherModesIsTheDefaultName) {
+  for (int mode : {2, 3}) {
+    SetMode(mode);
+    Survey(24, 0);
+    const fs::path file = SaveProjectAs("m" + std::to_string(mode) + ".qkp");
+    W<QLineEdit>("Edit9")->setText("x");
+    Open(file, 1);
+    EXPECT_EQ(W<QLineEdit>("Edit9")->text().toStdString(),
+              DefaultProtocolName(form_->model().Electrodes, mode) + ".txt")
+        << "mode " << mode;
+    form_->model().Measurements.clear();
+  }
+}
+
+TEST_F(FileCommandsTest, MeasuredValuesSetTheValueHeaderAndTheParameter) {
+  Open(Fixture("survey.qkp"), 1);
+  ASSERT_FALSE(form_->model().Measurements.empty()) << ::testing::PrintToString(Messages());
+  if (!HasMeasuredValues(form_->model().Measurements)) GTEST_SKIP() << "fixture without U/I";
+  bool voltage = false;
+  for (const MeasurementRow& r : form_->model().Measurements) voltage = voltage || r[col::U] != MissingValue;
+  const std::string header = "header " + Message(voltage ? 5 : 4);
+  EXPECT_NE(std::find(hooks_.begin(), hooks_.end(), header), hooks_.end()) << ::testing::PrintToString(hooks_);
+  EXPECT_NE(W<QComboBox>("ComboBox9")->currentIndex(), 0);
+}
+
+// A reader that fails leaves the caption, the protocol name, the rows and the
+// grids as they were.
+TEST_F(FileCommandsTest, FailedOpenLeavesTheWindowAsItWas) {
+  Survey(24, 0, 5);
+  const fs::path good = SaveProjectAs("good.qkp");
+  Open(good, 1);
+  const QString caption = form_->windowTitle();
+  const std::string title = form_->fileControls().applicationTitle;
+  const MeasurementTable rows = form_->model().Measurements;
+  struct Case {
+    const char* name;
+    const char* bytes;
+    int filter;
+  } cases[] = {{"broken.qkp", "not a project\r\n", 1},
+               {"empty.q2d", "", 5},
+               {"truncated.qkp", nullptr, 1}};
+  for (const Case& c : cases) {
+    const fs::path bad = c.bytes ? dir_.Write(c.name, c.bytes) : Fixture(c.name);
+    hooks_.clear();
+    const std::size_t shown = Messages().size();
+    Open(bad, c.filter);
+    EXPECT_GT(Messages().size(), shown) << c.name << ": the failure is shown";
+    EXPECT_EQ(form_->windowTitle(), caption) << c.name;
+    EXPECT_EQ(form_->fileControls().applicationTitle, title) << c.name;
+    EXPECT_EQ(W<QLineEdit>("Edit9")->text(), "good.txt") << c.name;
+    EXPECT_TRUE(testing::SameRows(form_->model().Measurements, rows)) << c.name;
+    EXPECT_TRUE(hooks_.empty()) << c.name << ": the grids are not cut back";
+  }
+}
+
+// A comma-separated file in an RUD mode: every switch-mode control shows the
+// universal mode, without the question of a mode change.
+TEST_F(FileCommandsTest, CsvOpenAppliesTheUniversalModeToEveryControl) {
+  Open(Fixture("survey.csv"), 5);
+  ASSERT_FALSE(form_->model().Measurements.empty()) << ::testing::PrintToString(Messages());
+  const SwitchModeSetup universal = MakeSwitchModeSetup(kSwitchUniversal, false);
+  EXPECT_EQ(W<QComboBox>("ComboBox21")->currentIndex(), kSwitchUniversal);
+  EXPECT_EQ(form_->switchMode().Mode(), kSwitchUniversal);
+  QStringList currents;
+  for (const std::string& s : universal.currentItems) currents << QString::fromStdString(s);
+  EXPECT_EQ(Items(W<QComboBox>("ComboBox3")), currents);
+  EXPECT_EQ(Items(W<QComboBox>("ComboBox4")), currents);
+  EXPECT_EQ(W<QComboBox>("ComboBox5")->count(), static_cast<int>(universal.frequencyItems.size()));
+  EXPECT_FALSE(W<QWidget>("ComboBox20")->isVisibleTo(form_.get())) << "no serial port in mode 3";
+  EXPECT_EQ(form_->windowTitle(), "TarvProtocol - survey.csv");
+  for (const auto& a : prompt_->asked()) EXPECT_NE(a.text, Message(msg::SwitchModeChange));
+}
+
+// RUD data under filter 2 is a new data set only into an empty table; filter 4
+// always builds one.
+TEST_F(FileCommandsTest, RudDataFiltersChooseNewSetOrRows) {
+  struct Case {
+    int filter;
+    std::size_t rowsBefore;
+    bool newSet;
+  } cases[] = {{2, 0, true}, {2, 5, false}, {4, 5, true}};
+  for (const Case& c : cases) {
+    form_->model() = SurveyModel();
+    if (c.rowsBefore > 0) Survey(24, 0, c.rowsBefore);
+    const MeasurementTable before = form_->model().Measurements;
+    int shown = 0;
+    cmd().form2().onShown = [&](TForm2& w) {
+      ++shown;
+      w.Button1Click();
+    };
+    if (!c.newSet) prompt_->AnswerYes();  // the set and the table differ in size: go on
+    Open(Fixture("rud_data.txt"), c.filter);
+    EXPECT_EQ(shown, 1) << "filter " << c.filter;
+    EXPECT_EQ(cmd().form2().windowTitle().toStdString(), Message(20) + "rud_data.txt");
+    const MeasurementTable& after = form_->model().Measurements;
+    ASSERT_FALSE(after.empty()) << "filter " << c.filter << ::testing::PrintToString(Messages());
+    if (c.newSet) {
+      EXPECT_FALSE(testing::SameRows(after, before)) << "filter " << c.filter;
+      EXPECT_NE(after.size(), before.size()) << "filter " << c.filter;
+    } else {
+      ASSERT_EQ(after.size(), before.size()) << "filter " << c.filter;
+      for (std::size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i][col::A], before[i][col::A]) << "the rows stay, filter " << c.filter;
+    }
+    EXPECT_TRUE(form_->fileControls().locked) << "loading data locks the configuration";
+    EXPECT_TRUE(prompt_->AllAnswersUsed()) << "filter " << c.filter;
+    EXPECT_TRUE(prompt_->unexpected().empty()) << "filter " << c.filter;
+  }
+}
+
+TEST_F(FileCommandsTest, Q3dUnderTheGenericFilterIsASurface3dSurvey) {
+  const fs::path q3d = work_ / "s.q3d";
+  fs::copy_file(Fixture("survey.q2d"), q3d);
+  Open(q3d, GenericFilterIndex(0));
+  ASSERT_FALSE(form_->model().Measurements.empty()) << ::testing::PrintToString(Messages());
+  EXPECT_EQ(W<QComboBox>("ComboBox1")->currentIndex(), 1);
+  ASSERT_GE(hooks_.size(), 2u);
+  EXPECT_EQ(hooks_[0], "cut back");
+  EXPECT_EQ(hooks_[1], "ComboBox1Change");
+  EXPECT_EQ(hooks_.back(), "ComboBox8Change");
+}
+
+// The real dialog: non-native, with the mode's filters; the chosen file opens.
+TEST_F(FileCommandsTest, RealOpenDialogOpensTheChosenFile) {
+  Survey(24, 0, 4);
+  const fs::path file = SaveProjectAs("real.qkp");
+  form_->model().Measurements.clear();
+  QtFileChooser real(form_.get());
+  cmd().setChooser(&real);
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    seen = true;
+    EXPECT_TRUE(d->testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(d->nameFilters().size(), 5);
+    d->resize(640, 420);
+    SaveShot(*d, "open_dialog");
+    d->selectNameFilter(d->nameFilters().at(0));
+    d->selectFile(QString::fromStdString(file.string()));
+    static_cast<QDialog*>(d)->accept();
+  });
+  cmd().SpeedButton1Click();
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(form_->windowTitle(), "Brelvane-TARV - real.qkp");
+  EXPECT_EQ(form_->model().Measurements.size(), 4u);
+  cmd().setChooser(&chooser_);
+}
+
+// ---------------------------------------------------------------- save
+
+TEST_F(FileCommandsTest, SaveOffersTheDefaultNameUnderTheBareCaption) {
+  Survey(46, 1);  // 2 remote electrodes
+  chooser_.AnswerCancel();
+  cmd().SpeedButton2Click();
+  const FileDialogRequest& r = chooser_.requests().back();
+  EXPECT_EQ(r.Kind, FileDialogKind::Save);
+  EXPECT_EQ(r.FileName, "46_2_1");
+  EXPECT_EQ(r.Filter, SaveFilterText());
+  EXPECT_EQ(ParseFileFilter(r.Filter).size(), 5u);
+  // Under a file's caption the dialog keeps the name it had.
+  SaveProjectAs("kept.qkp");
+  chooser_.AnswerCancel();
+  cmd().SpeedButton2Click();
+  EXPECT_EQ(chooser_.requests().back().FileName, (work_ / "kept.qkp").string());
+  EXPECT_EQ(chooser_.requests().back().InitialDir, work_.string());
+  // After an open the dialog starts in the opened file's folder.
+  const fs::path other = dir_.path() / "other";
+  fs::create_directories(other);
+  fs::copy_file(work_ / "kept.qkp", other / "moved.qkp");
+  Open(other / "moved.qkp", 1);
+  chooser_.AnswerCancel();
+  cmd().SpeedButton2Click();
+  EXPECT_EQ(chooser_.requests().back().InitialDir, other.string());
+}
+
+TEST_F(FileCommandsTest, SaveFiltersCallTheirWriters) {
+  Survey(24, 0, 6);
+  struct Case {
+    int filter;
+    const char* chosen;
+    const char* written;
+  } cases[] = {{1, "p", "p.qkp"}, {3, "s", "s.swi"}, {4, "e", "e.txt"}, {5, "r", "r.dat"}};
+  for (const Case& c : cases) {
+    chooser_.AnswerFile((work_ / c.chosen).string(), c.filter);
+    cmd().SpeedButton2Click();
+    EXPECT_TRUE(fs::exists(work_ / c.written)) << c.written << ::testing::PrintToString(Messages());
+  }
+}
+
+// ---------------------------------------------------------------- inversion program
+
+TEST_F(FileCommandsTest, OpenInProgramOpensTheFileWritten) {
+  std::vector<fs::path> opened;
+  bool found = true;
+  cmd().setDocumentOpener([&](const fs::path& p) {
+    opened.push_back(p);
+    return found;
+  });
+  cmd().SpeedButton9Click();
+  EXPECT_TRUE(opened.empty()) << "no rows: nothing happens";
+  EXPECT_TRUE(prompt_->asked().empty());
+
+  Survey(24, 0, 6);
+  struct Case {
+    int surveyType;
+    const char* name;
+  } cases[] = {{0, "out.q2d"}, {1, "out.q3d"}, {2, "out.cht"}};
+  for (const Case& c : cases) {
+    W<QComboBox>("ComboBox1")->setCurrentIndex(c.surveyType);
+    prompt_->AnswerInput("0");
+    if (fs::exists(program_ / c.name)) prompt_->AnswerNo();
+    cmd().SpeedButton9Click();
+    ASSERT_FALSE(opened.empty()) << ::testing::PrintToString(Messages());
+    EXPECT_EQ(opened.back(), program_ / c.name);
+    EXPECT_TRUE(fs::exists(program_ / c.name));
+  }
+  found = false;
+  W<QComboBox>("ComboBox1")->setCurrentIndex(0);
+  prompt_->AnswerInput("0").AnswerNo();
+  cmd().SpeedButton9Click();
+  EXPECT_EQ(Messages().back(), "File not found - TarvRes2D.exe");
+}
+
+// ---------------------------------------------------------------- 1-D IP export
+
+TEST(IP1dPageChoice, FollowsTheEnabledArrayChecks) {
+  struct Case {
+    ArrayChecksEnabled checks;
+    IP1dPage page;
+  } cases[] = {
+      {{}, IP1dPage::Symmetric},
+      {{false, true, true, false, false, false}, IP1dPage::PoleDipole},
+      {{false, false, false, true, true, false}, IP1dPage::DipoleDipole},
+      {{false, false, false, false, false, true}, IP1dPage::PolePole},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IP1dPageFromChecks(c.checks), c.page);
+}
+
+TEST_F(FileCommandsTest, IP1dWindowOpensOnPoleDipoleAndExportsTheFile) {
+  SurveyModel& m = form_->model();
+  m.Electrodes = testing::Line(12, 5);
+  m.Profiles = {testing::ProfileFrom(m.Electrodes, 0)};
+  for (int k = 0; k < 3; ++k) m.Profiles[0].electrodes.push_back(k);
+  m.Profiles[0].electrodes.clear();
+  for (int k = 0; k < 12; ++k) m.Profiles[0].electrodes.push_back(k);
+  // Pole-dipole and dipole-dipole rows with AB lengths 5 and 10.
+  for (auto q : {testing::Quad(-1, 0, 1, 2), testing::Quad(-1, 0, 2, 3), testing::Quad(0, 1, 3, 4),
+                 testing::Quad(0, 2, 4, 5), testing::Quad(1, 2, 5, 6)}) {
+    q[col::Rho] = 100;
+    m.Measurements.push_back(q);
+  }
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* f = qobject_cast<TForm5*>(QApplication::activeModalWidget());
+    ASSERT_NE(f, nullptr);
+    seen = true;
+    EXPECT_EQ(f->pages()->currentIndex(), 1);
+    EXPECT_EQ(f->pages()->tabText(1), "Поль-диполь");
+    SaveShot(*f, "tform5_pole_dipole");
+    f->pages()->setCurrentIndex(2);  // TabSheet3Show
+    auto* lengths = f->findChild<QComboBox*>("ComboBox2");
+    EXPECT_EQ(Items(lengths), (QStringList{"5", "10", "ALL"}));
+    EXPECT_EQ(lengths->currentIndex(), 2);
+    auto* point = f->findChild<QComboBox*>("ComboBox1");
+    auto* divide = f->findChild<QCheckBox*>("CheckBox4");
+    point->setCurrentIndex(0);
+    divide->setChecked(true);
+    lengths->setCurrentIndex(0);
+    f->ComboBox2Change();
+    EXPECT_EQ(point->currentIndex(), 0) << "a length changes nothing else";
+    lengths->setCurrentIndex(2);
+    f->ComboBox2Change();
+    EXPECT_EQ(point->currentText(), "Центр AB/MN");
+    EXPECT_FALSE(divide->isChecked());
+    SaveShot(*f, "tform5_dipole_dipole");
+    chooser_.AnswerFile((work_ / "ip.txt").string());
+    QTest::mouseClick(f->findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
+    f->accept();
+  });
+  cmd().N1d1Click();
+  EXPECT_TRUE(seen);
+  ASSERT_FALSE(chooser_.requests().empty());
+  EXPECT_EQ(chooser_.requests().back().Filter, "TarvIP1d files|*.qlf");
+  EXPECT_TRUE(fs::exists(work_ / "ip.qlf")) << ::testing::PrintToString(Messages());
+  EXPECT_EQ(Slurp(work_ / "ip.qlf").substr(0, 5), "0 5 \r");
+  EXPECT_EQ(cmd().form5().SaveFileName(), (work_ / "ip.qlf").string());
+}
+
+TEST_F(FileCommandsTest, MenuItemsCarryTheirTranslation) {
+  form_->translator().SetActiveLanguage(2);
+  EXPECT_EQ(W<QAction>("N1d1")->text(), "Export to TarvIP1d");
+  EXPECT_EQ(W<QAction>("Tarv1")->text(), "Open in TarvRes");
+  form_->translator().SetActiveLanguage(1);
+  EXPECT_EQ(W<QAction>("N1d1")->text(), "Экспорт в TarvIP1d");
+}
+
+TEST_F(FileCommandsTest, IP1dWindowCarriesItsTranslation) {
+  TForm5& f = cmd().form5();
+  EXPECT_EQ(f.translator().NumOfLanguages(), 2);
+  f.translator().SetActiveLanguage(2);
+  EXPECT_EQ(f.windowTitle(), "Export to TarvIP1d");
+  EXPECT_EQ(f.findChild<QPushButton*>("BitBtn1")->text(), "Save");
+  EXPECT_EQ(f.pages()->tabText(2), "Dipole-dipole");
+  f.translator().SetActiveLanguage(1);
+  EXPECT_EQ(f.windowTitle(), "Экспорт в TarvIP1d");
+}
+
+// ---------------------------------------------------------------- measurement-set window
+
+TEST_F(FileCommandsTest, SetWindowCurrentListFollowsTheModeInUse) {
+  TForm2& f = cmd().form2();
+  auto* check = f.findChild<QCheckBox*>("CheckBox2");
+  auto* currents = f.findChild<QComboBox*>("ComboBox3");
+  EXPECT_TRUE(check->isChecked());
+  EXPECT_TRUE(currents->isEnabled());
+  for (bool on : {false, true}) {
+    check->click();
+    EXPECT_EQ(check->isChecked(), on);
+    EXPECT_EQ(currents->isEnabled(), on);
+  }
+  // Mode 2 after start-up: the next showing lists the ZUDe64 currents.
+  SetMode(2);
+  const SwitchModeSetup zude = MakeSwitchModeSetup(2, false);
+  QStringList expected;
+  for (const std::string& s : zude.currentItems) expected << QString::fromStdString(s);
+  f.onShown = [&](TForm2& w) {
+    EXPECT_EQ(Items(w.findChild<QComboBox*>("ComboBox3")), expected);
+    EXPECT_EQ(w.findChild<QComboBox*>("ComboBox3")->currentIndex(), zude.tables.DefaultCurrentIndex);
+    SaveShot(w, "tform2");
+    w.Button1Click();
+  };
+  MeasurementSetWindow& state = f.state();
+  state.ListBox1 = {"Set 1", "Set 2"};
+  state.ListBox1Index = 0;
+  f.ShowModal(state);
+  EXPECT_EQ(state.ComboBox3, zude.currentItems);
+  EXPECT_EQ(state.ComboBox3Index, zude.tables.DefaultCurrentIndex);
+}
+
+TEST_F(FileCommandsTest, SetWindowInEnglish) {
+  testing::MessageLanguageScope english(kLanguageEnglish);
+  TForm2 f([] { return MakeSwitchModeSetup(0, false); });
+  EXPECT_EQ(f.windowTitle(), "Data set");
+  EXPECT_EQ(f.findChild<QLabel*>("Label1")->text(), "Set current, mA");
+}
+
+// ---------------------------------------------------------------- switch link
+
+class SwitchLinkTest : public FileCommandsTest {
+ protected:
+  void Link(RudEmulator& emulator, EraLinkOptions options = {}) {
+    cmd().setSerialOpener(emulator.Opener());
+    cmd().setLinkOptions(options);
+    W<QComboBox>("ComboBox20")->setCurrentIndex(0);  // port 1
+  }
+};
+
+TEST_F(SwitchLinkTest, UploadSendsTheProtocolUnderItsName) {
+  Survey(46, 1, 3);
+  W<QLineEdit>("Edit9")->setText("46_2_1.txt");
+  RudEmulator emulator({});
+  Link(emulator);
+  int shown = 0;
+  cmd().linkRunner().onProgressShown = [&](QProgressDialog& d) {
+    if (shown++ == 0) SaveShot(d, "upload_progress");
+  };
+  EXPECT_FALSE(form_->fileControls().locked);
+  cmd().SpeedButton8Click();
+  ASSERT_TRUE(emulator.WaitForEnds(1));
+  const auto uploads = emulator.Uploads();
+  ASSERT_EQ(uploads.size(), 1u) << ::testing::PrintToString(Messages());
+  EXPECT_EQ(uploads[0].lengthWord, 0x000Au);
+  EXPECT_EQ(uploads[0].name, "46_2_1.t");
+  EXPECT_EQ(uploads[0].rowBytes.size(), 3u);
+  EXPECT_TRUE(form_->fileControls().locked);
+  EXPECT_TRUE(W<QAction>("N23")->isChecked());
+  EXPECT_TRUE(fs::exists(program_ / "46_2_1.txt"));
+  EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+  EXPECT_GT(shown, 0);
+}
+
+TEST_F(SwitchLinkTest, UploadFailuresAreShown) {
+  Survey(24, 0, 3);
+  W<QLineEdit>("Edit9")->setText("p.txt");
+  cmd().setSerialOpener([](int) { return std::unique_ptr<SerialLink>(); });
+  cmd().SpeedButton8Click();
+  EXPECT_EQ(Messages().back(), "Неправильные параметры COM-порта");
+
+  // A silent switch: "Error read" after the time-out, the window painting meanwhile.
+  RudEmulatorConfig silent;
+  silent.fault = RudFault::Silent;
+  RudEmulator emulator(silent);
+  Link(emulator, {std::chrono::milliseconds(400), std::chrono::milliseconds(400)});
+  int probes = 0;
+  QTimer probe;
+  QObject::connect(&probe, &QTimer::timeout, [&] { ++probes; });
+  probe.start(10);
+  cmd().SpeedButton8Click();
+  probe.stop();
+  EXPECT_EQ(Messages().back(), "Error read");
+  EXPECT_GT(probes, 5) << "the event loop ran during the exchange";
+  for (bool ui : prompt_->onUiThread) EXPECT_TRUE(ui);
+}
+
+std::vector<std::vector<std::uint8_t>> Records(int n) {
+  std::vector<std::vector<std::uint8_t>> out;
+  for (int i = 0; i < n; ++i) {
+    StandardRecord r;
+    r.file = 1, r.line = 1, r.station = i + 1;
+    r.mantissa = 1000 + i, r.exponent = 1;
+    r.A = 0, r.B = 1, r.M = 2 + i % 20, r.N = 3 + i % 20;
+    r.currentCode = 6, r.frequencyCode = 3;
+    r.methodCode = 12;  // method 3: the import takes methods 3 and 4
+    out.push_back(Encode(r));
+  }
+  return out;
+}
+
+TEST_F(SwitchLinkTest, DownloadWritesTheFileThenImportsIt) {
+  RudEmulatorConfig config;
+  config.records = Records(0x105);
+  RudEmulator emulator(config);
+  Link(emulator);
+  bool setShown = false;
+  cmd().form2().onShown = [&](TForm2& w) {
+    setShown = true;
+    w.Button1Click();
+  };
+  prompt_->AnswerYes().AnswerYes();  // questions the import may ask
+  cmd().SpeedButton25Click();
+  const auto requests = emulator.CountRequests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0], (std::array<std::uint8_t, 2>{0x81, 0x05}));
+  const fs::path file = program_ / "10_12_2026_14_05_33.txt";
+  EXPECT_TRUE(fs::exists(file));
+  const auto messages = Messages();
+  EXPECT_NE(std::find(messages.begin(), messages.end(), "Успешно выгружено 261 измерений"), messages.end())
+      << ::testing::PrintToString(messages);
+  EXPECT_TRUE(setShown) << "the import shows the measurement-set window";
+  EXPECT_FALSE(form_->model().Measurements.empty()) << ::testing::PrintToString(messages);
+  for (bool ui : prompt_->onUiThread) EXPECT_TRUE(ui);
+}
+
+TEST_F(SwitchLinkTest, HarmonicNumberIsAskedOnTheWindowsThread) {
+  RudEmulatorConfig config;
+  config.id = "ERA-VER-M2 harm.";
+  config.records = {};
+  RudEmulator emulator(config);
+  Link(emulator);
+  prompt_->AnswerInput("2");
+  cmd().form2().onShown = [](TForm2& w) { w.Button1Click(); };
+  cmd().SpeedButton25Click();
+  ASSERT_FALSE(prompt_->asked().empty());
+  EXPECT_EQ(prompt_->asked()[0].text.rfind("Введите номер гармоники 1 - 4:", 0), 0u);
+  ASSERT_FALSE(prompt_->onUiThread.empty());
+  for (bool ui : prompt_->onUiThread) EXPECT_TRUE(ui);
+}
+
+TEST_F(SwitchLinkTest, CancelMidwayWritesAndImportsNothing) {
+  RudEmulatorConfig config;
+  config.records = Records(2000);
+  config.fault = RudFault::Silent;
+  config.faultAfter = 16 * 50;
+  RudEmulator emulator(config);
+  Link(emulator, {std::chrono::milliseconds(20000), std::chrono::milliseconds(3000)});
+  bool cancelled = false;
+  cmd().linkRunner().onProgressShown = [&](QProgressDialog& d) {
+    if (!cancelled && d.value() > 0) {
+      SaveShot(d, "download_progress");
+      cancelled = true;
+      QTest::mouseClick(d.findChild<QPushButton*>(), Qt::LeftButton);
+    }
+  };
+  cmd().SpeedButton25Click();
+  EXPECT_TRUE(cancelled);
+  for (const auto& e : fs::directory_iterator(program_))
+    EXPECT_NE(e.path().extension(), ".txt") << e.path();
+  EXPECT_TRUE(form_->model().Measurements.empty());
+  EXPECT_FALSE(cmd().form2().isVisible());
+  for (const auto& m : Messages()) EXPECT_EQ(m.find("Успешно"), std::string::npos);
+}
+
+// The whole road: lay out a cable, generate, save, reopen, upload, download,
+// pick the set, export the 1-D IP file.
+TEST_F(SwitchLinkTest, LayOutGenerateSaveReopenUploadDownloadAndExport) {
+  Survey(24, 0);
+  const MeasurementTable generated = form_->model().Measurements;
+  const fs::path project = SaveProjectAs("line1.qkp");
+  form_->model().Measurements.clear();
+  hooks_.clear();
+  Open(project, 1);
+  EXPECT_EQ(form_->windowTitle(), "Brelvane-TARV - line1.qkp");
+  EXPECT_EQ(W<QLineEdit>("Edit9")->text(), "line1.txt");
+  ASSERT_EQ(form_->model().Measurements.size(), generated.size());
+  for (std::size_t i = 0; i < generated.size(); ++i) {
+    for (int c : {col::A, col::B, col::M, col::N})
+      EXPECT_EQ(form_->model().Measurements[i][c], generated[i][c]) << "row " << i;
+  }
+  EXPECT_EQ(hooks_, (std::vector<std::string>{"cut back", "ComboBox1Change", "ComboBox8Change"}));
+
+  // The switch answers with one record per uploaded row.
+  RudEmulatorConfig config;
+  for (const MeasurementRow& r : form_->model().Measurements) {
+    StandardRecord rec;
+    rec.file = 1, rec.line = 1, rec.station = static_cast<int>(config.records.size()) + 1;
+    rec.A = r.Int(col::A) < 0 ? 255 : r.Int(col::A);
+    rec.B = r.Int(col::B), rec.M = r.Int(col::M), rec.N = r.Int(col::N);
+    rec.mantissa = 500, rec.exponent = 1, rec.methodCode = 12, rec.currentCode = 6, rec.frequencyCode = 3;
+    config.records.push_back(Encode(rec));
+  }
+  RudEmulator emulator(config);
+  Link(emulator);
+  cmd().SpeedButton8Click();
+  ASSERT_TRUE(emulator.WaitForEnds(1));
+  ASSERT_EQ(emulator.Uploads().size(), 1u);
+  EXPECT_EQ(emulator.Uploads()[0].rowBytes.size(), generated.size());
+  EXPECT_EQ(emulator.Uploads()[0].name, "line1.tx");
+
+  int setShown = 0;
+  cmd().form2().onShown = [&](TForm2& w) {
+    ++setShown;
+    auto* sets = w.findChild<QListWidget*>("ListBox1");
+    EXPECT_EQ(sets->count(), 1);
+    sets->setCurrentRow(0);
+    w.Button1Click();
+  };
+  cmd().SpeedButton25Click();
+  EXPECT_EQ(setShown, 1) << ::testing::PrintToString(Messages());
+  std::size_t measured = 0;
+  for (const MeasurementRow& r : form_->model().Measurements) measured += r[col::U] != MissingValue;
+  EXPECT_EQ(measured, generated.size()) << ::testing::PrintToString(Messages());
+
+  QTimer::singleShot(0, [&] {
+    auto* f = qobject_cast<TForm5*>(QApplication::activeModalWidget());
+    ASSERT_NE(f, nullptr);
+    chooser_.AnswerFile((work_ / "line1").string());
+    f->BitBtn1Click();
+    f->accept();
+  });
+  cmd().N1d1Click();
+  EXPECT_TRUE(fs::exists(work_ / "line1.qlf")) << ::testing::PrintToString(Messages());
+  EXPECT_TRUE(prompt_->unexpected().empty()) << ::testing::PrintToString(prompt_->unexpected());
+}
+
+// ---------------------------------------------------------------- ZUDe64 hand-over
+
+TEST_F(SwitchLinkTest, Zude64HandOverWritesBothFilesAndStartsTheLoaderThere) {
+  SetMode(2);
+  Survey(24, 0, 5);
+  W<QComboBox>("ComboBox20")->setCurrentIndex(2);
+  cmd().SpeedButton8Click();
+  ASSERT_EQ(starter_.calls.size(), 1u) << ::testing::PrintToString(Messages());
+  EXPECT_EQ(starter_.calls[0].folder, program_);
+  EXPECT_EQ(starter_.calls[0].program, program_ / "loader.exe");
+  EXPECT_TRUE(fs::exists(program_ / "out.swi"));
+  EXPECT_EQ(Slurp(program_ / "param.dat").substr(0, 5), "COM3\r");
+  EXPECT_TRUE(form_->fileControls().locked);
+
+  // The real start: no loader in the folder.
+  DetachedStarter detached;
+  cmd().setLoaderStarter(&detached);
+  cmd().SpeedButton8Click();
+  EXPECT_EQ(Messages().back(), "File not found - Loader.exe");
+
+  // A stand-in loader notes its folder and parameter.
+  const fs::path loader = program_ / "loader.exe";
+  {
+    std::ofstream out(loader);
+    out << "#!/bin/sh\nprintf '%s|%s' \"$(pwd)\" \"$1\" > started.tmp && mv started.tmp started\n";
+  }
+  fs::permissions(loader, fs::perms::owner_all);
+  const std::size_t shown = Messages().size();
+  cmd().SpeedButton8Click();
+  EXPECT_EQ(Messages().size(), shown) << ::testing::PrintToString(Messages());
+  for (int i = 0; i < 500 && !fs::exists(program_ / "started"); ++i) QTest::qWait(10);
+  ASSERT_TRUE(fs::exists(program_ / "started"));
+  EXPECT_EQ(Slurp(program_ / "started"), fs::canonical(program_).string() + "|param.dat");
+}
+
+}  // namespace
+}  // namespace tarv
