@@ -51,6 +51,7 @@ AxisProjection ProjectionOf(const chart::TChartAxisCore& axis) {
 
 void SectionImageTool::SetPicture(const QPicture& picture) {
   picture_ = picture;
+  rasterValid_ = false;
   Repaint();
 }
 
@@ -77,15 +78,40 @@ void SectionImageTool::ChartEvent(chart::TChartToolEvent stage) {
   QPainter* painter = panel->Canvas().Painter();
   const QRect bounds = picture_.boundingRect();
   if (!painter || picture_.isNull() || bounds.width() <= 0 || bounds.height() <= 0) return;
-  painter->save();
   const chart::TRect plot = panel->ChartRect();
-  painter->setClipRect(QRect(QPoint(plot.Left, plot.Top), QPoint(plot.Right, plot.Bottom)),
-                       Qt::IntersectClip);
-  painter->translate(ImageRect.Left, ImageRect.Top);
-  painter->scale(static_cast<double>(ImageRect.Right - ImageRect.Left) / bounds.width(),
-                 static_cast<double>(ImageRect.Bottom - ImageRect.Top) / bounds.height());
-  painter->drawPicture(0, 0, picture_);
-  painter->restore();
+  const QRect clip(QPoint(plot.Left, plot.Top), QPoint(plot.Right, plot.Bottom));
+  const QRect rect(QPoint(ImageRect.Left, ImageRect.Top), QPoint(ImageRect.Right, ImageRect.Bottom));
+  const QRect visible = rect.normalized().intersected(clip);
+  const bool screen = painter->device() != nullptr &&
+                      painter->device()->devType() == QInternal::Image &&
+                      painter->transform().type() <= QTransform::TxTranslate;
+  if (!screen) {
+    DrawVector(*painter, clip);
+    return;
+  }
+  if (visible.isEmpty()) return;
+  if (!rasterValid_ || rasterRect_ != rect || rasterClip_ != visible) {
+    raster_ = QImage(visible.size(), QImage::Format_ARGB32_Premultiplied);
+    raster_.fill(Qt::transparent);
+    QPainter p(&raster_);
+    p.translate(-visible.topLeft());
+    DrawVector(p, visible);
+    rasterRect_ = rect;
+    rasterClip_ = visible;
+    rasterValid_ = true;
+  }
+  painter->drawImage(visible.topLeft(), raster_);
+}
+
+void SectionImageTool::DrawVector(QPainter& painter, const QRect& clip) const {
+  const QRect bounds = picture_.boundingRect();
+  painter.save();
+  painter.setClipRect(clip, Qt::IntersectClip);
+  painter.translate(ImageRect.Left, ImageRect.Top);
+  painter.scale(static_cast<double>(ImageRect.Right - ImageRect.Left) / bounds.width(),
+                static_cast<double>(ImageRect.Bottom - ImageRect.Top) / bounds.height());
+  painter.drawPicture(0, 0, picture_);
+  painter.restore();
 }
 
 // ---- The section.
@@ -221,15 +247,22 @@ void TPseudoSection2d::RenderSection() {
     toPoints(picture.bands.Points(poly));
     canvas.Polygon(points.data(), static_cast<int>(points.size()));
   }
-  canvas.SetBrushStyle(chart::bsClear);
-  for (const Isoline& line : picture.isolines) {
-    chart::PenState pen;
-    pen.color = line.color;
-    canvas.SetPen(pen);
-    for (std::size_t k = 0; k < line.drawing.PieceCount(); ++k) {
-      toPoints(line.drawing.Piece(k));
-      canvas.Polyline(points.data(), static_cast<int>(points.size()));
+  // Isoline pieces go to the canvas's painter whole: the canvas would record every
+  // segment of a curve on a picture on its own.
+  if (QPainter* painter = canvas.Painter(); painter != nullptr && !picture.isolines.empty()) {
+    painter->save();
+    painter->setBrush(Qt::NoBrush);
+    QPolygon piece;
+    for (const Isoline& line : picture.isolines) {
+      painter->setPen(QPen(QColor(line.color & 0xFF, (line.color >> 8) & 0xFF,
+                                  (line.color >> 16) & 0xFF), 1));
+      for (std::size_t k = 0; k < line.drawing.PieceCount(); ++k) {
+        piece.clear();
+        for (const PixelPoint& p : line.drawing.Piece(k)) piece << QPoint(p.x, p.y);
+        painter->drawPolyline(piece);
+      }
     }
+    painter->restore();
   }
   canvas.FlushBuffer(nullptr);
   FPicture.setBoundingRect(bounds);

@@ -4,6 +4,7 @@
 // colour bar beside the plot and carries its own popup menu, settings text and
 // exports. The picture is a vector QPicture in picture pixels; an axis change
 // re-projects the nodes and redraws it, never re-triangulates.
+#include <QImage>
 #include <QPicture>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 
 class QAction;
 class QMenu;
+class QPainter;
 
 namespace tarv::chart {
 class TPointSeries;
@@ -41,7 +43,14 @@ class SectionImageTool : public chart::TVuzCustomToolSeries {
   void ChartEvent(chart::TChartToolEvent stage) override;
 
  private:
+  void DrawVector(QPainter& painter, const QRect& clip) const;
+
   QPicture picture_;
+  // Screen paints blit the picture as last played at the image rectangle's size;
+  // printouts and exports get the vectors.
+  QImage raster_;
+  QRect rasterRect_, rasterClip_;
+  bool rasterValid_ = false;
 };
 
 // What the main window fills in; each has a plain stand-in until then.

@@ -108,15 +108,14 @@ TEST_F(Section, RefreshImageAnchorsTheExtentAndDrawsBandPolygons) {
     QPainter p(&rec);
     p.drawPicture(0, 0, section.FImageTool->Picture());
   }
-  // The band polygons first, point for point, then the isolines (polylines reach the
-  // engine as open polygons, one or more per piece).
+  // The band polygons first, point for point, then one open polygon per isoline piece.
   const SectionPicture expected = section.Data().RenderSection();
   std::size_t pieces = 0;
   for (const Isoline& line : expected.isolines) pieces += line.drawing.PieceCount();
   const auto& recorded = rec.Engine().polygons;
   ASSERT_GT(expected.bands.polygons.size(), 0u);
   ASSERT_GT(pieces, 0u);
-  ASSERT_GE(recorded.size(), expected.bands.polygons.size() + pieces);
+  ASSERT_EQ(recorded.size(), expected.bands.polygons.size() + pieces);
   for (std::size_t i = 0; i < expected.bands.polygons.size(); ++i) {
     const auto points = expected.bands.Points(expected.bands.polygons[i]);
     ASSERT_EQ(recorded[i].size(), points.size()) << i;
