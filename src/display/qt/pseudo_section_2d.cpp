@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QSettings>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -236,34 +237,43 @@ void TPseudoSection2d::RenderSection() {
   canvas.SetBuffered(false);
   canvas.PrepareFrame(&FPicture, nullptr, false,
                       {0, 0, data_.FPictureWidth, data_.FPictureHeight});
-  std::vector<chart::TPoint> points;
-  const auto toPoints = [&points](std::span<const PixelPoint> in) {
-    points.clear();
-    for (const PixelPoint& p : in) points.push_back({p.x, p.y});
+  QPainter* painter = canvas.Painter();
+  if (painter == nullptr) return;
+  // The picture is drawn with the canvas's painter in whole-pixel polygons and
+  // polylines: the canvas's own calls would record every point as two doubles and
+  // every curve segment on its own, and an axis change replays all of it.
+  const auto qcolor = [](std::int32_t c) {
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
   };
-  canvas.SetPenStyle(chart::psClear);
-  for (const BandPolygon& poly : picture.bands.polygons) {
-    canvas.SetBrush({poly.color, chart::bsSolid, nullptr});
-    toPoints(picture.bands.Points(poly));
-    canvas.Polygon(points.data(), static_cast<int>(points.size()));
-  }
-  // Isoline pieces go to the canvas's painter whole: the canvas would record every
-  // segment of a curve on a picture on its own.
-  if (QPainter* painter = canvas.Painter(); painter != nullptr && !picture.isolines.empty()) {
-    painter->save();
-    painter->setBrush(Qt::NoBrush);
-    QPolygon piece;
-    for (const Isoline& line : picture.isolines) {
-      painter->setPen(QPen(QColor(line.color & 0xFF, (line.color >> 8) & 0xFF,
-                                  (line.color >> 16) & 0xFF), 1));
-      for (std::size_t k = 0; k < line.drawing.PieceCount(); ++k) {
-        piece.clear();
-        for (const PixelPoint& p : line.drawing.Piece(k)) piece << QPoint(p.x, p.y);
-        painter->drawPolyline(piece);
-      }
+  painter->save();
+  painter->setPen(Qt::NoPen);
+  // Band polygons never overlap, so they go band by band: one brush per band.
+  std::vector<const BandPolygon*> order;
+  order.reserve(picture.bands.polygons.size());
+  for (const BandPolygon& poly : picture.bands.polygons) order.push_back(&poly);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const BandPolygon* a, const BandPolygon* b) { return a->band < b->band; });
+  QPolygon shape;
+  std::int32_t brush = -1;
+  for (const BandPolygon* poly : order) {
+    if (poly->color != brush || poly == order.front()) {
+      brush = poly->color;
+      painter->setBrush(qcolor(brush));
     }
-    painter->restore();
+    shape.clear();
+    for (const PixelPoint& p : picture.bands.Points(*poly)) shape << QPoint(p.x, p.y);
+    painter->drawPolygon(shape, Qt::OddEvenFill);
   }
+  painter->setBrush(Qt::NoBrush);
+  for (const Isoline& line : picture.isolines) {
+    painter->setPen(QPen(qcolor(line.color), 1));
+    for (std::size_t k = 0; k < line.drawing.PieceCount(); ++k) {
+      shape.clear();
+      for (const PixelPoint& p : line.drawing.Piece(k)) shape << QPoint(p.x, p.y);
+      painter->drawPolyline(shape);
+    }
+  }
+  painter->restore();
   canvas.FlushBuffer(nullptr);
   FPicture.setBoundingRect(bounds);
 }

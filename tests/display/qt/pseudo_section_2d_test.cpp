@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -116,8 +117,12 @@ TEST_F(Section, RefreshImageAnchorsTheExtentAndDrawsBandPolygons) {
   ASSERT_GT(expected.bands.polygons.size(), 0u);
   ASSERT_GT(pieces, 0u);
   ASSERT_EQ(recorded.size(), expected.bands.polygons.size() + pieces);
-  for (std::size_t i = 0; i < expected.bands.polygons.size(); ++i) {
-    const auto points = expected.bands.Points(expected.bands.polygons[i]);
+  // Band by band, each band's polygons in the engine's order.
+  std::vector<BandPolygon> order = expected.bands.polygons;
+  std::stable_sort(order.begin(), order.end(),
+                   [](const BandPolygon& a, const BandPolygon& b) { return a.band < b.band; });
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const auto points = expected.bands.Points(order[i]);
     ASSERT_EQ(recorded[i].size(), points.size()) << i;
     for (std::size_t k = 0; k < points.size(); ++k)
       EXPECT_EQ(recorded[i][k], QPointF(points[k].x, points[k].y)) << i << " " << k;
