@@ -50,10 +50,42 @@ AxisProjection ProjectionOf(const chart::TChartAxisCore& axis) {
 
 // ---- The image tool.
 
+const QPicture& SectionImageTool::Picture() const {
+  if (!recorded_) {
+    // Recorded through the chart canvas, as every chart picture is.
+    recorded_ = true;
+    picture_ = QPicture();
+    const QRect bounds(QPoint(0, 0), drawingSize_);
+    picture_.setBoundingRect(bounds);
+    chart::QPainterCanvas canvas;
+    canvas.SetBuffered(false);
+    canvas.PrepareFrame(&picture_, nullptr, false, {0, 0, bounds.width(), bounds.height()});
+    if (QPainter* painter = canvas.Painter()) drawing_(*painter);
+    canvas.FlushBuffer(nullptr);
+    picture_.setBoundingRect(bounds);
+  }
+  return picture_;
+}
+
 void SectionImageTool::SetPicture(const QPicture& picture) {
   picture_ = picture;
+  recorded_ = true;
+  drawing_ = nullptr;
   rasterValid_ = false;
   Repaint();
+}
+
+void SectionImageTool::SetDrawing(Drawing drawing, QSize size) {
+  drawing_ = std::move(drawing);
+  drawingSize_ = size;
+  recorded_ = !drawing_;
+  picture_ = QPicture();
+  rasterValid_ = false;
+  Repaint();
+}
+
+QSize SectionImageTool::PictureSize() const {
+  return drawing_ ? drawingSize_ : picture_.boundingRect().size();
 }
 
 double SectionImageTool::ScreenToXValue(int x) const {
@@ -77,8 +109,9 @@ void SectionImageTool::ChartEvent(chart::TChartToolEvent stage) {
   ImageRect = {h->ValueToPixel(series->MinXValue()), v->ValueToPixel(FlipVertical ? minY : maxY),
                h->ValueToPixel(series->MaxXValue()), v->ValueToPixel(FlipVertical ? maxY : minY)};
   QPainter* painter = panel->Canvas().Painter();
-  const QRect bounds = picture_.boundingRect();
-  if (!painter || picture_.isNull() || bounds.width() <= 0 || bounds.height() <= 0) return;
+  const QSize size = PictureSize();
+  if (!painter || (!drawing_ && picture_.isNull()) || size.width() <= 0 || size.height() <= 0)
+    return;
   const chart::TRect plot = panel->ChartRect();
   const QRect clip(QPoint(plot.Left, plot.Top), QPoint(plot.Right, plot.Bottom));
   const QRect rect(QPoint(ImageRect.Left, ImageRect.Top), QPoint(ImageRect.Right, ImageRect.Bottom));
@@ -87,7 +120,7 @@ void SectionImageTool::ChartEvent(chart::TChartToolEvent stage) {
                       painter->device()->devType() == QInternal::Image &&
                       painter->transform().type() <= QTransform::TxTranslate;
   if (!screen) {
-    DrawVector(*painter, clip);
+    DrawVector(*painter, clip, false);
     return;
   }
   if (visible.isEmpty()) return;
@@ -96,7 +129,7 @@ void SectionImageTool::ChartEvent(chart::TChartToolEvent stage) {
     raster_.fill(Qt::transparent);
     QPainter p(&raster_);
     p.translate(-visible.topLeft());
-    DrawVector(p, visible);
+    DrawVector(p, visible, true);
     rasterRect_ = rect;
     rasterClip_ = visible;
     rasterValid_ = true;
@@ -104,14 +137,18 @@ void SectionImageTool::ChartEvent(chart::TChartToolEvent stage) {
   painter->drawImage(visible.topLeft(), raster_);
 }
 
-void SectionImageTool::DrawVector(QPainter& painter, const QRect& clip) const {
-  const QRect bounds = picture_.boundingRect();
+void SectionImageTool::DrawVector(QPainter& painter, const QRect& clip, bool fromDrawing) const {
+  const QSize size = PictureSize();
   painter.save();
   painter.setClipRect(clip, Qt::IntersectClip);
   painter.translate(ImageRect.Left, ImageRect.Top);
-  painter.scale(static_cast<double>(ImageRect.Right - ImageRect.Left) / bounds.width(),
-                static_cast<double>(ImageRect.Bottom - ImageRect.Top) / bounds.height());
-  painter.drawPicture(0, 0, picture_);
+  painter.scale(static_cast<double>(ImageRect.Right - ImageRect.Left) / size.width(),
+                static_cast<double>(ImageRect.Bottom - ImageRect.Top) / size.height());
+  if (fromDrawing && drawing_) {
+    drawing_(painter);
+  } else {
+    painter.drawPicture(0, 0, Picture());
+  }
   painter.restore();
 }
 
@@ -194,8 +231,8 @@ void TPseudoSection2d::RefreshImage() {
   if (!FImageTool->Active()) return;
   if (data_.NodeCount() < 2) {
     // The previous data's picture would stay over an empty section.
-    FPicture = QPicture();
-    FImageTool->SetPicture(FPicture);
+    FPicture.reset();
+    FImageTool->SetPicture(QPicture());
     return;
   }
   double xmin = 0, xmax = 0, ymax = 0, ymin = 0;
@@ -218,35 +255,39 @@ void TPseudoSection2d::RefreshImage() {
   data_.ProjectNodes(ProjectionOf(BottomAxis()), ProjectionOf(LeftAxis()));
   data_.SetDrawingExtent();
   RenderSection();
-  FImageTool->SetPicture(FPicture);
+  if (FPicture) {
+    FImageTool->SetDrawing([picture = FPicture](QPainter& p) { DrawPicture(p, *picture); },
+                           QSize(data_.FPictureWidth, data_.FPictureHeight));
+  } else {
+    FImageTool->SetPicture(QPicture());
+  }
 }
 
 void TPseudoSection2d::RenderSection() {
-  SectionPicture picture;
+  auto picture = std::make_shared<SectionPicture>();
   try {
-    picture = data_.RenderSection();
+    *picture = data_.RenderSection();
   } catch (const std::exception&) {
     // An extent too small for the picture's pixels: nothing to show.
-    picture = SectionPicture{};
+    picture->bands = {};
+    picture->isolines.clear();
   }
-  FPicture = QPicture();
-  if (picture.empty()) return;
-  const QRect bounds(0, 0, data_.FPictureWidth, data_.FPictureHeight);
-  FPicture.setBoundingRect(bounds);
-  chart::QPainterCanvas canvas;
-  canvas.SetBuffered(false);
-  canvas.PrepareFrame(&FPicture, nullptr, false,
-                      {0, 0, data_.FPictureWidth, data_.FPictureHeight});
-  QPainter* painter = canvas.Painter();
-  if (painter == nullptr) return;
-  // The picture is drawn with the canvas's painter in whole-pixel polygons and
-  // polylines: the canvas's own calls would record every point as two doubles and
-  // every curve segment on its own, and an axis change replays all of it.
+  if (picture->empty()) {
+    FPicture.reset();
+  } else {
+    FPicture = std::move(picture);
+  }
+}
+
+void TPseudoSection2d::DrawPicture(QPainter& painter, const SectionPicture& picture) {
+  // Whole-pixel polygons and polylines: a recorded picture keeps every point as two
+  // integers and every curve piece as one call.
   const auto qcolor = [](std::int32_t c) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
   };
-  painter->save();
-  painter->setPen(Qt::NoPen);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(Qt::NoPen);
   // Band polygons never overlap, so they go band by band: one brush per band.
   std::vector<const BandPolygon*> order;
   order.reserve(picture.bands.polygons.size());
@@ -254,28 +295,28 @@ void TPseudoSection2d::RenderSection() {
   std::stable_sort(order.begin(), order.end(),
                    [](const BandPolygon* a, const BandPolygon* b) { return a->band < b->band; });
   QPolygon shape;
-  std::int32_t brush = -1;
+  bool first = true;
+  std::int32_t brush = 0;
   for (const BandPolygon* poly : order) {
-    if (poly->color != brush || poly == order.front()) {
+    if (first || poly->color != brush) {
+      first = false;
       brush = poly->color;
-      painter->setBrush(qcolor(brush));
+      painter.setBrush(qcolor(brush));
     }
     shape.clear();
     for (const PixelPoint& p : picture.bands.Points(*poly)) shape << QPoint(p.x, p.y);
-    painter->drawPolygon(shape, Qt::OddEvenFill);
+    painter.drawPolygon(shape, Qt::OddEvenFill);
   }
-  painter->setBrush(Qt::NoBrush);
+  painter.setBrush(Qt::NoBrush);
   for (const Isoline& line : picture.isolines) {
-    painter->setPen(QPen(qcolor(line.color), 1));
+    painter.setPen(QPen(qcolor(line.color), 1));
     for (std::size_t k = 0; k < line.drawing.PieceCount(); ++k) {
       shape.clear();
       for (const PixelPoint& p : line.drawing.Piece(k)) shape << QPoint(p.x, p.y);
-      painter->drawPolyline(shape);
+      painter.drawPolyline(shape);
     }
   }
-  painter->restore();
-  canvas.FlushBuffer(nullptr);
-  FPicture.setBoundingRect(bounds);
+  painter.restore();
 }
 
 void TPseudoSection2d::InternalAfterDraw() {

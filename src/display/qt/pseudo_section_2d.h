@@ -31,9 +31,14 @@ class TPseudosetupForm;
 class SectionImageTool : public chart::TVuzCustomToolSeries {
  public:
   using TVuzCustomToolSeries::TVuzCustomToolSeries;
-  const QPicture& Picture() const { return picture_; }
+  using Drawing = std::function<void(QPainter&)>;
+  // The picture; one given by a drawing is recorded on first use.
+  const QPicture& Picture() const;
   // Copies the picture and repaints; an empty one draws nothing.
   void SetPicture(const QPicture& picture);
+  // The picture as a drawing in `size` picture pixels: screen paints run it at the
+  // image's size, and the picture is recorded from it only when asked for.
+  void SetDrawing(Drawing drawing, QSize size);
   // Picture row 0 goes to the smallest y value instead of the largest.
   bool FlipVertical = false;
   // The picture's rectangle at the last drawing (chart pixels).
@@ -43,10 +48,14 @@ class SectionImageTool : public chart::TVuzCustomToolSeries {
   void ChartEvent(chart::TChartToolEvent stage) override;
 
  private:
-  void DrawVector(QPainter& painter, const QRect& clip) const;
+  QSize PictureSize() const;
+  void DrawVector(QPainter& painter, const QRect& clip, bool fromDrawing) const;
 
-  QPicture picture_;
-  // Screen paints blit the picture as last played at the image rectangle's size;
+  mutable QPicture picture_;
+  mutable bool recorded_ = true;
+  Drawing drawing_;
+  QSize drawingSize_;
+  // Screen paints blit the picture as last drawn at the image rectangle's size;
   // printouts and exports get the vectors.
   QImage raster_;
   QRect rasterRect_, rasterClip_;
@@ -88,8 +97,11 @@ class TPseudoSection2d : public chart::TChart {
 
   // Re-projects the nodes for the axes and hands the new picture to the image tool.
   void RefreshImage();
-  // Draws the picture of the current projection into FPicture.
+  // The picture of the current projection: the engine's bands and isolines, drawn
+  // by DrawPicture; empty when there is nothing to show.
   void RenderSection();
+  // Draws the picture in picture pixels onto `painter`.
+  static void DrawPicture(QPainter& painter, const SectionPicture& picture);
   void InternalAfterDraw();
   void DrawColorBar(int x, int y, chart::TCanvas3D& canvas, const std::string& title, int height,
                     int width);
@@ -127,7 +139,7 @@ class TPseudoSection2d : public chart::TChart {
   chart::TPointSeries* FGridSeries = nullptr;
   chart::TPointSeries* FMarkerSeries = nullptr;
   SectionImageTool* FImageTool = nullptr;
-  QPicture FPicture;
+  std::shared_ptr<const SectionPicture> FPicture;
   std::string FStatusText;
   std::string FColorBarTitle;
   std::unique_ptr<chart::TVuzFont> FColorBarFont;

@@ -273,6 +273,13 @@ TEST_F(Section, SavesTakeTheirNamesFromThePromptAndReportFailures) {
   section.PopupMenuClick(5);
   ASSERT_TRUE(ReadWholeFile(dir.path() / "picture.svg", bytes).ok());
   EXPECT_NE(bytes.find("<svg"), std::string::npos);
+  // The section goes into the file as vectors, one shape per band polygon at least.
+  std::size_t shapes = 0;
+  for (std::size_t at = bytes.find("<path"); at != std::string::npos;
+       at = bytes.find("<path", at + 1))
+    ++shapes;
+  EXPECT_GE(shapes, section.Data().RenderSection().bands.polygons.size());
+  EXPECT_EQ(bytes.find("<image"), std::string::npos);
 
   // A folder in the way: reported, nothing written.
   std::filesystem::create_directory(dir.path() / "busy.dat");
