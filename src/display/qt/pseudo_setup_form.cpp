@@ -34,6 +34,13 @@ QSpinBox* Spin(QWidget* parent, const char* name, int low, int high, int x, int 
   return s;
 }
 
+QGroupBox* Group(QWidget* parent, const char* name, const char* title, const QRect& r) {
+  auto* g = new QGroupBox(QString::fromUtf8(title), parent);
+  g->setObjectName(name);
+  g->setGeometry(r);
+  return g;
+}
+
 TcbColorButton* ColorButton(QWidget* parent, const char* name, int x, int y) {
   auto* b = new TcbColorButton(parent);
   b->setObjectName(name);
@@ -49,9 +56,7 @@ TPseudosetupForm::TPseudosetupForm(QWidget* parent) : QDialog(parent, Qt::Tool) 
   setFixedSize(464, 316);
   setModal(true);
 
-  auto* box1 = new QGroupBox("Box margins (pixels)", this);
-  box1->setObjectName("GroupBox1");
-  box1->setGeometry(8, 8, 164, 130);
+  auto* box1 = Group(this, "GroupBox1", "Box margins (pixels)", {8, 8, 164, 130});
   Label(box1, "PSleft", "  Left margin", 4, 20);
   Label(box1, "PStop", "  Top margin", 4, 46);
   Label(box1, "PSright", "  Right margin", 4, 72);
@@ -61,9 +66,7 @@ TPseudosetupForm::TPseudosetupForm(QWidget* parent) : QDialog(parent, Qt::Tool) 
   PSRightval = Spin(box1, "PSRightval", kMinMargin, kMaxMargin, 100, 72);
   PSBottomval = Spin(box1, "PSBottomval", kMinMargin, kMaxMargin, 100, 98);
 
-  auto* box2 = new QGroupBox("Fill&&Line colors (Gradient) ", this);
-  box2->setObjectName("GroupBox2");
-  box2->setGeometry(180, 8, 276, 180);
+  auto* box2 = Group(this, "GroupBox2", "Fill&&Line colors (Gradient) ", {180, 8, 276, 180});
   Label(box2, "PSnumlevels", "  Num levels", 4, 20);
   PSLevNum = Spin(box2, "PSLevNum", kMinLevelCount, kMaxLevelCount, 84, 20);
   Label(box2, "PSminlinescol", "  Min isoline", 4, 46, 78);
@@ -88,9 +91,7 @@ TPseudosetupForm::TPseudosetupForm(QWidget* parent) : QDialog(parent, Qt::Tool) 
   font->setGeometry(206, 150, 62, 23);
   connect(font, &QPushButton::clicked, this, [this] { Button1Click(); });
 
-  auto* box3 = new QGroupBox("User data limits", this);
-  box3->setObjectName("GroupBox3");
-  box3->setGeometry(8, 146, 164, 110);
+  auto* box3 = Group(this, "GroupBox3", "User data limits", {8, 146, 164, 110});
   Label(box3, "abcSuperLabel3", "  User limits", 4, 20);
   Label(box3, "abcSuperLabel6", "  Minimum", 4, 46);
   Label(box3, "abcSuperLabel7", "  Maximum", 4, 72);
