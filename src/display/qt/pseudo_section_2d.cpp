@@ -200,6 +200,10 @@ TPseudoSection2d::TPseudoSection2d(QWidget* parent, Prompt* prompt,
   const auto refresh = [this](chart::TChartAxisCore&) { RefreshImage(); };
   LeftAxis().OnScaleChange = refresh;
   BottomAxis().OnScaleChange = refresh;
+  // The chart's own series and legend popup commands may change what is shown.
+  chart::TCustomAxisPanel::OnPopupAction = [this](chart::TCustomAxisPanel&, chart::PanelSeries*) {
+    RefreshImage();
+  };
 
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen != nullptr) {
