@@ -42,6 +42,9 @@ class MainWindowServices {
   virtual void CreateComparisonWindow(TForm1&) {}  // TForm4
   virtual void ShowIPDecay(int /*row*/) {}
   virtual bool LeftAxisAutomatic() const { return true; }
+  // Protocol tab: the grid's new current row, for the error-distribution window
+  // (TForm6) to show as clicked while it is visible.
+  virtual void ErrorDistributionRowClicked(int /*row*/) {}
 
   // The VIV-IRO instrument: the device opened by the universal mode of the variant,
   // and the connect command the start-up timer runs in that mode.

@@ -35,6 +35,7 @@
 #include "app/cable_tab.h"
 #include "app/current_entry.h"
 #include "app/file_commands.h"
+#include "app/protocol_tab.h"
 #include "app/update_check.h"
 #include "app/update_checker.h"
 #include "files/open_save.h"
@@ -218,6 +219,10 @@ TForm1::TForm1(bool vivIroVariant, std::unique_ptr<Prompt> prompt, MainWindowSer
   resize(1024, 700);
   Build();
   fileCommands_ = new FileCommands(*this);  // file and switch commands
+  // An opened file replaces the survey: the cable tab shows the new cable and profiles.
+  fileCommands_->applyActiveProfile = [this] { cableTab_->SurveyReplaced(); };
+  fileCommands_->applySurveyType = [this] { cableTab_->ComboBox1Change(); };
+  fileCommands_->setValueHeader = [this](const std::string& h) { protocolTab_->SetValueHeader(h); };
   FormCreate();
 }
 
@@ -291,8 +296,12 @@ void TForm1::Build() {
   timer1_->setInterval(1000);
   connect(timer1_, &QTimer::timeout, this, [this] { Guarded(*prompt_, [this] { Timer1Timer(); }); });
 
+  // Protocol tab: grid, split and row commands.
+  protocolTab_ = new ProtocolTab(*this);
   // Cable tab: its split, grids, popups and the undo timer's handler.
   cableTab_ = new CableTab(*this, findChild<QWidget*>("TabSheet2"), protocol);
+  // Protocol tab: joined with the cable tab (electrode list pane, hooks).
+  protocolTab_->JoinCableTab(*cableTab_);
 
   updateChecker_ = new UpdateChecker(this);
   updateChecker_->showMessage = [this](const std::string& text) { prompt_->Message(text); };
@@ -892,6 +901,7 @@ void TForm1::ApplySwitchMode(const SwitchModeSetup& s) {
   for (const char* name : {"ComboBox3", "ComboBox4", "ComboBox15"})
     fill(findChild<QComboBox*>(name), s.currentItems, s.tables.DefaultCurrentIndex);
   gridCurrentItems_ = s.gridCurrentItems;
+  if (protocolTab_) protocolTab_->SetCurrentItems(gridCurrentItems_);  // protocol tab
   model_.DefaultCurrentIndex = s.tables.DefaultCurrentIndex;
 }
 
@@ -935,6 +945,9 @@ void TForm1::ApplyFileResult(const FileCommandResult& r) {
   findChild<QLineEdit*>("Edit9")->setText(U(f.protocolName));
   findChild<QComboBox*>("ComboBox9")->setCurrentIndex(model_.DisplayParameter);
   setWindowTitle(U(f.caption));
+  // Protocol tab: the lock and the rows as the command left them.
+  protocolTab_->ApplyLock(f.locked);
+  protocolTab_->FillProtocolGrid(1);
 }
 
 void TForm1::OpenProject(const std::filesystem::path& path, bool fullOpen) {

@@ -35,6 +35,7 @@ class QCloseEvent;
 
 namespace tarv {
 
+class ProtocolTab;
 class CableTab;
 class FileCommands;
 class QtTranslatorHost;
@@ -67,6 +68,10 @@ class TForm1 : public QMainWindow {
   MainWindowServices& services() { return *services_; }
   RecentFileStore& recentFiles() { return *recent_; }
   const SwitchModeState& switchMode() const { return fileControls_.switchMode; }
+  // Protocol tab: its controller and the controls the file commands share with it.
+  ProtocolTab& protocolTab() const { return *protocolTab_; }
+  FileControls& fileControls() { return fileControls_; }
+  const FileControls& fileControls() const { return fileControls_; }
 
   // The program block after the window was created: the project file type registered
   // with the desktop, switch mode 0 applied through the mode list, then the one-shot
@@ -114,7 +119,6 @@ class TForm1 : public QMainWindow {
 
   // File and switch commands (file_commands.h).
   FileCommands& fileCommands() { return *fileCommands_; }
-  const FileControls& fileControls() const { return fileControls_; }
 
   // The controls' states as the settings logic sees them.
   MainSettingsControls GatherSettingsControls() const;
@@ -170,6 +174,7 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TtrLang> trLang1_;
   UpdateChecker* updateChecker_ = nullptr;
   QPointer<QWidget> currentEntry_;
+  ProtocolTab* protocolTab_ = nullptr;  // protocol tab
   CableTab* cableTab_ = nullptr;  // cable tab, owned as a child
 
   std::filesystem::path openDialogFileName_;

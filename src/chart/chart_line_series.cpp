@@ -67,6 +67,17 @@ void TCustomSeries::SetStacked(TCustomSeriesStack v) {
   PartChanged();
 }
 
+void TCustomSeries::CalcZOrder(int& counter) {
+  if (stacked_ == cssNone) {
+    TChartSeries::CalcZOrder(counter);
+    return;
+  }
+  // The first series of the chart has no slot to share: it opens one, so the
+  // chart's depth counts it.
+  counter = std::max(counter, 0);
+  SetZOrder(counter);
+}
+
 // ---- Positions.
 
 double TCustomSeries::SumStackedValues(int index, bool all) const {
@@ -240,14 +251,19 @@ void TCustomSeries::DrawPointer(int x, int y, TColor color, int index) {
 }
 
 int TCustomSeries::EntryPosition(int index) const {
-  // The height at the chart's entry edge between points index - 1 and index.
-  const TChartAxisCore* h = ActiveHorizAxis();
-  const TChartAxisCore* v = ActiveVertAxis();
-  if (!h || !v) return CalcYPos(index - 1);
-  const double e = h->PixelToValue(OldX - shiftX_);
-  const double x0 = XValue(index - 1), y0 = YValue(index - 1);
-  const double x1 = XValue(index), y1 = YValue(index);
-  if (x1 == x0) return CalcYPos(index - 1);
+  // The value at the chart's entry edge between points index - 1 and index, on
+  // the value axis: the height of a vertical series, the X of a horizontal one.
+  const bool vertical = YMandatory();
+  const TChartAxisCore* along = vertical ? ActiveHorizAxis() : ActiveVertAxis();
+  const TChartAxisCore* v = MandatoryAxis();
+  const int previous = vertical ? CalcYPos(index - 1) : CalcXPos(index - 1);
+  if (!along || !v) return previous;
+  const double e = vertical ? along->PixelToValue(OldX - shiftX_) : along->PixelToValue(OldY - shiftY_);
+  const double x0 = vertical ? XValue(index - 1) : YValue(index - 1);
+  const double x1 = vertical ? XValue(index) : YValue(index);
+  const double y0 = vertical ? YValue(index - 1) : XValue(index - 1);
+  const double y1 = vertical ? YValue(index) : XValue(index);
+  if (x1 == x0) return previous;
   double y;
   if (v->Logarithmic() && v->SignedLogActive()) {
     const double c = v->SignedLogConstant();
@@ -257,7 +273,7 @@ int TCustomSeries::EntryPosition(int index) const {
   } else {
     y = y0 + (e - x0) * (y1 - y0) / (x1 - x0);
   }
-  return CalcPosValue(y) + shiftY_;
+  return CalcPosValue(y) + (vertical ? shiftY_ : shiftX_);
 }
 
 void TCustomSeries::DrawValue(int index) {
@@ -296,8 +312,12 @@ void TCustomSeries::DrawValue(int index) {
         OldX = (h && h->Inverted() ? r.Right : r.Left) + shiftX_;
         OldY = stairs_ ? CalcYPos(index - 1) : EntryPosition(index);
       } else {
-        OldX = CalcXPos(index - 1);
-        OldY = CalcYPos(index - 1);
+        // Across for a series along the vertical axis: it enters at the bottom
+        // edge (the top one when that axis is inverted).
+        const TChartAxisCore* v = ActiveVertAxis();
+        const TRect r = ParentChart() ? ParentChart()->ChartRectangle : TRect{};
+        OldY = (v && v->Inverted() ? r.Top : r.Bottom) + shiftY_;
+        OldX = stairs_ ? CalcXPos(index - 1) : EntryPosition(index);
       }
       if (ValueColor(index - 1) != clNone) {
         OldColor = ValueColor(index - 1);
@@ -305,6 +325,7 @@ void TCustomSeries::DrawValue(int index) {
       }
     }
     if (isLast || (forward && pointer_->Visible())) DrawPointer(x, y, c == clNone ? pointer_->Color() : c, index);
+    if (drawArea_ && canvas.Is3D() && canvas.IsAccelerated()) DrawAreaEdge(canvas, x, y);
   } else {
     DrawLineSegment(index, x, y, c, true);
   }
@@ -326,7 +347,8 @@ void TCustomSeries::DrawLineSegment(int index, int x, int y, TColor c, bool with
       const int dark = ChartCanvasSettings().darkAmount1;
       if (stairs_) {
         // The riser of normal stairs, the first plane of inverted ones, is shaded.
-        const TPoint corner = invertedStairs_ ? TPoint{OldX, y} : TPoint{x, OldY};
+        // A horizontal series steps across first where a vertical one rises.
+        const TPoint corner = invertedStairs_ != IsHorizontalSeries() ? TPoint{OldX, y} : TPoint{x, OldY};
         if (dark3D_ && invertedStairs_) canvas.DarkenBrush(brush, dark);
         canvas.DepthPlane({OldX, OldY}, corner, StartZ, EndZ);
         canvas.SetBrushColor(brush);
@@ -377,6 +399,15 @@ void TCustomSeries::DrawLineSegment(int index, int x, int y, TColor c, bool with
   }
 }
 
+void TCustomSeries::DrawAreaEdge(TCanvas3D& canvas, int x, int y) {
+  // Across the band at the point, between the series' depths.
+  if (IsHorizontalSeries()) {
+    canvas.RectAtY(BottomPos, y, x, StartZ, EndZ);
+  } else {
+    canvas.RectAtX(x, y, BottomPos, StartZ, EndZ);
+  }
+}
+
 void TCustomSeries::DrawStairLines(TCanvas3D& canvas, int x, int y) {
   canvas.MovePenTo(OldX, OldY);
   if (invertedStairs_) {
@@ -397,14 +428,7 @@ void TCustomSeries::DrawAreaSlice(TCanvas3D& canvas, int index, int x, int y, TC
   canvas.SetPen(pen);
   const bool horizontal = IsHorizontalSeries();
   const bool is3D = canvas.Is3D();
-  if (is3D && index == (passForward_ ? LastValueIndex() : FirstValueIndex())) {
-    // The end edge of the band.
-    if (horizontal) {
-      canvas.RectAtY(BottomPos, y, x, StartZ, EndZ);
-    } else {
-      canvas.RectAtX(x, y, BottomPos, StartZ, EndZ);
-    }
-  }
+  if (is3D && index == (passForward_ ? LastValueIndex() : FirstValueIndex())) DrawAreaEdge(canvas, x, y);
   std::unique_ptr<TVuzBlend> blend;
   if (stairs_) {
     TRect r;
@@ -420,6 +444,7 @@ void TCustomSeries::DrawAreaSlice(TCanvas3D& canvas, int index, int x, int y, TC
     if (transparency_ > 0) blend = canvas.StartTransparency(r, transparency_);
     if (canvas.Is3D()) {
       canvas.RectAtZ(r, StartZ);
+      if (canvas.IsAccelerated()) canvas.RectAtZ(r, EndZ);
     } else if (gradient_->Visible()) {
       gradient_->FillRect(canvas, r);
       if (canvas.Pen().style != psClear) {
@@ -455,11 +480,16 @@ void TCustomSeries::DrawAreaSlice(TCanvas3D& canvas, int index, int x, int y, TC
     const TView3DOptions* view = canvas.View3DOptions();
     const int rotation = view ? view->Rotation() : 0;
     const int z = rotation >= 91 && rotation <= 269 ? EndZ : StartZ;
-    if (gradient_->Visible()) {
-      gradient_->FillQuadAtZ(canvas, q, z);
-    } else {
-      canvas.QuadPointsAtZ(q, z);
-    }
+    auto face = [&](int depth) {
+      if (gradient_->Visible()) {
+        gradient_->FillQuadAtZ(canvas, q, depth);
+      } else {
+        canvas.QuadPointsAtZ(q, depth);
+      }
+    };
+    face(z);
+    // A true-3-D canvas also gets the band's other face.
+    if (canvas.IsAccelerated()) face(z == StartZ ? EndZ : StartZ);
   } else if (gradient_->Visible()) {
     canvas.ClipToPolygon(q, 4);
     const TChartAxisCore* axis = MandatoryAxis();
@@ -788,6 +818,12 @@ void TAreaSeries::SetMultiArea(TMultiArea v) {
 int TAreaSeries::OriginPosition(int index) const {
   if (useYOrigin_ && Stacked() != cssStack && Stacked() != cssStack100) return CalcPosValue(yOrigin_);
   return TCustomSeries::OriginPosition(index);
+}
+
+bool TAreaSeries::DrawSeriesForward(int index) const {
+  if (MultiArea() == maNone) return TCustomSeries::DrawSeriesForward(index);
+  const TChartAxisCore* axis = MandatoryAxis();
+  return !(axis && axis->Inverted());
 }
 
 double TAreaSeries::MaxYValue() const {

@@ -75,6 +75,8 @@ class TCustomSeries : public TChartSeries, public PointerDepths {
   // Also gives the series of the chart whose class is this one's or an ancestor
   // of it the same value, without repainting them.
   void SetStacked(TCustomSeriesStack v);
+  // A stacked series shares the depth slot of the series before it.
+  void CalcZOrder(int& counter) override;
   virtual int Transparency() const { return transparency_; }
   virtual void SetTransparency(int v) { ChangeValue(transparency_, v); }
   void SetColorEachPoint(bool v) override;
@@ -161,6 +163,7 @@ class TCustomSeries : public TChartSeries, public PointerDepths {
   // From the previous point across, then up or down (inverted: up or down first).
   void DrawStairLines(TCanvas3D& canvas, int x, int y);
   void DrawAreaSlice(TCanvas3D& canvas, int index, int x, int y, TColor color);
+  void DrawAreaEdge(TCanvas3D& canvas, int x, int y);
   void PrepareLinePen(TCanvas3D& canvas, TColor color);
   TColor DrawColor() const { return passColor_ != clNone ? passColor_ : SeriesColor(); }
   TColor AreaColorOf(TColor c) const { return !ColorEachPoint() && areaColor_ != clDefault ? areaColor_ : c; }
@@ -252,6 +255,8 @@ class TAreaSeries : public TCustomSeries {
   TMultiArea MultiArea() const;
   void SetMultiArea(TMultiArea v);
   int OriginPosition(int index) const override;
+  // Stacked bands are drawn per point from the value axis' start.
+  bool DrawSeriesForward(int index) const override;
   double MaxXValue() const override;
   double MinXValue() const override;
   double MaxYValue() const override;

@@ -488,7 +488,8 @@ void QPainterCanvas::Segment(int x0, int y0, int x1, int y1) {
   if (runs.empty()) {
     if (IsRasterDevice(*painter_)) {
       // The line's pixels as row or column runs: a few short lines, not a point each.
-      QList<QLine> pixels;
+      QList<QLine>& pixels = runLines_;
+      pixels.clear();
       AppendLineRuns(pixels, x0, y0, x1, y1);
       DrawLineRuns(pixels);
       return;
@@ -529,12 +530,17 @@ void QPainterCanvas::LineToPoint(int x, int y) {
 void QPainterCanvas::DrawLineRuns(QList<QLine>& runs) {
   if (runs.isEmpty()) return;
   ApplyPen();  // the raster mode
-  QPen pen(Q(Pen().color), 1);
-  pen.setCapStyle(Qt::SquareCap);
-  painter_->setPen(pen);
-  cache_->penValid = false;
+  const PenState& p = Pen();
+  // The canvas' own pen is that one-pixel pen already when it is a plain solid one.
+  if (p.geometric || p.width > 1 || p.style != psSolid || p.smallDots) {
+    QPen pen(Q(p.color), 1);
+    pen.setCapStyle(Qt::SquareCap);
+    painter_->setPen(pen);
+    cache_->penValid = false;
+  }
   // A run of one pixel is a point: the painter may drop a line of no length.
-  QPolygon points;
+  QPolygon& points = runPoints_;
+  points.clear();
   qsizetype kept = 0;
   for (const QLine& r : runs) {
     if (r.p1() == r.p2())
@@ -546,6 +552,7 @@ void QPainterCanvas::DrawLineRuns(QList<QLine>& runs) {
   if (!runs.isEmpty()) painter_->drawLines(runs);
   if (!points.isEmpty()) painter_->drawPoints(points);
   runs.clear();
+  points.clear();
 }
 
 bool QPainterCanvas::ThinSolidOnRaster() const {

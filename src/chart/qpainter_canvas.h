@@ -137,6 +137,8 @@ class QPainterCanvas : public TCanvas3D {
   QPainterPath clip_;
   bool hasRemembered_ = false;
   QPainterPath remembered_;
+  QList<QLine> runLines_;  // reused by every line drawn as pixel runs
+  QPolygon runPoints_;
   std::optional<DeviceMapping> mapping_;
   std::optional<QPainterPath> baseClip_;  // the mapping's clip: under every other
 };

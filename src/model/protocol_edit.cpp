@@ -71,11 +71,11 @@ std::int32_t ElectrodeIndexOfLabel(const SurveyModel& model, int activeProfile, 
   return -1;
 }
 
-CellEditResult ValidateProtocolCell(SurveyModel& model, std::size_t row, int column,
+ProtocolCellEditResult ValidateProtocolCell(SurveyModel& model, std::size_t row, int column,
                                     std::string_view text, const ProtocolEditContext& ctx,
                                     Prompt& prompt) {
   CheckRow(model, row, "Protocol cell");
-  CellEditResult result;
+  ProtocolCellEditResult result;
   MeasurementRow& r = model.Measurements[row];
   if (column == 9) {
     result.accepted = TakesCurrent(r);
@@ -113,10 +113,10 @@ CellEditResult ValidateProtocolCell(SurveyModel& model, std::size_t row, int col
   return result;
 }
 
-CellEditResult ChooseRowCurrent(SurveyModel& model, std::size_t row, int item,
+ProtocolCellEditResult ChooseRowCurrent(SurveyModel& model, std::size_t row, int item,
                                 std::span<const double> currents) {
   CheckRow(model, row, "Current choice");
-  CellEditResult result;
+  ProtocolCellEditResult result;
   MeasurementRow& r = model.Measurements[row];
   if (item < 0 || static_cast<std::size_t>(item) >= currents.size() || !TakesCurrent(r)) return result;
   const MeasurementRow saved = r;

@@ -38,7 +38,7 @@ struct ProtocolEditContext {
   std::span<const double> currents;  // CurrentList
 };
 
-struct CellEditResult {
+struct ProtocolCellEditResult {
   bool accepted = false;  // false: the grid keeps its editor open, the row is unchanged
   ModelChanges changes;
 };
@@ -52,14 +52,14 @@ struct CellEditResult {
 // message 16. The current cell (9) is accepted when the row has a voltage or no
 // U/I, and stores nothing (the list choice does). Every other cell is refused.
 // Throws std::out_of_range for a row outside the table.
-CellEditResult ValidateProtocolCell(SurveyModel& model, std::size_t row, int column,
+ProtocolCellEditResult ValidateProtocolCell(SurveyModel& model, std::size_t row, int column,
                                     std::string_view text, const ProtocolEditContext& ctx,
                                     Prompt& prompt);
 
 // A current chosen in the current column's list: stored in column 5 when the row
 // has a voltage or no U/I, then the row's geometry follows. An item outside the
 // list changes nothing. Throws std::out_of_range for a row outside the table.
-CellEditResult ChooseRowCurrent(SurveyModel& model, std::size_t row, int item,
+ProtocolCellEditResult ChooseRowCurrent(SurveyModel& model, std::size_t row, int item,
                                 std::span<const double> currents);
 
 // A click on the check box of table row `row`: column 18 := state; with Shift held

@@ -28,10 +28,12 @@
 #include <map>
 
 #include "app/file_commands.h"
+#include "app/protocol_tab.h"
 #include "app/tform1.h"
 #include "app/tform2.h"
 #include "app/tform5.h"
 #include "files/open_save.h"
+#include "grid/ext_string_grid.h"
 #include "i18n/translator.h"
 #include "instruments/era_link.h"
 #include "instruments/switch_modes.h"
@@ -282,6 +284,48 @@ TEST_F(FileCommandsTest, OpeningAProjectSetsCaptionTitleProtocolNameAndRefreshes
   // Every row has its array code after the open command.
   for (const MeasurementRow& r : form_->model().Measurements) EXPECT_NE(r[col::ArrayCode], 0.0);
   EXPECT_TRUE(prompt_->unexpected().empty());
+}
+
+// With the window's own hooks an opened project reaches the cable tab: its grid
+// shows the opened cable and the profile box lists the opened profiles.
+TEST_F(FileCommandsTest, OpenedProjectShowsItsCableOnTheCableTab) {
+  Survey(24, 1);
+  const fs::path file = SaveProjectAs("c.qkp");
+  TForm1 fresh(false, std::make_unique<ScriptedPrompt>(), &services_, std::make_unique<NoRecentFiles>());
+  fresh.StartUp({});
+  fresh.fileCommands().setChooser(&chooser_);
+  auto* grid = fresh.findChild<grid::TExtStringGrid*>("ExtStringGrid3");
+  auto* profiles = fresh.findChild<QComboBox*>("ComboBox8");
+  ASSERT_NE(grid, nullptr);
+  ASSERT_NE(profiles, nullptr);
+  EXPECT_EQ(profiles->count(), 0);
+  chooser_.AnswerFile(file.string(), 1);
+  fresh.fileCommands().SpeedButton1Click();
+  EXPECT_EQ(grid->RowCount(), static_cast<int>(fresh.model().Electrodes.size()) + 1);
+  EXPECT_EQ(fresh.model().Electrodes.size(), 26u);
+  EXPECT_EQ(profiles->count(), 1);
+  EXPECT_EQ(profiles->currentIndex(), 0);
+}
+
+// An opened file with U/I but no voltages names the protocol grid's value column
+// "U/Iн", and a later full fill of the grid keeps that header.
+TEST_F(FileCommandsTest, OpenedValuesNameTheProtocolGridsValueColumn) {
+  Survey(24, 0);
+  for (MeasurementRow& r : form_->model().Measurements) r[col::UI] = 2.5;
+  const fs::path file = SaveProjectAs("v.qkp");
+  TForm1 fresh(false, std::make_unique<ScriptedPrompt>(), &services_, std::make_unique<NoRecentFiles>());
+  fresh.StartUp({});
+  fresh.fileCommands().setChooser(&chooser_);
+  grid::TExtStringGrid& g = fresh.protocolTab().Grid();
+  EXPECT_EQ(g.ColumnHeaders()[10], "Uн мВ");
+  chooser_.AnswerFile(file.string(), 1);
+  fresh.fileCommands().SpeedButton1Click();
+  ASSERT_FALSE(fresh.model().Measurements.empty());
+  EXPECT_EQ(g.ColumnHeaders()[10], Message(4));
+  fresh.model().Measurements.pop_back();
+  fresh.protocolTab().FillProtocolGrid(1);
+  EXPECT_EQ(g.RowCount(), static_cast<int>(fresh.model().Measurements.size()) + 1);
+  EXPECT_EQ(g.ColumnHeaders()[10], Message(4));
 }
 
 TEST_F(FileCommandsTest, ProtocolNameInTheOtherModesIsTheDefaultName) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -341,6 +342,46 @@ TEST_F(LineFamily, RibbonsIn3D) {
   EXPECT_EQ(planes.size(), 5u);
 }
 
+// In 3-D the stair planes of a horizontal series swap their roles: normal stairs
+// step along the vertical axis first.
+TEST_F(LineFamily, StairPlanesIn3DSwapForHorizontalSeries) {
+  TView3DOptions options;
+  canvas.PrepareFrame(&options, true, {0, 0, 200, 200});
+  struct Case {
+    bool horizontal, inverted;
+    TPoint corner;
+  };
+  // Pixels (10, 50) then (30, 40).
+  const std::vector<Case> cases = {{false, false, {30, 50}}, {false, true, {10, 40}},
+                                   {true, false, {10, 40}},  {true, true, {30, 50}}};
+  for (const Case& c : cases) {
+    std::unique_ptr<TCustomSeries> s;
+    if (c.horizontal) {
+      s = std::make_unique<THorizLineSeries>();
+    } else {
+      s = std::make_unique<TLineSeries>();
+    }
+    s->SetParentChart(&panel);
+    s->SetDrawingCanvas(&canvas);
+    s->AddXYValue(10, 50);
+    s->AddXYValue(30, 60);
+    s->SetStairs(true);
+    s->SetInvertedStairs(c.inverted);
+    s->StartZ = 0;
+    s->EndZ = 10;
+    canvas.ClearLog();
+    Draw(*s);
+    const std::vector<DrawOp> planes = canvas.OfKind(DrawKind::Polygon);
+    ASSERT_EQ(planes.size(), 2u);
+    const TPoint corner = canvas.ProjectPoint(c.corner.x, c.corner.y, 0);
+    const auto has = [&](const DrawOp& op) {
+      return std::find(op.points.begin(), op.points.end(), corner) != op.points.end();
+    };
+    EXPECT_TRUE(has(planes[0]) && has(planes[1])) << c.horizontal << c.inverted;
+    s->SetParentChart(nullptr);
+  }
+}
+
 TEST_F(LineFamily, AreaLegendBoxInItsAreaLookOrGradient) {
   TAreaSeries& s = Add<TAreaSeries>({10}, {50});
   s.SetSeriesColor(clRed);
@@ -373,6 +414,120 @@ TEST_F(LineFamily, AreaIn3DClosesItsBandAtTheLastPoint) {
   Draw(s);
   // Per slice its top plane and its face; the end edge once, at the last point.
   EXPECT_EQ(canvas.OfKind(DrawKind::Polygon).size(), 2u * 2 + 1);
+}
+
+// Stacked series share the depth slot of the series before them; the first one
+// of the chart opens a slot of its own, so the chart's depth counts it.
+TEST_F(LineFamily, StackedSeriesShareTheSlotBeforeThem) {
+  struct Case {
+    std::vector<bool> area;  // else a line; the areas are stacked
+    int depthMax;
+    std::vector<int> depth;
+  };
+  const std::vector<Case> cases = {
+      {{false, true, true}, 0, {0, 0, 0}},  // both areas on the line's slot
+      {{true, true, false}, 1, {1, 1, 0}},  // the areas behind the line
+      {{true, true}, 0, {0, 0}},
+      {{false, false, true, false}, 2, {2, 1, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    for (auto& s : series_) s->SetParentChart(nullptr);
+    series_.clear();
+    for (bool area : c.area) {
+      if (area) {
+        Add<TAreaSeries>({10}, {50}).SetMultiArea(maStacked);
+      } else {
+        Add<TLineSeries>({10}, {50});
+      }
+    }
+    std::vector<int> depth;
+    EXPECT_EQ(CalcSeriesZOrder(panel.SeriesList(), true, true, false), c.depthMax);
+    for (PanelSeries* s : panel.SeriesList()) depth.push_back(s->ZOrder());
+    EXPECT_EQ(depth, c.depth);
+    // Turned towards the viewer the slots keep their order from 0.
+    if (c.area.front()) {
+      CalcSeriesZOrder(panel.SeriesList(), true, true, true);
+      EXPECT_EQ(panel.SeriesList().front()->ZOrder(), 0);
+    }
+  }
+}
+
+TEST_F(LineFamily, StackedAreasDrawEachPointFromTheValueAxisStart) {
+  TAreaSeries& area = Add<TAreaSeries>({10, 20}, {50, 40});
+  EXPECT_TRUE(area.DrawSeriesForward(0));
+  panel.LeftAxis().SetInverted(true);
+  EXPECT_TRUE(area.DrawSeriesForward(0));  // not stacked: the chart's view decides
+  area.SetMultiArea(maStacked100);
+  EXPECT_FALSE(area.DrawSeriesForward(0));
+  panel.LeftAxis().SetInverted(false);
+  EXPECT_TRUE(area.DrawSeriesForward(1));
+}
+
+// A horizontal series whose first visible point is not its first enters at the
+// bottom edge, at the X interpolated between the two points (stairs: the X of
+// the point before).
+TEST_F(LineFamily, HorizontalEntryFromBelowTheVisibleRange) {
+  Range(panel.LeftAxis(), 45, 100);
+  auto s = std::make_unique<THorizLineSeries>();
+  s->CalcVisiblePoints = true;
+  s->SetParentChart(&panel);
+  s->SetDrawingCanvas(&canvas);
+  for (int i = 0; i < 10; ++i) s->AddXYValue(i % 2 == 0 ? 80 : 40, 10.0 * i);
+  Draw(*s);
+  ASSERT_EQ(s->FirstValueIndex(), 5);
+  Segs lines = Segments(canvas);
+  ASSERT_FALSE(lines.empty());
+  // Value 45 at the bottom edge lies half-way between points 4 (X 80) and 5 (X 40).
+  EXPECT_EQ(lines[0], (Segment{{60, 100}, {40, s->CalcYPos(5)}}));
+
+  canvas.ClearLog();
+  s->SetStairs(true);
+  Draw(*s);
+  lines = Segments(canvas);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0].a, (TPoint{80, 100}));
+  series_.push_back(std::move(s));
+}
+
+// A canvas that draws true 3-D also gets the band's other face, the stair
+// rectangles at the back depth and the band's edge at the first point.
+TEST_F(LineFamily, AreaOnATrueDepthCanvas) {
+  TView3DOptions options;
+  struct Case {
+    bool stairs;
+    std::size_t plain, deep;
+  };
+  // Plain: per slice a top plane (stairs: two) and a face, one end edge. True
+  // depth: a second face per slice and the first point's edge.
+  for (const Case c : {Case{false, 2 * 2 + 1, 2 * 3 + 2}, Case{true, 2 * 3 + 1, 2 * 4 + 2}}) {
+    for (bool deep : {false, true}) {
+      testing::TrueDepthCanvas deepCanvas;
+      RecordingCanvas& target = deep ? static_cast<RecordingCanvas&>(deepCanvas) : canvas;
+      target.PrepareFrame(&options, true, {0, 0, 200, 200});
+      target.ClearLog();
+      TAreaSeries& s = Add<TAreaSeries>({10, 20, 30}, {50, 40, 45});
+      s.SetDrawingCanvas(&target);
+      s.SetStairs(c.stairs);
+      s.StartZ = 0;
+      s.EndZ = 10;
+      s.LinePen().SetVisible(false);
+      Draw(s);
+      EXPECT_EQ(target.OfKind(DrawKind::Polygon).size(), deep ? c.deep : c.plain)
+          << "stairs " << c.stairs << " deep " << deep;
+      if (deep) {
+        // The edge at the first point closes the band at X 10 from its top to the origin.
+        const TPoint top = target.ProjectPoint(10, 50, 0), back = target.ProjectPoint(10, 100, 10);
+        bool found = false;
+        for (const DrawOp& op : target.OfKind(DrawKind::Polygon)) {
+          for (const TPoint& p : op.points) found = found || p == top;
+          for (const TPoint& p : op.points) found = found && (p.x >= top.x) && p.x <= back.x;
+          if (found) break;
+        }
+        EXPECT_TRUE(found);
+      }
+      s.SetParentChart(nullptr);
+    }
+  }
 }
 
 TEST_F(LineFamily, GallerySubStyles) {

@@ -109,7 +109,7 @@ TEST_F(ProtocolEditTest, Zude64ReceiverNumbersDifferByAnOddNumber) {
     model.Measurements.clear();
     const std::size_t i = AddRow(0, 1, 9, c.otherN);
     ctx.switchMode = c.mode;
-    const CellEditResult r = ValidateProtocolCell(model, i, 3, c.typed, ctx, prompt);
+    const ProtocolCellEditResult r = ValidateProtocolCell(model, i, 3, c.typed, ctx, prompt);
     EXPECT_EQ(r.accepted, c.accepted) << c.typed << " against N " << c.otherN;
     EXPECT_EQ(model.Measurements[i][col::M], c.accepted ? 11 : 9);
     EXPECT_EQ(model.PseudoSectionDirty, c.accepted);
@@ -147,7 +147,7 @@ TEST_F(ProtocolEditTest, TypedElectrodesThatAreRefused) {
   for (const auto& c : cases) {
     ProtocolEditContext k = ctx;
     k.locked = c.locked;
-    const CellEditResult r = ValidateProtocolCell(model, i, c.column, c.typed, k, prompt);
+    const ProtocolCellEditResult r = ValidateProtocolCell(model, i, c.column, c.typed, k, prompt);
     EXPECT_FALSE(r.accepted) << c.what;
     EXPECT_FALSE(r.changes.Any()) << c.what;
     EXPECT_TRUE(testing::SameRows({model.Measurements[i]}, {before})) << c.what;
@@ -178,7 +178,7 @@ TEST_F(ProtocolEditTest, AcceptedElectrodeRecomputesTheRow) {
   // A remote electrode is taken as A: new geometry and a new array code.
   const std::size_t i = AddRow(-1, 1, 2, 3);
   const double oldCode = model.Measurements[i][col::ArrayCode];
-  const CellEditResult r = ValidateProtocolCell(model, i, 1, "100", ctx, prompt);
+  const ProtocolCellEditResult r = ValidateProtocolCell(model, i, 1, "100", ctx, prompt);
   ASSERT_TRUE(r.accepted);
   EXPECT_TRUE(r.changes.Has(Change::RowValues));
   const MeasurementRow& row = model.Measurements[i];

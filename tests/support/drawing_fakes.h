@@ -18,6 +18,20 @@ class RecordingPanel : public TChartPanelLink {
   int invalidations = 0;
 };
 
+// A recording canvas that says it draws true 3-D solids and logs the balls it
+// is asked for.
+class TrueDepthCanvas : public RecordingCanvas {
+ public:
+  struct Sphere {
+    int x, y, z;
+    double radius;
+    friend bool operator==(const Sphere&, const Sphere&) = default;
+  };
+  bool IsAccelerated() const override { return true; }
+  void DrawSphere(int x, int y, int z, double radius) override { spheres.push_back({x, y, z, radius}); }
+  std::vector<Sphere> spheres;
+};
+
 struct Segment {
   TPoint a, b;
   friend bool operator==(const Segment&, const Segment&) = default;

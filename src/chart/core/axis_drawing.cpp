@@ -95,8 +95,7 @@ void TChartAxisCore::DrawAxis(bool placeLine) {
 }
 
 void TChartAxisCore::DrawLabel(TCanvas3D& canvas, const AxisLabel& label, bool movedOut) {
-  const TAxisShape& shape = label.item >= 0 ? static_cast<const TAxisShape&>(items_.GetItem(label.item))
-                                            : items_.Format();
+  TAxisShape& shape = label.item >= 0 ? static_cast<TAxisShape&>(items_.GetItem(label.item)) : items_.Format();
   TVuzFont& font = label.item >= 0 ? items_.GetItem(label.item).Font() : LabelsFont();
   canvas.UseFont(font);
   canvas.SetBrushStyle(bsClear);
@@ -106,8 +105,12 @@ void TChartAxisCore::DrawLabel(TCanvas3D& canvas, const AxisLabel& label, bool m
     int x = labelsPos_;
     if (!otherSide_) x -= Half(canvas.TextWidth("W")) + 2;
     const int y = otherSide_ ? r.Bottom - depthPixels_ : r.Top + depthPixels_;
+    // Seen straight or orthogonally the text hangs from its depth: half a line
+    // deeper centres it on the tick.
+    const TView3DOptions* view = canvas.View3DOptions();
+    const int z = view && (view->Rotation() == 360 || view->Orthogonal()) ? p + Half(canvas.FontHeight()) : p;
     canvas.ChangeTextAlign(otherSide_ ? TA_LEFT : TA_RIGHT);
-    ForEachLine(label.text, [&](const std::string& line) { canvas.TextOutAtZ(x, y, p, line); });
+    ForEachLine(label.text, [&](const std::string& line) { canvas.TextOutAtZ(x, y, z, line); });
     canvas.ChangeTextAlign(TA_LEFT | TA_TOP);
     return;
   }
@@ -128,7 +131,7 @@ void TChartAxisCore::DrawLabel(TCanvas3D& canvas, const AxisLabel& label, bool m
   }
 }
 
-void TChartAxisCore::DrawAxisLabel(int x, int y, const TAxisShape& shape, std::string text, int angle) {
+void TChartAxisCore::DrawAxisLabel(int x, int y, TAxisShape& shape, std::string text, int angle) {
   TCanvas3D* c = DrawingCanvas();
   if (!c) return;
   TCanvas3D& canvas = *c;
@@ -216,7 +219,7 @@ void TChartAxisCore::DrawAxisLabel(int x, int y, const TAxisShape& shape, std::s
       x -= far ? n * h : h;
     }
   }
-  if (!shape.Transparent()) DrawLabelFrame(canvas, x, y, text, n, h);
+  if (!shape.Transparent()) DrawLabelFrame(canvas, shape, x, y, text, n, h);
   int z = depthPixels_;
   bool drawLabel = true;
   if (OnDrawLabel) {
@@ -280,8 +283,8 @@ void TChartAxisCore::DrawExponentForm(TCanvas3D& canvas, int x, int y, int z, co
   canvas.SetFont(normal);
 }
 
-void TChartAxisCore::DrawLabelFrame(TCanvas3D& canvas, int x, int y, const std::string& text,
-                                    int lines, int lineHeight) {
+void TChartAxisCore::DrawLabelFrame(TCanvas3D& canvas, TAxisShape& shape, int x, int y,
+                                    const std::string& text, int lines, int lineHeight) {
   int n = 0;
   const int w = MultiLineWidth(text, n, [&](std::string_view l) { return canvas.TextWidth(l); });
   const int fh = std::abs(lineHeight);
@@ -298,23 +301,17 @@ void TChartAxisCore::DrawLabelFrame(TCanvas3D& canvas, int x, int y, const std::
   if (align & TA_BOTTOM) top -= fh;
   const int halfW = Half(canvas.TextWidth("W"));
   TRect r{left - halfW, top, left + w + halfW, top + lines * fh};
+  if (canvas.Is3D()) r = canvas.ProjectRect(r, depthPixels_);
+  // The box takes the shape's pen and brush; the text keeps its own.
   const PenState pen = canvas.Pen();
   const BrushState brush = canvas.Brush();
-  canvas.SetPen(PenState{});
-  canvas.SetBrush(BrushState{});
-  if (labelsAngle_ % 360 == 0) {
-    if (canvas.Is3D()) {
-      canvas.RectAtZ(r, depthPixels_);
-    } else {
-      canvas.DrawRect(r);
-    }
-  } else {
-    TPoint corners[4];
-    RotatedRectCorners(r, labelsAngle_, corners);
-    canvas.PolygonAtZ(corners, 4, depthPixels_);
-  }
+  const int bkMode = canvas.GetBkMode();
+  int angle = labelsAngle_ % 360;
+  if (angle < 0) angle += 360;
+  shape.DrawInRectOn(canvas, r, angle, depthPixels_);
   canvas.SetPen(pen);
   canvas.SetBrush(brush);
+  canvas.SetBkMode(bkMode);
 }
 
 void TChartAxisCore::DrawTitle(TCanvas3D& canvas) {

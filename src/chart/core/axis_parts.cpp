@@ -1,5 +1,7 @@
 #include "chart/core/axis_parts.h"
 
+#include <stdexcept>
+
 #include "chart/core/chart_exception.h"
 
 namespace tarv::chart {
@@ -19,21 +21,20 @@ void TAxisGridPen::AssignGridPen(const TAxisGridPen& other) {
   SetCentered(other.centered_);
 }
 
-TAxisShape::TAxisShape(TNotifyEvent onChange)
-    : TLookObject(onChange), font_(std::move(onChange)) {}
+TCanvas3D& AxisShapeLink::ChartCanvas() {
+  throw std::logic_error("Axis shapes are drawn on the axis' canvas");
+}
 
-void TAxisShape::AssignShape(const TAxisShape& other) {
-  if (&other == this) return;
-  SetVisible(other.visible_);
-  SetTransparent(other.transparent_);
-  font_.Assign(other.font_);
+TAxisShape::TAxisShape(TNotifyEvent onChange) : AxisShapeLinkHolder{}, TVuzCustomShape(&link) {
+  link.onChange = std::move(onChange);
+  link.sender = this;
 }
 
 void TChartAxisTitle::Assign(const TChartAxisTitle& other) {
   if (&other == this) return;
   SetCaption(other.caption_);
   SetAngle(other.angle_);
-  AssignShape(other);
+  TVuzCustomShape::Assign(other);
 }
 
 TAxisItem::TAxisItem(TNotifyEvent onChange) : TAxisShape(std::move(onChange)) {
@@ -69,7 +70,7 @@ TAxisItem& TAxisItems::AddLabel(double value, const std::string& text) {
 
 void TAxisItems::CopyFrom(const TAxisItems& other) {
   if (&other == this) return;
-  format_.AssignShape(other.format_);
+  format_.Assign(other.format_);
   items_.clear();
   for (const auto& item : other.items_) AddLabel(item->Value(), item->Text());
 }

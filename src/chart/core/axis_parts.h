@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chart/core/chart_look.h"
+#include "chart/core/framed_shape.h"
 
 namespace tarv::chart {
 
@@ -47,29 +48,31 @@ class TAxisGridPen : public TDottedGrayPen {
   bool centered_ = false;
 };
 
-// What the axis reads of a framed shape: shown or not, the font, and whether its
-// box is drawn. The box look itself (fill, frame, bevel, shadow, gradient) belongs
-// to the framed shapes.
-class TAxisShape : public TLookObject {
+// The panel an axis' shapes belong to: their changes go to the axis' own
+// notification; the axis draws them on its canvas itself.
+class AxisShapeLink : public TChartPanelLink {
+ public:
+  TCanvas3D& ChartCanvas() override;
+  void Invalidate() override {
+    if (onChange && sender) onChange(*sender);
+  }
+  TNotifyEvent onChange;
+  TPersistent* sender = nullptr;
+};
+
+// Holds the link so that it exists before the shape is built on it.
+struct AxisShapeLinkHolder {
+  AxisShapeLink link;
+};
+
+// The framed shape of the axis title, the labels' common look and the custom
+// labels; transparent ones draw no box.
+class TAxisShape : private AxisShapeLinkHolder, public TVuzCustomShape {
  public:
   explicit TAxisShape(TNotifyEvent onChange = {});
-  bool Visible() const { return visible_; }
-  bool Transparent() const { return transparent_; }
-  bool DefaultTransparent() const { return defaultTransparent_; }
-  TVuzFont& Font() { return font_; }
-  const TVuzFont& Font() const { return font_; }
-  void SetVisible(bool v) { Store(visible_, v); }
-  void SetTransparent(bool v) { Store(transparent_, v); }
-  void InitTransparent(bool v) { transparent_ = defaultTransparent_ = v; }
-  bool IsTransparentStored() const { return transparent_ != defaultTransparent_; }
-  // Visible, Transparent and the font.
-  void AssignShape(const TAxisShape& other);
-
- private:
-  bool visible_ = true;
-  bool transparent_ = false;
-  bool defaultTransparent_ = false;
-  TVuzFont font_;
+  TAxisShape(const TAxisShape&) = delete;
+  TAxisShape& operator=(const TAxisShape&) = delete;
+  void InitTransparent(bool v) { SetDefaultTransparent(v); }
 };
 
 class TChartAxisTitle : public TAxisShape {
@@ -78,8 +81,8 @@ class TChartAxisTitle : public TAxisShape {
   int Angle() const { return angle_; }
   const std::string& Caption() const { return caption_; }
   // Kept modulo 360 (the sign stays: -30 is -30).
-  void SetAngle(int v) { Store(angle_, v % 360); }
-  void SetCaption(const std::string& v) { Store(caption_, v); }
+  void SetAngle(int v) { Set(angle_, v % 360); }
+  void SetCaption(const std::string& v) { Set(caption_, v); }
   // The left and right axes read their titles upwards (90) and downwards (270).
   void InitAngle(int v) { angle_ = defaultAngle_ = v; }
   int DefaultAngle() const { return defaultAngle_; }
@@ -102,8 +105,8 @@ class TAxisItem : public TAxisShape {
   explicit TAxisItem(TNotifyEvent onChange);
   double Value() const { return value_; }
   const std::string& Text() const { return text_; }
-  void SetValue(double v) { Store(value_, v); }
-  void SetText(const std::string& v) { Store(text_, v); }
+  void SetValue(double v) { Set(value_, v); }
+  void SetText(const std::string& v) { Set(text_, v); }
 
  private:
   double value_ = 0;

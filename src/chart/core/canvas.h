@@ -324,6 +324,9 @@ class TCanvas3D : public TVuzCanvas {
   void TriangleAtZ(TPoint p0, TPoint p1, TPoint p2, int z);
   void EllipseAtZ(int left, int top, int right, int bottom, int z);
   void CircleAtZ(int x, int y, double radius, int z);
+  // A solid ball; only canvases that draw true 3-D (IsAccelerated) are asked for
+  // one, and this one draws the circle at its depth.
+  virtual void DrawSphere(int x, int y, int z, double radius) { CircleAtZ(x, y, radius, z); }
   // Polygon through the four stored quad points.
   virtual void DrawQuadPoints();
 

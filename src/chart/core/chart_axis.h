@@ -305,7 +305,7 @@ class TChartAxisCore {
   void DrawAxis(bool placeLine);
   // One label (or the title) at (x, y) by the angle's alignment and line offsets;
   // the shape's box is drawn unless it is transparent. OnDrawLabel has the last word.
-  void DrawAxisLabel(int x, int y, const TAxisShape& shape, std::string text, int angle);
+  void DrawAxisLabel(int x, int y, TAxisShape& shape, std::string text, int angle);
   // The grid at the first tickCount tick positions (half-way between them when
   // centred); the grid hook is called first.
   void DrawGrid(int tickCount);
@@ -360,8 +360,8 @@ class TChartAxisCore {
   void DrawTitle(TCanvas3D& canvas);
   void DrawLabelLine(TCanvas3D& canvas, int x, int y, int z, const std::string& line);
   void DrawExponentForm(TCanvas3D& canvas, int x, int y, int z, const std::string& line);
-  void DrawLabelFrame(TCanvas3D& canvas, int x, int y, const std::string& text, int lines,
-                      int lineHeight);
+  void DrawLabelFrame(TCanvas3D& canvas, TAxisShape& shape, int x, int y, const std::string& text,
+                      int lines, int lineHeight);
   void DrawLineAndTicks(TCanvas3D& canvas);
   void DrawTicks(TCanvas3D& canvas, const std::vector<int>& at, int from, int length);
 

@@ -179,7 +179,11 @@ void TVuzCustomShape::DrawShapeShadow(TCanvas3D& canvas, const TRect& r, double 
 
 void TVuzCustomShape::DrawInRect(const TRect& r, double angle, int z) {
   if (transparent_ || !ParentPanel()) return;
-  TCanvas3D& canvas = ParentPanel()->ChartCanvas();
+  DrawInRectOn(ParentPanel()->ChartCanvas(), r, angle, z);
+}
+
+void TVuzCustomShape::DrawInRectOn(TCanvas3D& canvas, const TRect& r, double angle, int z) {
+  if (transparent_) return;
   std::unique_ptr<TVuzBlend> blend;
   if (transparency_ > 0) {
     TRect area = r;

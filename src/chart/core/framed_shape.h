@@ -81,6 +81,7 @@ class TVuzCustomShape : public TVuzCustomShapeBrushPen {
   int BevelWidth() const { return bevelWidth_; }
   TColor Color() const { return color_; }
   TVuzFont& Font() { return *font_; }
+  const TVuzFont& Font() const { return *font_; }
   TChartObjectShapeStyle ShapeStyle() const { return shapeStyle_; }
   TTextFormat TextFormat() const { return textFormat_; }
   bool Transparent() const { return transparent_; }
@@ -114,6 +115,8 @@ class TVuzCustomShape : public TVuzCustomShapeBrushPen {
   // The box in r on the panel's canvas, turned counter-clockwise by `angle` degrees
   // when it is above 0, at depth z.
   void DrawInRect(const TRect& r, double angle, int z);
+  // The same on a given canvas (owners that draw on another one than the panel's).
+  void DrawInRectOn(TCanvas3D& canvas, const TRect& r, double angle, int z);
   void DrawAtBounds() { DrawInRect(ShapeBounds, 0, 0); }
 
   // The look (bevel, colour, font, gradient, style, shadow, text format,

@@ -136,6 +136,8 @@ void TSeriesPointer::DrawShape(TCanvas3D& canvas, bool is3D, int x, int y, int h
     case psCircle:
       if (!is3D) {
         canvas.DrawEllipse(l, t, r, b);
+      } else if (draw3D_ && canvas.IsAccelerated()) {
+        canvas.DrawSphere(x, y, MiddleZ(), h);
       } else {
         canvas.EllipseAtZ(l, t, r, b, z);
       }

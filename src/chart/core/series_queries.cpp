@@ -195,22 +195,24 @@ int PageCount(const PanelSeriesList &series, const TChartAxisCore *const standar
 
 int ClampPage(int page, int pageCount) { return std::max(1, std::min(page, pageCount)); }
 
+void PanelSeries::CalcZOrder(int &counter) {
+  const int fixed = FixedZOrder();
+  if (fixed >= 0) {
+    SetZOrder(fixed);
+    counter = std::max(counter, fixed);
+  } else {
+    SetZOrder(++counter);
+  }
+}
+
 int CalcSeriesZOrder(const PanelSeriesList &series, bool depthOrdering, bool view3D,
                      bool depthAxisInverted) {
   const bool ordering = depthOrdering && view3D;
   int depthMax = 0;
   if (ordering) {
     depthMax = -1;
-    for (PanelSeries *s : series) {
-      if (!s->Active()) continue;
-      const int fixed = s->FixedZOrder();
-      if (fixed >= 0) {
-        s->SetZOrder(fixed);
-        depthMax = std::max(depthMax, fixed);
-      } else {
-        s->SetZOrder(++depthMax);
-      }
-    }
+    for (PanelSeries *s : series)
+      if (s->Active()) s->CalcZOrder(depthMax);
   }
   // Without ordering every series shares slot 0, inverted depth axis or not.
   if (!ordering || !depthAxisInverted)

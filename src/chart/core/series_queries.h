@@ -45,6 +45,10 @@ class PanelSeries : public AxisSeries {
   // The depth slot of this pass.
   virtual int ZOrder() const = 0;
   virtual void SetZOrder(int slot) = 0;
+  // Takes this pass' depth slot from the chart's counter (the highest slot so far,
+  // -1 before the first): a fixed order raises the counter to at least it, any
+  // other series takes the next slot.
+  virtual void CalcZOrder(int &counter);
 
   // ---- The drawing calls of a pass.
   virtual void PrepareDrawing() {}

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "chart/core/chart_axis.h"
+#include "chart/core/framed_shape.h"
 #include "chart/core/number_format.h"
 #include "support/axis_fakes.h"
 #include "support/drawing_fakes.h"
@@ -194,6 +195,62 @@ TEST_F(AxisDrawing, FrameUnlessTransparentAndOnDrawLabel) {
             (std::vector<TextAt>{{"x", {101, 52}, TA_CENTER, 0}, {"y", {101, 65}, TA_CENTER, 0}}));
 }
 
+// The box of a label is the labels' framed shape: its colour, frame, shadow and
+// bevel; turned with the labels, without bevel; at the axis' depth in 3-D.
+TEST_F(AxisDrawing, LabelBoxInTheFramedLookOfItsShape) {
+  DrawnAxis t(true, false);
+  TAxisShape& format = t.axis.Items().Format();
+  format.SetTransparent(false);
+  format.SetColor(clYellow);
+  format.Pen().SetColor(clRed);
+  format.SetBevel(bvRaised);
+  t.axis.DrawAxisLabel(100, 50, format, "abcd", 0);
+  const TRect box{100 - 14 - 3, 50, 100 + 14 + 3, 63};
+  std::vector<DrawOp> frames = t.canvas().OfKind(DrawKind::Rectangle);
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(frames[0].rect, box);
+  EXPECT_EQ(frames[0].brush.color, clYellow);
+  EXPECT_EQ(frames[0].pen.color, clRed);
+  // The shadow (3 pixels, black) lies before the box, the bevel after it.
+  std::size_t at = 0;
+  while (at < t.canvas().Log().size() && t.canvas().Log()[at].kind != DrawKind::Rectangle) ++at;
+  EXPECT_GT(at, 0u);
+  EXPECT_GT(t.canvas().Log().size(), at + 1);
+  // The text keeps its own look.
+  const std::vector<DrawOp> texts = t.canvas().OfKind(DrawKind::Text);
+  ASSERT_EQ(texts.size(), 1u);
+
+  // Turned by the labels' angle: the rotated polygon, no bevel.
+  t.canvas().ClearLog();
+  format.Shadow()->SetBothSizes(0);
+  t.axis.SetLabelsAngle(90);
+  t.axis.DrawAxisLabel(100, 50, format, "abcd", 0);
+  EXPECT_TRUE(t.canvas().OfKind(DrawKind::Rectangle).empty());
+  const std::vector<DrawOp> turned = t.canvas().OfKind(DrawKind::Polygon);
+  ASSERT_EQ(turned.size(), 1u);
+  EXPECT_EQ(turned[0].brush.color, clYellow);
+  TPoint corners[4];
+  RotatedRectCorners(box, 90, corners);
+  EXPECT_EQ(turned[0].points, (std::vector<TPoint>(corners, corners + 4)));
+  EXPECT_EQ(t.canvas().Log().size(), 2u);  // the box and the text
+
+  // In 3-D the box lies at the axis' depth.
+  TView3DOptions options;
+  t.canvas().PrepareFrame(&options, true, {0, 0, 400, 300});
+  t.canvas().SetProjection(100, {0, 0, 400, 300});
+  t.axis.SetLabelsAngle(0);
+  t.chart.depth = 100;
+  t.axis.SetZPosition(40);
+  t.axis.PlaceOnChart();
+  ASSERT_EQ(t.axis.DepthPixels(), 40);
+  t.canvas().ClearLog();
+  t.axis.DrawAxisLabel(100, 50, format, "abcd", 0);
+  frames = t.canvas().OfKind(DrawKind::Rectangle);
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(frames[0].rect, t.canvas().ProjectRect(box, 40));
+  EXPECT_NE(frames[0].rect, box);
+}
+
 TEST_F(AxisDrawing, AlternateLabelsOnABottomAndALeftAxis) {
   DrawnAxis bottom(true, false);
   bottom.axis.SetIncrement(10);  // halved by the alternation
@@ -294,6 +351,41 @@ TEST_F(AxisDrawing, AxisLineAndInnerTicksOfALeftAxis) {
   // Inner ticks go right from one pixel inside the line.
   EXPECT_EQ((Segment{lines[1].points[0], lines[1].points[1]}), (Segment{{41, 0}, {46, 0}}));
   EXPECT_EQ((Segment{lines[3].points[0], lines[3].points[1]}), (Segment{{41, 300}, {46, 300}}));
+}
+
+// A depth-axis label hangs from its depth; seen straight (rotation 360) or
+// orthogonally it goes half a line (13 / 2) deeper.
+TEST_F(AxisDrawing, DepthLabelsHalfALineDeeperWhenSeenStraight) {
+  struct Case {
+    bool orthogonal;
+    double rotation;
+    int shift;
+  };
+  for (const Case c : {Case{true, 345, 6}, Case{false, 360, 6}, Case{false, 345, 0}}) {
+    FakeAxisChart chart;
+    chart.rect = {0, 0, 400, 300};
+    chart.view3D = true;
+    chart.depth = 100;
+    TView3DOptions options;
+    options.SetOrthogonal(c.orthogonal);
+    options.SetRotation(c.rotation);
+    chart.canvas.PrepareFrame(&options, true, {0, 0, 400, 300});
+    chart.canvas.SetProjection(100, chart.rect);
+    testing::DepthAxisCore depth(&chart);
+    depth.SetVisible(true);
+    depth.SetMinMax(0, 2);
+    depth.ComputeLimits();
+    depth.PlaceOnChart();
+    depth.SetLabelsPos(380);
+    depth.Items().AddLabel(0.5, "a");
+    depth.DrawAxis(false);
+    const std::vector<TextAt> texts = Texts(chart.canvas);
+    ASSERT_EQ(texts.size(), 1u);
+    // Right-aligned half a "W" and 2 pixels before LabelsPos, at the top.
+    const TPoint at = chart.canvas.ProjectPoint(380 - 3 - 2, depth.DepthPixels(), depth.ValueToPixel(0.5) + c.shift);
+    EXPECT_EQ(texts[0].at, at) << c.orthogonal << ' ' << c.rotation;
+    EXPECT_EQ(texts[0].align, TA_RIGHT);
+  }
 }
 
 TEST_F(AxisDrawing, TitleOfALeftAndABottomAxis) {

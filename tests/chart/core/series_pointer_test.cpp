@@ -14,6 +14,7 @@ namespace {
 using testing::RecordingPanel;
 using testing::Segment;
 using testing::Segments;
+using testing::TrueDepthCanvas;
 
 using Points = std::vector<TPoint>;
 
@@ -162,6 +163,38 @@ TEST_F(Pointer, DrawUsesThePanelCanvasSizesTransparencyAndGradient) {
   EXPECT_EQ(canvas().OfKind(DrawKind::ClipEllipse).size(), 1u);
   EXPECT_EQ(canvas().OfKind(DrawKind::ClipEllipse)[0].rect, (TRect{49, 58, 52, 63}));
   EXPECT_EQ(canvas().OfKind(DrawKind::RemoveClip).size(), 1u);
+}
+
+// A solid circle is a ball at the middle depth where the canvas draws true 3-D,
+// else the flat circle at the front depth.
+TEST(PointerIn3D, CircleIsABallOnlyOnATrueDepthCanvas) {
+  struct Depths : PointerDepths {
+    int PointerStartZ() const override { return 10; }
+    int PointerMiddleZ() const override { return 15; }
+    int PointerEndZ() const override { return 20; }
+  } depths;
+  TView3DOptions options;
+  struct Case {
+    bool trueDepth, draw3D;
+    std::size_t spheres, ellipses;
+  };
+  for (const Case c : {Case{true, true, 1, 0}, Case{true, false, 0, 1}, Case{false, true, 0, 1}}) {
+    TrueDepthCanvas deep;
+    RecordingCanvas flat;
+    RecordingCanvas& canvas = c.trueDepth ? static_cast<RecordingCanvas&>(deep) : flat;
+    canvas.PrepareFrame(&options, true, {0, 0, 200, 200});
+    TSeriesPointer pointer(nullptr, &depths);
+    pointer.SetDraw3D(c.draw3D);
+    pointer.DrawPointer(canvas, true, 50, 60, 3, 3, clRed, psCircle);
+    EXPECT_EQ(deep.spheres.size(), c.spheres) << c.trueDepth << c.draw3D;
+    EXPECT_EQ(canvas.OfKind(DrawKind::Ellipse).size(), c.ellipses) << c.trueDepth << c.draw3D;
+    if (c.spheres == 1) EXPECT_EQ(deep.spheres[0], (TrueDepthCanvas::Sphere{50, 60, 15, 3.0}));
+    if (c.ellipses == 1) {
+      const TPoint topLeft = canvas.ProjectPoint(47, 57, 10);
+      EXPECT_EQ(canvas.OfKind(DrawKind::Ellipse)[0].rect.Left, topLeft.x);
+      EXPECT_EQ(canvas.OfKind(DrawKind::Ellipse)[0].rect.Top, topLeft.y);
+    }
+  }
 }
 
 TEST(Callout, ArrowHeadOrEndSymbol) {

@@ -1,0 +1,88 @@
+// The protocol page of the main window at 100,000 rows: a full fill of the grid,
+// the page's show handler, a check-box-only fill and one current step over every row.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <memory>
+
+#include "app/protocol_tab.h"
+#include "app/tform1.h"
+#include "model/cable.h"
+#include "model/profiles.h"
+#include "platform/prompt.h"
+
+namespace {
+
+using namespace tarv;
+
+std::unique_ptr<TForm1> Window(int rows) {
+  auto form = std::make_unique<TForm1>(false, std::make_unique<ScriptedPrompt>());
+  SurveyModel& m = form->model();
+  CableControls c;
+  c.electrodeCount = 64;
+  NewCable(m, c, form->prompt());
+  for (elecrec& e : m.Electrodes) e.inProfile = 1;
+  AddProfile(m, form->prompt());
+  auto* profiles = form->findChild<QComboBox*>("ComboBox8");
+  profiles->addItem("1");
+  profiles->setCurrentIndex(0);
+  for (int i = 0; i < rows; ++i) {
+    MeasurementRow r;
+    r[col::A] = i % 60;
+    r[col::B] = i % 60 + 1;
+    r[col::M] = i % 60 + 2;
+    r[col::N] = i % 60 + 3;
+    r[col::Current] = 3;
+    r[col::Profile] = 0;
+    r[col::Selected] = i % 2;
+    r[col::U] = 10.0 + i % 7;
+    m.Measurements.push_back(r);
+  }
+  form->protocolTab().TabSheet1Show();
+  form->show();
+  QApplication::processEvents();
+  return form;
+}
+
+void BM_FullFill(benchmark::State& state) {
+  auto form = Window(static_cast<int>(state.range(0)));
+  for (auto _ : state) form->protocolTab().FillProtocolGrid(1);
+}
+
+void BM_CheckBoxFill(benchmark::State& state) {
+  auto form = Window(static_cast<int>(state.range(0)));
+  for (auto _ : state) form->protocolTab().FillProtocolGrid(0);
+}
+
+void BM_TabSheet1Show(benchmark::State& state) {
+  auto form = Window(static_cast<int>(state.range(0)));
+  for (auto _ : state) form->protocolTab().TabSheet1Show();
+}
+
+void BM_StepBelowFromTheTop(benchmark::State& state) {
+  auto form = Window(static_cast<int>(state.range(0)));
+  bool up = true;
+  for (auto _ : state) {
+    if (up)
+      form->protocolTab().N4Click();
+    else
+      form->protocolTab().N5Click();
+    up = !up;
+  }
+}
+
+BENCHMARK(BM_FullFill)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckBoxFill)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TabSheet1Show)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepBelowFromTheTop)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

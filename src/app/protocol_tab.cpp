@@ -1,0 +1,570 @@
+#include "app/protocol_tab.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCheckBox>
+#include <QCursor>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "app/tform1.h"
+#include "grid/ext_string_grid.h"
+#include "grid/grid_configurations.h"
+#include "model/current_steps.h"
+#include "model/geometry.h"
+#include "model/protocol_edit.h"
+#include "model/messages.h"
+#include "model/number_text.h"
+#include "model/protocol_checks.h"
+#include "model/status_line.h"
+#include "processing/remeasure.h"
+#include "widgets/split_panel.h"
+
+namespace tarv {
+
+namespace {
+
+QString U(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+bool IsFlat(const QToolButton* b) { return b && b->property("Flat").toBool(); }
+
+}  // namespace
+
+const std::vector<const char*>& ProtocolTab::LockedButtons() {
+  static const std::vector<const char*> kButtons = {
+      "SpeedButton27", "SpeedButton24", "SpeedButton10", "SpeedButton11", "SpeedButton6",
+      "SpeedButton7",  "SpeedButton3",  "SpeedButton13", "SpeedButton18", "SpeedButton19",
+      "SpeedButton20", "SpeedButton21", "SpeedButton15", "SpeedButton16"};
+  return kButtons;
+}
+
+void ProtocolTab::ReportError(const char* text) { form_.prompt().Message(text); }
+
+ProtocolTab::ProtocolTab(TForm1& form) : QObject(&form), form_(form) {
+  setObjectName("ProtocolTab");
+  QWidget* page = form_.findChild<QWidget*>("TabSheet1");
+  QLayout* layout = page->layout();
+  // The shell leaves a stretch below the toolbar; the split takes its place.
+  if (layout->count() > 0 && layout->itemAt(layout->count() - 1)->spacerItem())
+    delete layout->takeAt(layout->count() - 1);
+  split_ = new TabcTriSplit(page);
+  split_->setObjectName("abcTriSplit2");
+  split_->BeginLoading();
+  // The page is not laid out yet: the positions are kept against the designed size.
+  split_->setGeometry(0, 0, 1000, 560);
+  split_->SetLayout(tslLeftTopBottom);
+  split_->SetSplitHPos(246);
+  split_->SetSplitVPos(198);
+  QWidget* panes[3];
+  for (int i = 0; i < 3; ++i) {
+    auto* pane = new TabcSplitPane(split_);
+    pane->setObjectName(QStringLiteral("ProtocolPane%1").arg(i + 1));
+    auto* l = new QVBoxLayout(pane);
+    l->setContentsMargins(0, 0, 0, 0);
+    panes[i] = pane;
+  }
+  split_->EndLoading();
+  layout->addWidget(split_);
+  static_cast<QBoxLayout*>(layout)->setStretchFactor(split_, 1);
+
+  grid_ = new grid::TExtStringGrid(panes[0]);
+  grid::ConfigureProtocolGrid(*grid_);
+  panes[0]->layout()->addWidget(grid_);
+  // Until the section chart exists, its pane shows a placeholder.
+  auto* placeholder = new QLabel(QStringLiteral("Псевдоразрез"), panes[1]);
+  placeholder->setObjectName("PseudoSection2d1");
+  placeholder->setAlignment(Qt::AlignCenter);
+  panes[1]->layout()->addWidget(placeholder);
+
+  popup_ = new QMenu(&form_);
+  popup_->setObjectName("PopupMenu1");
+  struct Entry {
+    const char* name;
+    const char* ru;
+    void (ProtocolTab::*handler)();
+  };
+  const Entry entries[] = {{"N7", "Установить ток для AB", &ProtocolTab::N7Click},
+                           {nullptr, nullptr, nullptr},
+                           {"N1", "Увеличить ток для всех выделенных", &ProtocolTab::N1Click},
+                           {"N2", "Уменьшить ток для всех выделенных", &ProtocolTab::N2Click},
+                           {nullptr, nullptr, nullptr},
+                           {"N4", "Увеличить ток для всех измерений ниже", &ProtocolTab::N4Click},
+                           {"N5", "Уменьшить ток для всех измерений ниже", &ProtocolTab::N5Click}};
+  for (const Entry& e : entries) {
+    if (!e.name) {
+      popup_->addSeparator();
+      continue;
+    }
+    QAction* a = popup_->addAction(QString::fromUtf8(e.ru));
+    a->setObjectName(e.name);
+    auto handler = e.handler;
+    connect(a, &QAction::triggered, this, [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
+  }
+  WireGrid();
+  Wire();
+  WireGenerationControls();
+  FillProtocolGrid(1);
+}
+
+ProtocolTab::~ProtocolTab() = default;
+
+void ProtocolTab::Bind(const char* name, void (ProtocolTab::*handler)()) {
+  auto run = [this, handler] { Guard([this, handler] { (this->*handler)(); }); };
+  QObject* sender = form_.findChild<QObject*>(name);
+  if (auto* b = qobject_cast<QToolButton*>(sender))
+    connect(b, &QToolButton::clicked, this, run);
+  else if (auto* a = qobject_cast<QAction*>(sender))
+    connect(a, &QAction::triggered, this, run);
+}
+
+void ProtocolTab::Wire() {
+  // Toolbar buttons, and the protocol menu's items that forward to them.
+  const std::pair<const char*, void (ProtocolTab::*)()> handlers[] = {
+      {"SpeedButton12", &ProtocolTab::SpeedButton12Click}, {"SpeedButton13", &ProtocolTab::SpeedButton13Click},
+      {"SpeedButton14", &ProtocolTab::SpeedButton14Click}, {"SpeedButton15", &ProtocolTab::SpeedButton15Click},
+      {"SpeedButton16", &ProtocolTab::SpeedButton16Click}, {"SpeedButton3", &ProtocolTab::SpeedButton3Click},
+      {"SpeedButton24", &ProtocolTab::SpeedButton24Click}, {"SpeedButton28", &ProtocolTab::SpeedButton28Click},
+      {"N20", &ProtocolTab::SpeedButton15Click},           {"N21", &ProtocolTab::SpeedButton16Click},
+      {"N22", &ProtocolTab::SpeedButton13Click},           {"N23", &ProtocolTab::SpeedButton14Click},
+      {"N26", &ProtocolTab::SpeedButton3Click},            {"N34", &ProtocolTab::SpeedButton24Click}};
+  for (const auto& [name, handler] : handlers) Bind(name, handler);
+  // The shell switches the error display; the grid repaints with it.
+  connect(form_.findChild<QToolButton*>("SpeedButton17"), &QToolButton::clicked, this,
+          [this] { grid_->viewport()->update(); });
+  if (auto* a = form_.findChild<QAction*>("N27"))
+    connect(a, &QAction::triggered, this, [this] { grid_->viewport()->update(); });
+  auto* tabs = form_.mainPages();
+  connect(tabs, &QTabWidget::currentChanged, this, [this, tabs](int i) {
+    if (tabs->widget(i) && tabs->widget(i)->objectName() == "TabSheet1") Guard([this] { TabSheet1Show(); });
+  });
+}
+
+void ProtocolTab::WireGrid() {
+  using namespace grid;
+  TExtStringGrid& g = *grid_;
+  g.OnGetDisplText = [this](TGetDisplTextArgs& a) {
+    if (a.ARow < 1) return;
+    const std::int32_t t = index_.TableRowOf(a.ARow);
+    if (t == ProtocolRowIndex::kNone || static_cast<std::size_t>(t) >= form_.model().Measurements.size()) return;
+    a.Value = ProtocolCellText(form_.model().Measurements[static_cast<std::size_t>(t)],
+                               static_cast<std::size_t>(t), a.ACol, CellContext());
+  };
+  g.OnGetAlignment = [](TGetAlignmentArgs& a) {
+    a.HAlign = grid::taCenter;
+    a.VAlign = grid::vtaCenter;
+  };
+  g.OnGetCellColor = [this](TGetCellColorArgs& a) {
+    if (a.ARow < 1 || a.ACol < 1) return;
+    const std::int32_t t = index_.TableRowOf(a.ARow);
+    if (t == ProtocolRowIndex::kNone || static_cast<std::size_t>(t) >= form_.model().Measurements.size()) return;
+    const ProtocolCellColours c = ProtocolRowColours(form_.model().Measurements[static_cast<std::size_t>(t)], ErrorDisplay());
+    if (c.text != clDefault) a.AFont.Color = c.text;
+    if (!(a.AState & gdSelected)) a.ABrush.Color = c.background;
+  };
+  g.OnCanEditCell = [this](TCanEditCellArgs& a) {
+    const std::int32_t t = index_.TableRowOf(a.ARow);
+    if (t == ProtocolRowIndex::kNone) {
+      a.CanEdit = false;
+      return;
+    }
+    // The grid toggles a check box only in a cell that takes edits.
+    a.CanEdit = a.ACol == pcol::Selected ||
+                CanEditProtocolCell(form_.model().Measurements[static_cast<std::size_t>(t)], a.ACol, Locked());
+  };
+  g.OnGetEditorType = [](int col, int, TEditorType& editor) {
+    if (col == pcol::Current) editor = edComboList;
+  };
+  g.OnCanSort = [](int col, bool& doSort) { doSort = CanSortProtocolColumn(col); };
+  g.OnGetFormat = [](TGetFormatArgs& a) { a.AStyle = ssNumeric; };
+  g.OnClickSort = [this](int) { SyncIndexWithGrid(); };
+  g.OnCellValidate = [this](int col, int row, std::string& value, bool& valid) {
+    const std::int32_t t = index_.TableRowOf(row);
+    if (t == ProtocolRowIndex::kNone) {
+      valid = false;
+      return;
+    }
+    ProtocolCellEditResult r;
+    try {
+      r = ValidateProtocolCell(form_.model(), static_cast<std::size_t>(t), col, value, EditContext(), form_.prompt());
+    } catch (const std::exception& e) {
+      form_.prompt().Message(e.what());
+      valid = false;
+      return;
+    }
+    valid = r.accepted;
+    if (!r.accepted) return;
+    value = ProtocolCellText(form_.model().Measurements[static_cast<std::size_t>(t)], static_cast<std::size_t>(t),
+                             col, CellContext());
+    if (col >= pcol::A && col <= pcol::N) form_.model().PseudoSectionDirty = true;
+    RefreshProtocolRow(static_cast<std::size_t>(t));
+  };
+  g.OnComboChange = [this](int col, int row, int item, const std::string&) {
+    if (col != pcol::Current) return;
+    const std::int32_t t = index_.TableRowOf(row);
+    if (t == ProtocolRowIndex::kNone) return;
+    Guard([&] {
+      ChooseRowCurrent(form_.model(), static_cast<std::size_t>(t), item, Currents());
+      RefreshProtocolRow(static_cast<std::size_t>(t));
+    });
+  };
+  g.OnCheckBoxClick = [this](int col, int row, bool state) {
+    if (col != pcol::Selected) return;
+    const std::int32_t t = index_.TableRowOf(row);
+    if (t == ProtocolRowIndex::kNone) return;
+    const bool shift = shift_ || (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
+    Guard([&] {
+      const std::vector<std::size_t> rows = SetRowSelection(form_.model(), static_cast<std::size_t>(t), state, shift);
+      if (shift) AfterRowChanges(rows);
+      SelectionStatus();
+    });
+  };
+  g.OnCellChanging = [this](TCellChangingArgs& a) {
+    if (a.NewRow != a.OldRow) RowStatus(a.NewRow);
+  };
+  g.OnMouseDown = [this](TMouseButton button, TShiftState shift, int x, int y) {
+    shift_ = (shift & grid::ssShift) != 0;
+    const TGridCoord cell = grid_->GridCellAtPixel(x, y);
+    if (cell.Y >= 1) clickedRow_ = cell.Y;
+    if (cell.Y == 0 && cell.X == pcol::Selected) {
+      Guard([&] {
+        SetAllRowsSelection(form_.model(), button == mbLeft);
+        FillProtocolGrid(0);
+        SelectionStatus();
+      });
+      return;
+    }
+    if (button == mbRight && cell.X == pcol::Current && cell.Y >= 1) {
+      const std::int32_t t = index_.TableRowOf(cell.Y);
+      if (t == ProtocolRowIndex::kNone) return;
+      if (CurrentPopupAllowed(form_.model().Measurements[static_cast<std::size_t>(t)], form_.isVivIroVariant()))
+        popup_->popup(QCursor::pos());
+    }
+  };
+  g.OnMouseUp = [this](TMouseButton, TShiftState, int, int) { shift_ = false; };
+  g.OnKeyDown = [this](int& key, TShiftState) {
+    if (key == 0x10) shift_ = true;  // VK_SHIFT
+  };
+  g.OnKeyUp = [this](int&, TShiftState) { shift_ = false; };
+}
+
+// ---------------------------------------------------------------------------
+// Control states.
+
+std::span<const double> ProtocolTab::Currents() const { return form_.switchMode().Tables().CurrentList; }
+
+bool ProtocolTab::ErrorDisplay() const { return IsFlat(form_.findChild<QToolButton*>("SpeedButton17")); }
+
+bool ProtocolTab::Locked() const { return form_.fileControls().locked; }
+
+int ProtocolTab::ActiveProfile() const {
+  auto* c = form_.findChild<QComboBox*>("ComboBox8");
+  return c ? c->currentIndex() : -1;
+}
+
+ProtocolChecks ProtocolTab::Checks() const {
+  ProtocolChecks c;
+  c.reciprocity = form_.findChild<QCheckBox*>("CheckBox2")->isChecked();
+  c.nestedReceivers = form_.findChild<QCheckBox*>("CheckBox3")->isChecked();
+  return c;
+}
+
+ProtocolCellContext ProtocolTab::CellContext() const {
+  ProtocolCellContext c;
+  c.electrodes = form_.model().Electrodes;
+  c.currents = Currents();
+  c.resistivity = StrToFloatChecked(form_.findChild<QLineEdit*>("Edit2")->text().toStdString());
+  return c;
+}
+
+ProtocolEditContext ProtocolTab::EditContext() const {
+  ProtocolEditContext c;
+  c.activeProfile = ActiveProfile();
+  c.switchMode = form_.switchMode().Mode();
+  c.locked = Locked();
+  c.errorDisplay = ErrorDisplay();
+  c.checks = Checks();
+  c.currents = Currents();
+  return c;
+}
+
+// ---------------------------------------------------------------------------
+// Filling.
+
+void ProtocolTab::SyncIndexWithGrid() {
+  index_.Reset(form_.model().Measurements.size());
+  const std::vector<int>& perm = grid_->RowPermutation();
+  if (!perm.empty()) index_.ApplyGridPermutation(perm);
+}
+
+void ProtocolTab::SetValueHeader(const std::string& text) {
+  valueHeader_ = text;
+  const auto& headers = ProtocolColumnHeaders(MessageLanguage());
+  StringList h = grid_->ColumnHeaders();
+  if (h.size() != headers.size()) return;  // the next fill sets every header
+  h[pcol::U] = text.empty() ? headers[pcol::U] : text;
+  grid_->SetColumnHeaders(h);
+}
+
+void ProtocolTab::FillProtocolGrid(int mode) {
+  const MeasurementTable& rows = form_.model().Measurements;
+  grid::TExtStringGrid& g = *grid_;
+  if (!NeedsFullProtocolFill(mode, static_cast<std::size_t>(g.RowCount()), rows.size())) {
+    grid::TGridUpdateLock lock(g);
+    for (int r = 1; r < g.RowCount(); ++r) {
+      const std::int32_t t = index_.TableRowOf(r);
+      if (t == ProtocolRowIndex::kNone) continue;
+      g.SetCellChecked(pcol::Selected, r, ProtocolRowChecked(rows[static_cast<std::size_t>(t)]));
+    }
+    g.viewport()->update();
+    return;
+  }
+  // The headers follow the language chosen when the window was created.
+  auto headers = ProtocolColumnHeaders(MessageLanguage());
+  if (!valueHeader_.empty()) headers[pcol::U] = valueHeader_;
+  if (g.ColumnHeaders().size() != headers.size() || !std::equal(headers.begin(), headers.end(), g.ColumnHeaders().begin()))
+    g.SetColumnHeaders(StringList(headers.begin(), headers.end()));
+  const int oldRow = g.GridCurrentRow();
+  const int sortColumn = g.SortSettings.Column;
+  g.SortSettings.Column = 0;
+  {
+    grid::TGridUpdateLock lock(g);
+    // A new row count also forgets the grid's sort permutation: grid row k + 1
+    // shows table row k again.
+    g.SetRowCount(static_cast<int>(rows.size()) + 1);
+    index_.Reset(rows.size());
+    // One entry longer than the table, entry k = k.
+    arofintM& map = form_.model().GridRowMap;
+    map.resize(rows.size() + 1);
+    for (std::size_t k = 0; k < map.size(); ++k) map[k] = static_cast<std::int32_t>(k);
+    g.FreeCellProperties(pcol::Selected, 1, pcol::Selected, g.RowCount() - 1);
+    for (std::size_t k = 0; k < rows.size(); ++k)
+      g.AddCellCheckBox(pcol::Selected, static_cast<int>(k) + 1, ProtocolRowChecked(rows[k]), false);
+  }
+  if (sortColumn != 0 && !rows.empty()) {
+    g.SortSettings.Column = sortColumn;
+    g.SortRows();
+    SyncIndexWithGrid();
+  }
+  const int last = g.RowCount() - 1;
+  if (last >= 1) g.SetGridCurrentRow(std::min(std::max(oldRow, 1), last));
+  g.viewport()->update();
+}
+
+void ProtocolTab::RefreshProtocolRow(std::size_t tableIndex) {
+  const std::int32_t r = index_.GridRowOf(static_cast<std::int64_t>(tableIndex));
+  if (r == ProtocolRowIndex::kNone || r >= grid_->RowCount()) return;
+  grid_->SetCellChecked(pcol::Selected, r, ProtocolRowChecked(form_.model().Measurements[tableIndex]));
+  grid_->RepaintRow(r);
+}
+
+void ProtocolTab::AfterRowChanges(const std::vector<std::size_t>& rows) {
+  if (rows.size() < 64) {
+    for (std::size_t r : rows) RefreshProtocolRow(r);
+    return;
+  }
+  // Texts are formatted on demand: only the check boxes are stored, and one repaint
+  // of the view replaces a repaint per row.
+  {
+    grid::TGridUpdateLock lock(*grid_);
+    const MeasurementTable& table = form_.model().Measurements;
+    for (std::size_t r : rows) {
+      const std::int32_t g = index_.GridRowOf(static_cast<std::int64_t>(r));
+      if (g != ProtocolRowIndex::kNone && g < grid_->RowCount())
+        grid_->SetCellChecked(pcol::Selected, g, ProtocolRowChecked(table[r]));
+    }
+  }
+  grid_->viewport()->update();
+}
+
+void ProtocolTab::SetCurrentItems(const std::vector<std::string>& items) {
+  currentItems_ = items;
+  grid_->ClearComboItems();
+  for (const std::string& s : items) grid_->AddComboItem(s);
+}
+
+void ProtocolTab::RowStatus(int gridRow) {
+  const std::int32_t t = index_.TableRowOf(gridRow);
+  if (t == ProtocolRowIndex::kNone) return;
+  form_.services().MarkCurrentMeasurement(t);
+  form_.services().ShowIPDecay(t);
+  form_.services().ErrorDistributionRowClicked(t);
+  if (auto* panel = form_.findChild<QLabel*>("StatusBar1Panel2"))
+    panel->setText(U(FormatRowStatus(form_.model().Measurements[static_cast<std::size_t>(t)], Currents())));
+}
+
+void ProtocolTab::SelectionStatus() { form_.UpdateStatusLine(); }
+
+// ---------------------------------------------------------------------------
+// Commands.
+
+void ProtocolTab::SpeedButton12Click() {
+  FindProfileOrigins(form_.model());
+  form_.services().RedrawDataView(form_.model().ViewMode, form_.model().DisplayParameter, false);
+}
+
+void ProtocolTab::SpeedButton13Click() {
+  if (Locked()) return;
+  SortProtocolCommand(form_.model(), Checks(), ErrorDisplay());
+  form_.model().PseudoSectionDirty = true;
+  FillProtocolGrid(1);
+  SpeedButton12Click();
+}
+
+void ProtocolTab::AfterRowSetChanged() {
+  // The views' row maps name rows that moved or went: they are rebuilt.
+  form_.model().PseudoSectionDirty = true;
+  form_.model().RegroupPending = true;
+  FillProtocolGrid(0);
+  SelectionStatus();
+  SpeedButton12Click();
+}
+
+void ProtocolTab::SpeedButton3Click() {
+  if (Locked()) return;
+  RemoveErrorRowsCommand(form_.model(), Checks());
+  AfterRowSetChanged();
+}
+
+void ProtocolTab::SpeedButton24Click() {
+  if (Locked()) return;
+  AddReciprocalRowsCommand(form_.model(), Checks(), ErrorDisplay(), Currents());
+  AfterRowSetChanged();
+}
+
+void ProtocolTab::SpeedButton17Click() {
+  form_.SpeedButton17Click();
+  grid_->viewport()->update();
+}
+
+void ProtocolTab::ApplyLock(bool locked) {
+  form_.fileControls().locked = locked;
+  auto* lock = form_.findChild<QToolButton*>("SpeedButton14");
+  lock->setIcon(lock->style()->standardIcon(locked ? QStyle::SP_DialogNoButton : QStyle::SP_DialogApplyButton));
+  lock->setProperty("ImageIndex", locked ? 1 : 0);
+  for (const char* name : LockedButtons()) {
+    if (auto* b = form_.findChild<QToolButton*>(name)) b->setEnabled(!locked);
+  }
+}
+
+void ProtocolTab::SpeedButton14Click() { ApplyLock(!Locked()); }
+
+void ProtocolTab::SpeedButton15Click() {
+  if (Locked()) return;
+  const int gridRow = grid_->GridCurrentRow();
+  AddRowContext c;
+  c.locked = Locked();
+  c.activeProfile = ActiveProfile();
+  c.minCurrentIndex = std::max(0, form_.findChild<QComboBox*>("ComboBox3")->currentIndex());
+  c.errorDisplay = ErrorDisplay();
+  c.checks = Checks();
+  c.currents = Currents();
+  const RowCommandResult r = AddMeasurement(form_.model(), index_.TableRowOf(gridRow), c, form_.prompt());
+  if (!r.done) return;
+  FillProtocolGrid(0);
+  SelectionStatus();
+  SpeedButton12Click();
+  if (gridRow >= 1 && gridRow < grid_->RowCount()) grid_->SetGridCurrentRow(gridRow);
+}
+
+void ProtocolTab::SpeedButton16Click() {
+  if (Locked()) return;
+  const int gridRow = grid_->GridCurrentRow();
+  const RowCommandResult r = DeleteMeasurement(form_.model(), index_.TableRowOf(gridRow), Locked(), form_.prompt());
+  if (!r.done) return;
+  FillProtocolGrid(0);
+  SelectionStatus();
+  SpeedButton12Click();
+  const std::int64_t row = CurrentGridRowAfterDelete(gridRow, form_.model().Measurements.size());
+  if (row >= 1) grid_->SetGridCurrentRow(static_cast<int>(row));
+}
+
+void ProtocolTab::SpeedButton28Click() { split_->RotatePanes(true); }
+
+void ProtocolTab::TabSheet1Show() {
+  SurveyModel& m = form_.model();
+  if (!m.Measurements.empty()) {
+    form_.services().PlaceLegend();
+    RemeasureLimitTexts limits;
+    limits.Edit4 = form_.findChild<QLineEdit*>("Edit4")->text().toStdString();
+    limits.Edit5 = form_.findChild<QLineEdit*>("Edit5")->text().toStdString();
+    limits.Edit6 = form_.findChild<QLineEdit*>("Edit6")->text().toStdString();
+    limits.Edit7 = form_.findChild<QLineEdit*>("Edit7")->text().toStdString();
+    limits.Edit8 = form_.findChild<QLineEdit*>("Edit8")->text().toStdString();
+    for (std::size_t i = 0; i < m.Measurements.size(); ++i) {
+      ComputeRowGeometry(i, m, Currents());
+      GetNewIzmer(m.Measurements, i, limits);
+    }
+    if (m.ViewMode == 2) form_.services().GroupRowsForGraphs();
+    FillProtocolGrid(1);
+  }
+  if (onPageShown) onPageShown();
+}
+
+void ProtocolTab::StepSelected(CurrentStep step) {
+  const CurrentChangeResult r = StepSelectedCurrents(form_.model(), step, Currents());
+  AfterRowChanges(r.rows);
+}
+
+void ProtocolTab::StepBelow(CurrentStep step) {
+  const std::span<const std::int32_t> rows = index_.TableRowsOfGridRows(clickedRow_, grid_->RowCount() - 1);
+  const CurrentChangeResult r = StepCurrents(form_.model(), rows, step, Currents());
+  AfterRowChanges(r.rows);
+}
+
+void ProtocolTab::N1Click() { StepSelected(CurrentStep::Up); }
+void ProtocolTab::N2Click() { StepSelected(CurrentStep::Down); }
+void ProtocolTab::N4Click() { StepBelow(CurrentStep::Up); }
+void ProtocolTab::N5Click() { StepBelow(CurrentStep::Down); }
+
+void ProtocolTab::N7Click() {
+  const std::int32_t t = index_.TableRowOf(clickedRow_);
+  if (t == ProtocolRowIndex::kNone) return;
+  const auto row = static_cast<std::size_t>(t);
+  SurveyModel& m = form_.model();
+  const int preselect = BeginSourcePairDialog(m, row, Currents());
+  auto* dialog = new QDialog(&form_);
+  dialog->setObjectName("SourcePairCurrentDialog");
+  dialog->setWindowTitle(U(Message(56)));
+  dialog->setFixedSize(242, 162);
+  auto* label = new QLabel(U(Message(57)), dialog);
+  label->setObjectName("Label1");
+  label->setGeometry(24, 32, 83, 13);
+  QFont small = label->font();
+  small.setPointSize(8);  // the designed font, so the caption fits its 83 pixels
+  label->setFont(small);
+  auto* list = new QComboBox(dialog);
+  list->setObjectName("ComboBox1");
+  list->setGeometry(144, 30, 49, 22);
+  for (const std::string& s : SourcePairCurrentItems(Currents())) list->addItem(U(s));
+  list->setCurrentIndex(preselect);
+  auto* ok = new QPushButton(QStringLiteral("Ok"), dialog);
+  ok->setObjectName("Button1");
+  ok->setGeometry(72, 88, 75, 25);
+  connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+  if (const QScreen* s = QGuiApplication::primaryScreen())
+    dialog->move(s->availableGeometry().center() - QPoint(121, 81));
+  pairDialog_ = dialog;
+  form_.services().RedrawDataView(m.ViewMode, m.DisplayParameter, false);
+  const int result = dialog->exec();
+  const int item = list->currentIndex();
+  delete dialog;
+  form_.services().RedrawDataView(m.ViewMode, m.DisplayParameter, false);
+  if (result != QDialog::Accepted) return;
+  const CurrentChangeResult r = SetSourcePairCurrent(m, row, item, Currents());
+  AfterRowChanges(r.rows);
+  SpeedButton12Click();
+}
+
+}  // namespace tarv

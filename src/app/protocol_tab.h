@@ -1,0 +1,150 @@
+#pragma once
+// The protocol page of the main window: the protocol grid with its events, the row
+// and current commands of its toolbar, the lock, the current popup menu with its
+// source-pair dialog, and the page's three-pane split. The rules live in the model;
+// this class gathers control states, calls them and refreshes what they changed.
+#include <QObject>
+#include <QPointer>
+#include <cstdint>
+#include <exception>
+#include <span>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/change.h"
+#include "model/protocol_generation.h"
+#include "model/protocol_table.h"
+
+#include <QDialog>
+class QMenu;
+class QToolButton;
+class QWidget;
+
+namespace tarv {
+
+class CableTab;
+class TForm1;
+struct ProtocolEditContext;
+enum class CurrentStep;
+class TForm9;
+class TabcTriSplit;
+namespace grid {
+class TExtStringGrid;
+}
+
+class ProtocolTab : public QObject {
+  Q_OBJECT
+
+ public:
+  // The fourteen configuration buttons the lock disables.
+  static const std::vector<const char*>& LockedButtons();
+
+  // Builds the page's split, grid and popup menu into TabSheet1 and wires the
+  // page's toolbar and the lock.
+  explicit ProtocolTab(TForm1& form);
+  ~ProtocolTab() override;
+
+  grid::TExtStringGrid& Grid() const { return *grid_; }
+  TabcTriSplit& Split() const { return *split_; }
+  QMenu& CurrentMenu() const { return *popup_; }
+  const ProtocolRowIndex& RowIndex() const { return index_; }
+  // The source-pair dialog while it is open, else null.
+  QDialog* SourcePairDialog() const { return pairDialog_; }
+
+  void FillProtocolGrid(int mode);
+  void RefreshProtocolRow(std::size_t tableIndex);
+  // Header of the value column as an opened file set it (U/I or voltage); empty
+  // for the designed one. Later fills keep it.
+  void SetValueHeader(const std::string& text);
+  // The current column's drop-down items, from the switch mode's current list.
+  void SetCurrentItems(const std::vector<std::string>& items);
+
+  // Handlers by their design names.
+  void SpeedButton12Click();
+  void SpeedButton13Click();
+  void SpeedButton14Click();
+  void SpeedButton15Click();
+  void SpeedButton16Click();
+  void SpeedButton17Click();
+  void SpeedButton3Click();
+  void SpeedButton24Click();
+  void SpeedButton28Click();
+  void TabSheet1Show();
+  void N1Click();
+  void N2Click();
+  void N4Click();
+  void N5Click();
+  void N7Click();
+
+  // The cable tab's electrode list goes into the split's third pane; the cable
+  // commands refill, sort and redraw through this tab, and showing the page fills
+  // the electrode list.
+  void JoinCableTab(CableTab& cable);
+
+  bool Locked() const;
+  // The lock as file commands leave it (they switch it on): the buttons follow.
+  void ApplyLock(bool locked);
+
+  // "Добавить установку в протокол", "Задать новый протокол" and the controls they read.
+  void SpeedButton6Click();
+  void SpeedButton7Click();
+  GenerationParams GatherGenerationParams() const;
+  // The fine-tuning dialog's open buttons (array kinds 0, 1, 2).
+  void SpeedButton32Click();
+  void SpeedButton33Click();
+  void SpeedButton34Click();
+  TForm9& FineTuningDialog() const { return *form9_; }
+
+  // Called by TabSheet1Show for the cable tab's part (electrode list, cable chart).
+  std::function<void()> onPageShown;
+  // The profile box's change handler (the cable tab's), run after a generation.
+  std::function<void()> onProfileChanged;
+  // The fine-tuning dialog as a row source; null while there is none.
+  std::function<const ManualRowSource*()> manualRows;
+
+ private:
+  void Wire();
+  // Runs `handler` on a click of the named toolbar button or menu item.
+  void Bind(const char* name, void (ProtocolTab::*handler)());
+  void WireGenerationControls();
+  void AfterGeneration();
+  void OpenFineTuning(int kind);
+  void WireGrid();
+  ProtocolCellContext CellContext() const;
+  ProtocolEditContext EditContext() const;
+  std::span<const double> Currents() const;
+  bool ErrorDisplay() const;
+  int ActiveProfile() const;
+  ProtocolChecks Checks() const;
+  void AfterRowChanges(const std::vector<std::size_t>& rows);
+  void AfterRowSetChanged();
+  void StepBelow(CurrentStep step);
+  void StepSelected(CurrentStep step);
+  void SyncIndexWithGrid();
+  void RowStatus(int gridRow);
+  void SelectionStatus();
+  template <class F>
+  void Guard(F&& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      ReportError(e.what());
+    }
+  }
+  void ReportError(const char* text);
+
+  TForm1& form_;
+  grid::TExtStringGrid* grid_ = nullptr;
+  TabcTriSplit* split_ = nullptr;
+  QMenu* popup_ = nullptr;
+  QPointer<QDialog> pairDialog_;
+  TForm9* form9_ = nullptr;
+  ProtocolRowIndex index_;
+  std::vector<std::string> currentItems_;
+  std::string valueHeader_;
+  bool shift_ = false;
+  int clickedRow_ = 1;  // grid row under the last mouse-down
+};
+
+}  // namespace tarv
