@@ -1,0 +1,566 @@
+#include "display/qt/pseudo_section_2d.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QSettings>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "chart/chart_line_series.h"
+#include "display/qt/pseudo_setup_form.h"
+#include "platform/prompt.h"
+
+namespace tarv {
+
+using chart::TPointSeries;
+
+namespace {
+
+constexpr const char* kMenuCaptions[] = {"Log data scale", "Display grid point",
+                                         "Display ColorBar", "Setup",
+                                         "Print preview",  "Save picture",
+                                         "Save XYZ file",  "Default"};
+
+void StyleMarkerSeries(TPointSeries& s, int size, chart::TSeriesPointerStyle style) {
+  s.Pointer().SetVisible(true);
+  s.Pointer().SetHorizSize(size);
+  s.Pointer().SetVertSize(size);
+  s.Pointer().SetStyle(style);
+  s.Pointer().SetColor(clBlack);
+  s.SetExcludeFromAutoX(true);
+  s.SetExcludeFromAutoY(true);
+  s.SetShowInLegend(false);
+}
+
+AxisProjection ProjectionOf(const chart::TChartAxisCore& axis) {
+  return {axis.Logarithmic(), axis.SignedLogActive(), axis.SignedLogConstant()};
+}
+
+}  // namespace
+
+// ---- The image tool.
+
+const QPicture& SectionImageTool::Picture() const {
+  if (!recorded_) {
+    // Recorded through the chart canvas, as every chart picture is.
+    recorded_ = true;
+    picture_ = QPicture();
+    const QRect bounds(QPoint(0, 0), drawingSize_);
+    picture_.setBoundingRect(bounds);
+    chart::QPainterCanvas canvas;
+    canvas.SetBuffered(false);
+    canvas.PrepareFrame(&picture_, nullptr, false, {0, 0, bounds.width(), bounds.height()});
+    if (QPainter* painter = canvas.Painter()) drawing_(*painter);
+    canvas.FlushBuffer(nullptr);
+    picture_.setBoundingRect(bounds);
+  }
+  return picture_;
+}
+
+void SectionImageTool::SetPicture(const QPicture& picture) {
+  picture_ = picture;
+  recorded_ = true;
+  drawing_ = nullptr;
+  rasterValid_ = false;
+  Repaint();
+}
+
+void SectionImageTool::SetDrawing(Drawing drawing, QSize size) {
+  drawing_ = std::move(drawing);
+  drawingSize_ = size;
+  recorded_ = !drawing_;
+  picture_ = QPicture();
+  rasterValid_ = false;
+  Repaint();
+}
+
+QSize SectionImageTool::PictureSize() const {
+  return drawing_ ? drawingSize_ : picture_.boundingRect().size();
+}
+
+double SectionImageTool::ScreenToXValue(int x) const {
+  const auto* axis = HorizontalAxis();
+  return axis ? axis->PixelToValue(x) : 0.0;
+}
+
+double SectionImageTool::ScreenToYValue(int y) const {
+  const auto* axis = VerticalAxis();
+  return axis ? axis->PixelToValue(y) : 0.0;
+}
+
+void SectionImageTool::ChartEvent(chart::TChartToolEvent stage) {
+  if (stage != (DrawAfterSeries() ? chart::cteAfterDrawSeries : chart::cteBeforeDrawSeries)) return;
+  auto* panel = dynamic_cast<chart::TCustomAxisPanel*>(ParentChart());
+  auto* series = Series();
+  const auto* h = HorizontalAxis();
+  const auto* v = VerticalAxis();
+  if (!panel || !series || !h || !v || series->PointCount() == 0) return;
+  const double minY = series->MinYValue(), maxY = series->MaxYValue();
+  ImageRect = {h->ValueToPixel(series->MinXValue()), v->ValueToPixel(FlipVertical ? minY : maxY),
+               h->ValueToPixel(series->MaxXValue()), v->ValueToPixel(FlipVertical ? maxY : minY)};
+  QPainter* painter = panel->Canvas().Painter();
+  const QSize size = PictureSize();
+  if (!painter || (!drawing_ && picture_.isNull()) || size.width() <= 0 || size.height() <= 0)
+    return;
+  const chart::TRect plot = panel->ChartRect();
+  const QRect clip(QPoint(plot.Left, plot.Top), QPoint(plot.Right, plot.Bottom));
+  const QRect rect(QPoint(ImageRect.Left, ImageRect.Top), QPoint(ImageRect.Right, ImageRect.Bottom));
+  const QRect visible = rect.normalized().intersected(clip);
+  const bool screen = painter->device() != nullptr &&
+                      painter->device()->devType() == QInternal::Image &&
+                      painter->transform().type() <= QTransform::TxTranslate;
+  if (!screen) {
+    DrawVector(*painter, clip, false);
+    return;
+  }
+  if (visible.isEmpty()) return;
+  if (!rasterValid_ || rasterRect_ != rect || rasterClip_ != visible) {
+    raster_ = QImage(visible.size(), QImage::Format_ARGB32_Premultiplied);
+    raster_.fill(Qt::transparent);
+    QPainter p(&raster_);
+    p.translate(-visible.topLeft());
+    DrawVector(p, visible, true);
+    rasterRect_ = rect;
+    rasterClip_ = visible;
+    rasterValid_ = true;
+  }
+  painter->drawImage(visible.topLeft(), raster_);
+}
+
+void SectionImageTool::DrawVector(QPainter& painter, const QRect& clip, bool fromDrawing) const {
+  const QSize size = PictureSize();
+  painter.save();
+  painter.setClipRect(clip, Qt::IntersectClip);
+  painter.translate(ImageRect.Left, ImageRect.Top);
+  painter.scale(static_cast<double>(ImageRect.Right - ImageRect.Left) / size.width(),
+                static_cast<double>(ImageRect.Bottom - ImageRect.Top) / size.height());
+  if (fromDrawing && drawing_) {
+    drawing_(painter);
+  } else {
+    painter.drawPicture(0, 0, Picture());
+  }
+  painter.restore();
+}
+
+// ---- The section.
+
+TPseudoSection2d::TPseudoSection2d(QWidget* parent, Prompt* prompt,
+                                   const std::filesystem::path& colorNamesFile)
+    : chart::TChart(parent), prompt_(prompt), data_(prompt, colorNamesFile) {
+  FColorBarFont = std::make_unique<chart::TVuzFont>();
+  FColorBarFont->SetName("Small fonts");
+  FColorBarFont->SetSize(7);
+
+  FImageSeries = AddSeriesOfClass<TPointSeries>();
+  FImageSeries->Pointer().SetVisible(false);
+  FImageSeries->SetShowInLegend(false);
+  FImageTool = new SectionImageTool(this);
+  Tools().AddTool(FImageTool);
+  FImageTool->SetSeries(FImageSeries);
+  FImageTool->FlipVertical = true;
+
+  FGridSeries = AddSeriesOfClass<TPointSeries>();
+  StyleMarkerSeries(*FGridSeries, 2, chart::psCircle);
+  FGridSeries->Marks().SetVisible(false);
+  FStationSeries = AddSeriesOfClass<TPointSeries>();
+  StyleMarkerSeries(*FStationSeries, 3, chart::psDownTriangle);
+  FStationSeries->SetSeriesColor(clBlack);
+  FMarkerSeries = AddSeriesOfClass<TPointSeries>();
+  StyleMarkerSeries(*FMarkerSeries, 3, chart::psCircle);
+  FMarkerSeries->SetSeriesColor(clBlack);
+
+  SetAllowZoom(true);
+  BackWall().Brush().SetStyle(chart::bsClear);
+  BackWall().SetColor(clWhite);
+  SetMarginUnits(chart::muPixels);
+  SetView3D(false);
+  SetBevelOuter(chart::bvNone);
+  SetColor(clWhite);
+  LeftAxis().SetAutomatic(true);
+  LeftAxis().SetInverted(true);
+  LeftAxis().Grid().SetVisible(false);
+  LeftAxis().SetStartPosition(5);
+  BottomAxis().SetAutomatic(true);
+  BottomAxis().Grid().SetVisible(false);
+  Legend().SetVisible(false);
+
+  SetMargins(SectionMargins{});
+  OnDblClick = [this](chart::TCustomVuzPanel&) { InternalDblClick(); };
+  OnAfterDraw = [this](chart::TCustomVuzPanelExtended&) { InternalAfterDraw(); };
+  const auto refresh = [this](chart::TChartAxisCore&) { RefreshImage(); };
+  LeftAxis().OnScaleChange = refresh;
+  BottomAxis().OnScaleChange = refresh;
+  // The chart's own series and legend popup commands may change what is shown.
+  chart::TCustomAxisPanel::OnPopupAction = [this](chart::TCustomAxisPanel&, chart::PanelSeries*) {
+    RefreshImage();
+  };
+
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr) {
+    data_.FPictureWidth = 5 * std::max(1, screen->size().width());
+    data_.FPictureHeight = 5 * std::max(1, screen->size().height());
+  }
+  PlaceLegend();
+}
+
+TPseudoSection2d::~TPseudoSection2d() = default;
+
+SectionRect TPseudoSection2d::PlotRect() const {
+  const chart::TRect r = ChartRect();
+  return {r.Left, r.Top, r.Right, r.Bottom};
+}
+
+void TPseudoSection2d::SetMargins(const SectionMargins& m) {
+  SetMargin(0, m.left);
+  SetMargin(1, m.top);
+  SetMargin(2, m.right);
+  SetMargin(3, m.bottom);
+}
+
+SectionMargins TPseudoSection2d::Margins() const {
+  return {GetMargin(0), GetMargin(2), GetMargin(1), GetMargin(3)};
+}
+
+void TPseudoSection2d::RefreshImage() {
+  if (!FImageTool->Active()) return;
+  if (data_.NodeCount() < 2) {
+    // The previous data's picture would stay over an empty section.
+    FPicture.reset();
+    FImageTool->SetPicture(QPicture());
+    return;
+  }
+  double xmin = 0, xmax = 0, ymax = 0, ymin = 0;
+  data_.InputNodeExtent(xmin, xmax, ymax, ymin);
+  if (FImageSeries->PointCount() == 2) {
+    FImageSeries->PutXValue(0, xmin);
+    FImageSeries->PutYValue(0, ymin);
+    FImageSeries->PutXValue(1, xmax);
+    FImageSeries->PutYValue(1, ymax);
+  } else {
+    FImageSeries->ClearValues();
+    FImageSeries->AddXYValue(xmin, ymin);
+    FImageSeries->AddXYValue(xmax, ymax);
+  }
+  // The repaint of the anchors: the axes' limits decide whether a logarithmic axis
+  // runs in its signed mode.
+  Invalidate();
+  BottomAxis().ComputeLimits();
+  LeftAxis().ComputeLimits();
+  data_.ProjectNodes(ProjectionOf(BottomAxis()), ProjectionOf(LeftAxis()));
+  data_.SetDrawingExtent();
+  RenderSection();
+  if (FPicture) {
+    FImageTool->SetDrawing([picture = FPicture](QPainter& p) { DrawPicture(p, *picture); },
+                           QSize(data_.FPictureWidth, data_.FPictureHeight));
+  } else {
+    FImageTool->SetPicture(QPicture());
+  }
+}
+
+void TPseudoSection2d::RenderSection() {
+  auto picture = std::make_shared<SectionPicture>();
+  try {
+    *picture = data_.RenderSection();
+  } catch (const std::exception&) {
+    // An extent too small for the picture's pixels: nothing to show.
+    picture->bands = {};
+    picture->isolines.clear();
+  }
+  if (picture->empty()) {
+    FPicture.reset();
+  } else {
+    FPicture = std::move(picture);
+  }
+}
+
+void TPseudoSection2d::DrawPicture(QPainter& painter, const SectionPicture& picture) {
+  // Whole-pixel polygons and polylines: a recorded picture keeps every point as two
+  // integers and every curve piece as one call.
+  const auto qcolor = [](std::int32_t c) {
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+  };
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(Qt::NoPen);
+  // Band polygons never overlap, so they go band by band: one brush per band.
+  std::vector<const BandPolygon*> order;
+  order.reserve(picture.bands.polygons.size());
+  for (const BandPolygon& poly : picture.bands.polygons) order.push_back(&poly);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const BandPolygon* a, const BandPolygon* b) { return a->band < b->band; });
+  QPolygon shape;
+  bool first = true;
+  std::int32_t brush = 0;
+  for (const BandPolygon* poly : order) {
+    if (first || poly->color != brush) {
+      first = false;
+      brush = poly->color;
+      painter.setBrush(qcolor(brush));
+    }
+    shape.clear();
+    for (const PixelPoint& p : picture.bands.Points(*poly)) shape << QPoint(p.x, p.y);
+    painter.drawPolygon(shape, Qt::OddEvenFill);
+  }
+  painter.setBrush(Qt::NoBrush);
+  for (const Isoline& line : picture.isolines) {
+    painter.setPen(QPen(qcolor(line.color), 1));
+    for (std::size_t k = 0; k < line.drawing.PieceCount(); ++k) {
+      shape.clear();
+      for (const PixelPoint& p : line.drawing.Piece(k)) shape << QPoint(p.x, p.y);
+      painter.drawPolyline(shape);
+    }
+  }
+  painter.restore();
+}
+
+void TPseudoSection2d::InternalAfterDraw() {
+  if (data_.NodeCount() < 2 || !data_.FShowColorBar) return;
+  const SectionRect plot = PlotRect();
+  DrawColorBar(plot.right + kColorBarGap, plot.top, Canvas(), FColorBarTitle,
+               std::abs(plot.top - plot.bottom), kColorBarWidth);
+}
+
+void TPseudoSection2d::DrawColorBar(int x, int y, chart::TCanvas3D& canvas,
+                                    const std::string& title, int height, int width) {
+  chart::PenState pen;
+  canvas.SetPen(pen);
+  if (data_.FFillColors.empty()) return;
+  canvas.UseFont(*FColorBarFont);
+  const int th = std::abs(canvas.TextHeight("123"));
+  chart::TVuzFont titleFont;
+  titleFont.Assign(*FColorBarFont);
+  titleFont.SetSize(FColorBarFont->Size() + 2);
+  canvas.UseFont(titleFont);
+  const int th2 = std::abs(canvas.TextHeight("123"));
+  canvas.UseFont(*FColorBarFont);
+  const ColorBarLayout bar = LayoutColorBar(data_, x, y, height, width, th, th2);
+  for (const ColorBarCell& cell : bar.cells) {
+    canvas.SetBrush({cell.color, chart::bsSolid, nullptr});
+    canvas.FillRect({cell.rect.left, cell.rect.top, cell.rect.right, cell.rect.bottom});
+  }
+  for (const ColorBarTick& tick : bar.ticks) {
+    pen.color = tick.color;
+    canvas.SetPen(pen);
+    canvas.DrawLine(tick.x1, tick.y, tick.x2, tick.y);
+  }
+  canvas.SetBrushStyle(chart::bsClear);
+  for (const ColorBarLabel& label : bar.labels) canvas.TextOut(label.x, label.y, label.text);
+  if (!title.empty()) {
+    canvas.UseFont(titleFont);
+    canvas.TextOutHtml(x, bar.titleY, title, true);
+  }
+  pen.color = clBlack;
+  canvas.SetPen(pen);
+  canvas.SetBrushStyle(chart::bsClear);
+  canvas.DrawRectangle(bar.frame.left, bar.frame.top, bar.frame.right, bar.frame.bottom);
+}
+
+void TPseudoSection2d::PlaceLegend() {
+  Invalidate();
+  const SectionRect plot = PlotRect();
+  Legend().SetLeft(plot.right + 5);
+  Legend().SetTop(plot.top);
+}
+
+void TPseudoSection2d::resizeEvent(QResizeEvent* event) {
+  chart::TChart::resizeEvent(event);
+  PlaceLegend();
+}
+
+// ---- Settings.
+
+SectionSettings TPseudoSection2d::Settings() const {
+  return CaptureSettings(data_, Margins(), FGridSeries->Active());
+}
+
+void TPseudoSection2d::ApplySettingsText(const SectionSettings& settings) {
+  ApplySettings(settings, data_);
+  SetMargins(settings.margins);
+  FGridSeries->SetActive(settings.gridPoints);
+}
+
+std::string TPseudoSection2d::SettingsToText() const { return tarv::SettingsToText(Settings()); }
+
+void TPseudoSection2d::SettingsFromText(std::string_view text) {
+  const auto settings = tarv::SettingsFromText(text, Settings());
+  if (!settings) return;
+  ApplySettingsText(*settings);
+  data_.BuildColorLevels();
+}
+
+QString TPseudoSection2d::SettingsKey(const std::string& prefix) {
+  const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+  return QStringLiteral("Software/") + QString::fromStdString(prefix) + "_" + exe + "_colorbar";
+}
+
+void TPseudoSection2d::SaveSettings(const std::string& prefix) {
+  QSettings settings;
+  settings.setValue(SettingsKey(prefix) + "/params", QString::fromStdString(SettingsToText()));
+  settings.sync();
+  if (settings.status() != QSettings::NoError && prompt_ != nullptr)
+    prompt_->Message("The colour bar settings could not be saved.");
+}
+
+void TPseudoSection2d::LoadSettings(const std::string& prefix) {
+  const QSettings settings;
+  const QVariant value = settings.value(SettingsKey(prefix) + "/params");
+  if (value.isValid()) SettingsFromText(value.toString().toStdString());
+}
+
+// ---- Popup menu and mouse.
+
+std::unique_ptr<QMenu> TPseudoSection2d::MakePopupMenu() {
+  auto menu = std::make_unique<QMenu>(this);
+  menu->setObjectName("PseudoSectionMenu");
+  for (int i = 0; i < 8; ++i) {
+    QAction* a = menu->addAction(QString::fromUtf8(kMenuCaptions[i]));
+    a->setData(i);
+    if (i < 3) a->setCheckable(true);
+  }
+  const auto actions = menu->actions();
+  actions[0]->setChecked(data_.FLogScale);
+  actions[1]->setChecked(FGridSeries->Active());
+  actions[2]->setChecked(data_.FShowColorBar);
+  return menu;
+}
+
+void TPseudoSection2d::InternalDblClick() {
+  if (!data_.FShowColorBar || FRegion == 0) return;
+  StopMouse = true;
+  FPreviewChart = this;
+  auto menu = MakePopupMenu();
+  QAction* chosen = PopupExecHook ? PopupExecHook(*menu) : menu->exec(QCursor::pos());
+  if (chosen != nullptr) PopupMenuClick(chosen->data().toInt());
+}
+
+void TPseudoSection2d::PopupMenuClick(int item) {
+  switch (item) {
+    case 0: {
+      const bool before = data_.FLogScale;
+      data_.FLogScale = !data_.FLogScale;
+      if (!(data_.FScaleMin > 0 && data_.FUserMin > 0)) data_.FLogScale = false;
+      if (data_.FLogScale != before) {
+        data_.BuildColorLevels();
+        RefreshImage();
+      }
+      break;
+    }
+    case 1:
+      FGridSeries->SetActive(!FGridSeries->Active());
+      break;
+    case 2:
+      data_.FShowColorBar = !data_.FShowColorBar;
+      Invalidate();
+      break;
+    case 3:
+      ShowSetup();
+      break;
+    case 4:
+      PrintPreview();
+      break;
+    case 5:
+      PromptSave("Save picture", "Meta files [*.svg]|*.svg", ".svg",
+                 &TPseudoSection2d::SavePicture);
+      break;
+    case 6:
+      PromptSave("Save XYZ file", "XYZ files [*.dat]|*.dat", ".dat", &TPseudoSection2d::SaveXyz);
+      break;
+    default:
+      break;  // "Default": no default settings text exists
+  }
+}
+
+void TPseudoSection2d::PromptSave(const char* title, const char* filter, const char* extension,
+                                  bool (TPseudoSection2d::*save)(const std::filesystem::path&)) {
+  if (prompt_ == nullptr) return;
+  const auto name = prompt_->InputText(title, filter, "");
+  if (!name || name->empty()) return;
+  std::filesystem::path path(*name);
+  path.replace_extension(extension);
+  (this->*save)(path);
+}
+
+bool TPseudoSection2d::SavePicture(const std::filesystem::path& path) {
+  Status st = Status::Ok();
+  try {
+    st = WriteMetafile(path);
+  } catch (const std::exception& e) {
+    st = Status::Error(e.what());
+  }
+  if (!st.ok() && prompt_ != nullptr) prompt_->Message(st.message());
+  return st.ok();
+}
+
+bool TPseudoSection2d::SaveXyz(const std::filesystem::path& path) {
+  const Status st = WriteSectionXyz(path, data_);
+  if (!st.ok() && prompt_ != nullptr) prompt_->Message(st.message());
+  return st.ok();
+}
+
+void TPseudoSection2d::ShowSetup() {
+  TPseudosetupForm& form = PseudoSetupForm();
+  form.LoadPseudoSetup(*this);
+  form.exec();
+}
+
+void TPseudoSection2d::PrintPreview() {
+  chart::TCustomVuzPanel& target = FPreviewChart ? *FPreviewChart : *this;
+  if (Hooks.PreviewPseudoSection) {
+    Hooks.PreviewPseudoSection(target);
+    return;
+  }
+  QPrintPreviewDialog dialog(this);
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                   [&target](QPrinter* printer) {
+                     try {
+                       target.PrintInRect(*printer, target.PrinterRect(*printer));
+                     } catch (const std::exception&) {
+                       // The preview shows what was drawn.
+                     }
+                   });
+  dialog.exec();
+}
+
+int TPseudoSection2d::HitTestPlot(int x, int y) const {
+  const chart::TRect b = Legend().ShapeBounds;
+  return SectionHitTestPlot({b.Left, b.Top, b.Right, b.Bottom}, PlotRect(), x, y);
+}
+
+void TPseudoSection2d::HitRegion(int x, int y) {
+  const chart::TRect& r = FImageTool->ImageRect;
+  const SectionRect picture{std::min(r.Left, r.Right), std::min(r.Top, r.Bottom),
+                          std::max(r.Left, r.Right), std::max(r.Top, r.Bottom)};
+  FRegion = SectionHitRegion(picture, PlotRect(), x, y, FRegion);
+}
+
+void TPseudoSection2d::InternalMouseMove(chart::TShiftState shift, int x, int y) {
+  const double dataX = FImageTool->ScreenToXValue(x);
+  const double dataY = FImageTool->ScreenToYValue(y);
+  if (!hasFocus() && HitTestPlot(x, y) >= 0) {
+    if (Hooks.TakeFocus) Hooks.TakeFocus();
+    setFocus();
+  }
+  HitRegion(x, y);
+  FStatusText = SectionMouseText(dataX, dataY, LeftAxis().Logarithmic(), 0.0);
+  if (Hooks.ShowStatus) Hooks.ShowStatus(FStatusText);
+  if ((shift & chart::ssAlt) != 0 && Hooks.ViewMode && Hooks.ViewMode() == 2 &&
+      Hooks.DrawBrushCursor)
+    Hooks.DrawBrushCursor(shift, x, y);
+}
+
+void TPseudoSection2d::MouseMove(chart::TShiftState shift, int x, int y) {
+  chart::TChart::MouseMove(shift, x, y);
+  InternalMouseMove(shift, x, y);
+}
+
+}  // namespace tarv

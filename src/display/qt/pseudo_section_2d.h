@@ -1,0 +1,171 @@
+#pragma once
+// The pseudosection chart: a chart that owns the section engine, shows its
+// contoured picture through an image tool stretched over the node extent, draws a
+// colour bar beside the plot and carries its own popup menu, settings text and
+// exports. The picture is a vector QPicture in picture pixels; an axis change
+// re-projects the nodes and redraws it, never re-triangulates.
+#include <QImage>
+#include <QPicture>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "chart/chart.h"
+#include "display/section.h"
+#include "display/section_settings.h"
+
+class QAction;
+class QMenu;
+class QPainter;
+
+namespace tarv::chart {
+class TPointSeries;
+}
+
+namespace tarv {
+
+class Prompt;
+class TPseudosetupForm;
+
+// Stretches a picture over the rectangle of its series' data extent.
+class SectionImageTool : public chart::TVuzCustomToolSeries {
+ public:
+  using TVuzCustomToolSeries::TVuzCustomToolSeries;
+  using Drawing = std::function<void(QPainter&)>;
+  // The picture; one given by a drawing is recorded on first use.
+  const QPicture& Picture() const;
+  // Copies the picture and repaints; an empty one draws nothing.
+  void SetPicture(const QPicture& picture);
+  // The picture as a drawing in `size` picture pixels: screen paints run it at the
+  // image's size, and the picture is recorded from it only when asked for.
+  void SetDrawing(Drawing drawing, QSize size);
+  // Picture row 0 goes to the smallest y value instead of the largest.
+  bool FlipVertical = false;
+  // The picture's rectangle at the last drawing (chart pixels).
+  chart::TRect ImageRect{};
+  double ScreenToXValue(int x) const;
+  double ScreenToYValue(int y) const;
+  void ChartEvent(chart::TChartToolEvent stage) override;
+
+ private:
+  QSize PictureSize() const;
+  void DrawVector(QPainter& painter, const QRect& clip, bool fromDrawing) const;
+
+  mutable QPicture picture_;
+  mutable bool recorded_ = true;
+  Drawing drawing_;
+  QSize drawingSize_;
+  // Screen paints blit the picture as last drawn at the image rectangle's size;
+  // printouts and exports get the vectors.
+  QImage raster_;
+  QRect rasterRect_, rasterClip_;
+  bool rasterValid_ = false;
+};
+
+// What the main window fills in; each has a plain stand-in until then.
+struct SectionHooks {
+  // The status bar's panel 1.
+  std::function<void(const std::string&)> ShowStatus;
+  // The main window's view mode (2: graphs).
+  std::function<int()> ViewMode;
+  // The selection brush's cursor, while Alt is held in the graphs view.
+  std::function<void(chart::TShiftState, int x, int y)> DrawBrushCursor;
+  // The chart print preview; a QPrintPreviewDialog over the panel's printout when empty.
+  std::function<void(chart::TCustomVuzPanel&)> PreviewPseudoSection;
+  // The chart font editor; a QFontDialog when empty. True when the font changed.
+  std::function<bool(chart::TVuzFont&)> ShowChartFontEditor;
+  // The focus handover of the main window when the mouse enters the plot.
+  std::function<void()> TakeFocus;
+};
+
+class TPseudoSection2d : public chart::TChart {
+ public:
+  // Messages go to `prompt`; file names of the saves come from it too.
+  explicit TPseudoSection2d(QWidget* parent = nullptr, Prompt* prompt = nullptr,
+                            const std::filesystem::path& colorNamesFile = "attrib.ini");
+  ~TPseudoSection2d() override;
+
+  PseudoSectionData& Data() { return data_; }
+  const PseudoSectionData& Data() const { return data_; }
+
+  // Node store, triangles and levels: the engine's.
+  std::int32_t AddNode(bool blank, double x, double y, double value) {
+    return data_.AddNode(blank, x, y, value);
+  }
+  void Rebuild(bool changed) { data_.Rebuild(changed); }
+  void BuildColorLevels() { data_.BuildColorLevels(); }
+
+  // Re-projects the nodes for the axes and hands the new picture to the image tool.
+  void RefreshImage();
+  // The picture of the current projection: the engine's bands and isolines, drawn
+  // by DrawPicture; empty when there is nothing to show.
+  void RenderSection();
+  // Draws the picture in picture pixels onto `painter`.
+  static void DrawPicture(QPainter& painter, const SectionPicture& picture);
+  void InternalAfterDraw();
+  void DrawColorBar(int x, int y, chart::TCanvas3D& canvas, const std::string& title, int height,
+                    int width);
+  void PlaceLegend();
+
+  // Margins, the grid points' switch and the section's own settings.
+  SectionSettings Settings() const;
+  void ApplySettingsText(const SectionSettings& settings);
+  std::string SettingsToText() const;
+  // A text that cannot be used changes nothing.
+  void SettingsFromText(std::string_view text);
+  void SaveSettings(const std::string& prefix);
+  void LoadSettings(const std::string& prefix);
+  // "Software/<prefix>_<executable file name>_colorbar".
+  static QString SettingsKey(const std::string& prefix);
+
+  // The popup menu: eight items, made per call.
+  std::unique_ptr<QMenu> MakePopupMenu();
+  void InternalDblClick();
+  void PopupMenuClick(int item);
+  void InternalMouseMove(chart::TShiftState shift, int x, int y);
+  int HitTestPlot(int x, int y) const;
+  void HitRegion(int x, int y);
+
+  // The chart as SVG and the nodes as text; failures reported through the prompt.
+  bool SavePicture(const std::filesystem::path& path);
+  bool SaveXyz(const std::filesystem::path& path);
+
+  SectionHooks Hooks;
+  // How the popup menu is shown; QMenu::exec at the cursor when empty (tests answer here).
+  std::function<QAction*(QMenu&)> PopupExecHook;
+
+  chart::TPointSeries* FImageSeries = nullptr;
+  chart::TPointSeries* FStationSeries = nullptr;
+  chart::TPointSeries* FGridSeries = nullptr;
+  chart::TPointSeries* FMarkerSeries = nullptr;
+  SectionImageTool* FImageTool = nullptr;
+  std::shared_ptr<const SectionPicture> FPicture;
+  std::string FStatusText;
+  std::string FColorBarTitle;
+  std::unique_ptr<chart::TVuzFont> FColorBarFont;
+  std::int32_t FRegion = 0;
+  TPseudoSection2d* FPreviewChart = nullptr;
+
+  // The plot rectangle of the last pass.
+  SectionRect PlotRect() const;
+
+ protected:
+  void MouseMove(chart::TShiftState shift, int x, int y) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void SetMargins(const SectionMargins& m);
+  SectionMargins Margins() const;
+  void ShowSetup();
+  void PrintPreview();
+  void PromptSave(const char* title, const char* filter, const char* extension,
+                  bool (TPseudoSection2d::*save)(const std::filesystem::path&));
+
+  Prompt* prompt_ = nullptr;
+  PseudoSectionData data_;
+};
+
+// The setup dialog's single instance, made on first use.
+TPseudosetupForm& PseudoSetupForm();
+
+}  // namespace tarv

@@ -1,0 +1,210 @@
+#include "display/qt/pseudo_setup_form.h"
+
+#include <QCheckBox>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "display/qt/pseudo_section_2d.h"
+#include "model/number_text.h"
+#include "widgets/button_edit.h"
+#include "widgets/color_button.h"
+#include "widgets/pic_button.h"
+
+namespace tarv {
+
+namespace {
+
+QLabel* Label(QWidget* parent, const char* name, const char* text, int x, int y,
+             int width = 92) {
+  auto* l = new QLabel(QString::fromUtf8(text), parent);
+  l->setObjectName(name);
+  l->setGeometry(x, y, width, 21);
+  return l;
+}
+
+QSpinBox* Spin(QWidget* parent, const char* name, int low, int high, int x, int y) {
+  auto* s = new QSpinBox(parent);
+  s->setObjectName(name);
+  s->setRange(low, high);
+  s->setGeometry(x, y, 56, 21);
+  return s;
+}
+
+QGroupBox* Group(QWidget* parent, const char* name, const char* title, const QRect& r) {
+  auto* g = new QGroupBox(QString::fromUtf8(title), parent);
+  g->setObjectName(name);
+  g->setGeometry(r);
+  return g;
+}
+
+TcbColorButton* ColorButton(QWidget* parent, const char* name, int x, int y) {
+  auto* b = new TcbColorButton(parent);
+  b->setObjectName(name);
+  b->setGeometry(x, y, 50, 21);
+  return b;
+}
+
+}  // namespace
+
+TPseudosetupForm::TPseudosetupForm(QWidget* parent) : QDialog(parent, Qt::Tool) {
+  setObjectName("PseudosetupForm");
+  setWindowTitle("Contour-section setup");
+  setFixedSize(464, 316);
+  setModal(true);
+
+  auto* box1 = Group(this, "GroupBox1", "Box margins (pixels)", {8, 8, 164, 130});
+  Label(box1, "PSleft", "  Left margin", 4, 20);
+  Label(box1, "PStop", "  Top margin", 4, 46);
+  Label(box1, "PSright", "  Right margin", 4, 72);
+  Label(box1, "PSBottom", "  Bottom margin", 4, 98);
+  PSLeftval = Spin(box1, "PSLeftval", kMinMargin, kMaxMargin, 100, 20);
+  PStopval = Spin(box1, "PStopval", kMinMargin, kMaxMargin, 100, 46);
+  PSRightval = Spin(box1, "PSRightval", kMinMargin, kMaxMargin, 100, 72);
+  PSBottomval = Spin(box1, "PSBottomval", kMinMargin, kMaxMargin, 100, 98);
+
+  auto* box2 = Group(this, "GroupBox2", "Fill&&Line colors (Gradient) ", {180, 8, 276, 180});
+  Label(box2, "PSnumlevels", "  Num levels", 4, 20);
+  PSLevNum = Spin(box2, "PSLevNum", kMinLevelCount, kMaxLevelCount, 84, 20);
+  Label(box2, "PSminlinescol", "  Min isoline", 4, 46, 78);
+  Label(box2, "PSmaxlinescol", "  Max isoline", 4, 72, 78);
+  PSMinIsoline = ColorButton(box2, "PSMinIsoline", 84, 46);
+  PSMaxIsoline = ColorButton(box2, "PSMaxIsoline", 84, 72);
+  Label(box2, "abcSuperLabel1", "  Min contour", 4, 98, 78);
+  Label(box2, "contour1_3", "  1/3 contour", 4, 124, 78);
+  Label(box2, "abcSuperLabel5", "  2/3 contour", 138, 98, 78);
+  Label(box2, "abcSuperLabel2", "  Max contour", 138, 124, 78);
+  PSMinContour = ColorButton(box2, "PSMinContour", 84, 98);
+  PScontour1_3 = ColorButton(box2, "PScontour1_3", 84, 124);
+  PScontour2_3 = ColorButton(box2, "PScontour2_3", 218, 98);
+  PSMaxContour = ColorButton(box2, "PSMaxContour", 218, 124);
+  Label(box2, "abcSuperLabel4", "  Isolines", 138, 20, 78);
+  PSLinesVisible = new QCheckBox(box2);
+  PSLinesVisible->setObjectName("PSLinesVisible");
+  PSLinesVisible->setGeometry(218, 20, 20, 21);
+  PSLinesVisible->setToolTip("This turns on or off the contour \r\nlines on a color contour image.");
+  auto* font = new QPushButton("Font", box2);
+  font->setObjectName("Button1");
+  font->setGeometry(206, 150, 62, 23);
+  connect(font, &QPushButton::clicked, this, [this] { Button1Click(); });
+
+  auto* box3 = Group(this, "GroupBox3", "User data limits", {8, 146, 164, 110});
+  Label(box3, "abcSuperLabel3", "  User limits", 4, 20);
+  Label(box3, "abcSuperLabel6", "  Minimum", 4, 46);
+  Label(box3, "abcSuperLabel7", "  Maximum", 4, 72);
+  PSuseExternal = new QCheckBox(box3);
+  PSuseExternal->setObjectName("PSuseExternal");
+  PSuseExternal->setGeometry(100, 20, 20, 21);
+  connect(PSuseExternal, &QCheckBox::clicked, this, [this] { PSuseExternalClick(); });
+  PSExtMin = new QLineEdit(box3);
+  PSExtMin->setObjectName("PSExtMin");
+  PSExtMin->setGeometry(100, 46, 56, 21);
+  PSExtMax = new QLineEdit(box3);
+  PSExtMax->setObjectName("PSExtMax");
+  PSExtMax->setGeometry(100, 72, 56, 21);
+
+  abcFileOpenEdit1 = new TabcFileOpenEdit(this);
+  abcFileOpenEdit1->setObjectName("abcFileOpenEdit1");
+  abcFileOpenEdit1->setGeometry(180, 200, 276, 21);
+  abcFileOpenEdit1->OpenDialog()->SetFilter("Level Files (*.lvl)|*.lvl");
+  abcFileOpenEdit1->SetAfterExecute([this](QObject*) { abcFileOpenEdit1AfterExecute(); });
+
+  abcPicBtn3 = new TabcPicBtn(this);
+  abcPicBtn3->setObjectName("abcPicBtn3");
+  abcPicBtn3->SetCaption("Apply");
+  abcPicBtn3->setGeometry(280, 276, 80, 28);
+  abcPicBtn3->SetOnClick([this](QObject*) { abcPicBtn3Click(); });
+  abcPicBtn4 = new TabcPicBtn(this);
+  abcPicBtn4->setObjectName("abcPicBtn4");
+  abcPicBtn4->SetCaption("Cancel");
+  abcPicBtn4->setGeometry(370, 276, 80, 28);
+  abcPicBtn4->SetOnClick([this](QObject*) { abcPicBtn4Click(); });
+}
+
+void TPseudosetupForm::LoadPseudoSetup(TPseudoSection2d& section) {
+  section_ = &section;
+  const PseudoSectionData& d = section.Data();
+  abcFileOpenEdit1->setVisible(d.FHasColorNames);
+  const SectionSettings s = section.Settings();
+  PSLeftval->setValue(s.margins.left);
+  PStopval->setValue(s.margins.top);
+  PSRightval->setValue(s.margins.right);
+  PSBottomval->setValue(s.margins.bottom);
+  PSLevNum->setValue(d.FLevelCount);
+  PSLinesVisible->setChecked(d.FShowIsolines);
+  PSMinIsoline->SetColor(d.FLineMinColor);
+  PSMaxIsoline->SetColor(d.FLineMaxColor);
+  PSMinContour->SetColor(d.FFillMinColor);
+  PSMaxContour->SetColor(d.FFillMaxColor);
+  PScontour1_3->SetColor(d.FFillMidColors[0]);
+  PScontour2_3->SetColor(d.FFillMidColors[1]);
+  PSuseExternal->setChecked(d.FUseUserLimits);
+  PSExtMin->setText(QString::fromStdString(FloatToStrDigits(d.FUserMin, 0, 1)));
+  PSExtMax->setText(QString::fromStdString(FloatToStrDigits(d.FUserMax, 0, 1)));
+  PSuseExternalClick();
+}
+
+void TPseudosetupForm::ApplyPseudoSetup() {
+  if (section_ == nullptr) return;
+  SectionSettings s = section_->Settings();
+  s.margins = {PSLeftval->value(), PSRightval->value(), PStopval->value(), PSBottomval->value()};
+  s.levelCount = PSLevNum->value();
+  s.showIsolines = PSLinesVisible->isChecked();
+  s.lineMinColor = PSMinIsoline->Color();
+  s.lineMaxColor = PSMaxIsoline->Color();
+  s.fillMinColor = PSMinContour->Color();
+  s.fillMaxColor = PSMaxContour->Color();
+  s.fillMidColors = {PScontour1_3->Color(), PScontour2_3->Color()};
+  s.useUserLimits = PSuseExternal->isChecked();
+  s.userMin = StrToFloatChecked(PSExtMin->text().toStdString());
+  s.userMax = StrToFloatChecked(PSExtMax->text().toStdString());
+  section_->ApplySettingsText(s);
+  section_->Rebuild(false);
+  section_->BuildColorLevels();
+  section_->RefreshImage();
+}
+
+void TPseudosetupForm::abcPicBtn3Click() {
+  ApplyPseudoSetup();
+  if (section_ != nullptr) LoadPseudoSetup(*section_);
+}
+
+void TPseudosetupForm::abcPicBtn4Click() { reject(); }
+
+void TPseudosetupForm::Button1Click() {
+  if (section_ == nullptr) return;
+  chart::TVuzFont& font = *section_->FColorBarFont;
+  if (section_->Hooks.ShowChartFontEditor) {
+    if (section_->Hooks.ShowChartFontEditor(font)) section_->Invalidate();
+    return;
+  }
+  bool ok = false;
+  QFont initial(QString::fromStdString(font.Name()), font.Size());
+  const QFont chosen = QFontDialog::getFont(&ok, initial, this);
+  if (!ok) return;
+  font.SetName(chosen.family().toStdString());
+  font.SetSize(chosen.pointSize());
+  section_->Invalidate();
+}
+
+void TPseudosetupForm::PSuseExternalClick() {
+  const bool on = PSuseExternal->isChecked();
+  PSExtMin->setEnabled(on);
+  PSExtMax->setEnabled(on);
+}
+
+void TPseudosetupForm::abcFileOpenEdit1AfterExecute() {
+  if (section_ == nullptr || !section_->Data().FHasColorNames) return;
+  section_->Data().FLevelFile = abcFileOpenEdit1->text().toStdString();
+}
+
+TPseudosetupForm& PseudoSetupForm() {
+  // Made on first use and kept until the program ends.
+  static TPseudosetupForm* form = new TPseudosetupForm();
+  return *form;
+}
+
+}  // namespace tarv

@@ -1,0 +1,327 @@
+#include "display/qt/pseudo_section_2d.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "chart/chart_line_series.h"
+#include "model/number_text.h"
+#include "platform/file_io.h"
+#include "platform/prompt.h"
+#include "support/qt_fixtures.h"
+#include "support/recording_paint_device.h"
+#include "support/temp_dir.h"
+
+namespace tarv {
+namespace {
+
+constexpr const char* kDefaultText =
+    " 16711680 255 16711680 255 32768 65535 15 25 70 1 20 0 1 0 1 1 * *";
+
+const std::filesystem::path kNoColors = "/nonexistent-dir/attrib.ini";
+
+// A 4 x 4 grid of nodes with values rising to the right and downwards.
+void FillGrid(TPseudoSection2d& s, double x0 = 0, double dx = 10, double y0 = 1, double dy = 2) {
+  s.Data().FNextNode = 1;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) s.AddNode(false, x0 + c * dx + (r % 2) * 0.5, y0 + r * dy, 10 + c + r * 4);
+  s.Rebuild(true);
+  s.BuildColorLevels();
+}
+
+class Section : public ::testing::Test {
+ protected:
+  Section() : section(nullptr, &prompt, kNoColors) {
+    section.resize(600, 400);
+    section.setFont(testing::FixedFont());
+  }
+  QImage Paint() {
+    QImage img(section.size(), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    section.render(&img);
+    return img;
+  }
+  ScriptedPrompt prompt;
+  TPseudoSection2d section;
+};
+
+TEST_F(Section, ConstructionGivesTheDefaultSettingsTextAndFourHiddenHelperSeries) {
+  EXPECT_EQ(section.SettingsToText(), kDefaultText);
+  EXPECT_EQ(section.SeriesCount(), 4);
+  EXPECT_TRUE(section.FImageTool->FlipVertical);
+  EXPECT_EQ(section.FImageTool->Series(), section.FImageSeries);
+  EXPECT_FALSE(section.FImageSeries->Pointer().Visible());
+  EXPECT_TRUE(section.FGridSeries->ExcludeFromAutoX());
+  EXPECT_TRUE(section.LeftAxis().Inverted());
+  EXPECT_FALSE(section.Legend().Visible());
+  EXPECT_EQ(section.Data().FPictureWidth % 5, 0);
+}
+
+TEST_F(Section, SettingsTextsAreAppliedWholeOrNotAtAll) {
+  section.SettingsFromText(" 1 2 3 4 5 6 7 8 9 10 11 1 0 1 0 0 150.5 2.25");
+  EXPECT_EQ(section.SettingsToText(), " 1 2 3 4 5 6 7 8 9 10 11 1 0 1 0 0 150.500000 2.250000");
+  EXPECT_EQ(section.MarginLeft(), 8);
+  EXPECT_EQ(section.MarginRight(), 9);
+  EXPECT_FALSE(section.FGridSeries->Active());
+  const std::string before = section.SettingsToText();
+  section.SettingsFromText(" 9 9 9 9 9 9 9 9 9 9 9 1 0 1 0 0 5");  // 17 words
+  section.SettingsFromText(" 9 9 9 9 9 9 9 9 9 9 9 1 0 1 x y z");  // 15 numbers
+  EXPECT_EQ(section.SettingsToText(), before);
+}
+
+TEST_F(Section, RegistryValueRoundTrips) {
+  QTemporaryDir dir;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+  section.SettingsFromText(" 1 2 3 4 5 6 7 8 9 10 11 1 0 1 0 0 150.5 2.25");
+  section.SaveSettings("ps1");
+  EXPECT_TRUE(TPseudoSection2d::SettingsKey("ps1").startsWith("Software/ps1_"));
+  EXPECT_TRUE(TPseudoSection2d::SettingsKey("ps1").endsWith("_colorbar"));
+  TPseudoSection2d other(nullptr, nullptr, kNoColors);
+  other.LoadSettings("ps1");
+  EXPECT_EQ(other.SettingsToText(), section.SettingsToText());
+  TPseudoSection2d fresh(nullptr, nullptr, kNoColors);
+  fresh.LoadSettings("other");
+  EXPECT_EQ(fresh.SettingsToText(), kDefaultText);
+}
+
+TEST_F(Section, RefreshImageAnchorsTheExtentAndDrawsBandPolygons) {
+  FillGrid(section);
+  section.RefreshImage();
+  ASSERT_EQ(section.FImageSeries->PointCount(), 2);
+  EXPECT_EQ(section.FImageSeries->XValue(0), 0);
+  EXPECT_EQ(section.FImageSeries->YValue(0), 1);
+  EXPECT_EQ(section.FImageSeries->XValue(1), 30.5);
+  EXPECT_EQ(section.FImageSeries->YValue(1), 7);
+  ASSERT_FALSE(section.FImageTool->Picture().isNull());
+  EXPECT_EQ(section.FImageTool->Picture().boundingRect(),
+            QRect(0, 0, section.Data().FPictureWidth, section.Data().FPictureHeight));
+  testing::RecordingPaintDevice rec(section.Data().FPictureWidth, section.Data().FPictureHeight);
+  {
+    QPainter p(&rec);
+    p.drawPicture(0, 0, section.FImageTool->Picture());
+  }
+  // The band polygons first, point for point, then one open polygon per isoline piece.
+  const SectionPicture expected = section.Data().RenderSection();
+  std::size_t pieces = 0;
+  for (const Isoline& line : expected.isolines) pieces += line.drawing.PieceCount();
+  const auto& recorded = rec.Engine().polygons;
+  ASSERT_GT(expected.bands.polygons.size(), 0u);
+  ASSERT_GT(pieces, 0u);
+  ASSERT_EQ(recorded.size(), expected.bands.polygons.size() + pieces);
+  // Band by band, each band's polygons in the engine's order.
+  std::vector<BandPolygon> order = expected.bands.polygons;
+  std::stable_sort(order.begin(), order.end(),
+                   [](const BandPolygon& a, const BandPolygon& b) { return a.band < b.band; });
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const auto points = expected.bands.Points(order[i]);
+    ASSERT_EQ(recorded[i].size(), points.size()) << i;
+    for (std::size_t k = 0; k < points.size(); ++k)
+      EXPECT_EQ(recorded[i][k], QPointF(points[k].x, points[k].y)) << i << " " << k;
+  }
+
+  // A second refresh moves the two anchors instead of adding more.
+  section.RefreshImage();
+  EXPECT_EQ(section.FImageSeries->PointCount(), 2);
+}
+
+TEST_F(Section, PictureIsEmptiedWhenTheNewDataHasNothingToShow) {
+  FillGrid(section);
+  section.RefreshImage();
+  ASSERT_FALSE(section.FImageTool->Picture().isNull());
+  struct Case {
+    const char* name;
+    std::vector<std::array<double, 3>> nodes;
+  };
+  const Case cases[] = {
+      {"no nodes", {}},
+      {"one node", {{1, 1, 5}}},
+      {"one row", {{0, 1, 5}, {10, 1, 6}, {20, 1, 7}, {30, 1, 8}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FillGrid(section);
+    section.RefreshImage();
+    section.Data().FNextNode = 1;
+    for (const auto& n : c.nodes) section.AddNode(false, n[0], n[1], n[2]);
+    section.Rebuild(true);
+    section.BuildColorLevels();
+    section.RefreshImage();
+    EXPECT_TRUE(section.FImageTool->Picture().isNull());
+  }
+}
+
+TEST_F(Section, LogLeftAxisProjectsDepthsAndTheImageCoversTheNodeExtent) {
+  FillGrid(section, 0, 10, 1, 3);  // depths 1, 4, 7, 10
+  section.LeftAxis().SetLogarithmic(true);
+  section.RefreshImage();
+  EXPECT_DOUBLE_EQ(section.Data().FNodes[1].y, 0.0);
+  EXPECT_DOUBLE_EQ(section.Data().FNodes[16].y, 1.0);
+  EXPECT_DOUBLE_EQ(section.Data().FNodes[16].x, section.Data().FNodes[16].x0);
+  const QImage img = Paint();
+  testing::SaveScreenshot(img, "section_log_axis");
+  const chart::TRect r = section.FImageTool->ImageRect;
+  EXPECT_EQ(r.Left, section.BottomAxis().ValueToPixel(0));
+  EXPECT_EQ(r.Right, section.BottomAxis().ValueToPixel(30.5));
+  EXPECT_EQ(r.Top, section.LeftAxis().ValueToPixel(1));
+  EXPECT_EQ(r.Bottom, section.LeftAxis().ValueToPixel(10));
+  EXPECT_LT(r.Top, r.Bottom);  // depth grows downwards
+}
+
+TEST_F(Section, ColourBarBesideThePlotShowsTheBandsTopDown) {
+  FillGrid(section);
+  section.RefreshImage();
+  QImage img = Paint();
+  testing::SaveScreenshot(img, "section_colour_bar");
+  const SectionRect plot = section.PlotRect();
+  const auto& fills = section.Data().FFillColors;
+  const int x = plot.right + kColorBarGap + kColorBarWidth / 2;
+  const double h = static_cast<double>(plot.bottom - plot.top) / fills.size();
+  const auto rgb = [](std::int32_t c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
+  EXPECT_EQ(img.pixel(x, plot.top + static_cast<int>(h / 2)) & 0xFFFFFF,
+            rgb(fills.back()) & 0xFFFFFF);
+  EXPECT_EQ(img.pixel(x, plot.bottom - static_cast<int>(h / 2)) & 0xFFFFFF,
+            rgb(fills.front()) & 0xFFFFFF);
+
+  section.Data().FShowColorBar = false;
+  section.Invalidate();
+  img = Paint();
+  EXPECT_EQ(img.pixel(x, plot.top + static_cast<int>(h / 2)) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST_F(Section, DoubleClickOpensTheMenuOnlyBesideThePictureWithTheBarShown) {
+  FillGrid(section);
+  section.RefreshImage();
+  Paint();
+  std::vector<QString> captions;
+  std::vector<bool> checked;
+  int shown = 0;
+  section.PopupExecHook = [&](QMenu& menu) -> QAction* {
+    ++shown;
+    captions.clear();
+    checked.clear();
+    for (QAction* a : menu.actions()) {
+      captions.push_back(a->text());
+      checked.push_back(a->isChecked());
+    }
+    return nullptr;
+  };
+  section.FRegion = 0;
+  section.InternalDblClick();
+  EXPECT_EQ(shown, 0);
+  section.FRegion = 1;
+  section.InternalDblClick();
+  ASSERT_EQ(shown, 1);
+  EXPECT_TRUE(section.StopMouse);
+  EXPECT_EQ(captions, (std::vector<QString>{"Log data scale", "Display grid point",
+                                            "Display ColorBar", "Setup", "Print preview",
+                                            "Save picture", "Save XYZ file", "Default"}));
+  EXPECT_EQ(checked, (std::vector<bool>{false, true, true, false, false, false, false, false}));
+  section.Data().FShowColorBar = false;
+  section.InternalDblClick();
+  EXPECT_EQ(shown, 1);
+}
+
+TEST_F(Section, LogDataScaleNeedsPositiveLimits) {
+  section.Data().FNextNode = 1;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) section.AddNode(false, c * 10.0 + r, r * 5.0 + 1, -5 + c + r * 3);
+  section.Rebuild(true);
+  section.BuildColorLevels();
+  section.RefreshImage();
+  const auto levels = section.Data().FLevels;
+  section.PopupMenuClick(0);
+  EXPECT_FALSE(section.Data().FLogScale);
+  EXPECT_EQ(section.Data().FLevels, levels);
+
+  FillGrid(section);
+  section.PopupMenuClick(0);
+  EXPECT_TRUE(section.Data().FLogScale);
+  section.PopupMenuClick(0);
+  EXPECT_FALSE(section.Data().FLogScale);
+}
+
+TEST_F(Section, SwitchItemsToggleGridPointsAndColourBar) {
+  section.PopupMenuClick(1);
+  EXPECT_FALSE(section.FGridSeries->Active());
+  section.PopupMenuClick(2);
+  EXPECT_FALSE(section.Data().FShowColorBar);
+  const std::string before = section.SettingsToText();
+  section.PopupMenuClick(7);  // "Default"
+  EXPECT_EQ(section.SettingsToText(), before);
+}
+
+TEST_F(Section, SavesTakeTheirNamesFromThePromptAndReportFailures) {
+  testing::TempDir dir;
+  FillGrid(section);
+  section.RefreshImage();
+  prompt.AnswerInput((dir.path() / "nodes.txt").string());
+  section.PopupMenuClick(6);
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(dir.path() / "nodes.dat", bytes).ok());
+  EXPECT_EQ(bytes, SectionXyzText(section.Data()));
+
+  prompt.AnswerInput((dir.path() / "picture").string());
+  section.PopupMenuClick(5);
+  ASSERT_TRUE(ReadWholeFile(dir.path() / "picture.svg", bytes).ok());
+  EXPECT_NE(bytes.find("<svg"), std::string::npos);
+  // The section goes into the file as vectors, one shape per band polygon at least.
+  std::size_t shapes = 0;
+  for (std::size_t at = bytes.find("<path"); at != std::string::npos;
+       at = bytes.find("<path", at + 1))
+    ++shapes;
+  EXPECT_GE(shapes, section.Data().RenderSection().bands.polygons.size());
+  EXPECT_EQ(bytes.find("<image"), std::string::npos);
+
+  // A folder in the way: reported, nothing written.
+  std::filesystem::create_directory(dir.path() / "busy.dat");
+  prompt.AnswerInput((dir.path() / "busy").string());
+  section.PopupMenuClick(6);
+  EXPECT_EQ(prompt.Messages().size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "busy.dat"));
+
+  prompt.AnswerCancel();
+  section.PopupMenuClick(6);
+  EXPECT_TRUE(prompt.unexpected().empty());
+}
+
+TEST_F(Section, MouseMoveShowsDataCoordinatesAndRegions) {
+  FillGrid(section);
+  section.RefreshImage();
+  Paint();
+  std::string status;
+  section.Hooks.ShowStatus = [&status](const std::string& t) { status = t; };
+  const chart::TRect r = section.FImageTool->ImageRect;
+  const int x = (r.Left + r.Right) / 2, y = (r.Top + r.Bottom) / 2;
+  section.InternalMouseMove(0, x, y);
+  EXPECT_EQ(section.FRegion, 0);
+  const std::string expected =
+      FloatToStrDigits(section.BottomAxis().PixelToValue(x), 0, 1) + " " +
+      FloatToStrDigits(section.LeftAxis().PixelToValue(y), 0, 1);
+  EXPECT_EQ(status, expected);
+  const SectionRect plot = section.PlotRect();
+  section.InternalMouseMove(0, plot.left - 5, y);
+  EXPECT_EQ(section.FRegion, 1);
+  section.InternalMouseMove(0, plot.left - 5, plot.top - 5);  // a corner keeps it
+  EXPECT_EQ(section.FRegion, 1);
+  section.InternalMouseMove(0, x, plot.bottom + 5);
+  EXPECT_EQ(section.FRegion, 4);
+
+  int brush = 0;
+  section.Hooks.ViewMode = [] { return 2; };
+  section.Hooks.DrawBrushCursor = [&brush](chart::TShiftState, int, int) { ++brush; };
+  section.InternalMouseMove(0, x, y);
+  section.InternalMouseMove(chart::ssAlt, x, y);
+  EXPECT_EQ(brush, 1);
+}
+
+}  // namespace
+}  // namespace tarv
