@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QStandardPaths>
 #include <QTest>
 #include <QToolTip>
@@ -555,13 +556,17 @@ TEST_F(ColorButtonTest, DestroyedWhileDroppedDown) {
   EXPECT_EQ(Button(), nullptr);
 }
 
+// Each run keeps its settings in a folder of its own: test programs running in
+// parallel would otherwise share one settings store.
 class CustomColorsRegistry : public ::testing::Test {
  protected:
   void SetUp() override {
-    QStandardPaths::setTestModeEnabled(true);
+    ASSERT_TRUE(dir_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
     QSettings().clear();
   }
   void TearDown() override { QSettings().clear(); }
+  QTemporaryDir dir_;
 };
 
 TEST_F(CustomColorsRegistry, ReadAtTheEndOfLoadingAndWrittenAtDestruction) {
