@@ -6,7 +6,7 @@
 
 namespace tarv {
 
-inline QString U(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+inline QString U(const std::string& s) { return QString::fromStdString(s); }
 
 template <class W>
 W* Named(W* w, const char* name) {

@@ -723,7 +723,6 @@ void TForm1::FormCreate() {
   const IniFile ini(SettingsFilePath());
   if (ini.Exists()) {
     MainSettingsControls c = GatherSettingsControls();
-    c.language = MessageLanguage();
     FormSettingsHooks hooks(*services_);
     ReadMainSettings(ini, c, hooks);
     SetMessageLanguage(c.language);
