@@ -23,6 +23,7 @@
 #include <exception>
 
 #include "app/tform1.h"
+#include "app/tool_button.h"
 #include "chart/chart_axis_panel.h"
 #include "chart/chart_line_series.h"
 #include "grid/ext_string_grid.h"
@@ -40,15 +41,6 @@ QString U(const std::string& s) { return QString::fromUtf8(s.data(), static_cast
 // Image indices of the cable view button: 7 shows the chart on the cable tab.
 constexpr int kChartOnCableTab = 7;
 constexpr int kChartBesideProtocol = 8;
-
-QToolButton* NewButton(QWidget* parent, const char* name, const char* hint, QStyle::StandardPixmap icon) {
-  auto* b = new QToolButton(parent);
-  b->setObjectName(name);
-  b->setToolTip(QString::fromUtf8(hint));
-  b->setIcon(parent->style()->standardIcon(icon));
-  b->setMinimumHeight(27);
-  return b;
-}
 
 // The flat look is a two-state button's off state (as the shell keeps it).
 void SetFlat(QToolButton* b, bool flat) {
@@ -183,9 +175,9 @@ void CableTab::BuildControls(QWidget* page, QWidget* protocolPage) {
 
   // The rotate button joins the cable tab's buttons, the undo button the main toolbar.
   auto* buttons = qobject_cast<QHBoxLayout*>(pageLayout->itemAt(0)->layout());
-  auto* rotate = NewButton(page, "abcToolbarButton10", "Повернуть косу на 180 градусов", QStyle::SP_BrowserReload);
+  auto* rotate = NewToolButton(page, "abcToolbarButton10", "Повернуть косу на 180 градусов", QStyle::SP_BrowserReload);
   if (buttons) buttons->insertWidget(buttons->count() - 1, rotate);
-  auto* undo = NewButton(&form_, "abcToolbarButton5", "", QStyle::SP_ArrowBack);
+  auto* undo = NewToolButton(&form_, "abcToolbarButton5", "", QStyle::SP_ArrowBack);
   if (auto* bar = form_.findChild<QToolBar*>("ToolBar1")) bar->addWidget(undo);
 
   surveyTypes_ = form_.findChild<QComboBox*>("ComboBox1");

@@ -268,7 +268,10 @@ void ProtocolTab::WireGrid() {
 
 std::span<const double> ProtocolTab::Currents() const { return form_.switchMode().Tables().CurrentList; }
 
-bool ProtocolTab::ErrorDisplay() const { return IsFlat(form_.findChild<QToolButton*>("SpeedButton17")); }
+bool ProtocolTab::ErrorDisplay() const {
+  if (!errorButton_) errorButton_ = form_.findChild<QToolButton*>("SpeedButton17");
+  return IsFlat(errorButton_);
+}
 
 bool ProtocolTab::Locked() const { return form_.fileControls().locked; }
 
@@ -288,7 +291,8 @@ ProtocolCellContext ProtocolTab::CellContext() const {
   ProtocolCellContext c;
   c.electrodes = form_.model().Electrodes;
   c.currents = Currents();
-  c.resistivity = StrToFloatChecked(form_.findChild<QLineEdit*>("Edit2")->text().toStdString());
+  if (!resistivityEdit_) resistivityEdit_ = form_.findChild<QLineEdit*>("Edit2");
+  c.resistivity = StrToFloatChecked(resistivityEdit_->text().toStdString());
   return c;
 }
 

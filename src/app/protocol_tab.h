@@ -18,6 +18,7 @@
 #include "model/protocol_table.h"
 
 #include <QDialog>
+class QLineEdit;
 class QMenu;
 class QToolButton;
 class QWidget;
@@ -146,6 +147,9 @@ class ProtocolTab : public QObject {
   TabcTriSplit* split_ = nullptr;
   QMenu* popup_ = nullptr;
   QPointer<QDialog> pairDialog_;
+  // The shell controls the cell callbacks read on every paint, found once.
+  mutable QPointer<QToolButton> errorButton_;
+  mutable QPointer<QLineEdit> resistivityEdit_;
   TForm9* form9_ = nullptr;
   ProtocolRowIndex index_;
   std::vector<std::string> currentItems_;

@@ -60,13 +60,16 @@ EventLoopTickSource::~EventLoopTickSource() {
   delete filter_;
 }
 
+void EventLoopTickSource::InstallFilter(QCoreApplication& app) {
+  if (filter_) return;
+  filter_ = new InputFilter(*this);
+  app.installEventFilter(filter_);
+}
+
 void EventLoopTickSource::ProcessPending() {
   QCoreApplication* app = QCoreApplication::instance();
   if (!app) return;
-  if (!filter_) {
-    filter_ = new InputFilter(*this);
-    app->installEventFilter(filter_);
-  }
+  InstallFilter(*app);
   ++depth_;
   QCoreApplication::processEvents();
   --depth_;
@@ -80,10 +83,7 @@ void EventLoopTickSource::Sleep(std::chrono::milliseconds d) {
     if (!innerPaces_) inner_.Sleep(d);
     return;
   }
-  if (!filter_) {
-    filter_ = new InputFilter(*this);
-    app->installEventFilter(filter_);
-  }
+  InstallFilter(*app);
   ++depth_;
   QEventLoop loop;
   QTimer timer;

@@ -9,6 +9,8 @@
 
 #include "instruments/tick_source.h"
 
+class QCoreApplication;
+
 namespace tarv {
 
 class EventLoopTickSource : public TickSource {
@@ -37,6 +39,8 @@ class EventLoopTickSource : public TickSource {
 
  private:
   class InputFilter;
+  // Installs the input filter on the first wait.
+  void InstallFilter(QCoreApplication& app);
   TickSource& inner_;
   bool innerPaces_;
   QPointer<QWidget> allowed_;
