@@ -587,10 +587,6 @@ void TCustomAxisPanel::SetChart3DPercent(int percent) {
   ChangeInteger(chart3DPercent_, percent);
 }
 
-}  // namespace tarv::chart
-
-namespace tarv::chart {
-
 void TCustomAxisPanel::Assign(const TCustomAxisPanel& other) {
   if (&other == this) return;
   {
@@ -617,10 +613,6 @@ void TCustomAxisPanel::Assign(const TCustomAxisPanel& other) {
   }
   Invalidate();
 }
-
-}  // namespace tarv::chart
-
-namespace tarv::chart {
 
 bool TCustomAxisPanel::HasOverlay() const {
   if (TCustomVuzPanelExtended::HasOverlay()) return true;

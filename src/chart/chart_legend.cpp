@@ -203,7 +203,6 @@ void TCustomChartLegend::PrepareTexts(int first, int last) {
   canvas.UseFont(Font());
   texts_.clear();
   colWidth_[0] = colWidth_[1] = 0;
-  const bool html = TextFormat() == ttfHtml;
   for (int i = first; i <= last; ++i) {
     std::string text = chart().FormattedLegendText(i);
     // Two columns at most: what follows a second separator is dropped.
@@ -214,7 +213,6 @@ void TCustomChartLegend::PrepareTexts(int first, int last) {
       c1 = text.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
       text = c0 + kLegendColumnSeparator + c1;
     }
-    (void)html;
     colWidth_[0] = std::max(colWidth_[0], canvas.TextWidth(c0));
     if (!c1.empty()) colWidth_[1] = std::max(colWidth_[1], canvas.TextWidth(c1));
     texts_.push_back(std::move(text));

@@ -18,6 +18,7 @@
 
 #include "chart/chart_line_series.h"
 #include "display/qt/pseudo_setup_form.h"
+#include "platform/color.h"
 #include "platform/prompt.h"
 
 namespace tarv {
@@ -286,9 +287,7 @@ void TPseudoSection2d::RenderSection() {
 void TPseudoSection2d::DrawPicture(QPainter& painter, const SectionPicture& picture) {
   // Whole-pixel polygons and polylines: a recorded picture keeps every point as two
   // integers and every curve piece as one call.
-  const auto qcolor = [](std::int32_t c) {
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-  };
+  const auto qcolor = [](TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); };
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setPen(Qt::NoPen);
