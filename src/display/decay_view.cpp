@@ -149,10 +149,13 @@ int CorrectAllDecays(MeasurementTable& rows, const arofcomplexM& IPWindows) {
       errors[b] = std::current_exception();
     }
   };
-  std::vector<std::thread> threads;
-  for (std::size_t b = 1; b < blocks; ++b) threads.emplace_back(correct, b);
-  correct(0);
-  for (std::thread& t : threads) t.join();
+  {
+    // jthreads join on the way out too: a thread that fails to start leaves no
+    // running thread behind to terminate the program.
+    std::vector<std::jthread> threads;
+    for (std::size_t b = 1; b < blocks; ++b) threads.emplace_back(correct, b);
+    correct(0);
+  }
   for (const std::exception_ptr& e : errors) {
     if (e) std::rethrow_exception(e);
   }

@@ -416,14 +416,11 @@ bool TExtStringGrid::OnColumnBorder(const QPoint& client) const {
 }
 
 bool TExtStringGrid::IsSizingZone(int x, int y) const {
+  if (OnColumnBorder({x, y})) return true;
   const TGridCoord c = GridCellAtPixel(x, y);
   if (c.X < 0 || c.Y < 0) return false;
   const int col = RealToDisplayColumn(c.X);
   const TRect r = CellRectEx(col, c.Y);
-  if (c.Y < FixedRows() && (Options & goColSizing) != 0 &&
-      (std::abs(x - r.Left) <= 4 || std::abs(x - r.Right) <= 4)) {
-    return true;
-  }
   return col < FixedCols() && (Options & goRowSizing) != 0 &&
          (std::abs(y - r.Top) <= 4 || std::abs(y - r.Bottom) <= 4);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/classify.h"
+#include "model/current_steps.h"
 #include "model/geometry.h"
 #include "model/messages.h"
 #include "model/number_text.h"
@@ -35,11 +36,6 @@ void RecomputeOrRestore(SurveyModel& model, std::size_t i, const MeasurementRow&
     model.Measurements[i] = saved;
     throw;
   }
-}
-
-// The row may take a new current: it has a voltage, or no U/I of its own.
-bool TakesCurrent(const MeasurementRow& r) {
-  return r[col::U] != MissingValue || r[col::UI] == MissingValue;
 }
 
 }  // namespace
@@ -78,7 +74,7 @@ ProtocolCellEditResult ValidateProtocolCell(SurveyModel& model, std::size_t row,
   ProtocolCellEditResult result;
   MeasurementRow& r = model.Measurements[row];
   if (column == 9) {
-    result.accepted = TakesCurrent(r);
+    result.accepted = IsCurrentAdjustable(r);
     return result;
   }
   if (column < 1 || column > 4 || ctx.locked) return result;
@@ -118,7 +114,7 @@ ProtocolCellEditResult ChooseRowCurrent(SurveyModel& model, std::size_t row, int
   CheckRow(model, row, "Current choice");
   ProtocolCellEditResult result;
   MeasurementRow& r = model.Measurements[row];
-  if (item < 0 || static_cast<std::size_t>(item) >= currents.size() || !TakesCurrent(r)) return result;
+  if (item < 0 || static_cast<std::size_t>(item) >= currents.size() || !IsCurrentAdjustable(r)) return result;
   const MeasurementRow saved = r;
   r[col::Current] = item;
   RecomputeOrRestore(model, row, saved, currents, false);

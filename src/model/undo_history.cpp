@@ -35,27 +35,28 @@ bool ElectrodesUnchanged(const elecarray& now, const elecarray& then) {
   return true;
 }
 
+// Bit for bit: == takes -0 for 0 and a NaN for any other NaN, and a shared block
+// must hold exactly what the model holds.
+bool SameBits(const MeasurementRow& a, const MeasurementRow& b) {
+  return std::memcmp(a.values().data(), b.values().data(), sizeof(double) * MeasurementRow::size()) == 0;
+}
+
 bool RowsUnchanged(const MeasurementTable& now, const SharedRows& then, const arofintM& watched) {
   if (now.size() != then.size()) return false;
   std::size_t i = 0;
   for (const auto& block : then.blocks()) {
     for (const MeasurementRow& old_row : *block) {
-      const auto& a = now[i++].values();
-      const auto& b = old_row.values();
+      const MeasurementRow& row = now[i++];
       // Identical bits are the common case of a tick: one block compare per row.
-      if (std::memcmp(a.data(), b.data(), sizeof(double) * a.size()) == 0) continue;
+      if (SameBits(row, old_row)) continue;
+      const auto& a = row.values();
+      const auto& b = old_row.values();
       for (std::int32_t c : watched) {
         if (!Same(a[static_cast<std::size_t>(c)], b[static_cast<std::size_t>(c)])) return false;
       }
     }
   }
   return true;
-}
-
-// Bit for bit: == takes -0 for 0 and a NaN for any other NaN, and a shared block
-// must hold exactly what the model holds.
-bool SameBits(const MeasurementRow& a, const MeasurementRow& b) {
-  return std::memcmp(a.values().data(), b.values().data(), sizeof(double) * MeasurementRow::size()) == 0;
 }
 
 // The rows of the model as blocks, sharing every block that is identical to the
