@@ -160,11 +160,10 @@ void TSeriesMarks::SetParentPanel(TChartPanelLink *panel) {
 
 TSeriesMarksSymbol::TSeriesMarksSymbol(TChartPanelLink* panel) : TVuzCustomShape(panel) {
   SetShadowDefaults(clBlack, 1);
-  TChartPanelLink* keep = ParentPanel();
-  SetParentPanel(nullptr);  // the defaults repaint nothing
-  SetVisible(false);
-  SetTransparent(false);
-  SetParentPanel(keep);
+  Quietly(*this, [this] {
+    SetVisible(false);
+    SetTransparent(false);
+  });
 }
 
 TSeriesMarksSymbol& TSeriesMarks::Symbol() {
