@@ -2,6 +2,7 @@
 // Routines the whole chart engine shares: the calendar of standard date-time steps,
 // hit tests of points against lines and shapes, a quicksort driven by callbacks and
 // small text routines for separated lists.
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -115,6 +116,16 @@ int AddUniqueToList(std::vector<T>& list, const T& item) {
   }
   list.push_back(item);
   return static_cast<int>(list.size()) - 1;
+}
+
+// Erases up to `quantity` items from `index` on; an index outside the list or no
+// quantity erases nothing.
+template <class List>
+void EraseIndexRange(List& items, int index, int quantity) {
+  const int count = static_cast<int>(items.size());
+  if (index < 0 || index >= count || quantity <= 0) return;
+  const int end = index + std::min(quantity, count - index);  // no int overflow
+  items.erase(items.begin() + index, items.begin() + end);
 }
 
 // prefix + the smallest n = 1, 2, ... that no name of the owner has; prefix + "1"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chart/core/chart_exception.h"
+#include "chart/core/chart_utility.h"
 
 namespace tarv::chart {
 
@@ -15,14 +16,6 @@ void Quietly(TVuzCustomShape &shape, F set) {
   shape.TVuzCustomShape::SetParentPanel(nullptr);
   set();
   shape.TVuzCustomShape::SetParentPanel(keep);
-}
-
-template <class List>
-void EraseRange(List &items, int index, int quantity) {
-  const int count = static_cast<int>(items.size());
-  if (index < 0 || index >= count || quantity <= 0) return;
-  const int end = std::min(count, index + quantity);
-  items.erase(items.begin() + index, items.begin() + end);
 }
 
 }  // namespace
@@ -63,9 +56,9 @@ TMarksItem *TMarksItems::Existing(int index) const {
   return items_[static_cast<size_t>(index)].get();
 }
 
-void TMarksItems::Delete(int index) { EraseRange(items_, index, 1); }
+void TMarksItems::Delete(int index) { EraseIndexRange(items_, index, 1); }
 
-void TMarksItems::DeleteRange(int index, int quantity) { EraseRange(items_, index, quantity); }
+void TMarksItems::DeleteRange(int index, int quantity) { EraseIndexRange(items_, index, quantity); }
 
 void TMarksItems::Clear() {
   items_.clear();
@@ -115,10 +108,10 @@ bool TSeriesMarksPositions::HasCustom() const {
   return std::any_of(items_.begin(), items_.end(), [](const auto &p) { return p && p->IsCustom; });
 }
 
-void TSeriesMarksPositions::Delete(int index) { EraseRange(items_, index, 1); }
+void TSeriesMarksPositions::Delete(int index) { EraseIndexRange(items_, index, 1); }
 
 void TSeriesMarksPositions::DeleteRange(int index, int quantity) {
-  EraseRange(items_, index, quantity);
+  EraseIndexRange(items_, index, quantity);
 }
 
 // ---- Marks.
@@ -167,11 +160,10 @@ void TSeriesMarks::SetParentPanel(TChartPanelLink *panel) {
 
 TSeriesMarksSymbol::TSeriesMarksSymbol(TChartPanelLink* panel) : TVuzCustomShape(panel) {
   SetShadowDefaults(clBlack, 1);
-  TChartPanelLink* keep = ParentPanel();
-  SetParentPanel(nullptr);  // the defaults repaint nothing
-  SetVisible(false);
-  SetTransparent(false);
-  SetParentPanel(keep);
+  Quietly(*this, [this] {
+    SetVisible(false);
+    SetTransparent(false);
+  });
 }
 
 TSeriesMarksSymbol& TSeriesMarks::Symbol() {

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "chart/core/chart_exception.h"
+#include "chart/core/chart_utility.h"
 
 namespace tarv::chart {
 
@@ -42,11 +43,7 @@ void TLabelsList::DeleteLabel(int index) {
   items_.erase(items_.begin() + index);
 }
 
-void TLabelsList::DeleteRange(int index, int quantity) {
-  if (index < 0 || index >= Count() || quantity <= 0) return;
-  const int end = std::min(Count(), index + quantity);
-  items_.erase(items_.begin() + index, items_.begin() + end);
-}
+void TLabelsList::DeleteRange(int index, int quantity) { EraseIndexRange(items_, index, quantity); }
 
 void TLabelsList::Exchange(int a, int b) {
   const int n = std::max(a, b);

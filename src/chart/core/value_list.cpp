@@ -106,7 +106,7 @@ void TChartValueList::DeleteRange(int index, int quantity) {
                          IntToText(quantity) + " is negative");
   if (quantity == 0) return;
   CheckIndex(index);
-  if (index + quantity - 1 >= count_)
+  if (quantity > count_ - index)  // index + quantity could overflow
     throw ChartException("Quantity of data to delete must be less than Count.");
   double* data = values_.data();
   std::move(data + index + quantity, data + count_, data + index);

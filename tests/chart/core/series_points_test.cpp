@@ -59,6 +59,10 @@ TEST(LabelsList, IndexChecks) {
   EXPECT_THROW(list.PutLabel(-1, "x"), ChartException);
   EXPECT_THROW(list.InsertLabel(-2, "x"), ChartException);
   EXPECT_EQ(list.Count(), 2);
+  // A quantity reaching past the end, even past the int range, erases the tail.
+  list.PutLabel(3, "c");
+  list.DeleteRange(2, std::numeric_limits<int>::max());
+  EXPECT_EQ(Labels(list), (std::vector<std::string>{"-", "a"}));
 }
 
 // The forward scan the visible range is defined by.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <random>
 #include <string>
@@ -194,6 +195,7 @@ TEST(ValueList, IndexOutsideTheValuesRaisesAndChangesNothing) {
       [&] { list.InsertValue(-1, 0); }, [&] { list.DeleteValue(3); },
       [&] { list.DeleteValue(-1); },   [&] { list.DeleteRange(-1, 2); },
       [&] { list.DeleteRange(5, 1); }, [&] { list.DeleteRange(0, -1); },
+      [&] { list.DeleteRange(1, INT_MAX); },
       [&] { list.Exchange(0, 3); },
   };
   for (size_t i = 0; i < calls.size(); ++i) {
