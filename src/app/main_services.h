@@ -13,6 +13,10 @@ class MainWindowServices {
  public:
   virtual ~MainWindowServices() = default;
 
+  // Display: the graphics page, its views and charts, made at the start of
+  // FormCreate, before the settings file is read into them.
+  virtual void CreateDisplay(TForm1&) {}
+
   // Processing windows: the parameter histogram (Tdistrfrm) and the error
   // distribution (TForm6), created at start-up and kept.
   virtual void CreateProcessingWindows(TForm1&) {}

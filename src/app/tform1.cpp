@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/app_services.h"
 #include "app/cable_tab.h"
 #include "app/decay_window.h"
 #include "app/current_entry.h"
@@ -225,7 +226,12 @@ TForm1::TForm1(bool vivIroVariant, std::unique_ptr<Prompt> prompt, MainWindowSer
       prompt_(std::move(prompt)),
       recent_(std::move(recent)),
       updateUrl_(kUpdatePackageUrl) {
-  if (services) services_ = services;
+  if (services) {
+    services_ = services;
+  } else {
+    ownServices_ = std::make_unique<AppServices>();
+    services_ = ownServices_.get();
+  }
   if (!recent_) recent_ = std::make_unique<QSettingsRecentStore>();
   setObjectName(kClassName);
   if (!prompt_) prompt_ = std::make_unique<QtPrompt>(this);
@@ -697,6 +703,7 @@ void TForm1::BuildSettingsPage(QWidget* page) {
 
 void TForm1::FormCreate() {
   ClearHistory(model_);
+  services_->CreateDisplay(*this);
   services_->InstallSelectInRectangle();
   SetMessageLanguage(kLanguageRussian);
   services_->MakeDecayAxisLogarithmic();

@@ -171,8 +171,8 @@ class TForm1 : public QMainWindow {
 
   bool vivIroVariant_;
   std::unique_ptr<Prompt> prompt_;
-  MainWindowServices defaultServices_;
-  MainWindowServices* services_ = &defaultServices_;
+  std::unique_ptr<MainWindowServices> ownServices_;  // the program's windows (AppServices)
+  MainWindowServices* services_ = nullptr;
   std::unique_ptr<RecentFileStore> recent_;
   SurveyModel model_;
   FileControls fileControls_;

@@ -1,0 +1,8 @@
+#include "app/app_services.h"
+
+namespace tarv {
+
+AppServices::AppServices() = default;
+AppServices::~AppServices() = default;
+
+}  // namespace tarv

@@ -1,0 +1,66 @@
+#pragma once
+// The survey the window tests share: 48 electrodes 5 m apart on one surface
+// profile, dipole-dipole with AB = MN = 5 m and n = 1..6 (255 rows). The apparent
+// resistivity is 1000 ohm m for rows plotted between x 100 and 140 m with n >= 3,
+// 100 ohm m elsewhere; U/I follows from it through the geometric factor.
+#include <span>
+
+#include "model/classify.h"
+#include "model/geometry.h"
+#include "model/survey.h"
+
+namespace tarv::testing {
+
+inline constexpr int kSurvey48Electrodes = 48;
+inline constexpr double kSurvey48Spacing = 5.0;
+inline constexpr int kSurvey48Rows = 255;
+
+// Resistivity of the fixture at plotted abscissa x and dipole separation n.
+inline double Survey48Resistivity(double x, int n) {
+  return (x >= 100 && x <= 140 && n >= 3) ? 1000.0 : 100.0;
+}
+
+// One dipole-dipole row: A = a, B = a + 1, M = a + n + 1, N = a + n + 2
+// (electrode indices), with its resistivity and no current index.
+inline MeasurementRow Survey48Row(int a, int n) {
+  MeasurementRow r;
+  r[col::A] = a;
+  r[col::B] = a + 1;
+  r[col::M] = a + n + 1;
+  r[col::N] = a + n + 2;
+  r[col::Profile] = 0;
+  r[col::Selected] = 0;
+  const double x = kSurvey48Spacing * a + kSurvey48Spacing * (n + 2) / 2.0;
+  r[col::Rho] = Survey48Resistivity(x, n);
+  return r;
+}
+
+// The whole survey with positions, factors, U/I, array codes and MN classes set.
+inline SurveyModel Survey48() {
+  SurveyModel m;
+  for (int k = 0; k < kSurvey48Electrodes; ++k) {
+    elecrec e;
+    e.x = k * kSurvey48Spacing;
+    e.label = k + 1;
+    m.Electrodes.push_back(e);
+  }
+  apr p;
+  for (int k = 0; k < kSurvey48Electrodes; ++k) p.electrodes.push_back(k);
+  p.endX = (kSurvey48Electrodes - 1) * kSurvey48Spacing;
+  p.endPos = p.endX;
+  m.Profiles.push_back(p);
+  for (int n = 1; n <= 6; ++n) {
+    for (int a = 0; a + n + 2 <= kSurvey48Electrodes - 1; ++a) {
+      m.Measurements.push_back(Survey48Row(a, n));
+    }
+  }
+  const double noCurrents[] = {0.0};
+  for (std::size_t i = 0; i < m.Measurements.size(); ++i) {
+    ComputeRowGeometry(i, m, std::span<const double>(noCurrents, 0));
+    m.Measurements[i][col::ArrayCode] = ClassifyArray(i, m);
+  }
+  ClassifyMNLengths(m);
+  return m;
+}
+
+}  // namespace tarv::testing
