@@ -32,7 +32,7 @@ int TChartTitle::FrameWidth() const {
 }
 
 bool TChartTitle::ContainsPoint(int x, int y) const {
-  return Visible() && x >= ShapeBounds.Left && x <= ShapeBounds.Right && y >= ShapeBounds.Top &&
+  return Visible() && drawn_ && x >= ShapeBounds.Left && x <= ShapeBounds.Right && y >= ShapeBounds.Top &&
          y <= ShapeBounds.Bottom;
 }
 
@@ -44,7 +44,10 @@ void TChartTitle::Assign(const TChartTitle& other) {
 }
 
 void TChartTitle::PaintTitle() {
+  // A title not drawn has no bounds a press could hit.
+  drawn_ = false;
   if (!Visible() || text_.empty() || !chart_) return;
+  drawn_ = true;
   TCustomChart& c = *chart_;
   TVuzCanvas& canvas = c.Canvas();
   const int f = FrameWidth();
@@ -258,6 +261,41 @@ void TCustomChart::TakenSeriesColors(bool checkBackground, const PanelSeries* se
 
 void TCustomChart::DrawLegendIfAny() { legend_->PaintLegend(); }
 
+// ---- Press answers.
+
+int TCustomChart::LegendItemAt(int x, int y, bool customPosition) {
+  if (!legend_->Visible() || legend_->CustomPosition() != customPosition) return -1;
+  return legend_->ItemAtPoint(x, y);
+}
+
+TChartClickedPartStyle TCustomChart::TitleAt(int x, int y) {
+  for (TChartClickedPartStyle part : {cpTitle, cpSubTitle, cpFoot, cpSubFoot})
+    if (TitleOfPart(part)->ContainsPoint(x, y)) return part;
+  return cpNone;
+}
+
+TChartTitle* TCustomChart::TitleOfPart(TChartClickedPartStyle part) {
+  switch (part) {
+    case cpTitle: return title_.get();
+    case cpSubTitle: return subTitle_.get();
+    case cpFoot: return foot_.get();
+    case cpSubFoot: return subFoot_.get();
+    default: return nullptr;
+  }
+}
+
+bool TCustomChart::LegendItemClick(int item, TShiftState shift, int x, int y) {
+  (void)shift, (void)x, (void)y;
+  return legend_->ClickCheckBox(item);
+}
+
+PanelSeries* TCustomChart::LegendItemSeries(int item) {
+  // The series the legend shows at that place: the listed series, or the one
+  // whose values it lists.
+  if (legend_->ResolvedStyle() == lsValues) return legend_->ValueSeries();
+  return legend_->SeriesItem(item);
+}
+
 namespace {
 // No active series, or an active series drawn on axes.
 bool UsesAxes(const TCustomAxisPanel& chart) {
@@ -424,7 +462,7 @@ void TCustomChart::Assign(const TCustomChart& other) {
     colorPaletteIndex_ = other.colorPaletteIndex_;
     foot_->Assign(*other.foot_);
     legend_->Assign(*other.legend_);
-    ScrollMouseButton = other.ScrollMouseButton;
+    ScrollMouseButton = other.ScrollMouseButton;  // the axis panel's, which scrolls
     subFoot_->Assign(*other.subFoot_);
     subTitle_->Assign(*other.subTitle_);
     title_->Assign(*other.title_);

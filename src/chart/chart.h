@@ -43,7 +43,7 @@ class TChartTitle : public TVuzCustomShapePosition {
   // Draws the title at the chart's place for it and takes its room from the chart
   // rectangle (unless placed by the user).
   void PaintTitle();
-  // Visible and inside the bounds of its last drawing.
+  // Visible and inside the bounds of its last drawing (none when it drew nothing).
   bool ContainsPoint(int x, int y) const;
   // The frame width the layout counts: the frame pen's width unless hidden or of
   // the default colour; the bevel width with a bevel.
@@ -57,6 +57,7 @@ class TChartTitle : public TVuzCustomShapePosition {
   bool adjustFrame_ = true;
   TAlignment alignment_ = taCenter;
   std::vector<std::string> text_;
+  bool drawn_ = false;
 };
 
 // A foot: drawn at the bottom, red italic.
@@ -156,7 +157,6 @@ class TCustomChart : public TCustomAxisPanel {
   void SetSubFoot(const TChartTitle& t) { subFoot_->Assign(t); }
   void SetLegend(const TCustomChartLegend& l) { legend_->Assign(l); }
   void SetFrame(const TChartPen& pen) { Frame().Assign(pen); }
-  TMouseButton ScrollMouseButton = mbRight;
 
   // ---- Palettes.
   int ColorPaletteIndex() const { return colorPaletteIndex_; }
@@ -182,15 +182,8 @@ class TCustomChart : public TCustomAxisPanel {
   // button), then the axis panel's.
   void Assign(const TCustomChart& other);
 
-  // ---- Events and the popup fields.
-  std::function<void(TCustomChart&, TChartAxisCore&, TMouseButton, TShiftState, int, int)>
-      OnClickAxis;
-  std::function<void(TCustomChart&, TMouseButton, TShiftState, int, int)> OnClickBackground,
-      OnClickLegend;
-  std::function<void(TCustomChart&, PanelSeries*, int, TMouseButton, TShiftState, int, int)>
-      OnClickSeries;
-  std::function<void(TCustomChart&, TChartTitle&, TMouseButton, TShiftState, int, int)>
-      OnClickTitle;
+  // ---- Events; the click events, the popup fields and the saved scales are the
+  // axis panel's, which handles the mouse.
   std::function<void(TCustomChart&, int index, int& x, int& y, int& xColor)> OnGetLegendPos;
   std::function<void(TCustomChart&, TRect& rect)> OnGetLegendRect;
   std::function<void(TCustomChart&, TLegendStyle, int index, std::string& text)> OnGetLegendText;
@@ -199,12 +192,8 @@ class TCustomChart : public TCustomAxisPanel {
   // The pen of the legend symbols when the legend's symbol does not use the
   // series' own; none otherwise.
   const TChartPen* LegendSymbolPen = nullptr;
-  bool ScalesNotSaved() const override { return scalesNotSaved_; }
-  void SetScalesNotSaved(bool v) { scalesNotSaved_ = v; }
-  PanelSeries* ClickedSeries = nullptr;
-  TChartAxisCore* ClickedAxis = nullptr;
-  bool PopupRequested = false;
-  std::function<void(QObject* sender)> OnAxisPopupAction, OnPopupAction;
+  // The title a clicked part names (title, sub-title, foot, sub-foot), or none.
+  TChartTitle* TitleOfPart(TChartClickedPartStyle part);
 
  protected:
   void DrawTitlesAndLegend(bool firstPass) override;
@@ -212,6 +201,11 @@ class TCustomChart : public TCustomAxisPanel {
   void DrawWalls() override;
   void TakenSeriesColors(bool checkBackground, const PanelSeries* series,
                          std::unordered_set<TColor>& taken) override;
+  // The press answers of the legend and the titles.
+  int LegendItemAt(int x, int y, bool customPosition) override;
+  TChartClickedPartStyle TitleAt(int x, int y) override;
+  bool LegendItemClick(int item, TShiftState shift, int x, int y) override;
+  PanelSeries* LegendItemSeries(int item) override;
 
  private:
   void DrawWall(TCustomChartWall& wall, int which);
@@ -220,7 +214,6 @@ class TCustomChart : public TCustomAxisPanel {
   void DrawLegendIfAny();
 
   int colorPaletteIndex_ = 0;
-  bool scalesNotSaved_ = true;
   std::unique_ptr<TChartTitle> title_;
   std::unique_ptr<TChartTitle> subTitle_;
   std::unique_ptr<TChartFootTitle> foot_;

@@ -670,11 +670,6 @@ int TCustomSeries::PointAtScreen(int x, int y) {
 
 // ---- Gallery.
 
-std::vector<std::string> TCustomSeries::ListSubStyles() const { return {"Normal"}; }
-void TCustomSeries::ApplySubStyle(int index) { (void)index; }
-void TCustomSeries::PrepareForGallery(bool isEnabled, int chartWidth, int seriesIndex) {
-  (void)isEnabled, (void)chartWidth, (void)seriesIndex;
-}
 
 void TCustomSeries::AssignLineSeries(const TCustomSeries& o) {
   ClickableLine = o.ClickableLine;
@@ -786,12 +781,13 @@ void TPointSeries::ApplySubStyle(int index) {
   }
 }
 
-void TPointSeries::PrepareForGallery(bool isEnabled, int chartWidth, int seriesIndex) {
-  (void)isEnabled;
-  const int size = chartWidth > 49 ? 6 : 4;
+void TPointSeries::PrepareForGallery(bool coloured) {
+  TCustomSeries::PrepareForGallery(coloured);
+  TCustomAxisPanel* chart = ParentChart();
+  const int size = chart && chart->width() > 49 ? 6 : 4;
   Pointer().SetHorizSize(size);
   Pointer().SetVertSize(size);
-  if (seriesIndex == 1) Pointer().SetStyle(psTriangle);
+  if (chart && chart->SeriesCount() > 1 && chart->GetSeries(1) == this) Pointer().SetStyle(psTriangle);
 }
 
 // ---- TAreaSeries.
@@ -862,8 +858,8 @@ void TAreaSeries::ApplySubStyle(int index) {
   }
 }
 
-void TAreaSeries::PrepareForGallery(bool isEnabled, int chartWidth, int seriesIndex) {
-  (void)isEnabled, (void)chartWidth, (void)seriesIndex;
+void TAreaSeries::PrepareForGallery(bool coloured) {
+  TCustomSeries::PrepareForGallery(coloured);
   Gradient().SetVisible(true);
   Gradient().SetEndColor(SeriesColor());
 }

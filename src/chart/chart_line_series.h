@@ -130,10 +130,6 @@ class TCustomSeries : public TChartSeries, public PointerDepths {
   int PointAtScreen(int x, int y) override;
   virtual bool HitsPointer(int index, int px, int py, int x, int y);
 
-  // ---- Gallery.
-  virtual std::vector<std::string> ListSubStyles() const;
-  virtual void ApplySubStyle(int index);
-  virtual void PrepareForGallery(bool isEnabled, int chartWidth, int seriesIndex);
 
   // ---- PointerDepths.
   int PointerStartZ() const override { return StartZ; }
@@ -239,7 +235,7 @@ class TPointSeries : public TCustomSeries {
   void SetColorEachPoint(bool v) override;
   std::vector<std::string> ListSubStyles() const override;
   void ApplySubStyle(int index) override;
-  void PrepareForGallery(bool isEnabled, int chartWidth, int seriesIndex) override;
+  void PrepareForGallery(bool coloured) override;
 };
 
 class TAreaSeries : public TCustomSeries {
@@ -263,7 +259,7 @@ class TAreaSeries : public TCustomSeries {
   double MinYValue() const override;
   std::vector<std::string> ListSubStyles() const override;
   void ApplySubStyle(int index) override;
-  void PrepareForGallery(bool isEnabled, int chartWidth, int seriesIndex) override;
+  void PrepareForGallery(bool coloured) override;
 
  private:
   bool useYOrigin_ = false;

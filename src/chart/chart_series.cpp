@@ -663,8 +663,8 @@ void TChartSeries::DrawLegendShape(int index, const TRect &rect) {
   if (chart_) chart_->DrawLegendShapeRect(rect);
 }
 
-void TChartSeries::ListSubStyles(const std::function<void(const std::string &)> &add) const {
-  add(Text(EngineText::Normal));
+std::vector<std::string> TChartSeries::ListSubStyles() const {
+  return {Text(EngineText::Normal)};
 }
 
 // ---- Depth.

@@ -322,9 +322,13 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   virtual void AdjustLegendCanvas(int index, TColor &backColor, TBrushStyle &brushStyle) {
     (void)index, (void)backColor, (void)brushStyle;
   }
-  // The gallery's sub-style names; the base has "Normal" only.
-  virtual void ListSubStyles(const std::function<void(const std::string &)> &add) const;
-  virtual void ApplySubStyle(TChartSeries &series, int index) { (void)series, (void)index; }
+  // The gallery's sub-style names; the base has "Normal" only, and applies nothing.
+  virtual std::vector<std::string> ListSubStyles() const;
+  virtual void ApplySubStyle(int index) { (void)index; }
+  // The gallery's look: four sample points, small hidden marks, one colour (the
+  // palette's first for the chart's first series, its fourth for the others, or
+  // silver when not coloured).
+  virtual void PrepareForGallery(bool coloured);
 
   // ---- Depth.
   int FixedZOrder() const override { return -1; }
@@ -361,6 +365,8 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   bool MouseInside = false;
   // What the chart asks of a press.
   int Clicked(int x, int y) override { return PointAtScreen(x, y); }
+  // The mark drawn last under the point (only every DrawEvery-th), else -1.
+  int ClickedMark(int x, int y) override;
   bool IsLocked() const override { return Locked; }
   bool HasClickHandlers() const override { return OnClick || OnDblClick; }
   // OnDblClick for a double click (ssDouble), else OnClick.
@@ -427,6 +433,10 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   void DrawMarks() override;
   // The marks object draws the mark of the point at the position.
   virtual void DrawMark(int index, const std::string& text, TSeriesMarkPosition& position);
+  // The mark's font on the chart canvas, zoomed with a 3-D view that zooms text.
+  void UseMarkFont(TVuzFont& font);
+  // The measured box of the point's mark, sitting centred on the point.
+  TSeriesMarkPosition MarkBox(int index, const std::string& text, TVuzCustomShape& shape);
   void SetPaletteColor(TColor color) { paletteColor_ = color; }
   // The stored form of the points, and back (the points are then the series' own).
   StoredSeriesPoints StoredPoints() const;

@@ -8,14 +8,10 @@
 #include "chart/chart_series.h"
 #include "chart/core/chart_styles.h"
 #include "chart/core/series_marks.h"
+#include "chart/series_types.h"
 
 namespace tarv::chart {
 namespace {
-
-std::function<std::string(const TChartSeries&)>& Describer() {
-  static std::function<std::string(const TChartSeries&)> describer;
-  return describer;
-}
 
 SeriesTail TailOf(const TChartSeries& s) {
   if (dynamic_cast<const TLineSeries*>(&s) || dynamic_cast<const TPointSeries*>(&s)) {
@@ -123,14 +119,6 @@ void ReadPointer(const Items& r, int first, TSeriesPointer& p) {
 
 }  // namespace
 
-void SetSeriesStyleDescriber(std::function<std::string(const TChartSeries&)> describer) {
-  Describer() = std::move(describer);
-}
-
-std::string SeriesStyleDescription(const TChartSeries& series) {
-  return Describer() ? Describer()(series) : std::string(series.ClassName());
-}
-
 std::string WriteSeriesStyle(TChartSeries& s) {
   TSeriesMarks& m = s.Marks();
   TMarksCallout& c = m.Callout();
@@ -176,7 +164,7 @@ std::string WriteSeriesStyle(TChartSeries& s) {
   out.push_back(ShadowRecord(m));
   out.push_back(Bool(s.FunctionResultAsPoint));
   out.push_back(Bool(m.Transparent()));
-  out.push_back(SeriesStyleDescription(s));
+  out.push_back(SeriesTypeDescription(s));
   auto* pointed = dynamic_cast<TCustomSeries*>(&s);
   if (TailOf(s) == SeriesTail::LineOrPoint && pointed) {
     out.push_back(WritePenStyle(s.Pen()));
@@ -193,7 +181,7 @@ bool ReadSeriesStyle(TChartSeries* series, std::string_view text) {
   if (!series || text.empty()) return false;
   TChartSeries& s = *series;
   const Items r(text);
-  if (!SeriesRecordMatches(r.All(), SeriesStyleDescription(s))) return true;
+  if (!SeriesRecordMatches(r.All(), SeriesTypeDescription(s))) return true;
   using namespace series_item;
   TSeriesMarks& m = s.Marks();
   TMarksCallout& c = m.Callout();

@@ -2,7 +2,8 @@
 // The style string of a series: its colours, brush and pen, cursor, the marks with
 // their callout, the type description, the class tail (the line pen of line and
 // point series), the pointer and the marks' DrawEvery. A record applies only to a
-// series of the same type description.
+// series of the same type description (the series type registry's, in the chart
+// language of the moment).
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,11 +11,6 @@
 namespace tarv::chart {
 
 class TChartSeries;
-
-// The description the records are keyed by: the series type registry's for the
-// series' class once a describer is set, else the class name.
-std::string SeriesStyleDescription(const TChartSeries& series);
-void SetSeriesStyleDescriber(std::function<std::string(const TChartSeries&)> describer);
 
 std::string WriteSeriesStyle(TChartSeries& series);
 // Applies a record written for a series of the same type description; an item that

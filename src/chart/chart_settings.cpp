@@ -4,6 +4,7 @@
 #include "chart/chart_series.h"
 #include "chart/chart_series_styles.h"
 #include "chart/core/chart_styles.h"
+#include "chart/series_types.h"
 #include "platform/ini_file.h"
 
 namespace tarv::chart {
@@ -66,7 +67,7 @@ std::string LoadSeriesRecordFromIni(std::string_view prefix, std::string_view ty
 
 Status SaveSeriesStyleToIni(std::string_view prefix, TChartSeries* series, IniFile& ini) {
   if (!series) return Status::Ok();
-  return SaveSeriesRecordToIni(prefix, SeriesStyleDescription(*series), WriteSeriesStyle(*series),
+  return SaveSeriesRecordToIni(prefix, SeriesTypeDescription(*series), WriteSeriesStyle(*series),
                                ini);
 }
 
@@ -76,7 +77,7 @@ Status SaveSeriesStyleToIni(std::string_view prefix, TChartSeries* series) {
 }
 
 void LoadSeriesStyleFromIni(std::string_view prefix, TChartSeries& series, const IniFile& ini) {
-  ReadSeriesStyle(&series, LoadSeriesRecordFromIni(prefix, SeriesStyleDescription(series), ini));
+  ReadSeriesStyle(&series, LoadSeriesRecordFromIni(prefix, SeriesTypeDescription(series), ini));
 }
 
 void LoadSeriesStyleFromIni(std::string_view prefix, TChartSeries& series) {

@@ -300,6 +300,18 @@ QRect QPainterCanvas::Visible() const {
   return QRect(-kClipMargin, -kClipMargin, w + 2 * kClipMargin, h + 2 * kClipMargin);
 }
 
+void QPainterCanvas::BeginDrawingOn(QPainter& painter) {
+  redirectedFrom_ = shared_;
+  shared_ = &painter;
+  if (!Begin(painter.device())) shared_ = redirectedFrom_;
+}
+
+void QPainterCanvas::EndDrawingOn() {
+  End();
+  shared_ = redirectedFrom_;
+  redirectedFrom_ = nullptr;
+}
+
 TRect QPainterCanvas::PrepareFrame(QPaintDevice* target, const TView3DOptions* options, bool is3D,
                                    const TRect& bounds) {
   End();

@@ -64,6 +64,10 @@ class QPainterCanvas : public TCanvas3D {
   // their own, and leave it open and as they found it: the pages of one print job.
   // Null: every pass opens and ends its own.
   void SetSharedPainter(QPainter* painter) { shared_ = painter; }
+  // Outside a pass: the canvas draws with `painter` (on its device, in its
+  // coordinates) until EndDrawingOn, which leaves the painter open and as found.
+  void BeginDrawingOn(QPainter& painter);
+  void EndDrawingOn();
   // System colours of drawing come from this palette.
   void SetPalette(const QPalette& palette) { palette_ = palette; }
   // For the unbuffered passes that follow; none draws in device pixels.
@@ -128,6 +132,7 @@ class QPainterCanvas : public TCanvas3D {
   std::unique_ptr<QPainter> ownPainter_;
   QPainter* painter_ = nullptr;  // ownPainter_, or shared_ for its device
   QPainter* shared_ = nullptr;
+  QPainter* redirectedFrom_ = nullptr;  // shared_ before BeginDrawingOn
   std::unique_ptr<WinPainter> win_;
   std::unique_ptr<Cache> cache_;
   QPaintDevice* device_ = nullptr;

@@ -10,8 +10,10 @@
 #include "chart/core/date_format.h"
 #include "chart/core/label_lines.h"
 #include "chart/core/number_format.h"
+#include "chart/core/rich_text.h"
 #include "chart/core/series_marks_drawing.h"
 #include "chart/core/sample_values.h"
+#include "platform/rounding.h"
 #include "platform/scope_guard.h"
 
 namespace tarv::chart {
@@ -87,40 +89,76 @@ void TChartSeries::DrawMark(int index, const std::string& text, TSeriesMarkPosit
   DrawMarkBox(*marks_, marks_->CalloutIfAny(), index, position, text, ValueColor(index));
 }
 
+void TChartSeries::UseMarkFont(TVuzFont& font) {
+  TVuzCanvas& canvas = chart_->ChartCanvas();
+  canvas.UseFont(font);
+  // In 3-D the marks grow and shrink with the view when the text zooms.
+  const TView3DOptions& view = chart_->View3DOptions();
+  if (!chart_->View3D() || canvas.IsAccelerated() || !view.ZoomText() || view.Zoom() == 100)
+    return;
+  FontState f = canvas.Font();
+  const int size = std::max(1, RoundToInt32Saturated(font.Size() * view.Zoom() / 100.0));
+  f.height = -MulDiv(size, 96, 72);
+  canvas.SetFont(f);
+}
+
+TSeriesMarkPosition TChartSeries::MarkBox(int index, const std::string& text,
+                                          TVuzCustomShape& shape) {
+  TVuzCanvas& canvas = chart_->ChartCanvas();
+  UseMarkFont(shape.Font());
+  int w = 0, h = 0;
+  if (shape.TextFormat() == ttfHtml) {
+    const TPoint size = RenderHtmlTextOrPlain(canvas, 0, 0, text, false);
+    w = size.x;
+    h = size.y;
+  } else {
+    int lines = 0;
+    w = MultiLineWidth(text, lines, [&](std::string_view line) { return canvas.TextWidth(line); });
+    h = lines * canvas.FontHeight();
+  }
+  w += canvas.TextWidth("W");
+  const TSeriesMarksSymbol* symbol = marks_->SymbolIfAny();
+  const bool withSymbol = symbol && symbol->Visible();
+  if (withSymbol) w += canvas.FontHeight() - 4;
+  const TChartPen& frame = shape.Pen();
+  canvas.UsePen(frame);
+  if (frame.Visible()) {
+    w += 2 * frame.Width();
+    h += 2 * frame.Width();
+  } else {
+    ++w;
+    ++h;
+  }
+  TSeriesMarkPosition position;
+  position.BoxWidth = w;
+  position.BoxHeight = h;
+  position.ArrowEnd = {XScreenPos(index), YScreenPos(index)};
+  position.ArrowStart = position.ArrowEnd;
+  // The box sits on the point, centred over it.
+  position.BoxOrigin = {position.ArrowEnd.x - w / 2, position.ArrowEnd.y - h + 1};
+  if (withSymbol) {
+    const int side = canvas.FontHeight();
+    const TPoint at{position.BoxOrigin.x + 2, position.BoxOrigin.y + 2};
+    marks_->Symbol().ShapeBounds = {at.x, at.y, at.x + side, at.y + side};
+  }
+  return position;
+}
+
 void TChartSeries::DrawMarks() {
   if (!chart_ || firstValueIndex_ < 0) return;
-  TVuzCanvas& canvas = chart_->ChartCanvas();
   const int every = std::max(marks_->DrawEvery(), 1);
-  TSeriesMarkPosition position;
   for (int i = firstValueIndex_; i <= lastValueIndex_; ++i) {
     if (i % every != 0) continue;
     if (OnBeforeDrawMark) OnBeforeDrawMark(*this, i);
     const std::string text = GetMarkText(i);
     TVuzCustomShape& shape = marks_->ItemShape(i);
     if (text.empty() || !shape.Visible()) continue;
-    canvas.UseFont(shape.Font());
-    int lines = 0;
-    int w = MultiLineWidth(text, lines, [&](std::string_view line) { return canvas.TextWidth(line); });
-    int h = std::max(lines, 1) * canvas.FontHeight();
-    w += canvas.TextWidth("W");
-    const TChartPen& frame = shape.Pen();
-    if (frame.Visible()) {
-      w += 2 * frame.Width();
-      h += 2 * frame.Width();
-    } else {
-      ++w;
-      ++h;
-    }
-    position = {};
-    position.BoxWidth = w;
-    position.BoxHeight = h;
-    position.ArrowEnd = {XScreenPos(i), YScreenPos(i)};
-    position.ArrowStart = position.ArrowEnd;
-    // The box sits on the point, centred over it.
-    position.BoxOrigin = {position.ArrowEnd.x - w / 2, position.ArrowEnd.y - h + 1};
+    TSeriesMarkPosition position = MarkBox(i, text, shape);
     DrawMark(i, text, position);
   }
 }
+
+int TChartSeries::ClickedMark(int x, int y) { return MarkAt(*marks_, x, y); }
 
 // ---- Legend symbol.
 
@@ -305,6 +343,23 @@ void TChartSeries::AddSampleValues(int count, bool onlyMandatory) {
     else
       AddXYValue(x, y);
   }
+}
+
+void TChartSeries::PrepareForGallery(bool coloured) {
+  FillSampleValues(4);
+  TSeriesMarks& m = Marks();
+  m.SetVisible(false);
+  m.Font().SetSize(7);
+  m.Callout().SetLength(4);
+  m.SetDrawEvery(2);
+  SetColorEachPoint(false);
+  TColor color = clSilver;
+  if (coloured) {
+    const bool first = chart_ && chart_->SeriesCount() > 0 && chart_->GetSeries(0) == this;
+    const int entry = first ? 0 : 3;
+    color = chart_ ? chart_->PaletteColorAt(entry) : PaletteColorAt({}, entry);
+  }
+  SetSeriesColor(color);
 }
 
 }  // namespace tarv::chart

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "chart/chart.h"
 #include "chart/chart_axis_panel.h"
 #include "chart/chart_bar_series.h"
 #include "chart/chart_histogram_series.h"
 #include "chart/chart_line_series.h"
 #include "chart/chart_series.h"
+#include "platform/scope_guard.h"
 
 namespace tarv::chart {
 
@@ -169,6 +171,46 @@ void TransferSeries(TChartSeries*& old, TChartSeries* fresh) {
     chart->BroadcastEvent(event);
   }
   fresh->RefreshFromSource();
+}
+
+void DrawSeriesSymbol(TChartSeries& series, QPainter& painter, const TRect& rect,
+                      TCustomChart* chart) {
+  std::unique_ptr<TChart> made;
+  TCustomAxisPanel* host = series.ParentChart();
+  const bool visiting = !host;
+  if (visiting) {
+    if (!chart) {
+      made = std::make_unique<TChart>();
+      chart = made.get();
+    }
+    host = chart;
+    series.SetParentChart(host);
+  }
+  const Finally leave([&] {
+    if (visiting) series.SetParentChart(nullptr);
+  });
+  auto* full = dynamic_cast<TCustomChart*>(host);
+  const TColor back = full ? full->Legend().Color() : host->LegendBackColor;
+  QPainterCanvas& canvas = host->Canvas();
+  const TColor keptBack = host->LegendBackColor;
+  const TChartPen* keptPen = full ? full->LegendSymbolPen : nullptr;
+  host->LegendBackColor = back;
+  if (full) {
+    TLegendSymbol& symbol = full->Legend().Symbol();
+    full->LegendSymbolPen = symbol.DefaultPen() ? nullptr : &symbol.Pen();
+  }
+  const Finally restore([&] {
+    host->LegendBackColor = keptBack;
+    if (full) full->LegendSymbolPen = keptPen;
+  });
+  const bool onto = !canvas.IsAccelerated();
+  if (onto) canvas.BeginDrawingOn(painter);
+  const Finally end([&] {
+    if (onto) canvas.EndDrawingOn();
+  });
+  canvas.SetBrushStyle(bsSolid);
+  canvas.SetBrushColor(back);
+  series.DrawLegend(-1, rect);
 }
 
 }  // namespace tarv::chart

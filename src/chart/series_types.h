@@ -4,14 +4,17 @@
 // series in a chart with the first free "SeriesN" name, a duplicate, and the
 // switch of a series to another class that keeps its data, links and name.
 #include <QObject>
+#include <QPainter>
 #include <string>
 
+#include "chart/core/chart_geometry.h"
 #include "chart/core/series_registry.h"
 
 namespace tarv::chart {
 
 class TChartSeries;
 class TCustomAxisPanel;
+class TCustomChart;
 
 // A series class with the means to make one.
 struct TSeriesClass : TChartClassInfo {
@@ -53,5 +56,12 @@ void SwitchSeriesClass(TChartSeries*& series, const TSeriesClass& newClass);
 // the chart and its name go to `fresh`; the old series is freed and `old` names
 // the new one.
 void TransferSeries(TChartSeries*& old, TChartSeries* fresh);
+
+// The series' legend symbol into rect of any painter (the editors' lists), on the
+// legend colour with the legend's symbol pen. A series without a chart is drawn
+// as a member of `chart`, or of a chart made for the purpose; it has no chart
+// again afterwards.
+void DrawSeriesSymbol(TChartSeries& series, QPainter& painter, const TRect& rect,
+                      TCustomChart* chart);
 
 }  // namespace tarv::chart

@@ -9,24 +9,25 @@
 #include "chart/chart_line_series.h"
 #include "chart/chart_settings.h"
 #include "chart/core/chart_styles.h"
+#include "chart/core/chart_texts.h"
 #include "chart/core/series_marks.h"
+#include "chart/series_types.h"
 #include "platform/ini_file.h"
 #include "support/temp_dir.h"
 
 namespace tarv::chart {
 namespace {
 
-// Describes series as the registry does in the given language.
+// The series registry describes series in the chart language of the moment.
 struct Describer {
   explicit Describer(bool russian) {
-    SetSeriesStyleDescriber([russian](const TChartSeries& s) -> std::string {
-      if (dynamic_cast<const TLineSeries*>(&s)) return russian ? "Линия" : "Line";
-      if (dynamic_cast<const TPointSeries*>(&s)) return russian ? "Точка" : "Point";
-      if (dynamic_cast<const TAreaSeries*>(&s)) return russian ? "Область" : "Area";
-      return s.ClassName();
-    });
+    RegisterStandardSeries();
+    if (!russian) return;
+    SetText(EngineText::Line, "Линия");
+    SetText(EngineText::Point, "Точка");
+    SetText(EngineText::Area, "Область");
   }
-  ~Describer() { SetSeriesStyleDescriber({}); }
+  ~Describer() { AssignEngineTexts(); }
 };
 
 int Items(const std::string& record) {

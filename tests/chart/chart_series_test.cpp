@@ -58,9 +58,7 @@ TEST_F(Series, NewSeriesIsEmptyUntilItJoinsAChart) {
   EXPECT_TRUE(s.YMandatory());
   EXPECT_FALSE(s.Marks().Visible());
   EXPECT_EQ(s.Marks().Color(), clInfoBk);
-  std::vector<std::string> subStyles;
-  s.ListSubStyles([&](const std::string &name) { subStyles.push_back(name); });
-  EXPECT_EQ(subStyles, (std::vector<std::string>{"Normal"}));
+  EXPECT_EQ(s.ListSubStyles(), (std::vector<std::string>{"Normal"}));
   EXPECT_EQ(s.LegendToValueIndex(3), 3);
   EXPECT_EQ(s.PointAtScreen(1, 1), -1);
 
