@@ -2,7 +2,9 @@
 // series and marks; the mark boxes; the gallery look; series symbols on any painter.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 
 #include <memory>
@@ -163,6 +165,32 @@ TEST_F(FullChart, ARightPressOnALegendItemEditsTheSeriesShownThere) {
   EXPECT_EQ(edited, &third);
 }
 
+TEST_F(FullChart, AfterXAutoFromTheLegendMenuTheBoxesSwitchTheXRange) {
+  TLineSeries& a = Make("a");
+  Make("b");
+  chart.Legend().SetCheckBoxes(true);
+  Render();
+  chart.PopupExec = [](QMenu& menu) -> QAction* {
+    for (QAction* action : menu.actions())
+      if (action->text() == "X auto") return action;
+    return nullptr;
+  };
+  int actions = 0;
+  chart.OnPopupAction = [&](TCustomAxisPanel&, PanelSeries* series) {
+    EXPECT_EQ(series, nullptr);
+    ++actions;
+  };
+  const TPoint p = ItemPoint(0);
+  chart.MouseDown(mbRight, ssShift | ssRight, p.x, p.y);
+  EXPECT_EQ(chart.LegendCheckMode, 1);
+  EXPECT_EQ(actions, 1);
+  EXPECT_FALSE(chart.PanState().Active) << "a menu press scrolls nothing";
+  chart.MouseUp(mbRight, 0, p.x, p.y);
+  chart.MouseDown(mbLeft, ssLeft, p.x, p.y);
+  EXPECT_TRUE(a.ExcludeFromAutoX());
+  EXPECT_TRUE(a.Active());
+}
+
 // ---- Titles.
 
 TEST_F(FullChart, PressesOnTitlesNameTheirTitleAndAnEmptyTitleIsNone) {
@@ -305,6 +333,30 @@ TEST_F(FullChart, MarkBoxesGrowWithTheZoomedFontRichTextAndTheSymbol) {
   const TPoint zoomed = boxOf();
   EXPECT_GT(zoomed.y, flat.y + flat.y / 2);
   EXPECT_GT(zoomed.x, flat.x);
+}
+
+TEST_F(FullChart, MarksAreDrawnInTheSeriesPassAndClippedOnRequest) {
+  TLineSeries& s = Make("m", {10, 30, 20});
+  s.Marks().SetVisible(true);
+  s.Marks().SetStyle(smsValue);
+  s.Marks().SetTransparent(false);
+  s.Marks().SetColor(clLime);
+  // The middle point is the highest: its mark stands above the chart rectangle.
+  auto pixelAboveTheChart = [&] {
+    const QImage img = Render();
+    const TSeriesMarkPosition* p = s.Marks().Positions().PositionAt(1);
+    EXPECT_NE(p, nullptr);
+    if (!p) return QColor();
+    EXPECT_LT(p->BoxOrigin.y + 2, chart.ChartRectangle.Top);
+    return img.pixelColor(p->BoxOrigin.x + p->BoxWidth / 2, p->BoxOrigin.y + 2);
+  };
+  EXPECT_EQ(pixelAboveTheChart(), QColor(0, 255, 0));
+  s.Marks().SetClip(true);
+  EXPECT_NE(pixelAboveTheChart(), QColor(0, 255, 0));
+  s.SetActive(false);
+  s.Marks().Positions().Clear();
+  Render();
+  EXPECT_EQ(s.Marks().Positions().PositionAt(1), nullptr) << "an inactive series draws no marks";
 }
 
 // ---- Gallery.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -204,6 +206,24 @@ TEST(SeriesStyle, SettingsKeyTheRecordByTheDescription) {
   TLineSeries target;
   LoadSeriesStyleFromIni("grdser", target, ini);
   EXPECT_EQ(target.Marks().Angle(), 45);
+}
+
+TEST(SeriesStyle, RussianTextsKeyALineSeriesInWindows1251) {
+  tarv::testing::TempDir dir;
+  const auto path = dir.path() / "tarv.in";
+  IniFile ini(path);
+  TLineSeries s;
+  {
+    Describer russian(true);
+    EXPECT_EQ(SeriesTypeDescription(s), "Линия");
+    ASSERT_TRUE(SaveSeriesStyleToIni("grdser", &s, ini));
+  }
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(bytes.find("[grdser_serie]\r\nser_\xCB\xE8\xED\xE8\xFF="), std::string::npos);
+  // An unregistered class is keyed by its class name.
+  TChartSeries plain;
+  EXPECT_EQ(SeriesTypeDescription(plain), "TChartSeries");
 }
 
 }  // namespace
