@@ -1,13 +1,14 @@
-// What a press hits on a chart of 1,000 series of 100 points and on one series of
-// 100,000 points (no point under the mouse: every point is tested), and 100 moves
-// of a zoom drag, which repaint the overlay only: the counter "passes" must stay 0.
+// What a press hits on a full chart (legend and titles included) of 1,000 series of
+// 100 points and on one series of 100,000 points (no point under the mouse: every
+// point is tested), and 100 moves of a zoom drag, which repaint the overlay only:
+// the counter "passes" must stay 0.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <memory>
 #include <vector>
 
-#include "chart/chart_axis_panel.h"
+#include "chart/chart.h"
 #include "chart/chart_line_series.h"
 
 namespace {
@@ -17,7 +18,7 @@ using tarv::chart::TLineSeries;
 
 struct Chart {
   std::vector<std::unique_ptr<TLineSeries>> series;  // outlive the chart
-  TCustomAxisPanel panel;
+  tarv::chart::TChart panel;
   Chart(int count, int points) {
     for (int s = 0; s < count; ++s) {
       series.push_back(std::make_unique<TLineSeries>());

@@ -264,7 +264,8 @@ void TCustomChart::DrawLegendIfAny() { legend_->PaintLegend(); }
 // ---- Press answers.
 
 int TCustomChart::LegendItemAt(int x, int y, bool customPosition) {
-  if (!legend_->Visible() || legend_->CustomPosition() != customPosition) return -1;
+  // A legend that does not draw keeps the layout of its last drawing: no item.
+  if (!legend_->WillDraw() || legend_->CustomPosition() != customPosition) return -1;
   return legend_->ItemAtPoint(x, y);
 }
 

@@ -97,7 +97,9 @@ void TChartSeries::UseMarkFont(TVuzFont& font) {
   if (!chart_->View3D() || canvas.IsAccelerated() || !view.ZoomText() || view.Zoom() == 100)
     return;
   FontState f = canvas.Font();
-  const int size = std::max(1, RoundToInt32Saturated(font.Size() * view.Zoom() / 100.0));
+  int size = font.Size();
+  if (canvas.FontZoom() != 100) size = RoundToInt32Saturated(size * canvas.FontZoom() * 0.01);
+  size = std::max(1, RoundToInt32Saturated(size * view.Zoom() / 100.0));
   f.height = -MulDiv(size, 96, 72);
   canvas.SetFont(f);
 }

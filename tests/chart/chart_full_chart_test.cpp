@@ -111,6 +111,12 @@ TEST_F(FullChart, LegendPressesFindTheShownItemNotTheTitleAndNotAHiddenLegend) {
   EXPECT_NE(chart.FindClickedPart((b.Left + b.Right) / 2, b.Top + 3, false).Part, cpLegend);
   legend.SetVisible(false);
   EXPECT_NE(chart.FindClickedPart(top.x, top.y, false).Part, cpLegend);
+  // Without boxes and active series the legend is not drawn: its old place is empty.
+  legend.SetVisible(true);
+  Render();
+  ASSERT_EQ(chart.FindClickedPart(top.x, top.y, false).Part, cpLegend);
+  chart.SetAllActive(false);
+  EXPECT_NE(chart.FindClickedPart(top.x, top.y, false).Part, cpLegend);
 }
 
 TEST_F(FullChart, ALegendAtItsOwnPlaceIsFoundBeforeTheSeries) {
