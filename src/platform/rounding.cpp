@@ -5,21 +5,9 @@
 namespace tarv {
 
 double RoundHalfEven(double v) {
-  if (!std::isfinite(v)) return v;
-  // Beyond 2^52 every double is already an integer.
-  if (std::fabs(v) >= 4503599627370496.0) return v;
-  double fl = std::floor(v);
-  double diff = v - fl;  // exact for |v| < 2^52
-  double r;
-  if (diff < 0.5) {
-    r = fl;
-  } else if (diff > 0.5) {
-    r = fl + 1.0;
-  } else {
-    r = (std::fmod(fl, 2.0) == 0.0) ? fl : fl + 1.0;
-  }
-  // Keep the sign of zero (-0.4 -> -0).
-  return r == 0.0 ? std::copysign(0.0, v) : r;
+  // The program keeps the default rounding mode (to nearest, ties to even), in
+  // which this is one instruction; it keeps infinities, NaN and the sign of zero.
+  return std::nearbyint(v);
 }
 
 std::optional<std::int32_t> RoundToInt32(double v) {

@@ -357,6 +357,7 @@ TEST_F(FullChart, MarksAreDrawnInTheSeriesPassAndClippedOnRequest) {
     return img.pixelColor(p->BoxOrigin.x + p->BoxWidth / 2, p->BoxOrigin.y + 2);
   };
   EXPECT_EQ(pixelAboveTheChart(), QColor(0, 255, 0));
+  tarv::testing::SaveScreenshot(Render(), "chart_marks_unclipped");
   s.Marks().SetClip(true);
   EXPECT_NE(pixelAboveTheChart(), QColor(0, 255, 0));
   s.SetActive(false);

@@ -188,6 +188,13 @@ double PointToSegmentDistance(TPoint p, TPoint a, TPoint b) {
 }
 
 bool PointNearLine(TPoint p, TPoint a, TPoint b, int tolerance) {
+  // Farther from the segment's box than the tolerance is farther from the segment.
+  const long long reach = static_cast<long long>(tolerance) + 1;
+  if (reach >= 0 && (static_cast<long long>(std::min(a.x, b.x)) - p.x > reach ||
+      static_cast<long long>(p.x) - std::max(a.x, b.x) > reach ||
+      static_cast<long long>(std::min(a.y, b.y)) - p.y > reach ||
+      static_cast<long long>(p.y) - std::max(a.y, b.y) > reach))
+    return false;
   const bool near =
       p == a || p == b || PointToSegmentDistance(p, a, b) <= static_cast<double>(tolerance) + 1;
   if (near) NearFirst() = DistanceD(p.x, p.y, a.x, a.y) < DistanceD(p.x, p.y, b.x, b.y);
