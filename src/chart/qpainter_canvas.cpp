@@ -300,10 +300,14 @@ QRect QPainterCanvas::Visible() const {
   return QRect(-kClipMargin, -kClipMargin, w + 2 * kClipMargin, h + 2 * kClipMargin);
 }
 
-void QPainterCanvas::BeginDrawingOn(QPainter& painter) {
+bool QPainterCanvas::BeginDrawingOn(QPainter& painter) {
+  if (painter_ || !painter.isActive()) return false;
   redirectedFrom_ = shared_;
   shared_ = &painter;
-  if (!Begin(painter.device())) shared_ = redirectedFrom_;
+  if (Begin(painter.device())) return true;
+  shared_ = redirectedFrom_;
+  redirectedFrom_ = nullptr;
+  return false;
 }
 
 void QPainterCanvas::EndDrawingOn() {

@@ -66,7 +66,9 @@ class QPainterCanvas : public TCanvas3D {
   void SetSharedPainter(QPainter* painter) { shared_ = painter; }
   // Outside a pass: the canvas draws with `painter` (on its device, in its
   // coordinates) until EndDrawingOn, which leaves the painter open and as found.
-  void BeginDrawingOn(QPainter& painter);
+  // False, and nothing changes, while a pass is in progress or the painter is not
+  // active.
+  bool BeginDrawingOn(QPainter& painter);
   void EndDrawingOn();
   // System colours of drawing come from this palette.
   void SetPalette(const QPalette& palette) { palette_ = palette; }

@@ -184,14 +184,21 @@ void DrawSeriesSymbol(TChartSeries& series, QPainter& painter, const TRect& rect
       chart = made.get();
     }
     host = chart;
-    series.SetParentChart(host);
   }
+  // An accelerated canvas draws on its own surface; a canvas busy with a pass
+  // draws nothing here, and its series list stays as it is.
+  QPainterCanvas& canvas = host->Canvas();
+  const bool onto = !canvas.IsAccelerated();
+  if (onto && !canvas.BeginDrawingOn(painter)) return;
+  const Finally end([&] {
+    if (onto) canvas.EndDrawingOn();
+  });
+  if (visiting) series.SetParentChart(host);
   const Finally leave([&] {
     if (visiting) series.SetParentChart(nullptr);
   });
   auto* full = dynamic_cast<TCustomChart*>(host);
   const TColor back = full ? full->Legend().Color() : host->LegendBackColor;
-  QPainterCanvas& canvas = host->Canvas();
   const TColor keptBack = host->LegendBackColor;
   const TChartPen* keptPen = full ? full->LegendSymbolPen : nullptr;
   host->LegendBackColor = back;
@@ -202,11 +209,6 @@ void DrawSeriesSymbol(TChartSeries& series, QPainter& painter, const TRect& rect
   const Finally restore([&] {
     host->LegendBackColor = keptBack;
     if (full) full->LegendSymbolPen = keptPen;
-  });
-  const bool onto = !canvas.IsAccelerated();
-  if (onto) canvas.BeginDrawingOn(painter);
-  const Finally end([&] {
-    if (onto) canvas.EndDrawingOn();
   });
   canvas.SetBrushStyle(bsSolid);
   canvas.SetBrushColor(back);

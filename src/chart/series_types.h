@@ -60,7 +60,7 @@ void TransferSeries(TChartSeries*& old, TChartSeries* fresh);
 // The series' legend symbol into rect of any painter (the editors' lists), on the
 // legend colour with the legend's symbol pen. A series without a chart is drawn
 // as a member of `chart`, or of a chart made for the purpose; it has no chart
-// again afterwards.
+// again afterwards. Nothing is drawn while that chart is in its drawing pass.
 void DrawSeriesSymbol(TChartSeries& series, QPainter& painter, const TRect& rect,
                       TCustomChart* chart);
 

@@ -431,6 +431,16 @@ TEST_F(FullChart, ASeriesSymbolDrawsOnAnyPainterAndLeavesNoMembership) {
   EXPECT_GT(countColor(img, QColor(255, 0, 0)), 100);
   EXPECT_EQ(loose.ParentChart(), nullptr);
   EXPECT_EQ(chart.SeriesCount(), members);
+  // From inside a pass of the chart: nothing drawn, and the pass goes on.
+  img.fill(Qt::white);
+  chart.OnBeforeDrawSeries = [&](TCustomAxisPanel&) {
+    QPainter painter(&img);
+    DrawSeriesSymbol(loose, painter, {5, 5, 35, 15}, &chart);
+  };
+  Make("before").SetSeriesColor(clBlue);
+  EXPECT_GT(countColor(Render(), QColor(0, 0, 255)), 10);
+  EXPECT_EQ(countColor(img, QColor(255, 0, 0)), 0);
+  chart.OnBeforeDrawSeries = {};
   // The chart draws as before afterwards.
   TLineSeries& drawn = Make("drawn");
   drawn.SetSeriesColor(clBlue);
