@@ -382,6 +382,79 @@ TEST_F(Bars, PyramidHitsAreTestedOnTheProjectedTriangle) {
   canvas.PrepareFrame(nullptr, false, {0, 0, 700, 300});
 }
 
+// Tick lines cross the bar at the value axis' ticks strictly inside it; in 3-D
+// each goes on along the side face that faces the viewer.
+TEST_F(Bars, TickLinesCrossTheBarAndRunAlongTheVisibleSideInDepth) {
+  TBarSeries& s = Add({100}, {100}, mbNone);
+  s.SetCustomBarWidth(40);
+  s.TickLines().SetVisible(true);
+  Prepare();
+  (void)panel.LeftAxis().CalcLabels();
+  int inside = 0;
+  for (int p : panel.LeftAxis().TickPositions()) inside += p > 100 && p < 200;
+  ASSERT_GT(inside, 1);
+  auto lines = [&] {
+    int n = 0;
+    for (const DrawOp& op : canvas.Log()) n += op.kind == DrawKind::Line;
+    return n;
+  };
+  DrawPoint(s, 0);
+  EXPECT_EQ(lines(), inside) << "flat: one line per tick";
+  TView3DOptions options;
+  options.SetOrthogonal(true);
+  options.SetOrthoAngle(45);
+  canvas.PrepareFrame(&options, true, {0, 0, 700, 300});
+  s.StartZ = 0;
+  s.EndZ = 40;
+  s.TickLines().SetVisible(false);
+  DrawPoint(s, 0);
+  const int cube = lines();
+  s.TickLines().SetVisible(true);
+  DrawPoint(s, 0);
+  EXPECT_EQ(lines() - cube, 2 * inside) << "3-D: and one along the depth";
+  const TRect b = s.BarBounds;
+  const int tick = [&] {
+    for (int p : panel.LeftAxis().TickPositions())
+      if (p > 100 && p < 200) return p;
+    return 0;
+  }();
+  const TPoint from = canvas.ProjectPoint(b.Right, tick, 0), to = canvas.ProjectPoint(b.Right, tick, 40);
+  bool found = false;
+  for (const DrawOp& op : canvas.Log())
+    found = found || (op.kind == DrawKind::Line && op.points.size() == 2 && op.points[0] == from && op.points[1] == to);
+  EXPECT_TRUE(found) << "along the right face, which this view shows";
+  canvas.PrepareFrame(nullptr, false, {0, 0, 700, 300});
+}
+
+// In a rotated 3-D view the gradient fills the projected front face, moved inside
+// the outline by the pen width.
+TEST_F(Bars, RotatedGradientFillsTheProjectedFace) {
+  TBarSeries& s = Add({100}, {100}, mbNone);
+  s.SetCustomBarWidth(40);
+  s.SetBarStyle(bsRectGradient);
+  s.BarPen().SetWidth(2);
+  Prepare();
+  TView3DOptions options;
+  options.SetOrthogonal(false);
+  options.SetRotation(340);
+  options.SetElevation(345);
+  canvas.PrepareFrame(&options, true, {0, 0, 700, 300});
+  ASSERT_FALSE(canvas.Projection().IsOrthogonal());
+  s.StartZ = 10;
+  s.EndZ = 40;
+  DrawPoint(s, 0);
+  const TRect b = s.BarBounds;
+  TPoint want[4];
+  canvas.ProjectRectCorners({b.Left, std::min(b.Top, b.Bottom), b.Right, std::max(b.Top, b.Bottom)}, 10, want);
+  const int in[4][2] = {{2, 2}, {-2, 2}, {-2, -2}, {2, -2}};
+  std::vector<TPoint> inside;
+  for (int k = 0; k < 4; ++k) inside.push_back({want[k].x + in[k][0], want[k].y + in[k][1]});
+  bool found = false;
+  for (const DrawOp& op : canvas.Log()) found = found || (op.kind == DrawKind::ClipPolygon && op.points == inside);
+  EXPECT_TRUE(found);
+  canvas.PrepareFrame(nullptr, false, {0, 0, 700, 300});
+}
+
 // The legend symbol's background is the bar brush's colour.
 TEST_F(Bars, LegendBackgroundIsTheBarBrushColour) {
   TBarSeries& s = Add({100}, {10});
