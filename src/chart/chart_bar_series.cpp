@@ -145,6 +145,18 @@ int TCustomBarSeries::MarksExtraSpace() const {
   return m;
 }
 
+// The marks' room on the value axis, at its minimum's end and at the other: bars
+// below the origin reach towards the minimum, the others away from it.
+void TCustomBarSeries::MarkMargins(int &atMinimum, int &atMaximum) const {
+  atMinimum = atMaximum = 0;
+  int m = MarksExtraSpace();
+  if (m == 0) return;
+  ++m;
+  const TChartValueList &values = MandatoryValueList();
+  if (useYOrigin_ && values.MinValue() < yOrigin_) atMinimum = m;
+  if (!useYOrigin_ || values.MaxValue() > yOrigin_) atMaximum = m;
+}
+
 void TCustomBarSeries::GetHorizMargins(int &left, int &right) const {
   left = right = 0;
   if (!Horizontal()) {
@@ -152,15 +164,11 @@ void TCustomBarSeries::GetHorizMargins(int &left, int &right) const {
     left = right = SideMarginSize();
     return;
   }
-  int m = MarksExtraSpace();
-  if (m == 0) return;
-  ++m;
-  const TChartAxisCore *axis = ValueAxis();
-  const bool inverted = axis && axis->Inverted();
-  const TChartValueList &values = MandatoryValueList();
-  // Bars below the origin reach towards the axis minimum, the others away from it.
-  if (useYOrigin_ && values.MinValue() < yOrigin_) (inverted ? right : left) += m;
-  if (!useYOrigin_ || values.MaxValue() > yOrigin_) (inverted ? left : right) += m;
+  int atMin = 0, atMax = 0;
+  MarkMargins(atMin, atMax);
+  const bool inverted = ValueAxis() && ValueAxis()->Inverted();
+  left = inverted ? atMax : atMin;
+  right = inverted ? atMin : atMax;
 }
 
 void TCustomBarSeries::GetVertMargins(int &top, int &bottom) const {
@@ -170,14 +178,11 @@ void TCustomBarSeries::GetVertMargins(int &top, int &bottom) const {
     top = bottom = SideMarginSize();
     return;
   }
-  int m = MarksExtraSpace();
-  if (m == 0) return;
-  ++m;
-  const TChartAxisCore *axis = ValueAxis();
-  const bool inverted = axis && axis->Inverted();
-  const TChartValueList &values = MandatoryValueList();
-  if (useYOrigin_ && values.MinValue() < yOrigin_) (inverted ? top : bottom) += m;
-  if (!useYOrigin_ || values.MaxValue() > yOrigin_) (inverted ? bottom : top) += m;
+  int atMin = 0, atMax = 0;
+  MarkMargins(atMin, atMax);
+  const bool inverted = ValueAxis() && ValueAxis()->Inverted();
+  top = inverted ? atMin : atMax;
+  bottom = inverted ? atMax : atMin;
 }
 
 // ---- Stacking.
@@ -808,6 +813,14 @@ void TCustomBarSeries::ApplySubStyle(TChartSeries &series, int index) {
   if (!bar->ListsStackStyles()) index += 3;
   static constexpr TMultiBar kModes[] = {mbStacked, mbStacked100, mbSelfStack, mbSide, mbSideAll};
   if (index - 6 < static_cast<int>(std::size(kModes))) bar->SetMultiBar(kModes[index - 6]);
+}
+
+void TCustomBarSeries::PrepareForGallery(bool isEnabled) {
+  (void)isEnabled;
+  SetBarWidthPercent(85);
+  SetBarStyle(bsRectGradient);
+  gradient_->SetVisible(true);
+  SetMultiBar(mbNone);
 }
 
 int TCustomBarSeries::NumSampleValues() const {

@@ -115,6 +115,7 @@ class TCustomBarSeries : public TChartSeries {
   // The room the marks take beyond the bar ends on the value axis; 0 without
   // points or visible marks.
   int MarksExtraSpace() const;
+  void MarkMargins(int &atMinimum, int &atMaximum) const;
   // Along the value axis: the font height for vertical bars; for horizontal ones
   // the widest line of point i's mark text (-1: of every visible mark).
   int MarkTextSize(int index) const;
@@ -150,6 +151,8 @@ class TCustomBarSeries : public TChartSeries {
   int NumSampleValues() const override;
   // X values only where another family member has X values of its own.
   void AddSampleValues(int count, bool onlyMandatory) override;
+  // The gallery's look: wide gradient bars, not grouped.
+  void PrepareForGallery(bool isEnabled);
   // The stacked sub-styles are offered (error bars leave them out).
   virtual bool ListsStackStyles() const { return true; }
   void AssignBar(const TCustomBarSeries &other);

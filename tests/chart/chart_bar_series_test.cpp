@@ -53,6 +53,15 @@ class Bars : public ::testing::Test {
       s->CalcVisibleRange();
     }
   }
+  // An orthogonal 3-D view at 45 degrees; the series spans depths 0 .. depth.
+  void Orthogonal3D(TCustomBarSeries& s, int depth) {
+    options3D.SetOrthogonal(true);
+    options3D.SetOrthoAngle(45);
+    canvas.PrepareFrame(&options3D, true, {0, 0, 700, 300});
+    s.StartZ = 0;
+    s.MiddleZ = depth / 2;
+    s.EndZ = depth;
+  }
   std::vector<DrawOp> DrawPoint(TCustomBarSeries& s, int i) {
     canvas.ClearLog();
     s.DrawValue(i);
@@ -60,6 +69,7 @@ class Bars : public ::testing::Test {
   }
 
   TCustomAxisPanel panel;
+  TView3DOptions options3D;
   RecordingCanvas canvas;
   std::vector<std::unique_ptr<TCustomBarSeries>> series_;
 };
@@ -365,13 +375,7 @@ TEST_F(Bars, PyramidHitsAreTestedOnTheProjectedTriangle) {
   // Flat: base 80..120 at pixel 200, apex (100, 100).
   EXPECT_EQ(s.PointAtScreen(100, 150), 0);
   EXPECT_EQ(s.PointAtScreen(82, 110), -1) << "beside the slope";
-  TView3DOptions options;
-  options.SetOrthogonal(true);
-  options.SetOrthoAngle(45);
-  canvas.PrepareFrame(&options, true, {0, 0, 700, 300});
-  s.StartZ = 0;
-  s.MiddleZ = 50;
-  s.EndZ = 100;
+  Orthogonal3D(s, 100);
   const TPoint apex = canvas.ProjectPoint(100, 100, 50);
   const TPoint left = canvas.ProjectPoint(80, 200, 0), right = canvas.ProjectPoint(120, 200, 0);
   ASSERT_NE(apex, (TPoint{100, 100})) << "the projection moves the apex";
@@ -400,12 +404,7 @@ TEST_F(Bars, TickLinesCrossTheBarAndRunAlongTheVisibleSideInDepth) {
   };
   DrawPoint(s, 0);
   EXPECT_EQ(lines(), inside) << "flat: one line per tick";
-  TView3DOptions options;
-  options.SetOrthogonal(true);
-  options.SetOrthoAngle(45);
-  canvas.PrepareFrame(&options, true, {0, 0, 700, 300});
-  s.StartZ = 0;
-  s.EndZ = 40;
+  Orthogonal3D(s, 40);
   s.TickLines().SetVisible(false);
   DrawPoint(s, 0);
   const int cube = lines();
@@ -503,6 +502,13 @@ TEST_F(Bars, GallerySubStylesAndSamples) {
   EXPECT_EQ(plain.MultiBar(), mbSide);
   plain.ApplySubStyle(plain, 7);
   EXPECT_EQ(plain.MultiBar(), mbSideAll);
+
+  s.Gradient().SetVisible(false);
+  s.PrepareForGallery(true);
+  EXPECT_EQ(s.BarWidthPercent(), 85);
+  EXPECT_EQ(s.BarStyle(), bsRectGradient);
+  EXPECT_TRUE(s.Gradient().Visible());
+  EXPECT_EQ(s.MultiBar(), mbNone);
 
   // Samples: six alone, X only where the family has X values of its own.
   s.SetMultiBar(mbSide);
