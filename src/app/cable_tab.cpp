@@ -24,6 +24,7 @@
 
 #include "app/tform1.h"
 #include "app/tool_button.h"
+#include "chart/chart.h"
 #include "chart/chart_axis_panel.h"
 #include "chart/chart_line_series.h"
 #include "grid/ext_string_grid.h"
@@ -562,7 +563,11 @@ void CableTab::TabSheet2Show() {
 // The cable chart.
 
 void CableTab::BuildChart() {
-  chart1_ = new chart::TCustomAxisPanel(chartPane_);
+  auto* chart = new chart::TChart(chartPane_);
+  chart->Title().SetText({"Конфигурация кос"});
+  // The electrodes are told apart by their marks, not by a legend.
+  chart->Legend().SetVisible(false);
+  chart1_ = chart;
   chart1_->setObjectName("Chart1");
   chart1_->setMouseTracking(true);
   chart1_->SetView3D(false);

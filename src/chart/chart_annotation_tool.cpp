@@ -14,8 +14,33 @@ namespace {
 constexpr char kLineSeparator = '\r';
 }
 
+// ---- TAnnotationCallout.
+
+TAnnotationCallout::TAnnotationCallout(TChartPanelLink *panel) : TCallout(panel, nullptr) {
+  SetVisible(false);
+  Arrow().SetVisible(false);
+}
+
+void TAnnotationCallout::DrawFor(TCanvas3D &canvas, const TRect &box) {
+  if (!Visible() && !Arrow().Visible()) return;
+  TPoint target{x_, y_};
+  const TPoint anchor = AnchorPoint(box, target);
+  if (Distance() != 0) target = StepBackAlongLine(anchor, target, Distance());
+  DrawCallout(canvas, clNone, target, anchor, z_);
+}
+
+void TAnnotationCallout::Assign(const TAnnotationCallout &other) {
+  x_ = other.x_;
+  y_ = other.y_;
+  z_ = other.z_;
+  TCallout::Assign(other);
+}
+
+// ---- TAnnotationTool.
+
 TAnnotationTool::TAnnotationTool(QObject *parent) : TVuzCustomTool(parent) {
   shape_ = std::make_unique<TVuzShapePosition>(nullptr);
+  callout_ = std::make_unique<TAnnotationCallout>(nullptr);
 }
 
 TAnnotationTool::~TAnnotationTool() = default;
@@ -27,6 +52,7 @@ TCustomAxisPanel *TAnnotationTool::Panel() const { return dynamic_cast<TCustomAx
 void TAnnotationTool::SetParentChart(ToolChart *chart) {
   TVuzCustomTool::SetParentChart(chart);
   shape_->SetParentPanel(Panel());
+  callout_->SetParentPanel(Panel());
 }
 
 void TAnnotationTool::SetAutoSize(bool v) {
@@ -139,6 +165,7 @@ void TAnnotationTool::PaintAnnotation() {
   for (int i = 1; i <= lines; ++i)
     canvas.TextOut(x, layout.textY + (i - 1) * h, SeparatedItem(text, i, kLineSeparator));
   canvas.ChangeTextAlign(TA_LEFT);
+  callout_->DrawFor(canvas, layout.box);
   if (autoSize_) {
     shape_->ShapeBounds = {remembered.Left, remembered.Top, remembered.Left + layout.box.Right - layout.box.Left - 1,
                            remembered.Top + layout.box.Bottom - layout.box.Top - 1};

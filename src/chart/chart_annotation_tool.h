@@ -9,6 +9,7 @@
 #include "chart/chart_legend.h"
 #include "chart/chart_tools.h"
 #include "chart/core/bar_geometry.h"
+#include "chart/core/series_pointer.h"
 
 namespace tarv::chart {
 
@@ -29,6 +30,28 @@ class TVuzShapePosition : public TVuzCustomShapePosition {
   }
 };
 
+// The annotation's arrow from the box to a pixel (and its depth); invisible, with
+// a hidden arrow pen, until switched on.
+class TAnnotationCallout : public TCallout {
+ public:
+  explicit TAnnotationCallout(TChartPanelLink *panel);
+  int XPosition() const { return x_; }
+  int YPosition() const { return y_; }
+  int ZPosition() const { return z_; }
+  void SetXPosition(int v) { Set(x_, v); }
+  void SetYPosition(int v) { Set(y_, v); }
+  void SetZPosition(int v) { Set(z_, v); }
+  // The point of the box the arrow leaves from for a target.
+  static TPoint AnchorPoint(const TRect &box, TPoint target) { return AnnotationAnchor(box, target); }
+  // Draws the arrow from the box to the target, stepping back by Distance.
+  void DrawFor(TCanvas3D &canvas, const TRect &box);
+  // The three positions, then the callout.
+  void Assign(const TAnnotationCallout &other);
+
+ private:
+  int x_ = 0, y_ = 0, z_ = 0;
+};
+
 class TAnnotationTool : public TVuzCustomTool {
  public:
   explicit TAnnotationTool(QObject *parent = nullptr);
@@ -45,6 +68,8 @@ class TAnnotationTool : public TVuzCustomTool {
   bool PercentUnits() const { return percentUnits_; }
   void SetPercentUnits(bool v);
   TVuzShapePosition &Shape() { return *shape_; }
+  TAnnotationCallout &Callout() { return *callout_; }
+  void SetCallout(const TAnnotationCallout &v) { callout_->Assign(v); }
   const std::string &Text() const { return text_; }
   void SetText(const std::string &v);
   int TextAlignment() const { return alignment_; }  // TA_LEFT, TA_CENTER, TA_RIGHT
@@ -76,6 +101,7 @@ class TAnnotationTool : public TVuzCustomTool {
   TCustomAxisPanel *Panel() const;
   void Changed() { Repaint(); }
   std::unique_ptr<TVuzShapePosition> shape_;
+  std::unique_ptr<TAnnotationCallout> callout_;
   bool autoSize_ = true;
 
  private:

@@ -21,6 +21,7 @@ void StartChartEngine() {
   SampleRandom().Seed(static_cast<std::uint32_t>(
       std::chrono::steady_clock::now().time_since_epoch().count()));
   RegisterStandardSeries();
+  RegisterStatsSeries();
 }
 
 // ---- Custom axes.

@@ -7,6 +7,8 @@
 
 #include "chart/chart_axis_panel.h"
 #include "chart/core/canvas.h"
+#include "chart/core/chart_texts.h"
+#include "chart/core/chart_utility.h"
 #include "platform/rounding.h"
 
 namespace tarv::chart {
@@ -126,18 +128,61 @@ int TCustomBarSeries::SideMarginSize() const {
   return m;
 }
 
+int TCustomBarSeries::MarkTextSize(int index) const {
+  auto &self = const_cast<TCustomBarSeries &>(*this);
+  if (!ParentChart()) return 0;
+  if (Horizontal()) return index < 0 ? self.MaxMarkWidth() : self.MarkTextWidth(index);
+  TVuzCanvas &canvas = ParentChart()->ChartCanvas();
+  canvas.UseFont(self.Marks().Font());
+  return canvas.FontHeight();
+}
+
+int TCustomBarSeries::MarksExtraSpace() const {
+  auto &marks = const_cast<TCustomBarSeries &>(*this).Marks();
+  if (PointCount() == 0 || !marks.Visible()) return 0;
+  int m = MarkTextSize(-1) + marks.Callout().Length();
+  if (marks.Pen().Visible()) m += 2 * marks.Pen().Width();
+  return m;
+}
+
+// The marks' room on the value axis, at its minimum's end and at the other: bars
+// below the origin reach towards the minimum, the others away from it.
+void TCustomBarSeries::MarkMargins(int &atMinimum, int &atMaximum) const {
+  atMinimum = atMaximum = 0;
+  int m = MarksExtraSpace();
+  if (m == 0) return;
+  ++m;
+  const TChartValueList &values = MandatoryValueList();
+  if (useYOrigin_ && values.MinValue() < yOrigin_) atMinimum = m;
+  if (!useYOrigin_ || values.MaxValue() > yOrigin_) atMaximum = m;
+}
+
 void TCustomBarSeries::GetHorizMargins(int &left, int &right) const {
   left = right = 0;
-  if (Horizontal()) return;
-  CalcBarWidth();
-  left = right = SideMarginSize();
+  if (!Horizontal()) {
+    CalcBarWidth();
+    left = right = SideMarginSize();
+    return;
+  }
+  int atMin = 0, atMax = 0;
+  MarkMargins(atMin, atMax);
+  const bool inverted = ValueAxis() && ValueAxis()->Inverted();
+  left = inverted ? atMax : atMin;
+  right = inverted ? atMin : atMax;
 }
 
 void TCustomBarSeries::GetVertMargins(int &top, int &bottom) const {
   top = bottom = 0;
-  if (!Horizontal()) return;
-  CalcBarWidth();
-  top = bottom = SideMarginSize();
+  if (Horizontal()) {
+    CalcBarWidth();
+    top = bottom = SideMarginSize();
+    return;
+  }
+  int atMin = 0, atMax = 0;
+  MarkMargins(atMin, atMax);
+  const bool inverted = ValueAxis() && ValueAxis()->Inverted();
+  top = inverted ? atMin : atMax;
+  bottom = inverted ? atMax : atMin;
 }
 
 // ---- Stacking.
@@ -275,6 +320,14 @@ int TCustomBarSeries::BarOriginPos(int index) const {
   }
 }
 
+int TCustomBarSeries::XScreenPos(int index) const {
+  return Horizontal() ? ValueEndPos(index) : CategoryStart(index);
+}
+
+int TCustomBarSeries::YScreenPos(int index) const {
+  return Horizontal() ? CategoryStart(index) : ValueEndPos(index);
+}
+
 TRect TCustomBarSeries::CalcBarBounds(int index) const {
   const bool penVisible = const_cast<TCustomBarSeries *>(this)->Pen().Visible();
   const int penWidth = const_cast<TCustomBarSeries *>(this)->Pen().Width();
@@ -326,6 +379,22 @@ void TCustomBarSeries::CalcDepthPositions() {
   const int d = Nearest((EndZ - StartZ) * (100 - depthPercent_) * 0.005);
   StartZ += d;
   EndZ -= d;
+}
+
+void TCustomBarSeries::CalcZOrder(int &counter) {
+  if (multiBar_ != mbNone) {
+    for (TCustomBarSeries *s : Family(true)) {
+      if (s == this) break;
+      SetZOrder(s->ZOrderValue());
+      return;
+    }
+  }
+  TChartSeries::CalcZOrder(counter);
+}
+
+bool TCustomBarSeries::HasSameZOrder(const PanelSeries &other) const {
+  if (!Horizontal() && multiBar_ == mbSideAll) return false;
+  return TChartSeries::HasSameZOrder(other);
 }
 
 bool TCustomBarSeries::DrawSeriesForward(int index) const {
@@ -462,6 +531,20 @@ void TCustomBarSeries::DrawBarGradient(TCanvas3D &canvas, int index, TRect r) {
   gradient_->SetEndColor(GradientEndColor(index));
   const bool pen = Pen().Visible();
   const int w = Pen().Width();
+  if (canvas.Is3D() && !canvas.Projection().IsOrthogonal()) {
+    // Rotated: the projected face, moved inside the outline.
+    TPoint corners[4];
+    canvas.ProjectRectCorners(r, StartZ, corners);
+    if (pen) {
+      static constexpr int kInward[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+      for (int k = 0; k < 4; ++k) {
+        corners[k].x += kInward[k][0] * w;
+        corners[k].y += kInward[k][1] * w;
+      }
+    }
+    gradient_->FillPolygon(canvas, corners);
+    return;
+  }
   if (canvas.Is3D()) {
     if (pen) {
       ++r.Left;
@@ -487,9 +570,18 @@ void TCustomBarSeries::DrawTickLines(TCanvas3D &canvas, int startPos, int endPos
   if (!axis) return;
   canvas.UsePen(*tickLines_);
   const TRect &b = BarBounds;
+  const bool plain = style == bsRectangle || style == bsRectGradient || style == bsBevel;
+  // In 3-D the line goes on along the side face that faces the viewer: the
+  // turn of the face's corners (A at the front, B and C at the back) tells.
+  auto turn = [&](TPoint a, TPoint c) {
+    const TPoint pa = canvas.ProjectPointAtZ(a, StartZ), pb = canvas.ProjectPointAtZ(a, EndZ);
+    const TPoint pc = canvas.ProjectPointAtZ(c, EndZ);
+    return static_cast<long long>(pa.x - pb.x) * (pc.y - pb.y) -
+           static_cast<long long>(pc.x - pb.x) * (pa.y - pb.y);
+  };
+  const bool depth = plain && canvas.Is3D();
   for (int p : axis->TickPositions()) {
     if (!(startPos < p && p < endPos)) continue;
-    const bool plain = style == bsRectangle || style == bsRectGradient || style == bsBevel;
     if (!Horizontal()) {
       if (plain) {
         canvas.HorizLineAtZ(b.Left, b.Right, p, StartZ);
@@ -497,11 +589,23 @@ void TCustomBarSeries::DrawTickLines(TCanvas3D &canvas, int startPos, int endPos
         const int q = (b.Right - b.Left) / 4;
         canvas.HorizLineAtZ(b.Left + q, b.Right - q, p, MiddleZ);
       }
-    } else if (plain) {
-      canvas.VertLineAtZ(p, b.Top, b.Bottom, StartZ);
-    } else if (style == bsArrow) {
-      const int q = (b.Bottom - b.Top) / 4;
-      canvas.VertLineAtZ(p, b.Top + q, b.Bottom - q, MiddleZ);
+      if (!depth) continue;
+      if (turn({b.Right, b.Bottom}, {b.Right, b.Top}) >= 0)
+        canvas.DepthLine(b.Right, p, StartZ, EndZ);
+      else if (turn({b.Left, b.Bottom}, {b.Left, b.Top}) < 0)
+        canvas.DepthLine(b.Left, p, StartZ, EndZ);
+    } else {
+      if (plain) {
+        canvas.VertLineAtZ(p, b.Top, b.Bottom, StartZ);
+      } else if (style == bsArrow) {
+        const int q = (b.Bottom - b.Top) / 4;
+        canvas.VertLineAtZ(p, b.Top + q, b.Bottom - q, MiddleZ);
+      }
+      if (!depth) continue;
+      if (turn({b.Left, b.Top}, {b.Right, b.Top}) >= 0)
+        canvas.DepthLine(p, b.Bottom, StartZ, EndZ);
+      else if (turn({b.Left, b.Bottom}, {b.Right, b.Bottom}) < 0)
+        canvas.DepthLine(p, b.Top, StartZ, EndZ);
     }
   }
 }
@@ -635,10 +739,130 @@ void TCustomBarSeries::DrawBar(int index, int startPos, int endPos) {
   DrawTickLines(canvas, startPos, endPos, s);
 }
 
+// ---- Marks.
+
+void TCustomBarSeries::DrawMark(int index, const std::string &text, TSeriesMarkPosition &position) {
+  TSeriesMarks &marks = Marks();
+  TMarksCallout &callout = marks.Callout();
+  const int h = barSize_ / 2;
+  const int distance = callout.Distance();
+  int c = callout.Length() + distance;
+  if (!Horizontal()) {
+    int d = c;
+    if (BarOriginPos(index) < position.ArrowStart.y) {
+      // A bar hanging below its origin gets its mark underneath.
+      d = -c - position.BoxHeight;
+      position.ArrowStart.y += distance;
+    } else {
+      position.ArrowStart.y -= distance;
+    }
+    position.BoxOrigin.x += h;
+    position.BoxOrigin.y -= d;
+    position.ArrowEnd.x += h;
+    position.ArrowEnd.y -= d;
+    position.ArrowStart.x += h;
+    if (autoMarkPosition_) overlap_.AvoidOverlap(marks, FirstValueIndex(), index, position);
+  } else {
+    const int w = position.BoxWidth;
+    const bool towardsLeft = BarOriginPos(index) > position.ArrowStart.x;
+    if (towardsLeft) c = -c - w;
+    position.BoxOrigin.x += c + w / 2;
+    position.BoxOrigin.y += position.BoxHeight / 2 + h;
+    position.ArrowEnd.x += c;
+    position.ArrowEnd.y += h;
+    position.ArrowStart.y += h;
+    position.ArrowStart.x += towardsLeft ? -distance : distance;
+  }
+  marks.MarksZ = StartZ;
+  DrawMarkBox(marks, &callout, index, position, text, ValueColor(index));
+}
+
+// ---- Legend and gallery.
+
+void TCustomBarSeries::AdjustLegendCanvas(int index, TColor &backColor, TBrushStyle &brushStyle) {
+  (void)index;
+  brushStyle = Brush().Style();
+  backColor = Brush().Color();
+  if (backColor == clDefault && ParentChart()) backColor = ParentChart()->Color();
+}
+
+void TCustomBarSeries::ListSubStyles(const std::function<void(const std::string &)> &add) const {
+  TChartSeries::ListSubStyles(add);
+  for (EngineText t : {EngineText::Colors, EngineText::Pyramid, EngineText::Ellipse, EngineText::InvPyramid,
+                       EngineText::Gradient})
+    add(Text(t));
+  if (ListsStackStyles())
+    for (EngineText t : {EngineText::Stack, EngineText::Stack100Percent, EngineText::SelfStacked}) add(Text(t));
+  add(Text(EngineText::Sides));
+  add(Text(EngineText::SideAll));
+}
+
+void TCustomBarSeries::ApplySubStyle(TChartSeries &series, int index) {
+  auto *bar = dynamic_cast<TCustomBarSeries *>(&series);
+  if (!bar) return;
+  switch (index) {
+    case 1: bar->SetColorEachPoint(true); return;
+    case 2: bar->SetBarStyle(bsPyramid); return;
+    case 3: bar->SetBarStyle(bsEllipse); return;
+    case 4: bar->SetBarStyle(bsInvPyramid); return;
+    case 5: bar->SetBarStyle(bsRectGradient); return;
+    default: break;
+  }
+  if (index < 6) return;
+  // The gallery's second preview series belongs to the editors' gallery.
+  if (!bar->ListsStackStyles()) index += 3;
+  static constexpr TMultiBar kModes[] = {mbStacked, mbStacked100, mbSelfStack, mbSide, mbSideAll};
+  if (index - 6 < static_cast<int>(std::size(kModes))) bar->SetMultiBar(kModes[index - 6]);
+}
+
+void TCustomBarSeries::PrepareForGallery(bool isEnabled) {
+  (void)isEnabled;
+  SetBarWidthPercent(85);
+  SetBarStyle(bsRectGradient);
+  gradient_->SetVisible(true);
+  SetMultiBar(mbNone);
+}
+
+int TCustomBarSeries::NumSampleValues() const {
+  if (ParentChart() && ParentChart()->SeriesList().size() > 1)
+    for (PanelSeries *p : ParentChart()->SeriesList())
+      if (auto *b = dynamic_cast<TCustomBarSeries *>(p); b && b != this && b->PointCount() > 0)
+        return b->PointCount();
+  return 6;
+}
+
+void TCustomBarSeries::AddSampleValues(int count, bool onlyMandatory) {
+  bool othersHaveX = false;
+  for (TCustomBarSeries *s : Family(false)) {
+    if (s == this) continue;
+    const TChartValueList &x = s->NotMandatoryValueList();
+    for (int i = 0; i < x.Count() && !othersHaveX; ++i) othersHaveX = x.Value(i) != i;
+  }
+  TChartSeries::AddSampleValues(count, onlyMandatory || !othersHaveX);
+}
+
 // ---- Clicks.
 
 bool TCustomBarSeries::HitsBar(int index, int x, int y) const {
   const int start = CategoryStart(index);
+  const bool triangle = barStyle_ == bsPyramid || barStyle_ == bsCone || barStyle_ == bsInvPyramid ||
+                        barStyle_ == bsInvCone;
+  if (triangle && (canvasOverride_ || ParentChart()) && DrawCanvas().Is3D()) {
+    // In 3-D the triangle is tested as projected: base corners at the front,
+    // the apex at the middle depth.
+    int lo = ValueEndPos(index), hi = BarOriginPos(index);
+    if (hi < lo) std::swap(lo, hi);
+    const bool inverse = barStyle_ == bsInvPyramid || barStyle_ == bsInvCone;
+    const bool v = !Horizontal();
+    int base = v ? hi : lo, apex = v ? lo : hi;
+    if (inverse) std::swap(base, apex);
+    const int mid = (2 * start + barSize_) / 2;
+    auto at = [&](int across, int along, int z) {
+      return DrawCanvas().ProjectPoint(v ? across : along, v ? along : across, z);
+    };
+    const TPoint tri[3] = {at(start, base, StartZ), at(mid, apex, MiddleZ), at(start + barSize_, base, StartZ)};
+    return PointInPolygon({x, y}, tri, 3);
+  }
   // Across the category first: the value ends are asked of bars that may be hit.
   const int across = Horizontal() ? y : x;
   if (across < start || across > start + barSize_) return false;
@@ -650,9 +874,9 @@ bool TCustomBarSeries::HitsBar(int index, int x, int y) const {
 int TCustomBarSeries::PointAtScreen(int x, int y) {
   const int first = FirstValueIndex(), last = std::min(LastValueIndex(), PointCount() - 1);
   if (first < 0 || last < 0) return -1;
-  if (ParentChart() && ParentChart()->View3D() && barStyle_ != bsPyramid && barStyle_ != bsCone &&
-      barStyle_ != bsInvPyramid && barStyle_ != bsInvCone)
-    ParentChart()->Canvas().UnprojectPoint(x, y, StartZ);
+  if ((canvasOverride_ || ParentChart()) && DrawCanvas().Is3D() && barStyle_ != bsPyramid &&
+      barStyle_ != bsCone && barStyle_ != bsInvPyramid && barStyle_ != bsInvCone)
+    DrawCanvas().UnprojectPoint(x, y, StartZ);
   for (int i = first; i <= last; ++i)
     if (HitsBar(i, x, y)) return i;
   return -1;

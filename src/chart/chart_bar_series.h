@@ -14,6 +14,7 @@
 
 #include "chart/chart_series.h"
 #include "chart/core/bar_geometry.h"
+#include "chart/core/series_marks_drawing.h"
 
 namespace tarv::chart {
 
@@ -97,6 +98,9 @@ class TCustomBarSeries : public TChartSeries {
   int BarOriginPos(int index) const;
   // O(i) and T(i).
   double StackedOrigin(int index, bool sumAll) const;
+  // The left (top) edge and the value end of bar i, where its mark points.
+  int XScreenPos(int index) const override;
+  int YScreenPos(int index) const override;
   TRect CalcBarBounds(int index) const;
   TRect BarBounds;
   TColor BarColor = clNone;
@@ -108,21 +112,49 @@ class TCustomBarSeries : public TChartSeries {
   double MinYValue() const override;
   void GetHorizMargins(int &left, int &right) const override;
   void GetVertMargins(int &top, int &bottom) const override;
+  // The room the marks take beyond the bar ends on the value axis; 0 without
+  // points or visible marks.
+  int MarksExtraSpace() const;
+  void MarkMargins(int &atMinimum, int &atMaximum) const;
+  // Along the value axis: the font height for vertical bars; for horizontal ones
+  // the widest line of point i's mark text (-1: of every visible mark).
+  int MarkTextSize(int index) const;
 
   // ---- Drawing and clicks.
   void CalcVisibleRange() override;
   // The depth slice narrowed by DepthPercent.
   void CalcDepthPositions() override;
+  // Grouped bars share the depth slot of the first active family member.
+  void CalcZOrder(int &counter) override;
+  bool HasSameZOrder(const PanelSeries &other) const override;
   bool DrawSeriesForward(int index) const override;
   // Bars wholly covered by later ones are left out when that changes no pixel.
   void DrawAllValues() override;
   void DrawValue(int index) override;
   TBarStyle BarStyleOf(int index);
+  // Moves the mark beside the bar's end (and off the earlier marks with
+  // AutoMarkPosition on vertical bars), then draws it.
+  void DrawMark(int index, const std::string &text, TSeriesMarkPosition &position) override;
   bool HitsBar(int index, int x, int y) const;
   int PointAtScreen(int x, int y) override;
   // The gradient's end colour for bar i.
   TColor GradientEndColor(int index) const;
   void SetDrawingCanvas(TCanvas3D *canvas) { canvasOverride_ = canvas; }
+
+  // ---- Legend and gallery.
+  // The legend symbol's background is the bar brush's colour (the chart's for
+  // clDefault).
+  void AdjustLegendCanvas(int index, TColor &backColor, TBrushStyle &brushStyle) override;
+  void ListSubStyles(const std::function<void(const std::string &)> &add) const override;
+  void ApplySubStyle(TChartSeries &series, int index) override;
+  // The other bar series' count in a chart of several series, else 6.
+  int NumSampleValues() const override;
+  // X values only where another family member has X values of its own.
+  void AddSampleValues(int count, bool onlyMandatory) override;
+  // The gallery's look: wide gradient bars, not grouped.
+  void PrepareForGallery(bool isEnabled);
+  // The stacked sub-styles are offered (error bars leave them out).
+  virtual bool ListsStackStyles() const { return true; }
   void AssignBar(const TCustomBarSeries &other);
 
  protected:
@@ -170,6 +202,7 @@ class TCustomBarSeries : public TChartSeries {
   mutable std::vector<double> selfOrigins_;
   mutable bool stacksValid_ = false;
   TCanvas3D *canvasOverride_ = nullptr;
+  TMarksOverlap overlap_;
 };
 
 class TBarSeries : public TCustomBarSeries {

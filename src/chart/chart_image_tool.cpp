@@ -17,6 +17,7 @@ std::string TChartImageTool::Description() const { return Text(GalleryText::Imag
 
 void TChartImageTool::SetPicture(const QPicture &picture) {
   picture_ = picture;
+  replay_.Build(picture_);
   image_ = QImage();
   ++version_;
   Repaint();
@@ -25,6 +26,7 @@ void TChartImageTool::SetPicture(const QPicture &picture) {
 void TChartImageTool::SetImage(const QImage &image) {
   image_ = image;
   picture_ = QPicture();
+  replay_.Clear();
   ++version_;
   Repaint();
 }
@@ -90,7 +92,9 @@ void TChartImageTool::DrawImage(TCustomAxisPanel &chart) {
         return t;
       };
       auto play = [&](QPainter &q) {
-        if (!picture_.isNull())
+        if (replay_.Usable())
+          replay_.Play(q);
+        else if (!picture_.isNull())
           q.drawPicture(0, 0, picture_);
         else
           q.drawImage(source, image_);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "chart/chart_tools.h"
+#include "chart/picture_replay.h"
 
 namespace tarv::chart {
 
@@ -48,6 +49,8 @@ class TChartImageTool : public TVuzCustomToolSeries {
  private:
   void DrawImage(TCustomAxisPanel &chart);
   QPicture picture_;
+  // The picture taken apart for fast stretching.
+  PictureReplay replay_;
   QImage image_;
   // The stretched picture of the last screen pass.
   QImage cache_;

@@ -272,8 +272,9 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   int YValueToScreen(double value) const;
   double ScreenToXValue(int pixel) const;
   double ScreenToYValue(int pixel) const;
-  int XScreenPos(int index) const { return XValueToScreen(XValue(index)); }
-  int YScreenPos(int index) const { return YValueToScreen(YValue(index)); }
+  // The screen place of a point (bars: the category edge and the value end).
+  virtual int XScreenPos(int index) const { return XValueToScreen(XValue(index)); }
+  virtual int YScreenPos(int index) const { return YValueToScreen(YValue(index)); }
   int CalcPosValue(double value) const {
     return yMandatory_ ? YValueToScreen(value) : XValueToScreen(value);
   }
@@ -448,7 +449,7 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   virtual int NumSampleValues() const { return 25; }
   // Count 0: SampleValueCount, else NumSampleValues; a negative count raises.
   void FillSampleValues(int count = 0);
-  void AddSampleValues(int count, bool onlyMandatory);
+  virtual void AddSampleValues(int count, bool onlyMandatory);
   // The series is being read from a stored chart.
   bool Loading() const { return loading_; }
   void SetLoading(bool v) { loading_ = v; }

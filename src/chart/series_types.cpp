@@ -87,6 +87,11 @@ void RegisterStandardSeries() {
   RegisterSeriesClass(HorizAreaSeriesClass(), EngineText::HorizontalArea, EngineText::Standard, 1);
 }
 
+void RegisterStatsSeries() {
+  RegisterSeriesClass(HistogramSeriesClass(), GalleryText::Histogram, GalleryText::Stats, 1);
+  RegisterSeriesClass(HorizHistogramSeriesClass(), GalleryText::HorizontalHistogram, GalleryText::Stats, 1);
+}
+
 std::string SeriesTypeDescription(const TChartSeries& series) {
   if (const TSeriesClass* c = SeriesClassOf(series)) return chart::SeriesTypeDescription(*c);
   return series.ClassName();

@@ -40,6 +40,8 @@ const TSeriesClass* SeriesClassOf(const TChartSeries& series);
 // The standard series in the gallery's order; runs at engine start so that every
 // description is the engine's text, and once only.
 void RegisterStandardSeries();
+// The histograms on the gallery page "Stats"; the engine's start runs it.
+void RegisterStatsSeries();
 // The registered description of the series' class, else its class name.
 std::string SeriesTypeDescription(const TChartSeries& series);
 

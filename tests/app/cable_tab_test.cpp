@@ -18,6 +18,7 @@
 
 #include "app/cable_tab.h"
 #include "app/tform1.h"
+#include "chart/chart.h"
 #include "chart/chart_axis_panel.h"
 #include "chart/chart_line_series.h"
 #include "grid/ext_string_grid.h"
@@ -528,6 +529,31 @@ TEST_F(CableTabTest, ScenarioSurvivesSavingAndReopening) {
     EXPECT_EQ(tab_->chartPlan().points[i].y, plan.points[i].y) << i;
   }
   EXPECT_EQ(W<QComboBox>("ComboBox8")->count(), 1);
+}
+
+// Chart1 is titled and each electrode's mark shows its number above its point.
+TEST_F(CableTabTest, ChartTitleAndElectrodeNumberMarks) {
+  LayOut(24, "5", 2);
+  auto* chart = W<chart::TChart>("Chart1");
+  ASSERT_NE(chart, nullptr);
+  ASSERT_EQ(chart->Title().Text().size(), 1u);
+  EXPECT_EQ(chart->Title().Text()[0], "Конфигурация кос");
+  EXPECT_TRUE(chart->Title().Visible());
+  const QImage image = chart->grab().toImage();
+  testing::SaveScreenshot(image, "cable_chart_marks");
+  chart::TPointSeries* s = tab_->electrodeSeries();
+  ASSERT_EQ(s->PointCount(), 28);
+  EXPECT_TRUE(s->Marks().Visible());
+  const std::vector<std::pair<int, std::string>> want{{0, "-2"}, {2, "0"}, {27, "25"}};
+  for (const auto& [i, text] : want) {
+    EXPECT_EQ(s->GetMarkText(i), text) << i;
+    const chart::TSeriesMarkPosition* p = s->Marks().Positions().PositionAt(i);
+    ASSERT_NE(p, nullptr) << "mark " << i << " drawn";
+    EXPECT_LE(p->BoxOrigin.y + p->BoxHeight - 1, s->CalcYPos(i)) << "above its point";
+    EXPECT_NEAR(p->BoxOrigin.x + p->BoxWidth / 2, s->CalcXPos(i), 1) << "centred on it";
+  }
+  // The title takes the top of the chart: the series start below it.
+  EXPECT_GT(chart->ChartRectangle.Top, chart->Title().ShapeBounds.Top);
 }
 
 TEST_F(CableTabTest, ScreenshotsPerSurveyType) {

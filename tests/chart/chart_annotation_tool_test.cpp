@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "chart/chart_axis_panel.h"
+#include "chart/core/recording_canvas.h"
 #include "support/panel_mouse.h"
+#include "support/qt_fixtures.h"
 
 namespace tarv::chart {
 namespace {
@@ -49,6 +53,62 @@ TEST_F(Annotations, CornerBoxFollowsTheTextAndSettingsSwitchModes) {
   Up(top.box.Left + 2, top.box.Top + 2);
   EXPECT_EQ(clicks, 1);
   (void)panel.grab();  // draws without failing
+}
+
+// The callout leaves the box at the anchor facing its target and stops Distance
+// pixels short of it; it starts hidden.
+TEST(AnnotationCallout, AnchorAndDistance) {
+  TAnnotationCallout callout(nullptr);
+  EXPECT_FALSE(callout.Visible());
+  EXPECT_FALSE(callout.Arrow().Visible());
+  RecordingCanvas canvas;
+  canvas.PrepareFrame(nullptr, false, {0, 0, 400, 300});
+  const TRect box{10, 10, 60, 30};
+  callout.SetXPosition(200);
+  callout.SetYPosition(20);
+  callout.DrawFor(canvas, box);
+  EXPECT_TRUE(canvas.Log().empty()) << "nothing while hidden";
+  callout.Arrow().SetVisible(true);
+  callout.DrawFor(canvas, box);
+  auto lines = canvas.OfKind(DrawKind::Line);
+  ASSERT_EQ(lines.size(), 1u);
+  // Right of the box, between its top and bottom: the right edge's middle.
+  EXPECT_EQ(lines[0].points[0], (TPoint{60, 20}));
+  EXPECT_EQ(lines[0].points[1], (TPoint{200, 20}));
+  canvas.ClearLog();
+  callout.SetDistance(40);
+  callout.DrawFor(canvas, box);
+  lines = canvas.OfKind(DrawKind::Line);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].points[1], (TPoint{160, 20}));
+  // Below and left: the bottom-left corner.
+  EXPECT_EQ(TAnnotationCallout::AnchorPoint(box, {0, 100}), (TPoint{10, 30}));
+  TAnnotationCallout copy(nullptr);
+  copy.Assign(callout);
+  EXPECT_EQ(copy.XPosition(), 200);
+  EXPECT_EQ(copy.Distance(), 40);
+  EXPECT_TRUE(copy.Arrow().Visible());
+}
+
+TEST_F(Annotations, CalloutArrowIsDrawnOnTheChart) {
+  auto* a = new TAnnotationTool(&panel);
+  panel.Tools().AddTool(a);
+  a->SetText("Note");
+  a->Callout().Arrow().SetVisible(true);
+  a->Callout().Arrow().SetColor(clRed);
+  a->Callout().SetXPosition(300);
+  a->Callout().SetYPosition(200);
+  const QImage image = panel.grab().toImage();
+  tarv::testing::SaveScreenshot(image, "annotation_callout");
+  const TRect box = a->LayoutBox().box;
+  const TPoint from = TAnnotationCallout::AnchorPoint(box, {300, 200});
+  EXPECT_EQ(from, (TPoint{box.Right, box.Bottom}));
+  // A pixel half way along the arrow is red.
+  const int mx = (from.x + 300) / 2, my = (from.y + 200) / 2;
+  bool red = false;
+  for (int dy = -1; dy <= 1; ++dy)
+    red = red || (image.pixel(mx, my + dy) & 0xFFFFFF) == 0xFF0000;
+  EXPECT_TRUE(red);
 }
 
 TEST_F(Annotations, RectangleMovesAndResizesWithStops) {

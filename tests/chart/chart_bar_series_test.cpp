@@ -53,6 +53,15 @@ class Bars : public ::testing::Test {
       s->CalcVisibleRange();
     }
   }
+  // An orthogonal 3-D view at 45 degrees; the series spans depths 0 .. depth.
+  void Orthogonal3D(TCustomBarSeries& s, int depth) {
+    options3D.SetOrthogonal(true);
+    options3D.SetOrthoAngle(45);
+    canvas.PrepareFrame(&options3D, true, {0, 0, 700, 300});
+    s.StartZ = 0;
+    s.MiddleZ = depth / 2;
+    s.EndZ = depth;
+  }
   std::vector<DrawOp> DrawPoint(TCustomBarSeries& s, int i) {
     canvas.ClearLog();
     s.DrawValue(i);
@@ -60,6 +69,7 @@ class Bars : public ::testing::Test {
   }
 
   TCustomAxisPanel panel;
+  TView3DOptions options3D;
   RecordingCanvas canvas;
   std::vector<std::unique_ptr<TCustomBarSeries>> series_;
 };
@@ -227,6 +237,293 @@ TEST_F(Bars, HorizontalBarsMirrorTheVerticalOnes) {
   EXPECT_EQ(h.PointAtScreen(150, 100), 0);
   EXPECT_EQ(h.PointAtScreen(301, 100), -1);
   EXPECT_EQ(h.PointAtScreen(150, 111), -1);
+}
+
+// Marks point at the middle of the bar's value end, a callout length above it (below
+// a bar hanging under its origin); with AutoMarkPosition a later mark moves off
+// an earlier one it would cover.
+TEST_F(Bars, MarksStandBesideTheBarEnds) {
+  TBarSeries& s = Add({100, 300}, {50, -50}, mbNone);
+  Range(panel.LeftAxis(), -100, 100);  // value 0 at pixel 100
+  s.SetCustomBarWidth(20);
+  s.Marks().SetVisible(true);
+  s.Marks().SetStyle(smsValue);
+  s.Marks().Callout().SetLength(20);
+  Prepare();
+  EXPECT_EQ(s.XScreenPos(0), 90);   // the bar's left edge
+  EXPECT_EQ(s.YScreenPos(0), 50);   // its value end
+  s.DrawMarks();
+  const TSeriesMarkPosition* up = s.Marks().Positions().PositionAt(0);
+  const TSeriesMarkPosition* down = s.Marks().Positions().PositionAt(1);
+  ASSERT_TRUE(up && down);
+  EXPECT_EQ(up->ArrowStart.x, 100);
+  EXPECT_EQ(up->ArrowStart.y, 50);
+  EXPECT_EQ(up->ArrowEnd.x, 100);
+  EXPECT_EQ(up->ArrowEnd.y, 30);
+  EXPECT_EQ(up->BoxOrigin.y + up->BoxHeight - 1, 30) << "the box sits on the arrow's end";
+  EXPECT_EQ(up->BoxOrigin.x, 100 - up->BoxWidth / 2);
+  // The hanging bar's value end is at 150: its mark goes under it.
+  EXPECT_EQ(down->ArrowStart.y, 150);
+  EXPECT_EQ(down->BoxOrigin.y, 150 - down->BoxHeight + 1 + 20 + down->BoxHeight);
+  EXPECT_GT(down->BoxOrigin.y, 150);
+}
+
+TEST_F(Bars, AutoMarkPositionMovesLaterMarksOffEarlierOnes) {
+  TBarSeries& s = Add({100, 110}, {50, 60}, mbNone);
+  s.SetCustomBarWidth(20);
+  s.Marks().SetVisible(true);
+  s.Marks().SetStyle(smsValue);
+  for (bool autoPosition : {false, true}) {
+    s.SetAutoMarkPosition(autoPosition);
+    Prepare();
+    s.DrawMarks();
+    const TRect first = s.Marks().Positions().PositionAt(0)->BoxRect();
+    const TRect second = s.Marks().Positions().PositionAt(1)->BoxRect();
+    if (!autoPosition) {
+      EXPECT_EQ(second.Top, first.Top - 10) << "ten pixels higher, overlapping";
+    } else {
+      EXPECT_LE(second.Bottom, first.Top) << "moved up off the first mark";
+      EXPECT_EQ(second.Left, first.Left + 10) << "moved only vertically";
+    }
+  }
+}
+
+TEST_F(Bars, HorizontalMarksStandRightOfTheBarEnd) {
+  THorizBarSeries& h = Add<THorizBarSeries>({300}, {100}, mbNone);
+  h.SetCustomBarHeight(20);
+  h.Marks().SetVisible(true);
+  h.Marks().SetStyle(smsValue);
+  h.Marks().Callout().SetLength(20);
+  Prepare();
+  EXPECT_EQ(h.XScreenPos(0), 300);  // the value end
+  EXPECT_EQ(h.YScreenPos(0), 90);   // the bar's top edge
+  h.DrawMarks();
+  const TSeriesMarkPosition* p = h.Marks().Positions().PositionAt(0);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->ArrowStart.x, 300);
+  EXPECT_EQ(p->ArrowStart.y, 100);
+  EXPECT_EQ(p->ArrowEnd.x, 320);
+  EXPECT_EQ(p->ArrowEnd.y, 100);
+  EXPECT_NEAR(p->BoxOrigin.x, 320, 1);
+  EXPECT_NEAR(p->BoxOrigin.y + p->BoxHeight / 2, 100, 1) << "centred on the bar";
+}
+
+// Visible marks ask the value axis for room on the side the bars grow to.
+TEST_F(Bars, MarksTakeRoomBeyondTheBarEnds) {
+  TBarSeries& s = Add({100, 300}, {50, 80});
+  s.Marks().SetVisible(false);
+  Prepare();
+  int top = 0, bottom = 0;
+  s.GetVertMargins(top, bottom);
+  EXPECT_EQ(top, 0) << "no room without marks";
+  s.Marks().SetVisible(true);
+  TCanvas3D& c = panel.ChartCanvas();
+  c.UseFont(s.Marks().Font());
+  const int frame = s.Marks().Pen().Visible() ? 2 * s.Marks().Pen().Width() : 0;
+  const int m = c.FontHeight() + 20 + frame + 1;
+  s.GetVertMargins(top, bottom);
+  EXPECT_EQ(top, m);
+  EXPECT_EQ(bottom, 0);
+  s.AddXYValue(500, -10);
+  s.GetVertMargins(top, bottom);
+  EXPECT_EQ(bottom, m) << "a bar under the origin needs room below";
+  EXPECT_EQ(top, m);
+  s.DeleteValue(2);
+  panel.LeftAxis().SetInverted(true);
+  s.GetVertMargins(top, bottom);
+  EXPECT_EQ(top, 0) << "an inverted axis grows its bars downwards";
+  EXPECT_EQ(bottom, m);
+  panel.LeftAxis().SetInverted(false);
+  s.SetUseYOrigin(false);
+  s.ClearValues();
+  s.AddXYValue(1, -5);
+  s.GetVertMargins(top, bottom);
+  EXPECT_EQ(top, m) << "bars from the axis end grow upwards";
+  EXPECT_EQ(bottom, 0);
+}
+
+// Grouped bars share the first family member's depth slot; mbNone bars and the
+// side-all layout keep their own.
+TEST_F(Bars, GroupedBarsShareOneDepthSlot) {
+  TBarSeries& a = Add({100}, {10});
+  TBarSeries& b = Add({100}, {20});
+  int counter = -1;
+  a.CalcZOrder(counter);
+  b.CalcZOrder(counter);
+  EXPECT_EQ(a.ZOrder(), b.ZOrder());
+  a.SetMultiBar(mbNone);
+  counter = -1;
+  a.CalcZOrder(counter);
+  b.CalcZOrder(counter);
+  EXPECT_NE(a.ZOrder(), b.ZOrder());
+  panel.DepthOrdering = true;
+  a.SetMultiBar(mbSide);
+  counter = -1;
+  a.CalcZOrder(counter);
+  b.CalcZOrder(counter);
+  EXPECT_TRUE(a.HasSameZOrder(b));
+  a.SetMultiBar(mbSideAll);
+  EXPECT_FALSE(a.HasSameZOrder(b));
+}
+
+// A triangle bar in 3-D is hit where its projected triangle lies.
+TEST_F(Bars, PyramidHitsAreTestedOnTheProjectedTriangle) {
+  TBarSeries& s = Add({100}, {100}, mbNone);
+  s.SetCustomBarWidth(40);
+  s.SetBarStyle(bsPyramid);
+  Prepare();
+  // Flat: base 80..120 at pixel 200, apex (100, 100).
+  EXPECT_EQ(s.PointAtScreen(100, 150), 0);
+  EXPECT_EQ(s.PointAtScreen(82, 110), -1) << "beside the slope";
+  Orthogonal3D(s, 100);
+  const TPoint apex = canvas.ProjectPoint(100, 100, 50);
+  const TPoint left = canvas.ProjectPoint(80, 200, 0), right = canvas.ProjectPoint(120, 200, 0);
+  ASSERT_NE(apex, (TPoint{100, 100})) << "the projection moves the apex";
+  const TPoint centre{(apex.x + left.x + right.x) / 3, (apex.y + left.y + right.y) / 3};
+  EXPECT_EQ(s.PointAtScreen(centre.x, centre.y), 0);
+  EXPECT_EQ(s.PointAtScreen(left.x - 1, left.y - 1), -1);
+  EXPECT_EQ(s.PointAtScreen(apex.x, apex.y - 2), -1);
+  canvas.PrepareFrame(nullptr, false, {0, 0, 700, 300});
+}
+
+// Tick lines cross the bar at the value axis' ticks strictly inside it; in 3-D
+// each goes on along the side face that faces the viewer.
+TEST_F(Bars, TickLinesCrossTheBarAndRunAlongTheVisibleSideInDepth) {
+  TBarSeries& s = Add({100}, {100}, mbNone);
+  s.SetCustomBarWidth(40);
+  s.TickLines().SetVisible(true);
+  Prepare();
+  (void)panel.LeftAxis().CalcLabels();
+  int inside = 0;
+  for (int p : panel.LeftAxis().TickPositions()) inside += p > 100 && p < 200;
+  ASSERT_GT(inside, 1);
+  auto lines = [&] {
+    int n = 0;
+    for (const DrawOp& op : canvas.Log()) n += op.kind == DrawKind::Line;
+    return n;
+  };
+  DrawPoint(s, 0);
+  EXPECT_EQ(lines(), inside) << "flat: one line per tick";
+  Orthogonal3D(s, 40);
+  s.TickLines().SetVisible(false);
+  DrawPoint(s, 0);
+  const int cube = lines();
+  s.TickLines().SetVisible(true);
+  DrawPoint(s, 0);
+  EXPECT_EQ(lines() - cube, 2 * inside) << "3-D: and one along the depth";
+  const TRect b = s.BarBounds;
+  const int tick = [&] {
+    for (int p : panel.LeftAxis().TickPositions())
+      if (p > 100 && p < 200) return p;
+    return 0;
+  }();
+  const TPoint from = canvas.ProjectPoint(b.Right, tick, 0), to = canvas.ProjectPoint(b.Right, tick, 40);
+  bool found = false;
+  for (const DrawOp& op : canvas.Log())
+    found = found || (op.kind == DrawKind::Line && op.points.size() == 2 && op.points[0] == from && op.points[1] == to);
+  EXPECT_TRUE(found) << "along the right face, which this view shows";
+  canvas.PrepareFrame(nullptr, false, {0, 0, 700, 300});
+}
+
+// In a rotated 3-D view the gradient fills the projected front face, moved inside
+// the outline by the pen width.
+TEST_F(Bars, RotatedGradientFillsTheProjectedFace) {
+  TBarSeries& s = Add({100}, {100}, mbNone);
+  s.SetCustomBarWidth(40);
+  s.SetBarStyle(bsRectGradient);
+  s.BarPen().SetWidth(2);
+  Prepare();
+  TView3DOptions options;
+  options.SetOrthogonal(false);
+  options.SetRotation(340);
+  options.SetElevation(345);
+  canvas.PrepareFrame(&options, true, {0, 0, 700, 300});
+  ASSERT_FALSE(canvas.Projection().IsOrthogonal());
+  s.StartZ = 10;
+  s.EndZ = 40;
+  DrawPoint(s, 0);
+  const TRect b = s.BarBounds;
+  TPoint want[4];
+  canvas.ProjectRectCorners({b.Left, std::min(b.Top, b.Bottom), b.Right, std::max(b.Top, b.Bottom)}, 10, want);
+  const int in[4][2] = {{2, 2}, {-2, 2}, {-2, -2}, {2, -2}};
+  std::vector<TPoint> inside;
+  for (int k = 0; k < 4; ++k) inside.push_back({want[k].x + in[k][0], want[k].y + in[k][1]});
+  bool found = false;
+  for (const DrawOp& op : canvas.Log()) found = found || (op.kind == DrawKind::ClipPolygon && op.points == inside);
+  EXPECT_TRUE(found);
+  canvas.PrepareFrame(nullptr, false, {0, 0, 700, 300});
+}
+
+// The legend symbol's background is the bar brush's colour.
+TEST_F(Bars, LegendBackgroundIsTheBarBrushColour) {
+  TBarSeries& s = Add({100}, {10});
+  TColor back = clWhite;
+  TBrushStyle style = bsSolid;
+  s.BarBrush().SetStyle(bsCross);
+  s.BarBrush().SetColor(clYellow);
+  s.AdjustLegendCanvas(0, back, style);
+  EXPECT_EQ(back, clYellow);
+  EXPECT_EQ(style, bsCross);
+  s.BarBrush().SetColor(clDefault);
+  panel.SetColor(clAqua);
+  s.AdjustLegendCanvas(0, back, style);
+  EXPECT_EQ(back, clAqua);
+}
+
+// Sub-styles: the shapes, then the layouts; a class without stacked styles maps
+// the same numbers past them.
+class NoStackBars : public TBarSeries {
+ public:
+  bool ListsStackStyles() const override { return false; }
+};
+
+TEST_F(Bars, GallerySubStylesAndSamples) {
+  TBarSeries& s = Add({}, {});
+  std::vector<std::string> names;
+  s.ListSubStyles([&](const std::string& n) { names.push_back(n); });
+  const std::vector<std::string> want{"Normal", "Colors", "Pyramid", "Ellipse", "Inv. Pyramid", "Gradient",
+                                      "Stack", "Stack 100%", "Self Stacked", "Sides", "Side All"};
+  EXPECT_EQ(names, want);
+  const std::vector<std::pair<int, TMultiBar>> modes{
+      {6, mbStacked}, {7, mbStacked100}, {8, mbSelfStack}, {9, mbSide}, {10, mbSideAll}};
+  for (auto [index, mode] : modes) {
+    s.ApplySubStyle(s, index);
+    EXPECT_EQ(s.MultiBar(), mode) << index;
+  }
+  s.ApplySubStyle(s, 2);
+  EXPECT_EQ(s.BarStyle(), bsPyramid);
+  s.ApplySubStyle(s, 1);
+  EXPECT_TRUE(s.ColorEachPoint());
+  NoStackBars plain;
+  names.clear();
+  plain.ListSubStyles([&](const std::string& n) { names.push_back(n); });
+  EXPECT_EQ(names.size(), 8u);
+  plain.ApplySubStyle(plain, 6);
+  EXPECT_EQ(plain.MultiBar(), mbSide);
+  plain.ApplySubStyle(plain, 7);
+  EXPECT_EQ(plain.MultiBar(), mbSideAll);
+
+  s.Gradient().SetVisible(false);
+  s.PrepareForGallery(true);
+  EXPECT_EQ(s.BarWidthPercent(), 85);
+  EXPECT_EQ(s.BarStyle(), bsRectGradient);
+  EXPECT_TRUE(s.Gradient().Visible());
+  EXPECT_EQ(s.MultiBar(), mbNone);
+
+  // Samples: six alone, X only where the family has X values of its own.
+  s.SetMultiBar(mbSide);
+  EXPECT_EQ(s.NumSampleValues(), 6);
+  s.FillSampleValues();
+  ASSERT_EQ(s.PointCount(), 6);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(s.XValue(i), i);
+  TBarSeries& other = Add({10, 25, 40, 55}, {1, 2, 3, 4});
+  EXPECT_EQ(s.NumSampleValues(), 4);
+  s.FillSampleValues();
+  ASSERT_EQ(s.PointCount(), 4);
+  bool own = false;
+  for (int i = 0; i < 4; ++i) own = own || s.XValue(i) != i;
+  EXPECT_TRUE(own);
+  (void)other;
 }
 
 // The error chart: no outline, one colour per point, no grouping, half-width bars,

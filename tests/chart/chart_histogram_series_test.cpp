@@ -127,5 +127,29 @@ TEST(HistogramClasses, HorizontalHistogramLiesAlongTheVerticalAxis) {
   EXPECT_TRUE(HorizHistogramSeriesClass().InheritsFrom(HistogramSeriesClass()));
 }
 
+// The engine's start offers both histograms on the "Stats" page, by the engine's
+// texts, after the standard series.
+TEST(HistogramClasses, EngineStartRegistersBothOnTheStatsPage) {
+  FreeSeriesTypes();
+  const int limit = AxisPixelLimit();
+  StartChartEngine();
+  StartChartEngine();  // once only
+  SetAxisPixelLimit(limit);
+  ASSERT_NE(SeriesTypes(), nullptr);
+  const TVuzSeriesType* plain = SeriesTypes()->FindByClass(HistogramSeriesClass());
+  const TVuzSeriesType* horizontal = SeriesTypes()->FindByClass(HorizHistogramSeriesClass());
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(horizontal, nullptr);
+  EXPECT_EQ(plain->Description(), "Histogram");
+  EXPECT_EQ(horizontal->Description(), "Horizontal\rHistogram");
+  EXPECT_EQ(plain->GalleryPage(), "Stats");
+  EXPECT_EQ(horizontal->GalleryPage(), "Stats");
+  EXPECT_EQ(SeriesTypes()->Count(), 9);
+  EXPECT_EQ(SeriesTypes()->ItemAt(0).Description(), "Line");
+  THorizHistogramSeries h;
+  EXPECT_EQ(SeriesTypeDescription(h), "Horizontal\rHistogram");
+  FreeSeriesTypes();
+}
+
 }  // namespace
 }  // namespace tarv::chart

@@ -8,6 +8,7 @@
 
 #include "chart/chart_axis_panel.h"
 #include "chart/chart_line_series.h"
+#include "chart/picture_replay.h"
 #include "support/qt_fixtures.h"
 
 namespace tarv::chart {
@@ -107,6 +108,71 @@ TEST_F(ImageTool, PressesOnTheEdgeDoNotReachTheHandler) {
   tool->ChartMouseEvent(cmeMove, mbLeft, 0, r.Left + 2, r.Top + 2);
   EXPECT_EQ(moves, 1);
   EXPECT_FALSE(panel.StopMouse);
+}
+
+// The taken-apart picture draws the same pixels as the picture, stretched and
+// flipped, for every kind of call a section or a drawing records; pictures with
+// text or images are left to be played as they are.
+TEST(PictureReplay, DrawsWhatThePictureDraws) {
+  QPicture picture;
+  {
+    QPainter p(&picture);
+    p.setPen(Qt::NoPen);
+    for (int k = 0; k < 40; ++k) {
+      p.setBrush(QColor::fromHsv(k * 9, 200, 230));
+      const int x = (k % 8) * 12, y = (k / 8) * 12;
+      p.drawPolygon(QPolygon({QPoint(x, y), QPoint(x + 12, y + 1), QPoint(x + 12, y + 12), QPoint(x, y + 11)}));
+    }
+    p.setPen(QPen(Qt::darkGreen, 2));
+    p.setBrush(QBrush(Qt::yellow, Qt::DiagCrossPattern));
+    p.setBackgroundMode(Qt::OpaqueMode);
+    p.setBackground(Qt::cyan);
+    p.drawRect(QRect(5, 70, 30, 20));
+    p.drawEllipse(QRect(40, 70, 25, 20));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(0, 95, 99, 60);
+    p.drawPolyline(QPolygon({QPoint(70, 65), QPoint(80, 95), QPoint(95, 70)}));
+    p.translate(10, 0);
+    QPainterPath path;
+    path.addEllipse(QRectF(60, 2, 20, 10));
+    p.setBrush(Qt::magenta);
+    p.drawPath(path);
+    p.drawPoint(3, 98);
+  }
+  PictureReplay replay;
+  replay.Build(picture);
+  ASSERT_TRUE(replay.Usable());
+  const QRect source = picture.boundingRect();
+  auto paint = [&](bool useReplay) {
+    QImage image(260, 180, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter q(&image);
+    QTransform t;
+    t.translate(10, 170);
+    t.scale(240.0 / source.width(), -160.0 / source.height());  // stretched and flipped
+    t.translate(-source.left(), -source.top());
+    q.setTransform(t);
+    if (useReplay)
+      replay.Play(q);
+    else
+      q.drawPicture(0, 0, picture);
+    q.end();
+    return image;
+  };
+  const QImage played = paint(false), replayed = paint(true);
+  tarv::testing::SaveScreenshot(replayed, "picture_replay");
+  EXPECT_EQ(played, replayed);
+
+  QPicture withText;
+  {
+    QPainter p(&withText);
+    p.fillRect(QRect(0, 0, 10, 10), Qt::red);
+    p.drawText(2, 8, "A");
+  }
+  replay.Build(withText);
+  EXPECT_FALSE(replay.Usable());
+  replay.Build(QPicture());
+  EXPECT_FALSE(replay.Usable());
 }
 
 }  // namespace

@@ -523,6 +523,17 @@ inline constexpr int kGalleryTextCount = static_cast<int>(GalleryText::Count);
 // The current text. The English texts are there from the first read on.
 const std::string& Text(EngineText id);
 const std::string& Text(GalleryText id);
+
+// An entry of either group, for registrations that keep a text by its entry.
+struct TextId {
+  TextId(EngineText e) : gallery(false), id(static_cast<int>(e)) {}  // NOLINT: either group converts
+  TextId(GalleryText g) : gallery(true), id(static_cast<int>(g)) {}   // NOLINT
+  bool gallery;
+  int id;
+};
+inline const std::string& Text(TextId t) {
+  return t.gallery ? Text(static_cast<GalleryText>(t.id)) : Text(static_cast<EngineText>(t.id));
+}
 // The English text an entry starts with (the file messages composed with "vuz"):
 // what names the entry whatever it holds now.
 const std::string& EnglishText(EngineText id);

@@ -35,7 +35,7 @@ TVuzSeriesTypes* SeriesTypes() { return SeriesTypesSlot().get(); }
 void FreeSeriesTypes() { SeriesTypesSlot().reset(); }
 
 void RegisterSeriesType(const TChartClassInfo* seriesClass, const TChartClassInfo* functionClass,
-                        EngineText description, EngineText galleryPage, int gallerySeries) {
+                        TextId description, TextId galleryPage, int gallerySeries) {
   auto& slot = SeriesTypesSlot();
   if (!slot) slot = std::make_unique<TVuzSeriesTypes>();
   if (seriesClass) RegisterChartClass(*seriesClass);
@@ -45,21 +45,21 @@ void RegisterSeriesType(const TChartClassInfo* seriesClass, const TChartClassInf
   slot->items_.push_back({seriesClass, functionClass, description, galleryPage, gallerySeries});
 }
 
-void RegisterSeriesClass(const TChartClassInfo& seriesClass, EngineText description,
-                         EngineText galleryPage, int gallerySeries) {
+void RegisterSeriesClass(const TChartClassInfo& seriesClass, TextId description,
+                         TextId galleryPage, int gallerySeries) {
   RegisterSeriesType(&seriesClass, nullptr, description, galleryPage, gallerySeries);
 }
 
-void RegisterSeriesClassStandard(const TChartClassInfo& seriesClass, EngineText description) {
+void RegisterSeriesClassStandard(const TChartClassInfo& seriesClass, TextId description) {
   RegisterSeriesClass(seriesClass, description, EngineText::Standard, 2);
 }
 
-void RegisterFunctionClass(const TChartClassInfo& functionClass, EngineText description,
-                           EngineText galleryPage, int gallerySeries) {
+void RegisterFunctionClass(const TChartClassInfo& functionClass, TextId description,
+                           TextId galleryPage, int gallerySeries) {
   RegisterSeriesType(nullptr, &functionClass, description, galleryPage, gallerySeries);
 }
 
-void RegisterFunctionClassStandard(const TChartClassInfo& functionClass, EngineText description) {
+void RegisterFunctionClassStandard(const TChartClassInfo& functionClass, TextId description) {
   RegisterFunctionClass(functionClass, description, EngineText::Standard, 2);
 }
 

@@ -26,8 +26,8 @@ struct TChartClassInfo {
 struct TVuzSeriesType {
   const TChartClassInfo* seriesClass = nullptr;
   const TChartClassInfo* functionClass = nullptr;
-  EngineText description = EngineText::Line;
-  EngineText galleryPage = EngineText::Standard;
+  TextId description = EngineText::Line;
+  TextId galleryPage = EngineText::Standard;
   int gallerySeries = 2;
   const std::string& Description() const { return Text(description); }
   const std::string& GalleryPage() const { return Text(galleryPage); }
@@ -43,8 +43,7 @@ class TVuzSeriesTypes {
   void Clear() { items_.clear(); }
 
  private:
-  friend void RegisterSeriesType(const TChartClassInfo*, const TChartClassInfo*, EngineText,
-                                 EngineText, int);
+  friend void RegisterSeriesType(const TChartClassInfo*, const TChartClassInfo*, TextId, TextId, int);
   friend void UnregisterSeriesTypes(const std::vector<const TChartClassInfo*>&);
   friend void UnregisterFunctionTypes(const std::vector<const TChartClassInfo*>&);
   std::vector<TVuzSeriesType> items_;
@@ -58,14 +57,14 @@ void FreeSeriesTypes();
 // Nothing more than the streaming registration when an entry of the same series
 // and function class exists.
 void RegisterSeriesType(const TChartClassInfo* seriesClass, const TChartClassInfo* functionClass,
-                        EngineText description, EngineText galleryPage, int gallerySeries);
-void RegisterSeriesClass(const TChartClassInfo& seriesClass, EngineText description,
-                         EngineText galleryPage, int gallerySeries);
+                        TextId description, TextId galleryPage, int gallerySeries);
+void RegisterSeriesClass(const TChartClassInfo& seriesClass, TextId description,
+                         TextId galleryPage, int gallerySeries);
 // Page "Standard", two gallery series.
-void RegisterSeriesClassStandard(const TChartClassInfo& seriesClass, EngineText description);
-void RegisterFunctionClass(const TChartClassInfo& functionClass, EngineText description,
-                           EngineText galleryPage, int gallerySeries);
-void RegisterFunctionClassStandard(const TChartClassInfo& functionClass, EngineText description);
+void RegisterSeriesClassStandard(const TChartClassInfo& seriesClass, TextId description);
+void RegisterFunctionClass(const TChartClassInfo& functionClass, TextId description,
+                           TextId galleryPage, int gallerySeries);
+void RegisterFunctionClassStandard(const TChartClassInfo& functionClass, TextId description);
 void UnregisterSeriesTypes(const std::vector<const TChartClassInfo*>& seriesClasses);
 void UnregisterFunctionTypes(const std::vector<const TChartClassInfo*>& functionClasses);
 

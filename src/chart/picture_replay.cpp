@@ -1,0 +1,190 @@
+#include "chart/picture_replay.h"
+
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <limits>
+
+namespace tarv::chart {
+
+namespace {
+
+bool SameState(const PictureReplay::State& a, const PictureReplay::State& b) {
+  return a.pen == b.pen && a.brush == b.brush && a.brushOrigin == b.brushOrigin &&
+         a.background == b.background && a.backgroundMode == b.backgroundMode &&
+         a.transform == b.transform && a.hints == b.hints && a.opacity == b.opacity &&
+         a.composition == b.composition;
+}
+
+}  // namespace
+
+// A paint engine that keeps the calls a picture plays into it.
+class ReplayRecorder : public QPaintEngine, public QPaintDevice {
+ public:
+  explicit ReplayRecorder(PictureReplay& out) : QPaintEngine(AllFeatures), out_(out) {}
+
+  bool Failed() const { return failed_; }
+
+  // QPaintDevice.
+  QPaintEngine* paintEngine() const override { return const_cast<ReplayRecorder*>(this); }
+  int metric(PaintDeviceMetric m) const override {
+    switch (m) {
+      case PdmWidth:
+      case PdmHeight:
+      case PdmWidthMM:
+      case PdmHeightMM:
+        return std::numeric_limits<int>::max() / 4;
+      case PdmNumColors:
+        return std::numeric_limits<int>::max();
+      case PdmDepth:
+        return 32;
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY:
+        return 96;
+      case PdmDevicePixelRatio:
+        return 1;
+      case PdmDevicePixelRatioScaled:
+        return static_cast<int>(devicePixelRatioFScale());
+      default:
+        return 0;
+    }
+  }
+
+  // QPaintEngine.
+  bool begin(QPaintDevice*) override { return true; }
+  bool end() override { return true; }
+  Type type() const override { return User; }
+  void updateState(const QPaintEngineState& s) override {
+    const DirtyFlags f = s.state();
+    if (f & DirtyPen) cur_.pen = s.pen();
+    if (f & DirtyBrush) cur_.brush = s.brush();
+    if (f & DirtyBrushOrigin) cur_.brushOrigin = s.brushOrigin();
+    if (f & DirtyBackground) cur_.background = s.backgroundBrush();
+    if (f & DirtyBackgroundMode) cur_.backgroundMode = s.backgroundMode();
+    if (f & DirtyTransform) cur_.transform = s.transform();
+    if (f & DirtyHints) cur_.hints = s.renderHints();
+    if (f & DirtyOpacity) cur_.opacity = s.opacity();
+    if (f & DirtyCompositionMode) cur_.composition = s.compositionMode();
+    // Clipping is not replayed: such pictures are played as they are.
+    if ((f & (DirtyClipRegion | DirtyClipPath)) && s.clipOperation() != Qt::NoClip) failed_ = true;
+    if ((f & DirtyClipEnabled) && s.isClipEnabled()) failed_ = true;
+  }
+  void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
+    PictureReplay::Call& c = Add(mode == PolylineMode ? PictureReplay::Kind::Polyline : PictureReplay::Kind::Polygon);
+    c.fill = mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill;
+    c.points = QPolygonF(QList<QPointF>(points, points + count));
+  }
+  void drawRects(const QRectF* rects, int count) override {
+    PictureReplay::Call& c = Add(PictureReplay::Kind::Rects);
+    for (int i = 0; i < count; ++i) c.points << rects[i].topLeft() << QPointF(rects[i].width(), rects[i].height());
+  }
+  void drawLines(const QLineF* lines, int count) override {
+    PictureReplay::Call& c = Add(PictureReplay::Kind::Lines);
+    for (int i = 0; i < count; ++i) c.points << lines[i].p1() << lines[i].p2();
+  }
+  void drawPoints(const QPointF* points, int count) override {
+    Add(PictureReplay::Kind::Points).points = QList<QPointF>(points, points + count);
+  }
+  void drawEllipse(const QRectF& r) override {
+    Add(PictureReplay::Kind::Ellipse).points << r.topLeft() << QPointF(r.width(), r.height());
+  }
+  void drawPath(const QPainterPath& path) override { Add(PictureReplay::Kind::Path).path = path; }
+  void drawTextItem(const QPointF&, const QTextItem&) override { failed_ = true; }
+  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { failed_ = true; }
+  void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {
+    failed_ = true;
+  }
+  void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override { failed_ = true; }
+
+ private:
+  PictureReplay::Call& Add(PictureReplay::Kind kind) {
+    if (out_.states_.empty() || !SameState(out_.states_.back(), cur_)) out_.states_.push_back(cur_);
+    PictureReplay::Call c;
+    c.kind = kind;
+    c.state = static_cast<int>(out_.states_.size()) - 1;
+    out_.calls_.push_back(std::move(c));
+    return out_.calls_.back();
+  }
+
+  PictureReplay& out_;
+  PictureReplay::State cur_;
+  bool failed_ = false;
+};
+
+void PictureReplay::Clear() {
+  states_.clear();
+  calls_.clear();
+  usable_ = false;
+}
+
+void PictureReplay::Build(const QPicture& picture) {
+  Clear();
+  if (picture.isNull()) return;
+  ReplayRecorder recorder(*this);
+  {
+    QPainter p(&recorder);
+    p.drawPicture(0, 0, picture);
+  }
+  usable_ = !recorder.Failed() && !calls_.empty();
+  if (!usable_) Clear();
+}
+
+void PictureReplay::Play(QPainter& painter) const {
+  if (!usable_) return;
+  const QTransform base = painter.transform();
+  painter.save();
+  const State* last = nullptr;
+  std::vector<QRectF> rects;
+  std::vector<QLineF> lines;
+  for (const Call& c : calls_) {
+    const State& s = states_[static_cast<std::size_t>(c.state)];
+    if (&s != last) {
+      // Only what changed is set: a brush per polygon is the common case.
+      if (!last || last->pen != s.pen) painter.setPen(s.pen);
+      if (!last || last->brush != s.brush) painter.setBrush(s.brush);
+      if (!last || last->brushOrigin != s.brushOrigin) painter.setBrushOrigin(s.brushOrigin);
+      if (!last || last->background != s.background) painter.setBackground(s.background);
+      if (!last || last->backgroundMode != s.backgroundMode) painter.setBackgroundMode(s.backgroundMode);
+      if (!last || last->transform != s.transform) painter.setTransform(s.transform * base);
+      if (!last || last->hints != s.hints) {
+        painter.setRenderHints(painter.renderHints(), false);
+        painter.setRenderHints(s.hints, true);
+      }
+      if (!last || last->opacity != s.opacity) painter.setOpacity(s.opacity);
+      if (!last || last->composition != s.composition) painter.setCompositionMode(s.composition);
+      last = &s;
+    }
+    switch (c.kind) {
+      case Kind::Polygon:
+        painter.drawPolygon(c.points.constData(), static_cast<int>(c.points.size()), c.fill);
+        break;
+      case Kind::Polyline:
+        painter.drawPolyline(c.points.constData(), static_cast<int>(c.points.size()));
+        break;
+      case Kind::Rects:
+        rects.clear();
+        for (qsizetype i = 0; i + 1 < c.points.size(); i += 2)
+          rects.emplace_back(c.points[i], QSizeF(c.points[i + 1].x(), c.points[i + 1].y()));
+        painter.drawRects(rects.data(), static_cast<int>(rects.size()));
+        break;
+      case Kind::Lines:
+        lines.clear();
+        for (qsizetype i = 0; i + 1 < c.points.size(); i += 2) lines.emplace_back(c.points[i], c.points[i + 1]);
+        painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+        break;
+      case Kind::Points:
+        painter.drawPoints(c.points.constData(), static_cast<int>(c.points.size()));
+        break;
+      case Kind::Ellipse:
+        painter.drawEllipse(QRectF(c.points[0], QSizeF(c.points[1].x(), c.points[1].y())));
+        break;
+      case Kind::Path:
+        painter.drawPath(c.path);
+        break;
+    }
+  }
+  painter.restore();
+}
+
+}  // namespace tarv::chart
