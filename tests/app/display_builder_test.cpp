@@ -23,7 +23,9 @@
 #include "display/qt/display_builder.h"
 #include "display/qt/pseudo_section_2d.h"
 #include "grid/ext_string_grid.h"
+#include "i18n/translator.h"
 #include "model/messages.h"
+#include "support/language_guard.h"
 #include "support/qt_fixtures.h"
 #include "support/survey_48.h"
 
@@ -280,6 +282,37 @@ TEST_F(DisplayBuilderTest, ParameterShortcutsLeaveAFocusedEditItsKeys) {
   other.ignore();
   QApplication::sendEvent(section, &other);
   EXPECT_FALSE(other.isAccepted());
+}
+
+}  // namespace
+}  // namespace tarv
+
+namespace tarv {
+namespace {
+
+// The page's captions and the parameter list in English; the pseudosection title
+// of the field value reads the same in both languages.
+TEST_F(DisplayBuilderTest, EnglishTextsOfThePage) {
+  testing::MessageLanguageScope english(kLanguageEnglish);
+  form->translator().SetActiveLanguage(2);
+  auto* pages = form->findChild<QTabWidget*>("PageControl3");
+  EXPECT_EQ(pages->tabText(pages->indexOf(form->findChild<QWidget*>("TabSheet11"))), "Graphics");
+  EXPECT_EQ(form->findChild<QRadioButton*>("RadioButton3")->text(), "Combined IsoTransmitters");
+  EXPECT_EQ(form->findChild<QCheckBox*>("CheckBox20")->text(), "Norm");
+  EXPECT_EQ(form->findChild<QToolButton*>("SpeedButton4")->toolTip(), "Show as pseudosection");
+  auto* combo = form->findChild<QComboBox*>("ComboBox9");
+  ASSERT_EQ(combo->count(), 9);
+  EXPECT_EQ(combo->itemText(8), "E(mn)");
+  LoadSurvey48();
+  ChooseParameter(1);
+  Click("SpeedButton4");
+  EXPECT_EQ(Title(), "Apparent resistivity pseudosection");
+  ChooseParameter(8);
+  Click("SpeedButton12");
+  EXPECT_EQ(Title(), "Псевдоразрез E");
+  Click("SpeedButton22");
+  EXPECT_EQ(Title(), "Data survey");
+  form->translator().SetActiveLanguage(1);
 }
 
 }  // namespace
