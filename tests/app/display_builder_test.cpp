@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -295,6 +296,49 @@ TEST_F(DisplayBuilderTest, ParameterShortcutsLeaveAFocusedEditItsKeys) {
 
 namespace tarv {
 namespace {
+
+// The IP-window list offers the chargeability and the windows with data, and the
+// chosen item decides the column parameter 4 reads.
+TEST_F(DisplayBuilderTest, IPWindowListChoosesTheChargeabilityColumn) {
+  LoadSurvey48();
+  auto* list = form->findChild<QComboBox*>("ComboBox11");
+  EXPECT_EQ(list->count(), 0);
+  EXPECT_FALSE(list->isEnabled());
+  auto& rows = form->model().Measurements;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    rows[i][col::Eta] = 5;
+    rows[i][col::IPWindow(2)] = 7;
+  }
+  rows[3][col::Eta] = 9;
+  display->FillIPWindowList();
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->itemText(0).toStdString(), Message(47));
+  EXPECT_EQ(list->itemText(1).toStdString(), Message(48) + "1");
+  EXPECT_TRUE(list->isEnabled());
+  EXPECT_EQ(display->GatherControls().ipColumn, col::Eta);
+  list->setCurrentIndex(1);
+  EXPECT_EQ(display->GatherControls().ipColumn, col::IPWindow(2));
+  ChooseParameter(4);
+  Click("SpeedButton4");
+  EXPECT_EQ(section->Data().NodeCount(), testing::kSurvey48Rows);
+  EXPECT_EQ(section->Data().FDataMax, 7);
+  list->setCurrentIndex(0);
+  Click("SpeedButton12");
+  EXPECT_EQ(section->Data().FDataMax, 9);
+}
+
+// Moving the mouse over the chart writes the data position into panel 1.
+TEST_F(DisplayBuilderTest, MousePositionGoesToTheStatusBar) {
+  LoadSurvey48();
+  ChooseParameter(1);
+  Click("SpeedButton4");
+  QApplication::processEvents();
+  section->InternalMouseMove(0, section->width() / 2, section->height() / 2);
+  auto* panel = form->findChild<QLabel*>("StatusBar1Panel1");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->text().isEmpty());
+  EXPECT_EQ(panel->text().toStdString(), section->FStatusText);
+}
 
 // The page's captions and the parameter list in English; the pseudosection title
 // of the field value reads the same in both languages.
