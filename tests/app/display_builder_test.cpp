@@ -124,6 +124,32 @@ TEST_F(DisplayBuilderTest, SchemeOfTheSurveyDrawsEveryRow) {
   Shot("display_scheme");
 }
 
+// With the active profile only, point k is no longer row k: each point's frame
+// follows its own row; the merge dialog's spacing group draws right triangles.
+TEST_F(DisplayBuilderTest, SchemeLooksFollowEachPointsOwnRow) {
+  LoadSurvey48();
+  auto& rows = form->model().Measurements;
+  for (std::size_t i = 0; i < rows.size(); i += 2) rows[i][col::Profile] = 1;
+  form->model().Profiles.push_back(form->model().Profiles[0]);
+  rows[3][col::Selected] = 1;  // point 1 of profile 0
+  form->findChild<QCheckBox*>("CheckBox9")->setChecked(true);
+  Click("SpeedButton22");
+  chart::TPointSeries& g = *section->FGridSeries;
+  ASSERT_EQ(g.PointCount(), static_cast<int>(rows.size() / 2));
+  display->SchemePointStyle(g, 1);
+  EXPECT_EQ(g.Pointer().Pen().Color(), static_cast<TColor>(kViewBlue));
+  display->SchemePointStyle(g, 3);
+  EXPECT_EQ(g.Pointer().Pen().Color(), static_cast<TColor>(kViewRed));
+  // Spin 3 of the spacing-merge dialog: spacing group 2.
+  rows[3][col::SpacingGroup] = 2;
+  rows[5][col::SpacingGroup] = 1;
+  display->MergeDialogSpin = [] { return std::optional<int>(3); };
+  EXPECT_EQ(display->SchemePointStyle(g, 1), chart::psRightTriangle);
+  EXPECT_NE(display->SchemePointStyle(g, 2), chart::psRightTriangle);
+  Shot("display_scheme_merge_dialog");
+  display->MergeDialogSpin = nullptr;
+}
+
 TEST_F(DisplayBuilderTest, SchemePointOfARowThatWentGetsThePlainLook) {
   LoadSurvey48();
   Click("SpeedButton22");
