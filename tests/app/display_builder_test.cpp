@@ -116,8 +116,12 @@ TEST_F(DisplayBuilderTest, SchemeOfTheSurveyDrawsEveryRow) {
   EXPECT_EQ(Title(), Message(44));
   // The point-style callback: each point hollow, sized by its class, framed by its row.
   g.Pointer().Brush().SetStyle(chart::bsSolid);
+  const int savedSize = g.Pointer().SavedHorizSize;
   display->SchemePointStyle(g, 10);
   EXPECT_EQ(g.Pointer().Brush().Style(), chart::bsClear);
+  const double klass = form->model().MnClasses[static_cast<std::size_t>(form->model().Measurements[10][col::MnClass])];
+  EXPECT_EQ(g.Pointer().HorizSize(), std::min(4, static_cast<int>(std::lround(klass))));
+  EXPECT_EQ(g.Pointer().SavedHorizSize, savedSize);  // the sizes come back after the point
   EXPECT_EQ(g.Pointer().Pen().Color(), static_cast<TColor>(kViewBlue));
   display->SchemePointStyle(g, 11);
   EXPECT_EQ(g.Pointer().Pen().Color(), static_cast<TColor>(kViewRed));
