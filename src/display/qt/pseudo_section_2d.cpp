@@ -17,6 +17,7 @@
 #include <exception>
 
 #include "chart/chart_line_series.h"
+#include "chart/legend_scroll_bar.h"
 #include "display/qt/pseudo_setup_form.h"
 #include "platform/color.h"
 #include "platform/prompt.h"
@@ -194,6 +195,21 @@ TPseudoSection2d::TPseudoSection2d(QWidget* parent, Prompt* prompt,
   BottomAxis().SetAutomatic(true);
   BottomAxis().Grid().SetVisible(false);
   Legend().SetVisible(false);
+  // The graph view's legend: placed by pixels, check boxes, over the plot's margin.
+  Legend().SetCustomPosition(true);
+  Legend().SetPositionUnits(chart::muPixels);
+  Legend().SetCheckBoxes(true);
+  Legend().SetResizeChart(false);
+  Legend().Font().SetName("small fonts");
+  Legend().Font().SetSize(7);
+  FLegendScrollBar = new chart::TLegendScrollBar(this);
+  Tools().AddTool(FLegendScrollBar);
+  FLegendScrollBar->Brush().SetColor(clWhite);
+  FLegendScrollBar->DrawStyle = chart::dsAlways;
+  FLegendScrollBar->Pen().SetColor(clWindowFrame);
+  FLegendScrollBar->SetSize(7);
+  FLegendScrollBar->ThumbBrush().SetColor(clSilver);
+  FLegendScrollBar->SetActive(true);
 
   SetMargins(SectionMargins{});
   OnDblClick = [this](chart::TCustomVuzPanel&) { InternalDblClick(); };

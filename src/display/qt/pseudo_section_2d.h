@@ -20,6 +20,7 @@ class QPainter;
 
 namespace tarv::chart {
 class TPointSeries;
+class TLegendScrollBar;
 }
 
 namespace tarv {
@@ -139,6 +140,7 @@ class TPseudoSection2d : public chart::TChart {
   chart::TPointSeries* FGridSeries = nullptr;
   chart::TPointSeries* FMarkerSeries = nullptr;
   SectionImageTool* FImageTool = nullptr;
+  chart::TLegendScrollBar* FLegendScrollBar = nullptr;
   std::shared_ptr<const SectionPicture> FPicture;
   std::string FStatusText;
   std::string FColorBarTitle;
