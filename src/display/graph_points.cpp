@@ -6,7 +6,6 @@
 
 #include "display/displayed_values.h"
 #include "display/graph_grouping.h"
-#include "model/messages.h"
 #include "model/number_text.h"
 #include "platform/rounding.h"
 
@@ -176,11 +175,6 @@ std::string GraphCurveTitle(const SurveyModel& model, int g, int curve) {
   if (p.first != -1) title = FloatToStrDigits(model.ElectrodeAt(p.first).label, 0, 0) + " ";
   if (p.second != -1) title += FloatToStrDigits(model.ElectrodeAt(p.second).label, 0, 0);
   return title;
-}
-
-std::string GraphTitle(int parameter, int language) {
-  if (parameter >= 0 && parameter <= 7) return Message(36 + parameter, language);
-  return "Графики E";
 }
 
 bool GraphAxisLogarithmic(int parameter) { return parameter != 3 && parameter != 4; }

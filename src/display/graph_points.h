@@ -55,9 +55,6 @@ std::vector<GraphCurve> BuildGraphCurves(SurveyModel& model, const GraphPointCon
 // electrode numbers of their present electrodes, "A B".
 std::string GraphCurveTitle(const SurveyModel& model, int grouping, int curve);
 
-// The chart title of the graph view for a displayed parameter in a language.
-std::string GraphTitle(int parameter, int language);
-
 // Whether the graph view's left axis is logarithmic for a parameter: all but the
 // quality factor and the chargeability.
 bool GraphAxisLogarithmic(int parameter);

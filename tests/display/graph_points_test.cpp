@@ -8,7 +8,6 @@
 #include "display/curve_scheme.h"
 #include "display/displayed_values.h"
 #include "display/graph_grouping.h"
-#include "model/messages.h"
 #include "support/survey_48.h"
 
 namespace tarv {
@@ -154,10 +153,7 @@ TEST(GraphCurves, TitlesNameTheGroups) {
   EXPECT_EQ(GraphCurveTitle(s, grouping::IsoReceiver, 0), "7 8");
 }
 
-TEST(GraphCurves, TitlesAndAxisByParameter) {
-  EXPECT_EQ(GraphTitle(1, kLanguageRussian), "Графики кажущихся сопротивлений");
-  EXPECT_EQ(GraphTitle(1, kLanguageEnglish), "Apparent resistivity graphics");
-  EXPECT_EQ(GraphTitle(8, kLanguageEnglish), "Графики E");
+TEST(GraphCurves, AxisByParameter) {
   for (int p = 0; p <= 8; ++p) EXPECT_EQ(GraphAxisLogarithmic(p), p != 3 && p != 4) << p;
 }
 

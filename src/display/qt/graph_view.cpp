@@ -11,12 +11,14 @@
 
 #include "chart/chart_line_series.h"
 #include "chart/legend_scroll_bar.h"
+#include "display/display_grid_link.h"
 #include "display/displayed_values.h"
 #include "display/graph_grouping.h"
 #include "display/graph_points.h"
 #include "display/qt/pseudo_section_2d.h"
 #include "display/qt/setup_mg.h"
 #include "display/view_selection.h"
+#include "model/messages.h"
 #include "platform/rounding.h"
 
 namespace tarv {
@@ -65,8 +67,13 @@ TShiftState ShiftOf(Qt::KeyboardModifiers m) {
 
 }  // namespace
 
-GraphView::GraphView(TPseudoSection2d& section, SurveyModel& model)
-    : QObject(&section), section_(section), model_(model) {
+GraphView::GraphView(TPseudoSection2d& section, SurveyModel& model, multigraph& observed,
+                     multigraph& secondSet)
+    : QObject(&section),
+      ObservedGraphs(observed),
+      SecondSetGraphs(secondSet),
+      section_(section),
+      model_(model) {
   for (multigraph* set : {&ObservedGraphs, &SecondSetGraphs}) {
     set->Section = &section;
     InitMultigraph(*set);
@@ -95,21 +102,21 @@ Status GraphView::SaveCurveSettings(IniFile& ini, const std::string& prefix) con
 
 // ---- The graph block.
 
-void GraphView::BuildGraphs(const GraphBuildRequest& r) {
+void GraphView::BuildGraphs(const DisplayControls& r, const ViewBuildStart& start, bool force) {
   TPseudoSection2d& s = section_;
   s.Legend().SetVisible(true);
   s.FMarkerSeries->ClearValues();
-  if (r.parameterChanged) {
+  if (start.parameterChanged) {
     s.LeftAxis().SetLogarithmic(GraphAxisLogarithmic(r.parameter));
     s.LeftAxis().SetAutomatic(true);
   }
   s.LeftAxis().SetInverted(false);
   s.FImageTool->SetActive(false);
   s.FImageSeries->SetActive(false);
-  s.Title().SetText({GraphTitle(r.parameter, r.language)});
+  s.Title().SetText({ViewTitle(view::Graphs, r.parameter, MessageLanguage())});
   const bool joint =
       r.grouping == grouping::JointIsoSource || r.grouping == grouping::JointIsoReceiver;
-  if (r.groupingChanged) {
+  if (start.groupingChanged) {
     if (joint) {
       s.BottomAxis().SetAutomatic(true);
     } else if (model_.IsProfileIndex(r.activeProfile)) {
@@ -123,16 +130,16 @@ void GraphView::BuildGraphs(const GraphBuildRequest& r) {
   s.FGridSeries->ClearValues();
 
   const int n = GraphCurveCount(model_, r.grouping);
-  if (ObservedGraphs.CurveCount != n || r.force) {
+  if (ObservedGraphs.CurveCount != n || force) {
     if (ObservedGraphs.CurveCount > 0 && s.FLegendScrollBar) s.FLegendScrollBar->SetPosition(0);
     ObservedGraphs.CurveCount = n;
     RebuildCurves(ObservedGraphs);
   } else {
     ObservedGraphs.ClearCurves();
-    if (r.groupingChanged || r.parameterChanged)
+    if (start.groupingChanged || start.parameterChanged)
       for (auto& c : ObservedGraphs.Curves) c->SetActive(true);
   }
-  if (SecondSetGraphs.CurveCount != n || r.force) {
+  if (SecondSetGraphs.CurveCount != n || force) {
     SecondSetGraphs.CurveCount = n;
     RebuildCurves(SecondSetGraphs);
     for (int i = 0; i < n; ++i) {
@@ -156,7 +163,7 @@ void GraphView::BuildGraphs(const GraphBuildRequest& r) {
   std::vector<double> values(rows.size(), MissingValue), second(rows.size(), MissingValue);
   const ParameterChoice choice{r.parameter, r.ipColumn};
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (r.accepts && !r.accepts(rows[i])) continue;
+    if (!PassesRowFilter(rows[i], r)) continue;
     values[i] = ParameterValue(rows[i], model_.Electrodes, choice);
     if (values[i] != MissingValue)
       second[i] = SecondSetValue(rows[i], model_.Electrodes, r.parameter);
@@ -182,7 +189,7 @@ void GraphView::BuildGraphs(const GraphBuildRequest& r) {
     fill(*SecondSetGraphs.Curves[i], curves[static_cast<std::size_t>(i)].second);
     main.SetShowInLegend(main.PointCount() > 0);
   }
-  if (r.groupingChanged && joint) {
+  if (start.groupingChanged && joint) {
     s.BottomAxis().SetAutomatic(true);
     s.BottomAxis().ComputeLimits();
     s.BottomAxis().SetMinMax(s.BottomAxis().Minimum(), s.BottomAxis().Maximum());
@@ -232,16 +239,16 @@ bool GraphView::IsMainCurve(const chart::PanelSeries* s, std::size_t* index) con
 }
 
 int GraphView::GridRowOf(std::size_t row) const {
-  return Link.GridRowOf ? Link.GridRowOf(row) : -1;
+  return Link ? Link->GridRowOfMeasurement(static_cast<int>(row)) : -1;
 }
 
 void GraphView::SetRowSelected(std::size_t row, double value) {
   model_.Measurements[row][col::Selected] = value;
-  if (Link.RefreshProtocolRow) Link.RefreshProtocolRow(row);
+  if (Link) Link->RefreshProtocolRow(static_cast<int>(row));
 }
 
 void GraphView::ShowStatus() {
-  if (Link.ShowSelectionStatus) Link.ShowSelectionStatus();
+  if (Link) Link->SetStatusText(0, Link->SelectionStatus());
 }
 
 void GraphView::SelectInRectangle() {
@@ -302,14 +309,14 @@ void GraphView::ClickSeries(chart::PanelSeries& series, int index, chart::TMouse
     if ((shift & chart::ssShift) ||
         (clicked != section_.FGridSeries && clicked != section_.FMarkerSeries))
       return;
-    const int current = Link.CurrentGridRow ? Link.CurrentGridRow() : -1;
-    const int start = Link.MeasurementOfGridRow ? Link.MeasurementOfGridRow(current) : -1;
+    const int current = Link ? Link->CurrentGridRow() : -1;
+    const int start = Link ? Link->MeasurementOfGridRow(current) : -1;
     const bool right = button == chart::mbRight;
     const std::int64_t s = SchemeClickRow(rows, px, py, start, right, current,
                                           [this](std::size_t r) { return GridRowOf(r); });
     if (s >= 0) {
       const std::size_t row = static_cast<std::size_t>(s);
-      if (Link.SetCurrentGridRow) Link.SetCurrentGridRow(GridRowOf(row));
+      if (Link) Link->SetCurrentGridRow(GridRowOf(row));
       if (right) SetRowSelected(row, rows[row][col::Selected] == 0 ? 1.0 : 0.0);
     }
     ShowStatus();
@@ -337,7 +344,7 @@ void GraphView::ClickSeries(chart::PanelSeries& series, int index, chart::TMouse
       const std::size_t r = hit.front();
       const int g = GridRowOf(r);
       if (g >= 0) {
-        if (Link.SetCurrentGridRow) Link.SetCurrentGridRow(g);
+        if (Link) Link->SetCurrentGridRow(g);
         if (button == chart::mbRight) toggle(r);
       }
     }

@@ -21,6 +21,8 @@
 #include <string>
 
 #include "chart/core/panel_link.h"
+#include "display/display_controls.h"
+#include "display/display_view.h"
 #include "display/qt/multigraph.h"
 #include "model/survey.h"
 
@@ -29,6 +31,7 @@ class QAction;
 
 namespace tarv {
 
+class DisplayGridLink;
 class TPseudoSection2d;
 
 namespace chart {
@@ -37,42 +40,19 @@ class PanelSeries;
 enum TSeriesPointerStyle : std::uint8_t;
 }  // namespace chart
 
-// What a graph build reads of the main window.
-struct GraphBuildRequest {
-  int parameter = 2;
-  int ipColumn = col::Eta;
-  int grouping = 1;
-  bool normalise = true;
-  int surveyType = 0;
-  int activeProfile = 0;
-  int language = 0;
-  bool parameterChanged = true;
-  bool groupingChanged = true;
-  bool force = false;
-  // The row filter of the views (the value test is the build's); all rows when empty.
-  std::function<bool(const MeasurementRow&)> accepts;
-};
-
-// The protocol grid and the status bar as the selection reaches them.
-struct GraphGridLink {
-  std::function<int(std::size_t row)> GridRowOf;      // -1: the grid does not show it
-  std::function<int(int gridRow)> MeasurementOfGridRow;  // -1: none
-  std::function<int()> CurrentGridRow;
-  std::function<void(int gridRow)> SetCurrentGridRow;
-  std::function<void(std::size_t row)> RefreshProtocolRow;
-  std::function<void()> ShowSelectionStatus;  // panel 0
-};
-
 class GraphView : public QObject {
  public:
-  GraphView(TPseudoSection2d& section, SurveyModel& model);
+  // The two curve sets are the main window's; they are set up here for the chart.
+  GraphView(TPseudoSection2d& section, SurveyModel& model, multigraph& observed,
+            multigraph& secondSet);
   ~GraphView() override;
 
   TPseudoSection2d& Section() const { return section_; }
-  multigraph ObservedGraphs;
-  multigraph SecondSetGraphs;
+  multigraph& ObservedGraphs;
+  multigraph& SecondSetGraphs;
   arofdoubleM CurveFactors;
-  GraphGridLink Link;
+  // The protocol grid and the status bar; none leaves them out.
+  DisplayGridLink* Link = nullptr;
   // The run-time dialogs the curve point style looks at.
   std::function<bool()> CurrentDialogOpen;
   std::function<std::optional<int>()> MergeDialogSpin;
@@ -81,8 +61,8 @@ class GraphView : public QObject {
   void LoadCurveSettings(const IniFile& ini, const std::string& prefix);
   Status SaveCurveSettings(IniFile& ini, const std::string& prefix) const;
 
-  // ---- The graph block of a build.
-  void BuildGraphs(const GraphBuildRequest& r);
+  // ---- The graph block of a build (after the builder's common start).
+  void BuildGraphs(const DisplayControls& c, const ViewBuildStart& start, bool force);
   chart::TSeriesPointerStyle CurvePointStyle(chart::TChartSeries& series, int index);
 
   // ---- Selection.

@@ -17,6 +17,7 @@
 #include "chart/chart_line_series.h"
 #include "chart/chart_series_styles.h"
 #include "chart/legend_scroll_bar.h"
+#include "display/display_grid_link.h"
 #include "display/displayed_values.h"
 #include "display/graph_grouping.h"
 #include "display/qt/multigraph.h"
@@ -35,25 +36,38 @@ namespace {
 
 using chart::TLineSeries;
 
+// The protocol grid shows measurement r in grid row r + 1.
+struct FakeGrid final : DisplayGridLink {
+  int GridRowOfMeasurement(int row) const override { return row + 1; }
+  int MeasurementOfGridRow(int gridRow) const override { return gridRow - 1; }
+  int CurrentGridRow() const override { return current; }
+  void SetCurrentGridRow(int gridRow) override { current = gridRow; }
+  void RefreshProtocolRow(int row) override { refreshed.push_back(static_cast<std::size_t>(row)); }
+  void SetStatusText(int panel, const std::string& text) override {
+    if (panel == 0) status = text;
+  }
+  std::string SelectionStatus() const override { return "status"; }
+  int current = 1;
+  std::vector<std::size_t> refreshed;
+  std::string status;
+};
+
 struct Fixture {
-  Fixture() : section(nullptr, nullptr, "/nonexistent-dir/attrib.ini"), view(section, model) {
+  Fixture()
+      : section(nullptr, nullptr, "/nonexistent-dir/attrib.ini"),
+        view(section, model, observed, second) {
     section.resize(900, 420);
     section.setFont(testing::FixedFont());
     model = testing::Survey48();
     model.ViewMode = 2;
-    view.Link.GridRowOf = [](std::size_t r) { return static_cast<int>(r) + 1; };
-    view.Link.MeasurementOfGridRow = [](int g) { return g - 1; };
-    view.Link.CurrentGridRow = [this] { return currentGridRow; };
-    view.Link.SetCurrentGridRow = [this](int g) { currentGridRow = g; };
-    view.Link.RefreshProtocolRow = [this](std::size_t r) { refreshed.push_back(r); };
+    view.Link = &grid;
   }
   void Build(int parameter, int grouping, bool paramChanged = true, bool groupingChanged = true) {
-    GraphBuildRequest r;
-    r.parameter = parameter;
-    r.grouping = grouping;
-    r.parameterChanged = paramChanged;
-    r.groupingChanged = groupingChanged;
-    view.BuildGraphs(r);
+    DisplayControls c;
+    c.viewMode = 2;
+    c.parameter = parameter;
+    c.grouping = grouping;
+    view.BuildGraphs(c, {paramChanged, groupingChanged}, false);
     section.PlaceLegend();
     Paint();
   }
@@ -71,10 +85,12 @@ struct Fixture {
   }
 
   SurveyModel model;
+  multigraph observed, second;
   TPseudoSection2d section;
+  FakeGrid grid;
   GraphView view;
-  int currentGridRow = 1;
-  std::vector<std::size_t> refreshed;
+  int& currentGridRow = grid.current;
+  std::vector<std::size_t>& refreshed = grid.refreshed;
   QImage image;
 };
 
