@@ -4,6 +4,7 @@
 #include <QTabWidget>
 
 #include "app/cable_tab.h"
+#include "app/protocol_tab.h"
 #include "app/tform1.h"
 #include "display/display_grid_link.h"
 #include "display/qt/display_builder.h"
@@ -24,6 +25,7 @@ void AppServices::CreateDisplay(TForm1& form) {
   gridLink_ = MakeDisplayGridLink(form);
   display_->SetGridLink(gridLink_.get());
   if (CableTab* cable = form.cableTab()) display_->SetCableMarkers(cable->currentRowSeries());
+  display_->CurrentDialogOpen = [&form] { return form.protocolTab().SourcePairDialog() != nullptr; };
   form_ = &form;
   DisplayBuilder* d = display_;
   graphs_ = new GraphView(d->Section(), form.model(), d->ObservedGraphs(), d->SecondSetGraphs());
