@@ -93,6 +93,16 @@ TEST_F(GraphWindowTest, IsoSpacingIsoSourcesAndJointIsoSourcesOfTheSurvey) {
   EXPECT_EQ(Chart().Title().Text().at(0), "Графики кажущихся сопротивлений");
   EXPECT_TRUE(Chart().LeftAxis().Logarithmic());
   Shot("window_graphs_iso_spacing");
+  // The graphs button again keeps what the legend hid; another parameter shows all.
+  Curve(2).SetActive(false);
+  Click("SpeedButton5");
+  EXPECT_FALSE(Curve(2).Active());
+  form_->findChild<QComboBox*>("ComboBox9")->setCurrentIndex(2);
+  services_->display()->ComboBox9Change();
+  Click("SpeedButton5");
+  EXPECT_TRUE(Curve(2).Active());
+  form_->findChild<QComboBox*>("ComboBox9")->setCurrentIndex(1);
+  services_->display()->ComboBox9Change();
 
   Click("RadioButton2");
   Click("SpeedButton5");
