@@ -9,51 +9,15 @@
 #include "display/qt/graph_view.h"
 #include "display/qt/multigraph.h"
 #include "display/qt/pseudo_section_2d.h"
-#include "model/classify.h"
-#include "model/geometry.h"
+#include "support/survey_48.h"
 
 namespace tarv {
 namespace {
 
-// Dipole-dipole rows on `electrodes` electrodes 5 m apart, n = 1 .. `spacings`.
-SurveyModel BigSurvey(int electrodes, int spacings) {
-  SurveyModel m;
-  for (int k = 0; k < electrodes; ++k) {
-    elecrec e;
-    e.x = 5.0 * k;
-    e.label = k + 1;
-    m.Electrodes.push_back(e);
-  }
-  apr p;
-  for (int k = 0; k < electrodes; ++k) p.electrodes.push_back(k);
-  p.endX = 5.0 * (electrodes - 1);
-  p.endPos = p.endX;
-  m.Profiles.push_back(p);
-  for (int n = 1; n <= spacings; ++n) {
-    for (int a = 0; a + n + 2 <= electrodes - 1; ++a) {
-      MeasurementRow r;
-      r[col::A] = a;
-      r[col::B] = a + 1;
-      r[col::M] = a + n + 1;
-      r[col::N] = a + n + 2;
-      r[col::Profile] = 0;
-      r[col::Selected] = 0;
-      r[col::Rho] = 100.0 + (a % 7) * 10 + n;
-      m.Measurements.push_back(r);
-    }
-  }
-  const double none[] = {0.0};
-  for (std::size_t i = 0; i < m.Measurements.size(); ++i) {
-    ComputeRowGeometry(i, m, std::span<const double>(none, 0));
-    m.Measurements[i][col::ArrayCode] = ClassifyArray(i, m);
-  }
-  ClassifyMNLengths(m);
-  return m;
-}
-
 struct Scene {
   Scene() : section(nullptr, nullptr, "/nonexistent-dir/attrib.ini"), view(section, model, observed, second) {
-    model = BigSurvey(1050, 100);  // 99,850 rows
+    // 99,750 rows.
+    model = testing::DipoleDipoleSurvey(1050, 100, [](int a, int n) { return 100.0 + (a % 7) * 10 + n; });
     model.ViewMode = 2;
     section.resize(1200, 800);
   }

@@ -9,6 +9,7 @@
 #include "display/displayed_values.h"
 #include "display/graph_grouping.h"
 #include "support/survey_48.h"
+#include "support/survey_fixtures.h"
 
 namespace tarv {
 namespace {
@@ -18,26 +19,16 @@ constexpr double M = MissingValue;
 // Electrodes 0..20 at x = k, numbered k + 1, on one profile.
 SurveyModel LineSurvey() {
   SurveyModel s;
-  for (int k = 0; k <= 20; ++k) {
-    elecrec e;
-    e.x = k;
-    e.label = k + 1;
-    s.Electrodes.push_back(e);
-  }
-  apr p;
-  p.endX = 20;
+  s.Electrodes = testing::Line(21, 1);
+  for (std::size_t k = 0; k < s.Electrodes.size(); ++k) s.Electrodes[k].label = k + 1.0;
+  apr p = testing::ProfileAt(0);
   p.endPos = 20;
   s.Profiles.push_back(p);
   return s;
 }
 
 MeasurementRow Row(double a, double b, double m, double n, double code, double x) {
-  MeasurementRow r;
-  r[col::A] = a;
-  r[col::B] = b;
-  r[col::M] = m;
-  r[col::N] = n;
-  r[col::Profile] = 0;
+  MeasurementRow r = testing::Quad(a, b, m, n);
   r[col::K] = 10;
   r[col::MnClass] = 0;
   r[col::ArrayCode] = code;
@@ -46,10 +37,6 @@ MeasurementRow Row(double a, double b, double m, double n, double code, double x
   r[col::UI] = 1;
   return r;
 }
-
-struct Built {
-  std::vector<GraphCurve> curves;
-};
 
 std::vector<GraphCurve> Build(SurveyModel& s, int g, std::vector<double> values,
                               std::vector<double> second, int surveyType = 0,
