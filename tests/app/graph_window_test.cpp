@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include "app/app_services.h"
 #include "app/cable_tab.h"
@@ -149,6 +150,36 @@ TEST_F(GraphWindowTest, CtrlRectangleAndBrushSelectRowsAndRefreshTheirGridRows) 
   auto* status = form_->findChild<QLabel*>("StatusBar1Panel0");
   if (status != nullptr) EXPECT_TRUE(status->text().contains("4/255"));
   Shot("window_graphs_selection");
+}
+
+TEST_F(GraphWindowTest, AltPressAndWheelStepsThroughTheWidget) {
+  Click("RadioButton2");
+  Click("SpeedButton5");
+  Chart().grab();
+  chart::TLineSeries& c = Curve(3);
+  const QPoint p(c.XValueToScreen(c.XValue(1)), c.YValueToScreen(c.YValue(1)));
+  QTest::mousePress(&Chart(), Qt::LeftButton, Qt::AltModifier, p);
+  QTest::mouseRelease(&Chart(), Qt::LeftButton, Qt::AltModifier, p);
+  EXPECT_EQ(form_->model().Measurements[static_cast<std::size_t>(multigraph::PointRow(c, 1))]
+                [col::Selected], 1);
+  EXPECT_TRUE(Graphs().BrushCursorShown());
+  QTest::keyRelease(&Chart(), Qt::Key_Alt);
+  EXPECT_FALSE(Graphs().BrushCursorShown());
+
+  // Ten curves shown in the legend, the first five active: one step down moves them.
+  const int n = Graphs().ObservedGraphs.CurveCount;
+  ASSERT_GE(n, 10);
+  for (int i = 0; i < n; ++i) Curve(i).SetActive(i < 5);
+  Chart().grab();
+  const chart::TRect l = Chart().Legend().ShapeBounds;
+  const QPoint at((l.Left + l.Right) / 2, l.Top + 5);
+  QWheelEvent wheel(at, Chart().mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(&Chart(), &wheel);
+  EXPECT_TRUE(wheel.isAccepted());
+  EXPECT_FALSE(Curve(0).Active());
+  EXPECT_TRUE(Curve(5).Active());
+  Shot("window_graphs_wheel");
 }
 
 TEST_F(GraphWindowTest, SetupDialogFromItsButtonRestylesTheCurvesLive) {
