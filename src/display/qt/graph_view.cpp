@@ -130,7 +130,13 @@ void GraphView::BuildGraphs(const DisplayControls& r, const ViewBuildStart& star
   s.FGridSeries->ClearValues();
 
   const int n = GraphCurveCount(model_, r.grouping);
-  if (ObservedGraphs.CurveCount != n || force) {
+  // A curve series deleted elsewhere (the chart's own editors) is made again.
+  const auto incomplete = [](const multigraph& set) {
+    return std::any_of(set.Curves.begin(), set.Curves.end(),
+                       [](const auto& c) { return c.isNull(); });
+  };
+  const bool mainRebuilt = ObservedGraphs.CurveCount != n || force || incomplete(ObservedGraphs);
+  if (mainRebuilt) {
     if (ObservedGraphs.CurveCount > 0 && s.FLegendScrollBar) s.FLegendScrollBar->SetPosition(0);
     ObservedGraphs.CurveCount = n;
     RebuildCurves(ObservedGraphs);
@@ -139,9 +145,15 @@ void GraphView::BuildGraphs(const DisplayControls& r, const ViewBuildStart& star
     if (start.groupingChanged || start.parameterChanged)
       for (auto& c : ObservedGraphs.Curves) c->SetActive(true);
   }
-  if (SecondSetGraphs.CurveCount != n || force) {
+  const bool secondRebuilt =
+      SecondSetGraphs.CurveCount != n || force || incomplete(SecondSetGraphs);
+  if (secondRebuilt) {
     SecondSetGraphs.CurveCount = n;
     RebuildCurves(SecondSetGraphs);
+  } else {
+    SecondSetGraphs.ClearCurves();
+  }
+  if (mainRebuilt || secondRebuilt) {
     for (int i = 0; i < n; ++i) {
       TLineSeries& twin = *SecondSetGraphs.Curves[i];
       twin.SetShowInLegend(false);
@@ -153,8 +165,6 @@ void GraphView::BuildGraphs(const DisplayControls& r, const ViewBuildStart& star
         return CurvePointStyle(series, index);
       };
     }
-  } else {
-    SecondSetGraphs.ClearCurves();
   }
   s.MoveSeriesToEnd(s.FMarkerSeries);
 
@@ -353,6 +363,7 @@ void GraphView::ClickSeries(chart::PanelSeries& series, int index, chart::TMouse
   if (main) {
     for (std::size_t i = 0; i < ObservedGraphs.Curves.size(); ++i) {
       TLineSeries* c = ObservedGraphs.Curves[i];
+      if (c == nullptr) continue;
       TLineSeries* twin = i < SecondSetGraphs.Curves.size() ? SecondSetGraphs.Curves[i].data()
                                                             : nullptr;
       c->SavedActive = c->Active();
@@ -370,6 +381,7 @@ void GraphView::MouseUp() {
   if (LegendClickPending && section_.Legend().CheckBoxesStyle() == chart::cbsCheck) {
     for (std::size_t i = 0; i < ObservedGraphs.Curves.size(); ++i) {
       TLineSeries* c = ObservedGraphs.Curves[i];
+      if (c == nullptr) continue;
       c->SetActive(c->SavedActive);
       if (i < SecondSetGraphs.Curves.size() && SecondSetGraphs.Curves[i])
         SecondSetGraphs.Curves[i]->SetActive(c->SavedActive);

@@ -310,6 +310,17 @@ TEST(GraphBuild, AxisByParameterAndHiddenCurvesStayUntilTheParameterChanges) {
   EXPECT_TRUE(f.Curve(2).Active());
 }
 
+TEST(GraphBuild, ACurveDeletedElsewhereIsMadeAgainWithItsTwinLink) {
+  Fixture f;
+  f.Build(param::Resistivity, grouping::IsoSpacing);
+  delete &f.Curve(2);
+  f.Build(param::Resistivity, grouping::IsoSpacing, false, false);
+  ASSERT_FALSE(f.view.ObservedGraphs.Curves[2].isNull());
+  EXPECT_GT(f.Curve(2).PointCount(), 0);
+  EXPECT_EQ(f.Curve(2).LinkedSeries.data(), &f.Twin(2));
+  EXPECT_TRUE(static_cast<bool>(f.Curve(2).OnGetPointerStyle));
+}
+
 TEST(GraphBuild, RandomModeHasAColourForCurvesPastItsFirstTable) {
   Fixture f;
   multigraph& set = f.view.ObservedGraphs;
