@@ -149,7 +149,13 @@ TEST_F(DisplayBuilderTest, PseudosectionOfTheSurvey) {
   EXPECT_TRUE(section->FImageTool->Active());
   EXPECT_EQ(section->FGridSeries->PointCount(), testing::kSurvey48Rows);
   EXPECT_FALSE(form->model().PseudoSectionDirty);
-  for (const MeasurementRow& r : form->model().Measurements) EXPECT_GE(r[col::Node], 0);
+  // Column 26 names the row's grid point.
+  for (const MeasurementRow& r : form->model().Measurements) {
+    const int node = static_cast<int>(r[col::Node]);
+    ASSERT_GE(node, 0);
+    EXPECT_EQ(section->FGridSeries->XValue(node), r[col::PositionX]);
+    EXPECT_EQ(section->FGridSeries->YValue(node), r[col::Depth]);
+  }
   EXPECT_EQ(section->BottomAxis().Maximum(), 235);
   Shot("display_pseudosection");
 }
