@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 
 #include "platform/rounding.h"
 
@@ -60,6 +61,18 @@ std::span<const std::size_t> GraphPointRows::At(double x, double y) const {
   const auto it = rows_.find(Key{x, y});
   if (it == rows_.end()) return {};
   return it->second;
+}
+
+std::vector<std::size_t> RowsAtGraphPoints(const MeasurementTable& rows,
+                                           std::span<const std::pair<double, double>> points) {
+  std::vector<std::size_t> out;
+  if (points.empty()) return out;
+  std::unordered_set<GraphPointRows::Key, GraphPointRows::KeyHash> wanted;
+  for (const auto& [x, y] : points) wanted.insert({x, y});
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (wanted.contains({rows[i][col::GraphX], rows[i][col::GraphY]})) out.push_back(i);
+  }
+  return out;
 }
 
 std::int64_t SchemeClickRow(const MeasurementTable& rows, double x, double y, std::int64_t start,

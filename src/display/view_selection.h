@@ -8,6 +8,7 @@
 #include <functional>
 #include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/survey.h"
@@ -49,11 +50,6 @@ bool InBrush(int px, int py, int cx, int cy, int radius);
 // point: the rows a brush or click on a curve point stands for.
 class GraphPointRows {
  public:
-  explicit GraphPointRows(const MeasurementTable& rows);
-  // Rows whose columns 27 and 30 equal x and y, ascending.
-  std::span<const std::size_t> At(double x, double y) const;
-
- private:
   struct Key {
     double x, y;
     friend bool operator==(const Key& a, const Key& b) { return a.x == b.x && a.y == b.y; }
@@ -61,8 +57,19 @@ class GraphPointRows {
   struct KeyHash {
     std::size_t operator()(const Key& k) const;
   };
+
+  explicit GraphPointRows(const MeasurementTable& rows);
+  // Rows whose columns 27 and 30 equal x and y, ascending.
+  std::span<const std::size_t> At(double x, double y) const;
+
+ private:
   std::unordered_map<Key, std::vector<std::size_t>, KeyHash> rows_;
 };
+
+// Rows whose graph point (columns 27, 30) is exactly one of `points`, in table
+// order: one pass over the rows, for the few points a brush covers.
+std::vector<std::size_t> RowsAtGraphPoints(const MeasurementTable& rows,
+                                           std::span<const std::pair<double, double>> points);
 
 // Tolerance of a click on a scheme or pseudosection point.
 inline constexpr double kSchemeClickTolerance = 1e-4;

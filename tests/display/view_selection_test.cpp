@@ -45,6 +45,9 @@ TEST(ViewSelection, GraphPointRowsFindEveryRowOfAPoint) {
   const auto hit = index.At(1, 2);
   EXPECT_EQ(std::vector<std::size_t>(hit.begin(), hit.end()), (std::vector<std::size_t>{0, 2}));
   EXPECT_TRUE(index.At(5, 5).empty());
+  const std::vector<std::pair<double, double>> points{{1, 2}, {7, 7}};
+  EXPECT_EQ(RowsAtGraphPoints(rows, points), (std::vector<std::size_t>{0, 2}));
+  EXPECT_TRUE(RowsAtGraphPoints(rows, {}).empty());
 }
 
 TEST(ViewSelection, LeftClicksStepThroughCoincidentRowsAndWrap) {

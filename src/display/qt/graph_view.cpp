@@ -291,19 +291,19 @@ void GraphView::MouseDown(chart::TMouseButton button, TShiftState shift, int x, 
   if (button == chart::mbRight) LastMouseShift |= chart::ssRight;
   if (!(shift & chart::ssAlt) || model_.ViewMode != kGraphView) return;
   DrawBrushCursor(shift, x, y);
-  const GraphPointRows index(model_.Measurements);
+  std::vector<std::pair<double, double>> hit;
   for (auto& curve : ObservedGraphs.Curves) {
     if (curve.isNull() || !curve->Active()) continue;
     for (int j = 0; j < curve->PointCount(); ++j) {
       const int px = curve->XValueToScreen(curve->XValue(j));
       const int py = curve->YValueToScreen(curve->YValue(j));
-      if (!InBrush(px, py, x, y, BrushRadius)) continue;
-      for (std::size_t r : index.At(curve->XValue(j), curve->YValue(j))) {
-        if (GridRowOf(r) < 0) continue;
-        if (button == chart::mbLeft) SetRowSelected(r, 1.0);
-        if (button == chart::mbRight) SetRowSelected(r, 0.0);
-      }
+      if (InBrush(px, py, x, y, BrushRadius)) hit.emplace_back(curve->XValue(j), curve->YValue(j));
     }
+  }
+  for (std::size_t r : RowsAtGraphPoints(model_.Measurements, hit)) {
+    if (GridRowOf(r) < 0) continue;
+    if (button == chart::mbLeft) SetRowSelected(r, 1.0);
+    if (button == chart::mbRight) SetRowSelected(r, 0.0);
   }
   DrawBrushCursor(shift, x, y);
   ShowStatus();
