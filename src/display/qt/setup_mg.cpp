@@ -57,7 +57,7 @@ TsetMG::TsetMG(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedS
   ComboBox1 = new QComboBox(this);
   ComboBox1->setObjectName("ComboBox1");
   ComboBox1->addItems({"Interpolate", "Constant", "Random"});
-  ComboBox1->setGeometry(70, 10, 88, 21);
+  ComboBox1->setGeometry(58, 10, 100, 21);
   const char* rows[] = {"          Line", "          Pointer", "          Border"};
   QCheckBox** checks[] = {&CheckBox1, &CheckBox2, &CheckBox3};
   for (int k = 0; k < 3; ++k) {
