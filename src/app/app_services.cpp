@@ -1,5 +1,6 @@
 #include "app/app_services.h"
 
+#include <QMenu>
 #include <QTabWidget>
 
 #include "app/cable_tab.h"
@@ -7,6 +8,7 @@
 #include "app/tform1.h"
 #include "display/display_grid_link.h"
 #include "display/qt/display_builder.h"
+#include "display/qt/graph_view.h"
 #include "display/qt/pseudo_section_2d.h"
 
 namespace tarv {
@@ -24,6 +26,30 @@ void AppServices::CreateDisplay(TForm1& form) {
   display_->SetGridLink(gridLink_.get());
   if (CableTab* cable = form.cableTab()) display_->SetCableMarkers(cable->currentRowSeries());
   display_->CurrentDialogOpen = [&form] { return form.protocolTab().SourcePairDialog() != nullptr; };
+  form_ = &form;
+  DisplayBuilder* d = display_;
+  graphs_ = new GraphView(d->Section(), form.model(), d->ObservedGraphs(), d->SecondSetGraphs());
+  graphs_->Link = gridLink_.get();
+  graphs_->MergeDialogSpin = [d]() -> std::optional<int> {
+    return d->MergeDialogSpin ? d->MergeDialogSpin() : std::nullopt;
+  };
+  graphs_->CurrentDialogOpen = [d] { return d->CurrentDialogOpen && d->CurrentDialogOpen(); };
+  GraphView* g = graphs_;
+  d->BuildGraphView = [g](const DisplayControls& c, const ViewBuildStart& start, bool force) {
+    g->BuildGraphs(c, start, force);
+  };
+  d->SpeedButton26Click = [g] { g->SpeedButton26Click(); };
+  if (auto* protocol = form.findChild<QMenu*>("N10")) g->AddHighlightMenu(*protocol);
+}
+
+void AppServices::LoadCurveSettings(const IniFile& ini, const std::string& prefix) {
+  if (graphs_) graphs_->LoadCurveSettings(ini, prefix);
+}
+
+void AppServices::SaveCurveSettings(IniFile& ini, const std::string& prefix) {
+  if (!graphs_) return;
+  const Status s = graphs_->SaveCurveSettings(ini, prefix);
+  if (!s.ok() && form_) form_->prompt().Message(s.message());
 }
 
 void AppServices::RedrawDataView(int viewMode, int displayParameter, bool force) {

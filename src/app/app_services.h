@@ -11,6 +11,7 @@ namespace tarv {
 
 class DisplayBuilder;
 class DisplayGridLink;
+class GraphView;
 
 class AppServices : public MainWindowServices {
  public:
@@ -31,13 +32,19 @@ class AppServices : public MainWindowServices {
   void PlaceLegend() override;
   void EnableArrayChecks() override;
   bool LeftAxisAutomatic() const override;
+  // The graph view's curve-set scheme and selection.
+  void LoadCurveSettings(const IniFile& ini, const std::string& prefix) override;
+  void SaveCurveSettings(IniFile& ini, const std::string& prefix) override;
 
   // The display once CreateDisplay made it; null before.
   DisplayBuilder* display() const { return display_; }
+  GraphView* graphs() const { return graphs_; }
 
  private:
   DisplayBuilder* display_ = nullptr;  // owned by the main window
   std::unique_ptr<DisplayGridLink> gridLink_;
+  GraphView* graphs_ = nullptr;  // owned by the display chart
+  TForm1* form_ = nullptr;
 };
 
 // The protocol grid and the status bar as the display reaches them.
