@@ -232,6 +232,27 @@ SectionMargins TPseudoSection2d::Margins() const {
   return {GetMargin(0), GetMargin(2), GetMargin(1), GetMargin(3)};
 }
 
+void TPseudoSection2d::Rebuild(bool changed) {
+  data_.Rebuild(changed);
+  const std::int32_t n = data_.NodeCount();
+  if (changed || (FGridSeries->Active() && FGridSeries->PointCount() == 0)) {
+    FGridSeries->ClearValues();
+    FGridSeries->Pointer().SetVisible(true);
+    std::vector<double> xs(static_cast<std::size_t>(n)), ys(xs.size());
+    std::vector<std::string> labels(xs.size());
+    for (std::int32_t k = 1; k <= n; ++k) {
+      const dVertex3d& v = data_.FNodes[k];
+      xs[k - 1] = v.x0;
+      ys[k - 1] = v.y0;
+      labels[k - 1] = v.Label;
+    }
+    FGridSeries->AddXYValues(xs, ys, labels);
+  } else if (FGridSeries->Active()) {
+    const int count = std::min(FGridSeries->PointCount(), n);
+    for (int k = 0; k < count; ++k) FGridSeries->PutLabel(k, data_.FNodes[k + 1].Label);
+  }
+}
+
 void TPseudoSection2d::RefreshImage() {
   if (!FImageTool->Active()) return;
   if (data_.NodeCount() < 2) {

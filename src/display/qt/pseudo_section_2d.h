@@ -92,7 +92,10 @@ class TPseudoSection2d : public chart::TChart {
   std::int32_t AddNode(bool blank, double x, double y, double value) {
     return data_.AddNode(blank, x, y, value);
   }
-  void Rebuild(bool changed) { data_.Rebuild(changed); }
+  // The engine's rebuild, then the grid points: one per node at its input position
+  // with its label (point k - 1 is node k), refilled when `changed` or when the
+  // active series has none; otherwise only their labels are renewed.
+  void Rebuild(bool changed);
   void BuildColorLevels() { data_.BuildColorLevels(); }
 
   // Re-projects the nodes for the axes and hands the new picture to the image tool.
