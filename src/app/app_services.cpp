@@ -1,8 +1,67 @@
 #include "app/app_services.h"
 
+#include <QTabWidget>
+
+#include "app/cable_tab.h"
+#include "app/tform1.h"
+#include "display/display_grid_link.h"
+#include "display/qt/display_builder.h"
+#include "display/qt/pseudo_section_2d.h"
+
 namespace tarv {
 
 AppServices::AppServices() = default;
 AppServices::~AppServices() = default;
+
+void AppServices::CreateDisplay(TForm1& form) {
+  auto* pages = form.findChild<QTabWidget*>("PageControl3");
+  auto* pane = form.findChild<QWidget*>("ProtocolPane2");
+  if (pages == nullptr || pane == nullptr) return;
+  display_ = new DisplayBuilder(form, form.model(), &form.prompt());
+  display_->Build(*pages, *pane);
+  gridLink_ = MakeDisplayGridLink(form);
+  display_->SetGridLink(gridLink_.get());
+  if (CableTab* cable = form.cableTab()) display_->SetCableMarkers(cable->currentRowSeries());
+}
+
+void AppServices::RedrawDataView(int viewMode, int displayParameter, bool force) {
+  if (display_) display_->RedrawDataView(viewMode, displayParameter, force);
+}
+
+void AppServices::MarkCurrentMeasurement(int row) {
+  if (display_) display_->MarkCurrentMeasurement(row, true, kViewGreen);
+}
+
+void AppServices::ShowView(int viewMode) {
+  if (display_) display_->ShowView(viewMode);
+}
+
+void AppServices::GraphicsPageShown() {
+  if (display_) display_->TabSheet11Show();
+}
+
+void AppServices::FillIPWindowList() {
+  if (display_) display_->FillIPWindowList();
+}
+
+void AppServices::LoadPseudoSectionSettings(const std::string& prefix) {
+  if (display_) display_->Section().LoadSettings(prefix);
+}
+
+void AppServices::SavePseudoSectionSettings(const std::string& prefix) {
+  if (display_) display_->Section().SaveSettings(prefix);
+}
+
+void AppServices::PlaceLegend() {
+  if (display_) display_->Section().PlaceLegend();
+}
+
+void AppServices::EnableArrayChecks() {
+  if (display_) display_->EnableArrayChecks();
+}
+
+bool AppServices::LeftAxisAutomatic() const {
+  return display_ == nullptr || display_->Section().LeftAxis().Automatic();
+}
 
 }  // namespace tarv

@@ -3,9 +3,14 @@
 // windows that the main window reaches through MainWindowServices. Each window
 // overrides the calls it answers; the rest stay no-ops. Tests may hand the main
 // window a recording fake instead.
+#include <memory>
+
 #include "app/main_services.h"
 
 namespace tarv {
+
+class DisplayBuilder;
+class DisplayGridLink;
 
 class AppServices : public MainWindowServices {
  public:
@@ -13,6 +18,29 @@ class AppServices : public MainWindowServices {
   ~AppServices() override;
   AppServices(const AppServices&) = delete;
   AppServices& operator=(const AppServices&) = delete;
+
+  // Display: the page "Графика", the chart PseudoSection2d1 and the view commands.
+  void CreateDisplay(TForm1& form) override;
+  void RedrawDataView(int viewMode, int displayParameter, bool force) override;
+  void MarkCurrentMeasurement(int row) override;
+  void ShowView(int viewMode) override;
+  void GraphicsPageShown() override;
+  void FillIPWindowList() override;
+  void LoadPseudoSectionSettings(const std::string& prefix) override;
+  void SavePseudoSectionSettings(const std::string& prefix) override;
+  void PlaceLegend() override;
+  void EnableArrayChecks() override;
+  bool LeftAxisAutomatic() const override;
+
+  // The display once CreateDisplay made it; null before.
+  DisplayBuilder* display() const { return display_; }
+
+ private:
+  DisplayBuilder* display_ = nullptr;  // owned by the main window
+  std::unique_ptr<DisplayGridLink> gridLink_;
 };
+
+// The protocol grid and the status bar as the display reaches them.
+std::unique_ptr<DisplayGridLink> MakeDisplayGridLink(TForm1& form);
 
 }  // namespace tarv
