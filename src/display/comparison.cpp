@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "display/display_view.h"
 #include "display/node_merge.h"
 #include "model/messages.h"
 
@@ -103,7 +104,7 @@ void FillSection(PseudoSectionData& section, const ComparisonInput& in, int side
   MeasurementTable& rows = in.rows;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     MeasurementRow& row = rows[i];
-    if (!in.filter.Accepts(row) || !test(row)) continue;
+    if (!PassesProfileFilter(row, in.controls) || !test(row)) continue;
     const double v = value(row);
     const std::int32_t slot =
         AddExactNode(section, index, row[col::PositionX], row[col::Depth], v, logParameter);
@@ -119,9 +120,10 @@ void FillOpposingArrays(ComparisonSections s, const ComparisonInput& in, int upp
                         int lowerCode) {
   EmptySections(s);
   ClearComparisonNodes(in.rows);
-  const bool log = MergesGeometrically(in.choice.parameter);
-  const auto value = [&in](const MeasurementRow& r) {
-    return ParameterValue(r, in.electrodes, in.choice);
+  const bool log = MergesGeometrically(in.controls.parameter);
+  const ParameterChoice choice{in.controls.parameter, in.controls.ipColumn};
+  const auto value = [&in, choice](const MeasurementRow& r) {
+    return ParameterValue(r, in.electrodes, choice);
   };
   FillSection(s.upper, in, kUpperSide, log,
               [upperCode](const MeasurementRow& r) { return r[col::ArrayCode] == upperCode; },
@@ -135,13 +137,14 @@ void FillOpposingArrays(ComparisonSections s, const ComparisonInput& in, int upp
 void FillTwoDataSets(ComparisonSections s, const ComparisonInput& in) {
   EmptySections(s);
   ClearComparisonNodes(in.rows);
-  const bool log = MergesGeometrically(in.choice.parameter);
+  const bool log = MergesGeometrically(in.controls.parameter);
+  const ParameterChoice choice{in.controls.parameter, in.controls.ipColumn};
   const auto every = [](const MeasurementRow&) { return true; };
-  FillSection(s.upper, in, kUpperSide, log, every, [&in](const MeasurementRow& r) {
-    return ParameterValue(r, in.electrodes, in.choice);
+  FillSection(s.upper, in, kUpperSide, log, every, [&in, choice](const MeasurementRow& r) {
+    return ParameterValue(r, in.electrodes, choice);
   });
-  FillSection(s.lower, in, kLowerSide, log, every, [&in](const MeasurementRow& r) {
-    return SecondSetValue(r, in.electrodes, in.choice.parameter);
+  FillSection(s.lower, in, kLowerSide, log, every, [&in, choice](const MeasurementRow& r) {
+    return SecondSetValue(r, in.electrodes, choice.parameter);
   });
   AddDifferenceNodes(s.upper, s.lower, s.difference);
 }
@@ -335,8 +338,6 @@ constexpr int kAnomalousTitle = 92;
 constexpr int kTransformsCaption = 93;
 constexpr int kForwardTitles = 73;  // + parameter 0..7
 constexpr int kReverseTitles = 81;
-constexpr int kPseudoSectionTitles = 28;
-constexpr const char* kFieldTitle = "Псевдоразрез E";
 
 }  // namespace
 
@@ -349,15 +350,14 @@ ComparisonTitles ComparisonSectionTitles(ComparisonKind kind, int parameter, int
         t.upper = Message(kForwardTitles + parameter, language);
         t.lower = Message(kReverseTitles + parameter, language);
       } else if (parameter == param::Field) {
-        t.upper = t.lower = kFieldTitle;
+        t.upper = t.lower = ViewTitle(view::PseudoSection, parameter, language);
       }
       t.difference = Message(kDifferenceTitle, language);
       break;
     case ComparisonKind::TwoDataSets:
-      if (parameter >= 0 && parameter <= 7) {
-        t.upper = t.lower = Message(kPseudoSectionTitles + parameter, language);
-      } else if (parameter == param::Field) {
-        t.upper = t.lower = kFieldTitle;
+      // The main pseudosection's titles, for every parameter.
+      if (parameter >= 0 && parameter < kDisplayParameterCount) {
+        t.upper = t.lower = ViewTitle(view::PseudoSection, parameter, language);
       }
       t.difference = Message(kDifferenceTitle, language);
       break;

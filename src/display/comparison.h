@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "display/display_controls.h"
 #include "display/displayed_values.h"
 #include "display/section.h"
 #include "model/survey.h"
@@ -24,15 +25,6 @@ namespace tarv {
 // Column 36: the section a row was plotted in.
 inline constexpr int kUpperSide = 1;
 inline constexpr int kLowerSide = 2;
-
-// The main window's "Отображать активный профиль" and its active profile.
-struct ComparisonRowFilter {
-  bool activeProfileOnly = false;
-  int activeProfile = -1;
-  bool Accepts(const MeasurementRow& row) const {
-    return !activeProfileOnly || row[col::Profile] == activeProfile;
-  }
-};
 
 // The nodes of a section by exact input position (x0, y0); the first node of a
 // position is the one found.
@@ -80,12 +72,12 @@ struct ComparisonSections {
   PseudoSectionData& difference;
 };
 
-// The survey and the main window's choices a filling reads.
+// The survey and the main window's choices a filling reads: the parameter, the IP
+// column and the active-profile filter of `controls`.
 struct ComparisonInput {
   MeasurementTable& rows;
   std::span<const elecrec> electrodes;
-  ParameterChoice choice;
-  ComparisonRowFilter filter;
+  DisplayControls controls;
 };
 
 // Upper: rows of array code `upperCode`, lower: `lowerCode`, both by the displayed

@@ -33,8 +33,17 @@ struct Window {
   ComparisonSections Sections() { return {upper, lower, difference}; }
 };
 
-ComparisonInput Input(MeasurementTable& rows, int parameter, ComparisonRowFilter filter = {}) {
-  return ComparisonInput{rows, {}, ParameterChoice{parameter, col::Eta}, filter};
+DisplayControls Controls(int parameter, bool activeProfileOnly = false, int activeProfile = 0) {
+  DisplayControls c;
+  c.parameter = parameter;
+  c.activeProfileOnly = activeProfileOnly;
+  c.activeProfile = activeProfile;
+  return c;
+}
+
+ComparisonInput Input(MeasurementTable& rows, int parameter, bool activeProfileOnly = false,
+                      int activeProfile = 0) {
+  return ComparisonInput{rows, {}, Controls(parameter, activeProfileOnly, activeProfile)};
 }
 
 TEST(ComparisonDifference, PercentOfTheLargerMagnitude) {
@@ -140,7 +149,7 @@ TEST(ComparisonFill, ActiveProfileOnly) {
   rows.push_back(Plotted(20, 5, 1, 100, 1));
   rows.push_back(Plotted(30, 5, 2, 100, 1));
   Window w;
-  FillOpposingArrays(w.Sections(), Input(rows, param::Resistivity, {true, 1}), 1, 2);
+  FillOpposingArrays(w.Sections(), Input(rows, param::Resistivity, true, 1), 1, 2);
   ASSERT_EQ(w.upper.NodeCount(), 1);
   EXPECT_EQ(w.upper.FNodes[1].x, 20);
   EXPECT_EQ(w.lower.NodeCount(), 1);
@@ -171,8 +180,8 @@ TEST(ComparisonFill, SecondDataSetTenPercentHigherInTheBlock) {
     r[col::UI2] = r[col::UI] * (block ? 1.1 : 1.0);
   }
   Window w;
-  FillTwoDataSets(w.Sections(), ComparisonInput{m.Measurements, m.Electrodes,
-                                                ParameterChoice{param::Resistivity, col::Eta}, {}});
+  FillTwoDataSets(w.Sections(),
+                  ComparisonInput{m.Measurements, m.Electrodes, Controls(param::Resistivity)});
   ASSERT_EQ(w.upper.NodeCount(), 255);
   ASSERT_EQ(w.lower.NodeCount(), 255);
   ASSERT_EQ(w.difference.NodeCount(), 255);
@@ -203,7 +212,7 @@ TEST(ComparisonFill, SecondDataSetWithoutValuesForTheParameter) {
       r[col::U] = 5;
     }
     FillTwoDataSets(w.Sections(),
-                    ComparisonInput{m.Measurements, m.Electrodes, ParameterChoice{p, col::Eta}, {}});
+                    ComparisonInput{m.Measurements, m.Electrodes, Controls(p)});
     EXPECT_GT(w.upper.NodeCount(), 0) << p;
     EXPECT_EQ(w.lower.NodeCount(), 0) << p;
     EXPECT_EQ(w.difference.NodeCount(), 0) << p;

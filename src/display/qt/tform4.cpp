@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "chart/chart_line_series.h"
+#include "display/display_grid_link.h"
 #include "display/qt/pseudo_section_2d.h"
 #include "i18n/qt/qt_host.h"
 #include "i18n/translator.h"
@@ -214,7 +215,7 @@ void TForm4::ShowOpposingArrays(const ComparisonInput& in, bool poleDipole) {
   const int c1 = poleDipole ? 1 : 3;
   FillOpposingArrays(Sections(), in, c1, c1 + 1);
   const auto kind = poleDipole ? ComparisonKind::OpposingPoleDipole : ComparisonKind::OpposingDipoleDipole;
-  SetTitles(ComparisonSectionTitles(kind, in.choice.parameter, MessageLanguage()));
+  SetTitles(ComparisonSectionTitles(kind, in.controls.parameter, MessageLanguage()));
   Finish(true, poleDipole);
   ShowModal(ComparisonCaption(kind, MessageLanguage()));
 }
@@ -225,7 +226,7 @@ void TForm4::ShowTwoDataSets(const ComparisonInput& in) {
   rows_ = &in.rows;
   FillTwoDataSets(Sections(), in);
   const auto kind = ComparisonKind::TwoDataSets;
-  SetTitles(ComparisonSectionTitles(kind, in.choice.parameter, MessageLanguage()));
+  SetTitles(ComparisonSectionTitles(kind, in.controls.parameter, MessageLanguage()));
   Finish(true, false);
   ShowModal(ComparisonCaption(kind, MessageLanguage()));
 }
@@ -271,10 +272,10 @@ void TForm4::NodeClick(int side, chart::PanelSeries& series, int valueIndex,
     // The index is of the filling; a row must still name this node.
     if (i >= rows.size() || rows[i][col::CompareNode] != node || rows[i][col::CompareSide] != side)
       continue;
-    const int j = gridLink_->GridRowOf(static_cast<int>(i));
+    const int j = gridLink_->GridRowOfMeasurement(static_cast<int>(i));
     if (j < 1) continue;
-    const bool stay = gridLink_->CurrentRow() == j && button != chart::mbRight;
-    gridLink_->SetCurrentRow(j);
+    const bool stay = gridLink_->CurrentGridRow() == j && button != chart::mbRight;
+    gridLink_->SetCurrentGridRow(j);
     marker->ClearValues();
     marker->AddXYValue(x, y);
     if (button == chart::mbRight) {

@@ -16,6 +16,7 @@
 
 namespace tarv {
 
+class DisplayGridLink;
 class Prompt;
 class QtTranslatorHost;
 class TabcBiSplit;
@@ -25,18 +26,6 @@ namespace chart {
 class PanelSeries;
 class TPointSeries;
 }  // namespace chart
-
-// What a node click needs of the main window's protocol grid.
-class ComparisonGridLink {
- public:
-  virtual ~ComparisonGridLink() = default;
-  // The grid row that shows measurement `row` (from 0); -1 when none does.
-  virtual int GridRowOf(int row) const = 0;
-  virtual int CurrentRow() const = 0;
-  virtual void SetCurrentRow(int gridRow) = 0;
-  // Rewrites the grid row of measurement `row`.
-  virtual void RefreshProtocolRow(int row) = 0;
-};
 
 class TForm4 final : public QDialog {
   Q_OBJECT
@@ -62,7 +51,8 @@ class TForm4 final : public QDialog {
   void PseudoSection2d2ClickSeries(chart::PanelSeries& series, int valueIndex,
                                    chart::TMouseButton button, chart::TShiftState shift);
 
-  void SetGridLink(ComparisonGridLink* link) { gridLink_ = link; }
+  // The protocol grid the node clicks move; none leaves them without effect.
+  void SetGridLink(DisplayGridLink* link) { gridLink_ = link; }
 
   TtrLang& translator() const { return *trLang1_; }
   const ComparisonNodeRows& NodeRows() const { return nodeRows_; }
@@ -94,7 +84,7 @@ class TForm4 final : public QDialog {
 
   MeasurementTable* rows_ = nullptr;  // of the last filling
   ComparisonNodeRows nodeRows_;
-  ComparisonGridLink* gridLink_ = nullptr;
+  DisplayGridLink* gridLink_ = nullptr;
   std::unique_ptr<QtTranslatorHost> translatorHost_;
   std::unique_ptr<TtrLang> trLang1_;
 };

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "chart/chart_line_series.h"
+#include "display/display_grid_link.h"
 #include "display/qt/pseudo_section_2d.h"
 #include "i18n/translator.h"
 #include "model/classify.h"
@@ -30,19 +31,27 @@ namespace {
 
 const std::filesystem::path kNoColors = "/nonexistent-dir/attrib.ini";
 
-// Protocol grid stand-in: grid row of measurement i is order[i] (a sorted grid).
-class FakeGrid : public ComparisonGridLink {
+// Protocol grid stand-in: grid row of measurement i is rowOf[i] (a sorted grid).
+class FakeGrid : public DisplayGridLink {
  public:
   explicit FakeGrid(std::size_t rows) {
     for (std::size_t i = 0; i < rows; ++i) rowOf[static_cast<int>(i)] = static_cast<int>(rows - i);
   }
-  int GridRowOf(int row) const override {
+  int GridRowOfMeasurement(int row) const override {
     const auto it = rowOf.find(row);
     return it == rowOf.end() ? -1 : it->second;
   }
-  int CurrentRow() const override { return current; }
-  void SetCurrentRow(int gridRow) override { current = gridRow; }
+  int GridRowOf(int row) const { return GridRowOfMeasurement(row); }
+  int MeasurementOfGridRow(int gridRow) const override {
+    for (const auto& [m, g] : rowOf)
+      if (g == gridRow) return m;
+    return -1;
+  }
+  int CurrentGridRow() const override { return current; }
+  void SetCurrentGridRow(int gridRow) override { current = gridRow; }
   void RefreshProtocolRow(int row) override { refreshed.push_back(row); }
+  void SetStatusText(int, const std::string&) override {}
+  std::string SelectionStatus() const override { return {}; }
   std::map<int, int> rowOf;
   int current = 1;
   std::vector<int> refreshed;
@@ -118,8 +127,13 @@ SurveyModel PoleDipole() {
   return m;
 }
 
-ComparisonInput Input(SurveyModel& m, int parameter, ComparisonRowFilter filter = {}) {
-  return ComparisonInput{m.Measurements, m.Electrodes, ParameterChoice{parameter, col::Eta}, filter};
+ComparisonInput Input(SurveyModel& m, int parameter, bool activeProfileOnly = false,
+                      int activeProfile = 0) {
+  DisplayControls c;
+  c.parameter = parameter;
+  c.activeProfileOnly = activeProfileOnly;
+  c.activeProfile = activeProfile;
+  return ComparisonInput{m.Measurements, m.Electrodes, c};
 }
 
 std::string TitleOf(TPseudoSection2d& s) {
@@ -399,7 +413,7 @@ TEST_F(NodeClicks, ThroughTheMouseOnAShownGridPoint) {
 TEST_F(Comparison, ActiveProfileOnly) {
   SurveyModel m = OpposingDipoleDipole();
   for (std::size_t i = 0; i < m.Measurements.size(); i += 2) m.Measurements[i][col::Profile] = 1;
-  WhileOpen(form, [&] { form.ShowOpposingArrays(Input(m, param::Resistivity, {true, 0}), false); }, [&] {
+  WhileOpen(form, [&] { form.ShowOpposingArrays(Input(m, param::Resistivity, true, 0), false); }, [&] {
     EXPECT_EQ(form.PseudoSection2d1->Data().NodeCount(), 127);
   });
   EXPECT_EQ(m.Measurements[0][col::CompareNode], MissingValue);
