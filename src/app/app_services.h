@@ -11,6 +11,8 @@ namespace tarv {
 
 class DisplayBuilder;
 class DisplayGridLink;
+class TForm4;
+struct ComparisonInput;
 
 class AppServices : public MainWindowServices {
  public:
@@ -35,8 +37,18 @@ class AppServices : public MainWindowServices {
   // The display once CreateDisplay made it; null before.
   DisplayBuilder* display() const { return display_; }
 
+  // Comparison window (TForm4), made at start-up and kept.
+  void CreateComparisonWindow(TForm1& form) override;
+  void ShowOpposingArrays(bool poleDipole) override;
+  void ShowTwoDataSets() override;
+  void ShowTransforms() override;
+  TForm4* comparison() const { return form4_; }
+
  private:
   DisplayBuilder* display_ = nullptr;  // owned by the main window
+  TForm4* form4_ = nullptr;            // owned by the main window
+  TForm1* comparisonOwner_ = nullptr;
+  ComparisonInput ComparisonData() const;
   std::unique_ptr<DisplayGridLink> gridLink_;
 };
 
