@@ -3,6 +3,7 @@
 #include <QTabWidget>
 
 #include "app/cable_tab.h"
+#include "app/protocol_tab.h"
 #include "app/tform1.h"
 #include "display/display_grid_link.h"
 #include "display/qt/display_builder.h"
@@ -23,6 +24,7 @@ void AppServices::CreateDisplay(TForm1& form) {
   gridLink_ = MakeDisplayGridLink(form);
   display_->SetGridLink(gridLink_.get());
   if (CableTab* cable = form.cableTab()) display_->SetCableMarkers(cable->currentRowSeries());
+  display_->CurrentDialogOpen = [&form] { return form.protocolTab().SourcePairDialog() != nullptr; };
 }
 
 void AppServices::RedrawDataView(int viewMode, int displayParameter, bool force) {

@@ -113,6 +113,8 @@ void DisplayBuilder::Build(QTabWidget& pages, QWidget& chartPane) {
   if (chartPane.layout() == nullptr) new QVBoxLayout(&chartPane);
   chartPane.layout()->addWidget(section_);
   section_->Hooks.ViewMode = [this] { return model_.ViewMode; };
+  // Marks stay in the order they are added: electrodes, then the measurement.
+  section_->FMarkerSeries->XValues().SetOrder(chart::TChartListOrder::loNone);
 
   BuildPage(pages);
   BuildParameterMenu();
