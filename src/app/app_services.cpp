@@ -68,7 +68,7 @@ bool AppServices::LeftAxisAutomatic() const {
 }
 
 void AppServices::CreateComparisonWindow(TForm1& form) {
-  form4_ = new TForm4(&form, &form.prompt());
+  form4_ = std::make_unique<TForm4>(&form, &form.prompt());
   form4_->SetGridLink(gridLink_.get());
   comparisonOwner_ = &form;
 }

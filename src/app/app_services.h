@@ -42,11 +42,11 @@ class AppServices : public MainWindowServices {
   void ShowOpposingArrays(bool poleDipole) override;
   void ShowTwoDataSets() override;
   void ShowTransforms() override;
-  TForm4* comparison() const { return form4_; }
+  TForm4* comparison() const { return form4_.get(); }
 
  private:
   DisplayBuilder* display_ = nullptr;  // owned by the main window
-  TForm4* form4_ = nullptr;            // owned by the main window
+  std::unique_ptr<TForm4> form4_;
   TForm1* comparisonOwner_ = nullptr;
   ComparisonInput ComparisonData() const;
   std::unique_ptr<DisplayGridLink> gridLink_;

@@ -63,7 +63,7 @@ class ComparisonFromMenu : public ::testing::Test {
     form_.reset();
     RedirectSettingsFile({});
   }
-  TForm4* Window() { return form_->findChild<TForm4*>("TForm4"); }
+  TForm4* Window() { return static_cast<AppServices&>(form_->services()).comparison(); }
   // Triggers the menu item and looks at the modal window while it is open.
   void WhileOpen(const char* item, const std::function<void(TForm4&)>& look) {
     TForm4* w = Window();

@@ -71,8 +71,8 @@ TPointSeries* NewMarker(QObject* owner, TPseudoSection2d& section, const char* n
 
 }  // namespace
 
-TForm4::TForm4(QWidget* parent, Prompt* prompt, const std::filesystem::path& colorNamesFile)
-    : QDialog(parent) {
+TForm4::TForm4(QWidget* owner, Prompt* prompt, const std::filesystem::path& colorNamesFile)
+    : QDialog(nullptr), owner_(owner) {
   setObjectName(kClassName);
   setWindowTitle(QStringLiteral("Встречные псевдоразрезы"));
   setModal(true);
@@ -203,6 +203,10 @@ void TForm4::Finish(bool withDifference, bool nodeCounts) {
 
 void TForm4::ShowModal(const std::string& caption) {
   setWindowTitle(QString::fromStdString(caption));
+  if (owner_) {
+    const QRect o = owner_->frameGeometry();
+    move(o.center() - QPoint(width() / 2, height() / 2));
+  }
   exec();
 }
 

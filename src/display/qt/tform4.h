@@ -5,8 +5,10 @@
 // through one of the Show* calls, which shows it modally; a click on a node of the
 // upper or lower section moves the protocol grid to its measurement and, with the
 // right button, toggles that measurement's selection. Created once, kept for the
-// whole run.
+// whole run; a top-level window of its own (its controls carry the same names as
+// the main window's), centred on its owner when shown.
 #include <QDialog>
+#include <QPointer>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -35,7 +37,7 @@ class TForm4 final : public QDialog {
   static constexpr int kDesignWidth = 794;
   static constexpr int kDesignHeight = 517;
 
-  explicit TForm4(QWidget* parent = nullptr, Prompt* prompt = nullptr,
+  explicit TForm4(QWidget* owner = nullptr, Prompt* prompt = nullptr,
                   const std::filesystem::path& colorNamesFile = "attrib.ini");
   ~TForm4() override;
 
@@ -82,6 +84,7 @@ class TForm4 final : public QDialog {
   void NodeClick(int side, chart::PanelSeries& series, int valueIndex, chart::TMouseButton button,
                  chart::TShiftState shift);
 
+  QPointer<QWidget> owner_;
   MeasurementTable* rows_ = nullptr;  // of the last filling
   ComparisonNodeRows nodeRows_;
   DisplayGridLink* gridLink_ = nullptr;
