@@ -2,7 +2,6 @@
 
 #include <QVBoxLayout>
 #include <algorithm>
-#include <exception>
 
 #include "chart/chart_line_series.h"
 #include "display/display_grid_link.h"
@@ -11,7 +10,6 @@
 #include "i18n/translator.h"
 #include "model/messages.h"
 #include "platform/color.h"
-#include "platform/prompt.h"
 #include "widgets/split_panel.h"
 
 namespace tarv {
@@ -242,12 +240,9 @@ void TForm4::ShowTransforms(MeasurementTable& rows, std::span<const elecrec> ele
   const auto kind = ComparisonKind::Transforms;
   SetTitles(ComparisonSectionTitles(kind, 0, MessageLanguage()));
   Finish(false, false);
-  QWidget* bottom = abcBiSplit2->GetPane(1);
-  bottom->hide();
   PseudoSection2d3->hide();
   ShowModal(ComparisonCaption(kind, MessageLanguage()));
   PseudoSection2d3->show();
-  bottom->show();
 }
 
 void TForm4::PseudoSection2d1ClickSeries(chart::PanelSeries& series, int valueIndex,

@@ -10,7 +10,6 @@
 #include <QDialog>
 #include <QPointer>
 #include <filesystem>
-#include <functional>
 #include <memory>
 
 #include "chart/core/panel_link.h"
