@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -115,12 +116,42 @@ TEST_F(DisplayBuilderTest, SchemeOfTheSurveyDrawsEveryRow) {
   EXPECT_EQ(Title(), Message(44));
   // The point-style callback: each point hollow, sized by its class, framed by its row.
   g.Pointer().Brush().SetStyle(chart::bsSolid);
+  const int savedSize = g.Pointer().SavedHorizSize;
   display->SchemePointStyle(g, 10);
   EXPECT_EQ(g.Pointer().Brush().Style(), chart::bsClear);
+  const double klass = form->model().MnClasses[static_cast<std::size_t>(form->model().Measurements[10][col::MnClass])];
+  EXPECT_EQ(g.Pointer().HorizSize(), std::min(4, static_cast<int>(std::lround(klass))));
+  EXPECT_EQ(g.Pointer().SavedHorizSize, savedSize);  // the sizes come back after the point
   EXPECT_EQ(g.Pointer().Pen().Color(), static_cast<TColor>(kViewBlue));
   display->SchemePointStyle(g, 11);
   EXPECT_EQ(g.Pointer().Pen().Color(), static_cast<TColor>(kViewRed));
   Shot("display_scheme");
+}
+
+// With the active profile only, point k is no longer row k: each point's frame
+// follows its own row; the merge dialog's spacing group draws right triangles.
+TEST_F(DisplayBuilderTest, SchemeLooksFollowEachPointsOwnRow) {
+  LoadSurvey48();
+  auto& rows = form->model().Measurements;
+  for (std::size_t i = 0; i < rows.size(); i += 2) rows[i][col::Profile] = 1;
+  form->model().Profiles.push_back(form->model().Profiles[0]);
+  rows[3][col::Selected] = 1;  // point 1 of profile 0
+  form->findChild<QCheckBox*>("CheckBox9")->setChecked(true);
+  Click("SpeedButton22");
+  chart::TPointSeries& g = *section->FGridSeries;
+  ASSERT_EQ(g.PointCount(), static_cast<int>(rows.size() / 2));
+  display->SchemePointStyle(g, 1);
+  EXPECT_EQ(g.Pointer().Pen().Color(), static_cast<TColor>(kViewBlue));
+  display->SchemePointStyle(g, 3);
+  EXPECT_EQ(g.Pointer().Pen().Color(), static_cast<TColor>(kViewRed));
+  // Spin 3 of the spacing-merge dialog: spacing group 2.
+  rows[3][col::SpacingGroup] = 2;
+  rows[5][col::SpacingGroup] = 1;
+  display->MergeDialogSpin = [] { return std::optional<int>(3); };
+  EXPECT_EQ(display->SchemePointStyle(g, 1), chart::psRightTriangle);
+  EXPECT_NE(display->SchemePointStyle(g, 2), chart::psRightTriangle);
+  Shot("display_scheme_merge_dialog");
+  display->MergeDialogSpin = nullptr;
 }
 
 TEST_F(DisplayBuilderTest, SchemePointOfARowThatWentGetsThePlainLook) {
@@ -149,7 +180,13 @@ TEST_F(DisplayBuilderTest, PseudosectionOfTheSurvey) {
   EXPECT_TRUE(section->FImageTool->Active());
   EXPECT_EQ(section->FGridSeries->PointCount(), testing::kSurvey48Rows);
   EXPECT_FALSE(form->model().PseudoSectionDirty);
-  for (const MeasurementRow& r : form->model().Measurements) EXPECT_GE(r[col::Node], 0);
+  // Column 26 names the row's grid point.
+  for (const MeasurementRow& r : form->model().Measurements) {
+    const int node = static_cast<int>(r[col::Node]);
+    ASSERT_GE(node, 0);
+    EXPECT_EQ(section->FGridSeries->XValue(node), r[col::PositionX]);
+    EXPECT_EQ(section->FGridSeries->YValue(node), r[col::Depth]);
+  }
   EXPECT_EQ(section->BottomAxis().Maximum(), 235);
   Shot("display_pseudosection");
 }
@@ -289,6 +326,49 @@ TEST_F(DisplayBuilderTest, ParameterShortcutsLeaveAFocusedEditItsKeys) {
 
 namespace tarv {
 namespace {
+
+// The IP-window list offers the chargeability and the windows with data, and the
+// chosen item decides the column parameter 4 reads.
+TEST_F(DisplayBuilderTest, IPWindowListChoosesTheChargeabilityColumn) {
+  LoadSurvey48();
+  auto* list = form->findChild<QComboBox*>("ComboBox11");
+  EXPECT_EQ(list->count(), 0);
+  EXPECT_FALSE(list->isEnabled());
+  auto& rows = form->model().Measurements;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    rows[i][col::Eta] = 5;
+    rows[i][col::IPWindow(2)] = 7;
+  }
+  rows[3][col::Eta] = 9;
+  display->FillIPWindowList();
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->itemText(0).toStdString(), Message(47));
+  EXPECT_EQ(list->itemText(1).toStdString(), Message(48) + "1");
+  EXPECT_TRUE(list->isEnabled());
+  EXPECT_EQ(display->GatherControls().ipColumn, col::Eta);
+  list->setCurrentIndex(1);
+  EXPECT_EQ(display->GatherControls().ipColumn, col::IPWindow(2));
+  ChooseParameter(4);
+  Click("SpeedButton4");
+  EXPECT_EQ(section->Data().NodeCount(), testing::kSurvey48Rows);
+  EXPECT_EQ(section->Data().FDataMax, 7);
+  list->setCurrentIndex(0);
+  Click("SpeedButton12");
+  EXPECT_EQ(section->Data().FDataMax, 9);
+}
+
+// Moving the mouse over the chart writes the data position into panel 1.
+TEST_F(DisplayBuilderTest, MousePositionGoesToTheStatusBar) {
+  LoadSurvey48();
+  ChooseParameter(1);
+  Click("SpeedButton4");
+  QApplication::processEvents();
+  section->InternalMouseMove(0, section->width() / 2, section->height() / 2);
+  auto* panel = form->findChild<QLabel*>("StatusBar1Panel1");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->text().isEmpty());
+  EXPECT_EQ(panel->text().toStdString(), section->FStatusText);
+}
 
 // The page's captions and the parameter list in English; the pseudosection title
 // of the field value reads the same in both languages.

@@ -113,6 +113,9 @@ void DisplayBuilder::Build(QTabWidget& pages, QWidget& chartPane) {
   if (chartPane.layout() == nullptr) new QVBoxLayout(&chartPane);
   chartPane.layout()->addWidget(section_);
   section_->Hooks.ViewMode = [this] { return model_.ViewMode; };
+  section_->Hooks.ShowStatus = [this](const std::string& text) {
+    if (link_ != nullptr) link_->SetStatusText(1, text);
+  };
   // Marks stay in the order they are added: electrodes, then the measurement.
   section_->FMarkerSeries->XValues().SetOrder(chart::TChartListOrder::loNone);
 

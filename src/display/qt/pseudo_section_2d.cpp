@@ -74,6 +74,8 @@ TPseudoSection2d::TPseudoSection2d(QWidget* parent, Prompt* prompt,
 
   FGridSeries = AddSeriesOfClass<TPointSeries>();
   StyleMarkerSeries(*FGridSeries, 2, chart::psCircle);
+  // Point k is node k + 1: the rows name their node by its point.
+  FGridSeries->XValues().SetOrder(chart::TChartListOrder::loNone);
   chart::TSeriesMarks& marks = FGridSeries->Marks();
   marks.SetVisible(false);
   marks.SetStyle(chart::smsLabel);
