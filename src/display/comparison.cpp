@@ -4,6 +4,8 @@
 #include <bit>
 #include <cmath>
 #include <numbers>
+#include <tuple>
+#include <type_traits>
 
 #include "display/display_view.h"
 #include "display/node_merge.h"
@@ -188,19 +190,12 @@ std::optional<TransformRow> TransformRowOf(const MeasurementRow& r, std::size_t 
   return t;
 }
 
-struct BucketKey {
+// A row's place among the rows sorted by receiver dipole, side and source gap.
+struct BucketEntry {
   std::int32_t m1, m2, gap;
   bool left;
-  bool operator==(const BucketKey&) const = default;
-};
-struct BucketHash {
-  std::size_t operator()(const BucketKey& k) const {
-    std::uint64_t h = static_cast<std::uint32_t>(k.m1);
-    h = h * 0x9E3779B97F4A7C15ull + static_cast<std::uint32_t>(k.m2);
-    h = h * 0xBF58476D1CE4E5B9ull + static_cast<std::uint32_t>(k.gap);
-    h = h * 0x94D049BB133111EBull + (k.left ? 1u : 0u);
-    return static_cast<std::size_t>(h ^ (h >> 29));
-  }
+  std::uint32_t row;
+  auto Key() const { return std::tuple(m1, m2, left, gap); }
 };
 
 double Distance(const elecrec& p, const elecrec& q) {
@@ -213,30 +208,46 @@ double Distance(const elecrec& p, const elecrec& q) {
 std::vector<TransformPair> FindTransformPairs(const MeasurementTable& rows,
                                               std::span<const elecrec> electrodes) {
   std::vector<std::optional<TransformRow>> info(rows.size());
-  // Rows by receiver dipole, side and source gap, each list in table order: a
-  // pair's partner lies in the list of the other side one gap further or nearer.
-  std::unordered_map<BucketKey, std::vector<std::uint32_t>, BucketHash> buckets;
+  // Rows by receiver dipole, side and source gap, each run in table order: a
+  // pair's partner lies in the run of the other side one gap further or nearer.
+  std::vector<BucketEntry> order;
+  order.reserve(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     info[i] = TransformRowOf(rows[i], electrodes.size());
     if (!info[i]) continue;
     const TransformRow& t = *info[i];
-    buckets[{t.m1, t.m2, t.gap, t.leftOfDipole}].push_back(static_cast<std::uint32_t>(i));
+    order.push_back({t.m1, t.m2, t.gap, t.leftOfDipole, static_cast<std::uint32_t>(i)});
   }
-  const std::vector<std::uint32_t> none;
-  const auto bucket = [&](const TransformRow& t, std::int32_t gap) -> const std::vector<std::uint32_t>& {
-    if (gap < 0) return none;
-    const auto it = buckets.find({t.m1, t.m2, gap, !t.leftOfDipole});
-    return it == buckets.end() ? none : it->second;
+  std::sort(order.begin(), order.end(), [](const BucketEntry& a, const BucketEntry& b) {
+    return std::tuple(a.Key(), a.row) < std::tuple(b.Key(), b.row);
+  });
+  using Run = std::span<const BucketEntry>;
+  const auto bucket = [&](const TransformRow& t, std::int32_t gap) -> Run {
+    if (gap < 0) return {};
+    const auto key = std::tuple(t.m1, t.m2, !t.leftOfDipole, gap);
+    const auto [first, last] = std::equal_range(
+        order.begin(), order.end(), key, [](const auto& a, const auto& b) {
+          if constexpr (std::is_same_v<std::decay_t<decltype(a)>, BucketEntry>) {
+            return a.Key() < b;
+          } else {
+            return a < b.Key();
+          }
+        });
+    return Run(first, last);
+  };
+  const auto after = [](Run run, std::size_t i) {
+    return std::upper_bound(run.begin(), run.end(), i,
+                            [](std::size_t v, const BucketEntry& e) { return v < e.row; });
   };
 
   std::vector<TransformPair> pairs;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (!info[i] || !info[i]->startsPair) continue;
     const TransformRow& ti = *info[i];
-    const auto& nearer = bucket(ti, ti.gap - 1);
-    const auto& further = bucket(ti, ti.gap + 1);
-    auto p = std::upper_bound(nearer.begin(), nearer.end(), static_cast<std::uint32_t>(i));
-    auto q = std::upper_bound(further.begin(), further.end(), static_cast<std::uint32_t>(i));
+    const Run nearer = bucket(ti, ti.gap - 1);
+    const Run further = bucket(ti, ti.gap + 1);
+    auto p = after(nearer, i);
+    auto q = after(further, i);
     const double ui = rows[i][col::UI];
     const elecrec& si = electrodes[ti.source];
     const elecrec& e1 = electrodes[ti.m1];
@@ -244,10 +255,10 @@ std::vector<TransformPair> FindTransformPairs(const MeasurementTable& rows,
     // The two lists merged: partners in table order.
     while (p != nearer.end() || q != further.end()) {
       std::size_t j;
-      if (q == further.end() || (p != nearer.end() && *p < *q)) {
-        j = *p++;
+      if (q == further.end() || (p != nearer.end() && p->row < q->row)) {
+        j = (p++)->row;
       } else {
-        j = *q++;
+        j = (q++)->row;
       }
       const TransformRow& tj = *info[j];
       const elecrec& sj = electrodes[tj.source];
