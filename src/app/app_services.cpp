@@ -10,6 +10,7 @@
 #include "display/qt/display_builder.h"
 #include "display/qt/graph_view.h"
 #include "display/qt/pseudo_section_2d.h"
+#include "display/qt/tform4.h"
 
 namespace tarv {
 
@@ -90,6 +91,33 @@ void AppServices::EnableArrayChecks() {
 
 bool AppServices::LeftAxisAutomatic() const {
   return display_ == nullptr || display_->Section().LeftAxis().Automatic();
+}
+
+void AppServices::CreateComparisonWindow(TForm1& form) {
+  form4_ = std::make_unique<TForm4>(&form, &form.prompt());
+  form4_->SetGridLink(gridLink_.get());
+  comparisonOwner_ = &form;
+}
+
+ComparisonInput AppServices::ComparisonData() const {
+  SurveyModel& model = comparisonOwner_->model();
+  DisplayControls c = display_ ? display_->GatherControls() : DisplayControls{};
+  c.parameter = model.DisplayParameter;
+  return ComparisonInput{model.Measurements, model.Electrodes, c};
+}
+
+void AppServices::ShowOpposingArrays(bool poleDipole) {
+  if (form4_) form4_->ShowOpposingArrays(ComparisonData(), poleDipole);
+}
+
+void AppServices::ShowTwoDataSets() {
+  if (form4_) form4_->ShowTwoDataSets(ComparisonData());
+}
+
+void AppServices::ShowTransforms() {
+  if (!form4_) return;
+  SurveyModel& model = comparisonOwner_->model();
+  form4_->ShowTransforms(model.Measurements, model.Electrodes);
 }
 
 }  // namespace tarv

@@ -12,6 +12,8 @@ namespace tarv {
 class DisplayBuilder;
 class DisplayGridLink;
 class GraphView;
+class TForm4;
+struct ComparisonInput;
 
 class AppServices : public MainWindowServices {
  public:
@@ -40,8 +42,18 @@ class AppServices : public MainWindowServices {
   DisplayBuilder* display() const { return display_; }
   GraphView* graphs() const { return graphs_; }
 
+  // Comparison window (TForm4), made at start-up and kept.
+  void CreateComparisonWindow(TForm1& form) override;
+  void ShowOpposingArrays(bool poleDipole) override;
+  void ShowTwoDataSets() override;
+  void ShowTransforms() override;
+  TForm4* comparison() const { return form4_.get(); }
+
  private:
   DisplayBuilder* display_ = nullptr;  // owned by the main window
+  std::unique_ptr<TForm4> form4_;
+  TForm1* comparisonOwner_ = nullptr;
+  ComparisonInput ComparisonData() const;
   std::unique_ptr<DisplayGridLink> gridLink_;
   GraphView* graphs_ = nullptr;  // owned by the display chart
   TForm1* form_ = nullptr;

@@ -44,6 +44,11 @@ class MainWindowServices {
   virtual void SaveCurveSettings(IniFile&, const std::string& /*prefix*/) {}
   virtual void InstallSelectInRectangle() {}
   virtual void CreateComparisonWindow(TForm1&) {}  // TForm4
+  // The comparison window's fillings, each shown modally: opposing pole-dipole or
+  // dipole-dipole rows, the two data sets, the transforms.
+  virtual void ShowOpposingArrays(bool /*poleDipole*/) {}
+  virtual void ShowTwoDataSets() {}
+  virtual void ShowTransforms() {}
   virtual void ShowIPDecay(int /*row*/) {}
   virtual bool LeftAxisAutomatic() const { return true; }
   // Protocol tab: the grid's new current row, for the error-distribution window

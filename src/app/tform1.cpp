@@ -433,9 +433,15 @@ void TForm1::BuildMenus() {
   }
   show->addSeparator();
   Item(show, "MenuSymmetricView", "Преобразовать в симметричную");
-  Item(show, "MenuOpposingPoleDipole", "Встречные трехэлектродные");
-  Item(show, "MenuTransforms", "Трансформанты (Шлюмб. и D)");
-  Item(show, "MenuOpposingDipoleDipole", "Встречные диполь-дипольные");
+  // The comparison window's fillings.
+  connect(Item(show, "N44", "Встречные трехэлектродные"), &QAction::triggered, this,
+          [this] { Guarded(*prompt_, [this] { N44Click(); }); });
+  connect(Item(show, "Dtrans1", "Трансформанты (Шлюмб. и D)"), &QAction::triggered, this,
+          [this] { Guarded(*prompt_, [this] { Dtrans1Click(); }); });
+  connect(Item(show, "N45", "Встречные диполь-дипольные"), &QAction::triggered, this,
+          [this] { Guarded(*prompt_, [this] { N45Click(); }); });
+  connect(Item(show, "N54", "Два сета данных "), &QAction::triggered, this,
+          [this] { Guarded(*prompt_, [this] { N54Click(); }); });
 }
 
 void TForm1::BuildToolbar() {
@@ -1081,9 +1087,9 @@ void TForm1::N74Click() {
   };
   const bool poleDipole = checked("CheckBox4") && checked("CheckBox5");
   const bool dipoleDipole = checked("CheckBox6") && checked("CheckBox7");
-  for (const char* name : {"MenuSymmetricView", "MenuOpposingPoleDipole", "MenuTransforms"})
+  for (const char* name : {"MenuSymmetricView", "N44", "Dtrans1"})
     findChild<QAction*>(name)->setEnabled(poleDipole);
-  findChild<QAction*>("MenuOpposingDipoleDipole")->setEnabled(dipoleDipole);
+  findChild<QAction*>("N45")->setEnabled(dipoleDipole);
 }
 
 void TForm1::SpeedButton17Click() {

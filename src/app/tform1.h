@@ -108,6 +108,12 @@ class TForm1 : public QMainWindow {
   void N72Click();
   void N88Click();
   void SpeedButton17Click();
+  // The comparison window (tform1_comparison.cpp).
+  void N44Click();
+  void N45Click();
+  void N54Click();
+  void Dtrans1Click();
+  void ShowTransforms();
   // Panel 0 of StatusBar1: electrodes of the active profile and rows to measure.
   void UpdateStatusLine();
 

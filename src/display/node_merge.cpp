@@ -102,6 +102,11 @@ class NodeGrid {
 
 }  // namespace
 
+double MergedNodeValue(double node, double value, bool geometricMean) {
+  if (geometricMean && value > 0 && node > 0) return std::exp((std::log(value) + std::log(node)) / 2);
+  return (value + node) / 2;
+}
+
 bool MergesGeometrically(int parameter) {
   return parameter == 0 || parameter == 1 || parameter == 2 || parameter == 8;
 }
@@ -125,12 +130,7 @@ std::vector<std::int32_t> AddMergedNodes(PseudoSectionData& section,
     });
     if (j > 0) {
       double& z = section.FNodes[j].z;
-      // The logarithm of a value <= 0 has no meaning: such pairs average plainly.
-      if (geometricMean && p.value > 0 && z > 0) {
-        z = std::exp((std::log(p.value) + std::log(z)) / 2);
-      } else {
-        z = (p.value + z) / 2;
-      }
+      z = MergedNodeValue(z, p.value, geometricMean);
       result[k] = j - 1;
       continue;
     }

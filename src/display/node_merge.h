@@ -22,6 +22,11 @@ struct SectionPoint {
 // geometrically: synthetic U/I, apparent resistivity, U/I and the field value.
 bool MergesGeometrically(int parameter);
 
+// The mean of a node's value and a value merged into it: geometric when asked for
+// and both are positive, else arithmetic (the logarithm of a value <= 0 has no
+// meaning).
+double MergedNodeValue(double node, double value, bool geometricMean);
+
 // Adds the points to the section in order. A point that merges sets the node's
 // value to the mean of the node's value and its own (a running pairwise mean; the
 // node keeps its label); the geometric mean is taken only when asked for and both
