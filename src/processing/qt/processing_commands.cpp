@@ -180,7 +180,8 @@ void ProcessingCommands::N38Click() {
   spin->setValue(1);
   auto* label = new QLabel(U(Message(71)), &dialog);
   label->setObjectName("Label1");
-  label->setGeometry(24, 32, 83, 13);
+  label->move(24, 32);
+  label->adjustSize();  // the designed 83 x 13 holds the text only in the designed font
   auto* ok = new QPushButton(QStringLiteral("Ok"), &dialog);
   ok->setObjectName("Button1");
   ok->setGeometry(72, 88, 75, 25);

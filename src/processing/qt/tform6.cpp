@@ -95,9 +95,12 @@ TForm6::TForm6(ProcessingHost& host, QWidget* parent) : QWidget(parent, Qt::Wind
   chartTool1_->SetValue(1.0);
   chartTool1_->OnEndDragLine = [this](chart::TColorLineTool&) { Guard([this] { ChartTool1EndDragLine(); }); };
 
-  chart1_->OnClickSeries = [this](chart::TCustomChart&, chart::PanelSeries* s, int index, chart::TMouseButton b,
-                                  chart::TShiftState, int x, int y) {
-    if (s == series1_) Guard([&] { Chart1ClickSeries(index, b, x, y); });
+  // The press handler fires the axis panel's event; the chart's own of that name
+  // is never fired.
+  chart::TCustomAxisPanel& panel = *chart1_;
+  panel.OnClickSeries = [this](chart::TCustomAxisPanel&, chart::PanelSeries& s, int index, chart::TMouseButton b,
+                               chart::TShiftState, int x, int y) {
+    if (&s == static_cast<chart::PanelSeries*>(series1_)) Guard([&] { Chart1ClickSeries(index, b, x, y); });
   };
   connect(speedButton1_, &QToolButton::clicked, this, [this] { Guard([this] { SpeedButton1Click(); }); });
 
