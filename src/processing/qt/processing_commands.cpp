@@ -75,8 +75,7 @@ ProcessingCommands::ProcessingCommands(ProcessingHost& host, QWidget* mainWindow
   for (const Item& i : items) {
     QAction* a = popupMenu2_->addAction(QString::fromUtf8(i.caption));
     a->setObjectName(i.name);
-    auto handler = i.handler;
-    connect(a, &QAction::triggered, this, [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
+    Bind(a, i.handler);
   }
   RunDialog = [](QDialog& d) { return d.exec(); };
   OpenPopup = [](QMenu& m) { m.popup(QCursor::pos()); };
@@ -84,12 +83,8 @@ ProcessingCommands::ProcessingCommands(ProcessingHost& host, QWidget* mainWindow
 
 ProcessingCommands::~ProcessingCommands() = default;
 
-void ProcessingCommands::Guard(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    host_.Prompts().Message(e.what());
-  }
+void ProcessingCommands::Bind(QAction* action, void (ProcessingCommands::*handler)()) {
+  connect(action, &QAction::triggered, this, [this, handler] { RunStep(host_, [this, handler] { (this->*handler)(); }); });
 }
 
 void ProcessingCommands::ConnectMenuItems(QWidget& mainWindow) {
@@ -104,10 +99,7 @@ void ProcessingCommands::ConnectMenuItems(QWidget& mainWindow) {
                         {"N41", &ProcessingCommands::N41Click}, {"N64", &ProcessingCommands::N64Click},
                         {"N52", &ProcessingCommands::N52Click}};
   for (const Item& i : items) {
-    auto* a = mainWindow.findChild<QAction*>(QString::fromLatin1(i.name));
-    if (!a) continue;
-    auto handler = i.handler;
-    connect(a, &QAction::triggered, this, [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
+    if (auto* a = mainWindow.findChild<QAction*>(QString::fromLatin1(i.name))) Bind(a, i.handler);
   }
 }
 

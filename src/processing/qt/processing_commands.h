@@ -12,6 +12,7 @@
 #include "processing/effects.h"
 #include "processing/selection.h"
 
+class QAction;
 class QDialog;
 class QMenu;
 class QSpinBox;
@@ -79,10 +80,10 @@ class ProcessingCommands : public QObject {
   int MergeHighlightGroup() const;
 
  private:
+  void Bind(QAction* action, void (ProcessingCommands::*handler)());
   void SelectByElectrode(ElectrodeRole role);
   // After rows went: regroup in the graphs view, re-mark the errors, refill.
   void AfterRowsDeleted();
-  void Guard(const std::function<void()>& f);
 
   ProcessingHost& host_;
   TForm6* form6_ = nullptr;

@@ -4,6 +4,7 @@
 // status bar. The main window implements it; tests hand in a recording fake.
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <span>
 #include <string>
@@ -66,5 +67,16 @@ class ProcessingHost {
   // ---- Status bar panel 0.
   virtual void SetStatusText(const std::string& text) = 0;
 };
+
+// Runs one handler of a window: an error abandons the step and shows its text; no
+// exception reaches the event loop.
+template <class F>
+void RunStep(ProcessingHost& host, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    host.Prompts().Message(e.what());
+  }
+}
 
 }  // namespace tarv

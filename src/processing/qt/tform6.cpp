@@ -93,16 +93,16 @@ TForm6::TForm6(ProcessingHost& host, QWidget* parent) : QWidget(parent, Qt::Wind
   chartTool1_->Pen().SetWidth(2);
   chartTool1_->DragRepaint = true;
   chartTool1_->SetValue(1.0);
-  chartTool1_->OnEndDragLine = [this](chart::TColorLineTool&) { Guard([this] { ChartTool1EndDragLine(); }); };
+  chartTool1_->OnEndDragLine = [this](chart::TColorLineTool&) { RunStep(host_, [this] { ChartTool1EndDragLine(); }); };
 
   // The press handler fires the axis panel's event; the chart's own of that name
   // is never fired.
   chart::TCustomAxisPanel& panel = *chart1_;
   panel.OnClickSeries = [this](chart::TCustomAxisPanel&, chart::PanelSeries& s, int index, chart::TMouseButton b,
                                chart::TShiftState, int x, int y) {
-    if (&s == static_cast<chart::PanelSeries*>(series1_)) Guard([&] { Chart1ClickSeries(index, b, x, y); });
+    if (&s == static_cast<chart::PanelSeries*>(series1_)) RunStep(host_, [&] { Chart1ClickSeries(index, b, x, y); });
   };
-  connect(speedButton1_, &QToolButton::clicked, this, [this] { Guard([this] { SpeedButton1Click(); }); });
+  connect(speedButton1_, &QToolButton::clicked, this, [this] { RunStep(host_, [this] { SpeedButton1Click(); }); });
 
   // FormCreate.
   translatorHost_ = std::make_unique<QtTranslatorHost>(this, kClassName);
@@ -120,14 +120,6 @@ TForm6::TForm6(ProcessingHost& host, QWidget* parent) : QWidget(parent, Qt::Wind
 }
 
 TForm6::~TForm6() = default;
-
-void TForm6::Guard(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    host_.Prompts().Message(e.what());
-  }
-}
 
 void TForm6::ClearBars() {
   series1_->ClearValues();
@@ -257,12 +249,12 @@ void TForm6::Chart1ClickSeries(int valueIndex, chart::TMouseButton button, int x
 
 void TForm6::FollowGridRow(int row) {
   if (!isVisible() || settingGridRow_) return;
-  Guard([&] { Chart1ClickSeries(row, chart::mbLeft, 0, 0); });
+  RunStep(host_, [&] { Chart1ClickSeries(row, chart::mbLeft, 0, 0); });
 }
 
 void TForm6::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
-  Guard([this] {
+  RunStep(host_, [this] {
     host_.RedrawDataView();
     host_.FillProtocolGrid();
   });

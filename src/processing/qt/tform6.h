@@ -78,7 +78,6 @@ class TForm6 final : public QWidget {
   void ClearBars();
   // The rows changed since the bars were made (count or electrodes of a row).
   bool RowsChangedSinceFill() const;
-  void Guard(const std::function<void()>& f);
 
   ProcessingHost& host_;
   QToolBar* toolBar1_ = nullptr;

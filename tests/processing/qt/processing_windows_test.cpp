@@ -22,6 +22,7 @@
 #include "chart/chart_line_series.h"
 #include "chart/chart_value_tools.h"
 #include "fake_host.h"
+#include "processing/fixtures.h"
 #include "model/geometry.h"
 #include "model/messages.h"
 #include "processing/error_markers.h"
@@ -36,32 +37,13 @@ namespace {
 
 using testing::FakeHost;
 
-// A dipole row on electrodes a, b, m, n (indices) with U/I.
-MeasurementRow Quad(int a, int b, int m, int n, double ui) {
-  MeasurementRow r;
-  r[col::A] = a;
-  r[col::B] = b;
-  r[col::M] = m;
-  r[col::N] = n;
-  r[col::Profile] = 0;
-  r[col::Selected] = 0;
-  r[col::UI] = ui;
-  return r;
-}
+using testing::Row;
 
+// A line of electrodes 1 m apart with unselected rows (0, 1, 2 + k, 3 + k), U/I 1 + i.
 SurveyModel Line(int electrodes, int rows) {
-  SurveyModel m;
-  for (int k = 0; k < electrodes; ++k) {
-    elecrec e;
-    e.x = k;
-    e.label = k + 1;
-    m.Electrodes.push_back(e);
-  }
-  apr p;
-  for (int k = 0; k < electrodes; ++k) p.electrodes.push_back(k);
-  p.endX = p.endPos = electrodes - 1;
-  m.Profiles.push_back(p);
-  for (int i = 0; i < rows; ++i) m.Measurements.push_back(Quad(0, 1, 2 + i % 4, 3 + i % 4, 1.0 + i));
+  SurveyModel m = testing::LineSurvey(electrodes);
+  for (int i = 0; i < rows; ++i)
+    m.Measurements.push_back(testing::With(Row(0, 1, 2 + i % 4, 3 + i % 4, 1.0 + i), col::Selected, 0));
   return m;
 }
 
@@ -253,7 +235,7 @@ TEST_F(Windows, AChangedTableClearsTheBarsInsteadOfNamingOldRows) {
 
 TEST_F(Windows, MeanErrorsByMeasurementFillTheWindowAndNoPairLeavesItHidden) {
   host.model = Line(8, 0);
-  host.model.Measurements = {Quad(1, 2, 5, 6, 10), Quad(5, 6, 1, 2, 11), Quad(0, 1, 3, 4, 5)};
+  host.model.Measurements = {Row(1, 2, 5, 6, 10), Row(5, 6, 1, 2, 11), Row(0, 1, 3, 4, 5)};
   Make();
   commands->N48Click();
   ASSERT_TRUE(form().isVisible());
@@ -266,7 +248,7 @@ TEST_F(Windows, MeanErrorsByMeasurementFillTheWindowAndNoPairLeavesItHidden) {
   EXPECT_EQ(form().Chart1().Title().Text()[0].rfind(Message(67) + "1" + Message(68), 0), 0u);
 
   form().hide();
-  host.model.Measurements = {Quad(1, 2, 5, 6, 10), Quad(0, 1, 3, 4, 5)};
+  host.model.Measurements = {Row(1, 2, 5, 6, 10), Row(0, 1, 3, 4, 5)};
   commands->N47Click();
   EXPECT_EQ(host.prompt.messages, std::vector<std::string>{Message(69)});
   EXPECT_FALSE(form().isVisible());
@@ -399,7 +381,7 @@ struct Merge : Windows {
   void SetUp() override {
     host.model = Line(10, 0);
     auto row = [](int m, int n, double u, int group) {
-      MeasurementRow r = Quad(1, 2, m, n, MissingValue);
+      MeasurementRow r = Row(1, 2, m, n, MissingValue);
       r[col::U] = u;
       r[col::Current] = 1;
       r[col::SpacingGroup] = group;
