@@ -29,6 +29,7 @@
 #include "processing/qt/processing_commands.h"
 #include "processing/qt/tdistrfrm.h"
 #include "processing/qt/tform6.h"
+#include "support/language_guard.h"
 #include "support/qt_fixtures.h"
 #include "support/survey_48.h"
 
@@ -541,6 +542,21 @@ TEST_F(Windows, ElectrodePopupOpensOnARightPressOnADataCellOnly) {
   EXPECT_GT(selected, 0);
   EXPECT_GE(host.fills, 1);
   EXPECT_GE(host.repaints, 1);
+}
+
+TEST_F(Windows, WindowsAreTranslatedToTheProgramsLanguage) {
+  {
+    Make();
+    EXPECT_EQ(form().windowTitle(), QStringLiteral("Распределение ошибок"));
+    EXPECT_EQ(commands->Distrfrm().windowTitle(), QStringLiteral("Гистограмма параметра"));
+  }
+  testing::MessageLanguageScope english(kLanguageEnglish);
+  Make();
+  EXPECT_EQ(form().windowTitle(), QStringLiteral("Errors distribution"));
+  EXPECT_EQ(commands->Distrfrm().windowTitle(), QStringLiteral("Parameter histogram"));
+  EXPECT_EQ(form().objectName(), "TForm6");
+  for (const char* name : {"Chart1", "Series1", "Series2", "Series3", "ChartTool1", "SpeedButton1", "ToolBar1"})
+    EXPECT_NE(form().findChild<QObject*>(name), nullptr) << name;
 }
 
 }  // namespace
