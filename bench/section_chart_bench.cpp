@@ -53,6 +53,21 @@ void BM_SectionPictureOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_SectionPictureOnly)->Unit(benchmark::kMillisecond);
 
+// The picture recorded through the chart canvas for the image tool.
+void BM_SectionRecordPicture(benchmark::State& state) {
+  auto section = MakeSection();
+  section->RefreshImage();
+  const auto picture = section->Data().RenderSection();
+  for (auto _ : state) {
+    const QPicture recorded = tarv::TPseudoSection2d::RecordPicture(
+        picture, section->Data().FPictureWidth, section->Data().FPictureHeight);
+    benchmark::DoNotOptimize(recorded.size());
+  }
+  state.counters["bytes"] = tarv::TPseudoSection2d::RecordPicture(
+      picture, section->Data().FPictureWidth, section->Data().FPictureHeight).size();
+}
+BENCHMARK(BM_SectionRecordPicture)->Unit(benchmark::kMillisecond);
+
 void BM_SectionRepaint(benchmark::State& state) {
   auto section = MakeSection();
   section->RefreshImage();

@@ -1,6 +1,19 @@
 #include "app/app_services.h"
 
+#include <QMenu>
+#include <QTabWidget>
+
+#include "app/cable_tab.h"
+#include "app/protocol_tab.h"
+#include "app/tform1.h"
+#include "display/display_grid_link.h"
+#include "display/qt/display_builder.h"
+#include "display/qt/graph_view.h"
+#include "display/qt/multigraph.h"
+#include "display/qt/pseudo_section_2d.h"
 #include "app/processing_join.h"
+#include "chart/chart_line_series.h"
+#include "platform/color.h"
 #include "processing/qt/processing_commands.h"
 
 namespace tarv {
@@ -8,10 +21,139 @@ namespace tarv {
 AppServices::AppServices() = default;
 AppServices::~AppServices() = default;
 
-void AppServices::CreateProcessingWindows(TForm1& form) { processing_ = std::make_unique<ProcessingJoin>(form); }
+void AppServices::CreateDisplay(TForm1& form) {
+  auto* pages = form.findChild<QTabWidget*>("PageControl3");
+  auto* pane = form.findChild<QWidget*>("ProtocolPane2");
+  if (pages == nullptr || pane == nullptr) return;
+  display_ = new DisplayBuilder(form, form.model(), &form.prompt());
+  display_->Build(*pages, *pane);
+  gridLink_ = MakeDisplayGridLink(form);
+  display_->SetGridLink(gridLink_.get());
+  if (CableTab* cable = form.cableTab()) display_->SetCableMarkers(cable->currentRowSeries());
+  display_->CurrentDialogOpen = [&form] { return form.protocolTab().SourcePairDialog() != nullptr; };
+  form_ = &form;
+  DisplayBuilder* d = display_;
+  graphs_ = new GraphView(d->Section(), form.model(), d->ObservedGraphs(), d->SecondSetGraphs());
+  graphs_->Link = gridLink_.get();
+  graphs_->MergeDialogSpin = [d]() -> std::optional<int> {
+    return d->MergeDialogSpin ? d->MergeDialogSpin() : std::nullopt;
+  };
+  graphs_->CurrentDialogOpen = [d] { return d->CurrentDialogOpen && d->CurrentDialogOpen(); };
+  GraphView* g = graphs_;
+  d->BuildGraphView = [g](const DisplayControls& c, const ViewBuildStart& start, bool force) {
+    g->BuildGraphs(c, start, force);
+  };
+  d->SpeedButton26Click = [g] { g->SpeedButton26Click(); };
+  if (auto* protocol = form.findChild<QMenu*>("N10")) g->AddHighlightMenu(*protocol);
+}
+
+void AppServices::LoadCurveSettings(const IniFile& ini, const std::string& prefix) {
+  if (graphs_) graphs_->LoadCurveSettings(ini, prefix);
+}
+
+void AppServices::SaveCurveSettings(IniFile& ini, const std::string& prefix) {
+  if (!graphs_) return;
+  const Status s = graphs_->SaveCurveSettings(ini, prefix);
+  if (!s.ok() && form_) form_->prompt().Message(s.message());
+}
+
+void AppServices::RedrawDataView(int viewMode, int displayParameter, bool force) {
+  if (display_) display_->RedrawDataView(viewMode, displayParameter, force);
+}
+
+void AppServices::MarkCurrentMeasurement(int row) {
+  if (display_) display_->MarkCurrentMeasurement(row, true, kViewGreen);
+}
+
+void AppServices::ShowView(int viewMode) {
+  if (display_) display_->ShowView(viewMode);
+}
+
+void AppServices::GraphicsPageShown() {
+  if (display_) display_->TabSheet11Show();
+}
+
+void AppServices::FillIPWindowList() {
+  if (display_) display_->FillIPWindowList();
+}
+
+void AppServices::LoadPseudoSectionSettings(const std::string& prefix) {
+  if (display_) display_->Section().LoadSettings(prefix);
+}
+
+void AppServices::SavePseudoSectionSettings(const std::string& prefix) {
+  if (display_) display_->Section().SaveSettings(prefix);
+}
+
+void AppServices::PlaceLegend() {
+  if (display_) display_->Section().PlaceLegend();
+}
+
+void AppServices::EnableArrayChecks() {
+  if (display_) display_->EnableArrayChecks();
+}
+
+bool AppServices::LeftAxisAutomatic() const {
+  return display_ == nullptr || display_->Section().LeftAxis().Automatic();
+}
+
+// ---- Processing windows.
+
+void AppServices::CreateProcessingWindows(TForm1& form) {
+  processing_ = std::make_unique<ProcessingJoin>(form);
+  // The display's point styles read the merge dialog's spin through this.
+  if (display_) {
+    display_->MergeDialogSpin = [this]() -> std::optional<int> {
+      return mergeGroup_ >= 0 ? std::optional<int>(mergeGroup_ + 1) : std::nullopt;
+    };
+  }
+}
 
 void AppServices::ErrorDistributionRowClicked(int row) {
   if (processing_) processing_->Commands().ProtocolRowChanged(row);
+}
+
+void AppServices::MarkMeasurementInColour(int row, int colour) {
+  if (display_) display_->MarkCurrentMeasurement(row, false, colour);
+}
+
+void AppServices::RepaintDataView() {
+  if (display_) display_->Section().Invalidate();
+}
+
+void AppServices::SetSpacingMergeHighlight(int spacingGroup) { mergeGroup_ = spacingGroup; }
+
+void AppServices::ShowTypicalCurve(const std::vector<std::pair<double, double>>& points) {
+  RemoveTypicalCurve();
+  if (!display_) return;
+  TPseudoSection2d& section = display_->Section();
+  chart::TLineSeries* curve = section.AddSeriesOfClass<chart::TLineSeries>();
+  curve->setObjectName("TypicalCurve");
+  curve->SetSeriesColor(clBlack);
+  curve->SetLineHeight(2);
+  curve->LinePen().SetWidth(2);
+  curve->SetShowInLegend(false);
+  curve->XValues().SetOrder(chart::TChartListOrder::loNone);
+  std::vector<double> xs, ys;
+  for (const auto& [x, y] : points) {
+    xs.push_back(x);
+    ys.push_back(y);
+  }
+  curve->AddXYValues(xs, ys);
+  typicalCurve_ = curve;
+}
+
+void AppServices::RemoveTypicalCurve() {
+  delete typicalCurve_.data();  // leaves the chart as it goes
+  typicalCurve_ = nullptr;
+}
+
+std::optional<std::vector<std::pair<bool, int>>> AppServices::GraphCurveStates() const {
+  if (!display_ || display_->Model().ViewMode != 2) return std::nullopt;
+  std::vector<std::pair<bool, int>> states;
+  for (const QPointer<chart::TLineSeries>& curve : display_->ObservedGraphs().Curves)
+    states.emplace_back(curve && curve->Active(), curve ? curve->PointCount() : 0);
+  return states;
 }
 
 }  // namespace tarv

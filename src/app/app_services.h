@@ -3,13 +3,20 @@
 // windows that the main window reaches through MainWindowServices. Each window
 // overrides the calls it answers; the rest stay no-ops. Tests may hand the main
 // window a recording fake instead.
+#include <QPointer>
 #include <memory>
 
 #include "app/main_services.h"
 
 namespace tarv {
 
+class DisplayBuilder;
+class DisplayGridLink;
+class GraphView;
 class ProcessingJoin;
+namespace chart {
+class TLineSeries;
+}
 
 class AppServices : public MainWindowServices {
  public:
@@ -18,14 +25,50 @@ class AppServices : public MainWindowServices {
   AppServices(const AppServices&) = delete;
   AppServices& operator=(const AppServices&) = delete;
 
+  // Display: the page "Графика", the chart PseudoSection2d1 and the view commands.
+  void CreateDisplay(TForm1& form) override;
+  void RedrawDataView(int viewMode, int displayParameter, bool force) override;
+  void MarkCurrentMeasurement(int row) override;
+  void ShowView(int viewMode) override;
+  void GraphicsPageShown() override;
+  void FillIPWindowList() override;
+  void LoadPseudoSectionSettings(const std::string& prefix) override;
+  void SavePseudoSectionSettings(const std::string& prefix) override;
+  void PlaceLegend() override;
+  void EnableArrayChecks() override;
+  bool LeftAxisAutomatic() const override;
+  // The graph view's curve-set scheme and selection.
+  void LoadCurveSettings(const IniFile& ini, const std::string& prefix) override;
+  void SaveCurveSettings(IniFile& ini, const std::string& prefix) override;
+
+  // The display once CreateDisplay made it; null before.
+  DisplayBuilder* display() const { return display_; }
+  GraphView* graphs() const { return graphs_; }
+
   // Processing windows: the error distribution and the parameter histogram, with
   // the processing menu items and the electrode list's popup.
   void CreateProcessingWindows(TForm1& form) override;
   void ErrorDistributionRowClicked(int row) override;
   ProcessingJoin* processing() const { return processing_.get(); }
+  // What they draw on the display.
+  void MarkMeasurementInColour(int row, int colour) override;
+  void RepaintDataView() override;
+  void SetSpacingMergeHighlight(int spacingGroup) override;
+  void ShowTypicalCurve(const std::vector<std::pair<double, double>>& points) override;
+  void RemoveTypicalCurve() override;
+  std::optional<std::vector<std::pair<bool, int>>> GraphCurveStates() const override;
 
  private:
+  DisplayBuilder* display_ = nullptr;  // owned by the main window
+  std::unique_ptr<DisplayGridLink> gridLink_;
+  GraphView* graphs_ = nullptr;  // owned by the display chart
+  TForm1* form_ = nullptr;
   std::unique_ptr<ProcessingJoin> processing_;
+  int mergeGroup_ = -1;                       // spacing group drawn as triangles
+  QPointer<chart::TLineSeries> typicalCurve_;  // owned by the display chart
 };
+
+// The protocol grid and the status bar as the display reaches them.
+std::unique_ptr<DisplayGridLink> MakeDisplayGridLink(TForm1& form);
 
 }  // namespace tarv

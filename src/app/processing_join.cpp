@@ -7,10 +7,12 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "app/app_services.h"
 #include "app/protocol_tab.h"
 #include "app/tform1.h"
 #include "display/displayed_values.h"
 #include "display/graph_grouping.h"
+#include "display/qt/display_builder.h"
 #include "grid/ext_string_grid.h"
 #include "processing/qt/processing_commands.h"
 #include "processing/qt/processing_host.h"
@@ -38,10 +40,16 @@ class MainProcessingHost final : public ProcessingHost {
     return c;
   }
   bool GraphsViewShown() const override { return Flat("SpeedButton5"); }
-  double ParameterValue(std::size_t row) const override {
-    // The IP-window list of the graphics page picks the chargeability column; the
-    // apparent chargeability until that list exists.
-    return tarv::ParameterValue(form_.model(), row, col::Eta);
+  arofdoubleM ParameterValues() const override {
+    // The IP-window list of the graphics page picks the chargeability column.
+    int ipColumn = col::Eta;
+    if (auto* app = dynamic_cast<AppServices*>(&form_.services()); app && app->display())
+      ipColumn = app->display()->GatherControls().ipColumn;
+    const SurveyModel& m = form_.model();
+    arofdoubleM out;
+    out.reserve(m.Measurements.size());
+    for (std::size_t i = 0; i < m.Measurements.size(); ++i) out.push_back(tarv::ParameterValue(m, i, ipColumn));
+    return out;
   }
 
   void RedrawDataView() override { form_.protocolTab().SpeedButton12Click(); }

@@ -131,7 +131,7 @@ TEST_F(ProtocolTabTest, PageHoldsTheSplitWithGridAndPlaceholder) {
   EXPECT_EQ(split.SplitVPos(), 198);
   ASSERT_EQ(split.PanesPresent(), 3);
   EXPECT_EQ(g->parentWidget(), split.GetPane(0));
-  EXPECT_NE(split.GetPane(1)->findChild<QLabel*>("PseudoSection2d1"), nullptr);
+  EXPECT_NE(split.GetPane(1)->findChild<QWidget*>("PseudoSection2d1"), nullptr);
   // "SpeedButton28" brings the last pane to the front: the grid moves to the top right.
   QWidget* last = split.GetPane(2);
   QTest::mouseClick(Button("SpeedButton28"), Qt::LeftButton);

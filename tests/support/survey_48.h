@@ -35,23 +35,28 @@ inline MeasurementRow Survey48Row(int a, int n) {
   return r;
 }
 
-// The whole survey with positions, factors, U/I, array codes and MN classes set.
-inline SurveyModel Survey48() {
+// A dipole-dipole survey of the same layout on `electrodes` electrodes, n = 1 ..
+// `maxN`, with positions, factors, U/I, array codes and MN classes set; `rho`
+// gives each row's resistivity from a and n.
+template <class Resistivity>
+SurveyModel DipoleDipoleSurvey(int electrodes, int maxN, Resistivity rho) {
   SurveyModel m;
-  for (int k = 0; k < kSurvey48Electrodes; ++k) {
+  for (int k = 0; k < electrodes; ++k) {
     elecrec e;
     e.x = k * kSurvey48Spacing;
     e.label = k + 1;
     m.Electrodes.push_back(e);
   }
   apr p;
-  for (int k = 0; k < kSurvey48Electrodes; ++k) p.electrodes.push_back(k);
-  p.endX = (kSurvey48Electrodes - 1) * kSurvey48Spacing;
+  for (int k = 0; k < electrodes; ++k) p.electrodes.push_back(k);
+  p.endX = (electrodes - 1) * kSurvey48Spacing;
   p.endPos = p.endX;
   m.Profiles.push_back(p);
-  for (int n = 1; n <= 6; ++n) {
-    for (int a = 0; a + n + 2 <= kSurvey48Electrodes - 1; ++a) {
-      m.Measurements.push_back(Survey48Row(a, n));
+  for (int n = 1; n <= maxN; ++n) {
+    for (int a = 0; a + n + 2 <= electrodes - 1; ++a) {
+      MeasurementRow r = Survey48Row(a, n);
+      r[col::Rho] = rho(a, n);
+      m.Measurements.push_back(r);
     }
   }
   const double noCurrents[] = {0.0};
@@ -61,6 +66,12 @@ inline SurveyModel Survey48() {
   }
   ClassifyMNLengths(m);
   return m;
+}
+
+// The whole 48-electrode survey.
+inline SurveyModel Survey48() {
+  return DipoleDipoleSurvey(kSurvey48Electrodes, 6,
+                            [](int a, int n) { return Survey48Row(a, n)[col::Rho]; });
 }
 
 }  // namespace tarv::testing

@@ -16,7 +16,12 @@
 #include <cmath>
 #include <exception>
 
+#include "chart/chart_cursors.h"
 #include "chart/chart_line_series.h"
+#include "chart/chart_settings.h"
+#include "chart/chart_series_styles.h"
+#include "chart/legend_scroll_bar.h"
+#include "chart/qpainter_canvas.h"
 #include "display/qt/pseudo_setup_form.h"
 #include "platform/color.h"
 #include "platform/prompt.h"
@@ -49,110 +54,6 @@ AxisProjection ProjectionOf(const chart::TChartAxisCore& axis) {
 
 }  // namespace
 
-// ---- The image tool.
-
-const QPicture& SectionImageTool::Picture() const {
-  if (!recorded_) {
-    // Recorded through the chart canvas, as every chart picture is.
-    recorded_ = true;
-    picture_ = QPicture();
-    const QRect bounds(QPoint(0, 0), drawingSize_);
-    picture_.setBoundingRect(bounds);
-    chart::QPainterCanvas canvas;
-    canvas.SetBuffered(false);
-    canvas.PrepareFrame(&picture_, nullptr, false, {0, 0, bounds.width(), bounds.height()});
-    if (QPainter* painter = canvas.Painter()) drawing_(*painter);
-    canvas.FlushBuffer(nullptr);
-    picture_.setBoundingRect(bounds);
-  }
-  return picture_;
-}
-
-void SectionImageTool::SetPicture(const QPicture& picture) {
-  picture_ = picture;
-  recorded_ = true;
-  drawing_ = nullptr;
-  rasterValid_ = false;
-  Repaint();
-}
-
-void SectionImageTool::SetDrawing(Drawing drawing, QSize size) {
-  drawing_ = std::move(drawing);
-  drawingSize_ = size;
-  recorded_ = !drawing_;
-  picture_ = QPicture();
-  rasterValid_ = false;
-  Repaint();
-}
-
-QSize SectionImageTool::PictureSize() const {
-  return drawing_ ? drawingSize_ : picture_.boundingRect().size();
-}
-
-double SectionImageTool::ScreenToXValue(int x) const {
-  const auto* axis = HorizontalAxis();
-  return axis ? axis->PixelToValue(x) : 0.0;
-}
-
-double SectionImageTool::ScreenToYValue(int y) const {
-  const auto* axis = VerticalAxis();
-  return axis ? axis->PixelToValue(y) : 0.0;
-}
-
-void SectionImageTool::ChartEvent(chart::TChartToolEvent stage) {
-  if (stage != (DrawAfterSeries() ? chart::cteAfterDrawSeries : chart::cteBeforeDrawSeries)) return;
-  auto* panel = dynamic_cast<chart::TCustomAxisPanel*>(ParentChart());
-  auto* series = Series();
-  const auto* h = HorizontalAxis();
-  const auto* v = VerticalAxis();
-  if (!panel || !series || !h || !v || series->PointCount() == 0) return;
-  const double minY = series->MinYValue(), maxY = series->MaxYValue();
-  ImageRect = {h->ValueToPixel(series->MinXValue()), v->ValueToPixel(FlipVertical ? minY : maxY),
-               h->ValueToPixel(series->MaxXValue()), v->ValueToPixel(FlipVertical ? maxY : minY)};
-  QPainter* painter = panel->Canvas().Painter();
-  const QSize size = PictureSize();
-  if (!painter || (!drawing_ && picture_.isNull()) || size.width() <= 0 || size.height() <= 0)
-    return;
-  const chart::TRect plot = panel->ChartRect();
-  const QRect clip(QPoint(plot.Left, plot.Top), QPoint(plot.Right, plot.Bottom));
-  const QRect rect(QPoint(ImageRect.Left, ImageRect.Top), QPoint(ImageRect.Right, ImageRect.Bottom));
-  const QRect visible = rect.normalized().intersected(clip);
-  const bool screen = painter->device() != nullptr &&
-                      painter->device()->devType() == QInternal::Image &&
-                      painter->transform().type() <= QTransform::TxTranslate;
-  if (!screen) {
-    DrawVector(*painter, clip, false);
-    return;
-  }
-  if (visible.isEmpty()) return;
-  if (!rasterValid_ || rasterRect_ != rect || rasterClip_ != visible) {
-    raster_ = QImage(visible.size(), QImage::Format_ARGB32_Premultiplied);
-    raster_.fill(Qt::transparent);
-    QPainter p(&raster_);
-    p.translate(-visible.topLeft());
-    DrawVector(p, visible, true);
-    rasterRect_ = rect;
-    rasterClip_ = visible;
-    rasterValid_ = true;
-  }
-  painter->drawImage(visible.topLeft(), raster_);
-}
-
-void SectionImageTool::DrawVector(QPainter& painter, const QRect& clip, bool fromDrawing) const {
-  const QSize size = PictureSize();
-  painter.save();
-  painter.setClipRect(clip, Qt::IntersectClip);
-  painter.translate(ImageRect.Left, ImageRect.Top);
-  painter.scale(static_cast<double>(ImageRect.Right - ImageRect.Left) / size.width(),
-                static_cast<double>(ImageRect.Bottom - ImageRect.Top) / size.height());
-  if (fromDrawing && drawing_) {
-    drawing_(painter);
-  } else {
-    painter.drawPicture(0, 0, Picture());
-  }
-  painter.restore();
-}
-
 // ---- The section.
 
 TPseudoSection2d::TPseudoSection2d(QWidget* parent, Prompt* prompt,
@@ -165,35 +66,93 @@ TPseudoSection2d::TPseudoSection2d(QWidget* parent, Prompt* prompt,
   FImageSeries = AddSeriesOfClass<TPointSeries>();
   FImageSeries->Pointer().SetVisible(false);
   FImageSeries->SetShowInLegend(false);
-  FImageTool = new SectionImageTool(this);
+  FImageTool = new chart::TChartImageTool(this);
   Tools().AddTool(FImageTool);
   FImageTool->SetSeries(FImageSeries);
+  // Picture row 0 (the smallest y) at the top of the inverted left axis.
   FImageTool->FlipVertical = true;
 
   FGridSeries = AddSeriesOfClass<TPointSeries>();
   StyleMarkerSeries(*FGridSeries, 2, chart::psCircle);
-  FGridSeries->Marks().SetVisible(false);
+  // Point k is node k + 1: the rows name their node by its point.
+  FGridSeries->XValues().SetOrder(chart::TChartListOrder::loNone);
+  chart::TSeriesMarks& marks = FGridSeries->Marks();
+  marks.SetVisible(false);
+  marks.SetStyle(chart::smsLabel);
+  marks.SetTransparent(true);
+  marks.Font().SetColor(clBlack);
+  marks.Font().SetName("small fonts");
+  marks.Font().SetSize(7);
+  marks.Pen().SetVisible(false);
+  marks.SetArrowLength(0);
+  chart::StoreDefaultSeriesStyle(*FGridSeries);
+  chart::LoadSeriesStyleFromIni("res2d_ps_grid", *FGridSeries);
+
   FStationSeries = AddSeriesOfClass<TPointSeries>();
   StyleMarkerSeries(*FStationSeries, 3, chart::psDownTriangle);
   FStationSeries->SetSeriesColor(clBlack);
+  FStationSeries->SetColorEachPoint(true);
+  chart::StoreDefaultSeriesStyle(*FStationSeries);
+  chart::LoadSeriesStyleFromIni("res2d_ps_st", *FStationSeries);
+
   FMarkerSeries = AddSeriesOfClass<TPointSeries>();
   StyleMarkerSeries(*FMarkerSeries, 3, chart::psCircle);
+  FMarkerSeries->Marks().SetVisible(true);
+  FMarkerSeries->Marks().SetTransparent(true);
   FMarkerSeries->SetSeriesColor(clBlack);
+  FMarkerSeries->SetColorEachPoint(true);
+  FMarkerSeries->Cursor = chart::crCross;
+  chart::StoreDefaultSeriesStyle(*FMarkerSeries);
 
   SetAllowZoom(true);
+  Zoom().Pen().SetColor(clBlack);
   BackWall().Brush().SetStyle(chart::bsClear);
   BackWall().SetColor(clWhite);
   SetMarginUnits(chart::muPixels);
+  Title().SetVisible(true);
+  Title().Font().SetName("arial");
+  Title().Font().SetSize(8);
   SetView3D(false);
   SetBevelOuter(chart::bvNone);
   SetColor(clWhite);
-  LeftAxis().SetAutomatic(true);
-  LeftAxis().SetInverted(true);
-  LeftAxis().Grid().SetVisible(false);
-  LeftAxis().SetStartPosition(5);
-  BottomAxis().SetAutomatic(true);
-  BottomAxis().Grid().SetVisible(false);
-  Legend().SetVisible(false);
+
+  chart::TChartAxis& left = LeftAxis();
+  left.SetAutomatic(true);
+  left.SetInverted(true);  // depth grows downwards
+  left.Grid().SetVisible(false);
+  left.SetStartPosition(5);
+  left.SetLabelsSize(1);
+  left.SetMinorTickCount(1);
+  left.SetLogarithmic(false);
+  left.SetLabelStyle(chart::talValue);
+  left.Axis().SetVisible(false);
+  chart::TChartAxis& bottom = BottomAxis();
+  bottom.SetLabelsSize(1);
+  bottom.SetMinorTickCount(1);
+  bottom.SetAutomatic(true);
+  bottom.Grid().SetVisible(false);
+  bottom.SetLabelStyle(chart::talValue);
+  bottom.Axis().SetVisible(false);
+  RightAxis().SetLabelsSize(1);
+  RightAxis().Axis().SetWidth(0);
+
+  chart::TCustomChartLegend& legend = Legend();
+  legend.SetVisible(false);
+  legend.SetCustomPosition(true);
+  legend.SetPositionUnits(chart::muPixels);
+  legend.SetCheckBoxes(true);
+  legend.SetResizeChart(false);
+  legend.Font().SetName("small fonts");
+  legend.Font().SetSize(7);
+  FLegendScrollBar = new chart::TLegendScrollBar(this);
+  FLegendScrollBar->Brush().SetColor(clWhite);
+  FLegendScrollBar->DrawStyle = chart::dsAlways;
+  FLegendScrollBar->Pen().SetColor(clWindowFrame);
+  FLegendScrollBar->SetSize(7);
+  FLegendScrollBar->ThumbBrush().SetColor(clSilver);
+  FLegendScrollBar->SetParentChart(this);
+  FLegendScrollBar->SetActive(true);
+  StoreDefaultAxisStyles();
 
   SetMargins(SectionMargins{});
   OnDblClick = [this](chart::TCustomVuzPanel&) { InternalDblClick(); };
@@ -232,6 +191,28 @@ SectionMargins TPseudoSection2d::Margins() const {
   return {GetMargin(0), GetMargin(2), GetMargin(1), GetMargin(3)};
 }
 
+void TPseudoSection2d::Rebuild(bool changed) {
+  data_.Rebuild(changed);
+  TPointSeries& g = *FGridSeries;
+  const std::int32_t n = data_.NodeCount();
+  if (changed || (g.Active() && g.PointCount() == 0)) {
+    g.ClearValues();
+    g.Pointer().SetVisible(true);
+    std::vector<double> xs(static_cast<std::size_t>(n)), ys(xs.size());
+    std::vector<std::string> labels(xs.size());
+    for (std::int32_t k = 0; k < n; ++k) {
+      const dVertex3d& v = data_.FNodes[static_cast<std::size_t>(k) + 1];
+      xs[static_cast<std::size_t>(k)] = v.x0;
+      ys[static_cast<std::size_t>(k)] = v.y0;
+      labels[static_cast<std::size_t>(k)] = v.Label;
+    }
+    g.AddXYValues(xs, ys, labels);
+  } else if (g.Active()) {
+    const int count = std::min(g.PointCount(), n);
+    for (int k = 0; k < count; ++k) g.PutLabel(k, data_.FNodes[static_cast<std::size_t>(k) + 1].Label);
+  }
+}
+
 void TPseudoSection2d::RefreshImage() {
   if (!FImageTool->Active()) return;
   if (data_.NodeCount() < 2) {
@@ -260,12 +241,23 @@ void TPseudoSection2d::RefreshImage() {
   data_.ProjectNodes(ProjectionOf(BottomAxis()), ProjectionOf(LeftAxis()));
   data_.SetDrawingExtent();
   RenderSection();
-  if (FPicture) {
-    FImageTool->SetDrawing([picture = FPicture](QPainter& p) { DrawPicture(p, *picture); },
-                           QSize(data_.FPictureWidth, data_.FPictureHeight));
-  } else {
-    FImageTool->SetPicture(QPicture());
-  }
+  FImageTool->SetPicture(FPicture ? RecordPicture(*FPicture, data_.FPictureWidth, data_.FPictureHeight)
+                                  : QPicture());
+}
+
+QPicture TPseudoSection2d::RecordPicture(const SectionPicture& picture, int width, int height) {
+  // Through the chart canvas, as every chart picture is; vectors only, never a
+  // raster of the picture's size.
+  QPicture recorded;
+  const QRect bounds(0, 0, width, height);
+  recorded.setBoundingRect(bounds);
+  chart::QPainterCanvas canvas;
+  canvas.SetBuffered(false);
+  canvas.PrepareFrame(&recorded, nullptr, false, {0, 0, width, height});
+  if (QPainter* painter = canvas.Painter()) DrawPicture(*painter, picture);
+  canvas.FlushBuffer(nullptr);
+  recorded.setBoundingRect(bounds);
+  return recorded;
 }
 
 void TPseudoSection2d::RenderSection() {

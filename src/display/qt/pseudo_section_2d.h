@@ -4,13 +4,13 @@
 // colour bar beside the plot and carries its own popup menu, settings text and
 // exports. The picture is a vector QPicture in picture pixels; an axis change
 // re-projects the nodes and redraws it, never re-triangulates.
-#include <QImage>
 #include <QPicture>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "chart/chart.h"
+#include "chart/chart_image_tool.h"
 #include "display/section.h"
 #include "display/section_settings.h"
 
@@ -19,6 +19,7 @@ class QMenu;
 class QPainter;
 
 namespace tarv::chart {
+class TLegendScrollBar;
 class TPointSeries;
 }
 
@@ -26,41 +27,6 @@ namespace tarv {
 
 class Prompt;
 class TPseudosetupForm;
-
-// Stretches a picture over the rectangle of its series' data extent.
-class SectionImageTool : public chart::TVuzCustomToolSeries {
- public:
-  using TVuzCustomToolSeries::TVuzCustomToolSeries;
-  using Drawing = std::function<void(QPainter&)>;
-  // The picture; one given by a drawing is recorded on first use.
-  const QPicture& Picture() const;
-  // Copies the picture and repaints; an empty one draws nothing.
-  void SetPicture(const QPicture& picture);
-  // The picture as a drawing in `size` picture pixels: screen paints run it at the
-  // image's size, and the picture is recorded from it only when asked for.
-  void SetDrawing(Drawing drawing, QSize size);
-  // Picture row 0 goes to the smallest y value instead of the largest.
-  bool FlipVertical = false;
-  // The picture's rectangle at the last drawing (chart pixels).
-  chart::TRect ImageRect{};
-  double ScreenToXValue(int x) const;
-  double ScreenToYValue(int y) const;
-  void ChartEvent(chart::TChartToolEvent stage) override;
-
- private:
-  QSize PictureSize() const;
-  void DrawVector(QPainter& painter, const QRect& clip, bool fromDrawing) const;
-
-  mutable QPicture picture_;
-  mutable bool recorded_ = true;
-  Drawing drawing_;
-  QSize drawingSize_;
-  // Screen paints blit the picture as last drawn at the image rectangle's size;
-  // printouts and exports get the vectors.
-  QImage raster_;
-  QRect rasterRect_, rasterClip_;
-  bool rasterValid_ = false;
-};
 
 // What the main window fills in; each has a plain stand-in until then.
 struct SectionHooks {
@@ -92,7 +58,10 @@ class TPseudoSection2d : public chart::TChart {
   std::int32_t AddNode(bool blank, double x, double y, double value) {
     return data_.AddNode(blank, x, y, value);
   }
-  void Rebuild(bool changed) { data_.Rebuild(changed); }
+  // The engine's rebuild, then the grid points: one per node at its input
+  // position with its label when the nodes changed (or the shown series is empty),
+  // else only the labels again.
+  void Rebuild(bool changed);
   void BuildColorLevels() { data_.BuildColorLevels(); }
 
   // Re-projects the nodes for the axes and hands the new picture to the image tool.
@@ -102,6 +71,8 @@ class TPseudoSection2d : public chart::TChart {
   void RenderSection();
   // Draws the picture in picture pixels onto `painter`.
   static void DrawPicture(QPainter& painter, const SectionPicture& picture);
+  // The picture recorded as vectors, `width` by `height` picture pixels.
+  static QPicture RecordPicture(const SectionPicture& picture, int width, int height);
   void InternalAfterDraw();
   void DrawColorBar(int x, int y, chart::TCanvas3D& canvas, const std::string& title, int height,
                     int width);
@@ -138,7 +109,8 @@ class TPseudoSection2d : public chart::TChart {
   chart::TPointSeries* FStationSeries = nullptr;
   chart::TPointSeries* FGridSeries = nullptr;
   chart::TPointSeries* FMarkerSeries = nullptr;
-  SectionImageTool* FImageTool = nullptr;
+  chart::TChartImageTool* FImageTool = nullptr;
+  chart::TLegendScrollBar* FLegendScrollBar = nullptr;
   std::shared_ptr<const SectionPicture> FPicture;
   std::string FStatusText;
   std::string FColorBarTitle;

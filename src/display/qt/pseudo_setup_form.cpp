@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QFontDialog>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -13,15 +12,20 @@
 #include "widgets/button_edit.h"
 #include "widgets/color_button.h"
 #include "widgets/pic_button.h"
+#include "widgets/super_label.h"
 
 namespace tarv {
 
 namespace {
 
-QLabel* Label(QWidget* parent, const char* name, const char* text, int x, int y,
-             int width = 92) {
-  auto* l = new QLabel(QString::fromUtf8(text), parent);
+// The dialog's row captions: framed labels whose frame runs under the control of
+// the row.
+TabcSuperLabel* Label(QWidget* parent, const char* name, const char* text, int x, int y,
+                      int width = 98) {
+  auto* l = new TabcSuperLabel(parent);
   l->setObjectName(name);
+  l->SetCaption(QString::fromUtf8(text));
+  l->SetVerticalAlignment(vaCenter);
   l->setGeometry(x, y, width, 21);
   return l;
 }
@@ -30,7 +34,7 @@ QSpinBox* Spin(QWidget* parent, const char* name, int low, int high, int x, int 
   auto* s = new QSpinBox(parent);
   s->setObjectName(name);
   s->setRange(low, high);
-  s->setGeometry(x, y, 56, 21);
+  s->setGeometry(x, y, 54, 21);
   return s;
 }
 
@@ -61,10 +65,10 @@ TPseudosetupForm::TPseudosetupForm(QWidget* parent) : QDialog(parent, Qt::Tool) 
   Label(box1, "PStop", "  Top margin", 4, 46);
   Label(box1, "PSright", "  Right margin", 4, 72);
   Label(box1, "PSBottom", "  Bottom margin", 4, 98);
-  PSLeftval = Spin(box1, "PSLeftval", kMinMargin, kMaxMargin, 100, 20);
-  PStopval = Spin(box1, "PStopval", kMinMargin, kMaxMargin, 100, 46);
-  PSRightval = Spin(box1, "PSRightval", kMinMargin, kMaxMargin, 100, 72);
-  PSBottomval = Spin(box1, "PSBottomval", kMinMargin, kMaxMargin, 100, 98);
+  PSLeftval = Spin(box1, "PSLeftval", kMinMargin, kMaxMargin, 104, 20);
+  PStopval = Spin(box1, "PStopval", kMinMargin, kMaxMargin, 104, 46);
+  PSRightval = Spin(box1, "PSRightval", kMinMargin, kMaxMargin, 104, 72);
+  PSBottomval = Spin(box1, "PSBottomval", kMinMargin, kMaxMargin, 104, 98);
 
   auto* box2 = Group(this, "GroupBox2", "Fill&&Line colors (Gradient) ", {180, 8, 276, 180});
   Label(box2, "PSnumlevels", "  Num levels", 4, 20);
@@ -75,13 +79,13 @@ TPseudosetupForm::TPseudosetupForm(QWidget* parent) : QDialog(parent, Qt::Tool) 
   PSMaxIsoline = ColorButton(box2, "PSMaxIsoline", 84, 72);
   Label(box2, "abcSuperLabel1", "  Min contour", 4, 98, 78);
   Label(box2, "contour1_3", "  1/3 contour", 4, 124, 78);
-  Label(box2, "abcSuperLabel5", "  2/3 contour", 138, 98, 78);
-  Label(box2, "abcSuperLabel2", "  Max contour", 138, 124, 78);
+  Label(box2, "abcSuperLabel5", "  2/3 contour", 136, 98, 82);
+  Label(box2, "abcSuperLabel2", "  Max contour", 136, 124, 82);
   PSMinContour = ColorButton(box2, "PSMinContour", 84, 98);
   PScontour1_3 = ColorButton(box2, "PScontour1_3", 84, 124);
   PScontour2_3 = ColorButton(box2, "PScontour2_3", 218, 98);
   PSMaxContour = ColorButton(box2, "PSMaxContour", 218, 124);
-  Label(box2, "abcSuperLabel4", "  Isolines", 138, 20, 78);
+  Label(box2, "abcSuperLabel4", "  Isolines", 136, 20, 82);
   PSLinesVisible = new QCheckBox(box2);
   PSLinesVisible->setObjectName("PSLinesVisible");
   PSLinesVisible->setGeometry(218, 20, 20, 21);

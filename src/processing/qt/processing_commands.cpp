@@ -276,10 +276,8 @@ void ProcessingCommands::SelectByElectrode(ElectrodeRole role) {
 void ProcessingCommands::N52Click() {
   const SurveyModel& m = host_.Model();
   arofdoubleM values;
-  for (std::size_t i = 0; i < m.Measurements.size(); ++i) {
-    const double v = host_.ParameterValue(i);
+  for (double v : host_.ParameterValues())
     if (v != MissingValue) values.push_back(v);
-  }
   if (values.empty()) return;
   distrfrm_->Values = std::move(values);
   distrfrm_->Chart1().BottomAxis().SetLogarithmic(true);

@@ -31,8 +31,8 @@ class ProcessingHost {
   virtual bool ErrorHighlighting() const = 0;             // Flat of SpeedButton17
   virtual ProtocolChecks Checks() const = 0;              // CheckBox2, CheckBox3
   virtual bool GraphsViewShown() const = 0;               // Flat of SpeedButton5
-  // The displayed parameter's value of a row; MissingValue when it has none.
-  virtual double ParameterValue(std::size_t row) const = 0;
+  // The displayed parameter's value of every row; MissingValue where a row has none.
+  virtual arofdoubleM ParameterValues() const = 0;
 
   // ---- Data view (PseudoSection2d1).
   // The refresh command: profile origins, then the view with the current view

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "chart/chart_line_series.h"
+#include "chart/legend_scroll_bar.h"
 #include "model/number_text.h"
 #include "platform/file_io.h"
 #include "platform/prompt.h"
@@ -321,6 +322,65 @@ TEST_F(Section, MouseMoveShowsDataCoordinatesAndRegions) {
   section.InternalMouseMove(0, x, y);
   section.InternalMouseMove(chart::ssAlt, x, y);
   EXPECT_EQ(brush, 1);
+}
+
+}  // namespace
+}  // namespace tarv
+
+namespace tarv {
+namespace {
+
+// What construction sets beyond the defaults: axes with value labels, the legend
+// placed by pixels beside the plot, the marker series coloured per point.
+TEST_F(Section, ConstructionSetsAxesLegendAndSeriesOptions) {
+  chart::TChartAxis& left = section.LeftAxis();
+  EXPECT_TRUE(left.Automatic());
+  EXPECT_EQ(left.StartPosition(), 5);
+  EXPECT_EQ(left.LabelsSize(), 1);
+  EXPECT_EQ(left.MinorTickCount(), 1);
+  EXPECT_EQ(left.LabelStyle(), chart::talValue);
+  EXPECT_FALSE(left.Grid().Visible());
+  EXPECT_EQ(section.BottomAxis().LabelStyle(), chart::talValue);
+  EXPECT_FALSE(section.BottomAxis().Grid().Visible());
+  EXPECT_TRUE(section.Legend().CheckBoxes());
+  EXPECT_FALSE(section.Legend().ResizeChart());
+  EXPECT_EQ(section.Legend().PositionUnits(), chart::muPixels);
+  ASSERT_NE(section.FLegendScrollBar, nullptr);
+  EXPECT_TRUE(section.FLegendScrollBar->Active());
+  EXPECT_EQ(section.FLegendScrollBar->Size(), 7);
+  EXPECT_TRUE(section.FMarkerSeries->ColorEachPoint());
+  EXPECT_TRUE(section.FMarkerSeries->Marks().Visible());
+  EXPECT_EQ(section.FGridSeries->Marks().Style(), chart::smsLabel);
+  EXPECT_FALSE(section.FGridSeries->Marks().Visible());
+  EXPECT_FALSE(section.FGridSeries->ShowInLegend());
+  EXPECT_EQ(section.FStationSeries->Pointer().Style(), chart::psDownTriangle);
+}
+
+// The grid points follow the nodes: one per node with its label on a changed
+// build, the labels again on an unchanged one, none after emptying.
+TEST_F(Section, RebuildKeepsTheGridPointsWithTheNodes) {
+  FillGrid(section);
+  chart::TPointSeries& g = *section.FGridSeries;
+  ASSERT_EQ(g.PointCount(), 16);
+  EXPECT_EQ(g.XValue(5), section.Data().FNodes[6].x0);
+  EXPECT_EQ(g.PointLabel(5), section.Data().FNodes[6].Label);
+  g.PutLabel(5, "x");
+  section.Rebuild(false);
+  EXPECT_EQ(g.PointCount(), 16);
+  EXPECT_EQ(g.PointLabel(5), section.Data().FNodes[6].Label);
+  section.Data().FNextNode = 1;
+  section.Rebuild(true);
+  EXPECT_EQ(g.PointCount(), 0);
+}
+
+// The picture reaches the image tool as recorded vectors of the picture's size.
+TEST_F(Section, ThePictureIsRecordedForTheChartsImageTool) {
+  FillGrid(section);
+  section.RefreshImage();
+  const QPicture& p = section.FImageTool->Picture();
+  ASSERT_FALSE(p.isNull());
+  EXPECT_EQ(p.boundingRect(), QRect(0, 0, section.Data().FPictureWidth, section.Data().FPictureHeight));
+  EXPECT_TRUE(section.FImageTool->Image().isNull());
 }
 
 }  // namespace

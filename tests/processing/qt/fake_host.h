@@ -60,14 +60,17 @@ class FakeHost : public ProcessingHost {
   bool ErrorHighlighting() const override { return false; }
   ProtocolChecks Checks() const override { return {}; }
   bool GraphsViewShown() const override { return graphsView; }
-  double ParameterValue(std::size_t row) const override {
-    const MeasurementRow& r = model.Measurements.at(row);
-    switch (model.DisplayParameter) {
-      case 1: return r[col::Rho];
-      case 3: return r[col::Weight];
-      case 4: return r[col::Eta];
-      default: return r[col::UI];
+  arofdoubleM ParameterValues() const override {
+    arofdoubleM out;
+    for (const MeasurementRow& r : model.Measurements) {
+      switch (model.DisplayParameter) {
+        case 1: out.push_back(r[col::Rho]); break;
+        case 3: out.push_back(r[col::Weight]); break;
+        case 4: out.push_back(r[col::Eta]); break;
+        default: out.push_back(r[col::UI]);
+      }
     }
+    return out;
   }
   void RedrawDataView() override { ++redraws; }
   void RepaintDataView() override { ++repaints; }

@@ -1,0 +1,503 @@
+#include "display/qt/graph_view.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <vector>
+
+#include "chart/chart_line_series.h"
+#include "chart/legend_scroll_bar.h"
+#include "display/display_grid_link.h"
+#include "display/displayed_values.h"
+#include "display/graph_grouping.h"
+#include "display/graph_points.h"
+#include "display/qt/pseudo_section_2d.h"
+#include "display/qt/setup_mg.h"
+#include "display/view_selection.h"
+#include "model/messages.h"
+#include "platform/rounding.h"
+
+namespace tarv {
+
+using chart::TLineSeries;
+using chart::TShiftState;
+
+namespace {
+
+constexpr int kGraphView = 2;
+
+// Hears the chart's presses and releases first and paints the brush cursor over
+// the cached picture.
+class GraphMouseTool final : public chart::TVuzCustomTool {
+ public:
+  explicit GraphMouseTool(GraphView& view) : TVuzCustomTool(&view), view_(view) {}
+  void ChartMouseEvent(chart::TChartMouseEvent kind, chart::TMouseButton button,
+                       TShiftState shift, int x, int y) override {
+    if (kind == chart::cmeDown) view_.MouseDown(button, shift, x, y);
+    if (kind == chart::cmeUp) view_.MouseUp();
+  }
+  bool HasOverlay() const override { return view_.BrushCursorShown(); }
+  void PaintOverlay(chart::TCanvas3D& canvas) override {
+    const QPoint c = view_.BrushCursorCenter();
+    const int r = view_.BrushCursorRadius();
+    chart::PenState pen;
+    pen.color = clBlack;
+    pen.width = 1;
+    canvas.SetPen(pen);
+    canvas.SetBrushStyle(chart::bsClear);
+    canvas.DrawEllipse(c.x() - r, c.y() - r, c.x() + r, c.y() + r);
+    canvas.DrawLine(c.x() - 1, c.y() - 1, c.x(), c.y() - 1);
+  }
+
+ private:
+  GraphView& view_;
+};
+
+TShiftState ShiftOf(Qt::KeyboardModifiers m) {
+  TShiftState s = 0;
+  if (m & Qt::ShiftModifier) s |= chart::ssShift;
+  if (m & Qt::AltModifier) s |= chart::ssAlt;
+  if (m & Qt::ControlModifier) s |= chart::ssCtrl;
+  return s;
+}
+
+}  // namespace
+
+GraphView::GraphView(TPseudoSection2d& section, SurveyModel& model, multigraph& observed,
+                     multigraph& secondSet)
+    : QObject(&section),
+      ObservedGraphs(observed),
+      SecondSetGraphs(secondSet),
+      section_(section),
+      model_(model) {
+  for (multigraph* set : {&ObservedGraphs, &SecondSetGraphs}) {
+    set->Section = &section;
+    InitMultigraph(*set);
+  }
+  auto* tool = new GraphMouseTool(*this);
+  section.Tools().AddTool(tool);
+  section.BeforeZoomHook = [this](chart::TCustomVuzPanelExtended&) { SelectInRectangle(); };
+  section.chart::TCustomAxisPanel::OnClickSeries = [this](chart::TCustomAxisPanel&, chart::PanelSeries& s, int index,
+                                 chart::TMouseButton b, TShiftState shift, int x, int y) {
+    ClickSeries(s, index, b, shift, x, y);
+  };
+  section.Hooks.ViewMode = [this] { return model_.ViewMode; };
+  section.Hooks.DrawBrushCursor = [this](TShiftState s, int x, int y) { DrawBrushCursor(s, x, y); };
+  section.installEventFilter(this);
+}
+
+GraphView::~GraphView() = default;
+
+void GraphView::LoadCurveSettings(const IniFile& ini, const std::string& prefix) {
+  LoadMultigraph(ObservedGraphs, ini, prefix);
+}
+
+Status GraphView::SaveCurveSettings(IniFile& ini, const std::string& prefix) const {
+  return SaveMultigraph(ObservedGraphs, ini, prefix);
+}
+
+// ---- The graph block.
+
+void GraphView::BuildGraphs(const DisplayControls& r, const ViewBuildStart& start, bool force) {
+  TPseudoSection2d& s = section_;
+  s.Legend().SetVisible(true);
+  s.FMarkerSeries->ClearValues();
+  if (start.parameterChanged) {
+    s.LeftAxis().SetLogarithmic(GraphAxisLogarithmic(r.parameter));
+    s.LeftAxis().SetAutomatic(true);
+  }
+  s.LeftAxis().SetInverted(false);
+  s.FImageTool->SetActive(false);
+  s.FImageSeries->SetActive(false);
+  s.Title().SetText({ViewTitle(view::Graphs, r.parameter, MessageLanguage())});
+  const bool joint =
+      r.grouping == grouping::JointIsoSource || r.grouping == grouping::JointIsoReceiver;
+  if (start.groupingChanged) {
+    if (joint) {
+      s.BottomAxis().SetAutomatic(true);
+    } else if (model_.IsProfileIndex(r.activeProfile)) {
+      const apr& p = model_.Profiles[static_cast<std::size_t>(r.activeProfile)];
+      s.BottomAxis().SetMinMax(0, p.endPos - p.startPos);
+    }
+  }
+  model_.GraphGrouping = r.grouping;
+  if (model_.PseudoSectionDirty)
+    GroupRowsForGraphs(model_, GraphControls{r.normalise, r.activeProfile}, CurveFactors);
+  s.FGridSeries->ClearValues();
+
+  const int n = GraphCurveCount(model_, r.grouping);
+  // A curve series deleted elsewhere (the chart's own editors) is made again.
+  const auto incomplete = [](const multigraph& set) {
+    return std::any_of(set.Curves.begin(), set.Curves.end(),
+                       [](const auto& c) { return c.isNull(); });
+  };
+  const bool mainRebuilt = ObservedGraphs.CurveCount != n || force || incomplete(ObservedGraphs);
+  if (mainRebuilt) {
+    if (ObservedGraphs.CurveCount > 0 && s.FLegendScrollBar) s.FLegendScrollBar->SetPosition(0);
+    ObservedGraphs.CurveCount = n;
+    RebuildCurves(ObservedGraphs);
+  } else {
+    ObservedGraphs.ClearCurves();
+    if (start.groupingChanged || start.parameterChanged)
+      for (auto& c : ObservedGraphs.Curves) c->SetActive(true);
+  }
+  const bool secondRebuilt =
+      SecondSetGraphs.CurveCount != n || force || incomplete(SecondSetGraphs);
+  if (secondRebuilt) {
+    SecondSetGraphs.CurveCount = n;
+    RebuildCurves(SecondSetGraphs);
+  } else {
+    SecondSetGraphs.ClearCurves();
+  }
+  if (mainRebuilt || secondRebuilt) {
+    for (int i = 0; i < n; ++i) {
+      TLineSeries& twin = *SecondSetGraphs.Curves[i];
+      twin.SetShowInLegend(false);
+      twin.LinePen().SetVisible(true);
+      twin.LinePen().SetStyle(chart::psDot);
+      TLineSeries& main = *ObservedGraphs.Curves[i];
+      main.LinkedSeries = &twin;
+      main.OnGetPointerStyle = [this](chart::TChartSeries& series, int index) {
+        return CurvePointStyle(series, index);
+      };
+    }
+  }
+  s.MoveSeriesToEnd(s.FMarkerSeries);
+
+  // Values of the plotted rows; MissingValue for rows the filter leaves out.
+  const MeasurementTable& rows = model_.Measurements;
+  std::vector<double> values(rows.size(), MissingValue), second(rows.size(), MissingValue);
+  const ParameterChoice choice{r.parameter, r.ipColumn};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (!PassesRowFilter(rows[i], r)) continue;
+    values[i] = ParameterValue(rows[i], model_.Electrodes, choice);
+    if (values[i] != MissingValue)
+      second[i] = SecondSetValue(rows[i], model_.Electrodes, r.parameter);
+  }
+  const std::vector<GraphCurve> curves =
+      BuildGraphCurves(model_, {r.grouping, r.normalise, r.surveyType}, values, second,
+                       CurveFactors);
+
+  const auto fill = [](TLineSeries& series, const std::vector<GraphPoint>& points) {
+    series.XValues().SetOrder(chart::TChartListOrder::loNone);
+    chart::TChartValueList* rowList = multigraph::RowList(series);
+    series.BeginUpdate();
+    for (const GraphPoint& p : points) {
+      if (rowList) rowList->SetTempValue(p.row);
+      series.AddXYValue(p.x, p.y, {}, p.null ? clNone : clDefault);
+    }
+    series.EndUpdate();
+  };
+  for (int i = 0; i < n; ++i) {
+    TLineSeries& main = *ObservedGraphs.Curves[i];
+    main.SetTitle(GraphCurveTitle(model_, r.grouping, i));
+    fill(main, curves[static_cast<std::size_t>(i)].main);
+    fill(*SecondSetGraphs.Curves[i], curves[static_cast<std::size_t>(i)].second);
+    main.SetShowInLegend(main.PointCount() > 0);
+  }
+  if (start.groupingChanged && joint) {
+    s.BottomAxis().SetAutomatic(true);
+    s.BottomAxis().ComputeLimits();
+    s.BottomAxis().SetMinMax(s.BottomAxis().Minimum(), s.BottomAxis().Maximum());
+  }
+  s.Invalidate();
+}
+
+chart::TSeriesPointerStyle GraphView::CurvePointStyle(chart::TChartSeries& series, int index) {
+  auto* curve = dynamic_cast<TLineSeries*>(&series);
+  if (curve == nullptr) return chart::psCircle;
+  chart::TSeriesPointerStyle style = curve->Pointer().Style();
+  const std::int32_t r = multigraph::PointRow(*curve, index);
+  // A point whose row is gone keeps its plain look.
+  if (r < 0 || static_cast<std::size_t>(r) >= model_.Measurements.size()) return style;
+  const MeasurementRow& row = model_.Measurements[static_cast<std::size_t>(r)];
+  if (model_.ViewMode == kGraphView && CurrentDialogOpen && CurrentDialogOpen()) {
+    style = RoundToInt32Or(row[col::AbGroup], INT32_MIN) == model_.SelectedAbPair
+                ? chart::psRightTriangle
+                : curve->Pointer().Style();
+  }
+  if (MergeDialogSpin) {
+    if (const std::optional<int> spin = MergeDialogSpin()) {
+      const std::int32_t group = RoundToInt32Or(row[col::SpacingGroup], INT32_MIN);
+      style = group != INT32_MIN && *spin == group + 1 ? chart::psRightTriangle
+                                                       : curve->Pointer().Style();
+    }
+  }
+  const int width = CurveFrameWidth(model_.HighlightMode, row);
+  curve->Pointer().Pen().SetWidth(width);
+  chart::PenState pen = section_.Canvas().Pen();
+  pen.width = width;
+  pen.color = curve->Pointer().Pen().Color();
+  section_.Canvas().SetPen(pen);
+  return style;
+}
+
+// ---- Selection.
+
+bool GraphView::IsMainCurve(const chart::PanelSeries* s, std::size_t* index) const {
+  for (std::size_t i = 0; i < ObservedGraphs.Curves.size(); ++i) {
+    if (static_cast<const chart::PanelSeries*>(ObservedGraphs.Curves[i].data()) == s) {
+      if (index) *index = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+int GraphView::GridRowOf(std::size_t row) const {
+  return Link ? Link->GridRowOfMeasurement(static_cast<int>(row)) : -1;
+}
+
+void GraphView::SetRowSelected(std::size_t row, double value) {
+  model_.Measurements[row][col::Selected] = value;
+  if (Link) Link->RefreshProtocolRow(static_cast<int>(row));
+}
+
+void GraphView::ShowStatus() {
+  if (Link) Link->SetStatusText(0, Link->SelectionStatus());
+}
+
+void GraphView::SelectInRectangle() {
+  section_.ZoomCancel = false;
+  if ((LastMouseShift & (chart::ssCtrl | chart::ssAlt)) == 0) return;
+  section_.ZoomCancel = true;
+  if (LastMouseShift & chart::ssAlt) return;
+  const auto& z = section_.Zoom();
+  const DataRect rect = DataRect::Ordered(
+      section_.BottomAxis().PixelToValue(z.X0), section_.LeftAxis().PixelToValue(z.Y0),
+      section_.BottomAxis().PixelToValue(z.X1), section_.LeftAxis().PixelToValue(z.Y1));
+  if (model_.ViewMode == kGraphView) {
+    for (auto& curve : ObservedGraphs.Curves) {
+      if (curve.isNull() || !curve->Active()) continue;
+      for (int j = 0; j < curve->PointCount(); ++j) {
+        if (!rect.ContainsStrictly(curve->XValue(j), curve->YValue(j))) continue;
+        const std::int32_t r = multigraph::PointRow(*curve, j);
+        if (r >= 0 && static_cast<std::size_t>(r) < model_.Measurements.size())
+          SetRowSelected(static_cast<std::size_t>(r), 1.0);
+      }
+    }
+    return;
+  }
+  for (std::size_t r : RowsInRectangle(model_.Measurements, rect)) SetRowSelected(r, 1.0);
+}
+
+void GraphView::MouseDown(chart::TMouseButton button, TShiftState shift, int x, int y) {
+  LastMouseShift = shift;
+  if (button == chart::mbLeft) LastMouseShift |= chart::ssLeft;
+  if (button == chart::mbRight) LastMouseShift |= chart::ssRight;
+  if (!(shift & chart::ssAlt) || model_.ViewMode != kGraphView) return;
+  DrawBrushCursor(shift, x, y);
+  const GraphPointRows index(model_.Measurements);
+  for (auto& curve : ObservedGraphs.Curves) {
+    if (curve.isNull() || !curve->Active()) continue;
+    for (int j = 0; j < curve->PointCount(); ++j) {
+      const int px = curve->XValueToScreen(curve->XValue(j));
+      const int py = curve->YValueToScreen(curve->YValue(j));
+      if (!InBrush(px, py, x, y, BrushRadius)) continue;
+      for (std::size_t r : index.At(curve->XValue(j), curve->YValue(j))) {
+        if (GridRowOf(r) < 0) continue;
+        if (button == chart::mbLeft) SetRowSelected(r, 1.0);
+        if (button == chart::mbRight) SetRowSelected(r, 0.0);
+      }
+    }
+  }
+  DrawBrushCursor(shift, x, y);
+  ShowStatus();
+}
+
+void GraphView::ClickSeries(chart::PanelSeries& series, int index, chart::TMouseButton button,
+                            TShiftState shift, int, int) {
+  auto* clicked = dynamic_cast<chart::TChartSeries*>(&series);
+  if (clicked == nullptr || index < 0 || index >= clicked->PointCount()) return;
+  MeasurementTable& rows = model_.Measurements;
+  const double px = clicked->XValue(index), py = clicked->YValue(index);
+  if (model_.ViewMode != kGraphView) {
+    if ((shift & chart::ssShift) ||
+        (clicked != section_.FGridSeries && clicked != section_.FMarkerSeries))
+      return;
+    const int current = Link ? Link->CurrentGridRow() : -1;
+    const int start = Link ? Link->MeasurementOfGridRow(current) : -1;
+    const bool right = button == chart::mbRight;
+    const std::int64_t s = SchemeClickRow(rows, px, py, start, right, current,
+                                          [this](std::size_t r) { return GridRowOf(r); });
+    if (s >= 0) {
+      const std::size_t row = static_cast<std::size_t>(s);
+      if (Link) Link->SetCurrentGridRow(GridRowOf(row));
+      if (right) SetRowSelected(row, rows[row][col::Selected] == 0 ? 1.0 : 0.0);
+    }
+    ShowStatus();
+    return;
+  }
+  if (shift & chart::ssAlt) return;
+  section_.LeftAxis().SetScaleFrozen(true);
+  section_.BottomAxis().SetScaleFrozen(true);
+  std::size_t curveIndex = 0;
+  const bool main = IsMainCurve(&series, &curveIndex);
+  if (main) LegendClickPending = true;
+  const GraphPointRows pointRows(rows);
+  const auto toggle = [&](std::size_t r) {
+    SetRowSelected(r, rows[r][col::Selected] == 0 ? 1.0 : 0.0);
+  };
+  if (shift & chart::ssCtrl) {
+    if (button == chart::mbRight) {
+      for (int j = 0; j < clicked->PointCount(); ++j)
+        for (std::size_t r : pointRows.At(clicked->XValue(j), clicked->YValue(j)))
+          if (GridRowOf(r) >= 0) toggle(r);
+    }
+  } else {
+    const auto hit = pointRows.At(px, py);
+    if (!hit.empty()) {
+      const std::size_t r = hit.front();
+      const int g = GridRowOf(r);
+      if (g >= 0) {
+        if (Link) Link->SetCurrentGridRow(g);
+        if (button == chart::mbRight) toggle(r);
+      }
+    }
+  }
+  ShowStatus();
+  if (main) {
+    for (std::size_t i = 0; i < ObservedGraphs.Curves.size(); ++i) {
+      TLineSeries* c = ObservedGraphs.Curves[i];
+      if (c == nullptr) continue;
+      TLineSeries* twin = i < SecondSetGraphs.Curves.size() ? SecondSetGraphs.Curves[i].data()
+                                                            : nullptr;
+      c->SavedActive = c->Active();
+      const bool on = i == curveIndex;
+      c->SetActive(on);
+      if (twin) twin->SetActive(on);
+    }
+  }
+}
+
+void GraphView::MouseUp() {
+  if (model_.ViewMode != kGraphView) return;
+  section_.LeftAxis().SetScaleFrozen(false);
+  section_.BottomAxis().SetScaleFrozen(false);
+  if (LegendClickPending && section_.Legend().CheckBoxesStyle() == chart::cbsCheck) {
+    for (std::size_t i = 0; i < ObservedGraphs.Curves.size(); ++i) {
+      TLineSeries* c = ObservedGraphs.Curves[i];
+      if (c == nullptr) continue;
+      c->SetActive(c->SavedActive);
+      if (i < SecondSetGraphs.Curves.size() && SecondSetGraphs.Curves[i])
+        SecondSetGraphs.Curves[i]->SetActive(c->SavedActive);
+    }
+  }
+  LegendClickPending = false;
+}
+
+// ---- Brush cursor.
+
+void GraphView::DrawBrushCursor(TShiftState shift, int x, int y) {
+  const bool show = (shift & chart::ssAlt) != 0;
+  if (!show && !cursorShown_) return;
+  cursorShown_ = show;
+  if (show) {
+    cursorX_ = x;
+    cursorY_ = y;
+    cursorRadius_ = BrushRadius;
+  }
+  // Only the overlay changes: the cached picture stays.
+  section_.update();
+}
+
+void GraphView::KeyUp(TShiftState shift) {
+  if (model_.ViewMode == kGraphView) DrawBrushCursor(shift & ~chart::ssAlt, 0, 0);
+}
+
+// ---- Wheel.
+
+int GraphView::PointInPseudoSection(int x, int y) const {
+  const chart::TRect l = section_.Legend().ShapeBounds;
+  const SectionRect p = section_.PlotRect();
+  return tarv::PointInPseudoSection({l.Left, l.Top, l.Right, l.Bottom},
+                                    section_.Legend().Visible(), {p.left, p.top, p.right, p.bottom},
+                                    x, y);
+}
+
+bool GraphView::MouseWheel(bool down, TShiftState shift, QPoint globalPos) {
+  std::vector<std::size_t> listed;
+  for (std::size_t i = 0; i < ObservedGraphs.Curves.size(); ++i)
+    if (ObservedGraphs.Curves[i] && ObservedGraphs.Curves[i]->ShowInLegend()) listed.push_back(i);
+  const QPoint p = section_.mapFromGlobal(globalPos);
+  const int place = PointInPseudoSection(p.x(), p.y());
+  if (place != 1) {
+    if (place == 0 && model_.ViewMode == kGraphView && (shift & chart::ssAlt)) {
+      BrushRadius = StepBrushRadius(BrushRadius, down);
+      DrawBrushCursor(shift, p.x(), p.y());
+    }
+    return true;
+  }
+  std::vector<bool> active;
+  for (std::size_t i : listed) active.push_back(ObservedGraphs.Curves[i]->Active());
+  if (!SlideLegendCurves(active, down)) return false;
+  for (std::size_t j = 0; j < listed.size(); ++j) {
+    const std::size_t i = listed[j];
+    ObservedGraphs.Curves[i]->SetActive(active[j]);
+    if (i < SecondSetGraphs.Curves.size() && SecondSetGraphs.Curves[i])
+      SecondSetGraphs.Curves[i]->SetActive(active[j]);
+  }
+  if (chart::TLegendScrollBar* bar = section_.FLegendScrollBar) {
+    bar->SetPosition(LegendScrollAfterSlide(bar->GetPosition(), bar->TotalCount(), down));
+  }
+  return true;
+}
+
+bool GraphView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != &section_) return false;
+  if (event->type() == QEvent::Wheel) {
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    // Alt turns the wheel sideways on some platforms.
+    const int delta = wheel->angleDelta().y() != 0 ? wheel->angleDelta().y()
+                                                   : wheel->angleDelta().x();
+    if (delta == 0) return false;
+    bool handled = false;
+    try {
+      handled = MouseWheel(delta < 0, ShiftOf(wheel->modifiers()),
+                           wheel->globalPosition().toPoint());
+    } catch (const std::exception&) {
+      handled = true;
+    }
+    // Not handled: the event goes on to the controls around the chart.
+    wheel->setAccepted(handled);
+    return true;
+  }
+  if (event->type() == QEvent::KeyRelease) {
+    KeyUp(ShiftOf(static_cast<QKeyEvent*>(event)->modifiers()));
+  }
+  return false;
+}
+
+// ---- Highlight menu and the setup dialog.
+
+QMenu* GraphView::AddHighlightMenu(QMenu& protocolMenu) {
+  auto* menu = protocolMenu.addMenu(QString::fromUtf8("Подсвечивать измерения"));
+  menu->setObjectName("N56");
+  const char* names[] = {"N57", "N58", "N59"};
+  const char* captions[] = {"Выделенные", "Не выделенные", "Переизмерения"};
+  for (int k = 0; k < 3; ++k) {
+    QAction* a = menu->addAction(QString::fromUtf8(captions[k]));
+    a->setObjectName(names[k]);
+    a->setCheckable(true);
+    a->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + k)));
+    connect(a, &QAction::triggered, this, [this, k] { SetHighlightMode(k); });
+    highlight_[k] = a;
+  }
+  highlight_[std::clamp(model_.HighlightMode, 0, 2)]->setChecked(true);
+  return menu;
+}
+
+void GraphView::SetHighlightMode(int mode) {
+  model_.HighlightMode = mode;
+  for (int k = 0; k < 3; ++k)
+    if (highlight_[k]) highlight_[k]->setChecked(k == mode);
+  section_.Invalidate();
+}
+
+void GraphView::SpeedButton26Click() { ShowGraphicsSetup(ObservedGraphs, section_.window()); }
+
+}  // namespace tarv

@@ -1,0 +1,126 @@
+#include "display/qt/multigraph.h"
+
+#include <memory>
+
+#include "chart/chart_line_series.h"
+#include "chart/chart_series_styles.h"
+#include "chart/core/chart_colors.h"
+#include "display/qt/pseudo_section_2d.h"
+#include "platform/ini_file.h"
+
+namespace tarv {
+
+using chart::TLineSeries;
+
+namespace {
+
+std::string RowListName(std::size_t i) { return "mgo" + std::to_string(i); }
+
+// The look every curve starts from.
+void StyleTemplate(TLineSeries& s) {
+  s.SetSeriesColor(0);
+  s.Pointer().SetVisible(true);
+  s.Pointer().SetStyle(chart::psCircle);
+  s.Pointer().SetColor(clWhite);
+  s.Pointer().Pen().SetColor(0);
+  s.Pointer().SetHorizSize(2);
+  s.Pointer().SetVertSize(2);
+  s.Marks().SetVisible(true);
+  s.Marks().SetTransparent(true);
+  s.Marks().SetStyle(chart::smsLabel);
+  s.Marks().Font().SetColor(0);
+  s.Marks().Font().SetName("small fonts");
+  s.Marks().Font().SetSize(7);
+  s.Marks().Pen().SetVisible(false);
+  s.Marks().SetArrowLength(0);
+  s.Locked = true;
+}
+
+}  // namespace
+
+multigraph::~multigraph() {
+  for (auto it = Curves.rbegin(); it != Curves.rend(); ++it) delete it->data();
+}
+
+chart::TChartValueList* multigraph::RowList(TLineSeries& curve) {
+  // The row list is the series' first extra list.
+  if (curve.ValueLists().Count() < 3) return nullptr;
+  return &curve.ValueLists().GetList(2);
+}
+
+std::int32_t multigraph::PointRow(TLineSeries& curve, int j) {
+  chart::TChartValueList* list = RowList(curve);
+  if (list == nullptr || j < 0 || j >= list->Count()) return -1;
+  return static_cast<std::int32_t>(list->Value(j));
+}
+
+void InitMultigraph(multigraph& set) {
+  set.RandomColors = RandomColorTable();
+  static_cast<MultigraphScheme&>(set) = MultigraphScheme{};
+  TLineSeries probe;
+  StyleTemplate(probe);
+  set.DefaultSeriesOptions = chart::WriteSeriesStyle(probe);
+  set.SeriesOptions = set.DefaultSeriesOptions;
+  set.DefaultParams = MultigraphParamsToText(set);
+}
+
+void ComputeCurveColors(multigraph& set) {
+  ComputeCurveColors(set, set.CurveCount, set.RandomColors, set.CurveColors,
+                     [](TColor c) { return chart::ColorToRGB(c); });
+}
+
+void RebuildCurves(multigraph& set) {
+  const std::size_t n = static_cast<std::size_t>(std::max(0, set.CurveCount));
+  if (n != set.Curves.size()) {
+    for (auto it = set.Curves.rbegin(); it != set.Curves.rend(); ++it) {
+      delete it->data();
+      *it = nullptr;
+    }
+  }
+  set.Curves.resize(n);
+  ComputeCurveColors(set);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (set.Curves[i].isNull()) {
+      auto* s = new TLineSeries(set.Section);
+      s->Locked = true;
+      new chart::TChartValueList(s, RowListName(i));
+      set.Curves[i] = s;
+    }
+    TLineSeries& s = *set.Curves[i];
+    s.SetParentChart(set.Section);
+    chart::ReadSeriesStyle(&s, set.SeriesOptions);
+    s.SetTitle(std::to_string(i + 1));
+    const CurveLook look = CurveLookOf(set, set.CurveColors[i]);
+    s.SetSeriesColor(look.line);
+    s.Pointer().Pen().SetColor(look.border);
+    s.Pointer().SetColor(look.pointer);
+  }
+}
+
+void multigraph::ClearCurves() {
+  for (auto& s : Curves)
+    if (!s.isNull()) s->ClearValues();
+}
+
+std::string MultigraphParamsToText(const multigraph& set) {
+  return MultigraphParamsToText(static_cast<const MultigraphScheme&>(set));
+}
+
+void ParseMultigraphParams(multigraph& set, std::string_view text) {
+  ParseMultigraphParams(static_cast<MultigraphScheme&>(set), text);
+}
+
+Status SaveMultigraph(const multigraph& set, IniFile& ini, const std::string& prefix) {
+  const std::string section = prefix + "_multigraph";
+  Status s = ini.WriteString(section, "mgparams", MultigraphParamsToText(set));
+  if (!s.ok()) return s;
+  return ini.WriteString(section, "seroptions", set.SeriesOptions);
+}
+
+void LoadMultigraph(multigraph& set, const IniFile& ini, const std::string& prefix) {
+  const std::string section = prefix + "_multigraph";
+  ParseMultigraphParams(set, ini.ReadString(section, "mgparams", ""));
+  set.SeriesOptions = ini.ReadString(section, "seroptions", set.SeriesOptions);
+}
+
+}  // namespace tarv
