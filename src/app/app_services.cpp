@@ -4,13 +4,18 @@
 #include <QTabWidget>
 
 #include "app/cable_tab.h"
+#include "app/processing_join.h"
 #include "app/protocol_tab.h"
 #include "app/tform1.h"
 #include "display/display_grid_link.h"
 #include "display/qt/display_builder.h"
 #include "display/qt/graph_view.h"
+#include "display/qt/multigraph.h"
 #include "display/qt/pseudo_section_2d.h"
 #include "display/qt/tform4.h"
+#include "chart/chart_line_series.h"
+#include "platform/color.h"
+#include "processing/qt/processing_commands.h"
 
 namespace tarv {
 
@@ -118,6 +123,65 @@ void AppServices::ShowTransforms() {
   if (!form4_) return;
   SurveyModel& model = comparisonOwner_->model();
   form4_->ShowTransforms(model.Measurements, model.Electrodes);
+}
+
+// ---- Processing windows.
+
+void AppServices::CreateProcessingWindows(TForm1& form) {
+  processing_ = std::make_unique<ProcessingJoin>(form);
+  // The display's point styles read the merge dialog's spin through this.
+  if (display_) {
+    display_->MergeDialogSpin = [this]() -> std::optional<int> {
+      return mergeGroup_ >= 0 ? std::optional<int>(mergeGroup_ + 1) : std::nullopt;
+    };
+  }
+}
+
+void AppServices::ErrorDistributionRowClicked(int row) {
+  if (processing_) processing_->Commands().ProtocolRowChanged(row);
+}
+
+void AppServices::MarkMeasurementInColour(int row, int colour) {
+  if (display_) display_->MarkCurrentMeasurement(row, false, colour);
+}
+
+void AppServices::RepaintDataView() {
+  if (display_) display_->Section().Invalidate();
+}
+
+void AppServices::SetSpacingMergeHighlight(int spacingGroup) { mergeGroup_ = spacingGroup; }
+
+void AppServices::ShowTypicalCurve(const std::vector<std::pair<double, double>>& points) {
+  RemoveTypicalCurve();
+  if (!display_) return;
+  TPseudoSection2d& section = display_->Section();
+  chart::TLineSeries* curve = section.AddSeriesOfClass<chart::TLineSeries>();
+  curve->setObjectName("TypicalCurve");
+  curve->SetSeriesColor(clBlack);
+  curve->SetLineHeight(2);
+  curve->LinePen().SetWidth(2);
+  curve->SetShowInLegend(false);
+  curve->XValues().SetOrder(chart::TChartListOrder::loNone);
+  std::vector<double> xs, ys;
+  for (const auto& [x, y] : points) {
+    xs.push_back(x);
+    ys.push_back(y);
+  }
+  curve->AddXYValues(xs, ys);
+  typicalCurve_ = curve;
+}
+
+void AppServices::RemoveTypicalCurve() {
+  delete typicalCurve_.data();  // leaves the chart as it goes
+  typicalCurve_ = nullptr;
+}
+
+std::optional<std::vector<std::pair<bool, int>>> AppServices::GraphCurveStates() const {
+  if (!display_ || display_->Model().ViewMode != 2) return std::nullopt;
+  std::vector<std::pair<bool, int>> states;
+  for (const QPointer<chart::TLineSeries>& curve : display_->ObservedGraphs().Curves)
+    states.emplace_back(curve && curve->Active(), curve ? curve->PointCount() : 0);
+  return states;
 }
 
 }  // namespace tarv

@@ -3,6 +3,7 @@
 // windows that the main window reaches through MainWindowServices. Each window
 // overrides the calls it answers; the rest stay no-ops. Tests may hand the main
 // window a recording fake instead.
+#include <QPointer>
 #include <memory>
 
 #include "app/main_services.h"
@@ -14,6 +15,10 @@ class DisplayGridLink;
 class GraphView;
 class TForm4;
 struct ComparisonInput;
+class ProcessingJoin;
+namespace chart {
+class TLineSeries;
+}
 
 class AppServices : public MainWindowServices {
  public:
@@ -49,6 +54,19 @@ class AppServices : public MainWindowServices {
   void ShowTransforms() override;
   TForm4* comparison() const { return form4_.get(); }
 
+  // Processing windows: the error distribution and the parameter histogram, with
+  // the processing menu items and the electrode list's popup.
+  void CreateProcessingWindows(TForm1& form) override;
+  void ErrorDistributionRowClicked(int row) override;
+  ProcessingJoin* processing() const { return processing_.get(); }
+  // What they draw on the display.
+  void MarkMeasurementInColour(int row, int colour) override;
+  void RepaintDataView() override;
+  void SetSpacingMergeHighlight(int spacingGroup) override;
+  void ShowTypicalCurve(const std::vector<std::pair<double, double>>& points) override;
+  void RemoveTypicalCurve() override;
+  std::optional<std::vector<std::pair<bool, int>>> GraphCurveStates() const override;
+
  private:
   DisplayBuilder* display_ = nullptr;  // owned by the main window
   std::unique_ptr<TForm4> form4_;
@@ -57,6 +75,9 @@ class AppServices : public MainWindowServices {
   std::unique_ptr<DisplayGridLink> gridLink_;
   GraphView* graphs_ = nullptr;  // owned by the display chart
   TForm1* form_ = nullptr;
+  std::unique_ptr<ProcessingJoin> processing_;
+  int mergeGroup_ = -1;                       // spacing group drawn as triangles
+  QPointer<chart::TLineSeries> typicalCurve_;  // owned by the display chart
 };
 
 // The protocol grid and the status bar as the display reaches them.

@@ -2,7 +2,10 @@
 // What the main window calls of the display, chart, processing, editor and
 // translation windows that are built elsewhere. Every call is a no-op here; the
 // windows that own the service override it, and tests record the calls.
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tarv {
 
@@ -54,6 +57,17 @@ class MainWindowServices {
   // Protocol tab: the grid's new current row, for the error-distribution window
   // (TForm6) to show as clicked while it is visible.
   virtual void ErrorDistributionRowClicked(int /*row*/) {}
+  // What the processing windows and commands draw on the data view: a marker of
+  // a colour for a row (earlier ones stay), a repaint, the rows of a spacing group
+  // as right triangles while the merge dialog asks (-1 none), the typical curve of
+  // the effect search as (position, U/I) points, and the curves of the graphs view
+  // as (active, point count), none without a curve set.
+  virtual void MarkMeasurementInColour(int /*row*/, int /*colour*/) {}
+  virtual void RepaintDataView() {}
+  virtual void SetSpacingMergeHighlight(int /*spacingGroup*/) {}
+  virtual void ShowTypicalCurve(const std::vector<std::pair<double, double>>& /*points*/) {}
+  virtual void RemoveTypicalCurve() {}
+  virtual std::optional<std::vector<std::pair<bool, int>>> GraphCurveStates() const { return std::nullopt; }
 
   // The VIV-IRO instrument: the device opened by the universal mode of the variant,
   // and the connect command the start-up timer runs in that mode.

@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -415,6 +416,15 @@ void TForm1::BuildMenus() {
       UpdateStatusLine();
     });
   });
+  // Quality control: the processing windows connect these by name.
+  for (auto [name, caption] : {std::pair{"N46", "Средняя ошибка по разносам"}, {"N47", "Средняя ошибка по электродам"},
+                               {"N48", "Средняя ошибка по измерениям"}, {"N65", "Средняя дисперсия по электродам"},
+                               {"N49", "Выделить P-эффект"}, {"C1", "Выделить C-эффект"},
+                               {"N38", "Суммировать разнос со следующим"}, {"N39", "Удалить скрытые графики"},
+                               {"N41", "Удалить выделенные измерения"}, {"N64", "Удалить выделенные ВП"},
+                               {"N52", "Гистограмма параметра"}})
+    Item(options, name, caption);
+  findChild<QAction*>("N41")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
   connect(Item(options, "N88", "Установить ток"), &QAction::triggered, this,
           [this] { Guarded(*prompt_, [this] { N88Click(); }); });
   Item(options, "N76", "Зафиксировать ось")->setCheckable(true);

@@ -26,7 +26,9 @@ set(plain_dirs platform model processing instruments display files grid/core cha
 # layer only, no survey code.
 set(rule_widgets "platform;platform/qt")
 set(rule_grid "grid/core;model;platform;platform/qt")
-set(qt_dirs widgets grid)
+# The processing windows reach the main window through their host only.
+set(rule_processing/qt "processing;model;platform;platform/qt;chart;chart/core;widgets;i18n;i18n/qt")
+set(qt_dirs widgets grid processing/qt)
 
 if(NOT DEFINED SRC)
   message(FATAL_ERROR "usage: cmake -DSRC=<src folder> -P check_layering.cmake")

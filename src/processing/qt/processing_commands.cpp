@@ -1,0 +1,289 @@
+#include "processing/qt/processing_commands.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <exception>
+
+#include "chart/chart.h"
+#include "model/messages.h"
+#include "model/protocol_checks.h"
+#include "model/status_line.h"
+#include "processing/histogram.h"
+#include "processing/qt/processing_host.h"
+#include "processing/qt/tdistrfrm.h"
+#include "processing/qt/tform6.h"
+#include "processing/symmetric.h"
+
+namespace tarv {
+namespace {
+
+QString U(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+// Calls `f` when the scope ends, however it ends.
+template <class F>
+class AtExit {
+ public:
+  explicit AtExit(F f) : f_(std::move(f)) {}
+  AtExit(const AtExit&) = delete;
+  AtExit& operator=(const AtExit&) = delete;
+  ~AtExit() {
+    try {
+      f_();
+    } catch (...) {
+      // Clean-up on the way out of a failed step: the step's own error is reported.
+    }
+  }
+
+ private:
+  F f_;
+};
+
+}  // namespace
+
+ProcessingCommands::ProcessingCommands(ProcessingHost& host, QWidget* mainWindow)
+    : QObject(mainWindow), host_(host) {
+  setObjectName("ProcessingCommands");
+  if (mainWindow) {
+    form6_ = new TForm6(host_, mainWindow);
+    distrfrm_ = new Tdistrfrm(mainWindow);
+    popupMenu2_ = new QMenu(mainWindow);
+  } else {
+    ownForm6_ = std::make_unique<TForm6>(host_);
+    ownDistrfrm_ = std::make_unique<Tdistrfrm>();
+    ownPopup_ = std::make_unique<QMenu>();
+    form6_ = ownForm6_.get();
+    distrfrm_ = ownDistrfrm_.get();
+    popupMenu2_ = ownPopup_.get();
+  }
+  form6_->hide();
+  popupMenu2_->setObjectName("PopupMenu2");
+  struct Item {
+    const char* name;
+    const char* caption;
+    void (ProcessingCommands::*handler)();
+  };
+  const Item items[] = {{"N61", "Выделить измерения с электродом", &ProcessingCommands::N61Click},
+                        {"N62", "Выделить измерения с электродом (пит)", &ProcessingCommands::N62Click},
+                        {"N63", "Выделить измерения с электродом (прием)", &ProcessingCommands::N63Click}};
+  for (const Item& i : items) {
+    QAction* a = popupMenu2_->addAction(QString::fromUtf8(i.caption));
+    a->setObjectName(i.name);
+    Bind(a, i.handler);
+  }
+  RunDialog = [](QDialog& d) { return d.exec(); };
+  OpenPopup = [](QMenu& m) { m.popup(QCursor::pos()); };
+}
+
+ProcessingCommands::~ProcessingCommands() = default;
+
+void ProcessingCommands::Bind(QAction* action, void (ProcessingCommands::*handler)()) {
+  connect(action, &QAction::triggered, this, [this, handler] { RunStep(host_, [this, handler] { (this->*handler)(); }); });
+}
+
+void ProcessingCommands::ConnectMenuItems(QWidget& mainWindow) {
+  struct Item {
+    const char* name;
+    void (ProcessingCommands::*handler)();
+  };
+  const Item items[] = {{"N46", &ProcessingCommands::N46Click}, {"N47", &ProcessingCommands::N47Click},
+                        {"N48", &ProcessingCommands::N48Click}, {"N65", &ProcessingCommands::N65Click},
+                        {"N49", &ProcessingCommands::N49Click}, {"C1", &ProcessingCommands::C1Click},
+                        {"N38", &ProcessingCommands::N38Click}, {"N39", &ProcessingCommands::N39Click},
+                        {"N41", &ProcessingCommands::N41Click}, {"N64", &ProcessingCommands::N64Click},
+                        {"N52", &ProcessingCommands::N52Click}};
+  for (const Item& i : items) {
+    if (auto* a = mainWindow.findChild<QAction*>(QString::fromLatin1(i.name))) Bind(a, i.handler);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Error distribution.
+
+void ProcessingCommands::ShowMeanErrors(ErrorGrouping grouping) {
+  form6_->PrepareForMeanErrors(grouping);
+  std::optional<ErrorDistribution> d = tarv::ShowMeanErrors(host_.Model(), grouping, host_.Prompts());
+  if (!d) return;
+  form6_->ShowDistribution(std::move(*d));
+}
+
+void ProcessingCommands::ShowElectrodeDispersion() {
+  form6_->PrepareForDispersion();
+  form6_->ShowDistribution(tarv::ShowElectrodeDispersion(host_.Model()));
+}
+
+void ProcessingCommands::ProtocolRowChanged(int row) { form6_->FollowGridRow(row); }
+
+// ---------------------------------------------------------------------------
+// P- and C-effect.
+
+void ProcessingCommands::MarkEffect(EffectKind kind) {
+  SurveyModel& m = host_.Model();
+  const GraphViewSettings saved = EnterEffectView(m, kind);
+  {
+    // The settings, the view and the curve come back on every way out.
+    AtExit restore([&] {
+      host_.RemoveTypicalCurve();
+      RestoreGraphView(m, saved);
+      host_.RedrawDataView();
+    });
+    // The redraw regroups in the graphs view; the search needs the groups either way.
+    host_.GroupRowsForGraphs();
+    host_.RedrawDataView();
+    auto show = [this](const EffectSearch& s) { host_.ShowTypicalCurve(s.typicalCurve()); };
+    const int profile = host_.ActiveProfile();
+    const EffectResult r = kind == EffectKind::P ? MarkPEffect(m, profile, host_.Prompts(), show)
+                                                 : MarkCEffect(m, profile, host_.Prompts(), show);
+    (void)r;
+    host_.FillProtocolGrid();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Spacing merge.
+
+int ProcessingCommands::MergeHighlightGroup() const {
+  return SpacingMergeDialog && SpacingMergeSpin ? SpacingMergeSpin->value() - 1 : -1;
+}
+
+void ProcessingCommands::N38Click() {
+  SurveyModel& m = host_.Model();
+  m.RegroupPending = true;
+  host_.ShowProtocolPage();
+  // The page regroups only in the graphs view: the spacing groups are made here so
+  // that column 13 and the spacing list are current whatever the view.
+  host_.GroupRowsForGraphs();
+  if (m.Spacings.empty()) return;
+
+  QDialog dialog(qobject_cast<QWidget*>(parent()));
+  dialog.setObjectName("SpacingMergeDialog");
+  dialog.setWindowTitle(U(Message(70)));
+  dialog.setFixedSize(242, 162);
+  auto* spin = new QSpinBox(&dialog);
+  spin->setObjectName("SpinEdit1");
+  spin->setGeometry(144, 30, 49, 22);
+  spin->setRange(1, static_cast<int>(m.Spacings.size()));
+  spin->setValue(1);
+  auto* label = new QLabel(U(Message(71)), &dialog);
+  label->setObjectName("Label1");
+  label->move(24, 32);
+  label->adjustSize();  // the designed 83 x 13 holds the text only in the designed font
+  auto* ok = new QPushButton(QStringLiteral("Ok"), &dialog);
+  ok->setObjectName("Button1");
+  ok->setGeometry(72, 88, 75, 25);
+  connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    dialog.move(screen->availableGeometry().center() - dialog.rect().center());
+
+  SpacingMergeDialog = &dialog;
+  SpacingMergeSpin = spin;
+  // RepaintPseudoSection on every spin change.
+  connect(spin, &QSpinBox::valueChanged, this, [this] {
+    host_.SetSpacingMergeHighlight(MergeHighlightGroup());
+    host_.RepaintDataView();
+  });
+  bool accepted = false;
+  int spacing = 0;
+  {
+    // The triangles go on every way out.
+    AtExit close([this] {
+      SpacingMergeDialog = nullptr;
+      SpacingMergeSpin = nullptr;
+      host_.SetSpacingMergeHighlight(-1);
+      host_.RepaintDataView();
+    });
+    host_.SetSpacingMergeHighlight(MergeHighlightGroup());
+    host_.RepaintDataView();
+    accepted = RunDialog(dialog) == QDialog::Accepted;
+    spacing = spin->value() - 1;
+  }
+  if (!accepted) return;
+  MergeSpacingWithNext(m, spacing, host_.Currents());
+  MarkAllProtocolErrors(m.Measurements, host_.ErrorHighlighting(), host_.Checks());
+  form6_->RowSetChanged();
+  host_.FillProtocolGrid();
+  host_.RedrawDataView();
+}
+
+// ---------------------------------------------------------------------------
+// Deletions.
+
+void ProcessingCommands::AfterRowsDeleted() {
+  SurveyModel& m = host_.Model();
+  if (host_.GraphsViewShown()) host_.GroupRowsForGraphs();
+  MarkAllProtocolErrors(m.Measurements, host_.ErrorHighlighting(), host_.Checks());
+  host_.FillProtocolGrid();
+}
+
+void ProcessingCommands::N39Click() {
+  SurveyModel& m = host_.Model();
+  m.RegroupPending = true;
+  if (m.ViewMode == 2) {
+    // Without a curve set there is nothing the user could have hidden.
+    if (const std::optional<std::vector<CurveState>> curves = host_.GraphCurves()) {
+      const ModelChanges c = DeleteHiddenCurves(m, *curves);
+      if (c.Has(Change::RowSet)) form6_->RowSetChanged();
+      AfterRowsDeleted();
+    }
+  }
+  host_.RedrawDataView();
+}
+
+void ProcessingCommands::N41Click() {
+  const DeletionResult r = DeleteSelectedRows(host_.Model(), host_.Prompts());
+  if (r.removed > 0) form6_->RowSetChanged();
+  AfterRowsDeleted();
+  host_.RedrawDataView();
+  host_.SetStatusText(FormatSelectionStatus(host_.Model()));
+}
+
+void ProcessingCommands::N64Click() {
+  MeasurementTable& rows = host_.Model().Measurements;
+  std::vector<std::size_t> selected;
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (IsRowSelected(rows[i])) selected.push_back(i);
+  DeleteSelectedIP(rows);
+  for (std::size_t i : selected) host_.RefreshProtocolRow(i);
+  host_.RedrawDataView();
+}
+
+// ---------------------------------------------------------------------------
+// Selection by electrode.
+
+void ProcessingCommands::ExtStringGrid2MouseDown(int gridRow, int gridColumn, bool rightButton) {
+  PopupElectrode = -1;
+  const std::optional<int> e = PopupElectrodeAt(gridRow, gridColumn, rightButton);
+  if (!e) return;
+  PopupElectrode = *e;
+  OpenPopup(*popupMenu2_);
+}
+
+void ProcessingCommands::SelectByElectrode(ElectrodeRole role) {
+  SelectRowsWithElectrode(host_.Model().Measurements, PopupElectrode, role);
+  host_.FillProtocolGrid();
+  host_.RepaintDataView();
+}
+
+// ---------------------------------------------------------------------------
+// Parameter histogram.
+
+void ProcessingCommands::N52Click() {
+  const SurveyModel& m = host_.Model();
+  arofdoubleM values;
+  for (double v : host_.ParameterValues())
+    if (v != MissingValue) values.push_back(v);
+  if (values.empty()) return;
+  distrfrm_->Values = std::move(values);
+  distrfrm_->Chart1().BottomAxis().SetLogarithmic(true);
+  distrfrm_->Chart1().BottomAxis().SetLogarithmic(HistogramAxisIsLogarithmic(m.DisplayParameter));
+  if (!distrfrm_->BuildHistogram()) return;
+  RunDialog(*distrfrm_);
+}
+
+}  // namespace tarv

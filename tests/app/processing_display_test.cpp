@@ -1,0 +1,142 @@
+// The processing commands on the display of the main window: the rows of a hidden
+// receiver curve deleted in the graphs view, the merge dialog's triangles, and the
+// typical curve of the P-effect shown while the cut-off is asked.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QSpinBox>
+#include <QTest>
+
+#include "app/app_services.h"
+#include "app/cable_tab.h"
+#include "app/processing_join.h"
+#include "app/protocol_tab.h"
+#include "app/tform1.h"
+#include "chart/chart_line_series.h"
+#include "display/qt/display_builder.h"
+#include "display/qt/graph_view.h"
+#include "display/qt/multigraph.h"
+#include "grid/ext_string_grid.h"
+#include "processing/qt/fake_host.h"
+#include "processing/qt/processing_commands.h"
+#include "support/qt_fixtures.h"
+#include "support/survey_48.h"
+#include "platform/ini_file.h"
+#include "support/temp_dir.h"
+
+namespace tarv {
+namespace {
+
+class ProcessingDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RedirectSettingsFile(dir_.path() / "tarvprotocol.in");
+    auto p = std::make_unique<testing::HookedPrompt>();
+    prompt_ = p.get();
+    form_ = std::make_unique<TForm1>(false, std::move(p));
+    form_->resize(1280, 860);
+    form_->show();
+    form_->mainPages()->setCurrentWidget(form_->findChild<QWidget*>("TabSheet1"));
+    const SurveyModel s = testing::Survey48();
+    SurveyModel& m = form_->model();
+    m.Electrodes = s.Electrodes;
+    m.Profiles = s.Profiles;
+    m.Measurements = s.Measurements;
+    m.MnClasses = s.MnClasses;
+    m.PseudoSectionDirty = true;
+    form_->cableTab()->SurveyReplaced();
+    form_->protocolTab().FillProtocolGrid(1);
+    services_ = dynamic_cast<AppServices*>(&form_->services());
+    ASSERT_NE(services_, nullptr);
+    ASSERT_NE(services_->display(), nullptr);
+    commands_ = &services_->processing()->Commands();
+  }
+  void TearDown() override {
+    form_.reset();
+    RedirectSettingsFile({});
+  }
+  void Click(const char* name) {
+    auto* b = form_->findChild<QAbstractButton*>(name);
+    ASSERT_NE(b, nullptr) << name;
+    QTest::mouseClick(b, Qt::LeftButton);
+  }
+  void Trigger(const char* name) { form_->findChild<QAction*>(name)->trigger(); }
+  chart::TLineSeries* TypicalCurve() const { return form_->findChild<chart::TLineSeries*>("TypicalCurve"); }
+
+  testing::TempDir dir_;
+  testing::HookedPrompt* prompt_ = nullptr;
+  std::unique_ptr<TForm1> form_;
+  AppServices* services_ = nullptr;
+  ProcessingCommands* commands_ = nullptr;
+};
+
+TEST_F(ProcessingDisplayTest, HiddenReceiverCurveIsDeletedOnlyInTheGraphsView) {
+  Click("RadioButton4");  // iso-receivers
+  Click("SpeedButton4");  // pseudosection: nothing to delete
+  Trigger("N39");
+  EXPECT_EQ(form_->model().Measurements.size(), static_cast<std::size_t>(testing::kSurvey48Rows));
+
+  Click("SpeedButton5");
+  ASSERT_EQ(form_->model().ViewMode, 2);
+  multigraph& graphs = services_->graphs()->ObservedGraphs;
+  ASSERT_GT(graphs.Curves.size(), 3u);
+  graphs.Curves[3]->SetActive(false);
+  std::size_t expected = 0;
+  for (const MeasurementRow& r : form_->model().Measurements) expected += r[col::MnGroup] != 3;
+  const IndexPair hidden = form_->model().MnPairs[3];
+  Trigger("N39");
+  EXPECT_TRUE(prompt_->messages.empty());
+  ASSERT_EQ(form_->model().Measurements.size(), expected);
+  for (const MeasurementRow& r : form_->model().Measurements)
+    EXPECT_FALSE(r[col::M] == hidden.first && r[col::N] == hidden.second);
+  EXPECT_EQ(form_->protocolTab().Grid().RowCount(), static_cast<int>(expected) + 1);
+}
+
+TEST_F(ProcessingDisplayTest, MergeDialogDrawsItsSpacingAsTrianglesWhileItAsks) {
+  Click("SpeedButton22");  // the observation scheme
+  std::optional<int> during;
+  commands_->RunDialog = [&](QDialog& d) {
+    d.findChild<QSpinBox*>()->setValue(3);
+    during = services_->display()->MergeDialogSpin();
+    testing::SaveScreenshot(form_->grab().toImage(), "processing_merge_triangles");
+    return int(QDialog::Rejected);
+  };
+  const MeasurementTable before = form_->model().Measurements;
+  Trigger("N38");
+  EXPECT_EQ(during, std::optional<int>(3));
+  EXPECT_EQ(services_->display()->MergeDialogSpin(), std::nullopt) << "the triangles go";
+  EXPECT_EQ(form_->model().Measurements.size(), before.size());
+}
+
+TEST_F(ProcessingDisplayTest, TypicalCurveShowsWhileTheCutOffIsAsked) {
+  const int view = form_->model().ViewMode;
+  bool shown = false;
+  int points = 0, viewWhileAsking = -1;
+  chart::TColor colour = 0;
+  prompt_->answer = std::nullopt;  // Cancel
+  prompt_->whileAsking = [&] {
+    chart::TLineSeries* c = TypicalCurve();
+    shown = c != nullptr;
+    if (c) {
+      points = c->PointCount();
+      colour = c->SeriesColor();
+    }
+    viewWhileAsking = form_->model().ViewMode;
+    testing::SaveScreenshot(form_->grab().toImage(), "processing_p_effect_typical_curve");
+  };
+  Trigger("N49");
+  EXPECT_EQ(prompt_->asked, 1);
+  EXPECT_TRUE(shown);
+  EXPECT_GT(points, 1);
+  EXPECT_EQ(colour, 0x000000);
+  EXPECT_EQ(viewWhileAsking, 2);
+  EXPECT_EQ(TypicalCurve(), nullptr);
+  EXPECT_EQ(form_->model().ViewMode, view);
+  for (const MeasurementRow& r : form_->model().Measurements) EXPECT_NE(r[col::Selected], 1);
+}
+
+}  // namespace
+}  // namespace tarv
