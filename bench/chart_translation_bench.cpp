@@ -33,7 +33,10 @@ void BM_TranslateChartDialog(benchmark::State& state) {
   std::vector<QPushButton*> buttons;
   std::vector<QComboBox*> combos;
   std::size_t k = 0;
-  auto next = [&] { return Caption(keys[k++ % keys.size()], static_cast<int>(k)); };
+  auto next = [&] {
+    const std::size_t i = k++;
+    return Caption(keys[i % keys.size()], static_cast<int>(k));
+  };
   for (int i = 0; i < 300; ++i) labels.push_back(new QLabel(next(), &dialog));
   for (int i = 0; i < 200; ++i) buttons.push_back(new QPushButton(next(), &dialog));
   for (int i = 0; i < 100; ++i) {

@@ -786,37 +786,37 @@ void TCustomBarSeries::AdjustLegendCanvas(int index, TColor &backColor, TBrushSt
   if (backColor == clDefault && ParentChart()) backColor = ParentChart()->Color();
 }
 
-void TCustomBarSeries::ListSubStyles(const std::function<void(const std::string &)> &add) const {
-  TChartSeries::ListSubStyles(add);
+std::vector<std::string> TCustomBarSeries::ListSubStyles() const {
+  std::vector<std::string> names = TChartSeries::ListSubStyles();
   for (EngineText t : {EngineText::Colors, EngineText::Pyramid, EngineText::Ellipse, EngineText::InvPyramid,
                        EngineText::Gradient})
-    add(Text(t));
+    names.push_back(Text(t));
   if (ListsStackStyles())
-    for (EngineText t : {EngineText::Stack, EngineText::Stack100Percent, EngineText::SelfStacked}) add(Text(t));
-  add(Text(EngineText::Sides));
-  add(Text(EngineText::SideAll));
+    for (EngineText t : {EngineText::Stack, EngineText::Stack100Percent, EngineText::SelfStacked})
+      names.push_back(Text(t));
+  names.push_back(Text(EngineText::Sides));
+  names.push_back(Text(EngineText::SideAll));
+  return names;
 }
 
-void TCustomBarSeries::ApplySubStyle(TChartSeries &series, int index) {
-  auto *bar = dynamic_cast<TCustomBarSeries *>(&series);
-  if (!bar) return;
+void TCustomBarSeries::ApplySubStyle(int index) {
   switch (index) {
-    case 1: bar->SetColorEachPoint(true); return;
-    case 2: bar->SetBarStyle(bsPyramid); return;
-    case 3: bar->SetBarStyle(bsEllipse); return;
-    case 4: bar->SetBarStyle(bsInvPyramid); return;
-    case 5: bar->SetBarStyle(bsRectGradient); return;
+    case 1: SetColorEachPoint(true); return;
+    case 2: SetBarStyle(bsPyramid); return;
+    case 3: SetBarStyle(bsEllipse); return;
+    case 4: SetBarStyle(bsInvPyramid); return;
+    case 5: SetBarStyle(bsRectGradient); return;
     default: break;
   }
   if (index < 6) return;
   // The gallery's second preview series belongs to the editors' gallery.
-  if (!bar->ListsStackStyles()) index += 3;
+  if (!ListsStackStyles()) index += 3;
   static constexpr TMultiBar kModes[] = {mbStacked, mbStacked100, mbSelfStack, mbSide, mbSideAll};
-  if (index - 6 < static_cast<int>(std::size(kModes))) bar->SetMultiBar(kModes[index - 6]);
+  if (index - 6 < static_cast<int>(std::size(kModes))) SetMultiBar(kModes[index - 6]);
 }
 
-void TCustomBarSeries::PrepareForGallery(bool isEnabled) {
-  (void)isEnabled;
+void TCustomBarSeries::PrepareForGallery(bool coloured) {
+  TChartSeries::PrepareForGallery(coloured);
   SetBarWidthPercent(85);
   SetBarStyle(bsRectGradient);
   gradient_->SetVisible(true);

@@ -145,14 +145,14 @@ class TCustomBarSeries : public TChartSeries {
   // The legend symbol's background is the bar brush's colour (the chart's for
   // clDefault).
   void AdjustLegendCanvas(int index, TColor &backColor, TBrushStyle &brushStyle) override;
-  void ListSubStyles(const std::function<void(const std::string &)> &add) const override;
-  void ApplySubStyle(TChartSeries &series, int index) override;
+  std::vector<std::string> ListSubStyles() const override;
+  void ApplySubStyle(int index) override;
   // The other bar series' count in a chart of several series, else 6.
   int NumSampleValues() const override;
   // X values only where another family member has X values of its own.
   void AddSampleValues(int count, bool onlyMandatory) override;
   // The gallery's look: wide gradient bars, not grouped.
-  void PrepareForGallery(bool isEnabled);
+  void PrepareForGallery(bool coloured) override;
   // The stacked sub-styles are offered (error bars leave them out).
   virtual bool ListsStackStyles() const { return true; }
   void AssignBar(const TCustomBarSeries &other);

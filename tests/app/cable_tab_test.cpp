@@ -29,6 +29,7 @@
 #include "support/qt_fixtures.h"
 #include "platform/file_io.h"
 #include "support/temp_dir.h"
+#include "support/test_data.h"
 
 namespace tarv {
 namespace {
@@ -489,7 +490,7 @@ TEST_F(CableTabTest, ShowingTheProtocolPageTakesTheChartInTheChartState) {
 // save and reopen through the open and save dispatch: grids and chart agree.
 TEST_F(CableTabTest, ScenarioSurvivesSavingAndReopening) {
   std::string bytes;
-  ASSERT_TRUE(ReadWholeFile(std::filesystem::path(std::getenv("TARV_TEST_DATA")) / "files" / "survey.qkp", bytes).ok());
+  ASSERT_TRUE(ReadWholeFile(::testing::TestDataDir() / "files" / "survey.qkp", bytes).ok());
   const auto project = dir_.Write("A.qkp", bytes);
   form_->FileMenuOpens1Action(project.string());
   ASSERT_FALSE(Electrodes().empty());

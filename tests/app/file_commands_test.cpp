@@ -48,6 +48,7 @@
 #include "support/language_guard.h"
 #include "support/survey_fixtures.h"
 #include "support/temp_dir.h"
+#include "support/test_data.h"
 
 namespace tarv {
 namespace {
@@ -207,7 +208,7 @@ class FileCommandsTest : public ::testing::Test {
     chooser_.AnswerFile(file.string(), filter);
     cmd().SpeedButton1Click();
   }
-  fs::path Fixture(const char* name) { return fs::path(std::getenv("TARV_TEST_DATA")) / "files" / name; }
+  fs::path Fixture(const char* name) { return ::testing::TestDataDir() / "files" / name; }
   std::vector<std::string> Messages() const { return prompt_->Messages(); }
   QStringList Items(QComboBox* c) {
     QStringList out;

@@ -148,7 +148,9 @@ TEST_F(GraphWindowTest, CtrlRectangleAndBrushSelectRowsAndRefreshTheirGridRows) 
   EXPECT_EQ(Selected(), 4);
   // The status panel counts the selection.
   auto* status = form_->findChild<QLabel*>("StatusBar1Panel0");
-  if (status != nullptr) EXPECT_TRUE(status->text().contains("4/255"));
+  if (status != nullptr) {
+    EXPECT_TRUE(status->text().contains("4/255"));
+  }
   Shot("window_graphs_selection");
 }
 

@@ -33,6 +33,7 @@
 #include "support/language_guard.h"
 #include "support/qt_fixtures.h"
 #include "support/temp_dir.h"
+#include "support/test_data.h"
 
 namespace tarv {
 namespace {
@@ -115,7 +116,7 @@ class ShellTest : public ::testing::Test {
   }
   fs::path Project(const std::string& name) {
     std::string bytes;
-    EXPECT_TRUE(ReadWholeFile(fs::path(std::getenv("TARV_TEST_DATA")) / "files" / "survey.qkp", bytes).ok());
+    EXPECT_TRUE(ReadWholeFile(::testing::TestDataDir() / "files" / "survey.qkp", bytes).ok());
     return dir_.Write(name, bytes);
   }
 

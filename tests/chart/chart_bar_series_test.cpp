@@ -479,28 +479,26 @@ class NoStackBars : public TBarSeries {
 
 TEST_F(Bars, GallerySubStylesAndSamples) {
   TBarSeries& s = Add({}, {});
-  std::vector<std::string> names;
-  s.ListSubStyles([&](const std::string& n) { names.push_back(n); });
+  std::vector<std::string> names = s.ListSubStyles();
   const std::vector<std::string> want{"Normal", "Colors", "Pyramid", "Ellipse", "Inv. Pyramid", "Gradient",
                                       "Stack", "Stack 100%", "Self Stacked", "Sides", "Side All"};
   EXPECT_EQ(names, want);
   const std::vector<std::pair<int, TMultiBar>> modes{
       {6, mbStacked}, {7, mbStacked100}, {8, mbSelfStack}, {9, mbSide}, {10, mbSideAll}};
   for (auto [index, mode] : modes) {
-    s.ApplySubStyle(s, index);
+    s.ApplySubStyle(index);
     EXPECT_EQ(s.MultiBar(), mode) << index;
   }
-  s.ApplySubStyle(s, 2);
+  s.ApplySubStyle(2);
   EXPECT_EQ(s.BarStyle(), bsPyramid);
-  s.ApplySubStyle(s, 1);
+  s.ApplySubStyle(1);
   EXPECT_TRUE(s.ColorEachPoint());
   NoStackBars plain;
-  names.clear();
-  plain.ListSubStyles([&](const std::string& n) { names.push_back(n); });
+  names = plain.ListSubStyles();
   EXPECT_EQ(names.size(), 8u);
-  plain.ApplySubStyle(plain, 6);
+  plain.ApplySubStyle(6);
   EXPECT_EQ(plain.MultiBar(), mbSide);
-  plain.ApplySubStyle(plain, 7);
+  plain.ApplySubStyle(7);
   EXPECT_EQ(plain.MultiBar(), mbSideAll);
 
   s.Gradient().SetVisible(false);

@@ -21,7 +21,7 @@ inline StringList FileLines(const std::string& bytes) { return ParseListText(Cp1
 
 inline std::string ReadText(const std::filesystem::path& path) {
   std::string bytes;
-  ReadWholeFile(path, bytes);
+  if (!ReadWholeFile(path, bytes).ok()) return {};
   return Cp1251ToUtf8(bytes);
 }
 

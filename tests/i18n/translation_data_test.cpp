@@ -12,6 +12,7 @@
 #include "i18n/translation_source.h"
 #include "i18n/translator.h"
 #include "platform/cp1251.h"
+#include "support/test_data.h"
 
 namespace tarv {
 namespace {
@@ -168,8 +169,7 @@ TEST(TranslationData, TheWorkedExampleRoundTripsByteForByte) {
 // The resource the Qt tests load is the same kind of data: it reads and writes back
 // unchanged.
 TEST(TranslationData, TheTestResourceRoundTrips) {
-  const char* dir = std::getenv("TARV_TEST_DATA");
-  ASSERT_NE(dir, nullptr);
+  const std::string dir = ::testing::TestDataDir().string();
   std::ifstream in(std::string(dir) + "/i18n/TForm2.ini", std::ios::binary);
   const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string bytes;

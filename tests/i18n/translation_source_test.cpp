@@ -8,6 +8,7 @@
 #include "fake_host.h"
 #include "i18n/translation_source.h"
 #include "i18n/translator.h"
+#include "support/test_data.h"
 
 namespace tarv {
 namespace {
@@ -23,8 +24,7 @@ std::string Compile(std::string_view source, Status* status = nullptr) {
 }
 
 TEST(TranslationSource, TheTestWindowsSourceBuildsItsResource) {
-  const char* dir = std::getenv("TARV_TEST_DATA");
-  ASSERT_NE(dir, nullptr);
+  const std::string dir = ::testing::TestDataDir().string();
   std::ifstream in(std::string(dir) + "/i18n/TForm2.ini", std::ios::binary);
   const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   Status status = Status::Ok();

@@ -458,7 +458,9 @@ TEST_F(EraDownload, RunsInStepsThatReportProgress) {
   EraDownloadJob job(emu.Opener(), 1, File(), When(), prompt);
   std::size_t steps = 0, last = 0;
   while (job.Step(1ms) == EraJobState::Running) {
-    if (++steps == 1) EXPECT_EQ(OpenOn(emu.SlavePath()), 2u);  // the job holds the port
+    if (++steps == 1) {  // the job holds the port
+      EXPECT_EQ(OpenOn(emu.SlavePath()), 2u);
+    }
     EXPECT_GE(job.progress().done, last);
     last = job.progress().done;
     EXPECT_LE(last, 3000u);

@@ -360,8 +360,9 @@ TEST_F(FineTuningRowsTest, PageOrderDecidesTheSides) {
   const MeasurementTable both = Rows(Request(kBothSides, profile));
   for (std::size_t i = 1; i < both.size(); ++i) {
     const bool sameEntry = both[i][col::N] - both[i][col::M] == both[i - 1][col::N] - both[i - 1][col::M];
-    if (both[i][col::A] == both[i - 1][col::A] && sameEntry)
+    if (both[i][col::A] == both[i - 1][col::A] && sameEntry) {
       EXPECT_FALSE(both[i - 1][col::ArrayCode] == 4 && both[i][col::ArrayCode] == 3) << i;
+    }
   }
 }
 

@@ -99,7 +99,9 @@ TEST(ProtocolCellText, SymbolFontHeadersShowGreekLetters) {
     EXPECT_EQ(shown[pcol::Rho], "ρκ") << language;
     EXPECT_EQ(shown[pcol::Eta], language == kLanguageRussian ? "ηκ.%" : "ηκ,%");
     for (int c = 0; c < pcol::Count; ++c)
-      if (c != pcol::Rho && c != pcol::Eta) EXPECT_EQ(shown[c], plain[c]) << c;
+      if (c != pcol::Rho && c != pcol::Eta) {
+        EXPECT_EQ(shown[c], plain[c]) << c;
+      }
   }
 }
 

@@ -533,7 +533,9 @@ TEST_F(ToolWindowFrameAndDrag, HidingTheWindowEndsWhatItTracksAndTakesTheOutline
     EXPECT_FALSE(w->Dragging());
     EXPECT_FALSE(w->Resizing());
     EXPECT_FALSE(w->CloseButtonPressed());
-    if (kind != kClose) EXPECT_EQ(outline.back(), "hide");
+    if (kind != kClose) {
+      EXPECT_EQ(outline.back(), "hide");
+    }
     desktop_.active = true;
     ActivationChanged(true);
     ASSERT_TRUE(w->isVisible());

@@ -55,10 +55,14 @@ TEST(StyleItems, IntegersAndRealsReadBothSeparatorsAndRefuseTheRest) {
     SCOPED_TRACE(c.text);
     const auto i = StyleIntegerOf(c.text);
     EXPECT_EQ(i.has_value(), c.intOk);
-    if (c.intOk && i) EXPECT_EQ(*i, c.intValue);
+    if (c.intOk && i) {
+      EXPECT_EQ(*i, c.intValue);
+    }
     const auto r = StyleRealOf(c.text);
     EXPECT_EQ(r.has_value(), c.realOk);
-    if (c.realOk && r) EXPECT_DOUBLE_EQ(*r, c.realValue);
+    if (c.realOk && r) {
+      EXPECT_DOUBLE_EQ(*r, c.realValue);
+    }
   }
   // Nested records take a real to its nearest integer, halves to even.
   EXPECT_EQ(StyleRoundedIntegerOf("2,5"), 2);

@@ -95,7 +95,9 @@ TEST_F(Pointer, DefaultColoursFollowThePoint) {
     pointer.PrepareCanvas(canvas(), clRed);
     EXPECT_EQ(canvas().Brush().color, c.expectedBrush);
     EXPECT_EQ(canvas().Pen().style, c.expectedPenStyle);
-    if (c.penVisible) EXPECT_EQ(canvas().Pen().color, c.expectedPen);
+    if (c.penVisible) {
+      EXPECT_EQ(canvas().Pen().color, c.expectedPen);
+    }
   }
 }
 
@@ -188,7 +190,9 @@ TEST(PointerIn3D, CircleIsABallOnlyOnATrueDepthCanvas) {
     pointer.DrawPointer(canvas, true, 50, 60, 3, 3, clRed, psCircle);
     EXPECT_EQ(deep.spheres.size(), c.spheres) << c.trueDepth << c.draw3D;
     EXPECT_EQ(canvas.OfKind(DrawKind::Ellipse).size(), c.ellipses) << c.trueDepth << c.draw3D;
-    if (c.spheres == 1) EXPECT_EQ(deep.spheres[0], (TrueDepthCanvas::Sphere{50, 60, 15, 3.0}));
+    if (c.spheres == 1) {
+      EXPECT_EQ(deep.spheres[0], (TrueDepthCanvas::Sphere{50, 60, 15, 3.0}));
+    }
     if (c.ellipses == 1) {
       const TPoint topLeft = canvas.ProjectPoint(47, 57, 10);
       EXPECT_EQ(canvas.OfKind(DrawKind::Ellipse)[0].rect.Left, topLeft.x);

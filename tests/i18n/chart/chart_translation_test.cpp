@@ -166,11 +166,15 @@ TEST_F(ChartTexts, ExactlyTheListedMessagesAreRussian) {
   UseRussianChartTexts();
   for (int i = 0; i < chart::kEngineTextCount; ++i) {
     const auto id = static_cast<EngineText>(i);
-    if (!engine.contains(id)) EXPECT_EQ(chart::Text(id), chart::EnglishText(id)) << i;
+    if (!engine.contains(id)) {
+      EXPECT_EQ(chart::Text(id), chart::EnglishText(id)) << i;
+    }
   }
   for (int i = 0; i < chart::kGalleryTextCount; ++i) {
     const auto id = static_cast<GalleryText>(i);
-    if (!gallery.contains(id)) EXPECT_EQ(chart::Text(id), chart::EnglishText(id)) << i;
+    if (!gallery.contains(id)) {
+      EXPECT_EQ(chart::Text(id), chart::EnglishText(id)) << i;
+    }
   }
 }
 
