@@ -27,6 +27,7 @@
 #include "platform/ini_file.h"
 #include "support/qt_fixtures.h"
 #include "support/survey_48.h"
+#include "survey_window.h"
 #include "support/temp_dir.h"
 #include "widgets/color_combo_box.h"
 
@@ -43,14 +44,7 @@ class GraphWindowTest : public ::testing::Test {
     form_->mainPages()->setCurrentWidget(form_->findChild<QWidget*>("TabSheet1"));
     SurveyModel s = testing::Survey48();
     for (auto& r : s.Measurements) r[col::UI2] = r[col::UI] * 1.2;
-    SurveyModel& m = form_->model();
-    m.Electrodes = s.Electrodes;
-    m.Profiles = s.Profiles;
-    m.Measurements = s.Measurements;
-    m.MnClasses = s.MnClasses;
-    m.PseudoSectionDirty = true;
-    form_->cableTab()->SurveyReplaced();  // the profile list shows the survey's profile
-    form_->protocolTab().FillProtocolGrid(1);
+    testing::ShowSurvey(*form_, s);
     services_ = dynamic_cast<AppServices*>(&form_->services());
     ASSERT_NE(services_, nullptr);
     ASSERT_NE(services_->graphs(), nullptr);
@@ -62,11 +56,7 @@ class GraphWindowTest : public ::testing::Test {
     form_.reset();
     RedirectSettingsFile({});
   }
-  void Click(const char* name) {
-    auto* b = form_->findChild<QAbstractButton*>(name);
-    ASSERT_NE(b, nullptr) << name;
-    QTest::mouseClick(b, Qt::LeftButton);
-  }
+  void Click(const char* name) { testing::ClickButton(*form_, name); }
   GraphView& Graphs() { return *services_->graphs(); }
   TPseudoSection2d& Chart() { return Graphs().Section(); }
   chart::TLineSeries& Curve(int i) { return *Graphs().ObservedGraphs.Curves[i]; }

@@ -24,6 +24,7 @@
 #include "processing/qt/processing_commands.h"
 #include "support/qt_fixtures.h"
 #include "support/survey_48.h"
+#include "survey_window.h"
 #include "platform/ini_file.h"
 #include "support/temp_dir.h"
 
@@ -41,14 +42,7 @@ class ProcessingDisplayTest : public ::testing::Test {
     form_->show();
     form_->mainPages()->setCurrentWidget(form_->findChild<QWidget*>("TabSheet1"));
     const SurveyModel s = testing::Survey48();
-    SurveyModel& m = form_->model();
-    m.Electrodes = s.Electrodes;
-    m.Profiles = s.Profiles;
-    m.Measurements = s.Measurements;
-    m.MnClasses = s.MnClasses;
-    m.PseudoSectionDirty = true;
-    form_->cableTab()->SurveyReplaced();
-    form_->protocolTab().FillProtocolGrid(1);
+    testing::ShowSurvey(*form_, s);
     services_ = dynamic_cast<AppServices*>(&form_->services());
     ASSERT_NE(services_, nullptr);
     ASSERT_NE(services_->display(), nullptr);
@@ -58,11 +52,7 @@ class ProcessingDisplayTest : public ::testing::Test {
     form_.reset();
     RedirectSettingsFile({});
   }
-  void Click(const char* name) {
-    auto* b = form_->findChild<QAbstractButton*>(name);
-    ASSERT_NE(b, nullptr) << name;
-    QTest::mouseClick(b, Qt::LeftButton);
-  }
+  void Click(const char* name) { testing::ClickButton(*form_, name); }
   void Trigger(const char* name) { form_->findChild<QAction*>(name)->trigger(); }
   chart::TLineSeries* TypicalCurve() const { return form_->findChild<chart::TLineSeries*>("TypicalCurve"); }
 
