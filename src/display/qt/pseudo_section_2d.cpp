@@ -315,6 +315,9 @@ void TPseudoSection2d::DrawPicture(QPainter& painter, const SectionPicture& pict
 }
 
 void TPseudoSection2d::InternalAfterDraw() {
+  // Placed before the chart had a plot (never drawn, or drawn at another size):
+  // the next paint shows it beside the plot this pass laid out.
+  if (const SectionRect plot = PlotRect(); plot != legendPlacedBeside_) PlaceLegend();
   if (data_.NodeCount() < 2 || !data_.FShowColorBar) return;
   const SectionRect plot = PlotRect();
   DrawColorBar(plot.right + kColorBarGap, plot.top, Canvas(), FColorBarTitle,
@@ -361,6 +364,7 @@ void TPseudoSection2d::PlaceLegend() {
   const SectionRect plot = PlotRect();
   Legend().SetLeft(plot.right + 5);
   Legend().SetTop(plot.top);
+  legendPlacedBeside_ = plot;
 }
 
 void TPseudoSection2d::resizeEvent(QResizeEvent* event) {

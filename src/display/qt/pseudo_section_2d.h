@@ -135,6 +135,7 @@ class TPseudoSection2d : public chart::TChart {
 
   Prompt* prompt_ = nullptr;
   PseudoSectionData data_;
+  SectionRect legendPlacedBeside_;  // the plot the legend was last placed beside
 };
 
 // The setup dialog's single instance, made on first use.

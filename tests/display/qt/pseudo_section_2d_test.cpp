@@ -358,6 +358,25 @@ TEST_F(Section, ConstructionSetsAxesLegendAndSeriesOptions) {
 
 // The grid points follow the nodes: one per node with its label on a changed
 // build, the labels again on an unchanged one, none after emptying.
+// Placed before the first paint there is no plot yet: the legend must still end up
+// beside the plot once the chart has been drawn.
+TEST_F(Section, ALegendPlacedBeforeTheFirstPaintMovesBesideThePlot) {
+  FillGrid(section);
+  section.Legend().SetVisible(true);
+  section.PlaceLegend();
+  Paint();
+  Paint();
+  const SectionRect plot = section.PlotRect();
+  ASSERT_GT(plot.right, plot.left);
+  EXPECT_EQ(section.Legend().Left(), plot.right + 5);
+  EXPECT_EQ(section.Legend().Top(), plot.top);
+  // Another size gives another plot; the legend follows.
+  section.resize(800, 500);
+  Paint();
+  Paint();
+  EXPECT_EQ(section.Legend().Left(), section.PlotRect().right + 5);
+}
+
 TEST_F(Section, RebuildKeepsTheGridPointsWithTheNodes) {
   FillGrid(section);
   chart::TPointSeries& g = *section.FGridSeries;
