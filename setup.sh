@@ -91,10 +91,11 @@ case "${1:-}" in
     install_missing
     # Line tables only: enough for sanitizer and crash stack traces, and a good part
     # of the build time on a small machine.
-    build build "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+    # Each test program runs as a few shards, not a process a test.
+    build build "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DTARV_TEST_SHARDS=4
     (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS")
     build build-asan -DTARV_SANITIZE=ON -DTARV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
-      "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1"
+      "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1" -DTARV_TEST_SHARDS=4
     (cd build-asan && QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --output-on-failure -j "$JOBS")
     cmake -S . -B build-tsan -G Ninja -DTARV_SANITIZE_THREAD=ON -DTARV_BUILD_GUI=OFF \

@@ -39,7 +39,9 @@ function(tarv_library name)
 endfunction()
 
 # tarv_test(<name> DEPS ... [QT]): one GoogleTest program of every *_test.cpp file of the
-# folder, registered with CTest.
+# folder, registered with CTest: each test on its own, or with TARV_TEST_SHARDS=N as N
+# shards of the program.
+set(TARV_TEST_SHARDS 0 CACHE STRING "Register each test program as this many shards (0: each test)")
 # QT tests run on the offscreen platform (see tests/qt_test_main.cpp).
 function(tarv_test name)
   cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
@@ -56,7 +58,18 @@ function(tarv_test name)
   if(ARG_QT)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
+  if(TARV_TEST_SHARDS GREATER 0)
+    # A few processes a program instead of one a test: starting a test program (Qt,
+    # the sanitizers' run-time) costs more than most of its tests.
+    math(EXPR last "${TARV_TEST_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${name}.shard${shard} COMMAND ${name} --gtest_brief=1)
+      set_tests_properties(${name}.shard${shard} PROPERTIES ENVIRONMENT
+        "${env};GTEST_TOTAL_SHARDS=${TARV_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
+  endif()
 endfunction()
 
 # tarv_translations(<target> <Class>.ini ...): compiles each window's translation
