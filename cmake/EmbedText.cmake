@@ -14,8 +14,8 @@ file(WRITE "${OUTPUT}.tmp"
      "// Generated from ${INPUT}.\n"
      "#include <string_view>\n\n"
      "namespace tarv::embedded {\n"
-     "namespace {\nconstexpr char kBytes[] = {\n    ${bytes}'\\0'};\n}  // namespace\n"
-     "extern const std::string_view ${SYMBOL}(kBytes, sizeof kBytes - 1);\n"
+     "namespace {\nconstexpr char ${SYMBOL}Bytes[] = {\n    ${bytes}'\\0'};\n}  // namespace\n"
+     "extern const std::string_view ${SYMBOL}(${SYMBOL}Bytes, sizeof ${SYMBOL}Bytes - 1);\n"
      "}  // namespace tarv::embedded\n")
 file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUTPUT}.tmp")

@@ -28,6 +28,11 @@ if(TARV_SANITIZE_THREAD)
   target_link_options(tarv_options INTERFACE -fsanitize=thread)
 endif()
 
+# The libraries compile in batches of files: their files are short and most of a
+# file's compile time is the headers. Names local to a file must therefore be unique
+# within its library.
+option(TARV_UNITY_BUILD "Compile each library in batches of files" ON)
+
 # tarv_library(<name> DEPS ...): one static library per source folder, made of every
 # .cpp file of that folder (not of its subfolders).
 function(tarv_library name)
@@ -36,6 +41,9 @@ function(tarv_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC tarv_options ${ARG_DEPS})
+  if(TARV_UNITY_BUILD)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+  endif()
 endfunction()
 
 # tarv_test(<name> DEPS ... [QT]): one GoogleTest program of every *_test.cpp file of the

@@ -1,3 +1,4 @@
+#include "app/form_text.h"
 #include "app/cable_tab.h"
 
 #include <QAction>
@@ -37,17 +38,10 @@ namespace tarv {
 
 namespace {
 
-QString U(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 // Image indices of the cable view button: 7 shows the chart on the cable tab.
 constexpr int kChartOnCableTab = 7;
 constexpr int kChartBesideProtocol = 8;
-
-// The flat look is a two-state button's off state (as the shell keeps it).
-void SetFlat(QToolButton* b, bool flat) {
-  b->setProperty("Flat", flat);
-  b->setAutoRaise(flat);
-}
 
 grid::TExtStringGrid* NewElectrodeGrid(QWidget* parent, const char* name, const StringList& headers) {
   auto* g = new grid::TExtStringGrid(parent);

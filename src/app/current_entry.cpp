@@ -59,7 +59,7 @@ std::vector<CurrentEntryRow> FillCurrentEntryGrid(const MeasurementTable& rows,
   bool packed = true;  // every pair is two whole numbers in -1 .. 2^32 - 2
   std::size_t capacity = 16;
   while (capacity < rows.size() * 2) capacity *= 2;
-  std::vector<std::int32_t> slots(capacity, -1);
+  std::vector<std::int32_t> slotOfPair(capacity, -1);
   const std::size_t mask = capacity - 1;
   for (const MeasurementRow& r : rows) {
     double a = r[col::A], b = r[col::B];
@@ -67,9 +67,9 @@ std::vector<CurrentEntryRow> FillCurrentEntryGrid(const MeasurementTable& rows,
     if (std::isnan(b)) b = -1;
     const PairKey key{std::min(a, b), std::max(a, b)};
     std::size_t i = HashKey(key) & mask;
-    while (slots[i] >= 0 && !(pairs[static_cast<std::size_t>(slots[i])].key == key)) i = (i + 1) & mask;
-    if (slots[i] < 0) {
-      slots[i] = static_cast<std::int32_t>(pairs.size());
+    while (slotOfPair[i] >= 0 && !(pairs[static_cast<std::size_t>(slotOfPair[i])].key == key)) i = (i + 1) & mask;
+    if (slotOfPair[i] < 0) {
+      slotOfPair[i] = static_cast<std::int32_t>(pairs.size());
       std::uint64_t order = 0;
       if (packed) {
         const auto whole = [](double v) { return v >= -1 && v <= 4294967294.0 && v == std::floor(v); };

@@ -31,7 +31,7 @@ QToolButton* UnitButton(QWidget* parent, const char* name, const char* caption) 
 }
 
 // The flat look of the unit buttons shows the chosen one.
-void SetFlat(QToolButton* b, bool flat) { b->setAutoRaise(flat); }
+void SetAutoRaised(QToolButton* b, bool flat) { b->setAutoRaise(flat); }
 
 void StyleAxis(chart::TChartAxis& axis) {
   axis.Grid().SetVisible(false);
@@ -67,7 +67,7 @@ DecayWindow::DecayWindow(TForm1& form) : QObject(&form), form_(form) {
   percent_ = UnitButton(panel1, "SpeedButton29", "%");
   volt_ = UnitButton(panel1, "SpeedButton30", "В");
   correct_ = UnitButton(panel1, "SpeedButton31", "N");
-  SetFlat(percent_, true);
+  SetAutoRaised(percent_, true);
   status_ = new QLabel(panel1);
   status_->setObjectName("Label55");
   bar->addWidget(percent_);
@@ -225,8 +225,8 @@ void DecayWindow::SetUnit(DecayUnit unit) {
   // A row deleted since the last draw leaves nothing to switch.
   if (unit_ == unit || !DecayRowValid()) return;
   unit_ = unit;
-  SetFlat(percent_, unit == DecayUnit::Percent);
-  SetFlat(volt_, unit == DecayUnit::Volt);
+  SetAutoRaised(percent_, unit == DecayUnit::Percent);
+  SetAutoRaised(volt_, unit == DecayUnit::Volt);
   ShowIPDecay(form_.model().DecayRow);
 }
 

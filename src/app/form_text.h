@@ -1,12 +1,20 @@
 #pragma once
-// Small helpers of the windows in this folder: UTF-8 text for Qt, and a control
-// created under its design name.
+// Small helpers of the windows in this folder: UTF-8 text for Qt, the flat look of
+// a two-state button, and a control created under its design name.
 #include <QString>
+#include <QToolButton>
 #include <string>
 
 namespace tarv {
 
 inline QString U(const std::string& s) { return QString::fromStdString(s); }
+
+// The flat look is a two-state button's off state (as the shell keeps it).
+inline bool IsFlat(const QToolButton* b) { return b && b->property("Flat").toBool(); }
+inline void SetFlat(QToolButton* b, bool flat) {
+  b->setProperty("Flat", flat);
+  b->setAutoRaise(flat);
+}
 
 template <class W>
 W* Named(W* w, const char* name) {

@@ -1,3 +1,4 @@
+#include "app/form_text.h"
 #include "app/protocol_tab.h"
 
 #include <QApplication>
@@ -37,9 +38,7 @@ namespace tarv {
 
 namespace {
 
-QString U(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
-bool IsFlat(const QToolButton* b) { return b && b->property("Flat").toBool(); }
 
 }  // namespace
 

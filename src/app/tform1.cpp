@@ -1,3 +1,4 @@
+#include "app/form_text.h"
 #include "app/tform1.h"
 
 #include <QAction>
@@ -63,7 +64,6 @@ namespace tarv {
 
 namespace {
 
-QString U(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 // The recent files in the user's settings: "Software/TarvProtocol/Files".
 class QSettingsRecentStore final : public RecentFileStore {
@@ -140,11 +140,6 @@ QCheckBox* Check(QWidget* parent, const char* name, const char* text) {
 
 // Toolbar buttons: the flat look is their on/off state, kept in the property "Flat"
 // (a tool bar raises its buttons by itself, so the look alone cannot hold it).
-bool IsFlat(const QToolButton* b) { return b && b->property("Flat").toBool(); }
-void SetFlat(QToolButton* b, bool flat) {
-  b->setProperty("Flat", flat);
-  b->setAutoRaise(flat);
-}
 
 QToolButton* Button(QWidget* parent, const char* name, const char* hint, bool flat = false,
                     QStyle::StandardPixmap icon = QStyle::SP_CommandLink) {

@@ -1,3 +1,4 @@
+#include "app/form_text.h"
 #include "app/tform9.h"
 
 #include <QComboBox>
@@ -21,7 +22,6 @@ namespace tarv {
 
 namespace {
 
-QString U(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 // The grid's column headers in the two message languages.
 const StringList& Headers(int language) {

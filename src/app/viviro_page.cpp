@@ -1,3 +1,4 @@
+#include "app/form_text.h"
 #include "app/viviro_page.h"
 
 #include <QCheckBox>
@@ -31,7 +32,6 @@ namespace tarv {
 
 namespace {
 
-QString U(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 std::string S(const QString& s) { return s.toUtf8().toStdString(); }
 
 // The glyph of each image index of the two-state buttons.

@@ -15,7 +15,7 @@
 namespace tarv {
 namespace {
 
-int WindowCount(const arofcomplexM& windows) {
+int DecayWindowCount(const arofcomplexM& windows) {
   return static_cast<int>(std::min<std::size_t>(windows.size(), col::IPWindowCount));
 }
 
@@ -31,7 +31,7 @@ double PlottedValue(const MeasurementRow& row, double v, DecayUnit unit) {
 std::vector<DecayPoint> DecayPoints(const MeasurementRow& row, const arofcomplexM& IPWindows,
                                     DecayUnit unit) {
   std::vector<DecayPoint> points;
-  for (int k = 1; k <= WindowCount(IPWindows); ++k) {
+  for (int k = 1; k <= DecayWindowCount(IPWindows); ++k) {
     const double v = row[col::IPWindow(k)];
     if (v == MissingValue) continue;
     points.push_back({k, IPWindows[k - 1].im, PlottedValue(row, v, unit)});
@@ -47,7 +47,7 @@ std::optional<std::pair<double, double>> DecayTimeRange(const arofcomplexM& IPWi
 double DecaySlope(const MeasurementRow& row, const arofcomplexM& IPWindows) {
   double sum = 0;
   int n = 0;
-  for (int k = 1; k <= WindowCount(IPWindows); ++k) {
+  for (int k = 1; k <= DecayWindowCount(IPWindows); ++k) {
     const double v = row[col::IPWindow(k)];
     if (v == MissingValue) continue;
     sum += v;
@@ -57,7 +57,7 @@ double DecaySlope(const MeasurementRow& row, const arofcomplexM& IPWindows) {
   const double m = sum / n;
   if (m == 0) return MissingValue;
   double dev = 0;
-  for (int k = 1; k <= WindowCount(IPWindows); ++k) {
+  for (int k = 1; k <= DecayWindowCount(IPWindows); ++k) {
     const double v = row[col::IPWindow(k)];
     if (v != MissingValue) dev += std::fabs(v - m) / std::fabs(m) * 100;
   }
@@ -88,7 +88,7 @@ std::string DecayStatusText(const MeasurementRow& row, const arofcomplexM& IPWin
 
 bool DeletePresentWindow(MeasurementRow& row, const arofcomplexM& IPWindows, int n) {
   if (n < 0) return false;
-  for (int k = 1; k <= WindowCount(IPWindows); ++k) {
+  for (int k = 1; k <= DecayWindowCount(IPWindows); ++k) {
     double& v = row[col::IPWindow(k)];
     if (v == MissingValue) continue;
     if (n-- == 0) {

@@ -17,7 +17,7 @@ namespace tarv {
 
 namespace {
 
-bool Present(double v) { return v != MissingValue; }
+bool HasValue(double v) { return v != MissingValue; }
 
 bool ElectrodePresent(double v) { return RoundToInt32Or(v, INT32_MIN) != -1; }
 
@@ -123,7 +123,7 @@ class SparseTable {
   // MissingValue counts as empty, as in the full table.
   void Put(int row, int column, double v) {
     auto [it, inserted] = cells_.try_emplace(Key(row, column), v);
-    if (!inserted) it->second = Present(it->second) ? (v + it->second) / 2 : v;
+    if (!inserted) it->second = HasValue(it->second) ? (v + it->second) / 2 : v;
   }
 
   // Median of every table row of `length` columns; MissingValue for empty rows.
@@ -162,14 +162,14 @@ void FillReferenceGaps(arofdoubleM& reference, const arofdoubleM& positions) {
   const arofdoubleM known = reference;
   std::vector<std::pair<double, int>> byPosition;
   for (std::size_t q = 0; q < known.size(); ++q) {
-    if (Present(known[q]) && std::isfinite(positions[q])) {
+    if (HasValue(known[q]) && std::isfinite(positions[q])) {
       byPosition.emplace_back(positions[q], static_cast<int>(q));
     }
   }
   std::sort(byPosition.begin(), byPosition.end());
   for (std::size_t p = 0; p < reference.size(); ++p) {
     const double x = positions[p];
-    if (Present(reference[p]) || !std::isfinite(x)) continue;
+    if (HasValue(reference[p]) || !std::isfinite(x)) continue;
     const auto split = std::lower_bound(byPosition.begin(), byPosition.end(), std::pair{x, -1});
     // Rounded distances never shrink outward from x, so the nearest on each side
     // is the least there; equal distances further out are walked for the lowest
@@ -252,11 +252,11 @@ void NormaliseGraphCurves(SurveyModel& model, const GraphControls& controls,
   SparseTable logs(n);
   for (std::size_t i = 0; i < n; ++i) {
     const double ui = rows[i][col::UI];
-    if (Present(ui)) logs.Put(rowClass[i], rowPair[i], std::log(std::fabs(ui)));
+    if (HasValue(ui)) logs.Put(rowClass[i], rowPair[i], std::log(std::fabs(ui)));
   }
   arofdoubleM reference = logs.RowMedians(classCount, pairCount);
   for (double& v : reference) {
-    if (Present(v)) v = std::exp(v);
+    if (HasValue(v)) v = std::exp(v);
   }
   FillReferenceGaps(reference, positions.values());
 
@@ -265,12 +265,12 @@ void NormaliseGraphCurves(SurveyModel& model, const GraphControls& controls,
   for (std::size_t i = 0; i < n; ++i) {
     const double ui = rows[i][col::UI];
     const double v = reference[static_cast<std::size_t>(rowClass[i])];
-    if (Present(ui) && Present(v)) ratios.Put(rowPair[i], rowClass[i], ui / v);
+    if (HasValue(ui) && HasValue(v)) ratios.Put(rowPair[i], rowClass[i], ui / v);
   }
   const arofdoubleM medians = ratios.RowMedians(pairCount, classCount);
   arofdoubleM factors(static_cast<std::size_t>(pairCount), 1.0);
   for (std::size_t s = 0; s < factors.size(); ++s) {
-    if (!Present(medians[s])) continue;
+    if (!HasValue(medians[s])) continue;
     const double f = 1 / medians[s];
     // A zero or unbounded ratio gives no usable factor.
     if (std::isfinite(f) && f != 0) factors[s] = f;

@@ -43,7 +43,7 @@ arofcomplexM ReliefPoints(const elecarray& electrodes) {
   return {};
 }
 
-void ReliefLines(std::string& out, const arofcomplexM& points) {
+void WriteReliefLines(std::string& out, const arofcomplexM& points) {
   for (const ComplexValue& p : points) {
     AppendLongReal(out, p.re);
     out += ' ';
@@ -208,7 +208,7 @@ FileCommandResult ExportInversionFile(const std::filesystem::path& file, const S
             out += Utf8ToCp1251(model.TopoExtraLine);
             out += "\r\n";
           }
-          ReliefLines(out, relief);
+          WriteReliefLines(out, relief);
         }
       },
       std::move(existing));
@@ -310,7 +310,7 @@ FileCommandResult ExportIP2d(const std::filesystem::path& file, const SurveyMode
     if (!relief.empty()) {
       out += TopoHeaderLine(model);
       out += "\r\n";
-      ReliefLines(out, relief);
+      WriteReliefLines(out, relief);
     }
   });
 }

@@ -111,7 +111,7 @@ bool ReadingOf(const SurveyModel& model, const MeasurementRow& row,
 }
 
 // Positions are found by exact equality; -0 and 0 are one position.
-struct PositionHash {
+struct Ip1dPositionHash {
   std::size_t operator()(double x) const { return std::hash<double>()(x + 0.0); }
 };
 
@@ -199,7 +199,7 @@ IP1dSoundings BuildIP1dSoundings(const SurveyModel& model, const IP1dExportChoic
   IP1dSoundings out;
   sndgs& soundings = out.soundings;
   const bool transform = choices.page == IP1dPage::PoleDipole && choices.transform;
-  std::unordered_map<double, std::size_t, PositionHash> byPosition;
+  std::unordered_map<double, std::size_t, Ip1dPositionHash> byPosition;
   // Per sounding, its points by (s, MN, AB); the pages that ignore a length pass it as 0.
   std::vector<std::map<std::tuple<double, double, double>, std::size_t>> points;
   for (const MeasurementRow& row : model.Measurements) {

@@ -22,7 +22,7 @@
 namespace tarv::grid {
 namespace {
 
-constexpr int kWheelNotch = 120;
+constexpr int kInputWheelNotch = 120;
 
 bool IsNavigationKey(int key) { return key >= VK_PRIOR && key <= VK_DOWN; }
 
@@ -526,9 +526,9 @@ void TExtStringGrid::wheelEvent(QWheelEvent* event) {
   event->accept();
   if (panning_) return;
   wheelRest_ += event->angleDelta().y();
-  while (wheelRest_ <= -kWheelNotch || wheelRest_ >= kWheelNotch) {
+  while (wheelRest_ <= -kInputWheelNotch || wheelRest_ >= kInputWheelNotch) {
     const bool towardUser = wheelRest_ < 0;
-    wheelRest_ += towardUser ? kWheelNotch : -kWheelNotch;
+    wheelRest_ += towardUser ? kInputWheelNotch : -kInputWheelNotch;
     RunGuarded([&] { WheelNotch(towardUser, ctrl); });
   }
 }

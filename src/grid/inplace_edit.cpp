@@ -24,7 +24,7 @@
 namespace tarv::grid {
 namespace {
 
-constexpr int kLookupTail = 255;  // at most this much of an item completes a text
+constexpr int kEditLookupTail = 255;  // at most this much of an item completes a text
 
 // The types whose Enter may be a line break.
 bool TakesLineFeeds(TEditorType t) {
@@ -527,7 +527,7 @@ void TExtInplaceEdit::DoLookup() {
   for (const std::string& entry : grid_.LookupItems) {
     const QString item = QString::fromStdString(entry);
     if (!(exact ? item : Upper(item)).startsWith(prefix)) continue;
-    const QString completed = text.left(caret) + item.mid(caret).left(kLookupTail);
+    const QString completed = text.left(caret) + item.mid(caret).left(kEditLookupTail);
     SetText(completed);
     modified_ = true;
     SetSelection(caret, static_cast<int>(completed.size()) - caret);

@@ -13,7 +13,7 @@
 namespace tarv {
 namespace {
 
-constexpr std::string_view kLanguageNames = "Language names - for internal use only!";
+constexpr std::string_view kSourceLanguageNames = "Language names - for internal use only!";
 
 // A window of the source's class whose components are the ones its keys name, so
 // that the translator keeps every entry.
@@ -69,7 +69,7 @@ std::string Unwritable(std::string_view line) {
   return {};
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+bool SourceStartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && SameTextAscii(text.substr(0, prefix.size()), prefix);
 }
 
@@ -83,7 +83,7 @@ Status CompileTranslationSource(std::string_view className, std::string_view sou
   StandInWindow window(cls);
 
   std::set<std::string> known = {TMemIniFile::Fold("OPTIONS"), TMemIniFile::Fold("Extended"),
-                                 TMemIniFile::Fold(kLanguageNames)};
+                                 TMemIniFile::Fold(kSourceLanguageNames)};
   for (int s = 0; s < kSectionCount; ++s) known.insert(TMemIniFile::Fold(ExchangeSectionName(static_cast<TStringsType>(s))));
 
   std::string section;  // folded; empty before the first header
@@ -109,13 +109,13 @@ Status CompileTranslationSource(std::string_view className, std::string_view sou
       return Error(fileName, number, "the key \"" + key + "\" is given twice; only the last would count");
     }
     const bool extended = section == TMemIniFile::Fold("Extended");
-    if (extended || section == TMemIniFile::Fold("OPTIONS") || section == TMemIniFile::Fold(kLanguageNames)) {
+    if (extended || section == TMemIniFile::Fold("OPTIONS") || section == TMemIniFile::Fold(kSourceLanguageNames)) {
       if (extended && !key.starts_with(cls + ".")) {
         return Error(fileName, number, "the key \"" + key + "\" does not start with \"" + cls + ".\" and would be skipped");
       }
       continue;
     }
-    if (!StartsWithNoCase(key, cls + ".")) {
+    if (!SourceStartsWithNoCase(key, cls + ".")) {
       return Error(fileName, number, "the key \"" + key + "\" does not start with \"" + cls + ".\" and would be skipped");
     }
     const std::string rest = key.substr(cls.size() + 1);

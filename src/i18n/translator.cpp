@@ -67,7 +67,7 @@ std::string JoinNames(const std::array<std::string, N>& names) {
   return JoinStrings(StringList(names.begin(), names.end()), ",", false);
 }
 
-bool Contains(const StringList& list, std::string_view text) { return IndexOfText(list, text).has_value(); }
+bool ListContains(const StringList& list, std::string_view text) { return IndexOfText(list, text).has_value(); }
 
 std::string Format(const char* pattern, int a, int b) {
   std::string out;
@@ -458,19 +458,19 @@ void TtrCustomLang::SetAutoSkipEmpties(bool on) {
   if (on && !loading_) CollectTranslations();
 }
 
-bool TtrCustomLang::IsStringsType(std::string_view className) const { return Contains(stringsTypes_, className); }
+bool TtrCustomLang::IsStringsType(std::string_view className) const { return ListContains(stringsTypes_, className); }
 
 bool TtrCustomLang::IsPropertyExcluded(std::string_view componentName, std::string_view propertyName) const {
   if (propertyName == "Name") return true;
-  if (Contains(excludedProperties_, propertyName)) return true;
+  if (ListContains(excludedProperties_, propertyName)) return true;
   std::string pair(componentName);
   pair += '.';
   pair += propertyName;
-  return Contains(smartExcludeProps_, pair);
+  return ListContains(smartExcludeProps_, pair);
 }
 
 bool TtrCustomLang::OwnerTranslatable() const {
-  return owner_ && !Contains(doNotTranslate_, OwnerClassName());
+  return owner_ && !ListContains(doNotTranslate_, OwnerClassName());
 }
 
 bool TtrCustomLang::HasProperty(HostObject* object, std::string_view name,
@@ -526,12 +526,12 @@ void TtrCustomLang::UpdateDialogCaptions() {
   } else if (!needAllDlgs_ && dialogs.size() == static_cast<std::size_t>(kDialogTextCount)) {
     StringList keys;
     for (int i = 1; i <= kMessageBoxTextCount; ++i) keys.push_back(DialogKey(i));
-    std::erase_if(dialogs, [&](const std::string& e) { return !Contains(keys, EntryKey(e, langDelim_)); });
+    std::erase_if(dialogs, [&](const std::string& e) { return !ListContains(keys, EntryKey(e, langDelim_)); });
   }
 }
 
 void TtrCustomLang::PruneExcludedEntries() {
-  auto excluded = [&](std::string_view name) { return Contains(excludedProperties_, name); };
+  auto excluded = [&](std::string_view name) { return ListContains(excludedProperties_, name); };
   if (excluded("Caption")) sections_[stCaptions].clear();
   if (excluded("Hint")) sections_[stHints].clear();
   if (excluded("DisplayLabel")) sections_[stDisplayLabels].clear();

@@ -14,7 +14,7 @@ namespace {
 constexpr int kRemoteMayReceive = 55;
 constexpr int kIncrementCaption = 14;
 
-void CheckSwitchMode(int switchMode) {
+void CheckEditSwitchMode(int switchMode) {
   if (switchMode < 0 || switchMode > 3) {
     throw std::out_of_range("switch mode must be 0..3, got " + std::to_string(switchMode));
   }
@@ -63,19 +63,19 @@ bool CanEditCableCell(int realColumn, int surveyType) {
 }
 
 std::optional<int> SmallestTypedLabel(int switchMode) {
-  CheckSwitchMode(switchMode);
+  CheckEditSwitchMode(switchMode);
   if (switchMode == 2) return std::nullopt;
   return IsRudSwitchMode(switchMode) ? 0 : 1;
 }
 
 int SmallestIncrementLabel(int switchMode) {
-  CheckSwitchMode(switchMode);
+  CheckEditSwitchMode(switchMode);
   return IsRudSwitchMode(switchMode) ? 0 : 1;
 }
 
 CellEditResult ValidateCableCell(SurveyModel& model, int gridRow, int realColumn, std::string_view text,
                                  const CableEditControls& controls) {
-  CheckSwitchMode(controls.switchMode);
+  CheckEditSwitchMode(controls.switchMode);
   elecrec& e = ElectrodeOfRow(model, gridRow);
   CellEditResult result;
   if (realColumn == cablecol::Label) result.refillProtocolGrid = true;
@@ -123,7 +123,7 @@ ModelChanges SetElectrodeRemote(SurveyModel& model, int gridRow, bool remote, Pr
 
 RightClickResult CableGridRightClick(SurveyModel& model, int gridRow, int realColumn, bool shift,
                                      const CableEditControls& controls, Prompt& prompt) {
-  CheckSwitchMode(controls.switchMode);
+  CheckEditSwitchMode(controls.switchMode);
   RightClickResult result;
   if (controls.locked) return result;
   result.handled = true;

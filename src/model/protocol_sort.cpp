@@ -354,7 +354,7 @@ void LengthStep(Perm& p, const std::vector<Key>& keys, const std::vector<LengthK
   });
 }
 
-double ElectrodeNumber(double index, std::span<const elecrec> electrodes) {
+double SortElectrodeLabel(double index, std::span<const elecrec> electrodes) {
   const auto i = RoundToInt32(index);
   if (!i || *i < 0 || static_cast<std::size_t>(*i) >= electrodes.size()) {
     throw std::out_of_range("Sorting by receiver length: electrode index " +
@@ -448,8 +448,8 @@ SortOutcome SortProtocol(MeasurementTable& rows, std::span<const elecrec> electr
         [&](std::size_t lo, std::size_t hi) {
           for (std::size_t i = lo; i < hi; ++i) {
             const Key& k = keys[p[i]];
-            const double nm = ElectrodeNumber(k.m, electrodes);
-            const double nn = ElectrodeNumber(k.n, electrodes);
+            const double nm = SortElectrodeLabel(k.m, electrodes);
+            const double nn = SortElectrodeLabel(k.n, electrodes);
             lengths[p[i]] = LengthKey{std::fabs(nm - nn), (nm + nn) / 2};
           }
         });

@@ -24,7 +24,7 @@ const std::array<std::array<std::string, pcol::Count>, 2> kHeaders = {{
 
 // The electrode number of a row's electrode column; absent for -1 and for anything
 // that names no electrode, so that a stale row never stops a fill.
-double ElectrodeNumber(double column, std::span<const elecrec> electrodes) {
+double ShownElectrodeNumber(double column, std::span<const elecrec> electrodes) {
   const auto i = RoundToInt32(column);
   if (column == MissingValue || !i || *i < 0 || static_cast<std::size_t>(*i) >= electrodes.size())
     return MissingValue;
@@ -98,7 +98,7 @@ CellNumber CellNumberOf(const MeasurementRow& row, std::size_t index, int column
     case pcol::B:
     case pcol::M:
     case pcol::N:
-      return {ElectrodeNumber(row[column], ctx.electrodes), 0, 1};
+      return {ShownElectrodeNumber(row[column], ctx.electrodes), 0, 1};
     case pcol::Selected:
       return {ProtocolRowChecked(row) ? 1.0 : 0.0, 0, 0};
     case pcol::Profile: {

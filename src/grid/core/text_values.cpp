@@ -10,7 +10,7 @@
 namespace tarv::grid {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Days from 1 January 1970 of a proleptic Gregorian date.
 long long DaysFromCivil(long long y, unsigned m, unsigned d) {
@@ -97,7 +97,7 @@ TNumberKind NumberKind(std::string_view text, const GridLocale& locale) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     const long long pos = static_cast<long long>(i) + 1;
-    if (IsDigit(c)) {
+    if (IsAsciiDigit(c)) {
       digits = true;
     } else if (c == '-') {
       if (pos > 1) return nkNotANumber;  // a minus only in front
@@ -122,7 +122,7 @@ std::string CleanNumberText(std::string_view text, const GridLocale& locale) {
   const char dec = locale.DecimalSeparator;
   const char thou = locale.ThousandSeparator;
   auto isNumberStart = [&](char c) {
-    return IsDigit(c) || (thou != '\0' && c == thou) || (dec != '\0' && c == dec);
+    return IsAsciiDigit(c) || (thou != '\0' && c == thou) || (dec != '\0' && c == dec);
   };
   bool negative = text.front() == '(' && text.back() == ')';
   while (text.size() >= 2 && !isNumberStart(text.front())) {
@@ -135,7 +135,7 @@ std::string CleanNumberText(std::string_view text, const GridLocale& locale) {
     if (thou != '\0' && c == thou) continue;
     if (dec != '\0' && c == dec) {
       out.push_back('.');
-    } else if (c == '-' || c == '.' || IsDigit(c)) {
+    } else if (c == '-' || c == '.' || IsAsciiDigit(c)) {
       out.push_back(c);
     } else {
       break;
