@@ -3,6 +3,11 @@ add_library(tarv_options INTERFACE)
 target_compile_options(tarv_options INTERFACE -Wall -Wextra -Wpedantic)
 # Exact IEEE arithmetic is part of the contract (sentinel comparisons, half-to-even rounding).
 target_compile_options(tarv_options INTERFACE -fno-fast-math -ffp-contract=off)
+# Batched compiles include .cpp files, where GCC takes a class holding a file-local
+# type for one declared in a header.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(tarv_options INTERFACE -Wno-subobject-linkage)
+endif()
 # Sized deallocation is on by default in GCC and not in clang before 19: without it
 # the allocators' sized operator delete is not declared.
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -28,10 +33,10 @@ if(TARV_SANITIZE_THREAD)
   target_link_options(tarv_options INTERFACE -fsanitize=thread)
 endif()
 
-# The libraries compile in batches of files: their files are short and most of a
-# file's compile time is the headers. Names local to a file must therefore be unique
-# within its library.
-option(TARV_UNITY_BUILD "Compile each library in batches of files" ON)
+# Libraries and test programs compile in batches of files: their files are short and
+# most of a file's compile time is the headers. Names local to a file must therefore be
+# unique within its library; a test file that clashes is listed as ALONE.
+option(TARV_UNITY_BUILD "Compile each library and test program in batches of files" ON)
 
 # tarv_library(<name> DEPS ...): one static library per source folder, made of every
 # .cpp file of that folder (not of its subfolders).
@@ -46,13 +51,13 @@ function(tarv_library name)
   endif()
 endfunction()
 
-# tarv_test(<name> DEPS ... [QT]): one GoogleTest program of every *_test.cpp file of the
+# tarv_test(<name> DEPS ... [QT] [ALONE files...]): one GoogleTest program of every *_test.cpp file of the
 # folder, registered with CTest: each test on its own, or with TARV_TEST_SHARDS=N as N
 # shards of the program.
 set(TARV_TEST_SHARDS 0 CACHE STRING "Register each test program as this many shards (0: each test)")
 # QT tests run on the offscreen platform (see tests/qt_test_main.cpp).
 function(tarv_test name)
-  cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "DEPS;ALONE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   add_executable(${name} ${sources})
   if(ARG_QT)
@@ -61,6 +66,12 @@ function(tarv_test name)
     target_link_libraries(${name} PRIVATE tarv_options ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  if(TARV_UNITY_BUILD)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+    # Test files whose local names clash with another file's compile on their own.
+    list(TRANSFORM ARG_ALONE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    set_source_files_properties(${ARG_ALONE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
   target_compile_definitions(${name} PRIVATE TARV_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   set(env "TARV_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
   if(ARG_QT)
