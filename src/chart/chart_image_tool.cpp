@@ -15,8 +15,31 @@ TChartImageTool::TChartImageTool(QObject *parent) : TVuzCustomToolSeries(parent)
 
 std::string TChartImageTool::Description() const { return Text(GalleryText::Image); }
 
+const QPicture &TChartImageTool::Picture() const {
+  if (picture_.isNull() && draw_) {
+    QPicture recorded;
+    recorded.setBoundingRect(bounds_);
+    draw_(recorded);
+    recorded.setBoundingRect(bounds_);
+    picture_ = recorded;
+  }
+  return picture_;
+}
+
+void TChartImageTool::SetPicture(const QRect &bounds, std::function<void(QPaintDevice &)> draw) {
+  picture_ = QPicture();
+  draw_ = std::move(draw);
+  bounds_ = bounds;
+  if (draw_) replay_.Build(draw_);
+  else replay_.Clear();
+  image_ = QImage();
+  ++version_;
+  Repaint();
+}
+
 void TChartImageTool::SetPicture(const QPicture &picture) {
   picture_ = picture;
+  draw_ = nullptr;
   replay_.Build(picture_);
   image_ = QImage();
   ++version_;
@@ -26,6 +49,7 @@ void TChartImageTool::SetPicture(const QPicture &picture) {
 void TChartImageTool::SetImage(const QImage &image) {
   image_ = image;
   picture_ = QPicture();
+  draw_ = nullptr;
   replay_.Clear();
   ++version_;
   Repaint();
@@ -81,7 +105,9 @@ void TChartImageTool::DrawImage(TCustomAxisPanel &chart) {
   // The picture lies on the back wall in 3-D.
   const TRect target = is3D ? canvas.ProjectRect(ImageRect, depth) : ImageRect;
   if (QPainter *p = canvas.Painter()) {
-    const QRectF source = !picture_.isNull() ? QRectF(picture_.boundingRect()) : QRectF(image_.rect());
+    const QRectF source = draw_ ? QRectF(bounds_)
+                          : !picture_.isNull() ? QRectF(picture_.boundingRect())
+                                               : QRectF(image_.rect());
     if (source.width() > 0 && source.height() > 0) {
       const int x0 = std::min(target.Left, target.Right), y0 = std::min(target.Top, target.Bottom);
       auto mapping = [&](int dx, int dy) {
@@ -94,8 +120,8 @@ void TChartImageTool::DrawImage(TCustomAxisPanel &chart) {
       auto play = [&](QPainter &q) {
         if (replay_.Usable())
           replay_.Play(q);
-        else if (!picture_.isNull())
-          q.drawPicture(0, 0, picture_);
+        else if (!Picture().isNull())
+          q.drawPicture(0, 0, Picture());
         else
           q.drawImage(source, image_);
       };

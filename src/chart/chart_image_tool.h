@@ -21,10 +21,14 @@ class TChartImageTool : public TVuzCustomToolSeries {
   std::string Description() const override;
   static const char *EditorClassName() { return "TChartImageToolEditor"; }
 
-  const QPicture &Picture() const { return picture_; }
+  // A picture given by its drawing is recorded here on first use.
+  const QPicture &Picture() const;
   const QImage &Image() const { return image_; }
   // Either one: setting one empties the other; each change repaints.
   void SetPicture(const QPicture &picture);
+  // A picture given by its drawing (vectors within `bounds`): the screen stretches the
+  // drawing calls, and no picture stream is written until one is asked for.
+  void SetPicture(const QRect &bounds, std::function<void(QPaintDevice &)> draw);
   void SetImage(const QImage &image);
   void SetSeries(PanelSeries *series) override;
 
@@ -48,7 +52,9 @@ class TChartImageTool : public TVuzCustomToolSeries {
 
  private:
   void DrawImage(TCustomAxisPanel &chart);
-  QPicture picture_;
+  mutable QPicture picture_;
+  std::function<void(QPaintDevice &)> draw_;  // the picture's drawing, when given so
+  QRect bounds_;
   // The picture taken apart for fast stretching.
   PictureReplay replay_;
   QImage image_;

@@ -121,11 +121,16 @@ void PictureReplay::Clear() {
 void PictureReplay::Build(const QPicture& picture) {
   Clear();
   if (picture.isNull()) return;
-  ReplayRecorder recorder(*this);
-  {
-    QPainter p(&recorder);
+  Build([&picture](QPaintDevice& device) {
+    QPainter p(&device);
     p.drawPicture(0, 0, picture);
-  }
+  });
+}
+
+void PictureReplay::Build(const std::function<void(QPaintDevice&)>& draw) {
+  Clear();
+  ReplayRecorder recorder(*this);
+  draw(recorder);
   usable_ = !recorder.Failed() && !calls_.empty();
   if (!usable_) Clear();
 }

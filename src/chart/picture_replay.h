@@ -11,6 +11,7 @@
 #include <QPicture>
 #include <QPolygonF>
 #include <QTransform>
+#include <functional>
 #include <vector>
 
 namespace tarv::chart {
@@ -19,6 +20,9 @@ class PictureReplay {
  public:
   // Takes the picture apart; an empty or unsupported picture leaves the replay unusable.
   void Build(const QPicture& picture);
+  // The same for drawing done straight onto the recording device, with no picture
+  // stream to write and decode in between.
+  void Build(const std::function<void(QPaintDevice&)>& draw);
   void Clear();
   bool Usable() const { return usable_; }
   // Draws the calls under the painter's transform, as drawPicture(0, 0, picture) does.

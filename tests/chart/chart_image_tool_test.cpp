@@ -86,6 +86,42 @@ TEST_F(ImageTool, PictureStretchedAndFlipped) {
   EXPECT_EQ(image.pixel(right, y) & 0xFFFFFF, 0xFF0000u);
 }
 
+// A picture given by its drawing shows as the recorded picture does, and is recorded
+// only when asked for, with the given bounds (a text in it is played, not taken apart).
+TEST_F(ImageTool, APictureGivenByItsDrawingShowsAsTheRecordedOne) {
+  tool->SetSeries(&series);
+  for (const bool withText : {false, true}) {
+    const auto draw = [withText](QPaintDevice& device) {
+      QPainter p(&device);
+      p.fillRect(QRect(0, 0, 50, 100), Qt::red);
+      p.fillRect(QRect(50, 0, 50, 100), Qt::blue);
+      if (withText) p.drawText(60, 50, "A");
+    };
+    QPicture recorded;
+    recorded.setBoundingRect(QRect(0, 0, 100, 100));
+    draw(recorded);
+    recorded.setBoundingRect(QRect(0, 0, 100, 100));
+    tool->SetPicture(recorded);
+    panel.Invalidate();
+    const QImage fromPicture = Paint();
+    int calls = 0;
+    tool->SetPicture(QRect(0, 0, 100, 100), [&](QPaintDevice& device) {
+      ++calls;
+      draw(device);
+    });
+    panel.Invalidate();
+    EXPECT_EQ(Paint(), fromPicture) << withText;
+    // Taken apart once; a drawing with text is recorded for the paint instead.
+    EXPECT_EQ(calls, withText ? 2 : 1);
+    ASSERT_FALSE(tool->Picture().isNull());
+    EXPECT_EQ(tool->Picture().boundingRect(), QRect(0, 0, 100, 100));
+    tool->Picture();
+    EXPECT_EQ(calls, 2);  // recorded once
+  }
+  tool->SetImage(QImage());
+  EXPECT_TRUE(tool->Picture().isNull());
+}
+
 TEST_F(ImageTool, PressesOnTheEdgeDoNotReachTheHandler) {
   Paint();
   int downs = 0, moves = 0;

@@ -241,21 +241,35 @@ void TPseudoSection2d::RefreshImage() {
   data_.ProjectNodes(ProjectionOf(BottomAxis()), ProjectionOf(LeftAxis()));
   data_.SetDrawingExtent();
   RenderSection();
-  FImageTool->SetPicture(FPicture ? RecordPicture(*FPicture, data_.FPictureWidth, data_.FPictureHeight)
-                                  : QPicture());
+  if (!FPicture) {
+    FImageTool->SetPicture(QPicture());
+    return;
+  }
+  // The screen stretches the drawing calls; the picture stream is written only for
+  // those who ask for it (printing, saving).
+  const int width = data_.FPictureWidth, height = data_.FPictureHeight;
+  FImageTool->SetPicture(QRect(0, 0, width, height),
+                         [picture = FPicture, width, height](QPaintDevice& device) {
+                           DrawThroughCanvas(device, *picture, width, height);
+                         });
+}
+
+void TPseudoSection2d::DrawThroughCanvas(QPaintDevice& device, const SectionPicture& picture, int width,
+                                         int height) {
+  // Through the chart canvas, as every chart picture is; vectors only, never a
+  // raster of the picture's size.
+  chart::QPainterCanvas canvas;
+  canvas.SetBuffered(false);
+  canvas.PrepareFrame(&device, nullptr, false, {0, 0, width, height});
+  if (QPainter* painter = canvas.Painter()) DrawPicture(*painter, picture);
+  canvas.FlushBuffer(nullptr);
 }
 
 QPicture TPseudoSection2d::RecordPicture(const SectionPicture& picture, int width, int height) {
-  // Through the chart canvas, as every chart picture is; vectors only, never a
-  // raster of the picture's size.
   QPicture recorded;
   const QRect bounds(0, 0, width, height);
   recorded.setBoundingRect(bounds);
-  chart::QPainterCanvas canvas;
-  canvas.SetBuffered(false);
-  canvas.PrepareFrame(&recorded, nullptr, false, {0, 0, width, height});
-  if (QPainter* painter = canvas.Painter()) DrawPicture(*painter, picture);
-  canvas.FlushBuffer(nullptr);
+  DrawThroughCanvas(recorded, picture, width, height);
   recorded.setBoundingRect(bounds);
   return recorded;
 }

@@ -73,6 +73,8 @@ class TPseudoSection2d : public chart::TChart {
   static void DrawPicture(QPainter& painter, const SectionPicture& picture);
   // The picture recorded as vectors, `width` by `height` picture pixels.
   static QPicture RecordPicture(const SectionPicture& picture, int width, int height);
+  // The picture's drawing onto any device, through the chart canvas.
+  static void DrawThroughCanvas(QPaintDevice& device, const SectionPicture& picture, int width, int height);
   void InternalAfterDraw();
   void DrawColorBar(int x, int y, chart::TCanvas3D& canvas, const std::string& title, int height,
                     int width);
