@@ -101,11 +101,11 @@ bool AppServices::LeftAxisAutomatic() const {
 void AppServices::CreateComparisonWindow(TForm1& form) {
   form4_ = std::make_unique<TForm4>(&form, &form.prompt());
   form4_->SetGridLink(gridLink_.get());
-  comparisonOwner_ = &form;
+  form_ = &form;
 }
 
 ComparisonInput AppServices::ComparisonData() const {
-  SurveyModel& model = comparisonOwner_->model();
+  SurveyModel& model = form_->model();
   DisplayControls c = display_ ? display_->GatherControls() : DisplayControls{};
   c.parameter = model.DisplayParameter;
   return ComparisonInput{model.Measurements, model.Electrodes, c};
@@ -121,7 +121,7 @@ void AppServices::ShowTwoDataSets() {
 
 void AppServices::ShowTransforms() {
   if (!form4_) return;
-  SurveyModel& model = comparisonOwner_->model();
+  SurveyModel& model = form_->model();
   form4_->ShowTransforms(model.Measurements, model.Electrodes);
 }
 

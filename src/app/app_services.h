@@ -70,7 +70,6 @@ class AppServices : public MainWindowServices {
  private:
   DisplayBuilder* display_ = nullptr;  // owned by the main window
   std::unique_ptr<TForm4> form4_;
-  TForm1* comparisonOwner_ = nullptr;
   ComparisonInput ComparisonData() const;
   std::unique_ptr<DisplayGridLink> gridLink_;
   GraphView* graphs_ = nullptr;  // owned by the display chart

@@ -25,6 +25,7 @@
 #include "support/qt_fixtures.h"
 #include "support/survey_48.h"
 #include "support/temp_dir.h"
+#include "survey_window.h"
 
 namespace tarv {
 namespace {
@@ -32,10 +33,7 @@ namespace {
 class ComparisonFromMenu : public ::testing::Test {
  protected:
   void SetUp() override {
-    RedirectSettingsFile(dir_.path() / "tarvprotocol.in");
-    form_ = std::make_unique<TForm1>(false, std::make_unique<ScriptedPrompt>());
-    form_->resize(900, 600);
-    form_->show();
+    form_ = testing::ShowMainWindow(dir_.path(), std::make_unique<ScriptedPrompt>(), 900, 600);
     // The 48-electrode dipole-dipole rows, then the same rows reversed (code 4).
     SurveyModel& m = form_->model();
     m = testing::Survey48();

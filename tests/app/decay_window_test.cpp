@@ -26,6 +26,7 @@
 #include "support/survey_fixtures.h"
 #include "support/temp_dir.h"
 #include "widgets/tool_window.h"
+#include "survey_window.h"
 
 namespace tarv {
 namespace {
@@ -80,10 +81,7 @@ MeasurementRow DecayRow(double scale, double ui, double current) {
 class DecayWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RedirectSettingsFile(dir_.path() / "tarvprotocol.in");
-    form_ = std::make_unique<TForm1>(false, std::make_unique<ScriptedPrompt>());
-    form_->resize(900, 600);
-    form_->show();
+    form_ = testing::ShowMainWindow(dir_.path(), std::make_unique<ScriptedPrompt>(), 900, 600);
     SurveyModel& m = form_->model();
     m.IPWindows = TenWindows();
     for (int i = 0; i < 6; ++i) m.Measurements.push_back(DecayRow(10 + i, 2, i % 2 ? M : 100));

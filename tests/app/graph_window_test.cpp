@@ -37,10 +37,7 @@ namespace {
 class GraphWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RedirectSettingsFile(dir_.path() / "tarvprotocol.in");
-    form_ = std::make_unique<TForm1>(false, std::make_unique<ScriptedPrompt>());
-    form_->resize(1280, 860);
-    form_->show();
+    form_ = testing::ShowMainWindow(dir_.path(), std::make_unique<ScriptedPrompt>(), 1280, 860);
     form_->mainPages()->setCurrentWidget(form_->findChild<QWidget*>("TabSheet1"));
     SurveyModel s = testing::Survey48();
     for (auto& r : s.Measurements) r[col::UI2] = r[col::UI] * 1.2;

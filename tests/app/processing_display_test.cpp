@@ -34,12 +34,9 @@ namespace {
 class ProcessingDisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RedirectSettingsFile(dir_.path() / "tarvprotocol.in");
     auto p = std::make_unique<testing::HookedPrompt>();
     prompt_ = p.get();
-    form_ = std::make_unique<TForm1>(false, std::move(p));
-    form_->resize(1280, 860);
-    form_->show();
+    form_ = testing::ShowMainWindow(dir_.path(), std::move(p), 1280, 860);
     form_->mainPages()->setCurrentWidget(form_->findChild<QWidget*>("TabSheet1"));
     const SurveyModel s = testing::Survey48();
     testing::ShowSurvey(*form_, s);

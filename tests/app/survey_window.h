@@ -1,18 +1,34 @@
 #pragma once
-// Puts a survey into a running main window the way an open does: the cable tab
-// takes the electrodes and profiles, the protocol grid is filled, and the display
-// is told its section is stale.
+// The main window as the window tests use it: shown, with its settings file in a
+// test folder, and a survey put in the way an open puts it.
 #include <QAbstractButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
 
 #include "app/cable_tab.h"
 #include "app/protocol_tab.h"
 #include "app/tform1.h"
 #include "model/survey.h"
+#include "platform/ini_file.h"
+#include "platform/prompt.h"
 
 namespace tarv::testing {
 
+// A shown main window whose settings file lies in `dir`.
+inline std::unique_ptr<TForm1> ShowMainWindow(const std::filesystem::path& dir, std::unique_ptr<Prompt> prompt,
+                                             int width, int height) {
+  RedirectSettingsFile(dir / "tarvprotocol.in");
+  auto form = std::make_unique<TForm1>(false, std::move(prompt));
+  form->resize(width, height);
+  form->show();
+  return form;
+}
+
+// The survey's electrodes, profiles and rows as an open leaves them: the cable tab
+// takes the profiles, the protocol grid is filled, the display's section is stale.
 inline void ShowSurvey(TForm1& form, const SurveyModel& s) {
   SurveyModel& m = form.model();
   m.Electrodes = s.Electrodes;

@@ -161,7 +161,7 @@ TPseudoSection2d::TPseudoSection2d(QWidget* parent, Prompt* prompt,
   LeftAxis().OnScaleChange = refresh;
   BottomAxis().OnScaleChange = refresh;
   // The chart's own series and legend popup commands may change what is shown.
-  chart::TCustomAxisPanel::OnPopupAction = [this](chart::TCustomAxisPanel&, chart::PanelSeries*) {
+  OnPopupAction = [this](chart::TCustomAxisPanel&, chart::PanelSeries*) {
     RefreshImage();
   };
 
