@@ -9,24 +9,6 @@
 
 namespace tarv::testing {
 
-// Electrodes on a straight surface line, x = k * spacing, numbered k + 1; one
-// profile from electrode 0.
-inline SurveyModel LineSurvey(int count, double spacing = 1.0) {
-  SurveyModel m;
-  for (int k = 0; k < count; ++k) {
-    elecrec e;
-    e.x = k * spacing;
-    e.label = k + 1;
-    m.Electrodes.push_back(e);
-  }
-  apr p;
-  for (int k = 0; k < count; ++k) p.electrodes.push_back(k);
-  p.endX = (count - 1) * spacing;
-  p.endPos = (count - 1) * spacing;
-  m.Profiles.push_back(p);
-  return m;
-}
-
 // A row on profile 0 with U/I and, optionally, a voltage and current index.
 inline MeasurementRow Row(double a, double b, double m, double n, double ui = MissingValue) {
   MeasurementRow r = Quad(a, b, m, n);

@@ -8,6 +8,7 @@
 #include "model/classify.h"
 #include "model/geometry.h"
 #include "model/survey.h"
+#include "support/survey_fixtures.h"
 
 namespace tarv::testing {
 
@@ -40,18 +41,7 @@ inline MeasurementRow Survey48Row(int a, int n) {
 // gives each row's resistivity from a and n.
 template <class Resistivity>
 SurveyModel DipoleDipoleSurvey(int electrodes, int maxN, Resistivity rho) {
-  SurveyModel m;
-  for (int k = 0; k < electrodes; ++k) {
-    elecrec e;
-    e.x = k * kSurvey48Spacing;
-    e.label = k + 1;
-    m.Electrodes.push_back(e);
-  }
-  apr p;
-  for (int k = 0; k < electrodes; ++k) p.electrodes.push_back(k);
-  p.endX = (electrodes - 1) * kSurvey48Spacing;
-  p.endPos = p.endX;
-  m.Profiles.push_back(p);
+  SurveyModel m = LineSurvey(electrodes, kSurvey48Spacing);
   for (int n = 1; n <= maxN; ++n) {
     for (int a = 0; a + n + 2 <= electrodes - 1; ++a) {
       MeasurementRow r = Survey48Row(a, n);

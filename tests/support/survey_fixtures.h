@@ -16,6 +16,24 @@ inline elecarray Line(int count, double spacing) {
   return e;
 }
 
+// Electrodes on a straight surface line, x = k * spacing, numbered k + 1; one
+// profile from electrode 0.
+inline SurveyModel LineSurvey(int count, double spacing = 1.0) {
+  SurveyModel m;
+  for (int k = 0; k < count; ++k) {
+    elecrec e;
+    e.x = k * spacing;
+    e.label = k + 1;
+    m.Electrodes.push_back(e);
+  }
+  apr p;
+  for (int k = 0; k < count; ++k) p.electrodes.push_back(k);
+  p.endX = (count - 1) * spacing;
+  p.endPos = (count - 1) * spacing;
+  m.Profiles.push_back(p);
+  return m;
+}
+
 // Electrodes at the given (x, y) points on the surface.
 inline elecarray At(std::initializer_list<std::pair<double, double>> xy) {
   elecarray e;
