@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app/cable_tab.h"
-#include "app/tform1.h"
+#include "app/main_window.h"
 #include "model/undo_history.h"
 #include "platform/ini_file.h"
 #include "platform/prompt.h"

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app/decay_window.h"
-#include "app/tform1.h"
+#include "app/main_window.h"
 #include "chart/chart_axis_panel.h"
 #include "platform/ini_file.h"
 #include "platform/prompt.h"

@@ -17,8 +17,8 @@
 
 #include "app/file_commands.h"
 #include "app/recent_files.h"
-#include "app/tform1.h"
-#include "app/tform2.h"
+#include "app/main_window.h"
+#include "app/measurement_set_form.h"
 #include "files/open_save.h"
 #include "model/cable.h"
 #include "model/profiles.h"

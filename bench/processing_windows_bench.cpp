@@ -9,7 +9,7 @@
 #include "chart/chart_line_series.h"
 #include "processing/qt/fake_host.h"
 #include "processing/qt/processing_commands.h"
-#include "processing/qt/tform6.h"
+#include "processing/qt/error_distribution_window.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/protocol_tab.h"
-#include "app/tform1.h"
+#include "app/main_window.h"
 #include "model/cable.h"
 #include "model/profiles.h"
 #include "platform/prompt.h"

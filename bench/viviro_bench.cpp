@@ -14,8 +14,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/tform1.h"
-#include "app/tform3.h"
+#include "app/main_window.h"
+#include "app/run_window.h"
 #include "app/viviro_page.h"
 #include "chart/chart_axis_panel.h"
 #include "instruments/recording.h"

@@ -23,7 +23,7 @@
 
 #include <exception>
 
-#include "app/tform1.h"
+#include "app/main_window.h"
 #include "app/tool_button.h"
 #include "chart/chart.h"
 #include "chart/chart_axis_panel.h"

@@ -11,7 +11,7 @@
 #include <QWheelEvent>
 #include <exception>
 
-#include "app/tform1.h"
+#include "app/main_window.h"
 #include "chart/chart_axis_panel.h"
 #include "chart/chart_line_series.h"
 #include "display/decay.h"

@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "app/protocol_tab.h"
-#include "app/tform1.h"
+#include "app/main_window.h"
 #include "display/display_grid_link.h"
 #include "grid/ext_string_grid.h"
 #include "model/status_line.h"

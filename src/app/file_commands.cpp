@@ -12,9 +12,9 @@
 #include <unistd.h>
 
 #include "app/form_text.h"
-#include "app/tform1.h"
-#include "app/tform2.h"
-#include "app/tform5.h"
+#include "app/main_window.h"
+#include "app/measurement_set_form.h"
+#include "app/ip1d_export_window.h"
 #include "files/inversion_export.h"
 #include "files/rud_link_commands.h"
 #include "model/messages.h"

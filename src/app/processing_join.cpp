@@ -9,7 +9,7 @@
 
 #include "app/app_services.h"
 #include "app/protocol_tab.h"
-#include "app/tform1.h"
+#include "app/main_window.h"
 #include "display/displayed_values.h"
 #include "display/graph_grouping.h"
 #include "display/qt/display_builder.h"

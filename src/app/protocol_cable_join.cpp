@@ -4,7 +4,7 @@
 
 #include "app/cable_tab.h"
 #include "app/protocol_tab.h"
-#include "app/tform1.h"
+#include "app/main_window.h"
 #include "grid/ext_string_grid.h"
 #include "widgets/split_panel.h"
 

@@ -4,7 +4,7 @@
 
 #include "app/decay_window.h"
 #include "app/protocol_tab.h"
-#include "app/tform1.h"
+#include "app/main_window.h"
 #include "display/decay_grid_link.h"
 #include "grid/ext_string_grid.h"
 

@@ -9,8 +9,8 @@
 #include <QToolButton>
 
 #include "app/protocol_tab.h"
-#include "app/tform1.h"
-#include "app/tform9.h"
+#include "app/main_window.h"
+#include "app/fine_tuning_dialog.h"
 #include "model/number_text.h"
 #include "model/protocol_generation.h"
 #include "model/status_line.h"

@@ -20,7 +20,7 @@
 #include <exception>
 #include <utility>
 
-#include "app/tform1.h"
+#include "app/main_window.h"
 #include "display/decay_grid_link.h"
 #include "grid/ext_string_grid.h"
 #include "grid/grid_configurations.h"

@@ -17,8 +17,8 @@
 #include <exception>
 
 #include "app/grounding_window.h"
-#include "app/tform1.h"
-#include "app/tform3.h"
+#include "app/main_window.h"
+#include "app/run_window.h"
 #include "app/tool_button.h"
 #include "app/ui_wait.h"
 #include "grid/ext_string_grid.h"

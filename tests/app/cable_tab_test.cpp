@@ -17,7 +17,7 @@
 #include <QToolButton>
 
 #include "app/cable_tab.h"
-#include "app/tform1.h"
+#include "app/main_window.h"
 #include "chart/chart.h"
 #include "chart/chart_axis_panel.h"
 #include "chart/chart_line_series.h"

@@ -12,10 +12,10 @@
 
 #include "app/app_services.h"
 #include "app/protocol_tab.h"
-#include "app/tform1.h"
+#include "app/main_window.h"
 #include "chart/chart_line_series.h"
 #include "display/qt/pseudo_section_2d.h"
-#include "display/qt/tform4.h"
+#include "display/qt/comparison_window.h"
 #include "grid/ext_string_grid.h"
 #include "model/classify.h"
 #include "model/geometry.h"

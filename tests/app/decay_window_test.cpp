@@ -15,7 +15,7 @@
 #include "app/decay_window.h"
 #include "app/protocol_tab.h"
 #include "app/sp_window.h"
-#include "app/tform1.h"
+#include "app/main_window.h"
 #include "chart/chart_axis_panel.h"
 #include "chart/chart_line_series.h"
 #include "grid/ext_string_grid.h"

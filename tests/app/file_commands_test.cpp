@@ -29,9 +29,9 @@
 
 #include "app/file_commands.h"
 #include "app/protocol_tab.h"
-#include "app/tform1.h"
-#include "app/tform2.h"
-#include "app/tform5.h"
+#include "app/main_window.h"
+#include "app/measurement_set_form.h"
+#include "app/ip1d_export_window.h"
 #include "files/open_save.h"
 #include "grid/ext_string_grid.h"
 #include "i18n/translator.h"
@@ -618,7 +618,7 @@ TEST_F(FileCommandsTest, IP1dWindowOpensOnPoleDipoleAndExportsTheFile) {
     seen = true;
     EXPECT_EQ(f->pages()->currentIndex(), 1);
     EXPECT_EQ(f->pages()->tabText(1), "Поль-диполь");
-    SaveShot(*f, "tform5_pole_dipole");
+    SaveShot(*f, "ip1d_export_window_pole_dipole");
     f->pages()->setCurrentIndex(2);  // TabSheet3Show
     auto* lengths = f->findChild<QComboBox*>("ComboBox2");
     EXPECT_EQ(Items(lengths), (QStringList{"5", "10", "ALL"}));
@@ -634,7 +634,7 @@ TEST_F(FileCommandsTest, IP1dWindowOpensOnPoleDipoleAndExportsTheFile) {
     f->ComboBox2Change();
     EXPECT_EQ(point->currentText(), "Центр AB/MN");
     EXPECT_FALSE(divide->isChecked());
-    SaveShot(*f, "tform5_dipole_dipole");
+    SaveShot(*f, "ip1d_export_window_dipole_dipole");
     chooser_.AnswerFile((work_ / "ip.txt").string());
     QTest::mouseClick(f->findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
     f->accept();
@@ -688,7 +688,7 @@ TEST_F(FileCommandsTest, SetWindowCurrentListFollowsTheModeInUse) {
   f.onShown = [&](TForm2& w) {
     EXPECT_EQ(Items(w.findChild<QComboBox*>("ComboBox3")), expected);
     EXPECT_EQ(w.findChild<QComboBox*>("ComboBox3")->currentIndex(), zude.tables.DefaultCurrentIndex);
-    SaveShot(w, "tform2");
+    SaveShot(w, "measurement_set_form");
     w.Button1Click();
   };
   MeasurementSetWindow& state = f.state();

@@ -17,7 +17,7 @@
 #include "app/app_services.h"
 #include "app/cable_tab.h"
 #include "app/protocol_tab.h"
-#include "app/tform1.h"
+#include "app/main_window.h"
 #include "chart/chart_line_series.h"
 #include "display/qt/display_builder.h"
 #include "display/qt/graph_view.h"

@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QTabWidget>
 
-#include "app/tform1.h"
+#include "app/main_window.h"
 #include "chart/core/chart_texts.h"
 #include "i18n/chart/chart_translation.h"
 #include "i18n/chart/russian_chart_texts.h"

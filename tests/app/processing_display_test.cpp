@@ -14,7 +14,7 @@
 #include "app/cable_tab.h"
 #include "app/processing_join.h"
 #include "app/protocol_tab.h"
-#include "app/tform1.h"
+#include "app/main_window.h"
 #include "chart/chart_line_series.h"
 #include "display/qt/display_builder.h"
 #include "display/qt/graph_view.h"

@@ -16,8 +16,8 @@
 #include <QToolButton>
 
 #include "app/protocol_tab.h"
-#include "app/tform1.h"
-#include "app/tform9.h"
+#include "app/main_window.h"
+#include "app/fine_tuning_dialog.h"
 #include "grid/ext_string_grid.h"
 #include "grid/grid_combo.h"
 #include "model/cable.h"

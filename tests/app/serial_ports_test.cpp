@@ -2,7 +2,7 @@
 
 #include <QComboBox>
 
-#include "app/tform1.h"
+#include "app/main_window.h"
 #include "instruments/serial_port.h"
 
 namespace tarv {

@@ -23,7 +23,7 @@
 #include <map>
 
 #include "app/recent_files.h"
-#include "app/tform1.h"
+#include "app/main_window.h"
 #include "app/update_checker.h"
 #include "model/messages.h"
 #include "model/status_line.h"
@@ -408,7 +408,7 @@ TEST_F(ShellTest, TheCurrentEntryDialogListsTheSourcePairs) {
   EXPECT_EQ(grid->item(0, 2)->text(), "8");
   EXPECT_EQ(grid->item(0, 3)->text(), "1.500");
   EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
-  testing::SaveScreenshot(f.currentEntryDialog()->grab().toImage(), "tform1_current_entry");
+  testing::SaveScreenshot(f.currentEntryDialog()->grab().toImage(), "main_window_current_entry");
 }
 
 TEST_F(ShellTest, MenusFollowTheToolbarStates) {
@@ -593,7 +593,7 @@ TEST_F(ShellTest, EveryPageInBothLanguages) {
       pages->setCurrentIndex(i);
       const QImage shot = f.grab().toImage();
       EXPECT_FALSE(shot.isNull());
-      testing::SaveScreenshot(shot, QStringLiteral("tform1_%1_%2")
+      testing::SaveScreenshot(shot, QStringLiteral("main_window_%1_%2")
                                         .arg(pages->widget(i)->objectName(), lang ? "en" : "ru"));
     }
     // The instrument page of the variant in its universal mode.
@@ -603,7 +603,7 @@ TEST_F(ShellTest, EveryPageInBothLanguages) {
     W<QComboBox>("ComboBox21")->setCurrentIndex(3);
     v.ComboBox21Change();
     v.mainPages()->setCurrentWidget(W<QWidget>("TabSheet9"));
-    testing::SaveScreenshot(v.grab().toImage(), QStringLiteral("tform1_TabSheet9_%1").arg(lang ? "en" : "ru"));
+    testing::SaveScreenshot(v.grab().toImage(), QStringLiteral("main_window_TabSheet9_%1").arg(lang ? "en" : "ru"));
   }
 }
 

@@ -10,7 +10,7 @@
 
 #include "app/cable_tab.h"
 #include "app/protocol_tab.h"
-#include "app/tform1.h"
+#include "app/main_window.h"
 #include "model/survey.h"
 #include "platform/ini_file.h"
 #include "platform/prompt.h"

@@ -20,8 +20,8 @@
 
 #include "app/grounding_window.h"
 #include "app/protocol_tab.h"
-#include "app/tform1.h"
-#include "app/tform3.h"
+#include "app/main_window.h"
+#include "app/run_window.h"
 #include "app/ui_wait.h"
 #include "app/viviro_page.h"
 #include "chart/chart.h"

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/tform1.h"
+#include "app/main_window.h"
 #include "instruments/variant.h"
 
 int main(int argc, char** argv) {

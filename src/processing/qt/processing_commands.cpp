@@ -17,8 +17,8 @@
 #include "model/status_line.h"
 #include "processing/histogram.h"
 #include "processing/qt/processing_host.h"
-#include "processing/qt/tdistrfrm.h"
-#include "processing/qt/tform6.h"
+#include "processing/qt/histogram_window.h"
+#include "processing/qt/error_distribution_window.h"
 #include "processing/symmetric.h"
 
 namespace tarv {

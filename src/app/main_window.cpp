@@ -1,5 +1,5 @@
 #include "app/form_text.h"
-#include "app/tform1.h"
+#include "app/main_window.h"
 
 #include <QAction>
 #include <QCheckBox>

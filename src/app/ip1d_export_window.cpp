@@ -1,4 +1,4 @@
-#include "app/tform5.h"
+#include "app/ip1d_export_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "app/tform3.h"
+#include "app/run_window.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The comparison window on the 48-electrode survey: opposing dipole-dipole rows,
 // a second data set, the pole-dipole transforms, node clicks and resizing, each
 // looked at while the modal window is open.
-#include "display/qt/tform4.h"
+#include "display/qt/comparison_window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/tform2.h"
+#include "app/measurement_set_form.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // The menu "Показать" commands of the comparison window: each fills it and shows it
 // modally through the program's services.
-#include "app/tform1.h"
+#include "app/main_window.h"
 
 namespace tarv {
 

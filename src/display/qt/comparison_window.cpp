@@ -1,4 +1,4 @@
-#include "display/qt/tform4.h"
+#include "display/qt/comparison_window.h"
 
 #include <QVBoxLayout>
 #include <algorithm>

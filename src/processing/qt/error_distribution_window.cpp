@@ -1,4 +1,4 @@
-#include "processing/qt/tform6.h"
+#include "processing/qt/error_distribution_window.h"
 
 #include <QCloseEvent>
 #include <QFrame>

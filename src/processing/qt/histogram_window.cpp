@@ -1,4 +1,4 @@
-#include "processing/qt/tdistrfrm.h"
+#include "processing/qt/histogram_window.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,5 +1,5 @@
 #include "app/form_text.h"
-#include "app/tform9.h"
+#include "app/fine_tuning_dialog.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 // The main window's commands of the IP decay and SP-data windows.
 #include "app/sp_window.h"
-#include "app/tform1.h"
+#include "app/main_window.h"
 
 namespace tarv {
 

@@ -108,7 +108,7 @@ class TForm1 : public QMainWindow {
   void N72Click();
   void N88Click();
   void SpeedButton17Click();
-  // The comparison window (tform1_comparison.cpp).
+  // The comparison window (main_window_comparison.cpp).
   void N44Click();
   void N45Click();
   void N54Click();
