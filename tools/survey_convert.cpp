@@ -151,7 +151,9 @@ int main(int argc, char** argv) {
   WorkFolder work;
   tarv::FileSettings settings;
   settings.workFolder = work.path();
+  // The program's start-up state, so that the files written are the program's.
   tarv::SurveyModel model;
+  model.TopoExtraLine = "n";
   tarv::FileControls controls;
   controls.switchMode.Apply(mode, settings.vivIroVariant);
   model.DefaultCurrentIndex = controls.switchMode.Tables().DefaultCurrentIndex;

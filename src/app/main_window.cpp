@@ -1020,10 +1020,8 @@ void TForm1::UpdateStatusLine() {
 
 void TForm1::FileMenuOpens1Action(const std::string& path) {
   // The whole open command, so that the history and the array codes are as after
-  // any other open.
-  ClearHistory(model_);
+  // any other open: it clears the history only when the file was read.
   OpenProject(path, true);
-  ClearHistory(model_);
   services_->PlaceLegend();
   services_->GraphicsPageShown();
 }

@@ -123,14 +123,14 @@ enum : int {
 
 constexpr int kMaxWindowWord = 48;   // window words accepted
 constexpr int kDefaultWindows = 21;  // windows that get a default time
-constexpr int kWindowsRead = 16;     // windows whose values are read into columns
+constexpr int kWindowsRead = col::IPWindowCount;  // every window a row has a column for
 
 struct Header {
   std::array<int, field::Count> position;
   std::array<int, kMaxWindowWord + 1> window;  // [N] word index of window N
   int recognised = 0;
   int highest = -1;              // highest word index of a recognised field
-  std::vector<int> readWindows;  // N <= 16 present, ascending
+  std::vector<int> readWindows;  // the first kWindowsRead windows present, ascending
 };
 
 // The window number after "ipi": an optional sign and digits.
@@ -208,7 +208,7 @@ bool ParseHeader(std::string_view line, Header& h, std::string& badWord) {
     if (h.window[n] >= 0) {
       ++h.recognised;
       h.highest = std::max(h.highest, h.window[n]);
-      if (n <= kWindowsRead) h.readWindows.push_back(n);
+      if (h.readWindows.size() < static_cast<std::size_t>(kWindowsRead)) h.readWindows.push_back(n);
     }
   }
   return true;
@@ -218,6 +218,18 @@ struct Record {
   std::array<double, field::Count> v;
   std::array<double, kWindowsRead> windows;  // k-th present window
 };
+
+constexpr int kPositionFields[4] = {field::Ax, field::Bx, field::Mx, field::Nx};
+
+bool HasPositionField(const Header& h) {
+  return std::any_of(std::begin(kPositionFields), std::end(kPositionFields),
+                     [&](int f) { return h.position[f] >= 0; });
+}
+
+bool GivesPosition(const Record& r) {
+  return std::any_of(std::begin(kPositionFields), std::end(kPositionFields),
+                     [&](int f) { return r.v[f] != MissingValue; });
+}
 
 struct ColumnData {
   Header header;
@@ -239,8 +251,12 @@ Status ParseColumnText(std::string_view bytes, const std::filesystem::path& file
     return Status::Error(FileProblem(FileText::CannotRead, file, 1, FileText::BadWindowWord, bad));
   }
   const Header& h = out.header;
+  // Without an electrode column no line can give a measurement: the file is some
+  // other text (or no text at all) and is not read further.
+  if (!HasPositionField(h)) {
+    return Status::Error(FileProblem(FileText::CannotRead, file, 0, FileText::NoElectrodePositions));
+  }
   const auto needed = static_cast<std::size_t>(std::max(h.recognised, h.highest + 1));
-  out.records.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
   std::vector<std::string_view> words;
   while (reader.Next(raw)) {
     const std::string line = LowerCase1251(raw);
@@ -296,7 +312,10 @@ void Build(ReaderCall& call, ColumnData& data, const ColumnTextOptions& options)
   const int mode = controls.switchMode.Mode();
 
   // Windows 1..21 named in the header get default times unless the importer set them.
-  if (m.IPWindows.empty()) {
+  // Those times are made up, so the chargeability of the file is not recomputed from
+  // them.
+  const bool defaultWindows = m.IPWindows.empty();
+  if (defaultWindows) {
     for (int n = 1; n <= kDefaultWindows; ++n) {
       if (h.window[n] >= 0) m.IPWindows.push_back({0.1, 0.1 * n + 0.05});
     }
@@ -313,10 +332,9 @@ void Build(ReaderCall& call, ColumnData& data, const ColumnTextOptions& options)
   }
 
   // Electrode positions of the records; y and z default to 0 where x is given.
-  constexpr int kX[4] = {field::Ax, field::Bx, field::Mx, field::Nx};
   bool poleSources = false;
   for (Record& r : data.records) {
-    for (int x : kX) {
+    for (int x : kPositionFields) {
       if (r.v[x] == MissingValue) continue;
       if (r.v[x + 1] == MissingValue) r.v[x + 1] = 0;
       if (r.v[x + 2] == MissingValue) r.v[x + 2] = 0;
@@ -331,7 +349,7 @@ void Build(ReaderCall& call, ColumnData& data, const ColumnTextOptions& options)
   for (std::size_t i = 0; i < data.records.size(); ++i) {
     const Record& r = data.records[i];
     for (int k = 0; k < 4; ++k) {
-      const int x = kX[k];
+      const int x = kPositionFields[k];
       if (r.v[x] == MissingValue) {
         recordElectrodes[i][k] = -1;
         continue;
@@ -432,6 +450,8 @@ void Build(ReaderCall& call, ColumnData& data, const ColumnTextOptions& options)
   }
   FindProfileOrigins(m);
   SetElectrodeCountBoxes(m.Electrodes, controls);
+  // Data bring their own spacing; the RUD protocol's numbers are made from the box's.
+  if (!options.labelsFromSpacing) SetSpacingFromElectrodes(m.Electrodes, controls);
 
   // Electrode numbers: switched electrodes first, then the remote ones.
   double counter = mode == kSwitchRudMn || mode == kSwitchRudAbmn ? 0 : 1;
@@ -467,7 +487,7 @@ void Build(ReaderCall& call, ColumnData& data, const ColumnTextOptions& options)
   const arofdoubleM& currents = controls.switchMode.Tables().CurrentList;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     MeasurementRow& row = rows[i];
-    if (!m.IPWindows.empty() && row[col::Eta] != MissingValue) {
+    if (!defaultWindows && !m.IPWindows.empty() && row[col::Eta] != MissingValue) {
       row[col::Eta] = DecayChargeability(row, m.IPWindows);
     }
     ComputeRowGeometry(i, m, currents);
@@ -492,6 +512,10 @@ ReadResult LoadColumnTextBytes(ReaderCall& call, std::string_view bytes,
   if (Status s = ParseColumnText(bytes, file, data); !s) return ReadResult::Failed(s.message());
   if (data.records.empty()) {
     return ReadResult::Failed(FileProblem(FileText::CannotRead, file, 0, FileText::NoData));
+  }
+  if (std::none_of(data.records.begin(), data.records.end(), GivesPosition)) {
+    return ReadResult::Failed(
+        FileProblem(FileText::CannotRead, file, 0, FileText::NoElectrodePositions));
   }
   // Build works on a copy so that a failure part-way leaves the draft as it was.
   SurveyDraft& d = call.draft;

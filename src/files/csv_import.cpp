@@ -21,6 +21,7 @@ constexpr double kRemotePosition = 9999;  // |position| at or above: an absent e
 constexpr std::size_t kMinValues = 8;
 
 enum Column { A, B, M, N, I, U, Q, ColumnCount };
+static_assert(ColumnCount == CsvHeader::kColumns);
 
 double At(const arofdoubleM& values, int column) {
   return column >= 0 && static_cast<std::size_t>(column) < values.size()
@@ -36,25 +37,37 @@ void CsvLineValues(std::string_view line, arofdoubleM& values) {
   JoinedWordValues(text, values);
 }
 
+CsvHeader ReadCsvHeader(std::string_view line) {
+  CsvHeader h;
+  const std::string lower = LowerCase1251(line);
+  // Empty names are no columns: the lines lose their empty fields too.
+  std::vector<std::string_view> words;
+  SplitHeaderNames(lower, false, words);
+  static constexpr std::array<std::string_view, ColumnCount> names = {"a", "b", "m", "n",
+                                                                      "i", "u", "q"};
+  std::array<bool, 4> syscal{};
+  for (std::size_t w = 0; w < words.size(); ++w) {
+    for (int c = 0; c < ColumnCount; ++c) {
+      if (words[w] == names[static_cast<std::size_t>(c)]) h.column[c] = static_cast<int>(w);
+    }
+    for (std::size_t k = 0; k < syscal.size(); ++k) {
+      if (words[w] == "spa." + std::to_string(k + 1)) syscal[k] = true;
+    }
+  }
+  h.positions = h.column[A] >= 0 && h.column[B] >= 0 && h.column[M] >= 0 && h.column[N] >= 0;
+  h.syscal = std::all_of(syscal.begin(), syscal.end(), [](bool b) { return b; });
+  return h;
+}
+
 std::optional<std::string> ConvertCsvToColumnText(std::string_view bytes) {
   LineReader reader(bytes);
   std::string_view line;
-  std::array<int, ColumnCount> column;
-  column.fill(-1);
-  if (reader.Next(line)) {
-    std::string header = LowerCase1251(line);
-    std::replace(header.begin(), header.end(), ',', ' ');
-    std::vector<std::string_view> words;
-    SplitWordViews(header, 0, words);
-    static constexpr std::array<std::string_view, ColumnCount> names = {"a", "b", "m", "n",
-                                                                        "i", "u", "q"};
-    for (std::size_t w = 0; w < words.size(); ++w) {
-      for (int c = 0; c < ColumnCount; ++c) {
-        if (words[w] == names[static_cast<std::size_t>(c)]) column[c] = static_cast<int>(w);
-      }
-    }
-  }
-  if (column[A] < 0 && column[B] < 0 && column[M] < 0 && column[N] < 0) return std::nullopt;
+  if (!reader.Next(line)) return std::nullopt;
+  const CsvHeader header = ReadCsvHeader(line);
+  // Every position column is needed: a header naming only some of them is some other
+  // table, whose "m" may well be a chargeability.
+  if (!header.positions) return std::nullopt;
+  const std::array<int, CsvHeader::kColumns>& column = header.column;
 
   std::string out = "c1 c2 p1 p2 res current weight \r\n";
   arofdoubleM values;
@@ -87,8 +100,12 @@ ReadResult ImportCsv(ReaderCall& call) {
   if (Status s = ReadInputFile(call.file, bytes); !s) return ReadResult::Failed(s.message());
   const std::optional<std::string> text = ConvertCsvToColumnText(bytes);
   if (!text) {
-    return ReadResult::Failed(
-        FileProblem(FileText::CannotRead, call.file, 1, FileText::NoPositionColumns));
+    std::string_view header;
+    LineReader(bytes).Next(header);
+    // An instrument's export saved as comma-separated text goes on to its reader.
+    if (ReadCsvHeader(header).syscal) return ReadResult::NotThisFormat();
+    return ReadResult::Failed(FileProblem(FileText::CannotRead, call.file, 1,
+                                          FileText::NoPositionColumns, ListHeaderNames(header)));
   }
   return LoadImportedText(call, ImportedText{*text, std::nullopt});
 }

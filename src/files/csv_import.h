@@ -3,6 +3,7 @@
 // (electrode positions), i (current), u (voltage) and q (quality), then one line per
 // measurement. ImportCsv turns them into a column text ("tmp.tmp" in the work
 // folder) and loads that.
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,7 +12,17 @@
 
 namespace tarv {
 
-// The column text of a comma-separated table, or empty when the header names none
+// What the header line of a comma-separated table names. A header with tabs or
+// commas is split at those only, so "Cole M" is no column "m".
+struct CsvHeader {
+  static constexpr int kColumns = 7;
+  std::array<int, kColumns> column{-1, -1, -1, -1, -1, -1, -1};  // a b m n i u q; -1 absent
+  bool positions = false;  // all of a, b, m, n
+  bool syscal = false;     // all of Spa.1 .. Spa.4: a Syscal export
+};
+CsvHeader ReadCsvHeader(std::string_view line);
+
+// The column text of a comma-separated table, or empty unless the header names all
 // of a, b, m, n. Positions are written so that they read back exactly.
 std::optional<std::string> ConvertCsvToColumnText(std::string_view bytes);
 
@@ -20,7 +31,9 @@ std::optional<std::string> ConvertCsvToColumnText(std::string_view bytes);
 // were joined into one.
 void CsvLineValues(std::string_view lowerLine, arofdoubleM& values);
 
-// The reader of ".csv" files.
+// The reader of ".csv" files. A header naming Spa.1 .. Spa.4 instead of a, b, m, n
+// answers NotThisFormat (the open hands the file to the Syscal reader); any other
+// header without all of a, b, m, n fails with the columns expected and found.
 ReadResult ImportCsv(ReaderCall& call);
 
 }  // namespace tarv

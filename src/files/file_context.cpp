@@ -71,7 +71,18 @@ Status ReadInputFile(const std::filesystem::path& file, std::string& bytes) {
     return Status::Error(FileTextFor(FileText::CannotRead) + file.filename().string() + ": " +
                          s.message());
   }
+  std::string_view text = bytes;
+  if (Status t = TakeTextBytes(text, file); !t) return t;
+  bytes.erase(0, bytes.size() - text.size());
   return s;
+}
+
+Status TakeTextBytes(std::string_view& bytes, const std::filesystem::path& file) {
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+    return Status::Error(FileProblem(FileText::CannotRead, file, 0, FileText::Utf16Text));
+  }
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  return Status::Ok();
 }
 
 Status WriteWorkFile(const FileSettings& settings, std::string_view name, std::string_view bytes,

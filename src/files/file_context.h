@@ -125,8 +125,14 @@ struct FileCommandResult {
   bool activeHasRows = false;   // false: ComboBox8 is coloured blue
 };
 
-// Reads a whole input file; the error names the file for the user.
+// Reads a whole input file as text; the error names the file for the user. A
+// leading UTF-8 byte-order mark is dropped; a UTF-16 text is refused.
 Status ReadInputFile(const std::filesystem::path& file, std::string& bytes);
+
+// The text of a file's bytes: `bytes` loses a leading UTF-8 byte-order mark; a
+// UTF-16 text (byte-order mark FF FE or FE FF) is refused with a message naming
+// `file`.
+Status TakeTextBytes(std::string_view& bytes, const std::filesystem::path& file);
 
 // Writes `bytes` as `name` in the work folder (created when missing), replacing an
 // earlier file of that name; `path` receives the file's path.

@@ -1,6 +1,7 @@
 #include "files/file_texts.h"
 
 #include <array>
+#include <new>
 #include <stdexcept>
 #include <utility>
 
@@ -9,7 +10,7 @@
 namespace tarv {
 namespace {
 
-constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::BadSpacing) + 1;
+constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::NoElectrodePositions) + 1;
 
 using TextPair = std::pair<const char*, const char*>;
 
@@ -29,7 +30,8 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
     {"слово окна ВП без номера окна от 1 до 48: ",
      "an IP window word without a window number 1..48: "},
     {"в файле нет данных для загрузки", "the file holds no data to load"},
-    {"в заголовке нет столбцов a, b, m, n", "the header names none of the columns a, b, m, n"},
+    {"ожидаются столбцы a, b, m, n (или Spa.1, Spa.2, Spa.3, Spa.4), найдены: ",
+     "expected the columns a, b, m, n (or Spa.1, Spa.2, Spa.3, Spa.4), found: "},
     {"Смещение должно быть числом", "The shift must be a number"},
     {"формат файла не распознан", "the file format is not recognised"},
     {"для этого типа файла и режима коммутации нет программы чтения",
@@ -52,6 +54,14 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
      "an electrode number the electrode list does not hold: "},
     {"координата начала профиля должна быть числом", "the start of line coordinate must be a number"},
     {"шаг электродов должен быть числом", "the electrode spacing must be a number"},
+    {"файл в кодировке UTF-16; сохраните его как текст Windows-1251 (ANSI) или UTF-8",
+     "the file is UTF-16 text; save it as Windows-1251 (ANSI) or UTF-8 text"},
+    {"файл слишком велик: для его загрузки не хватает памяти",
+     "the file is too large: there is not enough memory to load it"},
+    {"в заголовке объявлено точек данных: %1, в файле найдено: %2",
+     "the header declares %1 data points, the file holds %2"},
+    {"ни одна строка файла не задаёт положение электрода: загружать нечего",
+     "no line of the file gives an electrode position: nothing to load"},
 }};
 
 }  // namespace
@@ -70,8 +80,10 @@ const std::string& FileTextFor(FileText id, int language) {
 
 const std::string& FileTextFor(FileText id) { return FileTextFor(id, MessageLanguage()); }
 
-std::string FileProblem(FileText prefix, const std::filesystem::path& file, std::size_t line,
-                        FileText problem, std::string_view detail) {
+namespace {
+
+std::string ComposeFileProblem(FileText prefix, const std::filesystem::path& file,
+                               std::size_t line, std::string_view text) {
   std::string s = FileTextFor(prefix);
   s += file.filename().string();
   s += ": ";
@@ -80,9 +92,42 @@ std::string FileProblem(FileText prefix, const std::filesystem::path& file, std:
     s += std::to_string(line);
     s += ": ";
   }
-  s += FileTextFor(problem);
+  s += text;
+  return s;
+}
+
+}  // namespace
+
+std::string FileProblem(FileText prefix, const std::filesystem::path& file, std::size_t line,
+                        FileText problem, std::string_view detail) {
+  std::string s = ComposeFileProblem(prefix, file, line, FileTextFor(problem));
   s += detail;
   return s;
+}
+
+std::string ReadExceptionProblem(const std::filesystem::path& file, const std::exception& e) {
+  if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) {
+    return FileProblem(FileText::CannotRead, file, 0, FileText::TooLarge);
+  }
+  return FileProblem(FileText::CannotRead, file, 0, FileText::BadSurvey, e.what());
+}
+
+std::string FileProblemWith(FileText prefix, const std::filesystem::path& file, std::size_t line,
+                            FileText problem, std::initializer_list<std::string> values) {
+  const std::string& pattern = FileTextFor(problem);
+  std::string text;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+    const bool place = pattern[i] == '%' && next >= '1' &&
+                       static_cast<std::size_t>(next - '1') < values.size();
+    if (place) {
+      text += values.begin()[next - '1'];
+      ++i;
+    } else {
+      text += pattern[i];
+    }
+  }
+  return ComposeFileProblem(prefix, file, line, text);
 }
 
 }  // namespace tarv

@@ -3,6 +3,8 @@
 // written, in Russian and English (0 and 1, as MessageLanguage). They name the
 // file, the line and what was expected, so that the user can find the fault.
 #include <cstddef>
+#include <exception>
+#include <initializer_list>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -23,7 +25,7 @@ enum class FileText {
   FileEndsEarly,
   BadWindowWord,      // "ipi" without a window number 1..48
   NoData,             // nothing to load
-  NoPositionColumns,  // comma-separated header without a, b, m, n
+  NoPositionColumns,  // comma-separated header without a, b, m, n; the columns found follow
   BadShift,           // the shift of "add to project" is no number
   UnknownFormat,      // no reader recognised the file
   NoReader,           // no reader for this filter and switch mode
@@ -40,6 +42,10 @@ enum class FileText {
   UnknownElectrode,    // a protocol line names an electrode the file does not list
   BadStartCoordinate, // the start coordinate of an export is no number
   BadSpacing,         // the electrode spacing box holds no number
+  Utf16Text,          // a UTF-16 text (byte-order mark FF FE or FE FF)
+  TooLarge,           // the memory ran out while the file was read
+  DataPointsMissing,  // %1 data points declared, %2 found
+  NoElectrodePositions,  // no record gives an electrode position
 };
 
 const std::string& FileTextFor(FileText id, int language);
@@ -49,5 +55,13 @@ const std::string& FileTextFor(FileText id);  // current language
 // and `detail` after it.
 std::string FileProblem(FileText prefix, const std::filesystem::path& file, std::size_t line,
                         FileText problem, std::string_view detail = {});
+// The same for a problem text with "%1", "%2", ... in it, each replaced by the value
+// of its place in `values`.
+std::string FileProblemWith(FileText prefix, const std::filesystem::path& file, std::size_t line,
+                            FileText problem, std::initializer_list<std::string> values);
+
+// What an exception of a reader says to the user: memory that ran out means a file
+// too large to load; anything else, data that contradict themselves.
+std::string ReadExceptionProblem(const std::filesystem::path& file, const std::exception& e);
 
 }  // namespace tarv

@@ -8,6 +8,7 @@
 #include "files/column_text.h"
 #include "files/file_texts.h"
 #include "model/number_text.h"
+#include "platform/cp1251.h"
 #include "platform/long_real.h"
 #include "platform/rounding.h"
 
@@ -62,11 +63,6 @@ void AppendExactPosition(std::string& out, double v) {
   out.append(buf.data(), res.ptr);
 }
 
-void ReserveColumnText(std::string& text, std::string_view bytes, std::size_t fields) {
-  const std::size_t lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
-  text.reserve(text.size() + lines * (fields * (kLongRealWidth + 1) + 2) + 256);
-}
-
 void AppendValueOrAbsent(std::string& out, double v) {
   if (v == MissingValue || !std::isfinite(v)) {
     out += '*';
@@ -88,6 +84,55 @@ void JoinedWordValues(std::string_view line, arofdoubleM& values) {
     values.push_back(number ? v : MissingValue);
     previousText = !number;
   }
+}
+
+bool IsDelimitedHeader(std::string_view line) {
+  return line.find_first_of("\t,") != std::string_view::npos;
+}
+
+void SplitFields(std::string_view line, std::string_view separators,
+                 std::vector<std::string_view>& out) {
+  out.clear();
+  for (;;) {
+    const std::size_t end = line.find_first_of(separators);
+    std::string_view field = line.substr(0, end);
+    const std::size_t first = field.find_first_not_of(" \t");
+    field = first == std::string_view::npos
+                ? std::string_view()
+                : field.substr(first, field.find_last_not_of(" \t") - first + 1);
+    out.push_back(field);
+    if (end == std::string_view::npos) return;
+    line.remove_prefix(end + 1);
+  }
+}
+
+void SplitHeaderNames(std::string_view line, bool keepEmpty, std::vector<std::string_view>& out) {
+  if (!IsDelimitedHeader(line)) {
+    SplitWordViews(line, 0, out);
+    return;
+  }
+  SplitFields(line, "\t,", out);
+  if (!keepEmpty) std::erase(out, std::string_view());
+}
+
+std::string ListHeaderNames(std::string_view line) {
+  constexpr std::size_t kLongest = 200;  // bytes of names listed
+  std::vector<std::string_view> names;
+  SplitHeaderNames(line, false, names);
+  std::string list;
+  for (std::string_view n : names) {
+    if (list.size() + n.size() > kLongest) {
+      list += list.empty() ? "..." : ", ...";
+      break;
+    }
+    if (!list.empty()) list += ", ";
+    list += n;
+  }
+  // A binary file's bytes are no text to show.
+  for (char& c : list) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') c = '?';
+  }
+  return Cp1251ToUtf8(list);
 }
 
 }  // namespace tarv

@@ -43,10 +43,6 @@ arofcomplexM WindowsFromTimes(std::span<const double> times);
 // absent.
 void AppendExactPosition(std::string& out, double v);
 
-// Room in `text` for a column text of as many lines as `bytes` has, each of
-// `fields` numbers in the long form: large files are written without regrowing.
-void ReserveColumnText(std::string& text, std::string_view bytes, std::size_t fields);
-
 // The long real form, or "*" for MissingValue and values that are not finite.
 void AppendValueOrAbsent(std::string& out, double v);
 
@@ -54,5 +50,20 @@ void AppendValueOrAbsent(std::string& out, double v);
 // neighbouring words that are no numbers were joined into one: a date and a time,
 // or a name of several words, stay one column.
 void JoinedWordValues(std::string_view line, arofdoubleM& values);
+
+// A header that holds tabs or commas names its columns between those.
+bool IsDelimitedHeader(std::string_view line);
+// The fields of `line` between the characters of `separators`, each trimmed of
+// blanks and tabs; n separators give n + 1 fields, empty ones included.
+void SplitFields(std::string_view line, std::string_view separators,
+                 std::vector<std::string_view>& out);
+// The column names of a header line. A delimited header is split at its tabs and
+// commas only, so that a name with blanks ("cole m", "rho (ohm.m)") stays one name;
+// `keepEmpty` keeps an empty field as a column without a name. Any other header is
+// split into words at blanks and tabs.
+void SplitHeaderNames(std::string_view line, bool keepEmpty, std::vector<std::string_view>& out);
+// The names of a header line (Windows-1251) as a message lists them: UTF-8,
+// separated by ", ", shortened when long.
+std::string ListHeaderNames(std::string_view line);
 
 }  // namespace tarv

@@ -107,11 +107,13 @@ void EndField(std::string& out) { out += ' '; }
 
 enum SyscalColumn { SA, SB, SM, SN, SSp, SCharge, SCurrent, SVoltage, SDeviation, SCount };
 
+// A delimited header (tabs or commas) keeps its names with blanks whole ("cole m"
+// is no chargeability) and its empty names as columns, as the lines have them.
 ColumnMap<SCount> SyscalHeader(std::string_view line) {
   ColumnMap<SCount> map;
   const std::string lower = LowerCase1251(line);
-  arofstrM words;
-  SplitWords(lower, 0, words);
+  std::vector<std::string_view> words;
+  SplitHeaderNames(lower, true, words);
   static constexpr std::array<std::pair<std::string_view, SyscalColumn>, 8> exact = {{
       {"spa.1", SA},
       {"spa.2", SB},
@@ -123,12 +125,12 @@ ColumnMap<SCount> SyscalHeader(std::string_view line) {
       {"vp", SVoltage},
   }};
   for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string& w = words[i];
+    const std::string_view w = words[i];
     const int at = static_cast<int>(i);
     map.MatchExact(w, at, exact);
     // A window keyword whose number is no whole number from 1 to 20 is no column.
     if (w != "m" && w.size() >= 2 && w.find('m') != std::string::npos) {
-      if (int k = WindowNumber(std::string_view(w).substr(1), kSyscalWindows)) map.windows[k] = at;
+      if (int k = WindowNumber(w.substr(1), kSyscalWindows)) map.windows[k] = at;
     }
     if (w.find("dev") != std::string::npos) map.at[SDeviation] = at;
   }
@@ -180,27 +182,39 @@ void ParseTabNumbers(std::string_view line, int skip, arofdoubleM& out) {
 ReadResult ConvertSyscalText(std::string_view bytes, const std::filesystem::path& file,
                              ImportedText& out) {
   LineReader reader(bytes);
+  std::string_view header;
+  reader.Next(header);
+  const ColumnMap<SCount> map = SyscalHeader(header);
   std::string_view line;
-  reader.Next(line);
-  const ColumnMap<SCount> map = SyscalHeader(line);
   if (!map.Any({SA, SB, SM, SN})) {
     return ReadResult::Failed(FileProblem(FileText::CannotRead, file, 1, FileText::NoPositionNames));
   }
   const int highest = map.Highest();
+  const bool delimited = IsDelimitedHeader(header);
   std::string& text = out.columnText;
   text = "c1 c2 p1 p2 res eta_a current weight sp ";
-  ReserveColumnText(text, bytes, 9 + map.windows.size());
   AppendWindowKeywords(text, map.windows);
   text += "\r\n";
 
   std::string lower;
   arofdoubleM numbers;
   arofdoubleM values;
+  std::vector<std::string_view> fields;
   while (reader.Next(line)) {
     lower = LowerCase1251(line);
     SplitFloats(lower, 0, numbers);
-    if (numbers.size() < 4) std::replace(lower.begin(), lower.end(), ',', ' ');
-    JoinedWordValues(lower, values);
+    const bool commas = numbers.size() < 4;  // comma-separated export
+    const std::string_view separators = commas ? "\t," : "\t";
+    if (delimited && lower.find_first_of(separators) != std::string::npos) {
+      // Under a delimited header the fields of a delimited line are its columns,
+      // empty ones included, so that word i stays under name i.
+      SplitFields(lower, separators, fields);
+      values.clear();
+      for (std::string_view f : fields) values.push_back(StrToFloatChecked(f));
+    } else {
+      if (commas) std::replace(lower.begin(), lower.end(), ',', ' ');
+      JoinedWordValues(lower, values);
+    }
     // A line too short for a column the header named is no measurement.
     if (values.size() < kSyscalMinWords || static_cast<int>(values.size()) <= highest) continue;
     auto at = [&](SyscalColumn c) { return map.at[c] >= 0 ? values[map.at[c]] : MissingValue; };
@@ -295,7 +309,6 @@ ReadResult ConvertAbemText(std::string_view bytes, const std::filesystem::path& 
 
   std::string& text = out.columnText;
   text = "c1 c2 p1 p2 res eta_a weight current ";
-  ReserveColumnText(text, bytes, 8 + map.windows.size());
   AppendWindowKeywords(text, map.windows);
   text += "\r\n";
   arofdoubleM numbers;
@@ -389,7 +402,6 @@ ReadResult ConvertTimeWindowText(std::string_view bytes, const std::filesystem::
 
   std::string& text = out.columnText;
   text = "c1 c2 p1 p2 ro_a weight current sp eta_a ";
-  ReserveColumnText(text, bytes, 9 + map.windows.size());
   AppendWindowKeywords(text, map.windows);
   text += "\r\n";
   arofdoubleM numbers;

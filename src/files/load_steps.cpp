@@ -1,5 +1,7 @@
 #include "files/load_steps.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
@@ -53,8 +55,13 @@ void SetSpacingFromElectrodes(const elecarray& electrodes, FileControls& control
   if (distances.empty()) return;
   const double median = MedianOfValues(distances);
   // A single distance has no median; "*" in the spacing box would only be refused later.
-  if (median == MissingValue) return;
-  controls.spacingText = FloatToStrDigits(median, 0, 1);
+  if (median == MissingValue || !std::isfinite(median)) return;
+  // Ten significant digits: 0.25 stays 0.25 (the writers take the box as the unit
+  // spacing), while the noise of sums such as 0.1 + 0.2 goes.
+  std::array<char, 64> buf;
+  const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), median,
+                                 std::chars_format::general, 10);
+  controls.spacingText.assign(buf.data(), end.ptr);
 }
 
 void ClassifyAndJudgeRows(SurveyModel& model, const RemeasureLimitTexts& limits) {

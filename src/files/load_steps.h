@@ -21,8 +21,8 @@ void GroupGraphsAfterLoad(SurveyDraft& draft, const FileSettings& settings);
 bool SelectFirstProfile(SurveyDraft& draft);
 
 // Edit1 := the median distance sqrt(dx^2 + d elevation^2) of neighbouring electrodes
-// that are both switched, written with 0 digits in mode 1. Left as it is when the
-// median is not defined (fewer than two distances).
+// that are both switched, to ten significant digits (5 as "5", 0.25 as "0.25"). Left
+// as it is when the median is not defined (fewer than two distances).
 void SetSpacingFromElectrodes(const elecarray& electrodes, FileControls& controls);
 
 // For every row: column 21 := ClassifyArray, then its re-measure flag (GetNewIzmer).

@@ -35,8 +35,7 @@ ReadResult Run(const ReaderFunction& read, ReaderCall& call) {
     return read(call);
   } catch (const std::exception& e) {
     // The draft is dropped: whatever the reader got to stays out of the survey.
-    return ReadResult::Failed(
-        FileProblem(FileText::CannotRead, call.file, 0, FileText::BadSurvey, e.what()));
+    return ReadResult::Failed(ReadExceptionProblem(call.file, e));
   }
 }
 
@@ -92,7 +91,7 @@ const ReaderTable& DefaultReaderTable() {
         {".cht", 2, {}},
         {".q2d", 0, {}},
         {".q3d", 1, {}},
-        {".csv", 0, {{"csv", ImportCsv, true}}},
+        {".csv", 0, {{"csv", ImportCsv, true}, {"syscal", ImportSyscalTxt, false}}},
         {".txt", 0, {{"abem", ImportAbemTxt, false}, {"syscal", ImportSyscalTxt, true}}},
         {".dat", 0, {{"ip-time-window", ImportTqipDat, false}, {"res2dinv", ImportRes2dInvDat, false}}},
     };
@@ -284,7 +283,7 @@ FileCommandResult Open(FileContext& ctx, const std::filesystem::path& file, int 
     AfterLoad(ctx, d, file, filter, defaultName, classify, result);
   } catch (const std::exception& e) {
     result = FileCommandResult();
-    result.message = FileProblem(FileText::CannotRead, file, 0, FileText::BadSurvey, e.what());
+    result.message = ReadExceptionProblem(file, e);
     ctx.prompt.Message(result.message);
     return result;
   }

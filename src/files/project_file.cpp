@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <stdexcept>
 #include <unordered_map>
 #include <vector>
@@ -98,7 +99,7 @@ bool ParseCount(std::string_view line, std::size_t& n) {
 class ProjectParser {
  public:
   ProjectParser(std::string_view bytes, const std::filesystem::path& file)
-      : reader_(bytes), size_(bytes.size()), file_(file) {}
+      : reader_(bytes), file_(file) {}
 
   Status Parse(ProjectPart part, ProjectFileData& out) {
     std::string_view line;
@@ -145,8 +146,10 @@ class ProjectParser {
     if (Status s = Count(n); !s) return s;
     out.rows.clear();
     out.rowLines.clear();
-    // The count is only trusted as far as the bytes can hold such lines.
-    const std::size_t room = std::min(n, size_ / 8 + 1);
+    // The count is only trusted as far as the file has lines left.
+    const std::string_view rest = reader_.Rest();
+    const std::size_t room =
+        std::min(n, static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n')) + 1);
     out.rows.reserve(room);
     out.rowLines.reserve(room);
     for (std::size_t i = 0; i < n; ++i) {
@@ -202,7 +205,6 @@ class ProjectParser {
   }
 
   LineReader reader_;
-  std::size_t size_;
   const std::filesystem::path& file_;
   arofdoubleM numbers_;
   std::vector<std::string_view> words_;
@@ -411,7 +413,11 @@ FileCommandResult LoadSecondSet(const std::filesystem::path& file, SurveyModel& 
                                 Prompt& prompt) {
   std::string bytes;
   if (Status s = ReadInputFile(file, bytes); !s) return Failure(s.message(), prompt);
-  return LoadSecondSetText(bytes, file, model, prompt);
+  try {
+    return LoadSecondSetText(bytes, file, model, prompt);
+  } catch (const std::bad_alloc& e) {
+    return Failure(ReadExceptionProblem(file, e), prompt);
+  }
 }
 
 FileCommandResult LoadSecondSetText(std::string_view bytes, const std::filesystem::path& file,
@@ -504,7 +510,11 @@ FileCommandResult AddProjectFile(const std::filesystem::path& file, SurveyModel&
   if (!shift) return result;
   std::string bytes;
   if (Status s = ReadInputFile(file, bytes); !s) return Failure(s.message(), prompt);
-  return MergeProject(bytes, file, *shift, model, controls, prompt, settings);
+  try {
+    return MergeProject(bytes, file, *shift, model, controls, prompt, settings);
+  } catch (const std::bad_alloc& e) {
+    return Failure(ReadExceptionProblem(file, e), prompt);
+  }
 }
 
 FileCommandResult AddProjectFileText(std::string_view bytes, const std::filesystem::path& file,

@@ -45,33 +45,34 @@ struct InputError {
 
 // The file as the header reader sees it: whitespace-separated numbers, each
 // discarding the rest of its line, and whole lines; past the end numbers read 0.
+// Lines are taken one at a time, so that memory follows what is read, not the
+// file's line count.
 class Cursor {
  public:
-  explicit Cursor(std::string_view bytes) {
-    LineReader r(bytes);
-    std::string_view l;
-    while (r.Next(l)) lines_.push_back(l);
-  }
+  explicit Cursor(std::string_view bytes) : reader_(bytes) { Advance(); }
 
-  bool AtEnd() const { return line_ >= lines_.size(); }
-  std::size_t LineNumber() const { return line_ + 1; }
+  bool AtEnd() const { return !has_; }
+  // The 1-based number of the line read next.
+  std::size_t LineNumber() const { return number_; }
 
   // The next whole line ("" past the end).
   std::string_view Line() {
     if (AtEnd()) return {};
-    return lines_[line_++];
+    const std::string_view l = current_;
+    Advance();
+    return l;
   }
 
   // The next token, the rest of its line discarded; empty at the end of the file.
   std::optional<std::string_view> Token(std::size_t& at) {
-    for (; line_ < lines_.size(); ++line_) {
-      std::string_view l = lines_[line_];
+    for (; has_; Advance()) {
+      const std::string_view l = current_;
       std::size_t b = l.find_first_not_of(" \t\r\f\v");
       if (b == std::string_view::npos) continue;
       std::size_t e = l.find_first_of(" \t\r\f\v", b);
       if (e == std::string_view::npos) e = l.size();
-      at = line_ + 1;
-      ++line_;
+      at = number_;
+      Advance();
       return l.substr(b, e - b);
     }
     return std::nullopt;
@@ -112,8 +113,15 @@ class Cursor {
   }
 
  private:
-  std::vector<std::string_view> lines_;
-  std::size_t line_ = 0;
+  void Advance() {
+    has_ = reader_.Next(current_);
+    number_ = reader_.LineNumber() + (has_ ? 0 : 1);
+  }
+
+  LineReader reader_;
+  std::string_view current_;
+  bool has_ = false;
+  std::size_t number_ = 1;
 };
 
 // The distinct electrode points in the order first met: a point is added unless a
@@ -303,14 +311,14 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
       if (kind == IpKind::None) ipFlag = 0;  // the data load without IP
     }
 
-    // Data points: empty lines do not count, every other line does.
-    for (int taken = 0; taken < count && !in.AtEnd();) {
+    // Data points: only a line that gives one counts, so that a line of text among
+    // the data (the error-estimate block, say) does not take the place of a point.
+    int taken = 0;
+    while (taken < count && !in.AtEnd()) {
       const std::size_t at = in.LineNumber();
-      const std::string_view l = in.Line();
-      if (l.empty()) continue;
-      ++taken;
-      NumbersOf(l, true, v);
+      NumbersOf(in.Line(), true, v);
       if (v.size() < 3) continue;
+      ++taken;
       DataPoint p;
       const int valueAt = PlaceElectrodes(type, mid, v, p, electrodePoints);
       if (valueAt < 0) {
@@ -329,6 +337,12 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
       }
       for (double& x : p.pos) x = Hundredths(x);
       data.push_back(p);
+    }
+    if (taken < count) {
+      out.ipWindows.reset();
+      return ReadResult::Failed(FileProblemWith(FileText::CannotRead, file, 0,
+                                                FileText::DataPointsMissing,
+                                                {std::to_string(count), std::to_string(taken)}));
     }
 
     // Relief.

@@ -34,6 +34,8 @@ class LineReader {
   // 1-based number of the line last returned by Next (0 before the first).
   std::size_t LineNumber() const { return line_number_; }
   bool AtEnd() const { return pos_ >= text_.size(); }
+  // The text not read yet.
+  std::string_view Rest() const { return text_.substr(pos_ < text_.size() ? pos_ : text_.size()); }
 
  private:
   std::string_view text_;

@@ -14,6 +14,7 @@ namespace {
 using testing::Column;
 using testing::Field;
 using ColumnText = testing::FilesTest;
+using namespace std::string_view_literals;
 
 std::vector<double> Rows(const MeasurementRow& r, std::initializer_list<int> cols) {
   std::vector<double> v;
@@ -205,7 +206,7 @@ TEST_F(ColumnText, DefaultIPWindows) {
   } cases[] = {
       {"c1 c2 p1 p2 res ipi1 ipi2 ipi3", "0 5 10 15 2 1 2 3", {0.15, 0.25, 0.35}, {1, 2, 3}},
       {"c1 c2 p1 p2 res ipi2 ipi5", "0 5 10 15 2 4 5", {0.25, 0.55}, {4, 5}},
-      {"c1 c2 p1 p2 res ipi17", "0 5 10 15 2 9", {1.75}, {}},
+      {"c1 c2 p1 p2 res ipi17", "0 5 10 15 2 9", {1.75}, {9}},
   };
   for (const Case& c : cases) {
     model.IPWindows.clear();
@@ -235,6 +236,53 @@ TEST_F(ColumnText, WindowsSetBeforeTheReadAreKeptAndChargeabilityIsComputed) {
   model.IPWindows.clear();
   ASSERT_TRUE(LoadText("c1 c2 p1 p2 res eta\n0 5 10 15 2 7\n").loaded());
   EXPECT_EQ(model.Measurements[0][col::Eta], 7) << "kept without windows";
+}
+
+// Window times made up for a file that gives none say nothing of the decay: the
+// instrument's chargeability stays.
+TEST_F(ColumnText, ChargeabilityOnDefaultWindowsIsTheFiles) {
+  ASSERT_TRUE(LoadText("c1 c2 p1 p2 res eta_a ipi1 ipi2\n0 5 10 15 2 7.25 3 1\n").loaded());
+  ASSERT_EQ(model.IPWindows.size(), 2u) << "the default windows";
+  EXPECT_EQ(model.Measurements[0][col::Eta], 7.25);
+  EXPECT_EQ(Rows(model.Measurements[0], {col::IPFirst, col::IPFirst + 1}),
+            (std::vector<double>{3, 1}));
+}
+
+// Every window the file has is kept, as far as a row has window columns.
+TEST_F(ColumnText, EveryWindowUpToTheRowsWindowColumns) {
+  for (int windows : {20, col::IPWindowCount, col::IPWindowCount + 3}) {
+    SCOPED_TRACE(windows);
+    std::string header = "c1 c2 p1 p2 res";
+    std::string line = "0 5 10 15 2";
+    for (int k = 1; k <= windows; ++k) {
+      header += " ipi" + std::to_string(k);
+      line += " " + std::to_string(100 + k);
+    }
+    model.IPWindows.clear();
+    ASSERT_TRUE(LoadText(header + "\n" + line + "\n").loaded());
+    const int kept = std::min(windows, col::IPWindowCount);
+    const MeasurementRow& r = model.Measurements[0];
+    for (int k = 1; k <= kept; ++k) EXPECT_EQ(r[col::IPWindow(k)], 100 + k) << k;
+  }
+}
+
+// Data bring their spacing into the spacing box (the writers take it as the unit
+// spacing); the RUD protocol's numbers are made from the box, which stays.
+TEST_F(ColumnText, SpacingBoxTakesTheSpacingOfTheData) {
+  controls.spacingText = "5";
+  ASSERT_TRUE(LoadText("c1 c2 p1 p2 res\n0 0.25 0.5 0.75 1\n0.25 0.5 0.75 1 1\n").loaded());
+  EXPECT_EQ(controls.spacingText, "0.25");
+  ASSERT_TRUE(LoadText("c1 c2 p1 p2 res\n0 0.1 0.2 0.3 1\n").loaded());
+  EXPECT_EQ(controls.spacingText, "0.1") << "no rounding noise";
+
+  SetMode(kSwitchRudMn);
+  controls.spacingText = "5";
+  ColumnTextOptions o;
+  o.labelsFromSpacing = true;
+  ASSERT_TRUE(LoadText("c1 c2 p1 p2 ro_a\n* 35 40 45 1\n", o).loaded());
+  EXPECT_EQ(controls.spacingText, "5");
+  ASSERT_TRUE(LoadText("c1 c2 p1 p2 ro_a\n* 35 40 45 1\n").loaded());
+  EXPECT_EQ(controls.spacingText, "5") << "a single distance has no median";
 }
 
 TEST_F(ColumnText, ElectrodeNumbersFromTheSpacing) {
@@ -272,7 +320,7 @@ TEST_F(ColumnText, FailuresLeaveTheSurveyAsItWas) {
   const elecarray electrodes = model.Electrodes;
   const MeasurementTable rows = model.Measurements;
   struct Case {
-    const char* text;
+    std::string_view text;
     const char* words;
   } cases[] = {
       {"c1 c2 p1 p2 res ipix\n0 5 10 15 2 3\n", "ipix"},
@@ -281,6 +329,16 @@ TEST_F(ColumnText, FailuresLeaveTheSurveyAsItWas) {
       {"c1 c2 p1 p2 res\n", "no data"},
       {"", "no data"},
       {"c1 c2 p1 p2 res\n1 2\ntopo\n0 1\n5 2\n", "no data"},
+      // Nothing gives an electrode position: no survey at all.
+      {"x y z value\n1 2 3 4\n5 6 7 8\n", "nothing to load"},
+      {"Dear colleague,\nthe data follow next week.\n", "nothing to load"},
+      {"c1 c2 p1 p2 res\n* * * * 2.5\n", "nothing to load"},
+      {"$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$Nodes\n2\n1 0 0 0\n2 1 0 0\n$EndNodes\n",
+       "nothing to load"},
+      {"\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10"sv, "nothing to load"},
+      // UTF-16 without a byte-order mark: "c1 c2 p1 p2 res" with a zero after each letter.
+      {"c\0" "1\0 \0c\0" "2\0 \0p\0" "1\0 \0p\0" "2\0 \0r\0e\0s\0\n\0" "0\0 \0" "5\0 \0" "1\0" "0\0"sv,
+       "nothing to load"},
   };
   for (const Case& c : cases) {
     const ReadResult r = LoadText(c.text);

@@ -111,11 +111,29 @@ TEST_F(Res2dInvConversion, NumbersAreWrittenInTheLongFormAndAbsentOnesAsStars) {
 }
 
 TEST_F(Res2dInvConversion, DataLinesCounted) {
-  // Empty lines do not count; a line of blanks counts and gives no point.
+  // Only a line that gives a point counts: not an empty line, nor one of blanks.
   Converted r = Convert(Dat(1, 0, "\n0 1 10\n\n   \n1 1 11\n2 1 12\n", 3));
   ASSERT_TRUE(r.result.loaded()) << r.result.message;
-  ASSERT_EQ(r.lines.size(), 2u);
+  ASSERT_EQ(r.lines.size(), 3u);
   EXPECT_EQ(r.lines[1][4], 11);
+  EXPECT_EQ(r.lines[2][4], 12);
+
+  // The error-estimate block before the data takes no point's place, and the
+  // relief after the data is read as relief.
+  r = Convert(Dat(11, 0,
+                  "Error estimate for data present\n"
+                  "Type of error estimate (0=same unit as data)\n"
+                  "0\n"
+                  "4 0 0 3 0 1 0 2 0 100 1.5\n"
+                  "4 1 0 4 0 2 0 3 0 110 1.6\n"
+                  "4 2 0 5 0 3 0 4 0 120 1.7\n"
+                  "4 3 0 6 0 4 0 5 0 130 1.8\n",
+                  4) +
+              "2\n2\n0 100\n6 103\n0\n0\n");
+  ASSERT_TRUE(r.result.loaded()) << r.result.message;
+  ASSERT_EQ(r.lines.size(), 4u);
+  EXPECT_EQ(r.lines[3][4], 130);
+  EXPECT_EQ(r.topo, (std::vector<std::vector<double>>{{0, 100}, {6, 103}}));
 
   // Pole-pole with the remote electrodes named: the count stands alone on a line.
   std::string data;
@@ -234,6 +252,10 @@ TEST_F(Res2dInvConversion, FilesThatCannotBeLoadedSayWhy) {
        "survey.dat: line 10: a general-array line needs 2, 3 or 4 electrodes: 5"},
       {"a short general line", Dat(11, 0, "4 0 0 1 0 2 0 3 0\n"),
        "survey.dat: line 10: the data line lacks a number"},
+      {"fewer data points than declared", Dat(1, 0, "0 1 100\n1 1 101\n\n2 1 102\n", 20),
+       "survey.dat: the header declares 20 data points, the file holds 3"},
+      {"data points declared, none there", Dat(1, 0, "text\n", 5) + "0\n0\n",
+       "survey.dat: the header declares 5 data points, the file holds 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
