@@ -12,6 +12,10 @@
 
 namespace tarv::fuzzing {
 
+// The bytes as a file read hands them to the readers: a UTF-8 byte-order mark
+// dropped, UTF-16 refused (false).
+inline bool AsReadFromFile(std::string_view& bytes) { return TakeTextBytes(bytes, "fuzz").ok(); }
+
 struct Survey {
   FileSettings settings;
   SurveyModel model;

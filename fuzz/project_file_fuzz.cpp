@@ -27,7 +27,9 @@ void OpenSurvey(tarv::SurveyModel& model) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tarv;
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  // As a file read hands them over: a UTF-8 byte-order mark dropped, UTF-16 refused.
+  if (!TakeTextBytes(bytes, "fuzz")) return 0;
   const FileSettings settings;
 
   SurveyModel model;

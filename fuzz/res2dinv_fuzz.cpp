@@ -8,7 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tarv;
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  if (!fuzzing::AsReadFromFile(bytes)) return 0;
   ImportedText text;
   if (!ConvertRes2dInvText(bytes, "fuzz", text).loaded()) return 0;
   fuzzing::CheckLeadingFields(text.columnText, 5);

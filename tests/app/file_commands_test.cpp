@@ -41,6 +41,7 @@
 #include "model/messages.h"
 #include "model/profiles.h"
 #include "model/protocol_generation.h"
+#include "model/undo_history.h"
 #include "platform/file_io.h"
 #include "platform/ini_file.h"
 #include "platform/qt/qt_file_chooser.h"
@@ -384,8 +385,8 @@ TEST_F(FileCommandsTest, MeasuredValuesSetTheValueHeaderAndTheParameter) {
   EXPECT_NE(W<QComboBox>("ComboBox9")->currentIndex(), 0);
 }
 
-// A reader that fails leaves the caption, the protocol name, the rows and the
-// grids as they were.
+// A reader that fails leaves the caption, the protocol name, the rows, the undo
+// history and the grids as they were, whichever way the file was opened.
 TEST_F(FileCommandsTest, FailedOpenLeavesTheWindowAsItWas) {
   Survey(24, 0, 5);
   const fs::path good = SaveProjectAs("good.qkp");
@@ -393,25 +394,59 @@ TEST_F(FileCommandsTest, FailedOpenLeavesTheWindowAsItWas) {
   const QString caption = form_->windowTitle();
   const std::string title = form_->fileControls().applicationTitle;
   const MeasurementTable rows = form_->model().Measurements;
+  form_->model().Electrodes[0].elevation = 1;  // an edit the history holds
+  ASSERT_TRUE(TakeHistorySnapshot(form_->model()));
+  const int history = NewestHistorySlot(form_->model());
   struct Case {
     const char* name;
     const char* bytes;
-    int filter;
+    int filter;  // 0: from the recent-file menu
   } cases[] = {{"broken.qkp", "not a project\r\n", 1},
                {"empty.q2d", "", 5},
-               {"truncated.qkp", nullptr, 1}};
+               {"truncated.qkp", nullptr, 1},
+               {"recent.qkp", "not a project\r\n", 0},
+               {"utf16.q2d", "\xFF\xFE" "c1 c2 p1 p2 res\n", 5},
+               {"prose.q2d", "Dear colleague,\nthe data follow next week.\n", 5},
+               {"short.dat", "t\n1\n1\n20\n0\n0\n0 1 100\n", 5},
+               {"other.csv", "x,m,i\n1,2,3\n", 5}};
   for (const Case& c : cases) {
     const fs::path bad = c.bytes ? dir_.Write(c.name, c.bytes) : Fixture(c.name);
     hooks_.clear();
     const std::size_t shown = Messages().size();
-    Open(bad, c.filter);
+    if (c.filter == 0) {
+      form_->FileMenuOpens1Action(bad.string());
+    } else {
+      Open(bad, c.filter);
+    }
     EXPECT_GT(Messages().size(), shown) << c.name << ": the failure is shown";
     EXPECT_EQ(form_->windowTitle(), caption) << c.name;
     EXPECT_EQ(form_->fileControls().applicationTitle, title) << c.name;
     EXPECT_EQ(W<QLineEdit>("Edit9")->text(), "good.txt") << c.name;
     EXPECT_TRUE(testing::SameRows(form_->model().Measurements, rows)) << c.name;
+    EXPECT_EQ(form_->model().Electrodes[0].elevation, 1) << c.name;
+    EXPECT_EQ(NewestHistorySlot(form_->model()), history) << c.name << ": the history is kept";
     EXPECT_TRUE(hooks_.empty()) << c.name << ": the grids are not cut back";
   }
+}
+
+// After a data import the spacing box holds the spacing of the data, which the
+// Res2dInv export writes as the unit spacing; the RUD protocol, whose electrode
+// numbers come from the box, leaves it alone.
+TEST_F(FileCommandsTest, DataImportSetsTheSpacingBox) {
+  Open(dir_.Write("quarter.q2d", "c1 c2 p1 p2 res\n0 0.25 0.5 0.75 2\n0.25 0.5 0.75 1 3\n"), 5);
+  ASSERT_EQ(form_->model().Measurements.size(), 2u) << ::testing::PrintToString(Messages());
+  EXPECT_EQ(W<QLineEdit>("Edit1")->text(), "0.25");
+  const fs::path dat = work_ / "quarter.dat";
+  chooser_.AnswerFile(dat.string(), 5);
+  cmd().SpeedButton2Click();
+  const std::string written = Slurp(dat);
+  const std::size_t second = written.find('\n') + 1;
+  EXPECT_EQ(written.substr(second, written.find('\n', second) - second), "0.250\r") << written;
+
+  W<QLineEdit>("Edit1")->setText("5");
+  Open(Fixture("survey_rud.txt"), 3);
+  ASSERT_FALSE(form_->model().Measurements.empty()) << ::testing::PrintToString(Messages());
+  EXPECT_EQ(W<QLineEdit>("Edit1")->text(), "5");
 }
 
 // A comma-separated file in an RUD mode: every switch-mode control shows the

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "files_fixture.h"
@@ -57,10 +59,17 @@ TEST(CsvConversion, LinesOfTheColumnText) {
        "0 5 10 15  1.23456789000000E+0008  1.00000000000000E+0000  1.00000000000000E+0000 \r\n"},
       {"unreadable quality: no weight", "a,b,m,n,i,u,q,x\n0,5,10,15,1,2,bad,9\n",
        "0 5 10 15  2.00000000000000E+0000  1.00000000000000E+0000  1.23456789000000E+0008 \r\n"},
+      {"a tab-separated header", "a\tb\tm\tn\ti\tu\tq\tx\n0,5,10,15,0.25,-0.5,0.1,t\n",
+       "0 5 10 15  2.00000000000000E+0000  2.50000000000000E-0001  9.00000000000000E-0001 \r\n"},
+      {"a name with blanks is one column", "a,b,cole m,m,n,i,u,q\n0,5,7,10,15,0.25,-0.5,0.1\n",
+       "0 5 10 15  2.00000000000000E+0000  2.50000000000000E-0001  9.00000000000000E-0001 \r\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(Body(c.csv), c.text) << c.name;
   EXPECT_EQ(Body("x,y,z\n1,2,3\n"), "<none>");
   EXPECT_EQ(Body(""), "<none>");
+  // Every position column is needed: "m" alone may well be a chargeability.
+  EXPECT_EQ(Body("x,m,i,u,q,y,z,w\n1,2,3,4,5,6,7,8\n"), "<none>");
+  EXPECT_EQ(Body("a,b,m,i,u,q,x,y\n0,5,10,1,2,0,0,0\n"), "<none>");
 }
 
 // The joining of text fields as the format describes it: while two neighbouring words
@@ -161,6 +170,68 @@ TEST_F(CsvImport, NoPositionColumnsChangesNothing) {
   EXPECT_EQ(prompt.Messages(), std::vector<std::string>{r.message});
   EXPECT_EQ(controls.switchMode.Mode(), kSwitchRudMn) << "the mode is not changed either";
   EXPECT_EQ(controls.caption, "");
+}
+
+// A table that is neither a comma-separated survey nor a Syscal export: the message
+// names the columns expected and those found, and the open survey stays.
+TEST_F(CsvImport, OtherTablesAreRefusedNamingTheirColumns) {
+  ASSERT_TRUE(LoadText("c1 c2 p1 p2 res\n0 5 10 15 2.5\n").loaded());
+  const SurveyModel before = model;
+  const auto file = WriteFile("other.csv",
+                              ",El-array,Spa.1,Spa.2,Rho ,Dev., M ,Vp ,In\n"
+                              "1,Pole-Pole,0,0.5,12.5,0.3,4.2,250,-100\n");
+  FileContext ctx = Context();
+  const FileCommandResult r = OpenCommand(ctx, file, 2);
+  EXPECT_FALSE(r.done);
+  EXPECT_EQ(r.message,
+            "Cannot read file other.csv: line 1: expected the columns a, b, m, n (or Spa.1, "
+            "Spa.2, Spa.3, Spa.4), found: El-array, Spa.1, Spa.2, Rho, Dev., M, Vp, In");
+  EXPECT_TRUE(testing::SameRows(model.Measurements, before.Measurements));
+  EXPECT_TRUE(model.Electrodes == before.Electrodes);
+}
+
+// A Syscal export saved as comma-separated text: the header names Spa.1 .. Spa.4
+// among dozens of columns, some with blanks in their names, and the open hands the
+// file to the Syscal reader. The header's first column has no name and holds the
+// measurement number; "Cole M" is no chargeability.
+TEST_F(CsvImport, ASyscalExportOpensWithItsElectrodes) {
+  const std::string header =
+      ",El-array,Spa.1,Spa.2,Spa.3,Spa.4,Rho ,Dev.,Cole M, M ,Sp ,Vp ,In ,M1 ,M2 ,Date\r\n";
+  const std::string rows =
+      "1,Dipole-Dipole,0,0.5,0.75,1.25,12.5,0.3,9.9,4.2,-1.5,250,-100,4.5,3.9,12/05/2024 10:30:00\r\n"
+      "2,Dipole-Dipole,0.5,0.75,1.25,1.5,11.0,0.5,8.8,3.3,2.0,125,25,3.5,2.9,12/05/2024 10:31:00\r\n";
+  std::string tabs = header;
+  std::replace(tabs.begin(), tabs.end(), ',', '\t');
+  // Rows that leave the first column empty too.
+  std::string unnumbered = rows;
+  unnumbered.replace(unnumbered.find("1,Dipole"), 1, "");
+  unnumbered.replace(unnumbered.find("2,Dipole"), 1, "");
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"comma-separated header", header + rows},
+      {"tab-separated header", tabs + rows},
+      {"rows without a number", header + unnumbered},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetMode(kSwitchRudMn);
+    FileContext ctx = Context();
+    const FileCommandResult r = OpenCommand(ctx, WriteFile("syscal.csv", c.bytes), 5);
+    ASSERT_TRUE(r.done) << r.message;
+    EXPECT_EQ(controls.switchMode.Mode(), kSwitchUniversal);
+    EXPECT_EQ(Field(model.Electrodes, &elecrec::x),
+              (std::vector<double>{0, 0.5, 0.75, 1.25, 1.5}));
+    ASSERT_EQ(model.Measurements.size(), 2u);
+    std::vector<std::array<double, 4>> values;  // U/I, chargeability, windows 1 and 2
+    for (const MeasurementRow& row : model.Measurements) {
+      values.push_back({row[col::UI], row[col::Eta], row[col::IPWindow(1)], row[col::IPWindow(2)]});
+    }
+    std::sort(values.begin(), values.end());
+    EXPECT_EQ(values[0], (std::array<double, 4>{2.5, 4.2, 0.45, 0.39}));
+    EXPECT_EQ(values[1], (std::array<double, 4>{5, 3.3, 0.35, 0.29}));
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "display/decay.h"
 #include "files_fixture.h"
 #include "model/number_text.h"
 #include "platform/text_lines.h"
@@ -145,6 +146,52 @@ TEST_F(SyscalConversion, Values) {
     EXPECT_EQ(arofstrM(w.begin(), w.begin() + 4), c.positions);
     ExpectValuesAfterPositions(w, c.values);
   }
+}
+
+// A header with tabs or commas is split at those only: names with blanks stay one
+// name, so "Cole M" is neither the chargeability "m" nor two columns, and lines
+// split at the same separators keep their empty fields under their names.
+TEST_F(SyscalConversion, DelimitedHeaders) {
+  struct Case {
+    const char* name;
+    const char* file;
+  } cases[] = {
+      {"tabs", "Spa.1\tSpa.2\tSpa.3\tSpa.4\tVp\tIn\tCole M\tM\tM1\tM2\tM3\tDev.\tSp\n"
+               "0\t5\t10\t15\t250\t-100\t9.9\t7\t25\t30\t35\t2\t12\n"},
+      {"commas and blanks", "Spa.1, Spa.2, Spa.3, Spa.4, Vp, In, Cole M, M, M1, M2, M3, Dev., Sp\n"
+                            "0, 5, 10, 15, 250, -100, 9.9, 7, 25, 30, 35, 2, 12\n"},
+      {"an empty field under a tab header", "Spa.1\tSpa.2\tSpa.3\tSpa.4\tVp\tIn\tCole M\tM\tM1\tM2\tM3\tDev.\tSp\n"
+                                            "0\t5\t10\t15\t250\t-100\t\t7\t25\t30\t35\t2\t12\n"},
+      {"blank-separated lines under a tab header", "Spa.1\tSpa.2\tSpa.3\tSpa.4\tVp\tIn\tCole M\tM\tM1\tM2\tM3\tDev.\tSp\n"
+                                                   "0 5 10 15 250 -100 9.9 7 25 30 35 2 12\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Converted r = Convert(ConvertSyscalText, c.file);
+    ASSERT_TRUE(r.result.loaded());
+    EXPECT_EQ(r.header, "c1 c2 p1 p2 res eta_a current weight sp ipi1 ipi2 ipi3 ");
+    ASSERT_EQ(r.lines.size(), 1u);
+    EXPECT_EQ(arofstrM(r.lines[0].begin(), r.lines[0].begin() + 4), (arofstrM{"0", "5", "10", "15"}));
+    ExpectValuesAfterPositions(r.lines[0], {2.5, 7, -100, 0.98, -12, 2.5, 3, 3.5});
+  }
+  // A blank-separated header is read word by word, as before.
+  const Converted blank = Convert(ConvertSyscalText, "Spa.1 Spa.2 Spa.3 Spa.4 Vp In Cole M\n"
+                                                     "0 5 10 15 250 -100 9.9 7\n");
+  ASSERT_EQ(blank.lines.size(), 1u);
+  EXPECT_EQ(Num(blank.lines[0][5]), 7) << "the word m after cole is the chargeability";
+}
+
+TEST_F(SyscalConversion, TwentyWindows) {
+  std::string header = "Spa.1 Spa.2 Spa.3 Spa.4 Vp In M";
+  std::string line = "0 5 10 15 250 -100 7";
+  for (int k = 1; k <= 20; ++k) {
+    header += " M" + std::to_string(k);
+    line += " " + std::to_string(k);
+  }
+  const Converted r = Convert(ConvertSyscalText, header + "\n" + line + "\n");
+  ASSERT_EQ(r.lines.size(), 1u);
+  EXPECT_NE(r.header.find("ipi20 "), std::string::npos) << r.header;
+  EXPECT_EQ(Num(r.lines[0].back()), 2);
 }
 
 TEST_F(SyscalConversion, LinesThatAreSkipped) {
@@ -350,6 +397,33 @@ TEST_F(InstrumentImport, TheDatChainTriesTheTimeWindowTextFirst) {
   EXPECT_EQ(model.Measurements.size(), 2u);
   ASSERT_EQ(model.IPWindows.size(), 2u);
   EXPECT_NEAR(model.IPWindows[1].re, 0.08, 1e-12);
+}
+
+// Without window times the windows get made-up times, from which no chargeability
+// is computed: the instrument's own stays. Every window reaches the rows.
+TEST_F(InstrumentImport, AnIpExportWithoutWindowTimesKeepsItsChargeability) {
+  std::string header = "Spa.1 Spa.2 Spa.3 Spa.4 Vp In M";
+  std::string line = "0 5 10 15 250 -100 7.5";
+  for (int k = 1; k <= 20; ++k) {
+    header += " M" + std::to_string(k);
+    line += " " + std::to_string(30 - k);
+  }
+  FileContext ctx = Context();
+  ASSERT_TRUE(OpenCommand(ctx, WriteFile("ip.txt", header + "\n" + line + "\n"), 2).done);
+  ASSERT_EQ(model.Measurements.size(), 1u);
+  const MeasurementRow& row = model.Measurements[0];
+  EXPECT_EQ(row[col::Eta], 7.5);
+  for (int k = 1; k <= 20; ++k) EXPECT_NEAR(row[col::IPWindow(k)], (30 - k) / 10.0, 1e-12) << k;
+
+  // Window times from the file: the chargeability follows the decay.
+  ASSERT_TRUE(OpenCommand(ctx, WriteFile("abem.txt", AbemFile("ip_windowseclist 0 0.1 0.2\n",
+                                                              "0\t5\t10\t15\t2.5\t100\t10\t1\t1\t1\t1\t1\n")),
+                          2)
+                  .done);
+  ASSERT_EQ(model.IPWindows.size(), 2u);
+  const MeasurementRow& abem = model.Measurements[0];
+  EXPECT_NE(abem[col::Eta], 1.0) << "not the file's value";
+  EXPECT_DOUBLE_EQ(abem[col::Eta], DecayChargeability(abem, model.IPWindows));
 }
 
 TEST_F(InstrumentImport, ASyscalHeaderWithoutPositionsIsReported) {

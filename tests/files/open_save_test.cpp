@@ -7,6 +7,7 @@
 #include "files/project_file.h"
 #include "files_fixture.h"
 #include "model/undo_history.h"
+#include "support/test_data.h"
 
 namespace tarv {
 namespace {
@@ -29,6 +30,7 @@ class FakeReaders {
     table.project = Loads("project");
     table.columnText = Loads("column text");
     table.Step(".csv", "csv")->read = Loads("csv");
+    table.Step(".csv", "syscal")->read = Loads("syscal");
     table.Step(".txt", "abem")->read = Declines("abem");
     table.Step(".txt", "syscal")->read = Loads("syscal");
     table.Step(".dat", "ip-time-window")->read = Declines("ip");
@@ -113,6 +115,18 @@ TEST_F(OpenSave, TheReaderByFilterModeAndExtension) {
     EXPECT_TRUE(r.done) << name << ": " << r.message;
     EXPECT_EQ(fake.calls, c.calls) << name;
   }
+}
+
+// A ".csv" table that is no comma-separated survey of a, b, m, n but a Syscal export
+// is handed on to the Syscal reader, in the universal mode.
+TEST_F(OpenSave, ACsvFileTheCommaSeparatedReaderDeclinesGoesToSyscal) {
+  FakeReaders fake;
+  fake.table.Step(".csv", "csv")->read = fake.Declines("csv");
+  SetMode(kSwitchRudMn);
+  FileContext ctx = Context(&fake.table);
+  const FileCommandResult r = OpenDataFile(ctx, dir / "a.csv", 5);
+  ASSERT_TRUE(r.done) << r.message;
+  EXPECT_EQ(fake.calls, (std::vector<std::string>{"csv mode 3 type 0", "syscal mode 3 type 0"}));
 }
 
 TEST_F(OpenSave, FiltersWithoutAReaderAndDecliningChains) {
@@ -222,6 +236,47 @@ TEST_F(OpenSave, DisplayedParameterAndValueHeader) {
     ASSERT_TRUE(r.done);
     EXPECT_EQ(model.DisplayParameter, c.after) << c.before;
     EXPECT_EQ(r.valueHeaderMessage, c.header) << c.before;
+  }
+}
+
+// A UTF-8 byte-order mark before the first word changes nothing of what every
+// text reader reads; a UTF-16 file is refused as such, and the open survey stays.
+TEST_F(OpenSave, ByteOrderMarks) {
+  struct Case {
+    const char* fixture;
+    int mode;
+    int filter;
+  } cases[] = {
+      {"survey.qkp", kSwitchUniversal, 1},      {"survey.q2d", kSwitchUniversal, 2},
+      {"survey.csv", kSwitchUniversal, 2},      {"survey_syscal.txt", kSwitchUniversal, 2},
+      {"survey_abem.txt", kSwitchUniversal, 2}, {"survey_tqip.dat", kSwitchUniversal, 2},
+      {"survey_general.dat", kSwitchUniversal, 2}, {"survey_wenner.dat", kSwitchUniversal, 2},
+      {"survey.swi", kSwitchZude64, 2},         {"survey_rud.txt", kSwitchRudMn, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    const std::string bytes = ReadFile(::testing::TestDataDir() / "files" / c.fixture);
+    ASSERT_FALSE(bytes.empty());
+    const std::string name = c.fixture;
+    SetMode(c.mode);
+    FileContext ctx = Context();
+    ASSERT_TRUE(OpenCommand(ctx, WriteFile(name, bytes), c.filter).done);
+    const SurveyModel plain = model;
+
+    SetMode(c.mode);
+    const FileCommandResult bom = OpenCommand(ctx, WriteFile("bom-" + name, "\xEF\xBB\xBF" + bytes), c.filter);
+    ASSERT_TRUE(bom.done) << bom.message;
+    EXPECT_TRUE(model.Electrodes == plain.Electrodes);
+    EXPECT_TRUE(testing::SameRows(model.Measurements, plain.Measurements));
+
+    for (const char* mark : {"\xFF\xFE", "\xFE\xFF"}) {
+      SetMode(c.mode);
+      const FileCommandResult utf16 = OpenCommand(ctx, WriteFile("utf16-" + name, mark + bytes), c.filter);
+      EXPECT_FALSE(utf16.done);
+      EXPECT_NE(utf16.message.find("utf16-" + name + ": the file is UTF-16 text"), std::string::npos)
+          << utf16.message;
+      EXPECT_TRUE(testing::SameRows(model.Measurements, plain.Measurements));
+    }
   }
 }
 

@@ -130,3 +130,34 @@ convert(FALSE ${DATA}/survey.csv ${OUT}/q.qkp --mode 0 --filter 4)
 if(EXISTS ${OUT}/q.qkp)
   message(FATAL_ERROR "a declined data import wrote its output")
 endif()
+
+# The start-up state of the program: the relief extra line is "n" as in the
+# program's files.
+convert(TRUE ${DATA}/survey.swi ${OUT}/w.qkp --mode 2 --filter 2)
+file(STRINGS ${OUT}/w.qkp project LIMIT_COUNT 1)
+if(NOT project MATCHES "^2 7 0  n")
+  message(FATAL_ERROR "unexpected project header: ${project}")
+endif()
+
+# Files that no reader can read as a survey: a message, exit status 1, no output.
+string(ASCII 255 254 utf16)
+string(ASCII 239 187 191 utf8)
+file(WRITE ${OUT}/utf16.q2d "${utf16}c\n")
+file(WRITE ${OUT}/prose.q2d "Dear colleague,\nthe data follow next week.\n")
+file(WRITE ${OUT}/short.dat "t\n1\n1\n20\n0\n0\n0 1 100\n1 1 101\n")
+file(WRITE ${OUT}/other.csv ",El-array,Spa.1,Spa.2,Rho ,M\n1,Pole-Pole,0,0.5,12.5,4.2\n")
+foreach(pair "utf16.q2d;UTF-16" "prose.q2d;nothing to load"
+             "short.dat;declares 20 data points, the file holds 2"
+             "other.csv;found: El-array, Spa.1, Spa.2, Rho, M")
+  list(GET pair 0 input)
+  list(GET pair 1 expected)
+  convert(FALSE ${OUT}/${input} ${OUT}/${input}.qkp)
+  if(EXISTS ${OUT}/${input}.qkp OR NOT last_error MATCHES "${expected}")
+    message(FATAL_ERROR "${input}: ${last_error}")
+  endif()
+endforeach()
+# A UTF-8 byte-order mark changes nothing.
+file(READ ${DATA}/survey.q2d q2d)
+file(WRITE ${OUT}/bom.q2d "${utf8}${q2d}")
+convert(TRUE ${OUT}/bom.q2d ${OUT}/bom.qkp --mode 0)
+same(${DATA}/survey.qkp ${OUT}/bom.qkp)
