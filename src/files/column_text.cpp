@@ -254,7 +254,8 @@ Status ParseColumnText(std::string_view bytes, const std::filesystem::path& file
   // Without an electrode column no line can give a measurement: the file is some
   // other text (or no text at all) and is not read further.
   if (!HasPositionField(h)) {
-    return Status::Error(FileProblem(FileText::CannotRead, file, 0, FileText::NoElectrodePositions));
+    return Status::Error(
+        FileProblem(FileText::CannotRead, file, 0, FileText::NoElectrodePositions));
   }
   const auto needed = static_cast<std::size_t>(std::max(h.recognised, h.highest + 1));
   std::vector<std::string_view> words;

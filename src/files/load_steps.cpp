@@ -8,7 +8,6 @@
 #include "display/graph_grouping.h"
 #include "model/classify.h"
 #include "model/geometry.h"
-#include "model/number_text.h"
 #include "model/profiles.h"
 #include "model/value_lists.h"
 

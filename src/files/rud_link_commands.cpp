@@ -136,7 +136,7 @@ FileCommandResult FinishDataDownload(FileContext& ctx, const EraDownloadJob& job
   try {
     r = table.rudData ? table.rudData(call) : ReadRudDataFile(call);
   } catch (const std::exception& e) {
-    r = ReadResult::Failed(FileProblem(FileText::CannotRead, job.file(), 0, FileText::BadSurvey, e.what()));
+    r = ReadResult::Failed(ReadExceptionProblem(job.file(), e));
   }
   if (!r.loaded()) {
     result.message = r.message;

@@ -35,7 +35,7 @@ class LineReader {
   std::size_t LineNumber() const { return line_number_; }
   bool AtEnd() const { return pos_ >= text_.size(); }
   // The text not read yet.
-  std::string_view Rest() const { return text_.substr(pos_ < text_.size() ? pos_ : text_.size()); }
+  std::string_view Rest() const { return text_.substr(pos_); }
 
  private:
   std::string_view text_;

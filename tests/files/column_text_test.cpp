@@ -337,7 +337,8 @@ TEST_F(ColumnText, FailuresLeaveTheSurveyAsItWas) {
        "nothing to load"},
       {"\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10"sv, "nothing to load"},
       // UTF-16 without a byte-order mark: "c1 c2 p1 p2 res" with a zero after each letter.
-      {"c\0" "1\0 \0c\0" "2\0 \0p\0" "1\0 \0p\0" "2\0 \0r\0e\0s\0\n\0" "0\0 \0" "5\0 \0" "1\0" "0\0"sv,
+      {"c\0" "1\0 \0c\0" "2\0 \0p\0" "1\0 \0p\0" "2\0 \0r\0e\0s\0\n\0"
+       "0\0 \0" "5\0 \0" "1\0" "0\0"sv,
        "nothing to load"},
   };
   for (const Case& c : cases) {

@@ -198,8 +198,10 @@ TEST_F(CsvImport, ASyscalExportOpensWithItsElectrodes) {
   const std::string header =
       ",El-array,Spa.1,Spa.2,Spa.3,Spa.4,Rho ,Dev.,Cole M, M ,Sp ,Vp ,In ,M1 ,M2 ,Date\r\n";
   const std::string rows =
-      "1,Dipole-Dipole,0,0.5,0.75,1.25,12.5,0.3,9.9,4.2,-1.5,250,-100,4.5,3.9,12/05/2024 10:30:00\r\n"
-      "2,Dipole-Dipole,0.5,0.75,1.25,1.5,11.0,0.5,8.8,3.3,2.0,125,25,3.5,2.9,12/05/2024 10:31:00\r\n";
+      "1,Dipole-Dipole,0,0.5,0.75,1.25,12.5,0.3,9.9,4.2,-1.5,250,-100,4.5,3.9,"
+      "12/05/2024 10:30:00\r\n"
+      "2,Dipole-Dipole,0.5,0.75,1.25,1.5,11.0,0.5,8.8,3.3,2.0,125,25,3.5,2.9,"
+      "12/05/2024 10:31:00\r\n";
   std::string tabs = header;
   std::replace(tabs.begin(), tabs.end(), ',', '\t');
   // Rows that leave the first column empty too.

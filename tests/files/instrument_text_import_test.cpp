@@ -152,18 +152,20 @@ TEST_F(SyscalConversion, Values) {
 // name, so "Cole M" is neither the chargeability "m" nor two columns, and lines
 // split at the same separators keep their empty fields under their names.
 TEST_F(SyscalConversion, DelimitedHeaders) {
+  const std::string tabs =
+      "Spa.1\tSpa.2\tSpa.3\tSpa.4\tVp\tIn\tCole M\tM\tM1\tM2\tM3\tDev.\tSp\n";
   struct Case {
     const char* name;
-    const char* file;
+    std::string file;
   } cases[] = {
-      {"tabs", "Spa.1\tSpa.2\tSpa.3\tSpa.4\tVp\tIn\tCole M\tM\tM1\tM2\tM3\tDev.\tSp\n"
-               "0\t5\t10\t15\t250\t-100\t9.9\t7\t25\t30\t35\t2\t12\n"},
-      {"commas and blanks", "Spa.1, Spa.2, Spa.3, Spa.4, Vp, In, Cole M, M, M1, M2, M3, Dev., Sp\n"
-                            "0, 5, 10, 15, 250, -100, 9.9, 7, 25, 30, 35, 2, 12\n"},
-      {"an empty field under a tab header", "Spa.1\tSpa.2\tSpa.3\tSpa.4\tVp\tIn\tCole M\tM\tM1\tM2\tM3\tDev.\tSp\n"
-                                            "0\t5\t10\t15\t250\t-100\t\t7\t25\t30\t35\t2\t12\n"},
-      {"blank-separated lines under a tab header", "Spa.1\tSpa.2\tSpa.3\tSpa.4\tVp\tIn\tCole M\tM\tM1\tM2\tM3\tDev.\tSp\n"
-                                                   "0 5 10 15 250 -100 9.9 7 25 30 35 2 12\n"},
+      {"tabs", tabs + "0\t5\t10\t15\t250\t-100\t9.9\t7\t25\t30\t35\t2\t12\n"},
+      {"commas and blanks",
+       "Spa.1, Spa.2, Spa.3, Spa.4, Vp, In, Cole M, M, M1, M2, M3, Dev., Sp\n"
+       "0, 5, 10, 15, 250, -100, 9.9, 7, 25, 30, 35, 2, 12\n"},
+      {"an empty field under a tab header",
+       tabs + "0\t5\t10\t15\t250\t-100\t\t7\t25\t30\t35\t2\t12\n"},
+      {"blank-separated lines under a tab header",
+       tabs + "0 5 10 15 250 -100 9.9 7 25 30 35 2 12\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -171,7 +173,8 @@ TEST_F(SyscalConversion, DelimitedHeaders) {
     ASSERT_TRUE(r.result.loaded());
     EXPECT_EQ(r.header, "c1 c2 p1 p2 res eta_a current weight sp ipi1 ipi2 ipi3 ");
     ASSERT_EQ(r.lines.size(), 1u);
-    EXPECT_EQ(arofstrM(r.lines[0].begin(), r.lines[0].begin() + 4), (arofstrM{"0", "5", "10", "15"}));
+    EXPECT_EQ(arofstrM(r.lines[0].begin(), r.lines[0].begin() + 4),
+              (arofstrM{"0", "5", "10", "15"}));
     ExpectValuesAfterPositions(r.lines[0], {2.5, 7, -100, 0.98, -12, 2.5, 3, 3.5});
   }
   // A blank-separated header is read word by word, as before.
@@ -416,10 +419,9 @@ TEST_F(InstrumentImport, AnIpExportWithoutWindowTimesKeepsItsChargeability) {
   for (int k = 1; k <= 20; ++k) EXPECT_NEAR(row[col::IPWindow(k)], (30 - k) / 10.0, 1e-12) << k;
 
   // Window times from the file: the chargeability follows the decay.
-  ASSERT_TRUE(OpenCommand(ctx, WriteFile("abem.txt", AbemFile("ip_windowseclist 0 0.1 0.2\n",
-                                                              "0\t5\t10\t15\t2.5\t100\t10\t1\t1\t1\t1\t1\n")),
-                          2)
-                  .done);
+  const std::string abemFile =
+      AbemFile("ip_windowseclist 0 0.1 0.2\n", "0\t5\t10\t15\t2.5\t100\t10\t1\t1\t1\t1\t1\n");
+  ASSERT_TRUE(OpenCommand(ctx, WriteFile("abem.txt", abemFile), 2).done);
   ASSERT_EQ(model.IPWindows.size(), 2u);
   const MeasurementRow& abem = model.Measurements[0];
   EXPECT_NE(abem[col::Eta], 1.0) << "not the file's value";

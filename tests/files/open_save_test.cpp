@@ -264,16 +264,19 @@ TEST_F(OpenSave, ByteOrderMarks) {
     const SurveyModel plain = model;
 
     SetMode(c.mode);
-    const FileCommandResult bom = OpenCommand(ctx, WriteFile("bom-" + name, "\xEF\xBB\xBF" + bytes), c.filter);
+    const FileCommandResult bom =
+        OpenCommand(ctx, WriteFile("bom-" + name, "\xEF\xBB\xBF" + bytes), c.filter);
     ASSERT_TRUE(bom.done) << bom.message;
     EXPECT_TRUE(model.Electrodes == plain.Electrodes);
     EXPECT_TRUE(testing::SameRows(model.Measurements, plain.Measurements));
 
     for (const char* mark : {"\xFF\xFE", "\xFE\xFF"}) {
       SetMode(c.mode);
-      const FileCommandResult utf16 = OpenCommand(ctx, WriteFile("utf16-" + name, mark + bytes), c.filter);
+      const FileCommandResult utf16 =
+          OpenCommand(ctx, WriteFile("utf16-" + name, mark + bytes), c.filter);
       EXPECT_FALSE(utf16.done);
-      EXPECT_NE(utf16.message.find("utf16-" + name + ": the file is UTF-16 text"), std::string::npos)
+      EXPECT_NE(utf16.message.find("utf16-" + name + ": the file is UTF-16 text"),
+                std::string::npos)
           << utf16.message;
       EXPECT_TRUE(testing::SameRows(model.Measurements, plain.Measurements));
     }

@@ -35,7 +35,8 @@ void LimitMemory(std::size_t room) {
   std::ifstream statm("/proc/self/statm");
   std::size_t pages = 0;
   statm >> pages;
-  const auto limit = static_cast<rlim_t>(pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) + room);
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const auto limit = static_cast<rlim_t>(pages * page + room);
   const rlimit r{limit, limit};
   ::setrlimit(RLIMIT_AS, &r);
 }
