@@ -49,17 +49,21 @@ std::string Syscal(int count) {
 std::string GeneralArray(int count) {
   std::mt19937 rng(4);
   std::uniform_real_distribution<double> v(10, 500);
-  std::string text = "general\r\n0.5\r\n11\r\n0\r\nType of measurement\r\n0\r\n" +
-                     std::to_string(count) + "\r\n0\r\n0\r\n";
+  std::string data;
+  int made = 0;
   Quadrupoles(count, [&](int a, int b, int m, int n) {
-    text += "4";
+    data += "4";
     for (int e : {a, b, m, n}) {
       // A gentle slope, so the electrodes give the relief.
-      text += " " + FloatToStrDigits(e * kSpacing, 0, 1) + " " + FloatToStrDigits(e * 0.01, 2, 0);
+      data += " " + FloatToStrDigits(e * kSpacing, 0, 1) + " " + FloatToStrDigits(e * 0.01, 2, 0);
     }
-    text += " " + FloatToStrDigits(v(rng), 3, 1) + "\r\n";
+    data += " " + FloatToStrDigits(v(rng), 3, 1) + "\r\n";
+    ++made;
   });
-  return text + "0\r\n0\r\n0\r\n0\r\n";
+  // The line holds fewer quadrupoles than a large count asks for: the header
+  // declares those there are.
+  return "general\r\n0.5\r\n11\r\n0\r\nType of measurement\r\n0\r\n" + std::to_string(made) +
+         "\r\n0\r\n0\r\n" + data + "0\r\n0\r\n0\r\n0\r\n";
 }
 
 void Import(benchmark::State& state, const std::string& name, std::string (*make)(int)) {
