@@ -11,3 +11,17 @@ endforeach()
 if(bad)
   message(FATAL_ERROR "The chart engine includes code above it: ${bad}")
 endif()
+
+# The display and the localisation do not include the chart editors either: the
+# program installs the editors into the engine's hooks.
+file(GLOB_RECURSE files ${SRC}/display/*.h ${SRC}/display/*.cpp ${SRC}/i18n/*.h ${SRC}/i18n/*.cpp)
+set(bad "")
+foreach(f ${files})
+  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]chart_editors/")
+  if(lines)
+    list(APPEND bad "${f}")
+  endif()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "The display or the localisation includes the chart editors: ${bad}")
+endif()

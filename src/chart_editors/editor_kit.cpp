@@ -1,0 +1,162 @@
+#include "chart_editors/editor_kit.h"
+
+#include <QLineEdit>
+#include <QSpinBox>
+#include <map>
+
+#include "chart_editors/core/font_chooser.h"
+
+namespace tarv::chart {
+namespace {
+
+// Class names compare without regard to ASCII letter case.
+struct NoCaseLess {
+  bool operator()(std::string_view a, std::string_view b) const {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+      const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+      if (ca != cb) return ca < cb;
+    }
+    return a.size() < b.size();
+  }
+  using is_transparent = void;
+};
+
+std::map<std::string, EditorFormFactory, NoCaseLess>& EditorForms() {
+  static std::map<std::string, EditorFormFactory, NoCaseLess> forms;
+  return forms;
+}
+
+ScriptedDialogs*& CurrentScript() {
+  static ScriptedDialogs* script = nullptr;
+  return script;
+}
+
+struct RunnerPolicy {
+  bool refuse = false;
+  int refused = 0;
+};
+RunnerPolicy& Policy() {
+  static RunnerPolicy policy;
+  return policy;
+}
+
+struct Choosers {
+  Prompt* prompt = nullptr;
+  FileChooser* files = nullptr;
+  FontChooser* fonts = nullptr;
+};
+Choosers& InjectedChoosers() {
+  static Choosers choosers;
+  return choosers;
+}
+
+}  // namespace
+
+TChartEditorForm::TChartEditorForm(QWidget* parent, const char* className)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      className_(className) {
+  setObjectName(QString::fromLatin1(className));
+  // The forms are laid out in pixels for an 8-point font.
+  QFont designed = font();
+  designed.setPointSize(8);
+  setFont(designed);
+}
+
+// ---- Registry.
+
+void RegisterEditorForm(const std::string& className, EditorFormFactory make) {
+  EditorForms()[className] = std::move(make);
+}
+
+void UnregisterEditorForm(std::string_view className) {
+  auto& forms = EditorForms();
+  if (auto it = forms.find(className); it != forms.end()) forms.erase(it);
+}
+
+const EditorFormFactory* FindEditorForm(std::string_view className) {
+  auto& forms = EditorForms();
+  auto it = forms.find(className);
+  return it == forms.end() ? nullptr : &it->second;
+}
+
+TChartEditorForm* CreateEditorForm(std::string_view className, QWidget* parent) {
+  const EditorFormFactory* make = FindEditorForm(className);
+  return make && *make ? (*make)(parent) : nullptr;
+}
+
+// ---- Runner.
+
+int RunModalDialog(QDialog& dialog) {
+  if (ScriptedDialogs* script = CurrentScript()) return script->Run(dialog);
+  if (Policy().refuse) {
+    ++Policy().refused;
+    return QDialog::Rejected;
+  }
+  return dialog.exec();
+}
+
+void RefuseUnscriptedDialogs(bool refuse) { Policy().refuse = refuse; }
+int RefusedDialogCount() { return Policy().refused; }
+
+ScriptedDialogs::ScriptedDialogs() : previous_(CurrentScript()) { CurrentScript() = this; }
+
+ScriptedDialogs::~ScriptedDialogs() { CurrentScript() = previous_; }
+
+ScriptedDialogs& ScriptedDialogs::Then(Step step) {
+  steps_.push_back(std::move(step));
+  return *this;
+}
+
+int ScriptedDialogs::Run(QDialog& dialog) {
+  shown_.push_back(dialog.objectName().toStdString());
+  if (steps_.empty()) {
+    ++unexpected_;
+    return QDialog::Rejected;
+  }
+  Step step = std::move(steps_.front());
+  steps_.pop_front();
+  dialog.setResult(QDialog::Rejected);
+  dialog.show();
+  step(dialog);
+  if (dialog.isVisible()) dialog.reject();
+  return dialog.result();
+}
+
+// ---- Choosers.
+
+void SetEditorPrompt(Prompt* prompt) { InjectedChoosers().prompt = prompt; }
+void SetEditorFileChooser(FileChooser* chooser) { InjectedChoosers().files = chooser; }
+void SetEditorFontChooser(FontChooser* chooser) { InjectedChoosers().fonts = chooser; }
+Prompt* EditorPrompt() { return InjectedChoosers().prompt; }
+FileChooser* EditorFileChooser() { return InjectedChoosers().files; }
+FontChooser* EditorFontChooser() { return InjectedChoosers().fonts; }
+
+// ---- Widgets.
+
+TRightLabel::TRightLabel(const QString& text, QWidget* parent, int right, int top)
+    : QLabel(text, parent), right_(right) {
+  setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  adjustSize();
+  move(right_ - width(), top);
+}
+
+void TRightLabel::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  if (x() + width() != right_) move(right_ - width(), y());
+}
+
+QSpinBox* MakeUpDown(QWidget* parent, const char* editName, const char* upDownName,
+                     const QRect& editPlace, int upDownWidth, int minimum, int maximum) {
+  auto* spin = new QSpinBox(parent);
+  spin->setObjectName(QString::fromLatin1(upDownName));
+  if (auto* edit = spin->findChild<QLineEdit*>()) edit->setObjectName(QString::fromLatin1(editName));
+  spin->setRange(minimum, maximum);
+  spin->setWrapping(false);
+  spin->setGeometry(editPlace.adjusted(0, 0, upDownWidth, 0));
+  return spin;
+}
+
+}  // namespace tarv::chart
