@@ -6,13 +6,14 @@
 #include <QImageReader>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QScreen>
+#include <QPainter>
 #include <algorithm>
 
 #include "chart/chart_cursors.h"
 #include "chart/chart_resources.h"
 #include "chart/core/chart_texts.h"
 #include "chart/core/panel_parts.h"
+#include "chart/core/series_texts.h"
 #include "chart/qpainter_canvas.h"
 #include "chart_editors/core/font_chooser.h"
 #include "chart_editors/editor_kit.h"
@@ -63,8 +64,6 @@ std::string PictureFilter() {
   return patterns + '|' + patterns;
 }
 
-void AppendItem(QListWidget& target, QListWidgetItem* item) { target.addItem(item); }
-
 }  // namespace
 
 QObject* EditorOwnerForm(QObject* component) {
@@ -101,7 +100,7 @@ bool ConfirmYesNo(const std::string& message, QWidget* control) {
 }
 
 bool ConfirmDelete(const std::string& name, QWidget* control) {
-  return ConfirmYesNo(FormatChartMessage(Text(EngineText::DeleteS), name), control);
+  return ConfirmYesNo(FillPlaceholders(Text(EngineText::DeleteS), name, {}), control);
 }
 
 void AddValueFormats(QStringList& list) {
@@ -122,11 +121,11 @@ void MoveSelectedItems(QListWidget& source, QListWidget& target) {
   }
   QList<QListWidgetItem*> taken;
   for (auto it = rows.crbegin(); it != rows.crend(); ++it) taken.prepend(source.takeItem(*it));
-  for (QListWidgetItem* item : taken) AppendItem(target, item);
+  for (QListWidgetItem* item : taken) target.addItem(item);
 }
 
 void MoveAllItems(QListWidget& source, QListWidget& target) {
-  while (source.count() > 0) AppendItem(target, source.takeItem(0));
+  while (source.count() > 0) target.addItem(source.takeItem(0));
 }
 
 bool ChartIdentToCursor(std::string_view identifier, int& cursor) {

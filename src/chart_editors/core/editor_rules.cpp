@@ -14,12 +14,6 @@ void AddValueFormats(std::vector<std::string>& list) {
   }
 }
 
-std::string FormatChartMessage(std::string_view message, std::string_view argument) {
-  std::string text(message);
-  if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, argument);
-  return text;
-}
-
 std::string StripCursorPrefix(std::string_view identifier) {
   if (identifier.substr(0, 2) == "cr") identifier.remove_prefix(2);
   return std::string(identifier);

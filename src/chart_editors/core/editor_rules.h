@@ -12,9 +12,6 @@ namespace tarv::chart {
 // in the order the format lists show them.
 void AddValueFormats(std::vector<std::string>& list);
 
-// A chart message with its "%s" (the first) replaced by the argument.
-std::string FormatChartMessage(std::string_view message, std::string_view argument);
-
 // The identifier without a leading "cr"; unchanged when it does not start so.
 std::string StripCursorPrefix(std::string_view identifier);
 

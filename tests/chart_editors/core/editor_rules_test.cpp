@@ -27,12 +27,6 @@ TEST(ValueFormats, TheDefaultFormatIsTheEnginesTextOfTheMoment) {
   EXPECT_EQ(list[0], "#.##0,###");
 }
 
-TEST(ChartMessages, TheFirstPlaceholderTakesTheArgument) {
-  EXPECT_EQ(FormatChartMessage("Delete %s ?", "Series1"), "Delete Series1 ?");
-  EXPECT_EQ(FormatChartMessage("%s of %s", "a"), "a of %s");
-  EXPECT_EQ(FormatChartMessage("No placeholder", "a"), "No placeholder");
-}
-
 TEST(CursorNames, OnlyALeadingCrIsStripped) {
   EXPECT_EQ(StripCursorPrefix("crVuzHand"), "VuzHand");
   EXPECT_EQ(StripCursorPrefix("Arrow"), "Arrow");
