@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <vector>
 
@@ -120,9 +121,7 @@ TBrushDialog::TBrushDialog(QWidget* parent) : TChartEditorForm(parent, "TBrushDi
   setWindowTitle(QStringLiteral("Pattern Color Editor"));
   setFixedSize(227, 164);
 
-  lStyle_ = new QListWidget(this);
-  lStyle_->setObjectName(QStringLiteral("LStyle"));
-  lStyle_->setGeometry(3, 3, 129, 149);
+  lStyle_ = Placed(new QListWidget(this), "LStyle", {3, 3, 129, 149});
   lStyle_->setUniformItemSizes(true);
   lStyle_->setItemDelegate(new StyleItemDelegate(lStyle_));
   lStyle_->addItems({QStringLiteral("Solid"), QStringLiteral("None"), QStringLiteral("Horizontal"),
@@ -131,29 +130,15 @@ TBrushDialog::TBrushDialog(QWidget* parent) : TChartEditorForm(parent, "TBrushDi
                      QStringLiteral("Diagonal Cross")});
   for (int i = kPlatformBrushStyles; i < kBrushStyleItems; ++i) lStyle_->addItem(QString());
 
-  bColor_ = new TButtonColor(this);
-  bColor_->setObjectName(QStringLiteral("BColor"));
+  bColor_ = Placed(new TButtonColor(this), "BColor", {148, 3, 75, 25});
   bColor_->setText(QStringLiteral("&Color..."));
-  bColor_->move(148, 3);
-
-  button2_ = new QPushButton(QStringLiteral("OK"), this);
-  button2_->setObjectName(QStringLiteral("Button2"));
-  button2_->setGeometry(147, 35, 75, 25);
+  button2_ = Placed(new QPushButton(QStringLiteral("OK"), this), "Button2", {147, 35, 75, 25});
   button2_->setDefault(true);
-  button3_ = new QPushButton(QStringLiteral("Cancel"), this);
-  button3_->setObjectName(QStringLiteral("Button3"));
-  button3_->setGeometry(147, 64, 75, 25);
-
+  button3_ = Placed(new QPushButton(QStringLiteral("Cancel"), this), "Button3", {147, 64, 75, 25});
   // Beyond the right edge of the dialog, as designed: reached by the Tab key only.
-  groupBox2_ = new QGroupBox(QStringLiteral("Image:"), this);
-  groupBox2_->setObjectName(QStringLiteral("GroupBox2"));
-  groupBox2_->setGeometry(235, 64, 92, 113);
-  button1_ = new QPushButton(QStringLiteral("&Image..."), groupBox2_);
-  button1_->setObjectName(QStringLiteral("Button1"));
-  button1_->setGeometry(8, 21, 75, 25);
-  image1_ = new QLabel(groupBox2_);
-  image1_->setObjectName(QStringLiteral("Image1"));
-  image1_->setGeometry(13, 56, 64, 48);
+  groupBox2_ = Placed(new QGroupBox(QStringLiteral("Image:"), this), "GroupBox2", {235, 64, 92, 113});
+  button1_ = Placed(new QPushButton(QStringLiteral("&Image..."), groupBox2_), "Button1", {8, 21, 75, 25});
+  image1_ = Placed(new QLabel(groupBox2_), "Image1", {13, 56, 64, 48});
   image1_->setScaledContents(true);
 
   connect(button2_, &QPushButton::clicked, this, &QDialog::accept);
@@ -174,34 +159,24 @@ std::unique_ptr<TBitmap> TBrushDialog::PatternBitmap(int k) {
   return bitmap;
 }
 
-void TBrushDialog::showEvent(QShowEvent* event) {
-  TChartEditorForm::showEvent(event);
-  if (!showing_) FormShow();
-}
-
 void TBrushDialog::FormShow() {
   backup_ = std::make_unique<TChartBrush>();
-  if (brush_) {
-    backup_->Assign(*brush_);
-    SelectBrushStyle();
-    bColor_->BindProperty(brush_, "Color");
-    UpdateImageGroup();
-    UpdateColorEnabled();
-  }
-  showing_ = true;
+  if (!brush_) return;
+  backup_->Assign(*brush_);
+  // A brush with a picture shows no style.
+  SelectStyleRow(brush_->HasImage() ? -1 : brush_->Style());
+  bColor_->BindProperty(brush_, "Color");
+  UpdateImageGroup();
+  UpdateColorEnabled();
 }
 
-// A brush with a picture shows no style.
-void TBrushDialog::SelectBrushStyle() {
-  const bool showing = showing_;
-  showing_ = false;
-  const int style = brush_->Style();
-  lStyle_->setCurrentRow(!brush_->HasImage() && style < kBrushStyleItems ? style : -1);
-  showing_ = showing;
+void TBrushDialog::SelectStyleRow(int style) {
+  const QSignalBlocker quiet(lStyle_);
+  lStyle_->setCurrentRow(style >= 0 && style < kBrushStyleItems ? style : -1);
 }
 
 void TBrushDialog::StyleClicked(int row) {
-  if (!showing_ || !brush_ || row < 0) return;
+  if (Filling() || !brush_ || row < 0) return;
   brush_->SetStyle(row);
   if (row < kPlatformBrushStyles) {
     if (brush_->HasImage()) brush_->SetImage(nullptr);
@@ -214,8 +189,8 @@ void TBrushDialog::StyleClicked(int row) {
 }
 
 void TBrushDialog::ImageClicked() {
-  if (!brush_) return;
-  if (showing_) SelectBrushStyle();
+  if (Filling() || !brush_) return;
+  SelectStyleRow(brush_->Style());
   if (clearsImage_) {
     brush_->SetImage(nullptr);
   } else if (const std::string file = PickPictureFile(this); !file.empty()) {

@@ -42,20 +42,19 @@ class TBrushDialog : public TChartEditorForm {
   void done(int result) override;
 
  protected:
-  void showEvent(QShowEvent* event) override;
+  void FormShow() override;
 
  private:
   class StyleItemDelegate;
-  void FormShow();
   void StyleClicked(int row);
   void ImageClicked();
   void UpdateImageGroup();
   void UpdateColorEnabled();
-  void SelectBrushStyle();
+  // The list's selection, telling no one.
+  void SelectStyleRow(int style);
 
   TChartBrush* brush_ = nullptr;
   std::unique_ptr<TChartBrush> backup_;
-  bool showing_ = false;
   bool clearsImage_ = false;
   QListWidget* lStyle_;
   TButtonColor* bColor_;

@@ -1,10 +1,12 @@
 #include "chart_editors/editor_kit.h"
 
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <map>
 
 #include "chart_editors/core/font_chooser.h"
+#include "platform/scope_guard.h"
 
 namespace tarv::chart {
 namespace {
@@ -63,6 +65,16 @@ TChartEditorForm::TChartEditorForm(QWidget* parent, const char* className)
   QFont designed = font();
   designed.setPointSize(8);
   setFont(designed);
+}
+
+void TChartEditorForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (event->spontaneous()) return;  // the window system showing it again
+  {
+    const Restore<bool> filling(filling_, true);
+    FormShow();
+  }
+  shown_ = true;
 }
 
 // ---- Registry.

@@ -29,7 +29,9 @@ class FontChooser;
 
 // A chart editor form: a modal dialog of its own, or a page embedded in another
 // form (EmbedEditorForm). Its object name is its class name; Tag is the object it
-// edits as a page, if any.
+// edits as a page, if any. Every time it is shown FormShow fills its controls from
+// the edited object; meanwhile Filling() is set, and the controls' handlers, which
+// write into the object, do nothing.
 class TChartEditorForm : public QDialog {
  public:
   TChartEditorForm(QWidget* parent, const char* className);
@@ -37,10 +39,26 @@ class TChartEditorForm : public QDialog {
   QObject* Tag() const { return tag_.data(); }
   void SetTag(QObject* object) { tag_ = object; }
 
+ protected:
+  virtual void FormShow() {}
+  // While FormShow runs, and before the form was first shown.
+  bool Filling() const { return filling_ || !shown_; }
+  void showEvent(QShowEvent* event) override;
+
  private:
   const char* className_;
   QPointer<QObject> tag_;
+  bool filling_ = false;
+  bool shown_ = false;
 };
+
+// A control of a form with its name and its designed place.
+template <class Control>
+Control* Placed(Control* control, const char* name, const QRect& place) {
+  control->setObjectName(QString::fromLatin1(name));
+  control->setGeometry(place);
+  return control;
+}
 
 // ---- Editor forms by class name.
 

@@ -64,6 +64,17 @@ std::string PictureFilter() {
   return patterns + '|' + patterns;
 }
 
+// The engine's cursor table and the hand cursor: the first entry that matches.
+template <class Match>
+const ChartCursorIdent* FindCursorIdent(Match match) {
+  static constexpr ChartCursorIdent hand{crVuzHand, "crVuzHand"};
+  if (match(hand)) return &hand;
+  for (const ChartCursorIdent& c : ChartCursorTable()) {
+    if (match(c)) return &c;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 QObject* EditorOwnerForm(QObject* component) {
@@ -129,31 +140,17 @@ void MoveAllItems(QListWidget& source, QListWidget& target) {
 }
 
 bool ChartIdentToCursor(std::string_view identifier, int& cursor) {
-  if (identifier == "crVuzHand") {
-    cursor = crVuzHand;
-    return true;
-  }
-  for (const ChartCursorIdent& c : ChartCursorTable()) {
-    if (identifier == c.identifier) {
-      cursor = c.cursor;
-      return true;
-    }
-  }
-  return false;
+  const ChartCursorIdent* found =
+      FindCursorIdent([&](const ChartCursorIdent& c) { return identifier == c.identifier; });
+  if (found) cursor = found->cursor;
+  return found != nullptr;
 }
 
 bool ChartCursorToIdent(int cursor, std::string& identifier) {
-  if (cursor == crVuzHand) {
-    identifier = "crVuzHand";
-    return true;
-  }
-  for (const ChartCursorIdent& c : ChartCursorTable()) {
-    if (cursor == c.cursor) {
-      identifier = c.identifier;
-      return true;
-    }
-  }
-  return false;
+  const ChartCursorIdent* found =
+      FindCursorIdent([&](const ChartCursorIdent& c) { return cursor == c.cursor; });
+  if (found) identifier = found->identifier;
+  return found != nullptr;
 }
 
 int CursorFromName(int fallback, std::string_view name) {

@@ -123,41 +123,21 @@ TPenDialog::TPenDialog(QWidget* parent) : TChartEditorForm(parent, "TPenDialog")
   setWindowTitle(QStringLiteral("Border Editor"));
   setFixedSize(271, 105);
 
-  cbVisible_ = new QCheckBox(QStringLiteral("&Visible"), this);
-  cbVisible_->setObjectName(QStringLiteral("CBVisible"));
-  cbVisible_->setGeometry(6, 8, 69, 17);
-
-  cbStyle_ = new TComboFlat(this);
-  cbStyle_->setObjectName(QStringLiteral("CBStyle"));
-  cbStyle_->setGeometry(128, 6, 135, 22);
+  cbVisible_ = Placed(new QCheckBox(QStringLiteral("&Visible"), this), "CBVisible", {6, 8, 69, 17});
+  cbStyle_ = Placed(new TComboFlat(this), "CBStyle", {128, 6, 135, 22});
   cbStyle_->SetItemHeight(16);
   cbStyle_->setItemDelegate(new StyleItemDelegate(*this));
   cbStyle_->addItems({QStringLiteral("Solid"), QStringLiteral("Dash"), QStringLiteral("Dot"),
                       QStringLiteral("Dash Dot"), QStringLiteral("Dash Dot Dot")});
-  auto* styleLabel = new TRightLabel(QStringLiteral("&Style:"), this, 125, 9);
-  styleLabel->setBuddy(cbStyle_);
-
-  bColor_ = new TButtonColor(this);
-  bColor_->setObjectName(QStringLiteral("BColor"));
+  (new TRightLabel(QStringLiteral("&Style:"), this, 125, 9))->setBuddy(cbStyle_);
+  bColor_ = Placed(new TButtonColor(this), "BColor", {6, 34, 75, 25});
   bColor_->setText(QStringLiteral("&Color..."));
-  bColor_->move(6, 34);
-
   udWidth_ = MakeUpDown(this, "SEWidth", "UDWidth", QRect(214, 34, 33, 21), 15, 1, 100);
-  udWidth_->setValue(1);
-  auto* widthLabel = new TRightLabel(QStringLiteral("&Width:"), this, 210, 38);
-  widthLabel->setBuddy(udWidth_);
-
-  bOk_ = new QPushButton(QStringLiteral("OK"), this);
-  bOk_->setObjectName(QStringLiteral("BOk"));
-  bOk_->setGeometry(104, 72, 75, 25);
+  (new TRightLabel(QStringLiteral("&Width:"), this, 210, 38))->setBuddy(udWidth_);
+  bOk_ = Placed(new QPushButton(QStringLiteral("OK"), this), "BOk", {104, 72, 75, 25});
   bOk_->setDefault(true);
-  bCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-  bCancel_->setObjectName(QStringLiteral("BCancel"));
-  bCancel_->setGeometry(188, 72, 75, 25);
-
-  cbEndStyle_ = new TComboFlat(this);
-  cbEndStyle_->setObjectName(QStringLiteral("CBEndStyle"));
-  cbEndStyle_->setGeometry(6, 73, 68, 21);
+  bCancel_ = Placed(new QPushButton(QStringLiteral("Cancel"), this), "BCancel", {188, 72, 75, 25});
+  cbEndStyle_ = Placed(new TComboFlat(this), "CBEndStyle", {6, 73, 68, 21});
   cbEndStyle_->addItems({QStringLiteral("Round"), QStringLiteral("Square"), QStringLiteral("Flat")});
 
   connect(bOk_, &QPushButton::clicked, this, &QDialog::accept);
@@ -180,41 +160,32 @@ bool TPenDialog::SmallDotsItemSelected() const {
   return cbStyle_->count() > kPenStyleItems && cbStyle_->currentIndex() == kPenStyleItems;
 }
 
-void TPenDialog::showEvent(QShowEvent* event) {
-  TChartEditorForm::showEvent(event);
-  if (!showing_) FormShow();
-}
-
 void TPenDialog::FormShow() {
   backup_ = std::make_unique<TChartPen>();
   if (pen_) {
     backup_->Assign(*pen_);
-    if (TChartPen* chartPen = ChartPen()) {
+    TChartPen* chartPen = ChartPen();
+    cbVisible_->setVisible(chartPen != nullptr);
+    // Geometric pens are always at hand on this platform: dotted pens, end styles,
+    // and styles at any width. A platform pen has neither Visible nor an end style.
+    cbEndStyle_->setVisible(chartPen != nullptr);
+    int item = pen_->Style() < kPenStyleItems ? pen_->Style() : -1;
+    if (chartPen) {
       cbVisible_->setChecked(chartPen->Visible());
-      // Geometric pens are always at hand on this platform: dotted pens, end
-      // styles, and styles at any width.
       if (cbStyle_->count() == kPenStyleItems) {
         cbStyle_->addItem(QString::fromStdString(Text(EngineText::SmallDots)));
       }
-      if (chartPen->SmallDots()) {
-        cbStyle_->setCurrentIndex(kPenStyleItems);
-        SetWidthControlsEnabled(false);
-      } else {
-        cbStyle_->setCurrentIndex(pen_->Style() < kPenStyleItems ? pen_->Style() : -1);
-      }
+      if (chartPen->SmallDots()) item = kPenStyleItems;
       cbEndStyle_->setCurrentIndex(chartPen->EndStyle());
-    } else {
-      cbVisible_->hide();
-      cbEndStyle_->hide();
-      cbStyle_->setCurrentIndex(pen_->Style() < kPenStyleItems ? pen_->Style() : -1);
     }
+    cbStyle_->setCurrentIndex(item);
+    SetWidthControlsEnabled(item != kPenStyleItems);
     udWidth_->setValue(pen_->Width());
     EnableStyleByWidth();
     bColor_->BindProperty(pen_, "Color");
     TranslateChartDialog(this);
   }
   modified_ = false;
-  showing_ = true;
 }
 
 void TPenDialog::EnableStyleByWidth() { cbStyle_->setEnabled(true); }
@@ -222,7 +193,7 @@ void TPenDialog::EnableStyleByWidth() { cbStyle_->setEnabled(true); }
 void TPenDialog::SetWidthControlsEnabled(bool enabled) { udWidth_->setEnabled(enabled); }
 
 void TPenDialog::WidthChanged(int width) {
-  if (!showing_ || !pen_) return;
+  if (Filling() || !pen_) return;
   pen_->SetWidth(width);
   EnableStyleByWidth();
   modified_ = true;
@@ -230,20 +201,20 @@ void TPenDialog::WidthChanged(int width) {
 
 void TPenDialog::EndStyleChanged(int index) {
   TChartPen* chartPen = ChartPen();
-  if (!showing_ || !chartPen || index < 0) return;
+  if (Filling() || !chartPen || index < 0) return;
   chartPen->SetEndStyle(static_cast<TPenEndStyle>(index));
   modified_ = true;
 }
 
 void TPenDialog::VisibleClicked(bool checked) {
   TChartPen* chartPen = ChartPen();
-  if (!showing_ || !chartPen) return;
+  if (Filling() || !chartPen) return;
   chartPen->SetVisible(checked);
   modified_ = true;
 }
 
 void TPenDialog::StyleChanged(int index) {
-  if (!showing_ || !pen_ || index < 0) return;
+  if (Filling() || !pen_ || index < 0) return;
   TChartPen* chartPen = ChartPen();
   if (chartPen && SmallDotsItemSelected()) {
     chartPen->SetSmallDots(true);

@@ -56,12 +56,11 @@ class TPenDialog : public TChartEditorForm {
   void reject() override;
 
  protected:
-  void showEvent(QShowEvent* event) override;
+  void FormShow() override;
 
  private:
   class StyleItemDelegate;
   TChartPen* ChartPen() const;
-  void FormShow();
   void EnableStyleByWidth();
   void SetWidthControlsEnabled(bool enabled);
   void WidthChanged(int width);
@@ -74,7 +73,6 @@ class TPenDialog : public TChartEditorForm {
   TPen* pen_ = nullptr;
   std::unique_ptr<TChartPen> backup_;
   bool modified_ = false;
-  bool showing_ = false;
   QCheckBox* cbVisible_;
   TComboFlat* cbStyle_;
   TButtonColor* bColor_;

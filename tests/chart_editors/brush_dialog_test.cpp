@@ -21,11 +21,7 @@ namespace {
 
 using editor_test::Control;
 
-// A chart brush whose owner counts its notifications.
-struct CountedBrush {
-  int notified = 0;
-  TChartBrush brush{[this](TPersistent&) { ++notified; }};
-};
+using CountedBrush = editor_test::Counted<TChartBrush>;
 
 // Pattern k as a brush holds it.
 TPicture PatternPictureOf(int k) {
@@ -39,7 +35,7 @@ class BrushDialog : public editor_test::EditorScripts {
   // EditChartBrush on the brush, through the given step.
   bool Edit(ScriptedDialogs::Step step) {
     dialogs.Then(std::move(step));
-    return EditChartBrush(nullptr, counted.brush);
+    return EditChartBrush(nullptr, counted.look);
   }
   static void ClickRow(QDialog& d, int row) {
     auto& list = Control<QListWidget>(d, "LStyle");
@@ -49,7 +45,7 @@ class BrushDialog : public editor_test::EditorScripts {
 };
 
 TEST_F(BrushDialog, AClearBrushOpensOnNoneWithTheColourButtonDisabledUntilCross) {
-  counted.brush.SetStyle(bsClear);
+  counted.look.SetStyle(bsClear);
   Edit([&](QDialog& d) {
     auto& list = Control<QListWidget>(d, "LStyle");
     auto& color = Control<TButtonColor>(d, "BColor");
@@ -59,7 +55,7 @@ TEST_F(BrushDialog, AClearBrushOpensOnNoneWithTheColourButtonDisabledUntilCross)
     EXPECT_EQ(color.text(), "&Color...");
     EXPECT_FALSE(color.isEnabled());
     ClickRow(d, bsCross);
-    EXPECT_EQ(counted.brush.Style(), bsCross);
+    EXPECT_EQ(counted.look.Style(), bsCross);
     EXPECT_TRUE(color.isEnabled());
     d.accept();
   });
@@ -70,25 +66,25 @@ TEST_F(BrushDialog, APatternItemSetsItsStyleAndBitmapAndAPlatformStyleDropsIt) {
     auto& list = Control<QListWidget>(d, "LStyle");
     EXPECT_TRUE(list.item(8)->text().isEmpty());
     ClickRow(d, 8);
-    EXPECT_EQ(counted.brush.Style(), 8);
-    ASSERT_TRUE(counted.brush.HasImage());
-    EXPECT_EQ(counted.brush.Image(), PatternPictureOf(0));
+    EXPECT_EQ(counted.look.Style(), 8);
+    ASSERT_TRUE(counted.look.HasImage());
+    EXPECT_EQ(counted.look.Image(), PatternPictureOf(0));
     EXPECT_EQ(Control<QPushButton>(d, "Button1").text(), "Clea&r");
     ClickRow(d, 42);
-    EXPECT_EQ(counted.brush.Style(), 42);
-    EXPECT_EQ(counted.brush.Image(), PatternPictureOf(34));
+    EXPECT_EQ(counted.look.Style(), 42);
+    EXPECT_EQ(counted.look.Image(), PatternPictureOf(34));
     ClickRow(d, bsSolid);
-    EXPECT_EQ(counted.brush.Style(), bsSolid);
-    EXPECT_FALSE(counted.brush.HasImage());
+    EXPECT_EQ(counted.look.Style(), bsSolid);
+    EXPECT_FALSE(counted.look.HasImage());
     EXPECT_EQ(Control<QPushButton>(d, "Button1").text(), "B&rowse...");
     QTest::mouseClick(&Control<QPushButton>(d, "Button2"), Qt::LeftButton);
   }));
-  EXPECT_EQ(counted.brush.Style(), bsSolid);
+  EXPECT_EQ(counted.look.Style(), bsSolid);
 }
 
 TEST_F(BrushDialog, ABrushWithAPictureOpensWithNoItemSelected) {
   const TPicture picture(Bitmap32(4, 4, 0xFF00FF00u));
-  counted.brush.SetImage(&picture);
+  counted.look.SetImage(&picture);
   Edit([&](QDialog& d) {
     EXPECT_EQ(Control<QListWidget>(d, "LStyle").currentRow(), -1);
     EXPECT_EQ(Control<QPushButton>(d, "Button1").text(), "Clea&r");
@@ -99,26 +95,26 @@ TEST_F(BrushDialog, ABrushWithAPictureOpensWithNoItemSelected) {
 TEST_F(BrushDialog, CancelAndTheTitleBarRestoreStyleColourAndPicture) {
   const TPicture picture(Bitmap32(2, 2, 0xFF0000FFu));
   for (const bool titleBar : {false, true}) {
-    counted.brush.SetStyle(bsDiagCross);
-    counted.brush.SetColor(clRed);
-    counted.brush.SetImage(&picture);
+    counted.look.SetStyle(bsDiagCross);
+    counted.look.SetColor(clRed);
+    counted.look.SetImage(&picture);
     colors.AnswerColor(clLime);
     EXPECT_FALSE(Edit([&](QDialog& d) {
       ClickRow(d, 9);
       Control<TButtonColor>(d, "BColor").click();
       ClickRow(d, bsHorizontal);
-      EXPECT_EQ(counted.brush.Color(), clLime);
-      EXPECT_FALSE(counted.brush.HasImage());
+      EXPECT_EQ(counted.look.Color(), clLime);
+      EXPECT_FALSE(counted.look.HasImage());
       if (titleBar) {
         d.close();
       } else {
         QTest::mouseClick(&Control<QPushButton>(d, "Button3"), Qt::LeftButton);
       }
     }));
-    EXPECT_EQ(counted.brush.Style(), bsDiagCross) << titleBar;
-    EXPECT_EQ(counted.brush.Color(), clRed) << titleBar;
-    ASSERT_TRUE(counted.brush.HasImage()) << titleBar;
-    EXPECT_EQ(counted.brush.Image(), picture) << titleBar;
+    EXPECT_EQ(counted.look.Style(), bsDiagCross) << titleBar;
+    EXPECT_EQ(counted.look.Color(), clRed) << titleBar;
+    ASSERT_TRUE(counted.look.HasImage()) << titleBar;
+    EXPECT_EQ(counted.look.Image(), picture) << titleBar;
   }
 }
 
@@ -129,21 +125,21 @@ TEST_F(BrushDialog, TheImageButtonLoadsAPictureFileAndClearsItAgain) {
   const std::string path = (dir.path() / "p.png").string();
   ASSERT_TRUE(file.save(QString::fromStdString(path)));
   files.AnswerFile(path).AnswerCancel();
-  counted.brush.SetStyle(bsCross);
+  counted.look.SetStyle(bsCross);
   Edit([&](QDialog& d) {
     auto& image = Control<QPushButton>(d, "Button1");
     EXPECT_FALSE(Control<QGroupBox>(d, "GroupBox2").geometry().intersects(d.rect()));
     image.click();
-    ASSERT_TRUE(counted.brush.HasImage());
-    EXPECT_EQ(counted.brush.Image().Width(), 3);
-    EXPECT_EQ(counted.brush.Image().Bitmap().Pixel(0, 0), 0xFF0A141Eu);
+    ASSERT_TRUE(counted.look.HasImage());
+    EXPECT_EQ(counted.look.Image().Width(), 3);
+    EXPECT_EQ(counted.look.Image().Bitmap().Pixel(0, 0), 0xFF0A141Eu);
     EXPECT_EQ(Control<QListWidget>(d, "LStyle").currentRow(), bsCross);
     EXPECT_EQ(image.text(), "Clea&r");
     image.click();
-    EXPECT_FALSE(counted.brush.HasImage());
+    EXPECT_FALSE(counted.look.HasImage());
     EXPECT_EQ(image.text(), "B&rowse...");
     image.click();  // the file dialog cancelled: nothing
-    EXPECT_FALSE(counted.brush.HasImage());
+    EXPECT_FALSE(counted.look.HasImage());
     d.accept();
   });
   ASSERT_EQ(files.requests().size(), 2u);
@@ -163,12 +159,12 @@ TEST_F(BrushDialog, APictureFileThatCannotBeReadIsReportedAndChangesNothing) {
   });
   SetErrorReporter(previous);
   EXPECT_NE(reported.find("bad.png"), std::string::npos);
-  EXPECT_FALSE(counted.brush.HasImage());
+  EXPECT_FALSE(counted.look.HasImage());
 }
 
 TEST_F(BrushDialog, ShowsItsTextsInEnglishAndInRussian) {
-  counted.brush.SetStyle(10);
-  counted.brush.SetColor(clNavy);
+  counted.look.SetStyle(10);
+  counted.look.SetColor(clNavy);
   QImage english, russian;
   Edit([&](QDialog& d) {
     EXPECT_EQ(d.windowTitle(), "Pattern Color Editor");

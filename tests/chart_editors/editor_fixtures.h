@@ -30,6 +30,13 @@ T& Control(const QObject& parent, const char* name) {
   return *found;
 }
 
+// A look object whose owner counts its change notifications.
+template <class Look>
+struct Counted {
+  int notified = 0;
+  Look look{[this](TPersistent&) { ++notified; }};
+};
+
 // Every chooser and question of the editors answered by a script for the test's
 // life; the dialogs themselves through `dialogs`.
 class EditorScripts : public ::testing::Test {

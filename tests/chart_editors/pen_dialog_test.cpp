@@ -18,25 +18,21 @@ namespace {
 
 using editor_test::Control;
 
-// A chart pen whose owner counts its notifications.
-struct CountedPen {
-  int notified = 0;
-  TChartPen pen{[this](TPersistent&) { ++notified; }};
-};
+using CountedPen = editor_test::Counted<TChartPen>;
 
 class PenButton : public editor_test::EditorScripts {
  protected:
   PenButton() {
     button.resize(75, 25);
     button.setText("Border...");
-    button.LinkPen(&counted.pen);
+    button.LinkPen(&counted.look);
   }
   CountedPen counted;
   TButtonPen button;
 };
 
 TEST_F(PenButton, AThickPenIsDrawnSixWideAndIsLeftAsItWasWithoutTellingAnyone) {
-  counted.pen.SetWidth(9);
+  counted.look.SetWidth(9);
   counted.notified = 0;
   RecordingCanvas canvas;
   canvas.PrepareFrame(nullptr, false, {0, 0, 75, 25});
@@ -47,14 +43,14 @@ TEST_F(PenButton, AThickPenIsDrawnSixWideAndIsLeftAsItWasWithoutTellingAnyone) {
   EXPECT_EQ(lines[0].points[1], (TPoint{75 - 6, 12}));
   EXPECT_EQ(lines[0].pen.width, 6);
   EXPECT_EQ(lines[0].brush.style, bsClear);
-  EXPECT_EQ(counted.pen.Width(), 9);
+  EXPECT_EQ(counted.look.Width(), 9);
   EXPECT_EQ(counted.notified, 0);
-  counted.pen.SetWidth(10);  // the notification is back
+  counted.look.SetWidth(10);  // the notification is back
   EXPECT_EQ(counted.notified, 1);
 }
 
 TEST_F(PenButton, ThinPensKeepTheirWidthAndADisabledButtonOrNoPenDrawsNothing) {
-  counted.pen.SetWidth(4);
+  counted.look.SetWidth(4);
   RecordingCanvas canvas;
   canvas.PrepareFrame(nullptr, false, {0, 0, 75, 25});
   button.DrawSymbol(canvas);
@@ -69,20 +65,10 @@ TEST_F(PenButton, ThinPensKeepTheirWidthAndADisabledButtonOrNoPenDrawsNothing) {
   EXPECT_TRUE(canvas.Log().empty());
 }
 
-// Counts the button's paints, so that OnClick can tell whether one came first.
-class PaintCounter : public QObject {
- public:
-  int paints = 0;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
-
 TEST_F(PenButton, OkRepaintsTheButtonAndThenFiresOnClick) {
   button.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
-  PaintCounter counter;
+  tarv::testing::PaintCounter counter;
   button.installEventFilter(&counter);
   int paintsAtClose = -1, paintsAtClick = -1;
   button.OnClick = [&] { paintsAtClick = counter.paints; };
@@ -93,7 +79,7 @@ TEST_F(PenButton, OkRepaintsTheButtonAndThenFiresOnClick) {
   });
   button.click();
   EXPECT_EQ(dialogs.shown(), std::vector<std::string>{"TPenDialog"});
-  EXPECT_EQ(counted.pen.Width(), 3);
+  EXPECT_EQ(counted.look.Width(), 3);
   EXPECT_EQ(paintsAtClick, paintsAtClose + 1);
   EXPECT_EQ(button.Dialog(), nullptr);  // freed after the click
 }
@@ -154,21 +140,21 @@ TEST_F(PenDialog, CancelRestoresAChangedPenAndTellsItsOwnerAsEveryOtherWayOut) {
   };
   for (const auto& c : cases) {
     CountedPen p;
-    const int result = Run(p.pen, [&](QDialog& d) {
+    const int result = Run(p.look, [&](QDialog& d) {
       if (c.change) Control<QSpinBox>(d, "UDWidth").setValue(3);
       c.close(d);
     });
     EXPECT_EQ(result, c.result) << c.name;
-    EXPECT_EQ(p.pen.Width(), c.width) << c.name;
+    EXPECT_EQ(p.look.Width(), c.width) << c.name;
     EXPECT_EQ(p.notified > 0, c.notified) << c.name;
   }
 }
 
 TEST_F(PenDialog, CancelPutsBackEveryAttributeOfAChartPen) {
-  counted.pen.SetColor(clRed);
-  counted.pen.SetEndStyle(esSquare);
+  counted.look.SetColor(clRed);
+  counted.look.SetEndStyle(esSquare);
   colors.AnswerColor(clBlue);
-  Run(counted.pen, [](QDialog& d) {
+  Run(counted.look, [](QDialog& d) {
     Control<QCheckBox>(d, "CBVisible").click();
     Control<QComboBox>(d, "CBStyle").setCurrentIndex(psDot);
     Control<QComboBox>(d, "CBEndStyle").setCurrentIndex(esFlat);
@@ -179,31 +165,31 @@ TEST_F(PenDialog, CancelPutsBackEveryAttributeOfAChartPen) {
   // Each control wrote into the pen at once; Cancel took it all back.
   ASSERT_EQ(colors.asked().size(), 1u);
   EXPECT_EQ(colors.asked()[0].color, clRed);
-  EXPECT_TRUE(counted.pen.Visible());
-  EXPECT_EQ(counted.pen.Style(), psSolid);
-  EXPECT_EQ(counted.pen.EndStyle(), esSquare);
-  EXPECT_EQ(counted.pen.Width(), 1);
-  EXPECT_EQ(counted.pen.Color(), clRed);
+  EXPECT_TRUE(counted.look.Visible());
+  EXPECT_EQ(counted.look.Style(), psSolid);
+  EXPECT_EQ(counted.look.EndStyle(), esSquare);
+  EXPECT_EQ(counted.look.Width(), 1);
+  EXPECT_EQ(counted.look.Color(), clRed);
 }
 
 TEST_F(PenDialog, EveryControlWritesIntoThePenWhileTheDialogIsOpen) {
-  Run(counted.pen, [&](QDialog& d) {
+  Run(counted.look, [&](QDialog& d) {
     Control<QCheckBox>(d, "CBVisible").click();
-    EXPECT_FALSE(counted.pen.Visible());
+    EXPECT_FALSE(counted.look.Visible());
     Control<QComboBox>(d, "CBStyle").setCurrentIndex(psDashDot);
-    EXPECT_EQ(counted.pen.Style(), psDashDot);
+    EXPECT_EQ(counted.look.Style(), psDashDot);
     Control<QComboBox>(d, "CBEndStyle").setCurrentIndex(esFlat);
-    EXPECT_EQ(counted.pen.EndStyle(), esFlat);
+    EXPECT_EQ(counted.look.EndStyle(), esFlat);
     QTest::mouseClick(&Control<QPushButton>(d, "BOk"), Qt::LeftButton);
   });
-  EXPECT_FALSE(counted.pen.Visible());
-  EXPECT_EQ(counted.pen.Style(), psDashDot);
+  EXPECT_FALSE(counted.look.Visible());
+  EXPECT_EQ(counted.look.Style(), psDashDot);
 }
 
 TEST_F(PenDialog, ASmallDotsPenOpensOnSmallDotsWithTheWidthControlsDisabled) {
-  counted.pen.SetSmallDots(true);
-  counted.pen.SetStyle(psDot);
-  Run(counted.pen, [&](QDialog& d) {
+  counted.look.SetSmallDots(true);
+  counted.look.SetStyle(psDot);
+  Run(counted.look, [&](QDialog& d) {
     auto& style = Control<QComboBox>(d, "CBStyle");
     auto& upDown = Control<QSpinBox>(d, "UDWidth");
     auto& edit = Control<QLineEdit>(d, "SEWidth");
@@ -215,14 +201,14 @@ TEST_F(PenDialog, ASmallDotsPenOpensOnSmallDotsWithTheWidthControlsDisabled) {
     EXPECT_TRUE(Control<QComboBox>(d, "CBEndStyle").isVisible());
 
     style.setCurrentIndex(style.findText("Dash"));
-    EXPECT_FALSE(counted.pen.SmallDots());
-    EXPECT_EQ(counted.pen.Style(), psDash);
+    EXPECT_FALSE(counted.look.SmallDots());
+    EXPECT_EQ(counted.look.Style(), psDash);
     EXPECT_TRUE(upDown.isEnabled());
     EXPECT_TRUE(edit.isEnabled());
 
     style.setCurrentIndex(style.findText("Small Dots"));
-    EXPECT_TRUE(counted.pen.SmallDots());
-    EXPECT_EQ(counted.pen.Style(), psDash);  // the style stays for the pen's other uses
+    EXPECT_TRUE(counted.look.SmallDots());
+    EXPECT_EQ(counted.look.Style(), psDash);  // the style stays for the pen's other uses
     d.accept();
   });
 }
@@ -246,10 +232,10 @@ TEST_F(PenDialog, APlatformPenHasNoVisibleBoxEndStyleOrSmallDots) {
 }
 
 TEST_F(PenDialog, ShowsItsTextsInEnglishAndInRussian) {
-  counted.pen.SetColor(clNavy);
-  counted.pen.SetWidth(2);
+  counted.look.SetColor(clNavy);
+  counted.look.SetWidth(2);
   QImage english, russian;
-  Run(counted.pen, [&](QDialog& d) {
+  Run(counted.look, [&](QDialog& d) {
     EXPECT_EQ(d.windowTitle(), "Border Editor");
     EXPECT_EQ(Control<QCheckBox>(d, "CBVisible").text(), "&Visible");
     EXPECT_EQ(Control<QPushButton>(d, "BCancel").text(), "Cancel");
@@ -258,7 +244,7 @@ TEST_F(PenDialog, ShowsItsTextsInEnglishAndInRussian) {
   });
   {
     editor_test::RussianChartScope russianTexts;
-    Run(counted.pen, [&](QDialog& d) {
+    Run(counted.look, [&](QDialog& d) {
       EXPECT_EQ(d.windowTitle(), QStringLiteral("Редактор рамки"));
       EXPECT_EQ(Control<QCheckBox>(d, "CBVisible").text(), QStringLiteral("Показ"));
       EXPECT_EQ(Control<QPushButton>(d, "BCancel").text(), QStringLiteral("Отмена"));
