@@ -51,9 +51,9 @@ function(tarv_library name)
   endif()
 endfunction()
 
-# tarv_test(<name> DEPS ... [QT] [EDITORS] [ALONE files...]): one GoogleTest program of every *_test.cpp file of
-# the folder, registered with CTest: each test on its own, or with TARV_TEST_SHARDS=N as N
-# shards of the program.
+# tarv_test(<name> DEPS ... [QT] [EDITORS] [ALONE files...]): one GoogleTest program of
+# every *_test.cpp file of the folder, registered with CTest: each test on its own, or
+# with TARV_TEST_SHARDS=N as N shards of the program.
 set(TARV_TEST_SHARDS 0 CACHE STRING "Register each test program as this many shards (0: each test)")
 # QT tests run on the offscreen platform (see tests/qt_test_main.cpp); EDITORS tests (QT
 # too) start with the chart editors installed, as the program does.

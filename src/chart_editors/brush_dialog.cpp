@@ -136,8 +136,10 @@ TBrushDialog::TBrushDialog(QWidget* parent) : TChartEditorForm(parent, "TBrushDi
   button2_->setDefault(true);
   button3_ = Placed(new QPushButton(QStringLiteral("Cancel"), this), "Button3", {147, 64, 75, 25});
   // Beyond the right edge of the dialog, as designed: reached by the Tab key only.
-  groupBox2_ = Placed(new QGroupBox(QStringLiteral("Image:"), this), "GroupBox2", {235, 64, 92, 113});
-  button1_ = Placed(new QPushButton(QStringLiteral("&Image..."), groupBox2_), "Button1", {8, 21, 75, 25});
+  groupBox2_ =
+      Placed(new QGroupBox(QStringLiteral("Image:"), this), "GroupBox2", {235, 64, 92, 113});
+  button1_ = Placed(new QPushButton(QStringLiteral("&Image..."), groupBox2_), "Button1",
+                    {8, 21, 75, 25});
   image1_ = Placed(new QLabel(groupBox2_), "Image1", {13, 56, 64, 48});
   image1_->setScaledContents(true);
 
@@ -147,7 +149,8 @@ TBrushDialog::TBrushDialog(QWidget* parent) : TChartEditorForm(parent, "TBrushDi
   connect(lStyle_, &QListWidget::currentRowChanged, this, [this](int row) { StyleClicked(row); });
   connect(lStyle_, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { StyleClicked(lStyle_->row(item)); });
-  connect(button1_, &QPushButton::clicked, this, [this] { GuardEntry(this, [this] { ImageClicked(); }); });
+  connect(button1_, &QPushButton::clicked, this,
+          [this] { GuardEntry(this, [this] { ImageClicked(); }); });
   bColor_->OnClick = [this] { lStyle_->viewport()->update(); };
 }
 
@@ -202,11 +205,15 @@ void TBrushDialog::ImageClicked() {
 
 void TBrushDialog::UpdateImageGroup() {
   clearsImage_ = brush_ && brush_->HasImage();
-  button1_->setText(QString::fromStdString(Text(clearsImage_ ? EngineText::Clear : EngineText::Browse)));
-  image1_->setPixmap(clearsImage_ ? QPixmap::fromImage(PictureImage(brush_->Image())) : QPixmap());
+  button1_->setText(
+      QString::fromStdString(Text(clearsImage_ ? EngineText::Clear : EngineText::Browse)));
+  image1_->setPixmap(clearsImage_ ? QPixmap::fromImage(PictureImage(brush_->Image()))
+                                  : QPixmap());
 }
 
-void TBrushDialog::UpdateColorEnabled() { bColor_->setEnabled(brush_ && brush_->Style() != bsClear); }
+void TBrushDialog::UpdateColorEnabled() {
+  bColor_->setEnabled(brush_ && brush_->Style() != bsClear);
+}
 
 void TBrushDialog::reject() {
   if (brush_ && backup_) brush_->Assign(*backup_);

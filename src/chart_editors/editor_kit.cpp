@@ -1,11 +1,16 @@
 #include "chart_editors/editor_kit.h"
 
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QShowEvent>
 #include <QSpinBox>
+#include <algorithm>
+#include <cctype>
 #include <map>
 
 #include "chart_editors/core/font_chooser.h"
+#include "platform/qt/qt_file_chooser.h"
+#include "platform/qt/qt_prompt.h"
 #include "platform/scope_guard.h"
 
 namespace tarv::chart {
@@ -53,6 +58,35 @@ Choosers& InjectedChoosers() {
   static Choosers choosers;
   return choosers;
 }
+
+// The platform's font dialog (it has no colour: the font keeps its own).
+class QtFontChooser : public FontChooser {
+ public:
+  void SetParent(QWidget* parent) { parent_ = parent; }
+  bool Execute(TFont& font) override {
+    QFont q(QString::fromStdString(font.Name()));
+    q.setPointSize(std::max(1, font.Size()));
+    q.setBold((font.Style() & fsBold) != 0);
+    q.setItalic((font.Style() & fsItalic) != 0);
+    q.setUnderline((font.Style() & fsUnderline) != 0);
+    q.setStrikeOut((font.Style() & fsStrikeOut) != 0);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, q, parent_);
+    if (!ok) return false;
+    font.SetName(chosen.family().toStdString());
+    if (chosen.pointSize() > 0) font.SetSize(chosen.pointSize());
+    TFontStyles style = 0;
+    if (chosen.bold()) style |= fsBold;
+    if (chosen.italic()) style |= fsItalic;
+    if (chosen.underline()) style |= fsUnderline;
+    if (chosen.strikeOut()) style |= fsStrikeOut;
+    font.SetStyle(style);
+    return true;
+  }
+
+ private:
+  QWidget* parent_ = nullptr;
+};
 
 }  // namespace
 
@@ -142,9 +176,28 @@ int ScriptedDialogs::Run(QDialog& dialog) {
 void SetEditorPrompt(Prompt* prompt) { InjectedChoosers().prompt = prompt; }
 void SetEditorFileChooser(FileChooser* chooser) { InjectedChoosers().files = chooser; }
 void SetEditorFontChooser(FontChooser* chooser) { InjectedChoosers().fonts = chooser; }
-Prompt* EditorPrompt() { return InjectedChoosers().prompt; }
-FileChooser* EditorFileChooser() { return InjectedChoosers().files; }
-FontChooser* EditorFontChooser() { return InjectedChoosers().fonts; }
+bool HasEditorPrompt() { return InjectedChoosers().prompt != nullptr; }
+
+Prompt& EditorPrompt(QWidget* window) {
+  if (Prompt* prompt = InjectedChoosers().prompt) return *prompt;
+  static QtPrompt dialogs;
+  dialogs.SetParent(window);
+  return dialogs;
+}
+
+FileChooser& EditorFileChooser(QWidget* window) {
+  if (FileChooser* chooser = InjectedChoosers().files) return *chooser;
+  static QtFileChooser dialog;
+  dialog.SetParent(window);
+  return dialog;
+}
+
+FontChooser& EditorFontChooser(QWidget* window) {
+  if (FontChooser* chooser = InjectedChoosers().fonts) return *chooser;
+  static QtFontChooser dialog;
+  dialog.SetParent(window);
+  return dialog;
+}
 
 // ---- Widgets.
 
@@ -164,7 +217,9 @@ QSpinBox* MakeUpDown(QWidget* parent, const char* editName, const char* upDownNa
                      const QRect& editPlace, int upDownWidth, int minimum, int maximum) {
   auto* spin = new QSpinBox(parent);
   spin->setObjectName(QString::fromLatin1(upDownName));
-  if (auto* edit = spin->findChild<QLineEdit*>()) edit->setObjectName(QString::fromLatin1(editName));
+  if (auto* edit = spin->findChild<QLineEdit*>()) {
+    edit->setObjectName(QString::fromLatin1(editName));
+  }
   spin->setRange(minimum, maximum);
   spin->setWrapping(false);
   spin->setGeometry(editPlace.adjusted(0, 0, upDownWidth, 0));

@@ -112,14 +112,16 @@ class ScriptedDialogs {
 void RefuseUnscriptedDialogs(bool refuse);
 int RefusedDialogCount();
 
-// ---- Questions and choosers. None set: Qt's dialogs on the asking window.
+// ---- Questions and choosers: the ones set (tests set scripted ones), else Qt's
+// dialogs on the asking window.
 
 void SetEditorPrompt(Prompt* prompt);
 void SetEditorFileChooser(FileChooser* chooser);
 void SetEditorFontChooser(FontChooser* chooser);
-Prompt* EditorPrompt();
-FileChooser* EditorFileChooser();
-FontChooser* EditorFontChooser();
+bool HasEditorPrompt();
+Prompt& EditorPrompt(QWidget* window);
+FileChooser& EditorFileChooser(QWidget* window);
+FontChooser& EditorFontChooser(QWidget* window);
 
 // ---- Widgets.
 

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFontDialog>
 #include <QImageReader>
 #include <QListWidget>
 #include <QMessageBox>
@@ -19,39 +18,10 @@
 #include "chart_editors/editor_kit.h"
 #include "platform/file_chooser.h"
 #include "platform/prompt.h"
-#include "platform/qt/qt_file_chooser.h"
 #include "widgets/toolkit_errors.h"
 
 namespace tarv::chart {
 namespace {
-
-class QtFontChooser : public FontChooser {
- public:
-  explicit QtFontChooser(QWidget* parent) : parent_(parent) {}
-  bool Execute(TFont& font) override {
-    QFont q(QString::fromStdString(font.Name()));
-    q.setPointSize(std::max(1, font.Size()));
-    q.setBold((font.Style() & fsBold) != 0);
-    q.setItalic((font.Style() & fsItalic) != 0);
-    q.setUnderline((font.Style() & fsUnderline) != 0);
-    q.setStrikeOut((font.Style() & fsStrikeOut) != 0);
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, q, parent_);
-    if (!ok) return false;
-    font.SetName(chosen.family().toStdString());
-    font.SetSize(chosen.pointSize() > 0 ? chosen.pointSize() : font.Size());
-    TFontStyles style = 0;
-    if (chosen.bold()) style |= fsBold;
-    if (chosen.italic()) style |= fsItalic;
-    if (chosen.underline()) style |= fsUnderline;
-    if (chosen.strikeOut()) style |= fsStrikeOut;
-    font.SetStyle(style);
-    return true;
-  }
-
- private:
-  QWidget* parent_;
-};
 
 // The picture kinds Qt reads, as patterns; the same text describes them, so the
 // filter needs no translation.
@@ -99,7 +69,7 @@ void ShowControls(bool visible, const QList<QWidget*>& controls) {
 
 bool ConfirmYesNo(const std::string& message, QWidget* control) {
   while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-  if (Prompt* prompt = EditorPrompt()) return prompt->YesNo(message);
+  if (HasEditorPrompt()) return EditorPrompt(control).YesNo(message);
   QMessageBox box(QMessageBox::Question, QApplication::applicationName(),
                   QString::fromStdString(message), QMessageBox::Yes | QMessageBox::No,
                   control ? control->window() : nullptr);
@@ -175,9 +145,7 @@ void FillCursorCombo(QComboBox& combo, int cursor) {
 bool PickFont(QWidget* form, TFont& font) {
   TFont copy;
   copy.AssignFont(font);
-  QtFontChooser dialog(form);
-  FontChooser& chooser = EditorFontChooser() ? *EditorFontChooser() : dialog;
-  if (!chooser.Execute(copy)) return false;
+  if (!EditorFontChooser(form).Execute(copy)) return false;
   font.AssignFont(copy);
   return true;
 }
@@ -187,9 +155,7 @@ std::string PickPictureFile(QWidget* form) {
   request.Kind = FileDialogKind::Open;
   request.Filter = PictureFilter();
   request.Options = OpenOptions({ofHideReadOnly, ofFileMustExist});
-  QtFileChooser dialog(form);
-  FileChooser& chooser = EditorFileChooser() ? *EditorFileChooser() : dialog;
-  const FileDialogResult result = chooser.Execute(request);
+  const FileDialogResult result = EditorFileChooser(form).Execute(request);
   if (!result.Accepted || result.Files.empty()) return {};
   return result.Files.front();
 }

@@ -12,7 +12,6 @@
 #include "chart/core/chart_texts.h"
 #include "chart/qpainter_canvas.h"
 #include "chart_editors/editor_routines.h"
-#include "platform/qt/qt_color.h"
 #include "platform/scope_guard.h"
 
 namespace tarv::chart {
@@ -123,7 +122,8 @@ TPenDialog::TPenDialog(QWidget* parent) : TChartEditorForm(parent, "TPenDialog")
   setWindowTitle(QStringLiteral("Border Editor"));
   setFixedSize(271, 105);
 
-  cbVisible_ = Placed(new QCheckBox(QStringLiteral("&Visible"), this), "CBVisible", {6, 8, 69, 17});
+  cbVisible_ =
+      Placed(new QCheckBox(QStringLiteral("&Visible"), this), "CBVisible", {6, 8, 69, 17});
   cbStyle_ = Placed(new TComboFlat(this), "CBStyle", {128, 6, 135, 22});
   cbStyle_->SetItemHeight(16);
   cbStyle_->setItemDelegate(new StyleItemDelegate(*this));
@@ -136,14 +136,17 @@ TPenDialog::TPenDialog(QWidget* parent) : TChartEditorForm(parent, "TPenDialog")
   (new TRightLabel(QStringLiteral("&Width:"), this, 210, 38))->setBuddy(udWidth_);
   bOk_ = Placed(new QPushButton(QStringLiteral("OK"), this), "BOk", {104, 72, 75, 25});
   bOk_->setDefault(true);
-  bCancel_ = Placed(new QPushButton(QStringLiteral("Cancel"), this), "BCancel", {188, 72, 75, 25});
+  bCancel_ =
+      Placed(new QPushButton(QStringLiteral("Cancel"), this), "BCancel", {188, 72, 75, 25});
   cbEndStyle_ = Placed(new TComboFlat(this), "CBEndStyle", {6, 73, 68, 21});
-  cbEndStyle_->addItems({QStringLiteral("Round"), QStringLiteral("Square"), QStringLiteral("Flat")});
+  cbEndStyle_->addItems(
+      {QStringLiteral("Round"), QStringLiteral("Square"), QStringLiteral("Flat")});
 
   connect(bOk_, &QPushButton::clicked, this, &QDialog::accept);
   connect(bCancel_, &QPushButton::clicked, this, &QDialog::reject);
   connect(cbVisible_, &QCheckBox::clicked, this, [this](bool checked) { VisibleClicked(checked); });
-  connect(cbStyle_, &QComboBox::currentIndexChanged, this, [this](int index) { StyleChanged(index); });
+  connect(cbStyle_, &QComboBox::currentIndexChanged, this,
+          [this](int index) { StyleChanged(index); });
   connect(cbEndStyle_, &QComboBox::currentIndexChanged, this,
           [this](int index) { EndStyleChanged(index); });
   connect(udWidth_, &QSpinBox::valueChanged, this, [this](int width) { WidthChanged(width); });
@@ -181,21 +184,17 @@ void TPenDialog::FormShow() {
     cbStyle_->setCurrentIndex(item);
     SetWidthControlsEnabled(item != kPenStyleItems);
     udWidth_->setValue(pen_->Width());
-    EnableStyleByWidth();
     bColor_->BindProperty(pen_, "Color");
     TranslateChartDialog(this);
   }
   modified_ = false;
 }
 
-void TPenDialog::EnableStyleByWidth() { cbStyle_->setEnabled(true); }
-
 void TPenDialog::SetWidthControlsEnabled(bool enabled) { udWidth_->setEnabled(enabled); }
 
 void TPenDialog::WidthChanged(int width) {
   if (Filling() || !pen_) return;
   pen_->SetWidth(width);
-  EnableStyleByWidth();
   modified_ = true;
 }
 

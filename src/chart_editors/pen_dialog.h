@@ -61,7 +61,6 @@ class TPenDialog : public TChartEditorForm {
  private:
   class StyleItemDelegate;
   TChartPen* ChartPen() const;
-  void EnableStyleByWidth();
   void SetWidthControlsEnabled(bool enabled);
   void WidthChanged(int width);
   void EndStyleChanged(int index);
