@@ -14,6 +14,7 @@
 #include "chart/core/panel_parts.h"
 #include "chart/core/series_texts.h"
 #include "chart/qpainter_canvas.h"
+#include "chart_editors/chart_editors.h"
 #include "chart_editors/core/font_chooser.h"
 #include "chart_editors/editor_kit.h"
 #include "platform/file_chooser.h"
@@ -91,6 +92,7 @@ void AddValueFormats(QStringList& list) {
 }
 
 void LoadArrowBitmaps(QImage& up, QImage& down) {
+  InitChartEditorResources();
   LoadBitmapFromResource(up, "VuzArrowUp", {});
   LoadBitmapFromResource(down, "VuzArrowDown", {});
 }

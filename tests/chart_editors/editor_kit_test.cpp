@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSpinBox>
 
-#include "chart_editors/chart_editors.h"
 #include "editor_fixtures.h"
 
 namespace tarv::chart {
