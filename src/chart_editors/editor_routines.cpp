@@ -78,7 +78,8 @@ bool ConfirmYesNo(const std::string& message, QWidget* control) {
     box.adjustSize();
     box.move(control->mapToGlobal(QPoint(20, 30)));
   }
-  return box.exec() == QMessageBox::Yes;
+  RunModalDialog(box);
+  return box.clickedButton() == box.button(QMessageBox::Yes);
 }
 
 bool ConfirmDelete(const std::string& name, QWidget* control) {

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include "chart/chart_cursors.h"
@@ -102,6 +103,25 @@ TEST_F(Routines, ConfirmDeleteAsksTheChartMessageInTheChartLanguage) {
   EXPECT_EQ(prompt.asked()[0].kind, ScriptedPrompt::Kind::YesNo);
   EXPECT_EQ(prompt.asked()[0].text, "Delete Series1 ?");
   EXPECT_EQ(prompt.asked()[1].text, "Удалить Series1 ?");
+}
+
+TEST_F(Routines, WithoutAPromptTheQuestionIsAMessageBoxBesideTheControlRunLikeEveryDialog) {
+  SetEditorPrompt(nullptr);
+  QWidget window;
+  auto* control = new QPushButton(&window);
+  control->move(50, 40);
+  window.show();
+  QPoint at;
+  dialogs.Then([&](QDialog& d) {
+    auto& box = dynamic_cast<QMessageBox&>(d);
+    EXPECT_EQ(box.text(), "Delete Series1 ?");
+    at = box.pos();
+    box.button(QMessageBox::Yes)->click();
+  });
+  dialogs.Then([](QDialog& d) { d.close(); });
+  EXPECT_TRUE(ConfirmDelete("Series1", control));
+  EXPECT_EQ(at, control->mapToGlobal(QPoint(20, 30)));
+  EXPECT_FALSE(ConfirmYesNo("Sure ?", nullptr));
 }
 
 TEST_F(Routines, TheFormatListGetsTheNineFormats) {
