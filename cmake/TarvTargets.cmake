@@ -51,17 +51,24 @@ function(tarv_library name)
   endif()
 endfunction()
 
-# tarv_test(<name> DEPS ... [QT] [ALONE files...]): one GoogleTest program of every *_test.cpp file of the
-# folder, registered with CTest: each test on its own, or with TARV_TEST_SHARDS=N as N
-# shards of the program.
+# tarv_test(<name> DEPS ... [QT] [EDITORS] [ALONE files...]): one GoogleTest program of
+# every *_test.cpp file of the folder, registered with CTest: each test on its own, or
+# with TARV_TEST_SHARDS=N as N shards of the program.
 set(TARV_TEST_SHARDS 0 CACHE STRING "Register each test program as this many shards (0: each test)")
-# QT tests run on the offscreen platform (see tests/qt_test_main.cpp).
+# QT tests run on the offscreen platform (see tests/qt_test_main.cpp); EDITORS tests (QT
+# too) start with the chart editors installed, as the program does.
 function(tarv_test name)
-  cmake_parse_arguments(ARG "QT" "" "DEPS;ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "QT;EDITORS" "" "DEPS;ALONE" ${ARGN})
+  if(ARG_EDITORS)
+    set(ARG_QT TRUE)
+    set(qt_main tarv_qt_editors_test_main)
+  else()
+    set(qt_main tarv_qt_test_main)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   add_executable(${name} ${sources})
   if(ARG_QT)
-    target_link_libraries(${name} PRIVATE tarv_options ${ARG_DEPS} tarv_qt_test_main GTest::gtest)
+    target_link_libraries(${name} PRIVATE tarv_options ${ARG_DEPS} ${qt_main} GTest::gtest)
   else()
     target_link_libraries(${name} PRIVATE tarv_options ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   endif()

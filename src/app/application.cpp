@@ -6,6 +6,7 @@
 
 #include "chart/chart_axis_panel.h"
 #include "chart/chart_resources.h"
+#include "chart_editors/chart_editors.h"
 #include "i18n/qt/chart_translate.h"
 
 namespace tarv {
@@ -13,6 +14,7 @@ namespace tarv {
 TarvApplication::TarvApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("TarvProtocol"));
   chart::StartChartEngine();
+  chart::InstallChartEditors();
   chart::SetChartTranslateHook(&TranslateChartControl);
 }
 

@@ -44,4 +44,17 @@ QCursor ChartCursor(int cursor) {
   }
 }
 
+std::span<const ChartCursorIdent> ChartCursorTable() {
+  static constexpr ChartCursorIdent table[] = {
+      {crDefault, "crDefault"},     {crNone, "crNone"},         {crArrow, "crArrow"},
+      {crCross, "crCross"},         {crIBeam, "crIBeam"},       {crSizeNESW, "crSizeNESW"},
+      {crSizeNS, "crSizeNS"},       {crSizeNWSE, "crSizeNWSE"}, {crSizeWE, "crSizeWE"},
+      {crUpArrow, "crUpArrow"},     {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"},
+      {crNoDrop, "crNoDrop"},       {crHSplit, "crHSplit"},     {crVSplit, "crVSplit"},
+      {crMultiDrag, "crMultiDrag"}, {crSQLWait, "crSQLWait"},   {crNo, "crNo"},
+      {crAppStart, "crAppStart"},   {crHelp, "crHelp"},         {crHandPoint, "crHandPoint"},
+      {crSizeAll, "crSizeAll"}};
+  return table;
+}
+
 }  // namespace tarv::chart

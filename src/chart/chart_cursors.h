@@ -1,6 +1,8 @@
 #pragma once
 // Cursor numbers of the engine (the platform's numbers and the engine's hand
 // cursor 2020) and the Qt cursors they stand for.
+#include <span>
+
 class QCursor;
 
 namespace tarv::chart {
@@ -32,5 +34,13 @@ inline constexpr int crVuzHand = 2020;
 
 // The Qt cursor of an engine cursor number; unknown numbers give the arrow.
 QCursor ChartCursor(int cursor);
+
+// The engine's cursor identifiers ("crDefault" ...), in the order above; the hand
+// cursor 2020 is not among them.
+struct ChartCursorIdent {
+  int cursor;
+  const char* identifier;
+};
+std::span<const ChartCursorIdent> ChartCursorTable();
 
 }  // namespace tarv::chart

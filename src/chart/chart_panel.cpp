@@ -75,6 +75,11 @@ void TCustomVuzPanel::Invalidate() {
   update();
 }
 
+void TCustomVuzPanel::PaintClientArea() {
+  Invalidate();
+  repaint();
+}
+
 void TCustomVuzPanel::ChildChanged(TPersistent&) { Invalidate(); }
 
 void TCustomVuzPanel::SetBorderRound(int v) {

@@ -60,6 +60,8 @@ class TCustomVuzPanel : public TCustomPanelNoCaption, public TChartPanelLink {
   TCanvas3D& ChartCanvas() override { return canvas_; }
   // Marks the buffer dirty and asks for a paint; nothing while repainting is off.
   void Invalidate() override;
+  // Invalidate, and the paint at once rather than from the event loop.
+  void PaintClientArea();
   QPainterCanvas& Canvas() { return canvas_; }
 
   // ---- Settings.

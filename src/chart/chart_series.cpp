@@ -91,6 +91,10 @@ void TCustomChartSeries::SetTitle(const std::string &title) {
   Notify(TVuzSeriesEvent::TitleChanged);
 }
 
+void TCustomChartSeries::GallerySet3D(bool v) {
+  if (ParentChart()) ParentChart()->SetView3D(v);
+}
+
 void TCustomChartSeries::Assign(const TCustomChartSeries &other) {
   if (&other == this) return;
   showInLegend_ = other.showInLegend_;

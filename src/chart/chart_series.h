@@ -94,6 +94,8 @@ class TCustomChartSeries : public TCustomChartElement, public PanelSeries {
   const std::string &Title() const { return title_; }
   // Repaints and tells the chart (series event 2).
   void SetTitle(const std::string &title);
+  // The gallery's switch of the chart's 3-D view.
+  void GallerySet3D(bool v);
   std::string Identifier;
   // Six flags, bits 0 to 5.
   std::uint8_t Style = 0;
@@ -342,6 +344,7 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   bool FirstInZOrder() const;
   // -1: automatic.
   int Depth = -1;
+  void SetDepth(int v) { ChangeValue(Depth, v); }
   int StartZ = 0, MiddleZ = 0, EndZ = 0;
 
   // ---- Marks.
@@ -400,6 +403,8 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   void CheckSourceCycle(const TChartSeries &source) const;
   bool AcceptsSourceComponent(const QObject *component) const;
   virtual bool CanBeSourceOf(const TChartSeries &series) const { return &series != this; }
+  // Whether this series' kind can take the other's place with its data.
+  virtual bool AcceptsDataOf(const TChartSeries &other) const { return &other != this; }
   virtual bool IsValidSeriesSource(const TChartSeries &source) const {
     (void)source;
     return true;
@@ -469,6 +474,8 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   std::string DefaultStyle;
   std::string ValueFormat = "#,##0.###";
   std::string PercentFormat = "##0.## %";
+  void SetValueFormat(const std::string &v) { ChangeValue(ValueFormat, v); }
+  void SetPercentFormat(const std::string &v) { ChangeValue(PercentFormat, v); }
   // Fields of the data source that give the point colours and the X labels; a
   // change reloads the series from its source.
   const std::string &ColorSource() const { return colorSource_; }

@@ -44,6 +44,9 @@ class TVuzCustomTool : public QObject {
   // Drawn after the series instead of before them (read by the image tool).
   bool DrawAfterSeries() const { return drawAfterSeries_; }
   void SetDrawAfterSeries(bool v);
+  // Listed in the chart editor's tools.
+  bool ShowInEditor() const { return showInEditor_; }
+  void SetShowInEditor(bool v) { showInEditor_ = v; }
 
   ToolChart* ParentChart() const { return chart_; }
   // Leaves the old chart's list and joins the end of the new one's.
@@ -67,6 +70,7 @@ class TVuzCustomTool : public QObject {
  private:
   friend class TChartTools;
   bool active_ = true;
+  bool showInEditor_ = true;
   bool drawAfterSeries_ = false;
   ToolChart* chart_ = nullptr;
 };

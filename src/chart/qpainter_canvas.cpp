@@ -35,25 +35,6 @@ QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// A transparent picture leaves out the colour of its bottom-left pixel.
-QImage ToQImage(const TPicture& p) {
-  const Bitmap32& b = p.Bitmap();
-  const PixelView v = b.View();
-  QImage image = QImage(reinterpret_cast<const uchar*>(v.data), v.width, v.height,
-                        static_cast<qsizetype>(v.stride) * 4, QImage::Format_RGB32)
-                     .copy();
-  if (!p.Transparent() || image.isNull()) return image;
-  image = image.convertToFormat(QImage::Format_ARGB32);
-  const QRgb key = image.pixel(0, image.height() - 1);
-  for (int y = 0; y < image.height(); ++y) {
-    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < image.width(); ++x) {
-      if (row[x] == key) row[x] = 0;
-    }
-  }
-  return image;
-}
-
 PixelView ViewOf(QImage& image, const QRect& r) {
   auto* base = reinterpret_cast<std::uint32_t*>(image.scanLine(r.top())) + r.left();
   return {base, r.width(), r.height(), static_cast<int>(image.bytesPerLine() / 4)};
@@ -200,6 +181,34 @@ class QBlend : public TVuzBlend {
 }  // namespace
 
 void SetLoadBrushPatternBitmap(LoadBrushPatternBitmapHook hook) { PatternHook() = hook; }
+
+TPicture PictureFromImage(const QImage& image) {
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  Bitmap32 bitmap(rgb.width(), rgb.height());
+  for (int y = 0; y < rgb.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    for (int x = 0; x < rgb.width(); ++x) bitmap.SetPixel(x, y, row[x]);
+  }
+  return TPicture(std::move(bitmap));
+}
+
+QImage PictureImage(const TPicture& p) {
+  const Bitmap32& b = p.Bitmap();
+  const PixelView v = b.View();
+  QImage image = QImage(reinterpret_cast<const uchar*>(v.data), v.width, v.height,
+                        static_cast<qsizetype>(v.stride) * 4, QImage::Format_RGB32)
+                     .copy();
+  if (!p.Transparent() || image.isNull()) return image;
+  image = image.convertToFormat(QImage::Format_ARGB32);
+  const QRgb key = image.pixel(0, image.height() - 1);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      if (row[x] == key) row[x] = 0;
+    }
+  }
+  return image;
+}
 
 // What was last handed to the painter, so that unchanged pens, brushes and fonts
 // are not set again.
@@ -415,7 +424,7 @@ void QPainterCanvas::ApplyBrush() {
   const BrushState& b = Brush();
   QBrush q;
   if (b.image && !b.image->Empty()) {
-    q = QBrush(ToQImage(*b.image));
+    q = QBrush(PictureImage(*b.image));
   } else if (b.style == bsClear) {
     q = QBrush(Qt::NoBrush);
   } else if (b.style >= bsFirstPattern) {
@@ -753,14 +762,14 @@ void QPainterCanvas::DrawGraphic(int x, int y, const TPicture* graphic) {
   if (!painter_ || !graphic || graphic->Empty()) return;
   painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
   cache_->penValid = false;
-  painter_->drawImage(QPoint(x, y), ToQImage(*graphic));
+  painter_->drawImage(QPoint(x, y), PictureImage(*graphic));
 }
 
 void QPainterCanvas::StretchGraphic(const TRect& rect, const TPicture* graphic) {
   if (!painter_ || !graphic || graphic->Empty()) return;
   painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
   cache_->penValid = false;
-  painter_->drawImage(ToQRect(rect), ToQImage(*graphic));
+  painter_->drawImage(ToQRect(rect), PictureImage(*graphic));
 }
 
 TExtent QPainterCanvas::TextExtent(std::string_view text) {

@@ -28,6 +28,11 @@ namespace tarv::chart {
 using LoadBrushPatternBitmapHook = bool (*)(int n, QImage& pattern);
 void SetLoadBrushPatternBitmap(LoadBrushPatternBitmapHook hook);
 
+// Pictures and Qt images both ways. A transparent picture leaves out the colour of
+// its bottom-left pixel; an image becomes an opaque picture of its pixels.
+QImage PictureImage(const TPicture& picture);
+TPicture PictureFromImage(const QImage& image);
+
 // Drawing onto a device through a mapping, as a printout does: the logical window
 // (0, 0, w, h) onto the device's viewport, and a clip in logical units under every
 // clip of the pass.

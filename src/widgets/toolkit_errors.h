@@ -45,6 +45,12 @@ class EReadError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A resource of the program that is not there ("Resource BBitmap50 not found").
+class EResNotFound : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // How an entry point of a component (an event of the toolkit) shows the error of a
 // handler it caught: a message box on the widget's window unless a reporter is set.
 using TErrorReporter = std::function<void(QWidget* widget, const std::string& message)>;

@@ -308,16 +308,6 @@ TEST_F(AxisPanel, PageChangesAreBroadcastToTheListeners) {
   panel.DetachListener(listener.get());
 }
 
-// Counts the paints the panel receives.
-class PaintCounter : public QObject {
- public:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-  int paints = 0;
-};
-
 TEST_F(AxisPanel, ModelWritesWhileDrawingAskForNoSecondPaint) {
   PaintedSeries series(&panel.BottomAxis(), &panel.LeftAxis(), {0, 1, 2}, {3, 4, 5});
   series.panelToTouch = &panel;
@@ -326,7 +316,7 @@ TEST_F(AxisPanel, ModelWritesWhileDrawingAskForNoSecondPaint) {
   panel.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
   QCoreApplication::processEvents();
-  PaintCounter counter;
+  tarv::testing::PaintCounter counter;
   panel.installEventFilter(&counter);
   const int percent = panel.Chart3DPercent();
   panel.Invalidate();

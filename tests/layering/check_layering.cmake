@@ -20,7 +20,9 @@ set(rule_grid/core "model;platform")
 set(rule_chart/core "platform")
 set(rule_i18n "platform")
 set(rule_i18n/chart "chart/core;platform")
-set(plain_dirs platform model processing instruments display files grid/core chart/core i18n i18n/chart)
+set(rule_chart_editors/core "chart/core;platform")
+set(plain_dirs platform model processing instruments display files grid/core chart/core i18n i18n/chart
+    chart_editors/core)
 
 # Folders on Qt whose direction is kept too: the UI components build on the platform
 # layer only, no survey code.
@@ -28,7 +30,10 @@ set(rule_widgets "platform;platform/qt")
 set(rule_grid "grid/core;model;platform;platform/qt")
 # The processing windows reach the main window through their host only.
 set(rule_processing/qt "processing;model;platform;platform/qt;chart;chart/core;widgets;i18n;i18n/qt")
-set(qt_dirs widgets grid processing/qt)
+# The chart editors build on the chart engine and the UI components, nothing of the
+# survey.
+set(rule_chart_editors "chart_editors/core;chart;chart/core;widgets;platform;platform/qt")
+set(qt_dirs widgets grid processing/qt chart_editors)
 
 if(NOT DEFINED SRC)
   message(FATAL_ERROR "usage: cmake -DSRC=<src folder> -P check_layering.cmake")

@@ -2,6 +2,7 @@
 // Fixtures for drawing tests: a fixed palette and font, pixel pictures as text, and
 // screenshots saved under the build folder to look at.
 #include <QDir>
+#include <QEvent>
 #include <QFont>
 #include <QImage>
 #include <QPalette>
@@ -112,6 +113,16 @@ inline QImage RenderWidget(QWidget& widget, QColor unpainted) {
   widget.render(&img, QPoint(), QRegion(), QWidget::RenderFlags());
   return img;
 }
+
+// Counts the paint events of the widgets it filters.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
 
 inline void SaveScreenshot(const QImage& img, const QString& name) {
   QDir().mkpath("screenshots");

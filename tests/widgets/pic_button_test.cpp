@@ -556,16 +556,6 @@ int Count(const QImage& img, QRgb c) {
   return n;
 }
 
-// Counts the paint events a widget gets.
-class PaintCounter : public QObject {
- public:
-  int paints = 0;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
-
 TEST_F(PicButton, AGreyPictureTurnsToColourAtOnceWhenTheMouseEnters) {
   QImage img(16, 16, QImage::Format_RGB32);
   img.fill(kRed);
@@ -578,7 +568,7 @@ TEST_F(PicButton, AGreyPictureTurnsToColourAtOnceWhenTheMouseEnters) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
   EXPECT_EQ(Count(Shot(), kRed), 0) << "grey while not hot";
 
-  PaintCounter counter;
+  testing::PaintCounter counter;
   button_->installEventFilter(&counter);
   Enter();
   EXPECT_GE(counter.paints, 1) << "repainted before any event is processed";

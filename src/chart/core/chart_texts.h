@@ -9,6 +9,9 @@
 
 namespace tarv::chart {
 
+// The line break inside titles and gallery captions.
+inline constexpr char ChartLineSeparator = '\r';
+
 enum class EngineText : int {
   Credit,
   Test,

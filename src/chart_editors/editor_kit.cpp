@@ -1,0 +1,229 @@
+#include "chart_editors/editor_kit.h"
+
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+#include "chart_editors/core/font_chooser.h"
+#include "platform/qt/qt_file_chooser.h"
+#include "platform/qt/qt_prompt.h"
+#include "platform/scope_guard.h"
+
+namespace tarv::chart {
+namespace {
+
+// Class names compare without regard to ASCII letter case.
+struct NoCaseLess {
+  bool operator()(std::string_view a, std::string_view b) const {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+      const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+      if (ca != cb) return ca < cb;
+    }
+    return a.size() < b.size();
+  }
+  using is_transparent = void;
+};
+
+std::map<std::string, EditorFormFactory, NoCaseLess>& EditorForms() {
+  static std::map<std::string, EditorFormFactory, NoCaseLess> forms;
+  return forms;
+}
+
+ScriptedDialogs*& CurrentScript() {
+  static ScriptedDialogs* script = nullptr;
+  return script;
+}
+
+struct RunnerPolicy {
+  bool refuse = false;
+  int refused = 0;
+};
+RunnerPolicy& Policy() {
+  static RunnerPolicy policy;
+  return policy;
+}
+
+struct Choosers {
+  Prompt* prompt = nullptr;
+  FileChooser* files = nullptr;
+  FontChooser* fonts = nullptr;
+};
+Choosers& InjectedChoosers() {
+  static Choosers choosers;
+  return choosers;
+}
+
+// The platform's font dialog (it has no colour: the font keeps its own).
+class QtFontChooser : public FontChooser {
+ public:
+  void SetParent(QWidget* parent) { parent_ = parent; }
+  bool Execute(TFont& font) override {
+    QFont q(QString::fromStdString(font.Name()));
+    q.setPointSize(std::max(1, font.Size()));
+    q.setBold((font.Style() & fsBold) != 0);
+    q.setItalic((font.Style() & fsItalic) != 0);
+    q.setUnderline((font.Style() & fsUnderline) != 0);
+    q.setStrikeOut((font.Style() & fsStrikeOut) != 0);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, q, parent_);
+    if (!ok) return false;
+    font.SetName(chosen.family().toStdString());
+    if (chosen.pointSize() > 0) font.SetSize(chosen.pointSize());
+    TFontStyles style = 0;
+    if (chosen.bold()) style |= fsBold;
+    if (chosen.italic()) style |= fsItalic;
+    if (chosen.underline()) style |= fsUnderline;
+    if (chosen.strikeOut()) style |= fsStrikeOut;
+    font.SetStyle(style);
+    return true;
+  }
+
+ private:
+  QWidget* parent_ = nullptr;
+};
+
+}  // namespace
+
+TChartEditorForm::TChartEditorForm(QWidget* parent, const char* className)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      className_(className) {
+  setObjectName(QString::fromLatin1(className));
+  // The forms are laid out in pixels for an 8-point font.
+  QFont designed = font();
+  designed.setPointSize(8);
+  setFont(designed);
+}
+
+void TChartEditorForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (event->spontaneous()) return;  // the window system showing it again
+  {
+    const Restore<bool> filling(filling_, true);
+    FormShow();
+  }
+  shown_ = true;
+}
+
+// ---- Registry.
+
+void RegisterEditorForm(const std::string& className, EditorFormFactory make) {
+  EditorForms()[className] = std::move(make);
+}
+
+void UnregisterEditorForm(std::string_view className) {
+  auto& forms = EditorForms();
+  if (auto it = forms.find(className); it != forms.end()) forms.erase(it);
+}
+
+const EditorFormFactory* FindEditorForm(std::string_view className) {
+  auto& forms = EditorForms();
+  auto it = forms.find(className);
+  return it == forms.end() ? nullptr : &it->second;
+}
+
+TChartEditorForm* CreateEditorForm(std::string_view className, QWidget* parent) {
+  const EditorFormFactory* make = FindEditorForm(className);
+  return make && *make ? (*make)(parent) : nullptr;
+}
+
+// ---- Runner.
+
+int RunModalDialog(QDialog& dialog) {
+  if (ScriptedDialogs* script = CurrentScript()) return script->Run(dialog);
+  if (Policy().refuse) {
+    ++Policy().refused;
+    return QDialog::Rejected;
+  }
+  return dialog.exec();
+}
+
+void RefuseUnscriptedDialogs(bool refuse) { Policy().refuse = refuse; }
+int RefusedDialogCount() { return Policy().refused; }
+
+ScriptedDialogs::ScriptedDialogs() : previous_(CurrentScript()) { CurrentScript() = this; }
+
+ScriptedDialogs::~ScriptedDialogs() { CurrentScript() = previous_; }
+
+ScriptedDialogs& ScriptedDialogs::Then(Step step) {
+  steps_.push_back(std::move(step));
+  return *this;
+}
+
+int ScriptedDialogs::Run(QDialog& dialog) {
+  shown_.push_back(dialog.objectName().toStdString());
+  if (steps_.empty()) {
+    ++unexpected_;
+    return QDialog::Rejected;
+  }
+  Step step = std::move(steps_.front());
+  steps_.pop_front();
+  dialog.setResult(QDialog::Rejected);
+  dialog.show();
+  step(dialog);
+  if (dialog.isVisible()) dialog.reject();
+  return dialog.result();
+}
+
+// ---- Choosers.
+
+void SetEditorPrompt(Prompt* prompt) { InjectedChoosers().prompt = prompt; }
+void SetEditorFileChooser(FileChooser* chooser) { InjectedChoosers().files = chooser; }
+void SetEditorFontChooser(FontChooser* chooser) { InjectedChoosers().fonts = chooser; }
+bool HasEditorPrompt() { return InjectedChoosers().prompt != nullptr; }
+
+Prompt& EditorPrompt(QWidget* window) {
+  if (Prompt* prompt = InjectedChoosers().prompt) return *prompt;
+  static QtPrompt dialogs;
+  dialogs.SetParent(window);
+  return dialogs;
+}
+
+FileChooser& EditorFileChooser(QWidget* window) {
+  if (FileChooser* chooser = InjectedChoosers().files) return *chooser;
+  static QtFileChooser dialog;
+  dialog.SetParent(window);
+  return dialog;
+}
+
+FontChooser& EditorFontChooser(QWidget* window) {
+  if (FontChooser* chooser = InjectedChoosers().fonts) return *chooser;
+  static QtFontChooser dialog;
+  dialog.SetParent(window);
+  return dialog;
+}
+
+// ---- Widgets.
+
+TRightLabel::TRightLabel(const QString& text, QWidget* parent, int right, int top)
+    : QLabel(text, parent), right_(right) {
+  setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  adjustSize();
+  move(right_ - width(), top);
+}
+
+void TRightLabel::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  if (x() + width() != right_) move(right_ - width(), y());
+}
+
+QSpinBox* MakeUpDown(QWidget* parent, const char* editName, const char* upDownName,
+                     const QRect& editPlace, int upDownWidth, int minimum, int maximum) {
+  auto* spin = new QSpinBox(parent);
+  spin->setObjectName(QString::fromLatin1(upDownName));
+  if (auto* edit = spin->findChild<QLineEdit*>()) {
+    edit->setObjectName(QString::fromLatin1(editName));
+  }
+  spin->setRange(minimum, maximum);
+  spin->setWrapping(false);
+  spin->setGeometry(editPlace.adjusted(0, 0, upDownWidth, 0));
+  return spin;
+}
+
+}  // namespace tarv::chart
