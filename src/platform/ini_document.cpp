@@ -9,11 +9,9 @@
 namespace tarv {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsIniBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view Trim(std::string_view s) { return TrimIniBlanks(s); }
-
-std::string_view Unquote(std::string_view v) {
+std::string_view UnquoteIni(std::string_view v) {
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
     return v.substr(1, v.size() - 2);
   return v;
@@ -31,14 +29,14 @@ const std::array<unsigned char, 256>& FoldTable() {
   return table;
 }
 
-std::uint64_t FoldedHash(std::string_view name) {
+std::uint32_t NameHash(std::string_view name) {
   const auto& fold = FoldTable();
   std::uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a
   for (char c : name) {
     h ^= fold[static_cast<unsigned char>(c)];
     h *= 0x100000001b3ull;
   }
-  return h;
+  return static_cast<std::uint32_t>(h ^ h >> 32);
 }
 
 bool SameFolded(std::string_view name, std::string_view folded) {
@@ -52,14 +50,14 @@ bool SameFolded(std::string_view name, std::string_view folded) {
 }
 
 // One line of the text: [begin, end) without its line end; `next` starts the next.
-struct Line {
+struct IniLine {
   std::size_t begin = 0;
   std::size_t end = 0;
   std::size_t next = 0;
 };
 
-Line LineAt(std::string_view text, std::size_t begin) {
-  Line l;
+IniLine IniLineAt(std::string_view text, std::size_t begin) {
+  IniLine l;
   l.begin = begin;
   const void* lf = std::memchr(text.data() + begin, '\n', text.size() - begin);
   const std::size_t stop =
@@ -72,19 +70,19 @@ Line LineAt(std::string_view text, std::size_t begin) {
 
 // The key of an entry line ([begin, end) of its name), or nothing for blank lines,
 // comments and section headers.
-bool EntryName(std::string_view text, const Line& l, std::size_t& nameBegin,
+bool EntryName(std::string_view text, const IniLine& l, std::size_t& nameBegin,
                std::size_t& nameEnd) {
-  const std::string_view t = Trim(text.substr(l.begin, l.end - l.begin));
+  const std::string_view t = TrimIniBlanks(text.substr(l.begin, l.end - l.begin));
   if (t.empty() || t.front() == ';' || t.front() == '[') return false;
   const std::size_t eq = t.find('=');
-  const std::string_view name = Trim(eq == std::string_view::npos ? t : t.substr(0, eq));
+  const std::string_view name = TrimIniBlanks(eq == std::string_view::npos ? t : t.substr(0, eq));
   nameBegin = static_cast<std::size_t>(name.data() - text.data());
   nameEnd = nameBegin + name.size();
   return true;
 }
 
 // Ends a last line that has no line end yet.
-void EndLine(std::string& out) {
+void EndIniLine(std::string& out) {
   if (out.empty() || out.back() == '\n') return;
   if (out.back() == '\r')
     out.push_back('\n');
@@ -99,14 +97,21 @@ void AppendEntry(std::string& out, std::string_view key, std::string_view value)
   out.append("\r\n");
 }
 
-constexpr int kTagShift = 40;  // slot: hash tag above, line offset + 1 below
-constexpr std::uint64_t kOffsetMask = (std::uint64_t{1} << kTagShift) - 1;
+// The name of a section header line starting at `header`.
+std::string_view HeaderName(std::string_view text, std::size_t header) {
+  const IniLine l = IniLineAt(text, header);
+  std::string_view t = TrimIniBlanks(text.substr(l.begin, l.end - l.begin));
+  std::string_view inner = TrimIniBlanks(t.substr(1));
+  const std::size_t close = inner.find(']');
+  if (close != std::string_view::npos) inner = inner.substr(0, close);
+  return TrimIniBlanks(inner);
+}
 
 }  // namespace
 
 std::string_view TrimIniBlanks(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  while (!s.empty() && IsIniBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsIniBlank(s.back())) s.remove_suffix(1);
   return s;
 }
 
@@ -122,21 +127,13 @@ IniDocument::IniDocument(std::string text) : text_(std::move(text)) {
   const std::string_view t = text_;
   std::size_t pos = 0;
   while (pos < t.size()) {
-    const Line l = LineAt(t, pos);
+    const IniLine l = IniLineAt(t, pos);
     std::size_t b = l.begin;
-    while (b < l.end && IsBlank(t[b])) ++b;
+    while (b < l.end && IsIniBlank(t[b])) ++b;
     if (b < l.end) {
       if (t[b] == '[') {
-        if (!sections_.empty()) sections_.back().end = l.begin;
-        std::string_view inner = Trim(t.substr(b + 1, l.end - b - 1));
-        const std::size_t close = inner.find(']');
-        if (close != std::string_view::npos) inner = inner.substr(0, close);
-        firstSection_.emplace(FoldIniName(Trim(inner)), sections_.size());
-        Section s;
-        s.bodyBegin = l.next;
-        s.end = t.size();
-        s.lastNext = l.next;
-        sections_.push_back(std::move(s));
+        sections_.push_back(Section{l.begin, l.next});
+        sectionHashes_.push_back(NameHash(HeaderName(t, l.begin)));
       } else if (!sections_.empty()) {
         sections_.back().lastNext = l.next;  // an entry or a comment
       }
@@ -145,80 +142,64 @@ IniDocument::IniDocument(std::string text) : text_(std::move(text)) {
   }
 }
 
-std::size_t IniDocument::FindSection(std::string_view section) const {
-  const auto it = firstSection_.find(FoldIniName(Trim(section)));
-  return it == firstSection_.end() ? npos : it->second;
+std::string_view IniDocument::SectionName(std::size_t index) const {
+  return HeaderName(text_, sections_[index].header);
 }
 
-void IniDocument::IndexKeys(Section& s) const {
+std::size_t IniDocument::FindSection(std::string_view section) const {
+  const std::string folded = FoldIniName(TrimIniBlanks(section));
+  const std::uint32_t h = NameHash(folded);
+  for (std::size_t i = 0; i < sectionHashes_.size(); ++i) {
+    if (sectionHashes_[i] == h && SameFolded(SectionName(i), folded)) return i;
+  }
+  return npos;
+}
+
+const IniDocument::Keys& IniDocument::KeysOf(std::size_t index) const {
+  const auto it = keys_.find(index);
+  if (it != keys_.end()) return it->second;
   const std::string_view t = text_;
-  const std::size_t lines =
-      static_cast<std::size_t>(std::count(t.begin() + static_cast<std::ptrdiff_t>(s.bodyBegin),
-                                          t.begin() + static_cast<std::ptrdiff_t>(s.end), '\n')) +
-      1;
-  std::size_t capacity = 8;
-  while (capacity < 2 * lines) capacity *= 2;
-  s.table.assign(capacity, 0);
-  const std::size_t mask = capacity - 1;
-  for (std::size_t pos = s.bodyBegin; pos < s.end;) {
-    const Line l = LineAt(t, pos);
+  Keys keys;
+  const std::size_t end = index + 1 < sections_.size() ? sections_[index + 1].header : t.size();
+  for (std::size_t pos = IniLineAt(t, sections_[index].header).next; pos < end;) {
+    const IniLine l = IniLineAt(t, pos);
     pos = l.next;
     std::size_t nameBegin = 0, nameEnd = 0;
     if (!EntryName(t, l, nameBegin, nameEnd)) continue;
-    const std::string_view name = t.substr(nameBegin, nameEnd - nameBegin);
-    const std::uint64_t h = FoldedHash(name);
-    const std::uint64_t tag = h >> kTagShift;
-    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
-      const std::uint64_t slot = s.table[i];
-      if (slot == 0) {
-        s.table[i] = tag << kTagShift | (l.begin + 1);
-        break;
-      }
-      // An equal name further up wins: keep the first.
-      if (slot >> kTagShift == tag && KeyAt((slot & kOffsetMask) - 1, FoldIniName(name))) break;
-    }
+    keys.hashes.push_back(NameHash(t.substr(nameBegin, nameEnd - nameBegin)));
+    keys.lines.push_back(l.begin);
   }
-  s.indexed = true;
-}
-
-std::optional<IniKeyLine> IniDocument::KeyAt(std::size_t lineBegin,
-                                             std::string_view foldedKey) const {
-  const Line l = LineAt(text_, lineBegin);
-  std::size_t nameBegin = 0, nameEnd = 0;
-  if (!EntryName(text_, l, nameBegin, nameEnd) ||
-      !SameFolded(std::string_view(text_).substr(nameBegin, nameEnd - nameBegin), foldedKey))
-    return std::nullopt;
-  return IniKeyLine{l.begin, l.end, nameEnd};
+  return keys_.emplace(index, std::move(keys)).first->second;
 }
 
 std::optional<IniKeyLine> IniDocument::FindKey(std::size_t index, std::string_view key) const {
-  const std::string folded = FoldIniName(Trim(key));
+  const std::string folded = FoldIniName(TrimIniBlanks(key));
   if (folded.empty()) return std::nullopt;
-  std::lock_guard<std::mutex> lock(indexMutex_);
-  Section& s = sections_[index];
-  if (!s.indexed) IndexKeys(s);
-  const std::size_t mask = s.table.size() - 1;
-  const std::uint64_t h = FoldedHash(folded);
-  const std::uint64_t tag = h >> kTagShift;
-  for (std::size_t i = h & mask;; i = (i + 1) & mask) {
-    const std::uint64_t slot = s.table[i];
-    if (slot == 0) return std::nullopt;
-    if (slot >> kTagShift != tag) continue;
-    if (auto line = KeyAt((slot & kOffsetMask) - 1, folded)) return line;
+  const std::uint32_t h = NameHash(folded);
+  std::lock_guard<std::mutex> lock(keysMutex_);
+  const Keys& keys = KeysOf(index);
+  for (std::size_t i = 0; i < keys.hashes.size(); ++i) {
+    if (keys.hashes[i] != h) continue;
+    const IniLine l = IniLineAt(text_, keys.lines[i]);
+    std::size_t nameBegin = 0, nameEnd = 0;
+    EntryName(text_, l, nameBegin, nameEnd);
+    if (SameFolded(std::string_view(text_).substr(nameBegin, nameEnd - nameBegin), folded))
+      return IniKeyLine{l.begin, l.end, nameEnd};
   }
+  return std::nullopt;
 }
 
 std::string_view IniDocument::ValueOf(const IniKeyLine& line) const {
-  const std::string_view t = Trim(std::string_view(text_).substr(line.begin, line.end - line.begin));
+  const std::string_view t = TrimIniBlanks(std::string_view(text_).substr(line.begin, line.end - line.begin));
   const std::size_t eq = t.find('=');
   if (eq == std::string_view::npos) return {};
-  return Unquote(Trim(t.substr(eq + 1)));
+  return UnquoteIni(TrimIniBlanks(t.substr(eq + 1)));
 }
 
 void IniEdits::Set(const IniDocument& doc, std::string_view section, std::string_view key,
                    std::string_view value) {
-  section = Trim(section);
-  key = Trim(key);
+  section = TrimIniBlanks(section);
+  key = TrimIniBlanks(key);
   const std::size_t base = doc.FindSection(section);
   if (base != IniDocument::npos) {
     if (const auto line = doc.FindKey(base, key)) {
@@ -240,7 +221,7 @@ void IniEdits::Set(const IniDocument& doc, std::string_view section, std::string
 bool IniEdits::Find(const IniDocument& doc, std::string_view section, std::string_view key,
                     std::string* value) const {
   auto give = [value](std::string_view v) {
-    if (value) *value = std::string(Unquote(Trim(v)));
+    if (value) *value = std::string(UnquoteIni(TrimIniBlanks(v)));
     return true;
   };
   const std::size_t base = doc.FindSection(section);
@@ -252,17 +233,17 @@ bool IniEdits::Find(const IniDocument& doc, std::string_view section, std::strin
       return true;
     }
   }
-  const auto s = sectionIndex_.find(FoldIniName(Trim(section)));
+  const auto s = sectionIndex_.find(FoldIniName(TrimIniBlanks(section)));
   if (s == sectionIndex_.end()) return false;
   const Added& a = sections_[s->second];
-  const auto k = a.keyIndex.find(FoldIniName(Trim(key)));
+  const auto k = a.keyIndex.find(FoldIniName(TrimIniBlanks(key)));
   if (k == a.keyIndex.end()) return false;
   return give(a.keys[k->second].second);
 }
 
 bool IniEdits::HasSection(const IniDocument& doc, std::string_view section) const {
   return doc.FindSection(section) != IniDocument::npos ||
-         sectionIndex_.count(FoldIniName(Trim(section))) != 0;
+         sectionIndex_.count(FoldIniName(TrimIniBlanks(section))) != 0;
 }
 
 void IniEdits::clear() {
@@ -306,7 +287,7 @@ std::string IniEdits::Apply(const IniDocument& doc) const {
       pos = r.end;
     } else {
       for (const auto& [k, v] : static_cast<const Added*>(c.what)->keys) {
-        EndLine(out);
+        EndIniLine(out);
         AppendEntry(out, k, v);
       }
       pos = c.at;
@@ -315,7 +296,7 @@ std::string IniEdits::Apply(const IniDocument& doc) const {
   out.append(text, pos, std::string::npos);
   for (const Added& a : sections_) {
     if (a.base != IniDocument::npos) continue;
-    EndLine(out);
+    EndIniLine(out);
     if (!out.empty()) {
       // One blank line between the last section and the new one.
       std::string_view tail = out;
@@ -324,7 +305,7 @@ std::string IniEdits::Apply(const IniDocument& doc) const {
       const std::size_t lastStart = tail.rfind('\n');
       const std::string_view last =
           lastStart == std::string_view::npos ? tail : tail.substr(lastStart + 1);
-      if (!Trim(last).empty()) out.append("\r\n");
+      if (!TrimIniBlanks(last).empty()) out.append("\r\n");
     }
     out.push_back('[');
     out.append(a.name);

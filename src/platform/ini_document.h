@@ -41,22 +41,27 @@ class IniDocument {
   std::size_t InsertionPoint(std::size_t index) const { return sections_[index].lastNext; }
 
  private:
+  // Names are found by scanning compact arrays of their hashes in text order (the
+  // first match is the first of that name) and then compared in the text itself:
+  // one pass over a few megabytes, where a table of the same names would be
+  // reached at random.
   struct Section {
-    std::size_t bodyBegin = 0;  // the line after the section's header
-    std::size_t end = 0;        // the next section's header, or the end of the text
-    std::size_t lastNext = 0;
-    // Open addressing over the section's keys, built at the first look-up: a slot
-    // holds the top bits of the name's hash over the line's offset + 1 (0 = empty).
-    std::vector<std::uint64_t> table;
-    bool indexed = false;
+    std::size_t header = 0;    // where its header line starts
+    std::size_t lastNext = 0;  // after its last line that is not blank
   };
-  void IndexKeys(Section& s) const;
-  std::optional<IniKeyLine> KeyAt(std::size_t lineBegin, std::string_view foldedKey) const;
+  struct Keys {
+    std::vector<std::uint32_t> hashes;
+    std::vector<std::size_t> lines;  // where each entry line starts
+  };
+  std::string_view SectionName(std::size_t index) const;
+  const Keys& KeysOf(std::size_t index) const;
 
   std::string text_;
-  mutable std::vector<Section> sections_;
-  std::unordered_map<std::string, std::size_t> firstSection_;  // folded name -> index
-  mutable std::mutex indexMutex_;
+  std::vector<Section> sections_;
+  std::vector<std::uint32_t> sectionHashes_;
+  // Made at the first look-up in a section.
+  mutable std::unordered_map<std::size_t, Keys> keys_;
+  mutable std::mutex keysMutex_;
 };
 
 // Changes to a document, applied when the text is written out. Sections and keys
