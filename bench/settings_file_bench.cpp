@@ -24,16 +24,24 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kFileBytes = 100u << 20;
 
-const fs::path& Folder() {
-  static const fs::path folder = [] {
+// A folder of the run's own, removed at the end (the files are large).
+struct RunFolder {
+  fs::path path;
+  RunFolder() {
     std::string templ = (fs::temp_directory_path() / "tarv-settings-bench-XXXXXX").string();
-    if (::mkdtemp(templ.data()) == nullptr) return fs::temp_directory_path();
-    const fs::path f = templ;
+    if (::mkdtemp(templ.data()) != nullptr) path = templ;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QString::fromStdString((f / "store").string()));
-    return f;
-  }();
-  return folder;
+                       QString::fromStdString((path / "store").string()));
+  }
+  ~RunFolder() {
+    std::error_code ec;
+    if (!path.empty()) fs::remove_all(path, ec);
+  }
+};
+
+const fs::path& Folder() {
+  static const RunFolder folder;
+  return folder.path;
 }
 
 // The keys a run writes, then padding up to kFileBytes in the given shape.
@@ -55,6 +63,7 @@ std::string SettingsText(int shape) {
 }
 
 fs::path PrepareFile(int shape) {
+  if (Folder().empty()) return {};
   const fs::path file = Folder() / ("shape" + std::to_string(shape) + ".in");
   std::error_code ec;
   if (!fs::exists(file, ec) || fs::file_size(file, ec) < kFileBytes) {
@@ -69,8 +78,8 @@ std::unique_ptr<tarv::TForm1> Start() {
   return form;
 }
 
-void BM_StartWithoutSettingsFile(benchmark::State& state) {
-  tarv::RedirectSettingsFile(Folder() / "none.in");
+// Times start-ups of the window; it is destroyed outside the timing.
+void TimeStarts(benchmark::State& state) {
   for (auto _ : state) {
     auto form = Start();
     benchmark::DoNotOptimize(form.get());
@@ -79,19 +88,19 @@ void BM_StartWithoutSettingsFile(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+
+void BM_StartWithoutSettingsFile(benchmark::State& state) {
+  tarv::RedirectSettingsFile(Folder() / "none.in");
+  TimeStarts(state);
+  tarv::RedirectSettingsFile({});
+}
 BENCHMARK(BM_StartWithoutSettingsFile)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 
 void BM_StartWith100MBSettingsFile(benchmark::State& state) {
   const fs::path file = PrepareFile(static_cast<int>(state.range(0)));
   if (file.empty()) return state.SkipWithError("cannot write the settings file");
   tarv::RedirectSettingsFile(file);
-  for (auto _ : state) {
-    auto form = Start();
-    benchmark::DoNotOptimize(form.get());
-    state.PauseTiming();
-    form.reset();
-    state.ResumeTiming();
-  }
+  TimeStarts(state);
   tarv::RedirectSettingsFile({});
 }
 BENCHMARK(BM_StartWith100MBSettingsFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);

@@ -22,8 +22,8 @@
 #include "chart/legend_scroll_bar.h"
 #include "chart/qpainter_canvas.h"
 #include "display/qt/pseudo_setup_form.h"
-#include "platform/color.h"
 #include "model/messages.h"
+#include "platform/color.h"
 #include "platform/prompt.h"
 #include "platform/qt/user_settings.h"
 
