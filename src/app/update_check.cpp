@@ -12,9 +12,6 @@ std::string LastVersionMessage(const CalendarDate& server) {
          std::to_string(server.day);
 }
 
-}  // namespace tarv
-
-namespace tarv {
 namespace {
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
