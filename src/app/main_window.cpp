@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSettings>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStatusBar>
@@ -56,6 +55,7 @@
 #include "model/undo_history.h"
 #include "platform/ini_file.h"
 #include "platform/qt/qt_prompt.h"
+#include "platform/qt/user_settings.h"
 #include "platform/qt/radio_group.h"
 #include "processing/remeasure.h"
 #include "processing/symmetric.h"
@@ -69,14 +69,10 @@ namespace {
 class QSettingsRecentStore final : public RecentFileStore {
  public:
   std::string Value(const std::string& name) const override {
-    QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("TarvProtocol"),
-                QStringLiteral("TarvProtocol"));
-    return s.value(Key(name)).toString().toStdString();
+    return OpenUserSettings()->value(Key(name)).toString().toStdString();
   }
   void SetValue(const std::string& name, const std::string& value) override {
-    QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("TarvProtocol"),
-                QStringLiteral("TarvProtocol"));
-    s.setValue(Key(name), U(value));
+    StoreUserSetting(Key(name), U(value));  // a convenience: a refused store keeps the old list
   }
 
  private:
@@ -713,6 +709,8 @@ void TForm1::BuildSettingsPage(QWidget* page) {
 // Start-up and close.
 
 void TForm1::FormCreate() {
+  // Read once: the windows made below read their settings from the same copy.
+  const IniFile settings = IniFile::ProgramSettings();
   ClearHistory(model_);
   services_->CreateDisplay(*this);
   services_->InstallSelectInRectangle();
@@ -738,11 +736,10 @@ void TForm1::FormCreate() {
   trLang1_->SetActiveLanguage(MessageLanguage() + 1);
   UseRussianChartTexts();
 
-  const IniFile ini(SettingsFilePath());
-  if (ini.Exists()) {
+  if (settings.Exists()) {
     MainSettingsControls c = GatherSettingsControls();
     FormSettingsHooks hooks(*services_);
-    ReadMainSettings(ini, c, hooks);
+    ReadMainSettings(settings, c, hooks);
     SetMessageLanguage(c.language);
     trLang1_->SetActiveLanguage(MessageLanguage() + 1);
     if (MessageLanguage() == kLanguageRussian) UseRussianChartTexts();
@@ -829,13 +826,15 @@ void TForm1::ApplySettingsControls(const MainSettingsControls& c) {
 void TForm1::FormClose() {
   findChild<QTimer*>("Timer2")->stop();
   services_->SavePseudoSectionSettings("ps1");
-  IniFile ini(SettingsFilePath());
+  // Kept in memory and written once.
+  IniFile ini = IniFile::ProgramSettings();
   services_->SaveSeriesStyle(ini, "elser");
   services_->SaveSeriesStyle(ini, "grdser");
   services_->SaveAxes(ini, "psaxi");
   FormSettingsHooks hooks(*services_);
-  const Status s = WriteMainSettings(ini, GatherSettingsControls(), hooks);
-  if (!s.ok()) prompt_->Message(s.message());
+  Status s = WriteMainSettings(ini, GatherSettingsControls(), hooks);
+  if (s.ok()) s = ini.UpdateFile();
+  if (!s.ok()) prompt_->Message(SettingsNotSavedMessage(s.message(), MessageLanguage()));
 }
 
 bool TForm1::AskToKeepChanges() {

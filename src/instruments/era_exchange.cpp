@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "instruments/era_link.h"
+#include "model/messages.h"
 #include "model/number_text.h"
 #include "platform/int_text.h"
 #include "platform/text_lines.h"
@@ -215,6 +216,11 @@ EraUploadJob::EraUploadJob(SerialOpener opener, int port, std::string name,
 }
 
 bool EraUploadJob::Prepare() {
+  // An empty protocol would replace what the switch holds with nothing.
+  if (rows_.empty()) {
+    Fail(std::string(kEraNothingToUpload[MessageLanguage() == kLanguageEnglish ? 1 : 0]));
+    return false;
+  }
   if (rows_.size() > kMaxUploadRows) {
     Fail("Протокол из " + std::to_string(rows_.size()) +
          " строк не помещается в одну передачу: не больше " + std::to_string(kMaxUploadRows) +
@@ -284,8 +290,11 @@ std::optional<int> ParseHarmonicNumber(std::string_view text) {
 }
 
 EraDownloadJob::EraDownloadJob(SerialOpener opener, int port, std::filesystem::path file,
-                               std::tm now, Prompt& prompt, EraLinkOptions options)
-    : EraJob(std::move(opener), port, prompt, options), file_(std::move(file)), now_(now) {}
+                               std::tm now, Prompt& prompt, EraLinkOptions options,
+                               std::optional<EraRecordLimits> limits)
+    : EraJob(std::move(opener), port, prompt, options), file_(std::move(file)), now_(now) {
+  if (limits) check_.emplace(std::move(*limits));
+}
 
 void EraDownloadJob::Abandon() {
   writer_.reset();  // removes the unfinished file beside the target
@@ -334,7 +343,12 @@ bool EraDownloadJob::Advance(Clock::time_point until) {
         const std::size_t left = (progress_.total - progress_.done) * size;
         if (!Await(size, until, std::min(left, kReadAhead))) return false;
         while (progress_.done < progress_.total && Buffered().size() >= size) {
-          lines_.append(FormatEraRecordLine(decoder_->Decode(Buffered().first(size)), harmonic_));
+          const EraRecordValues record = decoder_->Decode(Buffered().first(size));
+          if (check_ && !check_->Plausible(record)) {
+            Fail(std::string(kEraReadError));
+            return false;
+          }
+          lines_.append(FormatEraRecordLine(record, harmonic_));
           lines_.append("\r\n");
           Consume(size);
           ++progress_.done;

@@ -32,6 +32,7 @@
 #include "model/profiles.h"
 #include "support/qt_fixtures.h"
 #include "support/survey_fixtures.h"
+#include "support/temp_dir.h"
 #include "widgets/split_panel.h"
 
 namespace tarv {
@@ -585,7 +586,8 @@ TEST_F(ProtocolTabTest, Scenario) {
     for (int c = 0; c < pcol::Count; ++c) row[static_cast<std::size_t>(c)] = Cell(c, r);
     shown.push_back(row);
   }
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "protocol_tab_scenario.qkp";
+  const testing::TempDir temp;  // unique to this run
+  const std::filesystem::path file = temp.path() / "protocol_tab_scenario.qkp";
   FileSettings settings;
   FileContext ctx{form->model(), form->fileControls(), *prompt, settings};
   ASSERT_TRUE(SaveByExtension(ctx, file).done);

@@ -254,6 +254,7 @@ TEST_F(ShellTest, AnUnwritableSettingsFileIsReportedAtClose) {
   RedirectSettingsFile(dir_.Write("plain", "x") / "tarvprotocol.in");
   ASSERT_TRUE(Close());
   ASSERT_EQ(prompt_->Messages().size(), 1u);
+  EXPECT_EQ(prompt_->Messages()[0].rfind("Не удалось сохранить настройки: ", 0), 0u) << prompt_->Messages()[0];
   EXPECT_NE(prompt_->Messages()[0].find("tarvprotocol.in"), std::string::npos);
 }
 

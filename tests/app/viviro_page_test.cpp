@@ -226,7 +226,8 @@ TEST_F(VivIroPageTest, LoadTestLabelsAfterARegistrationSetUp) {
     tab.controls().ComboBox16.itemIndex = 1;
     tab.controls().ComboBox17.itemIndex = 2;
     double r = 0.0;
-    EXPECT_FALSE(tab.MeasureLoadResistance(r));
+    // A current that never settled shows its values but is no good load test.
+    EXPECT_EQ(tab.MeasureLoadResistance(r), c.neverStabilise);
     EXPECT_EQ(tab.controls().Label34, c.label34);
     EXPECT_EQ(tab.controls().Label35, c.label35);
     if (c.neverStabilise) {

@@ -11,6 +11,7 @@
 #include "model/messages.h"
 #include "support/survey_fixtures.h"
 #include "support/language_guard.h"
+#include "support/temp_dir.h"
 
 namespace tarv {
 namespace {
@@ -50,8 +51,8 @@ TEST(ReliefText, LinesWithExactlyTwoNumbers) {
 }
 
 TEST(ReliefText, ReadsAFileAndReportsAMissingOne) {
-  const auto dir = std::filesystem::temp_directory_path() / "tarv_relief_test";
-  std::filesystem::create_directories(dir);
+  const testing::TempDir temp;  // unique to this run
+  const auto dir = temp.path();
   const auto path = dir / "relief.txt";
   {
     std::ofstream f(path, std::ios::binary);
@@ -63,7 +64,6 @@ TEST(ReliefText, ReadsAFileAndReportsAMissingOne) {
   std::vector<ReliefPoint> kept = {{1, 1}};
   EXPECT_FALSE(ReadReliefFile(dir / "missing.txt", kept).ok());
   EXPECT_EQ(kept.size(), 1u) << "a failed read leaves the points alone";
-  std::filesystem::remove_all(dir);
 }
 
 TEST(ImportRelief, ExactXOnlyAndTheLastPointWins) {

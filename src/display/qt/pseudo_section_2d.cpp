@@ -11,7 +11,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
-#include <QSettings>
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -23,8 +22,10 @@
 #include "chart/legend_scroll_bar.h"
 #include "chart/qpainter_canvas.h"
 #include "display/qt/pseudo_setup_form.h"
+#include "model/messages.h"
 #include "platform/color.h"
 #include "platform/prompt.h"
+#include "platform/qt/user_settings.h"
 
 namespace tarv {
 
@@ -413,16 +414,15 @@ QString TPseudoSection2d::SettingsKey(const std::string& prefix) {
 }
 
 void TPseudoSection2d::SaveSettings(const std::string& prefix) {
-  QSettings settings;
-  settings.setValue(SettingsKey(prefix) + "/params", QString::fromStdString(SettingsToText()));
-  settings.sync();
-  if (settings.status() != QSettings::NoError && prompt_ != nullptr)
-    prompt_->Message("The colour bar settings could not be saved.");
+  static const char* const kNotSaved[] = {"Не удалось сохранить настройки цветовой шкалы.",
+                                          "The colour bar settings could not be saved."};
+  if (!StoreUserSetting(SettingsKey(prefix) + "/params", QString::fromStdString(SettingsToText())) &&
+      prompt_ != nullptr)
+    prompt_->Message(kNotSaved[MessageLanguage() == kLanguageEnglish ? 1 : 0]);
 }
 
 void TPseudoSection2d::LoadSettings(const std::string& prefix) {
-  const QSettings settings;
-  const QVariant value = settings.value(SettingsKey(prefix) + "/params");
+  const QVariant value = OpenUserSettings()->value(SettingsKey(prefix) + "/params");
   if (value.isValid()) SettingsFromText(value.toString().toStdString());
 }
 
