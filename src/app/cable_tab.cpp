@@ -119,10 +119,12 @@ void CableTab::BuildControls(QWidget* page, QWidget* protocolPage) {
     // The configuration lock makes the cable grid refuse edits.
     a.CanEdit = a.CanEdit && !Locked() && CanEditCableCell(a.ACol, SurveyType());
   };
-  grid3_->OnCellValidate = [this](int c, int r, std::string& v, bool& valid) { CellValidate(c, r, v, valid); };
-  grid3_->OnCheckBoxClick = [this](int c, int r, bool s) { CheckBoxClick(c, r, s); };
+  grid3_->OnCellValidate = [this](int c, int r, std::string& v, bool& valid) {
+    ExtStringGrid3CellValidate(c, r, v, valid);
+  };
+  grid3_->OnCheckBoxClick = [this](int c, int r, bool s) { ExtStringGrid3CheckBoxClick(c, r, s); };
   grid3_->OnMouseDown = [this](grid::TMouseButton b, grid::TShiftState s, int x, int y) {
-    MouseDown(b, s, x, y);
+    ExtStringGrid3MouseDown(b, s, x, y);
   };
   grid3_->OnGetCellColor = [this](grid::TGetCellColorArgs& a) {
     if (a.ARow >= 1 && !duplicates_.IsUnique(static_cast<std::size_t>(a.ARow - 1))) a.AFont.Color = clRed;
@@ -172,7 +174,7 @@ void CableTab::BuildControls(QWidget* page, QWidget* protocolPage) {
   auto* buttons = qobject_cast<QHBoxLayout*>(pageLayout->itemAt(0)->layout());
   auto* rotate = NewToolButton(page, "abcToolbarButton10", "Повернуть косу на 180 градусов", QStyle::SP_BrowserReload);
   if (buttons) buttons->insertWidget(buttons->count() - 1, rotate);
-  auto* undo = NewToolButton(&form_, "abcToolbarButton5", "", QStyle::SP_ArrowBack);
+  auto* undo = NewToolButton(&form_, "abcToolbarButton5", "Отменить последнее изменение", QStyle::SP_ArrowBack);
   if (auto* bar = form_.findChild<QToolBar*>("ToolBar1")) bar->addWidget(undo);
 
   surveyTypes_ = form_.findChild<QComboBox*>("ComboBox1");
@@ -296,6 +298,8 @@ void CableTab::DrawCable(int marked) {
   plan_ = PlanCableChart(el, SurveyType(), marked, CurrentGridRow(),
                          viewButton_->property("ImageIndex").toInt() == kChartOnCableTab);
   PlotCable();
+  // The marking of the profile's electrodes may have changed with the drawing.
+  form_.StatusLineStale();
 }
 
 void CableTab::SurveyReplaced() {
@@ -303,7 +307,11 @@ void CableTab::SurveyReplaced() {
   // The loaded marking stays; the box lists the loaded profiles.
   RefillProfileBox(form_.model().Profiles.empty() ? -1 : 0);
   if (!form_.model().Profiles.empty()) ColourProfileBox(ProfileHasRows(form_.model().Measurements, 0));
-  ApplyChanges(Change::Electrodes);
+  DrawCable(-1);
+  FillCableGrid();
+  FillProfileElectrodeGrid();
+  // The protocol name is the loader's to set.
+  form_.UpdateStatusLine();
 }
 
 void CableTab::RefillProfileBox(int index) {
@@ -363,7 +371,7 @@ void CableTab::ComboBox1Change() {
 // ---------------------------------------------------------------------------
 // The cable grid's events (real columns).
 
-void CableTab::CellValidate(int col, int row, std::string& value, bool& valid) {
+void CableTab::ExtStringGrid3CellValidate(int col, int row, std::string& value, bool& valid) {
   Busy busy(*this);
   if (row < 1 || static_cast<std::size_t>(row) > form_.model().Electrodes.size()) return;
   const CellEditResult r = ValidateCableCell(form_.model(), row, col, value, GatherEditControls());
@@ -380,7 +388,7 @@ void CableTab::CellValidate(int col, int row, std::string& value, bool& valid) {
   AfterCableChange();
 }
 
-void CableTab::CheckBoxClick(int col, int row, bool state) {
+void CableTab::ExtStringGrid3CheckBoxClick(int col, int row, bool state) {
   Busy busy(*this);
   if (col != cablecol::Remote || row < 1 || static_cast<std::size_t>(row) > form_.model().Electrodes.size())
     return;
@@ -389,7 +397,7 @@ void CableTab::CheckBoxClick(int col, int row, bool state) {
   AfterCableChange();
 }
 
-void CableTab::MouseDown(int button, int shift, int x, int y) {
+void CableTab::ExtStringGrid3MouseDown(int button, int shift, int x, int y) {
   if (button != grid::mbRight) return;
   Busy busy(*this);
   const grid::TGridCoord hit = grid3_->GridCellAtPixel(x, y);

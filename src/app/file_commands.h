@@ -62,6 +62,13 @@ class FileCommands final : public QObject {
   void SpeedButton8Click();
   void SpeedButton25Click();
   void N1d1Click();
+  void Tarv1Click();
+  // The project file commands of the menu "Файл" through the open dialog
+  // OpenDialog2 ("Второй сет", "Добавить в проект"), and the 2-D IP export of the
+  // menu "Опции" through the save dialog SaveDialog2 (main_window_files.cpp).
+  void N53Click();
+  void N55Click();
+  void TarvIP2d1Click();
   // OpenDataFile with the window's steps; `command` runs the open command's steps
   // (history cleared, array codes and re-measure flags).
   bool OpenDataFile(const std::filesystem::path& file, int filter, bool command);

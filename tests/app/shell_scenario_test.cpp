@@ -514,7 +514,7 @@ TEST_F(ShellTest, ControlsCarryTheirDesignTextsInBothLanguages) {
       {"SpeedButton10", "Выделить электроды профиля(заменить)", "Select profile electrodes(replace)", true},
       {"SpeedButton13", "Отсортировать протокол", "Sort protocol", true},
       {"SpeedButton7", "Задать новый протокол", "Create new protocol", true},
-      {"SpeedButton17", "Показывать/не показывать ошибки  в протоколе", "", true},
+      {"SpeedButton17", "Показывать/не показывать ошибки  в протоколе", "Show/hide errors in protocol", true},
       {"SpeedButton24",
        "Добавить инверсную установку. Опция \nиспользуется для оценки качества измерений \n"
        "по принципу взаимности, но увеличивает их количество.",

@@ -484,7 +484,8 @@ QMenu* GraphView::AddHighlightMenu(QMenu& protocolMenu) {
     a->setObjectName(names[k]);
     a->setCheckable(true);
     a->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + k)));
-    connect(a, &QAction::triggered, this, [this, k] { SetHighlightMode(k); });
+    void (GraphView::*handlers[])() = {&GraphView::N57Click, &GraphView::N58Click, &GraphView::N59Click};
+    connect(a, &QAction::triggered, this, [this, h = handlers[k]] { (this->*h)(); });
     highlight_[k] = a;
   }
   highlight_[std::clamp(model_.HighlightMode, 0, 2)]->setChecked(true);
