@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +22,7 @@
 
 #include <exception>
 
+#include "app/file_commands.h"
 #include "app/main_window.h"
 #include "app/tool_button.h"
 #include "chart/chart.h"
@@ -30,6 +30,7 @@
 #include "chart/chart_line_series.h"
 #include "grid/ext_string_grid.h"
 #include "instruments/switch_modes.h"
+#include "model/messages.h"
 #include "model/relief.h"
 #include "model/undo_history.h"
 #include "widgets/split_panel.h"
@@ -422,10 +423,13 @@ void CableTab::N67Click() {
   if (reliefFileName_) {
     path = *reliefFileName_;
   } else {
-    const QString file = QFileDialog::getOpenFileName(&form_, QString(), QString(),
-                                                      QStringLiteral("Файл с топографией (*.txt)"));
-    if (file.isEmpty()) return;
-    path = file.toStdString();
+    // The program's file dialog, which matches its filter whatever the letter case.
+    FileDialogRequest request;
+    request.Kind = FileDialogKind::Open;
+    request.Filter = MessageLanguage() == kLanguageEnglish ? "Topography file|*.txt" : "Файл с топографией|*.txt";
+    const FileDialogResult r = form_.fileCommands().chooser().Execute(request);
+    if (!r.Accepted || r.Files.empty()) return;
+    path = r.Files.front();
   }
   std::vector<ReliefPoint> points;
   const Status s = ReadReliefFile(path, points);

@@ -31,6 +31,8 @@ class FileCommands final : public QObject {
   // Seams: the file dialogs, the shell's "open" of a document (false: no program
   // found), the loader's start, the serial ports, the program's folder.
   void setChooser(FileChooser* chooser) { chooser_ = chooser; }
+  // The file dialogs of the main window's commands.
+  FileChooser& chooser() const { return *chooser_; }
   void setDocumentOpener(std::function<bool(const std::filesystem::path&)> open) {
     openDocument_ = std::move(open);
   }

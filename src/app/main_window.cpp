@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -849,10 +848,12 @@ bool TForm1::AskToKeepChanges() {
     case Prompt::Answer::Yes:
       if (saveForClose_) return saveForClose_();
       if (lastProjectPath_.empty()) {
-        const QString file = QFileDialog::getSaveFileName(this, QString(), QString(),
-                                                          QStringLiteral("*.qkp"));
-        if (file.isEmpty()) return false;
-        lastProjectPath_ = file.toStdString();
+        FileDialogRequest request;
+        request.Kind = FileDialogKind::Save;
+        request.Filter = MessageLanguage() == kLanguageEnglish ? "Project file|*.qkp" : "Файл проекта|*.qkp";
+        const FileDialogResult r = fileCommands_->chooser().Execute(request);
+        if (!r.Accepted || r.Files.empty()) return false;
+        lastProjectPath_ = r.Files.front();
       }
       {
         GatherFileControls();
