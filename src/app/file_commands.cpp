@@ -152,12 +152,12 @@ bool FileCommands::OpenDataFile(const std::filesystem::path& file, int filter, b
   form_.lastProjectPath_ = LowerExtension(file) == ".qkp" ? file : std::filesystem::path();
   if (r.recentFile && AddRecentFile(*form_.recent_, r.recentFile->string())) form_.RebuildRecentMenu();
   if (applyActiveProfile) applyActiveProfile();
-  // After the tabs took the survey over: applying the active profile touches the
-  // model, which is still the file's survey.
-  form_.MarkSurveySaved();
   form_.services_->FillIPWindowList();
   form_.services_->RedrawDataView(form_.model_.ViewMode, form_.model_.DisplayParameter, false);
   form_.UpdateStatusLine();
+  // After the open's last recomputation: the tabs and the view have taken the
+  // survey over, and it is still the file's survey.
+  form_.MarkSurveySaved();
   return true;
 }
 

@@ -32,6 +32,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <iterator>
 #include <exception>
 
 #include "app/app_services.h"
@@ -887,8 +890,28 @@ void TForm1::MarkSurveySaved() {
   saved_.profiles = model_.Profiles;
 }
 
+namespace {
+
+// The same survey rows, bit for bit, apart from the columns the views and the
+// graph grouping rewrite whenever they draw.
+bool SameSurveyRows(const MeasurementTable& a, const MeasurementTable& b) {
+  static constexpr int kViewColumns[] = {col::AbGroup,    col::SpacingGroup,  col::Node,
+                                         col::GraphX,     col::MnGroup,       col::GraphY,
+                                         col::PositionClass, col::CompareNode, col::CompareSide};
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    for (int c = 0; c < kRowColumns; ++c) {
+      if (std::find(std::begin(kViewColumns), std::end(kViewColumns), c) != std::end(kViewColumns)) continue;
+      if (std::bit_cast<std::uint64_t>(a[i][c]) != std::bit_cast<std::uint64_t>(b[i][c])) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 bool TForm1::SurveyChangedSinceSave() const {
-  return !(saved_.electrodes == model_.Electrodes && saved_.rows == model_.Measurements &&
+  return !(saved_.electrodes == model_.Electrodes && SameSurveyRows(saved_.rows, model_.Measurements) &&
            saved_.profiles == model_.Profiles);
 }
 

@@ -413,7 +413,10 @@ QString TPseudoSection2d::SettingsKey(const std::string& prefix) {
 }
 
 void TPseudoSection2d::SaveSettings(const std::string& prefix) {
-  QSettings settings;
+  // The program's store by name: with no organisation name set for the
+  // application, a default QSettings reports every write as failed.
+  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("TarvProtocol"),
+                     QStringLiteral("TarvProtocol"));
   settings.setValue(SettingsKey(prefix) + "/params", QString::fromStdString(SettingsToText()));
   settings.sync();
   if (settings.status() != QSettings::NoError && prompt_ != nullptr)
@@ -421,7 +424,8 @@ void TPseudoSection2d::SaveSettings(const std::string& prefix) {
 }
 
 void TPseudoSection2d::LoadSettings(const std::string& prefix) {
-  const QSettings settings;
+  const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("TarvProtocol"),
+                           QStringLiteral("TarvProtocol"));
   const QVariant value = settings.value(SettingsKey(prefix) + "/params");
   if (value.isValid()) SettingsFromText(value.toString().toStdString());
 }
