@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QPushButton>
 #include <QLabel>
@@ -35,6 +36,7 @@
 #include "instruments/tick_source.h"
 #include "model/messages.h"
 #include "model/number_text.h"
+#include "model/status_line.h"
 #include "platform/file_io.h"
 #include "platform/ini_file.h"
 #include "support/language_guard.h"
@@ -297,6 +299,22 @@ TEST_F(VivIroPageTest, DoubleClickMeasuresTheCurrentRowOnlyWhenConnected) {
   EXPECT_EQ(Image("abcToolbarButton3"), kImagePulsesStopped);
   w.resize(700, 500);
   testing::SaveScreenshot(w.grab().toImage(), "viviro_run_window");
+}
+
+// A measured row leaves the rows to measure: the status line counts one fewer.
+TEST_F(VivIroPageTest, AMeasuredRowLeavesTheStatusLineCount) {
+  Protocol(4);
+  Grid().SetGridCurrentRow(3);
+  auto* status = W<QLabel>("StatusBar1Panel0");
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(status->text().endsWith("4/4")) << status->text().toStdString();
+  Connect();
+  PulsesOn();
+  ASSERT_TRUE(page().ProtocolGridDoubleClick());
+  ASSERT_EQ(form_->model().Measurements[2][col::Selected], 0.0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(status->text().toStdString(), FormatSelectionStatus(form_->model()));
+  EXPECT_TRUE(status->text().endsWith("3/4")) << status->text().toStdString();
 }
 
 TEST_F(VivIroPageTest, RecordedRunReplaysIntoAFreshProtocol) {
