@@ -201,6 +201,22 @@ QStringList ComPorts() {
   return out;
 }
 
+// The same survey rows, bit for bit, apart from the columns the views and the
+// graph grouping rewrite whenever they draw.
+bool SameSurveyRows(const MeasurementTable& a, const MeasurementTable& b) {
+  static constexpr int kViewColumns[] = {col::AbGroup, col::SpacingGroup,  col::Node,        col::GraphX,
+                                         col::MnGroup,  col::GraphY,        col::PositionClass, col::CompareNode,
+                                         col::CompareSide};
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    for (int c = 0; c < kRowColumns; ++c) {
+      if (std::find(std::begin(kViewColumns), std::end(kViewColumns), c) != std::end(kViewColumns)) continue;
+      if (std::bit_cast<std::uint64_t>(a[i][c]) != std::bit_cast<std::uint64_t>(b[i][c])) return false;
+    }
+  }
+  return true;
+}
+
 // Runs a handler so that no exception reaches the event loop: its text is shown.
 template <class F>
 void Guarded(Prompt& prompt, F&& f) {
@@ -889,26 +905,6 @@ void TForm1::MarkSurveySaved() {
   saved_.rows = model_.Measurements;
   saved_.profiles = model_.Profiles;
 }
-
-namespace {
-
-// The same survey rows, bit for bit, apart from the columns the views and the
-// graph grouping rewrite whenever they draw.
-bool SameSurveyRows(const MeasurementTable& a, const MeasurementTable& b) {
-  static constexpr int kViewColumns[] = {col::AbGroup,    col::SpacingGroup,  col::Node,
-                                         col::GraphX,     col::MnGroup,       col::GraphY,
-                                         col::PositionClass, col::CompareNode, col::CompareSide};
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    for (int c = 0; c < kRowColumns; ++c) {
-      if (std::find(std::begin(kViewColumns), std::end(kViewColumns), c) != std::end(kViewColumns)) continue;
-      if (std::bit_cast<std::uint64_t>(a[i][c]) != std::bit_cast<std::uint64_t>(b[i][c])) return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
 
 bool TForm1::SurveyChangedSinceSave() const {
   return !(saved_.electrodes == model_.Electrodes && SameSurveyRows(saved_.rows, model_.Measurements) &&

@@ -263,7 +263,7 @@ void ProtocolTab::ExtStringGrid1CheckBoxClick(int col, int row, bool state) {
 }
 
 void ProtocolTab::ExtStringGrid1KeyDown(int key, int /*shift*/) {
-  // Shift held while a check box is clicked selects the run of rows above it.
+  // Shift held while a check box is ticked ticks every row of its source pair.
   if (key == 0x10) shift_ = true;  // VK_SHIFT
 }
 
