@@ -175,7 +175,8 @@ void CableTab::BuildControls(QWidget* page, QWidget* protocolPage) {
   auto* buttons = qobject_cast<QHBoxLayout*>(pageLayout->itemAt(0)->layout());
   auto* rotate = NewToolButton(page, "abcToolbarButton10", "Повернуть косу на 180 градусов", QStyle::SP_BrowserReload);
   if (buttons) buttons->insertWidget(buttons->count() - 1, rotate);
-  auto* undo = NewToolButton(&form_, "abcToolbarButton5", "Отменить последнее изменение", QStyle::SP_ArrowBack);
+  auto* undo =
+      NewToolButton(&form_, "abcToolbarButton5", "Отменить последнее изменение", QStyle::SP_ArrowBack);
   if (auto* bar = form_.findChild<QToolBar*>("ToolBar1")) bar->addWidget(undo);
 
   surveyTypes_ = form_.findChild<QComboBox*>("ComboBox1");
@@ -426,7 +427,8 @@ void CableTab::N67Click() {
     // The program's file dialog, which matches its filter whatever the letter case.
     FileDialogRequest request;
     request.Kind = FileDialogKind::Open;
-    request.Filter = MessageLanguage() == kLanguageEnglish ? "Topography file|*.txt" : "Файл с топографией|*.txt";
+    request.Filter =
+        MessageLanguage() == kLanguageEnglish ? "Topography file|*.txt" : "Файл с топографией|*.txt";
     const FileDialogResult r = form_.fileCommands().chooser().Execute(request);
     if (!r.Accepted || r.Files.empty()) return;
     path = r.Files.front();

@@ -217,16 +217,6 @@ bool SameSurveyRows(const MeasurementTable& a, const MeasurementTable& b) {
   return true;
 }
 
-// Runs a handler so that no exception reaches the event loop: its text is shown.
-template <class F>
-void Guarded(Prompt& prompt, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    prompt.Message(e.what());
-  }
-}
-
 }  // namespace
 
 TForm1::TForm1(bool vivIroVariant, std::unique_ptr<Prompt> prompt, QWidget* parent)

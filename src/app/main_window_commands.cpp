@@ -9,7 +9,6 @@
 #include <QMetaObject>
 #include <QToolBar>
 #include <QToolButton>
-#include <exception>
 
 #include "app/cable_tab.h"
 #include "app/file_commands.h"
@@ -23,16 +22,6 @@
 
 namespace tarv {
 namespace {
-
-// Runs a command so that no exception reaches the event loop: its text is shown.
-template <class F>
-void RunCommand(Prompt& prompt, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    prompt.Message(e.what());
-  }
-}
 
 // A click on the main toolbar itself, not on one of its buttons.
 class ToolBarClicks final : public QObject {
@@ -52,7 +41,7 @@ class ToolBarClicks final : public QObject {
 void TForm1::WireCommands() {
   using Handler = void (TForm1::*)();
   auto run = [this](Handler h) {
-    return [this, h] { RunCommand(*prompt_, [this, h] { (this->*h)(); }); };
+    return [this, h] { Guarded(*prompt_, [this, h] { (this->*h)(); }); };
   };
   const std::pair<const char*, Handler> menuItems[] = {
       {"N12", &TForm1::N12Click},       {"N13", &TForm1::N13Click},

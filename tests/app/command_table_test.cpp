@@ -67,23 +67,12 @@
 #include "support/temp_dir.h"
 #include "widgets/split_panel.h"
 #include "widgets/tool_window.h"
+#include "survey_window.h"
 
 namespace tarv {
 namespace {
 
 namespace fs = std::filesystem;
-
-class InMemoryRecentFiles : public RecentFileStore {
- public:
-  std::string Value(const std::string& name) const override {
-    auto it = values_.find(name);
-    return it == values_.end() ? std::string() : it->second;
-  }
-  void SetValue(const std::string& name, const std::string& value) override { values_[name] = value; }
-
- private:
-  std::map<std::string, std::string> values_;
-};
 
 // The program's services, counting the print previews the later print window takes.
 class PreviewCountingServices : public AppServices {
@@ -134,7 +123,7 @@ struct Bench {
     RedirectSettingsFile(dir.path() / "tarvprotocol.in");
     auto p = std::make_unique<ScriptedPrompt>();
     prompt = p.get();
-    form = std::make_unique<TForm1>(false, std::move(p), &services, std::make_unique<InMemoryRecentFiles>());
+    form = std::make_unique<TForm1>(false, std::move(p), &services, std::make_unique<testing::MemoryRecentFiles>());
     form->resize(1200, 800);
     form->show();
     FileCommands& f = form->fileCommands();
@@ -216,6 +205,15 @@ struct Bench {
            g.viewport()->geometry().topLeft();
   }
   std::vector<std::string> Messages() const { return prompt->Messages(); }
+  // The project the open dialog answers with: the survey, its U/I times `factor`.
+  void ChooseProject(double factor) {
+    SurveyModel second = BenchSurvey();
+    for (MeasurementRow& r : second.Measurements) r[col::UI] *= factor;
+    FileControls controls;
+    FileSettings settings;
+    ASSERT_TRUE(SaveProject(dir.path() / "second.qkp", second, controls, *prompt, settings).done);
+    chooser.AnswerFile((dir.path() / "second.qkp").string());
+  }
 
   testing::TempDir dir;
   PreviewCountingServices services;
@@ -390,6 +388,10 @@ Step Reciprocals() {
     for (std::size_t i = 0; i < kRows; ++i) b.Rows()[kRows + i][col::UI] = b.Rows()[i][col::UI];
   };
 }
+// This test's serial ports cannot be opened.
+Step PortRefused() {
+  return [](Bench& b) { EXPECT_EQ(b.Messages(), std::vector<std::string>{"Неправильные параметры COM-порта"}); };
+}
 Step Then(Step a, Step b) {
   return [a, b](Bench& bench) {
     a(bench);
@@ -410,15 +412,7 @@ TEST(CommandTable, FileMenu) {
       {"SpeedButton2", "SpeedButton2Click", CancelFile(), Click(), AskedFile(FileDialogKind::Save, "*.swi")},
       {"N13", "N13Click", CancelFile(), Trigger(), AskedFile(FileDialogKind::Save, "*.swi")},
       {"N53", "N53Click",
-       [](Bench& b) {
-         // The same survey with U/I 1.21 times higher as the second set.
-         SurveyModel second = BenchSurvey();
-         for (MeasurementRow& r : second.Measurements) r[col::UI] *= 1.21;
-         FileControls controls;
-         FileSettings settings;
-         ASSERT_TRUE(SaveProject(b.dir.path() / "second.qkp", second, controls, *b.prompt, settings).done);
-         b.chooser.AnswerFile((b.dir.path() / "second.qkp").string());
-       },
+       [](Bench& b) { b.ChooseProject(1.21); },
        Trigger(),
        Then(AskedFile(FileDialogKind::Open, "Файл проекта|*.qkp"),
             [](Bench& b) {
@@ -426,10 +420,7 @@ TEST(CommandTable, FileMenu) {
             })},
       {"N55", "N55Click",
        [](Bench& b) {
-         FileControls controls;
-         FileSettings settings;
-         ASSERT_TRUE(SaveProject(b.dir.path() / "more.qkp", BenchSurvey(), controls, *b.prompt, settings).done);
-         b.chooser.AnswerFile((b.dir.path() / "more.qkp").string());
+         b.ChooseProject(1);
          b.prompt->AnswerInput("120");  // the shift: the added cable lies beyond the open one
        },
        Trigger(),
@@ -437,7 +428,8 @@ TEST(CommandTable, FileMenu) {
       {"N67", "N67Click",
        [](Bench& b) {
          std::string relief;
-         for (std::size_t k = 0; k < kElectrodes; ++k) relief += std::to_string(5 * k) + " " + std::to_string(100 + k) + "\r\n";
+         for (std::size_t k = 0; k < kElectrodes; ++k)
+           relief += std::to_string(5 * k) + " " + std::to_string(100 + k) + "\r\n";
          b.chooser.AnswerFile(b.dir.Write("relief.txt", relief).string());
        },
        Trigger(),
@@ -471,11 +463,11 @@ TEST(CommandTable, FileMenu) {
        },
        [](Bench& b) { EXPECT_TRUE(b.updateCheckFinished) << "the update check ran"; }},
       {"N25", "N25Click", nullptr, Trigger(), [](Bench& b) { EXPECT_FALSE(b.form->isVisible()); }},
-      // The switch link: this test's serial ports cannot be opened.
+      // The switch link.
       {"SpeedButton8", "SpeedButton8Click", [](Bench& b) { b.W<QLineEdit>("Edit9")->setText("p.txt"); }, Click(),
-       [](Bench& b) { EXPECT_EQ(b.Messages(), std::vector<std::string>{"Неправильные параметры COM-порта"}); }},
+       PortRefused()},
       {"SpeedButton25", "SpeedButton25Click", nullptr, Click(),
-       [](Bench& b) { EXPECT_EQ(b.Messages(), std::vector<std::string>{"Неправильные параметры COM-порта"}); }},
+       PortRefused()},
       // ZUDe64: the protocol goes to the switch's loader program.
       {"SpeedButton8", "SpeedButton8Click",
        [](Bench& b) {
@@ -989,7 +981,7 @@ TEST(CommandTable, AveragingReciprocalsSetsBothRowsToTheirGeometricMean) {
   b.form->findChild<QAction*>("N35")->trigger();
   EXPECT_EQ(b.Messages().back(), Message(66) + "17.4");  // 21 / 121
   for (const MeasurementRow& r : b.Rows()) EXPECT_NEAR(r[col::UI], 110, 1e-9);
-  for (std::size_t i = 0; i < b.Rows().size(); ++i) EXPECT_NEAR(b.Rows()[i][col::Rho], 110 * std::fabs(b.Rows()[i][col::K]), 1e-6);
+  for (const MeasurementRow& r : b.Rows()) EXPECT_NEAR(r[col::Rho], 110 * std::fabs(r[col::K]), 1e-6);
 }
 
 // "Второй сет" fills the second data set that "Два сета данных" shows below the
@@ -998,12 +990,7 @@ TEST(CommandTable, SecondSetFillsTheLowerSectionsOfTwoDataSets) {
   Bench b;
   b.W<QComboBox>("ComboBox9")->setCurrentIndex(2);  // U/I
   b.services.display()->ComboBox9Change();
-  SurveyModel second = BenchSurvey();
-  for (MeasurementRow& r : second.Measurements) r[col::UI] *= 1.1;
-  FileControls controls;
-  FileSettings settings;
-  ASSERT_TRUE(SaveProject(b.dir.path() / "second.qkp", second, controls, *b.prompt, settings).done);
-  b.chooser.AnswerFile((b.dir.path() / "second.qkp").string());
+  b.ChooseProject(1.1);
   b.W<QAction>("N53")->trigger();
   int lower = -1, difference = -1;
   b.WhenModal([&](QWidget& w) {

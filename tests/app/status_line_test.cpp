@@ -32,20 +32,6 @@
 namespace tarv {
 namespace {
 
-// Survey48 and the reciprocal of each row, those of electrode 20 reading 5 % high.
-SurveyModel Survey48WithReciprocals() {
-  SurveyModel m = testing::Survey48();
-  const std::size_t n = m.Measurements.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    MeasurementRow r = m.Measurements[i];
-    std::swap(r[col::A], r[col::M]);
-    std::swap(r[col::B], r[col::N]);
-    if (r[col::A] == 19 || r[col::B] == 19 || r[col::M] == 19 || r[col::N] == 19) r[col::UI] *= 1.05;
-    m.Measurements.push_back(r);
-  }
-  return m;
-}
-
 class StatusLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -53,7 +39,7 @@ class StatusLineTest : public ::testing::Test {
     prompt = p.get();
     form = testing::ShowMainWindow(dir.path(), std::move(p), 1280, 860);
     form->mainPages()->setCurrentWidget(form->findChild<QWidget*>("TabSheet1"));
-    testing::ShowSurvey(*form, Survey48WithReciprocals());
+    testing::ShowSurvey(*form, testing::Survey48WithReciprocals(19));
     services = dynamic_cast<AppServices*>(&form->services());
     ASSERT_NE(services, nullptr);
     commands = &services->processing()->Commands();
