@@ -8,15 +8,12 @@
 #include <functional>
 #include <map>
 
-#include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTest>
-#include <QToolButton>
 
 #include "app/cable_tab.h"
 #include "app/file_commands.h"
@@ -25,6 +22,7 @@
 #include "model/geometry.h"
 #include "platform/file_chooser.h"
 #include "platform/file_io.h"
+#include "platform/ini_file.h"
 #include "support/survey_fixtures.h"
 #include "support/temp_dir.h"
 #include "support/test_data.h"
@@ -46,6 +44,10 @@ class EditsAndFiles : public ::testing::Test {
     prompt = p.get();
     form = testing::ShowMainWindow(dir.path(), std::move(p), 1200, 800);
     form->fileCommands().setChooser(&chooser);
+  }
+  void TearDown() override {
+    form.reset();
+    RedirectSettingsFile({});
   }
   fs::path Fixture(const std::string& name, const std::string& as) {
     std::string bytes;
