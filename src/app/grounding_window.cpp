@@ -20,7 +20,7 @@ TColor GroundingColourValue(GroundingColour c) {
   return clBlack;
 }
 
-GroundingWindow::GroundingWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Tool) {
+GroundingWindow::GroundingWindow(QWidget* mainWindow) : QDialog(mainWindow, Qt::Tool) {
   setObjectName("GroundingWindow");
   resize(600, 400);
   auto* layout = new QVBoxLayout(this);

@@ -1,7 +1,7 @@
 #pragma once
 // The results window of the grounding tests, "Сопротивления электродов": one bar
 // per electrode with a grounding value, on a logarithmic vertical axis, no legend.
-#include <QWidget>
+#include <QDialog>
 
 #include <vector>
 
@@ -17,7 +17,9 @@ class TBarSeries;
 
 TColor GroundingColourValue(GroundingColour c);
 
-class GroundingWindow : public QWidget {
+// A window of its own (a modeless dialog), so that its chart is not taken for the
+// main window's Chart1.
+class GroundingWindow : public QDialog {
   Q_OBJECT
 
  public:

@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,6 +21,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -31,6 +31,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <iterator>
 #include <exception>
 
 #include "app/app_services.h"
@@ -50,7 +53,6 @@
 #include "i18n/translator.h"
 #include "model/cable.h"
 #include "model/messages.h"
-#include "model/protocol_checks.h"
 #include "model/status_line.h"
 #include "model/undo_history.h"
 #include "platform/ini_file.h"
@@ -58,7 +60,6 @@
 #include "platform/qt/user_settings.h"
 #include "platform/qt/radio_group.h"
 #include "processing/remeasure.h"
-#include "processing/symmetric.h"
 
 namespace tarv {
 
@@ -196,14 +197,20 @@ QStringList ComPorts() {
   return out;
 }
 
-// Runs a handler so that no exception reaches the event loop: its text is shown.
-template <class F>
-void Guarded(Prompt& prompt, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    prompt.Message(e.what());
+// The same survey rows, bit for bit, apart from the columns the views and the
+// graph grouping rewrite whenever they draw.
+bool SameSurveyRows(const MeasurementTable& a, const MeasurementTable& b) {
+  static constexpr int kViewColumns[] = {col::AbGroup, col::SpacingGroup,  col::Node,        col::GraphX,
+                                         col::MnGroup,  col::GraphY,        col::PositionClass, col::CompareNode,
+                                         col::CompareSide};
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    for (int c = 0; c < kRowColumns; ++c) {
+      if (std::find(std::begin(kViewColumns), std::end(kViewColumns), c) != std::end(kViewColumns)) continue;
+      if (std::bit_cast<std::uint64_t>(a[i][c]) != std::bit_cast<std::uint64_t>(b[i][c])) return false;
+    }
   }
+  return true;
 }
 
 }  // namespace
@@ -282,8 +289,6 @@ void TForm1::Build() {
   BuildInstrumentPage(viv);
   pageControl1_->setTabVisible(pageControl1_->count() - 1, vivIroVariant_);
 
-  connect(findChild<QToolButton*>("abcToolbarButton1"), &QToolButton::clicked, this,
-          [this] { findChild<QAction*>("N33")->trigger(); });
   const char* viewButtons[] = {"SpeedButton22", "SpeedButton4", "SpeedButton5"};
   for (int v = 0; v < 3; ++v) {
     connect(findChild<QToolButton*>(viewButtons[v]), &QToolButton::clicked, this,
@@ -333,6 +338,8 @@ void TForm1::Build() {
     Guarded(*prompt_, [this] { decayWindow_->ExtStringGrid1DblClick(); });
   };
 
+  WireCommands();
+
   updateChecker_ = new UpdateChecker(this);
   updateChecker_->showMessage = [this](const std::string& text) { prompt_->Message(text); };
   updateChecker_->openUrl = [this](const std::string& url) {
@@ -353,11 +360,13 @@ void TForm1::BuildMenus() {
   n50_->setObjectName("N50");
   file->addMenu(n50_);
   Item(file, "N13", "Сохранить");
+  // The project file commands of the open dialog OpenDialog2.
+  Item(file, "N53", "Второй сет");
+  Item(file, "N55", "Добавить в проект");
   connect(Item(file, "N14", "Редактировать"), &QAction::triggered, this,
           [this] { Guarded(*prompt_, [this] { N14Click(); }); });
   Item(file, "MenuClose", "Закрыть");
-  connect(Item(file, "N15", "Печать"), &QAction::triggered, this,
-          [this] { Guarded(*prompt_, [this] { services_->PreviewPseudoSection(*this); }); });
+  Item(file, "N15", "Печать");
   file->addSeparator();
   QAction* russian = Item(file, "Russian1", "Russian");
   QAction* english = Item(file, "English1", "English");
@@ -367,7 +376,7 @@ void TForm1::BuildMenus() {
   connect(english, &QAction::triggered, this, [this] { English1Click(); });
   connect(Item(file, "N72", "Проверить обновления"), &QAction::triggered, this, [this] { N72Click(); });
   file->addSeparator();
-  connect(Item(file, "N25", "Выход"), &QAction::triggered, this, [this] { close(); });
+  Item(file, "N25", "Выход");
 
   QMenu* cable = Menu(bar, "MenuCable", "Коса");
   Item(cable, "N16", "Добавить электрод");
@@ -383,30 +392,15 @@ void TForm1::BuildMenus() {
   Item(protocol, "N22", "Сортировать протокол");
   Item(protocol, "N23", "Закрепить протокол")->setCheckable(true);
   Item(protocol, "N26", "Удалить ошибки из протокола");
-  QAction* highlight = Item(protocol, "N27", "Подсвечивать ошибки");
-  highlight->setCheckable(true);
-  connect(highlight, &QAction::triggered, this, [this] { SpeedButton17Click(); });
+  Item(protocol, "N27", "Подсвечивать ошибки")->setCheckable(true);
   Item(protocol, "N34", "Добавить взаимные измерения");
-  connect(Item(protocol, "N33", "Назначить повторные измерения"), &QAction::triggered, this, [this] {
-    Guarded(*prompt_, [this] {
-      GatherFileControls();
-      AssignRemeasurements(model_.Measurements, fileSettings_.remeasureLimits);
-      services_->RedrawDataView(model_.ViewMode, model_.DisplayParameter, false);
-      UpdateStatusLine();
-    });
-  });
+  Item(protocol, "N33", "Назначить повторные измерения");
 
   QMenu* options = Menu(bar, "N11", "Опции");
   connect(options, &QMenu::aboutToShow, this, [this] { N11Click(); });
-  connect(Item(options, "N28", "Преобразовать в симметричную"), &QAction::triggered, this, [this] {
-    Guarded(*prompt_, [this] {
-      model_.RegroupPending = true;
-      GatherFileControls();
-      ConvertToSymmetric(model_, fileControls_.switchMode.Tables().CurrentList);
-      services_->RedrawDataView(model_.ViewMode, model_.DisplayParameter, false);
-      UpdateStatusLine();
-    });
-  });
+  Item(options, "N28", "Преобразовать в симметричную");
+  Item(options, "N35", "Осреднить взаимные измерения");
+  Item(options, "N86", "Осреднить повторы");
   // Quality control: the processing windows connect these by name.
   for (auto [name, caption] : {std::pair{"N46", "Средняя ошибка по разносам"}, {"N47", "Средняя ошибка по электродам"},
                                {"N48", "Средняя ошибка по измерениям"}, {"N65", "Средняя дисперсия по электродам"},
@@ -422,16 +416,14 @@ void TForm1::BuildMenus() {
   // SP-data window.
   connect(Item(options, "N66", "Показать ЕП"), &QAction::triggered, this,
           [this] { Guarded(*prompt_, [this] { N66Click(); }); });
+  // The 2-D IP export through the save dialog SaveDialog2.
+  Item(options, "TarvIP2d1", "Экспорт в TarvIP2d");
 
   QMenu* show = Menu(bar, "N74", "Показать");
   connect(show, &QMenu::aboutToShow, this, [this] { N74Click(); });
   const char* views[] = {"N30", "N31", "N32"};
   const char* viewCaptions[] = {"Схема наблюдений ", "Псевдоразрез", "Графики"};
-  for (int v = 0; v < 3; ++v) {
-    QAction* a = Item(show, views[v], viewCaptions[v]);
-    a->setCheckable(true);
-    connect(a, &QAction::triggered, this, [this, v] { Guarded(*prompt_, [this, v] { services_->ShowView(v); }); });
-  }
+  for (int v = 0; v < 3; ++v) Item(show, views[v], viewCaptions[v])->setCheckable(true);
   show->addSeparator();
   Item(show, "MenuSymmetricView", "Преобразовать в симметричную");
   // The comparison window's fillings.
@@ -458,7 +450,7 @@ void TForm1::BuildToolbar() {
   upload->setEnabled(false);
   bar->addWidget(upload);
   bar->addWidget(Button(host, "SpeedButton25", "", false, QStyle::SP_ArrowDown));
-  auto* inversion = Button(host, "SpeedButton9", "", false, QStyle::SP_ComputerIcon);
+  auto* inversion = Button(host, "SpeedButton9", "Открыть в программе Tarv", false, QStyle::SP_ComputerIcon);
   inversion->setEnabled(false);
   bar->addWidget(inversion);
   bar->addSeparator();
@@ -468,6 +460,16 @@ void TForm1::BuildToolbar() {
   bar->addWidget(Button(host, "SpeedButton4", "Показать в виде псевдоразреза", false, QStyle::SP_FileDialogDetailedView));
   bar->addWidget(Button(host, "SpeedButton5", "Показать в виде графиков", false, QStyle::SP_FileDialogContentsView));
   bar->addWidget(Button(host, "SpeedButton14", "Зафиксировать текущую конфигурацию", false, QStyle::SP_DialogApplyButton));
+  bar->addSeparator();
+  // The active profile can be switched from every page.
+  auto* profileImage = new QLabel(host);
+  profileImage->setObjectName("ActiveProfileImage");
+  profileImage->setPixmap(host->style()->standardIcon(QStyle::SP_FileDialogListView).pixmap(20, 20));
+  profileImage->setToolTip(QStringLiteral("Активный профиль"));
+  bar->addWidget(profileImage);
+  QComboBox* profiles = Combo(host, "ComboBox8", {}, -1);
+  profiles->setMinimumWidth(60);
+  bar->addWidget(profiles);
   bar->addSeparator();
   QComboBox* modes = Combo(host, "ComboBox21", {}, -1);
   for (const std::string& item : SwitchModeItems(kLanguageRussian, false)) modes->addItem(U(item));
@@ -485,8 +487,7 @@ void TForm1::BuildCablePage(QWidget* page) {
                    {"SpeedButton21", "Добавить профиль", false, QStyle::SP_FileDialogEnd},
                    {"SpeedButton27", "Отсортировать электроды", false, QStyle::SP_ArrowDown},
                    {"SpeedButton10", "Выделить электроды профиля(заменить)", true, QStyle::SP_DialogResetButton},
-                   {"SpeedButton11", "Выделить электроды профиля(добавить)", true, QStyle::SP_DialogYesButton},
-                   {"abcToolbarButton9", "Показать косу в виде таблицы/графика", false, QStyle::SP_FileDialogInfoView}});
+                   {"SpeedButton11", "Выделить электроды профиля(добавить)", true, QStyle::SP_DialogYesButton}});
   auto* form = new QFormLayout();
   static_cast<QVBoxLayout*>(page->layout())->addLayout(form);
   form->addRow(Label(page, "LabelSpinEdit1", "Количество электродов"), Spin(page, "SpinEdit1", 4, 256, 24));
@@ -499,7 +500,6 @@ void TForm1::BuildCablePage(QWidget* page) {
                       QStringLiteral("Акватория 3D")},
                      0));
   form->addRow(Label(page, "Label48", "Первый питающий электрод "), Spin(page, "SpinEdit14", 0, 120, 0));
-  form->addRow(Combo(page, "ComboBox8", {}, -1));  // the active profile
   auto* showProfile = Check(page, "CheckBox9", "Отображать активный профиль");
   showProfile->setChecked(true);
   form->addRow(showProfile);
@@ -587,6 +587,10 @@ void TForm1::BuildProtocolPage(QWidget* page) {
   tools->addWidget(highlight);
   // Rotates the page's panes; the protocol page wires it with its split container.
   tools->addWidget(Button(page, "SpeedButton28", "", true, QStyle::SP_BrowserReload));
+  // The cable as a chart beside the protocol or as the electrode list.
+  tools->addWidget(Button(page, "abcToolbarButton9", "Показать косу в виде таблицы/графика", false,
+                          QStyle::SP_FileDialogInfoView));
+  tools->addWidget(Button(page, "abcToolbarButton8", "", false, QStyle::SP_FileDialogBack));
   tools->addStretch();
   static_cast<QVBoxLayout*>(page->layout())->addStretch();
 }
@@ -654,7 +658,15 @@ void TForm1::BuildSettingsPage(QWidget* page) {
   lf->addRow(Combo(link, "ComboBox9", parameters, 2));
   grid->addWidget(link, 0, 1);
 
-  auto* remeasure = new QGroupBox(QStringLiteral("Переизмерения"), general);
+  grid->setRowStretch(1, 1);
+
+  // "Ошибки": the re-measurement limits, the protocol error tests and the rows the
+  // inversion file leaves out.
+  auto* errors = new QWidget(tabs);
+  errors->setObjectName("TabSheet12");
+  tabs->addTab(errors, QStringLiteral("Ошибки"));
+  auto* eg = new QGridLayout(errors);
+  auto* remeasure = new QGroupBox(QStringLiteral("Переизмерения"), errors);
   remeasure->setObjectName("GroupBox3");
   auto* rg = new QGridLayout(remeasure);
   rg->addWidget(Edit(remeasure, "Edit4", "0.1"), 0, 0);
@@ -665,37 +677,33 @@ void TForm1::BuildSettingsPage(QWidget* page) {
   rg->addWidget(Edit(remeasure, "Edit8", "3000"), 1, 2);
   rg->addWidget(Label(remeasure, "LabelEdit7", "вес  <"), 2, 1);
   rg->addWidget(Edit(remeasure, "Edit7", "0.5"), 2, 2);
-  grid->addWidget(remeasure, 1, 0);
+  eg->addWidget(remeasure, 0, 0);
 
-  auto* checks = new QGroupBox(general);
+  auto* checks = new QGroupBox(QStringLiteral("Выделять"), errors);
   checks->setObjectName("GroupBox4");
   auto* cl = new QVBoxLayout(checks);
+  // Coinciding electrodes are marked in every case.
+  auto* coincidence = Check(checks, "CheckBox1", "Электроды в одной позиции");
+  coincidence->setChecked(true);
+  coincidence->setEnabled(false);
   auto* reciprocity = Check(checks, "CheckBox2", "Принцип взаимности");
   auto* mnnm = Check(checks, "CheckBox3", "MN=NM");
+  cl->addWidget(coincidence);
   cl->addWidget(reciprocity);
   cl->addWidget(mnnm);
-  auto remark = [this] {
-    Guarded(*prompt_, [this] {
-      GatherFileControls();
-      if (!model_.Measurements.empty()) {
-        auto* b = findChild<QToolButton*>("SpeedButton17");
-        MarkAllProtocolErrors(model_.Measurements, IsFlat(b), fileSettings_.protocolChecks);
-      }
-    });
-  };
-  connect(reciprocity, &QCheckBox::clicked, this, remark);
-  connect(mnnm, &QCheckBox::clicked, this, remark);
-  grid->addWidget(checks, 1, 1);
+  connect(reciprocity, &QCheckBox::clicked, this, [this] { Guarded(*prompt_, [this] { CheckBox2Click(); }); });
+  connect(mnnm, &QCheckBox::clicked, this, [this] { Guarded(*prompt_, [this] { CheckBox3Click(); }); });
+  eg->addWidget(checks, 0, 1);
 
   // Not kept in the settings file: cleared at every start.
-  auto* exportChoices = new QGroupBox(QStringLiteral("Запись в файл интерпретации Tarv"), general);
+  auto* exportChoices = new QGroupBox(QStringLiteral("Запись в файл интерпретации Tarv"), errors);
   exportChoices->setObjectName("GroupBox5");
   auto* el = new QVBoxLayout(exportChoices);
   el->addWidget(Check(exportChoices, "CheckBox13", "Не записывать ошибки"));
   el->addWidget(Check(exportChoices, "CheckBox17", "Не записывать выделенные"));
   el->addWidget(Check(exportChoices, "CheckBox16", "Записывать только показанные графики"));
-  grid->addWidget(exportChoices, 2, 0);
-  grid->setRowStretch(3, 1);
+  eg->addWidget(exportChoices, 1, 0);
+  eg->setRowStretch(2, 1);
 
   auto* min = findChild<QComboBox*>("ComboBox3");
   auto* max = findChild<QComboBox*>("ComboBox4");
@@ -713,6 +721,9 @@ void TForm1::FormCreate() {
   const IniFile settings = IniFile::ProgramSettings();
   ClearHistory(model_);
   services_->CreateDisplay(*this);
+  // The display's page "Графика" comes before "Ошибки".
+  if (auto* settings = findChild<QTabWidget*>("PageControl3"))
+    settings->tabBar()->moveTab(settings->indexOf(findChild<QWidget*>("TabSheet12")), settings->count() - 1);
   services_->InstallSelectInRectangle();
   SetMessageLanguage(kLanguageRussian);
   services_->MakeDecayAxisLogarithmic();
@@ -845,10 +856,12 @@ bool TForm1::AskToKeepChanges() {
     case Prompt::Answer::Yes:
       if (saveForClose_) return saveForClose_();
       if (lastProjectPath_.empty()) {
-        const QString file = QFileDialog::getSaveFileName(this, QString(), QString(),
-                                                          QStringLiteral("*.qkp"));
-        if (file.isEmpty()) return false;
-        lastProjectPath_ = file.toStdString();
+        FileDialogRequest request;
+        request.Kind = FileDialogKind::Save;
+        request.Filter = MessageLanguage() == kLanguageEnglish ? "Project file|*.qkp" : "Файл проекта|*.qkp";
+        const FileDialogResult r = fileCommands_->chooser().Execute(request);
+        if (!r.Accepted || r.Files.empty()) return false;
+        lastProjectPath_ = r.Files.front();
       }
       {
         GatherFileControls();
@@ -883,7 +896,7 @@ void TForm1::MarkSurveySaved() {
 }
 
 bool TForm1::SurveyChangedSinceSave() const {
-  return !(saved_.electrodes == model_.Electrodes && saved_.rows == model_.Measurements &&
+  return !(saved_.electrodes == model_.Electrodes && SameSurveyRows(saved_.rows, model_.Measurements) &&
            saved_.profiles == model_.Profiles);
 }
 

@@ -19,6 +19,7 @@
 #include "model/survey.h"
 #include "platform/process_start.h"
 #include "platform/prompt.h"
+#include "widgets/window_controls.h"
 
 class QAction;
 class QComboBox;
@@ -67,6 +68,14 @@ class TForm1 : public QMainWindow {
   using SerialPortLister = std::function<std::vector<std::string>()>;
   static void SetSerialPortLister(SerialPortLister lister);
 
+  // A control of this window by its design name. The windows of their own that
+  // are parented here (the run window, dialogs, processing windows) share some
+  // design names; their controls are never returned for ours.
+  template <class T>
+  T findChild(const QString& name = QString()) const {
+    return FindWindowControl<T>(*this, name);
+  }
+
   SurveyModel& model() { return model_; }
   const SurveyModel& model() const { return model_; }
   Prompt& prompt() { return *prompt_; }
@@ -108,6 +117,40 @@ class TForm1 : public QMainWindow {
   void N72Click();
   void N88Click();
   void SpeedButton17Click();
+  // Menu, toolbar and check box commands (main_window_commands.cpp). Most forward
+  // to the toolbar handler of their tab; the rest run small jobs of their own.
+  void N12Click();
+  void N13Click();
+  void N15Click();
+  void N25Click();
+  void MenuCloseClick();
+  void N16Click();
+  void N17Click();
+  void N18Click();
+  void N19Click();
+  void N20Click();
+  void N21Click();
+  void N22Click();
+  void N23Click();
+  void N24Click();
+  void N26Click();
+  void N27Click();
+  void N33Click();
+  void N34Click();
+  void abcToolbarButton1Click();
+  void N28Click();
+  void N30Click();
+  void N31Click();
+  void N32Click();
+  void N35Click();
+  void N86Click();
+  void CheckBox2Click();
+  void CheckBox3Click();
+  void CheckBox11Click();
+  void CheckBox14Click();
+  void CheckBox23Click();
+  void ToolBar1Click();
+  void abcToolbarButton8Click();
   // The comparison window (main_window_comparison.cpp).
   void N44Click();
   void N45Click();
@@ -116,6 +159,10 @@ class TForm1 : public QMainWindow {
   void ShowTransforms();
   // Panel 0 of StatusBar1: electrodes of the active profile and rows to measure.
   void UpdateStatusLine();
+  // The rows, their selection or the electrodes changed: the status line follows
+  // once the running command returns to the event loop, however many rows it
+  // touched.
+  void StatusLineStale();
 
   // The current-entry dialog ("Ввод тока"), read-only; null while it is closed.
   QWidget* currentEntryDialog() const { return currentEntry_; }
@@ -167,6 +214,7 @@ class TForm1 : public QMainWindow {
   void BuildSettingsPage(QWidget* page);
   void BuildInstrumentPage(QWidget* page);
   void BuildToolbar();
+  void WireCommands();
   void FormCreate();
   QWidget* AddPage(const char* objectName, const QString& caption);
   void GatherFileControls();
@@ -196,6 +244,7 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TtrLang> trLang1_;
   UpdateChecker* updateChecker_ = nullptr;
   QPointer<QWidget> currentEntry_;
+  bool statusLinePending_ = false;
   ProtocolTab* protocolTab_ = nullptr;  // protocol tab
   CableTab* cableTab_ = nullptr;  // cable tab, owned as a child
   VivIroPage* vivIroPage_ = nullptr;  // VIV-IRO page

@@ -130,21 +130,16 @@ void ProtocolTab::Bind(const char* name, void (ProtocolTab::*handler)()) {
 }
 
 void ProtocolTab::Wire() {
-  // Toolbar buttons, and the protocol menu's items that forward to them.
+  // Toolbar buttons; the protocol menu's items reach them through the main window.
   const std::pair<const char*, void (ProtocolTab::*)()> handlers[] = {
       {"SpeedButton12", &ProtocolTab::SpeedButton12Click}, {"SpeedButton13", &ProtocolTab::SpeedButton13Click},
       {"SpeedButton14", &ProtocolTab::SpeedButton14Click}, {"SpeedButton15", &ProtocolTab::SpeedButton15Click},
       {"SpeedButton16", &ProtocolTab::SpeedButton16Click}, {"SpeedButton3", &ProtocolTab::SpeedButton3Click},
-      {"SpeedButton24", &ProtocolTab::SpeedButton24Click}, {"SpeedButton28", &ProtocolTab::SpeedButton28Click},
-      {"N20", &ProtocolTab::SpeedButton15Click},           {"N21", &ProtocolTab::SpeedButton16Click},
-      {"N22", &ProtocolTab::SpeedButton13Click},           {"N23", &ProtocolTab::SpeedButton14Click},
-      {"N26", &ProtocolTab::SpeedButton3Click},            {"N34", &ProtocolTab::SpeedButton24Click}};
+      {"SpeedButton24", &ProtocolTab::SpeedButton24Click}, {"SpeedButton28", &ProtocolTab::SpeedButton28Click}};
   for (const auto& [name, handler] : handlers) Bind(name, handler);
   // The shell switches the error display; the grid repaints with it.
   connect(form_.findChild<QToolButton*>("SpeedButton17"), &QToolButton::clicked, this,
           [this] { grid_->viewport()->update(); });
-  if (auto* a = form_.findChild<QAction*>("N27"))
-    connect(a, &QAction::triggered, this, [this] { grid_->viewport()->update(); });
   auto* tabs = form_.mainPages();
   connect(tabs, &QTabWidget::currentChanged, this, [this, tabs](int i) {
     if (tabs->widget(i) && tabs->widget(i)->objectName() == "TabSheet1") Guard([this] { TabSheet1Show(); });
@@ -211,24 +206,10 @@ void ProtocolTab::WireGrid() {
     RefreshProtocolRow(static_cast<std::size_t>(t));
   };
   g.OnComboChange = [this](int col, int row, int item, const std::string&) {
-    if (col != pcol::Current) return;
-    const std::int32_t t = index_.TableRowOf(row);
-    if (t == ProtocolRowIndex::kNone) return;
-    Guard([&] {
-      ChooseRowCurrent(form_.model(), static_cast<std::size_t>(t), item, Currents());
-      RefreshProtocolRow(static_cast<std::size_t>(t));
-    });
+    Guard([&] { ExtStringGrid1ComboChange(col, row, item); });
   };
   g.OnCheckBoxClick = [this](int col, int row, bool state) {
-    if (col != pcol::Selected) return;
-    const std::int32_t t = index_.TableRowOf(row);
-    if (t == ProtocolRowIndex::kNone) return;
-    const bool shift = shift_ || (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
-    Guard([&] {
-      const std::vector<std::size_t> rows = SetRowSelection(form_.model(), static_cast<std::size_t>(t), state, shift);
-      if (shift) AfterRowChanges(rows);
-      SelectionStatus();
-    });
+    Guard([&] { ExtStringGrid1CheckBoxClick(col, row, state); });
   };
   g.OnCellChanging = [this](TCellChangingArgs& a) {
     if (a.NewRow != a.OldRow) {
@@ -256,10 +237,34 @@ void ProtocolTab::WireGrid() {
     }
   };
   g.OnMouseUp = [this](TMouseButton, TShiftState, int, int) { shift_ = false; };
-  g.OnKeyDown = [this](int& key, TShiftState) {
-    if (key == 0x10) shift_ = true;  // VK_SHIFT
-  };
+  g.OnKeyDown = [this](int& key, TShiftState shift) { ExtStringGrid1KeyDown(key, shift); };
   g.OnKeyUp = [this](int&, TShiftState) { shift_ = false; };
+}
+
+// ---------------------------------------------------------------------------
+// The grid's events.
+
+void ProtocolTab::ExtStringGrid1ComboChange(int col, int row, int item) {
+  if (col != pcol::Current) return;
+  const std::int32_t t = index_.TableRowOf(row);
+  if (t == ProtocolRowIndex::kNone) return;
+  ChooseRowCurrent(form_.model(), static_cast<std::size_t>(t), item, Currents());
+  RefreshProtocolRow(static_cast<std::size_t>(t));
+}
+
+void ProtocolTab::ExtStringGrid1CheckBoxClick(int col, int row, bool state) {
+  if (col != pcol::Selected) return;
+  const std::int32_t t = index_.TableRowOf(row);
+  if (t == ProtocolRowIndex::kNone) return;
+  const bool shift = shift_ || (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
+  const std::vector<std::size_t> rows = SetRowSelection(form_.model(), static_cast<std::size_t>(t), state, shift);
+  if (shift) AfterRowChanges(rows);
+  SelectionStatus();
+}
+
+void ProtocolTab::ExtStringGrid1KeyDown(int key, int /*shift*/) {
+  // Shift held while a check box is ticked ticks every row of its source pair.
+  if (key == 0x10) shift_ = true;  // VK_SHIFT
 }
 
 // ---------------------------------------------------------------------------
@@ -325,6 +330,8 @@ void ProtocolTab::SetValueHeader(const std::string& text) {
 }
 
 void ProtocolTab::FillProtocolGrid(int mode) {
+  // Whatever changed the rows or their selection, the status line counts them again.
+  form_.StatusLineStale();
   const MeasurementTable& rows = form_.model().Measurements;
   grid::TExtStringGrid& g = *grid_;
   if (!NeedsFullProtocolFill(mode, static_cast<std::size_t>(g.RowCount()), rows.size())) {
@@ -370,6 +377,7 @@ void ProtocolTab::FillProtocolGrid(int mode) {
 }
 
 void ProtocolTab::RefreshProtocolRow(std::size_t tableIndex) {
+  form_.StatusLineStale();
   const std::int32_t r = index_.GridRowOf(static_cast<std::int64_t>(tableIndex));
   if (r == ProtocolRowIndex::kNone || r >= grid_->RowCount()) return;
   grid_->SetCellChecked(pcol::Selected, r, ProtocolRowChecked(form_.model().Measurements[tableIndex]));
@@ -377,6 +385,7 @@ void ProtocolTab::RefreshProtocolRow(std::size_t tableIndex) {
 }
 
 void ProtocolTab::AfterRowChanges(const std::vector<std::size_t>& rows) {
+  form_.StatusLineStale();
   if (rows.size() < 64) {
     for (std::size_t r : rows) RefreshProtocolRow(r);
     return;

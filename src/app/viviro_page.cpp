@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -26,6 +25,7 @@
 #include "instruments/simulated_instrument.h"
 #include "instruments/sgd_messages.h"
 #include "model/messages.h"
+#include "platform/qt/qt_file_chooser.h"
 #include "platform/qt/radio_group.h"
 
 namespace tarv {
@@ -375,9 +375,12 @@ void VivIroPage::Replay() {
   if (chooseReplayFile) {
     file = chooseReplayFile();
   } else {
-    const QString name = QFileDialog::getOpenFileName(form3_, QString(), QString(),
-                                                      QStringLiteral("Binary files (*.bin)"));
-    if (!name.isEmpty()) file = std::filesystem::path(name.toStdString());
+    // The program's file dialog over the run window, whatever the letter case.
+    QtFileChooser chooser(form3_);
+    FileDialogRequest request;
+    request.Filter = "Binary files|*.bin";
+    const FileDialogResult r = chooser.Execute(request);
+    if (r.Accepted && !r.Files.empty()) file = std::filesystem::path(r.Files.front());
   }
   if (!file) return;
   // A file error was shown by the replay; nothing changed.

@@ -52,6 +52,7 @@
 #include "support/survey_fixtures.h"
 #include "support/temp_dir.h"
 #include "support/test_data.h"
+#include "survey_window.h"
 
 namespace tarv {
 namespace {
@@ -62,18 +63,6 @@ using testing::RudEmulator;
 using testing::RudEmulatorConfig;
 using testing::RudFault;
 using testing::StandardRecord;
-
-class NoRecentFiles : public RecentFileStore {
- public:
-  std::string Value(const std::string& name) const override {
-    auto it = values_.find(name);
-    return it == values_.end() ? std::string() : it->second;
-  }
-  void SetValue(const std::string& name, const std::string& value) override { values_[name] = value; }
-
- private:
-  std::map<std::string, std::string> values_;
-};
 
 class CallLog : public MainWindowServices {
  public:
@@ -151,7 +140,8 @@ class FileCommandsTest : public ::testing::Test {
     form_.reset();
     auto prompt = std::make_unique<ThreadNotingPrompt>();
     prompt_ = prompt.get();
-    form_ = std::make_unique<TForm1>(variant, std::move(prompt), &services_, std::make_unique<NoRecentFiles>());
+    form_ = std::make_unique<TForm1>(variant, std::move(prompt), &services_,
+                                     std::make_unique<testing::MemoryRecentFiles>());
     form_->StartUp({});
     cmd().setChooser(&chooser_);
     cmd().setProgramFolder(program_);
@@ -295,7 +285,7 @@ TEST_F(FileCommandsTest, OpeningAProjectSetsCaptionTitleProtocolNameAndRefreshes
 TEST_F(FileCommandsTest, OpenedProjectShowsItsCableOnTheCableTab) {
   Survey(24, 1);
   const fs::path file = SaveProjectAs("c.qkp");
-  TForm1 fresh(false, std::make_unique<ScriptedPrompt>(), &services_, std::make_unique<NoRecentFiles>());
+  TForm1 fresh(false, std::make_unique<ScriptedPrompt>(), &services_, std::make_unique<testing::MemoryRecentFiles>());
   fresh.StartUp({});
   fresh.fileCommands().setChooser(&chooser_);
   auto* grid = fresh.findChild<grid::TExtStringGrid*>("ExtStringGrid3");
@@ -317,7 +307,7 @@ TEST_F(FileCommandsTest, OpenedValuesNameTheProtocolGridsValueColumn) {
   Survey(24, 0);
   for (MeasurementRow& r : form_->model().Measurements) r[col::UI] = 2.5;
   const fs::path file = SaveProjectAs("v.qkp");
-  TForm1 fresh(false, std::make_unique<ScriptedPrompt>(), &services_, std::make_unique<NoRecentFiles>());
+  TForm1 fresh(false, std::make_unique<ScriptedPrompt>(), &services_, std::make_unique<testing::MemoryRecentFiles>());
   fresh.StartUp({});
   fresh.fileCommands().setChooser(&chooser_);
   grid::TExtStringGrid& g = fresh.protocolTab().Grid();
@@ -343,7 +333,7 @@ TEST_F(FileCommandsTest, EveryWayOfOpeningRefreshesTheTabsAlike) {
   enum class Way { Dialog, Recent };
   for (Way way : {Way::Dialog, Way::Recent}) {
     const char* name = way == Way::Dialog ? "dialog" : "recent file";
-    TForm1 fresh(false, std::make_unique<ScriptedPrompt>(), &services_, std::make_unique<NoRecentFiles>());
+    TForm1 fresh(false, std::make_unique<ScriptedPrompt>(), &services_, std::make_unique<testing::MemoryRecentFiles>());
     fresh.StartUp({});
     fresh.fileCommands().setChooser(&chooser_);
     if (way == Way::Dialog) {

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QPushButton>
 #include <QLabel>
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 #include "app/grounding_window.h"
 #include "app/protocol_tab.h"
@@ -35,6 +37,7 @@
 #include "instruments/tick_source.h"
 #include "model/messages.h"
 #include "model/number_text.h"
+#include "model/status_line.h"
 #include "platform/file_io.h"
 #include "platform/ini_file.h"
 #include "support/language_guard.h"
@@ -298,6 +301,55 @@ TEST_F(VivIroPageTest, DoubleClickMeasuresTheCurrentRowOnlyWhenConnected) {
   EXPECT_EQ(Image("abcToolbarButton3"), kImagePulsesStopped);
   w.resize(700, 500);
   testing::SaveScreenshot(w.grab().toImage(), "viviro_run_window");
+}
+
+// The tab's controls with the handlers they run, in the order an operator uses
+// them (the rest of the main window's commands are in command_table_test).
+TEST_F(VivIroPageTest, EveryControlOfTheTabRunsItsHandler) {
+  Protocol(4);
+  for (std::size_t k = 0; k < 4; ++k) form_->model().Measurements[k][col::LineResistance] = 6000.0 + k;
+  struct Command {
+    const char* control;
+    const char* handler;
+    std::function<void()> effect;
+  };
+  const std::vector<Command> commands = {
+      {"SpeedButton23", "SpeedButton23Click", [&] { EXPECT_TRUE(page().groundingWindow().isVisible()); }},
+      {"abcToolbarButton2", "abcToolbarButton2Click", [&] { EXPECT_EQ(Image("abcToolbarButton2"), kImageConnected); }},
+      {"abcToolbarButton4", "abcToolbarButton4Click",
+       [&] { EXPECT_EQ(Image("abcToolbarButton4"), kImageGeneratorOn); }},
+      {"abcToolbarButton3", "abcToolbarButton3Click",
+       [&] { EXPECT_EQ(Image("abcToolbarButton3"), kImagePulsesRunning); }},
+      {"abcToolbarButton6", "abcToolbarButton6Click", [&] { EXPECT_FALSE(sim_->Commands().empty()) << "recorded"; }},
+      {"abcToolbarButton7", "abcToolbarButton7Click",
+       [&] {
+         EXPECT_TRUE(sim_->Commands().empty()) << "does nothing";
+         EXPECT_TRUE(prompt_->asked().empty());
+       }},
+  };
+  W<QComboBox>("ComboBox15")->setCurrentIndex(0);
+  for (const Command& c : commands) {
+    SCOPED_TRACE(std::string(c.control) + " -> " + c.handler);
+    sim_->ClearLog();
+    Click(c.control);
+    c.effect();
+  }
+}
+
+// A measured row leaves the rows to measure: the status line counts one fewer.
+TEST_F(VivIroPageTest, AMeasuredRowLeavesTheStatusLineCount) {
+  Protocol(4);
+  Grid().SetGridCurrentRow(3);
+  auto* status = W<QLabel>("StatusBar1Panel0");
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(status->text().endsWith("4/4")) << status->text().toStdString();
+  Connect();
+  PulsesOn();
+  ASSERT_TRUE(page().ProtocolGridDoubleClick());
+  ASSERT_EQ(form_->model().Measurements[2][col::Selected], 0.0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(status->text().toStdString(), FormatSelectionStatus(form_->model()));
+  EXPECT_TRUE(status->text().endsWith("3/4")) << status->text().toStdString();
 }
 
 TEST_F(VivIroPageTest, RecordedRunReplaysIntoAFreshProtocol) {

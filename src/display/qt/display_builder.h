@@ -92,6 +92,15 @@ class DisplayBuilder : public QObject {
   void N75Click();
   // The submenu's nine items: parameter 0..8, then the refresh command.
   void SelectParameter(int parameter);
+  void CUI1Click();
+  void N80Click();
+  void UI1Click();
+  void N81Click();
+  void N82Click();
+  void UI2Click();
+  void N83Click();
+  void N84Click();
+  void N85Click();
   void RadioButton1Click();
   void RadioButton2Click();
   void RadioButton3Click();
