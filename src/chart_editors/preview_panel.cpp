@@ -210,7 +210,7 @@ void TVuzPreviewPanel::DrawPanelContents(const TRect& bounds) {
   linesRect_ = marginsRect_;
   linesValid_ = true;
   // The screen's buffer gets its lines at each paint; any other target has them now.
-  if (!Canvas().IsBuffered() && HasOverlay()) DrawMarginLines(canvas, {});
+  if (!Canvas().IsBuffered() && HasOverlay()) DrawMarginLines(canvas, ToQRect(PanelRect()));
   canvas.RestoreDefaults();
   if (OnAfterDraw) OnAfterDraw(*this);
 }
@@ -319,7 +319,23 @@ bool TVuzPreviewPanel::HasOverlay() const {
   return linesValid_ && marginsPen_.Visible();
 }
 
-void TVuzPreviewPanel::DrawMarginLines(TCanvas3D& canvas, QPoint origin) const {
+std::array<TVuzPreviewPanel::MarginLine, 4> TVuzPreviewPanel::MarginLines(const TRect& m) const {
+  const TRect& p = paperRect_;
+  return {{{true, m.Left - 1, p.Top + 1, p.Bottom},
+           {true, m.Right, p.Top + 1, p.Bottom},
+           {false, m.Top - 1, p.Left + 1, p.Right},
+           {false, m.Bottom, p.Left + 1, p.Right}}};
+}
+
+QRect TVuzPreviewPanel::Strip(const MarginLine& line) const {
+  // A wide pen reaches beyond its line by its half width, and beyond its ends.
+  const int pad = std::max(1, marginsPen_.Width()) + 1;
+  const int length = line.to - line.from + 2 * pad;
+  return line.vertical ? QRect(line.at - pad, line.from - pad, 2 * pad + 1, length)
+                       : QRect(line.from - pad, line.at - pad, length, 2 * pad + 1);
+}
+
+void TVuzPreviewPanel::DrawMarginLines(TCanvas3D& canvas, const QRect& area) const {
   canvas.UsePen(marginsPen_);
   PenState pen = canvas.Pen();
   pen.mode = pmNotXor;
@@ -329,39 +345,33 @@ void TVuzPreviewPanel::DrawMarginLines(TCanvas3D& canvas, QPoint origin) const {
   brush.color = paperColor_;
   canvas.SetBrush(brush);
   canvas.SetBkMode(TRANSPARENT);
-  const TRect& m = linesRect_;
-  const int left = paperRect_.Left - origin.x(), top = paperRect_.Top - origin.y();
-  const int right = paperRect_.Right - origin.x(), bottom = paperRect_.Bottom - origin.y();
-  canvas.VertLine(m.Left - 1 - origin.x(), top + 1, bottom);
-  canvas.VertLine(m.Right - origin.x(), top + 1, bottom);
-  canvas.HorizLine(left + 1, right, m.Top - 1 - origin.y());
-  canvas.HorizLine(left + 1, right, m.Bottom - origin.y());
+  const int dx = area.left(), dy = area.top();
+  // Each line whole or not at all, so that its dots fall where they always do.
+  for (const MarginLine& line : MarginLines(linesRect_)) {
+    if (!Strip(line).intersects(area)) continue;
+    if (line.vertical) {
+      canvas.VertLine(line.at - dx, line.from - dy, line.to - dy);
+    } else {
+      canvas.HorizLine(line.from - dx, line.to - dx, line.at - dy);
+    }
+  }
   canvas.SetBkMode(OPAQUE);
   pen.mode = pmCopy;
   canvas.SetPen(pen);
 }
 
-void TVuzPreviewPanel::DrawMarginLines(QImage& image, QPoint origin) const {
+void TVuzPreviewPanel::DrawMarginLines(QImage& image, const QRect& area) const {
   QPainterCanvas canvas;
   canvas.SetPalette(palette());
   canvas.SetBuffered(false);
   canvas.PrepareFrame(&image, nullptr, false, {0, 0, image.width(), image.height()});
   canvas.RestoreDefaults();
-  DrawMarginLines(canvas, origin);
+  DrawMarginLines(canvas, area);
   canvas.FlushBuffer(nullptr);
 }
 
-QRegion TVuzPreviewPanel::MarginLinesRegion(const TRect& m) const {
-  const int pad = std::max(1, marginsPen_.Width()) + 1;
-  const TRect& p = paperRect_;
-  QRegion region;
-  for (const int x : {m.Left - 1, m.Right}) region += QRect(x - pad, p.Top, 2 * pad + 1, p.Height() + 1);
-  for (const int y : {m.Top - 1, m.Bottom}) region += QRect(p.Left, y - pad, p.Width() + 1, 2 * pad + 1);
-  return region;
-}
-
 void TVuzPreviewPanel::PaintOverlay(QImage& frame) {
-  if (HasOverlay()) DrawMarginLines(frame, {});
+  if (HasOverlay()) DrawMarginLines(frame, frame.rect());
 }
 
 void TVuzPreviewPanel::paintEvent(QPaintEvent* event) {
@@ -382,7 +392,7 @@ void TVuzPreviewPanel::paintEvent(QPaintEvent* event) {
       continue;
     }
     QImage part = buffer.copy(rect);
-    DrawMarginLines(part, rect.topLeft());
+    DrawMarginLines(part, rect);
     painter.drawImage(rect.topLeft(), part);
   }
   if (AfterPaintHook) AfterPaintHook(*this);
@@ -429,7 +439,16 @@ void TVuzPreviewPanel::MouseMove(TShiftState shift, int x, int y) {
     return;
   }
   linesRect_ = marginsRect_;
-  if (HasOverlay() && linesRect_ != shown) update(MarginLinesRegion(shown) + MarginLinesRegion(linesRect_));
+  if (!HasOverlay()) return;
+  // Only the lines that moved, where they were and where they are.
+  const auto before = MarginLines(shown), after = MarginLines(linesRect_);
+  QRegion moved;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (before[i].at == after[i].at) continue;
+    moved += Strip(before[i]);
+    moved += Strip(after[i]);
+  }
+  if (!moved.isEmpty()) update(moved);
 }
 
 void TVuzPreviewPanel::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {

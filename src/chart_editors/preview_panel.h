@@ -14,6 +14,7 @@
 //     were and are, and the chart follows at the mouse-up.
 #include <QPicture>
 #include <QPointer>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -140,10 +141,19 @@ class TVuzPreviewPanel : public TCustomVuzPanelExtended {
   void DrawPanelMetafile(TCustomVuzPanel& panel, const TRect& r);
   void DrawPanelBitmap(TCustomVuzPanel& panel, const TRect& r);
   QImage PanelBitmap(TCustomVuzPanel& panel);
-  // The margin lines of `lines` on an image whose origin is `origin` in the panel.
-  void DrawMarginLines(QImage& image, QPoint origin) const;
-  void DrawMarginLines(TCanvas3D& canvas, QPoint origin) const;
-  QRegion MarginLinesRegion(const TRect& lines) const;
+  // A margin line: vertical at x = `at` or horizontal at y = `at`, from `from` to
+  // just before `to`.
+  struct MarginLine {
+    bool vertical;
+    int at, from, to;
+  };
+  std::array<MarginLine, 4> MarginLines(const TRect& margins) const;
+  // Where a line may change pixels.
+  QRect Strip(const MarginLine& line) const;
+  // The lines that cross `area` (panel pixels), drawn on a target whose origin is
+  // the area's.
+  void DrawMarginLines(TCanvas3D& canvas, const QRect& area) const;
+  void DrawMarginLines(QImage& image, const QRect& area) const;
   void Watch(TCustomVuzPanel* panel);
 
   bool asBitmap_ = false;
