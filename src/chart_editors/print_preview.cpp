@@ -236,7 +236,8 @@ void TChartPreview::FormShow() {
     EnableControlList(false, {cbProp_, resolution_, gbMargins_, bPrint_});
   }
   smooth_->setChecked(preview_->AsBitmap());
-  TranslateChartDialog(this);
+  // Printer names are the system's, not captions.
+  CallChartTranslateHook(this, {cbPrinters_});
   // Placed again for the translated texts before anything is drawn.
   for (QLayout* inner : findChildren<QLayout*>()) inner->activate();
   layout()->activate();

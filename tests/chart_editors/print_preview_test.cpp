@@ -207,6 +207,62 @@ TEST_F(PrintPreviewForm, PrintPrintsTheSectionAndAFailureIsShownWithTheCursorBac
   EXPECT_GT(inked, r.Width() * r.Height() / 3);
 }
 
+TEST_F(PrintPreviewForm, ChoosingAPrinterTakesItsOrientationAndItsPage) {
+  printer.names = {"Print", "A4 second"};
+  editor_test::RussianChartScope russian;
+  Open([&](QDialog& d) {
+    auto& list = Control<QComboBox>(d, "CBPrinters");
+    EXPECT_EQ(list.itemText(0), "Print");  // a name, not the caption "Печать"
+    EXPECT_EQ(Control<QPushButton>(d, "BPrint").text().remove('&'), QStringLiteral("Печать"));
+    printer.orientation = poPortrait;      // the next printer's
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(printer.index, 1);
+    EXPECT_EQ(Control<TRadioGroup>(d, "Orientation").ItemIndex(), 0);
+    EXPECT_EQ(section->PrintMargins, ProportionalMargins(600, 400, 4961, 7016, 1));
+  });
+}
+
+// A chart of several pages: the opener's navigator at the foot of the left column
+// prints them.
+class PagesNavigator : public TPreviewNavigator {
+ public:
+  using TPreviewNavigator::TPreviewNavigator;
+  void SetChart(TCustomVuzPanel* c) override { chart = c; }
+  int PageCount() const override { return pages; }
+  void PrintPages() override { ++printed; }
+  TCustomVuzPanel* chart = nullptr;
+  int pages = 2;
+  int printed = 0;
+};
+
+TEST_F(PrintPreviewForm, ANavigatorOfSeveralPagesPrintsThemAndAPageChangeRedrawsThePage) {
+  TChartPreview form;
+  PagesNavigator* navigator = nullptr;
+  form.NavigatorClass = [&](QWidget* parent) { return navigator = new PagesNavigator(parent); };
+  form.SetTag(section.get());
+  dialogs.Then([&](QDialog& d) {
+    ASSERT_NE(navigator, nullptr);
+    EXPECT_EQ(form.Navigator(), navigator);
+    EXPECT_EQ(navigator->chart, section.get());
+    EXPECT_TRUE(Control<QWidget>(d, "Panel2").isAncestorOf(navigator));
+    Control<QPushButton>(d, "BPrint").click();
+    EXPECT_EQ(navigator->printed, 1);
+    EXPECT_EQ(printer.begun, 0);
+    navigator->pages = 1;
+    Control<QPushButton>(d, "BPrint").click();
+    EXPECT_EQ(navigator->printed, 1);
+    EXPECT_EQ(printer.begun, 1);
+    int passes = 0;
+    form.PreviewPanel().OnAfterDraw = [&](TCustomVuzPanelExtended&) { ++passes; };
+    form.PreviewPanel().grab();
+    navigator->OnPageChanged();
+    form.PreviewPanel().grab();
+    EXPECT_EQ(passes, 2);
+  });
+  RunModalDialog(form);
+}
+
 TEST_F(PrintPreviewForm, WithoutAChartItsControlsAreOffAndAChartInTheTagIsShown) {
   TChartPreview form;
   dialogs.Then([&](QDialog& d) {
