@@ -66,6 +66,22 @@ QImage Played(const QPicture& picture, QSize from, QSize size) {
   return image;
 }
 
+// The chart is drawn for a page for the scope: white, without its bevels, clipped
+// as printouts are.
+class DrawnForPage {
+ public:
+  explicit DrawnForPage(TCustomVuzPanel& panel) : panel_(panel), was_(panel.IsPrinting()) {
+    panel_.SetIsPrinting(true);
+  }
+  ~DrawnForPage() { panel_.SetIsPrinting(was_); }
+  DrawnForPage(const DrawnForPage&) = delete;
+  DrawnForPage& operator=(const DrawnForPage&) = delete;
+
+ private:
+  TCustomVuzPanel& panel_;
+  bool was_;
+};
+
 }  // namespace
 
 TPreviewChartPen::TPreviewChartPen(TNotifyEvent onChange) : TChartPen(std::move(onChange)) {
@@ -227,9 +243,7 @@ void TVuzPreviewPanel::DrawPaper() {
 
 void TVuzPreviewPanel::DrawPanelImage(TCustomVuzPanel& panel) {
   const TRect r = MarginsRectOf(&panel);
-  const bool wasPrinting = panel.IsPrinting();
-  panel.SetIsPrinting(true);
-  const Finally printed([&] { panel.SetIsPrinting(wasPrinting); });
+  const DrawnForPage printing(panel);
   TCanvas3D& canvas = ChartCanvas();
   canvas.ClipToRect(panel.ClippingAllowed() ? r : paperRect_);
   const Finally unclip([&] { canvas.RemoveClip(); });
@@ -287,6 +301,7 @@ void TVuzPreviewPanel::DrawPanelMetafile(TCustomVuzPanel& panel, const TRect& r)
 QImage TVuzPreviewPanel::PanelBitmap(TCustomVuzPanel& panel) {
   PanelImages& images = ImagesOf(panel);
   if (images.bitmap.isNull()) {
+    const DrawnForPage printing(panel);
     TBMPExportFormat format;
     format.SourcePanel = &panel;
     format.PictureWidth = images.width;

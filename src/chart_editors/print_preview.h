@@ -5,7 +5,6 @@
 // live on the chart (PrintMargins, PrintProportional, PrintReduction: the detail,
 // -100 .. 0) and outlive the dialog; the printer keeps its choice and orientation
 // for the run. The paper, the chart on it and the printout are the preview panel's.
-#include <QPointer>
 #include <functional>
 
 #include "chart_editors/editor_kit.h"
