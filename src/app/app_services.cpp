@@ -14,6 +14,7 @@
 #include "display/qt/pseudo_section_2d.h"
 #include "display/qt/comparison_window.h"
 #include "chart/chart_line_series.h"
+#include "chart_editors/print_preview.h"
 #include "platform/color.h"
 #include "processing/qt/processing_commands.h"
 
@@ -46,6 +47,17 @@ void AppServices::CreateDisplay(TForm1& form) {
   };
   d->SpeedButton26Click = [g] { g->SpeedButton26Click(); };
   if (auto* protocol = form.findChild<QMenu*>("N10")) g->AddHighlightMenu(*protocol);
+  d->Section().Hooks.PreviewPseudoSection = [&form](chart::TCustomVuzPanel& section) {
+    try {
+      chart::PreviewPseudoSection(&form, section);
+    } catch (const std::exception& e) {
+      form.prompt().Message(e.what());
+    }
+  };
+}
+
+void AppServices::PreviewPseudoSection(TForm1& form) {
+  if (display_) chart::PreviewPseudoSection(&form, display_->Section());
 }
 
 void AppServices::LoadCurveSettings(const IniFile& ini, const std::string& prefix) {

@@ -39,6 +39,9 @@ class AppServices : public MainWindowServices {
   void PlaceLegend() override;
   void EnableArrayChecks() override;
   bool LeftAxisAutomatic() const override;
+  // "Печать": the chart print preview of the pseudosection (also its own "Print
+  // preview", hooked up with the display).
+  void PreviewPseudoSection(TForm1& form) override;
   // The graph view's curve-set scheme and selection.
   void LoadCurveSettings(const IniFile& ini, const std::string& prefix) override;
   void SaveCurveSettings(IniFile& ini, const std::string& prefix) override;

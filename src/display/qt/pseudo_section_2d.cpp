@@ -8,8 +8,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
@@ -524,20 +522,7 @@ void TPseudoSection2d::ShowSetup() {
 
 void TPseudoSection2d::PrintPreview() {
   chart::TCustomVuzPanel& target = FPreviewChart ? *FPreviewChart : *this;
-  if (Hooks.PreviewPseudoSection) {
-    Hooks.PreviewPseudoSection(target);
-    return;
-  }
-  QPrintPreviewDialog dialog(this);
-  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                   [&target](QPrinter* printer) {
-                     try {
-                       target.PrintInRect(*printer, target.PrinterRect(*printer));
-                     } catch (const std::exception&) {
-                       // The preview shows what was drawn.
-                     }
-                   });
-  dialog.exec();
+  if (Hooks.PreviewPseudoSection) Hooks.PreviewPseudoSection(target);
 }
 
 int TPseudoSection2d::HitTestPlot(int x, int y) const {

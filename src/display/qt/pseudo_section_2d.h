@@ -36,7 +36,7 @@ struct SectionHooks {
   std::function<int()> ViewMode;
   // The selection brush's cursor, while Alt is held in the graphs view.
   std::function<void(chart::TShiftState, int x, int y)> DrawBrushCursor;
-  // The chart print preview; a QPrintPreviewDialog over the panel's printout when empty.
+  // The chart print preview (the program's print dialog); nothing when empty.
   std::function<void(chart::TCustomVuzPanel&)> PreviewPseudoSection;
   // The chart font editor; a QFontDialog when empty. True when the font changed.
   std::function<bool(chart::TVuzFont&)> ShowChartFontEditor;
