@@ -318,7 +318,11 @@ void TPseudoSection2d::DrawPicture(QPainter& painter, const SectionPicture& pict
   }
   painter.setBrush(Qt::NoBrush);
   for (const Isoline& line : picture.isolines) {
-    painter.setPen(QPen(qcolor(line.color), 1));
+    // One device pixel whatever the picture is stretched to: a pen in picture
+    // pixels would shrink to a fraction of a screen pixel and vanish.
+    QPen pen(qcolor(line.color), 1);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
     for (std::size_t k = 0; k < line.drawing.PieceCount(); ++k) {
       shape.clear();
       for (const PixelPoint& p : line.drawing.Piece(k)) shape << QPoint(p.x, p.y);

@@ -392,6 +392,58 @@ TEST_F(Section, RebuildKeepsTheGridPointsWithTheNodes) {
   EXPECT_EQ(g.PointCount(), 0);
 }
 
+// The isolines lie on top of the bands in their colour, one screen pixel wide
+// whatever the picture's scale: a probe at the midpoints of the traced crossings
+// (which the smoothed line passes through) finds the line's colour there, and
+// only there once the lines are switched off does the band show.
+TEST_F(Section, IsolinesAreDrawnInTheirColourOverTheBands) {
+  FillGrid(section);
+  section.RefreshImage();
+  const QImage on = Paint();
+  testing::SaveScreenshot(on, "section_isolines_on");
+  const SectionPicture picture = section.Data().RenderSection();
+  ASSERT_FALSE(picture.isolines.empty());
+  const auto rgb = [](std::int32_t c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
+  // The colour of the line within one pixel of the probe.
+  const auto near = [&](const QImage& img, int x, int y, QRgb colour) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if ((img.pixel(x + dx, y + dy) & 0xFFFFFF) == (colour & 0xFFFFFF)) return true;
+    return false;
+  };
+  int probes = 0, found = 0;
+  std::vector<QPoint> probed;
+  std::vector<QRgb> colours;
+  for (const Isoline& line : picture.isolines) {
+    for (std::size_t k = 0; k + 1 < line.points.size(); ++k) {
+      const DataPoint a = line.points[k], b = line.points[k + 1];
+      if (a == b) continue;
+      const int x = section.BottomAxis().ValueToPixel((a.x + b.x) / 2);
+      const int y = section.LeftAxis().ValueToPixel((a.y + b.y) / 2);
+      ++probes;
+      if (near(on, x, y, rgb(line.color))) ++found;
+      probed.emplace_back(x, y);
+      colours.push_back(rgb(line.color));
+    }
+  }
+  ASSERT_GT(probes, 5);
+  EXPECT_EQ(found, probes);
+
+  section.Data().FShowIsolines = false;
+  section.RefreshImage();
+  const QImage off = Paint();
+  testing::SaveScreenshot(off, "section_isolines_off");
+  int stillThere = 0;
+  for (std::size_t i = 0; i < probed.size(); ++i)
+    if (near(off, probed[i].x(), probed[i].y(), colours[i])) ++stillThere;
+  EXPECT_LT(stillThere, probes / 4);
+  // The lines are visible, not a few stray pixels.
+  int changed = 0;
+  for (int y = 0; y < on.height(); ++y)
+    for (int x = 0; x < on.width(); ++x) changed += on.pixel(x, y) != off.pixel(x, y);
+  EXPECT_GT(changed, 300);
+}
+
 // The picture reaches the image tool as recorded vectors of the picture's size.
 TEST_F(Section, ThePictureIsRecordedForTheChartsImageTool) {
   FillGrid(section);
