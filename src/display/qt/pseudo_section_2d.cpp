@@ -24,7 +24,9 @@
 #include "chart/qpainter_canvas.h"
 #include "display/qt/pseudo_setup_form.h"
 #include "platform/color.h"
+#include "platform/file_chooser.h"
 #include "platform/prompt.h"
+#include "platform/qt/qt_file_chooser.h"
 
 namespace tarv {
 
@@ -495,10 +497,20 @@ void TPseudoSection2d::PopupMenuClick(int item) {
 
 void TPseudoSection2d::PromptSave(const char* title, const char* filter, const char* extension,
                                   bool (TPseudoSection2d::*save)(const std::filesystem::path&)) {
-  if (prompt_ == nullptr) return;
-  const auto name = prompt_->InputText(title, filter, "");
-  if (!name || name->empty()) return;
-  std::filesystem::path path(*name);
+  if (chooser_ == nullptr) {
+    if (!ownChooser_) ownChooser_ = std::make_unique<QtFileChooser>(this);
+    chooser_ = ownChooser_.get();
+  }
+  FileDialogRequest request;
+  request.Kind = FileDialogKind::Save;
+  request.Title = title;
+  request.Filter = filter;
+  request.DefaultExt = std::string(extension).substr(1);
+  request.InitialDir = saveFolder_;
+  const FileDialogResult chosen = chooser_->Execute(request);
+  if (!chosen.Accepted || chosen.Files.empty() || chosen.Files.front().empty()) return;
+  std::filesystem::path path(chosen.Files.front());
+  saveFolder_ = path.parent_path().string();
   path.replace_extension(extension);
   (this->*save)(path);
 }

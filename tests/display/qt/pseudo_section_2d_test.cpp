@@ -16,6 +16,7 @@
 #include "chart/chart_line_series.h"
 #include "chart/legend_scroll_bar.h"
 #include "model/number_text.h"
+#include "platform/file_chooser.h"
 #include "platform/file_io.h"
 #include "platform/prompt.h"
 #include "support/qt_fixtures.h"
@@ -260,18 +261,31 @@ TEST_F(Section, SwitchItemsToggleGridPointsAndColourBar) {
   EXPECT_EQ(section.SettingsToText(), before);
 }
 
-TEST_F(Section, SavesTakeTheirNamesFromThePromptAndReportFailures) {
+TEST_F(Section, SavesAreSaveDialogsAndReportFailures) {
   testing::TempDir dir;
+  ScriptedFileChooser chooser;
+  section.SetFileChooser(&chooser);
   FillGrid(section);
   section.RefreshImage();
-  prompt.AnswerInput((dir.path() / "nodes.txt").string());
+  chooser.AnswerFile((dir.path() / "nodes.txt").string());
   section.PopupMenuClick(6);
   std::string bytes;
   ASSERT_TRUE(ReadWholeFile(dir.path() / "nodes.dat", bytes).ok());
   EXPECT_EQ(bytes, SectionXyzText(section.Data()));
+  // A save dialog with the filter and the default extension, in the last folder.
+  ASSERT_EQ(chooser.requests().size(), 1u);
+  EXPECT_EQ(chooser.requests()[0].Kind, FileDialogKind::Save);
+  EXPECT_EQ(chooser.requests()[0].Title, "Save XYZ file");
+  EXPECT_EQ(chooser.requests()[0].Filter, "XYZ files [*.dat]|*.dat");
+  EXPECT_EQ(chooser.requests()[0].DefaultExt, "dat");
 
-  prompt.AnswerInput((dir.path() / "picture").string());
+  chooser.AnswerFile((dir.path() / "picture").string());
   section.PopupMenuClick(5);
+  ASSERT_EQ(chooser.requests().size(), 2u);
+  EXPECT_EQ(chooser.requests()[1].Kind, FileDialogKind::Save);
+  EXPECT_EQ(chooser.requests()[1].Filter, "Meta files [*.svg]|*.svg");
+  EXPECT_EQ(chooser.requests()[1].DefaultExt, "svg");
+  EXPECT_EQ(chooser.requests()[1].InitialDir, dir.path().string());
   ASSERT_TRUE(ReadWholeFile(dir.path() / "picture.svg", bytes).ok());
   EXPECT_NE(bytes.find("<svg"), std::string::npos);
   // The section goes into the file as vectors, one shape per band polygon at least.
@@ -284,13 +298,15 @@ TEST_F(Section, SavesTakeTheirNamesFromThePromptAndReportFailures) {
 
   // A folder in the way: reported, nothing written.
   std::filesystem::create_directory(dir.path() / "busy.dat");
-  prompt.AnswerInput((dir.path() / "busy").string());
+  chooser.AnswerFile((dir.path() / "busy").string());
   section.PopupMenuClick(6);
   EXPECT_EQ(prompt.Messages().size(), 1u);
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "busy.dat"));
 
-  prompt.AnswerCancel();
+  chooser.AnswerCancel();
   section.PopupMenuClick(6);
+  EXPECT_EQ(chooser.unexpected(), 0);
+  EXPECT_TRUE(chooser.AllAnswersUsed());
   EXPECT_TRUE(prompt.unexpected().empty());
 }
 
