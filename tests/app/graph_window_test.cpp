@@ -18,7 +18,9 @@
 #include "app/cable_tab.h"
 #include "app/protocol_tab.h"
 #include "app/main_window.h"
+#include "chart/chart_axis_panel.h"
 #include "chart/chart_line_series.h"
+#include "chart/core/series_registry.h"
 #include "display/qt/display_builder.h"
 #include "display/qt/graph_view.h"
 #include "display/qt/multigraph.h"
@@ -28,8 +30,6 @@
 #include "support/qt_fixtures.h"
 #include "support/survey_48.h"
 #include "survey_window.h"
-#include "chart/series_types.h"
-#include <iostream>
 #include "support/temp_dir.h"
 #include "widgets/color_combo_box.h"
 
@@ -111,15 +111,29 @@ TEST_F(GraphWindowTest, IsoSpacingIsoSourcesAndJointIsoSourcesOfTheSurvey) {
   Shot("window_graphs_joint_iso_sources");
 }
 
+// The chart engine as the program starts it: the series types registered, so that
+// a line series is described in the chart language of the moment.
+class GraphWindowOfTheProgramTest : public GraphWindowTest {
+ protected:
+  void SetUp() override {
+    chart::StartChartEngine();
+    GraphWindowTest::SetUp();
+  }
+  void TearDown() override {
+    GraphWindowTest::TearDown();
+    chart::FreeSeriesTypes();
+  }
+};
+
 // The curves show their points as the template style says (circles of size 2), so
 // the frames that mark selected measurements can be seen: a selected point's frame
-// is drawn wider than an unselected one's.
-TEST_F(GraphWindowTest, CurvePointsShowWithTheirSelectionFrames) {
+// is drawn wider than an unselected one's. The template was written before the
+// chart texts turned Russian.
+TEST_F(GraphWindowOfTheProgramTest, CurvePointsShowWithTheirSelectionFrames) {
   Click("RadioButton1");
   Click("SpeedButton5");
   for (int i = 1; i < 6; ++i) Curve(i).SetActive(false);
   chart::TLineSeries& c = Curve(0);
-  std::cerr << "OPTIONS " << Graphs().ObservedGraphs.SeriesOptions.substr(0, 400) << "\nDESC " << chart::SeriesTypeDescription(c) << "\n";
   EXPECT_TRUE(c.Pointer().Visible());
   EXPECT_EQ(c.Pointer().Style(), chart::psCircle);
   EXPECT_EQ(c.Pointer().HorizSize(), 2);
