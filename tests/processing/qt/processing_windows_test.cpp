@@ -211,6 +211,31 @@ TEST_F(Windows, OtherGroupingsOnlyClearTheMarkers) {
   EXPECT_EQ(host.currentGridRow, 1);
 }
 
+// Markers of a per-measurement run sit at row positions; the electrode dispersion
+// that follows shows its bars alone, over the electrodes' range.
+TEST_F(Windows, TheDispersionAfterAPerMeasurementRunShowsNoOldMarkers) {
+  host.model = Line(24, 0);
+  for (int a = 0; a + 3 < 24; ++a) {
+    host.model.Measurements.push_back(Row(a, a + 1, a + 2, a + 3, 10.0 + a));
+    host.model.Measurements.push_back(Row(a + 2, a + 3, a, a + 1, 10.5 + a));
+  }
+  Make();
+  commands->N48Click();
+  ASSERT_EQ(form().GroupBy(), ErrorGrouping::Measurement);
+  commands->ProtocolRowChanged(30);
+  ASSERT_GT(markers().PointCount(), 0);
+  double far = 0;
+  for (int i = 0; i < markers().PointCount(); ++i) far = std::max(far, markers().XValue(i));
+  ASSERT_GT(far, 24);
+  commands->N65Click();
+  EXPECT_EQ(form().GroupBy(), ErrorGrouping::Electrode);
+  EXPECT_EQ(markers().PointCount(), 0);
+  ASSERT_GT(bars().PointCount(), 0);
+  Layout();
+  EXPECT_LE(form().Chart1().BottomAxis().Maximum(), 25);
+  testing::SaveScreenshot(form().grab().toImage(), "tform6_dispersion_after_rows");
+}
+
 TEST_F(Windows, AChangedTableClearsTheBarsInsteadOfNamingOldRows) {
   host.model = Line(8, 5);
   Make();
