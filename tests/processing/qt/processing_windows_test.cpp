@@ -145,6 +145,26 @@ ErrorDistribution FiveRows() {
   return d;
 }
 
+// Mean errors near 4e-5: the left axis reads them as they are, each label once.
+TEST_F(Windows, SmallMeanErrorsReadAsTheyAreOnTheLeftAxis) {
+  host.model = Line(8, 5);
+  Make();
+  form().resize(TForm6::kWidth, TForm6::kHeight);
+  ErrorDistribution d = FiveRows();
+  const double heights[] = {3.1e-5, 4.2e-5, 3.8e-5, 4.6e-5, 2.9e-5};
+  for (int i = 0; i < 5; ++i) d.bars[static_cast<std::size_t>(i)].height = heights[i];
+  d.overallMean = 4e-5;
+  form().ShowDistribution(d);
+  Layout();
+  testing::SaveScreenshot(form().grab().toImage(), "tform6_mean_errors_near_4e-5");
+  const std::vector<chart::AxisLabel> labels = form().Chart1().LeftAxis().CalcLabels();
+  ASSERT_GE(labels.size(), 3u);
+  std::vector<std::string> texts;
+  for (const chart::AxisLabel& l : labels) texts.push_back(l.text);
+  for (std::size_t i = 1; i < texts.size(); ++i) EXPECT_NE(texts[i], texts[i - 1]) << i;
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "0.00004"), texts.end()) << ::testing::PrintToString(texts);
+}
+
 TEST_F(Windows, ClickOnABarMakesItsRowCurrentAndMarksThePartners) {
   host.model = Line(8, 5);
   Make();
