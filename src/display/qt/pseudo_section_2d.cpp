@@ -159,6 +159,9 @@ TPseudoSection2d::TPseudoSection2d(QWidget* parent, Prompt* prompt,
   SetMargins(SectionMargins{});
   OnDblClick = [this](chart::TCustomVuzPanel&) { InternalDblClick(); };
   OnAfterDraw = [this](chart::TCustomVuzPanelExtended&) { InternalAfterDraw(); };
+  // The plot of a pass is known before its legend is drawn: the legend goes beside
+  // it in that same pass, so a resize never shows it where the old plot ended.
+  OnBeforeDrawSeries = [this](chart::TCustomAxisPanel&) { KeepLegendBesidePlot(); };
   const auto refresh = [this](chart::TChartAxisCore&) { RefreshImage(); };
   LeftAxis().OnScaleChange = refresh;
   BottomAxis().OnScaleChange = refresh;
@@ -384,6 +387,20 @@ void TPseudoSection2d::PlaceLegend() {
   const SectionRect plot = PlotRect();
   Legend().SetLeft(plot.right + 5);
   Legend().SetTop(plot.top);
+  legendPlacedBeside_ = plot;
+}
+
+void TPseudoSection2d::KeepLegendBesidePlot() {
+  const SectionRect plot = PlotRect();
+  if (plot == legendPlacedBeside_) return;
+  // Inside the drawing pass: the bounds are written without a change notice (a
+  // pass never invalidates the chart it draws).
+  chart::TRect& b = Legend().ShapeBounds;
+  const int width = b.Right - b.Left, height = b.Bottom - b.Top;
+  b.Left = plot.right + 5;
+  b.Top = plot.top;
+  b.Right = b.Left + width;
+  b.Bottom = b.Top + height;
   legendPlacedBeside_ = plot;
 }
 

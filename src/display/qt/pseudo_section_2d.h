@@ -132,6 +132,8 @@ class TPseudoSection2d : public chart::TChart {
 
  private:
   void SetMargins(const SectionMargins& m);
+  // The legend beside this pass's plot, during the pass.
+  void KeepLegendBesidePlot();
   SectionMargins Margins() const;
   void ShowSetup();
   void PrintPreview();

@@ -393,6 +393,27 @@ TEST_F(Section, ALegendPlacedBeforeTheFirstPaintMovesBesideThePlot) {
   EXPECT_EQ(section.Legend().Left(), section.PlotRect().right + 5);
 }
 
+// The screen draws once after a splitter move: that one pass already shows the
+// legend beside the new plot, not where the old plot ended.
+TEST_F(Section, OnePassAfterAResizeDrawsTheLegendBesideThePlot) {
+  FillGrid(section);
+  // A curve of the graphs view, listed in the legend.
+  section.AddSeriesOfClass<chart::TLineSeries>()->AddXYValue(5, 3);
+  section.Legend().SetVisible(true);
+  section.PlaceLegend();
+  Paint();
+  Paint();
+  chart::TRect drawn{};
+  section.OnGetLegendRect = [&](chart::TCustomChart&, chart::TRect& r) { drawn = r; };
+  for (const QSize size : {QSize(420, 400), QSize(800, 500), QSize(600, 400)}) {
+    section.resize(size);
+    Paint();
+    const SectionRect plot = section.PlotRect();
+    EXPECT_EQ(drawn.Left, plot.right + 5) << size.width();
+    EXPECT_EQ(drawn.Top, plot.top) << size.width();
+  }
+}
+
 TEST_F(Section, RebuildKeepsTheGridPointsWithTheNodes) {
   FillGrid(section);
   chart::TPointSeries& g = *section.FGridSeries;
