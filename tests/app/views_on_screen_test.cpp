@@ -9,7 +9,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QAction>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTest>
 
@@ -25,10 +28,13 @@
 #include "display/qt/graph_view.h"
 #include "display/qt/pseudo_section_2d.h"
 #include "grid/ext_string_grid.h"
+#include "model/protocol_table.h"
 #include "platform/file_chooser.h"
 #include "platform/ini_file.h"
 #include "support/qt_fixtures.h"
 #include "support/survey_48.h"
+#include "support/survey_fixtures.h"
+#include "widgets/split_panel.h"
 #include "support/temp_dir.h"
 #include "support/test_data.h"
 #include "survey_window.h"
@@ -183,6 +189,70 @@ TEST_F(ViewsOnScreen, TheWheelScrollsNoChartAndThePseudosectionStylesLastBetween
   EXPECT_EQ(Section().LeftAxis().MinorTickCount(), 4);
   // "elser" is saved but never read back.
   EXPECT_NE(Section().FStationSeries->Pointer().VertSize(), 6);
+}
+
+// ---- Sizes at the test's DPI and font.
+
+// A 100,000-row protocol: the number column shows every row number whole, and the
+// pane opens wide enough for the electrodes and the selection box.
+TEST_F(ViewsOnScreen, TheProtocolGridShowsItsRowNumbersAndRowsWhole) {
+  SurveyModel s = testing::LineSurvey(256, 5.0);
+  for (int i = 0; i < 100000; ++i) {
+    const int a = i % 250;
+    s.Measurements.push_back(testing::Quad(a, a + 1, a + 2 + (i / 250) % 3, a + 3 + (i / 250) % 3));
+  }
+  testing::ShowSurvey(*form_, s);
+  ShowPage("TabSheet1");
+  auto& grid = *W<grid::TExtStringGrid>("ExtStringGrid1");
+  ASSERT_EQ(grid.RowCount(), 100001);
+  EXPECT_GE(grid.ColWidths(pcol::Number), grid.TextColumnWidth(pcol::Number, 1, "100000"));
+  EXPECT_GT(grid.TextColumnWidth(pcol::Number, 1, "100000"), 30) << "wider than designed";
+  // The pane shows the columns up to the selection box without scrolling (the
+  // number column is the grid's row header, beside its viewport).
+  int columns = 0;
+  for (int c = pcol::A; c <= pcol::Selected; ++c) columns += grid.ColWidths(c);
+  EXPECT_GE(grid.viewport()->width(), columns);
+  EXPECT_EQ(grid.verticalHeader()->width(), grid.ColWidths(pcol::Number));
+  grid.SetGridCurrentRow(100000);
+  QApplication::processEvents();
+  testing::SaveScreenshot(grid.grab().toImage(), "protocol_grid_100000_rows");
+}
+
+TEST_F(ViewsOnScreen, HeadersAndBoxesShowTheirTextsWhole) {
+  // The electrode list's "Комментарий".
+  auto& electrodes = *W<grid::TExtStringGrid>("ExtStringGrid2");
+  for (int c = 0; c < electrodes.ColCount(); ++c)
+    EXPECT_GE(electrodes.ColWidths(c), electrodes.TextColumnWidth(c, 0, electrodes.GetCell(c, 0))) << c;
+  // The survey type: "2D" and "3D" in sight, in both languages.
+  auto* type = W<QComboBox>("ComboBox1");
+  ASSERT_EQ(type->count(), 5);
+  EXPECT_EQ(type->itemText(0).toStdString(), "Наземная 2D");
+  EXPECT_EQ(type->itemText(1).toStdString(), "Наземная 3D");
+  const QFontMetrics fm(type->font());
+  testing::SaveScreenshot(type->parentWidget()->grab().toImage(), "cable_page_survey_type");
+  for (int i = 0; i < type->count(); ++i) EXPECT_GT(type->width(), fm.horizontalAdvance(type->itemText(i))) << i;
+  // The current entry dialog's four headers.
+  SurveyModel& m = form_->model();
+  m.Electrodes = testing::Line(12, 5.0);
+  for (std::size_t i = 0; i < 12; ++i) m.Electrodes[i].label = static_cast<double>(i) + 1;
+  MeasurementRow r = testing::Quad(-1, 7, 1, 2);
+  r[col::Current] = 2;
+  m.Measurements = {r};
+  W<QAction>("N88")->trigger();
+  ASSERT_NE(form_->currentEntryDialog(), nullptr);
+  auto* table = form_->currentEntryDialog()->findChild<QTableWidget*>("CurrentEntryGrid");
+  ASSERT_NE(table, nullptr);
+  QApplication::processEvents();
+  const QFontMetrics hm(table->horizontalHeader()->font());
+  for (int c = 0; c < table->columnCount(); ++c) {
+    const QString header = table->horizontalHeaderItem(c)->text();
+    EXPECT_GE(table->columnWidth(c), hm.horizontalAdvance(header)) << header.toStdString();
+  }
+  int total = 0;
+  for (int c = 0; c < table->columnCount(); ++c) total += table->columnWidth(c);
+  EXPECT_GE(table->viewport()->width(), total);
+  testing::SaveScreenshot(form_->currentEntryDialog()->grab().toImage(), "current_entry_headers");
+  form_->currentEntryDialog()->close();
 }
 
 }  // namespace
