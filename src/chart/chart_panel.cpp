@@ -397,8 +397,23 @@ TRect TCustomVuzPanel::PrinterRect(const QPrinter& printer) {
 
 void TCustomVuzPanel::PrintToCanvas(QPaintDevice& device, const TRect& page) {
   const TRect panel = PanelRect();
-  const TPrintScaling s =
-      ScaleToPrinter(NormalizeRect(page), panel.Width(), panel.Height(), PrintReduction);
+  PrintScaled(device, ScaleToPrinter(NormalizeRect(page), panel.Width(), panel.Height(), PrintReduction));
+}
+
+namespace {
+// The resolution a chart's fonts and pens are measured in.
+constexpr int kScreenPixelsPerInch = 96;
+}  // namespace
+
+void TCustomVuzPanel::PrintToPage(QPaintDevice& device, const TRect& page) {
+  const TRect p = NormalizeRect(page);
+  const int dpiX = std::max(1, device.logicalDpiX()), dpiY = std::max(1, device.logicalDpiY());
+  const int width = std::max(1, MulDiv(p.Width(), kScreenPixelsPerInch, dpiX));
+  const int height = std::max(1, MulDiv(p.Height(), kScreenPixelsPerInch, dpiY));
+  PrintScaled(device, ScaleToPrinter(p, width, height, 0));
+}
+
+void TCustomVuzPanel::PrintScaled(QPaintDevice& device, const TPrintScaling& s) {
   const Restore<bool> printing(isPrinting_, true);
   // The chart laid out in logical units, stretched onto the page rectangle.
   DeviceMapping mapping;

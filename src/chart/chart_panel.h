@@ -165,6 +165,11 @@ class TCustomVuzPanel : public TCustomPanelNoCaption, public TChartPanelLink {
   // The chart laid out at the panel's size (less PrintReduction) and mapped onto
   // `page` of the device.
   void PrintToCanvas(QPaintDevice& device, const TRect& page);
+  // The chart laid out for the page itself, at the 96 pixels per inch its fonts and
+  // pens are measured in, and drawn in the device's pixels: texts keep their point
+  // size on paper whatever the panel's size on screen, and every shape stays a
+  // vector at the device's resolution.
+  void PrintToPage(QPaintDevice& device, const TRect& page);
   void PrintInRect(QPrinter& printer, const TRect& page) {
     PrintToCanvas(printerDevice(printer), page);
   }
@@ -201,6 +206,8 @@ class TCustomVuzPanel : public TCustomPanelNoCaption, public TChartPanelLink {
   void changeEvent(QEvent* event) override;
 
   static QPaintDevice& printerDevice(QPrinter& printer);
+  // A print pass laid out in s.logical and mapped onto the device's page.
+  void PrintScaled(QPaintDevice& device, const TPrintScaling& s);
 
  private:
   // Hidden, flat ends (also the stored default).

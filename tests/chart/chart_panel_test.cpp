@@ -317,6 +317,33 @@ TEST(ChartPanel, PrintingLaysOutAtThePanelSizeOnWhitePaper) {
   EXPECT_EQ(printedBounds.Width(), 200);
 }
 
+// Printed for the page: laid out at the page's size in 96-per-inch pixels, so a
+// 300 dpi page of 1000 x 750 device pixels lays the chart out at 320 x 240 whatever
+// the panel's size, and maps it back onto the page.
+TEST(ChartPanel, PrintingForThePageLaysOutAtThePagesOwnSize) {
+  TestPanel panel;
+  TRect printedBounds;
+  panel.contents = [&](const TRect& r) {
+    printedBounds = r;
+    panel.DrawPanelBackground(r);
+    FillRed(panel.ChartCanvas(), panel.ChartRectangle);
+  };
+  for (const QSize size : {QSize(200, 125), QSize(900, 300)}) {
+    SCOPED_TRACE(size.width());
+    panel.resize(size);
+    QImage page = testing::Canvas(1200, 900);
+    page.setDotsPerMeterX(11811);  // 300 dpi
+    page.setDotsPerMeterY(11811);
+    panel.PrintToPage(page, {100, 100, 1100, 850});
+    EXPECT_EQ(printedBounds.Width(), 320);
+    EXPECT_EQ(printedBounds.Height(), 240);
+    const QRect red = testing::InkBox(page);
+    EXPECT_GE(red.left(), 100);
+    EXPECT_LE(red.right(), 1100);
+    EXPECT_GT(red.width(), 800);
+  }
+}
+
 TEST(ChartPanel, PageRectangles) {
   TestPanel panel;
   QPrinter printer(QPrinter::ScreenResolution);

@@ -563,14 +563,18 @@ void TPseudoSection2d::PrintPreview() {
   }
   QPrintPreviewDialog dialog(this);
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                   [&target](QPrinter* printer) {
-                     try {
-                       target.PrintInRect(*printer, target.PrinterRect(*printer));
-                     } catch (const std::exception&) {
-                       // The preview shows what was drawn.
-                     }
-                   });
+                   [&target](QPrinter* printer) { PrintPage(target, *printer, target.PrinterRect(*printer)); });
   dialog.exec();
+}
+
+void TPseudoSection2d::PrintPage(chart::TCustomVuzPanel& chart, QPaintDevice& device, const chart::TRect& page) {
+  try {
+    // Laid out for the page at the printer's resolution: labels keep their size on
+    // paper, bands and lines stay vectors.
+    chart.PrintToPage(device, page);
+  } catch (const std::exception&) {
+    // The preview shows what was drawn.
+  }
 }
 
 int TPseudoSection2d::HitTestPlot(int x, int y) const {

@@ -92,6 +92,9 @@ class TPseudoSection2d : public chart::TChart {
   // "Software/<prefix>_<executable file name>_colorbar".
   static QString SettingsKey(const std::string& prefix);
 
+  // One printed page of `chart`, as the print preview draws it.
+  static void PrintPage(chart::TCustomVuzPanel& chart, QPaintDevice& device, const chart::TRect& page);
+
   // The popup menu: eight items, made per call.
   std::unique_ptr<QMenu> MakePopupMenu();
   void InternalDblClick();

@@ -6,6 +6,9 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QPainter>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -479,6 +482,54 @@ TEST_F(Section, IsolinesAreDrawnInTheirColourOverTheBands) {
   for (int y = 0; y < on.height(); ++y)
     for (int x = 0; x < on.width(); ++x) changed += on.pixel(x, y) != off.pixel(x, y);
   EXPECT_GT(changed, 300);
+}
+
+// The print preview's page: the chart laid out for the page at the printer's
+// resolution. Labels keep their point size on paper whatever the chart's size on
+// screen; the bands are polygons in printer pixels, never an image.
+TEST_F(Section, ThePrintedPageHasPointSizedLabelsAndVectorBands) {
+  FillGrid(section);
+  section.RefreshImage();
+  Paint();
+  const int dpi = 1200;
+  const chart::TRect page{1437, 4521, 8146, 9178};
+  std::vector<double> sizes;
+  for (const QSize screen : {QSize(600, 400), QSize(1600, 1000)}) {
+    SCOPED_TRACE(screen.width());
+    section.resize(screen);
+    Paint();
+    testing::RecordingPaintDevice device(9583, 13699, dpi);
+    TPseudoSection2d::PrintPage(section, device, page);
+    const auto& e = device.Engine();
+    EXPECT_TRUE(e.images.empty()) << "the bands as a bitmap";
+    EXPECT_GE(e.polygons.size(), section.Data().RenderSection().bands.polygons.size());
+    // The axis labels: the left axis's depths "1" .. "7".
+    double label = 0;
+    for (const testing::RecordedText& t : e.texts)
+      if (t.text == "5") label = t.height * 72.0 / dpi;
+    ASSERT_GT(label, 0);
+    EXPECT_GE(label, 6.0) << "points";
+    EXPECT_LE(label, 12.0) << "points";
+    sizes.push_back(label);
+    // The chart fills the page rectangle.
+    double right = 0;
+    for (const auto& poly : e.polygons)
+      for (const QPointF& p : poly) right = std::max(right, p.x());
+    EXPECT_LE(right, page.Right + 1);
+    EXPECT_GT(right, page.Left + page.Width() / 2);
+  }
+  EXPECT_DOUBLE_EQ(sizes[0], sizes[1]) << "the same on paper for any screen size";
+
+  // The page as the preview shows it.
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintPreviewWidget preview(&printer);
+  QObject::connect(&preview, &QPrintPreviewWidget::paintRequested,
+                   [&](QPrinter* p) { TPseudoSection2d::PrintPage(section, *p, section.PrinterRect(*p)); });
+  preview.resize(900, 1250);
+  preview.show();
+  preview.updatePreview();
+  QApplication::processEvents();
+  testing::SaveScreenshot(preview.grab().toImage(), "section_print_preview");
 }
 
 // The picture reaches the image tool as recorded vectors of the picture's size.
