@@ -31,6 +31,9 @@
 #include "model/protocol_table.h"
 #include "platform/file_chooser.h"
 #include "platform/ini_file.h"
+#include "i18n/translator.h"
+#include "model/messages.h"
+#include "support/language_guard.h"
 #include "support/qt_fixtures.h"
 #include "support/survey_48.h"
 #include "support/survey_fixtures.h"
@@ -231,6 +234,14 @@ TEST_F(ViewsOnScreen, HeadersAndBoxesShowTheirTextsWhole) {
   const QFontMetrics fm(type->font());
   testing::SaveScreenshot(type->parentWidget()->grab().toImage(), "cable_page_survey_type");
   for (int i = 0; i < type->count(); ++i) EXPECT_GT(type->width(), fm.horizontalAdvance(type->itemText(i))) << i;
+  {
+    testing::MessageLanguageScope english(kLanguageEnglish);
+    form_->translator().SetActiveLanguage(2);
+    EXPECT_EQ(type->itemText(0).toStdString(), "Surface 2D");
+    EXPECT_EQ(type->itemText(1).toStdString(), "Surface 3D");
+    EXPECT_EQ(type->itemText(2).toStdString(), "Cross-hole 2D");
+    form_->translator().SetActiveLanguage(1);
+  }
   // The current entry dialog's four headers.
   SurveyModel& m = form_->model();
   m.Electrodes = testing::Line(12, 5.0);
