@@ -75,11 +75,13 @@ void AppServices::Report(const Status& status) const {
 }
 
 void AppServices::LoadSeriesStyle(const IniFile& ini, const std::string& prefix) {
-  if (chart::TPointSeries* series = StyledSeries(prefix)) chart::LoadSeriesStyleFromIni(prefix, *series, ini);
+  if (chart::TPointSeries* series = StyledSeries(prefix))
+    chart::LoadSeriesStyleFromIni(prefix, *series, ini);
 }
 
 void AppServices::SaveSeriesStyle(IniFile& ini, const std::string& prefix) {
-  if (chart::TPointSeries* series = StyledSeries(prefix)) Report(chart::SaveSeriesStyleToIni(prefix, series, ini));
+  if (chart::TPointSeries* series = StyledSeries(prefix))
+    Report(chart::SaveSeriesStyleToIni(prefix, series, ini));
 }
 
 void AppServices::LoadAxes(const IniFile& ini, const std::string& prefix) {

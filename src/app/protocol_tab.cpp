@@ -378,8 +378,8 @@ void ProtocolTab::FillProtocolGrid(int mode) {
   // and the grid's pane grows with it while it stands on the left.
   const int numberWidth = g.ColWidths(pcol::Number);
   g.FitColumnToTexts(pcol::Number, {std::to_string(rows.size())});
-  if (const int grown = g.ColWidths(pcol::Number) - numberWidth; grown > 0 && grid_->parentWidget() == split_->GetPane(0))
-    split_->SetSplitHPos(split_->SplitHPos() + grown);
+  const int grown = g.ColWidths(pcol::Number) - numberWidth;
+  if (grown > 0 && grid_->parentWidget() == split_->GetPane(0)) split_->SetSplitHPos(split_->SplitHPos() + grown);
   g.viewport()->update();
 }
 

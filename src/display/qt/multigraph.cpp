@@ -92,7 +92,8 @@ void RebuildCurves(multigraph& set) {
     // The options are a line series' record whatever language the chart spoke when
     // they were written: without the retyping a language switch would drop the
     // look, points and all.
-    chart::ReadSeriesStyle(&s, chart::SeriesRecordOfType(set.SeriesOptions, chart::SeriesTypeDescription(s)));
+    chart::ReadSeriesStyle(&s,
+                           chart::SeriesRecordOfType(set.SeriesOptions, chart::SeriesTypeDescription(s)));
     s.SetTitle(std::to_string(i + 1));
     const CurveLook look = CurveLookOf(set, set.CurveColors[i]);
     s.SetSeriesColor(look.line);
