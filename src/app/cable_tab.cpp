@@ -53,7 +53,10 @@ grid::TExtStringGrid* NewElectrodeGrid(QWidget* parent, const char* name, const 
   g->SetFixedCols(1);
   g->Options |= grid::goEditing;
   g->SetColumnHeaders(headers);
-  for (int c = 0; c < g->StoredColCount(); ++c) g->SetColWidths(c, c == 0 ? 34 : 46);
+  for (int c = 0; c < g->StoredColCount(); ++c) {
+    g->SetColWidths(c, c == 0 ? 34 : 46);
+    g->FitColumnToTexts(c, {});  // the header whole ("Комментарий")
+  }
   g->OnGetAlignment = [](grid::TGetAlignmentArgs& a) {
     a.HAlign = grid::taCenter;
     a.VAlign = grid::vtaCenter;

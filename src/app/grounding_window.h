@@ -30,7 +30,12 @@ class GroundingWindow : public QDialog {
   // Replaces the bars and shows the window.
   void ShowBars(const std::vector<GroundingBar>& bars);
 
+ protected:
+  // Opens beside the main window's client area the first time.
+  void showEvent(QShowEvent* event) override;
+
  private:
+  bool placed_ = false;
   chart::TChart* chart_ = nullptr;
   chart::TBarSeries* bars_ = nullptr;
 };

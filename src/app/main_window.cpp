@@ -489,16 +489,20 @@ void TForm1::BuildCablePage(QWidget* page) {
                    {"SpeedButton10", "Выделить электроды профиля(заменить)", true, QStyle::SP_DialogResetButton},
                    {"SpeedButton11", "Выделить электроды профиля(добавить)", true, QStyle::SP_DialogYesButton}});
   auto* form = new QFormLayout();
+  // A field that cannot keep its width beside a long label goes below it.
+  form->setRowWrapPolicy(QFormLayout::WrapLongRows);
   static_cast<QVBoxLayout*>(page->layout())->addLayout(form);
   form->addRow(Label(page, "LabelSpinEdit1", "Количество электродов"), Spin(page, "SpinEdit1", 4, 256, 24));
   form->addRow(Label(page, "LabelEdit1", "Расстояние между электродами, м"), Edit(page, "Edit1", "5"));
   form->addRow(Label(page, "LabelSpinEdit13", "Количество выносных электродов/2"), Spin(page, "SpinEdit13", 0, 10, 0));
   form->addRow(Label(page, "LabelComboBox1", "Тип работ"),
                Combo(page, "ComboBox1",
-                     {QStringLiteral("Площадная 2D"), QStringLiteral("Площадная 3D"),
+                     {QStringLiteral("Наземная 2D"), QStringLiteral("Наземная 3D"),
                       QStringLiteral("Межскважинная 2D"), QStringLiteral("Акватория 2D"),
                       QStringLiteral("Акватория 3D")},
                      0));
+  // The box is as wide as its longest item: "2D" and "3D" stay apart.
+  findChild<QComboBox*>("ComboBox1")->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   form->addRow(Label(page, "Label48", "Первый питающий электрод "), Spin(page, "SpinEdit14", 0, 120, 0));
   auto* showProfile = Check(page, "CheckBox9", "Отображать активный профиль");
   showProfile->setChecked(true);
@@ -1144,7 +1148,12 @@ void TForm1::N88Click() {
       grid->setItem(r, c, new QTableWidgetItem(U(rows[static_cast<std::size_t>(r)].texts[static_cast<std::size_t>(c)])));
   }
   layout->addWidget(grid);
-  dialog->resize(420, 360);
+  // Every header and value whole, the dialog as wide as the table.
+  grid->resizeColumnsToContents();
+  int tableWidth = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  for (int c = 0; c < grid->columnCount(); ++c) tableWidth += grid->columnWidth(c);
+  const QMargins m = layout->contentsMargins();
+  dialog->resize(std::max(420, tableWidth + m.left() + m.right()), 360);
   currentEntry_ = dialog;
   dialog->setModal(true);
   dialog->show();

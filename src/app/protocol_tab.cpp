@@ -38,7 +38,13 @@ namespace tarv {
 
 namespace {
 
-
+// The grid's columns from the row number to the selection box, with the vertical
+// scroll bar and the frame.
+int ProtocolPaneWidth(const grid::TExtStringGrid& g) {
+  int width = 2 * g.frameWidth() + g.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+  for (int c = pcol::Number; c <= pcol::Selected; ++c) width += g.ColWidths(c);
+  return width;
+}
 
 }  // namespace
 
@@ -82,6 +88,8 @@ ProtocolTab::ProtocolTab(TForm1& form) : QObject(&form), form_(form) {
   grid_ = new grid::TExtStringGrid(panes[0]);
   grid::ConfigureProtocolGrid(*grid_);
   panes[0]->layout()->addWidget(grid_);
+  // The pane opens wide enough for the electrodes and the selection box of a row.
+  split_->SetSplitHPos(ProtocolPaneWidth(*grid_));
   // Until the section chart exists, its pane shows a placeholder.
   auto* placeholder = new QLabel(QStringLiteral("Псевдоразрез"), panes[1]);
   placeholder->setObjectName("PseudoSection2d1");
@@ -373,6 +381,12 @@ void ProtocolTab::FillProtocolGrid(int mode) {
   }
   const int last = g.RowCount() - 1;
   if (last >= 1) g.SetGridCurrentRow(std::min(std::max(oldRow, 1), last));
+  // The row numbers grow with the table: the number column shows the largest whole,
+  // and the grid's pane grows with it while it stands on the left.
+  const int numberWidth = g.ColWidths(pcol::Number);
+  g.FitColumnToTexts(pcol::Number, {std::to_string(rows.size())});
+  const int grown = g.ColWidths(pcol::Number) - numberWidth;
+  if (grown > 0 && grid_->parentWidget() == split_->GetPane(0)) split_->SetSplitHPos(split_->SplitHPos() + grown);
   g.viewport()->update();
 }
 

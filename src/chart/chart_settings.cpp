@@ -24,7 +24,7 @@ constexpr AxisKey kAxisKeys[] = {{"left", &TCustomAxisPanel::LeftAxis},
 std::string AxesSection(std::string_view prefix) { return std::string(prefix) + "_axes"; }
 std::string SeriesSection(std::string_view prefix) { return std::string(prefix) + "_serie"; }
 std::string SeriesStyleKey(std::string_view typeDescription) {
-  return "ser_" + std::string(typeDescription);
+  return "ser_" + StyleTypeWord(typeDescription);
 }
 
 Status SaveAxesToIni(TCustomAxisPanel& chart, std::string_view prefix, IniFile& ini) {

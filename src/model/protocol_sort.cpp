@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/geometry.h"
 #include "platform/rounding.h"
 
 namespace tarv {
@@ -460,7 +461,11 @@ SortOutcome SortProtocol(MeasurementTable& rows, std::span<const elecrec> electr
   SortOutcome outcome;
   for (auto& row : rows) {
     if (!IsCanonical(row)) {
+      // Exchanging the two electrodes of one dipole turns the sign of the geometric
+      // factor; K follows, as the row's geometry would give it now.
+      const bool oneDipole = (row[col::A] > row[col::B]) != (row[col::M] > row[col::N]);
       NormalizeRow(row);
+      if (oneDipole && IsUsableFactor(row[col::K])) row[col::K] = -row[col::K];
       outcome.normalised = true;
     }
   }

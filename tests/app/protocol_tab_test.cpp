@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -128,7 +129,10 @@ class ProtocolTabTest : public ::testing::Test {
 TEST_F(ProtocolTabTest, PageHoldsTheSplitWithGridAndPlaceholder) {
   TabcTriSplit& split = Tab().Split();
   EXPECT_EQ(split.Layout(), tslLeftTopBottom);
-  EXPECT_EQ(split.SplitHPos(), 246);
+  // The grid's pane opens as wide as its columns up to the selection box.
+  int columns = 2 * g->frameWidth() + g->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+  for (int c = pcol::Number; c <= pcol::Selected; ++c) columns += g->ColWidths(c);
+  EXPECT_EQ(split.SplitHPos(), columns);
   EXPECT_EQ(split.SplitVPos(), 198);
   ASSERT_EQ(split.PanesPresent(), 3);
   EXPECT_EQ(g->parentWidget(), split.GetPane(0));

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -520,6 +521,54 @@ TEST_F(VivIroPageTest, WaitsBlockInputButStop) {
   EXPECT_TRUE(page().runState().stopFlag);
   // The stop came before the row's results: panel 1 is not written.
   EXPECT_EQ(page().runWindow().StatusPanel(1), "");
+}
+
+// The run window and the grounding results open beside the main window's client
+// area, off its menu and tool bar, and stay above the main window only: its
+// questions come up above them.
+TEST_F(VivIroPageTest, MeasuringWindowsOpenBesideTheClientAreaBelowTheQuestions) {
+  form_->resize(1100, 760);
+  QApplication::processEvents();
+  auto* client = static_cast<QMainWindow&>(*form_).centralWidget();
+  ASSERT_NE(client, nullptr);
+  const QRect area(client->mapToGlobal(QPoint(0, 0)), client->size());
+  for (QWidget* w : std::initializer_list<QWidget*>{&page().runWindow(), &page().groundingWindow()}) {
+    SCOPED_TRACE(w->objectName().toStdString());
+    w->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(w->windowType(), Qt::Tool);
+    EXPECT_EQ(w->parentWidget(), form_.get());
+    EXPECT_GE(w->frameGeometry().top(), area.top()) << "not over the menu and tool bar";
+    EXPECT_GE(w->frameGeometry().left(), area.left());
+    w->hide();
+  }
+}
+
+// The voltage and current traces keep off the frame of the run window's chart.
+TEST_F(VivIroPageTest, RunWindowTracesKeepOffTheChartFrame) {
+  TForm3& w = page().runWindow();
+  w.resize(640, 480);
+  vdata v;
+  RecordingEvaluation ev;
+  for (int i = 0; i < 400; ++i) {
+    v.voltage.push_back(100 * std::sin(i / 20.0));
+    v.current.push_back(i % 80 < 40 ? 50 : -50);
+  }
+  ev.voltageMin = -100;
+  ev.voltageMax = 100;
+  ev.stacked = {1, 2, 3};
+  w.ShowRecording(v, ev, false);
+  const QImage img = w.Chart1().grab().toImage();
+  testing::SaveScreenshot(w.grab().toImage(), "run_window_traces");
+  const chart::TRect r = w.Chart1().ChartRect();
+  chart::TLineSeries& u = w.Series1();
+  chart::TLineSeries& i = w.Series2();
+  EXPECT_GE(u.YValueToScreen(100), r.Top + TForm3::kAxisMargin);
+  EXPECT_LE(u.YValueToScreen(-100), r.Bottom - TForm3::kAxisMargin);
+  EXPECT_GE(i.YValueToScreen(50), r.Top + TForm3::kAxisMargin);
+  EXPECT_GE(u.XValueToScreen(0), r.Left + TForm3::kAxisMargin);
+  EXPECT_LE(u.XValueToScreen(399), r.Right - TForm3::kAxisMargin);
 }
 
 }  // namespace

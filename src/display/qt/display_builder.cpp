@@ -270,6 +270,7 @@ DisplayControls DisplayBuilder::GatherControls() const {
 
 void DisplayBuilder::RedrawDataView(int mode, int parameter, bool force) {
   TPseudoSection2d& s = *section_;
+  ShowGrouping();
   observed_.ClearCurves();
   secondSet_.ClearCurves();
   s.FGridSeries->ClearValues();
@@ -502,7 +503,17 @@ void DisplayBuilder::EnableArrayChecks() {
   }
 }
 
-void DisplayBuilder::TabSheet11Show() { EnableArrayChecks(); }
+void DisplayBuilder::TabSheet11Show() {
+  EnableArrayChecks();
+  ShowGrouping();
+}
+
+void DisplayBuilder::ShowGrouping() {
+  const int g = model_.GraphGrouping;
+  if (page_ == nullptr || g < 0 || g >= static_cast<int>(std::size(kRadioNames))) return;
+  if (auto* r = page_->findChild<QRadioButton*>(kRadioNames[g]); r != nullptr && !r->isChecked())
+    r->setChecked(true);  // no click: nothing else changes
+}
 
 void DisplayBuilder::N75Click() {
   const int index = parameters_ ? parameters_->currentIndex() : -1;

@@ -132,6 +132,9 @@ class DisplayBuilder : public QObject {
   void BuildPseudoSection(const DisplayControls& c, const ViewBuildStart& start);
   void BuildScheme(const DisplayControls& c);
   void SetGrouping(int grouping, bool normaliseEnabled, bool regroup);
+  // The grouping buttons show the grouping the graphs are drawn with (an open
+  // chooses one without a click).
+  void ShowGrouping();
   template <class F>
   void Guard(F&& f);
 

@@ -22,8 +22,10 @@
 #include "display/qt/pseudo_setup_form.h"
 #include "model/messages.h"
 #include "platform/color.h"
+#include "platform/file_chooser.h"
 #include "platform/prompt.h"
 #include "platform/qt/user_settings.h"
+#include "platform/qt/qt_file_chooser.h"
 
 namespace tarv {
 
@@ -156,6 +158,9 @@ TPseudoSection2d::TPseudoSection2d(QWidget* parent, Prompt* prompt,
   SetMargins(SectionMargins{});
   OnDblClick = [this](chart::TCustomVuzPanel&) { InternalDblClick(); };
   OnAfterDraw = [this](chart::TCustomVuzPanelExtended&) { InternalAfterDraw(); };
+  // The plot of a pass is known before its legend is drawn: the legend goes beside
+  // it in that same pass, so a resize never shows it where the old plot ended.
+  OnBeforeDrawSeries = [this](chart::TCustomAxisPanel&) { KeepLegendBesidePlot(); };
   const auto refresh = [this](chart::TChartAxisCore&) { RefreshImage(); };
   LeftAxis().OnScaleChange = refresh;
   BottomAxis().OnScaleChange = refresh;
@@ -317,7 +322,11 @@ void TPseudoSection2d::DrawPicture(QPainter& painter, const SectionPicture& pict
   }
   painter.setBrush(Qt::NoBrush);
   for (const Isoline& line : picture.isolines) {
-    painter.setPen(QPen(qcolor(line.color), 1));
+    // One device pixel whatever the picture is stretched to: a pen in picture
+    // pixels would shrink to a fraction of a screen pixel and vanish.
+    QPen pen(qcolor(line.color), 1);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
     for (std::size_t k = 0; k < line.drawing.PieceCount(); ++k) {
       shape.clear();
       for (const PixelPoint& p : line.drawing.Piece(k)) shape << QPoint(p.x, p.y);
@@ -377,6 +386,20 @@ void TPseudoSection2d::PlaceLegend() {
   const SectionRect plot = PlotRect();
   Legend().SetLeft(plot.right + 5);
   Legend().SetTop(plot.top);
+  legendPlacedBeside_ = plot;
+}
+
+void TPseudoSection2d::KeepLegendBesidePlot() {
+  const SectionRect plot = PlotRect();
+  if (plot == legendPlacedBeside_) return;
+  // Inside the drawing pass: the bounds are written without a change notice (a
+  // pass never invalidates the chart it draws).
+  chart::TRect& b = Legend().ShapeBounds;
+  const int width = b.Right - b.Left, height = b.Bottom - b.Top;
+  b.Left = plot.right + 5;
+  b.Top = plot.top;
+  b.Right = b.Left + width;
+  b.Bottom = b.Top + height;
   legendPlacedBeside_ = plot;
 }
 
@@ -489,10 +512,20 @@ void TPseudoSection2d::PopupMenuClick(int item) {
 
 void TPseudoSection2d::PromptSave(const char* title, const char* filter, const char* extension,
                                   bool (TPseudoSection2d::*save)(const std::filesystem::path&)) {
-  if (prompt_ == nullptr) return;
-  const auto name = prompt_->InputText(title, filter, "");
-  if (!name || name->empty()) return;
-  std::filesystem::path path(*name);
+  if (chooser_ == nullptr) {
+    if (!ownChooser_) ownChooser_ = std::make_unique<QtFileChooser>(this);
+    chooser_ = ownChooser_.get();
+  }
+  FileDialogRequest request;
+  request.Kind = FileDialogKind::Save;
+  request.Title = title;
+  request.Filter = filter;
+  request.DefaultExt = std::string(extension).substr(1);
+  request.InitialDir = saveFolder_;
+  const FileDialogResult chosen = chooser_->Execute(request);
+  if (!chosen.Accepted || chosen.Files.empty() || chosen.Files.front().empty()) return;
+  std::filesystem::path path(chosen.Files.front());
+  saveFolder_ = path.parent_path().string();
   path.replace_extension(extension);
   (this->*save)(path);
 }
