@@ -16,6 +16,7 @@
 #include "app/main_settings.h"
 #include "app/recent_files.h"
 #include "files/file_context.h"
+#include "model/messages.h"
 #include "model/survey.h"
 #include "platform/process_start.h"
 #include "platform/prompt.h"
@@ -97,6 +98,10 @@ class TForm1 : public QMainWindow {
   // with the desktop, switch mode 0 applied through the mode list, then the one-shot
   // start-up timer with the command line.
   void StartUp(const std::vector<std::string>& arguments);
+
+  // The language read at start (MessageLanguage): Qt's texts, the chart texts and
+  // every window made so far take it.
+  void ApplyProgramLanguage();
 
   // Handlers by their design names.
   void FormClose();  // writes the settings file
@@ -216,6 +221,9 @@ class TForm1 : public QMainWindow {
   void BuildToolbar();
   void WireCommands();
   void FormCreate();
+  // The texts this window writes itself, again in the language now shown.
+  void LanguageApplied();
+  void ApplyUploadHints();
   QWidget* AddPage(const char* objectName, const QString& caption);
   void GatherFileControls();
   void ApplyFileResult(const FileCommandResult& r);
@@ -232,6 +240,9 @@ class TForm1 : public QMainWindow {
   FileControls fileControls_;
   FileSettings fileSettings_;
   int previousSwitchMode_ = 0;
+  // The messages of the upload and download buttons' hints in the switch mode.
+  int uploadHint_ = msg::UploadProtocol;
+  std::optional<int> downloadHint_;
   std::vector<std::string> gridCurrentItems_;
 
   QTabWidget* pageControl1_ = nullptr;

@@ -138,4 +138,10 @@ void UseRussianChartTexts() {
   canvas.secondTranslationFlag = true;
 }
 
+void UseEnglishChartTexts() {
+  SetChartTranslationList(nullptr);
+  chart::AssignEngineTexts();
+  chart::AssignGalleryTexts();
+}
+
 }  // namespace tarv
