@@ -800,6 +800,11 @@ void TForm1::ApplyProgramLanguage() {
   LanguageApplied();
 }
 
+std::string TForm1::Text(std::string_view name) const {
+  if (!trLang1_) return {};
+  return trLang1_->LookupString(*trLang1_->GetSectionList(stStrings), name, true);
+}
+
 void TForm1::LanguageApplied() {
   // Texts this window writes itself follow the language as the translator's do.
   ApplyUploadHints();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/main_services.h"
@@ -168,6 +169,9 @@ class TForm1 : public QMainWindow {
   // once the running command returns to the event loop, however many rows it
   // touched.
   void StatusLineStale();
+
+  // A text of this window's own (the translation data's Strings) in its language.
+  std::string Text(std::string_view name) const;
 
   // The current-entry dialog ("Ввод тока"), read-only; null while it is closed.
   QWidget* currentEntryDialog() const { return currentEntry_; }

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -19,10 +20,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QLineEdit>
 
 #include <cmath>
-#include <iostream>
-#include <QRegularExpression>
 #include <functional>
 #include <map>
 #include <memory>
@@ -44,8 +44,11 @@
 #include "app/viviro_page.h"
 #include "display/qt/comparison_window.h"
 #include "display/qt/display_builder.h"
+#include "display/qt/pseudo_section_2d.h"
+#include "display/qt/pseudo_setup_form.h"
 #include "display/qt/setup_mg.h"
 #include "i18n/qt/qt_translations.h"
+#include "instruments/era_exchange.h"
 #include "instruments/simulated_instrument.h"
 #include "instruments/switch_modes.h"
 #include "instruments/tick_source.h"
@@ -62,6 +65,7 @@
 #include "support/survey_fixtures.h"
 #include "support/temp_dir.h"
 #include "support/window_texts.h"
+#include "rud_emulator.h"
 #include "survey_window.h"
 #include "widgets/tool_window.h"
 
@@ -89,6 +93,18 @@ const std::set<QString>& RussianOnlyTexts() {
       "Ввод тока",
       // The views: the field parameter's titles and the node count of the pole-dipole comparison.
       "Псевдоразрез E", "Графики E", "точек",
+      // Quality control: averaging without pairs.
+      "Нет взаимных измерений", "Нет повторных измерений",
+      // The RUD switch link and the download.
+      "Неправильные параметры COM-порта", "Не удается установить соединение", "Введите номер гармоники 1 - 4:",
+      "Успешно выгружено", " измерений",
+      // The VIV-IRO instrument: the run window's caption during a run, the messages of the instrument.
+      "Измерение - ", "Сообщение!", "Ошибка!", "Не могу открыть USB устройство ZAD-AZU/E8!",
+      "Нет ответа от USB устройствa ZAD-AZU/E8!", "Ошибка чтения USB устройствa ZAD-AZU/E8!",
+      "Ошибка начального состояния устройствa ZAD-AZU/E8!", "Устройство ZAD-AZU/E8 занято!",
+      "Настройки прочитаны неверно!", "Нет рабочих каналов!", "Ошибка записи в USB устройство ZAD-AZU/E8!",
+      "Неверно заданы установки электродов!", "Устройство ZAD-AZU/E8 постоянно занято!",
+      "Ошибка установки электродов!", "Предыдущая команда не завершена!",
   };
   return texts;
 }
@@ -357,6 +373,11 @@ TEST_F(WindowLanguage, RunWindowAndGroundingWindow) {
     w.prompt->AnswerYes();
     modes->setCurrentIndex(kSwitchUniversal);
     w.form->ComboBox21Change();
+    // "Начать измерения" shows the run window with the run's caption.
+    w.form->vivIroPage().SpeedButton8Click();
+    ASSERT_TRUE(run.isVisible());
+    Check(run, language, "run_window_run", TForm3::kClassName, {"TForm3"});
+    run.hide();
     for (MeasurementRow& r : w.form->model().Measurements) r[col::LineResistance] = 1000;
     w.form->vivIroPage().SpeedButton23Click();
     GroundingWindow& g = w.form->vivIroPage().groundingWindow();
@@ -455,7 +476,9 @@ TEST_F(WindowLanguage, CurrentDialogs) {
   }
 }
 
-TEST_F(WindowLanguage, GraphicsSetupDialog) {
+// The graphics and contour-section setup dialogs carry no translator: their texts are
+// the same in both languages.
+TEST_F(WindowLanguage, SetupDialogs) {
   for (int language : {kRu, kEn}) {
     LanguageWindow& w = Main(language);
     w.services.display()->SpeedButton5Click();
@@ -470,6 +493,81 @@ TEST_F(WindowLanguage, GraphicsSetupDialog) {
     SetGraphicsSetupRunner(nullptr);
     EXPECT_TRUE(seen);
     w.services.display()->SpeedButton22Click();
+    TPseudosetupForm& contour = PseudoSetupForm();
+    contour.LoadPseudoSetup(w.services.display()->Section());
+    contour.show();
+    Check(contour, kEn, std::string("contour_setup_") + LanguageName(language));
+    contour.hide();
+  }
+}
+
+// The progress windows of the exchanges with the RUD switch, the measurement-set
+// window the download opens, and the refusal of a protocol too long for one transfer.
+TEST_F(WindowLanguage, SwitchLinkWindows) {
+  for (int language : {kRu, kEn}) {
+    LanguageWindow& w = Main(language);
+    FileCommands& cmd = w.form->fileCommands();
+    fs::create_directories(w.dir.path() / "program");
+    cmd.setProgramFolder(w.dir.path() / "program");
+    for (MeasurementRow& r : w.form->model().Measurements) r[col::Selected] = 1;
+    w.W<QLineEdit>("Edit9")->setText("p.txt");
+    w.W<QComboBox>("ComboBox20")->setCurrentIndex(0);
+
+    testing::RudEmulator upload({});
+    cmd.setSerialOpener(upload.Opener());
+    int shown = 0;
+    cmd.linkRunner().onProgressShown = [&](QProgressDialog& d) {
+      if (shown++ == 0) Check(d, language, "upload_progress");
+    };
+    cmd.SpeedButton8Click();
+    EXPECT_GT(shown, 0);
+    w.form->protocolTab().ApplyLock(false);
+
+    testing::RudEmulatorConfig config;
+    for (int i = 0; i < 20; ++i) {
+      testing::StandardRecord r;
+      r.file = 1, r.line = 1, r.station = i + 1;
+      r.mantissa = 1000 + i, r.exponent = 1;
+      r.A = 0, r.B = 1, r.M = 2 + i, r.N = 3 + i;
+      r.currentCode = 6, r.frequencyCode = 3;
+      r.methodCode = 12;
+      config.records.push_back(testing::Encode(r));
+    }
+    testing::RudEmulator download(config);
+    cmd.setSerialOpener(download.Opener());
+    shown = 0;
+    cmd.linkRunner().onProgressShown = [&](QProgressDialog& d) {
+      if (shown++ == 0)
+        Check(d, language, "download_progress");
+      else
+        Checker().Expect(testing::ShownTexts(d), language, "download progress");
+    };
+    bool setShown = false;
+    cmd.form2().onShown = [&](TForm2& f) {
+      setShown = true;
+      Check(f, language, "measurement_set_window_download", TForm2::kClassName, {"TForm2"});
+      f.Button1Click();
+    };
+    w.prompt->AnswerYes().AnswerYes();
+    cmd.SpeedButton25Click();
+    EXPECT_TRUE(setShown);
+    cmd.form2().onShown = nullptr;
+    cmd.linkRunner().onProgressShown = nullptr;
+
+    // One line more than a transfer holds.
+    SurveyModel& m = w.form->model();
+    m.Measurements.assign((0xFFFF - 4) / 2 + 1, m.Measurements.front());  // 32,766
+    w.form->protocolTab().FillProtocolGrid(1);
+    testing::RudEmulator refused({});
+    cmd.setSerialOpener(refused.Opener());
+    cmd.SpeedButton8Click();
+    EXPECT_TRUE(refused.Uploads().empty());
+    ASSERT_FALSE(w.prompt->Messages().empty());
+    EXPECT_EQ(w.prompt->Messages().back().rfind(language == kEn ? "A protocol of 32766 lines" : "Протокол из 32766 строк", 0),
+              0u);
+    CheckPrompts(w, "switch link");
+    w.form->protocolTab().ApplyLock(false);
+    w.ShowSurvey();
   }
 }
 
@@ -491,36 +589,4 @@ TEST_F(WindowLanguage, QtStandardDialogs) {
 }
 
 }  // namespace
-}  // namespace tarv
-namespace tarv {
-TEST(WindowLanguageDump, Latin) {
-  for (bool variant : {false, true}) {
-    testing::MessageLanguageScope scope;
-    testing::TempDir dir;
-    RedirectSettingsFile(dir.path() / "tarvprotocol.in");
-    auto form = std::make_unique<TForm1>(variant, std::make_unique<ScriptedPrompt>());
-    if (variant) {
-      form->findChild<QComboBox*>("ComboBox21")->setCurrentIndex(kSwitchUniversal);
-      form->ComboBox21Change();
-    }
-    form->show();
-    QTabWidget* pages = form->mainPages();
-    std::set<QString> seen;
-    for (int i = 0; i < pages->count(); ++i) {
-      pages->setCurrentIndex(i);
-      for (const char* tabs : {"PageControl2", "PageControl3"}) {
-        auto* t = form->findChild<QTabWidget*>(tabs);
-        for (int k = 0; k < t->count(); ++k) {
-          t->setCurrentIndex(k);
-          for (const auto& x : testing::ShownTexts(*form)) {
-            if (!testing::HasCyrillic(x.text) && x.text.contains(QRegularExpression("[A-Za-z]{2}")) && seen.insert(x.where + x.text).second)
-              std::cout << (variant ? "V " : "  ") << x.where.toStdString() << " | " << x.text.toStdString() << "\n";
-          }
-        }
-      }
-    }
-    form.reset();
-    RedirectSettingsFile({});
-  }
-}
 }  // namespace tarv
