@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QPrintPreviewDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -29,6 +31,9 @@
 #include <set>
 
 #include "app/app_services.h"
+#include "chart/chart_resources.h"
+#include "chart/core/chart_look.h"
+#include "chart_editors/pen_dialog.h"
 #include "app/cable_tab.h"
 #include "app/decay_window.h"
 #include "app/file_commands.h"
@@ -47,6 +52,7 @@
 #include "display/qt/pseudo_section_2d.h"
 #include "display/qt/pseudo_setup_form.h"
 #include "display/qt/setup_mg.h"
+#include "i18n/qt/chart_translate.h"
 #include "i18n/qt/qt_translations.h"
 #include "instruments/era_exchange.h"
 #include "instruments/simulated_instrument.h"
@@ -571,6 +577,21 @@ TEST_F(WindowLanguage, SwitchLinkWindows) {
   }
 }
 
+// The chart library's dialogs are designed in English and take the Russian chart
+// texts only in the Russian interface.
+TEST_F(WindowLanguage, ChartDialogs) {
+  chart::SetChartTranslateHook(&TranslateChartControl);  // as the program does at start
+  for (int language : {kRu, kEn}) {
+    Main(language);
+    chart::TChartPen pen;
+    std::unique_ptr<chart::TPenDialog> d(chart::CreatePenDialog(nullptr, &pen, false));
+    d->show();
+    EXPECT_EQ(d->windowTitle(), language == kEn ? "Border Editor" : "Редактор рамки");
+    Check(*d, language, "pen_dialog");
+  }
+  chart::SetChartTranslateHook(nullptr);
+}
+
 // Qt's own dialogs and buttons speak the language chosen.
 TEST_F(WindowLanguage, QtStandardDialogs) {
   for (int language : {kRu, kEn}) {
@@ -585,6 +606,17 @@ TEST_F(WindowLanguage, QtStandardDialogs) {
     for (QLabel* l : files.findChildren<QLabel*>()) labels << l->text().remove('&');
     EXPECT_TRUE(labels.contains(language == kEn ? "File name:" : "Имя файла:")) << labels.join("|").toStdString();
     testing::SaveScreenshot(files.grab().toImage(), QString("language_file_dialog_") + LanguageName(language));
+    // The input boxes the commands ask with, and the print preview.
+    QInputDialog input;
+    input.show();
+    QStringList buttons;
+    for (QPushButton* b : input.findChildren<QPushButton*>()) buttons << b->text().remove('&');
+    EXPECT_TRUE(buttons.contains(language == kEn ? "Cancel" : "Отмена")) << buttons.join("|").toStdString();
+    QPrintPreviewDialog preview;
+    EXPECT_EQ(preview.windowTitle(), language == kEn ? "Print Preview" : "Просмотр печати");
+    QStringList actions;
+    for (QAction* a : preview.findChildren<QAction*>()) actions << a->text().remove('&');
+    EXPECT_TRUE(actions.contains(language == kEn ? "Next page" : "Следующая страница")) << actions.join("|").toStdString();
   }
 }
 
