@@ -464,8 +464,12 @@ TEST(CommandTable, FileMenu) {
        [](Bench& b) { EXPECT_TRUE(b.updateCheckFinished) << "the update check ran"; }},
       {"N25", "N25Click", nullptr, Trigger(), [](Bench& b) { EXPECT_FALSE(b.form->isVisible()); }},
       // The switch link.
-      {"SpeedButton8", "SpeedButton8Click", [](Bench& b) { b.W<QLineEdit>("Edit9")->setText("p.txt"); }, Click(),
-       PortRefused()},
+      {"SpeedButton8", "SpeedButton8Click",
+       [](Bench& b) {
+         b.W<QLineEdit>("Edit9")->setText("p.txt");
+         b.Rows()[0][col::Selected] = 1;  // a protocol with nothing to measure is refused before the port
+       },
+       Click(), PortRefused()},
       {"SpeedButton25", "SpeedButton25Click", nullptr, Click(),
        PortRefused()},
       // ZUDe64: the protocol goes to the switch's loader program.
