@@ -52,6 +52,7 @@
 #include "display/qt/pseudo_section_2d.h"
 #include "display/qt/pseudo_setup_form.h"
 #include "display/qt/setup_mg.h"
+#include "i18n/chart/russian_chart_texts.h"
 #include "i18n/qt/chart_translate.h"
 #include "i18n/qt/qt_translations.h"
 #include "instruments/era_exchange.h"
@@ -217,7 +218,12 @@ struct LanguageWindow {
 
 class WindowLanguage : public ::testing::Test {
  protected:
-  static void TearDownTestSuite() { windows_.clear(); }
+  // The program-wide texts as before any window was made: Qt's and the chart's own.
+  static void TearDownTestSuite() {
+    windows_.clear();
+    UseQtTranslations(false);
+    UseEnglishChartTexts();
+  }
 
   // The window of that language and variant, made once for all tests; the program's
   // language is that window's while the test runs.
@@ -440,12 +446,17 @@ TEST_F(WindowLanguage, ProcessingWindows) {
       Check(w.Processing().Form6(), language, std::string("error_distribution_") + item, TForm6::kClassName);
     }
     w.Processing().Form6().hide();
-    w.Processing().RunDialog = [language](QDialog& d) {
-      Check(d, language, "histogram", d.objectName() == "Tdistrfrm" ? "Tdistrfrm" : nullptr);
+    // The parameter histogram and the spacing merge dialog.
+    int dialogs = 0;
+    w.Processing().RunDialog = [&](QDialog& d) {
+      ++dialogs;
+      const bool histogram = d.objectName() == "Tdistrfrm";
+      Check(d, language, histogram ? "histogram" : "spacing_merge", histogram ? "Tdistrfrm" : nullptr);
       return int(QDialog::Rejected);
     };
     w.W<QAction>("N52")->trigger();
     w.W<QAction>("N38")->trigger();
+    EXPECT_EQ(dialogs, 2);
     w.Processing().RunDialog = [](QDialog& d) { return d.exec(); };
     w.prompt->AnswerCancel();
     w.W<QAction>("N49")->trigger();
