@@ -6,23 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
-#include <QPrintPreviewDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSettings>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QLineEdit>
 
 #include <cmath>
 #include <functional>
@@ -31,9 +28,6 @@
 #include <set>
 
 #include "app/app_services.h"
-#include "chart/chart_resources.h"
-#include "chart/core/chart_look.h"
-#include "chart_editors/pen_dialog.h"
 #include "app/cable_tab.h"
 #include "app/decay_window.h"
 #include "app/file_commands.h"
@@ -47,6 +41,9 @@
 #include "app/run_window.h"
 #include "app/sp_window.h"
 #include "app/viviro_page.h"
+#include "chart/chart_resources.h"
+#include "chart/core/chart_look.h"
+#include "chart_editors/pen_dialog.h"
 #include "display/qt/comparison_window.h"
 #include "display/qt/display_builder.h"
 #include "display/qt/pseudo_section_2d.h"
@@ -55,7 +52,6 @@
 #include "i18n/chart/russian_chart_texts.h"
 #include "i18n/qt/chart_translate.h"
 #include "i18n/qt/qt_translations.h"
-#include "instruments/era_exchange.h"
 #include "instruments/simulated_instrument.h"
 #include "instruments/switch_modes.h"
 #include "instruments/tick_source.h"
@@ -65,6 +61,7 @@
 #include "platform/prompt.h"
 #include "processing/qt/error_distribution_window.h"
 #include "processing/qt/processing_commands.h"
+#include "rud_emulator.h"
 #include "support/language_check.h"
 #include "support/language_guard.h"
 #include "support/qt_fixtures.h"
@@ -72,7 +69,6 @@
 #include "support/survey_fixtures.h"
 #include "support/temp_dir.h"
 #include "support/window_texts.h"
-#include "rud_emulator.h"
 #include "survey_window.h"
 #include "widgets/tool_window.h"
 
@@ -288,13 +284,13 @@ TEST_F(WindowLanguage, MainWindowPages) {
         const std::string page = pages->widget(i)->objectName().toStdString();
         Check(*w.form, language, std::string(variant ? "variant_" : "") + "main_" + page, TForm1::kClassName, kState);
       }
+      // The pages of the array and settings tabs.
       for (const char* tabs : {"PageControl2", "PageControl3"}) {
         auto* t = w.W<QTabWidget>(tabs);
-        pages->setCurrentWidget(t->parentWidget()->parentWidget() == pages ? t->parentWidget() : t->window());
+        pages->setCurrentWidget(t->parentWidget());
         for (int i = 0; i < t->count(); ++i) {
           if (!t->isTabVisible(i)) continue;
           t->setCurrentIndex(i);
-          pages->setCurrentIndex(pages->indexOf(t->parentWidget()));
           Check(*w.form, language,
                 std::string(variant ? "variant_" : "") + "main_" + t->widget(i)->objectName().toStdString(),
                 TForm1::kClassName, kState);
@@ -316,6 +312,15 @@ TEST_F(WindowLanguage, MainWindowStates) {
       modes->setCurrentIndex(mode);
       w.form->ComboBox21Change();
       Check(*w.form, language, "main_mode" + std::to_string(mode), TForm1::kClassName, kState);
+      // The array pages the mode shows (Wenner, gradient and the soundings in some).
+      auto* arrays = w.W<QTabWidget>("PageControl2");
+      w.form->mainPages()->setCurrentWidget(arrays->parentWidget());
+      for (int i = 0; i < arrays->count(); ++i) {
+        if (!arrays->isTabVisible(i)) continue;
+        arrays->setCurrentIndex(i);
+        Checker().Expect(testing::ShownTexts(*arrays), language, "array page " + std::to_string(i));
+      }
+      arrays->setCurrentIndex(0);
     }
     // The lock and the cable view, on and off again.
     for (const char* button : {"SpeedButton14", "abcToolbarButton9"}) {
