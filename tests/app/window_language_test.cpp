@@ -180,15 +180,9 @@ struct LanguageWindow {
 
   void ShowSurvey() {
     const SurveyModel s = LanguageSurvey();
-    SurveyModel& m = form->model();
-    m.Electrodes = s.Electrodes;
-    m.Profiles = s.Profiles;
-    m.Measurements = s.Measurements;
-    m.MnClasses = s.MnClasses;
-    m.IPWindows = s.IPWindows;
-    form->cableTab()->SurveyReplaced();
+    form->model().IPWindows = s.IPWindows;
+    testing::ShowSurvey(*form, s);
     form->cableTab()->ComboBox8Change();
-    form->protocolTab().FillProtocolGrid(1);
     form->services().FillIPWindowList();
     QCoreApplication::processEvents();
   }
