@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QWidget>
+
 #include <algorithm>
 
 #include "platform/string_list.h"
