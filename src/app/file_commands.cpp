@@ -49,6 +49,7 @@ FileCommands::FileCommands(TForm1& form) : QObject(&form), form_(form) {
   linkPrompt_ = new UiThreadPrompt(*form_.prompt_, this);
   setProgramFolder(DefaultProgramFolder());
   linkRunner_.onError = [this](const std::string& text) { form_.prompt_->Message(text); };
+  linkRunner_.text = [this](const char* name) { return U(form_.Text(name)); };
   readers_ = DefaultReaderTable();
 
   // The toolbar buttons and menu items of these commands.

@@ -42,6 +42,7 @@
 #include "app/current_entry.h"
 #include "app/file_commands.h"
 #include "app/protocol_tab.h"
+#include "app/translatable_controls.h"
 #include "grid/ext_string_grid.h"
 #include "app/update_check.h"
 #include "app/update_checker.h"
@@ -50,6 +51,7 @@
 #include "files/open_save.h"
 #include "i18n/chart/russian_chart_texts.h"
 #include "i18n/qt/qt_host.h"
+#include "i18n/qt/qt_translations.h"
 #include "i18n/translator.h"
 #include "model/cable.h"
 #include "model/messages.h"
@@ -232,6 +234,7 @@ TForm1::TForm1(bool vivIroVariant, std::unique_ptr<Prompt> prompt, MainWindowSer
     services_ = ownServices_.get();
   }
   if (!recent_) recent_ = std::make_unique<QSettingsRecentStore>();
+  RegisterTranslatableControls();
   setObjectName(kClassName);
   if (!prompt_) prompt_ = std::make_unique<QtPrompt>(this);
   fileSettings_.vivIroVariant = vivIroVariant_;
@@ -270,22 +273,6 @@ void TForm1::Build() {
   BuildProtocolPage(protocol);
   BuildSettingsPage(AddPage("TabSheet4", QStringLiteral("Настройки")));
   QWidget* viv = AddPage("TabSheet9", QStringLiteral("VIV-IRO"));
-  QHBoxLayout* vivTools = ButtonRow(viv, {{"abcToolbarButton2", "", false, QStyle::SP_DriveNetIcon},
-                                          {"abcToolbarButton3", "", false, QStyle::SP_MediaPlay},
-                                          {"abcToolbarButton4", "", false, QStyle::SP_MediaVolume},
-                                          {"abcToolbarButton6", "", false, QStyle::SP_DialogSaveButton},
-                                          {"abcToolbarButton7", "", false, QStyle::SP_DialogApplyButton}},
-                                    false);
-  const char* vivCaptions[][2] = {{"abcToolbarButton2", "Подключение"}, {"abcToolbarButton3", "Старт"},
-                                  {"abcToolbarButton4", "ВКЛ"}, {"abcToolbarButton6", "Регистрация"},
-                                  {"abcToolbarButton7", "Назначить"}};
-  for (auto& [name, caption] : vivCaptions) {
-    auto* b = viv->findChild<QToolButton*>(name);
-    b->setText(QString::fromUtf8(caption));
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  }
-  viv->findChild<QToolButton*>("abcToolbarButton7")->setEnabled(false);  // enabled once connected
-  vivTools->addStretch();
   BuildInstrumentPage(viv);
   pageControl1_->setTabVisible(pageControl1_->count() - 1, vivIroVariant_);
 
@@ -600,31 +587,59 @@ void TForm1::BuildProtocolPage(QWidget* page) {
 }
 
 void TForm1::BuildInstrumentPage(QWidget* page) {
-  auto* form = new QFormLayout();
-  static_cast<QVBoxLayout*>(page->layout())->addLayout(form);
-  form->addRow(Label(page, "LabelComboBox15", "Сила тока, mA"), Combo(page, "ComboBox15", {}, -1));
-  form->addRow(Label(page, "LabelComboBox13", "Количество накоплений"),
-               Combo(page, "ComboBox13", {"1", "2", "3", "4", "5", "10", "15", "20", "25"}, 4));
+  auto* groups = new QHBoxLayout();
+  static_cast<QVBoxLayout*>(page->layout())->addLayout(groups);
+  auto group = [page, groups](const char* name, const char* title) {
+    auto* g = new QGroupBox(QString::fromUtf8(title), page);
+    g->setObjectName(name);
+    groups->addWidget(g, 0, Qt::AlignTop);
+    return g;
+  };
+  auto button = [](QWidget* parent, const char* name, const char* caption, QStyle::StandardPixmap icon) {
+    QToolButton* b = Button(parent, name, "", false, icon);
+    b->setText(QString::fromUtf8(caption));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    return b;
+  };
+
+  QGroupBox* receiver = group("GroupBox8", "Измеритель");
+  auto* rf = new QFormLayout(receiver);
+  rf->addRow(Label(receiver, "LabelComboBox13", "Количество накоплений"),
+             Combo(receiver, "ComboBox13", {"1", "2", "3", "4", "5", "10", "15", "20", "25"}, 4));
+  rf->addRow(button(receiver, "abcToolbarButton2", "Подключение", QStyle::SP_DriveNetIcon));
   // The electrodes of a registration: item 0 none, item k electrode k.
   const char* electrodes[][2] = {{"ComboBox16", "А"}, {"ComboBox17", "B"}, {"ComboBox18", "M"}, {"ComboBox19", "N"}};
   auto* quad = new QHBoxLayout();
   for (auto& [name, letter] : electrodes) {
-    quad->addWidget(Label(page, (std::string("Label") + name).c_str(), letter));
-    quad->addWidget(Combo(page, name, {QString()}, 0));
+    quad->addWidget(Label(receiver, (std::string("Label") + name).c_str(), letter));
+    quad->addWidget(Combo(receiver, name, {QString()}, 0));
   }
-  form->addRow(quad);
-  auto* pulse = new TRadioGroup(QStringLiteral("Тип импульса"), page);
+  rf->addRow(quad);
+  QToolButton* assign = button(receiver, "abcToolbarButton7", "Назначить", QStyle::SP_DialogApplyButton);
+  assign->setEnabled(false);  // enabled once connected
+  rf->addRow(assign, button(receiver, "abcToolbarButton6", "Регистрация", QStyle::SP_DialogSaveButton));
+
+  QGroupBox* transmitter = group("GroupBox9", "Генератор");
+  auto* tf = new QFormLayout(transmitter);
+  tf->addRow(button(transmitter, "abcToolbarButton4", "ВКЛ", QStyle::SP_MediaVolume),
+             button(transmitter, "abcToolbarButton3", "Старт", QStyle::SP_MediaPlay));
+  auto* pulse = new TRadioGroup(QStringLiteral("Тип импульса"), transmitter);
   pulse->setObjectName("RadioGroup1");
   pulse->AddItem(QStringLiteral("С паузой"));
   pulse->AddItem(QStringLiteral("Без паузы"));
   pulse->SetItemIndex(1);
-  form->addRow(pulse);
-  auto* pause = Check(page, "CheckBox15", "Пауза если нет стабилизации");
+  tf->addRow(pulse);
+  tf->addRow(Label(transmitter, "LabelComboBox15", "Сила тока, mA"), Combo(transmitter, "ComboBox15", {}, -1));
+  tf->addRow(Label(transmitter, "Label34", "Напряжение на нагрузке..."));
+  tf->addRow(Label(transmitter, "Label35", "Сопротивление..."));
+
+  QGroupBox* options = group("GroupBox10", "Опции");
+  auto* of = new QFormLayout(options);
+  auto* pause = Check(options, "CheckBox15", "Пауза если нет стабилизации");
   pause->setChecked(true);
-  form->addRow(pause);
-  form->addRow(Check(page, "CheckBox19", "В файл"), Edit(page, "Edit11", "Out.bin"));
-  form->addRow(Label(page, "Label34", "Напряжение на нагрузке..."));
-  form->addRow(Label(page, "Label35", "Сопротивление..."));
+  of->addRow(pause);
+  of->addRow(Check(options, "CheckBox19", "В файл"), Edit(options, "Edit11", "Out.bin"));
+  groups->addStretch();
   static_cast<QVBoxLayout*>(page->layout())->addStretch();
 }
 
@@ -748,6 +763,7 @@ void TForm1::FormCreate() {
 
   translatorHost_ = std::make_unique<QtTranslatorHost>(this, kClassName);
   trLang1_ = LoadWindowTranslator(*translatorHost_);
+  trLang1_->OnChangeLanguage = [this](TtrCustomLang&) { LanguageApplied(); };
   trLang1_->SetActiveLanguage(MessageLanguage() + 1);
   UseRussianChartTexts();
 
@@ -756,8 +772,6 @@ void TForm1::FormCreate() {
     FormSettingsHooks hooks(*services_);
     ReadMainSettings(settings, c, hooks);
     SetMessageLanguage(c.language);
-    trLang1_->SetActiveLanguage(MessageLanguage() + 1);
-    if (MessageLanguage() == kLanguageRussian) UseRussianChartTexts();
     ApplySettingsControls(c);
   }
   // The mode list in the window's language (the variant's fourth item included).
@@ -771,8 +785,34 @@ void TForm1::FormCreate() {
   model_.DisplayParameter = findChild<QComboBox*>("ComboBox9")->currentIndex();
   services_->CreateProcessingWindows(*this);
   services_->CreateComparisonWindow(*this);
+  ApplyProgramLanguage();
   MarkSurveySaved();
   RebuildRecentMenu();
+  UpdateStatusLine();
+}
+
+void TForm1::ApplyProgramLanguage() {
+  const bool russian = MessageLanguage() == kLanguageRussian;
+  UseQtTranslations(russian);  // without Qt's translations its own texts stay English
+  if (russian)
+    UseRussianChartTexts();
+  else
+    UseEnglishChartTexts();
+  // The windows made before the language was read (the fine-tuning dialog, the
+  // run window) switch with this one.
+  ApplyLanguageToWindows(this, MessageLanguage() + 1);
+  LanguageApplied();
+}
+
+std::string TForm1::Text(std::string_view name) const {
+  if (!trLang1_) return {};
+  return trLang1_->LookupString(*trLang1_->GetSectionList(stStrings), name, true);
+}
+
+void TForm1::LanguageApplied() {
+  // Texts this window writes itself follow the language as the translator's do.
+  ApplyUploadHints();
+  if (protocolTab_) protocolTab_->LanguageApplied();
   UpdateStatusLine();
 }
 
@@ -951,11 +991,10 @@ void TForm1::ApplySwitchMode(const SwitchModeSetup& s) {
   findChild<QWidget*>("Label48")->setVisible(s.showFirstCurrentElectrode);
   findChild<QWidget*>("SpinEdit14")->setVisible(s.showFirstCurrentElectrode);
   if (s.resetRemoteElectrodeCount) findChild<QSpinBox*>("SpinEdit13")->setValue(0);
-  auto* upload = findChild<QToolButton*>("SpeedButton8");
-  auto* download = findChild<QToolButton*>("SpeedButton25");
-  upload->setToolTip(U(Message(s.uploadHintMessage)));
-  download->setToolTip(s.downloadHintMessage ? U(Message(*s.downloadHintMessage)) : QString());
-  download->setEnabled(s.downloadEnabled);
+  uploadHint_ = s.uploadHintMessage;
+  downloadHint_ = s.downloadHintMessage;
+  ApplyUploadHints();
+  findChild<QToolButton*>("SpeedButton25")->setEnabled(s.downloadEnabled);
   for (const char* name : {"Label43", "ComboBox20"}) findChild<QWidget*>(name)->setVisible(s.showSerialPort);
   for (const char* name : {"Label44", "Edit9"}) findChild<QWidget*>(name)->setVisible(s.showProtocolName);
   if (s.openVivIroDevice) {
@@ -976,6 +1015,11 @@ void TForm1::ApplySwitchMode(const SwitchModeSetup& s) {
   gridCurrentItems_ = s.gridCurrentItems;
   if (protocolTab_) protocolTab_->SetCurrentItems(gridCurrentItems_);  // protocol tab
   model_.DefaultCurrentIndex = s.tables.DefaultCurrentIndex;
+}
+
+void TForm1::ApplyUploadHints() {
+  findChild<QToolButton*>("SpeedButton8")->setToolTip(U(Message(uploadHint_)));
+  findChild<QToolButton*>("SpeedButton25")->setToolTip(downloadHint_ ? U(Message(*downloadHint_)) : QString());
 }
 
 // ---------------------------------------------------------------------------

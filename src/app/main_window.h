@@ -10,12 +10,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/main_services.h"
 #include "app/main_settings.h"
 #include "app/recent_files.h"
 #include "files/file_context.h"
+#include "model/messages.h"
 #include "model/survey.h"
 #include "platform/process_start.h"
 #include "platform/prompt.h"
@@ -98,6 +100,10 @@ class TForm1 : public QMainWindow {
   // start-up timer with the command line.
   void StartUp(const std::vector<std::string>& arguments);
 
+  // The language read at start (MessageLanguage): Qt's texts, the chart texts and
+  // every window made so far take it.
+  void ApplyProgramLanguage();
+
   // Handlers by their design names.
   void FormClose();  // writes the settings file
   void Timer1Timer();
@@ -164,6 +170,9 @@ class TForm1 : public QMainWindow {
   // touched.
   void StatusLineStale();
 
+  // A text of this window's own (the translation data's Strings) in its language.
+  std::string Text(std::string_view name) const;
+
   // The current-entry dialog ("Ввод тока"), read-only; null while it is closed.
   QWidget* currentEntryDialog() const { return currentEntry_; }
 
@@ -216,6 +225,9 @@ class TForm1 : public QMainWindow {
   void BuildToolbar();
   void WireCommands();
   void FormCreate();
+  // The texts this window writes itself, again in the language now shown.
+  void LanguageApplied();
+  void ApplyUploadHints();
   QWidget* AddPage(const char* objectName, const QString& caption);
   void GatherFileControls();
   void ApplyFileResult(const FileCommandResult& r);
@@ -232,6 +244,9 @@ class TForm1 : public QMainWindow {
   FileControls fileControls_;
   FileSettings fileSettings_;
   int previousSwitchMode_ = 0;
+  // The messages of the upload and download buttons' hints in the switch mode.
+  int uploadHint_ = msg::UploadProtocol;
+  std::optional<int> downloadHint_;
   std::vector<std::string> gridCurrentItems_;
 
   QTabWidget* pageControl1_ = nullptr;

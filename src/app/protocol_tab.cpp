@@ -337,6 +337,12 @@ void ProtocolTab::SetValueHeader(const std::string& text) {
   grid_->SetColumnHeaders(h);
 }
 
+void ProtocolTab::LanguageApplied() {
+  auto headers = ProtocolHeadersShown(MessageLanguage());
+  if (!valueHeader_.empty()) headers[pcol::U] = valueHeader_;
+  grid_->SetColumnHeaders(StringList(headers.begin(), headers.end()));
+}
+
 void ProtocolTab::FillProtocolGrid(int mode) {
   // Whatever changed the rows or their selection, the status line counts them again.
   form_.StatusLineStale();

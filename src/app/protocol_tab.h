@@ -61,6 +61,8 @@ class ProtocolTab : public QObject {
   // Header of the value column as an opened file set it (U/I or voltage); empty
   // for the designed one. Later fills keep it.
   void SetValueHeader(const std::string& text);
+  // The grid's headers in the language the window shows now.
+  void LanguageApplied();
   // The current column's drop-down items, from the switch mode's current list.
   void SetCurrentItems(const std::vector<std::string>& items);
 

@@ -214,6 +214,16 @@ int VivIroPage::SwitchModeIndex() const {
 
 void VivIroPage::Gather() {
   VivIroControls& c = tab_->controls();
+  // The captions as the window shows them, in its language: a command changes only
+  // those of the buttons whose state it changes.
+  auto caption = [this](const char* name, ToolbarButtonState& s) {
+    if (auto* b = form_.findChild<QToolButton*>(name)) s.caption = S(b->text());
+  };
+  caption("abcToolbarButton2", c.abcToolbarButton2);
+  caption("abcToolbarButton4", c.abcToolbarButton4);
+  caption("abcToolbarButton3", c.abcToolbarButton3);
+  caption("abcToolbarButton6", c.abcToolbarButton6);
+  caption("abcToolbarButton7", c.abcToolbarButton7);
   auto combo = [this](const char* name) { return form_.findChild<QComboBox*>(name); };
   GatherList(combo("ComboBox16"), c.ComboBox16);
   GatherList(combo("ComboBox17"), c.ComboBox17);

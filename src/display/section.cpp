@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "display/triangulation.h"
+#include "model/messages.h"
 #include "model/number_text.h"
 #include "platform/rounding.h"
 
@@ -57,7 +58,8 @@ std::int32_t PseudoSectionData::AddNode(bool blank, double x, double y, double v
   CheckNodeStore();
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(value)) return -1;
   if (FNextNode > kMaxNodes) return -1;
-  if (FNextNode == kMaxNodes) Show(std::string(kNodeLimitMessage));
+  if (FNextNode == kMaxNodes)
+    Show(std::string(MessageLanguage() == kLanguageEnglish ? kNodeLimitMessage : kNodeLimitMessageRu));
   const auto slot = static_cast<std::size_t>(FNextNode);
   if (FNodes.size() <= slot) FNodes.resize(slot + 1);
   dVertex3d& node = FNodes[slot];

@@ -200,9 +200,15 @@ std::string EraRowRangeError(const EraUploadRow& row, std::size_t rowNumber) {
   } else {
     return {};
   }
-  return "Строка " + std::to_string(rowNumber) + " протокола (A " + std::to_string(row.A) + ", B " +
-         std::to_string(row.B) + ", M " + std::to_string(row.M) + ", N " + std::to_string(row.N) +
-         "): номер " + name + " = " + std::to_string(value) + " вне пределов " + range +
+  const std::string electrodes = "A " + std::to_string(row.A) + ", B " + std::to_string(row.B) + ", M " +
+                                 std::to_string(row.M) + ", N " + std::to_string(row.N);
+  if (MessageLanguage() == kLanguageEnglish) {
+    return "Protocol line " + std::to_string(rowNumber) + " (" + electrodes + "): number " + name + " = " +
+           std::to_string(value) + " is outside " + range +
+           ", the switch would connect another electrode. The protocol was not loaded.";
+  }
+  return "Строка " + std::to_string(rowNumber) + " протокола (" + electrodes + "): номер " + name + " = " +
+         std::to_string(value) + " вне пределов " + range +
          ", коммутатор переключил бы другой электрод. "
          "Протокол не загружен.";
 }
@@ -222,9 +228,12 @@ bool EraUploadJob::Prepare() {
     return false;
   }
   if (rows_.size() > kMaxUploadRows) {
-    Fail("Протокол из " + std::to_string(rows_.size()) +
-         " строк не помещается в одну передачу: не больше " + std::to_string(kMaxUploadRows) +
-         " строк. Протокол не загружен.");
+    const std::string rows = std::to_string(rows_.size()), most = std::to_string(kMaxUploadRows);
+    Fail(MessageLanguage() == kLanguageEnglish
+             ? "A protocol of " + rows + " lines does not fit into one transfer: at most " + most +
+                   " lines. The protocol was not loaded."
+             : "Протокол из " + rows + " строк не помещается в одну передачу: не больше " + most +
+                   " строк. Протокол не загружен.");
     return false;
   }
   for (std::size_t i = 0; i < rows_.size(); ++i) {
@@ -310,7 +319,8 @@ bool EraDownloadJob::AskHarmonicNumber() {
     return false;
   }
   if (*k < 1 || *k > 4) {
-    Fail("Номер гармоники должен быть от 1 до 4.");
+    Fail(MessageLanguage() == kLanguageEnglish ? "The harmonic number must be 1 to 4."
+                                               : "Номер гармоники должен быть от 1 до 4.");
     return false;
   }
   harmonicNumber_ = *k;

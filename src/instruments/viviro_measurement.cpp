@@ -33,7 +33,8 @@ int ListIndexOf(double label, int count) {
 // An evaluation that could not be made is said so; the row stays unmeasured.
 void ReportEvaluation(const RecordingEvaluation& ev, SgdMessageSink& messages, Prompt& prompt) {
   if (!ev.ok) messages.Raise(kSgdErrTooShort);
-  if (ev.trendSingular) prompt.Message(kGaussjSingularMessage);
+  if (ev.trendSingular)
+    prompt.Message(MessageLanguage() == kLanguageEnglish ? kGaussjSingularMessage : kGaussjSingularMessageRu);
 }
 
 }  // namespace

@@ -522,7 +522,7 @@ TEST_F(ShellTest, ControlsCarryTheirDesignTextsInBothLanguages) {
        "по принципу взаимности, но увеличивает их количество.",
        "Add inverse array. Use  this option for reciprocity test.", true},
       {"SpeedButton5", "Показать в виде графиков", "", true},
-      {"abcToolbarButton1", "Назначить повторные измерения", "", true},
+      {"abcToolbarButton1", "Назначить повторные измерения", "Assign repeated measurements", true},
       {"abcToolbarButton9", "Показать косу в виде таблицы/графика", "Show cable as table/graphic", true},
       {"LabelSpinEdit13", "Количество выносных электродов/2", "Remote sources number/2", false},
       {"LabelEdit10", "Максимальный сигнал, мВ", "Maximal voltage, mV", false},

@@ -15,6 +15,7 @@
 #include "model/geometry.h"
 #include "reference_section.h"
 #include "section_layouts.h"
+#include "support/language_guard.h"
 #include "support/survey_fixtures.h"
 #include "test_support.h"
 
@@ -731,21 +732,26 @@ TEST(Rebuild, CoordinatesThatAreNoNumbersSpanNoTriangle) {
 // --- The node store -------------------------------------------------------------
 
 TEST(AddNode, LimitIsAnnouncedOnceAndLaterNodesAreNotStored) {
-  ScriptedPrompt prompt;
-  PseudoSectionData s(&prompt, testing::NoColorFile());
-  std::vector<std::int32_t> index;
-  for (int i = 0; i < PseudoSectionData::kMaxNodes + 2; ++i) {
-    index.push_back(s.AddNode(false, i % 100, i / 100, i));
+  const std::pair<int, const char*> languages[] = {
+      {kLanguageEnglish, "The number of nodes is exceed maximal value"},
+      {kLanguageRussian, "Число узлов превышает наибольшее допустимое"}};
+  for (const auto& [language, message] : languages) {
+    testing::MessageLanguageScope scope(language);
+    ScriptedPrompt prompt;
+    PseudoSectionData s(&prompt, testing::NoColorFile());
+    std::vector<std::int32_t> index;
+    for (int i = 0; i < PseudoSectionData::kMaxNodes + 2; ++i) {
+      index.push_back(s.AddNode(false, i % 100, i / 100, i));
+    }
+    EXPECT_EQ(s.NodeCount(), 4000);
+    EXPECT_EQ(s.FNextNode, 4001);
+    EXPECT_EQ(index[0], 0);
+    EXPECT_EQ(index[3999], 3999);
+    EXPECT_EQ(index[4000], -1);
+    EXPECT_EQ(index[4001], -1);
+    EXPECT_EQ(prompt.Messages(), std::vector<std::string>{message});
+    EXPECT_EQ(s.FNodes[4000].z, 3999);
   }
-  EXPECT_EQ(s.NodeCount(), 4000);
-  EXPECT_EQ(s.FNextNode, 4001);
-  EXPECT_EQ(index[0], 0);
-  EXPECT_EQ(index[3999], 3999);
-  EXPECT_EQ(index[4000], -1);
-  EXPECT_EQ(index[4001], -1);
-  EXPECT_EQ(prompt.Messages(),
-            std::vector<std::string>{"The number of nodes is exceed maximal value"});
-  EXPECT_EQ(s.FNodes[4000].z, 3999);
 }
 
 TEST(AddNode, StoresInputCoordinatesAndLabel) {

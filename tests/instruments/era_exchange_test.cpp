@@ -362,6 +362,7 @@ TEST_F(EraDownload, HarmonicNumberThatIsNoIntegerOneToFourEndsBeforeTheDownload)
   struct Case {
     const char* answer;
     const char* message;
+    int language = kLanguageRussian;
   };
   const Case cases[] = {
       {"x", "'x' is not a valid integer value"},
@@ -371,8 +372,10 @@ TEST_F(EraDownload, HarmonicNumberThatIsNoIntegerOneToFourEndsBeforeTheDownload)
       {"99999999999", "'99999999999' is not a valid integer value"},
       {"5", "Номер гармоники должен быть от 1 до 4."},
       {"0", "Номер гармоники должен быть от 1 до 4."},
+      {"7", "The harmonic number must be 1 to 4.", kLanguageEnglish},
   };
   for (const auto& c : cases) {
+    testing::MessageLanguageScope language(c.language);
     RudEmulatorConfig config;
     config.id = "era-ver-m2      ";
     config.records = {Encode(HarmonicRecord{})};

@@ -145,4 +145,10 @@ void UseRussianChartTexts() {
   canvas.secondTranslationFlag = true;
 }
 
+void UseEnglishChartTexts() {
+  SetChartTranslationList(nullptr);
+  chart::AssignEngineTexts();
+  chart::AssignGalleryTexts();
+}
+
 }  // namespace tarv
