@@ -493,7 +493,7 @@ void TVuzPreviewPanel::Print() {
       TCustomVuzPanel& panel = *panels_.Get(i);
       const TRect r = PrinterPageRect(panel, printer);
       QPainter* painter = printer.Painter();
-      if (!painter) throw EPrinter("The printer stopped printing.");
+      if (!painter) throw EPrinter(PrinterFailureText(PrinterFailure::Stopped, {}));
       if (asBitmap_) {
         painter->drawImage(ToQRect(r), PanelBitmap(panel));
         continue;

@@ -11,8 +11,25 @@
 #include "chart/chart_panel.h"
 #include "chart/core/panel_layout.h"
 #include "chart_editors/editor_kit.h"
+#include "platform/ui_language.h"
 
 namespace tarv::chart {
+
+std::string PrinterFailureText(PrinterFailure failure, const std::string& printer) {
+  const bool russian = UiLanguage() == kLanguageRussian;
+  switch (failure) {
+    case PrinterFailure::NoPageSize:
+      return russian ? "Принтер " + printer + " не сообщает размер страницы."
+                     : "The printer " + printer + " gives no page size.";
+    case PrinterFailure::CannotStart:
+      return russian ? "Принтер " + printer + " не смог начать печать."
+                     : "The printer " + printer + " could not start printing.";
+    case PrinterFailure::Stopped:
+      break;
+  }
+  return russian ? "Принтер прекратил печать." : "The printer stopped printing.";
+}
+
 namespace {
 
 // Qt's printer, one for the run: the choice and the orientation last as long as the
@@ -44,7 +61,7 @@ class QtPrinterService : public QObject, public PrinterService {
   QSize PageSize() override {
     const QSize size(printer_.width(), printer_.height());
     if (size.width() <= 0 || size.height() <= 0) {
-      throw EPrinter("The printer " + printer_.printerName().toStdString() + " gives no page size.");
+      throw EPrinter(PrinterFailureText(PrinterFailure::NoPageSize, printer_.printerName().toStdString()));
     }
     return size;
   }
@@ -56,7 +73,7 @@ class QtPrinterService : public QObject, public PrinterService {
   void SetTitle(const std::string& title) override { printer_.setDocName(QString::fromStdString(title)); }
   void BeginDoc() override {
     if (!painter_.begin(&printer_)) {
-      throw EPrinter("The printer " + printer_.printerName().toStdString() + " could not start printing.");
+      throw EPrinter(PrinterFailureText(PrinterFailure::CannotStart, printer_.printerName().toStdString()));
     }
   }
   void EndDoc() override {

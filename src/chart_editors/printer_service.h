@@ -25,6 +25,11 @@ class EPrinter : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// What a printer failure tells the user, in the program's language; `printer` is
+// the printer's name.
+enum class PrinterFailure { NoPageSize, CannotStart, Stopped };
+std::string PrinterFailureText(PrinterFailure failure, const std::string& printer);
+
 class PrinterService {
  public:
   virtual ~PrinterService() = default;

@@ -21,6 +21,7 @@
 #include "chart/core/panel_layout.h"
 #include "editor_fixtures.h"
 #include "platform/qt/radio_group.h"
+#include "platform/ui_language.h"
 #include "printer_fakes.h"
 #include "section_fixture.h"
 #include "support/qt_fixtures.h"
@@ -306,6 +307,33 @@ TEST_F(PrintPreviewForm, ShowsItsTextsInEnglishAndInRussian) {
   }
   testing::SaveScreenshot(english, "chart_editors_print_preview_english");
   testing::SaveScreenshot(russian, "chart_editors_print_preview_russian");
+}
+
+}  // namespace
+}  // namespace tarv::chart
+
+namespace tarv::chart {
+namespace {
+
+// A printer failure speaks the program's language, the printer named as it is.
+TEST(PrinterFailureTexts, FollowTheProgramsLanguage) {
+  const int saved = UiLanguage();
+  struct Case {
+    PrinterFailure failure;
+    const char* russian;
+    const char* english;
+  };
+  for (const Case& c : {Case{PrinterFailure::NoPageSize, "Принтер A4 не сообщает размер страницы.",
+                             "The printer A4 gives no page size."},
+                        Case{PrinterFailure::CannotStart, "Принтер A4 не смог начать печать.",
+                             "The printer A4 could not start printing."},
+                        Case{PrinterFailure::Stopped, "Принтер прекратил печать.", "The printer stopped printing."}}) {
+    SetUiLanguage(kLanguageRussian);
+    EXPECT_EQ(PrinterFailureText(c.failure, "A4"), c.russian);
+    SetUiLanguage(kLanguageEnglish);
+    EXPECT_EQ(PrinterFailureText(c.failure, "A4"), c.english);
+  }
+  SetUiLanguage(saved);
 }
 
 }  // namespace
