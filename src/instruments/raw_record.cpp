@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/rounding.h"
+#include "platform/system_errors.h"
 
 namespace tarv {
 
@@ -25,10 +26,6 @@ double GetDouble(std::string_view bytes, std::size_t at) {
             << (8 * i);
   }
   return std::bit_cast<double>(bits);
-}
-
-std::string SystemError(const std::string& what, const std::filesystem::path& path) {
-  return what + " " + path.string() + ": " + std::strerror(errno);
 }
 
 }  // namespace
@@ -129,7 +126,7 @@ Status RawRecordFile::Create(const std::filesystem::path& path) {
   }
   // "x": a file that appeared meanwhile is not replaced.
   file_ = std::fopen(path.c_str(), "wbx");
-  if (!file_) return Status::Error(SystemError("Cannot create file", path));
+  if (!file_) return Status::Error(FileErrorText(FileAction::Create, path, errno));
   path_ = path;
   return Status::Ok();
 }
@@ -138,7 +135,7 @@ Status RawRecordFile::Append(std::string_view bytes) {
   if (!file_) return Status::Error("File not open");
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() ||
       std::fflush(file_) != 0) {
-    return Status::Error(SystemError("Cannot write file", path_));
+    return Status::Error(FileErrorText(FileAction::Write, path_, errno));
   }
   return Status::Ok();
 }
@@ -147,7 +144,7 @@ Status RawRecordFile::Close() {
   if (!file_) return Status::Ok();
   const int rc = std::fclose(file_);
   file_ = nullptr;
-  if (rc != 0) return Status::Error(SystemError("Cannot write file", path_));
+  if (rc != 0) return Status::Error(FileErrorText(FileAction::Write, path_, errno));
   return Status::Ok();
 }
 

@@ -13,6 +13,8 @@
 #include <system_error>
 #include <tuple>
 
+#include "platform/system_errors.h"
+
 namespace tarv {
 namespace {
 
@@ -44,12 +46,12 @@ std::unique_ptr<SerialPort> SerialPort::Open(const std::filesystem::path& device
                                              std::string* error) {
   int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    SetError(error, device.string() + ": " + std::strerror(errno));
+    SetError(error, device.string() + ": " + SystemErrorText(errno));
     return nullptr;
   }
   termios t{};
   if (::tcgetattr(fd, &t) != 0) {
-    SetError(error, device.string() + ": " + std::strerror(errno));
+    SetError(error, device.string() + ": " + SystemErrorText(errno));
     ::close(fd);
     return nullptr;
   }
@@ -66,7 +68,7 @@ std::unique_ptr<SerialPort> SerialPort::Open(const std::filesystem::path& device
   ::cfsetispeed(&t, B9600);
   ::cfsetospeed(&t, B9600);
   if (::tcsetattr(fd, TCSANOW, &t) != 0) {
-    SetError(error, device.string() + ": " + std::strerror(errno));
+    SetError(error, device.string() + ": " + SystemErrorText(errno));
     ::ioctl(fd, TIOCNXCL);
     ::close(fd);
     return nullptr;

@@ -1,5 +1,7 @@
 #include "platform/file_io.h"
 
+#include "platform/system_errors.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,7 +13,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 namespace tarv {
 
@@ -19,10 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ErrnoText(int error) { return std::strerror(error); }
-
-Status ErrorWith(const std::string& what, int error) {
-  return Status::Error(what + ": " + ErrnoText(error));
+Status ErrorWith(FileAction action, const fs::path& path, int error) {
+  return Status::Error(FileErrorText(action, path, error));
 }
 
 // Closes a descriptor on every path out of a scope.
@@ -127,10 +126,10 @@ void RemoveStaleTemporaries(const fs::path& target, const fs::path& own) {
 
 Status ReadWholeFile(const fs::path& path, std::string& bytes) {
   Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (f.fd < 0) return ErrorWith("Cannot open file " + path.string(), errno);
+  if (f.fd < 0) return ErrorWith(FileAction::Open, path, errno);
   struct stat st {};
-  if (::fstat(f.fd, &st) != 0) return ErrorWith("Cannot read file " + path.string(), errno);
-  if (S_ISDIR(st.st_mode)) return ErrorWith("Cannot read file " + path.string(), EISDIR);
+  if (::fstat(f.fd, &st) != 0) return ErrorWith(FileAction::Read, path, errno);
+  if (S_ISDIR(st.st_mode)) return ErrorWith(FileAction::Read, path, EISDIR);
   std::string data;
   if (S_ISREG(st.st_mode) && st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[65536];
@@ -138,7 +137,7 @@ Status ReadWholeFile(const fs::path& path, std::string& bytes) {
     const ssize_t n = ::read(f.fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return ErrorWith("Cannot read file " + path.string(), errno);
+      return ErrorWith(FileAction::Read, path, errno);
     }
     if (n == 0) break;
     data.append(buffer, static_cast<std::size_t>(n));
@@ -150,10 +149,10 @@ Status ReadWholeFile(const fs::path& path, std::string& bytes) {
 Status MayReplaceFile(const fs::path& path) {
   fs::path destination = path;
   int error = 0;
-  if (!FollowLinks(destination, error)) return ErrorWith("Cannot write file " + path.string(), error);
+  if (!FollowLinks(destination, error)) return ErrorWith(FileAction::Write, path, error);
   struct stat st {};
   if (::stat(destination.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Status::Ok();
-  if (!MayWrite(destination, st, error)) return ErrorWith("Cannot write file " + path.string(), error);
+  if (!MayWrite(destination, st, error)) return ErrorWith(FileAction::Write, path, error);
   return Status::Ok();
 }
 
@@ -167,7 +166,7 @@ AtomicFileWriter::AtomicFileWriter(fs::path target) : target_(std::move(target))
   int error = 0;
   destination_ = target_;
   if (!FollowLinks(destination_, error)) {
-    Fail("Cannot create file " + target_.string(), error);
+    Fail(FileAction::Create, error);
     return;
   }
   // The new file gets the permissions of the file it replaces; a new name gets the
@@ -175,7 +174,7 @@ AtomicFileWriter::AtomicFileWriter(fs::path target) : target_(std::move(target))
   struct stat st {};
   const bool exists = ::stat(destination_.c_str(), &st) == 0;
   if (exists && S_ISREG(st.st_mode) && !MayWrite(destination_, st, error)) {
-    Fail("Cannot write file " + target_.string(), error);
+    Fail(FileAction::Write, error);
     return;
   }
   const mode_t mode = exists ? (st.st_mode & 07777) : 0666;
@@ -191,12 +190,12 @@ AtomicFileWriter::AtomicFileWriter(fs::path target) : target_(std::move(target))
     }
   }
   if (fd_ < 0) {
-    Fail("Cannot create file " + target_.string(), errno);
+    Fail(FileAction::Create, errno);
     return;
   }
   // Held while the writer lives: a save that finds the file unlocked knows it is stale.
   if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-    Fail("Cannot create file " + target_.string(), errno);
+    Fail(FileAction::Create, errno);
     return;
   }
   // Owner and group first: changing them clears the set-id bits that fchmod restores.
@@ -207,7 +206,7 @@ AtomicFileWriter::AtomicFileWriter(fs::path target) : target_(std::move(target))
     // Neither could be kept: the new file is the user's, as any file they create.
   }
   if (exists && ::fchmod(fd_, mode) != 0) {
-    Fail("Cannot set the permissions of file " + target_.string(), errno);
+    Fail(FileAction::SetPermissions, errno);
     return;
   }
   RemoveStaleTemporaries(destination_, temp_);
@@ -217,8 +216,8 @@ AtomicFileWriter::~AtomicFileWriter() {
   if (!committed_) Discard();
 }
 
-void AtomicFileWriter::Fail(const std::string& what, int error) {
-  if (status_.ok()) status_ = ErrorWith(what, error);
+void AtomicFileWriter::Fail(FileAction action, int error) {
+  if (status_.ok()) status_ = ErrorWith(action, target_, error);
 }
 
 void AtomicFileWriter::Discard() {
@@ -240,7 +239,7 @@ void AtomicFileWriter::Write(std::string_view bytes) {
     const ssize_t n = ::write(fd_, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      Fail("Cannot write file " + target_.string(), errno);
+      Fail(FileAction::Write, errno);
       return;
     }
     p += n;
@@ -250,11 +249,11 @@ void AtomicFileWriter::Write(std::string_view bytes) {
 
 Status AtomicFileWriter::Commit() {
   if (committed_) return status_;
-  if (ok() && ::fsync(fd_) != 0) Fail("Cannot write file " + target_.string(), errno);
+  if (ok() && ::fsync(fd_) != 0) Fail(FileAction::Write, errno);
   // The file is renamed while it is still open and locked, so that no other save
   // takes it for a stale one in between.
   if (ok() && std::rename(temp_.c_str(), destination_.c_str()) != 0) {
-    Fail("Cannot replace file " + target_.string(), errno);
+    Fail(FileAction::Replace, errno);
   }
   if (!ok()) {
     Discard();
@@ -267,10 +266,10 @@ Status AtomicFileWriter::Commit() {
   {
     Fd folder{::open(FolderOf(destination_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (folder.fd < 0 || (::fsync(folder.fd) != 0 && errno != EINVAL)) {
-      Fail("Cannot write file " + target_.string(), errno);
+      Fail(FileAction::Write, errno);
     }
   }
-  if (::close(fd_) != 0) Fail("Cannot write file " + target_.string(), errno);
+  if (::close(fd_) != 0) Fail(FileAction::Write, errno);
   fd_ = -1;
   return status_;
 }

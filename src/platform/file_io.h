@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "platform/status.h"
+#include "platform/system_errors.h"
 
 namespace tarv {
 
@@ -25,7 +26,8 @@ namespace tarv {
 [[nodiscard]] Status ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 
 // Ok when `path` (links followed) does not exist or may be replaced by a writer;
-// otherwise the failure a writer would report ("Cannot write file ...").
+// otherwise the failure a writer would report ("Cannot write file ...", in the
+// program's language).
 [[nodiscard]] Status MayReplaceFile(const std::filesystem::path& path);
 
 [[nodiscard]] Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
@@ -45,7 +47,7 @@ class AtomicFileWriter {
   [[nodiscard]] Status Commit();
 
  private:
-  void Fail(const std::string& what, int error);
+  void Fail(FileAction action, int error);
   void Discard();
 
   std::filesystem::path target_;       // as given, for messages

@@ -115,7 +115,7 @@ void IniFile::Load() const {
   if (!existed_) {
     // Something there that is no file (a folder) reads as empty and is never replaced.
     std::error_code ec;
-    if (fs::exists(readFrom_, ec)) readError_ = Status::Error("Cannot read file " + readFrom_.string());
+    if (fs::exists(readFrom_, ec)) readError_ = Status::Error(FileActionText(FileAction::Read, readFrom_));
     doc_ = std::make_shared<const IniDocument>(std::string());
     return;
   }

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/system_errors.h"
+
 namespace tarv {
 namespace {
 
@@ -24,7 +26,7 @@ StartResult DetachedStarter::Start(const std::filesystem::path& program,
                                    const std::filesystem::path& workingFolder) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(program, ec)) {
-    return {StartOutcome::NotFound, std::strerror(ENOENT)};
+    return {StartOutcome::NotFound, SystemErrorText(ENOENT)};
   }
   // Everything the child needs is prepared before the fork.
   const std::string path = program.string();
@@ -37,13 +39,13 @@ StartResult DetachedStarter::Start(const std::filesystem::path& program,
   argv.push_back(nullptr);
 
   int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) return {StartOutcome::Failed, std::strerror(errno)};
+  if (::pipe2(fds, O_CLOEXEC) != 0) return {StartOutcome::Failed, SystemErrorText(errno)};
   const pid_t child = ::fork();
   if (child < 0) {
     const int e = errno;
     ::close(fds[0]);
     ::close(fds[1]);
-    return {StartOutcome::Failed, std::strerror(e)};
+    return {StartOutcome::Failed, SystemErrorText(e)};
   }
   if (child == 0) {
     // The intermediate child ends at once, so the program is adopted by init and
@@ -68,7 +70,7 @@ StartResult DetachedStarter::Start(const std::filesystem::path& program,
   }
   ::close(fds[0]);
   if (n == static_cast<ssize_t>(sizeof error)) {
-    return {error == ENOENT ? StartOutcome::NotFound : StartOutcome::Failed, std::strerror(error)};
+    return {error == ENOENT ? StartOutcome::NotFound : StartOutcome::Failed, SystemErrorText(error)};
   }
   return {StartOutcome::Started, {}};
 }

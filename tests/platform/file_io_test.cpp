@@ -12,6 +12,8 @@
 #include <set>
 #include <string>
 
+#include "support/language_guard.h"
+
 namespace tarv {
 namespace {
 
@@ -173,7 +175,11 @@ TEST_F(FileIoTest, ReadOnlyTargetsAreRefusedAndLeftAsTheyWere) {
     struct stat before {};
     ASSERT_EQ(::stat(target.c_str(), &before), 0);
 
-    const Status s = WriteFileAtomic(target, "new");
+    Status s = Status::Ok();
+    {
+      testing::MessageLanguageScope english(kLanguageEnglish);
+      s = WriteFileAtomic(target, "new");
+    }
     EXPECT_EQ(s.ok(), !c.refused) << c.name;
     EXPECT_EQ(MayReplaceFile(target).ok(), !c.refused) << c.name;
     AtomicFileWriter streaming(target);

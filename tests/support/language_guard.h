@@ -2,17 +2,17 @@
 // The message language is program-wide: a test that changes it does so inside this
 // guard, which restores the language on every way out of the scope (a failed ASSERT
 // included), so that no later test runs in the wrong language.
-#include "model/messages.h"
+#include "platform/ui_language.h"
 
 namespace tarv::testing {
 
 class MessageLanguageScope {
  public:
-  MessageLanguageScope() : saved_(MessageLanguage()) {}
+  MessageLanguageScope() : saved_(UiLanguage()) {}
   explicit MessageLanguageScope(int language) : MessageLanguageScope() {
-    SetMessageLanguage(language);
+    SetUiLanguage(language);
   }
-  ~MessageLanguageScope() { SetMessageLanguage(saved_); }
+  ~MessageLanguageScope() { SetUiLanguage(saved_); }
   MessageLanguageScope(const MessageLanguageScope&) = delete;
   MessageLanguageScope& operator=(const MessageLanguageScope&) = delete;
 

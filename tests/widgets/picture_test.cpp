@@ -9,6 +9,7 @@
 
 #include "platform/dib_codec.h"
 #include "platform/file_io.h"
+#include "support/language_guard.h"
 #include "support/qt_fixtures.h"
 #include "widgets/file_formats.h"
 #include "widgets/toolkit_errors.h"
@@ -284,6 +285,7 @@ TEST(Pictures, LoadFromFileTakesBitmapsAndIconsByExtension) {
       {dir.filePath("noext").toStdString(), "Unknown picture file extension ()"},
       {missing, "Cannot open file " + missing + ": No such file or directory"},
   };
+  testing::MessageLanguageScope english(kLanguageEnglish);
   for (const Case& c : cases) {
     try {
       picture.LoadFromFile(c.path);

@@ -1,0 +1,22 @@
+#pragma once
+// What the system says when a file or device fails, in the program's language: a
+// Russian user reads "Не удалось записать файл …: на устройстве не осталось места",
+// not the system's English.
+#include <filesystem>
+#include <string>
+
+namespace tarv {
+
+enum class FileAction { Open, Read, Write, Create, Replace, SetPermissions };
+
+// "Cannot write file <path>" / "Не удалось записать файл <path>".
+std::string FileActionText(FileAction action, const std::filesystem::path& path);
+
+// The system's text for an errno value; in Russian for the errors a user meets with
+// files and ports, otherwise the system's own text after the error's number.
+std::string SystemErrorText(int error);
+
+// "<action text>: <system error text>".
+std::string FileErrorText(FileAction action, const std::filesystem::path& path, int error);
+
+}  // namespace tarv
