@@ -266,6 +266,8 @@ void TRotateTool::PaintOverlay(TCanvas3D& canvas) {
   canvas.UsePen(*pen_);
   const int d = chart->DepthX3D;
   canvas.RectAtZ(r, 0);
+  // A chart flat at its last pass has no depth yet: one rectangle (twice would erase).
+  if (d == 0) return;
   canvas.RectAtZ(r, d);
   for (const TPoint corner : {TPoint{r.Left, r.Top}, TPoint{r.Right, r.Top},
                               TPoint{r.Left, r.Bottom}, TPoint{r.Right, r.Bottom}}) {

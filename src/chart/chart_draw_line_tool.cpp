@@ -17,18 +17,13 @@ TDrawLine::~TDrawLine() {
   if (tool_) tool_->LineGone(this);
 }
 
-template <class T>
-void TDrawLine::Change(T& field, T v) {
-  if (field == v) return;
-  field = v;
+void TDrawLine::Changed() {
   if (tool_) tool_->Repaint();
 }
 
 TChartPen& TDrawLine::Pen() {
   if (!pen_) {
-    pen_ = std::make_unique<TChartPen>([this](TPersistent&) {
-      if (tool_) tool_->Repaint();
-    });
+    pen_ = std::make_unique<TChartPen>([this](TPersistent&) { Changed(); });
     if (tool_) pen_->Assign(tool_->Pen());
   }
   return *pen_;
@@ -36,7 +31,7 @@ TChartPen& TDrawLine::Pen() {
 
 void TDrawLine::ClearPen() {
   pen_.reset();
-  if (tool_) tool_->Repaint();
+  Changed();
 }
 
 void TDrawLine::Assign(const TDrawLine& other) {
@@ -51,7 +46,7 @@ void TDrawLine::Assign(const TDrawLine& other) {
     Pen().Assign(*other.pen_);
   else
     pen_.reset();
-  if (tool_) tool_->Repaint();
+  Changed();
 }
 
 // ---- TDrawLines.

@@ -47,7 +47,13 @@ class TDrawLine {
   friend class TDrawLineTool;
   friend class TDrawLines;
   template <class T>
-  void Change(T& field, T v);
+  void Change(T& field, T v) {
+    if (field == v) return;
+    field = v;
+    Changed();
+  }
+  // The tool's chart repaints.
+  void Changed();
 
   TDrawLineTool* tool_;
   double x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;
