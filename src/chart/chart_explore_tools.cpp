@@ -234,12 +234,9 @@ int TNearestTool::FindClosestPoint(PanelSeries* series, int x, int y, int& dista
   if (!s || !chart ||
       !SeriesVisibleRange(s->FirstValueIndex(), s->LastValueIndex(), s->PointCount(), first, last))
     return -1;
-  return chart::FindClosestPoint(first, last, chart->ChartRectangle, x, y, distance,
-                                 [s](int i, TPoint& p) {
-                                   if (s->IsNoValue(i)) return false;
-                                   p = {s->XScreenPos(i), s->YScreenPos(i)};
-                                   return true;
-                                 });
+  return chart::FindClosestPoint(
+      first, last, chart->ChartRectangle, x, y, distance, [s](int i) { return s->XScreenPos(i); },
+      [s](int i) { return s->YScreenPos(i); }, [s](int i) { return s->IsNoValue(i); });
 }
 
 void TNearestTool::PaintMarker(TCanvas3D& canvas) {

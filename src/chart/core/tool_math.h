@@ -40,23 +40,31 @@ inline constexpr int kNoNearestDistance = 10000;
 
 // The point of first .. last nearest to (x, y) in whole pixels; null points and
 // points outside chartRect (edges inside) are skipped, the earlier point wins ties.
-// pointAt(i, TPoint&) gives the pixel position and false for a null point. -1 and
-// distance 10000 when none qualifies.
-template <class PointAt>
+// xAt(i) and yAt(i) give the pixel position, isNull(i) tells a null point. -1 and
+// distance 10000 when none qualifies. Points that cannot win are dropped on their
+// x alone, before their y, the square root or the null test are asked for.
+template <class XAt, class YAt, class IsNull>
 int FindClosestPoint(int first, int last, const TRect& chartRect, int x, int y, int& distance,
-                     PointAt&& pointAt) {
+                     XAt&& xAt, YAt&& yAt, IsNull&& isNull) {
   distance = kNoNearestDistance;
   int result = -1;
-  TPoint p;
+  long long bestSquare = -1;  // of the winner; -1 before the first
   for (int i = first; i <= last; ++i) {
-    if (!pointAt(i, p)) continue;
-    if (!InsideArea(chartRect, p.x, p.y)) continue;
-    const double dx = x - p.x, dy = y - p.y;
-    const int d = static_cast<int>(std::lround(std::sqrt(dx * dx + dy * dy)));
-    if (d < distance) {
-      distance = d;
-      result = i;
-    }
+    const int px = xAt(i);
+    if (px < chartRect.Left || px > chartRect.Right) continue;
+    const long long dx = static_cast<long long>(x) - px;
+    // A square at least the winner's rounds to at least its distance.
+    if (bestSquare >= 0 && dx * dx >= bestSquare) continue;
+    const int py = yAt(i);
+    if (py < chartRect.Top || py > chartRect.Bottom) continue;
+    const long long dy = static_cast<long long>(y) - py;
+    const long long square = dx * dx + dy * dy;
+    if (bestSquare >= 0 && square >= bestSquare) continue;
+    const int d = static_cast<int>(std::lround(std::sqrt(static_cast<double>(square))));
+    if (d >= distance || isNull(i)) continue;
+    distance = d;
+    bestSquare = square;
+    result = i;
   }
   return result;
 }

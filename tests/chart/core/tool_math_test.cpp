@@ -76,19 +76,36 @@ TEST(Closest, SkipsNullAndOutsidePointsAndKeepsTheEarlierOnTies) {
   // Point 0 is null, 1 lies outside the rectangle, 2 and 3 are 5 pixels away.
   const std::vector<TPoint> points{{50, 50}, {5, 50}, {55, 50}, {45, 50}, {90, 90}};
   const TRect rect{10, 10, 100, 100};
-  auto at = [&](int i, TPoint& p) {
-    p = points[static_cast<size_t>(i)];
-    return i != 0;
+  auto find = [&](int first, int last, const TRect& r, int x, int y, int& d) {
+    return FindClosestPoint(
+        first, last, r, x, y, d, [&](int i) { return points[static_cast<size_t>(i)].x; },
+        [&](int i) { return points[static_cast<size_t>(i)].y; }, [](int i) { return i == 0; });
   };
   int d = 0;
-  EXPECT_EQ(FindClosestPoint(0, 4, rect, 50, 50, d, at), 2);
+  EXPECT_EQ(find(0, 4, rect, 50, 50, d), 2);
   EXPECT_EQ(d, 5);
   // The rectangle's edges are inside.
-  EXPECT_EQ(FindClosestPoint(4, 4, {10, 10, 90, 90}, 0, 0, d, at), 4);
-  EXPECT_EQ(FindClosestPoint(0, 1, rect, 50, 50, d, at), -1);
+  EXPECT_EQ(find(4, 4, {10, 10, 90, 90}, 0, 0, d), 4);
+  EXPECT_EQ(find(0, 1, rect, 50, 50, d), -1);
   EXPECT_EQ(d, kNoNearestDistance);
-  EXPECT_EQ(FindClosestPoint(0, -1, rect, 50, 50, d, at), -1);
+  EXPECT_EQ(find(0, -1, rect, 50, 50, d), -1);
   EXPECT_EQ(d, kNoNearestDistance);
+}
+
+TEST(Closest, DistancesRoundToWholePixelsAndEqualRoundedDistancesKeepTheEarlier) {
+  // Squares 26 and 25 both round to 5 pixels: the earlier point stays; 18 (4.24) wins.
+  const std::vector<TPoint> points{{5, 1}, {5, 0}, {3, 3}, {0, 0}};
+  const TRect rect{-100, -100, 100, 100};
+  int d = 0;
+  auto xs = [&](int i) { return points[static_cast<size_t>(i)].x; };
+  auto ys = [&](int i) { return points[static_cast<size_t>(i)].y; };
+  auto none = [](int) { return false; };
+  EXPECT_EQ(FindClosestPoint(0, 1, rect, 0, 0, d, xs, ys, none), 0);
+  EXPECT_EQ(d, 5);
+  EXPECT_EQ(FindClosestPoint(0, 2, rect, 0, 0, d, xs, ys, none), 2);
+  EXPECT_EQ(d, 4);
+  // A null point under the mouse does not hide the others.
+  EXPECT_EQ(FindClosestPoint(0, 3, rect, 0, 0, d, xs, ys, [](int i) { return i == 3; }), 2);
 }
 
 TEST(Arrows, HitTestAndScrollAmounts) {
