@@ -202,16 +202,13 @@ void TDrawLineTool::ChartEvent(TChartToolEvent stage) {
 }
 
 void TDrawLineTool::PaintOverlay(TCanvas3D& canvas) {
-  const TCustomAxisPanel* chart = ToolPanel(*this);
+  TCustomAxisPanel* chart = ToolPanel(*this);
   if (!chart) return;
-  canvas.Projection() = const_cast<TCustomAxisPanel*>(chart)->Canvas().Projection();
+  TakeChartProjection(canvas, *chart);
   if (handles_ && selected_) DrawHandles(canvas, *selected_);
   if (!rubberBand_) return;
   const TChartPen& pen = selected_ && selected_->OwnPen() ? *selected_->OwnPen() : *pen_;
-  const TColor back = ColorToRGB(chart->GetBackgroundColor() == clDefault
-                                     ? clBtnFace
-                                     : chart->GetBackgroundColor());
-  canvas.UsePenWithColor(pen, ColorToRGB(pen.Color()) ^ (0xFFFFFF - back));
+  canvas.UsePenWithColor(pen, ColorToRGB(pen.Color()) ^ (0xFFFFFF - ChartBackRGB(*chart)));
   PenState p = canvas.Pen();
   p.mode = pmNotXor;
   canvas.SetPen(p);

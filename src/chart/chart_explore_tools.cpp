@@ -21,19 +21,14 @@ TChartSeries* ToolChartSeries(const TVuzCustomToolSeries& tool) {
   return dynamic_cast<TChartSeries*>(tool.Series());
 }
 
-namespace {
-
-// The overlay canvas projects as the chart's last pass did.
-void TakeChartProjection(TCanvas3D& overlay, const TCustomAxisPanel& chart) {
-  overlay.Projection() = const_cast<TCustomAxisPanel&>(chart).Canvas().Projection();
+void TakeChartProjection(TCanvas3D& overlay, TCustomAxisPanel& chart) {
+  overlay.Projection() = chart.Canvas().Projection();
 }
 
 TColor ChartBackRGB(const TCustomAxisPanel& chart) {
   const TColor c = chart.GetBackgroundColor();
   return ColorToRGB(c == clDefault ? clBtnFace : c);
 }
-
-}  // namespace
 
 // ---- TCursorTool.
 
@@ -136,7 +131,7 @@ void TCursorTool::ChartEvent(TChartToolEvent stage) {
 }
 
 void TCursorTool::PaintOverlay(TCanvas3D& canvas) {
-  const TCustomAxisPanel* chart = ToolPanel(*this);
+  TCustomAxisPanel* chart = ToolPanel(*this);
   if (!chart) return;
   TakeChartProjection(canvas, *chart);
   canvas.UsePenWithColor(*pen_, ColorToRGB(pen_->Color()) ^ ChartBackRGB(*chart));
@@ -296,7 +291,7 @@ void TNearestTool::ChartEvent(TChartToolEvent stage) {
 }
 
 void TNearestTool::PaintOverlay(TCanvas3D& canvas) {
-  if (const TCustomAxisPanel* chart = ToolPanel(*this)) TakeChartProjection(canvas, *chart);
+  if (TCustomAxisPanel* chart = ToolPanel(*this)) TakeChartProjection(canvas, *chart);
   PaintMarker(canvas);
 }
 

@@ -26,6 +26,11 @@ class TChartSeries;
 TCustomAxisPanel* ToolPanel(const TVuzCustomTool& tool);
 // The series as a chart series, or none.
 TChartSeries* ToolChartSeries(const TVuzCustomToolSeries& tool);
+// An overlay canvas projects as the chart's last pass did.
+void TakeChartProjection(TCanvas3D& overlay, TCustomAxisPanel& chart);
+// The chart's background as RGB (the button face for the default colour), which
+// inverting pens are made against.
+TColor ChartBackRGB(const TCustomAxisPanel& chart);
 
 // ---- Cursor.
 
