@@ -12,6 +12,7 @@
 #include "chart/core/chart_utility.h"
 #include "chart/core/drawing_pass.h"
 #include "chart/core/sample_values.h"
+#include "chart/chart_tool_classes.h"
 #include "chart/series_types.h"
 
 namespace tarv::chart {
@@ -22,6 +23,7 @@ void StartChartEngine() {
       std::chrono::steady_clock::now().time_since_epoch().count()));
   RegisterStandardSeries();
   RegisterStatsSeries();
+  RegisterToolClasses();
 }
 
 // ---- Custom axes.

@@ -40,7 +40,7 @@ class TVuzCustomTool : public QObject {
   ~TVuzCustomTool() override;
 
   bool Active() const { return active_; }
-  void SetActive(bool v);
+  virtual void SetActive(bool v);
   // Drawn after the series instead of before them (read by the image tool).
   bool DrawAfterSeries() const { return drawAfterSeries_; }
   void SetDrawAfterSeries(bool v);
