@@ -22,7 +22,10 @@ void StartChartEngine() {
       std::chrono::steady_clock::now().time_since_epoch().count()));
   RegisterStandardSeries();
   RegisterStatsSeries();
+  RegisterBasicFunctions();
 }
+
+void StopChartEngine() { UnregisterBasicFunctions(); }
 
 // ---- Custom axes.
 
@@ -177,6 +180,12 @@ void TCustomAxisPanel::RefreshSeriesData(TChartSeries* series) {
     series->CopyValuesFrom(*s);
   else if (auto* src = dynamic_cast<TVuzSeriesSource*>(source))
     src->Refresh();
+  else if (TVuzFunction* f = series->SeriesFunction(); f && !source && f->NeedsNoSource) {
+    series->BeginUpdate();
+    const Finally end([series] { series->EndUpdate(); });
+    series->ClearValues();
+    f->AddPoints(nullptr);
+  }
 }
 
 void TCustomAxisPanel::RemoveSeries(PanelSeries* series) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "chart/chart_axis.h"
+#include "chart/chart_functions.h"
 #include "chart/chart_legend.h"
 #include "chart/core/series_data.h"
 #include "chart/core/series_marks.h"
@@ -405,10 +406,8 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   virtual bool CanBeSourceOf(const TChartSeries &series) const { return &series != this; }
   // Whether this series' kind can take the other's place with its data.
   virtual bool AcceptsDataOf(const TChartSeries &other) const { return &other != this; }
-  virtual bool IsValidSeriesSource(const TChartSeries &source) const {
-    (void)source;
-    return true;
-  }
+  // Without a function any series; else what the function accepts.
+  virtual bool IsValidSeriesSource(const TChartSeries &source) const;
   const std::vector<TChartSeries *> &DependentSeries() const { return dependents_; }
   // Which source events this series follows (dfDeletions ...), initially all.
   std::uint8_t DependentEvents = 15;
@@ -421,6 +420,12 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   virtual void SourcePointDeleted(const TChartSeries &source, int index);
   // The points are the series' own (stored with it), not a source's.
   bool HasOwnData = false;
+
+  // ---- Function.
+  TVuzFunction *SeriesFunction() const { return function_.data(); }
+  // Frees the old function; the series becomes the new one's parent (its old
+  // parent forgets it) and takes its points from it.
+  void SetFunction(TVuzFunction *function);
 
   // ---- Texts, stored points, copies and samples (series_storage.cpp).
   // The point's value, label, X text and percentage, as texts are made of them.
@@ -562,6 +567,8 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   bool loading_ = false;
   bool destroying_ = false;
   std::string colorSource_, xLabelsSource_;
+  QPointer<TVuzFunction> function_;
+  friend class TVuzFunction;
 };
 
 // The name of a series in the legend, the lists and the editors: its title with

@@ -295,6 +295,8 @@ void TChartSeries::AssignSeries(const TChartSeries& source) {
   Cursor = source.Cursor;
   Depth = source.Depth;
   RecalcGetAxis();
+  // The function moves over (the copy of a series with a function has its own).
+  if (source.function_ && !function_) source.function_->MoveToSeries(this);
   HasOwnData = source.HasOwnData;
   if (source.dataSources_.empty() || source.HasOwnData) {
     CopyValuesFrom(source);

@@ -105,7 +105,8 @@ bool SameName(const QString& a, const std::string& b) {
 }  // namespace
 
 TChartSeries* CreateSeriesInChart(QObject* owner, TCustomAxisPanel* chart,
-                                  const TSeriesClass& seriesClass) {
+                                  const TSeriesClass& seriesClass,
+                                  const TFunctionClass* functionClass) {
   if (!owner) owner = chart;
   if (chart)
     for (PanelSeries* s : chart->SeriesList())
@@ -119,13 +120,17 @@ TChartSeries* CreateSeriesInChart(QObject* owner, TCustomAxisPanel* chart,
   });
   series->setObjectName(QString::fromStdString(name));
   if (chart) series->SetParentChart(chart);
+  if (functionClass) AttachNewFunction(*series, *functionClass);
   return series;
 }
 
 TChartSeries* DuplicateSeries(TChartSeries& series) {
   const TSeriesClass* c = SeriesClassOf(series);
+  const TVuzFunction* function = series.SeriesFunction();
   TChartSeries* copy = CreateSeriesInChart(series.parent(), series.ParentChart(),
-                                           c ? *c : ChartSeriesClass());
+                                           c ? *c : ChartSeriesClass(),
+                                           function ? FunctionClassOf(*function) : nullptr);
+  if (function && copy->SeriesFunction()) copy->SeriesFunction()->Assign(*function);
   copy->AssignSeries(series);
   return copy;
 }
