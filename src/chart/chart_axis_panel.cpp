@@ -630,6 +630,9 @@ bool TCustomAxisPanel::HasOverlay() const {
     const TVuzCustomTool* tool = tools_.GetTool(i);
     if (tool->Active() && tool->HasOverlay()) return true;
   }
+  for (PanelSeries* s : series_)
+    if (auto* cs = dynamic_cast<const TChartSeries*>(s); cs && cs->Active() && cs->HasOverlay())
+      return true;
   return false;
 }
 
@@ -644,6 +647,9 @@ void TCustomAxisPanel::PaintOverlay(QImage& frame) {
     TVuzCustomTool* tool = tools_.GetTool(i);
     if (tool->Active() && tool->HasOverlay()) tool->PaintOverlay(overlay);
   }
+  for (PanelSeries* s : series_)
+    if (auto* cs = dynamic_cast<TChartSeries*>(s); cs && cs->Active() && cs->HasOverlay())
+      cs->PaintOverlay(overlay);
 }
 
 }  // namespace tarv::chart

@@ -318,6 +318,9 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   }
   // The chart's standard legend symbol.
   virtual void DrawLegendShape(int index, const TRect &rect);
+  // Drawing a series keeps over the cached picture until the next pass.
+  virtual bool HasOverlay() const { return false; }
+  virtual void PaintOverlay(TCanvas3D &canvas) { (void)canvas; }
 
   // ---- Legend and gallery.
   // The point a legend item stands for.

@@ -6,6 +6,7 @@
 #include "chart/chart.h"
 #include "chart/chart_axis_panel.h"
 #include "chart/chart_bar_series.h"
+#include "chart/chart_fast_line.h"
 #include "chart/chart_histogram_series.h"
 #include "chart/chart_line_series.h"
 #include "chart/chart_series.h"
@@ -53,6 +54,10 @@ const TSeriesClass& HorizBarSeriesClass() {
   static const TSeriesClass c{"THorizBarSeries", &ChartSeriesClass(), &Make<THorizBarSeries>};
   return c;
 }
+const TSeriesClass& FastLineSeriesClass() {
+  static const TSeriesClass c{"TFastLineSeries", &ChartSeriesClass(), &Make<TFastLineSeries>};
+  return c;
+}
 const TSeriesClass& HistogramSeriesClass() {
   static const TSeriesClass c{"THistogramSeries", &ChartSeriesClass(), &Make<THistogramSeries>};
   return c;
@@ -64,11 +69,11 @@ const TSeriesClass& HorizHistogramSeriesClass() {
 }
 
 const TSeriesClass* SeriesClassOf(const TChartSeries& series) {
-  const std::array<const TSeriesClass*, 10> known{
+  const std::array<const TSeriesClass*, 11> known{
       &ChartSeriesClass(),     &LineSeriesClass(),        &HorizLineSeriesClass(),
       &PointSeriesClass(),     &AreaSeriesClass(),        &HorizAreaSeriesClass(),
       &BarSeriesClass(),       &HorizBarSeriesClass(),    &HistogramSeriesClass(),
-      &HorizHistogramSeriesClass()};
+      &HorizHistogramSeriesClass(), &FastLineSeriesClass()};
   const std::string name = series.ClassName();
   for (const TSeriesClass* c : known)
     if (c->name == name) return c;
@@ -76,13 +81,13 @@ const TSeriesClass* SeriesClassOf(const TChartSeries& series) {
 }
 
 void RegisterStandardSeries() {
-  // The gallery's order; pie and fast line join at their places with their
-  // series kinds.
+  // The gallery's order; the pie joins before the fast line with its kind.
   RegisterSeriesClassStandard(LineSeriesClass(), EngineText::Line);
   RegisterSeriesClassStandard(BarSeriesClass(), EngineText::Bar);
   RegisterSeriesClassStandard(HorizBarSeriesClass(), EngineText::HorizontalBar);
   RegisterSeriesClassStandard(AreaSeriesClass(), EngineText::Area);
   RegisterSeriesClassStandard(PointSeriesClass(), EngineText::Point);
+  RegisterSeriesClassStandard(FastLineSeriesClass(), EngineText::FastLine);
   RegisterSeriesClass(HorizLineSeriesClass(), EngineText::HorizontalLine, EngineText::Standard, 1);
   RegisterSeriesClass(HorizAreaSeriesClass(), EngineText::HorizontalArea, EngineText::Standard, 1);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/rounding.h"
 
@@ -312,24 +313,54 @@ Extremes ErrorExtremes(std::span<const double> ys, std::span<const double> error
   return e;
 }
 
-std::vector<TPoint> ReduceToPixelColumns(std::span<const TPoint> points) {
-  std::vector<TPoint> out;
-  out.reserve(std::min<std::size_t>(points.size(), 8192));
-  const std::size_t n = points.size();
-  for (std::size_t i = 0; i < n;) {
-    std::size_t j = i + 1;
-    while (j < n && points[j].x == points[i].x) ++j;
-    std::size_t lo = i, hi = i;
-    for (std::size_t k = i + 1; k < j; ++k) {
-      if (points[k].y < points[lo].y) lo = k;
-      if (points[k].y > points[hi].y) hi = k;
-    }
-    std::size_t picks[4] = {i, std::min(lo, hi), std::max(lo, hi), j - 1};
-    for (std::size_t k : picks)
-      if (out.empty() || !(out.back() == points[k])) out.push_back(points[k]);
-    i = j;
+void PixelColumnReducer::Emit(TPoint p) {
+  if (out_.empty() || !(out_.back() == p)) out_.push_back(p);
+}
+
+void PixelColumnReducer::Flush() {
+  if (!open_) return;
+  Emit(first_);
+  if (lowAt_ <= highAt_) {
+    Emit(low_);
+    Emit(high_);
+  } else {
+    Emit(high_);
+    Emit(low_);
   }
-  return out;
+  Emit(last_);
+  open_ = false;
+}
+
+void PixelColumnReducer::Add(TPoint p) {
+  ++count_;
+  if (open_ && p.x == first_.x) {
+    if (p.y < low_.y) {
+      low_ = p;
+      lowAt_ = count_;
+    }
+    if (p.y > high_.y) {
+      high_ = p;
+      highAt_ = count_;
+    }
+    last_ = p;
+    return;
+  }
+  Flush();
+  open_ = true;
+  first_ = low_ = high_ = last_ = p;
+  lowAt_ = highAt_ = count_;
+}
+
+std::vector<TPoint> PixelColumnReducer::Finish() {
+  Flush();
+  count_ = 0;
+  return std::exchange(out_, {});
+}
+
+std::vector<TPoint> ReduceToPixelColumns(std::span<const TPoint> points) {
+  PixelColumnReducer r;
+  for (const TPoint& p : points) r.Add(p);
+  return r.Finish();
 }
 
 }  // namespace tarv::chart

@@ -109,6 +109,20 @@ Extremes ErrorExtremes(std::span<const double> ys, std::span<const double> error
 // Each run of consecutive points in one pixel column reduced to its first,
 // lowest, highest and last point (lowest and highest in the order met), and
 // repeated points dropped: the same pixels for a one-pixel pen.
+class PixelColumnReducer {
+ public:
+  void Add(TPoint p);
+  // The reduced points; the reducer starts afresh.
+  std::vector<TPoint> Finish();
+
+ private:
+  void Flush();
+  void Emit(TPoint p);
+  std::vector<TPoint> out_;
+  bool open_ = false;
+  TPoint first_, low_, high_, last_;
+  long long lowAt_ = 0, highAt_ = 0, count_ = 0;
+};
 std::vector<TPoint> ReduceToPixelColumns(std::span<const TPoint> points);
 
 }  // namespace tarv::chart
