@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "chart/chart_error_series.h"
 #include "chart/chart_series.h"
 #include "chart/core/label_lines.h"
 #include "platform/scope_guard.h"
@@ -23,9 +24,13 @@ void StartChartEngine() {
   RegisterStandardSeries();
   RegisterStatsSeries();
   RegisterBasicFunctions();
+  RegisterErrorSeries();
 }
 
-void StopChartEngine() { UnregisterBasicFunctions(); }
+void StopChartEngine() {
+  UnregisterBasicFunctions();
+  UnregisterErrorSeries();
+}
 
 // ---- Custom axes.
 

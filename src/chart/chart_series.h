@@ -24,6 +24,7 @@
 #include "chart/core/series_data.h"
 #include "chart/core/series_marks.h"
 #include "chart/core/series_points.h"
+#include "chart/core/sample_values.h"
 #include "chart/core/series_queries.h"
 #include "chart/core/value_list.h"
 
@@ -463,6 +464,8 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   // Count 0: SampleValueCount, else NumSampleValues; a negative count raises.
   void FillSampleValues(int count = 0);
   virtual void AddSampleValues(int count, bool onlyMandatory);
+  // Where `count` sample points lie: the chart's extremes, else a default range.
+  SampleRange SampleRangeFor(int count) const;
   // The series is being read from a stored chart.
   bool Loading() const { return loading_; }
   void SetLoading(bool v) { loading_ = v; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "chart/chart.h"
 #include "chart/chart_axis_panel.h"
@@ -68,16 +69,28 @@ const TSeriesClass& HorizHistogramSeriesClass() {
   return c;
 }
 
-const TSeriesClass* SeriesClassOf(const TChartSeries& series) {
-  const std::array<const TSeriesClass*, 11> known{
+namespace {
+std::vector<const TSeriesClass*>& KnownSeriesClasses() {
+  static std::vector<const TSeriesClass*> known{
       &ChartSeriesClass(),     &LineSeriesClass(),        &HorizLineSeriesClass(),
       &PointSeriesClass(),     &AreaSeriesClass(),        &HorizAreaSeriesClass(),
       &BarSeriesClass(),       &HorizBarSeriesClass(),    &HistogramSeriesClass(),
       &HorizHistogramSeriesClass(), &FastLineSeriesClass()};
+  return known;
+}
+}  // namespace
+
+const TSeriesClass* SeriesClassOf(const TChartSeries& series) {
   const std::string name = series.ClassName();
-  for (const TSeriesClass* c : known)
+  for (const TSeriesClass* c : KnownSeriesClasses())
     if (c->name == name) return c;
   return nullptr;
+}
+
+void AddKnownSeriesClass(const TSeriesClass& seriesClass) {
+  auto& known = KnownSeriesClasses();
+  if (std::find(known.begin(), known.end(), &seriesClass) == known.end())
+    known.push_back(&seriesClass);
 }
 
 void RegisterStandardSeries() {

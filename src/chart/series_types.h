@@ -38,6 +38,8 @@ const TSeriesClass& HistogramSeriesClass();
 const TSeriesClass& HorizHistogramSeriesClass();
 // The class record of the series' class; none for a class the engine does not know.
 const TSeriesClass* SeriesClassOf(const TChartSeries& series);
+// Classes of other units (error, financial) join the lookup.
+void AddKnownSeriesClass(const TSeriesClass& seriesClass);
 
 // The standard series in the gallery's order; runs at engine start so that every
 // description is the engine's text, and once only.
