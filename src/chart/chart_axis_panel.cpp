@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "chart/chart_error_series.h"
+#include "chart/chart_financial_series.h"
 #include "chart/chart_series.h"
 #include "chart/core/label_lines.h"
 #include "platform/scope_guard.h"
@@ -25,11 +26,13 @@ void StartChartEngine() {
   RegisterStatsSeries();
   RegisterBasicFunctions();
   RegisterErrorSeries();
+  RegisterFinancialClasses();
 }
 
 void StopChartEngine() {
   UnregisterBasicFunctions();
   UnregisterErrorSeries();
+  UnregisterFinancialClasses();
 }
 
 // ---- Custom axes.
