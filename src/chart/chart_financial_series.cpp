@@ -522,36 +522,25 @@ double TRSIFunction::Calculate(TChartSeries &source, int first, int last) {
 
 // ---- Classes.
 
-namespace {
-template <class S>
-TChartSeries *MakePriceSeries(QObject *owner) {
-  return new S(owner);
-}
-template <class F>
-TVuzFunction *MakePriceFunction(QObject *owner) {
-  return new F(owner);
-}
-}  // namespace
-
 const TSeriesClass &OHLCSeriesClass() {
-  static const TSeriesClass c{"TOHLCSeries", &ChartSeriesClass(), &MakePriceSeries<TOHLCSeries>};
+  static const TSeriesClass c{"TOHLCSeries", &ChartSeriesClass(), &MakeSeriesOf<TOHLCSeries>};
   return c;
 }
 const TSeriesClass &CandleSeriesClass() {
-  static const TSeriesClass c{"TCandleSeries", &OHLCSeriesClass(), &MakePriceSeries<TCandleSeries>};
+  static const TSeriesClass c{"TCandleSeries", &OHLCSeriesClass(), &MakeSeriesOf<TCandleSeries>};
   return c;
 }
 const TSeriesClass &VolumeSeriesClass() {
-  static const TSeriesClass c{"TVolumeSeries", &ChartSeriesClass(), &MakePriceSeries<TVolumeSeries>};
+  static const TSeriesClass c{"TVolumeSeries", &ChartSeriesClass(), &MakeSeriesOf<TVolumeSeries>};
   return c;
 }
 const TFunctionClass &ADXFunctionClass() {
-  static const TFunctionClass c{"TADXFunction", &VuzFunctionClass(), &MakePriceFunction<TADXFunction>};
+  static const TFunctionClass c{"TADXFunction", &VuzFunctionClass(), &MakeFunctionOf<TADXFunction>};
   return c;
 }
 const TFunctionClass &RSIFunctionClass() {
   static const TFunctionClass c{"TRSIFunction", &MovingFunctionClass(),
-                                &MakePriceFunction<TRSIFunction>};
+                                &MakeFunctionOf<TRSIFunction>};
   return c;
 }
 

@@ -11,27 +11,18 @@
 #include "chart/core/chart_styles.h"
 #include "chart/core/recording_canvas.h"
 #include "chart/series_types.h"
+#include "series_chart_fixture.h"
 
 namespace tarv::chart {
 namespace {
 
 // A 400 x 200 chart rectangle; value x at pixel x, value y at pixel 100 - y / 2
 // (the left axis runs -200..200).
-class Spreads : public ::testing::Test {
+class Spreads : public SeriesChartFixture {
  protected:
-  Spreads() {
-    canvas.PrepareFrame(nullptr, false, {0, 0, 500, 300});
-    panel.ChartRectangle = {0, 0, 400, 200};
-    Range(panel.BottomAxis(), 0, 400);
-    Range(panel.LeftAxis(), -200, 200);
-  }
+  Spreads() : SeriesChartFixture(-200, 200) {}
   ~Spreads() override {
     for (auto& s : series_) s->SetParentChart(nullptr);
-  }
-  static void Range(TChartAxisCore& axis, double lo, double hi) {
-    axis.SetMinMax(lo, hi);
-    axis.ComputeLimits();
-    axis.PlaceOnChart();
   }
   template <class S>
   S& Make() {
@@ -61,8 +52,6 @@ class Spreads : public ::testing::Test {
     return std::abs(op.points[1].x - op.points[0].x) + std::abs(op.points[1].y - op.points[0].y);
   }
 
-  TCustomAxisPanel panel;
-  RecordingCanvas canvas;
   std::vector<std::unique_ptr<TChartSeries>> series_;
 };
 

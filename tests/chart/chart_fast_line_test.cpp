@@ -7,27 +7,19 @@
 #include "chart/chart_axis_panel.h"
 #include "chart/core/recording_canvas.h"
 #include "chart/series_types.h"
+#include "series_chart_fixture.h"
 
 namespace tarv::chart {
 namespace {
 
 // A 400 x 200 chart rectangle; value x at pixel x, value y at pixel 200 - y.
-class FastLines : public ::testing::Test {
+class FastLines : public SeriesChartFixture {
  protected:
   FastLines() {
-    canvas.PrepareFrame(nullptr, false, {0, 0, 500, 300});
-    panel.ChartRectangle = {0, 0, 400, 200};
-    Range(panel.BottomAxis(), 0, 400);
-    Range(panel.LeftAxis(), 0, 200);
     series.SetParentChart(&panel);
     series.SetDrawingCanvas(&canvas);
   }
   ~FastLines() override { series.SetParentChart(nullptr); }
-  static void Range(TChartAxisCore& axis, double lo, double hi) {
-    axis.SetMinMax(lo, hi);
-    axis.ComputeLimits();
-    axis.PlaceOnChart();
-  }
   // A pass; the polyline it drew.
   std::vector<DrawOp> Pass() {
     series.CalcVisibleRange();
@@ -36,8 +28,6 @@ class FastLines : public ::testing::Test {
     return canvas.OfKind(DrawKind::Polyline);
   }
 
-  TCustomAxisPanel panel;
-  RecordingCanvas canvas;
   TFastLineSeries series;
 };
 

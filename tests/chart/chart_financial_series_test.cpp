@@ -9,27 +9,19 @@
 #include "chart/chart_axis_panel.h"
 #include "chart/core/recording_canvas.h"
 #include "chart/series_types.h"
+#include "series_chart_fixture.h"
 
 namespace tarv::chart {
 namespace {
 
 // A 400 x 200 chart rectangle; value x at pixel x, value y at pixel 200 - y.
-class Prices : public ::testing::Test {
+class Prices : public SeriesChartFixture {
  protected:
   Prices() {
-    canvas.PrepareFrame(nullptr, false, {0, 0, 500, 300});
-    panel.ChartRectangle = {0, 0, 400, 200};
-    Range(panel.BottomAxis(), 0, 400);
-    Range(panel.LeftAxis(), 0, 200);
     candles.SetParentChart(&panel);
     candles.SetDrawingCanvas(&canvas);
   }
   ~Prices() override { candles.SetParentChart(nullptr); }
-  static void Range(TChartAxisCore& axis, double lo, double hi) {
-    axis.SetMinMax(lo, hi);
-    axis.ComputeLimits();
-    axis.PlaceOnChart();
-  }
   std::vector<DrawOp> Draw(int index) {
     candles.CalcVisibleRange();
     canvas.ClearLog();
@@ -37,8 +29,6 @@ class Prices : public ::testing::Test {
     return canvas.Log();
   }
 
-  TCustomAxisPanel panel;
-  RecordingCanvas canvas;
   TCandleSeries candles;
 };
 
