@@ -106,6 +106,19 @@ TEST_F(Spreads, ZeroErrorDrawsTheBarOnly) {
   EXPECT_FALSE(canvas.OfKind(DrawKind::Rectangle).empty() && canvas.OfKind(DrawKind::FillRect).empty());
 }
 
+// The legend symbol: the error lines reach the rectangle's edges, the cap spans it.
+TEST_F(Spreads, LegendLinesReachTheEdges) {
+  auto& s = Make<TErrorSeries>();
+  s.ErrorPen().SetColor(clRed);
+  canvas.ClearLog();
+  s.DrawLegendShape(-1, {10, 20, 30, 40});
+  const auto lines = canvas.OfKind(DrawKind::Line);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].points[1].y, 20);  // up to the top
+  EXPECT_EQ(Length(lines[1]), 20);      // a cap as wide as the rectangle
+  EXPECT_EQ(lines[2].points[1].y, 40);  // down to the bottom
+}
+
 TEST_F(Spreads, ExtremesIncludeTheErrors) {
   auto& plain = Make<TErrorSeries>();
   plain.AddErrorBar(0, 1, 2);

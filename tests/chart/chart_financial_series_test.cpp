@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,30 @@ TEST_F(PriceFunctions, AdxNeedsTwoPeriods) {
   EXPECT_FALSE(adx.AcceptsSourceComponent(&line));
   adx.SetDataSource(nullptr);
   adx.SetParentChart(nullptr);
+}
+
+// The +DI and -DI lines live in the chart while the function does; either may go
+// first.
+TEST(AdxLines, ChartOrFunctionGoesFirst) {
+  for (bool chartFirst : {true, false}) {
+    auto panel = std::make_unique<TCustomAxisPanel>();
+    TCandleSeries prices;
+    auto adx = std::make_unique<TLineSeries>();
+    prices.SetParentChart(panel.get());
+    adx->SetParentChart(panel.get());
+    adx->SetFunction(new TADXFunction);
+    for (int i = 0; i < 30; ++i) prices.AddOHLC(i, 10 + i, 12 + i, 9 + i % 4, 11 + i);
+    adx->AddDataSource(&prices);
+    EXPECT_EQ(panel->SeriesCount(), 4);
+    if (chartFirst) {
+      panel.reset();
+      adx.reset();
+    } else {
+      adx.reset();
+      EXPECT_EQ(panel->SeriesCount(), 1);
+      panel.reset();
+    }
+  }
 }
 
 TEST_F(PriceFunctions, RsiByStyle) {
