@@ -331,7 +331,8 @@ double THighLowSeries::MinYValue() const {
 }
 
 std::vector<std::string> THighLowSeries::ListSubStyles() const {
-  return {"Normal", "Filled", "No Lines", "No High", "No Low"};
+  return {Text(EngineText::Normal), Text(EngineText::Filled), Text(EngineText::NoLines),
+          Text(GalleryText::NoHigh), Text(GalleryText::NoLow)};
 }
 
 void THighLowSeries::ApplySubStyle(int index) {

@@ -313,7 +313,8 @@ int TCandleSeries::PointAtScreen(int x, int y) {
 }
 
 std::vector<std::string> TCandleSeries::ListSubStyles() const {
-  return {"Normal", "Bar", "No Open", "No Close", "No Border", "Line"};
+  return {Text(EngineText::Normal), Text(GalleryText::Bar),      Text(GalleryText::NoOpen),
+          Text(GalleryText::NoClose), Text(EngineText::NoBorder), Text(EngineText::Line2)};
 }
 
 void TCandleSeries::ApplySubStyle(int index) {
@@ -418,7 +419,8 @@ int TVolumeSeries::PointAtScreen(int x, int y) {
 }
 
 std::vector<std::string> TVolumeSeries::ListSubStyles() const {
-  return {"Normal", "Dotted", "Colors", "Origin"};
+  return {Text(EngineText::Normal), Text(EngineText::Dotted), Text(EngineText::Colors),
+          Text(GalleryText::Origin)};
 }
 
 void TVolumeSeries::ApplySubStyle(int index) {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "chart/chart_axis_panel.h"
+#include "chart/chart_error_series.h"
+#include "chart/chart_financial_series.h"
 #include "chart/core/recording_canvas.h"
 #include "chart/series_types.h"
 #include "series_chart_fixture.h"
@@ -122,6 +125,26 @@ TEST_F(FastLines, AddsWithoutRepaintWaitAsOverlay) {
   EXPECT_EQ(lines[0].points[1], (TPoint{100, 100}));
   Pass();
   EXPECT_FALSE(series.HasOverlay());
+}
+
+// The gallery's sub-style names are the engine's texts, in the chart's language.
+TEST(GallerySubStyles, NamesOfTheNewSeries) {
+  TFastLineSeries fast;
+  TCandleSeries candle;
+  TVolumeSeries volume;
+  THighLowSeries band;
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(fast.ListSubStyles(), (Names{"Normal", "Marks", "Dotted", "Stairs"}));
+  EXPECT_EQ(candle.ListSubStyles(), (Names{"Normal", "Bar", "No Open", "No Close", "No Border", "Line"}));
+  EXPECT_EQ(volume.ListSubStyles(), (Names{"Normal", "Dotted", "Colors", "Origin"}));
+  EXPECT_EQ(band.ListSubStyles(), (Names{"Normal", "Filled", "No Lines", "No High", "No Low"}));
+  fast.ApplySubStyle(3);
+  EXPECT_TRUE(fast.Stairs());
+  candle.ApplySubStyle(2);
+  EXPECT_EQ(candle.CandleStyle(), csCandleBar);
+  EXPECT_FALSE(candle.ShowOpenTick());
+  band.ApplySubStyle(3);
+  EXPECT_FALSE(band.HighPen().Visible());
 }
 
 TEST(FastLineClass, StandardRegistrationAfterPoint) {
