@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "chart/chart.h"
 #include "chart/chart_axis_panel.h"
 #include "chart/chart_bar_series.h"
+#include "chart/chart_fast_line.h"
 #include "chart/chart_histogram_series.h"
 #include "chart/chart_line_series.h"
 #include "chart/chart_series.h"
@@ -13,76 +15,85 @@
 
 namespace tarv::chart {
 
-namespace {
-template <class S>
-TChartSeries* Make(QObject* owner) {
-  return new S(owner);
-}
-}  // namespace
-
 const TSeriesClass& ChartSeriesClass() {
-  static const TSeriesClass c{"TChartSeries", nullptr, &Make<TChartSeries>};
+  static const TSeriesClass c{"TChartSeries", nullptr, &MakeSeriesOf<TChartSeries>};
   return c;
 }
 const TSeriesClass& LineSeriesClass() {
-  static const TSeriesClass c{"TLineSeries", &ChartSeriesClass(), &Make<TLineSeries>};
+  static const TSeriesClass c{"TLineSeries", &ChartSeriesClass(), &MakeSeriesOf<TLineSeries>};
   return c;
 }
 const TSeriesClass& HorizLineSeriesClass() {
-  static const TSeriesClass c{"THorizLineSeries", &LineSeriesClass(), &Make<THorizLineSeries>};
+  static const TSeriesClass c{"THorizLineSeries", &LineSeriesClass(), &MakeSeriesOf<THorizLineSeries>};
   return c;
 }
 const TSeriesClass& PointSeriesClass() {
-  static const TSeriesClass c{"TPointSeries", &ChartSeriesClass(), &Make<TPointSeries>};
+  static const TSeriesClass c{"TPointSeries", &ChartSeriesClass(), &MakeSeriesOf<TPointSeries>};
   return c;
 }
 const TSeriesClass& AreaSeriesClass() {
-  static const TSeriesClass c{"TAreaSeries", &ChartSeriesClass(), &Make<TAreaSeries>};
+  static const TSeriesClass c{"TAreaSeries", &ChartSeriesClass(), &MakeSeriesOf<TAreaSeries>};
   return c;
 }
 const TSeriesClass& HorizAreaSeriesClass() {
-  static const TSeriesClass c{"THorizAreaSeries", &AreaSeriesClass(), &Make<THorizAreaSeries>};
+  static const TSeriesClass c{"THorizAreaSeries", &AreaSeriesClass(), &MakeSeriesOf<THorizAreaSeries>};
   return c;
 }
 
 const TSeriesClass& BarSeriesClass() {
-  static const TSeriesClass c{"TBarSeries", &ChartSeriesClass(), &Make<TBarSeries>};
+  static const TSeriesClass c{"TBarSeries", &ChartSeriesClass(), &MakeSeriesOf<TBarSeries>};
   return c;
 }
 const TSeriesClass& HorizBarSeriesClass() {
-  static const TSeriesClass c{"THorizBarSeries", &ChartSeriesClass(), &Make<THorizBarSeries>};
+  static const TSeriesClass c{"THorizBarSeries", &ChartSeriesClass(), &MakeSeriesOf<THorizBarSeries>};
+  return c;
+}
+const TSeriesClass& FastLineSeriesClass() {
+  static const TSeriesClass c{"TFastLineSeries", &ChartSeriesClass(), &MakeSeriesOf<TFastLineSeries>};
   return c;
 }
 const TSeriesClass& HistogramSeriesClass() {
-  static const TSeriesClass c{"THistogramSeries", &ChartSeriesClass(), &Make<THistogramSeries>};
+  static const TSeriesClass c{"THistogramSeries", &ChartSeriesClass(), &MakeSeriesOf<THistogramSeries>};
   return c;
 }
 const TSeriesClass& HorizHistogramSeriesClass() {
   static const TSeriesClass c{"THorizHistogramSeries", &HistogramSeriesClass(),
-                              &Make<THorizHistogramSeries>};
+                              &MakeSeriesOf<THorizHistogramSeries>};
   return c;
 }
 
-const TSeriesClass* SeriesClassOf(const TChartSeries& series) {
-  const std::array<const TSeriesClass*, 10> known{
+namespace {
+std::vector<const TSeriesClass*>& KnownSeriesClasses() {
+  static std::vector<const TSeriesClass*> known{
       &ChartSeriesClass(),     &LineSeriesClass(),        &HorizLineSeriesClass(),
       &PointSeriesClass(),     &AreaSeriesClass(),        &HorizAreaSeriesClass(),
       &BarSeriesClass(),       &HorizBarSeriesClass(),    &HistogramSeriesClass(),
-      &HorizHistogramSeriesClass()};
+      &HorizHistogramSeriesClass(), &FastLineSeriesClass()};
+  return known;
+}
+}  // namespace
+
+const TSeriesClass* SeriesClassOf(const TChartSeries& series) {
   const std::string name = series.ClassName();
-  for (const TSeriesClass* c : known)
+  for (const TSeriesClass* c : KnownSeriesClasses())
     if (c->name == name) return c;
   return nullptr;
 }
 
+void AddKnownSeriesClass(const TSeriesClass& seriesClass) {
+  auto& known = KnownSeriesClasses();
+  if (std::find(known.begin(), known.end(), &seriesClass) == known.end())
+    known.push_back(&seriesClass);
+}
+
 void RegisterStandardSeries() {
-  // The gallery's order; pie and fast line join at their places with their
-  // series kinds.
+  // The gallery's order; the pie joins before the fast line with its kind.
   RegisterSeriesClassStandard(LineSeriesClass(), EngineText::Line);
   RegisterSeriesClassStandard(BarSeriesClass(), EngineText::Bar);
   RegisterSeriesClassStandard(HorizBarSeriesClass(), EngineText::HorizontalBar);
   RegisterSeriesClassStandard(AreaSeriesClass(), EngineText::Area);
   RegisterSeriesClassStandard(PointSeriesClass(), EngineText::Point);
+  RegisterSeriesClassStandard(FastLineSeriesClass(), EngineText::FastLine);
   RegisterSeriesClass(HorizLineSeriesClass(), EngineText::HorizontalLine, EngineText::Standard, 1);
   RegisterSeriesClass(HorizAreaSeriesClass(), EngineText::HorizontalArea, EngineText::Standard, 1);
 }
@@ -105,7 +116,8 @@ bool SameName(const QString& a, const std::string& b) {
 }  // namespace
 
 TChartSeries* CreateSeriesInChart(QObject* owner, TCustomAxisPanel* chart,
-                                  const TSeriesClass& seriesClass) {
+                                  const TSeriesClass& seriesClass,
+                                  const TFunctionClass* functionClass) {
   if (!owner) owner = chart;
   if (chart)
     for (PanelSeries* s : chart->SeriesList())
@@ -119,13 +131,17 @@ TChartSeries* CreateSeriesInChart(QObject* owner, TCustomAxisPanel* chart,
   });
   series->setObjectName(QString::fromStdString(name));
   if (chart) series->SetParentChart(chart);
+  if (functionClass) AttachNewFunction(*series, *functionClass);
   return series;
 }
 
 TChartSeries* DuplicateSeries(TChartSeries& series) {
   const TSeriesClass* c = SeriesClassOf(series);
+  const TVuzFunction* function = series.SeriesFunction();
   TChartSeries* copy = CreateSeriesInChart(series.parent(), series.ParentChart(),
-                                           c ? *c : ChartSeriesClass());
+                                           c ? *c : ChartSeriesClass(),
+                                           function ? FunctionClassOf(*function) : nullptr);
+  if (function && copy->SeriesFunction()) copy->SeriesFunction()->Assign(*function);
   copy->AssignSeries(series);
   return copy;
 }
