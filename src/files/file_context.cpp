@@ -5,6 +5,7 @@
 
 #include "files/file_texts.h"
 #include "platform/file_io.h"
+#include "platform/text_lines.h"
 
 namespace tarv {
 
@@ -78,10 +79,9 @@ Status ReadInputFile(const std::filesystem::path& file, std::string& bytes) {
 }
 
 Status TakeTextBytes(std::string_view& bytes, const std::filesystem::path& file) {
-  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+  if (!TakeTextStart(bytes)) {
     return Status::Error(FileProblem(FileText::CannotRead, file, 0, FileText::Utf16Text));
   }
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
   return Status::Ok();
 }
 

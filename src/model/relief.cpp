@@ -65,7 +65,11 @@ Status ReadReliefFile(const std::filesystem::path& path, std::vector<ReliefPoint
   std::string bytes;
   Status s = ReadWholeFile(path, bytes);
   if (!s.ok()) return s;
-  points = ParseReliefText(bytes);
+  std::string_view text = bytes;
+  if (!TakeTextStart(text)) {
+    return Status::Error(path.filename().string() + ": " + Utf16TextRefusal());
+  }
+  points = ParseReliefText(text);
   return Status::Ok();
 }
 
