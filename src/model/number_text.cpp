@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "platform/rounding.h"
 
@@ -75,6 +76,23 @@ bool ConvertChecked(std::string_view text, std::size_t start, bool negative, std
   return true;
 }
 
+// 10^0 .. 10^22, every one exact in a double.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The value of digits * 10^exponent when both factors are exact doubles: one
+// multiplication or division then rounds once, to the same double as from_chars
+// gives for the text (the correctly rounded one). False when that does not hold.
+bool ExactProduct(std::uint64_t digits, long exponent, bool negative, double& value) {
+  constexpr std::uint64_t kExactIntegers = std::uint64_t{1} << 53;
+  if (digits > kExactIntegers || exponent < -22 || exponent > 22) return false;
+  const double d = static_cast<double>(digits);
+  const double v = exponent >= 0 ? d * kExactPowers[exponent] : d / kExactPowers[-exponent];
+  value = negative ? -v : v;
+  return true;
+}
+
 }  // namespace
 
 bool ParseNumber(std::string_view text, double& value) {
@@ -92,8 +110,10 @@ bool ParseNumber(std::string_view text, double& value) {
     plus = !negative;
     ++i;
   }
+  // The digits as one integer while it has no more than 19 of them.
+  std::uint64_t digits = 0;
   const std::size_t int_begin = i;
-  while (i < n && IsDigit(text[i])) ++i;
+  while (i < n && IsDigit(text[i])) digits = digits * 10 + static_cast<unsigned>(text[i++] - '0');
   std::string_view int_digits = text.substr(int_begin, i - int_begin);
   bool point = false;
   std::string_view frac_digits;
@@ -101,7 +121,7 @@ bool ParseNumber(std::string_view text, double& value) {
     point = true;
     ++i;
     const std::size_t frac_begin = i;
-    while (i < n && IsDigit(text[i])) ++i;
+    while (i < n && IsDigit(text[i])) digits = digits * 10 + static_cast<unsigned>(text[i++] - '0');
     frac_digits = text.substr(frac_begin, i - frac_begin);
   }
   bool has_exponent = false;
@@ -124,6 +144,10 @@ bool ParseNumber(std::string_view text, double& value) {
   }
   if (i != n) return false;  // trailing blanks, tabs or any other character
   if (int_digits.empty() && !point && !has_exponent) return false;  // empty or a lone sign
+  if (int_digits.size() + frac_digits.size() <= 19 && (!int_digits.empty() || !frac_digits.empty()) &&
+      ExactProduct(digits, exponent - static_cast<long>(frac_digits.size()), negative, value)) {
+    return true;
+  }
   // from_chars reads the text in place unless it has a "+", a comma, or nothing
   // before the point.
   const bool direct = !plus && !(point && comma < n) && !int_digits.empty();
@@ -158,6 +182,29 @@ void AppendFloatDigits(std::string& out, double value, int digits, int mode) {
     decimals += a >= 1.0 ? 1 : static_cast<int>(std::ceil(-std::log10(a)));
   }
   if (decimals < 0) decimals = 0;
+  // The decimals worked out in integers where they reach; to_chars elsewhere.
+  if (decimals <= 22) {
+    if (const std::optional<std::uint64_t> scaled = ScaledHalfEven(value, decimals)) {
+      if (value < 0) out.push_back('-');
+      char buf[24];
+      // The result is below 10^19: with more decimals than that its whole part is 0.
+      std::uint64_t unit = 1;
+      for (int k = 0; k < decimals && k < 19; ++k) unit *= 10;
+      const std::uint64_t wholePart = decimals > 19 ? 0 : *scaled / unit;
+      const auto whole = std::to_chars(buf, buf + sizeof buf, wholePart);
+      out.append(buf, whole.ptr);
+      if (decimals > 0) {
+        std::uint64_t fraction = decimals > 19 ? *scaled : *scaled % unit;
+        for (int k = decimals; k > 0; --k) {
+          buf[k] = static_cast<char>('0' + fraction % 10);
+          fraction /= 10;
+        }
+        buf[0] = '.';
+        out.append(buf, static_cast<std::size_t>(decimals) + 1);
+      }
+      return;
+    }
+  }
   std::array<char, 400> small;
   std::string big;
   const std::size_t need = 320 + static_cast<std::size_t>(decimals);

@@ -19,6 +19,12 @@ inline std::int32_t RoundToInt32Or(double v, std::int32_t fallback) {
   return RoundToInt32(v).value_or(fallback);
 }
 
+// round(|v| * 10^p), halves to even, worked out exactly on the binary digits of v:
+// the decimal digits that number text prints for v. Empty when v is zero or not
+// finite, or where exact 128-bit arithmetic does not reach (p outside -38..22, or
+// a product or result too large); the result is below 10^19.
+std::optional<std::uint64_t> ScaledHalfEven(double v, int p);
+
 // RoundHalfEven as a pixel coordinate: NaN gives 0, values beyond the int range
 // give the nearest end of it.
 std::int32_t RoundToInt32Saturated(double v);

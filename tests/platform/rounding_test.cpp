@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cmath>
 #include <limits>
 
@@ -48,6 +50,27 @@ TEST(RoundToInt, SaturatedFormClampsAndMapsNaNToZero) {
                {inf, INT32_MAX},  {-inf, INT32_MIN}, {1e19, INT32_MAX}, {-1e19, INT32_MIN},
                {2147483647.4, INT32_MAX}, {-2147483648.4, INT32_MIN}, {-0.4, 0}};
   for (const auto& c : cases) EXPECT_EQ(RoundToInt32Saturated(c.in), c.out) << c.in;
+}
+
+// Decimal digits of the exact binary value: 0.1 is a little above a tenth, 0.125 a
+// tie that goes to the even digit, and the sign plays no part.
+TEST(ScaledHalfEven, RoundsTheExactValue) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double v;
+    int p;
+    std::optional<std::uint64_t> out;
+  } cases[] = {
+      {0.125, 2, 12},       {0.375, 2, 38},       {-0.125, 2, 12},     {2.5, 0, 2},
+      {3.5, 0, 4},          {0.1, 18, 100000000000000006u},         {0.1, 1, 1},
+      {1e15, -1, 100000000000000},                {1234567.0, -3, 1235},
+      {1250.0, -2, 12},     {1350.0, -2, 14},     {1e-8, 22, 100000000000000},
+      {0.0, 3, std::nullopt},                     {inf, 0, std::nullopt},
+      {std::nan(""), 0, std::nullopt},            {1.0, 23, std::nullopt},
+      {1.0, -39, std::nullopt},                   {1e19, 0, std::nullopt},  // 10^19: too large
+      {1e-300, 22, std::nullopt},           {1e300, -38, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ScaledHalfEven(c.v, c.p), c.out) << c.v << " " << c.p;
 }
 
 }  // namespace
