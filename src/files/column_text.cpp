@@ -214,9 +214,24 @@ bool ParseHeader(std::string_view line, Header& h, std::string& badWord) {
   return true;
 }
 
-struct Record {
-  std::array<double, field::Count> v;
-  std::array<double, kWindowsRead> windows;  // k-th present window
+// The records of a column text in one block, record after record: the values of
+// `field`, then those of the windows read.
+class Records {
+ public:
+  void SetWindows(std::size_t windows) { stride_ = field::Count + windows; }
+  std::size_t size() const { return values_.size() / stride_; }
+  bool empty() const { return values_.empty(); }
+  void reserve(std::size_t records) { values_.reserve(records * stride_); }
+  double* Add() {
+    values_.resize(values_.size() + stride_);
+    return values_.data() + values_.size() - stride_;
+  }
+  double* operator[](std::size_t i) { return values_.data() + i * stride_; }
+  const double* operator[](std::size_t i) const { return values_.data() + i * stride_; }
+
+ private:
+  std::size_t stride_ = field::Count;
+  std::vector<double> values_;
 };
 
 constexpr int kPositionFields[4] = {field::Ax, field::Bx, field::Mx, field::Nx};
@@ -226,19 +241,60 @@ bool HasPositionField(const Header& h) {
                      [&](int f) { return h.position[f] >= 0; });
 }
 
-bool GivesPosition(const Record& r) {
+bool GivesPosition(const double* r) {
   return std::any_of(std::begin(kPositionFields), std::end(kPositionFields),
-                     [&](int f) { return r.v[f] != MissingValue; });
+                     [&](int f) { return r[f] != MissingValue; });
 }
 
 struct ColumnData {
   Header header;
-  std::vector<Record> records;
+  Records records;
   bool topo = false;
   std::string topoLine;  // lower-cased, Windows-1251
   std::optional<std::string> extraLine;
   arofcomplexM relief;
 };
+
+// The header from the lower-cased first line; a file whose header names no
+// electrode column can give no measurement and is some other text.
+Status StartColumns(std::string_view lowerHeader, const std::filesystem::path& file,
+                    ColumnData& out) {
+  std::string bad;
+  if (!ParseHeader(lowerHeader, out.header, bad)) {
+    return Status::Error(FileProblem(FileText::CannotRead, file, 1, FileText::BadWindowWord, bad));
+  }
+  if (!HasPositionField(out.header)) {
+    return Status::Error(
+        FileProblem(FileText::CannotRead, file, 0, FileText::NoElectrodePositions));
+  }
+  out.records.SetWindows(out.header.readWindows.size());
+  return Status::Ok();
+}
+
+// The record of a data line of `count` words, `word(k)` giving the value of word k;
+// a line without the word of every recognised field is skipped like a short one.
+template <typename Word>
+void AddRecord(const Header& h, std::size_t count, Word word, Records& records) {
+  const auto needed = static_cast<std::size_t>(std::max(h.recognised, h.highest + 1));
+  if (count < needed) return;
+  double* r = records.Add();
+  for (int f = 0; f < field::Count; ++f) {
+    r[f] = h.position[f] >= 0 ? word(static_cast<std::size_t>(h.position[f])) : MissingValue;
+  }
+  for (std::size_t k = 0; k < h.readWindows.size(); ++k) {
+    r[field::Count + k] = word(static_cast<std::size_t>(h.window[h.readWindows[k]]));
+  }
+}
+
+// Only a line holding an "o" of either case can hold "topo" or "model" once
+// lower-cased; the others are read as they stand (their words are the same).
+bool MayHoldKeyword(std::string_view raw) {
+  return raw.find('o') != std::string_view::npos || raw.find('O') != std::string_view::npos;
+}
+
+// Room for the records is taken once, when this much of the text has been read:
+// in proportion to the records found in it.
+constexpr std::size_t kSampleBytes = 64 * 1024;
 
 Status ParseColumnText(std::string_view bytes, const std::filesystem::path& file, ColumnData& out) {
   LineReader reader(bytes);
@@ -246,39 +302,32 @@ Status ParseColumnText(std::string_view bytes, const std::filesystem::path& file
   if (!reader.Next(raw)) {
     return Status::Error(FileProblem(FileText::CannotRead, file, 0, FileText::NoData));
   }
-  std::string bad;
-  if (!ParseHeader(LowerCase1251(raw), out.header, bad)) {
-    return Status::Error(FileProblem(FileText::CannotRead, file, 1, FileText::BadWindowWord, bad));
-  }
+  std::string lower;
+  LowerCase1251(raw, lower);
+  if (Status s = StartColumns(lower, file, out); !s) return s;
   const Header& h = out.header;
-  // Without an electrode column no line can give a measurement: the file is some
-  // other text (or no text at all) and is not read further.
-  if (!HasPositionField(h)) {
-    return Status::Error(
-        FileProblem(FileText::CannotRead, file, 0, FileText::NoElectrodePositions));
-  }
-  const auto needed = static_cast<std::size_t>(std::max(h.recognised, h.highest + 1));
   std::vector<std::string_view> words;
+  bool reserved = false;
   while (reader.Next(raw)) {
-    const std::string line = LowerCase1251(raw);
-    if (line.find("topo") != std::string::npos) {
-      out.topo = true;
-      out.topoLine = line;
-      break;
-    }
-    SplitWordViews(line, 0, words);
-    // A line without the word of every recognised field is skipped like a short one.
-    if (words.size() >= needed) {
-      Record r;
-      for (int f = 0; f < field::Count; ++f) {
-        r.v[f] = h.position[f] >= 0 ? StrToFloatChecked(words[h.position[f]]) : MissingValue;
+    const bool keyword = MayHoldKeyword(raw);
+    if (keyword) {
+      LowerCase1251(raw, lower);
+      if (lower.find("topo") != std::string::npos) {
+        out.topo = true;
+        out.topoLine = lower;
+        break;
       }
-      for (std::size_t k = 0; k < h.readWindows.size(); ++k) {
-        r.windows[k] = StrToFloatChecked(words[h.window[h.readWindows[k]]]);
-      }
-      out.records.push_back(r);
     }
-    if (line.find("model") != std::string::npos) break;
+    SplitWordViews(raw, 0, words);
+    AddRecord(h, words.size(), [&](std::size_t k) { return StrToFloatChecked(words[k]); },
+              out.records);
+    if (keyword && lower.find("model") != std::string::npos) break;
+    const auto read = static_cast<std::size_t>(raw.data() + raw.size() - bytes.data());
+    if (!reserved && read >= kSampleBytes) {
+      reserved = true;
+      const double share = static_cast<double>(bytes.size()) / static_cast<double>(read);
+      out.records.reserve(static_cast<std::size_t>(static_cast<double>(out.records.size()) * share * 1.05) + 16);
+    }
   }
   if (out.topo) {
     if (out.topoLine.find('#') != std::string::npos && reader.Next(raw)) out.extraLine.emplace(raw);
@@ -288,6 +337,25 @@ Status ParseColumnText(std::string_view bytes, const std::filesystem::path& file
       SplitFloats(raw, 0, numbers);
       if (numbers.size() == 2) out.relief.push_back({numbers[0], numbers[1]});
     }
+  }
+  return Status::Ok();
+}
+
+Status TakeColumnWords(const ColumnWords& in, const std::filesystem::path& file, ColumnData& out) {
+  std::string lower;
+  LowerCase1251(in.header, lower);
+  if (Status s = StartColumns(lower, file, out); !s) return s;
+  out.records.reserve(in.lineEnds.size());
+  std::size_t begin = 0;
+  for (const std::size_t end : in.lineEnds) {
+    AddRecord(out.header, end - begin, [&](std::size_t k) { return in.values[begin + k]; },
+              out.records);
+    begin = end;
+  }
+  if (!in.topoLine.empty()) {
+    out.topo = true;
+    LowerCase1251(in.topoLine, out.topoLine);
+    out.relief = in.relief;
   }
   return Status::Ok();
 }
@@ -305,20 +373,51 @@ struct PositionHash {
   }
 };
 
+// Every electrode that is A, B, M or N of a row of profile p, once each and in
+// ascending order, for every profile: the rows are taken profile by profile.
+void FillProfileElectrodes(const MeasurementTable& rows, std::size_t electrodes, arpr& profiles) {
+  const std::size_t count = profiles.size();
+  std::vector<std::size_t> start(count + 1, 0);
+  for (const MeasurementRow& row : rows) ++start[static_cast<std::size_t>(row[col::Profile]) + 1];
+  for (std::size_t p = 0; p < count; ++p) start[p + 1] += start[p];
+  std::vector<std::size_t> byProfile(rows.size());
+  std::vector<std::size_t> next(start.begin(), start.end() - 1);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    byProfile[next[static_cast<std::size_t>(rows[i][col::Profile])]++] = i;
+  }
+  std::vector<std::int64_t> takenBy(electrodes, -1);
+  for (std::size_t p = 0; p < count; ++p) {
+    arofintM& list = profiles[p].electrodes;
+    for (std::size_t k = start[p]; k < start[p + 1]; ++k) {
+      const MeasurementRow& row = rows[byProfile[k]];
+      for (int c = col::A; c <= col::N; ++c) {
+        if (row[c] < 0) continue;
+        const auto e = static_cast<std::size_t>(row[c]);
+        if (takenBy[e] == static_cast<std::int64_t>(p)) continue;
+        takenBy[e] = static_cast<std::int64_t>(p);
+        list.push_back(static_cast<std::int32_t>(e));
+      }
+    }
+    std::sort(list.begin(), list.end());
+  }
+}
+
 void Build(ReaderCall& call, ColumnData& data, const ColumnTextOptions& options) {
   SurveyDraft& d = call.draft;
   SurveyModel& m = d.model;
   FileControls& controls = d.controls;
   const Header& h = data.header;
   const int mode = controls.switchMode.Mode();
+  Records& records = data.records;
+  const std::size_t n = records.size();
 
   // Windows 1..21 named in the header get default times unless the importer set them.
   // Those times are made up, so the chargeability of the file is not recomputed from
   // them.
   const bool defaultWindows = m.IPWindows.empty();
   if (defaultWindows) {
-    for (int n = 1; n <= kDefaultWindows; ++n) {
-      if (h.window[n] >= 0) m.IPWindows.push_back({0.1, 0.1 * n + 0.05});
+    for (int w = 1; w <= kDefaultWindows; ++w) {
+      if (h.window[w] >= 0) m.IPWindows.push_back({0.1, 0.1 * w + 0.05});
     }
   }
 
@@ -334,28 +433,29 @@ void Build(ReaderCall& call, ColumnData& data, const ColumnTextOptions& options)
 
   // Electrode positions of the records; y and z default to 0 where x is given.
   bool poleSources = false;
-  for (Record& r : data.records) {
+  for (std::size_t i = 0; i < n; ++i) {
+    double* r = records[i];
     for (int x : kPositionFields) {
-      if (r.v[x] == MissingValue) continue;
-      if (r.v[x + 1] == MissingValue) r.v[x + 1] = 0;
-      if (r.v[x + 2] == MissingValue) r.v[x + 2] = 0;
+      if (r[x] == MissingValue) continue;
+      if (r[x + 1] == MissingValue) r[x + 1] = 0;
+      if (r[x + 2] == MissingValue) r[x + 2] = 0;
     }
-    if (r.v[field::Ax] == MissingValue || r.v[field::Bx] == MissingValue) poleSources = true;
+    if (r[field::Ax] == MissingValue || r[field::Bx] == MissingValue) poleSources = true;
   }
 
   // Distinct positions in order of appearance, then sorted by z, y, x.
   std::unordered_map<Position, std::int32_t, PositionHash> made;
   elecarray electrodes;
-  std::vector<std::array<std::int32_t, 4>> recordElectrodes(data.records.size());
-  for (std::size_t i = 0; i < data.records.size(); ++i) {
-    const Record& r = data.records[i];
+  std::vector<std::array<std::int32_t, 4>> recordElectrodes(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double* r = records[i];
     for (int k = 0; k < 4; ++k) {
       const int x = kPositionFields[k];
-      if (r.v[x] == MissingValue) {
+      if (r[x] == MissingValue) {
         recordElectrodes[i][k] = -1;
         continue;
       }
-      const Position p{r.v[x], r.v[x + 1], r.v[x + 2]};
+      const Position p{r[x], r[x + 1], r[x + 2]};
       auto [it, added] = made.try_emplace(p, static_cast<std::int32_t>(electrodes.size()));
       if (added) {
         elecrec e;
@@ -387,24 +487,25 @@ void Build(ReaderCall& call, ColumnData& data, const ColumnTextOptions& options)
   const bool startRemote = poleSources && (mode == kSwitchRudMn || mode == kSwitchZude64);
   for (elecrec& e : m.Electrodes) e.remote = startRemote ? 1 : 0;
 
-  // Rows.
+  // Rows, each written whole while it is at hand.
   MeasurementTable& rows = m.Measurements;
-  rows.assign(data.records.size(), MeasurementRow());
-  for (std::size_t i = 0; i < data.records.size(); ++i) {
-    const Record& r = data.records[i];
-    MeasurementRow& row = rows[i];
+  rows.clear();
+  rows.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double* r = records[i];
+    MeasurementRow& row = rows.emplace_back();
     row[col::Current] = m.DefaultCurrentIndex;
-    row[col::Rho] = r.v[field::Rho];
-    row[col::UI] = r.v[field::UI];
-    row[col::Eta] = r.v[field::Eta];
-    row[col::Weight] = r.v[field::Weight];
-    row[col::CurrentRead] = r.v[field::Current];
-    row[col::SelfPotential] = r.v[field::SP];
+    row[col::Rho] = r[field::Rho];
+    row[col::UI] = r[field::UI];
+    row[col::Eta] = r[field::Eta];
+    row[col::Weight] = r[field::Weight];
+    row[col::CurrentRead] = r[field::Current];
+    row[col::SelfPotential] = r[field::SP];
     for (std::size_t k = 0; k < h.readWindows.size(); ++k) {
-      row[col::IPFirst + static_cast<int>(k)] = r.windows[k];
+      row[col::IPFirst + static_cast<int>(k)] = r[field::Count + k];
     }
-    row[col::Selected] = r.v[field::UI] == MissingValue && r.v[field::Rho] == MissingValue ? 1 : 0;
-    row[col::Profile] = r.v[field::Profile] == MissingValue ? 0 : r.v[field::Profile];
+    row[col::Selected] = r[field::UI] == MissingValue && r[field::Rho] == MissingValue ? 1 : 0;
+    row[col::Profile] = r[field::Profile] == MissingValue ? 0 : r[field::Profile];
     for (int k = 0; k < 4; ++k) {
       const std::int32_t e = recordElectrodes[i][k];
       row[col::A + k] = e < 0 ? -1 : sortedIndex[static_cast<std::size_t>(e)];
@@ -439,16 +540,7 @@ void Build(ReaderCall& call, ColumnData& data, const ColumnTextOptions& options)
   ConvertToSlopeDistance(m, controls.surveyType);
 
   m.Profiles.assign(profileCount, apr());
-  for (const MeasurementRow& row : rows) {
-    arofintM& list = m.Profiles[static_cast<std::size_t>(row[col::Profile])].electrodes;
-    for (int c = col::A; c <= col::N; ++c) {
-      if (row[c] >= 0) list.push_back(static_cast<std::int32_t>(row[c]));
-    }
-  }
-  for (apr& p : m.Profiles) {
-    std::sort(p.electrodes.begin(), p.electrodes.end());
-    p.electrodes.erase(std::unique(p.electrodes.begin(), p.electrodes.end()), p.electrodes.end());
-  }
+  FillProfileElectrodes(rows, m.Electrodes.size(), m.Profiles);
   FindProfileOrigins(m);
   SetElectrodeCountBoxes(m.Electrodes, controls);
   // Data bring their own spacing; the RUD protocol's numbers are made from the box's.
@@ -486,6 +578,7 @@ void Build(ReaderCall& call, ColumnData& data, const ColumnTextOptions& options)
   }
 
   const arofdoubleM& currents = controls.switchMode.Tables().CurrentList;
+  const RemeasureLimits limits = ReadRemeasureLimits(call.settings.remeasureLimits);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     MeasurementRow& row = rows[i];
     if (!defaultWindows && !m.IPWindows.empty() && row[col::Eta] != MissingValue) {
@@ -493,15 +586,46 @@ void Build(ReaderCall& call, ColumnData& data, const ColumnTextOptions& options)
     }
     ComputeRowGeometry(i, m, currents);
     row[col::ArrayCode] = ClassifyArray(i, m);
-    GetNewIzmer(rows, i, call.settings.remeasureLimits);
+    JudgeRow(row, limits);
   }
 
-  SortProtocol(rows, m.Electrodes);
+  // The sort moves rows whole; where it exchanges no electrodes within a row, every
+  // array code stays that of the row's electrodes and the open need not judge the
+  // rows again.
+  d.rowsJudged = !SortProtocol(rows, m.Electrodes).normalised;
   GroupGraphsAfterLoad(d, call.settings);
   MarkAllProtocolErrors(rows, true, call.settings.protocolChecks);
   if (m.DisplayParameter == 0) m.DisplayParameter = 2;
   SelectFirstProfile(d);
   controls.locked = true;
+}
+
+// The checks every column text passes, then Build on a copy of the draft's state so
+// that a failure part-way leaves the draft as it was.
+ReadResult BuildDraft(ReaderCall& call, ColumnData& data, const std::filesystem::path& file,
+                      const ColumnTextOptions& options) {
+  if (data.records.empty()) {
+    return ReadResult::Failed(FileProblem(FileText::CannotRead, file, 0, FileText::NoData));
+  }
+  bool anyPosition = false;
+  for (std::size_t i = 0; i < data.records.size() && !anyPosition; ++i) {
+    anyPosition = GivesPosition(data.records[i]);
+  }
+  if (!anyPosition) {
+    return ReadResult::Failed(
+        FileProblem(FileText::CannotRead, file, 0, FileText::NoElectrodePositions));
+  }
+  SurveyDraft& d = call.draft;
+  SurveyDraft before{d.model,           d.controls,   d.switchModeSetup, d.surveyTypeApplied,
+                     d.rowsJudged,      d.firstProfileHasRows};
+  try {
+    Build(call, data, options);
+  } catch (const std::out_of_range& e) {
+    d = std::move(before);
+    return ReadResult::Failed(
+        FileProblem(FileText::CannotRead, file, 0, FileText::BadSurvey, e.what()));
+  }
+  return ReadResult::Loaded();
 }
 
 }  // namespace
@@ -511,24 +635,14 @@ ReadResult LoadColumnTextBytes(ReaderCall& call, std::string_view bytes,
                                const ColumnTextOptions& options) {
   ColumnData data;
   if (Status s = ParseColumnText(bytes, file, data); !s) return ReadResult::Failed(s.message());
-  if (data.records.empty()) {
-    return ReadResult::Failed(FileProblem(FileText::CannotRead, file, 0, FileText::NoData));
-  }
-  if (std::none_of(data.records.begin(), data.records.end(), GivesPosition)) {
-    return ReadResult::Failed(
-        FileProblem(FileText::CannotRead, file, 0, FileText::NoElectrodePositions));
-  }
-  // Build works on a copy so that a failure part-way leaves the draft as it was.
-  SurveyDraft& d = call.draft;
-  SurveyDraft before{d.model, d.controls, d.switchModeSetup, d.surveyTypeApplied};
-  try {
-    Build(call, data, options);
-  } catch (const std::out_of_range& e) {
-    d = std::move(before);
-    return ReadResult::Failed(
-        FileProblem(FileText::CannotRead, file, 0, FileText::BadSurvey, e.what()));
-  }
-  return ReadResult::Loaded();
+  return BuildDraft(call, data, file, options);
+}
+
+ReadResult LoadColumnWords(ReaderCall& call, const ColumnWords& words,
+                           const std::filesystem::path& file, const ColumnTextOptions& options) {
+  ColumnData data;
+  if (Status s = TakeColumnWords(words, file, data); !s) return ReadResult::Failed(s.message());
+  return BuildDraft(call, data, file, options);
 }
 
 ReadResult LoadColumnText(ReaderCall& call, const std::filesystem::path& file,

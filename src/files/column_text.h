@@ -4,9 +4,11 @@
 // ro_a, weight, pr, eta, ipiN, sp, current); every further line is a measurement;
 // an optional "topo" section gives the relief. LoadColumnText rebuilds electrodes,
 // profiles and rows of a draft from it. Every importer writes a column text into
-// the work folder and loads it with LoadColumnText.
+// the work folder and loads it: with LoadColumnWords, from the words it wrote, or
+// with LoadColumnText.
 #include <filesystem>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +53,18 @@ struct ColumnTextOptions {
   bool labelsFromSpacing = false;
 };
 
+// A column text as an importer hands it over beside its text: the header line, the
+// value of every word of every data line as the reader takes it from the text
+// (StrToFloatChecked), and the relief after the "topo" line, so that the loader
+// need not parse the text it was given.
+struct ColumnWords {
+  std::string header;                 // the first line, without its line end
+  std::vector<double> values;         // the words of the data lines, line after line
+  std::vector<std::size_t> lineEnds;  // where each data line's words end in `values`
+  std::string topoLine;               // empty without a relief; never followed by an extra line
+  arofcomplexM relief;                // the points of the lines after it that hold two numbers
+};
+
 // Reads `file` and rebuilds the draft's electrodes, profiles and rows; a file
 // without measurements, or with an IP window word without a window number 1..48,
 // fails with a message and leaves the draft as it was.
@@ -60,6 +74,10 @@ ReadResult LoadColumnText(ReaderCall& call, const std::filesystem::path& file,
 ReadResult LoadColumnTextBytes(ReaderCall& call, std::string_view bytes,
                                const std::filesystem::path& file,
                                const ColumnTextOptions& options = {});
+// The same on the words of an importer's column text.
+ReadResult LoadColumnWords(ReaderCall& call, const ColumnWords& words,
+                           const std::filesystem::path& file,
+                           const ColumnTextOptions& options = {});
 
 // The generic filter's reader for extensions no importer claims: call.file itself.
 ReadResult ReadColumnTextFile(ReaderCall& call);

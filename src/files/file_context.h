@@ -71,6 +71,11 @@ struct SurveyDraft {
   FileControls controls;
   std::optional<SwitchModeSetup> switchModeSetup;  // a mode was applied
   bool surveyTypeApplied = false;                  // the survey type's change handler is to run
+  // Every row's array code and re-measure flag are already those of its final
+  // electrodes and values: the open command need not judge the rows again.
+  bool rowsJudged = false;
+  // The reader applied the first profile (SelectFirstProfile): whether it has rows.
+  std::optional<bool> firstProfileHasRows;
 };
 
 // A draft holding everything of the open survey but its rows and its history;

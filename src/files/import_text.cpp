@@ -22,8 +22,97 @@ ReadResult LoadImportedText(ReaderCall& call, const ImportedText& imported) {
   // The column text reader derives chargeability from the windows, so they are in
   // place before it runs.
   if (imported.ipWindows) call.draft.model.IPWindows = *imported.ipWindows;
-  // The text just written is loaded as it stands; messages name the user's file.
+  // The text just written is not read back; messages name the user's file.
+  if (imported.words) return LoadColumnWords(call, *imported.words, call.file);
   return LoadColumnTextBytes(call, imported.columnText, call.file);
+}
+
+ColumnTextWriter::ColumnTextWriter(ImportedText& out)
+    : text_(out.columnText), words_(out.words.emplace()) {
+  text_.clear();
+}
+
+void ColumnTextWriter::Header(std::string_view names) {
+  words_.header.assign(names);
+  text_ += names;
+  text_ += "\r\n";
+  lineStart_ = lastWordEnd_ = text_.size();
+  lineWords_ = 0;
+}
+
+void ColumnTextWriter::EndWord(std::size_t start) {
+  words_.values.push_back(StrToFloatChecked(std::string_view(text_).substr(start)));
+  lastWordEnd_ = text_.size();
+  ++lineWords_;
+}
+
+void ColumnTextWriter::LongReal(double v) {
+  const std::size_t start = text_.size();
+  AppendLongReal(text_, v);
+  EndWord(start);
+}
+
+void ColumnTextWriter::ValueOrAbsent(double v) {
+  const std::size_t start = text_.size();
+  AppendValueOrAbsent(text_, v);
+  EndWord(start);
+}
+
+void ColumnTextWriter::Position(double v) {
+  const std::size_t start = text_.size();
+  AppendExactPosition(text_, v);
+  EndWord(start);
+}
+
+void ColumnTextWriter::Text(std::string_view word) {
+  const std::size_t start = text_.size();
+  text_ += word;
+  EndWord(start);
+}
+
+void ColumnTextWriter::EndLine() {
+  // The reader's splitter gives one more, empty word after two or more separators at
+  // the end of a line, and one for a line of separators alone.
+  const std::size_t trailing = text_.size() - (lineWords_ > 0 ? lastWordEnd_ : lineStart_);
+  if (trailing >= (lineWords_ > 0 ? 2u : 1u)) words_.values.push_back(MissingValue);
+  text_ += "\r\n";
+  words_.lineEnds.push_back(words_.values.size());
+  lineStart_ = lastWordEnd_ = text_.size();
+  lineWords_ = 0;
+}
+
+void ColumnTextWriter::Relief(const arofcomplexM& points) {
+  words_.topoLine = "topo^";
+  text_ += "topo^\r\n";
+  for (const ComplexValue& p : points) {
+    const std::size_t x = text_.size();
+    AppendValueOrAbsent(text_, p.re);
+    const std::size_t xEnd = text_.size();
+    text_ += ' ';
+    AppendValueOrAbsent(text_, p.im);
+    const std::size_t zEnd = text_.size();
+    text_ += "\r\n";
+    // A line gives a point when both its words are numbers ("*" is none).
+    const std::string_view t = text_;
+    double vx = 0, vz = 0;
+    if (ParseNumber(t.substr(x, xEnd - x), vx) && ParseNumber(t.substr(xEnd + 1, zEnd - xEnd - 1), vz)) {
+      words_.relief.push_back({vx, vz});
+    }
+  }
+  lineStart_ = lastWordEnd_ = text_.size();
+  lineWords_ = 0;
+}
+
+void ColumnTextWriter::Reserve(std::size_t read, std::size_t total) {
+  // A sample of the input first: lines of other kinds (comments, headers) must not
+  // make a file of many short lines ask for room it will not use.
+  constexpr std::size_t kSample = 64 * 1024;
+  if (reserved_ || read < kSample || read >= total) return;
+  reserved_ = true;
+  const double share = static_cast<double>(total) / static_cast<double>(read) * 1.05;
+  text_.reserve(static_cast<std::size_t>(static_cast<double>(text_.size()) * share) + 256);
+  words_.values.reserve(static_cast<std::size_t>(static_cast<double>(words_.values.size()) * share) + 16);
+  words_.lineEnds.reserve(static_cast<std::size_t>(static_cast<double>(words_.lineEnds.size()) * share) + 16);
 }
 
 ReadResult ImportConverted(ReaderCall& call, TextConverter convert) {
@@ -73,6 +162,11 @@ void AppendValueOrAbsent(std::string& out, double v) {
 
 void JoinedWordValues(std::string_view line, arofdoubleM& values) {
   std::vector<std::string_view> words;
+  JoinedWordValues(line, values, words);
+}
+
+void JoinedWordValues(std::string_view line, arofdoubleM& values,
+                      std::vector<std::string_view>& words) {
   SplitWordViews(line, 0, words);
   // Joining a run of words that are no numbers gives one word that is no number.
   values.clear();

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/column_text.h"
 #include "files/file_context.h"
 #include "model/supermath.h"
 
@@ -18,12 +19,52 @@ namespace tarv {
 struct ImportedText {
   std::string columnText;
   std::optional<arofcomplexM> ipWindows;
+  // The words of the text as the column-text reader takes them (ColumnTextWriter);
+  // without them the text is parsed.
+  std::optional<ColumnWords> words;
 };
 
 // Writes the column text as "tmp.tmp" in the work folder and loads it into the
-// draft with its IP windows. On failure the draft is dropped by the caller, so the
-// windows change only together with the data.
+// draft with its IP windows, from its words where it has them. On failure the draft
+// is dropped by the caller, so the windows change only together with the data.
 ReadResult LoadImportedText(ReaderCall& call, const ImportedText& imported);
+
+// Writes the column text of an importer into out.columnText and, word by word, the
+// value the column-text reader takes from it into out.words: each word is written
+// by one of the methods below and read back at once, so the two cannot differ.
+class ColumnTextWriter {
+ public:
+  explicit ColumnTextWriter(ImportedText& out);
+
+  // The header line; its line end is written here.
+  void Header(std::string_view names);
+
+  // Words of a data line. Blanks go between them (Blank, one or more).
+  void LongReal(double v);       // AppendLongReal: "*" only when not finite
+  void ValueOrAbsent(double v);  // AppendValueOrAbsent
+  void Position(double v);       // AppendExactPosition
+  void Text(std::string_view word);  // a word as it stands (no blank or tab in it)
+  void Blank() { text_ += ' '; }
+  void EndLine();
+
+  // The "topo^" line, then one line "x z" per point in the ValueOrAbsent form.
+  void Relief(const arofcomplexM& points);
+
+  // Room for the whole text, taken once when `read` bytes of an input of `total`
+  // bytes have given a fair sample: in proportion to what they gave. Called after
+  // each line.
+  void Reserve(std::size_t read, std::size_t total);
+
+ private:
+  void EndWord(std::size_t start);
+
+  std::string& text_;
+  ColumnWords& words_;
+  std::size_t lineStart_ = 0;
+  std::size_t lastWordEnd_ = 0;
+  std::size_t lineWords_ = 0;
+  bool reserved_ = false;
+};
 
 // A converter of an importer: Loaded with the text in `out`, NotThisFormat, or
 // Failed with a message naming `file`.
@@ -48,8 +89,10 @@ void AppendValueOrAbsent(std::string& out, double v);
 
 // The words of a line as numbers (MissingValue for a word that is no number) after
 // neighbouring words that are no numbers were joined into one: a date and a time,
-// or a name of several words, stay one column.
+// or a name of several words, stay one column. `words` is room used again.
 void JoinedWordValues(std::string_view line, arofdoubleM& values);
+void JoinedWordValues(std::string_view line, arofdoubleM& values,
+                      std::vector<std::string_view>& words);
 
 // A header that holds tabs or commas names its columns between those.
 bool IsDelimitedHeader(std::string_view line);
