@@ -1,6 +1,6 @@
 // The comma-separated import must never crash or hang, and the column text it
-// writes must read back with its positions unchanged, from its text and from its
-// words alike. A header naming the Syscal
+// writes must read back with its positions unchanged, from its text and from the
+// records built beside it alike. A header naming the Syscal
 // position columns goes on to the Syscal reader, as the open command does.
 #include <cstdint>
 #include <cstdlib>
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  // The text loads, and its words load the same survey.
+  // The text loads, and the records built beside it load the same survey.
   ImportedText converted;
   if (!ConvertCsv(bytes, converted) || converted.columnText != *text) std::abort();
   fuzzing::LoadConverted(converted);

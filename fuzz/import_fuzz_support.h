@@ -29,19 +29,19 @@ struct Survey {
 };
 
 // Loads the column text of a converter (no temporary file) into a draft; the
-// windows go with it. The words the converter handed over load exactly as its text
+// windows go with it. The records the converter handed over load exactly as its text
 // does: same answer, same message, the same survey bit for bit.
 inline void LoadConverted(const ImportedText& text, int mode = kSwitchUniversal) {
   Survey s(mode);
-  auto load = [&](SurveyDraft& draft, bool fromWords) {
+  auto load = [&](SurveyDraft& draft, bool fromRecords) {
     if (text.ipWindows) draft.model.IPWindows = *text.ipWindows;
     ReaderCall call{"fuzz.txt", draft, s.model, s.prompt, s.settings};
-    return fromWords ? LoadColumnWords(call, *text.words, call.file)
+    return fromRecords ? LoadColumnRecords(call, *text.records, call.file)
                      : LoadColumnTextBytes(call, text.columnText, call.file);
   };
   SurveyDraft parsed = StartDraft(s.model, s.controls, false);
   const ReadResult r = load(parsed, false);
-  if (!text.words) return;
+  if (!text.records) return;
   SurveyDraft handed = StartDraft(s.model, s.controls, false);
   const ReadResult w = load(handed, true);
   if (r.status != w.status || r.message != w.message) std::abort();

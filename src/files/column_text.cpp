@@ -214,26 +214,6 @@ bool ParseHeader(std::string_view line, Header& h, std::string& badWord) {
   return true;
 }
 
-// The records of a column text in one block, record after record: the values of
-// `field`, then those of the windows read.
-class Records {
- public:
-  void SetWindows(std::size_t windows) { stride_ = field::Count + windows; }
-  std::size_t size() const { return values_.size() / stride_; }
-  bool empty() const { return values_.empty(); }
-  void reserve(std::size_t records) { values_.reserve(records * stride_); }
-  double* Add() {
-    values_.resize(values_.size() + stride_);
-    return values_.data() + values_.size() - stride_;
-  }
-  double* operator[](std::size_t i) { return values_.data() + i * stride_; }
-  const double* operator[](std::size_t i) const { return values_.data() + i * stride_; }
-
- private:
-  std::size_t stride_ = field::Count;
-  std::vector<double> values_;
-};
-
 constexpr int kPositionFields[4] = {field::Ax, field::Bx, field::Mx, field::Nx};
 
 bool HasPositionField(const Header& h) {
@@ -241,50 +221,105 @@ bool HasPositionField(const Header& h) {
                      [&](int f) { return h.position[f] >= 0; });
 }
 
-bool GivesPosition(const double* r) {
-  return std::any_of(std::begin(kPositionFields), std::end(kPositionFields),
-                     [&](int f) { return r[f] != MissingValue; });
-}
+// Why a header cannot start a column text.
+struct HeaderProblem {
+  std::size_t line;
+  FileText what;
+  std::string detail;
+};
 
-struct ColumnData {
+}  // namespace
+
+// The records in one block, record after record: a slot for each field the header
+// names (the others are absent in every record), then the windows read.
+struct ColumnRecords::Data {
   Header header;
-  Records records;
+  std::optional<HeaderProblem> problem;
+  std::array<int, field::Count> slot{};  // of each field, -1 when not named
+  std::size_t stride = 0;
+  std::vector<double> values;
   bool topo = false;
   std::string topoLine;  // lower-cased, Windows-1251
   std::optional<std::string> extraLine;
   arofcomplexM relief;
+
+  std::size_t size() const { return stride == 0 ? 0 : values.size() / stride; }
+  const double* operator[](std::size_t i) const { return values.data() + i * stride; }
+  double Field(const double* r, int f) const { return slot[f] < 0 ? MissingValue : r[slot[f]]; }
+  double Window(const double* r, std::size_t k) const { return r[stride - header.readWindows.size() + k]; }
+  bool GivesPosition(const double* r) const {
+    return std::any_of(std::begin(kPositionFields), std::end(kPositionFields),
+                       [&](int f) { return Field(r, f) != MissingValue; });
+  }
+
+  // The record of a data line of `count` words, `word(k)` giving the value of word
+  // k; a line without the word of every recognised field is skipped like a short one.
+  template <typename Word>
+  void Add(std::size_t count, Word word) {
+    const auto needed = static_cast<std::size_t>(std::max(header.recognised, header.highest + 1));
+    if (count < needed || problem) return;
+    const std::size_t at = values.size();
+    values.resize(at + stride);
+    double* r = values.data() + at;
+    for (int f = 0; f < field::Count; ++f) {
+      if (slot[f] >= 0) r[slot[f]] = word(static_cast<std::size_t>(header.position[f]));
+    }
+    double* w = r + stride - header.readWindows.size();
+    for (std::size_t k = 0; k < header.readWindows.size(); ++k) {
+      w[k] = word(static_cast<std::size_t>(header.window[header.readWindows[k]]));
+    }
+  }
 };
 
-// The header from the lower-cased first line; a file whose header names no
-// electrode column can give no measurement and is some other text.
-Status StartColumns(std::string_view lowerHeader, const std::filesystem::path& file,
-                    ColumnData& out) {
+ColumnRecords::ColumnRecords() : data_(std::make_unique<Data>()) {}
+ColumnRecords::ColumnRecords(ColumnRecords&&) noexcept = default;
+ColumnRecords& ColumnRecords::operator=(ColumnRecords&&) noexcept = default;
+ColumnRecords::~ColumnRecords() = default;
+ColumnRecords::Data& ColumnRecords::data() { return *data_; }
+const ColumnRecords::Data& ColumnRecords::data() const { return *data_; }
+
+void ColumnRecords::Start(std::string_view header) {
+  Data& d = *data_;
+  std::string lower;
+  LowerCase1251(header, lower);
   std::string bad;
-  if (!ParseHeader(lowerHeader, out.header, bad)) {
-    return Status::Error(FileProblem(FileText::CannotRead, file, 1, FileText::BadWindowWord, bad));
+  if (!ParseHeader(lower, d.header, bad)) {
+    d.problem = HeaderProblem{1, FileText::BadWindowWord, bad};
+    return;
   }
-  if (!HasPositionField(out.header)) {
-    return Status::Error(
-        FileProblem(FileText::CannotRead, file, 0, FileText::NoElectrodePositions));
+  // Without an electrode column no line can give a measurement: the file is some
+  // other text (or no text at all) and is not read further.
+  if (!HasPositionField(d.header)) {
+    d.problem = HeaderProblem{0, FileText::NoElectrodePositions, {}};
+    return;
   }
-  out.records.SetWindows(out.header.readWindows.size());
-  return Status::Ok();
+  d.slot.fill(-1);
+  int next = 0;
+  for (int f = 0; f < field::Count; ++f) {
+    if (d.header.position[f] >= 0) d.slot[f] = next++;
+  }
+  d.stride = static_cast<std::size_t>(next) + d.header.readWindows.size();
 }
 
-// The record of a data line of `count` words, `word(k)` giving the value of word k;
-// a line without the word of every recognised field is skipped like a short one.
-template <typename Word>
-void AddRecord(const Header& h, std::size_t count, Word word, Records& records) {
-  const auto needed = static_cast<std::size_t>(std::max(h.recognised, h.highest + 1));
-  if (count < needed) return;
-  double* r = records.Add();
-  for (int f = 0; f < field::Count; ++f) {
-    r[f] = h.position[f] >= 0 ? word(static_cast<std::size_t>(h.position[f])) : MissingValue;
-  }
-  for (std::size_t k = 0; k < h.readWindows.size(); ++k) {
-    r[field::Count + k] = word(static_cast<std::size_t>(h.window[h.readWindows[k]]));
-  }
+void ColumnRecords::AddLine(std::span<const double> words) {
+  data_->Add(words.size(), [&](std::size_t k) { return words[k]; });
 }
+
+void ColumnRecords::SetRelief(std::string_view topoLine, arofcomplexM points) {
+  data_->topo = true;
+  LowerCase1251(topoLine, data_->topoLine);
+  data_->relief = std::move(points);
+}
+
+std::size_t ColumnRecords::size() const { return data_->size(); }
+
+void ColumnRecords::Reserve(std::size_t lines) {
+  if (data_->stride > 0) data_->values.reserve(lines * data_->stride);
+}
+
+namespace {
+
+using ColumnData = ColumnRecords::Data;
 
 // Only a line holding an "o" of either case can hold "topo" or "model" once
 // lower-cased; the others are read as they stand (their words are the same).
@@ -296,16 +331,21 @@ bool MayHoldKeyword(std::string_view raw) {
 // in proportion to the records found in it.
 constexpr std::size_t kSampleBytes = 64 * 1024;
 
-Status ParseColumnText(std::string_view bytes, const std::filesystem::path& file, ColumnData& out) {
+Status Problem(const HeaderProblem& p, const std::filesystem::path& file) {
+  return Status::Error(FileProblem(FileText::CannotRead, file, p.line, p.what, p.detail));
+}
+
+Status ParseColumnText(std::string_view bytes, const std::filesystem::path& file,
+                       ColumnRecords& records) {
+  ColumnData& out = records.data();
   LineReader reader(bytes);
   std::string_view raw;
   if (!reader.Next(raw)) {
     return Status::Error(FileProblem(FileText::CannotRead, file, 0, FileText::NoData));
   }
+  records.Start(raw);
+  if (out.problem) return Problem(*out.problem, file);
   std::string lower;
-  LowerCase1251(raw, lower);
-  if (Status s = StartColumns(lower, file, out); !s) return s;
-  const Header& h = out.header;
   std::vector<std::string_view> words;
   bool reserved = false;
   while (reader.Next(raw)) {
@@ -319,14 +359,13 @@ Status ParseColumnText(std::string_view bytes, const std::filesystem::path& file
       }
     }
     SplitWordViews(raw, 0, words);
-    AddRecord(h, words.size(), [&](std::size_t k) { return StrToFloatChecked(words[k]); },
-              out.records);
+    out.Add(words.size(), [&](std::size_t k) { return StrToFloatChecked(words[k]); });
     if (keyword && lower.find("model") != std::string::npos) break;
     const auto read = static_cast<std::size_t>(raw.data() + raw.size() - bytes.data());
     if (!reserved && read >= kSampleBytes) {
       reserved = true;
       const double share = static_cast<double>(bytes.size()) / static_cast<double>(read);
-      out.records.reserve(static_cast<std::size_t>(static_cast<double>(out.records.size()) * share * 1.05) + 16);
+      records.Reserve(static_cast<std::size_t>(static_cast<double>(out.size()) * share * 1.05) + 16);
     }
   }
   if (out.topo) {
@@ -337,25 +376,6 @@ Status ParseColumnText(std::string_view bytes, const std::filesystem::path& file
       SplitFloats(raw, 0, numbers);
       if (numbers.size() == 2) out.relief.push_back({numbers[0], numbers[1]});
     }
-  }
-  return Status::Ok();
-}
-
-Status TakeColumnWords(const ColumnWords& in, const std::filesystem::path& file, ColumnData& out) {
-  std::string lower;
-  LowerCase1251(in.header, lower);
-  if (Status s = StartColumns(lower, file, out); !s) return s;
-  out.records.reserve(in.lineEnds.size());
-  std::size_t begin = 0;
-  for (const std::size_t end : in.lineEnds) {
-    AddRecord(out.header, end - begin, [&](std::size_t k) { return in.values[begin + k]; },
-              out.records);
-    begin = end;
-  }
-  if (!in.topoLine.empty()) {
-    out.topo = true;
-    LowerCase1251(in.topoLine, out.topoLine);
-    out.relief = in.relief;
   }
   return Status::Ok();
 }
@@ -402,14 +422,13 @@ void FillProfileElectrodes(const MeasurementTable& rows, std::size_t electrodes,
   }
 }
 
-void Build(ReaderCall& call, ColumnData& data, const ColumnTextOptions& options) {
+void Build(ReaderCall& call, const ColumnData& data, const ColumnTextOptions& options) {
   SurveyDraft& d = call.draft;
   SurveyModel& m = d.model;
   FileControls& controls = d.controls;
   const Header& h = data.header;
   const int mode = controls.switchMode.Mode();
-  Records& records = data.records;
-  const std::size_t n = records.size();
+  const std::size_t n = data.size();
 
   // Windows 1..21 named in the header get default times unless the importer set them.
   // Those times are made up, so the chargeability of the file is not recomputed from
@@ -431,31 +450,26 @@ void Build(ReaderCall& call, ColumnData& data, const ColumnTextOptions& options)
     if (data.extraLine) m.TopoExtraLine = Cp1251ToUtf8(*data.extraLine);
   }
 
-  // Electrode positions of the records; y and z default to 0 where x is given.
+  // Distinct electrode positions in order of appearance, then sorted by z, y, x; y
+  // and z are 0 where x is given without them.
   bool poleSources = false;
-  for (std::size_t i = 0; i < n; ++i) {
-    double* r = records[i];
-    for (int x : kPositionFields) {
-      if (r[x] == MissingValue) continue;
-      if (r[x + 1] == MissingValue) r[x + 1] = 0;
-      if (r[x + 2] == MissingValue) r[x + 2] = 0;
-    }
-    if (r[field::Ax] == MissingValue || r[field::Bx] == MissingValue) poleSources = true;
-  }
-
-  // Distinct positions in order of appearance, then sorted by z, y, x.
   std::unordered_map<Position, std::int32_t, PositionHash> made;
   elecarray electrodes;
   std::vector<std::array<std::int32_t, 4>> recordElectrodes(n);
+  auto orZero = [](double v) { return v == MissingValue ? 0.0 : v; };
   for (std::size_t i = 0; i < n; ++i) {
-    const double* r = records[i];
+    const double* r = data[i];
+    if (data.Field(r, field::Ax) == MissingValue || data.Field(r, field::Bx) == MissingValue) {
+      poleSources = true;
+    }
     for (int k = 0; k < 4; ++k) {
       const int x = kPositionFields[k];
-      if (r[x] == MissingValue) {
+      const double px = data.Field(r, x);
+      if (px == MissingValue) {
         recordElectrodes[i][k] = -1;
         continue;
       }
-      const Position p{r[x], r[x + 1], r[x + 2]};
+      const Position p{px, orZero(data.Field(r, x + 1)), orZero(data.Field(r, x + 2))};
       auto [it, added] = made.try_emplace(p, static_cast<std::int32_t>(electrodes.size()));
       if (added) {
         elecrec e;
@@ -492,20 +506,21 @@ void Build(ReaderCall& call, ColumnData& data, const ColumnTextOptions& options)
   rows.clear();
   rows.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const double* r = records[i];
+    const double* r = data[i];
+    auto at = [&](int f) { return data.Field(r, f); };
     MeasurementRow& row = rows.emplace_back();
     row[col::Current] = m.DefaultCurrentIndex;
-    row[col::Rho] = r[field::Rho];
-    row[col::UI] = r[field::UI];
-    row[col::Eta] = r[field::Eta];
-    row[col::Weight] = r[field::Weight];
-    row[col::CurrentRead] = r[field::Current];
-    row[col::SelfPotential] = r[field::SP];
+    row[col::Rho] = at(field::Rho);
+    row[col::UI] = at(field::UI);
+    row[col::Eta] = at(field::Eta);
+    row[col::Weight] = at(field::Weight);
+    row[col::CurrentRead] = at(field::Current);
+    row[col::SelfPotential] = at(field::SP);
     for (std::size_t k = 0; k < h.readWindows.size(); ++k) {
-      row[col::IPFirst + static_cast<int>(k)] = r[field::Count + k];
+      row[col::IPFirst + static_cast<int>(k)] = data.Window(r, k);
     }
-    row[col::Selected] = r[field::UI] == MissingValue && r[field::Rho] == MissingValue ? 1 : 0;
-    row[col::Profile] = r[field::Profile] == MissingValue ? 0 : r[field::Profile];
+    row[col::Selected] = at(field::UI) == MissingValue && at(field::Rho) == MissingValue ? 1 : 0;
+    row[col::Profile] = at(field::Profile) == MissingValue ? 0 : at(field::Profile);
     for (int k = 0; k < 4; ++k) {
       const std::int32_t e = recordElectrodes[i][k];
       row[col::A + k] = e < 0 ? -1 : sortedIndex[static_cast<std::size_t>(e)];
@@ -602,22 +617,23 @@ void Build(ReaderCall& call, ColumnData& data, const ColumnTextOptions& options)
 
 // The checks every column text passes, then Build on a copy of the draft's state so
 // that a failure part-way leaves the draft as it was.
-ReadResult BuildDraft(ReaderCall& call, ColumnData& data, const std::filesystem::path& file,
+ReadResult BuildDraft(ReaderCall& call, const ColumnData& data, const std::filesystem::path& file,
                       const ColumnTextOptions& options) {
-  if (data.records.empty()) {
+  if (data.problem) return ReadResult::Failed(Problem(*data.problem, file).message());
+  if (data.size() == 0) {
     return ReadResult::Failed(FileProblem(FileText::CannotRead, file, 0, FileText::NoData));
   }
   bool anyPosition = false;
-  for (std::size_t i = 0; i < data.records.size() && !anyPosition; ++i) {
-    anyPosition = GivesPosition(data.records[i]);
+  for (std::size_t i = 0; i < data.size() && !anyPosition; ++i) {
+    anyPosition = data.GivesPosition(data[i]);
   }
   if (!anyPosition) {
     return ReadResult::Failed(
         FileProblem(FileText::CannotRead, file, 0, FileText::NoElectrodePositions));
   }
   SurveyDraft& d = call.draft;
-  SurveyDraft before{d.model,           d.controls,   d.switchModeSetup, d.surveyTypeApplied,
-                     d.rowsJudged,      d.firstProfileHasRows};
+  SurveyDraft before{d.model,      d.controls,           d.switchModeSetup, d.surveyTypeApplied,
+                     d.rowsJudged, d.firstProfileHasRows};
   try {
     Build(call, data, options);
   } catch (const std::out_of_range& e) {
@@ -633,16 +649,14 @@ ReadResult BuildDraft(ReaderCall& call, ColumnData& data, const std::filesystem:
 ReadResult LoadColumnTextBytes(ReaderCall& call, std::string_view bytes,
                                const std::filesystem::path& file,
                                const ColumnTextOptions& options) {
-  ColumnData data;
-  if (Status s = ParseColumnText(bytes, file, data); !s) return ReadResult::Failed(s.message());
-  return BuildDraft(call, data, file, options);
+  ColumnRecords records;
+  if (Status s = ParseColumnText(bytes, file, records); !s) return ReadResult::Failed(s.message());
+  return BuildDraft(call, records.data(), file, options);
 }
 
-ReadResult LoadColumnWords(ReaderCall& call, const ColumnWords& words,
-                           const std::filesystem::path& file, const ColumnTextOptions& options) {
-  ColumnData data;
-  if (Status s = TakeColumnWords(words, file, data); !s) return ReadResult::Failed(s.message());
-  return BuildDraft(call, data, file, options);
+ReadResult LoadColumnRecords(ReaderCall& call, const ColumnRecords& records,
+                             const std::filesystem::path& file, const ColumnTextOptions& options) {
+  return BuildDraft(call, records.data(), file, options);
 }
 
 ReadResult LoadColumnText(ReaderCall& call, const std::filesystem::path& file,

@@ -90,7 +90,8 @@ Status WriteWorkFile(const FileSettings& settings, std::string_view name, std::s
   std::error_code ec;
   if (!settings.workFolder.empty()) std::filesystem::create_directories(settings.workFolder, ec);
   path = settings.workFolder / std::filesystem::path(std::string(name));
-  return WriteFileAtomic(path, bytes);
+  // A scratch file: whole or not at all, but not worth a wait for the disk.
+  return WriteFileAtomic(path, bytes, Durability::Scratch);
 }
 
 std::string FileCaption(int switchMode, bool vivIroVariant, const std::filesystem::path& file) {

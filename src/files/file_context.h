@@ -140,7 +140,8 @@ Status ReadInputFile(const std::filesystem::path& file, std::string& bytes);
 Status TakeTextBytes(std::string_view& bytes, const std::filesystem::path& file);
 
 // Writes `bytes` as `name` in the work folder (created when missing), replacing an
-// earlier file of that name; `path` receives the file's path.
+// earlier file of that name, as a scratch file (not synced to the disk); `path`
+// receives the file's path.
 Status WriteWorkFile(const FileSettings& settings, std::string_view name, std::string_view bytes,
                      std::filesystem::path& path);
 

@@ -23,67 +23,93 @@ ReadResult LoadImportedText(ReaderCall& call, const ImportedText& imported) {
   // place before it runs.
   if (imported.ipWindows) call.draft.model.IPWindows = *imported.ipWindows;
   // The text just written is not read back; messages name the user's file.
-  if (imported.words) return LoadColumnWords(call, *imported.words, call.file);
+  if (imported.records) return LoadColumnRecords(call, *imported.records, call.file);
   return LoadColumnTextBytes(call, imported.columnText, call.file);
 }
 
 ColumnTextWriter::ColumnTextWriter(ImportedText& out)
-    : text_(out.columnText), words_(out.words.emplace()) {
+    : text_(out.columnText), records_(out.records.emplace()) {
   text_.clear();
 }
 
 void ColumnTextWriter::Header(std::string_view names) {
-  words_.header.assign(names);
+  records_.Start(names);
   text_ += names;
   text_ += "\r\n";
   lineStart_ = lastWordEnd_ = text_.size();
-  lineWords_ = 0;
 }
 
-void ColumnTextWriter::EndWord(std::size_t start) {
-  words_.values.push_back(StrToFloatChecked(std::string_view(text_).substr(start)));
+void ColumnTextWriter::EndWord(double value) {
+  line_.push_back(value);
   lastWordEnd_ = text_.size();
-  ++lineWords_;
+}
+
+// The value of the long real just written at `start`: its fifteen digits times a
+// power of ten, worked out as the number parser works it out where the power is
+// exact, and parsed elsewhere.
+void ColumnTextWriter::EndLongReal(std::size_t start) {
+  const std::string_view t = std::string_view(text_).substr(start);
+  if (t.size() != kLongRealWidth) {
+    EndWord(MissingValue);  // "*"
+    return;
+  }
+  std::uint64_t digits = static_cast<std::uint64_t>(t[1] - '0');
+  for (std::size_t k = 3; k <= 16; ++k) digits = digits * 10 + static_cast<std::uint64_t>(t[k] - '0');
+  int exponent = 0;
+  for (std::size_t k = 19; k <= 22; ++k) exponent = exponent * 10 + (t[k] - '0');
+  if (t[18] == '-') exponent = -exponent;
+  const int power = exponent - 14;
+  constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (power < -22 || power > 22) {
+    EndWord(StrToFloatChecked(t));
+    return;
+  }
+  // Fifteen digits are below 2^53 and the power is exact: one rounding, the one
+  // the parser makes.
+  const double d = static_cast<double>(digits);
+  const double v = power >= 0 ? d * kExact[power] : d / kExact[-power];
+  EndWord(t[0] == '-' ? -v : v);
 }
 
 void ColumnTextWriter::LongReal(double v) {
   const std::size_t start = text_.size();
   AppendLongReal(text_, v);
-  EndWord(start);
+  EndLongReal(start);
 }
 
 void ColumnTextWriter::ValueOrAbsent(double v) {
   const std::size_t start = text_.size();
   AppendValueOrAbsent(text_, v);
-  EndWord(start);
+  EndLongReal(start);
 }
 
 void ColumnTextWriter::Position(double v) {
-  const std::size_t start = text_.size();
   AppendExactPosition(text_, v);
-  EndWord(start);
+  // The shortest text that reads back as v; "0" for -0.
+  EndWord(v == MissingValue || !std::isfinite(v) ? MissingValue : v + 0.0);
 }
 
 void ColumnTextWriter::Text(std::string_view word) {
-  const std::size_t start = text_.size();
   text_ += word;
-  EndWord(start);
+  EndWord(StrToFloatChecked(word));
 }
 
 void ColumnTextWriter::EndLine() {
   // The reader's splitter gives one more, empty word after two or more separators at
   // the end of a line, and one for a line of separators alone.
-  const std::size_t trailing = text_.size() - (lineWords_ > 0 ? lastWordEnd_ : lineStart_);
-  if (trailing >= (lineWords_ > 0 ? 2u : 1u)) words_.values.push_back(MissingValue);
+  const std::size_t trailing = text_.size() - (line_.empty() ? lineStart_ : lastWordEnd_);
+  if (trailing >= (line_.empty() ? 1u : 2u)) line_.push_back(MissingValue);
   text_ += "\r\n";
-  words_.lineEnds.push_back(words_.values.size());
+  records_.AddLine(line_);
+  line_.clear();
   lineStart_ = lastWordEnd_ = text_.size();
-  lineWords_ = 0;
 }
 
 void ColumnTextWriter::Relief(const arofcomplexM& points) {
-  words_.topoLine = "topo^";
   text_ += "topo^\r\n";
+  arofcomplexM relief;
   for (const ComplexValue& p : points) {
     const std::size_t x = text_.size();
     AppendValueOrAbsent(text_, p.re);
@@ -96,11 +122,11 @@ void ColumnTextWriter::Relief(const arofcomplexM& points) {
     const std::string_view t = text_;
     double vx = 0, vz = 0;
     if (ParseNumber(t.substr(x, xEnd - x), vx) && ParseNumber(t.substr(xEnd + 1, zEnd - xEnd - 1), vz)) {
-      words_.relief.push_back({vx, vz});
+      relief.push_back({vx, vz});
     }
   }
+  records_.SetRelief("topo^", std::move(relief));
   lineStart_ = lastWordEnd_ = text_.size();
-  lineWords_ = 0;
 }
 
 void ColumnTextWriter::Reserve(std::size_t read, std::size_t total) {
@@ -111,8 +137,7 @@ void ColumnTextWriter::Reserve(std::size_t read, std::size_t total) {
   reserved_ = true;
   const double share = static_cast<double>(total) / static_cast<double>(read) * 1.05;
   text_.reserve(static_cast<std::size_t>(static_cast<double>(text_.size()) * share) + 256);
-  words_.values.reserve(static_cast<std::size_t>(static_cast<double>(words_.values.size()) * share) + 16);
-  words_.lineEnds.reserve(static_cast<std::size_t>(static_cast<double>(words_.lineEnds.size()) * share) + 16);
+  records_.Reserve(static_cast<std::size_t>(static_cast<double>(records_.size()) * share) + 16);
 }
 
 ReadResult ImportConverted(ReaderCall& call, TextConverter convert) {

@@ -19,9 +19,9 @@ namespace tarv {
 struct ImportedText {
   std::string columnText;
   std::optional<arofcomplexM> ipWindows;
-  // The words of the text as the column-text reader takes them (ColumnTextWriter);
-  // without them the text is parsed.
-  std::optional<ColumnWords> words;
+  // The records of the text as the column-text reader takes them, built by
+  // ColumnTextWriter; without them the text is parsed.
+  std::optional<ColumnRecords> records;
 };
 
 // Writes the column text as "tmp.tmp" in the work folder and loads it into the
@@ -29,9 +29,9 @@ struct ImportedText {
 // is dropped by the caller, so the windows change only together with the data.
 ReadResult LoadImportedText(ReaderCall& call, const ImportedText& imported);
 
-// Writes the column text of an importer into out.columnText and, word by word, the
-// value the column-text reader takes from it into out.words: each word is written
-// by one of the methods below and read back at once, so the two cannot differ.
+// Writes the column text of an importer into out.columnText and, line by line, the
+// records the column-text reader takes from it into out.records: each word is
+// written by one of the methods below, which know the value its text reads back as.
 class ColumnTextWriter {
  public:
   explicit ColumnTextWriter(ImportedText& out);
@@ -56,13 +56,14 @@ class ColumnTextWriter {
   void Reserve(std::size_t read, std::size_t total);
 
  private:
-  void EndWord(std::size_t start);
+  void EndWord(double value);
+  void EndLongReal(std::size_t start);
 
   std::string& text_;
-  ColumnWords& words_;
+  ColumnRecords& records_;
+  std::vector<double> line_;  // values of the words of the line being written
   std::size_t lineStart_ = 0;
   std::size_t lastWordEnd_ = 0;
-  std::size_t lineWords_ = 0;
   bool reserved_ = false;
 };
 

@@ -132,13 +132,14 @@ Status ReadWholeFile(const fs::path& path, std::string& bytes) {
   return Status::Ok();
 }
 
-Status WriteFileAtomic(const fs::path& path, std::string_view bytes) {
-  AtomicFileWriter w(path);
+Status WriteFileAtomic(const fs::path& path, std::string_view bytes, Durability durability) {
+  AtomicFileWriter w(path, durability);
   w.Write(bytes);
   return w.Commit();
 }
 
-AtomicFileWriter::AtomicFileWriter(fs::path target) : target_(std::move(target)) {
+AtomicFileWriter::AtomicFileWriter(fs::path target, Durability durability)
+    : target_(std::move(target)), durability_(durability) {
   int error = 0;
   destination_ = target_;
   if (!FollowLinks(destination_, error)) {
@@ -214,7 +215,8 @@ void AtomicFileWriter::Write(std::string_view bytes) {
 
 Status AtomicFileWriter::Commit() {
   if (committed_) return status_;
-  if (ok() && ::fsync(fd_) != 0) Fail("Cannot write file " + target_.string(), errno);
+  const bool toDisk = durability_ == Durability::ToDisk;
+  if (ok() && toDisk && ::fsync(fd_) != 0) Fail("Cannot write file " + target_.string(), errno);
   // The file is renamed while it is still open and locked, so that no other save
   // takes it for a stale one in between.
   if (ok() && std::rename(temp_.c_str(), destination_.c_str()) != 0) {
@@ -228,7 +230,7 @@ Status AtomicFileWriter::Commit() {
   committed_ = true;
   // The rename is durable only once the folder is on disk: a power cut could
   // otherwise bring the old file back. Folders that cannot be synced say EINVAL.
-  {
+  if (toDisk) {
     Fd folder{::open(FolderOf(destination_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (folder.fd < 0 || (::fsync(folder.fd) != 0 && errno != EINVAL)) {
       Fail("Cannot write file " + target_.string(), errno);

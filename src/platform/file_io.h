@@ -20,13 +20,20 @@ namespace tarv {
 // Status and leaves `bytes` as it was. Never throws for the file's sake.
 [[nodiscard]] Status ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 
-[[nodiscard]] Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+// How far a written file is taken: to the disk, or, for the program's own scratch
+// files that no one needs after a power cut, only as far as the system's cache
+// (still whole or not at all).
+enum class Durability { ToDisk, Scratch };
+
+[[nodiscard]] Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
+                                     Durability durability = Durability::ToDisk);
 
 // Streaming form: write pieces, then Commit. Destroying an uncommitted writer
 // removes the temporary file and leaves the target untouched.
 class AtomicFileWriter {
  public:
-  explicit AtomicFileWriter(std::filesystem::path target);
+  explicit AtomicFileWriter(std::filesystem::path target,
+                            Durability durability = Durability::ToDisk);
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -43,6 +50,7 @@ class AtomicFileWriter {
   std::filesystem::path target_;       // as given, for messages
   std::filesystem::path destination_;  // the file replaced: target_ with links followed
   std::filesystem::path temp_;
+  Durability durability_;
   int fd_ = -1;
   bool committed_ = false;
   Status status_ = Status::Ok();

@@ -26,11 +26,15 @@ int BitWidth(Wide x) {
 
 std::optional<std::uint64_t> ScaledHalfEven(double v, int p) {
   if (v == 0 || !std::isfinite(v) || p < -38 || p > 22) return std::nullopt;
-  // |v| = m * 2^e exactly, m below 2^53.
-  int e = 0;
-  const double fraction = std::frexp(std::fabs(v), &e);
-  const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-  e -= 53;
+  // |v| = m * 2^e exactly, m below 2^53, from the bits of the double.
+  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+  std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+  int e = -1074;  // subnormal
+  if (biased != 0) {
+    m |= std::uint64_t{1} << 52;
+    e = biased - 1075;
+  }
   // |v| * 10^p = num / den with both integers.
   Wide num = m;
   Wide den = 1;
@@ -64,18 +68,6 @@ std::optional<std::uint64_t> ScaledHalfEven(double v, int p) {
   if (order > 0 || (order == 0 && (q & 1) != 0)) ++q;
   if (q >= kPowersOfTen[19]) return std::nullopt;
   return static_cast<std::uint64_t>(q);
-}
-
-double RoundHalfEven(double v) {
-  // The program keeps the default rounding mode (to nearest, ties to even), in
-  // which this is one instruction; it keeps infinities, NaN and the sign of zero.
-  return std::nearbyint(v);
-}
-
-std::optional<std::int32_t> RoundToInt32(double v) {
-  double r = RoundHalfEven(v);
-  if (!(r >= -2147483648.0 && r <= 2147483647.0)) return std::nullopt;
-  return static_cast<std::int32_t>(r);
 }
 
 std::optional<std::int64_t> RoundToInt64(double v) {

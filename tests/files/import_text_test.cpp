@@ -14,18 +14,18 @@
 namespace tarv {
 namespace {
 
-// The words an importer hands over load exactly as the text it writes: the same
+// The records an importer hands over load exactly as the text it writes: the same
 // answer and message, and the same survey bit for bit.
-class ImportedWords : public testing::FilesTest {
+class ImportedRecords : public testing::FilesTest {
  public:
   std::size_t rows = 0;  // of the last survey loaded
 
   void ExpectSameAsText(const ImportedText& text) {
-    ASSERT_TRUE(text.words.has_value());
-    auto load = [&](SurveyDraft& d, bool fromWords) {
+    ASSERT_TRUE(text.records.has_value());
+    auto load = [&](SurveyDraft& d, bool fromRecords) {
       if (text.ipWindows) d.model.IPWindows = *text.ipWindows;
       ReaderCall call{dir / "data.txt", d, model, prompt, settings};
-      return fromWords ? LoadColumnWords(call, *text.words, call.file)
+      return fromRecords ? LoadColumnRecords(call, *text.records, call.file)
                        : LoadColumnTextBytes(call, text.columnText, call.file);
     };
     SurveyDraft parsed = StartDraft(model, controls, false);
@@ -40,7 +40,7 @@ class ImportedWords : public testing::FilesTest {
   }
 };
 
-TEST_F(ImportedWords, LoadAsTheirText) {
+TEST_F(ImportedRecords, LoadAsTheirText) {
   using Converter = ReadResult (*)(std::string_view, const std::filesystem::path&, ImportedText&);
   const auto data = ::testing::TestDataDir() / "files";
   struct Case {
@@ -79,7 +79,7 @@ TEST_F(ImportedWords, LoadAsTheirText) {
 
 // Blanks at the end of a line give the reader one more, empty word when there are
 // two or more of them: a line short by one word then still makes a record.
-TEST_F(ImportedWords, TrailingBlanksAsTheReaderSplitsThem) {
+TEST_F(ImportedRecords, TrailingBlanksAsTheReaderSplitsThem) {
   for (int blanks : {0, 1, 2, 3}) {
     SCOPED_TRACE(blanks);
     ImportedText text;

@@ -43,13 +43,17 @@ class FileIoTest : public ::testing::Test {
 };
 
 TEST_F(FileIoTest, WritesAndReplaces) {
-  fs::path target = dir_ / "a.txt";
-  ASSERT_TRUE(WriteFileAtomic(target, "first").ok());
-  ASSERT_TRUE(WriteFileAtomic(target, "second\r\n").ok());
-  std::string bytes;
-  ASSERT_TRUE(ReadWholeFile(target, bytes).ok());
-  EXPECT_EQ(bytes, "second\r\n");
-  EXPECT_EQ(FilesIn(), 1);  // no temporary file left behind
+  // A scratch file, not synced to the disk, is written and replaced the same way.
+  for (Durability d : {Durability::ToDisk, Durability::Scratch}) {
+    fs::path target = dir_ / "a.txt";
+    ASSERT_TRUE(WriteFileAtomic(target, "first", d).ok());
+    ASSERT_TRUE(WriteFileAtomic(target, "second\r\n", d).ok());
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(target, bytes).ok());
+    EXPECT_EQ(bytes, "second\r\n");
+    EXPECT_EQ(FilesIn(), 1);  // no temporary file left behind
+    fs::remove(target);
+  }
 }
 
 TEST_F(FileIoTest, AbandonedWriteKeepsTheOldFile) {
