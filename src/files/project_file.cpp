@@ -1,6 +1,7 @@
 #include "files/project_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <new>
 #include <stdexcept>
@@ -96,6 +97,31 @@ bool ParseCount(std::string_view line, std::size_t& n) {
   return true;
 }
 
+// Word j of a row line into column j (StrToFloatChecked, so "*" and any malformed
+// word give MissingValue), splitting as SplitWords does in one pass over the line:
+// blanks after the last value leave one empty word, which is no value. False for a
+// line of more than 70 values.
+bool RowValues(std::string_view line, MeasurementRow& row) {
+  std::array<double, kRowColumns>& values = row.values();
+  const std::size_t n = line.size();
+  auto separator = [](char c) { return c == ' ' || c == '\t'; };
+  std::size_t p = 0;
+  std::size_t j = 0;
+  while (n > 0) {
+    while (p < n && separator(line[p])) ++p;
+    const std::size_t begin = p;
+    while (p < n && !separator(line[p])) ++p;
+    if (p > begin) {
+      if (j == values.size()) return false;
+      values[j++] = line[begin] == '*' && p == begin + 1
+                        ? MissingValue
+                        : StrToFloatChecked(line.substr(begin, p - begin));
+    }
+    if (p + 1 >= n) break;
+  }
+  return true;
+}
+
 class ProjectParser {
  public:
   ProjectParser(std::string_view bytes, const std::filesystem::path& file)
@@ -154,14 +180,9 @@ class ProjectParser {
     out.rowLines.reserve(room);
     for (std::size_t i = 0; i < n; ++i) {
       if (!Next(line)) return Ended();
-      SplitWordViews(line, 0, words_);
-      // Blanks after the last value leave one empty word: no value.
-      if (!words_.empty() && words_.back().empty()) words_.pop_back();
-      if (words_.size() > static_cast<std::size_t>(kRowColumns)) {
+      if (!RowValues(line, out.rows.emplace_back())) {
         return Error(reader_.LineNumber(), FileText::LongRowLine);
       }
-      auto& row = out.rows.emplace_back().values();
-      for (std::size_t j = 0; j < words_.size(); ++j) row[j] = StrToFloatChecked(words_[j]);
       out.rowLines.push_back(reader_.LineNumber());
     }
     return Status::Ok();
@@ -207,7 +228,6 @@ class ProjectParser {
   LineReader reader_;
   const std::filesystem::path& file_;
   arofdoubleM numbers_;
-  std::vector<std::string_view> words_;
 };
 
 std::string SurveyProblem(const std::filesystem::path& file, const std::exception& e) {
