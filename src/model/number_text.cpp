@@ -97,8 +97,6 @@ bool ExactProduct(std::uint64_t digits, long exponent, bool negative, double& va
 
 bool ParseNumber(std::string_view text, double& value) {
   const std::size_t n = text.size();
-  const std::size_t comma = text.find(',');
-  auto at = [&](std::size_t k) { return k == comma ? '.' : text[k]; };
 
   std::size_t i = 0;
   while (i < n && text[i] == ' ') ++i;
@@ -115,10 +113,15 @@ bool ParseNumber(std::string_view text, double& value) {
   const std::size_t int_begin = i;
   while (i < n && IsDigit(text[i])) digits = digits * 10 + static_cast<unsigned>(text[i++] - '0');
   std::string_view int_digits = text.substr(int_begin, i - int_begin);
+  // Only blanks, a sign and digits come before the point, so a comma in its place is
+  // the text's first comma, which reads as a point; any other comma leaves the text
+  // malformed below.
   bool point = false;
+  bool commaPoint = false;
   std::string_view frac_digits;
-  if (i < n && at(i) == '.') {
+  if (i < n && (text[i] == '.' || text[i] == ',')) {
     point = true;
+    commaPoint = text[i] == ',';
     ++i;
     const std::size_t frac_begin = i;
     while (i < n && IsDigit(text[i])) digits = digits * 10 + static_cast<unsigned>(text[i++] - '0');
@@ -150,7 +153,7 @@ bool ParseNumber(std::string_view text, double& value) {
   }
   // from_chars reads the text in place unless it has a "+", a comma, or nothing
   // before the point.
-  const bool direct = !plus && !(point && comma < n) && !int_digits.empty();
+  const bool direct = !plus && !commaPoint && !int_digits.empty();
   return ConvertChecked(text, start, negative, int_digits, frac_digits, direct, exponent, value);
 }
 
