@@ -110,7 +110,9 @@ bool ConvertCsv(std::string_view bytes, ImportedText& out) {
 ReadResult ImportCsv(ReaderCall& call) {
   std::string bytes;
   if (Status s = ReadInputFile(call.file, bytes); !s) return ReadResult::Failed(s.message());
+  WorkFileSink workFile(call.settings.workFolder / "tmp.tmp");
   ImportedText text;
+  text.workFile = &workFile;
   if (!ConvertCsv(bytes, text)) {
     std::string_view header;
     LineReader(bytes).Next(header);

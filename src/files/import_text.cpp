@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 #include "files/column_text.h"
 #include "files/file_texts.h"
@@ -14,10 +16,41 @@
 
 namespace tarv {
 
+namespace {
+
+constexpr std::string_view kWorkFileName = "tmp.tmp";
+constexpr std::size_t kWorkFilePiece = 1 << 20;
+
+ReadResult WorkFileFailure(const Status& s) {
+  return ReadResult::Failed(FileTextFor(FileText::CannotWrite) + std::string(kWorkFileName) +
+                            ": " + s.message());
+}
+
+}  // namespace
+
+void WorkFileSink::Write(std::string_view piece) {
+  if (!writer_) {
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    writer_.emplace(file_);
+  }
+  writer_->Write(piece);
+}
+
+ReadResult WorkFileSink::Finish(std::string_view rest) {
+  Write(rest);
+  if (Status s = writer_->Commit(); !s) return WorkFileFailure(s);
+  return ReadResult::Loaded();
+}
+
 ReadResult LoadImportedText(ReaderCall& call, const ImportedText& imported) {
-  std::filesystem::path temp;
-  if (Status s = WriteWorkFile(call.settings, "tmp.tmp", imported.columnText, temp); !s) {
-    return ReadResult::Failed(FileTextFor(FileText::CannotWrite) + "tmp.tmp: " + s.message());
+  if (imported.workFile != nullptr) {
+    if (ReadResult r = imported.workFile->Finish(imported.columnText); !r.loaded()) return r;
+  } else {
+    std::filesystem::path temp;
+    if (Status s = WriteWorkFile(call.settings, kWorkFileName, imported.columnText, temp); !s) {
+      return WorkFileFailure(s);
+    }
   }
   // The column text reader derives chargeability from the windows, so they are in
   // place before it runs.
@@ -28,8 +61,9 @@ ReadResult LoadImportedText(ReaderCall& call, const ImportedText& imported) {
 }
 
 ColumnTextWriter::ColumnTextWriter(ImportedText& out)
-    : text_(out.columnText), records_(out.records.emplace()) {
+    : text_(out.columnText), records_(out.records.emplace()), workFile_(out.workFile) {
   text_.clear();
+  if (workFile_ != nullptr) text_.reserve(kWorkFilePiece + 4096);
 }
 
 void ColumnTextWriter::Header(std::string_view names) {
@@ -104,6 +138,10 @@ void ColumnTextWriter::EndLine() {
   text_ += "\r\n";
   records_.AddLine(line_);
   line_.clear();
+  if (workFile_ != nullptr && text_.size() >= kWorkFilePiece) {
+    workFile_->Write(text_);
+    text_.clear();
+  }
   lineStart_ = lastWordEnd_ = text_.size();
 }
 
@@ -136,14 +174,18 @@ void ColumnTextWriter::Reserve(std::size_t read, std::size_t total) {
   if (reserved_ || read < kSample || read >= total) return;
   reserved_ = true;
   const double share = static_cast<double>(total) / static_cast<double>(read) * 1.05;
-  text_.reserve(static_cast<std::size_t>(static_cast<double>(text_.size()) * share) + 256);
+  if (workFile_ == nullptr) {
+    text_.reserve(static_cast<std::size_t>(static_cast<double>(text_.size()) * share) + 256);
+  }
   records_.Reserve(static_cast<std::size_t>(static_cast<double>(records_.size()) * share) + 16);
 }
 
 ReadResult ImportConverted(ReaderCall& call, TextConverter convert) {
   std::string bytes;
   if (Status s = ReadInputFile(call.file, bytes); !s) return ReadResult::Failed(s.message());
+  WorkFileSink workFile(call.settings.workFolder / kWorkFileName);
   ImportedText imported;
+  imported.workFile = &workFile;
   ReadResult r = convert(bytes, call.file, imported);
   if (!r.loaded()) return r;
   return LoadImportedText(call, imported);
@@ -166,13 +208,36 @@ void AppendExactPosition(std::string& out, double v) {
     out += '*';
     return;
   }
-  if (v == std::trunc(v)) {
+  std::array<char, 512> buf;
+  if (RoundHalfEven(v) == v) {
     if (auto i = RoundToInt64(v)) {
-      out += std::to_string(*i);
+      const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), *i);
+      out.append(buf.data(), end.ptr);
       return;
     }
   }
-  std::array<char, 512> buf;
+  // Positions on a grid of halves, quarters or tenths: the fewest decimals that read
+  // back as v are the shortest text, and the nearest such decimals read back as v
+  // if any do (the division of an integer below 2^53 by an exact power of ten
+  // rounds once, as reading the text does).
+  constexpr double kPowers[] = {1, 10, 100, 1000, 10000};
+  for (int d = 1; d <= 4; ++d) {
+    const std::optional<std::uint64_t> q = ScaledHalfEven(v, d);
+    if (!q || *q >= (std::uint64_t{1} << 53)) break;
+    if (static_cast<double>(*q) / kPowers[d] != std::fabs(v)) continue;
+    char* p = buf.data();
+    if (v < 0) *p++ = '-';
+    const std::uint64_t unit = static_cast<std::uint64_t>(kPowers[d]);
+    p = std::to_chars(p, buf.data() + buf.size(), *q / unit).ptr;
+    *p++ = '.';
+    std::uint64_t fraction = *q % unit;
+    for (int k = d - 1; k >= 0; --k) {
+      p[k] = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
+    }
+    out.append(buf.data(), p + d);
+    return;
+  }
   auto res = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed);
   out.append(buf.data(), res.ptr);
 }

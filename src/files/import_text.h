@@ -11,22 +11,42 @@
 #include "files/column_text.h"
 #include "files/file_context.h"
 #include "model/supermath.h"
+#include "platform/file_io.h"
 
 namespace tarv {
+
+// The work file "tmp.tmp" of an open, written while the column text is made:
+// opened at the first piece, written over in place (ScratchFileWriter).
+class WorkFileSink {
+ public:
+  explicit WorkFileSink(std::filesystem::path file) : file_(std::move(file)) {}
+  void Write(std::string_view piece);
+  // The file whole; Failed with the message to show when it could not be written.
+  ReadResult Finish(std::string_view rest);
+
+ private:
+  std::filesystem::path file_;
+  std::optional<ScratchFileWriter> writer_;
+};
 
 // A converted file: the column text and, when the file gave two or more window
 // times, the IP windows that replace the survey's with the data.
 struct ImportedText {
+  // The whole text; with a work file, what of it has not gone there yet.
   std::string columnText;
   std::optional<arofcomplexM> ipWindows;
   // The records of the text as the column-text reader takes them, built by
   // ColumnTextWriter; without them the text is parsed.
   std::optional<ColumnRecords> records;
+  // Where ColumnTextWriter puts the text piece by piece as it goes; none: it is kept
+  // whole in columnText.
+  WorkFileSink* workFile = nullptr;
 };
 
-// Writes the column text as "tmp.tmp" in the work folder and loads it into the
-// draft with its IP windows, from its words where it has them. On failure the draft
-// is dropped by the caller, so the windows change only together with the data.
+// Writes the column text as "tmp.tmp" in the work folder (or what is left of it to
+// its work file) and loads it into the draft with its IP windows, from its records
+// where it has them. On failure the draft is dropped by the caller, so the windows
+// change only together with the data.
 ReadResult LoadImportedText(ReaderCall& call, const ImportedText& imported);
 
 // Writes the column text of an importer into out.columnText and, line by line, the
@@ -61,6 +81,7 @@ class ColumnTextWriter {
 
   std::string& text_;
   ColumnRecords& records_;
+  WorkFileSink* workFile_;
   std::vector<double> line_;  // values of the words of the line being written
   std::size_t lineStart_ = 0;
   std::size_t lastWordEnd_ = 0;

@@ -241,4 +241,43 @@ Status AtomicFileWriter::Commit() {
   return status_;
 }
 
+ScratchFileWriter::ScratchFileWriter(const fs::path& path) : path_(path) {
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd_ < 0) Fail("Cannot create file " + path_.string(), errno);
+}
+
+ScratchFileWriter::~ScratchFileWriter() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void ScratchFileWriter::Fail(const std::string& what, int error) {
+  if (status_.ok()) status_ = ErrorWith(what, error);
+}
+
+void ScratchFileWriter::Write(std::string_view bytes) {
+  if (!ok()) return;
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd_, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail("Cannot write file " + path_.string(), errno);
+      return;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+    written_ += static_cast<std::uint64_t>(n);
+  }
+}
+
+Status ScratchFileWriter::Commit() {
+  if (ok() && ::ftruncate(fd_, static_cast<off_t>(written_)) != 0) {
+    Fail("Cannot write file " + path_.string(), errno);
+  }
+  if (fd_ >= 0 && ::close(fd_) != 0) Fail("Cannot write file " + path_.string(), errno);
+  fd_ = -1;
+  return status_;
+}
+
 }  // namespace tarv

@@ -8,6 +8,7 @@
 // The temporary file is ".tarv-save-<tag of the target's name>-<6 characters>" in
 // the target's folder, whatever the length of the target's name. A crash leaves it
 // behind; the next save of the same target removes it.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -53,6 +54,32 @@ class AtomicFileWriter {
   Durability durability_;
   int fd_ = -1;
   bool committed_ = false;
+  Status status_ = Status::Ok();
+};
+
+// Writes a scratch file of the program's own in place, piece by piece: the pages the
+// file already has in the system's cache are written over instead of being thrown
+// away and allocated again, which for a file of tens of megabytes costs more than
+// the writing itself. Not atomic and not synced: a failed write leaves a broken
+// scratch file, which only the program reads (or no one).
+class ScratchFileWriter {
+ public:
+  explicit ScratchFileWriter(const std::filesystem::path& path);
+  ~ScratchFileWriter();
+  ScratchFileWriter(const ScratchFileWriter&) = delete;
+  ScratchFileWriter& operator=(const ScratchFileWriter&) = delete;
+
+  bool ok() const { return status_.ok(); }
+  void Write(std::string_view bytes);
+  // Cuts the file to what was written and closes it.
+  [[nodiscard]] Status Commit();
+
+ private:
+  void Fail(const std::string& what, int error);
+
+  std::filesystem::path path_;
+  int fd_ = -1;
+  std::uint64_t written_ = 0;
   Status status_ = Status::Ok();
 };
 

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "files/csv_import.h"
 #include "files/instrument_text_import.h"
 #include "files/res2dinv_import.h"
 #include "files_fixture.h"
+#include "support/number_reference.h"
 #include "support/same_draft.h"
 #include "support/test_data.h"
 
@@ -96,6 +102,25 @@ TEST_F(ImportedRecords, TrailingBlanksAsTheReaderSplitsThem) {
     }
     ExpectSameAsText(text);
     EXPECT_EQ(rows, blanks >= 2 ? 3u : 1u);
+  }
+}
+
+// Positions are written as to_chars writes the shortest text that reads back as
+// them: on grids of halves, quarters, tenths and thousandths, and for any value.
+TEST(ExactPosition, SameAsToChars) {
+  std::vector<double> values = {0.5, -0.5, 1.25, 0.1, 0.3, 1e-5, 123456.789, 4503599627370495.5,
+                                1e300, -0.0, 2.675, 1.005};
+  std::mt19937_64 rng(19);
+  for (int i = 0; i < 100000; ++i) {
+    const double k = static_cast<double>(static_cast<std::int64_t>(rng() % 2000001) - 1000000);
+    values.push_back(k / (1 << (rng() % 5)));
+    values.push_back(k / std::pow(10.0, static_cast<double>(rng() % 5)));
+    values.push_back(std::bit_cast<double>(rng()));
+  }
+  for (double v : values) {
+    std::string text;
+    AppendExactPosition(text, v);
+    ASSERT_EQ(text, testing::ReferenceExactPosition(v)) << v;
   }
 }
 

@@ -56,6 +56,24 @@ TEST_F(FileIoTest, WritesAndReplaces) {
   }
 }
 
+// A scratch file is written over in place: a longer old file is cut to what was
+// written, a missing one is made, and a folder that does not exist is a failure.
+TEST_F(FileIoTest, ScratchFilesAreRewrittenInPlace) {
+  fs::path target = dir_ / "tmp.tmp";
+  for (std::string_view text : {std::string_view("a long first text\r\n"), std::string_view("short")}) {
+    ScratchFileWriter w(target);
+    w.Write(text.substr(0, 2));
+    w.Write(text.substr(2));
+    ASSERT_TRUE(w.Commit().ok());
+    EXPECT_EQ(Read(target), text);
+  }
+  EXPECT_EQ(FilesIn(), 1);
+  ScratchFileWriter nowhere(dir_ / "missing" / "tmp.tmp");
+  nowhere.Write("x");
+  EXPECT_FALSE(nowhere.ok());
+  EXPECT_FALSE(nowhere.Commit().ok());
+}
+
 TEST_F(FileIoTest, AbandonedWriteKeepsTheOldFile) {
   fs::path target = dir_ / "keep.txt";
   ASSERT_TRUE(WriteFileAtomic(target, "old").ok());

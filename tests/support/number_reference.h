@@ -124,4 +124,16 @@ inline std::string ReferenceFloatDigits(double value, int digits, int mode) {
   return buf;
 }
 
+// A position as the shortest text that reads back as it (to_chars), whole numbers
+// without a point, "*" when absent.
+inline std::string ReferenceExactPosition(double v) {
+  if (v == MissingValue || !std::isfinite(v)) return "*";
+  if (v == std::trunc(v)) {
+    if (auto i = RoundToInt64(v)) return std::to_string(*i);
+  }
+  std::array<char, 512> buf;
+  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed);
+  return std::string(buf.data(), res.ptr);
+}
+
 }  // namespace tarv::testing
