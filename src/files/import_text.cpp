@@ -78,45 +78,40 @@ void ColumnTextWriter::EndWord(double value) {
   lastWordEnd_ = text_.size();
 }
 
-// The value of the long real just written at `start`: its fifteen digits times a
-// power of ten, worked out as the number parser works it out where the power is
-// exact, and parsed elsewhere.
-void ColumnTextWriter::EndLongReal(std::size_t start) {
-  const std::string_view t = std::string_view(text_).substr(start);
-  if (t.size() != kLongRealWidth) {
-    EndWord(MissingValue);  // "*"
+// The value a long real reads back as: its fifteen digits times a power of ten,
+// worked out as the number parser works it out where the power is exact; parsed
+// from the text written at `start` otherwise.
+void ColumnTextWriter::EndLongReal(double v, std::size_t start) {
+  std::uint64_t digits = 0;
+  int exponent = 0;
+  if (!AppendLongReal(text_, v, digits, exponent)) {
+    EndWord(StrToFloatChecked(std::string_view(text_).substr(start)));
     return;
   }
-  std::uint64_t digits = static_cast<std::uint64_t>(t[1] - '0');
-  for (std::size_t k = 3; k <= 16; ++k) digits = digits * 10 + static_cast<std::uint64_t>(t[k] - '0');
-  int exponent = 0;
-  for (std::size_t k = 19; k <= 22; ++k) exponent = exponent * 10 + (t[k] - '0');
-  if (t[18] == '-') exponent = -exponent;
   const int power = exponent - 14;
   constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   if (power < -22 || power > 22) {
-    EndWord(StrToFloatChecked(t));
+    EndWord(StrToFloatChecked(std::string_view(text_).substr(start)));
     return;
   }
   // Fifteen digits are below 2^53 and the power is exact: one rounding, the one
   // the parser makes.
   const double d = static_cast<double>(digits);
-  const double v = power >= 0 ? d * kExact[power] : d / kExact[-power];
-  EndWord(t[0] == '-' ? -v : v);
+  const double value = power >= 0 ? d * kExact[power] : d / kExact[-power];
+  EndWord(v < 0 ? -value : value);
 }
 
-void ColumnTextWriter::LongReal(double v) {
-  const std::size_t start = text_.size();
-  AppendLongReal(text_, v);
-  EndLongReal(start);
-}
+void ColumnTextWriter::LongReal(double v) { EndLongReal(v, text_.size()); }
 
 void ColumnTextWriter::ValueOrAbsent(double v) {
-  const std::size_t start = text_.size();
-  AppendValueOrAbsent(text_, v);
-  EndLongReal(start);
+  if (v == MissingValue) {
+    text_ += '*';  // AppendValueOrAbsent
+    EndWord(MissingValue);
+    return;
+  }
+  EndLongReal(v, text_.size());
 }
 
 void ColumnTextWriter::Position(double v) {

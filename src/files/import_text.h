@@ -77,7 +77,7 @@ class ColumnTextWriter {
 
  private:
   void EndWord(double value);
-  void EndLongReal(std::size_t start);
+  void EndLongReal(double v, std::size_t start);
 
   std::string& text_;
   ColumnRecords& records_;

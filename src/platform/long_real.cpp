@@ -49,12 +49,15 @@ void WritePairs(std::uint64_t v, char* out, int count) {
   }
 }
 
-// The long real of a finite v from its 15 digits worked out exactly in integers;
-// false where that arithmetic does not reach (to_chars then writes it).
-bool WriteFromDigits(double v, char* out) {
+// The long real of a finite v from its 15 digits worked out exactly in integers,
+// which go to `digits` and `exponent`; false where that arithmetic does not reach
+// (to_chars then writes it).
+bool WriteFromDigits(double v, char* out, std::uint64_t& digits, int& exponent) {
   if (v == 0) {
     static constexpr char kZero[] = " 0.00000000000000E+0000";
     std::copy(kZero, kZero + kLongRealWidth, out);
+    digits = 0;
+    exponent = 0;
     return true;
   }
   // floor(log10 |v|) from the binary exponent (78913 / 2^18 is just below log10 2),
@@ -62,12 +65,11 @@ bool WriteFromDigits(double v, char* out) {
   // rounding of that power may still leave.
   const double a = std::fabs(v);
   const auto biased = static_cast<int>((std::bit_cast<std::uint64_t>(v) >> 52) & 0x7FF);
-  int exponent = ((std::max(biased, 1) - 1023) * 78913) >> 18;
+  exponent = ((std::max(biased, 1) - 1023) * 78913) >> 18;
   if (exponent + 1 >= kGuessLow && exponent + 1 <= 30 &&
       a >= PowersOfTen()[static_cast<std::size_t>(exponent + 1 - kGuessLow)]) {
     ++exponent;
   }
-  std::uint64_t digits = 0;
   for (int tries = 0;; ++tries) {
     if (tries == 3) return false;
     const std::optional<std::uint64_t> q = ScaledHalfEven(v, 14 - exponent);
@@ -111,13 +113,29 @@ bool WriteFromDigits(double v, char* out) {
 
 }  // namespace
 
+bool AppendLongReal(std::string& out, double v, std::uint64_t& digits, int& exponent) {
+  if (!std::isfinite(v)) {
+    out.push_back('*');
+    return false;
+  }
+  char fast[kLongRealWidth];
+  if (WriteFromDigits(v, fast, digits, exponent)) {
+    out.append(fast, kLongRealWidth);
+    return true;
+  }
+  AppendLongReal(out, v);
+  return false;
+}
+
 void AppendLongReal(std::string& out, double v) {
   if (!std::isfinite(v)) {
     out.push_back('*');
     return;
   }
   char fast[kLongRealWidth];
-  if (WriteFromDigits(v, fast)) {
+  std::uint64_t fifteen = 0;
+  int first = 0;
+  if (WriteFromDigits(v, fast, fifteen, first)) {
     out.append(fast, kLongRealWidth);
     return;
   }
