@@ -286,7 +286,9 @@ ReadResult ConvertAbemText(std::string_view bytes, const std::filesystem::path& 
   while (reader.Next(line)) {
     // Both lines sought hold a "(" or a "_", which no case mapping makes: the lines
     // of another kind of file are passed over without being lowered.
-    if (line.find_first_of("(_") == std::string_view::npos) continue;
+    if (line.find('(') == std::string_view::npos && line.find('_') == std::string_view::npos) {
+      continue;
+    }
     std::string lower = LowerCase1251(line);
     if (lower.find("ip_windowseclist") != std::string::npos) SplitFloats(lower, 0, times);
     if (lower.find("a(x)") != std::string::npos && lower.find("m(x)") != std::string::npos) {
