@@ -364,8 +364,17 @@ double SortElectrodeLabel(double index, std::span<const elecrec> electrodes) {
   return electrodes[static_cast<std::size_t>(*i)].label;
 }
 
-// Applies the order in place: row k of the result is row p[k] of the input.
+// Asks for every cache line of a row before it is read.
+void PrefetchRow(const MeasurementRow& row) {
+  const char* bytes = reinterpret_cast<const char*>(row.values().data());
+  for (std::size_t b = 0; b < sizeof(double) * kRowColumns; b += 64) __builtin_prefetch(bytes + b);
+}
+
+// Applies the order in place: row k of the result is row p[k] of the input. The
+// cycles of the order visit rows all over a table of tens of megabytes, so the
+// rows a few steps ahead are asked for while the current one is copied.
 void ApplyPermutation(MeasurementTable& rows, const Perm& p) {
+  constexpr int kAhead = 4;
   std::vector<bool> done(rows.size(), false);
   for (std::size_t start = 0; start < rows.size(); ++start) {
     if (done[start] || p[start] == start) {
@@ -374,7 +383,16 @@ void ApplyPermutation(MeasurementTable& rows, const Perm& p) {
     }
     MeasurementRow held = std::move(rows[start]);
     std::size_t k = start;
+    std::size_t ahead = p[k];
+    for (int i = 0; i < kAhead && ahead != start; ++i) {
+      PrefetchRow(rows[ahead]);
+      ahead = p[ahead];
+    }
     while (p[k] != start) {
+      if (ahead != start) {
+        PrefetchRow(rows[ahead]);
+        ahead = p[ahead];
+      }
       rows[k] = std::move(rows[p[k]]);
       done[k] = true;
       k = p[k];
@@ -390,6 +408,7 @@ SortOutcome SortProtocol(MeasurementTable& rows, std::span<const elecrec> electr
   const std::size_t count = rows.size();
   if (count > UINT32_MAX) throw std::length_error("Protocol too long to sort");
   std::vector<Key> keys(count);
+  std::vector<std::uint32_t> notCanonical;  // rows NormalizeRow changes
   for (std::size_t r = 0; r < count; ++r) {
     const MeasurementRow& row = rows[r];
     Key& k = keys[r];
@@ -397,6 +416,7 @@ SortOutcome SortProtocol(MeasurementTable& rows, std::span<const elecrec> electr
     k.b = row[col::B];
     k.m = row[col::M];
     k.n = row[col::N];
+    if (!IsCanonical(row)) notCanonical.push_back(static_cast<std::uint32_t>(r));
     if (k.a > k.b) std::swap(k.a, k.b);  // as NormalizeRow does
     if (k.m > k.n) std::swap(k.m, k.n);
     k.absK = std::fabs(row[col::K]);
@@ -458,12 +478,8 @@ SortOutcome SortProtocol(MeasurementTable& rows, std::span<const elecrec> electr
   }
 
   SortOutcome outcome;
-  for (auto& row : rows) {
-    if (!IsCanonical(row)) {
-      NormalizeRow(row);
-      outcome.normalised = true;
-    }
-  }
+  for (std::uint32_t r : notCanonical) NormalizeRow(rows[r]);
+  outcome.normalised = !notCanonical.empty();
   for (std::size_t r = 0; r < count; ++r) {
     if (p[r] != r) outcome.reordered = true;
   }
