@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string_view>
 
 #include "files/project_file.h"
+#include "model/cable.h"
 #include "model/number_text.h"
 #include "platform/text_lines.h"
 
@@ -31,7 +33,16 @@ void OpenSurvey(tarv::SurveyModel& model) {
 // in column j, the rest absent.
 void RowsAsSplit(std::string_view bytes) {
   tarv::ProjectFileData data;
-  if (!tarv::ParseProjectFile(bytes, tarv::ProjectPart::Whole, "fuzz.qkp", data)) return;
+  // Every part reads rows alike; the whole project leaves the second data set out.
+  if (!tarv::ParseProjectFile(bytes, tarv::ProjectPart::SecondSet, "fuzz.qkp", data)) return;
+  // Rows said to need no check of their indices pass it.
+  if (data.plainRowIndices) {
+    try {
+      tarv::CheckElectrodeIndices(data.rows, {}, data.electrodes.size());
+    } catch (const std::out_of_range&) {
+      std::abort();
+    }
+  }
   tarv::LineReader lines(bytes);
   std::string_view line;
   tarv::arofstrM words;

@@ -178,10 +178,23 @@ class ProjectParser {
         std::min(n, static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n')) + 1);
     out.rows.reserve(room);
     out.rowLines.reserve(room);
+    // Each row is checked and completed while it is at hand, not in passes over the
+    // whole table afterwards.
+    const auto electrodes = static_cast<double>(out.electrodes.size());
+    out.plainRowIndices = true;
     for (std::size_t i = 0; i < n; ++i) {
       if (!Next(line)) return Ended();
-      if (!RowValues(line, out.rows.emplace_back())) {
-        return Error(reader_.LineNumber(), FileText::LongRowLine);
+      MeasurementRow& row = out.rows.emplace_back();
+      if (!RowValues(line, row)) return Error(reader_.LineNumber(), FileText::LongRowLine);
+      for (int c = col::A; c <= col::N; ++c) {
+        const double e = row[c];
+        if (!(e == -1 || (e >= 0 && e < electrodes && e == RoundHalfEven(e)))) {
+          out.plainRowIndices = false;
+        }
+      }
+      if (part == ProjectPart::Whole) {
+        row[col::UI2] = MissingValue;
+        row[col::Eta2] = MissingValue;
       }
       out.rowLines.push_back(reader_.LineNumber());
     }
@@ -376,12 +389,10 @@ ReadResult LoadProjectText(ReaderCall& call, std::string_view bytes) {
     return ReadResult::Failed(FileProblem(FileText::CannotRead, call.file, data.hasWindows ? 2 : 1,
                                           FileText::HeaderNumbers));
   }
-  for (MeasurementRow& row : data.rows) {
-    row[col::UI2] = MissingValue;
-    row[col::Eta2] = MissingValue;
-  }
   try {
-    CheckElectrodeIndices(data.rows, data.profiles, data.electrodes.size());
+    // Rows whose indices the reader found plain need no check.
+    CheckElectrodeIndices(data.plainRowIndices ? MeasurementTable() : data.rows, data.profiles,
+                          data.electrodes.size());
   } catch (const std::out_of_range& e) {
     return ReadResult::Failed(SurveyProblem(call.file, e));
   }
