@@ -18,6 +18,7 @@
 #include "model/relief.h"
 #include "model/value_lists.h"
 #include "platform/cp1251.h"
+#include "platform/first_seen_index.h"
 #include "platform/text_lines.h"
 #include "processing/remeasure.h"
 
@@ -385,55 +386,15 @@ struct Position {
   bool operator==(const Position& o) const { return x == o.x && y == o.y && z == o.z; }
 };
 
-// The electrode positions met so far with their indices, in a table of open
-// addressing: a position equal (==) to one met gives its index, so -0 finds 0 and a
-// NaN finds nothing, as with any map keyed on exact values.
-class PositionIndex {
- public:
-  PositionIndex() : slots_(kFirstSize, kEmpty) {}
-
-  // The index of the position equal to p, or `next` when there is none (p is then
-  // added with it); true when added.
-  std::pair<std::int32_t, bool> Insert(const Position& p, std::int32_t next) {
-    std::size_t i = Hash(p) & (slots_.size() - 1);
-    for (;; i = (i + 1) & (slots_.size() - 1)) {
-      const std::int32_t e = slots_[i];
-      if (e == kEmpty) break;
-      if (positions_[static_cast<std::size_t>(e)].first == p) {
-        return {positions_[static_cast<std::size_t>(e)].second, false};
-      }
-    }
-    slots_[i] = static_cast<std::int32_t>(positions_.size());
-    positions_.push_back({p, next});
-    if (2 * positions_.size() > slots_.size()) Grow();
-    return {next, true};
-  }
-
- private:
-  static constexpr std::size_t kFirstSize = 1024;
-  static constexpr std::int32_t kEmpty = -1;
-
-  static std::size_t Hash(const Position& p) {
-    // -0 and 0 are the same position.
+// -0 and 0 are the same position.
+struct PositionHash {
+  std::size_t operator()(const Position& p) const {
     std::uint64_t h = std::bit_cast<std::uint64_t>(p.x + 0.0);
     h = (h ^ (h >> 29)) * 0xBF58476D1CE4E5B9u ^ std::bit_cast<std::uint64_t>(p.y + 0.0);
     h = (h ^ (h >> 31)) * 0x94D049BB133111EBu ^ std::bit_cast<std::uint64_t>(p.z + 0.0);
     h = (h ^ (h >> 32)) * 0xBF58476D1CE4E5B9u;
     return static_cast<std::size_t>(h ^ (h >> 29));
   }
-
-  void Grow() {
-    std::vector<std::int32_t> bigger(2 * slots_.size(), kEmpty);
-    for (std::size_t k = 0; k < positions_.size(); ++k) {
-      std::size_t i = Hash(positions_[k].first) & (bigger.size() - 1);
-      while (bigger[i] != kEmpty) i = (i + 1) & (bigger.size() - 1);
-      bigger[i] = static_cast<std::int32_t>(k);
-    }
-    slots_.swap(bigger);
-  }
-
-  std::vector<std::int32_t> slots_;
-  std::vector<std::pair<Position, std::int32_t>> positions_;
 };
 
 // Every electrode that is A, B, M or N of a row of profile p, once each and in
@@ -496,7 +457,7 @@ void Build(ReaderCall& call, const ColumnData& data, const ColumnTextOptions& op
   // Distinct electrode positions in order of appearance, then sorted by z, y, x; y
   // and z are 0 where x is given without them.
   bool poleSources = false;
-  PositionIndex made;
+  FirstSeenIndex<Position, PositionHash> made;
   elecarray electrodes;
   std::vector<std::array<std::int32_t, 4>> recordElectrodes(n);
   auto orZero = [](double v) { return v == MissingValue ? 0.0 : v; };
@@ -513,7 +474,7 @@ void Build(ReaderCall& call, const ColumnData& data, const ColumnTextOptions& op
         continue;
       }
       const Position p{px, orZero(data.Field(r, x + 1)), orZero(data.Field(r, x + 2))};
-      const auto [index, added] = made.Insert(p, static_cast<std::int32_t>(electrodes.size()));
+      const auto [index, added] = made.Insert(p);
       if (added) {
         elecrec e;
         e.x = p.x;
