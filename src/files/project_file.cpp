@@ -280,9 +280,13 @@ PairKey MakePairKey(double xa, double xb, double xm, double xn) {
 
 }  // namespace
 
-std::string FormatProjectFile(const SurveyModel& model, const ProjectHeader& header) {
-  std::string out;
-  out.reserve(256 + model.Electrodes.size() * 400 + model.Measurements.size() * 560);
+namespace {
+
+// The text of the project file into `out`, handed to `flush` whenever it has grown
+// past a piece (and `out` is then emptied).
+template <typename Flush>
+void FormatProject(const SurveyModel& model, const ProjectHeader& header, std::string& out,
+                   std::size_t piece, Flush flush) {
   if (!model.IPWindows.empty()) {
     out += "tconf ";
     for (const ComplexValue& w : model.IPWindows) {
@@ -337,13 +341,37 @@ std::string FormatProjectFile(const SurveyModel& model, const ProjectHeader& hea
 
   out += std::to_string(model.Measurements.size());
   out += "\r\n";
+  // A row is put together in a buffer of room for its longest values and added at
+  // once; the rare longer value goes through the string form.
+  std::array<char, kRowColumns * (kFloatDigitsRoom + 1) + 2> line;
   for (const MeasurementRow& row : model.Measurements) {
+    char* p = line.data();
     for (int c = 0; c < kRowColumns; ++c) {
-      if (c > 0) out += ' ';
-      AppendFloatDigits(out, row[c], 3, 1);
+      if (c > 0) *p++ = ' ';
+      char* end = WriteFloatDigits(p, row.values()[static_cast<std::size_t>(c)], 3, 1);
+      if (end == nullptr) {
+        out.append(line.data(), static_cast<std::size_t>(p - line.data()));
+        AppendFloatDigits(out, row.values()[static_cast<std::size_t>(c)], 3, 1);
+        p = line.data();
+      } else {
+        p = end;
+      }
     }
-    out += "\r\n";
+    *p++ = '\r';
+    *p++ = '\n';
+    out.append(line.data(), static_cast<std::size_t>(p - line.data()));
+    if (out.size() >= piece) flush(out);
   }
+}
+
+// Pieces of the text as the writer takes them: small enough to stay in the cache.
+constexpr std::size_t kWritePiece = 1 << 20;
+
+}  // namespace
+
+std::string FormatProjectFile(const SurveyModel& model, const ProjectHeader& header) {
+  std::string out;
+  FormatProject(model, header, out, static_cast<std::size_t>(-1), [](std::string&) {});
   return out;
 }
 
@@ -360,7 +388,16 @@ FileCommandResult SaveProject(const std::filesystem::path& file, const SurveyMod
   target.replace_extension(".qkp");
   const ProjectHeader header{controls.switchMode.Mode(), controls.frequencyIndex,
                              controls.surveyType};
-  const Status s = WriteFileAtomic(target, FormatProjectFile(model, header));
+  // Written a piece at a time: the text of a large survey is never held whole.
+  AtomicFileWriter writer(target);
+  std::string piece;
+  piece.reserve(kWritePiece + kRowColumns * (kFloatDigitsRoom + 1) + 2);
+  FormatProject(model, header, piece, kWritePiece, [&](std::string& text) {
+    writer.Write(text);
+    text.clear();
+  });
+  writer.Write(piece);
+  const Status s = writer.Commit();
   if (!s) {
     result.message =
         FileTextFor(FileText::CannotWrite) + target.filename().string() + ": " + s.message();

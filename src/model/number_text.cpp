@@ -166,18 +166,15 @@ double StrToFloatChecked(std::string_view text, bool inclusive, double low, doub
   return v;
 }
 
-void AppendFloatDigits(std::string& out, double value, int digits, int mode) {
+char* WriteFloatDigits(char* out, double value, int digits, int mode) {
   if (value == MissingValue || !std::isfinite(value)) {
-    out.push_back('*');
-    return;
+    *out = '*';
+    return out + 1;
   }
-  if (value == std::trunc(value)) {
-    if (auto i = RoundToInt64(value)) {
-      char buf[24];
-      auto res = std::to_chars(buf, buf + sizeof buf, *i);
-      out.append(buf, res.ptr);
-      return;
-    }
+  // Whole values within the 64-bit range: as integers.
+  if (RoundHalfEven(value) == value && value >= -9223372036854775808.0 &&
+      value < 9223372036854775808.0) {
+    return std::to_chars(out, out + kFloatDigitsRoom, static_cast<std::int64_t>(value)).ptr;
   }
   int decimals = digits;
   if (mode == 1) {
@@ -186,28 +183,39 @@ void AppendFloatDigits(std::string& out, double value, int digits, int mode) {
   }
   if (decimals < 0) decimals = 0;
   // The decimals worked out in integers where they reach; to_chars elsewhere.
-  if (decimals <= 22) {
-    if (const std::optional<std::uint64_t> scaled = ScaledHalfEven(value, decimals)) {
-      if (value < 0) out.push_back('-');
-      char buf[24];
-      // The result is below 10^19: with more decimals than that its whole part is 0.
-      std::uint64_t unit = 1;
-      for (int k = 0; k < decimals && k < 19; ++k) unit *= 10;
-      const std::uint64_t wholePart = decimals > 19 ? 0 : *scaled / unit;
-      const auto whole = std::to_chars(buf, buf + sizeof buf, wholePart);
-      out.append(buf, whole.ptr);
-      if (decimals > 0) {
-        std::uint64_t fraction = decimals > 19 ? *scaled : *scaled % unit;
-        for (int k = decimals; k > 0; --k) {
-          buf[k] = static_cast<char>('0' + fraction % 10);
-          fraction /= 10;
-        }
-        buf[0] = '.';
-        out.append(buf, static_cast<std::size_t>(decimals) + 1);
-      }
-      return;
+  if (decimals > 22) return nullptr;
+  const std::optional<std::uint64_t> scaled = ScaledHalfEven(value, decimals);
+  if (!scaled) return nullptr;
+  if (value < 0) *out++ = '-';
+  // The result is below 10^19: with more decimals than that its whole part is 0.
+  std::uint64_t unit = 1;
+  for (int k = 0; k < decimals && k < 19; ++k) unit *= 10;
+  const std::uint64_t wholePart = decimals > 19 ? 0 : *scaled / unit;
+  out = std::to_chars(out, out + 20, wholePart).ptr;
+  if (decimals > 0) {
+    std::uint64_t fraction = decimals > 19 ? *scaled : *scaled % unit;
+    for (int k = decimals; k > 0; --k) {
+      out[k] = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
     }
+    out[0] = '.';
+    out += decimals + 1;
   }
+  return out;
+}
+
+void AppendFloatDigits(std::string& out, double value, int digits, int mode) {
+  char fast[kFloatDigitsRoom];
+  if (char* end = WriteFloatDigits(fast, value, digits, mode)) {
+    out.append(fast, static_cast<std::size_t>(end - fast));
+    return;
+  }
+  int decimals = digits;
+  if (mode == 1) {
+    double a = std::fabs(value);
+    decimals += a >= 1.0 ? 1 : static_cast<int>(std::ceil(-std::log10(a)));
+  }
+  if (decimals < 0) decimals = 0;
   std::array<char, 400> small;
   std::string big;
   const std::size_t need = 320 + static_cast<std::size_t>(decimals);
@@ -217,7 +225,7 @@ void AppendFloatDigits(std::string& out, double value, int digits, int mode) {
     buf = big.data();
   }
   auto res = std::to_chars(buf, buf + need, value, std::chars_format::fixed, decimals);
-  out.append(buf, res.ptr);
+  out.append(buf, static_cast<std::size_t>(res.ptr - buf));
 }
 
 std::string FloatToStrDigits(double value, int digits, int mode) {

@@ -24,6 +24,12 @@ bool ParseNumber(std::string_view text, double& value);
 // reach the first significant digit plus `digits` (mode 1).
 std::string FloatToStrDigits(double value, int digits, int mode);
 void AppendFloatDigits(std::string& out, double value, int digits, int mode);
+// The text of FloatToStrDigits written at `out`, which has room for
+// kFloatDigitsRoom characters; returns its end, or nullptr, with nothing written
+// that counts, for the rare values whose text is longer (AppendFloatDigits writes
+// those). For writers of large tables that fill a line at a time.
+inline constexpr std::size_t kFloatDigitsRoom = 48;
+char* WriteFloatDigits(char* out, double value, int digits, int mode);
 
 std::string FloatArrayToStr(std::span<const double> values, std::string_view prefix, int digits,
                             int mode);
