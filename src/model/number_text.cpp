@@ -166,6 +166,23 @@ double StrToFloatChecked(std::string_view text, bool inclusive, double low, doub
   return v;
 }
 
+// ceil(-log10(a)) for 0 < a < 1: from the powers of ten around a where it lies
+// clearly between two of them, and from log10 itself near one, where the rounding
+// of log10 decides the count.
+int DecimalsBelowOne(double a) {
+  static constexpr double kTenths[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                       1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+                                       1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
+  constexpr int kLast = 22;
+  constexpr double kBand = 1e-12;  // relative: log10 errs by far less than this moves it
+  int k = 1;
+  while (k <= kLast && a < kTenths[k]) ++k;
+  if (k <= kLast && a - kTenths[k] > kTenths[k] * kBand && kTenths[k - 1] - a > kTenths[k - 1] * kBand) {
+    return k;
+  }
+  return static_cast<int>(std::ceil(-std::log10(a)));
+}
+
 char* WriteFloatDigits(char* out, double value, int digits, int mode) {
   if (value == MissingValue || !std::isfinite(value)) {
     *out = '*';
@@ -179,7 +196,7 @@ char* WriteFloatDigits(char* out, double value, int digits, int mode) {
   int decimals = digits;
   if (mode == 1) {
     double a = std::fabs(value);
-    decimals += a >= 1.0 ? 1 : static_cast<int>(std::ceil(-std::log10(a)));
+    decimals += a >= 1.0 ? 1 : DecimalsBelowOne(a);
   }
   if (decimals < 0) decimals = 0;
   // The decimals worked out in integers where they reach; to_chars elsewhere.
@@ -213,7 +230,7 @@ void AppendFloatDigits(std::string& out, double value, int digits, int mode) {
   int decimals = digits;
   if (mode == 1) {
     double a = std::fabs(value);
-    decimals += a >= 1.0 ? 1 : static_cast<int>(std::ceil(-std::log10(a)));
+    decimals += a >= 1.0 ? 1 : DecimalsBelowOne(a);
   }
   if (decimals < 0) decimals = 0;
   std::array<char, 400> small;

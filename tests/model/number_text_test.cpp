@@ -145,6 +145,15 @@ TEST(NumberForms, SameAsToChars) {
                                 1.7976931348623157e308, 123456789.0, MissingValue + 0.5};
   std::mt19937_64 rng(13);
   std::uniform_real_distribution<double> mantissa(1, 10);
+  // Around every power of ten below 1, where the count of leading zeros changes.
+  for (int k = 1; k <= 25; ++k) {
+    double v = std::pow(10.0, -k);
+    for (int step = 0; step < 64; ++step) v = std::nextafter(v, 0.0);
+    for (int step = 0; step < 128; ++step, v = std::nextafter(v, 1.0)) values.push_back(v);
+    for (double f : {1 - 1e-12, 1 - 1e-11, 1 + 1e-12, 1 + 1e-11, 1 - 3e-13, 1 + 3e-13}) {
+      values.push_back(std::pow(10.0, -k) * f);
+    }
+  }
   for (int i = 0; i < 40000; ++i) {
     values.push_back(mantissa(rng) * std::pow(10.0, static_cast<int>(rng() % 60) - 30));
     // Few binary digits: decimal ties in the digits written.
