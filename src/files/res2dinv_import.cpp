@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <map>
 #include <cmath>
 #include <numbers>
@@ -11,6 +13,7 @@
 #include "files/file_texts.h"
 #include "model/number_text.h"
 #include "platform/cp1251.h"
+#include "platform/first_seen_index.h"
 #include "platform/long_real.h"
 #include "platform/rounding.h"
 #include "platform/text_lines.h"
@@ -130,6 +133,9 @@ class Cursor {
 class ElectrodePoints {
  public:
   void Offer(double x, double z) {
+    // A point offered before is within the tolerance of a listed one (itself, or the
+    // one that kept it out), and a file offers the same few points again and again.
+    if (!offered_.Insert({x, z}).second) return;
     for (auto it = byX_.lower_bound(x - kPointTolerance);
          it != byX_.end() && it->first <= x + kPointTolerance; ++it) {
       if (std::fabs(it->first - x) + std::fabs(it->second - z) < kPointTolerance) return;
@@ -141,8 +147,19 @@ class ElectrodePoints {
   const arofcomplexM& Points() const { return points_; }
 
  private:
+  struct PointHash {
+    std::size_t operator()(const std::pair<double, double>& p) const {
+      // -0 and 0 are one point.
+      std::uint64_t h = std::bit_cast<std::uint64_t>(p.first + 0.0);
+      h = (h ^ (h >> 29)) * 0xBF58476D1CE4E5B9u ^ std::bit_cast<std::uint64_t>(p.second + 0.0);
+      h = (h ^ (h >> 32)) * 0x94D049BB133111EBu;
+      return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+  };
+
   arofcomplexM points_;
   std::multimap<double, double> byX_;
+  FirstSeenIndex<std::pair<double, double>, PointHash> offered_;
 };
 
 // The numbers of a line whose commas (all, or the first) separate like blanks;
