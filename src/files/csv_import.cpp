@@ -108,8 +108,8 @@ bool ConvertCsv(std::string_view bytes, ImportedText& out) {
 }
 
 ReadResult ImportCsv(ReaderCall& call) {
-  std::string bytes;
-  if (Status s = ReadInputFile(call.file, bytes); !s) return ReadResult::Failed(s.message());
+  std::string_view bytes;
+  if (Status s = ReadCallFile(call, bytes); !s) return ReadResult::Failed(s.message());
   WorkFileSink workFile(call.settings.workFolder / "tmp.tmp");
   ImportedText text;
   text.workFile = &workFile;

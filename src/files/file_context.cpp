@@ -78,6 +78,16 @@ Status ReadInputFile(const std::filesystem::path& file, std::string& bytes) {
   return s;
 }
 
+Status ReadCallFile(ReaderCall& call, std::string_view& text) {
+  if (!call.text) {
+    std::string bytes;
+    if (Status s = ReadInputFile(call.file, bytes); !s) return s;
+    call.text = std::move(bytes);
+  }
+  text = *call.text;
+  return Status::Ok();
+}
+
 Status TakeTextBytes(std::string_view& bytes, const std::filesystem::path& file) {
   if (!TakeTextStart(bytes)) {
     return Status::Error(FileProblem(FileText::CannotRead, file, 0, FileText::Utf16Text));

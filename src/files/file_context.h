@@ -113,7 +113,14 @@ struct ReaderCall {
   Prompt& prompt;
   const FileSettings& settings;
   bool newDataSet = false;  // RUD data import: build a new data set
+  // The text of `file` once a reader of an extension chain has read it, for the
+  // next reader of the chain (ReadCallFile).
+  std::optional<std::string> text = std::nullopt;
 };
+
+// The text of call.file as ReadInputFile gives it, read once for all the readers of
+// a chain.
+Status ReadCallFile(ReaderCall& call, std::string_view& text);
 
 using ReaderFunction = std::function<ReadResult(ReaderCall&)>;
 

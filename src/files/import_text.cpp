@@ -176,8 +176,8 @@ void ColumnTextWriter::Reserve(std::size_t read, std::size_t total) {
 }
 
 ReadResult ImportConverted(ReaderCall& call, TextConverter convert) {
-  std::string bytes;
-  if (Status s = ReadInputFile(call.file, bytes); !s) return ReadResult::Failed(s.message());
+  std::string_view bytes;
+  if (Status s = ReadCallFile(call, bytes); !s) return ReadResult::Failed(s.message());
   WorkFileSink workFile(call.settings.workFolder / kWorkFileName);
   ImportedText imported;
   imported.workFile = &workFile;
