@@ -427,23 +427,31 @@ SortOutcome SortProtocol(MeasurementTable& rows, std::span<const elecrec> electr
   for (std::size_t r = 0; r < count; ++r) p[r] = static_cast<std::uint32_t>(r);
 
   if (count >= 2) {
-    auto sortBy = [&](std::size_t lo, std::size_t hi, auto less) {
-      std::stable_sort(p.begin() + lo, p.begin() + hi,
-                       [&](std::uint32_t x, std::uint32_t y) { return less(keys[x], keys[y]); });
+    // A stable sort of a segment by one number of its keys (never NaN there): the
+    // numbers are sorted beside their rows, so that the comparisons read one array
+    // in order instead of keys all over memory.
+    std::vector<std::pair<double, std::uint32_t>> byNumber;
+    auto sortBy = [&](std::size_t lo, std::size_t hi, auto number) {
+      if (hi - lo < 2) return;
+      byNumber.clear();
+      for (std::size_t i = lo; i < hi; ++i) byNumber.emplace_back(number(keys[p[i]]), p[i]);
+      std::stable_sort(byNumber.begin(), byNumber.end(),
+                       [](const auto& x, const auto& y) { return x.first < y.first; });
+      for (std::size_t i = lo; i < hi; ++i) p[i] = byNumber[i - lo].second;
     };
     // By source start; rows without A (and rows whose A is no number) stay in place.
     ForEachSegment(
         p, keys, [](const Key& k) { return k.a != -1.0 && !std::isnan(k.a); },
         [](const Key&, const Key&) { return true; },
         [&](std::size_t lo, std::size_t hi) {
-          sortBy(lo, hi, [](const Key& x, const Key& y) { return x.a < y.a; });
+          sortBy(lo, hi, [](const Key& k) { return k.a; });
         });
     // By source end among neighbours with the same A.
     ForEachSegment(
         p, keys, [](const Key& k) { return k.b != -1.0 && !std::isnan(k.b); },
         [](const Key& x, const Key& y) { return x.a == y.a; },
         [&](std::size_t lo, std::size_t hi) {
-          sortBy(lo, hi, [](const Key& x, const Key& y) { return x.b < y.b; });
+          sortBy(lo, hi, [](const Key& k) { return k.b; });
         });
     // By receiver centre with the |K| tie-break, capped at 2n - 1 passes.
     const std::int64_t cap = 2 * static_cast<std::int64_t>(count) - 1;
@@ -456,7 +464,7 @@ SortOutcome SortProtocol(MeasurementTable& rows, std::span<const elecrec> electr
     ForEachSegment(
         p, keys, [](const Key& k) { return !std::isnan(k.centre); }, SameSource,
         [&](std::size_t lo, std::size_t hi) {
-          sortBy(lo, hi, [](const Key& x, const Key& y) { return x.centre < y.centre; });
+          sortBy(lo, hi, [](const Key& k) { return k.centre; });
         });
     // Receiver lengths of arrays 2 and 4, then 1 and 3. The electrode numbers of the
     // rows those steps can move are looked up first, so that a bad index throws
