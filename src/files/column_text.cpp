@@ -398,28 +398,28 @@ struct PositionHash {
 };
 
 // Every electrode that is A, B, M or N of a row of profile p, once each and in
-// ascending order, for every profile: the rows are taken profile by profile.
-void FillProfileElectrodes(const MeasurementTable& rows, std::size_t electrodes, arpr& profiles) {
+// ascending order, for every profile: from the rows' electrodes and profile
+// numbers, taken profile by profile.
+void FillProfileElectrodes(std::span<const std::array<std::int32_t, 4>> rowElectrodes,
+                           std::span<const double> rowProfiles, std::size_t electrodes,
+                           arpr& profiles) {
   const std::size_t count = profiles.size();
   std::vector<std::size_t> start(count + 1, 0);
-  for (const MeasurementRow& row : rows) ++start[static_cast<std::size_t>(row[col::Profile]) + 1];
+  for (double p : rowProfiles) ++start[static_cast<std::size_t>(p) + 1];
   for (std::size_t p = 0; p < count; ++p) start[p + 1] += start[p];
-  std::vector<std::size_t> byProfile(rows.size());
+  std::vector<std::size_t> byProfile(rowProfiles.size());
   std::vector<std::size_t> next(start.begin(), start.end() - 1);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    byProfile[next[static_cast<std::size_t>(rows[i][col::Profile])]++] = i;
+  for (std::size_t i = 0; i < rowProfiles.size(); ++i) {
+    byProfile[next[static_cast<std::size_t>(rowProfiles[i])]++] = i;
   }
   std::vector<std::int64_t> takenBy(electrodes, -1);
   for (std::size_t p = 0; p < count; ++p) {
     arofintM& list = profiles[p].electrodes;
     for (std::size_t k = start[p]; k < start[p + 1]; ++k) {
-      const MeasurementRow& row = rows[byProfile[k]];
-      for (int c = col::A; c <= col::N; ++c) {
-        if (row[c] < 0) continue;
-        const auto e = static_cast<std::size_t>(row[c]);
-        if (takenBy[e] == static_cast<std::int64_t>(p)) continue;
-        takenBy[e] = static_cast<std::int64_t>(p);
-        list.push_back(static_cast<std::int32_t>(e));
+      for (const std::int32_t e : rowElectrodes[byProfile[k]]) {
+        if (e < 0 || takenBy[static_cast<std::size_t>(e)] == static_cast<std::int64_t>(p)) continue;
+        takenBy[static_cast<std::size_t>(e)] = static_cast<std::int64_t>(p);
+        list.push_back(e);
       }
     }
     std::sort(list.begin(), list.end());
@@ -505,6 +505,17 @@ void Build(ReaderCall& call, const ColumnData& data, const ColumnTextOptions& op
   const bool startRemote = poleSources && (mode == kSwitchRudMn || mode == kSwitchZude64);
   for (elecrec& e : m.Electrodes) e.remote = startRemote ? 1 : 0;
 
+  // Profiles 0, 1, ... in ascending order of the file's numbers, worked out before
+  // the rows are made so that each row is written once.
+  std::vector<double> numbers(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double p = data.Field(data[i], field::Profile);
+    numbers[i] = p == MissingValue ? 0 : p;
+  }
+  NumberProfiles(numbers);
+  std::size_t profileCount = 0;
+  for (double p : numbers) profileCount = std::max(profileCount, static_cast<std::size_t>(p) + 1);
+
   // Rows, each written whole while it is at hand.
   MeasurementTable& rows = m.Measurements;
   rows.clear();
@@ -524,10 +535,11 @@ void Build(ReaderCall& call, const ColumnData& data, const ColumnTextOptions& op
       row[col::IPFirst + static_cast<int>(k)] = data.Window(r, k);
     }
     row[col::Selected] = at(field::UI) == MissingValue && at(field::Rho) == MissingValue ? 1 : 0;
-    row[col::Profile] = at(field::Profile) == MissingValue ? 0 : at(field::Profile);
+    row[col::Profile] = numbers[i];
     for (int k = 0; k < 4; ++k) {
       const std::int32_t e = recordElectrodes[i][k];
-      row[col::A + k] = e < 0 ? -1 : sortedIndex[static_cast<std::size_t>(e)];
+      recordElectrodes[i][k] = e < 0 ? -1 : sortedIndex[static_cast<std::size_t>(e)];
+      row[col::A + k] = recordElectrodes[i][k];
     }
     if (row[col::B] == -1) std::swap(row[col::A], row[col::B]);
     if (row[col::N] == -1) std::swap(row[col::M], row[col::N]);
@@ -543,23 +555,13 @@ void Build(ReaderCall& call, const ColumnData& data, const ColumnTextOptions& op
     }
   }
 
-  // Profiles 0, 1, ... in ascending order of the file's numbers.
-  std::vector<double> numbers(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) numbers[i] = rows[i][col::Profile];
-  NumberProfiles(numbers);
-  std::size_t profileCount = 0;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    rows[i][col::Profile] = numbers[i];
-    profileCount = std::max(profileCount, static_cast<std::size_t>(numbers[i]) + 1);
-  }
-
   if (data.relief.size() >= 2) {
     for (elecrec& e : m.Electrodes) e.elevation = InterpolatePoints(data.relief, e.x);
   }
   ConvertToSlopeDistance(m, controls.surveyType);
 
   m.Profiles.assign(profileCount, apr());
-  FillProfileElectrodes(rows, m.Electrodes.size(), m.Profiles);
+  FillProfileElectrodes(recordElectrodes, numbers, m.Electrodes.size(), m.Profiles);
   FindProfileOrigins(m);
   SetElectrodeCountBoxes(m.Electrodes, controls);
   // Data bring their own spacing; the RUD protocol's numbers are made from the box's.
