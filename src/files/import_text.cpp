@@ -79,8 +79,8 @@ void ColumnTextWriter::EndWord(double value) {
 }
 
 // The value a long real reads back as: its fifteen digits times a power of ten,
-// worked out as the number parser works it out where the power is exact; parsed
-// from the text written at `start` otherwise.
+// worked out as the number parser works it out; parsed from the text written at
+// `start` where the digits are not at hand.
 void ColumnTextWriter::EndLongReal(double v, std::size_t start) {
   std::uint64_t digits = 0;
   int exponent = 0;
@@ -88,19 +88,11 @@ void ColumnTextWriter::EndLongReal(double v, std::size_t start) {
     EndWord(StrToFloatChecked(std::string_view(text_).substr(start)));
     return;
   }
-  const int power = exponent - 14;
-  constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  if (power < -22 || power > 22) {
-    EndWord(StrToFloatChecked(std::string_view(text_).substr(start)));
-    return;
+  double value = 0;
+  if (!ExactDecimal(digits, exponent - 14, v < 0, value)) {
+    value = StrToFloatChecked(std::string_view(text_).substr(start));
   }
-  // Fifteen digits are below 2^53 and the power is exact: one rounding, the one
-  // the parser makes.
-  const double d = static_cast<double>(digits);
-  const double value = power >= 0 ? d * kExact[power] : d / kExact[-power];
-  EndWord(v < 0 ? -value : value);
+  EndWord(value);
 }
 
 void ColumnTextWriter::LongReal(double v) { EndLongReal(v, text_.size()); }
