@@ -81,15 +81,20 @@ constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-}  // namespace
-
-bool ExactDecimal(std::uint64_t digits, long exponent, bool negative, double& value) {
+// ExactDecimal, inlined where every number read goes through it.
+inline bool ExactProduct(std::uint64_t digits, long exponent, bool negative, double& value) {
   constexpr std::uint64_t kExactIntegers = std::uint64_t{1} << 53;
   if (digits > kExactIntegers || exponent < -22 || exponent > 22) return false;
   const double d = static_cast<double>(digits);
   const double v = exponent >= 0 ? d * kExactPowers[exponent] : d / kExactPowers[-exponent];
   value = negative ? -v : v;
   return true;
+}
+
+}  // namespace
+
+bool ExactDecimal(std::uint64_t digits, long exponent, bool negative, double& value) {
+  return ExactProduct(digits, exponent, negative, value);
 }
 
 bool ParseNumber(std::string_view text, double& value) {
@@ -145,7 +150,7 @@ bool ParseNumber(std::string_view text, double& value) {
   if (i != n) return false;  // trailing blanks, tabs or any other character
   if (int_digits.empty() && !point && !has_exponent) return false;  // empty or a lone sign
   if (int_digits.size() + frac_digits.size() <= 19 && (!int_digits.empty() || !frac_digits.empty()) &&
-      ExactDecimal(digits, exponent - static_cast<long>(frac_digits.size()), negative, value)) {
+      ExactProduct(digits, exponent - static_cast<long>(frac_digits.size()), negative, value)) {
     return true;
   }
   // from_chars reads the text in place unless it has a "+", a comma, or nothing
