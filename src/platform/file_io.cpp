@@ -25,6 +25,22 @@ Status ErrorWith(const std::string& what, int error) {
   return Status::Error(what + ": " + ErrnoText(error));
 }
 
+// Writes all of `bytes`; 0, or the error that stopped it.
+int WriteAll(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
 // Closes a descriptor on every path out of a scope.
 struct Fd {
   int fd = -1;
@@ -199,17 +215,8 @@ void AtomicFileWriter::Discard() {
 
 void AtomicFileWriter::Write(std::string_view bytes) {
   if (!ok() || fd_ < 0) return;
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd_, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail("Cannot write file " + target_.string(), errno);
-      return;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
+  if (const int error = WriteAll(fd_, bytes); error != 0) {
+    Fail("Cannot write file " + target_.string(), error);
   }
 }
 
@@ -256,19 +263,11 @@ void ScratchFileWriter::Fail(const std::string& what, int error) {
 
 void ScratchFileWriter::Write(std::string_view bytes) {
   if (!ok()) return;
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd_, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail("Cannot write file " + path_.string(), errno);
-      return;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-    written_ += static_cast<std::uint64_t>(n);
+  if (const int error = WriteAll(fd_, bytes); error != 0) {
+    Fail("Cannot write file " + path_.string(), error);
+    return;
   }
+  written_ += bytes.size();
 }
 
 Status ScratchFileWriter::Commit() {
