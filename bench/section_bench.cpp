@@ -169,34 +169,18 @@ std::vector<SectionPoint> DipoleDipoleLine(int count) {
   return points;
 }
 
-// The engine on the section's test coordinates (depth stretched to the width).
-// Slots n+1..n+3 are filled as older engines read them.
+// The engine on the section's node coordinates (its circle tests stretch the depth
+// range to the width).
 void BM_DelaunayEngine(benchmark::State& state) {
   const int count = static_cast<int>(state.range(1));
   const std::vector<SectionPoint> points =
       state.range(0) == 0 ? DipoleDipoleLine(count) : layouts::Scattered(count, 41);
-  double x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
-  for (const SectionPoint& p : points) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
-  }
-  const auto scaled = [&](double y) { return x0 + (x1 - x0) * (y - y0) / (y1 - y0); };
-  std::vector<double> xs(points.size() + 4, 0.0), ys(points.size() + 4, 0.0);
-  std::vector<std::uint8_t> blank(points.size() + 4, 0);
+  std::vector<double> xs(points.size() + 1, 0.0), ys(points.size() + 1, 0.0);
+  std::vector<std::uint8_t> blank(points.size() + 1, 0);
   for (std::size_t i = 0; i < points.size(); ++i) {
     xs[i + 1] = points[i].x;
-    ys[i + 1] = scaled(points[i].y);
+    ys[i + 1] = points[i].y;
   }
-  const std::size_t n = points.size();
-  const double xm = (x0 + x1) / 2, ym = (y0 + y1) / 2, dx = x1 - x0, dy = y1 - y0;
-  xs[n + 1] = xm - 2 * dx;
-  ys[n + 1] = scaled(ym - 2 * dy);
-  xs[n + 2] = xm;
-  ys[n + 2] = scaled(ym + 2 * dy);
-  xs[n + 3] = xm + 2 * dx;
-  ys[n + 3] = scaled(ym - 2 * dy);
   DelaunayScratch scratch;
   std::vector<TriangleVertices> out;
   std::int32_t triangles = 0;

@@ -13,7 +13,10 @@
 #include "display/qt/multigraph.h"
 #include "display/qt/pseudo_section_2d.h"
 #include "display/qt/comparison_window.h"
+#include "chart/chart_axis_panel.h"
 #include "chart/chart_line_series.h"
+#include "chart_editors/print_preview.h"
+#include "chart/chart_settings.h"
 #include "platform/color.h"
 #include "processing/qt/processing_commands.h"
 
@@ -46,6 +49,17 @@ void AppServices::CreateDisplay(TForm1& form) {
   };
   d->SpeedButton26Click = [g] { g->SpeedButton26Click(); };
   if (auto* protocol = form.findChild<QMenu*>("N10")) g->AddHighlightMenu(*protocol);
+  d->Section().Hooks.PreviewPseudoSection = [&form](chart::TCustomVuzPanel& section) {
+    try {
+      chart::PreviewPseudoSection(&form, section);
+    } catch (const std::exception& e) {
+      form.prompt().Message(e.what());
+    }
+  };
+}
+
+void AppServices::PreviewPseudoSection(TForm1& form) {
+  if (display_) chart::PreviewPseudoSection(&form, display_->Section());
 }
 
 void AppServices::LoadCurveSettings(const IniFile& ini, const std::string& prefix) {
@@ -56,6 +70,38 @@ void AppServices::SaveCurveSettings(IniFile& ini, const std::string& prefix) {
   if (!graphs_) return;
   const Status s = graphs_->SaveCurveSettings(ini, prefix);
   if (!s.ok() && form_) form_->prompt().Message(s.message());
+}
+
+void AppServices::SetChartWheelScroll(bool on) { chart::ChartWheelScroll() = on; }
+
+chart::TPointSeries* AppServices::StyledSeries(const std::string& prefix) const {
+  if (!display_) return nullptr;
+  TPseudoSection2d& section = display_->Section();
+  if (prefix == "grdser") return section.FGridSeries;
+  if (prefix == "elser") return section.FStationSeries;
+  return nullptr;
+}
+
+void AppServices::Report(const Status& status) const {
+  if (!status.ok() && form_) form_->prompt().Message(status.message());
+}
+
+void AppServices::LoadSeriesStyle(const IniFile& ini, const std::string& prefix) {
+  if (chart::TPointSeries* series = StyledSeries(prefix))
+    chart::LoadSeriesStyleFromIni(prefix, *series, ini);
+}
+
+void AppServices::SaveSeriesStyle(IniFile& ini, const std::string& prefix) {
+  if (chart::TPointSeries* series = StyledSeries(prefix))
+    Report(chart::SaveSeriesStyleToIni(prefix, series, ini));
+}
+
+void AppServices::LoadAxes(const IniFile& ini, const std::string& prefix) {
+  if (display_) chart::LoadAxesFromIni(display_->Section(), prefix, ini);
+}
+
+void AppServices::SaveAxes(IniFile& ini, const std::string& prefix) {
+  if (display_) Report(chart::SaveAxesToIni(display_->Section(), prefix, ini));
 }
 
 void AppServices::RedrawDataView(int viewMode, int displayParameter, bool force) {

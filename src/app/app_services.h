@@ -16,8 +16,10 @@ class GraphView;
 class TForm4;
 struct ComparisonInput;
 class ProcessingJoin;
+class Status;
 namespace chart {
 class TLineSeries;
+class TPointSeries;
 }
 
 class AppServices : public MainWindowServices {
@@ -39,9 +41,20 @@ class AppServices : public MainWindowServices {
   void PlaceLegend() override;
   void EnableArrayChecks() override;
   bool LeftAxisAutomatic() const override;
+  // "Печать": the chart print preview of the pseudosection (also its own "Print
+  // preview", hooked up with the display).
+  void PreviewPseudoSection(TForm1& form) override;
   // The graph view's curve-set scheme and selection.
   void LoadCurveSettings(const IniFile& ini, const std::string& prefix) override;
   void SaveCurveSettings(IniFile& ini, const std::string& prefix) override;
+  // The chart engine's wheel scrolling, and the pseudosection chart's styles in the
+  // settings file: "grdser" its grid points, "elser" its second point series, the
+  // axes under any prefix.
+  void SetChartWheelScroll(bool on) override;
+  void LoadSeriesStyle(const IniFile& ini, const std::string& prefix) override;
+  void SaveSeriesStyle(IniFile& ini, const std::string& prefix) override;
+  void LoadAxes(const IniFile& ini, const std::string& prefix) override;
+  void SaveAxes(IniFile& ini, const std::string& prefix) override;
 
   // The display once CreateDisplay made it; null before.
   DisplayBuilder* display() const { return display_; }
@@ -71,6 +84,8 @@ class AppServices : public MainWindowServices {
   DisplayBuilder* display_ = nullptr;  // owned by the main window
   std::unique_ptr<TForm4> form4_;
   ComparisonInput ComparisonData() const;
+  chart::TPointSeries* StyledSeries(const std::string& prefix) const;
+  void Report(const Status& status) const;
   std::unique_ptr<DisplayGridLink> gridLink_;
   GraphView* graphs_ = nullptr;  // owned by the display chart
   TForm1* form_ = nullptr;

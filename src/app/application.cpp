@@ -8,11 +8,12 @@
 #include "chart/chart_resources.h"
 #include "chart_editors/chart_editors.h"
 #include "i18n/qt/chart_translate.h"
+#include "platform/qt/user_settings.h"
 
 namespace tarv {
 
 TarvApplication::TarvApplication(int& argc, char** argv) : QApplication(argc, argv) {
-  setApplicationName(QStringLiteral("TarvProtocol"));
+  NameApplication();
   chart::StartChartEngine();
   chart::InstallChartEditors();
   chart::SetChartTranslateHook(&TranslateChartControl);

@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +22,7 @@
 
 #include <exception>
 
+#include "app/file_commands.h"
 #include "app/main_window.h"
 #include "app/tool_button.h"
 #include "chart/chart.h"
@@ -30,6 +30,7 @@
 #include "chart/chart_line_series.h"
 #include "grid/ext_string_grid.h"
 #include "instruments/switch_modes.h"
+#include "model/messages.h"
 #include "model/relief.h"
 #include "model/undo_history.h"
 #include "widgets/split_panel.h"
@@ -52,7 +53,10 @@ grid::TExtStringGrid* NewElectrodeGrid(QWidget* parent, const char* name, const 
   g->SetFixedCols(1);
   g->Options |= grid::goEditing;
   g->SetColumnHeaders(headers);
-  for (int c = 0; c < g->StoredColCount(); ++c) g->SetColWidths(c, c == 0 ? 34 : 46);
+  for (int c = 0; c < g->StoredColCount(); ++c) {
+    g->SetColWidths(c, c == 0 ? 34 : 46);
+    g->FitColumnToTexts(c, {});  // the header whole ("Комментарий")
+  }
   g->OnGetAlignment = [](grid::TGetAlignmentArgs& a) {
     a.HAlign = grid::taCenter;
     a.VAlign = grid::vtaCenter;
@@ -119,10 +123,12 @@ void CableTab::BuildControls(QWidget* page, QWidget* protocolPage) {
     // The configuration lock makes the cable grid refuse edits.
     a.CanEdit = a.CanEdit && !Locked() && CanEditCableCell(a.ACol, SurveyType());
   };
-  grid3_->OnCellValidate = [this](int c, int r, std::string& v, bool& valid) { CellValidate(c, r, v, valid); };
-  grid3_->OnCheckBoxClick = [this](int c, int r, bool s) { CheckBoxClick(c, r, s); };
+  grid3_->OnCellValidate = [this](int c, int r, std::string& v, bool& valid) {
+    ExtStringGrid3CellValidate(c, r, v, valid);
+  };
+  grid3_->OnCheckBoxClick = [this](int c, int r, bool s) { ExtStringGrid3CheckBoxClick(c, r, s); };
   grid3_->OnMouseDown = [this](grid::TMouseButton b, grid::TShiftState s, int x, int y) {
-    MouseDown(b, s, x, y);
+    ExtStringGrid3MouseDown(b, s, x, y);
   };
   grid3_->OnGetCellColor = [this](grid::TGetCellColorArgs& a) {
     if (a.ARow >= 1 && !duplicates_.IsUnique(static_cast<std::size_t>(a.ARow - 1))) a.AFont.Color = clRed;
@@ -172,7 +178,8 @@ void CableTab::BuildControls(QWidget* page, QWidget* protocolPage) {
   auto* buttons = qobject_cast<QHBoxLayout*>(pageLayout->itemAt(0)->layout());
   auto* rotate = NewToolButton(page, "abcToolbarButton10", "Повернуть косу на 180 градусов", QStyle::SP_BrowserReload);
   if (buttons) buttons->insertWidget(buttons->count() - 1, rotate);
-  auto* undo = NewToolButton(&form_, "abcToolbarButton5", "", QStyle::SP_ArrowBack);
+  auto* undo =
+      NewToolButton(&form_, "abcToolbarButton5", "Отменить последнее изменение", QStyle::SP_ArrowBack);
   if (auto* bar = form_.findChild<QToolBar*>("ToolBar1")) bar->addWidget(undo);
 
   surveyTypes_ = form_.findChild<QComboBox*>("ComboBox1");
@@ -296,6 +303,8 @@ void CableTab::DrawCable(int marked) {
   plan_ = PlanCableChart(el, SurveyType(), marked, CurrentGridRow(),
                          viewButton_->property("ImageIndex").toInt() == kChartOnCableTab);
   PlotCable();
+  // The marking of the profile's electrodes may have changed with the drawing.
+  form_.StatusLineStale();
 }
 
 void CableTab::SurveyReplaced() {
@@ -303,7 +312,11 @@ void CableTab::SurveyReplaced() {
   // The loaded marking stays; the box lists the loaded profiles.
   RefillProfileBox(form_.model().Profiles.empty() ? -1 : 0);
   if (!form_.model().Profiles.empty()) ColourProfileBox(ProfileHasRows(form_.model().Measurements, 0));
-  ApplyChanges(Change::Electrodes);
+  DrawCable(-1);
+  FillCableGrid();
+  FillProfileElectrodeGrid();
+  // The protocol name is the loader's to set.
+  form_.UpdateStatusLine();
 }
 
 void CableTab::RefillProfileBox(int index) {
@@ -363,7 +376,7 @@ void CableTab::ComboBox1Change() {
 // ---------------------------------------------------------------------------
 // The cable grid's events (real columns).
 
-void CableTab::CellValidate(int col, int row, std::string& value, bool& valid) {
+void CableTab::ExtStringGrid3CellValidate(int col, int row, std::string& value, bool& valid) {
   Busy busy(*this);
   if (row < 1 || static_cast<std::size_t>(row) > form_.model().Electrodes.size()) return;
   const CellEditResult r = ValidateCableCell(form_.model(), row, col, value, GatherEditControls());
@@ -380,7 +393,7 @@ void CableTab::CellValidate(int col, int row, std::string& value, bool& valid) {
   AfterCableChange();
 }
 
-void CableTab::CheckBoxClick(int col, int row, bool state) {
+void CableTab::ExtStringGrid3CheckBoxClick(int col, int row, bool state) {
   Busy busy(*this);
   if (col != cablecol::Remote || row < 1 || static_cast<std::size_t>(row) > form_.model().Electrodes.size())
     return;
@@ -389,7 +402,7 @@ void CableTab::CheckBoxClick(int col, int row, bool state) {
   AfterCableChange();
 }
 
-void CableTab::MouseDown(int button, int shift, int x, int y) {
+void CableTab::ExtStringGrid3MouseDown(int button, int shift, int x, int y) {
   if (button != grid::mbRight) return;
   Busy busy(*this);
   const grid::TGridCoord hit = grid3_->GridCellAtPixel(x, y);
@@ -414,10 +427,14 @@ void CableTab::N67Click() {
   if (reliefFileName_) {
     path = *reliefFileName_;
   } else {
-    const QString file = QFileDialog::getOpenFileName(&form_, QString(), QString(),
-                                                      QStringLiteral("Файл с топографией (*.txt)"));
-    if (file.isEmpty()) return;
-    path = file.toStdString();
+    // The program's file dialog, which matches its filter whatever the letter case.
+    FileDialogRequest request;
+    request.Kind = FileDialogKind::Open;
+    request.Filter =
+        MessageLanguage() == kLanguageEnglish ? "Topography file|*.txt" : "Файл с топографией|*.txt";
+    const FileDialogResult r = form_.fileCommands().chooser().Execute(request);
+    if (!r.Accepted || r.Files.empty()) return;
+    path = r.Files.front();
   }
   std::vector<ReliefPoint> points;
   const Status s = ReadReliefFile(path, points);

@@ -75,6 +75,10 @@ class CableTab : public QObject {
   void N67Click();
   void N87Click();
   void N01Click();
+  // The cable grid's events (real columns).
+  void ExtStringGrid3CellValidate(int col, int row, std::string& value, bool& valid);
+  void ExtStringGrid3CheckBoxClick(int col, int row, bool state);
+  void ExtStringGrid3MouseDown(int button, int shift, int x, int y);
   // The cable chart's events in data coordinates: a click on electrode `index`,
   // a dragged rectangle (true when it marked electrodes, so the chart undoes the
   // zoom), the mouse position.
@@ -109,9 +113,6 @@ class CableTab : public QObject {
   void RefillProfileBox(int index);
   void ColourProfileBox(bool hasRows);
   void ShowProfileResult(const ProfileResult& r);
-  void CellValidate(int col, int row, std::string& value, bool& valid);
-  void CheckBoxClick(int col, int row, bool state);
-  void MouseDown(int button, int shift, int x, int y);
   void FillProtocol(int mode);
   void BuildControls(QWidget* cablePage, QWidget* protocolPage);
   void BuildChart();

@@ -49,6 +49,7 @@ FileCommands::FileCommands(TForm1& form) : QObject(&form), form_(form) {
   linkPrompt_ = new UiThreadPrompt(*form_.prompt_, this);
   setProgramFolder(DefaultProgramFolder());
   linkRunner_.onError = [this](const std::string& text) { form_.prompt_->Message(text); };
+  linkRunner_.text = [this](const char* name) { return U(form_.Text(name)); };
   readers_ = DefaultReaderTable();
 
   // The toolbar buttons and menu items of these commands.
@@ -67,8 +68,14 @@ FileCommands::FileCommands(TForm1& form) : QObject(&form), form_(form) {
       {"SpeedButton25", &FileCommands::SpeedButton25Click}};
   for (const auto& [name, handler] : buttons)
     connect(form_.findChild<QToolButton*>(name), &QToolButton::clicked, this, guarded(handler));
-  connect(form_.findChild<QAction*>("N12"), &QAction::triggered, this, guarded(&FileCommands::SpeedButton1Click));
-  connect(form_.findChild<QAction*>("N13"), &QAction::triggered, this, guarded(&FileCommands::SpeedButton2Click));
+  // The project file commands and the 2-D IP export; "Открыть" and "Сохранить" reach
+  // the buttons through the main window's N12Click and N13Click.
+  const std::pair<const char*, void (FileCommands::*)()> items[] = {
+      {"N53", &FileCommands::N53Click}, {"N55", &FileCommands::N55Click},
+      {"TarvIP2d1", &FileCommands::TarvIP2d1Click}};
+  for (const auto& [name, handler] : items) {
+    if (auto* a = form_.findChild<QAction*>(name)) connect(a, &QAction::triggered, this, guarded(handler));
+  }
   if (auto* options = form_.findChild<QMenu*>("N11")) {
     auto* tarv1 = new QAction(QStringLiteral("Открыть в TarvRes"), options);
     tarv1->setObjectName("Tarv1");
@@ -76,7 +83,7 @@ FileCommands::FileCommands(TForm1& form) : QObject(&form), form_(form) {
     n1d1->setObjectName("N1d1");
     options->addAction(tarv1);
     options->addAction(n1d1);
-    connect(tarv1, &QAction::triggered, this, guarded(&FileCommands::SpeedButton9Click));
+    connect(tarv1, &QAction::triggered, this, guarded(&FileCommands::Tarv1Click));
     connect(n1d1, &QAction::triggered, this, guarded(&FileCommands::N1d1Click));
   }
 }
@@ -146,12 +153,12 @@ bool FileCommands::OpenDataFile(const std::filesystem::path& file, int filter, b
   form_.lastProjectPath_ = LowerExtension(file) == ".qkp" ? file : std::filesystem::path();
   if (r.recentFile && AddRecentFile(*form_.recent_, r.recentFile->string())) form_.RebuildRecentMenu();
   if (applyActiveProfile) applyActiveProfile();
-  // After the tabs took the survey over: applying the active profile touches the
-  // model, which is still the file's survey.
-  form_.MarkSurveySaved();
   form_.services_->FillIPWindowList();
   form_.services_->RedrawDataView(form_.model_.ViewMode, form_.model_.DisplayParameter, false);
   form_.UpdateStatusLine();
+  // After the open's last recomputation: the tabs and the view have taken the
+  // survey over, and it is still the file's survey.
+  form_.MarkSurveySaved();
   return true;
 }
 
@@ -213,6 +220,8 @@ void FileCommands::SpeedButton9Click() {
                                     : QDesktopServices::openUrl(QUrl::fromLocalFile(U(written.string())));
   if (!opened) ctx.prompt.Message(kInversionProgramNotFound);
 }
+
+void FileCommands::Tarv1Click() { SpeedButton9Click(); }
 
 // ---------------------------------------------------------------- 1-D IP export
 

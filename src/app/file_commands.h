@@ -31,6 +31,8 @@ class FileCommands final : public QObject {
   // Seams: the file dialogs, the shell's "open" of a document (false: no program
   // found), the loader's start, the serial ports, the program's folder.
   void setChooser(FileChooser* chooser) { chooser_ = chooser; }
+  // The file dialogs of the main window's commands.
+  FileChooser& chooser() const { return *chooser_; }
   void setDocumentOpener(std::function<bool(const std::filesystem::path&)> open) {
     openDocument_ = std::move(open);
   }
@@ -62,6 +64,13 @@ class FileCommands final : public QObject {
   void SpeedButton8Click();
   void SpeedButton25Click();
   void N1d1Click();
+  void Tarv1Click();
+  // The project file commands of the menu "Файл" through the open dialog
+  // OpenDialog2 ("Второй сет", "Добавить в проект"), and the 2-D IP export of the
+  // menu "Опции" through the save dialog SaveDialog2 (main_window_files.cpp).
+  void N53Click();
+  void N55Click();
+  void TarvIP2d1Click();
   // OpenDataFile with the window's steps; `command` runs the open command's steps
   // (history cleared, array codes and re-measure flags).
   bool OpenDataFile(const std::filesystem::path& file, int filter, bool command);

@@ -1,5 +1,6 @@
 #include "app/form_text.h"
 #include "app/fine_tuning_dialog.h"
+#include "app/translatable_controls.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -20,20 +21,9 @@
 
 namespace tarv {
 
-namespace {
-
-
-// The grid's column headers in the two message languages.
-const StringList& Headers(int language) {
-  static const StringList kRussian = {"N", "Разнос", "Исп-ть", "Пред", "След", "U, мВ", "Кол-во"};
-  static const StringList kEnglish = {"N", "Spacing", "Use", "Prev", "Next", "U, mV", "Num"};
-  return language == kLanguageEnglish ? kEnglish : kRussian;
-}
-
-}  // namespace
-
 TForm9::TForm9(std::function<FineTuningInputs()> inputs, QWidget* parent)
     : QDialog(parent), inputs_(std::move(inputs)) {
+  RegisterTranslatableControls();  // the grid's headers are in the translation data
   setObjectName(kClassName);
   setWindowTitle(QStringLiteral("Тонкая настройка"));
   setModal(true);
@@ -94,7 +84,6 @@ void TForm9::FormCreate() {
   translatorHost_ = std::make_unique<QtTranslatorHost>(this, kClassName);
   trLang1_ = LoadWindowTranslator(*translatorHost_);
   trLang1_->SetActiveLanguage(MessageLanguage() + 1);
-  grid_->SetColumnHeaders(Headers(MessageLanguage()));
 }
 
 int TForm9::Entry() const { return comboBox1_->currentIndex(); }

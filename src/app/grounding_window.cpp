@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "app/window_placement.h"
 #include "chart/chart.h"
 #include "chart/chart_bar_series.h"
 #include "model/messages.h"
@@ -20,7 +21,7 @@ TColor GroundingColourValue(GroundingColour c) {
   return clBlack;
 }
 
-GroundingWindow::GroundingWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Tool) {
+GroundingWindow::GroundingWindow(QWidget* mainWindow) : QDialog(mainWindow, Qt::Tool) {
   setObjectName("GroundingWindow");
   resize(600, 400);
   auto* layout = new QVBoxLayout(this);
@@ -33,6 +34,14 @@ GroundingWindow::GroundingWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::
   bars_ = chart_->AddSeriesOfClass<chart::TBarSeries>();
   bars_->setObjectName("Series1");
   layout->addWidget(chart_);
+}
+
+void GroundingWindow::showEvent(QShowEvent* event) {
+  if (!placed_) {
+    placed_ = true;
+    PlaceBesideClientArea(*this, parentWidget());
+  }
+  QWidget::showEvent(event);
 }
 
 void GroundingWindow::ShowBars(const std::vector<GroundingBar>& bars) {

@@ -1,7 +1,7 @@
 #pragma once
 // The results window of the grounding tests, "Сопротивления электродов": one bar
 // per electrode with a grounding value, on a logarithmic vertical axis, no legend.
-#include <QWidget>
+#include <QDialog>
 
 #include <vector>
 
@@ -17,7 +17,9 @@ class TBarSeries;
 
 TColor GroundingColourValue(GroundingColour c);
 
-class GroundingWindow : public QWidget {
+// A window of its own (a modeless dialog), so that its chart is not taken for the
+// main window's Chart1.
+class GroundingWindow : public QDialog {
   Q_OBJECT
 
  public:
@@ -28,7 +30,12 @@ class GroundingWindow : public QWidget {
   // Replaces the bars and shows the window.
   void ShowBars(const std::vector<GroundingBar>& bars);
 
+ protected:
+  // Opens beside the main window's client area the first time.
+  void showEvent(QShowEvent* event) override;
+
  private:
+  bool placed_ = false;
   chart::TChart* chart_ = nullptr;
   chart::TBarSeries* bars_ = nullptr;
 };

@@ -50,12 +50,10 @@ std::optional<std::string> UiThreadPrompt::InputText(std::string_view caption, s
   return answer;
 }
 
-QString LinkProgressText(LinkKind kind, const EraProgress& p) {
-  if (kind == LinkKind::Upload) {
-    return QStringLiteral("Отправлено строк протокола: %1 из %2").arg(p.done).arg(p.total);
-  }
-  if (p.total == 0) return QStringLiteral("Соединение с коммутатором...");
-  return QStringLiteral("Прочитано измерений: %1 из %2").arg(p.done).arg(p.total);
+QString LinkProgressText(LinkKind kind, const EraProgress& p, const LinkTextLookup& text) {
+  if (kind == LinkKind::Upload) return text("LinkSent").arg(p.done).arg(p.total);
+  if (p.total == 0) return text("LinkConnecting");
+  return text("LinkRead").arg(p.done).arg(p.total);
 }
 
 LinkRunResult LinkProgressRunner::Run(EraJob& job, LinkKind kind, QWidget* parent) {
@@ -64,17 +62,16 @@ LinkRunResult LinkProgressRunner::Run(EraJob& job, LinkKind kind, QWidget* paren
   std::mutex mu;
   EraProgress shared;  // the worker's last progress, under mu
 
-  QProgressDialog dialog(parent);
+  const LinkTextLookup texts = text ? text : [](const char* name) { return QString::fromLatin1(name); };
+  QProgressDialog dialog(parent);  // its Cancel button is Qt's own, in Qt's language
   dialog.setObjectName("LinkProgressDialog");
-  dialog.setWindowTitle(kind == LinkKind::Upload ? QStringLiteral("Загрузка протокола")
-                                                 : QStringLiteral("Загрузка измерений"));
-  dialog.setCancelButtonText(QStringLiteral("Отмена"));
+  dialog.setWindowTitle(texts(kind == LinkKind::Upload ? "LinkUploadTitle" : "LinkDownloadTitle"));
   dialog.setWindowModality(Qt::WindowModal);
   dialog.setAutoClose(false);
   dialog.setAutoReset(false);
   dialog.setMinimumDuration(0);
   dialog.setRange(0, 0);
-  dialog.setLabelText(LinkProgressText(kind, {}));
+  dialog.setLabelText(LinkProgressText(kind, {}, texts));
   dialog.setMinimumWidth(360);
 
   QEventLoop loop;
@@ -82,7 +79,7 @@ LinkRunResult LinkProgressRunner::Run(EraJob& job, LinkKind kind, QWidget* paren
   // before the loop runs).
   QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&] {
     cancel = true;
-    dialog.setLabelText(QStringLiteral("Отмена..."));
+    dialog.setLabelText(texts("LinkCancelling"));
     dialog.setCancelButton(nullptr);
   });
 
@@ -122,7 +119,7 @@ LinkRunResult LinkProgressRunner::Run(EraJob& job, LinkKind kind, QWidget* paren
         dialog.setRange(0, static_cast<int>(p.total));
         dialog.setValue(static_cast<int>(p.done));
       }
-      dialog.setLabelText(LinkProgressText(kind, p));
+      dialog.setLabelText(LinkProgressText(kind, p, texts));
     }
     first = false;
     if (onProgressShown) onProgressShown(dialog);

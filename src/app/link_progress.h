@@ -42,8 +42,12 @@ struct LinkRunResult {
   bool cancelled = false;
 };
 
+// The progress window's texts by name ("LinkUploadTitle", "LinkSent", ...); the main
+// window gives them in its language from its translation data.
+using LinkTextLookup = std::function<QString(const char* name)>;
+
 // The progress window's texts for a job's progress.
-QString LinkProgressText(LinkKind kind, const EraProgress& progress);
+QString LinkProgressText(LinkKind kind, const EraProgress& progress, const LinkTextLookup& text);
 
 class LinkProgressRunner {
  public:
@@ -52,6 +56,7 @@ class LinkProgressRunner {
   std::function<void(QProgressDialog&)> onProgressShown;
   // Shows what ended the exchange unexpectedly (the job has been cancelled).
   std::function<void(const std::string&)> onError;
+  LinkTextLookup text;
 
   // Steps `job` on a worker thread until it ends or the user cancels; the window
   // is modal to `parent`. The job must ask its questions through a UiThreadPrompt.

@@ -131,6 +131,12 @@ Status WriteMainSettings(IniFile& ini, const MainSettingsControls& c, SettingsHo
   return Status::Ok();
 }
 
+std::string SettingsNotSavedMessage(const std::string& reason, int language) {
+  static const char* const kText[] = {"Не удалось сохранить настройки: ",
+                                      "The settings could not be saved: "};
+  return kText[language == 1 ? 1 : 0] + reason;
+}
+
 CurrentRange MinimalCurrentChosen(CurrentRange r) {
   if (r.maximum < r.minimum) r.maximum = r.minimum;
   return r;

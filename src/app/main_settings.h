@@ -69,6 +69,10 @@ void ReadMainSettings(const IniFile& ini, MainSettingsControls& c, SettingsHooks
 [[nodiscard]] Status WriteMainSettings(IniFile& ini, const MainSettingsControls& c,
                                        SettingsHooks& hooks);
 
+// The message at close when the settings file could not be written: the reason
+// after a sentence in the language given.
+std::string SettingsNotSavedMessage(const std::string& reason, int language);
+
 // The minimal and maximal current lists keep minimal <= maximal: the changed one
 // moves the other.
 struct CurrentRange {

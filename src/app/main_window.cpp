@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,10 +18,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSettings>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -32,6 +31,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <iterator>
 #include <exception>
 
 #include "app/app_services.h"
@@ -40,6 +42,7 @@
 #include "app/current_entry.h"
 #include "app/file_commands.h"
 #include "app/protocol_tab.h"
+#include "app/translatable_controls.h"
 #include "grid/ext_string_grid.h"
 #include "app/update_check.h"
 #include "app/update_checker.h"
@@ -48,17 +51,17 @@
 #include "files/open_save.h"
 #include "i18n/chart/russian_chart_texts.h"
 #include "i18n/qt/qt_host.h"
+#include "i18n/qt/qt_translations.h"
 #include "i18n/translator.h"
 #include "model/cable.h"
 #include "model/messages.h"
-#include "model/protocol_checks.h"
 #include "model/status_line.h"
 #include "model/undo_history.h"
 #include "platform/ini_file.h"
 #include "platform/qt/qt_prompt.h"
+#include "platform/qt/user_settings.h"
 #include "platform/qt/radio_group.h"
 #include "processing/remeasure.h"
-#include "processing/symmetric.h"
 
 namespace tarv {
 
@@ -69,14 +72,10 @@ namespace {
 class QSettingsRecentStore final : public RecentFileStore {
  public:
   std::string Value(const std::string& name) const override {
-    QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("TarvProtocol"),
-                QStringLiteral("TarvProtocol"));
-    return s.value(Key(name)).toString().toStdString();
+    return OpenUserSettings()->value(Key(name)).toString().toStdString();
   }
   void SetValue(const std::string& name, const std::string& value) override {
-    QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("TarvProtocol"),
-                QStringLiteral("TarvProtocol"));
-    s.setValue(Key(name), U(value));
+    StoreUserSetting(Key(name), U(value));  // a convenience: a refused store keeps the old list
   }
 
  private:
@@ -200,14 +199,20 @@ QStringList ComPorts() {
   return out;
 }
 
-// Runs a handler so that no exception reaches the event loop: its text is shown.
-template <class F>
-void Guarded(Prompt& prompt, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    prompt.Message(e.what());
+// The same survey rows, bit for bit, apart from the columns the views and the
+// graph grouping rewrite whenever they draw.
+bool SameSurveyRows(const MeasurementTable& a, const MeasurementTable& b) {
+  static constexpr int kViewColumns[] = {col::AbGroup, col::SpacingGroup,  col::Node,        col::GraphX,
+                                         col::MnGroup,  col::GraphY,        col::PositionClass, col::CompareNode,
+                                         col::CompareSide};
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    for (int c = 0; c < kRowColumns; ++c) {
+      if (std::find(std::begin(kViewColumns), std::end(kViewColumns), c) != std::end(kViewColumns)) continue;
+      if (std::bit_cast<std::uint64_t>(a[i][c]) != std::bit_cast<std::uint64_t>(b[i][c])) return false;
+    }
   }
+  return true;
 }
 
 }  // namespace
@@ -229,6 +234,7 @@ TForm1::TForm1(bool vivIroVariant, std::unique_ptr<Prompt> prompt, MainWindowSer
     services_ = ownServices_.get();
   }
   if (!recent_) recent_ = std::make_unique<QSettingsRecentStore>();
+  RegisterTranslatableControls();
   setObjectName(kClassName);
   if (!prompt_) prompt_ = std::make_unique<QtPrompt>(this);
   fileSettings_.vivIroVariant = vivIroVariant_;
@@ -267,27 +273,9 @@ void TForm1::Build() {
   BuildProtocolPage(protocol);
   BuildSettingsPage(AddPage("TabSheet4", QStringLiteral("Настройки")));
   QWidget* viv = AddPage("TabSheet9", QStringLiteral("VIV-IRO"));
-  QHBoxLayout* vivTools = ButtonRow(viv, {{"abcToolbarButton2", "", false, QStyle::SP_DriveNetIcon},
-                                          {"abcToolbarButton3", "", false, QStyle::SP_MediaPlay},
-                                          {"abcToolbarButton4", "", false, QStyle::SP_MediaVolume},
-                                          {"abcToolbarButton6", "", false, QStyle::SP_DialogSaveButton},
-                                          {"abcToolbarButton7", "", false, QStyle::SP_DialogApplyButton}},
-                                    false);
-  const char* vivCaptions[][2] = {{"abcToolbarButton2", "Подключение"}, {"abcToolbarButton3", "Старт"},
-                                  {"abcToolbarButton4", "ВКЛ"}, {"abcToolbarButton6", "Регистрация"},
-                                  {"abcToolbarButton7", "Назначить"}};
-  for (auto& [name, caption] : vivCaptions) {
-    auto* b = viv->findChild<QToolButton*>(name);
-    b->setText(QString::fromUtf8(caption));
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  }
-  viv->findChild<QToolButton*>("abcToolbarButton7")->setEnabled(false);  // enabled once connected
-  vivTools->addStretch();
   BuildInstrumentPage(viv);
   pageControl1_->setTabVisible(pageControl1_->count() - 1, vivIroVariant_);
 
-  connect(findChild<QToolButton*>("abcToolbarButton1"), &QToolButton::clicked, this,
-          [this] { findChild<QAction*>("N33")->trigger(); });
   const char* viewButtons[] = {"SpeedButton22", "SpeedButton4", "SpeedButton5"};
   for (int v = 0; v < 3; ++v) {
     connect(findChild<QToolButton*>(viewButtons[v]), &QToolButton::clicked, this,
@@ -337,6 +325,8 @@ void TForm1::Build() {
     Guarded(*prompt_, [this] { decayWindow_->ExtStringGrid1DblClick(); });
   };
 
+  WireCommands();
+
   updateChecker_ = new UpdateChecker(this);
   updateChecker_->showMessage = [this](const std::string& text) { prompt_->Message(text); };
   updateChecker_->openUrl = [this](const std::string& url) {
@@ -357,11 +347,13 @@ void TForm1::BuildMenus() {
   n50_->setObjectName("N50");
   file->addMenu(n50_);
   Item(file, "N13", "Сохранить");
+  // The project file commands of the open dialog OpenDialog2.
+  Item(file, "N53", "Второй сет");
+  Item(file, "N55", "Добавить в проект");
   connect(Item(file, "N14", "Редактировать"), &QAction::triggered, this,
           [this] { Guarded(*prompt_, [this] { N14Click(); }); });
   Item(file, "MenuClose", "Закрыть");
-  connect(Item(file, "N15", "Печать"), &QAction::triggered, this,
-          [this] { Guarded(*prompt_, [this] { services_->PreviewPseudoSection(*this); }); });
+  Item(file, "N15", "Печать");
   file->addSeparator();
   QAction* russian = Item(file, "Russian1", "Russian");
   QAction* english = Item(file, "English1", "English");
@@ -371,7 +363,7 @@ void TForm1::BuildMenus() {
   connect(english, &QAction::triggered, this, [this] { English1Click(); });
   connect(Item(file, "N72", "Проверить обновления"), &QAction::triggered, this, [this] { N72Click(); });
   file->addSeparator();
-  connect(Item(file, "N25", "Выход"), &QAction::triggered, this, [this] { close(); });
+  Item(file, "N25", "Выход");
 
   QMenu* cable = Menu(bar, "MenuCable", "Коса");
   Item(cable, "N16", "Добавить электрод");
@@ -387,30 +379,15 @@ void TForm1::BuildMenus() {
   Item(protocol, "N22", "Сортировать протокол");
   Item(protocol, "N23", "Закрепить протокол")->setCheckable(true);
   Item(protocol, "N26", "Удалить ошибки из протокола");
-  QAction* highlight = Item(protocol, "N27", "Подсвечивать ошибки");
-  highlight->setCheckable(true);
-  connect(highlight, &QAction::triggered, this, [this] { SpeedButton17Click(); });
+  Item(protocol, "N27", "Подсвечивать ошибки")->setCheckable(true);
   Item(protocol, "N34", "Добавить взаимные измерения");
-  connect(Item(protocol, "N33", "Назначить повторные измерения"), &QAction::triggered, this, [this] {
-    Guarded(*prompt_, [this] {
-      GatherFileControls();
-      AssignRemeasurements(model_.Measurements, fileSettings_.remeasureLimits);
-      services_->RedrawDataView(model_.ViewMode, model_.DisplayParameter, false);
-      UpdateStatusLine();
-    });
-  });
+  Item(protocol, "N33", "Назначить повторные измерения");
 
   QMenu* options = Menu(bar, "N11", "Опции");
   connect(options, &QMenu::aboutToShow, this, [this] { N11Click(); });
-  connect(Item(options, "N28", "Преобразовать в симметричную"), &QAction::triggered, this, [this] {
-    Guarded(*prompt_, [this] {
-      model_.RegroupPending = true;
-      GatherFileControls();
-      ConvertToSymmetric(model_, fileControls_.switchMode.Tables().CurrentList);
-      services_->RedrawDataView(model_.ViewMode, model_.DisplayParameter, false);
-      UpdateStatusLine();
-    });
-  });
+  Item(options, "N28", "Преобразовать в симметричную");
+  Item(options, "N35", "Осреднить взаимные измерения");
+  Item(options, "N86", "Осреднить повторы");
   // Quality control: the processing windows connect these by name.
   for (auto [name, caption] : {std::pair{"N46", "Средняя ошибка по разносам"}, {"N47", "Средняя ошибка по электродам"},
                                {"N48", "Средняя ошибка по измерениям"}, {"N65", "Средняя дисперсия по электродам"},
@@ -426,16 +403,14 @@ void TForm1::BuildMenus() {
   // SP-data window.
   connect(Item(options, "N66", "Показать ЕП"), &QAction::triggered, this,
           [this] { Guarded(*prompt_, [this] { N66Click(); }); });
+  // The 2-D IP export through the save dialog SaveDialog2.
+  Item(options, "TarvIP2d1", "Экспорт в TarvIP2d");
 
   QMenu* show = Menu(bar, "N74", "Показать");
   connect(show, &QMenu::aboutToShow, this, [this] { N74Click(); });
   const char* views[] = {"N30", "N31", "N32"};
   const char* viewCaptions[] = {"Схема наблюдений ", "Псевдоразрез", "Графики"};
-  for (int v = 0; v < 3; ++v) {
-    QAction* a = Item(show, views[v], viewCaptions[v]);
-    a->setCheckable(true);
-    connect(a, &QAction::triggered, this, [this, v] { Guarded(*prompt_, [this, v] { services_->ShowView(v); }); });
-  }
+  for (int v = 0; v < 3; ++v) Item(show, views[v], viewCaptions[v])->setCheckable(true);
   show->addSeparator();
   Item(show, "MenuSymmetricView", "Преобразовать в симметричную");
   // The comparison window's fillings.
@@ -462,7 +437,7 @@ void TForm1::BuildToolbar() {
   upload->setEnabled(false);
   bar->addWidget(upload);
   bar->addWidget(Button(host, "SpeedButton25", "", false, QStyle::SP_ArrowDown));
-  auto* inversion = Button(host, "SpeedButton9", "", false, QStyle::SP_ComputerIcon);
+  auto* inversion = Button(host, "SpeedButton9", "Открыть в программе Tarv", false, QStyle::SP_ComputerIcon);
   inversion->setEnabled(false);
   bar->addWidget(inversion);
   bar->addSeparator();
@@ -472,6 +447,16 @@ void TForm1::BuildToolbar() {
   bar->addWidget(Button(host, "SpeedButton4", "Показать в виде псевдоразреза", false, QStyle::SP_FileDialogDetailedView));
   bar->addWidget(Button(host, "SpeedButton5", "Показать в виде графиков", false, QStyle::SP_FileDialogContentsView));
   bar->addWidget(Button(host, "SpeedButton14", "Зафиксировать текущую конфигурацию", false, QStyle::SP_DialogApplyButton));
+  bar->addSeparator();
+  // The active profile can be switched from every page.
+  auto* profileImage = new QLabel(host);
+  profileImage->setObjectName("ActiveProfileImage");
+  profileImage->setPixmap(host->style()->standardIcon(QStyle::SP_FileDialogListView).pixmap(20, 20));
+  profileImage->setToolTip(QStringLiteral("Активный профиль"));
+  bar->addWidget(profileImage);
+  QComboBox* profiles = Combo(host, "ComboBox8", {}, -1);
+  profiles->setMinimumWidth(60);
+  bar->addWidget(profiles);
   bar->addSeparator();
   QComboBox* modes = Combo(host, "ComboBox21", {}, -1);
   for (const std::string& item : SwitchModeItems(kLanguageRussian, false)) modes->addItem(U(item));
@@ -489,21 +474,23 @@ void TForm1::BuildCablePage(QWidget* page) {
                    {"SpeedButton21", "Добавить профиль", false, QStyle::SP_FileDialogEnd},
                    {"SpeedButton27", "Отсортировать электроды", false, QStyle::SP_ArrowDown},
                    {"SpeedButton10", "Выделить электроды профиля(заменить)", true, QStyle::SP_DialogResetButton},
-                   {"SpeedButton11", "Выделить электроды профиля(добавить)", true, QStyle::SP_DialogYesButton},
-                   {"abcToolbarButton9", "Показать косу в виде таблицы/графика", false, QStyle::SP_FileDialogInfoView}});
+                   {"SpeedButton11", "Выделить электроды профиля(добавить)", true, QStyle::SP_DialogYesButton}});
   auto* form = new QFormLayout();
+  // A field that cannot keep its width beside a long label goes below it.
+  form->setRowWrapPolicy(QFormLayout::WrapLongRows);
   static_cast<QVBoxLayout*>(page->layout())->addLayout(form);
   form->addRow(Label(page, "LabelSpinEdit1", "Количество электродов"), Spin(page, "SpinEdit1", 4, 256, 24));
   form->addRow(Label(page, "LabelEdit1", "Расстояние между электродами, м"), Edit(page, "Edit1", "5"));
   form->addRow(Label(page, "LabelSpinEdit13", "Количество выносных электродов/2"), Spin(page, "SpinEdit13", 0, 10, 0));
   form->addRow(Label(page, "LabelComboBox1", "Тип работ"),
                Combo(page, "ComboBox1",
-                     {QStringLiteral("Площадная 2D"), QStringLiteral("Площадная 3D"),
+                     {QStringLiteral("Наземная 2D"), QStringLiteral("Наземная 3D"),
                       QStringLiteral("Межскважинная 2D"), QStringLiteral("Акватория 2D"),
                       QStringLiteral("Акватория 3D")},
                      0));
+  // The box is as wide as its longest item: "2D" and "3D" stay apart.
+  findChild<QComboBox*>("ComboBox1")->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   form->addRow(Label(page, "Label48", "Первый питающий электрод "), Spin(page, "SpinEdit14", 0, 120, 0));
-  form->addRow(Combo(page, "ComboBox8", {}, -1));  // the active profile
   auto* showProfile = Check(page, "CheckBox9", "Отображать активный профиль");
   showProfile->setChecked(true);
   form->addRow(showProfile);
@@ -591,36 +578,68 @@ void TForm1::BuildProtocolPage(QWidget* page) {
   tools->addWidget(highlight);
   // Rotates the page's panes; the protocol page wires it with its split container.
   tools->addWidget(Button(page, "SpeedButton28", "", true, QStyle::SP_BrowserReload));
+  // The cable as a chart beside the protocol or as the electrode list.
+  tools->addWidget(Button(page, "abcToolbarButton9", "Показать косу в виде таблицы/графика", false,
+                          QStyle::SP_FileDialogInfoView));
+  tools->addWidget(Button(page, "abcToolbarButton8", "", false, QStyle::SP_FileDialogBack));
   tools->addStretch();
   static_cast<QVBoxLayout*>(page->layout())->addStretch();
 }
 
 void TForm1::BuildInstrumentPage(QWidget* page) {
-  auto* form = new QFormLayout();
-  static_cast<QVBoxLayout*>(page->layout())->addLayout(form);
-  form->addRow(Label(page, "LabelComboBox15", "Сила тока, mA"), Combo(page, "ComboBox15", {}, -1));
-  form->addRow(Label(page, "LabelComboBox13", "Количество накоплений"),
-               Combo(page, "ComboBox13", {"1", "2", "3", "4", "5", "10", "15", "20", "25"}, 4));
+  auto* groups = new QHBoxLayout();
+  static_cast<QVBoxLayout*>(page->layout())->addLayout(groups);
+  auto group = [page, groups](const char* name, const char* title) {
+    auto* g = new QGroupBox(QString::fromUtf8(title), page);
+    g->setObjectName(name);
+    groups->addWidget(g, 0, Qt::AlignTop);
+    return g;
+  };
+  auto button = [](QWidget* parent, const char* name, const char* caption, QStyle::StandardPixmap icon) {
+    QToolButton* b = Button(parent, name, "", false, icon);
+    b->setText(QString::fromUtf8(caption));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    return b;
+  };
+
+  QGroupBox* receiver = group("GroupBox8", "Измеритель");
+  auto* rf = new QFormLayout(receiver);
+  rf->addRow(Label(receiver, "LabelComboBox13", "Количество накоплений"),
+             Combo(receiver, "ComboBox13", {"1", "2", "3", "4", "5", "10", "15", "20", "25"}, 4));
+  rf->addRow(button(receiver, "abcToolbarButton2", "Подключение", QStyle::SP_DriveNetIcon));
   // The electrodes of a registration: item 0 none, item k electrode k.
   const char* electrodes[][2] = {{"ComboBox16", "А"}, {"ComboBox17", "B"}, {"ComboBox18", "M"}, {"ComboBox19", "N"}};
   auto* quad = new QHBoxLayout();
   for (auto& [name, letter] : electrodes) {
-    quad->addWidget(Label(page, (std::string("Label") + name).c_str(), letter));
-    quad->addWidget(Combo(page, name, {QString()}, 0));
+    quad->addWidget(Label(receiver, (std::string("Label") + name).c_str(), letter));
+    quad->addWidget(Combo(receiver, name, {QString()}, 0));
   }
-  form->addRow(quad);
-  auto* pulse = new TRadioGroup(QStringLiteral("Тип импульса"), page);
+  rf->addRow(quad);
+  QToolButton* assign = button(receiver, "abcToolbarButton7", "Назначить", QStyle::SP_DialogApplyButton);
+  assign->setEnabled(false);  // enabled once connected
+  rf->addRow(assign, button(receiver, "abcToolbarButton6", "Регистрация", QStyle::SP_DialogSaveButton));
+
+  QGroupBox* transmitter = group("GroupBox9", "Генератор");
+  auto* tf = new QFormLayout(transmitter);
+  tf->addRow(button(transmitter, "abcToolbarButton4", "ВКЛ", QStyle::SP_MediaVolume),
+             button(transmitter, "abcToolbarButton3", "Старт", QStyle::SP_MediaPlay));
+  auto* pulse = new TRadioGroup(QStringLiteral("Тип импульса"), transmitter);
   pulse->setObjectName("RadioGroup1");
   pulse->AddItem(QStringLiteral("С паузой"));
   pulse->AddItem(QStringLiteral("Без паузы"));
   pulse->SetItemIndex(1);
-  form->addRow(pulse);
-  auto* pause = Check(page, "CheckBox15", "Пауза если нет стабилизации");
+  tf->addRow(pulse);
+  tf->addRow(Label(transmitter, "LabelComboBox15", "Сила тока, mA"), Combo(transmitter, "ComboBox15", {}, -1));
+  tf->addRow(Label(transmitter, "Label34", "Напряжение на нагрузке..."));
+  tf->addRow(Label(transmitter, "Label35", "Сопротивление..."));
+
+  QGroupBox* options = group("GroupBox10", "Опции");
+  auto* of = new QFormLayout(options);
+  auto* pause = Check(options, "CheckBox15", "Пауза если нет стабилизации");
   pause->setChecked(true);
-  form->addRow(pause);
-  form->addRow(Check(page, "CheckBox19", "В файл"), Edit(page, "Edit11", "Out.bin"));
-  form->addRow(Label(page, "Label34", "Напряжение на нагрузке..."));
-  form->addRow(Label(page, "Label35", "Сопротивление..."));
+  of->addRow(pause);
+  of->addRow(Check(options, "CheckBox19", "В файл"), Edit(options, "Edit11", "Out.bin"));
+  groups->addStretch();
   static_cast<QVBoxLayout*>(page->layout())->addStretch();
 }
 
@@ -658,7 +677,15 @@ void TForm1::BuildSettingsPage(QWidget* page) {
   lf->addRow(Combo(link, "ComboBox9", parameters, 2));
   grid->addWidget(link, 0, 1);
 
-  auto* remeasure = new QGroupBox(QStringLiteral("Переизмерения"), general);
+  grid->setRowStretch(1, 1);
+
+  // "Ошибки": the re-measurement limits, the protocol error tests and the rows the
+  // inversion file leaves out.
+  auto* errors = new QWidget(tabs);
+  errors->setObjectName("TabSheet12");
+  tabs->addTab(errors, QStringLiteral("Ошибки"));
+  auto* eg = new QGridLayout(errors);
+  auto* remeasure = new QGroupBox(QStringLiteral("Переизмерения"), errors);
   remeasure->setObjectName("GroupBox3");
   auto* rg = new QGridLayout(remeasure);
   rg->addWidget(Edit(remeasure, "Edit4", "0.1"), 0, 0);
@@ -669,37 +696,33 @@ void TForm1::BuildSettingsPage(QWidget* page) {
   rg->addWidget(Edit(remeasure, "Edit8", "3000"), 1, 2);
   rg->addWidget(Label(remeasure, "LabelEdit7", "вес  <"), 2, 1);
   rg->addWidget(Edit(remeasure, "Edit7", "0.5"), 2, 2);
-  grid->addWidget(remeasure, 1, 0);
+  eg->addWidget(remeasure, 0, 0);
 
-  auto* checks = new QGroupBox(general);
+  auto* checks = new QGroupBox(QStringLiteral("Выделять"), errors);
   checks->setObjectName("GroupBox4");
   auto* cl = new QVBoxLayout(checks);
+  // Coinciding electrodes are marked in every case.
+  auto* coincidence = Check(checks, "CheckBox1", "Электроды в одной позиции");
+  coincidence->setChecked(true);
+  coincidence->setEnabled(false);
   auto* reciprocity = Check(checks, "CheckBox2", "Принцип взаимности");
   auto* mnnm = Check(checks, "CheckBox3", "MN=NM");
+  cl->addWidget(coincidence);
   cl->addWidget(reciprocity);
   cl->addWidget(mnnm);
-  auto remark = [this] {
-    Guarded(*prompt_, [this] {
-      GatherFileControls();
-      if (!model_.Measurements.empty()) {
-        auto* b = findChild<QToolButton*>("SpeedButton17");
-        MarkAllProtocolErrors(model_.Measurements, IsFlat(b), fileSettings_.protocolChecks);
-      }
-    });
-  };
-  connect(reciprocity, &QCheckBox::clicked, this, remark);
-  connect(mnnm, &QCheckBox::clicked, this, remark);
-  grid->addWidget(checks, 1, 1);
+  connect(reciprocity, &QCheckBox::clicked, this, [this] { Guarded(*prompt_, [this] { CheckBox2Click(); }); });
+  connect(mnnm, &QCheckBox::clicked, this, [this] { Guarded(*prompt_, [this] { CheckBox3Click(); }); });
+  eg->addWidget(checks, 0, 1);
 
   // Not kept in the settings file: cleared at every start.
-  auto* exportChoices = new QGroupBox(QStringLiteral("Запись в файл интерпретации Tarv"), general);
+  auto* exportChoices = new QGroupBox(QStringLiteral("Запись в файл интерпретации Tarv"), errors);
   exportChoices->setObjectName("GroupBox5");
   auto* el = new QVBoxLayout(exportChoices);
   el->addWidget(Check(exportChoices, "CheckBox13", "Не записывать ошибки"));
   el->addWidget(Check(exportChoices, "CheckBox17", "Не записывать выделенные"));
   el->addWidget(Check(exportChoices, "CheckBox16", "Записывать только показанные графики"));
-  grid->addWidget(exportChoices, 2, 0);
-  grid->setRowStretch(3, 1);
+  eg->addWidget(exportChoices, 1, 0);
+  eg->setRowStretch(2, 1);
 
   auto* min = findChild<QComboBox*>("ComboBox3");
   auto* max = findChild<QComboBox*>("ComboBox4");
@@ -713,8 +736,13 @@ void TForm1::BuildSettingsPage(QWidget* page) {
 // Start-up and close.
 
 void TForm1::FormCreate() {
+  // Read once: the windows made below read their settings from the same copy.
+  const IniFile settings = IniFile::ProgramSettings();
   ClearHistory(model_);
   services_->CreateDisplay(*this);
+  // The display's page "Графика" comes before "Ошибки".
+  if (auto* settings = findChild<QTabWidget*>("PageControl3"))
+    settings->tabBar()->moveTab(settings->indexOf(findChild<QWidget*>("TabSheet12")), settings->count() - 1);
   services_->InstallSelectInRectangle();
   SetMessageLanguage(kLanguageRussian);
   services_->MakeDecayAxisLogarithmic();
@@ -735,17 +763,15 @@ void TForm1::FormCreate() {
 
   translatorHost_ = std::make_unique<QtTranslatorHost>(this, kClassName);
   trLang1_ = LoadWindowTranslator(*translatorHost_);
+  trLang1_->OnChangeLanguage = [this](TtrCustomLang&) { LanguageApplied(); };
   trLang1_->SetActiveLanguage(MessageLanguage() + 1);
   UseRussianChartTexts();
 
-  const IniFile ini(SettingsFilePath());
-  if (ini.Exists()) {
+  if (settings.Exists()) {
     MainSettingsControls c = GatherSettingsControls();
     FormSettingsHooks hooks(*services_);
-    ReadMainSettings(ini, c, hooks);
+    ReadMainSettings(settings, c, hooks);
     SetMessageLanguage(c.language);
-    trLang1_->SetActiveLanguage(MessageLanguage() + 1);
-    if (MessageLanguage() == kLanguageRussian) UseRussianChartTexts();
     ApplySettingsControls(c);
   }
   // The mode list in the window's language (the variant's fourth item included).
@@ -759,8 +785,34 @@ void TForm1::FormCreate() {
   model_.DisplayParameter = findChild<QComboBox*>("ComboBox9")->currentIndex();
   services_->CreateProcessingWindows(*this);
   services_->CreateComparisonWindow(*this);
+  ApplyProgramLanguage();
   MarkSurveySaved();
   RebuildRecentMenu();
+  UpdateStatusLine();
+}
+
+void TForm1::ApplyProgramLanguage() {
+  const bool russian = MessageLanguage() == kLanguageRussian;
+  UseQtTranslations(russian);  // without Qt's translations its own texts stay English
+  if (russian)
+    UseRussianChartTexts();
+  else
+    UseEnglishChartTexts();
+  // The windows made before the language was read (the fine-tuning dialog, the
+  // run window) switch with this one.
+  ApplyLanguageToWindows(this, MessageLanguage() + 1);
+  LanguageApplied();
+}
+
+std::string TForm1::Text(std::string_view name) const {
+  if (!trLang1_) return {};
+  return trLang1_->LookupString(*trLang1_->GetSectionList(stStrings), name, true);
+}
+
+void TForm1::LanguageApplied() {
+  // Texts this window writes itself follow the language as the translator's do.
+  ApplyUploadHints();
+  if (protocolTab_) protocolTab_->LanguageApplied();
   UpdateStatusLine();
 }
 
@@ -829,13 +881,15 @@ void TForm1::ApplySettingsControls(const MainSettingsControls& c) {
 void TForm1::FormClose() {
   findChild<QTimer*>("Timer2")->stop();
   services_->SavePseudoSectionSettings("ps1");
-  IniFile ini(SettingsFilePath());
+  // Kept in memory and written once.
+  IniFile ini = IniFile::ProgramSettings();
   services_->SaveSeriesStyle(ini, "elser");
   services_->SaveSeriesStyle(ini, "grdser");
   services_->SaveAxes(ini, "psaxi");
   FormSettingsHooks hooks(*services_);
-  const Status s = WriteMainSettings(ini, GatherSettingsControls(), hooks);
-  if (!s.ok()) prompt_->Message(s.message());
+  Status s = WriteMainSettings(ini, GatherSettingsControls(), hooks);
+  if (s.ok()) s = ini.UpdateFile();
+  if (!s.ok()) prompt_->Message(SettingsNotSavedMessage(s.message(), MessageLanguage()));
 }
 
 bool TForm1::AskToKeepChanges() {
@@ -846,10 +900,12 @@ bool TForm1::AskToKeepChanges() {
     case Prompt::Answer::Yes:
       if (saveForClose_) return saveForClose_();
       if (lastProjectPath_.empty()) {
-        const QString file = QFileDialog::getSaveFileName(this, QString(), QString(),
-                                                          QStringLiteral("*.qkp"));
-        if (file.isEmpty()) return false;
-        lastProjectPath_ = file.toStdString();
+        FileDialogRequest request;
+        request.Kind = FileDialogKind::Save;
+        request.Filter = MessageLanguage() == kLanguageEnglish ? "Project file|*.qkp" : "Файл проекта|*.qkp";
+        const FileDialogResult r = fileCommands_->chooser().Execute(request);
+        if (!r.Accepted || r.Files.empty()) return false;
+        lastProjectPath_ = r.Files.front();
       }
       {
         GatherFileControls();
@@ -884,7 +940,7 @@ void TForm1::MarkSurveySaved() {
 }
 
 bool TForm1::SurveyChangedSinceSave() const {
-  return !(saved_.electrodes == model_.Electrodes && saved_.rows == model_.Measurements &&
+  return !(saved_.electrodes == model_.Electrodes && SameSurveyRows(saved_.rows, model_.Measurements) &&
            saved_.profiles == model_.Profiles);
 }
 
@@ -935,11 +991,10 @@ void TForm1::ApplySwitchMode(const SwitchModeSetup& s) {
   findChild<QWidget*>("Label48")->setVisible(s.showFirstCurrentElectrode);
   findChild<QWidget*>("SpinEdit14")->setVisible(s.showFirstCurrentElectrode);
   if (s.resetRemoteElectrodeCount) findChild<QSpinBox*>("SpinEdit13")->setValue(0);
-  auto* upload = findChild<QToolButton*>("SpeedButton8");
-  auto* download = findChild<QToolButton*>("SpeedButton25");
-  upload->setToolTip(U(Message(s.uploadHintMessage)));
-  download->setToolTip(s.downloadHintMessage ? U(Message(*s.downloadHintMessage)) : QString());
-  download->setEnabled(s.downloadEnabled);
+  uploadHint_ = s.uploadHintMessage;
+  downloadHint_ = s.downloadHintMessage;
+  ApplyUploadHints();
+  findChild<QToolButton*>("SpeedButton25")->setEnabled(s.downloadEnabled);
   for (const char* name : {"Label43", "ComboBox20"}) findChild<QWidget*>(name)->setVisible(s.showSerialPort);
   for (const char* name : {"Label44", "Edit9"}) findChild<QWidget*>(name)->setVisible(s.showProtocolName);
   if (s.openVivIroDevice) {
@@ -960,6 +1015,11 @@ void TForm1::ApplySwitchMode(const SwitchModeSetup& s) {
   gridCurrentItems_ = s.gridCurrentItems;
   if (protocolTab_) protocolTab_->SetCurrentItems(gridCurrentItems_);  // protocol tab
   model_.DefaultCurrentIndex = s.tables.DefaultCurrentIndex;
+}
+
+void TForm1::ApplyUploadHints() {
+  findChild<QToolButton*>("SpeedButton8")->setToolTip(U(Message(uploadHint_)));
+  findChild<QToolButton*>("SpeedButton25")->setToolTip(downloadHint_ ? U(Message(*downloadHint_)) : QString());
 }
 
 // ---------------------------------------------------------------------------
@@ -1132,7 +1192,12 @@ void TForm1::N88Click() {
       grid->setItem(r, c, new QTableWidgetItem(U(rows[static_cast<std::size_t>(r)].texts[static_cast<std::size_t>(c)])));
   }
   layout->addWidget(grid);
-  dialog->resize(420, 360);
+  // Every header and value whole, the dialog as wide as the table.
+  grid->resizeColumnsToContents();
+  int tableWidth = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  for (int c = 0; c < grid->columnCount(); ++c) tableWidth += grid->columnWidth(c);
+  const QMargins m = layout->contentsMargins();
+  dialog->resize(std::max(420, tableWidth + m.left() + m.right()), 360);
   currentEntry_ = dialog;
   dialog->setModal(true);
   dialog->show();

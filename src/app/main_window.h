@@ -10,15 +10,18 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/main_services.h"
 #include "app/main_settings.h"
 #include "app/recent_files.h"
 #include "files/file_context.h"
+#include "model/messages.h"
 #include "model/survey.h"
 #include "platform/process_start.h"
 #include "platform/prompt.h"
+#include "widgets/window_controls.h"
 
 class QAction;
 class QComboBox;
@@ -67,6 +70,14 @@ class TForm1 : public QMainWindow {
   using SerialPortLister = std::function<std::vector<std::string>()>;
   static void SetSerialPortLister(SerialPortLister lister);
 
+  // A control of this window by its design name. The windows of their own that
+  // are parented here (the run window, dialogs, processing windows) share some
+  // design names; their controls are never returned for ours.
+  template <class T>
+  T findChild(const QString& name = QString()) const {
+    return FindWindowControl<T>(*this, name);
+  }
+
   SurveyModel& model() { return model_; }
   const SurveyModel& model() const { return model_; }
   Prompt& prompt() { return *prompt_; }
@@ -89,6 +100,10 @@ class TForm1 : public QMainWindow {
   // start-up timer with the command line.
   void StartUp(const std::vector<std::string>& arguments);
 
+  // The language read at start (MessageLanguage): Qt's texts, the chart texts and
+  // every window made so far take it.
+  void ApplyProgramLanguage();
+
   // Handlers by their design names.
   void FormClose();  // writes the settings file
   void Timer1Timer();
@@ -108,6 +123,40 @@ class TForm1 : public QMainWindow {
   void N72Click();
   void N88Click();
   void SpeedButton17Click();
+  // Menu, toolbar and check box commands (main_window_commands.cpp). Most forward
+  // to the toolbar handler of their tab; the rest run small jobs of their own.
+  void N12Click();
+  void N13Click();
+  void N15Click();
+  void N25Click();
+  void MenuCloseClick();
+  void N16Click();
+  void N17Click();
+  void N18Click();
+  void N19Click();
+  void N20Click();
+  void N21Click();
+  void N22Click();
+  void N23Click();
+  void N24Click();
+  void N26Click();
+  void N27Click();
+  void N33Click();
+  void N34Click();
+  void abcToolbarButton1Click();
+  void N28Click();
+  void N30Click();
+  void N31Click();
+  void N32Click();
+  void N35Click();
+  void N86Click();
+  void CheckBox2Click();
+  void CheckBox3Click();
+  void CheckBox11Click();
+  void CheckBox14Click();
+  void CheckBox23Click();
+  void ToolBar1Click();
+  void abcToolbarButton8Click();
   // The comparison window (main_window_comparison.cpp).
   void N44Click();
   void N45Click();
@@ -116,6 +165,13 @@ class TForm1 : public QMainWindow {
   void ShowTransforms();
   // Panel 0 of StatusBar1: electrodes of the active profile and rows to measure.
   void UpdateStatusLine();
+  // The rows, their selection or the electrodes changed: the status line follows
+  // once the running command returns to the event loop, however many rows it
+  // touched.
+  void StatusLineStale();
+
+  // A text of this window's own (the translation data's Strings) in its language.
+  std::string Text(std::string_view name) const;
 
   // The current-entry dialog ("Ввод тока"), read-only; null while it is closed.
   QWidget* currentEntryDialog() const { return currentEntry_; }
@@ -167,7 +223,11 @@ class TForm1 : public QMainWindow {
   void BuildSettingsPage(QWidget* page);
   void BuildInstrumentPage(QWidget* page);
   void BuildToolbar();
+  void WireCommands();
   void FormCreate();
+  // The texts this window writes itself, again in the language now shown.
+  void LanguageApplied();
+  void ApplyUploadHints();
   QWidget* AddPage(const char* objectName, const QString& caption);
   void GatherFileControls();
   void ApplyFileResult(const FileCommandResult& r);
@@ -184,6 +244,9 @@ class TForm1 : public QMainWindow {
   FileControls fileControls_;
   FileSettings fileSettings_;
   int previousSwitchMode_ = 0;
+  // The messages of the upload and download buttons' hints in the switch mode.
+  int uploadHint_ = msg::UploadProtocol;
+  std::optional<int> downloadHint_;
   std::vector<std::string> gridCurrentItems_;
 
   QTabWidget* pageControl1_ = nullptr;
@@ -196,6 +259,7 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TtrLang> trLang1_;
   UpdateChecker* updateChecker_ = nullptr;
   QPointer<QWidget> currentEntry_;
+  bool statusLinePending_ = false;
   ProtocolTab* protocolTab_ = nullptr;  // protocol tab
   CableTab* cableTab_ = nullptr;  // cable tab, owned as a child
   VivIroPage* vivIroPage_ = nullptr;  // VIV-IRO page

@@ -109,6 +109,46 @@ void ProtocolTab::OpenFineTuning(int kind) {
   form9_->exec();
 }
 
+int ProtocolTab::Spin(const char* name) const { return SpinValue(form_, name); }
+
+void ProtocolTab::KeepSpin(const char* name, int value) {
+  QSpinBox* s = form_.findChild<QSpinBox*>(name);
+  if (s->value() != value) s->setValue(value);
+}
+
+void ProtocolTab::SpinEdit2Change() { KeepSpin("SpinEdit2", LimitMnStart(Spin("SpinEdit2"), Spin("SpinEdit3"))); }
+void ProtocolTab::SpinEdit3Change() { KeepSpin("SpinEdit3", LimitMnMax(Spin("SpinEdit3"), Spin("SpinEdit2"))); }
+void ProtocolTab::SpinEdit12Change() {
+  KeepSpin("SpinEdit12", LimitSourceStep(Spin("SpinEdit12"), Spin("SpinEdit1")));
+}
+void ProtocolTab::SpinEdit4Change() { KeepSpin("SpinEdit4", LimitMnStart(Spin("SpinEdit4"), Spin("SpinEdit5"))); }
+void ProtocolTab::SpinEdit5Change() { KeepSpin("SpinEdit5", LimitMnMax(Spin("SpinEdit5"), Spin("SpinEdit4"))); }
+void ProtocolTab::SpinEdit6Change() {
+  KeepSpin("SpinEdit6", LimitDipoleLength(Spin("SpinEdit6"), Spin("SpinEdit1")));
+}
+void ProtocolTab::SpinEdit7Change() {
+  KeepSpin("SpinEdit7", LimitSymmetricStart(Spin("SpinEdit7"), Spin("SpinEdit8"), Spin("SpinEdit1")));
+}
+void ProtocolTab::SpinEdit8Change() {
+  KeepSpin("SpinEdit8", LimitSymmetricMax(Spin("SpinEdit8"), Spin("SpinEdit7"), Spin("SpinEdit1")));
+}
+void ProtocolTab::SpinEdit9Change() {
+  KeepSpin("SpinEdit9", LimitGradientStart(Spin("SpinEdit9"), Spin("SpinEdit10"), Spin("SpinEdit11")));
+}
+void ProtocolTab::SpinEdit10Change() {
+  KeepSpin("SpinEdit10", LimitGradientMax(Spin("SpinEdit10"), Spin("SpinEdit9"), Spin("SpinEdit11")));
+}
+void ProtocolTab::SpinEdit11Change() {
+  KeepSpin("SpinEdit11", LimitGradientLength(Spin("SpinEdit11"), Spin("SpinEdit1")));
+}
+// The sounding page keeps the Wenner page's rules.
+void ProtocolTab::SpinEdit15Change() {
+  KeepSpin("SpinEdit15", LimitSymmetricStart(Spin("SpinEdit15"), Spin("SpinEdit16"), Spin("SpinEdit1")));
+}
+void ProtocolTab::SpinEdit16Change() {
+  KeepSpin("SpinEdit16", LimitSymmetricMax(Spin("SpinEdit16"), Spin("SpinEdit15"), Spin("SpinEdit1")));
+}
+
 void ProtocolTab::WireGenerationControls() {
   form9_ = new TForm9(
       [this] {
@@ -128,44 +168,28 @@ void ProtocolTab::WireGenerationControls() {
       &form_);
   manualRows = [this]() -> const ManualRowSource* { return &form9_->Config(); };
 
-  auto spin = [this](const char* name) { return form_.findChild<QSpinBox*>(name); };
   // Each edit keeps its rule when it changes; the values it is held against are
   // read at that moment only.
-  auto rule = [this, spin](const char* name, std::function<int(int)> limit) {
-    QSpinBox* s = spin(name);
-    connect(s, &QSpinBox::valueChanged, this, [this, s, limit](int v) {
+  const std::pair<const char*, void (ProtocolTab::*)()> rules[] = {
+      {"SpinEdit2", &ProtocolTab::SpinEdit2Change},   {"SpinEdit3", &ProtocolTab::SpinEdit3Change},
+      {"SpinEdit12", &ProtocolTab::SpinEdit12Change}, {"SpinEdit4", &ProtocolTab::SpinEdit4Change},
+      {"SpinEdit5", &ProtocolTab::SpinEdit5Change},   {"SpinEdit6", &ProtocolTab::SpinEdit6Change},
+      {"SpinEdit7", &ProtocolTab::SpinEdit7Change},   {"SpinEdit8", &ProtocolTab::SpinEdit8Change},
+      {"SpinEdit9", &ProtocolTab::SpinEdit9Change},   {"SpinEdit10", &ProtocolTab::SpinEdit10Change},
+      {"SpinEdit11", &ProtocolTab::SpinEdit11Change}, {"SpinEdit15", &ProtocolTab::SpinEdit15Change},
+      {"SpinEdit16", &ProtocolTab::SpinEdit16Change}};
+  for (const auto& [name, handler] : rules) {
+    connect(form_.findChild<QSpinBox*>(name), &QSpinBox::valueChanged, this, [this, h = handler] {
       // Values restored while the window is built are kept as they were saved.
-      if (!form_.isVisible()) return;
-      const int kept = limit(v);
-      if (kept != v) s->setValue(kept);
+      if (form_.isVisible()) (this->*h)();
     });
-  };
-  auto value = [spin](const char* name) { return [s = spin(name)] { return s->value(); }; };
-  auto electrodes = value("SpinEdit1");
-  rule("SpinEdit2", [m = value("SpinEdit3")](int v) { return LimitMnStart(v, m()); });
-  rule("SpinEdit3", [s = value("SpinEdit2")](int v) { return LimitMnMax(v, s()); });
-  rule("SpinEdit12", [electrodes](int v) { return LimitSourceStep(v, electrodes()); });
-  rule("SpinEdit4", [m = value("SpinEdit5")](int v) { return LimitMnStart(v, m()); });
-  rule("SpinEdit5", [s = value("SpinEdit4")](int v) { return LimitMnMax(v, s()); });
-  rule("SpinEdit6", [electrodes](int v) { return LimitDipoleLength(v, electrodes()); });
-  rule("SpinEdit7", [m = value("SpinEdit8"), electrodes](int v) { return LimitSymmetricStart(v, m(), electrodes()); });
-  rule("SpinEdit8", [s = value("SpinEdit7"), electrodes](int v) { return LimitSymmetricMax(v, s(), electrodes()); });
-  rule("SpinEdit15", [m = value("SpinEdit16"), electrodes](int v) { return LimitSymmetricStart(v, m(), electrodes()); });
-  rule("SpinEdit16", [s = value("SpinEdit15"), electrodes](int v) { return LimitSymmetricMax(v, s(), electrodes()); });
-  rule("SpinEdit9", [m = value("SpinEdit10"), ab = value("SpinEdit11")](int v) {
-    return LimitGradientStart(v, m(), ab());
-  });
-  rule("SpinEdit10", [s = value("SpinEdit9"), ab = value("SpinEdit11")](int v) {
-    return LimitGradientMax(v, s(), ab());
-  });
-  rule("SpinEdit11", [electrodes](int v) { return LimitGradientLength(v, electrodes()); });
+  }
 
   Bind("SpeedButton32", &ProtocolTab::SpeedButton32Click);
   Bind("SpeedButton33", &ProtocolTab::SpeedButton33Click);
   Bind("SpeedButton34", &ProtocolTab::SpeedButton34Click);
   Bind("SpeedButton6", &ProtocolTab::SpeedButton6Click);
   Bind("SpeedButton7", &ProtocolTab::SpeedButton7Click);
-  Bind("N24", &ProtocolTab::SpeedButton6Click);
 }
 
 }  // namespace tarv

@@ -38,7 +38,13 @@ namespace tarv {
 
 namespace {
 
-
+// The grid's columns from the row number to the selection box, with the vertical
+// scroll bar and the frame.
+int ProtocolPaneWidth(const grid::TExtStringGrid& g) {
+  int width = 2 * g.frameWidth() + g.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+  for (int c = pcol::Number; c <= pcol::Selected; ++c) width += g.ColWidths(c);
+  return width;
+}
 
 }  // namespace
 
@@ -82,6 +88,8 @@ ProtocolTab::ProtocolTab(TForm1& form) : QObject(&form), form_(form) {
   grid_ = new grid::TExtStringGrid(panes[0]);
   grid::ConfigureProtocolGrid(*grid_);
   panes[0]->layout()->addWidget(grid_);
+  // The pane opens wide enough for the electrodes and the selection box of a row.
+  split_->SetSplitHPos(ProtocolPaneWidth(*grid_));
   // Until the section chart exists, its pane shows a placeholder.
   auto* placeholder = new QLabel(QStringLiteral("Псевдоразрез"), panes[1]);
   placeholder->setObjectName("PseudoSection2d1");
@@ -130,21 +138,16 @@ void ProtocolTab::Bind(const char* name, void (ProtocolTab::*handler)()) {
 }
 
 void ProtocolTab::Wire() {
-  // Toolbar buttons, and the protocol menu's items that forward to them.
+  // Toolbar buttons; the protocol menu's items reach them through the main window.
   const std::pair<const char*, void (ProtocolTab::*)()> handlers[] = {
       {"SpeedButton12", &ProtocolTab::SpeedButton12Click}, {"SpeedButton13", &ProtocolTab::SpeedButton13Click},
       {"SpeedButton14", &ProtocolTab::SpeedButton14Click}, {"SpeedButton15", &ProtocolTab::SpeedButton15Click},
       {"SpeedButton16", &ProtocolTab::SpeedButton16Click}, {"SpeedButton3", &ProtocolTab::SpeedButton3Click},
-      {"SpeedButton24", &ProtocolTab::SpeedButton24Click}, {"SpeedButton28", &ProtocolTab::SpeedButton28Click},
-      {"N20", &ProtocolTab::SpeedButton15Click},           {"N21", &ProtocolTab::SpeedButton16Click},
-      {"N22", &ProtocolTab::SpeedButton13Click},           {"N23", &ProtocolTab::SpeedButton14Click},
-      {"N26", &ProtocolTab::SpeedButton3Click},            {"N34", &ProtocolTab::SpeedButton24Click}};
+      {"SpeedButton24", &ProtocolTab::SpeedButton24Click}, {"SpeedButton28", &ProtocolTab::SpeedButton28Click}};
   for (const auto& [name, handler] : handlers) Bind(name, handler);
   // The shell switches the error display; the grid repaints with it.
   connect(form_.findChild<QToolButton*>("SpeedButton17"), &QToolButton::clicked, this,
           [this] { grid_->viewport()->update(); });
-  if (auto* a = form_.findChild<QAction*>("N27"))
-    connect(a, &QAction::triggered, this, [this] { grid_->viewport()->update(); });
   auto* tabs = form_.mainPages();
   connect(tabs, &QTabWidget::currentChanged, this, [this, tabs](int i) {
     if (tabs->widget(i) && tabs->widget(i)->objectName() == "TabSheet1") Guard([this] { TabSheet1Show(); });
@@ -211,24 +214,10 @@ void ProtocolTab::WireGrid() {
     RefreshProtocolRow(static_cast<std::size_t>(t));
   };
   g.OnComboChange = [this](int col, int row, int item, const std::string&) {
-    if (col != pcol::Current) return;
-    const std::int32_t t = index_.TableRowOf(row);
-    if (t == ProtocolRowIndex::kNone) return;
-    Guard([&] {
-      ChooseRowCurrent(form_.model(), static_cast<std::size_t>(t), item, Currents());
-      RefreshProtocolRow(static_cast<std::size_t>(t));
-    });
+    Guard([&] { ExtStringGrid1ComboChange(col, row, item); });
   };
   g.OnCheckBoxClick = [this](int col, int row, bool state) {
-    if (col != pcol::Selected) return;
-    const std::int32_t t = index_.TableRowOf(row);
-    if (t == ProtocolRowIndex::kNone) return;
-    const bool shift = shift_ || (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
-    Guard([&] {
-      const std::vector<std::size_t> rows = SetRowSelection(form_.model(), static_cast<std::size_t>(t), state, shift);
-      if (shift) AfterRowChanges(rows);
-      SelectionStatus();
-    });
+    Guard([&] { ExtStringGrid1CheckBoxClick(col, row, state); });
   };
   g.OnCellChanging = [this](TCellChangingArgs& a) {
     if (a.NewRow != a.OldRow) {
@@ -256,10 +245,34 @@ void ProtocolTab::WireGrid() {
     }
   };
   g.OnMouseUp = [this](TMouseButton, TShiftState, int, int) { shift_ = false; };
-  g.OnKeyDown = [this](int& key, TShiftState) {
-    if (key == 0x10) shift_ = true;  // VK_SHIFT
-  };
+  g.OnKeyDown = [this](int& key, TShiftState shift) { ExtStringGrid1KeyDown(key, shift); };
   g.OnKeyUp = [this](int&, TShiftState) { shift_ = false; };
+}
+
+// ---------------------------------------------------------------------------
+// The grid's events.
+
+void ProtocolTab::ExtStringGrid1ComboChange(int col, int row, int item) {
+  if (col != pcol::Current) return;
+  const std::int32_t t = index_.TableRowOf(row);
+  if (t == ProtocolRowIndex::kNone) return;
+  ChooseRowCurrent(form_.model(), static_cast<std::size_t>(t), item, Currents());
+  RefreshProtocolRow(static_cast<std::size_t>(t));
+}
+
+void ProtocolTab::ExtStringGrid1CheckBoxClick(int col, int row, bool state) {
+  if (col != pcol::Selected) return;
+  const std::int32_t t = index_.TableRowOf(row);
+  if (t == ProtocolRowIndex::kNone) return;
+  const bool shift = shift_ || (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
+  const std::vector<std::size_t> rows = SetRowSelection(form_.model(), static_cast<std::size_t>(t), state, shift);
+  if (shift) AfterRowChanges(rows);
+  SelectionStatus();
+}
+
+void ProtocolTab::ExtStringGrid1KeyDown(int key, int /*shift*/) {
+  // Shift held while a check box is ticked ticks every row of its source pair.
+  if (key == 0x10) shift_ = true;  // VK_SHIFT
 }
 
 // ---------------------------------------------------------------------------
@@ -324,7 +337,15 @@ void ProtocolTab::SetValueHeader(const std::string& text) {
   grid_->SetColumnHeaders(h);
 }
 
+void ProtocolTab::LanguageApplied() {
+  auto headers = ProtocolHeadersShown(MessageLanguage());
+  if (!valueHeader_.empty()) headers[pcol::U] = valueHeader_;
+  grid_->SetColumnHeaders(StringList(headers.begin(), headers.end()));
+}
+
 void ProtocolTab::FillProtocolGrid(int mode) {
+  // Whatever changed the rows or their selection, the status line counts them again.
+  form_.StatusLineStale();
   const MeasurementTable& rows = form_.model().Measurements;
   grid::TExtStringGrid& g = *grid_;
   if (!NeedsFullProtocolFill(mode, static_cast<std::size_t>(g.RowCount()), rows.size())) {
@@ -366,10 +387,17 @@ void ProtocolTab::FillProtocolGrid(int mode) {
   }
   const int last = g.RowCount() - 1;
   if (last >= 1) g.SetGridCurrentRow(std::min(std::max(oldRow, 1), last));
+  // The row numbers grow with the table: the number column shows the largest whole,
+  // and the grid's pane grows with it while it stands on the left.
+  const int numberWidth = g.ColWidths(pcol::Number);
+  g.FitColumnToTexts(pcol::Number, {std::to_string(rows.size())});
+  const int grown = g.ColWidths(pcol::Number) - numberWidth;
+  if (grown > 0 && grid_->parentWidget() == split_->GetPane(0)) split_->SetSplitHPos(split_->SplitHPos() + grown);
   g.viewport()->update();
 }
 
 void ProtocolTab::RefreshProtocolRow(std::size_t tableIndex) {
+  form_.StatusLineStale();
   const std::int32_t r = index_.GridRowOf(static_cast<std::int64_t>(tableIndex));
   if (r == ProtocolRowIndex::kNone || r >= grid_->RowCount()) return;
   grid_->SetCellChecked(pcol::Selected, r, ProtocolRowChecked(form_.model().Measurements[tableIndex]));
@@ -377,6 +405,7 @@ void ProtocolTab::RefreshProtocolRow(std::size_t tableIndex) {
 }
 
 void ProtocolTab::AfterRowChanges(const std::vector<std::size_t>& rows) {
+  form_.StatusLineStale();
   if (rows.size() < 64) {
     for (std::size_t r : rows) RefreshProtocolRow(r);
     return;

@@ -61,6 +61,8 @@ class ProtocolTab : public QObject {
   // Header of the value column as an opened file set it (U/I or voltage); empty
   // for the designed one. Later fills keep it.
   void SetValueHeader(const std::string& text);
+  // The grid's headers in the language the window shows now.
+  void LanguageApplied();
   // The current column's drop-down items, from the switch mode's current list.
   void SetCurrentItems(const std::vector<std::string>& items);
 
@@ -75,6 +77,9 @@ class ProtocolTab : public QObject {
   void SpeedButton24Click();
   void SpeedButton28Click();
   void TabSheet1Show();
+  void ExtStringGrid1ComboChange(int col, int row, int item);
+  void ExtStringGrid1CheckBoxClick(int col, int row, bool state);
+  void ExtStringGrid1KeyDown(int key, int shift);
   void N1Click();
   void N2Click();
   void N4Click();
@@ -100,6 +105,20 @@ class ProtocolTab : public QObject {
   void SpeedButton32Click();
   void SpeedButton33Click();
   void SpeedButton34Click();
+  // The limits the array pages' spin edits keep among themselves.
+  void SpinEdit2Change();
+  void SpinEdit3Change();
+  void SpinEdit12Change();
+  void SpinEdit4Change();
+  void SpinEdit5Change();
+  void SpinEdit6Change();
+  void SpinEdit7Change();
+  void SpinEdit8Change();
+  void SpinEdit9Change();
+  void SpinEdit10Change();
+  void SpinEdit11Change();
+  void SpinEdit15Change();
+  void SpinEdit16Change();
   TForm9& FineTuningDialog() const { return *form9_; }
 
   // Called by TabSheet1Show for the cable tab's part (electrode list, cable chart).
@@ -116,6 +135,9 @@ class ProtocolTab : public QObject {
   // Runs `handler` on a click of the named toolbar button or menu item.
   void Bind(const char* name, void (ProtocolTab::*handler)());
   void WireGenerationControls();
+  int Spin(const char* name) const;
+  // Sets the spin edit to `value` when it shows another.
+  void KeepSpin(const char* name, int value);
   void AfterGeneration();
   void OpenFineTuning(int kind);
   void WireGrid();

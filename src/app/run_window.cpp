@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/tool_button.h"
+#include "app/window_placement.h"
 #include "chart/chart.h"
 #include "chart/chart_line_series.h"
 #include "i18n/qt/qt_host.h"
@@ -27,6 +28,9 @@ chart::TChart* PlainChart(QWidget* parent, const char* name) {
   c->Legend().SetVisible(false);
   for (chart::TChartAxis* axis : {&c->LeftAxis(), &c->RightAxis(), &c->BottomAxis()}) {
     axis->Grid().SetVisible(false);
+    // A trace at its extremes would lie on the frame.
+    axis->SetMinimumOffset(TForm3::kAxisMargin);
+    axis->SetMaximumOffset(TForm3::kAxisMargin);
   }
   return c;
 }
@@ -40,7 +44,9 @@ chart::TLineSeries* LineSeries(chart::TChart* chart, const char* name, TColor co
 
 }  // namespace
 
-TForm3::TForm3(QWidget* mainWindow) : QWidget(mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint) {
+// A tool window stays above the main window by itself; above every window it would
+// hide the main window's questions.
+TForm3::TForm3(QWidget* mainWindow) : QWidget(mainWindow, Qt::Tool) {
   setObjectName(kClassName);
   setWindowTitle(QStringLiteral("Измерение"));
   resize(640, 480);
@@ -84,6 +90,14 @@ TForm3::TForm3(QWidget* mainWindow) : QWidget(mainWindow, Qt::Tool | Qt::WindowS
 }
 
 TForm3::~TForm3() = default;
+
+void TForm3::showEvent(QShowEvent* event) {
+  if (!placed_) {
+    placed_ = true;
+    PlaceBesideClientArea(*this, parentWidget());
+  }
+  QWidget::showEvent(event);
+}
 
 void TForm3::ClearUpperSeries() {
   series1_->ClearValues();

@@ -55,7 +55,15 @@ class TForm3 : public QWidget {
   // The buttons' commands; the page sets them.
   std::function<void()> onNewFile, onStop, onReplay;
 
+  // The traces keep this many pixels off the chart frame.
+  static constexpr int kAxisMargin = 8;
+
+ protected:
+  // Opens beside the main window's client area the first time.
+  void showEvent(QShowEvent* event) override;
+
  private:
+  bool placed_ = false;
   chart::TChart* chart1_ = nullptr;
   chart::TChart* chart2_ = nullptr;
   chart::TLineSeries* series1_ = nullptr;

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -26,6 +25,7 @@
 #include "instruments/simulated_instrument.h"
 #include "instruments/sgd_messages.h"
 #include "model/messages.h"
+#include "platform/qt/qt_file_chooser.h"
 #include "platform/qt/radio_group.h"
 
 namespace tarv {
@@ -214,6 +214,16 @@ int VivIroPage::SwitchModeIndex() const {
 
 void VivIroPage::Gather() {
   VivIroControls& c = tab_->controls();
+  // The captions as the window shows them, in its language: a command changes only
+  // those of the buttons whose state it changes.
+  auto caption = [this](const char* name, ToolbarButtonState& s) {
+    if (auto* b = form_.findChild<QToolButton*>(name)) s.caption = S(b->text());
+  };
+  caption("abcToolbarButton2", c.abcToolbarButton2);
+  caption("abcToolbarButton4", c.abcToolbarButton4);
+  caption("abcToolbarButton3", c.abcToolbarButton3);
+  caption("abcToolbarButton6", c.abcToolbarButton6);
+  caption("abcToolbarButton7", c.abcToolbarButton7);
   auto combo = [this](const char* name) { return form_.findChild<QComboBox*>(name); };
   GatherList(combo("ComboBox16"), c.ComboBox16);
   GatherList(combo("ComboBox17"), c.ComboBox17);
@@ -375,9 +385,12 @@ void VivIroPage::Replay() {
   if (chooseReplayFile) {
     file = chooseReplayFile();
   } else {
-    const QString name = QFileDialog::getOpenFileName(form3_, QString(), QString(),
-                                                      QStringLiteral("Binary files (*.bin)"));
-    if (!name.isEmpty()) file = std::filesystem::path(name.toStdString());
+    // The program's file dialog over the run window, whatever the letter case.
+    QtFileChooser chooser(form3_);
+    FileDialogRequest request;
+    request.Filter = "Binary files|*.bin";
+    const FileDialogResult r = chooser.Execute(request);
+    if (r.Accepted && !r.Files.empty()) file = std::filesystem::path(r.Files.front());
   }
   if (!file) return;
   // A file error was shown by the replay; nothing changed.

@@ -402,8 +402,10 @@ TRect TCustomVuzPanel::PrinterRect(const QPrinter& printer) {
 
 void TCustomVuzPanel::PrintToCanvas(QPaintDevice& device, const TRect& page) {
   const TRect panel = PanelRect();
-  const TPrintScaling s =
-      ScaleToPrinter(NormalizeRect(page), panel.Width(), panel.Height(), PrintReduction);
+  PrintScaled(device, ScaleToPrinter(NormalizeRect(page), panel.Width(), panel.Height(), PrintReduction));
+}
+
+void TCustomVuzPanel::PrintScaled(QPaintDevice& device, const TPrintScaling& s) {
   const Restore<bool> printing(isPrinting_, true);
   // The chart laid out in logical units, stretched onto the page rectangle.
   DeviceMapping mapping;

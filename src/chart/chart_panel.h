@@ -203,6 +203,8 @@ class TCustomVuzPanel : public TCustomPanelNoCaption, public TChartPanelLink {
   void changeEvent(QEvent* event) override;
 
   static QPaintDevice& printerDevice(QPrinter& printer);
+  // A print pass laid out in s.logical and mapped onto the device's page.
+  void PrintScaled(QPaintDevice& device, const TPrintScaling& s);
 
  private:
   // Hidden, flat ends (also the stored default).

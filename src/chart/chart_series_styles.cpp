@@ -164,7 +164,7 @@ std::string WriteSeriesStyle(TChartSeries& s) {
   out.push_back(ShadowRecord(m));
   out.push_back(Bool(s.FunctionResultAsPoint));
   out.push_back(Bool(m.Transparent()));
-  out.push_back(SeriesTypeDescription(s));
+  out.push_back(StyleTypeWord(SeriesTypeDescription(s)));
   auto* pointed = dynamic_cast<TCustomSeries*>(&s);
   if (TailOf(s) == SeriesTail::LineOrPoint && pointed) {
     out.push_back(WritePenStyle(s.Pen()));
@@ -174,6 +174,14 @@ std::string WriteSeriesStyle(TChartSeries& s) {
     out.push_back("0");
   }
   out.push_back(Int(m.DrawEvery()));
+  return JoinStyleItems(out, kSeriesSeparator);
+}
+
+std::string SeriesRecordOfType(std::string_view record, std::string_view typeDescription) {
+  const std::vector<std::string_view> items = StyleItems(record, kSeriesSeparator);
+  if (static_cast<int>(items.size()) < series_item::CommonCount) return std::string(record);
+  std::vector<std::string> out(items.begin(), items.end());
+  out[series_item::TypeDescription - 1] = StyleTypeWord(typeDescription);
   return JoinStyleItems(out, kSeriesSeparator);
 }
 

@@ -19,5 +19,9 @@ std::string WriteSeriesStyle(TChartSeries& series);
 bool ReadSeriesStyle(TChartSeries* series, std::string_view text);
 // DefaultStyle := the series' record, for the popup command "Default".
 void StoreDefaultSeriesStyle(TChartSeries& series);
+// The record with its type description made `typeDescription` (a record shorter
+// than the common items is returned as it is): a program that keeps one record for
+// its own series of one class applies it after the chart language changed.
+std::string SeriesRecordOfType(std::string_view record, std::string_view typeDescription);
 
 }  // namespace tarv::chart

@@ -24,7 +24,7 @@ constexpr AxisKey kAxisKeys[] = {{"left", &TCustomAxisPanel::LeftAxis},
 std::string AxesSection(std::string_view prefix) { return std::string(prefix) + "_axes"; }
 std::string SeriesSection(std::string_view prefix) { return std::string(prefix) + "_serie"; }
 std::string SeriesStyleKey(std::string_view typeDescription) {
-  return "ser_" + std::string(typeDescription);
+  return "ser_" + StyleTypeWord(typeDescription);
 }
 
 Status SaveAxesToIni(TCustomAxisPanel& chart, std::string_view prefix, IniFile& ini) {
@@ -37,8 +37,9 @@ Status SaveAxesToIni(TCustomAxisPanel& chart, std::string_view prefix, IniFile& 
 }
 
 Status SaveAxesToIni(TCustomAxisPanel& chart, std::string_view prefix) {
-  IniFile ini(SettingsFilePath());
-  return SaveAxesToIni(chart, prefix, ini);
+  IniFile ini = IniFile::ProgramSettings();
+  Status s = SaveAxesToIni(chart, prefix, ini);
+  return s ? ini.UpdateFile() : s;
 }
 
 void LoadAxesFromIni(TCustomAxisPanel& chart, std::string_view prefix, const IniFile& ini) {
@@ -51,8 +52,7 @@ void LoadAxesFromIni(TCustomAxisPanel& chart, std::string_view prefix, const Ini
 }
 
 void LoadAxesFromIni(TCustomAxisPanel& chart, std::string_view prefix) {
-  const IniFile ini(SettingsFilePath());
-  LoadAxesFromIni(chart, prefix, ini);
+  LoadAxesFromIni(chart, prefix, IniFile::ProgramSettings());
 }
 
 Status SaveSeriesRecordToIni(std::string_view prefix, std::string_view typeDescription,
@@ -72,8 +72,9 @@ Status SaveSeriesStyleToIni(std::string_view prefix, TChartSeries* series, IniFi
 }
 
 Status SaveSeriesStyleToIni(std::string_view prefix, TChartSeries* series) {
-  IniFile ini(SettingsFilePath());
-  return SaveSeriesStyleToIni(prefix, series, ini);
+  IniFile ini = IniFile::ProgramSettings();
+  Status s = SaveSeriesStyleToIni(prefix, series, ini);
+  return s ? ini.UpdateFile() : s;
 }
 
 void LoadSeriesStyleFromIni(std::string_view prefix, TChartSeries& series, const IniFile& ini) {
@@ -81,8 +82,7 @@ void LoadSeriesStyleFromIni(std::string_view prefix, TChartSeries& series, const
 }
 
 void LoadSeriesStyleFromIni(std::string_view prefix, TChartSeries& series) {
-  const IniFile ini(SettingsFilePath());
-  LoadSeriesStyleFromIni(prefix, series, ini);
+  LoadSeriesStyleFromIni(prefix, series, IniFile::ProgramSettings());
 }
 
 }  // namespace tarv::chart

@@ -3,7 +3,7 @@
 // strings in the settings file, under sections named from a prefix the window
 // gives: prefix + "_axes" with the keys "left", "right", "top" and "bottom", and
 // prefix + "_serie" with one key "ser_" + the series type description per series
-// class (in the chart language of the time).
+// class (in the chart language of the time; blanks and line breaks as "*").
 #include <string>
 #include <string_view>
 

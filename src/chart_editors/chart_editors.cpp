@@ -2,8 +2,10 @@
 
 #include <QtGlobal>
 
+#include "chart/core/rich_text.h"
 #include "chart/qpainter_canvas.h"
 #include "chart_editors/brush_dialog.h"
+#include "chart_editors/export_formats.h"
 
 // Resources of a static library are linked only when something refers to them.
 static void InitEditorResourcesOnce() {
@@ -21,6 +23,8 @@ void InitChartEditorResources() { InitEditorResourcesOnce(); }
 void InstallChartEditors() {
   InitChartEditorResources();
   SetLoadBrushPatternBitmap(&LoadBrushPatternImage);
+  RegisterStandardExportFormats();
+  SetGraphicForExtensionHook([](const std::string& extension) { return PictureForExtension(extension); });
 }
 
 }  // namespace tarv::chart

@@ -1,6 +1,7 @@
 #include "chart_editors/editor_kit.h"
 
 #include <QFontDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QShowEvent>
 #include <QSpinBox>
@@ -198,6 +199,10 @@ FontChooser& EditorFontChooser(QWidget* window) {
   dialog.SetParent(window);
   return dialog;
 }
+
+THourGlass::THourGlass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+
+THourGlass::~THourGlass() { QGuiApplication::restoreOverrideCursor(); }
 
 // ---- Widgets.
 

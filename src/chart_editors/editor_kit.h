@@ -123,6 +123,15 @@ Prompt& EditorPrompt(QWidget* window);
 FileChooser& EditorFileChooser(QWidget* window);
 FontChooser& EditorFontChooser(QWidget* window);
 
+// The hourglass for a scope: an override cursor, restored however the scope ends.
+class THourGlass {
+ public:
+  THourGlass();
+  ~THourGlass();
+  THourGlass(const THourGlass&) = delete;
+  THourGlass& operator=(const THourGlass&) = delete;
+};
+
 // ---- Widgets.
 
 // A label whose right edge stays where it was placed when its text (a translation)

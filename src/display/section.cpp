@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "display/triangulation.h"
+#include "model/messages.h"
 #include "model/number_text.h"
 #include "platform/rounding.h"
 
@@ -57,7 +58,8 @@ std::int32_t PseudoSectionData::AddNode(bool blank, double x, double y, double v
   CheckNodeStore();
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(value)) return -1;
   if (FNextNode > kMaxNodes) return -1;
-  if (FNextNode == kMaxNodes) Show(std::string(kNodeLimitMessage));
+  if (FNextNode == kMaxNodes)
+    Show(std::string(MessageLanguage() == kLanguageEnglish ? kNodeLimitMessage : kNodeLimitMessageRu));
   const auto slot = static_cast<std::size_t>(FNextNode);
   if (FNodes.size() <= slot) FNodes.resize(slot + 1);
   dVertex3d& node = FNodes[slot];
@@ -178,18 +180,19 @@ std::int32_t PseudoSectionData::Triangulate(std::int32_t n, bool changed) {
     return 0;
   }
 
-  // The circle tests see the depth range stretched to the width of the profile.
-  const auto scaledY = [&](double y) { return xmin + (xmax - xmin) * (y - ymin) / (ymax - ymin); };
+  // The circle tests see the depth range stretched to the width of the profile; the
+  // triangulation applies the stretch inside its tests, so that nodes on one line
+  // stay on it.
   const auto size = static_cast<std::size_t>(n) + 1;
   std::vector<double> xs(size, 0.0), ys(size, 0.0);
   std::vector<std::uint8_t> blank(size, 0);
   for (std::int32_t i = 1; i <= n; ++i) {
     xs[i] = FNodes[i].x;
-    ys[i] = scaledY(FNodes[i].y);
+    ys[i] = FNodes[i].y;
     blank[i] = FNodes[i].Blank ? 1 : 0;
   }
-  // Coordinates that are not finite (a node projected off its axis, or a range near
-  // the limits of a double) give no usable circle: no triangles.
+  // Coordinates that are not finite (a node projected off its axis) give no usable
+  // circle: no triangles.
   for (std::size_t i = 1; i < size; ++i) {
     if (!std::isfinite(xs[i]) || !std::isfinite(ys[i])) {
       FTriangles.assign(1, dTriangle{});

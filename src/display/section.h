@@ -136,6 +136,7 @@ class PseudoSectionData {
   static constexpr std::int32_t kMaxNodes = 4000;
   static constexpr std::string_view kNodeLimitMessage =
       "The number of nodes is exceed maximal value";
+  static constexpr std::string_view kNodeLimitMessageRu = "Число узлов превышает наибольшее допустимое";
 
   // Messages go to `prompt` (none are shown without one). The named colours are
   // read from `colorNamesFile` when it exists; the program passes "attrib.ini" of

@@ -74,32 +74,108 @@ __extension__ typedef __int128 Wide;
 
 constexpr std::int32_t kGhost = 0;  // the vertex at infinity (node slot 0 is unused)
 constexpr std::int32_t kNone = -1;
-constexpr int kLatticeBits = 30;
+constexpr int kLatticeBits = 29;
 
-// > 0 when a, b, c turn counterclockwise (x to the right, y up), < 0 clockwise.
-// Coordinates below 2^30: the products stay below 2^61.
+// > 0 when a, b, c turn counterclockwise (x to the right, y up), < 0 clockwise;
+// a stretch of one axis keeps the sign. Coordinates within 2^29: the products stay
+// below 2^60.
 inline Int Orient(const LatticePoint& a, const LatticePoint& b, const LatticePoint& c) {
   return (a.x - c.x) * (b.y - c.y) - (a.y - c.y) * (b.x - c.x);
 }
 
-// > 0 when d lies inside the circle through a, b, c taken counterclockwise; exact:
-// each term stays below 2^122.
-inline Wide InCircle(const LatticePoint& a, const LatticePoint& b, const LatticePoint& c,
-                     const LatticePoint& d) {
+// The circle test sees y stretched by sx / sy (the extents of the lattice's axes).
+// Kept as the squares of the two extents, each at most 2^58.
+struct Stretch {
+  Int sx2 = 1;
+  Int sy2 = 1;
+};
+
+__extension__ typedef unsigned __int128 UWide;
+
+// x * p as a 192-bit number (high 128 bits, low 64 bits); x below 2^120.
+struct Product {
+  UWide high;
+  std::uint64_t low;
+};
+inline Product Multiply(UWide x, std::uint64_t p) {
+  const UWide low = UWide(static_cast<std::uint64_t>(x)) * p;
+  const UWide high = UWide(static_cast<std::uint64_t>(x >> 64)) * p + (low >> 64);
+  return {high, static_cast<std::uint64_t>(low)};
+}
+
+inline int SignOf(Wide v) { return (v > 0) - (v < 0); }
+
+// The sign of p * a + q * b for p, q >= 0, exactly.
+inline int SignOfSum(Wide a, Int p, Wide b, Int q) {
+  const int sa = p == 0 ? 0 : SignOf(a);
+  const int sb = q == 0 ? 0 : SignOf(b);
+  if (sa == 0 || sa == sb) return sb == 0 ? sa : sb;
+  if (sb == 0) return sa;
+  const Product x = Multiply(UWide(a < 0 ? -a : a), static_cast<std::uint64_t>(p));
+  const Product y = Multiply(UWide(b < 0 ? -b : b), static_cast<std::uint64_t>(q));
+  if (x.high != y.high) return x.high > y.high ? sa : sb;
+  if (x.low != y.low) return x.low > y.low ? sa : sb;
+  return 0;
+}
+
+// The sign of the circle determinant of a, b, c, d with y stretched: > 0 when d lies
+// inside the circle through a, b, c taken counterclockwise. With the differences to
+// d and s = sx / sy the determinant is s * sum((dx^2 + s^2 dy^2) * cross); times
+// sy^2 / s that is sy^2 * A + sx^2 * B with A = sum(dx^2 * cross) and B =
+// sum(dy^2 * cross). Differences stay within 2^29, so each of A and B is below 2^120.
+// Floating point decides when its error bound allows; ties and near-ties are
+// decided on the integers.
+inline int InCircle(const LatticePoint& a, const LatticePoint& b, const LatticePoint& c,
+                    const LatticePoint& d, const Stretch& s) {
   const Int adx = a.x - d.x, ady = a.y - d.y;
   const Int bdx = b.x - d.x, bdy = b.y - d.y;
   const Int cdx = c.x - d.x, cdy = c.y - d.y;
-  const Int alift = adx * adx + ady * ady;
-  const Int blift = bdx * bdx + bdy * bdy;
-  const Int clift = cdx * cdx + cdy * cdy;
-  return Wide(alift) * (bdx * cdy - cdx * bdy) + Wide(blift) * (cdx * ady - adx * cdy) +
-         Wide(clift) * (adx * bdy - bdx * ady);
+  {
+    const double ax = static_cast<double>(adx), ay = static_cast<double>(ady);
+    const double bx = static_cast<double>(bdx), by = static_cast<double>(bdy);
+    const double cx = static_cast<double>(cdx), cy = static_cast<double>(cdy);
+    const double pa = bx * cy, qa = cx * by;
+    const double pb = cx * ay, qb = ax * cy;
+    const double pc = ax * by, qc = bx * ay;
+    const double ca = pa - qa, cb = pb - qb, cc = pc - qc;
+    const double ax2 = ax * ax, bx2 = bx * bx, cx2 = cx * cx;
+    const double ay2 = ay * ay, by2 = by * by, cy2 = cy * cy;
+    const double sx2 = static_cast<double>(s.sx2), sy2 = static_cast<double>(s.sy2);
+    const double det = sy2 * (ax2 * ca + bx2 * cb + cx2 * cc) + sx2 * (ay2 * ca + by2 * cb + cy2 * cc);
+    const double ta = std::fabs(pa) + std::fabs(qa), tb = std::fabs(pb) + std::fabs(qb),
+                 tc = std::fabs(pc) + std::fabs(qc);
+    const double permanent = sy2 * (ax2 * ta + bx2 * tb + cx2 * tc) + sx2 * (ay2 * ta + by2 * tb + cy2 * tc);
+    // About ten roundings lie between det and the exact value, each within 2^-53
+    // of the permanent.
+    const double bound = 0x1p-48 * permanent;
+    if (det > bound) return 1;
+    if (det < -bound) return -1;
+  }
+  const Int ca = bdx * cdy - cdx * bdy;
+  const Int cb = cdx * ady - adx * cdy;
+  const Int cc = adx * bdy - bdx * ady;
+  const Wide horizontal = Wide(adx * adx) * ca + Wide(bdx * bdx) * cb + Wide(cdx * cdx) * cc;
+  const Wide vertical = Wide(ady * ady) * ca + Wide(bdy * bdy) * cb + Wide(cdy * cdy) * cc;
+  return SignOfSum(horizontal, s.sy2, vertical, s.sx2);
 }
 
 // p on the closed segment from u to w, given that the three are on one line.
 inline bool OnSegment(const LatticePoint& u, const LatticePoint& w, const LatticePoint& p) {
   return std::min(u.x, w.x) <= p.x && p.x <= std::max(u.x, w.x) && std::min(u.y, w.y) <= p.y &&
          p.y <= std::max(u.y, w.y);
+}
+
+}  // namespace
+
+namespace {
+
+// The largest power of two that keeps `range` * 2^k within 2^29 (the rounding of
+// range * 2^k may reach the bound itself).
+int LatticeExponent(double range) {
+  if (!(range > 0) || !std::isfinite(range)) return 0;
+  int e = 0;
+  std::frexp(range, &e);  // range < 2^e
+  return kLatticeBits - e;
 }
 
 }  // namespace
@@ -115,18 +191,12 @@ void PlaceOnLattice(std::int32_t n, std::span<const double> x, std::span<const d
     y0 = std::min(y0, y[i]);
     y1 = std::max(y1, y[i]);
   }
-  const double range = std::max(x1 - x0, y1 - y0);
-  // The largest power of two that keeps every lattice coordinate below 2^30 (the
-  // rounding of range * 2^k may reach the bound itself, hence the margin).
-  int k = 0;
-  if (range > 0 && std::isfinite(range)) {
-    int e = 0;
-    std::frexp(range, &e);  // range < 2^e
-    k = kLatticeBits - 1 - e;
-  }
+  // Each axis on its own scale: the stretch of the circle test is applied there.
+  const int kx = LatticeExponent(x1 - x0);
+  const int ky = LatticeExponent(y1 - y0);
   for (std::int32_t i = 1; i <= n; ++i) {
-    out[i].x = std::llround(std::ldexp(x[i] - x0, k));
-    out[i].y = std::llround(std::ldexp(y[i] - y0, k));
+    out[i].x = std::llround(std::ldexp(x[i] - x0, kx));
+    out[i].y = std::llround(std::ldexp(y[i] - y0, ky));
   }
 }
 
@@ -139,6 +209,13 @@ class DelaunayWorkspace {
                    std::span<const std::uint8_t> blank, std::vector<TriangleVertices>& out) {
     n_ = n;
     PlaceOnLattice(n, x, y, p_);
+    // The extents of the lattice's axes; the smallest coordinate of each is 0.
+    Int sx = 0, sy = 0;
+    for (std::int32_t i = 1; i <= n; ++i) {
+      sx = std::max(sx, p_[static_cast<std::size_t>(i)].x);
+      sy = std::max(sy, p_[static_cast<std::size_t>(i)].y);
+    }
+    stretch_ = {sx * sx, sy * sy};
     v_.clear();
     nb_.clear();
     free_.clear();
@@ -268,7 +345,7 @@ class DelaunayWorkspace {
       return true;
     }
     // Clockwise: inside means a negative determinant.
-    const Wide d = InCircle(P(v[0]), P(v[1]), P(v[2]), p);
+    const int d = InCircle(P(v[0]), P(v[1]), P(v[2]), p, stretch_);
     if (d != 0) return d < 0;
     // On the circle. Lowering node i by e takes it inside; lowering vertex m by e
     // lowers the circle's plane at p by e times the barycentric weight of m at p,
@@ -470,6 +547,7 @@ class DelaunayWorkspace {
 
   std::int32_t n_ = 0;
   std::vector<LatticePoint> p_;
+  Stretch stretch_;
   std::vector<std::array<std::int32_t, 3>> v_, nb_;
   std::vector<std::int32_t> free_;
   std::vector<std::uint32_t> conflict_, checked_;

@@ -10,9 +10,13 @@
 // edge together with the edge itself. A later node at the place of an earlier one
 // takes its place; the earlier one is left out.
 //
-// The tests are exact: the nodes are placed on an integer lattice of 2^30 steps
-// over their extent (the scale a power of two, so that nodes placed symmetrically
-// stay symmetric) and the orientation and circle tests are computed exactly on it.
+// The tests are exact: the nodes are placed on an integer lattice of 2^29 steps
+// over the extent of each axis (each scale a power of two, so that nodes placed
+// symmetrically stay symmetric and nodes on one line stay on it) and the
+// orientation and circle tests are computed exactly on it. The circle test sees the
+// vertical range stretched to the horizontal one: the stretch enters the test's
+// arithmetic, never the coordinates, which would round collinear nodes off their
+// line and give triangles of no area.
 // The insertion walks to the node from a nearby triangle and grows the hole from
 // there, so a triangulation costs about n log n on any layout.
 #include <array>
@@ -83,8 +87,9 @@ class DelaunayScratch {
   std::unique_ptr<DelaunayWorkspace> workspace_;
 };
 
-// Triangulates nodes 1..n. `x` and `y` hold the test coordinates of slots 0..n (slot
-// 0 unused), `blank` the blank flags. `out` receives the triangles at 1..count (slot
+// Triangulates nodes 1..n. `x` and `y` hold the coordinates of slots 0..n (slot 0
+// unused), `blank` the blank flags; the circle tests stretch the range of y to
+// that of x. `out` receives the triangles at 1..count (slot
 // 0 unused), each clockwise (x to the right, y up) with its vertices in the order of
 // its making, the triangles in ascending order of their vertex triples; the result
 // is the count. A triangle whose three nodes are blank is left out. Nodes that all
@@ -95,9 +100,9 @@ std::int32_t DelaunayTriangulate(std::int32_t n, std::span<const double> x,
                                  std::vector<TriangleVertices>& out,
                                  DelaunayScratch* scratch = nullptr);
 
-// The lattice the tests work on: node i at (X[i], Y[i]) with 0 <= X, Y < 2^30.
-// X = round((x - min x) * 2^k), the same for y, with the largest k that keeps both
-// extents below 2^30.
+// The lattice the tests work on: node i at (X[i], Y[i]) with 0 <= X, Y <= 2^29.
+// X = round((x - min x) * 2^kx) with the largest kx that keeps the extent of x
+// below 2^29, and Y the same with its own ky.
 struct LatticePoint {
   std::int64_t x = 0;
   std::int64_t y = 0;

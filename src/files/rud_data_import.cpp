@@ -181,14 +181,15 @@ bool RowSwitchNumbers(const SurveyModel& model, const MeasurementRow& row,
 }
 
 std::string CurrentsOffText(std::size_t n, double firstAmps) {
-  std::string s = "Для ";
-  s += CountText(n);
-  s += " измерений ток из файла (";
-  s += firstAmps == MissingValue ? std::string("*") : FloatToStrDigits(firstAmps * 1000, 2, 1);
-  s +=
-      " мА и др.) не найден в списке токов: выбран ближайший ток списка, U/I вычислено по току "
-      "из файла.";
-  return s;
+  const std::string amps = firstAmps == MissingValue ? std::string("*") : FloatToStrDigits(firstAmps * 1000, 2, 1);
+  if (MessageLanguage() == kLanguageEnglish) {
+    return "For " + CountText(n) + " measurements the current of the file (" + amps +
+           " mA and others) is not in the current list: the nearest current of the list is chosen, U/I is "
+           "computed with the current of the file.";
+  }
+  return "Для " + CountText(n) + " измерений ток из файла (" + amps +
+         " мА и др.) не найден в списке токов: выбран ближайший ток списка, U/I вычислено по току "
+         "из файла.";
 }
 
 // The current columns of a record's row (RUD): the current of ComboBox3 when

@@ -120,9 +120,15 @@ std::unique_ptr<EraUploadJob> StartProtocolUpload(FileContext& ctx, const Switch
 std::unique_ptr<EraDownloadJob> StartDataDownload(FileContext& ctx, const SwitchLinkPlace& place,
                                                   const std::tm& now) {
   if (!RudMode(ctx.controls.switchMode.Mode())) return nullptr;
+  const FileControls& c = ctx.controls;
+  // Records that the survey's cable and the mode's currents rule out stop the download.
+  EraRecordLimits limits = EraLimitsOfSurvey(
+      ctx.model.Electrodes, c.electrodeCount, c.remotePairs,
+      c.switchMode.Mode() == kSwitchRudAbmn ? c.firstCurrentElectrode : 0,
+      c.switchMode.Tables().CurrentList);
   return std::make_unique<EraDownloadJob>(place.opener, place.port,
                                           place.programFolder / EraDataFileName(now), now,
-                                          ctx.prompt, place.options);
+                                          ctx.prompt, place.options, std::move(limits));
 }
 
 FileCommandResult FinishDataDownload(FileContext& ctx, const EraDownloadJob& job) {

@@ -254,12 +254,12 @@ ReadResult ImportSwiProtocolText(ReaderCall& call, std::string_view bytes) {
       if (cableIndex(v) < 0) return fail(l.line, FileText::UnknownElectrode, FloatToStrDigits(v, 0, 1));
     }
   }
-  const bool noA = std::all_of(lines.begin(), lines.end(), [](const SwiLine& l) { return l.a == 0; });
-
-  // Positions of A and B; those off the cable become remote electrodes.
+  // Positions of A and B; those off the cable become remote electrodes. The writer
+  // gives an absent A the number 0, so 0 is an absent A in every row: a protocol
+  // mixing pole and four-electrode rows reads back as it was written.
   auto position = [&](double v, bool isA) {
     if (const int k = cableIndex(v); k >= 0) return xs[static_cast<std::size_t>(k)];
-    if (isA && noA) return MissingValue;
+    if (isA && v == 0) return MissingValue;
     return (v - 1) * s;
   };
   std::vector<std::array<double, 2>> ab(lines.size());

@@ -9,6 +9,7 @@
 //     DrawCheckBox                 placement, then DrawCheckBoxGlyph
 #include <QHash>
 #include <QImage>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
@@ -125,6 +126,25 @@ QFont TExtStringGrid::ToQFont(const TFont& font) const {
   f.setUnderline((font.Style & fsUnderline) != 0);
   f.setStrikeOut((font.Style & fsStrikeOut) != 0);
   return f;
+}
+
+int TExtStringGrid::TextColumnWidth(int col, int row, std::string_view text) const {
+  const bool fixed = col < FixedCols() || row < FixedRows();
+  const QFontMetrics fm(ToQFont(fixed ? FixedFont : Font));
+  int width = fm.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  width += 2 * TextMargin.X + GridLineWidth + 2;
+  // The header of the sort column keeps room for the indicator (and its shift of a
+  // centred text).
+  if (row < FixedRows() && SortSettings.Show && DisplayToRealColumn(col) == SortSettings.Column) width += 24;
+  return width;
+}
+
+void TExtStringGrid::FitColumnToTexts(int col, std::initializer_list<std::string_view> texts) {
+  if (col < 0 || col >= ColCount()) return;
+  int width = ColWidths(col);
+  if (FixedRows() > 0) width = std::max(width, TextColumnWidth(col, 0, GetCell(col, 0)));
+  for (std::string_view t : texts) width = std::max(width, TextColumnWidth(col, FixedRows(), t));
+  if (width != ColWidths(col)) SetColWidths(col, width);
 }
 
 void TExtStringGrid::PaintCell(QPainter& painter, const QRect& cell, int col, int row) {

@@ -185,6 +185,13 @@ class TExtStringGrid : public QTableView, public CellStore {
   void ReportError(std::string_view message);
   // The cells' font on the screen.
   QFont GridFont() const { return ToQFont(Font); }
+  // The column width that shows `text` whole on one line in cell (col, row): in the
+  // cell's font (the fixed font in fixed rows and columns), with the text margins,
+  // the sort indicator's room in the sort column's header and the grid line.
+  int TextColumnWidth(int col, int row, std::string_view text) const;
+  // Widens column `col` (never narrows it) to show its header and each of `texts`
+  // whole, the texts in its first data row's font.
+  void FitColumnToTexts(int col, std::initializer_list<std::string_view> texts);
 
   // What the editors hand to the grid.
   void EditorEnter();

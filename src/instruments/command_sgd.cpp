@@ -401,7 +401,7 @@ void CommandSGD::PollLoadTest(Messages& msgs) {
     return End(kSgdDone);
   }
   if (budget_.load() > kLoadTestFinalTicks) return;
-  load_ = LoadValues{kNotStabilisedResistance, voltage};
+  load_ = LoadValues{kNotStabilisedResistance, voltage, false};
   End(kSgdDone);
 }
 

@@ -63,6 +63,9 @@ class CommandSGD {
   struct LoadValues {
     double resistance = 0.0;  // ohm
     double voltage = 0.0;     // V
+    // False when the current never settled: the test then ends "done" with the
+    // instrument's 1 000 000 ohm.
+    bool stabilised = true;
   };
   // Empty when the last load test wrote no values.
   std::optional<LoadValues> LoadTestValues() const;

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "instruments/era_link.h"
+#include "model/messages.h"
 #include "model/number_text.h"
 #include "platform/int_text.h"
 #include "platform/text_lines.h"
@@ -199,9 +200,15 @@ std::string EraRowRangeError(const EraUploadRow& row, std::size_t rowNumber) {
   } else {
     return {};
   }
-  return "Строка " + std::to_string(rowNumber) + " протокола (A " + std::to_string(row.A) + ", B " +
-         std::to_string(row.B) + ", M " + std::to_string(row.M) + ", N " + std::to_string(row.N) +
-         "): номер " + name + " = " + std::to_string(value) + " вне пределов " + range +
+  const std::string electrodes = "A " + std::to_string(row.A) + ", B " + std::to_string(row.B) + ", M " +
+                                 std::to_string(row.M) + ", N " + std::to_string(row.N);
+  if (MessageLanguage() == kLanguageEnglish) {
+    return "Protocol line " + std::to_string(rowNumber) + " (" + electrodes + "): number " + name + " = " +
+           std::to_string(value) + " is outside " + range +
+           ", the switch would connect another electrode. The protocol was not loaded.";
+  }
+  return "Строка " + std::to_string(rowNumber) + " протокола (" + electrodes + "): номер " + name + " = " +
+         std::to_string(value) + " вне пределов " + range +
          ", коммутатор переключил бы другой электрод. "
          "Протокол не загружен.";
 }
@@ -215,10 +222,18 @@ EraUploadJob::EraUploadJob(SerialOpener opener, int port, std::string name,
 }
 
 bool EraUploadJob::Prepare() {
+  // An empty protocol would replace what the switch holds with nothing.
+  if (rows_.empty()) {
+    Fail(std::string(kEraNothingToUpload[MessageLanguage() == kLanguageEnglish ? 1 : 0]));
+    return false;
+  }
   if (rows_.size() > kMaxUploadRows) {
-    Fail("Протокол из " + std::to_string(rows_.size()) +
-         " строк не помещается в одну передачу: не больше " + std::to_string(kMaxUploadRows) +
-         " строк. Протокол не загружен.");
+    const std::string rows = std::to_string(rows_.size()), most = std::to_string(kMaxUploadRows);
+    Fail(MessageLanguage() == kLanguageEnglish
+             ? "A protocol of " + rows + " lines does not fit into one transfer: at most " + most +
+                   " lines. The protocol was not loaded."
+             : "Протокол из " + rows + " строк не помещается в одну передачу: не больше " + most +
+                   " строк. Протокол не загружен.");
     return false;
   }
   for (std::size_t i = 0; i < rows_.size(); ++i) {
@@ -284,8 +299,11 @@ std::optional<int> ParseHarmonicNumber(std::string_view text) {
 }
 
 EraDownloadJob::EraDownloadJob(SerialOpener opener, int port, std::filesystem::path file,
-                               std::tm now, Prompt& prompt, EraLinkOptions options)
-    : EraJob(std::move(opener), port, prompt, options), file_(std::move(file)), now_(now) {}
+                               std::tm now, Prompt& prompt, EraLinkOptions options,
+                               std::optional<EraRecordLimits> limits)
+    : EraJob(std::move(opener), port, prompt, options), file_(std::move(file)), now_(now) {
+  if (limits) check_.emplace(std::move(*limits));
+}
 
 void EraDownloadJob::Abandon() {
   writer_.reset();  // removes the unfinished file beside the target
@@ -301,7 +319,8 @@ bool EraDownloadJob::AskHarmonicNumber() {
     return false;
   }
   if (*k < 1 || *k > 4) {
-    Fail("Номер гармоники должен быть от 1 до 4.");
+    Fail(MessageLanguage() == kLanguageEnglish ? "The harmonic number must be 1 to 4."
+                                               : "Номер гармоники должен быть от 1 до 4.");
     return false;
   }
   harmonicNumber_ = *k;
@@ -334,7 +353,12 @@ bool EraDownloadJob::Advance(Clock::time_point until) {
         const std::size_t left = (progress_.total - progress_.done) * size;
         if (!Await(size, until, std::min(left, kReadAhead))) return false;
         while (progress_.done < progress_.total && Buffered().size() >= size) {
-          lines_.append(FormatEraRecordLine(decoder_->Decode(Buffered().first(size)), harmonic_));
+          const EraRecordValues record = decoder_->Decode(Buffered().first(size));
+          if (check_ && !check_->Plausible(record)) {
+            Fail(std::string(kEraReadError));
+            return false;
+          }
+          lines_.append(FormatEraRecordLine(record, harmonic_));
           lines_.append("\r\n");
           Consume(size);
           ++progress_.done;

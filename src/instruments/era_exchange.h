@@ -160,10 +160,14 @@ std::string EraRowRangeError(const EraUploadRow& row, std::size_t rowNumber);
 // that is no integer 1..4 ends the job with nothing sent. The file appears only
 // when every record was read (it is written beside the target and renamed over it
 // at the end), then "Успешно выгружено n измерений" is shown and $GB sent.
+// With `limits`, a record that cannot be (EraRecordCheck: the line lost or gained
+// a byte) ends the job with "Error read" at once: no file, no $GB, so the switch
+// keeps its records for another try.
 class EraDownloadJob final : public EraJob {
  public:
   EraDownloadJob(SerialOpener opener, int port, std::filesystem::path file, std::tm now,
-                 Prompt& prompt, EraLinkOptions options = {});
+                 Prompt& prompt, EraLinkOptions options = {},
+                 std::optional<EraRecordLimits> limits = std::nullopt);
 
   const std::filesystem::path& file() const { return file_; }
   bool harmonic() const { return harmonic_; }
@@ -179,6 +183,7 @@ class EraDownloadJob final : public EraJob {
   bool harmonic_ = false;
   int harmonicNumber_ = 1;
   std::optional<EraRecordDecoder> decoder_;
+  std::optional<EraRecordCheck> check_;
   std::unique_ptr<AtomicFileWriter> writer_;
   std::string lines_;
 };

@@ -19,6 +19,10 @@ inline constexpr std::string_view kEraReadError = "Error read";
 inline constexpr std::string_view kEraHarmonicCaption = "Введите номер гармоники 1 - 4:";
 inline constexpr std::string_view kEraDownloadedPrefix = "Успешно выгружено ";
 inline constexpr std::string_view kEraDownloadedSuffix = " измерений";
+// The upload's refusal of a protocol without rows, Russian and English.
+inline constexpr std::string_view kEraNothingToUpload[2] = {
+    "Нет строк, отмеченных для измерения: протокол не загружен в прибор.",
+    "No row is selected for measuring: the protocol was not loaded to the receiver."};
 
 // Commands as the link stores them: hex text, two digits per byte.
 namespace era_cmd {

@@ -1,6 +1,8 @@
 #include "instruments/era_record.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "instruments/era_link.h"
@@ -75,6 +77,8 @@ EraRecordValues EraRecordDecoder::Decode(std::span<const std::uint8_t> record) {
     r.U = EraVoltage(Field(bits, 49, 16, false), e);
     currentCode = Field(bits, 97, 11, false);
   }
+  r.methodCode = harmonic_ ? Field(bits, 33, 4, false) : Field(bits, 36, 4, false);
+  r.currentCode = currentCode;
   if (currentCode >= 0 && currentCode < static_cast<std::int64_t>(kEraCurrentsMa.size())) {
     currentMa_ = kEraCurrentsMa[static_cast<std::size_t>(currentCode)];
   }
@@ -84,6 +88,51 @@ EraRecordValues EraRecordDecoder::Decode(std::span<const std::uint8_t> record) {
   r.currentMa = currentMa_;
   r.frequencyHz = frequencyHz_;
   return r;
+}
+
+EraRecordLimits EraLimitsOfSurvey(const elecarray& electrodes, int electrodeCount,
+                                  int remotePairs, int channelOffset,
+                                  const arofdoubleM& currentsA) {
+  EraRecordLimits l;
+  l.lowestElectrode = -remotePairs;
+  l.highestElectrode = electrodeCount - 1 + remotePairs;
+  for (const elecrec& e : electrodes) {
+    if (e.label == MissingValue || !(std::abs(e.label) < 1e6)) continue;
+    l.lowestElectrode = std::min(l.lowestElectrode, static_cast<int>(std::floor(e.label)));
+    l.highestElectrode = std::max(l.highestElectrode, static_cast<int>(std::ceil(e.label)));
+  }
+  l.channelOffset = std::max(0, channelOffset);
+  for (double a : currentsA) l.currentsMa.push_back(a * 1000.0);
+  return l;
+}
+
+bool EraRecordCheck::OnCable(std::int64_t e, int below) const {
+  return e >= static_cast<std::int64_t>(limits_.lowestElectrode) - below &&
+         e <= limits_.highestElectrode;
+}
+
+bool EraRecordCheck::Plausible(const EraRecordValues& r) {
+  constexpr std::int64_t kAbsent = 255;
+  if (!OnCable(r.M, 0) || !OnCable(r.N, 0)) return false;
+  for (std::int64_t e : {r.A, r.B}) {
+    if (e != kAbsent && !OnCable(e, limits_.channelOffset)) return false;
+  }
+  // Codes past the table keep the current before; a code of the table must name a
+  // current of the mode.
+  if (r.currentCode >= 0 && r.currentCode < static_cast<std::int64_t>(kEraCurrentsMa.size())) {
+    const double ma = kEraCurrentsMa[static_cast<std::size_t>(r.currentCode)];
+    const bool listed = std::any_of(limits_.currentsMa.begin(), limits_.currentsMa.end(),
+                                    [ma](double c) { return std::abs(c - ma) < 1e-6; });
+    if (!listed) return false;
+  }
+  const bool sameRun = !first_ && r.file == last_.file && r.line == last_.line;
+  if (sameRun && (r.station > last_.station + 1 || r.station < last_.station - 1 ||
+                  r.methodCode != last_.methodCode)) {
+    return false;
+  }
+  first_ = false;
+  last_ = r;
+  return true;
 }
 
 std::string FormatEraRecordLine(const EraRecordValues& r, bool harmonic) {

@@ -9,6 +9,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "model/survey.h"
 
 namespace tarv {
 
@@ -38,6 +41,9 @@ struct EraRecordValues {
   double frequencyHz = 0;
   std::int64_t A = 0, B = 0, M = 0, N = 0;
   std::array<double, 4> harmonics{};  // U1..U4 of harmonic records
+  // The codes as received.
+  std::int64_t methodCode = 0;
+  std::int64_t currentCode = 0;
 };
 
 // Decodes the records of one download in order: a current or frequency code
@@ -58,6 +64,42 @@ class EraRecordDecoder {
   int harmonicNumber_;
   double currentMa_ = 0;
   double frequencyHz_ = 0;
+};
+
+// What the records of a download can hold: the numbers of the cable's electrodes
+// and the switch mode's currents. One byte lost or gained on the line shifts every
+// later record, and the shifted fields show it: electrodes off the cable, currents
+// the switch cannot give, stations and method codes that jump.
+struct EraRecordLimits {
+  int lowestElectrode = 0;  // M and N within these; A and B too, or 255 (absent)
+  int highestElectrode = 0;
+  int channelOffset = 0;    // A and B of cable electrodes may lie this much lower
+  std::vector<double> currentsMa;
+};
+
+// The limits of a survey: the labels of its electrodes together with the cable the
+// cable page describes (RUD numbering: switched electrodes 0..n-1, remote ones
+// -r..-1 and n..n+r-1), the channel offset of switch mode 1, and the mode's
+// currents (amperes).
+EraRecordLimits EraLimitsOfSurvey(const elecarray& electrodes, int electrodeCount,
+                                  int remotePairs, int channelOffset,
+                                  const arofdoubleM& currentsA);
+
+// Checks the records of one download in order.
+class EraRecordCheck {
+ public:
+  explicit EraRecordCheck(EraRecordLimits limits) : limits_(std::move(limits)) {}
+  // False for a record that cannot be: an electrode off the cable, a current code
+  // of the table whose current the mode does not have, or, within a run of records
+  // of one file and line, a station that moves by more than 1 or a method code
+  // that changes.
+  bool Plausible(const EraRecordValues& r);
+
+ private:
+  bool OnCable(std::int64_t e, int below) const;
+  EraRecordLimits limits_;
+  bool first_ = true;
+  EraRecordValues last_;
 };
 
 // U = mantissa / 10^e for e <= 5; MissingValue for larger exponents.

@@ -106,6 +106,18 @@ std::optional<std::filesystem::path> RawRecordPath(const std::filesystem::path& 
   return std::nullopt;
 }
 
+std::string RawNamesTakenMessage(std::string_view boxText, int language) {
+  const std::string first(boxText);
+  const std::string last = std::filesystem::path(boxText).replace_extension().string() + "_" +
+                           std::to_string(kRawNameAttempts) + ".bin";
+  if (language == 1) {
+    return "The raw files " + first + " ... " + last +
+           " all exist: the measurement goes on without writing a raw file.";
+  }
+  return "Файлы " + first + " ... " + last +
+         " уже существуют: измерение продолжается без записи в файл.";
+}
+
 RawRecordFile::~RawRecordFile() {
   if (file_) std::fclose(file_);
 }

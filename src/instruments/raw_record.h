@@ -57,6 +57,10 @@ Status ParseRawRecords(std::string_view bytes, std::vector<RawRecord>& records);
 std::optional<std::filesystem::path> RawRecordPath(const std::filesystem::path& folder,
                                                    std::string_view boxText);
 
+// What a run says when every name of RawRecordPath is taken (language 0 Russian,
+// 1 English).
+std::string RawNamesTakenMessage(std::string_view boxText, int language);
+
 // The run's raw file, open while a run writes to it. Records are written whole.
 class RawRecordFile {
  public:

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "model/messages.h"
+
 namespace tarv {
 
 namespace {
@@ -180,7 +182,9 @@ SgdMessageText SgdErrorText(int code) {
       text = "Предыдущая команда не завершена!";
       break;
     case -15:
-      text = "Запись слишком коротка для обработки: нужно не меньше двух полупериодов!";
+      text = MessageLanguage() == kLanguageEnglish
+                 ? "The recording is too short to process: at least two half periods are needed!"
+                 : "Запись слишком коротка для обработки: нужно не меньше двух полупериодов!";
       break;
     default:
       text = "Ошибка!";

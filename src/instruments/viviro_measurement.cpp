@@ -33,7 +33,8 @@ int ListIndexOf(double label, int count) {
 // An evaluation that could not be made is said so; the row stays unmeasured.
 void ReportEvaluation(const RecordingEvaluation& ev, SgdMessageSink& messages, Prompt& prompt) {
   if (!ev.ok) messages.Raise(kSgdErrTooShort);
-  if (ev.trendSingular) prompt.Message(kGaussjSingularMessage);
+  if (ev.trendSingular)
+    prompt.Message(MessageLanguage() == kLanguageEnglish ? kGaussjSingularMessage : kGaussjSingularMessageRu);
 }
 
 }  // namespace
@@ -196,12 +197,14 @@ bool VivIroTab::MeasureLoadResistance(double& resistance) {
     lastLoadResistance_ = MissingValue;
     return true;
   }
-  loadTestFailed_ = false;
+  // A current that never settled ends the test "done" too, but not well: the
+  // pause option must be able to ask.
+  loadTestFailed_ = !values->stabilised;
   lastLoadResistance_ = values->resistance;
   resistance = values->resistance;
   c_.Label34 = Message(62) + FloatToStrDigits(values->voltage, 0, 1) + Message(63);
   c_.Label35 = Message(64) + FloatToStrDigits(values->resistance, 0, 1) + Message(65);
-  return false;
+  return loadTestFailed_;
 }
 
 void VivIroTab::WriteRawRecord() {
@@ -352,13 +355,15 @@ std::vector<GroundingBar> VivIroTab::TestGroundingLive() {
     c_.ComboBox18.itemIndex = 0;
     c_.ComboBox19.itemIndex = 0;
     clock_.Sleep(std::chrono::milliseconds(700));
-    double r = 0.0;
-    const bool failed = MeasureLoadResistance(r);
+    double ignored = 0.0;
+    MeasureLoadResistance(ignored);
     clock_.Sleep(std::chrono::milliseconds(500));
     StopPulsesIfRunning();
     if (hooks_.groundingProgress) hooks_.groundingProgress(k, n - 1);
-    // A pair without a measured resistance says nothing about its electrodes.
-    if (failed || !(r > 0.0) || !std::isfinite(r)) continue;
+    // A pair without a measured resistance says nothing about its electrodes; one
+    // whose current never settled counts with the instrument's high resistance.
+    const double r = lastLoadResistance_;
+    if (r == MissingValue || !(r > 0.0) || !std::isfinite(r)) continue;
     const auto i = static_cast<std::size_t>(k - 1);
     const auto j = static_cast<std::size_t>(k);
     g[i][i] += 0.5;
@@ -388,7 +393,11 @@ MeasurementRun::MeasurementRun(VivIroTab& tab, RunWindowState& run, SurveyModel&
 
 bool MeasurementRun::OpenRawFile() {
   const auto path = RawRecordPath(folder_, tab_.controls().Edit11);
-  if (!path) return true;  // all names taken: the run goes on without a raw file
+  if (!path) {
+    // The run goes on without a raw file, but not without a word.
+    prompt_.Message(RawNamesTakenMessage(tab_.controls().Edit11, MessageLanguage()));
+    return true;
+  }
   Status s = run_.rawFile.Create(*path);
   if (!s) {
     prompt_.Message(s.message());

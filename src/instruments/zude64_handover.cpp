@@ -1,5 +1,6 @@
 #include "instruments/zude64_handover.h"
 
+#include "model/messages.h"
 #include "platform/file_io.h"
 #include "platform/text_lines.h"
 
@@ -35,7 +36,9 @@ bool HandOverToZude64(const Zude64HandOver& handOver, const SwiProtocolWriter& w
       prompt.Message(kLoaderNotFound);
       return false;
     case StartOutcome::Failed:
-      prompt.Message("Не удалось запустить Loader.exe: " + started.error);
+      prompt.Message((MessageLanguage() == kLanguageEnglish ? "Cannot start Loader.exe: "
+                                                            : "Не удалось запустить Loader.exe: ") +
+                     started.error);
       return false;
   }
   return false;

@@ -65,7 +65,8 @@ bool CanEditCableCell(int realColumn, int surveyType) {
 std::optional<int> SmallestTypedLabel(int switchMode) {
   CheckEditSwitchMode(switchMode);
   if (switchMode == 2) return std::nullopt;
-  return IsRudSwitchMode(switchMode) ? 0 : 1;
+  // Also in the RUD modes, whose layout numbers the first switched electrode 0.
+  return 1;
 }
 
 int SmallestIncrementLabel(int switchMode) {

@@ -1,13 +1,12 @@
 #include "model/messages.h"
 
-#include <atomic>
 #include <stdexcept>
+
+#include "platform/ui_language.h"
 
 namespace tarv {
 
 namespace {
-
-std::atomic<int> g_language{kLanguageRussian};
 
 void CheckLanguage(int language) {
   if (language < 0 || language >= kMessageLanguages) {
@@ -335,11 +334,11 @@ const std::array<std::string, kMessageEntries>& MessageTable() {
   return table;
 }
 
-int MessageLanguage() { return g_language.load(std::memory_order_relaxed); }
+int MessageLanguage() { return UiLanguage(); }
 
 void SetMessageLanguage(int language) {
   CheckLanguage(language);
-  g_language.store(language, std::memory_order_relaxed);
+  SetUiLanguage(language);
 }
 
 const std::string& Message(int m) { return Message(m, MessageLanguage()); }

@@ -6,14 +6,14 @@
 #include <array>
 #include <string>
 
+#include "platform/ui_language.h"
+
 namespace tarv {
 
 inline constexpr int kMessageCount = 98;
 inline constexpr int kMessageLanguages = 2;
 inline constexpr int kMessageEntries = kMessageCount * kMessageLanguages;
 
-inline constexpr int kLanguageRussian = 0;
-inline constexpr int kLanguageEnglish = 1;
 
 // Message numbers that other code names.
 namespace msg {
@@ -33,8 +33,8 @@ inline constexpr int SwitchModeChange = 58;
 // Message m of language l is entry 2*m + l.
 const std::array<std::string, kMessageEntries>& MessageTable();
 
-// The language of the messages for the whole program: 0 Russian, 1 English.
-// Starts at 0. Windows read it when they are created, so a change shows at the
+// The language of the messages for the whole program (the process's one language
+// setting): 0 Russian, 1 English. Starts at 0. Windows read it when they are created, so a change shows at the
 // next start.
 int MessageLanguage();
 // Throws std::out_of_range for anything but 0 or 1; the language is then unchanged.

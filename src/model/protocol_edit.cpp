@@ -1,5 +1,6 @@
 #include "model/protocol_edit.h"
 
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -18,10 +19,13 @@ constexpr int kMessageNoCable = 15;
 constexpr int kMessageNoProfile = 16;
 constexpr int kZude64Mode = 2;
 
-void CheckRow(const SurveyModel& model, std::size_t row, const char* what) {
+// `what`: the edit, Russian and English; the refusal reaches the user as a message.
+void CheckRow(const SurveyModel& model, std::size_t row, const std::array<const char*, 2>& what) {
   if (row >= model.Measurements.size()) {
-    throw std::out_of_range(std::string(what) + ": row " + std::to_string(row) + " outside the table of " +
-                            std::to_string(model.Measurements.size()) + " rows");
+    const std::string r = std::to_string(row), n = std::to_string(model.Measurements.size());
+    throw std::out_of_range(MessageLanguage() == kLanguageEnglish
+                                ? std::string(what[1]) + ": row " + r + " outside the table of " + n + " rows"
+                                : std::string(what[0]) + ": строка " + r + " вне таблицы из " + n + " строк");
   }
 }
 
@@ -70,7 +74,7 @@ std::int32_t ElectrodeIndexOfLabel(const SurveyModel& model, int activeProfile, 
 ProtocolCellEditResult ValidateProtocolCell(SurveyModel& model, std::size_t row, int column,
                                     std::string_view text, const ProtocolEditContext& ctx,
                                     Prompt& prompt) {
-  CheckRow(model, row, "Protocol cell");
+  CheckRow(model, row, {"Ячейка протокола", "Protocol cell"});
   ProtocolCellEditResult result;
   MeasurementRow& r = model.Measurements[row];
   if (column == 9) {
@@ -111,7 +115,7 @@ ProtocolCellEditResult ValidateProtocolCell(SurveyModel& model, std::size_t row,
 
 ProtocolCellEditResult ChooseRowCurrent(SurveyModel& model, std::size_t row, int item,
                                 std::span<const double> currents) {
-  CheckRow(model, row, "Current choice");
+  CheckRow(model, row, {"Выбор тока", "Current choice"});
   ProtocolCellEditResult result;
   MeasurementRow& r = model.Measurements[row];
   if (item < 0 || static_cast<std::size_t>(item) >= currents.size() || !IsCurrentAdjustable(r)) return result;
@@ -126,7 +130,7 @@ ProtocolCellEditResult ChooseRowCurrent(SurveyModel& model, std::size_t row, int
 
 std::vector<std::size_t> SetRowSelection(SurveyModel& model, std::size_t row, bool state,
                                          bool shift) {
-  CheckRow(model, row, "Row selection");
+  CheckRow(model, row, {"Выбор строки", "Row selection"});
   MeasurementTable& rows = model.Measurements;
   const double v = state ? 1 : 0;
   std::vector<std::size_t> written;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/geometry.h"
 #include "platform/rounding.h"
 
 namespace tarv {
@@ -486,7 +487,14 @@ SortOutcome SortProtocol(MeasurementTable& rows, std::span<const elecrec> electr
   }
 
   SortOutcome outcome;
-  for (std::uint32_t r : notCanonical) NormalizeRow(rows[r]);
+  for (std::uint32_t r : notCanonical) {
+    MeasurementRow& row = rows[r];
+    // Exchanging the two electrodes of one dipole turns the sign of the geometric
+    // factor; K follows, as the row's geometry would give it now.
+    const bool oneDipole = (row[col::A] > row[col::B]) != (row[col::M] > row[col::N]);
+    NormalizeRow(row);
+    if (oneDipole && IsUsableFactor(row[col::K])) row[col::K] = -row[col::K];
+  }
   outcome.normalised = !notCanonical.empty();
   for (std::size_t r = 0; r < count; ++r) {
     if (p[r] != r) outcome.reordered = true;

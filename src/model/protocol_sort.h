@@ -35,8 +35,10 @@ struct SortOutcome {
 };
 
 // Sorts `rows` in place. Rows are moved whole; only columns 1..4 change inside a
-// row (A with B and M with N exchanged into canonical form). `electrodes` gives the
-// electrode numbers for the receiver-length steps of array codes 1 to 4.
+// row (A with B and M with N exchanged into canonical form), and K's sign where
+// one dipole alone was turned, so that K stays what the row's geometry gives.
+// `electrodes` gives the electrode numbers for the receiver-length steps of array
+// codes 1 to 4.
 // An electrode index that those steps must look up and that is not inside
 // `electrodes` throws std::out_of_range; the table is then unchanged.
 SortOutcome SortProtocol(MeasurementTable& rows, std::span<const elecrec> electrodes);

@@ -24,8 +24,10 @@ void SvdSolve(const ararofdoubleM& a, const arofdoubleM& b, arofdoubleM& x);
 
 enum class GaussjStatus { Ok, Singular };
 
-// What a caller shows, once, when GAUSSJ reports a singular matrix.
+// What a caller shows, once, when GAUSSJ reports a singular matrix: the English text
+// of the published routine, and its Russian.
 inline constexpr const char* kGaussjSingularMessage = "pause 1 in GAUSSJ - singular matrix";
+inline constexpr const char* kGaussjSingularMessageRu = "Пауза 1 в GAUSSJ: вырожденная матрица";
 
 // On success: A := its inverse, b := the solution, x := the solution. A singular
 // matrix leaves A and b as they were, fills x with MissingValue and reports

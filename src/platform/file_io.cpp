@@ -103,6 +103,21 @@ fs::path FolderOf(const fs::path& path) {
   return path.has_parent_path() ? path.parent_path() : fs::path(".");
 }
 
+// Whether the user may write the existing file `path`. Root passes every
+// permission check, so a file without any write bit counts as read-only for root
+// too: the user marked it so, and renaming over it would replace it regardless.
+bool MayWrite(const fs::path& path, const struct stat& st, int& error) {
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+    error = errno;
+    return false;
+  }
+  if (::geteuid() == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    error = EACCES;
+    return false;
+  }
+  return true;
+}
+
 // Removes the temporary files of `target` that no writer holds any more (each
 // writer keeps a lock on its own file while it lives).
 void RemoveStaleTemporaries(const fs::path& target, const fs::path& own) {
@@ -148,6 +163,16 @@ Status ReadWholeFile(const fs::path& path, std::string& bytes) {
   return Status::Ok();
 }
 
+Status MayReplaceFile(const fs::path& path) {
+  fs::path destination = path;
+  int error = 0;
+  if (!FollowLinks(destination, error)) return ErrorWith("Cannot write file " + path.string(), error);
+  struct stat st {};
+  if (::stat(destination.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Status::Ok();
+  if (!MayWrite(destination, st, error)) return ErrorWith("Cannot write file " + path.string(), error);
+  return Status::Ok();
+}
+
 Status WriteFileAtomic(const fs::path& path, std::string_view bytes, Durability durability) {
   AtomicFileWriter w(path, durability);
   w.Write(bytes);
@@ -166,6 +191,10 @@ AtomicFileWriter::AtomicFileWriter(fs::path target, Durability durability)
   // usual mode, which the kernel narrows by the umask as for any new file.
   struct stat st {};
   const bool exists = ::stat(destination_.c_str(), &st) == 0;
+  if (exists && S_ISREG(st.st_mode) && !MayWrite(destination_, st, error)) {
+    Fail("Cannot write file " + target_.string(), error);
+    return;
+  }
   const mode_t mode = exists ? (st.st_mode & 07777) : 0666;
   const fs::path folder = FolderOf(destination_);
   const std::string stem = std::string(kTempPrefix) + TargetTag(destination_) + "-";
@@ -186,6 +215,13 @@ AtomicFileWriter::AtomicFileWriter(fs::path target, Durability durability)
   if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     Fail("Cannot create file " + target_.string(), errno);
     return;
+  }
+  // Owner and group first: changing them clears the set-id bits that fchmod restores.
+  // Only root may give a file away; a member may keep at least the group.
+  if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
+      ::fchown(fd_, st.st_uid, st.st_gid) != 0 &&
+      ::fchown(fd_, static_cast<uid_t>(-1), st.st_gid) != 0) {
+    // Neither could be kept: the new file is the user's, as any file they create.
   }
   if (exists && ::fchmod(fd_, mode) != 0) {
     Fail("Cannot set the permissions of file " + target_.string(), errno);

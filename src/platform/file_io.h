@@ -8,6 +8,10 @@
 // The temporary file is ".tarv-save-<tag of the target's name>-<6 characters>" in
 // the target's folder, whatever the length of the target's name. A crash leaves it
 // behind; the next save of the same target removes it.
+//
+// A target the user may not write (a read-only file, also for root, who would
+// otherwise replace it through the rename) is refused and left as it was; a file
+// replaced in a shared folder keeps its owner and group where the system allows.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -20,6 +24,10 @@ namespace tarv {
 // Reads the whole file; a failure (no such file, a folder, an I/O error) is a failed
 // Status and leaves `bytes` as it was. Never throws for the file's sake.
 [[nodiscard]] Status ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
+
+// Ok when `path` (links followed) does not exist or may be replaced by a writer;
+// otherwise the failure a writer would report ("Cannot write file ...").
+[[nodiscard]] Status MayReplaceFile(const std::filesystem::path& path);
 
 // How far a written file is taken: to the disk, or, for the program's own scratch
 // files that no one needs after a power cut, only as far as the system's cache

@@ -11,23 +11,36 @@
 //   does not concern stay byte for byte.
 // - A missing or unreadable file reads as empty.
 // - A write changes only its own line: an existing key gets its new value in place,
-//   a new key ends its section, a new section ends the file. Every write reads the
-//   file afresh and saves it atomically once, so each operation sees the ones before
-//   it and a failed save leaves the old file whole.
+//   a new key ends its section, a new section ends the file. A failed save leaves
+//   the old file whole, and a file that exists but cannot be read is never replaced.
+//
+// The file is read into memory once and looked up there. An IniFile made from a path
+// saves the file at every write (and reads it again when it changed on disk); a
+// buffered one (ProgramSettings, Buffered) keeps what it read and its writes in
+// memory until UpdateFile saves them in one atomic write.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/ini_document.h"
 #include "platform/status.h"
 
 namespace tarv {
 
 class IniFile {
  public:
-  explicit IniFile(std::filesystem::path path) : path_(std::move(path)) {}
+  explicit IniFile(std::filesystem::path path);
+  // Reads `readFrom` now, writes to `writeTo` at UpdateFile.
+  static IniFile Buffered(std::filesystem::path readFrom, std::filesystem::path writeTo);
+  // The program's settings file, buffered: read from SettingsFileToRead(), written
+  // to SettingsFilePath().
+  static IniFile ProgramSettings();
 
+  // Where the file is written.
   const std::filesystem::path& Path() const { return path_; }
+  // Whether the file read exists.
   bool Exists() const;
 
   // The value, or `def` when the section or the key is missing (a present key with an
@@ -52,9 +65,36 @@ class IniFile {
   // "1" or "0".
   [[nodiscard]] Status WriteBool(std::string_view section, std::string_view key, bool value);
 
+  // Saves the buffered writes (nothing to do when the file written already holds
+  // them); an IniFile that saves at every write has nothing left to save.
+  [[nodiscard]] Status UpdateFile();
+
+  // What identifies a file's contents on disk: a save replaces the file (another
+  // inode), an edit in place changes its times or size.
+  struct Stamp {
+    std::uint64_t device = 0, inode = 0;
+    std::int64_t size = 0, modified = 0, changed = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  // False when `path` is no regular file.
+  static bool StampOf(const std::filesystem::path& path, Stamp& stamp);
+
  private:
-  std::string Load() const;
+  IniFile(std::filesystem::path readFrom, std::filesystem::path writeTo, bool buffered);
+  const IniDocument& Document() const;
+  bool Find(std::string_view section, std::string_view key, std::string* value) const;
+  Status Save();
+
+  void Load() const;
+
+  std::filesystem::path readFrom_;
   std::filesystem::path path_;
+  bool buffered_ = false;
+  mutable std::shared_ptr<const IniDocument> doc_;
+  mutable bool existed_ = false;
+  mutable Stamp stamp_;
+  mutable Status readError_ = Status::Ok();  // the file exists but could not be read
+  IniEdits edits_;
 };
 
 // In-memory forms of the same rules, on the file's Windows-1251 bytes.
@@ -71,12 +111,24 @@ std::string Set(std::string_view text, std::string_view section, std::string_vie
 // The running program's executable (its resolved path).
 std::filesystem::path ExecutablePath();
 
-// The settings file: named like the executable with the extension ".in", in the
-// executable's folder when that is writable, else in the user's configuration folder
-// ($XDG_CONFIG_HOME or ~/.config, subfolder "TarvProtocol").
+// The settings file, named like the executable with the extension ".in". It lives
+// in the executable's folder when that is writable. Otherwise it is written to the
+// user's configuration folder ($XDG_CONFIG_HOME or ~/.config, subfolder
+// "TarvProtocol") and read from beside the executable (the installation's file),
+// or from the user's copy when that one is newer or the installation has none.
+struct SettingsFiles {
+  std::filesystem::path read;
+  std::filesystem::path write;
+};
+SettingsFiles LocateSettingsFiles(const std::filesystem::path& executable,
+                                  bool programFolderWritable,
+                                  const std::filesystem::path& userFolder);
+// Where the running program writes and reads its settings file.
 std::filesystem::path SettingsFilePath();
+std::filesystem::path SettingsFileToRead();
 
-// Tests point the settings file elsewhere; an empty path restores the default.
+// Tests point the settings file (read and written) elsewhere; an empty path
+// restores the default.
 void RedirectSettingsFile(std::filesystem::path path);
 
 }  // namespace tarv

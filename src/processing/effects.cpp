@@ -144,7 +144,7 @@ std::vector<TypicalPoint> EffectSearch::typicalCurve() const {
   std::vector<TypicalPoint> out;
   out.reserve(positionKeys.size());
   for (std::size_t p = 0; p < positionKeys.size(); ++p)
-    out.push_back({positionKeys[p], typicalValues[p]});
+    out.push_back({positionKeys[p] - keyShift, typicalValues[p]});
   return out;
 }
 
@@ -161,6 +161,7 @@ EffectSearch PrepareEffectSearch(SurveyModel& model, EffectKind kind, int active
   if (!rows.empty()) {
     const apr& active = model.ProfileAt(activeProfile);
     const double shift = (active.startPos + active.endPos) / 2;
+    s.keyShift = shift;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const MeasurementRow& r = rows[i];
       const double e1 = r[c.first], e2 = r[c.second];

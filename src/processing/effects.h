@@ -32,7 +32,7 @@ GraphViewSettings EnterEffectView(SurveyModel& model, EffectKind kind);
 void RestoreGraphView(SurveyModel& model, const GraphViewSettings& saved);
 
 struct TypicalPoint {
-  double key = 0;    // relative position
+  double key = 0;    // position relative to the pair's centre, as the curves have it
   double value = 0;  // typical U/I; MissingValue when no position has one
 };
 
@@ -42,6 +42,10 @@ struct EffectSearch {
   arofdoubleM positionKeys;   // one per position group (column 31)
   arofdoubleM typicalValues;  // per position; gaps filled from the nearest key
   arofdoubleM levelFactors;   // per curve (pair list index)
+  // The keys are taken from the middle of the active profile; the graph view's
+  // joint curves have their abscissa from the pair's centre itself.
+  double keyShift = 0;
+  // The typical curve at the abscissa of the joint curves it is drawn with.
   std::vector<TypicalPoint> typicalCurve() const;
 };
 

@@ -179,16 +179,27 @@ ModelChanges MergeSpacingWithNext(SurveyModel& model, int s, std::span<const dou
     return best;
   };
 
+  // The receiver dipoles of rows i and k follow each other along the cable: the
+  // electrode that ends one starts the other. A dipole sharing an electrode inside
+  // or over the other one (a nested or equal receiver) would sum overlapping
+  // voltages.
+  auto adjoins = [&](std::size_t i, std::size_t k) {
+    const MeasurementRow &a = work[i], &b = work[k];
+    const double aLo = std::min(a[col::M], a[col::N]), aHi = std::max(a[col::M], a[col::N]);
+    const double bLo = std::min(b[col::M], b[col::N]), bHi = std::max(b[col::M], b[col::N]);
+    return aHi == bLo || bHi == aLo;
+  };
+
   std::vector<std::uint8_t> consumed(n, 0), merged(n, 0);
   arofdoubleM mergedUI(n, MissingValue);
   for (std::size_t i = 0; i < n; ++i) {
     if (consumed[i] || !(work[i][col::SpacingGroup] == spacing)) continue;
     bool larger = true;
-    std::size_t j =
-        firstNeighbour(i, [&](std::size_t k) { return work[k][col::SpacingGroup] > spacing; });
+    std::size_t j = firstNeighbour(
+        i, [&](std::size_t k) { return work[k][col::SpacingGroup] > spacing && adjoins(i, k); });
     if (j == std::string::npos) {
       larger = false;
-      j = firstNeighbour(i, [&](std::size_t k) { return !consumed[k]; });
+      j = firstNeighbour(i, [&](std::size_t k) { return !consumed[k] && adjoins(i, k); });
       if (j == std::string::npos) continue;
     }
     DipoleAnd oldKeys[2];

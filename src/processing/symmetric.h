@@ -24,8 +24,9 @@ ModelChanges ConvertToSymmetric(SurveyModel& model, std::span<const double> curr
 
 // "Суммировать разнос со следующим" after OK, for the 0-based spacing group `s`
 // (column 13, from the graph grouping): each row of that spacing takes in the first
-// row of the same source whose receiver dipole shares an electrode with its own and
-// whose spacing group is larger; failing that, the first such row not yet taken in,
+// row of the same source whose receiver dipole adjoins its own (the electrode that
+// ends one starts the other; nested or equal dipoles do not adjoin) and whose
+// spacing group is larger; failing that, the first such row not yet taken in,
 // whatever its spacing. The merged row spans both receiver dipoles, with the sum of
 // the U/I values (MissingValue when either lacks one) and of the voltages (when
 // both hold one; dropped otherwise); merging with a smaller spacing also averages

@@ -20,6 +20,8 @@
 #include "app/protocol_tab.h"
 #include "app/main_window.h"
 #include "chart/chart_line_series.h"
+#include "chart_editors/editor_kit.h"
+#include "chart_editors/preview_panel.h"
 #include "display/display_view.h"
 #include "display/qt/display_builder.h"
 #include "display/qt/pseudo_section_2d.h"
@@ -393,6 +395,27 @@ TEST_F(DisplayBuilderTest, EnglishTextsOfThePage) {
   Click("SpeedButton22");
   EXPECT_EQ(Title(), "Data survey");
   form->translator().SetActiveLanguage(1);
+}
+
+// "Печать" and the section's own "Print preview" open the chart print dialog on it.
+TEST_F(DisplayBuilderTest, PrintAndTheSectionsPrintPreviewOpenThePrintDialogOnTheSection) {
+  chart::ScriptedDialogs dialogs;
+  std::vector<chart::TCustomVuzPanel*> previewed;
+  const auto look = [&](QDialog& d) {
+    auto* preview = d.findChild<chart::TVuzPreviewPanel*>("VuzPreviewPanel1");
+    ASSERT_NE(preview, nullptr);
+    previewed.push_back(preview->Panel());
+  };
+  dialogs.Then(look).Then(look);
+  form->findChild<QAction*>("N15")->trigger();
+  section->PopupMenuClick(4);
+  EXPECT_EQ(dialogs.shown(), (std::vector<std::string>{"TChartPreview", "TChartPreview"}));
+  ASSERT_EQ(previewed.size(), 2u);
+  for (chart::TCustomVuzPanel* panel : previewed) {
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->objectName(), "PseudoSection2d1");
+  }
+  EXPECT_TRUE(section->PrintProportional);
 }
 
 }  // namespace

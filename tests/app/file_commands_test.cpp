@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -50,6 +52,7 @@
 #include "support/survey_fixtures.h"
 #include "support/temp_dir.h"
 #include "support/test_data.h"
+#include "survey_window.h"
 
 namespace tarv {
 namespace {
@@ -60,18 +63,6 @@ using testing::RudEmulator;
 using testing::RudEmulatorConfig;
 using testing::RudFault;
 using testing::StandardRecord;
-
-class NoRecentFiles : public RecentFileStore {
- public:
-  std::string Value(const std::string& name) const override {
-    auto it = values_.find(name);
-    return it == values_.end() ? std::string() : it->second;
-  }
-  void SetValue(const std::string& name, const std::string& value) override { values_[name] = value; }
-
- private:
-  std::map<std::string, std::string> values_;
-};
 
 class CallLog : public MainWindowServices {
  public:
@@ -149,7 +140,8 @@ class FileCommandsTest : public ::testing::Test {
     form_.reset();
     auto prompt = std::make_unique<ThreadNotingPrompt>();
     prompt_ = prompt.get();
-    form_ = std::make_unique<TForm1>(variant, std::move(prompt), &services_, std::make_unique<NoRecentFiles>());
+    form_ = std::make_unique<TForm1>(variant, std::move(prompt), &services_,
+                                     std::make_unique<testing::MemoryRecentFiles>());
     form_->StartUp({});
     cmd().setChooser(&chooser_);
     cmd().setProgramFolder(program_);
@@ -293,7 +285,7 @@ TEST_F(FileCommandsTest, OpeningAProjectSetsCaptionTitleProtocolNameAndRefreshes
 TEST_F(FileCommandsTest, OpenedProjectShowsItsCableOnTheCableTab) {
   Survey(24, 1);
   const fs::path file = SaveProjectAs("c.qkp");
-  TForm1 fresh(false, std::make_unique<ScriptedPrompt>(), &services_, std::make_unique<NoRecentFiles>());
+  TForm1 fresh(false, std::make_unique<ScriptedPrompt>(), &services_, std::make_unique<testing::MemoryRecentFiles>());
   fresh.StartUp({});
   fresh.fileCommands().setChooser(&chooser_);
   auto* grid = fresh.findChild<grid::TExtStringGrid*>("ExtStringGrid3");
@@ -315,7 +307,7 @@ TEST_F(FileCommandsTest, OpenedValuesNameTheProtocolGridsValueColumn) {
   Survey(24, 0);
   for (MeasurementRow& r : form_->model().Measurements) r[col::UI] = 2.5;
   const fs::path file = SaveProjectAs("v.qkp");
-  TForm1 fresh(false, std::make_unique<ScriptedPrompt>(), &services_, std::make_unique<NoRecentFiles>());
+  TForm1 fresh(false, std::make_unique<ScriptedPrompt>(), &services_, std::make_unique<testing::MemoryRecentFiles>());
   fresh.StartUp({});
   fresh.fileCommands().setChooser(&chooser_);
   grid::TExtStringGrid& g = fresh.protocolTab().Grid();
@@ -341,7 +333,7 @@ TEST_F(FileCommandsTest, EveryWayOfOpeningRefreshesTheTabsAlike) {
   enum class Way { Dialog, Recent };
   for (Way way : {Way::Dialog, Way::Recent}) {
     const char* name = way == Way::Dialog ? "dialog" : "recent file";
-    TForm1 fresh(false, std::make_unique<ScriptedPrompt>(), &services_, std::make_unique<NoRecentFiles>());
+    TForm1 fresh(false, std::make_unique<ScriptedPrompt>(), &services_, std::make_unique<testing::MemoryRecentFiles>());
     fresh.StartUp({});
     fresh.fileCommands().setChooser(&chooser_);
     if (way == Way::Dialog) {
@@ -582,6 +574,35 @@ TEST_F(FileCommandsTest, SaveFiltersCallTheirWriters) {
     cmd().SpeedButton2Click();
     EXPECT_TRUE(fs::exists(work_ / c.written)) << c.written << ::testing::PrintToString(Messages());
   }
+}
+
+// Every writer of the save dialog refuses a file the user made read-only, and it
+// stays as it was (also for root, who passes the system's own checks).
+TEST_F(FileCommandsTest, SavingOverAReadOnlyFileIsRefusedAndTheFileKept) {
+  Survey(24, 0, 6);
+  struct Case {
+    int filter;
+    const char* name;
+  } cases[] = {{1, "p.qkp"}, {3, "s.swi"}, {4, "e.txt"}, {5, "r.dat"}};
+  for (const Case& c : cases) {
+    const fs::path file = work_ / c.name;
+    ASSERT_TRUE(WriteFileAtomic(file, "the user's own").ok());
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    const std::size_t before = Messages().size();
+    chooser_.AnswerFile(file.string(), c.filter);
+    cmd().SpeedButton2Click();
+    ASSERT_EQ(Messages().size(), before + 1) << c.name;
+    EXPECT_EQ(Messages().back().rfind("Не удалось записать файл " + std::string(c.name) + ": ", 0), 0u)
+        << Messages().back();
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u) << c.name;
+    EXPECT_EQ(Slurp(file), "the user's own") << c.name;
+    EXPECT_EQ(std::distance(fs::directory_iterator(work_), fs::directory_iterator()),
+              static_cast<std::ptrdiff_t>(&c - cases + 1))
+        << "a temporary file left beside " << c.name;
+  }
+  EXPECT_EQ(form_->windowTitle(), "Brelvane-TARV") << "a refused save names no file";
 }
 
 // ---------------------------------------------------------------- inversion program
@@ -836,6 +857,40 @@ TEST_F(SwitchLinkTest, DownloadWritesTheFileThenImportsIt) {
   EXPECT_TRUE(setShown) << "the import shows the measurement-set window";
   EXPECT_FALSE(form_->model().Measurements.empty()) << ::testing::PrintToString(messages);
   for (bool ui : prompt_->onUiThread) EXPECT_TRUE(ui);
+}
+
+// One byte too many on the line shifts every record after it: nothing is written
+// or imported, and the switch, never told the download ended, keeps its records.
+TEST_F(SwitchLinkTest, ALineThatGainsAByteDownloadsAndImportsNothing) {
+  RudEmulatorConfig config;
+  config.records = Records(50);
+  config.fault = RudFault::ExtraByte;
+  config.faultAfter = 16 * 20 + 5;
+  RudEmulator emulator(config);
+  Link(emulator, {std::chrono::milliseconds(20000), std::chrono::milliseconds(3000)});
+  bool setShown = false;
+  cmd().form2().onShown = [&](TForm2& w) {
+    setShown = true;
+    w.Button1Click();
+  };
+  cmd().SpeedButton25Click();
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Error read"});
+  EXPECT_TRUE(fs::is_empty(program_)) << "a data file of shifted records";
+  EXPECT_FALSE(setShown);
+  EXPECT_TRUE(form_->model().Measurements.empty());
+  EXPECT_EQ(emulator.Ends(), 0);
+}
+
+TEST_F(SwitchLinkTest, AProtocolWithEveryRowMeasuredIsNotUploaded) {
+  Survey(24, 0, 3);
+  for (MeasurementRow& r : form_->model().Measurements) r[col::Selected] = 0;
+  W<QLineEdit>("Edit9")->setText("p.txt");
+  RudEmulator emulator({});
+  Link(emulator);
+  cmd().SpeedButton8Click();
+  EXPECT_EQ(Messages(), std::vector<std::string>{std::string(kEraNothingToUpload[kLanguageRussian])});
+  EXPECT_EQ(emulator.Handshakes(), 0);
+  EXPECT_TRUE(emulator.Uploads().empty());
 }
 
 TEST_F(SwitchLinkTest, HarmonicNumberIsAskedOnTheWindowsThread) {

@@ -18,7 +18,9 @@
 #include "app/cable_tab.h"
 #include "app/protocol_tab.h"
 #include "app/main_window.h"
+#include "chart/chart_axis_panel.h"
 #include "chart/chart_line_series.h"
+#include "chart/core/series_registry.h"
 #include "display/qt/display_builder.h"
 #include "display/qt/graph_view.h"
 #include "display/qt/multigraph.h"
@@ -107,6 +109,51 @@ TEST_F(GraphWindowTest, IsoSpacingIsoSourcesAndJointIsoSourcesOfTheSurvey) {
   EXPECT_DOUBLE_EQ(Curve(5).YValue(0),
                    form_->model().Measurements[r][col::Rho] * Graphs().CurveFactors[5]);
   Shot("window_graphs_joint_iso_sources");
+}
+
+// The chart engine as the program starts it: the series types registered, so that
+// a line series is described in the chart language of the moment.
+class GraphWindowOfTheProgramTest : public GraphWindowTest {
+ protected:
+  void SetUp() override {
+    chart::StartChartEngine();
+    GraphWindowTest::SetUp();
+  }
+  void TearDown() override {
+    GraphWindowTest::TearDown();
+    chart::FreeSeriesTypes();
+  }
+};
+
+// The curves show their points as the template style says (circles of size 2), so
+// the frames that mark selected measurements can be seen: a selected point's frame
+// is drawn wider than an unselected one's. The template was written before the
+// chart texts turned Russian.
+TEST_F(GraphWindowOfTheProgramTest, CurvePointsShowWithTheirSelectionFrames) {
+  Click("RadioButton1");
+  Click("SpeedButton5");
+  for (int i = 1; i < 6; ++i) Curve(i).SetActive(false);
+  chart::TLineSeries& c = Curve(0);
+  EXPECT_TRUE(c.Pointer().Visible());
+  EXPECT_EQ(c.Pointer().Style(), chart::psCircle);
+  EXPECT_EQ(c.Pointer().HorizSize(), 2);
+  EXPECT_EQ(c.Pointer().VertSize(), 2);
+  const std::size_t row = static_cast<std::size_t>(multigraph::PointRow(c, 4));
+  form_->model().Measurements[row][col::Selected] = 1;
+  Chart().Invalidate();
+  const QImage img = Chart().grab().toImage();
+  Shot("window_graphs_selected_point");
+  // Dark pixels (frame or line) around a point: more around the selected one.
+  const auto dark = [&](int j) {
+    const int x = c.XValueToScreen(c.XValue(j)), y = c.YValueToScreen(c.YValue(j));
+    int n = 0;
+    for (int dy = -5; dy <= 5; ++dy)
+      for (int dx = -5; dx <= 5; ++dx) n += qGray(img.pixel(x + dx, y + dy)) < 100;
+    return n;
+  };
+  EXPECT_GT(dark(4), dark(3));
+  EXPECT_GT(dark(4), dark(5));
+  EXPECT_GT(dark(3), 0);
 }
 
 TEST_F(GraphWindowTest, CtrlRectangleAndBrushSelectRowsAndRefreshTheirGridRows) {

@@ -9,6 +9,9 @@
 #include "i18n/chart/russian_chart_texts.h"
 #include "i18n/translator.h"
 #include "model/messages.h"
+#include "platform/ini_file.h"
+#include "support/language_guard.h"
+#include "support/temp_dir.h"
 
 namespace tarv {
 namespace {
@@ -50,12 +53,24 @@ TEST(MainWindow, CarriesItsTranslatorInTheChosenLanguage) {
   EXPECT_THROW(TtrLang second(form.translator().Owner()), std::runtime_error);
 }
 
-// Chart dialogs and messages are Russian whatever language the windows show.
-TEST(MainWindow, SwitchesTheChartTextsToRussian) {
-  TForm1 form(false, std::make_unique<ScriptedPrompt>());
-  ASSERT_NE(RussianCaptionList(), nullptr);
-  EXPECT_EQ(ChartTranslationList(), RussianCaptionList());
-  EXPECT_EQ(chart::Text(chart::EngineText::WrongChartFileFormat), "Неправильный формат *.vuz файла");
+// Chart dialogs and messages speak the language the windows show.
+TEST(MainWindow, SwitchesTheChartTextsToItsLanguage) {
+  testing::MessageLanguageScope language;
+  testing::TempDir dir;
+  RedirectSettingsFile(dir.path() / "tarvprotocol.in");
+  {
+    TForm1 form(false, std::make_unique<ScriptedPrompt>());
+    ASSERT_NE(RussianCaptionList(), nullptr);
+    EXPECT_EQ(ChartTranslationList(), RussianCaptionList());
+    EXPECT_EQ(chart::Text(chart::EngineText::WrongChartFileFormat), "Неправильный формат *.vuz файла");
+  }
+  dir.Write("tarvprotocol.in", "[params]\r\nlang=1\r\n");
+  {
+    TForm1 form(false, std::make_unique<ScriptedPrompt>());
+    EXPECT_EQ(ChartTranslationList(), nullptr);
+    EXPECT_EQ(chart::Text(chart::EngineText::WrongChartFileFormat), "Wrong *.vuz file format");
+  }
+  RedirectSettingsFile({});
   SetChartTranslationList(nullptr);
   chart::AssignEngineTexts();
   chart::AssignGalleryTexts();

@@ -40,20 +40,8 @@ bool Uses(const MeasurementRow& r, int e) {
   return r[col::A] == e || r[col::B] == e || r[col::M] == e || r[col::N] == e;
 }
 
-// Survey48 and, after its rows, the reciprocal of each; the reciprocals of rows
-// with the bad electrode read 5 % high.
-SurveyModel WithReciprocals() {
-  SurveyModel m = testing::Survey48();
-  const std::size_t n = m.Measurements.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    MeasurementRow r = m.Measurements[i];
-    std::swap(r[col::A], r[col::M]);
-    std::swap(r[col::B], r[col::N]);
-    if (Uses(r, kBadElectrode)) r[col::UI] *= 1.05;
-    m.Measurements.push_back(r);
-  }
-  return m;
-}
+// Survey48 with the reciprocal of every row; those of the bad electrode read 5 % high.
+SurveyModel WithReciprocals() { return testing::Survey48WithReciprocals(kBadElectrode); }
 
 class ProcessingWindowsTest : public ::testing::Test {
  protected:

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -32,6 +33,7 @@
 #include "model/profiles.h"
 #include "support/qt_fixtures.h"
 #include "support/survey_fixtures.h"
+#include "support/temp_dir.h"
 #include "widgets/split_panel.h"
 
 namespace tarv {
@@ -127,7 +129,10 @@ class ProtocolTabTest : public ::testing::Test {
 TEST_F(ProtocolTabTest, PageHoldsTheSplitWithGridAndPlaceholder) {
   TabcTriSplit& split = Tab().Split();
   EXPECT_EQ(split.Layout(), tslLeftTopBottom);
-  EXPECT_EQ(split.SplitHPos(), 246);
+  // The grid's pane opens as wide as its columns up to the selection box.
+  int columns = 2 * g->frameWidth() + g->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+  for (int c = pcol::Number; c <= pcol::Selected; ++c) columns += g->ColWidths(c);
+  EXPECT_EQ(split.SplitHPos(), columns);
   EXPECT_EQ(split.SplitVPos(), 198);
   ASSERT_EQ(split.PanesPresent(), 3);
   EXPECT_EQ(g->parentWidget(), split.GetPane(0));
@@ -585,7 +590,8 @@ TEST_F(ProtocolTabTest, Scenario) {
     for (int c = 0; c < pcol::Count; ++c) row[static_cast<std::size_t>(c)] = Cell(c, r);
     shown.push_back(row);
   }
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "protocol_tab_scenario.qkp";
+  const testing::TempDir temp;  // unique to this run
+  const std::filesystem::path file = temp.path() / "protocol_tab_scenario.qkp";
   FileSettings settings;
   FileContext ctx{form->model(), form->fileControls(), *prompt, settings};
   ASSERT_TRUE(SaveByExtension(ctx, file).done);

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -254,6 +255,7 @@ TEST_F(ShellTest, AnUnwritableSettingsFileIsReportedAtClose) {
   RedirectSettingsFile(dir_.Write("plain", "x") / "tarvprotocol.in");
   ASSERT_TRUE(Close());
   ASSERT_EQ(prompt_->Messages().size(), 1u);
+  EXPECT_EQ(prompt_->Messages()[0].rfind("Не удалось сохранить настройки: ", 0), 0u) << prompt_->Messages()[0];
   EXPECT_NE(prompt_->Messages()[0].find("tarvprotocol.in"), std::string::npos);
 }
 
@@ -514,13 +516,13 @@ TEST_F(ShellTest, ControlsCarryTheirDesignTextsInBothLanguages) {
       {"SpeedButton10", "Выделить электроды профиля(заменить)", "Select profile electrodes(replace)", true},
       {"SpeedButton13", "Отсортировать протокол", "Sort protocol", true},
       {"SpeedButton7", "Задать новый протокол", "Create new protocol", true},
-      {"SpeedButton17", "Показывать/не показывать ошибки  в протоколе", "", true},
+      {"SpeedButton17", "Показывать/не показывать ошибки  в протоколе", "Show/hide errors in protocol", true},
       {"SpeedButton24",
        "Добавить инверсную установку. Опция \nиспользуется для оценки качества измерений \n"
        "по принципу взаимности, но увеличивает их количество.",
        "Add inverse array. Use  this option for reciprocity test.", true},
       {"SpeedButton5", "Показать в виде графиков", "", true},
-      {"abcToolbarButton1", "Назначить повторные измерения", "", true},
+      {"abcToolbarButton1", "Назначить повторные измерения", "Assign repeated measurements", true},
       {"abcToolbarButton9", "Показать косу в виде таблицы/графика", "Show cable as table/graphic", true},
       {"LabelSpinEdit13", "Количество выносных электродов/2", "Remote sources number/2", false},
       {"LabelEdit10", "Максимальный сигнал, мВ", "Maximal voltage, mV", false},
@@ -532,6 +534,20 @@ TEST_F(ShellTest, ControlsCarryTheirDesignTextsInBothLanguages) {
       {"CheckBox16", "Записывать только показанные графики", "Write only displayed graphics", false},
       {"CheckBox9", "Отображать активный профиль", "Display active profile", false},
       {"CheckBox19", "В файл", "In file", false},
+      {"SpeedButton9", "Открыть в программе Tarv", "Open in Tarv software", true},
+      {"abcToolbarButton5", "Отменить последнее изменение", "Undo the last change", true},
+      {"ActiveProfileImage", "Активный профиль", "", true},
+      {"CheckBox1", "Электроды в одной позиции", "Electrodes in same position", false},
+      {"GroupBox4", "Выделять", "Select", false},
+  };
+  // Menu items that the menus gained.
+  const std::vector<Case> items = {
+      {"N53", "Второй сет", "Second set", false},
+      {"N55", "Добавить в проект", "Add to project", false},
+      {"N35", "Осреднить взаимные измерения", "Average reciprocity measurements", false},
+      {"N86", "Осреднить повторы", "", false},
+      {"TarvIP2d1", "Экспорт в TarvIP2d", "", false},
+      {"MenuSymmetricView", "Преобразовать в симметричную", "Transform to symmetrical", false},
   };
   for (int lang : {0, 1}) {
     WriteSettings("lang=" + std::to_string(lang) + "\r\n");
@@ -541,7 +557,13 @@ TEST_F(ShellTest, ControlsCarryTheirDesignTextsInBothLanguages) {
       QWidget* w = W<QWidget>(c.name);
       ASSERT_NE(w, nullptr);
       QString actual = c.hint ? w->toolTip() : w->property("text").toString();
+      if (auto* box = qobject_cast<QGroupBox*>(w)) actual = box->title();
       EXPECT_EQ(actual, expected) << c.name << " lang " << lang;
+    }
+    for (const Case& c : items) {
+      auto* a = form_->findChild<QAction*>(c.name);
+      ASSERT_NE(a, nullptr) << c.name;
+      EXPECT_EQ(a->text(), QString::fromUtf8(lang == 1 && *c.english ? c.english : c.russian)) << c.name;
     }
     // The parameter list keeps all nine parameters in English too.
     EXPECT_EQ(W<QComboBox>("ComboBox9")->count(), 9);

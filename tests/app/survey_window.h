@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "app/cable_tab.h"
 #include "app/protocol_tab.h"
@@ -39,6 +41,19 @@ inline void ShowSurvey(TForm1& form, const SurveyModel& s) {
   form.cableTab()->SurveyReplaced();  // the profile list shows the survey's profile
   form.protocolTab().FillProtocolGrid(1);
 }
+
+// Recent files kept in memory: a test leaves the user's list alone.
+class MemoryRecentFiles : public RecentFileStore {
+ public:
+  std::string Value(const std::string& name) const override {
+    auto it = values_.find(name);
+    return it == values_.end() ? std::string() : it->second;
+  }
+  void SetValue(const std::string& name, const std::string& value) override { values_[name] = value; }
+
+ private:
+  std::map<std::string, std::string> values_;
+};
 
 inline void ClickButton(QWidget& root, const char* name) {
   auto* b = root.findChild<QAbstractButton*>(name);

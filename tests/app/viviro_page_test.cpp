@@ -5,10 +5,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -17,6 +19,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 #include "app/grounding_window.h"
 #include "app/protocol_tab.h"
@@ -35,6 +38,7 @@
 #include "instruments/tick_source.h"
 #include "model/messages.h"
 #include "model/number_text.h"
+#include "model/status_line.h"
 #include "platform/file_io.h"
 #include "platform/ini_file.h"
 #include "support/language_guard.h"
@@ -226,7 +230,8 @@ TEST_F(VivIroPageTest, LoadTestLabelsAfterARegistrationSetUp) {
     tab.controls().ComboBox16.itemIndex = 1;
     tab.controls().ComboBox17.itemIndex = 2;
     double r = 0.0;
-    EXPECT_FALSE(tab.MeasureLoadResistance(r));
+    // A current that never settled shows its values but is no good load test.
+    EXPECT_EQ(tab.MeasureLoadResistance(r), c.neverStabilise);
     EXPECT_EQ(tab.controls().Label34, c.label34);
     EXPECT_EQ(tab.controls().Label35, c.label35);
     if (c.neverStabilise) {
@@ -297,6 +302,55 @@ TEST_F(VivIroPageTest, DoubleClickMeasuresTheCurrentRowOnlyWhenConnected) {
   EXPECT_EQ(Image("abcToolbarButton3"), kImagePulsesStopped);
   w.resize(700, 500);
   testing::SaveScreenshot(w.grab().toImage(), "viviro_run_window");
+}
+
+// The tab's controls with the handlers they run, in the order an operator uses
+// them (the rest of the main window's commands are in command_table_test).
+TEST_F(VivIroPageTest, EveryControlOfTheTabRunsItsHandler) {
+  Protocol(4);
+  for (std::size_t k = 0; k < 4; ++k) form_->model().Measurements[k][col::LineResistance] = 6000.0 + k;
+  struct Command {
+    const char* control;
+    const char* handler;
+    std::function<void()> effect;
+  };
+  const std::vector<Command> commands = {
+      {"SpeedButton23", "SpeedButton23Click", [&] { EXPECT_TRUE(page().groundingWindow().isVisible()); }},
+      {"abcToolbarButton2", "abcToolbarButton2Click", [&] { EXPECT_EQ(Image("abcToolbarButton2"), kImageConnected); }},
+      {"abcToolbarButton4", "abcToolbarButton4Click",
+       [&] { EXPECT_EQ(Image("abcToolbarButton4"), kImageGeneratorOn); }},
+      {"abcToolbarButton3", "abcToolbarButton3Click",
+       [&] { EXPECT_EQ(Image("abcToolbarButton3"), kImagePulsesRunning); }},
+      {"abcToolbarButton6", "abcToolbarButton6Click", [&] { EXPECT_FALSE(sim_->Commands().empty()) << "recorded"; }},
+      {"abcToolbarButton7", "abcToolbarButton7Click",
+       [&] {
+         EXPECT_TRUE(sim_->Commands().empty()) << "does nothing";
+         EXPECT_TRUE(prompt_->asked().empty());
+       }},
+  };
+  W<QComboBox>("ComboBox15")->setCurrentIndex(0);
+  for (const Command& c : commands) {
+    SCOPED_TRACE(std::string(c.control) + " -> " + c.handler);
+    sim_->ClearLog();
+    Click(c.control);
+    c.effect();
+  }
+}
+
+// A measured row leaves the rows to measure: the status line counts one fewer.
+TEST_F(VivIroPageTest, AMeasuredRowLeavesTheStatusLineCount) {
+  Protocol(4);
+  Grid().SetGridCurrentRow(3);
+  auto* status = W<QLabel>("StatusBar1Panel0");
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(status->text().endsWith("4/4")) << status->text().toStdString();
+  Connect();
+  PulsesOn();
+  ASSERT_TRUE(page().ProtocolGridDoubleClick());
+  ASSERT_EQ(form_->model().Measurements[2][col::Selected], 0.0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(status->text().toStdString(), FormatSelectionStatus(form_->model()));
+  EXPECT_TRUE(status->text().endsWith("3/4")) << status->text().toStdString();
 }
 
 TEST_F(VivIroPageTest, RecordedRunReplaysIntoAFreshProtocol) {
@@ -467,6 +521,54 @@ TEST_F(VivIroPageTest, WaitsBlockInputButStop) {
   EXPECT_TRUE(page().runState().stopFlag);
   // The stop came before the row's results: panel 1 is not written.
   EXPECT_EQ(page().runWindow().StatusPanel(1), "");
+}
+
+// The run window and the grounding results open beside the main window's client
+// area, off its menu and tool bar, and stay above the main window only: its
+// questions come up above them.
+TEST_F(VivIroPageTest, MeasuringWindowsOpenBesideTheClientAreaBelowTheQuestions) {
+  form_->resize(1100, 760);
+  QApplication::processEvents();
+  auto* client = static_cast<QMainWindow&>(*form_).centralWidget();
+  ASSERT_NE(client, nullptr);
+  const QRect area(client->mapToGlobal(QPoint(0, 0)), client->size());
+  for (QWidget* w : std::initializer_list<QWidget*>{&page().runWindow(), &page().groundingWindow()}) {
+    SCOPED_TRACE(w->objectName().toStdString());
+    w->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(w->windowType(), Qt::Tool);
+    EXPECT_EQ(w->parentWidget(), form_.get());
+    EXPECT_GE(w->frameGeometry().top(), area.top()) << "not over the menu and tool bar";
+    EXPECT_GE(w->frameGeometry().left(), area.left());
+    w->hide();
+  }
+}
+
+// The voltage and current traces keep off the frame of the run window's chart.
+TEST_F(VivIroPageTest, RunWindowTracesKeepOffTheChartFrame) {
+  TForm3& w = page().runWindow();
+  w.resize(640, 480);
+  vdata v;
+  RecordingEvaluation ev;
+  for (int i = 0; i < 400; ++i) {
+    v.voltage.push_back(100 * std::sin(i / 20.0));
+    v.current.push_back(i % 80 < 40 ? 50 : -50);
+  }
+  ev.voltageMin = -100;
+  ev.voltageMax = 100;
+  ev.stacked = {1, 2, 3};
+  w.ShowRecording(v, ev, false);
+  const QImage img = w.Chart1().grab().toImage();
+  testing::SaveScreenshot(w.grab().toImage(), "run_window_traces");
+  const chart::TRect r = w.Chart1().ChartRect();
+  chart::TLineSeries& u = w.Series1();
+  chart::TLineSeries& i = w.Series2();
+  EXPECT_GE(u.YValueToScreen(100), r.Top + TForm3::kAxisMargin);
+  EXPECT_LE(u.YValueToScreen(-100), r.Bottom - TForm3::kAxisMargin);
+  EXPECT_GE(i.YValueToScreen(50), r.Top + TForm3::kAxisMargin);
+  EXPECT_GE(u.XValueToScreen(0), r.Left + TForm3::kAxisMargin);
+  EXPECT_LE(u.XValueToScreen(399), r.Right - TForm3::kAxisMargin);
 }
 
 }  // namespace

@@ -57,6 +57,20 @@ class FullChart : public ::testing::Test {
 
 // ---- Legend.
 
+// A series of one value, its axis fixed at the series' limits (as the run window
+// and the cable chart fix theirs): the axis over that single value shows it once.
+TEST_F(FullChart, AnAxisOverASingleValueShowsOneLabel) {
+  for (double value : {605.0, 0.0, -3.5, 1e6}) {
+    SCOPED_TRACE(value);
+    chart.FreeAllSeries();
+    Make("flat", std::vector<double>(50, value));
+    chart.LeftAxis().SetMinMax(value, value);
+    (void)chart.grab();
+    const std::vector<AxisLabel> labels = chart.LeftAxis().CalcLabels();
+    ASSERT_EQ(labels.size(), 1u);
+  }
+}
+
 TEST_F(FullChart, ALeftPressOnALegendItemSwitchesWhatTheCheckModeSays) {
   TLineSeries& a = Make("a");
   TLineSeries& b = Make("b");

@@ -136,6 +136,54 @@ TEST(SeriesStyle, RecordsOfAnotherTypeOrLanguageOrTooShortApplyNothing) {
   EXPECT_FALSE(ReadSeriesStyle(&point, ""));
 }
 
+TEST(SeriesStyle, ARecordRetypedForTheLanguageOfTheMomentApplies) {
+  TLineSeries source;
+  Restyle(source);
+  std::string english;
+  {
+    Describer d(false);
+    english = WriteSeriesStyle(source);
+  }
+  Describer russian(true);
+  TLineSeries target;
+  const std::string retyped = SeriesRecordOfType(english, SeriesTypeDescription(target));
+  EXPECT_EQ(StyleItems(retyped, kSeriesSeparator)[41], "Линия");
+  EXPECT_EQ(Items(retyped), Items(english));
+  EXPECT_TRUE(ReadSeriesStyle(&target, retyped));
+  EXPECT_EQ(target.Marks().Angle(), 45);
+  EXPECT_EQ(target.Pointer().Style(), psDiamond);
+  // Too short to hold a description: as it was.
+  EXPECT_EQ(SeriesRecordOfType("1~2~3", "Линия"), "1~2~3");
+}
+
+// A horizontal line series is described "Horizontal" CR "Line": its record and its
+// key hold "Horizontal*Line", so the settings file takes them and gives them back.
+TEST(SeriesStyle, ATypeDescriptionWithALineBreakIsStoredAndReadBack) {
+  tarv::testing::TempDir dir;
+  IniFile ini(dir.path() / "tarv.in");
+  Describer english(false);
+  THorizLineSeries source;
+  Restyle(source);
+  ASSERT_EQ(SeriesTypeDescription(source), "Horizontal\rLine");
+  const std::string record = WriteSeriesStyle(source);
+  EXPECT_EQ(record.find_first_of("\r\n"), std::string::npos);
+  EXPECT_EQ(StyleItems(record, kSeriesSeparator)[41], "Horizontal*Line");
+  ASSERT_TRUE(SaveSeriesStyleToIni("grdser", &source, ini));
+  EXPECT_EQ(LoadSeriesRecordFromIni("grdser", "Horizontal\rLine", ini), record);
+  THorizLineSeries target;
+  LoadSeriesStyleFromIni("grdser", target, ini);
+  EXPECT_EQ(target.StoredSeriesColor(), clRed);
+  EXPECT_EQ(target.Marks().Angle(), 45);
+  EXPECT_EQ(target.Pointer().Style(), psDiamond);
+  // A plain line series is another type: its own key, nothing applied.
+  TLineSeries line;
+  LoadSeriesStyleFromIni("grdser", line, ini);
+  EXPECT_NE(line.Marks().Angle(), 45);
+  std::ifstream in(dir.path() / "tarv.in", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(bytes.find("[grdser_serie]\r\nser_Horizontal*Line="), std::string::npos);
+}
+
 TEST(SeriesStyle, WithoutDrawEveryItKeepsItAndBadItemsLeaveTheirProperty) {
   Describer english(false);
   TLineSeries source;

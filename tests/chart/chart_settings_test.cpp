@@ -104,7 +104,8 @@ TEST_F(ChartSettings, SeriesRecordsAreKeyedByTheTypeDescription) {
 TEST_F(ChartSettings, ARefusedWriteFailsAndLeavesTheFile) {
   dir.Write("tarv.in", "[a]\r\nk=v\r\n");
   const std::string before = Bytes(path);
-  const Status s = SaveSeriesRecordToIni("grdser", "Horizontal\rBar", "1", ini);
+  // A value with a line break would not read back.
+  const Status s = SaveSeriesRecordToIni("grdser", "Line", "1\r2", ini);
   EXPECT_FALSE(s);
   EXPECT_EQ(Bytes(path), before);
   // A file whose folder is a file cannot be written.

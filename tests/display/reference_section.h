@@ -69,28 +69,121 @@ inline std::vector<LatticeNode> Lattice(std::int32_t n, const std::vector<double
 }
 
 __extension__ typedef __int128 Wide128;
+__extension__ typedef unsigned __int128 UWide128;
 
 inline std::int64_t Orient(const LatticeNode& a, const LatticeNode& b, const LatticeNode& c) {
   return (a.x - c.x) * (b.y - c.y) - (a.y - c.y) * (b.x - c.x);
 }
 
-// The 3 x 3 determinant of the lifted points, expanded along its last column.
-inline Wide128 InCircleExact(const LatticeNode& a, const LatticeNode& b, const LatticeNode& c,
-                             const LatticeNode& d) {
-  const std::int64_t m[3][2] = {{a.x - d.x, a.y - d.y}, {b.x - d.x, b.y - d.y}, {c.x - d.x, c.y - d.y}};
-  Wide128 det = 0;
+// A signed integer of up to 256 bits as sign and eight 32-bit limbs: enough for the
+// circle determinant on the stretched lattice.
+struct Big {
+  bool negative = false;
+  std::array<std::uint64_t, 8> limb{};  // 32 bits each, lowest first
+};
+
+inline Big BigProduct(Wide128 a, Wide128 b) {
+  Big r;
+  r.negative = (a < 0) != (b < 0);
+  const UWide128 ua = a < 0 ? -static_cast<UWide128>(a) : static_cast<UWide128>(a);
+  const UWide128 ub = b < 0 ? -static_cast<UWide128>(b) : static_cast<UWide128>(b);
+  std::uint64_t x[4], y[4];
+  for (int i = 0; i < 4; ++i) {
+    x[i] = static_cast<std::uint64_t>(ua >> (32 * i)) & 0xFFFFFFFFu;
+    y[i] = static_cast<std::uint64_t>(ub >> (32 * i)) & 0xFFFFFFFFu;
+  }
+  for (int i = 0; i < 4; ++i) {
+    std::uint64_t carry = 0;
+    for (int j = 0; j < 4; ++j) {
+      const std::uint64_t t = r.limb[i + j] + x[i] * y[j] + carry;
+      r.limb[i + j] = t & 0xFFFFFFFFu;
+      carry = t >> 32;
+    }
+    for (int k = i + 4; carry != 0 && k < 8; ++k) {
+      const std::uint64_t t = r.limb[k] + carry;
+      r.limb[k] = t & 0xFFFFFFFFu;
+      carry = t >> 32;
+    }
+  }
+  return r;
+}
+
+// Magnitudes compared: < 0, 0, > 0.
+inline int CompareMagnitude(const Big& a, const Big& b) {
+  for (int i = 7; i >= 0; --i) {
+    if (a.limb[i] != b.limb[i]) return a.limb[i] < b.limb[i] ? -1 : 1;
+  }
+  return 0;
+}
+
+inline Big BigSum(const Big& a, const Big& b) {
+  Big r;
+  if (a.negative == b.negative) {
+    r.negative = a.negative;
+    std::uint64_t carry = 0;
+    for (int i = 0; i < 8; ++i) {
+      const std::uint64_t t = a.limb[i] + b.limb[i] + carry;
+      r.limb[i] = t & 0xFFFFFFFFu;
+      carry = t >> 32;
+    }
+    return r;
+  }
+  const bool aLarger = CompareMagnitude(a, b) >= 0;
+  const Big& big = aLarger ? a : b;
+  const Big& small = aLarger ? b : a;
+  r.negative = big.negative;
+  std::int64_t borrow = 0;
+  for (int i = 0; i < 8; ++i) {
+    std::int64_t t = static_cast<std::int64_t>(big.limb[i]) - static_cast<std::int64_t>(small.limb[i]) - borrow;
+    borrow = t < 0 ? 1 : 0;
+    if (t < 0) t += std::int64_t{1} << 32;
+    r.limb[i] = static_cast<std::uint64_t>(t);
+  }
+  return r;
+}
+
+inline int BigSign(const Big& a) {
+  for (std::uint64_t l : a.limb) {
+    if (l != 0) return a.negative ? -1 : 1;
+  }
+  return 0;
+}
+
+// The extents of the lattice's axes (the smallest coordinate of each is 0).
+struct LatticeExtent {
+  std::int64_t sx = 0, sy = 0;
+};
+
+inline LatticeExtent ExtentOf(const std::vector<LatticeNode>& p) {
+  LatticeExtent e;
+  for (std::size_t i = 1; i < p.size(); ++i) {
+    e.sx = std::max(e.sx, p[i].x);
+    e.sy = std::max(e.sy, p[i].y);
+  }
+  return e;
+}
+
+// The 3 x 3 determinant of the lifted points, expanded along its last column, on
+// the lattice stretched to equal extents: every x taken times sy and every y times
+// sx. > 0 when d lies inside the circle through a, b, c taken counterclockwise.
+inline int InCircleExact(const LatticeNode& a, const LatticeNode& b, const LatticeNode& c,
+                         const LatticeNode& d, const LatticeExtent& e) {
+  auto scaled = [&](const LatticeNode& q) { return std::array<std::int64_t, 2>{(q.x - d.x) * e.sy, (q.y - d.y) * e.sx}; };
+  const std::array<std::int64_t, 2> m[3] = {scaled(a), scaled(b), scaled(c)};
+  Big det;
   for (int r = 0; r < 3; ++r) {
     const auto& u = m[(r + 1) % 3];
     const auto& w = m[(r + 2) % 3];
     const Wide128 lift = Wide128(m[r][0]) * m[r][0] + Wide128(m[r][1]) * m[r][1];
-    det += lift * (Wide128(u[0]) * w[1] - Wide128(w[0]) * u[1]);
+    const Wide128 cross = Wide128(u[0]) * w[1] - Wide128(w[0]) * u[1];
+    det = BigSum(det, BigProduct(lift, cross));
   }
-  return det;
+  return BigSign(det);
 }
 
 // Bowyer-Watson taken literally: the nodes in their order; every current triangle,
 // the ghost triangles of the hull edges (vertex 0 at infinity) included, tested for
-// every node; the hole's edges cancelled pairwise; a triangle (a, b, i) made of each
+// every node, the circle tests with the depth range stretched to the width; the hole's edges cancelled pairwise; a triangle (a, b, i) made of each
 // edge left. Nodes that lie on one line wait for the first node off it, and a node at
 // the place of a waiting one replaces it; the first triangles are the fan from that
 // node to the line in order along it. In the end ghost triangles and triangles of
@@ -99,6 +192,7 @@ inline std::vector<Tri> Triangulate(std::int32_t n, const std::vector<double>& x
                                     const std::vector<double>& y,
                                     const std::vector<std::uint8_t>& blank) {
   const std::vector<LatticeNode> p = Lattice(n, x, y);
+  const LatticeExtent extent = ExtentOf(p);
   auto same = [&](std::int32_t a, std::int32_t b) { return p[a].x == p[b].x && p[a].y == p[b].y; };
   auto conflict = [&](const Tri& t, std::int32_t i) {
     for (int k = 0; k < 3; ++k) {
@@ -110,7 +204,7 @@ inline std::vector<Tri> Triangulate(std::int32_t n, const std::vector<double>& x
                            std::min(u.y, w.y) <= p[i].y && p[i].y <= std::max(u.y, w.y);
       return o < 0 || (o == 0 && between);
     }
-    return InCircleExact(p[t[0]], p[t[1]], p[t[2]], p[i]) <= 0;
+    return InCircleExact(p[t[0]], p[t[1]], p[t[2]], p[i], extent) <= 0;
   };
 
   std::vector<Tri> tris;
@@ -183,8 +277,7 @@ inline std::vector<Tri> Triangulate(std::int32_t n, const std::vector<double>& x
   return out;
 }
 
-// The section's test coordinates of its nodes: x as it is, y stretched to the
-// width.
+// The section's nodes as the triangulation takes them.
 struct TestCoordinates {
   std::vector<double> x, y;
   std::vector<std::uint8_t> blank;
@@ -192,21 +285,13 @@ struct TestCoordinates {
 
 inline TestCoordinates SectionCoordinates(const PseudoSectionData& s) {
   const std::int32_t n = s.NodeCount();
-  double xmin = s.FNodes[1].x, xmax = xmin, ymin = s.FNodes[1].y, ymax = ymin;
-  for (std::int32_t i = 2; i <= n; ++i) {
-    xmin = std::min(xmin, s.FNodes[i].x);
-    xmax = std::max(xmax, s.FNodes[i].x);
-    ymin = std::min(ymin, s.FNodes[i].y);
-    ymax = std::max(ymax, s.FNodes[i].y);
-  }
-  auto scaled = [&](double y) { return xmin + (xmax - xmin) * (y - ymin) / (ymax - ymin); };
   TestCoordinates c;
   c.x.assign(n + 1, 0.0);
   c.y.assign(n + 1, 0.0);
   c.blank.assign(n + 1, 0);
   for (std::int32_t i = 1; i <= n; ++i) {
     c.x[i] = s.FNodes[i].x;
-    c.y[i] = scaled(s.FNodes[i].y);
+    c.y[i] = s.FNodes[i].y;
     c.blank[i] = s.FNodes[i].Blank;
   }
   return c;

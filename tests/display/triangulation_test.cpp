@@ -7,12 +7,16 @@
 #include <limits>
 #include <map>
 #include <random>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "display/section.h"
+#include "model/geometry.h"
 #include "reference_section.h"
 #include "section_layouts.h"
+#include "support/language_guard.h"
+#include "support/survey_fixtures.h"
 #include "test_support.h"
 
 namespace tarv {
@@ -248,18 +252,19 @@ TEST(Triangulate, BlankNodesAndTheirHole) {
 }
 
 // Every triangle turns clockwise and no node lies strictly inside its circumcircle,
-// exactly, on the lattice the tests work on (2^-29 of the extent; the stretched
-// coordinates).
+// exactly, on the lattice the tests work on (2^-29 of each axis's extent, the depth
+// range stretched to the width in the circle test).
 void ExpectDelaunay(const PseudoSectionData& s) {
   const auto c = reference::SectionCoordinates(s);
   const std::int32_t n = s.NodeCount();
   const auto p = reference::Lattice(n, c.x, c.y);
+  const auto extent = reference::ExtentOf(p);
   for (std::int32_t t = 1; t <= s.FTriangleCount; ++t) {
     const auto& v = s.FTriangles[t].v;
     ASSERT_LT(reference::Orient(p[v[0]], p[v[1]], p[v[2]]), 0) << "triangle " << t;
     for (std::int32_t i = 1; i <= n; ++i) {
       if (i == v[0] || i == v[1] || i == v[2]) continue;
-      ASSERT_GE(reference::InCircleExact(p[v[0]], p[v[1]], p[v[2]], p[i]), 0)
+      ASSERT_GE(reference::InCircleExact(p[v[0]], p[v[1]], p[v[2]], p[i], extent), 0)
           << "node " << i << " inside the circle of triangle " << t;
     }
   }
@@ -392,7 +397,99 @@ TEST(Triangulate, ALaterNodeAtThePlaceOfAnEarlierOneTakesItsPlace) {
   EXPECT_EQ(s->FTriangleCount, 2);
 }
 
-TEST(PlaceOnLattice, BelowTwoToThe30AndExactForNodesOnAGrid) {
+// The nodes of an ordinary dipole-dipole survey as the section gets them: rows on
+// `electrodes` electrodes `spacing` apart with dipoles of `a` electrode steps and
+// separations n = 1..maxN, their plot positions and pseudo-depths from the row
+// geometry, merged into nodes as the display merges them.
+std::vector<SectionPoint> DipoleDipoleNodes(int electrodes, double spacing, int a, int maxN) {
+  SurveyModel m = testing::LineSurvey(electrodes, spacing);
+  for (int n = 1; n <= maxN; ++n) {
+    for (int i = 0; i + (n + 2) * a < electrodes; ++i) {
+      MeasurementRow r = testing::Quad(i, i + a, i + (n + 1) * a, i + (n + 2) * a);
+      r[col::Rho] = 100.0 + 10 * n + (i % 7);
+      m.Measurements.push_back(r);
+    }
+  }
+  std::vector<SectionPoint> points;
+  for (std::size_t k = 0; k < m.Measurements.size(); ++k) {
+    ComputeRowGeometry(k, m, {});
+    const MeasurementRow& r = m.Measurements[k];
+    points.push_back({r[col::PositionX], r[col::Depth], r[col::Rho]});
+  }
+  return points;
+}
+
+// The triangles whose three nodes lie on one line (within rounding of the node
+// coordinates), by their vertex triples.
+std::vector<TriangleVertices> FlatTriangles(const PseudoSectionData& s) {
+  std::vector<TriangleVertices> flat;
+  for (std::int32_t t = 1; t <= s.FTriangleCount; ++t) {
+    const auto& v = s.FTriangles[t].v;
+    const dVertex3d &a = s.FNodes[v[0]], &b = s.FNodes[v[1]], &c = s.FNodes[v[2]];
+    const long double cross = (static_cast<long double>(b.x) - a.x) * (static_cast<long double>(c.y) - a.y) -
+                              (static_cast<long double>(b.y) - a.y) * (static_cast<long double>(c.x) - a.x);
+    const long double scale = (s.FExtentX * s.FExtentX + s.FExtentY * s.FExtentY);
+    if (std::fabs(cross) <= 1e-12L * scale) flat.push_back(v);
+  }
+  return flat;
+}
+
+TEST(Triangulate, NodesOnOneLineAlongTheHullMakeNoTriangle) {
+  // Nodes 1, 2, 3 on one line: the hull edge 1-3 passes through node 2.
+  const SectionPoint p[] = {{0, 0, 0}, {1, 1, 10}, {2, 2, 0}, {4, 3, 0}};
+  auto s = MakeSection(p);
+  ExpectSameAsPlainConstruction(*s);
+  ASSERT_EQ(s->FTriangleCount, 2);
+  EXPECT_TRUE(FlatTriangles(*s).empty());
+  std::set<std::array<std::int32_t, 3>> sorted;
+  for (std::int32_t t = 1; t <= 2; ++t) {
+    auto v = s->FTriangles[t].v;
+    std::sort(v.begin(), v.end());
+    sorted.insert(v);
+  }
+  EXPECT_EQ(sorted, (std::set<std::array<std::int32_t, 3>>{{1, 2, 4}, {2, 3, 4}}));
+  // The isoline at 5 runs from edge 1-2 through edge 2-4 to edge 2-3.
+  s->FLevels = {5};
+  s->FLineColors = {0};
+  s->FLevelCount = 1;
+  const auto lines = s->DrawIsolines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_FALSE(lines[0].closed);
+  ASSERT_EQ(lines[0].points.size(), 3u);
+  DataPoint first = lines[0].points.front(), last = lines[0].points.back();
+  if (first.x > last.x) std::swap(first, last);
+  EXPECT_EQ(first, (DataPoint{0.5, 0.5}));
+  EXPECT_EQ(lines[0].points[1], (DataPoint{2.5, 2}));
+  EXPECT_EQ(last, (DataPoint{1.5, 1.5}));
+}
+
+TEST(Triangulate, DipoleDipoleSurveysHaveNoFlatTriangles) {
+  // 48 layouts: 4 cable lengths, 3 electrode spacings, dipoles of 1 or 2 steps,
+  // separations up to 6 or 8.
+  int layouts = 0;
+  for (int electrodes : {24, 32, 48, 64}) {
+    for (double spacing : {1.0, 2.5, 5.0}) {
+      for (int a : {1, 2}) {
+        for (int maxN : {6, 8}) {
+          SCOPED_TRACE(::testing::Message() << electrodes << " electrodes, " << spacing << " m, a " << a
+                                            << ", n up to " << maxN);
+          ++layouts;
+          PseudoSectionData s(nullptr, testing::NoColorFile());
+          AddMergedNodes(s, DipoleDipoleNodes(electrodes, spacing, a, maxN), true);
+          ExpectSameAsPlainConstruction(s);
+          ASSERT_GT(s.FTriangleCount, 0);
+          const auto flat = FlatTriangles(s);
+          EXPECT_TRUE(flat.empty()) << flat.size() << " flat, the first " << flat[0][0] << " "
+                                    << flat[0][1] << " " << flat[0][2];
+          ExpectHullCovered(s);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(layouts, 48);
+}
+
+TEST(PlaceOnLattice, EachAxisOnItsOwnPowerOfTwoScale) {
   struct Case {
     const char* what;
     std::vector<double> x, y;  // slot 0 unused
@@ -409,22 +506,28 @@ TEST(PlaceOnLattice, BelowTwoToThe30AndExactForNodesOnAGrid) {
     std::vector<LatticePoint> p;
     PlaceOnLattice(n, c.x, c.y, p);
     ASSERT_EQ(p.size(), c.x.size());
-    std::int64_t largest = 0;
+    std::int64_t largestX = 0, largestY = 0;
     for (std::int32_t i = 1; i <= n; ++i) {
       EXPECT_GE(p[i].x, 0);
       EXPECT_GE(p[i].y, 0);
-      EXPECT_LT(p[i].x, std::int64_t{1} << 30);
-      EXPECT_LT(p[i].y, std::int64_t{1} << 30);
-      largest = std::max({largest, p[i].x, p[i].y});
+      EXPECT_LE(p[i].x, std::int64_t{1} << 29);
+      EXPECT_LE(p[i].y, std::int64_t{1} << 29);
+      largestX = std::max(largestX, p[i].x);
+      largestY = std::max(largestY, p[i].y);
     }
-    EXPECT_GE(largest, std::int64_t{1} << 28) << "the lattice is used, not a corner of it";
-    // The scale is a power of two: nodes at whole multiples of a step stay exactly so,
-    // and equal distances stay equal.
+    // Each axis uses the lattice, not a corner of it.
+    EXPECT_GE(largestX, std::int64_t{1} << 28);
+    EXPECT_GE(largestY, std::int64_t{1} << 28);
+    // Each scale is a power of two: nodes at whole multiples of a step stay exactly
+    // so, and equal distances stay equal.
     if (!c.dyadic) continue;
     const double sx = static_cast<double>(p[2].x - p[1].x) / (c.x[2] - c.x[1]);
     EXPECT_EQ(sx, std::exp2(std::round(std::log2(sx))));
+    const double sy = static_cast<double>(p[3].y - p[1].y) / (c.y[3] - c.y[1]);
+    EXPECT_EQ(sy, std::exp2(std::round(std::log2(sy))));
     for (std::int32_t i = 1; i <= n; ++i) {
       EXPECT_EQ(static_cast<double>(p[i].x - p[1].x), (c.x[i] - c.x[1]) * sx) << i;
+      EXPECT_EQ(static_cast<double>(p[i].y - p[1].y), (c.y[i] - c.y[1]) * sy) << i;
     }
   }
   // Nodes placed symmetrically stay exactly symmetric: their circles stay circles.
@@ -629,21 +732,26 @@ TEST(Rebuild, CoordinatesThatAreNoNumbersSpanNoTriangle) {
 // --- The node store -------------------------------------------------------------
 
 TEST(AddNode, LimitIsAnnouncedOnceAndLaterNodesAreNotStored) {
-  ScriptedPrompt prompt;
-  PseudoSectionData s(&prompt, testing::NoColorFile());
-  std::vector<std::int32_t> index;
-  for (int i = 0; i < PseudoSectionData::kMaxNodes + 2; ++i) {
-    index.push_back(s.AddNode(false, i % 100, i / 100, i));
+  const std::pair<int, const char*> languages[] = {
+      {kLanguageEnglish, "The number of nodes is exceed maximal value"},
+      {kLanguageRussian, "Число узлов превышает наибольшее допустимое"}};
+  for (const auto& [language, message] : languages) {
+    testing::MessageLanguageScope scope(language);
+    ScriptedPrompt prompt;
+    PseudoSectionData s(&prompt, testing::NoColorFile());
+    std::vector<std::int32_t> index;
+    for (int i = 0; i < PseudoSectionData::kMaxNodes + 2; ++i) {
+      index.push_back(s.AddNode(false, i % 100, i / 100, i));
+    }
+    EXPECT_EQ(s.NodeCount(), 4000);
+    EXPECT_EQ(s.FNextNode, 4001);
+    EXPECT_EQ(index[0], 0);
+    EXPECT_EQ(index[3999], 3999);
+    EXPECT_EQ(index[4000], -1);
+    EXPECT_EQ(index[4001], -1);
+    EXPECT_EQ(prompt.Messages(), std::vector<std::string>{message});
+    EXPECT_EQ(s.FNodes[4000].z, 3999);
   }
-  EXPECT_EQ(s.NodeCount(), 4000);
-  EXPECT_EQ(s.FNextNode, 4001);
-  EXPECT_EQ(index[0], 0);
-  EXPECT_EQ(index[3999], 3999);
-  EXPECT_EQ(index[4000], -1);
-  EXPECT_EQ(index[4001], -1);
-  EXPECT_EQ(prompt.Messages(),
-            std::vector<std::string>{"The number of nodes is exceed maximal value"});
-  EXPECT_EQ(s.FNodes[4000].z, 3999);
 }
 
 TEST(AddNode, StoresInputCoordinatesAndLabel) {

@@ -205,20 +205,22 @@ TEST_F(RudLink, FaultsOfTheSwitchEndTheCommandsWithNothingHalfDone) {
   }
 }
 
-TEST_F(RudLink, GarbledRecordsAreImportedAsTheyCame) {
+// Garbled records name electrodes off the cable and currents the mode cannot give:
+// the download stops before it writes a file, and nothing is imported.
+TEST_F(RudLink, GarbledRecordsStopTheDownloadAndChangeNothing) {
   RudEmulatorConfig config = Switch();
   config.fault = RudFault::Garble;
   RudEmulator emu(config);
   place.opener = emu.Opener();
   FileContext ctx = LinkContext();
+  const MeasurementTable before = model.Measurements;
   std::unique_ptr<EraDownloadJob> down = StartDataDownload(ctx, place, When());
-  ASSERT_EQ(down->Run(), EraJobState::Done) << down->failure();
-  prompt.AnswerYes().AnswerYes();  // a different count, if the garbling splits the sets
+  ASSERT_EQ(down->Run(), EraJobState::Failed);
+  EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"Error read"});
+  EXPECT_FALSE(std::filesystem::exists(DataFile()));
   const FileCommandResult r = FinishDataDownload(ctx, *down);
-  EXPECT_EQ(model.Measurements.size(), 3u);
-  if (!r.done) {
-    EXPECT_TRUE(r.message.empty()) << r.message;
-  }
+  EXPECT_FALSE(r.done);
+  EXPECT_TRUE(SameRows(model.Measurements, before));
 }
 
 TEST_F(RudLink, DownloadIntoAnEmptyTableBuildsANewDataSet) {

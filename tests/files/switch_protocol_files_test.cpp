@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "files_fixture.h"
 #include "model/number_text.h"
 
@@ -220,13 +222,16 @@ TEST_F(SwitchProtocolFiles, SwiReader) {
   EXPECT_EQ(model.Profiles[0].electrodes, (arofintM{0, 1, 2, 3, 4, 5, 48}))
       << "the profile holds the electrodes the rows use, A included";
 
-  // Only some A are 0: those sit at -s as remote electrodes.
+  // Only some A are 0: those rows are pole rows too, as the writer wrote them; no
+  // remote electrode is invented at -s.
   r = OpenCommand(ctx, WriteFile("c.swi", Swi(4, "1 0 1 2 3\r\n2 1 2 3 4\r\n")), 2);
   ASSERT_TRUE(r.done) << r.message;
-  ASSERT_EQ(model.Electrodes.size(), 5u);
-  EXPECT_EQ(model.Electrodes.front().x, -5);
-  EXPECT_EQ(model.Electrodes.front().remote, 1);
-  EXPECT_EQ(model.Electrodes.front().label, 0);
+  EXPECT_EQ(Field(model.Electrodes, &elecrec::x), (std::vector<double>{0, 5, 10, 15}));
+  EXPECT_EQ(Field(model.Electrodes, &elecrec::remote), (std::vector<double>{0, 0, 0, 0}));
+  ASSERT_EQ(model.Measurements.size(), 2u);
+  EXPECT_TRUE(model.Measurements[0][col::A] == -1 || model.Measurements[0][col::B] == -1);
+  EXPECT_EQ(model.Measurements[1][col::A], 0);
+  EXPECT_EQ(model.Measurements[1][col::B], 1);
 }
 
 TEST_F(SwitchProtocolFiles, SwiFilesThatCannotBeReadChangeNothing) {
@@ -254,6 +259,30 @@ TEST_F(SwitchProtocolFiles, SwiFilesThatCannotBeReadChangeNothing) {
     EXPECT_EQ(model.Electrodes, before.Electrodes);
     EXPECT_TRUE(testing::SameRows(model.Measurements, before.Measurements));
   }
+}
+
+// A protocol mixing pole-dipole and dipole-dipole rows reads back with the same
+// rows and factors; the pole rows get no remote A.
+TEST_F(SwitchProtocolFiles, MixedSwiRoundTripKeepsEveryRowAndFactor) {
+  SetMode(kSwitchZude64);
+  model = Cable(10);
+  const MeasurementTable rows = {Selected(-1, 2, 3, 4), Selected(0, 1, 2, 3), Selected(-1, 5, 6, 7),
+                                 Selected(4, 5, 6, 7)};
+  model.Measurements = rows;
+  FileContext ctx = Context();
+  ASSERT_TRUE(SaveCommand(ctx, dir / "mixed.swi", 3).done);
+  ASSERT_TRUE(OpenCommand(ctx, dir / "mixed.swi", 2).done);
+  EXPECT_EQ(Field(model.Electrodes, &elecrec::x), Field(Cable(10).Electrodes, &elecrec::x)) << "no remote A";
+  ASSERT_EQ(model.Measurements.size(), rows.size());
+  // Pole-dipole with 5 m steps: 2 pi 10; dipole-dipole with n = 1: pi 6 5.
+  const double k[] = {2 * M_PI * 10, M_PI * 30, 2 * M_PI * 10, M_PI * 30};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (int c : {col::A, col::B, col::M, col::N})
+      EXPECT_EQ(model.Measurements[i][c], rows[i][c]) << "row " << i << " column " << c;
+    EXPECT_NEAR(std::fabs(model.Measurements[i][col::K]), k[i], 1e-9) << "row " << i;
+  }
+  ASSERT_TRUE(SaveCommand(ctx, dir / "again.swi", 3).done);
+  EXPECT_EQ(ReadFile(dir / "again.swi"), ReadFile(dir / "mixed.swi"));
 }
 
 TEST_F(SwitchProtocolFiles, SwiRoundTrip) {

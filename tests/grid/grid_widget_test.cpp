@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
@@ -125,6 +126,35 @@ TEST(GridConfigurations, TypedMarkupStaysText) {
   ConfigureElectrodeGrid(g);
   g.SetCell(5, 1, "a<B>b</B>");
   EXPECT_EQ(g.GetEditText(5, 1), "a<B>b</B>");
+}
+
+// A column fitted to its texts shows each whole on one line, in the font of its
+// cells, and keeps its width when it is already wide enough.
+TEST_F(Grid, ColumnsFitTheirTextsWhole) {
+  Pin();
+  g.SetColCount(4);
+  g.SetFixedCols(1);
+  g.SetFixedRows(1);
+  g.SetColumnHeaders({"#", "X", "Комментарий", "Y"});
+  Fill(3);
+  g.SortSettings.Show = true;
+  g.SortSettings.Column = 0;
+  for (int c = 0; c < 4; ++c) g.SetColWidths(c, 30);
+  g.SetColWidths(3, 200);
+  g.FitColumnToTexts(2, {});
+  EXPECT_EQ(g.ColWidths(2), g.TextColumnWidth(2, 0, "Комментарий"));
+  EXPECT_GT(g.ColWidths(2), g.TextColumnWidth(2, 0, "Комм"));
+  // Row numbers in the fixed column; the sort column's header keeps its indicator room.
+  g.FitColumnToTexts(0, {"100000"});
+  EXPECT_EQ(g.ColWidths(0), std::max(g.TextColumnWidth(0, 1, "100000"), g.TextColumnWidth(0, 0, "#")));
+  EXPECT_GT(g.TextColumnWidth(0, 0, "#"), g.TextColumnWidth(1, 0, "#"));
+  // Data texts in the cells' own font, with the margins and the grid line.
+  g.FitColumnToTexts(1, {"1234567"});
+  const int text = QFontMetrics(g.GridFont()).horizontalAdvance(QStringLiteral("1234567"));
+  EXPECT_GE(g.ColWidths(1), text + 2 * g.TextMargin.X + g.GridLineWidth);
+  g.FitColumnToTexts(3, {"1"});
+  EXPECT_EQ(g.ColWidths(3), 200) << "never narrower";
+  Render("fitted_columns");
 }
 
 TEST_F(Grid, PublishedPropertiesStartAtTheirValues) {

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "instruments/era_link.h"
+#include "model/messages.h"
+#include "support/language_guard.h"
 #include "platform/file_io.h"
 #include "rud_emulator.h"
 #include "support/temp_dir.h"
@@ -360,6 +362,7 @@ TEST_F(EraDownload, HarmonicNumberThatIsNoIntegerOneToFourEndsBeforeTheDownload)
   struct Case {
     const char* answer;
     const char* message;
+    int language = kLanguageRussian;
   };
   const Case cases[] = {
       {"x", "'x' is not a valid integer value"},
@@ -369,8 +372,10 @@ TEST_F(EraDownload, HarmonicNumberThatIsNoIntegerOneToFourEndsBeforeTheDownload)
       {"99999999999", "'99999999999' is not a valid integer value"},
       {"5", "Номер гармоники должен быть от 1 до 4."},
       {"0", "Номер гармоники должен быть от 1 до 4."},
+      {"7", "The harmonic number must be 1 to 4.", kLanguageEnglish},
   };
   for (const auto& c : cases) {
+    testing::MessageLanguageScope language(c.language);
     RudEmulatorConfig config;
     config.id = "era-ver-m2      ";
     config.records = {Encode(HarmonicRecord{})};
@@ -449,6 +454,76 @@ TEST_F(EraDownload, GarbledRecordsStillGiveWellFormedLines) {
     p = e + 2;
   }
   EXPECT_EQ(lines, 300u);
+}
+
+// Fifty measurements of a line on a 24-electrode cable at 2 mA, as a switch holds them.
+std::vector<Bytes> FiftyMeasurements() {
+  std::vector<Bytes> records;
+  for (int k = 0; k < 50; ++k) {
+    StandardRecord r;
+    r.file = 1, r.line = 1, r.station = k + 1;
+    r.exponent = 2, r.mantissa = static_cast<unsigned>(1000 + 397 * k % 20000);
+    r.methodCode = 12, r.frequencyCode = 3, r.currentCode = 3;
+    r.A = k % 20, r.B = k % 20 + 1, r.M = k % 20 + 2, r.N = k % 20 + 3;
+    records.push_back(Encode(r));
+  }
+  return records;
+}
+
+EraRecordLimits RudCable24() {
+  return EraLimitsOfSurvey({}, 24, 0, 0, {0.0005, 0.001, 0.0015, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2});
+}
+
+TEST_F(EraDownload, AByteGainedOrLostOnTheLineStopsTheDownloadAndTheSwitchKeepsItsData) {
+  struct Case {
+    const char* what;
+    RudFault fault;
+    std::size_t after;
+  };
+  const Case cases[] = {
+      {"a byte inserted before record 21", RudFault::ExtraByte, 16 * 20},
+      {"a byte inserted inside record 21", RudFault::ExtraByte, 16 * 20 + 7},
+      {"a byte inserted in the first record", RudFault::ExtraByte, 1},
+      {"the first byte of record 21 lost", RudFault::DroppedByte, 16 * 20},
+      {"a byte inside record 31 lost", RudFault::DroppedByte, 16 * 30 + 9},
+  };
+  for (const Case& c : cases) {
+    RudEmulatorConfig config;
+    config.records = FiftyMeasurements();
+    config.fault = c.fault;
+    config.faultAfter = c.after;
+    RudEmulator emu(config);
+    ScriptedPrompt p;
+    // A long time-out: a lost byte must be found in the records, not by waiting.
+    EraDownloadJob job(emu.Opener(), 1, File(), When(), p, {20000ms, 1000ms}, RudCable24());
+    ASSERT_EQ(job.Run(), EraJobState::Failed) << c.what;
+    EXPECT_EQ(p.Messages(), std::vector<std::string>{"Error read"}) << c.what;
+    EXPECT_LT(job.progress().done, 49u) << c.what;
+    EXPECT_TRUE(FolderNames(dir.path()).empty()) << c.what << ": a file of shifted records";
+    EXPECT_EQ(OpenOn(emu.SlavePath()), 1u) << c.what;
+    EXPECT_EQ(emu.Ends(), 0) << c.what << ": $GB would end the switch's download";
+  }
+  // The same line without the fault downloads every record.
+  RudEmulatorConfig config;
+  config.records = FiftyMeasurements();
+  RudEmulator emu(config);
+  EraDownloadJob job(emu.Opener(), 1, File(), When(), prompt, {}, RudCable24());
+  ASSERT_EQ(job.Run(), EraJobState::Done) << job.failure();
+  EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"Успешно выгружено 50 измерений"});
+  ASSERT_TRUE(emu.WaitForEnds(1));
+}
+
+TEST(EraUpload, AProtocolWithoutRowsIsRefusedBeforeThePortIsOpened) {
+  for (int language : {kLanguageRussian, kLanguageEnglish}) {
+    testing::MessageLanguageScope scope(language);
+    RudEmulator emu({});
+    ScriptedPrompt prompt;
+    EraUploadJob job(emu.Opener(), 1, "46_2_1.t", {}, prompt);
+    EXPECT_EQ(job.Run(), EraJobState::Failed);
+    EXPECT_EQ(prompt.Messages(), std::vector<std::string>{std::string(kEraNothingToUpload[language])});
+    EXPECT_EQ(emu.Handshakes(), 0);
+    EXPECT_TRUE(emu.Received().empty());
+  }
 }
 
 TEST_F(EraDownload, RunsInStepsThatReportProgress) {

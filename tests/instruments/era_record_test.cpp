@@ -135,6 +135,77 @@ TEST(EraRecord, HarmonicRecordsGiveTheChosenHarmonicAndAllFour) {
   EXPECT_EQ(Line(d, Encode(h), true), "3 1 7 30 0.0 Method 3 0.00 255 12 10 11 30 -9.50 550 *");
 }
 
+// A 24-electrode RUD cable with one remote pair, in the currents of the RUD modes.
+EraRecordLimits Cable24() {
+  return EraLimitsOfSurvey({}, 24, 1, 0, {0.0005, 0.001, 0.0015, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2});
+}
+
+TEST(EraRecord, RecordsThatCannotBeAreToldFromThoseThatCan) {
+  struct Case {
+    const char* what;
+    void (*edit)(StandardRecord& next);  // the record after Example() (station 15)
+    bool plausible;
+  };
+  const Case cases[] = {
+      {"the next station", [](StandardRecord& r) { r.station = 16; }, true},
+      {"the same station again", [](StandardRecord&) {}, true},
+      {"a station back", [](StandardRecord& r) { r.station = 14; }, true},
+      {"absent A and remote B", [](StandardRecord& r) { r.A = 255, r.B = -1; }, true},
+      {"the last remote electrode", [](StandardRecord& r) { r.M = 0, r.N = 24, r.A = 24; }, true},
+      {"a current code past the table keeps the one before", [](StandardRecord& r) { r.currentCode = 40; }, true},
+      {"a new line starts anywhere", [](StandardRecord& r) { r.line = 3, r.station = 1, r.methodCode = 12; }, true},
+      {"a new file starts anywhere", [](StandardRecord& r) { r.file = 2, r.station = 300; }, true},
+      {"a station jump", [](StandardRecord& r) { r.station = 512; }, false},
+      {"a jump of two", [](StandardRecord& r) { r.station = 17; }, false},
+      {"another method code", [](StandardRecord& r) { r.methodCode = 11; }, false},
+      {"2000 mA", [](StandardRecord& r) { r.currentCode = 16; }, false},
+      {"500 mA", [](StandardRecord& r) { r.currentCode = 10; }, false},
+      {"M off the cable", [](StandardRecord& r) { r.M = 25; }, false},
+      {"N off the cable", [](StandardRecord& r) { r.N = 127; }, false},
+      {"A far below the cable", [](StandardRecord& r) { r.A = -248; }, false},
+      {"B beyond the remote electrodes", [](StandardRecord& r) { r.B = 25; }, false},
+      {"B below the remote electrodes", [](StandardRecord& r) { r.B = -2; }, false},
+  };
+  for (const Case& c : cases) {
+    EraRecordDecoder d(false);
+    EraRecordCheck check(Cable24());
+    ASSERT_TRUE(check.Plausible(d.Decode(Encode(Example())))) << c.what;
+    StandardRecord next = Example();
+    c.edit(next);
+    EXPECT_EQ(check.Plausible(d.Decode(Encode(next))), c.plausible) << c.what;
+  }
+  // The first record has nothing before it; a harmonic switch is judged alike.
+  EraRecordDecoder d(true, 1);
+  EraRecordCheck check(Cable24());
+  HarmonicRecord h;
+  h.file = 1, h.line = 1, h.station = 700, h.methodCode = 12, h.currentCode = 3;
+  h.M = 3, h.A = 1, h.N = 4, h.B = 2;
+  EXPECT_TRUE(check.Plausible(d.Decode(Encode(h))));
+  h.currentCode = 16;
+  EXPECT_FALSE(check.Plausible(d.Decode(Encode(h))));
+}
+
+TEST(EraRecord, TheLimitsOfASurvey) {
+  elecarray electrodes(3);
+  electrodes[0].label = -2;
+  electrodes[1].label = 30;
+  electrodes[2].label = MissingValue;
+  const EraRecordLimits l = EraLimitsOfSurvey(electrodes, 24, 1, 6, {0.001, 0.5});
+  EXPECT_EQ(l.lowestElectrode, -2);
+  EXPECT_EQ(l.highestElectrode, 30);
+  EXPECT_EQ(l.channelOffset, 6);
+  EXPECT_EQ(l.currentsMa, (std::vector<double>{1, 500}));
+  const EraRecordLimits bare = EraLimitsOfSurvey({}, 48, 0, 0, {});
+  EXPECT_EQ(bare.lowestElectrode, 0);
+  EXPECT_EQ(bare.highestElectrode, 47);
+  // Switch mode 1: A and B of cable electrodes are channels, counted from the offset.
+  EraRecordCheck check(EraLimitsOfSurvey({}, 48, 0, 24, {0.02}));
+  StandardRecord r = Example();
+  r.A = -20, r.B = 255;
+  EraRecordDecoder d(false);
+  EXPECT_TRUE(check.Plausible(d.Decode(Encode(r))));
+}
+
 TEST(EraRecord, VoltageScale) {
   EXPECT_EQ(EraVoltage(12340, 2), 123.4);
   EXPECT_EQ(EraVoltage(1, 5), 0.00001);

@@ -8,6 +8,7 @@
 
 #include "le_doubles.h"
 #include "platform/file_io.h"
+#include "support/temp_dir.h"
 
 namespace tarv {
 namespace {
@@ -20,16 +21,9 @@ using testing::LeDoubles;
 
 class RawFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("tarv_raw_" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
   void Touch(const std::string& name) { std::ofstream(dir / name) << "x"; }
-  fs::path dir;
+  testing::TempDir temp;  // unique to this test and this run
+  const fs::path dir = temp.path();
 };
 
 TEST(RawRecord, WriterLayoutIsHeaderThenVoltageCurrentPairs) {

@@ -154,6 +154,12 @@ void RudEmulator::SendRecords(std::size_t count) {
       b ^= static_cast<std::uint8_t>((x >> 16) | 1u);
     }
   }
+  if (config_.fault == RudFault::ExtraByte && config_.faultAfter <= bytes.size()) {
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(config_.faultAfter), std::uint8_t{0x5A});
+  }
+  if (config_.fault == RudFault::DroppedByte && config_.faultAfter < bytes.size()) {
+    bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(config_.faultAfter));
+  }
   if (config_.fault == RudFault::Silent || config_.fault == RudFault::Cut) {
     if (bytes.size() > config_.faultAfter) bytes.resize(config_.faultAfter);
     Reply(bytes);

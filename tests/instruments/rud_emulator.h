@@ -25,6 +25,8 @@ enum class RudFault {
   WrongHandshake,  // answers 07h with 05h 6Dh
   Cut,             // hangs up the line once `faultAfter` bytes of the transfer went by
   Garble,          // sends its records with scrambled bytes
+  ExtraByte,       // a byte too many on the line after `faultAfter` bytes of its records
+  DroppedByte,     // the byte after `faultAfter` bytes of its records lost on the line
 };
 
 struct RudEmulatorConfig {
@@ -34,7 +36,7 @@ struct RudEmulatorConfig {
   int reportedCount = -1;
   RudFault fault = RudFault::None;
   // Bytes of the transfer (records sent, or protocol bytes after $DP received)
-  // before Silent or Cut take effect.
+  // before Silent, Cut, ExtraByte or DroppedByte take effect.
   std::size_t faultAfter = 0;
   // Records go out at this rate (a real line's pace); 0 sends them at once.
   std::size_t bytesPerSecond = 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/language_guard.h"
+
 namespace tarv {
 namespace {
 
@@ -140,6 +142,13 @@ TEST(SgdMessages, TextsAndCaptions) {
   EXPECT_EQ(SgdErrorText(-11).text, "Устройство ZAD-AZU/E8 постоянно занято!");
   EXPECT_EQ(SgdErrorText(kSgdErrTooShort).text,
             "Запись слишком коротка для обработки: нужно не меньше двух полупериодов!");
+  {
+    // The program's own code has an English text; the instrument's keep their Russian.
+    testing::MessageLanguageScope english(kLanguageEnglish);
+    EXPECT_EQ(SgdErrorText(kSgdErrTooShort).text,
+              "The recording is too short to process: at least two half periods are needed!");
+    EXPECT_EQ(SgdErrorText(-12).text, "Ошибка установки электродов!");
+  }
   EXPECT_EQ(SgdErrorText(-12).text, "Ошибка установки электродов!");
   // A code without a text of its own.
   EXPECT_EQ(SgdErrorText(-8).text, "Ошибка!");

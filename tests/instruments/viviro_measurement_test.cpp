@@ -14,6 +14,7 @@
 #include "platform/file_io.h"
 #include "sgd_fixture.h"
 #include "support/survey_fixtures.h"
+#include "support/temp_dir.h"
 
 namespace tarv {
 namespace {
@@ -40,11 +41,7 @@ class VivIroTest : public testing::SgdLayerTest {
       model.Electrodes[k].label = static_cast<double>(k + 1);
     }
     model.Profiles = {testing::ProfileFrom(model.Electrodes, 0)};
-    dir = fs::temp_directory_path() /
-          ("tarv_viviro_" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = temp.path();
     hooks.refreshProtocolRow = [this](std::size_t row) { refreshed.push_back(row); };
     hooks.fillProtocolGrid = [this] { ++refills; };
     hooks.groundingProgress = [this](int done, int total) { progress.emplace_back(done, total); };
@@ -55,7 +52,6 @@ class VivIroTest : public testing::SgdLayerTest {
     run.reset();
     tab.reset();
     EXPECT_TRUE(runState.rawFile.Close().ok());
-    fs::remove_all(dir);
   }
 
   // A row to be measured, at the lowest current.
@@ -100,6 +96,7 @@ class VivIroTest : public testing::SgdLayerTest {
   std::vector<std::size_t> refreshed;
   std::vector<std::pair<int, int>> progress;
   int refills = 0;
+  testing::TempDir temp;  // unique to this test and this run
   fs::path dir;
   std::unique_ptr<VivIroTab> tab;
   std::unique_ptr<MeasurementRun> run;
@@ -476,23 +473,57 @@ TEST_F(VivIroTest, FailedRegistrationLeavesTheRowAsItWas) {
   EXPECT_EQ(refreshed, std::vector<std::size_t>{good});
 }
 
-TEST_F(VivIroTest, CurrentThatNeverSettlesLeavesTheRowUnmeasured) {
-  const std::size_t row = AddRow(0, 1, 2, 3);
-  ConnectTab();
-  tab->abcToolbarButton4Click();
-  tab->abcToolbarButton3Click();
-  sim->Configure([](SimulatedInstrumentConfig& c) {
-    c.neverStabilise = true;
-    c.generatorReplies = 0;
-  });
-  sim->DeviceControl(kSgdControlCode, SgdGeneratorRequest({1, 1, 0, 7, 1}));
-  const MeasurementRow before = model.Measurements[row];
-  tab->MeasureRow(row);
-  // The load test ends with 1 000 000 ohm; the recording then reports -4.
-  EXPECT_EQ(tab->LastLoadResistance(), 1000000.0);
-  EXPECT_EQ(layer->SgdResultCode(), kSgdErrNotStabilised);
-  EXPECT_TRUE(model.Measurements[row] == before);
-  EXPECT_TRUE(runState.stopFlag);
+// The load test of a current that never settles ends "done" with 1 000 000 ohm:
+// "Пауза если нет стабилизации" asks about it like any failed load test.
+TEST_F(VivIroTest, CurrentThatNeverSettlesAsksWhenThePauseOptionIsOn) {
+  struct Case {
+    const char* what;
+    bool pause;
+    int current;
+    std::vector<Prompt::Answer> answers;
+    int resultCode;  // the layer's last: -4 after a recording that did not settle
+  };
+  using A = Prompt::Answer;
+  const Case cases[] = {
+      {"pause on, cancelled", true, 2, {A::Cancel}, kSgdDone},
+      {"pause on, measured anyway", true, 2, {A::No}, kSgdErrNotStabilised},
+      {"pause on at the lowest current: nothing lower to offer", true, 0, {}, kSgdDone},
+      {"pause off", false, 2, {}, kSgdErrNotStabilised},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    model.Measurements.clear();
+    const std::size_t row = AddRow(0, 1, 2, 3, c.current);
+    ConnectTab();
+    tab->controls().ComboBox15 = c.current;
+    if (tab->controls().abcToolbarButton4.imageIndex != kImageGeneratorOn) tab->abcToolbarButton4Click();
+    if (tab->controls().abcToolbarButton3.imageIndex != kImagePulsesRunning) tab->abcToolbarButton3Click();
+    sim->Configure([](SimulatedInstrumentConfig& cfg) {
+      cfg.neverStabilise = true;
+      cfg.generatorReplies = 0;
+    });
+    sim->DeviceControl(kSgdControlCode, SgdGeneratorRequest({1, 1, 0, 7, static_cast<std::uint8_t>(c.current + 1)}));
+    tab->controls().CheckBox15 = c.pause;
+    runState.stopFlag = false;
+    ScriptedPrompt answers;
+    for (A a : c.answers) answers.AnswerChoice(a);
+    prompt = answers;
+    const MeasurementRow before = model.Measurements[row];
+
+    tab->MeasureRow(row);
+    EXPECT_TRUE(prompt.AllAnswersUsed());
+    EXPECT_TRUE(prompt.unexpected().empty());
+    ASSERT_EQ(prompt.asked().size(), c.answers.size());
+    for (const auto& asked : prompt.asked()) EXPECT_EQ(asked.text, "Плохая стабилизация тока, Уменьшить ток?");
+    EXPECT_EQ(tab->LastLoadResistance(), 1000000.0);
+    EXPECT_TRUE(tab->LoadTestFailed());
+    EXPECT_EQ(layer->SgdResultCode(), c.resultCode);
+    EXPECT_TRUE(model.Measurements[row] == before);  // a recording that did not settle is not kept
+    EXPECT_EQ(runState.stopFlag, c.resultCode == kSgdErrNotStabilised || c.answers == std::vector<A>{A::Cancel});
+
+    sim->Configure([](SimulatedInstrumentConfig& cfg) { cfg.neverStabilise = false; });
+    if (tab->controls().abcToolbarButton3.imageIndex == kImagePulsesRunning) tab->abcToolbarButton3Click();
+  }
 }
 
 // ---- raw record files ----
@@ -558,6 +589,25 @@ TEST_F(VivIroTest, RunWritesTheNextFreeName) {
                                        FloatToStrDigits(v.quality, 2, 1));
   // The run ends with the pulses stopped.
   EXPECT_EQ(tab->controls().abcToolbarButton3.imageIndex, kImagePulsesStopped);
+}
+
+TEST_F(VivIroTest, WhenEveryRawFileNameIsTakenTheRunSaysSoAndMeasures) {
+  const std::size_t row = AddRow(0, 1, 2, 3);
+  std::ofstream(dir / "Out.bin") << "keep";
+  for (int k = 1; k <= kRawNameAttempts; ++k) std::ofstream(dir / ("Out_" + std::to_string(k) + ".bin")) << "keep";
+  ConnectTab();
+  tab->controls().CheckBox19 = true;
+  run->RunMeasurements({1, {"1", "2", "3", "4"}});
+  EXPECT_EQ(prompt.Messages(),
+            std::vector<std::string>{"Файлы Out.bin ... Out_50.bin уже существуют: измерение продолжается без "
+                                     "записи в файл."});
+  EXPECT_EQ(model.Measurements[row][col::Selected], 0.0);  // measured all the same
+  EXPECT_NE(model.Measurements[row][col::UI], MissingValue);
+  EXPECT_FALSE(runState.rawFile.IsOpen());
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), kRawNameAttempts + 1);
+  EXPECT_EQ(RawNamesTakenMessage("Data.bin", kLanguageEnglish),
+            "The raw files Data.bin ... Data_50.bin all exist: the measurement goes on without writing a raw "
+            "file.");
 }
 
 TEST_F(VivIroTest, FailedRecordingWritesNothingToTheRawFile) {

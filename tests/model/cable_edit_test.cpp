@@ -79,8 +79,9 @@ TEST(CableCells, LabelRulesBySwitchMode) {
   } cases[] = {
       {0, false, "2.5", false}, {2, false, "2.5", false}, {0, true, "2.5", true},
       {3, true, "-7.25", true},
-      // The first switched electrode of a RUD cable is 0: typing 0 is allowed there.
-      {0, false, "0", true},    {1, false, "0", true},    {2, false, "0", true},
+      // The layout gives a RUD cable's first switched electrode 0, but typing 0 is
+      // refused in every mode but ZUDe64.
+      {0, false, "0", false},   {1, false, "0", false},   {2, false, "0", true},
       {3, false, "0", false},   {0, false, "-1", false},  {1, false, "-1", false},
       {2, false, "-1", true},   {3, false, "1", true},    {0, false, "12", true},
       {0, false, "abc", false}, {2, true, "", false},     {0, false, "3,0", true},

@@ -250,6 +250,22 @@ TEST_F(ProtocolEditTest, ShiftClickSwitchesExactlyOneSourcePair) {
   EXPECT_THROW(SetRowSelection(model, 7, true, true), std::out_of_range);
 }
 
+// A refused edit of a row that is gone reaches the user as a message in the language.
+TEST_F(ProtocolEditTest, ARowOutsideTheTableIsRefusedInTheLanguage) {
+  AddRow(3, 7, 1, 2);
+  const std::pair<int, const char*> cases[] = {{kLanguageRussian, "Выбор строки: строка 5 вне таблицы из 1 строк"},
+                                               {kLanguageEnglish, "Row selection: row 5 outside the table of 1 rows"}};
+  for (const auto& [language, text] : cases) {
+    testing::MessageLanguageScope scope(language);
+    try {
+      SetRowSelection(model, 5, true, false);
+      ADD_FAILURE() << "no refusal";
+    } catch (const std::out_of_range& e) {
+      EXPECT_EQ(std::string(e.what()), text);
+    }
+  }
+}
+
 TEST_F(ProtocolEditTest, AddingToAnEmptyTable) {
   AddRowContext add{false, 0, 3, true, ctx.checks, kRud};
   const RowCommandResult r = AddMeasurement(model, -1, add, prompt);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "model/geometry.h"
 #include "model/survey.h"
 #include "platform/rounding.h"
 
@@ -38,9 +39,15 @@ inline void SortProtocol(MeasurementTable& rows, std::span<const elecrec> electr
                          bool poleReceiversHoldBack = false) {
   using R = const MeasurementRow&;
   constexpr int A = col::A, B = col::B, M = col::M, N = col::N;
+  // Each dipole turned turns K's sign.
+  const auto turn = [](MeasurementRow& r, int first, int second) {
+    if (!(r[first] > r[second])) return;
+    std::swap(r[first], r[second]);
+    if (IsUsableFactor(r[col::K])) r[col::K] = -r[col::K];
+  };
   for (auto& r : rows) {
-    if (r[A] > r[B]) std::swap(r[A], r[B]);
-    if (r[M] > r[N]) std::swap(r[M], r[N]);
+    turn(r, A, B);
+    turn(r, M, N);
   }
   if (rows.size() < 2) return;
   auto centre = [](R r) { return (r[M] + r[N]) / 2; };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/geometry.h"
 #include "protocol_reference.h"
 
 namespace tarv {
@@ -57,27 +58,66 @@ TEST(SortProtocol, EmptyAndSingleRowOnlyNormalise) {
 }
 
 TEST(SortProtocol, NormalisationPutsAbsentElectrodesInAAndM) {
+  // Both dipoles turned keep K; one turned turns its sign.
   struct Case {
     double in[4];
     double out[4];
+    double k = 42.0;
   } cases[] = {
       {{7, 3, 12, 10}, {3, 7, 10, 12}},
       {{4, -1, 8, 6}, {-1, 4, 6, 8}},
       {{-1, 4, -1, 9}, {-1, 4, -1, 9}},
       {{5, -1, 9, 7}, {-1, 5, 7, 9}},
-      {{2, 3, 9, -1}, {2, 3, -1, 9}},
+      {{2, 3, 9, -1}, {2, 3, -1, 9}, -42.0},
   };
   for (const auto& c : cases) {
     MeasurementTable t{Row(c.in[0], c.in[1], c.in[2], c.in[3], 42.0, 1)};
     t[0][col::U] = 17;
     SortProtocol(t, Numbered(20));
     const MeasurementRow want = [&] {
-      MeasurementRow r = Row(c.out[0], c.out[1], c.out[2], c.out[3], 42.0, 1);
+      MeasurementRow r = Row(c.out[0], c.out[1], c.out[2], c.out[3], c.k, 1);
       r[col::U] = 17;
       return r;
     }();
     EXPECT_EQ(t[0], want) << c.in[0] << "," << c.in[1] << "," << c.in[2] << "," << c.in[3];
   }
+}
+
+// K after the normalisation is the K of the normalised row: whichever path
+// computed it last (the geometry before a sort, or the geometry of the page shown
+// again), a row shows one sign. |1/K| and rho_a stay as they were.
+TEST(SortProtocol, KFollowsTheRowAsNormalised) {
+  SurveyModel m;
+  m.Electrodes = elecarray(12);
+  for (int i = 0; i < 12; ++i) {
+    m.Electrodes[static_cast<std::size_t>(i)].x = 5.0 * i;
+    m.Electrodes[static_cast<std::size_t>(i)].label = i + 1;
+  }
+  apr p;
+  p.endPos = 55;
+  m.Profiles = {p};
+  const double in[][4] = {{0, 1, 5, 4}, {1, 0, 4, 5}, {1, 0, 5, 4}, {-1, 2, 9, 7}, {2, -1, 7, 9},
+                          {3, 4, 8, -1}, {MissingValue, 4, 8, 9}};
+  for (const auto& e : in) {
+    MeasurementRow r = Row(e[0], e[1], e[2], e[3]);
+    r[col::Profile] = 0;
+    r[col::UI] = 2.5;
+    m.Measurements.push_back(r);
+  }
+  for (std::size_t i = 0; i < m.Measurements.size(); ++i) ComputeRowGeometry(i, m, {});
+  m.Measurements.back()[col::K] = MissingValue;  // no factor to turn
+  const MeasurementTable before = m.Measurements;
+  SortProtocol(m.Measurements, m.Electrodes);
+  ASSERT_EQ(m.Measurements.size(), before.size());
+  for (std::size_t i = 0; i + 1 < m.Measurements.size(); ++i) {
+    MeasurementRow& r = m.Measurements[i];
+    const double k = r[col::K], invK = r[col::InvK], rho = r[col::Rho];
+    ComputeRowGeometry(i, m, {});
+    EXPECT_DOUBLE_EQ(k, r[col::K]) << i;
+    EXPECT_EQ(invK, r[col::InvK]) << i;
+    EXPECT_DOUBLE_EQ(rho, r[col::Rho]) << i;
+  }
+  EXPECT_EQ(m.Measurements.back()[col::K], MissingValue);
 }
 
 TEST(SortProtocol, RowsWithoutAStayInPlace) {

@@ -10,8 +10,8 @@
 
 #include "model/messages.h"
 #include "support/survey_fixtures.h"
-#include "support/temp_dir.h"
 #include "support/language_guard.h"
+#include "support/temp_dir.h"
 
 namespace tarv {
 namespace {
@@ -51,8 +51,8 @@ TEST(ReliefText, LinesWithExactlyTwoNumbers) {
 }
 
 TEST(ReliefText, ReadsAFileAndReportsAMissingOne) {
-  const testing::TempDir scratch;
-  const auto& dir = scratch.path();
+  const testing::TempDir temp;  // unique to this run
+  const auto dir = temp.path();
   const auto path = dir / "relief.txt";
   {
     std::ofstream f(path, std::ios::binary);

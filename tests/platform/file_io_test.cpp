@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -171,6 +173,74 @@ TEST_F(FileIoTest, PermissionsOfTheReplacedFileAreKept) {
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, mode);
   }
+}
+
+// A file the user made read-only stays as it is, for every user root included (root
+// passes the system's own checks, so the writer looks at the permission bits).
+TEST_F(FileIoTest, ReadOnlyTargetsAreRefusedAndLeftAsTheyWere) {
+  struct Case {
+    const char* name;
+    mode_t mode;
+    bool refused;
+  } cases[] = {
+      {"read-only for all", 0444, true},
+      {"read-only for the owner alone", 0400, true},
+      {"no permissions at all", 0000, true},
+      {"writable by the owner", 0644, false},
+  };
+  for (const Case& c : cases) {
+    const fs::path target = dir_ / "project.qkp";
+    ASSERT_TRUE(WriteFileAtomic(target, "old").ok()) << c.name;
+    ASSERT_EQ(::chmod(target.c_str(), c.mode), 0) << c.name;
+    struct stat before {};
+    ASSERT_EQ(::stat(target.c_str(), &before), 0);
+
+    const Status s = WriteFileAtomic(target, "new");
+    EXPECT_EQ(s.ok(), !c.refused) << c.name;
+    EXPECT_EQ(MayReplaceFile(target).ok(), !c.refused) << c.name;
+    AtomicFileWriter streaming(target);
+    EXPECT_EQ(streaming.ok(), !c.refused) << c.name;
+    EXPECT_EQ(FilesIn(), c.refused ? 1 : 2) << c.name << ": a temporary file for a refused target";
+    if (c.refused) {
+      EXPECT_NE(s.message().find("Cannot write file " + target.string()), std::string::npos) << s.message();
+      EXPECT_NE(s.message().find(std::strerror(EACCES)), std::string::npos) << s.message();
+      struct stat after {};
+      ASSERT_EQ(::stat(target.c_str(), &after), 0);
+      EXPECT_EQ(after.st_ino, before.st_ino) << c.name << ": the file was replaced";
+      EXPECT_EQ(after.st_mode, before.st_mode) << c.name;
+      ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+      EXPECT_EQ(Read(target), "old") << c.name;
+    } else {
+      EXPECT_EQ(Read(target), "new") << c.name;
+    }
+    fs::remove(target);
+  }
+  // A link to a read-only file is refused as the file is.
+  const fs::path real = dir_ / "real.txt";
+  ASSERT_TRUE(WriteFileAtomic(real, "kept").ok());
+  ASSERT_EQ(::chmod(real.c_str(), 0444), 0);
+  fs::create_symlink("real.txt", dir_ / "link.txt");
+  EXPECT_FALSE(WriteFileAtomic(dir_ / "link.txt", "x").ok());
+  EXPECT_TRUE(MayReplaceFile(dir_ / "missing.txt").ok());
+  ASSERT_EQ(::chmod(real.c_str(), 0644), 0);
+  EXPECT_EQ(Read(real), "kept");
+}
+
+// Saving over a colleague's file in a shared folder keeps it theirs; only root may
+// give a file away, so this runs as root.
+TEST_F(FileIoTest, AReplacedFileKeepsItsOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can make a file someone else's";
+  const fs::path target = dir_ / "shared.txt";
+  ASSERT_TRUE(WriteFileAtomic(target, "theirs").ok());
+  ASSERT_EQ(::chown(target.c_str(), 4321, 8765), 0);
+  ASSERT_EQ(::chmod(target.c_str(), 0664), 0);
+  ASSERT_TRUE(WriteFileAtomic(target, "edited").ok());
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 4321u);
+  EXPECT_EQ(st.st_gid, 8765u);
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
+  EXPECT_EQ(Read(target), "edited");
 }
 
 TEST_F(FileIoTest, NewFilesGetTheUsualModeAndTheUmaskIsLeftAlone) {

@@ -5,11 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/cp1251.h"
 #include "platform/file_io.h"
+#include "platform/ini_document.h"
 
 namespace tarv {
 namespace {
@@ -98,6 +101,49 @@ TEST(IniText, AWriteTouchesOnlyItsLine) {
     std::string value;
     EXPECT_TRUE(ini_text::Find(c.after, c.section, c.key, &value)) << c.name;
     EXPECT_EQ(value, c.value) << c.name;
+  }
+}
+
+// Many writes held in memory and written out at once give the text that writing
+// them one at a time gives, and every read between them sees the writes before it.
+TEST(IniText, WritesHeldTogetherEqualWritesOneAtATime) {
+  const std::vector<std::string> sections = {"a", "A", " b ", "params", "new", "NEW2", "\xC0\xE1"};
+  const std::vector<std::string> keys = {"k", "K", "x", " common1 ", "\xE0", "z"};
+  const std::vector<std::string> lines = {"[a]",  "[A]",  "[params]", "k=1",     " K = 2 ", "x",
+                                          "; c",  "",     "  ",       "z='q'",   "[\xC0\xE1]",
+                                          "\xC0=3", "common1=5", "[b] note", "k"};
+  std::mt19937 random(61);
+  auto pick = [&random](const std::vector<std::string>& from) {
+    return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+  };
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    const int n = std::uniform_int_distribution<int>(0, 12)(random);
+    for (int i = 0; i < n; ++i) {
+      text += pick(lines);
+      const int end = std::uniform_int_distribution<int>(0, 9)(random);
+      text += end == 0 ? "" : end == 1 ? "\n" : end == 2 ? "\r" : "\r\n";
+    }
+    const IniDocument doc(text);
+    IniEdits edits;
+    std::string oneAtATime = text;
+    const int writes = std::uniform_int_distribution<int>(1, 8)(random);
+    for (int w = 0; w < writes; ++w) {
+      const std::string section = pick(sections), key = pick(keys);
+      const std::string value = w % 3 == 0 ? "" : "v" + std::to_string(w);
+      edits.Set(doc, section, key, value);
+      oneAtATime = ini_text::Set(oneAtATime, section, key, value);
+      for (const std::string& rs : sections) {
+        for (const std::string& rk : keys) {
+          std::string held = "-", single = "-";
+          ASSERT_EQ(edits.Find(doc, rs, rk, &held), ini_text::Find(oneAtATime, rs, rk, &single))
+              << "round " << round << " text [" << text << "] " << rs << "/" << rk;
+          EXPECT_EQ(held, single) << "round " << round << " " << rs << "/" << rk;
+        }
+        EXPECT_EQ(edits.HasSection(doc, rs), ini_text::HasSection(oneAtATime, rs)) << rs;
+      }
+    }
+    ASSERT_EQ(edits.Apply(doc), oneAtATime) << "round " << round << " text [" << text << "]";
   }
 }
 
@@ -266,6 +312,117 @@ TEST_F(IniFileTest, TheSettingsFileIsNamedAfterTheExecutable) {
   EXPECT_EQ(SettingsFilePath(), dir_ / "x.in");
   RedirectSettingsFile({});
   EXPECT_EQ(SettingsFilePath(), named);
+}
+
+TEST_F(IniFileTest, ABufferedFileIsReadOnceAndWrittenOnceAtItsUpdate) {
+  const fs::path p = dir_ / "b.in";
+  ASSERT_TRUE(WriteFileAtomic(p, "; mine\r\n[params]\r\nlang=0\r\n[other]\r\nkeep=1\r\n").ok());
+  IniFile ini = IniFile::Buffered(p, p);
+  ASSERT_TRUE(WriteFileAtomic(p, "[params]\r\nlang=1\r\n").ok());  // read already
+  EXPECT_EQ(ini.ReadInteger("params", "lang", -1), 0);
+  ASSERT_TRUE(WriteFileAtomic(p, "; mine\r\n[params]\r\nlang=0\r\n[other]\r\nkeep=1\r\n").ok());
+
+  struct stat before {};
+  ASSERT_EQ(::stat(p.c_str(), &before), 0);
+  for (int k = 1; k <= 40; ++k) ASSERT_TRUE(ini.WriteInteger("params", "common" + std::to_string(k), k).ok());
+  ASSERT_TRUE(ini.WriteInteger("params", "lang", 1).ok());
+  ASSERT_TRUE(ini.WriteString("new", "key", "value").ok());
+  EXPECT_EQ(ini.ReadInteger("params", "common40", -1), 40);
+  EXPECT_EQ(ini.ReadInteger("params", "lang", -1), 1);
+  EXPECT_TRUE(ini.SectionExists("new"));
+  struct stat during {};
+  ASSERT_EQ(::stat(p.c_str(), &during), 0);
+  EXPECT_EQ(during.st_ino, before.st_ino) << "written before the update";
+
+  ASSERT_TRUE(ini.UpdateFile().ok());
+  const std::string written = Bytes(p);
+  EXPECT_EQ(written.rfind("; mine\r\n[params]\r\nlang=1\r\ncommon1=1\r\n", 0), 0u) << written;
+  EXPECT_NE(written.find("common40=40\r\n[other]\r\nkeep=1\r\n\r\n[new]\r\nkey=value\r\n"),
+            std::string::npos)
+      << written;
+  EXPECT_EQ(FilesIn(), 1);
+
+  // Nothing changed: nothing is written.
+  struct stat saved {};
+  ASSERT_EQ(::stat(p.c_str(), &saved), 0);
+  IniFile again = IniFile::Buffered(p, p);
+  ASSERT_TRUE(again.WriteInteger("params", "lang", 1).ok());
+  ASSERT_TRUE(again.UpdateFile().ok());
+  struct stat after {};
+  ASSERT_EQ(::stat(p.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, saved.st_ino);
+}
+
+TEST_F(IniFileTest, WhatIsReadFromOneFileIsWrittenToAnother) {
+  const fs::path installed = dir_ / "program" / "tarv.in";
+  const fs::path own = dir_ / "user" / "tarv.in";
+  const std::string text = "[params]\r\ncommon35=48\r\n[psaxi_axes]\r\nleft=~1\r\n";
+  fs::create_directories(installed.parent_path());
+  ASSERT_TRUE(WriteFileAtomic(installed, text).ok());
+  IniFile ini = IniFile::Buffered(installed, own);
+  EXPECT_TRUE(ini.Exists());
+  EXPECT_EQ(ini.ReadInteger("params", "common35", 24), 48);
+  EXPECT_EQ(ini.Path(), own);
+  ASSERT_TRUE(ini.WriteInteger("params", "lang", 1).ok());
+  ASSERT_TRUE(ini.UpdateFile().ok());
+  EXPECT_EQ(Bytes(installed), text);
+  EXPECT_EQ(Bytes(own), "[params]\r\ncommon35=48\r\nlang=1\r\n[psaxi_axes]\r\nleft=~1\r\n");
+}
+
+TEST_F(IniFileTest, ASettingsFileBesideAReadOnlyProgramIsReadAndTheUsersCopyWritten) {
+  const fs::path program = dir_ / "program";
+  const fs::path user = dir_ / "config";
+  const fs::path exe = program / "tarvprotocol";
+  fs::create_directories(program);
+  fs::create_directories(user);
+  const fs::path beside = program / "tarvprotocol.in";
+  const fs::path own = user / "tarvprotocol.in";
+  auto age = [](const fs::path& p, int seconds) {
+    fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::seconds(seconds));
+  };
+  struct Case {
+    const char* name;
+    bool writable, installed, users;
+    int installedAge, usersAge;  // seconds ago
+    fs::path read, write;
+  } cases[] = {
+      {"writable program folder", true, true, true, 100, 10, beside, beside},
+      {"read-only folder, installation's file only", false, true, false, 10, 0, beside, own},
+      {"read-only folder, the user's copy is newer", false, true, true, 100, 10, own, own},
+      {"read-only folder, the installation's file is newer", false, true, true, 10, 100, beside, own},
+      {"read-only folder without a file", false, false, true, 0, 10, own, own},
+      {"nothing anywhere", false, false, false, 0, 0, own, own},
+  };
+  for (const Case& c : cases) {
+    fs::remove(beside);
+    fs::remove(own);
+    if (c.installed) {
+      ASSERT_TRUE(WriteFileAtomic(beside, "[params]\r\nlang=1\r\n").ok());
+      age(beside, c.installedAge);
+    }
+    if (c.users) {
+      ASSERT_TRUE(WriteFileAtomic(own, "[params]\r\nlang=0\r\n").ok());
+      age(own, c.usersAge);
+    }
+    const SettingsFiles f = LocateSettingsFiles(exe, c.writable, user);
+    EXPECT_EQ(f.read, c.read) << c.name;
+    EXPECT_EQ(f.write, c.write) << c.name;
+  }
+}
+
+TEST_F(IniFileTest, AReadOnlySettingsFileIsNotReplaced) {
+  const fs::path p = dir_ / "ro.in";
+  const std::string before = "[params]\r\nlang=0\r\n";
+  ASSERT_TRUE(WriteFileAtomic(p, before).ok());
+  ASSERT_EQ(::chmod(p.c_str(), 0444), 0);
+  EXPECT_FALSE(IniFile(p).WriteInteger("params", "lang", 1).ok());
+  IniFile buffered = IniFile::Buffered(p, p);
+  ASSERT_TRUE(buffered.WriteInteger("params", "lang", 1).ok());
+  const Status s = buffered.UpdateFile();
+  EXPECT_FALSE(s.ok());
+  EXPECT_NE(s.message().find("ro.in"), std::string::npos) << s.message();
+  EXPECT_EQ(Bytes(p), before);
+  EXPECT_EQ(FilesIn(), 1);
 }
 
 }  // namespace

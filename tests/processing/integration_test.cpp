@@ -2,9 +2,11 @@
 // as the main window runs them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "display/displayed_values.h"
+#include "display/graph_points.h"
 #include "display/graph_grouping.h"
 #include "fixtures.h"
 #include "model/classify.h"
@@ -60,6 +62,44 @@ TEST(EffectsAfterGrouping, PEffectFindsTheRaisedValue) {
   EXPECT_EQ(m.GraphGrouping, 3);
   EXPECT_EQ(m.ViewMode, 0);
   EXPECT_EQ(m.DisplayParameter, 7);
+}
+
+// The typical curve is drawn with the joint curves of the graph view: its keys are
+// their abscissae, whatever part of the profile the survey covers.
+TEST(EffectsAfterGrouping, TheTypicalCurveLiesOnTheAbscissaOfTheJointCurves) {
+  for (const EffectKind kind : {EffectKind::P, EffectKind::C}) {
+    SCOPED_TRACE(kind == EffectKind::P ? "P" : "C");
+    SurveyModel m = LineSurvey(30);  // the profile from 0 to 29: its middle at 14.5
+    for (int c = 0; c < 5; ++c) {
+      for (int o = 1; o <= 5; ++o) {
+        m.Measurements.push_back(Row(-1, 10 + c, 10 + c + o, 11 + c + o, 10.0 * (c + 1) * o));
+      }
+    }
+    Load(m);
+    EnterEffectView(m, kind);
+    Regroup(m);
+    std::vector<double> keys;
+    ScriptedPrompt prompt;
+    prompt.AnswerCancel();
+    const auto mark = kind == EffectKind::P ? MarkPEffect : MarkCEffect;
+    mark(m, 0, prompt, [&](const EffectSearch& s) {
+      for (const TypicalPoint& p : s.typicalCurve()) keys.push_back(p.key);
+    });
+    ASSERT_FALSE(keys.empty());
+    std::vector<double> values(m.Measurements.size()), none(m.Measurements.size(), MissingValue);
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = m.Measurements[i][col::UI];
+    GraphPointControls controls;
+    controls.grouping = m.GraphGrouping;
+    controls.normalise = false;
+    std::vector<double> abscissae;
+    for (const GraphCurve& curve : BuildGraphCurves(m, controls, values, none, {}))
+      for (const GraphPoint& p : curve.main) abscissae.push_back(p.x);
+    for (double key : keys) {
+      const bool onACurve = std::any_of(abscissae.begin(), abscissae.end(),
+                                        [&](double x) { return std::fabs(x - key) < 0.01; });
+      EXPECT_TRUE(onACurve) << key;
+    }
+  }
 }
 
 TEST(DeleteHiddenCurvesAfterGrouping, HidingOneReceiverCurveRemovesItsRows) {

@@ -186,6 +186,26 @@ TEST(MergeSpacingWithNext, Cases) {
        {{1, 2, 5, 7}},
        {M},
        {M}},
+      // A receiver inside the other one shares its M but does not adjoin it: summing
+      // the two would count the inner dipole's voltage twice.
+      {"a nested receiver is no neighbour",
+       {Spaced(Row(1, 2, 4, 9, 1), 2), Spaced(Row(1, 2, 4, 6, 2), 3)},
+       2,
+       {{1, 2, 4, 9}, {1, 2, 4, 6}},
+       {1, 2},
+       {M, M}},
+      {"nor is the same dipole the other way round",
+       {Spaced(Row(1, 2, 5, 6, 1), 2), Spaced(Row(1, 2, 6, 5, 2), 3)},
+       2,
+       {{1, 2, 5, 6}, {1, 2, 6, 5}},
+       {1, 2},
+       {M, M}},
+      {"a nested receiver is passed over for an adjoining one",
+       {Spaced(Row(1, 2, 5, 8, 1), 2), Spaced(Row(1, 2, 5, 6, 2), 3), Spaced(Row(1, 2, 8, 9, 4), 3)},
+       2,
+       {{1, 2, 5, 9}, {1, 2, 5, 6}},
+       {5, 2},
+       {M, M}},
       {"a larger neighbour is taken even when already merged",
        {Spaced(Row(1, 2, 5, 6, 1), 2), Spaced(Row(1, 2, 6, 7, 2), 3),
         Spaced(Row(1, 2, 7, 8, 4), 2)},
@@ -292,10 +312,14 @@ void ReferenceSymmetric(SurveyModel& model) {
   model.Measurements = Finish(model, work, consumed, changed, true);
 }
 
+// Same source; the receiver dipoles follow each other, the end of one the start of
+// the other.
 bool Neighbours(const MeasurementRow& x, const MeasurementRow& y) {
-  return SameDipole(x[col::A], x[col::B], y[col::A], y[col::B]) &&
-         (x[col::M] == y[col::M] || x[col::M] == y[col::N] || x[col::N] == y[col::N] ||
-          x[col::N] == y[col::M]);
+  const double xLo = std::min(x[col::M], x[col::N]), xHi = std::max(x[col::M], x[col::N]);
+  const double yLo = std::min(y[col::M], y[col::N]), yHi = std::max(y[col::M], y[col::N]);
+  const bool shared = x[col::M] == y[col::M] || x[col::M] == y[col::N] || x[col::N] == y[col::N] ||
+                      x[col::N] == y[col::M];
+  return SameDipole(x[col::A], x[col::B], y[col::A], y[col::B]) && shared && (xHi == yLo || yHi == xLo);
 }
 
 void ReferenceMerge(SurveyModel& model, int s) {

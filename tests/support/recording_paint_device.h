@@ -15,6 +15,7 @@ struct RecordedText {
   QPointF at;
   std::string text;
   QColor color;
+  double height = 0;  // the font's pixel height on the device
 };
 
 class RecordingPaintEngine : public QPaintEngine {
@@ -33,8 +34,11 @@ class RecordingPaintEngine : public QPaintEngine {
     images.push_back(transform_.mapRect(r));
   }
   void drawTextItem(const QPointF& p, const QTextItem& item) override {
-    texts.push_back({transform_.map(p), item.text().toStdString(), pen_.color()});
+    const QFont f = item.font();
+    const double size = f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF() * dpi_ / 72.0;
+    texts.push_back({transform_.map(p), item.text().toStdString(), pen_.color(), size * transform_.m22()});
   }
+  void SetDpi(int dpi) { dpi_ = dpi; }
   void drawLines(const QLineF* lines, int count) override {
     for (int i = 0; i < count; ++i) this->lines.push_back(transform_.map(lines[i]));
   }
@@ -74,11 +78,15 @@ class RecordingPaintEngine : public QPaintEngine {
  private:
   QPen pen_;
   QTransform transform_;
+  int dpi_ = 96;
 };
 
 class RecordingPaintDevice : public QPaintDevice {
  public:
-  RecordingPaintDevice(int width, int height) : width_(width), height_(height) {}
+  // `dpi`: the device's resolution, a printer's for a printed page.
+  RecordingPaintDevice(int width, int height, int dpi = 96) : width_(width), height_(height), dpi_(dpi) {
+    engine_.SetDpi(dpi);
+  }
   QPaintEngine* paintEngine() const override { return &engine_; }
   RecordingPaintEngine& Engine() { return engine_; }
 
@@ -90,10 +98,10 @@ class RecordingPaintDevice : public QPaintDevice {
       case PdmDpiX:
       case PdmDpiY:
       case PdmPhysicalDpiX:
-      case PdmPhysicalDpiY: return 96;
+      case PdmPhysicalDpiY: return dpi_;
       case PdmDepth: return 32;
-      case PdmWidthMM: return width_ * 254 / 960;
-      case PdmHeightMM: return height_ * 254 / 960;
+      case PdmWidthMM: return width_ * 254 / (10 * dpi_);
+      case PdmHeightMM: return height_ * 254 / (10 * dpi_);
       case PdmNumColors: return 0x7FFFFFFF;
       case PdmDevicePixelRatio: return 1;
       case PdmDevicePixelRatioScaled: return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
@@ -102,7 +110,7 @@ class RecordingPaintDevice : public QPaintDevice {
   }
 
  private:
-  int width_, height_;
+  int width_, height_, dpi_;
   mutable RecordingPaintEngine engine_;
 };
 

@@ -4,6 +4,7 @@
 // resistivity is 1000 ohm m for rows plotted between x 100 and 140 m with n >= 3,
 // 100 ohm m elsewhere; U/I follows from it through the geometric factor.
 #include <span>
+#include <utility>
 
 #include "model/classify.h"
 #include "model/geometry.h"
@@ -62,6 +63,21 @@ SurveyModel DipoleDipoleSurvey(int electrodes, int maxN, Resistivity rho) {
 inline SurveyModel Survey48() {
   return DipoleDipoleSurvey(kSurvey48Electrodes, 6,
                             [](int a, int n) { return Survey48Row(a, n)[col::Rho]; });
+}
+
+// Survey48 and, after its rows, the reciprocal of each; the reciprocals of the rows
+// that use electrode `bad` read 5 % high.
+inline SurveyModel Survey48WithReciprocals(int bad) {
+  SurveyModel m = Survey48();
+  const std::size_t n = m.Measurements.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    MeasurementRow r = m.Measurements[i];
+    std::swap(r[col::A], r[col::M]);
+    std::swap(r[col::B], r[col::N]);
+    if (r[col::A] == bad || r[col::B] == bad || r[col::M] == bad || r[col::N] == bad) r[col::UI] *= 1.05;
+    m.Measurements.push_back(r);
+  }
+  return m;
 }
 
 }  // namespace tarv::testing

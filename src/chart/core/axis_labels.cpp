@@ -24,6 +24,23 @@ bool Across(bool horizontal, int angle) {
   return horizontal ? (angle == 0 || angle == 180) : (angle == 90 || angle == 270);
 }
 
+// A number pattern of digits, group separators and one decimal point only, given
+// `decimals` decimals, fixed when its own are fixed, else optional.
+// Empty for a pattern of another kind (sections, exponents, literals).
+std::string PatternWithDecimals(std::string_view pattern, int decimals) {
+  if (pattern.empty() || pattern.find_first_not_of("#0,.") != std::string_view::npos) return {};
+  const std::size_t point = pattern.find('.');
+  if (point != std::string_view::npos && pattern.find('.', point + 1) != std::string_view::npos) return {};
+  std::string out(pattern.substr(0, point));
+  std::string fraction = point == std::string_view::npos ? std::string() : std::string(pattern.substr(point + 1));
+  if (fraction.find(',') != std::string::npos) return {};
+  if (static_cast<int>(fraction.size()) >= decimals) return {};
+  // Fixed decimals stay fixed, optional ones optional.
+  const bool fixed = !fraction.empty() && fraction.find('#') == std::string::npos;
+  fraction.append(static_cast<std::size_t>(decimals) - fraction.size(), fixed ? '0' : '#');
+  return out + "." + fraction;
+}
+
 }  // namespace
 
 struct TChartAxisCore::LabelPass {
@@ -41,7 +58,7 @@ void TChartAxisCore::AddTick(int pixel, double value) {
 std::string TChartAxisCore::LabelValueText(double value) {
   std::string text;
   if (!isDateTime_) {
-    text = FormatFloat(axisValuesFormat_, value);
+    text = FormatFloat(labelFormat_.empty() ? axisValuesFormat_ : labelFormat_, value);
   } else if (value >= 0) {
     text = FormatDateTime(
         dateTimeFormat_.empty() ? ChooseDateTimeFormat(scaleRange_) : dateTimeFormat_, value);
@@ -188,6 +205,8 @@ void TChartAxisCore::ReserveSpace(TRect& rect, bool shrink) {
   }
   titlePos_ = BaseEdge(rect);
   if (Labels()) {
+    // The room of the labels as they will be written.
+    SettleLabelFormat();
     int size = LabelsBandSize();
     if (chart_) size = chart_->AdjustLabelsSize(*this, size);
     lose(size);
@@ -299,9 +318,31 @@ double TChartAxisCore::AutoIncrement() {
 
 // ---- Label sequences.
 
+bool TChartAxisCore::DegenerateRange() const {
+  const double lo = scaleMinimum_, hi = scaleMaximum_;
+  // Equal limits are widened to 1e-10 (SetMinMax).
+  if (zeroRange_ || std::fabs(hi - lo) <= 1e-10) return true;
+  // Within a billionth of the values themselves: one value, widened to a range.
+  return std::fabs(hi - lo) <= 1e-9 * std::max(std::fabs(hi), std::fabs(lo));
+}
+
+void TChartAxisCore::SettleLabelFormat() {
+  labelFormat_.clear();
+  if (isDateTime_ || logarithmic_ || items_.Count() > 0 || EffectiveLabelStyle() != talValue) return;
+  if (DegenerateRange()) return;
+  const double step = AutoIncrement();
+  if (!(step > 0) || !std::isfinite(step)) return;
+  const double v = roundFirstLabel_ ? std::trunc(scaleMaximum_ / step) * step : scaleMaximum_;
+  if (LabelValueText(v) != LabelValueText(v - step)) return;
+  // The decimals that tell one step from the next.
+  const int decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, 15);
+  labelFormat_ = PatternWithDecimals(axisValuesFormat_, decimals);
+}
+
 std::vector<AxisLabel> TChartAxisCore::CalcLabels() {
   tickPositions_.clear();
   tickValues_.clear();
+  SettleLabelFormat();
   LabelPass pass;
   pass.visible = Labels();
   if (items_.Count() > 0) {
@@ -379,7 +420,7 @@ void TChartAxisCore::LinearLabels(LabelPass& pass, double step, int stepIndex) {
   for (int guard = 0; v > hi && guard < kMaxLabels; ++guard) {
     if (!down(v)) break;
   }
-  if (zeroRange_ || std::fabs(hi - lo) < 1e-10) {
+  if (DegenerateRange()) {
     ValueLabel(pass, v);
     return;
   }
@@ -389,10 +430,16 @@ void TChartAxisCore::LinearLabels(LabelPass& pass, double step, int stepIndex) {
   }
   // Labels run from the top down; a label exactly at the minimum survives rounding.
   const double bottom = scaleMinimum_ >= 0 ? (lo - 1e-12) / (1 + 1e-12) : lo;
+  const std::size_t first = pass.labels.size();
   for (int guard = 0; v >= bottom && guard <= 2 * kMaxLabels; ++guard) {
     ValueLabel(pass, v);
     if (!down(v)) break;
   }
+  // A format that still prints neighbours alike (one this axis cannot widen)
+  // shows each text once.
+  const auto same = [](const AxisLabel& a, const AxisLabel& b) { return a.text == b.text; };
+  pass.labels.erase(std::unique(pass.labels.begin() + static_cast<std::ptrdiff_t>(first), pass.labels.end(), same),
+                    pass.labels.end());
 }
 
 void TChartAxisCore::LogLabels(LabelPass& pass) {

@@ -346,6 +346,11 @@ class TChartAxisCore {
   void AddTick(int pixel, double value);
   void ValueLabel(LabelPass& pass, double value);
   void LinearLabels(LabelPass& pass, double step, int stepIndex);
+  // The value labels' format for this pass: AxisValuesFormat, or, when that prints
+  // a step's neighbours alike, the same with the decimals the step needs.
+  void SettleLabelFormat();
+  // A range too narrow for its own numbers to tell apart: one label.
+  bool DegenerateRange() const;
   void LogLabels(LabelPass& pass);
   void EventLabels(LabelPass& pass, double step, int stepIndex);
   void SeriesLabels(LabelPass& pass, TAxisLabelStyle style);
@@ -457,6 +462,8 @@ class TChartAxisCore {
   TChartAxisCore* masterAxis_ = nullptr;
   bool settingMinMax_ = false;     // guards a circle of master axes
   bool labelEventsSuspended_ = false;
+  // The format the value labels are written in; empty: AxisValuesFormat.
+  std::string labelFormat_;
 };
 
 // The zero test of drawn labels: the text reads as a number whose value is 0

@@ -106,6 +106,14 @@ std::string StyleName(std::string_view name) {
   return out;
 }
 
+std::string StyleTypeWord(std::string_view description) {
+  std::string out(description);
+  for (char& c : out) {
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') c = '*';
+  }
+  return out;
+}
+
 std::string StyleNameText(std::string_view item) {
   std::string out(item);
   for (char& c : out) {
@@ -336,8 +344,7 @@ bool SeriesRecordMatches(const std::vector<std::string_view>& items,
                          std::string_view typeDescription) {
   if (static_cast<int>(items.size()) < series_item::CommonCount) return false;
   const std::string_view word = items[series_item::TypeDescription - 1];
-  if (word != typeDescription || word.empty()) return false;
-  if (word.find_first_of(" \t") != std::string_view::npos) return false;
+  if (word.empty() || word != StyleTypeWord(typeDescription)) return false;
   std::string lower(word);
   for (char& c : lower) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

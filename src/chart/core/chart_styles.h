@@ -93,8 +93,7 @@ inline int SeriesPointerFlagItem(SeriesTail tail) {
 // point series.
 int SeriesDrawEveryItem(SeriesTail tail, bool pointerItems);
 // The record is for a series of that type description: at least 42 items, item 42
-// the description exactly, and no "error" in it in any case. A description with a
-// blank never matches (its record was written to split in two words).
+// the description as StyleTypeWord writes it, and no "error" in it in any case.
 bool SeriesRecordMatches(const std::vector<std::string_view>& items,
                          std::string_view typeDescription);
 
@@ -107,6 +106,9 @@ std::string StyleReal(double v);
 // Blanks as "*", and back.
 std::string StyleName(std::string_view name);
 std::string StyleNameText(std::string_view item);
+// A series type description as one word of a record and of a settings key: blanks,
+// tabs and line breaks (a horizontal series type's "Horizontal" CR "Line") as "*".
+std::string StyleTypeWord(std::string_view description);
 
 // A decimal 32-bit integer with an optional sign, blanks around it allowed.
 std::optional<std::int32_t> StyleIntegerOf(std::string_view item);

@@ -76,6 +76,8 @@ class TChartPanelLink {
 
   // While set, the panel colour and the bevels are left out (printouts are white).
   bool IsPrinting() const { return isPrinting_; }
+  // Set by whoever draws the chart for a page other than the printer's (a preview).
+  void SetIsPrinting(bool printing) { isPrinting_ = printing; }
 
   // Set by a listener or a tool to stop the mouse event in progress.
   bool StopMouse = false;

@@ -25,6 +25,7 @@
 #include "model/geometry.h"
 #include "model/messages.h"
 #include "platform/prompt.h"
+#include "widgets/window_controls.h"
 
 namespace tarv {
 namespace {
@@ -170,7 +171,7 @@ void DisplayBuilder::BuildPage(QTabWidget& pages) {
 
   // The parameter list moves here from where the shell made it.
   auto* params = new QHBoxLayout();
-  parameters_ = window_.findChild<QComboBox*>("ComboBox9");
+  parameters_ = FindWindowControl<QComboBox*>(window_, "ComboBox9");
   if (parameters_) params->addWidget(parameters_);
   auto* ipLabel = new QLabel(QStringLiteral("ВП"), page_);
   ipLabel->setObjectName("Label49");
@@ -186,7 +187,7 @@ void DisplayBuilder::BuildPage(QTabWidget& pages) {
 }
 
 void DisplayBuilder::BuildParameterMenu() {
-  QMenu* show = window_.findChild<QMenu*>("N74");
+  QMenu* show = FindWindowControl<QMenu*>(window_, "N74");
   parameterMenu_ = new QMenu(QStringLiteral("Параметр"), show ? static_cast<QWidget*>(show) : &window_);
   parameterMenu_->setObjectName("N75");
   if (show != nullptr) show->addMenu(parameterMenu_);
@@ -199,8 +200,14 @@ void DisplayBuilder::BuildParameterMenu() {
       // The menu bar's window answers the keys wherever the focus is in it.
       window_.addAction(a);
     }
-    const int parameter = item.parameter;
-    connect(a, &QAction::triggered, this, [this, parameter] { Guard([&] { SelectParameter(parameter); }); });
+    static const std::pair<const char*, void (DisplayBuilder::*)()> kHandlers[] = {
+        {"CUI1", &DisplayBuilder::CUI1Click}, {"N80", &DisplayBuilder::N80Click}, {"UI1", &DisplayBuilder::UI1Click},
+        {"N81", &DisplayBuilder::N81Click},   {"N82", &DisplayBuilder::N82Click}, {"UI2", &DisplayBuilder::UI2Click},
+        {"N83", &DisplayBuilder::N83Click},   {"N84", &DisplayBuilder::N84Click}, {"N85", &DisplayBuilder::N85Click}};
+    for (const auto& [name, handler] : kHandlers) {
+      if (item.objectName != name) continue;
+      connect(a, &QAction::triggered, this, [this, h = handler] { Guard([&] { (this->*h)(); }); });
+    }
   }
   connect(parameterMenu_, &QMenu::aboutToShow, this, [this] { N75Click(); });
   window_.installEventFilter(new ShortcutKeeper(this));
@@ -225,7 +232,7 @@ void DisplayBuilder::Wire() {
       if (tabs->widget(index) == page_) Guard([&] { TabSheet11Show(); });
     });
   }
-  if (QAction* fix = window_.findChild<QAction*>("N76"))
+  if (QAction* fix = FindWindowControl<QAction*>(window_, "N76"))
     connect(fix, &QAction::triggered, this, [this] { Guard([&] { N76Click(); }); });
 }
 
@@ -245,9 +252,9 @@ DisplayControls DisplayBuilder::GatherControls() const {
     }
     if (auto* n = page_->findChild<QCheckBox*>("CheckBox20")) c.normalise = n->isChecked();
   }
-  if (auto* only = window_.findChild<QCheckBox*>("CheckBox9")) c.activeProfileOnly = only->isChecked();
-  if (auto* profile = window_.findChild<QComboBox*>("ComboBox8")) c.activeProfile = profile->currentIndex();
-  if (auto* type = window_.findChild<QComboBox*>("ComboBox1")) c.surveyType = type->currentIndex();
+  if (auto* only = FindWindowControl<QCheckBox*>(window_, "CheckBox9")) c.activeProfileOnly = only->isChecked();
+  if (auto* profile = FindWindowControl<QComboBox*>(window_, "ComboBox8")) c.activeProfile = profile->currentIndex();
+  if (auto* type = FindWindowControl<QComboBox*>(window_, "ComboBox1")) c.surveyType = type->currentIndex();
   if (MergeDialogSpin) {
     if (const std::optional<int> spin = MergeDialogSpin()) {
       c.mergeDialogOpen = true;
@@ -263,6 +270,7 @@ DisplayControls DisplayBuilder::GatherControls() const {
 
 void DisplayBuilder::RedrawDataView(int mode, int parameter, bool force) {
   TPseudoSection2d& s = *section_;
+  ShowGrouping();
   observed_.ClearCurves();
   secondSet_.ClearCurves();
   s.FGridSeries->ClearValues();
@@ -434,7 +442,7 @@ void DisplayBuilder::MarkCurrentMeasurement(int row, bool withElectrodes, std::i
 // View commands.
 
 void DisplayBuilder::SetViewButtons(int mode) {
-  for (int v = 0; v < 3; ++v) SetFlat(window_.findChild<QToolButton*>(kViewButtons[v]), v == mode);
+  for (int v = 0; v < 3; ++v) SetFlat(FindWindowControl<QToolButton*>(window_, kViewButtons[v]), v == mode);
 }
 
 void DisplayBuilder::ShowView(int mode) {
@@ -495,7 +503,17 @@ void DisplayBuilder::EnableArrayChecks() {
   }
 }
 
-void DisplayBuilder::TabSheet11Show() { EnableArrayChecks(); }
+void DisplayBuilder::TabSheet11Show() {
+  EnableArrayChecks();
+  ShowGrouping();
+}
+
+void DisplayBuilder::ShowGrouping() {
+  const int g = model_.GraphGrouping;
+  if (page_ == nullptr || g < 0 || g >= static_cast<int>(std::size(kRadioNames))) return;
+  if (auto* r = page_->findChild<QRadioButton*>(kRadioNames[g]); r != nullptr && !r->isChecked())
+    r->setChecked(true);  // no click: nothing else changes
+}
 
 void DisplayBuilder::N75Click() {
   const int index = parameters_ ? parameters_->currentIndex() : -1;
@@ -510,6 +528,16 @@ void DisplayBuilder::SelectParameter(int parameter) {
   if (!parameters_ || parameters_->currentIndex() != parameter) model_.DisplayParameter = parameter;
   SpeedButton12Click();
 }
+
+void DisplayBuilder::CUI1Click() { SelectParameter(param::SyntheticUI); }
+void DisplayBuilder::N80Click() { SelectParameter(param::Resistivity); }
+void DisplayBuilder::UI1Click() { SelectParameter(param::UI); }
+void DisplayBuilder::N81Click() { SelectParameter(param::Quality); }
+void DisplayBuilder::N82Click() { SelectParameter(param::Chargeability); }
+void DisplayBuilder::UI2Click() { SelectParameter(param::UIChargeability); }
+void DisplayBuilder::N83Click() { SelectParameter(param::MetalFactor); }
+void DisplayBuilder::N84Click() { SelectParameter(param::Voltage); }
+void DisplayBuilder::N85Click() { SelectParameter(param::Field); }
 
 void DisplayBuilder::SetGrouping(int grouping, bool normaliseEnabled, bool regroup) {
   model_.GraphGrouping = grouping;

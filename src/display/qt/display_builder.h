@@ -92,6 +92,15 @@ class DisplayBuilder : public QObject {
   void N75Click();
   // The submenu's nine items: parameter 0..8, then the refresh command.
   void SelectParameter(int parameter);
+  void CUI1Click();
+  void N80Click();
+  void UI1Click();
+  void N81Click();
+  void N82Click();
+  void UI2Click();
+  void N83Click();
+  void N84Click();
+  void N85Click();
   void RadioButton1Click();
   void RadioButton2Click();
   void RadioButton3Click();
@@ -123,6 +132,9 @@ class DisplayBuilder : public QObject {
   void BuildPseudoSection(const DisplayControls& c, const ViewBuildStart& start);
   void BuildScheme(const DisplayControls& c);
   void SetGrouping(int grouping, bool normaliseEnabled, bool regroup);
+  // The grouping buttons show the grouping the graphs are drawn with (an open
+  // chooses one without a click).
+  void ShowGrouping();
   template <class F>
   void Guard(F&& f);
 

@@ -479,12 +479,13 @@ QMenu* GraphView::AddHighlightMenu(QMenu& protocolMenu) {
   menu->setObjectName("N56");
   const char* names[] = {"N57", "N58", "N59"};
   const char* captions[] = {"Выделенные", "Не выделенные", "Переизмерения"};
+  void (GraphView::*handlers[])() = {&GraphView::N57Click, &GraphView::N58Click, &GraphView::N59Click};
   for (int k = 0; k < 3; ++k) {
     QAction* a = menu->addAction(QString::fromUtf8(captions[k]));
     a->setObjectName(names[k]);
     a->setCheckable(true);
     a->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + k)));
-    connect(a, &QAction::triggered, this, [this, k] { SetHighlightMode(k); });
+    connect(a, &QAction::triggered, this, [this, h = handlers[k]] { (this->*h)(); });
     highlight_[k] = a;
   }
   highlight_[std::clamp(model_.HighlightMode, 0, 2)]->setChecked(true);

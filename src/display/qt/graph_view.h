@@ -91,6 +91,10 @@ class GraphView : public QObject {
   // ---- Highlight menu ("Подсвечивать измерения": N57, N58, N59).
   QMenu* AddHighlightMenu(QMenu& protocolMenu);
   void SetHighlightMode(int mode);
+  // Its items "Выделенные", "Не выделенные", "Переизмерения": modes 0, 1, 2.
+  void N57Click() { SetHighlightMode(0); }
+  void N58Click() { SetHighlightMode(1); }
+  void N59Click() { SetHighlightMode(2); }
 
   // "Параметры графиков".
   void SpeedButton26Click();

@@ -5,6 +5,7 @@
 #include "chart/chart_line_series.h"
 #include "chart/chart_series_styles.h"
 #include "chart/core/chart_colors.h"
+#include "chart/series_types.h"
 #include "display/qt/pseudo_section_2d.h"
 #include "platform/ini_file.h"
 
@@ -88,7 +89,11 @@ void RebuildCurves(multigraph& set) {
     }
     TLineSeries& s = *set.Curves[i];
     s.SetParentChart(set.Section);
-    chart::ReadSeriesStyle(&s, set.SeriesOptions);
+    // The options are a line series' record whatever language the chart spoke when
+    // they were written: without the retyping a language switch would drop the
+    // look, points and all.
+    chart::ReadSeriesStyle(&s,
+                           chart::SeriesRecordOfType(set.SeriesOptions, chart::SeriesTypeDescription(s)));
     s.SetTitle(std::to_string(i + 1));
     const CurveLook look = CurveLookOf(set, set.CurveColors[i]);
     s.SetSeriesColor(look.line);

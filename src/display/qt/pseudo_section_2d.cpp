@@ -8,10 +8,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QScreen>
-#include <QSettings>
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -23,8 +20,12 @@
 #include "chart/legend_scroll_bar.h"
 #include "chart/qpainter_canvas.h"
 #include "display/qt/pseudo_setup_form.h"
+#include "model/messages.h"
 #include "platform/color.h"
+#include "platform/file_chooser.h"
 #include "platform/prompt.h"
+#include "platform/qt/user_settings.h"
+#include "platform/qt/qt_file_chooser.h"
 
 namespace tarv {
 
@@ -157,6 +158,9 @@ TPseudoSection2d::TPseudoSection2d(QWidget* parent, Prompt* prompt,
   SetMargins(SectionMargins{});
   OnDblClick = [this](chart::TCustomVuzPanel&) { InternalDblClick(); };
   OnAfterDraw = [this](chart::TCustomVuzPanelExtended&) { InternalAfterDraw(); };
+  // The plot of a pass is known before its legend is drawn: the legend goes beside
+  // it in that same pass, so a resize never shows it where the old plot ended.
+  OnBeforeDrawSeries = [this](chart::TCustomAxisPanel&) { KeepLegendBesidePlot(); };
   const auto refresh = [this](chart::TChartAxisCore&) { RefreshImage(); };
   LeftAxis().OnScaleChange = refresh;
   BottomAxis().OnScaleChange = refresh;
@@ -318,7 +322,11 @@ void TPseudoSection2d::DrawPicture(QPainter& painter, const SectionPicture& pict
   }
   painter.setBrush(Qt::NoBrush);
   for (const Isoline& line : picture.isolines) {
-    painter.setPen(QPen(qcolor(line.color), 1));
+    // One device pixel whatever the picture is stretched to: a pen in picture
+    // pixels would shrink to a fraction of a screen pixel and vanish.
+    QPen pen(qcolor(line.color), 1);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
     for (std::size_t k = 0; k < line.drawing.PieceCount(); ++k) {
       shape.clear();
       for (const PixelPoint& p : line.drawing.Piece(k)) shape << QPoint(p.x, p.y);
@@ -381,6 +389,20 @@ void TPseudoSection2d::PlaceLegend() {
   legendPlacedBeside_ = plot;
 }
 
+void TPseudoSection2d::KeepLegendBesidePlot() {
+  const SectionRect plot = PlotRect();
+  if (plot == legendPlacedBeside_) return;
+  // Inside the drawing pass: the bounds are written without a change notice (a
+  // pass never invalidates the chart it draws).
+  chart::TRect& b = Legend().ShapeBounds;
+  const int width = b.Right - b.Left, height = b.Bottom - b.Top;
+  b.Left = plot.right + 5;
+  b.Top = plot.top;
+  b.Right = b.Left + width;
+  b.Bottom = b.Top + height;
+  legendPlacedBeside_ = plot;
+}
+
 void TPseudoSection2d::resizeEvent(QResizeEvent* event) {
   chart::TChart::resizeEvent(event);
   PlaceLegend();
@@ -413,16 +435,15 @@ QString TPseudoSection2d::SettingsKey(const std::string& prefix) {
 }
 
 void TPseudoSection2d::SaveSettings(const std::string& prefix) {
-  QSettings settings;
-  settings.setValue(SettingsKey(prefix) + "/params", QString::fromStdString(SettingsToText()));
-  settings.sync();
-  if (settings.status() != QSettings::NoError && prompt_ != nullptr)
-    prompt_->Message("The colour bar settings could not be saved.");
+  static const char* const kNotSaved[] = {"Не удалось сохранить настройки цветовой шкалы.",
+                                          "The colour bar settings could not be saved."};
+  if (!StoreUserSetting(SettingsKey(prefix) + "/params", QString::fromStdString(SettingsToText())) &&
+      prompt_ != nullptr)
+    prompt_->Message(kNotSaved[MessageLanguage() == kLanguageEnglish ? 1 : 0]);
 }
 
 void TPseudoSection2d::LoadSettings(const std::string& prefix) {
-  const QSettings settings;
-  const QVariant value = settings.value(SettingsKey(prefix) + "/params");
+  const QVariant value = OpenUserSettings()->value(SettingsKey(prefix) + "/params");
   if (value.isValid()) SettingsFromText(value.toString().toStdString());
 }
 
@@ -491,10 +512,20 @@ void TPseudoSection2d::PopupMenuClick(int item) {
 
 void TPseudoSection2d::PromptSave(const char* title, const char* filter, const char* extension,
                                   bool (TPseudoSection2d::*save)(const std::filesystem::path&)) {
-  if (prompt_ == nullptr) return;
-  const auto name = prompt_->InputText(title, filter, "");
-  if (!name || name->empty()) return;
-  std::filesystem::path path(*name);
+  if (chooser_ == nullptr) {
+    if (!ownChooser_) ownChooser_ = std::make_unique<QtFileChooser>(this);
+    chooser_ = ownChooser_.get();
+  }
+  FileDialogRequest request;
+  request.Kind = FileDialogKind::Save;
+  request.Title = title;
+  request.Filter = filter;
+  request.DefaultExt = std::string(extension).substr(1);
+  request.InitialDir = saveFolder_;
+  const FileDialogResult chosen = chooser_->Execute(request);
+  if (!chosen.Accepted || chosen.Files.empty() || chosen.Files.front().empty()) return;
+  std::filesystem::path path(chosen.Files.front());
+  saveFolder_ = path.parent_path().string();
   path.replace_extension(extension);
   (this->*save)(path);
 }
@@ -524,20 +555,7 @@ void TPseudoSection2d::ShowSetup() {
 
 void TPseudoSection2d::PrintPreview() {
   chart::TCustomVuzPanel& target = FPreviewChart ? *FPreviewChart : *this;
-  if (Hooks.PreviewPseudoSection) {
-    Hooks.PreviewPseudoSection(target);
-    return;
-  }
-  QPrintPreviewDialog dialog(this);
-  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                   [&target](QPrinter* printer) {
-                     try {
-                       target.PrintInRect(*printer, target.PrinterRect(*printer));
-                     } catch (const std::exception&) {
-                       // The preview shows what was drawn.
-                     }
-                   });
-  dialog.exec();
+  if (Hooks.PreviewPseudoSection) Hooks.PreviewPseudoSection(target);
 }
 
 int TPseudoSection2d::HitTestPlot(int x, int y) const {

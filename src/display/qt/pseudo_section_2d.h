@@ -25,6 +25,7 @@ class TPointSeries;
 
 namespace tarv {
 
+class FileChooser;
 class Prompt;
 class TPseudosetupForm;
 
@@ -36,7 +37,7 @@ struct SectionHooks {
   std::function<int()> ViewMode;
   // The selection brush's cursor, while Alt is held in the graphs view.
   std::function<void(chart::TShiftState, int x, int y)> DrawBrushCursor;
-  // The chart print preview; a QPrintPreviewDialog over the panel's printout when empty.
+  // The chart print preview (the program's print dialog); nothing when empty.
   std::function<void(chart::TCustomVuzPanel&)> PreviewPseudoSection;
   // The chart font editor; a QFontDialog when empty. True when the font changed.
   std::function<bool(chart::TVuzFont&)> ShowChartFontEditor;
@@ -46,7 +47,7 @@ struct SectionHooks {
 
 class TPseudoSection2d : public chart::TChart {
  public:
-  // Messages go to `prompt`; file names of the saves come from it too.
+  // Messages go to `prompt`; the saves' file names come from the file chooser.
   explicit TPseudoSection2d(QWidget* parent = nullptr, Prompt* prompt = nullptr,
                             const std::filesystem::path& colorNamesFile = "attrib.ini");
   ~TPseudoSection2d() override;
@@ -102,6 +103,8 @@ class TPseudoSection2d : public chart::TChart {
   // The chart as SVG and the nodes as text; failures reported through the prompt.
   bool SavePicture(const std::filesystem::path& path);
   bool SaveXyz(const std::filesystem::path& path);
+  // The save dialogs' chooser; the platform's file dialog when none is given.
+  void SetFileChooser(FileChooser* chooser) { chooser_ = chooser; }
 
   SectionHooks Hooks;
   // How the popup menu is shown; QMenu::exec at the cursor when empty (tests answer here).
@@ -129,6 +132,8 @@ class TPseudoSection2d : public chart::TChart {
 
  private:
   void SetMargins(const SectionMargins& m);
+  // The legend beside this pass's plot, during the pass.
+  void KeepLegendBesidePlot();
   SectionMargins Margins() const;
   void ShowSetup();
   void PrintPreview();
@@ -136,6 +141,9 @@ class TPseudoSection2d : public chart::TChart {
                   bool (TPseudoSection2d::*save)(const std::filesystem::path&));
 
   Prompt* prompt_ = nullptr;
+  FileChooser* chooser_ = nullptr;
+  std::unique_ptr<FileChooser> ownChooser_;
+  std::string saveFolder_;  // the folder of the last save
   PseudoSectionData data_;
   SectionRect legendPlacedBeside_;  // the plot the legend was last placed beside
 };

@@ -77,7 +77,10 @@ void CellStore::SetDate(int col, int row, TDateTime value) {
 
 void CellStore::ApplyColumnHeaders() {
   if (FixedRows() <= 0 || RowCount() == 0) return;
-  const int n = std::min(static_cast<int>(columnHeaders_.size()), ColCount());
+  // Cells are addressed by real column: a hidden column keeps its header, and the
+  // headers after it reach their own columns (a language applied while the cable
+  // grid hides "Y" must still reach "elv").
+  const int n = std::min(static_cast<int>(columnHeaders_.size()), StoredColCount());
   for (int i = 0; i < n; ++i) SetCell(i, 0, EscapedNewlinesToCR(columnHeaders_[static_cast<std::size_t>(i)]));
 }
 

@@ -12,8 +12,18 @@ bool IsAsciiAlnum(char c) {
 }  // namespace
 
 TChartTranslationList::TChartTranslationList(StringList lines) : lines_(std::move(lines)) {
-  first_.reserve(lines_.size());
-  for (const std::string& line : lines_) {
+  Index(lines_);
+}
+
+TChartTranslationList::TChartTranslationList(StringList lines, StringList supplement)
+    : lines_(std::move(lines)), supplement_(std::move(supplement)) {
+  Index(lines_);
+  Index(supplement_);
+}
+
+void TChartTranslationList::Index(const StringList& lines) {
+  first_.reserve(first_.size() + lines.size());
+  for (const std::string& line : lines) {
     const std::size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
     const std::string_view view = line;

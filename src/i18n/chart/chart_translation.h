@@ -14,6 +14,9 @@ namespace tarv {
 class TChartTranslationList {
  public:
   explicit TChartTranslationList(StringList lines);
+  // With captions of the system's own chart dialogs that the lines lack; the lines
+  // win, and Lines() does not hold them.
+  TChartTranslationList(StringList lines, StringList supplement);
   TChartTranslationList(const TChartTranslationList&) = delete;
   TChartTranslationList& operator=(const TChartTranslationList&) = delete;
 
@@ -23,7 +26,10 @@ class TChartTranslationList {
   std::string_view Lookup(std::string_view key) const;
 
  private:
+  void Index(const StringList& lines);
+
   StringList lines_;
+  StringList supplement_;
   std::unordered_map<std::string_view, std::string_view> first_;
 };
 

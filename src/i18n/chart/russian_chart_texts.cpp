@@ -10,10 +10,13 @@
 
 namespace tarv {
 namespace embedded {
-// The texts, UTF-8: data/chart_captions.txt (KEY=text per line) and
-// data/chart_messages.txt (table, English text, occurrence, Russian text; tabs).
+// The texts, UTF-8: data/chart_captions.txt (KEY=text per line),
+// data/chart_messages.txt (table, English text, occurrence, Russian text; tabs) and
+// data/system_chart_captions.txt (KEY=text: captions of this system's own chart
+// dialogs that the caption list lacks).
 extern const std::string_view kChartCaptions;
 extern const std::string_view kChartMessages;
+extern const std::string_view kSystemChartCaptions;
 }  // namespace embedded
 
 namespace {
@@ -104,12 +107,16 @@ const TChartTranslationList* RussianCaptionList() { return g_russianCaptions.get
 
 void BuildRussianCaptionList() {
   if (g_russianCaptions) return;
-  StringList lines;
-  for (const std::string& line : ParseListText(embedded::kChartCaptions)) {
-    const std::size_t eq = line.find('=');
-    lines.push_back(eq == std::string::npos ? line : line.substr(0, eq + 1) + Text(std::string_view(line).substr(eq + 1)));
-  }
-  g_russianCaptions = std::make_unique<TChartTranslationList>(std::move(lines));
+  auto parse = [](std::string_view text) {
+    StringList lines;
+    for (const std::string& line : ParseListText(text)) {
+      const std::size_t eq = line.find('=');
+      lines.push_back(eq == std::string::npos ? line : line.substr(0, eq + 1) + Text(std::string_view(line).substr(eq + 1)));
+    }
+    return lines;
+  };
+  g_russianCaptions = std::make_unique<TChartTranslationList>(parse(embedded::kChartCaptions),
+                                                               parse(embedded::kSystemChartCaptions));
 }
 
 const std::vector<RussianChartMessage>& RussianChartMessages() {
@@ -136,6 +143,12 @@ void UseRussianChartTexts() {
   chart::CanvasSettings& canvas = chart::ChartCanvasSettings();
   canvas.hotKeySuffix = false;
   canvas.secondTranslationFlag = true;
+}
+
+void UseEnglishChartTexts() {
+  SetChartTranslationList(nullptr);
+  chart::AssignEngineTexts();
+  chart::AssignGalleryTexts();
 }
 
 }  // namespace tarv

@@ -32,5 +32,7 @@ void SetRussianChartMessages();
 // Builds the caption list, makes it the active chart translation list, writes the
 // Russian messages and sets the canvas's translation flags (no hot-key suffixes).
 void UseRussianChartTexts();
+// The chart engine's own English: no translation list, the English message texts.
+void UseEnglishChartTexts();
 
 }  // namespace tarv

@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <algorithm>
+
 #include "platform/string_list.h"
 
 namespace tarv {
@@ -328,6 +330,12 @@ int ToQtCursor(int cursor) {
 // The cursor last put up by a translator, while it is up.
 int g_overrideCursor = 0;
 
+// The living hosts, in the order they were made.
+std::vector<QtTranslatorHost*>& Hosts() {
+  static std::vector<QtTranslatorHost*> hosts;
+  return hosts;
+}
+
 }  // namespace
 
 QtPropertyObject::QtPropertyObject(std::string className, std::string name)
@@ -375,9 +383,11 @@ QtTranslatorHost::QtTranslatorHost(QWidget* window, std::string className)
     : window_(window),
       className_(std::move(className)),
       owner_(std::make_unique<QtObjectAdapter>(window, className_, true)),
-      watchContext_(std::make_unique<QObject>()) {}
+      watchContext_(std::make_unique<QObject>()) {
+  Hosts().push_back(this);
+}
 
-QtTranslatorHost::~QtTranslatorHost() = default;
+QtTranslatorHost::~QtTranslatorHost() { std::erase(Hosts(), this); }
 
 std::vector<HostObject*> QtTranslatorHost::Components() {
   components_.clear();
@@ -432,6 +442,21 @@ void QtTranslatorHost::SetScreenCursor(int cursor) {
   if (g_overrideCursor != 0) QGuiApplication::restoreOverrideCursor();
   QGuiApplication::setOverrideCursor(QCursor(static_cast<Qt::CursorShape>(ToQtCursor(cursor))));
   g_overrideCursor = cursor;
+}
+
+void ApplyLanguageToWindows(QWidget* root, int language) {
+  // A handler run by a language change may make or end windows: walk a copy and
+  // look each host up again before using it.
+  const std::vector<QtTranslatorHost*> hosts = Hosts();
+  for (QtTranslatorHost* host : hosts) {
+    if (std::find(Hosts().begin(), Hosts().end(), host) == Hosts().end()) continue;
+    // Windows of their own inside `root` count too (QWidget::isAncestorOf stops
+    // at them).
+    bool inside = false;
+    for (QObject* o = host->window(); o && !inside; o = o->parent()) inside = o == root;
+    if (!inside) continue;
+    if (TtrCustomLang* t = host->Translator()) t->SetActiveLanguage(language);
+  }
 }
 
 std::unique_ptr<TtrLang> LoadWindowTranslator(QtTranslatorHost& host) {

@@ -95,6 +95,11 @@ class QtTranslatorHost : public TranslatorHost {
   std::unordered_set<QObject*> watched_;
 };
 
+// Sets the language (1 Russian, 2 English) of the translator of every window whose
+// host lives and that is `root` or lies inside it: windows made before the program's
+// language was read take it then, as a window made afterwards does when created.
+void ApplyLanguageToWindows(QWidget* root, int language);
+
 // What the form loader does for the window's translator, from the Qt resource
 // ":/TranslationData/<class name>" (envelope and payload); a missing or malformed
 // resource leaves the constructor's lists. The window then sets ActiveLanguage.

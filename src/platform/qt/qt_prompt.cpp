@@ -1,27 +1,47 @@
 #include "platform/qt/qt_prompt.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QString>
 
 namespace tarv {
 namespace {
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// The width a window needs to show `caption` whole in its title bar, beside the
+// bar's icon and buttons.
+int CaptionWidth(const QWidget& w, const QString& caption) {
+  return QFontMetrics(w.font()).horizontalAdvance(caption) + QtPrompt::kTitleBarAllowance;
+}
+
+// A message box sizes itself to its text: a spacer as wide as the caption keeps a
+// short message from cutting the caption.
+int Ask(QMessageBox::Icon icon, QWidget* parent, std::string_view text, QMessageBox::StandardButtons buttons) {
+  QMessageBox box(icon, QApplication::applicationName(), Q(text), buttons, parent);
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    grid->addItem(new QSpacerItem(CaptionWidth(box, box.windowTitle()), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
+  return box.exec();
+}
 }  // namespace
 
 void QtPrompt::Message(std::string_view text) {
-  QMessageBox::information(parent_, QApplication::applicationName(), Q(text));
+  Ask(QMessageBox::Information, parent_, text, QMessageBox::Ok);
 }
 
 bool QtPrompt::YesNo(std::string_view text) {
-  return QMessageBox::question(parent_, QApplication::applicationName(), Q(text),
-                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  return Ask(QMessageBox::Question, parent_, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 Prompt::Answer QtPrompt::YesNoCancel(std::string_view text) {
-  switch (QMessageBox::question(parent_, QApplication::applicationName(), Q(text),
-                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+  switch (Ask(QMessageBox::Question, parent_, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
     case QMessageBox::Yes:
       return Answer::Yes;
     case QMessageBox::No:
@@ -33,10 +53,21 @@ Prompt::Answer QtPrompt::YesNoCancel(std::string_view text) {
 
 std::optional<std::string> QtPrompt::InputText(std::string_view caption, std::string_view label,
                                                std::string_view initial) {
-  bool ok = false;
-  QString text = QInputDialog::getText(parent_, Q(caption), Q(label), QLineEdit::Normal, Q(initial), &ok);
-  if (!ok) return std::nullopt;
-  return text.toStdString();
+  QInputDialog dialog(parent_);
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setWindowTitle(Q(caption));
+  dialog.setLabelText(Q(label));
+  dialog.setTextValue(Q(initial));
+  // The question is often the caption itself: the box is as wide as it. The
+  // dialog's layout (made by asking its size) rules its size, so the width goes in
+  // as a spacer.
+  (void)dialog.sizeHint();
+  if (auto* layout = qobject_cast<QBoxLayout*>(dialog.layout())) {
+    layout->addSpacerItem(new QSpacerItem(CaptionWidth(dialog, dialog.windowTitle()), 0, QSizePolicy::Minimum,
+                                          QSizePolicy::Minimum));
+  }
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue().toStdString();
 }
 
 }  // namespace tarv

@@ -1,5 +1,5 @@
 #pragma once
-// Prompt answered by modal Qt dialogs.
+// Prompt answered by modal Qt dialogs, each wide enough for its caption.
 #include "platform/prompt.h"
 
 class QWidget;
@@ -8,6 +8,9 @@ namespace tarv {
 
 class QtPrompt : public Prompt {
  public:
+  // Room beside a caption for the title bar's icon and buttons.
+  static constexpr int kTitleBarAllowance = 120;
+
   explicit QtPrompt(QWidget* parent = nullptr) : parent_(parent) {}
   void SetParent(QWidget* parent) { parent_ = parent; }
 

@@ -138,6 +138,9 @@ void TForm6::PrepareForMeanErrors(ErrorGrouping grouping) {
 
 void TForm6::PrepareForDispersion() {
   ClearBars();
+  // Markers of another grouping sit at positions these bars do not have, and
+  // would stretch the axis over them.
+  if (d_.groupBy != ErrorGrouping::Electrode) series3_->ClearValues();
   d_ = ErrorDistribution{};
   d_.groupBy = ErrorGrouping::Electrode;
   filledRows_.clear();

@@ -56,7 +56,8 @@ class TForm6 final : public QWidget {
 
   // Before a mean-error command: the series locked, markers and bars cleared.
   void PrepareForMeanErrors(ErrorGrouping grouping);
-  // Before the dispersion command: bars cleared (markers and locks stay).
+  // Before the dispersion command: bars cleared, markers too when the grouping
+  // changes (locks stay).
   void PrepareForDispersion();
   // Fills the bars, puts the line at the overall mean, writes the title and shows
   // the window.

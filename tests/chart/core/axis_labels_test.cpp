@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -123,6 +124,59 @@ TEST_F(AxisLabels, EqualLimitsAndStepsBelowThePrintingPrecision) {
   t.axis.SetIncrement(1e-9);
   t.axis.SetAxisValuesFormat("");
   EXPECT_EQ(t.axis.CalcLabels().size(), 1u);
+}
+
+// No two neighbouring labels read alike: where the format's decimals cannot tell
+// one step from the next, the labels take the decimals the step needs; the axis's
+// own format stays as it was.
+TEST_F(AxisLabels, NeighbouringLabelsNeverReadAlike) {
+  struct Case {
+    const char* name;
+    bool horizontal;
+    double lo, hi;
+    const char* format;
+    const char* shown;  // one label expected among the texts
+  } cases[] = {
+      {"mean errors near 4e-5, vertical", false, 0, 6e-5, "#,##0.###", "0.00004"},
+      {"mean errors near 4e-5, horizontal", true, 0, 6e-5, "#,##0.###", "0.00004"},
+      {"tenths in a whole-number format", true, 0, 0.9, "0", "0.4"},
+      {"fixed decimals stay fixed", false, 1, 1.002, "0.00", "1.0010"},
+      {"a format the decimals cannot fix", true, 0, 3, "0\" m\"", "3 m"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ValueAxis t(c.lo, c.hi);
+    t.axis.SetHorizontal(c.horizontal);
+    t.axis.SetAxisValuesFormat(c.format);
+    t.axis.SetIncrement(0);
+    t.Limits(c.lo, c.hi);
+    const Strings texts = Texts(t.axis.CalcLabels());
+    ASSERT_GE(texts.size(), 2u);
+    for (std::size_t i = 1; i < texts.size(); ++i) EXPECT_NE(texts[i], texts[i - 1]) << i;
+    EXPECT_NE(std::find(texts.begin(), texts.end(), c.shown), texts.end()) << ::testing::PrintToString(texts);
+    EXPECT_EQ(t.axis.AxisValuesFormat(), c.format);
+  }
+  // Where the format tells the steps apart it is used as it is.
+  ValueAxis plain(0, 10, 60);
+  EXPECT_EQ(Texts(plain.axis.CalcLabels()), (Strings{"10", "5", "0"}));
+}
+
+TEST_F(AxisLabels, ASingleValueGetsOneLabel) {
+  struct Case {
+    const char* name;
+    double lo, hi;
+  } cases[] = {
+      {"equal limits, widened", 605, 605},
+      {"a billionth apart", 605, 605 + 605e-10},
+      {"around zero", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ValueAxis t(c.lo, c.hi);
+    t.axis.SetHorizontal(false);
+    t.Limits(c.lo, c.hi);
+    EXPECT_EQ(t.axis.CalcLabels().size(), 1u);
+  }
 }
 
 TEST_F(AxisLabels, NegativeRangesAndTheMinimumLabel) {

@@ -537,6 +537,11 @@ TEST(SeriesStyleLayout, ARecordAppliesOnlyToItsOwnTypeDescription) {
       {"MyError", 44, "MyError", false},
       {"ERRORS", 44, "ERRORS", false},
       {"Error Bar", 48, "Error Bar", false},
+      // Blanks and line breaks of a description are written as "*".
+      {"Horizontal*Line", 55, "Horizontal\rLine", true},
+      {"Fast*Line", 55, "Fast Line", true},
+      {"Horizontal\rLine", 55, "Horizontal\rLine", false},
+      {"Error*Bar", 48, "Error Bar", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.written + " " + std::to_string(c.items) + " " + c.series);

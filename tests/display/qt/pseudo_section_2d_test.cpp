@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QPainter>
+#include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "chart/chart_line_series.h"
 #include "chart/legend_scroll_bar.h"
 #include "model/number_text.h"
+#include "platform/file_chooser.h"
 #include "platform/file_io.h"
 #include "platform/prompt.h"
 #include "support/qt_fixtures.h"
@@ -260,18 +262,31 @@ TEST_F(Section, SwitchItemsToggleGridPointsAndColourBar) {
   EXPECT_EQ(section.SettingsToText(), before);
 }
 
-TEST_F(Section, SavesTakeTheirNamesFromThePromptAndReportFailures) {
+TEST_F(Section, SavesAreSaveDialogsAndReportFailures) {
   testing::TempDir dir;
+  ScriptedFileChooser chooser;
+  section.SetFileChooser(&chooser);
   FillGrid(section);
   section.RefreshImage();
-  prompt.AnswerInput((dir.path() / "nodes.txt").string());
+  chooser.AnswerFile((dir.path() / "nodes.txt").string());
   section.PopupMenuClick(6);
   std::string bytes;
   ASSERT_TRUE(ReadWholeFile(dir.path() / "nodes.dat", bytes).ok());
   EXPECT_EQ(bytes, SectionXyzText(section.Data()));
+  // A save dialog with the filter and the default extension, in the last folder.
+  ASSERT_EQ(chooser.requests().size(), 1u);
+  EXPECT_EQ(chooser.requests()[0].Kind, FileDialogKind::Save);
+  EXPECT_EQ(chooser.requests()[0].Title, "Save XYZ file");
+  EXPECT_EQ(chooser.requests()[0].Filter, "XYZ files [*.dat]|*.dat");
+  EXPECT_EQ(chooser.requests()[0].DefaultExt, "dat");
 
-  prompt.AnswerInput((dir.path() / "picture").string());
+  chooser.AnswerFile((dir.path() / "picture").string());
   section.PopupMenuClick(5);
+  ASSERT_EQ(chooser.requests().size(), 2u);
+  EXPECT_EQ(chooser.requests()[1].Kind, FileDialogKind::Save);
+  EXPECT_EQ(chooser.requests()[1].Filter, "Meta files [*.svg]|*.svg");
+  EXPECT_EQ(chooser.requests()[1].DefaultExt, "svg");
+  EXPECT_EQ(chooser.requests()[1].InitialDir, dir.path().string());
   ASSERT_TRUE(ReadWholeFile(dir.path() / "picture.svg", bytes).ok());
   EXPECT_NE(bytes.find("<svg"), std::string::npos);
   // The section goes into the file as vectors, one shape per band polygon at least.
@@ -284,13 +299,15 @@ TEST_F(Section, SavesTakeTheirNamesFromThePromptAndReportFailures) {
 
   // A folder in the way: reported, nothing written.
   std::filesystem::create_directory(dir.path() / "busy.dat");
-  prompt.AnswerInput((dir.path() / "busy").string());
+  chooser.AnswerFile((dir.path() / "busy").string());
   section.PopupMenuClick(6);
   EXPECT_EQ(prompt.Messages().size(), 1u);
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "busy.dat"));
 
-  prompt.AnswerCancel();
+  chooser.AnswerCancel();
   section.PopupMenuClick(6);
+  EXPECT_EQ(chooser.unexpected(), 0);
+  EXPECT_TRUE(chooser.AllAnswersUsed());
   EXPECT_TRUE(prompt.unexpected().empty());
 }
 
@@ -377,6 +394,27 @@ TEST_F(Section, ALegendPlacedBeforeTheFirstPaintMovesBesideThePlot) {
   EXPECT_EQ(section.Legend().Left(), section.PlotRect().right + 5);
 }
 
+// The screen draws once after a splitter move: that one pass already shows the
+// legend beside the new plot, not where the old plot ended.
+TEST_F(Section, OnePassAfterAResizeDrawsTheLegendBesideThePlot) {
+  FillGrid(section);
+  // A curve of the graphs view, listed in the legend.
+  section.AddSeriesOfClass<chart::TLineSeries>()->AddXYValue(5, 3);
+  section.Legend().SetVisible(true);
+  section.PlaceLegend();
+  Paint();
+  Paint();
+  chart::TRect drawn{};
+  section.OnGetLegendRect = [&](chart::TCustomChart&, chart::TRect& r) { drawn = r; };
+  for (const QSize size : {QSize(420, 400), QSize(800, 500), QSize(600, 400)}) {
+    section.resize(size);
+    Paint();
+    const SectionRect plot = section.PlotRect();
+    EXPECT_EQ(drawn.Left, plot.right + 5) << size.width();
+    EXPECT_EQ(drawn.Top, plot.top) << size.width();
+  }
+}
+
 TEST_F(Section, RebuildKeepsTheGridPointsWithTheNodes) {
   FillGrid(section);
   chart::TPointSeries& g = *section.FGridSeries;
@@ -390,6 +428,88 @@ TEST_F(Section, RebuildKeepsTheGridPointsWithTheNodes) {
   section.Data().FNextNode = 1;
   section.Rebuild(true);
   EXPECT_EQ(g.PointCount(), 0);
+}
+
+// The isolines lie on top of the bands in their colour, one screen pixel wide
+// whatever the picture's scale: a probe at the midpoints of the traced crossings
+// (which the smoothed line passes through) finds the line's colour there, and
+// only there once the lines are switched off does the band show.
+TEST_F(Section, IsolinesAreDrawnInTheirColourOverTheBands) {
+  FillGrid(section);
+  section.RefreshImage();
+  const QImage on = Paint();
+  testing::SaveScreenshot(on, "section_isolines_on");
+  const SectionPicture picture = section.Data().RenderSection();
+  ASSERT_FALSE(picture.isolines.empty());
+  const auto rgb = [](std::int32_t c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
+  // The colour of the line within one pixel of the probe.
+  const auto near = [&](const QImage& img, int x, int y, QRgb colour) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if ((img.pixel(x + dx, y + dy) & 0xFFFFFF) == (colour & 0xFFFFFF)) return true;
+    return false;
+  };
+  int probes = 0, found = 0;
+  std::vector<QPoint> probed;
+  std::vector<QRgb> colours;
+  for (const Isoline& line : picture.isolines) {
+    for (std::size_t k = 0; k + 1 < line.points.size(); ++k) {
+      const DataPoint a = line.points[k], b = line.points[k + 1];
+      if (a == b) continue;
+      const int x = section.BottomAxis().ValueToPixel((a.x + b.x) / 2);
+      const int y = section.LeftAxis().ValueToPixel((a.y + b.y) / 2);
+      ++probes;
+      if (near(on, x, y, rgb(line.color))) ++found;
+      probed.emplace_back(x, y);
+      colours.push_back(rgb(line.color));
+    }
+  }
+  ASSERT_GT(probes, 5);
+  EXPECT_EQ(found, probes);
+
+  section.Data().FShowIsolines = false;
+  section.RefreshImage();
+  const QImage off = Paint();
+  testing::SaveScreenshot(off, "section_isolines_off");
+  int stillThere = 0;
+  for (std::size_t i = 0; i < probed.size(); ++i)
+    if (near(off, probed[i].x(), probed[i].y(), colours[i])) ++stillThere;
+  EXPECT_LT(stillThere, probes / 4);
+  // The lines are visible, not a few stray pixels.
+  int changed = 0;
+  for (int y = 0; y < on.height(); ++y)
+    for (int x = 0; x < on.width(); ++x) changed += on.pixel(x, y) != off.pixel(x, y);
+  EXPECT_GT(changed, 300);
+}
+
+// The printed page: the chart's own drawing pass at the printer's resolution, the
+// fonts scaled with the page and the bands as polygons in printer pixels, never an
+// image of the screen.
+TEST_F(Section, ThePrintedPageHasReadableLabelsAndVectorBands) {
+  FillGrid(section);
+  section.resize(600, 400);
+  section.RefreshImage();
+  Paint();
+  const int dpi = 1200;
+  const chart::TRect page{1437, 4521, 8146, 9178};
+  testing::RecordingPaintDevice device(9583, 13699, dpi);
+  section.PrintToCanvas(device, page);
+  const auto& e = device.Engine();
+  EXPECT_TRUE(e.images.empty()) << "the bands as a bitmap";
+  EXPECT_GE(e.polygons.size(), section.Data().RenderSection().bands.polygons.size());
+  // The axis labels: the left axis's depths "1" .. "7".
+  double label = 0;
+  for (const testing::RecordedText& t : e.texts)
+    if (t.text == "5") label = t.height * 72.0 / dpi;
+  ASSERT_GT(label, 0);
+  EXPECT_GE(label, 6.0) << "points";
+  EXPECT_LE(label, 12.0) << "points";
+  // The chart fills the page rectangle.
+  double right = 0;
+  for (const auto& poly : e.polygons)
+    for (const QPointF& p : poly) right = std::max(right, p.x());
+  EXPECT_LE(right, page.Right + 1);
+  EXPECT_GT(right, page.Left + page.Width() / 2);
 }
 
 // The picture reaches the image tool as recorded vectors of the picture's size.

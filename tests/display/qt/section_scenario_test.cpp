@@ -9,6 +9,7 @@
 
 #include "display/qt/pseudo_section_2d.h"
 #include "display/qt/pseudo_setup_form.h"
+#include "platform/file_chooser.h"
 #include "platform/file_io.h"
 #include "support/qt_fixtures.h"
 #include "support/temp_dir.h"
@@ -85,7 +86,9 @@ TEST(SectionScenario, DipoleDipoleSectionFromBuildToExport) {
   testing::SaveScreenshot(section.grab().toImage(), "scenario_4_ten_levels");
 
   // Node export.
-  prompt.AnswerInput((dir.path() / "section").string());
+  ScriptedFileChooser chooser;
+  section.SetFileChooser(&chooser);
+  chooser.AnswerFile((dir.path() / "section").string());
   section.PopupMenuClick(6);
   std::string bytes;
   ASSERT_TRUE(ReadWholeFile(dir.path() / "section.dat", bytes).ok());

@@ -151,6 +151,16 @@ TEST(Headers, ColumnAndRowHeaders) {
   EXPECT_EQ(noFixed.GetCell(0, 0), "");
 }
 
+TEST(Headers, ReachEveryColumnWhileOneIsHidden) {
+  CellStore s;
+  Fill(s, 4, 4);
+  s.HideColumn(1);
+  s.SetColumnHeaders({"#", "X", "Y", "Z"});
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(s.GetCell(c, 0), std::string(1, "#XYZ"[c])) << c;
+  s.ShowHiddenColumn(1);
+  EXPECT_EQ(s.GetCell(1, 0), "X");
+}
+
 TEST(MergedColumns, SecondColumnMergesOnlyInsideTheFirstColumnsRuns) {
   CellStore s;
   s.SetColCount(3);

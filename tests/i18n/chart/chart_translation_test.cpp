@@ -56,6 +56,18 @@ TEST_F(ChartTexts, TheFirstLineOfAKeyIsFound) {
   for (const auto& c : cases) EXPECT_EQ(LookupChartTranslation(c.key), c.text) << c.key;
 }
 
+TEST_F(ChartTexts, TheSystemsOwnCaptionsComeAfterTheListAndAreNotAmongItsLines) {
+  TChartTranslationList list({"KEY=list"}, {"KEY=own", "OWN=own"});
+  EXPECT_EQ(list.Lookup("KEY"), "list");
+  EXPECT_EQ(list.Lookup("OWN"), "own");
+  EXPECT_EQ(list.Lines(), (StringList{"KEY=list"}));
+  UseRussianChartTexts();
+  std::string title = "Tarv Print Preview";
+  std::string used;
+  EXPECT_TRUE(TranslateChartCaption(title, used));
+  EXPECT_EQ(title, "Просмотр печати Tarv");
+}
+
 TEST_F(ChartTexts, CaptionsWithTheRussianList) {
   UseRussianChartTexts();
   const struct {

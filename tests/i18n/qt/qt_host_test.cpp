@@ -152,6 +152,33 @@ TEST(QtHost, AResourceWindowShowsEnglish) {
   testing::SaveScreenshot(w.grab().toImage(), "i18n_tform2_english");
 }
 
+// A window made before the program's language was read switches with the window
+// that reads it, also when it is a window of its own; other windows are left alone.
+TEST(QtHost, TheLanguageReachesEveryWindowInside) {
+  QWidget main;
+  auto* inside = new MeasurementSetWindow;
+  inside->setParent(&main, Qt::Dialog);
+  MeasurementSetWindow outside;
+  std::vector<std::unique_ptr<QtTranslatorHost>> hosts;
+  std::vector<std::unique_ptr<TtrLang>> translators;
+  for (QWidget* w : {static_cast<QWidget*>(inside), static_cast<QWidget*>(&outside)}) {
+    hosts.push_back(std::make_unique<QtTranslatorHost>(w, "TForm2"));
+    translators.push_back(LoadWindowTranslator(*hosts.back()));
+  }
+  ApplyLanguageToWindows(&main, 2);
+  EXPECT_EQ(inside->windowTitle(), "Data set");
+  EXPECT_EQ(translators[0]->ActiveLanguage(), 2);
+  EXPECT_EQ(outside.windowTitle(), "Сет измерений");
+  EXPECT_EQ(translators[1]->ActiveLanguage(), 1);
+  ApplyLanguageToWindows(&main, 1);
+  EXPECT_EQ(inside->windowTitle(), "Сет измерений");
+  // A window whose host is gone is not reached.
+  translators[0].reset();
+  hosts[0].reset();
+  ApplyLanguageToWindows(&main, 2);
+  EXPECT_EQ(inside->windowTitle(), "Сет измерений");
+}
+
 TEST(QtHost, AWindowWithoutResourceKeepsTheConstructorsLists) {
   MeasurementSetWindow w;
   QtTranslatorHost host(&w, "TForm9");

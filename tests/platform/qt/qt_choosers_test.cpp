@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFile>
+#include <QEventLoop>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -144,6 +146,35 @@ TEST_F(QtFileChooserTest, ModesFollowKindAndOptions) {
     d->reject();
   });
   chooser.Execute(request);
+}
+
+// As on the platform the program was made for, "SURVEY.QKP" is listed under "*.qkp".
+TEST_F(QtFileChooserTest, FiltersMatchWithoutRegardToCase) {
+  for (const char* name : {"SURVEY.QKP", "lower.qkp", "Mixed.QkP"}) {
+    QFile f(dir_.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  QtFileChooser chooser;
+  FileDialogRequest request = Request();
+  request.Filter = "Файл проекта|*.qkp|Текст|*.TXT";
+  QStringList listed;
+  WhenOpen<QFileDialog>([&](QFileDialog* d) {
+    auto* files = d->findChild<QFileSystemModel*>();
+    ASSERT_NE(files, nullptr);
+    const QModelIndex folder = files->index(dir_.path());
+    if (files->rowCount(folder) == 0) {
+      // The listing is read on another thread.
+      QEventLoop loaded;
+      QObject::connect(files, &QFileSystemModel::directoryLoaded, &loaded, &QEventLoop::quit);
+      QTimer::singleShot(20000, &loaded, &QEventLoop::quit);  // a listing that never comes fails below
+      loaded.exec();
+    }
+    for (int r = 0; r < files->rowCount(folder); ++r) listed << files->fileName(files->index(r, 0, folder));
+    d->reject();
+  });
+  chooser.Execute(request);
+  listed.sort();
+  EXPECT_EQ(listed, QStringList({"Mixed.QkP", "SURVEY.QKP", "lower.qkp"}));
 }
 
 TEST(QtColorChooserTest, StartsOnTheColourWithTheCustomColoursAndReadsThemBack) {

@@ -145,6 +145,26 @@ ErrorDistribution FiveRows() {
   return d;
 }
 
+// Mean errors near 4e-5: the left axis reads them as they are, each label once.
+TEST_F(Windows, SmallMeanErrorsReadAsTheyAreOnTheLeftAxis) {
+  host.model = Line(8, 5);
+  Make();
+  form().resize(TForm6::kWidth, TForm6::kHeight);
+  ErrorDistribution d = FiveRows();
+  const double heights[] = {3.1e-5, 4.2e-5, 3.8e-5, 4.6e-5, 2.9e-5};
+  for (int i = 0; i < 5; ++i) d.bars[static_cast<std::size_t>(i)].height = heights[i];
+  d.overallMean = 4e-5;
+  form().ShowDistribution(d);
+  Layout();
+  testing::SaveScreenshot(form().grab().toImage(), "tform6_mean_errors_near_4e-5");
+  const std::vector<chart::AxisLabel> labels = form().Chart1().LeftAxis().CalcLabels();
+  ASSERT_GE(labels.size(), 3u);
+  std::vector<std::string> texts;
+  for (const chart::AxisLabel& l : labels) texts.push_back(l.text);
+  for (std::size_t i = 1; i < texts.size(); ++i) EXPECT_NE(texts[i], texts[i - 1]) << i;
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "0.00004"), texts.end()) << ::testing::PrintToString(texts);
+}
+
 TEST_F(Windows, ClickOnABarMakesItsRowCurrentAndMarksThePartners) {
   host.model = Line(8, 5);
   Make();
@@ -209,6 +229,31 @@ TEST_F(Windows, OtherGroupingsOnlyClearTheMarkers) {
   EXPECT_EQ(markers().PointCount(), 0);
   EXPECT_TRUE(host.markers.empty());
   EXPECT_EQ(host.currentGridRow, 1);
+}
+
+// Markers of a per-measurement run sit at row positions; the electrode dispersion
+// that follows shows its bars alone, over the electrodes' range.
+TEST_F(Windows, TheDispersionAfterAPerMeasurementRunShowsNoOldMarkers) {
+  host.model = Line(24, 0);
+  for (int a = 0; a + 3 < 24; ++a) {
+    host.model.Measurements.push_back(Row(a, a + 1, a + 2, a + 3, 10.0 + a));
+    host.model.Measurements.push_back(Row(a + 2, a + 3, a, a + 1, 10.5 + a));
+  }
+  Make();
+  commands->N48Click();
+  ASSERT_EQ(form().GroupBy(), ErrorGrouping::Measurement);
+  commands->ProtocolRowChanged(30);
+  ASSERT_GT(markers().PointCount(), 0);
+  double far = 0;
+  for (int i = 0; i < markers().PointCount(); ++i) far = std::max(far, markers().XValue(i));
+  ASSERT_GT(far, 24);
+  commands->N65Click();
+  EXPECT_EQ(form().GroupBy(), ErrorGrouping::Electrode);
+  EXPECT_EQ(markers().PointCount(), 0);
+  ASSERT_GT(bars().PointCount(), 0);
+  Layout();
+  EXPECT_LE(form().Chart1().BottomAxis().Maximum(), 25);
+  testing::SaveScreenshot(form().grab().toImage(), "tform6_dispersion_after_rows");
 }
 
 TEST_F(Windows, AChangedTableClearsTheBarsInsteadOfNamingOldRows) {

@@ -1,0 +1,59 @@
+// The project file commands of the menu "Файл" ("Второй сет", "Добавить в проект")
+// with their open dialog OpenDialog2, and the 2-D IP export of the menu "Опции"
+// with its save dialog SaveDialog2.
+#include <optional>
+
+#include "app/file_commands.h"
+#include "app/main_window.h"
+#include "files/inversion_export.h"
+#include "files/project_file.h"
+#include "model/messages.h"
+
+namespace tarv {
+namespace {
+
+// The file the user chose, none when cancelled.
+std::optional<std::filesystem::path> ChooseFile(FileChooser& chooser, FileDialogKind kind, std::string filter) {
+  FileDialogRequest request;
+  request.Kind = kind;
+  request.Filter = std::move(filter);
+  const FileDialogResult r = chooser.Execute(request);
+  if (!r.Accepted || r.Files.empty()) return std::nullopt;
+  return std::filesystem::path(r.Files.front());
+}
+
+// OpenDialog2's filter.
+std::string ProjectFilter() {
+  return MessageLanguage() == kLanguageEnglish ? "Project file|*.qkp" : "Файл проекта|*.qkp";
+}
+
+}  // namespace
+
+void FileCommands::N53Click() {
+  const std::optional<std::filesystem::path> file = ChooseFile(*chooser_, FileDialogKind::Open, ProjectFilter());
+  if (!file) return;
+  // The values appear where the second data set is shown; nothing else changes.
+  LoadSecondSet(*file, form_.model_, *form_.prompt_);
+}
+
+void FileCommands::N55Click() {
+  const std::optional<std::filesystem::path> file = ChooseFile(*chooser_, FileDialogKind::Open, ProjectFilter());
+  if (!file) return;
+  FileContext ctx = Context();
+  const FileCommandResult r = AddProjectFile(*file, ctx.model, ctx.controls, ctx.prompt, ctx.settings);
+  if (!r.done) return;
+  form_.ApplyFileResult(r);
+  if (applyActiveProfile) applyActiveProfile();
+  form_.services_->RedrawDataView(form_.model_.ViewMode, form_.model_.DisplayParameter, false);
+  form_.UpdateStatusLine();
+}
+
+void FileCommands::TarvIP2d1Click() {
+  const std::optional<std::filesystem::path> file =
+      ChooseFile(*chooser_, FileDialogKind::Save, "TarvIP2D files|*.ip2");
+  if (!file) return;
+  FileContext ctx = Context();
+  ExportIP2d(*file, ctx.model, ctx.controls.inversionExport, ctx.prompt);
+}
+
+}  // namespace tarv

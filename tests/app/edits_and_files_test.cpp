@@ -1,0 +1,176 @@
+// Edits and files that must come back as the user left them: the cable grid's
+// electrode numbers, the protocol name after an open, a switch protocol file
+// saved and opened again, a project opened and closed untouched, and the main
+// window's controls found by their design names only.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <map>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTest>
+
+#include "app/cable_tab.h"
+#include "app/file_commands.h"
+#include "app/main_window.h"
+#include "grid/ext_string_grid.h"
+#include "model/geometry.h"
+#include "platform/file_chooser.h"
+#include "platform/file_io.h"
+#include "platform/ini_file.h"
+#include "support/survey_fixtures.h"
+#include "support/temp_dir.h"
+#include "support/test_data.h"
+#include "survey_window.h"
+
+namespace tarv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class EditsAndFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The recent files and the colour bar settings go to the test's folder.
+    fs::create_directories(dir.path() / "qsettings");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString((dir.path() / "qsettings").string()));
+    auto p = std::make_unique<ScriptedPrompt>();
+    prompt = p.get();
+    form = testing::ShowMainWindow(dir.path(), std::move(p), 1200, 800);
+    form->fileCommands().setChooser(&chooser);
+  }
+  void TearDown() override {
+    form.reset();
+    RedirectSettingsFile({});
+  }
+  fs::path Fixture(const std::string& name, const std::string& as) {
+    std::string bytes;
+    EXPECT_TRUE(ReadWholeFile(::testing::TestDataDir() / "files" / name, bytes).ok());
+    return dir.Write(as, bytes);
+  }
+  // The open command through its toolbar button and dialog.
+  void Open(const fs::path& file, int filter) {
+    chooser.AnswerFile(file.string(), filter);
+    testing::ClickButton(*form, "SpeedButton1");
+  }
+
+  testing::TempDir dir;
+  ScriptedPrompt* prompt = nullptr;
+  ScriptedFileChooser chooser;
+  std::unique_ptr<TForm1> form;
+};
+
+TEST_F(EditsAndFiles, OpeningAProjectAndClosingAtOnceAsksNothing) {
+  Open(Fixture("survey.qkp", "a.qkp"), 1);
+  ASSERT_FALSE(form->model().Measurements.empty());
+  QApplication::processEvents();
+  // Drawing the other views rewrites only their own working columns.
+  testing::ClickButton(*form, "SpeedButton4");
+  testing::ClickButton(*form, "SpeedButton5");
+  testing::ClickButton(*form, "SpeedButton22");
+  EXPECT_FALSE(form->SurveyChangedSinceSave());
+  EXPECT_TRUE(form->close());
+  for (const auto& a : prompt->asked()) ADD_FAILURE() << "asked: " << a.text;
+}
+
+TEST_F(EditsAndFiles, AnEditAfterOpeningIsStillAskedAbout) {
+  Open(Fixture("survey.qkp", "a.qkp"), 1);
+  form->model().Measurements[0][col::Selected] = form->model().Measurements[0][col::Selected] == 1 ? 0 : 1;
+  prompt->AnswerChoice(Prompt::Answer::Cancel);
+  EXPECT_FALSE(form->close());
+  ASSERT_EQ(prompt->asked().size(), 1u);
+  EXPECT_EQ(prompt->asked()[0].text, "Протокол изменён. Сохранить изменения?");
+}
+
+// RUD modes: the protocol name is the opened file's with ".txt"; the other modes
+// keep the default name of the cable.
+TEST_F(EditsAndFiles, OpeningSetsTheProtocolNameOfTheSwitchMode) {
+  auto* name = form->findChild<QLineEdit*>("Edit9");
+  auto* modes = form->findChild<QComboBox*>("ComboBox21");
+  for (int mode : {0, 1}) {
+    modes->setCurrentIndex(mode);
+    form->ComboBox21Change();
+    Open(Fixture("survey.qkp", "Field_" + std::to_string(mode) + ".qkp"), 1);
+    EXPECT_EQ(name->text().toStdString(), "Field_" + std::to_string(mode) + ".txt") << mode;
+  }
+}
+
+// Typing 0 as a switched electrode's number is refused but in ZUDe64 mode.
+TEST_F(EditsAndFiles, TypingZeroIntoTheElectrodeNumberFollowsTheSwitchMode) {
+  auto* grid = form->findChild<grid::TExtStringGrid*>("ExtStringGrid3");
+  auto* modes = form->findChild<QComboBox*>("ComboBox21");
+  for (auto [mode, accepted] : {std::pair{0, false}, {1, false}, {2, true}, {3, false}}) {
+    modes->setCurrentIndex(mode);
+    form->ComboBox21Change();
+    testing::ClickButton(*form, "SpeedButton18");  // 24 electrodes
+    const double before = form->model().Electrodes[2].label;
+    // "инд" is displayed column 3 while Y is hidden.
+    ASSERT_TRUE(grid->MoveCurrentCell(3, 3));
+    grid->ShowInplaceEdit();
+    QApplication::processEvents();
+    ASSERT_TRUE(grid->InplaceEditor() && grid->InplaceEditor()->isVisible());
+    grid->InplaceEditor()->SelectAll();
+    QTest::keyClicks(grid->InplaceEditor()->Control(), "0");
+    QTest::keyClick(grid->InplaceEditor()->Control(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(form->model().Electrodes[2].label, accepted ? 0 : before) << "mode " << mode;
+    if (grid->InplaceEditor() && grid->InplaceEditor()->isVisible())
+      QTest::keyClick(grid->InplaceEditor()->Control(), Qt::Key_Escape);
+  }
+}
+
+// A ZUDe64 protocol mixing pole-dipole and dipole-dipole rows, saved and opened
+// through the dialogs, comes back with every row and factor.
+TEST_F(EditsAndFiles, AMixedSwitchProtocolComesBackAsSaved) {
+  auto* modes = form->findChild<QComboBox*>("ComboBox21");
+  modes->setCurrentIndex(2);
+  form->ComboBox21Change();
+  SurveyModel s = testing::LineSurvey(12, 5);
+  for (auto [a, b, m, n] : {std::array{-1.0, 2.0, 3.0, 4.0}, {0.0, 1.0, 2.0, 3.0}, {-1.0, 6.0, 7.0, 8.0},
+                            {5.0, 6.0, 7.0, 8.0}})
+    s.Measurements.push_back(testing::Quad(a, b, m, n));
+  for (std::size_t i = 0; i < s.Measurements.size(); ++i) ComputeRowGeometry(i, s, {});
+  testing::ShowSurvey(*form, s);
+  chooser.AnswerFile((dir.path() / "mixed.swi").string(), 3);
+  testing::ClickButton(*form, "SpeedButton2");
+  Open(dir.path() / "mixed.swi", 2);
+  const MeasurementTable& rows = form->model().Measurements;
+  ASSERT_EQ(rows.size(), s.Measurements.size());
+  EXPECT_EQ(form->model().Electrodes.size(), s.Electrodes.size()) << "no remote A was invented";
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (int c : {col::A, col::B, col::M, col::N}) EXPECT_EQ(rows[i][c], s.Measurements[i][c]) << i;
+    EXPECT_NEAR(rows[i][col::K], s.Measurements[i][col::K], 1e-9) << i;
+  }
+}
+
+// Design names are unique within a window: the run window, the dialogs and the
+// processing windows parented to the main window keep theirs to themselves.
+TEST_F(EditsAndFiles, EveryDesignNameFindsTheMainWindowsOwnControl) {
+  std::map<QString, int> seen;
+  std::function<void(QObject*)> walk = [&](QObject* parent) {
+    for (QObject* child : parent->children()) {
+      const QString name = child->objectName();
+      // Qt's own parts (tab bars, viewports) name their insides themselves.
+      if (name.startsWith("qt_")) continue;
+      if (!name.isEmpty()) ++seen[name];
+      if (!IsWindowOfItsOwn(child)) walk(child);
+    }
+  };
+  walk(form.get());
+  for (const auto& [name, count] : seen) EXPECT_EQ(count, 1) << name.toStdString();
+  EXPECT_EQ(seen.count("TForm3"), 1u) << "the run window itself is listed";
+  EXPECT_EQ(form->findChild<QWidget*>("Chart1"), form->cableTab()->chart());
+  EXPECT_EQ(form->findChild<QStatusBar*>("StatusBar1"), form->statusBar());
+  auto* decay = form->findChild<QWidget*>("abcToolWindow1");
+  ASSERT_NE(decay, nullptr);
+  EXPECT_TRUE(decay->isAncestorOf(form->findChild<QWidget*>("Chart2"))) << "the IP decay chart";
+}
+
+}  // namespace
+}  // namespace tarv

@@ -1,0 +1,105 @@
+// The settings of a run reach the next one without a false alarm: the user's
+// settings store and the settings file, start to close to start.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QSpinBox>
+
+#include <sys/stat.h>
+
+#include "app/app_services.h"
+#include "display/qt/display_builder.h"
+#include "display/qt/pseudo_section_2d.h"
+#include "platform/qt/user_settings.h"
+#include "support/language_guard.h"
+#include "support/temp_dir.h"
+#include "survey_window.h"
+
+namespace tarv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A fresh home: no store, no settings file.
+    fs::remove(StoreFile());
+    RedirectSettingsFile(dir_.path() / "tarvprotocol.in");
+  }
+  void TearDown() override {
+    form_.reset();
+    ::chmod(StoreFile().c_str(), 0644);
+    fs::remove(StoreFile());
+    RedirectSettingsFile({});
+  }
+  static fs::path StoreFile() { return OpenUserSettings()->fileName().toStdString(); }
+
+  TForm1& Start() {
+    form_.reset();
+    auto prompt = std::make_unique<ScriptedPrompt>();
+    prompt_ = prompt.get();
+    form_ = std::make_unique<TForm1>(false, std::move(prompt));
+    form_->StartUp({});
+    return *form_;
+  }
+  TPseudoSection2d& Section() {
+    auto* services = dynamic_cast<AppServices*>(&form_->services());
+    EXPECT_NE(services, nullptr);
+    return services->display()->Section();
+  }
+
+  testing::TempDir dir_;
+  testing::MessageLanguageScope language_;
+  ScriptedPrompt* prompt_ = nullptr;
+  std::unique_ptr<TForm1> form_;
+};
+
+TEST_F(SettingsStoreTest, StartAndCloseInAFreshHomeSayNothingAndTheSettingsComeBack) {
+  NameApplication();
+  EXPECT_EQ(QCoreApplication::organizationName(), "TarvProtocol");
+  EXPECT_EQ(QCoreApplication::applicationName(), "TarvProtocol");
+  EXPECT_EQ(QSettings().fileName(), OpenUserSettings()->fileName());
+
+  Start();
+  form_->findChild<QSpinBox*>("SpinEdit1")->setValue(48);
+  std::string bar = Section().SettingsToText();
+  bar.replace(bar.find(" 15 "), 4, " 9 ");  // the level count
+  Section().SettingsFromText(bar);
+  bar = Section().SettingsToText();
+  ASSERT_TRUE(form_->close());
+  EXPECT_TRUE(prompt_->Messages().empty()) << ::testing::PrintToString(prompt_->Messages());
+  EXPECT_TRUE(fs::exists(StoreFile()));
+  EXPECT_TRUE(fs::exists(dir_.path() / "tarvprotocol.in"));
+
+  Start();
+  EXPECT_EQ(form_->findChild<QSpinBox*>("SpinEdit1")->value(), 48);
+  EXPECT_EQ(Section().SettingsToText(), bar);
+  ASSERT_TRUE(form_->close());
+  EXPECT_TRUE(prompt_->Messages().empty()) << ::testing::PrintToString(prompt_->Messages());
+}
+
+TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenIsReportedInTheUsersLanguage) {
+  struct Case {
+    int language;
+    const char* message;
+  } cases[] = {
+      {kLanguageRussian, "Не удалось сохранить настройки цветовой шкалы."},
+      {kLanguageEnglish, "The colour bar settings could not be saved."},
+  };
+  for (const Case& c : cases) {
+    Start();
+    ASSERT_TRUE(form_->close());  // makes the store
+    ASSERT_TRUE(fs::exists(StoreFile()));
+    ASSERT_EQ(::chmod(StoreFile().c_str(), 0444), 0);
+    Start();
+    SetMessageLanguage(c.language);
+    ASSERT_TRUE(form_->close());
+    EXPECT_EQ(prompt_->Messages(), std::vector<std::string>{c.message});
+    ASSERT_EQ(::chmod(StoreFile().c_str(), 0644), 0);
+  }
+}
+
+}  // namespace
+}  // namespace tarv

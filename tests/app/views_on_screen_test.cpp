@@ -1,0 +1,270 @@
+// What the main window's views and the windows beside it show once a survey is
+// open: the controls agree with the views, the charts keep their settings between
+// runs, the measuring windows leave the main window's menu and questions free, and
+// columns, boxes and panes are wide enough for their texts.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <fstream>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QAction>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTabWidget>
+#include <QTest>
+
+#include "app/app_services.h"
+#include "app/file_commands.h"
+#include "app/main_window.h"
+#include "app/processing_join.h"
+#include "processing/qt/processing_commands.h"
+#include "app/protocol_tab.h"
+#include "chart/chart_axis_panel.h"
+#include "chart/chart_line_series.h"
+#include "display/qt/display_builder.h"
+#include "display/qt/graph_view.h"
+#include "display/qt/pseudo_section_2d.h"
+#include "grid/ext_string_grid.h"
+#include "model/protocol_table.h"
+#include "platform/file_chooser.h"
+#include "platform/ini_file.h"
+#include "i18n/translator.h"
+#include "model/messages.h"
+#include "support/language_guard.h"
+#include "support/qt_fixtures.h"
+#include "support/survey_48.h"
+#include "support/survey_fixtures.h"
+#include "widgets/split_panel.h"
+#include "support/temp_dir.h"
+#include "support/test_data.h"
+#include "survey_window.h"
+
+namespace tarv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ViewsOnScreen : public ::testing::Test {
+ protected:
+  void SetUp() override { Start(); }
+  void TearDown() override {
+    form_.reset();
+    RedirectSettingsFile({});
+  }
+  void Start() {
+    form_.reset();
+    auto prompt = std::make_unique<ScriptedPrompt>();
+    prompt_ = prompt.get();
+    form_ = testing::ShowMainWindow(dir_.path(), std::move(prompt), 1280, 860);
+    form_->fileCommands().setChooser(&chooser_);
+    services_ = dynamic_cast<AppServices*>(&form_->services());
+    ASSERT_NE(services_, nullptr);
+  }
+  void Open(const fs::path& file, int filter = 1) {
+    chooser_.AnswerFile(file.string(), filter);
+    form_->fileCommands().SpeedButton1Click();
+  }
+  fs::path Fixture(const char* name) { return ::testing::TestDataDir() / "files" / name; }
+  TPseudoSection2d& Section() { return services_->display()->Section(); }
+  template <class T>
+  T* W(const char* name) {
+    T* w = form_->findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  void ShowPage(const char* name) {
+    form_->mainPages()->setCurrentWidget(form_->findChild<QWidget*>(name));
+    QApplication::processEvents();
+  }
+
+  testing::TempDir dir_;
+  ScriptedFileChooser chooser_;
+  ScriptedPrompt* prompt_ = nullptr;
+  std::unique_ptr<TForm1> form_;
+  AppServices* services_ = nullptr;
+};
+
+// ---- The views agree with their controls.
+
+TEST_F(ViewsOnScreen, AfterAnOpenTheGroupingButtonsShowTheCurvesDrawn) {
+  ASSERT_TRUE(W<QRadioButton>("RadioButton2")->isChecked());
+  Open(Fixture("survey.qkp"));
+  // The open groups by spacing when the Wenner or "other" arrays are shown.
+  ASSERT_EQ(form_->model().GraphGrouping, 0);
+  EXPECT_TRUE(W<QRadioButton>("RadioButton1")->isChecked());
+  EXPECT_FALSE(W<QRadioButton>("RadioButton2")->isChecked());
+  testing::ClickButton(*form_, "SpeedButton5");
+  EXPECT_EQ(static_cast<std::size_t>(services_->graphs()->ObservedGraphs.CurveCount),
+            form_->model().Spacings.size());
+  EXPECT_TRUE(W<QRadioButton>("RadioButton1")->isChecked());
+}
+
+// Selecting the rows of an electrode from the electrode list recolours the
+// observation scheme's frames: blue for the selected rows, red for the others.
+TEST_F(ViewsOnScreen, SelectingByElectrodeRecoloursTheScheme) {
+  Open(Fixture("survey.qkp"));
+  testing::ClickButton(*form_, "SpeedButton22");
+  ASSERT_EQ(form_->model().ViewMode, 0);
+  TPseudoSection2d& section = Section();
+  chart::TPointSeries& grid = *section.FGridSeries;
+  ASSERT_GT(grid.PointCount(), 0);
+  const auto blueAround = [&](const QImage& img, std::size_t row) {
+    const int k = form_->model().Measurements[row].Int(col::Node, -1);
+    const int x = grid.CalcXPos(k), y = grid.CalcYPos(k);
+    int blue = 0;
+    for (int dy = -4; dy <= 4; ++dy)
+      for (int dx = -4; dx <= 4; ++dx) {
+        const QColor c = img.pixelColor(x + dx, y + dy);
+        blue += c.blue() > 200 && c.red() < 60 && c.green() < 60;
+      }
+    return blue;
+  };
+  QImage before = section.grab().toImage();
+  // Electrode index 5: a row that uses it, and one that does not.
+  std::size_t user = 0, other = 0;
+  for (std::size_t i = 0; i < form_->model().Measurements.size(); ++i) {
+    const MeasurementRow& r = form_->model().Measurements[i];
+    const bool uses = r[col::A] == 5 || r[col::B] == 5 || r[col::M] == 5 || r[col::N] == 5;
+    if (uses && user == 0) user = i;
+    if (!uses && other == 0) other = i;
+  }
+  ASSERT_EQ(blueAround(before, user), 0);
+  services_->processing()->Commands().PopupElectrode = 5;
+  W<QAction>("N61")->trigger();
+  ASSERT_EQ(form_->model().Measurements[user][col::Selected], 1);
+  const QImage after = section.grab().toImage();
+  testing::SaveScreenshot(after, "scheme_selected_by_electrode");
+  EXPECT_GT(blueAround(after, user), 0);
+  EXPECT_EQ(blueAround(after, other), 0);
+}
+
+// K of a row whose receiver came turned (M beyond N) reads the same before and
+// after the protocol page is shown again, which recomputes every row.
+TEST_F(ViewsOnScreen, TheSignOfKStaysWhenTheProtocolPageIsShownAgain) {
+  const fs::path csv = dir_.path() / "turned.csv";
+  {
+    std::ofstream out(csv, std::ios::binary);
+    out << "A,B,M,N,I,U,Q,Remark\r\n"
+           "0.0,2.5,7.5,5.0,0.05,132.091,0.171,a\r\n"
+           "2.5,0.0,10.0,7.5,0.05,51.616,0.067,a\r\n"
+           "2.5,5.0,7.5,10.0,0.05,135.88,0.045,a\r\n";
+  }
+  Open(csv, 5);
+  SurveyModel& m = form_->model();
+  ASSERT_EQ(m.Measurements.size(), 3u) << ::testing::PrintToString(prompt_->Messages());
+  std::vector<double> k, rho;
+  for (const MeasurementRow& r : m.Measurements) {
+    k.push_back(r[col::K]);
+    rho.push_back(r[col::Rho]);
+  }
+  ShowPage("TabSheet2");
+  ShowPage("TabSheet1");
+  for (std::size_t i = 0; i < m.Measurements.size(); ++i) {
+    EXPECT_DOUBLE_EQ(m.Measurements[i][col::K], k[i]) << i;
+    EXPECT_DOUBLE_EQ(m.Measurements[i][col::Rho], rho[i]) << i;
+  }
+}
+
+// ---- Chart settings of the whole program.
+
+TEST_F(ViewsOnScreen, TheWheelScrollsNoChartAndThePseudosectionStylesLastBetweenRuns) {
+  EXPECT_FALSE(chart::ChartWheelScroll());
+  TPseudoSection2d& s = Section();
+  s.FGridSeries->Pointer().SetHorizSize(5);
+  s.FStationSeries->Pointer().SetVertSize(6);
+  s.BottomAxis().SetTickLength(9);
+  s.LeftAxis().SetMinorTickCount(4);
+  form_->FormClose();
+  const IniFile ini(dir_.path() / "tarvprotocol.in");
+  EXPECT_NE(ini.ReadString("grdser_serie", "ser_TPointSeries", ""), "");
+  EXPECT_NE(ini.ReadString("elser_serie", "ser_TPointSeries", ""), "");
+  EXPECT_NE(ini.ReadString("psaxi_axes", "bottom", ""), "");
+  EXPECT_NE(ini.ReadString("psaxi_axes", "left", ""), "");
+
+  chart::ChartWheelScroll() = true;
+  Start();
+  EXPECT_FALSE(chart::ChartWheelScroll());
+  EXPECT_EQ(Section().FGridSeries->Pointer().HorizSize(), 5);
+  EXPECT_EQ(Section().BottomAxis().TickLength(), 9);
+  EXPECT_EQ(Section().LeftAxis().MinorTickCount(), 4);
+  // "elser" is saved but never read back.
+  EXPECT_NE(Section().FStationSeries->Pointer().VertSize(), 6);
+}
+
+// ---- Sizes at the test's DPI and font.
+
+// A 100,000-row protocol: the number column shows every row number whole, and the
+// pane opens wide enough for the electrodes and the selection box.
+TEST_F(ViewsOnScreen, TheProtocolGridShowsItsRowNumbersAndRowsWhole) {
+  SurveyModel s = testing::LineSurvey(256, 5.0);
+  for (int i = 0; i < 100000; ++i) {
+    const int a = i % 250;
+    s.Measurements.push_back(testing::Quad(a, a + 1, a + 2 + (i / 250) % 3, a + 3 + (i / 250) % 3));
+  }
+  testing::ShowSurvey(*form_, s);
+  ShowPage("TabSheet1");
+  auto& grid = *W<grid::TExtStringGrid>("ExtStringGrid1");
+  ASSERT_EQ(grid.RowCount(), 100001);
+  EXPECT_GE(grid.ColWidths(pcol::Number), grid.TextColumnWidth(pcol::Number, 1, "100000"));
+  EXPECT_GT(grid.TextColumnWidth(pcol::Number, 1, "100000"), 30) << "wider than designed";
+  // The pane shows the columns up to the selection box without scrolling (the
+  // number column is the grid's row header, beside its viewport).
+  int columns = 0;
+  for (int c = pcol::A; c <= pcol::Selected; ++c) columns += grid.ColWidths(c);
+  EXPECT_GE(grid.viewport()->width(), columns);
+  EXPECT_EQ(grid.verticalHeader()->width(), grid.ColWidths(pcol::Number));
+  grid.SetGridCurrentRow(100000);
+  QApplication::processEvents();
+  testing::SaveScreenshot(grid.grab().toImage(), "protocol_grid_100000_rows");
+}
+
+TEST_F(ViewsOnScreen, HeadersAndBoxesShowTheirTextsWhole) {
+  // The electrode list's "Комментарий".
+  auto& electrodes = *W<grid::TExtStringGrid>("ExtStringGrid2");
+  for (int c = 0; c < electrodes.ColCount(); ++c)
+    EXPECT_GE(electrodes.ColWidths(c), electrodes.TextColumnWidth(c, 0, electrodes.GetCell(c, 0))) << c;
+  // The survey type: "2D" and "3D" in sight, in both languages.
+  auto* type = W<QComboBox>("ComboBox1");
+  ASSERT_EQ(type->count(), 5);
+  EXPECT_EQ(type->itemText(0).toStdString(), "Наземная 2D");
+  EXPECT_EQ(type->itemText(1).toStdString(), "Наземная 3D");
+  const QFontMetrics fm(type->font());
+  testing::SaveScreenshot(type->parentWidget()->grab().toImage(), "cable_page_survey_type");
+  for (int i = 0; i < type->count(); ++i) EXPECT_GT(type->width(), fm.horizontalAdvance(type->itemText(i))) << i;
+  {
+    testing::MessageLanguageScope english(kLanguageEnglish);
+    form_->translator().SetActiveLanguage(2);
+    EXPECT_EQ(type->itemText(0).toStdString(), "Surface 2D");
+    EXPECT_EQ(type->itemText(1).toStdString(), "Surface 3D");
+    EXPECT_EQ(type->itemText(2).toStdString(), "Cross-hole 2D");
+    form_->translator().SetActiveLanguage(1);
+  }
+  // The current entry dialog's four headers.
+  SurveyModel& m = form_->model();
+  m.Electrodes = testing::Line(12, 5.0);
+  for (std::size_t i = 0; i < 12; ++i) m.Electrodes[i].label = static_cast<double>(i) + 1;
+  MeasurementRow r = testing::Quad(-1, 7, 1, 2);
+  r[col::Current] = 2;
+  m.Measurements = {r};
+  W<QAction>("N88")->trigger();
+  ASSERT_NE(form_->currentEntryDialog(), nullptr);
+  auto* table = form_->currentEntryDialog()->findChild<QTableWidget*>("CurrentEntryGrid");
+  ASSERT_NE(table, nullptr);
+  QApplication::processEvents();
+  const QFontMetrics hm(table->horizontalHeader()->font());
+  for (int c = 0; c < table->columnCount(); ++c) {
+    const QString header = table->horizontalHeaderItem(c)->text();
+    EXPECT_GE(table->columnWidth(c), hm.horizontalAdvance(header)) << header.toStdString();
+  }
+  int total = 0;
+  for (int c = 0; c < table->columnCount(); ++c) total += table->columnWidth(c);
+  EXPECT_GE(table->viewport()->width(), total);
+  testing::SaveScreenshot(form_->currentEntryDialog()->grab().toImage(), "current_entry_headers");
+  form_->currentEntryDialog()->close();
+}
+
+}  // namespace
+}  // namespace tarv

@@ -1,0 +1,634 @@
+// Every window of the program in both languages: made as the program makes it (the
+// language read from the settings file at start), driven through the states that
+// rewrite its captions, and every text it shows checked against the texts the
+// translation data, the message table and the program's other bilingual tables give
+// for that language. A screenshot of each window in each language is saved.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "app/app_services.h"
+#include "app/cable_tab.h"
+#include "app/decay_window.h"
+#include "app/file_commands.h"
+#include "app/fine_tuning_dialog.h"
+#include "app/grounding_window.h"
+#include "app/ip1d_export_window.h"
+#include "app/main_window.h"
+#include "app/measurement_set_form.h"
+#include "app/processing_join.h"
+#include "app/protocol_tab.h"
+#include "app/run_window.h"
+#include "app/sp_window.h"
+#include "app/viviro_page.h"
+#include "chart/chart_resources.h"
+#include "chart/core/chart_look.h"
+#include "chart_editors/pen_dialog.h"
+#include "display/qt/comparison_window.h"
+#include "display/qt/display_builder.h"
+#include "display/qt/pseudo_section_2d.h"
+#include "display/qt/pseudo_setup_form.h"
+#include "display/qt/setup_mg.h"
+#include "i18n/chart/russian_chart_texts.h"
+#include "i18n/qt/chart_translate.h"
+#include "i18n/qt/qt_translations.h"
+#include "instruments/simulated_instrument.h"
+#include "instruments/switch_modes.h"
+#include "instruments/tick_source.h"
+#include "model/messages.h"
+#include "model/protocol_table.h"
+#include "platform/ini_file.h"
+#include "platform/prompt.h"
+#include "processing/qt/error_distribution_window.h"
+#include "processing/qt/processing_commands.h"
+#include "rud_emulator.h"
+#include "support/language_check.h"
+#include "support/language_guard.h"
+#include "support/qt_fixtures.h"
+#include "support/survey_48.h"
+#include "support/survey_fixtures.h"
+#include "support/temp_dir.h"
+#include "support/window_texts.h"
+#include "survey_window.h"
+#include "widgets/tool_window.h"
+
+namespace tarv {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRu = kLanguageRussian;
+constexpr int kEn = kLanguageEnglish;
+const char* LanguageName(int language) { return language == kEn ? "en" : "ru"; }
+
+// The texts the program shows in Russian in the English interface too: those the
+// program's description gives in Russian only.
+const std::set<QString>& RussianOnlyTexts() {
+  static const std::set<QString> texts = {
+      // Main window: menu items, hints and the VIV-IRO page.
+      "Осреднить повторы", "Экспорт в TarvIP2d", "Активный профиль", "Показать в виде графиков",
+      "Подсвечивать измерения", "Выделенные", "Не выделенные", "Выделить измерения с электродом (пит)",
+      "Выделить измерения с электродом (прием)", "Параметр", "Cинтетические U/I",
+      "Кажущиеся сопротивления", "Наблюденные U/I", "Параметр QF", "Кажущиеся поляризуемости",
+      "U/I кажущиеся поляризуемости", "Металл-фактор", "Значение поля", "Зафиксировать ось", "Установить ток",
+      "Подключение", "Количество накоплений", "Сила тока, mA", "Тип импульса", "Пауза если нет стабилизации",
+      // The current-entry dialog.
+      "Ввод тока",
+      // The views: the field parameter's titles and the node count of the pole-dipole comparison.
+      "Псевдоразрез E", "Графики E", "точек",
+      // Quality control: averaging without pairs.
+      "Нет взаимных измерений", "Нет повторных измерений",
+      // The RUD switch link and the download.
+      "Неправильные параметры COM-порта", "Не удается установить соединение", "Введите номер гармоники 1 - 4:",
+      "Успешно выгружено", " измерений",
+      // The VIV-IRO instrument: the run window's caption during a run, the messages of the instrument.
+      "Измерение - ", "Сообщение!", "Ошибка!", "Не могу открыть USB устройство ZAD-AZU/E8!",
+      "Нет ответа от USB устройствa ZAD-AZU/E8!", "Ошибка чтения USB устройствa ZAD-AZU/E8!",
+      "Ошибка начального состояния устройствa ZAD-AZU/E8!", "Устройство ZAD-AZU/E8 занято!",
+      "Настройки прочитаны неверно!", "Нет рабочих каналов!", "Ошибка записи в USB устройство ZAD-AZU/E8!",
+      "Неверно заданы установки электродов!", "Устройство ZAD-AZU/E8 постоянно занято!",
+      "Ошибка установки электродов!", "Предыдущая команда не завершена!",
+  };
+  return texts;
+}
+
+// The main window's caption is the switch mode's.
+const std::set<std::string> kState = {"TForm1"};
+
+const testing::LanguageChecker& Checker() {
+  static const testing::LanguageChecker checker = [] {
+    std::vector<testing::TextPair> pairs = testing::TranslationDataPairs();
+    for (const testing::TextPair& p : testing::MessageTablePairs()) pairs.push_back(p);
+    const auto qs = [](const std::string& s) { return QString::fromStdString(s); };
+    const auto ru = ProtocolHeadersShown(kRu), en = ProtocolHeadersShown(kEn);
+    for (std::size_t i = 0; i < ru.size(); ++i) pairs.push_back({{qs(ru[i]), qs(en[i])}});
+    for (bool variant : {false, true}) {
+      const auto r = SwitchModeItems(kRu, variant), e = SwitchModeItems(kEn, variant);
+      for (std::size_t i = 0; i < r.size(); ++i) pairs.push_back({{qs(r[i]), qs(e[i])}});
+    }
+    return testing::LanguageChecker(std::move(pairs), RussianOnlyTexts());
+  }();
+  return checker;
+}
+
+// 24 electrodes 5 m apart on one profile, dipole-dipole n = 1..3, each row with a
+// decay of ten windows and a self-potential.
+SurveyModel LanguageSurvey() {
+  SurveyModel m = testing::DipoleDipoleSurvey(24, 3, [](int a, int n) { return 100.0 + a + 10 * n; });
+  double start = 0.002;
+  for (int k = 0; k < 10; ++k) {
+    m.IPWindows.push_back({start, start * 1.5});
+    start *= 2;
+  }
+  for (MeasurementRow& r : m.Measurements) {
+    for (int k = 1; k <= 10; ++k) r[col::IPWindow(k)] = 10 * std::pow(k, -0.3);
+    r[col::Eta] = 8;
+    r[col::Current] = 3;
+    r[col::SelfPotential] = 10;
+  }
+  return m;
+}
+
+// A shown main window made in one language, with the survey shown.
+struct LanguageWindow {
+  LanguageWindow(int language, bool variant) : language(language), variant(variant) {
+    testing::MessageLanguageScope scope;
+    fs::create_directories(dir.path() / "qsettings");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString((dir.path() / "qsettings").string()));
+    dir.Write("tarvprotocol.in", "[params]\r\nlang=" + std::to_string(language) + "\r\n");
+    RedirectSettingsFile(dir.path() / "tarvprotocol.in");
+    auto p = std::make_unique<ScriptedPrompt>();
+    prompt = p.get();
+    form = std::make_unique<TForm1>(variant, std::move(p), &services, std::make_unique<testing::MemoryRecentFiles>());
+    RedirectSettingsFile({});
+    form->resize(1200, 800);
+    form->show();
+    if (variant) {
+      sim = std::make_shared<SimulatedInstrument>();
+      sim->Configure([](SimulatedInstrumentConfig& c) {
+        c.section1 = 24;
+        c.section2 = 0;
+      });
+      form->vivIroPage().UseInstrument([this](std::string_view) -> std::shared_ptr<SgdTransport> { return sim; },
+                                       ticks, true);
+      form->vivIroPage().SetRawFolder(dir.path());
+    }
+    ShowSurvey();
+  }
+  ~LanguageWindow() { form.reset(); }
+
+  void ShowSurvey() {
+    const SurveyModel s = LanguageSurvey();
+    form->model().IPWindows = s.IPWindows;
+    testing::ShowSurvey(*form, s);
+    form->cableTab()->ComboBox8Change();
+    form->services().FillIPWindowList();
+    QCoreApplication::processEvents();
+  }
+
+  template <class T>
+  T* W(const char* name) const {
+    T* w = form->findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  void Click(const char* name) { QTest::mouseClick(W<QToolButton>(name), Qt::LeftButton); }
+  ProcessingCommands& Processing() const { return services.processing()->Commands(); }
+
+  int language;
+  bool variant;
+  testing::TempDir dir;
+  AppServices services;
+  ScriptedPrompt* prompt = nullptr;
+  ManualTickSource ticks;
+  std::shared_ptr<SimulatedInstrument> sim;
+  std::unique_ptr<TForm1> form;
+};
+
+class WindowLanguage : public ::testing::Test {
+ protected:
+  // The program-wide texts as before any window was made: Qt's and the chart's own.
+  static void TearDownTestSuite() {
+    windows_.clear();
+    UseQtTranslations(false);
+    UseEnglishChartTexts();
+  }
+
+  // The window of that language and variant, made once for all tests; the program's
+  // language is that window's while the test runs.
+  LanguageWindow& Main(int language, bool variant = false) {
+    std::unique_ptr<LanguageWindow>& w = windows_[{language, variant}];
+    if (!w) w = std::make_unique<LanguageWindow>(language, variant);
+    SetMessageLanguage(language);
+    w->form->ApplyProgramLanguage();
+    return *w;
+  }
+
+  // Checks what `w` shows (and, for a window with translation data, that its
+  // controls show the data's texts); saves its picture.
+  static void Check(QWidget& w, int language, const std::string& name, const char* className = nullptr,
+                    const std::set<std::string>& skip = {}) {
+    Checker().Expect(testing::ShownTexts(w), language, name);
+    if (className) testing::ExpectTranslationShown(w, className, language + 1, skip);
+    testing::SaveScreenshot(w.grab().toImage(),
+                            QString::fromStdString("language_" + name + "_" + LanguageName(language)));
+  }
+  // The messages and questions the program showed, in the language.
+  static void CheckPrompts(LanguageWindow& w, const std::string& name) {
+    std::vector<testing::ShownText> texts;
+    for (const ScriptedPrompt::Asked& a : w.prompt->asked()) texts.push_back({"prompt", QString::fromStdString(a.text)});
+    Checker().Expect(texts, w.language, name);
+  }
+
+  // Runs `check` on the modal dialog that `open` shows, then closes it.
+  static void OnModal(const std::function<void()>& open, const std::function<void(QWidget&)>& check) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* d = QApplication::activeModalWidget();
+      if (d == nullptr) return;
+      seen = true;
+      check(*d);
+      if (auto* dialog = qobject_cast<QDialog*>(d))
+        dialog->reject();
+      else
+        d->close();
+    });
+    open();
+    EXPECT_TRUE(seen) << "no modal window";
+  }
+
+  testing::MessageLanguageScope language_;
+
+ private:
+  static inline std::map<std::pair<int, bool>, std::unique_ptr<LanguageWindow>> windows_;
+};
+
+TEST_F(WindowLanguage, TheListOfRussianOnlyTextsAgreesWithTheTables) { Checker().ExpectRussianOnlyListed(); }
+
+TEST_F(WindowLanguage, MainWindowPages) {
+  for (bool variant : {false, true}) {
+    for (int language : {kRu, kEn}) {
+      LanguageWindow& w = Main(language, variant);
+      QTabWidget* pages = w.form->mainPages();
+      for (int i = 0; i < pages->count(); ++i) {
+        if (!pages->isTabVisible(i)) continue;
+        pages->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        const std::string page = pages->widget(i)->objectName().toStdString();
+        Check(*w.form, language, std::string(variant ? "variant_" : "") + "main_" + page, TForm1::kClassName, kState);
+      }
+      // The pages of the array and settings tabs.
+      for (const char* tabs : {"PageControl2", "PageControl3"}) {
+        auto* t = w.W<QTabWidget>(tabs);
+        pages->setCurrentWidget(t->parentWidget());
+        for (int i = 0; i < t->count(); ++i) {
+          if (!t->isTabVisible(i)) continue;
+          t->setCurrentIndex(i);
+          Check(*w.form, language,
+                std::string(variant ? "variant_" : "") + "main_" + t->widget(i)->objectName().toStdString(),
+                TForm1::kClassName, kState);
+        }
+        t->setCurrentIndex(0);
+      }
+      pages->setCurrentIndex(0);
+      CheckPrompts(w, "main window");
+    }
+  }
+}
+
+TEST_F(WindowLanguage, MainWindowStates) {
+  for (int language : {kRu, kEn}) {
+    LanguageWindow& w = Main(language);
+    auto* modes = w.W<QComboBox>("ComboBox21");
+    for (int mode : {kSwitchRudAbmn, kSwitchZude64, kSwitchUniversal, kSwitchRudMn}) {
+      w.prompt->AnswerYes();  // the protocol may suffer
+      modes->setCurrentIndex(mode);
+      w.form->ComboBox21Change();
+      Check(*w.form, language, "main_mode" + std::to_string(mode), TForm1::kClassName, kState);
+      // The array pages the mode shows (Wenner, gradient and the soundings in some).
+      auto* arrays = w.W<QTabWidget>("PageControl2");
+      w.form->mainPages()->setCurrentWidget(arrays->parentWidget());
+      for (int i = 0; i < arrays->count(); ++i) {
+        if (!arrays->isTabVisible(i)) continue;
+        arrays->setCurrentIndex(i);
+        Checker().Expect(testing::ShownTexts(*arrays), language, "array page " + std::to_string(i));
+      }
+      arrays->setCurrentIndex(0);
+    }
+    // The lock and the cable view, on and off again.
+    for (const char* button : {"SpeedButton14", "abcToolbarButton9"}) {
+      w.form->mainPages()->setCurrentWidget(w.W<QWidget>("TabSheet1"));
+      w.Click(button);
+      Check(*w.form, language, std::string("main_") + button, TForm1::kClassName, kState);
+      w.Click(button);
+    }
+    // The views of the page "Графика".
+    w.form->mainPages()->setCurrentWidget(w.W<QWidget>("TabSheet4"));
+    w.W<QTabWidget>("PageControl3")->setCurrentWidget(w.W<QWidget>("TabSheet11"));
+    for (const char* view : {"SpeedButton4", "SpeedButton5", "SpeedButton22"}) {
+      w.Click(view);
+      Check(*w.form, language, std::string("main_") + view, TForm1::kClassName, kState);
+    }
+    CheckPrompts(w, "main window states");
+  }
+}
+
+TEST_F(WindowLanguage, VivIroTab) {
+  for (int language : {kRu, kEn}) {
+    LanguageWindow& w = Main(language, true);
+    auto* modes = w.W<QComboBox>("ComboBox21");
+    w.prompt->AnswerYes();
+    modes->setCurrentIndex(kSwitchUniversal);
+    w.form->ComboBox21Change();
+    w.form->mainPages()->setCurrentWidget(w.W<QWidget>("TabSheet9"));
+    Check(*w.form, language, "viviro_tab", TForm1::kClassName, kState);
+    // Connected, then the generator and the pulses on and off: the captions that
+    // change are the states', the others stay the language's.
+    const std::set<std::string> stateful = {"TForm1", "abcToolbarButton2", "abcToolbarButton3", "abcToolbarButton4"};
+    w.Click("abcToolbarButton2");
+    Check(*w.form, language, "viviro_tab_connected", TForm1::kClassName, stateful);
+    EXPECT_EQ(w.W<QToolButton>("abcToolbarButton6")->text(), language == kEn ? "Registration" : "Регистрация");
+    EXPECT_EQ(w.W<QToolButton>("abcToolbarButton7")->text(), language == kEn ? "Assign" : "Назначить");
+    w.Click("abcToolbarButton4");
+    w.W<QComboBox>("ComboBox15")->setCurrentIndex(0);
+    w.Click("abcToolbarButton3");
+    Check(*w.form, language, "viviro_tab_running", TForm1::kClassName, stateful);
+    w.Click("abcToolbarButton3");
+    w.Click("abcToolbarButton4");
+    Check(*w.form, language, "viviro_tab_stopped", TForm1::kClassName, stateful);
+    EXPECT_EQ(w.W<QToolButton>("abcToolbarButton6")->text(), language == kEn ? "Registration" : "Регистрация");
+    CheckPrompts(w, "VIV-IRO tab");
+  }
+}
+
+TEST_F(WindowLanguage, FineTuningDialog) {
+  for (int language : {kRu, kEn}) {
+    LanguageWindow& w = Main(language);
+    w.form->mainPages()->setCurrentWidget(w.W<QWidget>("TabSheet3"));
+    for (const char* button : {"SpeedButton32", "SpeedButton33", "SpeedButton34"}) {
+      OnModal([&] { w.Click(button); },
+              [&](QWidget& d) { Check(d, language, std::string("fine_tuning_") + button, TForm9::kClassName); });
+    }
+  }
+}
+
+TEST_F(WindowLanguage, RunWindowAndGroundingWindow) {
+  for (int language : {kRu, kEn}) {
+    LanguageWindow& w = Main(language, true);
+    TForm3& run = w.form->vivIroPage().runWindow();
+    run.show();
+    Check(run, language, "run_window", TForm3::kClassName);
+    run.hide();
+    auto* modes = w.W<QComboBox>("ComboBox21");
+    w.prompt->AnswerYes();
+    modes->setCurrentIndex(kSwitchUniversal);
+    w.form->ComboBox21Change();
+    // "Начать измерения" shows the run window with the run's caption.
+    w.form->vivIroPage().SpeedButton8Click();
+    ASSERT_TRUE(run.isVisible());
+    Check(run, language, "run_window_run", TForm3::kClassName, {"TForm3"});
+    run.hide();
+    for (MeasurementRow& r : w.form->model().Measurements) r[col::LineResistance] = 1000;
+    w.form->vivIroPage().SpeedButton23Click();
+    GroundingWindow& g = w.form->vivIroPage().groundingWindow();
+    Check(g, language, "grounding_window");
+    g.hide();
+    CheckPrompts(w, "run window");
+  }
+}
+
+TEST_F(WindowLanguage, MeasurementSetWindow) {
+  for (int language : {kRu, kEn}) {
+    LanguageWindow& w = Main(language);
+    TForm2& f = w.form->fileCommands().form2();
+    f.show();
+    Check(f, language, "measurement_set_window", TForm2::kClassName);
+    f.hide();
+  }
+}
+
+TEST_F(WindowLanguage, ComparisonWindow) {
+  for (int language : {kRu, kEn}) {
+    LanguageWindow& w = Main(language);
+    for (const char* item : {"N44", "N45", "N54", "Dtrans1"}) {
+      OnModal([&] { w.W<QAction>(item)->trigger(); },
+              [&](QWidget& d) {
+                Check(d, language, std::string("comparison_") + item, TForm4::kClassName, {"TForm4"});
+              });
+    }
+    CheckPrompts(w, "comparison window");
+  }
+}
+
+TEST_F(WindowLanguage, Ip1dExportWindow) {
+  for (int language : {kRu, kEn}) {
+    LanguageWindow& w = Main(language);
+    OnModal([&] { w.W<QAction>("N1d1")->trigger(); },
+            [&](QWidget& d) {
+              auto* tabs = d.findChild<QTabWidget*>();
+              ASSERT_NE(tabs, nullptr);
+              for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                Check(d, language, "ip1d_export_" + std::to_string(i), TForm5::kClassName);
+              }
+            });
+    CheckPrompts(w, "1-D IP export");
+  }
+}
+
+TEST_F(WindowLanguage, ProcessingWindows) {
+  for (int language : {kRu, kEn}) {
+    LanguageWindow& w = Main(language);
+    for (const char* item : {"N46", "N47", "N48", "N65"}) {
+      w.W<QAction>(item)->trigger();
+      Check(w.Processing().Form6(), language, std::string("error_distribution_") + item, TForm6::kClassName);
+    }
+    w.Processing().Form6().hide();
+    // The parameter histogram and the spacing merge dialog.
+    int dialogs = 0;
+    w.Processing().RunDialog = [&](QDialog& d) {
+      ++dialogs;
+      const bool histogram = d.objectName() == "Tdistrfrm";
+      Check(d, language, histogram ? "histogram" : "spacing_merge", histogram ? "Tdistrfrm" : nullptr);
+      return int(QDialog::Rejected);
+    };
+    w.W<QAction>("N52")->trigger();
+    w.W<QAction>("N38")->trigger();
+    EXPECT_EQ(dialogs, 2);
+    w.Processing().RunDialog = [](QDialog& d) { return d.exec(); };
+    w.prompt->AnswerCancel();
+    w.W<QAction>("N49")->trigger();
+    CheckPrompts(w, "processing windows");
+  }
+}
+
+TEST_F(WindowLanguage, DecayAndSelfPotentialWindows) {
+  for (int language : {kRu, kEn}) {
+    LanguageWindow& w = Main(language);
+    w.form->decayWindow()->ShowIPDecay(2);
+    Check(*w.form->decayWindow()->toolWindow(), language, "decay_window");
+    w.form->decayWindow()->SpeedButton30Click();
+    Check(*w.form->decayWindow()->toolWindow(), language, "decay_window_volt");
+    w.form->decayWindow()->toolWindow()->hide();
+    w.form->N66Click();
+    ASSERT_NE(w.form->spWindow(), nullptr);
+    Check(*w.form->spWindow(), language, "sp_window", TFormSP::kClassName);
+    w.form->spWindow()->hide();
+    CheckPrompts(w, "decay window");
+  }
+}
+
+TEST_F(WindowLanguage, CurrentDialogs) {
+  for (int language : {kRu, kEn}) {
+    LanguageWindow& w = Main(language);
+    w.form->N88Click();
+    ASSERT_NE(w.form->currentEntryDialog(), nullptr);
+    Check(*w.form->currentEntryDialog(), language, "current_entry");
+    w.form->currentEntryDialog()->close();
+    QCoreApplication::processEvents();
+    w.form->mainPages()->setCurrentWidget(w.W<QWidget>("TabSheet1"));
+    OnModal([&] { w.form->protocolTab().N7Click(); }, [&](QWidget& d) { Check(d, language, "source_pair_current"); });
+  }
+}
+
+// The graphics and contour-section setup dialogs carry no translator: their texts are
+// the same in both languages.
+TEST_F(WindowLanguage, SetupDialogs) {
+  for (int language : {kRu, kEn}) {
+    LanguageWindow& w = Main(language);
+    w.services.display()->SpeedButton5Click();
+    bool seen = false;
+    SetGraphicsSetupRunner([&](TsetMG& d) {
+      seen = true;
+      d.show();
+      Check(d, kEn, std::string("graphics_setup_") + LanguageName(language));  // the same texts in both languages
+      return int(QDialog::Rejected);
+    });
+    w.services.display()->SpeedButton26Click();
+    SetGraphicsSetupRunner(nullptr);
+    EXPECT_TRUE(seen);
+    w.services.display()->SpeedButton22Click();
+    TPseudosetupForm& contour = PseudoSetupForm();
+    contour.LoadPseudoSetup(w.services.display()->Section());
+    contour.show();
+    Check(contour, kEn, std::string("contour_setup_") + LanguageName(language));
+    contour.hide();
+  }
+}
+
+// The progress windows of the exchanges with the RUD switch, the measurement-set
+// window the download opens, and the refusal of a protocol too long for one transfer.
+TEST_F(WindowLanguage, SwitchLinkWindows) {
+  for (int language : {kRu, kEn}) {
+    LanguageWindow& w = Main(language);
+    FileCommands& cmd = w.form->fileCommands();
+    fs::create_directories(w.dir.path() / "program");
+    cmd.setProgramFolder(w.dir.path() / "program");
+    for (MeasurementRow& r : w.form->model().Measurements) r[col::Selected] = 1;
+    w.W<QLineEdit>("Edit9")->setText("p.txt");
+    w.W<QComboBox>("ComboBox20")->setCurrentIndex(0);
+
+    testing::RudEmulator upload({});
+    cmd.setSerialOpener(upload.Opener());
+    int shown = 0;
+    cmd.linkRunner().onProgressShown = [&](QProgressDialog& d) {
+      if (shown++ == 0) Check(d, language, "upload_progress");
+    };
+    cmd.SpeedButton8Click();
+    EXPECT_GT(shown, 0);
+    w.form->protocolTab().ApplyLock(false);
+
+    testing::RudEmulatorConfig config;
+    for (int i = 0; i < 20; ++i) {
+      testing::StandardRecord r;
+      r.file = 1, r.line = 1, r.station = i + 1;
+      r.mantissa = 1000 + i, r.exponent = 1;
+      r.A = 0, r.B = 1, r.M = 2 + i, r.N = 3 + i;
+      r.currentCode = 6, r.frequencyCode = 3;
+      r.methodCode = 12;
+      config.records.push_back(testing::Encode(r));
+    }
+    testing::RudEmulator download(config);
+    cmd.setSerialOpener(download.Opener());
+    shown = 0;
+    cmd.linkRunner().onProgressShown = [&](QProgressDialog& d) {
+      if (shown++ == 0)
+        Check(d, language, "download_progress");
+      else
+        Checker().Expect(testing::ShownTexts(d), language, "download progress");
+    };
+    bool setShown = false;
+    cmd.form2().onShown = [&](TForm2& f) {
+      setShown = true;
+      Check(f, language, "measurement_set_window_download", TForm2::kClassName, {"TForm2"});
+      f.Button1Click();
+    };
+    w.prompt->AnswerYes().AnswerYes();
+    cmd.SpeedButton25Click();
+    EXPECT_TRUE(setShown);
+    cmd.form2().onShown = nullptr;
+    cmd.linkRunner().onProgressShown = nullptr;
+
+    // One line more than a transfer holds.
+    SurveyModel& m = w.form->model();
+    m.Measurements.assign((0xFFFF - 4) / 2 + 1, m.Measurements.front());  // 32,766
+    w.form->protocolTab().FillProtocolGrid(1);
+    testing::RudEmulator refused({});
+    cmd.setSerialOpener(refused.Opener());
+    cmd.SpeedButton8Click();
+    EXPECT_TRUE(refused.Uploads().empty());
+    ASSERT_FALSE(w.prompt->Messages().empty());
+    EXPECT_EQ(w.prompt->Messages().back().rfind(language == kEn ? "A protocol of 32766 lines" : "Протокол из 32766 строк", 0),
+              0u);
+    CheckPrompts(w, "switch link");
+    w.form->protocolTab().ApplyLock(false);
+    w.ShowSurvey();
+  }
+}
+
+// The chart library's dialogs are designed in English and take the Russian chart
+// texts only in the Russian interface.
+TEST_F(WindowLanguage, ChartDialogs) {
+  chart::SetChartTranslateHook(&TranslateChartControl);  // as the program does at start
+  for (int language : {kRu, kEn}) {
+    Main(language);
+    chart::TChartPen pen;
+    std::unique_ptr<chart::TPenDialog> d(chart::CreatePenDialog(nullptr, &pen, false));
+    d->show();
+    EXPECT_EQ(d->windowTitle(), language == kEn ? "Border Editor" : "Редактор рамки");
+    Check(*d, language, "pen_dialog");
+  }
+  chart::SetChartTranslateHook(nullptr);
+}
+
+// Qt's own dialogs and buttons speak the language chosen.
+TEST_F(WindowLanguage, QtStandardDialogs) {
+  for (int language : {kRu, kEn}) {
+    Main(language);
+    QMessageBox box(QMessageBox::Question, "TarvProtocol", "?", QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove('&'), language == kEn ? "Yes" : "Да");
+    EXPECT_EQ(box.button(QMessageBox::No)->text().remove('&'), language == kEn ? "No" : "Нет");
+    QFileDialog files(nullptr, "x");
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList labels;
+    for (QLabel* l : files.findChildren<QLabel*>()) labels << l->text().remove('&');
+    EXPECT_TRUE(labels.contains(language == kEn ? "File name:" : "Имя файла:")) << labels.join("|").toStdString();
+    testing::SaveScreenshot(files.grab().toImage(), QString("language_file_dialog_") + LanguageName(language));
+    // The input boxes the commands ask with, and the print preview.
+    QInputDialog input;
+    input.show();
+    QStringList buttons;
+    for (QPushButton* b : input.findChildren<QPushButton*>()) buttons << b->text().remove('&');
+    EXPECT_TRUE(buttons.contains(language == kEn ? "Cancel" : "Отмена")) << buttons.join("|").toStdString();
+    QPrintPreviewDialog preview;
+    EXPECT_EQ(preview.windowTitle(), language == kEn ? "Print Preview" : "Просмотр печати");
+    QStringList actions;
+    for (QAction* a : preview.findChildren<QAction*>()) actions << a->text().remove('&');
+    EXPECT_TRUE(actions.contains(language == kEn ? "Next page" : "Следующая страница")) << actions.join("|").toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace tarv

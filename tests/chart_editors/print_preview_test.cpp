@@ -1,0 +1,340 @@
+// The print dialog on the pseudosection, as the program opens it, with a fake A4
+// printer or none: its margins, proportional switch, detail, orientation, texts and
+// printing.
+#include "chart_editors/print_preview.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+#include <functional>
+
+#include "chart/core/panel_layout.h"
+#include "editor_fixtures.h"
+#include "platform/qt/radio_group.h"
+#include "platform/ui_language.h"
+#include "printer_fakes.h"
+#include "section_fixture.h"
+#include "support/qt_fixtures.h"
+#include "widgets/toolkit_errors.h"
+
+namespace tarv::chart {
+namespace {
+
+using editor_test::Control;
+using editor_test::FakePrinter;
+using editor_test::PrinterScope;
+
+class PrintPreviewForm : public editor_test::EditorScripts {
+ protected:
+  // The program's way in, with the test acting on the form while it is shown.
+  void Open(const std::function<void(QDialog&)>& act) {
+    dialogs.Then(act);
+    PreviewPseudoSection(nullptr, *section);
+  }
+  static int Margin(QDialog& d, const char* upDown) { return Control<QSpinBox>(d, upDown).value(); }
+  static std::vector<int> Margins(QDialog& d) {
+    return {Margin(d, "UDLeftMa"), Margin(d, "UDTopMa"), Margin(d, "UDRightMa"), Margin(d, "UDBotMa")};
+  }
+  // Typed into the edit and entered.
+  static void Type(QDialog& d, const char* upDown, const char* text) {
+    auto& spin = Control<QSpinBox>(d, upDown);
+    spin.selectAll();
+    QTest::keyClicks(&spin, text);
+    spin.interpretText();
+  }
+  static bool Checked(QDialog& d, const char* name) { return Control<QCheckBox>(d, name).isChecked(); }
+  static bool Enabled(QDialog& d, const char* name) { return Control<QWidget>(d, name).isEnabled(); }
+
+  std::unique_ptr<TPseudoSection2d> section = editor_test::MakeSectionFixture(600, 400);
+  FakePrinter printer = FakePrinter::A4();
+  PrinterScope scope{printer};
+  // Margins that keep the section's shape on a landscape A4 page.
+  const TRect proportional = ProportionalMargins(600, 400, 7016, 4961, 1);
+};
+
+TEST_F(PrintPreviewForm, WithAnA4PrinterTheSectionGetsProportionalMarginsOnLandscape) {
+  ASSERT_EQ(proportional.Left, 15);
+  ASSERT_EQ(proportional.Top, proportional.Bottom);
+  Open([&](QDialog& d) {
+    EXPECT_EQ(d.objectName(), "TChartPreview");
+    auto& form = static_cast<TChartPreview&>(d);
+    EXPECT_EQ(form.PreviewPanel().Panel(), section.get());
+    EXPECT_EQ(form.PreviewPanel().objectName(), "VuzPreviewPanel1");
+    EXPECT_EQ(Margins(d), (std::vector<int>{15, proportional.Top, 15, proportional.Bottom}));
+    EXPECT_TRUE(Checked(d, "CBProp"));
+    EXPECT_FALSE(Enabled(d, "BReset"));
+    EXPECT_EQ(printer.orientation, poLandscape);
+    EXPECT_EQ(Control<TRadioGroup>(d, "Orientation").ItemIndex(), 1);
+    EXPECT_EQ(Control<QComboBox>(d, "CBPrinters").currentText(), "A4");
+    EXPECT_EQ(Control<QSlider>(d, "Resolution").value(), 100);
+    for (const char* name : {"BPrint", "BSetupPrinter", "Orientation", "CBProp", "Resolution", "GBMargins"})
+      EXPECT_TRUE(Enabled(d, name)) << name;
+    EXPECT_EQ(form.ShownMargins, proportional);
+    testing::SaveScreenshot(d.grab().toImage(), "chart_editors_print_preview");
+  });
+  EXPECT_EQ(section->PrintMargins, proportional);
+  EXPECT_TRUE(section->PrintProportional);
+}
+
+TEST_F(PrintPreviewForm, WithoutAPrinterTheSectionFillsThePaperAndPrintingIsOff) {
+  FakePrinter none;
+  PrinterScope noPrinter(none);
+  Open([&](QDialog& d) {
+    EXPECT_EQ(Margins(d), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_TRUE(Checked(d, "CBProp"));
+    for (const char* name : {"BPrint", "BSetupPrinter", "Orientation"}) EXPECT_FALSE(Enabled(d, name)) << name;
+    EXPECT_EQ(Control<QComboBox>(d, "CBPrinters").count(), 0);
+  });
+  EXPECT_EQ(section->PrintMargins, (TRect{0, 0, 0, 0}));
+}
+
+TEST_F(PrintPreviewForm, OppositeMarginsThatReachAHundredAreRefused) {
+  Open([&](QDialog& d) {
+    Type(d, "UDBotMa", "40");
+    EXPECT_EQ(section->PrintMargins.Bottom, 40);
+    const int top = section->PrintMargins.Top;
+    Type(d, "UDTopMa", "60");
+    EXPECT_EQ(Margin(d, "UDTopMa"), top);
+    EXPECT_EQ(section->PrintMargins.Top, top);
+    Type(d, "UDTopMa", "59");
+    EXPECT_EQ(Margin(d, "UDTopMa"), 59);
+    EXPECT_EQ(section->PrintMargins.Top, 59);
+    // The arrows go by fives.
+    QTest::keyClick(&Control<QSpinBox>(d, "UDLeftMa"), Qt::Key_Up);
+    EXPECT_EQ(section->PrintMargins.Left, 20);
+  });
+}
+
+TEST_F(PrintPreviewForm, ATypedMarginEndsProportionalAndResetBringsBackTheShownMargins) {
+  Open([&](QDialog& d) {
+    Type(d, "UDLeftMa", "30");
+    EXPECT_EQ(section->PrintMargins.Left, 30);
+    EXPECT_FALSE(Checked(d, "CBProp"));
+    EXPECT_FALSE(section->PrintProportional);
+    EXPECT_TRUE(Enabled(d, "BReset"));
+    Control<QPushButton>(d, "BReset").click();
+    EXPECT_EQ(section->PrintMargins, proportional);
+    EXPECT_EQ(Margins(d), (std::vector<int>{15, proportional.Top, 15, proportional.Bottom}));
+    EXPECT_FALSE(Enabled(d, "BReset"));
+    // Checking it again computes the margins anew.
+    Type(d, "UDRightMa", "5");
+    Control<QCheckBox>(d, "CBProp").click();
+    EXPECT_TRUE(section->PrintProportional);
+    EXPECT_EQ(Margins(d), (std::vector<int>{15, proportional.Top, 15, proportional.Bottom}));
+  });
+}
+
+TEST_F(PrintPreviewForm, ADragOnThePaperFillsTheEditorsAndEndsProportional) {
+  Open([&](QDialog& d) {
+    auto& preview = static_cast<TChartPreview&>(d).PreviewPanel();
+    preview.grab();  // a pass: the paper and the margins rectangle
+    const TRect m = preview.MarginsRect();
+    const int y = (m.Top + m.Bottom) / 2;
+    QTest::mousePress(&preview, Qt::LeftButton, {}, QPoint(m.Left, y));
+    QTest::mouseMove(&preview, QPoint(m.Left + 20, y));
+    QTest::mouseRelease(&preview, Qt::LeftButton, {}, QPoint(m.Left + 20, y));
+    EXPECT_GT(Margin(d, "UDLeftMa"), 15);
+    EXPECT_EQ(Margin(d, "UDLeftMa"), section->PrintMargins.Left);
+    EXPECT_EQ(Margin(d, "UDTopMa"), proportional.Top);
+    EXPECT_FALSE(Checked(d, "CBProp"));
+    EXPECT_FALSE(section->PrintProportional);
+  });
+}
+
+TEST_F(PrintPreviewForm, MoreDetailLastsOnTheChartAndPortraitOnlyUntilTheNextOpening) {
+  Open([&](QDialog& d) {
+    Control<QSlider>(d, "Resolution").setValue(0);
+    EXPECT_EQ(section->PrintReduction, -100);
+    Control<TRadioGroup>(d, "Orientation").Items()[0]->click();
+    EXPECT_EQ(printer.orientation, poPortrait);
+    // The proportional margins follow the page: now left and right are the equal pair.
+    EXPECT_EQ(section->PrintMargins, ProportionalMargins(600, 400, 4961, 7016, 1));
+    Control<QPushButton>(d, "BClose").click();
+  });
+  EXPECT_EQ(printer.orientation, poPortrait);
+  Open([&](QDialog& d) {
+    EXPECT_EQ(Control<QSlider>(d, "Resolution").value(), 0);
+    EXPECT_EQ(printer.orientation, poLandscape);
+  });
+}
+
+TEST_F(PrintPreviewForm, SmoothAndViewMarginsGoToThePreview) {
+  Open([&](QDialog& d) {
+    auto& preview = static_cast<TChartPreview&>(d).PreviewPanel();
+    EXPECT_FALSE(Checked(d, "CheckBox1"));
+    Control<QCheckBox>(d, "CheckBox1").click();
+    EXPECT_TRUE(preview.AsBitmap());
+    EXPECT_TRUE(Checked(d, "ShowMargins"));
+    Control<QCheckBox>(d, "ShowMargins").click();
+    EXPECT_FALSE(preview.Margins().Visible());
+  });
+}
+
+TEST_F(PrintPreviewForm, PrintPrintsTheSectionAndAFailureIsShownWithTheCursorBack) {
+  std::vector<std::string> reported;
+  const TErrorReporter previous =
+      SetErrorReporter([&](QWidget*, const std::string& message) { reported.push_back(message); });
+  FakePrinter small = FakePrinter::A4(30);
+  PrinterScope smallPrinter(small);
+  Open([&](QDialog& d) {
+    Control<QPushButton>(d, "BPrint").click();
+    EXPECT_EQ(small.begun, 1);
+    EXPECT_EQ(small.ended, 1);
+    EXPECT_EQ(small.title, "PseudoSection2d1");
+    small.beginFails = true;
+    Control<QPushButton>(d, "BPrint").click();
+    EXPECT_EQ(small.aborted, 1);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    Control<QPushButton>(d, "BSetupPrinter").click();
+    EXPECT_EQ(small.setups, 1);
+  });
+  SetErrorReporter(previous);
+  EXPECT_EQ(reported, (std::vector<std::string>{"The printer A4 could not start printing."}));
+  // The section on the page, in its page rectangle.
+  const TRect r = PrinterRectFromMargins(section->PrintMargins, small.page.width(), small.page.height());
+  int inked = 0;
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x = r.Left; x < r.Right; ++x) inked += (small.page.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+  EXPECT_GT(inked, r.Width() * r.Height() / 3);
+}
+
+TEST_F(PrintPreviewForm, ChoosingAPrinterTakesItsOrientationAndItsPage) {
+  printer.names = {"Print", "A4 second"};
+  editor_test::RussianChartScope russian;
+  Open([&](QDialog& d) {
+    auto& list = Control<QComboBox>(d, "CBPrinters");
+    EXPECT_EQ(list.itemText(0), "Print");  // a name, not the caption "Печать"
+    EXPECT_EQ(Control<QPushButton>(d, "BPrint").text().remove('&'), QStringLiteral("Печать"));
+    printer.orientation = poPortrait;      // the next printer's
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(printer.index, 1);
+    EXPECT_EQ(Control<TRadioGroup>(d, "Orientation").ItemIndex(), 0);
+    EXPECT_EQ(section->PrintMargins, ProportionalMargins(600, 400, 4961, 7016, 1));
+  });
+}
+
+// A chart of several pages: the opener's navigator at the foot of the left column
+// prints them.
+class PagesNavigator : public TPreviewNavigator {
+ public:
+  using TPreviewNavigator::TPreviewNavigator;
+  void SetChart(TCustomVuzPanel* c) override { chart = c; }
+  int PageCount() const override { return pages; }
+  void PrintPages() override { ++printed; }
+  TCustomVuzPanel* chart = nullptr;
+  int pages = 2;
+  int printed = 0;
+};
+
+TEST_F(PrintPreviewForm, ANavigatorOfSeveralPagesPrintsThemAndAPageChangeRedrawsThePage) {
+  TChartPreview form;
+  PagesNavigator* navigator = nullptr;
+  form.NavigatorClass = [&](QWidget* parent) { return navigator = new PagesNavigator(parent); };
+  form.SetTag(section.get());
+  dialogs.Then([&](QDialog& d) {
+    ASSERT_NE(navigator, nullptr);
+    EXPECT_EQ(form.Navigator(), navigator);
+    EXPECT_EQ(navigator->chart, section.get());
+    EXPECT_TRUE(Control<QWidget>(d, "Panel2").isAncestorOf(navigator));
+    Control<QPushButton>(d, "BPrint").click();
+    EXPECT_EQ(navigator->printed, 1);
+    EXPECT_EQ(printer.begun, 0);
+    navigator->pages = 1;
+    Control<QPushButton>(d, "BPrint").click();
+    EXPECT_EQ(navigator->printed, 1);
+    EXPECT_EQ(printer.begun, 1);
+    int passes = 0;
+    form.PreviewPanel().OnAfterDraw = [&](TCustomVuzPanelExtended&) { ++passes; };
+    form.PreviewPanel().grab();
+    navigator->OnPageChanged();
+    form.PreviewPanel().grab();
+    EXPECT_EQ(passes, 2);
+  });
+  RunModalDialog(form);
+}
+
+TEST_F(PrintPreviewForm, WithoutAChartItsControlsAreOffAndAChartInTheTagIsShown) {
+  TChartPreview form;
+  dialogs.Then([&](QDialog& d) {
+    for (const char* name : {"CBProp", "Resolution", "GBMargins", "BPrint"}) EXPECT_FALSE(Enabled(d, name)) << name;
+    EXPECT_TRUE(Enabled(d, "BSetupPrinter"));
+  });
+  RunModalDialog(form);
+  form.SetTag(section.get());
+  dialogs.Then([&](QDialog& d) {
+    EXPECT_EQ(form.PreviewPanel().Panel(), section.get());
+    for (const char* name : {"CBProp", "Resolution", "GBMargins", "BPrint"}) EXPECT_TRUE(Enabled(d, name)) << name;
+  });
+  RunModalDialog(form);
+}
+
+TEST_F(PrintPreviewForm, ShowsItsTextsInEnglishAndInRussian) {
+  QImage english, russian;
+  Open([&](QDialog& d) {
+    EXPECT_EQ(d.windowTitle(), "Tarv Print Preview");
+    EXPECT_EQ(Control<QPushButton>(d, "BPrint").text(), "&Print");
+    EXPECT_EQ(Control<QCheckBox>(d, "CBProp").text(), "Proport&ional");
+    EXPECT_EQ(Control<TRadioGroup>(d, "Orientation").title(), "Orien&tation:");
+    english = d.grab().toImage();
+  });
+  {
+    editor_test::RussianChartScope russianTexts;
+    Open([&](QDialog& d) {
+      EXPECT_EQ(d.windowTitle(), QStringLiteral("Просмотр печати Tarv"));
+      EXPECT_EQ(Control<QPushButton>(d, "BClose").text(), QStringLiteral("Закрыть"));
+      EXPECT_EQ(Control<QGroupBox>(d, "GBMargins").title(), QStringLiteral("Поля (%)"));
+      EXPECT_EQ(Control<TRadioGroup>(d, "Orientation").Items()[1]->text().remove('&'),
+                QStringLiteral("Альбомная"));
+      EXPECT_EQ(Control<QCheckBox>(d, "CBProp").text().remove('&'), QStringLiteral("Пропорционально"));
+      EXPECT_EQ(Control<QCheckBox>(d, "CheckBox1").text().remove('&'), QStringLiteral("Сглаживание"));
+      EXPECT_EQ(Control<QPushButton>(d, "BReset").text().remove('&'), QStringLiteral("Сбросить поля"));
+      for (const QLabel* label : d.findChildren<QLabel*>()) {
+        EXPECT_FALSE(label->text().contains(QRegularExpression("[A-Za-z]{3}"))) << label->text().toStdString();
+      }
+      russian = d.grab().toImage();
+    });
+  }
+  testing::SaveScreenshot(english, "chart_editors_print_preview_english");
+  testing::SaveScreenshot(russian, "chart_editors_print_preview_russian");
+}
+
+}  // namespace
+}  // namespace tarv::chart
+
+namespace tarv::chart {
+namespace {
+
+// A printer failure speaks the program's language, the printer named as it is.
+TEST(PrinterFailureTexts, FollowTheProgramsLanguage) {
+  const int saved = UiLanguage();
+  struct Case {
+    PrinterFailure failure;
+    const char* russian;
+    const char* english;
+  };
+  for (const Case& c : {Case{PrinterFailure::NoPageSize, "Принтер A4 не сообщает размер страницы.",
+                             "The printer A4 gives no page size."},
+                        Case{PrinterFailure::CannotStart, "Принтер A4 не смог начать печать.",
+                             "The printer A4 could not start printing."},
+                        Case{PrinterFailure::Stopped, "Принтер прекратил печать.", "The printer stopped printing."}}) {
+    SetUiLanguage(kLanguageRussian);
+    EXPECT_EQ(PrinterFailureText(c.failure, "A4"), c.russian);
+    SetUiLanguage(kLanguageEnglish);
+    EXPECT_EQ(PrinterFailureText(c.failure, "A4"), c.english);
+  }
+  SetUiLanguage(saved);
+}
+
+}  // namespace
+}  // namespace tarv::chart
