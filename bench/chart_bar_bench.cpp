@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <memory>
 
 #include "chart/chart_axis_panel.h"
@@ -63,6 +64,8 @@ void BM_ColorLineDrag100Steps(benchmark::State& state) {
   const tarv::TRect r = chart.panel.ChartRectangle;
   const int x = (r.Left + r.Right) / 2;
   for (auto _ : state) {
+    QElapsedTimer t;
+    t.start();
     const int y0 = chart.panel.LeftAxis().ValueToPixel(line->Value());
     chart.panel.StopMouse = false;
     chart.panel.MouseDown(mbLeft, ssLeft, x, y0);
@@ -71,17 +74,18 @@ void BM_ColorLineDrag100Steps(benchmark::State& state) {
       chart.panel.MouseMove(ssLeft, x, y0 - (i % 20));
     }
     QApplication::processEvents();
-    state.PauseTiming();
+    state.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
+    // The release and its redraw are no part of the drag: timed by hand, and a
+    // fixed number of runs, since the redraw costs far more than the drag itself.
     chart.panel.OnBeforeDrawChart = nullptr;
     chart.panel.StopMouse = false;
     chart.panel.MouseUp(mbLeft, ssLeft, x, y0);
     (void)chart.panel.grab();
     chart.panel.OnBeforeDrawChart = [&](TCustomAxisPanel&) { ++passes; };
-    state.ResumeTiming();
   }
   state.counters["passes"] = passes;
 }
-BENCHMARK(BM_ColorLineDrag100Steps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ColorLineDrag100Steps)->UseManualTime()->Iterations(50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -64,13 +64,21 @@ struct DisplayRig {
     window.setCentralWidget(pane);
     builder = std::make_unique<tarv::DisplayBuilder>(window, model, nullptr);
     builder->Build(*pages, *pane);
-    builder->Section().resize(1200, 800);
+    // The section sits in the pane's layout, which would size it to the unshown
+    // window's few pixels on the first paint: it is held at the size benched.
+    builder->Section().setFixedSize(1200, 800);
+    window.layout()->activate();
     model.DisplayParameter = 1;
   }
   void Paint() {
     builder->Section().Invalidate();
     builder->Section().render(&frame);
     benchmark::DoNotOptimize(frame.constBits());
+  }
+  // The size the section was painted at.
+  void Count(benchmark::State& state) {
+    state.counters["width"] = builder->Section().width();
+    state.counters["height"] = builder->Section().height();
   }
 };
 
@@ -82,6 +90,7 @@ void BM_PseudosectionFromRows(benchmark::State& state) {
     d.Paint();
   }
   state.counters["nodes"] = d.builder->Section().Data().NodeCount();
+  d.Count(state);
 }
 BENCHMARK(BM_PseudosectionFromRows)->Unit(benchmark::kMillisecond);
 
@@ -90,6 +99,7 @@ void BM_SchemePaint(benchmark::State& state) {
   d.builder->RedrawDataView(tarv::view::Scheme, 1, false);
   for (auto _ : state) d.Paint();
   state.counters["points"] = d.builder->Section().FGridSeries->PointCount();
+  d.Count(state);
 }
 BENCHMARK(BM_SchemePaint)->Unit(benchmark::kMillisecond);
 
@@ -109,6 +119,7 @@ void BM_MarkerAfterRowChange(benchmark::State& state) {
     d.builder->MarkCurrentMeasurement(row, true, tarv::kViewGreen);
     d.Paint();
   }
+  d.Count(state);
 }
 BENCHMARK(BM_MarkerAfterRowChange)->Unit(benchmark::kMillisecond);
 

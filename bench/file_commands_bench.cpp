@@ -1,8 +1,11 @@
-// The main window's file and switch commands at full size: opening a 100,000-row
-// project through the open command until the window answers again, and a
-// 32,767-record download from the switch emulator under the progress window,
-// with a 10 ms probe timer measuring how long the event loop ever stalls, the
-// longest gap between progress updates, and how soon Cancel ends the exchange.
+// The main window's file and switch commands at full size: the whole path a user
+// waits for when opening a file of each format (the file chosen, its bytes read,
+// the survey built, the window refreshed with the protocol grid filled) and when
+// saving a project, at 10,000 and 100,000 rows; opening a 100,000-row project
+// through the open command until the window answers again; and a 32,767-record
+// download from the switch emulator under the progress window, with a 10 ms probe
+// timer measuring how long the event loop ever stalls, the longest gap between
+// progress updates, and how soon Cancel ends the exchange.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -22,8 +25,10 @@
 #include "files/open_save.h"
 #include "model/cable.h"
 #include "model/profiles.h"
+#include "platform/file_chooser.h"
 #include "platform/ini_file.h"
 #include "rud_emulator.h"
+#include "survey_files.h"
 
 namespace tarv {
 namespace {
@@ -103,6 +108,72 @@ void BM_OpenProject100k(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(form->model().Measurements.size());
 }
 BENCHMARK(BM_OpenProject100k)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Bytes/s of the file; items/s are the rows of the survey it gives.
+void ReportFile(benchmark::State& state, const fs::path& file, std::size_t rows) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(fs::file_size(file)));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(rows));
+}
+
+// The open button with the file chosen in its dialog, until the window answers again.
+void OpenInWindow(benchmark::State& state, bench::Format format) {
+  const fs::path& file = bench::SurveyFiles::Get().File(format, static_cast<int>(state.range(0)));
+  auto form = Window();
+  ScriptedFileChooser chooser;
+  form->fileCommands().setChooser(&chooser);
+  for (auto _ : state) {
+    // The generic filter of the mode the previous open left.
+    const int filter = format == bench::Format::Project
+                           ? 1
+                           : GenericFilterIndex(form->switchMode().Mode());
+    chooser.AnswerFile(file.string(), filter);
+    QElapsedTimer t;
+    t.start();
+    form->fileCommands().SpeedButton1Click();
+    QApplication::processEvents();
+    state.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
+    if (form->model().Measurements.empty()) {
+      state.SkipWithError("nothing was opened");
+      break;
+    }
+  }
+  ReportFile(state, file, form->model().Measurements.size());
+}
+
+void BM_OpenSyscal(benchmark::State& state) { OpenInWindow(state, bench::Format::Syscal); }
+void BM_OpenRes2dInv(benchmark::State& state) { OpenInWindow(state, bench::Format::Res2dInv); }
+void BM_OpenColumnText(benchmark::State& state) { OpenInWindow(state, bench::Format::ColumnText); }
+void BM_OpenProject(benchmark::State& state) { OpenInWindow(state, bench::Format::Project); }
+BENCHMARK(BM_OpenSyscal)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenRes2dInv)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenColumnText)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProject)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The save button with the project filter and a file chosen in its dialog.
+void BM_SaveProject(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  auto form = Window();
+  ScriptedFileChooser chooser;
+  form->fileCommands().setChooser(&chooser);
+  chooser.AnswerFile(bench::SurveyFiles::Get().File(bench::Format::Project, rows).string(), 1);
+  form->fileCommands().SpeedButton1Click();
+  QApplication::processEvents();
+  const fs::path target = Scratch() / ("saved" + std::to_string(rows) + ".qkp");
+  for (auto _ : state) {
+    chooser.AnswerFile(target.string(), 1);
+    QElapsedTimer t;
+    t.start();
+    form->fileCommands().SpeedButton2Click();
+    QApplication::processEvents();
+    state.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
+  }
+  ReportFile(state, target, form->model().Measurements.size());
+  std::error_code ec;
+  fs::remove(target, ec);
+}
+BENCHMARK(BM_SaveProject)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 std::vector<std::vector<std::uint8_t>> Records(int n) {
   std::vector<std::vector<std::uint8_t>> out;

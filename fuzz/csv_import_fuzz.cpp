@@ -1,5 +1,6 @@
 // The comma-separated import must never crash or hang, and the column text it
-// writes must read back with its positions unchanged. A header naming the Syscal
+// writes must read back with its positions unchanged, from its text and from the
+// records built beside it alike. A header naming the Syscal
 // position columns goes on to the Syscal reader, as the open command does.
 #include <cstdint>
 #include <cstdlib>
@@ -41,13 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  const FileSettings settings;
-  SurveyModel model;
-  FileControls controls;
-  controls.switchMode.Apply(3, false);
-  ScriptedPrompt prompt;
-  SurveyDraft draft = StartDraft(model, controls, false);
-  ReaderCall call{"fuzz.csv", draft, model, prompt, settings};
-  LoadColumnTextBytes(call, *text, call.file);
+  // The text loads, and the records built beside it load the same survey.
+  ImportedText converted;
+  if (!ConvertCsv(bytes, converted) || converted.columnText != *text) std::abort();
+  fuzzing::LoadConverted(converted);
   return 0;
 }

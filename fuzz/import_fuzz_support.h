@@ -9,6 +9,7 @@
 #include "files/import_text.h"
 #include "model/number_text.h"
 #include "platform/text_lines.h"
+#include "support/same_draft.h"
 
 namespace tarv::fuzzing {
 
@@ -28,13 +29,23 @@ struct Survey {
 };
 
 // Loads the column text of a converter (no temporary file) into a draft; the
-// windows go with it.
+// windows go with it. The records the converter handed over load exactly as its text
+// does: same answer, same message, the same survey bit for bit.
 inline void LoadConverted(const ImportedText& text, int mode = kSwitchUniversal) {
   Survey s(mode);
-  SurveyDraft draft = StartDraft(s.model, s.controls, false);
-  if (text.ipWindows) draft.model.IPWindows = *text.ipWindows;
-  ReaderCall call{"fuzz.txt", draft, s.model, s.prompt, s.settings};
-  LoadColumnTextBytes(call, text.columnText, call.file);
+  auto load = [&](SurveyDraft& draft, bool fromRecords) {
+    if (text.ipWindows) draft.model.IPWindows = *text.ipWindows;
+    ReaderCall call{"fuzz.txt", draft, s.model, s.prompt, s.settings};
+    return fromRecords ? LoadColumnRecords(call, *text.records, call.file)
+                     : LoadColumnTextBytes(call, text.columnText, call.file);
+  };
+  SurveyDraft parsed = StartDraft(s.model, s.controls, false);
+  const ReadResult r = load(parsed, false);
+  if (!text.records) return;
+  SurveyDraft handed = StartDraft(s.model, s.controls, false);
+  const ReadResult w = load(handed, true);
+  if (r.status != w.status || r.message != w.message) std::abort();
+  if (r.loaded() && !testing::SameDraft(parsed, handed)) std::abort();
 }
 
 // Every field of the first `count` columns of each data line is a number or "*".

@@ -1,10 +1,16 @@
-// The project file readers must never crash or hang, and what LoadProject accepts
-// must be written and read again without complaint.
+// The project file readers must never crash or hang, every row must hold what its
+// line's words say, and what LoadProject accepts must be written and read again
+// without complaint.
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <stdexcept>
 #include <string_view>
 
 #include "files/project_file.h"
+#include "model/cable.h"
+#include "model/number_text.h"
+#include "platform/text_lines.h"
 
 namespace {
 
@@ -23,6 +29,35 @@ void OpenSurvey(tarv::SurveyModel& model) {
   model.Measurements = {row};
 }
 
+// Every row read holds what the plain splitter and parser make of its line: word j
+// in column j, the rest absent.
+void RowsAsSplit(std::string_view bytes) {
+  tarv::ProjectFileData data;
+  // Every part reads rows alike; the whole project leaves the second data set out.
+  if (!tarv::ParseProjectFile(bytes, tarv::ProjectPart::SecondSet, "fuzz.qkp", data)) return;
+  // Rows said to need no check of their indices pass it.
+  if (data.plainRowIndices) {
+    try {
+      tarv::CheckElectrodeIndices(data.rows, {}, data.electrodes.size());
+    } catch (const std::out_of_range&) {
+      std::abort();
+    }
+  }
+  tarv::LineReader lines(bytes);
+  std::string_view line;
+  tarv::arofstrM words;
+  for (std::size_t k = 0; k < data.rows.size(); ++k) {
+    while (lines.LineNumber() < data.rowLines[k]) lines.Next(line);
+    tarv::SplitWords(line, 0, words);
+    if (!words.empty() && words.back().empty()) words.pop_back();
+    tarv::MeasurementRow want;
+    for (std::size_t j = 0; j < words.size(); ++j) want.values()[j] = tarv::StrToFloatChecked(words[j]);
+    if (std::memcmp(want.values().data(), data.rows[k].values().data(), sizeof(double) * tarv::kRowColumns) != 0) {
+      std::abort();
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -30,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   // As a file read hands them over: a UTF-8 byte-order mark dropped, UTF-16 refused.
   if (!TakeTextBytes(bytes, "fuzz")) return 0;
+  RowsAsSplit(bytes);
   const FileSettings settings;
 
   SurveyModel model;

@@ -11,6 +11,7 @@
 
 #include "display/list_indexes.h"
 #include "model/geometry.h"
+#include "platform/first_seen_index.h"
 #include "platform/rounding.h"
 
 namespace tarv {
@@ -42,10 +43,15 @@ IndexPair PairOf(const MeasurementRow& row, int first, int second) {
   return {RoundToInt32Or(row[first], INT32_MIN), RoundToInt32Or(row[second], INT32_MIN)};
 }
 
-std::uint64_t PairKey(IndexPair p) {
-  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.first)) << 32) |
-         static_cast<std::uint32_t>(p.second);
-}
+struct PairHash {
+  std::size_t operator()(IndexPair p) const {
+    std::uint64_t h = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.first)) << 32) |
+                      static_cast<std::uint32_t>(p.second);
+    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9u;
+    h = (h ^ (h >> 27)) * 0x94D049BB133111EBu;
+    return static_cast<std::size_t>(h ^ (h >> 31));
+  }
+};
 
 // Pairs sort by their lower electrode when both are present, else by the one there.
 std::int32_t PairSortKey(IndexPair p) {
@@ -56,16 +62,10 @@ std::int32_t PairSortKey(IndexPair p) {
 // Distinct pairs in order of first appearance, stably sorted; writes each row's pair
 // index into `column`.
 std::vector<IndexPair> GroupPairs(MeasurementTable& rows, int first, int second, int column) {
-  std::vector<IndexPair> pairs;
   std::vector<int> rowPair(rows.size());
-  std::unordered_map<std::uint64_t, int> seen;
-  seen.reserve(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const IndexPair p = PairOf(rows[i], first, second);
-    auto [it, inserted] = seen.try_emplace(PairKey(p), static_cast<int>(pairs.size()));
-    if (inserted) pairs.push_back(p);
-    rowPair[i] = it->second;
-  }
+  FirstSeenIndex<IndexPair, PairHash> seen;
+  for (std::size_t i = 0; i < rows.size(); ++i) rowPair[i] = seen.Insert(PairOf(rows[i], first, second)).first;
+  const std::vector<IndexPair>& pairs = seen.Keys();
   std::vector<int> order(pairs.size());
   for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {

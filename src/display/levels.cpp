@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "display/section.h"
+#include "model/messages.h"
 #include "model/number_text.h"
 #include "platform/cp1251.h"
 #include "platform/file_io.h"
@@ -97,7 +98,13 @@ bool PseudoSectionData::ReadColorNames(const std::filesystem::path& file) {
     Show(st.message() + "; no named colours are used, and level files are ignored.");
     return false;
   }
-  const std::string text = Cp1251ToUtf8(bytes);
+  std::string_view start = bytes;
+  if (!TakeTextStart(start)) {
+    Show("Colour file " + file.string() + ": " + Utf16TextRefusal() +
+         "; no named colours are used, and level files are ignored.");
+    return false;
+  }
+  const std::string text = Cp1251ToUtf8(start);
   LineReader reader(text);
   std::string_view line;
   bool started = false;
@@ -140,7 +147,12 @@ bool PseudoSectionData::ReadLevelFile() {
     Show(st.message() + keep);
     return false;
   }
-  const std::string text = Cp1251ToUtf8(bytes);
+  std::string_view start = bytes;
+  if (!TakeTextStart(start)) {
+    Show(where + ": " + Utf16TextRefusal() + keep);
+    return false;
+  }
+  const std::string text = Cp1251ToUtf8(start);
   arofdoubleM levels;
   arofintM fills, lines;
   std::vector<std::uint8_t> flags;

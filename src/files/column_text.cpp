@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <set>
 #include <stdexcept>
-#include <unordered_map>
 
 #include "display/decay.h"
 #include "files/file_texts.h"
@@ -18,6 +18,7 @@
 #include "model/relief.h"
 #include "model/value_lists.h"
 #include "platform/cp1251.h"
+#include "platform/first_seen_index.h"
 #include "platform/text_lines.h"
 #include "processing/remeasure.h"
 
@@ -214,11 +215,6 @@ bool ParseHeader(std::string_view line, Header& h, std::string& badWord) {
   return true;
 }
 
-struct Record {
-  std::array<double, field::Count> v;
-  std::array<double, kWindowsRead> windows;  // k-th present window
-};
-
 constexpr int kPositionFields[4] = {field::Ax, field::Bx, field::Mx, field::Nx};
 
 bool HasPositionField(const Header& h) {
@@ -226,59 +222,152 @@ bool HasPositionField(const Header& h) {
                      [&](int f) { return h.position[f] >= 0; });
 }
 
-bool GivesPosition(const Record& r) {
-  return std::any_of(std::begin(kPositionFields), std::end(kPositionFields),
-                     [&](int f) { return r.v[f] != MissingValue; });
-}
+// Why a header cannot start a column text.
+struct HeaderProblem {
+  std::size_t line;
+  FileText what;
+  std::string detail;
+};
 
-struct ColumnData {
+}  // namespace
+
+// The records in one block, record after record: a slot for each field the header
+// names (the others are absent in every record), then the windows read.
+struct ColumnRecords::Data {
   Header header;
-  std::vector<Record> records;
+  std::optional<HeaderProblem> problem;
+  std::array<int, field::Count> slot{};  // of each field, -1 when not named
+  std::size_t stride = 0;
+  std::vector<double> values;
   bool topo = false;
   std::string topoLine;  // lower-cased, Windows-1251
   std::optional<std::string> extraLine;
   arofcomplexM relief;
+
+  std::size_t size() const { return stride == 0 ? 0 : values.size() / stride; }
+  const double* operator[](std::size_t i) const { return values.data() + i * stride; }
+  double Field(const double* r, int f) const { return slot[f] < 0 ? MissingValue : r[slot[f]]; }
+  double Window(const double* r, std::size_t k) const { return r[stride - header.readWindows.size() + k]; }
+  bool GivesPosition(const double* r) const {
+    return std::any_of(std::begin(kPositionFields), std::end(kPositionFields),
+                       [&](int f) { return Field(r, f) != MissingValue; });
+  }
+
+  // The record of a data line of `count` words, `word(k)` giving the value of word
+  // k; a line without the word of every recognised field is skipped like a short one.
+  template <typename Word>
+  void Add(std::size_t count, Word word) {
+    const auto needed = static_cast<std::size_t>(std::max(header.recognised, header.highest + 1));
+    if (count < needed || problem) return;
+    const std::size_t at = values.size();
+    values.resize(at + stride);
+    double* r = values.data() + at;
+    for (int f = 0; f < field::Count; ++f) {
+      if (slot[f] >= 0) r[slot[f]] = word(static_cast<std::size_t>(header.position[f]));
+    }
+    double* w = r + stride - header.readWindows.size();
+    for (std::size_t k = 0; k < header.readWindows.size(); ++k) {
+      w[k] = word(static_cast<std::size_t>(header.window[header.readWindows[k]]));
+    }
+  }
 };
 
-Status ParseColumnText(std::string_view bytes, const std::filesystem::path& file, ColumnData& out) {
+ColumnRecords::ColumnRecords() : data_(std::make_unique<Data>()) {}
+ColumnRecords::ColumnRecords(ColumnRecords&&) noexcept = default;
+ColumnRecords& ColumnRecords::operator=(ColumnRecords&&) noexcept = default;
+ColumnRecords::~ColumnRecords() = default;
+ColumnRecords::Data& ColumnRecords::data() { return *data_; }
+const ColumnRecords::Data& ColumnRecords::data() const { return *data_; }
+
+void ColumnRecords::Start(std::string_view header) {
+  Data& d = *data_;
+  std::string lower;
+  LowerCase1251(header, lower);
+  std::string bad;
+  if (!ParseHeader(lower, d.header, bad)) {
+    d.problem = HeaderProblem{1, FileText::BadWindowWord, bad};
+    return;
+  }
+  // Without an electrode column no line can give a measurement: the file is some
+  // other text (or no text at all) and is not read further.
+  if (!HasPositionField(d.header)) {
+    d.problem = HeaderProblem{0, FileText::NoElectrodePositions, {}};
+    return;
+  }
+  d.slot.fill(-1);
+  int next = 0;
+  for (int f = 0; f < field::Count; ++f) {
+    if (d.header.position[f] >= 0) d.slot[f] = next++;
+  }
+  d.stride = static_cast<std::size_t>(next) + d.header.readWindows.size();
+}
+
+void ColumnRecords::AddLine(std::span<const double> words) {
+  data_->Add(words.size(), [&](std::size_t k) { return words[k]; });
+}
+
+void ColumnRecords::SetRelief(std::string_view topoLine, arofcomplexM points) {
+  data_->topo = true;
+  LowerCase1251(topoLine, data_->topoLine);
+  data_->relief = std::move(points);
+}
+
+std::size_t ColumnRecords::size() const { return data_->size(); }
+
+void ColumnRecords::Reserve(std::size_t lines) {
+  if (data_->stride > 0) data_->values.reserve(lines * data_->stride);
+}
+
+namespace {
+
+using ColumnData = ColumnRecords::Data;
+
+// Only a line holding an "o" of either case can hold "topo" or "model" once
+// lower-cased; the others are read as they stand (their words are the same).
+bool MayHoldKeyword(std::string_view raw) {
+  return raw.find('o') != std::string_view::npos || raw.find('O') != std::string_view::npos;
+}
+
+// Room for the records is taken once, when this much of the text has been read:
+// in proportion to the records found in it.
+constexpr std::size_t kSampleBytes = 64 * 1024;
+
+Status Problem(const HeaderProblem& p, const std::filesystem::path& file) {
+  return Status::Error(FileProblem(FileText::CannotRead, file, p.line, p.what, p.detail));
+}
+
+Status ParseColumnText(std::string_view bytes, const std::filesystem::path& file,
+                       ColumnRecords& records) {
+  ColumnData& out = records.data();
   LineReader reader(bytes);
   std::string_view raw;
   if (!reader.Next(raw)) {
     return Status::Error(FileProblem(FileText::CannotRead, file, 0, FileText::NoData));
   }
-  std::string bad;
-  if (!ParseHeader(LowerCase1251(raw), out.header, bad)) {
-    return Status::Error(FileProblem(FileText::CannotRead, file, 1, FileText::BadWindowWord, bad));
-  }
-  const Header& h = out.header;
-  // Without an electrode column no line can give a measurement: the file is some
-  // other text (or no text at all) and is not read further.
-  if (!HasPositionField(h)) {
-    return Status::Error(
-        FileProblem(FileText::CannotRead, file, 0, FileText::NoElectrodePositions));
-  }
-  const auto needed = static_cast<std::size_t>(std::max(h.recognised, h.highest + 1));
+  records.Start(raw);
+  if (out.problem) return Problem(*out.problem, file);
+  std::string lower;
   std::vector<std::string_view> words;
+  bool reserved = false;
   while (reader.Next(raw)) {
-    const std::string line = LowerCase1251(raw);
-    if (line.find("topo") != std::string::npos) {
-      out.topo = true;
-      out.topoLine = line;
-      break;
-    }
-    SplitWordViews(line, 0, words);
-    // A line without the word of every recognised field is skipped like a short one.
-    if (words.size() >= needed) {
-      Record r;
-      for (int f = 0; f < field::Count; ++f) {
-        r.v[f] = h.position[f] >= 0 ? StrToFloatChecked(words[h.position[f]]) : MissingValue;
+    const bool keyword = MayHoldKeyword(raw);
+    if (keyword) {
+      LowerCase1251(raw, lower);
+      if (lower.find("topo") != std::string::npos) {
+        out.topo = true;
+        out.topoLine = lower;
+        break;
       }
-      for (std::size_t k = 0; k < h.readWindows.size(); ++k) {
-        r.windows[k] = StrToFloatChecked(words[h.window[h.readWindows[k]]]);
-      }
-      out.records.push_back(r);
     }
-    if (line.find("model") != std::string::npos) break;
+    SplitWordViews(raw, 0, words);
+    out.Add(words.size(), [&](std::size_t k) { return StrToFloatChecked(words[k]); });
+    if (keyword && lower.find("model") != std::string::npos) break;
+    const auto read = static_cast<std::size_t>(raw.data() + raw.size() - bytes.data());
+    if (!reserved && read >= kSampleBytes) {
+      reserved = true;
+      const double share = static_cast<double>(bytes.size()) / static_cast<double>(read);
+      records.Reserve(static_cast<std::size_t>(static_cast<double>(out.size()) * share * 1.05) + 16);
+    }
   }
   if (out.topo) {
     if (out.topoLine.find('#') != std::string::npos && reader.Next(raw)) out.extraLine.emplace(raw);
@@ -296,29 +385,62 @@ struct Position {
   double x, y, z;
   bool operator==(const Position& o) const { return x == o.x && y == o.y && z == o.z; }
 };
+
+// -0 and 0 are the same position.
 struct PositionHash {
   std::size_t operator()(const Position& p) const {
-    // -0 and 0 are the same position.
-    std::size_t h = std::hash<double>()(p.x + 0.0);
-    h = h * 1000003u ^ std::hash<double>()(p.y + 0.0);
-    return h * 1000003u ^ std::hash<double>()(p.z + 0.0);
+    std::uint64_t h = std::bit_cast<std::uint64_t>(p.x + 0.0);
+    h = (h ^ (h >> 29)) * 0xBF58476D1CE4E5B9u ^ std::bit_cast<std::uint64_t>(p.y + 0.0);
+    h = (h ^ (h >> 31)) * 0x94D049BB133111EBu ^ std::bit_cast<std::uint64_t>(p.z + 0.0);
+    h = (h ^ (h >> 32)) * 0xBF58476D1CE4E5B9u;
+    return static_cast<std::size_t>(h ^ (h >> 29));
   }
 };
 
-void Build(ReaderCall& call, ColumnData& data, const ColumnTextOptions& options) {
+// Every electrode that is A, B, M or N of a row of profile p, once each and in
+// ascending order, for every profile: from the rows' electrodes and profile
+// numbers, taken profile by profile.
+void FillProfileElectrodes(std::span<const std::array<std::int32_t, 4>> rowElectrodes,
+                           std::span<const double> rowProfiles, std::size_t electrodes,
+                           arpr& profiles) {
+  const std::size_t count = profiles.size();
+  std::vector<std::size_t> start(count + 1, 0);
+  for (double p : rowProfiles) ++start[static_cast<std::size_t>(p) + 1];
+  for (std::size_t p = 0; p < count; ++p) start[p + 1] += start[p];
+  std::vector<std::size_t> byProfile(rowProfiles.size());
+  std::vector<std::size_t> next(start.begin(), start.end() - 1);
+  for (std::size_t i = 0; i < rowProfiles.size(); ++i) {
+    byProfile[next[static_cast<std::size_t>(rowProfiles[i])]++] = i;
+  }
+  std::vector<std::int64_t> takenBy(electrodes, -1);
+  for (std::size_t p = 0; p < count; ++p) {
+    arofintM& list = profiles[p].electrodes;
+    for (std::size_t k = start[p]; k < start[p + 1]; ++k) {
+      for (const std::int32_t e : rowElectrodes[byProfile[k]]) {
+        if (e < 0 || takenBy[static_cast<std::size_t>(e)] == static_cast<std::int64_t>(p)) continue;
+        takenBy[static_cast<std::size_t>(e)] = static_cast<std::int64_t>(p);
+        list.push_back(e);
+      }
+    }
+    std::sort(list.begin(), list.end());
+  }
+}
+
+void Build(ReaderCall& call, const ColumnData& data, const ColumnTextOptions& options) {
   SurveyDraft& d = call.draft;
   SurveyModel& m = d.model;
   FileControls& controls = d.controls;
   const Header& h = data.header;
   const int mode = controls.switchMode.Mode();
+  const std::size_t n = data.size();
 
   // Windows 1..21 named in the header get default times unless the importer set them.
   // Those times are made up, so the chargeability of the file is not recomputed from
   // them.
   const bool defaultWindows = m.IPWindows.empty();
   if (defaultWindows) {
-    for (int n = 1; n <= kDefaultWindows; ++n) {
-      if (h.window[n] >= 0) m.IPWindows.push_back({0.1, 0.1 * n + 0.05});
+    for (int w = 1; w <= kDefaultWindows; ++w) {
+      if (h.window[w] >= 0) m.IPWindows.push_back({0.1, 0.1 * w + 0.05});
     }
   }
 
@@ -332,31 +454,27 @@ void Build(ReaderCall& call, ColumnData& data, const ColumnTextOptions& options)
     if (data.extraLine) m.TopoExtraLine = Cp1251ToUtf8(*data.extraLine);
   }
 
-  // Electrode positions of the records; y and z default to 0 where x is given.
+  // Distinct electrode positions in order of appearance, then sorted by z, y, x; y
+  // and z are 0 where x is given without them.
   bool poleSources = false;
-  for (Record& r : data.records) {
-    for (int x : kPositionFields) {
-      if (r.v[x] == MissingValue) continue;
-      if (r.v[x + 1] == MissingValue) r.v[x + 1] = 0;
-      if (r.v[x + 2] == MissingValue) r.v[x + 2] = 0;
-    }
-    if (r.v[field::Ax] == MissingValue || r.v[field::Bx] == MissingValue) poleSources = true;
-  }
-
-  // Distinct positions in order of appearance, then sorted by z, y, x.
-  std::unordered_map<Position, std::int32_t, PositionHash> made;
+  FirstSeenIndex<Position, PositionHash> made;
   elecarray electrodes;
-  std::vector<std::array<std::int32_t, 4>> recordElectrodes(data.records.size());
-  for (std::size_t i = 0; i < data.records.size(); ++i) {
-    const Record& r = data.records[i];
+  std::vector<std::array<std::int32_t, 4>> recordElectrodes(n);
+  auto orZero = [](double v) { return v == MissingValue ? 0.0 : v; };
+  for (std::size_t i = 0; i < n; ++i) {
+    const double* r = data[i];
+    if (data.Field(r, field::Ax) == MissingValue || data.Field(r, field::Bx) == MissingValue) {
+      poleSources = true;
+    }
     for (int k = 0; k < 4; ++k) {
       const int x = kPositionFields[k];
-      if (r.v[x] == MissingValue) {
+      const double px = data.Field(r, x);
+      if (px == MissingValue) {
         recordElectrodes[i][k] = -1;
         continue;
       }
-      const Position p{r.v[x], r.v[x + 1], r.v[x + 2]};
-      auto [it, added] = made.try_emplace(p, static_cast<std::int32_t>(electrodes.size()));
+      const Position p{px, orZero(data.Field(r, x + 1)), orZero(data.Field(r, x + 2))};
+      const auto [index, added] = made.Insert(p);
       if (added) {
         elecrec e;
         e.x = p.x;
@@ -365,7 +483,7 @@ void Build(ReaderCall& call, ColumnData& data, const ColumnTextOptions& options)
         e.inProfile = 1;
         electrodes.push_back(e);
       }
-      recordElectrodes[i][k] = it->second;
+      recordElectrodes[i][k] = index;
     }
   }
   std::vector<std::int32_t> order(electrodes.size());
@@ -387,27 +505,41 @@ void Build(ReaderCall& call, ColumnData& data, const ColumnTextOptions& options)
   const bool startRemote = poleSources && (mode == kSwitchRudMn || mode == kSwitchZude64);
   for (elecrec& e : m.Electrodes) e.remote = startRemote ? 1 : 0;
 
-  // Rows.
+  // Profiles 0, 1, ... in ascending order of the file's numbers, worked out before
+  // the rows are made so that each row is written once.
+  std::vector<double> numbers(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double p = data.Field(data[i], field::Profile);
+    numbers[i] = p == MissingValue ? 0 : p;
+  }
+  NumberProfiles(numbers);
+  std::size_t profileCount = 0;
+  for (double p : numbers) profileCount = std::max(profileCount, static_cast<std::size_t>(p) + 1);
+
+  // Rows, each written whole while it is at hand.
   MeasurementTable& rows = m.Measurements;
-  rows.assign(data.records.size(), MeasurementRow());
-  for (std::size_t i = 0; i < data.records.size(); ++i) {
-    const Record& r = data.records[i];
-    MeasurementRow& row = rows[i];
+  rows.clear();
+  rows.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double* r = data[i];
+    auto at = [&](int f) { return data.Field(r, f); };
+    MeasurementRow& row = rows.emplace_back();
     row[col::Current] = m.DefaultCurrentIndex;
-    row[col::Rho] = r.v[field::Rho];
-    row[col::UI] = r.v[field::UI];
-    row[col::Eta] = r.v[field::Eta];
-    row[col::Weight] = r.v[field::Weight];
-    row[col::CurrentRead] = r.v[field::Current];
-    row[col::SelfPotential] = r.v[field::SP];
+    row[col::Rho] = at(field::Rho);
+    row[col::UI] = at(field::UI);
+    row[col::Eta] = at(field::Eta);
+    row[col::Weight] = at(field::Weight);
+    row[col::CurrentRead] = at(field::Current);
+    row[col::SelfPotential] = at(field::SP);
     for (std::size_t k = 0; k < h.readWindows.size(); ++k) {
-      row[col::IPFirst + static_cast<int>(k)] = r.windows[k];
+      row[col::IPFirst + static_cast<int>(k)] = data.Window(r, k);
     }
-    row[col::Selected] = r.v[field::UI] == MissingValue && r.v[field::Rho] == MissingValue ? 1 : 0;
-    row[col::Profile] = r.v[field::Profile] == MissingValue ? 0 : r.v[field::Profile];
+    row[col::Selected] = at(field::UI) == MissingValue && at(field::Rho) == MissingValue ? 1 : 0;
+    row[col::Profile] = numbers[i];
     for (int k = 0; k < 4; ++k) {
       const std::int32_t e = recordElectrodes[i][k];
-      row[col::A + k] = e < 0 ? -1 : sortedIndex[static_cast<std::size_t>(e)];
+      recordElectrodes[i][k] = e < 0 ? -1 : sortedIndex[static_cast<std::size_t>(e)];
+      row[col::A + k] = recordElectrodes[i][k];
     }
     if (row[col::B] == -1) std::swap(row[col::A], row[col::B]);
     if (row[col::N] == -1) std::swap(row[col::M], row[col::N]);
@@ -423,32 +555,13 @@ void Build(ReaderCall& call, ColumnData& data, const ColumnTextOptions& options)
     }
   }
 
-  // Profiles 0, 1, ... in ascending order of the file's numbers.
-  std::vector<double> numbers(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) numbers[i] = rows[i][col::Profile];
-  NumberProfiles(numbers);
-  std::size_t profileCount = 0;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    rows[i][col::Profile] = numbers[i];
-    profileCount = std::max(profileCount, static_cast<std::size_t>(numbers[i]) + 1);
-  }
-
   if (data.relief.size() >= 2) {
     for (elecrec& e : m.Electrodes) e.elevation = InterpolatePoints(data.relief, e.x);
   }
   ConvertToSlopeDistance(m, controls.surveyType);
 
   m.Profiles.assign(profileCount, apr());
-  for (const MeasurementRow& row : rows) {
-    arofintM& list = m.Profiles[static_cast<std::size_t>(row[col::Profile])].electrodes;
-    for (int c = col::A; c <= col::N; ++c) {
-      if (row[c] >= 0) list.push_back(static_cast<std::int32_t>(row[c]));
-    }
-  }
-  for (apr& p : m.Profiles) {
-    std::sort(p.electrodes.begin(), p.electrodes.end());
-    p.electrodes.erase(std::unique(p.electrodes.begin(), p.electrodes.end()), p.electrodes.end());
-  }
+  FillProfileElectrodes(recordElectrodes, numbers, m.Electrodes.size(), m.Profiles);
   FindProfileOrigins(m);
   SetElectrodeCountBoxes(m.Electrodes, controls);
   // Data bring their own spacing; the RUD protocol's numbers are made from the box's.
@@ -486,6 +599,7 @@ void Build(ReaderCall& call, ColumnData& data, const ColumnTextOptions& options)
   }
 
   const arofdoubleM& currents = controls.switchMode.Tables().CurrentList;
+  const RemeasureLimits limits = ReadRemeasureLimits(call.settings.remeasureLimits);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     MeasurementRow& row = rows[i];
     if (!defaultWindows && !m.IPWindows.empty() && row[col::Eta] != MissingValue) {
@@ -493,10 +607,13 @@ void Build(ReaderCall& call, ColumnData& data, const ColumnTextOptions& options)
     }
     ComputeRowGeometry(i, m, currents);
     row[col::ArrayCode] = ClassifyArray(i, m);
-    GetNewIzmer(rows, i, call.settings.remeasureLimits);
+    JudgeRow(row, limits);
   }
 
-  SortProtocol(rows, m.Electrodes);
+  // The sort moves rows whole; where it exchanges no electrodes within a row, every
+  // array code stays that of the row's electrodes and the open need not judge the
+  // rows again.
+  d.rowsJudged = !SortProtocol(rows, m.Electrodes).normalised;
   GroupGraphsAfterLoad(d, call.settings);
   MarkAllProtocolErrors(rows, true, call.settings.protocolChecks);
   if (m.DisplayParameter == 0) m.DisplayParameter = 2;
@@ -504,23 +621,25 @@ void Build(ReaderCall& call, ColumnData& data, const ColumnTextOptions& options)
   controls.locked = true;
 }
 
-}  // namespace
-
-ReadResult LoadColumnTextBytes(ReaderCall& call, std::string_view bytes,
-                               const std::filesystem::path& file,
-                               const ColumnTextOptions& options) {
-  ColumnData data;
-  if (Status s = ParseColumnText(bytes, file, data); !s) return ReadResult::Failed(s.message());
-  if (data.records.empty()) {
+// The checks every column text passes, then Build on a copy of the draft's state so
+// that a failure part-way leaves the draft as it was.
+ReadResult BuildDraft(ReaderCall& call, const ColumnData& data, const std::filesystem::path& file,
+                      const ColumnTextOptions& options) {
+  if (data.problem) return ReadResult::Failed(Problem(*data.problem, file).message());
+  if (data.size() == 0) {
     return ReadResult::Failed(FileProblem(FileText::CannotRead, file, 0, FileText::NoData));
   }
-  if (std::none_of(data.records.begin(), data.records.end(), GivesPosition)) {
+  bool anyPosition = false;
+  for (std::size_t i = 0; i < data.size() && !anyPosition; ++i) {
+    anyPosition = data.GivesPosition(data[i]);
+  }
+  if (!anyPosition) {
     return ReadResult::Failed(
         FileProblem(FileText::CannotRead, file, 0, FileText::NoElectrodePositions));
   }
-  // Build works on a copy so that a failure part-way leaves the draft as it was.
   SurveyDraft& d = call.draft;
-  SurveyDraft before{d.model, d.controls, d.switchModeSetup, d.surveyTypeApplied};
+  SurveyDraft before{d.model,      d.controls,           d.switchModeSetup, d.surveyTypeApplied,
+                     d.rowsJudged, d.firstProfileHasRows};
   try {
     Build(call, data, options);
   } catch (const std::out_of_range& e) {
@@ -529,6 +648,21 @@ ReadResult LoadColumnTextBytes(ReaderCall& call, std::string_view bytes,
         FileProblem(FileText::CannotRead, file, 0, FileText::BadSurvey, e.what()));
   }
   return ReadResult::Loaded();
+}
+
+}  // namespace
+
+ReadResult LoadColumnTextBytes(ReaderCall& call, std::string_view bytes,
+                               const std::filesystem::path& file,
+                               const ColumnTextOptions& options) {
+  ColumnRecords records;
+  if (Status s = ParseColumnText(bytes, file, records); !s) return ReadResult::Failed(s.message());
+  return BuildDraft(call, records.data(), file, options);
+}
+
+ReadResult LoadColumnRecords(ReaderCall& call, const ColumnRecords& records,
+                             const std::filesystem::path& file, const ColumnTextOptions& options) {
+  return BuildDraft(call, records.data(), file, options);
 }
 
 ReadResult LoadColumnText(ReaderCall& call, const std::filesystem::path& file,

@@ -4,9 +4,12 @@
 // ro_a, weight, pr, eta, ipiN, sp, current); every further line is a measurement;
 // an optional "topo" section gives the relief. LoadColumnText rebuilds electrodes,
 // profiles and rows of a draft from it. Every importer writes a column text into
-// the work folder and loads it with LoadColumnText.
+// the work folder and loads it: from the records it built beside the text
+// (LoadColumnRecords), or with LoadColumnText.
 #include <filesystem>
+#include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +54,38 @@ struct ColumnTextOptions {
   bool labelsFromSpacing = false;
 };
 
+// The records of a column text as the loader takes them, built line by line: from
+// the text by the loader itself, or beside an importer's text by the importer, so
+// that the text an importer writes is never parsed again.
+class ColumnRecords {
+ public:
+  ColumnRecords();
+  ColumnRecords(ColumnRecords&&) noexcept;
+  ColumnRecords& operator=(ColumnRecords&&) noexcept;
+  ~ColumnRecords();
+
+  // The first line of the text, as written.
+  void Start(std::string_view header);
+  // A data line: the value the reader takes from each of its words' text
+  // (StrToFloatChecked). A line without the word of every column the header names
+  // gives no record.
+  void AddLine(std::span<const double> words);
+  // The relief: its "topo" line and the points of the lines after it that hold two
+  // numbers (an importer writes no extra line after it).
+  void SetRelief(std::string_view topoLine, arofcomplexM points);
+  // Room for this many records.
+  void Reserve(std::size_t lines);
+  // The records so far.
+  std::size_t size() const;
+
+  struct Data;
+  Data& data();
+  const Data& data() const;
+
+ private:
+  std::unique_ptr<Data> data_;
+};
+
 // Reads `file` and rebuilds the draft's electrodes, profiles and rows; a file
 // without measurements, or with an IP window word without a window number 1..48,
 // fails with a message and leaves the draft as it was.
@@ -60,6 +95,10 @@ ReadResult LoadColumnText(ReaderCall& call, const std::filesystem::path& file,
 ReadResult LoadColumnTextBytes(ReaderCall& call, std::string_view bytes,
                                const std::filesystem::path& file,
                                const ColumnTextOptions& options = {});
+// The same on the records an importer built beside its column text.
+ReadResult LoadColumnRecords(ReaderCall& call, const ColumnRecords& records,
+                             const std::filesystem::path& file,
+                             const ColumnTextOptions& options = {});
 
 // The generic filter's reader for extensions no importer claims: call.file itself.
 ReadResult ReadColumnTextFile(ReaderCall& call);

@@ -60,25 +60,36 @@ CsvHeader ReadCsvHeader(std::string_view line) {
 }
 
 std::optional<std::string> ConvertCsvToColumnText(std::string_view bytes) {
+  ImportedText text;
+  if (!ConvertCsv(bytes, text)) return std::nullopt;
+  return std::move(text.columnText);
+}
+
+bool ConvertCsv(std::string_view bytes, ImportedText& out) {
   LineReader reader(bytes);
   std::string_view line;
-  if (!reader.Next(line)) return std::nullopt;
+  if (!reader.Next(line)) return false;
   const CsvHeader header = ReadCsvHeader(line);
   // Every position column is needed: a header naming only some of them is some other
   // table, whose "m" may well be a chargeability.
-  if (!header.positions) return std::nullopt;
+  if (!header.positions) return false;
   const std::array<int, CsvHeader::kColumns>& column = header.column;
 
-  std::string out = "c1 c2 p1 p2 res current weight \r\n";
+  ColumnTextWriter text(out);
+  text.Header("c1 c2 p1 p2 res current weight ");
   arofdoubleM values;
+  std::string commaFree;
+  std::vector<std::string_view> words;
   while (reader.Next(line)) {
-    CsvLineValues(line, values);
+    commaFree.assign(line);
+    std::replace(commaFree.begin(), commaFree.end(), ',', ' ');
+    JoinedWordValues(commaFree, values, words);
     if (values.size() < kMinValues) continue;
     for (int c = A; c <= N; ++c) {
       double p = At(values, column[c]);
       if (std::fabs(p) >= kRemotePosition) p = MissingValue;
-      AppendExactPosition(out, p);
-      out += ' ';
+      text.Position(p);
+      text.Blank();
     }
     // An absent operand gives an absent value, never a number made from the marker.
     const double u = At(values, column[U]);
@@ -87,19 +98,22 @@ std::optional<std::string> ConvertCsvToColumnText(std::string_view bytes) {
     const double res = u != MissingValue && i != MissingValue ? std::fabs(u / i) : MissingValue;
     const double weight = q != MissingValue ? std::max(0.0, 1.0 - q) : MissingValue;
     for (double v : {res, i, weight}) {
-      AppendLongReal(out, v);
-      out += ' ';
+      text.LongReal(v);
+      text.Blank();
     }
-    out += "\r\n";
+    text.EndLine();
+    text.Reserve(static_cast<std::size_t>(line.data() + line.size() - bytes.data()), bytes.size());
   }
-  return out;
+  return true;
 }
 
 ReadResult ImportCsv(ReaderCall& call) {
-  std::string bytes;
-  if (Status s = ReadInputFile(call.file, bytes); !s) return ReadResult::Failed(s.message());
-  const std::optional<std::string> text = ConvertCsvToColumnText(bytes);
-  if (!text) {
+  std::string_view bytes;
+  if (Status s = ReadCallFile(call, bytes); !s) return ReadResult::Failed(s.message());
+  WorkFileSink workFile(call.settings.workFolder / "tmp.tmp");
+  ImportedText text;
+  text.workFile = &workFile;
+  if (!ConvertCsv(bytes, text)) {
     std::string_view header;
     LineReader(bytes).Next(header);
     // An instrument's export saved as comma-separated text goes on to its reader.
@@ -107,7 +121,7 @@ ReadResult ImportCsv(ReaderCall& call) {
     return ReadResult::Failed(FileProblem(FileText::CannotRead, call.file, 1,
                                           FileText::NoPositionColumns, ListHeaderNames(header)));
   }
-  return LoadImportedText(call, ImportedText{*text, std::nullopt});
+  return LoadImportedText(call, text);
 }
 
 }  // namespace tarv

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "files/file_context.h"
+#include "files/import_text.h"
 
 namespace tarv {
 
@@ -25,6 +26,8 @@ CsvHeader ReadCsvHeader(std::string_view line);
 // The column text of a comma-separated table, or empty unless the header names all
 // of a, b, m, n. Positions are written so that they read back exactly.
 std::optional<std::string> ConvertCsvToColumnText(std::string_view bytes);
+// The same with the words of the text beside it; false where the text is empty.
+bool ConvertCsv(std::string_view bytes, ImportedText& out);
 
 // The words of a measurement line as numbers (MissingValue for words that are no
 // number) after commas became blanks and neighbouring words that are no numbers

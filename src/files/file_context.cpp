@@ -5,6 +5,7 @@
 
 #include "files/file_texts.h"
 #include "platform/file_io.h"
+#include "platform/text_lines.h"
 
 namespace tarv {
 
@@ -77,11 +78,20 @@ Status ReadInputFile(const std::filesystem::path& file, std::string& bytes) {
   return s;
 }
 
+Status ReadCallFile(ReaderCall& call, std::string_view& text) {
+  if (!call.text) {
+    std::string bytes;
+    if (Status s = ReadInputFile(call.file, bytes); !s) return s;
+    call.text = std::move(bytes);
+  }
+  text = *call.text;
+  return Status::Ok();
+}
+
 Status TakeTextBytes(std::string_view& bytes, const std::filesystem::path& file) {
-  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+  if (!TakeTextStart(bytes)) {
     return Status::Error(FileProblem(FileText::CannotRead, file, 0, FileText::Utf16Text));
   }
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
   return Status::Ok();
 }
 
@@ -90,7 +100,8 @@ Status WriteWorkFile(const FileSettings& settings, std::string_view name, std::s
   std::error_code ec;
   if (!settings.workFolder.empty()) std::filesystem::create_directories(settings.workFolder, ec);
   path = settings.workFolder / std::filesystem::path(std::string(name));
-  return WriteFileAtomic(path, bytes);
+  // A scratch file: whole or not at all, but not worth a wait for the disk.
+  return WriteFileAtomic(path, bytes, Durability::Scratch);
 }
 
 std::string FileCaption(int switchMode, bool vivIroVariant, const std::filesystem::path& file) {

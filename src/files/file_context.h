@@ -71,6 +71,11 @@ struct SurveyDraft {
   FileControls controls;
   std::optional<SwitchModeSetup> switchModeSetup;  // a mode was applied
   bool surveyTypeApplied = false;                  // the survey type's change handler is to run
+  // Every row's array code and re-measure flag are already those of its final
+  // electrodes and values: the open command need not judge the rows again.
+  bool rowsJudged = false;
+  // The reader applied the first profile (SelectFirstProfile): whether it has rows.
+  std::optional<bool> firstProfileHasRows;
 };
 
 // A draft holding everything of the open survey but its rows and its history;
@@ -108,7 +113,14 @@ struct ReaderCall {
   Prompt& prompt;
   const FileSettings& settings;
   bool newDataSet = false;  // RUD data import: build a new data set
+  // The text of `file` once a reader of an extension chain has read it, for the
+  // next reader of the chain (ReadCallFile).
+  std::optional<std::string> text = std::nullopt;
 };
+
+// The text of call.file as ReadInputFile gives it, read once for all the readers of
+// a chain.
+Status ReadCallFile(ReaderCall& call, std::string_view& text);
 
 using ReaderFunction = std::function<ReadResult(ReaderCall&)>;
 
@@ -135,7 +147,8 @@ Status ReadInputFile(const std::filesystem::path& file, std::string& bytes);
 Status TakeTextBytes(std::string_view& bytes, const std::filesystem::path& file);
 
 // Writes `bytes` as `name` in the work folder (created when missing), replacing an
-// earlier file of that name; `path` receives the file's path.
+// earlier file of that name, as a scratch file (not synced to the disk); `path`
+// receives the file's path.
 Status WriteWorkFile(const FileSettings& settings, std::string_view name, std::string_view bytes,
                      std::filesystem::path& path);
 

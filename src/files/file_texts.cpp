@@ -54,8 +54,7 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
      "an electrode number the electrode list does not hold: "},
     {"координата начала профиля должна быть числом", "the start of line coordinate must be a number"},
     {"шаг электродов должен быть числом", "the electrode spacing must be a number"},
-    {"файл в кодировке UTF-16; сохраните его как текст Windows-1251 (ANSI) или UTF-8",
-     "the file is UTF-16 text; save it as Windows-1251 (ANSI) or UTF-8 text"},
+    {nullptr, nullptr},  // Utf16Text: the model's text, shared with the other readers
     {"файл слишком велик: для его загрузки не хватает памяти",
      "the file is too large: there is not enough memory to load it"},
     {"в заголовке объявлено точек данных: %1, в файле найдено: %2",
@@ -69,7 +68,10 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
 const std::string& FileTextFor(FileText id, int language) {
   static const auto table = [] {
     std::array<std::array<std::string, 2>, kTextCount> t;
-    for (std::size_t i = 0; i < kTextCount; ++i) t[i] = {kTexts[i].first, kTexts[i].second};
+    for (std::size_t i = 0; i < kTextCount; ++i) {
+      if (kTexts[i].first != nullptr) t[i] = {kTexts[i].first, kTexts[i].second};
+    }
+    t[static_cast<std::size_t>(FileText::Utf16Text)] = {Utf16TextRefusal(0), Utf16TextRefusal(1)};
     return t;
   }();
   if (language < 0 || language > 1) {

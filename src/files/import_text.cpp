@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 #include "files/column_text.h"
 #include "files/file_texts.h"
@@ -14,22 +16,163 @@
 
 namespace tarv {
 
+namespace {
+
+constexpr std::string_view kWorkFileName = "tmp.tmp";
+constexpr std::size_t kWorkFilePiece = 1 << 20;
+
+ReadResult WorkFileFailure(const Status& s) {
+  return ReadResult::Failed(FileTextFor(FileText::CannotWrite) + std::string(kWorkFileName) +
+                            ": " + s.message());
+}
+
+}  // namespace
+
+void WorkFileSink::Write(std::string_view piece) {
+  if (!writer_) {
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    writer_.emplace(file_);
+  }
+  writer_->Write(piece);
+}
+
+ReadResult WorkFileSink::Finish(std::string_view rest) {
+  Write(rest);
+  if (Status s = writer_->Commit(); !s) return WorkFileFailure(s);
+  return ReadResult::Loaded();
+}
+
 ReadResult LoadImportedText(ReaderCall& call, const ImportedText& imported) {
-  std::filesystem::path temp;
-  if (Status s = WriteWorkFile(call.settings, "tmp.tmp", imported.columnText, temp); !s) {
-    return ReadResult::Failed(FileTextFor(FileText::CannotWrite) + "tmp.tmp: " + s.message());
+  if (imported.workFile != nullptr) {
+    if (ReadResult r = imported.workFile->Finish(imported.columnText); !r.loaded()) return r;
+  } else {
+    std::filesystem::path temp;
+    if (Status s = WriteWorkFile(call.settings, kWorkFileName, imported.columnText, temp); !s) {
+      return WorkFileFailure(s);
+    }
   }
   // The column text reader derives chargeability from the windows, so they are in
   // place before it runs.
   if (imported.ipWindows) call.draft.model.IPWindows = *imported.ipWindows;
-  // The text just written is loaded as it stands; messages name the user's file.
+  // The text just written is not read back; messages name the user's file.
+  if (imported.records) return LoadColumnRecords(call, *imported.records, call.file);
   return LoadColumnTextBytes(call, imported.columnText, call.file);
 }
 
+ColumnTextWriter::ColumnTextWriter(ImportedText& out)
+    : text_(out.columnText), records_(out.records.emplace()), workFile_(out.workFile) {
+  text_.clear();
+  if (workFile_ != nullptr) text_.reserve(kWorkFilePiece + 4096);
+}
+
+void ColumnTextWriter::Header(std::string_view names) {
+  records_.Start(names);
+  text_ += names;
+  text_ += "\r\n";
+  lineStart_ = lastWordEnd_ = text_.size();
+}
+
+void ColumnTextWriter::EndWord(double value) {
+  line_.push_back(value);
+  lastWordEnd_ = text_.size();
+}
+
+// The value a long real reads back as: its fifteen digits times a power of ten,
+// worked out as the number parser works it out; parsed from the text written at
+// `start` where the digits are not at hand.
+void ColumnTextWriter::EndLongReal(double v, std::size_t start) {
+  std::uint64_t digits = 0;
+  int exponent = 0;
+  if (!AppendLongReal(text_, v, digits, exponent)) {
+    EndWord(StrToFloatChecked(std::string_view(text_).substr(start)));
+    return;
+  }
+  double value = 0;
+  if (!ExactDecimal(digits, exponent - 14, v < 0, value)) {
+    value = StrToFloatChecked(std::string_view(text_).substr(start));
+  }
+  EndWord(value);
+}
+
+void ColumnTextWriter::LongReal(double v) { EndLongReal(v, text_.size()); }
+
+void ColumnTextWriter::ValueOrAbsent(double v) {
+  if (v == MissingValue) {
+    text_ += '*';  // AppendValueOrAbsent
+    EndWord(MissingValue);
+    return;
+  }
+  EndLongReal(v, text_.size());
+}
+
+void ColumnTextWriter::Position(double v) {
+  AppendExactPosition(text_, v);
+  // The shortest text that reads back as v; "0" for -0.
+  EndWord(v == MissingValue || !std::isfinite(v) ? MissingValue : v + 0.0);
+}
+
+void ColumnTextWriter::Text(std::string_view word) {
+  text_ += word;
+  EndWord(StrToFloatChecked(word));
+}
+
+void ColumnTextWriter::EndLine() {
+  // The reader's splitter gives one more, empty word after two or more separators at
+  // the end of a line, and one for a line of separators alone.
+  const std::size_t trailing = text_.size() - (line_.empty() ? lineStart_ : lastWordEnd_);
+  if (trailing >= (line_.empty() ? 1u : 2u)) line_.push_back(MissingValue);
+  text_ += "\r\n";
+  records_.AddLine(line_);
+  line_.clear();
+  if (workFile_ != nullptr && text_.size() >= kWorkFilePiece) {
+    workFile_->Write(text_);
+    text_.clear();
+  }
+  lineStart_ = lastWordEnd_ = text_.size();
+}
+
+void ColumnTextWriter::Relief(const arofcomplexM& points) {
+  text_ += "topo^\r\n";
+  arofcomplexM relief;
+  for (const ComplexValue& p : points) {
+    const std::size_t x = text_.size();
+    AppendValueOrAbsent(text_, p.re);
+    const std::size_t xEnd = text_.size();
+    text_ += ' ';
+    AppendValueOrAbsent(text_, p.im);
+    const std::size_t zEnd = text_.size();
+    text_ += "\r\n";
+    // A line gives a point when both its words are numbers ("*" is none).
+    const std::string_view t = text_;
+    double vx = 0, vz = 0;
+    if (ParseNumber(t.substr(x, xEnd - x), vx) && ParseNumber(t.substr(xEnd + 1, zEnd - xEnd - 1), vz)) {
+      relief.push_back({vx, vz});
+    }
+  }
+  records_.SetRelief("topo^", std::move(relief));
+  lineStart_ = lastWordEnd_ = text_.size();
+}
+
+void ColumnTextWriter::Reserve(std::size_t read, std::size_t total) {
+  // A sample of the input first: lines of other kinds (comments, headers) must not
+  // make a file of many short lines ask for room it will not use.
+  constexpr std::size_t kSample = 64 * 1024;
+  if (reserved_ || read < kSample || read >= total) return;
+  reserved_ = true;
+  const double share = static_cast<double>(total) / static_cast<double>(read) * 1.05;
+  if (workFile_ == nullptr) {
+    text_.reserve(static_cast<std::size_t>(static_cast<double>(text_.size()) * share) + 256);
+  }
+  records_.Reserve(static_cast<std::size_t>(static_cast<double>(records_.size()) * share) + 16);
+}
+
 ReadResult ImportConverted(ReaderCall& call, TextConverter convert) {
-  std::string bytes;
-  if (Status s = ReadInputFile(call.file, bytes); !s) return ReadResult::Failed(s.message());
+  std::string_view bytes;
+  if (Status s = ReadCallFile(call, bytes); !s) return ReadResult::Failed(s.message());
+  WorkFileSink workFile(call.settings.workFolder / kWorkFileName);
   ImportedText imported;
+  imported.workFile = &workFile;
   ReadResult r = convert(bytes, call.file, imported);
   if (!r.loaded()) return r;
   return LoadImportedText(call, imported);
@@ -52,13 +195,36 @@ void AppendExactPosition(std::string& out, double v) {
     out += '*';
     return;
   }
-  if (v == std::trunc(v)) {
+  std::array<char, 512> buf;
+  if (RoundHalfEven(v) == v) {
     if (auto i = RoundToInt64(v)) {
-      out += std::to_string(*i);
+      const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), *i);
+      out.append(buf.data(), end.ptr);
       return;
     }
   }
-  std::array<char, 512> buf;
+  // Positions on a grid of halves, quarters or tenths: the fewest decimals that read
+  // back as v are the shortest text, and the nearest such decimals read back as v
+  // if any do (the division of an integer below 2^53 by an exact power of ten
+  // rounds once, as reading the text does).
+  constexpr double kPowers[] = {1, 10, 100, 1000, 10000};
+  for (int d = 1; d <= 4; ++d) {
+    const std::optional<std::uint64_t> q = ScaledHalfEven(v, d);
+    if (!q || *q >= (std::uint64_t{1} << 53)) break;
+    if (static_cast<double>(*q) / kPowers[d] != std::fabs(v)) continue;
+    char* p = buf.data();
+    if (v < 0) *p++ = '-';
+    const std::uint64_t unit = static_cast<std::uint64_t>(kPowers[d]);
+    p = std::to_chars(p, buf.data() + buf.size(), *q / unit).ptr;
+    *p++ = '.';
+    std::uint64_t fraction = *q % unit;
+    for (int k = d - 1; k >= 0; --k) {
+      p[k] = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
+    }
+    out.append(buf.data(), p + d);
+    return;
+  }
   auto res = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed);
   out.append(buf.data(), res.ptr);
 }
@@ -73,6 +239,11 @@ void AppendValueOrAbsent(std::string& out, double v) {
 
 void JoinedWordValues(std::string_view line, arofdoubleM& values) {
   std::vector<std::string_view> words;
+  JoinedWordValues(line, values, words);
+}
+
+void JoinedWordValues(std::string_view line, arofdoubleM& values,
+                      std::vector<std::string_view>& words) {
   SplitWordViews(line, 0, words);
   // Joining a run of words that are no numbers gives one word that is no number.
   values.clear();

@@ -8,22 +8,85 @@
 #include <string_view>
 #include <vector>
 
+#include "files/column_text.h"
 #include "files/file_context.h"
 #include "model/supermath.h"
+#include "platform/file_io.h"
 
 namespace tarv {
+
+// The work file "tmp.tmp" of an open, written while the column text is made:
+// opened at the first piece, written over in place (ScratchFileWriter).
+class WorkFileSink {
+ public:
+  explicit WorkFileSink(std::filesystem::path file) : file_(std::move(file)) {}
+  void Write(std::string_view piece);
+  // The file whole; Failed with the message to show when it could not be written.
+  ReadResult Finish(std::string_view rest);
+
+ private:
+  std::filesystem::path file_;
+  std::optional<ScratchFileWriter> writer_;
+};
 
 // A converted file: the column text and, when the file gave two or more window
 // times, the IP windows that replace the survey's with the data.
 struct ImportedText {
+  // The whole text; with a work file, what of it has not gone there yet.
   std::string columnText;
   std::optional<arofcomplexM> ipWindows;
+  // The records of the text as the column-text reader takes them, built by
+  // ColumnTextWriter; without them the text is parsed.
+  std::optional<ColumnRecords> records;
+  // Where ColumnTextWriter puts the text piece by piece as it goes; none: it is kept
+  // whole in columnText.
+  WorkFileSink* workFile = nullptr;
 };
 
-// Writes the column text as "tmp.tmp" in the work folder and loads it into the
-// draft with its IP windows. On failure the draft is dropped by the caller, so the
-// windows change only together with the data.
+// Writes the column text as "tmp.tmp" in the work folder (or what is left of it to
+// its work file) and loads it into the draft with its IP windows, from its records
+// where it has them. On failure the draft is dropped by the caller, so the windows
+// change only together with the data.
 ReadResult LoadImportedText(ReaderCall& call, const ImportedText& imported);
+
+// Writes the column text of an importer into out.columnText and, line by line, the
+// records the column-text reader takes from it into out.records: each word is
+// written by one of the methods below, which know the value its text reads back as.
+class ColumnTextWriter {
+ public:
+  explicit ColumnTextWriter(ImportedText& out);
+
+  // The header line; its line end is written here.
+  void Header(std::string_view names);
+
+  // Words of a data line. Blanks go between them (Blank, one or more).
+  void LongReal(double v);       // AppendLongReal: "*" only when not finite
+  void ValueOrAbsent(double v);  // AppendValueOrAbsent
+  void Position(double v);       // AppendExactPosition
+  void Text(std::string_view word);  // a word as it stands (no blank or tab in it)
+  void Blank() { text_ += ' '; }
+  void EndLine();
+
+  // The "topo^" line, then one line "x z" per point in the ValueOrAbsent form.
+  void Relief(const arofcomplexM& points);
+
+  // Room for the whole text, taken once when `read` bytes of an input of `total`
+  // bytes have given a fair sample: in proportion to what they gave. Called after
+  // each line.
+  void Reserve(std::size_t read, std::size_t total);
+
+ private:
+  void EndWord(double value);
+  void EndLongReal(double v, std::size_t start);
+
+  std::string& text_;
+  ColumnRecords& records_;
+  WorkFileSink* workFile_;
+  std::vector<double> line_;  // values of the words of the line being written
+  std::size_t lineStart_ = 0;
+  std::size_t lastWordEnd_ = 0;
+  bool reserved_ = false;
+};
 
 // A converter of an importer: Loaded with the text in `out`, NotThisFormat, or
 // Failed with a message naming `file`.
@@ -48,8 +111,10 @@ void AppendValueOrAbsent(std::string& out, double v);
 
 // The words of a line as numbers (MissingValue for a word that is no number) after
 // neighbouring words that are no numbers were joined into one: a date and a time,
-// or a name of several words, stay one column.
+// or a name of several words, stay one column. `words` is room used again.
 void JoinedWordValues(std::string_view line, arofdoubleM& values);
+void JoinedWordValues(std::string_view line, arofdoubleM& values,
+                      std::vector<std::string_view>& words);
 
 // A header that holds tabs or commas names its columns between those.
 bool IsDelimitedHeader(std::string_view line);

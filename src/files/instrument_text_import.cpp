@@ -79,18 +79,14 @@ std::string_view TrimBlanks(std::string_view w) {
 // A number word copied as it stands (a decimal comma included, which the column
 // text reads as a point); anything else, or no column, is absent.
 template <typename Words>
-void AppendWordCopy(std::string& out, const Words& words, int column) {
+void CopyWord(ColumnTextWriter& out, const Words& words, int column) {
   if (column < 0 || static_cast<std::size_t>(column) >= words.size()) {
-    out += '*';
+    out.Text("*");
     return;
   }
   const std::string_view w = TrimBlanks(words[static_cast<std::size_t>(column)]);
   double v = 0;
-  if (ParseNumber(w, v)) {
-    out += w;
-  } else {
-    out += '*';
-  }
+  out.Text(ParseNumber(w, v) ? w : std::string_view("*"));
 }
 
 template <typename Words>
@@ -101,7 +97,7 @@ double WordValue(const Words& words, int column) {
 
 double Scaled(double v, double factor) { return v == MissingValue ? v : v * factor; }
 
-void EndField(std::string& out) { out += ' '; }
+void EndField(ColumnTextWriter& out) { out.Blank(); }
 
 // ---------------------------------------------------------------- Syscal
 
@@ -191,29 +187,49 @@ ReadResult ConvertSyscalText(std::string_view bytes, const std::filesystem::path
   }
   const int highest = map.Highest();
   const bool delimited = IsDelimitedHeader(header);
-  std::string& text = out.columnText;
-  text = "c1 c2 p1 p2 res eta_a current weight sp ";
-  AppendWindowKeywords(text, map.windows);
-  text += "\r\n";
+  ColumnTextWriter text(out);
+  {
+    std::string names = "c1 c2 p1 p2 res eta_a current weight sp ";
+    AppendWindowKeywords(names, map.windows);
+    text.Header(names);
+  }
 
-  std::string lower;
-  arofdoubleM numbers;
+  // Letters play no part in a measurement line (a word that is no number is absent
+  // whatever its case), so the lines are read as they stand.
+  std::string commaFree;
   arofdoubleM values;
+  arofdoubleM joined;
+  std::vector<std::string_view> words;
   std::vector<std::string_view> fields;
   while (reader.Next(line)) {
-    lower = LowerCase1251(line);
-    SplitFloats(lower, 0, numbers);
-    const bool commas = numbers.size() < 4;  // comma-separated export
+    // Its blank- and tab-separated words once: how many are numbers, and the values
+    // with neighbouring words that are no numbers joined.
+    SplitWordViews(line, 0, words);
+    std::size_t numbers = 0;
+    joined.clear();
+    bool previousText = false;
+    for (std::string_view w : words) {
+      double v = 0;
+      const bool number = ParseNumber(w, v);
+      numbers += number ? 1 : 0;
+      if (!number && previousText) continue;
+      joined.push_back(number ? v : MissingValue);
+      previousText = !number;
+    }
+    const bool commas = numbers < 4;  // comma-separated export
     const std::string_view separators = commas ? "\t," : "\t";
-    if (delimited && lower.find_first_of(separators) != std::string::npos) {
+    if (delimited && line.find_first_of(separators) != std::string_view::npos) {
       // Under a delimited header the fields of a delimited line are its columns,
       // empty ones included, so that word i stays under name i.
-      SplitFields(lower, separators, fields);
+      SplitFields(line, separators, fields);
       values.clear();
       for (std::string_view f : fields) values.push_back(StrToFloatChecked(f));
+    } else if (commas) {
+      commaFree.assign(line);
+      std::replace(commaFree.begin(), commaFree.end(), ',', ' ');
+      JoinedWordValues(commaFree, values, words);
     } else {
-      if (commas) std::replace(lower.begin(), lower.end(), ',', ' ');
-      JoinedWordValues(lower, values);
+      values.swap(joined);
     }
     // A line too short for a column the header named is no measurement.
     if (values.size() < kSyscalMinWords || static_cast<int>(values.size()) <= highest) continue;
@@ -223,39 +239,39 @@ ReadResult ConvertSyscalText(std::string_view bytes, const std::filesystem::path
       double p = at(static_cast<SyscalColumn>(c));
       if (std::fabs(p) >= kSyscalRemote) p = MissingValue;
       pos[c] = p;
-      AppendExactPosition(text, p);
-      EndField(text);
+      text.Position(p);
+      text.Blank();
     }
     const double u = at(SVoltage);
     const double i = at(SCurrent);
-    AppendValueOrAbsent(text, u != MissingValue && i != MissingValue ? std::fabs(u / i)
-                                                                      : MissingValue);
-    EndField(text);
-    AppendValueOrAbsent(text, at(SCharge));
-    EndField(text);
-    AppendValueOrAbsent(text, i);
-    EndField(text);
+    text.ValueOrAbsent(u != MissingValue && i != MissingValue ? std::fabs(u / i) : MissingValue);
+    text.Blank();
+    text.ValueOrAbsent(at(SCharge));
+    text.Blank();
+    text.ValueOrAbsent(i);
+    text.Blank();
     if (map.at[SDeviation] < 0) {
-      text += '1';
+      text.Text("1");
     } else {
       const double dev = at(SDeviation);
-      AppendValueOrAbsent(text, dev == MissingValue ? dev : std::max(0.0, 1 - dev / 100));
+      text.ValueOrAbsent(dev == MissingValue ? dev : std::max(0.0, 1 - dev / 100));
     }
-    EndField(text);
+    text.Blank();
     if (map.at[SSp] < 0) {
-      text += '0';
+      text.Text("0");
     } else {
       const double sp = at(SSp);
       const double d = pos[SM] - pos[SN];
       const double sign = d > 0 ? 1.0 : (d < 0 ? -1.0 : 0.0);
-      AppendValueOrAbsent(text, sp == MissingValue ? sp : sign * sp);
+      text.ValueOrAbsent(sp == MissingValue ? sp : sign * sp);
     }
-    EndField(text);
+    text.Blank();
     for (const auto& [k, c] : map.windows) {
-      AppendValueOrAbsent(text, Scaled(values[c], 0.1));
-      EndField(text);
+      text.ValueOrAbsent(Scaled(values[c], 0.1));
+      text.Blank();
     }
-    text += "\r\n";
+    text.EndLine();
+    text.Reserve(static_cast<std::size_t>(line.data() + line.size() - bytes.data()), bytes.size());
   }
   return ReadResult::Loaded();
 }
@@ -268,6 +284,11 @@ ReadResult ConvertAbemText(std::string_view bytes, const std::filesystem::path& 
   arofdoubleM times;
   bool found = false;
   while (reader.Next(line)) {
+    // Both lines sought hold a "(" or a "_", which no case mapping makes: the lines
+    // of another kind of file are passed over without being lowered.
+    if (line.find('(') == std::string_view::npos && line.find('_') == std::string_view::npos) {
+      continue;
+    }
     std::string lower = LowerCase1251(line);
     if (lower.find("ip_windowseclist") != std::string::npos) SplitFloats(lower, 0, times);
     if (lower.find("a(x)") != std::string::npos && lower.find("m(x)") != std::string::npos) {
@@ -307,38 +328,41 @@ ReadResult ConvertAbemText(std::string_view bytes, const std::filesystem::path& 
   }
   const int highest = map.Highest();
 
-  std::string& text = out.columnText;
-  text = "c1 c2 p1 p2 res eta_a weight current ";
-  AppendWindowKeywords(text, map.windows);
-  text += "\r\n";
+  ColumnTextWriter text(out);
+  {
+    std::string names = "c1 c2 p1 p2 res eta_a weight current ";
+    AppendWindowKeywords(names, map.windows);
+    text.Header(names);
+  }
   arofdoubleM numbers;
   while (reader.Next(line)) {
     SplitTabs(line, 0, words);
     ParseTabNumbers(line, 0, numbers);
     if (numbers.size() < kMinNumbers || static_cast<int>(words.size()) <= highest) continue;
     for (AbemColumn c : {AA, AB, AM, AN, AResistance}) {
-      AppendWordCopy(text, words, map.at[c]);
+      CopyWord(text, words, map.at[c]);
       EndField(text);
     }
     const double charge = WordValue(words, map.at[ACharge]);
     if (charge == MissingValue) {
-      text += '*';
+      text.Text("*");
     } else {
       std::array<char, 64> buf;
       const int n = std::snprintf(buf.data(), buf.size(), "%.2f", charge / 10);
-      text.append(buf.data(), static_cast<std::size_t>(std::clamp(n, 0, 63)));
+      text.Text(std::string_view(buf.data(), static_cast<std::size_t>(std::clamp(n, 0, 63))));
     }
     EndField(text);
     const double variance = WordValue(words, map.at[AVariance]);
-    AppendLongReal(text, variance == MissingValue ? 1.0 : std::max(0.0, 1 - variance / 100));
+    text.LongReal(variance == MissingValue ? 1.0 : std::max(0.0, 1 - variance / 100));
     EndField(text);
-    AppendWordCopy(text, words, map.at[ACurrent]);
+    CopyWord(text, words, map.at[ACurrent]);
     EndField(text);
     for (const auto& [k, c] : map.windows) {
-      AppendValueOrAbsent(text, Scaled(WordValue(words, c), 0.1));
+      text.ValueOrAbsent(Scaled(WordValue(words, c), 0.1));
       EndField(text);
     }
-    text += "\r\n";
+    text.EndLine();
+    text.Reserve(static_cast<std::size_t>(line.data() + line.size() - bytes.data()), bytes.size());
   }
   return ReadResult::Loaded();
 }
@@ -400,20 +424,22 @@ ReadResult ConvertTimeWindowText(std::string_view bytes, const std::filesystem::
   }
   const int highest = map.Highest();
 
-  std::string& text = out.columnText;
-  text = "c1 c2 p1 p2 ro_a weight current sp eta_a ";
-  AppendWindowKeywords(text, map.windows);
-  text += "\r\n";
+  ColumnTextWriter text(out);
+  {
+    std::string names = "c1 c2 p1 p2 ro_a weight current sp eta_a ";
+    AppendWindowKeywords(names, map.windows);
+    text.Header(names);
+  }
   arofdoubleM numbers;
   while (reader.Next(line)) {
     SplitFloats(line, 0, numbers);
     SplitWords(line, 0, words);
     if (numbers.size() < kMinNumbers || static_cast<int>(words.size()) <= highest) continue;
     for (TqipColumn c : {TA, TB, TM, TN}) {
-      AppendWordCopy(text, words, map.at[c]);
+      CopyWord(text, words, map.at[c]);
       EndField(text);
     }
-    AppendValueOrAbsent(text, WordValue(words, map.at[TRes]));
+    text.ValueOrAbsent(WordValue(words, map.at[TRes]));
     EndField(text);
     const double sd = WordValue(words, map.at[TDeviation]);
     const double vp = WordValue(words, map.at[TVoltage]);
@@ -421,19 +447,20 @@ ReadResult ConvertTimeWindowText(std::string_view bytes, const std::filesystem::
     if (sd != MissingValue && vp != MissingValue && vp != 0) {
       weight = std::max(0.0, 1 - (sd / vp) / 2);
     }
-    AppendLongReal(text, weight);
+    text.LongReal(weight);
     EndField(text);
-    AppendValueOrAbsent(text, Scaled(WordValue(words, map.at[TCurrent]), 1000));
+    text.ValueOrAbsent(Scaled(WordValue(words, map.at[TCurrent]), 1000));
     EndField(text);
-    AppendWordCopy(text, words, map.at[TSp]);
+    CopyWord(text, words, map.at[TSp]);
     EndField(text);
-    AppendValueOrAbsent(text, WordValue(words, map.at[TCharge]));
+    text.ValueOrAbsent(WordValue(words, map.at[TCharge]));
     EndField(text);
     for (const auto& [k, c] : map.windows) {
-      AppendValueOrAbsent(text, Scaled(WordValue(words, c), 0.1));
+      text.ValueOrAbsent(Scaled(WordValue(words, c), 0.1));
       EndField(text);
     }
-    text += "\r\n";
+    text.EndLine();
+    text.Reserve(static_cast<std::size_t>(line.data() + line.size() - bytes.data()), bytes.size());
   }
   return ReadResult::Loaded();
 }

@@ -38,7 +38,8 @@ bool SelectFirstProfile(SurveyDraft& draft) {
     return false;
   }
   draft.controls.activeProfile = 0;
-  return ApplyActiveProfile(draft.model, 0).activeHasRows;
+  draft.firstProfileHasRows = ApplyActiveProfile(draft.model, 0).activeHasRows;
+  return *draft.firstProfileHasRows;
 }
 
 void SetSpacingFromElectrodes(const elecarray& electrodes, FileControls& controls) {
@@ -64,9 +65,10 @@ void SetSpacingFromElectrodes(const elecarray& electrodes, FileControls& control
 }
 
 void ClassifyAndJudgeRows(SurveyModel& model, const RemeasureLimitTexts& limits) {
+  const RemeasureLimits read = ReadRemeasureLimits(limits);
   for (std::size_t i = 0; i < model.Measurements.size(); ++i) {
     model.Measurements[i][col::ArrayCode] = ClassifyArray(i, model);
-    GetNewIzmer(model.Measurements, i, limits);
+    JudgeRow(model.Measurements[i], read);
   }
 }
 

@@ -17,7 +17,7 @@ void GroupGraphsAfterLoad(SurveyDraft& draft, const FileSettings& settings);
 
 // Refills the profile list and applies its first item (TForm1.ComboBox8Change):
 // activeProfile becomes 0, or -1 without profiles. Returns whether that profile
-// has rows.
+// has rows, and notes it in the draft so that the open does not apply it again.
 bool SelectFirstProfile(SurveyDraft& draft);
 
 // Edit1 := the median distance sqrt(dx^2 + d elevation^2) of neighbouring electrodes

@@ -229,11 +229,15 @@ void AfterLoad(const FileContext& ctx, SurveyDraft& d, const std::filesystem::pa
     if (parameter == 0) parameter = 1;
   }
   if (!model.Profiles.empty() && model.IsProfileIndex(controls.activeProfile)) {
-    result.activeHasRows = ApplyActiveProfile(model, controls.activeProfile).activeHasRows;
+    // Applied by the reader already when it is the first profile: nothing since has
+    // changed rows or profiles.
+    result.activeHasRows = d.firstProfileHasRows && controls.activeProfile == 0
+                               ? *d.firstProfileHasRows
+                               : ApplyActiveProfile(model, controls.activeProfile).activeHasRows;
   }
   controls.applicationTitle = "TarvProtocol -" + file.filename().string();
 
-  if (classify) ClassifyAndJudgeRows(model, ctx.settings.remeasureLimits);
+  if (classify && !d.rowsJudged) ClassifyAndJudgeRows(model, ctx.settings.remeasureLimits);
 }
 
 // Everything of OpenDataFile up to the commit; with `classify` (the open command)

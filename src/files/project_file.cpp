@@ -1,6 +1,7 @@
 #include "files/project_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <new>
 #include <stdexcept>
@@ -96,6 +97,31 @@ bool ParseCount(std::string_view line, std::size_t& n) {
   return true;
 }
 
+// Word j of a row line into column j (StrToFloatChecked, so "*" and any malformed
+// word give MissingValue), splitting as SplitWords does in one pass over the line:
+// blanks after the last value leave one empty word, which is no value. False for a
+// line of more than 70 values.
+bool RowValues(std::string_view line, MeasurementRow& row) {
+  std::array<double, kRowColumns>& values = row.values();
+  const std::size_t n = line.size();
+  auto separator = [](char c) { return c == ' ' || c == '\t'; };
+  std::size_t p = 0;
+  std::size_t j = 0;
+  while (n > 0) {
+    while (p < n && separator(line[p])) ++p;
+    const std::size_t begin = p;
+    while (p < n && !separator(line[p])) ++p;
+    if (p > begin) {
+      if (j == values.size()) return false;
+      values[j++] = line[begin] == '*' && p == begin + 1
+                        ? MissingValue
+                        : StrToFloatChecked(line.substr(begin, p - begin));
+    }
+    if (p + 1 >= n) break;
+  }
+  return true;
+}
+
 class ProjectParser {
  public:
   ProjectParser(std::string_view bytes, const std::filesystem::path& file)
@@ -152,16 +178,24 @@ class ProjectParser {
         std::min(n, static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n')) + 1);
     out.rows.reserve(room);
     out.rowLines.reserve(room);
+    // Each row is checked and completed while it is at hand, not in passes over the
+    // whole table afterwards.
+    const auto electrodes = static_cast<double>(out.electrodes.size());
+    out.plainRowIndices = true;
     for (std::size_t i = 0; i < n; ++i) {
       if (!Next(line)) return Ended();
-      SplitWordViews(line, 0, words_);
-      // Blanks after the last value leave one empty word: no value.
-      if (!words_.empty() && words_.back().empty()) words_.pop_back();
-      if (words_.size() > static_cast<std::size_t>(kRowColumns)) {
-        return Error(reader_.LineNumber(), FileText::LongRowLine);
+      MeasurementRow& row = out.rows.emplace_back();
+      if (!RowValues(line, row)) return Error(reader_.LineNumber(), FileText::LongRowLine);
+      for (int c = col::A; c <= col::N; ++c) {
+        const double e = row[c];
+        if (!(e == -1 || (e >= 0 && e < electrodes && e == RoundHalfEven(e)))) {
+          out.plainRowIndices = false;
+        }
       }
-      auto& row = out.rows.emplace_back().values();
-      for (std::size_t j = 0; j < words_.size(); ++j) row[j] = StrToFloatChecked(words_[j]);
+      if (part == ProjectPart::Whole) {
+        row[col::UI2] = MissingValue;
+        row[col::Eta2] = MissingValue;
+      }
       out.rowLines.push_back(reader_.LineNumber());
     }
     return Status::Ok();
@@ -207,7 +241,6 @@ class ProjectParser {
   LineReader reader_;
   const std::filesystem::path& file_;
   arofdoubleM numbers_;
-  std::vector<std::string_view> words_;
 };
 
 std::string SurveyProblem(const std::filesystem::path& file, const std::exception& e) {
@@ -247,9 +280,13 @@ PairKey MakePairKey(double xa, double xb, double xm, double xn) {
 
 }  // namespace
 
-std::string FormatProjectFile(const SurveyModel& model, const ProjectHeader& header) {
-  std::string out;
-  out.reserve(256 + model.Electrodes.size() * 400 + model.Measurements.size() * 560);
+namespace {
+
+// The text of the project file into `out`, handed to `flush` whenever it has grown
+// past a piece (and `out` is then emptied).
+template <typename Flush>
+void FormatProject(const SurveyModel& model, const ProjectHeader& header, std::string& out,
+                   std::size_t piece, Flush flush) {
   if (!model.IPWindows.empty()) {
     out += "tconf ";
     for (const ComplexValue& w : model.IPWindows) {
@@ -304,13 +341,37 @@ std::string FormatProjectFile(const SurveyModel& model, const ProjectHeader& hea
 
   out += std::to_string(model.Measurements.size());
   out += "\r\n";
+  // A row is put together in a buffer of room for its longest values and added at
+  // once; the rare longer value goes through the string form.
+  std::array<char, kRowColumns * (kFloatDigitsRoom + 1) + 2> line;
   for (const MeasurementRow& row : model.Measurements) {
+    char* p = line.data();
     for (int c = 0; c < kRowColumns; ++c) {
-      if (c > 0) out += ' ';
-      AppendFloatDigits(out, row[c], 3, 1);
+      if (c > 0) *p++ = ' ';
+      char* end = WriteFloatDigits(p, row.values()[static_cast<std::size_t>(c)], 3, 1);
+      if (end == nullptr) {
+        out.append(line.data(), static_cast<std::size_t>(p - line.data()));
+        AppendFloatDigits(out, row.values()[static_cast<std::size_t>(c)], 3, 1);
+        p = line.data();
+      } else {
+        p = end;
+      }
     }
-    out += "\r\n";
+    *p++ = '\r';
+    *p++ = '\n';
+    out.append(line.data(), static_cast<std::size_t>(p - line.data()));
+    if (out.size() >= piece) flush(out);
   }
+}
+
+// Pieces of the text as the writer takes them: small enough to stay in the cache.
+constexpr std::size_t kWritePiece = 1 << 20;
+
+}  // namespace
+
+std::string FormatProjectFile(const SurveyModel& model, const ProjectHeader& header) {
+  std::string out;
+  FormatProject(model, header, out, static_cast<std::size_t>(-1), [](std::string&) {});
   return out;
 }
 
@@ -327,7 +388,16 @@ FileCommandResult SaveProject(const std::filesystem::path& file, const SurveyMod
   target.replace_extension(".qkp");
   const ProjectHeader header{controls.switchMode.Mode(), controls.frequencyIndex,
                              controls.surveyType};
-  const Status s = WriteFileAtomic(target, FormatProjectFile(model, header));
+  // Written a piece at a time: the text of a large survey is never held whole.
+  AtomicFileWriter writer(target);
+  std::string piece;
+  piece.reserve(kWritePiece + kRowColumns * (kFloatDigitsRoom + 1) + 2);
+  FormatProject(model, header, piece, kWritePiece, [&](std::string& text) {
+    writer.Write(text);
+    text.clear();
+  });
+  writer.Write(piece);
+  const Status s = writer.Commit();
   if (!s) {
     result.message =
         FileTextFor(FileText::CannotWrite) + target.filename().string() + ": " + s.message();
@@ -356,12 +426,10 @@ ReadResult LoadProjectText(ReaderCall& call, std::string_view bytes) {
     return ReadResult::Failed(FileProblem(FileText::CannotRead, call.file, data.hasWindows ? 2 : 1,
                                           FileText::HeaderNumbers));
   }
-  for (MeasurementRow& row : data.rows) {
-    row[col::UI2] = MissingValue;
-    row[col::Eta2] = MissingValue;
-  }
   try {
-    CheckElectrodeIndices(data.rows, data.profiles, data.electrodes.size());
+    // Rows whose indices the reader found plain need no check.
+    CheckElectrodeIndices(data.plainRowIndices ? MeasurementTable() : data.rows, data.profiles,
+                          data.electrodes.size());
   } catch (const std::out_of_range& e) {
     return ReadResult::Failed(SurveyProblem(call.file, e));
   }

@@ -44,8 +44,12 @@ struct ProjectFileData {
   std::string headerLine;             // as read (Windows-1251)
   elecarray electrodes;               // fields by position; chainage = x
   arpr profiles;                      // Whole only; origins as stored
-  MeasurementTable rows;              // every column as read
+  MeasurementTable rows;              // every column as read; for Whole, the second
+                                      // data set (columns 37, 38) left absent
   std::vector<std::size_t> rowLines;  // file line of each row, for messages
+  // Every row's electrode columns hold -1 or a whole index below the number of
+  // electrodes, so that no row needs the check of its indices.
+  bool plainRowIndices = true;
 };
 
 // Parses the bytes; a malformed file gives an error naming the line. `file` only

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <map>
 #include <cmath>
 #include <numbers>
@@ -11,6 +13,7 @@
 #include "files/file_texts.h"
 #include "model/number_text.h"
 #include "platform/cp1251.h"
+#include "platform/first_seen_index.h"
 #include "platform/long_real.h"
 #include "platform/rounding.h"
 #include "platform/text_lines.h"
@@ -130,6 +133,9 @@ class Cursor {
 class ElectrodePoints {
  public:
   void Offer(double x, double z) {
+    // A point offered before is within the tolerance of a listed one (itself, or the
+    // one that kept it out), and a file offers the same few points again and again.
+    if (!offered_.Insert({x, z}).second) return;
     for (auto it = byX_.lower_bound(x - kPointTolerance);
          it != byX_.end() && it->first <= x + kPointTolerance; ++it) {
       if (std::fabs(it->first - x) + std::fabs(it->second - z) < kPointTolerance) return;
@@ -141,18 +147,36 @@ class ElectrodePoints {
   const arofcomplexM& Points() const { return points_; }
 
  private:
+  struct PointHash {
+    std::size_t operator()(const std::pair<double, double>& p) const {
+      // -0 and 0 are one point.
+      std::uint64_t h = std::bit_cast<std::uint64_t>(p.first + 0.0);
+      h = (h ^ (h >> 29)) * 0xBF58476D1CE4E5B9u ^ std::bit_cast<std::uint64_t>(p.second + 0.0);
+      h = (h ^ (h >> 32)) * 0x94D049BB133111EBu;
+      return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+  };
+
   arofcomplexM points_;
   std::multimap<double, double> byX_;
+  FirstSeenIndex<std::pair<double, double>, PointHash> offered_;
 };
 
-void NumbersOf(std::string_view line, bool allCommas, arofdoubleM& out) {
-  std::string s(line);
-  if (allCommas) {
-    std::replace(s.begin(), s.end(), ',', ' ');
-  } else if (std::size_t c = s.find(','); c != std::string::npos) {
-    s[c] = ' ';
+// The numbers of a line whose commas (all, or the first) separate like blanks;
+// `room` holds the line when it has a comma.
+void NumbersOf(std::string_view line, bool allCommas, arofdoubleM& out, std::string& room) {
+  const std::size_t first = line.find(',');
+  if (first == std::string_view::npos) {
+    SplitFloats(line, 0, out);
+    return;
   }
-  SplitFloats(s, 0, out);
+  room.assign(line);
+  if (allCommas) {
+    std::replace(room.begin(), room.end(), ',', ' ');
+  } else {
+    room[first] = ' ';
+  }
+  SplitFloats(room, 0, out);
 }
 
 int Nearest(double v) { return RoundToInt32Or(v, 0); }
@@ -231,16 +255,13 @@ int PlaceElectrodes(int type, bool mid, const arofdoubleM& v, DataPoint& p,
   }
 }
 
-void AppendNumber(std::string& out, double v) {
-  AppendValueOrAbsent(out, v);
-}
-
 }  // namespace
 
 ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::path& file,
                                ImportedText& out) {
   Cursor in(bytes);
-  std::vector<DataPoint> data;
+  ColumnTextWriter text(out);
+  std::string room;
   ElectrodePoints electrodePoints;
   const arofcomplexM& points = electrodePoints.Points();
   arofcomplexM relief;
@@ -252,6 +273,9 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
   std::string unit;
   double t0 = 0;
   double t1 = 0;
+  // The smallest and largest electrode positions of the data.
+  double lowest = MissingValue;
+  double highest = MissingValue;
   try {
     in.Line();  // title
     in.Real();  // unit electrode spacing
@@ -300,7 +324,7 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
       }
       if (k.find("charg") != std::string::npos) kind = IpKind::Chargeability;
       unit = LowerCase1251(in.Line());
-      NumbersOf(in.Line(), false, v);
+      NumbersOf(in.Line(), false, v, room);
       if (v.size() > 0) t0 = v[0];
       if (v.size() > 1) t1 = v[1];
       if (ipFlag == kIpWindowsFlag && v.size() > 4) windowCount = std::min(v.size() - 4, kMaxWindows);
@@ -311,12 +335,43 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
       if (kind == IpKind::None) ipFlag = 0;  // the data load without IP
     }
 
-    // Data points: only a line that gives one counts, so that a line of text among
-    // the data (the error-estimate block, say) does not take the place of a point.
+    // IP values as the column text takes them.
+    const bool msec = unit.find("msec") != std::string::npos;
+    const bool mvv = unit.find("mv/v") != std::string::npos;
+    auto convert = [&](double value, double rhoA) {
+      if (value == MissingValue) return value;
+      switch (kind) {
+        case IpKind::MetalFactor:
+          return rhoA == MissingValue ? MissingValue
+                                      : value * rhoA / (2 * std::numbers::pi * 100000);
+        case IpKind::Chargeability:
+          if (mvv) value /= 10;
+          if (msec) value = value / std::fabs(t1 - t0) / 10;
+          return value;
+        default:
+          return value;
+      }
+    };
+
+    {
+      std::string names = measurement == 0 ? "c1 c2 p1 p2 ro_a " : "c1 c2 p1 p2 res ";
+      if (kind != IpKind::None) names += "eta_a ";
+      for (std::size_t k = 1; k <= windowCount; ++k) {
+        names += "ipi";
+        names += std::to_string(k);
+        names += ' ';
+      }
+      text.Header(names);
+    }
+
+    // Data points, each written as its line is read: only a line that gives one
+    // counts, so that a line of text among the data (the error-estimate block, say)
+    // does not take the place of a point.
     int taken = 0;
     while (taken < count && !in.AtEnd()) {
       const std::size_t at = in.LineNumber();
-      NumbersOf(in.Line(), true, v);
+      const std::string_view line = in.Line();
+      NumbersOf(line, true, v, room);
       if (v.size() < 3) continue;
       ++taken;
       DataPoint p;
@@ -335,8 +390,29 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
           p.windows[w] = v[vi + 1 + w];
         }
       }
-      for (double& x : p.pos) x = Hundredths(x);
-      data.push_back(p);
+      for (double& x : p.pos) {
+        x = Hundredths(x);
+        if (x == MissingValue) continue;
+        lowest = lowest == MissingValue ? x : std::min(lowest, x);
+        highest = highest == MissingValue ? x : std::max(highest, x);
+      }
+      p.ip = convert(p.ip, p.rhoA);
+      if (ipFlag == kIpWindowsFlag) {
+        for (double& w : p.windows) w = convert(w, p.rhoA);
+      }
+      for (double x : p.pos) {
+        text.ValueOrAbsent(x);
+        text.Blank();
+      }
+      text.ValueOrAbsent(measurement == 0 ? p.rhoA : p.res);
+      text.Blank();
+      if (ipFlag != 0) text.ValueOrAbsent(p.ip);
+      for (std::size_t k = 0; k < windowCount; ++k) {
+        text.Blank();
+        text.ValueOrAbsent(p.windows[k]);
+      }
+      text.EndLine();
+      text.Reserve(static_cast<std::size_t>(line.data() + line.size() - bytes.data()), bytes.size());
     }
     if (taken < count) {
       out.ipWindows.reset();
@@ -351,7 +427,7 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
       const int n = in.Int();
       for (int i = 0; i < n && !in.AtEnd(); ++i) {
         const std::size_t at = in.LineNumber();
-        NumbersOf(in.Line(), true, v);
+        NumbersOf(in.Line(), true, v, room);
         if (v.size() < 2) throw InputError{at, FileText::ShortReliefLine, {}};
         relief.push_back({v[0], v[1]});
       }
@@ -393,20 +469,11 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
     const int last = in.Int();
     if (last == 1) {
       const std::size_t at = in.LineNumber();
-      NumbersOf(in.Line(), true, v);
+      NumbersOf(in.Line(), true, v, room);
       if (v.size() < 4) throw InputError{at, FileText::ShortReliefLine, {}};
-      if (relief.empty()) {
+      if (relief.empty() && lowest != MissingValue) {
         // A flat surface at the given depth across the electrodes of the data.
-        double lo = MissingValue;
-        double hi = MissingValue;
-        for (const DataPoint& p : data) {
-          for (double x : p.pos) {
-            if (x == MissingValue) continue;
-            lo = lo == MissingValue ? x : std::min(lo, x);
-            hi = hi == MissingValue ? x : std::max(hi, x);
-          }
-        }
-        if (lo != MissingValue) relief = {{lo, -v[3]}, {hi, -v[3]}};
+        relief = {{lowest, -v[3]}, {highest, -v[3]}};
       }
     } else if (last == 3) {
       in.Line();
@@ -415,7 +482,7 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
       in.Real();
       const int n = in.Int();
       for (int i = 0; i < n && !in.AtEnd(); ++i) {
-        NumbersOf(in.Line(), true, v);
+        NumbersOf(in.Line(), true, v, room);
         if (v.size() == 2) relief.push_back({v[0], v[1]});
       }
       in.Int();
@@ -425,63 +492,7 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
     return ReadResult::Failed(FileProblem(FileText::CannotRead, file, e.line, e.problem, e.detail));
   }
 
-  // IP values as the column text takes them.
-  const bool msec = unit.find("msec") != std::string::npos;
-  const bool mvv = unit.find("mv/v") != std::string::npos;
-  auto convert = [&](double value, double rhoA) {
-    if (value == MissingValue) return value;
-    switch (kind) {
-      case IpKind::MetalFactor:
-        return rhoA == MissingValue ? MissingValue
-                                    : value * rhoA / (2 * std::numbers::pi * 100000);
-      case IpKind::Chargeability:
-        if (mvv) value /= 10;
-        if (msec) value = value / std::fabs(t1 - t0) / 10;
-        return value;
-      default:
-        return value;
-    }
-  };
-  for (DataPoint& p : data) {
-    p.ip = convert(p.ip, p.rhoA);
-    if (ipFlag == kIpWindowsFlag) {
-      for (double& w : p.windows) w = convert(w, p.rhoA);
-    }
-  }
-
-  std::string& text = out.columnText;
-  text.reserve(data.size() * (6 + windowCount) * 24 + 64);
-  text = measurement == 0 ? "c1 c2 p1 p2 ro_a " : "c1 c2 p1 p2 res ";
-  if (kind != IpKind::None) text += "eta_a ";
-  for (std::size_t k = 1; k <= windowCount; ++k) {
-    text += "ipi";
-    text += std::to_string(k);
-    text += ' ';
-  }
-  text += "\r\n";
-  for (const DataPoint& p : data) {
-    for (double x : p.pos) {
-      AppendNumber(text, x);
-      text += ' ';
-    }
-    AppendNumber(text, measurement == 0 ? p.rhoA : p.res);
-    text += ' ';
-    if (ipFlag != 0) AppendNumber(text, p.ip);
-    for (std::size_t k = 0; k < windowCount; ++k) {
-      text += ' ';
-      AppendNumber(text, p.windows[k]);
-    }
-    text += "\r\n";
-  }
-  if (relief.size() >= 2) {
-    text += "topo^\r\n";
-    for (const ComplexValue& r : relief) {
-      AppendNumber(text, r.re);
-      text += ' ';
-      AppendNumber(text, r.im);
-      text += "\r\n";
-    }
-  }
+  if (relief.size() >= 2) text.Relief(relief);
   return ReadResult::Loaded();
 }
 

@@ -354,6 +354,7 @@ ReadResult ImportSwiProtocolText(ReaderCall& call, std::string_view bytes) {
 
   ComputeAllRowGeometry(d);
   ClassifyAndJudgeRows(m, call.settings.remeasureLimits);
+  d.rowsJudged = true;  // nothing below moves a row or changes its electrodes
   GroupGraphsAfterLoad(d, call.settings);
   MarkAllProtocolErrors(m.Measurements, true, call.settings.protocolChecks);
   SelectFirstProfile(d);

@@ -352,4 +352,15 @@ const std::string& Message(int m, int language) {
   return MessageTable()[static_cast<std::size_t>(2 * m + language)];
 }
 
+const std::string& Utf16TextRefusal() { return Utf16TextRefusal(MessageLanguage()); }
+
+const std::string& Utf16TextRefusal(int language) {
+  static const std::string texts[kMessageLanguages] = {
+      "файл в кодировке UTF-16; сохраните его как текст Windows-1251 (ANSI) или UTF-8",
+      "the file is UTF-16 text; save it as Windows-1251 (ANSI) or UTF-8 text",
+  };
+  CheckLanguage(language);
+  return texts[language];
+}
+
 }  // namespace tarv

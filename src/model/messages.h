@@ -45,4 +45,9 @@ void SetMessageLanguage(int language);
 const std::string& Message(int m);
 const std::string& Message(int m, int language);
 
+// What every reader of text files says when it refuses a UTF-16 text, in the
+// current language or the one given (std::out_of_range outside 0..1).
+const std::string& Utf16TextRefusal();
+const std::string& Utf16TextRefusal(int language);
+
 }  // namespace tarv

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "platform/rounding.h"
 
@@ -75,12 +76,29 @@ bool ConvertChecked(std::string_view text, std::size_t start, bool negative, std
   return true;
 }
 
+// 10^0 .. 10^22, every one exact in a double.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// ExactDecimal, inlined where every number read goes through it.
+inline bool ExactProduct(std::uint64_t digits, long exponent, bool negative, double& value) {
+  constexpr std::uint64_t kExactIntegers = std::uint64_t{1} << 53;
+  if (digits > kExactIntegers || exponent < -22 || exponent > 22) return false;
+  const double d = static_cast<double>(digits);
+  const double v = exponent >= 0 ? d * kExactPowers[exponent] : d / kExactPowers[-exponent];
+  value = negative ? -v : v;
+  return true;
+}
+
 }  // namespace
+
+bool ExactDecimal(std::uint64_t digits, long exponent, bool negative, double& value) {
+  return ExactProduct(digits, exponent, negative, value);
+}
 
 bool ParseNumber(std::string_view text, double& value) {
   const std::size_t n = text.size();
-  const std::size_t comma = text.find(',');
-  auto at = [&](std::size_t k) { return k == comma ? '.' : text[k]; };
 
   std::size_t i = 0;
   while (i < n && text[i] == ' ') ++i;
@@ -92,16 +110,23 @@ bool ParseNumber(std::string_view text, double& value) {
     plus = !negative;
     ++i;
   }
+  // The digits as one integer while it has no more than 19 of them.
+  std::uint64_t digits = 0;
   const std::size_t int_begin = i;
-  while (i < n && IsDigit(text[i])) ++i;
+  while (i < n && IsDigit(text[i])) digits = digits * 10 + static_cast<unsigned>(text[i++] - '0');
   std::string_view int_digits = text.substr(int_begin, i - int_begin);
+  // Only blanks, a sign and digits come before the point, so a comma in its place is
+  // the text's first comma, which reads as a point; any other comma leaves the text
+  // malformed below.
   bool point = false;
+  bool commaPoint = false;
   std::string_view frac_digits;
-  if (i < n && at(i) == '.') {
+  if (i < n && (text[i] == '.' || text[i] == ',')) {
     point = true;
+    commaPoint = text[i] == ',';
     ++i;
     const std::size_t frac_begin = i;
-    while (i < n && IsDigit(text[i])) ++i;
+    while (i < n && IsDigit(text[i])) digits = digits * 10 + static_cast<unsigned>(text[i++] - '0');
     frac_digits = text.substr(frac_begin, i - frac_begin);
   }
   bool has_exponent = false;
@@ -124,9 +149,13 @@ bool ParseNumber(std::string_view text, double& value) {
   }
   if (i != n) return false;  // trailing blanks, tabs or any other character
   if (int_digits.empty() && !point && !has_exponent) return false;  // empty or a lone sign
+  if (int_digits.size() + frac_digits.size() <= 19 && (!int_digits.empty() || !frac_digits.empty()) &&
+      ExactProduct(digits, exponent - static_cast<long>(frac_digits.size()), negative, value)) {
+    return true;
+  }
   // from_chars reads the text in place unless it has a "+", a comma, or nothing
   // before the point.
-  const bool direct = !plus && !(point && comma < n) && !int_digits.empty();
+  const bool direct = !plus && !commaPoint && !int_digits.empty();
   return ConvertChecked(text, start, negative, int_digits, frac_digits, direct, exponent, value);
 }
 
@@ -139,23 +168,71 @@ double StrToFloatChecked(std::string_view text, bool inclusive, double low, doub
   return v;
 }
 
-void AppendFloatDigits(std::string& out, double value, int digits, int mode) {
-  if (value == MissingValue || !std::isfinite(value)) {
-    out.push_back('*');
-    return;
+// ceil(-log10(a)) for 0 < a < 1: from the powers of ten around a where it lies
+// clearly between two of them, and from log10 itself near one, where the rounding
+// of log10 decides the count.
+int DecimalsBelowOne(double a) {
+  static constexpr double kTenths[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                       1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+                                       1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
+  constexpr int kLast = 22;
+  constexpr double kBand = 1e-12;  // relative: log10 errs by far less than this moves it
+  int k = 1;
+  while (k <= kLast && a < kTenths[k]) ++k;
+  if (k <= kLast && a - kTenths[k] > kTenths[k] * kBand && kTenths[k - 1] - a > kTenths[k - 1] * kBand) {
+    return k;
   }
-  if (value == std::trunc(value)) {
-    if (auto i = RoundToInt64(value)) {
-      char buf[24];
-      auto res = std::to_chars(buf, buf + sizeof buf, *i);
-      out.append(buf, res.ptr);
-      return;
-    }
+  return static_cast<int>(std::ceil(-std::log10(a)));
+}
+
+char* WriteFloatDigits(char* out, double value, int digits, int mode) {
+  if (value == MissingValue || !std::isfinite(value)) {
+    *out = '*';
+    return out + 1;
+  }
+  // Whole values within the 64-bit range: as integers.
+  if (RoundHalfEven(value) == value && value >= -9223372036854775808.0 &&
+      value < 9223372036854775808.0) {
+    return std::to_chars(out, out + kFloatDigitsRoom, static_cast<std::int64_t>(value)).ptr;
   }
   int decimals = digits;
   if (mode == 1) {
     double a = std::fabs(value);
-    decimals += a >= 1.0 ? 1 : static_cast<int>(std::ceil(-std::log10(a)));
+    decimals += a >= 1.0 ? 1 : DecimalsBelowOne(a);
+  }
+  if (decimals < 0) decimals = 0;
+  // The decimals worked out in integers where they reach; to_chars elsewhere.
+  if (decimals > 22) return nullptr;
+  const std::optional<std::uint64_t> scaled = ScaledHalfEven(value, decimals);
+  if (!scaled) return nullptr;
+  if (value < 0) *out++ = '-';
+  // The result is below 10^19: with more decimals than that its whole part is 0.
+  std::uint64_t unit = 1;
+  for (int k = 0; k < decimals && k < 19; ++k) unit *= 10;
+  const std::uint64_t wholePart = decimals > 19 ? 0 : *scaled / unit;
+  out = std::to_chars(out, out + 20, wholePart).ptr;
+  if (decimals > 0) {
+    std::uint64_t fraction = decimals > 19 ? *scaled : *scaled % unit;
+    for (int k = decimals; k > 0; --k) {
+      out[k] = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
+    }
+    out[0] = '.';
+    out += decimals + 1;
+  }
+  return out;
+}
+
+void AppendFloatDigits(std::string& out, double value, int digits, int mode) {
+  char fast[kFloatDigitsRoom];
+  if (char* end = WriteFloatDigits(fast, value, digits, mode)) {
+    out.append(fast, static_cast<std::size_t>(end - fast));
+    return;
+  }
+  int decimals = digits;
+  if (mode == 1) {
+    double a = std::fabs(value);
+    decimals += a >= 1.0 ? 1 : DecimalsBelowOne(a);
   }
   if (decimals < 0) decimals = 0;
   std::array<char, 400> small;
@@ -167,7 +244,7 @@ void AppendFloatDigits(std::string& out, double value, int digits, int mode) {
     buf = big.data();
   }
   auto res = std::to_chars(buf, buf + need, value, std::chars_format::fixed, decimals);
-  out.append(buf, res.ptr);
+  out.append(buf, static_cast<std::size_t>(res.ptr - buf));
 }
 
 std::string FloatToStrDigits(double value, int digits, int mode) {

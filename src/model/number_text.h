@@ -2,6 +2,7 @@
 // Number text of every file, grid cell and input box: a point on output whatever
 // the locale, the first comma read as a point on input, blanks and tabs as
 // separators and "*" for an absent value. Locale-independent.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,11 +20,23 @@ double StrToFloatChecked(std::string_view text, bool inclusive = true, double lo
 // Parses a token by the number grammar after the comma rule; false when malformed.
 bool ParseNumber(std::string_view text, double& value);
 
+// The value of the decimal digits * 10^exponent, negated when `negative`, when both
+// factors are exact doubles (digits up to 2^53, exponent -22..22): one
+// multiplication or division then rounds once, to the double the number parser
+// (and from_chars) gives for such a text. False, with `value` untouched, otherwise.
+bool ExactDecimal(std::uint64_t digits, long exponent, bool negative, double& value);
+
 // "*" for MissingValue (and for NaN and infinities); integral values as integers;
 // otherwise fixed-point with `digits` decimals (mode 0) or with enough decimals to
 // reach the first significant digit plus `digits` (mode 1).
 std::string FloatToStrDigits(double value, int digits, int mode);
 void AppendFloatDigits(std::string& out, double value, int digits, int mode);
+// The text of FloatToStrDigits written at `out`, which has room for
+// kFloatDigitsRoom characters; returns its end, or nullptr, with nothing written
+// that counts, for the rare values whose text is longer (AppendFloatDigits writes
+// those). For writers of large tables that fill a line at a time.
+inline constexpr std::size_t kFloatDigitsRoom = 48;
+char* WriteFloatDigits(char* out, double value, int digits, int mode);
 
 std::string FloatArrayToStr(std::span<const double> values, std::string_view prefix, int digits,
                             int mode);

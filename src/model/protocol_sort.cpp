@@ -365,8 +365,17 @@ double SortElectrodeLabel(double index, std::span<const elecrec> electrodes) {
   return electrodes[static_cast<std::size_t>(*i)].label;
 }
 
-// Applies the order in place: row k of the result is row p[k] of the input.
+// Asks for every cache line of a row before it is read.
+void PrefetchRow(const MeasurementRow& row) {
+  const char* bytes = reinterpret_cast<const char*>(row.values().data());
+  for (std::size_t b = 0; b < sizeof(double) * kRowColumns; b += 64) __builtin_prefetch(bytes + b);
+}
+
+// Applies the order in place: row k of the result is row p[k] of the input. The
+// cycles of the order visit rows all over a table of tens of megabytes, so the
+// rows a few steps ahead are asked for while the current one is copied.
 void ApplyPermutation(MeasurementTable& rows, const Perm& p) {
+  constexpr int kAhead = 4;
   std::vector<bool> done(rows.size(), false);
   for (std::size_t start = 0; start < rows.size(); ++start) {
     if (done[start] || p[start] == start) {
@@ -375,7 +384,16 @@ void ApplyPermutation(MeasurementTable& rows, const Perm& p) {
     }
     MeasurementRow held = std::move(rows[start]);
     std::size_t k = start;
+    std::size_t ahead = p[k];
+    for (int i = 0; i < kAhead && ahead != start; ++i) {
+      PrefetchRow(rows[ahead]);
+      ahead = p[ahead];
+    }
     while (p[k] != start) {
+      if (ahead != start) {
+        PrefetchRow(rows[ahead]);
+        ahead = p[ahead];
+      }
       rows[k] = std::move(rows[p[k]]);
       done[k] = true;
       k = p[k];
@@ -391,6 +409,7 @@ SortOutcome SortProtocol(MeasurementTable& rows, std::span<const elecrec> electr
   const std::size_t count = rows.size();
   if (count > UINT32_MAX) throw std::length_error("Protocol too long to sort");
   std::vector<Key> keys(count);
+  std::vector<std::uint32_t> notCanonical;  // rows NormalizeRow changes
   for (std::size_t r = 0; r < count; ++r) {
     const MeasurementRow& row = rows[r];
     Key& k = keys[r];
@@ -398,6 +417,7 @@ SortOutcome SortProtocol(MeasurementTable& rows, std::span<const elecrec> electr
     k.b = row[col::B];
     k.m = row[col::M];
     k.n = row[col::N];
+    if (!IsCanonical(row)) notCanonical.push_back(static_cast<std::uint32_t>(r));
     if (k.a > k.b) std::swap(k.a, k.b);  // as NormalizeRow does
     if (k.m > k.n) std::swap(k.m, k.n);
     k.absK = std::fabs(row[col::K]);
@@ -408,23 +428,31 @@ SortOutcome SortProtocol(MeasurementTable& rows, std::span<const elecrec> electr
   for (std::size_t r = 0; r < count; ++r) p[r] = static_cast<std::uint32_t>(r);
 
   if (count >= 2) {
-    auto sortBy = [&](std::size_t lo, std::size_t hi, auto less) {
-      std::stable_sort(p.begin() + lo, p.begin() + hi,
-                       [&](std::uint32_t x, std::uint32_t y) { return less(keys[x], keys[y]); });
+    // A stable sort of a segment by one number of its keys (never NaN there): the
+    // numbers are sorted beside their rows, so that the comparisons read one array
+    // in order instead of keys all over memory.
+    std::vector<std::pair<double, std::uint32_t>> byNumber;
+    auto sortBy = [&](std::size_t lo, std::size_t hi, auto number) {
+      if (hi - lo < 2) return;
+      byNumber.clear();
+      for (std::size_t i = lo; i < hi; ++i) byNumber.emplace_back(number(keys[p[i]]), p[i]);
+      std::stable_sort(byNumber.begin(), byNumber.end(),
+                       [](const auto& x, const auto& y) { return x.first < y.first; });
+      for (std::size_t i = lo; i < hi; ++i) p[i] = byNumber[i - lo].second;
     };
     // By source start; rows without A (and rows whose A is no number) stay in place.
     ForEachSegment(
         p, keys, [](const Key& k) { return k.a != -1.0 && !std::isnan(k.a); },
         [](const Key&, const Key&) { return true; },
         [&](std::size_t lo, std::size_t hi) {
-          sortBy(lo, hi, [](const Key& x, const Key& y) { return x.a < y.a; });
+          sortBy(lo, hi, [](const Key& k) { return k.a; });
         });
     // By source end among neighbours with the same A.
     ForEachSegment(
         p, keys, [](const Key& k) { return k.b != -1.0 && !std::isnan(k.b); },
         [](const Key& x, const Key& y) { return x.a == y.a; },
         [&](std::size_t lo, std::size_t hi) {
-          sortBy(lo, hi, [](const Key& x, const Key& y) { return x.b < y.b; });
+          sortBy(lo, hi, [](const Key& k) { return k.b; });
         });
     // By receiver centre with the |K| tie-break, capped at 2n - 1 passes.
     const std::int64_t cap = 2 * static_cast<std::int64_t>(count) - 1;
@@ -437,7 +465,7 @@ SortOutcome SortProtocol(MeasurementTable& rows, std::span<const elecrec> electr
     ForEachSegment(
         p, keys, [](const Key& k) { return !std::isnan(k.centre); }, SameSource,
         [&](std::size_t lo, std::size_t hi) {
-          sortBy(lo, hi, [](const Key& x, const Key& y) { return x.centre < y.centre; });
+          sortBy(lo, hi, [](const Key& k) { return k.centre; });
         });
     // Receiver lengths of arrays 2 and 4, then 1 and 3. The electrode numbers of the
     // rows those steps can move are looked up first, so that a bad index throws
@@ -459,16 +487,15 @@ SortOutcome SortProtocol(MeasurementTable& rows, std::span<const elecrec> electr
   }
 
   SortOutcome outcome;
-  for (auto& row : rows) {
-    if (!IsCanonical(row)) {
-      // Exchanging the two electrodes of one dipole turns the sign of the geometric
-      // factor; K follows, as the row's geometry would give it now.
-      const bool oneDipole = (row[col::A] > row[col::B]) != (row[col::M] > row[col::N]);
-      NormalizeRow(row);
-      if (oneDipole && IsUsableFactor(row[col::K])) row[col::K] = -row[col::K];
-      outcome.normalised = true;
-    }
+  for (std::uint32_t r : notCanonical) {
+    MeasurementRow& row = rows[r];
+    // Exchanging the two electrodes of one dipole turns the sign of the geometric
+    // factor; K follows, as the row's geometry would give it now.
+    const bool oneDipole = (row[col::A] > row[col::B]) != (row[col::M] > row[col::N]);
+    NormalizeRow(row);
+    if (oneDipole && IsUsableFactor(row[col::K])) row[col::K] = -row[col::K];
   }
+  outcome.normalised = !notCanonical.empty();
   for (std::size_t r = 0; r < count; ++r) {
     if (p[r] != r) outcome.reordered = true;
   }

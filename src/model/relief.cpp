@@ -65,7 +65,11 @@ Status ReadReliefFile(const std::filesystem::path& path, std::vector<ReliefPoint
   std::string bytes;
   Status s = ReadWholeFile(path, bytes);
   if (!s.ok()) return s;
-  points = ParseReliefText(bytes);
+  std::string_view text = bytes;
+  if (!TakeTextStart(text)) {
+    return Status::Error(path.filename().string() + ": " + Utf16TextRefusal());
+  }
+  points = ParseReliefText(text);
   return Status::Ok();
 }
 
@@ -186,17 +190,12 @@ ModelChanges ConvertToSlopeDistance(SurveyModel& model, int surveyType) {
   elecarray& el = model.Electrodes;
 
   // Distinct (x, elevation) points, and the point of every electrode.
-  arofcomplexM points;
+  PointList distinct(kSamePoint);
   std::vector<std::size_t> pointOf(el.size());
   for (std::size_t i = 0; i < el.size(); ++i) {
-    const ComplexValue p{el[i].x, el[i].elevation};
-    int k = IndexOfPoint(points, p, kSamePoint);
-    if (k < 0) {
-      AddUniquePoint(points, p, kSamePoint);
-      k = static_cast<int>(points.size()) - 1;
-    }
-    pointOf[i] = static_cast<std::size_t>(k);
+    pointOf[i] = static_cast<std::size_t>(distinct.FindOrAdd({el[i].x, el[i].elevation}));
   }
+  const arofcomplexM& points = distinct.points();
   // Without a step between two points there is nothing to decide from.
   if (points.size() < 2) return {};
 

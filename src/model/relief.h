@@ -26,8 +26,9 @@ struct ReliefPoint {
 // yields exactly two numbers, in file order; every other line is ignored.
 std::vector<ReliefPoint> ParseReliefText(std::string_view bytes);
 
-// Reads a relief file. A file that cannot be read is an error; a file without
-// points is not.
+// Reads a relief file. A file that cannot be read, or a UTF-16 text, is an error;
+// a file without points is not. A leading UTF-8 byte-order mark is no part of the
+// first line.
 Status ReadReliefFile(const std::filesystem::path& path, std::vector<ReliefPoint>& points);
 
 // Sets the elevation of every electrode whose x equals a point's x exactly (a

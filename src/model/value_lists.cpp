@@ -69,6 +69,41 @@ void AddUniquePoint(arofcomplexM& list, ComplexValue p, double t) {
   if (IndexOfPoint(list, p, t) == -1) list.push_back(p);
 }
 
+bool PointList::Filed(ComplexValue p) const {
+  // Within 2^40 cells of zero, neighbouring cells are whole numbers apart, so a
+  // match (less than half a cell away) lies in the cell of p or next to it.
+  const double reach = cell_ * 0x1p40;
+  return std::isfinite(p.im) && std::isfinite(p.re) && std::fabs(p.re) < reach && t_ > 0;
+}
+
+double PointList::CellOf(double x) const { return std::floor(x / cell_) + 0.0; }
+
+int PointList::IndexOf(ComplexValue p) const {
+  if (whole_ || !Filed(p)) return IndexOfPoint(points_, p, t_);
+  const double c = CellOf(p.re);
+  int first = -1;
+  for (double n : {c - 1, c, c + 1}) {
+    const auto it = cells_.find(n);
+    if (it == cells_.end()) continue;
+    for (int k : it->second) {
+      if (first != -1 && k >= first) break;
+      const ComplexValue& e = points_[static_cast<std::size_t>(k)];
+      if (Within(std::fabs(e.re - p.re) + std::fabs(e.im - p.im), t_)) first = k;
+    }
+  }
+  return first;
+}
+
+int PointList::FindOrAdd(ComplexValue p) {
+  const int k = IndexOf(p);
+  if (k != -1) return k;
+  if (!Filed(p)) whole_ = true;
+  const int added = static_cast<int>(points_.size());
+  points_.push_back(p);
+  if (!whole_) cells_[CellOf(p.re)].push_back(added);
+  return added;
+}
+
 void SortValues(arofdoubleM& list) {
   // An exchange sort never swaps a NaN (both comparisons are false), so NaNs stay
   // where they are and split the list into stretches sorted independently.

@@ -1,10 +1,13 @@
 #pragma once
 // Small lists of distinct values (numbers, integers, points) kept with a tolerance,
-// their sorts and a robust middle value. The lists are short (electrodes, spacings,
-// classes), so the searches are linear scans; the first match is the lowest index.
+// their sorts and a robust middle value. The lists are short (spacings, classes),
+// so the searches are linear scans; the first match is the lowest index. PointList
+// files the points of long lists (every electrode) for the same searches.
 // A test whose result is not a number (0 against 0 without a floor, NaN values)
 // counts as a match.
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "model/supermath.h"
 
@@ -31,6 +34,31 @@ void AddUniqueInt(arofintM& list, std::int32_t v);
 void AddUniquePoint(arofcomplexM& list, ComplexValue p, double t);
 // Index of the first matching point, -1 when none.
 int IndexOfPoint(const arofcomplexM& list, ComplexValue p, double t);
+
+// AddUniquePoint and IndexOfPoint for long lists (every electrode of a survey):
+// the points are filed by x in cells twice the tolerance wide, so that a search
+// reads the points of three cells instead of all of them and finds the same first
+// match. Lists or points with a value that is not finite, or beyond where cells are
+// exact, are searched whole.
+class PointList {
+ public:
+  explicit PointList(double t) : t_(t), cell_(2 * t) {}
+  // IndexOfPoint of the list.
+  int IndexOf(ComplexValue p) const;
+  // IndexOf, or p appended and its index returned.
+  int FindOrAdd(ComplexValue p);
+  const arofcomplexM& points() const { return points_; }
+
+ private:
+  bool Filed(ComplexValue p) const;
+  double CellOf(double x) const;
+
+  double t_;
+  double cell_;
+  arofcomplexM points_;
+  bool whole_ = false;  // some point cannot be filed: every search reads the whole list
+  std::unordered_map<double, std::vector<int>> cells_;
+};
 
 // Ascending, equal values keep their order. A NaN is never moved and no value
 // passes it: the stretches between NaNs are sorted each on its own.

@@ -3,6 +3,12 @@
 // 56 MB). Blocks of 4 MB and more are aligned to 2 MB and offered to the kernel as
 // huge pages: mapping such a table page by page costs far more than the work done
 // on it, above all on virtual machines. Smaller blocks come from operator new.
+//
+// Big blocks given back are kept for a later request of the same size, two of them
+// at most: the table of the next file opened, or the copy the window keeps of the
+// saved survey, then takes memory that is mapped already instead of pages the
+// kernel must first map and clear, which on a virtual machine costs more than
+// filling them.
 #include <cstddef>
 #include <new>
 
@@ -11,8 +17,14 @@ namespace tarv {
 namespace big_block {
 constexpr std::size_t kThreshold = std::size_t{4} << 20;
 constexpr std::size_t kAlignment = std::size_t{2} << 20;
+inline constexpr std::size_t kKeptBlocks = 2;
+inline constexpr std::size_t kLargestKept = std::size_t{1} << 30;
 void* Allocate(std::size_t bytes);  // throws std::bad_alloc
 void Free(void* p, std::size_t bytes) noexcept;
+// Gives the kept blocks back to the system (the next tables are mapped afresh).
+void ReleaseKept() noexcept;
+// The bytes kept for reuse.
+std::size_t KeptBytes() noexcept;
 }  // namespace big_block
 
 template <class T>

@@ -110,13 +110,31 @@ char32_t LowerCodePoint(char32_t cp) {
   return cp;
 }
 
+// A case mapping of the code page as a table of its 256 bytes.
 template <typename Map>
-std::string MapBytes(std::string_view bytes, Map map) {
-  std::string out(bytes);
-  for (char& c : out) {
-    char32_t cp = map(ByteToCodePoint(static_cast<unsigned char>(c)));
-    int b = CodePointToByte(cp);
-    if (b >= 0) c = static_cast<char>(b);
+std::array<char, 256> ByteTable(Map map) {
+  std::array<char, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    const int b = CodePointToByte(map(ByteToCodePoint(static_cast<unsigned char>(c))));
+    t[static_cast<std::size_t>(c)] = static_cast<char>(b >= 0 ? b : c);
+  }
+  return t;
+}
+
+const std::array<char, 256>& UpperTable() {
+  static const std::array<char, 256> t = ByteTable(UpperCodePoint);
+  return t;
+}
+
+const std::array<char, 256>& LowerTable() {
+  static const std::array<char, 256> t = ByteTable(LowerCodePoint);
+  return t;
+}
+
+std::string MapBytes(std::string_view bytes, const std::array<char, 256>& table) {
+  std::string out(bytes.size(), '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    out[i] = table[static_cast<unsigned char>(bytes[i])];
   }
   return out;
 }
@@ -159,8 +177,16 @@ std::string Utf8ToCp1251(std::string_view utf8, char replacement) {
   return out;
 }
 
-std::string UpperCase1251(std::string_view bytes) { return MapBytes(bytes, UpperCodePoint); }
-std::string LowerCase1251(std::string_view bytes) { return MapBytes(bytes, LowerCodePoint); }
+std::string UpperCase1251(std::string_view bytes) { return MapBytes(bytes, UpperTable()); }
+std::string LowerCase1251(std::string_view bytes) { return MapBytes(bytes, LowerTable()); }
+
+void LowerCase1251(std::string_view bytes, std::string& out) {
+  const std::array<char, 256>& table = LowerTable();
+  out.resize(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    out[i] = table[static_cast<unsigned char>(bytes[i])];
+  }
+}
 std::string UpperCaseUtf8(std::string_view utf8) { return MapUtf8(utf8, UpperCodePoint); }
 std::string LowerCaseUtf8(std::string_view utf8) { return MapUtf8(utf8, LowerCodePoint); }
 

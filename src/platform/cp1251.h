@@ -18,6 +18,8 @@ std::string Utf8ToCp1251(std::string_view utf8, char replacement = '?');
 // other Cyrillic letters of the code page); other bytes are unchanged.
 std::string UpperCase1251(std::string_view bytes);
 std::string LowerCase1251(std::string_view bytes);
+// LowerCase1251 into `out`, whose room is used again: for readers going line by line.
+void LowerCase1251(std::string_view bytes, std::string& out);
 
 // The same case mapping on UTF-8 text.
 std::string UpperCaseUtf8(std::string_view utf8);

@@ -24,6 +24,22 @@ Status ErrorWith(FileAction action, const fs::path& path, int error) {
   return Status::Error(FileErrorText(action, path, error));
 }
 
+// Writes all of `bytes`; 0, or the error that stopped it.
+int WriteAll(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
 // Closes a descriptor on every path out of a scope.
 struct Fd {
   int fd = -1;
@@ -156,13 +172,14 @@ Status MayReplaceFile(const fs::path& path) {
   return Status::Ok();
 }
 
-Status WriteFileAtomic(const fs::path& path, std::string_view bytes) {
-  AtomicFileWriter w(path);
+Status WriteFileAtomic(const fs::path& path, std::string_view bytes, Durability durability) {
+  AtomicFileWriter w(path, durability);
   w.Write(bytes);
   return w.Commit();
 }
 
-AtomicFileWriter::AtomicFileWriter(fs::path target) : target_(std::move(target)) {
+AtomicFileWriter::AtomicFileWriter(fs::path target, Durability durability)
+    : target_(std::move(target)), durability_(durability) {
   int error = 0;
   destination_ = target_;
   if (!FollowLinks(destination_, error)) {
@@ -233,23 +250,15 @@ void AtomicFileWriter::Discard() {
 
 void AtomicFileWriter::Write(std::string_view bytes) {
   if (!ok() || fd_ < 0) return;
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd_, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail(FileAction::Write, errno);
-      return;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
+  if (const int error = WriteAll(fd_, bytes); error != 0) {
+    Fail(FileAction::Write, error);
   }
 }
 
 Status AtomicFileWriter::Commit() {
   if (committed_) return status_;
-  if (ok() && ::fsync(fd_) != 0) Fail(FileAction::Write, errno);
+  const bool toDisk = durability_ == Durability::ToDisk;
+  if (ok() && toDisk && ::fsync(fd_) != 0) Fail(FileAction::Write, errno);
   // The file is renamed while it is still open and locked, so that no other save
   // takes it for a stale one in between.
   if (ok() && std::rename(temp_.c_str(), destination_.c_str()) != 0) {
@@ -263,13 +272,44 @@ Status AtomicFileWriter::Commit() {
   committed_ = true;
   // The rename is durable only once the folder is on disk: a power cut could
   // otherwise bring the old file back. Folders that cannot be synced say EINVAL.
-  {
+  if (toDisk) {
     Fd folder{::open(FolderOf(destination_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (folder.fd < 0 || (::fsync(folder.fd) != 0 && errno != EINVAL)) {
       Fail(FileAction::Write, errno);
     }
   }
   if (::close(fd_) != 0) Fail(FileAction::Write, errno);
+  fd_ = -1;
+  return status_;
+}
+
+ScratchFileWriter::ScratchFileWriter(const fs::path& path) : path_(path) {
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd_ < 0) Fail(FileAction::Create, errno);
+}
+
+ScratchFileWriter::~ScratchFileWriter() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void ScratchFileWriter::Fail(FileAction action, int error) {
+  if (status_.ok()) status_ = ErrorWith(action, path_, error);
+}
+
+void ScratchFileWriter::Write(std::string_view bytes) {
+  if (!ok()) return;
+  if (const int error = WriteAll(fd_, bytes); error != 0) {
+    Fail(FileAction::Write, error);
+    return;
+  }
+  written_ += bytes.size();
+}
+
+Status ScratchFileWriter::Commit() {
+  if (ok() && ::ftruncate(fd_, static_cast<off_t>(written_)) != 0) {
+    Fail(FileAction::Write, errno);
+  }
+  if (fd_ >= 0 && ::close(fd_) != 0) Fail(FileAction::Write, errno);
   fd_ = -1;
   return status_;
 }

@@ -12,6 +12,7 @@
 // A target the user may not write (a read-only file, also for root, who would
 // otherwise replace it through the rename) is refused and left as it was; a file
 // replaced in a shared folder keeps its owner and group where the system allows.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -30,13 +31,20 @@ namespace tarv {
 // program's language).
 [[nodiscard]] Status MayReplaceFile(const std::filesystem::path& path);
 
-[[nodiscard]] Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+// How far a written file is taken: to the disk, or, for the program's own scratch
+// files that no one needs after a power cut, only as far as the system's cache
+// (still whole or not at all).
+enum class Durability { ToDisk, Scratch };
+
+[[nodiscard]] Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
+                                     Durability durability = Durability::ToDisk);
 
 // Streaming form: write pieces, then Commit. Destroying an uncommitted writer
 // removes the temporary file and leaves the target untouched.
 class AtomicFileWriter {
  public:
-  explicit AtomicFileWriter(std::filesystem::path target);
+  explicit AtomicFileWriter(std::filesystem::path target,
+                            Durability durability = Durability::ToDisk);
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -53,8 +61,35 @@ class AtomicFileWriter {
   std::filesystem::path target_;       // as given, for messages
   std::filesystem::path destination_;  // the file replaced: target_ with links followed
   std::filesystem::path temp_;
+  Durability durability_;
   int fd_ = -1;
   bool committed_ = false;
+  Status status_ = Status::Ok();
+};
+
+// Writes a scratch file of the program's own in place, piece by piece: the pages the
+// file already has in the system's cache are written over instead of being thrown
+// away and allocated again, which for a file of tens of megabytes costs more than
+// the writing itself. Not atomic and not synced: a failed write leaves a broken
+// scratch file, which only the program reads (or no one).
+class ScratchFileWriter {
+ public:
+  explicit ScratchFileWriter(const std::filesystem::path& path);
+  ~ScratchFileWriter();
+  ScratchFileWriter(const ScratchFileWriter&) = delete;
+  ScratchFileWriter& operator=(const ScratchFileWriter&) = delete;
+
+  bool ok() const { return status_.ok(); }
+  void Write(std::string_view bytes);
+  // Cuts the file to what was written and closes it.
+  [[nodiscard]] Status Commit();
+
+ private:
+  void Fail(FileAction action, int error);
+
+  std::filesystem::path path_;
+  int fd_ = -1;
+  std::uint64_t written_ = 0;
   Status status_ = Status::Ok();
 };
 

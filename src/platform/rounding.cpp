@@ -1,19 +1,73 @@
 #include "platform/rounding.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
 
 namespace tarv {
 
-double RoundHalfEven(double v) {
-  // The program keeps the default rounding mode (to nearest, ties to even), in
-  // which this is one instruction; it keeps infinities, NaN and the sign of zero.
-  return std::nearbyint(v);
+namespace {
+
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr std::array<Wide, 39> kPowersOfTen = [] {
+  std::array<Wide, 39> p{};
+  p[0] = 1;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+  return p;
+}();
+
+int BitWidth(Wide x) {
+  const auto high = static_cast<std::uint64_t>(x >> 64);
+  return high != 0 ? 64 + std::bit_width(high) : std::bit_width(static_cast<std::uint64_t>(x));
 }
 
-std::optional<std::int32_t> RoundToInt32(double v) {
-  double r = RoundHalfEven(v);
-  if (!(r >= -2147483648.0 && r <= 2147483647.0)) return std::nullopt;
-  return static_cast<std::int32_t>(r);
+}  // namespace
+
+std::optional<std::uint64_t> ScaledHalfEven(double v, int p) {
+  if (v == 0 || !std::isfinite(v) || p < -38 || p > 22) return std::nullopt;
+  // |v| = m * 2^e exactly, m below 2^53, from the bits of the double.
+  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+  std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+  int e = -1074;  // subnormal
+  if (biased != 0) {
+    m |= std::uint64_t{1} << 52;
+    e = biased - 1075;
+  }
+  // |v| * 10^p = num / den with both integers.
+  Wide num = m;
+  Wide den = 1;
+  if (p >= 0) {
+    num *= kPowersOfTen[static_cast<std::size_t>(p)];  // below 2^53 * 10^22 < 2^127
+  } else {
+    den = kPowersOfTen[static_cast<std::size_t>(-p)];
+  }
+  Wide q = 0;
+  int order = 0;  // the remainder against half of the divisor: -1 below, 0 equal, 1 above
+  if (e < 0 && den == 1) {
+    // Divided by a power of two: a shift.
+    const int s = -e;
+    if (s >= 128) return std::nullopt;
+    q = num >> s;
+    const Wide rest = num - (q << s);
+    const Wide halfDen = Wide{1} << (s - 1);
+    order = rest < halfDen ? -1 : (rest == halfDen ? 0 : 1);
+  } else {
+    if (e >= 0) {
+      if (BitWidth(num) + e > 127) return std::nullopt;
+      num <<= e;
+    } else {
+      if (BitWidth(den) - e > 127) return std::nullopt;
+      den <<= -e;
+    }
+    q = num / den;
+    const Wide twice = (num % den) * 2;  // den, and so twice the remainder, below 2^128
+    order = twice < den ? -1 : (twice == den ? 0 : 1);
+  }
+  if (order > 0 || (order == 0 && (q & 1) != 0)) ++q;
+  if (q >= kPowersOfTen[19]) return std::nullopt;
+  return static_cast<std::uint64_t>(q);
 }
 
 std::optional<std::int64_t> RoundToInt64(double v) {

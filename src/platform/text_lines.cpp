@@ -2,6 +2,12 @@
 
 namespace tarv {
 
+bool TakeTextStart(std::string_view& bytes) {
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return false;
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  return true;
+}
+
 bool LineReader::Next(std::string_view& line) {
   if (pos_ >= text_.size()) return false;
   std::size_t end = text_.find('\n', pos_);

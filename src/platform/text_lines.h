@@ -6,6 +6,12 @@
 
 namespace tarv {
 
+// The text of a file's bytes: a leading UTF-8 byte-order mark is dropped from
+// `bytes`. False, with `bytes` as they were, for a UTF-16 text (byte-order mark
+// FF FE or FE FF): its every other byte is zero, which no reader can take as
+// Windows-1251, so the readers refuse it with a message.
+[[nodiscard]] bool TakeTextStart(std::string_view& bytes);
+
 // Collects lines, each ended by CR LF. Bytes are taken as given (encode first).
 class LineWriter {
  public:

@@ -25,6 +25,14 @@ struct RemeasureLimitTexts {
 // std::out_of_range for an index outside the table.
 bool GetNewIzmer(MeasurementTable& rows, std::size_t index, const RemeasureLimitTexts& limits);
 
+// The limits as numbers, read once for judging many rows.
+struct RemeasureLimits {
+  double rhoLow, rhoHigh, voltageLow, weightLow, voltageHigh;
+};
+RemeasureLimits ReadRemeasureLimits(const RemeasureLimitTexts& texts);
+// GetNewIzmer on one row with the limits read.
+bool JudgeRow(MeasurementRow& row, const RemeasureLimits& limits);
+
 // "Назначить повторные измерения": every row is judged again, and its selection
 // (column 18) becomes the verdict; rows without an apparent resistivity are always
 // selected. Returns RowValues when a row changed. The caller refills the protocol

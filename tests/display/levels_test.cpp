@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "display/section.h"
+#include "model/messages.h"
 #include "platform/cp1251.h"
 #include "section_layouts.h"
 #include "test_support.h"
@@ -430,6 +431,57 @@ TEST(LevelFile, AFileThatCannotBeUsedKeepsThePreviousLevels) {
     EXPECT_EQ(f.section->FLevelCount, 3);
     ASSERT_EQ(f.prompt.Messages().size(), 1u);
     EXPECT_NE(f.prompt.Messages()[0].find(c.found), std::string::npos) << f.prompt.Messages()[0];
+    EXPECT_NE(f.prompt.Messages()[0].find("previous levels"), std::string::npos);
+  }
+}
+
+// An ASCII text as a UTF-16 file of either byte order, with its byte-order mark.
+std::string Utf16(std::string_view ascii, bool bigEndian) {
+  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char c : ascii) {
+    out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+  }
+  return out;
+}
+
+// A UTF-8 byte-order mark changes nothing; a UTF-16 colour or level file is refused
+// with a message, as if it could not be read.
+TEST(ColorNames, ByteOrderMarks) {
+  TempDir dir;
+  PseudoSectionData plain(nullptr, dir.Write("plain.ini", kAttrib));
+  PseudoSectionData bom(nullptr, dir.Write("bom.ini", "\xEF\xBB\xBF" + std::string(kAttrib)));
+  ASSERT_EQ(bom.FColorNames.size(), plain.FColorNames.size());
+  for (std::size_t i = 0; i < plain.FColorNames.size(); ++i) {
+    EXPECT_EQ(bom.FColorNames[i].Name, plain.FColorNames[i].Name);
+    EXPECT_EQ(bom.FColorNames[i].Color, plain.FColorNames[i].Color);
+  }
+  for (bool big : {false, true}) {
+    ScriptedPrompt prompt;
+    PseudoSectionData s(&prompt, dir.Write("utf16.ini", Utf16(kAttrib, big)));
+    EXPECT_FALSE(s.FHasColorNames);
+    EXPECT_EQ(s.FColorNames.size(), 1u);
+    ASSERT_EQ(prompt.Messages().size(), 1u);
+    EXPECT_NE(prompt.Messages()[0].find("utf16.ini: " + Utf16TextRefusal()), std::string::npos)
+        << prompt.Messages()[0];
+  }
+}
+
+TEST(LevelFile, ByteOrderMarks) {
+  LevelFileFixture bom;
+  bom.UseLevelFile("\xEF\xBB\xBF" + std::string(kLevelFile));
+  bom.section->BuildColorLevels();
+  EXPECT_TRUE(bom.section->FLevelsFromFile);
+  EXPECT_EQ(bom.section->FLevels, (arofdoubleM{10.37, 20, 15}));
+  for (bool big : {false, true}) {
+    LevelFileFixture f;
+    const auto levels = f.section->FLevels;
+    f.UseLevelFile(Utf16(kLevelFile, big));
+    f.section->BuildColorLevels();
+    EXPECT_FALSE(f.section->FLevelsFromFile);
+    EXPECT_EQ(f.section->FLevels, levels);
+    ASSERT_EQ(f.prompt.Messages().size(), 1u);
+    EXPECT_NE(f.prompt.Messages()[0].find("levels.lvl: " + Utf16TextRefusal()), std::string::npos)
+        << f.prompt.Messages()[0];
     EXPECT_NE(f.prompt.Messages()[0].find("previous levels"), std::string::npos);
   }
 }

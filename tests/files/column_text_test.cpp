@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
+#include <set>
 
 #include "files_fixture.h"
 #include "model/classify.h"
@@ -313,6 +316,35 @@ TEST_F(ColumnText, ElectrodesByExactPositionSortedByDepthThenYThenX) {
   EXPECT_EQ(model.Electrodes[3].mirrorZ, -2);
   EXPECT_EQ(Rows(model.Measurements[0], {col::A, col::B, col::M, col::N}),
             (std::vector<double>{1, 2, 0, 3}));
+}
+
+// Thousands of positions, each met several times and in no order: one electrode
+// each, and every row refers to the electrodes at its positions.
+TEST_F(ColumnText, ManyElectrodesEachFoundAgain) {
+  std::string text = "c1 c2 p1 p2 res\n";
+  constexpr int kPositions = 5000;
+  for (int r = 0; r < 2 * kPositions; ++r) {
+    for (int k = 0; k < 4; ++k) text += std::to_string((r * 7919 + k * 104729) % kPositions) + " ";
+    text += "1\n";
+  }
+  ASSERT_TRUE(LoadText(text).loaded());
+  ASSERT_EQ(model.Electrodes.size(), static_cast<std::size_t>(kPositions));
+  for (std::size_t e = 0; e < model.Electrodes.size(); ++e) {
+    ASSERT_EQ(model.Electrodes[e].x, static_cast<double>(e));
+  }
+  std::multiset<std::array<double, 4>> want, got;
+  for (int r = 0; r < 2 * kPositions; ++r) {
+    std::array<double, 4> q;
+    for (int k = 0; k < 4; ++k) q[k] = (r * 7919 + k * 104729) % kPositions;
+    std::sort(q.begin(), q.begin() + 2);
+    std::sort(q.begin() + 2, q.end());
+    want.insert(q);
+  }
+  for (const MeasurementRow& row : model.Measurements) {
+    got.insert({model.Electrodes[row.Int(col::A)].x, model.Electrodes[row.Int(col::B)].x,
+                model.Electrodes[row.Int(col::M)].x, model.Electrodes[row.Int(col::N)].x});
+  }
+  EXPECT_EQ(got, want);
 }
 
 TEST_F(ColumnText, FailuresLeaveTheSurveyAsItWas) {

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
+#include <vector>
+
+#include "platform/long_real.h"
+#include "support/number_reference.h"
 
 namespace tarv {
 namespace {
@@ -52,6 +59,62 @@ TEST(StrToFloatChecked, LongDigitStringsAreExact) {
   EXPECT_EQ(StrToFloatChecked("-2.50000000000000E-0003"), -0.0025);
 }
 
+// Numbers as files hold them, and random digit strings around the limits of exact
+// arithmetic (19 digits, 2^53, 10^22): the parser gives bit for bit what from_chars
+// gives, the sign of zero included, and accepts and refuses the same texts.
+TEST(StrToFloatChecked, SameAsFromChars) {
+  auto check = [](const std::string& text) {
+    double got = 0, want = 0;
+    const bool ok = ParseNumber(text, got);
+    ASSERT_EQ(ok, testing::ReferenceParseNumber(text, want)) << '"' << text << '"';
+    if (ok) {
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want))
+          << '"' << text << '"';
+    }
+  };
+  for (const char* t :
+       {"9007199254740992", "9007199254740993", "-9007199254740993", "1e22", "1e23", "9e22",
+        "1e-22", "1e-23", "123456789012345678", "1234567890123456789", "12345678901234567890",
+        "0.1", "0.3", "-0", "-0.0", "-.0e5", ",5", "-,5e-22", "+.5e-23", "0.000000000000000000001",
+        " 1.50000000000000E+0000", "-2.50000000000000E-0003", " 4.94065645841247E-0324",
+        " 1.79769313486232E+0308", " 2.22507385850720E-0308", "1.7976931348623157e308",
+        "00000000000000000001", "0000000000000000000.1", "4503599627370497.5", "1e", "1e+",
+        "--1", "1..2", "1,2,3", "12 ", " 12", "\t12"}) {
+    check(t);
+  }
+  std::mt19937_64 rng(11);
+  auto digits = [&](int n) {
+    std::string d;
+    for (int k = 0; k < n; ++k) d += static_cast<char>('0' + rng() % 10);
+    return d;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    std::string t;
+    if (rng() % 8 == 0) t += ' ';
+    if (rng() % 3 == 0) t += "+-"[rng() % 2];
+    t += digits(static_cast<int>(rng() % 21));
+    if (rng() % 2 == 0) {
+      t += rng() % 4 == 0 ? ',' : '.';
+      t += digits(static_cast<int>(rng() % 21));
+    }
+    if (rng() % 3 == 0) {
+      t += "eE"[rng() % 2];
+      if (rng() % 2 == 0) t += "+-"[rng() % 2];
+      t += std::to_string(rng() % 3 == 0 ? rng() % 400 : rng() % 30);
+    }
+    check(t);
+  }
+  // The written forms of random values read back.
+  std::uniform_real_distribution<double> mantissa(1, 10);
+  for (int i = 0; i < 100000; ++i) {
+    const double v = mantissa(rng) * std::pow(10.0, static_cast<int>(rng() % 40) - 20) *
+                     (rng() % 2 == 0 ? 1 : -1);
+    check(FormatLongReal(v));
+    check(FloatToStrDigits(v, 3, 1));
+    check(FloatToStrDigits(v, static_cast<int>(rng() % 8), 0));
+  }
+}
+
 TEST(FloatToStrDigits, Forms) {
   struct Case {
     double v;
@@ -68,6 +131,45 @@ TEST(FloatToStrDigits, Forms) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FloatToStrDigits(c.v, c.digits, c.mode), c.text) << c.v << " " << c.digits << " " << c.mode;
+  }
+}
+
+// Random values of every magnitude, values with few binary digits, exact decimal
+// ties and the ends of the range: the long real and the fixed-point forms are
+// what to_chars writes.
+TEST(NumberForms, SameAsToChars) {
+  std::vector<double> values = {0.125, 0.375, 2.5, 0.5, 1.5, 0.0625, 1e15, 1e16, 999999999999999.5,
+                                9.999999999999995, 99999999999999.95, 100000000000000.5,
+                                4503599627370495.5, 0.1, 1e-8, 9.99999999999999e-9, 1e22, 1e23,
+                                1e-300, 4.9e-324, 2.2250738585072014e-308,
+                                1.7976931348623157e308, 123456789.0, MissingValue + 0.5};
+  std::mt19937_64 rng(13);
+  std::uniform_real_distribution<double> mantissa(1, 10);
+  // Around every power of ten below 1, where the count of leading zeros changes.
+  for (int k = 1; k <= 25; ++k) {
+    double v = std::pow(10.0, -k);
+    for (int step = 0; step < 64; ++step) v = std::nextafter(v, 0.0);
+    for (int step = 0; step < 128; ++step, v = std::nextafter(v, 1.0)) values.push_back(v);
+    for (double f : {1 - 1e-12, 1 - 1e-11, 1 + 1e-12, 1 + 1e-11, 1 - 3e-13, 1 + 3e-13}) {
+      values.push_back(std::pow(10.0, -k) * f);
+    }
+  }
+  for (int i = 0; i < 40000; ++i) {
+    values.push_back(mantissa(rng) * std::pow(10.0, static_cast<int>(rng() % 60) - 30));
+    // Few binary digits: decimal ties in the digits written.
+    values.push_back(std::ldexp(static_cast<double>(rng() % 100000), -static_cast<int>(rng() % 30)));
+    values.push_back(std::bit_cast<double>(rng()));
+  }
+  for (double v : values) {
+    for (double x : {v, -v}) {
+      ASSERT_EQ(FormatLongReal(x), testing::ReferenceLongReal(x)) << x;
+      for (int digits : {0, 1, 3, 6}) {
+        for (int mode : {0, 1}) {
+          ASSERT_EQ(FloatToStrDigits(x, digits, mode), testing::ReferenceFloatDigits(x, digits, mode))
+              << x << " " << digits << " " << mode;
+        }
+      }
+    }
   }
 }
 

@@ -66,6 +66,29 @@ TEST(ReliefText, ReadsAFileAndReportsAMissingOne) {
   EXPECT_EQ(kept.size(), 1u) << "a failed read leaves the points alone";
 }
 
+// A UTF-8 byte-order mark is no part of the first point; a UTF-16 file (either byte
+// order) is refused in the message language and the points stay as they were.
+TEST(ReliefText, ByteOrderMarks) {
+  testing::TempDir dir;
+  const std::string text = "0 100\r\n5 101.5\r\n";
+  std::vector<ReliefPoint> points;
+  ASSERT_TRUE(ReadReliefFile(dir.Write("bom.txt", "\xEF\xBB\xBF" + text), points).ok());
+  EXPECT_EQ(points, (std::vector<ReliefPoint>{{0, 100}, {5, 101.5}}));
+  for (const char* mark : {"\xFF\xFE", "\xFE\xFF"}) {
+    std::string utf16 = mark;
+    for (char c : text) utf16 += mark[0] == '\xFF' ? std::string{c, '\0'} : std::string{'\0', c};
+    const auto file = dir.Write("utf16.txt", utf16);
+    for (int language : {kLanguageRussian, kLanguageEnglish}) {
+      const testing::MessageLanguageScope scope(language);
+      std::vector<ReliefPoint> kept = {{1, 1}};
+      const Status s = ReadReliefFile(file, kept);
+      EXPECT_FALSE(s.ok());
+      EXPECT_EQ(s.message(), "utf16.txt: " + Utf16TextRefusal(language));
+      EXPECT_EQ(kept, (std::vector<ReliefPoint>{{1, 1}}));
+    }
+  }
+}
+
 TEST(ImportRelief, ExactXOnlyAndTheLastPointWins) {
   const testing::MessageLanguageScope russian(kLanguageRussian);
   SurveyModel m;

@@ -188,5 +188,44 @@ TEST(PointLists, AddAndFind) {
   EXPECT_EQ(IndexOfPoint(list, {kNaN, 0}, 1e-7), 0);  // a NaN test counts as a match
 }
 
+// The filed list finds what the scan of the whole list finds, first match first:
+// points in clusters closer than the tolerance, on its edge, far out, and not
+// finite.
+TEST(PointList, FindsWhatTheScanFinds) {
+  std::mt19937_64 rng(29);
+  std::uniform_real_distribution<double> spread(-50, 50);
+  for (double t : {0.01, 0.5, 1e-9}) {
+    PointList list(t);
+    arofcomplexM plain;
+    for (int i = 0; i < 4000; ++i) {
+      ComplexValue p{spread(rng), spread(rng) / 100};
+      switch (rng() % 8) {
+        case 0:  // near a point already listed, about the tolerance away
+          if (!plain.empty()) {
+            const ComplexValue& q = plain[rng() % plain.size()];
+            p = {q.re + t * (0.5 + 0.001 * static_cast<double>(rng() % 1000)) * (rng() % 2 ? 1 : -1),
+                 q.im};
+          }
+          break;
+        case 1:
+          p.re = std::round(p.re);
+          p.im = 0;
+          break;
+        case 2:
+          if (i == 3000) p.re = std::nan("");
+          if (i == 3500) p.re = 1e300;
+          break;
+        default:
+          break;
+      }
+      const int want = IndexOfPoint(plain, p, t);
+      ASSERT_EQ(list.IndexOf(p), want) << i;
+      if (want == -1) plain.push_back(p);
+      ASSERT_EQ(list.FindOrAdd(p), want == -1 ? static_cast<int>(plain.size()) - 1 : want);
+    }
+    ASSERT_EQ(list.points().size(), plain.size());
+  }
+}
+
 }  // namespace
 }  // namespace tarv

@@ -31,6 +31,31 @@ TEST(BigBlockAllocator, RowsSurviveGrowthAcrossTheThreshold) {
   EXPECT_EQ(copy.back().v[69], 19999.0);
 }
 
+// A table given back is mapped memory the next table of its size takes again; two
+// are kept at most, and they can be given back to the system.
+TEST(BigBlockAllocator, KeepsTwoBlocksForTheNextTablesOfTheirSize) {
+  big_block::ReleaseKept();
+  BigBlockAllocator<Wide> a;
+  const std::size_t rows = 10000;  // 5.6 MB
+  Wide* first = a.allocate(rows);
+  Wide* second = a.allocate(rows);
+  Wide* third = a.allocate(rows);
+  a.deallocate(first, rows);
+  a.deallocate(second, rows);
+  a.deallocate(third, rows);  // the oldest, first, goes back to the system
+  EXPECT_EQ(big_block::KeptBytes(), 2 * 6 * (std::size_t{1} << 20));
+  EXPECT_EQ(a.allocate(rows), third);
+  EXPECT_EQ(a.allocate(rows + 1), second);  // rounded to the same 2 MB
+  Wide* other = a.allocate(3 * rows);  // no kept block of its size
+  EXPECT_NE(other, third);
+  EXPECT_NE(other, second);
+  a.deallocate(other, 3 * rows);
+  a.deallocate(third, rows);
+  a.deallocate(second, rows + 1);
+  big_block::ReleaseKept();
+  EXPECT_EQ(big_block::KeptBytes(), 0u);
+}
+
 TEST(BigBlockAllocator, RefusesCountsBeyondTheAddressSpace) {
   BigBlockAllocator<Wide> a;
   EXPECT_THROW((void)a.allocate(static_cast<std::size_t>(-1) / sizeof(Wide) + 1), std::bad_alloc);

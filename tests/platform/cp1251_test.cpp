@@ -38,6 +38,25 @@ TEST(Cp1251, CaseMappingCoversCyrillic) {
   EXPECT_EQ(UpperCaseUtf8("a\xFF" "b"), "A\xFF" "B");
 }
 
+// Every byte of the code page maps as its character does in UTF-8, and the form
+// that fills a buffer gives what the one that returns a string gives.
+TEST(Cp1251, ByteCaseMappingFollowsTheCharacters) {
+  std::string all;
+  for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
+  const std::string lower = LowerCase1251(all);
+  const std::string upper = UpperCase1251(all);
+  for (int c = 0; c < 256; ++c) {
+    const std::string one(1, static_cast<char>(c));
+    EXPECT_EQ(lower.substr(c, 1), Utf8ToCp1251(LowerCaseUtf8(Cp1251ToUtf8(one)))) << c;
+    EXPECT_EQ(upper.substr(c, 1), Utf8ToCp1251(UpperCaseUtf8(Cp1251ToUtf8(one)))) << c;
+  }
+  std::string buffer = "left over from a longer line";
+  LowerCase1251(all, buffer);
+  EXPECT_EQ(buffer, lower);
+  LowerCase1251("AB", buffer);
+  EXPECT_EQ(buffer, "ab");
+}
+
 }  // namespace
 }  // namespace tarv
 

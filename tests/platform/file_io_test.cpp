@@ -47,13 +47,35 @@ class FileIoTest : public ::testing::Test {
 };
 
 TEST_F(FileIoTest, WritesAndReplaces) {
-  fs::path target = dir_ / "a.txt";
-  ASSERT_TRUE(WriteFileAtomic(target, "first").ok());
-  ASSERT_TRUE(WriteFileAtomic(target, "second\r\n").ok());
-  std::string bytes;
-  ASSERT_TRUE(ReadWholeFile(target, bytes).ok());
-  EXPECT_EQ(bytes, "second\r\n");
-  EXPECT_EQ(FilesIn(), 1);  // no temporary file left behind
+  // A scratch file, not synced to the disk, is written and replaced the same way.
+  for (Durability d : {Durability::ToDisk, Durability::Scratch}) {
+    fs::path target = dir_ / "a.txt";
+    ASSERT_TRUE(WriteFileAtomic(target, "first", d).ok());
+    ASSERT_TRUE(WriteFileAtomic(target, "second\r\n", d).ok());
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(target, bytes).ok());
+    EXPECT_EQ(bytes, "second\r\n");
+    EXPECT_EQ(FilesIn(), 1);  // no temporary file left behind
+    fs::remove(target);
+  }
+}
+
+// A scratch file is written over in place: a longer old file is cut to what was
+// written, a missing one is made, and a folder that does not exist is a failure.
+TEST_F(FileIoTest, ScratchFilesAreRewrittenInPlace) {
+  fs::path target = dir_ / "tmp.tmp";
+  for (std::string_view text : {std::string_view("a long first text\r\n"), std::string_view("short")}) {
+    ScratchFileWriter w(target);
+    w.Write(text.substr(0, 2));
+    w.Write(text.substr(2));
+    ASSERT_TRUE(w.Commit().ok());
+    EXPECT_EQ(Read(target), text);
+  }
+  EXPECT_EQ(FilesIn(), 1);
+  ScratchFileWriter nowhere(dir_ / "missing" / "tmp.tmp");
+  nowhere.Write("x");
+  EXPECT_FALSE(nowhere.ok());
+  EXPECT_FALSE(nowhere.Commit().ok());
 }
 
 TEST_F(FileIoTest, AbandonedWriteKeepsTheOldFile) {

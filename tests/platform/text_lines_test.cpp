@@ -37,6 +37,29 @@ TEST(LineReader, CountsLines) {
   EXPECT_TRUE(r.AtEnd());
 }
 
+TEST(TakeTextStart, DropsAUtf8MarkAndRefusesUtf16) {
+  struct Case {
+    std::string_view bytes;
+    bool text;
+    std::string_view rest;
+  } cases[] = {
+      {"c1 c2", true, "c1 c2"},
+      {"\xEF\xBB\xBF" "c1 c2", true, "c1 c2"},
+      {"\xEF\xBB\xBF", true, ""},
+      {"\xEF\xBB" "c1", true, "\xEF\xBB" "c1"},  // not a whole mark: Windows-1251 text
+      {"\xEF\xBB\xBF\xEF\xBB\xBF" "x", true, "\xEF\xBB\xBF" "x"},  // only the first
+      {"", true, ""},
+      {std::string_view("\xFF\xFE" "c\0", 4), false, std::string_view("\xFF\xFE" "c\0", 4)},
+      {std::string_view("\xFE\xFF\0c", 4), false, std::string_view("\xFE\xFF\0c", 4)},
+      {"\xFF", true, "\xFF"},
+  };
+  for (const Case& c : cases) {
+    std::string_view bytes = c.bytes;
+    EXPECT_EQ(TakeTextStart(bytes), c.text) << c.bytes;
+    EXPECT_EQ(bytes, c.rest) << c.bytes;
+  }
+}
+
 TEST(LineWriter, EndsEveryLineWithCrLf) {
   LineWriter w;
   w.Line("a");

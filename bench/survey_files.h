@@ -1,0 +1,174 @@
+#pragma once
+// Survey files of n measurements as users bring them in, for the benchmarks of the
+// readers: a Syscal text, a Res2dInv general-array file, a column text and (made
+// from the column text by the program itself) a project file; all in one scratch
+// folder removed when the program ends.
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+
+#include "files/open_save.h"
+#include "files/project_file.h"
+#include "model/number_text.h"
+#include "platform/file_io.h"
+
+namespace tarv::bench {
+
+inline constexpr double kLineSpacing = 0.5;
+
+// Dipole-dipole quadrupoles along one line of 2048 electrodes, a = 1..7, n = 1..7.
+template <typename Line>
+void Quadrupoles(int count, Line line) {
+  constexpr int kElectrodes = 2048;
+  int made = 0;
+  for (int a = 1; a <= 7 && made < count; ++a) {
+    for (int n = 1; n <= 7 && made < count; ++n) {
+      for (int s = 0; s + a * (n + 2) < kElectrodes && made < count; ++s, ++made) {
+        line(s, s + a, s + a * (n + 1), s + a * (n + 2));
+      }
+    }
+  }
+}
+
+// A Syscal export: positions, Vp, In, M, three windows, deviation and self-potential.
+inline std::string SyscalText(int count) {
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> v(10, 500), m(1, 30);
+  std::string text = "Spa.1 Spa.2 Spa.3 Spa.4 Vp In M M1 M2 M3 Dev. Sp\r\n";
+  Quadrupoles(count, [&](int a, int b, int mm, int n) {
+    for (int e : {a, b, mm, n}) text += FloatToStrDigits(e * kLineSpacing, 0, 1) + " ";
+    for (double x : {v(rng), 100.0, m(rng), m(rng), m(rng), m(rng), 0.5, -2.0}) {
+      text += FloatToStrDigits(x, 3, 1) + " ";
+    }
+    text += "\r\n";
+  });
+  return text;
+}
+
+// A Res2dInv general array whose electrodes lie on a gentle slope (they give the relief).
+inline std::string GeneralArrayText(int count) {
+  std::mt19937 rng(4);
+  std::uniform_real_distribution<double> v(10, 500);
+  std::string data;
+  int made = 0;
+  Quadrupoles(count, [&](int a, int b, int m, int n) {
+    data += "4";
+    for (int e : {a, b, m, n}) {
+      data += " " + FloatToStrDigits(e * kLineSpacing, 0, 1) + " " +
+              FloatToStrDigits(e * 0.01, 2, 0);
+    }
+    data += " " + FloatToStrDigits(v(rng), 3, 1) + "\r\n";
+    ++made;
+  });
+  // The line holds fewer quadrupoles than a large count asks for: the header
+  // declares those there are.
+  return "general\r\n0.5\r\n11\r\n0\r\nType of measurement\r\n0\r\n" + std::to_string(made) +
+         "\r\n0\r\n0\r\n" + data + "0\r\n0\r\n0\r\n0\r\n";
+}
+
+// Eight parallel lines of 256 electrodes, 2.5 m apart, 10 m between lines; dipole-
+// dipole rows with spacings a = 1..8 and n = 1..8 on each line, three IP windows.
+inline std::string ColumnText(int rows) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> ui(0.01, 20), w(0.5, 1);
+  std::string text = "c1x c1y c2x c2y p1x p1y p2x p2y res eta_a weight ipi1 ipi2 ipi3 pr\r\n";
+  int made = 0;
+  for (int line = 0; line < 8 && made < rows; ++line) {
+    for (int a = 1; a <= 8 && made < rows; ++a) {
+      for (int n = 1; n <= 8 && made < rows; ++n) {
+        for (int s = 0; s + a * (n + 2) < 256 && made < rows; ++s, ++made) {
+          const int e[4] = {s, s + a, s + a * (n + 1), s + a * (n + 2)};
+          for (int k : e) {
+            text += FloatToStrDigits(k * 2.5, 0, 1) + " " + std::to_string(line * 10) + " ";
+          }
+          for (double v : {ui(rng), w(rng) * 5, w(rng), w(rng) * 3, w(rng) * 2, w(rng)}) {
+            text += FloatToStrDigits(v, 3, 1) + " ";
+          }
+          text += std::to_string(line + 1) + "\r\n";
+        }
+      }
+    }
+  }
+  return text;
+}
+
+enum class Format { Syscal, Res2dInv, ColumnText, Project };
+
+// The files of each format and size, written once; their folder goes with the program.
+class SurveyFiles {
+ public:
+  static SurveyFiles& Get() {
+    static SurveyFiles files;
+    return files;
+  }
+  ~SurveyFiles() {
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+  }
+
+  const std::filesystem::path& Folder() const { return dir_; }
+
+  const std::filesystem::path& File(Format f, int rows) {
+    auto it = made_.find({f, rows});
+    if (it != made_.end()) return it->second;
+    const std::string n = std::to_string(rows);
+    std::filesystem::path file;
+    switch (f) {
+      case Format::Syscal:
+        file = Write("syscal" + n + ".txt", SyscalText(rows));
+        break;
+      case Format::Res2dInv:
+        file = Write("general" + n + ".dat", GeneralArrayText(rows));
+        break;
+      case Format::ColumnText:
+        file = Write("survey" + n + ".q3d", ColumnText(rows));
+        break;
+      case Format::Project:
+        file = Project(rows);
+        break;
+    }
+    return made_.emplace(std::pair{f, rows}, file).first->second;
+  }
+
+  // The open dialog's filter index of a format in the universal switch mode.
+  static int Filter(Format f) { return f == Format::Project ? 1 : 2; }
+
+ private:
+  SurveyFiles() {
+    std::string templ =
+        (std::filesystem::temp_directory_path() / "tarv-survey-files-XXXXXX").string();
+    if (::mkdtemp(templ.data()) == nullptr) std::abort();
+    dir_ = templ;
+  }
+
+  std::filesystem::path Write(const std::string& name, const std::string& bytes) {
+    const std::filesystem::path file = dir_ / name;
+    if (!WriteFileAtomic(file, bytes)) std::abort();
+    return file;
+  }
+
+  // The column text opened and saved by the program.
+  std::filesystem::path Project(int rows) {
+    SurveyModel model;
+    FileControls controls;
+    controls.switchMode.Apply(kSwitchUniversal, false);
+    ScriptedPrompt prompt;
+    FileSettings settings;
+    settings.workFolder = dir_ / "work";
+    FileContext ctx{model, controls, prompt, settings};
+    if (!OpenCommand(ctx, File(Format::ColumnText, rows), 2).done) std::abort();
+    const std::filesystem::path file = dir_ / ("survey" + std::to_string(rows) + ".qkp");
+    if (!SaveProject(file, model, controls, prompt, settings).done) std::abort();
+    return file;
+  }
+
+  std::filesystem::path dir_;
+  std::map<std::pair<Format, int>, std::filesystem::path> made_;
+};
+
+}  // namespace tarv::bench

@@ -1,0 +1,128 @@
+#include "files/import_text.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "files/csv_import.h"
+#include "files/instrument_text_import.h"
+#include "files/res2dinv_import.h"
+#include "files_fixture.h"
+#include "support/number_reference.h"
+#include "support/same_draft.h"
+#include "support/test_data.h"
+
+namespace tarv {
+namespace {
+
+// The records an importer hands over load exactly as the text it writes: the same
+// answer and message, and the same survey bit for bit.
+class ImportedRecords : public testing::FilesTest {
+ public:
+  std::size_t rows = 0;  // of the last survey loaded
+
+  void ExpectSameAsText(const ImportedText& text) {
+    ASSERT_TRUE(text.records.has_value());
+    auto load = [&](SurveyDraft& d, bool fromRecords) {
+      if (text.ipWindows) d.model.IPWindows = *text.ipWindows;
+      ReaderCall call{dir / "data.txt", d, model, prompt, settings};
+      return fromRecords ? LoadColumnRecords(call, *text.records, call.file)
+                       : LoadColumnTextBytes(call, text.columnText, call.file);
+    };
+    SurveyDraft parsed = StartDraft(model, controls, false);
+    SurveyDraft handed = StartDraft(model, controls, false);
+    const ReadResult r = load(parsed, false);
+    const ReadResult w = load(handed, true);
+    ASSERT_TRUE(r.loaded()) << r.message;
+    EXPECT_EQ(r.status, w.status);
+    EXPECT_EQ(r.message, w.message);
+    EXPECT_TRUE(testing::SameDraft(parsed, handed)) << text.columnText;
+    rows = parsed.model.Measurements.size();
+  }
+};
+
+TEST_F(ImportedRecords, LoadAsTheirText) {
+  using Converter = ReadResult (*)(std::string_view, const std::filesystem::path&, ImportedText&);
+  const auto data = ::testing::TestDataDir() / "files";
+  struct Case {
+    const char* what;
+    Converter convert;
+    std::string bytes;
+  } cases[] = {
+      {"Syscal fixture", ConvertSyscalText, ReadFile(data / "survey_syscal.txt")},
+      {"ABEM fixture", ConvertAbemText, ReadFile(data / "survey_abem.txt")},
+      {"time-window fixture", ConvertTimeWindowText, ReadFile(data / "survey_tqip.dat")},
+      {"general array with relief", ConvertRes2dInvText, ReadFile(data / "survey_general.dat")},
+      {"Wenner-Schlumberger with relief", ConvertRes2dInvText, ReadFile(data / "survey_wenner.dat")},
+      {"Syscal: comma-separated lines, a remote electrode, absent values",
+       ConvertSyscalText,
+       "Spa.1 Spa.2 Spa.3 Spa.4 Vp In M M1 Dev Sp\n"
+       "0,5,10,15,250,100,12,14,2,-3\n"
+       "0 99999 10 15 x 100 12 14 2 -3\n"
+       "-0 5 10 15 250 0 12 14 150 4\n"},
+      {"Res2dInv: windows of an IP kind not recognised",
+       ConvertRes2dInvText,
+       "line\n1.0\n1\n2\n0\n11\nunknown\nunit\n0.1,0.2 0.1 0.1 0.1 0.1 0.1\n"
+       "0 1 100 5 6 7\n1 1 101 5 6 7\n"},
+      {"Res2dInv: flat relief of the last section",
+       ConvertRes2dInvText, "line\n1.0\n3\n2\n0\n0\n0 1 1 50\n2 1 2 60\n0\n0\n1\n0,0,0,4\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ImportedText text;
+    ASSERT_TRUE(c.convert(c.bytes, "data.txt", text).loaded());
+    ExpectSameAsText(text);
+  }
+  ImportedText csv;
+  ASSERT_TRUE(ConvertCsv(ReadFile(data / "survey.csv"), csv));
+  ExpectSameAsText(csv);
+}
+
+// Blanks at the end of a line give the reader one more, empty word when there are
+// two or more of them: a line short by one word then still makes a record.
+TEST_F(ImportedRecords, TrailingBlanksAsTheReaderSplitsThem) {
+  for (int blanks : {0, 1, 2, 3}) {
+    SCOPED_TRACE(blanks);
+    ImportedText text;
+    ColumnTextWriter w(text);
+    w.Header("c1 c2 p1 p2 res");
+    for (int k = 0; k < 3; ++k) {
+      for (double x : {0.0, 5.0, 10.0, 15.0}) {
+        w.Position(x + k);
+        w.Blank();
+      }
+      if (k == 0) w.LongReal(2.5);  // a whole line; the others lack their value
+      for (int b = 1; b < blanks; ++b) w.Blank();
+      w.EndLine();
+    }
+    ExpectSameAsText(text);
+    EXPECT_EQ(rows, blanks >= 2 ? 3u : 1u);
+  }
+}
+
+// Positions are written as to_chars writes the shortest text that reads back as
+// them: on grids of halves, quarters, tenths and thousandths, and for any value.
+TEST(ExactPosition, SameAsToChars) {
+  std::vector<double> values = {0.5, -0.5, 1.25, 0.1, 0.3, 1e-5, 123456.789, 4503599627370495.5,
+                                1e300, -0.0, 2.675, 1.005};
+  std::mt19937_64 rng(19);
+  for (int i = 0; i < 100000; ++i) {
+    const double k = static_cast<double>(static_cast<std::int64_t>(rng() % 2000001) - 1000000);
+    values.push_back(k / (1 << (rng() % 5)));
+    values.push_back(k / std::pow(10.0, static_cast<double>(rng() % 5)));
+    values.push_back(std::bit_cast<double>(rng()));
+  }
+  for (double v : values) {
+    std::string text;
+    AppendExactPosition(text, v);
+    ASSERT_EQ(text, testing::ReferenceExactPosition(v)) << v;
+  }
+}
+
+}  // namespace
+}  // namespace tarv
