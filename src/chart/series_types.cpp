@@ -8,6 +8,7 @@
 #include "chart/chart_bar_series.h"
 #include "chart/chart_histogram_series.h"
 #include "chart/chart_line_series.h"
+#include "chart/chart_pie_series.h"
 #include "chart/chart_series.h"
 #include "platform/scope_guard.h"
 
@@ -53,6 +54,10 @@ const TSeriesClass& HorizBarSeriesClass() {
   static const TSeriesClass c{"THorizBarSeries", &ChartSeriesClass(), &Make<THorizBarSeries>};
   return c;
 }
+const TSeriesClass& PieSeriesClass() {
+  static const TSeriesClass c{"TPieSeries", &ChartSeriesClass(), &Make<TPieSeries>};
+  return c;
+}
 const TSeriesClass& HistogramSeriesClass() {
   static const TSeriesClass c{"THistogramSeries", &ChartSeriesClass(), &Make<THistogramSeries>};
   return c;
@@ -64,7 +69,7 @@ const TSeriesClass& HorizHistogramSeriesClass() {
 }
 
 const TSeriesClass* SeriesClassOf(const TChartSeries& series) {
-  const std::array<const TSeriesClass*, 10> known{
+  const std::array<const TSeriesClass*, 11> known{&PieSeriesClass(),
       &ChartSeriesClass(),     &LineSeriesClass(),        &HorizLineSeriesClass(),
       &PointSeriesClass(),     &AreaSeriesClass(),        &HorizAreaSeriesClass(),
       &BarSeriesClass(),       &HorizBarSeriesClass(),    &HistogramSeriesClass(),
@@ -76,13 +81,13 @@ const TSeriesClass* SeriesClassOf(const TChartSeries& series) {
 }
 
 void RegisterStandardSeries() {
-  // The gallery's order; pie and fast line join at their places with their
-  // series kinds.
+  // The gallery's order; the fast line joins at its place with its series kind.
   RegisterSeriesClassStandard(LineSeriesClass(), EngineText::Line);
   RegisterSeriesClassStandard(BarSeriesClass(), EngineText::Bar);
   RegisterSeriesClassStandard(HorizBarSeriesClass(), EngineText::HorizontalBar);
   RegisterSeriesClassStandard(AreaSeriesClass(), EngineText::Area);
   RegisterSeriesClassStandard(PointSeriesClass(), EngineText::Point);
+  RegisterSeriesClass(PieSeriesClass(), EngineText::Pie, EngineText::Standard, 1);
   RegisterSeriesClass(HorizLineSeriesClass(), EngineText::HorizontalLine, EngineText::Standard, 1);
   RegisterSeriesClass(HorizAreaSeriesClass(), EngineText::HorizontalArea, EngineText::Standard, 1);
 }

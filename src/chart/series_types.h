@@ -32,6 +32,7 @@ const TSeriesClass& AreaSeriesClass();
 const TSeriesClass& HorizAreaSeriesClass();
 const TSeriesClass& BarSeriesClass();
 const TSeriesClass& HorizBarSeriesClass();
+const TSeriesClass& PieSeriesClass();
 const TSeriesClass& HistogramSeriesClass();
 const TSeriesClass& HorizHistogramSeriesClass();
 // The class record of the series' class; none for a class the engine does not know.

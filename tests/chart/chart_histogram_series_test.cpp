@@ -144,7 +144,7 @@ TEST(HistogramClasses, EngineStartRegistersBothOnTheStatsPage) {
   EXPECT_EQ(horizontal->Description(), "Horizontal\rHistogram");
   EXPECT_EQ(plain->GalleryPage(), "Stats");
   EXPECT_EQ(horizontal->GalleryPage(), "Stats");
-  EXPECT_EQ(SeriesTypes()->Count(), 9);
+  EXPECT_EQ(SeriesTypes()->Count(), 10);
   EXPECT_EQ(SeriesTypes()->ItemAt(0).Description(), "Line");
   THorizHistogramSeries h;
   EXPECT_EQ(SeriesTypeDescription(h), "Horizontal\rHistogram");
