@@ -19,7 +19,10 @@ TarvApplication::TarvApplication(int& argc, char** argv) : QApplication(argc, ar
   chart::SetChartTranslateHook(&TranslateChartControl);
 }
 
-TarvApplication::~TarvApplication() { chart::SetChartTranslateHook(nullptr); }
+TarvApplication::~TarvApplication() {
+  chart::SetChartTranslateHook(nullptr);
+  chart::StopChartEngine();
+}
 
 bool TarvApplication::notify(QObject* receiver, QEvent* event) {
   try {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "chart/chart_error_series.h"
+#include "chart/chart_financial_series.h"
 #include "chart/chart_series.h"
 #include "chart/core/label_lines.h"
 #include "platform/scope_guard.h"
@@ -22,6 +24,15 @@ void StartChartEngine() {
       std::chrono::steady_clock::now().time_since_epoch().count()));
   RegisterStandardSeries();
   RegisterStatsSeries();
+  RegisterBasicFunctions();
+  RegisterErrorSeries();
+  RegisterFinancialClasses();
+}
+
+void StopChartEngine() {
+  UnregisterBasicFunctions();
+  UnregisterErrorSeries();
+  UnregisterFinancialClasses();
 }
 
 // ---- Custom axes.
@@ -177,6 +188,12 @@ void TCustomAxisPanel::RefreshSeriesData(TChartSeries* series) {
     series->CopyValuesFrom(*s);
   else if (auto* src = dynamic_cast<TVuzSeriesSource*>(source))
     src->Refresh();
+  else if (TVuzFunction* f = series->SeriesFunction(); f && !source && f->NeedsNoSource) {
+    series->BeginUpdate();
+    const Finally end([series] { series->EndUpdate(); });
+    series->ClearValues();
+    f->AddPoints(nullptr);
+  }
 }
 
 void TCustomAxisPanel::RemoveSeries(PanelSeries* series) {
@@ -621,6 +638,9 @@ bool TCustomAxisPanel::HasOverlay() const {
     const TVuzCustomTool* tool = tools_.GetTool(i);
     if (tool->Active() && tool->HasOverlay()) return true;
   }
+  for (PanelSeries* s : series_)
+    if (auto* cs = dynamic_cast<const TChartSeries*>(s); cs && cs->Active() && cs->HasOverlay())
+      return true;
   return false;
 }
 
@@ -635,6 +655,9 @@ void TCustomAxisPanel::PaintOverlay(QImage& frame) {
     TVuzCustomTool* tool = tools_.GetTool(i);
     if (tool->Active() && tool->HasOverlay()) tool->PaintOverlay(overlay);
   }
+  for (PanelSeries* s : series_)
+    if (auto* cs = dynamic_cast<TChartSeries*>(s); cs && cs->Active() && cs->HasOverlay())
+      cs->PaintOverlay(overlay);
 }
 
 }  // namespace tarv::chart

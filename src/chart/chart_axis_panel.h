@@ -27,6 +27,8 @@ class TChartSeries;
 // Once at program start: the engine's process-wide settings. The value-to-pixel
 // routines clamp to +-67,108,863 pixels, the limit of 32-bit drawing systems.
 void StartChartEngine();
+// At program end: the classes the engine's units registered leave the registry.
+void StopChartEngine();
 inline constexpr int kEnginePixelLimit = 67108863;
 
 // Lets charts scroll with the mouse wheel; the program switches it off.

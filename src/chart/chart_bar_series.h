@@ -164,7 +164,7 @@ class TCustomBarSeries : public TChartSeries {
   int ValuePixel(double v) const { return CalcPosValue(v); }
   int CategoryPixel(double v) const;
   TCanvas3D &DrawCanvas() const;
-  void DrawBar(int index, int startPos, int endPos);
+  virtual void DrawBar(int index, int startPos, int endPos);
   void BarRectangle(TCanvas3D &canvas, int left, int top, int right, int bottom);
   void DrawBarGradient(TCanvas3D &canvas, int index, TRect r);
   void DrawTickLines(TCanvas3D &canvas, int startPos, int endPos, TBarStyle style);

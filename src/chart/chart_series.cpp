@@ -12,6 +12,7 @@
 #include "chart/core/chart_texts.h"
 #include "chart/core/chart_utility.h"
 #include "platform/prompt.h"
+#include "platform/scope_guard.h"
 
 namespace tarv::chart {
 
@@ -124,6 +125,11 @@ TChartSeries::TChartSeries(QObject *owner) : TCustomChartSeries(owner) {
 
 TChartSeries::~TChartSeries() {
   destroying_ = true;
+  if (TVuzFunction *f = function_.data()) {
+    function_ = nullptr;
+    f->parent_ = nullptr;
+    delete f;
+  }
   if (chart_) chart_->RemoveSeries(this);
   // Out of the dependents of the series feeding this one.
   for (QObject *source : dataSources_) {
@@ -471,6 +477,7 @@ void TChartSeries::ClearValues() {
   ClearLists();
   if (OnClearValues) OnClearValues(*this);
   NotifyDependents(deClear, -1);
+  if (function_) function_->ClearFunction();
   if (Active() && !destroying_) PartChanged();
 }
 
@@ -810,6 +817,27 @@ void TChartSeries::CheckSourceCycle(const TChartSeries &source) const {
     CheckCircularSeriesSource(*this, source);
 }
 
+bool TChartSeries::IsValidSeriesSource(const TChartSeries &source) const {
+  return !function_ || function_->AcceptsSource(source);
+}
+
+void TChartSeries::SetFunction(TVuzFunction *function) {
+  if (function == function_.data()) return;
+  if (TVuzFunction *old = function_.data()) {
+    function_ = nullptr;
+    old->parent_ = nullptr;
+    delete old;
+  }
+  if (function) {
+    if (TChartSeries *before = function->ParentSeries(); before && before != this)
+      before->function_ = nullptr;
+    function->parent_ = this;
+  }
+  function_ = function;
+  HasOwnData = false;
+  RefreshFromSource();
+}
+
 bool TChartSeries::AcceptsSourceComponent(const QObject *component) const {
   auto *s = dynamic_cast<const TChartSeries *>(component);
   return component != this && s && IsValidSeriesSource(*s);
@@ -913,11 +941,12 @@ void TChartSeries::NotifyDependents(TDependentEvent event, int index) {
       case deClear:
         if (d->DependentEvents & dfClearing) d->ClearValues();
         break;
+      // A calculated series recomputes on refresh instead.
       case deAdd:
-        if (d->DependentEvents & dfAdditions) d->CopyPointFrom(*this, index);
+        if ((d->DependentEvents & dfAdditions) && !d->function_) d->CopyPointFrom(*this, index);
         break;
       case deDelete:
-        if (d->DependentEvents & dfDeletions) d->SourcePointDeleted(*this, index);
+        if ((d->DependentEvents & dfDeletions) && !d->function_) d->SourcePointDeleted(*this, index);
         break;
       case deRefresh:
         d->CopyValuesFrom(*this);
@@ -931,10 +960,15 @@ void TChartSeries::NotifyDependents(TDependentEvent event, int index) {
 
 void TChartSeries::CopyValuesFrom(const TChartSeries &source) {
   BeginUpdate();
+  const Finally end([this] { EndUpdate(); });
   ClearValues();
-  if (CanBeSourceOf(source))
+  if (TVuzFunction *f = function_.data()) {
+    xValues_->SetDateTime(source.xValues_->DateTime());
+    yValues_->SetDateTime(source.yValues_->DateTime());
+    f->AddPoints(const_cast<TChartSeries *>(&source));
+  } else if (CanBeSourceOf(source)) {
     for (int i = 0; i < source.PointCount(); ++i) CopyPointFrom(source, i);
-  EndUpdate();
+  }
 }
 
 int TChartSeries::AddPointFrom(const TChartSeries &source, int index) {

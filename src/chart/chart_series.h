@@ -19,10 +19,12 @@
 #include <vector>
 
 #include "chart/chart_axis.h"
+#include "chart/chart_functions.h"
 #include "chart/chart_legend.h"
 #include "chart/core/series_data.h"
 #include "chart/core/series_marks.h"
 #include "chart/core/series_points.h"
+#include "chart/core/sample_values.h"
 #include "chart/core/series_queries.h"
 #include "chart/core/value_list.h"
 
@@ -317,6 +319,9 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   }
   // The chart's standard legend symbol.
   virtual void DrawLegendShape(int index, const TRect &rect);
+  // Drawing a series keeps over the cached picture until the next pass.
+  virtual bool HasOverlay() const { return false; }
+  virtual void PaintOverlay(TCanvas3D &canvas) { (void)canvas; }
 
   // ---- Legend and gallery.
   // The point a legend item stands for.
@@ -405,10 +410,8 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   virtual bool CanBeSourceOf(const TChartSeries &series) const { return &series != this; }
   // Whether this series' kind can take the other's place with its data.
   virtual bool AcceptsDataOf(const TChartSeries &other) const { return &other != this; }
-  virtual bool IsValidSeriesSource(const TChartSeries &source) const {
-    (void)source;
-    return true;
-  }
+  // Without a function any series; else what the function accepts.
+  virtual bool IsValidSeriesSource(const TChartSeries &source) const;
   const std::vector<TChartSeries *> &DependentSeries() const { return dependents_; }
   // Which source events this series follows (dfDeletions ...), initially all.
   std::uint8_t DependentEvents = 15;
@@ -421,6 +424,12 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   virtual void SourcePointDeleted(const TChartSeries &source, int index);
   // The points are the series' own (stored with it), not a source's.
   bool HasOwnData = false;
+
+  // ---- Function.
+  TVuzFunction *SeriesFunction() const { return function_.data(); }
+  // Frees the old function; the series becomes the new one's parent (its old
+  // parent forgets it) and takes its points from it.
+  void SetFunction(TVuzFunction *function);
 
   // ---- Texts, stored points, copies and samples (series_storage.cpp).
   // The point's value, label, X text and percentage, as texts are made of them.
@@ -455,6 +464,8 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   // Count 0: SampleValueCount, else NumSampleValues; a negative count raises.
   void FillSampleValues(int count = 0);
   virtual void AddSampleValues(int count, bool onlyMandatory);
+  // Where `count` sample points lie: the chart's extremes, else a default range.
+  SampleRange SampleRangeFor(int count) const;
   // The series is being read from a stored chart.
   bool Loading() const { return loading_; }
   void SetLoading(bool v) { loading_ = v; }
@@ -562,6 +573,8 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   bool loading_ = false;
   bool destroying_ = false;
   std::string colorSource_, xLabelsSource_;
+  QPointer<TVuzFunction> function_;
+  friend class TVuzFunction;
 };
 
 // The name of a series in the legend, the lists and the editors: its title with

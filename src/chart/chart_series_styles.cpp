@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "chart/chart_error_series.h"
 #include "chart/chart_line_series.h"
 #include "chart/chart_series.h"
 #include "chart/core/chart_styles.h"
@@ -17,6 +18,8 @@ SeriesTail TailOf(const TChartSeries& s) {
   if (dynamic_cast<const TLineSeries*>(&s) || dynamic_cast<const TPointSeries*>(&s)) {
     return SeriesTail::LineOrPoint;
   }
+  if (dynamic_cast<const TErrorBarSeries*>(&s)) return SeriesTail::ErrorBar;
+  if (dynamic_cast<const THighLowSeries*>(&s)) return SeriesTail::HighLow;
   return SeriesTail::Other;
 }
 
@@ -166,6 +169,18 @@ std::string WriteSeriesStyle(TChartSeries& s) {
   out.push_back(Bool(m.Transparent()));
   out.push_back(StyleTypeWord(SeriesTypeDescription(s)));
   auto* pointed = dynamic_cast<TCustomSeries*>(&s);
+  if (auto* e = dynamic_cast<TErrorBarSeries*>(&s)) {
+    out.push_back(WritePenStyle(e->ErrorPen()));
+    out.push_back(Int(e->ErrorStyle()));
+    out.push_back(Int(e->ErrorWidth()));
+    out.push_back(Int(e->ErrorWidthUnits()));
+  } else if (auto* h = dynamic_cast<THighLowSeries*>(&s)) {
+    out.push_back(WriteBrushStyle(h->HighBrush()));
+    out.push_back(WritePenStyle(h->HighPen()));
+    out.push_back(WriteBrushStyle(h->LowBrush()));
+    out.push_back(WritePenStyle(h->LowPen()));
+    out.push_back(Int(h->Transparency()));
+  }
   if (TailOf(s) == SeriesTail::LineOrPoint && pointed) {
     out.push_back(WritePenStyle(s.Pen()));
     out.push_back("1");
@@ -243,6 +258,20 @@ bool ReadSeriesStyle(TChartSeries* series, std::string_view text) {
   const SeriesTail tail = TailOf(s);
   auto* pointed = dynamic_cast<TCustomSeries*>(&s);
   if (tail == SeriesTail::LineOrPoint) r.Pen(CommonCount + 1, s.Pen());
+  if (auto* e = dynamic_cast<TErrorBarSeries*>(&s)) {
+    r.Pen(CommonCount + 1, e->ErrorPen());
+    r.Ranged(CommonCount + 2, essLeft, essTopBottom,
+             [&](std::int32_t v) { e->SetErrorStyle(static_cast<TErrorSeriesStyle>(v)); });
+    r.Integer(CommonCount + 3, [&](std::int32_t v) { e->SetErrorWidth(v); });
+    r.Ranged(CommonCount + 4, ewuPercent, ewuPixels,
+             [&](std::int32_t v) { e->SetErrorWidthUnits(static_cast<TErrorWidthUnits>(v)); });
+  } else if (auto* h = dynamic_cast<THighLowSeries*>(&s)) {
+    r.Brush(CommonCount + 1, h->HighBrush());
+    r.Pen(CommonCount + 2, h->HighPen());
+    r.Brush(CommonCount + 3, h->LowBrush());
+    r.Pen(CommonCount + 4, h->LowPen());
+    r.Ranged(CommonCount + 5, 0, 100, [&](std::int32_t v) { h->SetTransparency(v); });
+  }
   const int flag = SeriesPointerFlagItem(tail);
   const bool pointerItems = r.At(flag) == "1" && tail == SeriesTail::LineOrPoint && pointed;
   if (pointerItems) ReadPointer(r, flag + 1, pointed->Pointer());

@@ -295,6 +295,8 @@ void TChartSeries::AssignSeries(const TChartSeries& source) {
   Cursor = source.Cursor;
   Depth = source.Depth;
   RecalcGetAxis();
+  // The function moves over (the copy of a series with a function has its own).
+  if (source.function_ && !function_) source.function_->MoveToSeries(this);
   HasOwnData = source.HasOwnData;
   if (source.dataSources_.empty() || source.HasOwnData) {
     CopyValuesFrom(source);
@@ -318,7 +320,7 @@ void TChartSeries::FillSampleValues(int count) {
   CheckOrder();
 }
 
-void TChartSeries::AddSampleValues(int count, bool onlyMandatory) {
+SampleRange TChartSeries::SampleRangeFor(int count) const {
   SampleRangeInput in;
   const bool horizontal = !yMandatory_;
   if (chart_ && chart_->MaxPointCount() > 0 && activeHoriz_ && activeVert_) {
@@ -336,7 +338,12 @@ void TChartSeries::AddSampleValues(int count, bool onlyMandatory) {
   // Days since 30 December 1899, the engine's date origin.
   const auto days = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
   in.today = static_cast<double>(days.time_since_epoch().count()) + 25569;
-  const SampleRange range = SampleValueRange(in, count);
+  return SampleValueRange(in, count);
+}
+
+void TChartSeries::AddSampleValues(int count, bool onlyMandatory) {
+  const bool horizontal = !yMandatory_;
+  const SampleRange range = SampleRangeFor(count);
   for (const auto& [x, y] : MakeSampleValues(count, range, SampleRandom())) {
     if (onlyMandatory)
       AddValue(y);

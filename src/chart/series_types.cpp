@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "chart/chart.h"
 #include "chart/chart_axis_panel.h"
 #include "chart/chart_bar_series.h"
+#include "chart/chart_fast_line.h"
 #include "chart/chart_histogram_series.h"
 #include "chart/chart_line_series.h"
 #include "chart/chart_pie_series.h"
@@ -58,6 +60,10 @@ const TSeriesClass& PieSeriesClass() {
   static const TSeriesClass c{"TPieSeries", &ChartSeriesClass(), &Make<TPieSeries>};
   return c;
 }
+const TSeriesClass& FastLineSeriesClass() {
+  static const TSeriesClass c{"TFastLineSeries", &ChartSeriesClass(), &Make<TFastLineSeries>};
+  return c;
+}
 const TSeriesClass& HistogramSeriesClass() {
   static const TSeriesClass c{"THistogramSeries", &ChartSeriesClass(), &Make<THistogramSeries>};
   return c;
@@ -68,26 +74,39 @@ const TSeriesClass& HorizHistogramSeriesClass() {
   return c;
 }
 
-const TSeriesClass* SeriesClassOf(const TChartSeries& series) {
-  const std::array<const TSeriesClass*, 11> known{&PieSeriesClass(),
+namespace {
+std::vector<const TSeriesClass*>& KnownSeriesClasses() {
+  static std::vector<const TSeriesClass*> known{&PieSeriesClass(),
       &ChartSeriesClass(),     &LineSeriesClass(),        &HorizLineSeriesClass(),
       &PointSeriesClass(),     &AreaSeriesClass(),        &HorizAreaSeriesClass(),
       &BarSeriesClass(),       &HorizBarSeriesClass(),    &HistogramSeriesClass(),
-      &HorizHistogramSeriesClass()};
+      &HorizHistogramSeriesClass(), &FastLineSeriesClass()};
+  return known;
+}
+}  // namespace
+
+const TSeriesClass* SeriesClassOf(const TChartSeries& series) {
   const std::string name = series.ClassName();
-  for (const TSeriesClass* c : known)
+  for (const TSeriesClass* c : KnownSeriesClasses())
     if (c->name == name) return c;
   return nullptr;
 }
 
+void AddKnownSeriesClass(const TSeriesClass& seriesClass) {
+  auto& known = KnownSeriesClasses();
+  if (std::find(known.begin(), known.end(), &seriesClass) == known.end())
+    known.push_back(&seriesClass);
+}
+
 void RegisterStandardSeries() {
-  // The gallery's order; the fast line joins at its place with its series kind.
+  // The gallery's order.
   RegisterSeriesClassStandard(LineSeriesClass(), EngineText::Line);
   RegisterSeriesClassStandard(BarSeriesClass(), EngineText::Bar);
   RegisterSeriesClassStandard(HorizBarSeriesClass(), EngineText::HorizontalBar);
   RegisterSeriesClassStandard(AreaSeriesClass(), EngineText::Area);
   RegisterSeriesClassStandard(PointSeriesClass(), EngineText::Point);
   RegisterSeriesClass(PieSeriesClass(), EngineText::Pie, EngineText::Standard, 1);
+  RegisterSeriesClassStandard(FastLineSeriesClass(), EngineText::FastLine);
   RegisterSeriesClass(HorizLineSeriesClass(), EngineText::HorizontalLine, EngineText::Standard, 1);
   RegisterSeriesClass(HorizAreaSeriesClass(), EngineText::HorizontalArea, EngineText::Standard, 1);
 }
@@ -110,7 +129,8 @@ bool SameName(const QString& a, const std::string& b) {
 }  // namespace
 
 TChartSeries* CreateSeriesInChart(QObject* owner, TCustomAxisPanel* chart,
-                                  const TSeriesClass& seriesClass) {
+                                  const TSeriesClass& seriesClass,
+                                  const TFunctionClass* functionClass) {
   if (!owner) owner = chart;
   if (chart)
     for (PanelSeries* s : chart->SeriesList())
@@ -124,13 +144,17 @@ TChartSeries* CreateSeriesInChart(QObject* owner, TCustomAxisPanel* chart,
   });
   series->setObjectName(QString::fromStdString(name));
   if (chart) series->SetParentChart(chart);
+  if (functionClass) AttachNewFunction(*series, *functionClass);
   return series;
 }
 
 TChartSeries* DuplicateSeries(TChartSeries& series) {
   const TSeriesClass* c = SeriesClassOf(series);
+  const TVuzFunction* function = series.SeriesFunction();
   TChartSeries* copy = CreateSeriesInChart(series.parent(), series.ParentChart(),
-                                           c ? *c : ChartSeriesClass());
+                                           c ? *c : ChartSeriesClass(),
+                                           function ? FunctionClassOf(*function) : nullptr);
+  if (function && copy->SeriesFunction()) copy->SeriesFunction()->Assign(*function);
   copy->AssignSeries(series);
   return copy;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "chart/core/chart_geometry.h"
+#include "chart/chart_functions.h"
 #include "chart/core/series_registry.h"
 
 namespace tarv::chart {
@@ -33,10 +34,13 @@ const TSeriesClass& HorizAreaSeriesClass();
 const TSeriesClass& BarSeriesClass();
 const TSeriesClass& HorizBarSeriesClass();
 const TSeriesClass& PieSeriesClass();
+const TSeriesClass& FastLineSeriesClass();
 const TSeriesClass& HistogramSeriesClass();
 const TSeriesClass& HorizHistogramSeriesClass();
 // The class record of the series' class; none for a class the engine does not know.
 const TSeriesClass* SeriesClassOf(const TChartSeries& series);
+// Classes of other units (error, financial) join the lookup.
+void AddKnownSeriesClass(const TSeriesClass& seriesClass);
 
 // The standard series in the gallery's order; runs at engine start so that every
 // description is the engine's text, and once only.
@@ -47,10 +51,13 @@ void RegisterStatsSeries();
 std::string SeriesTypeDescription(const TChartSeries& series);
 
 // A series of the class owned by `owner` (the chart when none, or when the chart
-// owns any of its series), named with the first free "SeriesN", in the chart.
+// owns any of its series), named with the first free "SeriesN", in the chart;
+// with a new function of functionClass when one is given.
 TChartSeries* CreateSeriesInChart(QObject* owner, TCustomAxisPanel* chart,
-                                  const TSeriesClass& seriesClass);
-// A copy of every setting and value in a new series of the same class.
+                                  const TSeriesClass& seriesClass,
+                                  const TFunctionClass* functionClass = nullptr);
+// A copy of every setting and value in a new series of the same class, with a
+// function of the same class and settings.
 TChartSeries* DuplicateSeries(TChartSeries& series);
 // Nothing when the series has that class already; else a series of the new class
 // takes over everything (TransferSeries) and `series` then names it.

@@ -382,10 +382,9 @@ TEST(PieRegistry, StandardSeriesInTheGalleryOrder) {
     names.push_back(types->ItemAt(i).Description());
     counts.push_back(types->ItemAt(i).gallerySeries);
   }
-  ASSERT_GE(names.size(), 6u);
-  EXPECT_EQ(names[4], "Point");
-  EXPECT_EQ(names[5], "Pie");
-  EXPECT_EQ(counts[5], 1);
+  EXPECT_EQ(names, (std::vector<std::string>{"Line", "Bar", "Horizontal\rBar", "Area", "Point", "Pie",
+                                             "Fast Line", "Horizontal\rLine", "Horizontal\rArea"}));
+  EXPECT_EQ(counts, (std::vector<int>{2, 2, 2, 2, 2, 1, 2, 1, 1}));
   EXPECT_EQ(types->ItemAt(5).seriesClass, &PieSeriesClass());
   FreeSeriesTypes();
 }

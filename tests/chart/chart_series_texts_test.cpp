@@ -198,14 +198,15 @@ TEST_F(Registry, StandardSeriesAndDescriptions) {
   EXPECT_EQ(SeriesTypeDescription(line), "TLineSeries") << "not registered yet";
   RegisterStandardSeries();
   RegisterStandardSeries();
-  ASSERT_EQ(SeriesTypes()->Count(), 8);
+  ASSERT_EQ(SeriesTypes()->Count(), 9);
   EXPECT_EQ(SeriesTypes()->ItemAt(0).Description(), "Line");
   EXPECT_EQ(SeriesTypes()->ItemAt(1).Description(), "Bar");
   EXPECT_EQ(SeriesTypes()->ItemAt(2).Description(), "Horizontal\rBar");
   EXPECT_EQ(SeriesTypes()->ItemAt(2).gallerySeries, 2);
   EXPECT_EQ(SeriesTypes()->ItemAt(5).Description(), "Pie");
-  EXPECT_EQ(SeriesTypes()->ItemAt(6).Description(), "Horizontal\rLine");
-  EXPECT_EQ(SeriesTypes()->ItemAt(6).gallerySeries, 1);
+  EXPECT_EQ(SeriesTypes()->ItemAt(6).Description(), "Fast Line");
+  EXPECT_EQ(SeriesTypes()->ItemAt(7).Description(), "Horizontal\rLine");
+  EXPECT_EQ(SeriesTypes()->ItemAt(7).gallerySeries, 1);
   EXPECT_EQ(SeriesTypeDescription(line), "Line");
   SetText(EngineText::Line, "Линия");
   EXPECT_EQ(SeriesTypeDescription(line), "Линия");
