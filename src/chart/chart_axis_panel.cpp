@@ -14,6 +14,7 @@
 #include "chart/core/chart_utility.h"
 #include "chart/core/drawing_pass.h"
 #include "chart/core/sample_values.h"
+#include "chart/chart_stat_functions.h"
 #include "chart/series_types.h"
 
 namespace tarv::chart {
@@ -27,12 +28,14 @@ void StartChartEngine() {
   RegisterBasicFunctions();
   RegisterErrorSeries();
   RegisterFinancialClasses();
+  RegisterStatFunctions();
 }
 
 void StopChartEngine() {
   UnregisterBasicFunctions();
   UnregisterErrorSeries();
   UnregisterFinancialClasses();
+  UnregisterStatFunctions();
 }
 
 // ---- Custom axes.
