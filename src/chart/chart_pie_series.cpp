@@ -22,22 +22,21 @@ namespace tarv::chart {
 
 namespace {
 
-// The screen's pixel ratio over the physical ratio of the device drawn on: a
-// round disc on screens and printers with non-square pixels.
+// The screen's pixel ratio over the device's physical ratio (the screen's, or
+// the printer page's while printing): a round disc on devices with non-square
+// pixels.
 double PixelAspect(TCustomAxisPanel *chart) {
-  double pixels = 1;
-  if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+  const QScreen *screen = chart && chart->screen() ? chart->screen() : QGuiApplication::primaryScreen();
+  double pixels = 1, device = 0;
+  if (screen) {
     const QSize s = screen->size();
     if (s.height() > 0) pixels = static_cast<double>(s.width()) / s.height();
+    const QSizeF mm = screen->physicalSize();
+    if (mm.height() > 0) device = mm.width() / mm.height();
   }
-  double device = 0;
-  if (chart) {
-    const QPainter *painter = chart->Canvas().Painter();
-    if (painter && painter->device())
+  if (chart && chart->IsPrinting())
+    if (const QPainter *painter = chart->Canvas().Painter(); painter && painter->device())
       device = DeviceAspectRatio(*painter->device());
-    else
-      device = DeviceAspectRatio(*chart);
-  }
   return device == 0 ? pixels : pixels / device;
 }
 
@@ -481,9 +480,16 @@ void TPieSeries::DrawAllValues() {
   } else {
     TChartSeries::DrawAllValues();
   }
-  if (TCustomChartLegend *legend = otherSlice_->LegendIfAny(); legend && legend->Visible()) {
+  // The other slice's legend belongs to the pie's chart (a full chart only).
+  TCustomChartLegend *legend = otherSlice_->LegendIfAny();
+  if (legend && legend->Visible() && dynamic_cast<TCustomChart *>(ParentChart())) {
     PaintingLegend = legend;
-    const Finally done([this] { PaintingLegend = nullptr; });
+    // Painted inside the series' drawing, it takes no room from the chart.
+    const TRect kept = ParentChart()->ChartRectangle;
+    const Finally done([this, kept] {
+      PaintingLegend = nullptr;
+      ParentChart()->ChartRectangle = kept;
+    });
     legend->PaintLegend();
   }
 }
@@ -497,12 +503,11 @@ TColor TPieSeries::SliceColor(int index) const {
   return ParentChart() && ParentChart()->Monochrome() ? clBlack : ValueColor(index);
 }
 
-void TPieSeries::UseSlicePen(int index) {
-  TCanvas3D &canvas = DrawCanvas();
+void TPieSeries::UseSlicePen(TVuzCanvas &canvas, TColor color) {
   if (darkPen_ <= 0)
     canvas.UsePen(PiePen());
   else
-    canvas.UsePenWithColor(PiePen(), DarkerColor(ValueColor(index), 255 - darkPen_));
+    canvas.UsePenWithColor(PiePen(), DarkerColor(color, 255 - darkPen_));
 }
 
 void TPieSeries::DrawValue(int index) {
@@ -520,7 +525,7 @@ void TPieSeries::DrawValue(int index) {
       ParentChart()->AssignBrushContrast(c, brush, ResolvedBackColor());
     if (Gradient().Visible()) Gradient().SetEndColor(c);
   }
-  UseSlicePen(index);
+  UseSlicePen(canvas, ValueColor(index));
   DrawSlice(index);
 }
 
@@ -615,13 +620,7 @@ int TPieSeries::LegendToValueIndex(int item) const {
 
 void TPieSeries::AdjustLegendCanvas(int index, TColor &backColor, TBrushStyle &brushStyle) {
   backColor = ResolvedBackColor();
-  if (ParentChart()) {
-    TVuzCanvas &canvas = ParentChart()->Canvas();
-    if (darkPen_ <= 0)
-      canvas.UsePen(PiePen());
-    else
-      canvas.UsePenWithColor(PiePen(), DarkerColor(ValueColor(index), 255 - darkPen_));
-  }
+  if (ParentChart()) UseSlicePen(ParentChart()->Canvas(), ValueColor(index));
   brushStyle = SliceBrushStyle(index);
 }
 
@@ -634,10 +633,7 @@ void TPieSeries::DrawLegendShape(int index, const TRect &rect) {
   TVuzCanvas &canvas = ParentChart()->Canvas();
   Gradient().SetEndColor(c);
   Gradient().FillRect(canvas, rect);
-  if (darkPen_ <= 0)
-    canvas.UsePen(PiePen());
-  else
-    canvas.UsePenWithColor(PiePen(), DarkerColor(c, 255 - darkPen_));
+  UseSlicePen(canvas, index < 0 ? c : ValueColor(index));
   canvas.SetBrushStyle(bsClear);
   canvas.DrawRect(rect);
 }

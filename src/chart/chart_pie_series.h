@@ -243,10 +243,10 @@ class TPieSeries : public TCircledSeries {
 
  private:
   TCanvas3D &DrawCanvas() const;
-  void UseSliceBrushAndPen(int index);
   TBrushStyle SliceBrushStyle(int index) const;
   TColor SliceColor(int index) const;
-  void UseSlicePen(int index);
+  // PiePen, or with DarkPen the colour darkened.
+  void UseSlicePen(TVuzCanvas &canvas, TColor color);
   std::vector<std::uint8_t> GroupedFlags() const;
   void ApplyGalleryView();
 

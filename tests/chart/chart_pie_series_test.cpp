@@ -187,6 +187,22 @@ TEST_F(Pies, DeactivatingGivesTheChartItsViewBack) {
   EXPECT_EQ(panel.View3DOptions().Elevation(), 345);
 }
 
+TEST_F(Pies, CircledMakesTheDiscRoundOnTheScreen) {
+  panel.ChartRectangle = {0, 0, 400, 200};
+  TPieSeries& s = Add({1});
+  TPieSeries& other = Add({1});
+  other.SetCustomXRadius(30);
+  EXPECT_EQ(s.CustomXRadius(), 30) << "the pies share their radii";
+  s.SetCustomXRadius(0);
+  s.SetCircled(true);
+  EXPECT_TRUE(other.Circled());
+  s.SetMultiPie(mpDisabled);
+  s.DoBeforeDrawValues();
+  // The offscreen screen has square pixels.
+  EXPECT_NEAR(s.RadiusX(), s.RadiusY(), 1);
+  EXPECT_EQ(s.RadiusY(), 100);
+}
+
 TEST_F(Pies, DefaultBackColourPrintsWhite) {
   TPieSeries& s = Add({1});
   panel.SetColor(clYellow);
@@ -398,6 +414,8 @@ TEST(PieChart, OnePaintIsOnePassWhileTheOtherSliceRegroups) {
   for (double v : {50.0, 45.0, 3.0, 2.0}) pie->AddValue(v);
   pie->OtherSlice().SetStyle(poBelowPercent);
   pie->OtherSlice().SetValue(10);
+  pie->OtherSlice().Legend().SetVisible(true);
+  pie->OtherSlice().Legend().SetCustomPosition(true);
   int passes = 0;
   chart.OnAfterDraw = [&](TCustomVuzPanelExtended&) { ++passes; };
   chart.show();
@@ -407,6 +425,11 @@ TEST(PieChart, OnePaintIsOnePassWhileTheOtherSliceRegroups) {
   EXPECT_FALSE(chart.Canvas().IsDirty());
   EXPECT_EQ(pie->PointCount(), 5);
   EXPECT_EQ(chart.Legend().ItemCount(), 3) << "the main legend lists 50, 45 and Other";
+  const std::vector<TLegendItem>& own = pie->OtherSlice().Legend().Items();
+  ASSERT_EQ(own.size(), 2u) << "its own legend lists 3 and 2";
+  EXPECT_NE(own[0].text.find('3'), std::string::npos);
+  EXPECT_NE(own[1].text.find('2'), std::string::npos);
+  EXPECT_EQ(pie->PaintingLegend, nullptr);
   chart.OnAfterDraw = nullptr;
 }
 
