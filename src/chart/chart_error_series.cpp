@@ -331,7 +331,8 @@ double THighLowSeries::MinYValue() const {
 }
 
 std::vector<std::string> THighLowSeries::ListSubStyles() const {
-  return {"Normal", "Filled", "No Lines", "No High", "No Low"};
+  return {Text(EngineText::Normal), Text(EngineText::Filled), Text(EngineText::NoLines),
+          Text(GalleryText::NoHigh), Text(GalleryText::NoLow)};
 }
 
 void THighLowSeries::ApplySubStyle(int index) {
@@ -362,23 +363,16 @@ void THighLowSeries::AddSampleValues(int count, bool onlyMandatory) {
 
 // ---- Classes.
 
-namespace {
-template <class S>
-TChartSeries *MakeSpread(QObject *owner) {
-  return new S(owner);
-}
-}  // namespace
-
 const TSeriesClass &ErrorBarSeriesClass() {
-  static const TSeriesClass c{"TErrorBarSeries", &BarSeriesClass(), &MakeSpread<TErrorBarSeries>};
+  static const TSeriesClass c{"TErrorBarSeries", &BarSeriesClass(), &MakeSeriesOf<TErrorBarSeries>};
   return c;
 }
 const TSeriesClass &ErrorSeriesClass() {
-  static const TSeriesClass c{"TErrorSeries", &BarSeriesClass(), &MakeSpread<TErrorSeries>};
+  static const TSeriesClass c{"TErrorSeries", &BarSeriesClass(), &MakeSeriesOf<TErrorSeries>};
   return c;
 }
 const TSeriesClass &HighLowSeriesClass() {
-  static const TSeriesClass c{"THighLowSeries", &ChartSeriesClass(), &MakeSpread<THighLowSeries>};
+  static const TSeriesClass c{"THighLowSeries", &ChartSeriesClass(), &MakeSeriesOf<THighLowSeries>};
   return c;
 }
 

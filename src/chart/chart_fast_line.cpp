@@ -2,6 +2,7 @@
 
 #include "chart/chart_axis_panel.h"
 #include "chart/core/canvas.h"
+#include "chart/core/chart_texts.h"
 #include "chart/core/chart_utility.h"
 #include "chart/core/mark_drawing.h"
 #include "chart/core/series_functions.h"
@@ -145,7 +146,8 @@ int TFastLineSeries::PointAtScreen(int x, int y) {
 }
 
 std::vector<std::string> TFastLineSeries::ListSubStyles() const {
-  return {"Normal", "Marks", "Dotted", "Stairs"};
+  return {Text(EngineText::Normal), Text(EngineText::Marks), Text(EngineText::Dotted),
+          Text(EngineText::Stairs)};
 }
 
 void TFastLineSeries::ApplySubStyle(int index) {

@@ -313,7 +313,8 @@ int TCandleSeries::PointAtScreen(int x, int y) {
 }
 
 std::vector<std::string> TCandleSeries::ListSubStyles() const {
-  return {"Normal", "Bar", "No Open", "No Close", "No Border", "Line"};
+  return {Text(EngineText::Normal), Text(GalleryText::Bar),      Text(GalleryText::NoOpen),
+          Text(GalleryText::NoClose), Text(EngineText::NoBorder), Text(EngineText::Line2)};
 }
 
 void TCandleSeries::ApplySubStyle(int index) {
@@ -418,7 +419,8 @@ int TVolumeSeries::PointAtScreen(int x, int y) {
 }
 
 std::vector<std::string> TVolumeSeries::ListSubStyles() const {
-  return {"Normal", "Dotted", "Colors", "Origin"};
+  return {Text(EngineText::Normal), Text(EngineText::Dotted), Text(EngineText::Colors),
+          Text(GalleryText::Origin)};
 }
 
 void TVolumeSeries::ApplySubStyle(int index) {
@@ -522,36 +524,25 @@ double TRSIFunction::Calculate(TChartSeries &source, int first, int last) {
 
 // ---- Classes.
 
-namespace {
-template <class S>
-TChartSeries *MakePriceSeries(QObject *owner) {
-  return new S(owner);
-}
-template <class F>
-TVuzFunction *MakePriceFunction(QObject *owner) {
-  return new F(owner);
-}
-}  // namespace
-
 const TSeriesClass &OHLCSeriesClass() {
-  static const TSeriesClass c{"TOHLCSeries", &ChartSeriesClass(), &MakePriceSeries<TOHLCSeries>};
+  static const TSeriesClass c{"TOHLCSeries", &ChartSeriesClass(), &MakeSeriesOf<TOHLCSeries>};
   return c;
 }
 const TSeriesClass &CandleSeriesClass() {
-  static const TSeriesClass c{"TCandleSeries", &OHLCSeriesClass(), &MakePriceSeries<TCandleSeries>};
+  static const TSeriesClass c{"TCandleSeries", &OHLCSeriesClass(), &MakeSeriesOf<TCandleSeries>};
   return c;
 }
 const TSeriesClass &VolumeSeriesClass() {
-  static const TSeriesClass c{"TVolumeSeries", &ChartSeriesClass(), &MakePriceSeries<TVolumeSeries>};
+  static const TSeriesClass c{"TVolumeSeries", &ChartSeriesClass(), &MakeSeriesOf<TVolumeSeries>};
   return c;
 }
 const TFunctionClass &ADXFunctionClass() {
-  static const TFunctionClass c{"TADXFunction", &VuzFunctionClass(), &MakePriceFunction<TADXFunction>};
+  static const TFunctionClass c{"TADXFunction", &VuzFunctionClass(), &MakeFunctionOf<TADXFunction>};
   return c;
 }
 const TFunctionClass &RSIFunctionClass() {
   static const TFunctionClass c{"TRSIFunction", &MovingFunctionClass(),
-                                &MakePriceFunction<TRSIFunction>};
+                                &MakeFunctionOf<TRSIFunction>};
   return c;
 }
 

@@ -316,12 +316,6 @@ double TCustomSortedFunction::CalculateAcrossSources(const std::vector<TChartSer
 // ---- Classes and registration.
 
 namespace {
-template <class F>
-TVuzFunction *MakeFunction(QObject *owner) {
-  return new F(owner);
-}
-// The base classes are never made by name: a plain function computes nothing.
-TVuzFunction *MakeBase(QObject *owner) { return new TVuzFunction(owner); }
 
 std::vector<const TFunctionClass *> &KnownFunctionClasses() {
   static std::vector<const TFunctionClass *> known{
@@ -334,17 +328,17 @@ std::vector<const TFunctionClass *> &KnownFunctionClasses() {
 }  // namespace
 
 const TFunctionClass &VuzFunctionClass() {
-  static const TFunctionClass c{"TVuzFunction", nullptr, &MakeBase};
+  static const TFunctionClass c{"TVuzFunction", nullptr, &MakeFunctionOf<TVuzFunction>};
   return c;
 }
 const TFunctionClass &MovingFunctionClass() {
   static const TFunctionClass c{"TVuzMovingFunction", &VuzFunctionClass(),
-                                &MakeFunction<TVuzMovingFunction>};
+                                &MakeFunctionOf<TVuzMovingFunction>};
   return c;
 }
 const TFunctionClass &AddFunctionClass() {
   static const TFunctionClass c{"TAddVuzFunction", &VuzFunctionClass(),
-                                &MakeFunction<TAddVuzFunction>};
+                                &MakeFunctionOf<TAddVuzFunction>};
   return c;
 }
 namespace {
@@ -359,47 +353,47 @@ const TChartClassInfo &SortedFunctionClass() {
 }  // namespace
 const TFunctionClass &SubtractFunctionClass() {
   static const TFunctionClass c{"TSubtractVuzFunction", &ManySeriesFunctionClass(),
-                                &MakeFunction<TSubtractVuzFunction>};
+                                &MakeFunctionOf<TSubtractVuzFunction>};
   return c;
 }
 const TFunctionClass &MultiplyFunctionClass() {
   static const TFunctionClass c{"TMultiplyVuzFunction", &ManySeriesFunctionClass(),
-                                &MakeFunction<TMultiplyVuzFunction>};
+                                &MakeFunctionOf<TMultiplyVuzFunction>};
   return c;
 }
 const TFunctionClass &DivideFunctionClass() {
   static const TFunctionClass c{"TDivideVuzFunction", &ManySeriesFunctionClass(),
-                                &MakeFunction<TDivideVuzFunction>};
+                                &MakeFunctionOf<TDivideVuzFunction>};
   return c;
 }
 const TFunctionClass &HighFunctionClass() {
   static const TFunctionClass c{"THighVuzFunction", &VuzFunctionClass(),
-                                &MakeFunction<THighVuzFunction>};
+                                &MakeFunctionOf<THighVuzFunction>};
   return c;
 }
 const TFunctionClass &LowFunctionClass() {
   static const TFunctionClass c{"TLowVuzFunction", &VuzFunctionClass(),
-                                &MakeFunction<TLowVuzFunction>};
+                                &MakeFunctionOf<TLowVuzFunction>};
   return c;
 }
 const TFunctionClass &AverageFunctionClass() {
   static const TFunctionClass c{"TAverageVuzFunction", &VuzFunctionClass(),
-                                &MakeFunction<TAverageVuzFunction>};
+                                &MakeFunctionOf<TAverageVuzFunction>};
   return c;
 }
 const TFunctionClass &CustomFunctionClass() {
   static const TFunctionClass c{"TCustomVuzFunction", &VuzFunctionClass(),
-                                &MakeFunction<TCustomVuzFunction>};
+                                &MakeFunctionOf<TCustomVuzFunction>};
   return c;
 }
 const TFunctionClass &MedianFunctionClass() {
   static const TFunctionClass c{"TMedianVuzFunction", &SortedFunctionClass(),
-                                &MakeFunction<TMedianVuzFunction>};
+                                &MakeFunctionOf<TMedianVuzFunction>};
   return c;
 }
 const TFunctionClass &ModeFunctionClass() {
   static const TFunctionClass c{"TModeVuzFunction", &SortedFunctionClass(),
-                                &MakeFunction<TModeVuzFunction>};
+                                &MakeFunctionOf<TModeVuzFunction>};
   return c;
 }
 

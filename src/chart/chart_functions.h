@@ -254,6 +254,12 @@ struct TFunctionClass : TChartClassInfo {
   Factory create;
 };
 
+// The factory of a function class record.
+template <class F>
+TVuzFunction *MakeFunctionOf(QObject *owner) {
+  return new F(owner);
+}
+
 const TFunctionClass &VuzFunctionClass();
 const TFunctionClass &MovingFunctionClass();
 const TFunctionClass &AddFunctionClass();

@@ -16,44 +16,37 @@
 
 namespace tarv::chart {
 
-namespace {
-template <class S>
-TChartSeries* Make(QObject* owner) {
-  return new S(owner);
-}
-}  // namespace
-
 const TSeriesClass& ChartSeriesClass() {
-  static const TSeriesClass c{"TChartSeries", nullptr, &Make<TChartSeries>};
+  static const TSeriesClass c{"TChartSeries", nullptr, &MakeSeriesOf<TChartSeries>};
   return c;
 }
 const TSeriesClass& LineSeriesClass() {
-  static const TSeriesClass c{"TLineSeries", &ChartSeriesClass(), &Make<TLineSeries>};
+  static const TSeriesClass c{"TLineSeries", &ChartSeriesClass(), &MakeSeriesOf<TLineSeries>};
   return c;
 }
 const TSeriesClass& HorizLineSeriesClass() {
-  static const TSeriesClass c{"THorizLineSeries", &LineSeriesClass(), &Make<THorizLineSeries>};
+  static const TSeriesClass c{"THorizLineSeries", &LineSeriesClass(), &MakeSeriesOf<THorizLineSeries>};
   return c;
 }
 const TSeriesClass& PointSeriesClass() {
-  static const TSeriesClass c{"TPointSeries", &ChartSeriesClass(), &Make<TPointSeries>};
+  static const TSeriesClass c{"TPointSeries", &ChartSeriesClass(), &MakeSeriesOf<TPointSeries>};
   return c;
 }
 const TSeriesClass& AreaSeriesClass() {
-  static const TSeriesClass c{"TAreaSeries", &ChartSeriesClass(), &Make<TAreaSeries>};
+  static const TSeriesClass c{"TAreaSeries", &ChartSeriesClass(), &MakeSeriesOf<TAreaSeries>};
   return c;
 }
 const TSeriesClass& HorizAreaSeriesClass() {
-  static const TSeriesClass c{"THorizAreaSeries", &AreaSeriesClass(), &Make<THorizAreaSeries>};
+  static const TSeriesClass c{"THorizAreaSeries", &AreaSeriesClass(), &MakeSeriesOf<THorizAreaSeries>};
   return c;
 }
 
 const TSeriesClass& BarSeriesClass() {
-  static const TSeriesClass c{"TBarSeries", &ChartSeriesClass(), &Make<TBarSeries>};
+  static const TSeriesClass c{"TBarSeries", &ChartSeriesClass(), &MakeSeriesOf<TBarSeries>};
   return c;
 }
 const TSeriesClass& HorizBarSeriesClass() {
-  static const TSeriesClass c{"THorizBarSeries", &ChartSeriesClass(), &Make<THorizBarSeries>};
+  static const TSeriesClass c{"THorizBarSeries", &ChartSeriesClass(), &MakeSeriesOf<THorizBarSeries>};
   return c;
 }
 const TSeriesClass& PieSeriesClass() {
@@ -61,16 +54,16 @@ const TSeriesClass& PieSeriesClass() {
   return c;
 }
 const TSeriesClass& FastLineSeriesClass() {
-  static const TSeriesClass c{"TFastLineSeries", &ChartSeriesClass(), &Make<TFastLineSeries>};
+  static const TSeriesClass c{"TFastLineSeries", &ChartSeriesClass(), &MakeSeriesOf<TFastLineSeries>};
   return c;
 }
 const TSeriesClass& HistogramSeriesClass() {
-  static const TSeriesClass c{"THistogramSeries", &ChartSeriesClass(), &Make<THistogramSeries>};
+  static const TSeriesClass c{"THistogramSeries", &ChartSeriesClass(), &MakeSeriesOf<THistogramSeries>};
   return c;
 }
 const TSeriesClass& HorizHistogramSeriesClass() {
   static const TSeriesClass c{"THorizHistogramSeries", &HistogramSeriesClass(),
-                              &Make<THorizHistogramSeries>};
+                              &MakeSeriesOf<THorizHistogramSeries>};
   return c;
 }
 

@@ -25,6 +25,12 @@ struct TSeriesClass : TChartClassInfo {
   Factory create;
 };
 
+// The factory of a series class record.
+template <class S>
+TChartSeries* MakeSeriesOf(QObject* owner) {
+  return new S(owner);
+}
+
 const TSeriesClass& ChartSeriesClass();
 const TSeriesClass& LineSeriesClass();
 const TSeriesClass& HorizLineSeriesClass();

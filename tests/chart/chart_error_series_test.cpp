@@ -11,27 +11,18 @@
 #include "chart/core/chart_styles.h"
 #include "chart/core/recording_canvas.h"
 #include "chart/series_types.h"
+#include "series_chart_fixture.h"
 
 namespace tarv::chart {
 namespace {
 
 // A 400 x 200 chart rectangle; value x at pixel x, value y at pixel 100 - y / 2
 // (the left axis runs -200..200).
-class Spreads : public ::testing::Test {
+class Spreads : public SeriesChartFixture {
  protected:
-  Spreads() {
-    canvas.PrepareFrame(nullptr, false, {0, 0, 500, 300});
-    panel.ChartRectangle = {0, 0, 400, 200};
-    Range(panel.BottomAxis(), 0, 400);
-    Range(panel.LeftAxis(), -200, 200);
-  }
+  Spreads() : SeriesChartFixture(-200, 200) {}
   ~Spreads() override {
     for (auto& s : series_) s->SetParentChart(nullptr);
-  }
-  static void Range(TChartAxisCore& axis, double lo, double hi) {
-    axis.SetMinMax(lo, hi);
-    axis.ComputeLimits();
-    axis.PlaceOnChart();
   }
   template <class S>
   S& Make() {
@@ -61,8 +52,6 @@ class Spreads : public ::testing::Test {
     return std::abs(op.points[1].x - op.points[0].x) + std::abs(op.points[1].y - op.points[0].y);
   }
 
-  TCustomAxisPanel panel;
-  RecordingCanvas canvas;
   std::vector<std::unique_ptr<TChartSeries>> series_;
 };
 
@@ -115,6 +104,19 @@ TEST_F(Spreads, ZeroErrorDrawsTheBarOnly) {
   s.AddErrorBar(100, 50, 0);
   EXPECT_TRUE(ErrorLines(s, 0).empty());
   EXPECT_FALSE(canvas.OfKind(DrawKind::Rectangle).empty() && canvas.OfKind(DrawKind::FillRect).empty());
+}
+
+// The legend symbol: the error lines reach the rectangle's edges, the cap spans it.
+TEST_F(Spreads, LegendLinesReachTheEdges) {
+  auto& s = Make<TErrorSeries>();
+  s.ErrorPen().SetColor(clRed);
+  canvas.ClearLog();
+  s.DrawLegendShape(-1, {10, 20, 30, 40});
+  const auto lines = canvas.OfKind(DrawKind::Line);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].points[1].y, 20);  // up to the top
+  EXPECT_EQ(Length(lines[1]), 20);      // a cap as wide as the rectangle
+  EXPECT_EQ(lines[2].points[1].y, 40);  // down to the bottom
 }
 
 TEST_F(Spreads, ExtremesIncludeTheErrors) {

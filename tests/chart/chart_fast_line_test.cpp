@@ -2,32 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "chart/chart_axis_panel.h"
+#include "chart/chart_error_series.h"
+#include "chart/chart_financial_series.h"
 #include "chart/core/recording_canvas.h"
 #include "chart/series_types.h"
+#include "series_chart_fixture.h"
 
 namespace tarv::chart {
 namespace {
 
 // A 400 x 200 chart rectangle; value x at pixel x, value y at pixel 200 - y.
-class FastLines : public ::testing::Test {
+class FastLines : public SeriesChartFixture {
  protected:
   FastLines() {
-    canvas.PrepareFrame(nullptr, false, {0, 0, 500, 300});
-    panel.ChartRectangle = {0, 0, 400, 200};
-    Range(panel.BottomAxis(), 0, 400);
-    Range(panel.LeftAxis(), 0, 200);
     series.SetParentChart(&panel);
     series.SetDrawingCanvas(&canvas);
   }
   ~FastLines() override { series.SetParentChart(nullptr); }
-  static void Range(TChartAxisCore& axis, double lo, double hi) {
-    axis.SetMinMax(lo, hi);
-    axis.ComputeLimits();
-    axis.PlaceOnChart();
-  }
   // A pass; the polyline it drew.
   std::vector<DrawOp> Pass() {
     series.CalcVisibleRange();
@@ -36,8 +31,6 @@ class FastLines : public ::testing::Test {
     return canvas.OfKind(DrawKind::Polyline);
   }
 
-  TCustomAxisPanel panel;
-  RecordingCanvas canvas;
   TFastLineSeries series;
 };
 
@@ -132,6 +125,26 @@ TEST_F(FastLines, AddsWithoutRepaintWaitAsOverlay) {
   EXPECT_EQ(lines[0].points[1], (TPoint{100, 100}));
   Pass();
   EXPECT_FALSE(series.HasOverlay());
+}
+
+// The gallery's sub-style names are the engine's texts, in the chart's language.
+TEST(GallerySubStyles, NamesOfTheNewSeries) {
+  TFastLineSeries fast;
+  TCandleSeries candle;
+  TVolumeSeries volume;
+  THighLowSeries band;
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(fast.ListSubStyles(), (Names{"Normal", "Marks", "Dotted", "Stairs"}));
+  EXPECT_EQ(candle.ListSubStyles(), (Names{"Normal", "Bar", "No Open", "No Close", "No Border", "Line"}));
+  EXPECT_EQ(volume.ListSubStyles(), (Names{"Normal", "Dotted", "Colors", "Origin"}));
+  EXPECT_EQ(band.ListSubStyles(), (Names{"Normal", "Filled", "No Lines", "No High", "No Low"}));
+  fast.ApplySubStyle(3);
+  EXPECT_TRUE(fast.Stairs());
+  candle.ApplySubStyle(2);
+  EXPECT_EQ(candle.CandleStyle(), csCandleBar);
+  EXPECT_FALSE(candle.ShowOpenTick());
+  band.ApplySubStyle(3);
+  EXPECT_FALSE(band.HighPen().Visible());
 }
 
 TEST(FastLineClass, StandardRegistrationAfterPoint) {

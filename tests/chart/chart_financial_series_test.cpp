@@ -3,33 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "chart/chart_axis_panel.h"
 #include "chart/core/recording_canvas.h"
 #include "chart/series_types.h"
+#include "series_chart_fixture.h"
 
 namespace tarv::chart {
 namespace {
 
 // A 400 x 200 chart rectangle; value x at pixel x, value y at pixel 200 - y.
-class Prices : public ::testing::Test {
+class Prices : public SeriesChartFixture {
  protected:
   Prices() {
-    canvas.PrepareFrame(nullptr, false, {0, 0, 500, 300});
-    panel.ChartRectangle = {0, 0, 400, 200};
-    Range(panel.BottomAxis(), 0, 400);
-    Range(panel.LeftAxis(), 0, 200);
     candles.SetParentChart(&panel);
     candles.SetDrawingCanvas(&canvas);
   }
   ~Prices() override { candles.SetParentChart(nullptr); }
-  static void Range(TChartAxisCore& axis, double lo, double hi) {
-    axis.SetMinMax(lo, hi);
-    axis.ComputeLimits();
-    axis.PlaceOnChart();
-  }
   std::vector<DrawOp> Draw(int index) {
     candles.CalcVisibleRange();
     canvas.ClearLog();
@@ -37,8 +30,6 @@ class Prices : public ::testing::Test {
     return canvas.Log();
   }
 
-  TCustomAxisPanel panel;
-  RecordingCanvas canvas;
   TCandleSeries candles;
 };
 
@@ -172,6 +163,30 @@ TEST_F(PriceFunctions, AdxNeedsTwoPeriods) {
   EXPECT_FALSE(adx.AcceptsSourceComponent(&line));
   adx.SetDataSource(nullptr);
   adx.SetParentChart(nullptr);
+}
+
+// The +DI and -DI lines live in the chart while the function does; either may go
+// first.
+TEST(AdxLines, ChartOrFunctionGoesFirst) {
+  for (bool chartFirst : {true, false}) {
+    auto panel = std::make_unique<TCustomAxisPanel>();
+    TCandleSeries prices;
+    auto adx = std::make_unique<TLineSeries>();
+    prices.SetParentChart(panel.get());
+    adx->SetParentChart(panel.get());
+    adx->SetFunction(new TADXFunction);
+    for (int i = 0; i < 30; ++i) prices.AddOHLC(i, 10 + i, 12 + i, 9 + i % 4, 11 + i);
+    adx->AddDataSource(&prices);
+    EXPECT_EQ(panel->SeriesCount(), 4);
+    if (chartFirst) {
+      panel.reset();
+      adx.reset();
+    } else {
+      adx.reset();
+      EXPECT_EQ(panel->SeriesCount(), 1);
+      panel.reset();
+    }
+  }
 }
 
 TEST_F(PriceFunctions, RsiByStyle) {
