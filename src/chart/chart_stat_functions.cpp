@@ -322,21 +322,15 @@ void TPerimeterFunction::AddPoints(TChartSeries *source) {
 // ---- Classes and registration.
 
 namespace {
-template <class F>
-TVuzFunction *MakeStat(QObject *owner) {
-  return new F(owner);
-}
 const TChartClassInfo &CompleteFunctionClass() {
   static const TChartClassInfo c{"TCompleteFunction", &VuzFunctionClass()};
   return c;
 }
-}  // namespace
 
-namespace {
 // One class record per function class.
 template <class F>
 const TFunctionClass &StatClass(const char *name, const TChartClassInfo &parent) {
-  static const TFunctionClass c{name, &parent, &MakeStat<F>};
+  static const TFunctionClass c{name, &parent, &MakeFunctionOf<F>};
   return c;
 }
 }  // namespace

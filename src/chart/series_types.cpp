@@ -50,7 +50,7 @@ const TSeriesClass& HorizBarSeriesClass() {
   return c;
 }
 const TSeriesClass& PieSeriesClass() {
-  static const TSeriesClass c{"TPieSeries", &ChartSeriesClass(), &Make<TPieSeries>};
+  static const TSeriesClass c{"TPieSeries", &ChartSeriesClass(), &MakeSeriesOf<TPieSeries>};
   return c;
 }
 const TSeriesClass& FastLineSeriesClass() {
