@@ -8,13 +8,13 @@
 #include "chart/chart_error_series.h"
 #include "chart/chart_financial_series.h"
 #include "chart/chart_series.h"
+#include "chart/chart_stat_functions.h"
 #include "chart/core/label_lines.h"
 #include "platform/scope_guard.h"
 #include "chart/core/chart_exception.h"
 #include "chart/core/chart_utility.h"
 #include "chart/core/drawing_pass.h"
 #include "chart/core/sample_values.h"
-#include "chart/chart_stat_functions.h"
 #include "chart/series_types.h"
 
 namespace tarv::chart {
@@ -25,17 +25,17 @@ void StartChartEngine() {
       std::chrono::steady_clock::now().time_since_epoch().count()));
   RegisterStandardSeries();
   RegisterStatsSeries();
+  RegisterStatFunctions();
   RegisterBasicFunctions();
   RegisterErrorSeries();
   RegisterFinancialClasses();
-  RegisterStatFunctions();
 }
 
 void StopChartEngine() {
+  UnregisterStatFunctions();
   UnregisterBasicFunctions();
   UnregisterErrorSeries();
   UnregisterFinancialClasses();
-  UnregisterStatFunctions();
 }
 
 // ---- Custom axes.
