@@ -8,6 +8,7 @@
 #include "chart/chart_error_series.h"
 #include "chart/chart_financial_series.h"
 #include "chart/chart_series.h"
+#include "chart/chart_stat_functions.h"
 #include "chart/core/label_lines.h"
 #include "platform/scope_guard.h"
 #include "chart/core/chart_exception.h"
@@ -25,6 +26,7 @@ void StartChartEngine() {
       std::chrono::steady_clock::now().time_since_epoch().count()));
   RegisterStandardSeries();
   RegisterStatsSeries();
+  RegisterStatFunctions();
   RegisterBasicFunctions();
   RegisterErrorSeries();
   RegisterFinancialClasses();
@@ -32,6 +34,7 @@ void StartChartEngine() {
 }
 
 void StopChartEngine() {
+  UnregisterStatFunctions();
   UnregisterBasicFunctions();
   UnregisterErrorSeries();
   UnregisterFinancialClasses();

@@ -454,7 +454,7 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   TSeriesMarkPosition MarkBox(int index, const std::string& text, TVuzCustomShape& shape);
   void SetPaletteColor(TColor color) { paletteColor_ = color; }
   // The stored form of the points, and back (the points are then the series' own).
-  StoredSeriesPoints StoredPoints() const;
+  virtual StoredSeriesPoints StoredPoints() const;
   std::string WriteData() const;
   void ReadData(const std::string& block);
   bool ShouldStoreData() const { return ForceStoredData || (HasOwnData && !SkipStoredData); }

@@ -10,6 +10,7 @@
 #include "chart/chart_fast_line.h"
 #include "chart/chart_histogram_series.h"
 #include "chart/chart_line_series.h"
+#include "chart/chart_pie_series.h"
 #include "chart/chart_series.h"
 #include "platform/scope_guard.h"
 
@@ -48,6 +49,10 @@ const TSeriesClass& HorizBarSeriesClass() {
   static const TSeriesClass c{"THorizBarSeries", &ChartSeriesClass(), &MakeSeriesOf<THorizBarSeries>};
   return c;
 }
+const TSeriesClass& PieSeriesClass() {
+  static const TSeriesClass c{"TPieSeries", &ChartSeriesClass(), &MakeSeriesOf<TPieSeries>};
+  return c;
+}
 const TSeriesClass& FastLineSeriesClass() {
   static const TSeriesClass c{"TFastLineSeries", &ChartSeriesClass(), &MakeSeriesOf<TFastLineSeries>};
   return c;
@@ -64,7 +69,7 @@ const TSeriesClass& HorizHistogramSeriesClass() {
 
 namespace {
 std::vector<const TSeriesClass*>& KnownSeriesClasses() {
-  static std::vector<const TSeriesClass*> known{
+  static std::vector<const TSeriesClass*> known{&PieSeriesClass(),
       &ChartSeriesClass(),     &LineSeriesClass(),        &HorizLineSeriesClass(),
       &PointSeriesClass(),     &AreaSeriesClass(),        &HorizAreaSeriesClass(),
       &BarSeriesClass(),       &HorizBarSeriesClass(),    &HistogramSeriesClass(),
@@ -87,12 +92,13 @@ void AddKnownSeriesClass(const TSeriesClass& seriesClass) {
 }
 
 void RegisterStandardSeries() {
-  // The gallery's order; the pie joins before the fast line with its kind.
+  // The gallery's order.
   RegisterSeriesClassStandard(LineSeriesClass(), EngineText::Line);
   RegisterSeriesClassStandard(BarSeriesClass(), EngineText::Bar);
   RegisterSeriesClassStandard(HorizBarSeriesClass(), EngineText::HorizontalBar);
   RegisterSeriesClassStandard(AreaSeriesClass(), EngineText::Area);
   RegisterSeriesClassStandard(PointSeriesClass(), EngineText::Point);
+  RegisterSeriesClass(PieSeriesClass(), EngineText::Pie, EngineText::Standard, 1);
   RegisterSeriesClassStandard(FastLineSeriesClass(), EngineText::FastLine);
   RegisterSeriesClass(HorizLineSeriesClass(), EngineText::HorizontalLine, EngineText::Standard, 1);
   RegisterSeriesClass(HorizAreaSeriesClass(), EngineText::HorizontalArea, EngineText::Standard, 1);

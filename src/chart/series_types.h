@@ -39,6 +39,7 @@ const TSeriesClass& AreaSeriesClass();
 const TSeriesClass& HorizAreaSeriesClass();
 const TSeriesClass& BarSeriesClass();
 const TSeriesClass& HorizBarSeriesClass();
+const TSeriesClass& PieSeriesClass();
 const TSeriesClass& FastLineSeriesClass();
 const TSeriesClass& HistogramSeriesClass();
 const TSeriesClass& HorizHistogramSeriesClass();

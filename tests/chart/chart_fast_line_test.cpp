@@ -152,11 +152,12 @@ TEST(FastLineClass, StandardRegistrationAfterPoint) {
   RegisterStandardSeries();
   const TVuzSeriesTypes* types = SeriesTypes();
   ASSERT_NE(types, nullptr);
-  ASSERT_GE(types->Count(), 6);
+  ASSERT_GE(types->Count(), 7);
   EXPECT_EQ(types->ItemAt(4).Description(), "Point");
-  EXPECT_EQ(types->ItemAt(5).seriesClass, &FastLineSeriesClass());
-  EXPECT_EQ(types->ItemAt(5).Description(), "Fast Line");
-  EXPECT_EQ(types->ItemAt(5).gallerySeries, 2);
+  EXPECT_EQ(types->ItemAt(5).Description(), "Pie");
+  EXPECT_EQ(types->ItemAt(6).seriesClass, &FastLineSeriesClass());
+  EXPECT_EQ(types->ItemAt(6).Description(), "Fast Line");
+  EXPECT_EQ(types->ItemAt(6).gallerySeries, 2);
   TFastLineSeries s;
   EXPECT_EQ(SeriesClassOf(s), &FastLineSeriesClass());
   EXPECT_FALSE(s.FunctionResultAsPoint);

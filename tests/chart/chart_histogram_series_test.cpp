@@ -144,11 +144,11 @@ TEST(HistogramClasses, EngineStartRegistersBothOnTheStatsPage) {
   EXPECT_EQ(horizontal->Description(), "Horizontal\rHistogram");
   EXPECT_EQ(plain->GalleryPage(), "Stats");
   EXPECT_EQ(horizontal->GalleryPage(), "Stats");
-  // Eight standard series, two histograms, three error and two financial series;
+  // Nine standard series, two histograms, three error and two financial series;
   // the function types besides.
   int seriesTypes = 0;
   for (int i = 0; i < SeriesTypes()->Count(); ++i) seriesTypes += SeriesTypes()->ItemAt(i).seriesClass != nullptr;
-  EXPECT_EQ(seriesTypes, 15);
+  EXPECT_EQ(seriesTypes, 16);
   EXPECT_EQ(SeriesTypes()->ItemAt(0).Description(), "Line");
   THorizHistogramSeries h;
   EXPECT_EQ(SeriesTypeDescription(h), "Horizontal\rHistogram");

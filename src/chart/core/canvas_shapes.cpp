@@ -67,18 +67,26 @@ bool ConvexHull(TPointArray& points) {
       });
   // Points that do not turn strictly one way are dropped and the walk steps back to
   // test the point before again; it never steps back past the second point, so
-  // coinciding or collinear corners cannot take it before the first.
-  std::size_t i = 1;
-  while (i < points.size()) {
-    const TPoint next = i + 1 < points.size() ? points[i + 1] : pivot;
-    if (Turn(points[i - 1], points[i], next) < 0) {
-      ++i;
-    } else {
-      points.erase(points.begin() + static_cast<std::ptrdiff_t>(i));
-      if (i > 1) --i;
+  // coinciding or collinear corners cannot take it before the first. The kept
+  // points form a stack, so a million points are walked in linear time.
+  std::vector<TPoint> kept{points[0]};
+  std::size_t pending = 1;
+  bool hasCandidate = pending < points.size();
+  TPoint candidate = hasCandidate ? points[pending++] : TPoint{};
+  while (hasCandidate) {
+    const TPoint next = pending < points.size() ? points[pending] : pivot;
+    if (Turn(kept.back(), candidate, next) < 0) {
+      kept.push_back(candidate);
+    } else if (kept.size() > 1) {
+      candidate = kept.back();
+      kept.pop_back();
+      continue;
     }
+    hasCandidate = pending < points.size();
+    if (hasCandidate) candidate = points[pending++];
   }
-  points.push_back(pivot);
+  kept.push_back(pivot);
+  points = std::move(kept);
   return true;
 }
 

@@ -169,6 +169,11 @@ double TChartValueList::TotalABS() const {
   return totalAbs_;
 }
 
+void TChartValueList::SetTotalABS(double value) {
+  RecalcStats();
+  totalAbs_ = value;
+}
+
 void TChartValueList::FillSequence() {
   for (int i = 0; i < count_; ++i) values_[static_cast<size_t>(i)] = i;
   modified_ = true;

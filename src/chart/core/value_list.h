@@ -80,6 +80,9 @@ class TChartValueList : public TPersistent {
   double MinValue() const;
   double Total() const;
   double TotalABS() const;
+  // Replaces the cached sum of |value| until the next change of the values (a
+  // pie leaves its other slice out of it).
+  void SetTotalABS(double value);
   double Range() const { return MaxValue() - MinValue(); }
   bool Modified() const { return modified_; }
   // Marks the cached statistics out of date after direct writes.
