@@ -7,6 +7,7 @@
 #include <random>
 
 #include "../tests/display/grouping_reference.h"
+#include "display/displayed_values.h"
 #include "display/graph_grouping.h"
 #include "model/classify.h"
 #include "model/geometry.h"
@@ -129,6 +130,22 @@ void BM_LiteralGroupAndNormaliseSourcesProtocol(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_LiteralGroupAndNormaliseSourcesProtocol)->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The IP-window list after a load: one pass over every row, three windows present
+// as in an instrument's export, so that the other thirteen are looked for to the end.
+void BM_IPWindowList(benchmark::State& state) {
+  SurveyModel s = Protocol(static_cast<int>(state.range(0)));
+  for (MeasurementRow& r : s.Measurements) {
+    r[col::Eta] = 1.5;
+    for (int w = 0; w < 3; ++w) r[col::IPFirst + w] = 0.5 * w;
+  }
+  for (auto _ : state) {
+    IPWindowList list = FillIPWindowList(s.Measurements, 1);
+    benchmark::DoNotOptimize(list.items.data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_IPWindowList)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

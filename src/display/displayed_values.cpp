@@ -168,12 +168,13 @@ IPWindowList FillIPWindowList(const MeasurementTable& rows, int language) {
   if (rows.empty()) return list;
   bool chargeability = false;
   std::array<bool, kListedIPWindows> window{};
+  // The whole table is read whenever a window is absent: without branches the loop
+  // runs at the speed the rows come from memory.
+  static_assert(col::IPFirst + kListedIPWindows <= kRowColumns);
   for (const MeasurementRow& row : rows) {
-    chargeability = chargeability || Present(row[col::Eta]);
-    for (int w = 0; w < kListedIPWindows; ++w) {
-      window[static_cast<std::size_t>(w)] =
-          window[static_cast<std::size_t>(w)] || Present(row[col::IPFirst + w]);
-    }
+    const double* v = row.values().data();
+    chargeability |= Present(v[col::Eta]);
+    for (std::size_t w = 0; w < window.size(); ++w) window[w] |= Present(v[col::IPFirst + w]);
   }
   if (chargeability) list.items.push_back({Message(kMsgChargeability, language), col::Eta});
   for (int w = 0; w < kListedIPWindows; ++w) {

@@ -1,6 +1,7 @@
 #include "display/graph_grouping.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -95,13 +96,38 @@ void SortSpacingKeys(arofcomplexM& keys) {
   }
 }
 
+// A spacing key by its bits, so that equal keys (NaN ones too) are looked up once.
+struct KeyBits {
+  std::uint64_t re, im;
+  friend bool operator==(const KeyBits&, const KeyBits&) = default;
+};
+
+struct KeyBitsHash {
+  std::size_t operator()(const KeyBits& k) const {
+    std::uint64_t h = k.re * 0x9E3779B97F4A7C15u ^ k.im;
+    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9u;
+    h = (h ^ (h >> 27)) * 0x94D049BB133111EBu;
+    return static_cast<std::size_t>(h ^ (h >> 31));
+  }
+};
+
 void GroupSpacings(SurveyModel& model) {
   MeasurementTable& rows = model.Measurements;
-  arofcomplexM rowKeys(rows.size());
+  // Surveys repeat a few hundred keys over all their rows: each distinct key goes
+  // through the tolerance lists once. A key met again changes no list (it matches
+  // itself or what it matched before) and finds what it found before.
+  std::vector<std::int32_t> rowKey(rows.size());
+  FirstSeenIndex<KeyBits, KeyBitsHash> distinct;
+  arofcomplexM distinctKeys;
   PointListIndex firstSeen(kSpacingKeyTolerance);
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    rowKeys[i] = {std::log(std::fabs(rows[i][col::K])), rows[i][col::MnClass]};
-    firstSeen.AddUnique(rowKeys[i]);
+    const ComplexValue key{std::log(std::fabs(rows[i][col::K])), rows[i][col::MnClass]};
+    const auto [number, fresh] =
+        distinct.Insert({std::bit_cast<std::uint64_t>(key.re), std::bit_cast<std::uint64_t>(key.im)});
+    rowKey[i] = number;
+    if (!fresh) continue;
+    distinctKeys.push_back(key);
+    firstSeen.AddUnique(key);
   }
   arofcomplexM keys = firstSeen.points();
   SortSpacingKeys(keys);
@@ -111,7 +137,11 @@ void GroupSpacings(SurveyModel& model) {
     sorted.Add(k);
     model.Spacings.push_back(k.re);
   }
-  for (std::size_t i = 0; i < rows.size(); ++i) rows[i][col::SpacingGroup] = sorted.Find(rowKeys[i]);
+  std::vector<double> group(distinctKeys.size());
+  for (std::size_t k = 0; k < distinctKeys.size(); ++k) group[k] = sorted.Find(distinctKeys[k]);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    rows[i][col::SpacingGroup] = group[static_cast<std::size_t>(rowKey[i])];
+  }
 }
 
 // A table of MissingValue with a few cells filled: cell (row, column) by key.

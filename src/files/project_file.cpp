@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <unordered_map>
@@ -25,6 +26,21 @@ namespace tarv {
 namespace {
 
 constexpr int kMessageShift = 94;
+
+// The line breaks in `text`, counted no further than `limit`; memchr finds each one
+// many bytes at a time, where a loop over the characters reads them one by one.
+std::size_t LinesUpTo(std::string_view text, std::size_t limit) {
+  std::size_t lines = 0;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (lines < limit && p < end) {
+    const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+    if (found == nullptr) break;
+    ++lines;
+    p = static_cast<const char*>(found) + 1;
+  }
+  return lines;
+}
 
 // A long real for a record field: a value that is no number is written as the
 // absent value, so that the fields after it keep their positions.
@@ -174,8 +190,7 @@ class ProjectParser {
     out.rowLines.clear();
     // The count is only trusted as far as the file has lines left.
     const std::string_view rest = reader_.Rest();
-    const std::size_t room =
-        std::min(n, static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n')) + 1);
+    const std::size_t room = std::min(n, LinesUpTo(rest, n) + 1);
     out.rows.reserve(room);
     out.rowLines.reserve(room);
     // Each row is checked and completed while it is at hand, not in passes over the
