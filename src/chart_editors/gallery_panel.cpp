@@ -69,7 +69,8 @@ void TGalleryChart::SetCellDisabled(bool disabled) {
 }
 
 void TGalleryChart::Invalidate() {
-  smoothDirty_ = true;
+  // The smooth pass changes and restores the chart with repainting off.
+  if (RepaintEnabled()) smoothDirty_ = true;
   TCustomChart::Invalidate();
 }
 
@@ -115,7 +116,7 @@ void TGalleryChart::paintEvent(QPaintEvent* event) {
   if (panel_ && panel_->DisplaySub && ShowsSelection()) PaintSubTriangle(painter);
   if (hot_) {
     // The hot frame goes over the copied picture: no drawing pass for a hover.
-    const QRect r = rect().adjusted(0, 0, -1, -1);
+    const QRect r = rect();
     painter.setPen(ToQColor(clWhite));
     painter.drawLine(r.topLeft(), r.topRight());
     painter.drawLine(r.topLeft(), r.bottomLeft());
