@@ -241,8 +241,8 @@ TFormVuzShape::TFormVuzShape(QWidget* parent) : TChartEditorForm(parent, "TFormV
   connect(cbTransparent_, &QCheckBox::clicked, this, [this](bool on) {
     if (shape_) shape_->SetTransparent(on);
   });
-  connect(cbBevel_, &QComboBox::activated, this, [this](int index) {
-    if (!shape_ || index < 0) return;
+  connect(cbBevel_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (!shape_ || creating_ || index < 0) return;
     shape_->SetBevel(static_cast<TBevelCut>(index));
     EnableBevelWidth();
   });
