@@ -227,12 +227,7 @@ void TVuzGradientEditor::RefreshControls() {
   bStart_->update();
   bMid_->update();
   bEnd_->update();
-  for (TGalleryChart* chart : directions_->Charts()) {
-    TVuzGradient& g = chart->BackWall().Gradient();
-    g.SetStartColor(gradient_->StartColor());
-    g.SetMidColor(gradient_->GetMidColor());
-    g.SetEndColor(gradient_->EndColor());
-  }
+  ColourDirectionCharts();
 }
 
 void TVuzGradientEditor::UpdatePreview() {
@@ -243,6 +238,10 @@ void TVuzGradientEditor::UpdatePreview() {
   p.SetStartColor(gradient_->StartColor());
   p.SetMidColor(gradient_->GetMidColor());
   p.SetEndColor(gradient_->EndColor());
+  ColourDirectionCharts();
+}
+
+void TVuzGradientEditor::ColourDirectionCharts() {
   for (TGalleryChart* chart : directions_->Charts()) {
     TVuzGradient& g = chart->BackWall().Gradient();
     g.SetStartColor(gradient_->StartColor());

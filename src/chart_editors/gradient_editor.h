@@ -63,6 +63,7 @@ class TVuzGradientEditor : public TChartEditorForm {
   void EnableOnGroup(bool on);
   void EnableStates();
   void SelectDirectionChart();
+  void ColourDirectionCharts();
   void VisibleClicked(bool checked);
   void DirectionChanged(int index);
   void ThemeChosen();
