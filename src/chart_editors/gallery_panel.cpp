@@ -289,10 +289,7 @@ void TChartGalleryPanel::ShowSelectedLook(TGalleryChart& chart) {
   font.SetColor(clBlack);
   font.SetSize(9);
   chart.SetBevelOuter(bvRaised);
-  if (FocusRotation) {
-    chart.View3DOptions().SetRotation(kSelectedRotation);
-    chart.SetView3D(View3D);
-  }
+  if (FocusRotation) chart.View3DOptions().SetRotation(kSelectedRotation);
 }
 
 void TChartGalleryPanel::FocusSelected() {
