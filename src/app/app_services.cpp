@@ -16,6 +16,7 @@
 #include "chart/chart_axis_panel.h"
 #include "chart/chart_line_series.h"
 #include "chart_editors/print_preview.h"
+#include "chart_editors/shape_editors.h"
 #include "chart/chart_settings.h"
 #include "platform/color.h"
 #include "processing/qt/processing_commands.h"
@@ -49,6 +50,10 @@ void AppServices::CreateDisplay(TForm1& form) {
   };
   d->SpeedButton26Click = [g] { g->SpeedButton26Click(); };
   if (auto* protocol = form.findChild<QMenu*>("N10")) g->AddHighlightMenu(*protocol);
+  chart::TCustomVuzPanel* section = &d->Section();
+  d->Section().Hooks.ShowChartFontEditor = [section](chart::TVuzFont& font) {
+    return chart::ShowChartFontEditor(section, font);
+  };
   d->Section().Hooks.PreviewPseudoSection = [&form](chart::TCustomVuzPanel& section) {
     try {
       chart::PreviewPseudoSection(&form, section);

@@ -1,7 +1,6 @@
 #include "display/qt/pseudo_setup_form.h"
 
 #include <QCheckBox>
-#include <QFontDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -181,17 +180,10 @@ void TPseudosetupForm::abcPicBtn4Click() { reject(); }
 void TPseudosetupForm::Button1Click() {
   if (section_ == nullptr) return;
   chart::TVuzFont& font = *section_->FColorBarFont;
-  if (section_->Hooks.ShowChartFontEditor) {
-    if (section_->Hooks.ShowChartFontEditor(font)) section_->Invalidate();
-    return;
+  // The chart font editor is the program's; without it the button does nothing.
+  if (section_->Hooks.ShowChartFontEditor && section_->Hooks.ShowChartFontEditor(font)) {
+    section_->Invalidate();
   }
-  bool ok = false;
-  QFont initial(QString::fromStdString(font.Name()), font.Size());
-  const QFont chosen = QFontDialog::getFont(&ok, initial, this);
-  if (!ok) return;
-  font.SetName(chosen.family().toStdString());
-  font.SetSize(chosen.pointSize());
-  section_->Invalidate();
 }
 
 void TPseudosetupForm::PSuseExternalClick() {
