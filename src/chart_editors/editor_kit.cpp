@@ -213,6 +213,11 @@ TRightLabel::TRightLabel(const QString& text, QWidget* parent, int right, int to
   move(right_ - width(), top);
 }
 
+void TRightLabel::SetRight(int right) {
+  right_ = right;
+  move(right_ - width(), y());
+}
+
 void TRightLabel::resizeEvent(QResizeEvent* event) {
   QLabel::resizeEvent(event);
   if (x() + width() != right_) move(right_ - width(), y());

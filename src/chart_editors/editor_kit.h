@@ -140,6 +140,8 @@ class TRightLabel : public QLabel {
  public:
   // The text ends at x = right (the designed place's right edge), its top at `top`.
   TRightLabel(const QString& text, QWidget* parent, int right, int top);
+  void SetRight(int right);
+  int Right() const { return right_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -1,5 +1,7 @@
 #include "chart_editors/gradient_editor.h"
 
+#include <QAbstractItemView>
+#include <algorithm>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -44,7 +46,8 @@ TVuzGradientEditor::TVuzGradientEditor(QWidget* parent, bool noEnd)
   cbDirection_ = Placed(new TComboFlat(this), "CBDirection", {140, 6, 111, 21});
   for (int d = 0; d < kGradientDirectionCount; ++d) cbDirection_->addItem(Q(GradientDirectionName(d)));
   cbDirection_->setMaxVisibleItems(kGradientDirectionCount);
-  (new TRightLabel(QStringLiteral("&Direction:"), this, 136, 9))->setBuddy(cbDirection_);
+  directionLabel_ = new TRightLabel(QStringLiteral("&Direction:"), this, 136, 9);
+  directionLabel_->setBuddy(cbDirection_);
 
   pages_ = Placed(new QTabWidget(this), "PageControl1", {0, 32, kEditorWidth, 156});
   auto* tabDefault = new QWidget;
@@ -183,6 +186,26 @@ void TVuzGradientEditor::FormShow() {
   if (gradient_) SetGradient(gradient_);
   modified_ = false;
   TranslateChartDialog(this);
+  FitTopRow();
+}
+
+// Translated texts can be longer than the designed ones: the check box, the label and
+// the list keep apart, the list taking what is left of the row and its drop-down as
+// wide as its items.
+void TVuzGradientEditor::FitTopRow() {
+  constexpr int kGap = 6;
+  int left = 8;
+  if (!cbVisible_->isHidden()) {
+    cbVisible_->resize(std::max(80, cbVisible_->sizeHint().width()), cbVisible_->height());
+    left = cbVisible_->x() + cbVisible_->width() + kGap;
+  }
+  directionLabel_->adjustSize();
+  directionLabel_->SetRight(std::max(136, left + directionLabel_->width()));
+  const int comboLeft = directionLabel_->Right() + 4;
+  cbDirection_->setGeometry(comboLeft, cbDirection_->y(), std::max(60, kEditorWidth - 8 - comboLeft),
+                            cbDirection_->height());
+  cbDirection_->view()->setMinimumWidth(cbDirection_->view()->sizeHintForColumn(0) +
+                                        cbDirection_->view()->frameWidth() * 2 + 4);
 }
 
 void TVuzGradientEditor::SetAllEnabled(bool enabled) {

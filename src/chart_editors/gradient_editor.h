@@ -60,6 +60,7 @@ class TVuzGradientEditor : public TChartEditorForm {
 
  private:
   void SetAllEnabled(bool enabled);
+  void FitTopRow();
   void EnableOnGroup(bool on);
   void EnableStates();
   void SelectDirectionChart();
@@ -83,6 +84,7 @@ class TVuzGradientEditor : public TChartEditorForm {
   bool embedded_ = false;
 
   QCheckBox* cbVisible_;
+  TRightLabel* directionLabel_ = nullptr;
   TComboFlat* cbDirection_;
   QTabWidget* pages_;
   QListWidget* gallery_;

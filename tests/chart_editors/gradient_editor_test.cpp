@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -229,6 +230,18 @@ TEST_F(GradientEditor, ShowsItsTextsInEnglishAndInRussian) {
     editor_test::RussianChartScope russianTexts;
     auto editor = Show();
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("Редактор градиента"));
+    // The longer Russian texts of the top row keep apart and inside the form.
+    const QRect box = Control<QCheckBox>(*editor, "CBVisible").geometry();
+    const QRect list = Control<QComboBox>(*editor, "CBDirection").geometry();
+    const QLabel* label = nullptr;
+    for (const QLabel* l : editor->findChildren<QLabel*>())
+      if (l->buddy() == &Control<QComboBox>(*editor, "CBDirection")) label = l;
+    ASSERT_NE(label, nullptr);
+    EXPECT_GE(box.width(), Control<QCheckBox>(*editor, "CBVisible").sizeHint().width());
+    EXPECT_LT(box.right(), label->geometry().left());
+    EXPECT_GE(label->width(), label->sizeHint().width());
+    EXPECT_LT(label->geometry().right(), list.left());
+    EXPECT_LE(list.right(), editor->width());
     russian = editor->grab().toImage();
   }
   tarv::testing::SaveScreenshot(english, "chart_editors_gradient_editor");
