@@ -123,6 +123,10 @@ THtmlControlTag ParseHtmlControlTag(std::string_view tag) {
   return t;
 }
 
+std::string HtmlAttributeValue(std::string_view tag, std::string_view name) {
+  return AttributeValue(tag, name);
+}
+
 bool SetHtmlControlValue(std::string& text, std::string_view id, std::string_view newValue) {
   for (std::size_t at = FindNoCase(text, "<CONTROL "); at != std::string::npos;
        at = FindNoCase(text, "<CONTROL ", at + 1)) {
