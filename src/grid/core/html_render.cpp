@@ -9,9 +9,9 @@
 namespace tarv::grid {
 namespace {
 
-// Geometry sums saturate instead of overflowing; the limit leaves room for the few
-// terms a single expression adds.
-constexpr long long kHtmlCoordLimit = 1'000'000'000;
+// Geometry sums saturate instead of overflowing; the limit leaves room for the small
+// offsets added to a coordinate in int.
+constexpr long long kHtmlCoordLimit = INT_MAX / 2;
 
 int HtmlSat(long long v) { return static_cast<int>(std::clamp(v, -kHtmlCoordLimit, kHtmlCoordLimit)); }
 
@@ -123,6 +123,8 @@ class HtmlRenderer {
     bool dropRest = false;
     bool anchorHit = false;
     bool controlHit = false;
+    std::string anchor;  // href or "ctrl" under the point
+    bool anchorSet = false;
   };
 
   int GhHeight(const TFont& font) { return measurer_.TextExtent(font, "gh").Height; }
@@ -190,7 +192,7 @@ void HtmlRenderer::DrawRun(const HtmlPassState& st, const THtmlPrefixText& vis, 
 THtmlPictureBase* HtmlRenderer::FindPicture(const std::string& source) {
   THtmlPictureBase* p = nullptr;
   if (source.find(':') == std::string::npos) {
-    if (container != nullptr) p = container->FindPicture(source);
+    if (container != nullptr) p = container->FindPicture(HtmlUpperAscii(source));
   } else if (source.find("://") != std::string::npos && cache != nullptr) {
     p = cache->FindPicture(source);
     if (p == nullptr) {
@@ -208,7 +210,8 @@ bool HtmlRenderer::ResolveImage(const std::string& source, int w, int h, HtmlObj
                                 THtmlPictureBase*& picture) {
   kind = 0;
   picture = nullptr;
-  if (source.rfind("IDX:", 0) == 0) {
+  const std::string prefix = HtmlUpperAscii(source.substr(0, 5));
+  if (prefix.rfind("IDX:", 0) == 0) {
     int n = 0;
     if (images_ == nullptr || !HtmlLeadingInt(source.substr(4), n) || n < 0 || n >= images_->Count()) return false;
     const TGridSize s = images_->ImageSize();
@@ -216,8 +219,8 @@ bool HtmlRenderer::ResolveImage(const std::string& source, int w, int h, HtmlObj
     kind = 1;
     return true;
   }
-  if (source.rfind("SSYS:", 0) == 0 || source.rfind("LSYS:", 0) == 0) {
-    const bool large = source[0] == 'L';
+  if (prefix == "SSYS:" || prefix == "LSYS:") {
+    const bool large = prefix[0] == 'L';
     const std::string path = source.substr(5);
     int index = 0;
     TGridSize s;
@@ -284,8 +287,8 @@ void HtmlRenderer::LayoutHtmlLine(HtmlPassState& st, std::string& text, const TR
         if (rel >= start && rel <= x) {
           out.anchorHit = true;
           if (line.Top < hitY_) {
-            hitAnchor = st.href;
-            hitAnchorSet = true;
+            out.anchor = st.href;
+            out.anchorSet = true;
           }
         }
       }
@@ -397,7 +400,7 @@ void HtmlRenderer::LayoutHtmlLine(HtmlPassState& st, std::string& text, const TR
                 int kind = 0;
                 HtmlObjectSize size;
                 THtmlPictureBase* picture = nullptr;
-                if (ResolveImage(HtmlAttributeValue(tag, "BACKGROUND"), 0, 0, size, kind, picture) && kind == 4 &&
+                if (ResolveImage(HtmlAttributeValue(original, "BACKGROUND"), 0, 0, size, kind, picture) && kind == 4 &&
                     size.width > 0 && size.height > 0) {
                   canvas_.TilePicture(*picture, rect_);
                 }
@@ -470,8 +473,8 @@ void HtmlRenderer::LayoutHtmlLine(HtmlPassState& st, std::string& text, const TR
               if (rel > x && rel < static_cast<long long>(x) + w && hitY_ > line.Top &&
                   hitY_ < static_cast<long long>(line.Top) + h) {
                 out.controlHit = true;
-                hitAnchor = "ctrl";
-                hitAnchorSet = true;
+                out.anchor = "ctrl";
+                out.anchorSet = true;
                 controlRect = {cx, line.Top, HtmlSat(static_cast<long long>(cx) + w), HtmlSat(static_cast<long long>(line.Top) + h)};
                 control = ct;
               }
@@ -522,7 +525,8 @@ void HtmlRenderer::LayoutHtmlLine(HtmlPassState& st, std::string& text, const TR
               int h = 0;
               HtmlLeadingInt(HtmlAttributeValue(tag, "WIDTH"), w);
               HtmlLeadingInt(HtmlAttributeValue(tag, "HEIGHT"), h);
-              std::string source = HtmlAttributeValue(tag, "SRC");
+              // Paths and addresses keep their case (file names are case-sensitive here).
+              const std::string source = HtmlAttributeValue(original, "SRC");
               HtmlObjectSize size;
               int kind = 0;
               THtmlPictureBase* picture = nullptr;
@@ -530,7 +534,7 @@ void HtmlRenderer::LayoutHtmlLine(HtmlPassState& st, std::string& text, const TR
               const int ix = HtmlSat(static_cast<long long>(line.Left) + x);
               const bool over = hitX_ > ix && hitX_ < HtmlSat(static_cast<long long>(ix) + size.width) && hitY_ > line.Top &&
                                 hitY_ < HtmlSat(static_cast<long long>(line.Top) + size.height);
-              const std::string alt = HtmlAttributeValue(tag, "ALT");
+              const std::string alt = HtmlAttributeValue(original, "ALT");
               if (over && !alt.empty()) {
                 HtmlObjectSize altSize;
                 int altKind = 0;
@@ -573,8 +577,8 @@ void HtmlRenderer::LayoutHtmlLine(HtmlPassState& st, std::string& text, const TR
                 if (rel > x && rel < static_cast<long long>(x) + size.width && hitY_ > line.Top &&
                     hitY_ < static_cast<long long>(line.Top) + size.height) {
                   out.controlHit = true;
-                  hitAnchor = st.href;
-                  hitAnchorSet = true;
+                  out.anchor = st.href;
+                  out.anchorSet = true;
                 }
               }
               x = HtmlSat(static_cast<long long>(x) + size.width);
@@ -696,8 +700,13 @@ bool HtmlRenderer::Run(std::string_view source) {
       LineResult drawn;
       LayoutHtmlLine(drawState, markup, drawRect, hitTestOnly ? HtmlLineMode::HitTest : HtmlLineMode::Draw, dm, drawn);
       const long long baseline = static_cast<long long>(drawRect.Bottom) - m.shift;
-      if (drawn.anchorHit && hitY_ > baseline - gh && hitY_ < baseline) result = true;
-      if (drawn.controlHit) result = true;
+      const bool hit = (drawn.anchorHit && hitY_ > baseline - gh && hitY_ < baseline) || drawn.controlHit;
+      // The anchor is reported with the first line that is hit, and only then.
+      if (hit && !result && drawn.anchorSet) {
+        hitAnchor = drawn.anchor;
+        hitAnchorSet = true;
+      }
+      result = result || hit;
     }
     top += lineHeight;
     ySize = HtmlSat(static_cast<long long>(ySize) + lineHeight);
