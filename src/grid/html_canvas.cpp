@@ -6,6 +6,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <QTransform>
 #include <algorithm>
 
 #include "grid/html_pictures.h"
@@ -15,7 +16,8 @@
 namespace tarv::grid {
 namespace {
 
-constexpr std::size_t kKeptFonts = 8;
+constexpr std::size_t kKeptFonts = 16;
+constexpr std::size_t kKeptTexts = 20000;  // per font
 
 QString HtmlQString(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -39,28 +41,53 @@ QFont QtHtmlMeasurer::ToQFont(const TFont& font) const {
   return f;
 }
 
-const QFontMetrics& QtHtmlMeasurer::Metrics(const TFont& font) {
-  for (const Entry& e : fonts_) {
-    if (e.font == font) return e.metrics;
+QtHtmlMeasurer::Entry& QtHtmlMeasurer::Find(const TFont& font) {
+  // The colour changes neither the QFont nor a width.
+  for (Entry& e : fonts_) {
+    if (e.font.Size == font.Size && e.font.Style == font.Style && e.font.Charset == font.Charset &&
+        e.font.Name == font.Name) {
+      return e;
+    }
   }
   QFont q = ToQFont(font);
-  Entry e{font, q, device_ != nullptr ? QFontMetrics(q, device_) : QFontMetrics(q)};
+  Entry e{font, q, device_ != nullptr ? QFontMetrics(q, device_) : QFontMetrics(q), {}, {}};
   if (fonts_.size() < kKeptFonts) {
     fonts_.push_back(std::move(e));
-    return fonts_.back().metrics;
+    return fonts_.back();
   }
   Entry& slot = fonts_[next_];
   next_ = (next_ + 1) % kKeptFonts;
   slot = std::move(e);
-  return slot.metrics;
+  return slot;
+}
+
+const QFontMetrics& QtHtmlMeasurer::Metrics(const TFont& font) { return Find(font).metrics; }
+
+const QFont& QtHtmlMeasurer::Font(const TFont& font) { return Find(font).qfont; }
+
+const QStaticText& QtHtmlMeasurer::Shaped(const TFont& font, const QString& text) {
+  Entry& e = Find(font);
+  auto it = e.shaped.find(text);
+  if (it == e.shaped.end()) {
+    if (e.shaped.size() >= kKeptTexts) e.shaped.clear();
+    QStaticText shaped(text);
+    shaped.setTextFormat(Qt::PlainText);
+    shaped.setPerformanceHint(QStaticText::AggressiveCaching);
+    it = e.shaped.emplace(text, std::move(shaped)).first;
+  }
+  return it->second;
 }
 
 TGridSize QtHtmlMeasurer::TextExtent(const TFont& font, std::string_view text) {
-  const QFontMetrics& fm = Metrics(font);
+  Entry& e = Find(font);
+  const auto known = e.widths.find(text);
+  if (known != e.widths.end()) return {known->second, e.metrics.lineSpacing()};
   const QString s = HtmlQString(text);
-  const int width = s.contains(QLatin1Char('\t')) ? fm.size(Qt::TextExpandTabs | Qt::TextSingleLine, s).width()
-                                                   : fm.horizontalAdvance(s);
-  return {width, fm.lineSpacing()};
+  const int width = s.contains(QLatin1Char('\t')) ? e.metrics.size(Qt::TextExpandTabs | Qt::TextSingleLine, s).width()
+                                                   : e.metrics.horizontalAdvance(s);
+  if (e.widths.size() >= kKeptTexts) e.widths.clear();
+  e.widths.emplace(text, width);
+  return {width, e.metrics.lineSpacing()};
 }
 
 QtHtmlCanvas::QtHtmlCanvas(QPainter& painter, QtHtmlMeasurer& measurer, const ThemeStyle* theme,
@@ -77,12 +104,10 @@ void QtHtmlCanvas::DrawTextRun(const THtmlTextRun& run) {
   const QFontMetrics& fm = measurer_.Metrics(run.Font);
   QString text = HtmlQString(run.Text);
   const int width = std::max(run.Rect.Right - run.Rect.Left, 0);
-  painter_.save();
-  painter_.setFont(measurer_.ToQFont(run.Font));
+  painter_.setFont(measurer_.Font(run.Font));
   painter_.setPen(Q(run.Font.Color));
   if (run.Center) {
     painter_.drawText(HtmlQRect(run.Rect), Qt::AlignCenter | Qt::TextSingleLine, text);
-    painter_.restore();
     return;
   }
   // The prefix character's place, before the text may be cut.
@@ -95,19 +120,28 @@ void QtHtmlCanvas::DrawTextRun(const THtmlTextRun& run) {
       underlineW = fm.horizontalAdvance(text.mid(before.size(), text.at(before.size()).isHighSurrogate() ? 2 : 1));
     }
   }
-  if (run.Ellipsis && fm.horizontalAdvance(text) > width) text = fm.elidedText(text, Qt::ElideRight, width);
-  // Bottom-aligned: the line spacing ends at the rectangle's bottom.
+  int textWidth = measurer_.TextExtent(run.Font, run.Text).Width;
+  if (run.Ellipsis && textWidth > width) {
+    text = fm.elidedText(text, Qt::ElideRight, width);
+    textWidth = fm.horizontalAdvance(text);
+  }
+  // Bottom-aligned: the line spacing ends at the rectangle's bottom. Rotation turns
+  // the run about its origin.
   const int baseline = run.Rect.Bottom - (fm.lineSpacing() - fm.ascent());
+  const QTransform saved = painter_.worldTransform();
   painter_.translate(run.Rect.Left, baseline);
   if (run.Orientation != 0) painter_.rotate(-run.Orientation / 10.0);
-  const int textWidth = fm.horizontalAdvance(text, Qt::TextExpandTabs);
   if (run.Background != clNone) painter_.fillRect(QRect(0, -fm.ascent(), textWidth, fm.lineSpacing()), Q(run.Background));
-  painter_.drawText(QPoint(0, 0), text);
+  if (text.contains(QLatin1Char('\t'))) {
+    painter_.drawText(QRect(0, -fm.ascent(), textWidth + 1, fm.height()), Qt::TextExpandTabs | Qt::TextSingleLine, text);
+  } else {
+    painter_.drawStaticText(0, -fm.ascent(), measurer_.Shaped(run.Font, text));
+  }
   if (underlineX >= 0 && underlineX < textWidth) {
     const int y = fm.underlinePos();
     painter_.drawLine(underlineX, y, underlineX + std::max(underlineW, 1) - 1, y);
   }
-  painter_.restore();
+  painter_.setWorldTransform(saved);
 }
 
 void QtHtmlCanvas::DrawLine(int x1, int y1, int x2, int y2, TColor color) {

@@ -6,6 +6,9 @@
 #include <QFontMetrics>
 #include <QPalette>
 #include <QPixmap>
+#include <QStaticText>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "grid/core/html_render.h"
@@ -18,7 +21,9 @@ namespace tarv::grid {
 class ThemeStyle;
 
 // Measures in fonts made from `base` (its rendering settings carry over) at the
-// device's DPI; the metrics of recently used fonts are kept.
+// device's DPI. Cells are painted again and again with the same texts, so the
+// metrics of recently used fonts, the widths of their texts and their shaped text
+// are kept (a bounded number of each).
 class QtHtmlMeasurer : public THtmlMeasurer {
  public:
   explicit QtHtmlMeasurer(const QFont& base = QFont(), QPaintDevice* device = nullptr)
@@ -27,13 +32,23 @@ class QtHtmlMeasurer : public THtmlMeasurer {
   TGridSize TextExtent(const TFont& font, std::string_view text) override;
   QFont ToQFont(const TFont& font) const;
   const QFontMetrics& Metrics(const TFont& font);
+  const QFont& Font(const TFont& font);
+  // The text laid out once for drawing in that font.
+  const QStaticText& Shaped(const TFont& font, const QString& text);
 
  private:
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
   struct Entry {
     TFont font;
     QFont qfont;
     QFontMetrics metrics;
+    std::unordered_map<std::string, int, TextHash, std::equal_to<>> widths;
+    std::unordered_map<QString, QStaticText> shaped;
   };
+  Entry& Find(const TFont& font);
   QFont base_;
   QPaintDevice* device_;
   std::vector<Entry> fonts_;
