@@ -45,69 +45,66 @@ struct Call {
   }
 };
 
-void BM_HtmlLayoutAndHitTest(benchmark::State& state) {
+// Texts, a measuring device, a themed host widget and the real measurer.
+struct Setup {
+  explicit Setup(int count, int width = 10, int height = 10) : device(width, height, QImage::Format_RGB32) {
+    for (int n = 0; n < count; ++n) texts.push_back(HtmlText(n));
+  }
   std::vector<std::string> texts;
-  for (int n = 0; n < 10000; ++n) texts.push_back(HtmlText(n));
-  QImage device(10, 10, QImage::Format_RGB32);
-  QPainter painter(&device);
+  QImage device;
   QWidget host;
-  ThemeStyle theme(host);
-  QtHtmlMeasurer measurer(host.font(), &device);
-  QtHtmlCanvas canvas(painter, measurer, &theme, host.palette());
+  ThemeStyle theme{host};
+  QtHtmlMeasurer measurer{host.font(), &device};
   Call call;
+};
+
+// The cells of the viewport, row by row.
+template <typename F>
+void ForEachCell(F&& f) {
+  for (int r = 0; r < 40; ++r) {
+    for (int c = 0; c < 14; ++c) f(r * 14 + c, TRect{c * 120, r * 40, c * 120 + 118, r * 40 + 38});
+  }
+}
+
+void BM_HtmlLayoutAndHitTest(benchmark::State& state) {
+  Setup s(10000);
+  QPainter painter(&s.device);
+  QtHtmlCanvas canvas(painter, s.measurer, &s.theme, s.host.palette());
   int hits = 0;
   for (auto _ : state) {
-    for (const std::string& t : texts) {
-      call.Run(canvas, t, {0, 0, 300, 65535}, 0, 0, false, true);
-      hits += call.Run(canvas, t, {0, 0, 300, 60}, 150, 8, true, false);
+    for (const std::string& t : s.texts) {
+      s.call.Run(canvas, t, {0, 0, 300, 65535}, 0, 0, false, true);
+      hits += s.call.Run(canvas, t, {0, 0, 300, 60}, 150, 8, true, false);
     }
   }
   benchmark::DoNotOptimize(hits);
-  state.SetItemsProcessed(state.iterations() * static_cast<long long>(texts.size()));
+  state.SetItemsProcessed(state.iterations() * static_cast<long long>(s.texts.size()));
 }
 BENCHMARK(BM_HtmlLayoutAndHitTest)->Unit(benchmark::kMillisecond);
 
 // What a paint of the viewport lays out: each cell measured and hit-tested.
 void BM_HtmlViewportLayout40x14(benchmark::State& state) {
-  std::vector<std::string> texts;
-  for (int n = 0; n < 40 * 14; ++n) texts.push_back(HtmlText(n));
-  QImage device(10, 10, QImage::Format_RGB32);
-  QPainter painter(&device);
-  QWidget host;
-  ThemeStyle theme(host);
-  QtHtmlMeasurer measurer(host.font(), &device);
-  QtHtmlCanvas canvas(painter, measurer, &theme, host.palette());
-  Call call;
+  Setup s(40 * 14);
+  QPainter painter(&s.device);
+  QtHtmlCanvas canvas(painter, s.measurer, &s.theme, s.host.palette());
   for (auto _ : state) {
-    for (int r = 0; r < 40; ++r) {
-      for (int c = 0; c < 14; ++c) {
-        const TRect cell{c * 120, r * 40, c * 120 + 118, r * 40 + 38};
-        const std::string& t = texts[static_cast<std::size_t>(r * 14 + c)];
-        call.Run(canvas, t, {0, 0, 114, 65535}, 0, 0, false, true);
-        call.Run(canvas, t, cell, cell.Left + 60, cell.Top + 8, true, false);
-      }
-    }
+    ForEachCell([&](int i, const TRect& cell) {
+      const std::string& t = s.texts[static_cast<std::size_t>(i)];
+      s.call.Run(canvas, t, {0, 0, 114, 65535}, 0, 0, false, true);
+      s.call.Run(canvas, t, cell, cell.Left + 60, cell.Top + 8, true, false);
+    });
   }
 }
 BENCHMARK(BM_HtmlViewportLayout40x14)->Unit(benchmark::kMillisecond);
 
 void BM_HtmlViewportDraw40x14(benchmark::State& state) {
-  std::vector<std::string> texts;
-  for (int n = 0; n < 40 * 14; ++n) texts.push_back(HtmlText(n));
-  QImage device(14 * 120, 40 * 40, QImage::Format_RGB32);
-  QWidget host;
-  ThemeStyle theme(host);
-  QtHtmlMeasurer measurer(host.font(), &device);
-  Call call;
+  Setup s(40 * 14, 14 * 120, 40 * 40);
   for (auto _ : state) {
-    QPainter painter(&device);
-    QtHtmlCanvas canvas(painter, measurer, &theme, host.palette());
-    for (int r = 0; r < 40; ++r) {
-      for (int c = 0; c < 14; ++c) {
-        const TRect cell{c * 120, r * 40, c * 120 + 118, r * 40 + 38};
-        call.Run(canvas, texts[static_cast<std::size_t>(r * 14 + c)], cell, cell.Left, cell.Top, false, false);
-      }
-    }
+    QPainter painter(&s.device);
+    QtHtmlCanvas canvas(painter, s.measurer, &s.theme, s.host.palette());
+    ForEachCell([&](int i, const TRect& cell) {
+      s.call.Run(canvas, s.texts[static_cast<std::size_t>(i)], cell, cell.Left, cell.Top, false, false);
+    });
   }
 }
 BENCHMARK(BM_HtmlViewportDraw40x14)->Unit(benchmark::kMillisecond);
