@@ -13,7 +13,13 @@ char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32
 // Case-insensitive (ASCII) search.
 std::size_t FindNoCase(std::string_view text, std::string_view what, std::size_t from = 0) {
   if (what.empty() || text.size() < what.size()) return std::string_view::npos;
+  const bool letter = AsciiUpper(what[0]) != what[0] || (what[0] >= 'A' && what[0] <= 'Z');
   for (std::size_t i = from; i + what.size() <= text.size(); ++i) {
+    if (!letter) {
+      // Entities and tags start with a sign: jump to its next occurrence.
+      i = text.find(what[0], i);
+      if (i == std::string_view::npos || i + what.size() > text.size()) return std::string_view::npos;
+    }
     std::size_t k = 0;
     while (k < what.size() && AsciiUpper(text[i + k]) == AsciiUpper(what[k])) ++k;
     if (k == what.size()) return i;
@@ -121,6 +127,10 @@ THtmlControlTag ParseHtmlControlTag(std::string_view tag) {
   ReplaceAll(t.Value, "&lt;", "<");
   ReplaceAll(t.Value, "&gt;", ">");
   return t;
+}
+
+std::string HtmlAttributeValue(std::string_view tag, std::string_view name) {
+  return AttributeValue(tag, name);
 }
 
 bool SetHtmlControlValue(std::string& text, std::string_view id, std::string_view newValue) {

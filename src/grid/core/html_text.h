@@ -23,6 +23,10 @@ struct THtmlControlTag {
 };
 THtmlControlTag ParseHtmlControlTag(std::string_view tag);
 
+// The first double-quoted value after `name` (first occurrence, any case) in a tag;
+// empty when the name or the quotes are missing.
+std::string HtmlAttributeValue(std::string_view tag, std::string_view name);
+
 // Rewrites the form control whose ID is `id` (exact case) as
 // CONTROL ID="id" VALUE="value" WIDTH="w" TYPE="T" with "<" and ">" of the value
 // written as "&lt;" and "&gt;". False, text unchanged, when there is no such control.
