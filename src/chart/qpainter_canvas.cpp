@@ -213,14 +213,36 @@ QImage PictureImage(const TPicture& p) {
 // What was last handed to the painter, so that unchanged pens, brushes and fonts
 // are not set again.
 struct QPainterCanvas::Cache {
-  bool penValid = false;  // the painter's pen and composition mode are `pen`
-  bool brushValid = false;
+  bool penValid = false;  // the painter's pen is `pen`
+  bool modeValid = false;  // the painter's composition mode is `mode`
+  bool brushValid = false;  // the painter's brush and background follow these
   PenState pen;
+  QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
   BrushState brush;
   int bkMode = 0;
   TColor bkColor = clNone;
   TColor textColor = clNone;
   QBrush qbrush;
+  // Pens and plain brushes made lately: series that switch between a few colours
+  // point by point neither rebuild nor reallocate them. Both follow the palette.
+  static constexpr int kKept = 8;
+  struct KeptPen {
+    PenState state;
+    QPen pen;
+  };
+  struct KeptBrush {
+    TColor color;
+    TBrushStyle style;
+    QBrush brush;
+  };
+  std::vector<KeptPen> pens;
+  std::vector<KeptBrush> brushes;
+  int nextPen = 0, nextBrush = 0;
+  void ForgetPaletteColours() {
+    pens.clear();
+    brushes.clear();
+    penValid = brushValid = false;
+  }
   bool fontValid = false;
   FontState font;
   QFont qfont;
@@ -266,6 +288,7 @@ bool QPainterCanvas::Begin(QPaintDevice* device) {
   win_ = std::make_unique<WinPainter>(*painter_, palette_);
   painter_->setRenderHint(QPainter::Antialiasing, false);
   cache_->penValid = false;
+  cache_->modeValid = false;
   cache_->brushValid = false;
   cache_->fontValid = false;
   hasClip_ = false;
@@ -384,50 +407,91 @@ void QPainterCanvas::SetBuffered(bool v) {
   buffered_ = v;
 }
 
+void QPainterCanvas::SetPalette(const QPalette& palette) {
+  if (palette == palette_) return;
+  palette_ = palette;
+  cache_->ForgetPaletteColours();
+}
+
+void QPainterCanvas::SetMode(QPainter::CompositionMode mode) {
+  Cache& c = *cache_;
+  if (c.modeValid && c.mode == mode) return;
+  painter_->setCompositionMode(mode);
+  c.mode = mode;
+  c.modeValid = true;
+}
+
 void QPainterCanvas::ApplyMode() {
-  painter_->setCompositionMode(OnImage() ? CompositionOf(Pen().mode)
-                                         : QPainter::CompositionMode_SourceOver);
+  SetMode(OnImage() ? CompositionOf(Pen().mode) : QPainter::CompositionMode_SourceOver);
 }
 
 void QPainterCanvas::ApplyPen() {
   Cache& c = *cache_;
-  if (c.penValid && c.pen == Pen()) return;
   const PenState& p = Pen();
-  if (p.style == psClear) {
-    painter_->setPen(Qt::NoPen);
-  } else {
-    QPen pen(Q(p.color), std::max(1, p.width), QtStyle(p.style));
-    if (p.geometric) {
-      switch (p.endStyle) {
-        case esRound: pen.setCapStyle(Qt::RoundCap); pen.setJoinStyle(Qt::RoundJoin); break;
-        case esSquare: pen.setCapStyle(Qt::SquareCap); pen.setJoinStyle(Qt::BevelJoin); break;
-        case esFlat: pen.setCapStyle(Qt::FlatCap); pen.setJoinStyle(Qt::MiterJoin); break;
+  if (!c.penValid || !(c.pen == p)) {
+    auto kept = std::find_if(c.pens.begin(), c.pens.end(),
+                             [&](const Cache::KeptPen& k) { return k.state == p; });
+    if (kept == c.pens.end()) {
+      Cache::KeptPen made{p, MakePen(p)};
+      if (static_cast<int>(c.pens.size()) < Cache::kKept) {
+        kept = c.pens.insert(c.pens.end(), std::move(made));
+      } else {
+        kept = c.pens.begin() + c.nextPen;
+        *kept = std::move(made);
+        c.nextPen = (c.nextPen + 1) % Cache::kKept;
       }
     }
-    if (p.smallDots) {
-      pen.setWidth(1);
-      pen.setDashPattern({1, static_cast<qreal>(std::max(1, p.smallSpace))});
-    }
-    painter_->setPen(pen);
+    painter_->setPen(kept->pen);
+    c.pen = p;
+    c.penValid = true;
   }
   ApplyMode();
-  c.pen = p;
-  c.penValid = true;
+}
+
+QPen QPainterCanvas::MakePen(const PenState& p) const {
+  if (p.style == psClear) return QPen(Qt::NoPen);
+  QPen pen(Q(p.color), std::max(1, p.width), QtStyle(p.style));
+  if (p.geometric) {
+    switch (p.endStyle) {
+      case esRound: pen.setCapStyle(Qt::RoundCap); pen.setJoinStyle(Qt::RoundJoin); break;
+      case esSquare: pen.setCapStyle(Qt::SquareCap); pen.setJoinStyle(Qt::BevelJoin); break;
+      case esFlat: pen.setCapStyle(Qt::FlatCap); pen.setJoinStyle(Qt::MiterJoin); break;
+    }
+  }
+  if (p.smallDots) {
+    pen.setWidth(1);
+    pen.setDashPattern({1, static_cast<qreal>(std::max(1, p.smallSpace))});
+  }
+  return pen;
 }
 
 void QPainterCanvas::ApplyBrush() {
   Cache& c = *cache_;
-  if (c.brushValid && c.brush == Brush() && c.bkMode == GetBkMode() && c.bkColor == GetBkColor() &&
-      c.textColor == TextColor()) {
-    return;
-  }
   const BrushState& b = Brush();
+  const bool backgroundSet = c.brushValid && c.bkMode == GetBkMode() && c.bkColor == GetBkColor();
+  if (backgroundSet && c.brush == b && c.textColor == TextColor()) return;
   QBrush q;
   if (b.image && !b.image->Empty()) {
     q = QBrush(PictureImage(*b.image));
-  } else if (b.style == bsClear) {
-    q = QBrush(Qt::NoBrush);
-  } else if (b.style >= bsFirstPattern) {
+  } else if (b.style < bsFirstPattern) {
+    // Solid, hatched or clear: the colour and style alone make it.
+    auto kept = std::find_if(c.brushes.begin(), c.brushes.end(), [&](const Cache::KeptBrush& k) {
+      return k.color == b.color && k.style == b.style;
+    });
+    if (kept == c.brushes.end()) {
+      Cache::KeptBrush made{b.color, b.style,
+                            b.style == bsClear ? QBrush(Qt::NoBrush)
+                                               : QBrush(Q(b.color), HatchOf(b.style))};
+      if (static_cast<int>(c.brushes.size()) < Cache::kKept) {
+        kept = c.brushes.insert(c.brushes.end(), std::move(made));
+      } else {
+        kept = c.brushes.begin() + c.nextBrush;
+        *kept = std::move(made);
+        c.nextBrush = (c.nextBrush + 1) % Cache::kKept;
+      }
+    }
+    q = kept->brush;
+  } else {
     QImage pattern;
     if (PatternHook() && PatternHook()(b.style - bsFirstPattern, pattern) && !pattern.isNull()) {
       // Set pixels take the colour; white ones are the background.
@@ -444,12 +508,12 @@ void QPainterCanvas::ApplyBrush() {
     } else {
       q = QBrush(Q(b.color));
     }
-  } else {
-    q = QBrush(Q(b.color), HatchOf(b.style));
   }
   painter_->setBrush(q);
-  painter_->setBackgroundMode(GetBkMode() == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
-  painter_->setBackground(Q(GetBkColor()));
+  if (!backgroundSet) {
+    painter_->setBackgroundMode(GetBkMode() == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+    painter_->setBackground(Q(GetBkColor()));
+  }
   c.qbrush = q;
   c.brush = b;
   c.bkMode = GetBkMode();
@@ -486,9 +550,8 @@ TColor QPainterCanvas::PixelColor(int x, int y) {
 
 void QPainterCanvas::PutPixel(int x, int y, TColor color) {
   if (!painter_) return;
-  painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  SetMode(QPainter::CompositionMode_SourceOver);
   painter_->fillRect(QRect(x, y, 1, 1), Q(color));
-  cache_->penValid = false;
 }
 
 void QPainterCanvas::Segment(int x0, int y0, int x1, int y1) {
@@ -594,7 +657,9 @@ void QPainterCanvas::Polyline(const TPoint* points, int count) {
   }
   // A long curve costs one drawing call, not a pen change and a call per segment.
   const QRect box = Visible();
-  QList<QLine> runs;
+  // Segment below draws through the same list: it is empty whenever that is called.
+  QList<QLine>& runs = runLines_;
+  runs.clear();
   for (int i = 1; i < count; ++i) {
     const TPoint a = points[i - 1], b = points[i];
     if (box.contains(a.x, a.y) && box.contains(b.x, b.y)) {
@@ -630,8 +695,7 @@ void QPainterCanvas::FillRect(const TRect& rect) {
   ApplyBrush();
   const QRect r = ToQRect(rect).intersected(Visible());
   if (r.isEmpty()) return;
-  painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  cache_->penValid = false;
+  SetMode(QPainter::CompositionMode_SourceOver);
   painter_->fillRect(r, cache_->qbrush);
 }
 
@@ -760,15 +824,13 @@ void QPainterCanvas::DrawPie(int l, int t, int r, int b, int sx, int sy, int ex,
 
 void QPainterCanvas::DrawGraphic(int x, int y, const TPicture* graphic) {
   if (!painter_ || !graphic || graphic->Empty()) return;
-  painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  cache_->penValid = false;
+  SetMode(QPainter::CompositionMode_SourceOver);
   painter_->drawImage(QPoint(x, y), PictureImage(*graphic));
 }
 
 void QPainterCanvas::StretchGraphic(const TRect& rect, const TPicture* graphic) {
   if (!painter_ || !graphic || graphic->Empty()) return;
-  painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  cache_->penValid = false;
+  SetMode(QPainter::CompositionMode_SourceOver);
   painter_->drawImage(ToQRect(rect), PictureImage(*graphic));
 }
 

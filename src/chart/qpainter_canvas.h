@@ -7,6 +7,7 @@
 // margin before QPainter sees them, so far-off coordinates neither overflow its
 // fixed-point raster nor change what shows.
 #include <QImage>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
 #include <memory>
@@ -76,7 +77,7 @@ class QPainterCanvas : public TCanvas3D {
   bool BeginDrawingOn(QPainter& painter);
   void EndDrawingOn();
   // System colours of drawing come from this palette.
-  void SetPalette(const QPalette& palette) { palette_ = palette; }
+  void SetPalette(const QPalette& palette);
   // For the unbuffered passes that follow; none draws in device pixels.
   void SetDeviceMapping(std::optional<DeviceMapping> mapping) { mapping_ = std::move(mapping); }
 
@@ -120,6 +121,9 @@ class QPainterCanvas : public TCanvas3D {
   // A small ellipse copied from a sprite drawn once; false when it must be drawn.
   bool DrawEllipseSprite(const TRect& r);
   void ApplyPen();
+  QPen MakePen(const PenState& p) const;
+  // The painter's composition mode, set only when it changes.
+  void SetMode(QPainter::CompositionMode mode);
   // One-pixel pen lines in the pen's colour and raster mode; the list is emptied.
   void DrawLineRuns(QList<QLine>& runs);
   // A solid one-pixel pen on an image: lines may go out as pixel runs.
