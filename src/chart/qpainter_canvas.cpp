@@ -97,6 +97,11 @@ Qt::BrushStyle HatchOf(TBrushStyle s) {
   }
 }
 
+// QRect::contains without the call.
+bool InsideBox(const QRect& box, int x, int y) {
+  return x >= box.left() && x <= box.right() && y >= box.top() && y <= box.bottom();
+}
+
 // Cohen-Sutherland on doubles; false when the segment misses the box.
 bool ClipSegment(double& x0, double& y0, double& x1, double& y1, const QRect& box) {
   const double l = box.left(), t = box.top(), r = box.right(), b = box.bottom();
@@ -266,6 +271,7 @@ struct QPainterCanvas::Cache {
 
 QPainterCanvas::QPainterCanvas() : cache_(std::make_unique<Cache>()) {
   palette_ = QApplication::palette();
+  visible_ = ComputeVisible();
 }
 
 QPainterCanvas::~QPainterCanvas() { End(); }
@@ -285,6 +291,7 @@ bool QPainterCanvas::Begin(QPaintDevice* device) {
     painter_ = ownPainter_.get();
   }
   device_ = device;
+  visible_ = ComputeVisible();
   win_ = std::make_unique<WinPainter>(*painter_, palette_);
   painter_->setRenderHint(QPainter::Antialiasing, false);
   cache_->penValid = false;
@@ -317,6 +324,7 @@ void QPainterCanvas::End() {
   ownPainter_.reset();
   painter_ = nullptr;
   device_ = nullptr;
+  visible_ = ComputeVisible();
 }
 
 QColor QPainterCanvas::Q(TColor c) const { return ToQColor(c, palette_, QColor(Qt::black)); }
@@ -325,7 +333,12 @@ bool QPainterCanvas::OnImage() const {
   return device_ && device_->devType() == QInternal::Image;
 }
 
-QRect QPainterCanvas::Visible() const {
+void QPainterCanvas::SetDeviceMapping(std::optional<DeviceMapping> mapping) {
+  mapping_ = std::move(mapping);
+  visible_ = ComputeVisible();
+}
+
+QRect QPainterCanvas::ComputeVisible() const {
   const bool mapped = mapping_ && device_ != &buffer_;
   const int w = mapped ? mapping_->window.width() : (device_ ? device_->width() : 0);
   const int h = mapped ? mapping_->window.height() : (device_ ? device_->height() : 0);
@@ -557,8 +570,8 @@ void QPainterCanvas::PutPixel(int x, int y, TColor color) {
 void QPainterCanvas::Segment(int x0, int y0, int x1, int y1) {
   const PenState& p = Pen();
   if (p.style == psClear || !painter_) return;
-  const QRect box = Visible();
-  if (!box.contains(x0, y0) || !box.contains(x1, y1)) {
+  const QRect& box = Visible();
+  if (!InsideBox(box, x0, y0) || !InsideBox(box, x1, y1)) {
     double a = x0, b = y0, c = x1, d = y1;
     if (!ClipSegment(a, b, c, d, box)) return;
     x0 = Nearest(a);
@@ -662,7 +675,7 @@ void QPainterCanvas::Polyline(const TPoint* points, int count) {
   runs.clear();
   for (int i = 1; i < count; ++i) {
     const TPoint a = points[i - 1], b = points[i];
-    if (box.contains(a.x, a.y) && box.contains(b.x, b.y)) {
+    if (InsideBox(box, a.x, a.y) && InsideBox(box, b.x, b.y)) {
       AppendLineRuns(runs, a.x, a.y, b.x, b.y);
     } else {
       DrawLineRuns(runs);
@@ -681,7 +694,7 @@ void QPainterCanvas::Polygon(const TPoint* points, int count) {
   bool inside = true;
   for (int i = 0; i < count; ++i) {
     poly << QPointF(points[i].x, points[i].y);
-    inside = inside && box.contains(points[i].x, points[i].y);
+    inside = inside && InsideBox(box, points[i].x, points[i].y);
   }
   if (!inside) poly = ClipPolygon(poly, QRectF(box));
   if (poly.size() < 2) return;

@@ -79,7 +79,7 @@ class QPainterCanvas : public TCanvas3D {
   // System colours of drawing come from this palette.
   void SetPalette(const QPalette& palette);
   // For the unbuffered passes that follow; none draws in device pixels.
-  void SetDeviceMapping(std::optional<DeviceMapping> mapping) { mapping_ = std::move(mapping); }
+  void SetDeviceMapping(std::optional<DeviceMapping> mapping);
 
   TColor PixelColor(int x, int y) override;
   void PutPixel(int x, int y, TColor color) override;
@@ -131,7 +131,10 @@ class QPainterCanvas : public TCanvas3D {
   void ApplyBrush();
   void ApplyMode();
   void ApplyFont();
-  QRect Visible() const;  // the target grown by the clipping margin
+  // The target grown by the clipping margin, worked out when the target or the
+  // mapping changes.
+  const QRect& Visible() const { return visible_; }
+  QRect ComputeVisible() const;
   void Segment(int x0, int y0, int x1, int y1);
   QPainterPath TextPath(int x, int y, std::string_view text);
   QPointF TextOrigin(int x, int y, const QString& text) const;
@@ -156,6 +159,7 @@ class QPainterCanvas : public TCanvas3D {
   QList<QLine> runLines_;  // reused by every line drawn as pixel runs
   QPolygon runPoints_;
   std::optional<DeviceMapping> mapping_;
+  QRect visible_;
   std::optional<QPainterPath> baseClip_;  // the mapping's clip: under every other
 };
 
