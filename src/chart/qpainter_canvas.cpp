@@ -97,6 +97,20 @@ Qt::BrushStyle HatchOf(TBrushStyle s) {
   }
 }
 
+// The entry of `kept` that `match` accepts, else one made by `make`, in place of
+// the oldest once the list is full.
+constexpr int kKeptStates = 8;
+template <class Entry, class Match, class Make>
+const Entry& KeptEntry(std::vector<Entry>& kept, int& next, Match&& match, Make&& make) {
+  const auto it = std::find_if(kept.begin(), kept.end(), match);
+  if (it != kept.end()) return *it;
+  if (static_cast<int>(kept.size()) < kKeptStates) return kept.emplace_back(make());
+  Entry& slot = kept[static_cast<std::size_t>(next)];
+  slot = make();
+  next = (next + 1) % kKeptStates;
+  return slot;
+}
+
 // QRect::contains without the call.
 bool InsideBox(const QRect& box, int x, int y) {
   return x >= box.left() && x <= box.right() && y >= box.top() && y <= box.bottom();
@@ -230,7 +244,6 @@ struct QPainterCanvas::Cache {
   QBrush qbrush;
   // Pens and plain brushes made lately: series that switch between a few colours
   // point by point neither rebuild nor reallocate them. Both follow the palette.
-  static constexpr int kKept = 8;
   struct KeptPen {
     PenState state;
     QPen pen;
@@ -442,19 +455,10 @@ void QPainterCanvas::ApplyPen() {
   Cache& c = *cache_;
   const PenState& p = Pen();
   if (!c.penValid || !(c.pen == p)) {
-    auto kept = std::find_if(c.pens.begin(), c.pens.end(),
-                             [&](const Cache::KeptPen& k) { return k.state == p; });
-    if (kept == c.pens.end()) {
-      Cache::KeptPen made{p, MakePen(p)};
-      if (static_cast<int>(c.pens.size()) < Cache::kKept) {
-        kept = c.pens.insert(c.pens.end(), std::move(made));
-      } else {
-        kept = c.pens.begin() + c.nextPen;
-        *kept = std::move(made);
-        c.nextPen = (c.nextPen + 1) % Cache::kKept;
-      }
-    }
-    painter_->setPen(kept->pen);
+    painter_->setPen(KeptEntry(
+                         c.pens, c.nextPen, [&](const Cache::KeptPen& k) { return k.state == p; },
+                         [&] { return Cache::KeptPen{p, MakePen(p)}; })
+                         .pen);
     c.pen = p;
     c.penValid = true;
   }
@@ -488,22 +492,15 @@ void QPainterCanvas::ApplyBrush() {
     q = QBrush(PictureImage(*b.image));
   } else if (b.style < bsFirstPattern) {
     // Solid, hatched or clear: the colour and style alone make it.
-    auto kept = std::find_if(c.brushes.begin(), c.brushes.end(), [&](const Cache::KeptBrush& k) {
-      return k.color == b.color && k.style == b.style;
-    });
-    if (kept == c.brushes.end()) {
-      Cache::KeptBrush made{b.color, b.style,
-                            b.style == bsClear ? QBrush(Qt::NoBrush)
-                                               : QBrush(Q(b.color), HatchOf(b.style))};
-      if (static_cast<int>(c.brushes.size()) < Cache::kKept) {
-        kept = c.brushes.insert(c.brushes.end(), std::move(made));
-      } else {
-        kept = c.brushes.begin() + c.nextBrush;
-        *kept = std::move(made);
-        c.nextBrush = (c.nextBrush + 1) % Cache::kKept;
-      }
-    }
-    q = kept->brush;
+    q = KeptEntry(
+            c.brushes, c.nextBrush,
+            [&](const Cache::KeptBrush& k) { return k.color == b.color && k.style == b.style; },
+            [&] {
+              return Cache::KeptBrush{b.color, b.style,
+                                      b.style == bsClear ? QBrush(Qt::NoBrush)
+                                                         : QBrush(Q(b.color), HatchOf(b.style))};
+            })
+            .brush;
   } else {
     QImage pattern;
     if (PatternHook() && PatternHook()(b.style - bsFirstPattern, pattern) && !pattern.isNull()) {
