@@ -101,6 +101,7 @@ class TCustomBarSeries : public TChartSeries {
   // The left (top) edge and the value end of bar i, where its mark points.
   int XScreenPos(int index) const override;
   int YScreenPos(int index) const override;
+  bool ScreenPosIsValuePos() const override { return false; }
   TRect CalcBarBounds(int index) const;
   TRect BarBounds;
   TColor BarColor = clNone;

@@ -229,9 +229,21 @@ int TNearestTool::FindClosestPoint(PanelSeries* series, int x, int y, int& dista
   if (!s || !chart ||
       !SeriesVisibleRange(s->FirstValueIndex(), s->LastValueIndex(), s->PointCount(), first, last))
     return -1;
-  return chart::FindClosestPoint(
-      first, last, chart->ChartRectangle, x, y, distance, [s](int i) { return s->XScreenPos(i); },
-      [s](int i) { return s->YScreenPos(i); }, [s](int i) { return s->IsNoValue(i); });
+  const auto isNull = [s](int i) { return s->IsNoValue(i); };
+  const auto yAt = [s](int i) { return s->YScreenPos(i); };
+  // Ascending finite X values on a linear axis give monotonic pixels: the search
+  // then looks only near the mouse, with the values mapped inline.
+  const TChartAxisCore* h = s->ActiveHorizAxis();
+  if (s->ScreenPosIsValuePos() && h && s->ActiveVertAxis() && last < s->XValues().Count() &&
+      AscendingFinite(s->XValues().Data(), first, last)) {
+    if (const auto toX = h->LinearMapping()) {
+      const double* xs = s->XValues().Data();
+      return chart::FindClosestPointMonotonic(first, last, chart->ChartRectangle, x, y, distance,
+                                              [&](int i) { return (*toX)(xs[i]); }, yAt, isNull);
+    }
+  }
+  return chart::FindClosestPoint(first, last, chart->ChartRectangle, x, y, distance,
+                                 [s](int i) { return s->XScreenPos(i); }, yAt, isNull);
 }
 
 void TNearestTool::PaintMarker(TCanvas3D& canvas) {

@@ -279,6 +279,9 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   // The screen place of a point (bars: the category edge and the value end).
   virtual int XScreenPos(int index) const { return XValueToScreen(XValue(index)); }
   virtual int YScreenPos(int index) const { return YValueToScreen(YValue(index)); }
+  // The two above are the axes' pixels of the point's values (false where a kind
+  // places its points otherwise): searches may then map the value lists in bulk.
+  virtual bool ScreenPosIsValuePos() const { return true; }
   int CalcPosValue(double value) const {
     return yMandatory_ ? YValueToScreen(value) : XValueToScreen(value);
   }

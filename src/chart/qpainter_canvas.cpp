@@ -97,6 +97,25 @@ Qt::BrushStyle HatchOf(TBrushStyle s) {
   }
 }
 
+// The entry of `kept` that `match` accepts, else one made by `make`, in place of
+// the oldest once the list is full.
+constexpr int kKeptStates = 8;
+template <class Entry, class Match, class Make>
+const Entry& KeptEntry(std::vector<Entry>& kept, int& next, Match&& match, Make&& make) {
+  const auto it = std::find_if(kept.begin(), kept.end(), match);
+  if (it != kept.end()) return *it;
+  if (static_cast<int>(kept.size()) < kKeptStates) return kept.emplace_back(make());
+  Entry& slot = kept[static_cast<std::size_t>(next)];
+  slot = make();
+  next = (next + 1) % kKeptStates;
+  return slot;
+}
+
+// QRect::contains without the call.
+bool InsideBox(const QRect& box, int x, int y) {
+  return x >= box.left() && x <= box.right() && y >= box.top() && y <= box.bottom();
+}
+
 // Cohen-Sutherland on doubles; false when the segment misses the box.
 bool ClipSegment(double& x0, double& y0, double& x1, double& y1, const QRect& box) {
   const double l = box.left(), t = box.top(), r = box.right(), b = box.bottom();
@@ -213,14 +232,35 @@ QImage PictureImage(const TPicture& p) {
 // What was last handed to the painter, so that unchanged pens, brushes and fonts
 // are not set again.
 struct QPainterCanvas::Cache {
-  bool penValid = false;  // the painter's pen and composition mode are `pen`
-  bool brushValid = false;
+  bool penValid = false;  // the painter's pen is `pen`
+  bool modeValid = false;  // the painter's composition mode is `mode`
+  bool brushValid = false;  // the painter's brush and background follow these
   PenState pen;
+  QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
   BrushState brush;
   int bkMode = 0;
   TColor bkColor = clNone;
   TColor textColor = clNone;
   QBrush qbrush;
+  // Pens and plain brushes made lately: series that switch between a few colours
+  // point by point neither rebuild nor reallocate them. Both follow the palette.
+  struct KeptPen {
+    PenState state;
+    QPen pen;
+  };
+  struct KeptBrush {
+    TColor color;
+    TBrushStyle style;
+    QBrush brush;
+  };
+  std::vector<KeptPen> pens;
+  std::vector<KeptBrush> brushes;
+  int nextPen = 0, nextBrush = 0;
+  void ForgetPaletteColours() {
+    pens.clear();
+    brushes.clear();
+    penValid = brushValid = false;
+  }
   bool fontValid = false;
   FontState font;
   QFont qfont;
@@ -244,6 +284,7 @@ struct QPainterCanvas::Cache {
 
 QPainterCanvas::QPainterCanvas() : cache_(std::make_unique<Cache>()) {
   palette_ = QApplication::palette();
+  visible_ = ComputeVisible();
 }
 
 QPainterCanvas::~QPainterCanvas() { End(); }
@@ -263,9 +304,11 @@ bool QPainterCanvas::Begin(QPaintDevice* device) {
     painter_ = ownPainter_.get();
   }
   device_ = device;
+  visible_ = ComputeVisible();
   win_ = std::make_unique<WinPainter>(*painter_, palette_);
   painter_->setRenderHint(QPainter::Antialiasing, false);
   cache_->penValid = false;
+  cache_->modeValid = false;
   cache_->brushValid = false;
   cache_->fontValid = false;
   hasClip_ = false;
@@ -294,6 +337,7 @@ void QPainterCanvas::End() {
   ownPainter_.reset();
   painter_ = nullptr;
   device_ = nullptr;
+  visible_ = ComputeVisible();
 }
 
 QColor QPainterCanvas::Q(TColor c) const { return ToQColor(c, palette_, QColor(Qt::black)); }
@@ -302,7 +346,12 @@ bool QPainterCanvas::OnImage() const {
   return device_ && device_->devType() == QInternal::Image;
 }
 
-QRect QPainterCanvas::Visible() const {
+void QPainterCanvas::SetDeviceMapping(std::optional<DeviceMapping> mapping) {
+  mapping_ = std::move(mapping);
+  visible_ = ComputeVisible();
+}
+
+QRect QPainterCanvas::ComputeVisible() const {
   const bool mapped = mapping_ && device_ != &buffer_;
   const int w = mapped ? mapping_->window.width() : (device_ ? device_->width() : 0);
   const int h = mapped ? mapping_->window.height() : (device_ ? device_->height() : 0);
@@ -384,50 +433,75 @@ void QPainterCanvas::SetBuffered(bool v) {
   buffered_ = v;
 }
 
+void QPainterCanvas::SetPalette(const QPalette& palette) {
+  if (palette == palette_) return;
+  palette_ = palette;
+  cache_->ForgetPaletteColours();
+}
+
+void QPainterCanvas::SetMode(QPainter::CompositionMode mode) {
+  Cache& c = *cache_;
+  if (c.modeValid && c.mode == mode) return;
+  painter_->setCompositionMode(mode);
+  c.mode = mode;
+  c.modeValid = true;
+}
+
 void QPainterCanvas::ApplyMode() {
-  painter_->setCompositionMode(OnImage() ? CompositionOf(Pen().mode)
-                                         : QPainter::CompositionMode_SourceOver);
+  SetMode(OnImage() ? CompositionOf(Pen().mode) : QPainter::CompositionMode_SourceOver);
 }
 
 void QPainterCanvas::ApplyPen() {
   Cache& c = *cache_;
-  if (c.penValid && c.pen == Pen()) return;
   const PenState& p = Pen();
-  if (p.style == psClear) {
-    painter_->setPen(Qt::NoPen);
-  } else {
-    QPen pen(Q(p.color), std::max(1, p.width), QtStyle(p.style));
-    if (p.geometric) {
-      switch (p.endStyle) {
-        case esRound: pen.setCapStyle(Qt::RoundCap); pen.setJoinStyle(Qt::RoundJoin); break;
-        case esSquare: pen.setCapStyle(Qt::SquareCap); pen.setJoinStyle(Qt::BevelJoin); break;
-        case esFlat: pen.setCapStyle(Qt::FlatCap); pen.setJoinStyle(Qt::MiterJoin); break;
-      }
-    }
-    if (p.smallDots) {
-      pen.setWidth(1);
-      pen.setDashPattern({1, static_cast<qreal>(std::max(1, p.smallSpace))});
-    }
-    painter_->setPen(pen);
+  if (!c.penValid || !(c.pen == p)) {
+    painter_->setPen(KeptEntry(
+                         c.pens, c.nextPen, [&](const Cache::KeptPen& k) { return k.state == p; },
+                         [&] { return Cache::KeptPen{p, MakePen(p)}; })
+                         .pen);
+    c.pen = p;
+    c.penValid = true;
   }
   ApplyMode();
-  c.pen = p;
-  c.penValid = true;
+}
+
+QPen QPainterCanvas::MakePen(const PenState& p) const {
+  if (p.style == psClear) return QPen(Qt::NoPen);
+  QPen pen(Q(p.color), std::max(1, p.width), QtStyle(p.style));
+  if (p.geometric) {
+    switch (p.endStyle) {
+      case esRound: pen.setCapStyle(Qt::RoundCap); pen.setJoinStyle(Qt::RoundJoin); break;
+      case esSquare: pen.setCapStyle(Qt::SquareCap); pen.setJoinStyle(Qt::BevelJoin); break;
+      case esFlat: pen.setCapStyle(Qt::FlatCap); pen.setJoinStyle(Qt::MiterJoin); break;
+    }
+  }
+  if (p.smallDots) {
+    pen.setWidth(1);
+    pen.setDashPattern({1, static_cast<qreal>(std::max(1, p.smallSpace))});
+  }
+  return pen;
 }
 
 void QPainterCanvas::ApplyBrush() {
   Cache& c = *cache_;
-  if (c.brushValid && c.brush == Brush() && c.bkMode == GetBkMode() && c.bkColor == GetBkColor() &&
-      c.textColor == TextColor()) {
-    return;
-  }
   const BrushState& b = Brush();
+  const bool backgroundSet = c.brushValid && c.bkMode == GetBkMode() && c.bkColor == GetBkColor();
+  if (backgroundSet && c.brush == b && c.textColor == TextColor()) return;
   QBrush q;
   if (b.image && !b.image->Empty()) {
     q = QBrush(PictureImage(*b.image));
-  } else if (b.style == bsClear) {
-    q = QBrush(Qt::NoBrush);
-  } else if (b.style >= bsFirstPattern) {
+  } else if (b.style < bsFirstPattern) {
+    // Solid, hatched or clear: the colour and style alone make it.
+    q = KeptEntry(
+            c.brushes, c.nextBrush,
+            [&](const Cache::KeptBrush& k) { return k.color == b.color && k.style == b.style; },
+            [&] {
+              return Cache::KeptBrush{b.color, b.style,
+                                      b.style == bsClear ? QBrush(Qt::NoBrush)
+                                                         : QBrush(Q(b.color), HatchOf(b.style))};
+            })
+            .brush;
+  } else {
     QImage pattern;
     if (PatternHook() && PatternHook()(b.style - bsFirstPattern, pattern) && !pattern.isNull()) {
       // Set pixels take the colour; white ones are the background.
@@ -444,12 +518,12 @@ void QPainterCanvas::ApplyBrush() {
     } else {
       q = QBrush(Q(b.color));
     }
-  } else {
-    q = QBrush(Q(b.color), HatchOf(b.style));
   }
   painter_->setBrush(q);
-  painter_->setBackgroundMode(GetBkMode() == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
-  painter_->setBackground(Q(GetBkColor()));
+  if (!backgroundSet) {
+    painter_->setBackgroundMode(GetBkMode() == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+    painter_->setBackground(Q(GetBkColor()));
+  }
   c.qbrush = q;
   c.brush = b;
   c.bkMode = GetBkMode();
@@ -486,16 +560,15 @@ TColor QPainterCanvas::PixelColor(int x, int y) {
 
 void QPainterCanvas::PutPixel(int x, int y, TColor color) {
   if (!painter_) return;
-  painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  SetMode(QPainter::CompositionMode_SourceOver);
   painter_->fillRect(QRect(x, y, 1, 1), Q(color));
-  cache_->penValid = false;
 }
 
 void QPainterCanvas::Segment(int x0, int y0, int x1, int y1) {
   const PenState& p = Pen();
   if (p.style == psClear || !painter_) return;
-  const QRect box = Visible();
-  if (!box.contains(x0, y0) || !box.contains(x1, y1)) {
+  const QRect& box = Visible();
+  if (!InsideBox(box, x0, y0) || !InsideBox(box, x1, y1)) {
     double a = x0, b = y0, c = x1, d = y1;
     if (!ClipSegment(a, b, c, d, box)) return;
     x0 = Nearest(a);
@@ -594,10 +667,12 @@ void QPainterCanvas::Polyline(const TPoint* points, int count) {
   }
   // A long curve costs one drawing call, not a pen change and a call per segment.
   const QRect box = Visible();
-  QList<QLine> runs;
+  // Segment below draws through the same list: it is empty whenever that is called.
+  QList<QLine>& runs = runLines_;
+  runs.clear();
   for (int i = 1; i < count; ++i) {
     const TPoint a = points[i - 1], b = points[i];
-    if (box.contains(a.x, a.y) && box.contains(b.x, b.y)) {
+    if (InsideBox(box, a.x, a.y) && InsideBox(box, b.x, b.y)) {
       AppendLineRuns(runs, a.x, a.y, b.x, b.y);
     } else {
       DrawLineRuns(runs);
@@ -616,7 +691,7 @@ void QPainterCanvas::Polygon(const TPoint* points, int count) {
   bool inside = true;
   for (int i = 0; i < count; ++i) {
     poly << QPointF(points[i].x, points[i].y);
-    inside = inside && box.contains(points[i].x, points[i].y);
+    inside = inside && InsideBox(box, points[i].x, points[i].y);
   }
   if (!inside) poly = ClipPolygon(poly, QRectF(box));
   if (poly.size() < 2) return;
@@ -630,8 +705,7 @@ void QPainterCanvas::FillRect(const TRect& rect) {
   ApplyBrush();
   const QRect r = ToQRect(rect).intersected(Visible());
   if (r.isEmpty()) return;
-  painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  cache_->penValid = false;
+  SetMode(QPainter::CompositionMode_SourceOver);
   painter_->fillRect(r, cache_->qbrush);
 }
 
@@ -760,15 +834,13 @@ void QPainterCanvas::DrawPie(int l, int t, int r, int b, int sx, int sy, int ex,
 
 void QPainterCanvas::DrawGraphic(int x, int y, const TPicture* graphic) {
   if (!painter_ || !graphic || graphic->Empty()) return;
-  painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  cache_->penValid = false;
+  SetMode(QPainter::CompositionMode_SourceOver);
   painter_->drawImage(QPoint(x, y), PictureImage(*graphic));
 }
 
 void QPainterCanvas::StretchGraphic(const TRect& rect, const TPicture* graphic) {
   if (!painter_ || !graphic || graphic->Empty()) return;
-  painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  cache_->penValid = false;
+  SetMode(QPainter::CompositionMode_SourceOver);
   painter_->drawImage(ToQRect(rect), PictureImage(*graphic));
 }
 

@@ -7,6 +7,7 @@
 // margin before QPainter sees them, so far-off coordinates neither overflow its
 // fixed-point raster nor change what shows.
 #include <QImage>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
 #include <memory>
@@ -76,9 +77,9 @@ class QPainterCanvas : public TCanvas3D {
   bool BeginDrawingOn(QPainter& painter);
   void EndDrawingOn();
   // System colours of drawing come from this palette.
-  void SetPalette(const QPalette& palette) { palette_ = palette; }
+  void SetPalette(const QPalette& palette);
   // For the unbuffered passes that follow; none draws in device pixels.
-  void SetDeviceMapping(std::optional<DeviceMapping> mapping) { mapping_ = std::move(mapping); }
+  void SetDeviceMapping(std::optional<DeviceMapping> mapping);
 
   TColor PixelColor(int x, int y) override;
   void PutPixel(int x, int y, TColor color) override;
@@ -120,6 +121,9 @@ class QPainterCanvas : public TCanvas3D {
   // A small ellipse copied from a sprite drawn once; false when it must be drawn.
   bool DrawEllipseSprite(const TRect& r);
   void ApplyPen();
+  QPen MakePen(const PenState& p) const;
+  // The painter's composition mode, set only when it changes.
+  void SetMode(QPainter::CompositionMode mode);
   // One-pixel pen lines in the pen's colour and raster mode; the list is emptied.
   void DrawLineRuns(QList<QLine>& runs);
   // A solid one-pixel pen on an image: lines may go out as pixel runs.
@@ -127,7 +131,10 @@ class QPainterCanvas : public TCanvas3D {
   void ApplyBrush();
   void ApplyMode();
   void ApplyFont();
-  QRect Visible() const;  // the target grown by the clipping margin
+  // The target grown by the clipping margin, worked out when the target or the
+  // mapping changes.
+  const QRect& Visible() const { return visible_; }
+  QRect ComputeVisible() const;
   void Segment(int x0, int y0, int x1, int y1);
   QPainterPath TextPath(int x, int y, std::string_view text);
   QPointF TextOrigin(int x, int y, const QString& text) const;
@@ -152,6 +159,7 @@ class QPainterCanvas : public TCanvas3D {
   QList<QLine> runLines_;  // reused by every line drawn as pixel runs
   QPolygon runPoints_;
   std::optional<DeviceMapping> mapping_;
+  QRect visible_;
   std::optional<QPainterPath> baseClip_;  // the mapping's clip: under every other
 };
 

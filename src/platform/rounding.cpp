@@ -77,12 +77,4 @@ std::optional<std::int64_t> RoundToInt64(double v) {
   return static_cast<std::int64_t>(r);
 }
 
-std::int32_t RoundToInt32Saturated(double v) {
-  if (std::isnan(v)) return 0;
-  const double r = RoundHalfEven(v);
-  if (r <= -2147483648.0) return INT32_MIN;
-  if (r >= 2147483647.0) return INT32_MAX;
-  return static_cast<std::int32_t>(r);
-}
-
 }  // namespace tarv

@@ -42,7 +42,13 @@ inline std::int32_t RoundToInt32Or(double v, std::int32_t fallback) {
 std::optional<std::uint64_t> ScaledHalfEven(double v, int p);
 
 // RoundHalfEven as a pixel coordinate: NaN gives 0, values beyond the int range
-// give the nearest end of it.
-std::int32_t RoundToInt32Saturated(double v);
+// give the nearest end of it. Inline: batch pixel mappings call it per value.
+inline std::int32_t RoundToInt32Saturated(double v) {
+  if (std::isnan(v)) return 0;
+  const double r = RoundHalfEven(v);
+  if (r <= -2147483648.0) return INT32_MIN;
+  if (r >= 2147483647.0) return INT32_MAX;
+  return static_cast<std::int32_t>(r);
+}
 
 }  // namespace tarv

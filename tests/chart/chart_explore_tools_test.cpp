@@ -4,6 +4,9 @@
 
 #include <QImage>
 #include <QTest>
+#include <cmath>
+#include <limits>
+#include <random>
 #include <vector>
 
 #include "chart/chart_axis_panel.h"
@@ -158,6 +161,66 @@ TEST_F(CursorTool, DraggingOneLineChangesOnlyItsValue) {
 }
 
 // ---- Nearest point.
+
+// Whatever shortcut the tool takes, its answer is the plain scan's over the
+// series' screen positions: random mice over ascending X with repeats (ties),
+// unordered X and X with a NaN, on linear, logarithmic and inverted axes, with
+// null points and points off the chart.
+TEST_F(ExploreTools, NearestAgreesWithThePlainScanOnEveryAxisAndOrder) {
+  auto* nearest = new TNearestTool(&panel);
+  nearest->SetParentChart(&panel);
+  series.SetActive(false);
+  std::mt19937 random(7);
+  struct Axes {
+    bool logarithmic, inverted, fast;
+  };
+  enum Order { kAscending, kUnordered, kWithNan };
+  for (const Axes& axes : std::vector<Axes>{{false, false, false},
+                                            {false, true, false},
+                                            {false, false, true},
+                                            {true, false, false},
+                                            {true, true, false}}) {
+    for (const Order order : {kAscending, kUnordered, kWithNan}) {
+      panel.AxesFastCalculation = axes.fast;
+      panel.BottomAxis().SetLogarithmic(axes.logarithmic);
+      panel.BottomAxis().SetInverted(axes.inverted);
+      panel.BottomAxis().SetMinMax(axes.logarithmic ? 0.5 : 0, 10);
+      TLineSeries s;
+      if (order != kAscending) s.XValues().SetOrder(TChartListOrder::loNone);
+      double x = -0.5;  // below the log axis' range too
+      for (int i = 0; i < 300; ++i) {
+        x = order == kAscending ? x + std::uniform_int_distribution<int>(0, 3)(random) * 0.05
+                                : std::uniform_real_distribution<double>(-1, 11)(random);
+        if (order == kWithNan && i == 150) x = std::numeric_limits<double>::quiet_NaN();
+        const double y = std::uniform_int_distribution<int>(-4, 24)(random) * 0.5;
+        if (std::uniform_int_distribution<int>(0, 5)(random) == 0) {
+          s.AddNoValueXY(x, y);
+        } else {
+          s.AddXYValue(x, y);
+        }
+      }
+      s.SetParentChart(&panel);
+      Paint();
+      int first = 0, last = -1;
+      ASSERT_TRUE(SeriesVisibleRange(s.FirstValueIndex(), s.LastValueIndex(), s.PointCount(),
+                                     first, last));
+      for (int move = 0; move < 300; ++move) {
+        const int mx = std::uniform_int_distribution<int>(-10, 410)(random);
+        const int my = std::uniform_int_distribution<int>(-10, 310)(random);
+        int plainDistance = 0, distance = 0;
+        const int plain = FindClosestPoint(
+            first, last, panel.ChartRectangle, mx, my, plainDistance,
+            [&](int i) { return s.XScreenPos(i); }, [&](int i) { return s.YScreenPos(i); },
+            [&](int i) { return s.IsNoValue(i); });
+        const int found = nearest->FindClosestPoint(&s, mx, my, distance);
+        ASSERT_EQ(found, plain) << axes.logarithmic << axes.inverted << axes.fast << order
+                                << " at " << mx << "," << my;
+        ASSERT_EQ(distance, plainDistance);
+      }
+      s.SetParentChart(nullptr);
+    }
+  }
+}
 
 TEST_F(ExploreTools, NearestSkipsNullAndOutsidePointsAndKeepsTheEarlierOnTies) {
   auto* nearest = new TNearestTool(&panel);

@@ -9,6 +9,7 @@
 
 #include "chart/core/chart_colors.h"
 #include "chart/core/chart_exception.h"
+#include "platform/qt/qt_color.h"
 #include "support/qt_fixtures.h"
 
 namespace tarv::chart {
@@ -277,6 +278,51 @@ TEST_F(Pixels, XorPenInvertsTwice) {
   canvas.DrawLine(0, 3, 20, 3);
   img = Done();
   EXPECT_TRUE(White(img, 5, 3));
+}
+
+// The canvas keeps the painter's pen, brush and composition mode while they stay
+// the same: a fill between two lines of a raster-mode pen, brushes that change
+// colour each call, and a new palette must still show.
+TEST_F(Pixels, KeptPensAndBrushesFollowEveryChange) {
+  PenState p = canvas.Pen();
+  p.color = clRed;
+  p.mode = pmXor;
+  canvas.SetPen(p);
+  canvas.DrawLine(0, 3, 20, 3);  // white ^ red: cyan
+  canvas.SetBrushColor(clBlue);
+  canvas.FillRect({0, 10, 4, 14});  // painted over, not xored
+  canvas.DrawLine(0, 3, 10, 3);  // cyan ^ red: white again
+  p.mode = pmCopy;
+  canvas.SetPen(p);
+  // Ten colours in turn, twice: more than the canvas keeps.
+  const TColor colours[] = {clRed, clLime, clBlue, clYellow, clFuchsia,
+                            clAqua, clMaroon, clGreen, clNavy, clOlive};
+  for (int i = 0; i < 20; ++i) {
+    canvas.SetBrushColor(colours[i % 10]);
+    canvas.FillRect({2 * i, 20, 2 * i + 2, 22});
+  }
+  const QImage img = Done();
+  EXPECT_TRUE(White(img, 5, 3));
+  EXPECT_EQ(img.pixelColor(15, 3), QColor(0, 255, 255));
+  EXPECT_EQ(img.pixelColor(1, 11), QColor(0, 0, 255));
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(ToTColor(img.pixelColor(2 * i, 20)), colours[i % 10]) << i;
+  }
+  // System colours come from the palette in use.
+  for (const QColor text : {QColor(10, 20, 30), QColor(200, 100, 50)}) {
+    QPalette palette = testing::FixedPalette();
+    palette.setColor(QPalette::Text, text);
+    canvas.SetPalette(palette);
+    canvas.PrepareFrame(nullptr, nullptr, false, {0, 0, 40, 30});
+    p.color = clWindowText;
+    canvas.SetPen(p);
+    canvas.SetBrushColor(clWindowText);
+    canvas.DrawLine(0, 5, 20, 5);
+    canvas.FillRect({0, 8, 5, 12});
+    const QImage shown = Done();
+    EXPECT_EQ(shown.pixelColor(3, 5), text);
+    EXPECT_EQ(shown.pixelColor(3, 9), text);
+  }
 }
 
 TEST_F(Pixels, HatchBrushesAndTheTransparentBackgroundMarker) {

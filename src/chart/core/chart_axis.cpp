@@ -26,13 +26,6 @@ int AddPixels(int base, double offset) { return Nearest(base + RoundHalfEven(off
 
 int SubtractPixels(int base, double offset) { return Nearest(base - RoundHalfEven(offset)); }
 
-int ClampedPixel(double p) {
-  const double limit = PixelLimit();
-  if (p > limit) p = limit;
-  if (p < -limit) p = -limit;
-  return Nearest(p);  // NaN passes the clamp and becomes 0
-}
-
 }  // namespace
 
 int TChartAxisCore::Shift(int base, std::int64_t delta) {
@@ -424,10 +417,29 @@ int TChartAxisCore::DepthMapping(const TChartAxisCore& a, double v) {
 // Horizontal: from StartPixel (EndPixel when inverted); vertical the other way round.
 template <bool Horizontal, bool Clamp>
 int TChartAxisCore::Linear(const TChartAxisCore& a, double v) {
-  if (a.zeroRange_) return a.centerPixel_;
-  const double p = (v - a.scaleMinimum_) * a.pixelsPerUnit_;
-  const double pixel = Horizontal != a.inverted_ ? p + a.startPixel_ : a.endPixel_ - p;
-  return Clamp ? ClampedPixel(pixel) : Nearest(pixel);
+  return a.LinearMapOf(Horizontal, Clamp)(v);
+}
+
+TChartAxisCore::LinearPixelMap TChartAxisCore::LinearMapOf(bool horizontal, bool clamp) const {
+  LinearPixelMap m;
+  m.zeroRange = zeroRange_;
+  m.fromStart = horizontal != inverted_;
+  m.clamp = clamp;
+  m.centerPixel = centerPixel_;
+  m.startPixel = startPixel_;
+  m.endPixel = endPixel_;
+  m.minimum = scaleMinimum_;
+  m.pixelsPerUnit = pixelsPerUnit_;
+  m.limit = PixelLimit();
+  return m;
+}
+
+std::optional<TChartAxisCore::LinearPixelMap> TChartAxisCore::LinearMapping() const {
+  if (mapping_ == &Linear<true, true>) return LinearMapOf(true, true);
+  if (mapping_ == &Linear<false, true>) return LinearMapOf(false, true);
+  if (mapping_ == &Linear<true, false>) return LinearMapOf(true, false);
+  if (mapping_ == &Linear<false, false>) return LinearMapOf(false, false);
+  return std::nullopt;
 }
 
 int TChartAxisCore::LogHorizontal(const TChartAxisCore& a, double v) {

@@ -11,6 +11,7 @@
 // IsDateTime := IsDateTimeAxis, PlaceAxisLine, CalcLabels and MinorTickPositions.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,27 @@ class TChartAxisCore {
   void SelectMapping();
 
   int ValueToPixel(double value) const { return mapping_(*this, value); }
+  // ValueToPixel of a linear axis held by value, so that a run of values maps
+  // inline instead of through a call per value. The axis' own mapping uses it too.
+  struct LinearPixelMap {
+    bool zeroRange = false;
+    bool fromStart = true;  // pixels grow with the value from startPixel
+    bool clamp = true;
+    int centerPixel = 0, startPixel = 0, endPixel = 0;
+    double minimum = 0, pixelsPerUnit = 0, limit = 0;
+    int operator()(double v) const {
+      if (zeroRange) return centerPixel;
+      const double p = (v - minimum) * pixelsPerUnit;
+      double pixel = fromStart ? p + startPixel : endPixel - p;
+      if (clamp) {
+        if (pixel > limit) pixel = limit;
+        if (pixel < -limit) pixel = -limit;
+      }
+      return Nearest(pixel);  // NaN passes the clamp and becomes 0
+    }
+  };
+  // Empty while the axis maps logarithmically or as a depth axis.
+  std::optional<LinearPixelMap> LinearMapping() const;
   int ValueToPixelHorizontal(double value) const { return horizMapping_(*this, value); }
   int ValueToPixelVertical(double value) const { return vertMapping_(*this, value); }
   double PixelToValue(int pixel) const;
@@ -335,6 +357,7 @@ class TChartAxisCore {
   static int DepthMapping(const TChartAxisCore& a, double v);
   template <bool Horizontal, bool Clamp>
   static int Linear(const TChartAxisCore& a, double v);
+  LinearPixelMap LinearMapOf(bool horizontal, bool clamp) const;
   static int LogHorizontal(const TChartAxisCore& a, double v);
   static int LogVertical(const TChartAxisCore& a, double v);
   double LogOf(double v) const;

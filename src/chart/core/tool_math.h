@@ -69,6 +69,70 @@ int FindClosestPoint(int first, int last, const TRect& chartRect, int x, int y, 
   return result;
 }
 
+// values[first .. last] ascend (equal neighbours allowed) and all are finite; a NaN
+// anywhere makes it false.
+inline bool AscendingFinite(const double* values, int first, int last) {
+  if (first > last) return true;
+  if (!std::isfinite(values[first]) || !std::isfinite(values[last])) return false;
+  bool ascending = true;
+  for (int i = first; i < last; ++i) ascending &= values[i] <= values[i + 1];
+  return ascending;
+}
+
+// The same answer when xAt is monotonic over first .. last (either way, steps of
+// 0 allowed), as when the X values are ascending and map linearly: a binary
+// search finds the mouse's column and the search widens to both sides only while
+// the x distance alone can still win or tie with an earlier point.
+template <class XAt, class YAt, class IsNull>
+int FindClosestPointMonotonic(int first, int last, const TRect& chartRect, int x, int y,
+                              int& distance, XAt&& xAt, YAt&& yAt, IsNull&& isNull) {
+  distance = kNoNearestDistance;
+  if (first > last) return -1;
+  // Pixels ascend with the index when dir is 1; dir -1 mirrors them.
+  const long long dir = xAt(last) >= xAt(first) ? 1 : -1;
+  const long long target = dir * x;
+  int lo = first, hi = last + 1;  // the first index whose mirrored pixel is >= target
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (dir * xAt(mid) < target) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  // Past these mirrored pixels every further point lies outside the rectangle.
+  const long long rightEnd = dir > 0 ? chartRect.Right : -static_cast<long long>(chartRect.Left);
+  const long long leftEnd = dir > 0 ? chartRect.Left : -static_cast<long long>(chartRect.Right);
+  int result = -1;
+  // Ranks (d, index) as the plain scan's winner does; false to end the side.
+  const auto visit = [&](int i, int px, bool leftSide) {
+    const long long dx = px > x ? static_cast<long long>(px) - x : static_cast<long long>(x) - px;
+    // d is never below dx: further out only an earlier point can tie.
+    if (dx > distance || (dx == distance && (result == -1 || !leftSide))) return false;
+    if (px < chartRect.Left || px > chartRect.Right) return true;
+    const int py = yAt(i);
+    if (py < chartRect.Top || py > chartRect.Bottom) return true;
+    const long long dy = static_cast<long long>(y) - py;
+    const long long square = dx * dx + dy * dy;
+    const int d = static_cast<int>(std::lround(std::sqrt(static_cast<double>(square))));
+    const bool wins = d < distance || (d == distance && result != -1 && i < result);
+    if (wins && !isNull(i)) {
+      distance = d;
+      result = i;
+    }
+    return true;
+  };
+  for (int i = lo; i <= last; ++i) {
+    const int px = xAt(i);
+    if (dir * px > rightEnd || !visit(i, px, false)) break;
+  }
+  for (int i = lo - 1; i >= first; --i) {
+    const int px = xAt(i);
+    if (dir * px < leftEnd || !visit(i, px, true)) break;
+  }
+  return result;
+}
+
 // ---- Axis arrows and axis scrolling.
 
 enum TAxisArrowToolPosition : std::uint8_t { aaStart, aaEnd, aaBoth };

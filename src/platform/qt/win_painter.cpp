@@ -187,6 +187,10 @@ void AppendLineRuns(QList<QLine>& runs, int x0, int y0, int x1, int y1) {
     const std::int64_t py = line.y0 + line.sy * (line.xMajor ? q : i);
     return QPoint(static_cast<int>(px), static_cast<int>(py));
   };
+  if (line.minorSteps == 0) {  // along a row or a column: one run, no walk
+    runs.append(QLine(point(0), point(line.steps - 1)));
+    return;
+  }
   QPoint start = point(0), last = start;
   for (std::int64_t i = 1; i < line.steps; ++i) {
     r += inc;

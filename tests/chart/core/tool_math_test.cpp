@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
 #include <vector>
 
 #include "support/axis_fakes.h"
@@ -106,6 +110,65 @@ TEST(Closest, DistancesRoundToWholePixelsAndEqualRoundedDistancesKeepTheEarlier)
   EXPECT_EQ(d, 4);
   // A null point under the mouse does not hide the others.
   EXPECT_EQ(FindClosestPoint(0, 3, rect, 0, 0, d, xs, ys, [](int i) { return i == 3; }), 2);
+}
+
+// The narrowed search against the plain scan on random monotonic pixel runs:
+// both directions, long runs of equal pixels and equal distances (ties), nulls,
+// points outside the rectangle and mice on either side of it.
+TEST(Closest, MonotonicSearchAgreesWithThePlainScan) {
+  std::mt19937 random(20240613);
+  const TRect rect{20, 30, 220, 180};
+  for (int round = 0; round < 3000; ++round) {
+    const int count = std::uniform_int_distribution<int>(0, 60)(random);
+    const int maxStep = std::uniform_int_distribution<int>(0, 12)(random);
+    std::vector<int> xs(static_cast<size_t>(count)), ys(xs.size());
+    std::vector<bool> nulls(xs.size());
+    int px = std::uniform_int_distribution<int>(-60, 120)(random);
+    for (size_t i = 0; i < xs.size(); ++i) {
+      px += std::uniform_int_distribution<int>(0, maxStep)(random);
+      xs[i] = px;
+      // Few rows: many equal distances.
+      ys[i] = std::uniform_int_distribution<int>(0, 6)(random) * 30;
+      nulls[i] = std::uniform_int_distribution<int>(0, 5)(random) == 0;
+    }
+    if (round % 2) std::reverse(xs.begin(), xs.end());
+    const int first = count ? std::uniform_int_distribution<int>(0, count / 3)(random) : 0;
+    const int last = count - 1 - (count ? std::uniform_int_distribution<int>(0, count / 3)(random) : 0);
+    const int x = std::uniform_int_distribution<int>(-20, 260)(random);
+    const int y = std::uniform_int_distribution<int>(0, 220)(random);
+    auto xAt = [&](int i) { return xs[static_cast<size_t>(i)]; };
+    auto yAt = [&](int i) { return ys[static_cast<size_t>(i)]; };
+    auto isNull = [&](int i) { return static_cast<bool>(nulls[static_cast<size_t>(i)]); };
+    int plainDistance = 0, distance = 0;
+    const int plain = FindClosestPoint(first, last, rect, x, y, plainDistance, xAt, yAt, isNull);
+    const int narrowed =
+        FindClosestPointMonotonic(first, last, rect, x, y, distance, xAt, yAt, isNull);
+    ASSERT_EQ(narrowed, plain) << "round " << round;
+    ASSERT_EQ(distance, plainDistance) << "round " << round;
+  }
+}
+
+TEST(Closest, AscendingFiniteRefusesDisorderNanAndInfinities) {
+  constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct Case {
+    std::vector<double> values;
+    bool ascending;
+  };
+  for (const Case& c : std::vector<Case>{{{1}, true},
+                                         {{1, 1, 2, 3}, true},
+                                         {{1, 3, 2}, false},
+                                         {{1, kNan, 2}, false},
+                                         {{kNan}, false},
+                                         {{-kInf, 0, 1}, false},
+                                         {{0, 1, kInf}, false}}) {
+    EXPECT_EQ(AscendingFinite(c.values.data(), 0, static_cast<int>(c.values.size()) - 1),
+              c.ascending)
+        << c.values.size();
+  }
+  const double unordered[] = {5, 1, 2, 3};
+  EXPECT_TRUE(AscendingFinite(unordered, 1, 3));  // only the range counts
+  EXPECT_TRUE(AscendingFinite(unordered, 2, 1));
 }
 
 TEST(Arrows, HitTestAndScrollAmounts) {
