@@ -214,6 +214,8 @@ class TPieSeries : public TCircledSeries {
   void DrawMark(int index, const std::string &text, TSeriesMarkPosition &position) override;
   int PointAtScreen(int x, int y) override;
   int XScreenPos(int index) const override;
+  // The other slice stands at x 0, not at its X.
+  bool ScreenPosIsValuePos() const override { return false; }
 
   // ---- Legend.
   int CountLegendItems() const override;

@@ -11,7 +11,10 @@
 
 #include "chart/chart_axis_panel.h"
 #include "chart/chart_cursors.h"
+#include "chart/chart_error_series.h"
+#include "chart/chart_financial_series.h"
 #include "chart/chart_line_series.h"
+#include "chart/series_types.h"
 #include "support/panel_mouse.h"
 #include "support/qt_fixtures.h"
 
@@ -219,6 +222,31 @@ TEST_F(ExploreTools, NearestAgreesWithThePlainScanOnEveryAxisAndOrder) {
       }
       s.SetParentChart(nullptr);
     }
+  }
+}
+
+// The nearest tool maps the X values itself for a series that says its points stand
+// at their values: every series class that says so must place them there.
+TEST_F(ExploreTools, EverySeriesThatPlacesPointsAtItsValuesSaysSo) {
+  const std::vector<const TSeriesClass*> classes{
+      &LineSeriesClass(),      &HorizLineSeriesClass(), &PointSeriesClass(),
+      &AreaSeriesClass(),      &HorizAreaSeriesClass(), &BarSeriesClass(),
+      &HorizBarSeriesClass(),  &PieSeriesClass(),       &FastLineSeriesClass(),
+      &HistogramSeriesClass(), &HorizHistogramSeriesClass(), &ErrorBarSeriesClass(),
+      &ErrorSeriesClass(),     &HighLowSeriesClass(),   &OHLCSeriesClass(),
+      &CandleSeriesClass(),    &VolumeSeriesClass()};
+  series.SetActive(false);
+  for (const TSeriesClass* c : classes) {
+    QObject owner;
+    TChartSeries* s = CreateSeriesInChart(&owner, &panel, *c);
+    ASSERT_NE(s, nullptr) << c->name;
+    s->FillSampleValues(12);
+    Paint();
+    if (s->ScreenPosIsValuePos()) {
+      for (int i = 0; i < s->PointCount(); ++i)
+        EXPECT_EQ(s->XScreenPos(i), s->XValueToScreen(s->XValue(i))) << c->name << " point " << i;
+    }
+    s->SetParentChart(nullptr);
   }
 }
 
