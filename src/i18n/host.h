@@ -124,6 +124,9 @@ class TranslatorHost {
   virtual TtrCustomLang* Translator() const = 0;
   virtual void SetTranslator(TtrCustomLang* translator) = 0;
 
+  // The window is being edited in a designer rather than running.
+  virtual bool Designing() const { return false; }
+
   // The screen cursor: 0 is the default cursor.
   virtual int ScreenCursor() const { return 0; }
   virtual void SetScreenCursor(int cursor) { (void)cursor; }

@@ -31,6 +31,9 @@
 namespace tarv {
 
 // The translator's own errors (invalid property values).
+class TtrLangDispatcher;
+class TTRBFileManager;
+
 class ELanguageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -139,7 +142,14 @@ class TtrCustomLang {
   TTranslateType TranslateType() const { return translateType_; }
   void SetTranslateType(TTranslateType type) { translateType_ = type; }
   TtrLangOptions Options() const { return options_; }
-  void SetOptions(TtrLangOptions options) { options_ = options; }
+  void SetOptions(TtrLangOptions options);
+  // The dispatcher this translator follows (none by default).
+  TtrLangDispatcher* LangDispatcher() const { return dispatcher_; }
+  void SetLangDispatcher(TtrLangDispatcher* dispatcher);
+  // The test-mode text of a language-1 text while the dispatcher's test mode is on
+  // and a later language is active; empty otherwise.
+  std::string TestModeTextOf(std::string_view languageOneText) const;
+
   bool NeedAllDlgs() const { return needAllDlgs_; }
   void SetNeedAllDlgs(bool on);
   std::int16_t ChangingCursor() const { return changingCursor_; }
@@ -261,6 +271,7 @@ class TtrCustomLang {
   void SaveExtendedFile(const std::filesystem::path& file, std::string_view delimiter);
   // The window's translator from a TRB file.
   void LoadFromTrb(const std::filesystem::path& file);
+  void LoadFromTrb(const std::filesystem::path& file, TTRBFileManager& manager);
   // The language names of an exchange or TRB file.
   void GetFileLanguageNames(const std::filesystem::path& file, StringList& names);
 
@@ -284,11 +295,12 @@ class TtrCustomLang {
   class Pass;
   friend class Pass;
   friend class TTRBFileManager;
+  friend class TtrLangDispatcher;
   class Exchange;
   friend class Exchange;
 
   // Views into the entry at `index`.
-  std::string_view EntryText(const StringList& list, std::size_t index) const;
+  std::string_view EntryText(const StringList& list, std::size_t index, std::string& scratch) const;
   std::string_view EntryTextView(const StringList& list, int index, bool fallBack) const;
   HostObject* FindComponent(std::string_view name) const;
   HostObject& OwnerObject() const { return owner_->Owner(); }
@@ -338,7 +350,15 @@ class TtrCustomLang {
   void PadEntries(TStringsType section);
   std::string SavedLocaleEntry(int key) const;
 
+  // The translator lending `list`'s counterpart under the common-strings and
+  // user-strings options: the first linked one whose list is not empty; null
+  // when the list is this translator's own business.
+  const TtrCustomLang* Lender(const StringList& list, bool& borrowed) const;
+  bool TestModeOn() const;
+  bool Designing() const { return owner_ && owner_->Designing(); }
+
   TranslatorHost* owner_ = nullptr;
+  TtrLangDispatcher* dispatcher_ = nullptr;
   bool loading_ = false;
   bool detached_ = false;
   std::array<StringList, kSectionCount - 1> sections_;

@@ -214,6 +214,7 @@ class FakeWindow : public TranslatorHost {
   }
   TtrCustomLang* Translator() const override { return translator_; }
   void SetTranslator(TtrCustomLang* t) override { translator_ = t; }
+  bool Designing() const override { return designing; }
   int ScreenCursor() const override { return cursor; }
   void SetScreenCursor(int c) override {
     cursor = c;
@@ -268,6 +269,7 @@ class FakeWindow : public TranslatorHost {
   }
 
   FakeFont ownerFont;
+  bool designing = false;
   int cursor = 0;
   std::vector<int> cursorChanges;
   int componentsCalls = 0;
