@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "i18n/qt/form_storage_qt.h"
+#include "i18n/qt/test_mode_qt.h"
 #include "platform/qt/user_settings.h"
 
 namespace tarv {
@@ -82,6 +83,16 @@ TEST_F(QtFormStorageTest, OnlyAWindowOwnsOne) {
   QWidget* child = new QWidget(&form);
   EXPECT_THROW(QtFormStorage{child}, std::invalid_argument);
   EXPECT_THROW(QtFormStorage{nullptr}, std::invalid_argument);
+}
+
+TEST(ScreenTestMode, ExpandWidthMeasuresInTheScreenFont) {
+  const TextMeasurer measure = ScreenTextMeasurer();
+  EXPECT_GT(measure("ABC"), 0);
+  const std::string wide = ExpandWidthText("Сет измерений", 100, '*', measure);
+  EXPECT_GE(measure(wide), 2 * measure("Сет измерений"));
+  std::string letters = wide;
+  std::erase(letters, '*');
+  EXPECT_EQ(letters, "СЕТ ИЗМЕРЕНИЙ");
 }
 
 }  // namespace
