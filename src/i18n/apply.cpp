@@ -222,6 +222,7 @@ void TtrCustomLang::ApplyTranslation() {
     const std::optional<int> charset = CharsetByName(pass_->CharsetText(cls, activeLanguage_), false);
     wideTextCharset_ = charset ? *charset : 1;
 
+    if (translateExtendedFirst_ && sectionForChange_ == -1) ApplyExtendedTranslations();
     ApplyOwnerTexts();
     auto changed = [&](std::initializer_list<int> sections) {
       return sectionForChange_ == -1 ||
@@ -236,6 +237,7 @@ void TtrCustomLang::ApplyTranslation() {
     if (changed({stOtherStrings})) ApplySection(sections_[stOtherStrings], stOtherStrings);
     if (changed({stLocales}) && changeLocales_) ApplySection(sections_[stLocales], stLocales);
     if (changed({stCollections})) ApplySection(sections_[stCollections], stCollections);
+    if (!translateExtendedFirst_ && sectionForChange_ == -1) ApplyExtendedTranslations();
   }
   // After the pass: a handler may change the lists.
   if (OnChangeLanguage) OnChangeLanguage(*this);

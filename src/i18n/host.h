@@ -4,10 +4,13 @@
 // widgets; tests implement it with plain objects.
 //
 // Objects returned by a host stay valid until the next call of Components().
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "i18n/extended_items.h"
 
 namespace tarv {
 
@@ -42,6 +45,20 @@ class HostProperty {
   virtual void SetText(const std::string& text) { (void)text; }
   // Class-typed properties: the object held, or null.
   virtual HostObject* Object() const { return nullptr; }
+
+  // What the extended items write into. String properties are tkString,
+  // class-typed ones tkClass; a host tells the other kinds (a Boolean is an
+  // enumeration of False and True).
+  virtual TTypeKind TypeKind() const {
+    return Kind() == PropertyKind::String ? tkString : Kind() == PropertyKind::Class ? tkClass : tkUnknown;
+  }
+  // Typed writes; false, nothing changed, for a value the property refuses (an
+  // enumerator or a set element it lacks, a number out of its range).
+  virtual bool SetOrdinal(std::int64_t value) { (void)value; return false; }
+  virtual bool SetEnumName(std::string_view name) { (void)name; return false; }
+  virtual bool SetFloat(double value) { (void)value; return false; }
+  // Element names separated by commas, without brackets.
+  virtual bool SetSetText(std::string_view elements) { (void)elements; return false; }
 };
 
 class HostObject {

@@ -210,6 +210,16 @@ class TtrCustomLang {
   // The language's text of the first entry with that key (ASCII case ignored).
   std::string FindEntryText(const StringList& list, std::string_view key, int language) const;
   const StringList& ParkedEntries() const { return parked_; }
+
+  // ---- Extended items
+  // The object holding the property an identifier names ("Series1.Marks.Visible",
+  // "StatusBar1.Panels[1].Width"), or null; `property` gets the last part.
+  HostObject* FindExtendedTarget(std::string_view identifier, std::string* property = nullptr);
+  // Writes a text converted to the property's kind; false when there is no such
+  // property or the text does not convert (the property is left as it was).
+  bool SetExtendedPropertyText(std::string_view identifier, std::string_view text);
+  // Writes each item's text of the active language.
+  void ApplyExtendedTranslations();
   // The character set of the window's texts, set by every application (0 before).
   int WideTextCharset() const { return wideTextCharset_; }
 
