@@ -79,7 +79,7 @@ HostObject* TtrCustomLang::FindExtendedTarget(std::string_view identifier, std::
 bool TtrCustomLang::SetExtendedPropertyText(std::string_view identifier, std::string_view text) {
   std::string name;
   HostObject* target = FindExtendedTarget(identifier, &name);
-  HostProperty* p = target ? target->FindProperty(name) : nullptr;
+  HostProperty* p = target ? target->FindTypedProperty(name) : nullptr;
   if (!p || !p->Writable()) return false;
   switch (p->TypeKind()) {
     case tkInteger: {
@@ -95,7 +95,7 @@ bool TtrCustomLang::SetExtendedPropertyText(std::string_view identifier, std::st
     case tkLString:
     case tkWChar:
     case tkWString:
-      if (p->Kind() != PropertyKind::String) return false;
+      if (p->Kind() == PropertyKind::Class) return false;
       p->SetText(std::string(text));
       return true;
     case tkEnumeration:

@@ -69,6 +69,8 @@ class HostObject {
   virtual std::string ClassName() const = 0;
   // The published property of that name (ASCII case ignored), or null.
   virtual HostProperty* FindProperty(std::string_view name) = 0;
+  // The same among properties of every kind, for the extended items.
+  virtual HostProperty* FindTypedProperty(std::string_view name) { return FindProperty(name); }
 
   // A visual control; such a control may run an action that owns its caption and
   // hint, and may take its parent's font.

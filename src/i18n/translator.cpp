@@ -259,6 +259,13 @@ void TtrCustomLang::Notification(std::string_view componentName, TOperation oper
   if (auto i = IndexOfText(doNotTranslate_, componentName)) {
     doNotTranslate_.erase(doNotTranslate_.begin() + static_cast<std::ptrdiff_t>(*i));
   }
+  const std::string prefix = std::string(componentName) + ".";
+  for (int i = extended_.Count() - 1; i >= 0; --i) {
+    const std::string& id = extended_.Items(i).Identifier;
+    if (id.size() >= prefix.size() && SameTextAscii(std::string_view(id).substr(0, prefix.size()), prefix)) {
+      extended_.Delete(i);
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------

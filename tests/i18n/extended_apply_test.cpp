@@ -93,6 +93,16 @@ TEST(ExtendedItems, TextsConvertToTheKindOrLeaveThePropertyAlone) {
   }
 }
 
+TEST(ExtendedItems, ARemovedComponentTakesItsItemsAlong) {
+  ExtendedWindow w;
+  w.AddItem("Grid1.Title", tkString, {"a", "b"});
+  w.AddItem("Grid10.Title", tkString, {"a", "b"});
+  w.AddItem("grid1.Lines", tkClass, {"a", "b"});
+  w.t->Notification("Grid1", TOperation::opRemove);
+  ASSERT_EQ(w.t->ExtendedTranslations().Count(), 1);
+  EXPECT_EQ(w.t->ExtendedTranslations().Items(0).Identifier, "Grid10.Title");
+}
+
 TEST(ExtendedItems, AListTextReplacesAppendsAndShortens) {
   ExtendedWindow w;
   ASSERT_TRUE(w.t->SetExtendedPropertyText("Grid1.Lines", "x,y"));
