@@ -30,10 +30,10 @@
 
 namespace tarv {
 
-// The translator's own errors (invalid property values).
 class TtrLangDispatcher;
 class TTRBFileManager;
 
+// The translator's own errors (invalid property values).
 class ELanguageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
