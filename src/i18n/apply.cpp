@@ -173,12 +173,17 @@ std::string TtrCustomLang::GetEntryText(const StringList& list, int index, bool 
 }
 
 std::string_view TtrCustomLang::EntryTextView(const StringList& list, int index, bool fallBack) const {
-  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return {};
-  // Without a dispatcher no other translator lends these lists.
   if ((options_ & loUseExtCommonStrings) &&
       (&list == &sections_[stLocales] || &list == &sections_[stDlgsCaptions])) {
-    return {};
+    bool borrowed = false;
+    const TtrCustomLang* lender = Lender(list, borrowed);
+    if (!lender) return {};
+    if (lender != this) {
+      const bool locales = &list == &sections_[stLocales];
+      return lender->EntryTextView(lender->sections_[locales ? stLocales : stDlgsCaptions], index, fallBack);
+    }
   }
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return {};
   const std::string& entry = list[static_cast<std::size_t>(index)];
   std::string_view text = LanguageField(entry, langDelim_, activeLanguage_);
   if (text.empty() && fallBack) text = LanguageField(entry, langDelim_, 1);
@@ -192,13 +197,18 @@ std::string TtrCustomLang::FindEntryText(const StringList& list, std::string_vie
   return {};
 }
 
-// The active language's text of an entry, with the fallbacks the properties ask for.
-// (The dispatcher's test mode would come third; no dispatcher is linked.)
-std::string_view TtrCustomLang::EntryText(const StringList& list, std::size_t index) const {
+// The active language's text of an entry, with the fallbacks the properties ask for;
+// a test-mode text is made in `scratch`.
+std::string_view TtrCustomLang::EntryText(const StringList& list, std::size_t index, std::string& scratch) const {
   const std::string& entry = list[index];
   std::string_view text = LanguageField(entry, langDelim_, activeLanguage_);
   if (useDefaultLanguage_ && text.empty() && activeLanguage_ != defaultLanguage_) {
     text = LanguageField(entry, langDelim_, defaultLanguage_);
+  }
+  if (text.empty() && &list != &sections_[stFonts] && &list != &sections_[stLocales] &&
+      &list != &sections_[stCharSets] && TestModeOn()) {
+    scratch = TestModeTextOf(LanguageField(entry, langDelim_, 1));
+    text = scratch;
   }
   if (text.empty() && translateType_ == ttGetDefault) text = EntryTextView(list, static_cast<int>(index), true);
   return text;
@@ -212,6 +222,7 @@ void TtrCustomLang::ApplyTranslation() {
     const std::optional<int> charset = CharsetByName(pass_->CharsetText(cls, activeLanguage_), false);
     wideTextCharset_ = charset ? *charset : 1;
 
+    if (translateExtendedFirst_ && sectionForChange_ == -1) ApplyExtendedTranslations();
     ApplyOwnerTexts();
     auto changed = [&](std::initializer_list<int> sections) {
       return sectionForChange_ == -1 ||
@@ -226,6 +237,7 @@ void TtrCustomLang::ApplyTranslation() {
     if (changed({stOtherStrings})) ApplySection(sections_[stOtherStrings], stOtherStrings);
     if (changed({stLocales}) && changeLocales_) ApplySection(sections_[stLocales], stLocales);
     if (changed({stCollections})) ApplySection(sections_[stCollections], stCollections);
+    if (!translateExtendedFirst_ && sectionForChange_ == -1) ApplyExtendedTranslations();
   }
   // After the pass: a handler may change the lists.
   if (OnChangeLanguage) OnChangeLanguage(*this);
@@ -242,7 +254,8 @@ void TtrCustomLang::ApplyOwnerTexts() {
         continue;
       }
       if (!SameTextAscii(EntryKey(list.front(), langDelim_), cls)) continue;
-      const std::string text(EntryText(list, 0));
+      std::string scratch;
+      const std::string text(EntryText(list, 0, scratch));
       if (text.empty()) continue;
       if (HasProperty(&owner, "Action", {PropertyKind::Class}) && owner.IsControl() && owner.HasAction()) continue;
       owner.FindProperty(property)->SetText(text);
@@ -308,7 +321,8 @@ void TtrCustomLang::ApplyEntry(StringList& list, std::size_t index, TStringsType
     propertyName = kProperties[static_cast<std::size_t>(section)];
   }
   if (!doNotTranslate_.empty() && Contains(doNotTranslate_, componentName)) return;
-  const std::string_view text = EntryText(list, index);
+  std::string scratch;
+  const std::string_view text = EntryText(list, index, scratch);
   if (section == stLocales) {
     ApplyLocale(key, text);
     return;
@@ -469,7 +483,8 @@ bool TtrCustomLang::ApplyCollectionEntry(const std::string& entry, std::size_t i
   }
 
   if (!doNotTranslate_.empty() && Contains(doNotTranslate_, componentName)) return true;
-  const std::string_view text = EntryText(list, index);
+  std::string scratch;
+  const std::string_view text = EntryText(list, index, scratch);
   // Pruning looked the component up by the key's part before its first ".".
   if (!component || dot >= e.find(langDelim_)) component = FindComponent(componentName);
   if (!component) return true;

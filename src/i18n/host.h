@@ -4,10 +4,13 @@
 // widgets; tests implement it with plain objects.
 //
 // Objects returned by a host stay valid until the next call of Components().
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "i18n/extended_items.h"
 
 namespace tarv {
 
@@ -42,6 +45,20 @@ class HostProperty {
   virtual void SetText(const std::string& text) { (void)text; }
   // Class-typed properties: the object held, or null.
   virtual HostObject* Object() const { return nullptr; }
+
+  // What the extended items write into. String properties are tkString,
+  // class-typed ones tkClass; a host tells the other kinds (a Boolean is an
+  // enumeration of False and True).
+  virtual TTypeKind TypeKind() const {
+    return Kind() == PropertyKind::String ? tkString : Kind() == PropertyKind::Class ? tkClass : tkUnknown;
+  }
+  // Typed writes; false, nothing changed, for a value the property refuses (an
+  // enumerator or a set element it lacks, a number out of its range).
+  virtual bool SetOrdinal(std::int64_t value) { (void)value; return false; }
+  virtual bool SetEnumName(std::string_view name) { (void)name; return false; }
+  virtual bool SetFloat(double value) { (void)value; return false; }
+  // Element names separated by commas, without brackets.
+  virtual bool SetSetText(std::string_view elements) { (void)elements; return false; }
 };
 
 class HostObject {
@@ -52,6 +69,8 @@ class HostObject {
   virtual std::string ClassName() const = 0;
   // The published property of that name (ASCII case ignored), or null.
   virtual HostProperty* FindProperty(std::string_view name) = 0;
+  // The same among properties of every kind, for the extended items.
+  virtual HostProperty* FindTypedProperty(std::string_view name) { return FindProperty(name); }
 
   // A visual control; such a control may run an action that owns its caption and
   // hint, and may take its parent's font.
@@ -123,6 +142,9 @@ class TranslatorHost {
   // The translator the window carries (one at most).
   virtual TtrCustomLang* Translator() const = 0;
   virtual void SetTranslator(TtrCustomLang* translator) = 0;
+
+  // The window is being edited in a designer rather than running.
+  virtual bool Designing() const { return false; }
 
   // The screen cursor: 0 is the default cursor.
   virtual int ScreenCursor() const { return 0; }

@@ -15,11 +15,18 @@ namespace {
 }  // namespace
 
 std::string TtrCustomLang::LookupString(const StringList& list, std::string_view identifier, bool fallBack) {
-  const bool dialogsOrLocales = &list == &sections_[stDlgsCaptions] || &list == &sections_[stLocales];
   const bool strings = &list == &sections_[stStrings];
-  // These lists are lent by the other translators of a dispatcher; none is linked.
-  if (((options_ & loUseExtCommonStrings) && dialogsOrLocales) || ((options_ & loUseExtUDStrings) && strings)) {
-    return {};
+  // These lists are lent by the first translator of the dispatcher that has them.
+  bool borrowed = false;
+  if (const TtrCustomLang* lender = Lender(list, borrowed); borrowed) {
+    if (!lender) return {};
+    if (lender != this) {
+      const std::size_t s = &list == &sections_[stDlgsCaptions] ? stDlgsCaptions
+                            : &list == &sections_[stLocales]    ? stLocales
+                                                                 : stStrings;
+      auto& other = const_cast<TtrCustomLang&>(*lender);
+      return other.LookupString(other.sections_[s], identifier, fallBack);
+    }
   }
   if (!strings) {
     // The entry whose key is the identifier: a text line inside another entry
@@ -28,15 +35,17 @@ std::string TtrCustomLang::LookupString(const StringList& list, std::string_view
     for (const std::string& entry : list) {
       const std::string_view key = EntryKey(entry, langDelim_);
       if (key.size() != identifier.size() || UpperCaseUtf8(key) != wanted) continue;
-      std::string_view text = LanguageField(entry, langDelim_, activeLanguage_);
+      std::string text(LanguageField(entry, langDelim_, activeLanguage_));
+      if (text.empty()) text = TestModeTextOf(LanguageField(entry, langDelim_, 1));
       if (text.empty() && fallBack) text = LanguageField(entry, langDelim_, 1);
-      return std::string(text);
+      return text;
     }
     if (doRaiseExceptions_) NotFound(identifier);
     return {};
   }
   if (doRaiseExceptions_ && stringsIndex_.IndexOfKey(identifier) < 0) NotFound(identifier);
   std::string text = stringsIndex_.FindByKey(identifier, activeLanguage_);
+  if (text.empty()) text = TestModeTextOf(stringsIndex_.FindByKey(identifier, 1));
   if (text.empty() && fallBack) text = stringsIndex_.FindByKey(identifier, 1);
   return text;
 }

@@ -96,8 +96,10 @@ std::string TtrStringsCollection::FindByKey(std::string_view key, int n) const {
 
 std::string TtrStringsCollection::FindByText(std::string_view text, int n) const {
   const int i = Bisect([&](int at) { return CompareBytes(items_[static_cast<std::size_t>(at)]->Text(sortId_), text); });
-  // (The dispatcher's test mode would stand in for an empty text here.)
-  return i < 0 ? std::string(text) : items_[static_cast<std::size_t>(i)]->Text(n);
+  if (i < 0) return std::string(text);
+  const TtrStringsCollectionItem& item = *items_[static_cast<std::size_t>(i)];
+  if (item.Text(n).empty() && owner_) return owner_->TestModeTextOf(item.Text(1));
+  return item.Text(n);
 }
 
 void TtrStringsCollection::PutText(std::string_view key, int n, std::string_view text) {

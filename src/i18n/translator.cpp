@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "i18n/dispatcher.h"
 #include "i18n/locale_settings.h"
 #include "i18n/name_index.h"
 #include "i18n/resource_strings.h"
@@ -200,6 +201,7 @@ TtrCustomLang::TtrCustomLang(TranslatorHost* owner, TemporaryTag) : TtrCustomLan
 
 TtrCustomLang::~TtrCustomLang() {
   ForgetResourceStringTranslator(this);
+  if (dispatcher_) dispatcher_->Unlink(*this);
   if (owner_ && owner_->Translator() == this) owner_->SetTranslator(nullptr);
 }
 
@@ -230,6 +232,7 @@ void TtrCustomLang::Loaded() {
   }
   PruneExcludedEntries();
   BuildStringIndex(*this, stringsIndex_, 0);
+  if (dispatcher_) dispatcher_->Link(*this);
   if (isInheritedOwner_) ApplyTranslation();
   if (handleResourceStrings_) BecomeResourceStringTranslator();
 }
@@ -247,8 +250,21 @@ void TtrCustomLang::RebuildStringIndexes() {
 
 void TtrCustomLang::Notification(std::string_view componentName, TOperation operation) {
   if (operation != TOperation::opRemove) return;
+  if (dispatcher_ && !dispatcher_->Name().empty() && dispatcher_->Name() == componentName) {
+    // Its list must not keep this translator once it is gone.
+    dispatcher_->Unlink(*this);
+    dispatcher_ = nullptr;
+    return;
+  }
   if (auto i = IndexOfText(doNotTranslate_, componentName)) {
     doNotTranslate_.erase(doNotTranslate_.begin() + static_cast<std::ptrdiff_t>(*i));
+  }
+  const std::string prefix = std::string(componentName) + ".";
+  for (int i = extended_.Count() - 1; i >= 0; --i) {
+    const std::string& id = extended_.Items(i).Identifier;
+    if (id.size() >= prefix.size() && SameTextAscii(std::string_view(id).substr(0, prefix.size()), prefix)) {
+      extended_.Delete(i);
+    }
   }
 }
 
@@ -342,6 +358,7 @@ void TtrCustomLang::SetActiveLanguage(int n) {
                                 numOfLanguages_));
   }
   sectionForChange_ = -1;
+  if (Designing() && (dispatcher_ || !loading_)) CollectTranslations();
   bool cursorChanged = false;
   int savedCursor = 0;
   if (changingCursor_ != -1 && owner_ && owner_->ScreenCursor() == 0) {
@@ -354,12 +371,56 @@ void TtrCustomLang::SetActiveLanguage(int n) {
     if (!loading_ && langNames_.size() >= static_cast<std::size_t>(n)) {
       language_ = langNames_[static_cast<std::size_t>(n - 1)];
     }
-    if (!loading_) ApplyTranslation();
+    if (dispatcher_ || !loading_) ApplyTranslation();
   } catch (...) {
     if (cursorChanged) owner_->SetScreenCursor(savedCursor);
     throw;
   }
   if (cursorChanged) owner_->SetScreenCursor(savedCursor);
+}
+
+void TtrCustomLang::SetOptions(TtrLangOptions options) {
+  options_ = options;
+  if ((options_ & loUseExtCommonStrings) && Designing()) {
+    sections_[stDlgsCaptions].clear();
+    sections_[stLocales].clear();
+  }
+}
+
+void TtrCustomLang::SetLangDispatcher(TtrLangDispatcher* dispatcher) {
+  if (dispatcher_ && dispatcher_ != dispatcher) dispatcher_->Unlink(*this);
+  dispatcher_ = dispatcher;
+  if (!dispatcher_) return;
+  if (loading_) {
+    numOfLanguages_ = dispatcher_->NumOfLanguages();
+    defaultLanguage_ = dispatcher_->DefaultLanguage();
+    useDefaultLanguage_ = dispatcher_->UseDefaultLanguage();
+  } else if (!detached_ && owner_) {
+    dispatcher_->Link(*this);
+  }
+}
+
+const TtrCustomLang* TtrCustomLang::Lender(const StringList& list, bool& borrowed) const {
+  int section = -1;
+  if (&list == &sections_[stDlgsCaptions] || &list == &sections_[stLocales]) {
+    if (options_ & loUseExtCommonStrings) section = &list == &sections_[stLocales] ? stLocales : stDlgsCaptions;
+  } else if (&list == &sections_[stStrings] && (options_ & loUseExtUDStrings)) {
+    section = stStrings;
+  }
+  borrowed = section >= 0;
+  if (!borrowed) return this;
+  if (!dispatcher_) return nullptr;
+  for (const TtrCustomLang* t : dispatcher_->Linked()) {
+    if (!t->sections_[static_cast<std::size_t>(section)].empty()) return t;
+  }
+  return nullptr;
+}
+
+bool TtrCustomLang::TestModeOn() const { return dispatcher_ && dispatcher_->TestModeInfo().Active; }
+
+std::string TtrCustomLang::TestModeTextOf(std::string_view languageOneText) const {
+  if (!TestModeOn() || activeLanguage_ <= 1 || languageOneText.empty()) return {};
+  return dispatcher_->TestModeText(languageOneText);
 }
 
 void TtrCustomLang::SetLangNames(const StringList& names) {

@@ -30,6 +30,9 @@
 
 namespace tarv {
 
+class TtrLangDispatcher;
+class TTRBFileManager;
+
 // The translator's own errors (invalid property values).
 class ELanguageError : public std::runtime_error {
  public:
@@ -139,7 +142,14 @@ class TtrCustomLang {
   TTranslateType TranslateType() const { return translateType_; }
   void SetTranslateType(TTranslateType type) { translateType_ = type; }
   TtrLangOptions Options() const { return options_; }
-  void SetOptions(TtrLangOptions options) { options_ = options; }
+  void SetOptions(TtrLangOptions options);
+  // The dispatcher this translator follows (none by default).
+  TtrLangDispatcher* LangDispatcher() const { return dispatcher_; }
+  void SetLangDispatcher(TtrLangDispatcher* dispatcher);
+  // The test-mode text of a language-1 text while the dispatcher's test mode is on
+  // and a later language is active; empty otherwise.
+  std::string TestModeTextOf(std::string_view languageOneText) const;
+
   bool NeedAllDlgs() const { return needAllDlgs_; }
   void SetNeedAllDlgs(bool on);
   std::int16_t ChangingCursor() const { return changingCursor_; }
@@ -200,6 +210,16 @@ class TtrCustomLang {
   // The language's text of the first entry with that key (ASCII case ignored).
   std::string FindEntryText(const StringList& list, std::string_view key, int language) const;
   const StringList& ParkedEntries() const { return parked_; }
+
+  // ---- Extended items
+  // The object holding the property an identifier names ("Series1.Marks.Visible",
+  // "StatusBar1.Panels[1].Width"), or null; `property` gets the last part.
+  HostObject* FindExtendedTarget(std::string_view identifier, std::string* property = nullptr);
+  // Writes a text converted to the property's kind; false when there is no such
+  // property or the text does not convert (the property is left as it was).
+  bool SetExtendedPropertyText(std::string_view identifier, std::string_view text);
+  // Writes each item's text of the active language.
+  void ApplyExtendedTranslations();
   // The character set of the window's texts, set by every application (0 before).
   int WideTextCharset() const { return wideTextCharset_; }
 
@@ -261,6 +281,7 @@ class TtrCustomLang {
   void SaveExtendedFile(const std::filesystem::path& file, std::string_view delimiter);
   // The window's translator from a TRB file.
   void LoadFromTrb(const std::filesystem::path& file);
+  void LoadFromTrb(const std::filesystem::path& file, TTRBFileManager& manager);
   // The language names of an exchange or TRB file.
   void GetFileLanguageNames(const std::filesystem::path& file, StringList& names);
 
@@ -284,11 +305,12 @@ class TtrCustomLang {
   class Pass;
   friend class Pass;
   friend class TTRBFileManager;
+  friend class TtrLangDispatcher;
   class Exchange;
   friend class Exchange;
 
   // Views into the entry at `index`.
-  std::string_view EntryText(const StringList& list, std::size_t index) const;
+  std::string_view EntryText(const StringList& list, std::size_t index, std::string& scratch) const;
   std::string_view EntryTextView(const StringList& list, int index, bool fallBack) const;
   HostObject* FindComponent(std::string_view name) const;
   HostObject& OwnerObject() const { return owner_->Owner(); }
@@ -338,7 +360,15 @@ class TtrCustomLang {
   void PadEntries(TStringsType section);
   std::string SavedLocaleEntry(int key) const;
 
+  // The translator lending `list`'s counterpart under the common-strings and
+  // user-strings options: the first linked one whose list is not empty; null
+  // when the list is this translator's own business.
+  const TtrCustomLang* Lender(const StringList& list, bool& borrowed) const;
+  bool TestModeOn() const;
+  bool Designing() const { return owner_ && owner_->Designing(); }
+
   TranslatorHost* owner_ = nullptr;
+  TtrLangDispatcher* dispatcher_ = nullptr;
   bool loading_ = false;
   bool detached_ = false;
   std::array<StringList, kSectionCount - 1> sections_;

@@ -194,8 +194,13 @@ void LoadSectionFromTrb(TtrCustomLang& translator, TStringsType s, const std::fi
 }
 
 void TtrCustomLang::LoadFromTrb(const std::filesystem::path& file) {
+  TTRBFileManager manager;
+  LoadFromTrb(file, manager);
+}
+
+void TtrCustomLang::LoadFromTrb(const std::filesystem::path& file, TTRBFileManager& manager) {
   if (!owner_) return;
-  TTRBFileManager().LoadFromFile(*this, OwnerClassName(), file);
+  manager.LoadFromFile(*this, OwnerClassName(), file);
   RebuildStringIndexes();
   ApplyAll();
 }

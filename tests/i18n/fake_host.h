@@ -2,8 +2,10 @@
 // A window of plain objects for the translator: components with named properties,
 // fonts, line lists and collections, each recording what was written to it.
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -31,6 +33,38 @@ class FakeProperty : public HostProperty {
   }
   HostObject* Object() const override { return object_; }
   void SetObject(HostObject* object) { object_ = object; }
+
+  // Typed properties keep their value as text: the decimal number, the
+  // enumerator, the set's element names.
+  TTypeKind TypeKind() const override { return typeKind ? *typeKind : HostProperty::TypeKind(); }
+  bool SetOrdinal(std::int64_t v) override {
+    if (typeKind == tkInteger && (v < INT32_MIN || v > INT32_MAX)) return false;
+    SetText(std::to_string(v));
+    return true;
+  }
+  bool SetEnumName(std::string_view name) override {
+    for (const std::string& n : names) {
+      if (SameTextAscii(n, name)) {
+        SetText(n);
+        return true;
+      }
+    }
+    return false;
+  }
+  bool SetFloat(double v) override {
+    SetText(std::to_string(v));
+    return true;
+  }
+  bool SetSetText(std::string_view elements) override {
+    for (const std::string& e : ParseCommaText(elements)) {
+      if (std::find(names.begin(), names.end(), e) == names.end()) return false;
+    }
+    SetText(std::string(elements));
+    return true;
+  }
+  std::optional<TTypeKind> typeKind;
+  // Enumerators or set elements.
+  StringList names;
 
   std::string value;
   int writes = 0;
@@ -72,6 +106,13 @@ class FakeObject : public HostObject {
   FakeProperty& AddString(const std::string& name, const std::string& value = {}) {
     auto& p = Add(std::make_unique<FakeProperty>(name, PropertyKind::String));
     p.value = value;
+    return p;
+  }
+  FakeProperty& AddTyped(const std::string& name, TTypeKind kind, const std::string& value, StringList names = {}) {
+    auto& p = Add(std::make_unique<FakeProperty>(name, PropertyKind::Other));
+    p.typeKind = kind;
+    p.value = value;
+    p.names = std::move(names);
     return p;
   }
   FakeProperty& AddObject(const std::string& name, const std::string& typeName, HostObject* object) {
@@ -214,6 +255,7 @@ class FakeWindow : public TranslatorHost {
   }
   TtrCustomLang* Translator() const override { return translator_; }
   void SetTranslator(TtrCustomLang* t) override { translator_ = t; }
+  bool Designing() const override { return designing; }
   int ScreenCursor() const override { return cursor; }
   void SetScreenCursor(int c) override {
     cursor = c;
@@ -268,6 +310,7 @@ class FakeWindow : public TranslatorHost {
   }
 
   FakeFont ownerFont;
+  bool designing = false;
   int cursor = 0;
   std::vector<int> cursorChanges;
   int componentsCalls = 0;

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 
+#include "i18n/qt/meta_property.h"
 #include "platform/string_list.h"
 
 namespace tarv {
@@ -291,7 +292,18 @@ class QtObjectAdapter : public QtPropertyObject {
     }
   }
 
+ public:
+  HostProperty* FindTypedProperty(std::string_view name) override {
+    if (HostProperty* p = FindProperty(name)) return p;
+    std::unique_ptr<HostProperty> meta = MakeMetaProperty(o_.data(), name);
+    if (!meta) return nullptr;
+    typed_.push_back(std::move(meta));
+    return typed_.back().get();
+  }
+
+ private:
   QPointer<QObject> o_;
+  std::vector<std::unique_ptr<HostProperty>> typed_;
 };
 
 // A child widget that is a window of its own keeps its components to itself.

@@ -1,0 +1,121 @@
+#include "i18n/qt/form_storage_qt.h"
+
+#include <QSettings>
+#include <stdexcept>
+
+#include "platform/qt/user_settings.h"
+
+namespace tarv {
+namespace {
+
+const char* RootGroup(TMyHKeyType root) {
+  switch (root) {
+    case trHKEY_CLASSES_ROOT:
+      return "HKEY_CLASSES_ROOT";
+    case trHKEY_USERS:
+      return "HKEY_USERS";
+    case trHKEY_CURRENT_CONFIG:
+      return "HKEY_CURRENT_CONFIG";
+    case trHKEY_DYN_DATA:
+      return "HKEY_DYN_DATA";
+    case trHKEY_CURRENT_USER:
+    case trHKEY_LOCAL_MACHINE:
+      break;
+  }
+  return "";
+}
+
+class SettingsPlacementStore : public PlacementStore {
+ public:
+  SettingsPlacementStore(TMyHKeyType root, const std::string& subKey)
+      : settings_(QSettings::NativeFormat, root == trHKEY_LOCAL_MACHINE ? QSettings::SystemScope : QSettings::UserScope,
+                  QString::fromLatin1(kOrganizationName), QString::fromLatin1(kApplicationName)) {
+    QString group = QString::fromLatin1(RootGroup(root));
+    for (const QString& part : QString::fromStdString(subKey).split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
+      group += (group.isEmpty() ? QString() : QStringLiteral("/")) + part;
+    }
+    if (!group.isEmpty()) settings_.beginGroup(group);
+  }
+  std::optional<std::string> ReadString(const std::string& name) override {
+    const QVariant v = settings_.value(QString::fromStdString(name));
+    if (!v.isValid()) return std::nullopt;
+    return v.toString().toStdString();
+  }
+  std::optional<int> ReadInteger(const std::string& name) override {
+    const QVariant v = settings_.value(QString::fromStdString(name));
+    bool ok = false;
+    const int value = v.toInt(&ok);
+    if (!v.isValid() || !ok) return std::nullopt;
+    return value;
+  }
+  void WriteString(const std::string& name, const std::string& value) override {
+    settings_.setValue(QString::fromStdString(name), QString::fromStdString(value));
+  }
+  void WriteInteger(const std::string& name, int value) override {
+    settings_.setValue(QString::fromStdString(name), value);
+  }
+  void Flush() override {
+    settings_.sync();
+    if (settings_.status() != QSettings::NoError) throw std::runtime_error("the settings store refused the values");
+  }
+
+ private:
+  QSettings settings_;
+};
+
+}  // namespace
+
+std::unique_ptr<PlacementStore> OpenSettingsPlacementStore(TMyHKeyType root, const std::string& subKey) {
+  return std::make_unique<SettingsPlacementStore>(root, subKey);
+}
+
+int QtPlacementWindow::Left() const { return window_ ? window_->x() : 0; }
+int QtPlacementWindow::Top() const { return window_ ? window_->y() : 0; }
+int QtPlacementWindow::Width() const { return window_ ? window_->width() : 0; }
+int QtPlacementWindow::Height() const { return window_ ? window_->height() : 0; }
+
+TWindowState QtPlacementWindow::WindowState() const {
+  if (!window_) return TWindowState::wsNormal;
+  const Qt::WindowStates s = window_->windowState();
+  if (s & Qt::WindowMinimized) return TWindowState::wsMinimized;
+  if (s & Qt::WindowMaximized) return TWindowState::wsMaximized;
+  return TWindowState::wsNormal;
+}
+
+void QtPlacementWindow::SetLeft(int left) {
+  if (window_) window_->move(left, window_->y());
+}
+void QtPlacementWindow::SetTop(int top) {
+  if (window_) window_->move(window_->x(), top);
+}
+void QtPlacementWindow::SetWidth(int width) {
+  if (window_) window_->resize(width, window_->height());
+}
+void QtPlacementWindow::SetHeight(int height) {
+  if (window_) window_->resize(window_->width(), height);
+}
+
+void QtPlacementWindow::SetWindowState(TWindowState state) {
+  if (!window_) return;
+  Qt::WindowStates s = window_->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+  if (state == TWindowState::wsMinimized) s |= Qt::WindowMinimized;
+  if (state == TWindowState::wsMaximized) s |= Qt::WindowMaximized;
+  window_->setWindowState(s);
+}
+
+namespace {
+
+QWidget* RequireForm(QWidget* form) {
+  if (!form || !form->isWindow()) throw std::invalid_argument("TtrFormStorage must be owned by a form");
+  return form;
+}
+
+}  // namespace
+
+QtFormStorage::QtFormStorage(QWidget* form)
+    : QObject(RequireForm(form)), window_(form), storage_(window_, OpenSettingsPlacementStore) {}
+
+// A placement the store refuses is lost quietly: the window is going anyway.
+QtFormStorage::~QtFormStorage() { (void)storage_.Save(); }
+
+}  // namespace tarv
