@@ -62,21 +62,21 @@ TFormVuzPanel::TFormVuzPanel(QWidget* owner, TCustomVuzPanelExtended* panel)
   FillParent(*this);
   pageControl1_ = Placed(new QTabWidget(this), "PageControl1", {0, 0, 351, 199});
   QWidget* back = AddPage(*pageControl1_, "TabBack", "Background");
-  bPanelColor_ = Placed(new TButtonColor(back), "BPanelColor", {8, 8, 90, 25});
+  bPanelColor_ = Placed(new TButtonColor(back), "BPanelColor", {8, 8, 96, 25});
   bPanelColor_->setText(QStringLiteral("&Color..."));
-  cbColorDef_ = PageCheck(back, "CBColorDef", "&Default", {8, 40, 120, 17});
+  cbColorDef_ = PageCheck(back, "CBColorDef", "&Default", {8, 40, 114, 17});
   auto* imageBox = new QGroupBox(QStringLiteral("Back Image:"), back);
-  Placed(imageBox, "GBImage", {136, 4, 206, 164});
+  Placed(imageBox, "GBImage", {124, 4, 222, 164});
   rgBitmap_ = new TRadioGroup(QStringLiteral("St&yle"), imageBox);
-  Placed(rgBitmap_, "RGBitmap", {6, 18, 96, 110});
+  Placed(rgBitmap_, "RGBitmap", {6, 18, 112, 110});
   for (const char* item : {"Stretch", "Tile", "Center", "C&ustom"})
     rgBitmap_->AddItem(QString::fromUtf8(item));
   bBrowseImage_ =
-      Placed(new QPushButton(QStringLiteral("B&rowse..."), imageBox), "BBrowseImage", {108, 20, 92, 25});
-  cbImageInside_ = PageCheck(imageBox, "CBImageInside", "I&nside", {108, 52, 96, 17});
-  cbTransp_ = PageCheck(imageBox, "CBTransp", "&Transparent", {108, 74, 96, 17});
-  udLeft_ = LabelledUpDown(imageBox, "&Left:", "ELeft", "UDLeft", {60, 134, 36, 21}, 0, 100);
-  udTop_ = LabelledUpDown(imageBox, "T&op:", "ETop", "UDTop", {148, 134, 36, 21}, 0, 100);
+      Placed(new QPushButton(QStringLiteral("B&rowse..."), imageBox), "BBrowseImage", {122, 20, 96, 25});
+  cbImageInside_ = PageCheck(imageBox, "CBImageInside", "I&nside", {122, 52, 98, 17});
+  cbTransp_ = PageCheck(imageBox, "CBTransp", "&Transparent", {122, 74, 98, 17});
+  udLeft_ = LabelledUpDown(imageBox, "&Left:", "ELeft", "UDLeft", {56, 134, 36, 21}, 0, 100);
+  udTop_ = LabelledUpDown(imageBox, "T&op:", "ETop", "UDTop", {164, 134, 36, 21}, 0, 100);
 
   QWidget* borders = AddPage(*pageControl1_, "TabBorders", "Borders");
   udPanelBor_ = LabelledUpDown(borders, "&Separation:", "SEPanelBor", "UDPanelBor",
@@ -315,13 +315,13 @@ TFormVuzWall::TFormVuzWall(QWidget* owner, TCustomChartWall* wall, TCustomChart*
   tabSubWalls_ = Placed(new QTabBar(this), "TabSubWalls", {0, 0, 367, 26});
   for (const char* tab : {"Left", "Right", "Bottom", "Back"}) tabSubWalls_->addTab(tab);
   auto* content = Placed(new QWidget(this), "WallPage", {0, 26, 367, 170});
-  bWallColor_ = Placed(new TButtonColor(content), "BWallColor", {8, 8, 100, 25});
+  bWallColor_ = Placed(new TButtonColor(content), "BWallColor", {8, 8, 112, 25});
   bWallColor_->setText(QStringLiteral("&Color..."));
-  bWallPen_ = Placed(new TButtonPen(content), "BWallPen", {8, 40, 100, 25});
+  bWallPen_ = Placed(new TButtonPen(content), "BWallPen", {8, 40, 112, 25});
   bWallPen_->setText(QStringLiteral("B&order..."));
   auto* bWallBrush =
-      Placed(new QPushButton(QStringLiteral("&Pattern..."), content), "BWallBrush", {8, 72, 100, 25});
-  bGradient_ = Placed(new TButtonGradient(content), "BGradient", {8, 104, 100, 25});
+      Placed(new QPushButton(QStringLiteral("&Pattern..."), content), "BWallBrush", {8, 72, 112, 25});
+  bGradient_ = Placed(new TButtonGradient(content), "BGradient", {8, 104, 112, 25});
   bGradient_->setText(QStringLiteral("&Gradient..."));
   udWallSize_ =
       LabelledUpDown(content, "Siz&e:", "SEWallSize", "UDWallSize", {230, 8, 45, 21}, 0, 100);

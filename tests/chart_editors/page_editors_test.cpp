@@ -46,8 +46,20 @@ class PageEditors : public editor_test::EditorScripts {
       EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
       EXPECT_FALSE(label->geometry().intersects(shown->geometry())) << label->text().toStdString();
     }
-    for (QCheckBox* box : page.findChildren<QCheckBox*>())
-      EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString();
+    // Nor over any other control beside it.
+    for (QLabel* label : page.findChildren<QLabel*>()) {
+      if (!label->isVisibleTo(&page)) continue;
+      for (QObject* o : label->parentWidget()->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w == label || !w->isVisibleTo(&page)) continue;
+        EXPECT_FALSE(label->geometry().intersects(w->geometry()))
+            << label->text().toStdString() << " over " << w->objectName().toStdString();
+      }
+    }
+    for (QAbstractButton* box : page.findChildren<QAbstractButton*>()) {
+      if (qobject_cast<QCheckBox*>(box) || qobject_cast<QRadioButton*>(box))
+        EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString();
+    }
   }
   TChart chart;
 };
