@@ -13,6 +13,7 @@
 #include "chart/chart_resources.h"
 #include "chart_editors/core/legend_rules.h"
 #include "chart_editors/editor_routines.h"
+#include "chart_editors/form_parts.h"
 #include "chart_editors/shape_editors.h"
 #include "platform/qt/radio_group.h"
 #include "platform/scope_guard.h"
@@ -23,52 +24,21 @@ static_assert(static_cast<int>(TextAlign::LeftJustify) == taLeftJustify &&
               static_cast<int>(TextAlign::RightJustify) == taRightJustify &&
               static_cast<int>(TextAlign::Center) == taCenter);
 
-namespace {
-
-QCheckBox* LegendCheck(QWidget* parent, const char* name, const char* text, const QRect& place) {
-  return Placed(new QCheckBox(QString::fromUtf8(text), parent), name, place);
-}
-
-TComboFlat* LegendCombo(QWidget* parent, const char* name, const QRect& place,
-                        std::initializer_list<const char*> items) {
-  auto* combo = Placed(new TComboFlat(parent), name, place);
-  for (const char* item : items) combo->addItem(QString::fromUtf8(item));
-  return combo;
-}
-
-QWidget* LegendPage(QTabWidget& pages, const char* name, const char* caption) {
-  auto* page = new QWidget;
-  page->setObjectName(QString::fromLatin1(name));
-  pages.addTab(page, QString::fromUtf8(caption));
-  return page;
-}
-
-// A label over the control it names, as wide as the control or its text.
-void LabelAbove(QWidget* control, const char* text) {
-  auto* label = new QLabel(QString::fromUtf8(text), control->parentWidget());
-  label->setBuddy(control);
-  label->move(control->x(), control->y() - 16);
-  label->adjustSize();
-}
-
-}  // namespace
-
 // ---- Symbol editor.
 
 TSymbolEditor::TSymbolEditor(QWidget* parent) : TChartEditorForm(parent, "TSymbolEditor") {
   setWindowTitle(QStringLiteral("Legend Symbol Editor"));
   setFixedSize(302, 154);
-  udColWi_ = MakeUpDown(this, "SEColWi", "UDColWi", {124, 8, 45, 21}, 15, 0, 100);
+  udColWi_ = LabelledUpDown(this, "&Width:", "SEColWi", "UDColWi", {124, 8, 45, 21}, 0, 100);
   udColWi_->setSingleStep(5);
-  (new TRightLabel(QStringLiteral("&Width:"), this, 120, 11))->setBuddy(udColWi_);
-  cbColWUnits_ = LegendCombo(this, "CBColWUnits", {124, 36, 84, 21}, {"Percent", "Pixels"});
+  cbColWUnits_ = NamedCombo(this, "CBColWUnits", {124, 36, 84, 21}, {"Percent", "Pixels"});
   (new TRightLabel(QStringLiteral("Width &Units:"), this, 120, 39))->setBuddy(cbColWUnits_);
-  cbSymbolPos_ = LegendCombo(this, "CBSymbolPos", {124, 64, 84, 21}, {"Left", "Right"});
+  cbSymbolPos_ = NamedCombo(this, "CBSymbolPos", {124, 64, 84, 21}, {"Left", "Right"});
   (new TRightLabel(QStringLiteral("&Position:"), this, 120, 67))->setBuddy(cbSymbolPos_);
-  cbContinuous_ = LegendCheck(this, "CBContinuous", "&Continuous", {8, 94, 140, 17});
-  cbVisible_ = LegendCheck(this, "CBVisible", "&Visible", {8, 114, 140, 17});
-  cbSquared_ = LegendCheck(this, "CBSquared", "&Squared", {8, 134, 140, 17});
-  cbSymPen_ = LegendCheck(this, "CBSymPen", "&Default border", {152, 94, 148, 17});
+  cbContinuous_ = NamedCheck(this, "CBContinuous", "&Continuous", {8, 94, 140, 17});
+  cbVisible_ = NamedCheck(this, "CBVisible", "&Visible", {8, 114, 140, 17});
+  cbSquared_ = NamedCheck(this, "CBSquared", "&Squared", {8, 134, 140, 17});
+  cbSymPen_ = NamedCheck(this, "CBSymPen", "&Default border", {152, 94, 148, 17});
   bSymPen_ = Placed(new TButtonPen(this), "BSymPen", {214, 8, 84, 25});
   bSymPen_->setText(QStringLiteral("&Border..."));
   bSymGradient_ = Placed(new TButtonGradient(this), "BSymGradient", {214, 40, 84, 25});
@@ -137,18 +107,18 @@ TFormVuzLegend::TFormVuzLegend(QWidget* parent) : TChartEditorForm(parent, "TFor
   move(406, 279);
   pageControl1_ = Placed(new QTabWidget(this), "PageControl1", rect());
 
-  QWidget* style = LegendPage(*pageControl1_, "TabStyle", "Style");
-  cbShow_ = LegendCheck(style, "CBShow", "&Visible", {8, 8, 170, 17});
-  cbInverted_ = LegendCheck(style, "CBInverted", "&Inverted", {8, 30, 170, 17});
-  cbFontColor_ = LegendCheck(style, "CBFontColor", "&Font Series Color", {8, 52, 178, 17});
-  cbCheckBoxes_ = LegendCombo(style, "CBCheckBoxes", {8, 80, 150, 21},
+  QWidget* style = AddNamedPage(*pageControl1_, "TabStyle", "Style");
+  cbShow_ = NamedCheck(style, "CBShow", "&Visible", {8, 8, 170, 17});
+  cbInverted_ = NamedCheck(style, "CBInverted", "&Inverted", {8, 30, 170, 17});
+  cbFontColor_ = NamedCheck(style, "CBFontColor", "&Font Series Color", {8, 52, 178, 17});
+  cbCheckBoxes_ = NamedCombo(style, "CBCheckBoxes", {8, 80, 150, 21},
                               {"No check boxes", "Check boxes", "Radio buttons"});
   bDivLines_ = Placed(new TButtonPen(style), "BDivLines", {8, 112, 150, 25});
   bDivLines_->setText(QStringLiteral("&Dividing Lines..."));
-  cbLegendStyle_ = LegendCombo(style, "CBLegendStyle", {196, 24, 160, 21},
+  cbLegendStyle_ = NamedCombo(style, "CBLegendStyle", {196, 24, 160, 21},
                                {"Automatic", "Series Names", "Series Values", "Last Values"});
   LabelAbove(cbLegendStyle_, "Legend &Style:");
-  cbLegStyle_ = LegendCombo(style, "CBLegStyle", {196, 68, 160, 21},
+  cbLegStyle_ = NamedCombo(style, "CBLegStyle", {196, 68, 160, 21},
                             {"Plain", "Left Value", "Right Value", "Left Percent", "Right Percent",
                              "X Value", "Value", "Percent", "X and Value", "X and Percent"});
   cbLegStyle_->setMaxVisibleItems(11);
@@ -157,34 +127,30 @@ TFormVuzLegend::TFormVuzLegend(QWidget* parent) : TChartEditorForm(parent, "TFor
       MakeUpDown(style, "EVertSpacing", "UDVertSpacing", {196, 112, 45, 21}, 15, -10, 100);
   LabelAbove(udVertSpacing_, "V&ert. Spacing:");
 
-  QWidget* position = LegendPage(*pageControl1_, "TabPosition", "Position");
+  QWidget* position = AddNamedPage(*pageControl1_, "TabPosition", "Position");
   rgPosition_ = new TRadioGroup(QStringLiteral("Position"), position);
   Placed(rgPosition_, "RGPosition", {8, 6, 96, 120});
   for (const char* item : {"&Left", "&Right", "&Top", "&Bottom"})
     rgPosition_->AddItem(QString::fromUtf8(item));
-  cbResizeChart_ = LegendCheck(position, "CBResizeChart", "Resi&ze Chart", {116, 8, 240, 17});
-  udMargin_ = MakeUpDown(position, "SEMargin", "UDMargin", {290, 32, 50, 21}, 15, -1000, 1000);
-  (new TRightLabel(QStringLiteral("&Margin:"), position, 286, 35))->setBuddy(udMargin_);
-  udTopPos_ = MakeUpDown(position, "SETopPos", "UDTopPos", {290, 60, 50, 21}, 15, -100, 100);
-  (new TRightLabel(QStringLiteral("&Position Offset %:"), position, 286, 63))->setBuddy(udTopPos_);
-  cbCustPos_ = LegendCheck(position, "CBCustPos", "&Custom:", {116, 96, 120, 17});
-  cbPosPercent_ = LegendCheck(position, "CBPosPercent", "Percent", {240, 96, 120, 17});
-  udLeft_ = MakeUpDown(position, "ECustLeft", "UDLeft", {170, 124, 50, 21}, 15, -100, 1000);
+  cbResizeChart_ = NamedCheck(position, "CBResizeChart", "Resi&ze Chart", {116, 8, 240, 17});
+  udMargin_ = LabelledUpDown(position, "&Margin:", "SEMargin", "UDMargin", {290, 32, 50, 21}, -1000, 1000);
+  udTopPos_ = LabelledUpDown(position, "&Position Offset %:", "SETopPos", "UDTopPos", {290, 60, 50, 21}, -100, 100);
+  cbCustPos_ = NamedCheck(position, "CBCustPos", "&Custom:", {116, 96, 120, 17});
+  cbPosPercent_ = NamedCheck(position, "CBPosPercent", "Percent", {240, 96, 120, 17});
+  udLeft_ = LabelledUpDown(position, "L&eft:", "ECustLeft", "UDLeft", {170, 124, 50, 21}, -100, 1000);
   udLeft_->setSingleStep(5);
-  (new TRightLabel(QStringLiteral("L&eft:"), position, 166, 127))->setBuddy(udLeft_);
-  udTop_ = MakeUpDown(position, "ECustTop", "UDTop", {290, 124, 50, 21}, 15, -100, 1000);
+  udTop_ = LabelledUpDown(position, "T&op:", "ECustTop", "UDTop", {290, 124, 50, 21}, -100, 1000);
   udTop_->setSingleStep(5);
-  (new TRightLabel(QStringLiteral("T&op:"), position, 286, 127))->setBuddy(udTop_);
 
-  tabSymbols_ = LegendPage(*pageControl1_, "TabSymbols", "Symbols");
-  QWidget* title = LegendPage(*pageControl1_, "TabTitle", "Title");
+  tabSymbols_ = AddNamedPage(*pageControl1_, "TabSymbols", "Symbols");
+  QWidget* title = AddNamedPage(*pageControl1_, "TabTitle", "Title");
   pageControl2_ = Placed(new QTabWidget(title), "PageControl2", {0, 0, 366, 196});
-  QWidget* options = LegendPage(*pageControl2_, "TabOptions", "Options");
+  QWidget* options = AddNamedPage(*pageControl2_, "TabOptions", "Options");
   memoText_ = Placed(new QPlainTextEdit(options), "MemoText", {8, 24, 200, 130});
   LabelAbove(memoText_, "&Text:");
-  cbTextAlign_ = LegendCombo(options, "CBTextAlign", {220, 24, 130, 21}, {"Left", "Center", "Right"});
+  cbTextAlign_ = NamedCombo(options, "CBTextAlign", {220, 24, 130, 21}, {"Left", "Center", "Right"});
   LabelAbove(cbTextAlign_, "Text &alignment:");
-  cbTitleVisible_ = LegendCheck(options, "CBTitleVisible", "&Visible", {220, 58, 130, 17});
+  cbTitleVisible_ = NamedCheck(options, "CBTitleVisible", "&Visible", {220, 58, 130, 17});
   pageControl1_->setCurrentIndex(0);
 
   // One symbol editor for the life of the form, rebound at every show: making one
@@ -257,11 +223,7 @@ TFormVuzLegend::TFormVuzLegend(QWidget* parent) : TChartEditorForm(parent, "TFor
   connect(cbPosPercent_, &QCheckBox::clicked, this, [this](bool on) { PercentClicked(on); });
   connect(memoText_, &QPlainTextEdit::textChanged, this, [this] {
     if (!Idle()) return;
-    QString text = memoText_->toPlainText();
-    text.remove(QLatin1Char('\r'));
-    std::vector<std::string> lines;
-    for (const QString& line : text.split(QLatin1Char('\n'))) lines.push_back(line.toStdString());
-    legend_->Title().SetText(std::move(lines));
+    legend_->Title().SetText(MemoLines(*memoText_));
   });
   connect(cbTextAlign_, &QComboBox::activated, this, [this](int i) {
     if (legend_)
@@ -306,9 +268,7 @@ void TFormVuzLegend::FormShow() {
     udMargin_->setValue(l.IsVerticalLayout() ? l.HorizMargin() : l.VertMargin());
     UpdatePositionControls();
     symbolEditor_->BindSymbol(&l.Symbol());
-    QStringList lines;
-    for (const std::string& line : l.Title().Text()) lines << QString::fromStdString(line);
-    memoText_->setPlainText(lines.join(QLatin1Char('\n')));
+    SetMemoLines(*memoText_, l.Title().Text());
     cbTextAlign_->setCurrentIndex(
         AlignmentItemFor(static_cast<TextAlign>(l.Title().TextAlignment())));
     cbTitleVisible_->setChecked(l.Title().Visible());

@@ -11,6 +11,7 @@
 #include "chart/chart_resources.h"
 #include "chart_editors/core/legend_rules.h"
 #include "chart_editors/editor_routines.h"
+#include "chart_editors/form_parts.h"
 #include "chart_editors/shape_editors.h"
 #include "platform/qt/radio_group.h"
 #include "platform/scope_guard.h"
@@ -18,33 +19,6 @@
 namespace tarv::chart {
 
 namespace {
-
-QCheckBox* PageCheck(QWidget* parent, const char* name, const char* text, const QRect& place) {
-  return Placed(new QCheckBox(QString::fromUtf8(text), parent), name, place);
-}
-
-QWidget* AddPage(QTabWidget& pages, const char* name, const char* caption) {
-  auto* page = new QWidget;
-  page->setObjectName(QString::fromLatin1(name));
-  pages.addTab(page, QString::fromUtf8(caption));
-  return page;
-}
-
-TComboFlat* PageCombo(QWidget* parent, const char* name, const QRect& place,
-                      std::initializer_list<const char*> items) {
-  auto* combo = Placed(new TComboFlat(parent), name, place);
-  for (const char* item : items) combo->addItem(QString::fromUtf8(item));
-  return combo;
-}
-
-QSpinBox* LabelledUpDown(QWidget* parent, const char* label, const char* editName,
-                         const char* upDownName, const QRect& editPlace, int minimum,
-                         int maximum) {
-  QSpinBox* spin = MakeUpDown(parent, editName, upDownName, editPlace, 15, minimum, maximum);
-  (new TRightLabel(QString::fromUtf8(label), parent, editPlace.left() - 4, editPlace.top() + 3))
-      ->setBuddy(spin);
-  return spin;
-}
 
 // Pages of the chart editor fill the page they are put on.
 void FillParent(QWidget& form) {
@@ -61,10 +35,10 @@ TFormVuzPanel::TFormVuzPanel(QWidget* owner, TCustomVuzPanelExtended* panel)
   resize(351, 199);
   FillParent(*this);
   pageControl1_ = Placed(new QTabWidget(this), "PageControl1", {0, 0, 351, 199});
-  QWidget* back = AddPage(*pageControl1_, "TabBack", "Background");
+  QWidget* back = AddNamedPage(*pageControl1_, "TabBack", "Background");
   bPanelColor_ = Placed(new TButtonColor(back), "BPanelColor", {8, 8, 96, 25});
   bPanelColor_->setText(QStringLiteral("&Color..."));
-  cbColorDef_ = PageCheck(back, "CBColorDef", "&Default", {8, 40, 114, 17});
+  cbColorDef_ = NamedCheck(back, "CBColorDef", "&Default", {8, 40, 114, 17});
   auto* imageBox = new QGroupBox(QStringLiteral("Back Image:"), back);
   Placed(imageBox, "GBImage", {124, 4, 222, 164});
   rgBitmap_ = new TRadioGroup(QStringLiteral("St&yle"), imageBox);
@@ -73,27 +47,27 @@ TFormVuzPanel::TFormVuzPanel(QWidget* owner, TCustomVuzPanelExtended* panel)
     rgBitmap_->AddItem(QString::fromUtf8(item));
   bBrowseImage_ =
       Placed(new QPushButton(QStringLiteral("B&rowse..."), imageBox), "BBrowseImage", {122, 20, 96, 25});
-  cbImageInside_ = PageCheck(imageBox, "CBImageInside", "I&nside", {122, 52, 98, 17});
-  cbTransp_ = PageCheck(imageBox, "CBTransp", "&Transparent", {122, 74, 98, 17});
+  cbImageInside_ = NamedCheck(imageBox, "CBImageInside", "I&nside", {122, 52, 98, 17});
+  cbTransp_ = NamedCheck(imageBox, "CBTransp", "&Transparent", {122, 74, 98, 17});
   udLeft_ = LabelledUpDown(imageBox, "&Left:", "ELeft", "UDLeft", {56, 134, 36, 21}, 0, 100);
   udTop_ = LabelledUpDown(imageBox, "T&op:", "ETop", "UDTop", {164, 134, 36, 21}, 0, 100);
 
-  QWidget* borders = AddPage(*pageControl1_, "TabBorders", "Borders");
+  QWidget* borders = AddNamedPage(*pageControl1_, "TabBorders", "Borders");
   udPanelBor_ = LabelledUpDown(borders, "&Separation:", "SEPanelBor", "UDPanelBor",
                                {120, 8, 45, 21}, 0, 100);
   udPanelWi_ =
       LabelledUpDown(borders, "Widt&h:", "SEPanelWi", "UDPanelWi", {120, 36, 45, 21}, 1, 100);
   udRound_ =
       LabelledUpDown(borders, "&Round border:", "ERound", "UDRound", {120, 64, 55, 21}, 0, 10000);
-  cbInner_ = PageCombo(borders, "CBInner", {120, 96, 90, 21}, {"None", "Lowered", "Raised"});
+  cbInner_ = NamedCombo(borders, "CBInner", {120, 96, 90, 21}, {"None", "Lowered", "Raised"});
   (new TRightLabel(QStringLiteral("Bevel &inner:"), borders, 116, 99))->setBuddy(cbInner_);
-  cbOuter_ = PageCombo(borders, "CBOuter", {120, 124, 90, 21}, {"None", "Lowered", "Raised"});
+  cbOuter_ = NamedCombo(borders, "CBOuter", {120, 124, 90, 21}, {"None", "Lowered", "Raised"});
   (new TRightLabel(QStringLiteral("Bevel &outer:"), borders, 116, 127))->setBuddy(cbOuter_);
   bBorder_ = Placed(new TButtonPen(borders), "BBorder", {230, 8, 100, 25});
   bBorder_->setText(QStringLiteral("&Border..."));
 
-  QWidget* gradient = AddPage(*pageControl1_, "TabGradient", "Gradient");
-  QWidget* shadow = AddPage(*pageControl1_, "TabShadow", "Shadow");
+  QWidget* gradient = AddNamedPage(*pageControl1_, "TabGradient", "Gradient");
+  QWidget* shadow = AddNamedPage(*pageControl1_, "TabShadow", "Shadow");
   panelGradientEditor_ =
       TVuzGradientEditor::CreateEmbedded(gradient, panel_ ? &panel_->Gradient() : nullptr);
   EmbedEditorForm(*panelGradientEditor_, *gradient, nullptr);
@@ -205,21 +179,17 @@ TFormVuzTitle::TFormVuzTitle(QWidget* owner, TChartTitle* title, TCustomChart* c
     : TChartEditorForm(owner, "TFormVuzTitle"), chart_(chart), title_(title) {
   setWindowFlags(Qt::Widget);
   resize(360, 230);
-  cbTitles_ = PageCombo(this, "CBTitles", {8, 4, 130, 21}, {"Title", "SubTitle", "SubFoot", "Foot"});
+  cbTitles_ = NamedCombo(this, "CBTitles", {8, 4, 130, 21}, {"Title", "SubTitle", "SubFoot", "Foot"});
   pageControlTitle_ = Placed(new QTabWidget(this), "PageControlTitle", {0, 30, 360, 200});
-  QWidget* style = AddPage(*pageControlTitle_, "TabStyle", "Style");
+  QWidget* style = AddNamedPage(*pageControlTitle_, "TabStyle", "Style");
   mText_ = Placed(new QPlainTextEdit(style), "MText", {8, 24, 200, 130});
-  auto* textLabel = new QLabel(QStringLiteral("&Text:"), style);
-  textLabel->move(8, 6);
-  textLabel->setBuddy(mText_);
-  cbAlign_ = PageCombo(style, "CBAlign", {220, 24, 120, 21}, {"Left", "Center", "Right"});
-  auto* alignLabel = new QLabel(QStringLiteral("Alig&nment:"), style);
-  alignLabel->move(220, 6);
-  alignLabel->setBuddy(cbAlign_);
-  cbVisible_ = PageCheck(style, "CBVisible", "&Visible", {220, 56, 130, 17});
-  cbAdjust_ = PageCheck(style, "CBAdjust", "&Adjust Frame", {220, 78, 136, 17});
-  QWidget* position = AddPage(*pageControlTitle_, "TabPosition", "Position");
-  cbCustPos_ = PageCheck(position, "CBCustPos", "&Custom:", {8, 8, 140, 17});
+  LabelAbove(mText_, "&Text:");
+  cbAlign_ = NamedCombo(style, "CBAlign", {220, 24, 120, 21}, {"Left", "Center", "Right"});
+  LabelAbove(cbAlign_, "Alig&nment:");
+  cbVisible_ = NamedCheck(style, "CBVisible", "&Visible", {220, 56, 130, 17});
+  cbAdjust_ = NamedCheck(style, "CBAdjust", "&Adjust Frame", {220, 78, 136, 17});
+  QWidget* position = AddNamedPage(*pageControlTitle_, "TabPosition", "Position");
+  cbCustPos_ = NamedCheck(position, "CBCustPos", "&Custom:", {8, 8, 140, 17});
   udLeft_ = LabelledUpDown(position, "L&eft:", "ECustLeft", "UDLeft", {80, 34, 55, 21}, -1000, 1000);
   udLeft_->setSingleStep(5);
   udTop_ = LabelledUpDown(position, "T&op:", "ECustTop", "UDTop", {80, 62, 55, 21}, -1000, 1000);
@@ -237,10 +207,7 @@ TFormVuzTitle::TFormVuzTitle(QWidget* owner, TChartTitle* title, TCustomChart* c
   });
   connect(mText_, &QPlainTextEdit::textChanged, this, [this] {
     if (!title_ || settingMemo_) return;
-    QString text = mText_->toPlainText();
-    text.remove(QLatin1Char('\r'));
-    std::vector<std::string> lines;
-    for (const QString& line : text.split(QLatin1Char('\n'))) lines.push_back(line.toStdString());
+    std::vector<std::string> lines = MemoLines(*mText_);
     if (lines != title_->Text()) title_->SetText(std::move(lines));
   });
   connect(cbAlign_, &QComboBox::activated, this, [this](int i) {
@@ -290,9 +257,7 @@ void TFormVuzTitle::FillControls() {
   UpdateCustomPosition();
   {
     const Restore<bool> setting(settingMemo_, true);
-    QStringList lines;
-    for (const std::string& line : title_->Text()) lines << QString::fromStdString(line);
-    mText_->setPlainText(lines.join(QLatin1Char('\n')));
+    SetMemoLines(*mText_, title_->Text());
   }
   if (shapeEditor_) shapeEditor_->RefreshShape(title_);
 }
@@ -327,12 +292,12 @@ TFormVuzWall::TFormVuzWall(QWidget* owner, TCustomChartWall* wall, TCustomChart*
       LabelledUpDown(content, "Siz&e:", "SEWallSize", "UDWallSize", {230, 8, 45, 21}, 0, 100);
   udTransp_ =
       LabelledUpDown(content, "T&ransparency:", "Edit1", "UDTransp", {230, 36, 45, 21}, 0, 100);
-  cbTransp_ = PageCheck(content, "CBTransp", "&Transparent", {130, 66, 230, 17});
-  cbDark3D_ = PageCheck(content, "CBDark3D", "&Dark 3D", {130, 88, 230, 17});
-  cbVisible_ = PageCheck(content, "CBVisible", "V&isible", {130, 110, 230, 17});
-  cbAutoHide_ = PageCheck(content, "CBAutoHide", "&Auto Hide", {130, 132, 230, 17});
+  cbTransp_ = NamedCheck(content, "CBTransp", "&Transparent", {130, 66, 230, 17});
+  cbDark3D_ = NamedCheck(content, "CBDark3D", "&Dark 3D", {130, 88, 230, 17});
+  cbVisible_ = NamedCheck(content, "CBVisible", "V&isible", {130, 110, 230, 17});
+  cbAutoHide_ = NamedCheck(content, "CBAutoHide", "&Auto Hide", {130, 132, 230, 17});
   auto* panel = Placed(new QWidget(this), "Panel1", {0, 196, 367, 38});
-  cbView3dWalls_ = PageCheck(panel, "CBView3dWalls", "&Visible Walls", {8, 10, 180, 17});
+  cbView3dWalls_ = NamedCheck(panel, "CBView3dWalls", "&Visible Walls", {8, 10, 180, 17});
   udAllSize_ = LabelledUpDown(panel, "Size:", "EAllSize", "UDAllSize", {290, 8, 45, 21}, 0, 100);
 
   connect(tabSubWalls_, &QTabBar::currentChanged, this, [this](int i) {

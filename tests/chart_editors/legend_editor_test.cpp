@@ -13,18 +13,15 @@
 
 #include "chart/chart.h"
 #include "editor_fixtures.h"
+#include "form_test_helpers.h"
 #include "support/qt_fixtures.h"
 
 namespace tarv::chart {
 namespace {
 
+using editor_test::ChooseItem;
 using editor_test::Control;
-
-QStringList TabTexts(const QTabWidget& pages) {
-  QStringList texts;
-  for (int i = 0; i < pages.count(); ++i) texts << pages.tabText(i);
-  return texts;
-}
+using editor_test::TabTexts;
 
 class LegendEditor : public editor_test::EditorScripts {
  protected:
@@ -36,11 +33,6 @@ class LegendEditor : public editor_test::EditorScripts {
     return form;
   }
   TCustomChartLegend& legend() { return chart.Legend(); }
-  static void Choose(QWidget& form, const char* combo, int item) {
-    auto& box = Control<QComboBox>(form, combo);
-    box.setCurrentIndex(item);
-    emit box.activated(item);
-  }
   TChart chart;
 };
 
@@ -78,7 +70,7 @@ TEST_F(LegendEditor, CheckBoxListSetsCheckBoxesAndItsStyle) {
     TCheckBoxesStyle style;
   };
   for (const Case c : {Case{2, true, cbsRadio}, Case{1, true, cbsCheck}, Case{0, false, cbsRadio}}) {
-    Choose(*form, "CBCheckBoxes", c.item);
+    ChooseItem(*form, "CBCheckBoxes", c.item);
     EXPECT_EQ(legend().CheckBoxes(), c.checkBoxes) << c.item;
     EXPECT_EQ(legend().CheckBoxesStyle(), c.style) << c.item;
   }
@@ -95,10 +87,10 @@ TEST_F(LegendEditor, TheTenTextStylesMapInOrder) {
                                     ltsXAndValue,    ltsXAndPercent};
   ASSERT_EQ(Control<QComboBox>(*form, "CBLegStyle").count(), 10);
   for (int i = 9; i >= 0; --i) {
-    Choose(*form, "CBLegStyle", i);
+    ChooseItem(*form, "CBLegStyle", i);
     EXPECT_EQ(legend().TextStyle(), order[i]) << i;
   }
-  Choose(*form, "CBLegendStyle", 3);
+  ChooseItem(*form, "CBLegendStyle", 3);
   EXPECT_EQ(legend().LegendStyle(), lsLastValues);
 }
 
@@ -177,9 +169,9 @@ TEST_F(LegendEditor, TitleMemoGivesLinesAndTheAlignmentList) {
   auto form = Show();
   Control<QPlainTextEdit>(*form, "MemoText").setPlainText("Line one\r\nLine two");
   EXPECT_EQ(legend().Title().Text(), (std::vector<std::string>{"Line one", "Line two"}));
-  Choose(*form, "CBTextAlign", 1);
+  ChooseItem(*form, "CBTextAlign", 1);
   EXPECT_EQ(legend().Title().TextAlignment(), taCenter);
-  Choose(*form, "CBTextAlign", 2);
+  ChooseItem(*form, "CBTextAlign", 2);
   EXPECT_EQ(legend().Title().TextAlignment(), taRightJustify);
   Control<QCheckBox>(*form, "CBTitleVisible").click();
   EXPECT_EQ(legend().Title().Visible(), Control<QCheckBox>(*form, "CBTitleVisible").isChecked());
@@ -209,9 +201,9 @@ TEST_F(LegendEditor, SymbolEditorGreysWidthAndBorderAndOpensANoEndGradientEditor
   Control<QCheckBox>(symbols, "CBSymPen").click();
   EXPECT_FALSE(legend().Symbol().DefaultPen());
   EXPECT_TRUE(border.isEnabled());
-  Choose(symbols, "CBColWUnits", 1);
+  ChooseItem(symbols, "CBColWUnits", 1);
   EXPECT_EQ(legend().Symbol().WidthUnits(), lcsPixels);
-  Choose(symbols, "CBSymbolPos", 1);
+  ChooseItem(symbols, "CBSymbolPos", 1);
   EXPECT_EQ(legend().Symbol().Position(), spRight);
   dialogs.Then([](QDialog& d) {
     EXPECT_EQ(d.objectName(), "TVuzGradientEditor");

@@ -14,27 +14,19 @@
 #include <QTemporaryDir>
 
 #include "editor_fixtures.h"
+#include "form_test_helpers.h"
 #include "support/qt_fixtures.h"
 
 namespace tarv::chart {
 namespace {
 
+using editor_test::ChooseItem;
 using editor_test::Control;
-
-QStringList TabTextsOf(const QTabWidget& pages) {
-  QStringList texts;
-  for (int i = 0; i < pages.count(); ++i) texts << pages.tabText(i);
-  return texts;
-}
+using editor_test::TabTexts;
 
 class PageEditors : public editor_test::EditorScripts {
  protected:
   PageEditors() { chart.resize(400, 300); }
-  static void Choose(QWidget& form, const char* combo, int item) {
-    auto& box = Control<QComboBox>(form, combo);
-    box.setCurrentIndex(item);
-    emit box.activated(item);
-  }
   // Every buddied label inside its page, as wide as its text and clear of its control.
   static void ExpectLabelsClear(QWidget& page) {
     for (QLabel* label : page.findChildren<QLabel*>()) {
@@ -57,8 +49,9 @@ class PageEditors : public editor_test::EditorScripts {
       }
     }
     for (QAbstractButton* box : page.findChildren<QAbstractButton*>()) {
-      if (qobject_cast<QCheckBox*>(box) || qobject_cast<QRadioButton*>(box))
+      if (qobject_cast<QCheckBox*>(box) || qobject_cast<QRadioButton*>(box)) {
         EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString();
+      }
     }
   }
   TChart chart;
@@ -126,8 +119,8 @@ TEST_F(PageEditors, PanelDefaultColourBoxAndBorders) {
   Control<QSpinBox>(form, "UDPanelBor").setValue(7);
   Control<QSpinBox>(form, "UDPanelWi").setValue(3);
   Control<QSpinBox>(form, "UDRound").setValue(20);
-  Choose(form, "CBInner", 2);
-  Choose(form, "CBOuter", 1);
+  ChooseItem(form, "CBInner", 2);
+  ChooseItem(form, "CBOuter", 1);
   EXPECT_EQ(chart.BorderWidth(), 7);
   EXPECT_EQ(chart.BevelWidth(), 3);
   EXPECT_EQ(chart.BorderRound(), 20);
@@ -147,7 +140,7 @@ TEST_F(PageEditors, TitleSelectorPicksTheChartsTitles) {
   };
   for (const Case c : {Case{3, &chart.Foot()}, Case{2, &chart.SubFoot()},
                        Case{1, &chart.SubTitle()}, Case{0, &chart.Title()}}) {
-    Choose(form, "CBTitles", c.item);
+    ChooseItem(form, "CBTitles", c.item);
     EXPECT_EQ(form.EditedTitle(), c.title) << c.item;
     Control<QPlainTextEdit>(form, "MText").setPlainText(QString("First %1\nSecond").arg(c.item));
     EXPECT_EQ(c.title->Text(), (std::vector<std::string>{
@@ -165,9 +158,9 @@ TEST_F(PageEditors, TitleSelectorPicksTheChartsTitles) {
 TEST_F(PageEditors, TitleAlignmentAndCustomPosition) {
   TFormVuzTitle form(nullptr, &chart.Title(), &chart);
   form.show();
-  Choose(form, "CBAlign", 0);
+  ChooseItem(form, "CBAlign", 0);
   EXPECT_EQ(chart.Title().Alignment(), taLeftJustify);
-  Choose(form, "CBAlign", 2);
+  ChooseItem(form, "CBAlign", 2);
   EXPECT_EQ(chart.Title().Alignment(), taRightJustify);
   auto& left = Control<QSpinBox>(form, "UDLeft");
   EXPECT_FALSE(left.isEnabled());
@@ -176,7 +169,7 @@ TEST_F(PageEditors, TitleAlignmentAndCustomPosition) {
   EXPECT_TRUE(left.isEnabled());
   left.setValue(35);
   EXPECT_EQ(chart.Title().Left(), 35);
-  EXPECT_EQ(TabTextsOf(Control<QTabWidget>(form, "PageControlTitle")),
+  EXPECT_EQ(TabTexts(Control<QTabWidget>(form, "PageControlTitle")),
             (QStringList{"Style", "Position", "Format", "Text", "Gradient", "Shadow"}));
 }
 
