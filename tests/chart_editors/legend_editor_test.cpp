@@ -218,7 +218,11 @@ TEST_F(LegendEditor, ShowsItsTextsInRussianWithoutOverlaps) {
   QImage english = Show()->grab().toImage();
   editor_test::RussianChartScope russianTexts;
   auto form = Show();
+  // The popup's caption is the same in both languages: showing again translates the
+  // form and leaves it.
   form->setWindowTitle("Legend options");
+  form->hide();
+  form->show();
   EXPECT_EQ(form->windowTitle(), "Legend options");
   EXPECT_EQ(Control<QCheckBox>(*form, "CBShow").text(), QStringLiteral("Показ"));
   // Every label of a page stays inside it and clear of the controls beside it.
