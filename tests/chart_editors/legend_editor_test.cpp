@@ -227,24 +227,12 @@ TEST_F(LegendEditor, ShowsItsTextsInRussianWithoutOverlaps) {
   EXPECT_EQ(Control<QCheckBox>(*form, "CBShow").text(), QStringLiteral("Показ"));
   // Every label of a page stays inside it and clear of the controls beside it.
   auto& pages = Control<QTabWidget>(*form, "PageControl1");
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 3; ++i) {
     pages.setCurrentIndex(i);
-    QWidget* page = pages.widget(i);
-    for (QLabel* label : page->findChildren<QLabel*>()) {
-      if (!label->isVisibleTo(page) || !label->buddy()) continue;
-      const QRect r = label->geometry();
-      EXPECT_GE(r.left(), 0) << label->text().toStdString();
-      EXPECT_GE(r.width(), label->sizeHint().width()) << label->text().toStdString();
-      const QWidget* buddy = label->buddy();
-      const QWidget* shown = buddy->parentWidget() == label->parentWidget()
-                                 ? buddy
-                                 : buddy->parentWidget();
-      EXPECT_FALSE(r.intersects(shown->geometry())) << label->text().toStdString();
-    }
-    for (QCheckBox* box : page->findChildren<QCheckBox*>()) {
-      EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString();
-    }
+    editor_test::ExpectLabelsClear(*pages.widget(i));
   }
+  pages.setCurrentIndex(3);
+  editor_test::ExpectLabelsClear(Control<QWidget>(*form, "TabOptions"));
   pages.setCurrentIndex(0);
   tarv::testing::SaveScreenshot(english, "chart_editors_legend_editor");
   tarv::testing::SaveScreenshot(form->grab().toImage(), "chart_editors_legend_editor_russian");

@@ -27,33 +27,6 @@ using editor_test::TabTexts;
 class PageEditors : public editor_test::EditorScripts {
  protected:
   PageEditors() { chart.resize(400, 300); }
-  // Every buddied label inside its page, as wide as its text and clear of its control.
-  static void ExpectLabelsClear(QWidget& page) {
-    for (QLabel* label : page.findChildren<QLabel*>()) {
-      if (!label->buddy() || !label->isVisibleTo(&page)) continue;
-      const QWidget* shown = label->buddy()->parentWidget() == label->parentWidget()
-                                 ? label->buddy()
-                                 : label->buddy()->parentWidget();
-      EXPECT_GE(label->x(), 0) << label->text().toStdString();
-      EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
-      EXPECT_FALSE(label->geometry().intersects(shown->geometry())) << label->text().toStdString();
-    }
-    // Nor over any other control beside it.
-    for (QLabel* label : page.findChildren<QLabel*>()) {
-      if (!label->isVisibleTo(&page)) continue;
-      for (QObject* o : label->parentWidget()->children()) {
-        auto* w = qobject_cast<QWidget*>(o);
-        if (!w || w == label || !w->isVisibleTo(&page)) continue;
-        EXPECT_FALSE(label->geometry().intersects(w->geometry()))
-            << label->text().toStdString() << " over " << w->objectName().toStdString();
-      }
-    }
-    for (QAbstractButton* box : page.findChildren<QAbstractButton*>()) {
-      if (qobject_cast<QCheckBox*>(box) || qobject_cast<QRadioButton*>(box)) {
-        EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString();
-      }
-    }
-  }
   TChart chart;
 };
 
@@ -238,13 +211,13 @@ TEST_F(PageEditors, ShowTheirTextsInRussianWithoutOverlaps) {
     if (auto* pages = form->findChild<QTabWidget*>()) {
       for (int i = 0; i < pages->count() && i < 2; ++i) {
         pages->setCurrentIndex(i);
-        ExpectLabelsClear(*pages->widget(i));
+        editor_test::ExpectLabelsClear(*pages->widget(i));
         tarv::testing::SaveScreenshot(form->grab().toImage(),
                                       QString("%1_russian_%2").arg(name).arg(i));
       }
       pages->setCurrentIndex(0);
     } else {
-      ExpectLabelsClear(*form);
+      editor_test::ExpectLabelsClear(*form);
       tarv::testing::SaveScreenshot(form->grab().toImage(), QString(name) + "_russian");
     }
   }
