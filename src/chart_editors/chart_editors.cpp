@@ -6,6 +6,7 @@
 #include "chart/qpainter_canvas.h"
 #include "chart_editors/brush_dialog.h"
 #include "chart_editors/export_formats.h"
+#include "chart_editors/legend_editor.h"
 #include "chart_editors/scrollbar_editor.h"
 
 // Resources of a static library are linked only when something refers to them.
@@ -26,6 +27,7 @@ void InstallChartEditors() {
   SetLoadBrushPatternBitmap(&LoadBrushPatternImage);
   RegisterStandardExportFormats();
   RegisterScrollbarEditor();
+  InstallLegendEditor();
   SetGraphicForExtensionHook([](const std::string& extension) { return PictureForExtension(extension); });
 }
 

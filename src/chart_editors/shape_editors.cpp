@@ -204,9 +204,9 @@ TFormVuzShape::TFormVuzShape(QWidget* parent) : TChartEditorForm(parent, "TFormV
   udBevW_->setValue(1);
   (new TRightLabel(QStringLiteral("Siz&e:"), tabFormat_, 152, 35))->setBuddy(udBevW_);
   cbRound_ = Placed(new QCheckBox(QStringLiteral("&Round Frame"), tabFormat_), "CBRound",
-                    {128, 60, 130, 17});
+                    {128, 60, 160, 17});
   cbTransparent_ = Placed(new QCheckBox(QStringLiteral("&Transparent"), tabFormat_),
-                          "CBTransparent", {128, 81, 130, 17});
+                          "CBTransparent", {128, 81, 160, 17});
   udTransp_ =
       MakeUpDown(tabFormat_, "EShadowTransp", "UDShadowTransp", {128, 104, 41, 21}, 15, 0, 100);
   (new TRightLabel(QStringLiteral("&Transparency:"), tabFormat_, 124, 107))->setBuddy(udTransp_);
