@@ -36,6 +36,9 @@ namespace {
 
 constexpr int kStandardAxes = 6;
 constexpr int kRow = 17;
+// The Scales page's right column: the limits' tabs, the LinLog options.
+constexpr int kRightColumn = 154;
+constexpr int kRightWidth = 182;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -116,29 +119,26 @@ QCheckBox* TFormVuzAxis::Check(QWidget* page, const char* caption, const char* n
 QWidget* TFormVuzAxis::BuildScalesPage() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("TabScales"));
-  cbAutomatic_ = Check(page, "Auto", "CBAutomatic", {6, 4, 150, kRow},
+  cbAutomatic_ = Check(page, "Auto", "CBAutomatic", {6, 4, 146, kRow},
                        [this](bool v) { AutomaticClicked(v); });
-  cbVisible_ = Check(page, "Visible", "CBVisible", {6, 24, 150, kRow},
+  cbVisible_ = Check(page, "Visible", "CBVisible", {6, 24, 146, kRow},
                      [this](bool v) { axis_->SetVisible(v); });
-  cbInverted_ = Check(page, "Inverted", "CBInverted", {6, 44, 150, kRow},
+  cbInverted_ = Check(page, "Inverted", "CBInverted", {6, 44, 146, kRow},
                       [this](bool v) { axis_->SetInverted(v); });
   auto* bIncre = Placed(new QPushButton(QStringLiteral("&Change..."), page), "BIncre", {6, 64, 75, 23});
   connect(bIncre, &QPushButton::clicked, this, [this] { EditIncrement(); });
-  lAxisIncre_ = Placed(new QLabel(page), "LAxisIncre", {86, 68, 84, 15});
-  cbLogarithmic_ = Check(page, "Logarithmic", "CBLogarithmic", {6, 94, 160, kRow},
+  lAxisIncre_ = Placed(new QLabel(page), "LAxisIncre", {86, 68, 66, 15});
+  cbLogarithmic_ = Check(page, "Logarithmic", "CBLogarithmic", {6, 94, 146, kRow},
                          [this](bool v) { LogarithmicClicked(v); });
-  auto* label2 = Placed(new QLabel(QStringLiteral("Base"), page), "Label2", {6, 120, 60, 15});
-  eLogBase_ = Placed(new QLineEdit(QStringLiteral("10"), page), "ELogBase", {70, 116, 66, 21});
+  auto* label2 = Placed(new QLabel(QStringLiteral("Base"), page), "Label2", {6, 120, 70, 15});
+  eLogBase_ = Placed(new QLineEdit(QStringLiteral("10"), page), "ELogBase", {76, 116, 44, 21});
   label2->setBuddy(eLogBase_);
   connect(eLogBase_, &QLineEdit::textChanged, this, [this](const QString& t) { LogBaseChanged(t); });
-  logE_ = Placed(new QCheckBox(QStringLiteral("e"), page), "LogE", {140, 118, 32, kRow});
+  logE_ = Placed(new QCheckBox(QStringLiteral("e"), page), "LogE", {122, 118, 30, kRow});
   connect(logE_, &QCheckBox::clicked, this, [this] { LogEClicked(); });
-  checkBox2_ = Check(page, "Rounded limits", "CheckBox2", {6, 148, 166, kRow},
-                     [this](bool v) { RoundedClicked(v); });
-
   auto* limits = new QTabWidget(page);
   limits->setObjectName(QStringLiteral("PageScalesLimits"));
-  limits->setGeometry(176, 2, 158, 104);
+  limits->setGeometry(kRightColumn, 2, kRightWidth, 104);
   auto limitPage = [&](bool minimum) {
     auto* tab = new QWidget;
     QCheckBox* automatic = Check(tab, minimum ? "Aut&o" : "A&uto", minimum ? "CBAutoMin" : "CBAutoMax",
@@ -148,7 +148,7 @@ QWidget* TFormVuzAxis::BuildScalesPage() {
                           minimum ? "BAxisMin" : "BAxisMax", {4, 24, 75, 23});
     connect(change, &QPushButton::clicked, this, [this, minimum] { EditAxisLimit(minimum); });
     QLabel* value = Placed(new QLabel(minimum ? QStringLiteral("(min)") : QStringLiteral("(max)"), tab),
-                           minimum ? "LAxisMin" : "LAxisMax", {84, 28, 66, 15});
+                           minimum ? "LAxisMin" : "LAxisMax", {84, 28, kRightWidth - 92, 15});
     QSpinBox* offset = Spin(tab, minimum ? "EMinOff" : "EMaxOff", minimum ? "UDMinOff" : "UDMaxOff",
                             {70, 52, 50, 21}, -10000, 10000, [this, minimum](int v) {
                               if (fillingScales_) return;
@@ -164,7 +164,7 @@ QWidget* TFormVuzAxis::BuildScalesPage() {
   limitPage(false);
 
   groupBox1_ = Placed(new QGroupBox(QStringLiteral("LinLog options"), page), "GroupBox1",
-                      {176, 110, 158, 66});
+                      {kRightColumn, 108, kRightWidth, 66});
   auto* label8 = Placed(new QLabel(QStringLiteral("Dec shift"), groupBox1_), "Label8", {8, 20, 70, 13});
   label8->setFont(SmallFont(label8->font()));
   spinEdit1_ = Placed(new QSpinBox(groupBox1_), "SpinEdit1", {84, 16, 50, 21});
@@ -175,6 +175,8 @@ QWidget* TFormVuzAxis::BuildScalesPage() {
   checkBox1_->setFont(SmallFont(checkBox1_->font()));
   connect(checkBox1_, &QCheckBox::clicked, this, [this](bool v) { MinDecClicked(v); });
   edit3_ = Placed(new QLineEdit(groupBox1_), "Edit3", {84, 40, 66, 21});
+  checkBox2_ = Check(page, "Rounded limits", "CheckBox2", {kRightColumn, 180, kRightWidth, kRow},
+                     [this](bool v) { RoundedClicked(v); });
   // Only what the user types applies: filling the page writes nothing back.
   connect(edit3_, &QLineEdit::textEdited, this, [this](const QString& t) { MinDecValueEdited(t); });
   return page;
@@ -368,6 +370,9 @@ void TFormVuzAxis::FillScalesPage() {
   };
   lAxisMin_->setText(Q(limitText(a.Minimum())));
   lAxisMax_->setText(Q(limitText(a.Maximum())));
+  // The translation sizes labels to their designed texts; the values need the room.
+  for (QLabel* label : {lAxisMin_, lAxisMax_}) label->resize(kRightWidth - 92, label->height());
+  lAxisIncre_->resize(kRightColumn - 2 - lAxisIncre_->x(), lAxisIncre_->height());
   fillingScales_ = true;
   cbAutomatic_->setChecked(a.Automatic());
   cbAutoMin_->setChecked(a.AutomaticMinimum());

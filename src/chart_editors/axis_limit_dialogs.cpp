@@ -108,18 +108,20 @@ void TAxisMaxMin::accept() {
 
 TAxisIncrement::TAxisIncrement(QWidget* parent) : TChartEditorForm(parent, "TAxisIncrement") {
   setWindowTitle(QStringLiteral("Axis Increment"));
-  setFixedSize(327, 114);
+  // Taller than the designed 114: the exact-steps box has a row of its own, so that
+  // its longer translations fit.
+  setFixedSize(327, 134);
   radioGroup1_ = Placed(new TRadioGroup(QStringLiteral("Increment:"), this), "RadioGroup1",
-                        {8, 4, 96, 72});
+                        {8, 4, 134, 68});
   rbStandard_ = radioGroup1_->AddItem(QStringLiteral("&Standard:"));
   rbCustom_ = radioGroup1_->AddItem(QStringLiteral("&Custom:"));
-  cbSteps_ = Placed(new TComboFlat(this), "CBSteps", {112, 16, 129, 21});
+  cbSteps_ = Placed(new TComboFlat(this), "CBSteps", {146, 20, 95, 21});
   cbSteps_->setMaxVisibleItems(18);
   for (const std::string& name : DateTimeStepNames()) cbSteps_->addItem(QString::fromStdString(name));
   cbExact_ = Placed(new QCheckBox(QStringLiteral("&Exact Date Time"), this), "CBExact",
-                    {112, 44, 129, 17});
-  eCustom_ = Placed(new QLineEdit(this), "ECustom", {112, 84, 129, 21});
-  labelCustom_ = new TRightLabel(QStringLiteral("&Increment:"), this, 108, 87);
+                    {8, 80, 233, 17});
+  eCustom_ = Placed(new QLineEdit(this), "ECustom", {112, 104, 129, 21});
+  labelCustom_ = new TRightLabel(QStringLiteral("&Increment:"), this, 108, 107);
   labelCustom_->setBuddy(eCustom_);
   bOk_ = OkButton(this, {247, 16, 75, 25});
   CancelButton(this, {247, 48, 75, 25});

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -37,6 +38,20 @@ void TypeInto(QLineEdit& edit, const QString& text) {
 
 void Click(QDialog& d, const char* name) {
   QTest::mouseClick(&Control<QAbstractButton>(d, name), Qt::LeftButton, {}, QPoint(4, 4));
+}
+
+// No two controls of a row overlap, and each stays inside the form.
+void ExpectApart(QDialog& d, std::initializer_list<const char*> row) {
+  QRect previous;
+  for (const char* name : row) {
+    QWidget& w = Control<QWidget>(d, name);
+    // A button's text needs its size hint; other controls show what fits.
+    const int width = qobject_cast<QAbstractButton*>(&w) ? std::max(w.width(), w.sizeHint().width()) : w.width();
+    const QRect r(w.mapTo(&d, QPoint(0, 0)), QSize(width, w.height()));
+    EXPECT_LE(r.right(), d.width()) << name;
+    if (previous.isValid()) EXPECT_FALSE(previous.intersects(r)) << name;
+    previous = r;
+  }
 }
 
 class AxisDialog : public editor_test::EditorScripts {
@@ -407,6 +422,15 @@ TEST_F(AxisDialog, ShowsItsTextsInRussianWithoutOverlaps) {
   Options(chart.BottomAxis(), [&](QDialog& d) {
     EXPECT_EQ(d.windowTitle(), "Bottom axis edit");
     EXPECT_EQ(Control<QCheckBox>(d, "CBLogarithmic").text(), QStringLiteral("Логарифмическая"));
+    EXPECT_EQ(Control<QLabel>(d, "Label2").text(), QStringLiteral("Основание"));
+    ExpectApart(d, {"CBLogarithmic", "PageScalesLimits"});
+    ExpectApart(d, {"BIncre", "LAxisIncre", "PageScalesLimits"});
+    ExpectApart(d, {"Label2", "ELogBase", "LogE", "GroupBox1"});
+    ExpectApart(d, {"CheckBox2"});
+    auto& limits = Control<QTabWidget>(d, "PageScalesLimits");
+    EXPECT_LE(limits.tabBar()->sizeHint().width(), limits.width());
+    EXPECT_GE(Control<QLabel>(d, "LAxisMin").width(),
+              Control<QLabel>(d, "LAxisMin").sizeHint().width());
     axisPicture = d.grab().toImage();
     dialogs.Then([&](QDialog& limit) {
       EXPECT_EQ(Control<QPushButton>(limit, "BCancel").text(), QStringLiteral("Отмена"));
@@ -416,6 +440,11 @@ TEST_F(AxisDialog, ShowsItsTextsInRussianWithoutOverlaps) {
     });
     Click(d, "BAxisMin");
     dialogs.Then([&](QDialog& incr) {
+      ExpectApart(incr, {"RadioGroup1", "CBSteps", "BOk"});
+      ExpectApart(incr, {"CBExact", "BCancel"});
+      for (QRadioButton* item : incr.findChildren<QRadioButton*>()) {
+        EXPECT_GE(item->width(), item->sizeHint().width()) << item->text().toStdString();
+      }
       incrementPicture = incr.grab().toImage();
       incr.reject();
     });
@@ -425,20 +454,6 @@ TEST_F(AxisDialog, ShowsItsTextsInRussianWithoutOverlaps) {
   tarv::testing::SaveScreenshot(axisPicture, "chart_editors_axis_dialog_russian");
   tarv::testing::SaveScreenshot(limitPicture, "chart_editors_axis_limit_russian");
   tarv::testing::SaveScreenshot(incrementPicture, "chart_editors_axis_increment_russian");
-}
-
-// No two controls of a row overlap, and each stays inside the form.
-void ExpectApart(QDialog& d, std::initializer_list<const char*> row) {
-  QRect previous;
-  for (const char* name : row) {
-    QWidget& w = Control<QWidget>(d, name);
-    // A button's text needs its size hint; other controls show what fits.
-    const int width = qobject_cast<QAbstractButton*>(&w) ? std::max(w.width(), w.sizeHint().width()) : w.width();
-    const QRect r(w.mapTo(&d, QPoint(0, 0)), QSize(width, w.height()));
-    EXPECT_LE(r.right(), d.width()) << name;
-    if (previous.isValid()) EXPECT_FALSE(previous.intersects(r)) << name;
-    previous = r;
-  }
 }
 
 TEST_F(FormatEditor, ShowsItsTextsInRussianWithoutOverlaps) {
