@@ -289,10 +289,10 @@ QWidget* TFormVuzAxis::BuildPositionPage() {
                 [this](int v) { axis_->SetPositionPercent(v); });
   (new TRightLabel(QStringLiteral("&Position %:"), page, 86, 9))->setBuddy(udPos_);
   udStart_ = MakeUpDown(page, "EStart", "UDStart", {90, 32, 50, 21}, 15, 0, 100);
-  connect(udStart_, &QSpinBox::valueChanged, this, [this](int v) { StartChanged(v); });
+  connect(udStart_, &QSpinBox::valueChanged, this, [this](int v) { PositionChanged(true, v); });
   (new TRightLabel(QStringLiteral("St&art %:"), page, 86, 35))->setBuddy(udStart_);
   udEnd_ = MakeUpDown(page, "EEnd", "UDEnd", {90, 58, 50, 21}, 15, 0, 100);
-  connect(udEnd_, &QSpinBox::valueChanged, this, [this](int v) { EndChanged(v); });
+  connect(udEnd_, &QSpinBox::valueChanged, this, [this](int v) { PositionChanged(false, v); });
   (new TRightLabel(QStringLiteral("&End %:"), page, 86, 61))->setBuddy(udEnd_);
   udZ_ = Spin(page, "Edit1", "UDZ", {90, 84, 50, 21}, 0, 100, [this](int v) { axis_->SetZPosition(v); });
   labelZ_ = new TRightLabel(QStringLiteral("&Z %:"), page, 86, 87);
@@ -604,24 +604,17 @@ void TFormVuzAxis::FormatButtonClicked() {
   cbFormat_->setEditText(Q(format));
 }
 
-void TFormVuzAxis::StartChanged(int value) {
+void TFormVuzAxis::PositionChanged(bool start, int value) {
   if (fillingControls_ || !axis_) return;
-  if (!StartPositionAccepted(value, axis_->EndPosition())) {
-    const QSignalBlocker block(udStart_);
-    udStart_->setValue(Rounded(axis_->StartPosition()));
+  QSpinBox* spin = start ? udStart_ : udEnd_;
+  const bool accepted = start ? StartPositionAccepted(value, axis_->EndPosition())
+                              : EndPositionAccepted(value, axis_->StartPosition());
+  if (!accepted) {
+    const QSignalBlocker block(spin);
+    spin->setValue(Rounded(start ? axis_->StartPosition() : axis_->EndPosition()));
     return;
   }
-  axis_->SetStartPosition(value);
-}
-
-void TFormVuzAxis::EndChanged(int value) {
-  if (fillingControls_ || !axis_) return;
-  if (!EndPositionAccepted(value, axis_->StartPosition())) {
-    const QSignalBlocker block(udEnd_);
-    udEnd_->setValue(Rounded(axis_->EndPosition()));
-    return;
-  }
-  axis_->SetEndPosition(value);
+  start ? axis_->SetStartPosition(value) : axis_->SetEndPosition(value);
 }
 
 void TFormVuzAxis::HorizontalClicked(bool checked) {

@@ -60,8 +60,9 @@ class TFormVuzAxis : public TChartEditorForm {
   void AutoLimitClicked(bool minimum, bool checked);
   void FormatChanged(const QString& text);
   void FormatButtonClicked();
-  void StartChanged(int value);
-  void EndChanged(int value);
+  // "St&art %:" and "&End %:": a start not below the end (an end not above the
+  // start) is refused and the up-down returns to the axis' value.
+  void PositionChanged(bool start, int value);
   void HorizontalClicked(bool checked);
   void RescaleWhenLogarithmic();
   std::string AxisName() const;

@@ -220,6 +220,41 @@ TEST_F(AxisDialog, AStartEqualToTheEndSnapsBack) {
   });
 }
 
+TEST_F(AxisDialog, TheFullEditorAddsAndDeletesCustomAxesAndReportsTurnedOnes) {
+  TFormVuzAxis form(&chart, chart, &chart.TopAxis());
+  std::vector<TChartAxisCore*> turned;
+  form.AxisChangedHook = [&](TChartAxisCore& axis) { turned.push_back(&axis); };
+  dialogs.Then([&](QDialog& d) {
+    auto& list = Control<QListWidget>(d, "LBAxes");
+    EXPECT_EQ(list.count(), 6);
+    EXPECT_EQ(list.currentRow(), 2);
+    auto& remove = Control<QPushButton>(d, "BDelete");
+    EXPECT_FALSE(remove.isEnabled());
+    Click(d, "CBHorizAxis");  // disabled on a standard axis
+    Click(d, "BAdd");
+    ASSERT_EQ(chart.CustomAxes().Count(), 1);
+    TChartAxisCore* custom = &chart.CustomAxes().GetAxis(0);
+    EXPECT_EQ(form.EditedAxis(), custom);
+    EXPECT_EQ(list.count(), 7);
+    EXPECT_EQ(list.item(6)->text(), "Custom 0");
+    EXPECT_TRUE(remove.isEnabled());
+    Click(d, "CBHorizAxis");
+    EXPECT_TRUE(custom->Horizontal());
+    EXPECT_EQ(turned, std::vector<TChartAxisCore*>{custom});
+    list.setCurrentRow(0);
+    EXPECT_EQ(form.EditedAxis(), &chart.LeftAxis());
+    list.setCurrentRow(6);
+    Click(d, "BDelete");
+    EXPECT_EQ(chart.CustomAxes().Count(), 0);
+    EXPECT_EQ(list.count(), 6);
+    EXPECT_EQ(form.EditedAxis(), &chart.DepthTopAxis());
+    Click(d, "CBShow");
+    EXPECT_FALSE(chart.AxisVisible());
+    d.reject();
+  });
+  RunModalDialog(form);
+}
+
 TEST_F(AxisDialog, TheLimitDialogSetsALimitOrShowsWhyNot) {
   left().SetMinMax(0, 200);
   // A minimum above the maximum: the engine's message, the axis unchanged.
