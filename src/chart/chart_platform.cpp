@@ -64,6 +64,7 @@ void UseLocaleNumberFormat(const QLocale& locale) {
   NumberLocale n;
   n.decimalSeparator = locale.decimalPoint().toStdString();
   n.thousandSeparator = locale.groupSeparator().toStdString();
+  n.currencyString = locale.currencySymbol().toStdString();
   const QString shortDate = locale.dateFormat(QLocale::ShortFormat);
   const QString shortTime = locale.timeFormat(QLocale::ShortFormat);
   n.shortDateFormat = EnginePattern(shortDate);

@@ -4,6 +4,8 @@
 
 #include "chart/core/rich_text.h"
 #include "chart/qpainter_canvas.h"
+#include "chart/chart_popups.h"
+#include "chart_editors/axis_editor.h"
 #include "chart_editors/brush_dialog.h"
 #include "chart_editors/export_formats.h"
 #include "chart_editors/legend_editor.h"
@@ -28,6 +30,7 @@ void InstallChartEditors() {
   RegisterStandardExportFormats();
   RegisterScrollbarEditor();
   InstallLegendEditor();
+  ChartEditors().ShowAxisDialog = &ShowAxisDialog;
   SetGraphicForExtensionHook([](const std::string& extension) { return PictureForExtension(extension); });
 }
 

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 
 #include "chart/chart_resources.h"
+#include "chart_editors/brush_dialog.h"
 #include "chart_editors/core/legend_rules.h"
 #include "chart_editors/editor_routines.h"
 #include "chart_editors/form_parts.h"

@@ -12,6 +12,8 @@ namespace tarv::chart {
 struct NumberLocale {
   std::string decimalSeparator = ".";
   std::string thousandSeparator = ",";
+  // Put in front of a number by the value format editor's "Currency".
+  std::string currencyString = "$";
   // Date patterns (FormatDateTime): d, m, yy/yyyy, h, n (minutes), s.
   std::string shortDateFormat = "dd.mm.yyyy";
   std::string shortTimeFormat = "hh:nn:ss";
