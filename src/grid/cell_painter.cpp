@@ -154,7 +154,8 @@ void TExtStringGrid::PaintCell(QPainter& painter, const QRect& cell, int col, in
       state |= gdFixed;
     }
     const TCellDrawColors d = GetCellDrawColors(col, row, state, true);
-    const QColor background = Q(d.Brush.Color);
+    const bool highlight = (d.State & gdSelected) && !(d.State & gdFocused) && SelectionColor == clNone;
+    const QColor background = Q(highlight ? clHighlight : d.Brush.Color);
     if (d.ColorTo == clNone) {
       wp.FillRect(r, background);
     } else {
