@@ -261,6 +261,16 @@ TExtStringGrid::TextResult TExtStringGrid::DrawCellText(WinPainter& wp, int col,
     FillWithChar(text, PasswordChar);
     kind = ctkPlain;
   }
+  if (!backGroundBitmap_.isNull()) {
+    const TCellProperties* own = GetRawCellProperties(real, row);
+    const bool fixedState = (state & gdFixed) != 0;
+    const bool cells = BackGround.Cells == bcAll || (BackGround.Cells == bcFixed) == fixedState;
+    const bool drawnSelected =
+        (state & gdSelected) && (!(state & gdFocused) || (Options & goDrawFocusSelected));
+    if ((own == nullptr || own->BrushColor() == clNone) && cells && (!drawnSelected || !ShowSelection)) {
+      DrawBackground(wp.painter(), col, row, r);
+    }
+  }
   TextResult result;
   if (!layout.DrawText) return result;
 

@@ -8,12 +8,15 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QHeaderView>
+#include <algorithm>
 #include <cmath>
 
 #include "grid/core/rich_text.h"
 #include "grid/core/text_routines.h"
 #include "grid/core/text_values.h"
 #include "grid/ext_string_grid.h"
+#include "grid/grid_view_parts.h"
 #include "grid/theme_style.h"
 #include "platform/qt/qt_color.h"
 #include "platform/qt/win_painter.h"
@@ -235,6 +238,43 @@ void TExtStringGrid::GetCellTextSize(int col, int row, TGridCoord& size, bool us
     const QSizeF needed = doc.size();
     size = {static_cast<int>(std::ceil(needed.width())), static_cast<int>(std::ceil(needed.height())) + fm.height()};
   }
+}
+
+void TExtStringGrid::SetBackGroundBitmap(const QImage& image) {
+  backGroundBitmap_ = image;
+  backGroundPixmap_ = image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+  viewport()->update();
+}
+
+QPoint TExtStringGrid::BackgroundTileOffset(int col, int row) const {
+  const int firstCol = BackGround.Cells == bcNormal ? FixedCols() : 0;
+  const int firstRow = BackGround.Cells == bcNormal ? FixedRows() : 0;
+  // Fixed columns and rows are few and summed; the header views keep the positions
+  // of the others, so no paint walks every column or row before the cell.
+  auto offset = [](int first, int index, int fixed, const auto& size, const auto& position) {
+    int sum = 0;
+    for (int k = first; k < std::min(index, fixed); ++k) sum += size(k);
+    if (index > fixed) sum += position(index) - position(fixed);
+    return sum;
+  };
+  const int x = offset(
+      firstCol, col, FixedCols(), [this](int c) { return ColWidths(c); },
+      [this](int c) { return columnHeader_->sectionPosition(DisplayToRealColumn(c)); });
+  const int y = offset(
+      firstRow, row, FixedRows(), [this](int r) { return RowHeights(r); },
+      [this](int r) { return rowHeader_->sectionPosition(r); });
+  const int w = std::max(backGroundBitmap_.width(), 1);
+  const int h = std::max(backGroundBitmap_.height(), 1);
+  return {((x % w) + w) % w, ((y % h) + h) % h};
+}
+
+void TExtStringGrid::DrawBackground(QPainter& painter, int col, int row, const TRect& r) {
+  if (BackGround.Display == bdFixed) {
+    painter.drawPixmap(BackGround.Left, BackGround.Top, backGroundPixmap_);
+    return;
+  }
+  painter.drawTiledPixmap(QRect(r.Left - 1, r.Top - 1, r.Width() + 1, r.Height() + 1), backGroundPixmap_,
+                          BackgroundTileOffset(col, row));
 }
 
 }  // namespace tarv::grid

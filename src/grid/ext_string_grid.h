@@ -15,6 +15,8 @@
 #include <QTableView>
 #include <QTextDocument>
 #include <QCursor>
+#include <QImage>
+#include <QPixmap>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -208,6 +210,11 @@ class TExtStringGrid : public QTableView, public CellStore {
   // Empty for an empty document.
   void RichEditToCellText(const QTextDocument& richEdit, std::string& text);
   void DrawRichTextCell(int col, int row, const TRect& r, QPainter& painter, bool selected);
+  // BackGround's picture (a copy is kept); a null image shows none.
+  const QImage& BackGroundBitmap() const { return backGroundBitmap_; }
+  void SetBackGroundBitmap(const QImage& image);
+  // Where cell (col, row) starts inside the tiled background picture.
+  QPoint BackgroundTileOffset(int col, int row) const;
 
   // What the editors hand to the grid.
   void EditorEnter();
@@ -530,6 +537,9 @@ class TExtStringGrid : public QTableView, public CellStore {
   std::unique_ptr<ThemeStyle> theme_;
   std::unique_ptr<QtHtmlMeasurer> htmlMeasurer_;  // made on first use, for the widget's font
   std::unique_ptr<QTextDocument> richEditor_;
+  QImage backGroundBitmap_;
+  QPixmap backGroundPixmap_;
+  void DrawBackground(QPainter& painter, int col, int row, const TRect& r);
   QtHtmlMeasurer& HtmlMeasurer();
   static void LoadRichText(QTextDocument& doc, std::string_view text, const QFont& base);
   // Draws HTML text in r; answers the width of its widest line.

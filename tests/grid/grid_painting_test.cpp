@@ -224,5 +224,35 @@ TEST_F(PaintedGrid, HtmlHeaderOfTheSortedColumnHasItsIndicatorAtMidHeight) {
   EXPECT_LE(std::abs((top + bottom) / 2 - middle), 3);
 }
 
+TEST_F(PaintedGrid, TiledBackgroundContinuesAcrossNeighbouringCells) {
+  // Every pixel of the picture tells where in it it lies.
+  QImage picture(97, 53, QImage::Format_RGB32);
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x, y, 7));
+  }
+  g.SetBackGroundBitmap(picture);
+  g.SetColWidths(1, 70);
+  g.SetRowHeights(1, 30);
+  for (int r = 1; r < g.RowCount(); ++r) {
+    for (int c = 1; c < g.ColCount(); ++c) g.SetCell(c, r, "");
+  }
+  const QImage img = Render("tiled");
+  const QPoint o = g.ClientOrigin();
+  auto at = [&](int col, int row, int dx, int dy) {
+    const TRect r = g.CellRectEx(col, row);
+    return img.pixelColor(o.x() + r.Left + dx, o.y() + r.Top + dy);
+  };
+  // The first normal cell starts at the picture's corner; its right neighbour goes on
+  // where it ends, and so does the cell below.
+  EXPECT_EQ(at(1, 1, 3, 4), QColor(3, 4, 7));
+  EXPECT_EQ(at(2, 1, 3, 4), QColor((70 + 3) % 97, 4, 7));
+  EXPECT_EQ(at(1, 2, 3, 4), QColor(3, (30 + 4) % 53, 7));
+  EXPECT_EQ(g.BackgroundTileOffset(3, 2), QPoint((70 + g.ColWidths(2)) % 97, 30 % 53));
+  // Fixed cells show no picture with bcNormal.
+  EXPECT_NE(at(0, 1, 3, 4).blue(), 7);
+  g.SetBackGroundBitmap(QImage());
+  EXPECT_NE(Render("untiled").pixelColor(o.x() + g.CellRectEx(1, 1).Left + 3, o.y() + g.CellRectEx(1, 1).Top + 4).blue(), 7);
+}
+
 }  // namespace
 }  // namespace tarv::grid
