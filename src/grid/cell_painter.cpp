@@ -81,17 +81,6 @@ unsigned VerticalFlag(TVAlignment a) {
   return a == vtaBottom ? DT_BOTTOM : a == vtaCenter ? DT_VCENTER : DT_TOP;
 }
 
-// The text a cell shows: formulas through GetCellForDisplay, marked-up text as its
-// plain text, wide text decoded.
-std::string ShownText(const CellStore& s, int col, int row, std::string text) {
-  switch (CellTextKind(text, s.EnableHTML)) {
-    case ctkFormula: return s.GetCellForDisplay(col, row);
-    case ctkHTML: return HtmlToPlainText(text);
-    case ctkWideText: return WideToUtf8(WideFromMarkedText(text));
-    default: return text;
-  }
-}
-
 }  // namespace
 
 QColor TExtStringGrid::HalveColor(const QColor& color) {
@@ -165,7 +154,8 @@ void TExtStringGrid::PaintCell(QPainter& painter, const QRect& cell, int col, in
       state |= gdFixed;
     }
     const TCellDrawColors d = GetCellDrawColors(col, row, state, true);
-    const QColor background = Q(d.Brush.Color);
+    const bool highlight = (d.State & gdSelected) && !(d.State & gdFocused) && SelectionColor == clNone;
+    const QColor background = Q(highlight ? clHighlight : d.Brush.Color);
     if (d.ColorTo == clNone) {
       wp.FillRect(r, background);
     } else {
@@ -246,14 +236,41 @@ TExtStringGrid::TextResult TExtStringGrid::DrawCellText(WinPainter& wp, int col,
                                                        const TCellGraphicLayout& layout) {
   const int real = DisplayToRealColumn(col);
   QColor fontColor = Q(colors.Font.Color);
+  TColor brush = colors.Brush.Color;
+  TColor anchor = URLColor;
   const bool selected = (state & gdSelected) ||
                         ((Options & goRowSelect) && row < RowCount() + NumHiddenRows() && GetRowSelect(row) &&
                          real >= FixedCols());
-  if (selected && (!(state & gdFocused) || (Options & goDrawFocusSelected)) && ShowSelection &&
-      SelectionTextColor != clNone) {
-    fontColor = Q(SelectionTextColor);
+  const bool selectedLook = selected && (!(state & gdFocused) || (Options & goDrawFocusSelected)) && ShowSelection;
+  if (selectedLook) {
+    if (SelectionTextColor != clNone) fontColor = Q(SelectionTextColor);
+    if (SelectionColor != clNone) brush = SelectionColor;
+    anchor = SelectionTextColor;
   }
-  std::string text = ShownText(*this, real, row, GetFormattedCell(real, row));
+  std::string text;
+  try {
+    text = GetFormattedCell(real, row);
+  } catch (const std::exception&) {
+    // A float format that does not apply: the text is left out, the rest is drawn.
+  }
+  TCellTextKind kind = CellTextKind(text, EnableHTML);
+  if (kind == ctkFormula) text = GetCellForDisplay(real, row);
+  bool password = false;
+  IsPasswordCell(real, row, password);
+  if (password) {
+    FillWithChar(text, PasswordChar);
+    kind = ctkPlain;
+  }
+  if (!backGroundBitmap_.isNull()) {
+    const TCellProperties* own = GetRawCellProperties(real, row);
+    const bool fixedState = (state & gdFixed) != 0;
+    const bool cells = BackGround.Cells == bcAll || (BackGround.Cells == bcFixed) == fixedState;
+    const bool drawnSelected =
+        (state & gdSelected) && (!(state & gdFocused) || (Options & goDrawFocusSelected));
+    if ((own == nullptr || own->BrushColor() == clNone) && cells && (!drawnSelected || !ShowSelection)) {
+      DrawBackground(wp.painter(), col, row, r);
+    }
+  }
   TextResult result;
   if (!layout.DrawText) return result;
 
@@ -274,6 +291,36 @@ TExtStringGrid::TextResult TExtStringGrid::DrawCellText(WinPainter& wp, int col,
                          (real >= FixedCols() || SortSettings.FixedCols) &&
                          (SortIndexes.FindIndex(real) < 1 || SortSettings.IndexShow);
 
+  auto indicatorY = [&](const TRect& box) {
+    if (colors.VAlign == vtaCenter) return (box.Top + box.Bottom) / 2;
+    return colors.VAlign == vtaBottom ? box.Bottom - 8 : box.Top + 8;
+  };
+  if (kind == ctkHTML) {
+    TRect box = t;
+    if (indicator) box.Right -= 10;
+    const int width = DrawHtmlCell(wp.painter(), text, box, colors.Font, brush, anchor);
+    if (layout.Graphic) result.width = width + 2;
+    result.drawn = true;
+    if (indicator) DrawSortIndicator(wp, box.Right + 2, indicatorY(box));
+    return result;
+  }
+  if (kind == ctkRichText || kind == ctkWideText) {
+    if (!(selected && !(state & gdFocused) && SelectionColor == clNone)) wp.FillRect(t, Q(brush));
+    if (kind == ctkRichText) {
+      DrawRichTextCell(real, row, r, wp.painter(), selectedLook);
+    } else {
+      unsigned flags = DT_NOPREFIX | HorizontalFlag(h) | VerticalFlag(colors.VAlign);
+      if (!WordWrap && !Multilinecells) flags |= DT_SINGLELINE;
+      if (WordWrap || Multilinecells) flags |= DT_WORDBREAK;
+      wp.painter().setFont(ToQFont(colors.Font));
+      const std::u16string wide = GetWideCell(real, row);
+      TRect out = t;
+      wp.DrawText(QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size())), out, flags, fontColor);
+    }
+    result.drawn = true;
+    return result;
+  }
+
   if (h == taCenter && sortColumn && row == SortSettings.Row()) t.Left += 10;
   const int room = row == 0 && sortColumn ? 14 : 0;
   unsigned flags = DT_NOPREFIX | DT_EXPANDTABS | HorizontalFlag(h) | VerticalFlag(colors.VAlign);
@@ -290,7 +337,13 @@ TExtStringGrid::TextResult TExtStringGrid::DrawCellText(WinPainter& wp, int col,
   } else {
     drawn.Left += room;
   }
-  wp.painter().setFont(ToQFont(colors.Font));
+  QFont font = ToQFont(colors.Font);
+  if (URLShow && IsUrlText(GetCell(real, row))) {
+    if (!URLFull) StripUrlScheme(text);
+    font.setUnderline(true);
+    fontColor = Q(anchor);
+  }
+  wp.painter().setFont(font);
   const QString shown = QString::fromStdString(text);
   int width = 0;
   if (!text.empty() && (layout.Graphic || indicator)) {

@@ -13,7 +13,10 @@
 // sections.
 #include <QAbstractItemDelegate>
 #include <QTableView>
+#include <QTextDocument>
 #include <QCursor>
+#include <QImage>
+#include <QPixmap>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -23,6 +26,8 @@
 
 #include "grid/core/cell_store.h"
 #include "grid/grid_events.h"
+#include "grid/html_canvas.h"
+#include "grid/html_pictures.h"
 #include "platform/rect.h"
 
 class QAbstractButton;
@@ -87,8 +92,10 @@ class TExtStringGrid : public QTableView, public CellStore {
   bool URLFull = false;
   bool URLEdit = false;
   TColor URLColor = clBlue;
-  void* GridImages = nullptr;        // an image list, not owned
-  void* PictureContainer = nullptr;  // not owned
+  HtmlImageList* GridImages = nullptr;         // not owned
+  TPictureContainer* PictureContainer = nullptr;  // not owned
+  // Pictures of HTML texts loaded from files, shared by the grid's cells.
+  THTMLPictureCache PictureCache;
   std::shared_ptr<void> RowIndicator;
   bool Hovering = false;
   TIntelliPan IntelliPan = ipVertical;
@@ -192,6 +199,22 @@ class TExtStringGrid : public QTableView, public CellStore {
   // Widens column `col` (never narrows it) to show its header and each of `texts`
   // whole, the texts in its first data row's font.
   void FitColumnToTexts(int col, std::initializer_list<std::string_view> texts);
+  // Width and height the content of cell (col, row) needs, margins included; with
+  // useColumnWidth the text wraps in the column's width.
+  void GetCellTextSize(int col, int row, TGridCoord& size, bool useColumnWidth);
+  // The hidden rich editor: rich-text cells are loaded into it to be drawn, measured
+  // and turned into plain text.
+  QTextDocument& RichEditor();
+  // Bytes that are not RTF load as plain text; an empty cell clears the document.
+  void CellToRichEdit(int col, int row, QTextDocument& richEdit);
+  // Empty for an empty document.
+  void RichEditToCellText(const QTextDocument& richEdit, std::string& text);
+  void DrawRichTextCell(int col, int row, const TRect& r, QPainter& painter, bool selected);
+  // BackGround's picture (a copy is kept); a null image shows none.
+  const QImage& BackGroundBitmap() const { return backGroundBitmap_; }
+  void SetBackGroundBitmap(const QImage& image);
+  // Where cell (col, row) starts inside the tiled background picture.
+  QPoint BackgroundTileOffset(int col, int row) const;
 
   // What the editors hand to the grid.
   void EditorEnter();
@@ -512,6 +535,16 @@ class TExtStringGrid : public QTableView, public CellStore {
   GridHeader* rowHeader_ = nullptr;     // column 0
   QAbstractButton* corner_ = nullptr;   // cell (0, 0)
   std::unique_ptr<ThemeStyle> theme_;
+  std::unique_ptr<QtHtmlMeasurer> htmlMeasurer_;  // made on first use, for the widget's font
+  std::unique_ptr<QTextDocument> richEditor_;
+  QImage backGroundBitmap_;
+  QPixmap backGroundPixmap_;
+  void DrawBackground(QPainter& painter, int col, int row, const TRect& r);
+  QtHtmlMeasurer& HtmlMeasurer();
+  static void LoadRichText(QTextDocument& doc, std::string_view text, const QFont& base);
+  // Draws HTML text in r; answers the width of its widest line.
+  int DrawHtmlCell(QPainter& painter, std::string_view text, const TRect& r, const TFont& font, TColor brush,
+                   TColor anchorColor);
   int fixedRowHeight_ = 21;
   int fixedColWidth_ = 64;
   bool syncing_ = false;

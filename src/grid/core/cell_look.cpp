@@ -95,7 +95,16 @@ TCellDrawColors CellStore::GetCellDrawColors(int col, int row, TGridDrawState st
     if (!p->FontName.empty()) d.Font.Name = p->FontName;
     d.ColorTo = p->BrushColorTo();
   }
-  if (d.Brush.Color == clNone) d.Brush.Color = Color;
+  if (d.Brush.Color == clNone) {
+    d.Brush.Color = Color;
+    // A band period of 0 has no band to show.
+    if (Bands.Active() && Bands.TotalLength() > 0 && col >= FixedCols() &&
+        col < ColCount() - FixedRightCols + NumHiddenColumns() && row >= FixedRows() &&
+        row < RowCount() - FixedFooters) {
+      const bool primary = (row - FixedRows()) % Bands.TotalLength() < Bands.PrimaryLength();
+      d.Brush.Color = primary ? Bands.PrimaryColor() : Bands.SecondaryColor();
+    }
+  }
   const bool fixed = IsFixed(col, row) || fixedByCount;
   if (fixed) {
     d.Brush.Color = FixedColor;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "grid/core/html_text.h"
+#include "grid/core/text_routines.h"
 
 namespace tarv::grid {
 CellStore::CellStore() : colWidths_(5, 64) {
@@ -288,6 +289,12 @@ TCellProperties& CellStore::GetCellProperties(int col, int row) {
   auto& slot = MakeSlot(col, row);
   if (!slot) slot = std::make_unique<TCellProperties>(this, col, row);
   return *slot;
+}
+
+std::u16string CellStore::GetWideCell(int col, int row) const { return WideFromMarkedText(GetRawCell(col, row)); }
+
+void CellStore::SetWideCell(int col, int row, std::u16string_view value) {
+  SetRawCell(col, row, WideToMarkedText(value));
 }
 
 std::unique_ptr<TCellProperties> CellStore::SetRawCellProperties(

@@ -313,6 +313,10 @@ class CellStore {
   void SetCell(int col, int row, std::string_view value);
   std::string GetRawCell(int col, int row) const;
   void SetRawCell(int col, int row, std::string_view value);
+  // The raw text as wide text (marker form decoded, plain text widened), and back in
+  // the marker form.
+  std::u16string GetWideCell(int col, int row) const;
+  void SetWideCell(int col, int row, std::u16string_view value);
 
   // ---- Cell properties
   bool HasCellProperties(int col, int row) const;

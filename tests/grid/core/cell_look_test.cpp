@@ -88,6 +88,38 @@ TEST(CellLook, DrawColorsOfNormalFixedAndSelectedCells) {
   EXPECT_EQ(d.Brush.Color, clBtnFace);
 }
 
+TEST(CellLook, BandsAlternateOnNormalRowsOnly) {
+  CellStore s;
+  Fill(s, 6, 8);
+  s.FixedRightCols = 1;
+  s.FixedFooters = 1;
+  s.Bands.SetPrimaryColor(clYellow);
+  s.Bands.SetSecondaryColor(clAqua);
+  s.Bands.SetActive(true);
+  s.GetCellProperties(2, 2).SetBrushColor(clRed);  // a cell's own colour wins
+  struct Case {
+    int col, row;
+    TColor brush;
+  };
+  for (const Case& c : {Case{1, 1, clYellow}, Case{1, 2, clAqua}, Case{3, 3, clYellow}, Case{4, 6, clAqua},
+                        Case{2, 2, clRed}, Case{0, 3, clBtnFace}, Case{2, 0, clBtnFace},
+                        Case{5, 3, clBtnFace}, Case{2, 7, clBtnFace}}) {
+    EXPECT_EQ(s.GetCellDrawColors(c.col, c.row, 0, false).Brush.Color, c.brush) << c.col << "," << c.row;
+  }
+  s.Bands.SetPrimaryLength(2);
+  EXPECT_EQ(s.GetCellDrawColors(1, 2, 0, false).Brush.Color, clYellow);
+  EXPECT_EQ(s.GetCellDrawColors(1, 3, 0, false).Brush.Color, clAqua);
+  EXPECT_EQ(s.GetCellDrawColors(1, 4, 0, false).Brush.Color, clYellow);
+  // A period of 0 has no band colour.
+  s.Bands.SetPrimaryLength(0);
+  s.Bands.SetSecondaryLength(0);
+  EXPECT_EQ(s.GetCellDrawColors(1, 1, 0, false).Brush.Color, clWindow);
+  s.Bands.SetPrimaryLength(1);
+  s.Bands.SetSecondaryLength(1);
+  s.Bands.SetActive(false);
+  EXPECT_EQ(s.GetCellDrawColors(1, 1, 0, false).Brush.Color, clWindow);
+}
+
 TEST(CellLook, FixedCellsAreNotAskedAbout) {
   CellStore s;
   Fill(s, 5, 5);
