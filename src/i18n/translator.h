@@ -223,6 +223,22 @@ class TtrCustomLang {
   // The character set of the window's texts, set by every application (0 before).
   int WideTextCharset() const { return wideTextCharset_; }
 
+  // ---- Editing the sections
+  // Deletes a component's entries: the first one keyed by the component (or
+  // component.property for MultiLines and OtherStrings); every one beginning with
+  // component.property for Collections.
+  void DeleteEntry(StringList& list, std::string_view componentName, TStringsType section,
+                   std::string_view propertyName);
+  // The component gets another name in every key, in DoNotTranslate, in
+  // SmartExcludeProps and in the extended items' identifiers.
+  virtual void RenameComponent(std::string_view oldName, std::string_view newName);
+  // In design mode, removes the entries of the components DoNotTranslate names
+  // ("!TLabel": every label).
+  void ApplyDoNotTranslate();
+  // The design-time removal of a removed component's entries from one list.
+  virtual void RemoveComponentEntries(StringList& list, HostObject& component, TStringsType section,
+                                      TOperation operation);
+
   // ---- Looking texts up
   // The active language's text of the entry with that identifier (ASCII case
   // ignored), language 1's when that is empty and `fallBack`; empty, or
@@ -298,8 +314,9 @@ class TtrCustomLang {
   TtrCustomLang(TranslatorHost* owner, TemporaryTag);
 
   // Gathers the window's current texts into the sections, for editing translation
-  // data. The running windows never edit theirs, so nothing is gathered yet.
-  virtual void CollectTranslations() {}
+  // data: the window's caption, hint and font, then the captions, hints, display
+  // labels and fonts of its components. The running windows never edit theirs.
+  virtual void CollectTranslations();
 
  private:
   class Pass;
@@ -308,6 +325,8 @@ class TtrCustomLang {
   friend class TtrLangDispatcher;
   class Exchange;
   friend class Exchange;
+  class Collector;
+  friend class Collector;
 
   // Views into the entry at `index`.
   std::string_view EntryText(const StringList& list, std::size_t index, std::string& scratch) const;
