@@ -1,6 +1,6 @@
-// Switching a large window to English: every component has entries in every
-// section the translator applies, so each entry looks its component up by name
-// and the font entries look their character sets up by key.
+// Switching a large window to English: every component has entries in every section
+// the translator applies, so each entry looks its component up by name and the font
+// entries look their character sets up by key.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,18 +19,16 @@ using tarv::testing::FakeWindow;
 struct LargeWindow {
   explicit LargeWindow(int components) {
     StringList captions = {Entry({"TForm2", "Окно", "Window"})};
-    StringList hints, labels,
-        fonts = {Entry({"TForm2", "MS Sans Serif", "Tahoma"})};
-    StringList charsets = {
-        Entry({"TForm2", "DEFAULT_CHARSET", "RUSSIAN_CHARSET"})};
+    StringList hints, labels, fonts = {Entry({"TForm2", "MS Sans Serif", "Tahoma"})};
+    StringList charsets = {Entry({"TForm2", "DEFAULT_CHARSET", "RUSSIAN_CHARSET"})};
     StringList lines, others, collections, locales;
     for (int i = 0; i < components; ++i) {
       const std::string n = std::to_string(i);
       const std::string name = "Control" + n;
-      auto &c = window.AddControl(name, "Текст " + n);
+      auto& c = window.AddControl(name, "Текст " + n);
       c.AddString("DisplayLabel", "Поле " + n);
       c.AddString("Text", "Значение " + n);
-      auto &items = c.Own<tarv::testing::FakeStrings>();
+      auto& items = c.Own<tarv::testing::FakeStrings>();
       items.lines = {"Один", "Два", "Три"};
       c.AddObject("Items", "TStrings", &items);
       c.listControl = true;
@@ -40,14 +38,11 @@ struct LargeWindow {
       labels.push_back(Entry({name, "Поле " + n, "Field " + n}));
       fonts.push_back(Entry({name, "MS Sans Serif", "Tahoma"}));
       charsets.push_back(Entry({name, "DEFAULT_CHARSET", "RUSSIAN_CHARSET"}));
-      lines.push_back(
-          Entry({name + ".Items", "Один,Два,Три", "One,Two,Three"}));
+      lines.push_back(Entry({name + ".Items", "Один,Два,Три", "One,Two,Three"}));
       others.push_back(Entry({name + ".Text", "Значение " + n, "Value " + n}));
-      collections.push_back(
-          Entry({name + ".Panels[1].Text", "Панель " + n, "Panel " + n}));
+      collections.push_back(Entry({name + ".Panels[1].Text", "Панель " + n, "Panel " + n}));
     }
-    for (int k = 1; k <= tarv::kLocaleKeyCount; ++k)
-      locales.push_back(Entry({tarv::LocaleKey(k), "", ""}));
+    for (int k = 1; k <= tarv::kLocaleKeyCount; ++k) locales.push_back(Entry({tarv::LocaleKey(k), "", ""}));
     t = tarv::LoadStoredTranslator(window, nullptr);
     t->SetNeedAllDlgs(true);
     t->SetChangeLocales(true);
@@ -65,7 +60,7 @@ struct LargeWindow {
   std::unique_ptr<tarv::TtrLang> t;
 };
 
-void BM_SwitchToEnglish(benchmark::State &state) {
+void BM_SwitchToEnglish(benchmark::State& state) {
   LargeWindow w(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
@@ -73,43 +68,36 @@ void BM_SwitchToEnglish(benchmark::State &state) {
     state.ResumeTiming();
     w.t->SetActiveLanguage(2);
   }
-  if (w.t->ParkedEntries().size() != 0)
-    state.SkipWithError("entries were parked");
+  if (w.t->ParkedEntries().size() != 0) state.SkipWithError("entries were parked");
 }
-// The machine is shared: the fastest of the repetitions says most about the
-// code.
+// The machine is shared: the fastest of the repetitions says most about the code.
 BENCHMARK(BM_SwitchToEnglish)
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
-    ->ComputeStatistics("min", [](const std::vector<double> &v) {
-      return *std::min_element(v.begin(), v.end());
-    });
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 
 // Gathering the window's texts as an editor does after changing the exclusions:
 // into empty sections (every text a new entry) and into the filled ones (every
 // text found in place).
-void Regather(tarv::TtrCustomLang &t) {
+void Regather(tarv::TtrCustomLang& t) {
   const StringList excluded = t.ExcludedProperties();
   t.SetExcludedProperties(excluded);
 }
 
-void BM_CollectIntoEmptySections(benchmark::State &state) {
+void BM_CollectIntoEmptySections(benchmark::State& state) {
   LargeWindow w(static_cast<int>(state.range(0)));
   w.window.designing = true;
   for (auto _ : state) {
     state.PauseTiming();
-    for (tarv::TStringsType s :
-         {tarv::stCaptions, tarv::stHints, tarv::stDisplayLabels, tarv::stFonts,
-          tarv::stCharSets, tarv::stMultiLines, tarv::stOtherStrings,
-          tarv::stCollections}) {
+    for (tarv::TStringsType s : {tarv::stCaptions, tarv::stHints, tarv::stDisplayLabels, tarv::stFonts,
+                                 tarv::stCharSets, tarv::stMultiLines, tarv::stOtherStrings, tarv::stCollections}) {
       w.t->GetSectionList(s)->clear();
     }
     state.ResumeTiming();
     Regather(*w.t);
   }
-  if (w.t->GetSectionList(tarv::stCaptions)->size() !=
-      static_cast<std::size_t>(state.range(0)) + 1) {
+  if (w.t->GetSectionList(tarv::stCaptions)->size() != static_cast<std::size_t>(state.range(0)) + 1) {
     state.SkipWithError("texts were not gathered");
   }
 }
@@ -117,20 +105,16 @@ BENCHMARK(BM_CollectIntoEmptySections)
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
-    ->ComputeStatistics("min", [](const std::vector<double> &v) {
-      return *std::min_element(v.begin(), v.end());
-    });
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 
-void BM_CollectIntoFilledSections(benchmark::State &state) {
+void BM_CollectIntoFilledSections(benchmark::State& state) {
   LargeWindow w(static_cast<int>(state.range(0)));
   w.window.designing = true;
-  Regather(
-      *w.t); // takes the window's current texts (its caption and hints differ)
+  Regather(*w.t);  // takes the window's current texts (its caption and hints differ)
   const StringList captions = *w.t->GetSectionList(tarv::stCaptions);
-  for (auto _ : state)
-    Regather(*w.t);
-  if (*w.t->GetSectionList(tarv::stCaptions) != captions ||
-      captions.size() != static_cast<std::size_t>(state.range(0)) + 1) {
+  for (auto _ : state) Regather(*w.t);
+  const auto expected = static_cast<std::size_t>(state.range(0)) + 1;
+  if (*w.t->GetSectionList(tarv::stCaptions) != captions || captions.size() != expected) {
     state.SkipWithError("the translations changed");
   }
 }
@@ -138,10 +122,8 @@ BENCHMARK(BM_CollectIntoFilledSections)
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
-    ->ComputeStatistics("min", [](const std::vector<double> &v) {
-      return *std::min_element(v.begin(), v.end());
-    });
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -220,6 +220,12 @@ class TtrCustomLang {
   bool SetExtendedPropertyText(std::string_view identifier, std::string_view text);
   // Writes each item's text of the active language.
   void ApplyExtendedTranslations();
+  // The property's current value as an item keeps it; none when the identifier
+  // leads to no property or the host cannot read its kind.
+  std::optional<std::string> GetExtendedPropertyText(std::string_view identifier);
+  // While gathering: items whose path leads to no object go, the others take the
+  // property's current value as the active language's text.
+  void RefreshExtendedTranslations();
   // The character set of the window's texts, set by every application (0 before).
   int WideTextCharset() const { return wideTextCharset_; }
 
