@@ -33,6 +33,9 @@ bool IsTranslatorClass(const std::string& cls) {
   return cls == "TtrLang" || cls == "TtrCustomLang" || cls == "TtrLangDispatcher";
 }
 
+// Menu items, whose caption "-" makes a separator (QAction on the Qt host).
+bool IsMenuItemClass(const std::string& cls) { return cls == "TMenuItem" || cls == "QAction"; }
+
 // The text before the first "." or delimiter, whichever comes first.
 std::string_view FirstKeyField(std::string_view entry, char delimiter) {
   const std::size_t end = entry.find_first_of(std::string{'.', delimiter});
@@ -47,13 +50,7 @@ std::string_view FirstKeyField(std::string_view entry, char delimiter) {
 // components is not searched once per component.
 class TtrCustomLang::Collector {
  public:
-  explicit Collector(TtrCustomLang& t) : t_(t), d_(t.langDelim_) {
-    components_ = t.owner_->Components();
-    for (HostObject* c : components_) {
-      const std::string name = c->Name();
-      if (!name.empty()) byName_.emplace(name, c);
-    }
-  }
+  explicit Collector(TtrCustomLang& t) : t_(t), d_(t.langDelim_) {}
 
   void Run() {
     StringList* s = t_.sections_.data();
@@ -76,6 +73,7 @@ class TtrCustomLang::Collector {
       t_.PruneSection(s[stCharSets], stCharSets);
       t_.parked_.clear();
     }
+    LoadComponents();
     for (TStringsType section : {stCaptions, stHints, stDisplayLabels, stFonts, stCharSets, stMultiLines,
                                  stOtherStrings, stCollections}) {
       Validate(section);
@@ -85,6 +83,17 @@ class TtrCustomLang::Collector {
 
  private:
   StringList& List(TStringsType section) { return t_.sections_[section]; }
+
+  // The host's objects last until its next listing, which pruning makes: each
+  // step lists them again.
+  void LoadComponents() {
+    components_ = t_.owner_->Components();
+    byName_.clear();
+    for (HostObject* c : components_) {
+      const std::string name = c->Name();
+      if (!name.empty()) byName_.emplace(name, c);
+    }
+  }
 
   std::string NewEntry(std::string_view key, std::string_view text) const {
     std::string e(key);
@@ -243,6 +252,7 @@ class TtrCustomLang::Collector {
   }
 
   void CollectTexts(TStringsType section, const char* property) {
+    LoadComponents();
     IndexSection(section);
     for (HostObject* c : components_) {
       const std::string name = c->Name();
@@ -256,13 +266,14 @@ class TtrCustomLang::Collector {
       if (!p->Readable() || !p->Writable()) continue;
       const std::string text = ReadText(*c, property);
       // A menu separator has nothing to translate.
-      if (section == stCaptions && text == "-" && c->ClassName() == "TMenuItem") continue;
+      if (section == stCaptions && text == "-" && IsMenuItemClass(c->ClassName())) continue;
       const bool mayAdd = !((section == stCaptions || section == stHints) && CollectActionOwns(*c));
       Gather(section, name, text, mayAdd);
     }
   }
 
   void CollectFonts() {
+    LoadComponents();
     IndexSection(stFonts);
     StringList& charsets = List(stCharSets);
     std::unordered_map<std::string, std::size_t> charsetKeys;
@@ -460,8 +471,14 @@ void TtrCustomLang::ApplyDoNotTranslate() {
       }
     } else if (name == OwnerClassName()) {
       removeAll(OwnerObject());
-    } else if (HostObject* c = FindComponent(name)) {
-      removeAll(*c);
+    } else {
+      // (FindComponent would list the components again, ending these.)
+      for (HostObject* c : components) {
+        if (SameTextAscii(c->Name(), name)) {
+          removeAll(*c);
+          break;
+        }
+      }
     }
   }
 }
