@@ -277,7 +277,7 @@ class TtrCustomLang::Collector {
     IndexSection(stFonts);
     StringList& charsets = List(stCharSets);
     std::unordered_map<std::string, std::size_t> charsetKeys;
-    for (std::size_t i = 0; i < charsets.size(); ++i) charsetKeys.emplace(std::string(EntryKey(charsets[i], d_)), i);
+    Reindex(charsetKeys);
     for (HostObject* c : components_) {
       const std::string name = c->Name();
       if (name.empty() || !LookedAt(*c)) continue;
