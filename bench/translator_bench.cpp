@@ -77,6 +77,53 @@ BENCHMARK(BM_SwitchToEnglish)
     ->Repetitions(5)
     ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 
+// Gathering the window's texts as an editor does after changing the exclusions:
+// into empty sections (every text a new entry) and into the filled ones (every
+// text found in place).
+void Regather(tarv::TtrCustomLang& t) {
+  const StringList excluded = t.ExcludedProperties();
+  t.SetExcludedProperties(excluded);
+}
+
+void BM_CollectIntoEmptySections(benchmark::State& state) {
+  LargeWindow w(static_cast<int>(state.range(0)));
+  w.window.designing = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (tarv::TStringsType s : {tarv::stCaptions, tarv::stHints, tarv::stDisplayLabels, tarv::stFonts,
+                                 tarv::stCharSets, tarv::stMultiLines, tarv::stOtherStrings, tarv::stCollections}) {
+      w.t->GetSectionList(s)->clear();
+    }
+    state.ResumeTiming();
+    Regather(*w.t);
+  }
+  if (w.t->GetSectionList(tarv::stCaptions)->size() != static_cast<std::size_t>(state.range(0)) + 1) {
+    state.SkipWithError("texts were not gathered");
+  }
+}
+BENCHMARK(BM_CollectIntoEmptySections)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+
+void BM_CollectIntoFilledSections(benchmark::State& state) {
+  LargeWindow w(static_cast<int>(state.range(0)));
+  w.window.designing = true;
+  Regather(*w.t);  // takes the window's current texts (its caption and hints differ)
+  const StringList captions = *w.t->GetSectionList(tarv::stCaptions);
+  for (auto _ : state) Regather(*w.t);
+  const auto expected = static_cast<std::size_t>(state.range(0)) + 1;
+  if (*w.t->GetSectionList(tarv::stCaptions) != captions || captions.size() != expected) {
+    state.SkipWithError("the translations changed");
+  }
+}
+BENCHMARK(BM_CollectIntoFilledSections)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+
 }  // namespace
 
 BENCHMARK_MAIN();

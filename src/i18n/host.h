@@ -5,6 +5,7 @@
 //
 // Objects returned by a host stay valid until the next call of Components().
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -59,6 +60,11 @@ class HostProperty {
   virtual bool SetFloat(double value) { (void)value; return false; }
   // Element names separated by commas, without brackets.
   virtual bool SetSetText(std::string_view elements) { (void)elements; return false; }
+  // The value as the extended items keep it (decimal numbers, an enumerator's name,
+  // set elements separated by commas); none for a kind the host does not read.
+  virtual std::optional<std::string> ValueText() const {
+    return Kind() == PropertyKind::String ? std::optional<std::string>(Text()) : std::nullopt;
+  }
 };
 
 class HostObject {

@@ -220,8 +220,30 @@ class TtrCustomLang {
   bool SetExtendedPropertyText(std::string_view identifier, std::string_view text);
   // Writes each item's text of the active language.
   void ApplyExtendedTranslations();
+  // The property's current value as an item keeps it; none when the identifier
+  // leads to no property or the host cannot read its kind.
+  std::optional<std::string> GetExtendedPropertyText(std::string_view identifier);
+  // While gathering: items whose path leads to no object go, the others take the
+  // property's current value as the active language's text.
+  void RefreshExtendedTranslations();
   // The character set of the window's texts, set by every application (0 before).
   int WideTextCharset() const { return wideTextCharset_; }
+
+  // ---- Editing the sections
+  // Deletes a component's entries: the first one keyed by the component (or
+  // component.property for MultiLines and OtherStrings); every one beginning with
+  // component.property for Collections.
+  void DeleteEntry(StringList& list, std::string_view componentName, TStringsType section,
+                   std::string_view propertyName);
+  // The component gets another name in every key, in DoNotTranslate, in
+  // SmartExcludeProps and in the extended items' identifiers.
+  virtual void RenameComponent(std::string_view oldName, std::string_view newName);
+  // In design mode, removes the entries of the components DoNotTranslate names
+  // ("!TLabel": every label).
+  void ApplyDoNotTranslate();
+  // The design-time removal of a removed component's entries from one list.
+  virtual void RemoveComponentEntries(StringList& list, HostObject& component, TStringsType section,
+                                      TOperation operation);
 
   // ---- Looking texts up
   // The active language's text of the entry with that identifier (ASCII case
@@ -298,8 +320,9 @@ class TtrCustomLang {
   TtrCustomLang(TranslatorHost* owner, TemporaryTag);
 
   // Gathers the window's current texts into the sections, for editing translation
-  // data. The running windows never edit theirs, so nothing is gathered yet.
-  virtual void CollectTranslations() {}
+  // data: the window's caption, hint and font, then the captions, hints, display
+  // labels and fonts of its components. The running windows never edit theirs.
+  virtual void CollectTranslations();
 
  private:
   class Pass;
@@ -308,6 +331,8 @@ class TtrCustomLang {
   friend class TtrLangDispatcher;
   class Exchange;
   friend class Exchange;
+  class Collector;
+  friend class Collector;
 
   // Views into the entry at `index`.
   std::string_view EntryText(const StringList& list, std::size_t index, std::string& scratch) const;

@@ -62,6 +62,9 @@ class FakeProperty : public HostProperty {
     SetText(std::string(elements));
     return true;
   }
+  std::optional<std::string> ValueText() const override {
+    return typeKind ? std::optional<std::string>(value) : HostProperty::ValueText();
+  }
   std::optional<TTypeKind> typeKind;
   // Enumerators or set elements.
   StringList names;

@@ -5,7 +5,11 @@
 #include <QPointer>
 #include <QVariant>
 #include <limits>
+#include <optional>
+#include <string>
 
+#include "i18n/locale_settings.h"
+#include "i18n/locale_text.h"
 #include "platform/string_list.h"
 
 namespace tarv {
@@ -64,6 +68,38 @@ class QtMetaHostProperty : public HostProperty {
     return ok && Write(value);
   }
   bool SetFloat(double value) override { return Write(value); }
+  // The texts the setters take back: what collecting keeps for the extended items.
+  std::optional<std::string> ValueText() const override {
+    if (!o_ || !p_.isReadable()) return std::nullopt;
+    const QVariant v = p_.read(o_);
+    if (p_.isFlagType()) {
+      QByteArray keys = p_.enumerator().valueToKeys(v.toInt());
+      return keys.replace('|', ',').toStdString();
+    }
+    if (p_.isEnumType()) {
+      const char* key = p_.enumerator().valueToKey(v.toInt());
+      return key ? std::optional<std::string>(key) : std::nullopt;
+    }
+    switch (p_.metaType().id()) {
+      case QMetaType::Bool:
+        return v.toBool() ? "True" : "False";
+      case QMetaType::UInt:
+      case QMetaType::ULongLong:
+        return std::to_string(v.toULongLong());
+      case QMetaType::Int:
+      case QMetaType::Short:
+      case QMetaType::UShort:
+      case QMetaType::LongLong:
+        return std::to_string(v.toLongLong());
+      case QMetaType::Double:
+      case QMetaType::Float:
+        return FloatToLocaleText(v.toDouble(), ProcessLocale());
+      case QMetaType::QString:
+        return v.toString().toStdString();
+      default:
+        return std::nullopt;
+    }
+  }
   bool SetSetText(std::string_view elements) override {
     if (!p_.isFlagType()) return false;
     int value = 0;

@@ -275,7 +275,12 @@ class QtObjectAdapter : public QtPropertyObject {
     } else if (auto* m = qobject_cast<QMenu*>(o)) {
       AddString("Caption", [m] { return m->title(); }, [m](const QString& t) { m->setTitle(t); });
     } else if (auto* a = qobject_cast<QAction*>(o)) {
-      AddString("Caption", [a] { return a->text(); }, [a](const QString& t) { a->setText(t); });
+      // A separator reads as "-", the menu separator's caption, so that it is never gathered.
+      AddString(
+          "Caption", [a] { return a->isSeparator() ? QStringLiteral("-") : a->text(); },
+          [a](const QString& t) {
+            if (!a->isSeparator()) a->setText(t);
+          });
       AddString("Hint", [a] { return a->toolTip(); }, [a](const QString& t) { a->setToolTip(t); });
     } else if (auto* e = qobject_cast<QLineEdit*>(o)) {
       AddString("Text", [e] { return e->text(); }, [e](const QString& t) { e->setText(t); });

@@ -68,6 +68,30 @@ TEST(ExtendedQt, PropertiesOfEveryTypeTakeTheirTexts) {
   EXPECT_EQ(w.spin->value(), 2.5);
 }
 
+TEST(ExtendedQt, ValuesReadBackAsTheTextsTheyTake) {
+  ExtendedQtWindow w;
+  w.frame->setFrameShape(QFrame::Box);
+  w.frame->setLineWidth(3);
+  w.frame->setEnabled(false);
+  w.label->setToolTip("Tip");
+  const std::pair<const char*, const char*> exact[] = {{"Frame1.frameShape", "Box"}, {"Frame1.lineWidth", "3"},
+                                                       {"Frame1.enabled", "False"}, {"Label1.toolTip", "Tip"}};
+  for (const auto& [identifier, text] : exact) EXPECT_EQ(w.t->GetExtendedPropertyText(identifier), text) << identifier;
+  EXPECT_FALSE(w.t->GetExtendedPropertyText("Frame1.noSuchProperty"));
+
+  // Flags and numbers in the locale's format go back unchanged.
+  w.label->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+  w.spin->setValue(2.5);
+  ExtendedQtWindow other;
+  for (const char* identifier : {"Label1.alignment", "Spin1.value"}) {
+    const std::optional<std::string> text = w.t->GetExtendedPropertyText(identifier);
+    ASSERT_TRUE(text) << identifier;
+    EXPECT_TRUE(other.t->SetExtendedPropertyText(identifier, *text)) << identifier << ' ' << *text;
+  }
+  EXPECT_EQ(other.label->alignment(), Qt::AlignRight | Qt::AlignBottom);
+  EXPECT_EQ(other.spin->value(), 2.5);
+}
+
 TEST(ExtendedQt, AnItemFollowsTheLanguage) {
   ExtendedQtWindow w;
   TtrExtendedItem& item = w.t->ExtendedTranslations().Add();

@@ -236,6 +236,32 @@ TEST(QtHost, ComponentsAreTheWindowsOwnNamedObjects) {
   EXPECT_EQ(tool->text(), "Open");
 }
 
+TEST(QtHost, AMenuSeparatorIsNeverGathered) {
+  MeasurementSetWindow w;
+  auto* menu = new QMenu(&w);
+  menu->setObjectName("N1");
+  menu->addAction(QStringLiteral("Открыть"))->setObjectName("N2");
+  QAction* separator = menu->addSeparator();
+  separator->setObjectName("N3");
+  QtTranslatorHost host(&w, "TForm2");
+  std::unique_ptr<TtrLang> t = LoadStoredTranslator(host, nullptr);
+  const StringList excluded = t->ExcludedProperties();
+  t->SetExcludedProperties(excluded);  // gathers the window's texts
+  const StringList& captions = *t->GetSectionList(stCaptions);
+  EXPECT_NE(std::find(captions.begin(), captions.end(), Entry({"N2", "Открыть", ""})), captions.end());
+  for (const std::string& e : captions) EXPECT_FALSE(e.starts_with("N3\x01")) << e;
+  // A translation leaves the separator alone.
+  HostObject* n3 = nullptr;
+  for (HostObject* c : host.Components()) {
+    if (c->Name() == "N3") n3 = c;
+  }
+  ASSERT_TRUE(n3);
+  EXPECT_EQ(TtrCustomLang::GetPropertyText(n3, "Caption"), "-");
+  TtrCustomLang::SetPropertyText(n3, "Caption", "x");
+  EXPECT_TRUE(separator->isSeparator());
+  EXPECT_TRUE(separator->text().isEmpty());
+}
+
 TEST(QtHost, ListWidgetsAndEditTexts) {
   QWidget w;
   auto* list = new QListWidget(&w);
