@@ -5,12 +5,12 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QScrollBar>
 #include <memory>
 #include <string>
 
 #include "grid/core/text_routines.h"
 #include "grid/ext_string_grid.h"
+#include "grid_viewport_bench.h"
 
 namespace {
 
@@ -51,21 +51,12 @@ std::unique_ptr<TExtStringGrid> Mixed(int rows) {
 
 void BM_PaintMixedViewport(benchmark::State& state) {
   auto g = Mixed(static_cast<int>(state.range(0)));
-  QImage img(g->viewport()->size(), QImage::Format_RGB32);
-  for (auto _ : state) g->viewport()->render(&img);
-  state.counters["rows"] = static_cast<double>(state.range(0));
+  tarv::bench::PaintViewport(state, *g);
 }
 
 void BM_ScrollMixedPage(benchmark::State& state) {
   auto g = Mixed(static_cast<int>(state.range(0)));
-  QImage img(g->viewport()->size(), QImage::Format_RGB32);
-  QScrollBar* bar = g->verticalScrollBar();
-  for (auto _ : state) {
-    const int next = bar->value() + bar->pageStep();
-    bar->setValue(next > bar->maximum() ? 0 : next);
-    g->viewport()->render(&img);
-  }
-  state.counters["rows"] = static_cast<double>(state.range(0));
+  tarv::bench::ScrollPageAndPaint(state, *g);
 }
 
 void BM_CellTextSizeOfMixedCells(benchmark::State& state) {

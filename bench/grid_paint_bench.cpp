@@ -3,12 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QImage>
-#include <QScrollBar>
 #include <memory>
 #include <string>
 
 #include "grid/ext_string_grid.h"
+#include "grid_viewport_bench.h"
 #include "grid/grid_configurations.h"
 
 namespace {
@@ -42,21 +41,12 @@ std::unique_ptr<TExtStringGrid> Filled(int rows) {
 
 void BM_PaintViewport(benchmark::State& state) {
   auto g = Filled(static_cast<int>(state.range(0)));
-  QImage img(g->viewport()->size(), QImage::Format_RGB32);
-  for (auto _ : state) g->viewport()->render(&img);
-  state.counters["rows"] = static_cast<double>(state.range(0));
+  tarv::bench::PaintViewport(state, *g);
 }
 
 void BM_ScrollPageAndPaint(benchmark::State& state) {
   auto g = Filled(static_cast<int>(state.range(0)));
-  QImage img(g->viewport()->size(), QImage::Format_RGB32);
-  QScrollBar* bar = g->verticalScrollBar();
-  for (auto _ : state) {
-    const int next = bar->value() + bar->pageStep();
-    bar->setValue(next > bar->maximum() ? 0 : next);
-    g->viewport()->render(&img);
-  }
-  state.counters["rows"] = static_cast<double>(state.range(0));
+  tarv::bench::ScrollPageAndPaint(state, *g);
 }
 
 }  // namespace
