@@ -31,25 +31,27 @@ bool IsCheckType(TCellType t) {
   return t == ctCheckBox || t == ctDataCheckBox || t == ctVirtCheckBox;
 }
 
-// A glyph of the program's resources, its bottom-left pixel's colour transparent.
+// The picture with every pixel of its bottom-left pixel's colour transparent.
+QPixmap TransparentPixmap(QImage img) {
+  if (img.isNull()) return {};
+  img = img.convertToFormat(QImage::Format_ARGB32);
+  const QRgb key = img.pixel(0, img.height() - 1);
+  for (int y = 0; y < img.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < img.width(); ++x) {
+      if (line[x] == key) line[x] = qRgba(0, 0, 0, 0);
+    }
+  }
+  return QPixmap::fromImage(img);
+}
+
+// A glyph of the program's resources, drawn transparently.
 const QPixmap& Glyph(const char* name) {
   static QHash<QString, QPixmap> cache;
   const QString key = QString::fromLatin1(name);
   auto it = cache.find(key);
   if (it == cache.end()) {
-    QImage img(QStringLiteral(":/grid/") + key + QStringLiteral(".png"));
-    QPixmap pixmap;
-    if (!img.isNull()) {
-      img = img.convertToFormat(QImage::Format_ARGB32);
-      const QRgb key = img.pixel(0, img.height() - 1);
-      for (int y = 0; y < img.height(); ++y) {
-        for (int x = 0; x < img.width(); ++x) {
-          if (img.pixel(x, y) == key) img.setPixel(x, y, qRgba(0, 0, 0, 0));
-        }
-      }
-      pixmap = QPixmap::fromImage(img);
-    }
-    it = cache.insert(key, pixmap);
+    it = cache.insert(key, TransparentPixmap(QImage(QStringLiteral(":/grid/") + key + QStringLiteral(".png"))));
   }
   return *it;
 }
@@ -462,8 +464,46 @@ void TExtStringGrid::DrawCheckBoxGlyph(QPainter& painter, const TRect& r, bool c
         theme_->DrawThemeBackground(painter, "button", 3, state, QRect(r.Left, r.Top, size, size));
       }
       break;
-    default: break;  // the other looks come with the full painting
+    case csFourthStyle: {
+      WinPainter wp(painter, palette());
+      wp.FillRect(r, wp.Color(enabled ? clBtnFace : clBtnShadow));
+      wp.MoveTo(r.Left, r.Bottom);
+      wp.LineTo(r.Left, r.Top, wp.Color(clBtnHighlight));
+      wp.LineTo(r.Right, r.Top, wp.Color(clBtnHighlight));
+      wp.LineTo(r.Right, r.Bottom, wp.Color(clBtnShadow));
+      wp.LineTo(r.Left, r.Bottom, wp.Color(clBtnShadow));
+      if (checked) {
+        const QColor mark = enabled ? Q(ControlLook.Color) : QColor(128, 128, 128);
+        const int s = size / 2;
+        const int lines[4][4] = {{r.Left + 2, r.Top + s, r.Left + 2, r.Bottom - 2},
+                                 {r.Left + 3, r.Top - 1 + s, r.Left + 3, r.Bottom - 3},
+                                 {r.Left + 2, r.Bottom - 2, r.Right - 2, r.Top + 2},
+                                 {r.Left + 3, r.Bottom - 2, r.Right - 1, r.Top + 2}};
+        for (const auto& l : lines) {
+          wp.MoveTo(l[0], l[1]);
+          wp.LineTo(l[2], l[3], mark);
+        }
+      }
+      break;
+    }
+    case csQBX: {
+      const char* name = enabled ? (checked ? "ESGCHK01" : "ESGCHK02") : (checked ? "ESGCHK03" : "ESGCHK04");
+      painter.drawPixmap(r.Left, r.Top, Glyph(name));
+      break;
+    }
+    case csGlyph: {
+      const QPixmap& glyph = lookGlyphPixmaps_[checked ? lgChecked : lgUnChecked];
+      if (!glyph.isNull()) painter.drawPixmap(r.Left, r.Top, glyph);
+      break;
+    }
+    default: break;
   }
+}
+
+void TExtStringGrid::SetControlLookGlyph(TLookGlyph which, const QImage& image) {
+  lookGlyphs_[which] = image;
+  lookGlyphPixmaps_[which] = TransparentPixmap(image);
+  viewport()->update();
 }
 
 }  // namespace tarv::grid

@@ -213,6 +213,11 @@ class TExtStringGrid : public QTableView, public CellStore {
   // BackGround's picture (a copy is kept); a null image shows none.
   const QImage& BackGroundBitmap() const { return backGroundBitmap_; }
   void SetBackGroundBitmap(const QImage& image);
+  // ControlLook's own glyphs for the csGlyph look (a copy is kept, drawn with the
+  // bottom-left pixel's colour transparent); a null image draws nothing.
+  enum TLookGlyph { lgChecked, lgUnChecked, lgRadioOn, lgRadioOff };
+  const QImage& ControlLookGlyph(TLookGlyph which) const { return lookGlyphs_[which]; }
+  void SetControlLookGlyph(TLookGlyph which, const QImage& image);
   // Where cell (col, row) starts inside the tiled background picture.
   QPoint BackgroundTileOffset(int col, int row) const;
 
@@ -538,6 +543,8 @@ class TExtStringGrid : public QTableView, public CellStore {
   std::unique_ptr<QtHtmlMeasurer> htmlMeasurer_;  // made on first use, for the widget's font
   std::unique_ptr<QTextDocument> richEditor_;
   QImage backGroundBitmap_;
+  QImage lookGlyphs_[4];
+  QPixmap lookGlyphPixmaps_[4];
   QPixmap backGroundPixmap_;
   void DrawBackground(QPainter& painter, int col, int row, const TRect& r);
   QtHtmlMeasurer& HtmlMeasurer();
