@@ -86,29 +86,73 @@ def qbx_pixels(outer, inner, inside, mark):
     return rows
 
 
-def palette_png(rows):
-    """A 4-bit palette PNG (16 colours at most)."""
+
+# Radio buttons, 16 x 16: csQBX in 16 colours, csWinXP in 256 colours.
+RADIO_LOOKS = {
+    # name: (ring, inside, dot or None, bits per palette index)
+    "ESGRAD01": ((0, 0, 128), (255, 255, 255), (0, 0, 0), 4),
+    "ESGRAD02": ((0, 0, 128), (255, 255, 255), None, 4),
+    "ESGRAD03": ((128, 128, 128), (192, 192, 192), (128, 128, 128), 4),
+    "ESGRAD04": ((128, 128, 128), (192, 192, 192), None, 4),
+    "ESGRAD05": ((28, 81, 128), (244, 244, 240), (33, 161, 33), 8),
+    "ESGRAD06": ((28, 81, 128), (244, 244, 240), None, 8),
+    "ESGRAD07": ((202, 200, 187), (245, 244, 234), (178, 178, 178), 8),
+    "ESGRAD08": ((202, 200, 187), (245, 244, 234), None, 8),
+}
+
+
+def radio_pixels(ring, inside, dot):
+    rows = []
+    for y in range(16):
+        row = []
+        for x in range(16):
+            d = ((x - 7.5) ** 2 + (y - 7.5) ** 2) ** 0.5
+            if dot and d <= 2.6:
+                row.append(dot)
+            elif d <= 5.5:
+                row.append(inside)
+            elif d <= 6.8:
+                row.append(ring)
+            else:
+                row.append(QBX_KEY)
+        rows.append(row)
+    return rows
+
+
+def indexed_png(rows, bits):
     colours = []
     for row in rows:
         for px in row:
             if px not in colours:
                 colours.append(px)
-    assert len(colours) <= 16
+    assert len(colours) <= 1 << bits
+    per_byte = 8 // bits
     raw = b""
     for row in rows:
         idx = [colours.index(px) for px in row]
-        raw += b"\0" + bytes((idx[i] << 4) | (idx[i + 1] if i + 1 < len(idx) else 0) for i in range(0, len(idx), 2))
+        packed = []
+        for i in range(0, len(idx), per_byte):
+            byte = 0
+            for j in range(per_byte):
+                byte = (byte << bits) | (idx[i + j] if i + j < len(idx) else 0)
+            packed.append(byte)
+        raw += b"\0" + bytes(packed)
 
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
-    header = struct.pack(">IIBBBBB", len(rows[0]), len(rows), 4, 3, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", len(rows[0]), len(rows), bits, 3, 0, 0, 0)
     plte = b"".join(bytes(c) for c in colours)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"PLTE", plte) +
             chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
+for name, (ring, inside, dot, bits) in RADIO_LOOKS.items():
+    with open(f"src/grid/resources/{name}.png", "wb") as f:
+        f.write(indexed_png(radio_pixels(ring, inside, dot), bits))
+
+
 for name, look in QBX_LOOKS.items():
     with open(f"src/grid/resources/{name}.png", "wb") as f:
-        f.write(palette_png(qbx_pixels(*look)))
+        f.write(indexed_png(qbx_pixels(*look), 4))

@@ -479,6 +479,7 @@ class TExtStringGrid : public QTableView, public CellStore {
   struct TextResult {
     int width = 0;      // of the drawn text, for the graphic beside it
     bool drawn = false;
+    bool selected = false;  // drawn in the selection's colours
   };
   void DrawCellContent(WinPainter& wp, int col, int row, TRect r, TGridDrawState state);
   TextResult DrawCellText(WinPainter& wp, int col, int row, const TRect& r, TGridDrawState state,
@@ -488,6 +489,7 @@ class TExtStringGrid : public QTableView, public CellStore {
                     const TCellGraphicLayout& layout, const TextResult& text);
   void DrawCheckBoxGlyph(QPainter& painter, const TRect& r, bool checked, bool enabled,
                          TControlStyle style);
+  void DrawRadioGroup(WinPainter& wp, int real, int row, const TRect& r, const TCellGraphic& g, bool selected);
   void DrawFixedLook(WinPainter& wp, TRect r);
   QFont ToQFont(const TFont& font) const;
   void OpenTextEditor(QKeyEvent* typed);

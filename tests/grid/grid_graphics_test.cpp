@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <string>
+#include <vector>
 
 #include "grid/ext_string_grid.h"
 #include "support/qt_fixtures.h"
@@ -39,9 +41,10 @@ class CheckLookGrid : public ::testing::Test {
     return QRect(r.Left + o.x(), r.Top + o.y(), r.Width(), r.Height());
   }
 
-  // Whether every opaque pixel of the glyph (its bottom-left colour is transparent)
-  // shows at one place inside the area.
-  static bool ShowsGlyph(const QImage& img, const QRect& area, QImage glyph) {
+  // Where every opaque pixel of the glyph (its bottom-left colour is transparent)
+  // shows inside the area, top-left corners.
+  static std::vector<QPoint> GlyphPlaces(const QImage& img, const QRect& area, QImage glyph) {
+    std::vector<QPoint> places;
     glyph = glyph.convertToFormat(QImage::Format_ARGB32);
     const QRgb key = glyph.pixel(0, glyph.height() - 1);
     for (int oy = area.top(); oy + glyph.height() <= area.bottom() + 1; ++oy) {
@@ -53,10 +56,18 @@ class CheckLookGrid : public ::testing::Test {
             all = p == key || img.pixel(ox + x, oy + y) == p;
           }
         }
-        if (all) return true;
+        if (all) places.emplace_back(ox - area.left(), oy - area.top());
       }
     }
-    return false;
+    return places;
+  }
+
+  static bool ShowsGlyph(const QImage& img, const QRect& area, const QImage& glyph) {
+    return !GlyphPlaces(img, area, glyph).empty();
+  }
+
+  static QImage Resource(const char* name) {
+    return QImage(QStringLiteral(":/grid/%1.png").arg(QLatin1String(name)));
   }
 
   static int CountColour(const QImage& img, const QRect& r, const QColor& c) {
@@ -87,13 +98,12 @@ TEST_F(CheckLookGrid, QbxBoxesDrawTheirGlyphByStateAndEditability) {
     g.AddCellCheckBox(1, 1, c.checked, false);
     g.OnCanEditCell = [&](TCanEditCellArgs& a) { a.CanEdit = c.editable; };
     const QImage img = Render(c.glyph);
-    const QImage glyph(QStringLiteral(":/grid/%1.png").arg(QLatin1String(c.glyph)));
+    const QImage glyph = Resource(c.glyph);
     ASSERT_EQ(glyph.size(), QSize(20, 20)) << c.glyph;
     EXPECT_TRUE(ShowsGlyph(img, CellArea(1, 1), glyph)) << c.glyph;
     for (const Case& other : cases) {
       if (&other == &c) continue;
-      const QImage wrong(QStringLiteral(":/grid/%1.png").arg(QLatin1String(other.glyph)));
-      EXPECT_FALSE(ShowsGlyph(img, CellArea(1, 1), wrong)) << c.glyph << " shows " << other.glyph;
+      EXPECT_FALSE(ShowsGlyph(img, CellArea(1, 1), Resource(other.glyph))) << c.glyph << " shows " << other.glyph;
     }
   }
 }
@@ -141,6 +151,60 @@ TEST_F(CheckLookGrid, FourthStyleMarksCheckedBoxesInTheLookColour) {
     EXPECT_GT(face, 60) << c.checked << c.editable;
     EXPECT_EQ(CountColour(img, area, Qt::red) > 8, c.red) << c.checked << c.editable;
   }
+}
+
+TEST_F(CheckLookGrid, RadioGroupsDrawEachButtonInTheirLook) {
+  struct Case {
+    TControlStyle style;
+    bool horizontal;
+    bool editable;
+    const char* on;
+    const char* off;
+  };
+  const Case cases[] = {
+      {csWinXP, false, true, "ESGRAD05", "ESGRAD06"},
+      {csWinXP, true, false, "ESGRAD07", "ESGRAD08"},
+      {csQBX, false, true, "ESGRAD01", "ESGRAD02"},
+      {csQBX, false, false, "ESGRAD03", "ESGRAD04"},
+  };
+  g.SetColWidths(1, 150);
+  g.SetRowHeights(1, 70);
+  TCellGraphic& radio = g.CreateCellGraphic(1, 1);
+  radio.CellType = ctRadio;
+  radio.RadioTexts = {"one", "two", "three"};
+  radio.CellIndex = -1;  // the button whose caption is the cell text
+  g.SetCell(1, 1, "two");
+  for (const Case& c : cases) {
+    radio.CellBoolean = c.horizontal;
+    g.ControlLook.ControlStyle = c.style;
+    g.OnCanEditCell = [&](TCanEditCellArgs& a) { a.CanEdit = c.editable; };
+    const QImage img = Render(std::string("radio_") + c.on);
+    const QRect area = CellArea(1, 1);
+    const std::vector<QPoint> on = GlyphPlaces(img, area, Resource(c.on));
+    const std::vector<QPoint> off = GlyphPlaces(img, area, Resource(c.off));
+    ASSERT_EQ(on.size(), 1u) << c.on;
+    ASSERT_EQ(off.size(), 2u) << c.off;
+    // the second button sits between the other two
+    if (c.horizontal) {
+      EXPECT_EQ(on[0].y(), off[0].y());
+      EXPECT_GT(on[0].x(), std::min(off[0].x(), off[1].x()));
+      EXPECT_LT(on[0].x(), std::max(off[0].x(), off[1].x()));
+    } else {
+      EXPECT_EQ(on[0].x(), off[0].x());
+      EXPECT_GT(on[0].y(), std::min(off[0].y(), off[1].y()));
+      EXPECT_LT(on[0].y(), std::max(off[0].y(), off[1].y()));
+    }
+  }
+  // The fourth style marks only the on button, in the look colour: the second line.
+  g.ControlLook.ControlStyle = csFourthStyle;
+  g.ControlLook.Color = clRed;
+  radio.CellBoolean = false;
+  const QImage img = Render("radio_fourth_style");
+  const QRect area = CellArea(1, 1);
+  const int lineHeight = std::max(16, QFontMetrics(g.GridFont(), g.viewport()).boundingRect("gh").height());
+  EXPECT_EQ(CountColour(img, area.adjusted(0, 0, 0, -(area.height() - lineHeight - 2)), Qt::red), 0);
+  EXPECT_GT(CountColour(img, area.adjusted(0, lineHeight + 2, 0, -(area.height() - 2 * lineHeight - 2)), Qt::red),
+            4);
 }
 
 }  // namespace
