@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the grid's check-box glyphs (16 x 16, 24-bit PNG) into src/grid/resources.
+"""Writes the grid's check-box glyphs into src/grid/resources: csWinXP 16 x 16 24-bit, csQBX 20 x 20 16-colour.
 
-The box is 13 x 13 at the top-left; the rest is the key colour of the bottom-left
+The csWinXP box is 13 x 13 at the top-left; the rest is the key colour of the bottom-left
 pixel, which the grid draws transparent. Run from the repository root.
 """
 import struct
@@ -53,3 +53,106 @@ def png(rows):
 for name, look in LOOKS.items():
     with open(f"src/grid/resources/{name}.png", "wb") as f:
         f.write(png(pixels(*look)))
+
+# The csQBX check boxes: 20 x 20, 16-colour palette; a 14 x 14 box with a double frame.
+QBX_KEY = (255, 0, 255)
+QBX_LOOKS = {
+    "ESGCHK01": ((0, 0, 128), (128, 128, 255), (255, 255, 255), (0, 0, 0)),
+    "ESGCHK02": ((0, 0, 128), (128, 128, 255), (255, 255, 255), None),
+    "ESGCHK03": ((128, 128, 128), (192, 192, 192), (255, 255, 255), (128, 128, 128)),
+    "ESGCHK04": ((128, 128, 128), (192, 192, 192), (255, 255, 255), None),
+}
+QBX_MARK = [(6, 9), (7, 10), (8, 11), (9, 10), (10, 9), (11, 8), (12, 7), (13, 6)]
+
+
+def qbx_pixels(outer, inner, inside, mark):
+    rows = []
+    for y in range(20):
+        row = []
+        for x in range(20):
+            if not (3 <= x <= 16 and 3 <= y <= 16):
+                row.append(QBX_KEY)
+            elif x in (3, 16) or y in (3, 16):
+                row.append(outer)
+            elif x in (4, 15) or y in (4, 15):
+                row.append(inner)
+            else:
+                row.append(inside)
+        rows.append(row)
+    if mark:
+        for x, top in QBX_MARK:
+            for y in range(top, top + 2):
+                rows[y][x] = mark
+    return rows
+
+
+
+# Radio buttons, 16 x 16: csQBX in 16 colours, csWinXP in 256 colours.
+RADIO_LOOKS = {
+    # name: (ring, inside, dot or None, bits per palette index)
+    "ESGRAD01": ((0, 0, 128), (255, 255, 255), (0, 0, 0), 4),
+    "ESGRAD02": ((0, 0, 128), (255, 255, 255), None, 4),
+    "ESGRAD03": ((128, 128, 128), (192, 192, 192), (128, 128, 128), 4),
+    "ESGRAD04": ((128, 128, 128), (192, 192, 192), None, 4),
+    "ESGRAD05": ((28, 81, 128), (244, 244, 240), (33, 161, 33), 8),
+    "ESGRAD06": ((28, 81, 128), (244, 244, 240), None, 8),
+    "ESGRAD07": ((202, 200, 187), (245, 244, 234), (178, 178, 178), 8),
+    "ESGRAD08": ((202, 200, 187), (245, 244, 234), None, 8),
+}
+
+
+def radio_pixels(ring, inside, dot):
+    rows = []
+    for y in range(16):
+        row = []
+        for x in range(16):
+            d = ((x - 7.5) ** 2 + (y - 7.5) ** 2) ** 0.5
+            if dot and d <= 2.6:
+                row.append(dot)
+            elif d <= 5.5:
+                row.append(inside)
+            elif d <= 6.8:
+                row.append(ring)
+            else:
+                row.append(QBX_KEY)
+        rows.append(row)
+    return rows
+
+
+def indexed_png(rows, bits):
+    colours = []
+    for row in rows:
+        for px in row:
+            if px not in colours:
+                colours.append(px)
+    assert len(colours) <= 1 << bits
+    per_byte = 8 // bits
+    raw = b""
+    for row in rows:
+        idx = [colours.index(px) for px in row]
+        packed = []
+        for i in range(0, len(idx), per_byte):
+            byte = 0
+            for j in range(per_byte):
+                byte = (byte << bits) | (idx[i + j] if i + j < len(idx) else 0)
+            packed.append(byte)
+        raw += b"\0" + bytes(packed)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", len(rows[0]), len(rows), bits, 3, 0, 0, 0)
+    plte = b"".join(bytes(c) for c in colours)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"PLTE", plte) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+for name, (ring, inside, dot, bits) in RADIO_LOOKS.items():
+    with open(f"src/grid/resources/{name}.png", "wb") as f:
+        f.write(indexed_png(radio_pixels(ring, inside, dot), bits))
+
+
+for name, look in QBX_LOOKS.items():
+    with open(f"src/grid/resources/{name}.png", "wb") as f:
+        f.write(indexed_png(qbx_pixels(*look), 4))

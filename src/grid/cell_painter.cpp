@@ -31,25 +31,27 @@ bool IsCheckType(TCellType t) {
   return t == ctCheckBox || t == ctDataCheckBox || t == ctVirtCheckBox;
 }
 
-// A glyph of the program's resources, its bottom-left pixel's colour transparent.
+// The picture with every pixel of its bottom-left pixel's colour transparent.
+QPixmap TransparentPixmap(QImage img) {
+  if (img.isNull()) return {};
+  img = img.convertToFormat(QImage::Format_ARGB32);
+  const QRgb key = img.pixel(0, img.height() - 1);
+  for (int y = 0; y < img.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < img.width(); ++x) {
+      if (line[x] == key) line[x] = qRgba(0, 0, 0, 0);
+    }
+  }
+  return QPixmap::fromImage(img);
+}
+
+// A glyph of the program's resources, drawn transparently.
 const QPixmap& Glyph(const char* name) {
   static QHash<QString, QPixmap> cache;
   const QString key = QString::fromLatin1(name);
   auto it = cache.find(key);
   if (it == cache.end()) {
-    QImage img(QStringLiteral(":/grid/") + key + QStringLiteral(".png"));
-    QPixmap pixmap;
-    if (!img.isNull()) {
-      img = img.convertToFormat(QImage::Format_ARGB32);
-      const QRgb key = img.pixel(0, img.height() - 1);
-      for (int y = 0; y < img.height(); ++y) {
-        for (int x = 0; x < img.width(); ++x) {
-          if (img.pixel(x, y) == key) img.setPixel(x, y, qRgba(0, 0, 0, 0));
-        }
-      }
-      pixmap = QPixmap::fromImage(img);
-    }
-    it = cache.insert(key, pixmap);
+    it = cache.insert(key, TransparentPixmap(QImage(QStringLiteral(":/grid/") + key + QStringLiteral(".png"))));
   }
   return *it;
 }
@@ -198,6 +200,8 @@ void TExtStringGrid::DrawCellContent(WinPainter& wp, int col, int row, TRect r, 
   if (gradientLook) DrawFixedLook(wp, r);
   if (layout.Graphic && IsCheckType(layout.Graphic->CellType)) {
     DrawCheckBox(wp, col, row, r, d, layout, text);
+  } else if (layout.Graphic && layout.Graphic->CellType == ctRadio) {
+    DrawRadioGroup(wp, real, row, r, *layout.Graphic, text.selected);
   }
   const TGridCoord base = BaseCell(real, row);
   if (!HideFocusRect && hasFocus() && !SelectionParked() && base.X == RealCol() && base.Y == Row &&
@@ -272,6 +276,7 @@ TExtStringGrid::TextResult TExtStringGrid::DrawCellText(WinPainter& wp, int col,
     }
   }
   TextResult result;
+  result.selected = selectedLook;
   if (!layout.DrawText) return result;
 
   TRect t{r.Left + TextMargin.X, r.Top + TextMargin.Y, r.Right - TextMargin.X, r.Bottom};
@@ -462,8 +467,145 @@ void TExtStringGrid::DrawCheckBoxGlyph(QPainter& painter, const TRect& r, bool c
         theme_->DrawThemeBackground(painter, "button", 3, state, QRect(r.Left, r.Top, size, size));
       }
       break;
-    default: break;  // the other looks come with the full painting
+    case csFourthStyle: {
+      WinPainter wp(painter, palette());
+      wp.FillRect(r, wp.Color(enabled ? clBtnFace : clBtnShadow));
+      wp.MoveTo(r.Left, r.Bottom);
+      wp.LineTo(r.Left, r.Top, wp.Color(clBtnHighlight));
+      wp.LineTo(r.Right, r.Top, wp.Color(clBtnHighlight));
+      wp.LineTo(r.Right, r.Bottom, wp.Color(clBtnShadow));
+      wp.LineTo(r.Left, r.Bottom, wp.Color(clBtnShadow));
+      if (checked) {
+        const QColor mark = enabled ? Q(ControlLook.Color) : QColor(128, 128, 128);
+        const int s = size / 2;
+        const int lines[4][4] = {{r.Left + 2, r.Top + s, r.Left + 2, r.Bottom - 2},
+                                 {r.Left + 3, r.Top - 1 + s, r.Left + 3, r.Bottom - 3},
+                                 {r.Left + 2, r.Bottom - 2, r.Right - 2, r.Top + 2},
+                                 {r.Left + 3, r.Bottom - 2, r.Right - 1, r.Top + 2}};
+        for (const auto& l : lines) {
+          wp.MoveTo(l[0], l[1]);
+          wp.LineTo(l[2], l[3], mark);
+        }
+      }
+      break;
+    }
+    case csQBX: {
+      const char* name = enabled ? (checked ? "ESGCHK01" : "ESGCHK02") : (checked ? "ESGCHK03" : "ESGCHK04");
+      painter.drawPixmap(r.Left, r.Top, Glyph(name));
+      break;
+    }
+    case csGlyph: {
+      const QPixmap& glyph = lookGlyphPixmaps_[checked ? lgChecked : lgUnChecked];
+      if (!glyph.isNull()) painter.drawPixmap(r.Left, r.Top, glyph);
+      break;
+    }
+    default: break;
   }
+}
+
+void TExtStringGrid::DrawRadioGroup(WinPainter& wp, int real, int row, const TRect& r, const TCellGraphic& g,
+                                    bool selected) {
+  QPainter& painter = wp.painter();
+  const TControlStyle look = ControlLook.ControlStyle;
+  const bool platformLook = look == csClassic || look == csFlat;
+  const int s = platformLook ? ControlLook.RadioSize : 16;
+  bool disabled = false;
+  {
+    bool editable = true;
+    CanEditCell(real, row, editable);
+    disabled = !editable;
+  }
+  const std::string cell = GetCell(real, row);
+  const QFontMetrics fm(painter.font());
+  const int gh = fm.boundingRect(QStringLiteral("gh")).height();
+  const int lineHeight = platformLook ? gh : std::max(16, gh);
+  const QColor textColor = selected && SelectionTextColor != clNone ? Q(SelectionTextColor) : painter.pen().color();
+  const int count = static_cast<int>(g.RadioTexts.size());
+  int captionsWidth = 0;
+  for (int i = 0; i < count; ++i) {
+    const QString caption = QString::fromStdString(g.RadioTexts[i]);
+    const bool on = g.CellIndex == i || (g.CellIndex == -1 && g.RadioTexts[i] == cell);
+    int x = 0;
+    int y = 0;
+    int captionX = 0;
+    if (g.CellBoolean) {
+      x = r.Left + captionsWidth + i * s + 2;
+      y = r.Top + (r.Height() - s) / 2;
+      captionX = x + s;
+      captionsWidth += fm.horizontalAdvance(caption);
+    } else if (!caption.isEmpty()) {
+      x = r.Left + 2;
+      y = r.Top + i * lineHeight + 2;
+      captionX = platformLook ? x + s + 4 : x + 18;
+    } else {
+      x = r.Left + (r.Width() - s) / 2;
+      y = r.Top + i * lineHeight + 2;
+    }
+    if (!caption.isEmpty()) {
+      painter.setPen(textColor);
+      painter.drawText(captionX, y - 2 + fm.ascent(), caption);
+    }
+    switch (look) {
+      case csClassic:
+      case csFlat: {
+        const int size = look == csFlat ? s + 2 : s;
+        QStyleOptionButton o;
+        o.initFrom(this);
+        o.rect = QRect(x, y, size, size);
+        o.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus | QStyle::State_Enabled);
+        if (!disabled) o.state |= QStyle::State_Enabled;
+        o.state |= on ? QStyle::State_On : QStyle::State_Off;
+        style()->drawPrimitive(QStyle::PE_IndicatorRadioButton, &o, &painter, this);
+        break;
+      }
+      case csFourthStyle: {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(wp.Color(clBtnFace));
+        const QPoint outer[4] = {{x + 2, y + 8}, {x + 8, y + 2}, {x + 14, y + 8}, {x + 8, y + 14}};
+        painter.drawPolygon(outer, 4);
+        const QColor upper = on ? QColor(128, 128, 128) : QColor(Qt::white);
+        const QColor lower = on ? QColor(Qt::white) : QColor(128, 128, 128);
+        wp.MoveTo(outer[0].x(), outer[0].y());
+        wp.LineTo(outer[1].x(), outer[1].y(), upper);
+        wp.LineTo(outer[2].x(), outer[2].y(), lower);
+        wp.LineTo(outer[3].x(), outer[3].y(), lower);
+        wp.LineTo(outer[0].x(), outer[0].y(), upper);
+        if (on) {
+          painter.setBrush(Q(ControlLook.Color));
+          const QPoint inner[4] = {{x + 6, y + 8}, {x + 8, y + 6}, {x + 10, y + 8}, {x + 8, y + 10}};
+          painter.drawPolygon(inner, 4);
+        }
+        painter.restore();
+        break;
+      }
+      case csWinXP:
+      case csQBX: {
+        static const char* const names[2][4] = {{"ESGRAD05", "ESGRAD06", "ESGRAD07", "ESGRAD08"},
+                                                {"ESGRAD01", "ESGRAD02", "ESGRAD03", "ESGRAD04"}};
+        painter.drawPixmap(x, y, Glyph(names[look == csQBX][(disabled ? 2 : 0) + (on ? 0 : 1)]));
+        break;
+      }
+      case csGlyph: {
+        const QPixmap& glyph = lookGlyphPixmaps_[on ? lgRadioOn : lgRadioOff];
+        if (!glyph.isNull()) painter.drawPixmap(x, y, glyph);
+        break;
+      }
+      case csTheme:
+        if (IsWinXP) {
+          const int state = on ? (disabled ? 8 : 5) : (disabled ? 4 : 1);
+          theme_->DrawThemeBackground(painter, "button", 2, state, QRect(x, y, 16, 16));
+        }
+        break;
+    }
+  }
+}
+
+void TExtStringGrid::SetControlLookGlyph(TLookGlyph which, const QImage& image) {
+  lookGlyphs_[which] = image;
+  lookGlyphPixmaps_[which] = TransparentPixmap(image);
+  viewport()->update();
 }
 
 }  // namespace tarv::grid

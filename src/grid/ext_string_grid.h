@@ -213,6 +213,11 @@ class TExtStringGrid : public QTableView, public CellStore {
   // BackGround's picture (a copy is kept); a null image shows none.
   const QImage& BackGroundBitmap() const { return backGroundBitmap_; }
   void SetBackGroundBitmap(const QImage& image);
+  // ControlLook's own glyphs for the csGlyph look (a copy is kept, drawn with the
+  // bottom-left pixel's colour transparent); a null image draws nothing.
+  enum TLookGlyph { lgChecked, lgUnChecked, lgRadioOn, lgRadioOff };
+  const QImage& ControlLookGlyph(TLookGlyph which) const { return lookGlyphs_[which]; }
+  void SetControlLookGlyph(TLookGlyph which, const QImage& image);
   // Where cell (col, row) starts inside the tiled background picture.
   QPoint BackgroundTileOffset(int col, int row) const;
 
@@ -474,6 +479,7 @@ class TExtStringGrid : public QTableView, public CellStore {
   struct TextResult {
     int width = 0;      // of the drawn text, for the graphic beside it
     bool drawn = false;
+    bool selected = false;  // drawn in the selection's colours
   };
   void DrawCellContent(WinPainter& wp, int col, int row, TRect r, TGridDrawState state);
   TextResult DrawCellText(WinPainter& wp, int col, int row, const TRect& r, TGridDrawState state,
@@ -483,6 +489,7 @@ class TExtStringGrid : public QTableView, public CellStore {
                     const TCellGraphicLayout& layout, const TextResult& text);
   void DrawCheckBoxGlyph(QPainter& painter, const TRect& r, bool checked, bool enabled,
                          TControlStyle style);
+  void DrawRadioGroup(WinPainter& wp, int real, int row, const TRect& r, const TCellGraphic& g, bool selected);
   void DrawFixedLook(WinPainter& wp, TRect r);
   QFont ToQFont(const TFont& font) const;
   void OpenTextEditor(QKeyEvent* typed);
@@ -538,6 +545,8 @@ class TExtStringGrid : public QTableView, public CellStore {
   std::unique_ptr<QtHtmlMeasurer> htmlMeasurer_;  // made on first use, for the widget's font
   std::unique_ptr<QTextDocument> richEditor_;
   QImage backGroundBitmap_;
+  QImage lookGlyphs_[4];
+  QPixmap lookGlyphPixmaps_[4];
   QPixmap backGroundPixmap_;
   void DrawBackground(QPainter& painter, int col, int row, const TRect& r);
   QtHtmlMeasurer& HtmlMeasurer();
