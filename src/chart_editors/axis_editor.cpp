@@ -27,6 +27,8 @@
 #include "chart_editors/axis_limit_dialogs.h"
 #include "chart_editors/core/axis_format_rules.h"
 #include "chart_editors/format_editor.h"
+#include "chart_editors/pen_dialog.h"
+#include "chart_editors/shape_editors.h"
 #include "platform/prompt.h"
 #include "platform/rounding.h"
 #include "platform/scope_guard.h"
@@ -90,6 +92,7 @@ TFormVuzAxis::TFormVuzAxis(QWidget* parent, TCustomAxisPanel& chart, TChartAxisC
   pageAxis_->addTab(BuildTitlePage(), QStringLiteral("Title"));
   pageAxis_->addTab(BuildLabelsPage(), QStringLiteral("Labels"));
   pageAxis_->addTab(BuildTicksPage(), QStringLiteral("Ticks"));
+  pageAxis_->addTab(BuildMinorPage(), QStringLiteral("Minor"));
   pageAxis_->addTab(BuildPositionPage(), QStringLiteral("Position"));
   connect(pageAxis_, &QTabWidget::currentChanged, this, [this] {
     if (!Filling()) Refresh();
@@ -183,8 +186,9 @@ QWidget* TFormVuzAxis::BuildScalesPage() {
 }
 
 QWidget* TFormVuzAxis::BuildTitlePage() {
+  pageTitle_ = new QTabWidget;
+  pageTitle_->setObjectName(QStringLiteral("TabTitle"));
   auto* page = new QWidget;
-  page->setObjectName(QStringLiteral("TabTitle"));
   eTitle_ = Placed(new QLineEdit(page), "ETitle", {70, 6, 150, 21});
   (new QLabel(QStringLiteral("T&itle:"), page))->move(6, 9);
   connect(eTitle_, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -199,34 +203,39 @@ QWidget* TFormVuzAxis::BuildTitlePage() {
   (new QLabel(QStringLiteral("Si&ze:"), page))->move(6, 61);
   cbTitleVisible_ = Check(page, "&Visible", "CBTitleVisible", {6, 86, 150, kRow},
                           [this](bool v) { axis_->Title().SetVisible(v); });
-  return page;
+  pageTitle_->addTab(page, QStringLiteral("Style"));
+  auto* text = new QWidget;
+  text->setObjectName(QStringLiteral("TabTitleText"));
+  pageTitle_->addTab(text, QStringLiteral("Text"));
+  titleFontEditor_ = EmbedFontEditor(*text);
+  return pageTitle_;
 }
 
 QWidget* TFormVuzAxis::BuildLabelsPage() {
   pageLabels_ = new QTabWidget;
   pageLabels_->setObjectName(QStringLiteral("TabLabels"));
   auto* style = new QWidget;
-  cbLabels_ = Check(style, "V&isible", "CBLabels", {6, 4, 140, kRow},
+  cbLabels_ = Check(style, "V&isible", "CBLabels", {6, 4, 135, kRow},
                     [this](bool v) { axis_->SetLabels(v); });
-  cbMultiline_ = Check(style, "Multi-lin&e", "CBMultiline", {6, 24, 140, kRow},
+  cbMultiline_ = Check(style, "Multi-lin&e", "CBMultiline", {6, 24, 135, kRow},
                        [this](bool v) { axis_->SetLabelsMultiLine(v); });
-  cbRoundFirst_ = Check(style, "Ro&und First", "CBRoundFirst", {6, 44, 140, kRow},
+  cbRoundFirst_ = Check(style, "Ro&und First", "CBRoundFirst", {6, 44, 135, kRow},
                         [this](bool v) { axis_->SetRoundFirstLabel(v); });
-  cbOnAxis_ = Check(style, "Label On A&xis", "CBOnAxis", {6, 64, 140, kRow},
+  cbOnAxis_ = Check(style, "Label On A&xis", "CBOnAxis", {6, 64, 135, kRow},
                     [this](bool v) { axis_->SetLabelsOnAxis(v); });
-  cbAlternate_ = Check(style, "&Alternate", "CBAlternate", {6, 84, 140, kRow},
+  cbAlternate_ = Check(style, "&Alternate", "CBAlternate", {6, 84, 135, kRow},
                        [this](bool v) { axis_->SetLabelsAlternate(v); });
-  udLabelsSize_ = Spin(style, "SELabelsSize", "UDLabelsSize", {240, 4, 40, 21}, -1, 1000,
+  udLabelsSize_ = Spin(style, "SELabelsSize", "UDLabelsSize", {250, 4, 40, 21}, -1, 1000,
                        [this](int v) { axis_->SetLabelsSize(v); });
-  (new TRightLabel(QStringLiteral("Si&ze:"), style, 236, 7))->setBuddy(udLabelsSize_);
-  udLabelsAngle_ = Spin(style, "SELabelsAngle", "UDLabelsAngle", {240, 30, 40, 21}, 0, 360,
+  (new TRightLabel(QStringLiteral("Si&ze:"), style, 246, 7))->setBuddy(udLabelsSize_);
+  udLabelsAngle_ = Spin(style, "SELabelsAngle", "UDLabelsAngle", {250, 30, 40, 21}, 0, 360,
                         [this](int v) { axis_->SetLabelsAngle(v); });
   udLabelsAngle_->setSingleStep(90);
-  (new TRightLabel(QStringLiteral("An&gle:"), style, 236, 33))->setBuddy(udLabelsAngle_);
-  udSepar_ = Spin(style, "SESepar", "UDSepar", {240, 56, 40, 21}, 0, 100,
+  (new TRightLabel(QStringLiteral("An&gle:"), style, 246, 33))->setBuddy(udLabelsAngle_);
+  udSepar_ = Spin(style, "SESepar", "UDSepar", {140, 108, 40, 21}, 0, 100,
                   [this](int v) { axis_->SetLabelsSeparation(v); });
   udSepar_->setSingleStep(10);
-  (new TRightLabel(QStringLiteral("Min. Se&paration %:"), style, 236, 59))->setBuddy(udSepar_);
+  (new TRightLabel(QStringLiteral("Min. Se&paration %:"), style, 136, 111))->setBuddy(udSepar_);
   cbLabelStyle_ = Placed(new TComboFlat(style), "CBLabelStyle", {200, 84, 96, 21});
   cbLabelStyle_->addItems({QStringLiteral("Auto"), QStringLiteral("None"), QStringLiteral("Value"),
                            QStringLiteral("Mark"), QStringLiteral("Text")});
@@ -252,33 +261,56 @@ QWidget* TFormVuzAxis::BuildLabelsPage() {
   cbLabelAlign_ = Check(tabLabFormat_, "&Default Alignment", "CBLabelAlign", {6, 74, 200, kRow},
                         [this](bool v) { axis_->SetLabelsAlign(v ? alDefault : alOpposite); });
   pageLabels_->addTab(tabLabFormat_, QStringLiteral("Format"));
+  auto* text = new QWidget;
+  text->setObjectName(QStringLiteral("TabLabText"));
+  pageLabels_->addTab(text, QStringLiteral("Text"));
+  labelsFontEditor_ = EmbedFontEditor(*text);
   return pageLabels_;
+}
+
+TButtonPen* TFormVuzAxis::PenButton(QWidget* page, const char* caption, const char* name,
+                                    const QRect& place) {
+  auto* button = Placed(new TButtonPen(page), name, place);
+  button->setText(QString::fromUtf8(caption));
+  return button;
 }
 
 QWidget* TFormVuzAxis::BuildTicksPage() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("TabTicks"));
-  udAxisTickLength_ = Spin(page, "SEAxisTickLength", "UDAxisTickLength", {50, 6, 40, 21}, 0, 1000,
+  bAxisPen_ = PenButton(page, "&Axis...", "BAxisPen", {6, 6, 110, 25});
+  bTicksPen_ = PenButton(page, "T&icks...", "BTicksPen", {6, 36, 110, 25});
+  udAxisTickLength_ = Spin(page, "SEAxisTickLength", "UDAxisTickLength", {190, 38, 40, 21}, 0, 1000,
                            [this](int v) { axis_->SetTickLength(v); });
-  (new TRightLabel(QStringLiteral("Len:"), page, 46, 9))->setBuddy(udAxisTickLength_);
-  udInnerTicksLength_ = Spin(page, "SEInnerTicksLength", "UDInnerTicksLength", {50, 32, 40, 21}, 0,
+  (new TRightLabel(QStringLiteral("Len:"), page, 186, 41))->setBuddy(udAxisTickLength_);
+  bInnerPen_ = PenButton(page, "I&nner...", "BInnerPen", {6, 66, 110, 25});
+  udInnerTicksLength_ = Spin(page, "SEInnerTicksLength", "UDInnerTicksLength", {190, 68, 40, 21}, 0,
                              1000, [this](int v) { axis_->SetTickInnerLength(v); });
-  (new TRightLabel(QStringLiteral("Len:"), page, 46, 35))->setBuddy(udInnerTicksLength_);
-  cbTickOnLabels_ = Check(page, "At Labels Onl&y", "CBTickOnLabels", {6, 60, 160, kRow},
-                          [this](bool v) { axis_->SetTickOnLabelsOnly(v); });
-  cbGridCentered_ = Check(page, "C&entered", "CBGridCentered", {6, 80, 160, kRow},
+  (new TRightLabel(QStringLiteral("Len:"), page, 186, 71))->setBuddy(udInnerTicksLength_);
+  bGridPen_ = PenButton(page, "&Grid...", "BGridPen", {6, 96, 110, 25});
+  cbGridCentered_ = Check(page, "C&entered", "CBGridCentered", {124, 100, 180, kRow},
                           [this](bool v) { axis_->SetGridCentered(v); });
-  udGridZ_ = Spin(page, "Edit2", "UDGridZ", {50, 102, 40, 21}, 0, 100,
+  cbTickOnLabels_ = Check(page, "At Labels Onl&y", "CBTickOnLabels", {6, 130, 180, kRow},
+                          [this](bool v) { axis_->SetTickOnLabelsOnly(v); });
+  udGridZ_ = Spin(page, "Edit2", "UDGridZ", {250, 128, 40, 21}, 0, 100,
                   [this](int v) { axis_->Grid().SetZPosition(v); });
-  label6_ = new TRightLabel(QStringLiteral("&Z:"), page, 46, 105);
+  label6_ = new TRightLabel(QStringLiteral("&Z:"), page, 246, 131);
   label6_->setObjectName(QStringLiteral("Label6"));
   label6_->setBuddy(udGridZ_);
-  udAxisMinorTickLen_ = Spin(page, "SEAxisMinorTickLen", "UDAxisMinorTickLen", {250, 6, 40, 21}, 0,
+  return page;
+}
+
+QWidget* TFormVuzAxis::BuildMinorPage() {
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("TabMinorTicks"));
+  bMinorTicksPen_ = PenButton(page, "&Ticks...", "BMinorTicksPen", {6, 6, 110, 25});
+  bMinorGridPen_ = PenButton(page, "&Grid...", "BMinorGridPen", {6, 36, 110, 25});
+  udAxisMinorTickLen_ = Spin(page, "SEAxisMinorTickLen", "UDAxisMinorTickLen", {220, 8, 40, 21}, 0,
                              1000, [this](int v) { axis_->SetMinorTickLength(v); });
-  (new TRightLabel(QStringLiteral("Length:"), page, 246, 9))->setBuddy(udAxisMinorTickLen_);
-  udMinorCount_ = Spin(page, "SEMinorCount", "UDMinorCount", {250, 32, 40, 21}, 0, 1000,
+  (new TRightLabel(QStringLiteral("Length:"), page, 216, 11))->setBuddy(udAxisMinorTickLen_);
+  udMinorCount_ = Spin(page, "SEMinorCount", "UDMinorCount", {220, 38, 40, 21}, 0, 1000,
                        [this](int v) { axis_->SetMinorTickCount(v); });
-  (new TRightLabel(QStringLiteral("&Count:"), page, 246, 35))->setBuddy(udMinorCount_);
+  (new TRightLabel(QStringLiteral("&Count:"), page, 216, 41))->setBuddy(udMinorCount_);
   return page;
 }
 
@@ -343,6 +375,7 @@ void TFormVuzAxis::FormShow() {
   cbAxisBeh_->setChecked(chart_.AxisBehind());
   pageAxis_->setCurrentIndex(0);
   pageLabels_->setCurrentIndex(0);
+  pageTitle_->setCurrentIndex(0);
   Refresh();
 }
 
@@ -350,6 +383,12 @@ void TFormVuzAxis::Refresh() {
   fillingControls_ = true;
   Finally done([this] { fillingControls_ = false; });
   if (!axis_) return;
+  bGridPen_->LinkPen(&axis_->Grid());
+  bMinorTicksPen_->LinkPen(&axis_->MinorTicks());
+  bInnerPen_->LinkPen(&axis_->TicksInner());
+  bTicksPen_->LinkPen(&axis_->Ticks());
+  bAxisPen_->LinkPen(&axis_->Axis());
+  bMinorGridPen_->LinkPen(&axis_->MinorGrid());
   FillScalesPage();
   FillLabelsPage();
   FillOtherPages();
@@ -408,6 +447,7 @@ void TFormVuzAxis::FillLabelsPage() {
   udSepar_->setValue(a.LabelsSeparation());
   cbLabelStyle_->setCurrentIndex(a.LabelStyle());
   cbExpo_->setChecked(a.LabelsExponent());
+  labelsFontEditor_->RefreshFont(&a.LabelsFont());
   const bool dateTime = a.IsDateTimeAxis();
   const double range = a.Maximum() - a.Minimum();
   std::string current;
@@ -431,6 +471,7 @@ void TFormVuzAxis::FillOtherPages() {
   udTitleAngle_->setValue(a.Title().Angle());
   udTitleSize_->setValue(a.TitleSize());
   cbTitleVisible_->setChecked(a.Title().Visible());
+  titleFontEditor_->RefreshFont(&a.Title().Font());
   udAxisTickLength_->setValue(a.TickLength());
   udInnerTicksLength_->setValue(a.TickInnerLength());
   cbTickOnLabels_->setChecked(a.TickOnLabelsOnly());

@@ -20,8 +20,10 @@ class QTabWidget;
 
 namespace tarv::chart {
 
+class TButtonPen;
 class TChartAxisCore;
 class TCustomAxisPanel;
+class TVuzFontEditor;
 
 class TFormVuzAxis : public TChartEditorForm {
  public:
@@ -70,6 +72,9 @@ class TFormVuzAxis : public TChartEditorForm {
   QWidget* BuildTitlePage();
   QWidget* BuildLabelsPage();
   QWidget* BuildTicksPage();
+  QWidget* BuildMinorPage();
+  // A pen button on `page` that repaints nothing itself: the pen tells the chart.
+  TButtonPen* PenButton(QWidget* page, const char* caption, const char* name, const QRect& place);
   QWidget* BuildPositionPage();
   // Spin box whose changes reach the axis unless the form is filling.
   QSpinBox* Spin(QWidget* page, const char* editName, const char* upDownName, const QRect& place,
@@ -90,6 +95,9 @@ class TFormVuzAxis : public TChartEditorForm {
   QPushButton* bDelete_;
   QTabWidget* pageAxis_;
   QTabWidget* pageLabels_;
+  QTabWidget* pageTitle_;
+  TVuzFontEditor* titleFontEditor_;
+  TVuzFontEditor* labelsFontEditor_;
   QWidget* tabLabFormat_;
   // Scales.
   QCheckBox* cbAutomatic_;
@@ -131,6 +139,12 @@ class TFormVuzAxis : public TChartEditorForm {
   QSpinBox* udTitleSize_;
   QCheckBox* cbTitleVisible_;
   // Ticks and minor ticks.
+  TButtonPen* bAxisPen_;
+  TButtonPen* bTicksPen_;
+  TButtonPen* bInnerPen_;
+  TButtonPen* bGridPen_;
+  TButtonPen* bMinorTicksPen_;
+  TButtonPen* bMinorGridPen_;
   QSpinBox* udAxisTickLength_;
   QSpinBox* udInnerTicksLength_;
   QCheckBox* cbTickOnLabels_;

@@ -22,7 +22,9 @@
 #include "chart_editors/axis_limit_dialogs.h"
 #include "chart_editors/chart_editors.h"
 #include "chart_editors/format_editor.h"
+#include "chart_editors/pen_dialog.h"
 #include "editor_fixtures.h"
+#include "form_test_helpers.h"
 #include "support/qt_fixtures.h"
 
 namespace tarv::chart {
@@ -49,7 +51,9 @@ void ExpectApart(QDialog& d, std::initializer_list<const char*> row) {
     const int width = qobject_cast<QAbstractButton*>(&w) ? std::max(w.width(), w.sizeHint().width()) : w.width();
     const QRect r(w.mapTo(&d, QPoint(0, 0)), QSize(width, w.height()));
     EXPECT_LE(r.right(), d.width()) << name;
-    if (previous.isValid()) EXPECT_FALSE(previous.intersects(r)) << name;
+    if (previous.isValid()) {
+      EXPECT_FALSE(previous.intersects(r)) << name;
+    }
     previous = r;
   }
 }
@@ -218,6 +222,92 @@ TEST_F(AxisDialog, AStartEqualToTheEndSnapsBack) {
     EXPECT_EQ(left().EndPosition(), 30);
     d.reject();
   });
+}
+
+TEST_F(AxisDialog, PenButtonsEditTheAxisPensLive) {
+  const struct {
+    const char* button;
+    TPen& (*pen)(TChartAxisCore&);
+  } cases[] = {
+      {"BAxisPen", [](TChartAxisCore& a) -> TPen& { return a.Axis(); }},
+      {"BTicksPen", [](TChartAxisCore& a) -> TPen& { return a.Ticks(); }},
+      {"BInnerPen", [](TChartAxisCore& a) -> TPen& { return a.TicksInner(); }},
+      {"BGridPen", [](TChartAxisCore& a) -> TPen& { return a.Grid(); }},
+      {"BMinorTicksPen", [](TChartAxisCore& a) -> TPen& { return a.MinorTicks(); }},
+      {"BMinorGridPen", [](TChartAxisCore& a) -> TPen& { return a.MinorGrid(); }},
+  };
+  for (const auto& c : cases) {
+    TPen& pen = c.pen(left());
+    ASSERT_NE(pen.Width(), 4) << c.button;
+    Options(left(), [&](QDialog& d) {
+      auto& button = Control<TButtonPen>(d, c.button);
+      EXPECT_EQ(button.LinkedPen(), &pen) << c.button;
+      dialogs.Then([&](QDialog& penDialog) {
+        Control<QSpinBox>(penDialog, "UDWidth").setValue(4);
+        EXPECT_EQ(pen.Width(), 4) << c.button;  // while the pen dialog is open
+        QTest::mouseClick(&Control<QPushButton>(penDialog, "BOk"), Qt::LeftButton);
+      });
+      button.click();
+      d.reject();
+    });
+    EXPECT_EQ(pen.Width(), 4) << c.button;
+  }
+}
+
+TEST_F(AxisDialog, MinorTicksHaveTheirOwnPage) {
+  left().SetMinorTickLength(2);
+  left().SetMinorTickCount(3);
+  Options(left(), [&](QDialog& d) {
+    auto& pages = Control<QTabWidget>(d, "PageAxis");
+    EXPECT_EQ(editor_test::TabTexts(pages),
+              (QStringList{"Scales", "Title", "Labels", "Ticks", "Minor", "Position"}));
+    QWidget& minor = Control<QWidget>(d, "TabMinorTicks");
+    QWidget& ticks = Control<QWidget>(d, "TabTicks");
+    for (const char* name : {"UDAxisMinorTickLen", "UDMinorCount", "BMinorTicksPen", "BMinorGridPen"}) {
+      EXPECT_TRUE(minor.isAncestorOf(&Control<QWidget>(d, name))) << name;
+      EXPECT_FALSE(ticks.isAncestorOf(&Control<QWidget>(d, name))) << name;
+    }
+    pages.setCurrentWidget(&minor);
+    auto& length = Control<QSpinBox>(d, "UDAxisMinorTickLen");
+    auto& count = Control<QSpinBox>(d, "UDMinorCount");
+    EXPECT_EQ(length.value(), 2);
+    EXPECT_EQ(count.value(), 3);
+    length.setValue(7);
+    count.setValue(9);
+    EXPECT_EQ(left().MinorTickLength(), 7);
+    EXPECT_EQ(left().MinorTickCount(), 9);
+    d.reject();
+  });
+}
+
+TEST_F(AxisDialog, TextTabsEditTheTitleAndLabelFontsLive) {
+  const struct {
+    const char* pages;
+    const char* textTab;
+    TVuzFont& (*font)(TChartAxisCore&);
+  } cases[] = {
+      {"TabTitle", "TabTitleText", [](TChartAxisCore& a) -> TVuzFont& { return a.Title().Font(); }},
+      {"TabLabels", "TabLabText", [](TChartAxisCore& a) -> TVuzFont& { return a.LabelsFont(); }},
+  };
+  for (const auto& c : cases) {
+    TVuzFont& font = c.font(left());
+    font.SetInterCharSize(2);
+    Options(left(), [&](QDialog& d) {
+      auto& pages = Control<QTabWidget>(d, c.pages);
+      EXPECT_EQ(pages.currentIndex(), 0) << c.pages;  // opens on "Style"
+      EXPECT_EQ(pages.tabText(pages.count() - 1), "Text") << c.pages;
+      QWidget& tab = Control<QWidget>(d, c.textTab);
+      Control<QTabWidget>(d, "PageAxis").setCurrentWidget(&pages);
+      pages.setCurrentWidget(&tab);
+      auto& spacing = Control<QSpinBox>(tab, "UDInter");
+      EXPECT_EQ(spacing.value(), 2) << c.pages;
+      spacing.setValue(-5);
+      EXPECT_EQ(font.InterCharSize(), -5) << c.pages;
+      d.reject();
+    });
+    // The other font keeps its own spacing.
+    EXPECT_EQ(c.font(chart.BottomAxis()).InterCharSize(), 0) << c.pages;
+  }
 }
 
 TEST_F(AxisDialog, TheFullEditorAddsAndDeletesCustomAxesAndReportsTurnedOnes) {
@@ -466,6 +556,18 @@ TEST_F(AxisDialog, ShowsItsTextsInRussianWithoutOverlaps) {
     EXPECT_LE(limits.tabBar()->sizeHint().width(), limits.width());
     EXPECT_GE(Control<QLabel>(d, "LAxisMin").width(),
               Control<QLabel>(d, "LAxisMin").sizeHint().width());
+    auto& pages = Control<QTabWidget>(d, "PageAxis");
+    for (const char* page : {"TabTicks", "TabMinorTicks", "TabTitle", "TabLabels"}) {
+      QWidget& p = Control<QWidget>(d, page);
+      pages.setCurrentWidget(&p);  // a page lays out its labels when shown
+      editor_test::ExpectLabelsClear(p);
+      for (TButtonPen* pen : p.findChildren<TButtonPen*>()) {
+        if (!pen->isVisibleTo(&p)) continue;
+        EXPECT_GE(pen->width(), pen->sizeHint().width()) << pen->objectName().toStdString();
+      }
+    }
+    pages.setCurrentIndex(0);
+    EXPECT_EQ(Control<QPushButton>(d, "BInnerPen").text(), QStringLiteral("Внутренние..."));
     axisPicture = d.grab().toImage();
     dialogs.Then([&](QDialog& limit) {
       EXPECT_EQ(Control<QPushButton>(limit, "BCancel").text(), QStringLiteral("Отмена"));

@@ -187,8 +187,9 @@ class LanguageChecker {
     }
     for (const TextPair& p : pairs_) {
       const QString ru = p.text[0].trimmed();
-      if (p.text[1].trimmed().isEmpty() && HasCyrillic(ru) && !withEnglish.count(ru))
+      if (p.text[1].trimmed().isEmpty() && HasCyrillic(ru) && !withEnglish.count(ru)) {
         EXPECT_TRUE(russianOnly_.count(ru)) << "no English and not listed: " << ru.toStdString();
+      }
     }
     for (const QString& ru : russianOnly_) EXPECT_FALSE(withEnglish.count(ru)) << "listed but has English: " << ru.toStdString();
   }
