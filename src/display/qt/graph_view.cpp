@@ -37,8 +37,8 @@ class GraphMouseTool final : public chart::TVuzCustomTool {
   explicit GraphMouseTool(GraphView& view) : TVuzCustomTool(&view), view_(view) {}
   void ChartMouseEvent(chart::TChartMouseEvent kind, chart::TMouseButton button,
                        TShiftState shift, int x, int y) override {
-    if (kind == chart::cmeDown) view_.MouseDown(button, shift, x, y);
-    if (kind == chart::cmeUp) view_.MouseUp();
+    if (kind == chart::cmeDown) view_.PseudoSection2d1MouseDown(button, shift, x, y);
+    if (kind == chart::cmeUp) view_.PseudoSection2d1MouseUp();
   }
   bool HasOverlay() const override { return view_.BrushCursorShown(); }
   void PaintOverlay(chart::TCanvas3D& canvas) override {
@@ -83,7 +83,7 @@ GraphView::GraphView(TPseudoSection2d& section, SurveyModel& model, multigraph& 
   section.BeforeZoomHook = [this](chart::TCustomVuzPanelExtended&) { SelectInRectangle(); };
   section.chart::TCustomAxisPanel::OnClickSeries = [this](chart::TCustomAxisPanel&, chart::PanelSeries& s, int index,
                                  chart::TMouseButton b, TShiftState shift, int x, int y) {
-    ClickSeries(s, index, b, shift, x, y);
+    PseudoSection2d1ClickSeries(s, index, b, shift, x, y);
   };
   section.Hooks.ViewMode = [this] { return model_.ViewMode; };
   section.Hooks.DrawBrushCursor = [this](TShiftState s, int x, int y) { DrawBrushCursor(s, x, y); };
@@ -285,7 +285,7 @@ void GraphView::SelectInRectangle() {
   for (std::size_t r : RowsInRectangle(model_.Measurements, rect)) SetRowSelected(r, 1.0);
 }
 
-void GraphView::MouseDown(chart::TMouseButton button, TShiftState shift, int x, int y) {
+void GraphView::PseudoSection2d1MouseDown(chart::TMouseButton button, TShiftState shift, int x, int y) {
   LastMouseShift = shift;
   if (button == chart::mbLeft) LastMouseShift |= chart::ssLeft;
   if (button == chart::mbRight) LastMouseShift |= chart::ssRight;
@@ -309,7 +309,7 @@ void GraphView::MouseDown(chart::TMouseButton button, TShiftState shift, int x, 
   ShowStatus();
 }
 
-void GraphView::ClickSeries(chart::PanelSeries& series, int index, chart::TMouseButton button,
+void GraphView::PseudoSection2d1ClickSeries(chart::PanelSeries& series, int index, chart::TMouseButton button,
                             TShiftState shift, int, int) {
   auto* clicked = dynamic_cast<chart::TChartSeries*>(&series);
   if (clicked == nullptr || index < 0 || index >= clicked->PointCount()) return;
@@ -374,7 +374,7 @@ void GraphView::ClickSeries(chart::PanelSeries& series, int index, chart::TMouse
   }
 }
 
-void GraphView::MouseUp() {
+void GraphView::PseudoSection2d1MouseUp() {
   if (model_.ViewMode != kGraphView) return;
   section_.LeftAxis().SetScaleFrozen(false);
   section_.BottomAxis().SetScaleFrozen(false);

@@ -7,9 +7,9 @@
 // axes. The mouse and wheel handlers select rows (column 18) and steer the legend:
 //
 //   chart press  - GraphMouseTool (cmeDown): LastMouseShift, Alt brush stroke
-//                - OnClickSeries -> ClickSeries (current row, toggles, pressed curve)
+//                - OnClickSeries -> PseudoSection2d1ClickSeries (current row, toggles, pressed curve)
 //   chart drag   - BeforeZoomHook -> SelectInRectangle (Ctrl selects, Alt cancels)
-//   chart release- GraphMouseTool (cmeUp) -> MouseUp (axes thawed, curves restored)
+//   chart release- GraphMouseTool (cmeUp) -> PseudoSection2d1MouseUp (axes thawed, curves restored)
 //   wheel, keys  - event filter on the chart -> MouseWheel, KeyUp (brush cursor)
 //
 // The brush cursor is overlay state painted over the chart's cached picture.
@@ -70,10 +70,12 @@ class GraphView : public QObject {
   int BrushRadius = 7;
   bool LegendClickPending = false;
   void SelectInRectangle();
-  void MouseDown(chart::TMouseButton button, chart::TShiftState shift, int x, int y);
-  void ClickSeries(chart::PanelSeries& series, int index, chart::TMouseButton button,
-                   chart::TShiftState shift, int x, int y);
-  void MouseUp();
+  void PseudoSection2d1MouseDown(chart::TMouseButton button, chart::TShiftState shift, int x,
+                                 int y);
+  void PseudoSection2d1ClickSeries(chart::PanelSeries& series, int index,
+                                   chart::TMouseButton button, chart::TShiftState shift, int x,
+                                   int y);
+  void PseudoSection2d1MouseUp();
 
   // ---- The brush cursor (overlay).
   void DrawBrushCursor(chart::TShiftState shift, int x, int y);

@@ -379,9 +379,9 @@ TEST(GraphSelection, BrushSelectsWithLeftDeselectsWithRightAndMissesAtTheRadius)
   const QPoint p = f.PixelOf(c, 10);
   const std::size_t row = static_cast<std::size_t>(multigraph::PointRow(c, 10));
   // 7 px away with radius 7: missed.
-  f.view.MouseDown(chart::mbLeft, chart::ssAlt, p.x() + 7, p.y());
+  f.view.PseudoSection2d1MouseDown(chart::mbLeft, chart::ssAlt, p.x() + 7, p.y());
   EXPECT_EQ(f.model.Measurements[row][col::Selected], 0);
-  f.view.MouseDown(chart::mbLeft, chart::ssAlt, p.x() + 6, p.y());
+  f.view.PseudoSection2d1MouseDown(chart::mbLeft, chart::ssAlt, p.x() + 6, p.y());
   EXPECT_EQ(f.model.Measurements[row][col::Selected], 1);
   EXPECT_TRUE(f.view.BrushCursorShown());
   EXPECT_EQ(f.view.BrushCursorCenter(), QPoint(p.x() + 6, p.y()));
@@ -389,7 +389,7 @@ TEST(GraphSelection, BrushSelectsWithLeftDeselectsWithRightAndMissesAtTheRadius)
   testing::SaveScreenshot(f.image, "graphs_brush");
   // The cursor is drawn over the picture, not into it.
   EXPECT_EQ(f.image.pixel(p.x() + 6, p.y() - 7), QColor(Qt::black).rgb());
-  f.view.MouseDown(chart::mbRight, chart::ssAlt, p.x(), p.y());
+  f.view.PseudoSection2d1MouseDown(chart::mbRight, chart::ssAlt, p.x(), p.y());
   EXPECT_EQ(f.model.Measurements[row][col::Selected], 0);
   // Releasing Alt clears the cursor.
   QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
@@ -402,7 +402,7 @@ TEST(GraphSelection, PressedCurveShowsAloneWithItsTwinUntilRelease) {
   f.Build(param::Resistivity, grouping::IsoSpacing);
   f.Curve(4).SetActive(false);
   f.Twin(4).SetActive(false);
-  f.view.ClickSeries(f.Curve(1), 3, chart::mbLeft, chart::ssLeft, 0, 0);
+  f.view.PseudoSection2d1ClickSeries(f.Curve(1), 3, chart::mbLeft, chart::ssLeft, 0, 0);
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(f.Curve(i).Active(), i == 1) << i;
     EXPECT_EQ(f.Twin(i).Active(), i == 1) << i;
@@ -410,13 +410,13 @@ TEST(GraphSelection, PressedCurveShowsAloneWithItsTwinUntilRelease) {
   EXPECT_TRUE(f.section.LeftAxis().ScaleFrozen());
   // The grid's current row moved to the clicked point's row.
   EXPECT_EQ(f.currentGridRow, multigraph::PointRow(f.Curve(1), 3) + 1);
-  f.view.MouseUp();
+  f.view.PseudoSection2d1MouseUp();
   for (int i = 0; i < 6; ++i) EXPECT_EQ(f.Curve(i).Active(), i != 4) << i;
   EXPECT_FALSE(f.section.LeftAxis().ScaleFrozen());
   EXPECT_EQ(f.Selected(), 0);
   // The right button also toggles the row's selection.
-  f.view.ClickSeries(f.Curve(1), 3, chart::mbRight, chart::ssRight, 0, 0);
-  f.view.MouseUp();
+  f.view.PseudoSection2d1ClickSeries(f.Curve(1), 3, chart::mbRight, chart::ssRight, 0, 0);
+  f.view.PseudoSection2d1MouseUp();
   EXPECT_EQ(f.Selected(), 1);
 }
 
@@ -433,13 +433,13 @@ TEST(GraphSelection, SchemeClicksStepThroughCoincidentRowsAndRightClicksToggle) 
   f.currentGridRow = 1;
   std::vector<int> visited;
   for (int k = 0; k < 4; ++k) {
-    f.view.ClickSeries(*f.section.FGridSeries, 0, chart::mbLeft, chart::ssLeft, 0, 0);
+    f.view.PseudoSection2d1ClickSeries(*f.section.FGridSeries, 0, chart::mbLeft, chart::ssLeft, 0, 0);
     visited.push_back(f.currentGridRow - 1);
   }
   EXPECT_EQ(visited, (std::vector<int>{5, 9, 20, 5}));
-  f.view.ClickSeries(*f.section.FGridSeries, 0, chart::mbRight, chart::ssRight, 0, 0);
+  f.view.PseudoSection2d1ClickSeries(*f.section.FGridSeries, 0, chart::mbRight, chart::ssRight, 0, 0);
   EXPECT_EQ(f.model.Measurements[5][col::Selected], 1);
-  f.view.ClickSeries(*f.section.FGridSeries, 0, chart::mbRight, chart::ssRight, 0, 0);
+  f.view.PseudoSection2d1ClickSeries(*f.section.FGridSeries, 0, chart::mbRight, chart::ssRight, 0, 0);
   EXPECT_EQ(f.model.Measurements[5][col::Selected], 0);
 }
 
