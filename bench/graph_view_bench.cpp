@@ -78,7 +78,7 @@ void BM_BrushStroke(benchmark::State& state) {
   chart::TLineSeries& c = *s.view.ObservedGraphs.Curves[0];
   const int x = c.XValueToScreen(c.XValue(c.PointCount() / 2));
   const int y = c.YValueToScreen(c.YValue(c.PointCount() / 2));
-  for (auto _ : state) s.view.MouseDown(chart::mbLeft, chart::ssAlt | chart::ssLeft, x, y);
+  for (auto _ : state) s.view.PseudoSection2d1MouseDown(chart::mbLeft, chart::ssAlt | chart::ssLeft, x, y);
 }
 BENCHMARK(BM_BrushStroke)->Unit(benchmark::kMillisecond);
 
