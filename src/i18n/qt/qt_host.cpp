@@ -300,6 +300,10 @@ class QtObjectAdapter : public QtPropertyObject {
  public:
   HostProperty* FindTypedProperty(std::string_view name) override {
     if (HostProperty* p = FindProperty(name)) return p;
+    // Made once per name: the window's own object lives as long as the window, and
+    // every language change asks again.
+    for (const auto& p : typed_)
+      if (SameTextAscii(p->Name(), name)) return p.get();
     std::unique_ptr<HostProperty> meta = MakeMetaProperty(o_.data(), name);
     if (!meta) return nullptr;
     typed_.push_back(std::move(meta));
