@@ -22,10 +22,13 @@ class WholeListStrings final : public HostStrings {
   WholeListStrings(std::function<StringList()> get, std::function<void(const StringList&)> set)
       : get_(std::move(get)), set_(std::move(set)) {}
   int Count() const override { return static_cast<int>(get_().size()); }
-  std::string Get(int i) const override { return get_()[Checked(i)]; }
+  std::string Get(int i) const override {
+    StringList l = get_();
+    return l[Checked(l, i)];
+  }
   void Put(int i, const std::string& line) override {
     StringList l = get_();
-    l[Checked(i)] = line;
+    l[Checked(l, i)] = line;
     set_(l);
   }
   void Add(const std::string& line) override {
@@ -35,7 +38,7 @@ class WholeListStrings final : public HostStrings {
   }
   void Delete(int i) override {
     StringList l = get_();
-    l.erase(l.begin() + static_cast<std::ptrdiff_t>(Checked(i)));
+    l.erase(l.begin() + static_cast<std::ptrdiff_t>(Checked(l, i)));
     SetCounted(l);
   }
 
@@ -46,8 +49,9 @@ class WholeListStrings final : public HostStrings {
     set_(l);
     if (Count() != static_cast<int>(l.size())) throw EListError("The list keeps its count");
   }
-  std::size_t Checked(int i) const {
-    if (i < 0 || i >= Count()) throw EListError("List index out of bounds (" + std::to_string(i) + ")");
+  // The list is read once per call: each read copies the whole list.
+  static std::size_t Checked(const StringList& l, int i) {
+    if (i < 0 || i >= static_cast<int>(l.size())) throw EListError("List index out of bounds (" + std::to_string(i) + ")");
     return static_cast<std::size_t>(i);
   }
   std::function<StringList()> get_;

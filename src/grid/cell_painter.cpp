@@ -249,7 +249,7 @@ TExtStringGrid::TextResult TExtStringGrid::DrawCellText(WinPainter& wp, int col,
   if (selectedLook) {
     if (SelectionTextColor != clNone) fontColor = Q(SelectionTextColor);
     if (SelectionColor != clNone) brush = SelectionColor;
-    anchor = SelectionTextColor;
+    if (SelectionTextColor != clNone) anchor = SelectionTextColor;
   }
   std::string text;
   try {
