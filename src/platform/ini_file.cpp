@@ -204,16 +204,18 @@ Status IniFile::Save() {
   const IniDocument& doc = Document();
   if (!readError_.ok()) return readError_;
   std::string updated = edits_.Apply(doc);
-  edits_.clear();
   std::error_code ec;
   const bool sameFile = readFrom_ == path_ && existed_;
-  if (sameFile && updated == doc.Text() && fs::is_regular_file(path_, ec)) return Status::Ok();
+  if (sameFile && updated == doc.Text() && fs::is_regular_file(path_, ec)) {
+    edits_.clear();
+    return Status::Ok();
+  }
   if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
   Status s = WriteFileAtomic(path_, updated);
-  if (!s.ok()) {
-    doc_.reset();  // read again: the file on disk is as it was
-    return s;
-  }
+  // A failed write keeps the edits and the document they refer to, so that the
+  // next update writes them again instead of losing them.
+  if (!s.ok()) return s;
+  edits_.clear();
   // What is on disk now is what was written, where it was written.
   readFrom_ = path_;
   doc_ = std::make_shared<const IniDocument>(std::move(updated));

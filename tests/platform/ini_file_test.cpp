@@ -423,6 +423,11 @@ TEST_F(IniFileTest, AReadOnlySettingsFileIsNotReplaced) {
   EXPECT_NE(s.message().find("ro.in"), std::string::npos) << s.message();
   EXPECT_EQ(Bytes(p), before);
   EXPECT_EQ(FilesIn(), 1);
+  // The refused edit is kept: once the file may be written, the next update writes it.
+  EXPECT_EQ(buffered.ReadInteger("params", "lang", -1), 1);
+  ASSERT_EQ(::chmod(p.c_str(), 0644), 0);
+  ASSERT_TRUE(buffered.UpdateFile().ok());
+  EXPECT_EQ(IniFile(p).ReadInteger("params", "lang", -1), 1);
 }
 
 }  // namespace
