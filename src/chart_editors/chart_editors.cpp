@@ -10,6 +10,7 @@
 #include "chart_editors/export_formats.h"
 #include "chart_editors/legend_editor.h"
 #include "chart_editors/scrollbar_editor.h"
+#include "chart_editors/series_format_pages.h"
 
 // Resources of a static library are linked only when something refers to them.
 static void InitEditorResourcesOnce() {
@@ -29,6 +30,7 @@ void InstallChartEditors() {
   SetLoadBrushPatternBitmap(&LoadBrushPatternImage);
   RegisterStandardExportFormats();
   RegisterScrollbarEditor();
+  RegisterSeriesFormatPages();
   InstallLegendEditor();
   ChartEditors().ShowAxisDialog = &ShowAxisDialog;
   SetGraphicForExtensionHook([](const std::string& extension) { return PictureForExtension(extension); });
