@@ -31,6 +31,19 @@ QCheckBox* CheckBoxAt(QWidget* parent, const char* name, const char* caption, QP
   return box;
 }
 
+// After a translation: every check box as wide as its text, and the page wide
+// enough for them.
+void FitTranslatedPage(QWidget& page) {
+  for (QCheckBox* box : page.findChildren<QCheckBox*>()) {
+    box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
+  }
+  int right = page.width();
+  for (QWidget* w : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!w->isHidden()) right = std::max(right, w->geometry().right() + 5);
+  }
+  if (right > page.width()) page.resize(right, page.height());
+}
+
 }  // namespace
 
 // ---- The line format page.
@@ -53,10 +66,10 @@ TCustomSeriesEditor::TCustomSeriesEditor(QWidget* parent)
   auto* cbDark3D = CheckBoxAt(this, "CBDark3D", "&Dark 3D", {250, 36});
   auto* cbColorEach = CheckBoxAt(this, "CBColorEach", "Color &Each", {250, 65});
   auto* cbClick = CheckBoxAt(this, "CBClick", "Clic&kable", {250, 93});
-  cbStack_ = Placed(new TComboFlat(this), "CBStack", {48, 108, 81, 21});
+  cbStack_ = Placed(new TComboFlat(this), "CBStack", {52, 108, 81, 21});
   cbStack_->addItems({QStringLiteral("None"), QStringLiteral("Overlap"), QStringLiteral("Stack"),
                       QStringLiteral("Stack 100%")});
-  auto* stackLabel = new TRightLabel(QStringLiteral("S&tack:"), this, 45, 111);
+  auto* stackLabel = new TRightLabel(QStringLiteral("S&tack:"), this, 49, 111);
   stackLabel->setObjectName(QStringLiteral("Label1"));
   stackLabel->setBuddy(cbStack_);
   udHeight_ = MakeUpDown(this, "EHeight", "UDHeight", {312, 119, 41, 21}, 15, 0, 100000);
@@ -136,6 +149,7 @@ void TCustomSeriesEditor::FormShow() {
   ShowControls(line, lineOnly);
   bLineColor_->update();
   TranslateChartDialog(this);
+  FitTranslatedPage(*this);
 }
 
 void TCustomSeriesEditor::EditShadow() {
@@ -226,7 +240,7 @@ TSeriesPointerEditor::TSeriesPointerEditor(QWidget* parent)
       Placed(new QPushButton(QStringLiteral("&Pattern..."), colours), "BPointFillColor", {6, 12, 80, 25});
   bPoinPenCol_ = Placed(new TButtonPen(colours), "BPoinPenCol", {92, 12, 80, 25});
   bPoinPenCol_->setText(QStringLiteral("B&order..."));
-  cbDefBrushColor_ = CheckBoxAt(colours, "CBDefBrushColor", "&Default", {180, 16});
+  cbDefBrushColor_ = CheckBoxAt(colours, "CBDefBrushColor", "&Default", {176, 16});
   cbColorEach_ = CheckBoxAt(this, "CBColorEach", "&Color Each ", {10, 144});
   bGradient_ = Placed(new QPushButton(QStringLiteral("&Gradient..."), this), "BGradient", {200, 140, 94, 25});
   panelBottom_ = Placed(new QWidget(this), "PanelBottom", {0, 174, 304, 37});
@@ -330,6 +344,7 @@ void TSeriesPointerEditor::FormShow() {
   UpdateDefaultBox();
   bPoinPenCol_->LinkPen(&pointer_->Pen());
   TranslateChartDialog(this);
+  FitTranslatedPage(*this);
 }
 
 void TSeriesPointerEditor::ApplyVisible(bool visible) {

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyleOptionViewItem>
@@ -17,7 +18,7 @@
 #include "chart/core/series_pointer.h"
 #include "chart_editors/chart_editors.h"
 #include "chart_editors/core/series_list_rules.h"
-#include "editor_fixtures.h"
+#include "form_test_helpers.h"
 #include "support/qt_fixtures.h"
 
 namespace tarv::chart {
@@ -237,6 +238,36 @@ TEST_F(SeriesFormatPages, SizeEditsApplyOnlyWhileShown) {
   Control<QSpinBox>(form, "UDPointVertSize").setValue(6);
   EXPECT_EQ(points->Pointer().HorizSize(), 9);
   EXPECT_EQ(points->Pointer().VertSize(), 6);
+}
+
+}  // namespace
+}  // namespace tarv::chart
+
+namespace tarv::chart {
+namespace {
+
+TEST_F(SeriesFormatPages, CaptionsAreRussianWithTheRussianTexts) {
+  editor_test::RussianChartScope russian;
+  auto linePage = Page("TCustomSeriesEditor", line);
+  auto pointPage = Page("TSeriesPointerEditor", points);
+  for (QWidget* page : {static_cast<QWidget*>(linePage.get()), static_cast<QWidget*>(pointPage.get())}) {
+    for (QAbstractButton* b : page->findChildren<QAbstractButton*>()) {
+      if (!b->text().isEmpty()) EXPECT_FALSE(b->text().contains(QRegularExpression("[a-z]{3}"))) << b->text().toStdString();
+    }
+    for (QLabel* l : page->findChildren<QLabel*>()) {
+      EXPECT_FALSE(l->text().contains(QRegularExpression("[a-z]{3}"))) << l->text().toStdString();
+    }
+    for (QComboBox* c : page->findChildren<QComboBox*>()) {
+      for (int i = 0; i < c->count(); ++i) {
+        EXPECT_FALSE(c->itemText(i).contains(QRegularExpression("[a-z]{3}"))) << c->itemText(i).toStdString();
+      }
+    }
+  }
+  EXPECT_EQ(Control<QCheckBox>(*linePage, "CBStairs").text(), "Ступени");
+  editor_test::ExpectLabelsClear(*linePage);
+  editor_test::ExpectLabelsClear(*pointPage);
+  testing::SaveScreenshot(pointPage->grab().toImage(), "pointer_editor_page_ru");
+  testing::SaveScreenshot(linePage->grab().toImage(), "line_format_page_ru");
 }
 
 }  // namespace

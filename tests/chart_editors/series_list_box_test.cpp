@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
@@ -323,6 +325,15 @@ TEST_F(SelectListForm, MovesItemsWithTheirObjectsAndKeepsButtonsInStep) {
   EXPECT_EQ(form.ToList()->count(), 0);
   EXPECT_FALSE(Enabled("BLeftOne"));
   EXPECT_EQ(changes, 4);
+}
+
+TEST_F(SelectListForm, LabelsAreRussianWithTheRussianTexts) {
+  editor_test::RussianChartScope russian;
+  TSelectListForm shown;
+  shown.show();
+  for (QLabel* label : shown.findChildren<QLabel*>()) {
+    EXPECT_FALSE(label->text().contains(QRegularExpression("[a-z]{3}"))) << label->text().toStdString();
+  }
 }
 
 }  // namespace
