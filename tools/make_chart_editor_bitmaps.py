@@ -253,4 +253,5 @@ def main():
             f.write(png_rgba(rows))
 
 
-main()
+if __name__ == "__main__":
+    main()

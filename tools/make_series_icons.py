@@ -7,8 +7,11 @@ its own colour. TChartSeries.png serves every class that has no icon of its own.
 Run from the repository root.
 """
 import math
-import struct
-import zlib
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_chart_editor_bitmaps import png_rgba  # noqa: E402
 
 OUT = "src/chart_editors/resources"
 SIZE = 24
@@ -17,19 +20,6 @@ GREY = (128, 128, 128, 255)
 BLUE = (0, 0, 192, 255)
 RED = (192, 0, 0, 255)
 GREEN = (0, 128, 0, 255)
-
-
-def png_rgba(pixels):
-    h, w = len(pixels), len(pixels[0])
-    raw = b"".join(b"\0" + bytes(c for px in row for c in px) for row in pixels)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
-            chunk(b"IEND", b""))
 
 
 def canvas():
@@ -120,4 +110,5 @@ def main():
         f.write(png_rgba(px))
 
 
-main()
+if __name__ == "__main__":
+    main()

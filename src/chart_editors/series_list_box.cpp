@@ -17,6 +17,7 @@
 #include "chart/chart_resources.h"
 #include "chart/chart_series.h"
 #include "chart/core/chart_texts.h"
+#include "chart/core/series_groups.h"
 #include "chart/qpainter_canvas.h"
 #include "chart/series_types.h"
 #include "chart_editors/editor_routines.h"
@@ -222,6 +223,12 @@ void TChartListBox::ShowColumn(ListColumn c, bool v) {
   viewport()->update();
 }
 
+void TChartListBox::SetSeriesGroup(const TSeriesGroup* group) {
+  if (group == seriesGroup_) return;
+  seriesGroup_ = group;
+  Refill();
+}
+
 void TChartListBox::SetShowNames(bool v) {
   if (v == showNames_) return;
   showNames_ = v;
@@ -274,9 +281,10 @@ void TChartListBox::FillItems(TChartSeries* preselect) {
     texts_.clear();
     rowOf_.clear();
     if (!chart_) return;
+    const PanelSeriesList& listed = seriesGroup_ ? seriesGroup_->Series() : chart_->SeriesList();
     std::vector<TChartSeries*> series;
-    series.reserve(chart_->SeriesList().size());
-    for (PanelSeries* s : chart_->SeriesList()) {
+    series.reserve(listed.size());
+    for (PanelSeries* s : listed) {
       if (auto* cs = dynamic_cast<TChartSeries*>(s)) series.push_back(cs);
     }
     rows_.reserve(series.size());
@@ -379,8 +387,9 @@ bool TChartListBox::DeleteSeries() {
                            Text(EngineText::SelectedSeries));
     if (!ConfirmDelete(name, this)) return false;
   }
-  // Each series' removal event takes its row out.
-  for (TChartSeries* series : selected) delete series;
+  // Each series' removal event takes its row out; freeing one may free another.
+  std::vector<QPointer<TChartSeries>> doomed(selected.begin(), selected.end());
+  for (QPointer<TChartSeries>& series : doomed) delete series.data();
   if (Count() > 0) {
     selectionModel()->setCurrentIndex(model_->index(0), QItemSelectionModel::ClearAndSelect);
   }

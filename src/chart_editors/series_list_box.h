@@ -27,6 +27,7 @@ class QToolButton;
 namespace tarv::chart {
 
 class PanelSeries;
+class TSeriesGroup;
 class TChartSeries;
 class TCustomChart;
 
@@ -63,6 +64,9 @@ class TChartListBox : public QListView {
   void SetShowActiveCheck(bool v) { ShowColumn(ListColumn::Check, v); }
   void SetShowSeriesColor(bool v) { ShowColumn(ListColumn::Color, v); }
   void SetShowSeriesTitle(bool v) { ShowColumn(ListColumn::Title, v); }
+  // A group whose series are listed instead of all the chart's; refills.
+  const TSeriesGroup* SeriesGroup() const { return seriesGroup_; }
+  void SetSeriesGroup(const TSeriesGroup* group);
   bool ShowNames() const { return showNames_; }
   void SetShowNames(bool v);
   bool MultiSelect() const;
@@ -134,6 +138,7 @@ class TChartListBox : public QListView {
   std::unordered_map<const PanelSeries*, int> rowOf_;
   ListColumns columns_;
   TCheckBoxesStyle checkStyle_ = cbsCheck;
+  const TSeriesGroup* seriesGroup_ = nullptr;
   bool showNames_ = false;
   bool destroying_ = false;
   bool fromDoubleClick_ = false;

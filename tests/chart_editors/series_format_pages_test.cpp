@@ -124,7 +124,9 @@ TEST_F(SeriesFormatPages, ShadowOpensTheShadowEditorWithoutSmoothOrTransparency)
     auto& transparency = Control<QWidget>(dialog, "UDShadowTransp");
     EXPECT_FALSE(transparency.isVisibleTo(&dialog));
     for (QLabel* label : dialog.findChildren<QLabel*>()) {
-      if (label->buddy() == &transparency) EXPECT_FALSE(label->isVisibleTo(&dialog));
+      if (label->buddy() == &transparency) {
+        EXPECT_FALSE(label->isVisibleTo(&dialog));
+      }
     }
     EXPECT_TRUE(Control<QWidget>(dialog, "UDShadowSize").isVisibleTo(&dialog));
   });
@@ -252,7 +254,7 @@ TEST_F(SeriesFormatPages, CaptionsAreRussianWithTheRussianTexts) {
   auto pointPage = Page("TSeriesPointerEditor", points);
   for (QWidget* page : {static_cast<QWidget*>(linePage.get()), static_cast<QWidget*>(pointPage.get())}) {
     for (QAbstractButton* b : page->findChildren<QAbstractButton*>()) {
-      if (!b->text().isEmpty()) EXPECT_FALSE(b->text().contains(QRegularExpression("[a-z]{3}"))) << b->text().toStdString();
+      EXPECT_FALSE(b->text().contains(QRegularExpression("[a-z]{3}"))) << b->text().toStdString();
     }
     for (QLabel* l : page->findChildren<QLabel*>()) {
       EXPECT_FALSE(l->text().contains(QRegularExpression("[a-z]{3}"))) << l->text().toStdString();

@@ -12,6 +12,7 @@
 
 #include "chart/chart.h"
 #include "chart/chart_line_series.h"
+#include "chart/core/series_groups.h"
 #include "chart_editors/chart_editors.h"
 #include "editor_fixtures.h"
 #include "support/qt_fixtures.h"
@@ -103,6 +104,18 @@ TEST_F(SeriesListBox, ListsTheChartsSeriesByTitleAndFollowsThemThroughTheMap) {
   chart.RemoveSeries(added);  // no longer heard
   delete added;
   EXPECT_EQ(removed.size(), 1u);
+}
+
+TEST_F(SeriesListBox, AGroupOrComponentNamesRefillTheList) {
+  TSeriesGroup group("Pair");
+  group.Add(series[3]);
+  group.Add(series[1]);
+  list.SetSeriesGroup(&group);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Phase", "Rho"}));
+  list.SetSeriesGroup(nullptr);
+  series[0]->setObjectName("Series1");
+  list.SetShowNames(true);
+  EXPECT_EQ(list.ItemText(0), "Series1");
 }
 
 TEST_F(SeriesListBox, ACheckClickTogglesInCheckStyleAndPicksOneInRadioStyle) {
