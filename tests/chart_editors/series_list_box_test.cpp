@@ -256,6 +256,24 @@ TEST_F(SeriesListBox, InsertAndTypeChangesDoNothingWithoutTheGallery) {
   EXPECT_STREQ(series[0]->ClassName(), "TLineSeries");
 }
 
+TEST_F(SeriesListBox, InsertThroughTheGalleryHookSelectsTheNewSeriesAlone) {
+  TChartSeries* made = nullptr;
+  NewSeriesGalleryHook() = [&](QWidget*, TCustomChart* into, TChartSeries* near) {
+    EXPECT_EQ(into, &chart);
+    EXPECT_EQ(near, series[1]);
+    made = into->AddSeriesOfClass<TPointSeries>();
+    return made;
+  };
+  SelectRows({1, 2});
+  int refreshes = 0;
+  list.OnRefresh = [&] { ++refreshes; };
+  QTest::keyClick(&list, Qt::Key_Insert);
+  NewSeriesGalleryHook() = nullptr;
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(list.SelectedSeriesList(), (std::vector<TChartSeries*>{made}));
+  EXPECT_GE(refreshes, 1);
+}
+
 TEST_F(SeriesListBox, RowsPaintIconCheckColourAndTitleInTheirColumns) {
   series[0]->SetSeriesColor(0x0000FF);
   list.clearFocus();
