@@ -26,6 +26,7 @@
 
 #include "grid/core/cell_store.h"
 #include "grid/grid_events.h"
+#include "grid/grid_mouse_rich.h"
 #include "grid/html_canvas.h"
 #include "grid/html_pictures.h"
 #include "platform/rect.h"
@@ -50,6 +51,8 @@ class GridHeader;
 class ThemeStyle;
 class TExtInplaceEdit;
 class TGridCombo;
+class TControlEdit;
+class TControlCombo;
 
 class TExtStringGrid : public QTableView, public CellStore {
   Q_OBJECT
@@ -113,6 +116,10 @@ class TExtStringGrid : public QTableView, public CellStore {
   TGridCoord TextMargin{2, 2};
   // Themes are active (the style draws native check boxes, buttons ...).
   bool IsWinXP = false;
+  // Cell of a pressed HTML form button (real column), none: (-1, -1).
+  QPoint PressedControlCell{-1, -1};
+  // Opens a link a click follows; unset: the desktop's handler.
+  std::function<void(const std::string& url)> UrlOpener;
 
   // Heights and widths of the fixed rows and columns.
   int FixedRowHeight() const { return fixedRowHeight_; }
@@ -309,6 +316,23 @@ class TExtStringGrid : public QTableView, public CellStore {
   virtual void ClipboardCutSelection() {}
   virtual void ClipboardCopySelection() {}
   virtual void ClipboardPasteSelection() {}
+
+  // ---- Rich mouse steps: nodes, radios, cell buttons, HTML anchors and controls.
+  // Chooses the radio item at (dx, dy) inside cell (real column, row).
+  void RadioClick(int col, int row, int dx, int dy);
+  // Writes the open control editor's value into its cell's control and closes it.
+  void CommitControlEdit();
+  TControlEdit* ControlEditor() const { return controlEdit_; }
+  TControlCombo* ControlComboEditor() const { return controlCombo_; }
+  const TControlEditState& ControlEditState() const { return rich_.ControlEdit; }
+  TGridCoord PressedButton() const { return rich_.PressedButton; }
+  bool FixedButtonDown() const { return rich_.FixedButtonDown; }
+  const std::string& HoverAnchor() const { return rich_.HoverAnchor; }
+  // The anchor or form control of cell (displayed column) at a client point.
+  THtmlCellHit HtmlHitTest(int col, int row, const QPoint& client);
+  // Follows a link: "CELL://RxCy" moves to a cell, web and mail links open, others
+  // only after the user agreed.
+  void FollowLink(const std::string& anchor);
 
   // ---- Event dispatchers that only fire their events
   void GetCellEditor(int col, int row, TEditorType& editor) const;
@@ -580,6 +604,20 @@ class TExtStringGrid : public QTableView, public CellStore {
   void ApplyCursor(QWidget* w);
   void DrawPanMarker(QPainter& p);
   TGridCoord headerPress_{-1, -1};   // the cell of the last press on a header
+  // Rich press steps before the view's own; true when the press is done.
+  bool RichLeftPress(const QPoint& client);
+  // Rich release steps; true when the release is done.
+  bool RichLeftRelease(const QPoint& client);
+  // Anchors under the mouse: hand cursor, OnAnchorEnter and OnAnchorExit; true when
+  // the cursor was set.
+  bool RichMouseMove(const QPoint& client, QWidget* under);
+  bool PressNode(int col, int row, const QPoint& client);
+  bool PressCellButton(int col, int row, const QPoint& client);
+  bool PressLink(int col, int row, const QPoint& client);
+  void OpenControlEditor(const THtmlCellHit& hit, int real, int row);
+  TRichMouseState rich_;
+  TControlEdit* controlEdit_ = nullptr;
+  TControlCombo* controlCombo_ = nullptr;
   // Editing.
   TExtInplaceEdit* inplace_ = nullptr;
   TGridCombo* combo_ = nullptr;
