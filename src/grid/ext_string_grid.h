@@ -53,6 +53,7 @@ class TExtInplaceEdit;
 class TGridCombo;
 class TControlEdit;
 class TControlCombo;
+class THTMLHintWindow;
 
 class TExtStringGrid : public QTableView, public CellStore {
   Q_OBJECT
@@ -333,6 +334,12 @@ class TExtStringGrid : public QTableView, public CellStore {
   // Follows a link: "CELL://RxCy" moves to a cell, web and mail links open, others
   // only after the user agreed.
   void FollowLink(const std::string& anchor);
+  // The grid's hint window, made on first use.
+  THTMLHintWindow& HintWindow();
+  bool SizeHintShown() const { return rich_.SizeHintShown; }
+  // The hint of the cell under a client point and where it shows (client
+  // coordinates); false when no cell is there.
+  bool HintInfoAt(const QPoint& client, std::string& text, QPoint& place);
 
   // ---- Event dispatchers that only fire their events
   void GetCellEditor(int col, int row, TEditorType& editor) const;
@@ -611,6 +618,11 @@ class TExtStringGrid : public QTableView, public CellStore {
   // Anchors under the mouse: hand cursor, OnAnchorEnter and OnAnchorExit; true when
   // the cursor was set.
   bool RichMouseMove(const QPoint& client, QWidget* under);
+  // While a column or row is sized with HintShowSizing: its new size in a hint.
+  void SizeHintStep(const QPoint& client);
+  void NoteSizingPress(const QPoint& client);
+  bool viewportEvent(QEvent* event) override;
+  THTMLHintWindow* hintWindow_ = nullptr;
   bool PressNode(int col, int row, const QPoint& client);
   bool PressCellButton(int col, int row, const QPoint& client);
   bool PressLink(int col, int row, const QPoint& client);

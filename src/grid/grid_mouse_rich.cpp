@@ -20,6 +20,7 @@
 #include "grid/core/text_routines.h"
 #include "grid/core/text_values.h"
 #include "grid/ext_string_grid.h"
+#include "grid/hint_window.h"
 #include "grid/html_canvas.h"
 #include "platform/prompt.h"
 #include "platform/ui_language.h"
@@ -73,6 +74,7 @@ bool ParseCellLink(const std::string& rest, int& col, int& row) {
 // ---- The press
 
 bool TExtStringGrid::RichLeftPress(const QPoint& client) {
+  NoteSizingPress(client);
   const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
   if (hit.X < 0 || hit.Y < 0) return false;
   const TGridCoord base = BaseCell(hit.X, hit.Y);
@@ -337,6 +339,11 @@ void TExtStringGrid::CommitControlEdit() {
 // ---- The release
 
 bool TExtStringGrid::RichLeftRelease(const QPoint& client) {
+  rich_.SizingKind = 0;
+  if (rich_.SizeHintShown) {
+    rich_.SizeHintShown = false;
+    if (hintWindow_) hintWindow_->ReleaseHandle();
+  }
   if (PressedControlCell != QPoint(-1, -1)) {
     const QPoint cell = PressedControlCell;
     PressedControlCell = QPoint(-1, -1);
@@ -369,6 +376,12 @@ bool TExtStringGrid::RichLeftRelease(const QPoint& client) {
 
 bool TExtStringGrid::RichMouseMove(const QPoint& client, QWidget* under) {
   const TGridCoord at = GridCellAtPixel(client.x(), client.y());
+  if (rich_.HintCell.X >= 0 && rich_.HintCell.Y >= 0 &&
+      (at.X < 0 || rich_.HintCell != TGridCoord{RealToDisplayColumn(at.X), at.Y})) {
+    // Another cell: its hint is asked for anew.
+    rich_.HintCell = {-1, -1};
+    if (hintWindow_ && !rich_.SizeHintShown) hintWindow_->hide();
+  }
   if (at.X < 0 || at.Y < 0) return false;
   const int col = RealToDisplayColumn(at.X);
   const int row = at.Y;

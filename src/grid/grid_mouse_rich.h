@@ -23,6 +23,13 @@ struct TRichMouseState {
   TRect FixedButtonRect{};            // client rectangle of the fixed cell drawn sunken
   std::string HoverAnchor;            // anchor under the mouse at the last movement
   TControlEditState ControlEdit;
+  // Sizing by the mouse: what a press on a border would size.
+  TGridCoord PressPos{0, 0};
+  TGridCoord SizingCell{-1, -1};
+  TGridCoord SizingOffset{0, 0};
+  int SizingKind = 0;  // 0 none, 1 a column, 2 a row
+  bool SizeHintShown = false;
+  TGridCoord HintCell{-1, -1};
 };
 
 // The result of the HTML hit test of a cell at a point.

@@ -110,6 +110,7 @@ void TExtStringGrid::MouseMoveStep(const QPoint& client, QWidget* under) {
   if ((RowCount() == 1 || ColCount() == FixedCols()) && state() != NoState && state() != EditingState) {
     setState(NoState);
   }
+  SizeHintStep(client);
   if (Hovering) UpdateGridTimer();
 }
 

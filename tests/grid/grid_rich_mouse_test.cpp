@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QScreen>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -13,6 +16,7 @@
 #include "grid/control_edit.h"
 #include "grid/core/html_text.h"
 #include "grid/ext_string_grid.h"
+#include "grid/hint_window.h"
 #include "shown_grid.h"
 
 namespace tarv::grid {
@@ -340,6 +344,90 @@ TEST_F(RichMouse, FixedCellsAsButtonsGoDownAndUp) {
   Press(header);
   EXPECT_FALSE(g->FixedButtonDown());
   Release(header);
+}
+
+}  // namespace
+}  // namespace tarv::grid
+
+namespace tarv::grid {
+namespace {
+
+// ---- Hints
+
+class Hints : public RichMouse {};
+
+TEST_F(Hints, SizingAColumnShowsItsNewWidth) {
+  g->Options |= goColSizing;
+  g->HintShowSizing = true;
+  ASSERT_EQ(g->ColWidths(2), 64);
+  const TRect r = g->CellRectEx(2, 0);
+  const QPoint border(r.Right, r.Top + 5);
+  const auto [w, at] = Under(border);
+  QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, at);
+  const QPoint to = at + QPoint(10, 0);
+  QMouseEvent move(QEvent::MouseMove, to, w->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &move);
+  ASSERT_TRUE(g->SizeHintShown());
+  EXPECT_EQ(g->HintWindow().Text(), "cw=<b>74</b>");
+  EXPECT_TRUE(g->HintWindow().isVisible());
+  const QPoint cellTopLeft = g->mapToGlobal(QPoint(r.Left, r.Top) + g->ClientOrigin());
+  EXPECT_EQ(g->HintWindow().pos(), cellTopLeft);
+  QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, to);
+  EXPECT_FALSE(g->SizeHintShown());
+  EXPECT_FALSE(g->HintWindow().isVisible());
+}
+
+TEST_F(Hints, AWideTextShowsAtItsTopLeftAndACommentAtItsTopRight) {
+  g->HintShowLargeText = true;
+  g->SetCell(2, 2, "<B>a text far too wide for its column</B>");
+  TCellGraphic& comment = g->CreateCellGraphic(3, 2);
+  comment.CellType = ctComment;
+  comment.CellText = "checked twice";
+  g->SetCell(3, 2, "ok");
+  const TRect wide = g->CellRectEx(2, 2);
+  const TRect noted = g->CellRectEx(3, 2);
+  struct Case {
+    int col;
+    std::string text;
+    QPoint place;
+  };
+  const Case cases[] = {
+      {2, "a text far too wide for its column", {wide.Left, wide.Top}},
+      {3, "checked twice", {noted.Right, noted.Top}},
+      {1, "", {g->CellRectEx(1, 2).Left, g->CellRectEx(1, 2).Bottom + 6}},  // fits: no hint
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.col);
+    std::string text;
+    QPoint place;
+    ASSERT_TRUE(g->HintInfoAt(TopLeft(c.col, 2) + QPoint(4, 4), text, place));
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(place, c.place);
+  }
+
+  // The hint request shows the window there; another cell takes it away.
+  const QPoint inWide = Under(TopLeft(2, 2) + QPoint(4, 4)).second;
+  QHelpEvent help(QEvent::ToolTip, inWide, g->viewport()->mapToGlobal(inWide));
+  QApplication::sendEvent(g->viewport(), &help);
+  ASSERT_TRUE(g->HintWindow().isVisible());
+  EXPECT_EQ(g->HintWindow().Text(), "a text far too wide for its column");
+  EXPECT_EQ(g->HintWindow().pos(), g->mapToGlobal(QPoint(wide.Left, wide.Top) + g->ClientOrigin()));
+  Move(TopLeft(1, 4) + QPoint(4, 4));
+  EXPECT_FALSE(g->HintWindow().isVisible());
+}
+
+TEST(HintWindow, StaysInsideTheScreen) {
+  QWidget owner;
+  THTMLHintWindow hint(&owner, testing::FixedFont());
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  const TRect size = hint.CalcHintRect(1008, "<b>bold</b> hint");
+  EXPECT_GT(size.Right, 0);
+  EXPECT_GT(size.Bottom, 0);
+  hint.ActivateHint({screen.right() - 5, screen.bottom() - 3, 0, 0}, "<b>bold</b> hint");
+  EXPECT_EQ(hint.width(), size.Right + 16);
+  EXPECT_EQ(hint.height(), size.Bottom + 4);
+  EXPECT_EQ(hint.geometry().right(), screen.right() - 2);
+  EXPECT_EQ(hint.geometry().bottom(), screen.bottom() - 2);
 }
 
 }  // namespace
