@@ -54,6 +54,8 @@ class TGridCombo;
 class TControlEdit;
 class TControlCombo;
 class THTMLHintWindow;
+class TArrowWindow;
+class TPopupButton;
 
 class TExtStringGrid : public QTableView, public CellStore {
   Q_OBJECT
@@ -340,6 +342,14 @@ class TExtStringGrid : public QTableView, public CellStore {
   // The hint of the cell under a client point and where it shows (client
   // coordinates); false when no cell is there.
   bool HintInfoAt(const QPoint& client, std::string& text, QPoint& place);
+  // A move the user finished with the mouse (displayed indices).
+  void MoveColumn(int fromIndex, int toIndex);
+  void MoveRow(int fromIndex, int toIndex);
+  // The button that follows the mouse while a column or row moves, and the drop
+  // markers (0 up, 1 down, 2 right, 3 left); made on first use.
+  TPopupButton& ColumnDragButton();
+  TArrowWindow& DropArrow(int direction);
+  bool EnhancedMoving() const { return rich_.Moving; }
 
   // ---- Event dispatchers that only fire their events
   void GetCellEditor(int col, int row, TEditorType& editor) const;
@@ -623,6 +633,11 @@ class TExtStringGrid : public QTableView, public CellStore {
   void NoteSizingPress(const QPoint& client);
   bool viewportEvent(QEvent* event) override;
   THTMLHintWindow* hintWindow_ = nullptr;
+  void EnhancedMoveStep(const QPoint& client);
+  void PlaceDropMarkers();
+  void EndEnhancedMove();
+  TPopupButton* dragButton_ = nullptr;
+  TArrowWindow* dropArrows_[4] = {};
   bool PressNode(int col, int row, const QPoint& client);
   bool PressCellButton(int col, int row, const QPoint& client);
   bool PressLink(int col, int row, const QPoint& client);

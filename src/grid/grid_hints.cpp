@@ -40,6 +40,22 @@ void TExtStringGrid::NoteSizingPress(const QPoint& client) {
   } else if (IsSizingZone(client.x(), client.y())) {
     rich_.SizingKind = 2;
   }
+  // A press on a header that may move its column or row.
+  rich_.MoveKind = 0;
+  rich_.MoveIndex = -1;
+  rich_.Moving = false;
+  rich_.DropMarkerCell = {-1, -1};
+  const int col = RealToDisplayColumn(pressed.X);
+  if (!EnhRowColMove || rich_.SizingKind != 0) return;
+  if (pressed.Y < FixedRows() && col >= FixedCols() && (Options & goColMoving)) {
+    rich_.MoveKind = 1;
+    rich_.MoveIndex = col;
+  } else if (col < FixedCols() && pressed.Y >= FixedRows() && (Options & goRowMoving)) {
+    rich_.MoveKind = 2;
+    rich_.MoveIndex = pressed.Y;
+  }
+  const TRect r = CellRectEx(col, pressed.Y);
+  rich_.PressOffset = {client.x() - r.Left, client.y() - r.Top};
 }
 
 void TExtStringGrid::SizeHintStep(const QPoint& client) {

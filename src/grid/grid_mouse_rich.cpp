@@ -340,6 +340,20 @@ void TExtStringGrid::CommitControlEdit() {
 
 bool TExtStringGrid::RichLeftRelease(const QPoint& client) {
   rich_.SizingKind = 0;
+  if (rich_.Moving) {
+    const bool column = rich_.MoveKind == 1;
+    const int from = rich_.MoveIndex;
+    EndEnhancedMove();
+    rich_.MoveKind = 0;
+    const TGridCoord to = GridCellAtPixel(client.x(), client.y());
+    if (to.X >= 0 && to.Y >= 0) {
+      const int col = RealToDisplayColumn(to.X);
+      if (column && col >= FixedCols() && col != from) MoveColumn(from, col);
+      if (!column && to.Y >= FixedRows() && to.Y != from) MoveRow(from, to.Y);
+    }
+    return true;
+  }
+  rich_.MoveKind = 0;
   if (rich_.SizeHintShown) {
     rich_.SizeHintShown = false;
     if (hintWindow_) hintWindow_->ReleaseHandle();

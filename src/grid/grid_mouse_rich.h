@@ -30,6 +30,12 @@ struct TRichMouseState {
   int SizingKind = 0;  // 0 none, 1 a column, 2 a row
   bool SizeHintShown = false;
   TGridCoord HintCell{-1, -1};
+  // Moving a column or row by its header with EnhRowColMove.
+  int MoveKind = 0;  // 0 none, 1 a column, 2 a row
+  int MoveIndex = -1;
+  bool Moving = false;
+  TGridCoord PressOffset{0, 0};
+  TGridCoord DropMarkerCell{-1, -1};
 };
 
 // The result of the HTML hit test of a cell at a point.

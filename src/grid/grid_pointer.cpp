@@ -111,6 +111,7 @@ void TExtStringGrid::MouseMoveStep(const QPoint& client, QWidget* under) {
     setState(NoState);
   }
   SizeHintStep(client);
+  EnhancedMoveStep(client);
   if (Hovering) UpdateGridTimer();
 }
 

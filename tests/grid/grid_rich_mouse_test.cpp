@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "grid/control_edit.h"
+#include "grid/drop_markers.h"
 #include "grid/core/html_text.h"
 #include "grid/ext_string_grid.h"
 #include "grid/hint_window.h"
@@ -428,6 +429,100 @@ TEST(HintWindow, StaysInsideTheScreen) {
   EXPECT_EQ(hint.height(), size.Bottom + 4);
   EXPECT_EQ(hint.geometry().right(), screen.right() - 2);
   EXPECT_EQ(hint.geometry().bottom(), screen.bottom() - 2);
+}
+
+}  // namespace
+}  // namespace tarv::grid
+
+namespace tarv::grid {
+namespace {
+
+// ---- Moving columns and rows by their headers
+
+class HeaderMoves : public RichMouse {
+ protected:
+  // Drags the header of column `from` (its middle) over the given columns, then
+  // releases on the last one.
+  void DragColumn(int from, const std::vector<int>& over) {
+    const auto middle = [&](int col) {
+      const TRect r = g->CellRectEx(col, 0);
+      return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    };
+    const auto [w, at] = Under(middle(from));
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, at);
+    QPoint last = at;
+    for (int col : over) {
+      last = w->mapFrom(g, middle(col) + g->ClientOrigin());
+      QMouseEvent move(QEvent::MouseMove, last, w->mapToGlobal(last), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(w, &move);
+      if (afterMove) afterMove(col);
+    }
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, last);
+  }
+  std::function<void(int)> afterMove;
+};
+
+TEST_F(HeaderMoves, DraggingAColumnHeaderMovesTheColumn) {
+  g->Options |= goColMoving;
+  ASSERT_TRUE(g->EnhRowColMove);
+  std::vector<int> asked;
+  g->OnColumnMove = [&](int col, bool&) { asked.push_back(col); };
+  bool checked = false;
+  int visits = 0;
+  afterMove = [&](int col) {
+    // The markers stand at the column under the previous movement: the second
+    // movement over column 4 shows them there.
+    if (col != 4 || ++visits != 2) return;
+    const TRect r = g->CellRectEx(4, 0);
+    const int left = r.Left + g->ColWidths(4) - 5;  // right of the column: it lies beyond the moved one
+    QWidget* top = g->window();
+    EXPECT_TRUE(g->DropArrow(0).isVisible());
+    EXPECT_TRUE(g->DropArrow(1).isVisible());
+    EXPECT_EQ(g->DropArrow(0).pos(), g->mapTo(top, QPoint(left, r.Bottom) + g->ClientOrigin()));
+    EXPECT_EQ(g->DropArrow(1).pos(), g->mapTo(top, QPoint(left, r.Top - 8) + g->ClientOrigin()));
+    EXPECT_TRUE(g->ColumnDragButton().isVisible());
+    EXPECT_EQ(g->ColumnDragButton().Caption, "2,0");
+    EXPECT_EQ(g->ColumnDragButton().width(), g->ColWidths(2));
+    checked = true;
+  };
+  DragColumn(2, {3, 4, 4});
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(asked, (std::vector<int>{2, 2, 2}));
+  EXPECT_FALSE(g->EnhancedMoving());
+  EXPECT_FALSE(g->ColumnDragButton().isVisible());
+  EXPECT_FALSE(g->DropArrow(0).isVisible());
+  // Column 2 went to 4; 3 and 4 moved left.
+  EXPECT_EQ(g->GetCell(4, 1), "2,1");
+  EXPECT_EQ(g->GetCell(2, 1), "3,1");
+  EXPECT_EQ(g->GetCell(3, 0), "4,0");
+}
+
+TEST_F(HeaderMoves, AMoveTheHandlerRefusesLeavesTheColumns) {
+  g->Options |= goColMoving;
+  g->OnColumnMove = [](int, bool& allow) { allow = false; };
+  DragColumn(2, {3, 4});
+  EXPECT_FALSE(g->EnhancedMoving());
+  EXPECT_EQ(g->GetCell(2, 1), "2,1");
+  EXPECT_EQ(g->GetCell(4, 1), "4,1");
+  // Without goColMoving a drag moves nothing either.
+  g->OnColumnMove = nullptr;
+  g->Options &= ~goColMoving;
+  DragColumn(2, {4});
+  EXPECT_EQ(g->GetCell(4, 1), "4,1");
+}
+
+TEST(DropMarkers, ArrowShapes) {
+  EXPECT_EQ(TArrowWindow::ArrowPoints(2)[4], QPoint(8, 5));  // the right arrow's tip
+  EXPECT_EQ(TArrowWindow::ArrowPoints(0)[0], QPoint(5, 0));
+  EXPECT_EQ(TArrowWindow::ArrowPoints(1)[4], QPoint(5, 8));
+  EXPECT_EQ(TArrowWindow::ArrowPoints(3)[0], QPoint(0, 5));
+  QWidget owner;
+  TArrowWindow right(&owner, 2);
+  const QRegion mask = right.mask();
+  EXPECT_TRUE(mask.contains(QPoint(6, 5)));
+  EXPECT_TRUE(mask.contains(QPoint(1, 5)));
+  EXPECT_FALSE(mask.contains(QPoint(1, 1)));
+  EXPECT_FALSE(mask.contains(QPoint(9, 5)));
 }
 
 }  // namespace
