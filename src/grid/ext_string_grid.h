@@ -54,6 +54,7 @@ class TGridCombo;
 class TControlEdit;
 class TControlCombo;
 class THTMLHintWindow;
+class TEditLink;
 class TArrowWindow;
 class TPopupButton;
 
@@ -121,6 +122,8 @@ class TExtStringGrid : public QTableView, public CellStore {
   bool IsWinXP = false;
   // Cell of a pressed HTML form button (real column), none: (-1, -1).
   QPoint PressedControlCell{-1, -1};
+  // The custom editor of edCustom cells (not owned).
+  TEditLink* EditLink = nullptr;
   // Opens a link a click follows; unset: the desktop's handler.
   std::function<void(const std::string& url)> UrlOpener;
 

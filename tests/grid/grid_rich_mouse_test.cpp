@@ -15,6 +15,7 @@
 
 #include "grid/control_edit.h"
 #include "grid/drop_markers.h"
+#include "grid/edit_link.h"
 #include "grid/core/html_text.h"
 #include "grid/ext_string_grid.h"
 #include "grid/hint_window.h"
@@ -523,6 +524,98 @@ TEST(DropMarkers, ArrowShapes) {
   EXPECT_TRUE(mask.contains(QPoint(1, 5)));
   EXPECT_FALSE(mask.contains(QPoint(1, 1)));
   EXPECT_FALSE(mask.contains(QPoint(9, 5)));
+}
+
+}  // namespace
+}  // namespace tarv::grid
+
+namespace tarv::grid {
+namespace {
+
+// ---- Custom editors through an editor link
+
+class LineLink : public TEditLink {
+ public:
+  QWidget* EditorControl() override { return edit; }
+  void BuildEditor(QWidget* parent) override {
+    edit = new QLineEdit(parent);
+    edit->setObjectName("LinkEdit");
+  }
+  std::string ReadValue() override { return edit->text().toStdString(); }
+  void WriteValue(const std::string& text) override { edit->setText(QString::fromStdString(text)); }
+  QLineEdit* edit = nullptr;
+};
+
+class EditLinks : public fixtures::Editing {
+ protected:
+  EditLinks() {
+    g->EditLink = &link;
+    editorType = [](int, int, TEditorType& t) { t = edCustom; };
+  }
+  ~EditLinks() override {
+    g->HideSpecialEditor();
+    g->EditLink = nullptr;
+  }
+  void Open(int col, int row) {
+    ASSERT_TRUE(g->MoveCurrentCell(col, row));
+    g->ShowInplaceEdit();
+    QApplication::processEvents();
+    ASSERT_NE(link.edit, nullptr);
+    ASSERT_TRUE(link.edit->isVisible());
+  }
+  LineLink link;
+};
+
+TEST_F(EditLinks, TheLinkEditsTheCellOverIt) {
+  std::vector<std::string> props;
+  g->OnGetEditorProp = [&](int col, int row, void* l) {
+    props.push_back(Name(col, row) + (l == &link ? " link" : " other"));
+  };
+  Open(2, 1);
+  EXPECT_EQ(props, (std::vector<std::string>{"2,1 link"}));
+  EXPECT_EQ(link.edit->text(), "2,1");
+  EXPECT_TRUE(link.edit->hasFocus());
+  const TRect r = g->CellRectEx(2, 1);
+  EXPECT_EQ(link.edit->geometry().topLeft(), QPoint(r.Left, r.Top) + g->ClientOrigin());
+  EXPECT_EQ(link.EditCell, (TGridCoord{2, 1}));
+}
+
+TEST_F(EditLinks, HomeStaysEndLeaves) {
+  ASSERT_FALSE(link.WantKeyHomeEnd);
+  Open(2, 1);
+  QTest::keyClick(link.edit, Qt::Key_Home);
+  EXPECT_TRUE(link.edit->isVisible());
+  QTest::keyClicks(link.edit, "x");
+  QTest::keyClick(link.edit, Qt::Key_End);
+  EXPECT_FALSE(link.edit->isVisible());
+  EXPECT_TRUE(g->hasFocus());
+  EXPECT_EQ(Cell(2, 1), "x2,1");
+
+  // Wanted, End stays in the editor.
+  link.WantKeyHomeEnd = true;
+  Open(2, 2);
+  QTest::keyClick(link.edit, Qt::Key_End);
+  EXPECT_TRUE(link.edit->isVisible());
+}
+
+TEST_F(EditLinks, ReturnWritesAndAdvancesEscapeRestores) {
+  g->Navigation.AdvanceOnEnter = true;
+  Open(2, 1);
+  link.edit->selectAll();
+  QTest::keyClicks(link.edit, "new");
+  QTest::keyClick(link.edit, Qt::Key_Return);
+  EXPECT_EQ(Cell(2, 1), "new");
+  EXPECT_EQ(g->Col, 2);
+  EXPECT_EQ(g->Row, 2);  // advanced down
+
+  Open(3, 3);
+  link.edit->selectAll();
+  QTest::keyClicks(link.edit, "zzz");
+  QTest::keyClick(link.edit, Qt::Key_Escape);
+  EXPECT_FALSE(link.edit->isVisible());
+  EXPECT_EQ(Cell(3, 3), "3,3");
+  EXPECT_EQ(g->Col, 3);
+  EXPECT_EQ(g->Row, 3);
 }
 
 }  // namespace
