@@ -605,8 +605,8 @@ TEST_F(EditLinks, ReturnWritesAndAdvancesEscapeRestores) {
   QTest::keyClicks(link.edit, "new");
   QTest::keyClick(link.edit, Qt::Key_Return);
   EXPECT_EQ(Cell(2, 1), "new");
-  EXPECT_EQ(g->Col, 2);
-  EXPECT_EQ(g->Row, 2);  // advanced down
+  EXPECT_EQ(g->Col, 3);  // advanced along the row
+  EXPECT_EQ(g->Row, 1);
 
   Open(3, 3);
   link.edit->selectAll();
