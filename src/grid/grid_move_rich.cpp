@@ -97,44 +97,35 @@ void TExtStringGrid::EnhancedMoveStep(const QPoint& client) {
 void TExtStringGrid::PlaceDropMarkers() {
   QWidget* top = window();
   const bool column = rich_.MoveKind == 1;
-  auto toWindow = [&](int x, int y) { return mapTo(top, QPoint(x, y) + ClientOrigin()); };
-  if (column) {
-    const int t = rich_.DropMarkerCell.X;
-    const bool shown = t >= FixedCols() && t < ColCount() && t - LeftCol() < VisibleColCount();
-    TArrowWindow& up = DropArrow(0);
-    TArrowWindow& down = DropArrow(1);
-    if (!shown) {
-      up.hide();
-      down.hide();
-      return;
-    }
-    const TRect r = CellRectEx(t, 0);
-    const int left = t < rich_.MoveIndex ? r.Left - 5 : r.Left + ColWidths(t) - 5;
-    up.move(toWindow(left, r.Bottom));
-    down.move(toWindow(left, r.Top - 8));
-    up.show();
-    up.raise();
-    down.show();
-    down.raise();
-    return;
-  }
-  const int t = rich_.DropMarkerCell.Y;
-  const bool shown = t >= FixedRows() && t < RowCount() && t - TopRow() < VisibleRowCount();
-  TArrowWindow& right = DropArrow(2);
-  TArrowWindow& left = DropArrow(3);
+  // Up and down markers above and below a column's header, right and left ones
+  // beside a row's.
+  TArrowWindow& first = DropArrow(column ? 0 : 2);
+  TArrowWindow& second = DropArrow(column ? 1 : 3);
+  const int t = column ? rich_.DropMarkerCell.X : rich_.DropMarkerCell.Y;
+  const bool shown = column ? t >= FixedCols() && t < ColCount() && t - LeftCol() < VisibleColCount()
+                            : t >= FixedRows() && t < RowCount() && t - TopRow() < VisibleRowCount();
   if (!shown) {
-    right.hide();
-    left.hide();
+    first.hide();
+    second.hide();
     return;
   }
-  const TRect r = CellRectEx(0, t);
-  const int y = t < rich_.MoveIndex ? r.Top - 5 : r.Top + RowHeights(t) - 5;
-  right.move(toWindow(r.Left - 10, y));
-  left.move(toWindow(r.Right, y));
-  right.show();
-  right.raise();
-  left.show();
-  left.raise();
+  auto toWindow = [&](int x, int y) { return mapTo(top, QPoint(x, y) + ClientOrigin()); };
+  const bool before = t < rich_.MoveIndex;
+  if (column) {
+    const TRect r = CellRectEx(t, 0);
+    const int left = before ? r.Left - 5 : r.Left + ColWidths(t) - 5;
+    first.move(toWindow(left, r.Bottom));
+    second.move(toWindow(left, r.Top - 8));
+  } else {
+    const TRect r = CellRectEx(0, t);
+    const int y = before ? r.Top - 5 : r.Top + RowHeights(t) - 5;
+    first.move(toWindow(r.Left - 10, y));
+    second.move(toWindow(r.Right, y));
+  }
+  for (TArrowWindow* marker : {&first, &second}) {
+    marker->show();
+    marker->raise();
+  }
 }
 
 void TExtStringGrid::EndEnhancedMove() {

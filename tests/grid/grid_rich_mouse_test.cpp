@@ -305,6 +305,52 @@ TEST_F(RichMouse, AnEditControlOpensOverItAndReturnStoresItsText) {
   EXPECT_TRUE(g->ControlEditState().Type.empty());
 }
 
+TEST_F(RichMouse, AComboControlTakesItsListFromTheHandler) {
+  g->SetColWidths(1, 200);
+  g->SetRowHeights(1, 40);
+  g->SetCell(1, 1, "<CONTROL TYPE=\"COMBO\" ID=\"k\" VALUE=\"two\" WIDTH=\"90\"> <B>kind</B>");
+  g->OnControlComboList = [](int, int, const std::string& id, const std::string&, const std::string&,
+                             StringList& values, bool& edit, int& dropCount) {
+    if (id != "k") return;
+    values = {"one", "two", "three"};
+    edit = false;
+    dropCount = 3;
+  };
+  std::vector<std::string> done;
+  g->OnControlEditDone = [&](int, int, const std::string& id, const std::string&, const std::string& v) {
+    done.push_back(id + "=" + v);
+  };
+  Click(OnControl(1, 1));
+  TControlCombo* combo = g->ControlComboEditor();
+  ASSERT_NE(combo, nullptr);
+  ASSERT_TRUE(combo->isVisible());
+  EXPECT_FALSE(combo->isEditable());
+  EXPECT_EQ(combo->count(), 3);
+  EXPECT_EQ(combo->currentText(), "two");
+  combo->hidePopup();
+  combo->setCurrentIndex(2);
+  g->CommitControlEdit();
+  EXPECT_FALSE(combo->isVisible());
+  EXPECT_EQ(done, (std::vector<std::string>{"k=three"}));
+  EXPECT_EQ(ParseHtmlControlTag(g->GetCell(1, 1)).Value, "three");
+}
+
+TEST_F(RichMouse, AFormButtonIsDrawnPressedUntilTheRelease) {
+  g->SetColWidths(1, 200);
+  g->SetRowHeights(1, 40);
+  g->SetCell(1, 1, "<CONTROL TYPE=\"BUTTON\" ID=\"go\" VALUE=\"Go\" WIDTH=\"50\"> <B>now</B>");
+  std::vector<std::string> clicks;
+  g->OnControlClick = [&](int, int, const std::string& id, const std::string& type, const std::string&) {
+    clicks.push_back(id + " " + type);
+  };
+  const QPoint at = OnControl(1, 1);
+  Press(at);
+  EXPECT_EQ(g->PressedControlCell, QPoint(1, 1));
+  Release(at);
+  EXPECT_EQ(g->PressedControlCell, QPoint(-1, -1));
+  EXPECT_EQ(clicks, (std::vector<std::string>{"go BUTTON"}));
+}
+
 // ---- Cell buttons and fixed cells as buttons
 
 TEST_F(RichMouse, ACellButtonReleasedOutsideStillClicks) {
@@ -510,6 +556,37 @@ TEST_F(HeaderMoves, AMoveTheHandlerRefusesLeavesTheColumns) {
   g->Options &= ~goColMoving;
   DragColumn(2, {4});
   EXPECT_EQ(g->GetCell(4, 1), "4,1");
+}
+
+TEST_F(HeaderMoves, DraggingARowHeaderMovesTheRow) {
+  g->Options |= goRowMoving;
+  std::vector<int> asked;
+  g->OnRowMove = [&](int row, bool&) { asked.push_back(row); };
+  const auto middle = [&](int row) {
+    const TRect r = g->CellRectEx(0, row);
+    return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  };
+  const auto [w, at] = Under(middle(2));
+  QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, at);
+  QPoint last = at;
+  for (int row : {3, 4, 4}) {
+    last = w->mapFrom(g, middle(row) + g->ClientOrigin());
+    QMouseEvent move(QEvent::MouseMove, last, w->mapToGlobal(last), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+  }
+  // Beside row 4, below the moved row: at its bottom edge.
+  const TRect r = g->CellRectEx(0, 4);
+  QWidget* top = g->window();
+  const int y = r.Top + g->RowHeights(4) - 5;
+  EXPECT_TRUE(g->DropArrow(2).isVisible());
+  EXPECT_EQ(g->DropArrow(2).pos(), g->mapTo(top, QPoint(r.Left - 10, y) + g->ClientOrigin()));
+  EXPECT_EQ(g->DropArrow(3).pos(), g->mapTo(top, QPoint(r.Right, y) + g->ClientOrigin()));
+  EXPECT_EQ(g->ColumnDragButton().Caption, "0,2");
+  QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, last);
+  EXPECT_EQ(asked, (std::vector<int>{2, 2, 2}));
+  EXPECT_FALSE(g->DropArrow(2).isVisible());
+  EXPECT_EQ(g->GetCell(1, 4), "1,2");
+  EXPECT_EQ(g->GetCell(1, 2), "1,3");
 }
 
 TEST(DropMarkers, ArrowShapes) {
