@@ -123,12 +123,15 @@ TEST_F(RichMouse, APressInAVerticalRadioGroupChoosesTheItemUnderIt) {
   g->SetCell(2, 1, "a");
   std::vector<std::string> clicks;
   g->OnRadioClick = [&](int col, int row, int index) { clicks.push_back(Name(col, row) + " " + std::to_string(index)); };
+  std::vector<std::string> ups;
+  g->OnRadioMouseUp = [&](int col, int row, int index) { ups.push_back(Name(col, row) + " " + std::to_string(index)); };
   ASSERT_EQ(g->ControlLook.ControlStyle, csWinXP);  // items of 16 pixels, taller than "gh"
   const QPoint cell = TopLeft(2, 1);
 
   Click(cell + QPoint(5, 20));
   EXPECT_EQ(g->GetCell(2, 1), "b");
   EXPECT_EQ(clicks, (std::vector<std::string>{"2,1 1"}));
+  EXPECT_EQ(ups, (std::vector<std::string>{"2,1 1"}));  // the release reports the chosen item
   EXPECT_EQ(g->Col, 2);
   EXPECT_EQ(g->Row, 1);
 
