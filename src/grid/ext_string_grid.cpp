@@ -545,7 +545,7 @@ void TExtStringGrid::mousePressEvent(QMouseEvent* event) {
     LookupText.clear();
     RunGuarded([&] {
       BeforeLeftPress(client);
-      checkBox = PressCheckBox(client);
+      checkBox = RichLeftPress(client) || PressCheckBox(client);
     });
     const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
     inPlace = hit.X >= 0 && Selection == TGridRect{RealToDisplayColumn(hit.X), hit.Y, RealToDisplayColumn(hit.X), hit.Y};
@@ -590,8 +590,15 @@ void TExtStringGrid::mouseReleaseEvent(QMouseEvent* event) {
     selectAnchor_ = -1;
     cursorState_ = 0;
   }
-  QTableView::mouseReleaseEvent(event);
   const QPoint client = ViewportToClient(event->position().toPoint());
+  bool richDone = false;
+  if (event->button() == Qt::LeftButton) RunGuarded([&] { richDone = RichLeftRelease(client); });
+  QTableView::mouseReleaseEvent(event);
+  if (richDone) {
+    // A cell button's release is no click of the grid.
+    if (OnMouseUp) RunGuarded([&] { OnMouseUp(ButtonOf(event->button()), ShiftOf(event), client.x(), client.y()); });
+    return;
+  }
   if (event->button() == Qt::LeftButton) {
     RunGuarded([&] { LeftReleaseOnCell(client, event->modifiers()); });
   }
@@ -721,12 +728,14 @@ bool TExtStringGrid::eventFilter(QObject* watched, QEvent* event) {
           LookupText.clear();
           headerPress_ = GridCellAtPixel(client.x(), client.y());
           RunGuarded([&] {
-            if (!PressFixedSelection(client)) PressCheckBox(client);
+            if (!RichLeftPress(client) && !PressFixedSelection(client)) PressCheckBox(client);
           });
         } else if (event->type() == QEvent::MouseButtonRelease) {
           buttonDown_ = false;
           selectAnchor_ = -1;
-          RunGuarded([&] { HeaderRelease(mouse, client); });
+          RunGuarded([&] {
+            if (!RichLeftRelease(client)) HeaderRelease(mouse, client);
+          });
           cursorState_ = 0;
         }
       }

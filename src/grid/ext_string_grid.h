@@ -26,6 +26,7 @@
 
 #include "grid/core/cell_store.h"
 #include "grid/grid_events.h"
+#include "grid/grid_mouse_rich.h"
 #include "grid/html_canvas.h"
 #include "grid/html_pictures.h"
 #include "platform/rect.h"
@@ -50,6 +51,12 @@ class GridHeader;
 class ThemeStyle;
 class TExtInplaceEdit;
 class TGridCombo;
+class TControlEdit;
+class TControlCombo;
+class THTMLHintWindow;
+class TEditLink;
+class TArrowWindow;
+class TPopupButton;
 
 class TExtStringGrid : public QTableView, public CellStore {
   Q_OBJECT
@@ -113,6 +120,12 @@ class TExtStringGrid : public QTableView, public CellStore {
   TGridCoord TextMargin{2, 2};
   // Themes are active (the style draws native check boxes, buttons ...).
   bool IsWinXP = false;
+  // Cell of a pressed HTML form button (real column), none: (-1, -1).
+  QPoint PressedControlCell{-1, -1};
+  // The custom editor of edCustom cells (not owned).
+  TEditLink* EditLink = nullptr;
+  // Opens a link a click follows; unset: the desktop's handler.
+  std::function<void(const std::string& url)> UrlOpener;
 
   // Heights and widths of the fixed rows and columns.
   int FixedRowHeight() const { return fixedRowHeight_; }
@@ -309,6 +322,37 @@ class TExtStringGrid : public QTableView, public CellStore {
   virtual void ClipboardCutSelection() {}
   virtual void ClipboardCopySelection() {}
   virtual void ClipboardPasteSelection() {}
+
+  // ---- Rich mouse steps: nodes, radios, cell buttons, HTML anchors and controls.
+  // Chooses the radio item at (dx, dy) inside cell (real column, row).
+  void RadioClick(int col, int row, int dx, int dy);
+  // Writes the open control editor's value into its cell's control and closes it.
+  void CommitControlEdit();
+  TControlEdit* ControlEditor() const { return controlEdit_; }
+  TControlCombo* ControlComboEditor() const { return controlCombo_; }
+  const TControlEditState& ControlEditState() const { return rich_.ControlEdit; }
+  TGridCoord PressedButton() const { return rich_.PressedButton; }
+  bool FixedButtonDown() const { return rich_.FixedButtonDown; }
+  const std::string& HoverAnchor() const { return rich_.HoverAnchor; }
+  // The anchor or form control of cell (displayed column) at a client point.
+  THtmlCellHit HtmlHitTest(int col, int row, const QPoint& client);
+  // Follows a link: "CELL://RxCy" moves to a cell, web and mail links open, others
+  // only after the user agreed.
+  void FollowLink(const std::string& anchor);
+  // The grid's hint window, made on first use.
+  THTMLHintWindow& HintWindow();
+  bool SizeHintShown() const { return rich_.SizeHintShown; }
+  // The hint of the cell under a client point and where it shows (client
+  // coordinates); false when no cell is there.
+  bool HintInfoAt(const QPoint& client, std::string& text, QPoint& place);
+  // A move the user finished with the mouse (displayed indices).
+  void MoveColumn(int fromIndex, int toIndex);
+  void MoveRow(int fromIndex, int toIndex);
+  // The button that follows the mouse while a column or row moves, and the drop
+  // markers (0 up, 1 down, 2 right, 3 left); made on first use.
+  TPopupButton& ColumnDragButton();
+  TArrowWindow& DropArrow(int direction);
+  bool EnhancedMoving() const { return rich_.Moving; }
 
   // ---- Event dispatchers that only fire their events
   void GetCellEditor(int col, int row, TEditorType& editor) const;
@@ -580,6 +624,30 @@ class TExtStringGrid : public QTableView, public CellStore {
   void ApplyCursor(QWidget* w);
   void DrawPanMarker(QPainter& p);
   TGridCoord headerPress_{-1, -1};   // the cell of the last press on a header
+  // Rich press steps before the view's own; true when the press is done.
+  bool RichLeftPress(const QPoint& client);
+  // Rich release steps; true when the release is done.
+  bool RichLeftRelease(const QPoint& client);
+  // Anchors under the mouse: hand cursor, OnAnchorEnter and OnAnchorExit; true when
+  // the cursor was set.
+  bool RichMouseMove(const QPoint& client, QWidget* under);
+  // While a column or row is sized with HintShowSizing: its new size in a hint.
+  void SizeHintStep(const QPoint& client);
+  void NoteSizingPress(const QPoint& client);
+  bool viewportEvent(QEvent* event) override;
+  THTMLHintWindow* hintWindow_ = nullptr;
+  void EnhancedMoveStep(const QPoint& client);
+  void PlaceDropMarkers();
+  void EndEnhancedMove();
+  TPopupButton* dragButton_ = nullptr;
+  TArrowWindow* dropArrows_[4] = {};
+  bool PressNode(int col, int row, const QPoint& client);
+  bool PressCellButton(int col, int row, const QPoint& client);
+  bool PressLink(int col, int row, const QPoint& client);
+  void OpenControlEditor(const THtmlCellHit& hit, int real, int row);
+  TRichMouseState rich_;
+  TControlEdit* controlEdit_ = nullptr;
+  TControlCombo* controlCombo_ = nullptr;
   // Editing.
   TExtInplaceEdit* inplace_ = nullptr;
   TGridCombo* combo_ = nullptr;

@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <exception>
 
+#include "grid/edit_link.h"
 #include "grid/ext_string_grid.h"
 #include "grid/grid_combo.h"
 #include "grid/grid_view_parts.h"
@@ -162,6 +163,12 @@ void TExtStringGrid::ShowSpecialEditor(int col, int row) {
   CellEditing = true;
   if (!EditActive) BeginCellEdit(col, row);
   EditActive = true;
+  if (EditorType == edCustom) {
+    if (EditLink) EditLink->StartEdit(this, col, row);
+    EditorShown = true;
+    PendingChar = 0;
+    return;
+  }
   if (IsComboType(EditorType)) {
     const TRect r = CellRectEx(col, row);
     const int w = std::max(r.Width() - 1, 0);
@@ -230,6 +237,7 @@ void TExtStringGrid::WriteBackSpecialEditor(int col, int row) {
   PendingChar = 0;
   writingBack_ = true;
   try {
+    if (EditorType == edCustom && EditLink) EditLink->EndEdit();
     if (IsComboType(EditorType)) {
       if (EditorShown && combo_->isVisible() && real >= 0 && real < StoredColCount() && row >= 0 &&
           row < RowCount()) {

@@ -696,6 +696,16 @@ void TExtStringGrid::LeftReleaseOnCell(const QPoint& client, Qt::KeyboardModifie
   if (col < FixedCols() && !SortSettings.FixedCols) return;
   bool state = false;
   if (OnCheckBoxMouseUp && GetCheckBoxState(base.X, row, state)) OnCheckBoxMouseUp(base.X, row, state);
+  int index = -1;
+  if (OnRadioMouseUp && GetRadioIndex(base.X, row, index)) {
+    // A group whose cell text is the chosen item reports that item's place.
+    const StringList* items = GetRadioStrings(base.X, row);
+    if (index == -1 && items) {
+      const auto at = std::find(items->begin(), items->end(), GetCell(base.X, row));
+      if (at != items->end()) index = static_cast<int>(at - items->begin());
+    }
+    OnRadioMouseUp(base.X, row, index);
+  }
 }
 
 void TExtStringGrid::focusInEvent(QFocusEvent* event) {

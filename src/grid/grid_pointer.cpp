@@ -100,7 +100,8 @@ void TExtStringGrid::MouseMoveStep(const QPoint& client, QWidget* under) {
       cursorState_ = 2;
     }
   }
-  if (!panning_ && under) ApplyCursor(under);
+  const bool link = RichMouseMove(client, under);
+  if (!panning_ && under && !link) ApplyCursor(under);
   if (SelectionRectangle && buttonDown_ && Selection != lastSelection_) {
     InvalidateGridRect(Selection);
     lastSelection_ = Selection;
@@ -109,6 +110,8 @@ void TExtStringGrid::MouseMoveStep(const QPoint& client, QWidget* under) {
   if ((RowCount() == 1 || ColCount() == FixedCols()) && state() != NoState && state() != EditingState) {
     setState(NoState);
   }
+  SizeHintStep(client);
+  EnhancedMoveStep(client);
   if (Hovering) UpdateGridTimer();
 }
 

@@ -331,7 +331,10 @@ void CellStore::AddNode(int row, int span) {
   g.CellType = ctNode;
   g.CellIndex = span;
   g.CellBoolean = false;
-  GetCellProperties(0, row).countedNode_ = true;
+  TCellProperties& props = GetCellProperties(0, row);
+  props.countedNode_ = true;
+  // Level 0 would put the glyph nowhere: its hit span is (level - 1) x 16 .. level x 16.
+  if (props.NodeLevel < 1) props.NodeLevel = 1;
   ++nodeCount_;
 }
 

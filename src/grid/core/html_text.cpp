@@ -126,6 +126,7 @@ THtmlControlTag ParseHtmlControlTag(std::string_view tag) {
   t.Value = AttributeValue(tag, "VALUE=");
   ReplaceAll(t.Value, "&lt;", "<");
   ReplaceAll(t.Value, "&gt;", ">");
+  ReplaceAll(t.Value, "&quot;", "\"");
   return t;
 }
 
@@ -143,6 +144,8 @@ bool SetHtmlControlValue(std::string& text, std::string_view id, std::string_vie
     std::string value(newValue);
     ReplaceAll(value, "<", "&lt;");
     ReplaceAll(value, ">", "&gt;");
+    // A bare quote would end the attribute and break the tag.
+    ReplaceAll(value, "\"", "&quot;");
     const std::string rebuilt = "<CONTROL ID=\"" + tag.ID + "\" VALUE=\"" + value + "\" WIDTH=\"" +
                                 tag.Width + "\" TYPE=\"" + tag.Type + "\">";
     text.replace(at, end - at, rebuilt);

@@ -320,6 +320,10 @@ TEST(Nodes, GlyphHitAndTreeLines) {
   CellStore s;
   Fill(s, 2, 6);
   s.AddNode(1, 2);
+  // A new node is at level 1: its glyph is the first 16 pixels.
+  EXPECT_EQ(s.GetCellProperties(0, 1).NodeLevel, 1);
+  EXPECT_TRUE(s.IsNodeGlyphHit(1, 8));
+  EXPECT_FALSE(s.IsNodeGlyphHit(1, 20));
   s.GetCellProperties(0, 1).NodeLevel = 2;
   EXPECT_TRUE(s.IsNodeGlyphHit(1, 20));
   EXPECT_FALSE(s.IsNodeGlyphHit(1, 16));

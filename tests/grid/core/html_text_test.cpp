@@ -62,6 +62,16 @@ TEST(HtmlControls, ParseAndRewrite) {
   EXPECT_FALSE(SetHtmlControlValue(text, "E1", "v"));  // IDs compare with case
   EXPECT_FALSE(SetHtmlControlValue(text, "e3", "v"));
   EXPECT_EQ(text, before);
+
+  // A quote in the value is written as an entity and keeps the tag whole.
+  ASSERT_TRUE(SetHtmlControlValue(text, "e1", "say \"hi\" <b>"));
+  const std::size_t at = text.find("<CONTROL ID=\"e1\"");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_NE(text.find("VALUE=\"say &quot;hi&quot; &lt;b&gt;\" WIDTH=\"80\" TYPE=\"EDIT\">", at), std::string::npos);
+  const THtmlControlTag e1 = ParseHtmlControlTag(text.substr(at));
+  EXPECT_EQ(e1.Value, "say \"hi\" <b>");
+  EXPECT_EQ(e1.Width, "80");
+  EXPECT_EQ(e1.Type, "EDIT");
 }
 
 TEST(HtmlPreparation, EntitiesPlaceholdersAndLineBreaks) {
