@@ -171,4 +171,33 @@ std::optional<char16_t> SpinAcceptChar(char16_t ch, const SpinTyping& t, const G
   return ch;
 }
 
+TTypedVerdict FilterNumericChar(TNumericFilter filter, char16_t ch, const NumericTyping& t,
+                                const GridLocale& locale) {
+  const bool digit = ch >= u'0' && ch <= u'9';
+  const bool noMinus = t.Text.find(u'-') == std::u16string_view::npos;
+  if (digit) return TTypedVerdict::Accept;
+  switch (filter) {
+    case TNumericFilter::Integer:
+      return ch == u'-' && noMinus && t.AtStart ? TTypedVerdict::Accept : TTypedVerdict::Beep;
+    case TNumericFilter::PositiveInteger: return TTypedVerdict::Beep;
+    case TNumericFilter::Float: {
+      const char16_t decimal = static_cast<char16_t>(locale.DecimalSeparator);
+      if (ch == decimal) {
+        const bool free = t.Text.find(decimal) == std::u16string_view::npos ||
+                          t.Selected.find(decimal) != std::u16string_view::npos;
+        return free ? TTypedVerdict::Accept : TTypedVerdict::Drop;
+      }
+      if (locale.ThousandSeparator != '\0' && ch == static_cast<char16_t>(locale.ThousandSeparator)) {
+        return TTypedVerdict::Drop;
+      }
+      if (ch == u'-') {
+        const bool ok = (t.AtStart && noMinus) || t.Selected.find(u'-') != std::u16string_view::npos;
+        return ok ? TTypedVerdict::Accept : TTypedVerdict::Beep;
+      }
+      return ch == u',' || ch == u'.' ? TTypedVerdict::Accept : TTypedVerdict::Drop;
+    }
+  }
+  return TTypedVerdict::Drop;
+}
+
 }  // namespace tarv::grid

@@ -62,4 +62,16 @@ struct SpinTyping {
 // the decimal one), or nothing when it is refused (the control beeps).
 std::optional<char16_t> SpinAcceptChar(char16_t ch, const SpinTyping& typing, const GridLocale& locale);
 
+// The numeric filters of the text editors: what becomes of a typed character in an
+// integer (optionally without sign) or a float editor.
+enum class TNumericFilter : std::uint8_t { Integer, PositiveInteger, Float };
+enum class TTypedVerdict : std::uint8_t { Accept, Drop, Beep };
+struct NumericTyping {
+  std::u16string_view Text;
+  std::u16string_view Selected;
+  bool AtStart = false;  // the caret (selection start) is at 0
+};
+TTypedVerdict FilterNumericChar(TNumericFilter filter, char16_t ch, const NumericTyping& typing,
+                                const GridLocale& locale);
+
 }  // namespace tarv::grid
