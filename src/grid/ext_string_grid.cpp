@@ -12,6 +12,7 @@
 
 #include "grid/core/text_routines.h"
 #include "grid/grid_combo.h"
+#include "grid/grid_special_editors.h"
 #include "grid/grid_view_parts.h"
 #include "grid/inplace_edit.h"
 #include "grid/key_codes.h"
@@ -82,6 +83,7 @@ TExtStringGrid::TExtStringGrid(QWidget* parent) : QTableView(parent) {
   combo_->setObjectName(QStringLiteral("ComboEditor"));
   combo_->hide();
   combo_->setEnabled(false);
+  specials_ = new TGridSpecialEditors(*this);
   ownPrompt_ = std::make_unique<QtPrompt>(this);
   SetPrompt(ownPrompt_.get());
   BeepSound = [] { QApplication::beep(); };
@@ -98,6 +100,8 @@ TExtStringGrid::~TExtStringGrid() {
   specialClosing_ = true;
   delete combo_;
   combo_ = nullptr;
+  delete specials_;
+  specials_ = nullptr;
   delete inplace_;
   inplace_ = nullptr;
   inplaceOpen_ = false;

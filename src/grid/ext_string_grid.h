@@ -50,6 +50,7 @@ class GridHeader;
 class ThemeStyle;
 class TExtInplaceEdit;
 class TGridCombo;
+class TGridSpecialEditors;
 
 class TExtStringGrid : public QTableView, public CellStore {
   Q_OBJECT
@@ -159,6 +160,10 @@ class TExtStringGrid : public QTableView, public CellStore {
   // None before the first edit.
   TExtInplaceEdit* InplaceEditor() const { return inplace_; }
   TGridCombo* ComboEditor() const { return combo_; }
+  // The spin, date, button, check-box and Unicode editors.
+  TGridSpecialEditors& SpecialEditors() const { return *specials_; }
+  // ValidateCell for a cell in the wide-text form, with OnCellValidateWide.
+  bool ValidateCellWide(std::u16string_view value);
   // The item list of the combo editor, shared by every combo cell.
   void ClearComboItems();
   void AddComboItem(const std::string& value);
@@ -583,6 +588,9 @@ class TExtStringGrid : public QTableView, public CellStore {
   // Editing.
   TExtInplaceEdit* inplace_ = nullptr;
   TGridCombo* combo_ = nullptr;
+  TGridSpecialEditors* specials_ = nullptr;
+  friend class TGridSpecialEditors;
+  friend class TGridButton;
   std::unique_ptr<Prompt> ownPrompt_;
   bool inplaceOpen_ = false;
   bool loadingEditor_ = false;

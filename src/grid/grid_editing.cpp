@@ -13,6 +13,7 @@
 
 #include "grid/ext_string_grid.h"
 #include "grid/grid_combo.h"
+#include "grid/grid_special_editors.h"
 #include "grid/grid_view_parts.h"
 #include "grid/inplace_edit.h"
 #include "grid/key_codes.h"
@@ -207,6 +208,8 @@ void TExtStringGrid::ShowSpecialEditor(int col, int row) {
       QCoreApplication::sendEvent(target, &press);
       QCoreApplication::sendEvent(target, &release);
     }
+  } else {
+    specials_->Show(EditorType, col, row);
   }
   EditorShown = true;
   PendingChar = 0;
@@ -236,6 +239,8 @@ void TExtStringGrid::WriteBackSpecialEditor(int col, int row) {
         SetEditedCellText(real, row, combo_->Text());
       }
       HideControl(combo_);
+    } else {
+      specials_->WriteBack(EditorType, real, row);
     }
   } catch (...) {
     writingBack_ = false;
@@ -319,7 +324,9 @@ void TExtStringGrid::CommitEditorText() {
 
 bool TExtStringGrid::InplaceEditorFocused() const { return inplaceOpen_ && inplace_->Focused(); }
 
-bool TExtStringGrid::EditorVisible() const { return inplaceOpen_ || (EditorShown && combo_->isVisible()); }
+bool TExtStringGrid::EditorVisible() const {
+  return inplaceOpen_ || (EditorShown && (combo_->isVisible() || specials_->AnyVisible()));
+}
 
 void TExtStringGrid::ForceCurrentCell(int col, int row) {
   CellStore::ForceCurrentCell(col, row);

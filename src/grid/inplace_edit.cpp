@@ -32,7 +32,6 @@ bool TakesLineFeeds(TEditorType t) {
   return t == edNormal || t == edCapital || t == edMixedCase || t == edLowerCase || t == edUpperCase;
 }
 
-
 QString Upper(const QString& s) { return QString::fromStdString(UpperCaseUtf8(s.toStdString())); }
 QString Lower(const QString& s) { return QString::fromStdString(LowerCaseUtf8(s.toStdString())); }
 QString MixedCase(const QString& s) { return QString::fromStdString(CapitalizeName(s.toStdString())); }
