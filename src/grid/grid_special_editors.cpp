@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <cmath>
 
 #include "grid/core/text_routines.h"
@@ -164,6 +165,24 @@ bool TGridDatePicker::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Show) Dropped = true;
   if (event->type() == QEvent::Hide) Dropped = false;
   return QDateTimeEdit::eventFilter(watched, event);
+}
+
+void TGridDatePicker::DropDown() {
+  if (!calendarPopup() || Dropped) return;
+  // The picker opens its calendar on a press of its arrow, at the right end.
+  const QPoint arrow(width() - 4, height() / 2);
+  QMouseEvent press(QEvent::MouseButtonPress, arrow, mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  mousePressEvent(&press);
+}
+
+void TGridDatePicker::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F4) {
+    DropDown();
+    event->accept();
+    return;
+  }
+  QDateTimeEdit::keyPressEvent(event);
 }
 
 void TGridDatePicker::SetValue(TDateTime value) {

@@ -55,9 +55,12 @@ class TGridDatePicker : public QDateTimeEdit, public TGridEditorKeys {
   void Load(TEditorType type, const std::string& cellText);
   TDateTime Value() const;
   bool EditorKey(int key, TShiftState shift) override;
+  // Opens the calendar (F4 does too).
+  void DropDown();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void SetValue(TDateTime value);
