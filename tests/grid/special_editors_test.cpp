@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTest>
 #include <stdexcept>
@@ -332,7 +333,10 @@ TEST(UniEditAlone, ASingleByteKeyHandlerSees255ForWideCharacters) {
   edit.show();
   std::vector<int> seen;
   edit.OnKeyPress = [&](unsigned char& k) { seen.push_back(k); };
-  QTest::keyClicks(&edit, QString::fromUtf16(u"aЖ"));
+  for (const char16_t ch : std::u16string(u"aЖ")) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(ch)));
+    QApplication::sendEvent(&edit, &press);
+  }
   EXPECT_EQ(seen, (std::vector<int>{'a', 255}));
   EXPECT_EQ(edit.WideText(), u"aЖ");
 }
