@@ -563,6 +563,10 @@ void TExtStringGrid::mousePressEvent(QMouseEvent* event) {
     const bool edge = hit.X >= 0 && (hit.Y == TopRow() + VisibleRowCount() || hitCol == LeftCol() + VisibleColCount());
     const int left = horizontalScrollBar()->value();
     const bool alwaysEdit = Navigation.AlwaysEdit;
+    // The platform grid opens the editor of the current cell when it is pressed again.
+    const bool onCurrent = event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier &&
+                           hit.X >= 0 && hit.Y >= 0 && !SelectionParked() &&
+                           BaseCell(hit.X, hit.Y) == BaseCell(RealCol(), Row);
     Navigation.AlwaysEdit = false;
     if (event->button() == Qt::LeftButton) keepLeftAfterPress_ = true;
     QTableView::mousePressEvent(event);
@@ -571,6 +575,7 @@ void TExtStringGrid::mousePressEvent(QMouseEvent* event) {
       noRangeDrag_ = edge && MouseActions.NoAutoRangeScroll && (Options & goRangeSelect) != 0;
       if ((Options & goRowSelect) != 0 && Navigation.KeepHorizScroll) horizontalScrollBar()->setValue(left);
       RunGuarded([&] { AfterLeftPress(client, inPlace); });
+      if (onCurrent) RunGuarded([&] { OpenEditorOnPress(hit); });
     }
   }
   FireMouse(event, true, client);
@@ -615,6 +620,7 @@ void TExtStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     }
     RunGuarded([&] {
       if (OnDblClickCell && hit.X >= 0) OnDblClickCell(hit.Y, RealToDisplayColumn(hit.X));
+      if (hit.Y < RowCount()) OpenEditorOnPress(hit);
       // While presses select ranges, a double click edits the cell.
       if (MouseActions.RangeSelectAndEdit && hit.X >= 0 && hit.Y >= 0 && hit.X < StoredColCount() &&
           hit.Y < RowCount() && IsEditableCell(hit.X, hit.Y)) {

@@ -172,6 +172,9 @@ class TExtStringGrid : public QTableView, public CellStore {
   bool CanEditShow();
   // Opens the current cell's editor, unless the cell holds a check box or radio.
   void ShowInplaceEdit() override;
+  // A press (or double click) on the current cell (real column `hit`) opens its
+  // editor with goEditing.
+  void OpenEditorOnPress(const TGridCoord& hit);
   // The same with the typed key that starts the edit (none: nullptr).
   void ShowEditor(QKeyEvent* typed = nullptr);
   // Writes the text editor's text into its cell and closes it.

@@ -85,6 +85,13 @@ void TExtStringGrid::ShowInplaceEdit() {
   ShowEditor(nullptr);
 }
 
+void TExtStringGrid::OpenEditorOnPress(const TGridCoord& hit) {
+  if (hit.X < 0 || hit.Y < 0 || SelectionParked() || !IndexOf(Col, Row).isValid()) return;
+  if ((Options & goEditing) == 0 || (Options & goRowSelect) != 0 || EditorVisible()) return;
+  if (BaseCell(hit.X, hit.Y) != BaseCell(RealCol(), Row) || IsFixed(Col, Row)) return;
+  ShowInplaceEdit();
+}
+
 void TExtStringGrid::ShowEditor(QKeyEvent* typed) {
   // A special editor already there stays as it is.
   if (EditorShown && !IsTextType(EditorType) && !inplaceOpen_) return;

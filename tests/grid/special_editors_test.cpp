@@ -14,6 +14,7 @@
 #include "grid/esg_spin_edit.h"
 #include "grid/ext_string_grid.h"
 #include "grid/grid_special_editors.h"
+#include "grid/wide_strings.h"
 #include "shown_grid.h"
 
 namespace tarv::grid {
@@ -109,6 +110,21 @@ TEST_F(SpinEditAlone, AFailingButtonStepKeepsTheValueAndIsShown) {
   EXPECT_FALSE(spin.Button()->UpButton()->isDown()) << "the repeat stops";
   EXPECT_EQ(spin.Button()->UpButton()->autoRepeatDelay(), 400);
   EXPECT_EQ(spin.Button()->UpButton()->autoRepeatInterval(), 100);
+}
+
+TEST_F(SpinEditAlone, ArrowsUseTheirGlyphsUnlessThemed) {
+  TEsgSpinButton& pair = *spin.Button();
+  for (TExtTimerSpeedButton* b : {pair.UpButton(), pair.DownButton()}) {
+    EXPECT_FALSE(b->icon().pixmap(7, 4).isNull());
+    EXPECT_EQ(b->arrowType(), Qt::NoArrow);
+  }
+  spin.SetIsWinXP(true);
+  EXPECT_EQ(pair.UpButton()->arrowType(), Qt::UpArrow);
+  EXPECT_EQ(pair.DownButton()->arrowType(), Qt::DownArrow);
+  // The halves overlap by one pixel.
+  pair.resize(15, 20);
+  EXPECT_EQ(pair.UpButton()->geometry(), QRect(0, 0, 15, 10));
+  EXPECT_EQ(pair.DownButton()->geometry(), QRect(0, 9, 15, 11));
 }
 
 // ---- The edit with button and the unit edit on their own
@@ -366,6 +382,100 @@ TEST_F(SpecialEditing, EditorsArePlacedOnTheCell) {
     QApplication::processEvents();
     EXPECT_FALSE(editor->isVisible()) << c.type;
   }
+}
+
+}  // namespace
+}  // namespace tarv::grid
+
+namespace tarv::grid {
+namespace {
+
+TEST(WideStrings, LinesSplitAsTheListExpects) {
+  struct Case {
+    const char16_t* text;
+    QStringList lines;
+  };
+  const Case cases[] = {
+      {u"a\r\nb\rc", {"a", "b", "c"}},
+      {u"a\r\n", {"a"}},
+      {u"", {}},
+      {u"a\n\nb", {"a", "", "b"}},
+      {u"a\u2028b\fc", {"a", "b", "c"}},
+  };
+  for (const Case& c : cases) {
+    TWideStrings list;
+    list.Add("old");
+    list.SetTextStr(QString::fromUtf16(c.text));
+    EXPECT_EQ(list.Strings(), c.lines) << QString::fromUtf16(c.text).toStdString();
+  }
+  TWideStrings list;
+  list.SetTextStr("a\r\nb");
+  EXPECT_EQ(list.GetTextStr(), "a\r\nb\r\n");
+}
+
+TEST(WideStrings, SearchIgnoresCaseAndPutKeepsTheObject) {
+  TWideStrings list(QLocale(QLocale::German));
+  int tag = 0;
+  list.Add("x");
+  list.AddObject(QString::fromUtf16(u"ÄBC"), &tag);
+  EXPECT_EQ(list.IndexOf(QString::fromUtf16(u"äbc")), 1);
+  EXPECT_EQ(list.IndexOf("abc"), -1);
+  list.Put(1, "y");
+  EXPECT_EQ(list.Get(1), "y");
+  EXPECT_EQ(list.GetObject(1), &tag);
+  list.Move(1, 0);
+  EXPECT_EQ(list.GetObject(0), &tag);
+}
+
+TEST(WideStrings, TheSingleByteViewIsWindows1251) {
+  TWideStrings list;
+  int a = 0;
+  list.AssignAnsi({"\xC6", "b", "c"}, {&a});
+  EXPECT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.Get(0), QString::fromUtf16(u"Ж"));
+  EXPECT_EQ(list.GetObject(0), &a);
+  list.Add(QString::fromUtf16(u"€Ω"));
+  EXPECT_EQ(list.AnsiStrings().back(), "\x88?");
+}
+
+}  // namespace
+}  // namespace tarv::grid
+
+namespace tarv::grid {
+namespace {
+
+class PressEditing : public fixtures::Editing {
+ protected:
+  QPoint CellCentre(int col, int row) const {
+    const TRect r = g->CellRectEx(col, row);
+    return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) + g->ClientOrigin() -
+           g->viewport()->geometry().topLeft();
+  }
+};
+
+TEST_F(PressEditing, APressOnTheCurrentCellOrADoubleClickOpensItsEditor) {
+  ASSERT_TRUE(g->MoveCurrentCell(1, 1));
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, CellCentre(2, 2));
+  EXPECT_EQ(g->Col, 2);
+  EXPECT_FALSE(TextEditorOpen()) << "the first press only moves";
+  QTest::mousePress(g->viewport(), Qt::LeftButton, {}, CellCentre(2, 2));
+  QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, CellCentre(2, 2));
+  EXPECT_TRUE(TextEditorOpen()) << "the second opens the editor";
+
+  other->setFocus();
+  QApplication::processEvents();
+  ASSERT_FALSE(TextEditorOpen());
+  g->setFocus();
+  QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, CellCentre(3, 3));
+  EXPECT_EQ(g->Col, 3);
+  EXPECT_TRUE(TextEditorOpen()) << "a double click opens it without RangeSelectAndEdit";
+
+  other->setFocus();
+  QApplication::processEvents();
+  g->Options &= ~goEditing;
+  g->setFocus();
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, CellCentre(3, 3));
+  EXPECT_FALSE(TextEditorOpen()) << "not without goEditing";
 }
 
 }  // namespace
