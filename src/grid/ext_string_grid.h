@@ -594,6 +594,7 @@ class TExtStringGrid : public QTableView, public CellStore {
   TGridSpecialEditors* specials_ = nullptr;
   friend class TGridSpecialEditors;
   friend class TGridButton;
+  friend class TGridUniCombo;
   std::unique_ptr<Prompt> ownPrompt_;
   bool inplaceOpen_ = false;
   bool loadingEditor_ = false;

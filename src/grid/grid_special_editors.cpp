@@ -6,10 +6,12 @@
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <cmath>
 
 #include "grid/core/text_routines.h"
 #include "grid/ext_string_grid.h"
+#include "grid/grid_combo.h"
 
 namespace tarv::grid {
 namespace {
@@ -401,6 +403,40 @@ bool TGridUniEdit::EditorKey(int key, TShiftState shift) {
   return true;
 }
 
+// ---- Unicode combo
+
+TGridUniCombo::TGridUniCombo(TExtStringGrid& grid, QWidget* parent) : TESGComboBox(parent), grid_(grid) {
+  // A new selection in the list is reported at once, with the item's text.
+  connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (!isVisible() || index < 0) return;
+    grid_.RunGuarded([&] {
+      if (grid_.OnComboChange) grid_.OnComboChange(grid_.RealCol(), grid_.Row, index, itemText(index).toStdString());
+    });
+  });
+}
+
+void TGridUniCombo::SetWideText(std::u16string_view text) {
+  const QString t = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+  if (isEditable()) {
+    setEditText(t);
+  } else {
+    setCurrentIndex(findText(t, Qt::MatchFixedString));
+  }
+}
+
+bool TGridUniCombo::EditorKey(int key, TShiftState shift) {
+  const bool altDown = key == VK_DOWN && (shift & ssAlt) != 0;
+  if (key != VK_TAB && key != VK_RETURN && key != VK_ESCAPE && key != VK_UP && key != VK_DOWN) return false;
+  if (key == VK_TAB && !GridTabs(grid_)) return false;
+  if (view()->isVisible() && key != VK_TAB) return false;  // the open list has the key
+  if (key == VK_ESCAPE) {
+    const QSignalBlocker quiet(this);
+    SetWideText(grid_.GetWideCell(grid_.RealCol(), grid_.Row));
+  }
+  LeaveByKey(grid_, key, altDown ? 0 : shift);
+  return true;
+}
+
 // ---- The set
 
 TGridSpecialEditors::TGridSpecialEditors(TExtStringGrid& grid)
@@ -412,10 +448,11 @@ TGridSpecialEditors::TGridSpecialEditors(TExtStringGrid& grid)
       unit_(new TGridUnitEditBtn(grid, grid.viewport())),
       button_(new TGridButton(grid, grid.viewport())),
       check_(new TGridCheckBox(grid, grid.viewport())),
-      uni_(new TGridUniEdit(grid, grid.viewport())) {
+      uni_(new TGridUniEdit(grid, grid.viewport())),
+      uniCombo_(new TGridUniCombo(grid, grid.viewport())) {
   const std::pair<QWidget*, const char*> named[] = {
       {spin_, "SpinEditor"},     {date_, "DateEditor"},     {editBtn_, "EditBtnEditor"}, {unit_, "UnitEditor"},
-      {button_, "ButtonEditor"}, {check_, "CheckEditor"}, {uni_, "UniEditor"},
+      {button_, "ButtonEditor"}, {check_, "CheckEditor"}, {uni_, "UniEditor"}, {uniCombo_, "UniComboEditor"},
   };
   for (const auto& [w, name] : named) {
     w->setObjectName(QLatin1String(name));
@@ -434,7 +471,7 @@ TGridSpecialEditors::TGridSpecialEditors(TExtStringGrid& grid)
 
 TGridSpecialEditors::~TGridSpecialEditors() = default;
 
-bool TGridSpecialEditors::Edits(TEditorType type) { return type != edComboEdit && type != edComboList && type != edDataCheckBox && type != edCustom && type != edRichEdit && type != edUniComboEdit && type != edUniComboList; }
+bool TGridSpecialEditors::Edits(TEditorType type) { return type != edComboEdit && type != edComboList && type != edDataCheckBox && type != edCustom && type != edRichEdit; }
 
 QWidget* TGridSpecialEditors::Editor(TEditorType type) const {
   switch (type) {
@@ -452,6 +489,8 @@ QWidget* TGridSpecialEditors::Editor(TEditorType type) const {
     case edButton: return button_;
     case edCheckBox: return check_;
     case edUniEdit: return uni_;
+    case edUniComboEdit:
+    case edUniComboList: return uniCombo_;
     default: return nullptr;
   }
 }
@@ -459,7 +498,7 @@ QWidget* TGridSpecialEditors::Editor(TEditorType type) const {
 bool TGridSpecialEditors::AnyVisible() const {
   for (QWidget* w : {static_cast<QWidget*>(spin_), static_cast<QWidget*>(date_), static_cast<QWidget*>(editBtn_),
                      static_cast<QWidget*>(unit_), static_cast<QWidget*>(button_), static_cast<QWidget*>(check_),
-                     static_cast<QWidget*>(uni_)}) {
+                     static_cast<QWidget*>(uni_), static_cast<QWidget*>(uniCombo_)}) {
     if (w->isVisible()) return true;
   }
   return false;
@@ -522,6 +561,25 @@ void TGridSpecialEditors::Fill(TEditorType type, int col, int row) {
       uni_->setFont(g.GridFont());
       uni_->SetWideText(g.GetWideCell(real, row));
       break;
+    case edUniComboEdit:
+    case edUniComboList: {
+      // The items are the grid's combo items, copied afresh.
+      const QSignalBlocker quiet(uniCombo_);
+      uniCombo_->clear();
+      TGridCombo& items = *g.ComboEditor();
+      for (int i = 0; i < items.count(); ++i) uniCombo_->addItem(items.itemText(i));
+      uniCombo_->SetStyle(type == edUniComboList ? csDropDownList : csDropDown);
+      if (QLineEdit* edit = uniCombo_->lineEdit()) edit->installEventFilter(this);
+      uniCombo_->setFont(g.GridFont());
+      const std::u16string wide = g.GetWideCell(real, row);
+      if (type == edUniComboList && uniCombo_->count() > 0) {
+        const int i = uniCombo_->findText(QString::fromStdU16String(wide), Qt::MatchFixedString);
+        uniCombo_->setCurrentIndex(i >= 0 ? i : std::clamp(g.DefaultComboIndex, 0, uniCombo_->count() - 1));
+      } else {
+        uniCombo_->SetWideText(wide);
+      }
+      break;
+    }
     default: break;
   }
 }
@@ -559,7 +617,9 @@ void TGridSpecialEditors::Show(TEditorType type, int col, int row) {
     QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
     QCoreApplication::sendEvent(date_, &f4);
   }
-  const bool takesFirstKey = editor == spin_ || editor == editBtn_ || editor == unit_ || editor == uni_;
+  const bool takesFirstKey =
+      editor == spin_ || editor == editBtn_ || editor == unit_ || editor == uni_ || editor == uniCombo_;
+  if (editor == uniCombo_ && uniCombo_->lineEdit()) uniCombo_->lineEdit()->selectAll();
   if (g.PendingChar != 0 && takesFirstKey) {
     // The key that started the edit is the editor's first.
     const QString typed = QString::fromUcs4(&g.PendingChar, 1);
@@ -595,6 +655,8 @@ void TGridSpecialEditors::WriteBack(TEditorType type, int realCol, int row) {
         g.SetEditedCellText(realCol, row, (unit_->text() + unit_->UnitID()).toStdString());
         break;
       case edUniEdit: g.SetWideCell(realCol, row, uni_->WideText()); break;
+      case edUniComboEdit:
+      case edUniComboList: g.SetWideCell(realCol, row, uniCombo_->WideText()); break;
       default: break;  // the button and the check box write nothing
     }
   }
@@ -604,6 +666,8 @@ void TGridSpecialEditors::WriteBack(TEditorType type, int realCol, int row) {
 bool TGridSpecialEditors::eventFilter(QObject* watched, QEvent* event) {
   auto* editor = qobject_cast<QWidget*>(watched);
   if (!editor) return false;
+  // The Unicode combo's edit field speaks for the combo.
+  if (uniCombo_ && editor == uniCombo_->lineEdit()) editor = uniCombo_;
   if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
     auto* key = static_cast<QKeyEvent*>(event);
     auto* keys = dynamic_cast<TGridEditorKeys*>(editor);

@@ -14,6 +14,7 @@
 #include "grid/core/grid_settings.h"
 #include "grid/esg_edit_btn.h"
 #include "grid/esg_spin_edit.h"
+#include "grid/flat_combo.h"
 #include "grid/key_codes.h"
 
 namespace tarv::grid {
@@ -150,6 +151,21 @@ class TGridUniEdit : public TEsgUniEdit, public TGridEditorKeys {
   TExtStringGrid& grid_;
 };
 
+// The combo editor of wide texts: the grid's combo items, leaving keys handed
+// straight to the grid (the wide text is written when the edit ends, unvalidated).
+class TGridUniCombo : public TESGComboBox, public TGridEditorKeys {
+  Q_OBJECT
+
+ public:
+  TGridUniCombo(TExtStringGrid& grid, QWidget* parent);
+  std::u16string WideText() const { return currentText().toStdU16String(); }
+  void SetWideText(std::u16string_view text);
+  bool EditorKey(int key, TShiftState shift) override;
+
+ private:
+  TExtStringGrid& grid_;
+};
+
 // The special editors of one grid, children of its viewport.
 class TGridSpecialEditors : public QObject {
   Q_OBJECT
@@ -175,6 +191,7 @@ class TGridSpecialEditors : public QObject {
   TGridButton* Button() const { return button_; }
   TGridCheckBox* CheckBox() const { return check_; }
   TGridUniEdit* UniEdit() const { return uni_; }
+  TGridUniCombo* UniCombo() const { return uniCombo_; }
   // The date and time pickers are always there.
   static constexpr bool DatePickerAvailable = true;
 
@@ -191,6 +208,7 @@ class TGridSpecialEditors : public QObject {
   TGridButton* button_;
   TGridCheckBox* check_;
   TGridUniEdit* uni_;
+  TGridUniCombo* uniCombo_;
 };
 
 }  // namespace tarv::grid

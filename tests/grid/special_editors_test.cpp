@@ -480,3 +480,37 @@ TEST_F(PressEditing, APressOnTheCurrentCellOrADoubleClickOpensItsEditor) {
 
 }  // namespace
 }  // namespace tarv::grid
+
+namespace tarv::grid {
+namespace {
+
+TEST_F(SpecialEditing, TheUnicodeComboListsTheGridsItemsAndWritesTheWideText) {
+  g->ClearComboItems();
+  for (const char* item : {"Alpha", "Beta", "Gamma"}) g->AddComboItem(item);
+  std::vector<std::string> changes;
+  g->OnComboChange = [&](int, int, int i, const std::string& s) { changes.push_back(std::to_string(i) + s); };
+  g->SetCell(1, 1, "Beta");
+  OpenAs(edUniComboList, 1, 1);
+  TGridUniCombo* combo = Editors().UniCombo();
+  ASSERT_TRUE(combo->isVisible());
+  EXPECT_EQ(combo->count(), 3);
+  EXPECT_EQ(combo->currentIndex(), 1) << "the cell's item";
+  EXPECT_TRUE(changes.empty()) << "filling reports nothing";
+  combo->setCurrentIndex(2);
+  EXPECT_EQ(changes, std::vector<std::string>{"2Gamma"});
+  QTest::keyClick(combo, Qt::Key_Escape);
+  EXPECT_FALSE(combo->isVisible());
+  EXPECT_EQ(g->GetWideCell(1, 1), u"Beta") << "Esc keeps the cell";
+
+  g->SetWideCell(2, 2, u"Ж€");
+  OpenAs(edUniComboEdit, 2, 2);
+  EXPECT_EQ(combo->WideText(), u"Ж€");
+  combo->SetWideText(u"Ω1");
+  QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
+  EXPECT_FALSE(combo->isVisible());
+  EXPECT_EQ(g->Row, 3) << "Down leaves for the next row";
+  EXPECT_EQ(Cell(2, 2), WideToMarkedText(u"Ω1"));
+}
+
+}  // namespace
+}  // namespace tarv::grid
