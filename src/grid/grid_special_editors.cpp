@@ -45,10 +45,22 @@ bool WriteAndValidate(TExtStringGrid& g, QLineEdit& edit, bool caretAfterRefusal
   return valid;
 }
 
-// The key a handled key-down arrives as (0: one the editors leave alone).
+// The keys that end an edit in the text-like editors.
 bool IsLeavingKey(int key) {
   return key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_PRIOR || key == VK_NEXT ||
          key == VK_UP || key == VK_DOWN;
+}
+
+// The leaving keys of the edit-with-button editors: the text is written and validated
+// first (a refusal keeps the editor open), Esc puts the cell's text back.
+bool ButtonEditKey(TExtStringGrid& g, QLineEdit& edit, int key, TShiftState shift, bool caretAfterRefusal) {
+  if (!IsLeavingKey(key) || (key == VK_TAB && !GridTabs(g))) return false;
+  if (key == VK_TAB || key == VK_RETURN || key == VK_UP || key == VK_DOWN) {
+    if (!WriteAndValidate(g, edit, caretAfterRefusal)) return true;
+  }
+  if (key == VK_ESCAPE) edit.setText(QString::fromStdString(g.GetCurrentCellText()));
+  LeaveByKey(g, key, shift);
+  return true;
 }
 
 TDateTime FromQDateTime(const QDateTime& dt) {
@@ -142,7 +154,8 @@ bool TGridSpin::EditorKey(int key, TShiftState shift) {
   }
   if (key != VK_TAB && key != VK_RETURN && key != VK_ESCAPE) return false;
   if (key == VK_TAB && !GridTabs(grid_)) return false;
-  if (key != VK_ESCAPE && !WriteAndValidate(grid_, *this, true)) return true;
+  const bool untouched = UntouchedText && text() == *UntouchedText;
+  if (key != VK_ESCAPE && !untouched && !WriteAndValidate(grid_, *this, true)) return true;
   if (key == VK_ESCAPE) setText(QString::fromStdString(grid_.GetCurrentCellText()));
   LeaveByKey(grid_, key, shift);
   return true;
@@ -270,14 +283,7 @@ void TGridEditBtn::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TGridEditBtn::EditorKey(int key, TShiftState shift) {
-  if ((shift & ssCtrl) != 0 || !IsLeavingKey(key)) return false;
-  if (key == VK_TAB && !GridTabs(grid_)) return false;
-  if (key == VK_TAB || key == VK_RETURN || key == VK_UP || key == VK_DOWN) {
-    if (!WriteAndValidate(grid_, *this, true)) return true;
-  }
-  if (key == VK_ESCAPE) setText(QString::fromStdString(grid_.GetCurrentCellText()));
-  LeaveByKey(grid_, key, shift);
-  return true;
+  return (shift & ssCtrl) == 0 && ButtonEditKey(grid_, *this, key, shift, true);
 }
 
 // ---- Unit edit
@@ -285,15 +291,8 @@ bool TGridEditBtn::EditorKey(int key, TShiftState shift) {
 TGridUnitEditBtn::TGridUnitEditBtn(TExtStringGrid& grid, QWidget* parent) : TEsgUnitEditBtn(parent), grid_(grid) {}
 
 bool TGridUnitEditBtn::EditorKey(int key, TShiftState shift) {
-  if (!IsLeavingKey(key)) return false;
-  if (key == VK_TAB && !GridTabs(grid_)) return false;
-  if (key == VK_TAB || key == VK_RETURN || key == VK_UP || key == VK_DOWN) {
-    // The number part alone is validated; the unit joins it when the edit ends.
-    if (!WriteAndValidate(grid_, *this, false)) return true;
-  }
-  if (key == VK_ESCAPE) setText(QString::fromStdString(grid_.GetCurrentCellText()));
-  LeaveByKey(grid_, key, shift);
-  return true;
+  // The number part alone is validated; the unit joins it when the edit ends.
+  return ButtonEditKey(grid_, *this, key, shift, false);
 }
 
 // ---- Push button
@@ -506,6 +505,7 @@ bool TGridSpecialEditors::AnyVisible() const {
 
 void TGridSpecialEditors::Fill(TEditorType type, int col, int row) {
   TExtStringGrid& g = grid_;
+  spin_->UntouchedText.reset();
   const int real = g.DisplayToRealColumn(col);
   const std::string text = g.GetEditText(col, row);
   const std::string raw = g.GetRawCell(real, row);
@@ -533,7 +533,9 @@ void TGridSpecialEditors::Fill(TEditorType type, int col, int row) {
       spin_->Locale = g.Locale;
       spin_->SetSpinType(sptDate);
       TDateTime d = 0;
-      spin_->SetDateValue(!raw.empty() && ParseLocaleDate(raw, d, g.Locale) ? d : NowDateTime());
+      const bool read = !raw.empty() && ParseLocaleDate(raw, d, g.Locale);
+      spin_->SetDateValue(read ? d : NowDateTime());
+      if (!read) spin_->UntouchedText = spin_->text();
       break;
     }
     case edDateEdit:
@@ -639,7 +641,9 @@ void TGridSpecialEditors::WriteBack(TEditorType type, int realCol, int row) {
       case edSpinEdit:
       case edTimeSpinEdit: g.SetEditedCellText(realCol, row, spin_->text().toStdString()); break;
       case edFloatSpinEdit: g.SetFloat(realCol, row, spin_->FloatValue()); break;
-      case edDateSpinEdit: g.SetDate(realCol, row, spin_->DateValue()); break;
+      case edDateSpinEdit:
+        if (spin_->text() != spin_->UntouchedText) g.SetDate(realCol, row, spin_->DateValue());
+        break;
       case edDateEdit:
       case edDateEditUpDown:
         // Passing through a cell stores nothing: only a value the user chose.
@@ -678,8 +682,8 @@ bool TGridSpecialEditors::eventFilter(QObject* watched, QEvent* event) {
       grid_.RunGuarded([&] { used = keys->EditorKey(vk, ShiftOf(key->modifiers())); });
       if (used) return true;
     }
-    // Tab and Enter are never typed into an editor.
-    if (vk == VK_TAB || vk == VK_RETURN) return editor != button_;
+    // Enter is never typed into an editor; Tab without goTabs moves the focus on.
+    if (vk == VK_RETURN) return editor != button_;
   }
   if (event->type() == QEvent::FocusOut) {
     auto* focus = static_cast<QFocusEvent*>(event);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "grid/core/cell_properties.h"
 #include "grid/core/grid_settings.h"
@@ -38,6 +39,9 @@ class TGridSpin : public TEsgSpinEdit, public TGridEditorKeys {
   // The grid's spin event of the spin type, with the value now shown.
   void FireSpinClick(bool up);
   bool EditorKey(int key, TShiftState shift) override;
+  // A text the editor was filled with but the cell does not hold (today's date for
+  // an empty date cell): while it stands unchanged nothing is written.
+  std::optional<QString> UntouchedText;
 
  private:
   TExtStringGrid& grid_;

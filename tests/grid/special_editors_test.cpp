@@ -255,6 +255,19 @@ TEST_F(SpecialEditing, PassingThroughAnEmptyDateOrTimeCellLeavesItEmpty) {
     EXPECT_EQ(Cell(1, 1), "") << type;
     EXPECT_EQ(Cell(1, 2), "not a date") << type;
   }
+  g->SetCell(1, 1, "");
+  OpenAs(edDateSpinEdit, 1, 1);
+  ASSERT_TRUE(Editors().Spin()->isVisible());
+  EXPECT_FALSE(Editors().Spin()->text().isEmpty()) << "an empty date spins from today";
+  QTest::keyClick(Editors().Spin(), Qt::Key_Return);
+  EXPECT_EQ(Cell(1, 1), "");
+  OpenAs(edDateSpinEdit, 1, 1);
+  Editors().Spin()->setCursorPosition(0);
+  QTest::keyClick(Editors().Spin(), Qt::Key_Up);
+  const std::string stepped = Editors().Spin()->text().toStdString();
+  QTest::keyClick(Editors().Spin(), Qt::Key_Return);
+  EXPECT_EQ(Cell(1, 1), stepped) << "a stepped date is written";
+
   g->SetCell(1, 1, "10:20:30");
   OpenAs(edTimeEdit, 1, 1);
   Editors().DatePicker()->setTime(QTime(11, 0, 5));
