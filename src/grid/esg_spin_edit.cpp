@@ -268,6 +268,10 @@ std::optional<char16_t> TEsgSpinEdit::IsValidChar(char16_t ch) const {
 }
 
 bool TEsgSpinEdit::SpinKeyDown(QKeyEvent* event) {
+  if (ReturnIsTab && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, event->modifiers()));
+    return true;
+  }
   if (event->key() == Qt::Key_Delete && !EditorEnabled) return true;
   return false;
 }

@@ -98,6 +98,20 @@ TEST_F(SpinEditAlone, DatesAndTimesStepThePartAtTheCaret) {
   }
 }
 
+TEST(SpinEditInAWindow, ReturnIsTabMovesTheFocusOn) {
+  QWidget window;
+  auto* spin = new TEsgSpinEdit(&window);
+  auto* next = new QLineEdit(&window);
+  next->move(0, 40);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  spin->setFocus();
+  spin->ReturnIsTab = true;
+  QTest::keyClick(spin, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_TRUE(next->hasFocus());
+}
+
 TEST_F(SpinEditAlone, AFailingButtonStepKeepsTheValueAndIsShown) {
   std::vector<std::string> shown;
   spin.OnError = [&](const std::string& m) { shown.push_back(m); };
