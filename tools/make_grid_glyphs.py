@@ -156,3 +156,31 @@ for name, (ring, inside, dot, bits) in RADIO_LOOKS.items():
 for name, look in QBX_LOOKS.items():
     with open(f"src/grid/resources/{name}.png", "wb") as f:
         f.write(indexed_png(qbx_pixels(*look), 4))
+
+
+# The spin edit's arrows: a black triangle 7 pixels wide and 4 high on a transparent
+# ground (8-bit RGBA).
+def arrow_rows(up):
+    rows = []
+    for y in range(4):
+        width = 7 - 2 * (3 - y) if up else 7 - 2 * y
+        left = (7 - width) // 2
+        rows.append([(0, 0, 0, 255) if left <= x < left + width else (0, 0, 0, 0) for x in range(7)])
+    return rows
+
+
+def rgba_png(rows):
+    raw = b"".join(b"\0" + bytes(c for px in row for c in px) for row in rows)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
+            chunk(b"IEND", b""))
+
+
+for name, up in (("EsgSpinUp", True), ("EsgSpinDown", False)):
+    with open(f"src/grid/resources/{name}.png", "wb") as f:
+        f.write(rgba_png(arrow_rows(up)))

@@ -12,6 +12,7 @@
 
 #include "grid/core/text_routines.h"
 #include "grid/grid_combo.h"
+#include "grid/grid_special_editors.h"
 #include "grid/grid_view_parts.h"
 #include "grid/inplace_edit.h"
 #include "grid/key_codes.h"
@@ -82,6 +83,7 @@ TExtStringGrid::TExtStringGrid(QWidget* parent) : QTableView(parent) {
   combo_->setObjectName(QStringLiteral("ComboEditor"));
   combo_->hide();
   combo_->setEnabled(false);
+  specials_ = new TGridSpecialEditors(*this);
   ownPrompt_ = std::make_unique<QtPrompt>(this);
   SetPrompt(ownPrompt_.get());
   BeepSound = [] { QApplication::beep(); };
@@ -98,6 +100,8 @@ TExtStringGrid::~TExtStringGrid() {
   specialClosing_ = true;
   delete combo_;
   combo_ = nullptr;
+  delete specials_;
+  specials_ = nullptr;
   delete inplace_;
   inplace_ = nullptr;
   inplaceOpen_ = false;
@@ -559,6 +563,10 @@ void TExtStringGrid::mousePressEvent(QMouseEvent* event) {
     const bool edge = hit.X >= 0 && (hit.Y == TopRow() + VisibleRowCount() || hitCol == LeftCol() + VisibleColCount());
     const int left = horizontalScrollBar()->value();
     const bool alwaysEdit = Navigation.AlwaysEdit;
+    // The platform grid opens the editor of the current cell when it is pressed again.
+    const bool onCurrent = event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier &&
+                           hit.X >= 0 && hit.Y >= 0 && !SelectionParked() &&
+                           BaseCell(hit.X, hit.Y) == BaseCell(RealCol(), Row);
     Navigation.AlwaysEdit = false;
     if (event->button() == Qt::LeftButton) keepLeftAfterPress_ = true;
     QTableView::mousePressEvent(event);
@@ -567,6 +575,7 @@ void TExtStringGrid::mousePressEvent(QMouseEvent* event) {
       noRangeDrag_ = edge && MouseActions.NoAutoRangeScroll && (Options & goRangeSelect) != 0;
       if ((Options & goRowSelect) != 0 && Navigation.KeepHorizScroll) horizontalScrollBar()->setValue(left);
       RunGuarded([&] { AfterLeftPress(client, inPlace); });
+      if (onCurrent) RunGuarded([&] { OpenEditorOnPress(hit); });
     }
   }
   FireMouse(event, true, client);
@@ -618,6 +627,7 @@ void TExtStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     }
     RunGuarded([&] {
       if (OnDblClickCell && hit.X >= 0) OnDblClickCell(hit.Y, RealToDisplayColumn(hit.X));
+      if (hit.Y < RowCount()) OpenEditorOnPress(hit);
       // While presses select ranges, a double click edits the cell.
       if (MouseActions.RangeSelectAndEdit && hit.X >= 0 && hit.Y >= 0 && hit.X < StoredColCount() &&
           hit.Y < RowCount() && IsEditableCell(hit.X, hit.Y)) {

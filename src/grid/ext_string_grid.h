@@ -57,6 +57,7 @@ class THTMLHintWindow;
 class TEditLink;
 class TArrowWindow;
 class TPopupButton;
+class TGridSpecialEditors;
 
 class TExtStringGrid : public QTableView, public CellStore {
   Q_OBJECT
@@ -172,6 +173,10 @@ class TExtStringGrid : public QTableView, public CellStore {
   // None before the first edit.
   TExtInplaceEdit* InplaceEditor() const { return inplace_; }
   TGridCombo* ComboEditor() const { return combo_; }
+  // The spin, date, button, check-box and Unicode editors.
+  TGridSpecialEditors& SpecialEditors() const { return *specials_; }
+  // ValidateCell for a cell in the wide-text form, with OnCellValidateWide.
+  bool ValidateCellWide(std::u16string_view value);
   // The item list of the combo editor, shared by every combo cell.
   void ClearComboItems();
   void AddComboItem(const std::string& value);
@@ -180,6 +185,9 @@ class TExtStringGrid : public QTableView, public CellStore {
   bool CanEditShow();
   // Opens the current cell's editor, unless the cell holds a check box or radio.
   void ShowInplaceEdit() override;
+  // A press (or double click) on the current cell (real column `hit`) opens its
+  // editor with goEditing.
+  void OpenEditorOnPress(const TGridCoord& hit);
   // The same with the typed key that starts the edit (none: nullptr).
   void ShowEditor(QKeyEvent* typed = nullptr);
   // Writes the text editor's text into its cell and closes it.
@@ -651,6 +659,10 @@ class TExtStringGrid : public QTableView, public CellStore {
   // Editing.
   TExtInplaceEdit* inplace_ = nullptr;
   TGridCombo* combo_ = nullptr;
+  TGridSpecialEditors* specials_ = nullptr;
+  friend class TGridSpecialEditors;
+  friend class TGridButton;
+  friend class TGridUniCombo;
   std::unique_ptr<Prompt> ownPrompt_;
   bool inplaceOpen_ = false;
   bool loadingEditor_ = false;

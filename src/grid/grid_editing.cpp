@@ -14,6 +14,7 @@
 #include "grid/edit_link.h"
 #include "grid/ext_string_grid.h"
 #include "grid/grid_combo.h"
+#include "grid/grid_special_editors.h"
 #include "grid/grid_view_parts.h"
 #include "grid/inplace_edit.h"
 #include "grid/key_codes.h"
@@ -83,6 +84,13 @@ void TExtStringGrid::ShowInplaceEdit() {
   const TGridCoord base = BaseCell(RealCol(), Row);
   if (HasCheckOrRadio(base.X, base.Y)) return;
   ShowEditor(nullptr);
+}
+
+void TExtStringGrid::OpenEditorOnPress(const TGridCoord& hit) {
+  if (hit.X < 0 || hit.Y < 0 || SelectionParked() || !IndexOf(Col, Row).isValid()) return;
+  if ((Options & goEditing) == 0 || (Options & goRowSelect) != 0 || EditorVisible()) return;
+  if (BaseCell(hit.X, hit.Y) != BaseCell(RealCol(), Row) || IsFixed(Col, Row)) return;
+  ShowInplaceEdit();
 }
 
 void TExtStringGrid::ShowEditor(QKeyEvent* typed) {
@@ -214,6 +222,8 @@ void TExtStringGrid::ShowSpecialEditor(int col, int row) {
       QCoreApplication::sendEvent(target, &press);
       QCoreApplication::sendEvent(target, &release);
     }
+  } else {
+    specials_->Show(EditorType, col, row);
   }
   EditorShown = true;
   PendingChar = 0;
@@ -244,6 +254,8 @@ void TExtStringGrid::WriteBackSpecialEditor(int col, int row) {
         SetEditedCellText(real, row, combo_->Text());
       }
       HideControl(combo_);
+    } else {
+      specials_->WriteBack(EditorType, real, row);
     }
   } catch (...) {
     writingBack_ = false;
@@ -327,7 +339,9 @@ void TExtStringGrid::CommitEditorText() {
 
 bool TExtStringGrid::InplaceEditorFocused() const { return inplaceOpen_ && inplace_->Focused(); }
 
-bool TExtStringGrid::EditorVisible() const { return inplaceOpen_ || (EditorShown && combo_->isVisible()); }
+bool TExtStringGrid::EditorVisible() const {
+  return inplaceOpen_ || (EditorShown && (combo_->isVisible() || specials_->AnyVisible()));
+}
 
 void TExtStringGrid::ForceCurrentCell(int col, int row) {
   CellStore::ForceCurrentCell(col, row);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "grid/core/spin_rules.h"
 #include "grid/core/text_routines.h"
 #include "grid/core/text_values.h"
 #include "grid/ext_string_grid.h"
@@ -30,8 +31,6 @@ constexpr int kEditLookupTail = 255;  // at most this much of an item completes 
 bool TakesLineFeeds(TEditorType t) {
   return t == edNormal || t == edCapital || t == edMixedCase || t == edLowerCase || t == edUpperCase;
 }
-
-bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 QString Upper(const QString& s) { return QString::fromStdString(UpperCaseUtf8(s.toStdString())); }
 QString Lower(const QString& s) { return QString::fromStdString(LowerCaseUtf8(s.toStdString())); }
@@ -341,28 +340,16 @@ void TExtInplaceEdit::TypeChar(QChar ch, bool keypad) {
   QString typed(ch);
   switch (type_) {
     case edNumeric:
-      if (IsDigit(ch)) break;
-      if (ch == QLatin1Char('-') && !text.contains(QLatin1Char('-')) && atStart) break;
-      Beep();
-      return;
     case edPositiveNumeric:
-      if (IsDigit(ch)) break;
-      Beep();
-      return;
     case edFloat: {
-      if (IsDigit(ch)) break;
-      const QChar thousand = QChar::fromLatin1(locale.ThousandSeparator);
-      if (ch == decimal) {
-        if (!text.contains(decimal) || SelText().contains(decimal)) break;
-        return;
-      }
-      if (locale.ThousandSeparator != '\0' && ch == thousand) return;
-      if (ch == QLatin1Char('-')) {
-        if ((atStart && !text.contains(QLatin1Char('-'))) || SelText().contains(QLatin1Char('-'))) break;
-        Beep();
-        return;
-      }
-      if (ch == QLatin1Char(',') || ch == QLatin1Char('.')) break;
+      const std::u16string all = text.toStdU16String();
+      const std::u16string selected = SelText().toStdU16String();
+      const TNumericFilter filter = type_ == edNumeric          ? TNumericFilter::Integer
+                                    : type_ == edPositiveNumeric ? TNumericFilter::PositiveInteger
+                                                                 : TNumericFilter::Float;
+      const TTypedVerdict verdict = FilterNumericChar(filter, ch.unicode(), {all, selected, atStart}, locale);
+      if (verdict == TTypedVerdict::Accept) break;
+      if (verdict == TTypedVerdict::Beep) Beep();
       return;
     }
     case edCapital:

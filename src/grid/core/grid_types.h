@@ -37,6 +37,7 @@ struct GridLocale {
   char DecimalSeparator = '.';
   char ThousandSeparator = '\0';  // '\0': none
   char DateSeparator = '.';
+  char TimeSeparator = ':';
   // Only the order of the first D, M and Y (any case) matters for reading.
   std::string ShortDateFormat = "dd.mm.yyyy";
 };

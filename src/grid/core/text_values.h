@@ -62,6 +62,10 @@ void DecodeDate(TDateTime date, int& year, int& month, int& day);
 // taken as written. False when a field does not convert or the date is impossible.
 bool ParseLocaleDate(std::string_view text, TDateTime& date, const GridLocale& locale = {});
 
+// A date in the locale's short-date format (d, dd, m, mm, yy, yyyy; "/" stands for
+// the date separator).
+std::string FormatDate(const GridLocale& locale, TDateTime date);
+
 // Short dates split at the first "/", else ".", else "-": month, day, year (US) or
 // day, month, year (European). Years 0-25 are 2000-2025, 26-99 are 1900-1999 and
 // larger ones are taken as written. Anything unreadable or impossible gives 0.

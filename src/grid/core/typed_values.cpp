@@ -9,7 +9,6 @@
 #include "model/number_text.h"
 
 namespace tarv::grid {
-namespace {
 
 // A date in a short-date format of d, dd, m, mm, yy and yyyy; "/" stands for the
 // date separator.
@@ -42,7 +41,6 @@ std::string FormatDate(const GridLocale& locale, TDateTime date) {
   return out;
 }
 
-}  // namespace
 
 std::int32_t CellStore::GetInt(int col, int row) const {
   const std::string text = GetCell(col, row);
