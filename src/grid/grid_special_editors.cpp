@@ -12,6 +12,7 @@
 #include "grid/core/text_routines.h"
 #include "grid/ext_string_grid.h"
 #include "grid/grid_combo.h"
+#include "platform/qt/qt_color.h"
 
 namespace tarv::grid {
 namespace {
