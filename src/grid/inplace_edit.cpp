@@ -447,6 +447,7 @@ bool TExtInplaceEdit::KeyDown(QKeyEvent* e) {
       case VK_RETURN:
         if (ctrl) {
           if (nav.LineFeedOnEnter) TypeChar(QLatin1Char('\n'), false);
+          grid_.GrowRowForLineBreak(Text().toStdString());
           return true;
         }
         if (nav.LineFeedOnEnter && TakesLineFeeds(type_)) {
@@ -500,6 +501,7 @@ bool TExtInplaceEdit::KeyUpGoesOn(QKeyEvent* e) const {
 void TExtInplaceEdit::KeyUp(QKeyEvent*) {
   try {
     DoLookup();
+    grid_.SizeWhileTypingStep(Text().toStdString());
     const int caret = Caret();
     if (caret > 0 && isVisible()) {
       QRect at;

@@ -156,27 +156,34 @@ std::string ExpandFooterTemplate(std::string_view tmpl, int columns,
   return out;
 }
 
-std::string TTextWidthCache::Key(const TFont& font, std::string_view text) {
-  std::string key = font.Name;
-  key += '\x01';
-  key += std::to_string(font.Size);
-  key += '\x01';
-  key += std::to_string(font.Style);
-  key += '\x01';
-  key += std::to_string(font.Charset);
-  key += '\x02';
-  key.append(text);
-  return key;
+TTextWidthCache::Widths& TTextWidthCache::WidthsOf(const TFont& font) {
+  // Rows of a column mostly share one font: try the last one first.
+  if (last_ && last_->font == font) return last_->widths;
+  for (auto& f : fonts_) {
+    if (f->font == font) {
+      last_ = f.get();
+      return last_->widths;
+    }
+  }
+  fonts_.push_back(std::make_unique<PerFont>(PerFont{font, {}}));
+  last_ = fonts_.back().get();
+  return last_->widths;
 }
 
 int TTextWidthCache::Width(const TFont& font, std::string_view text) {
-  std::string key = Key(font, text);
-  const auto it = cache_.find(key);
-  if (it != cache_.end()) return it->second;
+  Widths& widths = WidthsOf(font);
+  const auto it = widths.find(text);
+  if (it != widths.end()) return it->second;
   ++misses_;
   const int w = measure_(font, text);
-  cache_.emplace(std::move(key), w);
+  widths.emplace(std::string(text), w);
   return w;
+}
+
+std::size_t TTextWidthCache::Size() const {
+  std::size_t n = 0;
+  for (const auto& f : fonts_) n += f->widths.size();
+  return n;
 }
 
 }  // namespace tarv::grid

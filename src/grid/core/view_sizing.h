@@ -5,6 +5,7 @@
 // the 0..127 scroll scale, proportional thumbs and the footer's template.
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -90,22 +91,35 @@ TFormFollow FollowFormSize(int gridWidth, int gridHeight, int formWidth, int for
 std::string ExpandFooterTemplate(std::string_view tmpl, int columns,
                                  const std::function<std::string(int)>& cellText);
 
-// Widths of (font, text) pairs measured once; content sizing asks it for every row.
-// Clear it when the measuring device or zoom changes.
+// Widths of (font, text) pairs measured once; content sizing asks it for every row,
+// so the lookup builds no key string. Clear it when the measuring device or zoom changes.
 class TTextWidthCache {
  public:
   using Measure = std::function<int(const TFont&, std::string_view)>;
   explicit TTextWidthCache(Measure measure) : measure_(std::move(measure)) {}
   int Width(const TFont& font, std::string_view text);
-  void Clear() { cache_.clear(); }
-  std::size_t Size() const { return cache_.size(); }
+  void Clear() {
+    fonts_.clear();
+    last_ = nullptr;
+  }
+  std::size_t Size() const;
   // Measurements taken, not answered from the cache.
   std::size_t Misses() const { return misses_; }
 
  private:
-  static std::string Key(const TFont& font, std::string_view text);
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using Widths = std::unordered_map<std::string, int, Hash, std::equal_to<>>;
+  struct PerFont {
+    TFont font;
+    Widths widths;
+  };
+  Widths& WidthsOf(const TFont& font);
   Measure measure_;
-  std::unordered_map<std::string, int> cache_;
+  std::vector<std::unique_ptr<PerFont>> fonts_;
+  PerFont* last_ = nullptr;
   std::size_t misses_ = 0;
 };
 
