@@ -698,7 +698,8 @@ bool TExtStringGrid::focusNextPrevChild(bool next) {
 void TExtStringGrid::resizeEvent(QResizeEvent* event) {
   QTableView::resizeEvent(event);
   RunGuarded([&] {
-    WindowResized(event->size().width());
+    // The viewport's resizes come here too: the grid's own width is what counts.
+    WindowResized(width());
     if (OnResize) OnResize();
   });
 }

@@ -424,11 +424,13 @@ void TExtStringGrid::WindowResized(int newWidth) {
       return;
     }
   }
-  if (SynchWidth > 0 && ColumnSize.SynchWithGrid && newWidth != SynchWidth) {
-    HideSpecialEditor();
-    for (int c = 0; c < ColCount(); ++c) SetColWidths(c, ProportionalSize(ColWidths(c), newWidth, SynchWidth));
-  }
+  const int before = SynchWidth;
+  // Recorded first: a wider fixed column resizes the viewport, which comes back here.
   SynchWidth = newWidth;
+  if (before > 0 && ColumnSize.SynchWithGrid && newWidth != before) {
+    HideSpecialEditor();
+    for (int c = 0; c < ColCount(); ++c) SetColWidths(c, ProportionalSize(ColWidths(c), newWidth, before));
+  }
 }
 
 bool TExtStringGrid::HeaderSizingEvent(QWidget*, int type, const QPoint& client) {
