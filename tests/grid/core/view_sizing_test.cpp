@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "grid/core/cell_store.h"
 #include "grid/core/grid_types.h"
 
 namespace tarv::grid {
@@ -154,6 +155,21 @@ TEST(GridSizing, TextWidthCacheMeasuresEachPairOnce) {
   cache.Clear();
   EXPECT_EQ(cache.Width(small, "abc"), 24);
   EXPECT_EQ(calls, 3);
+}
+
+// Scrolling places cell controls only in a grid that ever made a property object.
+TEST(GridSizing, CellPropertiesMadeOnlyWhenCreated) {
+  CellStore s;
+  s.SetRowCount(4);
+  s.SetCell(1, 1, "text");
+  EXPECT_EQ(s.GetCellControl(1, 1), nullptr);
+  EXPECT_FALSE(s.CellPropertiesMade());
+  s.GetCellProperties(1, 2);
+  EXPECT_TRUE(s.CellPropertiesMade());
+  CellStore t;
+  t.SetRowCount(4);
+  t.SetRawCellProperties(1, 1, std::make_unique<TCellProperties>(&t, 1, 1));
+  EXPECT_TRUE(t.CellPropertiesMade());
 }
 
 }  // namespace
