@@ -91,11 +91,4 @@ BENCHMARK(BM_AutoSizeColumnCold)->Arg(1000)->Arg(100000)->Unit(benchmark::kMilli
 BENCHMARK(BM_AutoSizeColumns)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeyReleaseSizeWhileTyping)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+#include "offscreen_bench_main.h"

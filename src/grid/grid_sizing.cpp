@@ -132,8 +132,7 @@ void TExtStringGrid::SizeRowToContent(int row, bool onlyGrow) {
     const TCellGraphic* g = GetCellGraphic(real, row);
     TGridCoord size{0, 0};
     GetCellTextSize(c, row, size, WordWrap);
-    // GetCellTextSize counts both vertical margins; the row adds one below.
-    int need = graphic.Height + size.Y - 2 * TextMargin.Y;
+    int need = graphic.Height + size.Y;
     if (g && g->CellVAlign == vaFull) need = FullGraphicNeed(graphic.Height, lw, TextMargin.Y);
     tallest = std::max(tallest, need);
   }

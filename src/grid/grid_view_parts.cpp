@@ -105,6 +105,7 @@ void GridSelectionModel::setCurrentIndex(const QModelIndex& index,
   refused_ = false;
   QItemSelectionModel::setCurrentIndex(index, command);
   if (!grid_.Syncing()) grid_.SyncCurrentFromView(index);
+  grid_.RepaintFooter();  // the previews show the current row
 }
 
 void GridSelectionModel::select(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) {

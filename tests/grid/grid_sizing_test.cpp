@@ -100,7 +100,9 @@ TEST_F(Sizing, RowHeightsFromContentAndLines) {
   g->SetCell(1, 2, "gh");
   g->SetDefaultRowHeight(40);
   g->AutoSizeRow(2);  // before loading no minimum applies
-  EXPECT_EQ(g->RowHeights(2), 2 + Gh() + 2);
+  // The cell measures its text and both margins; the row adds the lines and one margin.
+  const int cell = Gh() + 2 * g->TextMargin.Y;
+  EXPECT_EQ(g->RowHeights(2), 2 + cell + 2);
   g->Loaded();
   g->AutoSizeRow(2);
   EXPECT_EQ(g->RowHeights(2), 40);  // raised to DefaultRowHeight
@@ -211,6 +213,30 @@ TEST_F(Sizing, ASizingReleasedPastTheGridIsCancelled) {
   QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::NoModifier, past);
   QApplication::processEvents();
   EXPECT_EQ(g->ColWidths(3), w);
+}
+
+// The sizing zone reaches 4 pixels from a border; a release there is no header click.
+TEST_F(Sizing, AReleaseFourPixelsOffABorderDoesNotSort) {
+  g->SetFixedRows(1);
+  g->Options |= goColSizing;
+  g->SortSettings.Show = true;
+  for (int r = 1; r < 6; ++r) g->SetCell(2, r, std::to_string(9 - r));
+  int asked = 0;
+  g->OnCanSort = [&](int, bool& doSort) {
+    ++asked;
+    doSort = false;
+  };
+  Show();
+  QHeaderView* header = g->horizontalHeader();
+  const TRect r = g->CellRectEx(2, 0);
+  const QPoint middle((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  const QPoint nearBorder(r.Right - 4, middle.y());
+  EXPECT_TRUE(g->IsSizingZone(nearBorder.x(), nearBorder.y()));
+  QTest::mousePress(header->viewport(), Qt::LeftButton, Qt::NoModifier, OnHeader(middle));
+  QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::NoModifier, OnHeader(nearBorder));
+  EXPECT_EQ(asked, 0);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, OnHeader(middle));
+  EXPECT_EQ(asked, 1);  // a click inside the header still asks to sort
 }
 
 TEST_F(Sizing, BorderDoubleClickSizesTheColumnToContent) {
@@ -353,8 +379,12 @@ TEST_F(Sizing, FooterTemplateFromTheCurrentRow) {
   g->SetFooterStyle(fsCustomPreview);
   g->FloatingFooter.Height = 22;
   g->SetFooterVisible(true);
-  g->SetFooterTemplate("<#99>");  // painting a missing column reads nothing outside the grid
   Show();
+  g->SetFooterTemplate("<#1>");
+  const QImage first = g->FooterPanel()->grab().toImage();
+  ASSERT_TRUE(g->MoveCurrentCell(1, 3));  // an empty row: the preview follows
+  EXPECT_NE(g->FooterPanel()->grab().toImage(), first);
+  g->SetFooterTemplate("<#99>");  // painting a missing column reads nothing outside the grid
   g->FooterPanel()->grab();
   EXPECT_TRUE(prompt.Messages().empty());
 }
