@@ -432,7 +432,7 @@ void TExtStringGrid::WindowResized(int newWidth) {
   }
 }
 
-bool TExtStringGrid::HeaderSizingEvent(QWidget*, int type, const QPoint& client) {
+bool TExtStringGrid::HeaderSizingEvent(QWidget* header, int type, const QPoint& client) {
   switch (type) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -464,7 +464,13 @@ bool TExtStringGrid::HeaderSizingEvent(QWidget*, int type, const QPoint& client)
     case QEvent::MouseMove: {
       if (headerSizing_) return true;
       // Over a border the header shows its sizing cursor only where sizing is allowed.
-      return IsSizingZone(client.x(), client.y()) && SizingAllowed(client);
+      const bool allowed = IsSizingZone(client.x(), client.y()) && SizingAllowed(client);
+      // The header's sizing cursor from an allowed border does not stay over a refused one.
+      // (The header view keeps that cursor on itself, its viewport inherits it.)
+      QWidget* view = header->parentWidget();
+      const Qt::CursorShape shape = view ? view->cursor().shape() : Qt::ArrowCursor;
+      if (!allowed && (shape == Qt::SplitHCursor || shape == Qt::SplitVCursor)) view->unsetCursor();
+      return allowed;
     }
     default: return false;
   }

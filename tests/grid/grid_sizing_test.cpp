@@ -199,6 +199,18 @@ TEST_F(Sizing, OnColumnSizeVetoesOneColumn) {
   EXPECT_EQ(ended, 3);
 }
 
+TEST_F(Sizing, ARefusedBorderShowsNoSizingCursor) {
+  g->SetFixedRows(1);
+  g->Options |= goColSizing;
+  g->OnColumnSize = [](int col, bool& allow) { allow = col != 2; };
+  Show();
+  QWidget* header = g->horizontalHeader()->viewport();
+  QTest::mouseMove(header, OnHeader(RightBorder(3)));
+  EXPECT_EQ(header->cursor().shape(), Qt::SplitHCursor);
+  QTest::mouseMove(header, OnHeader(RightBorder(2)));
+  EXPECT_NE(header->cursor().shape(), Qt::SplitHCursor);
+}
+
 TEST_F(Sizing, ASizingReleasedPastTheGridIsCancelled) {
   g->SetFixedRows(1);
   g->Options |= goColSizing;
