@@ -141,6 +141,10 @@ void TExtStringGrid::FitColumnToTexts(int col, std::initializer_list<std::string
 void TExtStringGrid::PaintCell(QPainter& painter, const QRect& cell, int col, int row) {
   if (UpdateCount() > 0) return;
   if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount()) return;
+  if (hideLastRow_ && !paintingFooter_ && row == RowCount() - 1) {
+    painter.fillRect(cell, Q(Color));  // shown in the footer panel instead
+    return;
+  }
   painter.save();
   painter.setClipRect(cell, Qt::IntersectClip);
   try {

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "grid/core/text_routines.h"
+#include "grid/footer_panel.h"
 #include "grid/grid_combo.h"
 #include "grid/grid_special_editors.h"
 #include "grid/grid_view_parts.h"
@@ -90,9 +91,11 @@ TExtStringGrid::TExtStringGrid(QWidget* parent) : QTableView(parent) {
   focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusMoved(now); });
   SyncView();
   lastTopLeft_ = {LeftCol(), TopRow()};
+  InstallSizing();
 }
 
 TExtStringGrid::~TExtStringGrid() {
+  if (ColumnSize.Save) RunGuarded([this] { SaveColumnSizes(); });
   // The focus leaves a grid that is going while its widget part still lives.
   disconnect(focusWatch_);
   // The editors go first: nothing they report reaches a grid that is going.
@@ -136,6 +139,9 @@ void TExtStringGrid::Loaded() {
     FixedGradientTo = clWhite;
   }
   OrigFixedRows = FixedRows();
+  AutoMinColWidth = 10;
+  AutoMinRowHeight = DefaultRowHeight();
+  if (ColumnSize.Save) RunGuarded([this] { LoadColumnSizes(); });
   if ((Options & goAlwaysShowEditor) != 0) {
     Navigation.AlwaysEdit = true;
     Options &= ~goAlwaysShowEditor;
@@ -357,6 +363,11 @@ int TExtStringGrid::TopRow() const {
 
 void TExtStringGrid::updateGeometries() {
   QTableView::updateGeometries();
+  // The footer panel takes its room below the viewport.
+  const QMargins m = viewportMargins();
+  const int footer = footerPanel_ && FloatingFooter.Visible ? footerPanel_->height() : 0;
+  if (m.bottom() != footer) setViewportMargins(m.left(), m.top(), m.right(), footer);
+  PlaceFooterPanel();
   // Position 0 would show the same rows as 1 (the header row takes no room).
   QScrollBar* bar = verticalScrollBar();
   if (columnHeader_ && columnHeader_->isVisible() && bar->maximum() >= 1) bar->setMinimum(1);
@@ -703,13 +714,18 @@ bool TExtStringGrid::focusNextPrevChild(bool next) {
 
 void TExtStringGrid::resizeEvent(QResizeEvent* event) {
   QTableView::resizeEvent(event);
-  try {
+  RunGuarded([&] {
+    // The viewport's resizes come here too: the grid's own width is what counts.
+    WindowResized(width());
     if (OnResize) OnResize();
-  } catch (const std::exception&) {
-  }
+  });
 }
 
 bool TExtStringGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == followedForm_ && event->type() == QEvent::Resize) {
+    RunGuarded([&] { FormResize(followedForm_); });
+    return false;
+  }
   QWidget* w = qobject_cast<QWidget*>(watched);
   const bool header = w == columnHeader_->viewport() || w == rowHeader_->viewport();
   const bool corner = corner_ && w == corner_;
@@ -732,6 +748,12 @@ bool TExtStringGrid::eventFilter(QObject* watched, QEvent* event) {
       auto* mouse = static_cast<QMouseEvent*>(event);
       const QPoint client = w->mapTo(this, mouse->position().toPoint()) - ClientOrigin();
       if (event->type() == QEvent::MouseButtonPress) StopPanning();
+      // Presses, releases and double clicks on a sizable border size through the header.
+      if (mouse->button() == Qt::LeftButton && HeaderSizingEvent(w, event->type(), client)) {
+        buttonDown_ = event->type() == QEvent::MouseButtonPress;
+        FireMouse(mouse, event->type() != QEvent::MouseButtonRelease, client);
+        return false;
+      }
       if (mouse->button() == Qt::LeftButton) {
         if (event->type() == QEvent::MouseButtonPress) {
           buttonDown_ = true;
@@ -756,7 +778,7 @@ bool TExtStringGrid::eventFilter(QObject* watched, QEvent* event) {
       auto* mouse = static_cast<QMouseEvent*>(event);
       const QPoint client = w->mapTo(this, mouse->position().toPoint()) - ClientOrigin();
       RunGuarded([&] { MouseMoveStep(client, w); });
-      return false;
+      return !HeaderSizingEvent(w, event->type(), client);
     }
     default: return false;
   }

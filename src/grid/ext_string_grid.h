@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "grid/core/cell_store.h"
+#include "grid/core/view_sizing.h"
 #include "grid/grid_events.h"
 #include "grid/grid_mouse_rich.h"
 #include "grid/html_canvas.h"
@@ -58,6 +59,7 @@ class TEditLink;
 class TArrowWindow;
 class TPopupButton;
 class TGridSpecialEditors;
+class TFooterPanel;
 
 class TExtStringGrid : public QTableView, public CellStore {
   Q_OBJECT
@@ -361,6 +363,68 @@ class TExtStringGrid : public QTableView, public CellStore {
   TPopupButton& ColumnDragButton();
   TArrowWindow& DropArrow(int direction);
   bool EnhancedMoving() const { return rich_.Moving; }
+  // ---- Sizing to content, stored widths, stretching, window and form size, scroll
+  // hints and the floating footer (grid_sizing.cpp, footer_panel.cpp)
+  // Limits of automatic sizing (0: none); Loaded sets the column minimum to 10 and
+  // the row minimum to DefaultRowHeight.
+  int AutoMinColWidth = 0;
+  int AutoMaxColWidth = 0;
+  int AutoMinRowHeight = 0;
+  int AutoMaxRowHeight = 0;
+  // The window width at the last resize; -1 before the first.
+  int SynchWidth = -1;
+  void SetAutoSize(bool value);
+  void AutoSizeColumns(bool doFixedCols, int extraWidth);
+  void AutoSizeColumn(int col);
+  void SizeColumnToContent(int col, bool onlyGrow);
+  void AutoSizeRow(int row);
+  void SizeRowToContent(int row, bool onlyGrow);
+  void SetRowHeightForLines(int row, int lines, int extra);
+  int MaxLinesInRow(int row) const;
+  void RotatedTextOrigin(TRect& r, int angle, TAlignment hAlign, TVAlignment vAlign, const std::string& text) const;
+  // Widths of (font, text) pairs measured for content sizing.
+  TTextWidthCache& TextWidths();
+  // Stored widths: "Col" + i of every displayed column.
+  void SaveColumnSizes();
+  void LoadColumnSizes();
+  void StretchColumn(int col);
+  void SetIntegralHeight(bool value);
+  // Whether OnColumnSize and OnRowSize let the pointer at a client point size
+  // (asked at presses and for the cursor).
+  bool SizingAllowed(const QPoint& client) const;
+  // The window the grid follows with SizeWithForm; the grid watches its resizes.
+  void FollowForm(QWidget* form);
+  void FormResize(QWidget* form);
+  // The user sized a column or a row through a header (displayed column).
+  void UserColumnSized(int col, int oldWidth, int newWidth);
+  void UserRowSized(int row, int oldHeight, int newHeight);
+  // The header border double click: the column left of the border sized to content.
+  void BorderDoubleClick(int col);
+  // While typing: the current column grows (Width), the row follows (Height).
+  void SizeWhileTypingStep(const std::string& editorText);
+  void GrowRowForLineBreak(const std::string& editorText);
+  // The scroll hint of a thumb drag; ShowScrollHint is the one place that shows it.
+  void ScrollThumbTracked(bool vertical, int position);
+  void ScrollThumbReleased();
+  std::function<void(const std::string& text, const QPoint& screen)> ShowScrollHint;
+  std::function<void()> HideScrollHint;
+  bool ScrollHintShown() const { return scrollHintShown_; }
+  // The floating footer's panel under the viewport; its setters below repaint it.
+  TFooterPanel* FooterPanel() const { return footerPanel_; }
+  bool HideLastRow() const { return hideLastRow_; }
+  void SetFooterVisible(bool value);
+  void SetFooterStyle(TFooterStyle value);
+  void SetFooterColor(TColor value);
+  void SetFooterColumn(int value);
+  void SetFooterTemplate(const std::string& value);
+  // The default row height, followed by the footer's height.
+  void SetGridDefaultRowHeight(int value);
+  // The custom template filled from the current row.
+  std::string FooterPreviewText() const;
+  void RepaintFooter();
+  void PaintFooter(QPainter& painter, const QRect& area);
+  // Cells were written: a write to the hidden last row repaints the footer.
+  void FooterCellsChanged(const TGridRect& cells);
 
   // ---- Event dispatchers that only fire their events
   void GetCellEditor(int col, int row, TEditorType& editor) const;
@@ -676,6 +740,27 @@ class TExtStringGrid : public QTableView, public CellStore {
     bool modified = false;
     QString text;
   } savedEditor_;
+  // Sizing and the footer.
+  std::unique_ptr<TTextWidthCache> textWidths_;
+  int textWidthsZoom_ = 0;
+  bool stretchEnabled_ = true;
+  QWidget* followedForm_ = nullptr;
+  QSize rememberedForm_;
+  bool scrollHintShown_ = false;
+  TFooterPanel* footerPanel_ = nullptr;
+  bool hideLastRow_ = false;
+  bool paintingFooter_ = false;
+  void InstallSizing();
+  // Whether a header event belongs to the header's own sizing (it then gets it).
+  bool HeaderSizingEvent(QWidget* header, int type, const QPoint& client);
+  // The grid's window took a new width: stretch, SynchWithGrid.
+  void WindowResized(int newWidth);
+  void PlaceFooterPanel();
+  bool headerSizing_ = false;
+  int sizingCol_ = -1;  // displayed column sized through the header, -1 none
+  int sizingRow_ = -1;
+  int sizingStart_ = 0;
+  int CellContentWidth(int col, int row, const std::string* text);
 };
 
 }  // namespace tarv::grid

@@ -286,6 +286,7 @@ void TExtStringGrid::HideSpecialEditor() {
 
 void TExtStringGrid::scrollContentsBy(int dx, int dy) {
   QTableView::scrollContentsBy(dx, dy);
+  RepaintFooter();
   if (EditorShown && !IsTextType(EditorType) && !specialClosing_) RunGuarded([this] { HideSpecialEditor(); });
   RunGuarded([this] { PlaceCellControls(); });
 }

@@ -774,7 +774,7 @@ void TExtStringGrid::HeaderRelease(QMouseEvent* event, const QPoint& client) {
   if (col < FixedCols() && !SortSettings.FixedCols) return;
   const TRect r = CellRectEx(col, row);
   // A release on a column border is a sizing, not a header click.
-  if (row == 0 && (Options & goColSizing) != 0 && (client.x() - r.Left < 4 || r.Right - client.x() < 4)) return;
+  if (row == 0 && (Options & goColSizing) != 0 && (client.x() - r.Left <= 4 || r.Right - client.x() <= 4)) return;
   // The place of a filter button.
   if (client.x() >= r.Right - 16 && client.x() < r.Right && HasFilterButton(real)) return;
   const int sortRow = SortSettings.Row();

@@ -283,6 +283,10 @@ void TExtStringGrid::PlaceCellControls() {
   const TGridCoord before = lastTopLeft_;
   const int left = LeftCol();
   const int top = TopRow();
+  if (!CellPropertiesMade()) {
+    lastTopLeft_ = {left, top};
+    return;  // no cell can hold a control
+  }
   const int cols = VisibleColCount();
   const int rows = VisibleRowCount();
   lastTopLeft_ = {left, top};

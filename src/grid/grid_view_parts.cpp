@@ -46,6 +46,7 @@ void GridModel::CellsChanged(const TGridRect& cells) {
   const int right = std::min(cells.Right, lastCol);
   if (top <= bottom && left <= right) emit dataChanged(index(top, left), index(bottom, right));
   grid_.RepaintFixedCells(cells);
+  grid_.FooterCellsChanged(cells);
 }
 
 void GridModel::RowsInserted(int, int) { Reset(); }
@@ -78,6 +79,17 @@ GridSelectionModel::GridSelectionModel(TExtStringGrid& grid, QAbstractItemModel*
 
 void GridSelectionModel::setCurrentIndex(const QModelIndex& index,
                                          QItemSelectionModel::SelectionFlags command) {
+  // The last row shown in the footer is never entered: a move into it stops above it.
+  if (!grid_.Syncing() && index.isValid() && grid_.HideLastRow() && grid_.RowCount() > 1 &&
+      index.row() == grid_.RowCount() - 1) {
+    const QModelIndex above = index.sibling(index.row() - 1, index.column());
+    if (above != currentIndex()) {
+      setCurrentIndex(above, command);
+    } else {
+      refused_ = true;
+    }
+    return;
+  }
   if (!grid_.Syncing() && index.isValid() && index != currentIndex()) {
     bool approved = false;
     try {
@@ -93,6 +105,7 @@ void GridSelectionModel::setCurrentIndex(const QModelIndex& index,
   refused_ = false;
   QItemSelectionModel::setCurrentIndex(index, command);
   if (!grid_.Syncing()) grid_.SyncCurrentFromView(index);
+  grid_.RepaintFooter();  // the previews show the current row
 }
 
 void GridSelectionModel::select(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) {

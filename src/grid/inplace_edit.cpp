@@ -434,6 +434,7 @@ bool TExtInplaceEdit::KeyDown(QKeyEvent* e) {
       case VK_RETURN:
         if (ctrl) {
           if (nav.LineFeedOnEnter) TypeChar(QLatin1Char('\n'), false);
+          grid_.GrowRowForLineBreak(Text().toStdString());
           return true;
         }
         if (nav.LineFeedOnEnter && TakesLineFeeds(type_)) {
@@ -487,6 +488,7 @@ bool TExtInplaceEdit::KeyUpGoesOn(QKeyEvent* e) const {
 void TExtInplaceEdit::KeyUp(QKeyEvent*) {
   try {
     DoLookup();
+    grid_.SizeWhileTypingStep(Text().toStdString());
     const int caret = Caret();
     if (caret > 0 && isVisible()) {
       QRect at;

@@ -287,7 +287,10 @@ TCellProperties* CellStore::GetRawCellProperties(int col, int row) const {
 TCellProperties& CellStore::GetCellProperties(int col, int row) {
   CheckCell(col, row);
   auto& slot = MakeSlot(col, row);
-  if (!slot) slot = std::make_unique<TCellProperties>(this, col, row);
+  if (!slot) {
+    slot = std::make_unique<TCellProperties>(this, col, row);
+    propertiesMade_ = true;
+  }
   return *slot;
 }
 
@@ -303,6 +306,7 @@ std::unique_ptr<TCellProperties> CellStore::SetRawCellProperties(
   std::unique_ptr<TCellProperties> old;
   if (auto* slot = Slot(col, row)) old = std::move(*slot);
   if (props) {
+    propertiesMade_ = true;
     MakeSlot(col, row) = std::move(props);
   } else {
     RemoveSlot(col, row);

@@ -322,6 +322,8 @@ class CellStore {
   bool HasCellProperties(int col, int row) const;
   // Created with the initial values when missing.
   TCellProperties& GetCellProperties(int col, int row);
+  // Whether any cell property object was ever made: without one no cell has a control.
+  bool CellPropertiesMade() const { return propertiesMade_; }
   TCellProperties* GetRawCellProperties(int col, int row) const;
   // Puts `props` in the slot and hands back what was there.
   std::unique_ptr<TCellProperties> SetRawCellProperties(int col, int row,
@@ -826,6 +828,7 @@ class CellStore {
   StringList rowHeaders_;
   TExtGridUndoRedo* undoRedo_ = nullptr;
   TGridListener* listener_ = nullptr;
+  bool propertiesMade_ = false;
   const TGridMeasurer* measurer_ = nullptr;
   TExtStringGridCheck* checker_ = nullptr;
   Prompt* prompt_ = nullptr;

@@ -1,0 +1,429 @@
+// Sizing of the grid widget: content sizing, the user's sizing and its veto, stored
+// widths, stretching, the window's and the owner window's size, scroll hints and the
+// floating footer.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <string>
+
+#include "grid/ext_string_grid.h"
+#include "grid/footer_panel.h"
+#include "grid/inplace_edit.h"
+#include "platform/ini_file.h"
+#include "platform/prompt.h"
+#include "support/qt_fixtures.h"
+
+namespace tarv::grid {
+namespace {
+
+// A grid of 5 columns (one fixed) and 6 rows in a window, with a scripted prompt.
+class Sizing : public ::testing::Test {
+ protected:
+  Sizing() {
+    window.resize(640, 320);
+    g = new TExtStringGrid(&window);
+    g->setFont(testing::FixedFont());
+    g->setGeometry(0, 0, 500, 260);
+    g->SetRowCount(6);
+    g->SetPrompt(&prompt);
+  }
+
+  // The width a normal cell's one-line text needs, its margins included.
+  int Need(const std::string& text) const {
+    const QFontMetrics fm(g->GridFont(), g->viewport());
+    return fm.horizontalAdvance(QString::fromStdString(text)) + 2 * g->TextMargin.X;
+  }
+  int Gh() const { return QFontMetrics(g->GridFont(), g->viewport()).boundingRect(QStringLiteral("gh")).height(); }
+  void Show() {
+    window.show();
+    QApplication::processEvents();
+  }
+  // The client point of a column's right border in the header row.
+  QPoint RightBorder(int col) const {
+    const TRect r = g->CellRectEx(col, 0);
+    return {r.Right - 1, (r.Top + r.Bottom) / 2};
+  }
+  QPoint OnHeader(const QPoint& client) const {
+    return g->horizontalHeader()->viewport()->mapFrom(g, client + g->ClientOrigin());
+  }
+
+  QWidget window;
+  TExtStringGrid* g;
+  ScriptedPrompt prompt;
+};
+
+TEST_F(Sizing, AutoSizeFitsNormalColumnsToContentPlusTen) {
+  g->SetCell(1, 2, "a");
+  g->SetCell(2, 1, "a much longer text than the rest");
+  g->SetCell(2, 3, "short");
+  g->SetCell(3, 4, "x");
+  g->SetCell(3, 2, "merged over two columns, very long indeed");
+  g->MergeCells(3, 2, 2, 1);
+  g->SetColWidths(0, 33);
+  g->Loaded();
+  g->SetAutoSize(true);
+  EXPECT_EQ(g->ColWidths(0), 33);  // fixed columns keep their widths
+  const auto sized = [&](int need) { return std::max(need + 2 + 2 + 2, 10) + 10; };
+  EXPECT_EQ(g->ColWidths(1), sized(Need("a")));
+  EXPECT_EQ(g->ColWidths(2), sized(Need("a much longer text than the rest")));
+  // The merged cell widens neither of its columns.
+  EXPECT_EQ(g->ColWidths(3), sized(Need("x")));
+  EXPECT_EQ(g->ColWidths(4), sized(Need("")));
+  EXPECT_GE(g->ColWidths(4), 10);
+}
+
+TEST_F(Sizing, UpdateColumnSizeAndOnlyGrow) {
+  g->SetCell(2, 1, "abc");
+  g->Loaded();
+  int fired = 0;
+  int offered = 0;
+  g->OnUpdateColumnSize = [&](int, int& w) {
+    ++fired;
+    offered = w;
+    w = 300;
+  };
+  g->AutoSizeColumn(2);
+  EXPECT_EQ(offered, Need("abc") + 6);  // widest cell + margin + two grid lines + 2
+  EXPECT_EQ(g->ColWidths(2), 300);
+  g->SizeColumnToContent(2, true);  // already wide enough: nothing, no event
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(g->ColWidths(2), 300);
+}
+
+TEST_F(Sizing, RowHeightsFromContentAndLines) {
+  g->SetCell(1, 2, "gh");
+  g->SetDefaultRowHeight(40);
+  g->AutoSizeRow(2);  // before loading no minimum applies
+  // The cell measures its text and both margins; the row adds the lines and one margin.
+  const int cell = Gh() + 2 * g->TextMargin.Y;
+  EXPECT_EQ(g->RowHeights(2), 2 + cell + 2);
+  g->Loaded();
+  g->AutoSizeRow(2);
+  EXPECT_EQ(g->RowHeights(2), 40);  // raised to DefaultRowHeight
+  g->AutoMinRowHeight = 0;
+  g->SetRowHeightForLines(3, 3, 4);
+  EXPECT_EQ(g->RowHeights(3), 4 + 3 * (Gh() + Gh() / 8));
+}
+
+TEST_F(Sizing, MaxLinesInRow) {
+  g->SetCell(2, 1, "one\r\ntwo\r\nthree");
+  g->SetCell(3, 1, "single");
+  EXPECT_EQ(g->MaxLinesInRow(1), 1);
+  g->Multilinecells = true;
+  EXPECT_EQ(g->MaxLinesInRow(1), 3);
+  EXPECT_EQ(g->MaxLinesInRow(2), 1);
+}
+
+TEST_F(Sizing, RotatedTextOriginInTheGridsFont) {
+  TRect r{10, 20, 110, 80};
+  g->RotatedTextOrigin(r, 0, taLeftJustify, vtaTop, "text");
+  EXPECT_EQ(r, (TRect{12, 22, 108, 78}));
+  TRect turned{10, 20, 110, 80};
+  g->RotatedTextOrigin(turned, 90, taLeftJustify, vtaTop, "text");
+  const int cx = QFontMetrics(g->GridFont(), g->viewport()).horizontalAdvance(QStringLiteral("text"));
+  EXPECT_EQ(turned.Left, 12);
+  EXPECT_EQ(turned.Top, 22 + cx);
+}
+
+TEST_F(Sizing, SynchWithGridScalesWidthsFromTheSecondResize) {
+  g->ColumnSize.SynchWithGrid = true;
+  for (int c = 0; c < g->ColCount(); ++c) g->SetColWidths(c, 30 + c);
+  g->resize(200, 200);
+  EXPECT_EQ(g->SynchWidth, -1);
+  Show();
+  EXPECT_EQ(g->SynchWidth, 200);
+  EXPECT_EQ(g->ColWidths(2), 32);  // the first size only records
+  g->resize(400, 200);
+  QApplication::processEvents();
+  EXPECT_EQ(g->SynchWidth, 400);
+  for (int c = 0; c < g->ColCount(); ++c) EXPECT_EQ(g->ColWidths(c), 2 * (30 + c));
+}
+
+TEST_F(Sizing, SizeWithFormFollowsTheWindow) {
+  g->SizeWithForm = true;
+  Show();
+  g->FollowForm(&window);
+  const QSize start = g->size();
+  window.resize(window.width() + 50, window.height() + 30);
+  QApplication::processEvents();
+  EXPECT_EQ(g->size(), start + QSize(50, 30));
+  // A shrink that would leave no width changes nothing.
+  const QSize before = g->size();
+  window.resize(window.width() - before.width(), window.height());
+  QApplication::processEvents();
+  EXPECT_EQ(g->size(), before);
+  EXPECT_TRUE(prompt.Messages().empty());
+}
+
+TEST_F(Sizing, WindowResizeErrorsAreShownNotSwallowed) {
+  g->FollowForm(&window);
+  g->ColumnSize.StretchColumn = 9;
+  g->ColumnSize.SetStretch(true);
+  Show();
+  window.resize(window.width() + 10, window.height());
+  QApplication::processEvents();
+  ASSERT_FALSE(prompt.Messages().empty());
+  EXPECT_EQ(prompt.Messages().back(), "Stretch column index out of range");
+}
+
+TEST_F(Sizing, OnColumnSizeVetoesOneColumn) {
+  g->SetFixedRows(1);
+  g->Options |= goColSizing;
+  g->OnColumnSize = [](int col, bool& allow) { allow = col != 2; };
+  Show();
+  EXPECT_FALSE(g->SizingAllowed(RightBorder(2)));
+  EXPECT_TRUE(g->SizingAllowed(RightBorder(3)));
+  QHeaderView* header = g->horizontalHeader();
+  const auto drag = [&](int col, int by) {
+    const QPoint from = OnHeader(RightBorder(col));
+    QTest::mousePress(header->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(header->viewport(), from + QPoint(by, 0));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::NoModifier, from + QPoint(by, 0));
+    QApplication::processEvents();
+  };
+  const int w2 = g->ColWidths(2);
+  const int w3 = g->ColWidths(3);
+  int ended = -1;
+  g->OnEndColumnSize = [&](int col) { ended = col; };
+  drag(2, 20);
+  EXPECT_EQ(g->ColWidths(2), w2);
+  EXPECT_EQ(ended, -1);
+  drag(3, 20);
+  EXPECT_EQ(g->ColWidths(3), w3 + 20);
+  EXPECT_EQ(ended, 3);
+}
+
+TEST_F(Sizing, ARefusedBorderShowsNoSizingCursor) {
+  g->SetFixedRows(1);
+  g->Options |= goColSizing;
+  g->OnColumnSize = [](int col, bool& allow) { allow = col != 2; };
+  Show();
+  QWidget* header = g->horizontalHeader()->viewport();
+  QTest::mouseMove(header, OnHeader(RightBorder(3)));
+  EXPECT_EQ(header->cursor().shape(), Qt::SplitHCursor);
+  QTest::mouseMove(header, OnHeader(RightBorder(2)));
+  EXPECT_NE(header->cursor().shape(), Qt::SplitHCursor);
+}
+
+TEST_F(Sizing, ASizingReleasedPastTheGridIsCancelled) {
+  g->SetFixedRows(1);
+  g->Options |= goColSizing;
+  g->setGeometry(0, 0, 300, 200);
+  Show();
+  QHeaderView* header = g->horizontalHeader();
+  const int w = g->ColWidths(3);
+  const QPoint from = OnHeader(RightBorder(3));
+  const QPoint past = from + QPoint(g->width(), 0);
+  QTest::mousePress(header->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mouseMove(header->viewport(), past);
+  QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::NoModifier, past);
+  QApplication::processEvents();
+  EXPECT_EQ(g->ColWidths(3), w);
+}
+
+// The sizing zone reaches 4 pixels from a border; a release there is no header click.
+TEST_F(Sizing, AReleaseFourPixelsOffABorderDoesNotSort) {
+  g->SetFixedRows(1);
+  g->Options |= goColSizing;
+  g->SortSettings.Show = true;
+  for (int r = 1; r < 6; ++r) g->SetCell(2, r, std::to_string(9 - r));
+  int asked = 0;
+  g->OnCanSort = [&](int, bool& doSort) {
+    ++asked;
+    doSort = false;
+  };
+  Show();
+  QHeaderView* header = g->horizontalHeader();
+  const TRect r = g->CellRectEx(2, 0);
+  const QPoint middle((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  const QPoint nearBorder(r.Right - 4, middle.y());
+  EXPECT_TRUE(g->IsSizingZone(nearBorder.x(), nearBorder.y()));
+  QTest::mousePress(header->viewport(), Qt::LeftButton, Qt::NoModifier, OnHeader(middle));
+  QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::NoModifier, OnHeader(nearBorder));
+  EXPECT_EQ(asked, 0);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, OnHeader(middle));
+  EXPECT_EQ(asked, 1);  // a click inside the header still asks to sort
+}
+
+TEST_F(Sizing, BorderDoubleClickSizesTheColumnToContent) {
+  g->SetFixedRows(1);
+  g->Options |= goColSizing;
+  g->SetCell(2, 3, "a rather long text for column two");
+  g->Loaded();
+  Show();
+  QTest::mouseDClick(g->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier, OnHeader(RightBorder(2)));
+  QApplication::processEvents();
+  EXPECT_EQ(g->ColWidths(2), Need("a rather long text for column two") + 6);
+}
+
+TEST_F(Sizing, StoredWidthsInAnIniFile) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath(QStringLiteral("widths.ini")).toStdString();
+  g->ColumnSize.Location = clIniFile;
+  g->ColumnSize.Key = path;
+  g->SaveColumnSizes();  // no section: nothing written
+  EXPECT_FALSE(std::filesystem::exists(path));
+  g->ColumnSize.Section = "Grid";
+  g->SetColWidths(2, 111);
+  g->SaveColumnSizes();
+  EXPECT_EQ(IniFile(path).ReadInteger("Grid", "Col2", -1), 111);
+  {
+    IniFile ini(path);
+    ASSERT_TRUE(ini.WriteString("Grid", "Col3", "").ok());
+    ASSERT_TRUE(ini.WriteInteger("Grid", "Col1", 77).ok());
+  }
+  g->SetColWidths(2, 5);
+  g->SetColWidths(3, 99);
+  g->LoadColumnSizes();
+  EXPECT_EQ(g->ColWidths(1), 77);
+  EXPECT_EQ(g->ColWidths(2), 111);
+  EXPECT_EQ(g->ColWidths(3), g->DefaultColWidth);  // empty value: the default
+}
+
+TEST_F(Sizing, StretchAndProportionalColumns) {
+  g->SetColCount(4);
+  g->ColumnSize.SetStretch(true);
+  for (int c = 0; c < 4; ++c) g->SetColWidths(c, 300);
+  g->StretchColumn(2);
+  EXPECT_EQ(g->ColWidths(2), g->DefaultColWidth);
+  try {
+    g->StretchColumn(4);
+    ADD_FAILURE() << "no error";
+  } catch (const EExtGridError& e) {
+    EXPECT_STREQ(e.what(), "Stretch column index out of range");
+  }
+  g->ColumnSize.SetStretch(false);
+  g->MouseActions.AllColumnSize = true;
+  for (int c = 0; c < 4; ++c) g->SetColWidths(c, 40 + c);
+  g->SetColWidths(3, 100);
+  g->UserColumnSized(3, 50, 100);
+  EXPECT_EQ(g->ColWidths(0), 40);  // fixed
+  EXPECT_EQ(g->ColWidths(1), 82);
+  EXPECT_EQ(g->ColWidths(2), 84);
+  EXPECT_EQ(g->ColWidths(3), 100);
+}
+
+TEST_F(Sizing, VerticalThumbShowsTheRowHint) {
+  g->SetRowCount(1000);
+  g->SetFixedRows(1);
+  g->ScrollHints = shVertical;
+  std::string shown;
+  g->ShowScrollHint = [&](const std::string& text, const QPoint&) { shown = text; };
+  Show();
+  QScrollBar* bar = g->verticalScrollBar();
+  bar->setSliderDown(true);
+  bar->setSliderPosition((bar->minimum() + bar->maximum()) / 2);
+  ASSERT_EQ(shown.rfind("Row : ", 0), 0u) << shown;
+  const int row = std::stoi(shown.substr(6));
+  const int expected = 1 + (1000 - g->VisibleRowCount() - 1) / 2;
+  EXPECT_NEAR(row, expected, 6);
+  EXPECT_TRUE(g->ScrollHintShown());
+  bar->setSliderDown(false);
+  EXPECT_FALSE(g->ScrollHintShown());
+  shown.clear();
+  g->SetColCount(40);
+  QScrollBar* hbar = g->horizontalScrollBar();
+  hbar->setSliderDown(true);
+  hbar->setSliderPosition(hbar->maximum() / 2);
+  hbar->setSliderDown(false);
+  EXPECT_TRUE(shown.empty());  // no hint for the horizontal thumb
+}
+
+TEST_F(Sizing, FooterHeightFollowsTheDefaultRowHeight) {
+  g->FloatingFooter.Height = 20;
+  g->SetFooterVisible(true);
+  Show();
+  EXPECT_EQ(g->FooterPanel()->height(), 19);
+  EXPECT_TRUE(g->FooterPanel()->isVisible());
+  g->SetGridDefaultRowHeight(22);
+  EXPECT_EQ(g->FooterPanel()->height(), 22);
+  // The panel lies under the viewport.
+  EXPECT_EQ(g->FooterPanel()->geometry().top(), g->viewport()->geometry().bottom() + 1);
+}
+
+TEST_F(Sizing, LastRowInTheFooter) {
+  g->SetRowCount(40);
+  g->SetFixedRows(1);
+  for (int r = 1; r < 40; ++r) g->SetCell(1, r, std::to_string(r));
+  g->FloatingFooter.Height = 22;
+  g->SetFooterVisible(true);
+  EXPECT_EQ(g->FixedFooters, 1);
+  EXPECT_TRUE(g->HideLastRow());
+  Show();
+  g->setFocus();
+  ASSERT_TRUE(g->MoveCurrentCell(1, 37));
+  QTest::keyClick(g, Qt::Key_PageDown);
+  EXPECT_EQ(g->Row, 38);  // stops above the footer row
+  EXPECT_FALSE(g->MoveCurrentCell(1, 39));
+  EXPECT_EQ(g->Row, 38);
+  // The panel paints the last row: writing it repaints, and its text shows there.
+  const QImage before = g->FooterPanel()->grab().toImage();
+  g->SetCell(1, 39, "8888888");
+  QApplication::processEvents();
+  EXPECT_NE(g->FooterPanel()->grab().toImage(), before);
+  // Another style: HideLastRow at once, FixedFooters at the next Visible change.
+  g->SetFooterStyle(fsColumnPreview);
+  EXPECT_FALSE(g->HideLastRow());
+  EXPECT_EQ(g->FixedFooters, 1);
+  g->SetFooterVisible(true);
+  EXPECT_EQ(g->FixedFooters, 0);
+}
+
+TEST_F(Sizing, FooterTemplateFromTheCurrentRow) {
+  g->SetCell(1, 2, "first");
+  g->SetCell(2, 2, "second");
+  ASSERT_TRUE(g->MoveCurrentCell(1, 2));
+  struct Case {
+    const char* tmpl;
+    const char* shown;
+  };
+  const Case cases[] = {{"<#1> and <#2>", "first and second"}, {"a<#x>b", "ab"}, {"a<#99>b", "ab"}, {"x <#1> <#", "x first <#"}};
+  for (const Case& c : cases) {
+    g->SetFooterTemplate(c.tmpl);
+    EXPECT_EQ(g->FooterPreviewText(), c.shown) << c.tmpl;
+  }
+  g->SetFooterStyle(fsCustomPreview);
+  g->FloatingFooter.Height = 22;
+  g->SetFooterVisible(true);
+  Show();
+  g->SetFooterTemplate("<#1>");
+  const QImage first = g->FooterPanel()->grab().toImage();
+  ASSERT_TRUE(g->MoveCurrentCell(1, 3));  // an empty row: the preview follows
+  EXPECT_NE(g->FooterPanel()->grab().toImage(), first);
+  g->SetFooterTemplate("<#99>");  // painting a missing column reads nothing outside the grid
+  g->FooterPanel()->grab();
+  EXPECT_TRUE(prompt.Messages().empty());
+}
+
+TEST_F(Sizing, TypingGrowsTheColumnAndCtrlEnterTheRow) {
+  g->Options |= goEditing;
+  g->SizeWhileTyping.Width = true;
+  g->Loaded();
+  Show();
+  QApplication::setActiveWindow(&window);
+  g->setFocus();
+  ASSERT_TRUE(g->MoveCurrentCell(2, 2));
+  g->ShowInplaceEdit();
+  QApplication::processEvents();
+  ASSERT_TRUE(g->InplaceEditor() && g->InplaceEditor()->isVisible());
+  const std::string typed = "typed text that is much wider than the column";
+  QTest::keyClicks(g->InplaceEditor()->Control(), QString::fromStdString(typed));
+  EXPECT_EQ(g->ColWidths(2), Need(typed) + 6);
+  const int narrow = g->ColWidths(2);
+  QTest::keyClick(g->InplaceEditor()->Control(), Qt::Key_Backspace);
+  EXPECT_EQ(g->ColWidths(2), narrow);  // it only grows
+  g->SizeWhileTyping.Height = true;
+  g->Multilinecells = true;
+  g->AutoMinRowHeight = 0;
+  g->GrowRowForLineBreak("one");
+  EXPECT_EQ(g->RowHeights(2), 2 * g->TextMargin.Y + 2 * (Gh() + Gh() / 8));
+}
+
+}  // namespace
+}  // namespace tarv::grid
