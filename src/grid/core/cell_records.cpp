@@ -1,5 +1,6 @@
 #include "grid/core/cell_records.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -151,16 +152,8 @@ class RecordWriter {
     if (utf8.empty()) return;
     ShortText(name);
     const std::u16string wide = Utf8ToWide(utf8);
-    bool ascii = true;
-    for (unsigned char ch : utf8) ascii = ascii && ch < 0x80;
     if (utf8.size() < 2 * wide.size()) {
-      if (ascii) {
-        AnsiString(utf8);
-      } else {
-        out_ += static_cast<char>(vaUTF8String);
-        Le(utf8.size(), 4);
-        out_ += utf8;
-      }
+      AnsiOrUtf8(utf8);
     } else {
       out_ += static_cast<char>(vaWString);
       Le(wide.size(), 4);
@@ -170,21 +163,21 @@ class RecordWriter {
   void Lines(std::string_view name, const StringList& lines) {
     ShortText(name);
     out_ += static_cast<char>(vaList);
-    for (const std::string& line : lines) {
-      bool ascii = true;
-      for (unsigned char ch : line) ascii = ascii && ch < 0x80;
-      if (ascii) {
-        AnsiString(line);
-      } else {
-        out_ += static_cast<char>(vaUTF8String);
-        Le(line.size(), 4);
-        out_ += line;
-      }
-    }
+    for (const std::string& line : lines) AnsiOrUtf8(line);
     out_ += '\0';
   }
 
  private:
+  // ASCII as a short or long string, anything else as UTF-8.
+  void AnsiOrUtf8(std::string_view s) {
+    if (std::all_of(s.begin(), s.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+      AnsiString(s);
+      return;
+    }
+    out_ += static_cast<char>(vaUTF8String);
+    Le(s.size(), 4);
+    out_ += s;
+  }
   void AnsiString(std::string_view s) {
     if (s.size() < 256) {
       out_ += static_cast<char>(vaString);

@@ -68,6 +68,11 @@ TEST(ClipboardCopy, ExportOptionsAndCheckBoxText) {
   s.ExportHTML = true;
   s.Navigation.CopyHTMLTagsToClipboard = false;
   EXPECT_EQ(ClipboardTabText(s, {1, 1, 1, 1}, false), "bold");
+  s.OnGetDisplText = [](TGetDisplTextArgs& a) { a.Value = "shown " + a.Value; };
+  EXPECT_EQ(s.GetCellForCopy(1, 1), "shown <b>bold</b>");
+  s.ExportDisplayText = false;
+  EXPECT_EQ(s.GetCellForCopy(1, 1), "<b>bold</b>");
+  s.OnGetDisplText = nullptr;
   s.AddCellCheckBox(2, 1, true, false);
   EXPECT_EQ(ClipboardTabText(s, {2, 1, 2, 1}, false), s.CheckTrueText);
 }
@@ -112,7 +117,9 @@ TEST(ClipboardPaste, ThreeFieldsAtLastColumnGrowOrDrop) {
     EXPECT_EQ(r.Fields, 3);
     EXPECT_EQ(s.ColCount(), grow ? 6 : 4);
     EXPECT_EQ(s.GetCell(3, 1), "p");
-    if (grow) EXPECT_EQ(s.GetCell(5, 1), "r");
+    if (grow) {
+      EXPECT_EQ(s.GetCell(5, 1), "r");
+    }
   }
 }
 
@@ -125,7 +132,9 @@ TEST(ClipboardPaste, RowsGrowOnlyWithRowGrowAndFinalBreakAddsNoRow) {
     EXPECT_EQ(r.Fields, 3);
     EXPECT_EQ(s.RowCount(), grow ? 5 : 3);
     EXPECT_EQ(s.GetCell(1, 2), "a");
-    if (grow) EXPECT_EQ(s.GetCell(1, 4), "c");
+    if (grow) {
+      EXPECT_EQ(s.GetCell(1, 4), "c");
+    }
   }
 }
 
