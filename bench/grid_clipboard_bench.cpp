@@ -85,6 +85,15 @@ void BM_ReadCellRecords(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadCellRecords)->Unit(benchmark::kMillisecond);
 
+// Decoding and checking alone, before any cell is written.
+void BM_DecodeCellRecords(benchmark::State& state) {
+  const auto g = FilledGrid();
+  const std::string s = WriteCellRecords(*g, kAll, 1);
+  for (auto _ : state) benchmark::DoNotOptimize(DecodeCellRecords(s).Cells.size());
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s.size()));
+}
+BENCHMARK(BM_DecodeCellRecords)->Unit(benchmark::kMillisecond);
+
 void BM_SmartFillColumn(benchmark::State& state) {
   CellStore g;
   g.SetColCount(2);

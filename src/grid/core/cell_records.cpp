@@ -333,9 +333,11 @@ struct Value {
   StringList items;     // set members, list lines
 };
 
+// Names point into the stream, which outlives the record.
 struct Record {
-  std::string className;
-  std::vector<std::pair<std::string, Value>> props;
+  std::string_view className;
+  std::vector<std::pair<std::string_view, Value>> props;
+  std::size_t used = 0;  // props in use; the rest are kept for their room
 };
 
 [[noreturn]] void Bad(const std::string& what) { throw EExtGridError("Invalid cell stream: " + what); }
@@ -345,18 +347,21 @@ class RecordReader {
   explicit RecordReader(std::string_view bytes) : b_(bytes) {}
   bool AtEnd() const { return pos_ >= b_.size(); }
 
-  Record Next() {
+  // Reads the next record into `rec`, reusing its room.
+  void Next(Record& rec) {
     if (Take(4) != "TPF0") Bad("record signature missing");
-    Record rec;
-    rec.className = ShortText();
-    ShortText();  // object name
+    rec.className = ShortView();
+    rec.used = 0;
+    ShortView();  // object name
     while (true) {
-      std::string name = ShortText();
+      const std::string_view name = ShortView();
       if (name.empty()) break;
-      rec.props.emplace_back(std::move(name), ReadValue(Byte()));
+      if (rec.used == rec.props.size()) rec.props.emplace_back();
+      auto& slot = rec.props[rec.used++];
+      slot.first = name;
+      ReadValue(Byte(), slot.second);
     }
     if (Byte() != 0) Bad("owned objects are not expected");
-    return rec;
   }
 
  private:
@@ -373,11 +378,11 @@ class RecordReader {
     for (int i = 0; i < n; ++i) v |= std::uint64_t{static_cast<unsigned char>(s[static_cast<std::size_t>(i)])} << (8 * i);
     return v;
   }
-  std::string ShortText() { return std::string(Take(Byte())); }
+  std::string_view ShortView() { return Take(Byte()); }
 
-  Value ReadValue(unsigned char tag) {
-    Value v;
+  void ReadValue(unsigned char tag, Value& v) {
     v.tag = static_cast<Tag>(tag);
+    v.items.clear();
     switch (tag) {
       case vaInt8: v.integer = static_cast<std::int8_t>(Byte()); break;
       case vaInt16: v.integer = static_cast<std::int16_t>(Le(2)); break;
@@ -388,10 +393,10 @@ class RecordReader {
         break;
       }
       case vaString:
-      case vaIdent: v.text = ShortText(); break;
+      case vaIdent: v.text = ShortView(); break;
       case vaLString:
-      case vaUTF8String: v.text = std::string(Take(Le(4))); break;
-      case vaBinary: v.text = std::string(Take(Le(4))); break;
+      case vaUTF8String: v.text = Take(Le(4)); break;
+      case vaBinary: v.text = Take(Le(4)); break;
       case vaWString: {
         const std::uint64_t n = Le(4);
         if (n > (b_.size() - pos_) / 2) Bad("stream ends early");
@@ -406,9 +411,9 @@ class RecordReader {
       case vaNull: break;
       case vaSet:
         while (true) {
-          std::string item = ShortText();
+          const std::string_view item = ShortView();
           if (item.empty()) break;
-          v.items.push_back(std::move(item));
+          v.items.emplace_back(item);
         }
         break;
       case vaList:
@@ -416,12 +421,13 @@ class RecordReader {
           const unsigned char t = Byte();
           if (t == vaNull) break;
           if (t != vaString && t != vaLString && t != vaUTF8String && t != vaWString) Bad("list item is no string");
-          v.items.push_back(ReadValue(t).text);
+          Value line;
+          ReadValue(t, line);
+          v.items.push_back(std::move(line.text));
         }
         break;
       default: Bad("unknown value tag " + std::to_string(tag));
     }
-    return v;
   }
 
   std::string_view b_;
@@ -433,8 +439,8 @@ class Props {
  public:
   explicit Props(const Record& rec) : rec_(rec) {}
   const Value* Find(std::string_view name) const {
-    for (const auto& [n, v] : rec_.props) {
-      if (n == name) return &v;
+    for (std::size_t i = 0; i < rec_.used; ++i) {
+      if (rec_.props[i].first == name) return &rec_.props[i].second;
     }
     return nullptr;
   }
@@ -513,9 +519,11 @@ std::vector<int> ParseInts(const std::string& text, const char* what) {
   return out;
 }
 
-Record Expect(RecordReader& reader, std::string_view className) {
-  Record rec = reader.Next();
-  if (rec.className != className) Bad("expected " + std::string(className) + ", found " + rec.className);
+const Record& Expect(RecordReader& reader, Record& rec, std::string_view className) {
+  reader.Next(rec);
+  if (rec.className != className) {
+    Bad("expected " + std::string(className) + ", found " + std::string(rec.className));
+  }
   return rec;
 }
 
@@ -525,7 +533,8 @@ TCellRecordStream DecodeCellRecords(std::string_view bytes) {
   TCellRecordStream s;
   RecordReader reader(bytes);
   {
-    const Record rec = Expect(reader, "TGridPropIO");
+    Record head;
+    const Record& rec = Expect(reader, head, "TGridPropIO");
     const Props p(rec);
     TCellRecordHeader& h = s.Header;
     h.ColCount = p.Int("ColCount");
@@ -539,17 +548,19 @@ TCellRecordStream DecodeCellRecords(std::string_view bytes) {
       Bad("header counts do not match its widths and heights");
     }
   }
+  Record cellRec, propRec, graphicRec, listRec;
   while (!reader.AtEnd()) {
-    const Record rec = Expect(reader, "TGridCellIO");
+    const Record& rec = Expect(reader, cellRec, "TGridCellIO");
     const Props p(rec);
     TCellRecord cell;
     cell.Col = p.Int("Col");
     cell.Row = p.Int("Row");
     cell.Cell = p.Text("Cell");
     if (p.Bool("HasProp")) {
-      const Record pr = Expect(reader, "TGridCellPropIO");
+      const Record& pr = Expect(reader, propRec, "TGridCellPropIO");
       const Props q(pr);
-      TRecordedProperties& r = cell.Props.emplace();
+      cell.Props = std::make_unique<TRecordedProperties>();
+      TRecordedProperties& r = *cell.Props;
       r.IsBaseCell = q.Bool("CellProperties.IsBaseCell", true);
       r.CellSpanX = q.Int("CellProperties.CellSpanX", -1);
       r.CellSpanY = q.Int("CellProperties.CellSpanY", -1);
@@ -571,9 +582,10 @@ TCellRecordStream DecodeCellRecords(std::string_view bytes) {
       r.WordWrap = q.Bool("CellProperties.WordWrap");
       r.NodeLevel = q.Int("CellProperties.NodeLevel");
       if (q.Bool("HasGraphic")) {
-        const Record gr = Expect(reader, "TGridGraphicIO");
+        const Record& gr = Expect(reader, graphicRec, "TGridGraphicIO");
         const Props g(gr);
-        TRecordedGraphic& x = cell.Graphic.emplace();
+        cell.Graphic = std::make_unique<TRecordedGraphic>();
+        TRecordedGraphic& x = *cell.Graphic;
         x.CellType = static_cast<TCellType>(g.Enum("CellGraphic.CellType", kCellTypes, ctNone));
         x.CellVAlign = static_cast<TCellVAlign>(g.Enum("CellGraphic.CellVAlign", kCellVAligns, 0));
         x.CellHAlign = static_cast<TCellHAlign>(g.Enum("CellGraphic.CellHAlign", kCellHAligns, 0));
@@ -589,7 +601,7 @@ TCellRecordStream DecodeCellRecords(std::string_view bytes) {
         switch (x.CellType) {
           case ctRadio:
           case ctImages: {
-            const Record sl = Expect(reader, "TGridSLIO");
+            const Record& sl = Expect(reader, listRec, "TGridSLIO");
             x.Strings = Props(sl).Lines("Strings");
             break;
           }

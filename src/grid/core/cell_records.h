@@ -7,7 +7,6 @@
 // stream raises EExtGridError and leaves the grid as it was.
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,8 +68,9 @@ struct TCellRecord {
   int Col = 0;
   int Row = 0;
   std::string Cell;
-  std::optional<TRecordedProperties> Props;
-  std::optional<TRecordedGraphic> Graphic;
+  // Held apart: most cells have neither, and a paste may hold millions of cells.
+  std::unique_ptr<TRecordedProperties> Props;
+  std::unique_ptr<TRecordedGraphic> Graphic;
 };
 
 struct TCellRecordStream {
