@@ -33,8 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int r0 = grid.IncludeFixedCells ? 0 : grid.FixedRows();
   ReadCsvBytes(grid, bytes, options);
   if (grid.FieldDelimiter != delimiter) std::abort();
-  const std::size_t lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) +
-                            (!bytes.empty() && bytes.back() != '\n' ? 1 : 0);
+  // A leading byte-order mark is no text.
+  const std::string_view text = bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
+  const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
+                            (!text.empty() && text.back() != '\n' ? 1 : 0);
   if (static_cast<std::size_t>(grid.RowCount()) != r0 + lines) std::abort();
   return 0;
 }
