@@ -206,10 +206,12 @@ namespace {
 constexpr char kTimeSeparator = ':';
 
 bool ParseTime(std::string_view text, double& fraction) {
+  // Hours and minutes, and seconds when given.
   int parts[3] = {0, 0, 0};
   int n = 0;
   std::size_t pos = 0;
-  while (n < 3) {
+  while (true) {
+    if (n == 3) return false;
     const std::size_t end = std::min(text.find(kTimeSeparator, pos), text.size());
     const std::string_view part = text.substr(pos, end - pos);
     auto [p, ec] = std::from_chars(part.data(), part.data() + part.size(), parts[n]);
@@ -218,7 +220,6 @@ bool ParseTime(std::string_view text, double& fraction) {
     if (end == text.size()) break;
     pos = end + 1;
   }
-  if (pos < text.size() && n == 3 && text.find(kTimeSeparator, pos) != std::string_view::npos) return false;
   if (n < 2 || parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return false;
   fraction = (parts[0] * 3600.0 + parts[1] * 60.0 + parts[2]) / 86400.0;
   return true;

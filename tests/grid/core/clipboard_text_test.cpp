@@ -238,6 +238,19 @@ TEST(SmartFill, Table) {
   }
 }
 
+TEST(SmartFill, DateAndTimeTexts) {
+  const GridLocale loc;
+  TDateTime v = 0;
+  EXPECT_TRUE(ParseDateTimeText("10:30", v, loc));
+  EXPECT_EQ(FormatLongTime(v), "10:30:00");
+  EXPECT_TRUE(ParseDateTimeText("02.01.2024 06:00:00", v, loc));
+  EXPECT_EQ(FormatLocaleDate(v, loc), "02.01.2024");
+  EXPECT_EQ(FormatLongTime(v), "06:00:00");
+  for (const char* bad : {"10:00:00:5", "25:00", "1:", "31.02.2024", "x.y.z"}) {
+    EXPECT_FALSE(ParseDateTimeText(bad, v, loc)) << bad;
+  }
+}
+
 TEST(SmartFill, DecimalCommaNumbersInFloatFormat) {
   CellStore s;
   Editable(s, 3, 6);
