@@ -555,6 +555,7 @@ void TExtStringGrid::mousePressEvent(QMouseEvent* event) {
   headerPress_ = {-1, -1};
   bool checkBox = false;
   bool inPlace = false;
+  if (PressSelectionResizer(event, client)) return;
   if (event->button() == Qt::LeftButton) {
     buttonDown_ = true;
     LookupText.clear();
@@ -620,6 +621,7 @@ void TExtStringGrid::mouseReleaseEvent(QMouseEvent* event) {
     return;
   }
   if (event->button() == Qt::LeftButton) {
+    RunGuarded([&] { FinishSelectionResize(); });
     RunGuarded([&] { LeftReleaseOnCell(client, event->modifiers()); });
   }
   FireMouse(event, false, client);

@@ -35,6 +35,7 @@
 class QAbstractButton;
 class QInputEvent;
 class QWheelEvent;
+class QMouseEvent;
 class QKeyEvent;
 class QPainter;
 class QPen;
@@ -327,11 +328,34 @@ class TExtStringGrid : public QTableView, public CellStore {
   void PlaceCellControls();
   // Selects the cells of a rectangle (displayed columns), current cell at its top-left.
   void SelectCells(const TGridRect& cells);
-  // What the clipboard shortcuts run once their events allowed them; the clipboard
-  // transfer itself is not part of the grid widget yet.
-  virtual void ClipboardCutSelection() {}
-  virtual void ClipboardCopySelection() {}
-  virtual void ClipboardPasteSelection() {}
+  // ---- Clipboard (grid_clipboard.cpp): what the clipboard shortcuts and the
+  // selection resizer run once their events allowed them. One clipboard entry holds
+  // "text/plain" (tab text), "text/rtf" and "application/x-extstringgrid-cells".
+  // Failures are reported through the grid's prompt; a bad paste changes nothing.
+  virtual void ClipboardCutSelection();
+  virtual void ClipboardCopySelection();
+  virtual void ClipboardPasteSelection();
+  void ClipboardCopyRange(const TGridRect& rect, bool disjunct);
+  // Cells (fields) pasted at (displayed col, row) from the best format there is.
+  int ClipboardPasteAt(int col, int row);
+  int PasteTabText(int col, int row, std::string_view text);
+  TGridCoord TextBlockSize(std::string_view text) const;
+  // After a paste: the last copy's origin when it was this grid's, the pasted cells.
+  virtual void AfterPasteHook(TGridCoord /*copyOrigin*/, const TGridRect& /*pasted*/, bool /*isCopy*/) {}
+  // This grid's number in its cell streams, unique in the process.
+  std::int32_t ClipboardID() const;
+  // The selection resizer: a press on its handle copies the selection; the release
+  // fills the new selection from it. True when the resizer took the press (release).
+  bool ResizingSelection = false;
+  TGridRect DragSourceRect{-1, -1, -1, -1};
+  void StartSelectionResize();
+  bool FinishSelectionResize();
+  bool PressSelectionResizer(QMouseEvent* event, const QPoint& client);
+  // Delimited text and workbooks. Errors raise EExtGridError, the grid unchanged.
+  void LoadCsvFile(const std::string& fileName);
+  void ReadCsvFile(const std::string& fileName);
+  void ReadExcelFile(const std::string& fileName);
+  void ReadExcelSheet(const std::string& fileName, const std::string& sheetName);
 
   // ---- Rich mouse steps: nodes, radios, cell buttons, HTML anchors and controls.
   // Chooses the radio item at (dx, dy) inside cell (real column, row).
@@ -676,6 +700,7 @@ class TExtStringGrid : public QTableView, public CellStore {
   std::set<int> sizedRows_;  // rows whose section size differs from the default
   int wheelRest_ = 0;                // wheel units short of a notch
   int cursorState_ = 0;
+  mutable std::int32_t clipboardId_ = 0;
   TGridRect lastSelection_{};  // the selection when its frame was last invalidated
   int selectAnchor_ = -1;  // row or column where a selection from the fixed cells began
   bool buttonDown_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "grid/core/cell_store.h"
+#include "grid/core/html_text.h"
 
 namespace tarv::grid {
 
@@ -62,6 +63,9 @@ void CellStore::GetCellAlignments(int col, int row, TAlignment& hAlign, TVAlignm
 }
 
 bool CellStore::CellInSelection(int col, int row) const {
+  if (row < FixedRows() || col < FixedCols()) return false;
+  if (MouseActions.DisjunctRowSelect) return GetRowSelect(row);
+  if (MouseActions.DisjunctColSelect) return GetColSelect(col);
   if (MouseActions.DisjunctCellSelect && IsSelectedCell(col, row)) return true;
   return col >= Selection.Left && col <= Selection.Right && row >= Selection.Top &&
          row <= Selection.Bottom;
@@ -138,7 +142,7 @@ std::string CellStore::GetFormattedCell(int col, int row) const {
 std::string CellStore::GetCellForDisplay(int col, int row) const { return GetCell(col, row); }
 
 std::string CellStore::GetCellForCopy(int col, int row) const {
-  std::string value = GetCell(col, row);
+  std::string value = ExportDisplayText ? GetCell(col, row) : GetRawCell(col, row);
   if (value.empty() && GetCellType(col, row) == ctCheckBox) {
     bool state = false;
     GetCheckBoxState(col, row, state);
@@ -148,6 +152,7 @@ std::string CellStore::GetCellForCopy(int col, int row) const {
       GetCheckFalse(col, row, value);
     }
   }
+  if (!ExportHTML) value = HtmlToPlainText(value);
   return value;
 }
 

@@ -621,8 +621,21 @@ class CellStore {
   // The text, or with OnGetFloatFormat a number written in its float format.
   std::string GetFormattedCell(int col, int row) const;
   std::string GetCellForDisplay(int col, int row) const;
-  // An empty plain check-box cell copies as its check text.
+  // The cell's text (ExportDisplayText) or raw text; an empty plain check-box cell
+  // copies as its check text; without ExportHTML the markup goes.
   std::string GetCellForCopy(int col, int row) const;
+  bool ExportDisplayText = true;
+  bool ExportHTML = true;
+  // Clipboard state: multi-line copies quoted, the resizer's paste under way, the
+  // top-left cell and kind of this grid's last copy or cut.
+  bool QuoteMultiLine = false;
+  bool FillingSelection = false;
+  TGridCoord CopyOrigin{-1, -1};
+  bool ClipboardIsCopy = false;
+  // Delimited-text reader: the field delimiter ('\0': found for each read), "~" read
+  // as a line break.
+  char FieldDelimiter = '\0';
+  bool TildeLineBreaks = false;
   void LoadCell(int col, int row, std::string_view value);
   void SelectionChanged(int left, int top, int right, int bottom);
   TCellGraphicLayout GetCellGraphicLayout(int col, int row) const;

@@ -10,7 +10,7 @@ int Position(std::size_t found) {
   return found == std::string_view::npos ? 0 : static_cast<int>(found) + 1;
 }
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+void ReplaceAllOf(std::string& text, std::string_view from, std::string_view to) {
   std::string out;
   out.reserve(text.size());
   std::size_t pos = 0;
@@ -81,7 +81,7 @@ void StripUrlScheme(std::string& text) {
 
 std::string EscapedNewlinesToCR(std::string_view text) {
   std::string out(text);
-  ReplaceAll(out, "\\n", "\r");
+  ReplaceAllOf(out, "\\n", "\r");
   return out;
 }
 
@@ -112,7 +112,7 @@ std::string UnquoteDoubledChar(char quote, std::string_view text) {
 }
 
 void QuoteCsvField(std::string& text) {
-  ReplaceAll(text, "\r\n", "\n");
+  ReplaceAllOf(text, "\r\n", "\n");
   text = '"' + text + '"';
 }
 
@@ -127,7 +127,7 @@ void LineFeedsToCRLF(std::string& text) {
   text = std::move(out);
 }
 
-void TildesToCRLF(std::string& text) { ReplaceAll(text, "~", "\r\n"); }
+void TildesToCRLF(std::string& text) { ReplaceAllOf(text, "~", "\r\n"); }
 
 void SplitFirstLine(std::string& text, bool multiLine, std::string& line) {
   const std::size_t cr = text.find('\r');
