@@ -3,10 +3,12 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "i18n/name_index.h"
 #include "i18n/translator.h"
+#include "platform/cp1251.h"
 
 namespace tarv {
 
@@ -15,7 +17,19 @@ namespace {
 using i18n_detail::FoldEqual;
 using i18n_detail::FoldHash;
 
-bool InCollectList(const StringList& list, std::string_view text) { return IndexOfText(list, text).has_value(); }
+// Names compare as the system's texts do: case ignored by the Windows-1251 rules.
+bool SameText1251(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && LowerCaseUtf8(a) == LowerCaseUtf8(b);
+}
+
+bool InCollectList(const StringList& list, std::string_view text) {
+  if (list.empty()) return false;
+  const std::string folded = LowerCaseUtf8(text);
+  for (const std::string& line : list) {
+    if (line.size() == text.size() && LowerCaseUtf8(line) == folded) return true;
+  }
+  return false;
+}
 
 // Sections keyed by component and property ("Memo1.Lines") rather than by component.
 bool DottedSection(TStringsType section) {
@@ -73,6 +87,16 @@ class TtrCustomLang::Collector {
       t_.PruneSection(s[stCharSets], stCharSets);
       t_.parked_.clear();
     }
+    t_.PruneSection(s[stMultiLines], stMultiLines);
+    CollectLists();
+    CollectPropertiesLists();
+    t_.parked_.clear();
+    t_.PruneSection(s[stOtherStrings], stOtherStrings);
+    CollectOtherStrings();
+    t_.parked_.clear();
+    t_.PruneSection(s[stCollections], stCollections);
+    CollectCollections();
+    t_.parked_.clear();
     LoadComponents();
     for (TStringsType section : {stCaptions, stHints, stDisplayLabels, stFonts, stCharSets, stMultiLines,
                                  stOtherStrings, stCollections}) {
@@ -307,6 +331,163 @@ class TtrCustomLang::Collector {
       charsets.push_back(std::move(entry));
       charsetKeys.emplace(name, charsets.size() - 1);
     }
+  }
+
+  // String lists: properties typed TStrings or one of StringsTypes, or holding a list.
+  void CollectLists() {
+    LoadComponents();
+    IndexSection(stMultiLines);
+    for (HostObject* c : components_) {
+      const std::string name = c->Name();
+      if (name.empty() || !LookedAt(*c) || c->ClassName() == "TFormStorage") continue;
+      for (HostProperty* p : c->Properties()) {
+        if (p->Kind() != PropertyKind::Class) continue;
+        HostStrings* list = p->Object() ? p->Object()->AsStrings() : nullptr;
+        const std::string type = p->TypeName();
+        if (!list && !SameText1251(type, "TStrings") && !InCollectList(t_.stringsTypes_, type)) continue;
+        const std::string property = p->Name();
+        if (t_.IsPropertyExcluded(name, property)) {
+          Delete(stMultiLines, name, property);
+          continue;
+        }
+        if (list) Gather(stMultiLines, name + "." + property, CommaText(CollectedLines(*list)), true);
+      }
+    }
+  }
+
+  // The string lists of components' "Properties" objects.
+  void CollectPropertiesLists() {
+    if (InCollectList(t_.excludedProperties_, "Properties")) return;
+    LoadComponents();
+    IndexSection(stMultiLines);
+    for (HostObject* c : components_) {
+      const std::string name = c->Name();
+      if (name.empty() || !LookedAt(*c)) continue;
+      HostObject* held = PropertiesObject(*c);
+      if (!held) continue;
+      for (HostProperty* p : held->Properties()) {
+        HostStrings* list = p->Kind() == PropertyKind::Class && p->Object() ? p->Object()->AsStrings() : nullptr;
+        if (!list) continue;
+        const std::string property = "Properties." + p->Name();
+        if (InCollectList(t_.excludedProperties_, property)) {
+          Delete(stMultiLines, name, property);
+        } else if (!InCollectList(t_.smartExcludeProps_, name + "." + property)) {
+          Gather(stMultiLines, name + "." + property, CommaText(CollectedLines(*list)), true);
+        }
+      }
+    }
+  }
+
+  // The object a class-typed property named exactly "Properties" holds, or null.
+  static HostObject* PropertiesObject(HostObject& c) {
+    HostProperty* p = c.FindProperty("Properties");
+    return p && p->Name() == "Properties" && p->Kind() == PropertyKind::Class ? p->Object() : nullptr;
+  }
+
+  static bool OtherString(HostProperty& p) {
+    if (p.Kind() != PropertyKind::String) return false;
+    const std::string name = p.Name();
+    return name != "Name" && !SameText1251(name, "Caption") && !SameText1251(name, "Hint") &&
+           !SameText1251(name, "DisplayLabel");
+  }
+
+  // Every other string property; the window's own first, under its class name.
+  void CollectOtherStrings() {
+    LoadComponents();
+    IndexSection(stOtherStrings);
+    if (t_.OwnerTranslatable()) OtherStringsOf(t_.OwnerObject(), t_.OwnerClassName());
+    for (HostObject* c : components_) {
+      const std::string name = c->Name();
+      if (!name.empty() && LookedAt(*c)) OtherStringsOf(*c, name);
+    }
+  }
+
+  void OtherStringsOf(HostObject& c, const std::string& key) {
+    for (HostProperty* p : c.Properties()) {
+      if (!OtherString(*p)) continue;
+      const std::string property = p->Name();
+      if (t_.IsPropertyExcluded(key, property)) {
+        Delete(stOtherStrings, key, property);
+      } else if (p->Readable() && p->Writable()) {
+        Gather(stOtherStrings, key + "." + property, ReadValue(*p), true);
+      }
+    }
+    HostObject* held = PropertiesObject(c);
+    if (!held) return;
+    for (HostProperty* p : held->Properties()) {
+      if (p->Kind() != PropertyKind::String || !p->Readable() || !p->Writable()) continue;
+      const std::string property = "Properties." + p->Name();
+      if (t_.IsPropertyExcluded(key, property)) {
+        Delete(stOtherStrings, key, property);
+      } else {
+        Gather(stOtherStrings, key + "." + property, ReadValue(*p), true);
+      }
+    }
+  }
+
+  // The string properties of collection items, and of the objects items hold.
+  void CollectCollections() {
+    LoadComponents();
+    IndexSection(stCollections);
+    std::unordered_set<const HostObject*> owned(components_.begin(), components_.end());
+    for (HostObject* c : components_) {
+      const std::string name = c->Name();
+      if (name.empty() || !LookedAt(*c)) continue;
+      for (HostProperty* p : c->Properties()) {
+        HostCollection* coll = p->Kind() == PropertyKind::Class && p->Object() ? p->Object()->AsCollection() : nullptr;
+        if (!coll) continue;
+        const std::string property = p->Name();
+        if (t_.IsPropertyExcluded(name, property)) {
+          Delete(stCollections, name, property + "[");
+          continue;
+        }
+        for (int k = 0; k < coll->Count(); ++k) {
+          HostObject* item = coll->Item(k);
+          const std::string itemKey = property + "[" + std::to_string(k) + "].";
+          for (HostProperty* ip : item->Properties()) {
+            const std::string itemProperty = ip->Name();
+            const std::string key = name + "." + itemKey + itemProperty;
+            if (ip->Kind() == PropertyKind::String) {
+              if (!ip->Readable() || !ip->Writable()) continue;
+              if (t_.IsPropertyExcluded(name, itemProperty)) {
+                Delete(stCollections, name, itemKey + itemProperty);
+              } else {
+                Gather(stCollections, key, ReadValue(*ip), true);
+              }
+              continue;
+            }
+            HostObject* held = ip->Kind() == PropertyKind::Class ? ip->Object() : nullptr;
+            if (!held || owned.count(held)) continue;
+            if (HostStrings* lines = held->AsStrings()) {
+              Gather(stCollections, key, ListText(CollectedLines(*lines)), true);
+              continue;
+            }
+            for (HostProperty* sp : held->Properties()) {
+              if (sp->Kind() != PropertyKind::String || !sp->Readable() || !sp->Writable()) continue;
+              if (t_.IsPropertyExcluded(name, sp->Name())) {
+                Delete(stCollections, name, itemKey + itemProperty + "." + sp->Name());
+              } else {
+                Gather(stCollections, key + "." + sp->Name(), ReadValue(*sp), true);
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+
+  static std::string ReadValue(HostProperty& p) {
+    try {
+      return p.Text();
+    } catch (const std::exception&) {
+      return {};  // an unreadable value counts as empty
+    }
+  }
+
+  static StringList CollectedLines(const HostStrings& list) {
+    StringList lines;
+    for (int i = 0; i < list.Count(); ++i) lines.push_back(list.Get(i));
+    return lines;
   }
 
   void Reindex(std::unordered_map<std::string, std::size_t>& keys) const {

@@ -96,6 +96,11 @@ class FakeObject : public HostObject {
     }
     return nullptr;
   }
+  std::vector<HostProperty*> Properties() override {
+    std::vector<HostProperty*> out;
+    for (auto& p : properties_) out.push_back(p.get());
+    return out;
+  }
   bool IsControl() const override { return control; }
   bool HasAction() const override { return action; }
   bool ParentFont() const override { return parentFont; }
