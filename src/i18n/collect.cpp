@@ -36,6 +36,10 @@ bool DottedSection(TStringsType section) {
   return section == stMultiLines || section == stOtherStrings || section == stCollections;
 }
 
+// The sections a removed or untranslated component's entries leave.
+constexpr TStringsType kRemovalSections[] = {stCaptions,   stHints,        stDisplayLabels, stFonts,
+                                             stMultiLines, stOtherStrings, stCharSets,      stCollections};
+
 // A control run by an action takes its caption and hint from the action.
 bool CollectActionOwns(HostObject& c) {
   if (c.IsControl() && c.HasAction()) return true;
@@ -630,18 +634,28 @@ void TtrCustomLang::DeleteEntry(StringList& list, std::string_view componentName
 
 void TtrCustomLang::RemoveComponentEntries(StringList& list, HostObject& component, TStringsType section,
                                            TOperation operation) {
-  if (operation != TOperation::opRemove || !Designing() || list.empty() || list.front().empty()) return;
-  std::string prefix = &component == &OwnerObject() ? OwnerClassName() : component.Name();
-  prefix += DottedSection(section) ? '.' : langDelim_;
+  if (operation != TOperation::opRemove || !Designing()) return;
+  RemoveEntriesKeyed(list, &component == &OwnerObject() ? OwnerClassName() : component.Name(), DottedSection(section));
+}
+
+void TtrCustomLang::RemoveEntriesKeyed(StringList& list, std::string_view key, bool dotted) const {
+  if (list.empty() || list.front().empty()) return;
+  std::string prefix(key);
+  prefix += dotted ? '.' : langDelim_;
   std::erase_if(list, [&](const std::string& e) { return e.starts_with(prefix); });
+}
+
+void TtrCustomLang::RemoveRemovedComponentEntries(std::string_view componentName) {
+  // The component is on its way out: only its name is left to go by.
+  if (!Designing() || componentName.empty()) return;
+  for (TStringsType s : kRemovalSections) RemoveEntriesKeyed(sections_[s], componentName, DottedSection(s));
+  RemoveEntriesKeyed(smartExcludeProps_, componentName, true);
 }
 
 void TtrCustomLang::ApplyDoNotTranslate() {
   if (!owner_ || !Designing()) return;
-  static constexpr TStringsType kSections[] = {stCaptions,     stHints,    stDisplayLabels, stFonts,
-                                               stMultiLines,   stOtherStrings, stCharSets, stCollections};
   auto removeAll = [&](HostObject& c) {
-    for (TStringsType s : kSections) RemoveComponentEntries(sections_[s], c, s, TOperation::opRemove);
+    for (TStringsType s : kRemovalSections) RemoveComponentEntries(sections_[s], c, s, TOperation::opRemove);
   };
   const std::vector<HostObject*> components = owner_->Components();
   for (const std::string& name : doNotTranslate_) {

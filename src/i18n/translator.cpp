@@ -259,6 +259,7 @@ void TtrCustomLang::Notification(std::string_view componentName, TOperation oper
   if (auto i = IndexOfText(doNotTranslate_, componentName)) {
     doNotTranslate_.erase(doNotTranslate_.begin() + static_cast<std::ptrdiff_t>(*i));
   }
+  RemoveRemovedComponentEntries(componentName);
   const std::string prefix = std::string(componentName) + ".";
   for (int i = extended_.Count() - 1; i >= 0; --i) {
     const std::string& id = extended_.Items(i).Identifier;
@@ -473,6 +474,7 @@ void TtrCustomLang::SetNeedAllDlgs(bool on) {
 
 void TtrCustomLang::SetDoNotTranslate(const StringList& names) {
   if (&names != &doNotTranslate_) doNotTranslate_ = names;
+  if (!loading_) ApplyDoNotTranslate();
 }
 
 void TtrCustomLang::SetExcludedProperties(const StringList& names) {

@@ -351,5 +351,36 @@ TEST_F(ListsAndCollections, UntranslatedComponentsAreNotGathered) {
   EXPECT_TRUE(Section(stCollections).empty());
 }
 
+TEST_F(ListsAndCollections, ARemovedComponentTakesItsEntriesAlongWhileEditing) {
+  window.AddControl("Edit10", "x", "TEdit");
+  Collect();
+  t->SetSmartExcludeProps({"Edit1.Hint", "Edit10.Hint"});
+  t->SetDoNotTranslate({"Edit1"});  // untranslated: its entries go at once
+  for (TStringsType s : {stCaptions, stHints, stFonts, stCharSets, stOtherStrings}) {
+    for (const std::string& e : Section(s)) EXPECT_FALSE(e.starts_with("Edit1\x01") || e.starts_with("Edit1.")) << e;
+  }
+  Collect();
+  window.designing = false;
+  t->Notification("StatusBar1", TOperation::opRemove);  // a running window keeps them
+  EXPECT_EQ(Section(stCollections).size(), 4u);
+  window.designing = true;
+  t->Notification("StatusBar1", TOperation::opRemove);
+  t->Notification("Combo1", TOperation::opRemove);
+  t->Notification("Edit1", TOperation::opRemove);
+  EXPECT_TRUE(Section(stCollections).empty());
+  EXPECT_EQ(Section(stMultiLines), (StringList{Entry({"Grid1.Properties.Items", "a,b", ""})}));
+  EXPECT_TRUE(Section(stCaptions).back().starts_with("Edit10\x01"));  // not Edit1's
+  EXPECT_TRUE(t->DoNotTranslate().empty());
+  EXPECT_EQ(t->SmartExcludeProps(), (StringList{"Edit10.Hint"}));
+}
+
+TEST_F(ListsAndCollections, DoNotTranslateSetWhileLoadingRemovesNothing) {
+  Collect();
+  const StringList before = Section(stOtherStrings);
+  t->BeginLoading();
+  t->SetDoNotTranslate({"Edit1"});
+  EXPECT_EQ(Section(stOtherStrings), before);
+}
+
 }  // namespace
 }  // namespace tarv
