@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMetaProperty>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
@@ -192,6 +193,43 @@ class PlainTextLines : public HostStrings {
   QPointer<QPlainTextEdit> e_;
 };
 
+// A QStringList property (declared or dynamic) as a list of lines.
+class StringListProperty : public HostStrings {
+ public:
+  StringListProperty(QObject* o, QByteArray name) : o_(o), name_(std::move(name)) {}
+  int Count() const override { return static_cast<int>(Read().size()); }
+  std::string Get(int i) const override {
+    const QStringList lines = Read();
+    CheckIndex(i, static_cast<int>(lines.size()));
+    return Utf8(lines[i]);
+  }
+  void Put(int i, const std::string& line) override {
+    QStringList lines = Read();
+    CheckIndex(i, static_cast<int>(lines.size()));
+    lines[i] = FromUtf8(line);
+    Write(lines);
+  }
+  void Add(const std::string& line) override {
+    QStringList lines = Read();
+    lines << FromUtf8(line);
+    Write(lines);
+  }
+  void Delete(int i) override {
+    QStringList lines = Read();
+    CheckIndex(i, static_cast<int>(lines.size()));
+    lines.removeAt(i);
+    Write(lines);
+  }
+
+ private:
+  QStringList Read() const { return o_ ? o_->property(name_.constData()).toStringList() : QStringList(); }
+  void Write(const QStringList& lines) {
+    if (o_) o_->setProperty(name_.constData(), lines);
+  }
+  QPointer<QObject> o_;
+  QByteArray name_;
+};
+
 // The tab widget that shows `w` as one of its pages, or null.
 QTabWidget* PageOwner(QWidget* w) {
   auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
@@ -295,6 +333,24 @@ class QtObjectAdapter : public QtPropertyObject {
     for (const Registration& r : Registry()) {
       if (o->inherits(r.qtClassName.c_str())) r.binder(o, *this);
     }
+    BindStringLists(o);
+  }
+
+  // Writable QStringList properties, declared or dynamic, are string lists the
+  // translator gathers and writes like a combo box's items.
+  void BindStringLists(QObject* o) {
+    auto add = [&](const QByteArray& name) {
+      const std::string n = name.toStdString();
+      if (!FindProperty(n)) AddObject(n, "TStrings", std::make_unique<StringListProperty>(o, name));
+    };
+    const QMetaObject* meta = o->metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+      const QMetaProperty p = meta->property(i);
+      if (p.metaType().id() == QMetaType::QStringList && p.isReadable() && p.isWritable()) add(p.name());
+    }
+    for (const QByteArray& name : o->dynamicPropertyNames()) {
+      if (o->property(name.constData()).metaType().id() == QMetaType::QStringList) add(name);
+    }
   }
 
  public:
@@ -369,6 +425,12 @@ HostProperty* QtPropertyObject::FindProperty(std::string_view name) {
     if (SameTextAscii(p->Name(), name)) return p.get();
   }
   return nullptr;
+}
+
+std::vector<HostProperty*> QtPropertyObject::Properties() {
+  std::vector<HostProperty*> out;
+  for (const auto& p : properties_) out.push_back(p.get());
+  return out;
 }
 
 void QtPropertyObject::Add(std::unique_ptr<HostProperty> property) {
