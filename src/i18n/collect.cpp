@@ -8,7 +8,6 @@
 
 #include "i18n/name_index.h"
 #include "i18n/translator.h"
-#include "platform/cp1251.h"
 
 namespace tarv {
 
@@ -16,20 +15,10 @@ namespace {
 
 using i18n_detail::FoldEqual;
 using i18n_detail::FoldHash;
+using i18n_detail::SameText1251;
+using i18n_detail::ContainsText1251;
 
-// Names compare as the system's texts do: case ignored by the Windows-1251 rules.
-bool SameText1251(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && LowerCaseUtf8(a) == LowerCaseUtf8(b);
-}
-
-bool InCollectList(const StringList& list, std::string_view text) {
-  if (list.empty()) return false;
-  const std::string folded = LowerCaseUtf8(text);
-  for (const std::string& line : list) {
-    if (line.size() == text.size() && LowerCaseUtf8(line) == folded) return true;
-  }
-  return false;
-}
+bool InCollectList(const StringList& list, std::string_view text) { return ContainsText1251(list, text); }
 
 // Sections keyed by component and property ("Memo1.Lines") rather than by component.
 bool DottedSection(TStringsType section) {

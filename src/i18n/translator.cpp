@@ -68,7 +68,7 @@ std::string JoinNames(const std::array<std::string, N>& names) {
   return JoinStrings(StringList(names.begin(), names.end()), ",", false);
 }
 
-bool ListContains(const StringList& list, std::string_view text) { return IndexOfText(list, text).has_value(); }
+bool ListContains(const StringList& list, std::string_view text) { return i18n_detail::ContainsText1251(list, text); }
 
 std::string Format(const char* pattern, int a, int b) {
   std::string out;

@@ -127,6 +127,16 @@ TEST_F(EditedWindow, ComponentsThatGetNoEntry) {
   }
 }
 
+TEST_F(EditedWindow, ListedNamesIgnoreCyrillicCaseToo) {
+  window.AddControl("Метка1", "x");
+  window.AddControl("Метка2", "y").AddString("Подсказка", "z");
+  t->SetDoNotTranslate({"мЕТКА1"});
+  t->SetSmartExcludeProps({"МЕТКА2.подсказка"});
+  Collect();
+  EXPECT_EQ(Section(stCaptions), (StringList{Entry({"TForm2", "Сет", ""}), Entry({"Метка2", "y", ""})}));
+  EXPECT_TRUE(Section(stOtherStrings).empty());
+}
+
 TEST_F(EditedWindow, ParentFontDeletesAnExistingFontAndCharset) {
   window.AddControl("Label1", "x").parentFont = true;
   Section(stFonts) = {Entry({"TForm2", "MS Sans Serif", ""}), Entry({"Label1", "Arial", "Arial"})};
