@@ -170,7 +170,9 @@ TEST(ExtendedItems, ValuesAreStoredAsValuesExOnlyWhenTheyAddSomething) {
     SCOPED_TRACE(c.what);
     const std::optional<std::string> bytes = StoredValuesEx(c.item, c.ancestor, c.useInheritedData);
     ASSERT_EQ(bytes.has_value(), c.stored);
-    if (bytes) EXPECT_EQ(ReadValuesEx(*bytes), c.item.Values);
+    if (bytes) {
+      EXPECT_EQ(ReadValuesEx(*bytes), c.item.Values);
+    }
   }
   EXPECT_EQ(*StoredValuesEx(item, nullptr, false),
             std::string("\x08" "ValuesEx" "\x0A" "\x0B\x00\x00\x00" "True\x01" "False\x01", 1 + 8 + 1 + 4 + 11));

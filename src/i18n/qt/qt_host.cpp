@@ -154,10 +154,9 @@ class ListWidgetItems : public HostStrings {
   QPointer<QListWidget> l_;
 };
 
-// The lines of a plain-text edit; an empty edit has none.
-class PlainTextLines : public HostStrings {
+// Lines kept as one QStringList that is read and written whole.
+class WholeLines : public HostStrings {
  public:
-  explicit PlainTextLines(QPlainTextEdit* e) : e_(e) {}
   int Count() const override { return static_cast<int>(Read().size()); }
   std::string Get(int i) const override {
     const QStringList lines = Read();
@@ -183,47 +182,34 @@ class PlainTextLines : public HostStrings {
   }
 
  private:
-  QStringList Read() const {
+  virtual QStringList Read() const = 0;
+  virtual void Write(const QStringList& lines) = 0;
+};
+
+// The lines of a plain-text edit; an empty edit has none.
+class PlainTextLines : public WholeLines {
+ public:
+  explicit PlainTextLines(QPlainTextEdit* e) : e_(e) {}
+
+ private:
+  QStringList Read() const override {
     if (!e_ || e_->document()->isEmpty()) return {};
     return e_->toPlainText().split(QLatin1Char('\n'));
   }
-  void Write(const QStringList& lines) {
+  void Write(const QStringList& lines) override {
     if (e_) e_->setPlainText(lines.join(QLatin1Char('\n')));
   }
   QPointer<QPlainTextEdit> e_;
 };
 
 // A QStringList property (declared or dynamic) as a list of lines.
-class StringListProperty : public HostStrings {
+class StringListProperty : public WholeLines {
  public:
   StringListProperty(QObject* o, QByteArray name) : o_(o), name_(std::move(name)) {}
-  int Count() const override { return static_cast<int>(Read().size()); }
-  std::string Get(int i) const override {
-    const QStringList lines = Read();
-    CheckIndex(i, static_cast<int>(lines.size()));
-    return Utf8(lines[i]);
-  }
-  void Put(int i, const std::string& line) override {
-    QStringList lines = Read();
-    CheckIndex(i, static_cast<int>(lines.size()));
-    lines[i] = FromUtf8(line);
-    Write(lines);
-  }
-  void Add(const std::string& line) override {
-    QStringList lines = Read();
-    lines << FromUtf8(line);
-    Write(lines);
-  }
-  void Delete(int i) override {
-    QStringList lines = Read();
-    CheckIndex(i, static_cast<int>(lines.size()));
-    lines.removeAt(i);
-    Write(lines);
-  }
 
  private:
-  QStringList Read() const { return o_ ? o_->property(name_.constData()).toStringList() : QStringList(); }
-  void Write(const QStringList& lines) {
+  QStringList Read() const override { return o_ ? o_->property(name_.constData()).toStringList() : QStringList(); }
+  void Write(const QStringList& lines) override {
     if (o_) o_->setProperty(name_.constData(), lines);
   }
   QPointer<QObject> o_;
