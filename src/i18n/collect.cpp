@@ -90,7 +90,7 @@ class TtrCustomLang::Collector {
     t_.PruneSection(s[stCollections], stCollections);
     CollectCollections();
     t_.parked_.clear();
-    LoadComponents();
+    LoadComponentsByName();
     for (TStringsType section : {stCaptions, stHints, stDisplayLabels, stFonts, stCharSets, stMultiLines,
                                  stOtherStrings, stCollections}) {
       Validate(section);
@@ -103,8 +103,11 @@ class TtrCustomLang::Collector {
 
   // The host's objects last until its next listing, which pruning makes: each
   // step lists them again.
-  void LoadComponents() {
-    components_ = t_.owner_->Components();
+  void LoadComponents() { components_ = t_.owner_->Components(); }
+
+  // Only validating looks components up by name.
+  void LoadComponentsByName() {
+    LoadComponents();
     byName_.clear();
     for (HostObject* c : components_) {
       const std::string name = c->Name();
@@ -213,12 +216,14 @@ class TtrCustomLang::Collector {
   bool LookedAt(HostObject& c) const {
     const std::string cls = c.ClassName();
     if (IsTranslatorClass(cls)) return false;
+    if (t_.doNotTranslate_.empty()) return true;
     return !InCollectList(t_.doNotTranslate_, c.Name()) && !InCollectList(t_.doNotTranslate_, "!" + cls);
   }
 
   void IndexSection(TStringsType section) {
     const StringList& list = List(section);
     keys_.clear();
+    keys_.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
       if (list[i].find(d_) != std::string::npos) keys_.emplace(std::string(EntryKey(list[i], d_)), i);
     }
@@ -336,8 +341,10 @@ class TtrCustomLang::Collector {
       for (HostProperty* p : c->Properties()) {
         if (p->Kind() != PropertyKind::Class) continue;
         HostStrings* list = p->Object() ? p->Object()->AsStrings() : nullptr;
-        const std::string type = p->TypeName();
-        if (!list && !SameText1251(type, "TStrings") && !InCollectList(t_.stringsTypes_, type)) continue;
+        if (!list) {
+          const std::string type = p->TypeName();
+          if (!SameText1251(type, "TStrings") && !InCollectList(t_.stringsTypes_, type)) continue;
+        }
         const std::string property = p->Name();
         if (t_.IsPropertyExcluded(name, property)) {
           Delete(stMultiLines, name, property);
@@ -350,9 +357,8 @@ class TtrCustomLang::Collector {
 
   // The string lists of components' "Properties" objects.
   void CollectPropertiesLists() {
+    // Follows CollectLists: its listing and key map still hold.
     if (InCollectList(t_.excludedProperties_, "Properties")) return;
-    LoadComponents();
-    IndexSection(stMultiLines);
     for (HostObject* c : components_) {
       const std::string name = c->Name();
       if (name.empty() || !LookedAt(*c)) continue;
@@ -422,7 +428,11 @@ class TtrCustomLang::Collector {
   void CollectCollections() {
     LoadComponents();
     IndexSection(stCollections);
-    std::unordered_set<const HostObject*> owned(components_.begin(), components_.end());
+    std::unordered_set<const HostObject*> owned;
+    auto ownedByWindow = [&](const HostObject* o) {
+      if (owned.empty()) owned.insert(components_.begin(), components_.end());
+      return owned.count(o) != 0;
+    };
     for (HostObject* c : components_) {
       const std::string name = c->Name();
       if (name.empty() || !LookedAt(*c)) continue;
@@ -450,7 +460,7 @@ class TtrCustomLang::Collector {
               continue;
             }
             HostObject* held = ip->Kind() == PropertyKind::Class ? ip->Object() : nullptr;
-            if (!held || owned.count(held)) continue;
+            if (!held || ownedByWindow(held)) continue;
             if (HostStrings* lines = held->AsStrings()) {
               Gather(stCollections, key, ListText(CollectedLines(*lines)), true);
               continue;
