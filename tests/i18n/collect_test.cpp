@@ -304,6 +304,15 @@ TEST_F(ListsAndCollections, GatheringAgainKeepsTranslationsAndTakesChangedTexts)
   EXPECT_EQ(Section(stCollections).size(), 4u);
 }
 
+TEST_F(ListsAndCollections, AnEntryIsFoundByItsWholeKeyNotByAKeyItBegins) {
+  window.Component("Edit1").AddString("TextHint", "подсказка");
+  Section(stOtherStrings) = {Entry({"Edit1.TextHint", "подсказка", "hint"})};
+  Collect();
+  EXPECT_EQ(Section(stOtherStrings),
+            (StringList{Entry({"Edit1.TextHint", "подсказка", "hint"}), Entry({"TForm2.HelpFile", "help.chm", ""}),
+                        Entry({"Edit1.Text", "Иван", ""}), Entry({"Grid1.Properties.Prompt", "Выбор", ""})}));
+}
+
 TEST_F(ListsAndCollections, ARenamedListRegainsItsParkedTranslations) {
   Section(stMultiLines) = {Entry({"Combo9.Items", "один,\"два три\"", "one,\"two three\""})};
   Collect();
