@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "i18n/name_index.h"
@@ -14,13 +15,19 @@ namespace {
 
 using i18n_detail::FoldEqual;
 using i18n_detail::FoldHash;
+using i18n_detail::SameText1251;
+using i18n_detail::ContainsText1251;
 
-bool InCollectList(const StringList& list, std::string_view text) { return IndexOfText(list, text).has_value(); }
+bool InCollectList(const StringList& list, std::string_view text) { return ContainsText1251(list, text); }
 
 // Sections keyed by component and property ("Memo1.Lines") rather than by component.
 bool DottedSection(TStringsType section) {
   return section == stMultiLines || section == stOtherStrings || section == stCollections;
 }
+
+// The sections a removed or untranslated component's entries leave.
+constexpr TStringsType kRemovalSections[] = {stCaptions,   stHints,        stDisplayLabels, stFonts,
+                                             stMultiLines, stOtherStrings, stCharSets,      stCollections};
 
 // A control run by an action takes its caption and hint from the action.
 bool CollectActionOwns(HostObject& c) {
@@ -73,7 +80,17 @@ class TtrCustomLang::Collector {
       t_.PruneSection(s[stCharSets], stCharSets);
       t_.parked_.clear();
     }
-    LoadComponents();
+    t_.PruneSection(s[stMultiLines], stMultiLines);
+    CollectLists();
+    CollectPropertiesLists();
+    t_.parked_.clear();
+    t_.PruneSection(s[stOtherStrings], stOtherStrings);
+    CollectOtherStrings();
+    t_.parked_.clear();
+    t_.PruneSection(s[stCollections], stCollections);
+    CollectCollections();
+    t_.parked_.clear();
+    LoadComponentsByName();
     for (TStringsType section : {stCaptions, stHints, stDisplayLabels, stFonts, stCharSets, stMultiLines,
                                  stOtherStrings, stCollections}) {
       Validate(section);
@@ -86,8 +103,11 @@ class TtrCustomLang::Collector {
 
   // The host's objects last until its next listing, which pruning makes: each
   // step lists them again.
-  void LoadComponents() {
-    components_ = t_.owner_->Components();
+  void LoadComponents() { components_ = t_.owner_->Components(); }
+
+  // Only validating looks components up by name.
+  void LoadComponentsByName() {
+    LoadComponents();
     byName_.clear();
     for (HostObject* c : components_) {
       const std::string name = c->Name();
@@ -196,12 +216,14 @@ class TtrCustomLang::Collector {
   bool LookedAt(HostObject& c) const {
     const std::string cls = c.ClassName();
     if (IsTranslatorClass(cls)) return false;
+    if (t_.doNotTranslate_.empty()) return true;
     return !InCollectList(t_.doNotTranslate_, c.Name()) && !InCollectList(t_.doNotTranslate_, "!" + cls);
   }
 
   void IndexSection(TStringsType section) {
     const StringList& list = List(section);
     keys_.clear();
+    keys_.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
       if (list[i].find(d_) != std::string::npos) keys_.emplace(std::string(EntryKey(list[i], d_)), i);
     }
@@ -307,6 +329,168 @@ class TtrCustomLang::Collector {
       charsets.push_back(std::move(entry));
       charsetKeys.emplace(name, charsets.size() - 1);
     }
+  }
+
+  // String lists: properties typed TStrings or one of StringsTypes, or holding a list.
+  void CollectLists() {
+    LoadComponents();
+    IndexSection(stMultiLines);
+    for (HostObject* c : components_) {
+      const std::string name = c->Name();
+      if (name.empty() || !LookedAt(*c) || c->ClassName() == "TFormStorage") continue;
+      for (HostProperty* p : c->Properties()) {
+        if (p->Kind() != PropertyKind::Class) continue;
+        HostStrings* list = p->Object() ? p->Object()->AsStrings() : nullptr;
+        if (!list) {
+          const std::string type = p->TypeName();
+          if (!SameText1251(type, "TStrings") && !InCollectList(t_.stringsTypes_, type)) continue;
+        }
+        const std::string property = p->Name();
+        if (t_.IsPropertyExcluded(name, property)) {
+          Delete(stMultiLines, name, property);
+          continue;
+        }
+        if (list) Gather(stMultiLines, name + "." + property, CommaText(CollectedLines(*list)), true);
+      }
+    }
+  }
+
+  // The string lists of components' "Properties" objects.
+  void CollectPropertiesLists() {
+    // Follows CollectLists: its listing and key map still hold.
+    if (InCollectList(t_.excludedProperties_, "Properties")) return;
+    for (HostObject* c : components_) {
+      const std::string name = c->Name();
+      if (name.empty() || !LookedAt(*c)) continue;
+      HostObject* held = PropertiesObject(*c);
+      if (!held) continue;
+      for (HostProperty* p : held->Properties()) {
+        HostStrings* list = p->Kind() == PropertyKind::Class && p->Object() ? p->Object()->AsStrings() : nullptr;
+        if (!list) continue;
+        const std::string property = "Properties." + p->Name();
+        if (InCollectList(t_.excludedProperties_, property)) {
+          Delete(stMultiLines, name, property);
+        } else if (!InCollectList(t_.smartExcludeProps_, name + "." + property)) {
+          Gather(stMultiLines, name + "." + property, CommaText(CollectedLines(*list)), true);
+        }
+      }
+    }
+  }
+
+  // The object a class-typed property named exactly "Properties" holds, or null.
+  static HostObject* PropertiesObject(HostObject& c) {
+    HostProperty* p = c.FindProperty("Properties");
+    return p && p->Name() == "Properties" && p->Kind() == PropertyKind::Class ? p->Object() : nullptr;
+  }
+
+  static bool OtherString(HostProperty& p) {
+    if (p.Kind() != PropertyKind::String) return false;
+    const std::string name = p.Name();
+    return name != "Name" && !SameText1251(name, "Caption") && !SameText1251(name, "Hint") &&
+           !SameText1251(name, "DisplayLabel");
+  }
+
+  // Every other string property; the window's own first, under its class name.
+  void CollectOtherStrings() {
+    LoadComponents();
+    IndexSection(stOtherStrings);
+    if (t_.OwnerTranslatable()) OtherStringsOf(t_.OwnerObject(), t_.OwnerClassName());
+    for (HostObject* c : components_) {
+      const std::string name = c->Name();
+      if (!name.empty() && LookedAt(*c)) OtherStringsOf(*c, name);
+    }
+  }
+
+  void OtherStringsOf(HostObject& c, const std::string& key) {
+    for (HostProperty* p : c.Properties()) {
+      if (!OtherString(*p)) continue;
+      const std::string property = p->Name();
+      if (t_.IsPropertyExcluded(key, property)) {
+        Delete(stOtherStrings, key, property);
+      } else if (p->Readable() && p->Writable()) {
+        Gather(stOtherStrings, key + "." + property, ReadValue(*p), true);
+      }
+    }
+    HostObject* held = PropertiesObject(c);
+    if (!held) return;
+    for (HostProperty* p : held->Properties()) {
+      if (p->Kind() != PropertyKind::String || !p->Readable() || !p->Writable()) continue;
+      const std::string property = "Properties." + p->Name();
+      if (t_.IsPropertyExcluded(key, property)) {
+        Delete(stOtherStrings, key, property);
+      } else {
+        Gather(stOtherStrings, key + "." + property, ReadValue(*p), true);
+      }
+    }
+  }
+
+  // The string properties of collection items, and of the objects items hold.
+  void CollectCollections() {
+    LoadComponents();
+    IndexSection(stCollections);
+    std::unordered_set<const HostObject*> owned;
+    auto ownedByWindow = [&](const HostObject* o) {
+      if (owned.empty()) owned.insert(components_.begin(), components_.end());
+      return owned.count(o) != 0;
+    };
+    for (HostObject* c : components_) {
+      const std::string name = c->Name();
+      if (name.empty() || !LookedAt(*c)) continue;
+      for (HostProperty* p : c->Properties()) {
+        HostCollection* coll = p->Kind() == PropertyKind::Class && p->Object() ? p->Object()->AsCollection() : nullptr;
+        if (!coll) continue;
+        const std::string property = p->Name();
+        if (t_.IsPropertyExcluded(name, property)) {
+          Delete(stCollections, name, property + "[");
+          continue;
+        }
+        for (int k = 0; k < coll->Count(); ++k) {
+          HostObject* item = coll->Item(k);
+          const std::string itemKey = property + "[" + std::to_string(k) + "].";
+          for (HostProperty* ip : item->Properties()) {
+            const std::string itemProperty = ip->Name();
+            const std::string key = name + "." + itemKey + itemProperty;
+            if (ip->Kind() == PropertyKind::String) {
+              if (!ip->Readable() || !ip->Writable()) continue;
+              if (t_.IsPropertyExcluded(name, itemProperty)) {
+                Delete(stCollections, name, itemKey + itemProperty);
+              } else {
+                Gather(stCollections, key, ReadValue(*ip), true);
+              }
+              continue;
+            }
+            HostObject* held = ip->Kind() == PropertyKind::Class ? ip->Object() : nullptr;
+            if (!held || ownedByWindow(held)) continue;
+            if (HostStrings* lines = held->AsStrings()) {
+              Gather(stCollections, key, ListText(CollectedLines(*lines)), true);
+              continue;
+            }
+            for (HostProperty* sp : held->Properties()) {
+              if (sp->Kind() != PropertyKind::String || !sp->Readable() || !sp->Writable()) continue;
+              if (t_.IsPropertyExcluded(name, sp->Name())) {
+                Delete(stCollections, name, itemKey + itemProperty + "." + sp->Name());
+              } else {
+                Gather(stCollections, key + "." + sp->Name(), ReadValue(*sp), true);
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+
+  static std::string ReadValue(HostProperty& p) {
+    try {
+      return p.Text();
+    } catch (const std::exception&) {
+      return {};  // an unreadable value counts as empty
+    }
+  }
+
+  static StringList CollectedLines(const HostStrings& list) {
+    StringList lines;
+    for (int i = 0; i < list.Count(); ++i) lines.push_back(list.Get(i));
+    return lines;
   }
 
   void Reindex(std::unordered_map<std::string, std::size_t>& keys) const {
@@ -449,18 +633,28 @@ void TtrCustomLang::DeleteEntry(StringList& list, std::string_view componentName
 
 void TtrCustomLang::RemoveComponentEntries(StringList& list, HostObject& component, TStringsType section,
                                            TOperation operation) {
-  if (operation != TOperation::opRemove || !Designing() || list.empty() || list.front().empty()) return;
-  std::string prefix = &component == &OwnerObject() ? OwnerClassName() : component.Name();
-  prefix += DottedSection(section) ? '.' : langDelim_;
+  if (operation != TOperation::opRemove || !Designing()) return;
+  RemoveEntriesKeyed(list, &component == &OwnerObject() ? OwnerClassName() : component.Name(), DottedSection(section));
+}
+
+void TtrCustomLang::RemoveEntriesKeyed(StringList& list, std::string_view key, bool dotted) const {
+  if (list.empty() || list.front().empty()) return;
+  std::string prefix(key);
+  prefix += dotted ? '.' : langDelim_;
   std::erase_if(list, [&](const std::string& e) { return e.starts_with(prefix); });
+}
+
+void TtrCustomLang::RemoveRemovedComponentEntries(std::string_view componentName) {
+  // The component is on its way out: only its name is left to go by.
+  if (!Designing() || componentName.empty()) return;
+  for (TStringsType s : kRemovalSections) RemoveEntriesKeyed(sections_[s], componentName, DottedSection(s));
+  RemoveEntriesKeyed(smartExcludeProps_, componentName, true);
 }
 
 void TtrCustomLang::ApplyDoNotTranslate() {
   if (!owner_ || !Designing()) return;
-  static constexpr TStringsType kSections[] = {stCaptions,     stHints,    stDisplayLabels, stFonts,
-                                               stMultiLines,   stOtherStrings, stCharSets, stCollections};
   auto removeAll = [&](HostObject& c) {
-    for (TStringsType s : kSections) RemoveComponentEntries(sections_[s], c, s, TOperation::opRemove);
+    for (TStringsType s : kRemovalSections) RemoveComponentEntries(sections_[s], c, s, TOperation::opRemove);
   };
   const std::vector<HostObject*> components = owner_->Components();
   for (const std::string& name : doNotTranslate_) {

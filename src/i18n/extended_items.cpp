@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "i18n/translation_data.h"
 #include "platform/string_list.h"
 
 namespace tarv {
@@ -25,6 +26,18 @@ std::optional<TTypeKind> TypeKindByName(std::string_view name) {
     if (SameTextAscii(name, kKindNames[i])) return static_cast<TTypeKind>(i);
   }
   return std::nullopt;
+}
+
+std::optional<std::string> StoredValuesEx(const TtrExtendedItem& item, const TtrExtendedItem* ancestor,
+                                          bool useInheritedData) {
+  if (item.Values.empty()) return std::nullopt;
+  if (ancestor && (useInheritedData || ancestor->Values == item.Values)) return std::nullopt;
+  return WrapBinaryProperty("ValuesEx", item.Values);
+}
+
+std::optional<std::string> ReadValuesEx(std::string_view bytes) {
+  const std::optional<std::string_view> payload = UnwrapBinaryProperty("ValuesEx", bytes);
+  return payload ? std::optional<std::string>(*payload) : std::nullopt;
 }
 
 TtrExtendedItem* TtrExtendedItems::Find(std::string_view identifier) {

@@ -44,6 +44,15 @@ struct TtrExtendedItem {
   std::string Values;
 };
 
+// The "ValuesEx" bytes a form resource stores an item's values in, the values as
+// they are; none when nothing is stored: empty values, or, for an item the window
+// inherits (`ancestor`), inherited data in use or the inherited item's very values.
+std::optional<std::string> StoredValuesEx(const TtrExtendedItem& item, const TtrExtendedItem* ancestor,
+                                          bool useInheritedData);
+// The values of stored "ValuesEx" bytes (all the payload; empty for an empty one);
+// none for bytes that are no such property.
+std::optional<std::string> ReadValuesEx(std::string_view bytes);
+
 class TtrExtendedItems {
  public:
   int Count() const { return static_cast<int>(items_.size()); }

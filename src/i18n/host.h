@@ -77,6 +77,9 @@ class HostObject {
   virtual HostProperty* FindProperty(std::string_view name) = 0;
   // The same among properties of every kind, for the extended items.
   virtual HostProperty* FindTypedProperty(std::string_view name) { return FindProperty(name); }
+  // Every published property, in declaration order: what gathering walks for string
+  // lists, other strings and collections. Valid as long as FindProperty's results.
+  virtual std::vector<HostProperty*> Properties() { return {}; }
 
   // A visual control; such a control may run an action that owns its caption and
   // hint, and may take its parent's font.

@@ -8,9 +8,31 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cp1251.h"
+
 namespace tarv::i18n_detail {
 
 inline char FoldChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Names of lists the user edits (DoNotTranslate, ExcludedProperties …) compare with
+// case ignored by the Windows-1251 rules: Cyrillic letters fold too. ASCII names,
+// the usual ones, are told apart without a copy.
+inline bool SameText1251(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if ((a[i] & 0x80) || (b[i] & 0x80)) return LowerCaseUtf8(a) == LowerCaseUtf8(b);
+    if (FoldChar(a[i]) != FoldChar(b[i])) return false;
+  }
+  return true;
+}
+
+template <typename List>
+bool ContainsText1251(const List& list, std::string_view text) {
+  for (const auto& line : list) {
+    if (SameText1251(line, text)) return true;
+  }
+  return false;
+}
 
 // Hash and equality of names with ASCII case ignored (as SameTextAscii compares),
 // for maps looked up with string views.

@@ -123,11 +123,11 @@ std::string EscapeLineBreaks(std::string_view text) { return ReplacePair(text, '
 
 std::string UnescapeLineBreaks(std::string_view text) { return ReplacePair(text, '\x19', '\r', '\x1A', '\n'); }
 
-std::string WrapTranslationData(std::string_view payload) {
+std::string WrapBinaryProperty(std::string_view name, std::string_view payload) {
   std::string out;
-  out.reserve(1 + kPropertyName.size() + 1 + 4 + payload.size());
-  out += static_cast<char>(kPropertyName.size());
-  out += kPropertyName;
+  out.reserve(1 + name.size() + 1 + 4 + payload.size());
+  out += static_cast<char>(name.size());
+  out += name;
   out += kBinaryValue;
   const auto n = static_cast<std::uint32_t>(payload.size());
   for (int i = 0; i < 4; ++i) out += static_cast<char>((n >> (8 * i)) & 0xFF);
@@ -135,18 +135,24 @@ std::string WrapTranslationData(std::string_view payload) {
   return out;
 }
 
-std::optional<std::string_view> UnwrapTranslationData(std::string_view bytes) {
-  const std::size_t header = 1 + kPropertyName.size() + 1 + 4;
+std::optional<std::string_view> UnwrapBinaryProperty(std::string_view name, std::string_view bytes) {
+  const std::size_t header = 1 + name.size() + 1 + 4;
   if (bytes.size() < header) return std::nullopt;
-  if (static_cast<unsigned char>(bytes[0]) != kPropertyName.size()) return std::nullopt;
-  if (bytes.substr(1, kPropertyName.size()) != kPropertyName) return std::nullopt;
-  if (bytes[1 + kPropertyName.size()] != kBinaryValue) return std::nullopt;
+  if (static_cast<unsigned char>(bytes[0]) != name.size()) return std::nullopt;
+  if (bytes.substr(1, name.size()) != name) return std::nullopt;
+  if (bytes[1 + name.size()] != kBinaryValue) return std::nullopt;
   std::uint32_t n = 0;
   for (int i = 3; i >= 0; --i) {
     n = (n << 8) | static_cast<unsigned char>(bytes[header - 4 + static_cast<std::size_t>(i)]);
   }
   if (n > bytes.size() - header) return std::nullopt;
   return bytes.substr(header, n);
+}
+
+std::string WrapTranslationData(std::string_view payload) { return WrapBinaryProperty(kPropertyName, payload); }
+
+std::optional<std::string_view> UnwrapTranslationData(std::string_view bytes) {
+  return UnwrapBinaryProperty(kPropertyName, bytes);
 }
 
 }  // namespace tarv

@@ -67,6 +67,12 @@ std::string MergeTranslationEntries(std::string_view oldEntry, std::string_view 
 std::string EscapeLineBreaks(std::string_view text);
 std::string UnescapeLineBreaks(std::string_view text);
 
+// A raw-bytes property as a form resource carries it: the name's length byte, the
+// name, 0Ah, a 32-bit little-endian count, then the payload; none when the name,
+// the value kind or the count do not fit.
+std::string WrapBinaryProperty(std::string_view name, std::string_view payload);
+std::optional<std::string_view> UnwrapBinaryProperty(std::string_view name, std::string_view bytes);
+
 // The raw-bytes property as a form resource carries it: 0Fh "TranslationData" 0Ah, a
 // 32-bit little-endian count, then the payload.
 std::string WrapTranslationData(std::string_view payload);

@@ -68,7 +68,7 @@ std::string JoinNames(const std::array<std::string, N>& names) {
   return JoinStrings(StringList(names.begin(), names.end()), ",", false);
 }
 
-bool ListContains(const StringList& list, std::string_view text) { return IndexOfText(list, text).has_value(); }
+bool ListContains(const StringList& list, std::string_view text) { return i18n_detail::ContainsText1251(list, text); }
 
 std::string Format(const char* pattern, int a, int b) {
   std::string out;
@@ -259,6 +259,7 @@ void TtrCustomLang::Notification(std::string_view componentName, TOperation oper
   if (auto i = IndexOfText(doNotTranslate_, componentName)) {
     doNotTranslate_.erase(doNotTranslate_.begin() + static_cast<std::ptrdiff_t>(*i));
   }
+  RemoveRemovedComponentEntries(componentName);
   const std::string prefix = std::string(componentName) + ".";
   for (int i = extended_.Count() - 1; i >= 0; --i) {
     const std::string& id = extended_.Items(i).Identifier;
@@ -473,6 +474,7 @@ void TtrCustomLang::SetNeedAllDlgs(bool on) {
 
 void TtrCustomLang::SetDoNotTranslate(const StringList& names) {
   if (&names != &doNotTranslate_) doNotTranslate_ = names;
+  if (!loading_) ApplyDoNotTranslate();
 }
 
 void TtrCustomLang::SetExcludedProperties(const StringList& names) {

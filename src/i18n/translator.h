@@ -363,6 +363,12 @@ class TtrCustomLang {
   // Applies every section (whatever list setter ran last).
   void ApplyAll();
   std::string OwnerClassNameOrEmpty() const;
+  // Deletes the entries keyed by `key` followed by "." (`dotted`) or the delimiter,
+  // unless the list's first entry is empty.
+  void RemoveEntriesKeyed(StringList& list, std::string_view key, bool dotted) const;
+  // In design mode, a removed component's entries leave every section and
+  // SmartExcludeProps.
+  void RemoveRemovedComponentEntries(std::string_view componentName);
   // Extended items from exchange text whose keys start with `windowClass` and ".".
   static void ReadExtendedText(TtrExtendedItems& items, char delimiter, std::string_view windowClass,
                                std::string_view exchangeText);

@@ -127,6 +127,16 @@ TEST_F(EditedWindow, ComponentsThatGetNoEntry) {
   }
 }
 
+TEST_F(EditedWindow, ListedNamesIgnoreCyrillicCaseToo) {
+  window.AddControl("Метка1", "x");
+  window.AddControl("Метка2", "y").AddString("Подсказка", "z");
+  t->SetDoNotTranslate({"мЕТКА1"});
+  t->SetSmartExcludeProps({"МЕТКА2.подсказка"});
+  Collect();
+  EXPECT_EQ(Section(stCaptions), (StringList{Entry({"TForm2", "Сет", ""}), Entry({"Метка2", "y", ""})}));
+  EXPECT_TRUE(Section(stOtherStrings).empty());
+}
+
 TEST_F(EditedWindow, ParentFontDeletesAnExistingFontAndCharset) {
   window.AddControl("Label1", "x").parentFont = true;
   Section(stFonts) = {Entry({"TForm2", "MS Sans Serif", ""}), Entry({"Label1", "Arial", "Arial"})};
@@ -235,6 +245,160 @@ TEST_F(EditedWindow, ExtendedItemsTakeTheCurrentValuesAndLoseDeadPaths) {
   EXPECT_EQ(items.Items(0).Values, Entry({"False", "False"}));
   EXPECT_EQ(items.Items(1).Values, Entry({"x", "y"}));
   EXPECT_EQ(items.Items(2).Values, Entry({"a,b", "A,B"}));
+}
+
+// A grid whose "Properties" object holds a list and a string, a status bar whose
+// panels carry a text, a list of lines and a title object, and an edit.
+class ListsAndCollections : public EditedWindow {
+ protected:
+  ListsAndCollections() {
+    window.window().AddString("HelpFile", "help.chm");
+    window.AddList("Combo1", {"один", "два три"});
+    FakeObject& edit = window.AddControl("Edit1", "e", "TEdit");
+    edit.AddString("Name", "Edit1");
+    edit.AddString("Text", "Иван");
+    edit.AddObject("Strings", "TStrings", nullptr);  // no list behind it
+    FakeObject& grid = window.Add("Grid1", "TcxGrid");
+    FakeObject& props = grid.Own<FakeObject>("", "TProperties");
+    auto& items = props.Own<testing::FakeStrings>();
+    items.lines = {"a", "b"};
+    props.AddObject("Items", "TStrings", &items);
+    props.AddString("Prompt", "Выбор");
+    grid.AddObject("Properties", "TProperties", &props);
+    FakeObject& bar = window.Add("StatusBar1", "TStatusBar");
+    testing::FakeCollection& panels = window.AddCollection(bar, "Panels", 2);
+    panels.items[0]->Text("Text") = "Готово";
+    panels.items[1]->Text("Text") = "";
+    FakeObject& item = *panels.items[1];
+    auto& lines = item.Own<testing::FakeStrings>();
+    lines.lines = {"x", "y"};
+    item.AddObject("Lines", "TStrings", &lines);
+    FakeObject& title = item.Own<FakeObject>("", "TTitle");
+    title.AddString("Caption", "Заголовок");
+    item.AddObject("Title", "TTitle", &title);
+    item.AddObject("Owner", "TEdit", &edit);  // a component of the window: not gathered
+  }
+};
+
+TEST_F(ListsAndCollections, ListsOtherStringsAndCollectionItemsAreGathered) {
+  Collect();
+  EXPECT_EQ(Section(stMultiLines), (StringList{Entry({"Combo1.Items", "один,\"два три\"", ""}),
+                                               Entry({"Grid1.Properties.Items", "a,b", ""})}));
+  EXPECT_EQ(Section(stOtherStrings),
+            (StringList{Entry({"TForm2.HelpFile", "help.chm", ""}), Entry({"Edit1.Text", "Иван", ""}),
+                        Entry({"Grid1.Properties.Prompt", "Выбор", ""})}));
+  EXPECT_EQ(Section(stCollections),
+            (StringList{Entry({"StatusBar1.Panels[0].Text", "Готово", ""}), Entry({"StatusBar1.Panels[1].Text", "", ""}),
+                        Entry({"StatusBar1.Panels[1].Lines", "x\r\ny", ""}),
+                        Entry({"StatusBar1.Panels[1].Title.Caption", "Заголовок", ""})}));
+}
+
+TEST_F(ListsAndCollections, GatheringAgainKeepsTranslationsAndTakesChangedTexts) {
+  Section(stMultiLines) = {Entry({"Combo1.Items", "один", "one"})};
+  Section(stCollections) = {Entry({"StatusBar1.Panels[0].Text", "Готово", "Ready"})};
+  Collect();
+  Collect();
+  EXPECT_EQ(Section(stMultiLines)[0], Entry({"Combo1.Items", "один,\"два три\"", "one"}));
+  EXPECT_EQ(Section(stMultiLines).size(), 2u);
+  EXPECT_EQ(Section(stCollections)[0], Entry({"StatusBar1.Panels[0].Text", "Готово", "Ready"}));
+  EXPECT_EQ(Section(stCollections).size(), 4u);
+}
+
+TEST_F(ListsAndCollections, AnEntryIsFoundByItsWholeKeyNotByAKeyItBegins) {
+  window.Component("Edit1").AddString("TextHint", "подсказка");
+  Section(stOtherStrings) = {Entry({"Edit1.TextHint", "подсказка", "hint"})};
+  Collect();
+  EXPECT_EQ(Section(stOtherStrings),
+            (StringList{Entry({"Edit1.TextHint", "подсказка", "hint"}), Entry({"TForm2.HelpFile", "help.chm", ""}),
+                        Entry({"Edit1.Text", "Иван", ""}), Entry({"Grid1.Properties.Prompt", "Выбор", ""})}));
+}
+
+TEST_F(ListsAndCollections, ARenamedListRegainsItsParkedTranslations) {
+  Section(stMultiLines) = {Entry({"Combo9.Items", "один,\"два три\"", "one,\"two three\""})};
+  Collect();
+  EXPECT_EQ(Section(stMultiLines)[0], Entry({"Combo1.Items", "один,\"два три\"", "one,\"two three\""}));
+  EXPECT_TRUE(t->ParkedEntries().empty());
+}
+
+TEST_F(ListsAndCollections, ExcludedPropertiesLoseTheirEntries) {
+  struct Case {
+    const char* what;
+    StringList excluded;
+    StringList smart;
+    TStringsType section;
+    StringList expected;
+  };
+  const Case cases[] = {
+      {"Text", {"Text"}, {}, stOtherStrings,
+       {Entry({"TForm2.HelpFile", "help.chm", ""}), Entry({"Grid1.Properties.Prompt", "Выбор", ""})}},
+      {"Edit1.Text only", {}, {"Edit1.Text"}, stOtherStrings,
+       {Entry({"TForm2.HelpFile", "help.chm", ""}), Entry({"Grid1.Properties.Prompt", "Выбор", ""})}},
+      {"a list of the Properties object", {"Properties.Items"}, {}, stMultiLines,
+       {Entry({"Combo1.Items", "один,\"два три\"", ""})}},
+      {"a string of the Properties object", {"Properties.Prompt"}, {}, stOtherStrings,
+       {Entry({"TForm2.HelpFile", "help.chm", ""}), Entry({"Edit1.Text", "Иван", ""})}},
+      {"the collection", {"Panels"}, {}, stCollections, {}},
+      {"an item property", {}, {"StatusBar1.Text"}, stCollections,
+       {Entry({"StatusBar1.Panels[1].Lines", "x\r\ny", ""}),
+        Entry({"StatusBar1.Panels[1].Title.Caption", "Заголовок", ""})}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    t->SetExcludedProperties(InitialExcludedProperties());
+    t->SetSmartExcludeProps({});
+    ASSERT_FALSE(Section(c.section).empty());
+    StringList excluded = InitialExcludedProperties();
+    excluded.insert(excluded.end(), c.excluded.begin(), c.excluded.end());
+    t->SetSmartExcludeProps(c.smart);
+    t->SetExcludedProperties(excluded);
+    EXPECT_EQ(Section(c.section), c.expected);
+  }
+}
+
+TEST_F(ListsAndCollections, ASmartExcludedPropertiesListIsNotGathered) {
+  t->SetSmartExcludeProps({"Grid1.Properties.Items"});
+  Collect();
+  EXPECT_EQ(Section(stMultiLines), (StringList{Entry({"Combo1.Items", "один,\"два три\"", ""})}));
+}
+
+TEST_F(ListsAndCollections, UntranslatedComponentsAreNotGathered) {
+  t->SetDoNotTranslate({"Combo1", "!TStatusBar", "TForm2"});
+  Collect();
+  EXPECT_EQ(Section(stMultiLines), (StringList{Entry({"Grid1.Properties.Items", "a,b", ""})}));
+  EXPECT_EQ(Section(stOtherStrings),
+            (StringList{Entry({"Edit1.Text", "Иван", ""}), Entry({"Grid1.Properties.Prompt", "Выбор", ""})}));
+  EXPECT_TRUE(Section(stCollections).empty());
+}
+
+TEST_F(ListsAndCollections, ARemovedComponentTakesItsEntriesAlongWhileEditing) {
+  window.AddControl("Edit10", "x", "TEdit");
+  Collect();
+  t->SetSmartExcludeProps({"Edit1.Hint", "Edit10.Hint"});
+  t->SetDoNotTranslate({"Edit1"});  // untranslated: its entries go at once
+  for (TStringsType s : {stCaptions, stHints, stFonts, stCharSets, stOtherStrings}) {
+    for (const std::string& e : Section(s)) EXPECT_FALSE(e.starts_with("Edit1\x01") || e.starts_with("Edit1.")) << e;
+  }
+  Collect();
+  window.designing = false;
+  t->Notification("StatusBar1", TOperation::opRemove);  // a running window keeps them
+  EXPECT_EQ(Section(stCollections).size(), 4u);
+  window.designing = true;
+  t->Notification("StatusBar1", TOperation::opRemove);
+  t->Notification("Combo1", TOperation::opRemove);
+  t->Notification("Edit1", TOperation::opRemove);
+  EXPECT_TRUE(Section(stCollections).empty());
+  EXPECT_EQ(Section(stMultiLines), (StringList{Entry({"Grid1.Properties.Items", "a,b", ""})}));
+  EXPECT_TRUE(Section(stCaptions).back().starts_with("Edit10\x01"));  // not Edit1's
+  EXPECT_TRUE(t->DoNotTranslate().empty());
+  EXPECT_EQ(t->SmartExcludeProps(), (StringList{"Edit10.Hint"}));
+}
+
+TEST_F(ListsAndCollections, DoNotTranslateSetWhileLoadingRemovesNothing) {
+  Collect();
+  const StringList before = Section(stOtherStrings);
+  t->BeginLoading();
+  t->SetDoNotTranslate({"Edit1"});
+  EXPECT_EQ(Section(stOtherStrings), before);
 }
 
 }  // namespace

@@ -145,5 +145,40 @@ TEST(ExtendedItems, EmptyTextsFallBackAsTheSectionsDo) {
   EXPECT_EQ(w.Value("Grid1", "Title"), "тАБЛИЦА");
 }
 
+TEST(ExtendedItems, ValuesAreStoredAsValuesExOnlyWhenTheyAddSomething) {
+  TtrExtendedItem item{"Series1.Marks.Visible", tkEnumeration, "True\x01" "False\x01"};
+  TtrExtendedItem same = item;
+  TtrExtendedItem other{"Series1.Marks.Visible", tkEnumeration, "True\x01" "True\x01"};
+  TtrExtendedItem empty{"Series1.Marks.Visible", tkEnumeration, ""};
+  struct Case {
+    const char* what;
+    const TtrExtendedItem& item;
+    const TtrExtendedItem* ancestor;
+    bool useInheritedData;
+    bool stored;
+  };
+  const Case cases[] = {
+      {"own values", item, nullptr, false, true},
+      {"empty values", empty, nullptr, false, false},
+      {"empty values, another inherited", empty, &other, false, false},
+      {"the inherited item's values", item, &same, false, false},
+      {"values of its own over inherited ones", item, &other, false, true},
+      {"inherited data in use", item, &other, true, false},
+      {"no inherited item, inherited data in use", item, nullptr, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<std::string> bytes = StoredValuesEx(c.item, c.ancestor, c.useInheritedData);
+    ASSERT_EQ(bytes.has_value(), c.stored);
+    if (bytes) {
+      EXPECT_EQ(ReadValuesEx(*bytes), c.item.Values);
+    }
+  }
+  EXPECT_EQ(*StoredValuesEx(item, nullptr, false),
+            std::string("\x08" "ValuesEx" "\x0A" "\x0B\x00\x00\x00" "True\x01" "False\x01", 1 + 8 + 1 + 4 + 11));
+  EXPECT_EQ(ReadValuesEx(WrapBinaryProperty("ValuesEx", "")), std::string());
+  EXPECT_FALSE(ReadValuesEx(WrapTranslationData("True\x01")).has_value());
+}
+
 }  // namespace
 }  // namespace tarv

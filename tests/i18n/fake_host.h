@@ -96,6 +96,12 @@ class FakeObject : public HostObject {
     }
     return nullptr;
   }
+  std::vector<HostProperty*> Properties() override {
+    std::vector<HostProperty*> out;
+    out.reserve(properties_.size());
+    for (auto& p : properties_) out.push_back(p.get());
+    return out;
+  }
   bool IsControl() const override { return control; }
   bool HasAction() const override { return action; }
   bool ParentFont() const override { return parentFont; }
@@ -253,6 +259,7 @@ class FakeWindow : public TranslatorHost {
   std::vector<HostObject*> Components() override {
     ++componentsCalls;
     std::vector<HostObject*> out;
+    out.reserve(components_.size());
     for (auto& c : components_) out.push_back(c.get());
     return out;
   }

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMetaProperty>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
@@ -153,10 +154,9 @@ class ListWidgetItems : public HostStrings {
   QPointer<QListWidget> l_;
 };
 
-// The lines of a plain-text edit; an empty edit has none.
-class PlainTextLines : public HostStrings {
+// Lines kept as one QStringList that is read and written whole.
+class WholeLines : public HostStrings {
  public:
-  explicit PlainTextLines(QPlainTextEdit* e) : e_(e) {}
   int Count() const override { return static_cast<int>(Read().size()); }
   std::string Get(int i) const override {
     const QStringList lines = Read();
@@ -182,14 +182,38 @@ class PlainTextLines : public HostStrings {
   }
 
  private:
-  QStringList Read() const {
+  virtual QStringList Read() const = 0;
+  virtual void Write(const QStringList& lines) = 0;
+};
+
+// The lines of a plain-text edit; an empty edit has none.
+class PlainTextLines : public WholeLines {
+ public:
+  explicit PlainTextLines(QPlainTextEdit* e) : e_(e) {}
+
+ private:
+  QStringList Read() const override {
     if (!e_ || e_->document()->isEmpty()) return {};
     return e_->toPlainText().split(QLatin1Char('\n'));
   }
-  void Write(const QStringList& lines) {
+  void Write(const QStringList& lines) override {
     if (e_) e_->setPlainText(lines.join(QLatin1Char('\n')));
   }
   QPointer<QPlainTextEdit> e_;
+};
+
+// A QStringList property (declared or dynamic) as a list of lines.
+class StringListProperty : public WholeLines {
+ public:
+  StringListProperty(QObject* o, QByteArray name) : o_(o), name_(std::move(name)) {}
+
+ private:
+  QStringList Read() const override { return o_ ? o_->property(name_.constData()).toStringList() : QStringList(); }
+  void Write(const QStringList& lines) override {
+    if (o_) o_->setProperty(name_.constData(), lines);
+  }
+  QPointer<QObject> o_;
+  QByteArray name_;
 };
 
 // The tab widget that shows `w` as one of its pages, or null.
@@ -295,6 +319,24 @@ class QtObjectAdapter : public QtPropertyObject {
     for (const Registration& r : Registry()) {
       if (o->inherits(r.qtClassName.c_str())) r.binder(o, *this);
     }
+    BindStringLists(o);
+  }
+
+  // Writable QStringList properties, declared or dynamic, are string lists the
+  // translator gathers and writes like a combo box's items.
+  void BindStringLists(QObject* o) {
+    auto add = [&](const QByteArray& name) {
+      const std::string n = name.toStdString();
+      if (!FindProperty(n)) AddObject(n, "TStrings", std::make_unique<StringListProperty>(o, name));
+    };
+    const QMetaObject* meta = o->metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+      const QMetaProperty p = meta->property(i);
+      if (p.metaType().id() == QMetaType::QStringList && p.isReadable() && p.isWritable()) add(p.name());
+    }
+    for (const QByteArray& name : o->dynamicPropertyNames()) {
+      if (o->property(name.constData()).metaType().id() == QMetaType::QStringList) add(name);
+    }
   }
 
  public:
@@ -369,6 +411,12 @@ HostProperty* QtPropertyObject::FindProperty(std::string_view name) {
     if (SameTextAscii(p->Name(), name)) return p.get();
   }
   return nullptr;
+}
+
+std::vector<HostProperty*> QtPropertyObject::Properties() {
+  std::vector<HostProperty*> out;
+  for (const auto& p : properties_) out.push_back(p.get());
+  return out;
 }
 
 void QtPropertyObject::Add(std::unique_ptr<HostProperty> property) {

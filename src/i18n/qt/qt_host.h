@@ -7,6 +7,7 @@
 //   Items    combo box and list widget lines (keeping the selected line)
 //   Lines    plain-text edit lines (keeping word wrap)
 //   Text     line edit text, combo box text
+// and every writable QStringList property, declared or dynamic, as a list of lines.
 // Other libraries add their classes with RegisterTranslatableClass.
 #include <QPointer>
 #include <QString>
@@ -33,6 +34,8 @@ class QtPropertyObject : public HostObject {
   std::string Name() const override { return name_; }
   std::string ClassName() const override { return className_; }
   HostProperty* FindProperty(std::string_view name) override;
+  // The table's properties, in the order they were added.
+  std::vector<HostProperty*> Properties() override;
 
   // A later property of the same name replaces the earlier one.
   void AddString(const std::string& name, std::function<QString()> get, std::function<void(const QString&)> set);

@@ -306,5 +306,27 @@ TEST(QtHost, ADeletedComponentLeavesDoNotTranslate) {
   EXPECT_EQ(t->DoNotTranslate(), (StringList{"Edit1"}));
 }
 
+TEST(QtHost, StringListsEditTextsAndPanelsAreGathered) {
+  RegisterPanels();
+  QWidget w;
+  auto* edit = new QLineEdit(QStringLiteral("Иван"), &w);
+  edit->setObjectName("Edit1");
+  edit->setProperty("Units", QStringList{QStringLiteral("мА"), QStringLiteral("мВ")});
+  auto* bar = new QStatusBar(&w);
+  bar->setObjectName("StatusBar1");
+  bar->addWidget(new QLabel(QStringLiteral("Готово")));
+  QtTranslatorHost host(&w, "TForm5");
+  std::unique_ptr<TtrLang> t = LoadStoredTranslator(host, nullptr);
+  const StringList excluded = t->ExcludedProperties();
+  t->SetExcludedProperties(excluded);  // gathers the window's texts
+  EXPECT_EQ(*t->GetSectionList(stMultiLines), (StringList{Entry({"Edit1.Units", "мА,мВ", ""})}));
+  EXPECT_EQ(*t->GetSectionList(stOtherStrings), (StringList{Entry({"Edit1.Text", "Иван", ""})}));
+  EXPECT_EQ(*t->GetSectionList(stCollections), (StringList{Entry({"StatusBar1.Panels[0].Text", "Готово", ""})}));
+
+  *t->GetSectionList(stMultiLines) = {Entry({"Edit1.Units", "мА,мВ", "mA"})};
+  t->SetActiveLanguage(2);
+  EXPECT_EQ(edit->property("Units").toStringList(), QStringList{"mA"});
+}
+
 }  // namespace
 }  // namespace tarv
