@@ -753,6 +753,11 @@ bool TExtStringGrid::eventFilter(QObject* watched, QEvent* event) {
       // Presses, releases and double clicks on a sizable border size through the header.
       if (mouse->button() == Qt::LeftButton && HeaderSizingEvent(w, event->type(), client)) {
         buttonDown_ = event->type() == QEvent::MouseButtonPress;
+        // The sizing hint follows the header's own sizing.
+        if (buttonDown_)
+          NoteSizingPress(client);
+        else if (event->type() == QEvent::MouseButtonRelease)
+          EndSizingHint();
         FireMouse(mouse, event->type() != QEvent::MouseButtonRelease, client);
         return false;
       }

@@ -731,6 +731,7 @@ class TExtStringGrid : public QTableView, public CellStore {
   // While a column or row is sized with HintShowSizing: its new size in a hint.
   void SizeHintStep(const QPoint& client);
   void NoteSizingPress(const QPoint& client);
+  void EndSizingHint();
   bool viewportEvent(QEvent* event) override;
   THTMLHintWindow* hintWindow_ = nullptr;
   void EnhancedMoveStep(const QPoint& client);

@@ -338,6 +338,14 @@ void TExtStringGrid::CommitControlEdit() {
 
 // ---- The release
 
+void TExtStringGrid::EndSizingHint() {
+  rich_.SizingKind = 0;
+  if (rich_.SizeHintShown) {
+    rich_.SizeHintShown = false;
+    if (hintWindow_) hintWindow_->ReleaseHandle();
+  }
+}
+
 bool TExtStringGrid::RichLeftRelease(const QPoint& client) {
   rich_.SizingKind = 0;
   if (rich_.Moving) {
@@ -354,10 +362,7 @@ bool TExtStringGrid::RichLeftRelease(const QPoint& client) {
     return true;
   }
   rich_.MoveKind = 0;
-  if (rich_.SizeHintShown) {
-    rich_.SizeHintShown = false;
-    if (hintWindow_) hintWindow_->ReleaseHandle();
-  }
+  EndSizingHint();
   if (PressedControlCell != QPoint(-1, -1)) {
     const QPoint cell = PressedControlCell;
     PressedControlCell = QPoint(-1, -1);
