@@ -96,7 +96,8 @@ class TExtStringGrid : public QTableView, public CellStore {
   TPictureContainer* PictureContainer = nullptr;  // not owned
   // Pictures of HTML texts loaded from files, shared by the grid's cells.
   THTMLPictureCache PictureCache;
-  std::shared_ptr<void> RowIndicator;
+  // Drawn at the left of the current row's first fixed cell; null shows none.
+  QImage RowIndicator;
   bool Hovering = false;
   TIntelliPan IntelliPan = ipVertical;
   bool IntelliZoom = true;
@@ -218,6 +219,11 @@ class TExtStringGrid : public QTableView, public CellStore {
   enum TLookGlyph { lgChecked, lgUnChecked, lgRadioOn, lgRadioOff };
   const QImage& ControlLookGlyph(TLookGlyph which) const { return lookGlyphs_[which]; }
   void SetControlLookGlyph(TLookGlyph which, const QImage& image);
+  // SortSettings' glyphs (UpGlyph, DownGlyph, and the two of the index sort), drawn
+  // with the bottom-left pixel's colour transparent; a pair with a null image draws
+  // the lines and triangles instead.
+  enum TSortGlyph { sgUp, sgDown, sgIndexUp, sgIndexDown };
+  void SetSortGlyph(TSortGlyph which, const QImage& image);
   // Where cell (col, row) starts inside the tiled background picture.
   QPoint BackgroundTileOffset(int col, int row) const;
 
@@ -332,6 +338,10 @@ class TExtStringGrid : public QTableView, public CellStore {
                            const TRect& r, int steps);
   // Each of red, green and blue halved (system colours resolved by the palette).
   static QColor HalveColor(const QColor& color);
+  // The cell (real column, row) whose button is held down; none is (-1, -1).
+  TGridCoord PressedControlCell{-1, -1};
+  // Column 0 of a normal row starts this far right: its node level's indent.
+  int GetCellIndent(int row) const;
 
   // ---- Events of the widget. Cells are given by real column.
   std::function<void(int ACol, int ARow, TEditorType& AEditor)> OnGetEditorType;
@@ -484,13 +494,22 @@ class TExtStringGrid : public QTableView, public CellStore {
   void DrawCellContent(WinPainter& wp, int col, int row, TRect r, TGridDrawState state);
   TextResult DrawCellText(WinPainter& wp, int col, int row, const TRect& r, TGridDrawState state,
                           const TCellDrawColors& colors, const TCellGraphicLayout& layout);
-  void DrawSortIndicator(WinPainter& wp, int x, int y);
+  void DrawSortIndicator(WinPainter& wp, int col, int x, int y);
   void DrawCheckBox(WinPainter& wp, int col, int row, const TRect& r, const TCellDrawColors& colors,
                     const TCellGraphicLayout& layout, const TextResult& text);
   void DrawCheckBoxGlyph(QPainter& painter, const TRect& r, bool checked, bool enabled,
                          TControlStyle style);
   void DrawRadioGroup(WinPainter& wp, int real, int row, const TRect& r, const TCellGraphic& g, bool selected);
   void DrawFixedLook(WinPainter& wp, TRect r);
+  // The cell's graphic (other than check boxes and radio groups) in the rectangle
+  // the borders were drawn on; tree lines and nodes of column 0; the borders.
+  void DrawCellGraphic(WinPainter& wp, int col, int row, const TRect& r, const TCellDrawColors& colors,
+                       const TCellGraphicLayout& layout, const TextResult& text);
+  void DrawNode(WinPainter& wp, int row, const TRect& r, const TCellGraphic& g, const QColor& brush);
+  void DrawTreeLines(WinPainter& wp, int row, const TRect& r);
+  void DrawCellBorders(WinPainter& wp, int col, int row, TRect r);
+  // The frame of SelectionRectangle on the sides of the selection this cell lies on.
+  void DrawSelectionFrame(WinPainter& wp, int col, int row, const TRect& r);
   QFont ToQFont(const TFont& font) const;
   void OpenTextEditor(QKeyEvent* typed);
   // The key-down steps of the grid (keyPressEvent and the keys editors hand back).
@@ -547,6 +566,7 @@ class TExtStringGrid : public QTableView, public CellStore {
   QImage backGroundBitmap_;
   QImage lookGlyphs_[4];
   QPixmap lookGlyphPixmaps_[4];
+  QImage sortGlyphs_[4];
   QPixmap backGroundPixmap_;
   void DrawBackground(QPainter& painter, int col, int row, const TRect& r);
   QtHtmlMeasurer& HtmlMeasurer();
