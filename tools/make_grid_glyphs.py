@@ -194,8 +194,9 @@ def xp_node_pixels(expanded):
 
 
 def leaf_pixels(expanded):
-    # A leaf on a stem: open shows the whole blade, closed a folded one.
-    blade, vein, stem = (60, 150, 60), (30, 90, 30), (110, 80, 40)
+    # A leaf on a stem: open shows the whole blade, closed a folded, paler one.
+    blade = (60, 150, 60) if expanded else (150, 190, 70)
+    vein, stem = (30, 90, 30), (110, 80, 40)
     rows = [[QBX_KEY] * 16 for _ in range(16)]
     for y in range(2, 12):
         half = (y - 1) if y < 7 else (12 - y)
