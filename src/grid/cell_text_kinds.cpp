@@ -119,7 +119,9 @@ void TExtStringGrid::RichEditToCellText(const QTextDocument& richEdit, std::stri
 
 void TExtStringGrid::DrawRichTextCell(int col, int row, const TRect& r, QPainter& painter, bool selected) {
   QTextDocument& doc = RichEditor();
-  LoadRichText(doc, GetRawCell(col, row), ToQFont(Font));
+  // The font and text the cell is measured with, so that it fits what was measured.
+  const TCellDrawColors colors = GetCellDrawColors(RealToDisplayColumn(col), row, 0, false);
+  LoadRichText(doc, GetCell(col, row), ToQFont(colors.Font));
   // The text sits inside the cell's text margins, in the device's own pixels.
   const double dpiX = painter.device() != nullptr ? painter.device()->logicalDpiX() : 96.0;
   const double dpiY = painter.device() != nullptr ? painter.device()->logicalDpiY() : 96.0;

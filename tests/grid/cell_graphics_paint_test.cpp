@@ -327,5 +327,29 @@ TEST_F(GraphicCells, ErrorRangeGetsARedZigzagUnderItsCharacters) {
   EXPECT_EQ(Count(img, cell, kRed), 0);
 }
 
+// A rich-text cell is drawn in the font and with the text it is measured with: the
+// cell's own font size and the text the display handler gives.
+TEST_F(GraphicCells, RichTextCellDrawsWhatWasMeasured) {
+  g.resize(640, 260);  // every column in view
+  g.SetColWidths(1, 260);
+  g.SetRowHeights(1, 70);
+  g.SetCell(1, 1, "{\\rtf1 W}");
+  g.GetCellProperties(1, 1).FontSize = 20;
+  g.OnGetDisplText = [](TGetDisplTextArgs& a) {
+    if (a.ACol == 1 && a.ARow == 1) a.Value = "{\\rtf1 WWWWWW}";
+  };
+  TGridCoord size;
+  g.GetCellTextSize(1, 1, size, false);
+  const QImage img = Shot("rich_measured");
+  const QRect inside = Area(1, 1).adjusted(2, 2, -3, -3);
+  const QRect ink = testing::InkBox(img.copy(inside));
+  ASSERT_FALSE(ink.isEmpty());
+  const int textWidth = size.X - 2 * g.TextMargin.X;
+  EXPECT_GT(ink.width(), textWidth * 3 / 4);
+  EXPECT_LE(ink.width(), textWidth + 2);
+  EXPECT_LE(ink.height(), size.Y);
+  EXPECT_GT(ink.height(), size.Y / 4);
+}
+
 }  // namespace
 }  // namespace tarv::grid
