@@ -357,7 +357,8 @@ TExtStringGrid::TextResult TExtStringGrid::DrawCellText(WinPainter& wp, int col,
     if (layout.VAlign == vaUnderText) t.Bottom -= layout.Height;
   }
   const bool sortColumn = SortSettings.Show && real == SortSettings.Column;
-  const bool indicator = sortColumn && row == SortSettings.Row() && RowCount() > 2 && FixedRows() > 0 &&
+  const bool indicator = SortSettings.Show && (sortColumn || SortIndexes.FindIndex(real) >= 0) &&
+                         row == SortSettings.Row() && RowCount() > 2 && FixedRows() > 0 &&
                          (real >= FixedCols() || SortSettings.FixedCols) &&
                          (SortIndexes.FindIndex(real) < 1 || SortSettings.IndexShow);
 

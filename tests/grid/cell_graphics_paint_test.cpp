@@ -34,6 +34,11 @@ class GraphicCells : public ::testing::Test {
   }
 
   QRect Area(int col, int row) const {
+    if (row == 0) {
+      // Row 0 lies in the column header, above row 1.
+      const QRect below = Area(col, 1);
+      return QRect(below.left(), below.top() - g.RowHeights(0), below.width(), g.RowHeights(0));
+    }
     if (col == 0) {
       // Column 0 lies in the row header, left of column 1.
       const QRect next = Area(1, row);
@@ -349,6 +354,94 @@ TEST_F(GraphicCells, RichTextCellDrawsWhatWasMeasured) {
   EXPECT_LE(ink.width(), textWidth + 2);
   EXPECT_LE(ink.height(), size.Y);
   EXPECT_GT(ink.height(), size.Y / 4);
+}
+
+// An 8 x 8 picture on a green key with a 4 x 4 square of `ink` in the middle.
+QImage KeyedSquare(const QColor& ink, int size = 8) {
+  QImage img(size, size, QImage::Format_RGB32);
+  img.fill(QColor(0, 255, 0));
+  for (int y = size / 2 - 2; y < size / 2 + 2; ++y) {
+    for (int x = size / 2 - 2; x < size / 2 + 2; ++x) img.setPixelColor(x, y, ink);
+  }
+  return img;
+}
+
+TEST_F(GraphicCells, RowIndicatorMarksTheCurrentRowOverTheFixedColour) {
+  g.RowIndicator = KeyedSquare(kRed);
+  const QImage img = Shot("row_indicator");
+  EXPECT_EQ(Count(img, Area(0, 3), kRed), 16);
+  EXPECT_EQ(Count(img, Area(0, 3), QColor(0, 255, 0)), 0);
+  EXPECT_EQ(Count(img, Area(0, 2), kRed), 0);
+}
+
+TEST_F(GraphicCells, IndexSortShowsNumberedTrianglesPointingByDirection) {
+  g.SortSettings.Show = true;
+  g.SortSettings.IndexShow = true;
+  g.SortSettings.Column = 1;
+  g.SortIndexes.AddIndex(1, true);
+  g.SortIndexes.AddIndex(2, false);
+  const QImage img = Shot("index_sort");
+  auto halves = [&](int col) {
+    const QRect cell = Area(col, 0);
+    const QRect upper(cell.left(), cell.top(), cell.width(), cell.height() / 2);
+    const QRect lower(cell.left(), cell.top() + cell.height() / 2, cell.width(), cell.height() - cell.height() / 2);
+    return std::make_pair(Count(img, upper, kYellow), Count(img, lower, kYellow));
+  };
+  const auto ascending = halves(1);
+  const auto descending = halves(2);
+  EXPECT_GT(ascending.first + ascending.second, 20);
+  EXPECT_GT(descending.first + descending.second, 20);
+  EXPECT_GT(ascending.second, ascending.first);    // broad base at the bottom
+  EXPECT_GT(descending.first, descending.second);  // broad base at the top
+  EXPECT_EQ(Count(img, Area(3, 0), kYellow), 0);
+}
+
+TEST_F(GraphicCells, SortGlyphsReplaceTheDrawnArrowWhenBothAreSet) {
+  g.SortSettings.Show = true;
+  g.SortSettings.Column = 2;
+  g.SetSortGlyph(TExtStringGrid::sgUp, KeyedSquare(kRed, 9));
+  QImage img = Shot("sort_glyph_one");
+  EXPECT_EQ(Count(img, Area(2, 0), kRed), 0);  // one glyph alone draws the lines
+  g.SetSortGlyph(TExtStringGrid::sgDown, KeyedSquare(QColor(0, 0, 255), 9));
+  img = Shot("sort_glyph_up");
+  EXPECT_EQ(Count(img, Area(2, 0), kRed), 16);
+  EXPECT_EQ(Count(img, Area(2, 0), QColor(0, 255, 0)), 0);
+  g.SortSettings.Direction = sdDescending;
+  img = Shot("sort_glyph_down");
+  EXPECT_EQ(Count(img, Area(2, 0), kRed), 0);
+  EXPECT_EQ(Count(img, Area(2, 0), QColor(0, 0, 255)), 16);
+}
+
+TEST_F(GraphicCells, LongWideTextOnOneLineEndsInAnEllipsis) {
+  g.WordWrap = false;
+  g.SetWideCell(1, 1, u"\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416");
+  const QImage img = Shot("wide_ellipsis");
+  const QRect cell = Area(1, 1);
+  const QRect inside = cell.adjusted(1, 1, -2, -2);
+  const QRect text = testing::InkBox(img.copy(inside)).translated(inside.topLeft());
+  ASSERT_FALSE(text.isEmpty());
+  EXPECT_LE(text.right(), inside.right() - 2);
+  // The text ends in dots: its last pixels are a low ink box.
+  const QRect end = testing::InkBox(img.copy(QRect(text.right() - 3, text.top(), 4, text.height())));
+  EXPECT_LE(end.height(), 3);
+  EXPECT_GT(text.height(), 6);
+}
+
+TEST_F(GraphicCells, FixedCellLooksDrawTheirEdges) {
+  const QColor dark = TExtStringGrid::HalveColor(g.palette().color(QPalette::Button));
+  struct Case {
+    TGridLook look;
+    QColor rightColumn;  // of a fixed header cell, one pixel in from its right
+  };
+  const Case cases[] = {{glClassic, Qt::black}, {glSoft, dark}};
+  for (const Case& c : cases) {
+    g.Look = c.look;
+    const QImage img = Shot("fixed_look_" + std::to_string(c.look));
+    const QRect cell = Area(2, 0);
+    SCOPED_TRACE(c.look);
+    EXPECT_GE(Count(img, QRect(cell.right(), cell.top() + 2, 1, cell.height() - 4), c.rightColumn),
+              cell.height() - 6);
+  }
 }
 
 }  // namespace
