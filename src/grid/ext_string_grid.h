@@ -23,6 +23,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "grid/core/cell_store.h"
 #include "grid/grid_events.h"
@@ -342,6 +343,10 @@ class TExtStringGrid : public QTableView, public CellStore {
   TGridCoord PressedControlCell{-1, -1};
   // Column 0 of a normal row starts this far right: its node level's indent.
   int GetCellIndent(int row) const;
+  // Shows the dotted line of a column being sized at client x; the same x again
+  // removes it (the line is kept as state and painted over the cells).
+  void DrawSizingLine(int x);
+  const std::vector<int>& SizingLines() const { return sizingLines_; }
 
   // ---- Events of the widget. Cells are given by real column.
   std::function<void(int ACol, int ARow, TEditorType& AEditor)> OnGetEditorType;
@@ -510,6 +515,13 @@ class TExtStringGrid : public QTableView, public CellStore {
   void DrawCellBorders(WinPainter& wp, int col, int row, TRect r);
   // The frame of SelectionRectangle on the sides of the selection this cell lies on.
   void DrawSelectionFrame(WinPainter& wp, int col, int row, const TRect& r);
+  // The grey line inside a ring of the parent's colour that replaces the sunken
+  // border in the flat looks.
+  void DrawFlatFrame();
+  void DrawSizingLines();
+  // A fixed background picture stays where it is while the cells scroll under it.
+  void RepaintFixedBackground(int dx, int dy);
+  std::vector<int> sizingLines_;
   QFont ToQFont(const TFont& font) const;
   void OpenTextEditor(QKeyEvent* typed);
   // The key-down steps of the grid (keyPressEvent and the keys editors hand back).

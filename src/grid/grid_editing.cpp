@@ -266,6 +266,7 @@ void TExtStringGrid::HideSpecialEditor() {
 
 void TExtStringGrid::scrollContentsBy(int dx, int dy) {
   QTableView::scrollContentsBy(dx, dy);
+  RepaintFixedBackground(dx, dy);
   if (EditorShown && !IsTextType(EditorType) && !specialClosing_) RunGuarded([this] { HideSpecialEditor(); });
   RunGuarded([this] { PlaceCellControls(); });
 }

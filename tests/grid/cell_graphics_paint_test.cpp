@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <string>
 
 #include "grid/ext_string_grid.h"
@@ -442,6 +444,87 @@ TEST_F(GraphicCells, FixedCellLooksDrawTheirEdges) {
     EXPECT_GE(Count(img, QRect(cell.right(), cell.top() + 2, 1, cell.height() - 4), c.rightColumn),
               cell.height() - 6);
   }
+}
+
+TEST(GridFrame, FlatLooksDrawAGreyLineInsideTheParentsColour) {
+  QWidget parent;
+  QPalette pal = parent.palette();
+  pal.setColor(parent.backgroundRole(), QColor(10, 120, 10));
+  parent.setPalette(pal);
+  auto* g = new TExtStringGrid(&parent);
+  g->setPalette(testing::FixedPalette());
+  g->resize(200, 120);
+  const QColor grey(128, 128, 128);
+  const int y = g->height() / 2;
+  auto edge = [&](int x) {
+    QImage img = testing::Canvas(g->width(), g->height(), Qt::white);
+    g->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    return img.pixelColor(x, y);
+  };
+  g->Look = glXP;
+  if (g->frameWidth() >= 2) {
+    EXPECT_EQ(edge(1), grey);
+    EXPECT_EQ(edge(0), QColor(10, 120, 10));
+  } else {
+    EXPECT_EQ(edge(0), grey);
+  }
+  g->Flat = true;
+  EXPECT_NE(edge(0), grey);
+  g->Flat = false;
+  g->setFrameShape(QFrame::NoFrame);
+  EXPECT_NE(edge(0), grey);
+}
+
+TEST_F(GraphicCells, SizingLineShowsOnceAndGoesWhenDrawnAgain) {
+  const QImage before = Shot("sizing_before");
+  g.DrawSizingLine(100);
+  const QImage with = Shot("sizing_line");
+  const int x = 100 + g.ClientOrigin().x();
+  int changed = 0;
+  for (int y = 0; y < with.height(); ++y) {
+    for (int c = 0; c < with.width(); ++c) {
+      if (with.pixel(c, y) != before.pixel(c, y)) {
+        EXPECT_EQ(c, x);
+        ++changed;
+      }
+    }
+  }
+  EXPECT_GT(changed, 40);
+  EXPECT_EQ(g.SizingLines().size(), 1u);
+  g.DrawSizingLine(100);
+  EXPECT_EQ(Shot("sizing_gone"), before);
+}
+
+// Records the region of every paint of a widget.
+class PaintRegions : public QObject {
+ public:
+  QRegion region;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(e)->region();
+    return false;
+  }
+};
+
+TEST_F(GraphicCells, FixedBackgroundIsRepaintedWhereItWasAndWhereItScrolled) {
+  g.SetRowCount(60);
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  g.BackGround.Display = bdFixed;
+  g.BackGround.Left = 20;
+  g.BackGround.Top = 50;
+  g.SetBackGroundBitmap(picture);
+  g.MoveCurrentCell(1, 1);
+  g.show();
+  QApplication::processEvents();
+  PaintRegions paints;
+  g.viewport()->installEventFilter(&paints);
+  const int step = g.RowHeights(1);
+  g.verticalScrollBar()->setValue(g.verticalScrollBar()->value() + 1);
+  QApplication::processEvents();
+  g.viewport()->removeEventFilter(&paints);
+  const QRect place(20, 50, 40, 30);
+  EXPECT_TRUE(paints.region.contains(place));
+  EXPECT_TRUE(paints.region.contains(place.translated(0, -step)));
 }
 
 }  // namespace
