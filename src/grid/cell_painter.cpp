@@ -312,6 +312,24 @@ TExtStringGrid::TextResult TExtStringGrid::DrawCellText(WinPainter& wp, int col,
     if (SelectionColor != clNone) brush = SelectionColor;
     if (SelectionTextColor != clNone) anchor = SelectionTextColor;
   }
+  if (row == 0 && HasFilterButton(real)) {
+    DrawResourceBitmap(wp.painter(), Q(FixedColor), {r.Right - 16, r.Top, r.Right, r.Bottom}, "ESGFILT");
+  }
+  // With a disjunct selection only the flagged rows and columns look selected.
+  if (real >= FixedCols() && row >= FixedRows() && !ClearedOnPress) {
+    const int flagRow = MouseActions.RowSelectPersistent ? RealRowIndex(row) : row;
+    if ((MouseActions.DisjunctRowSelect && !GetRowSelect(flagRow)) ||
+        (MouseActions.DisjunctColSelect && !GetColSelect(col))) {
+      TBrush b = colors.Brush;
+      b.Color = Color;
+      TFont f = colors.Font;
+      f.Color = Font.Color;
+      GetCellColor(real, row, state, b, f);
+      brush = b.Color;
+      fontColor = Q(f.Color);
+      anchor = URLColor;
+    }
+  }
   std::string text;
   try {
     text = GetFormattedCell(real, row);

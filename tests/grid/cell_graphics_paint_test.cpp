@@ -446,6 +446,81 @@ TEST_F(GraphicCells, FixedCellLooksDrawTheirEdges) {
   }
 }
 
+TEST_F(GraphicCells, ThemedProgressBarIsDrawnByTheStyle) {
+  TCellGraphic& bar = Graphic(1, 1, ctProgress);
+  bar.CellColor = clRed;
+  g.SetCell(1, 1, "60");
+  g.ControlLook.ControlStyle = csWinXP;
+  g.ControlLook.ProgressXP = true;
+  g.IsWinXP = true;
+  QImage img = Shot("progress_themed");
+  const QRect inner = Area(1, 1).adjusted(3, 3, -4, -4);
+  EXPECT_EQ(Count(img, Area(1, 1), kRed), 0);
+  EXPECT_LT(Count(img, inner, Qt::white), inner.width() * inner.height());
+  g.IsWinXP = false;  // without themes the plain bar
+  img = Shot("progress_unthemed");
+  EXPECT_GT(Count(img, Area(1, 1), kRed), 0);
+}
+
+TEST_F(GraphicCells, BorderPropertiesGiveEachSideItsOwnPen) {
+  g.OnGetCellBorder = [](int row, int col, QPen& pen, TCellBorders& borders) {
+    if (row == 2 && col == 2) {
+      pen.setColor(Qt::red);
+      borders = cbLeft | cbBottom;
+    }
+  };
+  g.OnGetCellBorderProp = [](int row, int col, QPen&, QPen&, QPen&, QPen& bottom) {
+    if (row == 2 && col == 2) bottom.setColor(QColor(0, 0, 255));
+  };
+  const QImage img = Shot("border_props");
+  const QRect cell = Area(2, 2);
+  EXPECT_GE(Count(img, QRect(cell.left(), cell.top(), 2, cell.height() - 3), kRed), cell.height() - 6);
+  EXPECT_GE(Count(img, QRect(cell.left() + 2, cell.bottom() - 2, cell.width() - 2, 3), QColor(0, 0, 255)),
+            cell.width() - 6);
+}
+
+// A grid whose first columns carry a filter button in their header.
+class FilterHeaderGrid : public TExtStringGrid {
+ public:
+  bool HasFilterButton(int col) const override { return col == 1; }
+};
+
+TEST(FilterButton, HeaderOfAFilteredColumnShowsTheFunnel) {
+  FilterHeaderGrid g;
+  g.setPalette(testing::FixedPalette());
+  g.resize(300, 150);
+  g.SetColCount(3);
+  g.show();
+  QApplication::processEvents();
+  QImage img = testing::Canvas(g.width(), g.height(), Qt::white);
+  g.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+  const QImage funnel = QImage(QStringLiteral(":/grid/ESGFILT.png")).convertToFormat(QImage::Format_ARGB32);
+  const QColor body = funnel.pixelColor(7, 10);
+  auto count = [&](int col) {
+    const TRect r = g.CellRectEx(col, 1);
+    const QPoint o = g.ClientOrigin();
+    int n = 0;
+    for (int y = o.y() + r.Top - g.RowHeights(0); y < o.y() + r.Top; ++y) {
+      for (int x = o.x() + r.Left; x < o.x() + r.Right; ++x) n += img.pixelColor(x, y) == body ? 1 : 0;
+    }
+    return n;
+  };
+  EXPECT_GT(count(1), 10);
+  EXPECT_EQ(count(2), 0);
+}
+
+TEST_F(GraphicCells, DisjunctRowSelectionColoursOnlyFlaggedRows) {
+  g.MouseActions.DisjunctRowSelect = true;
+  g.SelectionTextColor = clRed;
+  g.SetCell(1, 1, "MMMM");
+  g.SetCell(1, 2, "MMMM");
+  g.SetRowSelect(2, true);
+  g.SelectCells({1, 1, 2, 1});  // the plain selection on an unflagged row
+  const QImage img = Shot("disjunct_rows");
+  EXPECT_EQ(Count(img, Area(1, 1), kRed), 0);
+  EXPECT_GT(Count(img, Area(1, 2), kRed), 0);
+}
+
 TEST(GridFrame, FlatLooksDrawAGreyLineInsideTheParentsColour) {
   QWidget parent;
   QPalette pal = parent.palette();
