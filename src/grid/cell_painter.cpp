@@ -219,6 +219,9 @@ void TExtStringGrid::DrawCellContent(WinPainter& wp, int col, int row, TRect r, 
   r.Left -= indicator;
   if (fixedCell && !Flat) DrawFixedLook(wp, r);
   if (Flat && Look != glClassic && FixedRightCols > 0 && FixedRightCols >= ColCount() - real + NumHiddenColumns()) {
+    // The lines lie on the neighbours' edges, outside the cell's clip.
+    wp.painter().save();
+    wp.painter().setClipping(false);
     auto black = [&](int x0, int y0, int x1, int y1) {
       wp.MoveTo(x0, y0);
       wp.LineTo(x1, y1, Qt::black);
@@ -231,6 +234,7 @@ void TExtStringGrid::DrawCellContent(WinPainter& wp, int col, int row, TRect r, 
       black(r.Left - 1, r.Top - 1, r.Left - 1, r.Bottom + 1);
       black(r.Right + 1, r.Top - 1, r.Right + 1, r.Bottom + 1);
     }
+    wp.painter().restore();
   }
   if (HasNodes() && real == 0) DrawTreeLines(wp, row, r);
   if (layout.Graphic && IsCheckType(layout.Graphic->CellType)) {

@@ -521,6 +521,17 @@ TEST_F(GraphicCells, DisjunctRowSelectionColoursOnlyFlaggedRows) {
   EXPECT_GT(Count(img, Area(1, 2), kRed), 0);
 }
 
+TEST_F(GraphicCells, FlatRightFixedColumnsAreFramedInBlack) {
+  g.Options |= goFixedVertLine | goFixedHorzLine;
+  g.FixedRightCols = 1;
+  const QColor black(Qt::black);
+  const QRect cell = Area(3, 1);
+  const QRect leftEdge(cell.left() - 1, cell.top() + 1, 1, cell.height() - 2);
+  EXPECT_EQ(Count(Shot("right_fixed_raised"), leftEdge, black), 0);
+  g.Flat = true;
+  EXPECT_GE(Count(Shot("right_fixed_flat"), leftEdge, black), cell.height() - 3);
+}
+
 TEST(GridFrame, FlatLooksDrawAGreyLineInsideTheParentsColour) {
   QWidget parent;
   QPalette pal = parent.palette();
