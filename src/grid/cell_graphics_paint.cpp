@@ -43,15 +43,16 @@ int TExtStringGrid::GetCellIndent(int row) const {
 }
 
 void TExtStringGrid::DrawCellBorders(WinPainter& wp, int col, int row, TRect r) {
+  // Without the handler no cell has borders (and no pen is made per cell).
+  if (!OnGetCellBorder) return;
   QPainter& p = wp.painter();
   const int real = DisplayToRealColumn(col);
   QPen pen(Qt::black, 1);
   TCellBorders borders = 0;
   GetCellBorder(real, row, pen, borders);
-  if (borders == 0 && !OnGetCellBorderProp) return;
+  if (borders == 0) return;
   QPen left = pen, top = pen, right = pen, bottom = pen;
   if (OnGetCellBorderProp) OnGetCellBorderProp(row, real, left, top, right, bottom);
-  if (borders == 0) return;
   const int h = (std::max(pen.width(), 1) + 1) / 2;
   if (Options & goVertLine) {
     r.Left += h;

@@ -452,12 +452,10 @@ TExtStringGrid::TextResult TExtStringGrid::DrawCellText(WinPainter& wp, int col,
   TRect out = drawn;
   wp.DrawText(shown, out, flags, fontColor);
   result.drawn = true;
-  int errFrom = 0;
-  int errLen = 0;
-  GetCellErrorRange(real, row, errFrom, errLen);
-  if (errLen > 0) {
+  // The error range is the graphic's (the layout has looked it up already).
+  if (layout.Graphic && layout.Graphic->CellErrLen > 0) {
     const int hg = QFontMetrics(font).boundingRect(QStringLiteral("hg")).height();
-    DrawErrorUnderline(wp.painter(), shown, errLen, errFrom, hg, drawn);
+    DrawErrorUnderline(wp.painter(), shown, layout.Graphic->CellErrLen, layout.Graphic->CellErrFrom, hg, drawn);
   }
 
   if (indicator) {
