@@ -400,7 +400,7 @@ TExtStringGrid::TextResult TExtStringGrid::DrawCellText(WinPainter& wp, int col,
   if (kind == ctkRichText || kind == ctkWideText) {
     if (!(selected && !(state & gdFocused) && SelectionColor == clNone)) wp.FillRect(t, Q(brush));
     if (kind == ctkRichText) {
-      DrawRichTextCell(real, row, r, wp.painter(), selectedLook);
+      DrawRichTextCell(real, row, r, wp.painter(), selectedLook, &colors.Font);
     } else {
       unsigned flags = DT_NOPREFIX | HorizontalFlag(h) | VerticalFlag(colors.VAlign);
       if (!WordWrap && !Multilinecells) flags |= DT_SINGLELINE;
@@ -409,7 +409,11 @@ TExtStringGrid::TextResult TExtStringGrid::DrawCellText(WinPainter& wp, int col,
       const std::u16string wide = GetWideCell(real, row);
       QString shown = QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
       if (flags & DT_SINGLELINE) {
-        shown = QFontMetrics(wp.painter().font()).elidedText(shown, Qt::ElideRight, std::max(t.Width(), 0));
+        // Most texts fit: only a text that may not is laid out to be cut.
+        const QFontMetrics fm(wp.painter().font());
+        if (fm.maxWidth() * shown.size() > t.Width()) {
+          shown = fm.elidedText(shown, Qt::ElideRight, std::max(t.Width(), 0));
+        }
       }
       TRect out = t;
       wp.DrawText(shown, out, flags, fontColor);

@@ -211,7 +211,9 @@ class TExtStringGrid : public QTableView, public CellStore {
   void CellToRichEdit(int col, int row, QTextDocument& richEdit);
   // Empty for an empty document.
   void RichEditToCellText(const QTextDocument& richEdit, std::string& text);
-  void DrawRichTextCell(int col, int row, const TRect& r, QPainter& painter, bool selected);
+  // In the cell's font (looked up unless given), as the cell is measured.
+  void DrawRichTextCell(int col, int row, const TRect& r, QPainter& painter, bool selected,
+                        const TFont* cellFont = nullptr);
   // BackGround's picture (a copy is kept); a null image shows none.
   const QImage& BackGroundBitmap() const { return backGroundBitmap_; }
   void SetBackGroundBitmap(const QImage& image);
