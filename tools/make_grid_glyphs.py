@@ -169,18 +169,91 @@ def arrow_rows(up):
     return rows
 
 
-def rgba_png(rows):
+# Truecolour PNG: colour type 2 (RGB) or 6 (RGBA).
+def truecolour_png(rows, colour_type):
     raw = b"".join(b"\0" + bytes(c for px in row for c in px) for row in rows)
 
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
-    header = struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, 6, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, colour_type, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
             chunk(b"IEND", b""))
+
+
+def rgba_png(rows):
+    return truecolour_png(rows, 6)
+
+
+def rgb_png(rows):
+    return truecolour_png(rows, 2)
 
 
 for name, up in (("EsgSpinUp", True), ("EsgSpinDown", False)):
     with open(f"src/grid/resources/{name}.png", "wb") as f:
         f.write(rgba_png(arrow_rows(up)))
+
+
+# Node glyphs. The pixel (0, 0) is the key colour that the grid replaces by the cell's
+# background, so every glyph keeps its top-left corner free.
+def xp_node_pixels(expanded):
+    frame, inside, sign = (120, 152, 181), (247, 247, 245), (33, 33, 33)
+    rows = []
+    for y in range(9):
+        row = []
+        for x in range(9):
+            corner = x in (0, 8) and y in (0, 8)
+            if corner:
+                row.append(QBX_KEY)
+            elif x in (0, 8) or y in (0, 8):
+                row.append(frame)
+            elif y == 4 and 2 <= x <= 6:
+                row.append(sign)
+            elif not expanded and x == 4 and 2 <= y <= 6:
+                row.append(sign)
+            else:
+                row.append(inside)
+        rows.append(row)
+    return rows
+
+
+def leaf_pixels(expanded):
+    # A leaf on a stem: open shows the whole blade, closed a folded, paler one.
+    blade = (60, 150, 60) if expanded else (150, 190, 70)
+    vein, stem = (30, 90, 30), (110, 80, 40)
+    rows = [[QBX_KEY] * 16 for _ in range(16)]
+    for y in range(2, 12):
+        half = (y - 1) if y < 7 else (12 - y)
+        half = half if expanded else max(half // 2, 1)
+        for x in range(8 - half, 8 + half + 1):
+            if 0 < x < 16:
+                rows[y][x] = blade
+        rows[y][8] = vein
+    for y in range(12, 15):
+        rows[y][8] = stem
+    return rows
+
+
+def filter_pixels():
+    # A funnel above its spout.
+    body, rim = (64, 64, 64), (192, 192, 192)
+    rows = [[QBX_KEY] * 16 for _ in range(16)]
+    for y in range(3, 9):
+        inset = y - 3
+        for x in range(2 + inset, 14 - inset):
+            rows[y][x] = rim if y == 3 else body
+    for y in range(9, 14):
+        rows[y][7] = body
+        rows[y][8] = body
+    return rows
+
+
+for name, expanded in (("XPNODEO", True), ("XPNODEC", False)):
+    with open(f"src/grid/resources/{name}.png", "wb") as f:
+        f.write(rgb_png(xp_node_pixels(expanded)))
+for name, expanded in (("ESGLEAFOPEN", True), ("ESGLEAFCLOSE", False)):
+    with open(f"src/grid/resources/{name}.png", "wb") as f:
+        f.write(indexed_png(leaf_pixels(expanded), 8))
+with open("src/grid/resources/ESGFILT.png", "wb") as f:
+    f.write(indexed_png(filter_pixels(), 4))

@@ -19,6 +19,7 @@
 #include "grid/core/html_text.h"
 #include "grid/core/text_routines.h"
 #include "grid/ext_string_grid.h"
+#include "grid/grid_drawing.h"
 #include "grid/theme_style.h"
 #include "platform/qt/qt_color.h"
 #include "platform/qt/win_painter.h"
@@ -168,6 +169,7 @@ void TExtStringGrid::PaintCell(QPainter& painter, const QRect& cell, int col, in
       DrawGradient(painter, background, Q(d.ColorTo), true, r, 64);
     }
     const bool fixed = (d.State & gdFixed) != 0;
+    if (col == 0 && row >= FixedRows()) r.Left += GetCellIndent(row);
     QColor line(128, 128, 128);
     int width = 1;
     int b = 1;
@@ -196,17 +198,60 @@ void TExtStringGrid::DrawCellContent(WinPainter& wp, int col, int row, TRect r, 
   TCellDrawColors d = GetCellDrawColors(col, row, state, false);
   const TCellGraphicLayout layout = GetCellGraphicLayout(real, row);
   if ((state & gdSelected) && !(state & gdFocused) && SelectionColor == clNone) d.Brush.Color = clHighlight;
+  // The row indicator takes room at the left of the current row's first cell.
+  int indicator = 0;
+  if (col == 0 && row == Row && FixedCols() > 0 && !RowIndicator.isNull()) {
+    DrawBitmapTransparent(wp.painter(), RowIndicator, Q(FixedColor), r);
+    indicator = RowIndicator.width();
+    r.Left += indicator;
+  }
   const bool fixedCell = IsFixed(col, row) || FixedByCount(col, row);
   const bool gradientLook = fixedCell && !Flat && (Look == glXP || Look == glQBX);
   if (gradientLook) DrawGradient(wp.painter(), Q(FixedGradientFrom), Q(FixedGradientTo), false, r, 10);
-  const TextResult text = DrawCellText(wp, col, row, r, state, d, layout);
+  TRect textRect = r;
+  if (!IsFixed(col, row) && ControlLook.DropDownAlwaysVisible) {
+    TEditorType editor = edNormal;
+    GetCellEditor(real, row, editor);
+    if (editor == edComboEdit || editor == edComboList) {
+      DrawComboButton(wp.painter(), *this, r, IsWinXP ? theme_.get() : nullptr);
+      textRect.Right -= 16;
+    }
+  }
+  const TextResult text = DrawCellText(wp, col, row, textRect, state, d, layout);
   r = {r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1};
-  if (gradientLook) DrawFixedLook(wp, r);
+  DrawCellBorders(wp, col, row, r);
+  r.Left -= indicator;
+  if (fixedCell && !Flat) DrawFixedLook(wp, r);
+  if (Flat && Look != glClassic && FixedRightCols > 0 && FixedRightCols >= ColCount() - real + NumHiddenColumns()) {
+    // The lines lie on the neighbours' edges, outside the cell's clip.
+    wp.painter().save();
+    wp.painter().setClipping(false);
+    auto black = [&](int x0, int y0, int x1, int y1) {
+      wp.MoveTo(x0, y0);
+      wp.LineTo(x1, y1, Qt::black);
+    };
+    if (Options & goFixedHorzLine) {
+      black(r.Left - 1, r.Top - 1, r.Right + 1, r.Top - 1);
+      black(r.Left - 1, r.Bottom + 1, r.Right + 1, r.Bottom + 1);
+    }
+    if (Options & goFixedVertLine) {
+      black(r.Left - 1, r.Top - 1, r.Left - 1, r.Bottom + 1);
+      black(r.Right + 1, r.Top - 1, r.Right + 1, r.Bottom + 1);
+    }
+    wp.painter().restore();
+  }
+  if (HasNodes() && real == 0) DrawTreeLines(wp, row, r);
   if (layout.Graphic && IsCheckType(layout.Graphic->CellType)) {
     DrawCheckBox(wp, col, row, r, d, layout, text);
   } else if (layout.Graphic && layout.Graphic->CellType == ctRadio) {
     DrawRadioGroup(wp, real, row, r, *layout.Graphic, text.selected);
+  } else if (layout.Graphic) {
+    DrawCellGraphic(wp, col, row, r, d, layout, text);
   }
+  if (OnDrawCell) {
+    OnDrawCell(real, row, {r.Left + 1, r.Top + 1, r.Right - GridLineWidth, r.Bottom - GridLineWidth}, state);
+  }
+  if (OnCustomCellDraw) OnCustomCellDraw(&wp.painter(), real, row, state, r, false);
   const TGridCoord base = BaseCell(real, row);
   if (!HideFocusRect && hasFocus() && !SelectionParked() && base.X == RealCol() && base.Y == Row &&
       (Options & goRowSelect) == 0) {
@@ -230,13 +275,33 @@ void TExtStringGrid::DrawCellContent(WinPainter& wp, int col, int row, TRect r, 
 }
 
 void TExtStringGrid::DrawFixedLook(WinPainter& wp, TRect r) {
+  if (Look == glClassic) {
+    TRect edge = r;
+    wp.DrawEdge(edge, BDR_RAISEDINNER, BF_LEFT | BF_TOP);
+    edge = r;
+    wp.DrawEdge(edge, EDGE_RAISED, BF_RIGHT | BF_BOTTOM);
+    wp.MoveTo(r.Right - 1, r.Top);
+    wp.LineTo(r.Right - 1, r.Bottom - 1, Qt::black);
+    wp.LineTo(r.Left - 1, r.Bottom - 1, Qt::black);
+    return;
+  }
+  if (Look != glXP && Look != glQBX && Look != glSoft) return;
   // One pixel out on every side, the bottom back in by one.
   r = {r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom};
-  wp.MoveTo(r.Left, r.Bottom - 1);
-  wp.LineTo(r.Right - 1, r.Bottom - 1, HalveColor(Q(FixedColor)));
-  wp.MoveTo(r.Right, r.Top + 1);
-  wp.LineTo(r.Left + 1, r.Top + 1, Qt::white);
-  wp.LineTo(r.Left + 1, r.Bottom - 1, Qt::white);
+  const QColor dark = HalveColor(Q(FixedColor));
+  if (Look != glSoft || (Options & goFixedHorzLine)) {
+    wp.MoveTo(r.Left, r.Bottom - 1);
+    wp.LineTo(r.Right - 1, r.Bottom - 1, dark);
+    wp.MoveTo(r.Right, r.Top + 1);
+    wp.LineTo(r.Left + 1, r.Top + 1, Qt::white);
+    wp.LineTo(r.Left + 1, r.Bottom - 1, Qt::white);
+  }
+  if (Look == glSoft && (Options & goFixedVertLine)) {
+    wp.MoveTo(r.Right - 2, r.Top);
+    wp.LineTo(r.Right - 2, r.Bottom - 1, dark);
+    wp.MoveTo(r.Right - 1, r.Top);
+    wp.LineTo(r.Right - 1, r.Bottom - 1, Qt::white);
+  }
 }
 
 TExtStringGrid::TextResult TExtStringGrid::DrawCellText(WinPainter& wp, int col, int row, const TRect& r,
@@ -254,6 +319,24 @@ TExtStringGrid::TextResult TExtStringGrid::DrawCellText(WinPainter& wp, int col,
     if (SelectionTextColor != clNone) fontColor = Q(SelectionTextColor);
     if (SelectionColor != clNone) brush = SelectionColor;
     if (SelectionTextColor != clNone) anchor = SelectionTextColor;
+  }
+  if (row == 0 && HasFilterButton(real)) {
+    DrawResourceBitmap(wp.painter(), Q(FixedColor), {r.Right - 16, r.Top, r.Right, r.Bottom}, "ESGFILT");
+  }
+  // With a disjunct selection only the flagged rows and columns look selected.
+  if (real >= FixedCols() && row >= FixedRows() && !ClearedOnPress) {
+    const int flagRow = MouseActions.RowSelectPersistent ? RealRowIndex(row) : row;
+    if ((MouseActions.DisjunctRowSelect && !GetRowSelect(flagRow)) ||
+        (MouseActions.DisjunctColSelect && !GetColSelect(col))) {
+      TBrush b = colors.Brush;
+      b.Color = Color;
+      TFont f = colors.Font;
+      f.Color = Font.Color;
+      GetCellColor(real, row, state, b, f);
+      brush = b.Color;
+      fontColor = Q(f.Color);
+      anchor = URLColor;
+    }
   }
   std::string text;
   try {
@@ -279,6 +362,10 @@ TExtStringGrid::TextResult TExtStringGrid::DrawCellText(WinPainter& wp, int col,
       DrawBackground(wp.painter(), col, row, r);
     }
   }
+  if (SelectionRectangle && col >= Selection.Left && col <= Selection.Right && row >= Selection.Top &&
+      row <= Selection.Bottom) {
+    DrawSelectionFrame(wp, col, row, r);
+  }
   TextResult result;
   result.selected = selectedLook;
   if (!layout.DrawText) return result;
@@ -296,7 +383,8 @@ TExtStringGrid::TextResult TExtStringGrid::DrawCellText(WinPainter& wp, int col,
     if (layout.VAlign == vaUnderText) t.Bottom -= layout.Height;
   }
   const bool sortColumn = SortSettings.Show && real == SortSettings.Column;
-  const bool indicator = sortColumn && row == SortSettings.Row() && RowCount() > 2 && FixedRows() > 0 &&
+  const bool indicator = SortSettings.Show && (sortColumn || SortIndexes.FindIndex(real) >= 0) &&
+                         row == SortSettings.Row() && RowCount() > 2 && FixedRows() > 0 &&
                          (real >= FixedCols() || SortSettings.FixedCols) &&
                          (SortIndexes.FindIndex(real) < 1 || SortSettings.IndexShow);
 
@@ -310,21 +398,29 @@ TExtStringGrid::TextResult TExtStringGrid::DrawCellText(WinPainter& wp, int col,
     const int width = DrawHtmlCell(wp.painter(), text, box, colors.Font, brush, anchor);
     if (layout.Graphic) result.width = width + 2;
     result.drawn = true;
-    if (indicator) DrawSortIndicator(wp, box.Right + 2, indicatorY(box));
+    if (indicator) DrawSortIndicator(wp, real, box.Right + 2, indicatorY(box));
     return result;
   }
   if (kind == ctkRichText || kind == ctkWideText) {
     if (!(selected && !(state & gdFocused) && SelectionColor == clNone)) wp.FillRect(t, Q(brush));
     if (kind == ctkRichText) {
-      DrawRichTextCell(real, row, r, wp.painter(), selectedLook);
+      DrawRichTextCell(real, row, r, wp.painter(), selectedLook, &colors.Font);
     } else {
       unsigned flags = DT_NOPREFIX | HorizontalFlag(h) | VerticalFlag(colors.VAlign);
       if (!WordWrap && !Multilinecells) flags |= DT_SINGLELINE;
       if (WordWrap || Multilinecells) flags |= DT_WORDBREAK;
       wp.painter().setFont(ToQFont(colors.Font));
       const std::u16string wide = GetWideCell(real, row);
+      QString shown = QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
+      if (flags & DT_SINGLELINE) {
+        // Most texts fit: only a text that may not is laid out to be cut.
+        const QFontMetrics fm(wp.painter().font());
+        if (fm.maxWidth() * shown.size() > t.Width()) {
+          shown = fm.elidedText(shown, Qt::ElideRight, std::max(t.Width(), 0));
+        }
+      }
       TRect out = t;
-      wp.DrawText(QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size())), out, flags, fontColor);
+      wp.DrawText(shown, out, flags, fontColor);
     }
     result.drawn = true;
     return result;
@@ -364,6 +460,11 @@ TExtStringGrid::TextResult TExtStringGrid::DrawCellText(WinPainter& wp, int col,
   TRect out = drawn;
   wp.DrawText(shown, out, flags, fontColor);
   result.drawn = true;
+  // The error range is the graphic's (the layout has looked it up already).
+  if (layout.Graphic && layout.Graphic->CellErrLen > 0) {
+    const int hg = QFontMetrics(font).boundingRect(QStringLiteral("hg")).height();
+    DrawErrorUnderline(wp.painter(), shown, layout.Graphic->CellErrLen, layout.Graphic->CellErrFrom, hg, drawn);
+  }
 
   if (indicator) {
     const int w = std::max(0, std::min(t.Width() - 16, width));
@@ -377,14 +478,58 @@ TExtStringGrid::TextResult TExtStringGrid::DrawCellText(WinPainter& wp, int col,
     int y = t.Top + 8;
     if (colors.VAlign == vtaCenter) y = (t.Top + t.Bottom) / 2;
     if (colors.VAlign == vtaBottom) y = t.Bottom - 8;
-    DrawSortIndicator(wp, x, y);
+    DrawSortIndicator(wp, real, x, y);
   }
   return result;
 }
 
-void TExtStringGrid::DrawSortIndicator(WinPainter& wp, int x, int y) {
+void TExtStringGrid::DrawSelectionFrame(WinPainter& wp, int col, int row, const TRect& r) {
+  const QColor c = Q(SelectionFrameColor);
+  const int g = GridLineWidth;
+  const int right = col == Selection.Right ? r.Right - 1 : r.Right;
+  if (col == Selection.Left) Line(wp, r.Left - g + 1, r.Bottom, r.Left - g + 1, r.Top - g, c, 2);
+  if (col == Selection.Right) Line(wp, r.Right - 1, r.Bottom, r.Right - 1, r.Top - g, c, 2);
+  if (row == Selection.Top) Line(wp, r.Left - g, r.Top - g + 1, right, r.Top - g + 1, c, 2);
+  if (row == Selection.Bottom) Line(wp, r.Left - g, r.Bottom - 1, right, r.Bottom - 1, c, 2);
+  if (SelectionResizer && col == Selection.Right && row == Selection.Bottom) {
+    wp.FillRect({r.Right - 4, r.Bottom - 4, r.Right, r.Bottom}, c);
+  }
+}
+
+void TExtStringGrid::DrawSortIndicator(WinPainter& wp, int col, int x, int y) {
   const QColor white(255, 255, 255);
   const QColor grey(128, 128, 128);
+  QPainter& p = wp.painter();
+  const int position = SortSettings.IndexShow ? SortIndexes.FindIndex(col) : -1;
+  if (position >= 0) {
+    const bool descending = TSortIndexList::IsDescending(SortIndexes.Items(position));
+    const QImage& down = sortGlyphs_[sgIndexDown];
+    const QImage& up = sortGlyphs_[sgIndexUp];
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    if (!down.isNull() && !up.isNull()) {
+      p.drawPixmap(x - 7, y - 7, TransparentPixmap(descending ? down : up));
+    } else {
+      p.setPen(Qt::black);
+      p.setBrush(Q(SortSettings.IndexColor));
+      const QPoint desc[3] = {{x - 7, y - 5}, {x + 7, y - 5}, {x, y + 8}};
+      const QPoint asc[3] = {{x - 6, y + 8}, {x + 6, y + 8}, {x, y - 4}};
+      p.drawPolygon(descending ? desc : asc, 3);
+    }
+    QFont font = p.font();
+    font.setPointSize(6);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    const QFontMetrics fm(font);
+    p.drawText(x - 2, (descending ? y - 4 : y - 2) + fm.ascent(), QString::number(position + 1));
+    p.restore();
+    return;
+  }
+  const QImage& glyph = sortGlyphs_[SortSettings.Direction == sdDescending ? sgDown : sgUp];
+  if (!sortGlyphs_[sgUp].isNull() && !sortGlyphs_[sgDown].isNull()) {
+    p.drawPixmap(x - 4, y - 4, TransparentPixmap(glyph));
+    return;
+  }
   if (SortSettings.Direction == sdDescending) {
     wp.MoveTo(x + 4, y - 4);
     wp.LineTo(x, y + 4, white);
@@ -604,6 +749,11 @@ void TExtStringGrid::DrawRadioGroup(WinPainter& wp, int real, int row, const TRe
         break;
     }
   }
+}
+
+void TExtStringGrid::SetSortGlyph(TSortGlyph which, const QImage& image) {
+  sortGlyphs_[which] = image;
+  viewport()->update();
 }
 
 void TExtStringGrid::SetControlLookGlyph(TLookGlyph which, const QImage& image) {

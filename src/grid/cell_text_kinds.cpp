@@ -117,9 +117,12 @@ void TExtStringGrid::RichEditToCellText(const QTextDocument& richEdit, std::stri
   text = runs.empty() ? std::string() : WriteRtf(runs);
 }
 
-void TExtStringGrid::DrawRichTextCell(int col, int row, const TRect& r, QPainter& painter, bool selected) {
+void TExtStringGrid::DrawRichTextCell(int col, int row, const TRect& r, QPainter& painter, bool selected,
+                                      const TFont* cellFont) {
   QTextDocument& doc = RichEditor();
-  LoadRichText(doc, GetRawCell(col, row), ToQFont(Font));
+  // The font and text the cell is measured with, so that it fits what was measured.
+  const TFont font = cellFont ? *cellFont : GetCellDrawColors(RealToDisplayColumn(col), row, 0, false).Font;
+  LoadRichText(doc, GetCell(col, row), ToQFont(font));
   // The text sits inside the cell's text margins, in the device's own pixels.
   const double dpiX = painter.device() != nullptr ? painter.device()->logicalDpiX() : 96.0;
   const double dpiY = painter.device() != nullptr ? painter.device()->logicalDpiY() : 96.0;

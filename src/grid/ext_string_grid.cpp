@@ -274,6 +274,7 @@ void TExtStringGrid::paintEvent(QPaintEvent* event) {
     QPainter p(viewport());
     DrawPanMarker(p);
   }
+  DrawSizingLines();
   if (!CellEditing || SelectionParked() || !IndexOf(Col, Row).isValid()) return;
   // The frame of the cell being edited.
   const TRect r = CellRectEx(Col, Row);
@@ -705,6 +706,11 @@ bool TExtStringGrid::event(QEvent* event) {
       RunGuarded([&] { TabMove(backward); });
       return true;
     }
+  }
+  if (event->type() == QEvent::Paint) {
+    const bool done = QTableView::event(event);
+    DrawFlatFrame();
+    return done;
   }
   return QTableView::event(event);
 }

@@ -23,6 +23,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "grid/core/cell_store.h"
 #include "grid/core/view_sizing.h"
@@ -107,7 +108,8 @@ class TExtStringGrid : public QTableView, public CellStore {
   TPictureContainer* PictureContainer = nullptr;  // not owned
   // Pictures of HTML texts loaded from files, shared by the grid's cells.
   THTMLPictureCache PictureCache;
-  std::shared_ptr<void> RowIndicator;
+  // Drawn at the left of the current row's first fixed cell; null shows none.
+  QImage RowIndicator;
   bool Hovering = false;
   TIntelliPan IntelliPan = ipVertical;
   bool IntelliZoom = true;
@@ -124,7 +126,7 @@ class TExtStringGrid : public QTableView, public CellStore {
   TGridCoord TextMargin{2, 2};
   // Themes are active (the style draws native check boxes, buttons ...).
   bool IsWinXP = false;
-  // Cell of a pressed HTML form button (real column), none: (-1, -1).
+  // Cell (real column, row) whose button or HTML form button is held down; none: (-1, -1).
   QPoint PressedControlCell{-1, -1};
   // The custom editor of edCustom cells (not owned).
   TEditLink* EditLink = nullptr;
@@ -233,7 +235,9 @@ class TExtStringGrid : public QTableView, public CellStore {
   void CellToRichEdit(int col, int row, QTextDocument& richEdit);
   // Empty for an empty document.
   void RichEditToCellText(const QTextDocument& richEdit, std::string& text);
-  void DrawRichTextCell(int col, int row, const TRect& r, QPainter& painter, bool selected);
+  // In the cell's font (looked up unless given), as the cell is measured.
+  void DrawRichTextCell(int col, int row, const TRect& r, QPainter& painter, bool selected,
+                        const TFont* cellFont = nullptr);
   // BackGround's picture (a copy is kept); a null image shows none.
   const QImage& BackGroundBitmap() const { return backGroundBitmap_; }
   void SetBackGroundBitmap(const QImage& image);
@@ -242,6 +246,11 @@ class TExtStringGrid : public QTableView, public CellStore {
   enum TLookGlyph { lgChecked, lgUnChecked, lgRadioOn, lgRadioOff };
   const QImage& ControlLookGlyph(TLookGlyph which) const { return lookGlyphs_[which]; }
   void SetControlLookGlyph(TLookGlyph which, const QImage& image);
+  // SortSettings' glyphs (UpGlyph, DownGlyph, and the two of the index sort), drawn
+  // with the bottom-left pixel's colour transparent; a pair with a null image draws
+  // the lines and triangles instead.
+  enum TSortGlyph { sgUp, sgDown, sgIndexUp, sgIndexDown };
+  void SetSortGlyph(TSortGlyph which, const QImage& image);
   // Where cell (col, row) starts inside the tiled background picture.
   QPoint BackgroundTileOffset(int col, int row) const;
 
@@ -472,6 +481,12 @@ class TExtStringGrid : public QTableView, public CellStore {
                            const TRect& r, int steps);
   // Each of red, green and blue halved (system colours resolved by the palette).
   static QColor HalveColor(const QColor& color);
+  // Column 0 of a normal row starts this far right: its node level's indent.
+  int GetCellIndent(int row) const;
+  // Shows the dotted line of a column being sized at client x; the same x again
+  // removes it (the line is kept as state and painted over the cells).
+  void DrawSizingLine(int x);
+  const std::vector<int>& SizingLines() const { return sizingLines_; }
 
   // ---- Events of the widget. Cells are given by real column.
   std::function<void(int ACol, int ARow, TEditorType& AEditor)> OnGetEditorType;
@@ -624,13 +639,29 @@ class TExtStringGrid : public QTableView, public CellStore {
   void DrawCellContent(WinPainter& wp, int col, int row, TRect r, TGridDrawState state);
   TextResult DrawCellText(WinPainter& wp, int col, int row, const TRect& r, TGridDrawState state,
                           const TCellDrawColors& colors, const TCellGraphicLayout& layout);
-  void DrawSortIndicator(WinPainter& wp, int x, int y);
+  void DrawSortIndicator(WinPainter& wp, int col, int x, int y);
   void DrawCheckBox(WinPainter& wp, int col, int row, const TRect& r, const TCellDrawColors& colors,
                     const TCellGraphicLayout& layout, const TextResult& text);
   void DrawCheckBoxGlyph(QPainter& painter, const TRect& r, bool checked, bool enabled,
                          TControlStyle style);
   void DrawRadioGroup(WinPainter& wp, int real, int row, const TRect& r, const TCellGraphic& g, bool selected);
   void DrawFixedLook(WinPainter& wp, TRect r);
+  // The cell's graphic (other than check boxes and radio groups) in the rectangle
+  // the borders were drawn on; tree lines and nodes of column 0; the borders.
+  void DrawCellGraphic(WinPainter& wp, int col, int row, const TRect& r, const TCellDrawColors& colors,
+                       const TCellGraphicLayout& layout, const TextResult& text);
+  void DrawNode(WinPainter& wp, int row, const TRect& r, const TCellGraphic& g, const QColor& brush);
+  void DrawTreeLines(WinPainter& wp, int row, const TRect& r);
+  void DrawCellBorders(WinPainter& wp, int col, int row, TRect r);
+  // The frame of SelectionRectangle on the sides of the selection this cell lies on.
+  void DrawSelectionFrame(WinPainter& wp, int col, int row, const TRect& r);
+  // The grey line inside a ring of the parent's colour that replaces the sunken
+  // border in the flat looks.
+  void DrawFlatFrame();
+  void DrawSizingLines();
+  // A fixed background picture stays where it is while the cells scroll under it.
+  void RepaintFixedBackground(int dx, int dy);
+  std::vector<int> sizingLines_;
   QFont ToQFont(const TFont& font) const;
   void OpenTextEditor(QKeyEvent* typed);
   // The key-down steps of the grid (keyPressEvent and the keys editors hand back).
@@ -687,6 +718,7 @@ class TExtStringGrid : public QTableView, public CellStore {
   QImage backGroundBitmap_;
   QImage lookGlyphs_[4];
   QPixmap lookGlyphPixmaps_[4];
+  QImage sortGlyphs_[4];
   QPixmap backGroundPixmap_;
   void DrawBackground(QPainter& painter, int col, int row, const TRect& r);
   QtHtmlMeasurer& HtmlMeasurer();

@@ -287,6 +287,7 @@ void TExtStringGrid::HideSpecialEditor() {
 void TExtStringGrid::scrollContentsBy(int dx, int dy) {
   QTableView::scrollContentsBy(dx, dy);
   RepaintFooter();
+  RepaintFixedBackground(dx, dy);
   if (EditorShown && !IsTextType(EditorType) && !specialClosing_) RunGuarded([this] { HideSpecialEditor(); });
   RunGuarded([this] { PlaceCellControls(); });
 }

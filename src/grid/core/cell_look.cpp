@@ -116,11 +116,41 @@ TCellDrawColors CellStore::GetCellDrawColors(int col, int row, TGridDrawState st
     state |= gdFixed;
   }
   GetCellColor(real, row, state, d.Brush, d.Font);
-  if (applySelection && ShowSelection && !fixed && CellInSelection(col, row) &&
-      !MouseActions.DisjunctRowSelect && !MouseActions.DisjunctColSelect) {
+  auto selectionColors = [&] {
     d.Brush.Color = SelectionColor;
     d.Font.Color = SelectionTextColor;
+  };
+  const bool disjunct = MouseActions.DisjunctRowSelect || MouseActions.DisjunctColSelect;
+  if (disjunct && applySelection && ShowSelection && !fixed) {
+    // A press that cleared the flags shows the range being dragged instead.
+    auto flagged = [&](bool on, bool current) {
+      return ((!ClearedOnPress || !current) && on) || (ClearedOnPress && !on && (state & gdSelected));
+    };
+    bool on = false;
+    if (MouseActions.DisjunctRowSelect) {
+      const int flagRow = MouseActions.RowSelectPersistent ? RealRowIndex(row) : row;
+      on = flagged(GetRowSelect(flagRow), row == Row);
+    }
+    if (!on && MouseActions.DisjunctColSelect) on = flagged(GetColSelect(col), col == Col);
+    if (on) {
+      selectionColors();
+      state = gdSelected;
+    }
+  }
+  if ((applySelection && ShowSelection && !fixed && CellInSelection(col, row) && !disjunct) ||
+      ((state & gdSelected) && ClearedOnPress)) {
+    selectionColors();
     state |= gdSelected;
+  }
+  if (MouseActions.DisjunctCellSelect) {
+    if (IsSelectedCell(col, row)) {
+      selectionColors();
+      state |= gdSelected;
+    } else if (col == Col && row == Row) {
+      state &= static_cast<TGridDrawState>(~gdSelected);
+      d.Brush.Color = Color;
+      d.Font.Color = Font.Color;
+    }
   }
   d.State = state;
   GetCellAlignments(real, row, d.HAlign, d.VAlign);

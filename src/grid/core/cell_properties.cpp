@@ -12,6 +12,8 @@ void TCellGraphic::Assign(const TCellGraphic& source) {
   CellIndex = source.CellIndex;
   CellTransparent = source.CellTransparent;
   CellValue = source.CellValue;
+  CellColor = source.CellColor;
+  CellColorTo = source.CellColorTo;
   CellAngle = source.CellAngle;
   CellBoolean = source.CellBoolean;
   CellErrFrom = source.CellErrFrom;

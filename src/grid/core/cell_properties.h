@@ -110,6 +110,10 @@ class TCellGraphic {
   bool CellBoolean = false;
   int CellAngle = 0;  // rotation; picture stretch mode
   double CellValue = 0;
+  // A progress bar's fill and background, a pie's slice; clNone takes the
+  // highlight and window colours.
+  TColor CellColor = clNone;
+  TColor CellColorTo = clNone;
   std::int16_t CellErrFrom = 0;
   std::int16_t CellErrLen = 0;
   std::string CellText;

@@ -603,6 +603,9 @@ class CellStore {
   int FontZoom = 0;
   // An edit of the current cell is in progress (its frame is painted).
   bool CellEditing = false;
+  // A press without Ctrl has cleared the disjunct row or column selection; kept
+  // until the button is released.
+  bool ClearedOnPress = false;
   // IORange covers the fixed cells too.
   bool IncludeFixedCells = true;
   std::function<void(TGetCellColorArgs&)> OnGetCellColor;
