@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 
 #include "chart/core/chart_colors.h"
@@ -58,6 +60,11 @@ std::string HtmlColorText(TColor color) {
 }
 
 std::string ExportNumberText(double value) {
+  // Fixed notation, which is most values, the quick way; the engine's text otherwise.
+  char buf[32];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+  if (ec == std::errc() && std::find(buf, end, 'e') == end && std::isfinite(value))
+    return value == 0 ? std::string("0") : std::string(buf, end);
   std::string text = FloatToText(value);
   const std::string& sep = EngineNumberLocale().decimalSeparator;
   if (sep != ".")
@@ -69,20 +76,20 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
-// Fields joined by the separator, every one written even when empty.
+// Fields joined by the separator, every one written even when empty, appended to
+// the export's text.
 class FieldLine {
  public:
-  explicit FieldLine(char separator) : separator_(separator) {}
+  FieldLine(std::string& text, char separator) : text_(text), separator_(separator) {}
   void Add(const std::string& field) {
     if (any_) text_ += separator_;
     text_ += field;
     any_ = true;
   }
-  const std::string& Text() const { return text_; }
 
  private:
+  std::string& text_;
   char separator_;
-  std::string text_;
   bool any_ = false;
 };
 
@@ -111,8 +118,8 @@ std::string ValueField(const SeriesExport& e, const ExportSeries& s, const Expor
   return ExportNumberText(v);
 }
 
-std::string TextHeaderLine(const SeriesExport& e, int kinds) {
-  FieldLine line(e.separator);
+void AddTextHeaderLine(std::string& out, const SeriesExport& e, int kinds) {
+  FieldLine line(out, e.separator);
   if (e.withIndex) line.Add(Quoted(e, e.indexWord));
   if (kinds & sdfLabels) line.Add(Quoted(e, e.textWord));
   if (kinds & sdfColors) line.Add(Quoted(e, e.colorsWord));
@@ -125,7 +132,6 @@ std::string TextHeaderLine(const SeriesExport& e, int kinds) {
       for (const ExportValueList& l : s.extra) line.Add(Quoted(e, l.name));
     }
   }
-  return line.Text();
 }
 
 std::string RowLabel(const SeriesExport& e, int i) {
@@ -136,8 +142,8 @@ std::string RowLabel(const SeriesExport& e, int i) {
   return {};
 }
 
-std::string TextRowLine(const SeriesExport& e, int kinds, int i) {
-  FieldLine line(e.separator);
+void AddTextRowLine(std::string& out, const SeriesExport& e, int kinds, int i) {
+  FieldLine line(out, e.separator);
   if (e.withIndex) line.Add(std::to_string(i));
   bool first = true;
   for (const ExportSeries& s : e.series) {
@@ -152,7 +158,6 @@ std::string TextRowLine(const SeriesExport& e, int kinds, int i) {
     for (const ExportValueList& l : s.extra) line.Add(ValueField(e, s, l, i));
     first = false;
   }
-  return line.Text();
 }
 
 std::string XmlEscaped(const std::string& s) {
@@ -248,10 +253,16 @@ constexpr int kSheetColumnLimit = 256;
 std::string SeriesExportText(const SeriesExport& e) {
   const int kinds = ExportDataKinds(e, true);
   std::string out;
-  if (e.withHeader) out += TextHeaderLine(e, kinds) + kCrLf;
+  if (e.withHeader) {
+    AddTextHeaderLine(out, e, kinds);
+    out += kCrLf;
+  }
   if (!e.series.empty()) {
     const int rows = ExportRowCount(e);
-    for (int i = 0; i < rows; ++i) out += TextRowLine(e, kinds, i) + kCrLf;
+    for (int i = 0; i < rows; ++i) {
+      AddTextRowLine(out, e, kinds, i);
+      out += kCrLf;
+    }
   }
   return out + kCrLf;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "chart/core/chart_texts.h"
+#include "chart/core/number_format.h"
 
 namespace tarv::chart {
 namespace {
@@ -155,7 +156,9 @@ TEST(SeriesExport, ColourTextIsRedGreenBlue) {
   EXPECT_EQ(HtmlColorText(0x0000FF), "#ff0000");
   EXPECT_EQ(HtmlColorText(RGBColor(0x12, 0xAB, 0xEF)), "#12abef");
   EXPECT_EQ(ExportNumberText(0.1 + 0.2), "0.3");
-  EXPECT_EQ(ExportNumberText(-2.5), "-2.5");
+  // The same text as the engine's, "." for the decimal point.
+  for (double v : {-2.5, 0.0, -0.0, 1e-4, 1.5e-5, 123456789012345.0, 1e15, 1e300, 1.0 / 3, -7e22, 99999.5})
+    EXPECT_EQ(ExportNumberText(v), FloatToText(v)) << v;
 }
 
 TEST(SeriesExportSpreadsheet, OneSeriesRecordsByteForByte) {
