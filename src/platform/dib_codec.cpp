@@ -345,6 +345,17 @@ std::uint32_t FromBottom(const DibImage& image, int x, int y) {
                       static_cast<std::size_t>(x)];
 }
 
+// The file header of a bitmap whose pixels start at `offBits`, with room reserved.
+std::string BmpFileHeader(std::size_t offBits, std::uint32_t imageBytes) {
+  std::string out;
+  out.reserve(offBits + imageBytes);
+  out += "BM";
+  Put32(out, static_cast<std::uint32_t>(offBits + imageBytes));
+  Put32(out, 0);
+  Put32(out, static_cast<std::uint32_t>(offBits));
+  return out;
+}
+
 }  // namespace
 
 Status ReadBmp(std::string_view bytes, DibImage& image) {
@@ -374,12 +385,7 @@ std::string WriteBmp(const DibImage& image) {
   const auto imageBytes = static_cast<std::uint32_t>(stride * h);
   const std::size_t offBits = kFileHeaderSize + headerSize;
 
-  std::string out;
-  out.reserve(offBits + imageBytes);
-  out += "BM";
-  Put32(out, static_cast<std::uint32_t>(offBits + imageBytes));
-  Put32(out, 0);
-  Put32(out, static_cast<std::uint32_t>(offBits));
+  std::string out = BmpFileHeader(offBits, imageBytes);
   PutInfoHeader(out, w, h, bits, alpha ? BI_BITFIELDS : BI_RGB, static_cast<std::uint32_t>(headerSize), imageBytes);
   if (alpha) {
     Put32(out, 0x00FF0000);
@@ -471,12 +477,7 @@ std::string WriteBmpBits(const DibImage& image, int bits, const std::vector<std:
   const bool fields = bits == 16;
   const std::size_t tableBytes = palette.size() * 4 + (fields ? 12 : 0);
   const std::size_t offBits = kFileHeaderSize + kInfoHeaderSize + tableBytes;
-  std::string out;
-  out.reserve(offBits + imageBytes);
-  out += "BM";
-  Put32(out, static_cast<std::uint32_t>(offBits + imageBytes));
-  Put32(out, 0);
-  Put32(out, static_cast<std::uint32_t>(offBits));
+  std::string out = BmpFileHeader(offBits, imageBytes);
   PutInfoHeader(out, w, h, fileBits, fields ? BI_BITFIELDS : BI_RGB, kInfoHeaderSize, imageBytes);
   if (fields) {
     Put32(out, 0xF800);

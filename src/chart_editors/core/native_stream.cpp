@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "chart/core/chart_texts.h"
 
@@ -148,7 +149,12 @@ class BinaryReader {
           break;
         }
         case vtInt: p.value = static_cast<std::int64_t>(U64()); break;
-        case vtDouble: p.value = std::bit_cast<double>(U64()); break;
+        case vtDouble: {
+          // Every NaN reads as the plain one of its sign, the one its text gives.
+          const double d = std::bit_cast<double>(U64());
+          p.value = std::isnan(d) ? std::copysign(std::numeric_limits<double>::quiet_NaN(), d) : d;
+          break;
+        }
         case vtString: p.value = Str(); break;
         case vtIdent: {
           NativeIdent id{Str()};

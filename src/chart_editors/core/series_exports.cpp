@@ -160,7 +160,8 @@ void AddTextRowLine(std::string& out, const SeriesExport& e, int kinds, int i) {
   }
 }
 
-std::string XmlEscaped(const std::string& s) {
+// & < > as entities; in XML attributes the double quote too.
+std::string Escaped(const std::string& s, bool quotes) {
   std::string out;
   out.reserve(s.size());
   for (char c : s) {
@@ -168,26 +169,17 @@ std::string XmlEscaped(const std::string& s) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
+      case '"':
+        out += quotes ? "&quot;" : "\"";
+        break;
       default: out += c;
     }
   }
   return out;
 }
 
-std::string HtmlEscaped(const std::string& s) {
-  std::string out;
-  out.reserve(s.size());
-  for (char c : s) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::string XmlEscaped(const std::string& s) { return Escaped(s, true); }
+std::string HtmlEscaped(const std::string& s) { return Escaped(s, false); }
 
 std::string XmlSeriesElement(const SeriesExport& e, const ExportSeries& s, int kinds) {
   std::string out = "<series title=\"" + XmlEscaped(s.title) + "\" type=\"" + XmlEscaped(s.typeText) +

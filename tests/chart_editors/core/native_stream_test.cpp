@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -62,6 +63,17 @@ TEST(NativeStream, BinaryAndTextFormsOfTheSameTree) {
     EXPECT_EQ(WriteNativeBinary(back), binary);
     EXPECT_EQ(WriteNativeText(back), text);
   }
+}
+
+TEST(NativeStream, NotANumberReadsTheSameFromEitherForm) {
+  const double odd = std::bit_cast<double>(std::uint64_t{0xFFF0000000000123});
+  const std::string binary = WriteNativeBinary({"TChart", "", {{"A", odd}}, {}});
+  NativeObject fromBinary, fromText;
+  ASSERT_TRUE(ReadNativeTree(binary, fromBinary).ok());
+  const std::string text = WriteNativeText(fromBinary);
+  EXPECT_NE(text.find("A = -nan"), std::string::npos);
+  ASSERT_TRUE(ReadNativeTree(text, fromText).ok());
+  EXPECT_EQ(WriteNativeBinary(fromText), WriteNativeBinary(fromBinary));
 }
 
 TEST(NativeStream, WhatCountsAsANativeStream) {
