@@ -134,9 +134,9 @@ void AddTextHeaderLine(std::string& out, const SeriesExport& e, int kinds) {
   }
 }
 
+// The one series' label, or the first label at that point among all series.
 std::string RowLabel(const SeriesExport& e, int i) {
-  const ExportSeries& first = e.series.front();
-  if (i < first.Count() || e.oneSeries) return first.Label(i);
+  if (e.oneSeries) return e.series.front().Label(i);
   for (const ExportSeries& s : e.series)
     if (i < s.Count() && !s.Label(i).empty()) return s.Label(i);
   return {};

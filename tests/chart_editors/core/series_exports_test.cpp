@@ -99,6 +99,14 @@ TEST(SeriesExport, ShorterSeriesLeavesEmptyFieldsCellsAndBlanks) {
   EXPECT_EQ(xls.substr(12 + 14 + 3 * 19 + 11, 19), NumberRecord(2, 0, 3));
 }
 
+TEST(SeriesExportText, AllSeriesTakeTheFirstLabelAtEachPoint) {
+  SeriesExport e = TwoSeries();
+  e.series[0].labels = {"", "a1", ""};
+  e.series[1].labels = {"b0"};
+  e.series[0].kinds = 4;
+  EXPECT_EQ(SeriesExportText(e), "b0\t1\t9\r\na1\t2\t\r\n\t3\t\r\n\r\n");
+}
+
 TEST(SeriesExport, DateTimeListsAreQuotedDatesInTextNumbersElsewhere) {
   ExportSeries s = SeriesS();
   s.mandatory.dateTime = true;
