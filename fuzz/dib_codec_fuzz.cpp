@@ -20,6 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // runs short.
     if (image.pixels.size() > (1u << 20)) return 0;
     if (!tarv::ReadBmp(tarv::WriteBmp(image), again).ok() || !(again == image)) std::abort();
+    // Every written depth reads back a picture of the same size.
+    for (int d = 0; d <= static_cast<int>(tarv::BmpDepth::Bits32) && image.pixels.size() <= 4096; ++d) {
+      tarv::DibImage depth;
+      if (!tarv::ReadBmp(tarv::WriteBmp(image, static_cast<tarv::BmpDepth>(d)), depth).ok() ||
+          depth.width != image.width || depth.height != image.height)
+        std::abort();
+    }
   }
   std::vector<tarv::IconEntry> entries;
   if (tarv::ReadIcon(bytes, entries).ok()) {

@@ -10,15 +10,21 @@
 #include <QImage>
 #include <QPicture>
 #include <QPointer>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "chart/core/rich_text.h"
+#include "platform/dib_codec.h"
+#include "platform/status.h"
+
+class QWidget;
 
 namespace tarv::chart {
 
 class TCustomVuzPanel;
+class TBMPOptions;
 
 class TVuzExportFormat {
  public:
@@ -45,6 +51,24 @@ class TVuzExportFormat {
 
   // A size of 0 takes the panel's width or height.
   void FillDefaultSize();
+
+  // ---- Pictures as files and on the clipboard.
+  // The options form, made when `create` asks and none exists yet; freed with the
+  // format. None for a format without options.
+  virtual QWidget* OptionsForm(bool create) {
+    (void)create;
+    return nullptr;
+  }
+  virtual void PutOnClipboard() = 0;
+  // The picture's file form.
+  virtual Status WritePicture(std::string& bytes) = 0;
+  // Both raise "Panel property is not set in Export format" without a panel; the
+  // file is replaced whole or not at all.
+  void CopyPicture();
+  Status SavePictureFile(const std::filesystem::path& path);
+
+ private:
+  void CheckPanel() const;
 };
 
 // The metafile: the panel's whole drawing pass recorded as vectors.
@@ -56,6 +80,10 @@ class TEMFExportFormat : public TVuzExportFormat {
   std::unique_ptr<TGraphic> NewPicture() const override;
   // The panel at PictureWidth x PictureHeight; an empty picture without a panel.
   QPicture MakeMetafile();
+  // The SVG on the clipboard as "image/svg+xml".
+  void PutOnClipboard() override;
+  // The SVG document.
+  Status WritePicture(std::string& bytes) override;
 };
 
 class TBMPExportFormat : public TVuzExportFormat {
@@ -70,6 +98,21 @@ class TBMPExportFormat : public TVuzExportFormat {
   // with its colour first; 24 bits on a hardware-accelerated canvas whatever the
   // depth. A null image without a panel.
   QImage MakeBitmap();
+
+  TBMPExportFormat();
+  ~TBMPExportFormat() override;
+  // The depth of the written bitmap and its monochrome choice: the options form's
+  // when it exists; 24 bits on a hardware-accelerated canvas.
+  BmpDepth Depth = BmpDepth::Default;
+  bool Monochrome = false;
+  QWidget* OptionsForm(bool create) override;
+  // The bitmap as its file reads back, so the clipboard gets the chosen depth.
+  void PutOnClipboard() override;
+  Status WritePicture(std::string& bytes) override;
+
+ private:
+  void TakeOptions();
+  std::unique_ptr<TBMPOptions> options_;
 };
 
 // A format class: it makes a new object of its format.

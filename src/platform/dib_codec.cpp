@@ -345,6 +345,17 @@ std::uint32_t FromBottom(const DibImage& image, int x, int y) {
                       static_cast<std::size_t>(x)];
 }
 
+// The file header of a bitmap whose pixels start at `offBits`, with room reserved.
+std::string BmpFileHeader(std::size_t offBits, std::uint32_t imageBytes) {
+  std::string out;
+  out.reserve(offBits + imageBytes);
+  out += "BM";
+  Put32(out, static_cast<std::uint32_t>(offBits + imageBytes));
+  Put32(out, 0);
+  Put32(out, static_cast<std::uint32_t>(offBits));
+  return out;
+}
+
 }  // namespace
 
 Status ReadBmp(std::string_view bytes, DibImage& image) {
@@ -374,12 +385,7 @@ std::string WriteBmp(const DibImage& image) {
   const auto imageBytes = static_cast<std::uint32_t>(stride * h);
   const std::size_t offBits = kFileHeaderSize + headerSize;
 
-  std::string out;
-  out.reserve(offBits + imageBytes);
-  out += "BM";
-  Put32(out, static_cast<std::uint32_t>(offBits + imageBytes));
-  Put32(out, 0);
-  Put32(out, static_cast<std::uint32_t>(offBits));
+  std::string out = BmpFileHeader(offBits, imageBytes);
   PutInfoHeader(out, w, h, bits, alpha ? BI_BITFIELDS : BI_RGB, static_cast<std::uint32_t>(headerSize), imageBytes);
   if (alpha) {
     Put32(out, 0x00FF0000);
@@ -401,6 +407,136 @@ std::string WriteBmp(const DibImage& image) {
     out.append(static_cast<std::size_t>(stride) - (out.size() - rowStart), '\0');
   }
   return out;
+}
+
+namespace {
+
+std::vector<std::uint32_t> StandardPalette16() {
+  return {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+          0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+}
+
+// The 6 x 6 x 6 cube, then 40 greys between its levels.
+std::vector<std::uint32_t> CubePalette256() {
+  std::vector<std::uint32_t> pal;
+  for (int r = 0; r < 6; ++r)
+    for (int g = 0; g < 6; ++g)
+      for (int b = 0; b < 6; ++b)
+        pal.push_back(static_cast<std::uint32_t>(r * 51) << 16 | static_cast<std::uint32_t>(g * 51) << 8 |
+                      static_cast<std::uint32_t>(b * 51));
+  for (int i = 0; pal.size() < 256; ++i) {
+    // Grey levels off the cube's multiples of 51.
+    const int v = 6 + i * 255 / 41;
+    const std::uint32_t level = static_cast<std::uint32_t>(v % 51 == 0 ? v + 3 : v);
+    pal.push_back(level << 16 | level << 8 | level);
+  }
+  return pal;
+}
+
+int Distance(std::uint32_t a, std::uint32_t b) {
+  const int dr = static_cast<int>((a >> 16) & 0xFF) - static_cast<int>((b >> 16) & 0xFF);
+  const int dg = static_cast<int>((a >> 8) & 0xFF) - static_cast<int>((b >> 8) & 0xFF);
+  const int db = static_cast<int>(a & 0xFF) - static_cast<int>(b & 0xFF);
+  return dr * dr + dg * dg + db * db;
+}
+
+// Nearest palette entries, remembered per colour: drawings have few colours.
+class PaletteMatch {
+ public:
+  explicit PaletteMatch(const std::vector<std::uint32_t>& palette) : palette_(palette) {}
+  unsigned Index(std::uint32_t pixel) {
+    const std::uint32_t rgb = pixel & 0xFFFFFF;
+    if (rgb == lastColor_ && lastIndex_ >= 0) return static_cast<unsigned>(lastIndex_);
+    int best = 0;
+    for (std::size_t i = 1; i < palette_.size(); ++i)
+      if (Distance(palette_[i], rgb) < Distance(palette_[static_cast<std::size_t>(best)], rgb))
+        best = static_cast<int>(i);
+    lastColor_ = rgb;
+    lastIndex_ = best;
+    return static_cast<unsigned>(best);
+  }
+
+ private:
+  const std::vector<std::uint32_t>& palette_;
+  std::uint32_t lastColor_ = 0;
+  int lastIndex_ = -1;
+};
+
+unsigned To5(std::uint32_t v) { return (v * 31 + 127) / 255; }
+unsigned To6(std::uint32_t v) { return (v * 63 + 127) / 255; }
+
+std::string WriteBmpBits(const DibImage& image, int bits, const std::vector<std::uint32_t>& palette,
+                         bool monochrome) {
+  const bool empty = image.Empty();
+  const std::int64_t w = empty ? 0 : image.width;
+  const std::int64_t h = empty ? 0 : image.height;
+  // 5-5-5 pixels are 16-bit words without bit fields.
+  const int fileBits = bits == 15 ? 16 : bits;
+  const std::int64_t stride = (w * fileBits + 31) / 32 * 4;
+  const auto imageBytes = static_cast<std::uint32_t>(stride * h);
+  const bool fields = bits == 16;
+  const std::size_t tableBytes = palette.size() * 4 + (fields ? 12 : 0);
+  const std::size_t offBits = kFileHeaderSize + kInfoHeaderSize + tableBytes;
+  std::string out = BmpFileHeader(offBits, imageBytes);
+  PutInfoHeader(out, w, h, fileBits, fields ? BI_BITFIELDS : BI_RGB, kInfoHeaderSize, imageBytes);
+  if (fields) {
+    Put32(out, 0xF800);
+    Put32(out, 0x07E0);
+    Put32(out, 0x001F);
+  }
+  for (std::uint32_t c : palette) Put32(out, c & 0xFFFFFF);
+  PaletteMatch match(palette);
+  for (std::int64_t y = 0; y < h; ++y) {
+    std::string row(static_cast<std::size_t>(stride), '\0');
+    for (std::int64_t x = 0; x < w; ++x) {
+      const std::uint32_t p = FromBottom(image, static_cast<int>(x), static_cast<int>(y));
+      const std::uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      const auto at = static_cast<std::size_t>(x * fileBits / 8);
+      if (bits <= 8) {
+        const unsigned index = monochrome ? ((p & 0xFFFFFF) == 0xFFFFFF ? 1u : 0u) : match.Index(p);
+        const unsigned shift = 8 - static_cast<unsigned>(bits) - static_cast<unsigned>(x * bits % 8);
+        row[at] = static_cast<char>(static_cast<unsigned char>(row[at]) | index << shift);
+      } else if (bits == 15 || bits == 16) {
+        const unsigned v = bits == 15 ? To5(r) << 10 | To5(g) << 5 | To5(b) : To5(r) << 11 | To6(g) << 5 | To5(b);
+        row[at] = static_cast<char>(v & 0xFF);
+        row[at + 1] = static_cast<char>(v >> 8);
+      } else {
+        row[at] = static_cast<char>(b);
+        row[at + 1] = static_cast<char>(g);
+        row[at + 2] = static_cast<char>(r);
+        if (bits == 32) row[at + 3] = static_cast<char>(p >> 24);
+      }
+    }
+    out += row;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string WriteBmp(const DibImage& image, BmpDepth depth) {
+  switch (depth) {
+    case BmpDepth::Bits1:
+      return WriteBmpBits(image, 1, {0x000000, 0xFFFFFF}, false);
+    case BmpDepth::Bits4:
+      return WriteBmpBits(image, 4, StandardPalette16(), false);
+    case BmpDepth::Bits8:
+      return WriteBmpBits(image, 8, CubePalette256(), false);
+    case BmpDepth::Bits15:
+      return WriteBmpBits(image, 15, {}, false);
+    case BmpDepth::Bits16:
+      return WriteBmpBits(image, 16, {}, false);
+    case BmpDepth::Bits24:
+      return WriteBmpBits(image, 24, {}, false);
+    case BmpDepth::Default:
+    case BmpDepth::Bits32:
+      break;
+  }
+  return WriteBmpBits(image, 32, {}, false);
+}
+
+std::string WriteMonochromeBmp(const DibImage& image) {
+  return WriteBmpBits(image, 1, {0x000000, 0xFFFFFF}, true);
 }
 
 Status ReadIcon(std::string_view bytes, std::vector<IconEntry>& entries) {

@@ -38,6 +38,15 @@ inline constexpr std::int64_t kMaxDibPixels = std::int64_t{1} << 26;
 // 24 bits per pixel when every pixel is opaque, else 32 bits with an alpha field.
 std::string WriteBmp(const DibImage& image);
 
+// The depths a bitmap is written in. Default is 32 bits. 1 bit: black and white,
+// the nearer one; 4 bits: the 16 standard colours; 8 bits: the 6 x 6 x 6 colour cube
+// and 40 greys; 15 bits 5-5-5, 16 bits 5-6-5; 32 bits keeps the alpha byte. Each
+// pixel takes the nearest colour the depth has.
+enum class BmpDepth { Default, Bits1, Bits4, Bits8, Bits15, Bits16, Bits24, Bits32 };
+std::string WriteBmp(const DibImage& image, BmpDepth depth);
+// 1 bit per pixel: white pixels stay white, every other pixel turns black.
+std::string WriteMonochromeBmp(const DibImage& image);
+
 struct IconEntry {
   DibImage image;   // a DIB entry
   std::string png;  // a PNG entry: its bytes as they are (the image is empty)

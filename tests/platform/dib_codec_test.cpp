@@ -230,6 +230,53 @@ TEST(DibCodec, WrittenBitmapsReadBackTheSame) {
   EXPECT_TRUE(Read(WriteBmp(DibImage{})).Empty());
 }
 
+// Each depth writes its bit count and reads back the colours it has exactly; other
+// colours come back as the depth's nearest one.
+TEST(DibCodec, EveryWrittenDepthReadsBackItsPixels) {
+  struct Case {
+    BmpDepth depth;
+    int bits;
+    std::vector<std::uint32_t> exact;  // colours the depth holds
+    std::uint32_t other, otherBack;     // a colour it lacks and what it becomes
+  };
+  const std::vector<std::uint32_t> primaries = {kRed, kGreen, kBlue, kWhite, kBlack};
+  const Case cases[] = {
+      {BmpDepth::Default, 32, {kRed, 0xFF123456u, 0x80654321u}, 0xFF010203u, 0xFF010203u},
+      {BmpDepth::Bits1, 1, {kWhite, kBlack}, 0xFFE0E0E0u, kWhite},
+      {BmpDepth::Bits4, 4, {kRed, kGreen, kBlue, kWhite, kBlack, 0xFF808080u, 0xFFC0C0C0u, 0xFF800000u}, 0xFFF00010u,
+       kRed},
+      {BmpDepth::Bits8, 8, {kRed, kGreen, kBlue, kWhite, kBlack, 0xFF336699u, 0xFF060606u}, 0xFF340065u,
+       0xFF330066u},
+      {BmpDepth::Bits15, 16, primaries, 0xFF808080u, 0xFF848484u},
+      {BmpDepth::Bits16, 16, primaries, 0xFF808080u, 0xFF848284u},
+      {BmpDepth::Bits24, 24, {kRed, 0xFF123456u}, 0xFF010203u, 0xFF010203u},
+      {BmpDepth::Bits32, 32, {kRed, 0xFF123456u}, 0xFF010203u, 0xFF010203u},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint32_t> pixels = c.exact;
+    pixels.push_back(c.other);
+    const DibImage image = Image(static_cast<int>(pixels.size()), 1, pixels);
+    const std::string file = WriteBmp(image, c.depth);
+    EXPECT_EQ(static_cast<unsigned char>(file[28]), c.bits) << c.bits;
+    const DibImage back = Read(file);
+    ASSERT_EQ(back.width, image.width) << c.bits;
+    for (size_t i = 0; i < c.exact.size(); ++i)
+      EXPECT_EQ(back.pixels[i], c.exact[i]) << c.bits << " pixel " << i;
+    EXPECT_EQ(back.pixels.back(), c.otherBack) << c.bits;
+  }
+  const DibImage tall = Image(1, 3, Px({kRed, kGreen, kBlue}));
+  for (BmpDepth d : {BmpDepth::Bits4, BmpDepth::Bits16, BmpDepth::Bits24})
+    EXPECT_EQ(Read(WriteBmp(tall, d)), tall);  // rows stay in order
+  EXPECT_TRUE(Read(WriteBmp(DibImage{}, BmpDepth::Bits8)).Empty());
+}
+
+TEST(DibCodec, MonochromeKeepsWhiteAndBlackensTheRest) {
+  const DibImage image = Image(4, 1, Px({kWhite, 0xFFFEFFFFu, kRed, kBlack}));
+  const std::string file = WriteMonochromeBmp(image);
+  EXPECT_EQ(static_cast<unsigned char>(file[28]), 1);
+  EXPECT_EQ(Read(file), Image(4, 1, Px({kWhite, kBlack, kBlack, kBlack})));
+}
+
 std::string IconDir(std::vector<std::pair<std::string, int>> images, unsigned type = 1) {
   Bytes b;
   b.u16(0).u16(type).u16(static_cast<unsigned>(images.size()));

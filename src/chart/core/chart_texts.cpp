@@ -285,6 +285,8 @@ constexpr const char* kEnglishEngineTexts[] = {
     "SVG files (*.svg)|*.svg",
     "SubTitle",
     "SubFoot",
+    "A spreadsheet file holds at most 65535 rows",
+    "A spreadsheet file holds at most 256 columns",
 };
 
 constexpr const char* kEnglishGalleryTexts[] = {

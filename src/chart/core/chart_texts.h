@@ -289,6 +289,8 @@ enum class EngineText : int {
   SVGFilesSvgSvg,
   SubTitle,
   SubFoot,
+  SpreadsheetTooManyRows,
+  SpreadsheetTooManyColumns,
   ChartFileExtension,  // "vuz"; the file messages and the filter are composed from it
   Count
 };
