@@ -5,6 +5,8 @@
 
 #include "platform/cp1251.h"
 #include "platform/file_io.h"
+#include "platform/text_lines.h"
+#include "model/messages.h"
 
 namespace tarv::grid {
 
@@ -154,11 +156,9 @@ void ReadCsvFile(CellStore& grid, const std::filesystem::path& path, const TCsvR
 }
 
 void ReadCsvBytes(CellStore& grid, std::string_view bytes, const TCsvReadOptions& options) {
-  bool utf8 = false;
-  if (bytes.starts_with("\xEF\xBB\xBF")) {
-    bytes.remove_prefix(3);
-    utf8 = true;
-  }
+  const bool utf8 = bytes.starts_with("\xEF\xBB\xBF");
+  // A UTF-16 text would fill the grid with its zero bytes' garbage.
+  if (!TakeTextStart(bytes)) throw EExtGridError(Utf16TextRefusal());
   char delim = grid.FieldDelimiter;
   if (delim == '\0') {
     std::string_view lines[2];

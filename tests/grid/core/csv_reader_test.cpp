@@ -125,6 +125,19 @@ TEST_F(CsvFile, MissingFileRaisesAndLeavesTheGrid) {
   EXPECT_EQ(g.RowCount(), 3);
 }
 
+TEST_F(CsvFile, Utf16TextIsRefusedAndUtf8MarkSkipped) {
+  CellStore g;
+  g.SetColCount(2);
+  g.SetRowCount(2);
+  g.SetCell(1, 1, "keep");
+  const std::string utf16("\xFF\xFE" "a\0;\0b\0", 8);
+  EXPECT_THROW(ReadCsvFile(g, Write("u.csv", utf16), {}), EExtGridError);
+  EXPECT_EQ(g.GetCell(1, 1), "keep");
+  ReadCsvFile(g, Write("m.csv", "\xEF\xBB\xBF\xD0\x96;b"), {});
+  EXPECT_EQ(g.GetCell(0, 0), "\xD0\x96");
+  EXPECT_EQ(g.GetCell(1, 0), "b");
+}
+
 TEST_F(CsvFile, FloatingFooterRowIsCleared) {
   CellStore g;
   g.SetColCount(2);
