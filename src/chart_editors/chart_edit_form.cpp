@@ -111,6 +111,11 @@ TChartEditForm::TChartEditForm(QWidget* parent) : TChartEditorForm(parent, "TCha
 
 TChartEditForm::~TChartEditForm() {
   if (!chart_ || !(rememberPosition_ || rememberSize_)) return;
+  // Where the window was last, also when the window system placed it.
+  if (testAttribute(Qt::WA_WState_Created)) {
+    geometry_.left = x();
+    geometry_.top = y();
+  }
   const EditorGeometryWrite w =
       EditorGeometryToWrite(geometry_, rememberPosition_, rememberSize_, defaultWidth_, defaultHeight_);
   if (w.left) WriteEditorOptionInt("Left", geometry_.left);
@@ -212,10 +217,8 @@ void TChartEditForm::resizeEvent(QResizeEvent* event) {
 
 void TChartEditForm::moveEvent(QMoveEvent* event) {
   TChartEditorForm::moveEvent(event);
-  if (isVisible()) {
-    geometry_.left = x();
-    geometry_.top = y();
-  }
+  geometry_.left = x();
+  geometry_.top = y();
 }
 
 void TChartEditForm::PlaceSeriesEditorOnForm() {

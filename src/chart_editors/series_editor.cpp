@@ -27,25 +27,13 @@
 #include "chart_editors/series_format_pages.h"
 #include "chart_editors/series_list_box.h"
 #include "chart_editors/shape_editors.h"
+#include "platform/scope_guard.h"
 
 namespace tarv::chart {
 
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-// Holds a flag set for a scope, whatever it was before.
-class HoldFlag {
- public:
-  explicit HoldFlag(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
-  ~HoldFlag() { flag_ = was_; }
-  HoldFlag(const HoldFlag&) = delete;
-  HoldFlag& operator=(const HoldFlag&) = delete;
-
- private:
-  bool& flag_;
-  bool was_;
-};
 
 constexpr const char* kFormatCaption = "Format";
 constexpr const char* kGeneralCaption = "General";
@@ -213,7 +201,7 @@ TFormVuzSeries::TFormVuzSeries(QWidget* parent) : TChartEditorForm(parent, "TFor
   connect(cbSeries_, &QComboBox::activated, this, [this] { CBSeriesChange(); });
   connect(pageSeries_, &QTabWidget::currentChanged, this, [this] {
     if (!selecting_) {
-      HoldFlag hold(switching_);
+      const Restore<bool> hold(switching_, true);
       PageSeriesChange();
     }
   });
@@ -286,7 +274,7 @@ TFormVuzSeries::TFormVuzSeries(QWidget* parent) : TChartEditorForm(parent, "TFor
   connect(cbMarksVisible_, &QCheckBox::clicked, this, [this](bool on) {
     if (!edited_) return;
     edited_->Marks().SetVisible(on);
-    HoldFlag hold(switching_);
+    const Restore<bool> hold(switching_, true);
     cbAllVisible_->setChecked(AllMarksVisible());
   });
   connect(cbAllVisible_, &QCheckBox::toggled, this, [this](bool on) {
@@ -394,7 +382,7 @@ void TFormVuzSeries::SelectEditedSeries() {
 }
 
 void TFormVuzSeries::CBSeriesChange() {
-  HoldFlag hold(selecting_);
+  const Restore<bool> hold(selecting_, true);
   const QString keep = pageSeries_->currentIndex() >= 0 ? pageSeries_->tabText(pageSeries_->currentIndex())
                                                         : QString();
   const int index = cbSeries_->currentIndex();
@@ -422,8 +410,9 @@ void TFormVuzSeries::BuildPages(const QString& keepCaption) {
   TChartSeries* s = edited_;
   if (!s) return;
   ListenTo(s->ParentChart());
-  labelSeriesClass_->setText(Q(SeriesTypeDescription(*s)).replace(QStringLiteral("&"), QStringLiteral("&&")) +
-                             QStringLiteral(": ") + Q(SeriesDisplayTitle(*s)));
+  QString kind = Q(SeriesTypeDescription(*s));
+  if (const int amp = kind.indexOf(u'&'); amp >= 0) kind.insert(amp, u'&');
+  labelSeriesClass_->setText(kind + QStringLiteral(": ") + Q(SeriesDisplayTitle(*s)));
   imageSeries_->show();
   pageSeries_->show();
   const unsigned flags = s->SeriesStyleFlags;
@@ -504,7 +493,7 @@ void TFormVuzSeries::PageSeriesChange() {
 void TFormVuzSeries::LoadGeneralPage() {
   TChartSeries* s = edited_;
   if (!s) return;
-  HoldFlag hold(switching_);
+  const Restore<bool> hold(switching_, true);
   cbShowInLegend_->setChecked(s->ShowInLegend());
   cbDepth_->setChecked(s->Depth == -1);
   udDepth_->setValue(s->Depth == -1 ? 0 : s->Depth);
@@ -584,7 +573,7 @@ void TFormVuzSeries::BuildMarksEditors() {
 void TFormVuzSeries::LoadMarksPage() {
   TChartSeries* s = edited_;
   if (!s) return;
-  HoldFlag hold(switching_);
+  const Restore<bool> hold(switching_, true);
   if (!marksShapeEditor_) BuildMarksEditors();
   TSeriesMarks& m = s->Marks();
   rgMarkStyle_->setCurrentIndex(m.Style());
@@ -654,7 +643,7 @@ void TFormVuzSeries::ShowDataSourceContent() {
   const DataSourceStyle style = CurrentDataSourceStyle();
   dataSourceStack_->setCurrentWidget(&DataSourceContainer(style));
   if (style == DataSourceStyle::Random && edited_) {
-    HoldFlag hold(switching_);
+    const Restore<bool> hold(switching_, true);
     const int count = edited_->SampleValueCount;
     eSamples_->blockSignals(true);
     eSamples_->setText(QString::number(count != 0 ? count : edited_->NumSampleValues()));
@@ -695,7 +684,7 @@ void TFormVuzSeries::DataSourceStyleChange() {
 }
 
 void TFormVuzSeries::SeriesRemoved() {
-  HoldFlag hold(selecting_);
+  const Restore<bool> hold(selecting_, true);
   RemoveExtraPages();
   edited_ = nullptr;
   lastBuilt_ = nullptr;

@@ -359,6 +359,9 @@ TEST_F(SeriesEditor, DataSourceChoosesRandomAndTheDefaultBoxFollowsTheCount) {
     EXPECT_EQ(byDefault.isEnabled(), !c.ticked) << c.text;
   }
   EXPECT_EQ(points->SampleValueCount, 12);
+  Control<QPushButton>(*editor, "BApplyRandom").click();
+  EXPECT_EQ(points->PointCount(), 12);
+  EXPECT_FALSE(points->ManualData);
   // Points typed by hand: "Manual".
   points->ManualData = true;
   ShowTab(*editor, "TabMarks");
@@ -429,8 +432,16 @@ TEST_F(SeriesEditor, ChangesInTheGraphicEditorReachTheSeries) {
   OpenGraphicEditor(*line, [](TChartEditForm& form) {
     auto& stairs = Control<QCheckBox>(*form.SeriesEditor(), "CBStairs");
     stairs.click();
+    form.SeriesEditor()->PageSeries().setCurrentIndex(2);
+    ChooseItem(*form.SeriesEditor(), "RGMarkStyle", 0);
+    Control<QCheckBox>(*form.SeriesEditor(), "CBMarksVisible").click();
   });
   EXPECT_TRUE(line->Stairs());
+  EXPECT_EQ(line->Marks().Style(), smsValue);
+  EXPECT_TRUE(line->Marks().Visible());
+  // It opens again where it was closed.
+  const int left = EditorKey().value(QStringLiteral("Editor/Left")).toInt();
+  OpenGraphicEditor(*line, [left](TChartEditForm& form) { EXPECT_EQ(form.x(), left); });
 }
 
 }  // namespace
