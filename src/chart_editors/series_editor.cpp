@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -58,12 +60,47 @@ class TFormVuzSeries::Listener : public IChartEventListener {
     auto* e = dynamic_cast<TVuzSeriesEvent*>(&event);
     if (!form_ || !e) return;
     TChartSeries* edited = form_->EditedSeries();
-    if (e->kind == TVuzSeriesEvent::Removed && edited &&
-        e->Series == static_cast<PanelSeries*>(edited)) {
+    if (e->kind == TVuzSeriesEvent::Changed) {
+      form_->SeriesColorChanged();
+    } else if (e->kind == TVuzSeriesEvent::Removed && edited &&
+               e->Series == static_cast<PanelSeries*>(edited)) {
       form_->SeriesRemoved();
     }
   }
   TFormVuzSeries* form_;
+};
+
+// The series colour's swatch: the legend symbol on the box's colour; a click
+// picks another colour.
+class TFormVuzSeries::ColorBox : public QWidget {
+ public:
+  explicit ColorBox(TFormVuzSeries& form, QWidget* parent) : QWidget(parent), form_(form) {
+    setCursor(Qt::PointingHandCursor);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    TChartSeries* s = form_.EditedSeries();
+    if (!s) return;
+    QPainter painter(this);
+    const QRect r = rect().adjusted(0, 4, 0, -4);
+    painter.fillRect(r, palette().color(QPalette::Window));
+    DrawSeriesSymbol(*s, painter, TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1},
+                     dynamic_cast<TCustomChart*>(s->ParentChart()));
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QWidget::mouseReleaseEvent(event);
+    TChartSeries* s = form_.EditedSeries();
+    if (!s) return;
+    TColor color = s->SeriesColor();
+    if (PickColor(this, color)) {
+      s->SetSeriesColor(color);
+      update();
+    }
+  }
+
+ private:
+  TFormVuzSeries& form_;
 };
 
 TFormVuzSeries::TFormVuzSeries(QWidget* parent) : TChartEditorForm(parent, "TFormVuzSeries") {
@@ -80,6 +117,7 @@ TFormVuzSeries::TFormVuzSeries(QWidget* parent) : TChartEditorForm(parent, "TFor
   cbSeries_->setMaxVisibleItems(16);
   imageSeries_ = Placed(new QLabel(panel1_), "ImageSeries", {220, 0, 24, 24});
   labelSeriesClass_ = Placed(new QLabel(panel1_), "LabelSeriesClass", {252, 6, 130, 16});
+  paintBox1_ = Placed(new ColorBox(*this, panel1_), "PaintBox1", {370, 0, 20, 25});
   cbPersistent_ = NamedCheck(this, "CBPersistent", "Persistent", {307, 27, 80, 17});
   cbPersistent_->hide();
   pageSeries_ = new QTabWidget(this);
@@ -264,6 +302,14 @@ TFormVuzSeries::TFormVuzSeries(QWidget* parent) : TChartEditorForm(parent, "TFor
   connect(cbYDateTime_, &QCheckBox::clicked, this, [this](bool on) {
     if (ChangesAllowed()) edited_->YValues().SetDateTime(on);
   });
+  connect(cbZDateTime_, &QCheckBox::clicked, this, [this](bool on) {
+    if (!ChangesAllowed()) return;
+    if (TChartValueList* z = ZValueList()) {
+      z->SetDateTime(on);
+    } else {
+      cbZDateTime_->hide();
+    }
+  });
   connect(cbSort_, &QComboBox::activated, this, [this](int i) { SortChange(i); });
 
   connect(rgMarkStyle_, &QComboBox::activated, this, [this](int i) {
@@ -410,6 +456,13 @@ void TFormVuzSeries::BuildPages(const QString& keepCaption) {
   TChartSeries* s = edited_;
   if (!s) return;
   ListenTo(s->ParentChart());
+  QImage icon;
+  if (const TSeriesClass* kindClass = SeriesClassOf(*s)) {
+    LoadBitmapForClass(kindClass->name, kindClass->parent ? kindClass->parent->name : std::string(), icon);
+  }
+  imageSeries_->setPixmap(QPixmap::fromImage(icon));
+  paintBox1_->setVisible(s->HasSeriesColor);
+  paintBox1_->update();
   QString kind = Q(SeriesTypeDescription(*s));
   if (const int amp = kind.indexOf(u'&'); amp >= 0) kind.insert(amp, u'&');
   labelSeriesClass_->setText(kind + QStringLiteral(": ") + Q(SeriesDisplayTitle(*s)));
@@ -515,9 +568,19 @@ void TFormVuzSeries::LoadGeneralPage() {
                                    : static_cast<int>(s->VertAxis()));
   cbXDateTime_->setChecked(s->XValues().DateTime());
   cbYDateTime_->setChecked(s->YValues().DateTime());
+  TChartValueList* z = ZValueList();
+  cbZDateTime_->setVisible(z != nullptr);
+  if (z) cbZDateTime_->setChecked(z->DateTime());
   cbSort_->setCurrentIndex(SeriesEditorModel::SortItem(s->MandatoryValueList().Order()));
   ShowControls(SeriesEditorModel::SortAndDepthVisible(s->ValueLists().Count()), sortAndDepth_);
   FillCursorCombo(*cbCursor_, s->Cursor);
+}
+
+TChartValueList* TFormVuzSeries::ZValueList() const {
+  TCustomAxisPanel* chart = edited_ ? edited_->ParentChart() : nullptr;
+  if (!chart) return nullptr;
+  if (TChartValueList* z = edited_->ValueListOfAxis(chart->DepthAxis())) return z;
+  return edited_->ValueListOfAxis(chart->DepthTopAxis());
 }
 
 void TFormVuzSeries::FillAxisLists() {
@@ -682,6 +745,8 @@ void TFormVuzSeries::DataSourceStyleChange() {
   }
   ShowDataSourceContent();
 }
+
+void TFormVuzSeries::SeriesColorChanged() { paintBox1_->update(); }
 
 void TFormVuzSeries::SeriesRemoved() {
   const Restore<bool> hold(selecting_, true);

@@ -37,6 +37,7 @@ class TCustomAxisPanel;
 class TCustomChartElement;
 class TFormVuzShape;
 class TSeriesPointer;
+class TChartValueList;
 
 class TFormVuzSeries : public TChartEditorForm {
  public:
@@ -77,6 +78,8 @@ class TFormVuzSeries : public TChartEditorForm {
 
  private:
   class Listener;
+  class ColorBox;
+  TChartValueList* ZValueList() const;
   bool ChangesAllowed() const { return !selecting_ && !switching_ && edited_; }
   void LoadGeneralPage();
   void LoadMarksPage();
@@ -90,6 +93,7 @@ class TFormVuzSeries : public TChartEditorForm {
   bool AllMarksVisible() const;
   void SortChange(int item);
   void SeriesRemoved();
+  void SeriesColorChanged();
   void ListenTo(TCustomAxisPanel* chart);
   void BuildMarksEditors();
 
@@ -106,6 +110,7 @@ class TFormVuzSeries : public TChartEditorForm {
   QComboBox* cbSeries_;
   QLabel* imageSeries_;
   QLabel* labelSeriesClass_;
+  ColorBox* paintBox1_;
   QCheckBox* cbPersistent_;
   QTabWidget* pageSeries_;
   QWidget *tabFormat_, *tabGeneral_, *tabMarks_, *tabDataSource_;

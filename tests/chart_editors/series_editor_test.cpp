@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -178,6 +179,22 @@ TEST_F(SeriesEditor, AnotherLineSeriesKeepsThePointPageActive) {
   editor->SetEditedSeries(line);
   editor->SelectEditedSeries();
   EXPECT_TRUE(ShownTabs(pages).startsWith("Format"));
+}
+
+TEST_F(SeriesEditor, TopBarNamesTheSeriesAndItsSwatchPicksTheColour) {
+  auto editor = Editor(line);
+  EXPECT_EQ(Control<QLabel>(*editor, "LabelSeriesClass").text(), "Line: Line A");
+  auto& swatch = Control<QWidget>(*editor, "PaintBox1");
+  EXPECT_TRUE(swatch.isVisible());
+  colors.AnswerColor(0x00336699);
+  QTest::mouseClick(&swatch, Qt::LeftButton);
+  EXPECT_EQ(line->SeriesColor(), 0x00336699);
+  colors.AnswerCancel();
+  QTest::mouseClick(&swatch, Qt::LeftButton);
+  EXPECT_EQ(line->SeriesColor(), 0x00336699);
+  // A 2-D series shows no depth values.
+  ShowTab(*editor, "TabGeneral");
+  EXPECT_FALSE(Control<QWidget>(*editor, "CBZDateTime").isVisibleTo(editor.get()));
 }
 
 // ---- The window's size and position.
