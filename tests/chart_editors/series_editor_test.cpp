@@ -379,6 +379,14 @@ TEST_F(SeriesEditor, DataSourceChoosesRandomAndTheDefaultBoxFollowsTheCount) {
   Control<QPushButton>(*editor, "BApplyRandom").click();
   EXPECT_EQ(points->PointCount(), 12);
   EXPECT_FALSE(points->ManualData);
+  // "&Clear" empties the series and turns to "Manual", whose points are typed.
+  Control<QPushButton>(*editor, "Button3").click();
+  EXPECT_EQ(points->PointCount(), 0);
+  EXPECT_TRUE(points->ManualData);
+  EXPECT_EQ(editor->CurrentDataSourceStyle(), DataSourceStyle::Manual);
+  ChooseItem(*editor, "CBDataSourcestyle", 1);
+  EXPECT_TRUE(Control<QWidget>(*editor, "Panel4").isVisible());
+  points->FillSampleValues(10);
   // Points typed by hand: "Manual".
   points->ManualData = true;
   ShowTab(*editor, "TabMarks");
@@ -423,7 +431,7 @@ TEST_F(SeriesEditor, RemovingTheEditedSeriesClearsThePages) {
   EXPECT_FALSE(second->PageSeries().isVisible());
 }
 
-TEST_F(SeriesEditor, PopupLegendAndGraphDialogOpenTheEditor) {
+TEST_F(SeriesEditor, ThePopupAndALegendPressOpenTheEditor) {
   ASSERT_TRUE(ChartEditors().ShowGraphicEditor);
   auto closeAndCount = [this](int& opened) {
     dialogs.Then([&opened](QDialog& d) {
