@@ -835,6 +835,7 @@ void TChartSeries::SetFunction(TVuzFunction *function) {
   }
   function_ = function;
   HasOwnData = false;
+  ManualData = false;
   RefreshFromSource();
 }
 

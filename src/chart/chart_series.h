@@ -498,6 +498,11 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   void SetXLabelsSource(const std::string &v);
   bool SkipStoredData = false, ForceStoredData = false;
   int SampleValueCount = 0;
+  // Editor restrictions (bit 0: no data source; 1: no type change; 2: no delete;
+  // 3: no clone; 4: persistent; 5: no data-source page).
+  std::uint8_t SeriesStyleFlags = 0;
+  // The points were entered by hand; random samples and a function clear it.
+  bool ManualData = false;
   bool HasSeriesColor = true;
   bool MayHaveXValues = true;
   bool FunctionResultAsPoint = true;

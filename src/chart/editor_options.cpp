@@ -40,4 +40,10 @@ void WriteEditorOptionBool(const std::string& name, bool value) {
   s->sync();
 }
 
+void WriteEditorOptionInt(const std::string& name, int value) {
+  const std::unique_ptr<QSettings> s = Store();
+  s->setValue(Key(name), value);
+  s->sync();
+}
+
 }  // namespace tarv::chart

@@ -9,5 +9,6 @@ namespace tarv::chart {
 bool ReadEditorOptionBool(const std::string& name, bool fallback);
 int ReadEditorOptionInt(const std::string& name, int fallback);
 void WriteEditorOptionBool(const std::string& name, bool value);
+void WriteEditorOptionInt(const std::string& name, int value);
 
 }  // namespace tarv::chart

@@ -318,6 +318,7 @@ void TChartSeries::FillSampleValues(int count) {
   const Finally end([this] { EndUpdate(); });
   AddSampleValues(count, false);
   CheckOrder();
+  ManualData = false;
 }
 
 SampleRange TChartSeries::SampleRangeFor(int count) const {

@@ -7,6 +7,7 @@
 #include "chart/chart_popups.h"
 #include "chart_editors/axis_editor.h"
 #include "chart_editors/brush_dialog.h"
+#include "chart_editors/chart_edit_form.h"
 #include "chart_editors/export_formats.h"
 #include "chart_editors/legend_editor.h"
 #include "chart_editors/scrollbar_editor.h"
@@ -33,6 +34,8 @@ void InstallChartEditors() {
   RegisterSeriesFormatPages();
   InstallLegendEditor();
   ChartEditors().ShowAxisDialog = &ShowAxisDialog;
+  ChartEditors().ShowGraphicEditor = &ShowGraphicEditorOf;
+  RegisterEditorForm("TChartEditForm", [](QWidget* parent) { return new TChartEditForm(parent); });
   SetGraphicForExtensionHook([](const std::string& extension) { return PictureForExtension(extension); });
 }
 

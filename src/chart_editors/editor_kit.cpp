@@ -102,6 +102,11 @@ TChartEditorForm::TChartEditorForm(QWidget* parent, const char* className)
   setFont(designed);
 }
 
+void TChartEditorForm::RunFormShow() {
+  const Restore<bool> filling(filling_, true);
+  FormShow();
+}
+
 void TChartEditorForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;  // the window system showing it again

@@ -38,6 +38,9 @@ class TChartEditorForm : public QDialog {
   const char* ClassName() const { return className_; }
   QObject* Tag() const { return tag_.data(); }
   void SetTag(QObject* object) { tag_ = object; }
+  // Fills the form now, as its showing does: for a page whose sheet is not on
+  // screen yet, and for a window prepared before its modal show.
+  void RunFormShow();
 
  protected:
   virtual void FormShow() {}

@@ -12,6 +12,7 @@
 #include "chart/chart_controls.h"
 #include "chart/chart_line_series.h"
 #include "chart/chart_resources.h"
+#include "chart/core/chart_texts.h"
 #include "chart/core/series_pointer.h"
 #include "chart/qpainter_canvas.h"
 #include "chart_editors/brush_dialog.h"
@@ -19,6 +20,7 @@
 #include "chart_editors/editor_routines.h"
 #include "chart_editors/gradient_editor.h"
 #include "chart_editors/pen_dialog.h"
+#include "chart_editors/series_editor.h"
 #include "chart_editors/shape_editors.h"
 
 namespace tarv::chart {
@@ -119,6 +121,15 @@ TCustomSeriesEditor::TCustomSeriesEditor(QWidget* parent)
   connect(bShadow, &QPushButton::clicked, this, [this] { EditShadow(); });
 }
 
+TCustomSeriesEditor::~TCustomSeriesEditor() { delete pointerPage_.data(); }
+
+void TCustomSeriesEditor::KeepHidden(std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    if (auto* w = findChild<QWidget*>(QString::fromLatin1(name))) keptHidden_ << w;
+  }
+  ShowControls(false, keptHidden_);
+}
+
 TCustomSeries* TCustomSeriesEditor::Series() const { return dynamic_cast<TCustomSeries*>(Tag()); }
 
 QCheckBox* TCustomSeriesEditor::Box(const char* name) const {
@@ -147,9 +158,14 @@ void TCustomSeriesEditor::FormShow() {
     lineOnly << findChild<QWidget*>(QString::fromLatin1(name));
   }
   ShowControls(line, lineOnly);
+  ShowControls(false, keptHidden_);
   bLineColor_->update();
   TranslateChartDialog(this);
   FitTranslatedPage(*this);
+  if (parentWidget() && !pointerPage_) {
+    pointerPage_ = AddPointerPage(parentWidget(), &s->Pointer(), s,
+                                  QString::fromStdString(Text(EngineText::Point)));
+  }
 }
 
 void TCustomSeriesEditor::EditShadow() {

@@ -8,6 +8,7 @@
 //   "Pointer" dialog (a pointer handed with SetPointer).
 // Every change goes to the series or pointer at once; the pages have no OK.
 #include <QPointer>
+#include <initializer_list>
 
 #include "chart_editors/editor_kit.h"
 
@@ -31,7 +32,12 @@ class TSeriesPointer;
 class TCustomSeriesEditor : public TChartEditorForm {
  public:
   explicit TCustomSeriesEditor(QWidget* parent = nullptr);
+  ~TCustomSeriesEditor() override;
   TCustomSeries* Series() const;
+  // The "Point" page it added to the series editor it is on, if any.
+  TChartEditorForm* PointerPage() const { return pointerPage_.data(); }
+  // Controls hidden now and at every later show, whatever the series.
+  void KeepHidden(std::initializer_list<const char*> names);
 
  protected:
   void FormShow() override;
@@ -44,6 +50,8 @@ class TCustomSeriesEditor : public TChartEditorForm {
   TButtonPen* bOutline_;
   TComboFlat* cbStack_;
   QSpinBox* udHeight_;
+  QPointer<TChartEditorForm> pointerPage_;
+  QList<QWidget*> keptHidden_;
 };
 
 class TSeriesPointerEditor : public TChartEditorForm {

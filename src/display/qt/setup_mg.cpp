@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "chart/chart_line_series.h"
+#include "chart/chart_popups.h"
 #include "chart/chart_series_styles.h"
 #include "display/qt/multigraph.h"
 #include "widgets/color_combo_box.h"
@@ -233,6 +234,10 @@ void SetGraphicsSetupRunner(GraphicsSetupRunner runner) { Runner() = std::move(r
 int ShowGraphicsSetup(multigraph& set, QWidget* parent) {
   auto* dialog = new TsetMG(parent);
   dialog->Scheme = &set;
+  // "Options" opens the chart's graphic editor, when the editors are installed.
+  dialog->ShowGraphicEditor = [](chart::TChartSeries& series) {
+    if (const auto& show = chart::ChartEditors().ShowGraphicEditor) show(series);
+  };
   LoadGraphicsSetup(*dialog);
   if (Runner()) return Runner()(*dialog);
   return dialog->exec();

@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 
 #include "chart/chart_line_series.h"
+#include "chart/chart_popups.h"
 #include "chart/chart_series_styles.h"
 #include "chart/legend_scroll_bar.h"
 #include "display/display_grid_link.h"
@@ -244,6 +245,25 @@ TEST(GraphicsSetup, OptionsColourOutsideTheListJoinsItsBoxAndIsKept) {
   // Another change stores the dialog: the colour stays instead of turning black.
   g.CheckBox3->click();
   EXPECT_EQ(set.LineColor, 0x123456);
+}
+
+TEST(GraphicsSetup, OptionsOpensTheChartsGraphicEditorOnTheFirstCurve) {
+  Fixture f;
+  multigraph& set = f.view.ObservedGraphs;
+  set.CurveCount = 2;
+  RebuildCurves(set);
+  chart::PanelSeries* edited = nullptr;
+  chart::ChartEditors().ShowGraphicEditor = [&](chart::PanelSeries& s) {
+    edited = &s;
+    dynamic_cast<chart::TLineSeries&>(s).SetSeriesColor(0x00ABCDEF);
+  };
+  Dialog d(set);
+  d.dialog->Button1Click();
+  chart::ChartEditors().ShowGraphicEditor = nullptr;
+  ASSERT_FALSE(set.Curves.empty());
+  EXPECT_EQ(edited, static_cast<chart::PanelSeries*>(set.Curves[0].data()));
+  // The graph view takes curve 0's style.
+  EXPECT_EQ(set.LineColor, 0x00ABCDEF);
 }
 
 // ---- Graph build.

@@ -1,0 +1,93 @@
+#pragma once
+// The chart editor ("TChartEditForm") as far as the program opens it: the shell
+// with its main pages, the series list bound to the series editor, the
+// remembered position and size, and ShowGraphicEditor, the "Graphic editor" of
+// one series: the series editor alone, reduced to its format and marks pages.
+// The other pages' editors, the list's buttons and the tree mode belong to the
+// full chart editor and are left empty here.
+#include <QPointer>
+#include <QRect>
+#include <functional>
+
+#include "chart_editors/core/series_editor_rules.h"
+#include "chart_editors/editor_kit.h"
+
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+namespace tarv::chart {
+
+class TChartListBox;
+class TChartSeries;
+class TCustomAxisPanel;
+class TFormVuzSeries;
+class PanelSeries;
+
+// The screen the editor opens on: its logical pixels per inch and available
+// area. Tests set their own; none set: the primary screen's.
+struct EditorScreen {
+  int logicalDpi = 96;
+  QRect available;
+};
+using EditorScreenSource = std::function<EditorScreen()>;
+void SetEditorScreenSource(EditorScreenSource source);
+EditorScreen CurrentEditorScreen();
+
+class TChartEditForm : public TChartEditorForm {
+ public:
+  explicit TChartEditForm(QWidget* parent = nullptr);
+  // Writes the remembered position and size.
+  ~TChartEditForm() override;
+
+  TCustomAxisPanel* EditedChart() const;
+  // Binds the editor to the chart (none disables the pages) and applies the
+  // remembered position and size.
+  void SetChart(TCustomAxisPanel* chart);
+  void SetStartSeries(TChartSeries* series);
+  TChartSeries* CurrentSeries() const;
+  TFormVuzSeries* SeriesEditor() const { return seriesEditor_.data(); }
+  TChartListBox& LBSeries() const { return *lbSeries_; }
+  QTabWidget& MainPage() const { return *mainPage_; }
+  // The geometry the window has (also before it is shown).
+  EditorGeometry Geometry() const { return geometry_; }
+
+  void LBSeriesEditSeries();
+  void ShowSeriesEditor();
+  bool MainPageChanging() const;
+  bool FormCloseQuery() const;
+  // The series editor moved onto the form, above the bottom panel.
+  void PlaceSeriesEditorOnForm();
+
+ protected:
+  void FormShow() override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+
+ private:
+  void ApplyGeometry();
+
+  QPointer<QObject> chart_;
+  QPointer<QObject> startSeries_;
+  QPointer<QObject> currentSeries_;
+  QPointer<TFormVuzSeries> seriesEditor_;
+  QTabWidget* mainPage_;
+  QTabWidget* subPage_;
+  QWidget* tabSeries_;
+  QWidget* panBottom_;
+  TChartListBox* lbSeries_;
+  QPushButton* buttonHelp_;
+  bool rememberPosition_ = true;
+  bool rememberSize_ = true;
+  int defaultWidth_ = 0, defaultHeight_ = 0;
+  EditorGeometry geometry_;
+  bool editorOnForm_ = false;
+};
+
+// The modal "Graphic editor" of the series; returns when it is closed.
+void ShowGraphicEditor(TChartSeries& series);
+// The chart popups' hook: the same for a series of the chart engine.
+void ShowGraphicEditorOf(PanelSeries& series);
+
+}  // namespace tarv::chart
