@@ -240,7 +240,10 @@ int ShowGraphicsSetup(multigraph& set, QWidget* parent) {
   };
   LoadGraphicsSetup(*dialog);
   if (Runner()) return Runner()(*dialog);
-  return dialog->exec();
+  const int result = dialog->exec();
+  // Each click makes a new dialog: the parent must not collect them.
+  dialog->deleteLater();
+  return result;
 }
 
 }  // namespace tarv

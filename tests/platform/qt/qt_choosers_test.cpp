@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -162,11 +163,15 @@ TEST_F(QtFileChooserTest, FiltersMatchWithoutRegardToCase) {
     auto* files = d->findChild<QFileSystemModel*>();
     ASSERT_NE(files, nullptr);
     const QModelIndex folder = files->index(dir_.path());
-    if (files->rowCount(folder) == 0) {
-      // The listing is read on another thread.
+    // The listing is read on another thread and may come in parts (the parent folder
+    // first); a listing that never completes fails below.
+    QElapsedTimer waited;
+    waited.start();
+    while (files->rowCount(folder) < 3 && waited.elapsed() < 20000) {
       QEventLoop loaded;
       QObject::connect(files, &QFileSystemModel::directoryLoaded, &loaded, &QEventLoop::quit);
-      QTimer::singleShot(20000, &loaded, &QEventLoop::quit);  // a listing that never comes fails below
+      QObject::connect(files, &QFileSystemModel::rowsInserted, &loaded, &QEventLoop::quit);
+      QTimer::singleShot(200, &loaded, &QEventLoop::quit);
       loaded.exec();
     }
     for (int r = 0; r < files->rowCount(folder); ++r) listed << files->fileName(files->index(r, 0, folder));
