@@ -823,6 +823,7 @@ bool TChartSeries::IsValidSeriesSource(const TChartSeries &source) const {
 
 void TChartSeries::SetFunction(TVuzFunction *function) {
   if (function == function_.data()) return;
+  ManualData = false;
   if (TVuzFunction *old = function_.data()) {
     function_ = nullptr;
     old->parent_ = nullptr;

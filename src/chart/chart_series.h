@@ -427,6 +427,9 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   virtual void SourcePointDeleted(const TChartSeries &source, int index);
   // The points are the series' own (stored with it), not a source's.
   bool HasOwnData = false;
+  // The points were entered by hand (the editors' grid); sample values and a
+  // function clear it.
+  bool ManualData = false;
 
   // ---- Function.
   TVuzFunction *SeriesFunction() const { return function_.data(); }
