@@ -8,6 +8,7 @@
 #include "chart_editors/axis_editor.h"
 #include "chart_editors/brush_dialog.h"
 #include "chart_editors/export_formats.h"
+#include "chart_editors/function_editor.h"
 #include "chart_editors/legend_editor.h"
 #include "chart_editors/scrollbar_editor.h"
 #include "chart_editors/series_format_pages.h"
@@ -31,6 +32,7 @@ void InstallChartEditors() {
   RegisterStandardExportFormats();
   RegisterScrollbarEditor();
   RegisterSeriesFormatPages();
+  RegisterFunctionEditors();
   InstallLegendEditor();
   ChartEditors().ShowAxisDialog = &ShowAxisDialog;
   SetGraphicForExtensionHook([](const std::string& extension) { return PictureForExtension(extension); });
