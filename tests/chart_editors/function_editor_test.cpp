@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -200,6 +201,21 @@ TEST_F(FunctionEditor, OtherSeriesComingAndGoingRefreshTheCandidates) {
   delete series[2];
   EXPECT_EQ(from.count(), 2);
   EXPECT_EQ(from.item(1)->text(), "Phase");
+}
+
+TEST_F(FunctionEditor, ShowsItsTextsInRussian) {
+  editor_test::RussianChartScope russian;
+  AttachNewFunction(*series[0], HighFunctionClass());
+  Open(series[0]);
+  EXPECT_EQ(Control<QLabel>(*editor, "LLabel").text(), "Функции:");
+  EXPECT_EQ(editor->BApply()->text(), "Применить");
+  QTabWidget& tabs = *editor->PageControl();
+  EXPECT_EQ(tabs.tabText(tabs.indexOf(&Control<QWidget>(*editor, "TabSource"))), "Исходные графики");
+  ASSERT_NE(editor->OptionsEditor(), nullptr);
+  auto& style = Control<QComboBox>(*editor->OptionsEditor(), "CBStyle");
+  EXPECT_EQ(Items(style), (std::vector<std::string>{"Все точки", "Каждые N точек", "Каждый диапазон"}));
+  EXPECT_EQ(Items(*editor->CBSources()).front(), "ADX");
+  EXPECT_NE(editor->CBSources()->findText("Копировать"), -1);
 }
 
 }  // namespace

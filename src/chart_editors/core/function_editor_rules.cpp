@@ -10,7 +10,11 @@
 namespace tarv::chart {
 
 namespace {
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+// Latin letters before the Cyrillic ones, whose UTF-8 bytes sort in alphabet order.
+unsigned char LowerAscii(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u - 'A' + 'a') : u;
+}
 }  // namespace
 
 std::vector<FunctionListItem> SortedFunctionList(std::string_view copyText,

@@ -17,6 +17,11 @@ TEST(FunctionList, CopyAndEachClassOnceSortedWithLineBreaksAsBlanks) {
   EXPECT_EQ(items[1].functionClass, nullptr);
   EXPECT_EQ(items[2].text, "Moving Average");
   EXPECT_EQ(items[3].text, "R.S.I.");
+
+  const auto russian = SortedFunctionList("Копировать", {{"Вычесть", &add}, {"ADX", &rsi}});
+  EXPECT_EQ(russian[0].text, "ADX");
+  EXPECT_EQ(russian[1].text, "Вычесть");
+  EXPECT_EQ(russian[2].text, "Копировать");
 }
 
 TEST(FunctionPanels, FlagsChooseThePanels) {
