@@ -3,7 +3,6 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
-#include <QScopedValueRollback>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -18,6 +17,7 @@
 #include "chart/core/chart_texts.h"
 #include "chart/series_types.h"
 #include "platform/qt/qt_color.h"
+#include "platform/scope_guard.h"
 
 namespace tarv::chart {
 
@@ -208,17 +208,6 @@ QColor TChartGrid::EngineSeriesColor(int column) const {
   return s ? ToQColor(s->GetSeriesColor()) : QColor();
 }
 
-// ---- The chart's events.
-
-class TChartGrid::Listener : public IChartEventListener {
- public:
-  explicit Listener(TChartGrid* grid) : grid_(grid) {}
-  void ChartEvent(TVuzEvent& event) override {
-    if (grid_) grid_->ChartEvent(event);
-  }
-  TChartGrid* grid_;
-};
-
 TChartGrid::TChartGrid(QWidget* parent) : QTableView(parent) {
   setObjectName(QStringLiteral("ChartGrid1"));
   model_ = new Model(*this);
@@ -232,13 +221,13 @@ TChartGrid::TChartGrid(QWidget* parent) : QTableView(parent) {
   setSelectionMode(ContiguousSelection);
   setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed);
   setTabKeyNavigation(true);
-  listener_ = std::make_shared<Listener>(this);
+  listener_ = std::make_shared<ForwardingChartListener<TChartGrid>>(this);
   Relayout(true);
 }
 
 TChartGrid::~TChartGrid() {
   destroying_ = true;
-  listener_->grid_ = nullptr;
+  listener_->owner = nullptr;
   Unbind();
 }
 
@@ -397,7 +386,7 @@ void TChartGrid::RepaintShown() {
 void TChartGrid::ApplyText(int column, int row, const std::string& text) {
   if (shownSeries_.empty()) return;
   {
-    const QScopedValueRollback<bool> hold(applying_, true);
+    const Restore<bool> hold(applying_, true);
     try {
       layout_.ApplyText(column, row, text);
     } catch (const std::exception& error) {
@@ -411,7 +400,7 @@ void TChartGrid::ApplyText(int column, int row, const std::string& text) {
 void TChartGrid::AppendRow() {
   if (shownSeries_.empty()) return;
   {
-    const QScopedValueRollback<bool> hold(applying_, true);
+    const Restore<bool> hold(applying_, true);
     layout_.AppendRow();
   }
   RowsChanged();
@@ -420,7 +409,7 @@ void TChartGrid::AppendRow() {
 
 void TChartGrid::DeleteRow() {
   {
-    const QScopedValueRollback<bool> hold(applying_, true);
+    const Restore<bool> hold(applying_, true);
     if (!layout_.DeleteRow(CurrentRow())) return;
   }
   RowsChanged();
@@ -484,7 +473,7 @@ void TChartGrid::SetCurrentColor(TColor color) {
   const int point = layout_.PointOfRow(CurrentRow());
   if (!s || point < 0 || point >= s->PointCount()) return;
   {
-    const QScopedValueRollback<bool> hold(applying_, true);
+    const Restore<bool> hold(applying_, true);
     s->PutValueColor(point, color);
     s->ManualData = true;
     s->Repaint();
@@ -515,7 +504,7 @@ void TChartGrid::keyPressEvent(QKeyEvent* event) {
       if (lastRow && !EditorOpen()) {
         bool removed = false;
         {
-          const QScopedValueRollback<bool> hold(applying_, true);
+          const Restore<bool> hold(applying_, true);
           removed = layout_.RemoveEmptyLastRow(c);
         }
         if (removed) {
@@ -528,7 +517,7 @@ void TChartGrid::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Down:
       if (lastRow && !EditorOpen()) {
         {
-          const QScopedValueRollback<bool> hold(applying_, true);
+          const Restore<bool> hold(applying_, true);
           if (!layout_.AppendPoint(c)) break;
         }
         RowsChanged();
@@ -794,9 +783,14 @@ void TChartGridNavigator::ButtonClick(TVuzNavigateBtn index) {
 
 ChartGridPage EmbedChartGridPage(QWidget& parent, TChartSeries* series) {
   ChartGridPage page;
-  auto* box = new QVBoxLayout(&parent);
-  box->setContentsMargins(0, 0, 0, 0);
-  box->setSpacing(0);
+  // A container with a vertical layout of its own keeps it.
+  auto* box = qobject_cast<QVBoxLayout*>(parent.layout());
+  if (!box) {
+    delete parent.layout();
+    box = new QVBoxLayout(&parent);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+  }
   page.grid = new TChartGrid(&parent);
   page.grid->SetShowColors(true);
   page.navigator = new TChartGridNavigator(&parent);

@@ -18,9 +18,21 @@
 #include <string>
 #include <vector>
 
+#include "chart/core/panel_link.h"
 #include "chart_editors/core/chart_grid_rules.h"
 
 namespace tarv::chart {
+
+// Hands the chart's events to an editor while it lives (owner cleared then).
+template <class Owner>
+class ForwardingChartListener : public IChartEventListener {
+ public:
+  explicit ForwardingChartListener(Owner* o) : owner(o) {}
+  void ChartEvent(TVuzEvent& event) override {
+    if (owner) owner->ChartEvent(event);
+  }
+  Owner* owner;
+};
 
 class TChartSeries;
 class TCustomChart;
@@ -82,7 +94,7 @@ class TChartGrid : public QTableView {
  private:
   class Model;
   class Delegate;
-  class Listener;
+  friend class ForwardingChartListener<TChartGrid>;
   friend class Model;
   friend class Delegate;
   void Bind(TCustomChart* chart, TChartSeries* series);
@@ -104,7 +116,7 @@ class TChartGrid : public QTableView {
   std::vector<std::unique_ptr<GridSeries>> shown_;
   std::vector<TChartSeries*> shownSeries_;
   Model* model_;
-  std::shared_ptr<Listener> listener_;
+  std::shared_ptr<ForwardingChartListener<TChartGrid>> listener_;
   QMetaObject::Connection chartGone_, seriesGone_;
   bool destroying_ = false;
   // While the grid itself changes series, their events do not lay it out again.

@@ -20,6 +20,7 @@
 #include "chart_editors/editor_routines.h"
 #include "chart_editors/series_list_box.h"
 #include "platform/prompt.h"
+#include "platform/scope_guard.h"
 
 namespace tarv::chart {
 
@@ -97,15 +98,6 @@ bool TBaseSourceEditor::FormCloseQuery() {
 
 // ---- Function editor.
 
-class TVuzFuncEditor::Listener : public IChartEventListener {
- public:
-  explicit Listener(TVuzFuncEditor* editor) : editor_(editor) {}
-  void ChartEvent(TVuzEvent& event) override {
-    if (editor_) editor_->ChartEvent(event);
-  }
-  TVuzFuncEditor* editor_;
-};
-
 TVuzFuncEditor::TVuzFuncEditor(QWidget* parent) : TBaseSourceEditor(parent, "TVuzFuncEditor") {
   resize(388, 246);
   lLabel_->setText(QStringLiteral("&Functions:"));
@@ -138,7 +130,7 @@ TVuzFuncEditor::TVuzFuncEditor(QWidget* parent) : TBaseSourceEditor(parent, "TVu
     cbSingle_->setCurrentIndex(-1);
     CBSingleChange();
   });
-  listener_ = std::make_shared<Listener>(this);
+  listener_ = std::make_shared<ForwardingChartListener<TVuzFuncEditor>>(this);
 
   // The function list: "Copy" and every function class of the registry.
   std::vector<FunctionListItem> functions;
@@ -155,7 +147,7 @@ TVuzFuncEditor::TVuzFuncEditor(QWidget* parent) : TBaseSourceEditor(parent, "TVu
 
 TVuzFuncEditor::~TVuzFuncEditor() {
   destroying_ = true;
-  listener_->editor_ = nullptr;
+  listener_->owner = nullptr;
   LeaveChart();
 }
 
@@ -244,11 +236,9 @@ void TVuzFuncEditor::FillSourceLists() {
     const auto at = std::find(singleSeries_.begin(), singleSeries_.end(), source);
     if (source && at != singleSeries_.end()) {
       {
-        const bool was = fillingLists_;
-        fillingLists_ = true;
+        const Restore<bool> filling(fillingLists_, true);
         cbSingle_->setCurrentIndex(static_cast<int>(at - singleSeries_.begin()));
         CBSingleChange();
-        fillingLists_ = was;
       }
       const int named = cbValues_->findText(FuncText(s->MandatoryValueList().ValueSource()));
       cbValues_->setCurrentIndex(named >= 0 ? named : (cbValues_->count() > 0 ? 0 : -1));
@@ -333,14 +323,11 @@ void TVuzFuncEditor::BApplyClick() {
   if (auto* page = dynamic_cast<TBaseFunctionEditor*>(optionsEditor_.data())) page->FormCloseQuery();
   TChartSeries* s = EditedSeries();
   if (!s) return;
-  s->BeginUpdate();
-  try {
+  {
+    s->BeginUpdate();
+    const Finally end([s] { s->EndUpdate(); });
     ApplySources();
-  } catch (...) {
-    s->EndUpdate();
-    throw;
   }
-  s->EndUpdate();
   s->RefreshFromSource();
   bApply_->setEnabled(false);
 }
@@ -433,13 +420,8 @@ bool TBaseFunctionEditor::FormCloseQuery() {
   }
   if (!f) return true;
   f->BeginUpdate();
-  try {
-    ApplyToFunction();
-  } catch (...) {
-    f->EndUpdate();
-    throw;
-  }
-  f->EndUpdate();
+  const Finally end([f] { f->EndUpdate(); });
+  ApplyToFunction();
   return true;
 }
 

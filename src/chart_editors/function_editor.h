@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <vector>
 
+#include "chart_editors/chart_grid.h"
 #include "chart_editors/core/function_editor_rules.h"
 #include "chart_editors/editor_kit.h"
 
@@ -62,7 +63,7 @@ class TVuzFuncEditor : public TBaseSourceEditor {
   void FormShow() override;
 
  private:
-  class Listener;
+  friend class ForwardingChartListener<TVuzFuncEditor>;
   void CBSourcesChange();
   void CBSingleChange();
   void ApplyFunctionClass(const TFunctionClass* functionClass);
@@ -84,7 +85,7 @@ class TVuzFuncEditor : public TBaseSourceEditor {
   QPointer<TSelectListForm> sourceChooser_;
   QPointer<TChartEditorForm> optionsEditor_;
   std::vector<TChartSeries*> singleSeries_;
-  std::shared_ptr<Listener> listener_;
+  std::shared_ptr<ForwardingChartListener<TVuzFuncEditor>> listener_;
   QPointer<QObject> listenedChart_;
   bool fillingLists_ = false;
   bool destroying_ = false;

@@ -78,6 +78,34 @@ TEST_F(ChartGridWidget, XColumnOnlyForOwnXOrWhenAsked) {
   EXPECT_EQ(grid.rowHeight(0), 20);
 }
 
+TEST_F(ChartGridWidget, EachSeriesTitleSpansItsColumnsWithItsSymbol) {
+  Points({0, 1}, {5, 6});
+  series->SetSeriesColor(0x0000FF);
+  auto* other = chart.AddSeriesOfClass<TLineSeries>();
+  other->SetTitle("Eta");
+  other->SetSeriesColor(0x00FF00);
+  TChartGrid grid(&host);
+  grid.SetShowXValues(cgsYes);
+  grid.SetChart(&chart);
+  host.show();
+  // Index, labels, then X and Y of each series.
+  ASSERT_EQ(grid.model()->columnCount(), 6);
+  EXPECT_EQ(grid.columnSpan(0, 2), 2);
+  EXPECT_EQ(grid.columnSpan(0, 4), 2);
+  const QImage image = grid.viewport()->grab().toImage();
+  auto count = [&](int column, QColor color) {
+    const QRect cell = grid.visualRect(grid.model()->index(0, column));
+    int n = 0;
+    for (int y = cell.top() + 4; y < cell.top() + 16; ++y) {
+      for (int x = cell.left() + 4; x < cell.left() + 16; ++x) n += image.pixelColor(x, y) == color;
+    }
+    return n;
+  };
+  EXPECT_GT(count(2, Qt::red), 0);
+  EXPECT_EQ(count(2, Qt::green), 0);
+  EXPECT_GT(count(4, Qt::green), 0);
+}
+
 TEST_F(ChartGridWidget, RussianHeaderTexts) {
   editor_test::RussianChartScope russian;
   ChartGridPage page = Embed();
