@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/core/chart_texts.h"
+#include "chart/core/number_format.h"
 
 namespace tarv::chart {
 namespace {
@@ -202,6 +203,31 @@ TEST(ChartGridEdits, ARejectedTextChangesNothing) {
   EXPECT_FALSE(s.manual);
   EXPECT_EQ(s.refreshed, 0);
   EXPECT_EQ(layout.RowCount(), 5);
+}
+
+TEST(ChartGridEdits, TextsFollowTheEngineLocaleAndDateTimeLists) {
+  const NumberLocale saved = EngineNumberLocale();
+  NumberLocale comma = saved;
+  comma.decimalSeparator = ",";
+  comma.thousandSeparator = " ";
+  SetEngineNumberLocale(comma);
+  FakeSeries s({0, 1}, {1.5, 2});
+  s.xDateTime = true;
+  ChartGridOptions options;
+  options.showXValues = cgsYes;
+  ChartGridLayout layout = LayOut({&s}, options);
+  EXPECT_EQ(layout.CellText(3, 2), "1,5");
+  EXPECT_EQ(layout.ApplyText(3, 2, "2,25"), ChartGridLayout::EditResult::Stored);
+  EXPECT_EQ(s.Y()[0], 2.25);
+  EXPECT_EQ(layout.ApplyText(3, 2, "2.25.1"), ChartGridLayout::EditResult::Rejected);
+  // X is a date-time list: a date and time from 1 on, a time below.
+  EXPECT_EQ(layout.ApplyText(2, 2, "01.02.2024 12:30:00"), ChartGridLayout::EditResult::Stored);
+  EXPECT_EQ(layout.CellText(2, 2), "01.02.2024 12:30:00");
+  EXPECT_EQ(layout.ApplyText(2, 3, "06:00:00"), ChartGridLayout::EditResult::Stored);
+  EXPECT_EQ(s.X()[1], 0.25);
+  EXPECT_EQ(layout.CellText(2, 3), "06:00:00");
+  EXPECT_EQ(layout.ApplyText(2, 3, "noon"), ChartGridLayout::EditResult::Rejected);
+  SetEngineNumberLocale(saved);
 }
 
 TEST(ChartGridEdits, HeaderIndexAndColourCellsIgnoreTexts) {
