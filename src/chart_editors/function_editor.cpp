@@ -119,7 +119,6 @@ TVuzFuncEditor::TVuzFuncEditor(QWidget* parent) : TBaseSourceEditor(parent, "TVu
   cbValues_->setEnabled(false);
   bNone_ = Placed(new QPushButton(QStringLiteral("&None"), panSingle_), "BNone", {248, 20, 75, 25});
   bNone_->setEnabled(false);
-  panSingle_->hide();
   new QVBoxLayout(tabOptions_);
   tabOptions_->layout()->setContentsMargins(0, 0, 0, 0);
 
@@ -270,7 +269,6 @@ void TVuzFuncEditor::CBSingleChange() {
 void TVuzFuncEditor::CBSourcesChange() {
   bApply_->setEnabled(true);
   const TFunctionClass* c = ChosenClass();
-  TChartSeries* s = EditedSeries();
   FunctionTraits traits;
   if (c) {
     ApplyFunctionClass(c);
@@ -290,7 +288,6 @@ void TVuzFuncEditor::CBSourcesChange() {
   if (panels.openOptions) pageControl_->setCurrentWidget(tabOptions_);
   else if (!panels.optionsTab) pageControl_->setCurrentWidget(tabSource_);
   if (sourceChooser_) sourceChooser_->setVisible(panels.chooser);
-  if (panels.singlePanel && s && cbSingle_->count() == 0) FillSourceLists();
 }
 
 void TVuzFuncEditor::ApplyFunctionClass(const TFunctionClass* functionClass) {

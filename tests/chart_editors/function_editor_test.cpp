@@ -12,6 +12,7 @@
 #include "chart/chart.h"
 #include "chart/chart_functions.h"
 #include "chart/chart_line_series.h"
+#include "chart/chart_stat_functions.h"
 #include "chart_editors/chart_editors.h"
 #include "chart_editors/series_list_box.h"
 #include "editor_fixtures.h"
@@ -122,6 +123,20 @@ TEST_F(FunctionEditor, FunctionsChooseTheirPanels) {
   EXPECT_TRUE(Control<QWidget>(*editor, "PanSingle").isHidden());
   EXPECT_FALSE(editor->SourceChooser()->isHidden());
   EXPECT_EQ(FunctionClassOf(*series[0]->SeriesFunction()), &AddFunctionClass());
+}
+
+TEST_F(FunctionEditor, ASingleSourceFunctionOpensOnItsSourceAndValues) {
+  AttachNewFunction(*series[0], MovingAverageFunctionClass());
+  series[0]->SetDataSource(series[2]);
+  Open(series[0]);
+  EXPECT_EQ(editor->CBSources()->currentText(), "Moving Average");
+  EXPECT_EQ(Control<QComboBox>(*editor, "CBSingle").currentText(), "Eta");
+  EXPECT_EQ(Control<QComboBox>(*editor, "CBValues").currentText(), "Y");
+  // None, then Apply: the series loses its source.
+  Control<QPushButton>(*editor, "BNone").click();
+  EXPECT_TRUE(editor->BApply()->isEnabled());
+  editor->BApply()->click();
+  EXPECT_EQ(series[0]->DataSource(), nullptr);
 }
 
 TEST_F(FunctionEditor, ApplyingTwoSourcesAddsThem) {
