@@ -379,10 +379,6 @@ void TChartGrid::ChartEvent(TVuzEvent& event) {
   }
 }
 
-void TChartGrid::RepaintShown() {
-  for (TChartSeries* s : shownSeries_) s->Repaint();
-}
-
 void TChartGrid::ApplyText(int column, int row, const std::string& text) {
   if (shownSeries_.empty()) return;
   {

@@ -105,7 +105,6 @@ class TChartGrid : public QTableView {
   void GridChanged();
   void ApplyText(int column, int row, const std::string& text);
   TChartSeries* EngineSeries(GridSeries* series) const;
-  void RepaintShown();
   QColor EngineSeriesColor(int column) const;
 
   QPointer<TCustomChart> chart_;
