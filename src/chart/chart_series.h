@@ -427,6 +427,9 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   virtual void SourcePointDeleted(const TChartSeries &source, int index);
   // The points are the series' own (stored with it), not a source's.
   bool HasOwnData = false;
+  // The points were entered by hand (the editors' grid); sample values and a
+  // function clear it.
+  bool ManualData = false;
 
   // ---- Function.
   TVuzFunction *SeriesFunction() const { return function_.data(); }
@@ -501,8 +504,6 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   // Editor restrictions (bit 0: no data source; 1: no type change; 2: no delete;
   // 3: no clone; 4: persistent; 5: no data-source page).
   std::uint8_t SeriesStyleFlags = 0;
-  // The points were entered by hand; random samples and a function clear it.
-  bool ManualData = false;
   bool HasSeriesColor = true;
   bool MayHaveXValues = true;
   bool FunctionResultAsPoint = true;

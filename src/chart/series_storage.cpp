@@ -313,12 +313,12 @@ void TChartSeries::FillSampleValues(int count) {
   if (count < 0) throw ChartException(Text(EngineText::FillSampleValuesNumValuesMustBeGt0));
   if (count == 0) count = SampleValueCount > 0 ? SampleValueCount : NumSampleValues();
   ClearValues();
+  ManualData = false;
   SampleRandom().Seed(static_cast<std::uint32_t>(SampleRandom().Next(7774444)));
   BeginUpdate();
   const Finally end([this] { EndUpdate(); });
   AddSampleValues(count, false);
   CheckOrder();
-  ManualData = false;
 }
 
 SampleRange TChartSeries::SampleRangeFor(int count) const {

@@ -9,6 +9,7 @@
 #include "chart_editors/brush_dialog.h"
 #include "chart_editors/chart_edit_form.h"
 #include "chart_editors/export_formats.h"
+#include "chart_editors/function_editor.h"
 #include "chart_editors/legend_editor.h"
 #include "chart_editors/scrollbar_editor.h"
 #include "chart_editors/series_format_pages.h"
@@ -32,6 +33,7 @@ void InstallChartEditors() {
   RegisterStandardExportFormats();
   RegisterScrollbarEditor();
   RegisterSeriesFormatPages();
+  RegisterFunctionEditors();
   InstallLegendEditor();
   ChartEditors().ShowAxisDialog = &ShowAxisDialog;
   ChartEditors().ShowGraphicEditor = &ShowGraphicEditorOf;
