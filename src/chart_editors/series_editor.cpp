@@ -22,9 +22,11 @@
 #include "chart/core/series_marks.h"
 #include "chart/core/series_pointer.h"
 #include "chart/series_types.h"
+#include "chart_editors/chart_grid.h"
 #include "chart_editors/editor_routines.h"
 #include "chart_editors/form_parts.h"
 #include "chart_editors/format_editor.h"
+#include "chart_editors/function_editor.h"
 #include "chart_editors/pen_dialog.h"
 #include "chart_editors/series_format_pages.h"
 #include "chart_editors/series_list_box.h"
@@ -702,9 +704,28 @@ void TFormVuzSeries::EmbedDataSourceWidget(DataSourceStyle style, QWidget* conte
   content->show();
 }
 
+bool TFormVuzSeries::CanLeavePage() const { return !functionEditor_ || functionEditor_->FormCloseQuery(); }
+
 void TFormVuzSeries::ShowDataSourceContent() {
   const DataSourceStyle style = CurrentDataSourceStyle();
   dataSourceStack_->setCurrentWidget(&DataSourceContainer(style));
+  // The grid and the function editor work on one series: another one gets new ones.
+  if (style == DataSourceStyle::Manual && edited_ && (!manualGrid_ || manualFor_ != edited_)) {
+    delete manualGrid_.data();
+    delete manualNavigator_.data();
+    const ChartGridPage made = EmbedChartGridPage(*manualPage_, edited_);
+    manualGrid_ = made.grid;
+    manualNavigator_ = made.navigator;
+    manualFor_ = edited_;
+    // Children made after their parent showed stay hidden until shown.
+    made.grid->show();
+    made.navigator->show();
+  } else if (style == DataSourceStyle::Function && edited_ && (!functionEditor_ || functionFor_ != edited_)) {
+    delete functionEditor_.data();
+    functionEditor_ = EmbedFunctionEditor(*functionPage_, edited_);
+    functionFor_ = edited_;
+    functionEditor_->show();
+  }
   if (style == DataSourceStyle::Random && edited_) {
     const Restore<bool> hold(switching_, true);
     const int count = edited_->SampleValueCount;
@@ -736,6 +757,8 @@ void TFormVuzSeries::DetachDataSource() {
 
 void TFormVuzSeries::DataSourceStyleChange() {
   if (!edited_) return;
+  // A style chosen by hand leaves nothing of the function editor to apply.
+  if (functionEditor_) functionEditor_->BApply()->setEnabled(false);
   const DataSourceStyle style = CurrentDataSourceStyle();
   if (style == DataSourceStyle::Manual) {
     DetachDataSource();

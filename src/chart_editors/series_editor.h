@@ -29,6 +29,8 @@ class QTabWidget;
 
 namespace tarv::chart {
 
+class TVuzFuncEditor;
+
 class TButtonPen;
 class TChartListBox;
 class TChartSeries;
@@ -59,7 +61,8 @@ class TFormVuzSeries : public TChartEditorForm {
   void FillAxisLists();
   void PageSeriesChange();
   bool PageSeriesChanging() const { return CanLeavePage(); }
-  bool CanLeavePage() const { return true; }
+  // An open function editor with unapplied changes may keep the page.
+  bool CanLeavePage() const;
   bool FormCloseQuery() const { return CanLeavePage(); }
   // The list box kept selecting the chooser's series.
   void SetSeriesListBox(TChartListBox* list) { listBox_ = list; }
@@ -102,6 +105,10 @@ class TFormVuzSeries : public TChartEditorForm {
   QPointer<QObject> listenedChart_;
   std::shared_ptr<Listener> listener_;
   QPointer<TChartListBox> listBox_;
+  // The Data Source page's contents, made for one series at a time.
+  QPointer<QWidget> manualGrid_, manualNavigator_;
+  QPointer<TVuzFuncEditor> functionEditor_;
+  QPointer<TChartSeries> manualFor_, functionFor_;
   std::vector<QPointer<TChartSeries>> chooserSeries_;
   bool selecting_ = true;
   bool switching_ = false;

@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 #include "chart_editors/editor_kit.h"
+#include "platform/color.h"
 
 class QCheckBox;
 class QComboBox;

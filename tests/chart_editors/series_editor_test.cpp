@@ -1,6 +1,8 @@
 // The series editor and the "Graphic editor" window around it: tabs per series
 // kind, the reduced line page, the window's remembered size and position, the
 // General, Marks and Data Source pages, and the ways the program opens it.
+#include "chart_editors/chart_grid.h"
+#include "chart_editors/function_editor.h"
 #include "chart_editors/series_editor.h"
 
 #include <gtest/gtest.h>
@@ -397,6 +399,33 @@ TEST_F(SeriesEditor, DataSourceChoosesRandomAndTheDefaultBoxFollowsTheCount) {
   editor->EmbedDataSourceWidget(DataSourceStyle::Manual, content);
   EXPECT_EQ(content->parentWidget(), &editor->DataSourceContainer(DataSourceStyle::Manual));
   EXPECT_TRUE(content->isVisible());
+}
+
+TEST_F(SeriesEditor, ManualShowsTheGridAndFunctionTheFunctionEditorOfTheEditedSeries) {
+  points->ManualData = true;
+  auto editor = Editor(points);
+  ShowTab(*editor, "TabDataSource");
+  ASSERT_EQ(editor->CurrentDataSourceStyle(), DataSourceStyle::Manual);
+  QWidget& manual = editor->DataSourceContainer(DataSourceStyle::Manual);
+  auto* grid = manual.findChild<TChartGrid*>();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->Series(), points);
+  EXPECT_TRUE(grid->isVisible());
+  ChooseItem(*editor, "CBDataSourcestyle", 2);
+  auto* function = editor->DataSourceContainer(DataSourceStyle::Function).findChild<TVuzFuncEditor*>();
+  ASSERT_NE(function, nullptr);
+  EXPECT_EQ(function->EditedSeries(), points);
+  EXPECT_TRUE(function->isVisible());
+  // Another series gets a grid of its own; the first one's is gone.
+  line->ManualData = true;
+  editor->SetEditedSeries(line);
+  editor->SelectEditedSeries();
+  ShowTab(*editor, "TabMarks");
+  ShowTab(*editor, "TabDataSource");
+  ASSERT_EQ(editor->CurrentDataSourceStyle(), DataSourceStyle::Manual);
+  const auto grids = editor->DataSourceContainer(DataSourceStyle::Manual).findChildren<TChartGrid*>();
+  ASSERT_EQ(grids.size(), 1);
+  EXPECT_EQ(grids.front()->Series(), line);
 }
 
 TEST_F(SeriesEditor, StyleFlagBitsZeroAndFiveHideTheDataSourceTab) {
