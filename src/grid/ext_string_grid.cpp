@@ -529,6 +529,7 @@ void TExtStringGrid::FireMouse(QMouseEvent* event, bool down, const QPoint& clie
   try {
     const auto& handler = down ? OnMouseDown : OnMouseUp;
     if (handler) handler(ButtonOf(event->button()), ShiftOf(event), client.x(), client.y());
+    if (down) FixedCellEditOnMouse(event, client);
     if (down && event->button() == Qt::LeftButton && event->type() == QEvent::MouseButtonDblClick &&
         OnDblClick) {
       OnDblClick();

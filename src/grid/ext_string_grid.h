@@ -55,6 +55,7 @@ class TExtInplaceEdit;
 class TGridCombo;
 class TControlEdit;
 class TControlCombo;
+class TGridTransEdit;
 class THTMLHintWindow;
 class TEditLink;
 class TArrowWindow;
@@ -364,6 +365,10 @@ class TExtStringGrid : public QTableView, public CellStore {
   void CommitControlEdit();
   TControlEdit* ControlEditor() const { return controlEdit_; }
   TControlCombo* ControlComboEditor() const { return controlCombo_; }
+  // Opens the line edit over fixed cell (displayed column, row); leaving it writes
+  // the text back.
+  void FixedCellEdit(int ACol, int ARow);
+  TGridTransEdit* FixedCellEditor() const { return transEdit_; }
   const TControlEditState& ControlEditState() const { return rich_.ControlEdit; }
   TGridCoord PressedButton() const { return rich_.PressedButton; }
   bool FixedButtonDown() const { return rich_.FixedButtonDown; }
@@ -772,6 +777,10 @@ class TExtStringGrid : public QTableView, public CellStore {
   bool ResizerMove(const QPoint& client);
   TControlEdit* controlEdit_ = nullptr;
   TControlCombo* controlCombo_ = nullptr;
+  TGridTransEdit* transEdit_ = nullptr;
+  // A press or double click on a fixed cell that opens its edit (FixedRowsEdit,
+  // FixedColsEdit).
+  void FixedCellEditOnMouse(QMouseEvent* event, const QPoint& client);
   // Editing.
   TExtInplaceEdit* inplace_ = nullptr;
   TGridCombo* combo_ = nullptr;

@@ -353,6 +353,41 @@ void TExtStringGrid::CommitControlEdit() {
   if (editor && editor->isAncestorOf(QApplication::focusWidget())) setFocus();
 }
 
+// ---- Editing fixed cells
+
+void TExtStringGrid::FixedCellEdit(int ACol, int ARow) {
+  if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount()) return;
+  if (!transEdit_) transEdit_ = new TGridTransEdit(this, this);
+  const int real = DisplayToRealColumn(ACol);
+  const TRect r = CellRectEx(ACol, ARow);
+  const QPoint at = QPoint(r.Left + 1, r.Top + 1) + ClientOrigin();
+  transEdit_->Col = real;
+  transEdit_->Row = ARow;
+  transEdit_->setText(QString::fromStdString(GetCell(real, ARow)));
+  transEdit_->setGeometry(at.x(), at.y(), std::max(r.Width() - 2, 0), std::max(r.Height() - 2, 0));
+  transEdit_->show();
+  transEdit_->raise();
+  transEdit_->setFocus(Qt::OtherFocusReason);
+}
+
+void TExtStringGrid::FixedCellEditOnMouse(QMouseEvent* event, const QPoint& client) {
+  const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
+  if (hit.X < 0 || hit.Y < 0) return;
+  const int col = RealToDisplayColumn(hit.X);
+  const int row = hit.Y;
+  const auto opens = [&](TGridFixedCellEdit how) {
+    // A double click's second press is a press of its button as well.
+    if (event->button() == Qt::LeftButton) {
+      return how == fceLeftClick || (how == fceDblClick && event->type() == QEvent::MouseButtonDblClick);
+    }
+    return event->button() == Qt::RightButton && how == fceRightClick;
+  };
+  if ((row < FixedRows() && opens(MouseActions.FixedRowsEdit)) ||
+      (col < FixedCols() && opens(MouseActions.FixedColsEdit))) {
+    FixedCellEdit(col, row);
+  }
+}
+
 // ---- The release
 
 void TExtStringGrid::EndSizingHint() {

@@ -914,3 +914,74 @@ TEST_F(MouseSteps, ACursorSetByOthersEndsTheGridsCursorState) {
 
 }  // namespace
 }  // namespace tarv::grid
+
+namespace tarv::grid {
+namespace {
+
+// ---- Editing fixed cells
+
+class FixedCellEdits : public MouseSteps {
+ protected:
+  bool EditorOpen() const { return g->FixedCellEditor() && g->FixedCellEditor()->isVisible(); }
+};
+
+TEST_F(FixedCellEdits, TheChosenClickOpensTheEditOverTheCell) {
+  struct Case {
+    const char* name;
+    TGridFixedCellEdit rows;
+    TGridFixedCellEdit cols;
+    int col, row;
+    int clicks;  // 1 left, 2 double, 3 right
+    bool opens;
+  };
+  const Case cases[] = {
+      {"header, left click", fceLeftClick, fceNone, 2, 0, 1, true},
+      {"header, double click", fceDblClick, fceNone, 3, 0, 2, true},
+      {"header, single click for a double", fceDblClick, fceNone, 3, 0, 1, false},
+      {"fixed column, right click", fceNone, fceRightClick, 0, 3, 3, true},
+      {"fixed column, left click for a right", fceNone, fceRightClick, 0, 3, 1, false},
+      {"normal cell", fceLeftClick, fceLeftClick, 2, 2, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g->MouseActions.FixedRowsEdit = c.rows;
+    g->MouseActions.FixedColsEdit = c.cols;
+    const QPoint at = Middle(c.col, c.row);
+    const auto [w, local] = Under(at);
+    if (c.clicks == 3) {
+      QTest::mouseClick(w, Qt::RightButton, Qt::NoModifier, local);
+    } else if (c.clicks == 2) {
+      QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, local);
+    } else {
+      QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, local);
+    }
+    ASSERT_EQ(EditorOpen(), c.opens);
+    if (!c.opens) continue;
+    const TRect r = g->CellRectEx(c.col, c.row);
+    EXPECT_EQ(g->FixedCellEditor()->geometry(),
+              QRect(QPoint(r.Left + 1, r.Top + 1) + g->ClientOrigin(), QSize(r.Width() - 2, r.Height() - 2)));
+    EXPECT_EQ(g->FixedCellEditor()->text().toStdString(), fixtures::Name(c.col, c.row));
+    EXPECT_TRUE(g->FixedCellEditor()->hasFocus());
+    // Leaving writes the text back.
+    g->FixedCellEditor()->setText("new");
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(EditorOpen());
+    EXPECT_EQ(Cell(c.col, c.row), "new");
+    g->SetCell(c.col, c.row, fixtures::Name(c.col, c.row));
+  }
+}
+
+TEST_F(FixedCellEdits, AnEditWhoseRowWentAwayWritesNothing) {
+  g->FixedCellEdit(0, 5);
+  ASSERT_TRUE(EditorOpen());
+  g->FixedCellEditor()->setText("late");
+  g->SetRowCount(3);
+  other->setFocus();
+  QApplication::processEvents();
+  EXPECT_FALSE(EditorOpen());
+  EXPECT_EQ(g->RowCount(), 3);
+}
+
+}  // namespace
+}  // namespace tarv::grid
