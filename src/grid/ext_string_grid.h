@@ -56,6 +56,7 @@ class TGridCombo;
 class TControlEdit;
 class TControlCombo;
 class TGridTransEdit;
+class TExtRichEdit;
 class THTMLHintWindow;
 class TEditLink;
 class TArrowWindow;
@@ -369,6 +370,8 @@ class TExtStringGrid : public QTableView, public CellStore {
   // the text back.
   void FixedCellEdit(int ACol, int ARow);
   TGridTransEdit* FixedCellEditor() const { return transEdit_; }
+  // The editor of edRichEdit cells, made when first shown.
+  TExtRichEdit* RichInplaceEditor() const { return richInplace_; }
   const TControlEditState& ControlEditState() const { return rich_.ControlEdit; }
   TGridCoord PressedButton() const { return rich_.PressedButton; }
   bool FixedButtonDown() const { return rich_.FixedButtonDown; }
@@ -778,6 +781,9 @@ class TExtStringGrid : public QTableView, public CellStore {
   TControlEdit* controlEdit_ = nullptr;
   TControlCombo* controlCombo_ = nullptr;
   TGridTransEdit* transEdit_ = nullptr;
+  TExtRichEdit* richInplace_ = nullptr;
+  void ShowRichEditor(int col, int row);
+  void WriteBackRichEditor(int realCol, int row);
   // A press or double click on a fixed cell that opens its edit (FixedRowsEdit,
   // FixedColsEdit).
   void FixedCellEditOnMouse(QMouseEvent* event, const QPoint& client);
