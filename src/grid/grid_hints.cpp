@@ -46,7 +46,7 @@ void TExtStringGrid::NoteSizingPress(const QPoint& client) {
   rich_.Moving = false;
   rich_.DropMarkerCell = {-1, -1};
   const int col = RealToDisplayColumn(pressed.X);
-  if (!EnhRowColMove || rich_.SizingKind != 0) return;
+  if (rich_.SizingKind != 0) return;
   if (pressed.Y < FixedRows() && col >= FixedCols() && (Options & goColMoving)) {
     rich_.MoveKind = 1;
     rich_.MoveIndex = col;

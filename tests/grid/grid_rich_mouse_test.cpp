@@ -593,6 +593,43 @@ TEST_F(HeaderMoves, DraggingARowHeaderMovesTheRow) {
   EXPECT_EQ(g->GetCell(1, 2), "1,3");
 }
 
+TEST_F(HeaderMoves, WithoutEnhRowColMoveTheDragMovesWithoutButtonOrMarkers) {
+  g->EnhRowColMove = false;
+  g->Options |= goColMoving | goRowMoving;
+  std::vector<int> asked;
+  g->OnColumnMove = [&](int col, bool&) { asked.push_back(col); };
+  afterMove = [&](int) {
+    EXPECT_TRUE(g->EnhancedMoving());
+    EXPECT_FALSE(g->ColumnDragButton().isVisible());
+  };
+  DragColumn(2, {3, 4});
+  EXPECT_EQ(asked, (std::vector<int>{2, 2}));
+  EXPECT_FALSE(g->EnhancedMoving());
+  EXPECT_EQ(g->GetCell(4, 1), "2,1");
+  EXPECT_EQ(g->GetCell(2, 1), "3,1");
+  for (int direction = 0; direction < 4; ++direction) EXPECT_FALSE(g->DropArrow(direction).isVisible());
+  // A refused move stays where it was.
+  g->OnColumnMove = [](int, bool& allow) { allow = false; };
+  afterMove = nullptr;
+  DragColumn(1, {3});
+  EXPECT_EQ(g->GetCell(1, 1), "1,1");
+  EXPECT_EQ(g->GetCell(3, 1), "4,1");
+  // Rows the same way, by the fixed column.
+  const auto middle = [&](int row) {
+    const TRect r = g->CellRectEx(0, row);
+    return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  };
+  const auto [w, at] = Under(middle(2));
+  QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, at);
+  const QPoint to = w->mapFrom(g, middle(4) + g->ClientOrigin());
+  QMouseEvent move(QEvent::MouseMove, to, w->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &move);
+  EXPECT_FALSE(g->ColumnDragButton().isVisible());
+  QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, to);
+  EXPECT_EQ(g->GetCell(1, 4), "1,2");
+  EXPECT_EQ(g->GetCell(1, 2), "1,3");
+}
+
 TEST(DropMarkers, ArrowShapes) {
   EXPECT_EQ(TArrowWindow::ArrowPoints(2)[4], QPoint(8, 5));  // the right arrow's tip
   EXPECT_EQ(TArrowWindow::ArrowPoints(0)[0], QPoint(5, 0));
