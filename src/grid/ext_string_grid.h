@@ -366,6 +366,9 @@ class TExtStringGrid : public QTableView, public CellStore {
   void CommitControlEdit();
   TControlEdit* ControlEditor() const { return controlEdit_; }
   TControlCombo* ControlComboEditor() const { return controlCombo_; }
+  // Whether a custom editor's control keeps a key event the focus chain would take:
+  // Tab and Backtab stay with it under goTabs, to leave it for the next cell.
+  bool EditLinkWindowHook(const QEvent* event, const QWidget* control) const;
   // Opens the line edit over fixed cell (displayed column, row); leaving it writes
   // the text back.
   void FixedCellEdit(int ACol, int ARow);
@@ -774,6 +777,8 @@ class TExtStringGrid : public QTableView, public CellStore {
   void FixedColumnMoveStep(const QPoint& client, bool exists);
   // Fixed-column sizing by press, movement and release; true when it took the event.
   bool FixedColSizingMouse(int type, const QPoint& client);
+  // The width the sized fixed column takes with its border at client x.
+  int FixedColSizingWidth(int x) const;
   void DisjunctPress(int col, int row, Qt::KeyboardModifiers modifiers);
   void DisjunctRelease(int col, int row);
   // Resizer drag: the selection grows from its top-left to the cell under the mouse.

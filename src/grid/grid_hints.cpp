@@ -65,9 +65,7 @@ void TExtStringGrid::SizeHintStep(const QPoint& client) {
   std::string text;
   if (rich_.FixedColSizing) {
     // The width the fixed column takes at the release, over the top-left cell.
-    int left = 0;
-    for (int i = 0; i < rich_.FixedColSizeIndex; ++i) left += ColWidths(i);
-    text = "cw=<b>" + std::to_string(std::max(rich_.SizingLineX - left, 0)) + "</b>";
+    text = "cw=<b>" + std::to_string(FixedColSizingWidth(rich_.SizingLineX)) + "</b>";
     c = 0;
     r = 0;
   } else if (rich_.SizingKind == 1) {

@@ -355,6 +355,13 @@ void TExtStringGrid::CommitControlEdit() {
 
 // ---- Editing fixed cells
 
+bool TExtStringGrid::EditLinkWindowHook(const QEvent* event, const QWidget* control) const {
+  if (!control || (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)) return false;
+  const auto* key = static_cast<const QKeyEvent*>(event);
+  const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+  return tab && (Options & goTabs) != 0;
+}
+
 void TExtStringGrid::FixedCellEdit(int ACol, int ARow) {
   if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount()) return;
   if (!transEdit_) transEdit_ = new TGridTransEdit(this, this);
@@ -528,6 +535,14 @@ void TExtStringGrid::FixedColumnMoveStep(const QPoint& client, bool exists) {
   }
 }
 
+int TExtStringGrid::FixedColSizingWidth(int x) const {
+  int left = 0;
+  for (int i = 0; i < rich_.FixedColSizeIndex; ++i) left += ColWidths(i);
+  // Dragged left past the column's own left edge: the column closes, it never
+  // takes a negative width.
+  return std::max(x - left, 0);
+}
+
 bool TExtStringGrid::FixedColSizingMouse(int type, const QPoint& client) {
   switch (type) {
     case QEvent::MouseButtonPress: {
@@ -548,12 +563,7 @@ bool TExtStringGrid::FixedColSizingMouse(int type, const QPoint& client) {
       DrawSizingLine(rich_.SizingLineX);
       buttonDown_ = false;
       EndSizingHint();
-      const int k = rich_.FixedColSizeIndex;
-      int left = 0;
-      for (int i = 0; i < k; ++i) left += ColWidths(i);
-      // Dragged left past the column's own left edge: the column closes, it never
-      // takes a negative width.
-      if (k < ColCount()) SetColWidths(k, std::max(client.x() - left, 0));
+      if (rich_.FixedColSizeIndex < ColCount()) SetColWidths(rich_.FixedColSizeIndex, FixedColSizingWidth(client.x()));
       return true;
     }
     default: return false;

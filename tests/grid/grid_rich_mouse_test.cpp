@@ -698,6 +698,26 @@ TEST_F(EditLinks, TheLinkEditsTheCellOverIt) {
   EXPECT_EQ(link.EditCell, (TGridCoord{2, 1}));
 }
 
+TEST_F(EditLinks, TabLeavesForTheNextCellOnlyUnderGoTabs) {
+  g->Options |= goTabs;
+  Open(2, 1);
+  QTest::keyClicks(link.edit, "x");
+  QTest::keyClick(link.edit, Qt::Key_Tab);
+  EXPECT_FALSE(link.edit->isVisible());
+  EXPECT_EQ(Cell(2, 1), "2,1x");
+  EXPECT_EQ(g->Col, 3);
+  EXPECT_EQ(g->Row, 1);
+
+  // Without goTabs Tab is the window's: the focus moves on, the current cell stays.
+  g->Options &= ~goTabs;
+  Open(2, 2);
+  QTest::keyClick(link.edit, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_FALSE(link.edit->hasFocus());
+  EXPECT_EQ(g->Col, 2);
+  EXPECT_EQ(g->Row, 2);
+}
+
 TEST_F(EditLinks, HomeStaysEndLeaves) {
   ASSERT_FALSE(link.WantKeyHomeEnd);
   Open(2, 1);
