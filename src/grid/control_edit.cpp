@@ -45,4 +45,23 @@ void TControlCombo::focusOutEvent(QFocusEvent* event) {
   if (isVisible() && !view()->isVisible()) grid_->CommitControlEdit();
 }
 
+TGridTransEdit::TGridTransEdit(TExtStringGrid* grid, QWidget* parent) : QLineEdit(parent), grid_(grid) {
+  setObjectName(QStringLiteral("FixedCellEdit"));
+  setFrame(false);
+  // The cell's own look shows through.
+  setAutoFillBackground(false);
+  setStyleSheet(QStringLiteral("background: transparent"));
+  hide();
+}
+
+void TGridTransEdit::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  if (isHidden()) return;
+  hide();
+  // The grid may have lost the cell meanwhile (rows or columns removed).
+  if (Col >= 0 && Row >= 0 && Col < grid_->StoredColCount() && Row < grid_->RowCount()) {
+    grid_->SetCell(Col, Row, text().toStdString());
+  }
+}
+
 }  // namespace tarv::grid

@@ -37,4 +37,22 @@ class TControlCombo : public QComboBox {
   TExtStringGrid* grid_;
 };
 
+// The borderless line edit over a fixed cell; leaving it writes its text into the
+// cell and hides it.
+class TGridTransEdit : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  TGridTransEdit(TExtStringGrid* grid, QWidget* parent);
+  // The cell edited: real column and row.
+  int Col = -1;
+  int Row = -1;
+
+ protected:
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  TExtStringGrid* grid_;
+};
+
 }  // namespace tarv::grid

@@ -149,9 +149,8 @@ bool TEditLink::eventFilter(QObject* watched, QEvent* event) {
   if (watched != hooked_) return false;
   if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
-    // Tab stays with the grid's editor under goTabs instead of moving the focus.
     const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-    if (tab && Grid && (Grid->Options & goTabs) == 0) return false;
+    if (tab && !(Grid && Grid->EditLinkWindowHook(event, hooked_))) return false;
     if (event->type() == QEvent::ShortcutOverride) {
       if (tab) event->accept();
       return false;

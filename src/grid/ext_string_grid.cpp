@@ -530,6 +530,7 @@ void TExtStringGrid::FireMouse(QMouseEvent* event, bool down, const QPoint& clie
   try {
     const auto& handler = down ? OnMouseDown : OnMouseUp;
     if (handler) handler(ButtonOf(event->button()), ShiftOf(event), client.x(), client.y());
+    if (down) FixedCellEditOnMouse(event, client);
     if (down && event->button() == Qt::LeftButton && event->type() == QEvent::MouseButtonDblClick &&
         OnDblClick) {
       OnDblClick();
@@ -557,12 +558,16 @@ void TExtStringGrid::mousePressEvent(QMouseEvent* event) {
   bool checkBox = false;
   bool inPlace = false;
   if (PressSelectionResizer(event, client)) return;
+  if (event->button() == Qt::LeftButton && FixedColSizingMouse(event->type(), client)) {
+    FireMouse(event, true, client);
+    return;
+  }
   if (event->button() == Qt::LeftButton) {
     buttonDown_ = true;
     LookupText.clear();
     RunGuarded([&] {
       BeforeLeftPress(client);
-      checkBox = RichLeftPress(client) || PressCheckBox(client);
+      checkBox = RichLeftPress(client, event->modifiers()) || PressCheckBox(client);
     });
     const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
     inPlace = hit.X >= 0 && Selection == TGridRect{RealToDisplayColumn(hit.X), hit.Y, RealToDisplayColumn(hit.X), hit.Y};
@@ -613,6 +618,10 @@ void TExtStringGrid::mouseReleaseEvent(QMouseEvent* event) {
     cursorState_ = 0;
   }
   const QPoint client = ViewportToClient(event->position().toPoint());
+  if (event->button() == Qt::LeftButton && FixedColSizingMouse(event->type(), client)) {
+    FireMouse(event, false, client);
+    return;
+  }
   bool richDone = false;
   if (event->button() == Qt::LeftButton) RunGuarded([&] { richDone = RichLeftRelease(client); });
   QTableView::mouseReleaseEvent(event);
@@ -655,7 +664,11 @@ void TExtStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 void TExtStringGrid::mouseMoveEvent(QMouseEvent* event) {
   const QPoint client = ViewportToClient(event->position().toPoint());
   RunGuarded([&] { MouseMoveStep(client, viewport()); });
-  if (RowCount() == 1 || ColCount() == FixedCols() || noRangeDrag_) {
+  bool own = FixedColSizingMouse(event->type(), client);
+  RunGuarded([&] { own = ResizerMove(client) || own; });
+  if (own) {
+    // Sizing a fixed column and the resizer's drag select nothing by the view.
+  } else if (RowCount() == 1 || ColCount() == FixedCols() || noRangeDrag_) {
     // Nothing to select across: the view sees a move without buttons.
     QMouseEvent plain(event->type(), event->position(), event->globalPosition(), Qt::NoButton, Qt::NoButton,
                       event->modifiers());
@@ -756,6 +769,10 @@ bool TExtStringGrid::eventFilter(QObject* watched, QEvent* event) {
       auto* mouse = static_cast<QMouseEvent*>(event);
       const QPoint client = w->mapTo(this, mouse->position().toPoint()) - ClientOrigin();
       if (event->type() == QEvent::MouseButtonPress) StopPanning();
+      if (mouse->button() == Qt::LeftButton && FixedColSizingMouse(event->type(), client)) {
+        FireMouse(mouse, event->type() != QEvent::MouseButtonRelease, client);
+        return true;
+      }
       // Presses, releases and double clicks on a sizable border size through the header.
       if (mouse->button() == Qt::LeftButton && HeaderSizingEvent(w, event->type(), client)) {
         buttonDown_ = event->type() == QEvent::MouseButtonPress;
@@ -773,7 +790,7 @@ bool TExtStringGrid::eventFilter(QObject* watched, QEvent* event) {
           LookupText.clear();
           headerPress_ = GridCellAtPixel(client.x(), client.y());
           RunGuarded([&] {
-            if (!RichLeftPress(client) && !PressFixedSelection(client)) PressCheckBox(client);
+            if (!RichLeftPress(client, mouse->modifiers()) && !PressFixedSelection(client)) PressCheckBox(client);
           });
         } else if (event->type() == QEvent::MouseButtonRelease) {
           buttonDown_ = false;
@@ -791,6 +808,7 @@ bool TExtStringGrid::eventFilter(QObject* watched, QEvent* event) {
       auto* mouse = static_cast<QMouseEvent*>(event);
       const QPoint client = w->mapTo(this, mouse->position().toPoint()) - ClientOrigin();
       RunGuarded([&] { MouseMoveStep(client, w); });
+      if (FixedColSizingMouse(event->type(), client)) return true;
       return !HeaderSizingEvent(w, event->type(), client);
     }
     default: return false;

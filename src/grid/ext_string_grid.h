@@ -56,6 +56,8 @@ class TExtInplaceEdit;
 class TGridCombo;
 class TControlEdit;
 class TControlCombo;
+class TGridTransEdit;
+class TExtRichEdit;
 class THTMLHintWindow;
 class TEditLink;
 class TArrowWindow;
@@ -303,7 +305,7 @@ class TExtStringGrid : public QTableView, public CellStore {
 
   // ---- Mouse movement, cursors, the grid timer and panning
   // The cursor the grid shows itself: 0 none, 1 column selection, 2 row selection,
-  // 3 select all.
+  // 3 select all, 5 the selection resizer's handle.
   int CursorState() const { return cursorState_; }
   // Reading gives the cells' current cursor; writing sets it and OwnCursor.
   QCursor Cursor() const;
@@ -373,6 +375,15 @@ class TExtStringGrid : public QTableView, public CellStore {
   void CommitControlEdit();
   TControlEdit* ControlEditor() const { return controlEdit_; }
   TControlCombo* ControlComboEditor() const { return controlCombo_; }
+  // Whether a custom editor's control keeps a key event the focus chain would take:
+  // Tab and Backtab stay with it under goTabs, to leave it for the next cell.
+  bool EditLinkWindowHook(const QEvent* event, const QWidget* control) const;
+  // Opens the line edit over fixed cell (displayed column, row); leaving it writes
+  // the text back.
+  void FixedCellEdit(int ACol, int ARow);
+  TGridTransEdit* FixedCellEditor() const { return transEdit_; }
+  // The editor of edRichEdit cells, made when first shown.
+  TExtRichEdit* RichInplaceEditor() const { return richInplace_; }
   const TControlEditState& ControlEditState() const { return rich_.ControlEdit; }
   TGridCoord PressedButton() const { return rich_.PressedButton; }
   bool FixedButtonDown() const { return rich_.FixedButtonDown; }
@@ -396,6 +407,17 @@ class TExtStringGrid : public QTableView, public CellStore {
   TPopupButton& ColumnDragButton();
   TArrowWindow& DropArrow(int direction);
   bool EnhancedMoving() const { return rich_.Moving; }
+  // Sizing a fixed column by its right border (MouseActions.SizeFixedCol).
+  bool FixedColSizeZone() const { return rich_.FixedColSizeZone; }
+  int FixedColSizeIndex() const { return rich_.FixedColSizeIndex; }
+  bool FixedColSizing() const { return rich_.FixedColSizing; }
+  int SizingLineX() const { return rich_.SizingLineX; }
+  // Draws the dotted sizing line at client x; drawing it at the same x again
+  // removes it.
+  void DrawSizingLine(int x);
+  QWidget* SizingLine() const { return sizingLine_; }
+  // A press without Ctrl cleared the disjunct row or column flags; until the release.
+  bool ClearedOnPress = false;
   // ---- Sizing to content, stored widths, stretching, window and form size, scroll
   // hints and the floating footer (grid_sizing.cpp, footer_panel.cpp)
   // Limits of automatic sizing (0: none); Loaded sets the column minimum to 10 and
@@ -617,6 +639,9 @@ class TExtStringGrid : public QTableView, public CellStore {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  // Ctrl with the mouse neither adds nor toggles cells: presses select as without it.
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                       const QEvent* event = nullptr) const override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -754,7 +779,7 @@ class TExtStringGrid : public QTableView, public CellStore {
   void DrawPanMarker(QPainter& p);
   TGridCoord headerPress_{-1, -1};   // the cell of the last press on a header
   // Rich press steps before the view's own; true when the press is done.
-  bool RichLeftPress(const QPoint& client);
+  bool RichLeftPress(const QPoint& client, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   // Rich release steps; true when the release is done.
   bool RichLeftRelease(const QPoint& client);
   // Anchors under the mouse: hand cursor, OnAnchorEnter and OnAnchorExit; true when
@@ -776,8 +801,29 @@ class TExtStringGrid : public QTableView, public CellStore {
   bool PressLink(int col, int row, const QPoint& client);
   void OpenControlEditor(const THtmlCellHit& hit, int real, int row);
   TRichMouseState rich_;
+  QWidget* sizingLine_ = nullptr;
+  bool cursorSetByGrid_ = false;  // the next cursor change of the cells is the grid's own
+  // Sets a cursor on a part of the grid, marked as the grid's own.
+  void SetGridCursor(QWidget* w, const QCursor& cursor);
+  // Movement steps: the fixed-column border, the sizing line, the resizer handle.
+  void FixedColumnMoveStep(const QPoint& client, bool exists);
+  // Fixed-column sizing by press, movement and release; true when it took the event.
+  bool FixedColSizingMouse(int type, const QPoint& client);
+  // The width the sized fixed column takes with its border at client x.
+  int FixedColSizingWidth(int x) const;
+  void DisjunctPress(int col, int row, Qt::KeyboardModifiers modifiers);
+  void DisjunctRelease(int col, int row);
+  // Resizer drag: the selection grows from its top-left to the cell under the mouse.
+  bool ResizerMove(const QPoint& client);
   TControlEdit* controlEdit_ = nullptr;
   TControlCombo* controlCombo_ = nullptr;
+  TGridTransEdit* transEdit_ = nullptr;
+  TExtRichEdit* richInplace_ = nullptr;
+  void ShowRichEditor(int col, int row);
+  void WriteBackRichEditor(int realCol, int row);
+  // A press or double click on a fixed cell that opens its edit (FixedRowsEdit,
+  // FixedColsEdit).
+  void FixedCellEditOnMouse(QMouseEvent* event, const QPoint& client);
   // Editing.
   TExtInplaceEdit* inplace_ = nullptr;
   TGridCombo* combo_ = nullptr;

@@ -177,7 +177,9 @@ void TExtStringGrid::ShowSpecialEditor(int col, int row) {
     PendingChar = 0;
     return;
   }
-  if (IsComboType(EditorType)) {
+  if (EditorType == edRichEdit) {
+    ShowRichEditor(col, row);
+  } else if (IsComboType(EditorType)) {
     const TRect r = CellRectEx(col, row);
     const int w = std::max(r.Width() - 1, 0);
     const int h = std::max(r.Height() - 1, 0);
@@ -248,7 +250,9 @@ void TExtStringGrid::WriteBackSpecialEditor(int col, int row) {
   writingBack_ = true;
   try {
     if (EditorType == edCustom && EditLink) EditLink->EndEdit();
-    if (IsComboType(EditorType)) {
+    if (EditorType == edRichEdit) {
+      WriteBackRichEditor(real, row);
+    } else if (IsComboType(EditorType)) {
       if (EditorShown && combo_->isVisible() && real >= 0 && real < StoredColCount() && row >= 0 &&
           row < RowCount()) {
         SetEditedCellText(real, row, combo_->Text());

@@ -46,7 +46,7 @@ void TExtStringGrid::NoteSizingPress(const QPoint& client) {
   rich_.Moving = false;
   rich_.DropMarkerCell = {-1, -1};
   const int col = RealToDisplayColumn(pressed.X);
-  if (!EnhRowColMove || rich_.SizingKind != 0) return;
+  if (rich_.SizingKind != 0) return;
   if (pressed.Y < FixedRows() && col >= FixedCols() && (Options & goColMoving)) {
     rich_.MoveKind = 1;
     rich_.MoveIndex = col;
@@ -59,11 +59,16 @@ void TExtStringGrid::NoteSizingPress(const QPoint& client) {
 }
 
 void TExtStringGrid::SizeHintStep(const QPoint& client) {
-  if (!HintShowSizing || !buttonDown_ || rich_.SizingKind == 0) return;
+  if (!HintShowSizing || !buttonDown_ || (rich_.SizingKind == 0 && !rich_.FixedColSizing)) return;
   int c = rich_.SizingCell.X;
   int r = rich_.SizingCell.Y;
   std::string text;
-  if (rich_.SizingKind == 1) {
+  if (rich_.FixedColSizing) {
+    // The width the fixed column takes at the release, over the top-left cell.
+    text = "cw=<b>" + std::to_string(FixedColSizingWidth(rich_.SizingLineX)) + "</b>";
+    c = 0;
+    r = 0;
+  } else if (rich_.SizingKind == 1) {
     if (c < 0) c = ColCount() - 1, r = 0;
     const TRect cell = CellRectEx(c, std::max(r, 0));
     text = "cw=<b>" + std::to_string(client.x() - cell.Left - rich_.SizingOffset.X) + "</b>";
@@ -121,6 +126,13 @@ bool TExtStringGrid::HintInfoAt(const QPoint& client, std::string& text, QPoint&
 }
 
 bool TExtStringGrid::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::CursorChange) {
+    // A cursor someone else set ends the grid's own cursor state.
+    const bool result = QTableView::viewportEvent(event);
+    if (!cursorSetByGrid_) cursorState_ = 0;
+    cursorSetByGrid_ = false;
+    return result;
+  }
   if (event->type() != QEvent::ToolTip) return QTableView::viewportEvent(event);
   auto* help = static_cast<QHelpEvent*>(event);
   std::string text;

@@ -50,6 +50,22 @@ bool ReadDigits(const std::string& s, std::size_t& at, int& value) {
   return at > from;
 }
 
+// The dotted line that follows the mouse while a fixed column is sized.
+class SizingLineWidget : public QWidget {
+ public:
+  explicit SizingLineWidget(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("SizingLine"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    p.drawLine(0, 0, 0, height());
+  }
+};
+
 }  // namespace
 
 bool IsSafeLinkScheme(const std::string& url) {
@@ -73,7 +89,7 @@ bool ParseCellLink(const std::string& rest, int& col, int& row) {
 
 // ---- The press
 
-bool TExtStringGrid::RichLeftPress(const QPoint& client) {
+bool TExtStringGrid::RichLeftPress(const QPoint& client, Qt::KeyboardModifiers modifiers) {
   NoteSizingPress(client);
   const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
   if (hit.X < 0 || hit.Y < 0) return false;
@@ -98,6 +114,7 @@ bool TExtStringGrid::RichLeftPress(const QPoint& client) {
   if (col == 0 && HasNodes() && !MouseActions.RowSelect) return true;
   if (col >= ColCount() || row >= RowCount()) return false;
   if (PressCellButton(col, row, client)) return true;
+  DisjunctPress(col, row, modifiers);
   return PressLink(col, row, client);
 }
 
@@ -336,6 +353,48 @@ void TExtStringGrid::CommitControlEdit() {
   if (editor && editor->isAncestorOf(QApplication::focusWidget())) setFocus();
 }
 
+// ---- Editing fixed cells
+
+bool TExtStringGrid::EditLinkWindowHook(const QEvent* event, const QWidget* control) const {
+  if (!control || (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)) return false;
+  const auto* key = static_cast<const QKeyEvent*>(event);
+  const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+  return tab && (Options & goTabs) != 0;
+}
+
+void TExtStringGrid::FixedCellEdit(int ACol, int ARow) {
+  if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount()) return;
+  if (!transEdit_) transEdit_ = new TGridTransEdit(this, this);
+  const int real = DisplayToRealColumn(ACol);
+  const TRect r = CellRectEx(ACol, ARow);
+  const QPoint at = QPoint(r.Left + 1, r.Top + 1) + ClientOrigin();
+  transEdit_->Col = real;
+  transEdit_->Row = ARow;
+  transEdit_->setText(QString::fromStdString(GetCell(real, ARow)));
+  transEdit_->setGeometry(at.x(), at.y(), std::max(r.Width() - 2, 0), std::max(r.Height() - 2, 0));
+  transEdit_->show();
+  transEdit_->raise();
+  transEdit_->setFocus(Qt::OtherFocusReason);
+}
+
+void TExtStringGrid::FixedCellEditOnMouse(QMouseEvent* event, const QPoint& client) {
+  const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
+  if (hit.X < 0 || hit.Y < 0) return;
+  const int col = RealToDisplayColumn(hit.X);
+  const int row = hit.Y;
+  const auto opens = [&](TGridFixedCellEdit how) {
+    // A double click's second press is a press of its button as well.
+    if (event->button() == Qt::LeftButton) {
+      return how == fceLeftClick || (how == fceDblClick && event->type() == QEvent::MouseButtonDblClick);
+    }
+    return event->button() == Qt::RightButton && how == fceRightClick;
+  };
+  if ((row < FixedRows() && opens(MouseActions.FixedRowsEdit)) ||
+      (col < FixedCols() && opens(MouseActions.FixedColsEdit))) {
+    FixedCellEdit(col, row);
+  }
+}
+
 // ---- The release
 
 void TExtStringGrid::EndSizingHint() {
@@ -348,7 +407,10 @@ void TExtStringGrid::EndSizingHint() {
 
 bool TExtStringGrid::RichLeftRelease(const QPoint& client) {
   rich_.SizingKind = 0;
+  const TGridCoord under = GridCellAtPixel(client.x(), client.y());
+  const TGridCoord shown = under.X >= 0 ? TGridCoord{RealToDisplayColumn(under.X), under.Y} : TGridCoord{-1, -1};
   if (rich_.Moving) {
+    DisjunctRelease(shown.X, shown.Y);
     const bool column = rich_.MoveKind == 1;
     const int from = rich_.MoveIndex;
     EndEnhancedMove();
@@ -383,6 +445,7 @@ bool TExtStringGrid::RichLeftRelease(const QPoint& client) {
     if (OnButtonClick) OnButtonClick(button.X, button.Y);
     return true;
   }
+  DisjunctRelease(shown.X, shown.Y);
   const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
   if (hit.X < 0 || hit.Y < 0 || !IsButtonCell(hit.X, hit.Y)) return false;
   const int col = RealToDisplayColumn(hit.X);
@@ -423,8 +486,164 @@ bool TExtStringGrid::RichMouseMove(const QPoint& client, QWidget* under) {
     }
   }
   hand = hand && cursorState_ == 0;
-  if (hand && under && under->cursor().shape() != Qt::PointingHandCursor) under->setCursor(Qt::PointingHandCursor);
+  if (hand && under && under->cursor().shape() != Qt::PointingHandCursor) SetGridCursor(under, Qt::PointingHandCursor);
   return hand;
+}
+
+// ---- Sizing a fixed column by its right border
+
+void TExtStringGrid::SetGridCursor(QWidget* w, const QCursor& cursor) {
+  if (w == viewport()) cursorSetByGrid_ = true;
+  w->setCursor(cursor);
+}
+
+void TExtStringGrid::DrawSizingLine(int x) {
+  if (!sizingLine_) sizingLine_ = new SizingLineWidget(this);
+  const QPoint at = QPoint(x, 0) + ClientOrigin();
+  // As a line drawn twice in XOR: the second drawing at the same place removes it.
+  if (!sizingLine_->isHidden() && sizingLine_->x() == at.x()) {
+    sizingLine_->hide();
+    return;
+  }
+  sizingLine_->setGeometry(at.x(), at.y(), 1, std::max(height() - at.y(), 1));
+  sizingLine_->show();
+  sizingLine_->raise();
+}
+
+void TExtStringGrid::FixedColumnMoveStep(const QPoint& client, bool exists) {
+  rich_.FixedColSizeZone = false;
+  if (exists) {
+    int edge = 0;
+    for (int k = 0; k < std::min(FixedCols(), ColCount()); ++k) {
+      edge += ColWidths(k);
+      if (std::abs(edge - client.x()) < 3) {
+        rich_.FixedColSizeIndex = k;
+        rich_.FixedColSizeZone = MouseActions.SizeFixedCol;
+      }
+    }
+  }
+  if (rich_.FixedColSizing) {
+    DrawSizingLine(rich_.SizingLineX);
+    rich_.SizingLineX = client.x();
+    DrawSizingLine(client.x());
+  }
+  rich_.OnHandle = false;
+  if (SelectionResizer && SelectionRectangle && Selection.Right >= 0 && Selection.Bottom >= 0) {
+    const TRect r = CellRectEx(Selection.Right, Selection.Bottom);
+    rich_.OnHandle = client.x() >= r.Right - 4 && client.x() < r.Right && client.y() >= r.Bottom - 4 &&
+                     client.y() < r.Bottom;
+  }
+}
+
+int TExtStringGrid::FixedColSizingWidth(int x) const {
+  int left = 0;
+  for (int i = 0; i < rich_.FixedColSizeIndex; ++i) left += ColWidths(i);
+  // Dragged left past the column's own left edge: the column closes, it never
+  // takes a negative width.
+  return std::max(x - left, 0);
+}
+
+bool TExtStringGrid::FixedColSizingMouse(int type, const QPoint& client) {
+  switch (type) {
+    case QEvent::MouseButtonPress: {
+      // The zone of the point pressed, whether or not a movement came first.
+      const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
+      FixedColumnMoveStep(client, hit.X >= 0 && hit.Y >= 0);
+      if (!rich_.FixedColSizeZone || rich_.FixedColSizing) return false;
+      rich_.FixedColSizing = true;
+      rich_.SizingLineX = client.x();
+      DrawSizingLine(client.x());
+      buttonDown_ = true;
+      return true;
+    }
+    case QEvent::MouseMove: return rich_.FixedColSizing;
+    case QEvent::MouseButtonRelease: {
+      if (!rich_.FixedColSizing) return false;
+      rich_.FixedColSizing = false;
+      DrawSizingLine(rich_.SizingLineX);
+      buttonDown_ = false;
+      EndSizingHint();
+      if (rich_.FixedColSizeIndex < ColCount()) SetColWidths(rich_.FixedColSizeIndex, FixedColSizingWidth(client.x()));
+      return true;
+    }
+    default: return false;
+  }
+}
+
+// ---- The selection resizer's drag
+
+bool TExtStringGrid::ResizerMove(const QPoint& client) {
+  if (!ResizingSelection || !buttonDown_) return false;
+  const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
+  if (hit.X < 0 || hit.Y < 0) return true;
+  const TGridRect from = DragSourceRect;
+  const int col = std::max(RealToDisplayColumn(hit.X), from.Left);
+  const int row = std::max(hit.Y, from.Top);
+  const TGridRect to{from.Left, from.Top, col, row};
+  if (to != Selection) SelectCells(to);
+  return true;
+}
+
+// ---- Disjunct row and column flags
+
+QItemSelectionModel::SelectionFlags TExtStringGrid::selectionCommand(const QModelIndex& index,
+                                                                     const QEvent* event) const {
+  // The grid's selection is one rectangle; Ctrl picks disjunct rows, columns or
+  // cells through their own flags, kept at the release.
+  if (event && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove)) {
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    if (mouse->modifiers() & Qt::ControlModifier) {
+      const QMouseEvent plain(mouse->type(), mouse->position(), mouse->globalPosition(), mouse->button(),
+                              mouse->buttons(), mouse->modifiers() & ~Qt::ControlModifier);
+      return QTableView::selectionCommand(index, &plain);
+    }
+  }
+  return QTableView::selectionCommand(index, event);
+}
+
+void TExtStringGrid::DisjunctPress(int col, int row, Qt::KeyboardModifiers modifiers) {
+  const bool ctrl = (modifiers & Qt::ControlModifier) != 0;
+  bool changed = false;
+  if (MouseActions.DisjunctRowSelect && row >= FixedRows()) {
+    const int flag = MouseActions.RowSelectPersistent ? RealRowIndex(row) : row;
+    if (!ctrl) {
+      ClearedOnPress = true;
+      ClearRowSelect();
+      changed = true;
+    } else if (GetRowSelect(flag)) {
+      rich_.DeselectRowOnRelease = true;
+    }
+  }
+  if (MouseActions.DisjunctColSelect && col >= FixedCols()) {
+    if (!ctrl) {
+      ClearedOnPress = true;
+      ClearColSelect();
+      changed = true;
+    } else if (GetColSelect(col)) {
+      rich_.DeselectColOnRelease = true;
+    }
+  }
+  if (changed) viewport()->update();
+}
+
+void TExtStringGrid::DisjunctRelease(int col, int row) {
+  bool changed = ClearedOnPress;
+  ClearedOnPress = false;
+  if (MouseActions.DisjunctRowSelect) {
+    SelectionToRowSelect(false);
+    if (rich_.DeselectRowOnRelease && row >= FixedRows() && row < RowCount()) {
+      SetRowSelect(MouseActions.RowSelectPersistent ? RealRowIndex(row) : row, false);
+    }
+    changed = true;
+  }
+  if (MouseActions.DisjunctColSelect) {
+    SelectionToColSelect(false);
+    if (rich_.DeselectColOnRelease && col >= FixedCols() && col < ColCount()) SetColSelect(col, false);
+    changed = true;
+  }
+  rich_.DeselectRowOnRelease = false;
+  rich_.DeselectColOnRelease = false;
+  if (changed) viewport()->update();
 }
 
 }  // namespace tarv::grid

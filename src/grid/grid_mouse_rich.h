@@ -36,6 +36,16 @@ struct TRichMouseState {
   bool Moving = false;
   TGridCoord PressOffset{0, 0};
   TGridCoord DropMarkerCell{-1, -1};
+  // Sizing a fixed column by its right border.
+  bool FixedColSizeZone = false;  // the mouse is on a fixed column's border
+  int FixedColSizeIndex = 0;
+  bool FixedColSizing = false;
+  int SizingLineX = 0;
+  // The selection resizer's handle is under the mouse.
+  bool OnHandle = false;
+  // A Ctrl press on a selected row (column) deselects it at the release.
+  bool DeselectRowOnRelease = false;
+  bool DeselectColOnRelease = false;
 };
 
 // The result of the HTML hit test of a cell at a point.

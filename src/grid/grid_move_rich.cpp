@@ -1,6 +1,6 @@
-// Moving a column or row by dragging its header with EnhRowColMove: a caption
-// button follows the mouse, arrow markers show where it lands, the grid scrolls at
-// its edges, and the release moves it.
+// Moving a column or row by dragging its header. With EnhRowColMove a caption
+// button follows the mouse, arrow markers show where it lands and the grid scrolls
+// at its edges; either way the release moves it.
 #include <QScrollBar>
 
 #include "grid/drop_markers.h"
@@ -46,6 +46,11 @@ void TExtStringGrid::EnhancedMoveStep(const QPoint& client) {
     return;
   }
   rich_.Moving = true;
+  if (!EnhRowColMove) {
+    // The plain move: only the cursor shows it; the release lands it the same way.
+    if (viewport()->cursor().shape() != Qt::DragMoveCursor) viewport()->setCursor(Qt::DragMoveCursor);
+    return;
+  }
   TPopupButton& button = ColumnDragButton();
   const int index = rich_.MoveIndex;
   if (column) {

@@ -87,7 +87,8 @@ void TExtStringGrid::MouseMoveStep(const QPoint& client, QWidget* under) {
       SelectCells({std::min(selectAnchor_, to), FixedRows(), std::max(selectAnchor_, to), RowCount() - 1});
     }
   }
-  cursorState_ = 0;
+  FixedColumnMoveStep(client, exists);
+  cursorState_ = rich_.OnHandle ? 5 : 0;
   if (exists) {
     const bool fixedRow = row < FixedRows();
     const bool fixedCol = col < FixedCols();
@@ -101,7 +102,7 @@ void TExtStringGrid::MouseMoveStep(const QPoint& client, QWidget* under) {
     }
   }
   const bool link = RichMouseMove(client, under);
-  if (!panning_ && under && !link) ApplyCursor(under);
+  if (!panning_ && under && (!link || rich_.FixedColSizeZone)) ApplyCursor(under);
   if (SelectionRectangle && buttonDown_ && Selection != lastSelection_) {
     InvalidateGridRect(Selection);
     lastSelection_ = Selection;
@@ -116,11 +117,13 @@ void TExtStringGrid::MouseMoveStep(const QPoint& client, QWidget* under) {
 }
 
 void TExtStringGrid::ApplyCursor(QWidget* w) {
-  static const int kResource[] = {0, 8011, 8010, 8012};
-  if (cursorState_ != 0) {
-    w->setCursor(GridCursor(kResource[cursorState_]));
+  static const int kResource[] = {0, 8011, 8010, 8012, 8012, 8012};
+  if (rich_.FixedColSizeZone || rich_.FixedColSizing) {
+    SetGridCursor(w, Qt::SplitHCursor);
+  } else if (cursorState_ != 0) {
+    SetGridCursor(w, GridCursor(kResource[cursorState_]));
   } else if (w == viewport()) {
-    if (w->cursor().shape() != ownCursor_.shape() || ownCursor_.shape() == Qt::BitmapCursor) w->setCursor(ownCursor_);
+    if (w->cursor().shape() != ownCursor_.shape() || ownCursor_.shape() == Qt::BitmapCursor) SetGridCursor(w, ownCursor_);
   } else {
     // The headers show their own sizing cursors.
     w->unsetCursor();

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "grid/control_edit.h"
@@ -592,6 +593,43 @@ TEST_F(HeaderMoves, DraggingARowHeaderMovesTheRow) {
   EXPECT_EQ(g->GetCell(1, 2), "1,3");
 }
 
+TEST_F(HeaderMoves, WithoutEnhRowColMoveTheDragMovesWithoutButtonOrMarkers) {
+  g->EnhRowColMove = false;
+  g->Options |= goColMoving | goRowMoving;
+  std::vector<int> asked;
+  g->OnColumnMove = [&](int col, bool&) { asked.push_back(col); };
+  afterMove = [&](int) {
+    EXPECT_TRUE(g->EnhancedMoving());
+    EXPECT_FALSE(g->ColumnDragButton().isVisible());
+  };
+  DragColumn(2, {3, 4});
+  EXPECT_EQ(asked, (std::vector<int>{2, 2}));
+  EXPECT_FALSE(g->EnhancedMoving());
+  EXPECT_EQ(g->GetCell(4, 1), "2,1");
+  EXPECT_EQ(g->GetCell(2, 1), "3,1");
+  for (int direction = 0; direction < 4; ++direction) EXPECT_FALSE(g->DropArrow(direction).isVisible());
+  // A refused move stays where it was.
+  g->OnColumnMove = [](int, bool& allow) { allow = false; };
+  afterMove = nullptr;
+  DragColumn(1, {3});
+  EXPECT_EQ(g->GetCell(1, 1), "1,1");
+  EXPECT_EQ(g->GetCell(3, 1), "4,1");
+  // Rows the same way, by the fixed column.
+  const auto middle = [&](int row) {
+    const TRect r = g->CellRectEx(0, row);
+    return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  };
+  const auto [w, at] = Under(middle(2));
+  QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, at);
+  const QPoint to = w->mapFrom(g, middle(4) + g->ClientOrigin());
+  QMouseEvent move(QEvent::MouseMove, to, w->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &move);
+  EXPECT_FALSE(g->ColumnDragButton().isVisible());
+  QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, to);
+  EXPECT_EQ(g->GetCell(1, 4), "1,2");
+  EXPECT_EQ(g->GetCell(1, 2), "1,3");
+}
+
 TEST(DropMarkers, ArrowShapes) {
   EXPECT_EQ(TArrowWindow::ArrowPoints(2)[4], QPoint(8, 5));  // the right arrow's tip
   EXPECT_EQ(TArrowWindow::ArrowPoints(0)[0], QPoint(5, 0));
@@ -660,6 +698,26 @@ TEST_F(EditLinks, TheLinkEditsTheCellOverIt) {
   EXPECT_EQ(link.EditCell, (TGridCoord{2, 1}));
 }
 
+TEST_F(EditLinks, TabLeavesForTheNextCellOnlyUnderGoTabs) {
+  g->Options |= goTabs;
+  Open(2, 1);
+  QTest::keyClicks(link.edit, "x");
+  QTest::keyClick(link.edit, Qt::Key_Tab);
+  EXPECT_FALSE(link.edit->isVisible());
+  EXPECT_EQ(Cell(2, 1), "2,1x");
+  EXPECT_EQ(g->Col, 3);
+  EXPECT_EQ(g->Row, 1);
+
+  // Without goTabs Tab is the window's: the focus moves on, the current cell stays.
+  g->Options &= ~goTabs;
+  Open(2, 2);
+  QTest::keyClick(link.edit, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_FALSE(link.edit->hasFocus());
+  EXPECT_EQ(g->Col, 2);
+  EXPECT_EQ(g->Row, 2);
+}
+
 TEST_F(EditLinks, HomeStaysEndLeaves) {
   ASSERT_FALSE(link.WantKeyHomeEnd);
   Open(2, 1);
@@ -696,6 +754,290 @@ TEST_F(EditLinks, ReturnWritesAndAdvancesEscapeRestores) {
   EXPECT_EQ(Cell(3, 3), "3,3");
   EXPECT_EQ(g->Col, 3);
   EXPECT_EQ(g->Row, 3);
+}
+
+}  // namespace
+}  // namespace tarv::grid
+
+namespace tarv::grid {
+namespace {
+
+// ---- Fixed-column sizing, the selection resizer, disjunct flags, the cursor state
+
+class MouseSteps : public RichMouse {
+ protected:
+  // Presses at `from`, drags with the button held to `to` (both client points, the
+  // events going to the widget pressed, as under a mouse grab) and releases there.
+  void PressAt(const QPoint& client, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    std::tie(pressed, pressedAt) = Under(client);
+    QTest::mousePress(pressed, Qt::LeftButton, mods, pressedAt);
+  }
+  void DragTo(const QPoint& client) {
+    const QPoint at = pressed->mapFrom(g, client + g->ClientOrigin());
+    QMouseEvent move(QEvent::MouseMove, at, pressed->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(pressed, &move);
+  }
+  void ReleaseAt(const QPoint& client, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::mouseRelease(pressed, Qt::LeftButton, mods, pressed->mapFrom(g, client + g->ClientOrigin()));
+  }
+  void ClickWith(const QPoint& client, Qt::KeyboardModifiers mods) {
+    PressAt(client, mods);
+    ReleaseAt(client, mods);
+  }
+  QPoint Middle(int col, int row) const {
+    const TRect r = g->CellRectEx(col, row);
+    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+  }
+  std::vector<int> FlaggedRows() const {
+    std::vector<int> rows;
+    for (int r = g->FixedRows(); r < g->RowCount(); ++r)
+      if (g->GetRowSelect(r)) rows.push_back(r);
+    return rows;
+  }
+  QWidget* pressed = nullptr;
+  QPoint pressedAt;
+};
+
+TEST_F(MouseSteps, AFixedColumnIsSizedByItsRightBorder) {
+  struct Case {
+    int fixedCols;
+    int column;
+    int to;     // x released at
+    int width;  // after the release
+  };
+  // Column 0 lies in the row header, column 1 in the cells' view; a drag past the
+  // column's left edge closes it instead of giving it a negative width.
+  const Case cases[] = {{1, 0, 83, 83}, {2, 1, 150, 86}, {2, 1, 40, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    g->SetFixedCols(c.fixedCols);
+    g->SetColWidths(0, 64);
+    g->SetColWidths(1, 64);
+    g->MouseActions.SizeFixedCol = true;
+    g->HintShowSizing = true;
+    ASSERT_TRUE(g->MoveCurrentCell(3, 3));
+    const int border = 64 * (c.column + 1);
+    const int y = Middle(3, 2).y();
+    Move({border + 3, y});
+    EXPECT_FALSE(g->FixedColSizeZone());
+    Move({border - 1, y});
+    EXPECT_TRUE(g->FixedColSizeZone());
+    EXPECT_EQ(g->FixedColSizeIndex(), c.column);
+    EXPECT_EQ(Under({border - 1, y}).first->cursor().shape(), Qt::SplitHCursor);
+
+    PressAt({border - 1, y});
+    EXPECT_TRUE(g->FixedColSizing());
+    const int to = c.to;
+    DragTo({to, y});
+    EXPECT_EQ(g->SizingLineX(), to);
+    ASSERT_NE(g->SizingLine(), nullptr);
+    EXPECT_FALSE(g->SizingLine()->isHidden());
+    EXPECT_EQ(g->SizingLine()->x(), to + g->ClientOrigin().x());
+    ASSERT_TRUE(g->SizeHintShown());
+    EXPECT_EQ(g->HintWindow().Text(), "cw=<b>" + std::to_string(c.width) + "</b>");
+    EXPECT_EQ(g->HintWindow().pos(), g->mapToGlobal(g->ClientOrigin()));
+    ReleaseAt({to, y});
+    EXPECT_FALSE(g->FixedColSizing());
+    EXPECT_EQ(g->ColWidths(c.column), c.width);
+    EXPECT_TRUE(g->SizingLine()->isHidden());
+    EXPECT_FALSE(g->SizeHintShown());
+    // The press sized; it neither moved the current cell nor selected.
+    EXPECT_EQ(g->Col, 3);
+    EXPECT_EQ(g->Row, 3);
+  }
+}
+
+TEST_F(MouseSteps, AFixedColumnBorderSizesNothingWithoutSizeFixedCol) {
+  const int y = Middle(3, 2).y();
+  Move({63, y});
+  EXPECT_FALSE(g->FixedColSizeZone());
+  PressAt({63, y});
+  DragTo({90, y});
+  ReleaseAt({90, y});
+  EXPECT_FALSE(g->FixedColSizing());
+  EXPECT_EQ(g->ColWidths(0), 64);
+}
+
+TEST_F(MouseSteps, TheSelectionResizerFillsTheCellsDraggedOver) {
+  g->SelectionResizer = true;
+  g->SelectionRectangle = true;
+  g->Navigation.AllowSmartClipboard = true;
+  std::vector<std::pair<TGridRect, TGridRect>> resized;
+  g->OnSelectionResize = [&](const TGridRect& from, const TGridRect& to) { resized.push_back({from, to}); };
+  g->SetCell(1, 1, "1");
+  g->SetCell(1, 2, "3");
+  g->SelectCells({1, 1, 1, 2});
+  const TRect r = g->CellRectEx(1, 2);
+  const QPoint handle(r.Right - 2, r.Bottom - 2);
+  Move(handle - QPoint(5, 0));
+  EXPECT_EQ(g->CursorState(), 0);
+  Move(handle);
+  EXPECT_EQ(g->CursorState(), 5);
+  EXPECT_EQ(g->viewport()->cursor().shape(), Qt::BitmapCursor);
+
+  PressAt(handle);
+  EXPECT_TRUE(g->ResizingSelection);
+  EXPECT_EQ(g->DragSourceRect, (TGridRect{1, 1, 1, 2}));
+  EXPECT_EQ(g->Selection, (TGridRect{1, 1, 1, 2}));
+  // Up and left of the selection's top-left it does not shrink past it.
+  DragTo(Middle(1, 1) - QPoint(0, 30));
+  EXPECT_EQ(g->Selection, (TGridRect{1, 1, 1, 1}));
+  DragTo(Middle(1, 5));
+  EXPECT_EQ(g->Selection, (TGridRect{1, 1, 1, 5}));
+  ReleaseAt(Middle(1, 5));
+  EXPECT_FALSE(g->ResizingSelection);
+  ASSERT_EQ(resized.size(), 1u);
+  EXPECT_EQ(resized[0].first, (TGridRect{1, 1, 1, 2}));
+  EXPECT_EQ(resized[0].second, (TGridRect{1, 1, 1, 5}));
+  std::vector<std::string> column;
+  for (int row = 1; row <= 5; ++row) column.push_back(Cell(1, row));
+  EXPECT_EQ(column, (std::vector<std::string>{"1", "3", "5", "7", "9"}));
+  EXPECT_EQ(Cell(2, 3), "2,3");
+}
+
+TEST_F(MouseSteps, APressBesideTheResizerHandleSelectsAsUsual) {
+  g->SelectionResizer = true;
+  g->SelectionRectangle = true;
+  g->SelectCells({1, 1, 2, 2});
+  const TRect r = g->CellRectEx(2, 2);
+  const QPoint outside(r.Right - 6, r.Bottom - 2);
+  Move(outside);
+  PressAt(outside);
+  ReleaseAt(outside);
+  EXPECT_FALSE(g->ResizingSelection);
+  EXPECT_EQ(g->Selection, (TGridRect{2, 2, 2, 2}));
+}
+
+TEST_F(MouseSteps, DisjunctRowsFollowPressesWithAndWithoutCtrl) {
+  g->MouseActions.DisjunctRowSelect = true;
+  bool clearedWhileDown = false;
+  g->OnMouseDown = [&](TMouseButton, TShiftState, int, int) { clearedWhileDown = g->ClearedOnPress; };
+  ClickWith(Middle(1, 2), Qt::NoModifier);
+  EXPECT_EQ(FlaggedRows(), (std::vector<int>{2}));
+  EXPECT_TRUE(clearedWhileDown);
+  EXPECT_FALSE(g->ClearedOnPress);
+
+  ClickWith(Middle(1, 4), Qt::ControlModifier);
+  EXPECT_FALSE(clearedWhileDown);
+  EXPECT_EQ(FlaggedRows(), (std::vector<int>{2, 4}));
+  // Ctrl on a flagged row takes it out at the release.
+  ClickWith(Middle(2, 2), Qt::ControlModifier);
+  EXPECT_EQ(FlaggedRows(), (std::vector<int>{4}));
+  // A plain press clears the others.
+  PressAt(Middle(1, 3));
+  EXPECT_TRUE(g->ClearedOnPress);
+  EXPECT_TRUE(FlaggedRows().empty());
+  ReleaseAt(Middle(1, 3));
+  EXPECT_EQ(FlaggedRows(), (std::vector<int>{3}));
+}
+
+TEST_F(MouseSteps, DisjunctColumnsFollowPressesWithAndWithoutCtrl) {
+  g->MouseActions.DisjunctColSelect = true;
+  const auto flagged = [&] {
+    std::vector<int> cols;
+    for (int c = g->FixedCols(); c < g->ColCount(); ++c)
+      if (g->GetColSelect(c)) cols.push_back(c);
+    return cols;
+  };
+  ClickWith(Middle(2, 2), Qt::NoModifier);
+  EXPECT_EQ(flagged(), (std::vector<int>{2}));
+  ClickWith(Middle(4, 2), Qt::ControlModifier);
+  EXPECT_EQ(flagged(), (std::vector<int>{2, 4}));
+  ClickWith(Middle(2, 3), Qt::ControlModifier);
+  EXPECT_EQ(flagged(), (std::vector<int>{4}));
+}
+
+TEST_F(MouseSteps, ACursorSetByOthersEndsTheGridsCursorState) {
+  g->SelectionResizer = true;
+  g->SelectionRectangle = true;
+  g->SelectCells({1, 1, 2, 2});
+  const TRect r = g->CellRectEx(2, 2);
+  const QPoint handle(r.Right - 2, r.Bottom - 2);
+  Move(handle);
+  // The grid's own cursor change keeps its state.
+  ASSERT_EQ(g->CursorState(), 5);
+  g->viewport()->setCursor(Qt::IBeamCursor);
+  EXPECT_EQ(g->CursorState(), 0);
+  Move(handle);
+  ASSERT_EQ(g->CursorState(), 5);
+  g->SetCursor(QCursor(Qt::CrossCursor));
+  EXPECT_EQ(g->CursorState(), 0);
+  // A press there is then an ordinary press: no resizing starts.
+  PressAt(handle);
+  EXPECT_FALSE(g->ResizingSelection);
+  ReleaseAt(handle);
+}
+
+}  // namespace
+}  // namespace tarv::grid
+
+namespace tarv::grid {
+namespace {
+
+// ---- Editing fixed cells
+
+class FixedCellEdits : public MouseSteps {
+ protected:
+  bool EditorOpen() const { return g->FixedCellEditor() && g->FixedCellEditor()->isVisible(); }
+};
+
+TEST_F(FixedCellEdits, TheChosenClickOpensTheEditOverTheCell) {
+  struct Case {
+    const char* name;
+    TGridFixedCellEdit rows;
+    TGridFixedCellEdit cols;
+    int col, row;
+    int clicks;  // 1 left, 2 double, 3 right
+    bool opens;
+  };
+  const Case cases[] = {
+      {"header, left click", fceLeftClick, fceNone, 2, 0, 1, true},
+      {"header, double click", fceDblClick, fceNone, 3, 0, 2, true},
+      {"header, single click for a double", fceDblClick, fceNone, 3, 0, 1, false},
+      {"fixed column, right click", fceNone, fceRightClick, 0, 3, 3, true},
+      {"fixed column, left click for a right", fceNone, fceRightClick, 0, 3, 1, false},
+      {"normal cell", fceLeftClick, fceLeftClick, 2, 2, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g->MouseActions.FixedRowsEdit = c.rows;
+    g->MouseActions.FixedColsEdit = c.cols;
+    const QPoint at = Middle(c.col, c.row);
+    const auto [w, local] = Under(at);
+    if (c.clicks == 3) {
+      QTest::mouseClick(w, Qt::RightButton, Qt::NoModifier, local);
+    } else if (c.clicks == 2) {
+      QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, local);
+    } else {
+      QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, local);
+    }
+    ASSERT_EQ(EditorOpen(), c.opens);
+    if (!c.opens) continue;
+    const TRect r = g->CellRectEx(c.col, c.row);
+    EXPECT_EQ(g->FixedCellEditor()->geometry(),
+              QRect(QPoint(r.Left + 1, r.Top + 1) + g->ClientOrigin(), QSize(r.Width() - 2, r.Height() - 2)));
+    EXPECT_EQ(g->FixedCellEditor()->text().toStdString(), fixtures::Name(c.col, c.row));
+    EXPECT_TRUE(g->FixedCellEditor()->hasFocus());
+    // Leaving writes the text back.
+    g->FixedCellEditor()->setText("new");
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(EditorOpen());
+    EXPECT_EQ(Cell(c.col, c.row), "new");
+    g->SetCell(c.col, c.row, fixtures::Name(c.col, c.row));
+  }
+}
+
+TEST_F(FixedCellEdits, AnEditWhoseRowWentAwayWritesNothing) {
+  g->FixedCellEdit(0, 5);
+  ASSERT_TRUE(EditorOpen());
+  g->FixedCellEditor()->setText("late");
+  g->SetRowCount(3);
+  other->setFocus();
+  QApplication::processEvents();
+  EXPECT_FALSE(EditorOpen());
+  EXPECT_EQ(g->RowCount(), 3);
 }
 
 }  // namespace
