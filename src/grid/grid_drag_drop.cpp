@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QUrl>
 #include <algorithm>
@@ -156,6 +157,7 @@ int TESGDropTarget::Drop(const QMimeData* data, bool ctrl, const QPoint& point) 
   if (!accepting) return ole::DROPEFFECT_NONE;
   const TEnumFormats reader(data);
   const TDropPlan plan = PlanDrop(reader.Formats(), RichTextDragFlag());
+  DropDeclined = false;
   switch (plan.Main) {
     case TDropMain::Column: ColumnDropped(point, reader.GridColumn()); break;
     case TDropMain::RichText: RichTextDropped(point, reader.RTF()); break;
@@ -167,7 +169,7 @@ int TESGDropTarget::Drop(const QMimeData* data, bool ctrl, const QPoint& point) 
     reader.GetFileNames(names);
     FilesDropped(point, names);
   }
-  return DragEffect(ctrl);
+  return DropDeclined ? ole::DROPEFFECT_NONE : DragEffect(ctrl);
 }
 
 TDropTargetBinding::TDropTargetBinding(QWidget* window, TESGDropTarget& target) : window_(window), target_(target) {
@@ -211,7 +213,7 @@ bool TDropTargetBinding::eventFilter(QObject* watched, QEvent* event) {
   } catch (const std::exception& e) {
     // Nothing crosses the event loop: the drag is refused.
     event->ignore();
-    if (auto* grid = qobject_cast<TExtStringGrid*>(window_->parentWidget())) grid->ReportError(e.what());
+    if (OnError) OnError(e.what());
   }
   return true;
 }
@@ -393,6 +395,7 @@ void TGridDropTarget::TextDropped(const QPoint& point, const std::string& text) 
     selection = plan.Selection;
     grid_.SelectCells(selection);
   }
+  DropDeclined = !allow;
   HideMarkers({2, 1});
   grid_.ColumnDragButton().hide();
   if (grid_.OnOleDropped) grid_.OnOleDropped(selection);
@@ -405,9 +408,11 @@ void TGridDropTarget::RichTextDropped(const QPoint& point, const std::string& te
   bool allow = true;
   if (grid_.OnOleDrop) grid_.OnOleDrop(row, real, text, allow);
   // Written as a rich-text paste is: only into a cell that may be written.
+  DropDeclined = true;
   if (allow && col >= 0 && row >= 0 && col < grid_.ColCount() && row < grid_.RowCount() &&
       ClipboardWritable(grid_, real, row)) {
     grid_.SetCell(real, row, text);
+    DropDeclined = false;
     TGridDragState& state = grid_.DragState();
     if (state.Dragging) state.Written = {col, row, col, row};
   }
@@ -450,13 +455,17 @@ void TExtStringGrid::SetOleDropTarget(bool value) {
   DragDropSettings.OleDropTarget = value;
   TGridDragState& state = DragState();
   if (!value) {
-    state.Binding.reset();
+    state.Bindings.clear();
     state.Target.reset();
     return;
   }
   if (!state.Target) {
     state.Target = std::make_unique<TGridDropTarget>(*this);
-    state.Binding = std::make_unique<TDropTargetBinding>(viewport(), *state.Target);
+    for (QWidget* w : {viewport(), horizontalHeader()->viewport(), verticalHeader()->viewport()}) {
+      auto binding = std::make_unique<TDropTargetBinding>(w, *state.Target);
+      binding->OnError = [this](const std::string& message) { ReportError(message); };
+      state.Bindings.push_back(std::move(binding));
+    }
   }
   state.Target->AcceptText = DragDropSettings.OleAcceptText;
   state.Target->AcceptFiles = DragDropSettings.OleAcceptFiles;

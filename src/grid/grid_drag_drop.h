@@ -91,6 +91,9 @@ class TESGDropTarget {
   virtual void DraggedOver(const QPoint& /*point*/, bool& /*allow*/, int /*formats*/) {}
   virtual void DragEntered() {}
   virtual void DragLeft() {}
+  // Set by a drop operation that wrote nothing (refused, or no place): the drop then
+  // answers no effect, so that a move leaves its source as it was.
+  bool DropDeclined = false;
 };
 
 // Feeds a widget's drag enter, move, leave and drop events to a target.
@@ -100,6 +103,8 @@ class TDropTargetBinding : public QObject {
  public:
   TDropTargetBinding(QWidget* window, TESGDropTarget& target);
   ~TDropTargetBinding() override;
+  // A failure of the target refuses the drag and is shown here.
+  std::function<void(const std::string&)> OnError;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -171,7 +176,8 @@ class TGridDropSource : public TESGDropSource {
 // cells the drop wrote into this same grid.
 struct TGridDragState {
   std::unique_ptr<TGridDropTarget> Target;
-  std::unique_ptr<TDropTargetBinding> Binding;
+  // The cells' window and the two headers.
+  std::vector<std::unique_ptr<TDropTargetBinding>> Bindings;
   bool Dragging = false;
   std::vector<int> SourceRows;
   int SourceLeft = 0;

@@ -162,6 +162,10 @@ TTextDropPlan PlanTextDrop(const TTextDropInput& in) {
     const int top = in.TopRow + (in.TopRow > in.FixedRows ? 1 : 0);
     plan.Insert = in.TextRows;
     if (top > 0) plan.NewTopRow = top;
+  } else if (plan.Row >= in.RowCount) {
+    // Below the last row (a grid of its fixed row only): the rows are made, or the
+    // text would land nowhere.
+    plan.Insert = in.TextRows;
   }
   const int left = std::max(plan.Col, in.FixedCols);
   plan.Selection.Top = plan.Row;

@@ -142,7 +142,8 @@ struct TTextDropPlan {
 };
 // The column before OnOleDrop (row selection moves it to 0 or FixedCols).
 int TextDropColumn(const TTextDropInput& in);
-// The rest, after OnOleDrop allowed the drop (in.Col is its column then).
+// The rest, after OnOleDrop allowed the drop (in.Col is its column then). A drop
+// below the last row makes the rows it fills.
 TTextDropPlan PlanTextDrop(const TTextDropInput& in);
 
 // ---- The text of a drag: rows joined by CR LF without a final one, cells by TAB.

@@ -183,6 +183,7 @@ TEST(DragRules, TextDropPlan) {
   single.ColCount = 3;
   single.FixedRowAlways = true;
   EXPECT_EQ(PlanTextDrop(single).Row, 1);
+  EXPECT_EQ(PlanTextDrop(single).Insert, 1);  // the row it lands in is made
 }
 
 class DragText : public ::testing::Test {
