@@ -365,7 +365,7 @@ void TGridDropTarget::TextDropped(const QPoint& point, const std::string& text) 
   in.TopRow = grid_.TopRow();
   in.Col = TextDropColumn(in);
   bool allow = true;
-  if (grid_.OnOleDrop) grid_.OnOleDrop(row, in.Col, text, allow);
+  if (grid_.OnOleDrop) grid_.OnOleDrop(row, in.Col >= 0 ? grid_.DisplayToRealColumn(in.Col) : -1, text, allow);
   // A drop beside the cells has nowhere to go.
   if (in.Col < 0 || row < 0) allow = false;
   TGridRect selection = grid_.Selection;
