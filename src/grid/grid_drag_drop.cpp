@@ -426,18 +426,23 @@ void TGridDropTarget::FilesDropped(const QPoint& point, const std::vector<std::s
     grid_.ScreenToCell(point, real, row);
     bool allow = true;
     if (grid_.OnOleDropFile) grid_.OnOleDropFile(row, real, name, allow);
-    const auto readAs = [&](const char* extension, void (TExtStringGrid::*read)(const std::string&)) {
+    TExtStringGrid& grid = grid_;
+    const auto readAs = [&](const char* extension, bool workbook) {
       if (!allow || !NameHoldsExtension(name, extension)) return;
-      if (grid_.OnOleDrop) grid_.OnOleDrop(-1, -1, name, allow);
+      if (grid.OnOleDrop) grid.OnOleDrop(-1, -1, name, allow);
       if (!allow) return;
       try {
-        (grid_.*read)(name);
+        if (workbook) {
+          grid.ReadExcelFile(name);
+        } else {
+          grid.LoadCsvFile(name);
+        }
       } catch (const std::exception& e) {
-        grid_.ReportError(e.what());
+        grid.ReportError(e.what());
       }
     };
-    readAs(".CSV", &TExtStringGrid::LoadCsvFile);
-    readAs(".XLS", &TExtStringGrid::ReadExcelFile);
+    readAs(".CSV", false);
+    readAs(".XLS", true);
   }
   HideMarkers({2, 1});
 }
