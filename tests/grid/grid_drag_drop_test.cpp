@@ -204,6 +204,35 @@ TEST(DragData, ColumnBeatsTextAndFilesFollowText) {
   EXPECT_TRUE(target.calls.empty());
 }
 
+TEST(DragData, SourceAnswersEscapeAndDropNowhereWithCancel) {
+  QObject owner;
+  struct Case {
+    Qt::DropAction action;
+    std::int32_t result;
+    int effect;
+  };
+  for (const Case& c : {Case{Qt::IgnoreAction, ole::DRAGDROP_S_CANCEL, ole::DROPEFFECT_NONE},
+                        Case{Qt::CopyAction, ole::DRAGDROP_S_DROP, ole::DROPEFFECT_COPY},
+                        Case{Qt::MoveAction, ole::DRAGDROP_S_DROP, ole::DROPEFFECT_MOVE}}) {
+    Qt::DropActions offered;
+    TESGDropSource source(&owner, [&](QDrag&, Qt::DropActions allowed) {
+      offered = allowed;
+      return c.action;
+    });
+    int effect = -1;
+    EXPECT_EQ(source.DragText("x", "", effect, ole::DROPEFFECT_COPY | ole::DROPEFFECT_MOVE), c.result);
+    EXPECT_EQ(effect, c.effect);
+    EXPECT_EQ(source.CancelledOrNone, c.effect == ole::DROPEFFECT_NONE);
+    EXPECT_EQ(offered, Qt::CopyAction | Qt::MoveAction);
+  }
+  TESGDropSource source(&owner, nullptr);
+  EXPECT_EQ(source.QueryContinueDrag(true, true), ole::DRAGDROP_S_CANCEL);
+  EXPECT_EQ(source.QueryContinueDrag(false, false), ole::DRAGDROP_S_DROP);
+  EXPECT_EQ(source.QueryContinueDrag(false, true), ole::S_OK);
+  EXPECT_EQ(source.GiveFeedback(ole::DROPEFFECT_NONE), ole::DRAGDROP_S_USEDEFAULTCURSORS);
+  EXPECT_TRUE(source.CancelledOrNone);
+}
+
 TEST_F(DragDrop, CtrlCopiesOtherwiseMoves) {
   const TSourceDataObject data("x", "", -1);
   EXPECT_EQ(SendDrag(t, &data, Mid(t, 2, 2), Qt::ControlModifier), Qt::CopyAction);
