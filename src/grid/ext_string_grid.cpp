@@ -132,6 +132,8 @@ void TExtStringGrid::SetFixedColWidth(int value) {
 }
 
 void TExtStringGrid::Loaded() {
+  if (DragDropSettings.OleDropTarget) SetOleDropTarget(true);
+  if (DragDropSettings.OleDropRTF) SetOleDropRTF(true);
   SetColumnHeaders(ColumnHeaders());
   SetRowHeaders(RowHeaders());
   if (Look == glQBX) {
@@ -572,8 +574,11 @@ void TExtStringGrid::mousePressEvent(QMouseEvent* event) {
     const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
     inPlace = hit.X >= 0 && Selection == TGridRect{RealToDisplayColumn(hit.X), hit.Y, RealToDisplayColumn(hit.X), hit.Y};
   }
+  // A press on the selection that may start a drag leaves the selection for it.
+  bool dragPending = false;
+  if (!checkBox && event->button() == Qt::LeftButton) RunGuarded([&] { dragPending = DragPendingPress(client); });
   // A toggled check box is the whole press: no selection starts there.
-  if (!checkBox) {
+  if (!checkBox && !dragPending) {
     const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
     const int hitCol = hit.X >= 0 ? RealToDisplayColumn(hit.X) : -1;
     // A press on the partly shown row or column at the edge selects no range
@@ -632,6 +637,7 @@ void TExtStringGrid::mouseReleaseEvent(QMouseEvent* event) {
   }
   if (event->button() == Qt::LeftButton) {
     RunGuarded([&] { FinishSelectionResize(); });
+    RunGuarded([&] { DragPendingRelease(client); });
     RunGuarded([&] { LeftReleaseOnCell(client, event->modifiers()); });
   }
   FireMouse(event, false, client);
@@ -790,13 +796,16 @@ bool TExtStringGrid::eventFilter(QObject* watched, QEvent* event) {
           LookupText.clear();
           headerPress_ = GridCellAtPixel(client.x(), client.y());
           RunGuarded([&] {
-            if (!RichLeftPress(client, mouse->modifiers()) && !PressFixedSelection(client)) PressCheckBox(client);
+            if (!RichLeftPress(client, mouse->modifiers()) && !DragPendingPress(client) &&
+                !PressFixedSelection(client)) {
+              PressCheckBox(client);
+            }
           });
         } else if (event->type() == QEvent::MouseButtonRelease) {
           buttonDown_ = false;
           selectAnchor_ = -1;
           RunGuarded([&] {
-            if (!RichLeftRelease(client)) HeaderRelease(mouse, client);
+            if (!RichLeftRelease(client) && !DragPendingRelease(client)) HeaderRelease(mouse, client);
           });
           cursorState_ = 0;
         }

@@ -40,6 +40,7 @@ class QMouseEvent;
 class QKeyEvent;
 class QPainter;
 class QPen;
+class QDrag;
 
 namespace tarv {
 class Prompt;
@@ -64,6 +65,8 @@ class TArrowWindow;
 class TPopupButton;
 class TGridSpecialEditors;
 class TFooterPanel;
+class TGridDropTarget;
+struct TGridDragState;
 
 class TExtStringGrid : public QTableView, public CellStore {
   Q_OBJECT
@@ -162,6 +165,8 @@ class TExtStringGrid : public QTableView, public CellStore {
   // In a fixed row with goColSizing, within the sizing reach of a column border.
   bool OnColumnBorder(const QPoint& client) const;
   int TopRow() const;
+  // Scrolls so that `row` is the top normal row.
+  void SetTopRow(int row);
   int LeftCol() const;
   int VisibleRowCount() const;
   int VisibleColCount() const;
@@ -367,6 +372,22 @@ class TExtStringGrid : public QTableView, public CellStore {
   void ReadCsvFile(const std::string& fileName);
   void ReadExcelFile(const std::string& fileName);
   void ReadExcelSheet(const std::string& fileName, const std::string& sheetName);
+
+  // ---- Drag and drop with other windows and programs (grid_drag_drop.cpp). The
+  // setters of OleDropTarget and OleDropRTF: registering the drop target, the
+  // process-wide rich-text flag.
+  void SetOleDropTarget(bool value);
+  void SetOleDropRTF(bool value);
+  // The drop target while OleDropTarget is on, else none.
+  TGridDropTarget* DropTarget() const;
+  bool DropTargetRegistered() const { return DropTarget() != nullptr; }
+  // The tab text a drag of the selection carries.
+  void SelectionDragText(std::string& text) const;
+  // A press on the selection that may start a drag.
+  bool DragPending = false;
+  // Runs a drag; unset: QDrag::exec.
+  std::function<Qt::DropAction(QDrag& drag, Qt::DropActions allowed)> DragExecutor;
+  TGridDragState& DragState();
 
   // ---- Rich mouse steps: nodes, radios, cell buttons, HTML anchors and controls.
   // Chooses the radio item at (dx, dy) inside cell (real column, row).
@@ -793,6 +814,14 @@ class TExtStringGrid : public QTableView, public CellStore {
   THTMLHintWindow* hintWindow_ = nullptr;
   void EnhancedMoveStep(const QPoint& client);
   void PlaceDropMarkers();
+  // Press step of a pending drag, its release, and the drag start of the movement
+  // step; true when the step took the press (release, movement).
+  bool DragPendingPress(const QPoint& client);
+  bool DragPendingRelease(const QPoint& client);
+  bool DragStartStep(const QPoint& client);
+  void RunCellDrag(int col, int row);
+  void RunColumnDrag(int col, int row);
+  std::shared_ptr<TGridDragState> dragState_;
   void EndEnhancedMove();
   TPopupButton* dragButton_ = nullptr;
   TArrowWindow* dropArrows_[4] = {};

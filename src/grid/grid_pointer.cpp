@@ -74,6 +74,7 @@ void TExtStringGrid::SelectCells(const TGridRect& cells) {
 
 void TExtStringGrid::MouseMoveStep(const QPoint& client, QWidget* under) {
   if (buttonDown_ && MouseActions.RangeSelectAndEdit) Options &= ~goEditing;
+  if (DragStartStep(client)) return;
   const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
   const bool exists = hit.X >= 0 && hit.Y >= 0;
   const int col = exists ? RealToDisplayColumn(hit.X) : -1;
