@@ -716,6 +716,7 @@ bool TExtStringGrid::focusNextPrevChild(bool next) {
 
 void TExtStringGrid::resizeEvent(QResizeEvent* event) {
   QTableView::resizeEvent(event);
+  QueueIntegralHeight();
   RunGuarded([&] {
     // The viewport's resizes come here too: the grid's own width is what counts.
     WindowResized(width());

@@ -782,6 +782,11 @@ class TExtStringGrid : public QTableView, public CellStore {
   // The grid's window took a new width: stretch, SynchWithGrid.
   void WindowResized(int newWidth);
   void PlaceFooterPanel();
+  // IntegralHeight on a size change; the height it last snapped to (-1 none).
+  void ApplyIntegralHeight();
+  void QueueIntegralHeight();
+  int integralHeight_ = -1;
+  bool integralQueued_ = false;
   bool headerSizing_ = false;
   int sizingCol_ = -1;  // displayed column sized through the header, -1 none
   int sizingRow_ = -1;

@@ -7,13 +7,16 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "grid/ext_string_grid.h"
 #include "grid/footer_panel.h"
+#include "grid/hint_window.h"
 #include "grid/inplace_edit.h"
 #include "platform/ini_file.h"
 #include "platform/prompt.h"
@@ -172,6 +175,34 @@ TEST_F(Sizing, WindowResizeErrorsAreShownNotSwallowed) {
   EXPECT_EQ(prompt.Messages().back(), "Stretch column index out of range");
 }
 
+TEST_F(Sizing, IntegralHeightSnapsEverySizeChange) {
+  g->SetDefaultRowHeight(20);
+  Show();
+  const int bar = g->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  g->SetColCount(40);  // the columns do not fit: whole rows, one pixel less
+  g->SetIntegralHeight(true);
+  EXPECT_EQ(g->height(), 260 - 1);
+  const struct {
+    int cols;
+    int requested;
+    int snapped;
+  } cases[] = {{40, 300, 299}, {40, 255, 239}, {40, 201, 199}, {5, 300, 320 - bar - 1}, {5, 245, 260 - bar - 1}};
+  for (const auto& c : cases) {
+    g->SetColCount(c.cols);
+    g->resize(g->width(), c.requested);
+    QApplication::processEvents();
+    EXPECT_EQ(g->height(), c.snapped) << c.cols << " " << c.requested;
+    // The window's own layout sizes it the same way.
+    g->setGeometry(0, 0, g->width(), c.requested);
+    QApplication::processEvents();
+    EXPECT_EQ(g->height(), c.snapped) << c.cols << " " << c.requested;
+  }
+  g->SetIntegralHeight(false);
+  g->resize(g->width(), 255);
+  QApplication::processEvents();
+  EXPECT_EQ(g->height(), 255);
+}
+
 TEST_F(Sizing, OnColumnSizeVetoesOneColumn) {
   g->SetFixedRows(1);
   g->Options |= goColSizing;
@@ -196,6 +227,37 @@ TEST_F(Sizing, OnColumnSizeVetoesOneColumn) {
   EXPECT_EQ(ended, -1);
   drag(3, 20);
   EXPECT_EQ(g->ColWidths(3), w3 + 20);
+  EXPECT_EQ(ended, 3);
+}
+
+TEST_F(Sizing, OnRowSizeVetoesOneRow) {
+  g->SetFixedRows(1);
+  g->Options |= goRowSizing;
+  g->OnRowSize = [](int row, bool& allow) { allow = row != 2; };
+  Show();
+  const auto bottomBorder = [&](int row) {
+    const TRect r = g->CellRectEx(0, row);
+    return QPoint((r.Left + r.Right) / 2, r.Bottom - 1);
+  };
+  EXPECT_FALSE(g->SizingAllowed(bottomBorder(2)));
+  EXPECT_TRUE(g->SizingAllowed(bottomBorder(3)));
+  QWidget* header = g->verticalHeader()->viewport();
+  const auto drag = [&](int row, int by) {
+    const QPoint from = header->mapFrom(g, bottomBorder(row) + g->ClientOrigin());
+    QTest::mousePress(header, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(header, from + QPoint(0, by));
+    QTest::mouseRelease(header, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, by));
+    QApplication::processEvents();
+  };
+  const int h2 = g->RowHeights(2);
+  const int h3 = g->RowHeights(3);
+  int ended = -1;
+  g->OnEndRowSize = [&](int row) { ended = row; };
+  drag(2, 12);
+  EXPECT_EQ(g->RowHeights(2), h2);
+  EXPECT_EQ(ended, -1);
+  drag(3, 12);
+  EXPECT_EQ(g->RowHeights(3), h3 + 12);
   EXPECT_EQ(ended, 3);
 }
 
@@ -286,6 +348,39 @@ TEST_F(Sizing, StoredWidthsInAnIniFile) {
   EXPECT_EQ(g->ColWidths(3), g->DefaultColWidth);  // empty value: the default
 }
 
+TEST_F(Sizing, StoredWidthsInTheRegistry) {
+  // The settings of this test only, never the user's.
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+  QSettings().clear();
+  g->ColumnSize.Location = clRegistry;
+  g->ColumnSize.Key = "Software/Tarv Test/Widths";
+  g->SaveColumnSizes();  // no section: nothing written
+  EXPECT_TRUE(QSettings().allKeys().isEmpty());
+  g->ColumnSize.Section = "Grid";
+  g->SetColWidths(2, 111);
+  g->SaveColumnSizes();
+  {
+    QSettings reg;
+    EXPECT_TRUE(reg.fileName().startsWith(dir.path())) << reg.fileName().toStdString();
+    EXPECT_EQ(reg.value("Software/Tarv Test/Widths/Grid/Col2").toInt(), 111);
+    EXPECT_EQ(reg.value("Software/Tarv Test/Widths/Grid/Col4").toInt(), g->ColWidths(4));
+    reg.setValue("Software/Tarv Test/Widths/Grid/Col1", 77);
+    reg.setValue("Software/Tarv Test/Widths/Grid/Col3", "wide");
+    reg.remove("Software/Tarv Test/Widths/Grid/Col4");
+  }
+  g->SetColWidths(2, 5);
+  g->SetColWidths(3, 99);
+  g->SetColWidths(4, 98);
+  g->LoadColumnSizes();
+  EXPECT_EQ(g->ColWidths(1), 77);
+  EXPECT_EQ(g->ColWidths(2), 111);
+  EXPECT_EQ(g->ColWidths(3), g->DefaultColWidth);  // not a number: the default
+  EXPECT_EQ(g->ColWidths(4), g->DefaultColWidth);  // missing: the default
+  QSettings().clear();
+}
+
 TEST_F(Sizing, StretchAndProportionalColumns) {
   g->SetColCount(4);
   g->ColumnSize.SetStretch(true);
@@ -333,6 +428,45 @@ TEST_F(Sizing, VerticalThumbShowsTheRowHint) {
   hbar->setSliderPosition(hbar->maximum() / 2);
   hbar->setSliderDown(false);
   EXPECT_TRUE(shown.empty());  // no hint for the horizontal thumb
+}
+
+TEST_F(Sizing, ScrollHintsShowInTheHintWindowRightOfTheCursor) {
+  g->SetRowCount(1000);
+  g->SetColCount(40);
+  g->SetFixedRows(1);
+  g->ScrollHints = shBoth;
+  g->HintColor = clYellow;
+  std::vector<int> asked;
+  g->OnScrollHint = [&](int cell, std::string& text) {
+    asked.push_back(cell);
+    if (cell > 500) text = "<b>far</b>";
+  };
+  Show();
+  QCursor::setPos(200, 150);
+  const QPoint cursor = QCursor::pos();
+  const THTMLHintWindow& hint = g->HintWindow();
+  const struct {
+    QScrollBar* bar;
+    double at;  // of the bar's range
+    const char* prefix;
+  } cases[] = {{g->verticalScrollBar(), 0.25, "Row : "},
+               {g->horizontalScrollBar(), 0.5, "Col : "},
+               {g->verticalScrollBar(), 1.0, "<b>far</b>"}};
+  for (const auto& c : cases) {
+    c.bar->setSliderDown(true);
+    c.bar->setSliderPosition(c.bar->minimum() + static_cast<int>((c.bar->maximum() - c.bar->minimum()) * c.at));
+    ASSERT_FALSE(asked.empty());
+    EXPECT_TRUE(hint.isVisible()) << c.prefix;
+    EXPECT_EQ(hint.Text().rfind(c.prefix, 0), 0u) << hint.Text();
+    if (std::string(c.prefix).back() == ' ') EXPECT_EQ(hint.Text(), c.prefix + std::to_string(asked.back()));
+    EXPECT_EQ(hint.geometry().topLeft(), cursor + QPoint(10, 0));
+    EXPECT_EQ(hint.Color, clYellow);
+    c.bar->setSliderDown(false);
+    EXPECT_FALSE(hint.isVisible());
+    EXPECT_FALSE(g->ScrollHintShown());
+  }
+  // The rendered text takes at most the hint's width of 100 (16 wider for the frame).
+  EXPECT_LE(hint.TextWidth(), 100);
 }
 
 TEST_F(Sizing, FooterHeightFollowsTheDefaultRowHeight) {
