@@ -509,6 +509,36 @@ TEST_F(Sizing, LastRowInTheFooter) {
   EXPECT_EQ(g->FixedFooters, 0);
 }
 
+TEST_F(Sizing, TheFooterRowDrawsAsFixedCellsAndTheWheelStopsAboveIt) {
+  g->SetRowCount(40);
+  g->SetFixedRows(1);
+  g->Look = glClassic;
+  g->Color = clWhite;
+  g->FixedColor = clYellow;
+  g->Options |= goFixedVertLine | goFixedHorzLine;
+  g->FloatingFooter.Height = 22;
+  g->SetFooterVisible(true);
+  Show();
+  const QImage panel = g->FooterPanel()->grab().toImage();
+  // Column 3 of the last row is empty: its middle shows the fixed colour, its right
+  // edge the fixed cells' grey line.
+  int left = 0;
+  for (int c = 0; c < 3; ++c) left += g->ColWidths(c);
+  const int right = left + g->ColWidths(3) - 1;
+  const int mid = panel.height() / 2;
+  EXPECT_EQ(panel.pixelColor((left + right) / 2, mid), QColor(Qt::yellow));
+  EXPECT_EQ(panel.pixelColor(right, mid), QColor(128, 128, 128));
+  // The wheel walks down to the row above the footer row and scrolls with it.
+  g->setFocus();
+  ASSERT_TRUE(g->MoveCurrentCell(1, 2));
+  const int top = g->TopRow();
+  for (int i = 0; i < 20; ++i) g->WheelNotch(true, false);
+  EXPECT_EQ(g->Row, 38);
+  EXPECT_GT(g->TopRow(), top);
+  const TRect shown = g->CellRectEx(1, 38);
+  EXPECT_LE(shown.Bottom, g->ViewportToClient(QPoint(0, g->viewport()->height())).y());
+}
+
 TEST_F(Sizing, FooterTemplateFromTheCurrentRow) {
   g->SetCell(1, 2, "first");
   g->SetCell(2, 2, "second");
