@@ -61,6 +61,7 @@ class TArrowWindow;
 class TPopupButton;
 class TGridSpecialEditors;
 class TFooterPanel;
+class TFrozenCells;
 
 class TExtStringGrid : public QTableView, public CellStore {
   Q_OBJECT
@@ -449,6 +450,21 @@ class TExtStringGrid : public QTableView, public CellStore {
   void PaintFooter(QPainter& painter, const QRect& area);
   // Cells were written: a write to the hidden last row repaints the footer.
   void FooterCellsChanged(const TGridRect& cells);
+  // ---- Cells that stay in place while scrolling (frozen_parts.cpp): the fixed rows
+  // after the first, the fixed footer rows and the fixed right columns, each in a
+  // strip over the view (part: TFrozenCells::TPart).
+  TFrozenCells* FrozenPart(int part) const { return frozen_[part]; }
+  int FrozenTopRowCount() const;
+  int FrozenFooterRowCount() const;
+  int FrozenRightColCount() const;
+  // Moves a cell's client rectangle into its strip; true when the cell lies in one.
+  bool FrozenCellPlace(int col, int row, TRect& r) const;
+  // The cell (real column, row; (-1, -1) none) at a client point in a strip; false
+  // outside the strips.
+  bool FrozenCellAt(int x, int y, TGridCoord& cell) const;
+  void PlaceFrozenParts();
+  void RepaintFrozenParts();
+  void PaintFrozenPart(QPainter& painter, int part, const QRect& area);
 
   // ---- Event dispatchers that only fire their events
   void GetCellEditor(int col, int row, TEditorType& editor) const;
@@ -787,6 +803,11 @@ class TExtStringGrid : public QTableView, public CellStore {
   void QueueIntegralHeight();
   int integralHeight_ = -1;
   bool integralQueued_ = false;
+  TFrozenCells* frozen_[3] = {};
+  void InstallFrozenParts();
+  bool IsFrozenPart(const QObject* o) const;
+  // A current cell under a strip scrolls out from under it.
+  void KeepOutOfFrozenParts(const QModelIndex& index);
   bool headerSizing_ = false;
   int sizingCol_ = -1;  // displayed column sized through the header, -1 none
   int sizingRow_ = -1;

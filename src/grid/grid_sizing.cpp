@@ -390,6 +390,7 @@ void TExtStringGrid::ScrollThumbReleased() {
 
 void TExtStringGrid::InstallSizing() {
   footerPanel_ = new TFooterPanel(*this);
+  InstallFrozenParts();
   // The row or column number shows in the grid's hint window, at most 100 wide.
   ShowScrollHint = [this](const std::string& text, const QPoint& screen) {
     THTMLHintWindow& hint = HintWindow();

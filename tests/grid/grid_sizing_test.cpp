@@ -458,7 +458,9 @@ TEST_F(Sizing, ScrollHintsShowInTheHintWindowRightOfTheCursor) {
     ASSERT_FALSE(asked.empty());
     EXPECT_TRUE(hint.isVisible()) << c.prefix;
     EXPECT_EQ(hint.Text().rfind(c.prefix, 0), 0u) << hint.Text();
-    if (std::string(c.prefix).back() == ' ') EXPECT_EQ(hint.Text(), c.prefix + std::to_string(asked.back()));
+    if (std::string(c.prefix).back() == ' ') {
+      EXPECT_EQ(hint.Text(), c.prefix + std::to_string(asked.back()));
+    }
     EXPECT_EQ(hint.geometry().topLeft(), cursor + QPoint(10, 0));
     EXPECT_EQ(hint.Color, clYellow);
     c.bar->setSliderDown(false);
@@ -537,6 +539,82 @@ TEST_F(Sizing, TheFooterRowDrawsAsFixedCellsAndTheWheelStopsAboveIt) {
   EXPECT_GT(g->TopRow(), top);
   const TRect shown = g->CellRectEx(1, 38);
   EXPECT_LE(shown.Bottom, g->ViewportToClient(QPoint(0, g->viewport()->height())).y());
+}
+
+TEST_F(Sizing, FixedRowsFootersAndRightColumnsStayInPlaceWhileScrolling) {
+  const struct {
+    const char* name;
+    int rows, cols, fixedRows, footers, rightCols;
+    int col, row;  // the watched cell, displayed column
+    bool vertical;
+  } cases[] = {{"second and third fixed row", 100, 5, 3, 0, 0, 2, 2, true},
+               {"footer rows", 100, 5, 1, 2, 0, 2, 98, true},
+               {"right fixed column", 6, 40, 1, 0, 1, 39, 3, false},
+               {"right column of a footer row", 100, 40, 1, 1, 1, 39, 99, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget host;
+    host.resize(640, 320);
+    auto* grid = new TExtStringGrid(&host);
+    grid->setGeometry(0, 0, 500, 260);
+    grid->SetColCount(c.cols);
+    grid->SetRowCount(c.rows);
+    grid->SetFixedRows(c.fixedRows);
+    grid->FixedFooters = c.footers;
+    grid->FixedRightCols = c.rightCols;
+    grid->Look = glClassic;  // fixed cells in their plain colour
+    // The watched cell paints lime: the strip draws it through PaintCell.
+    grid->OnGetCellColor = [&](TGetCellColorArgs& a) {
+      if (a.ACol == c.col && a.ARow == c.row) a.ABrush.Color = clLime;
+    };
+    host.show();
+    QApplication::processEvents();
+    grid->PlaceFrozenParts();
+    const TRect before = grid->CellRectEx(c.col, c.row);
+    const QPoint centre((before.Left + before.Right) / 2, (before.Top + before.Bottom) / 2);
+    const auto check = [&] {
+      EXPECT_EQ(grid->CellRectEx(c.col, c.row), before);
+      const TGridCoord at = grid->GridCellAtPixel(centre.x(), centre.y());
+      EXPECT_EQ(at.X, grid->DisplayToRealColumn(c.col));
+      EXPECT_EQ(at.Y, c.row);
+      const QImage shot = grid->grab().toImage();
+      EXPECT_EQ(shot.pixelColor(centre + grid->ClientOrigin()), QColor(Qt::green));
+    };
+    check();
+    QScrollBar* bar = c.vertical ? grid->verticalScrollBar() : grid->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), bar->minimum());
+    const int start = bar->value();
+    for (const int value : {(bar->minimum() + bar->maximum()) / 2, bar->maximum(), bar->minimum()}) {
+      bar->setValue(value);
+      QApplication::processEvents();
+      check();
+    }
+    EXPECT_EQ(bar->value(), start);
+  }
+}
+
+TEST_F(Sizing, TheCurrentCellScrollsOutFromUnderTheFrozenStrips) {
+  g->SetColCount(40);
+  g->SetRowCount(100);
+  g->SetFixedRows(3);
+  g->FixedFooters = 2;
+  g->FixedRightCols = 1;
+  Show();
+  g->PlaceFrozenParts();
+  const int topEdge = g->CellRectEx(1, 2).Bottom;      // under the last fixed row
+  const int bottomEdge = g->CellRectEx(1, 98).Top;     // above the first footer
+  const int rightEdge = g->CellRectEx(39, 5).Left;     // left of the right column
+  const struct {
+    int col, row;
+  } moves[] = {{1, 60}, {1, 3}, {1, 97}, {38, 97}, {2, 3}, {38, 50}};
+  for (const auto& m : moves) {
+    ASSERT_TRUE(g->MoveCurrentCell(m.col, m.row)) << m.col << "," << m.row;
+    QApplication::processEvents();
+    const TRect r = g->CellRectEx(m.col, m.row);
+    EXPECT_GE(r.Top, topEdge) << m.col << "," << m.row;
+    EXPECT_LE(r.Bottom, bottomEdge) << m.col << "," << m.row;
+    EXPECT_LE(r.Right, rightEdge) << m.col << "," << m.row;
+  }
 }
 
 TEST_F(Sizing, FooterTemplateFromTheCurrentRow) {
