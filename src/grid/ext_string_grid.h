@@ -804,6 +804,11 @@ class TExtStringGrid : public QTableView, public CellStore {
   int integralHeight_ = -1;
   bool integralQueued_ = false;
   TFrozenCells* frozen_[3] = {};
+  // The view's part of the client area: past the headers, to the scroll bars.
+  struct TViewBox {
+    int left, top, right, bottom;
+  };
+  TViewBox ViewBox() const;
   void InstallFrozenParts();
   bool IsFrozenPart(const QObject* o) const;
   // A current cell under a strip scrolls out from under it.

@@ -47,11 +47,6 @@ int TExtStringGrid::FrozenRightColCount() const {
 
 namespace {
 
-// The client area's view part: left and top past the headers, right and bottom.
-struct TViewBox {
-  int left, top, right, bottom;
-};
-
 int SumOf(int from, int to, const std::function<int(int)>& size) {
   int sum = 0;
   for (int i = from; i < to; ++i) sum += size(i);
@@ -60,11 +55,15 @@ int SumOf(int from, int to, const std::function<int(int)>& size) {
 
 }  // namespace
 
-bool TExtStringGrid::FrozenCellPlace(int col, int row, TRect& r) const {
-  if (!frozen_[0]) return false;
+TExtStringGrid::TViewBox TExtStringGrid::ViewBox() const {
   const int left = rowHeader_->isVisible() ? rowHeader_->width() : 0;
   const int top = columnHeader_->isVisible() ? columnHeader_->height() : 0;
-  const TViewBox box{left, top, left + viewport()->width(), top + viewport()->height()};
+  return {left, top, left + viewport()->width(), top + viewport()->height()};
+}
+
+bool TExtStringGrid::FrozenCellPlace(int col, int row, TRect& r) const {
+  if (!frozen_[0]) return false;
+  const TViewBox box = ViewBox();
   const auto height = [this](int r) { return RowHeights(r); };
   bool frozen = false;
   const int right = FrozenRightColCount();
@@ -89,9 +88,7 @@ bool TExtStringGrid::FrozenCellPlace(int col, int row, TRect& r) const {
 
 bool TExtStringGrid::FrozenCellAt(int x, int y, TGridCoord& cell) const {
   if (!frozen_[0]) return false;
-  const int left = rowHeader_->isVisible() ? rowHeader_->width() : 0;
-  const int top = columnHeader_->isVisible() ? columnHeader_->height() : 0;
-  const TViewBox box{left, top, left + viewport()->width(), top + viewport()->height()};
+  const TViewBox box = ViewBox();
   int col = -1;
   int row = -1;
   const int right = FrozenRightColCount();
@@ -119,10 +116,10 @@ bool TExtStringGrid::FrozenCellAt(int x, int y, TGridCoord& cell) const {
   }
   if (col < 0 && row < 0) return false;
   if (col < 0) {
-    const int real = x < left ? 0 : columnHeader_->logicalIndexAt(x - left);
+    const int real = x < box.left ? 0 : columnHeader_->logicalIndexAt(x - box.left);
     col = real < 0 ? -1 : RealToDisplayColumn(real);
   }
-  if (row < 0) row = y < top ? 0 : rowHeader_->logicalIndexAt(y - top);
+  if (row < 0) row = y < box.top ? 0 : rowHeader_->logicalIndexAt(y - box.top);
   cell = col < 0 || row < 0 ? TGridCoord{-1, -1} : TGridCoord{DisplayToRealColumn(col), row};
   return true;
 }
@@ -156,17 +153,16 @@ void TExtStringGrid::RepaintFrozenParts() {
 void TExtStringGrid::PlaceFrozenParts() {
   if (!frozen_[0]) return;
   const QPoint o = ClientOrigin();
-  const int left = rowHeader_->isVisible() ? rowHeader_->width() : 0;
-  const int top = columnHeader_->isVisible() ? columnHeader_->height() : 0;
-  const int width = left + viewport()->width();
-  const int bottom = top + viewport()->height();
+  const TViewBox box = ViewBox();
+  const int width = box.right;
+  const int bottom = box.bottom;
   const int topRows = FrozenTopRowCount();
   const int footers = FrozenFooterRowCount();
   const int right = FrozenRightColCount();
   const int topHeight = SumOf(1, topRows + 1, [this](int r) { return RowHeights(r); });
   const int footHeight = SumOf(RowCount() - footers, RowCount(), [this](int r) { return RowHeights(r); });
   const int rightWidth = SumOf(ColCount() - right, ColCount(), [this](int c) { return ColWidths(c); });
-  const QRect places[3] = {QRect(o.x(), o.y() + top, width, topHeight),
+  const QRect places[3] = {QRect(o.x(), o.y() + box.top, width, topHeight),
                            QRect(o.x(), o.y() + bottom - footHeight, width, footHeight),
                            QRect(o.x() + width - rightWidth, o.y(), rightWidth, bottom)};
   const bool shown[3] = {topRows > 0, footers > 0, right > 0};
@@ -191,15 +187,14 @@ void TExtStringGrid::PaintFrozenPart(QPainter& painter, int part, const QRect& a
   const int topRows = FrozenTopRowCount();
   const int footers = FrozenFooterRowCount();
   const int right = FrozenRightColCount();
-  const int clientRight = (rowHeader_->isVisible() ? rowHeader_->width() : 0) + viewport()->width();
-  const int clientBottom = (columnHeader_->isVisible() ? columnHeader_->height() : 0) + viewport()->height();
+  const TViewBox box = ViewBox();
   std::vector<int> cols;
   std::vector<int> rows;
   if (part == TFrozenCells::fpRightCols) {
     for (int c = ColCount() - right; c < ColCount(); ++c) cols.push_back(c);
     for (int r = 0; r <= topRows && r < RowCount(); ++r) rows.push_back(r);
     for (int r = std::max(TopRow(), topRows + 1); r < RowCount() - footers; ++r) {
-      if (CellRectEx(ColCount() - 1, r).Top >= clientBottom) break;
+      if (CellRectEx(ColCount() - 1, r).Top >= box.bottom) break;
       rows.push_back(r);
     }
     for (int r = RowCount() - footers; r < RowCount(); ++r) rows.push_back(r);
@@ -211,8 +206,8 @@ void TExtStringGrid::PaintFrozenPart(QPainter& painter, int part, const QRect& a
     }
     if (FixedCols() >= 1 && ColCount() > 0) cols.push_back(0);
     const int probe = rows.empty() ? 0 : rows.front();
-    for (int c = std::max(LeftCol(), 1); c < ColCount() - right; ++c) {
-      if (CellRectEx(c, probe).Left >= clientRight) break;
+    for (int c = std::max(LeftCol(), FixedCols() >= 1 ? 1 : 0); c < ColCount() - right; ++c) {
+      if (CellRectEx(c, probe).Left >= box.right) break;
       cols.push_back(c);
     }
     for (int c = ColCount() - right; c < ColCount(); ++c) cols.push_back(c);
@@ -241,15 +236,13 @@ void TExtStringGrid::KeepOutOfFrozenParts(const QModelIndex& index) {
     // Rows under the top strip are out of view: the row comes right below it.
     if (FrozenTopRowCount() > 0 && row < TopRow()) vbar->setValue(row - FixedRows() + 1);
     if (footers > 0) {
-      const int limit = (columnHeader_->isVisible() ? columnHeader_->height() : 0) + viewport()->height() -
-                        SumOf(RowCount() - footers, RowCount(), [this](int r) { return RowHeights(r); });
+      const int limit = ViewBox().bottom - SumOf(RowCount() - footers, RowCount(), [this](int r) { return RowHeights(r); });
       while (CellRectEx(col, row).Bottom > limit && vbar->value() < vbar->maximum() && TopRow() < row)
         vbar->setValue(vbar->value() + 1);
     }
   }
   if (right > 0 && col >= FixedCols() && col < ColCount() - right) {
-    const int limit = (rowHeader_->isVisible() ? rowHeader_->width() : 0) + viewport()->width() -
-                      SumOf(ColCount() - right, ColCount(), [this](int c) { return ColWidths(c); });
+    const int limit = ViewBox().right - SumOf(ColCount() - right, ColCount(), [this](int c) { return ColWidths(c); });
     while (CellRectEx(col, row).Right > limit && hbar->value() < hbar->maximum() && LeftCol() < col)
       hbar->setValue(hbar->value() + 1);
   }

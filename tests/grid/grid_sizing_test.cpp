@@ -471,6 +471,44 @@ TEST_F(Sizing, ScrollHintsShowInTheHintWindowRightOfTheCursor) {
   EXPECT_LE(hint.TextWidth(), 100);
 }
 
+TEST_F(Sizing, ThumbsShowTheVisibleShareAndFlatSettingsChangeNothing) {
+  g->SetColCount(30);
+  g->SetRowCount(60);
+  g->SetFixedRows(1);
+  g->ScrollProportional = true;
+  Show();
+  const int w = g->GridLineWidth;
+  // The share the proportional thumb takes: Page / (Max + 1) on the 0..127 scale.
+  const auto share = [&](bool vertical) {
+    const int count = vertical ? g->RowCount() : g->ColCount();
+    const int fixedCount = vertical ? g->FixedRows() : g->FixedCols();
+    const auto size = [&](int i) { return vertical ? g->RowHeights(i) : g->ColWidths(i); };
+    int fixedExtent = w, total = w;
+    for (int i = 0; i < count; ++i) (i < fixedCount ? fixedExtent : total) += size(i) + w;
+    const int control = vertical ? g->height() : g->width();
+    const TThumbInfo t = ProportionalThumb(control, fixedExtent, total, 0, 0, vertical);
+    EXPECT_TRUE(t.changed);
+    return static_cast<double>(t.Page) / (t.Max + 1);
+  };
+  for (const bool vertical : {true, false}) {
+    const QScrollBar* bar = vertical ? g->verticalScrollBar() : g->horizontalScrollBar();
+    const double shown = static_cast<double>(bar->pageStep()) / (bar->maximum() - bar->minimum() + bar->pageStep());
+    EXPECT_NEAR(shown, share(vertical), 0.06) << vertical;
+  }
+  // No flat scroll bars here: their colour, look and width are kept and change nothing.
+  const QPalette palette = g->verticalScrollBar()->palette();
+  const QRect bars[] = {g->verticalScrollBar()->geometry(), g->horizontalScrollBar()->geometry()};
+  for (const TColor color : {clNone, clRed}) {
+    g->ScrollColor = color;
+    g->ScrollType = ssFlat;
+    g->ScrollWidth = 40;
+    QApplication::processEvents();
+    EXPECT_EQ(g->verticalScrollBar()->palette(), palette);
+    EXPECT_EQ(g->verticalScrollBar()->geometry(), bars[0]);
+    EXPECT_EQ(g->horizontalScrollBar()->geometry(), bars[1]);
+  }
+}
+
 TEST_F(Sizing, FooterHeightFollowsTheDefaultRowHeight) {
   g->FloatingFooter.Height = 20;
   g->SetFooterVisible(true);
