@@ -318,6 +318,7 @@ TGridCoord TExtStringGrid::GridCellAtPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= left + viewport()->width() || y >= top + viewport()->height()) {
     return {-1, -1};
   }
+  if (TGridCoord frozen; FrozenCellAt(x, y, frozen)) return frozen;
   const int col = x < left ? 0 : columnHeader_->logicalIndexAt(x - left);
   const int row = y < top ? 0 : rowHeader_->logicalIndexAt(y - top);
   if (col < 0 || row < 0) return {-1, -1};
@@ -354,6 +355,7 @@ TRect TExtStringGrid::CellRectEx(int col, int row) const {
     const QRect v = visualRect(model_->index(row, real));
     if (v.isValid()) r = {left + v.left(), top + v.top(), left + v.right() + 1, top + v.bottom() + 1};
   }
+  FrozenCellPlace(col, row, r);
   return r;
 }
 
@@ -371,6 +373,7 @@ void TExtStringGrid::updateGeometries() {
   const int footer = footerPanel_ && FloatingFooter.Visible ? footerPanel_->height() : 0;
   if (m.bottom() != footer) setViewportMargins(m.left(), m.top(), m.right(), footer);
   PlaceFooterPanel();
+  PlaceFrozenParts();
   // Position 0 would show the same rows as 1 (the header row takes no room).
   QScrollBar* bar = verticalScrollBar();
   if (columnHeader_ && columnHeader_->isVisible() && bar->maximum() >= 1) bar->setMinimum(1);
@@ -703,6 +706,7 @@ void TExtStringGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
     return;
   }
   QTableView::scrollTo(index, hint);
+  KeepOutOfFrozenParts(index);
 }
 
 bool TExtStringGrid::event(QEvent* event) {
@@ -741,6 +745,7 @@ bool TExtStringGrid::focusNextPrevChild(bool next) {
 
 void TExtStringGrid::resizeEvent(QResizeEvent* event) {
   QTableView::resizeEvent(event);
+  QueueIntegralHeight();
   RunGuarded([&] {
     // The viewport's resizes come here too: the grid's own width is what counts.
     WindowResized(width());
@@ -754,7 +759,7 @@ bool TExtStringGrid::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   QWidget* w = qobject_cast<QWidget*>(watched);
-  const bool header = w == columnHeader_->viewport() || w == rowHeader_->viewport();
+  const bool header = w == columnHeader_->viewport() || w == rowHeader_->viewport() || IsFrozenPart(w);
   const bool corner = corner_ && w == corner_;
   if (!header && !corner) return QTableView::eventFilter(watched, event);
   switch (event->type()) {

@@ -67,6 +67,7 @@ class TGridSpecialEditors;
 class TFooterPanel;
 class TGridDropTarget;
 struct TGridDragState;
+class TFrozenCells;
 
 class TExtStringGrid : public QTableView, public CellStore {
   Q_OBJECT
@@ -501,6 +502,21 @@ class TExtStringGrid : public QTableView, public CellStore {
   void PaintFooter(QPainter& painter, const QRect& area);
   // Cells were written: a write to the hidden last row repaints the footer.
   void FooterCellsChanged(const TGridRect& cells);
+  // ---- Cells that stay in place while scrolling (frozen_parts.cpp): the fixed rows
+  // after the first, the fixed footer rows and the fixed right columns, each in a
+  // strip over the view (part: TFrozenCells::TPart).
+  TFrozenCells* FrozenPart(int part) const { return frozen_[part]; }
+  int FrozenTopRowCount() const;
+  int FrozenFooterRowCount() const;
+  int FrozenRightColCount() const;
+  // Moves a cell's client rectangle into its strip; true when the cell lies in one.
+  bool FrozenCellPlace(int col, int row, TRect& r) const;
+  // The cell (real column, row; (-1, -1) none) at a client point in a strip; false
+  // outside the strips.
+  bool FrozenCellAt(int x, int y, TGridCoord& cell) const;
+  void PlaceFrozenParts();
+  void RepaintFrozenParts();
+  void PaintFrozenPart(QPainter& painter, int part, const QRect& area);
 
   // ---- Event dispatchers that only fire their events
   void GetCellEditor(int col, int row, TEditorType& editor) const;
@@ -889,6 +905,21 @@ class TExtStringGrid : public QTableView, public CellStore {
   // The grid's window took a new width: stretch, SynchWithGrid.
   void WindowResized(int newWidth);
   void PlaceFooterPanel();
+  // IntegralHeight on a size change; the height it last snapped to (-1 none).
+  void ApplyIntegralHeight();
+  void QueueIntegralHeight();
+  int integralHeight_ = -1;
+  bool integralQueued_ = false;
+  TFrozenCells* frozen_[3] = {};
+  // The view's part of the client area: past the headers, to the scroll bars.
+  struct TViewBox {
+    int left, top, right, bottom;
+  };
+  TViewBox ViewBox() const;
+  void InstallFrozenParts();
+  bool IsFrozenPart(const QObject* o) const;
+  // A current cell under a strip scrolls out from under it.
+  void KeepOutOfFrozenParts(const QModelIndex& index);
   bool headerSizing_ = false;
   int sizingCol_ = -1;  // displayed column sized through the header, -1 none
   int sizingRow_ = -1;

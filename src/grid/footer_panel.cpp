@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "grid/core/cell_properties.h"
 #include "grid/ext_string_grid.h"
 
 namespace tarv::grid {
@@ -111,14 +112,32 @@ void TExtStringGrid::PaintFooter(QPainter& painter, const QRect& area) {
       case fsFixedLastRow: {
         const int last = RowCount() - 1;
         if (last < 0) return;
+        // The columns' edges first, as fixed cells show them; the cells then draw in
+        // the fixed state (the footer row counts as fixed).
+        const bool soft = Look == glSoft && !Flat;
         int x = 0;
         for (const int c : cols) {
           const int cw = ColWidths(c);
-          const TGridCoord base = BaseCell(DisplayToRealColumn(c), last);
-          if (base.X == DisplayToRealColumn(c) && base.Y == last) {
+          const QRect edge(x, 0, cw, area.height());
+          painter.setPen(Qt::white);
+          if (soft && (Options & goFixedHorzLine) != 0) painter.drawLine(edge.topLeft(), edge.topRight());
+          if (soft && (Options & goFixedVertLine) != 0) painter.drawLine(edge.topLeft(), edge.bottomLeft());
+          painter.setPen(QColor(128, 128, 128));
+          if ((Options & goFixedVertLine) != 0) painter.drawLine(edge.topRight(), edge.bottomRight());
+          x += cw;
+        }
+        x = 0;
+        for (const int c : cols) {
+          const int cw = ColWidths(c);
+          const int real = DisplayToRealColumn(c);
+          const TGridCoord base = BaseCell(real, last);
+          if (base.X == real && base.Y == last) {
             const TRect cell = CellRectEx(c, last);
-            const int span = IsMergedCell(DisplayToRealColumn(c), last) ? cell.Width() : cw;
-            PaintCell(painter, QRect(x, 0, span, area.height()), c, last);
+            const int span = IsMergedCell(real, last) ? cell.Width() : cw;
+            const QRect r(x, 0, span, area.height());
+            const TCellProperties* props = GetRawCellProperties(real, last);
+            if (c >= FixedCols() && props && props->BrushColor() != clNone) painter.fillRect(r, Q(props->BrushColor()));
+            PaintCell(painter, r, c, last);
           }
           x += cw;
         }

@@ -4,12 +4,10 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSettings>
-#include <QToolTip>
 #include <algorithm>
 #include <filesystem>
 
@@ -17,6 +15,7 @@
 #include "grid/core/text_routines.h"
 #include "grid/core/text_values.h"
 #include "grid/footer_panel.h"
+#include "grid/hint_window.h"
 #include "grid/inplace_edit.h"
 #include "platform/ini_file.h"
 
@@ -222,11 +221,33 @@ void TExtStringGrid::StretchColumn(int col) {
 
 void TExtStringGrid::SetIntegralHeight(bool value) {
   IntegralHeight = value;
-  if (!value) return;
+  integralHeight_ = -1;
+  ApplyIntegralHeight();
+}
+
+void TExtStringGrid::ApplyIntegralHeight() {
+  // The snap is applied once per requested height: snapping a snapped height again
+  // would take another row off.
+  if (!IntegralHeight || UpdateCount() > 0 || height() == integralHeight_) return;
   const bool allFit = VisibleColCount() + FixedCols() >= ColCount();
   const int h = IntegralGridHeight(height(), DefaultRowHeight(), allFit,
                                    style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-  if (h > 0 && h != height()) resize(width(), h);
+  if (h <= 0) return;
+  integralHeight_ = h;
+  if (h != height()) resize(width(), h);
+}
+
+void TExtStringGrid::QueueIntegralHeight() {
+  // A resize from inside the resize event may be lost: it follows the event.
+  if (!IntegralHeight || integralQueued_ || height() == integralHeight_) return;
+  integralQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        integralQueued_ = false;
+        ApplyIntegralHeight();
+      },
+      Qt::QueuedConnection);
 }
 
 // ---- The user's sizing
@@ -369,14 +390,15 @@ void TExtStringGrid::ScrollThumbReleased() {
 
 void TExtStringGrid::InstallSizing() {
   footerPanel_ = new TFooterPanel(*this);
-  // The stand-in for the grid's hint window: a plain tool tip, at most 100 wide.
+  InstallFrozenParts();
+  // The row or column number shows in the grid's hint window, at most 100 wide.
   ShowScrollHint = [this](const std::string& text, const QPoint& screen) {
-    QToolTip::showText(screen, QStringLiteral("<div style='max-width:%1px'>%2</div>")
-                                   .arg(kScrollHintMaxWidth)
-                                   .arg(QString::fromStdString(text).toHtmlEscaped()),
-                       this);
+    THTMLHintWindow& hint = HintWindow();
+    hint.Color = HintColor;
+    const TRect size = hint.CalcHintRect(kScrollHintMaxWidth, text);
+    hint.ActivateHint({screen.x(), screen.y(), screen.x() + size.Right, screen.y() + size.Bottom}, text);
   };
-  HideScrollHint = [] { QToolTip::hideText(); };
+  HideScrollHint = [this] { HintWindow().ReleaseHandle(); };
   for (const bool vertical : {true, false}) {
     QScrollBar* bar = vertical ? verticalScrollBar() : horizontalScrollBar();
     connect(bar, &QScrollBar::sliderMoved, this,

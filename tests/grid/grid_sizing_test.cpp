@@ -7,13 +7,16 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "grid/ext_string_grid.h"
 #include "grid/footer_panel.h"
+#include "grid/hint_window.h"
 #include "grid/inplace_edit.h"
 #include "platform/ini_file.h"
 #include "platform/prompt.h"
@@ -172,6 +175,34 @@ TEST_F(Sizing, WindowResizeErrorsAreShownNotSwallowed) {
   EXPECT_EQ(prompt.Messages().back(), "Stretch column index out of range");
 }
 
+TEST_F(Sizing, IntegralHeightSnapsEverySizeChange) {
+  g->SetDefaultRowHeight(20);
+  Show();
+  const int bar = g->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  g->SetColCount(40);  // the columns do not fit: whole rows, one pixel less
+  g->SetIntegralHeight(true);
+  EXPECT_EQ(g->height(), 260 - 1);
+  const struct {
+    int cols;
+    int requested;
+    int snapped;
+  } cases[] = {{40, 300, 299}, {40, 255, 239}, {40, 201, 199}, {5, 300, 320 - bar - 1}, {5, 245, 260 - bar - 1}};
+  for (const auto& c : cases) {
+    g->SetColCount(c.cols);
+    g->resize(g->width(), c.requested);
+    QApplication::processEvents();
+    EXPECT_EQ(g->height(), c.snapped) << c.cols << " " << c.requested;
+    // The window's own layout sizes it the same way.
+    g->setGeometry(0, 0, g->width(), c.requested);
+    QApplication::processEvents();
+    EXPECT_EQ(g->height(), c.snapped) << c.cols << " " << c.requested;
+  }
+  g->SetIntegralHeight(false);
+  g->resize(g->width(), 255);
+  QApplication::processEvents();
+  EXPECT_EQ(g->height(), 255);
+}
+
 TEST_F(Sizing, OnColumnSizeVetoesOneColumn) {
   g->SetFixedRows(1);
   g->Options |= goColSizing;
@@ -196,6 +227,37 @@ TEST_F(Sizing, OnColumnSizeVetoesOneColumn) {
   EXPECT_EQ(ended, -1);
   drag(3, 20);
   EXPECT_EQ(g->ColWidths(3), w3 + 20);
+  EXPECT_EQ(ended, 3);
+}
+
+TEST_F(Sizing, OnRowSizeVetoesOneRow) {
+  g->SetFixedRows(1);
+  g->Options |= goRowSizing;
+  g->OnRowSize = [](int row, bool& allow) { allow = row != 2; };
+  Show();
+  const auto bottomBorder = [&](int row) {
+    const TRect r = g->CellRectEx(0, row);
+    return QPoint((r.Left + r.Right) / 2, r.Bottom - 1);
+  };
+  EXPECT_FALSE(g->SizingAllowed(bottomBorder(2)));
+  EXPECT_TRUE(g->SizingAllowed(bottomBorder(3)));
+  QWidget* header = g->verticalHeader()->viewport();
+  const auto drag = [&](int row, int by) {
+    const QPoint from = header->mapFrom(g, bottomBorder(row) + g->ClientOrigin());
+    QTest::mousePress(header, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(header, from + QPoint(0, by));
+    QTest::mouseRelease(header, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, by));
+    QApplication::processEvents();
+  };
+  const int h2 = g->RowHeights(2);
+  const int h3 = g->RowHeights(3);
+  int ended = -1;
+  g->OnEndRowSize = [&](int row) { ended = row; };
+  drag(2, 12);
+  EXPECT_EQ(g->RowHeights(2), h2);
+  EXPECT_EQ(ended, -1);
+  drag(3, 12);
+  EXPECT_EQ(g->RowHeights(3), h3 + 12);
   EXPECT_EQ(ended, 3);
 }
 
@@ -286,6 +348,39 @@ TEST_F(Sizing, StoredWidthsInAnIniFile) {
   EXPECT_EQ(g->ColWidths(3), g->DefaultColWidth);  // empty value: the default
 }
 
+TEST_F(Sizing, StoredWidthsInTheRegistry) {
+  // The settings of this test only, never the user's.
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+  QSettings().clear();
+  g->ColumnSize.Location = clRegistry;
+  g->ColumnSize.Key = "Software/Tarv Test/Widths";
+  g->SaveColumnSizes();  // no section: nothing written
+  EXPECT_TRUE(QSettings().allKeys().isEmpty());
+  g->ColumnSize.Section = "Grid";
+  g->SetColWidths(2, 111);
+  g->SaveColumnSizes();
+  {
+    QSettings reg;
+    EXPECT_TRUE(reg.fileName().startsWith(dir.path())) << reg.fileName().toStdString();
+    EXPECT_EQ(reg.value("Software/Tarv Test/Widths/Grid/Col2").toInt(), 111);
+    EXPECT_EQ(reg.value("Software/Tarv Test/Widths/Grid/Col4").toInt(), g->ColWidths(4));
+    reg.setValue("Software/Tarv Test/Widths/Grid/Col1", 77);
+    reg.setValue("Software/Tarv Test/Widths/Grid/Col3", "wide");
+    reg.remove("Software/Tarv Test/Widths/Grid/Col4");
+  }
+  g->SetColWidths(2, 5);
+  g->SetColWidths(3, 99);
+  g->SetColWidths(4, 98);
+  g->LoadColumnSizes();
+  EXPECT_EQ(g->ColWidths(1), 77);
+  EXPECT_EQ(g->ColWidths(2), 111);
+  EXPECT_EQ(g->ColWidths(3), g->DefaultColWidth);  // not a number: the default
+  EXPECT_EQ(g->ColWidths(4), g->DefaultColWidth);  // missing: the default
+  QSettings().clear();
+}
+
 TEST_F(Sizing, StretchAndProportionalColumns) {
   g->SetColCount(4);
   g->ColumnSize.SetStretch(true);
@@ -335,6 +430,85 @@ TEST_F(Sizing, VerticalThumbShowsTheRowHint) {
   EXPECT_TRUE(shown.empty());  // no hint for the horizontal thumb
 }
 
+TEST_F(Sizing, ScrollHintsShowInTheHintWindowRightOfTheCursor) {
+  g->SetRowCount(1000);
+  g->SetColCount(40);
+  g->SetFixedRows(1);
+  g->ScrollHints = shBoth;
+  g->HintColor = clYellow;
+  std::vector<int> asked;
+  g->OnScrollHint = [&](int cell, std::string& text) {
+    asked.push_back(cell);
+    if (cell > 500) text = "<b>far</b>";
+  };
+  Show();
+  QCursor::setPos(200, 150);
+  const QPoint cursor = QCursor::pos();
+  const THTMLHintWindow& hint = g->HintWindow();
+  const struct {
+    QScrollBar* bar;
+    double at;  // of the bar's range
+    const char* prefix;
+  } cases[] = {{g->verticalScrollBar(), 0.25, "Row : "},
+               {g->horizontalScrollBar(), 0.5, "Col : "},
+               {g->verticalScrollBar(), 1.0, "<b>far</b>"}};
+  for (const auto& c : cases) {
+    c.bar->setSliderDown(true);
+    c.bar->setSliderPosition(c.bar->minimum() + static_cast<int>((c.bar->maximum() - c.bar->minimum()) * c.at));
+    ASSERT_FALSE(asked.empty());
+    EXPECT_TRUE(hint.isVisible()) << c.prefix;
+    EXPECT_EQ(hint.Text().rfind(c.prefix, 0), 0u) << hint.Text();
+    if (std::string(c.prefix).back() == ' ') {
+      EXPECT_EQ(hint.Text(), c.prefix + std::to_string(asked.back()));
+    }
+    EXPECT_EQ(hint.geometry().topLeft(), cursor + QPoint(10, 0));
+    EXPECT_EQ(hint.Color, clYellow);
+    c.bar->setSliderDown(false);
+    EXPECT_FALSE(hint.isVisible());
+    EXPECT_FALSE(g->ScrollHintShown());
+  }
+  // The rendered text takes at most the hint's width of 100 (16 wider for the frame).
+  EXPECT_LE(hint.TextWidth(), 100);
+}
+
+TEST_F(Sizing, ThumbsShowTheVisibleShareAndFlatSettingsChangeNothing) {
+  g->SetColCount(30);
+  g->SetRowCount(60);
+  g->SetFixedRows(1);
+  g->ScrollProportional = true;
+  Show();
+  const int w = g->GridLineWidth;
+  // The share the proportional thumb takes: Page / (Max + 1) on the 0..127 scale.
+  const auto share = [&](bool vertical) {
+    const int count = vertical ? g->RowCount() : g->ColCount();
+    const int fixedCount = vertical ? g->FixedRows() : g->FixedCols();
+    const auto size = [&](int i) { return vertical ? g->RowHeights(i) : g->ColWidths(i); };
+    int fixedExtent = w, total = w;
+    for (int i = 0; i < count; ++i) (i < fixedCount ? fixedExtent : total) += size(i) + w;
+    const int control = vertical ? g->height() : g->width();
+    const TThumbInfo t = ProportionalThumb(control, fixedExtent, total, 0, 0, vertical);
+    EXPECT_TRUE(t.changed);
+    return static_cast<double>(t.Page) / (t.Max + 1);
+  };
+  for (const bool vertical : {true, false}) {
+    const QScrollBar* bar = vertical ? g->verticalScrollBar() : g->horizontalScrollBar();
+    const double shown = static_cast<double>(bar->pageStep()) / (bar->maximum() - bar->minimum() + bar->pageStep());
+    EXPECT_NEAR(shown, share(vertical), 0.06) << vertical;
+  }
+  // No flat scroll bars here: their colour, look and width are kept and change nothing.
+  const QPalette palette = g->verticalScrollBar()->palette();
+  const QRect bars[] = {g->verticalScrollBar()->geometry(), g->horizontalScrollBar()->geometry()};
+  for (const TColor color : {clNone, clRed}) {
+    g->ScrollColor = color;
+    g->ScrollType = ssFlat;
+    g->ScrollWidth = 40;
+    QApplication::processEvents();
+    EXPECT_EQ(g->verticalScrollBar()->palette(), palette);
+    EXPECT_EQ(g->verticalScrollBar()->geometry(), bars[0]);
+    EXPECT_EQ(g->horizontalScrollBar()->geometry(), bars[1]);
+  }
+}
+
 TEST_F(Sizing, FooterHeightFollowsTheDefaultRowHeight) {
   g->FloatingFooter.Height = 20;
   g->SetFooterVisible(true);
@@ -373,6 +547,112 @@ TEST_F(Sizing, LastRowInTheFooter) {
   EXPECT_EQ(g->FixedFooters, 1);
   g->SetFooterVisible(true);
   EXPECT_EQ(g->FixedFooters, 0);
+}
+
+TEST_F(Sizing, TheFooterRowDrawsAsFixedCellsAndTheWheelStopsAboveIt) {
+  g->SetRowCount(40);
+  g->SetFixedRows(1);
+  g->Look = glClassic;
+  g->Color = clWhite;
+  g->FixedColor = clYellow;
+  g->Options |= goFixedVertLine | goFixedHorzLine;
+  g->FloatingFooter.Height = 22;
+  g->SetFooterVisible(true);
+  Show();
+  const QImage panel = g->FooterPanel()->grab().toImage();
+  // Column 3 of the last row is empty: its middle shows the fixed colour, its right
+  // edge the fixed cells' grey line.
+  int left = 0;
+  for (int c = 0; c < 3; ++c) left += g->ColWidths(c);
+  const int right = left + g->ColWidths(3) - 1;
+  const int mid = panel.height() / 2;
+  EXPECT_EQ(panel.pixelColor((left + right) / 2, mid), QColor(Qt::yellow));
+  EXPECT_EQ(panel.pixelColor(right, mid), QColor(128, 128, 128));
+  // The wheel walks down to the row above the footer row and scrolls with it.
+  g->setFocus();
+  ASSERT_TRUE(g->MoveCurrentCell(1, 2));
+  const int top = g->TopRow();
+  for (int i = 0; i < 20; ++i) g->WheelNotch(true, false);
+  EXPECT_EQ(g->Row, 38);
+  EXPECT_GT(g->TopRow(), top);
+  const TRect shown = g->CellRectEx(1, 38);
+  EXPECT_LE(shown.Bottom, g->ViewportToClient(QPoint(0, g->viewport()->height())).y());
+}
+
+TEST_F(Sizing, FixedRowsFootersAndRightColumnsStayInPlaceWhileScrolling) {
+  const struct {
+    const char* name;
+    int rows, cols, fixedRows, footers, rightCols;
+    int col, row;  // the watched cell, displayed column
+    bool vertical;
+  } cases[] = {{"second and third fixed row", 100, 5, 3, 0, 0, 2, 2, true},
+               {"footer rows", 100, 5, 1, 2, 0, 2, 98, true},
+               {"right fixed column", 6, 40, 1, 0, 1, 39, 3, false},
+               {"right column of a footer row", 100, 40, 1, 1, 1, 39, 99, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget host;
+    host.resize(640, 320);
+    auto* grid = new TExtStringGrid(&host);
+    grid->setGeometry(0, 0, 500, 260);
+    grid->SetColCount(c.cols);
+    grid->SetRowCount(c.rows);
+    grid->SetFixedRows(c.fixedRows);
+    grid->FixedFooters = c.footers;
+    grid->FixedRightCols = c.rightCols;
+    grid->Look = glClassic;  // fixed cells in their plain colour
+    // The watched cell paints lime: the strip draws it through PaintCell.
+    grid->OnGetCellColor = [&](TGetCellColorArgs& a) {
+      if (a.ACol == c.col && a.ARow == c.row) a.ABrush.Color = clLime;
+    };
+    host.show();
+    QApplication::processEvents();
+    grid->PlaceFrozenParts();
+    const TRect before = grid->CellRectEx(c.col, c.row);
+    const QPoint centre((before.Left + before.Right) / 2, (before.Top + before.Bottom) / 2);
+    const auto check = [&] {
+      EXPECT_EQ(grid->CellRectEx(c.col, c.row), before);
+      const TGridCoord at = grid->GridCellAtPixel(centre.x(), centre.y());
+      EXPECT_EQ(at.X, grid->DisplayToRealColumn(c.col));
+      EXPECT_EQ(at.Y, c.row);
+      const QImage shot = grid->grab().toImage();
+      EXPECT_EQ(shot.pixelColor(centre + grid->ClientOrigin()), QColor(Qt::green));
+    };
+    check();
+    QScrollBar* bar = c.vertical ? grid->verticalScrollBar() : grid->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), bar->minimum());
+    const int start = bar->value();
+    for (const int value : {(bar->minimum() + bar->maximum()) / 2, bar->maximum(), bar->minimum()}) {
+      bar->setValue(value);
+      QApplication::processEvents();
+      check();
+    }
+    EXPECT_EQ(bar->value(), start);
+  }
+}
+
+TEST_F(Sizing, TheCurrentCellScrollsOutFromUnderTheFrozenStrips) {
+  g->SetColCount(40);
+  g->SetRowCount(100);
+  g->SetFixedRows(3);
+  g->FixedFooters = 2;
+  g->FixedRightCols = 1;
+  Show();
+  g->PlaceFrozenParts();
+  const int topEdge = g->CellRectEx(1, 2).Bottom;      // under the last fixed row
+  const int bottomEdge = g->CellRectEx(1, 98).Top;     // above the first footer
+  const int rightEdge = g->CellRectEx(39, 5).Left;     // left of the right column
+  const struct {
+    int col, row;
+  } moves[] = {{1, 60}, {1, 3}, {1, 97}, {38, 97}, {2, 3}, {38, 50}};
+  for (const auto& m : moves) {
+    ASSERT_TRUE(g->MoveCurrentCell(m.col, m.row)) << m.col << "," << m.row;
+    QApplication::processEvents();
+    const TRect r = g->CellRectEx(m.col, m.row);
+    EXPECT_GE(r.Top, topEdge) << m.col << "," << m.row;
+    EXPECT_LE(r.Bottom, bottomEdge) << m.col << "," << m.row;
+    EXPECT_LE(r.Right, rightEdge) << m.col << "," << m.row;
+  }
 }
 
 TEST_F(Sizing, FooterTemplateFromTheCurrentRow) {
