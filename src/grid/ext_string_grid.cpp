@@ -276,7 +276,6 @@ void TExtStringGrid::paintEvent(QPaintEvent* event) {
     QPainter p(viewport());
     DrawPanMarker(p);
   }
-  DrawSizingLines();
   if (!CellEditing || SelectionParked() || !IndexOf(Col, Row).isValid()) return;
   // The frame of the cell being edited.
   const TRect r = CellRectEx(Col, Row);

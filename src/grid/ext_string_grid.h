@@ -438,8 +438,6 @@ class TExtStringGrid : public QTableView, public CellStore {
   // removes it.
   void DrawSizingLine(int x);
   QWidget* SizingLine() const { return sizingLine_; }
-  // A press without Ctrl cleared the disjunct row or column flags; until the release.
-  bool ClearedOnPress = false;
   // ---- Sizing to content, stored widths, stretching, window and form size, scroll
   // hints and the floating footer (grid_sizing.cpp, footer_panel.cpp)
   // Limits of automatic sizing (0: none); Loaded sets the column minimum to 10 and
@@ -542,10 +540,6 @@ class TExtStringGrid : public QTableView, public CellStore {
   static QColor HalveColor(const QColor& color);
   // Column 0 of a normal row starts this far right: its node level's indent.
   int GetCellIndent(int row) const;
-  // Shows the dotted line of a column being sized at client x; the same x again
-  // removes it (the line is kept as state and painted over the cells).
-  void DrawSizingLine(int x);
-  const std::vector<int>& SizingLines() const { return sizingLines_; }
 
   // ---- Events of the widget. Cells are given by real column.
   std::function<void(int ACol, int ARow, TEditorType& AEditor)> OnGetEditorType;
@@ -720,10 +714,8 @@ class TExtStringGrid : public QTableView, public CellStore {
   // The grey line inside a ring of the parent's colour that replaces the sunken
   // border in the flat looks.
   void DrawFlatFrame();
-  void DrawSizingLines();
   // A fixed background picture stays where it is while the cells scroll under it.
   void RepaintFixedBackground(int dx, int dy);
-  std::vector<int> sizingLines_;
   QFont ToQFont(const TFont& font) const;
   void OpenTextEditor(QKeyEvent* typed);
   // The key-down steps of the grid (keyPressEvent and the keys editors hand back).

@@ -162,9 +162,11 @@ void TExtStringGrid::PlaceFrozenParts() {
   const int topHeight = SumOf(1, topRows + 1, [this](int r) { return RowHeights(r); });
   const int footHeight = SumOf(RowCount() - footers, RowCount(), [this](int r) { return RowHeights(r); });
   const int rightWidth = SumOf(ColCount() - right, ColCount(), [this](int c) { return ColWidths(c); });
+  // Flat right fixed columns draw a black line on their left neighbour's edge.
+  const int lead = Flat && Look != glClassic ? 1 : 0;
   const QRect places[3] = {QRect(o.x(), o.y() + box.top, width, topHeight),
                            QRect(o.x(), o.y() + bottom - footHeight, width, footHeight),
-                           QRect(o.x() + width - rightWidth, o.y(), rightWidth, bottom)};
+                           QRect(o.x() + width - rightWidth - lead, o.y(), rightWidth + lead, bottom)};
   const bool shown[3] = {topRows > 0, footers > 0, right > 0};
   for (int p = 0; p < 3; ++p) {
     TFrozenCells* part = frozen_[p];

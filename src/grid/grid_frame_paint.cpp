@@ -33,28 +33,6 @@ void TExtStringGrid::DrawFlatFrame() {
   if (QWidget* parent = parentWidget()) ring(0, parent->palette().color(parent->backgroundRole()));
 }
 
-void TExtStringGrid::DrawSizingLine(int x) {
-  const auto it = std::find(sizingLines_.begin(), sizingLines_.end(), x);
-  if (it == sizingLines_.end()) {
-    sizingLines_.push_back(x);
-  } else {
-    sizingLines_.erase(it);
-  }
-  viewport()->update();
-}
-
-void TExtStringGrid::DrawSizingLines() {
-  if (sizingLines_.empty()) return;
-  QPainter p(viewport());
-  // Inverted, not XOR-ed in black (which would leave the pixels as they were).
-  p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-  p.setPen(Qt::white);
-  const int shift = ClientOrigin().x() - viewport()->geometry().left();
-  for (int x : sizingLines_) {
-    for (int y = 0; y < viewport()->height(); y += 2) p.drawPoint(x + shift, y);
-  }
-}
-
 void TExtStringGrid::RepaintFixedBackground(int dx, int dy) {
   if (backGroundPixmap_.isNull() || BackGround.Display != bdFixed) return;
   // The scrolled pixels carry the picture away: its place and where it went.

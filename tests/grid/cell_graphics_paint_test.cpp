@@ -529,6 +529,7 @@ TEST_F(GraphicCells, FlatRightFixedColumnsAreFramedInBlack) {
   const QRect leftEdge(cell.left() - 1, cell.top() + 1, 1, cell.height() - 2);
   EXPECT_EQ(Count(Shot("right_fixed_raised"), leftEdge, black), 0);
   g.Flat = true;
+  g.PlaceFrozenParts();  // a field set directly takes effect at the next placing
   EXPECT_GE(Count(Shot("right_fixed_flat"), leftEdge, black), cell.height() - 3);
 }
 
@@ -576,7 +577,8 @@ TEST_F(GraphicCells, SizingLineShowsOnceAndGoesWhenDrawnAgain) {
     }
   }
   EXPECT_GT(changed, 40);
-  EXPECT_EQ(g.SizingLines().size(), 1u);
+  ASSERT_NE(g.SizingLine(), nullptr);
+  EXPECT_FALSE(g.SizingLine()->isHidden());
   g.DrawSizingLine(100);
   EXPECT_EQ(Shot("sizing_gone"), before);
 }

@@ -561,13 +561,13 @@ TEST_F(Sizing, TheFooterRowDrawsAsFixedCellsAndTheWheelStopsAboveIt) {
   Show();
   const QImage panel = g->FooterPanel()->grab().toImage();
   // Column 3 of the last row is empty: its middle shows the fixed colour, its right
-  // edge the fixed cells' grey line.
+  // edge the classic fixed look's black line over the grey one.
   int left = 0;
   for (int c = 0; c < 3; ++c) left += g->ColWidths(c);
   const int right = left + g->ColWidths(3) - 1;
   const int mid = panel.height() / 2;
   EXPECT_EQ(panel.pixelColor((left + right) / 2, mid), QColor(Qt::yellow));
-  EXPECT_EQ(panel.pixelColor(right, mid), QColor(128, 128, 128));
+  EXPECT_EQ(panel.pixelColor(right, mid), QColor(Qt::black));
   // The wheel walks down to the row above the footer row and scrolls with it.
   g->setFocus();
   ASSERT_TRUE(g->MoveCurrentCell(1, 2));
