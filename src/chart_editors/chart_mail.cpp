@@ -1,5 +1,7 @@
 #include "chart_editors/chart_mail.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -31,8 +33,9 @@ void ForgetMapiAvailable() { MapiFound().reset(); }
 std::string NewMailFolder() {
   // Kept to the end: a mail program may read its attachment long after sending.
   static std::vector<std::unique_ptr<QTemporaryDir>> folders;
-  auto folder = std::make_unique<QTemporaryDir>();
-  if (!folder->isValid()) throw std::runtime_error(Text(EngineText::CanNotFindTempFolder));
+  const QString temp = QDir::tempPath();
+  auto folder = std::make_unique<QTemporaryDir>(temp + QStringLiteral("/Halvero-XXXXXX"));
+  if (!QFileInfo(temp).isDir() || !folder->isValid()) throw std::runtime_error(Text(EngineText::CanNotFindTempFolder));
   std::string path = folder->path().toStdString();
   folders.push_back(std::move(folder));
   return path;

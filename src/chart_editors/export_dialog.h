@@ -12,6 +12,7 @@
 
 #include "chart_editors/core/export_dialog_model.h"
 #include "chart_editors/editor_kit.h"
+#include "chart_editors/series_data_exports.h"
 #include "platform/status.h"
 
 class QCheckBox;
@@ -31,7 +32,6 @@ namespace tarv::chart {
 
 class TCustomVuzPanel;
 class TChartSeries;
-class TSeriesData;
 class TVuzExportFormat;
 
 // The native chart stream of a panel: binary or text, with or without the
