@@ -104,25 +104,25 @@ TVuzExportFormBase::TVuzExportFormBase(QWidget* parent, const char* className)
   pages_->addTab(dataPage_, QStringLiteral("Data"));
   cbSeries_ = Placed(new QComboBox(dataPage_), "CBSeries", {64, 6, 180, 21});
   (new TRightLabel(QStringLiteral("Se&ries:"), dataPage_, 60, 9))->setBuddy(cbSeries_);
-  rgText_ = Placed(new TRadioGroup(QStringLiteral("&Format:"), dataPage_), "RGText", {4, 32, 110, 124});
+  rgText_ = Placed(new TRadioGroup(QStringLiteral("&Format:"), dataPage_), "RGText", {4, 32, 126, 124});
   for (const char* item : {"Text", "XML", "HTML Table", "Excel"}) rgText_->AddItem(QString::fromLatin1(item));
-  cbDelim_ = Placed(new QComboBox(dataPage_), "CBDelim", {188, 34, 80, 21});
+  cbDelim_ = Placed(new QComboBox(dataPage_), "CBDelim", {236, 34, 98, 21});
   cbDelim_->addItems({QStringLiteral("Space"), QStringLiteral("Tab"), QStringLiteral("Comma"),
                       QStringLiteral("Colon"), QStringLiteral("Custom")});
-  (new TRightLabel(QStringLiteral("&Delimiter:"), dataPage_, 184, 37))->setBuddy(cbDelim_);
-  eCustom_ = Placed(new QLineEdit(dataPage_), "ECustom", {274, 34, 21, 21});
+  (new TRightLabel(QStringLiteral("&Delimiter:"), dataPage_, 232, 37))->setBuddy(cbDelim_);
+  eCustom_ = Placed(new QLineEdit(dataPage_), "ECustom", {338, 34, 21, 21});
   eCustom_->setMaxLength(1);
   eCustom_->setEnabled(false);
-  eQuotes_ = Placed(new QLineEdit(dataPage_), "EQuotes", {188, 62, 21, 21});
+  eQuotes_ = Placed(new QLineEdit(dataPage_), "EQuotes", {236, 62, 21, 21});
   eQuotes_->setMaxLength(1);
-  (new TRightLabel(QStringLiteral("Text &Quotes:"), dataPage_, 184, 65))->setBuddy(eQuotes_);
-  auto* include = Placed(new QGroupBox(QStringLiteral("&Include:"), dataPage_), "GBInclude", {120, 88, 240, 68});
+  (new TRightLabel(QStringLiteral("Text &Quotes:"), dataPage_, 232, 65))->setBuddy(eQuotes_);
+  auto* include = Placed(new QGroupBox(QStringLiteral("&Include:"), dataPage_), "GBInclude", {134, 88, 228, 68});
   cbLabels_ = Placed(new QCheckBox(QStringLiteral("Point &Labels"), include), "CBLabels", {8, 20, 110, 17});
   cbLabels_->setChecked(true);
   cbIndex_ = Placed(new QCheckBox(QStringLiteral("Point &Index"), include), "CBIndex", {8, 42, 110, 17});
-  cbHeader_ = Placed(new QCheckBox(QStringLiteral("&Header"), include), "CBHeader", {124, 20, 110, 17});
+  cbHeader_ = Placed(new QCheckBox(QStringLiteral("&Header"), include), "CBHeader", {118, 20, 106, 17});
   cbHeader_->setChecked(true);
-  cbColors_ = Placed(new QCheckBox(QStringLiteral("Point &Colors"), include), "CBColors", {124, 42, 110, 17});
+  cbColors_ = Placed(new QCheckBox(QStringLiteral("Point &Colors"), include), "CBColors", {118, 42, 106, 17});
 
   // ---- Buttons
   bCopy_ = Placed(new QPushButton(QStringLiteral("&Copy"), this), "BCopy", {8, 206, 75, 25});
