@@ -179,7 +179,7 @@ std::string TVuzExportFormBase::DataFilter() {
 void TVuzExportFormBase::FormShow() {
   rgText_->SetItemIndex(0);
   if (auto* panel = dynamic_cast<TCustomVuzPanel*>(Tag())) ExportPanel = panel;
-  pages_->setTabVisible(pages_->indexOf(pages_->widget(1)), static_cast<bool>(WriteNative));
+  pages_->setTabVisible(static_cast<int>(Model::Page::Native), static_cast<bool>(WriteNative));
   if (ExportPanel) {
     updatingSize_ = true;
     udWidth_->setValue(ExportPanel->width());

@@ -74,9 +74,9 @@ class ExportDialog : public editor_test::EditorScripts {
   }
   ~ExportDialog() override { form.hide(); }
 
-  // The fake mailer: records its arguments and whether the attachment was there
-  // when it ran, then ends with `code`.
-  QByteArray FakeMailer(int code) {
+  // The fake mailer, on the fixture's PATH: records its arguments and whether the
+  // attachment was there when it ran, then ends with `code`.
+  void FakeMailer(int code) {
     const QString script = bin.path() + "/xdg-email";
     QFile f(script);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -87,9 +87,18 @@ class ExportDialog : public editor_test::EditorScripts {
                 .toUtf8());
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return bin.path().toUtf8();
+    ForgetMapiAvailable();
   }
-  std::string MailerArgs() { return ExportFileBytes((bin.path() + "/args").toStdString()); }
+  // One argument a line, then "there" when the attachment existed.
+  std::vector<std::string> MailerArgs() {
+    QFile f(bin.path() + "/args");
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    std::vector<std::string> lines;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+      if (!line.isEmpty()) lines.push_back(line.toStdString());
+    }
+    return lines;
+  }
 
   template <class T>
   T& C(const char* name) { return Control<T>(form, name); }
@@ -103,6 +112,8 @@ class ExportDialog : public editor_test::EditorScripts {
 
   QTemporaryDir dir;
   QTemporaryDir bin;
+  // Only the fake mailer, when a test writes one, is on PATH.
+  EnvScope path{"PATH", bin.path().toUtf8()};
   TChart chart;
   TLineSeries* series;
   TVuzExportForm form;
@@ -110,7 +121,6 @@ class ExportDialog : public editor_test::EditorScripts {
 };
 
 TEST_F(ExportDialog, KeepsTheAspectRatioOnlyWhenChecked) {
-  EnvScope path("PATH", bin.path().toUtf8());
   Show();
   auto& w = C<QSpinBox>("UDWidth");
   auto& h = C<QSpinBox>("UDHeight");
@@ -130,7 +140,6 @@ TEST_F(ExportDialog, KeepsTheAspectRatioOnlyWhenChecked) {
 }
 
 TEST_F(ExportDialog, MetafileShowsSizeAndBitmapItsOptions) {
-  EnvScope path("PATH", bin.path().toUtf8());
   Show();
   auto& list = C<QListWidget>("LBFormat");
   ASSERT_EQ(list.count(), 2);
@@ -152,7 +161,6 @@ TEST_F(ExportDialog, MetafileShowsSizeAndBitmapItsOptions) {
 }
 
 TEST_F(ExportDialog, DataPageControlsAndDelimiters) {
-  EnvScope path("PATH", bin.path().toUtf8());
   Show();
   Page(2);
   auto& seriesBox = C<QComboBox>("CBSeries");
@@ -206,7 +214,6 @@ TEST_F(ExportDialog, DataPageControlsAndDelimiters) {
 }
 
 TEST_F(ExportDialog, TheSaveDialogsFilterChoosesTheDataFormat) {
-  EnvScope path("PATH", bin.path().toUtf8());
   Show();
   Page(2);
   C<QComboBox>("CBDelim").setCurrentIndex(2);
@@ -223,7 +230,6 @@ TEST_F(ExportDialog, TheSaveDialogsFilterChoosesTheDataFormat) {
 }
 
 TEST_F(ExportDialog, XmlDeclarationOnlyWithHeaderAndLabelsOnlyWhenAsked) {
-  EnvScope path("PATH", bin.path().toUtf8());
   Show();
   Page(2);
   C<TRadioGroup>("RGText").SetItemIndex(1);
@@ -241,8 +247,7 @@ TEST_F(ExportDialog, XmlDeclarationOnlyWithHeaderAndLabelsOnlyWhenAsked) {
 }
 
 TEST_F(ExportDialog, ButtonStatesOnEachPage) {
-  const QByteArray mailer = FakeMailer(0);
-  EnvScope path("PATH", mailer);
+  FakeMailer(0);
   Show();
   EXPECT_TRUE(Enabled("BCopy"));
   EXPECT_TRUE(Enabled("BSave"));
@@ -263,7 +268,6 @@ TEST_F(ExportDialog, ButtonStatesOnEachPage) {
 }
 
 TEST_F(ExportDialog, WithoutTheMailerSendIsDisabledEverywhere) {
-  EnvScope path("PATH", bin.path().toUtf8());
   Show();
   for (const int page : {0, 1, 2}) {
     Page(page);
@@ -273,7 +277,6 @@ TEST_F(ExportDialog, WithoutTheMailerSendIsDisabledEverywhere) {
 }
 
 TEST_F(ExportDialog, PictureFormatFollowsTheTypedExtension) {
-  EnvScope path("PATH", bin.path().toUtf8());
   Show();
   ASSERT_EQ(C<QListWidget>("LBFormat").currentRow(), 0);
   files.AnswerFile(Path("x.bmp")).AnswerFile(Path("x.png"));
@@ -289,7 +292,6 @@ TEST_F(ExportDialog, PictureFormatFollowsTheTypedExtension) {
 }
 
 TEST_F(ExportDialog, NativeSaveWritesVuzAndAsksBeforeReplacingIt) {
-  EnvScope path("PATH", bin.path().toUtf8());
   Show();
   Page(1);
   files.AnswerFile(Path("x.txt"));
@@ -312,7 +314,6 @@ TEST_F(ExportDialog, NativeSaveWritesVuzAndAsksBeforeReplacingIt) {
 }
 
 TEST_F(ExportDialog, FileSizeFollowsTheNativeChoices) {
-  EnvScope path("PATH", bin.path().toUtf8());
   Show();
   Page(1);
   auto& size = C<QLabel>("LabelSize");
@@ -330,8 +331,7 @@ TEST_F(ExportDialog, FileSizeFollowsTheNativeChoices) {
 }
 
 TEST_F(ExportDialog, SendingMailsAFileFromAFolderOfItsOwnThatStays) {
-  const QByteArray mailer = FakeMailer(0);
-  EnvScope path("PATH", mailer);
+  FakeMailer(0);
   QTemporaryDir tmp;
   EnvScope tmpdir("TMPDIR", tmp.path().toUtf8());
   Show();
@@ -339,22 +339,25 @@ TEST_F(ExportDialog, SendingMailsAFileFromAFolderOfItsOwnThatStays) {
   C<TRadioGroup>("RGText").SetItemIndex(3);
   QTest::mouseClick(&C<QPushButton>("BSend"), Qt::LeftButton);
   EXPECT_TRUE(prompt.Messages().empty());
-  const std::string args = MailerArgs();
-  ASSERT_EQ(args.rfind("--subject\nHalvero\n--attach\n" + tmp.path().toStdString() + "/", 0), 0u) << args;
-  const std::string first = args.substr(args.find("--attach\n") + 9, args.find('\n', args.find("--attach\n") + 9) - args.find("--attach\n") - 9);
-  EXPECT_EQ(std::filesystem::path(first).filename(), "Halvero.xls");
-  EXPECT_NE(args.find("there\n"), std::string::npos);
+  const std::vector<std::string> args = MailerArgs();
+  ASSERT_EQ(args.size(), 5u);
+  EXPECT_EQ(args[0], "--subject");
+  EXPECT_EQ(args[1], "Halvero");
+  EXPECT_EQ(args[2], "--attach");
+  const std::filesystem::path first = args[3];
+  EXPECT_EQ(first.filename(), "Halvero.xls");
+  EXPECT_EQ(first.parent_path().parent_path(), tmp.path().toStdString());
+  EXPECT_EQ(args[4], "there");
   // Kept after the mailer returned; a second sending gets a folder of its own.
   EXPECT_TRUE(std::filesystem::exists(first));
   QTest::mouseClick(&C<QPushButton>("BSend"), Qt::LeftButton);
-  const std::string again = MailerArgs();
-  EXPECT_EQ(again.find(first), std::string::npos);
+  ASSERT_EQ(MailerArgs().size(), 5u);
+  EXPECT_NE(std::filesystem::path(MailerArgs()[3]).parent_path(), first.parent_path());
   EXPECT_TRUE(std::filesystem::exists(first));
 }
 
 TEST_F(ExportDialog, MailerAndTempFolderFailuresAreShown) {
-  const QByteArray mailer = FakeMailer(3);
-  EnvScope path("PATH", mailer);
+  FakeMailer(3);
   Show();
   QTest::mouseClick(&C<QPushButton>("BSend"), Qt::LeftButton);
   EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"Can not email Halvero. Mapi Error: 3"});
@@ -367,7 +370,6 @@ TEST_F(ExportDialog, MailerAndTempFolderFailuresAreShown) {
 }
 
 TEST_F(ExportDialog, WithoutAPanelTheListIsEmpty) {
-  EnvScope path("PATH", bin.path().toUtf8());
   TVuzExportForm empty;
   empty.show();
   EXPECT_EQ(Control<QListWidget>(empty, "LBFormat").count(), 0);
@@ -377,7 +379,6 @@ TEST_F(ExportDialog, WithoutAPanelTheListIsEmpty) {
 }
 
 TEST_F(ExportDialog, BaseFormHasNoDataPageAndNoWriterNoNativePage) {
-  EnvScope path("PATH", bin.path().toUtf8());
   TVuzExportFormBase base;
   base.WriteNative = nullptr;
   base.SetTag(&chart);
@@ -391,7 +392,7 @@ TEST_F(ExportDialog, BaseFormHasNoDataPageAndNoWriterNoNativePage) {
 }
 
 TEST_F(ExportDialog, ScreenshotsOfThePagesInBothLanguages) {
-  EnvScope path("PATH", FakeMailer(0));
+  FakeMailer(0);
   for (const bool russian : {false, true}) {
     std::unique_ptr<editor_test::RussianChartScope> scope;
     if (russian) scope = std::make_unique<editor_test::RussianChartScope>();
