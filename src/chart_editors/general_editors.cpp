@@ -174,18 +174,18 @@ TFormVuzGeneral::TFormVuzGeneral(QWidget* owner, TCustomAxisPanel* chart)
     const char* edit;
     const char* upDown;
     QRect place;
-  } sides[4] = {{0, "SELeftMa", "UDLeftMa", {6, 52, 38, 21}},
-                {1, "SETopMa", "UDTopMa", {46, 22, 38, 21}},
-                {2, "SERightMa", "UDRightMa", {86, 52, 38, 21}},
-                {3, "SEBotMa", "UDBotMa", {46, 82, 38, 21}}};
+  } sides[4] = {{0, "SELeftMa", "UDLeftMa", {6, 44, 38, 21}},
+                {1, "SETopMa", "UDTopMa", {46, 18, 38, 21}},
+                {2, "SERightMa", "UDRightMa", {86, 44, 38, 21}},
+                {3, "SEBotMa", "UDBotMa", {46, 70, 38, 21}}};
   for (const auto& side : sides) {
     QSpinBox* margin = MakeUpDown(marginsBox, side.edit, side.upDown, side.place, 0, 0, 100);
     margin->setSingleStep(5);
     margin->setValue(3);
     margins_[static_cast<size_t>(side.index)] = margin;
   }
-  cbMarUnits_ = NamedCombo(marginsBox, "CBMarUnits", {50, 112, 82, 21}, {"Percent", "Pixels"});
-  (new TRightLabel(QStringLiteral("&Units:"), marginsBox, 46, 115))->setBuddy(cbMarUnits_);
+  cbMarUnits_ = NamedCombo(marginsBox, "CBMarUnits", {6, 112, 126, 21}, {"Percent", "Pixels"});
+  LabelAbove(cbMarUnits_, "&Units:");
 
   pages_ = Placed(new QTabWidget(this), "PageControl1", {145, 0, 227, 232});
   QWidget* zoom = AddNamedPage(*pages_, "TabZoom", "Zoom");

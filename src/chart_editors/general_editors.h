@@ -147,6 +147,8 @@ class TFormVuz3D : public TChartEditorForm {
   void PageChanged(int index);
 
   TCustomChart* chart_;
+  // While the page itself selects a view: nothing is copied to the chart.
+  bool selectingView_ = false;
   QTabWidget* pageControl1_;
   QCheckBox* cbView3d_;
   QSpinBox* ud3D_;

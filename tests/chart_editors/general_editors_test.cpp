@@ -6,12 +6,15 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
 #include "chart/chart_line_series.h"
+#include "chart/chart_pie_series.h"
+#include "chart_editors/gallery_panel.h"
 #include "editor_fixtures.h"
 #include "form_test_helpers.h"
 #include "support/qt_fixtures.h"
@@ -208,7 +211,8 @@ TEST_F(GeneralEditors, PrintPreviewShowsThePageNavigator) {
   TCustomAxisPanel* bound = nullptr;
   int pages = 0;
   dialogs.Then([&](QDialog& preview) {
-    navigator = preview.findChild<TChartPageNavigator*>();
+    if (auto* form = dynamic_cast<TChartPreview*>(&preview))
+      navigator = dynamic_cast<TChartPageNavigator*>(form->Navigator());
     if (navigator) {
       bound = navigator->Chart();
       pages = navigator->PageCount();
@@ -240,6 +244,131 @@ TEST_F(GeneralEditors, PagesInBothLanguages) {
   EXPECT_EQ(Control<QLabel>(paging, "LabelPages").text(), QStringLiteral("Страница 1 из 3"));
   tarv::testing::SaveScreenshot(general.grab().toImage(), "chart_editors_general_page_russian");
   tarv::testing::SaveScreenshot(paging.grab().toImage(), "chart_editors_paging_page_russian");
+}
+
+}  // namespace
+}  // namespace tarv::chart
+
+namespace tarv::chart {
+namespace {
+
+// ---- 3-D page.
+
+class View3DPage : public editor_test::EditorScripts {
+ protected:
+  View3DPage() { chart.resize(400, 300); }
+  TChart chart;
+};
+
+TEST_F(View3DPage, WideOffsetsWidenTheirTrackBars) {
+  chart.View3DOptions().SetHorizOffset(2000);
+  TFormVuz3D form(nullptr, &chart);
+  form.show();
+  auto& horizontal = Control<QSlider>(form, "SBHOffset");
+  EXPECT_EQ(horizontal.minimum(), -3000);
+  EXPECT_EQ(horizontal.maximum(), 3000);
+  EXPECT_EQ(horizontal.value(), 2000);
+  EXPECT_EQ(Control<QLabel>(form, "LHOffset").text(), "2000");
+  auto& vertical = Control<QSlider>(form, "SBVOffset");
+  EXPECT_EQ(vertical.minimum(), -1500);
+  EXPECT_EQ(vertical.maximum(), 1500);
+  EXPECT_EQ(chart.View3DOptions().HorizOffset(), 2000);  // filling wrote nothing else
+}
+
+TEST_F(View3DPage, AFirstPieGreysRotationOrthogonalAndAngle) {
+  chart.AddSeriesOfClass<TPieSeries>();
+  chart.AddSeriesOfClass<TLineSeries>();
+  chart.View3DOptions().SetOrthogonal(false);
+  TFormVuz3D form(nullptr, &chart);
+  form.show();
+  EXPECT_FALSE(form.AllowRotation);
+  EXPECT_FALSE(Control<QCheckBox>(form, "CBOrthogonal").isEnabled());
+  EXPECT_FALSE(Control<QSlider>(form, "SBRotation").isEnabled());
+  EXPECT_FALSE(Control<QSpinBox>(form, "UDOrthoAngle").isEnabled());
+  EXPECT_TRUE(Control<QSlider>(form, "SBElevation").isEnabled());
+
+  // Without the pie the controls come back; the orthogonal box then greys elevation.
+  chart.GetSeries(0)->SetActive(false);
+  chart.View3DOptions().SetOrthogonal(false);
+  form.UpdateEnabled();
+  EXPECT_TRUE(form.AllowRotation);
+  EXPECT_TRUE(Control<QCheckBox>(form, "CBOrthogonal").isEnabled());
+  EXPECT_TRUE(Control<QSlider>(form, "SBElevation").isEnabled()) << chart.View3DOptions().Orthogonal();
+  EXPECT_TRUE(Control<QSlider>(form, "SBRotation").isEnabled());
+  Control<QCheckBox>(form, "CBOrthogonal").click();
+  EXPECT_TRUE(chart.View3DOptions().Orthogonal());
+  EXPECT_FALSE(Control<QSlider>(form, "SBElevation").isEnabled());
+  EXPECT_FALSE(Control<QSlider>(form, "SBRotation").isEnabled());
+  Control<QCheckBox>(form, "CBView3d").click();
+  EXPECT_FALSE(chart.View3D());
+  EXPECT_FALSE(Control<QCheckBox>(form, "CBOrthogonal").isEnabled());
+}
+
+TEST_F(View3DPage, ControlsWriteTheViewOptions) {
+  TFormVuz3D form(nullptr, &chart);
+  form.show();
+  Control<QSlider>(form, "SBZoom").setValue(150);
+  EXPECT_EQ(chart.View3DOptions().Zoom(), 150);
+  EXPECT_EQ(Control<QLabel>(form, "LZoom").text(), "150%");
+  Control<QSlider>(form, "SBElevation").setValue(300);
+  EXPECT_EQ(chart.View3DOptions().Elevation(), 300);
+  Control<QSpinBox>(form, "UD3D").setValue(40);
+  EXPECT_EQ(chart.Chart3DPercent(), 40);
+  Control<QSpinBox>(form, "UDTextSize").setValue(150);
+  EXPECT_EQ(chart.View3DOptions().FontZoom(), 150);
+  Control<QCheckBox>(form, "CBClipPoints").click();
+  EXPECT_EQ(chart.ClipPoints(), Control<QCheckBox>(form, "CBClipPoints").isChecked());
+}
+
+TEST_F(View3DPage, ChosenViewIsSelectedOnTheNextVisit) {
+  TFormVuz3D form(nullptr, &chart);
+  form.show();
+  auto& pages = Control<QTabWidget>(form, "PageControl1");
+  const View3DPreset before{chart.View3D(), chart.View3DOptions().Orthogonal(),
+                            chart.View3DOptions().OrthoAngle(), chart.View3DOptions().Rotation(),
+                            chart.View3DOptions().Elevation()};
+  pages.setCurrentIndex(1);
+  TChartGalleryPanel& gallery = form.Gallery();
+  ASSERT_EQ(gallery.Charts().size(), 6u);
+  EXPECT_EQ(gallery.NumCols(), 3);
+  EXPECT_EQ(gallery.NumRows(), 2);
+  QStringList titles;
+  for (TGalleryChart* cell : gallery.Charts()) titles << QString::fromStdString(cell->Title().Text().at(0));
+  EXPECT_EQ(titles, (QStringList{"2D", "Ortho Right", "Ortho Left", "3D Front", "3D Right", "3D Left"}));
+  // Visiting changes nothing in the chart; its default settings are "Ortho Right".
+  EXPECT_EQ(gallery.SelectedChart(), gallery.Charts()[1]);
+  EXPECT_EQ(chart.View3DOptions().Rotation(), before.rotation);
+  EXPECT_EQ(chart.View3D(), before.view3D);
+
+  QTest::mouseClick(gallery.Charts()[2], Qt::LeftButton);
+  EXPECT_EQ(chart.View3DOptions().OrthoAngle(), 135);
+  EXPECT_TRUE(chart.View3DOptions().Orthogonal());
+  pages.setCurrentIndex(0);
+  EXPECT_EQ(Control<QSpinBox>(form, "UDOrthoAngle").value(), 135);
+  chart.View3DOptions().SetRotation(10);  // matches no view
+  pages.setCurrentIndex(1);
+  EXPECT_EQ(gallery.SelectedChart(), nullptr);
+  EXPECT_EQ(chart.View3DOptions().Rotation(), 10);
+  pages.setCurrentIndex(0);
+  chart.View3DOptions().SetRotation(before.rotation);
+  pages.setCurrentIndex(1);
+  EXPECT_EQ(gallery.SelectedChart(), gallery.Charts()[2]);
+  EXPECT_EQ(gallery.Charts().size(), 6u);  // built once
+  tarv::testing::SaveScreenshot(form.grab().toImage(), "chart_editors_3d_views");
+}
+
+TEST_F(View3DPage, InBothLanguages) {
+  TFormVuz3D form(nullptr, &chart);
+  form.show();
+  tarv::testing::SaveScreenshot(form.grab().toImage(), "chart_editors_3d_page");
+  editor_test::RussianChartScope russianTexts;
+  form.hide();
+  form.show();
+  editor_test::ExpectLabelsClear(*Control<QTabWidget>(form, "PageControl1").widget(0));
+  tarv::testing::SaveScreenshot(form.grab().toImage(), "chart_editors_3d_page_russian");
+  Control<QTabWidget>(form, "PageControl1").setCurrentIndex(1);
+  EXPECT_EQ(form.Gallery().Charts()[2]->Title().Text().at(0), Text(EngineText::OrthoLeft));
+  tarv::testing::SaveScreenshot(form.grab().toImage(), "chart_editors_3d_views_russian");
 }
 
 }  // namespace
