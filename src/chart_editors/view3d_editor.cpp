@@ -246,6 +246,12 @@ void TFormVuz3D::FillControls() {
   sbPerspec_->setValue(o.Perspective());
   udOrthoAngle_->setValue(o.OrthoAngle());
   udTextSize_->setValue(o.FontZoom());
+  // Unchanged positions send no signal.
+  lZoom_->setText(QString::number(sbZoom_->value()) + QLatin1Char('%'));
+  for (auto [slider, value] : {std::pair{sbRotation_, lRotation_}, std::pair{sbElevation_, lElevation_},
+                               std::pair{sbHOffset_, lHOffset_}, std::pair{sbVOffset_, lVOffset_},
+                               std::pair{sbPerspec_, lPerspec_}})
+    value->setText(QString::number(slider->value()));
   UpdateEnabled();
 }
 

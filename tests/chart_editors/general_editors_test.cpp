@@ -256,7 +256,10 @@ namespace {
 
 class View3DPage : public editor_test::EditorScripts {
  protected:
-  View3DPage() { chart.resize(400, 300); }
+  View3DPage() {
+    StartChartEngine();
+    chart.resize(400, 300);
+  }
   TChart chart;
 };
 
