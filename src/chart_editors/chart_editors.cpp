@@ -11,6 +11,7 @@
 #include "chart_editors/legend_editor.h"
 #include "chart_editors/scrollbar_editor.h"
 #include "chart_editors/series_format_pages.h"
+#include "chart_editors/series_gallery.h"
 
 // Resources of a static library are linked only when something refers to them.
 static void InitEditorResourcesOnce() {
@@ -32,6 +33,7 @@ void InstallChartEditors() {
   RegisterScrollbarEditor();
   RegisterSeriesFormatPages();
   InstallLegendEditor();
+  InstallSeriesGalleries();
   ChartEditors().ShowAxisDialog = &ShowAxisDialog;
   SetGraphicForExtensionHook([](const std::string& extension) { return PictureForExtension(extension); });
 }

@@ -1,0 +1,254 @@
+#include "chart_editors/series_gallery.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <typeinfo>
+
+#include "chart/chart_functions.h"
+#include "chart/chart_line_series.h"
+#include "chart/chart_resources.h"
+#include "chart/editor_options.h"
+#include "chart/series_types.h"
+#include "chart_editors/editor_routines.h"
+#include "chart_editors/gallery_panel.h"
+#include "chart_editors/series_list_box.h"
+
+namespace tarv::chart {
+
+namespace {
+
+std::vector<std::string> SplitTitle(const std::string& text) {
+  std::vector<std::string> lines(1);
+  for (char c : text) {
+    if (c == ChartLineSeparator) lines.emplace_back();
+    else lines.back() += c;
+  }
+  return lines;
+}
+
+std::vector<TChartSeries*> CellSeries(TCustomChart& cell) {
+  std::vector<TChartSeries*> series;
+  for (int i = 0; i < cell.SeriesCount(); ++i)
+    if (auto* one = dynamic_cast<TChartSeries*>(cell.GetSeries(i))) series.push_back(one);
+  return series;
+}
+
+}  // namespace
+
+// ---- The panel's series pages.
+
+void TChartGalleryPanel::FillPage(const std::string& page) {
+  std::vector<const TVuzSeriesType*> types;
+  if (TVuzSeriesTypes* registry = SeriesTypes()) {
+    for (int i = 0; i < registry->Count(); ++i) {
+      const TVuzSeriesType& type = registry->ItemAt(i);
+      if (type.GalleryPage() == page && (type.functionClass != nullptr) == FunctionsOnly)
+        types.push_back(&type);
+    }
+  }
+  // No columns, no grid: nothing to divide the page into.
+  if (cols_ > 0) rows_ = GalleryRowsFor(static_cast<int>(types.size()), rows_, cols_);
+  CalcCellSize();
+  ClearCharts();
+  if (cols_ <= 0) return;
+  for (const TVuzSeriesType* type : types) CreateChart(*type);
+  if (CompareSeries) {
+    for (TGalleryChart* cell : charts_) {
+      const std::vector<TChartSeries*> series = CellSeries(*cell);
+      if (!series.empty() && typeid(*series[0]) == typeid(*CompareSeries) && !series[0]->SeriesFunction()) {
+        selected_ = cell;
+        break;
+      }
+    }
+  }
+  FocusSelected();
+}
+
+TGalleryChart* TChartGalleryPanel::CreateChart(const TVuzSeriesType& type) {
+  const TSeriesClass& seriesClass =
+      type.seriesClass ? static_cast<const TSeriesClass&>(*type.seriesClass) : LineSeriesClass();
+  const auto* functionClass = static_cast<const TFunctionClass*>(type.functionClass);
+  auto* cell = new TGalleryChart(this);
+  cell->SetRepaintEnabled(false);
+  cell->Title().SetText(SplitTitle(type.Description()));
+  cell->setObjectName(QString::fromStdString(MakeUniqueComponentName("VuzGalleryChart", [this](std::string_view n) {
+    return findChild<QObject*>(QString::fromUtf8(n.data(), static_cast<int>(n.size()))) != nullptr;
+  })));
+  for (TChartAxis* axis : {&cell->LeftAxis(), &cell->RightAxis(), &cell->TopAxis(), &cell->BottomAxis()})
+    axis->SetLabels(false);
+  const int count = std::max(1, type.gallerySeries);
+  for (int i = 0; i < count; ++i) CreateSeriesInChart(cell, cell, seriesClass, functionClass);
+  const std::vector<TChartSeries*> series = CellSeries(*cell);
+  const bool refused = CheckCompatible && CompareSeries && !series.empty() &&
+                       !series[0]->AcceptsDataOf(*CompareSeries);
+  if (refused) cell->SetCellDisabled(true);
+  if (!series.empty()) series[0]->GallerySet3D(View3D);
+  if (functionClass) {
+    std::unique_ptr<TVuzFunction> sample(functionClass->create(nullptr));
+    sample->PrepareForGallery(cell);
+  } else {
+    for (TChartSeries* one : series) one->PrepareForGallery(!refused);
+  }
+  cell->SetRepaintEnabled(true);
+  cell->Invalidate();
+  return cell;
+}
+
+bool TChartGalleryPanel::GetChosenType(const TSeriesClass*& seriesClass, const TFunctionClass*& functionClass,
+                                       int& subStyle) const {
+  if (!selected_) return false;
+  const std::vector<TChartSeries*> series = CellSeries(*selected_);
+  if (series.empty()) return false;
+  seriesClass = SeriesClassOf(*series[0]);
+  functionClass = series[0]->SeriesFunction() ? FunctionClassOf(*series[0]->SeriesFunction()) : nullptr;
+  subStyle = selected_->SubStyleIndex;
+  return seriesClass != nullptr;
+}
+
+// ---- The dialog.
+
+TVuzGallery::TVuzGallery(QWidget* parent) : TChartEditorForm(parent, "TVuzGallery") {
+  setWindowTitle(QStringLiteral("Halvero Gallery"));
+  resize(417, 355);
+  auto* column = new QVBoxLayout(this);
+  tabTypes_ = Placed(new QTabBar(this), "TabTypes", {});
+  tabTypes_->addTab(QString::fromStdString(Text(EngineText::Series)));
+  tabTypes_->addTab(QString::fromStdString(Text(EngineText::Functions)));
+  tabPages_ = Placed(new QTabBar(this), "TabPages", {});
+  panel_ = Placed(new TChartGalleryPanel(this), "ChartGalleryPanel1", {});
+  column->addWidget(tabTypes_);
+  column->addWidget(tabPages_);
+  column->addWidget(panel_, 1);
+  auto* bottom = new QHBoxLayout;
+  cb3D_ = Placed(new QCheckBox(QStringLiteral("&3D"), this), "CB3D", {});
+  cb3D_->setChecked(true);
+  cbSmooth_ = Placed(new QCheckBox(QStringLiteral("&Smooth"), this), "CBSmooth", {});
+  auto* ok = Placed(new QPushButton(QStringLiteral("OK"), this), "BOK", {});
+  auto* cancel = Placed(new QPushButton(QStringLiteral("Cancel"), this), "BCancel", {});
+  bottom->addWidget(cb3D_);
+  bottom->addWidget(cbSmooth_);
+  bottom->addStretch();
+  bottom->addWidget(ok);
+  bottom->addWidget(cancel);
+  column->addLayout(bottom);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(tabTypes_, &QTabBar::currentChanged, this, [this] {
+    if (!Filling()) {
+      RebuildPages();
+      ShowPage();
+    }
+  });
+  connect(tabPages_, &QTabBar::currentChanged, this, [this] {
+    if (!Filling()) ShowPage();
+  });
+  connect(cb3D_, &QCheckBox::clicked, this, [this](bool on) {
+    panel_->View3D = on;
+    ShowPage();
+  });
+  connect(cbSmooth_, &QCheckBox::clicked, this, [this](bool on) {
+    panel_->SetSmooth(on);
+    WriteEditorOptionBool("SmoothGallery", on);
+  });
+  panel_->OnSelectedChart = [this](TChartGalleryPanel&) { accept(); };
+}
+
+void TVuzGallery::HideFunctions() {
+  if (!functionsShown_) return;
+  functionsShown_ = false;
+  tabTypes_->removeTab(1);
+}
+
+void TVuzGallery::RebuildPages() {
+  const QSignalBlocker quiet(tabPages_);
+  while (tabPages_->count() > 0) tabPages_->removeTab(0);
+  const bool functions = tabTypes_->currentIndex() == 1;
+  std::vector<std::string> pages;
+  if (TVuzSeriesTypes* registry = SeriesTypes()) {
+    for (int i = 0; i < registry->Count(); ++i) {
+      const TVuzSeriesType& type = registry->ItemAt(i);
+      if (type.gallerySeries <= 0 || (type.functionClass != nullptr) != functions) continue;
+      if (std::find(pages.begin(), pages.end(), type.GalleryPage()) == pages.end())
+        pages.push_back(type.GalleryPage());
+    }
+  }
+  const auto standard = std::find(pages.begin(), pages.end(), Text(EngineText::Standard));
+  if (standard != pages.end()) std::rotate(pages.begin(), standard, standard + 1);
+  for (const std::string& page : pages) tabPages_->addTab(QString::fromStdString(page));
+  tabPages_->setCurrentIndex(0);
+}
+
+void TVuzGallery::ShowPage() {
+  panel_->FunctionsOnly = tabTypes_->currentIndex() == 1;
+  panel_->View3D = cb3D_->isChecked();
+  if (tabPages_->currentIndex() < 0) {
+    panel_->ClearCharts();
+    return;
+  }
+  panel_->FillPage(tabPages_->tabText(tabPages_->currentIndex()).toStdString());
+}
+
+void TVuzGallery::FormShow() {
+  cbSmooth_->setChecked(panel_->Smooth());
+  tabTypes_->setCurrentIndex(0);
+  RebuildPages();
+  ShowPage();
+  TranslateChartDialog(this);
+}
+
+// ---- Entry points.
+
+bool ShowGalleryDialog(QWidget* owner, TCustomChart* chart, TChartSeries* compare, bool allowFunctions,
+                       bool checkCompatible, GalleryChoice& choice) {
+  // Only the tabbed gallery is built; "GalleryMode" picks it for every value.
+  std::unique_ptr<TVuzGallery> dialog(CreateEditorDialog<TVuzGallery>(owner));
+  TChartGalleryPanel& panel = dialog->Panel();
+  panel.CompareSeries = compare;
+  panel.CheckCompatible = checkCompatible;
+  if (!allowFunctions) dialog->HideFunctions();
+  auto* box3D = dialog->findChild<QCheckBox*>(QStringLiteral("CB3D"));
+  if (chart && box3D) box3D->setChecked(chart->View3D());
+  if (RunModalDialog(*dialog) != QDialog::Accepted) return false;
+  if (!panel.GetChosenType(choice.seriesClass, choice.functionClass, choice.subStyle)) return false;
+  choice.view3D = box3D && box3D->isChecked() && panel.SelectedChart()->View3D();
+  return true;
+}
+
+TChartSeries* GalleryCreateSeries(QWidget* owner, TChartSeries* series, TCustomChart* chart) {
+  if (!chart) return nullptr;
+  GalleryChoice choice;
+  if (!ShowGalleryDialog(owner, chart, series, true, false, choice)) return nullptr;
+  chart->SetView3D(choice.view3D);
+  QObject* seriesOwner = series && series->parent() ? series->parent() : chart->parent();
+  TChartSeries* created = CreateSeriesInChart(seriesOwner, chart, *choice.seriesClass, choice.functionClass);
+  if (created && choice.subStyle != -1) created->ApplySubStyle(choice.subStyle);
+  return created;
+}
+
+bool GalleryChangeSeries(QWidget* owner, TChartSeries*& series) {
+  if (!series) return false;
+  auto* chart = dynamic_cast<TCustomChart*>(series->ParentChart());
+  GalleryChoice choice;
+  if (!ShowGalleryDialog(owner, chart, series, false, true, choice)) return false;
+  if (chart) chart->SetView3D(choice.view3D);
+  TChartSeries* fresh = CreateSeriesInChart(series->parent(), chart, *choice.seriesClass, choice.functionClass);
+  if (!fresh) return false;
+  TransferSeries(series, fresh);
+  if (choice.subStyle != -1) series->ApplySubStyle(choice.subStyle);
+  return true;
+}
+
+void InstallSeriesGalleries() {
+  NewSeriesGalleryHook() = [](QWidget* owner, TCustomChart* chart, TChartSeries* series) {
+    return GalleryCreateSeries(owner, series, chart);
+  };
+  ChangeSeriesTypeHook() = [](QWidget* owner, TChartSeries*& series) { GalleryChangeSeries(owner, series); };
+}
+
+void RemoveSeriesGalleries() {
+  NewSeriesGalleryHook() = nullptr;
+  ChangeSeriesTypeHook() = nullptr;
+}
+
+}  // namespace tarv::chart

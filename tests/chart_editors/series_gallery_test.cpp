@@ -1,0 +1,152 @@
+#include "chart_editors/series_gallery.h"
+
+#include <gtest/gtest.h>
+
+#include <QSettings>
+
+#include "chart/chart_bar_series.h"
+#include "chart/chart_line_series.h"
+#include "chart/series_types.h"
+#include "chart_editors/chart_editors.h"
+#include "chart_editors/gallery_panel.h"
+#include "chart_editors/series_list_box.h"
+#include "editor_fixtures.h"
+#include "support/qt_fixtures.h"
+
+namespace tarv::chart {
+namespace {
+
+using editor_test::Control;
+
+QSettings EditorOptionStore() {
+  return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Orvane Software", "Halvero Pro");
+}
+
+class SeriesGallery : public editor_test::EditorScripts {
+ protected:
+  SeriesGallery() {
+    EditorOptionStore().clear();
+    StartChartEngine();
+    InstallChartEditors();
+    chart.resize(400, 300);
+  }
+  ~SeriesGallery() override { EditorOptionStore().clear(); }
+
+  static int TypesOnPage(const std::string& page, bool functions) {
+    int n = 0;
+    for (int i = 0; i < SeriesTypes()->Count(); ++i) {
+      const TVuzSeriesType& type = SeriesTypes()->ItemAt(i);
+      n += type.GalleryPage() == page && (type.functionClass != nullptr) == functions ? 1 : 0;
+    }
+    return n;
+  }
+  // Picks the cell with that title and presses OK.
+  static void Choose(QDialog& dialog, const std::string& title) {
+    auto& panel = Control<TChartGalleryPanel>(dialog, "ChartGalleryPanel1");
+    for (TGalleryChart* cell : panel.Charts()) {
+      if (cell->Title().Text().at(0) == title) panel.SelectChart(cell);
+    }
+    ASSERT_NE(panel.SelectedChart(), nullptr) << title;
+    ASSERT_EQ(panel.SelectedChart()->Title().Text().at(0), title);
+    dialog.accept();
+  }
+  TChart chart;
+};
+
+TEST_F(SeriesGallery, FillPageGrowsRowsOnlyWhenShortAndNeedsColumns) {
+  TChartGalleryPanel panel;
+  panel.resize(400, 300);
+  int changes = 0;
+  panel.OnChangeChart = [&](TChartGalleryPanel&) { ++changes; };
+  const std::string standard = Text(EngineText::Standard);
+  const int count = TypesOnPage(standard, false);
+  ASSERT_GT(count, 0);
+  panel.FillPage(standard);
+  EXPECT_EQ(static_cast<int>(panel.Charts().size()), count);
+  EXPECT_EQ(panel.NumRows(), GalleryRowsFor(count, 3, 4));
+  EXPECT_EQ(panel.SelectedChart(), panel.Charts()[0]);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(panel.Charts()[0]->objectName(), "VuzGalleryChart1");
+  EXPECT_EQ(panel.Charts()[0]->Title().Text().at(0), Text(EngineText::Line));
+
+  // No columns: no cells, no division by zero, nothing selected, no change event.
+  panel.SetNumCols(0);
+  panel.FillPage(standard);
+  EXPECT_TRUE(panel.Charts().empty());
+  EXPECT_EQ(panel.SelectedChart(), nullptr);
+  EXPECT_EQ(changes, 1);
+  panel.SetNumCols(-2);
+  panel.FillPage(standard);
+  EXPECT_TRUE(panel.Charts().empty());
+
+  // A page without types: nothing selected either.
+  panel.SetNumCols(4);
+  panel.FillPage("no such page");
+  EXPECT_TRUE(panel.Charts().empty());
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(SeriesGallery, NewSeriesThroughTheListBoxHook) {
+  ASSERT_TRUE(NewSeriesGalleryHook());
+  dialogs.Then([](QDialog& d) {
+    EXPECT_EQ(d.objectName(), "TVuzGallery");
+    EXPECT_EQ(Control<QTabBar>(d, "TabTypes").count(), 2);  // functions allowed
+    EXPECT_EQ(Control<QTabBar>(d, "TabPages").tabText(0).toStdString(), Text(EngineText::Standard));
+    Choose(d, Text(EngineText::Bar));
+  });
+  TChartSeries* created = NewSeriesGalleryHook()(nullptr, &chart, nullptr);
+  ASSERT_NE(created, nullptr);
+  EXPECT_NE(dynamic_cast<TBarSeries*>(created), nullptr);
+  EXPECT_EQ(chart.SeriesCount(), 1);
+  EXPECT_EQ(created->ParentChart(), &chart);
+
+  dialogs.Then([](QDialog& d) { d.reject(); });
+  EXPECT_EQ(NewSeriesGalleryHook()(nullptr, &chart, nullptr), nullptr);
+  EXPECT_EQ(chart.SeriesCount(), 1);
+  EXPECT_EQ(NewSeriesGalleryHook()(nullptr, nullptr, nullptr), nullptr);  // no chart, no dialog
+}
+
+TEST_F(SeriesGallery, ChangingALineOffersNoFunctionsAndPreselectsLine) {
+  auto* line = chart.AddSeriesOfClass<TLineSeries>();
+  for (int i = 0; i < 5; ++i) line->AddXYValue(i, i * i);
+  line->SetTitle("Rho");
+  TChartSeries* series = line;
+  dialogs.Then([](QDialog& d) {
+    EXPECT_EQ(Control<QTabBar>(d, "TabTypes").count(), 1);
+    auto& panel = Control<TChartGalleryPanel>(d, "ChartGalleryPanel1");
+    ASSERT_NE(panel.SelectedChart(), nullptr);
+    EXPECT_EQ(panel.SelectedChart()->Title().Text().at(0), Text(EngineText::Line));
+    EXPECT_TRUE(panel.CheckCompatible);
+    Choose(d, Text(EngineText::Bar));
+  });
+  ASSERT_TRUE(ChangeSeriesTypeHook());
+  ChangeSeriesTypeHook()(nullptr, series);
+  ASSERT_NE(dynamic_cast<TBarSeries*>(series), nullptr);
+  EXPECT_EQ(series->PointCount(), 5);
+  EXPECT_EQ(series->Title(), "Rho");
+  EXPECT_EQ(chart.SeriesCount(), 1);
+}
+
+TEST_F(SeriesGallery, SmoothIsWrittenAtOnce) {
+  TVuzGallery gallery;
+  gallery.show();
+  EXPECT_FALSE(EditorOptionStore().contains("Editor/SmoothGallery"));
+  Control<QCheckBox>(gallery, "CBSmooth").click();
+  EXPECT_TRUE(EditorOptionStore().value("Editor/SmoothGallery").toBool());
+  EXPECT_TRUE(gallery.Panel().Smooth());
+}
+
+TEST_F(SeriesGallery, InBothLanguages) {
+  TVuzGallery gallery;
+  gallery.show();
+  tarv::testing::SaveScreenshot(gallery.grab().toImage(), "chart_editors_series_gallery");
+  editor_test::RussianChartScope russianTexts;
+  TVuzGallery russian;
+  russian.show();
+  EXPECT_EQ(Control<QTabBar>(russian, "TabTypes").tabText(0).toStdString(), Text(EngineText::Series));
+  EXPECT_EQ(Control<QTabBar>(russian, "TabPages").tabText(0), QStringLiteral("Стандартные"));
+  tarv::testing::SaveScreenshot(russian.grab().toImage(), "chart_editors_series_gallery_russian");
+}
+
+}  // namespace
+}  // namespace tarv::chart
