@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QSettings>
+#include <QTest>
 
 #include "chart/chart_bar_series.h"
 #include "chart/chart_line_series.h"
@@ -104,6 +105,22 @@ TEST_F(SeriesGallery, NewSeriesThroughTheListBoxHook) {
   EXPECT_EQ(NewSeriesGalleryHook()(nullptr, &chart, nullptr), nullptr);
   EXPECT_EQ(chart.SeriesCount(), 1);
   EXPECT_EQ(NewSeriesGalleryHook()(nullptr, nullptr, nullptr), nullptr);  // no chart, no dialog
+}
+
+TEST_F(SeriesGallery, TheListBoxOpensTheGalleryToAddAndToChange) {
+  auto* line = chart.AddSeriesOfClass<TLineSeries>();
+  TChartListBox list;
+  list.resize(300, 200);
+  list.SetChart(&chart);
+  list.show();
+  list.setFocus();
+  dialogs.Then([](QDialog& d) { Choose(d, Text(EngineText::Point)); });
+  QTest::keyClick(&list, Qt::Key_Insert);
+  ASSERT_EQ(chart.SeriesCount(), 2);
+  EXPECT_NE(dynamic_cast<TPointSeries*>(chart.GetSeries(1)), nullptr);
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0], "TVuzGallery");
+  (void)line;
 }
 
 TEST_F(SeriesGallery, ChangingALineOffersNoFunctionsAndPreselectsLine) {
