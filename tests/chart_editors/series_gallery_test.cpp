@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "chart/chart_bar_series.h"
+#include "chart/chart_histogram_series.h"
 #include "chart/chart_line_series.h"
 #include "chart/series_types.h"
 #include "chart_editors/chart_editors.h"
@@ -151,6 +152,26 @@ TEST_F(SeriesGallery, SmoothIsWrittenAtOnce) {
   Control<QCheckBox>(gallery, "CBSmooth").click();
   EXPECT_TRUE(EditorOptionStore().value("Editor/SmoothGallery").toBool());
   EXPECT_TRUE(gallery.Panel().Smooth());
+}
+
+TEST_F(SeriesGallery, SubStyleCaptionsFollowTheChartLanguage) {
+  TLineSeries line;
+  TPointSeries point;
+  TAreaSeries area;
+  THistogramSeries histogram;
+  const std::vector<std::string> english = line.ListSubStyles();
+  EXPECT_EQ(english.at(1), "Stairs");
+  EXPECT_EQ(english.at(7), "No Border");
+  EXPECT_EQ(point.ListSubStyles().at(10), "Down Tri.");
+  EXPECT_EQ(area.ListSubStyles().at(7), "Stack 100%");
+  EXPECT_EQ(histogram.ListSubStyles().at(4), "Transparency");
+  editor_test::RussianChartScope russianTexts;
+  const std::vector<std::string> russian = line.ListSubStyles();
+  ASSERT_EQ(russian.size(), english.size());
+  EXPECT_EQ(russian.at(1), "Ступени");
+  EXPECT_EQ(russian.at(7), "Без рамки");
+  EXPECT_EQ(histogram.ListSubStyles().at(2), "Без рамки");
+  EXPECT_EQ(area.ListSubStyles().at(0), Text(EngineText::Normal));
 }
 
 TEST_F(SeriesGallery, InBothLanguages) {
