@@ -115,6 +115,11 @@ class TChartGalleryPanel : public TCustomPanelNoCaption {
   // CheckCompatible, types that refuse its data are disabled.
   TChartSeries* CompareSeries = nullptr;
   bool CheckCompatible = false;
+  // The panel of a sub-gallery window.
+  bool IsSubPanel = false;
+  // The selected cell's style variants in a popup under it; a chosen style
+  // becomes the cell's SubStyleIndex (OnSubSelected).
+  void ShowSubGallery();
   // One cell per registered type of the gallery page; none while NumCols is not
   // positive.
   void FillPage(const std::string& page);

@@ -1,15 +1,18 @@
 #include "chart_editors/series_gallery.h"
 
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <typeinfo>
 
+#include "chart/chart_bar_series.h"
 #include "chart/chart_functions.h"
 #include "chart/chart_line_series.h"
 #include "chart/chart_resources.h"
 #include "chart/editor_options.h"
 #include "chart/series_types.h"
+#include "chart_editors/core/chart_page_rules.h"
 #include "chart_editors/editor_routines.h"
 #include "chart_editors/gallery_panel.h"
 #include "chart_editors/series_list_box.h"
@@ -34,7 +37,41 @@ std::vector<TChartSeries*> CellSeries(TCustomChart& cell) {
   return series;
 }
 
+// The series of the cell made anew, with their samples: the default style back.
+void RebuildCellSeries(TGalleryChart& cell, bool view3D) {
+  const std::vector<TChartSeries*> old = CellSeries(cell);
+  if (old.empty()) return;
+  const TSeriesClass* seriesClass = SeriesClassOf(*old[0]);
+  if (!seriesClass) return;
+  const auto count = old.size();
+  for (TChartSeries* one : old) delete one;
+  for (size_t i = 0; i < count; ++i) CreateSeriesInChart(&cell, &cell, *seriesClass);
+  const std::vector<TChartSeries*> fresh = CellSeries(cell);
+  fresh[0]->GallerySet3D(view3D);
+  for (TChartSeries* one : fresh) one->PrepareForGallery(!cell.CellDisabled());
+}
+
 }  // namespace
+
+void ApplyGallerySubStyle(TGalleryChart& cell, int style) {
+  std::vector<TChartSeries*> series = CellSeries(cell);
+  if (series.empty()) return;
+  auto* bar = dynamic_cast<TCustomBarSeries*>(series[0]);
+  if (bar && style >= 6 && series.size() == 1) {
+    bar->FillSampleValues(2);
+    const TSeriesClass* seriesClass = SeriesClassOf(*bar);
+    if (auto* second = seriesClass ? dynamic_cast<TCustomBarSeries*>(CreateSeriesInChart(&cell, &cell, *seriesClass))
+                                   : nullptr) {
+      second->SetTitle("");
+      second->FillSampleValues(2);
+      second->Marks().SetVisible(false);
+      second->SetBarWidthPercent(bar->BarWidthPercent());
+      bar->Marks().SetVisible(false);
+    }
+    series = CellSeries(cell);
+  }
+  for (TChartSeries* one : series) one->ApplySubStyle(style);
+}
 
 // ---- The panel's series pages.
 
@@ -104,6 +141,68 @@ bool TChartGalleryPanel::GetChosenType(const TSeriesClass*& seriesClass, const T
   functionClass = series[0]->SeriesFunction() ? FunctionClassOf(*series[0]->SeriesFunction()) : nullptr;
   subStyle = selected_->SubStyleIndex;
   return seriesClass != nullptr;
+}
+
+void TChartGalleryPanel::ShowSubGallery() {
+  TGalleryChart* main = selected_;
+  if (!main) return;
+  const std::vector<TChartSeries*> series = CellSeries(*main);
+  const TSeriesClass* seriesClass = series.empty() ? nullptr : SeriesClassOf(*series[0]);
+  if (!seriesClass) return;
+  ShowNormalLook(*main);
+  std::unique_ptr<TChartSeries> prototype(seriesClass->create(nullptr));
+  const std::vector<std::string> styles = prototype->ListSubStyles();
+
+  QDialog window(this, Qt::Popup);
+  window.setObjectName(QStringLiteral("SubGallery"));
+  auto* column = new QVBoxLayout(&window);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* bar = new QPushButton(QStringLiteral("\u25B4"), &window);  // the small upward triangle
+  bar->setObjectName(QStringLiteral("SubGalleryBar"));
+  bar->setFlat(true);
+  bar->setFixedHeight(12);
+  connect(bar, &QPushButton::clicked, &window, &QDialog::accept);
+  column->addWidget(bar);
+  auto* sub = new TChartGalleryPanel(&window);
+  sub->setObjectName(QStringLiteral("SubGalleryPanel"));
+  sub->IsSubPanel = true;
+  sub->DisplaySub = false;
+  sub->View3D = View3D;
+  sub->SetSmooth(smooth_);
+  sub->SetNumCols(cols_);
+  column->addWidget(sub, 1);
+  const int rows = SubGalleryRows(static_cast<int>(styles.size()), cols_);
+  sub->SetNumRows(std::max(1, rows));
+  window.resize(width(), rows * cell_.height + 8 + 12);
+  sub->resize(width(), rows * cell_.height + 8);
+  TVuzSeriesType type;
+  type.seriesClass = seriesClass;
+  type.gallerySeries = static_cast<int>(series.size());
+  for (size_t k = 0; k < styles.size(); ++k) {
+    TGalleryChart* cell = sub->CreateChart(type);
+    cell->Title().SetText({styles[k]});
+    ApplyGallerySubStyle(*cell, static_cast<int>(k));
+    cell->SubStyleIndex = static_cast<int>(k);
+  }
+  const QPoint corner = main->mapToGlobal(QPoint(0, main->height()));
+  ScreenBox box{corner.x(), corner.y(), window.width(), window.height()};
+  if (const QScreen* screen = this->screen()) {
+    const QRect work = screen->availableGeometry();
+    box = KeepInsideWorkArea(box, {work.left(), work.top(), work.width(), work.height()});
+  }
+  window.move(box.left, box.top);
+  sub->OnSelectedChart = [&](TChartGalleryPanel& panel) {
+    TGalleryChart* chosen = panel.SelectedChart();
+    if (!chosen) return;
+    main->SubStyleIndex = chosen->SubStyleIndex;
+    if (main->SubStyleIndex != 0) ApplyGallerySubStyle(*main, main->SubStyleIndex);
+    else RebuildCellSeries(*main, View3D);
+    window.accept();
+  };
+  const bool chosen = RunModalDialog(window) == QDialog::Accepted;
+  if (chosen && OnSubSelected) OnSubSelected(*this);
+  FocusSelected();
 }
 
 // ---- The dialog.

@@ -36,6 +36,11 @@ class TVuzGallery : public TChartEditorForm {
   bool functionsShown_ = true;
 };
 
+class TGalleryChart;
+// Style k of the cell's series; bar stacking styles on a one-series cell first
+// add a second preview series of the same class.
+void ApplyGallerySubStyle(TGalleryChart& cell, int style);
+
 struct GalleryChoice {
   const TSeriesClass* seriesClass = nullptr;
   const TFunctionClass* functionClass = nullptr;

@@ -188,3 +188,59 @@ TEST_F(SeriesGallery, InBothLanguages) {
 
 }  // namespace
 }  // namespace tarv::chart
+
+namespace tarv::chart {
+namespace {
+
+TEST_F(SeriesGallery, SubGalleryStyleGoesToTheNewSeries) {
+  TLineSeries* made = nullptr;
+  dialogs.Then([&](QDialog& d) {
+    auto& panel = Control<TChartGalleryPanel>(d, "ChartGalleryPanel1");
+    ASSERT_EQ(panel.SelectedChart()->Title().Text().at(0), Text(EngineText::Line));
+    QTest::keyClick(panel.SelectedChart(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(panel.SelectedChart()->SubStyleIndex, 1);
+    d.accept();
+  });
+  dialogs.Then([](QDialog& sub) {
+    auto& styles = Control<TChartGalleryPanel>(sub, "SubGalleryPanel");
+    ASSERT_EQ(styles.Charts().size(), TLineSeries().ListSubStyles().size());
+    EXPECT_EQ(styles.NumRows(), 3);  // nine styles in four columns
+    EXPECT_EQ(styles.Charts()[1]->Title().Text().at(0), "Stairs");
+    styles.SelectChart(styles.Charts()[1]);
+    styles.ChooseSelected();
+  });
+  made = dynamic_cast<TLineSeries*>(NewSeriesGalleryHook()(nullptr, &chart, nullptr));
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->Stairs());
+}
+
+TEST_F(SeriesGallery, BarStackStyleAddsASecondPreviewSeries) {
+  TChartGalleryPanel panel;
+  panel.resize(400, 300);
+  TVuzSeriesType type;
+  type.seriesClass = &BarSeriesClass();
+  type.gallerySeries = 1;
+  TGalleryChart* one = panel.CreateChart(type);
+  ASSERT_EQ(one->SeriesCount(), 1);
+  ApplyGallerySubStyle(*one, 6);  // "Stack"
+  ASSERT_EQ(one->SeriesCount(), 2);
+  auto* first = dynamic_cast<TBarSeries*>(one->GetSeries(0));
+  auto* second = dynamic_cast<TBarSeries*>(one->GetSeries(1));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first->MultiBar(), mbStacked);
+  EXPECT_EQ(second->MultiBar(), mbStacked);
+  EXPECT_EQ(second->PointCount(), 2);
+  EXPECT_EQ(second->BarWidthPercent(), first->BarWidthPercent());
+  EXPECT_FALSE(first->Marks().Visible());
+  // Lower styles, or a cell with two series already, add none.
+  TGalleryChart* other = panel.CreateChart(type);
+  ApplyGallerySubStyle(*other, 2);
+  EXPECT_EQ(other->SeriesCount(), 1);
+  type.gallerySeries = 2;
+  TGalleryChart* two = panel.CreateChart(type);
+  ApplyGallerySubStyle(*two, 7);
+  EXPECT_EQ(two->SeriesCount(), 2);
+}
+
+}  // namespace
+}  // namespace tarv::chart

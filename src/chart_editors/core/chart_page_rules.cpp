@@ -59,6 +59,19 @@ int SelectMatchingView(const std::vector<View3DPreset>& views, const View3DPrese
   return found == views.end() ? -1 : static_cast<int>(found - views.begin());
 }
 
+int SubGalleryRows(int cells, int columns) {
+  if (columns <= 0 || cells <= 0) return 0;
+  return (cells + columns - 1) / columns;
+}
+
+ScreenBox KeepInsideWorkArea(ScreenBox window, const ScreenBox& workArea) {
+  const int right = workArea.left + workArea.width;
+  const int bottom = workArea.top + workArea.height;
+  if (window.left + window.width > right) window.left = right - window.width - 2;
+  if (window.top + window.height > bottom) window.top = bottom - window.height - 2;
+  return window;
+}
+
 int SelectionAfterDelete(int deleted, int remaining) {
   if (deleted > 1) return std::min(deleted - 1, remaining - 1);
   return remaining > 0 ? remaining - 1 : -1;

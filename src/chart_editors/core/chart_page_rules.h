@@ -70,6 +70,18 @@ struct View3DPreset {
 // The index of the first view equal to the chart's settings, or -1.
 int SelectMatchingView(const std::vector<View3DPreset>& views, const View3DPreset& chart);
 
+// ---- Sub-gallery.
+
+// The rows of `cells` style cells in `columns` columns (none without columns).
+int SubGalleryRows(int cells, int columns);
+
+struct ScreenBox {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+// The window moved left or up to 2 pixels inside the work area's right or bottom
+// edge when it would cross it.
+ScreenBox KeepInsideWorkArea(ScreenBox window, const ScreenBox& workArea);
+
 // ---- Tools list.
 
 // The list position selected after the item at `deleted` went, with `remaining`

@@ -88,6 +88,20 @@ TEST(ChartPageRules, MatchingViewNeedsAllFiveSettings) {
   EXPECT_EQ(SelectMatchingView({}, {}), -1);
 }
 
+TEST(ChartPageRules, SubGalleryRowsAndPlace) {
+  EXPECT_EQ(SubGalleryRows(13, 4), 4);
+  EXPECT_EQ(SubGalleryRows(8, 4), 2);
+  EXPECT_EQ(SubGalleryRows(1, 4), 1);
+  EXPECT_EQ(SubGalleryRows(5, 0), 0);
+  const ScreenBox work{0, 0, 1000, 700};
+  const ScreenBox inside = KeepInsideWorkArea({100, 100, 300, 200}, work);
+  EXPECT_EQ(inside.left, 100);
+  EXPECT_EQ(inside.top, 100);
+  const ScreenBox moved = KeepInsideWorkArea({900, 650, 300, 200}, work);
+  EXPECT_EQ(moved.left, 1000 - 300 - 2);
+  EXPECT_EQ(moved.top, 700 - 200 - 2);
+}
+
 TEST(ChartPageRules, SelectionAfterDeletingATool) {
   // Of three: the first or second deleted selects the last remaining, the third the second.
   EXPECT_EQ(SelectionAfterDelete(0, 2), 1);
