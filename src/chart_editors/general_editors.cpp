@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -136,11 +138,27 @@ void TChartPageNavigator::PrintPages() {
   const int pages = chart_->PageCount();
   int first = 1;
   int last = 1;
+  QPrinter printer;
   if (pages >= 2) {
     last = pages;
-    if (PageRangeAsk() && !PageRangeAsk()(window(), pages, first, last)) return;
+    if (PageRangeAsk()) {
+      if (!PageRangeAsk()(window(), pages, first, last)) return;
+    } else {
+      QPrintDialog dialog(&printer, window());
+      dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+      dialog.setMinMax(1, pages);
+      dialog.setFromTo(1, pages);
+      printer.setPrintRange(QPrinter::PageRange);
+      if (RunModalDialog(dialog) != QDialog::Accepted) return;
+      if (printer.fromPage() > 0) first = printer.fromPage();
+      if (printer.toPage() > 0) last = printer.toPage();
+    }
   }
-  if (PagePrinter()) PagePrinter()(*chart_, first, last);
+  if (PagePrinter()) {
+    PagePrinter()(*chart_, first, last);
+  } else {
+    chart_->PrintPages(printer, first, last);
+  }
 }
 
 void ShowChartPreview(QWidget* owner, TCustomVuzPanel& panel) {

@@ -49,10 +49,10 @@ class TChartPageNavigator : public TPreviewNavigator {
   QToolButton* Button(PageButton button) const { return buttons_[static_cast<int>(button)]; }
 
   std::function<void(PageButton)> OnButtonClicked;
-  // Prints pages first .. last of the chart; set by the program, faked by tests.
-  // Without it nothing is printed.
+  // Prints pages first .. last of the chart; faked by tests. Without it the
+  // chart prints on the system's printer.
   static std::function<void(TCustomAxisPanel& chart, int first, int last)>& PagePrinter();
-  // Asks the page range; false when cancelled. Without it the whole range prints.
+  // Asks the page range; false when cancelled. Without it the print dialog asks.
   static std::function<bool(QWidget* parent, int pageCount, int& first, int& last)>& PageRangeAsk();
 
  private:

@@ -1,6 +1,7 @@
 #include "chart_editors/series_gallery.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QScreen>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -49,6 +50,21 @@ void RebuildCellSeries(TGalleryChart& cell, bool view3D) {
   const std::vector<TChartSeries*> fresh = CellSeries(cell);
   fresh[0]->GallerySet3D(view3D);
   for (TChartSeries* one : fresh) one->PrepareForGallery(!cell.CellDisabled());
+}
+
+// One cell per style of the class, each titled with its style's name.
+void FillStyleCells(TChartGalleryPanel& panel, const TSeriesClass& seriesClass, int seriesCount) {
+  std::unique_ptr<TChartSeries> prototype(seriesClass.create(nullptr));
+  const std::vector<std::string> styles = prototype->ListSubStyles();
+  TVuzSeriesType type;
+  type.seriesClass = &seriesClass;
+  type.gallerySeries = seriesCount;
+  for (size_t k = 0; k < styles.size(); ++k) {
+    TGalleryChart* cell = panel.CreateChart(type);
+    cell->Title().SetText({styles[k]});
+    ApplyGallerySubStyle(*cell, static_cast<int>(k));
+    cell->SubStyleIndex = static_cast<int>(k);
+  }
 }
 
 }  // namespace
@@ -150,8 +166,7 @@ void TChartGalleryPanel::ShowSubGallery() {
   const TSeriesClass* seriesClass = series.empty() ? nullptr : SeriesClassOf(*series[0]);
   if (!seriesClass) return;
   ShowNormalLook(*main);
-  std::unique_ptr<TChartSeries> prototype(seriesClass->create(nullptr));
-  const std::vector<std::string> styles = prototype->ListSubStyles();
+  const auto styleCount = std::unique_ptr<TChartSeries>(seriesClass->create(nullptr))->ListSubStyles().size();
 
   QDialog window(this, Qt::Popup);
   window.setObjectName(QStringLiteral("SubGallery"));
@@ -172,19 +187,11 @@ void TChartGalleryPanel::ShowSubGallery() {
   sub->SetSmooth(smooth_);
   sub->SetNumCols(cols_);
   column->addWidget(sub, 1);
-  const int rows = SubGalleryRows(static_cast<int>(styles.size()), cols_);
+  const int rows = SubGalleryRows(static_cast<int>(styleCount), cols_);
   sub->SetNumRows(std::max(1, rows));
   window.resize(width(), rows * cell_.height + 8 + 12);
   sub->resize(width(), rows * cell_.height + 8);
-  TVuzSeriesType type;
-  type.seriesClass = seriesClass;
-  type.gallerySeries = static_cast<int>(series.size());
-  for (size_t k = 0; k < styles.size(); ++k) {
-    TGalleryChart* cell = sub->CreateChart(type);
-    cell->Title().SetText({styles[k]});
-    ApplyGallerySubStyle(*cell, static_cast<int>(k));
-    cell->SubStyleIndex = static_cast<int>(k);
-  }
+  FillStyleCells(*sub, *seriesClass, static_cast<int>(series.size()));
   const QPoint corner = main->mapToGlobal(QPoint(0, main->height()));
   ScreenBox box{corner.x(), corner.y(), window.width(), window.height()};
   if (const QScreen* screen = this->screen()) {
@@ -296,16 +303,140 @@ void TVuzGallery::FormShow() {
   TranslateChartDialog(this);
 }
 
+// ---- The list-and-styles dialog.
+
+TVuzGalleryForm::TVuzGalleryForm(QWidget* parent) : TChartEditorForm(parent, "TVuzGalleryForm") {
+  setWindowTitle(QStringLiteral("Halvero Pro Gallery"));
+  resize(470, 287);
+  auto* column = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  cbPage_ = Placed(new QComboBox(this), "CBPage", {});
+  auto* pageLabel = new QLabel(QStringLiteral("&Gallery:"), this);
+  pageLabel->setBuddy(cbPage_);
+  cb3D_ = Placed(new QCheckBox(QStringLiteral("&3D"), this), "CB3D", {});
+  cb3D_->setChecked(true);
+  cbSmooth_ = Placed(new QCheckBox(QStringLiteral("&Smooth"), this), "CBSmooth", {});
+  top->addWidget(pageLabel);
+  top->addWidget(cbPage_, 1);
+  top->addWidget(cb3D_);
+  top->addWidget(cbSmooth_);
+  column->addLayout(top);
+  auto* middle = new QHBoxLayout;
+  chartListBox1_ = Placed(new TChartListBox(this), "ChartListBox1", {});
+  chartListBox1_->setFixedWidth(113);
+  chartListBox1_->AllowAddSeries = false;
+  chartListBox1_->AllowDeleteSeries = false;
+  chartListBox1_->EnableDragSeries = false;
+  chartListBox1_->EnableChangeType = false;
+  chartListBox1_->EnableChangeColor = false;
+  chartListBox1_->SetShowActiveCheck(false);
+  chartListBox1_->SetShowSeriesColor(false);
+  chartListBox1_->SetMultiSelect(false);
+  panel_ = Placed(new TChartGalleryPanel(this), "ChartGalleryPanel1", {});
+  panel_->DisplaySub = false;
+  middle->addWidget(chartListBox1_);
+  middle->addWidget(panel_, 1);
+  column->addLayout(middle, 1);
+  auto* bottom = new QHBoxLayout;
+  auto* ok = Placed(new QPushButton(QStringLiteral("OK"), this), "BOK", {});
+  ok->setDefault(true);
+  auto* cancel = Placed(new QPushButton(QStringLiteral("Cancel"), this), "BCancel", {});
+  bottom->addStretch();
+  bottom->addWidget(ok);
+  bottom->addWidget(cancel);
+  column->addLayout(bottom);
+
+  hiddenChart_ = new TChart(this);
+  hiddenChart_->hide();
+  chartListBox1_->SetChart(hiddenChart_);
+  // Page names of the series types, "(all)" first.
+  std::vector<std::string> pages;
+  if (TVuzSeriesTypes* registry = SeriesTypes()) {
+    for (int i = 0; i < registry->Count(); ++i) {
+      const TVuzSeriesType& type = registry->ItemAt(i);
+      if (!type.functionClass && std::find(pages.begin(), pages.end(), type.GalleryPage()) == pages.end())
+        pages.push_back(type.GalleryPage());
+    }
+  }
+  std::sort(pages.begin(), pages.end());
+  cbPage_->addItem(QString::fromStdString(Text(EngineText::AllCaption)));
+  for (const std::string& page : pages) cbPage_->addItem(QString::fromStdString(page));
+  cbPage_->setCurrentIndex(std::max(0, cbPage_->findText(QString::fromStdString(Text(EngineText::Standard)))));
+  cbSmooth_->setChecked(panel_->Smooth());
+
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(cbPage_, &QComboBox::activated, this, [this] { FillHiddenChart(); });
+  connect(cb3D_, &QCheckBox::clicked, this, [this](bool on) {
+    panel_->View3D = on;
+    shownClass_ = nullptr;
+    ShowSelectedStyles();
+  });
+  // Written when the panel goes, as the panel does with a changed value.
+  connect(cbSmooth_, &QCheckBox::clicked, this, [this](bool on) { panel_->SetSmooth(on); });
+  connect(chartListBox1_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { ShowSelectedStyles(); });
+  panel_->OnSelectedChart = [this](TChartGalleryPanel&) { accept(); };
+}
+
+void TVuzGalleryForm::FormShow() {
+  TranslateChartDialog(this);
+  FillHiddenChart();
+}
+
+void TVuzGalleryForm::FillHiddenChart() {
+  while (hiddenChart_->SeriesCount() > 0) delete hiddenChart_->GetSeries(0);
+  const bool all = cbPage_->currentIndex() == 0;
+  const std::string page = cbPage_->currentText().toStdString();
+  if (TVuzSeriesTypes* registry = SeriesTypes()) {
+    for (int i = 0; i < registry->Count(); ++i) {
+      const TVuzSeriesType& type = registry->ItemAt(i);
+      if (type.functionClass || !type.seriesClass || (!all && type.GalleryPage() != page)) continue;
+      TChartSeries* series =
+          CreateSeriesInChart(hiddenChart_, hiddenChart_, static_cast<const TSeriesClass&>(*type.seriesClass));
+      std::string title = type.Description();
+      std::replace(title.begin(), title.end(), ChartLineSeparator, ' ');
+      series->SetTitle(title);
+    }
+  }
+  chartListBox1_->SetChart(hiddenChart_);
+  shownClass_ = nullptr;
+  if (hiddenChart_->SeriesCount() > 0) chartListBox1_->setCurrentIndex(chartListBox1_->model()->index(0, 0));
+  ShowSelectedStyles();
+}
+
+void TVuzGalleryForm::ShowSelectedStyles() {
+  TChartSeries* selected = chartListBox1_->SelectedSeries();
+  const TSeriesClass* seriesClass = selected ? SeriesClassOf(*selected) : nullptr;
+  if (seriesClass == shownClass_ && !panel_->Charts().empty()) return;
+  shownClass_ = seriesClass;
+  panel_->ClearCharts();
+  panel_->SetNumRows(3);
+  if (!seriesClass) return;
+  const TVuzSeriesType* type = SeriesTypes() ? SeriesTypes()->FindByClass(*seriesClass) : nullptr;
+  FillStyleCells(*panel_, *seriesClass, std::max(1, type ? type->gallerySeries : 1));
+  panel_->FocusSelected();
+}
+
 // ---- Entry points.
 
 bool ShowGalleryDialog(QWidget* owner, TCustomChart* chart, TChartSeries* compare, bool allowFunctions,
                        bool checkCompatible, GalleryChoice& choice) {
-  // Only the tabbed gallery is built; "GalleryMode" picks it for every value.
-  std::unique_ptr<TVuzGallery> dialog(CreateEditorDialog<TVuzGallery>(owner));
-  TChartGalleryPanel& panel = dialog->Panel();
-  panel.CompareSeries = compare;
-  panel.CheckCompatible = checkCompatible;
-  if (!allowFunctions) dialog->HideFunctions();
+  std::unique_ptr<TChartEditorForm> dialog;
+  TChartGalleryPanel* shown = nullptr;
+  if (ReadEditorOptionInt("GalleryMode", 0) != 0) {
+    auto* form = CreateEditorDialog<TVuzGalleryForm>(owner);
+    dialog.reset(form);
+    shown = &form->Panel();
+  } else {
+    auto* form = CreateEditorDialog<TVuzGallery>(owner);
+    dialog.reset(form);
+    shown = &form->Panel();
+    shown->CompareSeries = compare;
+    shown->CheckCompatible = checkCompatible;
+    if (!allowFunctions) form->HideFunctions();
+  }
+  TChartGalleryPanel& panel = *shown;
   auto* box3D = dialog->findChild<QCheckBox*>(QStringLiteral("CB3D"));
   if (chart && box3D) box3D->setChecked(chart->View3D());
   if (RunModalDialog(*dialog) != QDialog::Accepted) return false;

@@ -3,6 +3,7 @@
 // gallery panel, and the two entry points the series list box calls to add a
 // series or change a series' type.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QTabBar>
 
 #include "chart/chart.h"
@@ -40,6 +41,33 @@ class TGalleryChart;
 // Style k of the cell's series; bar stacking styles on a one-series cell first
 // add a second preview series of the same class.
 void ApplyGallerySubStyle(TGalleryChart& cell, int style);
+
+class TChartListBox;
+
+// The "Halvero Pro Gallery": a list of the page's types and the style variants of
+// the one selected.
+class TVuzGalleryForm : public TChartEditorForm {
+ public:
+  explicit TVuzGalleryForm(QWidget* parent = nullptr);
+  TChartGalleryPanel& Panel() { return *panel_; }
+  // One series per non-function type of the chosen page ("(all)": every page).
+  TCustomChart& HiddenChart() { return *hiddenChart_; }
+  void FillHiddenChart();
+  // The styles of the list's selected type, unless they show already.
+  void ShowSelectedStyles();
+
+ protected:
+  void FormShow() override;
+
+ private:
+  QComboBox* cbPage_;
+  QCheckBox* cb3D_;
+  QCheckBox* cbSmooth_;
+  TChartListBox* chartListBox1_;
+  TChartGalleryPanel* panel_;
+  TCustomChart* hiddenChart_;
+  const TSeriesClass* shownClass_ = nullptr;
+};
 
 struct GalleryChoice {
   const TSeriesClass* seriesClass = nullptr;

@@ -244,3 +244,39 @@ TEST_F(SeriesGallery, BarStackStyleAddsASecondPreviewSeries) {
 
 }  // namespace
 }  // namespace tarv::chart
+
+namespace tarv::chart {
+namespace {
+
+TEST_F(SeriesGallery, GalleryModeOneOpensTheListForm) {
+  EditorOptionStore().setValue("Editor/GalleryMode", 1);
+  dialogs.Then([](QDialog& d) {
+    EXPECT_EQ(d.objectName(), "TVuzGalleryForm");
+    auto& form = dynamic_cast<TVuzGalleryForm&>(d);
+    // The standard page's series types are listed; the first one's styles show.
+    EXPECT_GT(form.HiddenChart().SeriesCount(), 1);
+    EXPECT_EQ(Control<QComboBox>(d, "CBPage").currentText().toStdString(), Text(EngineText::Standard));
+    auto& panel = Control<TChartGalleryPanel>(d, "ChartGalleryPanel1");
+    ASSERT_EQ(panel.Charts().size(), TLineSeries().ListSubStyles().size());
+    EXPECT_EQ(panel.NumRows(), 3);
+    panel.SelectChart(panel.Charts()[1]);
+    panel.ChooseSelected();
+  });
+  auto* made = dynamic_cast<TLineSeries*>(GalleryCreateSeries(nullptr, nullptr, &chart));
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->Stairs());
+}
+
+TEST_F(SeriesGallery, ListFormWritesSmoothWhenItsPanelGoes) {
+  {
+    TVuzGalleryForm form;
+    form.show();
+    Control<QCheckBox>(form, "CBSmooth").click();
+    EXPECT_TRUE(form.Panel().Smooth());
+    EXPECT_FALSE(EditorOptionStore().contains("Editor/SmoothGallery"));
+  }
+  EXPECT_TRUE(EditorOptionStore().value("Editor/SmoothGallery").toBool());
+}
+
+}  // namespace
+}  // namespace tarv::chart
