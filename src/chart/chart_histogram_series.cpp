@@ -160,7 +160,8 @@ int THistogramSeries::PointAtScreen(int x, int y) {
 }
 
 std::vector<std::string> THistogramSeries::ListSubStyles() const {
-  return {"Normal", "Hollow", "No Border", "Lines", "Transparency"};
+  return {Text(EngineText::Normal), Text(EngineText::Hollow), Text(EngineText::NoBorder),
+          Text(GalleryText::Lines), Text(GalleryText::Transparency)};
 }
 
 void THistogramSeries::ApplySubStyle(int index) {

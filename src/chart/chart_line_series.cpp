@@ -150,6 +150,13 @@ int TCustomSeries::OriginPosition(int index) const {
 
 namespace {
 
+// Sub-style captions are engine texts, so a language change shows in the gallery.
+std::vector<std::string> SubStyleTexts(std::initializer_list<EngineText> ids) {
+  std::vector<std::string> names;
+  for (EngineText id : ids) names.push_back(Text(id));
+  return names;
+}
+
 // The list extreme widened by the stacked sums of every point.
 template <class Pick>
 double StackedExtreme(const TCustomSeries& s, double listValue, bool vertical, Pick pick) {
@@ -701,7 +708,9 @@ TLineSeries::TLineSeries(QObject* owner) : TCustomSeries(owner) {
 }
 
 std::vector<std::string> TLineSeries::ListSubStyles() const {
-  return {"Normal", "Stairs", "Points", "Height", "Hollow", "Colors", "Marks", "No Border", "Outline"};
+  return SubStyleTexts({EngineText::Normal, EngineText::Stairs, EngineText::Points, EngineText::Height,
+                        EngineText::Hollow, EngineText::Colors, EngineText::Marks, EngineText::NoBorder,
+                        EngineText::Outline});
 }
 
 void TLineSeries::ApplySubStyle(int index) {
@@ -754,8 +763,10 @@ void TPointSeries::SetColorEachPoint(bool v) {
 }
 
 std::vector<std::string> TPointSeries::ListSubStyles() const {
-  return {"Normal", "Colors", "Marks", "Hollow", "No Border", "Gradient", "Point 2D",
-          "Triangle", "Star", "Circle", "Down Tri.", "Cross", "Diamond"};
+  return SubStyleTexts({EngineText::Normal, EngineText::Colors, EngineText::Marks, EngineText::Hollow,
+                        EngineText::NoBorder, EngineText::Gradient, EngineText::Point2D, EngineText::Triangle,
+                        EngineText::Star, EngineText::Circle, EngineText::DownTri, EngineText::Cross,
+                        EngineText::Diamond});
 }
 
 void TPointSeries::ApplySubStyle(int index) {
@@ -840,7 +851,9 @@ double TAreaSeries::MinXValue() const {
 }
 
 std::vector<std::string> TAreaSeries::ListSubStyles() const {
-  return {"Normal", "Stairs", "Marks", "Colors", "Hollow", "No Lines", "Stack", "Stack 100%", "Points", "Gradient"};
+  return SubStyleTexts({EngineText::Normal, EngineText::Stairs, EngineText::Marks, EngineText::Colors,
+                        EngineText::Hollow, EngineText::NoLines, EngineText::Stack, EngineText::Stack100Percent,
+                        EngineText::Points, EngineText::Gradient});
 }
 
 void TAreaSeries::ApplySubStyle(int index) {

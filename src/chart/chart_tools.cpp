@@ -69,6 +69,14 @@ void TChartTools::Detach(TVuzCustomTool* tool) {
   tools_.erase(std::remove(tools_.begin(), tools_.end(), tool), tools_.end());
 }
 
+void TChartTools::Exchange(const TVuzCustomTool* a, const TVuzCustomTool* b) {
+  const auto first = std::find(tools_.begin(), tools_.end(), a);
+  const auto second = std::find(tools_.begin(), tools_.end(), b);
+  if (first == tools_.end() || second == tools_.end()) return;
+  std::iter_swap(first, second);
+  chart_.Invalidate();
+}
+
 void TChartTools::Clear() {
   while (!tools_.empty()) delete tools_.back();  // each leaves the list as it goes
 }

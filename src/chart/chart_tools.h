@@ -90,6 +90,8 @@ class TChartTools {
   // An index outside 0 .. Count - 1 raises a ChartException naming it and the count.
   TVuzCustomTool* GetTool(int index) const;
   int IndexOf(const TVuzCustomTool* tool) const;
+  // The two tools change places; tools not in the list leave it as it is.
+  void Exchange(const TVuzCustomTool* a, const TVuzCustomTool* b);
   void Clear();
   // Every active tool in order.
   void Broadcast(TChartToolEvent stage);

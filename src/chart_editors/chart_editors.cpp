@@ -13,6 +13,7 @@
 #include "chart_editors/legend_editor.h"
 #include "chart_editors/scrollbar_editor.h"
 #include "chart_editors/series_format_pages.h"
+#include "chart_editors/series_gallery.h"
 
 // Resources of a static library are linked only when something refers to them.
 static void InitEditorResourcesOnce() {
@@ -35,6 +36,7 @@ void InstallChartEditors() {
   RegisterSeriesFormatPages();
   RegisterFunctionEditors();
   InstallLegendEditor();
+  InstallSeriesGalleries();
   ChartEditors().ShowAxisDialog = &ShowAxisDialog;
   ChartEditors().ShowGraphicEditor = &ShowGraphicEditorOf;
   RegisterEditorForm("TChartEditForm", [](QWidget* parent) { return new TChartEditForm(parent); });

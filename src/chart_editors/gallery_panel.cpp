@@ -157,8 +157,14 @@ void TGalleryChart::leaveEvent(QEvent* event) {
 }
 
 void TGalleryChart::mousePressEvent(QMouseEvent* event) {
-  if (!disabled_ && panel_) panel_->SelectChart(this);
   event->accept();
+  if (disabled_ || !panel_) return;
+  panel_->SelectChart(this);
+  // The sub-gallery triangle's box: 12 x 12 up and right of its origin.
+  const int x = 4 + Border().Width();
+  const int y = height() - BorderWidth() - Shadow().VertSize();
+  if (panel_->DisplaySub && QRect(x, y - 12, 12, 12).contains(event->position().toPoint()))
+    panel_->ShowSubGallery();
 }
 
 void TGalleryChart::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -322,7 +328,11 @@ void TChartGalleryPanel::ChooseSelected() {
   if (selected_ && OnSelectedChart) OnSelectedChart(*this);
 }
 
-bool TChartGalleryPanel::KeyDown(int key, Qt::KeyboardModifiers) {
+bool TChartGalleryPanel::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+  if (key == Qt::Key_Down && (modifiers & Qt::AltModifier)) {
+    if (DisplaySub) ShowSubGallery();
+    return true;
+  }
   GalleryKey move;
   switch (key) {
     case Qt::Key_Return:

@@ -7,6 +7,7 @@
 // triangle filter. "SmoothGallery" keeps the smooth switch between runs.
 #include <QImage>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "chart/chart.h"
@@ -15,6 +16,9 @@
 namespace tarv::chart {
 
 class TChartGalleryPanel;
+struct TFunctionClass;
+struct TSeriesClass;
+struct TVuzSeriesType;
 
 class TGalleryChart : public TCustomChart {
  public:
@@ -103,6 +107,27 @@ class TChartGalleryPanel : public TCustomPanelNoCaption {
   // Enter and the arrow keys; true when the key was the panel's.
   bool KeyDown(int key, Qt::KeyboardModifiers modifiers);
   int IndexOf(const TGalleryChart* chart) const;
+
+  // ---- Series galleries (series_gallery.cpp).
+  // Function types instead of series types.
+  bool FunctionsOnly = false;
+  // The series whose type is being changed: its type is preselected and, with
+  // CheckCompatible, types that refuse its data are disabled.
+  TChartSeries* CompareSeries = nullptr;
+  bool CheckCompatible = false;
+  // The panel of a sub-gallery window.
+  bool IsSubPanel = false;
+  // The selected cell's style variants in a popup under it; a chosen style
+  // becomes the cell's SubStyleIndex (OnSubSelected).
+  void ShowSubGallery();
+  // One cell per registered type of the gallery page; none while NumCols is not
+  // positive.
+  void FillPage(const std::string& page);
+  TGalleryChart* CreateChart(const TVuzSeriesType& type);
+  // False without a selected cell; else the class of its first series, that
+  // series' function class (none without) and the cell's style index.
+  bool GetChosenType(const TSeriesClass*& seriesClass, const TFunctionClass*& functionClass,
+                     int& subStyle) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

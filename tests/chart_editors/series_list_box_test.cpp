@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "chart/chart.h"
+#include "chart_editors/series_gallery.h"
 #include "chart/chart_line_series.h"
 #include "chart/core/series_groups.h"
 #include "chart_editors/chart_editors.h"
@@ -250,6 +251,7 @@ TEST_F(SeriesListBox, F2EditsTheTitleInPlaceEnterStoresEscapeKeeps) {
 }
 
 TEST_F(SeriesListBox, InsertAndTypeChangesDoNothingWithoutTheGallery) {
+  RemoveSeriesGalleries();
   QTest::keyClick(&list, Qt::Key_Insert);
   EXPECT_EQ(chart.SeriesCount(), 4);
   QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, At(0, ListColumn::Icon));

@@ -1,0 +1,349 @@
+#include "chart_editors/tools_editor.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "chart/chart_annotation_tool.h"
+#include "chart/chart_axis_tools.h"
+#include "chart/chart_draw_line_tool.h"
+#include "chart/chart_explore_tools.h"
+#include "chart/chart_image_tool.h"
+#include "chart/chart_resources.h"
+#include "chart/chart_series_animation.h"
+#include "chart/chart_tool_classes.h"
+#include "chart/chart_value_tools.h"
+#include "chart/legend_scroll_bar.h"
+#include "chart_editors/core/chart_page_rules.h"
+#include "chart_editors/editor_routines.h"
+#include "chart_editors/form_parts.h"
+
+namespace tarv::chart {
+
+namespace {
+
+template <class Tool>
+TVuzCustomTool* MakeTool(QObject* owner) {
+  return new Tool(owner);
+}
+
+template <class Tool>
+const char* EditorOf() {
+  if constexpr (requires { Tool::EditorClassName(); }) {
+    return Tool::EditorClassName();
+  } else {
+    return "";
+  }
+}
+
+template <class Tool>
+std::pair<const char*, TToolClassEntry> Entry(const char* name) {
+  return {name, TToolClassEntry{nullptr, &MakeTool<Tool>, EditorOf<Tool>(), &typeid(Tool)}};
+}
+
+const TChartClassInfo kLegendScrollBarClass{"TLegendScrollBar", nullptr};
+
+std::vector<std::pair<const char*, TToolClassEntry>> KnownTools() {
+  return {Entry<TCursorTool>("TCursorTool"),         Entry<TDragMarksTool>("TDragMarksTool"),
+          Entry<TAxisArrowTool>("TAxisArrowTool"),   Entry<TDrawLineTool>("TDrawLineTool"),
+          Entry<TNearestTool>("TNearestTool"),       Entry<TColorBandTool>("TColorBandTool"),
+          Entry<TColorLineTool>("TColorLineTool"),   Entry<TRotateTool>("TRotateTool"),
+          Entry<TChartImageTool>("TChartImageTool"), Entry<TMarksTipTool>("TMarksTipTool"),
+          Entry<TAnnotationTool>("TAnnotationTool"), Entry<TSeriesAnimationTool>("TSeriesAnimationTool"),
+          Entry<TGridBandTool>("TGridBandTool"),     Entry<TAxisScrollTool>("TAxisScrollTool"),
+          Entry<TRectangleTool>("TRectangleTool"),   Entry<TClipSeriesTool>("TClipSeriesTool"),
+          Entry<TLegendScrollBar>("TLegendScrollBar")};
+}
+
+const TToolClassEntry* FindKnown(const std::vector<std::pair<const char*, TToolClassEntry>>& known,
+                                 const std::string& name) {
+  for (const auto& [className, entry] : known)
+    if (name == className) return &entry;
+  return nullptr;
+}
+
+// A temporary tool of the class, for its kind and description.
+struct Probe {
+  explicit Probe(const TToolClassEntry& entry) : tool(entry.make(nullptr)) {}
+  ~Probe() { delete tool; }
+  Probe(const Probe&) = delete;
+  Probe& operator=(const Probe&) = delete;
+  TVuzCustomTool* tool;
+};
+
+// "Axis" is no chart message: the translator's captions cover it.
+QString GalleryTabText(int tab) {
+  if (tab == 1) return QStringLiteral("Axis");
+  return QString::fromStdString(Text(tab == 0 ? EngineText::Series : EngineText::Other));
+}
+
+QVariant ToolData(TVuzCustomTool* tool) { return QVariant::fromValue(static_cast<QObject*>(tool)); }
+
+}  // namespace
+
+std::vector<TToolClassEntry> EditorToolClasses() {
+  const auto known = KnownTools();
+  std::vector<TToolClassEntry> classes;
+  bool scrollBar = false;
+  TVuzToolTypes& types = ToolTypes();
+  for (int i = 0; i < types.Count(); ++i) {
+    const TChartClassInfo* info = types.ItemAt(i);
+    if (const TToolClassEntry* entry = FindKnown(known, info->name)) {
+      classes.push_back({info, entry->make, entry->editorClass, entry->type});
+      scrollBar = scrollBar || info->name == "TLegendScrollBar";
+    }
+  }
+  if (!scrollBar) {
+    const TToolClassEntry* entry = FindKnown(known, "TLegendScrollBar");
+    classes.push_back({&kLegendScrollBarClass, entry->make, entry->editorClass, entry->type});
+  }
+  return classes;
+}
+
+ToolKind ToolKindOf(const TVuzCustomTool& tool) {
+  if (dynamic_cast<const TVuzCustomToolSeries*>(&tool)) return ToolKind::Series;
+  if (dynamic_cast<const TVuzCustomToolAxis*>(&tool)) return ToolKind::Axis;
+  return ToolKind::Other;
+}
+
+std::string ToolEditorClass(const TVuzCustomTool& tool) {
+  for (const auto& [name, entry] : KnownTools())
+    if (*entry.type == typeid(tool)) return entry.editorClass;
+  return {};
+}
+
+std::string ToolDescription(const TVuzCustomTool& tool) {
+  std::string text = tool.Description();
+  if (!text.empty()) return text;
+  for (const auto& [name, entry] : KnownTools())
+    if (*entry.type == typeid(tool)) return name;
+  return text;
+}
+
+// ---- Gallery.
+
+TRivEroroGallery::TRivEroroGallery(QWidget* parent)
+    : TChartEditorForm(parent, "TRivEroroGallery"), classes_(EditorToolClasses()) {
+  setWindowTitle(QStringLiteral("Chart Tools Gallery"));
+  resize(256, 328);
+  auto* column = new QVBoxLayout(this);
+  tabControl1_ = Placed(new QTabBar(this), "TabControl1", {});
+  column->addWidget(tabControl1_);
+  lbTool_ = Placed(new QListWidget(this), "LBTool", {});
+  lbTool_->setSortingEnabled(true);
+  column->addWidget(lbTool_, 1);
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch();
+  bOk_ = Placed(new QPushButton(QStringLiteral("&Add"), this), "BOk", {});
+  bOk_->setDefault(true);
+  bOk_->setEnabled(false);
+  auto* cancel = Placed(new QPushButton(QStringLiteral("Cancel"), this), "BCan", {});
+  bottom->addWidget(bOk_);
+  bottom->addWidget(cancel);
+  column->addLayout(bottom);
+  for (int tab = 0; tab < 3; ++tab) tabControl1_->addTab(GalleryTabText(tab));
+  connect(tabControl1_, &QTabBar::currentChanged, this, [this] { FillGallery(); });
+  connect(lbTool_, &QListWidget::itemClicked, this, [this] { bOk_->setEnabled(lbTool_->currentRow() >= 0); });
+  connect(lbTool_, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+  connect(bOk_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TRivEroroGallery::FormShow() {
+  for (int tab = 0; tab < 3; ++tab) tabControl1_->setTabText(tab, GalleryTabText(tab));
+  FillGallery();
+  TranslateChartDialog(this);
+}
+
+void TRivEroroGallery::FillGallery() {
+  lbTool_->clear();
+  const int tab = tabControl1_->currentIndex();
+  for (size_t i = 0; i < classes_.size(); ++i) {
+    const Probe probe(classes_[i]);
+    const ToolKind kind = ToolKindOf(*probe.tool);
+    const bool fits = tab > 2 || (tab == 0 && kind == ToolKind::Series) ||
+                      (tab == 1 && kind == ToolKind::Axis) || (tab == 2 && kind == ToolKind::Other);
+    if (!fits) continue;
+    auto* item = new QListWidgetItem(QString::fromStdString(ToolDescription(*probe.tool)));
+    item->setData(Qt::UserRole, static_cast<int>(i));
+    lbTool_->addItem(item);
+  }
+  lbTool_->setCurrentRow(-1);
+  bOk_->setEnabled(false);
+}
+
+const TToolClassEntry* TRivEroroGallery::SelectedToolClass() const {
+  const QListWidgetItem* item = lbTool_->currentItem();
+  if (!item || !item->isSelected()) return nullptr;
+  return &classes_[static_cast<size_t>(item->data(Qt::UserRole).toInt())];
+}
+
+// ---- Tools page.
+
+TFormRivEroro::TFormRivEroro(QWidget* owner, TCustomAxisPanel* chart)
+    : TChartEditorForm(owner, "TFormRivEroro"), chart_(chart) {
+  setWindowFlags(Qt::Widget);
+  resize(393, 270);
+  auto* top = Placed(new QWidget(this), "PTop", {0, 0, 393, 41});
+  bAdd_ = Placed(new QPushButton(QStringLiteral("&Add..."), top), "BAdd", {6, 8, 75, 25});
+  bDelete_ = Placed(new QPushButton(QStringLiteral("&Delete"), top), "BDelete", {90, 8, 75, 25});
+  cbActive_ = NamedCheck(top, "CBActive", "A&ctive", {183, 11, 130, 17});
+  cbShowInEditor_ = NamedCheck(top, "CBShowInEditor", "Show in this editor", {183, 20, 130, 17});
+  cbShowInEditor_->hide();
+  QImage up, down;
+  LoadArrowBitmaps(up, down);
+  bMoveUp_ = Placed(new QToolButton(top), "BMoveUp", {324 + 5, 6, 27, 25});
+  bMoveDown_ = Placed(new QToolButton(top), "BMoveDown", {324 + 37, 6, 27, 25});
+  bMoveUp_->setIcon(QIcon(QPixmap::fromImage(up)));
+  bMoveDown_->setIcon(QIcon(QPixmap::fromImage(down)));
+  for (QToolButton* b : {bMoveUp_, bMoveDown_}) b->setAutoRaise(true);
+  lbTools_ = Placed(new QListWidget(this), "LBTools", {0, 41, 100, 205});
+  panelToolEditor_ = Placed(new QFrame(this), "PanelToolEditor", {103, 41, 290, 205});
+  static_cast<QFrame*>(panelToolEditor_)->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  pBottom_ = Placed(new QLabel(this), "PBottom", {0, 246, 393, 24});
+  pBottom_->hide();
+
+  connect(bAdd_, &QPushButton::clicked, this, [this] { BAddClick(); });
+  connect(bDelete_, &QPushButton::clicked, this, [this] { BDeleteClick(); });
+  connect(lbTools_, &QListWidget::itemClicked, this, [this] { LBToolsClick(); });
+  connect(cbActive_, &QCheckBox::clicked, this, [this](bool on) {
+    if (TVuzCustomTool* tool = SelectedTool()) tool->SetActive(on);
+  });
+  connect(cbShowInEditor_, &QCheckBox::clicked, this, [this](bool on) {
+    if (TVuzCustomTool* tool = SelectedTool()) tool->SetShowInEditor(on);
+  });
+  connect(bMoveUp_, &QToolButton::clicked, this, [this] { Move(-1); });
+  connect(bMoveDown_, &QToolButton::clicked, this, [this] { Move(1); });
+}
+
+TFormRivEroro::~TFormRivEroro() = default;
+
+void TFormRivEroro::FormShow() {
+  if (chart_) FillAndSelect();
+  TranslateChartDialog(this);
+}
+
+TVuzCustomTool* TFormRivEroro::SelectedTool() const {
+  const QListWidgetItem* item = lbTools_->currentItem();
+  if (!item) return nullptr;
+  return dynamic_cast<TVuzCustomTool*>(item->data(Qt::UserRole).value<QObject*>());
+}
+
+TChartEditorForm* TFormRivEroro::ToolEditor() const {
+  return panelToolEditor_->findChild<TChartEditorForm*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void TFormRivEroro::FillToolsList() {
+  lbTools_->clear();
+  if (chart_) {
+    TChartTools& tools = chart_->Tools();
+    for (int i = 0; i < tools.Count(); ++i) {
+      TVuzCustomTool* tool = tools.GetTool(i);
+      if (!tool->ShowInEditor()) continue;
+      auto* item = new QListWidgetItem(QString::fromStdString(ToolDescription(*tool)));
+      item->setData(Qt::UserRole, ToolData(tool));
+      lbTools_->addItem(item);
+    }
+  }
+  const bool any = lbTools_->count() > 0;
+  cbActive_->setEnabled(any);
+  bDelete_->setEnabled(any);
+}
+
+void TFormRivEroro::FillAndSelect() {
+  FillToolsList();
+  if (lbTools_->count() > 0) {
+    lbTools_->setCurrentRow(0);
+    LBToolsClick();
+  } else {
+    UpdateMoveButtons();
+  }
+}
+
+void TFormRivEroro::RefreshToolsList() {
+  if (!chart_) return;
+  int listed = 0;
+  TChartTools& tools = chart_->Tools();
+  for (int i = 0; i < tools.Count(); ++i) listed += tools.GetTool(i)->ShowInEditor() ? 1 : 0;
+  if (listed != lbTools_->count()) FillAndSelect();
+  if (lbTools_->currentRow() >= 0) LBToolsClick();
+}
+
+void TFormRivEroro::LBToolsClick() {
+  TVuzCustomTool* tool = SelectedTool();
+  if (!tool) return;
+  cbActive_->setChecked(tool->Active());
+  delete ToolEditor();
+  if (TChartEditorForm* form = CreateEditorForm(ToolEditorClass(*tool), this)) {
+    TranslateChartDialog(form);
+    EmbedEditorForm(*form, *panelToolEditor_, tool);
+    form->resize(panelToolEditor_->size() - QSize(8, 8));
+  }
+  UpdateMoveButtons();
+}
+
+void TFormRivEroro::UpdateMoveButtons() {
+  const int row = lbTools_->currentRow();
+  bMoveUp_->setEnabled(row > 0);
+  bMoveDown_->setEnabled(row >= 0 && row < lbTools_->count() - 1);
+}
+
+void TFormRivEroro::BAddClick() {
+  if (!chart_) return;
+  std::unique_ptr<TRivEroroGallery> gallery(CreateEditorDialog<TRivEroroGallery>(this));
+  if (RunModalDialog(*gallery) != QDialog::Accepted) return;
+  const TToolClassEntry* chosen = gallery->SelectedToolClass();
+  if (!chosen) return;
+  TChartTools& tools = chart_->Tools();
+  bool chartOwns = false;
+  for (int i = 0; i < tools.Count(); ++i) chartOwns = chartOwns || tools.GetTool(i)->parent() == chart_;
+  QObject* owner = chartOwns || !chart_->parent() ? static_cast<QObject*>(chart_.data()) : chart_->parent();
+  TVuzCustomTool* tool = chosen->make(owner);
+  tool->SetParentChart(chart_.data());
+  tool->setObjectName(QString::fromStdString(MakeUniqueComponentName("ChartTool", [&](std::string_view name) {
+    return owner->findChild<QObject*>(QString::fromUtf8(name.data(), static_cast<int>(name.size())),
+                                      Qt::FindDirectChildrenOnly) != nullptr;
+  })));
+  if (OnToolAdded) OnToolAdded(tool);
+  FillToolsList();
+  lbTools_->setCurrentRow(lbTools_->count() - 1);
+  lbTools_->setFocus();
+  LBToolsClick();
+}
+
+void TFormRivEroro::BDeleteClick() {
+  TVuzCustomTool* tool = SelectedTool();
+  if (!tool || !ConfirmDelete(ToolDescription(*tool), bDelete_)) return;
+  const int position = lbTools_->currentRow();
+  if (OnToolDeleted) OnToolDeleted(tool);
+  delete tool;
+  delete ToolEditor();
+  FillToolsList();
+  lbTools_->setCurrentRow(SelectionAfterDelete(position, lbTools_->count()));
+  bDelete_->setEnabled(lbTools_->currentRow() >= 0);
+  if (lbTools_->currentRow() >= 0) LBToolsClick();
+  else UpdateMoveButtons();
+}
+
+void TFormRivEroro::Move(int by) {
+  const int row = lbTools_->currentRow();
+  const int other = row + by;
+  if (!chart_ || row < 0 || other < 0 || other >= lbTools_->count()) return;
+  // The items' own tools change places, whatever tools are left out of the list.
+  auto* a = dynamic_cast<TVuzCustomTool*>(lbTools_->item(row)->data(Qt::UserRole).value<QObject*>());
+  auto* b = dynamic_cast<TVuzCustomTool*>(lbTools_->item(other)->data(Qt::UserRole).value<QObject*>());
+  chart_->Tools().Exchange(a, b);
+  QListWidgetItem* moved = lbTools_->takeItem(row);
+  lbTools_->insertItem(other, moved);
+  lbTools_->setCurrentRow(other);
+  chart_->Invalidate();
+  UpdateMoveButtons();
+}
+
+}  // namespace tarv::chart
