@@ -11,6 +11,7 @@
 
 #include "chart/chart.h"
 #include "chart/chart_tools.h"
+#include "chart/core/series_registry.h"
 #include "chart_editors/editor_kit.h"
 
 class QCheckBox;
