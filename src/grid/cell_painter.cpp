@@ -221,7 +221,17 @@ void TExtStringGrid::DrawCellContent(WinPainter& wp, int col, int row, TRect r, 
   r = {r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1};
   DrawCellBorders(wp, col, row, r);
   r.Left -= indicator;
-  if (fixedCell && !Flat) DrawFixedLook(wp, r);
+  if (fixedCell && !Flat) {
+    if (rich_.FixedButtonDown && CellRectEx(col, row) == rich_.FixedButtonRect) {
+      // A fixed cell held down as a button shows sunken until the release.
+      TRect edge = r;
+      wp.DrawEdge(edge, BDR_SUNKENOUTER, BF_RIGHT | BF_BOTTOM);
+      edge = r;
+      wp.DrawEdge(edge, BDR_SUNKENOUTER, BF_LEFT | BF_TOP);
+    } else {
+      DrawFixedLook(wp, r);
+    }
+  }
   if (Flat && Look != glClassic && FixedRightCols > 0 && FixedRightCols >= ColCount() - real + NumHiddenColumns()) {
     // The lines lie on the neighbours' edges, outside the cell's clip.
     wp.painter().save();

@@ -383,10 +383,18 @@ TEST_F(RichMouse, ACellButtonReleasedOutsideStillClicks) {
 TEST_F(RichMouse, FixedCellsAsButtonsGoDownAndUp) {
   g->FixedAsButtons = true;
   const QPoint header = TopLeft(2, 0) + QPoint(10, 5);
+  const auto shot = [&] {
+    QApplication::processEvents();
+    return g->grab().toImage();
+  };
+  const QImage raised = shot();
   Press(header);
   EXPECT_TRUE(g->FixedButtonDown());
+  const QImage sunken = shot();
+  EXPECT_NE(sunken, raised);  // drawn sunken while held
   Release(header);
   EXPECT_FALSE(g->FixedButtonDown());
+  EXPECT_EQ(shot(), raised);  // and raised again
 
   // A normal cell is no button, nor is a flat grid's header.
   Press(TopLeft(2, 2) + QPoint(10, 5));
