@@ -371,6 +371,29 @@ TEST_F(SpecialEditing, TheUnicodeEditorWritesTheMarkedFormThroughTheWideValidati
   EXPECT_EQ(narrow, 0);
 }
 
+TEST_F(SpecialEditing, LeavingAUnicodeEditedCellValidatesTheWideText) {
+  int narrow = 0;
+  std::vector<std::u16string> wide;
+  bool refuse = true;
+  g->OnCellValidate = [&](int, int, std::string&, bool&) { ++narrow; };
+  g->OnCellValidateWide = [&](int, int, std::u16string& v, bool& valid) {
+    wide.push_back(v);
+    valid = !refuse;
+  };
+  OpenAs(edUniEdit, 1, 1);
+  Editors().UniEdit()->SetWideText(u"Жук");
+  EXPECT_FALSE(g->MoveCurrentCell(1, 2));
+  EXPECT_EQ(g->Row, 1);
+  EXPECT_EQ(wide, std::vector<std::u16string>{u"Жук"});
+  EXPECT_EQ(narrow, 0);
+  refuse = false;
+  OpenAs(edUniEdit, 1, 1);
+  Editors().UniEdit()->SetWideText(u"Жук");
+  EXPECT_TRUE(g->MoveCurrentCell(1, 2));
+  EXPECT_EQ(g->GetWideCell(1, 1), u"Жук");
+  EXPECT_EQ(narrow, 0);
+}
+
 TEST(UniEditAlone, ASingleByteKeyHandlerSees255ForWideCharacters) {
   TEsgUniEdit edit;
   edit.show();
