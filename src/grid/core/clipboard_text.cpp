@@ -258,41 +258,54 @@ bool ParseDateTimeText(std::string_view text, TDateTime& value, const GridLocale
   return true;
 }
 
-std::string FormatLocaleDate(TDateTime date, const GridLocale& locale) {
-  int y = 0, m = 0, d = 0;
-  DecodeDate(date, y, m, d);
+namespace {
+
+// Formats `f` run by run: a run of one letter (any case) goes to `field`, which
+// appends it and answers true, or is kept as it is; `separator` stands for `mark`.
+template <class Field>
+std::string FormatRuns(const std::string& f, char mark, char separator, Field&& field) {
   std::string out;
-  const std::string& f = locale.ShortDateFormat;
   for (std::size_t i = 0; i < f.size();) {
     const char ch = static_cast<char>(f[i] | 0x20);
     std::size_t run = 1;
     while (i + run < f.size() && static_cast<char>(f[i + run] | 0x20) == ch) ++run;
-    if (ch == 'd') {
-      out += Pad(d, run >= 2 ? 2 : 1);
-    } else if (ch == 'm') {
-      out += Pad(m, run >= 2 ? 2 : 1);
-    } else if (ch == 'y') {
-      out += run <= 2 ? Pad(y % 100, 2) : Pad(y, 4);
-    } else if (f[i] == '/') {
-      out.append(run, locale.DateSeparator);
-    } else {
-      out.append(f, i, run);
+    if (!field(ch, run, out)) {
+      if (f[i] == mark) {
+        out.append(run, separator);
+      } else {
+        out.append(f, i, run);
+      }
     }
     i += run;
   }
   return out;
 }
 
+}  // namespace
+
+std::string FormatLocaleDate(TDateTime date, const GridLocale& locale) {
+  int y = 0, m = 0, d = 0;
+  DecodeDate(date, y, m, d);
+  return FormatRuns(locale.ShortDateFormat, '/', locale.DateSeparator, [&](char ch, std::size_t run, std::string& out) {
+    const int width = run >= 2 ? 2 : 1;
+    if (ch == 'd') {
+      out += Pad(d, width);
+    } else if (ch == 'm') {
+      out += Pad(m, width);
+    } else if (ch == 'y') {
+      out += run <= 2 ? Pad(y % 100, 2) : Pad(y, 4);
+    } else {
+      return false;
+    }
+    return true;
+  });
+}
+
 std::string FormatLocaleTime(TDateTime date, const GridLocale& locale) {
   const double frac = date - std::floor(date);
   const long long secs = std::llround(frac * 86400.0) % 86400;
   const int parts[3] = {static_cast<int>(secs / 3600), static_cast<int>(secs / 60 % 60), static_cast<int>(secs % 60)};
-  std::string out;
-  const std::string& f = locale.LongTimeFormat;
-  for (std::size_t i = 0; i < f.size();) {
-    const char ch = static_cast<char>(f[i] | 0x20);
-    std::size_t run = 1;
-    while (i + run < f.size() && static_cast<char>(f[i + run] | 0x20) == ch) ++run;
+  return FormatRuns(locale.LongTimeFormat, ':', locale.TimeSeparator, [&](char ch, std::size_t run, std::string& out) {
     const int width = run >= 2 ? 2 : 1;
     if (ch == 'h') {
       out += Pad(parts[0], width);
@@ -300,14 +313,11 @@ std::string FormatLocaleTime(TDateTime date, const GridLocale& locale) {
       out += Pad(parts[1], width);
     } else if (ch == 's') {
       out += Pad(parts[2], width);
-    } else if (f[i] == ':') {
-      out.append(run, locale.TimeSeparator);
     } else {
-      out.append(f, i, run);
+      return false;
     }
-    i += run;
-  }
-  return out;
+    return true;
+  });
 }
 
 // ---- Smart fill
