@@ -46,6 +46,7 @@ TExtStringGrid::TExtStringGrid(QWidget* parent) : QTableView(parent) {
   fixedColWidth_ = RealColWidths(0);
   SetDefaultRowHeight(21);
   fixedRowHeight_ = DefaultRowHeight();
+  ValidateWideHook = [this](std::u16string_view value) { return ValidateCellWide(value); };
 
   columnHeader_ = new GridHeader(Qt::Horizontal, *this);
   rowHeader_ = new GridHeader(Qt::Vertical, *this);

@@ -36,6 +36,7 @@
 class QAbstractButton;
 class QInputEvent;
 class QWheelEvent;
+class QMimeData;
 class QMouseEvent;
 class QKeyEvent;
 class QPainter;
@@ -353,6 +354,12 @@ class TExtStringGrid : public QTableView, public CellStore {
   virtual void ClipboardCopySelection();
   virtual void ClipboardPasteSelection();
   void ClipboardCopyRange(const TGridRect& rect, bool disjunct);
+  // Add their format to the clipboard's content (`into`: the content being made):
+  // the rich text of one cell when it holds any, the cell records of a rectangle.
+  void ClipboardPutRichText(int col, int row, QMimeData* into = nullptr);
+  void ClipboardPutCellRecords(const TGridRect& rect, QMimeData* into = nullptr);
+  // Writes one pasted tab-text field at (displayed col, row).
+  virtual void SetPastedCell(int col, int row, const std::string& text);
   // Cells (fields) pasted at (displayed col, row) from the best format there is.
   int ClipboardPasteAt(int col, int row);
   int PasteTabText(int col, int row, std::string_view text);

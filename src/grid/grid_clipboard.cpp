@@ -12,6 +12,7 @@
 #include "grid/core/clipboard_text.h"
 #include "grid/core/csv_reader.h"
 #include "grid/ext_string_grid.h"
+#include "grid/grid_picture_codec.h"
 #include "platform/cp1251.h"
 
 namespace tarv::grid {
@@ -36,14 +37,46 @@ void TExtStringGrid::ClipboardCopyRange(const TGridRect& rect, bool disjunct) {
   CopyOrigin = {rect.Left, rect.Top};
   auto data = std::make_unique<QMimeData>();
   data->setText(QString::fromStdString(ClipboardTabText(*this, rect, disjunct)));
-  if (Navigation.AllowRTFClipboard) {
-    const std::string rich = GetCell(rect.Left, rect.Top);
-    if (rich.find("{\\") != std::string::npos) data->setData(kRtfMime, QByteArray::fromStdString(Utf8ToCp1251(rich)));
-  }
-  if (Navigation.AllowFmtClipboard) {
-    data->setData(kCellsMime, QByteArray::fromStdString(WriteCellRecords(*this, rect, ClipboardID())));
-  }
+  if (Navigation.AllowRTFClipboard) ClipboardPutRichText(rect.Left, rect.Top, data.get());
+  if (Navigation.AllowFmtClipboard) ClipboardPutCellRecords(rect, data.get());
   QApplication::clipboard()->setMimeData(data.release());
+}
+
+namespace {
+
+// Adds to the clipboard's content: `into` when a copy is being assembled, else a
+// copy of what the clipboard holds with the format added.
+void AddClipboardFormat(QMimeData* into, const char* mime, const QByteArray& bytes) {
+  if (into) {
+    into->setData(mime, bytes);
+    return;
+  }
+  auto data = std::make_unique<QMimeData>();
+  if (const QMimeData* old = QApplication::clipboard()->mimeData()) {
+    for (const QString& format : old->formats()) data->setData(format, old->data(format));
+  }
+  data->setData(mime, bytes);
+  QApplication::clipboard()->setMimeData(data.release());
+}
+
+}  // namespace
+
+void TExtStringGrid::ClipboardPutRichText(int col, int row, QMimeData* into) {
+  const std::string rich = GetCell(col, row);
+  if (rich.find("{\\") == std::string::npos) return;
+  AddClipboardFormat(into, kRtfMime, QByteArray::fromStdString(Utf8ToCp1251(rich)));
+}
+
+void TExtStringGrid::ClipboardPutCellRecords(const TGridRect& rect, QMimeData* into) {
+  const std::string bytes = WriteCellRecords(*this, rect, ClipboardID(), &GridPictureCodec(), OnFileProgress);
+  AddClipboardFormat(into, kCellsMime, QByteArray::fromStdString(bytes));
+}
+
+void TExtStringGrid::SetPastedCell(int col, int row, const std::string& text) {
+  const int real = DisplayToRealColumn(col);
+  SetCell(real, row, text);
+  // The store repaints the real column's place; the cell shows at the displayed one.
+  if (real != col) RepaintCell(col, row);
 }
 
 namespace {
@@ -98,7 +131,8 @@ void TExtStringGrid::ClipboardCutSelection() {
 }
 
 int TExtStringGrid::PasteTabText(int col, int row, std::string_view text) {
-  TPasteEvents events{OnClipboardBeforePasteCell, OnClipboardBeforePasteWideCell};
+  TPasteEvents events{OnClipboardBeforePasteCell, OnClipboardBeforePasteWideCell,
+                      [this](int c, int r, const std::string& value) { SetPastedCell(c, r, value); }};
   const TPasteResult r = grid::PasteTabText(*this, col, row, text, events);
   if (r.Fields > 0) AfterPasteHook(CopyOrigin, r.Pasted, ClipboardIsCopy);
   return r.Fields;
@@ -109,7 +143,8 @@ int TExtStringGrid::ClipboardPasteAt(int col, int row) {
   if (!data) return 0;
   if (Navigation.AllowFmtClipboard && data->hasFormat(kCellsMime)) {
     const QByteArray bytes = data->data(kCellsMime);
-    const TCellRecordHeader h = ReadCellRecords(*this, {col, row}, std::string_view(bytes.constData(), bytes.size()));
+    const TCellRecordHeader h = ReadCellRecords(*this, {col, row}, std::string_view(bytes.constData(), bytes.size()),
+                                                &GridPictureCodec());
     const TGridRect pasted{col, row, col + h.ColCount - 1, row + h.RowCount - 1};
     AfterPasteHook(h.ID == ClipboardID() ? CopyOrigin : TGridCoord{-1, -1}, pasted, ClipboardIsCopy);
     return h.ColCount * h.RowCount;
@@ -132,7 +167,7 @@ void TExtStringGrid::ClipboardPasteSelection() {
   RunGuarded([&] {
     const TGridRect sel = Selection;
     const int n = ClipboardPasteAt(sel.Left, sel.Top);
-    SmartFill(*this, sel, n, TPasteEvents{OnClipboardBeforePasteCell, OnClipboardBeforePasteWideCell});
+    SmartFill(*this, sel, n, TPasteEvents{OnClipboardBeforePasteCell, OnClipboardBeforePasteWideCell, {}});
   });
 }
 

@@ -8,6 +8,48 @@
 
 namespace tarv::grid {
 
+namespace {
+
+// Keeps a batch open for one operation, also when it fails half way.
+class WideBatch {
+ public:
+  explicit WideBatch(TWideStrings& list) : list_(list) { list_.BeginUpdate(); }
+  ~WideBatch() { list_.EndUpdate(); }
+  WideBatch(const WideBatch&) = delete;
+  WideBatch& operator=(const WideBatch&) = delete;
+
+ private:
+  TWideStrings& list_;
+};
+
+}  // namespace
+
+void TWideStrings::BeginUpdate() {
+  if (updateCount_++ == 0) SetUpdateState(true);
+}
+
+void TWideStrings::EndUpdate() {
+  if (updateCount_ == 0) return;
+  if (--updateCount_ == 0) SetUpdateState(false);
+}
+
+void TWideStrings::AddStrings(const TWideStrings& other) {
+  if (&other == this) {
+    const TWideStrings copy(other);
+    AddStrings(copy);
+    return;
+  }
+  WideBatch batch(*this);
+  for (int i = 0; i < other.Count(); ++i) AddObject(other.Get(i), other.GetObject(i));
+}
+
+void TWideStrings::AddStrings(const std::vector<std::string>& ansi, const std::vector<void*>& objects) {
+  WideBatch batch(*this);
+  for (std::size_t i = 0; i < ansi.size(); ++i) {
+    AddObject(QString::fromStdString(Cp1251ToUtf8(ansi[i])), i < objects.size() ? objects[i] : nullptr);
+  }
+}
+
 void TWideStrings::Put(int i, const QString& s) {
   void* object = GetObject(i);
   Delete(i);
@@ -35,12 +77,14 @@ void TWideStrings::Clear() {
 }
 
 void TWideStrings::Exchange(int i, int j) {
+  WideBatch batch(*this);
   strings_.swapItemsAt(i, j);
   std::swap(objects_.at(static_cast<std::size_t>(i)), objects_.at(static_cast<std::size_t>(j)));
 }
 
 void TWideStrings::Move(int from, int to) {
   if (from == to) return;
+  WideBatch batch(*this);
   const QString s = Get(from);
   void* object = GetObject(from);
   Delete(from);
@@ -63,6 +107,7 @@ QString TWideStrings::GetTextStr() const {
 }
 
 void TWideStrings::SetTextStr(const QString& text) {
+  WideBatch batch(*this);
   Clear();
   const auto isEnd = [](QChar c) {
     const char16_t u = c.unicode();
@@ -89,10 +134,9 @@ std::vector<std::string> TWideStrings::AnsiStrings() const {
 }
 
 void TWideStrings::AssignAnsi(const std::vector<std::string>& strings, const std::vector<void*>& objects) {
+  WideBatch batch(*this);
   Clear();
-  for (std::size_t i = 0; i < strings.size(); ++i) {
-    AddObject(QString::fromStdString(Cp1251ToUtf8(strings[i])), i < objects.size() ? objects[i] : nullptr);
-  }
+  AddStrings(strings, objects);
 }
 
 }  // namespace tarv::grid

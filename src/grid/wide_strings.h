@@ -14,6 +14,14 @@ class TWideStrings {
  public:
   TWideStrings() = default;
   explicit TWideStrings(const QLocale& language) : language_(language) {}
+  TWideStrings(const TWideStrings&) = default;
+  TWideStrings& operator=(const TWideStrings&) = default;
+  virtual ~TWideStrings() = default;
+
+  // Batches nest; the outermost begin and end tell SetUpdateState.
+  void BeginUpdate();
+  void EndUpdate();
+  int UpdateCount() const { return updateCount_; }
 
   int Count() const { return static_cast<int>(strings_.size()); }
   const QString& Get(int i) const { return strings_.at(i); }
@@ -27,6 +35,10 @@ class TWideStrings {
   void InsertObject(int i, const QString& s, void* object);
   void Delete(int i);
   void Clear();
+  // Each entry with its object, in one batch.
+  void AddStrings(const TWideStrings& other);
+  void AddStrings(const std::vector<std::string>& ansi, const std::vector<void*>& objects = {});
+  // The strings and objects of i and j swap places.
   void Exchange(int i, int j);
   void Move(int from, int to);
   // The first entry equal to s in the list's language, case ignored; -1 when none.
@@ -45,7 +57,12 @@ class TWideStrings {
   void AssignAnsi(const std::vector<std::string>& strings, const std::vector<void*>& objects = {});
   friend bool operator==(const TWideStrings& a, const TWideStrings& b) { return a.strings_ == b.strings_; }
 
+ protected:
+  // A list shown by a control stops and restarts its repainting here.
+  virtual void SetUpdateState(bool /*updating*/) {}
+
  private:
+  int updateCount_ = 0;
   QStringList strings_;
   std::vector<void*> objects_;
   QLocale language_;

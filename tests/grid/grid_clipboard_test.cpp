@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
 #include <string>
 #include <vector>
 
 #include "grid/core/cell_records.h"
+#include "grid/html_pictures.h"
 #include "shown_grid.h"
 
 namespace tarv::grid {
@@ -146,6 +148,146 @@ TEST_F(Clipboard, WorkbookReaderIsNotAvailable) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(Cell(1, 1), "1,1");
   EXPECT_THROW(g->ReadExcelSheet("book.xls", "Sheet1"), EExtGridError);
+}
+
+// A bitmap, a file picture and a bit-button glyph copied in one grid paste into
+// another with their pictures.
+TEST_F(Clipboard, PicturesTravelBetweenGrids) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString file = dir.filePath("dot.png");
+  QImage dot(5, 7, QImage::Format_ARGB32);
+  dot.fill(Qt::blue);
+  ASSERT_TRUE(dot.save(file, "PNG"));
+  QImage bitmap(4, 3, QImage::Format_ARGB32);
+  bitmap.fill(Qt::red);
+  bitmap.setPixel(0, 0, qRgb(0, 255, 0));
+
+  g->Navigation.AllowFmtClipboard = true;
+  TCellGraphic& b = g->CreateCellGraphic(1, 1);
+  b.CellType = ctBitmap;
+  b.CellCreated = true;
+  b.CellBitmap = std::make_shared<QImage>(bitmap);
+  TCellGraphic& f = g->CreateCellGraphic(2, 1);
+  f.CellType = ctFilePicture;
+  f.CellCreated = true;
+  auto picture = std::make_shared<TFilePicture>();
+  picture->SetFilename(file.toStdString());
+  f.CellBitmap = picture;
+  TCellGraphic& button = g->CreateCellGraphic(3, 1);
+  button.CellType = ctBitButton;
+  button.CellCreated = true;
+  button.CellBitmap = std::make_shared<QImage>(dot);
+  g->SelectCells({1, 1, 3, 1});
+  Key(Qt::Key_C, Qt::ControlModifier);
+  ASSERT_TRUE(Data()->hasFormat(kCells));
+
+  TExtStringGrid other;
+  other.Options |= goEditing;
+  other.Navigation.AllowFmtClipboard = true;
+  other.SetRowCount(6);
+  EXPECT_EQ(other.ClipboardPasteAt(1, 3), 3);
+  const TCellGraphic* gb = other.GetCellGraphic(1, 3);
+  ASSERT_NE(gb, nullptr);
+  ASSERT_EQ(gb->CellType, ctBitmap);
+  ASSERT_NE(gb->CellBitmap, nullptr);
+  const QImage& pasted = *static_cast<const QImage*>(gb->CellBitmap.get());
+  EXPECT_EQ(pasted.size(), QSize(4, 3));
+  EXPECT_EQ(pasted.pixel(0, 0), qRgb(0, 255, 0));
+  EXPECT_EQ(pasted.pixel(3, 2), qRgb(255, 0, 0));
+  const TCellGraphic* gf = other.GetCellGraphic(2, 3);
+  ASSERT_NE(gf, nullptr);
+  ASSERT_EQ(gf->CellType, ctFilePicture);
+  ASSERT_NE(gf->CellBitmap, nullptr);
+  const auto* fp = static_cast<const TFilePicture*>(gf->CellBitmap.get());
+  EXPECT_EQ(fp->Filename(), file.toStdString());
+  EXPECT_EQ(fp->Width(), 5);
+  EXPECT_EQ(fp->Height(), 7);
+  const TCellGraphic* gbtn = other.GetCellGraphic(3, 3);
+  ASSERT_NE(gbtn, nullptr);
+  ASSERT_NE(gbtn->CellBitmap, nullptr);
+  EXPECT_EQ(static_cast<const QImage*>(gbtn->CellBitmap.get())->size(), QSize(5, 7));
+}
+
+// Writes bytes that are no PNG as a bitmap's picture.
+class JunkPictureCodec : public TCellPictureCodec {
+ public:
+  std::string Encode(TCellType, const void*) const override { return "no png"; }
+  std::shared_ptr<void> Decode(TCellType, std::string_view) const override { return nullptr; }
+};
+
+TEST_F(Clipboard, PictureThatIsNoPngIsReportedAndChangesNothing) {
+  g->Navigation.AllowFmtClipboard = true;
+  CellStore source;
+  source.SetColCount(3);
+  source.SetRowCount(3);
+  source.SetCell(1, 1, "new");
+  TCellGraphic& b = source.CreateCellGraphic(1, 1);
+  b.CellType = ctBitmap;
+  b.CellCreated = true;
+  b.CellBitmap = std::make_shared<int>(0);
+  const JunkPictureCodec junk;
+  const std::string bytes = WriteCellRecords(source, {1, 1, 1, 1}, 1, &junk);
+  auto* data = new QMimeData;
+  data->setData(kCells, QByteArray::fromStdString(bytes));
+  QApplication::clipboard()->setMimeData(data);
+  g->SelectCells({1, 1, 1, 1});
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Cell(1, 1), "1,1");
+  EXPECT_EQ(g->GetCellGraphic(1, 1), nullptr);
+  ASSERT_EQ(prompt.Messages().size(), 1u);
+  EXPECT_NE(prompt.Messages()[0].find("Invalid cell stream"), std::string::npos);
+}
+
+TEST_F(Clipboard, CellRecordCopyReportsItsRows) {
+  g->Navigation.AllowFmtClipboard = true;
+  std::vector<int> heard;
+  g->OnFileProgress = [&](int p) { heard.push_back(p); };
+  g->SelectCells({1, 1, 2, 5});
+  Key(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(heard, (std::vector<int>{0, 25, 50, 75, 100}));
+  // Without the cell format nothing is written, nothing reported.
+  heard.clear();
+  g->Navigation.AllowFmtClipboard = false;
+  Key(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(Clipboard, RichTextAndCellRecordsAddToWhatTheClipboardHolds) {
+  PutText("keep");
+  g->ClipboardPutRichText(1, 1);  // no rich text there
+  EXPECT_FALSE(Data()->hasFormat("text/rtf"));
+  g->SetCell(1, 1, "{\\rtf1 x}");
+  g->ClipboardPutRichText(1, 1);
+  g->ClipboardPutCellRecords({1, 1, 1, 1});
+  EXPECT_EQ(Data()->text(), "keep");
+  EXPECT_EQ(Data()->data("text/rtf").toStdString(), "{\\rtf1 x}");
+  ASSERT_TRUE(Data()->hasFormat(kCells));
+  EXPECT_EQ(DecodeCellRecords(Data()->data(kCells).toStdString()).Cells.at(0).Cell, "{\\rtf1 x}");
+}
+
+// Records the pasted cells it is asked to write.
+class PasteRecordingGrid : public TExtStringGrid {
+ public:
+  void SetPastedCell(int col, int row, const std::string& text) override {
+    written.push_back(std::to_string(col) + "," + std::to_string(row) + "=" + text);
+    TExtStringGrid::SetPastedCell(col, row, text);
+  }
+  std::vector<std::string> written;
+};
+
+TEST_F(Clipboard, TabTextPastesThroughSetPastedCellAtTheDisplayedColumn) {
+  PasteRecordingGrid grid;
+  grid.Options |= goEditing;
+  grid.SetColCount(5);
+  grid.SetRowCount(4);
+  grid.HideColumn(1);
+  EXPECT_EQ(grid.PasteTabText(1, 1, "a\tb\r\nc"), 3);
+  EXPECT_EQ(grid.written, (std::vector<std::string>{"1,1=a", "2,1=b", "1,2=c"}));
+  // Displayed column 1 is real column 2 while column 1 is hidden.
+  EXPECT_EQ(grid.GetCell(2, 1), "a");
+  EXPECT_EQ(grid.GetCell(3, 1), "b");
+  EXPECT_EQ(grid.GetCell(2, 2), "c");
 }
 
 }  // namespace

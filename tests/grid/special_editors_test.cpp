@@ -371,6 +371,29 @@ TEST_F(SpecialEditing, TheUnicodeEditorWritesTheMarkedFormThroughTheWideValidati
   EXPECT_EQ(narrow, 0);
 }
 
+TEST_F(SpecialEditing, LeavingAUnicodeEditedCellValidatesTheWideText) {
+  int narrow = 0;
+  std::vector<std::u16string> wide;
+  bool refuse = true;
+  g->OnCellValidate = [&](int, int, std::string&, bool&) { ++narrow; };
+  g->OnCellValidateWide = [&](int, int, std::u16string& v, bool& valid) {
+    wide.push_back(v);
+    valid = !refuse;
+  };
+  OpenAs(edUniEdit, 1, 1);
+  Editors().UniEdit()->SetWideText(u"Жук");
+  EXPECT_FALSE(g->MoveCurrentCell(1, 2));
+  EXPECT_EQ(g->Row, 1);
+  EXPECT_EQ(wide, std::vector<std::u16string>{u"Жук"});
+  EXPECT_EQ(narrow, 0);
+  refuse = false;
+  OpenAs(edUniEdit, 1, 1);
+  Editors().UniEdit()->SetWideText(u"Жук");
+  EXPECT_TRUE(g->MoveCurrentCell(1, 2));
+  EXPECT_EQ(g->GetWideCell(1, 1), u"Жук");
+  EXPECT_EQ(narrow, 0);
+}
+
 TEST(UniEditAlone, ASingleByteKeyHandlerSees255ForWideCharacters) {
   TEsgUniEdit edit;
   edit.show();
@@ -463,6 +486,65 @@ TEST(WideStrings, TheSingleByteViewIsWindows1251) {
   EXPECT_EQ(list.GetObject(0), &a);
   list.Add(QString::fromUtf16(u"€Ω"));
   EXPECT_EQ(list.AnsiStrings().back(), "\x88?");
+}
+
+// Hears the outermost begin and end of each batch.
+class BatchCountingStrings : public TWideStrings {
+ public:
+  std::vector<bool> states;
+
+ protected:
+  void SetUpdateState(bool updating) override { states.push_back(updating); }
+};
+
+TEST(WideStrings, BatchesNestAndEachBulkChangeIsOneBatch) {
+  BatchCountingStrings list;
+  list.BeginUpdate();
+  list.BeginUpdate();
+  list.Add("a");
+  list.EndUpdate();
+  EXPECT_EQ(list.UpdateCount(), 1);
+  list.EndUpdate();
+  list.EndUpdate();  // one end too many changes nothing
+  EXPECT_EQ(list.states, (std::vector<bool>{true, false}));
+  EXPECT_EQ(list.UpdateCount(), 0);
+
+  int x = 0, y = 0;
+  TWideStrings other;
+  other.AddObject(QString::fromUtf16(u"Жук"), &x);
+  other.AddObject("b", &y);
+  list.states.clear();
+  list.AddStrings(other);
+  list.AddStrings({"\xC6", "c"}, {&y});
+  list.Exchange(0, 1);
+  list.SetTextStr("p\r\nq");
+  EXPECT_EQ(list.states, (std::vector<bool>{true, false, true, false, true, false, true, false}));
+  EXPECT_EQ(list.Strings(), (QStringList{"p", "q"}));
+}
+
+TEST(WideStrings, AddStringsAndExchangeCarryTheObjects) {
+  int x = 0, y = 0;
+  TWideStrings list;
+  list.Add("first");
+  TWideStrings other;
+  other.AddObject(QString::fromUtf16(u"Жук"), &x);
+  other.AddObject("b", &y);
+  list.AddStrings(other);
+  list.AddStrings({"\xC6", "c"}, {&y});
+  EXPECT_EQ(list.Strings(), (QStringList{"first", QString::fromUtf16(u"Жук"), "b", QString::fromUtf16(u"Ж"), "c"}));
+  EXPECT_EQ(list.GetObject(1), &x);
+  EXPECT_EQ(list.GetObject(2), &y);
+  EXPECT_EQ(list.GetObject(3), &y);
+  EXPECT_EQ(list.GetObject(4), nullptr);
+  list.Exchange(1, 4);
+  EXPECT_EQ(list.Get(1), "c");
+  EXPECT_EQ(list.Get(4), QString::fromUtf16(u"Жук"));
+  EXPECT_EQ(list.GetObject(1), nullptr);
+  EXPECT_EQ(list.GetObject(4), &x);
+  // Adding a list to itself doubles it once.
+  list.AddStrings(list);
+  EXPECT_EQ(list.Count(), 10);
+  EXPECT_EQ(list.GetObject(9), &x);
 }
 
 }  // namespace

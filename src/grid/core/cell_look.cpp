@@ -4,6 +4,7 @@
 
 #include "grid/core/cell_store.h"
 #include "grid/core/html_text.h"
+#include "grid/core/text_routines.h"
 
 namespace tarv::grid {
 
@@ -292,7 +293,9 @@ bool CellStore::ApproveCellSelection(int col, int row) {
   if (EditActive && !SelectionParked() && !InplaceEditorFocused()) {
     HideSpecialEditor();
     CommitEditorText();
-    if (!ValidateCell(GetCurrentCellText())) return false;
+    const std::string text = GetCurrentCellText();
+    const bool wide = ValidateWideHook && text.starts_with("|\\");
+    if (!(wide ? ValidateWideHook(WideFromMarkedText(text)) : ValidateCell(text))) return false;
   }
   if (IsFixed(col, row)) return false;
   if (OnSelectCell) {

@@ -160,6 +160,12 @@ class RecordWriter {
       for (char16_t u : wide) Le(u, 2);
     }
   }
+  void Binary(std::string_view name, std::string_view bytes) {
+    ShortText(name);
+    out_ += static_cast<char>(vaBinary);
+    Le(bytes.size(), 4);
+    out_ += bytes;
+  }
   void Lines(std::string_view name, const StringList& lines) {
     ShortText(name);
     out_ += static_cast<char>(vaList);
@@ -207,7 +213,7 @@ std::string JoinInts(const std::vector<int>& values) {
   return s;
 }
 
-bool CarriedGraphic(const TCellGraphic& g) {
+bool CarriedGraphic(const TCellGraphic& g, const TCellPictureCodec* codec) {
   switch (g.CellType) {
     case ctEmpty:
       return false;
@@ -219,8 +225,8 @@ bool CarriedGraphic(const TCellGraphic& g) {
     case ctPicture:
     case ctFilePicture:
     case ctBitButton:
-      // Their pictures live in the painting layer; the stream does not carry them.
-      return false;
+      // Only the painting layer can turn its pictures into bytes.
+      return g.CellCreated && codec != nullptr;
     default:
       return true;
   }
@@ -252,7 +258,31 @@ void WriteProps(RecordWriter& w, const TCellProperties& p, bool hasGraphic) {
   w.End();
 }
 
-void WriteGraphic(RecordWriter& w, const TCellGraphic& g) {
+void WritePicture(RecordWriter& w, const TCellGraphic& g, const TCellPictureCodec& codec) {
+  const void* handle = (g.CellType == ctIcon ? g.CellIcon : g.CellBitmap).get();
+  const std::string data = handle ? codec.Encode(g.CellType, handle) : std::string();
+  switch (g.CellType) {
+    case ctIcon:
+      w.Begin("TGridIconIO");
+      w.Binary("Icon", data);
+      break;
+    case ctPicture:
+      w.Begin("TGridPicIO");
+      w.Binary("Picture", data);
+      break;
+    case ctFilePicture:
+      w.Begin("TGridFilePicIO");
+      w.Text("Picture.Filename", data);
+      break;
+    default:
+      w.Begin("TGridBMPIO");
+      w.Binary("Bitmap", data);
+      break;
+  }
+  w.End();
+}
+
+void WriteGraphic(RecordWriter& w, const TCellGraphic& g, const TCellPictureCodec* codec) {
   w.Begin("TGridGraphicIO");
   w.Ident("CellGraphic.CellType", kCellTypes[g.CellType]);
   w.Ident("CellGraphic.CellVAlign", kCellVAligns[g.CellVAlign]);
@@ -276,11 +306,17 @@ void WriteGraphic(RecordWriter& w, const TCellGraphic& g) {
     }
     w.End();
   }
+  if (IsPictureGraphic(g.CellType)) WritePicture(w, g, *codec);
 }
 
 }  // namespace
 
-std::string WriteCellRecords(const CellStore& grid, const TGridRect& rect, std::int32_t id) {
+bool IsPictureGraphic(TCellType type) {
+  return type == ctBitmap || type == ctIcon || type == ctPicture || type == ctFilePicture || type == ctBitButton;
+}
+
+std::string WriteCellRecords(const CellStore& grid, const TGridRect& rect, std::int32_t id,
+                             const TCellPictureCodec* codec, const std::function<void(int)>& onFileProgress) {
   std::string out;
   RecordWriter w(out);
   const int cols = rect.Right - rect.Left + 1;
@@ -299,6 +335,7 @@ std::string WriteCellRecords(const CellStore& grid, const TGridRect& rect, std::
   w.Bool("FullGrid", full);
   w.Int("ID", id);
   w.End();
+  int lastProgress = -1;
   for (int r = rect.Top; r <= rect.Bottom; ++r) {
     for (int c = rect.Left; c <= rect.Right; ++c) {
       const int real = grid.DisplayToRealColumn(c);
@@ -313,9 +350,17 @@ std::string WriteCellRecords(const CellStore& grid, const TGridRect& rect, std::
       w.End();
       if (!props) continue;
       const TCellGraphic* g = props->GraphicObject();
-      const bool hasGraphic = g && CarriedGraphic(*g);
+      const bool hasGraphic = g && CarriedGraphic(*g, codec);
       WriteProps(w, *props, hasGraphic);
-      if (hasGraphic) WriteGraphic(w, *g);
+      if (hasGraphic) WriteGraphic(w, *g, codec);
+    }
+    if (onFileProgress) {
+      const int progress = static_cast<int>(
+          std::lround(100.0 * (r - rect.Top) / std::max(1, rect.Bottom - rect.Top)));
+      if (progress != lastProgress) {
+        lastProgress = progress;
+        onFileProgress(progress);
+      }
     }
   }
   return out;
@@ -494,6 +539,12 @@ class Props {
     for (const std::string& item : v->items) bits |= 1u << IndexOfIdent(names, item);
     return bits;
   }
+  std::string Binary(std::string_view name) const {
+    const Value* v = Find(name);
+    if (!v) return {};
+    if (v->tag != vaBinary) Bad(std::string(name) + " is no byte block");
+    return v->text;
+  }
   StringList Lines(std::string_view name) const {
     const Value* v = Find(name);
     if (!v) return {};
@@ -605,12 +656,19 @@ TCellRecordStream DecodeCellRecords(std::string_view bytes) {
             x.Strings = Props(sl).Lines("Strings");
             break;
           }
-          case ctBitmap:
           case ctIcon:
+            x.Picture = Props(Expect(reader, listRec, "TGridIconIO")).Binary("Icon");
+            break;
           case ctPicture:
+            x.Picture = Props(Expect(reader, listRec, "TGridPicIO")).Binary("Picture");
+            break;
           case ctFilePicture:
+            x.Picture = Props(Expect(reader, listRec, "TGridFilePicIO")).Text("Picture.Filename");
+            break;
+          case ctBitmap:
           case ctBitButton:
-            Bad("picture payloads are not read");
+            x.Picture = Props(Expect(reader, listRec, "TGridBMPIO")).Binary("Bitmap");
+            break;
           default:
             break;
         }
@@ -623,7 +681,7 @@ TCellRecordStream DecodeCellRecords(std::string_view bytes) {
 
 namespace {
 
-void ApplyProps(CellStore& grid, int col, int row, const TCellRecord& rec) {
+void ApplyProps(CellStore& grid, int col, int row, const TCellRecord& rec, const std::shared_ptr<void>& picture) {
   const TRecordedProperties& r = *rec.Props;
   TCellProperties& p = grid.GetCellProperties(col, row);
   p.Alignment = r.Alignment;
@@ -661,13 +719,26 @@ void ApplyProps(CellStore& grid, int col, int row, const TCellRecord& rec) {
     g.ImageIndices = std::make_unique<TIntList>(col, row);
     if (!x.Strings.empty()) g.ImageIndices->SetStrValue(x.Strings.front());
   }
+  (x.CellType == ctIcon ? g.CellIcon : g.CellBitmap) = picture;
 }
 
 }  // namespace
 
-TCellRecordHeader ReadCellRecords(CellStore& grid, TGridCoord point, std::string_view bytes) {
+TCellRecordHeader ReadCellRecords(CellStore& grid, TGridCoord point, std::string_view bytes,
+                                  const TCellPictureCodec* codec) {
   TCellRecordStream s = DecodeCellRecords(bytes);
   const TCellRecordHeader& h = s.Header;
+  // Pictures are decoded before the grid changes: one that does not decode spoils
+  // the stream like any other bad record.
+  std::vector<std::shared_ptr<void>> pictures(s.Cells.size());
+  if (codec) {
+    for (std::size_t i = 0; i < s.Cells.size(); ++i) {
+      const TRecordedGraphic* x = s.Cells[i].Graphic.get();
+      if (!x || !IsPictureGraphic(x->CellType) || x->Picture.empty()) continue;
+      pictures[i] = codec->Decode(x->CellType, x->Picture);
+      if (!pictures[i]) Bad("a cell picture does not decode");
+    }
+  }
   TGridUpdateLock lock(grid);
   if (h.FullGrid) {
     grid.ClearAll();
@@ -688,7 +759,7 @@ TCellRecordHeader ReadCellRecords(CellStore& grid, TGridCoord point, std::string
     const int r = static_cast<int>(row);
     if (!always && !ClipboardWritable(grid, real, r)) continue;
     grid.SetCell(real, r, rec.Cell);
-    if (rec.Props) ApplyProps(grid, real, r, rec);
+    if (rec.Props) ApplyProps(grid, real, r, rec, pictures[i]);
   }
   return h;
 }

@@ -6,6 +6,7 @@
 // A paste decodes and checks the whole stream before it changes anything: a bad
 // stream raises EExtGridError and leaves the grid as it was.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,21 @@
 #include "grid/core/cell_store.h"
 
 namespace tarv::grid {
+
+// Turns the painting layer's picture handles into bytes and back; the core only
+// keeps the bytes. Bitmaps, icons, pictures and bit buttons travel encoded; a file
+// picture travels as its file name.
+class TCellPictureCodec {
+ public:
+  virtual ~TCellPictureCodec() = default;
+  // Empty for no picture.
+  virtual std::string Encode(TCellType type, const void* picture) const = 0;
+  // Null when the bytes hold no picture of that kind.
+  virtual std::shared_ptr<void> Decode(TCellType type, std::string_view data) const = 0;
+};
+
+// Whether a graphic of this type carries a picture payload in the stream.
+bool IsPictureGraphic(TCellType type);
 
 struct TCellRecordHeader {
   int ColCount = 0;
@@ -62,6 +78,8 @@ struct TRecordedGraphic {
   int CellErrLen = 0;
   std::string CellText;
   StringList Strings;  // the radio's options, or the image indices as one comma text
+  // A bitmap, icon, picture or bit button's encoded picture; a file picture's name.
+  std::string Picture;
 };
 
 struct TCellRecord {
@@ -79,8 +97,12 @@ struct TCellRecordStream {
 };
 
 // The stream of `rect` (displayed columns, read on their real ones). Graphics that
-// belong to the application (CellCreated false) and pictures are not carried.
-std::string WriteCellRecords(const CellStore& grid, const TGridRect& rect, std::int32_t id);
+// belong to the application (CellCreated false) are not carried, nor are pictures
+// without a codec. `onFileProgress` hears the percentage of rows written, once per
+// change.
+std::string WriteCellRecords(const CellStore& grid, const TGridRect& rect, std::int32_t id,
+                             const TCellPictureCodec* codec = nullptr,
+                             const std::function<void(int)>& onFileProgress = {});
 
 // Decodes a whole stream; raises EExtGridError for anything malformed, truncated or
 // inconsistent (ColCount and RowCount against the width and height lists).
@@ -88,8 +110,11 @@ TCellRecordStream DecodeCellRecords(std::string_view bytes);
 
 // Decodes, then writes the cells at `point` (displayed column) in one update: a
 // FullGrid stream clears and resizes the grid first. Cells obey the clipboard
-// writability unless AllowClipboardAlways. Returns the header read.
-TCellRecordHeader ReadCellRecords(CellStore& grid, TGridCoord point, std::string_view bytes);
+// writability unless AllowClipboardAlways. With a codec every picture is decoded
+// before anything changes (a picture that does not decode is a bad stream);
+// without one, picture graphics arrive without their picture. Returns the header.
+TCellRecordHeader ReadCellRecords(CellStore& grid, TGridCoord point, std::string_view bytes,
+                                  const TCellPictureCodec* codec = nullptr);
 
 // The 10-byte x87 extended form of a double, little-endian, and back.
 void EncodeExtended(double value, unsigned char out[10]);

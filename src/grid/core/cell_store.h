@@ -694,6 +694,9 @@ class CellStore {
   // the edited cell itself keeps its text. A handler or checker that throws refuses
   // the value; its message is shown once. True when the value was accepted.
   bool ValidateCell(std::string_view value);
+  // The wide validation of the view (ValidateCellWide), for a cell being left whose
+  // text is in the wide-text form; unset: such a cell goes through ValidateCell.
+  std::function<bool(std::u16string_view value)> ValidateWideHook;
   // The footer of a column (all: -1) is recalculated.
   void CellChanged(int col) { UpdateFooter(col); }
   void GridChanged() { UpdateFooter(-1); }

@@ -182,7 +182,13 @@ TPasteResult PasteTabText(CellStore& grid, int col, int row, std::string_view te
         const int real = grid.DisplayToRealColumn(c);
         if (nav.AllowClipboardAlways || ClipboardWritable(grid, real, r)) {
           std::string value = PastedField(field);
-          if (AskPaste(events, real, r, value)) grid.SetCell(real, r, value);
+          if (AskPaste(events, real, r, value)) {
+            if (events.SetPastedCell) {
+              events.SetPastedCell(c, r, value);
+            } else {
+              grid.SetCell(real, r, value);
+            }
+          }
         }
       }
       ++result.Fields;
@@ -203,16 +209,14 @@ TPasteResult PasteTabText(CellStore& grid, int col, int row, std::string_view te
 
 namespace {
 
-constexpr char kTimeSeparator = ':';
-
-bool ParseTime(std::string_view text, double& fraction) {
+bool ParseTime(std::string_view text, char separator, double& fraction) {
   // Hours and minutes, and seconds when given.
   int parts[3] = {0, 0, 0};
   int n = 0;
   std::size_t pos = 0;
   while (true) {
     if (n == 3) return false;
-    const std::size_t end = std::min(text.find(kTimeSeparator, pos), text.size());
+    const std::size_t end = std::min(text.find(separator, pos), text.size());
     const std::string_view part = text.substr(pos, end - pos);
     auto [p, ec] = std::from_chars(part.data(), part.data() + part.size(), parts[n]);
     if (ec != std::errc() || p != part.data() + part.size() || part.empty()) return false;
@@ -249,41 +253,71 @@ bool ParseDateTimeText(std::string_view text, TDateTime& value, const GridLocale
   TDateTime date = 0;
   if (!datePart.empty() && !ParseLocaleDate(datePart, date, locale)) return false;
   double time = 0;
-  if (!timePart.empty() && !ParseTime(timePart, time)) return false;
+  if (!timePart.empty() && !ParseTime(timePart, locale.TimeSeparator, time)) return false;
   value = date + time;
   return true;
 }
 
-std::string FormatLocaleDate(TDateTime date, const GridLocale& locale) {
-  int y = 0, m = 0, d = 0;
-  DecodeDate(date, y, m, d);
+namespace {
+
+// Formats `f` run by run: a run of one letter (any case) goes to `field`, which
+// appends it and answers true, or is kept as it is; `separator` stands for `mark`.
+template <class Field>
+std::string FormatRuns(const std::string& f, char mark, char separator, Field&& field) {
   std::string out;
-  const std::string& f = locale.ShortDateFormat;
   for (std::size_t i = 0; i < f.size();) {
     const char ch = static_cast<char>(f[i] | 0x20);
     std::size_t run = 1;
     while (i + run < f.size() && static_cast<char>(f[i + run] | 0x20) == ch) ++run;
-    if (ch == 'd') {
-      out += Pad(d, run >= 2 ? 2 : 1);
-    } else if (ch == 'm') {
-      out += Pad(m, run >= 2 ? 2 : 1);
-    } else if (ch == 'y') {
-      out += run <= 2 ? Pad(y % 100, 2) : Pad(y, 4);
-    } else if (f[i] == '/') {
-      out.append(run, locale.DateSeparator);
-    } else {
-      out.append(f, i, run);
+    if (!field(ch, run, out)) {
+      if (f[i] == mark) {
+        out.append(run, separator);
+      } else {
+        out.append(f, i, run);
+      }
     }
     i += run;
   }
   return out;
 }
 
-std::string FormatLongTime(TDateTime date) {
+}  // namespace
+
+std::string FormatLocaleDate(TDateTime date, const GridLocale& locale) {
+  int y = 0, m = 0, d = 0;
+  DecodeDate(date, y, m, d);
+  return FormatRuns(locale.ShortDateFormat, '/', locale.DateSeparator, [&](char ch, std::size_t run, std::string& out) {
+    const int width = run >= 2 ? 2 : 1;
+    if (ch == 'd') {
+      out += Pad(d, width);
+    } else if (ch == 'm') {
+      out += Pad(m, width);
+    } else if (ch == 'y') {
+      out += run <= 2 ? Pad(y % 100, 2) : Pad(y, 4);
+    } else {
+      return false;
+    }
+    return true;
+  });
+}
+
+std::string FormatLocaleTime(TDateTime date, const GridLocale& locale) {
   const double frac = date - std::floor(date);
   const long long secs = std::llround(frac * 86400.0) % 86400;
-  return Pad(static_cast<int>(secs / 3600), 2) + ":" + Pad(static_cast<int>(secs / 60 % 60), 2) +
-         ":" + Pad(static_cast<int>(secs % 60), 2);
+  const int parts[3] = {static_cast<int>(secs / 3600), static_cast<int>(secs / 60 % 60), static_cast<int>(secs % 60)};
+  return FormatRuns(locale.LongTimeFormat, ':', locale.TimeSeparator, [&](char ch, std::size_t run, std::string& out) {
+    const int width = run >= 2 ? 2 : 1;
+    if (ch == 'h') {
+      out += Pad(parts[0], width);
+    } else if (ch == 'n' || ch == 'm') {
+      out += Pad(parts[1], width);
+    } else if (ch == 's') {
+      out += Pad(parts[2], width);
+    } else {
+      return false;
+    }
+    return true;
+  });
 }
 
 // ---- Smart fill
@@ -348,7 +382,7 @@ void FillDates(Filler& fill, const std::string& t1, const std::string& t2, const
   bool ok = true;
   fill.Each([&](std::string& value) {
     if (!ok) return false;
-    value = dateShown ? FormatLocaleDate(d, loc) : FormatLongTime(d);
+    value = dateShown ? FormatLocaleDate(d, loc) : FormatLocaleTime(d, loc);
     int y = 0, m = 0, day = 0;
     DecodeDate(d, y, m, day);
     if (dd != 0 && dy == 0 && dm == 0) {
@@ -388,7 +422,7 @@ void SmartFill(CellStore& grid, const TGridRect& sel, int fields, const TPasteEv
   const std::string t2 = right ? fill.Text(sel.Left + 1, sel.Top) : fill.Text(sel.Left, sel.Top + 1);
   const GridLocale& loc = grid.Locale;
   auto dateLike = [&](const std::string& t) {
-    return t.find(loc.DateSeparator) != std::string::npos || t.find(kTimeSeparator) != std::string::npos;
+    return t.find(loc.DateSeparator) != std::string::npos || t.find(loc.TimeSeparator) != std::string::npos;
   };
   if (dateLike(t1) && dateLike(t2)) {
     FillDates(fill, t1, t2, loc);

@@ -16,6 +16,9 @@ namespace tarv::grid {
 struct TPasteEvents {
   std::function<void(int ACol, int ARow, std::string& Value, bool& Allow)> BeforePasteCell;
   std::function<void(int ACol, int ARow, std::u16string& Value, bool& Allow)> BeforePasteWideCell;
+  // Writes one pasted tab-text field at (displayed column, row); unset: the store's
+  // SetCell on the real column.
+  std::function<void(int col, int row, const std::string& value)> SetPastedCell;
 };
 
 // Whether a paste may write (real column, row): editing on (or RangeSelectAndEdit,
@@ -50,9 +53,10 @@ TPasteResult PasteTabText(CellStore& grid, int col, int row, std::string_view te
 // block repeated.
 void SmartFill(CellStore& grid, const TGridRect& selection, int fields, const TPasteEvents& events);
 
-// The short date of the locale's layout ("dd.mm.yyyy" ...) and a long time hh:nn:ss.
+// The short date and the long time of the locale's layouts ("dd.mm.yyyy",
+// "hh:nn:ss" ...).
 std::string FormatLocaleDate(TDateTime date, const GridLocale& locale);
-std::string FormatLongTime(TDateTime date);
+std::string FormatLocaleTime(TDateTime date, const GridLocale& locale);
 // A date, a time or both ("01.02.2024 10:30"); false when a part does not read.
 bool ParseDateTimeText(std::string_view text, TDateTime& value, const GridLocale& locale);
 

@@ -40,6 +40,8 @@ struct GridLocale {
   char TimeSeparator = ':';
   // Only the order of the first D, M and Y (any case) matters for reading.
   std::string ShortDateFormat = "dd.mm.yyyy";
+  // h, n (or m) and s runs; ':' stands for TimeSeparator.
+  std::string LongTimeFormat = "hh:nn:ss";
 };
 
 // Misuse of the grid (a typed read of text that holds no such value, a bad

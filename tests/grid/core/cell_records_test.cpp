@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "grid/core/cell_records.h"
 #include "store_fixtures.h"
@@ -200,6 +201,127 @@ TEST(CellRecords, ExtendedFloatsRoundTrip) {
   unsigned char nan[10];
   EncodeExtended(std::nan(""), nan);
   EXPECT_TRUE(std::isnan(DecodeExtended(nan)));
+}
+
+}  // namespace
+}  // namespace tarv::grid
+
+namespace tarv::grid {
+namespace {
+
+// Handles are strings; "bad" bytes do not decode.
+class StringPictureCodec : public TCellPictureCodec {
+ public:
+  std::string Encode(TCellType, const void* picture) const override {
+    return *static_cast<const std::string*>(picture);
+  }
+  std::shared_ptr<void> Decode(TCellType, std::string_view data) const override {
+    if (data == "bad") return nullptr;
+    return std::make_shared<std::string>(data);
+  }
+};
+
+std::string PictureOf(const std::shared_ptr<void>& handle) {
+  return handle ? *static_cast<const std::string*>(handle.get()) : std::string("<none>");
+}
+
+TEST(CellRecords, PictureGraphicsTravelThroughTheCodec) {
+  struct Case {
+    TCellType type;
+    const char* record;
+    const char* payload;
+  };
+  const Case cases[] = {
+      {ctBitmap, "TGridBMPIO", "bitmap bytes"},
+      {ctBitButton, "TGridBMPIO", "glyph"},
+      {ctIcon, "TGridIconIO", "icon"},
+      {ctPicture, "TGridPicIO", "png"},
+      {ctFilePicture, "TGridFilePicIO", "/pictures/a.png"},
+  };
+  const StringPictureCodec codec;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    CellStore s;
+    EditableGrid(s, 3, 3);
+    TCellGraphic& g = s.CreateCellGraphic(1, 1);
+    g.CellType = c.type;
+    g.CellCreated = true;
+    g.CellIndex = 4;
+    (c.type == ctIcon ? g.CellIcon : g.CellBitmap) = std::make_shared<std::string>(c.payload);
+    // An application's own picture (CellCreated false) stays behind.
+    TCellGraphic& theirs = s.CreateCellGraphic(2, 1);
+    theirs.CellType = c.type;
+    theirs.CellBitmap = theirs.CellIcon = std::make_shared<std::string>("theirs");
+
+    // Without a codec no picture travels.
+    const std::string plain = WriteCellRecords(s, {1, 1, 2, 1}, 1);
+    EXPECT_EQ(plain.find(c.record), std::string::npos);
+    const std::string bytes = WriteCellRecords(s, {1, 1, 2, 1}, 1, &codec);
+    EXPECT_NE(bytes.find(c.record), std::string::npos);
+    EXPECT_EQ(bytes.find("theirs"), std::string::npos);
+
+    CellStore t;
+    EditableGrid(t, 3, 3);
+    ReadCellRecords(t, {1, 2}, bytes, &codec);
+    const TCellGraphic* got = t.GetCellGraphic(1, 2);
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->CellType, c.type);
+    EXPECT_EQ(got->CellIndex, 4);
+    EXPECT_EQ(PictureOf(c.type == ctIcon ? got->CellIcon : got->CellBitmap), c.payload);
+    EXPECT_EQ(t.GetCellGraphic(2, 2), nullptr);
+    // The pasted cell's graphic copies on as the original's did.
+    const auto graphicPart = [&](const CellStore& grid, int row) {
+      const std::string all = WriteCellRecords(grid, {1, row, 1, row}, 1, &codec);
+      return all.substr(all.find("TGridGraphicIO"));
+    };
+    EXPECT_EQ(graphicPart(t, 2), graphicPart(s, 1));
+
+    // Without a codec the graphic arrives without its picture.
+    CellStore u;
+    EditableGrid(u, 3, 3);
+    ReadCellRecords(u, {1, 1}, bytes);
+    const TCellGraphic* bare = u.GetCellGraphic(1, 1);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->CellType, c.type);
+    EXPECT_EQ(bare->CellBitmap, nullptr);
+    EXPECT_EQ(bare->CellIcon, nullptr);
+  }
+}
+
+TEST(CellRecords, PictureThatDoesNotDecodeChangesNothing) {
+  const StringPictureCodec codec;
+  CellStore s;
+  EditableGrid(s, 3, 3);
+  s.SetCell(0, 0, "first");
+  TCellGraphic& g = s.CreateCellGraphic(1, 1);
+  g.CellType = ctPicture;
+  g.CellCreated = true;
+  g.CellBitmap = std::make_shared<std::string>("bad");
+  const std::string bytes = WriteCellRecords(s, {0, 0, 1, 1}, 1, &codec);
+  CellStore t;
+  EditableGrid(t, 3, 3);
+  t.SetCell(1, 1, "keep");
+  EXPECT_THROW(ReadCellRecords(t, {1, 1}, bytes, &codec), EExtGridError);
+  EXPECT_EQ(t.GetCell(1, 1), "keep");
+  EXPECT_EQ(t.GetCellGraphic(2, 2), nullptr);
+  // A byte block where text is due, and text where a block is due, are bad streams.
+  std::string swapped = bytes;
+  const std::size_t at = swapped.find(std::string("\x07" "Picture\x0a", 9));
+  ASSERT_NE(at, std::string::npos);
+  swapped[at + 8] = '\x06';
+  EXPECT_THROW(DecodeCellRecords(swapped), EExtGridError);
+}
+
+TEST(CellRecords, WritingReportsTheRowsDoneOncePerPercentage) {
+  CellStore s;
+  EditableGrid(s, 2, 402);
+  std::vector<int> heard;
+  WriteCellRecords(s, {0, 1, 1, 401}, 1, nullptr, [&](int p) { heard.push_back(p); });
+  ASSERT_EQ(heard.size(), 101u);
+  for (int i = 0; i <= 100; ++i) EXPECT_EQ(heard[static_cast<std::size_t>(i)], i);
+  heard.clear();
+  WriteCellRecords(s, {0, 1, 1, 1}, 1, nullptr, [&](int p) { heard.push_back(p); });
+  EXPECT_EQ(heard, (std::vector<int>{0}));
 }
 
 }  // namespace

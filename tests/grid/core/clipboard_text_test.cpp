@@ -242,13 +242,30 @@ TEST(SmartFill, DateAndTimeTexts) {
   const GridLocale loc;
   TDateTime v = 0;
   EXPECT_TRUE(ParseDateTimeText("10:30", v, loc));
-  EXPECT_EQ(FormatLongTime(v), "10:30:00");
+  EXPECT_EQ(FormatLocaleTime(v, loc), "10:30:00");
   EXPECT_TRUE(ParseDateTimeText("02.01.2024 06:00:00", v, loc));
   EXPECT_EQ(FormatLocaleDate(v, loc), "02.01.2024");
-  EXPECT_EQ(FormatLongTime(v), "06:00:00");
+  EXPECT_EQ(FormatLocaleTime(v, loc), "06:00:00");
   for (const char* bad : {"10:00:00:5", "25:00", "1:", "31.02.2024", "x.y.z"}) {
     EXPECT_FALSE(ParseDateTimeText(bad, v, loc)) << bad;
   }
+}
+
+// Times read and written with the locale's separator and long-time layout.
+TEST(SmartFill, TimesFollowTheLocale) {
+  CellStore s;
+  Editable(s, 3, 6);
+  s.Navigation.AllowSmartClipboard = true;
+  s.Locale.DateSeparator = '/';
+  s.Locale.ShortDateFormat = "dd/mm/yyyy";
+  s.Locale.TimeSeparator = '.';
+  s.Locale.LongTimeFormat = "h:nn";
+  TDateTime v = 0;
+  EXPECT_TRUE(ParseDateTimeText("9.05", v, s.Locale));
+  EXPECT_EQ(FormatLocaleTime(v, s.Locale), "9.05");
+  EXPECT_FALSE(ParseDateTimeText("9:05", v, s.Locale));
+  PasteAndFill(s, "9.00\r\n9.45", {1, 1, 1, 4});
+  EXPECT_EQ(Column(s, 1, 1, 4), (std::vector<std::string>{"9.00", "9.45", "10.30", "11.15"}));
 }
 
 TEST(SmartFill, DecimalCommaNumbersInFloatFormat) {

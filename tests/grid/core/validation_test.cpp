@@ -6,6 +6,7 @@
 
 #include "grid/core/cell_checker.h"
 #include "grid/core/cell_store.h"
+#include "grid/core/text_routines.h"
 #include "platform/prompt.h"
 #include "store_fixtures.h"
 
@@ -53,6 +54,32 @@ class Validation : public ::testing::Test {
   std::vector<std::string> seen;
   std::function<void(int, int, std::string&, bool&)> handler;
 };
+
+// The cell being left is validated the wide way when its text is in the wide-text
+// form, the plain way otherwise; a refusal keeps the current cell.
+TEST_F(Validation, LeavingAWideCellTakesTheWideValidation) {
+  std::vector<std::u16string> wide;
+  bool accept = false;
+  s.ValidateWideHook = [&](std::u16string_view v) {
+    wide.emplace_back(v);
+    return accept;
+  };
+  Edit(s, 2, 3, WideToMarkedText(u"Жук"));
+  EXPECT_FALSE(s.ApproveCellSelection(2, 4));
+  EXPECT_EQ(wide, (std::vector<std::u16string>{u"Жук"}));
+  EXPECT_TRUE(seen.empty());
+  accept = true;
+  EXPECT_TRUE(s.ApproveCellSelection(2, 4));
+  EXPECT_EQ(wide.size(), 2u);
+  EXPECT_TRUE(seen.empty());
+
+  s.EditActive = false;
+  Edit(s, 2, 3, "plain");
+  EXPECT_TRUE(s.ApproveCellSelection(2, 4));
+  EXPECT_EQ(wide.size(), 2u);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen[0].find("=plain"), std::string::npos);
+}
 
 TEST_F(Validation, AnUnchangedCellFiresNothingAndIsAccepted) {
   Edit(s, 2, 3, Name(2, 3));
