@@ -1,0 +1,140 @@
+#include "chart_editors/native_chart.h"
+
+#include <algorithm>
+#include <set>
+
+#include "chart/chart.h"
+#include "chart/chart_functions.h"
+#include "chart/chart_series.h"
+#include "chart/core/chart_exception.h"
+#include "chart/series_types.h"
+#include "chart/stored_properties.h"
+#include "platform/file_io.h"
+#include "platform/scope_guard.h"
+
+namespace tarv::chart {
+
+namespace {
+
+constexpr const char* kChartClass = "TChart";
+
+std::set<std::string>& RootClasses() {
+  // The unit's start registers the two extra classes.
+  static std::set<std::string> classes{kChartClass, "TChartChart", "TODBCChart"};
+  return classes;
+}
+
+std::vector<TChartSeries*> ChartSeriesOf(TCustomChart& chart) {
+  std::vector<TChartSeries*> out;
+  for (PanelSeries* s : chart.SeriesList())
+    if (auto* series = dynamic_cast<TChartSeries*>(s)) out.push_back(series);
+  return out;
+}
+
+NativeObject ObjectOf(QObject& object, std::string className) {
+  NativeObject o;
+  o.className = std::move(className);
+  o.name = object.objectName().toStdString();
+  for (auto& [name, value] : StoredValuesOf(object)) o.properties.push_back({name, std::move(value)});
+  return o;
+}
+
+// Runs `write` with the chart nameless and each series' data flag set as asked;
+// the name comes back and no series keeps a flag, however `write` ends.
+template <class Write>
+void WithStoreState(TCustomChart& chart, bool includeData, Write write) {
+  const QString name = chart.objectName();
+  const std::vector<TChartSeries*> series = ChartSeriesOf(chart);
+  const Finally restore([&] {
+    for (TChartSeries* s : series) s->ForceStoredData = s->SkipStoredData = false;
+    chart.setObjectName(name);
+  });
+  chart.setObjectName(QString());
+  for (TChartSeries* s : series) (includeData ? s->ForceStoredData : s->SkipStoredData) = true;
+  write();
+}
+
+std::string StreamOf(TCustomChart& chart, bool asText) {
+  const NativeObject tree = NativeChartTree(chart);
+  return asText ? WriteNativeText(tree) : WriteNativeBinary(tree);
+}
+
+void ReadProperties(QObject& object, const NativeObject& o, TStoredReading& reading) {
+  for (const NativeProperty& p : o.properties) ReadStoredValue(object, p.name, p.value, reading);
+}
+
+void ReadSeries(TCustomChart& chart, const NativeObject& o, TStoredReading& reading) {
+  const TSeriesClass* seriesClass = FindSeriesClass(o.className);
+  if (!seriesClass) throw ChartException("Unknown series class " + o.className);
+  TChartSeries* series = seriesClass->create(&chart);
+  series->setObjectName(QString::fromStdString(o.name));
+  chart.AddSeries(series);
+  ReadProperties(*series, o, reading);
+  // A series' only child is its function.
+  if (o.children.size() > 1) throw ChartException("A series has one function at most");
+  for (const NativeObject& f : o.children) {
+    const TFunctionClass* functionClass = FindFunctionClass(f.className);
+    if (!functionClass || !f.properties.empty()) throw ChartException("Unknown function " + f.className);
+    TVuzFunction* function = AttachNewFunction(*series, *functionClass);
+    if (!f.name.empty()) function->setObjectName(QString::fromStdString(f.name));
+  }
+}
+
+}  // namespace
+
+void RegisterStoreClasses() { RootClasses().insert({"TChartChart", "TODBCChart"}); }
+
+void UnregisterStoreClasses() {
+  RootClasses().erase("TChartChart");
+  RootClasses().erase("TODBCChart");
+}
+
+bool IsNativeChartRootClass(const std::string& className) { return RootClasses().count(className) > 0; }
+
+NativeObject NativeChartTree(TCustomChart& chart) {
+  NativeObject root = ObjectOf(chart, kChartClass);
+  for (TChartSeries* s : ChartSeriesOf(chart)) {
+    NativeObject series = ObjectOf(*s, s->ClassName());
+    if (TVuzFunction* f = s->SeriesFunction()) series.children.push_back(ObjectOf(*f, f->ClassName()));
+    root.children.push_back(std::move(series));
+  }
+  return root;
+}
+
+std::unique_ptr<TCustomChart> ChartFromNativeTree(const NativeObject& root) {
+  if (!IsNativeChartRootClass(root.className)) throw ChartException("Unknown chart class " + root.className);
+  // Components are found by name: two of one name cannot both be meant.
+  std::set<std::string> names;
+  for (const NativeObject& s : root.children) {
+    if (!s.name.empty() && !names.insert(s.name).second) throw ChartException("Duplicate name " + s.name);
+    for (const NativeObject& f : s.children)
+      if (!f.name.empty() && !names.insert(f.name).second) throw ChartException("Duplicate name " + f.name);
+  }
+  auto chart = std::make_unique<TChart>();
+  chart->setObjectName(QString::fromStdString(root.name));
+  chart->SetRepaintEnabled(false);
+  chart->SetLoading(true);
+  TStoredReading reading;
+  ReadProperties(*chart, root, reading);
+  for (const NativeObject& s : root.children) ReadSeries(*chart, s, reading);
+  for (const auto& loaded : reading.loaded) loaded();
+  chart->SetLoading(false);
+  chart->SetRepaintEnabled(true);
+  return chart;
+}
+
+std::string WriteNativeChart(TCustomChart& chart, bool includeData, bool asText) {
+  std::string out;
+  WithStoreState(chart, includeData, [&] { out = StreamOf(chart, asText); });
+  return out;
+}
+
+void WriteNativeChartFile(TCustomChart& chart, const std::string& fileName, bool includeData,
+                          bool asText) {
+  WithStoreState(chart, includeData, [&] {
+    const Status written = WriteFileAtomic(NativeChartFileName(fileName), StreamOf(chart, asText));
+    if (!written.ok()) throw ChartException(written.message());
+  });
+}
+
+}  // namespace tarv::chart
