@@ -5,6 +5,7 @@
 
 #include "chart/chart.h"
 #include "chart/chart_series.h"
+#include "chart/chart_tools.h"
 #include "chart/core/chart_texts.h"
 #include "platform/color_names.h"
 
@@ -400,9 +401,43 @@ std::vector<TStoredProperty> SeriesProperties() {
   return out;
 }
 
+std::vector<TStoredProperty> ToolProperties() {
+  return {Stored<TVuzCustomTool, bool>("Active", true, [](TVuzCustomTool& t) { return t.Active(); },
+                                       [](TVuzCustomTool& t, bool v) { t.SetActive(v); })};
+}
+
+std::vector<TStoredProperty> AxisToolProperties() {
+  // The axis' place in the chart's axis list.
+  return {StoredWhen<TVuzCustomToolAxis, int>("AxisID", [](TVuzCustomToolAxis& t) { return t.AxisID() >= 0; },
+                                              [](TVuzCustomToolAxis& t) { return t.AxisID(); },
+                                              [](TVuzCustomToolAxis& t, int v) { t.SetAxisID(v); })};
+}
+
+std::vector<TStoredProperty> SeriesToolProperties() {
+  TStoredProperty series{"Series", TStoredType::String, std::nullopt, TStoredWrite::WhenSet, {}, {}, {}};
+  series.get = [](QObject& o) -> std::optional<NativeValue> {
+    auto* s = dynamic_cast<QObject*>(dynamic_cast<TVuzCustomToolSeries&>(o).Series());
+    if (!s || s->objectName().isEmpty()) return std::nullopt;
+    return s->objectName().toStdString();
+  };
+  series.set = [](QObject& o, const NativeValue& v, TStoredReading& r) {
+    QPointer<TVuzCustomToolSeries> tool(&dynamic_cast<TVuzCustomToolSeries&>(o));
+    const QString name = QString::fromStdString(FromNative<std::string>(v, "Series"));
+    // The series may come later in the stream.
+    r.loaded.push_back([tool, name] {
+      if (!tool || !tool->parent()) return;
+      if (auto* s = tool->parent()->findChild<TChartSeries*>(name, Qt::FindDirectChildrenOnly)) tool->SetSeries(s);
+    });
+  };
+  return {std::move(series)};
+}
+
 const std::vector<StoredClass>& StoredClasses() {
   static const std::vector<StoredClass> classes{{&IsA<TCustomChart>, ChartProperties()},
-                                                {&IsA<TChartSeries>, SeriesProperties()}};
+                                                {&IsA<TChartSeries>, SeriesProperties()},
+                                                {&IsA<TVuzCustomTool>, ToolProperties()},
+                                                {&IsA<TVuzCustomToolAxis>, AxisToolProperties()},
+                                                {&IsA<TVuzCustomToolSeries>, SeriesToolProperties()}};
   return classes;
 }
 

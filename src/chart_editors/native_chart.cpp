@@ -4,7 +4,14 @@
 #include <set>
 
 #include "chart/chart.h"
+#include "chart/chart_annotation_tool.h"
+#include "chart/chart_axis_tools.h"
+#include "chart/chart_draw_line_tool.h"
+#include "chart/chart_explore_tools.h"
 #include "chart/chart_functions.h"
+#include "chart/chart_image_tool.h"
+#include "chart/chart_series_animation.h"
+#include "chart/chart_value_tools.h"
 #include "chart/chart_series.h"
 #include "chart/core/chart_exception.h"
 #include "chart/series_types.h"
@@ -22,6 +29,41 @@ std::set<std::string>& RootClasses() {
   // The unit's start registers the two extra classes.
   static std::set<std::string> classes{kChartClass, "TChartChart", "TODBCChart"};
   return classes;
+}
+
+// The tool classes a stream names, a derived class before its parent.
+struct StoredToolClass {
+  const char* name;
+  bool (*is)(const TVuzCustomTool&);
+  TVuzCustomTool* (*make)(QObject* owner);
+};
+
+template <class T>
+constexpr StoredToolClass ToolClass(const char* name) {
+  return {name, [](const TVuzCustomTool& t) { return dynamic_cast<const T*>(&t) != nullptr; },
+          [](QObject* owner) -> TVuzCustomTool* { return new T(owner); }};
+}
+
+constexpr StoredToolClass kToolClasses[] = {
+    ToolClass<TCursorTool>("TCursorTool"),         ToolClass<TDragMarksTool>("TDragMarksTool"),
+    ToolClass<TAxisArrowTool>("TAxisArrowTool"),   ToolClass<TDrawLineTool>("TDrawLineTool"),
+    ToolClass<TNearestTool>("TNearestTool"),       ToolClass<TColorBandTool>("TColorBandTool"),
+    ToolClass<TColorLineTool>("TColorLineTool"),   ToolClass<TRotateTool>("TRotateTool"),
+    ToolClass<TChartImageTool>("TChartImageTool"), ToolClass<TMarksTipTool>("TMarksTipTool"),
+    ToolClass<TRectangleTool>("TRectangleTool"),   ToolClass<TAnnotationTool>("TAnnotationTool"),
+    ToolClass<TSeriesAnimationTool>("TSeriesAnimationTool"), ToolClass<TGridBandTool>("TGridBandTool"),
+    ToolClass<TAxisScrollTool>("TAxisScrollTool"), ToolClass<TClipSeriesTool>("TClipSeriesTool")};
+
+const StoredToolClass* ToolClassOf(const TVuzCustomTool& tool) {
+  for (const StoredToolClass& c : kToolClasses)
+    if (c.is(tool)) return &c;
+  return nullptr;
+}
+
+const StoredToolClass* ToolClassNamed(const std::string& name) {
+  for (const StoredToolClass& c : kToolClasses)
+    if (name == c.name) return &c;
+  return nullptr;
 }
 
 std::vector<TChartSeries*> ChartSeriesOf(TCustomChart& chart) {
@@ -63,9 +105,18 @@ void ReadProperties(QObject& object, const NativeObject& o, TStoredReading& read
   for (const NativeProperty& p : o.properties) ReadStoredValue(object, p.name, p.value, reading);
 }
 
-void ReadSeries(TCustomChart& chart, const NativeObject& o, TStoredReading& reading) {
+// A child of the chart: a series or a tool.
+void ReadChild(TCustomChart& chart, const NativeObject& o, TStoredReading& reading) {
   const TSeriesClass* seriesClass = FindSeriesClass(o.className);
-  if (!seriesClass) throw ChartException("Unknown series class " + o.className);
+  if (!seriesClass) {
+    const StoredToolClass* toolClass = ToolClassNamed(o.className);
+    if (!toolClass || !o.children.empty()) throw ChartException("Unknown class " + o.className);
+    TVuzCustomTool* tool = toolClass->make(&chart);
+    tool->setObjectName(QString::fromStdString(o.name));
+    tool->SetParentChart(&chart);
+    ReadProperties(*tool, o, reading);
+    return;
+  }
   TChartSeries* series = seriesClass->create(&chart);
   series->setObjectName(QString::fromStdString(o.name));
   chart.AddSeries(series);
@@ -98,6 +149,11 @@ NativeObject NativeChartTree(TCustomChart& chart) {
     if (TVuzFunction* f = s->SeriesFunction()) series.children.push_back(ObjectOf(*f, f->ClassName()));
     root.children.push_back(std::move(series));
   }
+  // The tools after the series; a tool of a class the stream does not know stays out.
+  for (int i = 0; i < chart.Tools().Count(); ++i) {
+    TVuzCustomTool* tool = chart.Tools().GetTool(i);
+    if (const StoredToolClass* c = ToolClassOf(*tool)) root.children.push_back(ObjectOf(*tool, c->name));
+  }
   return root;
 }
 
@@ -116,7 +172,7 @@ std::unique_ptr<TCustomChart> ChartFromNativeTree(const NativeObject& root) {
   chart->SetLoading(true);
   TStoredReading reading;
   ReadProperties(*chart, root, reading);
-  for (const NativeObject& s : root.children) ReadSeries(*chart, s, reading);
+  for (const NativeObject& s : root.children) ReadChild(*chart, s, reading);
   for (const auto& loaded : reading.loaded) loaded();
   chart->SetLoading(false);
   chart->SetRepaintEnabled(true);

@@ -1,7 +1,8 @@
 #pragma once
 // The native chart file: a chart with its stored properties, its series in list
-// order and their functions as the native stream's object tree, in binary behind
-// the header or as text. Series values go in only as each series' "Data".
+// order (each with its function) and its tools as the native stream's object tree,
+// in binary behind the header or as text. Series values go in only as each
+// series' "Data".
 #include <memory>
 #include <string>
 
@@ -22,7 +23,8 @@ void WriteNativeChartFile(TCustomChart& chart, const std::string& fileName, bool
 
 // The chart as a tree, under its present name.
 NativeObject NativeChartTree(TCustomChart& chart);
-// A new chart from a tree whose root class is a chart class known to the stream.
+// A new chart from a tree whose root class is a chart class known to the stream;
+// its children are series (each with its function, if any) and tools.
 // Raises on any class, property or value it cannot take; the chart exists only
 // when the whole tree went in.
 std::unique_ptr<TCustomChart> ChartFromNativeTree(const NativeObject& root);

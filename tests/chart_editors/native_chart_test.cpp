@@ -9,7 +9,9 @@
 
 #include "chart/chart.h"
 #include "chart/chart_functions.h"
+#include "chart/chart_explore_tools.h"
 #include "chart/chart_line_series.h"
+#include "chart/chart_value_tools.h"
 #include "chart/core/chart_exception.h"
 #include "chart/stored_properties.h"
 #include "native_chart_reader.h"
@@ -161,6 +163,29 @@ TEST_F(NativeChart, WriteReadWriteIsByteIdenticalAndKeepsTheSettings) {
   EXPECT_NE(text.find("    DataSources = ('A', 'B')\r\n"), std::string::npos);
   EXPECT_NE(text.find("    CustomVertAxis = 0\r\n"), std::string::npos);
   EXPECT_NE(text.find("    object VuzFunction1: TAddVuzFunction\r\n"), std::string::npos) << text;
+}
+
+TEST_F(NativeChart, ToolsKeepTheirAxisAndSeries) {
+  auto* line = new TColorLineTool(&chart);
+  line->SetParentChart(&chart);
+  line->SetAxis(&chart.LeftAxis());
+  auto* cursor = new TCursorTool(&chart);
+  cursor->SetParentChart(&chart);
+  cursor->SetSeries(b);
+  cursor->SetActive(false);
+  const std::string text = WriteNativeChart(chart, false, true);
+  EXPECT_NE(text.find("  object TColorLineTool\r\n    AxisID = 2\r\n  end\r\n"), std::string::npos) << text;
+  const auto read = Read(text);
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->Tools().Count(), 2);
+  auto* readLine = dynamic_cast<TColorLineTool*>(read->Tools().GetTool(0));
+  ASSERT_NE(readLine, nullptr);
+  EXPECT_EQ(readLine->Axis(), &read->LeftAxis());
+  auto* readCursor = dynamic_cast<TCursorTool*>(read->Tools().GetTool(1));
+  ASSERT_NE(readCursor, nullptr);
+  EXPECT_FALSE(readCursor->Active());
+  EXPECT_EQ(readCursor->Series(), read->GetSeries(1));
+  EXPECT_EQ(WriteNativeChart(*read, false, true), text);
 }
 
 TEST_F(NativeChart, DefaultsAndReadOnlyPropertiesAreNotWritten) {
