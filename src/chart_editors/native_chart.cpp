@@ -101,6 +101,45 @@ std::string StreamOf(TCustomChart& chart, bool asText) {
   return asText ? WriteNativeText(tree) : WriteNativeBinary(tree);
 }
 
+constexpr const char* kMarksItemClass = "TMarksItem";
+
+// The marks' items, one block a point index up to the last item; a block without
+// properties stands for an index without an item.
+void AddMarksItems(TChartSeries& series, NativeObject& o) {
+  const TMarksItems& items = series.Marks().Items();
+  for (int i = 0; i < items.Count(); ++i) {
+    NativeObject block{kMarksItemClass, "", {}, {}};
+    if (TMarksItem* item = items.Existing(i)) {
+      if (!item->Visible()) block.properties.push_back({"Visible", false});
+      if (item->HasText()) {
+        NativeList lines;
+        for (const std::string& line : item->Text()) lines.items.emplace_back(line);
+        block.properties.push_back({"Text", std::move(lines)});
+      }
+    }
+    o.children.push_back(std::move(block));
+  }
+}
+
+void ReadMarksItem(TChartSeries& series, int index, const NativeObject& o) {
+  if (!o.name.empty() || !o.children.empty()) throw ChartException("Damaged marks item");
+  TMarksItem& item = series.Marks().Items().Item(index);
+  for (const NativeProperty& p : o.properties) {
+    if (p.name == "Visible" && std::holds_alternative<bool>(p.value)) {
+      item.SetVisible(std::get<bool>(p.value));
+    } else if (p.name == "Text" && std::holds_alternative<NativeList>(p.value)) {
+      std::vector<std::string> lines;
+      for (const auto& line : std::get<NativeList>(p.value).items) {
+        if (!std::holds_alternative<std::string>(line)) throw ChartException("Damaged marks item");
+        lines.push_back(std::get<std::string>(line));
+      }
+      item.SetText(&lines);
+    } else {
+      throw ChartException("Damaged marks item");
+    }
+  }
+}
+
 void ReadProperties(QObject& object, const NativeObject& o, TStoredReading& reading) {
   for (const NativeProperty& p : o.properties) ReadStoredValue(object, p.name, p.value, reading);
 }
@@ -121,14 +160,23 @@ void ReadChild(TCustomChart& chart, const NativeObject& o, TStoredReading& readi
   series->setObjectName(QString::fromStdString(o.name));
   chart.AddSeries(series);
   ReadProperties(*series, o, reading);
-  // A series' only child is its function.
-  if (o.children.size() > 1) throw ChartException("A series has one function at most");
+  // The children: the marks' items in index order, and the function, if any.
+  int items = 0;
+  bool hasFunction = false;
+  series->Marks().Items().Loading = true;
   for (const NativeObject& f : o.children) {
+    if (f.className == kMarksItemClass) {
+      ReadMarksItem(*series, items++, f);
+      continue;
+    }
+    if (hasFunction) throw ChartException("A series has one function at most");
+    hasFunction = true;
     const TFunctionClass* functionClass = FindFunctionClass(f.className);
     if (!functionClass || !f.properties.empty()) throw ChartException("Unknown function " + f.className);
     TVuzFunction* function = AttachNewFunction(*series, *functionClass);
     if (!f.name.empty()) function->setObjectName(QString::fromStdString(f.name));
   }
+  series->Marks().Items().Loading = false;
 }
 
 }  // namespace
@@ -146,6 +194,7 @@ NativeObject NativeChartTree(TCustomChart& chart) {
   NativeObject root = ObjectOf(chart, kChartClass);
   for (TChartSeries* s : ChartSeriesOf(chart)) {
     NativeObject series = ObjectOf(*s, s->ClassName());
+    AddMarksItems(*s, series);
     if (TVuzFunction* f = s->SeriesFunction()) series.children.push_back(ObjectOf(*f, f->ClassName()));
     root.children.push_back(std::move(series));
   }

@@ -127,6 +127,9 @@ TEST_F(NativeChart, WriteReadWriteIsByteIdenticalAndKeepsTheSettings) {
   a->Identifier = "id";
   a->Style = 5;
   a->SetTitle("Series A");
+  const std::vector<std::string> lines{"first", "second"};
+  a->Marks().Items().Item(1).SetText(&lines);
+  a->Marks().Items().Item(1).SetVisible(false);
   auto* c = chart.AddSeriesOfClass<TLineSeries>();
   c->setObjectName("C");
   AttachNewFunction(*c, AddFunctionClass());
@@ -150,6 +153,11 @@ TEST_F(NativeChart, WriteReadWriteIsByteIdenticalAndKeepsTheSettings) {
     EXPECT_EQ(ra.CustomVertAxis(), &read->CustomAxes().GetAxis(0));
     EXPECT_EQ(ra.Identifier, "id");
     EXPECT_EQ(ra.Style, 5);
+    ASSERT_EQ(ra.Marks().Items().Count(), 2);
+    ASSERT_NE(ra.Marks().Items().Existing(1), nullptr);
+    EXPECT_EQ(ra.Marks().Items().Existing(1)->Text(), lines);
+    EXPECT_FALSE(ra.Marks().Items().Existing(1)->Visible());
+    EXPECT_EQ(ra.PointCount(), 2);  // the items survive the points read before them
     TChartSeries& rc = SeriesAt(*read, 2);
     ASSERT_NE(rc.SeriesFunction(), nullptr);
     EXPECT_STREQ(rc.SeriesFunction()->ClassName(), "TAddVuzFunction");
@@ -162,6 +170,9 @@ TEST_F(NativeChart, WriteReadWriteIsByteIdenticalAndKeepsTheSettings) {
   EXPECT_NE(text.find("  PrintMargins = (10, 20, 30, 40)\r\n"), std::string::npos);
   EXPECT_NE(text.find("    DataSources = ('A', 'B')\r\n"), std::string::npos);
   EXPECT_NE(text.find("    CustomVertAxis = 0\r\n"), std::string::npos);
+  EXPECT_NE(text.find("    object TMarksItem\r\n    end\r\n    object TMarksItem\r\n"
+                      "      Visible = False\r\n      Text = ('first', 'second')\r\n    end\r\n"),
+            std::string::npos) << text;
   EXPECT_NE(text.find("    object VuzFunction1: TAddVuzFunction\r\n"), std::string::npos) << text;
 }
 
