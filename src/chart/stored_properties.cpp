@@ -1,6 +1,8 @@
 #include "chart/stored_properties.h"
 
+#include <QPointer>
 #include <algorithm>
+#include <limits>
 #include <type_traits>
 
 #include "chart/chart.h"
