@@ -96,6 +96,10 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
   explicit TCustomAxisPanel(QWidget* parent = nullptr);
   ~TCustomAxisPanel() override;
 
+  // While a stored chart is read: the axes take their limits in any order.
+  bool Loading() const override { return loading_; }
+  void SetLoading(bool v) { loading_ = v; }
+
   // ---- Series list.
   int SeriesCount() const override { return static_cast<int>(series_.size()); }
   // An index outside 0 .. SeriesCount - 1 raises a ChartException naming it and the count.
@@ -453,6 +457,7 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
   std::vector<TChartAxisCore*> axisList_;
   bool axisBehind_ = true;
   bool axisVisible_ = true;
+  bool loading_ = false;
   bool clipPoints_ = true;
   bool view3DWalls_ = true;
   PanelSeriesList series_;

@@ -398,9 +398,12 @@ const TFunctionClass &ModeFunctionClass() {
 }
 
 const TFunctionClass *FunctionClassOf(const TVuzFunction &function) {
-  const std::string name = function.ClassName();
+  return FindFunctionClass(function.ClassName());
+}
+
+const TFunctionClass *FindFunctionClass(std::string_view className) {
   for (const TFunctionClass *c : KnownFunctionClasses())
-    if (c->name == name) return c;
+    if (c->name == className) return c;
   return nullptr;
 }
 

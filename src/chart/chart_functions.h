@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <functional>
 #include <span>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -274,6 +275,8 @@ const TFunctionClass &MedianFunctionClass();
 const TFunctionClass &ModeFunctionClass();
 // The class record of a function of the engine's classes; none for others.
 const TFunctionClass *FunctionClassOf(const TVuzFunction &function);
+// The known function class of that name; none for others.
+const TFunctionClass *FindFunctionClass(std::string_view className);
 // Classes of other units (the financial functions) join the lookup.
 void AddKnownFunctionClass(const TFunctionClass &functionClass);
 

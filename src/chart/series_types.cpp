@@ -78,10 +78,11 @@ std::vector<const TSeriesClass*>& KnownSeriesClasses() {
 }
 }  // namespace
 
-const TSeriesClass* SeriesClassOf(const TChartSeries& series) {
-  const std::string name = series.ClassName();
+const TSeriesClass* SeriesClassOf(const TChartSeries& series) { return FindSeriesClass(series.ClassName()); }
+
+const TSeriesClass* FindSeriesClass(std::string_view className) {
   for (const TSeriesClass* c : KnownSeriesClasses())
-    if (c->name == name) return c;
+    if (c->name == className) return c;
   return nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPainter>
 #include <string>
+#include <string_view>
 
 #include "chart/core/chart_geometry.h"
 #include "chart/chart_functions.h"
@@ -45,6 +46,8 @@ const TSeriesClass& HistogramSeriesClass();
 const TSeriesClass& HorizHistogramSeriesClass();
 // The class record of the series' class; none for a class the engine does not know.
 const TSeriesClass* SeriesClassOf(const TChartSeries& series);
+// The known series class of that name (stored charts name their series' classes).
+const TSeriesClass* FindSeriesClass(std::string_view className);
 // Classes of other units (error, financial) join the lookup.
 void AddKnownSeriesClass(const TSeriesClass& seriesClass);
 

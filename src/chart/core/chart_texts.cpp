@@ -287,6 +287,7 @@ constexpr const char* kEnglishEngineTexts[] = {
     "SubFoot",
     "A spreadsheet file holds at most 65535 rows",
     "A spreadsheet file holds at most 256 columns",
+    "Error: Multiplier property is obsolete.\rEnable it in the chart engine's build settings and recompile.",
 };
 
 constexpr const char* kEnglishGalleryTexts[] = {

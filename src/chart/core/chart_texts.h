@@ -291,6 +291,7 @@ enum class EngineText : int {
   SubFoot,
   SpreadsheetTooManyRows,
   SpreadsheetTooManyColumns,
+  MultiplierObsolete,
   ChartFileExtension,  // "vuz"; the file messages and the filter are composed from it
   Count
 };

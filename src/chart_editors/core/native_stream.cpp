@@ -23,7 +23,7 @@ constexpr std::string_view kSignature = "VZT1";
 constexpr int kMaxDepth = 64;
 constexpr const char* kLineEnd = "\r\n";
 
-enum ValueType : std::uint8_t { vtBool, vtInt, vtDouble, vtString, vtIdent, vtBinary };
+enum ValueType : std::uint8_t { vtBool, vtInt, vtDouble, vtString, vtIdent, vtBinary, vtList };
 
 bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
@@ -79,12 +79,22 @@ class BinaryWriter {
             else if constexpr (std::is_same_v<T, double>) U64(std::bit_cast<std::uint64_t>(v));
             else if constexpr (std::is_same_v<T, std::string>) Str(v);
             else if constexpr (std::is_same_v<T, NativeIdent>) Str(v.name);
-            else Str(v.bytes);
+            else if constexpr (std::is_same_v<T, NativeBinary>) Str(v.bytes);
+            else List(v);
           },
           p.value);
     }
     U32(static_cast<std::uint32_t>(o.children.size()));
     for (const NativeObject& c : o.children) Object(c);
+  }
+  // A count, then each item as a tag byte (0 integer, 1 string) and its value.
+  void List(const NativeList& list) {
+    U32(static_cast<std::uint32_t>(list.items.size()));
+    for (const auto& item : list.items) {
+      U8(static_cast<std::uint8_t>(item.index()));
+      if (const auto* i = std::get_if<std::int64_t>(&item)) U64(static_cast<std::uint64_t>(*i));
+      else Str(std::get<std::string>(item));
+    }
   }
 
  private:
@@ -163,6 +173,7 @@ class BinaryReader {
           break;
         }
         case vtBinary: p.value = NativeBinary{Str()}; break;
+        case vtList: p.value = List(); break;
         default: throw Damaged{};
       }
       o.properties.push_back(std::move(p));
@@ -170,6 +181,17 @@ class BinaryReader {
     const std::uint32_t children = U32();
     for (std::uint32_t i = 0; i < children; ++i) o.children.push_back(Object(depth + 1));
     return o;
+  }
+  NativeList List() {
+    NativeList list;
+    const std::uint32_t n = U32();
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const std::uint8_t tag = U8();
+      if (tag == 0) list.items.emplace_back(static_cast<std::int64_t>(U64()));
+      else if (tag == 1) list.items.emplace_back(Str());
+      else throw Damaged{};
+    }
+    return list;
   }
 
  private:
@@ -227,7 +249,15 @@ void WriteTextObject(std::string& out, const NativeObject& o, int depth) {
           else if constexpr (std::is_same_v<T, double>) out += DoubleText(v);
           else if constexpr (std::is_same_v<T, std::string>) out += QuotedText(v);
           else if constexpr (std::is_same_v<T, NativeIdent>) out += v.name;
-          else {
+          else if constexpr (std::is_same_v<T, NativeList>) {
+            out += '(';
+            for (size_t i = 0; i < v.items.size(); ++i) {
+              if (i > 0) out += ", ";
+              if (const auto* n = std::get_if<std::int64_t>(&v.items[i])) out += std::to_string(*n);
+              else out += QuotedText(std::get<std::string>(v.items[i]));
+            }
+            out += ')';
+          } else {
             out += std::string("{") + kLineEnd;
             for (size_t at = 0; at < v.bytes.size(); at += 32) {
               out += inner + "  ";
@@ -308,6 +338,8 @@ class TextReader {
     if (v.empty()) throw Damaged{};
     if (v == "{") {
       p.value = NativeBinary{HexBlock()};
+    } else if (v[0] == '(') {
+      p.value = ListValue(v);
     } else if (v == "True" || v == "False") {
       p.value = v == "True";
     } else if (v[0] == '\'' || v[0] == '#') {
@@ -333,6 +365,50 @@ class TextReader {
     const auto [end, ec] = std::from_chars(first, last, d);
     if (ec != std::errc() || end != last) throw Damaged{};
     return d;
+  }
+  // "(1, 'a')": integers and quoted strings, ", " between them.
+  static NativeList ListValue(std::string_view v) {
+    if (v.back() != ')') throw Damaged{};
+    v = v.substr(1, v.size() - 2);
+    NativeList list;
+    size_t i = 0;
+    while (i < v.size()) {
+      if (!list.items.empty()) {
+        if (v.substr(i, 2) != ", ") throw Damaged{};
+        i += 2;
+      }
+      const size_t start = i;
+      if (i < v.size() && (v[i] == '\'' || v[i] == '#')) {
+        // A quoted run: quoted parts and #n codes with nothing between them.
+        while (i < v.size() && (v[i] == '\'' || v[i] == '#')) {
+          if (v[i] == '#') {
+            ++i;
+            while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i;
+            continue;
+          }
+          for (++i;; ++i) {
+            if (i >= v.size()) throw Damaged{};
+            if (v[i] == '\'') {
+              if (i + 1 < v.size() && v[i + 1] == '\'') {
+                ++i;
+                continue;
+              }
+              ++i;
+              break;
+            }
+          }
+        }
+        list.items.emplace_back(Quoted(v.substr(start, i - start)));
+      } else {
+        while (i < v.size() && v[i] != ',') ++i;
+        const std::string_view word = v.substr(start, i - start);
+        std::int64_t n = 0;
+        const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), n);
+        if (word.empty() || ec != std::errc() || end != word.data() + word.size()) throw Damaged{};
+        list.items.emplace_back(n);
+      }
+    }
+    return list;
   }
   static std::string Quoted(std::string_view v) {
     std::string out;

@@ -7,24 +7,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
+#include "chart/core/native_value.h"
 #include "platform/status.h"
 
 namespace tarv::chart {
-
-// An enumeration's value, written as its identifier.
-struct NativeIdent {
-  std::string name;
-  friend bool operator==(const NativeIdent&, const NativeIdent&) = default;
-};
-// A binary block such as a series' "Data".
-struct NativeBinary {
-  std::string bytes;
-  friend bool operator==(const NativeBinary&, const NativeBinary&) = default;
-};
-using NativeValue = std::variant<bool, std::int64_t, double, std::string, NativeIdent, NativeBinary>;
 
 struct NativeProperty {
   std::string name;

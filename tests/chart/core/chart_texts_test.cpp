@@ -15,7 +15,7 @@ class ChartTexts : public ::testing::Test {
 };
 
 TEST_F(ChartTexts, BothGroupsHoldTheirVariablesInOrder) {
-  EXPECT_EQ(kEngineTextCount, 279);
+  EXPECT_EQ(kEngineTextCount, 280);
   EXPECT_EQ(kGalleryTextCount, 223);
   struct Case {
     EngineText id;

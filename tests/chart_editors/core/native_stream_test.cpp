@@ -34,6 +34,9 @@ NativeObject SampleTree() {
       {"Name.Blank", std::string()},
       {"Quote", std::string("'")},
       {"Visible", true},
+      {"Margins", NativeList{{std::int64_t{15}, std::int64_t{-20}}}},
+      {"Sources", NativeList{{std::string("A"), std::string("it's, (B)\r")}}},
+      {"None", NativeList{}},
   };
   chart.children.push_back(series);
   chart.children.push_back({"TChartAxis", "Axis2", {}, {}});
@@ -49,6 +52,9 @@ TEST(NativeStream, BinaryAndTextFormsOfTheSameTree) {
   EXPECT_NE(text.find("  object Series1: TLineSeries\r\n"), std::string::npos);
   EXPECT_NE(text.find("  Title = 'Ряд ''a'''#13#10'next'#9\r\n"), std::string::npos);
   EXPECT_NE(text.find("  Whole = 3.0\r\n"), std::string::npos);
+  EXPECT_NE(text.find("  Margins = (15, -20)\r\n"), std::string::npos);
+  EXPECT_NE(text.find("  Sources = ('A', 'it''s, (B)'#13)\r\n"), std::string::npos);
+  EXPECT_NE(text.find("  None = ()\r\n"), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 5), "end\r\n");
 
   std::string converted;
@@ -120,7 +126,10 @@ TEST(NativeStream, DamagedStreamsAreRefusedWithTheirMessage) {
   for (const std::string& bad :
        {text.substr(0, text.size() - 5), text + "object TChart\r\n", std::string("object 1Chart\r\nend\r\n"),
         std::string("object TChart\r\n  A = 'open\r\nend\r\n"), std::string("object TChart\r\n  A = {\r\n  0\r\n  }\r\nend\r\n"),
-        std::string("object TChart\r\n  A = 12x\r\nend\r\n"), std::string("object TChart\r\n  A B\r\nend\r\n")}) {
+        std::string("object TChart\r\n  A = 12x\r\nend\r\n"), std::string("object TChart\r\n  A B\r\nend\r\n"),
+        std::string("object TChart\r\n  A = (1, 2\r\nend\r\n"), std::string("object TChart\r\n  A = (1,2)\r\nend\r\n"),
+        std::string("object TChart\r\n  A = ('a)\r\nend\r\n"), std::string("object TChart\r\n  A = (x)\r\nend\r\n"),
+        std::string("object TChart\r\n  A = (1, )\r\nend\r\n")}) {
     EXPECT_EQ(ReadNativeTree(bad, root).message(), "Invalid Chart in *.vuz file") << bad;
   }
   EXPECT_EQ(root, kept);  // failures leave the tree alone

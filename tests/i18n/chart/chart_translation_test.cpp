@@ -158,7 +158,7 @@ TEST_F(ChartTexts, TheRussianCaptionListIsBuiltOnce) {
 
 TEST_F(ChartTexts, ExactlyTheListedMessagesAreRussian) {
   const std::vector<RussianChartMessage>& messages = RussianChartMessages();
-  ASSERT_EQ(messages.size(), 399u);
+  ASSERT_EQ(messages.size(), 400u);
   std::set<EngineText> engine;
   std::set<GalleryText> gallery;
   for (const RussianChartMessage& m : messages) {
@@ -168,14 +168,18 @@ TEST_F(ChartTexts, ExactlyTheListedMessagesAreRussian) {
   const std::set<EngineText> composed = {EngineText::InvalidChartFile, EngineText::WrongChartFileFormat,
                                          EngineText::EmptyChartFile};
   for (EngineText id : composed) EXPECT_TRUE(engine.contains(id));
-  EXPECT_EQ(engine.size(), 226u + 3u);
+  EXPECT_EQ(engine.size(), 227u + 3u);
   EXPECT_EQ(gallery.size(), 170u);
-  // Written in the listed order: the first and the last four.
+  // Written in the listed order: the first and the last five.
   EXPECT_EQ(messages.front().engine, Engine("First Legend Value must be > 0"));
-  EXPECT_EQ(messages[messages.size() - 4].engine, Engine("Property"));
-  EXPECT_EQ(messages[messages.size() - 3].engine, Engine("Value"));
-  EXPECT_EQ(messages[messages.size() - 2].engine, chart::EngineText::SpreadsheetTooManyRows);
-  EXPECT_EQ(messages.back().engine, chart::EngineText::SpreadsheetTooManyColumns);
+  EXPECT_EQ(messages[messages.size() - 5].engine, Engine("Property"));
+  EXPECT_EQ(messages[messages.size() - 4].engine, Engine("Value"));
+  EXPECT_EQ(messages[messages.size() - 3].engine, chart::EngineText::SpreadsheetTooManyRows);
+  EXPECT_EQ(messages[messages.size() - 2].engine, chart::EngineText::SpreadsheetTooManyColumns);
+  EXPECT_EQ(messages.back().engine, chart::EngineText::MultiplierObsolete);
+  UseRussianChartTexts();
+  EXPECT_TRUE(chart::Text(chart::EngineText::MultiplierObsolete).starts_with("Ошибка: свойство Multiplier устарело.\r"));
+  chart::AssignEngineTexts();
 
   UseRussianChartTexts();
   for (int i = 0; i < chart::kEngineTextCount; ++i) {
