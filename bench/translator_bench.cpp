@@ -17,7 +17,9 @@ using tarv::testing::Entry;
 using tarv::testing::FakeWindow;
 
 struct LargeWindow {
-  explicit LargeWindow(int components) {
+  // Every component has a caption, a hint, a font and list items; `extras` adds a
+  // display label, an edit text and a two-item collection.
+  explicit LargeWindow(int components, bool extras = true) {
     StringList captions = {Entry({"TForm2", "Окно", "Window"})};
     StringList hints, labels, fonts = {Entry({"TForm2", "MS Sans Serif", "Tahoma"})};
     StringList charsets = {Entry({"TForm2", "DEFAULT_CHARSET", "RUSSIAN_CHARSET"})};
@@ -26,21 +28,25 @@ struct LargeWindow {
       const std::string n = std::to_string(i);
       const std::string name = "Control" + n;
       auto& c = window.AddControl(name, "Текст " + n);
-      c.AddString("DisplayLabel", "Поле " + n);
-      c.AddString("Text", "Значение " + n);
+      if (extras) {
+        c.AddString("DisplayLabel", "Поле " + n);
+        c.AddString("Text", "Значение " + n);
+      }
       auto& items = c.Own<tarv::testing::FakeStrings>();
       items.lines = {"Один", "Два", "Три"};
       c.AddObject("Items", "TStrings", &items);
       c.listControl = true;
-      window.AddCollection(c, "Panels", 2);
+      if (extras) window.AddCollection(c, "Panels", 2);
       captions.push_back(Entry({name, "Текст " + n, "Text " + n}));
       hints.push_back(Entry({name, "Подсказка " + n, "Hint " + n}));
-      labels.push_back(Entry({name, "Поле " + n, "Field " + n}));
+      if (extras) labels.push_back(Entry({name, "Поле " + n, "Field " + n}));
       fonts.push_back(Entry({name, "MS Sans Serif", "Tahoma"}));
       charsets.push_back(Entry({name, "DEFAULT_CHARSET", "RUSSIAN_CHARSET"}));
       lines.push_back(Entry({name + ".Items", "Один,Два,Три", "One,Two,Three"}));
-      others.push_back(Entry({name + ".Text", "Значение " + n, "Value " + n}));
-      collections.push_back(Entry({name + ".Panels[1].Text", "Панель " + n, "Panel " + n}));
+      if (extras) {
+        others.push_back(Entry({name + ".Text", "Значение " + n, "Value " + n}));
+        collections.push_back(Entry({name + ".Panels[1].Text", "Панель " + n, "Panel " + n}));
+      }
     }
     for (int k = 1; k <= tarv::kLocaleKeyCount; ++k) locales.push_back(Entry({tarv::LocaleKey(k), "", ""}));
     t = tarv::LoadStoredTranslator(window, nullptr);
@@ -86,7 +92,7 @@ void Regather(tarv::TtrCustomLang& t) {
 }
 
 void BM_CollectIntoEmptySections(benchmark::State& state) {
-  LargeWindow w(static_cast<int>(state.range(0)));
+  LargeWindow w(static_cast<int>(state.range(0)), state.range(1) != 0);
   w.window.designing = true;
   for (auto _ : state) {
     state.PauseTiming();
@@ -101,14 +107,16 @@ void BM_CollectIntoEmptySections(benchmark::State& state) {
     state.SkipWithError("texts were not gathered");
   }
 }
+// Second argument 0: caption, hint, font and items only; 1: with the extras.
 BENCHMARK(BM_CollectIntoEmptySections)
-    ->Arg(5000)
+    ->Args({5000, 0})
+    ->Args({5000, 1})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 
 void BM_CollectIntoFilledSections(benchmark::State& state) {
-  LargeWindow w(static_cast<int>(state.range(0)));
+  LargeWindow w(static_cast<int>(state.range(0)), state.range(1) != 0);
   w.window.designing = true;
   Regather(*w.t);  // takes the window's current texts (its caption and hints differ)
   const StringList captions = *w.t->GetSectionList(tarv::stCaptions);
@@ -118,8 +126,10 @@ void BM_CollectIntoFilledSections(benchmark::State& state) {
     state.SkipWithError("the translations changed");
   }
 }
+// Second argument 0: caption, hint, font and items only; 1: with the extras.
 BENCHMARK(BM_CollectIntoFilledSections)
-    ->Arg(5000)
+    ->Args({5000, 0})
+    ->Args({5000, 1})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
