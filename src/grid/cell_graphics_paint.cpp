@@ -244,6 +244,13 @@ void TExtStringGrid::DrawCellGraphic(WinPainter& wp, int col, int row, const TRe
     case ctNode:
       if (real == 0) DrawNode(wp, row, r, g, brush);
       break;
+    case ctBitmap:
+    case ctIcon:
+    case ctImageList:
+    case ctDataImage:
+    case ctImages:
+    case ctPicture:
+    case ctFilePicture: DrawPictureGraphic(painter, real, row, r, {x, y, x + w, y + h}, g, colors); break;
     default: break;
   }
 }

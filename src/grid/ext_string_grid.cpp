@@ -40,6 +40,7 @@ TExtStringGrid::TExtStringGrid(QWidget* parent) : QTableView(parent) {
   InitGridResources();
   WheelScrollLines = QApplication::wheelScrollLines();
   theme_ = std::make_unique<ThemeStyle>(*this);
+  InstallCellMeasurer();
   IsWinXP = theme_->IsThemeActive();
   FixedGradientTo = ToTColor(Q(clBtnFace));  // the button face as it is now
   ScrollWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);

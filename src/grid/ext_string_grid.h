@@ -714,6 +714,12 @@ class TExtStringGrid : public QTableView, public CellStore {
   void DrawCellGraphic(WinPainter& wp, int col, int row, const TRect& r, const TCellDrawColors& colors,
                        const TCellGraphicLayout& layout, const TextResult& text);
   void DrawNode(WinPainter& wp, int row, const TRect& r, const TCellGraphic& g, const QColor& brush);
+  // Bitmaps, icons, image-list images and pictures placed at `place` (their laid-out
+  // size) inside the cell rectangle r.
+  void DrawPictureGraphic(QPainter& painter, int real, int row, const TRect& r, TRect place,
+                          const TCellGraphic& g, const TCellDrawColors& colors);
+  // Gives the store the sizes of texts, images and pictures it cannot measure itself.
+  void InstallCellMeasurer();
   void DrawTreeLines(WinPainter& wp, int row, const TRect& r);
   void DrawCellBorders(WinPainter& wp, int col, int row, TRect r);
   // The frame of SelectionRectangle on the sides of the selection this cell lies on.
@@ -774,6 +780,7 @@ class TExtStringGrid : public QTableView, public CellStore {
   GridHeader* rowHeader_ = nullptr;     // column 0
   QAbstractButton* corner_ = nullptr;   // cell (0, 0)
   std::unique_ptr<ThemeStyle> theme_;
+  std::unique_ptr<TGridMeasurer> cellMeasurer_;
   std::unique_ptr<QtHtmlMeasurer> htmlMeasurer_;  // made on first use, for the widget's font
   std::unique_ptr<QTextDocument> richEditor_;
   QImage backGroundBitmap_;

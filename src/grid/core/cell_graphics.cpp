@@ -262,7 +262,7 @@ TGridSize CellStore::GraphicSize(int col, int row, bool printing, double scale) 
     return measurer_ ? measurer_->TextSize(s) : TGridSize{};
   };
   auto picture = [&](const std::shared_ptr<void>& p) {
-    return measurer_ && p ? measurer_->PictureSize(p.get()) : TGridSize{};
+    return measurer_ && p ? measurer_->PictureSize(g->CellType, p.get()) : TGridSize{};
   };
   const TGridSize images = measurer_ ? measurer_->ImageListSize() : TGridSize{};
   // Beside the text a bitmap or image takes room; over it only when there is none.

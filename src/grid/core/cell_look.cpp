@@ -203,7 +203,7 @@ TCellGraphicLayout CellStore::GetCellGraphicLayout(int col, int row) const {
   l.HAlign = g->CellHAlign;
   l.VAlign = g->CellVAlign;
   auto picture = [&](const std::shared_ptr<void>& p) {
-    return measurer_ && p ? measurer_->PictureSize(p.get()) : TGridSize{};
+    return measurer_ && p ? measurer_->PictureSize(g->CellType, p.get()) : TGridSize{};
   };
   const TGridSize images = measurer_ ? measurer_->ImageListSize() : TGridSize{};
   TGridSize size;

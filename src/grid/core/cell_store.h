@@ -100,8 +100,9 @@ class TGridMeasurer {
   virtual TGridSize TextSize(std::string_view text) const = 0;
   // One image of the grid's image list; (0, 0) without one.
   virtual TGridSize ImageListSize() const = 0;
-  // A bitmap, icon, picture or file picture of a graphic, on screen.
-  virtual TGridSize PictureSize(const void* picture) const = 0;
+  // A bitmap, icon, picture or file picture of a graphic of that type, on screen
+  // (the handle's kind follows the type).
+  virtual TGridSize PictureSize(TCellType type, const void* picture) const = 0;
 };
 
 // Event arguments; a handler changes the fields it answers.

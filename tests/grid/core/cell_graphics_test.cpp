@@ -16,7 +16,7 @@ class FakeMeasurer : public TGridMeasurer {
     return {7 * static_cast<int>(text.size()), 14};
   }
   TGridSize ImageListSize() const override { return {16, 16}; }
-  TGridSize PictureSize(const void*) const override { return {200, 100}; }
+  TGridSize PictureSize(TCellType, const void*) const override { return {200, 100}; }
 };
 
 TEST(CheckBoxes, PlainBoxesKeepTheirStateApartFromTheText) {

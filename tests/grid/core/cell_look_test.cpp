@@ -209,7 +209,7 @@ TEST(CellLook, GraphicLayoutBySizeAndText) {
   struct FixedMeasurer : TGridMeasurer {
     TGridSize TextSize(std::string_view) const override { return {}; }
     TGridSize ImageListSize() const override { return {16, 12}; }
-    TGridSize PictureSize(const void*) const override { return {30, 20}; }
+    TGridSize PictureSize(TCellType, const void*) const override { return {30, 20}; }
   } measurer;
   CellStore s;
   s.SetMeasurer(&measurer);
