@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
+#include <memory>
 
 #include "grid/core/view_sizing.h"
 #include "grid/ext_string_grid.h"
@@ -35,6 +36,15 @@ void PenLine(QPainter& p, const QPen& pen, int x0, int y0, int x1, int y1) {
 QColor Inverted(const QColor& c) { return QColor::fromRgb(~c.rgb() & 0xFFFFFF); }
 
 }  // namespace
+
+void TExtStringGrid::SetCellBitmap(TCellGraphic& graphic, const QImage& bitmap) {
+  graphic.CellBitmap = std::make_shared<QImage>(bitmap);
+  graphic.CellCreated = true;
+}
+
+const QImage* TExtStringGrid::CellBitmapImage(const TCellGraphic& graphic) {
+  return static_cast<const QImage*>(graphic.CellBitmap.get());
+}
 
 int TExtStringGrid::GetCellIndent(int row) const {
   if (!HasNodes()) return 0;
@@ -113,6 +123,12 @@ void TExtStringGrid::DrawNode(WinPainter& wp, int row, const TRect& r, const TCe
   if (type == cnXP) {
     DrawResourceBitmap(wp.painter(), brush, {left + 4, r.Top + 6, r.Right + 4, r.Bottom + 6},
                        contracted ? "XPNODEC" : "XPNODEO");
+    return;
+  }
+  const QImage& expand = CellNodeGlyphs.ExpandGlyph;
+  const QImage& contract = CellNodeGlyphs.ContractGlyph;
+  if (type == cnGlyph && !expand.isNull() && !contract.isNull()) {
+    DrawBitmapTransparent(wp.painter(), contracted ? contract : expand, brush, {left, r.Top, r.Right, r.Bottom});
     return;
   }
   const int x = left + 4;
@@ -218,6 +234,11 @@ void TExtStringGrid::DrawCellGraphic(WinPainter& wp, int col, int row, const TRe
       }
       const int in = pressed ? 3 : 2;
       b = {b.Left + in, b.Top + in, b.Right - in, b.Bottom - in};
+      const QImage* bitmap = g.CellType == ctBitButton ? CellBitmapImage(g) : nullptr;
+      if (bitmap && !bitmap->isNull()) {
+        DrawBitmapTransparent(painter, *bitmap, wp.Color(clBtnFace), b);
+        b.Left += bitmap->width() + 2;
+      }
       const QFont font = ToQFont(colors.Font);
       painter.setFont(font);
       const QString caption =

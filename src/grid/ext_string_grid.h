@@ -117,6 +117,14 @@ class TExtStringGrid : public QTableView, public CellStore {
   THTMLPictureCache PictureCache;
   // Drawn at the left of the current row's first fixed cell; null shows none.
   QImage RowIndicator;
+  // Pictures of the cnGlyph node look; unless both are set the drawn box shows.
+  struct TNodeGlyphs {
+    QImage ExpandGlyph;
+    QImage ContractGlyph;
+  } CellNodeGlyphs;
+  // The picture of a ctBitButton cell lives here, not in the plain cell model.
+  static void SetCellBitmap(TCellGraphic& graphic, const QImage& bitmap);
+  static const QImage* CellBitmapImage(const TCellGraphic& graphic);
   bool Hovering = false;
   TIntelliPan IntelliPan = ipVertical;
   bool IntelliZoom = true;

@@ -376,6 +376,61 @@ TEST_F(GraphicCells, RowIndicatorMarksTheCurrentRowOverTheFixedColour) {
   EXPECT_EQ(Count(img, Area(0, 2), kRed), 0);
 }
 
+TEST_F(GraphicCells, GlyphNodesShowTheirPictureByStateOnlyWhenBothAreSet) {
+  const QColor blue(0, 0, 255);
+  const QColor key(0, 255, 0);
+  g.CellNode.SetNodeType(cnGlyph);
+  g.AddNode(1, 2);
+  g.GetCellProperties(0, 1).NodeLevel = 1;
+  const QRect cell = Area(0, 1);
+  g.CellNodeGlyphs.ExpandGlyph = KeyedSquare(kRed);
+  QImage img = Shot("glyph_node_one");
+  EXPECT_EQ(Count(img, cell, kRed), 0);  // one picture alone leaves the drawn box
+  g.CellNodeGlyphs.ContractGlyph = KeyedSquare(blue);
+  img = Shot("glyph_node_expanded");
+  EXPECT_EQ(Count(img, cell, kRed), 16);
+  EXPECT_EQ(Count(img, cell, blue), 0);
+  EXPECT_EQ(Count(img, cell, key), 0);  // the key colour takes the cell's colour
+  g.ContractNode(1);
+  img = Shot("glyph_node_contracted");
+  EXPECT_EQ(Count(img, cell, blue), 16);
+  EXPECT_EQ(Count(img, cell, kRed), 0);
+  EXPECT_EQ(Count(img, cell, key), 0);
+}
+
+TEST_F(GraphicCells, BitButtonDrawsItsBitmapLeftOfTheCaption) {
+  auto captionMiddle = [&](const QImage& img) {
+    const QRect cell = Area(1, 1);
+    long sum = 0;
+    int n = 0;
+    for (int y = cell.top() + 4; y < cell.top() + 18; ++y) {
+      for (int x = cell.left() + 4; x < cell.left() + 38; ++x) {
+        const QColor c = img.pixelColor(x, y);
+        if (c != kRed && qGray(c.rgb()) < 100) {
+          sum += x;
+          ++n;
+        }
+      }
+    }
+    return n > 0 ? static_cast<double>(sum) / n : -1.0;
+  };
+  TCellGraphic& button = Graphic(1, 1, ctBitButton);
+  button.CellIndex = 40 | (20 << 16);
+  button.CellText = "Go";
+  const QImage plain = Shot("bit_button_plain");
+  EXPECT_EQ(Count(plain, Area(1, 1), kRed), 0);
+  TExtStringGrid::SetCellBitmap(button, KeyedSquare(kRed));
+  ASSERT_NE(TExtStringGrid::CellBitmapImage(button), nullptr);
+  const QImage img = Shot("bit_button");
+  EXPECT_EQ(Count(img, Area(1, 1), kRed), 16);
+  EXPECT_EQ(Count(img, Area(1, 1), QColor(0, 255, 0)), 0);
+  // The caption is centred in what the bitmap leaves: 10 pixels narrower.
+  EXPECT_NEAR(captionMiddle(img) - captionMiddle(plain), 5.0, 1.5);
+  // The bitmap sits at the top-left of the button's inside.
+  const QRect cell = Area(1, 1);
+  EXPECT_EQ(img.pixelColor(cell.left() + 5, cell.top() + 5), kRed);
+}
+
 TEST_F(GraphicCells, IndexSortShowsNumberedTrianglesPointingByDirection) {
   g.SortSettings.Show = true;
   g.SortSettings.IndexShow = true;
