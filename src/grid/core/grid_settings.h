@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "grid/core/draw_types.h"
 #include "grid/core/grid_types.h"
 #include "grid/core/settings_base.h"
 #include "platform/color.h"
@@ -166,8 +167,13 @@ enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psIns
 enum TPrinterOrientation { poPortrait, poLandscape };
 enum TFitToPage { fpNever, fpGrow, fpShrink, fpAlways, fpCustom };
 
-// Assignment copies every field, title lines by content.
+// Assignment copies every field, fonts and title lines by content.
 struct TPrintSettings {
+  // Owned fonts (the platform default); writing one copies the given font.
+  TFont Font;
+  TFont HeaderFont;
+  TFont FooterFont;
+  TFont FixedFont;
   TPrintPosition Time = ppNone;
   TPrintPosition Date = ppNone;
   TPrintPosition PageNr = ppNone;

@@ -40,12 +40,19 @@ TEST(GridSettings, PrintAndOtherInitialValues) {
   EXPECT_EQ(p.Borders, pbSingle);
   EXPECT_TRUE(p.Centered);
   EXPECT_TRUE(p.UseDisplayFont);
+  EXPECT_EQ(p.FixedFont, TFont{});
   p.TitleLines = {"a", "b"};
   p.FooterSize = 7;
+  TFont bold;
+  bold.Style = 1;
+  p.HeaderFont = bold;
+  bold.Size = 20;  // the settings keep their own copy
   TPrintSettings q;
   q = p;
   EXPECT_EQ(q.TitleLines, p.TitleLines);
   EXPECT_EQ(q.FooterSize, 7);
+  EXPECT_EQ(q.HeaderFont.Style, 1);
+  EXPECT_EQ(q.HeaderFont.Size, TFont{}.Size);
 
   EXPECT_EQ(THTMLSettings{}.Width, 100);
   EXPECT_EQ(THTMLSettings{}.BorderSize, 1);
