@@ -31,6 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const char delimiter = grid.FieldDelimiter;
   const int r0 = grid.IncludeFixedCells ? 0 : grid.FixedRows();
+  // A UTF-16 text is refused and leaves the grid as it was.
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+    try {
+      ReadCsvBytes(grid, bytes, options);
+    } catch (const EExtGridError&) {
+      if (grid.RowCount() != 2 || grid.ColCount() != 2) std::abort();
+      return 0;
+    }
+    std::abort();
+  }
   ReadCsvBytes(grid, bytes, options);
   if (grid.FieldDelimiter != delimiter) std::abort();
   // A leading byte-order mark is no text.
