@@ -286,7 +286,7 @@ class TtrCustomLang::Collector {
         continue;
       }
       if (!p->Readable() || !p->Writable()) continue;
-      const std::string text = ReadText(*c, property);
+      const std::string text = ReadValue(*p);  // found above: no second lookup
       // A menu separator has nothing to translate.
       if (section == stCaptions && text == "-" && IsMenuItemClass(c->ClassName())) continue;
       const bool mayAdd = !((section == stCaptions || section == stHints) && CollectActionOwns(*c));
