@@ -9,127 +9,14 @@
 #include "chart/chart_series.h"
 #include "chart/chart_tools.h"
 #include "chart/core/chart_texts.h"
+#include "chart/stored_property_decl.h"
 #include "platform/color_names.h"
 
 namespace tarv::chart {
 
 namespace {
 
-[[noreturn]] void WrongValue(const std::string& what) {
-  throw StoredPropertyError("Wrong value of stored property " + what);
-}
-
-// ---- Values of the declared types.
-
-template <class V>
-constexpr TStoredType TypeOf() {
-  if constexpr (std::is_same_v<V, bool>) return TStoredType::Bool;
-  else if constexpr (std::is_integral_v<V>) return TStoredType::Int;
-  else if constexpr (std::is_same_v<V, double>) return TStoredType::Double;
-  else if constexpr (std::is_same_v<V, std::string>) return TStoredType::String;
-  else return TStoredType::List;
-}
-
-template <class V>
-NativeValue ToNative(const V& v) {
-  if constexpr (std::is_same_v<V, bool> || std::is_same_v<V, double> || std::is_same_v<V, std::string>)
-    return v;
-  else if constexpr (std::is_integral_v<V>) return static_cast<std::int64_t>(v);
-  else {
-    NativeList list;
-    for (const auto& item : v) list.items.emplace_back(item);
-    return list;
-  }
-}
-
-template <class V>
-V FromNative(const NativeValue& value, const std::string& name) {
-  if constexpr (std::is_same_v<V, bool>) {
-    if (const bool* b = std::get_if<bool>(&value)) return *b;
-  } else if constexpr (std::is_integral_v<V>) {
-    if (const auto* i = std::get_if<std::int64_t>(&value)) {
-      if (*i >= std::numeric_limits<V>::min() && *i <= std::numeric_limits<V>::max()) return static_cast<V>(*i);
-    }
-  } else if constexpr (std::is_same_v<V, double>) {
-    if (const double* d = std::get_if<double>(&value)) return *d;
-    if (const auto* i = std::get_if<std::int64_t>(&value)) return static_cast<double>(*i);
-  } else if constexpr (std::is_same_v<V, std::string>) {
-    if (const std::string* s = std::get_if<std::string>(&value)) return *s;
-  } else {
-    if (const NativeList* list = std::get_if<NativeList>(&value)) {
-      V out;
-      for (const auto& item : list->items) {
-        using Item = typename V::value_type;
-        const Item* v = std::get_if<Item>(&item);
-        if (!v) WrongValue(name);
-        out.push_back(*v);
-      }
-      return out;
-    }
-  }
-  WrongValue(name);
-}
-
-// A colour as an identifier ("clRed") or a number.
-TColor ColorFromNative(const NativeValue& value, const std::string& name) {
-  if (const NativeIdent* id = std::get_if<NativeIdent>(&value)) {
-    if (const auto c = IdentToColor(id->name)) return *c;
-    WrongValue(name);
-  }
-  return FromNative<TColor>(value, name);
-}
-
-// ---- Declarations.
-
-// A property of a T of value type V through `get` (T& -> V) and `set` (T&, V).
-template <class T, class V, class Get, class Set>
-TStoredProperty Stored(std::string name, V def, Get get, Set set,
-                       TStoredWrite write = TStoredWrite::WhenNotDefault) {
-  TStoredProperty p{name, TypeOf<V>(), ToNative(def), write, {}, {}, {}};
-  p.get = [get, write, def](QObject& o) -> std::optional<NativeValue> {
-    const V v = static_cast<V>(get(dynamic_cast<T&>(o)));
-    if (write == TStoredWrite::WhenNotDefault && v == def) return std::nullopt;
-    return ToNative(v);
-  };
-  p.set = [set, name](QObject& o, const NativeValue& value, TStoredReading&) {
-    set(dynamic_cast<T&>(o), FromNative<V>(value, name));
-  };
-  return p;
-}
-
-// A property written only when `stored` holds.
-template <class T, class V, class When, class Get, class Set>
-TStoredProperty StoredWhen(std::string name, When stored, Get get, Set set) {
-  TStoredProperty p = Stored<T, V>(std::move(name), V{}, get, set, TStoredWrite::WhenSet);
-  p.defaultValue.reset();
-  p.get = [stored, get](QObject& o) -> std::optional<NativeValue> {
-    T& t = dynamic_cast<T&>(o);
-    if (!stored(t)) return std::nullopt;
-    return ToNative(static_cast<V>(get(t)));
-  };
-  return p;
-}
-
-// A property of older stored charts: read, never written.
-template <class T, class Read>
-TStoredProperty Legacy(std::string name, TStoredType type, Read read) {
-  TStoredProperty p{name, type, std::nullopt, TStoredWrite::Never, {}, {}, {}};
-  p.get = [](QObject&) -> std::optional<NativeValue> { return std::nullopt; };
-  p.set = [read, name](QObject& o, const NativeValue& value, TStoredReading&) {
-    read(dynamic_cast<T&>(o), value, name);
-  };
-  return p;
-}
-
-struct StoredClass {
-  bool (*applies)(QObject&);
-  std::vector<TStoredProperty> properties;
-};
-
-template <class T>
-bool IsA(QObject& o) {
-  return dynamic_cast<T*>(&o) != nullptr;
-}
+using namespace stored;
 
 // The shape's legacy shadow: a colour and one size for both directions.
 template <class Shape>
