@@ -107,6 +107,7 @@ TChartEditForm::TChartEditForm(QWidget* parent) : TChartEditorForm(parent, "TCha
   subPage_->setCurrentIndex(0);
   rememberPosition_ = ReadEditorOptionBool("RememberPosition", true);
   rememberSize_ = ReadEditorOptionBool("RememberSize", true);
+  treeMode_ = ReadEditorOptionBool("TreeMode", false);
 }
 
 TChartEditForm::~TChartEditForm() {

@@ -58,6 +58,26 @@ class TChartEditForm : public TChartEditorForm {
   bool FormCloseQuery() const;
   // The series editor moved onto the form, above the bottom panel.
   void PlaceSeriesEditorOnForm();
+  QTabWidget& SubPage() const { return *subPage_; }
+
+  // ---- Main pages and the series list's buttons.
+  void MainPageChange();
+  void LBSeriesRefreshButtons();
+  void SeriesListChanged();
+
+  // ---- Chart sub-pages, the tools page and the tree (option "TreeMode").
+  // Outside tree mode the tree functions do nothing.
+  bool TreeMode() const { return treeMode_; }
+  void SubPageChange();
+  void ShowToolsPage();
+  // Selects the node whose data is the object (a sheet, series, tool, axis or title).
+  void SelectTreeNodeOf(QObject* data);
+  // The series' node takes the list's item text.
+  void RetitleSeriesNode(TChartSeries* series);
+  // The series nodes again, when their number differs from the list's.
+  void RefreshSeriesNodes();
+  // The series list sheet back in its tab widget when the tree had taken it.
+  void ReturnSeriesSheet();
 
  protected:
   void FormShow() override;
@@ -83,6 +103,7 @@ class TChartEditForm : public TChartEditorForm {
   int defaultWidth_ = 0, defaultHeight_ = 0;
   EditorGeometry geometry_;
   bool editorOnForm_ = false;
+  bool treeMode_ = false;
 };
 
 // The modal "Graphic editor" of the series; returns when it is closed.

@@ -286,6 +286,12 @@ void TChartGrid::SetShowLabels(bool v) {
   Relayout(true);
 }
 
+void TChartGrid::SetMatrixMode(bool on) {
+  if (matrixMode_ == on) return;
+  matrixMode_ = on;
+  Relayout(true);
+}
+
 void TChartGrid::SetShowXValues(TChartGridShow v) {
   options_.showXValues = v;
   Relayout(true);

@@ -57,6 +57,9 @@ class TChartGrid : public QTableView {
   void SetShowLabels(bool v);
   void SetShowXValues(TChartGridShow v);
   void SetFieldNameRow(bool v);
+  // The matrix view of the first series that carries 3-D grid data.
+  bool MatrixMode() const { return matrixMode_; }
+  void SetMatrixMode(bool on);
 
   const ChartGridLayout& Layout() const { return layout_; }
   void RecalcGrid();
@@ -120,6 +123,7 @@ class TChartGrid : public QTableView {
   bool destroying_ = false;
   // While the grid itself changes series, their events do not lay it out again.
   bool applying_ = false;
+  bool matrixMode_ = false;
 };
 
 // A navigator button: repeats its click while held (400 ms, then every 100 ms).
