@@ -2,12 +2,15 @@
 // The building blocks of the stored-property tables, shared by the files that
 // declare them (one per area of the chart).
 #include <QObject>
+#include <functional>
 #include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "chart/chart.h"
+#include "chart/core/chart_look.h"
+#include "chart/core/framed_shape.h"
 #include "chart/stored_properties.h"
 #include "platform/color_names.h"
 
@@ -128,5 +131,18 @@ template <class T>
 bool IsA(QObject& o) {
   return dynamic_cast<T*>(&o) != nullptr;
 }
+
+// ---- The look objects many classes own: each adds the object's stored
+// properties under `path` ("Pen", "LeftAxis.Grid"), reached through `of`
+// (none: the owner has no such object now, nothing is stored or read).
+void AddPen(std::vector<TStoredProperty>& out, const std::string& path, std::function<TChartPen*(QObject&)> of);
+void AddBrush(std::vector<TStoredProperty>& out, const std::string& path, std::function<TChartBrush*(QObject&)> of);
+void AddFont(std::vector<TStoredProperty>& out, const std::string& path, std::function<TVuzFont*(QObject&)> of);
+void AddGradient(std::vector<TStoredProperty>& out, const std::string& path,
+                 std::function<TCustomVuzGradient*(QObject&)> of);
+void AddShadow(std::vector<TStoredProperty>& out, const std::string& path, std::function<TVuzShadow*(QObject&)> of);
+// A framed shape (titles, legend, marks): its pen, brush, font, gradient, shadow and own settings.
+void AddShape(std::vector<TStoredProperty>& out, const std::string& path,
+              std::function<TVuzCustomShape*(QObject&)> of);
 
 }  // namespace tarv::chart::stored
