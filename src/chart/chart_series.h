@@ -477,6 +477,11 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   void SetLoading(bool v) { loading_ = v; }
   bool Destroying() const { return destroying_; }
 
+  // ---- 3-D grid data.
+  // Kinds whose points form a grid over X and a "Z" list (ValueListByName);
+  // the chart grid offers them a matrix view. None of the built kinds.
+  virtual bool HasGrid3DData() const { return false; }
+
   // ---- Settings of the displays and the editors.
   bool YMandatory() const override { return yMandatory_; }
   // The X list becomes the mandatory one (horizontal series kinds).

@@ -9,16 +9,45 @@
 
 namespace tarv::chart {
 
+namespace {
+int MandatoryList(const GridSeries& s) { return s.Horizontal() ? 0 : 1; }
+}  // namespace
+
+std::vector<double> DistinctValues(std::vector<double> values) {
+  values.erase(std::remove_if(values.begin(), values.end(), [](double v) { return v != v; }),
+               values.end());
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  return values;
+}
+
 void ChartGridLayout::Recalc(std::vector<GridSeries*> series, const ChartGridOptions& options) {
   series_ = std::move(series);
   options_ = options;
   columns_.clear();
   columns_.push_back({GridColumnKind::Index, -1, -1});
-  if (options_.showColors) columns_.push_back({GridColumnKind::Colors, -1, -1});
-  if (options_.showLabels) columns_.push_back({GridColumnKind::Labels, -1, -1});
+  if (ColorsColumn() > 0) columns_.push_back({GridColumnKind::Colors, -1, -1});
+  if (LabelsColumn() > 0) columns_.push_back({GridColumnKind::Labels, -1, -1});
   const int n = static_cast<int>(series_.size());
   seriesXColumns_.assign(static_cast<size_t>(n), false);
   firstColumn_.assign(static_cast<size_t>(n), -1);
+  matrix_ = -1;
+  matrixX_.clear();
+  matrixZ_.clear();
+  matrixCells_.clear();
+  if (MatrixMode()) {
+    for (int s = 0; s < n && matrix_ < 0; ++s) {
+      if (series_[static_cast<size_t>(s)]->HasGrid3DData()) matrix_ = s;
+    }
+    RecalcMatrix();
+    const int list = matrix_ < 0 ? -1 : MandatoryList(*series_[static_cast<size_t>(matrix_)]);
+    for (size_t x = 0; x < matrixX_.size(); ++x) {
+      columns_.push_back({GridColumnKind::Value, matrix_, list});
+    }
+    if (!matrixX_.empty()) firstColumn_[static_cast<size_t>(matrix_)] = 1;
+    RecalcRows();
+    return;
+  }
   for (int s = 0; s < n; ++s) {
     const GridSeries& one = *series_[static_cast<size_t>(s)];
     const bool x = options_.showXValues == cgsYes ||
@@ -41,7 +70,65 @@ void ChartGridLayout::Recalc(std::vector<GridSeries*> series, const ChartGridOpt
   RecalcRows();
 }
 
+void ChartGridLayout::RecalcMatrix() {
+  matrixCells_.clear();
+  if (matrix_ < 0) {
+    matrixX_.clear();
+    matrixZ_.clear();
+    return;
+  }
+  const GridSeries& s = *series_[static_cast<size_t>(matrix_)];
+  const int n = s.PointCount(), zList = s.ZList();
+  std::vector<double> xs(static_cast<size_t>(n)), zs(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    xs[static_cast<size_t>(i)] = s.Value(0, i);
+    zs[static_cast<size_t>(i)] = s.Value(zList, i);
+  }
+  matrixX_ = DistinctValues(xs);
+  matrixZ_ = DistinctValues(zs);
+  const auto place = [](const std::vector<double>& values, double v) {
+    const auto at = std::lower_bound(values.begin(), values.end(), v);
+    return at != values.end() && *at == v ? static_cast<std::int64_t>(at - values.begin()) : -1;
+  };
+  const auto columns = static_cast<std::int64_t>(matrixX_.size());
+  for (int i = 0; i < n; ++i) {
+    const std::int64_t c = place(matrixX_, xs[static_cast<size_t>(i)]);
+    const std::int64_t r = place(matrixZ_, zs[static_cast<size_t>(i)]);
+    // The first point at a place is the one shown.
+    if (c >= 0 && r >= 0) matrixCells_.emplace(r * columns + c, i);
+  }
+}
+
+GridSeries* ChartGridLayout::MatrixSeries() const {
+  return matrix_ < 0 ? nullptr : series_[static_cast<size_t>(matrix_)];
+}
+
+int ChartGridLayout::PointOfCell(int c, int row) const {
+  if (!IsDataRow(row)) return -1;
+  const int point = PointOfRow(row);
+  if (MatrixMode()) {
+    if (c < 1 || c >= ColumnCount() || point >= static_cast<int>(matrixZ_.size())) return -1;
+    const auto at = matrixCells_.find(static_cast<std::int64_t>(point) *
+                                          static_cast<std::int64_t>(matrixX_.size()) +
+                                      (c - 1));
+    return at == matrixCells_.end() ? -1 : at->second;
+  }
+  if (c < 1) return -1;
+  const GridSeries* s = SeriesAtOrNext(c);
+  if (!s && c == ColorsColumn() && !series_.empty()) s = series_.front();
+  if (!s || (c != ColorsColumn() && Column(c).kind != GridColumnKind::Value)) return -1;
+  return point < s->PointCount() ? point : -1;
+}
+
+bool ChartGridLayout::IsPointColorCell(int c, int row) const {
+  return c == ColorsColumn() && PointOfCell(c, row) >= 0;
+}
+
 void ChartGridLayout::RecalcRows() {
+  if (MatrixMode()) {
+    rowCount_ = HeaderRows() + std::max<int>(1, static_cast<int>(matrixZ_.size()));
+    return;
+  }
   int most = 0;
   for (const GridSeries* s : series_) most = std::max(most, s->PointCount());
   rowCount_ = HeaderRows() + std::max(1, most);
@@ -112,6 +199,25 @@ bool ReadGridValue(std::string_view text, bool dateTime, double& value) {
 
 std::string ChartGridLayout::CellText(int c, int row) const {
   const GridColumn& column = Column(c);
+  if (MatrixMode()) {
+    const GridSeries* s = MatrixSeries();
+    if (!s || row == 0 || row >= rowCount_) return c == 0 && row == NameRow() ? "#" : "";
+    if (row == NameRow()) {
+      return c == 0 ? "#"
+                    : GridValueText(matrixX_[static_cast<size_t>(c - 1)], s->ListIsDateTime(0),
+                                    s->ValueFormat());
+    }
+    const int point = PointOfRow(row);
+    if (c == 0) {
+      if (point >= static_cast<int>(matrixZ_.size())) return {};
+      return GridValueText(matrixZ_[static_cast<size_t>(point)], s->ListIsDateTime(s->ZList()),
+                           s->ValueFormat());
+    }
+    const int p = PointOfCell(c, row);
+    if (p < 0) return {};
+    return GridValueText(s->Value(column.list, p), s->ListIsDateTime(column.list),
+                         s->ValueFormat());
+  }
   if (row < HeaderRows()) {
     if (row != NameRow()) return {};
     switch (column.kind) {
@@ -147,16 +253,22 @@ std::string ChartGridLayout::CellText(int c, int row) const {
 }
 
 TColor ChartGridLayout::CellColor(int row, TColor gridColor) const {
-  const GridSeries* s = series_.empty() ? nullptr : SeriesOfColumn(ColorsColumn() + 1);
-  if (!s) s = series_.empty() ? nullptr : series_.front();
-  const int point = PointOfRow(row);
-  if (!s || point < 0 || point >= s->PointCount() || s->IsNull(point)) return gridColor;
-  return s->PointColor(point);
+  const int c = ColorsColumn();
+  const int point = PointOfCell(c, row);
+  if (point < 0) return gridColor;
+  const GridSeries* s = SeriesAtOrNext(c);
+  if (!s) s = series_.front();
+  return s->IsNull(point) ? gridColor : s->PointColor(point);
 }
 
 bool ChartGridLayout::CanEditCell(int c, int row) const {
   if (!IsDataRow(row) || series_.empty()) return false;
   const GridColumn& column = Column(c);
+  if (MatrixMode()) {
+    return column.kind == GridColumnKind::Value &&
+           PointOfRow(row) < static_cast<int>(matrixZ_.size()) &&
+           !MatrixSeries()->HasDataSource();
+  }
   if (column.kind == GridColumnKind::Index || column.kind == GridColumnKind::Colors) return false;
   if (column.kind == GridColumnKind::Labels) {
     return std::none_of(series_.begin(), series_.end(),
@@ -171,8 +283,44 @@ void AppendNullsUpTo(GridSeries& s, int point) {
 }
 }  // namespace
 
+namespace {
+bool BlankText(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+}  // namespace
+
+ChartGridLayout::EditResult ChartGridLayout::ApplyMatrixText(int c, int row, std::string_view text) {
+  GridSeries* s = MatrixSeries();
+  const int point = PointOfRow(row);
+  if (!s || Column(c).kind != GridColumnKind::Value || point >= static_cast<int>(matrixZ_.size())) {
+    return EditResult::Ignored;
+  }
+  const int list = Column(c).list;
+  const bool blank = BlankText(text);
+  double value = 0;
+  if (!blank && !ReadGridValue(text, s->ListIsDateTime(list), value)) return EditResult::Rejected;
+  int p = PointOfCell(c, row);
+  // A blank over an empty place has no point to make null.
+  if (p < 0 && blank) return EditResult::Ignored;
+  s->SetManualData();
+  const bool added = p < 0;
+  if (added) {
+    p = s->AddGridPoint(matrixX_[static_cast<size_t>(c - 1)], matrixZ_[static_cast<size_t>(point)]);
+    if (p < 0) return EditResult::Ignored;
+  }
+  if (blank) {
+    s->SetPointColor(p, clNone);
+  } else {
+    s->SetValue(list, p, value);
+    if (s->IsNull(p)) s->SetPointColor(p, clDefault);
+  }
+  s->Refresh();
+  // The new point may have moved others along.
+  if (added) RecalcMatrix();
+  return blank ? EditResult::MadeNull : EditResult::Stored;
+}
+
 ChartGridLayout::EditResult ChartGridLayout::ApplyText(int c, int row, std::string_view text) {
   if (series_.empty() || row < HeaderRows()) return EditResult::Ignored;
+  if (MatrixMode()) return ApplyMatrixText(c, row, text);
   const GridColumn& column = Column(c);
   const int point = PointOfRow(row);
   if (column.kind == GridColumnKind::Labels) {
@@ -187,7 +335,7 @@ ChartGridLayout::EditResult ChartGridLayout::ApplyText(int c, int row, std::stri
   }
   if (column.kind != GridColumnKind::Value) return EditResult::Ignored;
   GridSeries& s = *series_[static_cast<size_t>(column.series)];
-  const bool blank = text.find_first_not_of(' ') == std::string_view::npos;
+  const bool blank = BlankText(text);
   double value = 0;
   if (!blank && !ReadGridValue(text, s.ListIsDateTime(column.list), value)) {
     return EditResult::Rejected;
@@ -205,12 +353,15 @@ ChartGridLayout::EditResult ChartGridLayout::ApplyText(int c, int row, std::stri
   return blank ? EditResult::MadeNull : EditResult::Stored;
 }
 
-void ChartGridLayout::AppendRow() {
+bool ChartGridLayout::AppendRow() {
+  if (MatrixMode()) return false;
   for (GridSeries* s : series_) s->AppendNullPoint();
   RecalcRows();
+  return true;
 }
 
 bool ChartGridLayout::AppendPoint(int c) {
+  if (MatrixMode()) return false;
   GridSeries* s = SeriesAtOrNext(c);
   if (!s) return false;
   s->AppendNullPoint();
@@ -219,6 +370,7 @@ bool ChartGridLayout::AppendPoint(int c) {
 }
 
 bool ChartGridLayout::RemoveEmptyLastRow(int c) {
+  if (MatrixMode()) return false;
   GridSeries* s = SeriesAtOrNext(c);
   const int point = PointOfRow(rowCount_ - 1);
   if (!s || point < 0 || point >= s->PointCount()) return false;
@@ -230,7 +382,7 @@ bool ChartGridLayout::RemoveEmptyLastRow(int c) {
 }
 
 bool ChartGridLayout::DeleteRow(int row) {
-  if (!IsDataRow(row)) return false;
+  if (MatrixMode() || !IsDataRow(row)) return false;
   const int point = PointOfRow(row);
   for (size_t i = 0; i < series_.size(); ++i) {
     GridSeries& s = *series_[i];

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/color.h"
@@ -39,6 +40,9 @@ class GridSeries {
   // The X values are other than 0, 1, 2 ...
   virtual bool HasXValues() const = 0;
   virtual bool HasDataSource() const = 0;
+  // Kinds whose points form a grid over X and a Z list offer the matrix view.
+  virtual bool HasGrid3DData() const { return false; }
+  virtual int ZList() const { return 2; }
 
   virtual void SetManualData() = 0;
   // A null point at X = PointCount, Y = 0.
@@ -49,6 +53,13 @@ class GridSeries {
   virtual void SetLabel(int index, const std::string& text) = 0;
   // renumberX: the X values become 0 .. n-1 afterwards.
   virtual void DeletePoint(int index, bool renumberX) = 0;
+  // A null point at (x, z) of a 3-D grid; its index, or -1 when the kind has
+  // no grid.
+  virtual int AddGridPoint(double x, double z) {
+    (void)x;
+    (void)z;
+    return -1;
+  }
   // Dependent series and the chart hear of the change.
   virtual void Refresh() = 0;
 };
@@ -67,6 +78,8 @@ struct ChartGridOptions {
   TChartGridShow showXValues = cgsAuto;
   // Two header rows (series titles, list names); else one.
   bool fieldNameRow = true;
+  // The first series with 3-D grid data as a matrix: a column per X, a row per Z.
+  bool matrixMode = false;
 };
 
 inline constexpr int kGridIndexColumnWidth = 30;
@@ -82,13 +95,19 @@ class ChartGridLayout {
 
   const ChartGridOptions& Options() const { return options_; }
   const std::vector<GridSeries*>& Series() const { return series_; }
-  int HeaderRows() const { return options_.fieldNameRow ? 2 : 1; }
+  int HeaderRows() const { return options_.fieldNameRow || options_.matrixMode ? 2 : 1; }
+  bool MatrixMode() const { return options_.matrixMode; }
+  // The series the matrix shows, else none.
+  GridSeries* MatrixSeries() const;
   // The row that shows the value-list names and "#".
   int NameRow() const { return HeaderRows() - 1; }
   int RowCount() const { return rowCount_; }
   int ColumnCount() const { return static_cast<int>(columns_.size()); }
-  int ColorsColumn() const { return options_.showColors ? 1 : -1; }
-  int LabelsColumn() const { return options_.showLabels ? (options_.showColors ? 2 : 1) : -1; }
+  int ColorsColumn() const { return options_.showColors && !MatrixMode() ? 1 : -1; }
+  int LabelsColumn() const {
+    if (!options_.showLabels || MatrixMode()) return -1;
+    return options_.showColors ? 2 : 1;
+  }
   // An index column for a column outside the grid.
   const GridColumn& Column(int c) const;
   // The series of a value column, else none.
@@ -101,6 +120,11 @@ class ChartGridLayout {
   int ColumnWidth(int c) const;
   int PointOfRow(int row) const { return row - HeaderRows(); }
   bool IsDataRow(int row) const { return row >= HeaderRows() && row < rowCount_; }
+  // The point a value or colour cell shows (in the matrix: the one at the
+  // column's X and the row's Z), else -1.
+  int PointOfCell(int c, int row) const;
+  // A colour cell of an existing point: the hand cursor, the colour dialog.
+  bool IsPointColorCell(int c, int row) const;
   // Column 0 and, with two header rows, the name row are painted as fixed.
   bool IsFixedCell(int c, int row) const;
   // The first value column of the series at that position, else -1.
@@ -124,19 +148,22 @@ class ChartGridLayout {
   // A cell text applied with its editor closed. The text is converted before
   // anything changes, so a rejected text leaves the series as they were.
   EditResult ApplyText(int c, int row, std::string_view text);
-  // Every shown series gets a null point.
-  void AppendRow();
+  // Every shown series gets a null point. Not in the matrix, whose points are
+  // placed by X and Z, not by row: false there.
+  bool AppendRow();
   // The series of the column (the next one on the colour column) gets a null
-  // point; false when there is none.
+  // point; false when there is none or in the matrix.
   bool AppendPoint(int c);
   // Up on the last row: when that row's point of the column's series is a null
   // point without a label, it is removed; true then.
   bool RemoveEmptyLastRow(int c);
   // Each shown series loses its point of that row; a series without X values of
-  // its own has them renumbered. False for a header row.
+  // its own has them renumbered. False for a header row and in the matrix.
   bool DeleteRow(int row);
 
  private:
+  void RecalcMatrix();
+  EditResult ApplyMatrixText(int c, int row, std::string_view text);
   std::vector<GridSeries*> series_;
   ChartGridOptions options_;
   std::vector<GridColumn> columns_;
@@ -144,7 +171,15 @@ class ChartGridLayout {
   // Grows with the chart: one flag per shown series.
   std::vector<bool> seriesXColumns_;
   int rowCount_ = 0;
+  // The matrix: its series' position, the distinct X (columns) and Z (rows)
+  // values, and the point of each filled cell by row * columns + column.
+  int matrix_ = -1;
+  std::vector<double> matrixX_, matrixZ_;
+  std::unordered_map<std::int64_t, int> matrixCells_;
 };
+
+// The distinct values of a list, ascending, compared exactly; NaN left out.
+std::vector<double> DistinctValues(std::vector<double> values);
 
 // Reads a cell text of a value list: a number in the engine's locale, or a date
 // and time for a date-time list; false when it is not one.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <limits>
+
 #include "chart/core/chart_texts.h"
 #include "chart/core/number_format.h"
 
@@ -72,6 +76,28 @@ class FakeSeries : public GridSeries {
   std::vector<std::vector<double>> lists_;
   std::vector<TColor> colors_;
   std::vector<std::string> labels_;
+};
+
+// A 3-D grid: X, the value (Y) and Z in list 2; added points go to the end.
+class FakeGridSeries : public FakeSeries {
+ public:
+  // One point per (x, z, y).
+  explicit FakeGridSeries(const std::vector<std::array<double, 3>>& points)
+      : FakeSeries({}, {}, 1) {
+    for (const auto& [x, z, y] : points) {
+      const int i = AddGridPoint(x, z);
+      SetValue(1, i, y);
+      SetPointColor(i, clDefault);
+    }
+  }
+  bool HasGrid3DData() const override { return true; }
+  int AddGridPoint(double x, double z) override {
+    AppendNullPoint();
+    SetValue(0, PointCount() - 1, x);
+    SetValue(2, PointCount() - 1, z);
+    return PointCount() - 1;
+  }
+  std::string ListName(int list) const override { return list == 2 ? "Z" : FakeSeries::ListName(list); }
 };
 
 ChartGridLayout LayOut(std::vector<GridSeries*> series, ChartGridOptions options = {}) {
@@ -324,6 +350,157 @@ TEST(ChartGridRows, DeleteRowSkipsSeriesWithoutThatPointAndKeepsOneBlankRow) {
   layout.DeleteRow(2);
   EXPECT_EQ(a.PointCount(), 0);
   EXPECT_EQ(layout.RowCount(), 3);
+}
+
+TEST(GridDistinctValues, SortedOnceEachExactlyWithoutNaN) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    std::vector<double> in, out;
+  };
+  for (const Case& c : {Case{{}, {}}, Case{{3, 1, 3, 2, 1}, {1, 2, 3}},
+                        Case{{nan, 1, nan}, {1}}, Case{{nan}, {}},
+                        Case{{0.1 + 0.2, 0.3}, {0.3, 0.1 + 0.2}},
+                        Case{{inf, -inf, 1e300, inf}, {-inf, 1e300, inf}}}) {
+    EXPECT_EQ(DistinctValues(c.in), c.out);
+  }
+  // Minus zero and zero are one value.
+  EXPECT_EQ(DistinctValues({-0.0, 0.0, -0.0}).size(), 1u);
+}
+
+ChartGridOptions Matrix() {
+  ChartGridOptions options;
+  options.matrixMode = true;
+  options.showColors = true;
+  options.fieldNameRow = false;
+  return options;
+}
+
+TEST(ChartGridMatrix, AColumnPerXARowPerZHeadersShowTheValues) {
+  // Three X by two Z, in no particular order: columns follow X, rows Z.
+  FakeGridSeries grid({{2, 1, 21}, {1, 2, 12}, {3, 1, 31}, {1, 1, 11}, {3, 2, 32}, {2, 2, 22}});
+  FakeSeries plain = FakeSeries::Indexed({1, 2, 3, 4, 5, 6, 7, 8});
+  // The first series with grid data is shown; colours and labels are not.
+  const ChartGridLayout layout = LayOut({&plain, &grid}, Matrix());
+  EXPECT_EQ(layout.MatrixSeries(), &grid);
+  EXPECT_EQ(layout.HeaderRows(), 2);
+  ASSERT_EQ(layout.ColumnCount(), 1 + 3);
+  ASSERT_EQ(layout.RowCount(), 2 + 2);
+  EXPECT_EQ(layout.ColorsColumn(), -1);
+  EXPECT_EQ(layout.LabelsColumn(), -1);
+  const std::vector<std::vector<std::string>> texts = {
+      {"", "", "", ""},
+      {"#", "1", "2", "3"},
+      {"1", "11", "21", "31"},
+      {"2", "12", "22", "32"},
+  };
+  for (int row = 0; row < layout.RowCount(); ++row) {
+    for (int c = 0; c < layout.ColumnCount(); ++c) {
+      EXPECT_EQ(layout.CellText(c, row), texts[row][c]) << c << "," << row;
+    }
+  }
+  for (int c = 1; c < 4; ++c) EXPECT_EQ(layout.SeriesOfColumn(c), &grid);
+  EXPECT_EQ(layout.SeriesOfColumn(0), nullptr);
+  EXPECT_EQ(layout.FirstColumnOfSeries(1), 1);
+  EXPECT_EQ(layout.PointOfCell(2, 3), 5);
+  EXPECT_TRUE(layout.CanEditCell(3, 2));
+  EXPECT_FALSE(layout.CanEditCell(0, 2));
+}
+
+TEST(ChartGridMatrix, IrregularAndSparseGridsShowEveryPoint) {
+  // X 0, 10, 25 and Z -1, 5 with two places empty and one place held twice.
+  FakeGridSeries grid({{0, -1, 1}, {25, 5, 2}, {10, -1, 3}, {10, -1, 4}});
+  const ChartGridLayout layout = LayOut({&grid}, Matrix());
+  ASSERT_EQ(layout.ColumnCount(), 4);
+  ASSERT_EQ(layout.RowCount(), 4);
+  EXPECT_EQ(layout.CellText(1, 1), "0");
+  EXPECT_EQ(layout.CellText(3, 1), "25");
+  EXPECT_EQ(layout.CellText(0, 2), "-1");
+  EXPECT_EQ(layout.CellText(0, 3), "5");
+  EXPECT_EQ(layout.CellText(1, 2), "1");
+  EXPECT_EQ(layout.CellText(3, 3), "2");
+  EXPECT_EQ(layout.CellText(2, 2), "3");  // the first point at a place
+  EXPECT_EQ(layout.CellText(1, 3), "");
+  EXPECT_EQ(layout.PointOfCell(1, 3), -1);
+}
+
+TEST(ChartGridMatrix, TextsStoreAtTheCellsXAndZ) {
+  using R = ChartGridLayout::EditResult;
+  struct Case {
+    int c, row;
+    const char* text;
+    R result;
+    int points;           // afterwards
+    std::string cellText; // afterwards
+  };
+  // X 1, 2 by Z 1, 2; the place X 2, Z 2 is empty.
+  for (const Case& k : {Case{1, 2, "7", R::Stored, 3, "7"},
+                        Case{2, 3, "8.5", R::Stored, 4, "8.5"},  // fills the empty place
+                        Case{2, 3, "", R::Ignored, 3, ""},       // nothing there to make null
+                        Case{1, 3, "", R::MadeNull, 3, "12"},
+                        Case{1, 2, "abc", R::Rejected, 3, "11"},
+                        Case{2, 3, "abc", R::Rejected, 3, ""},
+                        Case{0, 2, "5", R::Ignored, 3, "1"},
+                        Case{1, 1, "5", R::Ignored, 3, "1"}}) {
+    FakeGridSeries grid({{1, 1, 11}, {2, 1, 21}, {1, 2, 12}});
+    ChartGridLayout layout = LayOut({&grid}, Matrix());
+    EXPECT_EQ(layout.ApplyText(k.c, k.row, k.text), k.result) << k.text;
+    EXPECT_EQ(grid.PointCount(), k.points) << k.text;
+    EXPECT_EQ(layout.CellText(k.c, k.row), k.cellText) << k.text;
+    EXPECT_EQ(grid.manual, k.result == R::Stored || k.result == R::MadeNull) << k.text;
+    EXPECT_EQ(layout.RowCount(), 4);
+    EXPECT_EQ(layout.ColumnCount(), 3);
+  }
+  FakeGridSeries grid({{1, 1, 11}, {2, 1, 21}, {1, 2, 12}});
+  ChartGridLayout layout = LayOut({&grid}, Matrix());
+  layout.ApplyText(1, 3, "");
+  EXPECT_TRUE(grid.IsNull(2));
+  layout.ApplyText(1, 3, "4");
+  EXPECT_FALSE(grid.IsNull(2));
+  EXPECT_EQ(grid.Y()[2], 4);
+}
+
+TEST(ChartGridMatrix, RowsAreNotAppendedOrDeletedByIndex) {
+  FakeGridSeries grid({{1, 1, 11}, {2, 1, 21}, {1, 2, 12}, {2, 2, 22}});
+  ChartGridLayout layout = LayOut({&grid}, Matrix());
+  EXPECT_FALSE(layout.AppendRow());
+  EXPECT_FALSE(layout.AppendPoint(1));
+  EXPECT_FALSE(layout.RemoveEmptyLastRow(1));
+  EXPECT_FALSE(layout.DeleteRow(2));
+  EXPECT_EQ(grid.PointCount(), 4);
+  EXPECT_EQ(layout.RowCount(), 4);
+}
+
+TEST(ChartGridMatrix, WithoutGridDataOnlyTheBlankRow) {
+  FakeSeries plain = FakeSeries::Indexed({1, 2});
+  FakeGridSeries empty({});
+  for (std::vector<GridSeries*> shown : {std::vector<GridSeries*>{&plain},
+                                         std::vector<GridSeries*>{&plain, &empty}}) {
+    ChartGridLayout layout = LayOut(shown, Matrix());
+    EXPECT_EQ(layout.ColumnCount(), 1);
+    EXPECT_EQ(layout.RowCount(), 3);
+    EXPECT_EQ(layout.CellText(0, 2), "");
+    EXPECT_EQ(layout.ApplyText(1, 2, "5"), ChartGridLayout::EditResult::Ignored);
+    EXPECT_EQ(plain.PointCount(), 2);
+  }
+}
+
+TEST(ChartGridLayout, PointCellsAndColourCellsOfExistingPoints) {
+  FakeSeries s = FakeSeries::Indexed({1, 2});
+  ChartGridOptions options;
+  options.showColors = true;
+  const ChartGridLayout layout = LayOut({&s}, options);
+  struct Case {
+    int c, row, point;
+    bool colorCell;
+  };
+  // 0 index, 1 colours, 2 labels, 3 Y; rows 2 and 3 hold points.
+  for (const Case& k : {Case{1, 2, 0, true}, Case{1, 3, 1, true}, Case{1, 4, -1, false},
+                        Case{1, 1, -1, false}, Case{3, 3, 1, false}, Case{2, 2, -1, false},
+                        Case{0, 2, -1, false}, Case{-1, 2, -1, false}}) {
+    EXPECT_EQ(layout.PointOfCell(k.c, k.row), k.point) << k.c << "," << k.row;
+    EXPECT_EQ(layout.IsPointColorCell(k.c, k.row), k.colorCell) << k.c << "," << k.row;
+  }
 }
 
 TEST(NavigatorLayout, ExtraPixelsSpreadFromTheMiddle) {
