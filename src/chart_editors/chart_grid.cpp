@@ -43,6 +43,22 @@ class EngineGridSeries : public GridSeries {
                             std::vector<double>(x.Data(), x.Data() + x.Count()));
   }
   bool HasDataSource() const override { return s_.DataSource() != nullptr; }
+  bool HasGrid3DData() const override { return s_.HasGrid3DData(); }
+  int ZList() const override {
+    const TChartValueList& z = s_.ValueListByName("Z");
+    for (int i = 0; i < s_.ValueLists().Count(); ++i) {
+      if (&s_.GetList(i) == &z) return i;
+    }
+    return 1;
+  }
+  int AddGridPoint(double x, double z) override {
+    TChartValueList& list = s_.GetList(ZList());
+    const double kept = list.TempValue();
+    list.SetTempValue(z);
+    const int index = s_.AddNoValueXY(x, 0);
+    list.SetTempValue(kept);
+    return index;
+  }
   void SetManualData() override { s_.ManualData = true; }
   void AppendNullPoint() override {
     const int n = s_.PointCount();
@@ -95,8 +111,8 @@ class TChartGrid::Model : public QAbstractTableModel {
     if (role == Qt::EditRole) {
       // A null cell opens empty.
       const GridSeries* s = l.SeriesOfColumn(index.column());
-      const int point = l.PointOfRow(index.row());
-      if (s && point < s->PointCount() && s->IsNull(point)) return QString();
+      const int point = l.PointOfCell(index.column(), index.row());
+      if (s && point >= 0 && s->IsNull(point)) return QString();
       return QString::fromStdString(l.CellText(index.column(), index.row()));
     }
     return {};
@@ -188,7 +204,7 @@ class TChartGrid::Delegate : public QStyledItemDelegate {
     if (!series) return;
     const QPoint text(r.left() + 18, r.top() + 4);
     const QRect textRect(text, QPoint(r.right(), r.bottom()));
-    if (grid_.series_ && !l.Options().fieldNameRow) {
+    if (grid_.series_ && l.HeaderRows() == 1) {
       painter.drawText(textRect, Qt::AlignLeft | Qt::AlignTop,
                        QString::fromStdString(l.Series()[column.series]->ListName(column.list)));
       return;
@@ -221,6 +237,7 @@ TChartGrid::TChartGrid(QWidget* parent) : QTableView(parent) {
   setSelectionMode(ContiguousSelection);
   setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed);
   setTabKeyNavigation(true);
+  setMouseTracking(true);
   listener_ = std::make_shared<ForwardingChartListener<TChartGrid>>(this);
   Relayout(true);
 }
@@ -287,8 +304,8 @@ void TChartGrid::SetShowLabels(bool v) {
 }
 
 void TChartGrid::SetMatrixMode(bool on) {
-  if (matrixMode_ == on) return;
-  matrixMode_ = on;
+  if (options_.matrixMode == on) return;
+  options_.matrixMode = on;
   Relayout(true);
 }
 
@@ -323,7 +340,7 @@ void TChartGrid::Relayout(bool moveCurrent) {
   layout_.Recalc(std::move(rules), options_);
   model_->Reset();
   clearSpans();
-  if (options_.fieldNameRow && !series_) {
+  if (layout_.HeaderRows() == 2 && !series_) {
     for (int s = 0; s < static_cast<int>(shownSeries_.size()); ++s) {
       const int first = layout_.FirstColumnOfSeries(s);
       int count = 0;
@@ -403,7 +420,7 @@ void TChartGrid::AppendRow() {
   if (shownSeries_.empty()) return;
   {
     const Restore<bool> hold(applying_, true);
-    layout_.AppendRow();
+    if (!layout_.AppendRow()) return;
   }
   RowsChanged();
   SetCurrentCell(std::max(CurrentColumn(), 1), layout_.RowCount() - 1);
@@ -459,12 +476,10 @@ void TChartGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
 
 void TChartGrid::EditCellColor() {
   const int c = CurrentColumn(), row = CurrentRow();
-  if (c != layout_.ColorsColumn() || !layout_.IsDataRow(row)) return;
+  if (!layout_.IsPointColorCell(c, row)) return;
   TChartSeries* s = EngineSeries(layout_.SeriesAtOrNext(c));
-  if (!s && !shownSeries_.empty()) s = shownSeries_.front();
-  const int point = layout_.PointOfRow(row);
-  if (!s || point >= s->PointCount()) return;
-  TColor color = s->ValueColor(point);
+  if (!s) s = shownSeries_.front();
+  TColor color = s->ValueColor(layout_.PointOfCell(c, row));
   if (!PickColor(this, color)) return;
   SetCurrentColor(color);
 }
@@ -472,7 +487,9 @@ void TChartGrid::EditCellColor() {
 void TChartGrid::SetCurrentColor(TColor color) {
   TChartSeries* s = EngineSeries(layout_.SeriesAtOrNext(CurrentColumn()));
   if (!s && !shownSeries_.empty()) s = shownSeries_.front();
-  const int point = layout_.PointOfRow(CurrentRow());
+  // In the matrix the current cell names its point by X and Z.
+  const int point = layout_.MatrixMode() ? layout_.PointOfCell(CurrentColumn(), CurrentRow())
+                                         : layout_.PointOfRow(CurrentRow());
   if (!s || point < 0 || point >= s->PointCount()) return;
   {
     const Restore<bool> hold(applying_, true);
@@ -543,6 +560,30 @@ void TChartGrid::keyPressEvent(QKeyEvent* event) {
   QTableView::keyPressEvent(event);
 }
 
+void TChartGrid::mousePressEvent(QMouseEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  const int first = layout_.HeaderRows(), last = layout_.RowCount() - 1;
+  if (index.isValid() && index.row() < first && index.column() > 1 && last >= first) {
+    const QModelIndex top = model_->index(first, index.column());
+    selectionModel()->setCurrentIndex(top, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(QItemSelection(top, model_->index(last, index.column())),
+                             QItemSelectionModel::ClearAndSelect);
+    return;
+  }
+  QTableView::mousePressEvent(event);
+}
+
+void TChartGrid::mouseMoveEvent(QMouseEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  if (editTriggers() != NoEditTriggers && index.isValid() &&
+      layout_.IsPointColorCell(index.column(), index.row())) {
+    viewport()->setCursor(Qt::PointingHandCursor);
+  } else {
+    viewport()->unsetCursor();
+  }
+  QTableView::mouseMoveEvent(event);
+}
+
 void TChartGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   const QModelIndex index = indexAt(event->position().toPoint());
   if (options_.showColors && index.isValid() && index.column() == layout_.ColorsColumn()) {
@@ -607,6 +648,31 @@ TVuzNavButton::TVuzNavButton(QWidget* parent, TVuzNavigateBtn index)
   resize(kNavMinButtonWidth, kNavMinButtonHeight);
 }
 
+QRect TVuzNavButton::FocusRect() const {
+  const auto* navigator = dynamic_cast<const TCustomVuzNavigator*>(parentWidget());
+  if (!navigator || !navigator->hasFocus() || navigator->FocusedButton() != index_) return {};
+  QRect r = rect().adjusted(3, 3, -3, -3);
+  if (isDown()) r.translate(1, 1);
+  return r;
+}
+
+void TVuzNavButton::paintEvent(QPaintEvent* event) {
+  QToolButton::paintEvent(event);
+  const QRect r = FocusRect();
+  if (r.isEmpty()) return;
+  // A dotted frame, every other pixel, as the system draws a focus rectangle.
+  QPainter p(this);
+  p.setPen(palette().color(QPalette::ButtonText));
+  for (int x = r.left(); x <= r.right(); x += 2) {
+    p.drawPoint(x, r.top());
+    p.drawPoint(x, r.bottom());
+  }
+  for (int y = r.top(); y <= r.bottom(); y += 2) {
+    p.drawPoint(r.left(), y);
+    p.drawPoint(r.right(), y);
+  }
+}
+
 TCustomVuzNavigator::TCustomVuzNavigator(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("VuzNavigator"));
   for (int i = 0; i < kNavButtonCount; ++i) {
@@ -622,7 +688,7 @@ TCustomVuzNavigator::TCustomVuzNavigator(QWidget* parent) : QWidget(parent) {
         ShowEngineError(error.what());
       }
     });
-    QObject::connect(button, &QToolButton::pressed, this, [this, i] { focused_ = i; });
+    QObject::connect(button, &QToolButton::pressed, this, [this, i] { FocusButton(i); });
   }
   for (TVuzNavigateBtn hidden : {nbInsert, nbDelete, nbEdit, nbPost, nbCancel}) {
     buttons_[hidden]->setVisible(false);
@@ -631,6 +697,29 @@ TCustomVuzNavigator::TCustomVuzNavigator(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
   resize(241, 25);
   LayOut();
+}
+
+void TCustomVuzNavigator::SetTabStop(bool v) { setFocusPolicy(v ? Qt::StrongFocus : Qt::NoFocus); }
+
+void TCustomVuzNavigator::FocusButton(int index) {
+  const int old = focused_;
+  focused_ = index;
+  if (TabStop() && !hasFocus()) {
+    setFocus(Qt::MouseFocusReason);
+  } else {
+    buttons_[static_cast<size_t>(old)]->update();
+    buttons_[static_cast<size_t>(index)]->update();
+  }
+}
+
+void TCustomVuzNavigator::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  buttons_[static_cast<size_t>(focused_)]->update();
+}
+
+void TCustomVuzNavigator::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  buttons_[static_cast<size_t>(focused_)]->update();
 }
 
 void TCustomVuzNavigator::SetButtonVisible(TVuzNavigateBtn index, bool visible) {
@@ -685,11 +774,10 @@ void TCustomVuzNavigator::keyPressEvent(QKeyEvent* event) {
   auto step = [&](int delta) {
     for (int i = focused_ + delta; i >= 0 && i < kNavButtonCount; i += delta) {
       if (!buttons_[static_cast<size_t>(i)]->isHidden()) {
-        focused_ = i;
+        FocusButton(i);
         break;
       }
     }
-    update();
   };
   switch (event->key()) {
     case Qt::Key_Space:

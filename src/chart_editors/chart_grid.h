@@ -58,7 +58,7 @@ class TChartGrid : public QTableView {
   void SetShowXValues(TChartGridShow v);
   void SetFieldNameRow(bool v);
   // The matrix view of the first series that carries 3-D grid data.
-  bool MatrixMode() const { return matrixMode_; }
+  bool MatrixMode() const { return options_.matrixMode; }
   void SetMatrixMode(bool on);
 
   const ChartGridLayout& Layout() const { return layout_; }
@@ -89,6 +89,10 @@ class TChartGrid : public QTableView {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  // A press on a header cell past column 1 selects that column's data rows.
+  void mousePressEvent(QMouseEvent* event) override;
+  // The hand over a colour cell of a point while editing is on.
+  void mouseMoveEvent(QMouseEvent* event) override;
   using QTableView::edit;
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -123,7 +127,6 @@ class TChartGrid : public QTableView {
   bool destroying_ = false;
   // While the grid itself changes series, their events do not lay it out again.
   bool applying_ = false;
-  bool matrixMode_ = false;
 };
 
 // A navigator button: repeats its click while held (400 ms, then every 100 ms).
@@ -131,6 +134,12 @@ class TVuzNavButton : public QToolButton {
  public:
   TVuzNavButton(QWidget* parent, TVuzNavigateBtn index);
   TVuzNavigateBtn Index() const { return index_; }
+  // The focus frame: inset by 3 (1,1 further while down) on the focused button
+  // of a navigator that has the focus; empty otherwise.
+  QRect FocusRect() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   TVuzNavigateBtn index_;
@@ -150,8 +159,16 @@ class TCustomVuzNavigator : public QWidget {
   std::function<void(TVuzNavigateBtn)> OnButtonClicked;
   // Places the buttons for the current size.
   void LayOut();
+  // Takes the keyboard focus (Tab, a press); off by default.
+  bool TabStop() const { return focusPolicy() != Qt::NoFocus; }
+  void SetTabStop(bool v);
+  int FocusedButton() const { return focused_; }
 
  protected:
+  // A pressed button becomes the focused one.
+  void FocusButton(int index);
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   virtual void ButtonClick(TVuzNavigateBtn index);
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
