@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <cmath>
+#include <limits>
 
 #include "chart/chart.h"
 #include "chart/chart_line_series.h"
+#include "chart/core/value_list.h"
 #include "chart_editors/chart_editors.h"
 #include "editor_fixtures.h"
 
@@ -15,6 +18,31 @@ namespace tarv::chart {
 namespace {
 
 using editor_test::Control;
+
+// A series kind that holds a 3-D grid: X, the value (Y) and a "Z" list.
+class TGridDataSeries : public TLineSeries {
+ public:
+  explicit TGridDataSeries(QObject* owner = nullptr) : TLineSeries(owner) {
+    z_ = new TChartValueList(this, "Z");
+  }
+  bool HasGrid3DData() const override { return true; }
+  double MinZValue() const override { return z_->MinValue(); }
+  double MaxZValue() const override { return z_->MaxValue(); }
+  void AddXYZ(double x, double y, double z) {
+    z_->SetTempValue(z);
+    AddXYValue(x, y);
+  }
+  // The value at (x, z), NaN when no point is there.
+  double At(double x, double z) const {
+    for (int i = 0; i < PointCount(); ++i) {
+      if (XValue(i) == x && z_->Value(i) == z) return YValue(i);
+    }
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+
+ private:
+  TChartValueList* z_;
+};
 
 class ChartGridWidget : public editor_test::EditorScripts {
  protected:
@@ -41,6 +69,8 @@ class ChartGridWidget : public editor_test::EditorScripts {
   }
   // Types a text into the current cell and applies it with Enter.
   void Type(TChartGrid& grid, int c, int row, const char* text) {
+    // An editor closed before is gone first, so that the new one is found.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     grid.SetCurrentCell(c, row);
     grid.StartEditing();
     auto& editor = Control<QLineEdit>(grid, "CellEditor");
@@ -53,10 +83,217 @@ class ChartGridWidget : public editor_test::EditorScripts {
     ASSERT_FALSE(grid.EditorOpen());
   }
 
+  std::vector<std::string> Row(const TChartGrid& grid, int row) {
+    std::vector<std::string> texts;
+    for (int c = 0; c < grid.model()->columnCount(); ++c) texts.push_back(Cell(grid, c, row));
+    return texts;
+  }
+  QPoint CellCentre(const TChartGrid& grid, int c, int row) {
+    return grid.visualRect(grid.model()->index(row, c)).center();
+  }
+  void MoveMouse(TChartGrid& grid, QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, at, grid.viewport()->mapToGlobal(at), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &move);
+  }
+  std::vector<std::pair<int, int>> Selected(const TChartGrid& grid) {
+    std::vector<std::pair<int, int>> cells;
+    for (const QModelIndex& i : grid.selectionModel()->selectedIndexes()) {
+      cells.emplace_back(i.column(), i.row());
+    }
+    std::sort(cells.begin(), cells.end());
+    return cells;
+  }
+
   TCustomChart chart;
   TLineSeries* series = nullptr;
   QWidget host;
 };
+
+TEST_F(ChartGridWidget, MatrixShowsTheGridSeriesByXAndZAndStoresTypedValues) {
+  Points({0, 1}, {5, 6});
+  auto* grid3d = chart.AddSeriesOfClass<TGridDataSeries>();
+  // X 1..3 by Z 1..2; the place X 2, Z 2 is empty.
+  grid3d->AddXYZ(1, 11, 1);
+  grid3d->AddXYZ(2, 21, 1);
+  grid3d->AddXYZ(3, 31, 1);
+  grid3d->AddXYZ(1, 12, 2);
+  grid3d->AddXYZ(3, 32, 2);
+  TChartGrid grid(&host);
+  grid.SetShowColors(true);
+  grid.SetChart(&chart);
+  host.show();
+  grid.SetMatrixMode(true);
+  EXPECT_TRUE(grid.MatrixMode());
+  ASSERT_EQ(grid.model()->columnCount(), 1 + 3);
+  ASSERT_EQ(grid.model()->rowCount(), 2 + 2);
+  EXPECT_EQ(Row(grid, 1), (std::vector<std::string>{"#", "1", "2", "3"}));
+  EXPECT_EQ(Row(grid, 2), (std::vector<std::string>{"1", "11", "21", "31"}));
+  EXPECT_EQ(Row(grid, 3), (std::vector<std::string>{"2", "12", "", "32"}));
+  EXPECT_EQ(grid.CurrentColumn(), 1);
+  EXPECT_EQ(grid.CurrentRow(), 2);
+  // The series' title spans its columns.
+  EXPECT_EQ(grid.columnSpan(0, 1), 3);
+
+  // The new point goes in among the others by X; every cell still shows its own.
+  Type(grid, 2, 3, "22");
+  EXPECT_EQ(grid3d->PointCount(), 6);
+  EXPECT_EQ(grid3d->At(2, 2), 22);
+  EXPECT_TRUE(grid3d->ManualData);
+  EXPECT_FALSE(series->ManualData);
+  EXPECT_EQ(Row(grid, 3), (std::vector<std::string>{"2", "12", "22", "32"}));
+  Type(grid, 3, 2, "30.5");
+  EXPECT_EQ(grid3d->At(3, 1), 30.5);
+  Type(grid, 1, 2, "abc");
+  EXPECT_EQ(grid3d->At(1, 1), 11);
+
+  // Rows are not appended by index in the matrix.
+  grid.setFocus();
+  grid.SetCurrentCell(1, 3);
+  QTest::keyClick(&grid, Qt::Key_Insert);
+  QTest::keyClick(&grid, Qt::Key_Down);
+  grid.DeleteRow();
+  EXPECT_EQ(grid3d->PointCount(), 6);
+  EXPECT_EQ(series->PointCount(), 2);
+  EXPECT_EQ(grid.model()->rowCount(), 4);
+
+  grid.SetMatrixMode(false);
+  // Index, colours, labels, Rho's Y, the grid series' X, Y and Z.
+  EXPECT_EQ(grid.model()->columnCount(), 7);
+  EXPECT_EQ(Cell(grid, 1, 1), "Colors");
+  EXPECT_EQ(grid.model()->rowCount(), 2 + 6);
+}
+
+TEST_F(ChartGridWidget, MatrixOfABoundSeriesAndEscapeInACell) {
+  auto* grid3d = chart.AddSeriesOfClass<TGridDataSeries>();
+  grid3d->AddXYZ(0, 1, 10);
+  grid3d->AddXYZ(5, 2, 10);
+  TChartGrid grid(&host);
+  grid.SetSeries(grid3d);
+  grid.SetMatrixMode(true);
+  host.show();
+  EXPECT_EQ(Row(grid, 1), (std::vector<std::string>{"#", "0", "5"}));
+  EXPECT_EQ(Row(grid, 2), (std::vector<std::string>{"10", "1", "2"}));
+  grid.SetCurrentCell(2, 2);
+  grid.StartEditing();
+  auto& editor = Control<QLineEdit>(grid, "CellEditor");
+  editor.selectAll();
+  QTest::keyClicks(&editor, "9");
+  QTest::keyClick(&editor, Qt::Key_Escape);
+  EXPECT_EQ(grid3d->At(5, 10), 2);
+  EXPECT_FALSE(grid3d->ManualData);
+  // A blank applied makes the point a null point.
+  Type(grid, 2, 2, "");
+  EXPECT_TRUE(grid3d->IsNoValue(1));
+}
+
+TEST_F(ChartGridWidget, MatrixWithoutGridDataShowsNoValueColumns) {
+  Points({0, 1}, {5, 6});
+  ChartGridPage page = Embed();
+  page.grid->SetMatrixMode(true);
+  EXPECT_EQ(page.grid->model()->columnCount(), 1);
+  EXPECT_EQ(page.grid->model()->rowCount(), 3);
+  page.grid->SetMatrixMode(false);
+  EXPECT_EQ(page.grid->model()->columnCount(), 4);
+}
+
+TEST_F(ChartGridWidget, HandCursorOverColourCellsOfPointsWhileEditing) {
+  series->AddValue(5);
+  auto* longer = chart.AddSeriesOfClass<TLineSeries>();
+  for (double y : {1, 2, 3}) longer->AddValue(y);
+  TChartGrid grid(&host);
+  grid.SetShowColors(true);
+  grid.SetChart(&chart);
+  host.show();
+  // The colour column shows the first series: its one point is in row 2.
+  struct Case {
+    int c, row;
+    bool editing;
+    Qt::CursorShape shape;
+  };
+  for (const Case& k : {Case{1, 2, true, Qt::PointingHandCursor}, Case{1, 3, true, Qt::ArrowCursor},
+                        Case{3, 2, true, Qt::ArrowCursor}, Case{1, 1, true, Qt::ArrowCursor},
+                        Case{1, 2, false, Qt::ArrowCursor}}) {
+    grid.setEditTriggers(k.editing ? QAbstractItemView::DoubleClicked
+                                   : QAbstractItemView::NoEditTriggers);
+    MoveMouse(grid, CellCentre(grid, k.c, k.row));
+    EXPECT_EQ(grid.viewport()->cursor().shape(), k.shape) << k.c << "," << k.row;
+  }
+}
+
+TEST_F(ChartGridWidget, HeaderPressSelectsTheDataRowsOfColumnsPastTheFirst) {
+  Points({0, 1, 2}, {5, 6, 7});
+  ChartGridPage page = Embed();
+  TChartGrid& grid = *page.grid;
+  // 0 index, 1 colours, 2 labels, 3 Y; data rows 2 to 4.
+  using Cells = std::vector<std::pair<int, int>>;
+  const Cells before = Selected(grid);
+  for (const int c : {0, 1}) {
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellCentre(grid, c, 1));
+    EXPECT_EQ(Selected(grid), before) << c;
+  }
+  for (const int row : {0, 1}) {
+    for (const int c : {2, 3}) {
+      QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellCentre(grid, c, row));
+      EXPECT_EQ(Selected(grid), (Cells{{c, 2}, {c, 3}, {c, 4}})) << c << "," << row;
+      EXPECT_EQ(grid.CurrentColumn(), c);
+      EXPECT_EQ(grid.CurrentRow(), 2);
+    }
+  }
+  // The navigator follows the new current row.
+  EXPECT_FALSE(page.navigator->Button(nbPrior)->isEnabled());
+}
+
+TEST_F(ChartGridWidget, NavigatorDrawsAFocusFrameOnItsFocusedButton) {
+  Points({0, 1, 2}, {5, 6, 7});
+  ChartGridPage page = Embed();
+  TChartGridNavigator& nav = *page.navigator;
+  nav.setFixedSize(241, 25);
+  host.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+  const QColor ink = nav.palette().color(QPalette::ButtonText);
+  // Dots on the frame's corner and every other pixel along its top.
+  auto dotted = [&](TVuzNavigateBtn b, QPoint corner) {
+    const QImage image = nav.Button(b)->grab().toImage();
+    return image.pixelColor(corner) == ink && image.pixelColor(corner + QPoint(2, 0)) == ink &&
+           image.pixelColor(corner + QPoint(1, 0)) != ink;
+  };
+  // Without a tab stop a press moves the focused button but takes no focus.
+  QTest::mousePress(nav.Button(nbLast), Qt::LeftButton);
+  QTest::mouseRelease(nav.Button(nbLast), Qt::LeftButton);
+  EXPECT_EQ(nav.FocusedButton(), nbLast);
+  EXPECT_FALSE(nav.hasFocus());
+  EXPECT_TRUE(nav.Button(nbLast)->FocusRect().isEmpty());
+  EXPECT_FALSE(dotted(nbLast, {3, 3}));
+
+  nav.SetTabStop(true);
+  QTest::mousePress(nav.Button(nbPrior), Qt::LeftButton);
+  EXPECT_TRUE(nav.hasFocus());
+  EXPECT_EQ(nav.FocusedButton(), nbPrior);
+  // Inset by 3, shifted by 1,1 while down.
+  EXPECT_EQ(nav.Button(nbPrior)->FocusRect(), QRect(4, 4, 60 - 6, 25 - 6));
+  QTest::mouseRelease(nav.Button(nbPrior), Qt::LeftButton);
+  EXPECT_EQ(nav.Button(nbPrior)->FocusRect(), QRect(3, 3, 60 - 6, 25 - 6));
+  EXPECT_TRUE(dotted(nbPrior, {3, 3}));
+  EXPECT_TRUE(nav.Button(nbLast)->FocusRect().isEmpty());
+
+  // Left and Right move the focus along the visible buttons, stopping at the ends.
+  QTest::keyClick(&nav, Qt::Key_Left);
+  QTest::keyClick(&nav, Qt::Key_Left);
+  EXPECT_EQ(nav.FocusedButton(), nbFirst);
+  EXPECT_TRUE(dotted(nbFirst, {3, 3}));
+  EXPECT_FALSE(dotted(nbPrior, {3, 3}));
+  for (int i = 0; i < 5; ++i) QTest::keyClick(&nav, Qt::Key_Right);
+  EXPECT_EQ(nav.FocusedButton(), nbLast);
+  // Space clicks the focused button when it is enabled.
+  QTest::keyClick(&nav, Qt::Key_Space);
+  EXPECT_EQ(page.grid->CurrentRow(), 4);
+
+  page.grid->setFocus();
+  EXPECT_FALSE(nav.hasFocus());
+  EXPECT_TRUE(nav.Button(nbLast)->FocusRect().isEmpty());
+  EXPECT_FALSE(dotted(nbLast, {3, 3}));
+}
 
 TEST_F(ChartGridWidget, XColumnOnlyForOwnXOrWhenAsked) {
   Points({0, 1, 2}, {5, 6, 7});
