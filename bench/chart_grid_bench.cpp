@@ -1,6 +1,7 @@
 // The point grid on four line series of 100,000 points each: binding the chart
 // and painting a 1200 x 800 view; scrolling to the last row and painting it;
-// deleting a row in the middle of the series. Goals: 50, 20 and 10 ms.
+// deleting a row in the middle of the series. Goals: 50, 20 and 10 ms. Also the
+// matrix view of a 300 x 300 grid series: switching it on and painting.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include "chart/chart.h"
 #include "chart/chart_axis_panel.h"
 #include "chart/chart_line_series.h"
+#include "chart/core/value_list.h"
 #include "chart_editors/chart_editors.h"
 #include "chart_editors/chart_grid.h"
 
@@ -100,6 +102,53 @@ void BM_DeleteRowMidSeries(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DeleteRowMidSeries)->Unit(benchmark::kMillisecond);
+
+// A series kind holding a 3-D grid (X, value, Z).
+class GridDataSeries : public TLineSeries {
+ public:
+  explicit GridDataSeries(QObject* owner = nullptr) : TLineSeries(owner) {
+    z_ = new TChartValueList(this, "Z");
+  }
+  bool HasGrid3DData() const override { return true; }
+  void Fill(int side) {
+    BeginUpdate();
+    for (int z = 1; z <= side; ++z) {
+      for (int x = 1; x <= side; ++x) {
+        z_->SetTempValue(z);
+        AddXYValue(x, (x * 31 + z * 17) % 1000 / 9.0);
+      }
+    }
+    EndUpdate();
+  }
+
+ private:
+  TChartValueList* z_;
+};
+
+void BM_MatrixViewAndPaint(benchmark::State& state) {
+  constexpr int kSide = 300;
+  StartChartEngine();
+  InstallChartEditors();
+  TChart chart;
+  chart.AddSeriesOfClass<GridDataSeries>()->Fill(kSide);
+  TChartGrid grid;
+  grid.resize(1200, 800);
+  grid.SetChart(&chart);
+  grid.show();
+  QImage image(grid.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    grid.SetMatrixMode(true);
+    Paint(grid, image);
+    state.PauseTiming();
+    grid.SetMatrixMode(false);
+    state.ResumeTiming();
+  }
+  grid.SetMatrixMode(true);
+  if (grid.model()->columnCount() != 1 + kSide || grid.model()->rowCount() != 2 + kSide) {
+    state.SkipWithError("matrix incomplete");
+  }
+}
+BENCHMARK(BM_MatrixViewAndPaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
