@@ -368,6 +368,15 @@ TEST(GridDistinctValues, SortedOnceEachExactlyWithoutNaN) {
   EXPECT_EQ(DistinctValues({-0.0, 0.0, -0.0}).size(), 1u);
 }
 
+// Every cell text, row by row.
+std::vector<std::vector<std::string>> Texts(const ChartGridLayout& layout) {
+  std::vector<std::vector<std::string>> rows(static_cast<size_t>(layout.RowCount()));
+  for (int row = 0; row < layout.RowCount(); ++row) {
+    for (int c = 0; c < layout.ColumnCount(); ++c) rows[row].push_back(layout.CellText(c, row));
+  }
+  return rows;
+}
+
 ChartGridOptions Matrix() {
   ChartGridOptions options;
   options.matrixMode = true;
@@ -388,17 +397,12 @@ TEST(ChartGridMatrix, AColumnPerXARowPerZHeadersShowTheValues) {
   ASSERT_EQ(layout.RowCount(), 2 + 2);
   EXPECT_EQ(layout.ColorsColumn(), -1);
   EXPECT_EQ(layout.LabelsColumn(), -1);
-  const std::vector<std::vector<std::string>> texts = {
-      {"", "", "", ""},
-      {"#", "1", "2", "3"},
-      {"1", "11", "21", "31"},
-      {"2", "12", "22", "32"},
-  };
-  for (int row = 0; row < layout.RowCount(); ++row) {
-    for (int c = 0; c < layout.ColumnCount(); ++c) {
-      EXPECT_EQ(layout.CellText(c, row), texts[row][c]) << c << "," << row;
-    }
-  }
+  EXPECT_EQ(Texts(layout), (std::vector<std::vector<std::string>>{
+                               {"", "", "", ""},
+                               {"#", "1", "2", "3"},
+                               {"1", "11", "21", "31"},
+                               {"2", "12", "22", "32"},
+                           }));
   for (int c = 1; c < 4; ++c) EXPECT_EQ(layout.SeriesOfColumn(c), &grid);
   EXPECT_EQ(layout.SeriesOfColumn(0), nullptr);
   EXPECT_EQ(layout.FirstColumnOfSeries(1), 1);
@@ -411,17 +415,15 @@ TEST(ChartGridMatrix, IrregularAndSparseGridsShowEveryPoint) {
   // X 0, 10, 25 and Z -1, 5 with two places empty and one place held twice.
   FakeGridSeries grid({{0, -1, 1}, {25, 5, 2}, {10, -1, 3}, {10, -1, 4}});
   const ChartGridLayout layout = LayOut({&grid}, Matrix());
-  ASSERT_EQ(layout.ColumnCount(), 4);
-  ASSERT_EQ(layout.RowCount(), 4);
-  EXPECT_EQ(layout.CellText(1, 1), "0");
-  EXPECT_EQ(layout.CellText(3, 1), "25");
-  EXPECT_EQ(layout.CellText(0, 2), "-1");
-  EXPECT_EQ(layout.CellText(0, 3), "5");
-  EXPECT_EQ(layout.CellText(1, 2), "1");
-  EXPECT_EQ(layout.CellText(3, 3), "2");
-  EXPECT_EQ(layout.CellText(2, 2), "3");  // the first point at a place
-  EXPECT_EQ(layout.CellText(1, 3), "");
+  // The place X 10, Z -1 shows the first of its points.
+  EXPECT_EQ(Texts(layout), (std::vector<std::vector<std::string>>{
+                               {"", "", "", ""},
+                               {"#", "0", "10", "25"},
+                               {"-1", "1", "3", ""},
+                               {"5", "", "", "2"},
+                           }));
   EXPECT_EQ(layout.PointOfCell(1, 3), -1);
+  EXPECT_EQ(layout.PointOfCell(2, 2), 2);
 }
 
 TEST(ChartGridMatrix, TextsStoreAtTheCellsXAndZ) {
