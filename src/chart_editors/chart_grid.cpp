@@ -586,7 +586,9 @@ void TChartGrid::mouseMoveEvent(QMouseEvent* event) {
 
 void TChartGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   const QModelIndex index = indexAt(event->position().toPoint());
-  if (options_.showColors && index.isValid() && index.column() == layout_.ColorsColumn()) {
+  // A read-only grid keeps its colours too.
+  if (options_.showColors && editTriggers() != NoEditTriggers && index.isValid() &&
+      index.column() == layout_.ColorsColumn()) {
     setCurrentIndex(index);
     return EditCellColor();
   }

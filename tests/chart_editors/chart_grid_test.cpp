@@ -462,6 +462,18 @@ TEST_F(ChartGridWidget, ColourCellTakesTheChosenColour) {
   EXPECT_EQ(changed, 1);
 }
 
+TEST_F(ChartGridWidget, DoubleClickOnAColourCellPicksAColourOnlyWhileEditing) {
+  Points({0, 1}, {5, 6});
+  ChartGridPage page = Embed();
+  TChartGrid& grid = *page.grid;
+  for (const bool editing : {false, true}) {
+    grid.setEditTriggers(editing ? QAbstractItemView::DoubleClicked : QAbstractItemView::NoEditTriggers);
+    colors.AnswerColor(0x00FF00);
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, CellCentre(grid, 1, 3));
+    EXPECT_EQ(series->ValueColor(1) == 0x00FF00u, editing) << editing;
+  }
+}
+
 TEST_F(ChartGridWidget, NavigatorShowsFourButtonsEnabledByRow) {
   Points({0, 1, 2}, {5, 6, 7});
   ChartGridPage page = Embed();
