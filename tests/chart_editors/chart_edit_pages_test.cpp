@@ -202,6 +202,27 @@ TEST_F(ChartEditPages, MoveButtonsReorderTheChartsSeries) {
   EXPECT_FALSE(Enabled(*form, "BMoveUP"));
 }
 
+// ---- Main pages.
+
+TEST_F(ChartEditPages, SeriesEditorWithUnappliedChangesKeepsTheSeriesPage) {
+  auto form = Open();
+  form->LBSeriesEditSeries();
+  TFormVuzSeries& editor = *form->SeriesEditor();
+  QTabWidget& pages = editor.PageSeries();
+  pages.setCurrentWidget(&Control<QWidget>(pages, "TabDataSource"));
+  editor_test::ChooseItem(editor, "CBDataSourcestyle", static_cast<int>(DataSourceStyle::Function));
+  ASSERT_TRUE(Control<QPushButton>(editor, "BApply").isEnabled());
+  prompt.AnswerChoice(Prompt::Answer::Cancel);
+  ShowPage(*form, "TabData");
+  EXPECT_EQ(form->MainPage().currentWidget()->objectName(), "TabSeries");
+  EXPECT_EQ(form->ChartGrid1().Chart(), nullptr) << "the Data page was not bound";
+  prompt.AnswerChoice(Prompt::Answer::No);
+  ShowPage(*form, "TabData");
+  EXPECT_EQ(form->MainPage().currentWidget()->objectName(), "TabData");
+  EXPECT_EQ(form->ChartGrid1().Chart(), &chart);
+  EXPECT_EQ(prompt.asked().size(), 2u);
+}
+
 // ---- Data page.
 
 TEST_F(ChartEditPages, DataPageSwitchesFollowTheFirstSeries) {
