@@ -16,25 +16,26 @@
 #include "chart_editors/chart_edit_form.h"
 #include "chart_editors/chart_grid.h"
 #include "chart_editors/core/chart_edit_rules.h"
+#include "chart_editors/core/series_editor_rules.h"
 #include "chart_editors/editor_routines.h"
 
 namespace tarv::chart {
 
 namespace {
 
-std::function<bool(const TChartSeries&)>& Series3DTest() {
+std::function<bool(const TChartSeries&)>& ThreeDSeriesTest() {
   static std::function<bool(const TChartSeries&)> test;
   return test;
 }
 
 bool HasThreeDValues(const TChartSeries* series) {
-  return series && Series3DTest() && Series3DTest()(*series);
+  return series && ThreeDSeriesTest() && ThreeDSeriesTest()(*series);
 }
 
 // Hands the grid's mouse presses to the form before the grid sees them.
-class GridPressFilter : public QObject {
+class DataGridPressFilter : public QObject {
  public:
-  GridPressFilter(QObject* parent, std::function<void(QMouseEvent&)> onPress)
+  DataGridPressFilter(QObject* parent, std::function<void(QMouseEvent&)> onPress)
       : QObject(parent), onPress_(std::move(onPress)) {}
 
  protected:
@@ -48,7 +49,7 @@ class GridPressFilter : public QObject {
 };
 
 // A point with a colour of its own among the first 10001.
-bool HasOwnPointColors(const TChartSeries& s) {
+bool SeriesOwnsPointColors(const TChartSeries& s) {
   const int n = std::min(s.PointCount(), 10001);
   std::vector<TColor> colors;
   colors.reserve(static_cast<size_t>(n));
@@ -56,36 +57,10 @@ bool HasOwnPointColors(const TChartSeries& s) {
   return SeriesHasPointColors(colors, s.SeriesColor());
 }
 
-bool HasOwnXValues(const TChartSeries& s) {
-  const TChartValueList& x = s.XValues();
-  return SeriesHasXValues(s.MayHaveXValues, std::vector<double>(x.Data(), x.Data() + x.Count()));
-}
-
-void ChartFontOf(const QFont& q, TFont& f) {
-  f.SetName(q.family().toStdString());
-  f.SetSize(q.pointSize() > 0 ? q.pointSize() : 8);
-  TFontStyles style = 0;
-  if (q.bold()) style |= fsBold;
-  if (q.italic()) style |= fsItalic;
-  if (q.underline()) style |= fsUnderline;
-  if (q.strikeOut()) style |= fsStrikeOut;
-  f.SetStyle(style);
-}
-
-QFont QtFontOf(const TFont& f, QFont q) {
-  q.setFamily(QString::fromStdString(f.Name()));
-  q.setPointSize(std::max(1, f.Size()));
-  q.setBold((f.Style() & fsBold) != 0);
-  q.setItalic((f.Style() & fsItalic) != 0);
-  q.setUnderline((f.Style() & fsUnderline) != 0);
-  q.setStrikeOut((f.Style() & fsStrikeOut) != 0);
-  return q;
-}
-
 }  // namespace
 
 void TChartEditForm::SetSeries3DTest(std::function<bool(const TChartSeries&)> test) {
-  Series3DTest() = std::move(test);
+  ThreeDSeriesTest() = std::move(test);
 }
 
 void TChartEditForm::BuildDataPage(QWidget& sheet) {
@@ -123,7 +98,7 @@ void TChartEditForm::BuildDataPage(QWidget& sheet) {
   connect(sbGridX_, &QToolButton::clicked, this,
           [this](bool down) { chartGrid1_->SetShowXValues(down ? cgsYes : cgsNo); });
 
-  chartGrid1_->viewport()->installEventFilter(new GridPressFilter(
+  chartGrid1_->viewport()->installEventFilter(new DataGridPressFilter(
       chartGrid1_, [this](QMouseEvent& e) { GridMouseDown(e.button(), e.modifiers()); }));
 
   popupData_ = new QMenu(this);
@@ -159,13 +134,13 @@ TChartSeries* TChartEditForm::FirstSeries() const {
 void TChartEditForm::ShowDataPage() {
   chartGrid1_->SetChart(dynamic_cast<TCustomChart*>(EditedChart()));
   TChartSeries* first = FirstSeries();
-  chartGrid1_->SetShowColors(first && HasOwnPointColors(*first));
+  chartGrid1_->SetShowColors(first && SeriesOwnsPointColors(*first));
   chartGrid1_->RecalcGrid();
   sbGridCol_->setChecked(chartGrid1_->ShowColors());
   sbGridText_->setChecked(chartGrid1_->ShowLabels());
   sbGrid3D_->setChecked(chartGrid1_->MatrixMode());
   sbGrid3D_->setEnabled(HasThreeDValues(first));
-  sbGridX_->setChecked(first && HasOwnXValues(*first));
+  sbGridX_->setChecked(first && HasOwnXValues(first->XValues(), first->MayHaveXValues));
   if (!TreeMode()) chartGrid1_->setFocus();
 }
 
@@ -175,14 +150,10 @@ void TChartEditForm::GridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
   sbGrid3D_->setChecked(chartGrid1_->MatrixMode());
 }
 
-bool TChartEditForm::CurrentPointColor(TColor& color) const {
-  TChartSeries* series = nullptr;
-  return chartGrid1_->CurrentColor(series, color);
-}
-
 void TChartEditForm::PopupDataPopup() {
+  TChartSeries* series = nullptr;
   TColor color = clDefault;
-  const bool point = CurrentPointColor(color);
+  const bool point = chartGrid1_->CurrentColor(series, color);
   const DataPopupItems items = DataPopupItemsFor(point, color);
   editColor1_->setVisible(items.editColor);
   n1_->setVisible(items.editColor);
@@ -192,7 +163,7 @@ void TChartEditForm::PopupDataPopup() {
 
 void TChartEditForm::ExtFontClick() {
   TFont font;
-  ChartFontOf(chartGrid1_->font(), font);
+  AssignQtFont(chartGrid1_->font(), font);
   if (!PickFont(this, font)) return;
   const QFont chosen = QtFontOf(font, chartGrid1_->font());
   chartGrid1_->setFont(chosen);

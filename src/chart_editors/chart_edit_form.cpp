@@ -109,6 +109,7 @@ TChartEditForm::TChartEditForm(QWidget* parent) : TChartEditorForm(parent, "TCha
   rememberPosition_ = ReadEditorOptionBool("RememberPosition", true);
   rememberSize_ = ReadEditorOptionBool("RememberSize", true);
   treeMode_ = ReadEditorOptionBool("TreeMode", false);
+  shownMainPage_ = mainPage_->currentWidget();
   connect(mainPage_, &QTabWidget::currentChanged, this, [this](int index) { MainPageCurrentChanged(index); });
 }
 

@@ -12,7 +12,6 @@
 
 #include "chart_editors/core/series_editor_rules.h"
 #include "chart_editors/editor_kit.h"
-#include "platform/color.h"
 
 class QAction;
 class QMenu;
@@ -126,7 +125,6 @@ class TChartEditForm : public TChartEditorForm {
   void MainPageCurrentChanged(int index);
   void GridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
   TChartSeries* FirstSeries() const;
-  bool CurrentPointColor(TColor& color) const;
   void ShowExportPage();
   void ShowPrintPage();
   QPushButton *bAddSeries_ = nullptr, *bDeleteSeries_ = nullptr, *bRenameSeries_ = nullptr,
@@ -138,7 +136,8 @@ class TChartEditForm : public TChartEditorForm {
   QAction *editColor1_ = nullptr, *defaultColor1_ = nullptr, *makeNullPoint1_ = nullptr, *n1_ = nullptr;
   QPointer<TVuzExportForm> exportForm_;
   QPointer<TChartPreview> embeddedPreview_;
-  int shownMainPage_ = 0;
+  // The main page shown last, which a refused change goes back to.
+  QPointer<QWidget> shownMainPage_;
   bool restoringMainPage_ = false;
 
   QPointer<QObject> chart_;

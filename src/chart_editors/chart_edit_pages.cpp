@@ -22,9 +22,9 @@ namespace tarv::chart {
 namespace {
 
 // Enabled and accepting the focus; whether the window is on screen yet does not count.
-bool CanTakeFocus(const QWidget& w) { return w.isEnabled() && w.focusPolicy() != Qt::NoFocus; }
+bool ListTakesFocus(const QWidget& w) { return w.isEnabled() && w.focusPolicy() != Qt::NoFocus; }
 
-QWidget* PageNamed(const QTabWidget& pages, const char* name) {
+QWidget* EditorSheet(const QTabWidget& pages, const char* name) {
   return pages.findChild<QWidget*>(QString::fromLatin1(name));
 }
 
@@ -85,17 +85,17 @@ void TChartEditForm::ShowPageButtons() {
   LoadArrowBitmaps(up, down);
   bMoveUp_->setIcon(QPixmap::fromImage(up));
   bMoveDown_->setIcon(QPixmap::fromImage(down));
-  mainPage_->setTabVisible(mainPage_->indexOf(PageNamed(*mainPage_, "TabTools")), ToolTypes().Count() > 0);
+  mainPage_->setTabVisible(mainPage_->indexOf(EditorSheet(*mainPage_, "TabTools")), ToolTypes().Count() > 0);
 }
 
 void TChartEditForm::SelectFirstSeries() {
-  if (CanTakeFocus(*lbSeries_)) lbSeries_->setFocus();
+  if (ListTakesFocus(*lbSeries_)) lbSeries_->setFocus();
   if (lbSeries_->Count() > 0) lbSeries_->SelectSeries(lbSeries_->SeriesAt(0));
   LBSeriesRefreshButtons();
 }
 
 void TChartEditForm::RefreshSeriesSheet() {
-  const QWidget* sheet = PageNamed(*subPage_, "TabSeriesList");
+  const QWidget* sheet = EditorSheet(*subPage_, "TabSeriesList");
   if (sheet && sheet->isVisibleTo(this) && lbSeries_->Count() > 0) {
     SelectFirstSeries();
   } else {
@@ -106,7 +106,7 @@ void TChartEditForm::RefreshSeriesSheet() {
 void TChartEditForm::LBSeriesRefreshButtons() {
   if (!bAddSeries_) return;  // while the sheet is being built
   TChartListBox& list = *lbSeries_;
-  const bool canFocus = CanTakeFocus(list);
+  const bool canFocus = ListTakesFocus(list);
   TChartSeries* series = list.SelectedSeries();
   SeriesListSelection s;
   s.selected = list.Chart() && list.Chart()->SeriesCount() > 0 && canFocus && series;
@@ -146,11 +146,11 @@ void TChartEditForm::BAddSeriesClick() {
     mainPage_->setCurrentWidget(tabSeries_);
     if (seriesEditor_ && seriesEditor_->EditedSeries() == added) {
       QTabWidget& pages = seriesEditor_->PageSeries();
-      pages.setCurrentWidget(PageNamed(pages, "TabDataSource"));
+      pages.setCurrentWidget(EditorSheet(pages, "TabDataSource"));
       seriesEditor_->PageSeriesChange();
     }
   }
-  if (CanTakeFocus(*lbSeries_)) lbSeries_->setFocus();
+  if (ListTakesFocus(*lbSeries_)) lbSeries_->setFocus();
 }
 
 void TChartEditForm::BDeleteSeriesClick() {
@@ -159,7 +159,7 @@ void TChartEditForm::BDeleteSeriesClick() {
 
 void TChartEditForm::BRenameSeriesClick() {
   if (lbSeries_->RenameSeries() && TreeMode()) RetitleSeriesNode(lbSeries_->SelectedSeries());
-  if (!parentWidget() && CanTakeFocus(*lbSeries_)) lbSeries_->setFocus();
+  if (!parentWidget() && ListTakesFocus(*lbSeries_)) lbSeries_->setFocus();
 }
 
 void TChartEditForm::BCloneSeriesClick() { lbSeries_->CloneSeries(); }
@@ -177,14 +177,15 @@ void TChartEditForm::BMoveDownClick() { lbSeries_->MoveDown(); }
 
 void TChartEditForm::MainPageCurrentChanged(int index) {
   if (restoringMainPage_) return;
-  if (index != shownMainPage_ && !MainPageChanging()) {
+  QWidget* page = mainPage_->widget(index);
+  if (page != shownMainPage_ && shownMainPage_ && mainPage_->indexOf(shownMainPage_) >= 0 && !MainPageChanging()) {
     // The series editor keeps its page: so does the form.
     restoringMainPage_ = true;
-    mainPage_->setCurrentIndex(shownMainPage_);
+    mainPage_->setCurrentWidget(shownMainPage_);
     restoringMainPage_ = false;
     return;
   }
-  shownMainPage_ = index;
+  shownMainPage_ = page;
   MainPageChange();
 }
 
@@ -207,7 +208,7 @@ void TChartEditForm::MainPageChange() {
 }
 
 void TChartEditForm::ShowExportPage() {
-  QWidget* sheet = PageNamed(*mainPage_, "TabExport");
+  QWidget* sheet = EditorSheet(*mainPage_, "TabExport");
   if (!exportForm_) {
     exportForm_ = new TVuzExportForm(sheet);
     exportForm_->findChild<QWidget*>(QStringLiteral("BClose"))->hide();
@@ -222,7 +223,7 @@ void TChartEditForm::ShowPrintPage() {
     embeddedPreview_->PreviewPanel().InvalidatePanelImages();
     return;
   }
-  QWidget* sheet = PageNamed(*mainPage_, "TabPrint");
+  QWidget* sheet = EditorSheet(*mainPage_, "TabPrint");
   const THourGlass wait;
   embeddedPreview_ = new TChartPreview(sheet);
   for (const char* name : {"GBMargins", "PanelMargins"}) {

@@ -100,6 +100,9 @@ TEST_F(ChartEditPages, CaptionNamesTheChartAndToolsTabNeedsToolClasses) {
     EXPECT_EQ(form->windowTitle(), "Editing Chart1");
     EXPECT_EQ(ShownTabs(form->MainPage()), (QStringList{"Chart", "Series", "Data", "Tools", "Export", "Print"}));
     EXPECT_EQ(form->LBSeries().SelectedSeries(), a);
+    for (const char* move : {"BMoveUP", "BMoveDown"}) {
+      EXPECT_FALSE(Control<QToolButton>(*form, move).icon().isNull()) << move;
+    }
   }
   std::vector<const TChartClassInfo*> tools;
   for (int i = 0; i < ToolTypes().Count(); ++i) tools.push_back(ToolTypes().ItemAt(i));
@@ -276,6 +279,7 @@ TEST_F(ChartEditPages, PopupDataOffersColourItemsByThePointsColour) {
   ShowPage(*form, "TabData");
   TChartGrid& grid = form->ChartGrid1();
   ASSERT_TRUE(grid.ShowColors());
+  EXPECT_TRUE(Control<QToolButton>(*form, "SBGridCol").isChecked());
   QMenu& popup = Control<QMenu>(*form, "PopupData");
   ASSERT_EQ(&popup, &form->PopupData());
   auto shown = [&](const char* item) { return Control<QAction>(popup, item).isVisible(); };
