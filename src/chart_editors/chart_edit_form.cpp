@@ -58,7 +58,7 @@ TChartEditForm::TChartEditForm(QWidget* parent) : TChartEditorForm(parent, "TCha
   QWidget* tabChart = AddNamedPage(*mainPage_, "TabChart", "Chart");
   tabSeries_ = AddNamedPage(*mainPage_, "TabSeries", "Series");
   (new QVBoxLayout(tabSeries_))->setContentsMargins(0, 0, 0, 0);
-  AddNamedPage(*mainPage_, "TabData", "Data");
+  QWidget* tabData = AddNamedPage(*mainPage_, "TabData", "Data");
   QWidget* tabTools = AddNamedPage(*mainPage_, "TabTools", "Tools");
   AddNamedPage(*mainPage_, "TabExport", "Export");
   AddNamedPage(*mainPage_, "TabPrint", "Print");
@@ -74,8 +74,9 @@ TChartEditForm::TChartEditForm(QWidget* parent) : TChartEditorForm(parent, "TCha
   }
   lbSeries_ = new TChartListBox(list);
   lbSeries_->setObjectName(QStringLiteral("LBSeries"));
-  (new QVBoxLayout(list))->addWidget(lbSeries_);
   lbSeries_->OnDblClickSeries = [this](TChartListBox&, int) { LBSeriesEditSeries(); };
+  BuildSeriesListSheet(*list);
+  BuildDataPage(*tabData);
 
   panBottom_ = new QWidget(this);
   panBottom_->setObjectName(QStringLiteral("PanBottom"));
@@ -108,6 +109,8 @@ TChartEditForm::TChartEditForm(QWidget* parent) : TChartEditorForm(parent, "TCha
   rememberPosition_ = ReadEditorOptionBool("RememberPosition", true);
   rememberSize_ = ReadEditorOptionBool("RememberSize", true);
   treeMode_ = ReadEditorOptionBool("TreeMode", false);
+  shownMainPage_ = mainPage_->currentWidget();
+  connect(mainPage_, &QTabWidget::currentChanged, this, [this](int index) { MainPageCurrentChanged(index); });
 }
 
 TChartEditForm::~TChartEditForm() {
@@ -159,6 +162,7 @@ void TChartEditForm::SetChart(TCustomAxisPanel* chart) {
 void TChartEditForm::FormShow() {
   TCustomAxisPanel* chart = EditedChart();
   if (!chart) return;
+  ShowPageButtons();
   if (lbSeries_->Chart() != chart) lbSeries_->SetChart(dynamic_cast<TCustomChart*>(chart));
   if (windowTitle().isEmpty()) {
     setWindowTitle(QString::fromStdString(Text(EngineText::EditingS))
@@ -168,9 +172,10 @@ void TChartEditForm::FormShow() {
     lbSeries_->clearSelection();
     lbSeries_->SelectSeries(start);
     LBSeriesEditSeries();
-  } else if (lbSeries_->Count() > 0) {
-    lbSeries_->SelectSeries(lbSeries_->SeriesAt(0));
+  } else {
+    SelectFirstSeries();
   }
+  RefreshSeriesSheet();
 }
 
 void TChartEditForm::LBSeriesEditSeries() {

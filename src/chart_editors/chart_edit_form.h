@@ -3,8 +3,9 @@
 // with its main pages, the series list bound to the series editor, the
 // remembered position and size, and ShowGraphicEditor, the "Graphic editor" of
 // one series: the series editor alone, reduced to its format and marks pages.
-// The other pages' editors, the list's buttons and the tree mode belong to the
-// full chart editor and are left empty here.
+// The full chart editor adds the series list's buttons and the Data, Export and
+// Print pages (chart_edit_pages.cpp, chart_edit_data_page.cpp), the other pages'
+// editors and the tree mode.
 #include <QPointer>
 #include <QRect>
 #include <functional>
@@ -12,14 +13,20 @@
 #include "chart_editors/core/series_editor_rules.h"
 #include "chart_editors/editor_kit.h"
 
+class QAction;
+class QMenu;
 class QPushButton;
 class QTabWidget;
+class QToolButton;
 class QWidget;
 
 namespace tarv::chart {
 
+class TChartGrid;
 class TChartListBox;
+class TChartPreview;
 class TChartSeries;
+class TVuzExportForm;
 class TCustomAxisPanel;
 class TFormVuzSeries;
 class PanelSeries;
@@ -64,6 +71,26 @@ class TChartEditForm : public TChartEditorForm {
   void MainPageChange();
   void LBSeriesRefreshButtons();
   void SeriesListChanged();
+  void BAddSeriesClick();
+  void BDeleteSeriesClick();
+  void BRenameSeriesClick();
+  void BCloneSeriesClick();
+  void BChangeTypeSeriesClick();
+  void BMoveUPClick();
+  void BMoveDownClick();
+  // The Data page bound to the chart.
+  void ShowDataPage();
+  TChartGrid& ChartGrid1() const { return *chartGrid1_; }
+  QMenu& PopupData() const { return *popupData_; }
+  // Shows or hides the pop-up's colour items for the grid's current cell.
+  void PopupDataPopup();
+  // "&Text font...": the grid's font, then its row height.
+  void ExtFontClick();
+  // The series classes whose first series holds 3-D values (none in this
+  // program's engine); tests give their own.
+  static void SetSeries3DTest(std::function<bool(const TChartSeries&)> test);
+  TVuzExportForm* ExportForm() const { return exportForm_.data(); }
+  TChartPreview* EmbeddedPreview() const { return embeddedPreview_.data(); }
 
   // ---- Chart sub-pages, the tools page and the tree (option "TreeMode").
   // Outside tree mode the tree functions do nothing.
@@ -87,6 +114,31 @@ class TChartEditForm : public TChartEditorForm {
 
  private:
   void ApplyGeometry();
+  // ---- Series list buttons and the Data, Export and Print pages.
+  void BuildSeriesListSheet(QWidget& sheet);
+  void BuildDataPage(QWidget& sheet);
+  // FormShow's first step: the move glyphs, the Tools tab only with tool classes.
+  void ShowPageButtons();
+  void SelectFirstSeries();
+  // FormShow's last step.
+  void RefreshSeriesSheet();
+  void MainPageCurrentChanged(int index);
+  void GridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+  TChartSeries* FirstSeries() const;
+  void ShowExportPage();
+  void ShowPrintPage();
+  QPushButton *bAddSeries_ = nullptr, *bDeleteSeries_ = nullptr, *bRenameSeries_ = nullptr,
+              *bCloneSeries_ = nullptr, *bChangeTypeSeries_ = nullptr;
+  QToolButton *bMoveUp_ = nullptr, *bMoveDown_ = nullptr;
+  TChartGrid* chartGrid1_ = nullptr;
+  QToolButton *sbGridCol_ = nullptr, *sbGridText_ = nullptr, *sbGrid3D_ = nullptr, *sbGridX_ = nullptr;
+  QMenu* popupData_ = nullptr;
+  QAction *editColor1_ = nullptr, *defaultColor1_ = nullptr, *makeNullPoint1_ = nullptr, *n1_ = nullptr;
+  QPointer<TVuzExportForm> exportForm_;
+  QPointer<TChartPreview> embeddedPreview_;
+  // The main page shown last, which a refused change goes back to.
+  QPointer<QWidget> shownMainPage_;
+  bool restoringMainPage_ = false;
 
   QPointer<QObject> chart_;
   QPointer<QObject> startSeries_;

@@ -484,6 +484,18 @@ void TChartGrid::EditCellColor() {
   SetCurrentColor(color);
 }
 
+bool TChartGrid::CurrentColor(TChartSeries*& series, TColor& color) const {
+  const int c = CurrentColumn(), row = CurrentRow();
+  if (c < 0 || c != layout_.ColorsColumn() || !layout_.IsDataRow(row)) return false;
+  TChartSeries* s = EngineSeries(layout_.SeriesAtOrNext(c));
+  if (!s && !shownSeries_.empty()) s = shownSeries_.front();
+  const int point = layout_.PointOfRow(row);
+  if (!s || point >= s->PointCount()) return false;
+  series = s;
+  color = s->StoredPointColor(point);
+  return true;
+}
+
 void TChartGrid::SetCurrentColor(TColor color) {
   TChartSeries* s = EngineSeries(layout_.SeriesAtOrNext(CurrentColumn()));
   if (!s && !shownSeries_.empty()) s = shownSeries_.front();

@@ -74,6 +74,9 @@ class TChartGrid : public QTableView {
   void EditCellColor();
   // 0x20000000 the default colour; 0x1FFFFFFF makes the point a null point.
   void SetCurrentColor(TColor color);
+  // The series and stored colour of the current cell when it is the colour cell
+  // of an existing point; false otherwise.
+  bool CurrentColor(TChartSeries*& series, TColor& color) const;
   int CurrentRow() const;
   int CurrentColumn() const;
   void SetCurrentCell(int column, int row);

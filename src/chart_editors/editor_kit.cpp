@@ -15,6 +15,28 @@
 #include "platform/scope_guard.h"
 
 namespace tarv::chart {
+
+QFont QtFontOf(const TFont& font, QFont base) {
+  base.setFamily(QString::fromStdString(font.Name()));
+  base.setPointSize(std::max(1, font.Size()));
+  base.setBold((font.Style() & fsBold) != 0);
+  base.setItalic((font.Style() & fsItalic) != 0);
+  base.setUnderline((font.Style() & fsUnderline) != 0);
+  base.setStrikeOut((font.Style() & fsStrikeOut) != 0);
+  return base;
+}
+
+void AssignQtFont(const QFont& q, TFont& font) {
+  font.SetName(q.family().toStdString());
+  if (q.pointSize() > 0) font.SetSize(q.pointSize());
+  TFontStyles style = 0;
+  if (q.bold()) style |= fsBold;
+  if (q.italic()) style |= fsItalic;
+  if (q.underline()) style |= fsUnderline;
+  if (q.strikeOut()) style |= fsStrikeOut;
+  font.SetStyle(style);
+}
+
 namespace {
 
 // Class names compare without regard to ASCII letter case.
@@ -65,23 +87,10 @@ class QtFontChooser : public FontChooser {
  public:
   void SetParent(QWidget* parent) { parent_ = parent; }
   bool Execute(TFont& font) override {
-    QFont q(QString::fromStdString(font.Name()));
-    q.setPointSize(std::max(1, font.Size()));
-    q.setBold((font.Style() & fsBold) != 0);
-    q.setItalic((font.Style() & fsItalic) != 0);
-    q.setUnderline((font.Style() & fsUnderline) != 0);
-    q.setStrikeOut((font.Style() & fsStrikeOut) != 0);
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, q, parent_);
+    const QFont chosen = QFontDialog::getFont(&ok, QtFontOf(font), parent_);
     if (!ok) return false;
-    font.SetName(chosen.family().toStdString());
-    if (chosen.pointSize() > 0) font.SetSize(chosen.pointSize());
-    TFontStyles style = 0;
-    if (chosen.bold()) style |= fsBold;
-    if (chosen.italic()) style |= fsItalic;
-    if (chosen.underline()) style |= fsUnderline;
-    if (chosen.strikeOut()) style |= fsStrikeOut;
-    font.SetStyle(style);
+    AssignQtFont(chosen, font);
     return true;
   }
 

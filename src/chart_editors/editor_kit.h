@@ -26,6 +26,7 @@ class Prompt;
 namespace tarv::chart {
 
 class FontChooser;
+class TFont;
 
 // A chart editor form: a modal dialog of its own, or a page embedded in another
 // form (EmbedEditorForm). Its object name is its class name; Tag is the object it
@@ -125,6 +126,10 @@ bool HasEditorPrompt();
 Prompt& EditorPrompt(QWidget* window);
 FileChooser& EditorFileChooser(QWidget* window);
 FontChooser& EditorFontChooser(QWidget* window);
+// A chart font as Qt's font (name, size in points and styles, the rest of `base`),
+// and those of a Qt font into a chart font.
+QFont QtFontOf(const TFont& font, QFont base = QFont());
+void AssignQtFont(const QFont& q, TFont& font);
 
 // The hourglass for a scope: an override cursor, restored however the scope ends.
 class THourGlass {

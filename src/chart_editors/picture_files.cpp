@@ -10,6 +10,7 @@
 
 #include "chart/chart_controls.h"
 #include "chart/chart_panel.h"
+#include "chart/chart_resources.h"
 #include "chart/core/chart_exception.h"
 #include "chart/core/chart_texts.h"
 #include "chart_editors/export_formats.h"
