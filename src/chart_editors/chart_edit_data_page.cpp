@@ -23,14 +23,7 @@ namespace tarv::chart {
 
 namespace {
 
-std::function<bool(const TChartSeries&)>& ThreeDSeriesTest() {
-  static std::function<bool(const TChartSeries&)> test;
-  return test;
-}
-
-bool HasThreeDValues(const TChartSeries* series) {
-  return series && ThreeDSeriesTest() && ThreeDSeriesTest()(*series);
-}
+bool HasThreeDValues(const TChartSeries* series) { return series && series->HasGrid3DData(); }
 
 // Hands the grid's mouse presses to the form before the grid sees them.
 class DataGridPressFilter : public QObject {
@@ -58,10 +51,6 @@ bool SeriesOwnsPointColors(const TChartSeries& s) {
 }
 
 }  // namespace
-
-void TChartEditForm::SetSeries3DTest(std::function<bool(const TChartSeries&)> test) {
-  ThreeDSeriesTest() = std::move(test);
-}
 
 void TChartEditForm::BuildDataPage(QWidget& sheet) {
   auto* column = new QVBoxLayout(&sheet);

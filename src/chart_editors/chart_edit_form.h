@@ -86,9 +86,6 @@ class TChartEditForm : public TChartEditorForm {
   void PopupDataPopup();
   // "&Text font...": the grid's font, then its row height.
   void ExtFontClick();
-  // The series classes whose first series holds 3-D values (none in this
-  // program's engine); tests give their own.
-  static void SetSeries3DTest(std::function<bool(const TChartSeries&)> test);
   TVuzExportForm* ExportForm() const { return exportForm_.data(); }
   TChartPreview* EmbeddedPreview() const { return embeddedPreview_.data(); }
 

@@ -34,6 +34,13 @@ namespace {
 
 using editor_test::Control;
 
+// A line series that carries 3-D grid data.
+class TGridDataLine : public TLineSeries {
+ public:
+  using TLineSeries::TLineSeries;
+  bool HasGrid3DData() const override { return true; }
+};
+
 class ChartEditPages : public editor_test::EditorScripts {
  protected:
   ChartEditPages() {
@@ -51,7 +58,6 @@ class ChartEditPages : public editor_test::EditorScripts {
     c->SetTitle("C");
   }
   ~ChartEditPages() override {
-    TChartEditForm::SetSeries3DTest({});
     SetEditorScreenSource({});
     ClearEditorKey();
   }
@@ -256,7 +262,12 @@ TEST_F(ChartEditPages, DataPageSwitchesFollowTheFirstSeries) {
 TEST_F(ChartEditPages, ThreeDSwitchNeedsThreeDValuesAndAltRightPressTogglesIt) {
   a->AddXYValue(0, 1);
   for (bool has3D : {false, true}) {
-    TChartEditForm::SetSeries3DTest([has3D](const TChartSeries&) { return has3D; });
+    if (has3D) {
+      // A first series that carries 3-D grid data.
+      auto* grid3d = chart.AddSeriesOfClass<TGridDataLine>();
+      grid3d->AddXYValue(0, 1);
+      chart.ExchangeSeries(a, grid3d);
+    }
     auto form = Open();
     ShowPage(*form, "TabData");
     TChartGrid& grid = form->ChartGrid1();
