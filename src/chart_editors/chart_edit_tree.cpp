@@ -66,6 +66,7 @@ void EmbedInPage(TChartEditorForm& editor, QWidget& page) {
   editor.setPalette(page.palette());
   if (!page.layout()) (new QVBoxLayout(&page))->setContentsMargins(0, 0, 0, 0);
   page.layout()->addWidget(&editor);
+  page.layout()->activate();
   editor.show();
 }
 
@@ -88,6 +89,8 @@ struct TChartEditForm::TreePages {
   std::vector<QPointer<QObject>> objects;
   // While the tree moves pages itself: page changes select no node.
   bool changing = false;
+  // After the clean-up the form's width no longer counts the tree.
+  bool cleanedUp = false;
   QPointer<TFormRivEroro> tools;
 
   QObject* ObjectOf(const QTreeWidgetItem* item) const {
@@ -281,7 +284,7 @@ int TChartEditForm::TreeWidthToStore() const {
 }
 
 void TChartEditForm::FormResize() {
-  if (!treeMode_ || !treePages_ || !treePages_->splitter) return;
+  if (!treeMode_ || !treePages_ || !treePages_->splitter || treePages_->cleanedUp) return;
   TreePages& p = *treePages_;
   p.pageAreaWidth = width() - p.treeWidth - p.splitter->handleWidth();
 }
@@ -312,15 +315,18 @@ void TChartEditForm::BuildTree() {
     p.splitter->setStretchFactor(0, 0);
     p.splitter->setStretchFactor(1, 1);
     static_cast<QBoxLayout*>(layout())->insertWidget(0, p.splitter, 1);
+    p.splitter->show();
     mainPage_->hide();
     QMargins margins = panBottom_->layout()->contentsMargins();
     margins.setLeft(kTreeHelpLeft);
     panBottom_->layout()->setContentsMargins(margins);
     // The page area keeps its width; the form grows by the tree and the splitter.
     p.pageAreaWidth = width();
-    p.splitter->setSizes({p.treeWidth, p.pageAreaWidth});
     resize(p.treeWidth + p.pageAreaWidth + p.splitter->handleWidth(), height());
     geometry_.width = width();
+    // Sizes given before the splitter has its own width would be scaled down.
+    layout()->activate();
+    p.splitter->setSizes({p.treeWidth, p.pageAreaWidth});
     connect(p.splitter, &QSplitter::splitterMoved, this, [this] {
       treePages_->treeWidth = treePages_->splitter->sizes().value(0);
       FormResize();
@@ -392,8 +398,6 @@ void TChartEditForm::BuildTree() {
     };
     for (const TreeNode& root : BuildChartTree(source)) add(root, nullptr);
   }
-  p.tree->show();
-  p.splitter->show();
   p.changing = false;
   p.tree->setCurrentItem(p.seriesNode);
   p.tree->setFocus();
@@ -525,17 +529,24 @@ void TChartEditForm::RetitleSeriesNode(TChartSeries* series) {
 void TChartEditForm::RefreshSeriesNodes() {
   TreePages* p = treePages_.get();
   if (!p || !p->seriesNode || p->seriesNode->childCount() == lbSeries_->Count()) return;
-  const bool wasOnSeries = p->tree->currentItem() && p->tree->currentItem()->parent() == p->seriesNode;
+  QTreeWidgetItem* current = p->tree->currentItem();
+  QObject* shown = current && current->parent() == p->seriesNode ? p->ObjectOf(current) : nullptr;
+  const bool wasOnSeries = current && current->parent() == p->seriesNode;
+  QTreeWidgetItem* again = nullptr;
   {
     const QSignalBlocker quiet(p->tree);
     if (wasOnSeries) p->tree->setCurrentItem(p->seriesNode);
     qDeleteAll(p->seriesNode->takeChildren());
     for (int i = 0; i < lbSeries_->Count(); ++i) {
       TChartSeries* s = lbSeries_->SeriesAt(i);
-      if (s && s->ShowInEditor()) p->AddNode(p->seriesNode, TreeNodeKind::Series, i, lbSeries_->ItemText(i), s);
+      if (!s || !s->ShowInEditor()) continue;
+      QTreeWidgetItem* node = p->AddNode(p->seriesNode, TreeNodeKind::Series, i, lbSeries_->ItemText(i), s);
+      if (s == shown) again = node;
     }
+    // The series shown keeps its page.
+    if (again) p->tree->setCurrentItem(again);
   }
-  if (wasOnSeries) TreeChange();
+  if (wasOnSeries && !again) TreeChange();
 }
 
 void TChartEditForm::ReturnSeriesSheet() {
@@ -553,7 +564,8 @@ bool TChartEditForm::PutBesideTree(QWidget* widget) {
 
 void TChartEditForm::TreeCleanUp() {
   TreePages* p = treePages_.get();
-  if (!p || !p->splitter) return;
+  if (!p || !p->splitter || p->cleanedUp) return;
+  p->cleanedUp = true;
   p->tree->disconnect(this);
   p->splitter->disconnect(this);
   const Restore<bool> changing(p->changing, true);

@@ -10,6 +10,7 @@
 #include "chart_editors/chart_grid.h"
 #include "chart_editors/core/function_editor_rules.h"
 #include "chart_editors/editor_kit.h"
+#include "chart_editors/series_list_box.h"
 
 class QComboBox;
 class QLabel;

@@ -17,6 +17,7 @@
 
 #include "chart_editors/core/series_editor_rules.h"
 #include "chart_editors/editor_kit.h"
+#include "chart_editors/series_list_box.h"
 
 class QCheckBox;
 class QComboBox;
