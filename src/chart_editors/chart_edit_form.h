@@ -91,7 +91,7 @@ class TChartEditForm : public TChartEditorForm {
   // Keeps PageAreaWidth the form's width without tree and splitter.
   void FormResize();
   // Every moved sheet and page control back home and the width without the
-  // tree; also done at destruction.
+  // tree, as at destruction; the tree changes nothing afterwards.
   void TreeCleanUp();
   int PageAreaWidth() const;
   // The tools page's editor once shown; none before.
@@ -132,7 +132,6 @@ class TChartEditForm : public TChartEditorForm {
     void operator()(TreePages* pages) const;
   };
   TreePages& Pages();
-  const TreePages* PagesIfAny() const { return treePages_.get(); }
   // With a tree: the widget shown beside it.
   bool PutBesideTree(QWidget* widget);
   // The tree's width to remember; -1 without a tree.

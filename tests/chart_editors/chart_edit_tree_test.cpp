@@ -397,6 +397,22 @@ TEST_F(ChartEditTree, EachNodeShowsItsOwnPage) {
   }
 }
 
+TEST_F(ChartEditTree, ChoosingASubPageTabSelectsItsNode) {
+  TreeModeScope treeMode;
+  auto form = Open();
+  auto& tree = Control<QTreeWidget>(*form, "Tree");
+  Select(*form, {"Chart"});
+  ASSERT_EQ(PanelContents(*form), QStringList{"SubPage"});
+  form->SubPage().setCurrentWidget(&Control<QWidget>(*form, "TabLegend"));
+  EXPECT_EQ(tree.currentItem(), NodeAt(tree, {"Chart", "Legend"}));
+  EXPECT_EQ(PanelContents(*form), QStringList{"TabLegend"});
+  EXPECT_NE(form->SubPageEditor("TabLegend"), nullptr);
+  // The sub-pages are home again, the series list tab shown.
+  EXPECT_EQ(form->SubPage().parentWidget(), &Control<QWidget>(*form, "TabChart"));
+  EXPECT_TRUE(form->SubPage().isTabVisible(0));
+  EXPECT_EQ(form->SubPage().count(), 8);
+}
+
 TEST_F(ChartEditTree, ToolsAddedAndRemovedAddAndRemoveTheirNodes) {
   TreeModeScope treeMode;
   auto form = Open();

@@ -35,13 +35,6 @@ void AddTitleNodes(TreeNode& titlePage, const ChartTreeSource& source) {
 
 }  // namespace
 
-int TreeAxisNodeOf(int axisPosition) {
-  for (int i = 0; i < kStandardTreeAxes; ++i) {
-    if (kTreeAxisPosition[i] == axisPosition) return i;
-  }
-  return axisPosition;
-}
-
 std::vector<TreeNode> BuildChartTree(const ChartTreeSource& source) {
   std::vector<TreeNode> roots;
 

@@ -68,7 +68,4 @@ inline constexpr int kTreeFirstRootMainPage = 2;
 // The root nodes: "Series", "Chart", then the visible main pages after "Series".
 std::vector<TreeNode> BuildChartTree(const ChartTreeSource& source);
 
-// The standard node for an axes list position, else a custom axis' index + 6.
-int TreeAxisNodeOf(int axisPosition);
-
 }  // namespace tarv::chart

@@ -124,10 +124,5 @@ TEST(ChartTreeRules, NodesLeadToTheirObjects) {
   EXPECT_EQ(tools.children[0].index, 1);
 }
 
-TEST(ChartTreeRules, AxisNodeOfAPositionIsTheInverseOfTheNodeOrder) {
-  for (int node = 0; node < kStandardTreeAxes; ++node) EXPECT_EQ(TreeAxisNodeOf(kTreeAxisPosition[node]), node);
-  EXPECT_EQ(TreeAxisNodeOf(9), 9);
-}
-
 }  // namespace
 }  // namespace tarv::chart
