@@ -490,6 +490,11 @@ void TFormVuzAxis::FillOtherPages() {
   cbHorizAxis_->setEnabled(a.IsCustomAxis());
 }
 
+void TFormVuzAxis::SetEditedAxis(TChartAxisCore* axis) {
+  axis_ = axis;
+  RunFormShow();
+}
+
 void TFormVuzAxis::ChooseAxis(int item) {
   axis_ = item < kStandardAxes ? chart_.Axis(kListToAxisList[item]) : chart_.Axis(item);
   Refresh();

@@ -30,6 +30,8 @@ class TFormVuzAxis : public TChartEditorForm {
   TFormVuzAxis(QWidget* parent, TCustomAxisPanel& chart, TChartAxisCore* axis);
 
   TChartAxisCore* EditedAxis() const { return axis_; }
+  // Edits another axis of the chart: the axes list selects it and the pages refill.
+  void SetEditedAxis(TChartAxisCore* axis);
   // Called with a custom axis after it changed orientation.
   std::function<void(TChartAxisCore&)> AxisChangedHook;
   // The reduced dialog's cuts: no axes panel, label style or Z edits.

@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QToolButton>
@@ -50,6 +52,28 @@ bool SeriesOwnsPointColors(const TChartSeries& s) {
   return SeriesHasPointColors(colors, s.SeriesColor());
 }
 
+// The data page's small glyphs: a word, or three colour chips.
+QPixmap TextGlyph(const QString& text) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  QFont font = painter.font();
+  font.setPixelSize(text.size() > 2 ? 8 : 11);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  painter.drawText(pixmap.rect(), Qt::AlignCenter, text);
+  return pixmap;
+}
+
+QPixmap ColorsGlyph() {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  const QColor chips[] = {Qt::red, Qt::green, Qt::blue};
+  for (int i = 0; i < 3; ++i) painter.fillRect(1 + 5 * i, 4, 4, 8, chips[i]);
+  return pixmap;
+}
+
 }  // namespace
 
 void TChartEditForm::BuildDataPage(QWidget& sheet) {
@@ -63,21 +87,25 @@ void TChartEditForm::BuildDataPage(QWidget& sheet) {
   navigator->setFixedSize(180, 25);
   navigator->SetGrid(chartGrid1_);
   bar->addWidget(navigator);
-  // Buttons that stay down, each on its own; their captions are their hints.
-  auto speed = [&sheet, bar](const char* name, const char* caption) {
+  // Glyph buttons that stay down, each on its own; their captions are their
+  // hints, so the page stays as narrow as the editor's default width.
+  auto speed = [&sheet, bar](const char* name, const char* caption, QPixmap glyph) {
     auto* b = new QToolButton(&sheet);
     b->setObjectName(QString::fromLatin1(name));
     b->setCheckable(true);
     b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    b->setIcon(QIcon(glyph));
+    b->setFixedSize(25, 25);
     b->setText(QString::fromLatin1(caption));
     b->setToolTip(QString::fromLatin1(caption));
     bar->addWidget(b);
     return b;
   };
-  sbGridText_ = speed("SBGridText", "Show labels");
-  sbGridCol_ = speed("SBGridCol", "Show colors");
-  sbGrid3D_ = speed("SBGrid3D", "XYZ series");
-  sbGridX_ = speed("SBGridX", "Show X values");
+  sbGridText_ = speed("SBGridText", "Show labels", TextGlyph(QStringLiteral("ab")));
+  sbGridCol_ = speed("SBGridCol", "Show colors", ColorsGlyph());
+  sbGrid3D_ = speed("SBGrid3D", "XYZ series", TextGlyph(QStringLiteral("xyz")));
+  sbGridX_ = speed("SBGridX", "Show X values", TextGlyph(QStringLiteral("X")));
   bar->addStretch(1);
   column->addWidget(chartGrid1_, 1);
 

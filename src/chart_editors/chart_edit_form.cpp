@@ -111,9 +111,14 @@ TChartEditForm::TChartEditForm(QWidget* parent) : TChartEditorForm(parent, "TCha
   treeMode_ = ReadEditorOptionBool("TreeMode", false);
   shownMainPage_ = mainPage_->currentWidget();
   connect(mainPage_, &QTabWidget::currentChanged, this, [this](int index) { MainPageCurrentChanged(index); });
+  connect(subPage_, &QTabWidget::currentChanged, this, [this] { SubPageChange(); });
 }
 
 TChartEditForm::~TChartEditForm() {
+  // The tab widgets report their pages' removal while they are destroyed.
+  subPage_->disconnect(this);
+  mainPage_->disconnect(this);
+  TreeCleanUp();
   if (!chart_ || !(rememberPosition_ || rememberSize_)) return;
   // Where the window was last, also when the window system placed it.
   if (testAttribute(Qt::WA_WState_Created)) {
@@ -126,6 +131,7 @@ TChartEditForm::~TChartEditForm() {
   if (w.top) WriteEditorOptionInt("Top", geometry_.top);
   if (w.width) WriteEditorOptionInt("Width", geometry_.width);
   if (w.height) WriteEditorOptionInt("Height", geometry_.height);
+  if (rememberSize_ && TreeWidthToStore() >= 0) WriteEditorOptionInt("TreeWidth", TreeWidthToStore());
 }
 
 TCustomAxisPanel* TChartEditForm::EditedChart() const { return dynamic_cast<TCustomAxisPanel*>(chart_.data()); }
@@ -168,6 +174,7 @@ void TChartEditForm::FormShow() {
     setWindowTitle(QString::fromStdString(Text(EngineText::EditingS))
                        .replace(QStringLiteral("%s"), chart->objectName()));
   }
+  if (treeMode_) BuildTree();
   if (auto* start = dynamic_cast<TChartSeries*>(startSeries_.data())) {
     lbSeries_->clearSelection();
     lbSeries_->SelectSeries(start);
@@ -179,7 +186,9 @@ void TChartEditForm::FormShow() {
 }
 
 void TChartEditForm::LBSeriesEditSeries() {
-  if (!lbSeries_->SelectedSeries()) return;
+  TChartSeries* series = lbSeries_->SelectedSeries();
+  if (!series) return;
+  if (treeMode_ && SelectTreeNodeOf(series)) return;
   mainPage_->setCurrentWidget(tabSeries_);
   ShowSeriesEditor();
 }
@@ -219,6 +228,7 @@ void TChartEditForm::resizeEvent(QResizeEvent* event) {
   TChartEditorForm::resizeEvent(event);
   geometry_.width = width();
   geometry_.height = height();
+  FormResize();
 }
 
 void TChartEditForm::moveEvent(QMoveEvent* event) {
@@ -232,7 +242,7 @@ void TChartEditForm::PlaceSeriesEditorOnForm() {
   editorOnForm_ = true;
   auto* layout = static_cast<QVBoxLayout*>(this->layout());
   seriesEditor_->setParent(this, Qt::Widget);
-  layout->insertWidget(0, seriesEditor_, 1);
+  if (!PutBesideTree(seriesEditor_)) layout->insertWidget(0, seriesEditor_, 1);
   seriesEditor_->show();
   mainPage_->hide();
 }

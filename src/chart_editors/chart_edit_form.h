@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QRect>
 #include <functional>
+#include <memory>
 
 #include "chart_editors/core/series_editor_rules.h"
 #include "chart_editors/editor_kit.h"
@@ -29,6 +30,8 @@ class TChartSeries;
 class TVuzExportForm;
 class TCustomAxisPanel;
 class TFormVuzSeries;
+class TFormRivEroro;
+class TVuzCustomTool;
 class PanelSeries;
 
 // The screen the editor opens on: its logical pixels per inch and available
@@ -94,14 +97,33 @@ class TChartEditForm : public TChartEditorForm {
   bool TreeMode() const { return treeMode_; }
   void SubPageChange();
   void ShowToolsPage();
-  // Selects the node whose data is the object (a sheet, series, tool, axis or title).
-  void SelectTreeNodeOf(QObject* data);
+  // Selects the node whose data is the object (a sheet, series or tool); false
+  // when no node has it.
+  bool SelectTreeNodeOf(QObject* data);
   // The series' node takes the list's item text.
   void RetitleSeriesNode(TChartSeries* series);
   // The series nodes again, when their number differs from the list's.
   void RefreshSeriesNodes();
-  // The series list sheet back in its tab widget when the tree had taken it.
+  // The "Series" sheet back in the main pages when the tree had taken it.
   void ReturnSeriesSheet();
+  // Tree mode: the tree left of the pages, the form wider by tree and splitter.
+  // A second call fills the tree again without widening the form.
+  void BuildTree();
+  // Shows the page, series, tool, axis or title of the current node.
+  void TreeChange();
+  void ShowSeriesInTree(TChartSeries* series);
+  // Keeps PageAreaWidth the form's width without tree and splitter.
+  void FormResize();
+  // Every moved sheet and page control back home and the width without the
+  // tree, as at destruction; the tree changes nothing afterwards.
+  void TreeCleanUp();
+  int PageAreaWidth() const;
+  // The tools page's editor once shown; none before.
+  TFormRivEroro* ToolsEditor() const;
+  void ToolAdded(TVuzCustomTool* tool);
+  void ToolRemoved(TVuzCustomTool* tool);
+  // The sub-page's editor once made; none before.
+  TChartEditorForm* SubPageEditor(const char* sheetName) const;
 
  protected:
   void FormShow() override;
@@ -153,6 +175,17 @@ class TChartEditForm : public TChartEditorForm {
   EditorGeometry geometry_;
   bool editorOnForm_ = false;
   bool treeMode_ = false;
+  // Tree mode and the pages made on first use.
+  struct TreePages;
+  struct TreePagesDeleter {
+    void operator()(TreePages* pages) const;
+  };
+  TreePages& Pages();
+  // With a tree: the widget shown beside it.
+  bool PutBesideTree(QWidget* widget);
+  // The tree's width to remember; -1 without a tree.
+  int TreeWidthToStore() const;
+  std::unique_ptr<TreePages, TreePagesDeleter> treePages_;
 };
 
 // The modal "Graphic editor" of the series; returns when it is closed.

@@ -304,7 +304,8 @@ void TFormVuzGeneral::FormShow() {
     cbScrollMouse_->setEnabled(chart_->AllowPanning != pmNone);
     FillCursorCombo(*cbCursor_, chart_->ChartCursorNumber());
   }
-  TranslateChartDialog(this);
+  // The cursor names are looked up as shown, so they stay untranslated.
+  CallChartTranslateHook(this, {cbCursor_});
 }
 
 void TFormVuzGeneral::EnableZoomControls() {

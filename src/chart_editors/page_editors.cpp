@@ -249,6 +249,11 @@ void TFormVuzTitle::FormShow() {
   CallChartTranslateHook(this, {mText_});
 }
 
+void TFormVuzTitle::SetEditedTitle(TChartTitle* title) {
+  title_ = title;
+  RunFormShow();
+}
+
 void TFormVuzTitle::FillControls() {
   if (!title_) return;
   cbAlign_->setCurrentIndex(AlignmentItemFor(static_cast<TextAlign>(title_->Alignment())));

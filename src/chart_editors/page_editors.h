@@ -59,6 +59,8 @@ class TFormVuzTitle : public TChartEditorForm {
  public:
   TFormVuzTitle(QWidget* owner, TChartTitle* title, TCustomChart* chart);
   TChartTitle* EditedTitle() const { return title_; }
+  // Edits another title of the chart, the title selector showing it.
+  void SetEditedTitle(TChartTitle* title);
   void FillControls();
 
  protected:

@@ -259,6 +259,13 @@ TEST_F(ChartEditPages, DataPageSwitchesFollowTheFirstSeries) {
   EXPECT_TRUE(form->ChartGrid1().ShowColors());
 }
 
+TEST_F(ChartEditPages, EveryPageFitsTheEditorsDefaultWidth) {
+  auto form = Open();
+  for (const char* page : {"TabData", "TabExport", "TabPrint", "TabSeries", "TabChart"}) ShowPage(*form, page);
+  EXPECT_LE(form->minimumSizeHint().width(), 414);
+  EXPECT_EQ(form->width(), 414);
+}
+
 TEST_F(ChartEditPages, ThreeDSwitchNeedsThreeDValuesAndAltRightPressTogglesIt) {
   a->AddXYValue(0, 1);
   for (bool has3D : {false, true}) {

@@ -14,6 +14,7 @@
 
 #include "chart/chart_line_series.h"
 #include "chart/chart_pie_series.h"
+#include "chart_editors/editor_routines.h"
 #include "chart_editors/gallery_panel.h"
 #include "editor_fixtures.h"
 #include "form_test_helpers.h"
