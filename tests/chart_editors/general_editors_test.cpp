@@ -368,6 +368,8 @@ TEST_F(View3DPage, InBothLanguages) {
   form.hide();
   form.show();
   editor_test::ExpectLabelsClear(*Control<QTabWidget>(form, "PageControl1").widget(0));
+  EXPECT_EQ(Control<QTabWidget>(form, "PageControl1").tabText(0), QStringLiteral("Параметры"));
+  EXPECT_EQ(Control<QTabWidget>(form, "PageControl1").tabText(1), QStringLiteral("Виды"));
   tarv::testing::SaveScreenshot(form.grab().toImage(), "chart_editors_3d_page_russian");
   Control<QTabWidget>(form, "PageControl1").setCurrentIndex(1);
   EXPECT_EQ(form.Gallery().Charts()[2]->Title().Text().at(0), Text(EngineText::OrthoLeft));
