@@ -57,6 +57,12 @@ class TGalleryChart : public TCustomChart {
   QImage SmoothImage();
   void PaintSubTriangle(QPainter& painter);
 
+ public:
+  // The bottom-left corner of the sub-gallery triangle's 12 x 12 box.
+  QPoint SubTriangleOrigin();
+
+ private:
+
   TChartGalleryPanel* panel_;
   bool disabled_ = false;
   bool hot_ = false;
