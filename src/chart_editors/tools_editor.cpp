@@ -14,16 +14,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "chart/chart_annotation_tool.h"
-#include "chart/chart_axis_tools.h"
-#include "chart/chart_draw_line_tool.h"
-#include "chart/chart_explore_tools.h"
-#include "chart/chart_image_tool.h"
 #include "chart/chart_resources.h"
-#include "chart/chart_series_animation.h"
 #include "chart/chart_tool_classes.h"
-#include "chart/chart_value_tools.h"
-#include "chart/legend_scroll_bar.h"
 #include "chart_editors/core/chart_page_rules.h"
 #include "chart_editors/editor_routines.h"
 #include "chart_editors/form_parts.h"
@@ -32,45 +24,7 @@ namespace tarv::chart {
 
 namespace {
 
-template <class Tool>
-TVuzCustomTool* MakeTool(QObject* owner) {
-  return new Tool(owner);
-}
-
-template <class Tool>
-const char* EditorOf() {
-  if constexpr (requires { Tool::EditorClassName(); }) {
-    return Tool::EditorClassName();
-  } else {
-    return "";
-  }
-}
-
-template <class Tool>
-std::pair<const char*, TToolClassEntry> Entry(const char* name) {
-  return {name, TToolClassEntry{nullptr, &MakeTool<Tool>, EditorOf<Tool>(), &typeid(Tool)}};
-}
-
-const TChartClassInfo kLegendScrollBarClass{"TLegendScrollBar", nullptr};
-
-std::vector<std::pair<const char*, TToolClassEntry>> KnownTools() {
-  return {Entry<TCursorTool>("TCursorTool"),         Entry<TDragMarksTool>("TDragMarksTool"),
-          Entry<TAxisArrowTool>("TAxisArrowTool"),   Entry<TDrawLineTool>("TDrawLineTool"),
-          Entry<TNearestTool>("TNearestTool"),       Entry<TColorBandTool>("TColorBandTool"),
-          Entry<TColorLineTool>("TColorLineTool"),   Entry<TRotateTool>("TRotateTool"),
-          Entry<TChartImageTool>("TChartImageTool"), Entry<TMarksTipTool>("TMarksTipTool"),
-          Entry<TAnnotationTool>("TAnnotationTool"), Entry<TSeriesAnimationTool>("TSeriesAnimationTool"),
-          Entry<TGridBandTool>("TGridBandTool"),     Entry<TAxisScrollTool>("TAxisScrollTool"),
-          Entry<TRectangleTool>("TRectangleTool"),   Entry<TClipSeriesTool>("TClipSeriesTool"),
-          Entry<TLegendScrollBar>("TLegendScrollBar")};
-}
-
-const TToolClassEntry* FindKnown(const std::vector<std::pair<const char*, TToolClassEntry>>& known,
-                                 const std::string& name) {
-  for (const auto& [className, entry] : known)
-    if (name == className) return &entry;
-  return nullptr;
-}
+TToolClassEntry EntryOf(const TToolClass& c) { return {&c, c.create, c.editorClass, c.type}; }
 
 // A temporary tool of the class, for its kind and description.
 struct Probe {
@@ -94,9 +48,8 @@ TVuzCustomTool* ItemTool(const QModelIndex& index) {
 }
 
 std::string ToolClassName(const TVuzCustomTool& tool) {
-  for (const auto& [name, entry] : KnownTools())
-    if (*entry.type == typeid(tool)) return name;
-  return {};
+  const TToolClass* c = ToolClassOf(tool);
+  return c ? c->name : std::string();
 }
 
 // Draws the items of a tool list with DrawToolItem; `toolAt` gives the item's
@@ -164,21 +117,16 @@ void ExchangeChildPositions(QObject& a, QObject& b) {
 }
 
 std::vector<TToolClassEntry> EditorToolClasses() {
-  const auto known = KnownTools();
   std::vector<TToolClassEntry> classes;
   bool scrollBar = false;
   TVuzToolTypes& types = ToolTypes();
   for (int i = 0; i < types.Count(); ++i) {
-    const TChartClassInfo* info = types.ItemAt(i);
-    if (const TToolClassEntry* entry = FindKnown(known, info->name)) {
-      classes.push_back({info, entry->make, entry->editorClass, entry->type});
-      scrollBar = scrollBar || info->name == "TLegendScrollBar";
+    if (const TToolClass* c = FindToolClass(types.ItemAt(i))) {
+      classes.push_back(EntryOf(*c));
+      scrollBar = scrollBar || c == &LegendScrollBarClass();
     }
   }
-  if (!scrollBar) {
-    const TToolClassEntry* entry = FindKnown(known, "TLegendScrollBar");
-    classes.push_back({&kLegendScrollBarClass, entry->make, entry->editorClass, entry->type});
-  }
+  if (!scrollBar) classes.push_back(EntryOf(LegendScrollBarClass()));
   return classes;
 }
 
@@ -189,9 +137,8 @@ ToolKind ToolKindOf(const TVuzCustomTool& tool) {
 }
 
 std::string ToolEditorClass(const TVuzCustomTool& tool) {
-  for (const auto& [name, entry] : KnownTools())
-    if (*entry.type == typeid(tool)) return entry.editorClass;
-  return {};
+  const TToolClass* c = ToolClassOf(tool);
+  return c ? c->editorClass : std::string();
 }
 
 std::string ToolDescription(const TVuzCustomTool& tool) {

@@ -31,8 +31,8 @@ struct TToolClassEntry {
   const char* editorClass;
   const std::type_info* type;
 };
-// The registry's tool classes the editors can make, in its order, then the
-// legend scroll bar when the registry does not hold it.
+// The registry's tool classes that can be made (their factories are the engine's),
+// in its order, then the legend scroll bar when the registry does not hold it.
 std::vector<TToolClassEntry> EditorToolClasses();
 // The editor form class of the tool's class; empty when it names none.
 std::string ToolEditorClass(const TVuzCustomTool& tool);
