@@ -38,6 +38,8 @@ class TGalleryChart : public TCustomChart {
   bool ShowsSelection() { return HasGradient() && Gradient().Visible(); }
   // Drawing passes of the cell, for tests and the smooth drawing's cache.
   int DrawingPasses() const { return passes_; }
+  // The bottom-left corner of the sub-gallery triangle's 12 x 12 box.
+  QPoint SubTriangleOrigin();
 
   void Invalidate() override;
   void DrawToCanvas(QPaintDevice* dest, const TRect& rect) override;
@@ -56,12 +58,6 @@ class TGalleryChart : public TCustomChart {
   // The chart at 4 x its size, reduced by the triangle filter.
   QImage SmoothImage();
   void PaintSubTriangle(QPainter& painter);
-
- public:
-  // The bottom-left corner of the sub-gallery triangle's 12 x 12 box.
-  QPoint SubTriangleOrigin();
-
- private:
 
   TChartGalleryPanel* panel_;
   bool disabled_ = false;

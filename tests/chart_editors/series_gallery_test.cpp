@@ -42,6 +42,13 @@ class SeriesGallery : public editor_test::EditorScripts {
     }
     return n;
   }
+  // A type whose cells show one bar series.
+  static TVuzSeriesType OneBarType() {
+    TVuzSeriesType type;
+    type.seriesClass = &BarSeriesClass();
+    type.gallerySeries = 1;
+    return type;
+  }
   // Picks the cell with that title and presses OK.
   static void Choose(QDialog& dialog, const std::string& title) {
     auto& panel = Control<TChartGalleryPanel>(dialog, "ChartGalleryPanel1");
@@ -217,9 +224,7 @@ TEST_F(SeriesGallery, SubGalleryStyleGoesToTheNewSeries) {
 TEST_F(SeriesGallery, TheSelectedCellShowsTheTriangleAPressOnWhichOpensTheSubGallery) {
   TChartGalleryPanel panel;
   panel.resize(400, 300);
-  TVuzSeriesType type;
-  type.seriesClass = &BarSeriesClass();
-  type.gallerySeries = 1;
+  TVuzSeriesType type = OneBarType();
   TGalleryChart* first = panel.CreateChart(type);
   TGalleryChart* second = panel.CreateChart(type);
   panel.show();
@@ -258,9 +263,7 @@ TEST_F(SeriesGallery, TheSelectedCellShowsTheTriangleAPressOnWhichOpensTheSubGal
 TEST_F(SeriesGallery, BarStackStyleAddsASecondPreviewSeries) {
   TChartGalleryPanel panel;
   panel.resize(400, 300);
-  TVuzSeriesType type;
-  type.seriesClass = &BarSeriesClass();
-  type.gallerySeries = 1;
+  TVuzSeriesType type = OneBarType();
   TGalleryChart* one = panel.CreateChart(type);
   ASSERT_EQ(one->SeriesCount(), 1);
   ApplyGallerySubStyle(*one, 6);  // "Stack"
