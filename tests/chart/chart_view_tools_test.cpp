@@ -537,6 +537,7 @@ TEST(ToolRegistration, SixteenClassesInOrderOnceAndGoneAfterUnregistering) {
 }
 
 TEST(ToolRegistration, EveryClassMakesItsOwnToolOfTheKindItsAncestryNames) {
+  RegisterToolClasses();
   std::vector<const TChartClassInfo*> all(ToolClasses().begin(), ToolClasses().end());
   all.push_back(&LegendScrollBarClass());
   const auto descends = [](const TChartClassInfo* info, const std::string& name) {
