@@ -42,6 +42,9 @@ class TChartEditorForm : public QDialog {
   // Fills the form now, as its showing does: for a page whose sheet is not on
   // screen yet, and for a window prepared before its modal show.
   void RunFormShow();
+  // Whether the form may go (its page be left or it be replaced); a form with
+  // unapplied changes it cannot keep refuses.
+  virtual bool CloseQuery() { return true; }
 
  protected:
   virtual void FormShow() {}

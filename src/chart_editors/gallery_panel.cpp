@@ -126,16 +126,20 @@ void TGalleryChart::paintEvent(QPaintEvent* event) {
   }
 }
 
+QPoint TGalleryChart::SubTriangleOrigin() {
+  // A smooth cell's border and shadow are drawn at half their width.
+  const int divisor = Smooth ? 2 : 1;
+  return {4 + Border().Width() / divisor, height() - (BorderWidth() + Shadow().VertSize()) / divisor};
+}
+
 void TGalleryChart::PaintSubTriangle(QPainter& painter) {
-  int x = 4 + Border().Width();
-  int y = height() - BorderWidth() - Shadow().VertSize();
-  if (Smooth) {
-    x /= 2;
-    y /= 2;
-  }
+  const QPoint origin = SubTriangleOrigin();
+  const int x = origin.x();
+  const int y = origin.y();
   const QPoint points[3] = {{x, y - 8}, {x + 7, y - 8}, {x + 3, y - 4}};
+  // Drawn over the cell's picture on every paint while the cell is selected: no
+  // inverting raster operation, which not every paint device offers.
   painter.save();
-  painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
   painter.setPen(Qt::NoPen);
   painter.setBrush(Qt::black);
   painter.drawPolygon(points, 3);
@@ -161,9 +165,8 @@ void TGalleryChart::mousePressEvent(QMouseEvent* event) {
   if (disabled_ || !panel_) return;
   panel_->SelectChart(this);
   // The sub-gallery triangle's box: 12 x 12 up and right of its origin.
-  const int x = 4 + Border().Width();
-  const int y = height() - BorderWidth() - Shadow().VertSize();
-  if (panel_->DisplaySub && QRect(x, y - 12, 12, 12).contains(event->position().toPoint()))
+  const QPoint origin = SubTriangleOrigin();
+  if (panel_->DisplaySub && QRect(origin.x(), origin.y() - 12, 12, 12).contains(event->position().toPoint()))
     panel_->ShowSubGallery();
 }
 

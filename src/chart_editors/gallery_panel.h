@@ -38,6 +38,8 @@ class TGalleryChart : public TCustomChart {
   bool ShowsSelection() { return HasGradient() && Gradient().Visible(); }
   // Drawing passes of the cell, for tests and the smooth drawing's cache.
   int DrawingPasses() const { return passes_; }
+  // The bottom-left corner of the sub-gallery triangle's 12 x 12 box.
+  QPoint SubTriangleOrigin();
 
   void Invalidate() override;
   void DrawToCanvas(QPaintDevice* dest, const TRect& rect) override;

@@ -57,30 +57,14 @@ class TChartPageNavigator::Listener : public IChartEventListener {
 TChartPageNavigator::TChartPageNavigator(QWidget* parent)
     : TPreviewNavigator(parent), listener_(std::make_shared<Listener>(this)) {
   setObjectName(QStringLiteral("ChartPageNavigator1"));
-  resize(241, 25);
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(0);
-  const QStyle::StandardPixmap glyphs[4] = {QStyle::SP_MediaSkipBackward, QStyle::SP_MediaSeekBackward,
-                                            QStyle::SP_MediaSeekForward, QStyle::SP_MediaSkipForward};
   const char* names[4] = {"nbFirst", "nbPrior", "nbNext", "nbLast"};
-  const EngineText hints[4] = {EngineText::First, EngineText::Prior, EngineText::Next, EngineText::Last};
-  for (int i = 0; i < 4; ++i) {
-    auto* button = new QToolButton(this);
-    button->setObjectName(QString::fromLatin1(names[i]));
-    button->setIcon(style()->standardIcon(glyphs[i]));
-    button->setToolTip(QString::fromStdString(Text(hints[i])));
-    button->setAutoRaise(true);
-    button->setAutoRepeat(true);
-    button->setAutoRepeatDelay(400);
-    button->setAutoRepeatInterval(100);
-    button->setMinimumSize(20, 18);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    button->setEnabled(false);
-    row->addWidget(button);
-    buttons_[static_cast<size_t>(i)] = button;
-    connect(button, &QToolButton::clicked, this, [this, i] { ButtonClick(static_cast<PageButton>(i)); });
+  for (int i = 0; i < kNavButtonCount; ++i) {
+    const auto index = static_cast<TVuzNavigateBtn>(i);
+    if (i < 4) Button(index)->setObjectName(QString::fromLatin1(names[i]));
+    else SetButtonVisible(index, false);
   }
+  resize(241, 25);
+  EnableButtons();
 }
 
 TChartPageNavigator::~TChartPageNavigator() {
@@ -105,21 +89,21 @@ void TChartPageNavigator::SetChart(TCustomVuzPanel* chart) {
 int TChartPageNavigator::PageCount() const { return chart_ ? chart_->PageCount() : 1; }
 
 void TChartPageNavigator::EnableButtons() {
+  TPreviewNavigator::EnableButtons();
   PageButtonStates s;
   if (chart_ && isEnabled()) s = PageButtonsEnabled(chart_->Page(), chart_->PageCount());
-  buttons_[0]->setEnabled(s.first);
-  buttons_[1]->setEnabled(s.prior);
-  buttons_[2]->setEnabled(s.next);
-  buttons_[3]->setEnabled(s.last);
+  Button(nbFirst)->setEnabled(s.first);
+  Button(nbPrior)->setEnabled(s.prior);
+  Button(nbNext)->setEnabled(s.next);
+  Button(nbLast)->setEnabled(s.last);
 }
 
-void TChartPageNavigator::ButtonClick(PageButton button) {
-  if (chart_) {
-    const int page = PageAfterButton(button, chart_->Page(), chart_->PageCount());
+void TChartPageNavigator::ButtonClick(TVuzNavigateBtn index) {
+  if (chart_ && index <= nbLast) {
+    const int page = PageAfterButton(static_cast<PageButton>(index), chart_->Page(), chart_->PageCount());
     if (page != chart_->Page()) chart_->SetPage(page);
   }
-  EnableButtons();
-  if (OnButtonClicked) OnButtonClicked(button);
+  TPreviewNavigator::ButtonClick(index);
   if (OnPageChanged) OnPageChanged();
 }
 
@@ -349,7 +333,7 @@ TFormVuzPage::TFormVuzPage(QWidget* owner, TCustomAxisPanel* chart)
   navigator_->setGeometry(16, 116, 160, 25);
   labelPages_ = Placed(new QLabel(this), "LabelPages", {190, 120, 180, 17});
   navigator_->SetChart(chart_);
-  navigator_->OnButtonClicked = [this](PageButton) { ShowPageNumber(); };
+  navigator_->OnButtonClicked = [this](TVuzNavigateBtn) { ShowPageNumber(); };
 
   connect(sePointsPerPage_, &QLineEdit::textChanged, this, [this](const QString& text) {
     if (!Showing()) return;

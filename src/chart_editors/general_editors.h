@@ -3,8 +3,9 @@
 // pages write every change into the chart at once; the navigator follows its
 // chart's page changes and data through the chart's events.
 //
-// The navigator keeps its own row of four buttons (first, prior, next, last);
-// its enabling and moves are the plain rules of core/chart_page_rules.h.
+// The navigator is the base navigator showing its first four buttons (first,
+// prior, next, last); its enabling and moves are the plain rules of
+// core/chart_page_rules.h.
 #include <QPointer>
 #include <array>
 #include <functional>
@@ -44,16 +45,18 @@ class TChartPageNavigator : public TPreviewNavigator {
   int PageCount() const override;
   // Fewer than two pages print page 1; else the page range is asked first.
   void PrintPages() override;
-  void ButtonClick(PageButton button);
-  void EnableButtons();
-  QToolButton* Button(PageButton button) const { return buttons_[static_cast<int>(button)]; }
-
-  std::function<void(PageButton)> OnButtonClicked;
+  // As a press of that button.
+  void ButtonClick(PageButton button) { ClickButton(static_cast<TVuzNavigateBtn>(button)); }
+  void EnableButtons() override;
   // Prints pages first .. last of the chart; faked by tests. Without it the
   // chart prints on the system's printer.
   static std::function<void(TCustomAxisPanel& chart, int first, int last)>& PagePrinter();
   // Asks the page range; false when cancelled. Without it the print dialog asks.
   static std::function<bool(QWidget* parent, int pageCount, int& first, int& last)>& PageRangeAsk();
+
+ protected:
+  // Moves the page, then the base's enabling and OnButtonClicked.
+  void ButtonClick(TVuzNavigateBtn index) override;
 
  private:
   class Listener;
@@ -61,7 +64,6 @@ class TChartPageNavigator : public TPreviewNavigator {
 
   QPointer<TCustomAxisPanel> chart_;
   std::shared_ptr<Listener> listener_;
-  std::array<QToolButton*, 4> buttons_{};
 };
 
 // The modal print preview of the chart panel with a page navigator; the preview

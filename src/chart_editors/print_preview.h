@@ -7,6 +7,7 @@
 // for the run. The paper, the chart on it and the printout are the preview panel's.
 #include <functional>
 
+#include "chart_editors/chart_grid.h"
 #include "chart_editors/editor_kit.h"
 #include "chart_editors/preview_panel.h"
 
@@ -26,9 +27,9 @@ class TComboFlat;
 
 // The page navigator of a chart of several pages, at the foot of the form's left
 // column when the opener gives its class.
-class TPreviewNavigator : public QWidget {
+class TPreviewNavigator : public TCustomVuzNavigator {
  public:
-  using QWidget::QWidget;
+  using TCustomVuzNavigator::TCustomVuzNavigator;
   virtual void SetChart(TCustomVuzPanel* chart) = 0;
   virtual int PageCount() const = 0;
   // Prints the chart's pages (asking which).

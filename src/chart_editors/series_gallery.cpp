@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -21,6 +23,34 @@
 namespace tarv::chart {
 
 namespace {
+
+// The sub-gallery window's top bar with its small upward triangle; a press on it
+// closes the window with OK.
+class SubGalleryBar final : public QWidget {
+ public:
+  SubGalleryBar(QWidget* parent, std::function<void()> pressed) : QWidget(parent), pressed_(std::move(pressed)) {
+    setObjectName(QStringLiteral("SubGalleryBar"));
+    setFixedHeight(12);
+    setCursor(Qt::PointingHandCursor);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    const QPoint points[3] = {{4, 10}, {12, 10}, {8, 2}};
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::black);
+    painter.drawPolygon(points, 3);
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    event->accept();
+    if (event->button() == Qt::LeftButton) pressed_();
+  }
+
+ private:
+  std::function<void()> pressed_;
+};
 
 std::vector<std::string> SplitTitle(const std::string& text) {
   std::vector<std::string> lines(1);
@@ -173,12 +203,7 @@ void TChartGalleryPanel::ShowSubGallery() {
   auto* column = new QVBoxLayout(&window);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  auto* bar = new QPushButton(QStringLiteral("\u25B4"), &window);  // the small upward triangle
-  bar->setObjectName(QStringLiteral("SubGalleryBar"));
-  bar->setFlat(true);
-  bar->setFixedHeight(12);
-  connect(bar, &QPushButton::clicked, &window, &QDialog::accept);
-  column->addWidget(bar);
+  column->addWidget(new SubGalleryBar(&window, [&window] { window.accept(); }));
   auto* sub = new TChartGalleryPanel(&window);
   sub->setObjectName(QStringLiteral("SubGalleryPanel"));
   sub->IsSubPanel = true;

@@ -5,21 +5,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
 
-#include "chart/chart_annotation_tool.h"
-#include "chart/chart_axis_tools.h"
-#include "chart/chart_draw_line_tool.h"
-#include "chart/chart_explore_tools.h"
-#include "chart/chart_image_tool.h"
 #include "chart/chart_resources.h"
-#include "chart/chart_series_animation.h"
 #include "chart/chart_tool_classes.h"
-#include "chart/chart_value_tools.h"
-#include "chart/legend_scroll_bar.h"
 #include "chart_editors/core/chart_page_rules.h"
 #include "chart_editors/editor_routines.h"
 #include "chart_editors/form_parts.h"
@@ -28,45 +24,7 @@ namespace tarv::chart {
 
 namespace {
 
-template <class Tool>
-TVuzCustomTool* MakeTool(QObject* owner) {
-  return new Tool(owner);
-}
-
-template <class Tool>
-const char* EditorOf() {
-  if constexpr (requires { Tool::EditorClassName(); }) {
-    return Tool::EditorClassName();
-  } else {
-    return "";
-  }
-}
-
-template <class Tool>
-std::pair<const char*, TToolClassEntry> Entry(const char* name) {
-  return {name, TToolClassEntry{nullptr, &MakeTool<Tool>, EditorOf<Tool>(), &typeid(Tool)}};
-}
-
-const TChartClassInfo kLegendScrollBarClass{"TLegendScrollBar", nullptr};
-
-std::vector<std::pair<const char*, TToolClassEntry>> KnownTools() {
-  return {Entry<TCursorTool>("TCursorTool"),         Entry<TDragMarksTool>("TDragMarksTool"),
-          Entry<TAxisArrowTool>("TAxisArrowTool"),   Entry<TDrawLineTool>("TDrawLineTool"),
-          Entry<TNearestTool>("TNearestTool"),       Entry<TColorBandTool>("TColorBandTool"),
-          Entry<TColorLineTool>("TColorLineTool"),   Entry<TRotateTool>("TRotateTool"),
-          Entry<TChartImageTool>("TChartImageTool"), Entry<TMarksTipTool>("TMarksTipTool"),
-          Entry<TAnnotationTool>("TAnnotationTool"), Entry<TSeriesAnimationTool>("TSeriesAnimationTool"),
-          Entry<TGridBandTool>("TGridBandTool"),     Entry<TAxisScrollTool>("TAxisScrollTool"),
-          Entry<TRectangleTool>("TRectangleTool"),   Entry<TClipSeriesTool>("TClipSeriesTool"),
-          Entry<TLegendScrollBar>("TLegendScrollBar")};
-}
-
-const TToolClassEntry* FindKnown(const std::vector<std::pair<const char*, TToolClassEntry>>& known,
-                                 const std::string& name) {
-  for (const auto& [className, entry] : known)
-    if (name == className) return &entry;
-  return nullptr;
-}
+TToolClassEntry EntryOf(const TToolClass& c) { return {&c, c.create, c.editorClass, c.type}; }
 
 // A temporary tool of the class, for its kind and description.
 struct Probe {
@@ -85,24 +43,90 @@ QString GalleryTabText(int tab) {
 
 QVariant ToolData(TVuzCustomTool* tool) { return QVariant::fromValue(static_cast<QObject*>(tool)); }
 
+TVuzCustomTool* ItemTool(const QModelIndex& index) {
+  return dynamic_cast<TVuzCustomTool*>(index.data(Qt::UserRole).value<QObject*>());
+}
+
+std::string ToolClassName(const TVuzCustomTool& tool) {
+  const TToolClass* c = ToolClassOf(tool);
+  return c ? c->name : std::string();
+}
+
+// Draws the items of a tool list with DrawToolItem; `toolAt` gives the item's
+// tool, or makes a temporary one that lives for the drawing.
+class ToolItemDelegate final : public QStyledItemDelegate {
+ public:
+  using ToolAt = std::function<TVuzCustomTool*(const QModelIndex&, std::unique_ptr<TVuzCustomTool>& temporary)>;
+  ToolItemDelegate(QListWidget* list, ToolAt toolAt)
+      : QStyledItemDelegate(list), list_(list), toolAt_(std::move(toolAt)) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    std::unique_ptr<TVuzCustomTool> temporary;
+    const TVuzCustomTool* tool = toolAt_(index, temporary);
+    DrawToolItem(*painter, *list_, index.row(), option.rect, tool, option.state);
+  }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {QStyledItemDelegate::sizeHint(option, index).width() + 22, kToolItemHeight};
+  }
+
+ private:
+  QListWidget* list_;
+  ToolAt toolAt_;
+};
+
 }  // namespace
 
+void DrawToolItem(QPainter& painter, const QListWidget& list, int index, const QRect& rect,
+                  const TVuzCustomTool* tool, QStyle::State state) {
+  const bool selected = (state & QStyle::State_Selected) != 0;
+  const QPalette& colors = list.palette();
+  painter.save();
+  painter.fillRect(rect, colors.color(QPalette::Active, selected ? QPalette::Highlight : QPalette::Base));
+  if (tool) {
+    QImage bitmap;
+    LoadBitmapForClass(ToolClassName(*tool), "TVuzCustomTool", bitmap);
+    if (!bitmap.isNull()) painter.drawImage(QPoint(rect.left() + 2, rect.top() + 1), bitmap);
+  }
+  if (const QListWidgetItem* item = list.item(index)) {
+    painter.setFont(list.font());
+    painter.setPen(colors.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text));
+    painter.drawText(QRect(rect.left() + 22, rect.top() + 2, std::max(0, rect.width() - 22), rect.height() - 2),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, item->text());
+  }
+  painter.restore();
+}
+
+void ExchangeChildPositions(QObject& a, QObject& b) {
+  QObject* owner = a.parent();
+  if (!owner || owner != b.parent() || &a == &b) return;
+  QObjectList order = owner->children();
+  const qsizetype first = std::min(order.indexOf(&a), order.indexOf(&b));
+  order.swapItemsAt(order.indexOf(&a), order.indexOf(&b));
+  // Qt appends a child that comes back, and raising a widget moves it to the end
+  // of the list: sending every child from the first exchanged place on to the end,
+  // in the new order, rebuilds the list (widgets keep their stacking).
+  for (qsizetype i = first; i < order.size(); ++i) {
+    QObject* child = order[i];
+    if (child->isWidgetType()) {
+      auto* widget = static_cast<QWidget*>(child);
+      if (!widget->isWindow()) widget->raise();
+    } else {
+      child->setParent(nullptr);
+      child->setParent(owner);
+    }
+  }
+}
+
 std::vector<TToolClassEntry> EditorToolClasses() {
-  const auto known = KnownTools();
   std::vector<TToolClassEntry> classes;
   bool scrollBar = false;
   TVuzToolTypes& types = ToolTypes();
   for (int i = 0; i < types.Count(); ++i) {
-    const TChartClassInfo* info = types.ItemAt(i);
-    if (const TToolClassEntry* entry = FindKnown(known, info->name)) {
-      classes.push_back({info, entry->make, entry->editorClass, entry->type});
-      scrollBar = scrollBar || info->name == "TLegendScrollBar";
+    if (const TToolClass* c = FindToolClass(types.ItemAt(i))) {
+      classes.push_back(EntryOf(*c));
+      scrollBar = scrollBar || c == &LegendScrollBarClass();
     }
   }
-  if (!scrollBar) {
-    const TToolClassEntry* entry = FindKnown(known, "TLegendScrollBar");
-    classes.push_back({&kLegendScrollBarClass, entry->make, entry->editorClass, entry->type});
-  }
+  if (!scrollBar) classes.push_back(EntryOf(LegendScrollBarClass()));
   return classes;
 }
 
@@ -113,17 +137,13 @@ ToolKind ToolKindOf(const TVuzCustomTool& tool) {
 }
 
 std::string ToolEditorClass(const TVuzCustomTool& tool) {
-  for (const auto& [name, entry] : KnownTools())
-    if (*entry.type == typeid(tool)) return entry.editorClass;
-  return {};
+  const TToolClass* c = ToolClassOf(tool);
+  return c ? c->editorClass : std::string();
 }
 
 std::string ToolDescription(const TVuzCustomTool& tool) {
   std::string text = tool.Description();
-  if (!text.empty()) return text;
-  for (const auto& [name, entry] : KnownTools())
-    if (*entry.type == typeid(tool)) return name;
-  return text;
+  return text.empty() ? ToolClassName(tool) : text;
 }
 
 // ---- Gallery.
@@ -137,6 +157,14 @@ TRivEroroGallery::TRivEroroGallery(QWidget* parent)
   column->addWidget(tabControl1_);
   lbTool_ = Placed(new QListWidget(this), "LBTool", {});
   lbTool_->setSortingEnabled(true);
+  lbTool_->setUniformItemSizes(true);
+  lbTool_->setItemDelegate(new ToolItemDelegate(
+      lbTool_, [this](const QModelIndex& index, std::unique_ptr<TVuzCustomTool>& temporary) {
+        const int i = index.data(Qt::UserRole).toInt();
+        if (i >= 0 && i < static_cast<int>(classes_.size()))
+          temporary.reset(classes_[static_cast<size_t>(i)].make(nullptr));
+        return temporary.get();
+      }));
   column->addWidget(lbTool_, 1);
   auto* bottom = new QHBoxLayout;
   bottom->addStretch();
@@ -204,6 +232,9 @@ TFormRivEroro::TFormRivEroro(QWidget* owner, TCustomAxisPanel* chart)
   bMoveDown_->setIcon(QIcon(QPixmap::fromImage(down)));
   for (QToolButton* b : {bMoveUp_, bMoveDown_}) b->setAutoRaise(true);
   lbTools_ = Placed(new QListWidget(this), "LBTools", {0, 41, 100, 205});
+  lbTools_->setUniformItemSizes(true);
+  lbTools_->setItemDelegate(new ToolItemDelegate(
+      lbTools_, [](const QModelIndex& index, std::unique_ptr<TVuzCustomTool>&) { return ItemTool(index); }));
   panelToolEditor_ = Placed(new QFrame(this), "PanelToolEditor", {103, 41, 290, 205});
   static_cast<QFrame*>(panelToolEditor_)->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   pBottom_ = Placed(new QLabel(this), "PBottom", {0, 246, 393, 24});
@@ -233,6 +264,12 @@ TVuzCustomTool* TFormRivEroro::SelectedTool() const {
   const QListWidgetItem* item = lbTools_->currentItem();
   if (!item) return nullptr;
   return dynamic_cast<TVuzCustomTool*>(item->data(Qt::UserRole).value<QObject*>());
+}
+
+int TFormRivEroro::RowOf(const TVuzCustomTool* tool) const {
+  for (int row = 0; row < lbTools_->count(); ++row)
+    if (ItemTool(lbTools_->model()->index(row, 0)) == tool) return row;
+  return -1;
 }
 
 TChartEditorForm* TFormRivEroro::ToolEditor() const {
@@ -278,6 +315,14 @@ void TFormRivEroro::RefreshToolsList() {
 void TFormRivEroro::LBToolsClick() {
   TVuzCustomTool* tool = SelectedTool();
   if (!tool) return;
+  // An editor that cannot let go keeps its own tool selected, and is made anew.
+  if (TChartEditorForm* shown = ToolEditor(); shown && !shown->CloseQuery()) {
+    auto* edited = dynamic_cast<TVuzCustomTool*>(shown->Tag());
+    if (const int row = RowOf(edited); row >= 0) {
+      lbTools_->setCurrentRow(row);
+      tool = edited;
+    }
+  }
   cbActive_->setChecked(tool->Active());
   delete ToolEditor();
   if (TChartEditorForm* form = CreateEditorForm(ToolEditorClass(*tool), this)) {
@@ -339,6 +384,7 @@ void TFormRivEroro::Move(int by) {
   auto* a = dynamic_cast<TVuzCustomTool*>(lbTools_->item(row)->data(Qt::UserRole).value<QObject*>());
   auto* b = dynamic_cast<TVuzCustomTool*>(lbTools_->item(other)->data(Qt::UserRole).value<QObject*>());
   chart_->Tools().Exchange(a, b);
+  if (a && b) ExchangeChildPositions(*a, *b);
   QListWidgetItem* moved = lbTools_->takeItem(row);
   lbTools_->insertItem(other, moved);
   lbTools_->setCurrentRow(other);

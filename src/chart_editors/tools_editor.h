@@ -4,6 +4,7 @@
 // selected tool's own editor form beside the list. Each list item holds its tool,
 // so reordering moves the tools shown even while some tools are not listed.
 #include <QPointer>
+#include <QStyle>
 #include <functional>
 #include <string>
 #include <typeinfo>
@@ -16,6 +17,7 @@
 
 class QCheckBox;
 class QListWidget;
+class QPainter;
 class QPushButton;
 class QTabBar;
 class QToolButton;
@@ -29,8 +31,8 @@ struct TToolClassEntry {
   const char* editorClass;
   const std::type_info* type;
 };
-// The registry's tool classes the editors can make, in its order, then the
-// legend scroll bar when the registry does not hold it.
+// The registry's tool classes that can be made (their factories are the engine's),
+// in its order, then the legend scroll bar when the registry does not hold it.
 std::vector<TToolClassEntry> EditorToolClasses();
 // The editor form class of the tool's class; empty when it names none.
 std::string ToolEditorClass(const TVuzCustomTool& tool);
@@ -39,6 +41,17 @@ enum class ToolKind { Series, Axis, Other };
 ToolKind ToolKindOf(const TVuzCustomTool& tool);
 // The tool's description, else its class name.
 std::string ToolDescription(const TVuzCustomTool& tool);
+
+// The items of both tool lists are this high.
+inline constexpr int kToolItemHeight = 18;
+// One item of a tool list: the highlight or the list's colours, the tool class's
+// bitmap at (left + 2, top + 1) and the item's text at (left + 22, top + 2).
+void DrawToolItem(QPainter& painter, const QListWidget& list, int index, const QRect& rect,
+                  const TVuzCustomTool* tool, QStyle::State state);
+
+// Exchanges the places of two children of one owner in its list of children;
+// objects of different owners stay.
+void ExchangeChildPositions(QObject& a, QObject& b);
 
 class TRivEroroGallery : public TChartEditorForm {
  public:
@@ -80,6 +93,7 @@ class TFormRivEroro : public TChartEditorForm {
 
  private:
   void UpdateMoveButtons();
+  int RowOf(const TVuzCustomTool* tool) const;
   QPointer<TCustomAxisPanel> chart_;
   QListWidget* lbTools_;
   QPushButton* bAdd_;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_annotation_tool.h"
 #include "chart/chart_axis_panel.h"
 #include "chart/chart_axis_tools.h"
 #include "chart/chart_draw_line_tool.h"
@@ -533,6 +534,31 @@ TEST(ToolRegistration, SixteenClassesInOrderOnceAndGoneAfterUnregistering) {
   for (const TChartClassInfo* c : ToolClasses()) EXPECT_EQ(ToolTypes().IndexOf(c), -1) << c->name;
   RegisterToolClasses();
   EXPECT_EQ(ToolTypes().Count(), 16);
+}
+
+TEST(ToolRegistration, EveryClassMakesItsOwnToolOfTheKindItsAncestryNames) {
+  RegisterToolClasses();
+  std::vector<const TChartClassInfo*> all(ToolClasses().begin(), ToolClasses().end());
+  all.push_back(&LegendScrollBarClass());
+  const auto descends = [](const TChartClassInfo* info, const std::string& name) {
+    for (; info; info = info->parent)
+      if (info->name == name) return true;
+    return false;
+  };
+  for (const TChartClassInfo* info : all) {
+    SCOPED_TRACE(info->name);
+    const TToolClass* made = FindToolClass(info);
+    ASSERT_NE(made, nullptr);
+    std::unique_ptr<TVuzCustomTool> tool(made->create(nullptr));
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(ToolClassOf(*tool), made);
+    EXPECT_EQ(dynamic_cast<TVuzCustomToolSeries*>(tool.get()) != nullptr, descends(info, "TVuzCustomToolSeries"));
+    EXPECT_EQ(dynamic_cast<TVuzCustomToolAxis*>(tool.get()) != nullptr, descends(info, "TVuzCustomToolAxis"));
+    // The abstract ancestors make nothing; the rectangle's parent is the annotation.
+    EXPECT_EQ(FindToolClass(info->parent) != nullptr, info->name == "TRectangleTool");
+  }
+  EXPECT_STREQ(LegendScrollBarClass().editorClass, "TScrollBarEditor");
+  EXPECT_EQ(ToolClassOf(*std::make_unique<TRectangleTool>()), FindToolClass(FindChartClass("TRectangleTool")));
 }
 
 TEST(ToolRegistration, GalleryNames) {

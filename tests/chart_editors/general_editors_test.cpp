@@ -175,6 +175,33 @@ TEST_F(GeneralEditors, NavigatorBindsOnlyChartsWithAxesAndOutlivesItsChart) {
   navigator.ButtonClick(PageButton::Next);  // no chart: nothing to move
 }
 
+TEST_F(GeneralEditors, PageNavigatorIsTheBaseNavigatorShowingItsFirstFourButtons) {
+  AddPoints(25);
+  chart.SetMaxPointsPerPage(10);
+  TChartPageNavigator navigator;
+  navigator.resize(160, 25);
+  navigator.SetChart(&chart);
+  TCustomVuzNavigator& base = navigator;
+  std::vector<TVuzNavigateBtn> clicked;
+  base.OnButtonClicked = [&](TVuzNavigateBtn index) { clicked.push_back(index); };
+  for (int i = 0; i < kNavButtonCount; ++i)
+    EXPECT_EQ(base.Button(static_cast<TVuzNavigateBtn>(i))->isHidden(), i >= 4) << i;
+  // The base lays the four out side by side, with its hints.
+  for (TVuzNavigateBtn index : {nbPrior, nbNext, nbLast})
+    EXPECT_GT(base.Button(index)->x(), base.Button(static_cast<TVuzNavigateBtn>(index - 1))->x());
+  EXPECT_EQ(base.Button(nbLast)->toolTip(), QString::fromStdString(Text(EngineText::Last)));
+
+  base.Button(nbLast)->click();
+  EXPECT_EQ(chart.Page(), 3);
+  EXPECT_EQ(clicked, std::vector<TVuzNavigateBtn>{nbLast});
+  EXPECT_FALSE(base.Button(nbNext)->isEnabled());
+  EXPECT_TRUE(base.Button(nbPrior)->isEnabled());
+  navigator.setEnabled(false);  // the base re-enables through the page rules
+  EXPECT_FALSE(base.Button(nbPrior)->isEnabled());
+  navigator.setEnabled(true);
+  EXPECT_TRUE(base.Button(nbPrior)->isEnabled());
+}
+
 TEST_F(GeneralEditors, NavigatorPrintsAskedPageRange) {
   AddPoints(25);
   TChartPageNavigator navigator;
@@ -369,6 +396,8 @@ TEST_F(View3DPage, InBothLanguages) {
   form.hide();
   form.show();
   editor_test::ExpectLabelsClear(*Control<QTabWidget>(form, "PageControl1").widget(0));
+  EXPECT_EQ(Control<QTabWidget>(form, "PageControl1").tabText(0), QStringLiteral("Параметры"));
+  EXPECT_EQ(Control<QTabWidget>(form, "PageControl1").tabText(1), QStringLiteral("Виды"));
   tarv::testing::SaveScreenshot(form.grab().toImage(), "chart_editors_3d_page_russian");
   Control<QTabWidget>(form, "PageControl1").setCurrentIndex(1);
   EXPECT_EQ(form.Gallery().Charts()[2]->Title().Text().at(0), Text(EngineText::OrthoLeft));

@@ -42,6 +42,13 @@ class SeriesGallery : public editor_test::EditorScripts {
     }
     return n;
   }
+  // A type whose cells show one bar series.
+  static TVuzSeriesType OneBarType() {
+    TVuzSeriesType type;
+    type.seriesClass = &BarSeriesClass();
+    type.gallerySeries = 1;
+    return type;
+  }
   // Picks the cell with that title and presses OK.
   static void Choose(QDialog& dialog, const std::string& title) {
     auto& panel = Control<TChartGalleryPanel>(dialog, "ChartGalleryPanel1");
@@ -214,12 +221,49 @@ TEST_F(SeriesGallery, SubGalleryStyleGoesToTheNewSeries) {
   EXPECT_TRUE(made->Stairs());
 }
 
+TEST_F(SeriesGallery, TheSelectedCellShowsTheTriangleAPressOnWhichOpensTheSubGallery) {
+  TChartGalleryPanel panel;
+  panel.resize(400, 300);
+  TVuzSeriesType type = OneBarType();
+  TGalleryChart* first = panel.CreateChart(type);
+  TGalleryChart* second = panel.CreateChart(type);
+  panel.show();
+  panel.SelectChart(first);
+  const QColor black(Qt::black);
+  const auto insideTriangle = [](TGalleryChart& cell) { return cell.SubTriangleOrigin() + QPoint(3, -7); };
+  for (bool smooth : {false, true}) {
+    SCOPED_TRACE(smooth);
+    panel.SetSmooth(smooth);
+    EXPECT_GT(insideTriangle(*first).y(), first->height() - 16);  // at the foot, smooth or not
+    EXPECT_EQ(first->grab().toImage().pixelColor(insideTriangle(*first)), black);
+    EXPECT_NE(second->grab().toImage().pixelColor(insideTriangle(*second)), black);
+  }
+  panel.SetSmooth(false);
+
+  int subSelected = 0;
+  panel.OnSubSelected = [&](TChartGalleryPanel&) { ++subSelected; };
+  dialogs.Then([&](QDialog& sub) {
+    auto& bar = Control<QWidget>(sub, "SubGalleryBar");
+    const QImage picture = bar.grab().toImage();
+    EXPECT_EQ(picture.height(), 12);
+    EXPECT_EQ(picture.pixelColor(8, 8), black);  // the upward triangle, 4,2 .. 12,10
+    EXPECT_NE(picture.pixelColor(5, 3), black);
+    EXPECT_NE(picture.pixelColor(14, 8), black);
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(bar.width() - 5, 6));
+  });
+  QTest::mouseClick(first, Qt::LeftButton, {}, first->SubTriangleOrigin() + QPoint(3, -6));
+  EXPECT_EQ(dialogs.shown(), std::vector<std::string>{"SubGallery"});
+  EXPECT_EQ(subSelected, 1);  // the bar closed it with OK
+  // A press elsewhere in the cell opens none.
+  QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(first->width() / 2, first->height() / 2));
+  EXPECT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.unexpected(), 0);
+}
+
 TEST_F(SeriesGallery, BarStackStyleAddsASecondPreviewSeries) {
   TChartGalleryPanel panel;
   panel.resize(400, 300);
-  TVuzSeriesType type;
-  type.seriesClass = &BarSeriesClass();
-  type.gallerySeries = 1;
+  TVuzSeriesType type = OneBarType();
   TGalleryChart* one = panel.CreateChart(type);
   ASSERT_EQ(one->SeriesCount(), 1);
   ApplyGallerySubStyle(*one, 6);  // "Stack"

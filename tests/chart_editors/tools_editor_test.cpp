@@ -4,12 +4,14 @@
 
 #include <QCheckBox>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 
 #include "chart/chart_explore_tools.h"
+#include "chart/chart_resources.h"
 #include "chart/chart_value_tools.h"
 #include "chart/legend_scroll_bar.h"
 #include "chart_editors/chart_editors.h"
@@ -185,10 +187,150 @@ TEST_F(ToolsEditor, MovingSkipsToolsHiddenFromTheList) {
   EXPECT_EQ(chart.Tools().GetTool(0), hidden);
   EXPECT_EQ(chart.Tools().GetTool(1), second);
   EXPECT_EQ(chart.Tools().GetTool(2), first);
+  // The tools change places among their owner's children too; the hidden one stays.
+  const QObjectList children = chart.children();
+  EXPECT_LT(children.indexOf(hidden), children.indexOf(second));
+  EXPECT_LT(children.indexOf(second), children.indexOf(first));
   EXPECT_EQ(list.item(0)->text(), "Legend Scrollbar");
   EXPECT_EQ(list.currentRow(), 1);
   EXPECT_FALSE(Control<QToolButton>(form, "BMoveDown").isEnabled());
   EXPECT_TRUE(Control<QToolButton>(form, "BMoveUp").isEnabled());
+}
+
+// A tool editor form with unapplied changes it cannot keep: it refuses to go
+// while `refuse` is set.
+class RefusingEditor : public TChartEditorForm {
+ public:
+  struct Counts {
+    bool refuse = true;
+    int made = 0;
+    int asked = 0;
+  };
+  RefusingEditor(QWidget* parent, Counts& counts) : TChartEditorForm(parent, "TScrollBarEditor"), counts_(counts) {
+    ++counts_.made;
+  }
+  bool CloseQuery() override {
+    ++counts_.asked;
+    return !counts_.refuse;
+  }
+
+ private:
+  Counts& counts_;
+};
+
+TEST_F(ToolsEditor, AnEditorThatRefusesToCloseKeepsItsToolSelected) {
+  RefusingEditor::Counts counts;
+  RegisterEditorForm("TScrollBarEditor", [&](QWidget* parent) { return new RefusingEditor(parent, counts); });
+  // A tool left out of the list makes list and chart positions differ.
+  AddTool<TCursorTool>()->SetShowInEditor(false);
+  auto* cursor = AddTool<TCursorTool>();
+  auto* bar = AddTool<TLegendScrollBar>();
+  bar->SetActive(false);
+  TFormRivEroro form(nullptr, &chart);
+  form.show();
+  auto& list = Control<QListWidget>(form, "LBTools");
+  auto& active = Control<QCheckBox>(form, "CBActive");
+  list.setCurrentRow(1);
+  emit list.itemClicked(list.item(1));
+  ASSERT_NE(form.ToolEditor(), nullptr);
+  EXPECT_EQ(counts.made, 1);
+  EXPECT_FALSE(active.isChecked());
+
+  list.setCurrentRow(0);
+  emit list.itemClicked(list.item(0));
+  EXPECT_EQ(counts.asked, 1);
+  EXPECT_EQ(list.currentRow(), 1);
+  EXPECT_EQ(form.SelectedTool(), bar);
+  ASSERT_NE(form.ToolEditor(), nullptr);
+  EXPECT_EQ(form.ToolEditor()->Tag(), bar);
+  EXPECT_EQ(counts.made, 2);  // made anew for its tool
+  EXPECT_FALSE(active.isChecked());
+
+  counts.refuse = false;
+  list.setCurrentRow(0);
+  emit list.itemClicked(list.item(0));
+  EXPECT_EQ(counts.asked, 2);
+  EXPECT_EQ(form.SelectedTool(), cursor);
+  EXPECT_EQ(form.ToolEditor(), nullptr);
+  EXPECT_TRUE(active.isChecked());
+  RegisterScrollbarEditor();
+}
+
+TEST_F(ToolsEditor, ExchangingChildPositionsKeepsTheOtherChildren) {
+  QObject owner;
+  std::vector<QObject*> kids;
+  for (int i = 0; i < 5; ++i) {
+    kids.push_back(new QObject(&owner));
+    kids.back()->setObjectName(QString::number(i));
+  }
+  QObject stranger;
+  const auto names = [&] {
+    QStringList out;
+    for (QObject* child : owner.children()) out << child->objectName();
+    return out.join(',');
+  };
+  ExchangeChildPositions(*kids[1], *kids[3]);
+  EXPECT_EQ(names(), "0,3,2,1,4");
+  ExchangeChildPositions(*kids[4], *kids[0]);
+  EXPECT_EQ(names(), "4,3,2,1,0");
+  ExchangeChildPositions(*kids[2], stranger);  // another owner's: nothing moves
+  EXPECT_EQ(names(), "4,3,2,1,0");
+  EXPECT_EQ(stranger.parent(), nullptr);
+}
+
+TEST_F(ToolsEditor, ToolItemsAreOwnerDrawn) {
+  AddTool<TCursorTool>();
+  AddTool<TColorLineTool>();
+  TFormRivEroro form(nullptr, &chart);
+  form.show();
+  auto& list = Control<QListWidget>(form, "LBTools");
+  list.setCurrentRow(0);
+  const QImage picture = list.viewport()->grab().toImage();
+  QImage bitmap;
+  LoadBitmapForClass("TCursorTool", "TVuzCustomTool", bitmap);
+  ASSERT_FALSE(bitmap.isNull());
+  const QPalette& colors = list.palette();
+  struct Row {
+    int row;
+    QColor back, text;
+  } rows[] = {{0, colors.color(QPalette::Active, QPalette::Highlight),
+               colors.color(QPalette::Active, QPalette::HighlightedText)},
+              {1, colors.color(QPalette::Active, QPalette::Base), colors.color(QPalette::Active, QPalette::Text)}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.row);
+    const QRect rect = list.visualItemRect(list.item(r.row));
+    EXPECT_EQ(rect.height(), kToolItemHeight);
+    EXPECT_EQ(picture.pixelColor(rect.right() - 1, rect.top() + 1).rgb(), r.back.rgb());
+    // The class bitmap (transparent where the back shows) at (left + 2, top + 1).
+    int bitmapPixels = 0;
+    for (int y = 0; y < bitmap.height() && y + 1 < rect.height(); ++y) {
+      for (int x = 0; x < bitmap.width(); ++x) {
+        const QColor expected = bitmap.pixelColor(x, y);
+        if (expected.alpha() != 255) continue;
+        EXPECT_EQ(picture.pixelColor(rect.left() + 2 + x, rect.top() + 1 + y).rgb(), expected.rgb());
+        ++bitmapPixels;
+      }
+    }
+    EXPECT_GT(bitmapPixels, 0);
+    // The text, nearer the text colour than the back, from (left + 22, top + 2)
+    // on; only the back between the bitmap and the text and above the text.
+    const auto distance = [](QColor a, QColor b) {
+      return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    int textPixels = 0, strayPixels = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+      for (int x = rect.left() + 18; x <= rect.right(); ++x) {
+        const QColor pixel = picture.pixelColor(x, y);
+        if (x >= rect.left() + 22 && y >= rect.top() + 2) {
+          textPixels += distance(pixel, r.text) < distance(pixel, r.back) ? 1 : 0;
+        } else {
+          strayPixels += pixel.rgb() != r.back.rgb() ? 1 : 0;
+        }
+      }
+    }
+    EXPECT_GT(textPixels, 10);
+    EXPECT_EQ(strayPixels, 0);
+  }
 }
 
 TEST_F(ToolsEditor, InBothLanguages) {
