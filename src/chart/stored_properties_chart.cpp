@@ -243,6 +243,191 @@ void StoreWall(SubObject<Chart> c, const char* path, TCustomChartWall& (*wall)(C
   StoreShape(ShapeOf(w), TShapeLook{visible, std::nullopt, "Pen", std::nullopt});
 }
 
+// ---- Lists of objects (custom axes, custom axis labels): the number of objects
+// is not fixed, the property table is, so their values go into one list of
+// "index.name=value" texts, the value as its kind's letter and text.
+
+// A list item: its kind's letter, then the text with backslash and line feed escaped.
+std::string ListItemText(const std::variant<std::int64_t, std::string>& item) {
+  if (const auto* i = std::get_if<std::int64_t>(&item)) return "i" + std::to_string(*i);
+  std::string out = "s";
+  for (const char ch : std::get<std::string>(item)) {
+    if (ch == '\\') out += "\\\\";
+    else if (ch == '\n') out += "\\n";
+    else out += ch;
+  }
+  return out;
+}
+
+std::string ValueText(const NativeValue& v) {
+  if (const bool* b = std::get_if<bool>(&v)) return *b ? "b1" : "b0";
+  if (const auto* i = std::get_if<std::int64_t>(&v)) return "i" + std::to_string(*i);
+  if (const double* d = std::get_if<double>(&v)) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, *d);
+    return "d" + std::string(buf, r.ptr);
+  }
+  if (const std::string* s = std::get_if<std::string>(&v)) return "s" + *s;
+  if (const NativeIdent* id = std::get_if<NativeIdent>(&v)) return "n" + id->name;
+  if (const NativeBinary* bin = std::get_if<NativeBinary>(&v)) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out = "x";
+    for (const unsigned char ch : bin->bytes) {
+      out += kHex[ch >> 4];
+      out += kHex[ch & 15];
+    }
+    return out;
+  }
+  std::string out = "l";
+  const auto& items = std::get<NativeList>(v).items;
+  for (std::size_t i = 0; i < items.size(); ++i) out += (i ? "\n" : "") + ListItemText(items[i]);
+  return out;
+}
+
+template <class N>
+N NumberFromText(const std::string& text, const std::string& name) {
+  N n{};
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size()) WrongValue(name);
+  return n;
+}
+
+std::variant<std::int64_t, std::string> ListItemFromText(const std::string& text, const std::string& name) {
+  if (text.empty()) WrongValue(name);
+  if (text[0] == 'i') return NumberFromText<std::int64_t>(text.substr(1), name);
+  if (text[0] != 's') WrongValue(name);
+  std::string out;
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      out += text[i];
+      continue;
+    }
+    if (++i == text.size()) WrongValue(name);
+    if (text[i] == 'n') out += '\n';
+    else if (text[i] == '\\') out += '\\';
+    else WrongValue(name);
+  }
+  return out;
+}
+
+int HexDigit(char ch, const std::string& name) {
+  if (ch >= '0' && ch <= '9') return ch - '0';
+  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+  WrongValue(name);
+}
+
+NativeValue ValueFromText(const std::string& text, const std::string& name) {
+  if (text.empty()) WrongValue(name);
+  const std::string rest = text.substr(1);
+  switch (text[0]) {
+    case 'b':
+      if (rest != "0" && rest != "1") WrongValue(name);
+      return rest == "1";
+    case 'i':
+      return NumberFromText<std::int64_t>(rest, name);
+    case 'd':
+      return NumberFromText<double>(rest, name);
+    case 's':
+      return rest;
+    case 'n':
+      return NativeIdent{rest};
+    case 'x': {
+      if (rest.size() % 2 != 0) WrongValue(name);
+      NativeBinary bin;
+      for (std::size_t i = 0; i < rest.size(); i += 2)
+        bin.bytes += static_cast<char>(HexDigit(rest[i], name) * 16 + HexDigit(rest[i + 1], name));
+      return bin;
+    }
+    case 'l': {
+      NativeList list;
+      for (std::size_t at = 0; at < rest.size();) {
+        const std::size_t end = std::min(rest.find('\n', at), rest.size());
+        list.items.push_back(ListItemFromText(rest.substr(at, end - at), name));
+        at = end + 1;
+      }
+      return list;
+    }
+    default:
+      WrongValue(name);
+  }
+}
+
+// One object's values, as the entries of its index.
+void AddEntries(NativeList& list, int index, QObject& object, const std::vector<TStoredProperty>& table) {
+  for (const TStoredProperty& q : table)
+    if (q.write != TStoredWrite::Never)
+      if (std::optional<NativeValue> v = q.get(object))
+        list.items.emplace_back(std::to_string(index) + "." + q.name + "=" + ValueText(*v));
+}
+
+// Gives each entry to the object of its index (`at`: none refuses the entry).
+void ReadEntries(const NativeValue& value, const std::string& name, const std::vector<TStoredProperty>& table,
+                 const std::function<QObject*(int)>& at, TStoredReading& reading) {
+  for (const std::string& entry : FromNative<std::vector<std::string>>(value, name)) {
+    const std::size_t dot = entry.find('.'), eq = entry.find('=');
+    if (dot == std::string::npos || eq == std::string::npos || eq < dot) WrongValue(name);
+    int index = -1;
+    const auto r = std::from_chars(entry.data(), entry.data() + dot, index);
+    if (r.ec != std::errc() || r.ptr != entry.data() + dot || index < 0) WrongValue(name);
+    const std::string property = entry.substr(dot + 1, eq - dot - 1);
+    const auto it =
+        std::find_if(table.begin(), table.end(), [&](const TStoredProperty& q) { return q.name == property; });
+    if (it == table.end()) WrongValue(name + " " + property);
+    QObject* object = at(index);
+    if (!object) WrongValue(name);
+    it->set(*object, ValueFromText(entry.substr(eq + 1), name), reading);
+  }
+}
+
+// A custom label of an axis as the object its table reaches.
+struct AxisItemHolder : QObject {
+  TAxisItem* item = nullptr;
+};
+
+const std::vector<TStoredProperty>& AxisItemTable() {
+  static const std::vector<TStoredProperty> table = [] {
+    std::vector<TStoredProperty> out;
+    SubObject<TAxisItem> item(out, "", [](QObject& o) { return dynamic_cast<AxisItemHolder&>(o).item; });
+    // Always written, so that every label has an entry.
+    item.Add("Value", TStoredType::Double, std::nullopt,
+             [](TAxisItem& x) -> std::optional<NativeValue> { return x.Value(); },
+             [](TAxisItem& x, const NativeValue& v, const std::string& n) { x.SetValue(FromNative<double>(v, n)); });
+    item.Value<std::string>("Text", std::string(), [](TAxisItem& x) { return x.Text(); },
+                            [](TAxisItem& x, const std::string& v) { x.SetText(v); });
+    StoreShape(ShapeOf(item));
+    return out;
+  }();
+  return table;
+}
+
+void StoreAxisItems(SubObject<Axis> a) {
+  a.Add("Items", TStoredType::List, std::nullopt,
+        [](Axis& x) -> std::optional<NativeValue> {
+          if (x.Items().Count() == 0) return std::nullopt;
+          NativeList list;
+          AxisItemHolder holder;
+          for (int i = 0; i < x.Items().Count(); ++i) {
+            holder.item = &x.Items().GetItem(i);
+            AddEntries(list, i, holder, AxisItemTable());
+          }
+          return list;
+        },
+        [](Axis& x, const NativeValue& v, const std::string& n) {
+          x.Items().Clear();
+          AxisItemHolder holder;
+          TStoredReading unused;
+          // The labels come in order: the next index makes the next label.
+          ReadEntries(v, n, AxisItemTable(),
+                      [&](int index) -> QObject* {
+                        if (index == x.Items().Count()) x.Items().AddValue(0);
+                        if (index >= x.Items().Count()) return nullptr;
+                        holder.item = &x.Items().GetItem(index);
+                        return &holder;
+                      },
+                      unused);
+        });
+}
+
 // Every setting of an axis, for a standard or a custom one.
 void StoreAxis(SubObject<Axis> a) {
   // Orientation and side first: they decide what the rest means.
@@ -332,10 +517,8 @@ void StoreAxis(SubObject<Axis> a) {
   title.ValueWhen<int>("Angle", [](TChartAxisTitle& t) { return t.IsAngleStored(); },
                        [](TChartAxisTitle& t) { return t.Angle(); }, [](TChartAxisTitle& t, int v) { t.SetAngle(v); });
   StoreShape(ShapeOf(title));
+  StoreAxisItems(a);
 }
-
-// ---- Custom axes: their count, then one list of "index.name=value" texts (the
-// number of axes is not fixed, the property table is).
 
 const std::vector<TStoredProperty>& CustomAxisTable() {
   static const std::vector<TStoredProperty> table = [] {
@@ -346,105 +529,44 @@ const std::vector<TStoredProperty>& CustomAxisTable() {
   return table;
 }
 
-std::string ValueText(const NativeValue& v) {
-  if (const bool* b = std::get_if<bool>(&v)) return *b ? "b1" : "b0";
-  if (const auto* i = std::get_if<std::int64_t>(&v)) return "i" + std::to_string(*i);
-  if (const double* d = std::get_if<double>(&v)) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, *d);
-    return "d" + std::string(buf, r.ptr);
-  }
-  if (const std::string* s = std::get_if<std::string>(&v)) return "s" + *s;
-  if (const NativeIdent* id = std::get_if<NativeIdent>(&v)) return "n" + id->name;
-  if (const NativeBinary* bin = std::get_if<NativeBinary>(&v)) return "x" + bin->bytes;
-  std::string lines;
-  for (const auto& item : std::get<NativeList>(v).items) {
-    if (!lines.empty()) lines += '\n';
-    lines += std::holds_alternative<std::string>(item) ? std::get<std::string>(item)
-                                                        : std::to_string(std::get<std::int64_t>(item));
-  }
-  return "l" + lines;
-}
-
-NativeValue ValueFromText(const std::string& text, const std::string& name) {
-  if (text.empty()) WrongValue(name);
-  const std::string rest = text.substr(1);
-  switch (text[0]) {
-    case 'b':
-      if (rest != "0" && rest != "1") WrongValue(name);
-      return rest == "1";
-    case 'i': {
-      std::int64_t i = 0;
-      const auto r = std::from_chars(rest.data(), rest.data() + rest.size(), i);
-      if (r.ec != std::errc() || r.ptr != rest.data() + rest.size()) WrongValue(name);
-      return i;
-    }
-    case 'd': {
-      double d = 0;
-      const auto r = std::from_chars(rest.data(), rest.data() + rest.size(), d);
-      if (r.ec != std::errc() || r.ptr != rest.data() + rest.size()) WrongValue(name);
-      return d;
-    }
-    case 's':
-      return rest;
-    case 'n':
-      return NativeIdent{rest};
-    case 'x':
-      return NativeBinary{rest};
-    case 'l': {
-      NativeList list;
-      std::size_t at = 0;
-      while (!rest.empty()) {
-        const std::size_t end = rest.find('\n', at);
-        list.items.emplace_back(rest.substr(at, end == std::string::npos ? std::string::npos : end - at));
-        if (end == std::string::npos) break;
-        at = end + 1;
-      }
-      return list;
-    }
-    default:
-      WrongValue(name);
-  }
-}
-
 void StoreCustomAxes(SubObject<Chart> c) {
   TStoredProperty p{"CustomAxes.Settings", TStoredType::List, std::nullopt, TStoredWrite::WhenSet, {}, {}, {}};
   p.get = [](QObject& o) -> std::optional<NativeValue> {
     Chart& chart = dynamic_cast<Chart&>(o);
     NativeList list;
-    for (int i = 0; i < chart.CustomAxes().Count(); ++i) {
-      TChartAxis& axis = chart.CustomAxes().GetAxis(i);
-      for (const TStoredProperty& q : CustomAxisTable())
-        if (q.write != TStoredWrite::Never)
-          if (std::optional<NativeValue> v = q.get(axis))
-            list.items.emplace_back(std::to_string(i) + "." + q.name + "=" + ValueText(*v));
-    }
+    for (int i = 0; i < chart.CustomAxes().Count(); ++i)
+      AddEntries(list, i, chart.CustomAxes().GetAxis(i), CustomAxisTable());
     if (list.items.empty()) return std::nullopt;
     return list;
   };
+  // The axes are made by "CustomAxes.Count", read before.
   p.set = [](QObject& o, const NativeValue& v, TStoredReading& reading) {
-    const std::string name = "CustomAxes.Settings";
     Chart& chart = dynamic_cast<Chart&>(o);
-    for (const std::string& entry : FromNative<std::vector<std::string>>(v, name)) {
-      const std::size_t dot = entry.find('.'), eq = entry.find('=');
-      if (dot == std::string::npos || eq == std::string::npos || eq < dot) WrongValue(name);
-      int index = -1;
-      const auto r = std::from_chars(entry.data(), entry.data() + dot, index);
-      if (r.ec != std::errc() || r.ptr != entry.data() + dot || index < 0 || index >= chart.CustomAxes().Count())
-        WrongValue(name);
-      const std::string property = entry.substr(dot + 1, eq - dot - 1);
-      const auto& table = CustomAxisTable();
-      const auto it = std::find_if(table.begin(), table.end(), [&](const TStoredProperty& q) { return q.name == property; });
-      if (it == table.end()) WrongValue(name + " " + property);
-      it->set(chart.CustomAxes().GetAxis(index), ValueFromText(entry.substr(eq + 1), name), reading);
-    }
+    ReadEntries(v, "CustomAxes.Settings", CustomAxisTable(),
+                [&chart](int index) -> QObject* {
+                  if (index >= chart.CustomAxes().Count()) return nullptr;
+                  return &chart.CustomAxes().GetAxis(index);
+                },
+                reading);
   };
   c.Out().push_back(std::move(p));
+}
+
+// The published forwarders of the chart and the legend, read under their own names.
+void AddForwarderNames(std::vector<TStoredProperty>& out, std::size_t from) {
+  const std::pair<std::string, std::string> kForwarders[] = {{"BackWall.Pen.", "Frame."},
+                                                              {"Legend.Symbol.Width", "Legend.ColorWidth"},
+                                                              {"BackImage.Inside", "BackImageInside"},
+                                                              {"BackImage.Mode", "BackImageMode"}};
+  for (std::size_t i = from; i < out.size(); ++i)
+    for (const auto& [name, forwarder] : kForwarders)
+      if (out[i].name.rfind(name, 0) == 0) out[i].legacyNames.push_back(forwarder + out[i].name.substr(name.size()));
 }
 
 }  // namespace
 
 void AddChartStoredProperties(std::vector<TStoredProperty>& out) {
+  const std::size_t from = out.size();
   SubObject<Chart> c(out, "", Self<Chart>());
   StorePanel(c);
   StoreView3D(c);
@@ -463,6 +585,7 @@ void AddChartStoredProperties(std::vector<TStoredProperty>& out) {
   for (int i = 0; i < 6; ++i)
     StoreAxis(c.Sub<Axis>(kAxes[i], [i](Chart& x) -> Axis* { return x.Axis(i); }));
   StoreCustomAxes(c);
+  AddForwarderNames(out, from);
 }
 
 }  // namespace tarv::chart::stored

@@ -319,6 +319,10 @@ const std::vector<StoredCase>& StoredCases() {
          c.TopAxis().SetZPosition(50);  // 100 by default on the far side
          c.DepthAxis().SetVisible(true);
          c.BottomAxis().SetVisible(false);
+         c.BottomAxis().Items().AddValue(0);
+         TAxisItem& label = c.BottomAxis().Items().AddLabel(2.5, "two, a half");
+         label.SetTransparent(false);
+         label.Font().SetColor(clRed);
        },
        {"  LeftAxis.Increment = 0.5", "  LeftAxis.MinimumOffset = -2", "  LeftAxis.ZPosition = 50.0",
         "  LeftAxis.EndPosition = 90.5", "  LeftAxis.PositionUnits = muPixels", "  LeftAxis.Axis.LineMode = lmCylinder",
@@ -329,7 +333,10 @@ const std::vector<StoredCase>& StoredCases() {
         "  TopAxis.ZPosition = 50.0", "  DepthAxis.Visible = True", "  BottomAxis.Visible = False"},
        [](TCustomChart& c) {
          return c.LeftAxis().LabelsAngle() == 90 && c.LeftAxis().Title().Font().Size() == 10 &&
-                c.TopAxis().ZPosition() == 50;
+                c.TopAxis().ZPosition() == 50 && c.BottomAxis().Items().Count() == 2 &&
+                c.BottomAxis().Items().GetItem(1).Text() == "two, a half" &&
+                c.BottomAxis().Items().GetItem(1).Value() == 2.5 && !c.BottomAxis().Items().GetItem(1).Transparent() &&
+                c.BottomAxis().Items().GetItem(0).Transparent();
        }},
       {"custom axes",
        [](TCustomChart& c) {
@@ -343,13 +350,18 @@ const std::vector<StoredCase>& StoredCases() {
          b.SetStartPosition(20.5);
          b.Grid().SetColor(clRed);
          b.SetLabelStyle(talNone);
+         b.Items().AddLabel(-1, "back\\slash\nline");
+         const TPicture image = TwoByTwo();
+         b.Items().GetItem(0).Brush().SetImage(&image);
        },
        {"  CustomAxes.Count = 2"},
        [](TCustomChart& c) {
          TChartAxis& b = c.CustomAxes().GetAxis(1);
          return c.CustomAxes().Count() == 2 && b.Horizontal() && b.OtherSide() && b.Minimum() == -1.5 &&
                 b.Maximum() == 1e-3 && b.Title().Caption() == "x.y = z\nw" && b.StartPosition() == 20.5 &&
-                b.Grid().Color() == clRed && !c.CustomAxes().GetAxis(0).Horizontal();
+                b.Grid().Color() == clRed && !c.CustomAxes().GetAxis(0).Horizontal() && b.Items().Count() == 1 &&
+                b.Items().GetItem(0).Text() == "back\\slash\nline" &&
+                b.Items().GetItem(0).Brush().Image().Bitmap() == TwoByTwo().Bitmap();
        }},
   };
   return cases;
@@ -406,6 +418,12 @@ TEST(NativeChartStored, OlderFormsOfTheValuesRead) {
       {"  Title.ShadowColor = clBlue\r\n  Title.ShadowSize = 5\r\n",
        [](TCustomChart& c) { return c.Title().Shadow()->Color() == clBlue && c.Title().Shadow()->VertSize() == 5; }},
       {"  Legend.Brush.Style = 9\r\n", [](TCustomChart& c) { return c.Legend().Brush().Style() == 9; }},
+      // The chart's and the legend's forwarders.
+      {"  Frame.Color = 255\r\n  Legend.ColorWidth = 7\r\n  BackImageMode = pbmTile\r\n",
+       [](TCustomChart& c) {
+         return c.BackWall().Pen().Color() == clRed && c.Legend().Symbol().Width() == 7 &&
+                c.BackImage().Mode() == pbmTile;
+       }},
       {"  View3DOptions.Rotation = 10\r\n", [](TCustomChart& c) { return c.View3DOptions().Rotation() == 10; }},
       // The page is kept until the series it counts are read.
       {"  MaxPointsPerPage = 1\r\n  Page = 2\r\n", [](TCustomChart& c) { return c.Page() == 1; }},
@@ -426,6 +444,8 @@ TEST(NativeChartStored, DamagedValuesRefuseTheChart) {
       "  CustomAxes.Settings = ('0.Visible=b1')\r\n",  // no such axis
       "  CustomAxes.Count = 1\r\n  CustomAxes.Settings = ('0.NoSuch=b1')\r\n",
       "  CustomAxes.Count = 1\r\n  CustomAxes.Settings = ('0.Visible=i1x')\r\n",
+      "  CustomAxes.Count = 1\r\n  CustomAxes.Settings = ('0.Items=ls1.Value=d1')\r\n",  // a gap in the labels
+      "  LeftAxis.Items = ('0.Text=sa', '2.Text=sb')\r\n",
   };
   for (const char* line : lines) {
     std::unique_ptr<TCustomChart> read;
