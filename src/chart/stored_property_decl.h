@@ -159,8 +159,8 @@ struct TShapeLook {
 
 // ---- The look objects many classes own: each adds the object's stored
 // properties under `path` ("Pen", "LeftAxis.Grid"), reached through `of`
-// (none: the owner has no such object now, nothing is stored or read). Pens
-// (and gradients) without `look` take the defaults of their class.
+// (none: the owner has no such object now, nothing is stored or read). Pens,
+// brushes and gradients without `look` take the defaults of their class.
 void AddPen(std::vector<TStoredProperty>& out, const std::string& path, std::function<TChartPen*(QObject&)> of,
             std::optional<TPenLook> look = std::nullopt);
 void AddBrush(std::vector<TStoredProperty>& out, const std::string& path, std::function<TChartBrush*(QObject&)> of,
@@ -173,8 +173,9 @@ void AddGradient(std::vector<TStoredProperty>& out, const std::string& path,
                  std::function<TCustomVuzGradient*(QObject&)> make = {},
                  std::optional<TGradientLook> look = std::nullopt);
 void AddShadow(std::vector<TStoredProperty>& out, const std::string& path, std::function<TVuzShadow*(QObject&)> of);
-// A framed shape (titles, legend, marks): its pen "Frame", brush, font, gradient,
-// shadow and own settings, and the legacy "ShadowColor" and "ShadowSize".
+// A framed shape (titles, legend, marks): "Visible", its pen "Frame", brush, font,
+// gradient (made by the first value read for it), shadow and own settings, and
+// the legacy "ShadowColor" and "ShadowSize".
 void AddShape(std::vector<TStoredProperty>& out, const std::string& path,
               std::function<TVuzCustomShape*(QObject&)> of, TShapeLook look = {});
 
