@@ -48,6 +48,24 @@ TBrushLook ClassBrushLook(const TChartBrush& brush) {
   return {};
 }
 
+// A character set as a number or, in charts of other programs, by its name.
+int CharsetFromNative(const NativeValue& value, const std::string& name) {
+  static const std::pair<const char*, int> kCharsets[] = {
+      {"ANSI_CHARSET", 0},        {"DEFAULT_CHARSET", 1},   {"SYMBOL_CHARSET", 2},   {"MAC_CHARSET", 77},
+      {"SHIFTJIS_CHARSET", 128},  {"HANGEUL_CHARSET", 129}, {"JOHAB_CHARSET", 130},  {"GB2312_CHARSET", 134},
+      {"CHINESEBIG5_CHARSET", 136}, {"GREEK_CHARSET", 161}, {"TURKISH_CHARSET", 162}, {"VIETNAMESE_CHARSET", 163},
+      {"HEBREW_CHARSET", 177},    {"ARABIC_CHARSET", 178},  {"BALTIC_CHARSET", 186}, {"RUSSIAN_CHARSET", 204},
+      {"THAI_CHARSET", 222},      {"EASTEUROPE_CHARSET", 238}, {"OEM_CHARSET", 255}};
+  if (const NativeIdent* id = std::get_if<NativeIdent>(&value)) {
+    for (const auto& [ident, charset] : kCharsets)
+      if (id->name == ident) return charset;
+    WrongValue(name);
+  }
+  const int charset = FromNative<int>(value, name);
+  if (charset < 0 || charset > 255) WrongValue(name);
+  return charset;
+}
+
 TGradientLook ClassGradientLook(const TCustomVuzGradient& gradient) {
   if (dynamic_cast<const TSeriesMarksGradient*>(&gradient)) return {gdRightLeft, clSilver, clWhite};
   return {};
@@ -189,7 +207,12 @@ void StoreGradient(SubObject<TCustomVuzGradient> gradient, std::optional<TGradie
 
 void StoreFont(SubObject<TVuzFont> font) {
   using F = TVuzFont;
-  font.Value<int>("Charset", 1, [](F& f) { return f.Charset(); }, [](F& f, int v) { f.SetCharset(v); });
+  font.Add("Charset", TStoredType::Int, ToNative(1),
+           [](F& f) -> std::optional<NativeValue> {
+             if (f.Charset() == 1) return std::nullopt;
+             return ToNative(f.Charset());
+           },
+           [](F& f, const NativeValue& v, const std::string& n) { f.SetCharset(CharsetFromNative(v, n)); });
   font.ColorWhen("Color", [](F& f) { return f.IsColorStored(); }, [](F& f) { return f.Color(); },
                  [](F& f, TColor v) { f.SetColor(v); });
   font.ValueWhen<int>("Height", [](F& f) { return f.IsHeightStored(); }, [](F& f) { return f.Height(); },

@@ -413,7 +413,8 @@ TEST(NativeChartStored, OlderFormsOfTheValuesRead) {
     std::function<bool(TCustomChart&)> holds;
   };
   const Case cases[] = {
-      {"  Title.Font.Color = clRed\r\n", [](TCustomChart& c) { return c.Title().Font().Color() == clRed; }},
+      {"  Title.Font.Color = clRed\r\n  Title.Font.Charset = RUSSIAN_CHARSET\r\n",
+       [](TCustomChart& c) { return c.Title().Font().Color() == clRed && c.Title().Font().Charset() == 204; }},
       {"  LeftAxis.LabelStyle = 2\r\n", [](TCustomChart& c) { return c.LeftAxis().LabelStyle() == talValue; }},
       {"  Title.ShadowColor = clBlue\r\n  Title.ShadowSize = 5\r\n",
        [](TCustomChart& c) { return c.Title().Shadow()->Color() == clBlue && c.Title().Shadow()->VertSize() == 5; }},
@@ -439,6 +440,7 @@ TEST(NativeChartStored, DamagedValuesRefuseTheChart) {
   const char* lines[] = {
       "  Title.Bevel = bvSideways\r\n",
       "  Title.Font.Style = 16\r\n",
+      "  Title.Font.Charset = KLINGON_CHARSET\r\n",
       "  Legend.Brush.Image = {\r\n    0100000001000000\r\n    }\r\n",  // one pixel with no bytes
       "  BackImage.Picture = {\r\n    00000000\r\n    }\r\n",
       "  CustomAxes.Settings = ('0.Visible=b1')\r\n",  // no such axis
