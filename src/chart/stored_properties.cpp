@@ -10,6 +10,7 @@
 #include "chart/chart_tools.h"
 #include "chart/core/chart_texts.h"
 #include "chart/stored_property_decl.h"
+#include "chart/stored_sub_object.h"
 #include "platform/color_names.h"
 
 namespace tarv::chart {
@@ -18,80 +19,12 @@ namespace {
 
 using namespace stored;
 
-// The shape's legacy shadow: a colour and one size for both directions.
-template <class Shape>
-void AddShapeLegacy(std::vector<TStoredProperty>& out, const std::string& path, Shape shape) {
-  out.push_back(Legacy<TCustomChart>(path + "ShadowColor", TStoredType::Ident,
-      [shape](TCustomChart& c, const NativeValue& v, const std::string& n) {
-        if (TVuzShadow* s = shape(c).Shadow()) s->SetColor(ColorFromNative(v, n));
-      }));
-  out.push_back(Legacy<TCustomChart>(path + "ShadowSize", TStoredType::Int,
-      [shape](TCustomChart& c, const NativeValue& v, const std::string& n) {
-        if (TVuzShadow* s = shape(c).Shadow()) s->SetBothSizes(FromNative<int>(v, n));
-      }));
-}
-
-void AddTitle(std::vector<TStoredProperty>& out, const std::string& path,
-              TChartTitle& (*title)(TCustomChart&)) {
-  out.push_back(Stored<TCustomChart, bool>(path + ".Visible", true,
-      [title](TCustomChart& c) { return title(c).Visible(); },
-      [title](TCustomChart& c, bool v) { title(c).SetVisible(v); }));
-  out.push_back(Stored<TCustomChart, std::vector<std::string>>(path + ".Text", {},
-      [title](TCustomChart& c) { return title(c).Text(); },
-      [title](TCustomChart& c, std::vector<std::string> v) { title(c).SetText(std::move(v)); }));
-  AddShapeLegacy(out, path + ".", [title](TCustomChart& c) -> TVuzCustomShape& { return title(c); });
-}
-
-void AddAxis(std::vector<TStoredProperty>& out, const std::string& path, int index) {
-  const auto axis = [index](TCustomChart& c) -> TChartAxisCore& { return *c.Axis(index); };
-  const bool depth = index >= 4;
-  out.push_back(Stored<TCustomChart, bool>(path + ".Visible", !depth,
-      [axis](TCustomChart& c) { return axis(c).Visible(); },
-      [axis](TCustomChart& c, bool v) { axis(c).SetVisible(v); }));
-  out.push_back(Stored<TCustomChart, bool>(path + ".Automatic", true,
-      [axis](TCustomChart& c) { return axis(c).Automatic(); },
-      [axis](TCustomChart& c, bool v) { axis(c).SetAutomatic(v); }));
-  out.push_back(Stored<TCustomChart, bool>(path + ".AutomaticMaximum", true,
-      [axis](TCustomChart& c) { return axis(c).AutomaticMaximum(); },
-      [axis](TCustomChart& c, bool v) { axis(c).SetAutomaticMaximum(v); }));
-  out.push_back(Stored<TCustomChart, bool>(path + ".AutomaticMinimum", true,
-      [axis](TCustomChart& c) { return axis(c).AutomaticMinimum(); },
-      [axis](TCustomChart& c, bool v) { axis(c).SetAutomaticMinimum(v); }));
-  out.push_back(StoredWhen<TCustomChart, double>(path + ".Maximum",
-      [axis](TCustomChart& c) { return !axis(c).Automatic() && !axis(c).AutomaticMaximum(); },
-      [axis](TCustomChart& c) { return axis(c).Maximum(); },
-      [axis](TCustomChart& c, double v) { axis(c).SetMaximum(v); }));
-  out.push_back(StoredWhen<TCustomChart, double>(path + ".Minimum",
-      [axis](TCustomChart& c) { return !axis(c).Automatic() && !axis(c).AutomaticMinimum(); },
-      [axis](TCustomChart& c) { return axis(c).Minimum(); },
-      [axis](TCustomChart& c, double v) { axis(c).SetMinimum(v); }));
-  out.push_back(Stored<TCustomChart, bool>(path + ".Logarithmic", false,
-      [axis](TCustomChart& c) { return axis(c).Logarithmic(); },
-      [axis](TCustomChart& c, bool v) { axis(c).SetLogarithmic(v); }));
-  out.push_back(Stored<TCustomChart, double>(path + ".LogarithmicBase", 10.0,
-      [axis](TCustomChart& c) { return axis(c).LogarithmicBase(); },
-      [axis](TCustomChart& c, double v) { axis(c).SetLogarithmicBase(v); }));
-  out.push_back(Stored<TCustomChart, bool>(path + ".Inverted", false,
-      [axis](TCustomChart& c) { return axis(c).Inverted(); },
-      [axis](TCustomChart& c, bool v) { axis(c).SetInverted(v); }));
-  out.push_back(Stored<TCustomChart, std::string>(path + ".Title.Caption", std::string(),
-      [axis](TCustomChart& c) { return axis(c).Title().Caption(); },
-      [axis](TCustomChart& c, std::string v) { axis(c).Title().SetCaption(v); }));
-  out.push_back(StoredWhen<TCustomChart, int>(path + ".Title.Angle",
-      [axis](TCustomChart& c) { return axis(c).Title().IsAngleStored(); },
-      [axis](TCustomChart& c) { return axis(c).Title().Angle(); },
-      [axis](TCustomChart& c, int v) { axis(c).Title().SetAngle(v); }));
-}
-
 std::vector<TStoredProperty> ChartProperties() {
   std::vector<TStoredProperty> out;
   out.push_back(Stored<TCustomChart, TColor>("Color", clBtnFace,
       [](TCustomChart& c) { return c.Color(); }, [](TCustomChart& c, TColor v) { c.SetColor(v); }));
   out.push_back(Stored<TCustomChart, bool>("View3D", true,
       [](TCustomChart& c) { return c.View3D(); }, [](TCustomChart& c, bool v) { c.SetView3D(v); }));
-  out.push_back(Stored<TCustomChart, bool>("Border.Visible", false,
-      [](TCustomChart& c) { return c.Border().Visible(); },
-      [](TCustomChart& c, bool v) { c.Border().SetVisible(v); }));
   // The frame of older charts: "bsSingle" shows the border, anything else hides it.
   out.push_back(Legacy<TCustomChart>("BorderStyle", TStoredType::Ident,
       [](TCustomChart& c, const NativeValue& v, const std::string&) {
@@ -135,20 +68,7 @@ std::vector<TStoredProperty> ChartProperties() {
         if (v < 0 || v > 1000) WrongValue("CustomAxes.Count");
         while (c.CustomAxes().Count() < v) c.CustomAxes().Add();
       }));
-  AddTitle(out, "Title", [](TCustomChart& c) -> TChartTitle& { return c.Title(); });
-  AddTitle(out, "SubTitle", [](TCustomChart& c) -> TChartTitle& { return c.SubTitle(); });
-  AddTitle(out, "Foot", [](TCustomChart& c) -> TChartTitle& { return c.Foot(); });
-  AddTitle(out, "SubFoot", [](TCustomChart& c) -> TChartTitle& { return c.SubFoot(); });
-  out.push_back(Stored<TCustomChart, bool>("Legend.Visible", true,
-      [](TCustomChart& c) { return c.Legend().Visible(); },
-      [](TCustomChart& c, bool v) { c.Legend().SetVisible(v); }));
-  AddShapeLegacy(out, "Legend.", [](TCustomChart& c) -> TVuzCustomShape& { return c.Legend(); });
-  out.push_back(StoredWhen<TCustomChart, TColor>("BackWall.Color",
-      [](TCustomChart& c) { return c.BackWall().IsColorStored(); },
-      [](TCustomChart& c) { return c.BackWall().Color(); },
-      [](TCustomChart& c, TColor v) { c.BackWall().SetColor(v); }));
-  static const char* const kAxes[] = {"BottomAxis", "TopAxis", "LeftAxis", "RightAxis", "DepthAxis", "DepthTopAxis"};
-  for (int i = 0; i < 6; ++i) AddAxis(out, kAxes[i], i);
+  AddChartStoredProperties(out);
   return out;
 }
 

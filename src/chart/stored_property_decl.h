@@ -4,6 +4,7 @@
 #include <QObject>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -132,17 +133,50 @@ bool IsA(QObject& o) {
   return dynamic_cast<T*>(&o) != nullptr;
 }
 
+// The defaults of a pen or brush whose owner gives it others than its class does.
+struct TPenLook {
+  TColor color = clBlack;
+  TPenStyle style = psSolid;
+  int width = 1;
+};
+struct TBrushLook {
+  TColor color = clDefault;
+  TBrushStyle style = bsSolid;
+};
+struct TGradientLook {
+  TGradientDirection direction = gdTopBottom;
+  TColor startColor = clWhite;
+  TColor endColor = clYellow;
+};
+// What a framed shape's owner changes of its stored defaults. `visible` or `color`
+// none: the owner declares that property itself.
+struct TShapeLook {
+  std::optional<bool> visible = true;
+  std::optional<TColor> color = clWhite;
+  const char* framePen = "Frame";
+  std::optional<TGradientLook> gradient = std::nullopt;
+};
+
 // ---- The look objects many classes own: each adds the object's stored
 // properties under `path` ("Pen", "LeftAxis.Grid"), reached through `of`
-// (none: the owner has no such object now, nothing is stored or read).
-void AddPen(std::vector<TStoredProperty>& out, const std::string& path, std::function<TChartPen*(QObject&)> of);
-void AddBrush(std::vector<TStoredProperty>& out, const std::string& path, std::function<TChartBrush*(QObject&)> of);
+// (none: the owner has no such object now, nothing is stored or read). Pens,
+// brushes and gradients without `look` take the defaults of their class.
+void AddPen(std::vector<TStoredProperty>& out, const std::string& path, std::function<TChartPen*(QObject&)> of,
+            std::optional<TPenLook> look = std::nullopt);
+void AddBrush(std::vector<TStoredProperty>& out, const std::string& path, std::function<TChartBrush*(QObject&)> of,
+              std::optional<TBrushLook> look = std::nullopt);
 void AddFont(std::vector<TStoredProperty>& out, const std::string& path, std::function<TVuzFont*(QObject&)> of);
+// `make` (when given) makes the gradient of an owner that makes it on first use,
+// while `of` gives it only when it exists.
 void AddGradient(std::vector<TStoredProperty>& out, const std::string& path,
-                 std::function<TCustomVuzGradient*(QObject&)> of);
+                 std::function<TCustomVuzGradient*(QObject&)> of,
+                 std::function<TCustomVuzGradient*(QObject&)> make = {},
+                 std::optional<TGradientLook> look = std::nullopt);
 void AddShadow(std::vector<TStoredProperty>& out, const std::string& path, std::function<TVuzShadow*(QObject&)> of);
-// A framed shape (titles, legend, marks): its pen, brush, font, gradient, shadow and own settings.
+// A framed shape (titles, legend, marks): "Visible", its pen "Frame", brush, font,
+// gradient (made by the first value read for it), shadow and own settings, and
+// the legacy "ShadowColor" and "ShadowSize".
 void AddShape(std::vector<TStoredProperty>& out, const std::string& path,
-              std::function<TVuzCustomShape*(QObject&)> of);
+              std::function<TVuzCustomShape*(QObject&)> of, TShapeLook look = {});
 
 }  // namespace tarv::chart::stored
