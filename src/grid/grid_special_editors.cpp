@@ -6,6 +6,7 @@
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <cmath>
 
@@ -13,6 +14,7 @@
 #include "grid/ext_string_grid.h"
 #include "grid/grid_combo.h"
 #include "platform/qt/qt_color.h"
+#include "platform/qt/win_painter.h"
 
 namespace tarv::grid {
 namespace {
@@ -164,7 +166,30 @@ bool TGridSpin::EditorKey(int key, TShiftState shift) {
 
 // ---- Date and time picker
 
-TGridDatePicker::TGridDatePicker(TExtStringGrid& grid, QWidget* parent) : QDateTimeEdit(parent), grid_(grid) {
+// Two rings in the window colour over the picker's outer edge, above its children,
+// so that no 3-D border shows inside the cell.
+namespace {
+class DatePickerBorder : public QWidget {
+ public:
+  explicit DatePickerBorder(QWidget* picker) : QWidget(picker) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter p(this);
+    WinPainter wp(p, palette());
+    const QColor window = wp.Color(clWindow);
+    wp.FrameRect({0, 0, width(), height()}, window);
+    wp.FrameRect({1, 1, width() - 1, height() - 1}, window);
+  }
+};
+}  // namespace
+
+TGridDatePicker::TGridDatePicker(TExtStringGrid& grid, QWidget* parent)
+    : QDateTimeEdit(parent), grid_(grid), border_(new DatePickerBorder(this)) {
   setFrame(false);
   setCalendarPopup(true);
   // The calendar's own window tells when it opens and closes.
@@ -175,6 +200,12 @@ TGridDatePicker::TGridDatePicker(TExtStringGrid& grid, QWidget* parent) : QDateT
   connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
     if (!loading_) changed_ = true;
   });
+}
+
+void TGridDatePicker::resizeEvent(QResizeEvent* event) {
+  QDateTimeEdit::resizeEvent(event);
+  border_->setGeometry(rect());
+  border_->raise();
 }
 
 bool TGridDatePicker::eventFilter(QObject* watched, QEvent* event) {

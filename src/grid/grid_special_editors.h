@@ -66,10 +66,13 @@ class TGridDatePicker : public QDateTimeEdit, public TGridEditorKeys {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void SetValue(TDateTime value);
   TExtStringGrid& grid_;
+  // The painted border over the picker's edge.
+  QWidget* border_;
   TEditorType type_ = edDateEdit;
   bool loading_ = false;
   bool changed_ = false;

@@ -7,10 +7,13 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 
 #include "grid/core/editor_control_rules.h"
 #include "grid/esg_edit_btn.h"
 #include "grid/esg_spin_edit.h"
+#include "grid/ext_string_grid.h"
+#include "grid/grid_special_editors.h"
 #include "support/qt_fixtures.h"
 
 namespace tarv::grid {
@@ -229,6 +232,42 @@ TEST_F(SpinArrowLook, SidewaysArrowsAreScrollArrowFramesPointingTheirWay) {
   const QImage flat = testing::RenderWidget(left, kUnpainted);
   EXPECT_EQ(At(flat, 0, 0), kShadow.rgb()) << "the flat frame is one colour";
   EXPECT_EQ(At(flat, flat.width() - 1, flat.height() - 1), kShadow.rgb());
+}
+
+}  // namespace
+}  // namespace tarv::grid
+
+namespace tarv::grid {
+namespace {
+
+TEST(DatePickerLook, TwoRingsInTheWindowColourCoverTheBorder) {
+  TExtStringGrid g;
+  g.resize(300, 200);
+  g.show();
+  TGridDatePicker& picker = *g.SpecialEditors().DatePicker();
+  QPalette palette = testing::FixedPalette();
+  const QColor window(0xF0, 0xFF, 0xE0);
+  palette.setColor(QPalette::Base, window);
+  picker.setPalette(palette);
+  picker.setFrame(true);  // a border the rings must hide
+  picker.setEnabled(true);
+  picker.setGeometry(10, 10, 120, 24);
+  picker.show();
+  QApplication::processEvents();
+  // With its children: the rings lie over the picker's edit field too.
+  QImage img = testing::Canvas(picker.width(), picker.height(), kUnpainted);
+  picker.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+  int off = 0;
+  int third = 0;
+  for (int y = 0; y < img.height(); ++y) {
+    for (int x = 0; x < img.width(); ++x) {
+      const int ring = std::min({x, y, img.width() - 1 - x, img.height() - 1 - y});
+      if (ring < 2) off += At(img, x, y) == window.rgb() ? 0 : 1;
+      if (ring == 2) third += At(img, x, y) == window.rgb() ? 0 : 1;
+    }
+  }
+  EXPECT_EQ(off, 0) << "the two outer rings are the window colour";
+  EXPECT_GT(third, 0) << "inside them the picker's own drawing shows";
 }
 
 }  // namespace
