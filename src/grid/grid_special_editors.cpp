@@ -436,7 +436,7 @@ bool TGridUniEdit::EditorKey(int key, TShiftState shift) {
 
 // ---- Unicode combo
 
-TGridUniCombo::TGridUniCombo(TExtStringGrid& grid, QWidget* parent) : TESGComboBox(parent), grid_(grid) {
+TGridUniCombo::TGridUniCombo(TExtStringGrid& grid, QWidget* parent) : TESGUniComboBox(parent), grid_(grid) {
   // A new selection in the list is reported at once, with the item's text.
   connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (!isVisible() || index < 0) return;
@@ -444,15 +444,6 @@ TGridUniCombo::TGridUniCombo(TExtStringGrid& grid, QWidget* parent) : TESGComboB
       if (grid_.OnComboChange) grid_.OnComboChange(grid_.RealCol(), grid_.Row, index, itemText(index).toStdString());
     });
   });
-}
-
-void TGridUniCombo::SetWideText(std::u16string_view text) {
-  const QString t = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-  if (isEditable()) {
-    setEditText(t);
-  } else {
-    setCurrentIndex(findText(t, Qt::MatchFixedString));
-  }
 }
 
 bool TGridUniCombo::EditorKey(int key, TShiftState shift) {

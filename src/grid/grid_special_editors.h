@@ -17,6 +17,7 @@
 #include "grid/esg_spin_edit.h"
 #include "grid/flat_combo.h"
 #include "grid/key_codes.h"
+#include "grid/uni_flat_combo.h"
 
 namespace tarv::grid {
 
@@ -160,13 +161,11 @@ class TGridUniEdit : public TEsgUniEdit, public TGridEditorKeys {
 
 // The combo editor of wide texts: the grid's combo items, leaving keys handed
 // straight to the grid (the wide text is written when the edit ends, unvalidated).
-class TGridUniCombo : public TESGComboBox, public TGridEditorKeys {
+class TGridUniCombo : public TESGUniComboBox, public TGridEditorKeys {
   Q_OBJECT
 
  public:
   TGridUniCombo(TExtStringGrid& grid, QWidget* parent);
-  std::u16string WideText() const { return currentText().toStdU16String(); }
-  void SetWideText(std::u16string_view text);
   bool EditorKey(int key, TShiftState shift) override;
 
  private:

@@ -14,6 +14,7 @@
 #include "grid/esg_spin_edit.h"
 #include "grid/ext_string_grid.h"
 #include "grid/grid_special_editors.h"
+#include "grid/uni_flat_combo.h"
 #include "support/qt_fixtures.h"
 
 namespace tarv::grid {
@@ -268,6 +269,81 @@ TEST(DatePickerLook, TwoRingsInTheWindowColourCoverTheBorder) {
   }
   EXPECT_EQ(off, 0) << "the two outer rings are the window colour";
   EXPECT_GT(third, 0) << "inside them the picker's own drawing shows";
+}
+
+}  // namespace
+}  // namespace tarv::grid
+
+namespace tarv::grid {
+namespace {
+
+// A flat Unicode combo of 100 x 22 with a button area of 20: its button border is
+// the rectangle (80, 2, 98, 20).
+class UniComboLook : public ::testing::Test {
+ protected:
+  UniComboLook() {
+    combo.setPalette(testing::FixedPalette());
+    combo.SetButtonWidth(20);
+    combo.resize(100, 22);
+    combo.show();
+    QApplication::processEvents();
+  }
+  QImage Render() { return testing::RenderWidget(combo, kUnpainted); }
+  TESGUniComboBox combo;
+};
+
+TEST_F(UniComboLook, TheButtonBorderIsAnEdgeWhileActiveAndAPlainFaceWhileIdle) {
+  const QColor light(0xE0, 0xE0, 0xE0);
+  struct Case {
+    const char* what;
+    bool active, etched, dropped, themed;
+    QColor topLeft, bottomRight;
+  };
+  const Case cases[] = {
+      {"raised", true, false, false, false, light, kDarkShadow},
+      {"etched", true, true, false, false, kShadow, kHighlight},
+      {"flat while the list is down", true, false, true, false, kShadow, kShadow},
+      {"themed too", true, false, false, true, light, kDarkShadow},
+  };
+  for (const Case& c : cases) {
+    combo.SetEtched(c.etched);
+    combo.IsWinXP = c.themed;
+    Hover(combo, c.active);
+    if (c.dropped) combo.SetDroppedDown(true);
+    const QImage img = Render();
+    if (c.dropped) combo.SetDroppedDown(false);
+    EXPECT_EQ(At(img, 80, 2), c.topLeft.rgb()) << c.what;
+    EXPECT_EQ(At(img, 97, 19), c.bottomRight.rgb()) << c.what;
+    if (!c.themed) {
+      EXPECT_FALSE(BoxOf(img.copy(82, 4, 14, 14), kInk).isEmpty()) << c.what << ": the arrow shows";
+    }
+  }
+  for (bool themed : {false, true}) {
+    combo.IsWinXP = themed;
+    Hover(combo, false);
+    combo.clearFocus();
+    if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+    ASSERT_FALSE(combo.IsActive());
+    const QImage idle = Render();
+    // (80, 3, 97, 19) filled with the face hides the arrow.
+    EXPECT_EQ(testing::InkBox(idle.copy(80, 3, 17, 16), kFace), QRect()) << themed;
+  }
+}
+
+TEST(UniCombo, ItemsAreCopiedAsWideStringsAndTheTextIsWide) {
+  TESGUniComboBox combo;
+  TWideStrings items;
+  items.Add(QStringLiteral("Äpfel"));
+  items.Add(QStringLiteral("Жук"));
+  combo.SetItems(items);
+  items.Add(QStringLiteral("later"));
+  EXPECT_EQ(combo.count(), 2) << "a copy, not the list itself";
+  EXPECT_EQ(combo.Items().IndexOf(QStringLiteral("жук")), 1);
+  combo.SetWideText(u"Ω€");
+  EXPECT_EQ(combo.WideText(), u"Ω€");
+  combo.SetStyle(csDropDownList);
+  combo.SetWideText(u"äPFEL");
+  EXPECT_EQ(combo.currentIndex(), 0) << "the item of that text, case ignored";
 }
 
 }  // namespace
