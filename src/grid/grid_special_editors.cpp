@@ -529,6 +529,7 @@ bool TGridSpecialEditors::AnyVisible() const {
 void TGridSpecialEditors::Fill(TEditorType type, int col, int row) {
   TExtStringGrid& g = grid_;
   spin_->UntouchedText.reset();
+  spin_->SetIsWinXP(g.IsWinXP);
   const int real = g.DisplayToRealColumn(col);
   const std::string text = g.GetEditText(col, row);
   const std::string raw = g.GetRawCell(real, row);
@@ -596,6 +597,11 @@ void TGridSpecialEditors::Fill(TEditorType type, int col, int row) {
       uniCombo_->SetStyle(type == edUniComboList ? csDropDownList : csDropDown);
       if (QLineEdit* edit = uniCombo_->lineEdit()) edit->installEventFilter(this);
       uniCombo_->setFont(g.GridFont());
+      uniCombo_->IsWinXP = g.IsWinXP;
+      // Flat and etched with the soft looks, as the plain combo editor.
+      const bool flat = g.Look == glSoft || g.Look == glQBX || g.Look == glXP;
+      uniCombo_->SetFlat(flat);
+      uniCombo_->SetEtched(flat);
       const std::u16string wide = g.GetWideCell(real, row);
       if (type == edUniComboList && uniCombo_->count() > 0) {
         const int i = uniCombo_->findText(QString::fromStdU16String(wide), Qt::MatchFixedString);

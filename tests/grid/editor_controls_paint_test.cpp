@@ -15,6 +15,7 @@
 #include "grid/ext_string_grid.h"
 #include "grid/grid_special_editors.h"
 #include "grid/uni_flat_combo.h"
+#include "shown_grid.h"
 #include "support/qt_fixtures.h"
 
 namespace tarv::grid {
@@ -344,6 +345,46 @@ TEST(UniCombo, ItemsAreCopiedAsWideStringsAndTheTextIsWide) {
   combo.SetStyle(csDropDownList);
   combo.SetWideText(u"äPFEL");
   EXPECT_EQ(combo.currentIndex(), 0) << "the item of that text, case ignored";
+}
+
+}  // namespace
+}  // namespace tarv::grid
+
+namespace tarv::grid {
+namespace {
+
+class ThemedEditors : public fixtures::Editing {
+ protected:
+  QWidget* OpenAs(TEditorType type) {
+    editorType = [type](int, int, TEditorType& t) { t = type; };
+    Open(1, 1);
+    return g->SpecialEditors().Editor(type);
+  }
+  void Close() {
+    other->setFocus();
+    QApplication::processEvents();
+  }
+};
+
+TEST_F(ThemedEditors, TheGridPassesItsThemeToTheSpinAndItsThemeAndLookToTheUnicodeCombo) {
+  for (bool themed : {false, true}) {
+    for (TGridLook look : {glStandard, glClassic, glSoft, glXP}) {
+      g->IsWinXP = themed;
+      g->Look = look;
+      const bool flat = look == glSoft || look == glXP;
+      auto* spin = static_cast<TGridSpin*>(OpenAs(edSpinEdit));
+      ASSERT_TRUE(spin->isVisible());
+      EXPECT_EQ(spin->Button()->UpButton()->IsWinXP, themed);
+      EXPECT_EQ(spin->Button()->DownButton()->IsWinXP, themed);
+      Close();
+      auto* combo = static_cast<TGridUniCombo*>(OpenAs(edUniComboList));
+      ASSERT_TRUE(combo->isVisible());
+      EXPECT_EQ(combo->IsWinXP, themed);
+      EXPECT_EQ(combo->Flat(), flat) << look;
+      EXPECT_EQ(combo->Etched(), flat) << look;
+      Close();
+    }
+  }
 }
 
 }  // namespace
