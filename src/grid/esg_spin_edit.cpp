@@ -79,11 +79,7 @@ void TExtTimerSpeedButton::paintEvent(QPaintEvent* /*event*/) {
   const bool down = isDown();
   const auto arrow = static_cast<TArrowDirection>(ButtonDirection);
   if (IsWinXP) {
-    TSpeedButtonLook look;
-    look.Frame = TSpeedFrame::Theme;
-    look.ThemeState = ThemeButtonState(down, hasMouse_);
-    look.FillFace = false;
-    PaintSpeedFrame(*this, p, wp, look, "spin", SpinThemePart(arrow));
+    PaintSpeedFrame(*this, p, wp, ExtSpeedButtonLook(true, Flat, down, hasMouse_), "spin", SpinThemePart(arrow));
     return;
   }
   if (arrow == TArrowDirection::Left || arrow == TArrowDirection::Right) {

@@ -236,11 +236,6 @@ TEST_F(SpinArrowLook, SidewaysArrowsAreScrollArrowFramesPointingTheirWay) {
   EXPECT_EQ(At(flat, flat.width() - 1, flat.height() - 1), kShadow.rgb());
 }
 
-}  // namespace
-}  // namespace tarv::grid
-
-namespace tarv::grid {
-namespace {
 
 TEST(DatePickerLook, TwoRingsInTheWindowColourCoverTheBorder) {
   TExtStringGrid g;
@@ -272,11 +267,6 @@ TEST(DatePickerLook, TwoRingsInTheWindowColourCoverTheBorder) {
   EXPECT_GT(third, 0) << "inside them the picker's own drawing shows";
 }
 
-}  // namespace
-}  // namespace tarv::grid
-
-namespace tarv::grid {
-namespace {
 
 // A flat Unicode combo of 100 x 22 with a button area of 20: its button border is
 // the rectangle (80, 2, 98, 20).
@@ -347,11 +337,6 @@ TEST(UniCombo, ItemsAreCopiedAsWideStringsAndTheTextIsWide) {
   EXPECT_EQ(combo.currentIndex(), 0) << "the item of that text, case ignored";
 }
 
-}  // namespace
-}  // namespace tarv::grid
-
-namespace tarv::grid {
-namespace {
 
 class ThemedEditors : public fixtures::Editing {
  protected:
