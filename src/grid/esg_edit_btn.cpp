@@ -1,11 +1,16 @@
 // The edit with a button and the unit edit.
 #include "grid/esg_edit_btn.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
+
+#include "grid/core/editor_control_rules.h"
+#include "grid/speed_button_paint.h"
+#include "platform/qt/win_painter.h"
 
 namespace tarv::grid {
 namespace {
@@ -26,6 +31,25 @@ void TExtSpeedButton::leaveEvent(QEvent* event) {
   hot_ = false;
   update();
   QToolButton::leaveEvent(event);
+}
+
+void TExtSpeedButton::SetGlyph(const QPixmap& glyph) {
+  glyph_ = glyph;
+  update();
+}
+
+void TExtSpeedButton::paintEvent(QPaintEvent* /*event*/) {
+  QPainter p(this);
+  WinPainter wp(p, palette());
+  const bool down = isDown();
+  PaintSpeedFrame(*this, p, wp, ExtSpeedButtonLook(IsWinXP, Flat, down, hot_), "button", 1);
+  PaintSpeedGlyph(*this, p, glyph_, down);
+  PaintSpeedCaption(*this, wp, text(), down);
+}
+
+void TEsgEditButton::SetFlat(bool flat) {
+  button_->Flat = flat;
+  button_->update();
 }
 
 TEsgEditButton::TEsgEditButton(QWidget* parent) : QWidget(parent), button_(new TExtSpeedButton(this)) {
@@ -79,8 +103,17 @@ void TEsgEditBtn::keyPressEvent(QKeyEvent* event) {
   event->accept();
 }
 
+int TEsgEditBtn::MinHeight() const {
+  return EditBtnMinHeight(QFontMetrics(font()).height(), QFontMetrics(QApplication::font()).height());
+}
+
 void TEsgEditBtn::resizeEvent(QResizeEvent* event) {
   QLineEdit::resizeEvent(event);
+  const int least = MinHeight();
+  if (height() < least) {
+    resize(width(), least);
+    return;
+  }
   Layout();
 }
 

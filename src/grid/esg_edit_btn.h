@@ -3,6 +3,7 @@
 // application supply a value, and the unit edit: the same with a unit text in a
 // strip before the button, chosen from a menu of units.
 #include <QLineEdit>
+#include <QPixmap>
 #include <QStringList>
 #include <QToolButton>
 #include <functional>
@@ -17,13 +18,18 @@ class TExtSpeedButton : public QToolButton {
   bool IsWinXP = false;
   bool Flat = false;
   bool Hot() const { return hot_; }
+  const QPixmap& Glyph() const { return glyph_; }
+  void SetGlyph(const QPixmap& glyph);
 
  protected:
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  // Themed, flat or push-button framed, then the glyph and the caption.
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   bool hot_ = false;
+  QPixmap glyph_;
 };
 
 // The button part: one speed button covering it, never narrower than 15 pixels.
@@ -34,7 +40,7 @@ class TEsgEditButton : public QWidget {
   explicit TEsgEditButton(QWidget* parent);
   TExtSpeedButton* Button() const { return button_; }
   std::function<void()> OnClick;
-  void SetFlat(bool flat) { button_->Flat = flat; }
+  void SetFlat(bool flat);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -55,10 +61,13 @@ class TEsgEditBtn : public QLineEdit {
   int ButtonWidth() const { return button_->width(); }
   void SetButtonWidth(int w);
   void SetButtonCaption(const QString& caption) { button_->Button()->setText(caption); }
+  void SetGlyph(const QPixmap& glyph) { button_->Button()->SetGlyph(glyph); }
   bool IsWinXP() const { return button_->Button()->IsWinXP; }
   void SetIsWinXP(bool on) { button_->Button()->IsWinXP = on; }
   int UnitSpace() const { return unitSpace_; }
   void SetUnitSpace(int space);
+  // The least height for the font: a resize below it takes it.
+  int MinHeight() const;
 
   // Fires OnClickBtn; the unit edit opens its menu instead.
   virtual void ClickButton();

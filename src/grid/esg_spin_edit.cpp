@@ -5,10 +5,14 @@
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPainter>
 #include <cmath>
 #include <exception>
 
+#include "grid/core/editor_control_rules.h"
 #include "grid/key_codes.h"
+#include "grid/speed_button_paint.h"
+#include "platform/qt/win_painter.h"
 
 namespace tarv::grid {
 
@@ -69,6 +73,23 @@ void TExtTimerSpeedButton::leaveEvent(QEvent* event) {
   QToolButton::leaveEvent(event);
 }
 
+void TExtTimerSpeedButton::paintEvent(QPaintEvent* /*event*/) {
+  QPainter p(this);
+  WinPainter wp(p, palette());
+  const bool down = isDown();
+  const auto arrow = static_cast<TArrowDirection>(ButtonDirection);
+  if (IsWinXP) {
+    PaintSpeedFrame(*this, p, wp, ExtSpeedButtonLook(true, Flat, down, hasMouse_), "spin", SpinThemePart(arrow));
+    return;
+  }
+  if (arrow == TArrowDirection::Left || arrow == TArrowDirection::Right) {
+    PaintScrollArrow(*this, wp, arrow, down, Flat);
+    return;
+  }
+  PaintSpeedFrame(*this, p, wp, PlatformSpeedButtonLook(Flat, Transparent, down, hasMouse_), "spin", 0);
+  PaintSpeedGlyph(*this, p, icon().pixmap(iconSize()), down);
+}
+
 // ---- The button pair
 
 TEsgSpinButton::TEsgSpinButton(QWidget* parent)
@@ -101,6 +122,20 @@ void TEsgSpinButton::SetIsWinXP(bool on) {
   down_->IsWinXP = on;
   up_->UpdateGlyph();
   down_->UpdateGlyph();
+}
+
+void TEsgSpinButton::SetFlat(bool on) {
+  for (TExtTimerSpeedButton* b : {up_, down_}) {
+    b->Flat = on;
+    b->update();
+  }
+}
+
+void TEsgSpinButton::SetTransparent(bool on) {
+  for (TExtTimerSpeedButton* b : {up_, down_}) {
+    b->Transparent = on;
+    b->update();
+  }
 }
 
 void TEsgSpinButton::resizeEvent(QResizeEvent* event) {
@@ -184,7 +219,22 @@ void TEsgSpinEdit::SetPrecision(int precision) {
 
 void TEsgSpinEdit::SetDirection(TSpinDirection d) {
   button_->SetDirection(d);
-  resizeEvent(nullptr);
+  Layout();
+}
+
+void TEsgSpinEdit::SetSpinFlat(bool on) {
+  spinFlat_ = on;
+  button_->SetFlat(on);
+}
+
+void TEsgSpinEdit::SetSpinTransparent(bool on) {
+  spinTransparent_ = on;
+  button_->SetTransparent(on);
+  Layout();
+}
+
+int TEsgSpinEdit::MinHeight() const {
+  return SpinEditMinHeight(QFontMetrics(font()).height(), QFontMetrics(QApplication::font()).height(), hasFrame());
 }
 
 std::int32_t TEsgSpinEdit::Value() const {
@@ -323,7 +373,16 @@ void TEsgSpinEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void TEsgSpinEdit::resizeEvent(QResizeEvent* event) {
-  if (event) QLineEdit::resizeEvent(event);
+  QLineEdit::resizeEvent(event);
+  const int least = MinHeight();
+  if (height() < least) {
+    resize(width(), least);
+    return;
+  }
+  Layout();
+}
+
+void TEsgSpinEdit::Layout() {
   const int bw = button_->width();
   const int a = hasFrame() ? 5 : 1;
   button_->setGeometry(width() - bw - a, 0, bw, std::max(height() - a, 0) + (hasFrame() ? 0 : 1));

@@ -23,6 +23,10 @@ class TExtTimerSpeedButton : public QToolButton {
   explicit TExtTimerSpeedButton(QWidget* parent);
   TButtonDirection ButtonDirection = bdUp;
   bool IsWinXP = false;
+  // A flat button shows its edge only while down or under the mouse; a transparent
+  // flat one leaves its face unpainted.
+  bool Flat = false;
+  bool Transparent = false;
   bool HasMouse() const { return hasMouse_; }
   std::function<void()> OnClick;
   std::function<void(const std::string&)> OnError;
@@ -32,6 +36,7 @@ class TExtTimerSpeedButton : public QToolButton {
  protected:
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void Clicked();
@@ -48,6 +53,8 @@ class TEsgSpinButton : public QWidget {
   TSpinDirection Direction() const { return direction_; }
   void SetDirection(TSpinDirection d);
   void SetIsWinXP(bool on);
+  void SetFlat(bool on);
+  void SetTransparent(bool on);
   std::function<void()> OnUpClick;
   std::function<void()> OnDownClick;
 
@@ -90,7 +97,13 @@ class TEsgSpinEdit : public QLineEdit {
   TSpinDirection Direction() const { return button_->Direction(); }
   void SetDirection(TSpinDirection d);
   void SetIsWinXP(bool on) { button_->SetIsWinXP(on); }
+  bool SpinFlat() const { return spinFlat_; }
+  void SetSpinFlat(bool on);
+  bool SpinTransparent() const { return spinTransparent_; }
+  void SetSpinTransparent(bool on);
   TEsgSpinButton* Button() const { return button_; }
+  // The least height for the font (and the border): a resize below it takes it.
+  int MinHeight() const;
 
   std::int32_t Value() const;
   void SetValue(std::int64_t v);
@@ -120,7 +133,11 @@ class TEsgSpinEdit : public QLineEdit {
 
  private:
   void SetTextKeepingCaret(const std::string& text);
+  // Places the buttons and the text's room.
+  void Layout();
   TEsgSpinButton* button_;
+  bool spinFlat_ = false;
+  bool spinTransparent_ = false;
   TEsgSpinType spinType_ = sptNormal;
   int precision_ = 0;
 };

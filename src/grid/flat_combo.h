@@ -94,10 +94,10 @@ class TESGCustomCombo : public QComboBox {
 
   // The flat drawing's parts, in client coordinates (the control draws its own
   // border inside its rectangle).
-  void DrawButton(QPainter& painter, WinPainter& wp);
+  virtual void DrawButton(QPainter& painter, WinPainter& wp);
   void RedrawBorders(WinPainter& wp);
   void DrawControlBorder(WinPainter& wp);
-  void DrawButtonBorder(WinPainter& wp);
+  virtual void DrawButtonBorder(WinPainter& wp);
   // The edit field inside the border, left of the button.
   void PlaceEditField();
 

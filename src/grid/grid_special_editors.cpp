@@ -6,6 +6,7 @@
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <cmath>
 
@@ -13,6 +14,7 @@
 #include "grid/ext_string_grid.h"
 #include "grid/grid_combo.h"
 #include "platform/qt/qt_color.h"
+#include "platform/qt/win_painter.h"
 
 namespace tarv::grid {
 namespace {
@@ -164,7 +166,30 @@ bool TGridSpin::EditorKey(int key, TShiftState shift) {
 
 // ---- Date and time picker
 
-TGridDatePicker::TGridDatePicker(TExtStringGrid& grid, QWidget* parent) : QDateTimeEdit(parent), grid_(grid) {
+// Two rings in the window colour over the picker's outer edge, above its children,
+// so that no 3-D border shows inside the cell.
+namespace {
+class DatePickerBorder : public QWidget {
+ public:
+  explicit DatePickerBorder(QWidget* picker) : QWidget(picker) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter p(this);
+    WinPainter wp(p, palette());
+    const QColor window = wp.Color(clWindow);
+    wp.FrameRect({0, 0, width(), height()}, window);
+    wp.FrameRect({1, 1, width() - 1, height() - 1}, window);
+  }
+};
+}  // namespace
+
+TGridDatePicker::TGridDatePicker(TExtStringGrid& grid, QWidget* parent)
+    : QDateTimeEdit(parent), grid_(grid), border_(new DatePickerBorder(this)) {
   setFrame(false);
   setCalendarPopup(true);
   // The calendar's own window tells when it opens and closes.
@@ -175,6 +200,12 @@ TGridDatePicker::TGridDatePicker(TExtStringGrid& grid, QWidget* parent) : QDateT
   connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
     if (!loading_) changed_ = true;
   });
+}
+
+void TGridDatePicker::resizeEvent(QResizeEvent* event) {
+  QDateTimeEdit::resizeEvent(event);
+  border_->setGeometry(rect());
+  border_->raise();
 }
 
 bool TGridDatePicker::eventFilter(QObject* watched, QEvent* event) {
@@ -405,7 +436,7 @@ bool TGridUniEdit::EditorKey(int key, TShiftState shift) {
 
 // ---- Unicode combo
 
-TGridUniCombo::TGridUniCombo(TExtStringGrid& grid, QWidget* parent) : TESGComboBox(parent), grid_(grid) {
+TGridUniCombo::TGridUniCombo(TExtStringGrid& grid, QWidget* parent) : TESGUniComboBox(parent), grid_(grid) {
   // A new selection in the list is reported at once, with the item's text.
   connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (!isVisible() || index < 0) return;
@@ -413,15 +444,6 @@ TGridUniCombo::TGridUniCombo(TExtStringGrid& grid, QWidget* parent) : TESGComboB
       if (grid_.OnComboChange) grid_.OnComboChange(grid_.RealCol(), grid_.Row, index, itemText(index).toStdString());
     });
   });
-}
-
-void TGridUniCombo::SetWideText(std::u16string_view text) {
-  const QString t = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-  if (isEditable()) {
-    setEditText(t);
-  } else {
-    setCurrentIndex(findText(t, Qt::MatchFixedString));
-  }
 }
 
 bool TGridUniCombo::EditorKey(int key, TShiftState shift) {
@@ -507,6 +529,7 @@ bool TGridSpecialEditors::AnyVisible() const {
 void TGridSpecialEditors::Fill(TEditorType type, int col, int row) {
   TExtStringGrid& g = grid_;
   spin_->UntouchedText.reset();
+  spin_->SetIsWinXP(g.IsWinXP);
   const int real = g.DisplayToRealColumn(col);
   const std::string text = g.GetEditText(col, row);
   const std::string raw = g.GetRawCell(real, row);
@@ -574,6 +597,11 @@ void TGridSpecialEditors::Fill(TEditorType type, int col, int row) {
       uniCombo_->SetStyle(type == edUniComboList ? csDropDownList : csDropDown);
       if (QLineEdit* edit = uniCombo_->lineEdit()) edit->installEventFilter(this);
       uniCombo_->setFont(g.GridFont());
+      uniCombo_->IsWinXP = g.IsWinXP;
+      // Flat and etched with the soft looks, as the plain combo editor.
+      const bool flat = g.Look == glSoft || g.Look == glQBX || g.Look == glXP;
+      uniCombo_->SetFlat(flat);
+      uniCombo_->SetEtched(flat);
       const std::u16string wide = g.GetWideCell(real, row);
       if (type == edUniComboList && uniCombo_->count() > 0) {
         const int i = uniCombo_->findText(QString::fromStdU16String(wide), Qt::MatchFixedString);

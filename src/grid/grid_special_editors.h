@@ -17,6 +17,7 @@
 #include "grid/esg_spin_edit.h"
 #include "grid/flat_combo.h"
 #include "grid/key_codes.h"
+#include "grid/uni_flat_combo.h"
 
 namespace tarv::grid {
 
@@ -66,10 +67,13 @@ class TGridDatePicker : public QDateTimeEdit, public TGridEditorKeys {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void SetValue(TDateTime value);
   TExtStringGrid& grid_;
+  // The painted border over the picker's edge.
+  QWidget* border_;
   TEditorType type_ = edDateEdit;
   bool loading_ = false;
   bool changed_ = false;
@@ -157,13 +161,11 @@ class TGridUniEdit : public TEsgUniEdit, public TGridEditorKeys {
 
 // The combo editor of wide texts: the grid's combo items, leaving keys handed
 // straight to the grid (the wide text is written when the edit ends, unvalidated).
-class TGridUniCombo : public TESGComboBox, public TGridEditorKeys {
+class TGridUniCombo : public TESGUniComboBox, public TGridEditorKeys {
   Q_OBJECT
 
  public:
   TGridUniCombo(TExtStringGrid& grid, QWidget* parent);
-  std::u16string WideText() const { return currentText().toStdU16String(); }
-  void SetWideText(std::u16string_view text);
   bool EditorKey(int key, TShiftState shift) override;
 
  private:

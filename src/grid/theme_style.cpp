@@ -4,6 +4,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QWidget>
+#include <algorithm>
 #include <cstring>
 
 namespace tarv::grid {
@@ -44,6 +45,21 @@ void ThemeStyle::DrawThemeBackground(QPainter& painter, const char* themeClass, 
     if (state == 2) o.state |= QStyle::State_MouseOver;
     style->drawPrimitive(QStyle::PE_PanelButtonTool, &o, &painter, &widget_);
     style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &o, &painter, &widget_);
+    return;
+  }
+  if (std::strcmp(themeClass, "spin") == 0) {
+    // Parts 1 up, 2 down, 3 right, 4 left; states 1 normal, 2 hot, 3 pressed, 4 disabled.
+    QStyleOption o;
+    o.initFrom(&widget_);
+    o.rect = r;
+    o.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus | QStyle::State_Sunken);
+    if (state == 4) o.state &= ~QStyle::State_Enabled;
+    if (state == 2) o.state |= QStyle::State_MouseOver;
+    if (state == 3) o.state |= QStyle::State_Sunken;
+    style->drawPrimitive(QStyle::PE_PanelButtonTool, &o, &painter, &widget_);
+    static constexpr QStyle::PrimitiveElement kArrows[] = {QStyle::PE_IndicatorArrowUp, QStyle::PE_IndicatorArrowDown,
+                                                           QStyle::PE_IndicatorArrowRight, QStyle::PE_IndicatorArrowLeft};
+    style->drawPrimitive(kArrows[std::clamp(part, 1, 4) - 1], &o, &painter, &widget_);
     return;
   }
   if (std::strcmp(themeClass, "Progress") == 0) {

@@ -17,7 +17,8 @@ class ThemeStyle {
 
   // Classes "button" (part 1 push button, 2 radio, 3 check box; states 1 normal,
   // 2 hot, 3 pressed, 4 disabled, 5..8 the same checked), "combobox" (part 1 the
-  // drop-down button) and "Progress" (part 1 the bar, 3 its chunk).
+  // drop-down button), "spin" (parts 1 up, 2 down, 3 right, 4 left arrow) and
+  // "Progress" (part 1 the bar, 3 its chunk).
   void DrawThemeBackground(QPainter& painter, const char* themeClass, int part, int state,
                            const QRect& r) const;
 

@@ -6,6 +6,7 @@
 namespace tarv {
 
 inline constexpr int SM_CXVSCROLL = 2;   // width of a vertical scroll bar
+inline constexpr int SM_CYBORDER = 6;    // a thin window border, top and bottom
 inline constexpr int SM_CXDLGFRAME = 7;  // dialog frame, left and right
 inline constexpr int SM_CYDLGFRAME = 8;  // dialog frame, top and bottom
 inline constexpr int SM_CXSIZE = 30;     // width of a caption button
@@ -20,8 +21,9 @@ struct SystemMetric {
   int value;
 };
 
-inline constexpr std::array<SystemMetric, 7> kSystemMetrics = {{
+inline constexpr std::array<SystemMetric, 8> kSystemMetrics = {{
     {SM_CXVSCROLL, 16},
+    {SM_CYBORDER, 1},
     {SM_CXDLGFRAME, 3},
     {SM_CYDLGFRAME, 3},
     {SM_CXSIZE, 18},
