@@ -529,6 +529,11 @@ class TExtStringGrid : public QTableView, public CellStore {
   // outside the strips.
   bool FrozenCellAt(int x, int y, TGridCoord& cell) const;
   void PlaceFrozenParts();
+  // These fields set through their setters place the strips at once; written
+  // directly, they take effect at the next geometry update.
+  void SetFlat(bool value);
+  void SetFixedFooters(int value);
+  void SetFixedRightCols(int value);
   void RepaintFrozenParts();
   void PaintFrozenPart(QPainter& painter, int part, const QRect& area);
 

@@ -536,13 +536,12 @@ TEST_F(GraphicCells, DisjunctRowSelectionColoursOnlyFlaggedRows) {
 
 TEST_F(GraphicCells, FlatRightFixedColumnsAreFramedInBlack) {
   g.Options |= goFixedVertLine | goFixedHorzLine;
-  g.FixedRightCols = 1;
+  g.SetFixedRightCols(1);
   const QColor black(Qt::black);
   const QRect cell = Area(3, 1);
   const QRect leftEdge(cell.left() - 1, cell.top() + 1, 1, cell.height() - 2);
   EXPECT_EQ(Count(Shot("right_fixed_raised"), leftEdge, black), 0);
-  g.Flat = true;
-  g.PlaceFrozenParts();  // a field set directly takes effect at the next placing
+  g.SetFlat(true);
   EXPECT_GE(Count(Shot("right_fixed_flat"), leftEdge, black), cell.height() - 3);
 }
 
