@@ -10,12 +10,14 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 
 #include "chart/chart_resources.h"
 #include "chart/core/chart_bitmap.h"
 #include "chart/core/chart_colors.h"
 #include "chart/core/chart_exception.h"
 #include "platform/qt/qt_color.h"
+#include "platform/qt/transparent_image.h"
 #include "platform/qt/win_painter.h"
 
 namespace tarv::chart {
@@ -217,16 +219,8 @@ QImage PictureImage(const TPicture& p) {
   QImage image = QImage(reinterpret_cast<const uchar*>(v.data), v.width, v.height,
                         static_cast<qsizetype>(v.stride) * 4, QImage::Format_RGB32)
                      .copy();
-  if (!p.Transparent() || image.isNull()) return image;
-  image = image.convertToFormat(QImage::Format_ARGB32);
-  const QRgb key = image.pixel(0, image.height() - 1);
-  for (int y = 0; y < image.height(); ++y) {
-    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < image.width(); ++x) {
-      if (row[x] == key) row[x] = 0;
-    }
-  }
-  return image;
+  if (!p.Transparent()) return image;
+  return BottomLeftTransparent(std::move(image));
 }
 
 // What was last handed to the painter, so that unchanged pens, brushes and fonts
