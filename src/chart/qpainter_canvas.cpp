@@ -9,6 +9,7 @@
 #include <QStyleOptionButton>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
@@ -206,10 +207,10 @@ void SetLoadBrushPatternBitmap(LoadBrushPatternBitmapHook hook) { PatternHook() 
 TPicture PictureFromImage(const QImage& image) {
   const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
   Bitmap32 bitmap(rgb.width(), rgb.height());
-  for (int y = 0; y < rgb.height(); ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-    for (int x = 0; x < rgb.width(); ++x) bitmap.SetPixel(x, y, row[x]);
-  }
+  const PixelView v = bitmap.View();
+  // Both hold 0xAARRGGBB words; a row at a time.
+  const auto rowBytes = static_cast<std::size_t>(rgb.width()) * sizeof(std::uint32_t);
+  for (int y = 0; y < rgb.height(); ++y) std::memcpy(v.Row(y), rgb.constScanLine(y), rowBytes);
   return TPicture(std::move(bitmap));
 }
 
