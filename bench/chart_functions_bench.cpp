@@ -2,7 +2,7 @@
 // fast line on a chart 1,000 pixels wide, a "High" function of period 10
 // refilling its series from a million source points, and a pass of 100,000
 // candles whose closes are all equal (each candle's direction comes from the
-// candles before it).
+// candles before it); and functions across four sources of 100,000 points.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -102,6 +102,28 @@ void BM_EqualCloseDirections100k(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(CandleRising(open, close, true));
 }
 BENCHMARK(BM_EqualCloseDirections100k)->Unit(benchmark::kMillisecond);
+
+// A function of several sources computes one result per point across them.
+template <class Function>
+void AcrossFourSources(benchmark::State& state) {
+  constexpr int kPoints = 100000;
+  TFastLineSeries sources[4];
+  TFastLineSeries result;
+  std::vector<double> xs, ys;
+  Wave(xs, ys, kPoints);
+  for (TFastLineSeries& s : sources) s.AddXYValues(xs, ys);
+  result.SetFunction(new Function);
+  for (TFastLineSeries& s : sources) result.AddDataSource(&s);
+  for (auto _ : state) {
+    result.CopyValuesFrom(sources[0]);
+    benchmark::DoNotOptimize(result.PointCount());
+  }
+  state.counters["results"] = result.PointCount();
+}
+void BM_AverageAcrossFourSources100k(benchmark::State& state) { AcrossFourSources<TAverageVuzFunction>(state); }
+BENCHMARK(BM_AverageAcrossFourSources100k)->Unit(benchmark::kMillisecond);
+void BM_SubtractAcrossFourSources100k(benchmark::State& state) { AcrossFourSources<TSubtractVuzFunction>(state); }
+BENCHMARK(BM_SubtractAcrossFourSources100k)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

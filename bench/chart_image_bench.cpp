@@ -1,5 +1,6 @@
 // The pseudosection's way of showing its section: a recorded picture of 20,000
-// coloured polygons stretched by the image tool over a 1200 x 800 chart, one pass.
+// coloured polygons stretched by the image tool over a 1200 x 800 chart, one pass;
+// and a screen image taken in as a chart picture.
 #include <benchmark/benchmark.h>
 
 #include <QPainter>
@@ -10,6 +11,7 @@
 #include "chart/chart_axis_panel.h"
 #include "chart/chart_image_tool.h"
 #include "chart/chart_line_series.h"
+#include "chart/qpainter_canvas.h"
 
 namespace {
 
@@ -79,6 +81,14 @@ void BM_PassWithoutPicture(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(chart.panel.grab());
 }
 BENCHMARK(BM_PassWithoutPicture)->Unit(benchmark::kMillisecond);
+
+// A picture of a 2000 x 2000 screen image, as the chart takes one in.
+void BM_PictureFromImage(benchmark::State& state) {
+  QImage image(2000, 2000, QImage::Format_ARGB32);
+  image.fill(QColor(20, 120, 220));
+  for (auto _ : state) benchmark::DoNotOptimize(PictureFromImage(image));
+}
+BENCHMARK(BM_PictureFromImage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 // The series' two hot paths on the displays' data sizes: 100,000 points in
 // random X order through the bulk add (the one-by-one add moves every parallel
 // list at each point), and the visible range of 10^6 ordered points with the
-// axis on a middle stretch of them.
+// axis on a middle stretch of them; and a pie legend's walk from every item to its
+// point.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "chart/chart_axis_panel.h"
+#include "chart/chart_pie_series.h"
 #include "chart/chart_series.h"
 
 namespace {
@@ -83,6 +85,19 @@ void BM_VisibleRange(benchmark::State &state) {
   if (series.FirstValueIndex() != n * 4 / 10) state.SkipWithError("wrong first index");
 }
 BENCHMARK(BM_VisibleRange)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// A legend of every slice of a pie asks each item's point in turn.
+void BM_PieLegendItemsToPoints(benchmark::State &state) {
+  const int n = static_cast<int>(state.range(0));
+  tarv::chart::TPieSeries pie;
+  for (const double v : RandomValues(n, 3)) pie.AddValue(v);
+  for (auto _ : state) {
+    int sum = 0;
+    for (int item = 0; item < n; ++item) sum += pie.LegendToValueIndex(item);
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_PieLegendItemsToPoints)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,7 +3,6 @@
 // 100,000 rows; and measuring 100,000 such cells. Time must not grow with the rows.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <memory>
 #include <string>
@@ -27,26 +26,22 @@ std::string MixedText(int col, int row) {
 }
 
 std::unique_ptr<TExtStringGrid> Mixed(int rows) {
-  auto g = std::make_unique<TExtStringGrid>();
-  g->resize(900, 500);
-  g->BeginUpdate();
-  g->SetColCount(14);
-  g->SetRowCount(rows + 1);
-  g->URLShow = true;
-  for (int r = 1; r <= rows; ++r) {
-    for (int c = 1; c < 11; ++c) g->SetCell(c, r, MixedText(c, r));
-    for (const auto& [col, type] : {std::pair{11, ctRadio}, {12, ctNode}, {13, ctProgress}}) {
-      g->SetCell(col, r, std::to_string(r % 100));
-      g->CreateCellGraphic(col, r).CellType = type;
-    }
-  }
-  g->EndUpdate();
-  QImage tile(37, 23, QImage::Format_RGB32);
-  tile.fill(QColor(230, 240, 250));
-  g->SetBackGroundBitmap(tile);
-  g->show();
-  QApplication::processEvents();
-  return g;
+  return tarv::bench::ShownGrid<TExtStringGrid>(
+      rows,
+      [](TExtStringGrid& g) {
+        g.SetColCount(14);
+        g.URLShow = true;
+        QImage tile(37, 23, QImage::Format_RGB32);
+        tile.fill(QColor(230, 240, 250));
+        g.SetBackGroundBitmap(tile);
+      },
+      [](TExtStringGrid& g, int r) {
+        for (int c = 1; c < 11; ++c) g.SetCell(c, r, MixedText(c, r));
+        for (const auto& [col, type] : {std::pair{11, ctRadio}, {12, ctNode}, {13, ctProgress}}) {
+          g.SetCell(col, r, std::to_string(r % 100));
+          g.CreateCellGraphic(col, r).CellType = type;
+        }
+      });
 }
 
 void BM_PaintMixedViewport(benchmark::State& state) {
@@ -75,11 +70,4 @@ BENCHMARK(BM_PaintMixedViewport)->Arg(1000)->Arg(100000)->Unit(benchmark::kMilli
 BENCHMARK(BM_ScrollMixedPage)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CellTextSizeOfMixedCells)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+#include "offscreen_bench_main.h"

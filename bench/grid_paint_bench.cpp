@@ -2,7 +2,6 @@
 // rows of 14 columns: the time must not depend on the row count.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <memory>
 #include <string>
 
@@ -15,28 +14,24 @@ namespace {
 using tarv::grid::TExtStringGrid;
 
 std::unique_ptr<TExtStringGrid> Filled(int rows) {
-  auto g = std::make_unique<TExtStringGrid>();
-  tarv::grid::ConfigureProtocolGrid(*g);
-  g->resize(900, 500);
-  g->BeginUpdate();
-  g->SetRowCount(rows + 1);
-  for (int r = 1; r <= rows; ++r) {
-    g->SetCell(0, r, std::to_string(r));
-    for (int c = 1; c < 14; ++c) g->SetCell(c, r, std::to_string(r * 7 + c));
-    g->AddCellCheckBox(5, r, r % 2 == 0, false);
-  }
-  g->EndUpdate();
-  // Colour and alignment handlers as the protocol grid has them.
-  g->OnGetCellColor = [](tarv::grid::TGetCellColorArgs& a) {
-    if (a.ARow % 5 == 0) a.AFont.Color = tarv::clRed;
-  };
-  g->OnGetAlignment = [](tarv::grid::TGetAlignmentArgs& a) {
-    a.HAlign = tarv::grid::taCenter;
-    a.VAlign = tarv::grid::vtaCenter;
-  };
-  g->show();
-  QApplication::processEvents();
-  return g;
+  return tarv::bench::ShownGrid<TExtStringGrid>(
+      rows,
+      [](TExtStringGrid& g) {
+        tarv::grid::ConfigureProtocolGrid(g);
+        // Colour and alignment handlers as the protocol grid has them.
+        g.OnGetCellColor = [](tarv::grid::TGetCellColorArgs& a) {
+          if (a.ARow % 5 == 0) a.AFont.Color = tarv::clRed;
+        };
+        g.OnGetAlignment = [](tarv::grid::TGetAlignmentArgs& a) {
+          a.HAlign = tarv::grid::taCenter;
+          a.VAlign = tarv::grid::vtaCenter;
+        };
+      },
+      [](TExtStringGrid& g, int r) {
+        g.SetCell(0, r, std::to_string(r));
+        for (int c = 1; c < 14; ++c) g.SetCell(c, r, std::to_string(r * 7 + c));
+        g.AddCellCheckBox(5, r, r % 2 == 0, false);
+      });
 }
 
 void BM_PaintViewport(benchmark::State& state) {
@@ -54,11 +49,4 @@ void BM_ScrollPageAndPaint(benchmark::State& state) {
 BENCHMARK(BM_PaintViewport)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollPageAndPaint)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+#include "offscreen_bench_main.h"

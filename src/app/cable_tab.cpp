@@ -34,6 +34,7 @@
 #include "model/relief.h"
 #include "model/undo_history.h"
 #include "widgets/split_panel.h"
+#include "platform/ui_language.h"
 
 namespace tarv {
 
@@ -430,8 +431,7 @@ void CableTab::N67Click() {
     // The program's file dialog, which matches its filter whatever the letter case.
     FileDialogRequest request;
     request.Kind = FileDialogKind::Open;
-    request.Filter =
-        MessageLanguage() == kLanguageEnglish ? "Topography file|*.txt" : "Файл с топографией|*.txt";
+    request.Filter = InUiLanguage("Файл с топографией|*.txt", "Topography file|*.txt");
     const FileDialogResult r = form_.fileCommands().chooser().Execute(request);
     if (!r.Accepted || r.Files.empty()) return;
     path = r.Files.front();

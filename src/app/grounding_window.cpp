@@ -6,6 +6,7 @@
 #include "chart/chart.h"
 #include "chart/chart_bar_series.h"
 #include "model/messages.h"
+#include "platform/ui_language.h"
 
 namespace tarv {
 
@@ -45,8 +46,7 @@ void GroundingWindow::showEvent(QShowEvent* event) {
 }
 
 void GroundingWindow::ShowBars(const std::vector<GroundingBar>& bars) {
-  setWindowTitle(MessageLanguage() == 1 ? QStringLiteral("Electrodes resistance")
-                                        : QStringLiteral("Сопротивления электродов"));
+  setWindowTitle(QString::fromUtf8(InUiLanguage("Сопротивления электродов", "Electrodes resistance")));
   bars_->ClearValues();
   for (const GroundingBar& b : bars) bars_->AddXYValue(b.x, b.ohms, {}, GroundingColourValue(b.colour));
   chart_->update();

@@ -62,6 +62,7 @@
 #include "platform/qt/user_settings.h"
 #include "platform/qt/radio_group.h"
 #include "processing/remeasure.h"
+#include "platform/ui_language.h"
 
 namespace tarv {
 
@@ -902,7 +903,7 @@ bool TForm1::AskToKeepChanges() {
       if (lastProjectPath_.empty()) {
         FileDialogRequest request;
         request.Kind = FileDialogKind::Save;
-        request.Filter = MessageLanguage() == kLanguageEnglish ? "Project file|*.qkp" : "Файл проекта|*.qkp";
+        request.Filter = InUiLanguage("Файл проекта|*.qkp", "Project file|*.qkp");
         const FileDialogResult r = fileCommands_->chooser().Execute(request);
         if (!r.Accepted || r.Files.empty()) return false;
         lastProjectPath_ = r.Files.front();

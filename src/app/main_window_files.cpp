@@ -8,6 +8,7 @@
 #include "files/inversion_export.h"
 #include "files/project_file.h"
 #include "model/messages.h"
+#include "platform/ui_language.h"
 
 namespace tarv {
 namespace {
@@ -24,7 +25,7 @@ std::optional<std::filesystem::path> ChooseFile(FileChooser& chooser, FileDialog
 
 // OpenDialog2's filter.
 std::string ProjectFilter() {
-  return MessageLanguage() == kLanguageEnglish ? "Project file|*.qkp" : "Файл проекта|*.qkp";
+  return std::string(InUiLanguage("Файл проекта|*.qkp", "Project file|*.qkp"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "chart/core/chart_exception.h"
 #include "chart/core/chart_texts.h"
 #include "chart/core/chart_utility.h"
+#include "platform/scope_guard.h"
 
 namespace tarv::chart {
 
@@ -87,19 +88,22 @@ std::span<const double> TVuzFunction::Range(const TChartValueList &list, int fir
   return {list.Data() + first, static_cast<std::size_t>(last - first + 1)};
 }
 
-std::vector<SourceValue> TVuzFunction::ValuesAt(const std::vector<TChartSeries *> &sources,
-                                                int index, bool mandatory) const {
-  std::vector<SourceValue> out;
-  out.reserve(sources.size());
-  for (TChartSeries *s : sources) {
+const std::vector<SourceValue> &TVuzFunction::ValuesAt(const std::vector<TChartSeries *> &sources,
+                                                       int index, bool mandatory) const {
+  const bool resolved = &sources == acrossSources_;
+  acrossValues_.clear();
+  for (std::size_t k = 0; k < sources.size(); ++k) {
+    const TChartSeries *s = sources[k];
     if (!s || index >= s->PointCount()) {
-      out.push_back({});
+      acrossValues_.push_back({});
       continue;
     }
-    const TChartValueList &list = mandatory ? s->MandatoryValueList() : ValueList(*s);
-    out.push_back({true, list.Value(index), s->IsNoValue(index)});
+    const TChartValueList &list = resolved    ? *acrossLists_[mandatory ? 1 : 0][k]
+                                  : mandatory ? s->MandatoryValueList()
+                                              : ValueList(*s);
+    acrossValues_.push_back({true, list.Value(index), s->IsNoValue(index)});
   }
-  return out;
+  return acrossValues_;
 }
 
 void TVuzFunction::AddPoints(TChartSeries *source) {
@@ -124,6 +128,15 @@ void TVuzFunction::CalculateManySources(TChartSeries *source) {
   for (TChartSeries *s : sources)
     if (s->PointCount() > longest->PointCount()) longest = s;
   const TChartValueList &positions = longest->NotMandatoryValueList();
+  // The sources' lists once, not at every row.
+  for (int mandatory = 0; mandatory < 2; ++mandatory) {
+    std::vector<const TChartValueList *> &lists = acrossLists_[mandatory];
+    lists.clear();
+    for (TChartSeries *s : sources)
+      lists.push_back(!s ? nullptr : mandatory ? &s->MandatoryValueList() : &ValueList(*s));
+  }
+  acrossSources_ = &sources;
+  const Finally forget([this] { acrossSources_ = nullptr; });
   for (int j = 0; j < longest->PointCount(); ++j) {
     const double y = CalculateAcrossSources(sources, j);
     const double x = positions.Value(j);

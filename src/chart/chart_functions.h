@@ -93,13 +93,20 @@ class TVuzFunction : public QObject {
  protected:
   // The values first..last of a list (-1: all).
   static std::span<const double> Range(const TChartValueList &list, int first, int last);
-  // Each source's value of ValueList at the index.
-  std::vector<SourceValue> ValuesAt(const std::vector<TChartSeries *> &sources, int index,
-                                    bool mandatory) const;
+  // Each source's value of ValueList at the index. The result lives until the next
+  // call.
+  const std::vector<SourceValue> &ValuesAt(const std::vector<TChartSeries *> &sources, int index,
+                                           bool mandatory) const;
 
  private:
   friend class TChartSeries;
   void CalculateManySources(TChartSeries *source);
+  // While CalculateManySources walks its rows: the sources whose value lists were
+  // looked up once (by mandatory: 0 ValueList, 1 the mandatory list), and the room
+  // ValuesAt fills at each row.
+  const std::vector<TChartSeries *> *acrossSources_ = nullptr;
+  std::vector<const TChartValueList *> acrossLists_[2];
+  mutable std::vector<SourceValue> acrossValues_;
   double period_ = 0;
   TFunctionPeriodStyle periodStyle_ = psNumPoints;
   TFunctionPeriodAlign periodAlign_ = paCenter;

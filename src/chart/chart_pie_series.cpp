@@ -615,7 +615,10 @@ int TPieSeries::CountLegendItems() const {
 
 int TPieSeries::LegendToValueIndex(int item) const {
   const bool other = PaintingLegend && PaintingLegend == otherSlice_->LegendIfAny();
-  return PieLegendToValueIndex(GroupedFlags(), item, other);
+  // Asked once per legend item: the X values are read in place, with no copy of the
+  // grouped flags (IsGroupedPoint's rule).
+  const double *x = XValues().Data();
+  return PieLegendToValueIndex(PointCount(), [x](int i) { return x[i] == kGroupedX; }, item, other);
 }
 
 void TPieSeries::AdjustLegendCanvas(int index, TColor &backColor, TBrushStyle &brushStyle) {

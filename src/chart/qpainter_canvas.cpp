@@ -9,13 +9,16 @@
 #include <QStyleOptionButton>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
+#include <utility>
 
 #include "chart/chart_resources.h"
 #include "chart/core/chart_bitmap.h"
 #include "chart/core/chart_colors.h"
 #include "chart/core/chart_exception.h"
 #include "platform/qt/qt_color.h"
+#include "platform/qt/transparent_image.h"
 #include "platform/qt/win_painter.h"
 
 namespace tarv::chart {
@@ -204,10 +207,10 @@ void SetLoadBrushPatternBitmap(LoadBrushPatternBitmapHook hook) { PatternHook() 
 TPicture PictureFromImage(const QImage& image) {
   const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
   Bitmap32 bitmap(rgb.width(), rgb.height());
-  for (int y = 0; y < rgb.height(); ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-    for (int x = 0; x < rgb.width(); ++x) bitmap.SetPixel(x, y, row[x]);
-  }
+  const PixelView v = bitmap.View();
+  // Both hold 0xAARRGGBB words; a row at a time.
+  const auto rowBytes = static_cast<std::size_t>(rgb.width()) * sizeof(std::uint32_t);
+  for (int y = 0; y < rgb.height(); ++y) std::memcpy(v.Row(y), rgb.constScanLine(y), rowBytes);
   return TPicture(std::move(bitmap));
 }
 
@@ -217,16 +220,8 @@ QImage PictureImage(const TPicture& p) {
   QImage image = QImage(reinterpret_cast<const uchar*>(v.data), v.width, v.height,
                         static_cast<qsizetype>(v.stride) * 4, QImage::Format_RGB32)
                      .copy();
-  if (!p.Transparent() || image.isNull()) return image;
-  image = image.convertToFormat(QImage::Format_ARGB32);
-  const QRgb key = image.pixel(0, image.height() - 1);
-  for (int y = 0; y < image.height(); ++y) {
-    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < image.width(); ++x) {
-      if (row[x] == key) row[x] = 0;
-    }
-  }
-  return image;
+  if (!p.Transparent()) return image;
+  return BottomLeftTransparent(std::move(image));
 }
 
 // What was last handed to the painter, so that unchanged pens, brushes and fonts

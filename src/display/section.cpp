@@ -9,6 +9,7 @@
 #include "model/messages.h"
 #include "model/number_text.h"
 #include "platform/rounding.h"
+#include "platform/ui_language.h"
 
 namespace tarv {
 
@@ -59,7 +60,7 @@ std::int32_t PseudoSectionData::AddNode(bool blank, double x, double y, double v
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(value)) return -1;
   if (FNextNode > kMaxNodes) return -1;
   if (FNextNode == kMaxNodes)
-    Show(std::string(MessageLanguage() == kLanguageEnglish ? kNodeLimitMessage : kNodeLimitMessageRu));
+    Show(std::string(InUiLanguage(kNodeLimitMessageRu, kNodeLimitMessage)));
   const auto slot = static_cast<std::size_t>(FNextNode);
   if (FNodes.size() <= slot) FNodes.resize(slot + 1);
   dVertex3d& node = FNodes[slot];

@@ -237,24 +237,31 @@ void AppendValueOrAbsent(std::string& out, double v) {
   AppendLongReal(out, v);
 }
 
-void JoinedWordValues(std::string_view line, arofdoubleM& values) {
+std::size_t JoinedWordValues(std::string_view line, arofdoubleM& values) {
   std::vector<std::string_view> words;
-  JoinedWordValues(line, values, words);
+  return JoinedWordValues(line, values, words);
 }
 
-void JoinedWordValues(std::string_view line, arofdoubleM& values,
-                      std::vector<std::string_view>& words) {
-  SplitWordViews(line, 0, words);
+void AppendJoinedValue(arofdoubleM& values, bool number, double value, bool& previousText) {
   // Joining a run of words that are no numbers gives one word that is no number.
+  if (!number && previousText) return;
+  values.push_back(number ? value : MissingValue);
+  previousText = !number;
+}
+
+std::size_t JoinedWordValues(std::string_view line, arofdoubleM& values,
+                             std::vector<std::string_view>& words) {
+  SplitWordViews(line, 0, words);
   values.clear();
   bool previousText = false;
+  std::size_t numbers = 0;
   for (std::string_view w : words) {
     double v = 0;
     const bool number = ParseNumber(w, v);
-    if (!number && previousText) continue;
-    values.push_back(number ? v : MissingValue);
-    previousText = !number;
+    numbers += number ? 1 : 0;
+    AppendJoinedValue(values, number, v, previousText);
   }
+  return numbers;
 }
 
 bool IsDelimitedHeader(std::string_view line) {

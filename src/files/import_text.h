@@ -112,9 +112,14 @@ void AppendValueOrAbsent(std::string& out, double v);
 // The words of a line as numbers (MissingValue for a word that is no number) after
 // neighbouring words that are no numbers were joined into one: a date and a time,
 // or a name of several words, stay one column. `words` is room used again.
-void JoinedWordValues(std::string_view line, arofdoubleM& values);
-void JoinedWordValues(std::string_view line, arofdoubleM& values,
-                      std::vector<std::string_view>& words);
+// Returns how many of the words are numbers.
+std::size_t JoinedWordValues(std::string_view line, arofdoubleM& values);
+std::size_t JoinedWordValues(std::string_view line, arofdoubleM& values,
+                             std::vector<std::string_view>& words);
+// One word's step of that rule: appends the word's value unless it is no number
+// right after a word that is no number. `previousText` carries the rule along a
+// line, starting false.
+void AppendJoinedValue(arofdoubleM& values, bool number, double value, bool& previousText);
 
 // A header that holds tabs or commas names its columns between those.
 bool IsDelimitedHeader(std::string_view line);

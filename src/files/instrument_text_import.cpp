@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <tuple>
+#include <utility>
 
 #include "files/file_texts.h"
 #include "model/number_text.h"
@@ -201,20 +203,22 @@ ReadResult ConvertSyscalText(std::string_view bytes, const std::filesystem::path
   arofdoubleM joined;
   std::vector<std::string_view> words;
   std::vector<std::string_view> fields;
+  std::vector<std::string_view> pieces;
+  std::vector<std::pair<bool, double>> wordValues;  // (is a number, its value) by word
   while (reader.Next(line)) {
     // Its blank- and tab-separated words once: how many are numbers, and the values
     // with neighbouring words that are no numbers joined.
     SplitWordViews(line, 0, words);
     std::size_t numbers = 0;
     joined.clear();
+    wordValues.clear();
     bool previousText = false;
     for (std::string_view w : words) {
       double v = 0;
       const bool number = ParseNumber(w, v);
       numbers += number ? 1 : 0;
-      if (!number && previousText) continue;
-      joined.push_back(number ? v : MissingValue);
-      previousText = !number;
+      wordValues.emplace_back(number, v);
+      AppendJoinedValue(joined, number, v, previousText);
     }
     const bool commas = numbers < 4;  // comma-separated export
     const std::string_view separators = commas ? "\t," : "\t";
@@ -225,9 +229,27 @@ ReadResult ConvertSyscalText(std::string_view bytes, const std::filesystem::path
       values.clear();
       for (std::string_view f : fields) values.push_back(StrToFloatChecked(f));
     } else if (commas) {
+      // The words of the line with its commas made blanks, as CsvLineValues reads
+      // them; a word that was already one of the line's own is not parsed again.
       commaFree.assign(line);
       std::replace(commaFree.begin(), commaFree.end(), ',', ' ');
-      JoinedWordValues(commaFree, values, words);
+      SplitWordViews(commaFree, 0, pieces);
+      values.clear();
+      previousText = false;
+      std::size_t k = 0;
+      for (std::string_view piece : pieces) {
+        // A piece where one of the line's words starts, as long as it, is that word.
+        const auto at = piece.data() - commaFree.data();
+        while (k < words.size() && words[k].data() - line.data() < at) ++k;
+        bool number = false;
+        double v = 0;
+        if (k < words.size() && words[k].data() - line.data() == at && words[k].size() == piece.size()) {
+          std::tie(number, v) = wordValues[k];
+        } else {
+          number = ParseNumber(piece, v);
+        }
+        AppendJoinedValue(values, number, v, previousText);
+      }
     } else {
       values.swap(joined);
     }

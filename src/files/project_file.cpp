@@ -195,17 +195,13 @@ class ProjectParser {
     out.rowLines.reserve(room);
     // Each row is checked and completed while it is at hand, not in passes over the
     // whole table afterwards.
-    const auto electrodes = static_cast<double>(out.electrodes.size());
     out.plainRowIndices = true;
     for (std::size_t i = 0; i < n; ++i) {
       if (!Next(line)) return Ended();
       MeasurementRow& row = out.rows.emplace_back();
       if (!RowValues(line, row)) return Error(reader_.LineNumber(), FileText::LongRowLine);
-      for (int c = col::A; c <= col::N; ++c) {
-        const double e = row[c];
-        if (!(e == -1 || (e >= 0 && e < electrodes && e == RoundHalfEven(e)))) {
-          out.plainRowIndices = false;
-        }
+      for (int c = col::A; c <= col::N && out.plainRowIndices; ++c) {
+        out.plainRowIndices = RowElectrodeValid(row, c, out.electrodes.size());
       }
       if (part == ProjectPart::Whole) {
         row[col::UI2] = MissingValue;

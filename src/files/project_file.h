@@ -47,7 +47,7 @@ struct ProjectFileData {
   MeasurementTable rows;              // every column as read; for Whole, the second
                                       // data set (columns 37, 38) left absent
   std::vector<std::size_t> rowLines;  // file line of each row, for messages
-  // Every row's electrode columns hold -1 or a whole index below the number of
+  // Every row's electrode columns hold -1 or an index below the number of
   // electrodes, so that no row needs the check of its indices.
   bool plainRowIndices = true;
 };

@@ -22,6 +22,7 @@
 #include "grid/grid_drawing.h"
 #include "grid/theme_style.h"
 #include "platform/qt/qt_color.h"
+#include "platform/qt/transparent_image.h"
 #include "platform/qt/win_painter.h"
 #include "platform/rounding.h"
 
@@ -33,17 +34,9 @@ bool IsCheckType(TCellType t) {
 }
 
 // The picture with every pixel of its bottom-left pixel's colour transparent.
-QPixmap TransparentPixmap(QImage img) {
+QPixmap TransparentPixmap(const QImage& img) {
   if (img.isNull()) return {};
-  img = img.convertToFormat(QImage::Format_ARGB32);
-  const QRgb key = img.pixel(0, img.height() - 1);
-  for (int y = 0; y < img.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-    for (int x = 0; x < img.width(); ++x) {
-      if (line[x] == key) line[x] = qRgba(0, 0, 0, 0);
-    }
-  }
-  return QPixmap::fromImage(img);
+  return QPixmap::fromImage(BottomLeftTransparent(img));
 }
 
 // A glyph of the program's resources, drawn transparently.

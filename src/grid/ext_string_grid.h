@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -528,6 +529,11 @@ class TExtStringGrid : public QTableView, public CellStore {
   // outside the strips.
   bool FrozenCellAt(int x, int y, TGridCoord& cell) const;
   void PlaceFrozenParts();
+  // These fields set through their setters place the strips at once; written
+  // directly, they take effect at the next geometry update.
+  void SetFlat(bool value);
+  void SetFixedFooters(int value);
+  void SetFixedRightCols(int value);
   void RepaintFrozenParts();
   void PaintFrozenPart(QPainter& painter, int part, const QRect& area);
 
@@ -829,6 +835,14 @@ class TExtStringGrid : public QTableView, public CellStore {
   void ApplyCursor(QWidget* w);
   void DrawPanMarker(QPainter& p);
   TGridCoord headerPress_{-1, -1};   // the cell of the last press on a header
+  // Where a press at a client point lands: the base cell of its merge, by real and
+  // displayed column; none off the cells.
+  struct PressedAt {
+    int real;
+    int col;
+    int row;
+  };
+  std::optional<PressedAt> PressedCell(const QPoint& client) const;
   // Rich press steps before the view's own; true when the press is done.
   bool RichLeftPress(const QPoint& client, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   // Rich release steps; true when the release is done.

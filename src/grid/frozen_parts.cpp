@@ -181,6 +181,25 @@ void TExtStringGrid::PlaceFrozenParts() {
   }
 }
 
+void TExtStringGrid::SetFlat(bool value) {
+  Flat = value;
+  PlaceFrozenParts();
+  update();  // the flat look draws its own frame
+  viewport()->update();
+}
+
+void TExtStringGrid::SetFixedFooters(int value) {
+  FixedFooters = value;
+  PlaceFrozenParts();
+  viewport()->update();
+}
+
+void TExtStringGrid::SetFixedRightCols(int value) {
+  FixedRightCols = value;
+  PlaceFrozenParts();
+  viewport()->update();
+}
+
 void TExtStringGrid::PaintFrozenPart(QPainter& painter, int part, const QRect& area) {
   if (UpdateCount() > 0) return;
   const TFrozenCells* strip = frozen_[part];

@@ -585,13 +585,17 @@ void TExtStringGrid::ZoomStep(int step) {
 
 // ---- The left button
 
-bool TExtStringGrid::PressCheckBox(const QPoint& client) {
+std::optional<TExtStringGrid::PressedAt> TExtStringGrid::PressedCell(const QPoint& client) const {
   const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
-  if (hit.X < 0 || hit.Y < 0) return false;
+  if (hit.X < 0 || hit.Y < 0) return std::nullopt;
   const TGridCoord base = BaseCell(hit.X, hit.Y);
-  const int real = base.X;
-  const int col = RealToDisplayColumn(real);
-  const int row = base.Y;
+  return PressedAt{base.X, RealToDisplayColumn(base.X), base.Y};
+}
+
+bool TExtStringGrid::PressCheckBox(const QPoint& client) {
+  const auto pressed = PressedCell(client);
+  if (!pressed) return false;
+  const auto [real, col, row] = *pressed;
   if (col < FixedCols() || (row < FixedRows() && !MouseActions.CheckAllCheck)) return false;
   bool canEdit = (Options & goEditing) != 0 || MouseActions.RangeSelectAndEdit;
   CanEditCell(real, row, canEdit);
@@ -631,21 +635,19 @@ void TExtStringGrid::BeforeLeftPress(const QPoint& client) {
 }
 
 void TExtStringGrid::AfterLeftPress(const QPoint& client, bool inPlace) {
-  const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
-  if (hit.X < 0 || hit.Y < 0) return;
-  const TGridCoord base = BaseCell(hit.X, hit.Y);
-  const int col = RealToDisplayColumn(base.X);
-  const int row = base.Y;
+  const auto pressed = PressedCell(client);
+  if (!pressed) return;
+  const auto [real, col, row] = *pressed;
   if (OnClickCell) OnClickCell(row, col);
   if (col < FixedCols() || row < FixedRows() || IsFixed(col, row)) return;
   if (OnCellValidate) BeginCellEdit(Col, Row);
   bool canEdit = (Options & goEditing) != 0 || MouseActions.RangeSelectAndEdit;
-  CanEditCell(base.X, row, canEdit);
-  if (IsMergedCell(base.X, row)) {
+  CanEditCell(real, row, canEdit);
+  if (IsMergedCell(real, row)) {
     if ((Options & goRowSelect) == 0 && (Col != col || Row != row)) MoveCurrentCell(col, row);
     if (inPlace && canEdit) ShowInplaceEdit();
   }
-  if (MouseActions.DirectEdit && canEdit && !HasCheckOrRadio(base.X, row)) {
+  if (MouseActions.DirectEdit && canEdit && !HasCheckOrRadio(real, row)) {
     const TRect r = CellRectEx(col, row);
     if (client.x() > r.Left + 3 && client.x() < r.Right - 3) ShowInplaceEdit();
   }
@@ -665,11 +667,9 @@ void TExtStringGrid::PlayLeftPress(const QPoint& client, bool openOnCurrent) {
 }
 
 void TExtStringGrid::LeftReleaseOnCell(const QPoint& client, Qt::KeyboardModifiers modifiers) {
-  const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
-  if (hit.X < 0 || hit.Y < 0) return;
-  const TGridCoord base = BaseCell(hit.X, hit.Y);
-  const int col = RealToDisplayColumn(base.X);
-  const int row = base.Y;
+  const auto pressed = PressedCell(client);
+  if (!pressed) return;
+  const auto [real, col, row] = *pressed;
   if (MouseActions.DisjunctCellSelect && !IsFixed(col, row)) {
     if (modifiers & Qt::ControlModifier) {
       if (IsSelectedCell(col, row)) {
@@ -695,16 +695,16 @@ void TExtStringGrid::LeftReleaseOnCell(const QPoint& client, Qt::KeyboardModifie
   }
   if (col < FixedCols() && !SortSettings.FixedCols) return;
   bool state = false;
-  if (OnCheckBoxMouseUp && GetCheckBoxState(base.X, row, state)) OnCheckBoxMouseUp(base.X, row, state);
+  if (OnCheckBoxMouseUp && GetCheckBoxState(real, row, state)) OnCheckBoxMouseUp(real, row, state);
   int index = -1;
-  if (OnRadioMouseUp && GetRadioIndex(base.X, row, index)) {
+  if (OnRadioMouseUp && GetRadioIndex(real, row, index)) {
     // A group whose cell text is the chosen item reports that item's place.
-    const StringList* items = GetRadioStrings(base.X, row);
+    const StringList* items = GetRadioStrings(real, row);
     if (index == -1 && items) {
-      const auto at = std::find(items->begin(), items->end(), GetCell(base.X, row));
+      const auto at = std::find(items->begin(), items->end(), GetCell(real, row));
       if (at != items->end()) index = static_cast<int>(at - items->begin());
     }
-    OnRadioMouseUp(base.X, row, index);
+    OnRadioMouseUp(real, row, index);
   }
 }
 

@@ -91,12 +91,9 @@ bool ParseCellLink(const std::string& rest, int& col, int& row) {
 
 bool TExtStringGrid::RichLeftPress(const QPoint& client, Qt::KeyboardModifiers modifiers) {
   NoteSizingPress(client);
-  const TGridCoord hit = GridCellAtPixel(client.x(), client.y());
-  if (hit.X < 0 || hit.Y < 0) return false;
-  const TGridCoord base = BaseCell(hit.X, hit.Y);
-  const int real = base.X;
-  const int col = RealToDisplayColumn(real);
-  const int row = base.Y;
+  const auto pressed = PressedCell(client);
+  if (!pressed) return false;
+  const auto [real, col, row] = *pressed;
   const bool fixedLook = FixedByCount(col, row) || IsFixed(col, row);
   if (FixedAsButtons && fixedLook && (Options & goFixedVertLine) && (Options & goFixedHorzLine) && !Flat) {
     rich_.FixedButtonDown = true;

@@ -8,6 +8,7 @@
 #include "model/number_text.h"
 #include "platform/int_text.h"
 #include "platform/text_lines.h"
+#include "platform/ui_language.h"
 
 namespace tarv {
 namespace {
@@ -224,7 +225,7 @@ EraUploadJob::EraUploadJob(SerialOpener opener, int port, std::string name,
 bool EraUploadJob::Prepare() {
   // An empty protocol would replace what the switch holds with nothing.
   if (rows_.empty()) {
-    Fail(std::string(kEraNothingToUpload[MessageLanguage() == kLanguageEnglish ? 1 : 0]));
+    Fail(std::string(InUiLanguage(kEraNothingToUpload[0], kEraNothingToUpload[1])));
     return false;
   }
   if (rows_.size() > kMaxUploadRows) {
@@ -319,8 +320,8 @@ bool EraDownloadJob::AskHarmonicNumber() {
     return false;
   }
   if (*k < 1 || *k > 4) {
-    Fail(MessageLanguage() == kLanguageEnglish ? "The harmonic number must be 1 to 4."
-                                               : "Номер гармоники должен быть от 1 до 4.");
+    Fail(std::string(
+        InUiLanguage("Номер гармоники должен быть от 1 до 4.", "The harmonic number must be 1 to 4.")));
     return false;
   }
   harmonicNumber_ = *k;

@@ -11,6 +11,7 @@
 #include "model/solvers.h"
 #include "platform/file_io.h"
 #include "platform/rounding.h"
+#include "platform/ui_language.h"
 
 namespace tarv {
 
@@ -34,7 +35,7 @@ int ListIndexOf(double label, int count) {
 void ReportEvaluation(const RecordingEvaluation& ev, SgdMessageSink& messages, Prompt& prompt) {
   if (!ev.ok) messages.Raise(kSgdErrTooShort);
   if (ev.trendSingular)
-    prompt.Message(MessageLanguage() == kLanguageEnglish ? kGaussjSingularMessage : kGaussjSingularMessageRu);
+    prompt.Message(InUiLanguage(kGaussjSingularMessageRu, kGaussjSingularMessage));
 }
 
 }  // namespace

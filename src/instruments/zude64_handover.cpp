@@ -3,6 +3,7 @@
 #include "model/messages.h"
 #include "platform/file_io.h"
 #include "platform/text_lines.h"
+#include "platform/ui_language.h"
 
 namespace tarv {
 
@@ -36,8 +37,7 @@ bool HandOverToZude64(const Zude64HandOver& handOver, const SwiProtocolWriter& w
       prompt.Message(kLoaderNotFound);
       return false;
     case StartOutcome::Failed:
-      prompt.Message((MessageLanguage() == kLanguageEnglish ? "Cannot start Loader.exe: "
-                                                            : "Не удалось запустить Loader.exe: ") +
+      prompt.Message(std::string(InUiLanguage("Не удалось запустить Loader.exe: ", "Cannot start Loader.exe: ")) +
                      started.error);
       return false;
   }

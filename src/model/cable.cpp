@@ -208,13 +208,17 @@ DuplicateElectrodes::DuplicateElectrodes(std::span<const elecrec> electrodes)
   }
 }
 
+bool RowElectrodeValid(const MeasurementRow& row, int c, std::size_t count) {
+  const std::int32_t i = RowElectrode(row, c);
+  return i == -1 || (i >= 0 && static_cast<std::size_t>(i) < count);
+}
+
 void CheckElectrodeIndices(const MeasurementTable& rows, const arpr& profiles, std::size_t count) {
   const auto n = static_cast<std::int64_t>(count);
   const auto inside = [n](std::int32_t i) { return i >= 0 && i < n; };
   for (std::size_t r = 0; r < rows.size(); ++r) {
     for (int c = col::A; c <= col::N; ++c) {
-      const std::int32_t i = RowElectrode(rows[r], c);
-      if (i != -1 && !inside(i)) {
+      if (!RowElectrodeValid(rows[r], c, count)) {
         throw std::out_of_range("row " + std::to_string(r + 1) + " column " + std::to_string(c) +
                                 ": electrode index must be -1 or 0.." + std::to_string(n - 1) + ", found " +
                                 FloatToStrDigits(rows[r][c], 3, 1));

@@ -99,6 +99,10 @@ struct RemapOutcome {
   bool profilesChanged = false;  // some profile list changed
 };
 
+// True when the row's electrode column c holds -1 or an index below `count`: the
+// rule CheckElectrodeIndices keeps for every row.
+bool RowElectrodeValid(const MeasurementRow& row, int c, std::size_t count);
+
 // Throws std::out_of_range when a row (columns 1..4) holds an electrode index that
 // is neither -1 nor below `count`, or a profile one that is not below `count`.
 void CheckElectrodeIndices(const MeasurementTable& rows, const arpr& profiles, std::size_t count);

@@ -180,6 +180,8 @@ std::string Utf8ToCp1251(std::string_view utf8, char replacement) {
 std::string UpperCase1251(std::string_view bytes) { return MapBytes(bytes, UpperTable()); }
 std::string LowerCase1251(std::string_view bytes) { return MapBytes(bytes, LowerTable()); }
 
+const std::array<char, 256>& LowerCase1251Table() { return LowerTable(); }
+
 void LowerCase1251(std::string_view bytes, std::string& out) {
   const std::array<char, 256>& table = LowerTable();
   out.resize(bytes.size());

@@ -1,6 +1,7 @@
 #pragma once
 // Windows-1251 text: the encoding of every text file the system reads and writes.
 // Inside the program text is UTF-8; conversion happens at the file boundary.
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ std::string UpperCase1251(std::string_view bytes);
 std::string LowerCase1251(std::string_view bytes);
 // LowerCase1251 into `out`, whose room is used again: for readers going line by line.
 void LowerCase1251(std::string_view bytes, std::string& out);
+// The lower-case byte of every byte, as LowerCase1251 maps them: for loops that
+// compare or hash a byte at a time.
+const std::array<char, 256>& LowerCase1251Table();
 
 // The same case mapping on UTF-8 text.
 std::string UpperCaseUtf8(std::string_view utf8);

@@ -17,23 +17,16 @@ std::string_view UnquoteIni(std::string_view v) {
   return v;
 }
 
-const std::array<unsigned char, 256>& FoldTable() {
-  static const std::array<unsigned char, 256> table = [] {
-    std::array<unsigned char, 256> t{};
-    for (int c = 0; c < 256; ++c) {
-      const std::string lower = LowerCase1251(std::string(1, static_cast<char>(c)));
-      t[static_cast<std::size_t>(c)] = static_cast<unsigned char>(lower[0]);
-    }
-    return t;
-  }();
-  return table;
+// Names compare without case, Cyrillic letters included.
+unsigned char Fold(const std::array<char, 256>& lower, char c) {
+  return static_cast<unsigned char>(lower[static_cast<unsigned char>(c)]);
 }
 
 std::uint32_t NameHash(std::string_view name) {
-  const auto& fold = FoldTable();
+  const auto& lower = LowerCase1251Table();
   std::uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a
   for (char c : name) {
-    h ^= fold[static_cast<unsigned char>(c)];
+    h ^= Fold(lower, c);
     h *= 0x100000001b3ull;
   }
   return static_cast<std::uint32_t>(h ^ h >> 32);
@@ -41,9 +34,9 @@ std::uint32_t NameHash(std::string_view name) {
 
 bool SameFolded(std::string_view name, std::string_view folded) {
   if (name.size() != folded.size()) return false;
-  const auto& fold = FoldTable();
+  const auto& lower = LowerCase1251Table();
   for (std::size_t i = 0; i < name.size(); ++i) {
-    if (fold[static_cast<unsigned char>(name[i])] != static_cast<unsigned char>(folded[i]))
+    if (Fold(lower, name[i]) != static_cast<unsigned char>(folded[i]))
       return false;
   }
   return true;
@@ -116,11 +109,7 @@ std::string_view TrimIniBlanks(std::string_view s) {
 }
 
 std::string FoldIniName(std::string_view name) {
-  const auto& fold = FoldTable();
-  std::string out(name.size(), '\0');
-  for (std::size_t i = 0; i < name.size(); ++i)
-    out[i] = static_cast<char>(fold[static_cast<unsigned char>(name[i])]);
-  return out;
+  return LowerCase1251(name);
 }
 
 IniDocument::IniDocument(std::string text) : text_(std::move(text)) {

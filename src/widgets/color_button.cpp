@@ -15,6 +15,7 @@
 #include <initializer_list>
 
 #include "platform/qt/qt_color.h"
+#include "platform/qt/transparent_image.h"
 #include "platform/qt/qt_color_chooser.h"
 #include "platform/qt/win_painter.h"
 #include "platform/win_metrics.h"
@@ -60,15 +61,7 @@ const QImage& ArrowBitmap(bool enabled) {
 // Draws `bitmap` at (x, y) with its bottom-left pixel's colour left out.
 void DrawTransparent(QPainter& p, int x, int y, const QImage& bitmap) {
   if (bitmap.isNull()) return;
-  QImage img = bitmap.convertToFormat(QImage::Format_ARGB32);
-  const QRgb key = img.pixel(0, img.height() - 1);
-  for (int j = 0; j < img.height(); ++j) {
-    auto* line = reinterpret_cast<QRgb*>(img.scanLine(j));
-    for (int i = 0; i < img.width(); ++i) {
-      if (line[i] == key) line[i] = qRgba(0, 0, 0, 0);
-    }
-  }
-  p.drawImage(x, y, img);
+  p.drawImage(x, y, BottomLeftTransparent(bitmap));
 }
 
 TRect Shrunk(TRect r, int dx, int dy) { return {r.Left + dx, r.Top + dy, r.Right - dx, r.Bottom - dy}; }

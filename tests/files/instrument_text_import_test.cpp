@@ -131,6 +131,10 @@ TEST_F(SyscalConversion, Values) {
        {"0", "5", "10", "15"}, {MissingValue, MissingValue, -100, MissingValue, -12, 2.5, MissingValue, 3.5}},
       {"comma-separated export", "0,5,10,15,250,-100,7,25,30,35,2,12",
        {"0", "5", "10", "15"}, {2.5, 7, -100, 0.98, -12, 2.5, 3, 3.5}},
+      {"comma-separated export with blanks between some words", "0 5,10,15,250 -100,7,25,30,35 2,12",
+       {"0", "5", "10", "15"}, {2.5, 7, -100, 0.98, -12, 2.5, 3, 3.5}},
+      {"a text word before a comma-separated export", "run 0,5,10,15,250,-100,7,25,30,35,2,12 x,y",
+       {"*", "0", "5", "10"}, {0.06, -100, 250, 0.65, -2, 0.7, 2.5, 3}},
       {"decimal commas", "0 5 10 15 250 -100 7 2,5 30 35 2 12", {"0", "5", "10", "15"},
        {2.5, 7, -100, 0.98, -12, 0.25, 3, 3.5}},
   };

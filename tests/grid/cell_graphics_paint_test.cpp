@@ -8,64 +8,22 @@
 #include <string>
 
 #include "grid/ext_string_grid.h"
+#include "painted_grid.h"
 #include "support/qt_fixtures.h"
 
 namespace tarv::grid {
 namespace {
 
 // A 4 x 4 grid with empty cells on white, 30-pixel rows.
-class GraphicCells : public ::testing::Test {
+class GraphicCells : public fixtures::PaintedGrid {
  protected:
-  GraphicCells() {
-    g.setPalette(testing::FixedPalette());
-    g.setFont(testing::FixedFont());
-    g.resize(360, 220);
-    g.SetColCount(4);
-    g.SetRowCount(4);
-    g.SetDefaultRowHeight(30);
-    g.MoveCurrentCell(3, 3);
-  }
-
-  QImage Shot(const std::string& name) {
-    g.show();
-    QApplication::processEvents();
-    QImage img = testing::Canvas(g.width(), g.height(), Qt::white);
-    g.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
-    testing::SaveScreenshot(img, QString::fromStdString("cell_graphics_" + name));
-    return img.convertToFormat(QImage::Format_ARGB32);
-  }
-
-  QRect Area(int col, int row) const {
-    if (row == 0) {
-      // Row 0 lies in the column header, above row 1.
-      const QRect below = Area(col, 1);
-      return QRect(below.left(), below.top() - g.RowHeights(0), below.width(), g.RowHeights(0));
-    }
-    if (col == 0) {
-      // Column 0 lies in the row header, left of column 1.
-      const QRect next = Area(1, row);
-      return QRect(next.left() - g.ColWidths(0), next.top(), g.ColWidths(0), next.height());
-    }
-    const TRect r = g.CellRectEx(col, row);
-    const QPoint o = g.ClientOrigin();
-    return QRect(r.Left + o.x(), r.Top + o.y(), r.Width(), r.Height());
-  }
-
-  static int Count(const QImage& img, const QRect& r, const QColor& c) {
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-      for (int x = r.left(); x <= r.right(); ++x) n += img.pixelColor(x, y) == c ? 1 : 0;
-    }
-    return n;
-  }
+  GraphicCells() : PaintedGrid(360, 220, "cell_graphics_") { ParkCurrentCell(); }
 
   TCellGraphic& Graphic(int col, int row, TCellType type) {
     TCellGraphic& gr = g.CreateCellGraphic(col, row);
     gr.CellType = type;
     return gr;
   }
-
-  TExtStringGrid g;
 };
 
 const QColor kRed(255, 0, 0);
@@ -578,13 +536,12 @@ TEST_F(GraphicCells, DisjunctRowSelectionColoursOnlyFlaggedRows) {
 
 TEST_F(GraphicCells, FlatRightFixedColumnsAreFramedInBlack) {
   g.Options |= goFixedVertLine | goFixedHorzLine;
-  g.FixedRightCols = 1;
+  g.SetFixedRightCols(1);
   const QColor black(Qt::black);
   const QRect cell = Area(3, 1);
   const QRect leftEdge(cell.left() - 1, cell.top() + 1, 1, cell.height() - 2);
   EXPECT_EQ(Count(Shot("right_fixed_raised"), leftEdge, black), 0);
-  g.Flat = true;
-  g.PlaceFrozenParts();  // a field set directly takes effect at the next placing
+  g.SetFlat(true);
   EXPECT_GE(Count(Shot("right_fixed_flat"), leftEdge, black), cell.height() - 3);
 }
 

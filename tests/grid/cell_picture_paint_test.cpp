@@ -12,6 +12,7 @@
 #include "grid/html_canvas.h"
 #include "grid/html_pictures.h"
 #include "platform/qt/qt_color.h"
+#include "painted_grid.h"
 #include "support/qt_fixtures.h"
 
 namespace tarv::grid {
@@ -28,43 +29,11 @@ QImage Filled(int w, int h, const QColor& c) {
 }
 
 // A 4 x 4 grid of 80 x 30 cells on white.
-class PictureCells : public ::testing::Test {
+class PictureCells : public fixtures::PaintedGrid {
  protected:
-  PictureCells() {
-    g.setPalette(testing::FixedPalette());
-    g.setFont(testing::FixedFont());
-    g.resize(400, 200);
-    g.SetColCount(4);
-    g.SetRowCount(4);
-    g.SetDefaultRowHeight(30);
+  PictureCells() : PaintedGrid(400, 200, "cell_pictures_") {
     for (int c = 0; c < 4; ++c) g.SetColWidths(c, 80);
-    g.MoveCurrentCell(3, 3);
-  }
-
-  QImage Shot(const std::string& name) {
-    g.show();
-    QApplication::processEvents();
-    QImage img = testing::Canvas(g.width(), g.height(), Qt::white);
-    g.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
-    testing::SaveScreenshot(img, QString::fromStdString("cell_pictures_" + name));
-    return img.convertToFormat(QImage::Format_ARGB32);
-  }
-
-  QRect Area(int col, int row) const {
-    const TRect r = g.CellRectEx(col, row);
-    const QPoint o = g.ClientOrigin();
-    return QRect(r.Left + o.x(), r.Top + o.y(), r.Width(), r.Height());
-  }
-
-  // The bounding box of colour c inside area, relative to its top-left.
-  static QRect Box(const QImage& img, const QRect& area, const QColor& c) {
-    QRect box;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-      for (int x = area.left(); x <= area.right(); ++x) {
-        if (img.pixelColor(x, y) == c) box |= QRect(x - area.left(), y - area.top(), 1, 1);
-      }
-    }
-    return box;
+    ParkCurrentCell();
   }
 
   TCellGraphic& Picture(int col, int row, TCellType type, const QImage& image) {
@@ -73,8 +42,6 @@ class PictureCells : public ::testing::Test {
     (type == ctIcon ? gr.CellIcon : gr.CellBitmap) = std::make_shared<QImage>(image);
     return gr;
   }
-
-  TExtStringGrid g;
 };
 
 TEST_F(PictureCells, BitmapsAndIconsArePlacedByTheirAlignment) {

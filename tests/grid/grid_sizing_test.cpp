@@ -16,6 +16,7 @@
 
 #include "grid/ext_string_grid.h"
 #include "grid/footer_panel.h"
+#include "grid/frozen_parts.h"
 #include "grid/hint_window.h"
 #include "grid/inplace_edit.h"
 #include "platform/ini_file.h"
@@ -598,8 +599,8 @@ TEST_F(Sizing, FixedRowsFootersAndRightColumnsStayInPlaceWhileScrolling) {
     grid->SetColCount(c.cols);
     grid->SetRowCount(c.rows);
     grid->SetFixedRows(c.fixedRows);
-    grid->FixedFooters = c.footers;
-    grid->FixedRightCols = c.rightCols;
+    grid->SetFixedFooters(c.footers);
+    grid->SetFixedRightCols(c.rightCols);
     grid->Look = glClassic;  // fixed cells in their plain colour
     // The watched cell paints lime: the strip draws it through PaintCell.
     grid->OnGetCellColor = [&](TGetCellColorArgs& a) {
@@ -607,7 +608,6 @@ TEST_F(Sizing, FixedRowsFootersAndRightColumnsStayInPlaceWhileScrolling) {
     };
     host.show();
     QApplication::processEvents();
-    grid->PlaceFrozenParts();
     const TRect before = grid->CellRectEx(c.col, c.row);
     const QPoint centre((before.Left + before.Right) / 2, (before.Top + before.Bottom) / 2);
     const auto check = [&] {
@@ -635,10 +635,9 @@ TEST_F(Sizing, TheCurrentCellScrollsOutFromUnderTheFrozenStrips) {
   g->SetColCount(40);
   g->SetRowCount(100);
   g->SetFixedRows(3);
-  g->FixedFooters = 2;
-  g->FixedRightCols = 1;
+  g->SetFixedFooters(2);
+  g->SetFixedRightCols(1);
   Show();
-  g->PlaceFrozenParts();
   const int topEdge = g->CellRectEx(1, 2).Bottom;      // under the last fixed row
   const int bottomEdge = g->CellRectEx(1, 98).Top;     // above the first footer
   const int rightEdge = g->CellRectEx(39, 5).Left;     // left of the right column
@@ -653,6 +652,32 @@ TEST_F(Sizing, TheCurrentCellScrollsOutFromUnderTheFrozenStrips) {
     EXPECT_LE(r.Bottom, bottomEdge) << m.col << "," << m.row;
     EXPECT_LE(r.Right, rightEdge) << m.col << "," << m.row;
   }
+}
+
+TEST_F(Sizing, FrozenStripSettersPlaceTheStripsWithoutAGeometryUpdate) {
+  g->SetColCount(10);
+  g->SetRowCount(30);
+  Show();
+  QWidget* footers = g->FrozenPart(TFrozenCells::fpFooterRows);
+  QWidget* right = g->FrozenPart(TFrozenCells::fpRightCols);
+  ASSERT_TRUE(footers && right);
+  EXPECT_FALSE(footers->isVisible());
+  EXPECT_FALSE(right->isVisible());
+  // No event runs between a setter and its check.
+  g->SetFixedFooters(1);
+  EXPECT_TRUE(footers->isVisible());
+  EXPECT_EQ(footers->height(), g->RowHeights(29));
+  g->SetFixedRightCols(1);
+  EXPECT_TRUE(right->isVisible());
+  EXPECT_EQ(right->width(), g->ColWidths(9));
+  // A flat right strip takes the black line on its neighbour's edge as well.
+  g->Look = glXP;
+  g->SetFlat(true);
+  EXPECT_EQ(right->width(), g->ColWidths(9) + 1);
+  g->SetFixedRightCols(0);
+  g->SetFixedFooters(0);
+  EXPECT_FALSE(right->isVisible());
+  EXPECT_FALSE(footers->isVisible());
 }
 
 TEST_F(Sizing, FooterTemplateFromTheCurrentRow) {

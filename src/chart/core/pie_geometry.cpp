@@ -197,13 +197,9 @@ TOtherSliceGroups GroupOtherSlice(std::span<const double> values, TPieOtherStyle
 }
 
 int PieLegendToValueIndex(std::span<const std::uint8_t> grouped, int item, bool otherLegend) {
-  int seen = 0;
-  for (std::size_t i = 0; i < grouped.size(); ++i) {
-    if ((grouped[i] != 0) != otherLegend) continue;
-    if (seen == item) return static_cast<int>(i);
-    ++seen;
-  }
-  return item;
+  return PieLegendToValueIndex(
+      static_cast<int>(grouped.size()), [grouped](int i) { return grouped[static_cast<std::size_t>(i)] != 0; },
+      item, otherLegend);
 }
 
 TPieGrid MultiPieGrid(int pieCount) {

@@ -105,6 +105,17 @@ TOtherSliceGroups GroupOtherSlice(std::span<const double> values, TPieOtherStyle
 
 // The point a legend item stands for: the item-th point that is not grouped (or,
 // for the other slice's own legend, that is); item itself when there is none.
+// `grouped(i)` tells whether point i (0..count-1) is grouped.
+template <class Grouped>
+int PieLegendToValueIndex(int count, Grouped grouped, int item, bool otherLegend) {
+  int seen = 0;
+  for (int i = 0; i < count; ++i) {
+    if (static_cast<bool>(grouped(i)) != otherLegend) continue;
+    if (seen == item) return i;
+    ++seen;
+  }
+  return item;
+}
 int PieLegendToValueIndex(std::span<const std::uint8_t> grouped, int item, bool otherLegend);
 
 // ---- Several pies in one rectangle.

@@ -26,6 +26,7 @@
 #include "platform/prompt.h"
 #include "platform/qt/user_settings.h"
 #include "platform/qt/qt_file_chooser.h"
+#include "platform/ui_language.h"
 
 namespace tarv {
 
@@ -439,7 +440,7 @@ void TPseudoSection2d::SaveSettings(const std::string& prefix) {
                                           "The colour bar settings could not be saved."};
   if (!StoreUserSetting(SettingsKey(prefix) + "/params", QString::fromStdString(SettingsToText())) &&
       prompt_ != nullptr)
-    prompt_->Message(kNotSaved[MessageLanguage() == kLanguageEnglish ? 1 : 0]);
+    prompt_->Message(InUiLanguage(kNotSaved[0], kNotSaved[1]));
 }
 
 void TPseudoSection2d::LoadSettings(const std::string& prefix) {
