@@ -200,8 +200,14 @@ void DisplayBuilder::BuildParameterMenu() {
       // The menu bar's window answers the keys wherever the focus is in it.
       window_.addAction(a);
     }
-    // Each item's handler (CUI1Click .. N85Click) selects the item's parameter.
-    connect(a, &QAction::triggered, this, [this, p = item.parameter] { Guard([&] { SelectParameter(p); }); });
+    static const std::pair<const char*, void (DisplayBuilder::*)()> kHandlers[] = {
+        {"CUI1", &DisplayBuilder::CUI1Click}, {"N80", &DisplayBuilder::N80Click}, {"UI1", &DisplayBuilder::UI1Click},
+        {"N81", &DisplayBuilder::N81Click},   {"N82", &DisplayBuilder::N82Click}, {"UI2", &DisplayBuilder::UI2Click},
+        {"N83", &DisplayBuilder::N83Click},   {"N84", &DisplayBuilder::N84Click}, {"N85", &DisplayBuilder::N85Click}};
+    for (const auto& [name, handler] : kHandlers) {
+      if (item.objectName != name) continue;
+      connect(a, &QAction::triggered, this, [this, h = handler] { Guard([&] { (this->*h)(); }); });
+    }
   }
   connect(parameterMenu_, &QMenu::aboutToShow, this, [this] { N75Click(); });
   window_.installEventFilter(new ShortcutKeeper(this));
