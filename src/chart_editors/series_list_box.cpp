@@ -414,6 +414,10 @@ void TChartListBox::ChangeTypeSeries() {
   const TSeriesClass* chosen = SeriesClassOf(*first);
   for (std::size_t i = 1; i < selected.size() && chosen; ++i) SwitchSeriesClass(selected[i], *chosen);
   clearSelection();
+  // The changed series stay selected, the first one current: the list's
+  // rows were made anew, and the current row would else be another series.
+  if (const int row = RowOf(selected.front()); row >= 0)
+    selectionModel()->setCurrentIndex(model_->index(row), QItemSelectionModel::NoUpdate);
   for (TChartSeries* s : selected) {
     const int row = RowOf(s);
     if (row >= 0) selectionModel()->select(model_->index(row), QItemSelectionModel::Select);

@@ -15,7 +15,9 @@
 
 #include "chart/chart.h"
 #include "chart/chart_bar_series.h"
+#include "chart/chart_functions.h"
 #include "chart/chart_line_series.h"
+#include "chart/series_types.h"
 #include "chart/core/series_registry.h"
 #include "chart_editors/chart_edit_form.h"
 #include "chart_editors/chart_editors.h"
@@ -196,6 +198,52 @@ TEST_F(ChartEditPages, DeletingASeriesMovesTheSeriesEditorToTheSelectedOne) {
   EXPECT_EQ(form->SeriesEditor()->EditedSeries(), selected);
   EXPECT_EQ(form->CurrentSeries(), selected);
   EXPECT_EQ(Control<QComboBox>(*form->SeriesEditor(), "CBSeries").count(), 2);
+}
+
+TEST_F(ChartEditPages, TitleCloneAndChangeActOnTheSelectedSeries) {
+  auto form = Open();
+  TChartListBox& list = form->LBSeries();
+  ClickRow(list, 1);
+  prompt.AnswerInput("Resistivity");
+  Control<QPushButton>(*form, "BRenameSeries").click();
+  EXPECT_EQ(b->Title(), "Resistivity");
+
+  ClickRow(list, 1);
+  Control<QPushButton>(*form, "BCloneSeries").click();
+  ASSERT_EQ(chart.SeriesCount(), 4);
+  EXPECT_STREQ(dynamic_cast<TChartSeries*>(chart.Series(3))->ClassName(), "TPointSeries");
+
+  // A type change: the series editor follows the series of the new class.
+  ClickRow(list, 0);
+  form->LBSeriesEditSeries();
+  ShowPage(*form, "TabChart");
+  ChangeSeriesTypeHook() = [](QWidget*, TChartSeries*& series) {
+    SwitchSeriesClass(series, *FindSeriesClass("TBarSeries"));
+  };
+  ClickRow(list, 0);
+  Control<QPushButton>(*form, "BChangeTypeSeries").click();
+  ChangeSeriesTypeHook() = nullptr;
+  ASSERT_STREQ(dynamic_cast<TChartSeries*>(chart.Series(0))->ClassName(), "TBarSeries");
+  EXPECT_EQ(list.SelectedSeries(), dynamic_cast<TChartSeries*>(chart.Series(0)));
+  EXPECT_EQ(form->SeriesEditor()->EditedSeries(), dynamic_cast<TChartSeries*>(chart.Series(0)));
+}
+
+TEST_F(ChartEditPages, AnAddedSeriesWithAFunctionOpensOnItsDataSource) {
+  auto form = Open();
+  NewSeriesGalleryHook() = [](QWidget*, TCustomChart* into, TChartSeries*) -> TChartSeries* {
+    TChartSeries* made = into->AddSeriesOfClass<TLineSeries>();
+    made->SetFunction(new TAddVuzFunction(made));
+    return made;
+  };
+  Control<QPushButton>(*form, "BAddSeries").click();
+  NewSeriesGalleryHook() = nullptr;
+  ASSERT_EQ(chart.SeriesCount(), 4);
+  TChartSeries* added = dynamic_cast<TChartSeries*>(chart.Series(3));
+  EXPECT_EQ(form->CurrentSeries(), added);
+  EXPECT_EQ(form->MainPage().currentWidget()->objectName(), "TabSeries");
+  ASSERT_NE(form->SeriesEditor(), nullptr);
+  EXPECT_EQ(form->SeriesEditor()->EditedSeries(), added);
+  EXPECT_EQ(form->SeriesEditor()->PageSeries().currentWidget()->objectName(), "TabDataSource");
 }
 
 TEST_F(ChartEditPages, MoveButtonsReorderTheChartsSeries) {
