@@ -10,6 +10,7 @@
 #include "chart/chart_tools.h"
 #include "chart/core/chart_texts.h"
 #include "chart/stored_property_decl.h"
+#include "chart/stored_property_kinds.h"
 #include "platform/color_names.h"
 
 namespace tarv::chart {
@@ -215,7 +216,9 @@ void AddValueList(std::vector<TStoredProperty>& out, const std::string& path,
       [](TChartSeries&, const NativeValue& v, const std::string& n) {
         if (FromNative<double>(v, n) != 1.0) ShowEngineError(Text(EngineText::MultiplierObsolete));
       }));
-  out.push_back(Stored<TChartSeries, bool>(path + ".DateTime", false,
+  // Stored where it differs from what the series kind gives the list.
+  out.push_back(StoredWhen<TChartSeries, bool>(path + ".DateTime",
+      [list](TChartSeries& s) { return list(s).DateTime() != list(s).DefaultDateTime(); },
       [list](TChartSeries& s) { return list(s).DateTime(); },
       [list](TChartSeries& s, bool v) { list(s).SetDateTime(v); }));
 }
@@ -235,7 +238,8 @@ std::vector<TStoredProperty> SeriesProperties() {
         s.SetPaletteColor(v == clNone ? clBlack : clNone);
         s.SetSeriesColor(v);
       }));
-  out.push_back(Stored<TChartSeries, bool>("ColorEachPoint", false,
+  // Pies colour each point from the start.
+  out.push_back(StoredLikeClass<TChartSeries, bool>("ColorEachPoint",
       [](TChartSeries& s) { return s.ColorEachPoint(); }, [](TChartSeries& s, bool v) { s.SetColorEachPoint(v); }));
   out.push_back(Stored<TChartSeries, std::string>("Identifier", std::string(),
       [](TChartSeries& s) { return s.Identifier; }, [](TChartSeries& s, std::string v) { s.Identifier = v; }));
@@ -322,11 +326,16 @@ std::vector<TStoredProperty> SeriesToolProperties() {
 }
 
 const std::vector<StoredClass>& StoredClasses() {
-  static const std::vector<StoredClass> classes{{&IsA<TCustomChart>, ChartProperties()},
-                                                {&IsA<TChartSeries>, SeriesProperties()},
-                                                {&IsA<TVuzCustomTool>, ToolProperties()},
-                                                {&IsA<TVuzCustomToolAxis>, AxisToolProperties()},
-                                                {&IsA<TVuzCustomToolSeries>, SeriesToolProperties()}};
+  static const std::vector<StoredClass> classes = [] {
+    std::vector<StoredClass> c{{&IsA<TCustomChart>, ChartProperties()},
+                               {&IsA<TChartSeries>, SeriesProperties()},
+                               {&IsA<TVuzCustomTool>, ToolProperties()},
+                               {&IsA<TVuzCustomToolAxis>, AxisToolProperties()},
+                               {&IsA<TVuzCustomToolSeries>, SeriesToolProperties()}};
+    AddSeriesStoredClasses(c);
+    AddToolStoredClasses(c);
+    return c;
+  }();
   return classes;
 }
 
