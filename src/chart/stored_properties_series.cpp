@@ -194,10 +194,8 @@ void AddPointer(std::vector<TStoredProperty>& out, const std::string& path, TSer
   out.push_back(StoredLikeClass<T, int>(path + ".VertSize", [pointer](T& s) { return pointer(s).VertSize(); },
                                         [pointer](T& s, int v) { pointer(s).SetVertSize(v); }));
   out.push_back(StoredLikeClass<T, int>(path + ".Transparency",
-      [pointer](T& s) { return pointer(s).Transparency(); }, [pointer](T& s, int v) {
-        if (v < 0 || v > 100) WrongValue("Transparency");  // a percent
-        pointer(s).SetTransparency(v);
-      }));
+      [pointer](T& s) { return pointer(s).Transparency(); },
+      [pointer](T& s, int v) { pointer(s).SetTransparency(Percent(v, "Transparency")); }));
   AddPen(out, path + ".Pen", [pointer](QObject& o) -> TChartPen* { return &pointer(dynamic_cast<T&>(o)).Pen(); });
   AddBrush(out, path + ".Brush",
            [pointer](QObject& o) -> TChartBrush* { return &pointer(dynamic_cast<T&>(o)).Brush(); });
@@ -231,10 +229,8 @@ std::vector<TStoredProperty> LineFamilyProperties() {
   // Point series keep it on the pointer, which stores it there.
   out.push_back(StoredWhen<S, int>("Transparency",
       [](S& s) { return !dynamic_cast<TPointSeries*>(&s) && s.Transparency() != 0; },
-      [](S& s) { return s.Transparency(); }, [](S& s, int v) {
-        if (v < 0 || v > 100) WrongValue("Transparency");
-        s.SetTransparency(v);
-      }));
+      [](S& s) { return s.Transparency(); },
+      [](S& s, int v) { s.SetTransparency(Percent(v, "Transparency")); }));
   out.push_back(StoredColor<S>("AreaColor", clDefault, [](S& s) { return s.AreaColor(); },
                                [](S& s, TColor v) { s.SetAreaColor(v); }));
   AddPen(out, "LinePen", [](QObject& o) { return PenOf<S>(o, &S::LinePen); });
@@ -278,10 +274,8 @@ std::vector<TStoredProperty> FastLineProperties() {
 std::vector<TStoredProperty> HistogramProperties() {
   using S = THistogramSeries;
   std::vector<TStoredProperty> out;
-  out.push_back(Stored<S, int>("Transparency", 0, [](S& s) { return s.Transparency(); }, [](S& s, int v) {
-    if (v < 0 || v > 100) WrongValue("Transparency");
-    s.SetTransparency(v);
-  }));
+  out.push_back(Stored<S, int>("Transparency", 0, [](S& s) { return s.Transparency(); },
+                               [](S& s, int v) { s.SetTransparency(Percent(v, "Transparency")); }));
   AddPen(out, "LinePen", [](QObject& o) { return PenOf<S>(o, &S::LinePen); });
   AddPen(out, "LinesPen", [](QObject& o) -> TChartPen* { return &dynamic_cast<S&>(o).LinesPen(); });
   AddBrush(out, "Brush", [](QObject& o) -> TChartBrush* { return &dynamic_cast<S&>(o).Brush(); });
@@ -359,10 +353,8 @@ std::vector<TStoredProperty> ErrorStyleProperties() {
 std::vector<TStoredProperty> HighLowProperties() {
   using S = THighLowSeries;
   std::vector<TStoredProperty> out;
-  out.push_back(Stored<S, int>("Transparency", 0, [](S& s) { return s.Transparency(); }, [](S& s, int v) {
-    if (v < 0 || v > 100) WrongValue("Transparency");
-    s.SetTransparency(v);
-  }));
+  out.push_back(Stored<S, int>("Transparency", 0, [](S& s) { return s.Transparency(); },
+                               [](S& s, int v) { s.SetTransparency(Percent(v, "Transparency")); }));
   AddPen(out, "HighPen", [](QObject& o) { return PenOf<S>(o, &S::HighPen); });
   AddPen(out, "LowPen", [](QObject& o) { return PenOf<S>(o, &S::LowPen); });
   AddPen(out, "Pen", [](QObject& o) -> TChartPen* { return &dynamic_cast<S&>(o).Pen(); });

@@ -45,11 +45,6 @@ double ReadDouble(const char* p) {
   return d;
 }
 
-int Percent(int v, const char* name) {
-  if (v < 0 || v > 100) WrongValue(name);
-  return v;
-}
-
 template <class T, class Object>
 void AddPenOf(std::vector<TStoredProperty>& out, const std::string& path, Object& (T::*of)()) {
   AddPen(out, path, [of](QObject& o) -> TChartPen* { return &(dynamic_cast<T&>(o).*of)(); });

@@ -56,6 +56,12 @@ TStoredProperty StoredEnum(std::string name, const std::array<const char*, N>& n
   return p;
 }
 
+// A percent (transparencies): 0 to 100, else the stored value is wrong.
+inline int Percent(int v, const std::string& name) {
+  if (v < 0 || v > 100) WrongValue(name);
+  return v;
+}
+
 // A colour as the colour streams write it: a number read as a name or a number.
 template <class T, class Get, class Set>
 TStoredProperty StoredColor(std::string name, TColor def, Get get, Set set) {
