@@ -52,13 +52,14 @@ build() {  # build <dir> [cmake options...] [--target <target>]
 
 # Every libFuzzer target fuzz/<name>.cpp runs for a few seconds on its seed corpus
 # fuzz/corpus/<name>/ (read only: new inputs go to a scratch folder). Built with
-# clang in build-fuzz: the plain libraries and the fuzz targets only.
+# clang in build-fuzz: the fuzz targets and the libraries they use only (the chart
+# reader's target needs Qt and the chart library).
 fuzz() {
   if ! command -v clang++ >/dev/null; then
     echo "clang++ not found: the fuzz targets are not run"
     return
   fi
-  build build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DTARV_BUILD_FUZZ=ON -DTARV_BUILD_GUI=OFF \
+  build build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DTARV_BUILD_FUZZ=ON \
     -DTARV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo --target tarv_fuzzers
   local src name corpus scratch
   for src in fuzz/*_fuzz.cpp; do

@@ -27,6 +27,8 @@ int Random(double n) { return SampleRandom().Next(RoundToInt32Saturated(n)); }
 TOHLCSeries::TOHLCSeries(QObject *owner) : TCustomSeries(owner) {
   XValues().SetName(Text(GalleryText::Date));
   XValues().SetDateTime(true);
+  // Dates are the kind's own: a stored chart keeps DateTime only when it was changed.
+  XValues().SetDefaultDateTime(true);
   YValues().SetName(Text(GalleryText::Close));
   high_ = new TChartValueList(this, Text(GalleryText::High));
   low_ = new TChartValueList(this, Text(GalleryText::Low));

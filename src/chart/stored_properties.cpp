@@ -11,6 +11,7 @@
 #include "chart/core/chart_texts.h"
 #include "chart/stored_property_decl.h"
 #include "chart/stored_sub_object.h"
+#include "chart/stored_property_kinds.h"
 #include "platform/color_names.h"
 
 namespace tarv::chart {
@@ -135,7 +136,9 @@ void AddValueList(std::vector<TStoredProperty>& out, const std::string& path,
       [](TChartSeries&, const NativeValue& v, const std::string& n) {
         if (FromNative<double>(v, n) != 1.0) ShowEngineError(Text(EngineText::MultiplierObsolete));
       }));
-  out.push_back(Stored<TChartSeries, bool>(path + ".DateTime", false,
+  // Stored where it differs from what the series kind gives the list.
+  out.push_back(StoredWhen<TChartSeries, bool>(path + ".DateTime",
+      [list](TChartSeries& s) { return list(s).DateTime() != list(s).DefaultDateTime(); },
       [list](TChartSeries& s) { return list(s).DateTime(); },
       [list](TChartSeries& s, bool v) { list(s).SetDateTime(v); }));
 }
@@ -155,7 +158,8 @@ std::vector<TStoredProperty> SeriesProperties() {
         s.SetPaletteColor(v == clNone ? clBlack : clNone);
         s.SetSeriesColor(v);
       }));
-  out.push_back(Stored<TChartSeries, bool>("ColorEachPoint", false,
+  // Pies colour each point from the start.
+  out.push_back(StoredLikeClass<TChartSeries, bool>("ColorEachPoint",
       [](TChartSeries& s) { return s.ColorEachPoint(); }, [](TChartSeries& s, bool v) { s.SetColorEachPoint(v); }));
   out.push_back(Stored<TChartSeries, std::string>("Identifier", std::string(),
       [](TChartSeries& s) { return s.Identifier; }, [](TChartSeries& s, std::string v) { s.Identifier = v; }));
@@ -242,11 +246,16 @@ std::vector<TStoredProperty> SeriesToolProperties() {
 }
 
 const std::vector<StoredClass>& StoredClasses() {
-  static const std::vector<StoredClass> classes{{&IsA<TCustomChart>, ChartProperties()},
-                                                {&IsA<TChartSeries>, SeriesProperties()},
-                                                {&IsA<TVuzCustomTool>, ToolProperties()},
-                                                {&IsA<TVuzCustomToolAxis>, AxisToolProperties()},
-                                                {&IsA<TVuzCustomToolSeries>, SeriesToolProperties()}};
+  static const std::vector<StoredClass> classes = [] {
+    std::vector<StoredClass> c{{&IsA<TCustomChart>, ChartProperties()},
+                               {&IsA<TChartSeries>, SeriesProperties()},
+                               {&IsA<TVuzCustomTool>, ToolProperties()},
+                               {&IsA<TVuzCustomToolAxis>, AxisToolProperties()},
+                               {&IsA<TVuzCustomToolSeries>, SeriesToolProperties()}};
+    AddSeriesStoredClasses(c);
+    AddToolStoredClasses(c);
+    return c;
+  }();
   return classes;
 }
 
@@ -262,9 +271,21 @@ std::vector<const TStoredProperty*> StoredPropertiesOf(QObject& object) {
 
 std::vector<std::pair<std::string, NativeValue>> StoredValuesOf(QObject& object) {
   std::vector<std::pair<std::string, NativeValue>> out;
+  // A series, function or tool whose constructor leaves other values than the
+  // declared defaults (a horizontal bar's gradient, a high-low's pens) is compared
+  // with a new object of its class, which is what a reader makes: what that has
+  // is not written, and any other value is, even one equal to a declared default.
+  QObject* fresh = stored::FreshOfClass(object);
+  if (fresh == &object) fresh = nullptr;
   for (const TStoredProperty* p : StoredPropertiesOf(object)) {
     if (p->write == TStoredWrite::Never) continue;
-    if (std::optional<NativeValue> v = p->get(object)) out.emplace_back(p->name, std::move(*v));
+    std::optional<NativeValue> v = p->get(object);
+    if (fresh && p->value && p->write != TStoredWrite::Always) {
+      std::optional<NativeValue> own = p->value(object);
+      if (own && own == p->value(*fresh)) continue;
+      if (!v) v = std::move(own);
+    }
+    if (v) out.emplace_back(p->name, std::move(*v));
   }
   return out;
 }

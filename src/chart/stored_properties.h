@@ -37,6 +37,9 @@ struct TStoredProperty {
   // The value to store; none when a WhenSet condition finds nothing to store.
   std::function<std::optional<NativeValue>(QObject&)> get;
   std::function<void(QObject&, const NativeValue&, TStoredReading&)> set;
+  // The object's value whatever the write rule says; none where the declaration
+  // has no single value to compare.
+  std::function<std::optional<NativeValue>(QObject&)> value;
 };
 
 // A stored value the object cannot take: an unknown name or a value of the wrong type.

@@ -152,18 +152,22 @@ void StoreBrush(SubObject<TChartBrush> brush, std::optional<TBrushLook> look) {
   brush.ColorWhen("Color", [lookOf](TChartBrush& b) { return b.Color() != lookOf(b).color; },
                   [](TChartBrush& b) { return b.Color(); }, [](TChartBrush& b, TColor v) { b.SetColor(v); });
   // The hatches by name; pattern styles beyond them by number.
+  const auto styleValue = [](TChartBrush& b) -> std::optional<NativeValue> {
+    if (b.Style() >= 0 && b.Style() < bsFirstPattern) return IdentOf(kBrushStyles, b.Style(), "");
+    return ToNative(b.Style());
+  };
   brush.Add("Style", TStoredType::Ident, std::nullopt,
-            [lookOf](TChartBrush& b) -> std::optional<NativeValue> {
+            [lookOf, styleValue](TChartBrush& b) -> std::optional<NativeValue> {
               if (b.Style() == lookOf(b).style) return std::nullopt;
-              if (b.Style() >= 0 && b.Style() < bsFirstPattern) return IdentOf(kBrushStyles, b.Style(), "");
-              return ToNative(b.Style());
+              return styleValue(b);
             },
             [](TChartBrush& b, const NativeValue& v, const std::string& n) {
               if (std::holds_alternative<NativeIdent>(v)) return b.SetStyle(IdentFromNative(kBrushStyles, v, n));
               const int style = FromNative<int>(v, n);
               if (style < 0) WrongValue(n);
               b.SetStyle(style);
-            });
+            },
+            styleValue);
   brush.Add("Image", TStoredType::Binary, std::nullopt,
             [](TChartBrush& b) -> std::optional<NativeValue> {
               if (!b.HasImage()) return std::nullopt;

@@ -96,6 +96,9 @@ TStoredProperty Stored(std::string name, V def, Get get, Set set,
   p.set = [set, name](QObject& o, const NativeValue& value, TStoredReading&) {
     set(dynamic_cast<T&>(o), FromNative<V>(value, name));
   };
+  p.value = [get](QObject& o) -> std::optional<NativeValue> {
+    return ToNative(static_cast<V>(get(dynamic_cast<T&>(o))));
+  };
   return p;
 }
 

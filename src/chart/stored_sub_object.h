@@ -60,7 +60,8 @@ class SubObject {
   // The general form: `get` gives the value to write or none; `set` takes a read one.
   TStoredProperty& Add(const std::string& name, TStoredType type, std::optional<NativeValue> def,
                        std::function<std::optional<NativeValue>(O&)> get,
-                       std::function<void(O&, const NativeValue&, const std::string&)> set) {
+                       std::function<void(O&, const NativeValue&, const std::string&)> set,
+                       std::function<std::optional<NativeValue>(O&)> raw = {}) {
     const std::string full = NameOf(name);
     TStoredWrite write = def ? TStoredWrite::WhenNotDefault : TStoredWrite::WhenSet;
     TStoredProperty p{full, type, std::move(def), write, {}, {}, {}};
@@ -72,6 +73,13 @@ class SubObject {
     p.set = [make = make_, set = std::move(set), full](QObject& o, const NativeValue& v, TStoredReading&) {
       if (O* x = make(o)) set(*x, v, full);
     };
+    if (raw) {
+      p.value = [peek = peek_, raw = std::move(raw)](QObject& o) -> std::optional<NativeValue> {
+        O* x = peek(o);
+        if (!x) return std::nullopt;
+        return raw(*x);
+      };
+    }
     out_.push_back(std::move(p));
     return out_.back();
   }
@@ -85,7 +93,8 @@ class SubObject {
           if (v == def) return std::nullopt;
           return ToNative(v);
         },
-        [set](O& x, const NativeValue& v, const std::string& n) { set(x, FromNative<V>(v, n)); });
+        [set](O& x, const NativeValue& v, const std::string& n) { set(x, FromNative<V>(v, n)); },
+        [get](O& x) -> std::optional<NativeValue> { return ToNative(static_cast<V>(get(x))); });
   }
   // A value written when `stored` holds.
   template <class V, class When, class Get, class Set>
@@ -95,7 +104,8 @@ class SubObject {
           if (!stored(x)) return std::nullopt;
           return ToNative(static_cast<V>(get(x)));
         },
-        [set](O& x, const NativeValue& v, const std::string& n) { set(x, FromNative<V>(v, n)); });
+        [set](O& x, const NativeValue& v, const std::string& n) { set(x, FromNative<V>(v, n)); },
+        [get](O& x) -> std::optional<NativeValue> { return ToNative(static_cast<V>(get(x))); });
   }
   // A colour: written as a number, read also as an identifier ("clRed").
   template <class Get, class Set>
@@ -111,7 +121,8 @@ class SubObject {
                  if (!stored(x)) return std::nullopt;
                  return ToNative(static_cast<TColor>(get(x)));
                },
-               [set](O& x, const NativeValue& v, const std::string& n) { set(x, ColorFromNative(v, n)); });
+               [set](O& x, const NativeValue& v, const std::string& n) { set(x, ColorFromNative(v, n)); },
+               [get](O& x) -> std::optional<NativeValue> { return ToNative(static_cast<TColor>(get(x))); });
   }
   // An enumeration written as its identifier when it differs from `def`.
   template <class E, class Get, class Set>
@@ -129,6 +140,11 @@ class SubObject {
                },
                [names, set](O& x, const NativeValue& v, const std::string& n) {
                  set(x, static_cast<E>(IdentFromNative(names, v, n)));
+               },
+               [names, get](O& x) -> std::optional<NativeValue> {
+                 const int v = static_cast<int>(get(x));
+                 if (v < 0 || v >= static_cast<int>(names.size())) return std::nullopt;
+                 return NativeIdent{names[static_cast<std::size_t>(v)]};
                });
   }
 

@@ -172,9 +172,10 @@ void ReadChild(TCustomChart& chart, const NativeObject& o, TStoredReading& readi
     if (hasFunction) throw ChartException("A series has one function at most");
     hasFunction = true;
     const TFunctionClass* functionClass = FindFunctionClass(f.className);
-    if (!functionClass || !f.properties.empty()) throw ChartException("Unknown function " + f.className);
+    if (!functionClass || !f.children.empty()) throw ChartException("Unknown function " + f.className);
     TVuzFunction* function = AttachNewFunction(*series, *functionClass);
     if (!f.name.empty()) function->setObjectName(QString::fromStdString(f.name));
+    ReadProperties(*function, f, reading);
   }
   series->Marks().Items().Loading = false;
 }

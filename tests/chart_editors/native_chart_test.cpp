@@ -186,7 +186,8 @@ TEST_F(NativeChart, ToolsKeepTheirAxisAndSeries) {
   cursor->SetSeries(b);
   cursor->SetActive(false);
   const std::string text = WriteNativeChart(chart, false, true);
-  EXPECT_NE(text.find("  object TColorLineTool\r\n    AxisID = 2\r\n  end\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("  object TColorLineTool\r\n    AxisID = 2\r\n    Value = 0.0\r\n  end\r\n"), std::string::npos)
+      << text;
   const auto read = Read(text);
   ASSERT_NE(read, nullptr);
   ASSERT_EQ(read->Tools().Count(), 2);
