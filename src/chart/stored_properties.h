@@ -14,7 +14,7 @@
 
 namespace tarv::chart {
 
-enum class TStoredType { Bool, Int, Double, String, Ident, List, Binary };
+enum class TStoredType { Bool, Int, Double, String, Ident, List, Binary, Set };
 
 enum class TStoredWrite {
   Always,          // every time
@@ -56,5 +56,11 @@ void ReadStoredValue(QObject& object, const std::string& name, const NativeValue
                      TStoredReading& reading);
 // Every declaration that applies to the object.
 std::vector<const TStoredProperty*> StoredPropertiesOf(QObject& object);
+
+class TMarksItem;
+// A marks item's own look (frame, fill, font, gradient, shadow and shape settings)
+// to write, and one such value read into it; Visible and Text are the item's own.
+std::vector<std::pair<std::string, NativeValue>> StoredMarksItemValues(TMarksItem& item);
+void ReadMarksItemValue(TMarksItem& item, const std::string& name, const NativeValue& value);
 
 }  // namespace tarv::chart

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "chart/core/axis_parts.h"
 #include "chart/core/panel_parts.h"
@@ -46,6 +48,32 @@ TPenLook ClassPenLook(const TChartPen& pen) {
 TBrushLook ClassBrushLook(const TChartBrush& brush) {
   if (dynamic_cast<const TVuzZoomBrush*>(&brush)) return {clWhite, bsClear};
   return {};
+}
+
+// The members of a font style in bit order: bold 1, italic 2, underline 4, strike-out 8.
+constexpr const char* kFontStyles[] = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
+
+NativeValue FontStyleSet(TFontStyles style) {
+  NativeSet set;
+  for (std::size_t bit = 0; bit < std::size(kFontStyles); ++bit)
+    if (style & (1u << bit)) set.names.emplace_back(kFontStyles[bit]);
+  return set;
+}
+
+TFontStyles FontStyleFromNative(const NativeValue& value, const std::string& name) {
+  if (const NativeSet* set = std::get_if<NativeSet>(&value)) {
+    unsigned style = 0;
+    for (const std::string& member : set->names) {
+      const auto* at = std::find_if(std::begin(kFontStyles), std::end(kFontStyles),
+                                    [&](const char* n) { return member == n; });
+      if (at == std::end(kFontStyles)) WrongValue(name);
+      style |= 1u << (at - std::begin(kFontStyles));
+    }
+    return static_cast<TFontStyles>(style);
+  }
+  const int bits = FromNative<int>(value, name);
+  if (bits < 0 || bits > 15) WrongValue(name);
+  return static_cast<TFontStyles>(bits);
 }
 
 // A character set as a number or, in charts of other programs, by its name.
@@ -225,12 +253,14 @@ void StoreFont(SubObject<TVuzFont> font) {
                               [](F& f, const std::string& v) { f.SetName(v); });
   font.Enum<TFontPitch>("Pitch", kPitches, fpDefault, [](F& f) { return f.Pitch(); },
                         [](F& f, TFontPitch v) { f.SetPitch(v); });
-  // The style set as its bits: bold 1, italic 2, underline 4, strike-out 8.
-  font.ValueWhen<int>("Style", [](F& f) { return f.IsStyleStored(); }, [](F& f) { return f.Style(); },
-                      [](F& f, int v) {
-                        if (v < 0 || v > 15) WrongValue("Style");
-                        f.SetStyle(static_cast<TFontStyles>(v));
-                      });
+  // The style as a set of names; charts written before keep its bits as a number.
+  font.Add("Style", TStoredType::Set, std::nullopt,
+           [](F& f) -> std::optional<NativeValue> {
+             if (!f.IsStyleStored()) return std::nullopt;
+             return FontStyleSet(f.Style());
+           },
+           [](F& f, const NativeValue& v, const std::string& n) { f.SetStyle(FontStyleFromNative(v, n)); },
+           [](F& f) -> std::optional<NativeValue> { return FontStyleSet(f.Style()); });
   font.Value<int>("InterCharSize", 0, [](F& f) { return f.InterCharSize(); },
                   [](F& f, int v) { f.SetInterCharSize(v); });
   // The sub-objects are made by the first value read for them, never by a write.

@@ -185,6 +185,9 @@ std::vector<TStoredProperty> CommonSeriesProperties() {
   AddShape(out, "Marks", [marks](QObject& o) -> TVuzCustomShape* { return &marks(o); },
            TShapeLook{std::nullopt, clInfoBk});
   AddPen(out, "Marks.Arrow", [marks](QObject& o) -> TChartPen* { return &marks(o).Callout().Arrow(); });
+  // The symbol is made on first use, as writing it does; hidden by default.
+  AddShape(out, "Marks.Symbol", [marks](QObject& o) -> TVuzCustomShape* { return &marks(o).Symbol(); },
+           TShapeLook{false});
   return out;
 }
 

@@ -111,6 +111,7 @@ void AddMarksItems(TChartSeries& series, NativeObject& o) {
     NativeObject block{kMarksItemClass, "", {}, {}};
     if (TMarksItem* item = items.Existing(i)) {
       if (!item->Visible()) block.properties.push_back({"Visible", false});
+      for (auto& [name, value] : StoredMarksItemValues(*item)) block.properties.push_back({name, std::move(value)});
       if (item->HasText()) {
         NativeList lines;
         for (const std::string& line : item->Text()) lines.items.emplace_back(line);
@@ -135,7 +136,7 @@ void ReadMarksItem(TChartSeries& series, int index, const NativeObject& o) {
       }
       item.SetText(&lines);
     } else {
-      throw ChartException("Damaged marks item");
+      ReadMarksItemValue(item, p.name, p.value);
     }
   }
 }

@@ -194,7 +194,7 @@ const std::vector<StoredCase>& StoredCases() {
         "  Title.CustomPosition = True", "  Title.Left = 10", "  Title.Top = 20", "  Title.Transparent = False",
         "  Title.Bevel = bvRaised", "  Title.ShapeStyle = fosRoundRectangle", "  Title.TextFormat = ttfHtml",
         "  Title.Frame.Width = 2", "  Title.Brush.Color = 16711680", "  Title.Gradient.Visible = True",
-        "  SubTitle.Visible = False", "  Foot.Font.Color = 16711680", "  SubFoot.Font.Style = 0"},
+        "  SubTitle.Visible = False", "  Foot.Font.Color = 16711680", "  SubFoot.Font.Style = []"},
        [](TCustomChart& c) { return c.Title().CustomPosition() && c.Title().Left() == 10 && !c.SubTitle().Visible(); }},
       {"fonts",
        [](TCustomChart& c) {
@@ -211,7 +211,7 @@ const std::vector<StoredCase>& StoredCases() {
          f.Shadow().SetHorizSize(2);
          c.LeftAxis().LabelsFont().SetColor(clRed);
        },
-       {"  Title.Font.Name = 'Courier New'", "  Title.Font.Style = 5", "  Title.Font.Charset = 204",
+       {"  Title.Font.Name = 'Courier New'", "  Title.Font.Style = [fsBold, fsUnderline]", "  Title.Font.Charset = 204",
         "  Title.Font.Pitch = fpFixed", "  Title.Font.InterCharSize = 2", "  Title.Font.Gradient.Outline = True",
         "  Title.Font.OutLine.Visible = True", "  Title.Font.Shadow.HorizSize = 2", "  LeftAxis.LabelsFont.Color = 255"},
        [](TCustomChart& c) { return c.Title().Font().Size() == 12 && c.Title().Font().GradientIfAny(); }},
@@ -256,7 +256,7 @@ const std::vector<StoredCase>& StoredCases() {
         "  Legend.DividingLines.Visible = True", "  Legend.Gradient.Direction = gdTopBottom",
         "  Legend.Shadow.Color = 255", "  Legend.Symbol.Width = 12", "  Legend.Symbol.WidthUnits = lcsPixels",
         "  Legend.Symbol.Pen.Color = 255", "  Legend.Title.Text = ('t')", "  Legend.Title.TextAlignment = taCenter",
-        "  Legend.Title.Font.Style = 0"},
+        "  Legend.Title.Font.Style = []"},
        [](TCustomChart& c) {
          return c.Legend().Brush().HasImage() && c.Legend().Brush().Image().Bitmap() == TwoByTwo().Bitmap() &&
                 c.Legend().ColorWidth() == 12;
@@ -426,6 +426,9 @@ TEST(NativeChartStored, OlderFormsOfTheValuesRead) {
                 c.BackImage().Mode() == pbmTile;
        }},
       {"  View3DOptions.Rotation = 10\r\n", [](TCustomChart& c) { return c.View3DOptions().Rotation() == 10; }},
+      // The font style as the number of its bits.
+      {"  Title.Font.Style = 10\r\n  Foot.Font.Style = 0\r\n",
+       [](TCustomChart& c) { return c.Title().Font().Style() == (fsItalic | fsStrikeOut) && c.Foot().Font().Style() == 0; }},
       // The page is kept until the series it counts are read.
       {"  MaxPointsPerPage = 1\r\n  Page = 2\r\n", [](TCustomChart& c) { return c.Page() == 1; }},
   };
@@ -440,6 +443,7 @@ TEST(NativeChartStored, DamagedValuesRefuseTheChart) {
   const char* lines[] = {
       "  Title.Bevel = bvSideways\r\n",
       "  Title.Font.Style = 16\r\n",
+      "  Title.Font.Style = [fsBold, fsHeavy]\r\n",
       "  Title.Font.Charset = KLINGON_CHARSET\r\n",
       "  Legend.Brush.Image = {\r\n    0100000001000000\r\n    }\r\n",  // one pixel with no bytes
       "  BackImage.Picture = {\r\n    00000000\r\n    }\r\n",

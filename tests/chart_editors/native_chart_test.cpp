@@ -278,6 +278,46 @@ TEST_F(NativeChart, SeriesStoredFormsRead) {
   EXPECT_EQ(c.DataSources()[1]->objectName(), "B");
 }
 
+// An item's own look goes in its block; what is left at the item's defaults does not.
+TEST_F(NativeChart, MarksItemsKeepTheirOwnLook) {
+  TMarksItem& item = a->Marks().Items().Item(0);
+  item.SetColor(clRed);
+  item.SetBevel(bvRaised);
+  item.SetShapeStyle(fosRoundRectangle);
+  item.SetTransparency(30);
+  item.Font().SetStyle(fsBold | fsItalic);
+  item.Font().SetColor(clBlue);
+  item.Gradient().SetVisible(true);
+  item.Shadow()->SetHorizSize(4);
+  a->Marks().Items().Item(2).SetVisible(false);
+
+  for (const bool asText : {false, true}) {
+    const std::string first = WriteNativeChart(chart, true, asText);
+    const auto read = Read(first);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(WriteNativeChart(*read, true, asText), first) << asText;
+    const TMarksItems& items = SeriesAt(*read, 0).Marks().Items();
+    ASSERT_EQ(items.Count(), 3);
+    ASSERT_NE(items.Existing(0), nullptr);
+    const TMarksItem& r = *items.Existing(0);
+    EXPECT_EQ(r.Color(), clRed);
+    EXPECT_EQ(r.Bevel(), bvRaised);
+    EXPECT_EQ(r.ShapeStyle(), fosRoundRectangle);
+    EXPECT_EQ(r.Transparency(), 30);
+    EXPECT_EQ(r.Font().Style(), fsBold | fsItalic);
+    EXPECT_TRUE(r.HasGradient());
+    EXPECT_FALSE(r.HasText());
+    ASSERT_NE(items.Existing(2), nullptr);
+    EXPECT_EQ(items.Existing(2)->Color(), clInfoBk);
+  }
+  const std::string text = WriteNativeChart(chart, false, true);
+  for (const char* line : {"      Bevel = bvRaised\r\n", "      Color = 255\r\n", "      ShapeStyle = fosRoundRectangle\r\n",
+                           "      Transparency = 30\r\n", "      Font.Style = [fsBold, fsItalic]\r\n",
+                           "      Gradient.Visible = True\r\n", "      Shadow.HorizSize = 4\r\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << text;
+  EXPECT_NE(text.find("    object TMarksItem\r\n      Visible = False\r\n    end\r\n"), std::string::npos) << text;
+}
+
 TEST_F(NativeChart, DamagedStreamsGiveTheirMessagesAndNoChart) {
   const std::string invalid = "Invalid Chart in *.vuz file";
   const std::pair<std::string, std::string> cases[] = {
@@ -292,6 +332,10 @@ TEST_F(NativeChart, DamagedStreamsGiveTheirMessagesAndNoChart) {
       {ChartText("", "  object S: TLineSeries\r\n    CustomVertAxis = 0\r\n  end\r\n"), invalid},
       {ChartText("", "  object S: TLineSeries\r\n  end\r\n  object S: TLineSeries\r\n  end\r\n"), invalid},
       {ChartText("", "  object S: TLineSeries\r\n    Data = {\r\n      0105\r\n      }\r\n  end\r\n"), invalid},
+      {ChartText("", "  object S: TLineSeries\r\n    object TMarksItem\r\n      Pointer.Visible = True\r\n    end\r\n  end\r\n"),
+       invalid},
+      {ChartText("", "  object S: TLineSeries\r\n    object TMarksItem\r\n      Bevel = bvSideways\r\n    end\r\n  end\r\n"),
+       invalid},
   };
   for (const auto& [bytes, message] : cases) {
     std::unique_ptr<TCustomChart> read;

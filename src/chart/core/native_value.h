@@ -23,7 +23,12 @@ struct NativeList {
   std::vector<std::variant<std::int64_t, std::string>> items;
   friend bool operator==(const NativeList&, const NativeList&) = default;
 };
+// A set of enumeration identifiers, such as a font's style ([fsBold, fsItalic]).
+struct NativeSet {
+  std::vector<std::string> names;
+  friend bool operator==(const NativeSet&, const NativeSet&) = default;
+};
 using NativeValue =
-    std::variant<bool, std::int64_t, double, std::string, NativeIdent, NativeBinary, NativeList>;
+    std::variant<bool, std::int64_t, double, std::string, NativeIdent, NativeBinary, NativeList, NativeSet>;
 
 }  // namespace tarv::chart

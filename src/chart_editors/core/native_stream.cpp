@@ -23,7 +23,7 @@ constexpr std::string_view kSignature = "VZT1";
 constexpr int kMaxDepth = 64;
 constexpr const char* kLineEnd = "\r\n";
 
-enum ValueType : std::uint8_t { vtBool, vtInt, vtDouble, vtString, vtIdent, vtBinary, vtList };
+enum ValueType : std::uint8_t { vtBool, vtInt, vtDouble, vtString, vtIdent, vtBinary, vtList, vtSet };
 
 bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
@@ -80,7 +80,8 @@ class BinaryWriter {
             else if constexpr (std::is_same_v<T, std::string>) Str(v);
             else if constexpr (std::is_same_v<T, NativeIdent>) Str(v.name);
             else if constexpr (std::is_same_v<T, NativeBinary>) Str(v.bytes);
-            else List(v);
+            else if constexpr (std::is_same_v<T, NativeList>) List(v);
+            else Set(v);
           },
           p.value);
     }
@@ -95,6 +96,11 @@ class BinaryWriter {
       if (const auto* i = std::get_if<std::int64_t>(&item)) U64(static_cast<std::uint64_t>(*i));
       else Str(std::get<std::string>(item));
     }
+  }
+  // A count, then each member's identifier.
+  void Set(const NativeSet& set) {
+    U32(static_cast<std::uint32_t>(set.names.size()));
+    for (const std::string& name : set.names) Str(name);
   }
 
  private:
@@ -174,6 +180,7 @@ class BinaryReader {
         }
         case vtBinary: p.value = NativeBinary{Str()}; break;
         case vtList: p.value = List(); break;
+        case vtSet: p.value = Set(); break;
         default: throw Damaged{};
       }
       o.properties.push_back(std::move(p));
@@ -192,6 +199,17 @@ class BinaryReader {
       else throw Damaged{};
     }
     return list;
+  }
+  // Members are identifiers, as the text form can only show them.
+  NativeSet Set() {
+    NativeSet set;
+    const std::uint32_t n = U32();
+    for (std::uint32_t i = 0; i < n; ++i) {
+      std::string name = Str();
+      if (!IsIdentifier(name)) throw Damaged{};
+      set.names.push_back(std::move(name));
+    }
+    return set;
   }
 
  private:
@@ -257,6 +275,13 @@ void WriteTextObject(std::string& out, const NativeObject& o, int depth) {
               else out += QuotedText(std::get<std::string>(v.items[i]));
             }
             out += ')';
+          } else if constexpr (std::is_same_v<T, NativeSet>) {
+            out += '[';
+            for (size_t i = 0; i < v.names.size(); ++i) {
+              if (i > 0) out += ", ";
+              out += v.names[i];
+            }
+            out += ']';
           } else {
             out += std::string("{") + kLineEnd;
             for (size_t at = 0; at < v.bytes.size(); at += 32) {
@@ -340,6 +365,8 @@ class TextReader {
       p.value = NativeBinary{HexBlock()};
     } else if (v[0] == '(') {
       p.value = ListValue(v);
+    } else if (v[0] == '[') {
+      p.value = SetValue(v);
     } else if (v == "True" || v == "False") {
       p.value = v == "True";
     } else if (v[0] == '\'' || v[0] == '#') {
@@ -409,6 +436,24 @@ class TextReader {
       }
     }
     return list;
+  }
+  // "[fsBold, fsItalic]": identifiers, ", " between them; "[]" is empty.
+  static NativeSet SetValue(std::string_view v) {
+    if (v.back() != ']') throw Damaged{};
+    v = v.substr(1, v.size() - 2);
+    NativeSet set;
+    while (!v.empty()) {
+      if (!set.names.empty()) {
+        if (v.substr(0, 2) != ", ") throw Damaged{};
+        v.remove_prefix(2);
+      }
+      const size_t comma = v.find(',');
+      const std::string_view name = v.substr(0, comma);
+      if (!IsIdentifier(name)) throw Damaged{};
+      set.names.emplace_back(name);
+      v.remove_prefix(name.size());
+    }
+    return set;
   }
   static std::string Quoted(std::string_view v) {
     std::string out;

@@ -1,7 +1,8 @@
 #pragma once
 // The native chart stream: a typed object tree (an object: class, name, properties,
 // child objects) behind the four header bytes 60 30 57 01, or as text: "object"
-// blocks closed by "end", one property a line, UTF-8, CR LF. The binary form
+// blocks closed by "end", one property a line, UTF-8, CR LF; a set is written
+// "[fsBold, fsItalic]". The binary form
 // converts to exactly the text the tree writes, and the text reads back to the same
 // tree, so write, read, write gives the same bytes.
 #include <cstdint>

@@ -37,6 +37,8 @@ NativeObject SampleTree() {
       {"Margins", NativeList{{std::int64_t{15}, std::int64_t{-20}}}},
       {"Sources", NativeList{{std::string("A"), std::string("it's, (B)\r")}}},
       {"None", NativeList{}},
+      {"Font.Style", NativeSet{{"fsBold", "fsItalic"}}},
+      {"Options", NativeSet{}},
   };
   chart.children.push_back(series);
   chart.children.push_back({"TChartAxis", "Axis2", {}, {}});
@@ -55,6 +57,8 @@ TEST(NativeStream, BinaryAndTextFormsOfTheSameTree) {
   EXPECT_NE(text.find("  Margins = (15, -20)\r\n"), std::string::npos);
   EXPECT_NE(text.find("  Sources = ('A', 'it''s, (B)'#13)\r\n"), std::string::npos);
   EXPECT_NE(text.find("  None = ()\r\n"), std::string::npos);
+  EXPECT_NE(text.find("  Font.Style = [fsBold, fsItalic]\r\n"), std::string::npos);
+  EXPECT_NE(text.find("  Options = []\r\n"), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 5), "end\r\n");
 
   std::string converted;
@@ -122,6 +126,9 @@ TEST(NativeStream, DamagedStreamsAreRefusedWithTheirMessage) {
   for (size_t n = 4; n < binary.size(); ++n)
     EXPECT_EQ(ReadNativeTree(binary.substr(0, n), root).message(), "Invalid Chart in *.vuz file") << n;
   EXPECT_FALSE(ReadNativeTree(binary + "x", root).ok());
+  // A set member that is no identifier could not be shown as text.
+  const std::string badMember = WriteNativeBinary({"TChart", "", {{"A", NativeSet{{"fs Bold"}}}}, {}});
+  EXPECT_EQ(ReadNativeTree(badMember, root).message(), "Invalid Chart in *.vuz file");
   const std::string text = WriteNativeText(SampleTree());
   for (const std::string& bad :
        {text.substr(0, text.size() - 5), text + "object TChart\r\n", std::string("object 1Chart\r\nend\r\n"),
@@ -129,7 +136,9 @@ TEST(NativeStream, DamagedStreamsAreRefusedWithTheirMessage) {
         std::string("object TChart\r\n  A = 12x\r\nend\r\n"), std::string("object TChart\r\n  A B\r\nend\r\n"),
         std::string("object TChart\r\n  A = (1, 2\r\nend\r\n"), std::string("object TChart\r\n  A = (1,2)\r\nend\r\n"),
         std::string("object TChart\r\n  A = ('a)\r\nend\r\n"), std::string("object TChart\r\n  A = (x)\r\nend\r\n"),
-        std::string("object TChart\r\n  A = (1, )\r\nend\r\n")}) {
+        std::string("object TChart\r\n  A = (1, )\r\nend\r\n"), std::string("object TChart\r\n  A = [a\r\nend\r\n"),
+        std::string("object TChart\r\n  A = [a,b]\r\nend\r\n"), std::string("object TChart\r\n  A = [a, ]\r\nend\r\n"),
+        std::string("object TChart\r\n  A = ['a']\r\nend\r\n"), std::string("object TChart\r\n  A = [1]\r\nend\r\n")}) {
     EXPECT_EQ(ReadNativeTree(bad, root).message(), "Invalid Chart in *.vuz file") << bad;
   }
   EXPECT_EQ(root, kept);  // failures leave the tree alone
