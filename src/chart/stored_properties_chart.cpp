@@ -278,6 +278,11 @@ std::string ValueText(const NativeValue& v) {
     }
     return out;
   }
+  if (const NativeSet* set = std::get_if<NativeSet>(&v)) {
+    std::string out = "e";
+    for (std::size_t i = 0; i < set->names.size(); ++i) out += (i ? "," : "") + set->names[i];
+    return out;
+  }
   std::string out = "l";
   const auto& items = std::get<NativeList>(v).items;
   for (std::size_t i = 0; i < items.size(); ++i) out += (i ? "\n" : "") + ListItemText(items[i]);
@@ -337,6 +342,15 @@ NativeValue ValueFromText(const std::string& text, const std::string& name) {
       for (std::size_t i = 0; i < rest.size(); i += 2)
         bin.bytes += static_cast<char>(HexDigit(rest[i], name) * 16 + HexDigit(rest[i + 1], name));
       return bin;
+    }
+    case 'e': {
+      NativeSet set;
+      for (std::size_t at = 0; at < rest.size();) {
+        const std::size_t end = std::min(rest.find(',', at), rest.size());
+        set.names.push_back(rest.substr(at, end - at));
+        at = end + 1;
+      }
+      return set;
     }
     case 'l': {
       NativeList list;
@@ -564,6 +578,15 @@ void AddForwarderNames(std::vector<TStoredProperty>& out, std::size_t from) {
 }
 
 }  // namespace
+
+void AddIndexedEntries(NativeList& list, int index, QObject& object, const std::vector<TStoredProperty>& table) {
+  AddEntries(list, index, object, table);
+}
+
+void ReadIndexedEntries(const NativeValue& value, const std::string& name, const std::vector<TStoredProperty>& table,
+                        const std::function<QObject*(int)>& at, TStoredReading& reading) {
+  ReadEntries(value, name, table, at, reading);
+}
 
 void AddChartStoredProperties(std::vector<TStoredProperty>& out) {
   const std::size_t from = out.size();

@@ -10,6 +10,7 @@
 #include "chart/chart_series_animation.h"
 #include "chart/chart_value_tools.h"
 #include "chart/stored_property_kinds.h"
+#include "chart/stored_sub_object.h"
 
 namespace tarv::chart::stored {
 
@@ -257,6 +258,32 @@ std::vector<TStoredProperty> ImageProperties() {
                          [](T& t, int v) { t.ImageTransparency = Percent(v, "ImageTransparency"); })};
 }
 
+// A draw-line as the object its table reaches.
+struct DrawLineHolder : QObject {
+  TDrawLine* line = nullptr;
+};
+
+// A line's own pen. "Pen" is written for every line that has one: reading it makes
+// the pen at its class defaults, which the values after it change.
+const std::vector<TStoredProperty>& DrawLinePenTable() {
+  static const std::vector<TStoredProperty> table = [] {
+    std::vector<TStoredProperty> out;
+    SubObject<TDrawLine> line(out, "", [](QObject& o) { return dynamic_cast<DrawLineHolder&>(o).line; });
+    line.Add("Pen", TStoredType::Bool, std::nullopt,
+             [](TDrawLine& l) -> std::optional<NativeValue> {
+               if (!l.HasPen()) return std::nullopt;
+               return true;
+             },
+             [](TDrawLine& l, const NativeValue& v, const std::string& n) {
+               if (!FromNative<bool>(v, n)) return l.ClearPen();
+               l.Pen().Assign(TChartPen());
+             });
+    StorePen(line.Sub<TChartPen>("Pen", [](TDrawLine& l) -> TChartPen* { return l.HasPen() ? &l.Pen() : nullptr; }));
+    return out;
+  }();
+  return table;
+}
+
 std::vector<TStoredProperty> DrawLineProperties() {
   using T = TDrawLineTool;
   std::vector<TStoredProperty> out;
@@ -297,6 +324,31 @@ std::vector<TStoredProperty> DrawLineProperties() {
     }
   };
   out.push_back(std::move(lines));
+  // The lines' own pens, after the lines they belong to.
+  TStoredProperty pens{"Lines.Settings", TStoredType::List, std::nullopt, TStoredWrite::WhenSet, {}, {}, {}, {}};
+  pens.get = [](QObject& o) -> std::optional<NativeValue> {
+    T& t = dynamic_cast<T&>(o);
+    NativeList list;
+    DrawLineHolder holder;
+    for (int i = 0; i < t.Lines().Count(); ++i) {
+      holder.line = &t.Lines().Item(i);
+      AddIndexedEntries(list, i, holder, DrawLinePenTable());
+    }
+    if (list.items.empty()) return std::nullopt;
+    return list;
+  };
+  pens.set = [](QObject& o, const NativeValue& v, TStoredReading& reading) {
+    T& t = dynamic_cast<T&>(o);
+    DrawLineHolder holder;
+    ReadIndexedEntries(v, "Lines.Settings", DrawLinePenTable(),
+                       [&](int index) -> QObject* {
+                         if (index >= t.Lines().Count()) return nullptr;
+                         holder.line = &t.Lines().Item(index);
+                         return &holder;
+                       },
+                       reading);
+  };
+  out.push_back(std::move(pens));
   AddPenOf<T>(out, "Pen", &T::Pen);
   return out;
 }

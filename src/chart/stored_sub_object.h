@@ -178,6 +178,12 @@ void StoreGradient(SubObject<TCustomVuzGradient> gradient, std::optional<TGradie
 void StoreShadow(SubObject<TVuzShadow> shadow);
 void StoreShape(SubObject<TVuzCustomShape> shape, TShapeLook look = {});
 
+// Objects of a collection stored as one list of "index.name=value" texts, each
+// object through `table`; `at` gives the object of an index, none refuses it.
+void AddIndexedEntries(NativeList& list, int index, QObject& object, const std::vector<TStoredProperty>& table);
+void ReadIndexedEntries(const NativeValue& value, const std::string& name, const std::vector<TStoredProperty>& table,
+                        const std::function<QObject*(int)>& at, TStoredReading& reading);
+
 // The chart's panel, view, zoom, paging, titles, legend, walls and axes.
 void AddChartStoredProperties(std::vector<TStoredProperty>& out);
 

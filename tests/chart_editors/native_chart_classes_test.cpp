@@ -459,6 +459,19 @@ TEST_F(StoredToolClasses, EachChangedSettingGoesThroughTheStream) {
          return t.Lines().Count() == 2 && t.Lines().Item(0).X1() == 1e300 && t.Lines().Item(0).Y0() == -1 &&
                 t.Lines().Item(1).Style() == dlVertParallel;
        })},
+      // A line's own pen, also one at the class defaults under a red tool pen.
+      {"    Lines.Settings = ('0.Pen=b1', '1.Pen=b1', ", ToolWith<TDrawLineTool>([](auto& t) {
+         t.Pen().SetColor(clRed);
+         t.Lines().Add(0, 0, 1, 1).Pen().SetColor(clBlack);
+         t.Lines().Add(1, 1, 2, 2).Pen().SetWidth(3);
+         t.Lines().Add(2, 2, 3, 3);
+       }),
+       ToolHolds<TDrawLineTool>([](auto& t) {
+         const TDrawLines& l = t.Lines();
+         return l.Count() == 3 && l.Item(0).HasPen() && l.Item(0).Pen().Color() == clBlack &&
+                l.Item(1).HasPen() && l.Item(1).Pen().Color() == clRed && l.Item(1).Pen().Width() == 3 &&
+                !l.Item(2).HasPen() && t.Pen().Color() == clRed;
+       })},
       {"    Loop = salCircular\r\n", ToolWith<TSeriesAnimationTool>([](auto& t) { t.Loop = salCircular; }),
        ToolHolds<TSeriesAnimationTool>([](auto& t) { return t.Loop == salCircular; })},
       {"    ShowInEditor = False\r\n", ToolWith<TSeriesAnimationTool>([](auto& t) { t.SetShowInEditor(false); }),
@@ -508,6 +521,7 @@ TEST_F(StoredClassesReading, ValuesOutOfRangeRefuseTheChart) {
       series("TErrorBarSeries", "    ErrorStyle = essLeft\r\n"),  // not its property
       series("TBarSeries", "    DrawArea = True\r\n"),
       "object TChart\r\n  object TDrawLineTool\r\n    Lines = {\r\n      0001\r\n      }\r\n  end\r\nend\r\n",
+      "object TChart\r\n  object TDrawLineTool\r\n    Lines.Settings = ('0.Pen=b1')\r\n  end\r\nend\r\n",
       "object TChart\r\n  object S: TLineSeries\r\n    object F: TAddVuzFunction\r\n"
       "      PeriodStyle = psNever\r\n    end\r\n  end\r\nend\r\n",
   };

@@ -323,6 +323,7 @@ const std::vector<StoredCase>& StoredCases() {
          TAxisItem& label = c.BottomAxis().Items().AddLabel(2.5, "two, a half");
          label.SetTransparent(false);
          label.Font().SetColor(clRed);
+         label.Font().SetStyle(fsBold);
        },
        {"  LeftAxis.Increment = 0.5", "  LeftAxis.MinimumOffset = -2", "  LeftAxis.ZPosition = 50.0",
         "  LeftAxis.EndPosition = 90.5", "  LeftAxis.PositionUnits = muPixels", "  LeftAxis.Axis.LineMode = lmCylinder",
@@ -336,7 +337,8 @@ const std::vector<StoredCase>& StoredCases() {
                 c.TopAxis().ZPosition() == 50 && c.BottomAxis().Items().Count() == 2 &&
                 c.BottomAxis().Items().GetItem(1).Text() == "two, a half" &&
                 c.BottomAxis().Items().GetItem(1).Value() == 2.5 && !c.BottomAxis().Items().GetItem(1).Transparent() &&
-                c.BottomAxis().Items().GetItem(0).Transparent();
+                c.BottomAxis().Items().GetItem(0).Transparent() &&
+                c.BottomAxis().Items().GetItem(1).Font().Style() == fsBold;
        }},
       {"custom axes",
        [](TCustomChart& c) {
