@@ -24,6 +24,12 @@ std::vector<TStoredProperty> ChartProperties() {
   std::vector<TStoredProperty> out;
   out.push_back(Stored<TCustomChart, TColor>("Color", clBtnFace,
       [](TCustomChart& c) { return c.Color(); }, [](TCustomChart& c, TColor v) { c.SetColor(v); }));
+  // The chart's own cursor, the one it shows again when the mouse leaves what changed it.
+  out.push_back(Stored<TCustomChart, int>("Cursor", 0, [](TCustomChart& c) { return c.SavedCursor; },
+      [](TCustomChart& c, int v) {
+        c.SetChartCursor(v);
+        c.SavedCursor = v;
+      }));
   out.push_back(Stored<TCustomChart, bool>("View3D", true,
       [](TCustomChart& c) { return c.View3D(); }, [](TCustomChart& c, bool v) { c.SetView3D(v); }));
   // The frame of older charts: "bsSingle" shows the border, anything else hides it.

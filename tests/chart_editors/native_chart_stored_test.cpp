@@ -71,6 +71,13 @@ const std::vector<StoredCase>& StoredCases() {
         "  BevelOuter = bvNone", "  BevelWidth = 3", "  BorderWidth = 2", "  BorderRound = 5",
         "  PrintProportional = False"},
        [](TCustomChart& c) { return c.MarginLeft() == 7 && c.MarginBottom() == 0 && c.BorderRound() == 5; }},
+      {"cursor",
+       [](TCustomChart& c) {
+         c.SetChartCursor(-21);
+         c.SavedCursor = -21;
+       },
+       {"  Cursor = -21"},
+       [](TCustomChart& c) { return c.SavedCursor == -21 && c.ChartCursorNumber() == -21; }},
       {"border pen",
        [](TCustomChart& c) {
          c.Border().SetVisible(true);
