@@ -125,7 +125,7 @@ void AddValueList(std::vector<TStoredProperty>& out, const std::string& path,
       [list](TChartSeries& s) { return list(s).Name(); },
       [list](TChartSeries& s, std::string v) { list(s).SetName(std::move(v)); }, TStoredWrite::Always));
   TStoredProperty order{path + ".Order", TStoredType::Ident, NativeIdent{kOrderNames[0]}, TStoredWrite::Always,
-                        {}, {}, {}};
+                        {}, {}, {}, {}};
   order.get = [list](QObject& o) -> std::optional<NativeValue> {
     return NativeIdent{kOrderNames[static_cast<int>(list(dynamic_cast<TChartSeries&>(o)).Order())]};
   };
@@ -184,7 +184,7 @@ std::vector<TStoredProperty> SeriesProperties() {
   AddValueList(out, "XValues", [](TChartSeries& s) -> TChartValueList& { return s.XValues(); });
   AddValueList(out, "YValues", [](TChartSeries& s) -> TChartValueList& { return s.YValues(); });
 
-  TStoredProperty source{"DataSource", TStoredType::String, std::nullopt, TStoredWrite::WhenSet, {}, {}, {}};
+  TStoredProperty source{"DataSource", TStoredType::String, std::nullopt, TStoredWrite::WhenSet, {}, {}, {}, {}};
   source.get = [](QObject& o) -> std::optional<NativeValue> {
     const auto& s = dynamic_cast<TChartSeries&>(o);
     if (s.DataSources().size() != 1) return std::nullopt;
@@ -194,7 +194,7 @@ std::vector<TStoredProperty> SeriesProperties() {
     AttachSourcesWhenLoaded(dynamic_cast<TChartSeries&>(o), {FromNative<std::string>(v, "DataSource")}, r);
   };
   out.push_back(std::move(source));
-  TStoredProperty sources{"DataSources", TStoredType::List, std::nullopt, TStoredWrite::WhenSet, {}, {}, {}};
+  TStoredProperty sources{"DataSources", TStoredType::List, std::nullopt, TStoredWrite::WhenSet, {}, {}, {}, {}};
   sources.get = [](QObject& o) -> std::optional<NativeValue> {
     const auto& s = dynamic_cast<TChartSeries&>(o);
     if (s.DataSources().size() < 2) return std::nullopt;
@@ -205,7 +205,7 @@ std::vector<TStoredProperty> SeriesProperties() {
   };
   out.push_back(std::move(sources));
 
-  TStoredProperty data{"Data", TStoredType::Binary, std::nullopt, TStoredWrite::WhenSet, {}, {}, {}};
+  TStoredProperty data{"Data", TStoredType::Binary, std::nullopt, TStoredWrite::WhenSet, {}, {}, {}, {}};
   data.get = [](QObject& o) -> std::optional<NativeValue> {
     const auto& s = dynamic_cast<TChartSeries&>(o);
     if (!s.ShouldStoreData()) return std::nullopt;
@@ -233,7 +233,7 @@ std::vector<TStoredProperty> AxisToolProperties() {
 }
 
 std::vector<TStoredProperty> SeriesToolProperties() {
-  TStoredProperty series{"Series", TStoredType::String, std::nullopt, TStoredWrite::WhenSet, {}, {}, {}};
+  TStoredProperty series{"Series", TStoredType::String, std::nullopt, TStoredWrite::WhenSet, {}, {}, {}, {}};
   series.get = [](QObject& o) -> std::optional<NativeValue> {
     auto* s = dynamic_cast<QObject*>(dynamic_cast<TVuzCustomToolSeries&>(o).Series());
     if (!s || s->objectName().isEmpty()) return std::nullopt;

@@ -135,7 +135,7 @@ void StorePaging(SubObject<Chart> c) {
   c.Value<bool>("ScaleLastPage", true, [](Chart& x) { return x.ScaleLastPage(); },
                 [](Chart& x, bool v) { x.SetScaleLastPage(v); });
   // The page is kept within the page count, known once the series are read.
-  TStoredProperty page{"Page", TStoredType::Int, ToNative(1), TStoredWrite::WhenNotDefault, {}, {}, {}};
+  TStoredProperty page{"Page", TStoredType::Int, ToNative(1), TStoredWrite::WhenNotDefault, {}, {}, {}, {}};
   page.get = [](QObject& o) -> std::optional<NativeValue> {
     const int p = dynamic_cast<Chart&>(o).Page();
     if (p == 1) return std::nullopt;
@@ -544,7 +544,7 @@ const std::vector<TStoredProperty>& CustomAxisTable() {
 }
 
 void StoreCustomAxes(SubObject<Chart> c) {
-  TStoredProperty p{"CustomAxes.Settings", TStoredType::List, std::nullopt, TStoredWrite::WhenSet, {}, {}, {}};
+  TStoredProperty p{"CustomAxes.Settings", TStoredType::List, std::nullopt, TStoredWrite::WhenSet, {}, {}, {}, {}};
   p.get = [](QObject& o) -> std::optional<NativeValue> {
     Chart& chart = dynamic_cast<Chart&>(o);
     NativeList list;

@@ -298,7 +298,7 @@ std::vector<TStoredProperty> DrawLineProperties() {
   out.push_back(Stored<T, bool>("SelectNewLines", true, [](T& t) { return t.SelectNewLines; },
                                 [](T& t, bool v) { t.SelectNewLines = v; }));
   // The lines as a block: X0, Y0, X1, Y1 (8-byte doubles, little-endian) and the style (1 byte) each.
-  TStoredProperty lines{"Lines", TStoredType::Binary, std::nullopt, TStoredWrite::WhenSet, {}, {}, {}};
+  TStoredProperty lines{"Lines", TStoredType::Binary, std::nullopt, TStoredWrite::WhenSet, {}, {}, {}, {}};
   lines.get = [](QObject& o) -> std::optional<NativeValue> {
     T& t = dynamic_cast<T&>(o);
     if (t.Lines().Count() == 0) return std::nullopt;

@@ -87,7 +87,7 @@ inline TColor ColorFromNative(const NativeValue& value, const std::string& name)
 template <class T, class V, class Get, class Set>
 TStoredProperty Stored(std::string name, V def, Get get, Set set,
                        TStoredWrite write = TStoredWrite::WhenNotDefault) {
-  TStoredProperty p{name, TypeOf<V>(), ToNative(def), write, {}, {}, {}};
+  TStoredProperty p{name, TypeOf<V>(), ToNative(def), write, {}, {}, {}, {}};
   p.get = [get, write, def](QObject& o) -> std::optional<NativeValue> {
     const V v = static_cast<V>(get(dynamic_cast<T&>(o)));
     if (write == TStoredWrite::WhenNotDefault && v == def) return std::nullopt;
@@ -118,7 +118,7 @@ TStoredProperty StoredWhen(std::string name, When stored, Get get, Set set) {
 // A property of older stored charts: read, never written.
 template <class T, class Read>
 TStoredProperty Legacy(std::string name, TStoredType type, Read read) {
-  TStoredProperty p{name, type, std::nullopt, TStoredWrite::Never, {}, {}, {}};
+  TStoredProperty p{name, type, std::nullopt, TStoredWrite::Never, {}, {}, {}, {}};
   p.get = [](QObject&) -> std::optional<NativeValue> { return std::nullopt; };
   p.set = [read, name](QObject& o, const NativeValue& value, TStoredReading&) {
     read(dynamic_cast<T&>(o), value, name);

@@ -34,7 +34,7 @@ template <class T, class E, std::size_t N, class Get, class Set>
 TStoredProperty StoredEnum(std::string name, const std::array<const char*, N>& names, Get get, Set set,
                            std::optional<E> fixed = std::nullopt,
                            TStoredWrite write = TStoredWrite::WhenNotDefault) {
-  TStoredProperty p{name, TStoredType::Ident, std::nullopt, write, {}, {}, {}};
+  TStoredProperty p{name, TStoredType::Ident, std::nullopt, write, {}, {}, {}, {}};
   if (fixed) p.defaultValue = NativeIdent{names[static_cast<std::size_t>(*fixed)]};
   p.get = [names, get, fixed, write](QObject& o) -> std::optional<NativeValue> {
     const E v = get(dynamic_cast<T&>(o));

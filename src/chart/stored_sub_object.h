@@ -64,7 +64,7 @@ class SubObject {
                        std::function<std::optional<NativeValue>(O&)> raw = {}) {
     const std::string full = NameOf(name);
     TStoredWrite write = def ? TStoredWrite::WhenNotDefault : TStoredWrite::WhenSet;
-    TStoredProperty p{full, type, std::move(def), write, {}, {}, {}};
+    TStoredProperty p{full, type, std::move(def), write, {}, {}, {}, {}};
     p.get = [peek = peek_, get = std::move(get)](QObject& o) -> std::optional<NativeValue> {
       O* x = peek(o);
       if (!x) return std::nullopt;
