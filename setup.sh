@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Set-up, build, run and test TarvProtocol on Debian 12.
 #   ./setup.sh run    install what is missing, build, start the program
-#   ./setup.sh test   install what is missing, build, run every test (also under
-#                     AddressSanitizer + UndefinedBehaviorSanitizer, and the
-#                     instrument tests, the only threaded code, under ThreadSanitizer),
-#                     then run every fuzz target briefly on its seed corpus
+#   ./setup.sh test   install what is missing; build the program, the tools and the
+#                     benchmarks optimised; build every test with clang under
+#                     AddressSanitizer + UndefinedBehaviorSanitizer and run them; run the
+#                     instrument tests, the only threaded code, under ThreadSanitizer;
+#                     run every fuzz target briefly on its seed corpus
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -51,16 +52,11 @@ build() {  # build <dir> [cmake options...] [--target <target>]
 }
 
 # Every libFuzzer target fuzz/<name>.cpp runs for a few seconds on its seed corpus
-# fuzz/corpus/<name>/ (read only: new inputs go to a scratch folder). Built with
-# clang in build-fuzz: the fuzz targets and the libraries they use only (the chart
-# reader's target needs Qt and the chart library).
+# fuzz/corpus/<name>/ (read only: new inputs go to a scratch folder). The targets come
+# from the test build, whose libraries carry the fuzzer's coverage.
 fuzz() {
-  if ! command -v clang++ >/dev/null; then
-    echo "clang++ not found: the fuzz targets are not run"
-    return
-  fi
-  build build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DTARV_BUILD_FUZZ=ON \
-    -DTARV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo --target tarv_fuzzers
+  local dir=$1
+  cmake --build "$dir" -j "$JOBS" --target tarv_fuzzers
   local src name corpus scratch
   for src in fuzz/*_fuzz.cpp; do
     name=$(basename "$src" .cpp)
@@ -69,14 +65,14 @@ fuzz() {
       echo "fuzz target $name has no seed corpus $corpus" >&2
       return 1
     fi
-    scratch=build-fuzz/scratch/$name
+    scratch=$dir/fuzz-scratch/$name
     rm -rf "$scratch"
-    mkdir -p "$scratch" build-fuzz/artifacts
+    mkdir -p "$scratch" "$dir/fuzz-artifacts"
     echo "fuzzing $name for ${FUZZ_SECONDS}s"
-    "build-fuzz/fuzz/$name" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=0 -artifact_prefix="build-fuzz/artifacts/$name-" \
-      "$scratch" "$corpus" 2>"build-fuzz/$name.log" || {
-      tail -n 40 "build-fuzz/$name.log" >&2
+    "$dir/fuzz/$name" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=0 -artifact_prefix="$dir/fuzz-artifacts/$name-" \
+      "$scratch" "$corpus" 2>"$dir/fuzz-scratch/$name.log" || {
+      tail -n 40 "$dir/fuzz-scratch/$name.log" >&2
       return 1
     }
   done
@@ -90,20 +86,25 @@ case "${1:-}" in
     ;;
   test)
     install_missing
-    # Line tables only: enough for sanitizer and crash stack traces, and a good part
-    # of the build time on a small machine.
-    # Each test program runs as a few shards, not a process a test.
-    build build "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DTARV_TEST_SHARDS=4
-    (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS")
-    build build-asan -DTARV_SANITIZE=ON -DTARV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
-      "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1" -DTARV_TEST_SHARDS=4
-    (cd build-asan && QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 \
+    # The optimised program, its tools and the benchmarks: a benchmark that compiles is
+    # checked, none is run here. Line tables only, enough for crash stack traces.
+    build build "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+      --target tarvprotocol --target tarvprotocol-sgd --target survey-convert \
+      --target tarv_benchmarks
+    # Every test once, built with clang at -O1 under AddressSanitizer and
+    # UndefinedBehaviorSanitizer, its libraries instrumented for the fuzzer too so that
+    # the same build serves the fuzz targets. Each test program runs as a few shards,
+    # not a process a test.
+    build build-check -DCMAKE_CXX_COMPILER=clang++ -DTARV_BUILD_FUZZ=ON -DTARV_BUILD_BENCH=OFF \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
+      -DTARV_TEST_SHARDS=4
+    (cd build-check && QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --output-on-failure -j "$JOBS")
     cmake -S . -B build-tsan -G Ninja -DTARV_SANITIZE_THREAD=ON -DTARV_BUILD_GUI=OFF \
       -DTARV_BUILD_BENCH=OFF >/dev/null
     cmake --build build-tsan -j "$JOBS" --target instruments_test
     TSAN_OPTIONS=halt_on_error=1 ./build-tsan/tests/instruments/instruments_test --gtest_brief=1
-    fuzz
+    fuzz build-check
     ;;
   *)
     echo "usage: $0 run|test" >&2

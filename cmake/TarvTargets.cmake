@@ -15,18 +15,17 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
 endif()
 # float-cast-overflow is not part of GCC's "undefined": a double beyond the range of
 # the integer it is converted to is caught too.
-if(TARV_SANITIZE)
+if(TARV_SANITIZE OR TARV_BUILD_FUZZ)
   target_compile_options(tarv_options INTERFACE -fsanitize=address,undefined,float-cast-overflow
                          -fno-omit-frame-pointer -fno-sanitize-recover=all)
   target_link_options(tarv_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
 # The fuzz build (clang): every library is instrumented for coverage, so that the
-# fuzzer is guided through the code it tests and not only through its own file.
+# fuzzer is guided through the code it tests and not only through its own file. The
+# same build runs the tests: the sanitizers' run-time answers the coverage hooks of a
+# program linked without the fuzzer.
 if(TARV_BUILD_FUZZ)
-  target_compile_options(tarv_options INTERFACE
-                         -fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow
-                         -fno-omit-frame-pointer -fno-sanitize-recover=all)
-  target_link_options(tarv_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
+  target_compile_options(tarv_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 if(TARV_SANITIZE_THREAD)
   target_compile_options(tarv_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
@@ -38,6 +37,18 @@ endif()
 # unique within its library; a test file that clashes is listed as ALONE.
 option(TARV_UNITY_BUILD "Compile each library and test program in batches of files" ON)
 
+# Precompiled headers: the Qt and GoogleTest headers take a good part of each batch's
+# compile time, so the Qt libraries and the test programs parse them once a target.
+option(TARV_PRECOMPILED_HEADERS "Precompile the common Qt and GoogleTest headers" ON)
+set(TARV_STD_HEADERS <algorithm> <cmath> <functional> <map> <memory> <string> <vector>)
+set(TARV_QT_HEADERS <QtCore/QObject> <QtCore/QString> <QtGui/QImage> <QtGui/QPainter>
+    <QtWidgets/QApplication> <QtWidgets/QWidget>)
+function(tarv_precompile target)
+  if(TARV_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
 # tarv_library(<name> DEPS ...): one static library per source folder, made of every
 # .cpp file of that folder (not of its subfolders).
 function(tarv_library name)
@@ -48,6 +59,10 @@ function(tarv_library name)
   target_link_libraries(${name} PUBLIC tarv_options ${ARG_DEPS})
   if(TARV_UNITY_BUILD)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+  endif()
+  # The Qt libraries name Qt or one of the project's Qt layers among their dependencies.
+  if("${ARG_DEPS}" MATCHES "Qt6::|tarv_platform_qt|tarv_i18n_qt")
+    tarv_precompile(${name} ${TARV_STD_HEADERS} ${TARV_QT_HEADERS})
   endif()
 endfunction()
 
@@ -73,6 +88,11 @@ function(tarv_test name)
     target_link_libraries(${name} PRIVATE tarv_options ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  if(ARG_QT)
+    tarv_precompile(${name} <gtest/gtest.h> ${TARV_STD_HEADERS} ${TARV_QT_HEADERS})
+  else()
+    tarv_precompile(${name} <gtest/gtest.h> ${TARV_STD_HEADERS})
+  endif()
   if(TARV_UNITY_BUILD)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
     # Test files whose local names clash with another file's compile on their own.

@@ -50,6 +50,7 @@
 #include "rud_emulator.h"
 #include "support/language_guard.h"
 #include "support/survey_fixtures.h"
+#include "support/qt_fixtures.h"
 #include "support/temp_dir.h"
 #include "support/test_data.h"
 #include "survey_window.h"
@@ -110,8 +111,7 @@ class RecordingStarter : public ProgramStarter {
 };
 
 void SaveShot(QWidget& w, const char* name) {
-  QDir().mkpath("screenshots");
-  w.grab().save(QStringLiteral("screenshots/%1.png").arg(QString::fromLatin1(name)));
+  tarv::testing::SaveScreenshot(w.grab().toImage(), QString::fromLatin1(name));
 }
 
 std::string Slurp(const fs::path& p) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chart/chart_axis_panel.h"
+#include "support/qt_fixtures.h"
 #include "chart/chart_series.h"
 #include "support/panel_fakes.h"
 
@@ -257,7 +258,7 @@ TEST_F(ChartMouse, ZoomDragMovesPaintTheOverlayWithoutAPass) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(panel.Canvas().IsDirty());
   const QImage dragged = panel.grab().toImage();
-  dragged.save("chart_zoom_overlay.png");
+  tarv::testing::SaveScreenshot(dragged, "chart_zoom_overlay");
   EXPECT_EQ(passes, 0);
   // The rectangle shows over the copied buffer.
   EXPECT_NE(dragged.pixel(x, y + 50), plain.pixel(x, y + 50));

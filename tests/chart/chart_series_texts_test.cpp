@@ -290,7 +290,6 @@ TEST_F(SeriesInChart, RendersTitledChartWithLegend) {
   const QImage img = chart.MakeBitmap(clWhite, {0, 0, 480, 360});
   ASSERT_FALSE(img.isNull());
   tarv::testing::SaveScreenshot(img, "chart_component_render");
-  EXPECT_TRUE(img.save("chart_component_render.png"));
   auto count = [&](QColor c) {
     int n = 0;
     for (int y = 0; y < img.height(); ++y)

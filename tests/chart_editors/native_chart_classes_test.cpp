@@ -242,7 +242,7 @@ void ExpectOnlyAlwaysWritten(QObject& o, const std::string& what, const std::set
   const auto declared = StoredPropertiesOf(o);
   for (const auto& [name, value] : StoredValuesOf(o)) {
     if (besides.count(name)) continue;
-    const auto it = std::find_if(declared.begin(), declared.end(), [&](auto* p) { return p->name == name; });
+    const auto it = std::find_if(declared.begin(), declared.end(), [&n = name](auto* p) { return p->name == n; });
     ASSERT_NE(it, declared.end()) << what << " " << name;
     EXPECT_EQ((*it)->write, TStoredWrite::Always) << what << " " << name;
   }

@@ -209,7 +209,7 @@ TEST_F(NativeChart, DefaultsAndReadOnlyPropertiesAreNotWritten) {
     EXPECT_EQ(text.find(absent), std::string::npos) << absent;
   for (const auto& [name, value] : StoredValuesOf(fresh)) {
     const auto declared = StoredPropertiesOf(fresh);
-    const auto it = std::find_if(declared.begin(), declared.end(), [&](auto* p) { return p->name == name; });
+    const auto it = std::find_if(declared.begin(), declared.end(), [&n = name](auto* p) { return p->name == n; });
     ASSERT_NE(it, declared.end());
     EXPECT_NE((*it)->write, TStoredWrite::WhenNotDefault) << name;  // a fresh chart has its defaults
   }

@@ -464,7 +464,7 @@ TEST(WideStrings, LinesSplitAsTheListExpects) {
 }
 
 TEST(WideStrings, SearchIgnoresCaseAndPutKeepsTheObject) {
-  TWideStrings list(QLocale(QLocale::German));
+  TWideStrings list{QLocale(QLocale::German)};
   int tag = 0;
   list.Add("x");
   list.AddObject(QString::fromUtf16(u"ÄBC"), &tag);

@@ -1,12 +1,13 @@
 #pragma once
 // Fixtures for drawing tests: a fixed palette and font, pixel pictures as text, and
-// screenshots saved under the build folder to look at.
+// screenshots to look at.
 #include <QDir>
 #include <QEvent>
 #include <QFont>
 #include <QImage>
 #include <QPalette>
 #include <QString>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <map>
 #include <string>
@@ -124,9 +125,24 @@ class PaintCounter : public QObject {
   }
 };
 
+// Screenshots go to the folder named by TARV_SCREENSHOTS (for people who want to look
+// at them), else to a temporary folder removed at exit: a test run writes nothing into
+// the working tree.
+inline QString ScreenshotDir() {
+  static const QString dir = [] {
+    const QString named = qEnvironmentVariable("TARV_SCREENSHOTS");
+    if (!named.isEmpty()) {
+      QDir().mkpath(named);
+      return named;
+    }
+    static QTemporaryDir scratch;
+    return scratch.path();
+  }();
+  return dir;
+}
+
 inline void SaveScreenshot(const QImage& img, const QString& name) {
-  QDir().mkpath("screenshots");
-  img.save("screenshots/" + name + ".png");
+  img.save(ScreenshotDir() + "/" + name + ".png");
 }
 
 }  // namespace tarv::testing

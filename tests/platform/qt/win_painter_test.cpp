@@ -491,7 +491,8 @@ TEST(WinPainterFrameControl, ComboArrowIsAButtonWithATriangle) {
 
 TEST(WinPainterFrameControl, KindsNotBuiltDrawNothing) {
   const std::pair<unsigned, unsigned> kinds[] = {{DFC_BUTTON, 0x0}, {DFC_BUTTON, 0x4}, {1, DFCS_BUTTONPUSH}, {3, 0}};
-  for (const auto& [type, state] : kinds) {
+  for (const auto& kind : kinds) {
+    const unsigned type = kind.first, state = kind.second;
     TRect r{0, 0, 5, 5};
     bool drawn = true;
     const QImage img = Draw(5, 5, [&](WinPainter& wp) { drawn = wp.DrawFrameControl(r, type, state | DFCS_ADJUSTRECT); });
