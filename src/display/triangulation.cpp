@@ -74,17 +74,17 @@ __extension__ typedef __int128 Wide;
 
 constexpr std::int32_t kGhost = 0;  // the vertex at infinity (node slot 0 is unused)
 constexpr std::int32_t kNone = -1;
-constexpr int kLatticeBits = 29;
+constexpr int kLatticeBits = 30;
 
 // > 0 when a, b, c turn counterclockwise (x to the right, y up), < 0 clockwise;
-// a stretch of one axis keeps the sign. Coordinates within 2^29: the products stay
-// below 2^60.
+// a stretch of one axis keeps the sign. Coordinates within 2^30: the products stay
+// within 2^60.
 inline Int Orient(const LatticePoint& a, const LatticePoint& b, const LatticePoint& c) {
   return (a.x - c.x) * (b.y - c.y) - (a.y - c.y) * (b.x - c.x);
 }
 
 // The circle test sees y stretched by sx / sy (the extents of the lattice's axes).
-// Kept as the squares of the two extents, each at most 2^58.
+// Kept as the squares of the two extents, each at most 2^60.
 struct Stretch {
   Int sx2 = 1;
   Int sy2 = 1;
@@ -92,7 +92,7 @@ struct Stretch {
 
 __extension__ typedef unsigned __int128 UWide;
 
-// x * p as a 192-bit number (high 128 bits, low 64 bits); x below 2^120.
+// x * p as a 192-bit number (high 128 bits, low 64 bits).
 struct Product {
   UWide high;
   std::uint64_t low;
@@ -122,7 +122,7 @@ inline int SignOfSum(Wide a, Int p, Wide b, Int q) {
 // inside the circle through a, b, c taken counterclockwise. With the differences to
 // d and s = sx / sy the determinant is s * sum((dx^2 + s^2 dy^2) * cross); times
 // sy^2 / s that is sy^2 * A + sx^2 * B with A = sum(dx^2 * cross) and B =
-// sum(dy^2 * cross). Differences stay within 2^29, so each of A and B is below 2^120.
+// sum(dy^2 * cross). Differences stay within 2^30, so each of A and B is below 2^124.
 // Floating point decides when its error bound allows; ties and near-ties are
 // decided on the integers.
 inline int InCircle(const LatticePoint& a, const LatticePoint& b, const LatticePoint& c,
@@ -169,14 +169,54 @@ inline bool OnSegment(const LatticePoint& u, const LatticePoint& w, const Lattic
 
 namespace {
 
-// The largest power of two that keeps `range` * 2^k within 2^29 (the rounding of
-// range * 2^k may reach the bound itself).
-int LatticeExponent(double range) {
-  if (!(range > 0) || !std::isfinite(range)) return 0;
-  int e = 0;
-  std::frexp(range, &e);  // range < 2^e
-  return kLatticeBits - e;
-}
+// The step of one axis's lattice: the finest power of ten 10^k that keeps the
+// axis's extent within 2^30 steps. Positions given in decimals (electrodes every
+// 0.2 m, midpoints, pseudo-depths) are whole multiples of it, so nodes on one line
+// in decimals stay exactly on one line, which no binary step keeps. Beyond the
+// powers of ten that a double holds exactly the step is a power of two.
+class AxisStep {
+ public:
+  explicit AxisStep(double range) {
+    if (!(range > 0) || !std::isfinite(range)) return;
+    int k = static_cast<int>(std::ceil(std::log10(range))) - 9;
+    if (k > -kExactTens && k < kExactTens) {
+      // log10 may be off by one either way near a power of ten.
+      while (k < kExactTens && Steps(range, k) > kLatticeSize) ++k;
+      while (k > -kExactTens && Steps(range, k - 1) <= kLatticeSize) --k;
+      if (Steps(range, k) <= kLatticeSize) {
+        decimal_ = true;
+        k_ = k;
+        tens_ = Tens(k < 0 ? -k : k);
+        return;
+      }
+    }
+    int e = 0;
+    std::frexp(range, &e);  // range < 2^e
+    k_ = kLatticeBits - e;
+  }
+
+  // The number of steps in `d` >= 0, to the nearest.
+  std::int64_t Place(double d) const {
+    if (!decimal_) return std::llround(std::ldexp(d, k_));
+    return std::llround(k_ < 0 ? d * tens_ : d / tens_);
+  }
+
+ private:
+  static constexpr int kExactTens = 22;  // 10^22 is the largest power of ten a double holds
+  static constexpr double kLatticeSize = 0x1p30;
+
+  static double Tens(int k) {
+    double t = 1.0;
+    for (int i = 0; i < k; ++i) t *= 10.0;
+    return t;
+  }
+  // d / 10^k with one rounding: 10^|k| is exact.
+  static double Steps(double d, int k) { return k < 0 ? d * Tens(-k) : d / Tens(k); }
+
+  bool decimal_ = false;  // the step is 10^k, else 2^-k
+  int k_ = 0;
+  double tens_ = 1.0;  // 10^|k|
+};
 
 }  // namespace
 
@@ -191,12 +231,12 @@ void PlaceOnLattice(std::int32_t n, std::span<const double> x, std::span<const d
     y0 = std::min(y0, y[i]);
     y1 = std::max(y1, y[i]);
   }
-  // Each axis on its own scale: the stretch of the circle test is applied there.
-  const int kx = LatticeExponent(x1 - x0);
-  const int ky = LatticeExponent(y1 - y0);
+  // Each axis on its own step: the stretch of the circle test is applied there.
+  const AxisStep sx(x1 - x0);
+  const AxisStep sy(y1 - y0);
   for (std::int32_t i = 1; i <= n; ++i) {
-    out[i].x = std::llround(std::ldexp(x[i] - x0, kx));
-    out[i].y = std::llround(std::ldexp(y[i] - y0, ky));
+    out[i].x = sx.Place(x[i] - x0);
+    out[i].y = sy.Place(y[i] - y0);
   }
 }
 
@@ -380,7 +420,7 @@ class DelaunayWorkspace {
     keys_.resize(order_.size());
     for (std::size_t k = 0; k < order_.size(); ++k) {
       const LatticePoint& q = P(order_[k]);
-      keys_[k] = {HilbertKey(static_cast<std::uint32_t>(q.x >> 13), static_cast<std::uint32_t>(q.y >> 13)),
+      keys_[k] = {HilbertKey(static_cast<std::uint32_t>(q.x >> 14), static_cast<std::uint32_t>(q.y >> 14)),
                   order_[k]};
     }
     std::size_t hi = keys_.size();

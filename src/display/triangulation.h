@@ -10,10 +10,10 @@
 // edge together with the edge itself. A later node at the place of an earlier one
 // takes its place; the earlier one is left out.
 //
-// The tests are exact: the nodes are placed on an integer lattice of 2^29 steps
-// over the extent of each axis (each scale a power of two, so that nodes placed
-// symmetrically stay symmetric and nodes on one line stay on it) and the
-// orientation and circle tests are computed exactly on it. The circle test sees the
+// The tests are exact: the nodes are placed on an integer lattice of at most 2^30
+// steps over the extent of each axis, each step a power of ten (so that nodes
+// placed in decimals, symmetrically or on one line, stay so) and the orientation
+// and circle tests are computed exactly on it. The circle test sees the
 // vertical range stretched to the horizontal one: the stretch enters the test's
 // arithmetic, never the coordinates, which would round collinear nodes off their
 // line and give triangles of no area.
@@ -100,9 +100,11 @@ std::int32_t DelaunayTriangulate(std::int32_t n, std::span<const double> x,
                                  std::vector<TriangleVertices>& out,
                                  DelaunayScratch* scratch = nullptr);
 
-// The lattice the tests work on: node i at (X[i], Y[i]) with 0 <= X, Y <= 2^29.
-// X = round((x - min x) * 2^kx) with the largest kx that keeps the extent of x
-// below 2^29, and Y the same with its own ky.
+// The lattice the tests work on: node i at (X[i], Y[i]) with 0 <= X, Y <= 2^30.
+// X = round((x - min x) / 10^kx) with the smallest kx that keeps the extent of x
+// within 2^30 steps, and Y the same with its own ky. An extent beyond the powers of
+// ten a double holds exactly (10^-22..10^22 steps) takes the largest power of two
+// step 2^-kx that keeps it below 2^30 instead.
 struct LatticePoint {
   std::int64_t x = 0;
   std::int64_t y = 0;

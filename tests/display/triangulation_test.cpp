@@ -6,13 +6,18 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "display/display_view.h"
 #include "display/section.h"
+#include "model/cable.h"
 #include "model/geometry.h"
+#include "model/profiles.h"
+#include "model/protocol_generators.h"
 #include "reference_section.h"
 #include "section_layouts.h"
 #include "support/language_guard.h"
@@ -489,16 +494,193 @@ TEST(Triangulate, DipoleDipoleSurveysHaveNoFlatTriangles) {
   EXPECT_EQ(layouts, 48);
 }
 
-TEST(PlaceOnLattice, EachAxisOnItsOwnPowerOfTwoScale) {
+// --- Surveys laid out with decimal spacings --------------------------------------
+
+// A survey as the user makes it: a cable of `electrodes` laid out at `spacing`
+// (typed as text), one profile over it, the rows of one array with `levels`
+// separations, their geometry, and the pseudosection of the synthetic U/I that the
+// display builds from them.
+enum class Array { DipoleDipole, PoleDipole, Wenner };
+
+struct DecimalLayout {
+  Array array;
+  int electrodes;
+  int levels;
+  const char* spacing;
+};
+
+std::unique_ptr<PseudoSectionData> SectionOfLayout(const DecimalLayout& l) {
+  SurveyModel model;
+  ScriptedPrompt prompt;
+  CableControls cable;
+  cable.electrodeCount = l.electrodes;
+  cable.spacingText = l.spacing;
+  EXPECT_TRUE(NewCable(model, cable, prompt).done);
+  const ProfileResult profile = AddProfile(model, prompt);
+  EXPECT_TRUE(profile.done);
+  auto add = [&](int a, int b, int m, int n, double code) {
+    for (int e : {a, b, m, n}) {
+      if (e < -1 || e >= l.electrodes) return;
+    }
+    MeasurementRow r = testing::Quad(a, b, m, n, profile.activeProfile);
+    r[col::ArrayCode] = code;
+    model.Measurements.push_back(r);
+  };
+  for (int k = 1; k <= l.levels; ++k) {
+    for (int i = 0; i < l.electrodes; ++i) {
+      switch (l.array) {
+        case Array::DipoleDipole:
+          add(i, i + 1, i + k + 1, i + k + 2, generated_code::DipoleDipoleAfter);
+          break;
+        case Array::PoleDipole:  // receivers on both sides of the pole
+          add(-1, i, i + k, i + k + 1, generated_code::PoleDipoleAfter);
+          add(-1, i, i - k - 1, i - k, generated_code::PoleDipoleBefore);
+          break;
+        case Array::Wenner:
+          add(i, i + 3 * k, i + k, i + 2 * k, generated_code::Symmetric);
+          break;
+      }
+    }
+  }
+  for (std::size_t r = 0; r < model.Measurements.size(); ++r) ComputeRowGeometry(r, model, {});
+  DisplayControls controls;
+  controls.viewMode = view::PseudoSection;
+  controls.parameter = 0;  // synthetic U/I: a value for every row from its geometry alone
+  controls.activeProfile = profile.activeProfile;
+  auto s = std::make_unique<PseudoSectionData>(nullptr, testing::NoColorFile());
+  EXPECT_EQ(AddPseudoSectionNodes(model, controls, *s), model.Measurements.size());
+  EXPECT_TRUE(prompt.asked().empty());
+  return s;
+}
+
+// The cross product of the edges at node a, against the product of the two longest
+// edges' lengths (the sine of the smallest angle), with y stretched by `stretch`.
+long double RelativeCross(const dVertex3d& a, const dVertex3d& b, const dVertex3d& c,
+                          long double stretch) {
+  const long double abx = static_cast<long double>(b.x) - a.x, aby = (static_cast<long double>(b.y) - a.y) * stretch;
+  const long double acx = static_cast<long double>(c.x) - a.x, acy = (static_cast<long double>(c.y) - a.y) * stretch;
+  const long double bcx = acx - abx, bcy = acy - aby;
+  long double e[] = {std::sqrt(abx * abx + aby * aby), std::sqrt(acx * acx + acy * acy),
+                     std::sqrt(bcx * bcx + bcy * bcy)};
+  std::sort(std::begin(e), std::end(e));
+  return (abx * acy - aby * acx) / (e[1] * e[2]);
+}
+
+// Every triangle turns clockwise with an area that is no rounding remainder, the
+// areas add up to the hull's, and no node lies inside a triangle's circle beyond
+// rounding, all in the nodes' own coordinates with the depth stretched to the width.
+void ExpectSoundMesh(const PseudoSectionData& s) {
+  ASSERT_GT(s.FTriangleCount, 0);
+  const long double stretch = static_cast<long double>(s.FExtentX) / s.FExtentY;
+  int folded = 0, flat = 0;
+  std::int32_t first = 0;
+  for (std::int32_t t = 1; t <= s.FTriangleCount; ++t) {
+    const auto& v = s.FTriangles[t].v;
+    const long double r = RelativeCross(s.FNodes[v[0]], s.FNodes[v[1]], s.FNodes[v[2]], stretch);
+    if (r >= -1e-9L && first == 0) first = t;
+    if (r > 0) ++folded;
+    if (std::fabs(r) <= 1e-9L) ++flat;
+  }
+  EXPECT_EQ(folded, 0) << "folded over; the first bad triangle " << first;
+  EXPECT_EQ(flat, 0) << "of no area; the first bad triangle " << first;
+  ExpectHullCovered(s);
+  // With the mesh sound, every edge locally Delaunay makes the whole mesh so: the
+  // far node of each neighbour lies on or outside the circle.
+  for (std::int32_t t = 1; t <= s.FTriangleCount; ++t) {
+    const dTriangle& tr = s.FTriangles[t];
+    for (int e = 0; e < 3; ++e) {
+      if (tr.n[e] == 0) continue;
+      const std::int32_t i = s.FTriangles[tr.n[e]].v[(tr.ne[e] + 2) % 3];
+      long double dx[3], dy[3];
+      for (int k = 0; k < 3; ++k) {
+        dx[k] = static_cast<long double>(s.FNodes[tr.v[k]].x) - s.FNodes[i].x;
+        dy[k] = (static_cast<long double>(s.FNodes[tr.v[k]].y) - s.FNodes[i].y) * stretch;
+      }
+      long double det = 0, scale = 0;
+      for (int k = 0; k < 3; ++k) {
+        const int a = (k + 1) % 3, b = (k + 2) % 3;
+        const long double lift = dx[k] * dx[k] + dy[k] * dy[k];
+        det += lift * (dx[a] * dy[b] - dx[b] * dy[a]);
+        scale += lift * (std::fabs(dx[a] * dy[b]) + std::fabs(dx[b] * dy[a]));
+      }
+      // Clockwise: a node inside the circle makes the determinant negative.
+      ASSERT_GE(det, -1e-9L * scale) << "node " << i << " inside the circle of triangle " << t;
+    }
+  }
+}
+
+TEST(Triangulate, DecimalLayoutsGiveASoundMesh) {
+  // Decimal spacings put nodes that lie on one line (a level, the slanted ends of
+  // a section) off it by a rounding in double: 3 * 0.2 is 0.6000000000000001.
+  const struct {
+    Array array;
+    const char* name;
+  } arrays[] = {{Array::DipoleDipole, "dipole-dipole"}, {Array::PoleDipole, "pole-dipole"},
+                {Array::Wenner, "Wenner"}};
+  const int sizes[][2] = {{8, 4}, {8, 2}, {12, 3}, {14, 5}, {16, 6}, {24, 8}, {32, 5}, {48, 2}, {48, 8}};
+  const char* spacings[] = {"0.2", "0.25", "0.5", "1", "1.5", "2.5", "5"};
+  for (const auto& a : arrays) {
+    for (const auto& size : sizes) {
+      for (const char* spacing : spacings) {
+        const DecimalLayout l{a.array, size[0], size[1], spacing};
+        SCOPED_TRACE(::testing::Message() << a.name << ", " << l.electrodes << " electrodes, " << l.levels
+                                          << " levels, " << spacing << " m");
+        auto s = SectionOfLayout(l);
+        const std::vector<dVertex3d> added(s->FNodes.begin(), s->FNodes.begin() + s->FNextNode);
+        s->Rebuild(true);
+        ExpectSoundMesh(*s);
+        // Only the triangulation's own coordinates snap: the nodes keep their
+        // positions and values.
+        for (std::int32_t i = 1; i < s->FNextNode; ++i) {
+          const dVertex3d &v = s->FNodes[i], &w = added[i];
+          ASSERT_TRUE(v.x == w.x && v.y == w.y && v.x0 == w.x0 && v.y0 == w.y0 && v.z == w.z &&
+                      v.Label == w.Label)
+              << "node " << i;
+        }
+      }
+    }
+  }
+}
+
+TEST(PlaceOnLattice, EachAxisOnItsOwnDecimalStep) {
+  // Each axis takes the finest power of ten that keeps its extent within 2^30
+  // steps: positions in decimals land on whole steps, so equal decimal distances
+  // stay equal and nodes on one line stay on it.
   struct Case {
     const char* what;
-    std::vector<double> x, y;  // slot 0 unused
-    bool dyadic;               // every coordinate a whole multiple of a power of two
+    std::vector<double> x, y;       // slot 0 unused
+    std::vector<std::int64_t> X, Y;  // the lattice, slot 0 unused
   } cases[] = {
-      {"metres", {0, 2.5, 7.5, 12.5, 5}, {0, 1.25, 1.25, 3.75, 0}, true},
-      {"a kilometre", {0, -500, 500, 0, 250}, {0, 0, 0, 40, 20}, true},
-      {"millimetres", {0, 1e-3, 2e-3, 3e-3, 1.5e-3}, {0, 0, 5e-4, 0, 1e-3}, false},
-      {"far from zero", {0, 1e6, 1e6 + 10, 1e6 + 5, 1e6 + 2.5}, {0, 3, 3, 8, 5.5}, true},
+      {"metres: steps of 1e-8",
+       {0, 2.5, 7.5, 12.5, 5},
+       {0, 1.25, 1.25, 3.75, 0},
+       {0, 0, 500000000, 1000000000, 250000000},
+       {0, 125000000, 125000000, 375000000, 0}},
+      {"0.2 m as a double counts it: 0.6000000000000001 and 0.30000000000000004",
+       {0, 0.2, 0.4, 3 * 0.2, 0.8},
+       {0, 0.1, 0.2, 3 * 0.1, 0.4},
+       {0, 0, 200000000, 400000000, 600000000},
+       {0, 0, 100000000, 200000000, 300000000}},
+      {"a kilometre: steps of 1e-6 and 1e-7",
+       {0, -500, 500, 0, 250},
+       {0, 0, 0, 40, 20},
+       {0, 0, 1000000000, 500000000, 750000000},
+       {0, 0, 0, 400000000, 200000000}},
+      {"far from zero",
+       {0, 1e6, 1e6 + 10, 1e6 + 5, 1e6 + 2.5},
+       {0, 3, 3, 8, 5.5},
+       {0, 0, 1000000000, 500000000, 250000000},
+       {0, 0, 0, 500000000, 250000000}},
+      {"millimetres: steps of 1e-11 and 1e-12",
+       {0, 1e-3, 2e-3, 3e-3, 1.5e-3},
+       {0, 0, 5e-4, 0, 1e-3},
+       {0, 0, 100000000, 200000000, 50000000},
+       {0, 0, 500000000, 0, 1000000000}},
+      {"an extent of exactly 2^30 steps",
+       {0, 0, 1.073741824, 0.5},
+       {0, 0, 1.2, 0.3},
+       {0, 0, 1073741824, 500000000},
+       {0, 0, 120000000, 30000000}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -506,35 +688,24 @@ TEST(PlaceOnLattice, EachAxisOnItsOwnPowerOfTwoScale) {
     std::vector<LatticePoint> p;
     PlaceOnLattice(n, c.x, c.y, p);
     ASSERT_EQ(p.size(), c.x.size());
-    std::int64_t largestX = 0, largestY = 0;
     for (std::int32_t i = 1; i <= n; ++i) {
-      EXPECT_GE(p[i].x, 0);
-      EXPECT_GE(p[i].y, 0);
-      EXPECT_LE(p[i].x, std::int64_t{1} << 29);
-      EXPECT_LE(p[i].y, std::int64_t{1} << 29);
-      largestX = std::max(largestX, p[i].x);
-      largestY = std::max(largestY, p[i].y);
-    }
-    // Each axis uses the lattice, not a corner of it.
-    EXPECT_GE(largestX, std::int64_t{1} << 28);
-    EXPECT_GE(largestY, std::int64_t{1} << 28);
-    // Each scale is a power of two: nodes at whole multiples of a step stay exactly
-    // so, and equal distances stay equal.
-    if (!c.dyadic) continue;
-    const double sx = static_cast<double>(p[2].x - p[1].x) / (c.x[2] - c.x[1]);
-    EXPECT_EQ(sx, std::exp2(std::round(std::log2(sx))));
-    const double sy = static_cast<double>(p[3].y - p[1].y) / (c.y[3] - c.y[1]);
-    EXPECT_EQ(sy, std::exp2(std::round(std::log2(sy))));
-    for (std::int32_t i = 1; i <= n; ++i) {
-      EXPECT_EQ(static_cast<double>(p[i].x - p[1].x), (c.x[i] - c.x[1]) * sx) << i;
-      EXPECT_EQ(static_cast<double>(p[i].y - p[1].y), (c.y[i] - c.y[1]) * sy) << i;
+      EXPECT_EQ(p[i].x, c.X[i]) << "node " << i;
+      EXPECT_EQ(p[i].y, c.Y[i]) << "node " << i;
     }
   }
-  // Nodes placed symmetrically stay exactly symmetric: their circles stay circles.
-  std::vector<LatticePoint> p;
-  PlaceOnLattice(4, cases[0].x, cases[0].y, p);
-  EXPECT_EQ(p[1].x + p[3].x, 2 * p[2].x);
-  EXPECT_EQ(p[1].y, p[2].y);
+  // Beyond the powers of ten a double holds exactly, a power of two: the lattice
+  // still spans each axis within 2^30 steps.
+  for (double extent : {1e-25, 3e-300, 1e25, 1e300}) {
+    SCOPED_TRACE(extent);
+    const std::vector<double> x = {0, 0, extent, extent / 2}, y = {0, extent, 0, extent / 3};
+    std::vector<LatticePoint> p;
+    PlaceOnLattice(3, x, y, p);
+    EXPECT_GE(p[2].x, std::int64_t{1} << 29);
+    EXPECT_LE(p[2].x, std::int64_t{1} << 30);
+    EXPECT_EQ(2 * p[3].x, p[2].x);
+    EXPECT_GE(p[1].y, std::int64_t{1} << 29);
+    EXPECT_LE(p[1].y, std::int64_t{1} << 30);
+  }
 }
 
 // --- Edge cases of the build ----------------------------------------------------
