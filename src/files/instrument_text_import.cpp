@@ -170,7 +170,6 @@ arofcomplexM SyscalWindowTimes(const SyscalMap& map, const arofdoubleM& values) 
   };
   double start = value(map.at[SDelay]);
   if (start == MissingValue) return windows;
-  std::map<int, double> span;  // window number: (width, centre) of the present windows
   const int last = map.windows.rbegin()->first;
   for (int k = 1; k <= last; ++k) {
     const auto w = map.widths.find(k);

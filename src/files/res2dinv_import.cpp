@@ -115,12 +115,14 @@ class Cursor {
   // A header value alone on its line: the line's first token as a number, with no
   // further number on the line (words after it are a comment). Anything else, a
   // line of several numbers above all, is no such header line: the file is refused
-  // with `item`, what the line should hold. Past the end of the file: 0.
-  double LoneNumber(FileText item) {
+  // with `item`, what the line should hold. Past the end of the file: 0. `at` gets
+  // the line's number.
+  double LoneNumber(FileText item, std::size_t& at) {
+    at = number_;
     for (; has_; Advance()) {
       const std::string_view l = current_;
       if (l.find_first_not_of(" \t\r\f\v") == std::string_view::npos) continue;
-      const std::size_t at = number_;
+      at = number_;
       Advance();
       SplitWordViews(l, 0, words_);
       double v = 0;
@@ -308,14 +310,14 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
     // protocol of another program, say, whose lines are rows of numbers): a spacing
     // and an array type, each alone on its line, and a count.
     in.Line();  // title
-    const std::size_t spacingLine = in.LineNumber();
-    if (const double spacing = in.LoneNumber(FileText::SpacingItem); !(spacing > 0)) {
+    std::size_t spacingLine = 0;
+    if (const double spacing = in.LoneNumber(FileText::SpacingItem, spacingLine); !(spacing > 0)) {
       throw InputError{spacingLine, FileText::HeaderValueExpected, FloatToStrDigits(spacing, 0, 1),
                        FileText::SpacingItem};
     }
-    const std::size_t typeLine = in.LineNumber();
+    std::size_t typeLine = 0;
     {
-      const double t = in.LoneNumber(FileText::ArrayTypeItem);
+      const double t = in.LoneNumber(FileText::ArrayTypeItem, typeLine);
       if (t != std::trunc(t) || t < 1 || t > kGeneralArray) {
         throw InputError{typeLine, FileText::HeaderValueExpected, FloatToStrDigits(t, 0, 1),
                          FileText::ArrayTypeItem};
@@ -344,12 +346,12 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
         }
       } else {
         SplitFloats(l, 0, v);
-        if (v.size() != 1) throw InputError{at, FileText::HeaderValueExpected, l, FileText::CountItem};
+        if (v.empty()) throw InputError{at, FileText::HeaderValueExpected, l, FileText::CountItem};
         count = Nearest(v[0]);
       }
     } else {
-      const std::size_t at = in.LineNumber();
-      const double c = in.LoneNumber(FileText::CountItem);
+      std::size_t at = 0;
+      const double c = in.LoneNumber(FileText::CountItem, at);
       if (c != std::trunc(c) || c < 0 || c > std::numeric_limits<int>::max()) {
         throw InputError{at, FileText::HeaderValueExpected, FloatToStrDigits(c, 0, 1), FileText::CountItem};
       }
