@@ -321,12 +321,18 @@ TEST_F(Res2dInvImport, FilesThatAreNoSurveyAreRefusedAndTheSurveyStays) {
   FileContext ctx = Context();
   ASSERT_TRUE(OpenCommand(ctx, WriteFile("a.dat", Dat(1, 0, "0 1 100\n1 1 110\n", 2)), 2).done);
   const SurveyModel before = model;
+  // Read by the header rules alone, its lines 10 to 12 are three pole-pole points.
+  std::string protocol = "12\r\n";
+  for (int i = 1; i <= 12; ++i) {
+    protocol += std::to_string(i) + " " + std::to_string(i) + " " + std::to_string(i + 1) + " " +
+                std::to_string(i + 2) + " " + std::to_string(i + 3) + "\r\n";
+  }
   struct Case {
     const char* name;
     std::string bytes;
     const char* message;
   } cases[] = {
-      {"a protocol", "3\r\n1 1 2 3 4\r\n2 2 3 4 5\r\n3 3 4 5 6\r\n",
+      {"a protocol", protocol,
        "line 2: a Res2dInv header line holding the unit electrode spacing (one positive number) is "
        "expected, found: 1 1 2 3 4"},
       {"a protocol with more numbers",
