@@ -602,7 +602,8 @@ void Build(ReaderCall& call, const ColumnData& data, const ColumnTextOptions& op
   const RemeasureLimits limits = ReadRemeasureLimits(call.settings.remeasureLimits);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     MeasurementRow& row = rows[i];
-    if (!defaultWindows && !m.IPWindows.empty() && row[col::Eta] != MissingValue) {
+    if (!defaultWindows && !options.keepChargeability && !m.IPWindows.empty() &&
+        row[col::Eta] != MissingValue) {
       row[col::Eta] = DecayChargeability(row, m.IPWindows);
     }
     ComputeRowGeometry(i, m, currents);
@@ -672,6 +673,23 @@ ReadResult LoadColumnText(ReaderCall& call, const std::filesystem::path& file,
   return LoadColumnTextBytes(call, bytes, file, options);
 }
 
-ReadResult ReadColumnTextFile(ReaderCall& call) { return LoadColumnText(call, call.file); }
+ReadResult ReadColumnTextFile(ReaderCall& call) {
+  std::string bytes;
+  if (Status s = ReadInputFile(call.file, bytes); !s) return ReadResult::Failed(s.message());
+  ColumnRecords records;
+  if (Status s = ParseColumnText(bytes, call.file, records); !s) {
+    return ReadResult::Failed(s.message());
+  }
+  ReadResult r = BuildDraft(call, records.data(), call.file, {});
+  // A header of positions alone loads the layout; the user is told that no values came.
+  const Header& h = records.data().header;
+  const bool values = h.position[field::UI] >= 0 || h.position[field::Rho] >= 0 ||
+                      h.position[field::Eta] >= 0 || !h.readWindows.empty();
+  if (r.loaded() && !values) {
+    call.prompt.Message(FileProblemWith(FileText::FileNote, call.file, 0,
+                                        FileText::NoValueColumns, {"res, ro_a, eta_a, ipi1.."}));
+  }
+  return r;
+}
 
 }  // namespace tarv

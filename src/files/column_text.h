@@ -52,6 +52,9 @@ class ReliefLines {
 struct ColumnTextOptions {
   // The RUD protocol import: electrode numbers are x divided by the spacing of Edit1.
   bool labelsFromSpacing = false;
+  // The chargeability column holds the instrument's own total: it is not recomputed
+  // from the windows.
+  bool keepChargeability = false;
 };
 
 // The records of a column text as the loader takes them, built line by line: from

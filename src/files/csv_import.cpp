@@ -40,9 +40,13 @@ void CsvLineValues(std::string_view line, arofdoubleM& values) {
 CsvHeader ReadCsvHeader(std::string_view line) {
   CsvHeader h;
   const std::string lower = LowerCase1251(line);
-  // Empty names are no columns: the lines lose their empty fields too.
+  // An empty name is a column like any other, as an empty field of a line is: the
+  // names stay above their fields.
   std::vector<std::string_view> words;
-  SplitHeaderNames(lower, false, words);
+  SplitHeaderNames(lower, true, words);
+  // Empty names after the last one hold nothing a line must give.
+  while (!words.empty() && words.back().empty()) words.pop_back();
+  h.fields = static_cast<int>(words.size());
   static constexpr std::array<std::string_view, ColumnCount> names = {"a", "b", "m", "n",
                                                                       "i", "u", "q"};
   std::array<bool, 4> syscal{};
@@ -65,7 +69,7 @@ std::optional<std::string> ConvertCsvToColumnText(std::string_view bytes) {
   return std::move(text.columnText);
 }
 
-bool ConvertCsv(std::string_view bytes, ImportedText& out) {
+bool ConvertCsv(std::string_view bytes, ImportedText& out, const std::filesystem::path& file) {
   LineReader reader(bytes);
   std::string_view line;
   if (!reader.Next(line)) return false;
@@ -74,17 +78,35 @@ bool ConvertCsv(std::string_view bytes, ImportedText& out) {
   // table, whose "m" may well be a chargeability.
   if (!header.positions) return false;
   const std::array<int, CsvHeader::kColumns>& column = header.column;
+  if (column[U] < 0 || column[I] < 0) {
+    out.notices.push_back(
+        FileProblemWith(FileText::FileNote, file, 0, FileText::NoValueColumns, {"u, i"}));
+  }
 
   ColumnTextWriter text(out);
   text.Header("c1 c2 p1 p2 res current weight ");
   arofdoubleM values;
-  std::string commaFree;
   std::vector<std::string_view> words;
+  // A line must give a field for every column the header names, and 8 at least.
+  const std::size_t needed = std::max(kMinValues, static_cast<std::size_t>(header.fields));
+  std::size_t shortLines = 0;
+  std::size_t firstShort = 0;
   while (reader.Next(line)) {
-    commaFree.assign(line);
-    std::replace(commaFree.begin(), commaFree.end(), ',', ' ');
-    JoinedWordValues(commaFree, values, words);
-    if (values.size() < kMinValues) continue;
+    if (line.find_first_of("\t,") != std::string_view::npos) {
+      // Fields between the commas (and tabs): an empty one is an absent value in its
+      // own column, and the fields after it stay under their names.
+      SplitFields(line, "\t,", words);
+      values.clear();
+      for (std::string_view f : words) values.push_back(StrToFloatChecked(f));
+    } else {
+      JoinedWordValues(line, values, words);
+    }
+    if (values.size() < needed) {
+      if (line.find_first_not_of(" \t") != std::string_view::npos) {
+        if (shortLines++ == 0) firstShort = reader.LineNumber();
+      }
+      continue;
+    }
     for (int c = A; c <= N; ++c) {
       double p = At(values, column[c]);
       if (std::fabs(p) >= kRemotePosition) p = MissingValue;
@@ -104,6 +126,11 @@ bool ConvertCsv(std::string_view bytes, ImportedText& out) {
     text.EndLine();
     text.Reserve(static_cast<std::size_t>(line.data() + line.size() - bytes.data()), bytes.size());
   }
+  if (shortLines > 0) {
+    out.notices.push_back(FileProblemWith(
+        FileText::FileNote, file, 0, FileText::ShortLinesSkipped,
+        {std::to_string(shortLines), std::to_string(needed), std::to_string(firstShort)}));
+  }
   return true;
 }
 
@@ -113,7 +140,7 @@ ReadResult ImportCsv(ReaderCall& call) {
   WorkFileSink workFile(call.settings.workFolder / "tmp.tmp");
   ImportedText text;
   text.workFile = &workFile;
-  if (!ConvertCsv(bytes, text)) {
+  if (!ConvertCsv(bytes, text, call.file)) {
     std::string_view header;
     LineReader(bytes).Next(header);
     // An instrument's export saved as comma-separated text goes on to its reader.

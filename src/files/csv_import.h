@@ -20,6 +20,7 @@ struct CsvHeader {
   std::array<int, kColumns> column{-1, -1, -1, -1, -1, -1, -1};  // a b m n i u q; -1 absent
   bool positions = false;  // all of a, b, m, n
   bool syscal = false;     // all of Spa.1 .. Spa.4: a Syscal export
+  int fields = 0;          // the fields a line gives, up to the last named one
 };
 CsvHeader ReadCsvHeader(std::string_view line);
 
@@ -27,7 +28,10 @@ CsvHeader ReadCsvHeader(std::string_view line);
 // of a, b, m, n. Positions are written so that they read back exactly.
 std::optional<std::string> ConvertCsvToColumnText(std::string_view bytes);
 // The same with the words of the text beside it; false where the text is empty.
-bool ConvertCsv(std::string_view bytes, ImportedText& out);
+// A line with commas or tabs has its fields between them, an empty one absent; a
+// line with fewer fields than the header (or than 8) is skipped, and the notes of
+// `out` say so, and that the layout loads alone when the header lacks u or i.
+bool ConvertCsv(std::string_view bytes, ImportedText& out, const std::filesystem::path& file = {});
 
 // The words of a measurement line as numbers (MissingValue for words that are no
 // number) after commas became blanks and neighbouring words that are no numbers

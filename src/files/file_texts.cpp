@@ -10,7 +10,7 @@
 namespace tarv {
 namespace {
 
-constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::NoElectrodePositions) + 1;
+constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::ShortLinesSkipped) + 1;
 
 using TextPair = std::pair<const char*, const char*>;
 
@@ -61,6 +61,21 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
      "the header declares %1 data points, the file holds %2"},
     {"ни одна строка файла не задаёт положение электрода: загружать нечего",
      "no line of the file gives an electrode position: nothing to load"},
+    {"Файл ", "File "},
+    {"нет столбцов значений (%1): загружена только расстановка электродов",
+     "no value columns (%1): loaded the layout only"},
+    {"времена окон ВП в строке %1 отличаются от времён первой строки данных; "
+     "использованы времена первой строки",
+     "the IP window times of line %1 differ from those of the first data line; "
+     "the first line's times are used"},
+    {"в строке заголовка Res2dInv ожидается %1, найдено: %2",
+     "a Res2dInv header line holding %1 is expected, found: %2"},
+    {"шаг электродов (одно положительное число)", "the unit electrode spacing (one positive number)"},
+    {"тип установки (одно целое число от 1 до 11)", "the array type (one whole number 1 to 11)"},
+    {"число точек данных (одно целое число)", "the number of data points (one whole number)"},
+    {"одно целое число", "one whole number"},
+    {"пропущено коротких строк (меньше %2 полей): %1, первая из них - строка %3",
+     "%1 short lines (fewer than %2 fields) skipped, the first is line %3"},
 }};
 
 }  // namespace

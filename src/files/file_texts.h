@@ -46,6 +46,15 @@ enum class FileText {
   TooLarge,           // the memory ran out while the file was read
   DataPointsMissing,  // %1 data points declared, %2 found
   NoElectrodePositions,  // no record gives an electrode position
+  FileNote,              // prefix of a note on a file that loaded: "File "
+  NoValueColumns,        // %1: the value columns a header may name; the layout loads alone
+  WindowTimesDiffer,     // %1: line; the first data line's window times are used
+  HeaderValueExpected,   // %1: what the header line holds, %2: the line found
+  SpacingItem,           // the unit electrode spacing (a positive number)
+  ArrayTypeItem,         // the array type (a whole number 1 to 11)
+  CountItem,             // the number of data points (a whole number)
+  HeaderNumberItem,      // a whole number (sub-type, measurement, x-location, IP flag)
+  ShortLinesSkipped,     // %1 lines with fewer than %2 fields skipped, the first is line %3
 };
 
 const std::string& FileTextFor(FileText id, int language);

@@ -55,9 +55,21 @@ ReadResult LoadImportedText(ReaderCall& call, const ImportedText& imported) {
   // The column text reader derives chargeability from the windows, so they are in
   // place before it runs.
   if (imported.ipWindows) call.draft.model.IPWindows = *imported.ipWindows;
+  ColumnTextOptions options;
+  options.keepChargeability = imported.measuredChargeability;
   // The text just written is not read back; messages name the user's file.
-  if (imported.records) return LoadColumnRecords(call, *imported.records, call.file);
-  return LoadColumnTextBytes(call, imported.columnText, call.file);
+  ReadResult r = imported.records
+                     ? LoadColumnRecords(call, *imported.records, call.file, options)
+                     : LoadColumnTextBytes(call, imported.columnText, call.file, options);
+  // A failure says what the notes would have said (lines skipped as short, say).
+  for (const std::string& notice : imported.notices) {
+    if (r.loaded()) {
+      call.prompt.Message(notice);
+    } else if (!r.message.empty()) {
+      r.message += "\n" + notice;
+    }
+  }
+  return r;
 }
 
 ColumnTextWriter::ColumnTextWriter(ImportedText& out)

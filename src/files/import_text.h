@@ -41,12 +41,17 @@ struct ImportedText {
   // Where ColumnTextWriter puts the text piece by piece as it goes; none: it is kept
   // whole in columnText.
   WorkFileSink* workFile = nullptr;
+  // The chargeability column is the instrument's own total, kept as it stands even
+  // where the windows have times of their own.
+  bool measuredChargeability = false;
+  // What the user is told once the text has loaded (the load goes ahead).
+  std::vector<std::string> notices;
 };
 
 // Writes the column text as "tmp.tmp" in the work folder (or what is left of it to
 // its work file) and loads it into the draft with its IP windows, from its records
-// where it has them. On failure the draft is dropped by the caller, so the windows
-// change only together with the data.
+// where it has them, then shows its notices. On failure the draft is dropped by the
+// caller, so the windows change only together with the data.
 ReadResult LoadImportedText(ReaderCall& call, const ImportedText& imported);
 
 // Writes the column text of an importer into out.columnText and, line by line, the

@@ -101,14 +101,32 @@ double Scaled(double v, double factor) { return v == MissingValue ? v : v * fact
 
 void EndField(ColumnTextWriter& out) { out.Blank(); }
 
+// A header naming positions but no measured value loads the electrodes and the rows
+// without values; the user is told so.
+void NoteLayoutOnly(ImportedText& out, const std::filesystem::path& file, std::string_view names) {
+  out.notices.push_back(FileProblemWith(FileText::FileNote, file, 0, FileText::NoValueColumns,
+                                        {std::string(names)}));
+}
+
 // ---------------------------------------------------------------- Syscal
 
-enum SyscalColumn { SA, SB, SM, SN, SSp, SCharge, SCurrent, SVoltage, SDeviation, SCount };
+enum SyscalColumn { SA, SB, SM, SN, SSp, SCharge, SCurrent, SVoltage, SDeviation, SDelay, SCount };
+
+// The name of a timing column without a unit after it: "tm1 (ms)" and "mdly(ms)"
+// name the same columns as "tm1" and "mdly".
+std::string_view TimingName(std::string_view w) {
+  const std::size_t end = w.find_first_of(" \t(");
+  return end == std::string_view::npos ? w : w.substr(0, end);
+}
 
 // A delimited header (tabs or commas) keeps its names with blanks whole ("cole m"
 // is no chargeability) and its empty names as columns, as the lines have them.
-ColumnMap<SCount> SyscalHeader(std::string_view line) {
-  ColumnMap<SCount> map;
+struct SyscalMap : ColumnMap<SCount> {
+  std::map<int, int> widths;  // window widths "tm1".."tm20" (ms) by window number
+};
+
+SyscalMap SyscalHeader(std::string_view line) {
+  SyscalMap map;
   const std::string lower = LowerCase1251(line);
   std::vector<std::string_view> words;
   SplitHeaderNames(lower, true, words);
@@ -131,8 +149,36 @@ ColumnMap<SCount> SyscalHeader(std::string_view line) {
       if (int k = WindowNumber(w.substr(1), kSyscalWindows)) map.windows[k] = at;
     }
     if (w.find("dev") != std::string::npos) map.at[SDeviation] = at;
+    // The window timing: the delay before the first window and each window's width.
+    const std::string_view timing = TimingName(w);
+    if (timing == "mdly") map.at[SDelay] = at;
+    if (timing.size() > 2 && timing.substr(0, 2) == "tm") {
+      if (int k = WindowNumber(timing.substr(2), kSyscalWindows)) map.widths[k] = at;
+    }
   }
   return map;
+}
+
+// The windows of the file's own timing (ms) on one line: window k spans from the
+// delay plus the widths of windows 1 .. k-1 on for its own width. Empty unless the
+// line gives the delay and the width of every window up to the last one named.
+arofcomplexM SyscalWindowTimes(const SyscalMap& map, const arofdoubleM& values) {
+  arofcomplexM windows;
+  if (map.windows.empty() || map.at[SDelay] < 0) return windows;
+  auto value = [&](int c) {
+    return c >= 0 && static_cast<std::size_t>(c) < values.size() ? values[c] : MissingValue;
+  };
+  double start = value(map.at[SDelay]);
+  if (start == MissingValue) return windows;
+  const int last = map.windows.rbegin()->first;
+  for (int k = 1; k <= last; ++k) {
+    const auto w = map.widths.find(k);
+    const double width = w == map.widths.end() ? MissingValue : value(w->second);
+    if (width == MissingValue || !(width > 0)) return {};
+    if (map.windows.count(k) != 0) windows.push_back({width / 1000, (start + width / 2) / 1000});
+    start += width;
+  }
+  return windows;
 }
 
 // ---------------------------------------------------------------- ABEM
@@ -182,13 +228,22 @@ ReadResult ConvertSyscalText(std::string_view bytes, const std::filesystem::path
   LineReader reader(bytes);
   std::string_view header;
   reader.Next(header);
-  const ColumnMap<SCount> map = SyscalHeader(header);
+  const SyscalMap map = SyscalHeader(header);
   std::string_view line;
   if (!map.Any({SA, SB, SM, SN})) {
     return ReadResult::Failed(FileProblem(FileText::CannotRead, file, 1, FileText::NoPositionNames));
   }
-  const int highest = map.Highest();
+  int highest = map.Highest();
+  for (const auto& [k, c] : map.widths) highest = std::max(highest, c);
   const bool delimited = IsDelimitedHeader(header);
+  // The total chargeability M is the instrument's own (mV/V, like its windows).
+  out.measuredChargeability = true;
+  if ((map.at[SVoltage] < 0 || map.at[SCurrent] < 0) && map.at[SCharge] < 0 &&
+      map.windows.empty()) {
+    NoteLayoutOnly(out, file, "Vp, In, M, M1..M20");
+  }
+  std::optional<arofcomplexM> times;  // of the first measurement line
+  std::size_t differing = 0;          // the first line whose times differ from those
   ColumnTextWriter text(out);
   {
     std::string names = "c1 c2 p1 p2 res eta_a current weight sp ";
@@ -255,6 +310,14 @@ ReadResult ConvertSyscalText(std::string_view bytes, const std::filesystem::path
     }
     // A line too short for a column the header named is no measurement.
     if (values.size() < kSyscalMinWords || static_cast<int>(values.size()) <= highest) continue;
+    if (!map.windows.empty() && map.at[SDelay] >= 0) {
+      arofcomplexM lineTimes = SyscalWindowTimes(map, values);
+      if (!times) {
+        times = std::move(lineTimes);
+      } else if (differing == 0 && lineTimes != *times) {
+        differing = reader.LineNumber();
+      }
+    }
     auto at = [&](SyscalColumn c) { return map.at[c] >= 0 ? values[map.at[c]] : MissingValue; };
     std::array<double, 4> pos{};
     for (int c = SA; c <= SN; ++c) {
@@ -268,7 +331,7 @@ ReadResult ConvertSyscalText(std::string_view bytes, const std::filesystem::path
     const double i = at(SCurrent);
     text.ValueOrAbsent(u != MissingValue && i != MissingValue ? std::fabs(u / i) : MissingValue);
     text.Blank();
-    text.ValueOrAbsent(at(SCharge));
+    text.ValueOrAbsent(Scaled(at(SCharge), 0.1));
     text.Blank();
     text.ValueOrAbsent(i);
     text.Blank();
@@ -295,6 +358,15 @@ ReadResult ConvertSyscalText(std::string_view bytes, const std::filesystem::path
     text.EndLine();
     text.Reserve(static_cast<std::size_t>(line.data() + line.size() - bytes.data()), bytes.size());
   }
+  // Without timing of its own the windows get the default times.
+  if (times && !times->empty()) {
+    out.ipWindows = std::move(*times);
+    if (differing > 0) {
+      out.notices.push_back(FileProblemWith(FileText::FileNote, file, 0,
+                                            FileText::WindowTimesDiffer,
+                                            {std::to_string(differing)}));
+    }
+  }
   return ReadResult::Loaded();
 }
 
@@ -320,7 +392,6 @@ ReadResult ConvertAbemText(std::string_view bytes, const std::filesystem::path& 
     }
   }
   if (!found || reader.AtEnd()) return ReadResult::NotThisFormat();
-  (void)file;
 
   if (times.size() >= 2) {
     if (times.size() > kAbemWindowTimes) times.resize(kAbemWindowTimes);
@@ -349,6 +420,9 @@ ReadResult ConvertAbemText(std::string_view bytes, const std::filesystem::path& 
     }
   }
   const int highest = map.Highest();
+  if (map.at[AResistance] < 0 && map.at[ACharge] < 0 && map.windows.empty()) {
+    NoteLayoutOnly(out, file, "R(Ohm), IP(1)..IP(9)");
+  }
 
   ColumnTextWriter text(out);
   {
@@ -396,7 +470,6 @@ ReadResult ConvertTimeWindowText(std::string_view bytes, const std::filesystem::
   if (!reader.Next(line) || LowerCase1251(line).find("tqip") == std::string::npos) {
     return ReadResult::NotThisFormat();
   }
-  (void)file;
   // Window times in milliseconds: the start of the first window, then the widths.
   if (reader.Next(line)) {
     std::string lower = LowerCase1251(line);
@@ -445,6 +518,10 @@ ReadResult ConvertTimeWindowText(std::string_view bytes, const std::filesystem::
     }
   }
   const int highest = map.Highest();
+  if (map.Any({TA, TB, TM, TN}) && map.at[TRes] < 0 && map.at[TCharge] < 0 &&
+      map.windows.empty()) {
+    NoteLayoutOnly(out, file, "Res, Mx, IP1..IP25");
+  }
 
   ColumnTextWriter text(out);
   {

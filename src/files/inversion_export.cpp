@@ -1,8 +1,14 @@
 #include "files/inversion_export.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <map>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "files/file_texts.h"
 #include "model/messages.h"
@@ -55,6 +61,56 @@ void WriteReliefLines(std::string& out, const arofcomplexM& points) {
 std::string TopoHeaderLine(const SurveyModel& model) {
   if (model.TopoHeader.empty() || model.TopoHeader == "n") return "topo^";
   return Utf8ToCp1251(model.TopoHeader);
+}
+
+// A number of a Res2dInv data line: the short form (three decimals, more below 1)
+// where it reads back within a part in ten million, otherwise as many decimals as
+// it takes, so that no U/I or chargeability loses its digits.
+void AppendRes2dInvNumber(std::string& out, double v) {
+  constexpr double kClose = 1e-7;
+  const std::size_t start = out.size();
+  AppendFloatDigits(out, v, 2, 1);
+  if (!std::isfinite(v)) return;
+  auto close = [&](std::string_view text) {
+    double back = 0;
+    return ParseNumber(text, back) && std::fabs(back - v) <= kClose * std::fabs(v);
+  };
+  if (close(std::string_view(out).substr(start))) return;
+  std::array<char, 400> buf;
+  for (int decimals = 4; decimals <= 20; ++decimals) {
+    const auto end =
+        std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, decimals);
+    const std::string_view text(buf.data(), static_cast<std::size_t>(end.ptr - buf.data()));
+    if (end.ec == std::errc() && close(text)) {
+      out.replace(start, std::string::npos, text);
+      return;
+    }
+  }
+  // Too small for plain decimals: the shortest text that reads back exactly.
+  const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+  out.replace(start, std::string::npos, buf.data(), static_cast<std::size_t>(end.ptr - buf.data()));
+}
+
+// The unit electrode spacing of a survey: the median distance along the line (x)
+// between neighbouring positions of the electrodes on the cable; MissingValue with
+// fewer than two positions.
+double SpacingAlongTheLine(const elecarray& electrodes) {
+  std::vector<double> xs;
+  for (const elecrec& e : electrodes) {
+    if (e.remote == 0 && std::isfinite(e.x)) xs.push_back(e.x);
+  }
+  std::sort(xs.begin(), xs.end());
+  xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+  arofdoubleM steps;
+  for (std::size_t i = 1; i < xs.size(); ++i) steps.push_back(xs[i] - xs[i - 1]);
+  if (steps.empty()) return MissingValue;
+  const double median = MedianOfValues(steps);
+  if (median == MissingValue || !(median > 0)) return MissingValue;
+  // Ten significant digits: the noise of sums such as 0.1 + 0.2 goes.
+  std::array<char, 64> buf;
+  const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), median,
+                                 std::chars_format::general, 10);
+  return StrToFloatChecked(std::string_view(buf.data(), static_cast<std::size_t>(end.ptr - buf.data())));
 }
 
 bool Skipped(const MeasurementRow& row, const InversionExportChoices& choices) {
@@ -228,14 +284,25 @@ FileCommandResult ExportRes2dInv(const std::filesystem::path& file, const Survey
                                  const std::string& spacingText, Prompt& prompt) {
   std::filesystem::path target = file;
   target.replace_extension(".dat");
-  // The reader of this format takes the spacing as a number with a point.
-  const double spacing = StrToFloatChecked(spacingText);
+  // The unit spacing is that of the survey's electrodes along the line (the box may
+  // hold a slope distance, or a spacing typed for another cable); the box's only
+  // where the electrodes give none. The reader of this format takes a point.
+  double spacing = SpacingAlongTheLine(model.Electrodes);
+  if (spacing == MissingValue) spacing = StrToFloatChecked(spacingText);
   if (spacing == MissingValue) {
     return Failed(prompt, FileProblem(FileText::CannotWrite, target, 0, FileText::BadSpacing,
                                       ": " + spacingText));
   }
   const MeasurementTable& rows = model.Measurements;
-  const bool hasIP = ippres(rows);
+  // A file of resistances alone unless some row written carries a chargeability: a
+  // survey without one gets no IP flag and no column of zeros.
+  bool hasIP = false;
+  for (const MeasurementRow& r : rows) {
+    if (r[col::UI] != MissingValue && r[col::Eta] != MissingValue && r[col::Eta] != 0) {
+      hasIP = true;
+      break;
+    }
+  }
   return WriteExportFile(target, prompt, [&](std::string& out) {
     std::size_t n = 0;
     for (const MeasurementRow& r : rows) n += r[col::UI] != MissingValue ? 1 : 0;
@@ -256,17 +323,17 @@ FileCommandResult ExportRes2dInv(const std::filesystem::path& file, const Survey
       for (const elecrec* p : e) {
         if (p == nullptr) continue;
         out += ' ';
-        AppendFloatDigits(out, p->x, 2, 1);
+        AppendRes2dInvNumber(out, p->x);
         out += ' ';
-        AppendFloatDigits(out, p->elevation, 2, 1);
+        AppendRes2dInvNumber(out, p->elevation);
         out += ' ';
       }
       out += ' ';
-      AppendFloatDigits(out, r[col::UI], 2, 1);
+      AppendRes2dInvNumber(out, r[col::UI]);
       if (hasIP) {
         // Every line of an IP file carries a chargeability, so that all have one width.
         out += ' ';
-        AppendFloatDigits(out, r[col::Eta] == MissingValue ? 0.0 : r[col::Eta] * 10.0, 2, 1);
+        AppendRes2dInvNumber(out, r[col::Eta] == MissingValue ? 0.0 : r[col::Eta] * 10.0);
       }
       out += "\r\n";
     }

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <cmath>
 #include <numbers>
@@ -44,6 +45,8 @@ struct InputError {
   std::size_t line;
   FileText problem;
   std::string detail;
+  // For HeaderValueExpected: what the line should hold, and the line found.
+  std::optional<FileText> item = std::nullopt;
 };
 
 // The file as the header reader sees it: whitespace-separated numbers, each
@@ -109,6 +112,31 @@ class Cursor {
     return 0;
   }
 
+  // A header value alone on its line: the line's first token as a number, with no
+  // further number on the line (words after it are a comment). Anything else, a
+  // line of several numbers above all, is no such header line: the file is refused
+  // with `item`, what the line should hold. Past the end of the file: 0. `at` gets
+  // the line's number.
+  double LoneNumber(FileText item, std::size_t& at) {
+    at = number_;
+    for (; has_; Advance()) {
+      const std::string_view l = current_;
+      if (l.find_first_not_of(" \t\r\f\v") == std::string_view::npos) continue;
+      at = number_;
+      Advance();
+      SplitWordViews(l, 0, words_);
+      double v = 0;
+      bool alone = ParseNumber(words_[0], v);
+      for (std::size_t k = 1; alone && k < words_.size(); ++k) {
+        double other = 0;
+        alone = !ParseNumber(words_[k], other);
+      }
+      if (!alone) throw InputError{at, FileText::HeaderValueExpected, std::string(l), item};
+      return v;
+    }
+    return 0;
+  }
+
   static std::optional<int> WholeNumber(std::string_view t) {
     double v = 0;
     if (!ParseNumber(t, v) || v != std::trunc(v)) return std::nullopt;
@@ -122,6 +150,7 @@ class Cursor {
   }
 
   LineReader reader_;
+  std::vector<std::string_view> words_;
   std::string_view current_;
   bool has_ = false;
   std::size_t number_ = 1;
@@ -277,10 +306,24 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
   double lowest = MissingValue;
   double highest = MissingValue;
   try {
+    // The header is checked as far as it tells a survey from another text (the
+    // protocol of another program, say, whose lines are rows of numbers): a spacing
+    // and an array type, each alone on its line, and a count.
     in.Line();  // title
-    in.Real();  // unit electrode spacing
-    const std::size_t typeLine = in.LineNumber();
-    type = in.Int();
+    std::size_t spacingLine = 0;
+    if (const double spacing = in.LoneNumber(FileText::SpacingItem, spacingLine); !(spacing > 0)) {
+      throw InputError{spacingLine, FileText::HeaderValueExpected, FloatToStrDigits(spacing, 0, 1),
+                       FileText::SpacingItem};
+    }
+    std::size_t typeLine = 0;
+    {
+      const double t = in.LoneNumber(FileText::ArrayTypeItem, typeLine);
+      if (t != std::trunc(t) || t < 1 || t > kGeneralArray) {
+        throw InputError{typeLine, FileText::HeaderValueExpected, FloatToStrDigits(t, 0, 1),
+                         FileText::ArrayTypeItem};
+      }
+      type = static_cast<int>(t);
+    }
     if (type == kGeneralArray) {
       in.Int();   // sub-type
       in.Line();  // a text line
@@ -303,11 +346,16 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
         }
       } else {
         SplitFloats(l, 0, v);
-        if (v.empty()) throw InputError{at, FileText::NumberExpected, l};
+        if (v.empty()) throw InputError{at, FileText::HeaderValueExpected, l, FileText::CountItem};
         count = Nearest(v[0]);
       }
     } else {
-      count = in.Int();
+      std::size_t at = 0;
+      const double c = in.LoneNumber(FileText::CountItem, at);
+      if (c != std::trunc(c) || c < 0 || c > std::numeric_limits<int>::max()) {
+        throw InputError{at, FileText::HeaderValueExpected, FloatToStrDigits(c, 0, 1), FileText::CountItem};
+      }
+      count = static_cast<int>(c);
     }
     if ((type < 1 || type > 7) && type != kGeneralArray) {
       throw InputError{typeLine, FileText::UnknownArrayType, std::to_string(type)};
@@ -489,6 +537,10 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
     }
   } catch (const InputError& e) {
     out.ipWindows.reset();
+    if (e.item) {
+      return ReadResult::Failed(FileProblemWith(FileText::CannotRead, file, e.line, e.problem,
+                                                {FileTextFor(*e.item), e.detail}));
+    }
     return ReadResult::Failed(FileProblem(FileText::CannotRead, file, e.line, e.problem, e.detail));
   }
 

@@ -48,7 +48,13 @@ TEST(CsvConversion, LinesOfTheColumnText) {
        "0 5 10 15  1.00000000000000E+0000  1.00000000000000E+0000  1.00000000000000E+0000 \r\n"},
       {"comma and blank", "a, b, m, n, i, u, q, x\n0, 5, 10, 15, 1, 2, 0, t\n",
        "0 5 10 15  2.00000000000000E+0000  1.00000000000000E+0000  1.00000000000000E+0000 \r\n"},
-      {"two commas are one separator", "a,b,m,n,i,u,q,x,y\n0,5,10,15,,1,2,0.5,9\n",
+      {"an empty field is an absent value in its own column",
+       "a,b,m,n,i,u,q,x,y\n1,2,3,4,,1.0,0.1,7,8\n",
+       "1 2 3 4  1.23456789000000E+0008  1.23456789000000E+0008  9.00000000000000E-0001 \r\n"},
+      {"an empty field under a tab header", "a\tb\tm\tn\ti\tu\tq\tx\n0\t5\t10\t15\t2\t\t0.5\t1\n",
+       "0 5 10 15  1.23456789000000E+0008  2.00000000000000E+0000  5.00000000000000E-0001 \r\n"},
+      {"a line shorter than the header is skipped",
+       "a,b,m,n,i,u,q,x,y\n0,5,10,15,1,2,0.5,9\n0,5,10,15,1,2,0.5,9,9\n",
        "0 5 10 15  2.00000000000000E+0000  1.00000000000000E+0000  5.00000000000000E-0001 \r\n"},
       {"a text of several words is one field",
        "a,b,m,n,x,i,u,q\n0,5,10,15,line three west,1,2,0.5\n",
@@ -190,6 +196,33 @@ TEST_F(CsvImport, OtherTablesAreRefusedNamingTheirColumns) {
   EXPECT_TRUE(model.Electrodes == before.Electrodes);
 }
 
+// A line with fewer fields than the header is skipped as short, and the user is
+// told how many and where the first was; when no line is left, the refusal says why.
+TEST_F(CsvImport, ShortLinesAreReported) {
+  FileContext ctx = Context();
+  const std::string file =
+      "a,b,m,n,i,u,q,x,y\r\n"
+      "0,5,10,15,1,2,0,7,8\r\n"
+      "5,10,15,20,1,2,0,7\r\n"  // the field under y is missing
+      "\r\n"
+      "10,15,20,25,1,2,0,7,8\r\n"
+      "15,20\r\n";
+  const FileCommandResult r = OpenCommand(ctx, WriteFile("s.csv", file), 2);
+  ASSERT_TRUE(r.done) << r.message;
+  EXPECT_EQ(model.Measurements.size(), 2u);
+  ASSERT_EQ(prompt.Messages().size(), 1u);
+  EXPECT_EQ(prompt.Messages()[0],
+            "File s.csv: 2 short lines (fewer than 9 fields) skipped, the first is line 3");
+
+  const FileCommandResult none =
+      OpenCommand(ctx, WriteFile("t.csv", "a,b,m,n,i,u,q,x,y\n0,5,10,15,1,2,0\n"), 2);
+  EXPECT_FALSE(none.done);
+  EXPECT_NE(none.message.find("1 short lines (fewer than 9 fields) skipped, the first is line 2"),
+            std::string::npos)
+      << none.message;
+  EXPECT_EQ(model.Measurements.size(), 2u) << "the open survey stays";
+}
+
 // A Syscal export saved as comma-separated text: the header names Spa.1 .. Spa.4
 // among dozens of columns, some with blanks in their names, and the open hands the
 // file to the Syscal reader. The header's first column has no name and holds the
@@ -231,8 +264,9 @@ TEST_F(CsvImport, ASyscalExportOpensWithItsElectrodes) {
       values.push_back({row[col::UI], row[col::Eta], row[col::IPWindow(1)], row[col::IPWindow(2)]});
     }
     std::sort(values.begin(), values.end());
-    EXPECT_EQ(values[0], (std::array<double, 4>{2.5, 4.2, 0.45, 0.39}));
-    EXPECT_EQ(values[1], (std::array<double, 4>{5, 3.3, 0.35, 0.29}));
+    // M is in mV/V like its windows: both become percent.
+    EXPECT_EQ(values[0], (std::array<double, 4>{2.5, 0.42, 0.45, 0.39}));
+    EXPECT_EQ(values[1], (std::array<double, 4>{5, 0.33, 0.35, 0.29}));
   }
 }
 

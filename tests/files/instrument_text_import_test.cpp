@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "display/decay.h"
 #include "files_fixture.h"
 #include "model/number_text.h"
@@ -118,25 +121,25 @@ TEST_F(SyscalConversion, Values) {
     arofdoubleM values;  // res, eta, current, weight, sp, windows 1..3 (MissingValue: "*")
   } cases[] = {
       {"resistance and windows", "0 5 10 15 250 -100 7 25 30 35 2 12",
-       {"0", "5", "10", "15"}, {2.5, 7, -100, 0.98, -12, 2.5, 3, 3.5}},
+       {"0", "5", "10", "15"}, {2.5, 0.7, -100, 0.98, -12, 2.5, 3, 3.5}},
       {"self-potential sign follows M - N", "0 5 15 10 250 -100 7 25 30 35 150 12",
-       {"0", "5", "15", "10"}, {2.5, 7, -100, 0, 12, 2.5, 3, 3.5}},
+       {"0", "5", "15", "10"}, {2.5, 0.7, -100, 0, 12, 2.5, 3, 3.5}},
       {"positions read back exactly", "1.25 99999 12.5 99998.5 1 1 0 0 0 0 0 0",
        {"1.25", "*", "12.5", "99998.5"}, {1, 0, 1, 1, -0.0, 0, 0, 0}},
       {"remote at minus 99999", "-99999 5 10 15 1 1 0 0 0 0 0 0", {"*", "5", "10", "15"},
        {1, 0, 1, 1, -0.0, 0, 0, 0}},
       {"a date and a time stay one column", "0 5 10 15 250 -100 7 25 30 35 2 12 12/05/2024 10:30:00",
-       {"0", "5", "10", "15"}, {2.5, 7, -100, 0.98, -12, 2.5, 3, 3.5}},
+       {"0", "5", "10", "15"}, {2.5, 0.7, -100, 0.98, -12, 2.5, 3, 3.5}},
       {"absent values are absent", "0 5 10 15 - -100 - 25 - 35 - 12",
        {"0", "5", "10", "15"}, {MissingValue, MissingValue, -100, MissingValue, -12, 2.5, MissingValue, 3.5}},
       {"comma-separated export", "0,5,10,15,250,-100,7,25,30,35,2,12",
-       {"0", "5", "10", "15"}, {2.5, 7, -100, 0.98, -12, 2.5, 3, 3.5}},
+       {"0", "5", "10", "15"}, {2.5, 0.7, -100, 0.98, -12, 2.5, 3, 3.5}},
       {"comma-separated export with blanks between some words", "0 5,10,15,250 -100,7,25,30,35 2,12",
-       {"0", "5", "10", "15"}, {2.5, 7, -100, 0.98, -12, 2.5, 3, 3.5}},
+       {"0", "5", "10", "15"}, {2.5, 0.7, -100, 0.98, -12, 2.5, 3, 3.5}},
       {"a text word before a comma-separated export", "run 0,5,10,15,250,-100,7,25,30,35,2,12 x,y",
-       {"*", "0", "5", "10"}, {0.06, -100, 250, 0.65, -2, 0.7, 2.5, 3}},
+       {"*", "0", "5", "10"}, {0.06, -10, 250, 0.65, -2, 0.7, 2.5, 3}},
       {"decimal commas", "0 5 10 15 250 -100 7 2,5 30 35 2 12", {"0", "5", "10", "15"},
-       {2.5, 7, -100, 0.98, -12, 0.25, 3, 3.5}},
+       {2.5, 0.7, -100, 0.98, -12, 0.25, 3, 3.5}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -179,13 +182,13 @@ TEST_F(SyscalConversion, DelimitedHeaders) {
     ASSERT_EQ(r.lines.size(), 1u);
     EXPECT_EQ(arofstrM(r.lines[0].begin(), r.lines[0].begin() + 4),
               (arofstrM{"0", "5", "10", "15"}));
-    ExpectValuesAfterPositions(r.lines[0], {2.5, 7, -100, 0.98, -12, 2.5, 3, 3.5});
+    ExpectValuesAfterPositions(r.lines[0], {2.5, 0.7, -100, 0.98, -12, 2.5, 3, 3.5});
   }
   // A blank-separated header is read word by word, as before.
   const Converted blank = Convert(ConvertSyscalText, "Spa.1 Spa.2 Spa.3 Spa.4 Vp In Cole M\n"
                                                      "0 5 10 15 250 -100 9.9 7\n");
   ASSERT_EQ(blank.lines.size(), 1u);
-  EXPECT_EQ(Num(blank.lines[0][5]), 7) << "the word m after cole is the chargeability";
+  EXPECT_EQ(Num(blank.lines[0][5]), 0.7) << "the word m after cole is the chargeability";
 }
 
 TEST_F(SyscalConversion, TwentyWindows) {
@@ -419,7 +422,7 @@ TEST_F(InstrumentImport, AnIpExportWithoutWindowTimesKeepsItsChargeability) {
   ASSERT_TRUE(OpenCommand(ctx, WriteFile("ip.txt", header + "\n" + line + "\n"), 2).done);
   ASSERT_EQ(model.Measurements.size(), 1u);
   const MeasurementRow& row = model.Measurements[0];
-  EXPECT_EQ(row[col::Eta], 7.5);
+  EXPECT_EQ(row[col::Eta], 0.75) << "M in mV/V, like its windows";
   for (int k = 1; k <= 20; ++k) EXPECT_NEAR(row[col::IPWindow(k)], (30 - k) / 10.0, 1e-12) << k;
 
   // Window times from the file: the chargeability follows the decay.
@@ -430,6 +433,124 @@ TEST_F(InstrumentImport, AnIpExportWithoutWindowTimesKeepsItsChargeability) {
   const MeasurementRow& abem = model.Measurements[0];
   EXPECT_NE(abem[col::Eta], 1.0) << "not the file's value";
   EXPECT_DOUBLE_EQ(abem[col::Eta], DecayChargeability(abem, model.IPWindows));
+}
+
+// An instrument's IP export as it comes: a byte-order mark, CR LF, commas, names
+// with units, the delay "Mdly" and the window widths "TM1".."TM20" in ms.
+std::string Decimal(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.10g", v);
+  return buf;
+}
+
+std::string SyscalIpExport(const std::vector<double>& charges, const std::vector<int>& firstWidths) {
+  std::string header = "\xEF\xBB\xBF,El-array,Spa.1,Spa.2,Spa.3,Spa.4,Rho,Dev.,M,Sp,Vp,In,Mdly (ms)";
+  for (int k = 1; k <= 20; ++k) header += ",TM" + std::to_string(k);
+  for (int k = 1; k <= 20; ++k) header += ",M" + std::to_string(k);
+  std::string text = header + "\r\n";
+  for (std::size_t r = 0; r < charges.size(); ++r) {
+    const double x = 5.0 * static_cast<double>(r);
+    text += std::to_string(r + 1) + ",Dipole-Dipole," + Decimal(x) + "," +
+            Decimal(x + 5) + "," + Decimal(x + 10) + "," +
+            Decimal(x + 15) + ",12.5,0.3," + Decimal(charges[r]) +
+            ",1.5,250,100,120";
+    for (int k = 1; k <= 20; ++k) {
+      text += "," + std::to_string(k == 1 ? firstWidths[r] : 40);
+    }
+    for (int k = 1; k <= 20; ++k) text += "," + Decimal(charges[r] - 0.05 * k);
+    text += "\r\n";
+  }
+  return text;
+}
+
+// The total chargeability M (mV/V) becomes percent like its windows, the windows
+// take the file's own times, and the Res2dInv file written from the survey carries
+// the file's M again on every row.
+TEST_F(InstrumentImport, AnIpExportWithWindowTimesLoadsItsOwnChargeabilityAndTimes) {
+  const std::vector<double> charges{-1.15, 2.345, 0.5};
+  FileContext ctx = Context();
+  const FileCommandResult r =
+      OpenCommand(ctx, WriteFile("ip.csv", SyscalIpExport(charges, {40, 40, 40})), 2);
+  ASSERT_TRUE(r.done) << r.message;
+  EXPECT_TRUE(prompt.Messages().empty());
+  ASSERT_EQ(model.Measurements.size(), charges.size());
+  std::vector<double> eta;
+  for (const MeasurementRow& row : model.Measurements) eta.push_back(row[col::Eta]);
+  std::vector<double> expected;
+  for (double m : charges) expected.push_back(m / 10);
+  std::sort(eta.begin(), eta.end());
+  std::sort(expected.begin(), expected.end());
+  for (std::size_t k = 0; k < eta.size(); ++k) EXPECT_NEAR(eta[k], expected[k], 1e-12) << k;
+  ASSERT_EQ(model.IPWindows.size(), 20u);
+  for (int k = 0; k < 20; ++k) {
+    EXPECT_NEAR(model.IPWindows[k].re, 0.04, 1e-12) << k;
+    EXPECT_NEAR(model.IPWindows[k].im, 0.14 + 0.04 * k, 1e-12) << k;
+  }
+
+  ASSERT_TRUE(SaveCommand(ctx, dir / "out.dat", 5).done);
+  ASSERT_TRUE(OpenCommand(ctx, dir / "out.dat", 2).done);
+  ASSERT_EQ(model.Measurements.size(), charges.size());
+  std::vector<double> back;
+  for (const MeasurementRow& row : model.Measurements) back.push_back(row[col::Eta] * 10);
+  std::sort(back.begin(), back.end());
+  std::vector<double> sortedCharges = charges;
+  std::sort(sortedCharges.begin(), sortedCharges.end());
+  for (std::size_t k = 0; k < back.size(); ++k) EXPECT_NEAR(back[k], sortedCharges[k], 1e-9) << k;
+}
+
+// The windows are those of the first measurement line; a later line with other times
+// is named in a message, and the survey loads all the same.
+TEST_F(InstrumentImport, WindowTimesThatChangeAlongTheFileAreReported) {
+  FileContext ctx = Context();
+  const FileCommandResult r =
+      OpenCommand(ctx, WriteFile("ip.csv", SyscalIpExport({1, 2, 3}, {40, 40, 60})), 2);
+  ASSERT_TRUE(r.done) << r.message;
+  ASSERT_EQ(prompt.Messages().size(), 1u);
+  EXPECT_NE(prompt.Messages()[0].find("ip.csv: the IP window times of line 4 differ"),
+            std::string::npos)
+      << prompt.Messages()[0];
+  ASSERT_EQ(model.IPWindows.size(), 20u);
+  EXPECT_NEAR(model.IPWindows[1].im, 0.18, 1e-12);
+  // Timing that does not give every window (a width missing) leaves the defaults.
+  std::string partial = SyscalIpExport({1}, {40});
+  partial.replace(partial.find(",TM2,"), 5, ",TX2,");
+  ASSERT_TRUE(OpenCommand(ctx, WriteFile("partial.csv", partial), 2).done);
+  ASSERT_EQ(model.IPWindows.size(), 20u);
+  EXPECT_NEAR(model.IPWindows[0].im, 0.15, 1e-12);
+  EXPECT_EQ(model.Measurements[0][col::Eta], 0.1);
+}
+
+// Headers that name electrode positions but no measured value load the layout, and
+// every column reader says so.
+TEST_F(InstrumentImport, HeadersWithoutValueColumnsLoadTheLayoutWithANote) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* columns;
+  } cases[] = {
+      {"lay.csv", "a,b,m,n,x,y,z,w\n0,5,10,15,1,1,1,1\n5,10,15,20,1,1,1,1\n", "(u, i)"},
+      {"lay.txt", "Spa.1 Spa.2 Spa.3 Spa.4 X Y Z W\n0 5 10 15 1 1 1 1\n", "(Vp, In, M, M1..M20)"},
+      {"abem.txt", "A(x)\tB(x)\tM(x)\tN(x)\tX\n0\t5\t10\t15\t1\t1\t1\t1\t1\t1\t1\t1\n",
+       "(R(Ohm), IP(1)..IP(9))"},
+      {"lay.q2d", "c1 c2 p1 p2\n0 5 10 15\n", "(res, ro_a, eta_a, ipi1..)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileContext ctx = Context();
+    const std::size_t shown = prompt.Messages().size();
+    const FileCommandResult r = OpenCommand(ctx, WriteFile(c.name, c.bytes), 2);
+    ASSERT_TRUE(r.done) << r.message;
+    EXPECT_FALSE(model.Measurements.empty());
+    ASSERT_EQ(prompt.Messages().size(), shown + 1);
+    EXPECT_EQ(prompt.Messages().back(),
+              std::string("File ") + c.name + ": no value columns " + c.columns +
+                  ": loaded the layout only");
+  }
+  // A header with values says nothing.
+  FileContext ctx = Context();
+  const std::size_t shown = prompt.Messages().size();
+  ASSERT_TRUE(OpenCommand(ctx, WriteFile("v.csv", "a,b,m,n,i,u,q,x\n0,5,10,15,1,2,0,0\n"), 2).done);
+  EXPECT_EQ(prompt.Messages().size(), shown);
 }
 
 TEST_F(InstrumentImport, ASyscalHeaderWithoutPositionsIsReported) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "files_fixture.h"
@@ -344,6 +345,17 @@ TEST_F(Res2dInvExport, NumbersSpacingAndEmptySurvey) {
   model.Electrodes[0].elevation = 101.25;
   model.Electrodes[1].x = 0.05;
   AddRow(0, 1, -1, -1, 3, 1, MissingValue);
+  const std::string text = [&] {
+    EXPECT_TRUE(ExportRes2dInv(dir / "n.dat", model, "2,5", prompt).done);
+    return ReadFile(dir / "n.dat");
+  }();
+  EXPECT_EQ(text.substr(0, text.find("\r\n11\r\n")), "Imported from TarvProtocol\r\n5")
+      << "the median step along the line (2.45, 7.5, 5), not the box";
+  EXPECT_NE(text.find("\r\n2 2.500 101.250  0.0500 0  3\r\n"), std::string::npos) << text;
+
+  // The box gives the spacing only where the electrodes give none.
+  model.Electrodes.resize(1);
+  model.Measurements.clear();
   struct Case {
     const char* typed;
     const char* line;  // the spacing line; null: refused
@@ -358,10 +370,45 @@ TEST_F(Res2dInvExport, NumbersSpacingAndEmptySurvey) {
       EXPECT_FALSE(std::filesystem::exists(dir / "n.dat"));
       continue;
     }
-    const std::string text = ReadFile(dir / "n.dat");
-    EXPECT_EQ(text.substr(0, text.find("\r\n11\r\n")),
+    const std::string written = ReadFile(dir / "n.dat");
+    EXPECT_EQ(written.substr(0, written.find("\r\n11\r\n")),
               std::string("Imported from TarvProtocol\r\n") + c.line);
-    EXPECT_NE(text.find("\r\n2 2.500 101.250  0.0500 0  3\r\n"), std::string::npos) << text;
+  }
+}
+
+// A survey on relief: the spacing is the step along the line, not the slope
+// distance; U/I of any size read back within 1e-6; a survey without chargeability
+// is a file of resistances.
+TEST_F(Res2dInvExport, ReliefSmallValuesAndNoChargeability) {
+  const double elevations[] = {100, 101.6, 103.1, 102.2};
+  for (std::size_t k = 0; k < 4; ++k) model.Electrodes[k].elevation = elevations[k];
+  const double values[] = {0.123456789, 0.0034567891, 1.2345678, 98765.4321, 0.5};
+  for (double v : values) AddRow(0, 1, 2, 3, v, 1, 0);
+  AddRow(-1, 1, 2, 3, 2, 1, MissingValue);
+  ASSERT_TRUE(ExportRes2dInv(dir / "relief.dat", model, "5.22", prompt).done);
+  const std::string text = ReadFile(dir / "relief.dat");
+  EXPECT_EQ(text.rfind("Imported from TarvProtocol\r\n5\r\n11\r\n", 0), 0u) << text;
+  EXPECT_NE(text.find("\r\n6\r\n1\r\n0\r\n4 0 100  5 101.600  10 103.100  15 102.200  "),
+            std::string::npos)
+      << "no IP flag, and no chargeability column: " << text;
+
+  model = SurveyModel();
+  SurveyDraft d = StartDraft(model, controls, false);
+  ReaderCall call{dir / "relief.dat", d, model, prompt, settings};
+  ASSERT_TRUE(ImportRes2dInvDat(call).loaded());
+  CommitDraft(std::move(d), model, controls);
+  std::vector<double> back;
+  for (const MeasurementRow& r : model.Measurements) {
+    EXPECT_EQ(r[col::Eta], MissingValue);
+    back.push_back(r[col::UI]);
+  }
+  std::vector<double> expected(std::begin(values), std::end(values));
+  expected.push_back(2);
+  std::sort(back.begin(), back.end());
+  std::sort(expected.begin(), expected.end());
+  ASSERT_EQ(back.size(), expected.size());
+  for (std::size_t k = 0; k < back.size(); ++k) {
+    EXPECT_LE(std::fabs(back[k] - expected[k]), 1e-6 * expected[k]) << back[k] << " " << expected[k];
   }
 }
 

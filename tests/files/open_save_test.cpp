@@ -165,7 +165,7 @@ TEST_F(OpenSave, TheBuiltInTableReadsWhatIsBuilt) {
   // say why they cannot read it.
   const std::pair<const char*, const char*> chains[] = {
       {"a.txt", "the header names no electrode position column"},
-      {"a.dat", "unknown array type: 0"},
+      {"a.dat", "line 2: a Res2dInv header line holding the unit electrode spacing"},
   };
   for (const auto& [name, why] : chains) {
     const FileCommandResult r =

@@ -243,8 +243,12 @@ TEST_F(Res2dInvConversion, FilesThatCannotBeLoadedSayWhy) {
     const char* message;
   } cases[] = {
       {"array type 9", Dat(9, 0, "0 1 100\n"), "survey.dat: line 3: unknown array type: 9"},
-      {"array type 0", Dat(0, 0, "0 1 100\n"), "survey.dat: line 3: unknown array type: 0"},
-      {"a header word", "t\n1\nwenner\n", "survey.dat: line 3: a number is expected: wenner"},
+      {"array type 0", Dat(0, 0, "0 1 100\n"),
+       "survey.dat: line 3: a Res2dInv header line holding the array type (one whole number 1 "
+       "to 11) is expected, found: 0"},
+      {"a header word", "t\n1\nwenner\n",
+       "survey.dat: line 3: a Res2dInv header line holding the array type (one whole number 1 "
+       "to 11) is expected, found: wenner"},
       {"no value", Dat(3, 0, "0 1 2\n"), "survey.dat: line 7: the data line lacks a number"},
       {"no IP value", Dat(1, 0, "0 1 100\n", 1, "1\npercent effect\n%\n0 1\n"),
        "survey.dat: line 10: the data line lacks a number"},
@@ -307,6 +311,67 @@ TEST_F(Res2dInvImport, AFailedImportKeepsTheSurveyAndItsWindows) {
   EXPECT_FALSE(OpenCommand(ctx, WriteFile("c.dat", Dat(9, 0, "0 1 100\n")), 2).done);
   ASSERT_EQ(prompt.Messages().size(), 2u);
   EXPECT_NE(prompt.Messages()[1].find("unknown array type: 9"), std::string::npos);
+}
+
+// Files of other programs that are no survey: the protocol of another program (a
+// count, then rows "index a b m n" with or without more numbers) and other texts
+// whose header lines do not hold what the format puts there. Each is refused at the
+// line that shows it, and the open survey stays.
+TEST_F(Res2dInvImport, FilesThatAreNoSurveyAreRefusedAndTheSurveyStays) {
+  FileContext ctx = Context();
+  ASSERT_TRUE(OpenCommand(ctx, WriteFile("a.dat", Dat(1, 0, "0 1 100\n1 1 110\n", 2)), 2).done);
+  const SurveyModel before = model;
+  // Read by the header rules alone, its lines 10 to 12 are three pole-pole points.
+  std::string protocol = "12\r\n";
+  for (int i = 1; i <= 12; ++i) {
+    protocol += std::to_string(i) + " " + std::to_string(i) + " " + std::to_string(i + 1) + " " +
+                std::to_string(i + 2) + " " + std::to_string(i + 3) + "\r\n";
+  }
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* message;
+  } cases[] = {
+      {"a protocol", protocol,
+       "line 2: a Res2dInv header line holding the unit electrode spacing (one positive number) is "
+       "expected, found: 1 1 2 3 4"},
+      {"a protocol with more numbers",
+       "5\n1 0 5 10 15 0.5 1\n2 5 10 15 20 0.5 1\n3 10 15 20 25 0.5 1\n4 15 20 25 30 0.5 1\n"
+       "5 20 25 30 35 0.5 1\n",
+       "line 2: a Res2dInv header line holding the unit electrode spacing"},
+      {"no spacing", "A line\n0\n1\n1\n0\n0\n0 1 100\n",
+       "line 2: a Res2dInv header line holding the unit electrode spacing (one positive number) is "
+       "expected, found: 0"},
+      {"an array type beside other numbers", "A line\n1.0\n1 2 3\n1\n0\n0\n0 1 100\n",
+       "line 3: a Res2dInv header line holding the array type (one whole number 1 to 11) is "
+       "expected, found: 1 2 3"},
+      {"array type 12", "A line\n1.0\n12\n1\n0\n0\n0 1 100\n",
+       "line 3: a Res2dInv header line holding the array type (one whole number 1 to 11) is "
+       "expected, found: 12"},
+      {"a count beside other numbers", "A line\n1.0\n1\n0 1 100\n0\n0\n",
+       "line 4: a Res2dInv header line holding the number of data points (one whole number) is "
+       "expected, found: 0 1 100"},
+      {"a count the data lines do not match", Dat(1, 0, "0 1 100\n", 4),
+       "the header declares 4 data points, the file holds 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t shown = prompt.Messages().size();
+    const FileCommandResult r = OpenCommand(ctx, WriteFile("other.dat", c.bytes), 2);
+    EXPECT_FALSE(r.done);
+    ASSERT_EQ(prompt.Messages().size(), shown + 1) << "the refusal is shown";
+    EXPECT_NE(prompt.Messages().back().find(c.message), std::string::npos)
+        << prompt.Messages().back();
+    EXPECT_TRUE(testing::SameRows(model.Measurements, before.Measurements));
+    EXPECT_EQ(model.Electrodes, before.Electrodes);
+  }
+  // Words after a header value are a comment; the file is a survey.
+  const FileCommandResult commented = OpenCommand(
+      ctx,
+      WriteFile("c.dat", "A line\n1.0 unit spacing\n1 Wenner\n2 data points\n0\n0\n0 1 100\n1 1 110\n"),
+      2);
+  ASSERT_TRUE(commented.done) << commented.message;
+  EXPECT_EQ(model.Measurements.size(), 2u);
 }
 
 TEST_F(Res2dInvImport, WindowsAreSetWithTheData) {
