@@ -20,13 +20,12 @@ if(TARV_SANITIZE OR TARV_BUILD_FUZZ)
                          -fno-omit-frame-pointer -fno-sanitize-recover=all)
   target_link_options(tarv_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
-# The fuzz build (clang): every library is instrumented for coverage, so that the
-# fuzzer is guided through the code it tests and not only through its own file. The
-# same build runs the tests: the sanitizers' run-time answers the coverage hooks of a
-# program linked without the fuzzer.
-if(TARV_BUILD_FUZZ)
-  target_compile_options(tarv_options INTERFACE -fsanitize=fuzzer-no-link)
-endif()
+# The fuzz build (clang): every library is instrumented for coverage (tarv_library),
+# so that the fuzzer is guided through the code it tests and not only through its own
+# file. The same build runs the tests, whose own code is left without the coverage
+# hooks (they slow heavy reference computations several times); the sanitizers'
+# run-time answers the hooks of the libraries in a program linked without the fuzzer.
+set(TARV_FUZZ_COVERAGE -fsanitize=fuzzer-no-link)
 if(TARV_SANITIZE_THREAD)
   target_compile_options(tarv_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(tarv_options INTERFACE -fsanitize=thread)
@@ -57,6 +56,9 @@ function(tarv_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC tarv_options ${ARG_DEPS})
+  if(TARV_BUILD_FUZZ)
+    target_compile_options(${name} PRIVATE ${TARV_FUZZ_COVERAGE})
+  endif()
   if(TARV_UNITY_BUILD)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
   endif()
