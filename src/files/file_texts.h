@@ -46,6 +46,9 @@ enum class FileText {
   TooLarge,           // the memory ran out while the file was read
   DataPointsMissing,  // %1 data points declared, %2 found
   NoElectrodePositions,  // no record gives an electrode position
+  LineTooLong,           // %1 bytes in a line, %2 at most
+  SwiNumbering,          // written: cable electrode %1 has the number %2, read back as another
+  ModeChangedForFormat,  // the switch mode list now shows %1, the mode this format is read in
 };
 
 const std::string& FileTextFor(FileText id, int language);
@@ -59,6 +62,15 @@ std::string FileProblem(FileText prefix, const std::filesystem::path& file, std:
 // of its place in `values`.
 std::string FileProblemWith(FileText prefix, const std::filesystem::path& file, std::size_t line,
                             FileText problem, std::initializer_list<std::string> values);
+
+// Text of a file quoted in a message: the printable characters of the Windows-1251
+// bytes (a run of other bytes stands as one "?"), at most kMaxQuotedChars of them
+// and then "...", as UTF-8. A binary file's bytes are no text to show.
+inline constexpr std::size_t kMaxQuotedChars = 60;
+std::string QuotedFileText(std::string_view bytes);
+
+// The text of `id` with "%1", "%2", ... replaced by the values of their places.
+std::string FileTextWith(FileText id, std::initializer_list<std::string> values);
 
 // What an exception of a reader says to the user: memory that ran out means a file
 // too large to load; anything else, data that contradict themselves.

@@ -294,23 +294,15 @@ void SplitHeaderNames(std::string_view line, bool keepEmpty, std::vector<std::st
 }
 
 std::string ListHeaderNames(std::string_view line) {
-  constexpr std::size_t kLongest = 200;  // bytes of names listed
   std::vector<std::string_view> names;
   SplitHeaderNames(line, false, names);
   std::string list;
   for (std::string_view n : names) {
-    if (list.size() + n.size() > kLongest) {
-      list += list.empty() ? "..." : ", ...";
-      break;
-    }
     if (!list.empty()) list += ", ";
     list += n;
+    if (list.size() > kMaxQuotedChars) break;  // the quote is cut there anyway
   }
-  // A binary file's bytes are no text to show.
-  for (char& c : list) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') c = '?';
-  }
-  return Cp1251ToUtf8(list);
+  return QuotedFileText(list);
 }
 
 }  // namespace tarv

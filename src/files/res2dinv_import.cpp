@@ -86,7 +86,7 @@ class Cursor {
     const auto t = Token(at);
     if (!t) return 0;
     double v = 0;
-    if (!ParseNumber(*t, v)) throw InputError{at, FileText::NumberExpected, std::string(*t)};
+    if (!ParseNumber(*t, v)) throw InputError{at, FileText::NumberExpected, QuotedFileText(*t)};
     return v;
   }
 
@@ -95,7 +95,7 @@ class Cursor {
     const auto t = Token(at);
     if (!t) return 0;
     std::optional<int> v = WholeNumber(*t);
-    if (!v) throw InputError{at, FileText::NumberExpected, std::string(*t)};
+    if (!v) throw InputError{at, FileText::NumberExpected, QuotedFileText(*t)};
     return *v;
   }
 
@@ -303,7 +303,7 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
         }
       } else {
         SplitFloats(l, 0, v);
-        if (v.empty()) throw InputError{at, FileText::NumberExpected, l};
+        if (v.empty()) throw InputError{at, FileText::NumberExpected, QuotedFileText(l)};
         count = Nearest(v[0]);
       }
     } else {
@@ -456,7 +456,7 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
       int n = blocks;
       if (l.find('r') == std::string::npos) {
         SplitFloats(l, 0, v);
-        if (v.empty()) throw InputError{at, FileText::NumberExpected, l};
+        if (v.empty()) throw InputError{at, FileText::NumberExpected, QuotedFileText(l)};
         n = Nearest(v[0]);
       }
       for (int b = 0; b < n && !in.AtEnd(); ++b) {
