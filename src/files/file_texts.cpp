@@ -7,6 +7,7 @@
 
 #include "model/messages.h"
 #include "platform/cp1251.h"
+#include "platform/system_errors.h"
 
 namespace tarv {
 namespace {
@@ -144,6 +145,19 @@ std::string QuotedFileText(std::string_view bytes) {
   if (gap && !full) put('?');
   if (full) kept += "...";
   return Cp1251ToUtf8(kept);
+}
+
+std::string FileFailureText(FileText prefix, const std::filesystem::path& path, const std::string& message) {
+  std::string_view reason = message;
+  for (FileAction a : {FileAction::Open, FileAction::Read, FileAction::Write, FileAction::Create,
+                       FileAction::Replace, FileAction::SetPermissions}) {
+    const std::string own = FileActionText(a, path) + ": ";
+    if (reason.starts_with(own)) {
+      reason.remove_prefix(own.size());
+      break;
+    }
+  }
+  return FileTextFor(prefix) + path.filename().string() + ": " + std::string(reason);
 }
 
 std::string ReadExceptionProblem(const std::filesystem::path& file, const std::exception& e) {

@@ -72,6 +72,11 @@ std::string QuotedFileText(std::string_view bytes);
 // The text of `id` with "%1", "%2", ... replaced by the values of their places.
 std::string FileTextWith(FileText id, std::initializer_list<std::string> values);
 
+// "<prefix><file name>: <reason>" for a failure of the file layer on `path`, whose
+// message already says "<action> <path>: <reason>": the reason alone follows, so
+// that the text names the file once. Any other message follows as it is.
+std::string FileFailureText(FileText prefix, const std::filesystem::path& path, const std::string& message);
+
 // What an exception of a reader says to the user: memory that ran out means a file
 // too large to load; anything else, data that contradict themselves.
 std::string ReadExceptionProblem(const std::filesystem::path& file, const std::exception& e);

@@ -21,9 +21,8 @@ namespace {
 constexpr std::string_view kWorkFileName = "tmp.tmp";
 constexpr std::size_t kWorkFilePiece = 1 << 20;
 
-ReadResult WorkFileFailure(const Status& s) {
-  return ReadResult::Failed(FileTextFor(FileText::CannotWrite) + std::string(kWorkFileName) +
-                            ": " + s.message());
+ReadResult WorkFileFailure(const Status& s, const std::filesystem::path& file) {
+  return ReadResult::Failed(FileFailureText(FileText::CannotWrite, file, s.message()));
 }
 
 }  // namespace
@@ -39,7 +38,7 @@ void WorkFileSink::Write(std::string_view piece) {
 
 ReadResult WorkFileSink::Finish(std::string_view rest) {
   Write(rest);
-  if (Status s = writer_->Commit(); !s) return WorkFileFailure(s);
+  if (Status s = writer_->Commit(); !s) return WorkFileFailure(s, file_);
   return ReadResult::Loaded();
 }
 
@@ -49,7 +48,7 @@ ReadResult LoadImportedText(ReaderCall& call, const ImportedText& imported) {
   } else {
     std::filesystem::path temp;
     if (Status s = WriteWorkFile(call.settings, kWorkFileName, imported.columnText, temp); !s) {
-      return WorkFileFailure(s);
+      return WorkFileFailure(s, temp);
     }
   }
   // The column text reader derives chargeability from the windows, so they are in

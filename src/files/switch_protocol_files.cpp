@@ -48,7 +48,7 @@ FileCommandResult WriteProtocol(std::filesystem::path target, std::string_view e
   Status s = formatted ? WriteFileAtomic(target, bytes) : formatted;
   if (!s) {
     result.message =
-        FileTextFor(FileText::CannotWrite) + target.filename().string() + ": " + s.message();
+        FileFailureText(FileText::CannotWrite, target, s.message());
     prompt.Message(result.message);
     return result;
   }
@@ -154,7 +154,7 @@ ReadResult ImportEraProtocolText(ReaderCall& call, std::string_view bytes) {
   const std::string text = EraProtocolColumnText(bytes, spacing);
   std::filesystem::path temp;
   if (Status s = WriteWorkFile(call.settings, "ertemp.tmp", text, temp); !s) {
-    return ReadResult::Failed(FileTextFor(FileText::CannotWrite) + "ertemp.tmp: " + s.message());
+    return ReadResult::Failed(FileFailureText(FileText::CannotWrite, temp, s.message()));
   }
   ColumnTextOptions options;
   options.labelsFromSpacing = true;

@@ -557,7 +557,8 @@ TEST_F(FileCommandsTest, GenericFilterChangesTheModeListOnlyWhenTheReaderNeedsIt
       ASSERT_FALSE(form_->model().Measurements.empty()) << ::testing::PrintToString(Messages());
       auto* modes = W<QComboBox>("ComboBox21");
       EXPECT_EQ(modes->currentIndex(), c.universal ? kSwitchUniversal : mode);
-      const std::vector<std::string> said(Messages().begin() + static_cast<std::ptrdiff_t>(before), Messages().end());
+      const std::vector<std::string> all = Messages();
+      const std::vector<std::string> said(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
       if (c.universal) {
         EXPECT_EQ(said, std::vector<std::string>{
                             "Режим коммутации сменён на \"Универсальная\": файлы этого формата читаются в нём"});

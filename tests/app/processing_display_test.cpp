@@ -135,7 +135,8 @@ TEST_F(ProcessingDisplayTest, TypicalCurveShowsWhileTheCutOffIsAsked) {
 // view comes back.
 TEST_F(ProcessingDisplayTest, EffectCommandsAskTheCutOffFromEveryView) {
   ASSERT_EQ(MessageLanguage(), 0) << "the program speaks Russian";
-  for (const char* view : {"SpeedButton22", "SpeedButton4", "SpeedButton5"}) {
+  Click("SpeedButton4");  // an open's first view: the section is built, the graphs are not
+  for (const char* view : {"SpeedButton4", "SpeedButton22", "SpeedButton5"}) {
     for (const char* command : {"N49", "C1"}) {
       SCOPED_TRACE(std::string(view) + " " + command);
       Click(view);

@@ -27,6 +27,7 @@ class SectionLimitsTest : public ::testing::Test {
     ASSERT_NE(services, nullptr);
     ASSERT_NE(services->display(), nullptr);
     data_ = &services->display()->Section().Data();
+    services->FillIPWindowList();  // as an open does: chargeability is shown
     testing::ClickButton(*form_, "SpeedButton4");  // the pseudosection
   }
   void TearDown() override {

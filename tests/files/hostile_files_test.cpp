@@ -210,6 +210,31 @@ TEST(QuotedFileText, PrintableCharactersUpToSixty) {
   for (const Case& c : cases) EXPECT_EQ(QuotedFileText(c.bytes), c.quoted) << c.bytes;
 }
 
+// A writer whose target cannot be written names the file once too.
+TEST_F(HostileFiles, WritersNameTheFileOnce) {
+  model.Electrodes = testing::Line(6, 5);
+  for (std::size_t k = 0; k < model.Electrodes.size(); ++k) model.Electrodes[k].label = static_cast<double>(k + 1);
+  MeasurementRow row = testing::Quad(0, 1, 2, 3);
+  row[col::Selected] = 1;
+  row[col::UI] = 2;
+  model.Measurements = {row};
+  const struct {
+    int filter;
+    const char* name;
+  } cases[] = {{1, "taken.qkp"}, {2, "taken.q2d"}, {3, "taken.swi"}, {4, "taken.txt"}, {5, "taken.dat"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::create_directories(dir / c.name / "inside");
+    prompt = ScriptedPrompt();
+    FileContext ctx = Context();
+    const FileCommandResult r = SaveCommand(ctx, dir / c.name, c.filter);
+    EXPECT_FALSE(r.done);
+    EXPECT_EQ(r.message.rfind(std::string("Cannot write file ") + c.name + ": ", 0), 0u) << r.message;
+    EXPECT_EQ(Count(r.message, "Cannot"), 1u) << r.message;
+    EXPECT_EQ(Count(r.message, c.name), 1u) << r.message;
+  }
+}
+
 // The project menu's readers: the second set and "add to project".
 TEST_F(HostileFiles, ProjectMenuReadersReadRegularFilesOnly) {
   const std::filesystem::path fifo = dir / "pipe.qkp";
