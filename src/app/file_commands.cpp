@@ -126,7 +126,12 @@ FileContext FileCommands::Context() {
 void FileCommands::SpeedButton1Click() {
   FileDialogRequest request;
   request.Kind = FileDialogKind::Open;
-  request.Filter = OpenFilterText(form_.fileControls_.switchMode.Mode());
+  const int mode = form_.fileControls_.switchMode.Mode();
+  request.Filter = OpenFilterText(mode);
+  // The filter chosen last, in the list of the mode shown now (an open may have
+  // changed it).
+  openFilterIndex_ = CarryOpenFilter(openFilterIndex_, openFilterMode_, mode);
+  openFilterMode_ = mode;
   request.FilterIndex = openFilterIndex_;
   request.InitialDir = openInitialDir_;
   const FileDialogResult r = chooser_->Execute(request);

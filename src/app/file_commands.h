@@ -100,6 +100,7 @@ class FileCommands final : public QObject {
   TForm5* form5_ = nullptr;
 
   int openFilterIndex_ = 1;
+  int openFilterMode_ = 0;  // the switch mode whose list openFilterIndex_ indexes
   std::string openInitialDir_;
   std::string saveFileName_;
 };

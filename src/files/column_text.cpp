@@ -19,6 +19,7 @@
 #include "model/value_lists.h"
 #include "platform/cp1251.h"
 #include "platform/first_seen_index.h"
+#include "platform/rounding.h"
 #include "platform/text_lines.h"
 #include "processing/remeasure.h"
 
@@ -54,6 +55,8 @@ double InterpolateRelief(std::span<const double> xs, std::span<const double> ys,
 
 namespace {
 constexpr double kProfileTolerance = 1e-5;
+// An electrode number from x / spacing this near a whole number is that number.
+constexpr double kWholeLabelTolerance = 1e-9;
 }  // namespace
 
 void NumberProfiles(std::span<double> numbers) {
@@ -285,7 +288,7 @@ void ColumnRecords::Start(std::string_view header) {
   LowerCase1251(header, lower);
   std::string bad;
   if (!ParseHeader(lower, d.header, bad)) {
-    d.problem = HeaderProblem{1, FileText::BadWindowWord, bad};
+    d.problem = HeaderProblem{1, FileText::BadWindowWord, QuotedFileText(bad)};
     return;
   }
   // Without an electrode column no line can give a measurement: the file is some
@@ -579,7 +582,13 @@ void Build(ReaderCall& call, const ColumnData& data, const ColumnTextOptions& op
     const double spacing = StrToFloatChecked(controls.spacingText);
     // Without a usable spacing the counted numbers stay.
     if (spacing != MissingValue && spacing != 0 && std::isfinite(spacing)) {
-      for (elecrec& e : m.Electrodes) e.label = e.x / spacing;
+      for (elecrec& e : m.Electrodes) {
+        // x came from a whole number times the spacing: the quotient is that number
+        // but for the rounding of the product and its text.
+        const double n = e.x / spacing;
+        const double whole = RoundHalfEven(n);
+        e.label = std::fabs(n - whole) <= kWholeLabelTolerance * std::max(1.0, std::fabs(n)) ? whole : n;
+      }
     }
   }
   std::vector<double> xs, labels;

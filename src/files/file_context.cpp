@@ -5,6 +5,7 @@
 
 #include "files/file_texts.h"
 #include "platform/file_io.h"
+#include "platform/system_errors.h"
 #include "platform/text_lines.h"
 
 namespace tarv {
@@ -67,15 +68,30 @@ void ApplySwitchModeInDraft(SurveyDraft& draft, int mode, bool vivIroVariant) {
 }
 
 Status ReadInputFile(const std::filesystem::path& file, std::string& bytes) {
-  Status s = ReadWholeFile(file, bytes);
-  if (!s) {
+  FileAction action = FileAction::Read;
+  int error = 0;
+  if (!ReadWholeFile(file, bytes, action, error)) {
+    // One prefix: the reason alone follows the file's name.
     return Status::Error(FileTextFor(FileText::CannotRead) + file.filename().string() + ": " +
-                         s.message());
+                         SystemErrorText(error));
   }
   std::string_view text = bytes;
   if (Status t = TakeTextBytes(text, file); !t) return t;
+  std::size_t line = 1;
+  for (std::size_t at = 0; at < text.size(); ++line) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    if (end - at > kMaxInputLineBytes) {
+      const std::size_t length = end - at - (end > at && text[end - 1] == '\r' ? 1 : 0);
+      if (length > kMaxInputLineBytes) {
+        return Status::Error(FileProblemWith(FileText::CannotRead, file, line, FileText::LineTooLong,
+                                             {std::to_string(length), std::to_string(kMaxInputLineBytes)}));
+      }
+    }
+    at = end + 1;
+  }
   bytes.erase(0, bytes.size() - text.size());
-  return s;
+  return Status::Ok();
 }
 
 Status ReadCallFile(ReaderCall& call, std::string_view& text) {

@@ -137,8 +137,14 @@ struct FileCommandResult {
   bool activeHasRows = false;   // false: ComboBox8 is coloured blue
 };
 
-// Reads a whole input file as text; the error names the file for the user. A
-// leading UTF-8 byte-order mark is dropped; a UTF-16 text is refused.
+// No line of a survey file is longer: a record holds at most some seventy numbers,
+// and a header or comment line is no longer than a record. A longer line is no
+// text of any reader, and splitting it into words would cost many times its size.
+inline constexpr std::size_t kMaxInputLineBytes = 64 * 1024;
+
+// Reads a whole input file as text; the error names the file for the user. Only a
+// regular file is read; a leading UTF-8 byte-order mark is dropped; a UTF-16 text
+// and a text with a line longer than kMaxInputLineBytes are refused.
 Status ReadInputFile(const std::filesystem::path& file, std::string& bytes);
 
 // The text of a file's bytes: `bytes` loses a leading UTF-8 byte-order mark; a

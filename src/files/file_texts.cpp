@@ -6,11 +6,13 @@
 #include <utility>
 
 #include "model/messages.h"
+#include "platform/cp1251.h"
+#include "platform/system_errors.h"
 
 namespace tarv {
 namespace {
 
-constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::ShortLinesSkipped) + 1;
+constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::ModeChangedForFormat) + 1;
 
 using TextPair = std::pair<const char*, const char*>;
 
@@ -76,6 +78,15 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
     {"одно целое число", "one whole number"},
     {"пропущено коротких строк (меньше %2 полей): %1, первая из них - строка %3",
      "%1 short lines (fewer than %2 fields) skipped, the first is line %3"},
+    {"в строке %1 байт: строка записи не бывает длиннее %2 байт",
+     "the line holds %1 bytes: no record line is longer than %2 bytes"},
+    {"Коммутатор ZUDe64 нумерует электроды косы 1, 2, 3 ... по порядку, а электрод %1 "
+     "имеет номер %2: записанный файл прочитается с другими электродами или не прочитается",
+     "The ZUDe64 switch numbers the cable's electrodes 1, 2, 3 ... in their order, but "
+     "electrode %1 has the number %2: the file written reads back on other electrodes or "
+     "not at all"},
+    {"Режим коммутации сменён на \"%1\": файлы этого формата читаются в нём",
+     "The switch mode is changed to \"%1\": files of this format are read in it"},
 }};
 
 }  // namespace
@@ -122,6 +133,48 @@ std::string FileProblem(FileText prefix, const std::filesystem::path& file, std:
   return s;
 }
 
+std::string QuotedFileText(std::string_view bytes) {
+  std::string kept;  // Windows-1251: one byte a character
+  bool full = false;
+  const auto put = [&](char c) {
+    if (kept.size() == kMaxQuotedChars) {
+      full = true;
+      return false;
+    }
+    kept += c;
+    return true;
+  };
+  bool gap = false;
+  for (const char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    // ASCII without its controls, the Cyrillic letters (Ё and ё too) and №.
+    const bool printable = (c >= 0x20 && c < 0x7F) || c >= 0xC0 || c == 0xA8 || c == 0xB8 || c == 0xB9;
+    if (!printable) {
+      gap = true;
+      continue;
+    }
+    if (gap && !put('?')) break;
+    gap = false;
+    if (!put(ch)) break;
+  }
+  if (gap && !full) put('?');
+  if (full) kept += "...";
+  return Cp1251ToUtf8(kept);
+}
+
+std::string FileFailureText(FileText prefix, const std::filesystem::path& path, const std::string& message) {
+  std::string_view reason = message;
+  for (FileAction a : {FileAction::Open, FileAction::Read, FileAction::Write, FileAction::Create,
+                       FileAction::Replace, FileAction::SetPermissions}) {
+    const std::string own = FileActionText(a, path) + ": ";
+    if (reason.starts_with(own)) {
+      reason.remove_prefix(own.size());
+      break;
+    }
+  }
+  return FileTextFor(prefix) + path.filename().string() + ": " + std::string(reason);
+}
+
 std::string ReadExceptionProblem(const std::filesystem::path& file, const std::exception& e) {
   if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) {
     return FileProblem(FileText::CannotRead, file, 0, FileText::TooLarge);
@@ -129,9 +182,8 @@ std::string ReadExceptionProblem(const std::filesystem::path& file, const std::e
   return FileProblem(FileText::CannotRead, file, 0, FileText::BadSurvey, e.what());
 }
 
-std::string FileProblemWith(FileText prefix, const std::filesystem::path& file, std::size_t line,
-                            FileText problem, std::initializer_list<std::string> values) {
-  const std::string& pattern = FileTextFor(problem);
+std::string FileTextWith(FileText id, std::initializer_list<std::string> values) {
+  const std::string& pattern = FileTextFor(id);
   std::string text;
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
@@ -144,7 +196,12 @@ std::string FileProblemWith(FileText prefix, const std::filesystem::path& file, 
       text += pattern[i];
     }
   }
-  return ComposeFileProblem(prefix, file, line, text);
+  return text;
+}
+
+std::string FileProblemWith(FileText prefix, const std::filesystem::path& file, std::size_t line,
+                            FileText problem, std::initializer_list<std::string> values) {
+  return ComposeFileProblem(prefix, file, line, FileTextWith(problem, values));
 }
 
 }  // namespace tarv

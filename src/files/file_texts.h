@@ -55,6 +55,9 @@ enum class FileText {
   CountItem,             // the number of data points (a whole number)
   HeaderNumberItem,      // a whole number (sub-type, measurement, x-location, IP flag)
   ShortLinesSkipped,     // %1 lines with fewer than %2 fields skipped, the first is line %3
+  LineTooLong,           // %1 bytes in a line, %2 at most
+  SwiNumbering,          // written: cable electrode %1 has the number %2, read back as another
+  ModeChangedForFormat,  // the switch mode list now shows %1, the mode this format is read in
 };
 
 const std::string& FileTextFor(FileText id, int language);
@@ -68,6 +71,20 @@ std::string FileProblem(FileText prefix, const std::filesystem::path& file, std:
 // of its place in `values`.
 std::string FileProblemWith(FileText prefix, const std::filesystem::path& file, std::size_t line,
                             FileText problem, std::initializer_list<std::string> values);
+
+// Text of a file quoted in a message: the printable characters of the Windows-1251
+// bytes (a run of other bytes stands as one "?"), at most kMaxQuotedChars of them
+// and then "...", as UTF-8. A binary file's bytes are no text to show.
+inline constexpr std::size_t kMaxQuotedChars = 60;
+std::string QuotedFileText(std::string_view bytes);
+
+// The text of `id` with "%1", "%2", ... replaced by the values of their places.
+std::string FileTextWith(FileText id, std::initializer_list<std::string> values);
+
+// "<prefix><file name>: <reason>" for a failure of the file layer on `path`, whose
+// message already says "<action> <path>: <reason>": the reason alone follows, so
+// that the text names the file once. Any other message follows as it is.
+std::string FileFailureText(FileText prefix, const std::filesystem::path& path, const std::string& message);
 
 // What an exception of a reader says to the user: memory that ran out means a file
 // too large to load; anything else, data that contradict themselves.

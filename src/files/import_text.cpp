@@ -21,9 +21,8 @@ namespace {
 constexpr std::string_view kWorkFileName = "tmp.tmp";
 constexpr std::size_t kWorkFilePiece = 1 << 20;
 
-ReadResult WorkFileFailure(const Status& s) {
-  return ReadResult::Failed(FileTextFor(FileText::CannotWrite) + std::string(kWorkFileName) +
-                            ": " + s.message());
+ReadResult WorkFileFailure(const Status& s, const std::filesystem::path& file) {
+  return ReadResult::Failed(FileFailureText(FileText::CannotWrite, file, s.message()));
 }
 
 }  // namespace
@@ -39,7 +38,7 @@ void WorkFileSink::Write(std::string_view piece) {
 
 ReadResult WorkFileSink::Finish(std::string_view rest) {
   Write(rest);
-  if (Status s = writer_->Commit(); !s) return WorkFileFailure(s);
+  if (Status s = writer_->Commit(); !s) return WorkFileFailure(s, file_);
   return ReadResult::Loaded();
 }
 
@@ -49,7 +48,7 @@ ReadResult LoadImportedText(ReaderCall& call, const ImportedText& imported) {
   } else {
     std::filesystem::path temp;
     if (Status s = WriteWorkFile(call.settings, kWorkFileName, imported.columnText, temp); !s) {
-      return WorkFileFailure(s);
+      return WorkFileFailure(s, temp);
     }
   }
   // The column text reader derives chargeability from the windows, so they are in
@@ -306,23 +305,15 @@ void SplitHeaderNames(std::string_view line, bool keepEmpty, std::vector<std::st
 }
 
 std::string ListHeaderNames(std::string_view line) {
-  constexpr std::size_t kLongest = 200;  // bytes of names listed
   std::vector<std::string_view> names;
   SplitHeaderNames(line, false, names);
   std::string list;
   for (std::string_view n : names) {
-    if (list.size() + n.size() > kLongest) {
-      list += list.empty() ? "..." : ", ...";
-      break;
-    }
     if (!list.empty()) list += ", ";
     list += n;
+    if (list.size() > kMaxQuotedChars) break;  // the quote is cut there anyway
   }
-  // A binary file's bytes are no text to show.
-  for (char& c : list) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') c = '?';
-  }
-  return Cp1251ToUtf8(list);
+  return QuotedFileText(list);
 }
 
 }  // namespace tarv

@@ -154,8 +154,7 @@ FileCommandResult Failed(Prompt& prompt, std::string message) {
 FileCommandResult Write(const std::filesystem::path& file, std::string_view bytes,
                         Prompt& prompt) {
   if (Status s = WriteFileAtomic(file, bytes); !s) {
-    return Failed(prompt, FileTextFor(FileText::CannotWrite) + file.filename().string() + ": " +
-                              s.message());
+    return Failed(prompt, FileFailureText(FileText::CannotWrite, file, s.message()));
   }
   FileCommandResult result;
   result.done = true;

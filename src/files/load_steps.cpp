@@ -42,26 +42,36 @@ bool SelectFirstProfile(SurveyDraft& draft) {
   return *draft.firstProfileHasRows;
 }
 
+std::string SpacingText(double spacing) {
+  std::array<char, 64> buf;
+  // The value of the fewest significant digits that give the spacing back, or of
+  // kSpacingDigits; then its shortest text (125000, not 1.25e+05).
+  double value = spacing;
+  for (int digits = 1; digits <= kSpacingDigits; ++digits) {
+    const auto end =
+        std::to_chars(buf.data(), buf.data() + buf.size(), spacing, std::chars_format::general, digits);
+    std::from_chars(buf.data(), end.ptr, value);
+    if (value == spacing) break;
+  }
+  const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+  return std::string(buf.data(), end.ptr);
+}
+
 void SetSpacingFromElectrodes(const elecarray& electrodes, FileControls& controls) {
-  arofdoubleM distances;
+  // The horizontal step: the switch protocols place electrode n at n times the box,
+  // along the line, whatever the relief.
+  arofdoubleM steps;
   for (std::size_t i = 0; i + 1 < electrodes.size(); ++i) {
     const elecrec& a = electrodes[i];
     const elecrec& b = electrodes[i + 1];
     if (a.remote != 0 || b.remote != 0) continue;
-    const double dx = b.x - a.x;
-    const double de = b.elevation - a.elevation;
-    distances.push_back(std::sqrt(dx * dx + de * de));
+    steps.push_back(std::fabs(b.x - a.x));
   }
-  if (distances.empty()) return;
-  const double median = MedianOfValues(distances);
-  // A single distance has no median; "*" in the spacing box would only be refused later.
+  if (steps.empty()) return;
+  const double median = MedianOfValues(steps);
+  // A single step has no median; "*" in the spacing box would only be refused later.
   if (median == MissingValue || !std::isfinite(median)) return;
-  // Ten significant digits: 0.25 stays 0.25 (the writers take the box as the unit
-  // spacing), while the noise of sums such as 0.1 + 0.2 goes.
-  std::array<char, 64> buf;
-  const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), median,
-                                 std::chars_format::general, 10);
-  controls.spacingText.assign(buf.data(), end.ptr);
+  controls.spacingText = SpacingText(median);
 }
 
 void ClassifyAndJudgeRows(SurveyModel& model, const RemeasureLimitTexts& limits) {

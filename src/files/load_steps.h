@@ -2,6 +2,8 @@
 // Steps that every reader runs on its draft after the data are in: row geometry,
 // graph groups, the first profile, the spacing box, array codes and re-measure
 // flags. Shared by the project file, the column text and the instrument readers.
+#include <string>
+
 #include "files/file_context.h"
 
 namespace tarv {
@@ -20,9 +22,15 @@ void GroupGraphsAfterLoad(SurveyDraft& draft, const FileSettings& settings);
 // has rows, and notes it in the draft so that the open does not apply it again.
 bool SelectFirstProfile(SurveyDraft& draft);
 
-// Edit1 := the median distance sqrt(dx^2 + d elevation^2) of neighbouring electrodes
-// that are both switched, to ten significant digits (5 as "5", 0.25 as "0.25"). Left
-// as it is when the median is not defined (fewer than two distances).
+// The spacing box's text of a spacing: the fewest significant digits, up to
+// kSpacingDigits, that give the value back ("5", "0.25", "1.5"); else the value to
+// kSpacingDigits digits (the noise of sums such as 0.1 + 0.2 goes).
+inline constexpr int kSpacingDigits = 6;
+std::string SpacingText(double spacing);
+
+// Edit1 := the median horizontal step |dx| of neighbouring electrodes that are both
+// switched, as SpacingText writes it. Left as it is when the median is not defined
+// (fewer than two steps).
 void SetSpacingFromElectrodes(const elecarray& electrodes, FileControls& controls);
 
 // For every row: column 21 := ClassifyArray, then its re-measure flag (GetNewIzmer).

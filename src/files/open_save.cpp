@@ -106,6 +106,13 @@ int GenericFilterIndex(int switchMode) {
   return kUniversalFilterOfRud;
 }
 
+int CarryOpenFilter(int index, int fromMode, int toMode) {
+  const auto rud = [](int mode) { return mode == kSwitchRudMn || mode == kSwitchRudAbmn; };
+  if (fromMode == toMode || (rud(fromMode) && rud(toMode))) return index;
+  if (index == GenericFilterIndex(fromMode)) return GenericFilterIndex(toMode);
+  return 1;
+}
+
 const WriterEntry* WriterTable::ForFilter(int saveFilter) const {
   for (const WriterEntry& e : entries) {
     if (e.saveFilter == saveFilter && saveFilter > 0) return &e;
@@ -294,8 +301,16 @@ FileCommandResult Open(FileContext& ctx, const std::filesystem::path& file, int 
 
   result.switchModeSetup = d.switchModeSetup;
   result.surveyTypeApplied = d.surveyTypeApplied;
+  // A reader of the extension chain that needs the universal mode changed it: the
+  // mode list is the user's, so the open says why it shows another mode.
+  const int read = d.controls.switchMode.Mode();
+  const bool modeChanged = generic && read != m;
   CommitDraft(std::move(d), ctx.model, ctx.controls);
   result.done = true;
+  if (modeChanged) {
+    ctx.prompt.Message(FileTextWith(FileText::ModeChangedForFormat,
+                                    {SwitchModeItemText(read, MessageLanguage(), ctx.settings.vivIroVariant)}));
+  }
   result.changes = Change::Electrodes | Change::Profiles | Change::RowSet;
   return result;
 }

@@ -57,6 +57,11 @@ const ReaderTable& DefaultReaderTable();
 // The generic filter's index in a switch mode: 5 (RUD), 4 (ZUDe64), 2 (universal).
 int GenericFilterIndex(int switchMode);
 
+// The open dialog's filter index in mode `toMode` that stands for filter `index` of
+// mode `fromMode`: the same filter where both modes have it (the project file, the
+// generic filter, the RUD modes' common list), else the project file.
+int CarryOpenFilter(int index, int fromMode, int toMode);
+
 struct WriterCall {
   std::filesystem::path file;
   SurveyModel& model;

@@ -411,7 +411,7 @@ FileCommandResult SaveProject(const std::filesystem::path& file, const SurveyMod
   const Status s = writer.Commit();
   if (!s) {
     result.message =
-        FileTextFor(FileText::CannotWrite) + target.filename().string() + ": " + s.message();
+        FileFailureText(FileText::CannotWrite, target, s.message());
     prompt.Message(result.message);
     return result;
   }

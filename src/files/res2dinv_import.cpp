@@ -89,7 +89,7 @@ class Cursor {
     const auto t = Token(at);
     if (!t) return 0;
     double v = 0;
-    if (!ParseNumber(*t, v)) throw InputError{at, FileText::NumberExpected, std::string(*t)};
+    if (!ParseNumber(*t, v)) throw InputError{at, FileText::NumberExpected, QuotedFileText(*t)};
     return v;
   }
 
@@ -98,7 +98,7 @@ class Cursor {
     const auto t = Token(at);
     if (!t) return 0;
     std::optional<int> v = WholeNumber(*t);
-    if (!v) throw InputError{at, FileText::NumberExpected, std::string(*t)};
+    if (!v) throw InputError{at, FileText::NumberExpected, QuotedFileText(*t)};
     return *v;
   }
 
@@ -131,7 +131,7 @@ class Cursor {
         double other = 0;
         alone = !ParseNumber(words_[k], other);
       }
-      if (!alone) throw InputError{at, FileText::HeaderValueExpected, std::string(l), item};
+      if (!alone) throw InputError{at, FileText::HeaderValueExpected, QuotedFileText(l), item};
       return v;
     }
     return 0;
@@ -346,7 +346,7 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
         }
       } else {
         SplitFloats(l, 0, v);
-        if (v.empty()) throw InputError{at, FileText::HeaderValueExpected, l, FileText::CountItem};
+        if (v.empty()) throw InputError{at, FileText::HeaderValueExpected, QuotedFileText(l), FileText::CountItem};
         count = Nearest(v[0]);
       }
     } else {
@@ -504,7 +504,7 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
       int n = blocks;
       if (l.find('r') == std::string::npos) {
         SplitFloats(l, 0, v);
-        if (v.empty()) throw InputError{at, FileText::NumberExpected, l};
+        if (v.empty()) throw InputError{at, FileText::NumberExpected, QuotedFileText(l)};
         n = Nearest(v[0]);
       }
       for (int b = 0; b < n && !in.AtEnd(); ++b) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <numeric>
@@ -24,6 +25,7 @@ namespace {
 constexpr double kAbsentNumber = 255;      // an absent electrode in a RUD protocol
 constexpr double kSameX = 0.001;           // relative tolerance of positions in ".swi" files
 constexpr std::size_t kSwiRowNumbers = 5;  // row number, A, B, M, N
+constexpr int kMostDecimals = 10;         // of a ".swi" coordinate
 
 bool IsElectrode(const SurveyModel& m, double index) {
   return index >= 0 && index < static_cast<double>(m.Electrodes.size()) &&
@@ -46,7 +48,7 @@ FileCommandResult WriteProtocol(std::filesystem::path target, std::string_view e
   Status s = formatted ? WriteFileAtomic(target, bytes) : formatted;
   if (!s) {
     result.message =
-        FileTextFor(FileText::CannotWrite) + target.filename().string() + ": " + s.message();
+        FileFailureText(FileText::CannotWrite, target, s.message());
     prompt.Message(result.message);
     return result;
   }
@@ -54,11 +56,19 @@ FileCommandResult WriteProtocol(std::filesystem::path target, std::string_view e
   return result;
 }
 
-void AppendFixed2(std::string& out, double v) {
+// Two decimals as the switch's loader reads them (12.50), more where two would put
+// the electrode elsewhere: the file read back gives every position within 1e-10.
+void AppendCoordinate(std::string& out, double v) {
   if (v == 0) v = 0;  // no "-0.00"
   std::array<char, 400> buf;
-  const int n = std::snprintf(buf.data(), buf.size(), "%.2f", v);
-  out.append(buf.data(), static_cast<std::size_t>(std::clamp(n, 0, 399)));
+  int n = 0;
+  for (int decimals = 2; decimals <= kMostDecimals; ++decimals) {
+    n = std::clamp(std::snprintf(buf.data(), buf.size(), "%.*f", decimals, v), 0, 399);
+    double back = 0;
+    std::from_chars(buf.data(), buf.data() + n, back);
+    if (back == v) break;
+  }
+  out.append(buf.data(), static_cast<std::size_t>(n));
 }
 
 }  // namespace
@@ -144,7 +154,7 @@ ReadResult ImportEraProtocolText(ReaderCall& call, std::string_view bytes) {
   const std::string text = EraProtocolColumnText(bytes, spacing);
   std::filesystem::path temp;
   if (Status s = WriteWorkFile(call.settings, "ertemp.tmp", text, temp); !s) {
-    return ReadResult::Failed(FileTextFor(FileText::CannotWrite) + "ertemp.tmp: " + s.message());
+    return ReadResult::Failed(FileFailureText(FileText::CannotWrite, temp, s.message()));
   }
   ColumnTextOptions options;
   options.labelsFromSpacing = true;
@@ -159,7 +169,7 @@ Status FormatSwiProtocol(const SurveyModel& model, std::string& out) {
     out += std::to_string(++k);
     for (double v : {e.x, e.y, e.z}) {
       out += ' ';
-      AppendFixed2(out, v);
+      AppendCoordinate(out, v);
     }
     out += "\r\n";
   }
@@ -184,11 +194,28 @@ Status FormatSwiProtocol(const SurveyModel& model, std::string& out) {
   return Status::Ok();
 }
 
+std::optional<std::string> SwiNumberingWarning(const SurveyModel& model) {
+  int k = 0;
+  for (const elecrec& e : model.Electrodes) {
+    if (e.remote != 0) continue;
+    ++k;
+    if (e.label != k) {
+      return FileTextWith(FileText::SwiNumbering, {std::to_string(k), FloatToStrDigits(e.label, 0, 1)});
+    }
+  }
+  return std::nullopt;
+}
+
 FileCommandResult SaveSwiProtocol(const std::filesystem::path& file, const SurveyModel& model,
                                   Prompt& prompt) {
   std::string bytes;
   const Status s = FormatSwiProtocol(model, bytes);
-  return WriteProtocol(file, ".swi", s, bytes, prompt);
+  FileCommandResult result = WriteProtocol(file, ".swi", s, bytes, prompt);
+  // Written as asked; the user learns that the switch will take other electrodes.
+  if (result.done) {
+    if (const std::optional<std::string> warning = SwiNumberingWarning(model)) prompt.Message(*warning);
+  }
+  return result;
 }
 
 ReadResult ImportSwiProtocol(ReaderCall& call) {
@@ -348,7 +375,7 @@ ReadResult ImportSwiProtocolText(ReaderCall& call, std::string_view bytes) {
   FindProfileOrigins(m);
 
   FileControls& controls = d.controls;
-  controls.spacingText = FloatToStrDigits(s, 0, 1);
+  controls.spacingText = SpacingText(s);
   SetElectrodeCountBoxes(m.Electrodes, controls);
   controls.electrodeCount = std::clamp(static_cast<int>(n), 4, 256);
 

@@ -14,6 +14,7 @@
 // Writers check every row first: a row naming an electrode that does not exist is
 // refused with its row number and nothing is written.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,9 +38,15 @@ ReadResult ImportEraProtocol(ReaderCall& call);
 ReadResult ImportEraProtocolText(ReaderCall& call, std::string_view bytes);
 
 // The ".swi" text of `model`; an error names the first row whose B, M or N does
-// not exist, or whose A is neither absent nor an electrode.
+// not exist, or whose A is neither absent nor an electrode. Coordinates have two
+// decimals, or as many more (up to 10) as give them back.
 Status FormatSwiProtocol(const SurveyModel& model, std::string& out);
-// Writes it with the extension ".swi" (SaveSwiProtocol).
+// The switch (and the reader) take number k for the k-th electrode listed: a cable
+// numbered otherwise (from 0, say) is written as it is but reads back on other
+// electrodes, or is refused. The warning names the first electrode out of step.
+std::optional<std::string> SwiNumberingWarning(const SurveyModel& model);
+// Writes it with the extension ".swi" (SaveSwiProtocol), then shows the numbering
+// warning when there is one.
 FileCommandResult SaveSwiProtocol(const std::filesystem::path& file, const SurveyModel& model,
                                   Prompt& prompt);
 

@@ -239,19 +239,31 @@ Status DecodeRows(std::string_view dib, const DibHeader& h, bool icon, DibImage&
                          Num(kMaxDibPixels) + " pixels");
   }
   const std::string_view data = dib.substr(h.pixelStart);
-  std::vector<std::uint32_t> rows(static_cast<std::size_t>(w * hgt));  // in file order
   const int bits = h.bitCount;
   const std::int64_t stride = (w * bits + 31) / 32 * 4;
-  bool alphaSeen = false;  // a 32-bit row without masks holds a non-zero fourth byte
-
-  if (h.compression == BI_RLE8 || h.compression == BI_RLE4) {
-    DecodeRle(data, h, rows);
+  const bool runLength = h.compression == BI_RLE8 || h.compression == BI_RLE4;
+  // The pixels are taken only when the bytes can carry them: a few bytes must not
+  // make the reader fill hundreds of megabytes.
+  if (runLength) {
+    const auto carried =
+        std::max(kMinRlePixels, static_cast<std::int64_t>(data.size()) * kMaxRlePixelsPerByte);
+    if (w * hgt > carried) {
+      return Status::Error("the image of " + Num(w) + " x " + Num(hgt) + " pixels cannot be carried by " +
+                           Num(static_cast<std::int64_t>(data.size())) + " bytes of run-length data");
+    }
   } else {
     const std::int64_t needed = stride * (hgt - 1) + (w * bits + 7) / 8;
     if (static_cast<std::int64_t>(data.size()) < needed) {
       return Status::Error("the pixel rows are cut short: " + Num(static_cast<std::int64_t>(data.size())) +
                            " bytes of " + Num(needed));
     }
+  }
+  std::vector<std::uint32_t> rows(static_cast<std::size_t>(w * hgt));  // in file order
+  bool alphaSeen = false;  // a 32-bit row without masks holds a non-zero fourth byte
+
+  if (runLength) {
+    DecodeRle(data, h, rows);
+  } else {
     const Channel red(h.masks[0]), green(h.masks[1]), blue(h.masks[2]), alpha(h.masks[3]);
     for (std::int64_t y = 0; y < hgt; ++y) {
       const std::size_t row = static_cast<std::size_t>(y * stride);

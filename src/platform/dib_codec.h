@@ -32,6 +32,12 @@ struct DibImage {
 // Larger images are refused: one image of the file may take at most this many
 // pixels (256 MB of 32-bit pixels).
 inline constexpr std::int64_t kMaxDibPixels = std::int64_t{1} << 26;
+// Run-length data paint at most 255 pixels with two bytes; line ends, jumps and an
+// early end leave the pixels they pass blank, which real pictures do for parts of
+// them, not for thousands of pixels a byte. A run-length image is refused when it
+// has more pixels than its data's bytes times this (small images always pass).
+inline constexpr std::int64_t kMaxRlePixelsPerByte = 4096;
+inline constexpr std::int64_t kMinRlePixels = std::int64_t{1} << 16;
 
 // A bitmap file ("BM" header). An image of 0 x 0 pixels is a valid empty bitmap.
 [[nodiscard]] Status ReadBmp(std::string_view bytes, DibImage& image);

@@ -140,25 +140,49 @@ void RemoveStaleTemporaries(const fs::path& target, const fs::path& own) {
 
 }  // namespace
 
-Status ReadWholeFile(const fs::path& path, std::string& bytes) {
-  Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (f.fd < 0) return ErrorWith(FileAction::Open, path, errno);
+bool ReadWholeFile(const fs::path& path, std::string& bytes, FileAction& action, int& error) {
+  action = FileAction::Open;
+  // Not blocking: opening a pipe would otherwise wait for a writer.
+  Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+  if (f.fd < 0) {
+    error = errno;
+    return false;
+  }
+  action = FileAction::Read;
   struct stat st {};
-  if (::fstat(f.fd, &st) != 0) return ErrorWith(FileAction::Read, path, errno);
-  if (S_ISDIR(st.st_mode)) return ErrorWith(FileAction::Read, path, EISDIR);
+  if (::fstat(f.fd, &st) != 0) {
+    error = errno;
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    error = EISDIR;
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error = kNotRegularFile;
+    return false;
+  }
   std::string data;
-  if (S_ISREG(st.st_mode) && st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
+  if (st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(f.fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return ErrorWith(FileAction::Read, path, errno);
+      error = errno;
+      return false;
     }
     if (n == 0) break;
     data.append(buffer, static_cast<std::size_t>(n));
   }
   bytes = std::move(data);
+  return true;
+}
+
+Status ReadWholeFile(const fs::path& path, std::string& bytes) {
+  FileAction action = FileAction::Read;
+  int error = 0;
+  if (!ReadWholeFile(path, bytes, action, error)) return ErrorWith(action, path, error);
   return Status::Ok();
 }
 

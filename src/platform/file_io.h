@@ -23,8 +23,15 @@
 namespace tarv {
 
 // Reads the whole file; a failure (no such file, a folder, an I/O error) is a failed
-// Status and leaves `bytes` as it was. Never throws for the file's sake.
+// Status and leaves `bytes` as it was. Never throws for the file's sake. Only a
+// regular file is read (links followed): a pipe would hang the read until a writer
+// came, a device could give bytes without end.
 [[nodiscard]] Status ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
+
+// The same for callers that word the message themselves: on failure `error` is the
+// system's error number or kNotRegularFile, and `action` what failed.
+[[nodiscard]] bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes,
+                                 FileAction& action, int& error);
 
 // Ok when `path` (links followed) does not exist or may be replaced by a writer;
 // otherwise the failure a writer would report ("Cannot write file ...", in the

@@ -71,6 +71,10 @@ const char* RussianErrorText(int error) {
 }  // namespace
 
 std::string SystemErrorText(int error) {
+  if (error == kNotRegularFile) {
+    return std::string(InUiLanguage("это не обычный файл (канал, устройство или сокет)",
+                                    "not a regular file (a pipe, a device or a socket)"));
+  }
   if (UiLanguage() == kLanguageEnglish) return std::strerror(error);
   if (const char* text = RussianErrorText(error)) return text;
   return "системная ошибка " + std::to_string(error) + " (" + std::strerror(error) + ")";

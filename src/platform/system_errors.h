@@ -19,4 +19,8 @@ std::string SystemErrorText(int error);
 // "<action text>: <system error text>".
 std::string FileErrorText(FileAction action, const std::filesystem::path& path, int error);
 
+// The error number a reader gives for a name that is no regular file (a pipe, a
+// device, a socket): the system has none of its own for it.
+inline constexpr int kNotRegularFile = -1;
+
 }  // namespace tarv

@@ -131,6 +131,8 @@ GraphViewSettings EnterEffectView(SurveyModel& model, EffectKind kind) {
   model.GraphGrouping = kind == EffectKind::P ? 2 : 4;
   model.ViewMode = 2;
   model.DisplayParameter = 2;
+  // Another view: the graphs are built and grouped afresh, whatever view was shown.
+  model.PseudoSectionDirty = true;
   return saved;
 }
 
@@ -138,6 +140,7 @@ void RestoreGraphView(SurveyModel& model, const GraphViewSettings& saved) {
   model.GraphGrouping = saved.graphGrouping;
   model.ViewMode = saved.viewMode;
   model.DisplayParameter = saved.displayParameter;
+  model.PseudoSectionDirty = true;
 }
 
 std::vector<TypicalPoint> EffectSearch::typicalCurve() const {
@@ -145,6 +148,10 @@ std::vector<TypicalPoint> EffectSearch::typicalCurve() const {
   out.reserve(positionKeys.size());
   for (std::size_t p = 0; p < positionKeys.size(); ++p)
     out.push_back({positionKeys[p] - keyShift, typicalValues[p]});
+  // The positions come in the order the rows first reach them; a line joined in
+  // that order runs back and forth across the plot.
+  std::stable_sort(out.begin(), out.end(),
+                   [](const TypicalPoint& a, const TypicalPoint& b) { return a.key < b.key; });
   return out;
 }
 

@@ -45,7 +45,8 @@ struct EffectSearch {
   // The keys are taken from the middle of the active profile; the graph view's
   // joint curves have their abscissa from the pair's centre itself.
   double keyShift = 0;
-  // The typical curve at the abscissa of the joint curves it is drawn with.
+  // The typical curve at the abscissa of the joint curves it is drawn with, in
+  // ascending abscissa.
   std::vector<TypicalPoint> typicalCurve() const;
 };
 

@@ -535,6 +535,93 @@ TEST_F(FileCommandsTest, RealOpenDialogOpensTheChosenFile) {
   cmd().setChooser(&chooser_);
 }
 
+// The mode list is the user's: a file the generic filter reads in its own mode
+// leaves it; a reader that needs the universal mode changes it and says so.
+TEST_F(FileCommandsTest, GenericFilterChangesTheModeListOnlyWhenTheReaderNeedsIt) {
+  struct Case {
+    const char* fixture;
+    const char* name;
+    bool universal;
+  } cases[] = {{"survey_general.dat", "general.dat", false}, {"survey_wenner.dat", "wenner.dat", false},
+               {"survey_tqip.dat", "tqip.dat", false},       {"survey_abem.txt", "abem.txt", false},
+               {"survey_syscal.txt", "syscal.txt", true},    {"survey.csv", "s.csv", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    for (int mode : {kSwitchRudMn, kSwitchRudAbmn}) {
+      form_->model().Measurements.clear();  // a mode change asks nothing
+      SetMode(mode);
+      const std::size_t before = Messages().size();
+      const fs::path file = work_ / c.name;
+      fs::copy_file(Fixture(c.fixture), file, fs::copy_options::overwrite_existing);
+      Open(file, GenericFilterIndex(mode));
+      ASSERT_FALSE(form_->model().Measurements.empty()) << ::testing::PrintToString(Messages());
+      auto* modes = W<QComboBox>("ComboBox21");
+      EXPECT_EQ(modes->currentIndex(), c.universal ? kSwitchUniversal : mode);
+      const std::vector<std::string> all = Messages();
+      const std::vector<std::string> said(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+      if (c.universal) {
+        EXPECT_EQ(said, std::vector<std::string>{
+                            "Режим коммутации сменён на \"Универсальная\": файлы этого формата читаются в нём"});
+        EXPECT_EQ(modes->currentText(), QStringLiteral("Универсальная"));
+      } else {
+        EXPECT_TRUE(said.empty()) << said.front();
+      }
+    }
+  }
+}
+
+// The open dialog offers the filter chosen last, also when the open changed the
+// mode and with it the list of filters.
+TEST_F(FileCommandsTest, OpenDialogKeepsTheFilterLastUsed) {
+  const fs::path csv = work_ / "s.csv";
+  fs::copy_file(Fixture("survey.csv"), csv);
+  SetMode(kSwitchRudMn);
+  Open(csv, GenericFilterIndex(kSwitchRudMn));
+  ASSERT_EQ(W<QComboBox>("ComboBox21")->currentIndex(), kSwitchUniversal);
+  chooser_.AnswerCancel();
+  cmd().SpeedButton1Click();
+  EXPECT_EQ(chooser_.requests().back().Filter, Message(8));
+  EXPECT_EQ(chooser_.requests().back().FilterIndex, GenericFilterIndex(kSwitchUniversal));
+  // Modes chosen by the user carry it too: the project file stays the project file.
+  struct Step {
+    int mode, chosen, offered;
+  } steps[] = {{kSwitchZude64, 2, 2}, {kSwitchUniversal, 0, 1}, {kSwitchRudAbmn, 3, 1},
+               {kSwitchRudMn, 0, 3}, {kSwitchZude64, 0, 1}};
+  for (const Step& st : steps) {
+    form_->model().Measurements.clear();
+    SetMode(st.mode);
+    if (st.chosen > 0) {
+      Open(work_ / "missing.txt", st.chosen);  // a failed open keeps its filter too
+      chooser_.AnswerCancel();
+      cmd().SpeedButton1Click();
+    } else {
+      chooser_.AnswerCancel();
+      cmd().SpeedButton1Click();
+    }
+    EXPECT_EQ(chooser_.requests().back().FilterIndex, st.chosen > 0 ? st.chosen : st.offered) << st.mode;
+  }
+
+  // The real dialog shows the filter it is given.
+  SetMode(kSwitchRudMn);
+  Open(csv, GenericFilterIndex(kSwitchRudMn));
+  form_->model().Measurements.clear();
+  SetMode(kSwitchRudMn);
+  QtFileChooser real(form_.get());
+  cmd().setChooser(&real);
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    auto* types = d->findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_NE(types, nullptr);
+    shown = types->currentText();
+    d->reject();
+  });
+  cmd().SpeedButton1Click();
+  cmd().setChooser(&chooser_);
+  EXPECT_EQ(shown, QStringLiteral("Tarv,Res2dInv,Omega,Syscal,ABEM"));
+}
+
 // ---------------------------------------------------------------- save
 
 TEST_F(FileCommandsTest, SaveOffersTheDefaultNameUnderTheBareCaption) {

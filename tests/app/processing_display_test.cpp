@@ -10,6 +10,10 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/app_services.h"
 #include "app/cable_tab.h"
 #include "app/processing_join.h"
@@ -22,6 +26,7 @@
 #include "grid/ext_string_grid.h"
 #include "processing/qt/fake_host.h"
 #include "processing/qt/processing_commands.h"
+#include "model/messages.h"
 #include "support/qt_fixtures.h"
 #include "support/survey_48.h"
 #include "survey_window.h"
@@ -123,6 +128,36 @@ TEST_F(ProcessingDisplayTest, TypicalCurveShowsWhileTheCutOffIsAsked) {
   EXPECT_EQ(TypicalCurve(), nullptr);
   EXPECT_EQ(form_->model().ViewMode, view);
   for (const MeasurementRow& r : form_->model().Measurements) EXPECT_NE(r[col::Selected], 1);
+}
+
+// Both commands from every view: the cut-off is asked with the graph view's
+// question, nothing else is said, the typical curve runs left to right and the
+// view comes back.
+TEST_F(ProcessingDisplayTest, EffectCommandsAskTheCutOffFromEveryView) {
+  ASSERT_EQ(MessageLanguage(), 0) << "the program speaks Russian";
+  Click("SpeedButton4");  // an open's first view: the section is built, the graphs are not
+  for (const char* view : {"SpeedButton4", "SpeedButton22", "SpeedButton5"}) {
+    for (const char* command : {"N49", "C1"}) {
+      SCOPED_TRACE(std::string(view) + " " + command);
+      Click(view);
+      const int mode = form_->model().ViewMode;
+      *prompt_ = testing::HookedPrompt();
+      prompt_->answer = std::nullopt;  // Cancel
+      std::vector<double> xs;
+      prompt_->whileAsking = [&] {
+        if (chart::TLineSeries* c = TypicalCurve()) {
+          for (int k = 0; k < c->PointCount(); ++k) xs.push_back(c->XValue(k));
+        }
+      };
+      Trigger(command);
+      EXPECT_EQ(prompt_->asked, 1);
+      EXPECT_EQ(prompt_->caption, "Логарифм отсекаемого значения");
+      EXPECT_TRUE(prompt_->messages.empty()) << prompt_->messages.front();
+      EXPECT_GT(xs.size(), 2u);
+      EXPECT_TRUE(std::is_sorted(xs.begin(), xs.end()));
+      EXPECT_EQ(form_->model().ViewMode, mode);
+    }
+  }
 }
 
 }  // namespace

@@ -117,5 +117,35 @@ TEST_F(ReadMemoryDeathTest, AFileThatDoesNotFitIsTooLarge) {
   }
 }
 
+// One line of words as long as the file: refused as no record, in the memory of
+// the file and little more, by every reader the open command reaches.
+TEST_F(ReadMemoryDeathTest, ALongLineCostsNoMoreThanItsBytes) {
+#ifdef TARV_MEMORY_LIMIT_UNUSABLE
+  GTEST_SKIP() << "the sanitizers map more address space than any useful limit";
+#endif
+  std::string line = "c1 c2 p1 p2 res\n";
+  line.reserve(32u << 20);
+  while (line.size() < (24u << 20)) line += "1 ";  // 12 million words
+  struct Case {
+    const char* name;
+    int mode;
+    int filter;
+    const char* extension;
+  } cases[] = {{"column text", kSwitchUniversal, 2, ".q2d"}, {"comma-separated", kSwitchUniversal, 2, ".csv"},
+               {"Res2dInv", kSwitchUniversal, 2, ".dat"},    {"Syscal", kSwitchUniversal, 2, ".txt"},
+               {"project", kSwitchUniversal, 1, ".qkp"},     {"RUD protocol", kSwitchRudMn, 3, ".txt"},
+               {"ZUDe64 protocol", kSwitchZude64, 2, ".swi"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetMode(c.mode);
+    const std::filesystem::path file = WriteFile(std::string("long") + c.extension, line);
+    ExpectInLimit([&] {
+      FileContext ctx = Context();
+      const FileCommandResult r = OpenDataFile(ctx, file, c.filter);
+      return !r.done && r.message.find("no record line is longer") != std::string::npos;
+    });
+  }
+}
+
 }  // namespace
 }  // namespace tarv

@@ -205,6 +205,44 @@ TEST(DibCodec, RefusesWhatItCannotRead) {
   }
 }
 
+TEST(DibCodec, RefusesImagesItsBytesCannotCarry) {
+  // A bitmap of a few dozen bytes whose header asks for 8192 x 8192 pixels: run-length
+  // data that end the picture at once, or rows cut short, would otherwise have the
+  // reader fill 67 million pixels.
+  const std::string endAtOnce = Bytes().u8(0).u8(1).s;
+  struct Case {
+    const char* name;
+    Dib dib;
+    bool refused;
+  };
+  const std::vector<Case> cases = {
+      {"RLE8, 8192 x 8192 in 2 bytes", {8192, 8192, 8, 1, 2, {0, 0xFFFFFF}, {}, endAtOnce}, true},
+      {"RLE4, 8192 x 8192 in 2 bytes", {8192, -8192, 4, 2, 2, {0, 0xFFFFFF}, {}, endAtOnce}, true},
+      {"RLE8, 4096 x 1 in 2 bytes: a small image passes", {4096, 1, 8, 1, 2, {0, 0xFFFFFF}, {}, endAtOnce}, false},
+      {"RLE8, 1024 x 1024 in 256 bytes", {1024, 1024, 8, 1, 2, {0, 0xFFFFFF}, {}, endAtOnce + std::string(254, '\0')},
+       false},
+      {"RLE8, 1024 x 1024 in 255 bytes", {1024, 1024, 8, 1, 2, {0, 0xFFFFFF}, {}, endAtOnce + std::string(253, '\0')},
+       true},
+      {"1 bit, 8192 x 8192 in 4 bytes", {8192, 8192, 1, 0, 2, {0, 0xFFFFFF}, {}, Bytes().zeros(4).s}, true},
+      {"32 bits, 8192 x 8192 in 4 bytes", {8192, 8192, 32, 0, 0, {}, {}, Bytes().zeros(4).s}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DibImage img;
+    const Status s = ReadBmp(Bmp(c.dib), img);
+    EXPECT_EQ(s.ok(), !c.refused) << s.message();
+    if (c.refused) {
+      EXPECT_TRUE(img.pixels.empty());
+    } else {
+      EXPECT_EQ(img.pixels.size(), static_cast<std::size_t>(std::abs(c.dib.width * c.dib.height)));
+    }
+  }
+  DibImage img;
+  EXPECT_EQ(ReadBmp(Bmp(cases[0].dib), img).message(),
+            "Bitmap image is not valid: the image of 8192 x 8192 pixels cannot be carried by 2 bytes of "
+            "run-length data");
+}
+
 DibImage Image(int w, int h, std::vector<std::uint32_t> pixels) {
   DibImage img;
   img.width = w;

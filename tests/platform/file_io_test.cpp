@@ -133,6 +133,38 @@ TEST_F(FileIoTest, ReadErrorsAreFailedStatusesNotExceptions) {
   }
 }
 
+// A pipe would hold the read until a writer came, a device could give bytes
+// without end: only a regular file is read, links followed.
+TEST_F(FileIoTest, OnlyRegularFilesAreRead) {
+  ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir_ / "zero");
+  fs::create_symlink("/dev/null", dir_ / "null");
+  fs::create_symlink(dir_ / "pipe", dir_ / "to-pipe");
+  ASSERT_TRUE(WriteFileAtomic(dir_ / "plain.txt", "x").ok());
+  fs::create_symlink(dir_ / "plain.txt", dir_ / "to-plain");
+  testing::MessageLanguageScope english(kLanguageEnglish);
+  for (const char* name : {"pipe", "zero", "null", "to-pipe"}) {
+    std::string bytes = "unchanged";
+    const Status s = ReadWholeFile(dir_ / name, bytes);
+    EXPECT_EQ(s.message(), "Cannot read file " + (dir_ / name).string() +
+                               ": not a regular file (a pipe, a device or a socket)")
+        << name;
+    EXPECT_EQ(bytes, "unchanged") << name;
+    FileAction action = FileAction::Open;
+    int error = 0;
+    EXPECT_FALSE(ReadWholeFile(dir_ / name, bytes, action, error));
+    EXPECT_EQ(error, kNotRegularFile);
+    EXPECT_EQ(action, FileAction::Read);
+  }
+  EXPECT_EQ(Read(dir_ / "to-plain"), "x");
+  std::string bytes;
+  FileAction action = FileAction::Read;
+  int error = 0;
+  EXPECT_FALSE(ReadWholeFile(dir_ / "missing", bytes, action, error));
+  EXPECT_EQ(action, FileAction::Open);
+  EXPECT_EQ(error, ENOENT);
+}
+
 TEST_F(FileIoTest, SavingThroughALinkReplacesItsTargetAndKeepsTheLink) {
   fs::create_directories(dir_ / "real");
   const fs::path real = dir_ / "real" / "data.txt";

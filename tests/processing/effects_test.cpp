@@ -137,6 +137,24 @@ TEST(MarkPEffect, TypicalCurveAndLevelFactors) {
   EXPECT_DOUBLE_EQ(curve[4].value, 200);
 }
 
+TEST(MarkPEffect, TypicalCurveRunsInAscendingAbscissa) {
+  // Rows reach the positions 3, 1, 5, 2, 4 first (of both signs after the shift):
+  // the curve is drawn left to right whatever order the positions were found in.
+  SurveyModel m = EffectSurvey(30, 3);
+  for (int c = 0; c < 3; ++c) {
+    for (double o : {3.0, 1.0, -5.0, 2.0, -4.0}) m.Measurements.push_back(SourceRow(c, o, 10 * (c + 1)));
+  }
+  const EffectSearch s = PrepareEffectSearch(m, EffectKind::P, 0);
+  EXPECT_EQ(s.positionKeys, (arofdoubleM{3, 1, -5, 2, -4})) << "position groups keep their numbers";
+  const auto curve = s.typicalCurve();
+  ASSERT_EQ(curve.size(), 5u);
+  const double keys[] = {-5, -4, 1, 2, 3};
+  for (std::size_t k = 0; k < curve.size(); ++k) {
+    EXPECT_EQ(curve[k].key, keys[k]) << k;
+    EXPECT_DOUBLE_EQ(curve[k].value, 20) << k;
+  }
+}
+
 TEST(MarkPEffect, CancelStopsWithoutSelecting) {
   SurveyModel m = EffectSurvey(30, 5);
   m.Measurements = FiveCurves();

@@ -326,6 +326,7 @@ void DisplayBuilder::BuildPseudoSection(const DisplayControls& c, const ViewBuil
   s.FGridSeries->SetColorEachPoint(false);
   const std::int32_t before = d.FNextNode;
   if (start.parameterChanged) d.FLogScale = DefaultLogScale(c.parameter);
+  KeepUserLimitsWithParameter(c, d);
   AddPseudoSectionNodes(model_, c, d);
   s.Rebuild(d.FNextNode != before || model_.PseudoSectionDirty);
   s.BuildColorLevels();
@@ -333,6 +334,20 @@ void DisplayBuilder::BuildPseudoSection(const DisplayControls& c, const ViewBuil
   s.FImageSeries->SetActive(true);
   s.RefreshImage();
   model_.PseudoSectionDirty = false;
+}
+
+void DisplayBuilder::KeepUserLimitsWithParameter(const DisplayControls& c, PseudoSectionData& d) {
+  const bool ip = c.parameter == param::Chargeability || c.parameter == param::UIChargeability ||
+                  c.parameter == param::MetalFactor;
+  const LimitsKey key{c.parameter, ip ? c.ipColumn : kNoIPColumn};
+  if (limitsOf_ == key) return;
+  if (limitsOf_) userLimits_[*limitsOf_] = {d.FUseUserLimits, d.FUserMin, d.FUserMax};
+  const auto it = userLimits_.find(key);
+  const UserLimits own = it == userLimits_.end() ? UserLimits{} : it->second;
+  d.FUseUserLimits = own.use;
+  d.FUserMin = own.min;
+  d.FUserMax = own.max;
+  limitsOf_ = key;
 }
 
 void DisplayBuilder::BuildScheme(const DisplayControls& c) {

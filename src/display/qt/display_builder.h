@@ -15,7 +15,9 @@
 #include <QPointer>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
+#include <utility>
 
 #include "display/display_controls.h"
 #include "display/display_view.h"
@@ -37,6 +39,7 @@ namespace tarv {
 class DisplayGridLink;
 class Prompt;
 class TPseudoSection2d;
+class PseudoSectionData;
 
 namespace chart {
 class TChartSeries;
@@ -130,6 +133,9 @@ class DisplayBuilder : public QObject {
   void Wire();
   void SetViewButtons(int mode);
   void BuildPseudoSection(const DisplayControls& c, const ViewBuildStart& start);
+  // The user's colour limits belong to the parameter (and IP window) they were set
+  // on: the section shown with another one keeps its own, or none.
+  void KeepUserLimitsWithParameter(const DisplayControls& c, PseudoSectionData& d);
   void BuildScheme(const DisplayControls& c);
   void SetGrouping(int grouping, bool normaliseEnabled, bool regroup);
   // The grouping buttons show the grouping the graphs are drawn with (an open
@@ -153,6 +159,14 @@ class DisplayBuilder : public QObject {
   chart::TChartValueList* rowList_ = nullptr;  // FGridSeries' "tmp": each point's row
   multigraph observed_, secondSet_;
   DisplayViewState state_;
+  struct UserLimits {
+    bool use = false;
+    double min = MissingValue;
+    double max = MissingValue;
+  };
+  using LimitsKey = std::pair<int, int>;  // parameter, IP column of the IP parameters
+  std::map<LimitsKey, UserLimits> userLimits_;
+  std::optional<LimitsKey> limitsOf_;  // whose limits the section holds
 };
 
 }  // namespace tarv

@@ -125,8 +125,18 @@ void GraphView::BuildGraphs(const DisplayControls& r, const ViewBuildStart& star
     }
   }
   model_.GraphGrouping = r.grouping;
-  if (model_.PseudoSectionDirty)
-    GroupRowsForGraphs(model_, GraphControls{r.normalise, r.activeProfile}, CurveFactors);
+  // The factors of the joint curves are made with the grouping; a view entered
+  // without a regroup (from the scheme, whose build leaves the section clean) has
+  // none for its curves yet.
+  const bool normalised = joint && r.normalise;
+  const auto factorsMissing = [&] {
+    return normalised && CurveFactors.size() < static_cast<std::size_t>(GraphCurveCount(model_, r.grouping));
+  };
+  if (model_.PseudoSectionDirty || factorsMissing()) {
+    const GraphControls controls{r.normalise, r.activeProfile};
+    GroupRowsForGraphs(model_, controls, CurveFactors);
+    if (factorsMissing()) NormaliseGraphCurves(model_, controls, CurveFactors);
+  }
   s.FGridSeries->ClearValues();
 
   const int n = GraphCurveCount(model_, r.grouping);

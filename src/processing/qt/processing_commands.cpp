@@ -15,6 +15,7 @@
 #include "model/messages.h"
 #include "model/protocol_checks.h"
 #include "model/status_line.h"
+#include "platform/ui_language.h"
 #include "processing/histogram.h"
 #include "processing/qt/processing_host.h"
 #include "processing/qt/histogram_window.h"
@@ -204,11 +205,22 @@ void ProcessingCommands::N38Click() {
     spacing = spin->value() - 1;
   }
   if (!accepted) return;
-  MergeSpacingWithNext(m, spacing, host_.Currents());
+  const ModelChanges merged = MergeSpacingWithNext(m, spacing, host_.Currents());
   MarkAllProtocolErrors(m.Measurements, host_.ErrorHighlighting(), host_.Checks());
   form6_->RowSetChanged();
   host_.FillProtocolGrid();
   host_.RedrawDataView();
+  // An unchanged table is no answer: the user learns why.
+  if (!merged.Has(Change::RowSet)) host_.Prompts().Message(NothingMergedText(spacing + 1));
+}
+
+std::string NothingMergedText(int spacing) {
+  const std::string number = std::to_string(spacing);
+  return std::string(InUiLanguage("Разнос ", "Spacing ")) + number +
+         std::string(InUiLanguage(" не суммирован: ни у одного его измерения нет соседнего приёмного "
+                                  "диполя того же источника",
+                                  " was not merged: none of its measurements has an adjoining receiver "
+                                  "dipole of the same source"));
 }
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "processing/error_distribution.h"
 #include "processing/effects.h"
@@ -22,6 +23,11 @@ namespace tarv {
 
 class ProcessingHost;
 class TForm6;
+
+// What the spacing merge says when no row of spacing `spacing` (1-based, as the
+// dialog shows it) found a neighbour to merge with, in the program's language.
+std::string NothingMergedText(int spacing);
+
 class Tdistrfrm;
 
 class ProcessingCommands : public QObject {

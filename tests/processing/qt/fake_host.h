@@ -19,10 +19,12 @@ class HookedPrompt : public Prompt {
   std::optional<std::string> answer = std::string("0.5");
   std::function<void()> whileAsking;
   int asked = 0;
+  std::string caption;  // of the last question
   void Message(std::string_view text) override { messages.emplace_back(text); }
   bool YesNo(std::string_view) override { return false; }
-  std::optional<std::string> InputText(std::string_view, std::string_view, std::string_view) override {
+  std::optional<std::string> InputText(std::string_view c, std::string_view, std::string_view) override {
     ++asked;
+    caption = c;
     if (whileAsking) whileAsking();
     return answer;
   }

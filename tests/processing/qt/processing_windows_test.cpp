@@ -480,6 +480,30 @@ TEST_F(Merge, OkMergesTheChosenSpacingWithItsNeighbour) {
   EXPECT_DOUBLE_EQ(r[col::U], 7);
   EXPECT_EQ(commands->SpacingMergeDialog, nullptr);
   EXPECT_GE(host.redraws, 1);
+  EXPECT_TRUE(host.prompt.messages.empty());
+}
+
+// Spacing 1 holds the dipole 3-4 only, which adjoins no other dipole of its source.
+TEST_F(Merge, ASpacingThatMergesNothingSaysSo) {
+  const MeasurementTable before = host.model.Measurements;
+  const struct {
+    int language;
+    const char* text;
+  } cases[] = {{kLanguageRussian,
+                "Разнос 1 не суммирован: ни у одного его измерения нет соседнего приёмного диполя того же "
+                "источника"},
+               {kLanguageEnglish,
+                "Spacing 1 was not merged: none of its measurements has an adjoining receiver dipole of the "
+                "same source"}};
+  for (const auto& c : cases) {
+    testing::MessageLanguageScope language(c.language);
+    host.prompt.messages.clear();
+    Answer(1, true);
+    commands->N38Click();
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(host.model.Measurements, before);
+    EXPECT_EQ(host.prompt.messages, std::vector<std::string>{c.text});
+  }
 }
 
 TEST_F(Merge, ClosingWithoutOkChangesNoRow) {

@@ -1,0 +1,259 @@
+// Files made to hurt, through every reader the open command and the project menu
+// reach: a pipe, a device or a folder behind the name, a line no record can be, a
+// binary file. Each is refused at once with one message that names the file once
+// and quotes printable text only; the open survey stays as it was.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "files/file_texts.h"
+#include "files/project_file.h"
+#include "files_fixture.h"
+#include "platform/cp1251.h"
+
+namespace tarv {
+namespace {
+
+using HostileFiles = testing::FilesTest;
+
+// One way into a reader: switch mode, open-dialog filter, extension of the name.
+struct Entry {
+  const char* name;
+  int mode;
+  int filter;
+  const char* extension;
+};
+
+constexpr Entry kEntries[] = {
+    {"project", kSwitchUniversal, 1, ".qkp"},
+    {"column text .q2d", kSwitchUniversal, 2, ".q2d"},
+    {"column text .cht", kSwitchUniversal, 2, ".cht"},
+    {"column text, other extension", kSwitchUniversal, 2, ".xyz"},
+    {"comma-separated", kSwitchUniversal, 2, ".csv"},
+    {"ABEM, then Syscal", kSwitchUniversal, 2, ".txt"},
+    {"IP time windows, then Res2dInv", kSwitchUniversal, 2, ".dat"},
+    {"RUD data", kSwitchRudMn, 2, ".txt"},
+    {"RUD protocol", kSwitchRudMn, 3, ".txt"},
+    {"RUD protocol with data", kSwitchRudAbmn, 4, ".txt"},
+    {"RUD generic filter", kSwitchRudMn, 5, ".dat"},
+    {"ZUDe64 protocol", kSwitchZude64, 2, ".swi"},
+    {"ZIRE-24 data", kSwitchZude64, 3, ".txt"},
+    {"ZUDe64 generic filter", kSwitchZude64, 4, ".csv"},
+};
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// Valid UTF-8 without control characters.
+void ExpectPrintable(const std::string& message) {
+  for (std::size_t i = 0; i < message.size();) {
+    const char32_t cp = NextUtf8CodePoint(message, i);
+    ASSERT_NE(cp, kInvalidCodePoint) << message;
+    ASSERT_GE(cp, U' ') << message;
+    ASSERT_NE(cp, U'\x7F') << message;
+  }
+}
+
+class HostileOpen : public HostileFiles {
+ protected:
+  // Opens `file` through `e` with a small survey open; the survey must stay.
+  std::string OpenRefused(const Entry& e, const std::filesystem::path& file) {
+    SetMode(e.mode);
+    model = SurveyModel();
+    model.Electrodes = testing::Line(4, 5);
+    model.Measurements = {testing::Quad(0, 1, 2, 3)};
+    const SurveyModel before = model;
+    prompt = ScriptedPrompt();
+    FileContext ctx = Context();
+    const FileCommandResult r = OpenCommand(ctx, file, e.filter);
+    EXPECT_FALSE(r.done);
+    EXPECT_EQ(Field(model.Electrodes, &elecrec::x), Field(before.Electrodes, &elecrec::x));
+    EXPECT_EQ(model.Measurements.size(), before.Measurements.size());
+    const std::vector<std::string> shown = prompt.Messages();
+    EXPECT_EQ(shown.size(), 1u);
+    return shown.empty() ? std::string() : shown.front();
+  }
+  static std::vector<double> Field(const elecarray& e, double elecrec::*f) { return testing::Field(e, f); }
+};
+
+TEST_F(HostileOpen, OnlyRegularFilesAreReadWithOnePrefix) {
+  for (const Entry& e : kEntries) {
+    SCOPED_TRACE(e.name);
+    const std::filesystem::path base = dir / (std::string("in") + std::to_string(&e - kEntries));
+    std::filesystem::create_directories(base);
+    const std::string ext = e.extension;
+    const std::filesystem::path folder = base / ("folder" + ext);
+    const std::filesystem::path fifo = base / ("pipe" + ext);
+    const std::filesystem::path device = base / ("zero" + ext);
+    const std::filesystem::path missing = base / ("missing" + ext);
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", device);
+    struct Case {
+      std::filesystem::path file;
+      const char* reason;
+    } cases[] = {{folder, "Is a directory"},
+                 {fifo, "not a regular file (a pipe, a device or a socket)"},
+                 {device, "not a regular file (a pipe, a device or a socket)"},
+                 {missing, "No such file or directory"}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.file.filename().string());
+      const std::string message = OpenRefused(e, c.file);
+      EXPECT_EQ(message, "Cannot read file " + c.file.filename().string() + ": " + c.reason);
+      EXPECT_EQ(Count(message, "Cannot"), 1u);
+    }
+  }
+}
+
+TEST_F(HostileOpen, MessagesSpeakRussianWithOnePrefixToo) {
+  SetMessageLanguage(kLanguageRussian);
+  const std::filesystem::path folder = dir / "dir.qkp";
+  std::filesystem::create_directory(folder);
+  EXPECT_EQ(OpenRefused(kEntries[0], folder), "Не удалось прочитать файл dir.qkp: это каталог");
+}
+
+// No record line is that long: the line is refused before it is split, so that its
+// words cost nothing; with a header in front it used to load as one row.
+TEST_F(HostileOpen, ALineLongerThanAnyRecordIsRefused) {
+  const std::string longLine(kMaxInputLineBytes + 1, '1');
+  std::string words;
+  while (words.size() <= kMaxInputLineBytes) words += "0 ";
+  for (const Entry& e : kEntries) {
+    SCOPED_TRACE(e.name);
+    for (const std::string& line : {longLine, words}) {
+      const std::filesystem::path file = WriteFile(std::string("long") + e.extension, "c1 c2 p1 p2 res\r\n" + line + "\r\n");
+      const std::string message = OpenRefused(e, file);
+      EXPECT_EQ(message, "Cannot read file " + file.filename().string() + ": line 2: the line holds " +
+                             std::to_string(line.size()) + " bytes: no record line is longer than 65536 bytes");
+    }
+  }
+  // A line of exactly the most bytes, with its CR LF, is no longer than a record may be.
+  SetMode(kSwitchUniversal);
+  std::string longest = "0 5 10 15 1";
+  longest += std::string(kMaxInputLineBytes - longest.size(), ' ');
+  const std::filesystem::path file = WriteFile("longest.q2d", "c1 c2 p1 p2 res\r\n" + longest + "\r\n5 10 15 20 2\r\n");
+  FileContext ctx = Context();
+  EXPECT_TRUE(OpenCommand(ctx, file, 2).done);
+}
+
+// Bytes of no text at all: whatever a reader says of them is printable and quotes
+// at most 60 characters of the file.
+TEST_F(HostileOpen, BinaryFilesAreQuotedAsPrintableTextOnly) {
+  std::mt19937 random(94);
+  std::string binary;
+  for (int k = 0; k < 6000; ++k) {
+    char c = static_cast<char>(random() & 0xFF);
+    if (k % 500 == 499) c = '\n';  // lines, so that readers get past the first
+    binary += c;
+  }
+  binary[0] = 'x';  // not a UTF-16 byte-order mark
+  for (const Entry& e : kEntries) {
+    SCOPED_TRACE(e.name);
+    SetMode(e.mode);
+    prompt = ScriptedPrompt();
+    const std::filesystem::path file = WriteFile(std::string("blob") + e.extension, binary);
+    FileContext ctx = Context();
+    OpenCommand(ctx, file, e.filter);
+    for (const std::string& m : prompt.Messages()) {
+      ExpectPrintable(m);
+      EXPECT_LE(m.size(), 400u) << m;
+    }
+  }
+  // Where a reader quotes the file: its words, cut at 60 characters.
+  const std::string junk = std::string("\x89PNG\x01\x02") + std::string(100, 'Z') + "\x00\x7F" + "\xC0";
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string bytes;
+    std::string quoted;
+  } cases[] = {
+      {"Res2dInv number", "quote.dat", "line\r\n" + junk + "\r\n1\r\n", "?PNG?" + std::string(55, 'Z') + "..."},
+      {"window word", "quote.q2d", "c1 c2 p1 p2 ipi\x01\x02\r\n", "ipi?"},
+      {"comma-separated header", "quote.csv", "X,\x01\x02junk\x03,Rho\r\n1,2,3\r\n", "X, ?junk?, Rho"},
+  };
+  SetMode(kSwitchUniversal);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompt = ScriptedPrompt();
+    FileContext ctx = Context();
+    EXPECT_FALSE(OpenCommand(ctx, WriteFile(c.file, c.bytes), 2).done);
+    ASSERT_EQ(prompt.Messages().size(), 1u);
+    const std::string m = prompt.Messages()[0];
+    ExpectPrintable(m);
+    EXPECT_EQ(m.substr(m.size() - c.quoted.size()), c.quoted) << m;
+  }
+}
+
+TEST(QuotedFileText, PrintableCharactersUpToSixty) {
+  struct Case {
+    std::string bytes;
+    std::string quoted;
+  } cases[] = {
+      {"c1 c2", "c1 c2"},
+      {"\x01\x02\x03", "?"},
+      {"a\x01\x02" "b\x7F", "a?b?"},
+      {"\xCF\xF0\xE8\xE2\xE5\xF2 \xA8\xB8 \xB9", "Привет Ёё №"},
+      {"\x98\x81\x90", "?"},  // no letters of the code page
+      {std::string(60, 'x'), std::string(60, 'x')},
+      {std::string(61, 'x'), std::string(60, 'x') + "..."},
+      {std::string(60, 'x') + "\x01", std::string(60, 'x') + "..."},
+      {std::string(59, 'x') + "\x01" "y", std::string(59, 'x') + "?..."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(QuotedFileText(c.bytes), c.quoted) << c.bytes;
+}
+
+// A writer whose target cannot be written names the file once too.
+TEST_F(HostileFiles, WritersNameTheFileOnce) {
+  model.Electrodes = testing::Line(6, 5);
+  for (std::size_t k = 0; k < model.Electrodes.size(); ++k) model.Electrodes[k].label = static_cast<double>(k + 1);
+  MeasurementRow row = testing::Quad(0, 1, 2, 3);
+  row[col::Selected] = 1;
+  row[col::UI] = 2;
+  model.Measurements = {row};
+  const struct {
+    int filter;
+    const char* name;
+  } cases[] = {{1, "taken.qkp"}, {2, "taken.q2d"}, {3, "taken.swi"}, {4, "taken.txt"}, {5, "taken.dat"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::create_directories(dir / c.name / "inside");
+    prompt = ScriptedPrompt();
+    FileContext ctx = Context();
+    const FileCommandResult r = SaveCommand(ctx, dir / c.name, c.filter);
+    EXPECT_FALSE(r.done);
+    EXPECT_EQ(r.message.rfind(std::string("Cannot write file ") + c.name + ": ", 0), 0u) << r.message;
+    EXPECT_EQ(Count(r.message, "Cannot"), 1u) << r.message;
+    EXPECT_EQ(Count(r.message, c.name), 1u) << r.message;
+  }
+}
+
+// The project menu's readers: the second set and "add to project".
+TEST_F(HostileFiles, ProjectMenuReadersReadRegularFilesOnly) {
+  const std::filesystem::path fifo = dir / "pipe.qkp";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string expected = "Cannot read file pipe.qkp: not a regular file (a pipe, a device or a socket)";
+  {
+    prompt = ScriptedPrompt();
+    const FileCommandResult r = LoadSecondSet(fifo, model, prompt);
+    EXPECT_FALSE(r.done);
+    EXPECT_EQ(r.message, expected);
+  }
+  {
+    prompt = ScriptedPrompt();
+    prompt.AnswerInput("0");
+    const FileCommandResult r = AddProjectFile(fifo, model, controls, prompt, settings);
+    EXPECT_FALSE(r.done);
+    EXPECT_EQ(r.message, expected);
+  }
+}
+
+}  // namespace
+}  // namespace tarv
