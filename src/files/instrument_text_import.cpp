@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -119,6 +120,19 @@ std::string_view TimingName(std::string_view w) {
   return end == std::string_view::npos ? w : w.substr(0, end);
 }
 
+// "Dev. M", "DevM", "M dev": the deviation of the chargeability, not of the
+// resistivity.
+bool ChargeabilityDeviation(std::string_view w) {
+  std::string letters;
+  const std::size_t dev = w.find("dev");
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    if (i >= dev && i < dev + 3) continue;
+    const unsigned char c = static_cast<unsigned char>(w[i]);
+    if (std::isalpha(c)) letters += static_cast<char>(c);
+  }
+  return letters == "m";
+}
+
 // A delimited header (tabs or commas) keeps its names with blanks whole ("cole m"
 // is no chargeability) and its empty names as columns, as the lines have them.
 struct SyscalMap : ColumnMap<SCount> {
@@ -148,7 +162,10 @@ SyscalMap SyscalHeader(std::string_view line) {
     if (w != "m" && w.size() >= 2 && w.find('m') != std::string::npos) {
       if (int k = WindowNumber(w.substr(1), kSyscalWindows)) map.windows[k] = at;
     }
-    if (w.find("dev") != std::string::npos) map.at[SDeviation] = at;
+    // The resistivity's deviation gives the weight: an export with two ("Dev. Rho",
+    // "Dev. M") names it first, and the chargeability's is never taken.
+    if (w.find("dev") != std::string::npos && map.at[SDeviation] < 0 && !ChargeabilityDeviation(w))
+      map.at[SDeviation] = at;
     // The window timing: the delay before the first window and each window's width.
     const std::string_view timing = TimingName(w);
     if (timing == "mdly") map.at[SDelay] = at;

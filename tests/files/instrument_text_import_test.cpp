@@ -191,6 +191,27 @@ TEST_F(SyscalConversion, DelimitedHeaders) {
   EXPECT_EQ(Num(blank.lines[0][5]), 0.7) << "the word m after cole is the chargeability";
 }
 
+// The weight comes from the resistivity's deviation: of two deviation columns the
+// first, and never the chargeability's ("Dev. M"), wherever it stands.
+TEST_F(SyscalConversion, TheWeightComesFromTheResistivitysDeviation) {
+  struct Case {
+    const char* header;
+    const char* line;
+  } cases[] = {
+      {"Spa.1,Spa.2,Spa.3,Spa.4,Vp,In,M,Dev. Rho,Dev. M,Sp", "0,5,10,15,250,-100,7,2,40,12"},
+      {"Spa.1,Spa.2,Spa.3,Spa.4,Vp,In,M,Dev. M,Dev. Rho,Sp", "0,5,10,15,250,-100,7,40,2,12"},
+      {"Spa.1\tSpa.2\tSpa.3\tSpa.4\tVp\tIn\tM\tDevM\tDev.\tSp", "0\t5\t10\t15\t250\t-100\t7\t40\t2\t12"},
+      {"Spa.1,Spa.2,Spa.3,Spa.4,Vp,In,M,Dev.,Dev.,Sp", "0,5,10,15,250,-100,7,2,40,12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header);
+    const Converted r = Convert(ConvertSyscalText, std::string(c.header) + "\n" + c.line + "\n");
+    ASSERT_TRUE(r.result.loaded());
+    ASSERT_EQ(r.lines.size(), 1u);
+    EXPECT_NEAR(Num(r.lines[0][7]), 0.98, 1e-12);
+  }
+}
+
 TEST_F(SyscalConversion, TwentyWindows) {
   std::string header = "Spa.1 Spa.2 Spa.3 Spa.4 Vp In M";
   std::string line = "0 5 10 15 250 -100 7";
