@@ -455,7 +455,28 @@ void TExtStringGrid::EditorEnter() {
 void TExtStringGrid::EditorEscape() {
   RestoreEditedCell();
   CloseTextEditor(false);
+  // The edit is over: leaving the cell later validates nothing.
+  if (EditActive) BeginCellEdit(Col, Row);
   setFocus(Qt::OtherFocusReason);
+}
+
+void TExtStringGrid::EscapeComboEditor() {
+  PendingChar = 0;
+  {
+    // The choice goes back quietly: nothing was chosen.
+    const QSignalBlocker quiet(combo_);
+    const int i = combo_->findText(QString::fromStdString(EditOrigText), Qt::MatchFixedString);
+    if (i >= 0) combo_->setCurrentIndex(i);
+    combo_->SetText(EditOrigText);
+  }
+  if (EditorShown) HideControl(combo_);
+  EditorShown = false;
+  CellEditing = inplaceOpen_;
+  // The edit is over: leaving the cell later validates nothing.
+  EditActive = false;
+  BeginCellEdit(Col, Row);
+  setFocus(Qt::OtherFocusReason);
+  viewport()->update();
 }
 
 void TExtStringGrid::WalkOutOfEditor(bool forward) {
