@@ -122,6 +122,12 @@ void TExtStringGrid::OpenTextEditor(QKeyEvent* typed) {
     CellEditing = false;
     EditorShown = false;
   } else if (typed) {
+    // The key meets the text as focusing the editor leaves it, whether or not the
+    // window is active.
+    if (Navigation.EditSelectAll)
+      inplace_->SelectAll();
+    else
+      inplace_->CaretToEnd();
     QCoreApplication::sendEvent(inplace_->Control(), typed);
   }
   PendingChar = 0;
