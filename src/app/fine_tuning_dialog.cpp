@@ -159,8 +159,9 @@ void TForm9::WireGrid() {
   g.OnMouseDown = [this](TMouseButton button, TShiftState, int x, int y) {
     const TGridCoord cell = grid_->GridCellAtPixel(x, y);
     if (cell.Y != 0 || cell.X != 2 || Entry() < 0) return;
-    config_.SetAllUse(Entry(), button != mbLeft);
+    config_.AllUseChanged(inputs_().electrodes, Entry(), button != mbLeft, Direction());
     ShowConfiguration(Entry());
+    WriteStatus();
   };
   g.OnSelectCell = [this](TSelectCellArgs& a) {
     const int entry = Entry();

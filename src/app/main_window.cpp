@@ -321,7 +321,10 @@ void TForm1::Build() {
   // the decay of the chargeability cell and, with an instrument connected, runs the row.
   decayWindow_ = new DecayWindow(*this);
   protocolTab_->JoinDecayWindow(*decayWindow_);
-  decayWindow_->runMeasurements = [this] { vivIroPage_->ProtocolGridDoubleClick(); };
+  decayWindow_->runMeasurements = [this] {
+    // A double click that measures its row is no edit of the clicked cell.
+    if (vivIroPage_->ProtocolGridDoubleClick()) protocolTab_->Grid().TakeDblClick();
+  };
   protocolTab_->Grid().OnDblClick = [this] {
     Guarded(*prompt_, [this] { decayWindow_->ExtStringGrid1DblClick(); });
   };

@@ -206,16 +206,34 @@ void ProtocolTab::WireGrid() {
       valid = false;
       return;
     }
-    valid = r.accepted;
-    if (!r.accepted) return;
+    if (r.accepted && col == pcol::Current) {
+      // The current is stored when its edit ends (Enter or leaving the cell), so
+      // that Esc leaves the row as it was.
+      const auto item = std::find(currentItems_.begin(), currentItems_.end(), value);
+      const double index = static_cast<double>(item - currentItems_.begin());
+      if (item == currentItems_.end()) {
+        r.accepted = false;
+      } else if (form_.model().Measurements[static_cast<std::size_t>(t)][col::Current] != index) {
+        r = ChooseRowCurrent(form_.model(), static_cast<std::size_t>(t),
+                             static_cast<int>(item - currentItems_.begin()), Currents());
+      }
+    }
+    // A declined edit shows the row's value again and ends.
+    valid = r.accepted || r.declined;
+    if (!valid) return;
     value = ProtocolCellText(form_.model().Measurements[static_cast<std::size_t>(t)], static_cast<std::size_t>(t),
                              col, CellContext());
+    if (r.declined) {
+      ForgetTypedTexts(row);
+      return;
+    }
     if (col >= pcol::A && col <= pcol::N) form_.model().PseudoSectionDirty = true;
     RefreshProtocolRow(static_cast<std::size_t>(t));
+    if (row == grid_->GridCurrentRow()) RowStatus(row);
   };
-  g.OnComboChange = [this](int col, int row, int item, const std::string&) {
-    Guard([&] { ExtStringGrid1ComboChange(col, row, item); });
-  };
+  // The list's choice is the editor's text until the edit ends: typing "1" that the
+  // list completes to "10" changes no data.
+  g.OnComboChange = [](int, int, int, const std::string&) {};
   g.OnCheckBoxClick = [this](int col, int row, bool state) {
     Guard([&] { ExtStringGrid1CheckBoxClick(col, row, state); });
   };
@@ -377,6 +395,10 @@ void ProtocolTab::FillProtocolGrid(int mode) {
     map.resize(rows.size() + 1);
     for (std::size_t k = 0; k < map.size(); ++k) map[k] = static_cast<std::int32_t>(k);
     g.FreeCellProperties(pcol::Selected, 1, pcol::Selected, g.RowCount() - 1);
+    // The cells show the rows' values; a text typed or restored earlier is forgotten,
+    // or typing it again would not count as an edit.
+    g.ClearRect(pcol::A, 1, pcol::N, g.RowCount() - 1);
+    g.ClearRect(pcol::Current, 1, pcol::Current, g.RowCount() - 1);
     for (std::size_t k = 0; k < rows.size(); ++k)
       g.AddCellCheckBox(pcol::Selected, static_cast<int>(k) + 1, ProtocolRowChecked(rows[k]), false);
   }
@@ -396,10 +418,16 @@ void ProtocolTab::FillProtocolGrid(int mode) {
   g.viewport()->update();
 }
 
+void ProtocolTab::ForgetTypedTexts(int gridRow) {
+  grid_->ClearRect(pcol::A, gridRow, pcol::N, gridRow);
+  grid_->ClearRect(pcol::Current, gridRow, pcol::Current, gridRow);
+}
+
 void ProtocolTab::RefreshProtocolRow(std::size_t tableIndex) {
   form_.StatusLineStale();
   const std::int32_t r = index_.GridRowOf(static_cast<std::int64_t>(tableIndex));
   if (r == ProtocolRowIndex::kNone || r >= grid_->RowCount()) return;
+  ForgetTypedTexts(r);
   grid_->SetCellChecked(pcol::Selected, r, ProtocolRowChecked(form_.model().Measurements[tableIndex]));
   grid_->RepaintRow(r);
 }

@@ -152,6 +152,9 @@ class ProtocolTab : public QObject {
   void StepBelow(CurrentStep step);
   void StepSelected(CurrentStep step);
   void SyncIndexWithGrid();
+  // The cells show the model's values: the texts the grid stored for the editable
+  // cells of a grid row (typed, or put back by Esc) are dropped.
+  void ForgetTypedTexts(int gridRow);
   void RowStatus(int gridRow);
   void SelectionStatus();
   template <class F>

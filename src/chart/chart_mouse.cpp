@@ -161,10 +161,13 @@ void TCustomAxisPanel::MouseDown(TMouseButton button, TShiftState shift, int x, 
       }
       case cpAxis:
         if (PopupRequested) {
+          // The press that opens a menu is the menu's alone: no click event, no
+          // zoom or scroll follows it.
           ClickedAxis = part.AAxis;
           StopMouse = true;
           ShowAxisPopup();
-          handled = true;  // a menu press starts no zoom or scroll
+          handled = true;
+          break;
         }
         if (OnClickAxis) {
           handled = Fire([&] { OnClickAxis(*this, *part.AAxis, button, shift, x, y); }) || handled;
@@ -172,16 +175,18 @@ void TCustomAxisPanel::MouseDown(TMouseButton button, TShiftState shift, int x, 
         if (!handled) handled = StartZoomOrScroll(button, shift, x, y);
         break;
       case cpSeries: {
-        StopMouse = false;
-        part.ASeries->SeriesClick(part.PointIndex, button, shift, x, y);
-        handled = StopMouse;
         if (PopupRequested) {
+          // The menu's press changes nothing through the click events.
           ClickedSeries = part.ASeries;
           if (part.ASeries->IsLocked()) return;
           StopMouse = true;
           ShowSeriesPopup();
           handled = true;
+          break;
         }
+        StopMouse = false;
+        part.ASeries->SeriesClick(part.PointIndex, button, shift, x, y);
+        handled = StopMouse;
         if (OnClickSeries) {
           handled = Fire([&] {
             OnClickSeries(*this, *part.ASeries, part.PointIndex, button, shift, x, y);

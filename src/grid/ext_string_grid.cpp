@@ -650,7 +650,18 @@ void TExtStringGrid::mouseReleaseEvent(QMouseEvent* event) {
 void TExtStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   QTableView::mouseDoubleClickEvent(event);
   const QPoint client = ViewportToClient(event->position().toPoint());
+  dblClickTaken_ = false;
   FireMouse(event, true, client);
+  if (dblClickTaken_) {
+    // The command was the double click's whole meaning: an editor opened by its
+    // first press would edit a row the command has just changed.
+    dblClickTaken_ = false;
+    RunGuarded([this] {
+      if (inplaceOpen_) HideInplaceEditor();
+      if (EditorShown && EditorVisible()) HideSpecialEditor();
+    });
+    return;
+  }
   if (event->button() == Qt::LeftButton) {
     TGridCoord hit = GridCellAtPixel(client.x(), client.y());
     if (hit.X < 0 && ColCount() > 0) {

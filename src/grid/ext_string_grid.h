@@ -275,6 +275,9 @@ class TExtStringGrid : public QTableView, public CellStore {
   // What the editors hand to the grid.
   void EditorEnter();
   void EditorEscape();
+  // Esc in the combo editor: the editor closes without writing its choice back and
+  // the cell keeps the text it had when the edit began; nothing is validated.
+  void EscapeComboEditor();
   void WalkOutOfEditor(bool forward);
   void FocusNextControl(bool forward);
   bool OwnsFocusWidget(const QWidget* w) const;
@@ -667,6 +670,9 @@ class TExtStringGrid : public QTableView, public CellStore {
   std::function<void(int& Key, TShiftState Shift)> OnKeyUp;
   std::function<void()> OnClick;
   std::function<void()> OnDblClick;
+  // An OnDblClick handler that ran a command on the double click takes it: no cell
+  // editor opens on that double click, and one its first press opened closes.
+  void TakeDblClick() { dblClickTaken_ = true; }
   // The focus comes to the grid from another control, and leaves it for one.
   std::function<void()> OnEnter;
   std::function<void()> OnExit;
@@ -900,6 +906,7 @@ class TExtStringGrid : public QTableView, public CellStore {
   // Editing.
   TExtInplaceEdit* inplace_ = nullptr;
   TGridCombo* combo_ = nullptr;
+  bool dblClickTaken_ = false;
   TGridSpecialEditors* specials_ = nullptr;
   friend class TGridSpecialEditors;
   friend class TGridButton;

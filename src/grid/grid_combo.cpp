@@ -131,13 +131,10 @@ bool TGridCombo::KeyDown(QKeyEvent* event) {
 void TGridCombo::HandleKey(int key, int shift) {
   TExtStringGrid& g = *grid_;
   if (key == VK_ESCAPE) {
-    const std::string cell = g.GetCurrentCellText();
-    const int i = findText(QString::fromStdString(cell), Qt::MatchFixedString);
-    if (i >= 0) {
-      const QSignalBlocker quiet(this);
-      setCurrentIndex(i);
-    }
-    SetText(cell);
+    // Esc drops what was typed or chosen: the cell, and whatever the application
+    // computes from it, stay as the edit found them.
+    g.EscapeComboEditor();
+    return;
   }
   if (key == VK_TAB || key == VK_RETURN || key == VK_UP || key == VK_DOWN) {
     const std::string typed = Text();

@@ -122,6 +122,12 @@ void TExtStringGrid::OpenTextEditor(QKeyEvent* typed) {
     CellEditing = false;
     EditorShown = false;
   } else if (typed) {
+    // The key meets the text as focusing the editor leaves it, whether or not the
+    // window is active.
+    if (Navigation.EditSelectAll)
+      inplace_->SelectAll();
+    else
+      inplace_->CaretToEnd();
     QCoreApplication::sendEvent(inplace_->Control(), typed);
   }
   PendingChar = 0;
@@ -455,7 +461,28 @@ void TExtStringGrid::EditorEnter() {
 void TExtStringGrid::EditorEscape() {
   RestoreEditedCell();
   CloseTextEditor(false);
+  // The edit is over: leaving the cell later validates nothing.
+  if (EditActive) BeginCellEdit(Col, Row);
   setFocus(Qt::OtherFocusReason);
+}
+
+void TExtStringGrid::EscapeComboEditor() {
+  PendingChar = 0;
+  {
+    // The choice goes back quietly: nothing was chosen.
+    const QSignalBlocker quiet(combo_);
+    const int i = combo_->findText(QString::fromStdString(EditOrigText), Qt::MatchFixedString);
+    if (i >= 0) combo_->setCurrentIndex(i);
+    combo_->SetText(EditOrigText);
+  }
+  if (EditorShown) HideControl(combo_);
+  EditorShown = false;
+  CellEditing = inplaceOpen_;
+  // The edit is over: leaving the cell later validates nothing.
+  EditActive = false;
+  BeginCellEdit(Col, Row);
+  setFocus(Qt::OtherFocusReason);
+  viewport()->update();
 }
 
 void TExtStringGrid::WalkOutOfEditor(bool forward) {

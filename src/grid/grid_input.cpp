@@ -95,7 +95,10 @@ void TExtStringGrid::KeyDown(QKeyEvent* event) {
         return;
       }
       case VK_ESCAPE:
-        if ((Options & goEditing) != 0 && CellEditing) RestoreEditedCell();
+        if ((Options & goEditing) != 0 && CellEditing) {
+          RestoreEditedCell();
+          if (EditActive) BeginCellEdit(Col, Row);
+        }
         return;
       case VK_INSERT:
         if ((ctrl || shifted) && Navigation.AllowClipboardShortCuts) break;

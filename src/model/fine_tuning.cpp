@@ -426,6 +426,12 @@ void FineTuning::SetAllUse(int entry, bool state) {
   std::fill(e.Use.begin(), e.Use.end(), state ? 1 : 0);
 }
 
+void FineTuning::AllUseChanged(std::span<const elecrec> electrodes, int entry, bool state, int direction) {
+  CheckDirection(direction);
+  SetAllUse(entry, state);
+  CountQuadrupoles(electrodes, direction);
+}
+
 int FineTuning::IndexOfSpacingIn(int entry, double spacing) const {
   if (entry < 0 || static_cast<std::size_t>(entry) >= entries_.size() || spacing == MissingValue) return -1;
   const arofdoubleM& list = entries_[static_cast<std::size_t>(entry)].Spacings;

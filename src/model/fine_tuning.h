@@ -79,9 +79,11 @@ class FineTuning : public ManualRowSource {
   // A click on the "Исп-ть" check box of spacing `spacing`, then a recount.
   void UseChanged(std::span<const elecrec> electrodes, int entry, int spacing, bool state,
                   int direction);
-  // A click on the "Исп-ть" header: the left button unticks every spacing of the
-  // entry, the right button ticks them all; no recount.
+  // Ticks or unticks every spacing of the entry; no recount.
   void SetAllUse(int entry, bool state);
+  // A click on the "Исп-ть" header: the left button unticks every spacing of the
+  // entry, the right button ticks them all; then a recount with `direction`.
+  void AllUseChanged(std::span<const elecrec> electrodes, int entry, bool state, int direction);
 
   // Where a spacing of an entry is found in another entry: relative 1e-12, never
   // MissingValue. -1 when the entry does not hold it.

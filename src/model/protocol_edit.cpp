@@ -56,6 +56,33 @@ bool RefuseWithoutCableOrProfile(const SurveyModel& model, Prompt& prompt) {
   return false;
 }
 
+bool HasMeasuredValues(const MeasurementRow& row) {
+  for (int c : {col::U, col::UI, col::Rho, col::Eta, col::CurrentRead})
+    if (row[c] != MissingValue) return true;
+  for (int c = col::IPFirst; c <= col::IPLast; ++c)
+    if (row[c] != MissingValue) return true;
+  return false;
+}
+
+void ClearMeasuredValues(MeasurementRow& row) {
+  for (int c : {col::U, col::UI, col::Rho, col::Eta, col::CurrentRead, col::LineResistance, col::SelfPotential,
+                col::Weight, col::UI2, col::Eta2})
+    row[c] = MissingValue;
+  for (int c = col::IPFirst; c <= col::IPLast; ++c) row[c] = MissingValue;
+  // Nothing is left to judge; the row waits to be measured, as a row read without values.
+  row[col::Remeasure] = 0;
+  row[col::Selected] = 1;
+}
+
+std::string MeasuredRowEditQuestion(std::size_t row) {
+  const std::string n = std::to_string(row + 1);
+  if (MessageLanguage() == kLanguageEnglish)
+    return "Row " + n + " is measured. Change its electrode and clear the measured values "
+           "(U, I, rho, eta, IP windows)?";
+  return "Строка " + n + " уже измерена. Изменить электрод и удалить измеренные значения "
+         "(U, I, ρк, ηк, окна ВП)?";
+}
+
 std::int32_t ElectrodeIndexOfLabel(const SurveyModel& model, int activeProfile, int column,
                                    double number) {
   if (!model.IsProfileIndex(activeProfile)) return -1;
@@ -102,7 +129,20 @@ ProtocolCellEditResult ValidateProtocolCell(SurveyModel& model, std::size_t row,
       if (std::fmod(d, 2.0) == 0) return result;
     }
   }
+  if (r[column] == e) {
+    // The electrode the row has: nothing changes.
+    result.accepted = true;
+    return result;
+  }
   const MeasurementRow saved = r;
+  // Values measured with the old electrode would stand for the new one.
+  if (HasMeasuredValues(r)) {
+    if (!prompt.YesNo(MeasuredRowEditQuestion(row))) {
+      result.declined = true;
+      return result;
+    }
+    ClearMeasuredValues(r);
+  }
   r[column] = e;
   RecomputeOrRestore(model, row, saved, ctx.currents, true);
   const auto i = static_cast<std::ptrdiff_t>(row);

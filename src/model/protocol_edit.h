@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,8 +41,22 @@ struct ProtocolEditContext {
 
 struct ProtocolCellEditResult {
   bool accepted = false;  // false: the grid keeps its editor open, the row is unchanged
+  // The user answered No to the question: the edit is dropped, the cell shows the
+  // row's value again and the row is unchanged.
+  bool declined = false;
   ModelChanges changes;
 };
+
+// A row carries values measured for its electrodes: a voltage, U/I, resistivity,
+// chargeability, a current read from a file or an IP window.
+bool HasMeasuredValues(const MeasurementRow& row);
+// Forgets what was measured with the row's old electrodes (voltage, U/I, resistivity,
+// chargeability, current read, IP windows, grounding, self-potential, quality,
+// second-set values) and marks the row to be measured again.
+void ClearMeasuredValues(MeasurementRow& row);
+// The question asked before another electrode goes into measured table row `row`,
+// in the current language.
+std::string MeasuredRowEditQuestion(std::size_t row);
 
 // Validation of the text typed into a cell of table row `row`. Electrode cells
 // (1..4): the number must name an electrode of the active profile that is marked
@@ -49,8 +64,10 @@ struct ProtocolCellEditResult {
 // the ZUDe64 mode M and N numbers must differ by an odd number. An accepted number
 // stores the electrode index and recomputes the row's geometry, array code and
 // error flag (this row only). Without an active profile the edit is refused with
-// message 16. The current cell (9) is accepted when the row has a voltage or no
-// U/I, and stores nothing (the list choice does). Every other cell is refused.
+// message 16. Another electrode in a measured row asks `MeasuredRowEditQuestion`
+// first: Yes clears the row's measured values, No declines the edit. The current
+// cell (9) is accepted when the row has a voltage or no U/I, and stores nothing (the
+// window stores the list item the edit ends with). Every other cell is refused.
 // Throws std::out_of_range for a row outside the table.
 ProtocolCellEditResult ValidateProtocolCell(SurveyModel& model, std::size_t row, int column,
                                     std::string_view text, const ProtocolEditContext& ctx,

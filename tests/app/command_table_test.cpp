@@ -51,6 +51,7 @@
 #include "files/open_save.h"
 #include "files/project_file.h"
 #include "grid/ext_string_grid.h"
+#include "grid/grid_combo.h"
 #include "model/geometry.h"
 #include "model/messages.h"
 #include "model/protocol_checks.h"
@@ -663,7 +664,16 @@ TEST(CommandTable, ProtocolMenuAndTab) {
          EXPECT_GT(pair, 1);
        }},
       {"ExtStringGrid1", "ExtStringGrid1ComboChange", WithVoltages(),
-       With([](Bench& b) { b.Grid().OnComboChange(pcol::Current, 1, 1, ""); }),
+       With([](Bench& b) {
+         // The list's choice is stored when its edit ends with Enter.
+         b.form->protocolTab().FillProtocolGrid(1);
+         ASSERT_TRUE(b.Grid().MoveCurrentCell(pcol::Current, 1));
+         b.Grid().ShowInplaceEdit();
+         ASSERT_TRUE(b.Grid().ComboEditor()->isVisible());
+         b.Grid().ComboEditor()->setCurrentIndex(1);
+         EXPECT_NE(b.Rows()[0][col::Current], 1) << "not before the edit ends";
+         QTest::keyClick(b.Grid().ComboEditor(), Qt::Key_Return);
+       }),
        [](Bench& b) { EXPECT_EQ(b.Rows()[0][col::Current], 1); }},
       {"ExtStringGrid1", "ExtStringGrid1DblClick",
        [](Bench& b) { ASSERT_TRUE(b.Grid().MoveCurrentCell(12, 3)); },

@@ -248,5 +248,39 @@ TEST_F(GraphWindowTest, SetupDialogFromItsButtonRestylesTheCurvesLive) {
             "255 65535 32768 16711680 0 1 1 0 0 0 16777215 0");
 }
 
+// The graphics setup restyles the curves it has: their names (the source pairs of
+// iso-source graphs) stay until the next redraw, whatever control or button is used.
+TEST_F(GraphWindowTest, SetupDialogKeepsTheCurveNames) {
+  Click("RadioButton2");
+  Click("SpeedButton5");
+  std::vector<std::string> names;
+  for (const auto& c : Graphs().ObservedGraphs.Curves) names.push_back(c->Title());
+  ASSERT_GT(names.size(), 2u);
+  ASSERT_EQ(names[0], "1 2");
+  TsetMG* dialog = nullptr;
+  SetGraphicsSetupRunner([&](TsetMG& d) {
+    dialog = &d;
+    d.show();
+    return 0;
+  });
+  Click("SpeedButton26");
+  SetGraphicsSetupRunner({});
+  ASSERT_NE(dialog, nullptr);
+  auto titles = [this] {
+    std::vector<std::string> out;
+    for (const auto& c : Graphs().ObservedGraphs.Curves) out.push_back(c->Title());
+    return out;
+  };
+  QTest::mouseClick(dialog->CheckBox1, Qt::LeftButton);
+  EXPECT_EQ(titles(), names);
+  QTest::mouseClick(dialog->findChild<QPushButton*>("Button2"), Qt::LeftButton);  // "Default"
+  EXPECT_EQ(titles(), names);
+  QTest::mouseClick(dialog->findChild<QPushButton*>("Button3"), Qt::LeftButton);  // "Close"
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(titles(), names);
+  // The legend lists them so.
+  EXPECT_EQ(Curve(1).Title(), names[1]);
+}
+
 }  // namespace
 }  // namespace tarv

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -32,12 +33,15 @@
 #include "chart/chart_line_series.h"
 #include "files/open_save.h"
 #include "grid/ext_string_grid.h"
+#include "grid/inplace_edit.h"
 #include "instruments/sgd_protocol.h"
 #include "instruments/simulated_instrument.h"
 #include "instruments/switch_modes.h"
 #include "instruments/tick_source.h"
 #include "model/messages.h"
 #include "model/number_text.h"
+#include "model/protocol_edit.h"
+#include "model/protocol_table.h"
 #include "model/status_line.h"
 #include "platform/file_io.h"
 #include "platform/ini_file.h"
@@ -302,6 +306,82 @@ TEST_F(VivIroPageTest, DoubleClickMeasuresTheCurrentRowOnlyWhenConnected) {
   EXPECT_EQ(Image("abcToolbarButton3"), kImagePulsesStopped);
   w.resize(700, 500);
   testing::SaveScreenshot(w.grab().toImage(), "viviro_run_window");
+}
+
+// A double click on a cell of the protocol grid measures its row and opens no editor
+// there; another electrode typed into the measured row afterwards asks first, then
+// clears what was measured with the old one. No keeps the row.
+TEST_F(VivIroPageTest, TheDoubleClickThatMeasuresOpensNoEditorAndAnElectrodeEditAsks) {
+  Protocol(4);
+  // A profile of every electrode, active: typed numbers are looked up in it.
+  SurveyModel& m = form_->model();
+  for (std::size_t k = 0; k < m.Electrodes.size(); ++k) {
+    m.Profiles[0].electrodes.push_back(static_cast<std::int32_t>(k));
+    m.Electrodes[k].inProfile = 1;
+  }
+  auto* profiles = W<QComboBox>("ComboBox8");
+  profiles->clear();
+  profiles->addItem("1");
+  profiles->setCurrentIndex(0);
+  form_->mainPages()->setCurrentWidget(W<QWidget>("TabSheet1"));
+  form_->protocolTab().Split().SetSplitHPos(1000);
+  QCoreApplication::processEvents();
+  Connect();
+  PulsesOn();
+  grid::TExtStringGrid& g = Grid();
+  auto middle = [&g](int col, int row) {
+    const TRect r = g.CellRectEx(col, row);
+    return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) + g.ClientOrigin() -
+           g.viewport()->geometry().topLeft();
+  };
+  // Typed into a cell of the grid and ended with Enter in its editor.
+  auto type = [&g](int col, int row, const char* text) {
+    ASSERT_TRUE(g.MoveCurrentCell(col, row));
+    g.setFocus();
+    QTest::keyClicks(&g, text);
+    ASSERT_TRUE(g.InplaceEditor() && g.InplaceEditor()->isVisible());
+    QTest::keyClick(g.InplaceEditor()->Control(), Qt::Key_Return);
+  };
+  auto* status = W<QLabel>("StatusBar1Panel0");
+  const auto& rows = form_->model().Measurements;
+  for (int gridRow : {1, 2}) {
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, middle(pcol::B, gridRow));
+    QCoreApplication::processEvents();
+    const MeasurementRow& r = rows[static_cast<std::size_t>(gridRow - 1)];
+    ASSERT_NE(r[col::U], MissingValue) << gridRow;
+    EXPECT_EQ(r[col::Selected], 0.0);
+    EXPECT_FALSE(g.EditorVisible()) << "no editor on the measured row";
+    EXPECT_EQ(g.GetCell(pcol::U, gridRow), FloatToStrDigits(r[col::U], 2, 1));
+  }
+  EXPECT_TRUE(status->text().endsWith("2/4")) << status->text().toStdString();
+
+  // Yes: B = 7, the values measured with B = 2 are gone, the row is to be measured.
+  prompt_->AnswerYes();
+  type(pcol::B, 1, "7");
+  QCoreApplication::processEvents();
+  ASSERT_EQ(prompt_->asked().size(), 1u);
+  EXPECT_EQ(prompt_->asked()[0].text, MeasuredRowEditQuestion(0));
+  const MeasurementRow& first = rows[0];
+  EXPECT_EQ(first[col::B], 6);
+  for (int c : {col::U, col::UI, col::Rho, col::Weight, col::LineResistance}) EXPECT_EQ(first[c], MissingValue) << c;
+  EXPECT_EQ(first[col::Selected], 1.0);
+  EXPECT_EQ(g.GetCell(pcol::B, 1), "7");
+  EXPECT_EQ(g.GetCell(pcol::U, 1), g.GetCell(pcol::U, 3)) << "shown as the unmeasured rows";
+  EXPECT_EQ(g.GetCell(pcol::Rho, 1), g.GetCell(pcol::Rho, 3));
+  EXPECT_EQ(status->text().toStdString(), FormatSelectionStatus(form_->model()));
+  EXPECT_TRUE(status->text().endsWith("3/4")) << status->text().toStdString();
+
+  // No: row 2 keeps its electrodes and its measurement.
+  const MeasurementRow second = rows[1];
+  prompt_->AnswerNo();
+  type(pcol::M, 2, "9");
+  QCoreApplication::processEvents();
+  ASSERT_EQ(prompt_->asked().size(), 2u);
+  EXPECT_TRUE(rows[1] == second);
+  EXPECT_EQ(g.GetCell(pcol::M, 2), "4");
+  EXPECT_FALSE(g.EditorVisible());
+  EXPECT_TRUE(status->text().endsWith("3/4")) << status->text().toStdString();
+  EXPECT_TRUE(prompt_->unexpected().empty());
 }
 
 // The tab's controls with the handlers they run, in the order an operator uses

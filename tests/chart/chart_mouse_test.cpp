@@ -420,12 +420,14 @@ TEST_F(ChartMouse, ShiftRightOnALockedSeriesDoesNothing) {
   EXPECT_FALSE(panel.PanState().Active);
   EXPECT_EQ(panel.ClickedSeries, series.get());
 
-  // Unlocked: the menu, the event, and no scroll after the menu.
+  // Unlocked: the menu alone; the press that opens it fires no click and starts no
+  // scroll, so that opening a menu changes nothing.
   series->locked = false;
   panel.StopMouse = false;
   panel.MouseDown(mbRight, ssShift | ssRight, x, y);
   EXPECT_EQ(panel.seriesPopups, 1);
-  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(background, 0);
   EXPECT_FALSE(panel.PanState().Active);
   // A plain right press on the series scrolls once nobody keeps StopMouse.
   panel.OnClickSeries = nullptr;

@@ -307,6 +307,16 @@ TEST_F(FineTuningRowsTest, NothingTickedNoRowsAndTheHeaderTicksAll) {
   EXPECT_EQ(Rows(Request(0, profile)).size(), 506u);
   config.SetAllUse(0, false);
   EXPECT_TRUE(Rows(Request(0, profile)).empty());
+  // The header click recounts; a bad side leaves the ticks and totals as they were.
+  config.AllUseChanged(model.Electrodes, 0, true, 0);
+  EXPECT_EQ(config.StatusText(), "253/253/506");
+  config.AllUseChanged(model.Electrodes, 0, true, 1);
+  EXPECT_EQ(config.StatusText(), "253/0/253");
+  EXPECT_THROW(config.AllUseChanged(model.Electrodes, 0, false, 3), std::out_of_range);
+  EXPECT_EQ(config.Configurations()[0].Use[0], 1);
+  EXPECT_EQ(config.StatusText(), "253/0/253");
+  config.AllUseChanged(model.Electrodes, 0, false, 0);
+  EXPECT_EQ(config.StatusText(), "0/0/0");
 }
 
 TEST_F(FineTuningRowsTest, DipoleDipoleStepIsTheDipoleLength) {

@@ -210,6 +210,76 @@ TEST_F(ProtocolEditTest, AnEditMarksOnlyItsOwnRow) {
   EXPECT_EQ(model.Measurements[a][col::Error], 0);
 }
 
+// Another electrode in a row with any measured value asks first, in the language
+// chosen; Yes forgets every measured value and the row waits to be measured, No
+// leaves the row. A row without values, or the electrode it has, asks nothing.
+TEST_F(ProtocolEditTest, AnElectrodeOfAMeasuredRowAsksFirst) {
+  struct Case {
+    int column;  // a measured value
+    double value;
+  };
+  const Case measured[] = {{col::U, 20},         {col::UI, 0.4},          {col::Rho, 120}, {col::Eta, 2.5},
+                           {col::CurrentRead, 50}, {col::IPWindow(1), 1.5}, {col::IPWindow(30), 0.2}};
+  for (const Case& m : measured) {
+    for (bool yes : {true, false}) {
+      SCOPED_TRACE(std::to_string(m.column) + (yes ? " yes" : " no"));
+      model.Measurements.clear();
+      const std::size_t i = AddRow(0, 1, 2, 3);
+      MeasurementRow& r = model.Measurements[i];
+      r[m.column] = m.value;
+      r[col::Weight] = 0.9;
+      r[col::LineResistance] = 800;
+      r[col::SelfPotential] = 3;
+      r[col::UI2] = 0.5;
+      r[col::Eta2] = 1;
+      r[col::Selected] = 0;
+      const MeasurementRow before = r;
+      ScriptedPrompt asked;
+      yes ? asked.AnswerYes() : asked.AnswerNo();
+      const ProtocolCellEditResult result = ValidateProtocolCell(model, i, 4, "9", ctx, asked);
+      ASSERT_EQ(asked.asked().size(), 1u);
+      EXPECT_EQ(asked.asked()[0].kind, ScriptedPrompt::Kind::YesNo);
+      EXPECT_EQ(asked.asked()[0].text, MeasuredRowEditQuestion(i));
+      EXPECT_EQ(result.accepted, yes);
+      EXPECT_EQ(result.declined, !yes);
+      const MeasurementRow& after = model.Measurements[i];
+      if (!yes) {
+        EXPECT_TRUE(testing::SameRows({after}, {before}));
+        continue;
+      }
+      EXPECT_EQ(after[col::N], 8);
+      EXPECT_FALSE(HasMeasuredValues(after));
+      for (int c : {col::U, col::UI, col::Rho, col::Eta, col::CurrentRead, col::Weight, col::LineResistance,
+                    col::SelfPotential, col::UI2, col::Eta2})
+        EXPECT_EQ(after[c], MissingValue) << c;
+      for (int c = col::IPFirst; c <= col::IPLast; ++c) EXPECT_EQ(after[c], MissingValue) << c;
+      EXPECT_EQ(after[col::Selected], 1);
+      EXPECT_EQ(after[col::Remeasure], 0);
+      EXPECT_EQ(after[col::K], GeometricFactor(model.Electrodes, 0, 1, 2, 8, false));
+    }
+  }
+  // Nothing measured, or the same electrode: no question.
+  model.Measurements.clear();
+  const std::size_t i = AddRow(0, 1, 2, 3);
+  ScriptedPrompt silent;
+  EXPECT_TRUE(ValidateProtocolCell(model, i, 4, "9", ctx, silent).accepted);
+  model.Measurements[i][col::U] = 20;
+  EXPECT_TRUE(ValidateProtocolCell(model, i, 4, "9", ctx, silent).accepted);
+  EXPECT_EQ(model.Measurements[i][col::U], 20);
+  EXPECT_TRUE(silent.asked().empty());
+}
+
+TEST(MeasuredRowQuestion, InBothLanguages) {
+  {
+    const testing::MessageLanguageScope russian(kLanguageRussian);
+    EXPECT_EQ(MeasuredRowEditQuestion(4),
+              "Строка 5 уже измерена. Изменить электрод и удалить измеренные значения (U, I, ρк, ηк, окна ВП)?");
+  }
+  const testing::MessageLanguageScope english(kLanguageEnglish);
+  EXPECT_EQ(MeasuredRowEditQuestion(4),
+            "Row 5 is measured. Change its electrode and clear the measured values (U, I, rho, eta, IP windows)?");
+}
+
 TEST_F(ProtocolEditTest, CurrentColumnChoice) {
   const std::size_t measured = AddRow(-1, 1, 2, 3);
   model.Measurements[measured][col::U] = 20;  // mV

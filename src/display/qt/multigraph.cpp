@@ -81,11 +81,16 @@ void RebuildCurves(multigraph& set) {
   set.Curves.resize(n);
   ComputeCurveColors(set);
   for (std::size_t i = 0; i < n; ++i) {
+    // A kept curve keeps the name the graph view gave it (its source pair, say): the
+    // next redraw may be far off. A new curve is named by its number.
+    std::string title = std::to_string(i + 1);
     if (set.Curves[i].isNull()) {
       auto* s = new TLineSeries(set.Section);
       s->Locked = true;
       new chart::TChartValueList(s, RowListName(i));
       set.Curves[i] = s;
+    } else {
+      title = set.Curves[i]->Title();
     }
     TLineSeries& s = *set.Curves[i];
     s.SetParentChart(set.Section);
@@ -94,7 +99,7 @@ void RebuildCurves(multigraph& set) {
     // look, points and all.
     chart::ReadSeriesStyle(&s,
                            chart::SeriesRecordOfType(set.SeriesOptions, chart::SeriesTypeDescription(s)));
-    s.SetTitle(std::to_string(i + 1));
+    s.SetTitle(title);
     const CurveLook look = CurveLookOf(set, set.CurveColors[i]);
     s.SetSeriesColor(look.line);
     s.Pointer().Pen().SetColor(look.border);

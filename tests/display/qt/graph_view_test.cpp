@@ -128,10 +128,16 @@ TEST(CurveSets, RebuildMakesTitledCurvesWithRowListsAndKeepsThemWhileTheCountSta
   EXPECT_EQ(first->PointCount(), 1);
   EXPECT_EQ(multigraph::PointRow(*first, 0), 12);
   EXPECT_EQ(first->GetSeriesColor(), 0x00AA00);
+  // A kept curve keeps the name the view gave it; new curves are numbered.
+  first->SetTitle("1 2");
+  RebuildCurves(set);
+  EXPECT_EQ(first->Title(), "1 2");
   set.CurveCount = 2;
   RebuildCurves(set);
   EXPECT_EQ(set.Curves.size(), 2u);
   EXPECT_EQ(set.Curves[0]->PointCount(), 0);  // new series
+  EXPECT_EQ(set.Curves[0]->Title(), "1");
+  EXPECT_EQ(set.Curves[1]->Title(), "2");
 }
 
 TEST(CurveSets, SchemeGoesToTheSettingsFileUnderItsPrefix) {
