@@ -204,7 +204,9 @@ class FileCommandsTest : public ::testing::Test {
     EXPECT_TRUE(fs::exists(file)) << file;
     return file;
   }
+  // Unsaved work in the window is let go: the open asks about it first.
   void Open(const fs::path& file, int filter) {
+    if (form_->SurveyChangedSinceSave()) prompt_->AnswerChoice(Prompt::Answer::No);
     chooser_.AnswerFile(file.string(), filter);
     cmd().SpeedButton1Click();
   }
@@ -413,6 +415,7 @@ TEST_F(FileCommandsTest, FailedOpenLeavesTheWindowAsItWas) {
     hooks_.clear();
     const std::size_t shown = Messages().size();
     if (c.filter == 0) {
+      prompt_->AnswerChoice(Prompt::Answer::No);  // the unsaved edit is let go
       form_->FileMenuOpens1Action(bad.string());
     } else {
       Open(bad, c.filter);
@@ -477,6 +480,7 @@ TEST_F(FileCommandsTest, RudDataFiltersChooseNewSetOrRows) {
   for (const Case& c : cases) {
     form_->model() = SurveyModel();
     if (c.rowsBefore > 0) Survey(24, 0, c.rowsBefore);
+    form_->MarkSurveySaved();  // nothing unsaved to ask about
     const MeasurementTable before = form_->model().Measurements;
     int shown = 0;
     cmd().form2().onShown = [&](TForm2& w) {
@@ -535,6 +539,7 @@ TEST_F(FileCommandsTest, RealOpenDialogOpensTheChosenFile) {
     d->selectFile(QString::fromStdString(file.string()));
     static_cast<QDialog*>(d)->accept();
   });
+  prompt_->AnswerChoice(Prompt::Answer::No);  // the emptied table is let go
   cmd().SpeedButton1Click();
   EXPECT_TRUE(seen);
   EXPECT_EQ(form_->windowTitle(), "Brelvane-TARV - real.qkp");
@@ -949,7 +954,6 @@ TEST_F(SwitchLinkTest, LayOutGenerateSaveReopenUploadDownloadAndExport) {
   const fs::path project = SaveProjectAs("line1.qkp");
   form_->model().Measurements.clear();
   hooks_.clear();
-  prompt_->AnswerChoice(Prompt::Answer::No);  // the emptied table is let go
   Open(project, 1);
   EXPECT_EQ(form_->windowTitle(), "Brelvane-TARV - line1.qkp");
   EXPECT_EQ(W<QLineEdit>("Edit9")->text(), "line1.txt");
@@ -1298,7 +1302,8 @@ TEST_F(FileCommandsTest, EveryCommandThatReplacesTheSurveyAsksToSaveFirst) {
       cmd().form2().onShown = [](TForm2& w) { w.Button1Click(); };
       switch (command) {
         case Command::OpenDialog:
-          Open(other, 1);
+          chooser_.AnswerFile(other.string(), 1);
+          cmd().SpeedButton1Click();
           break;
         case Command::RecentFile:
           form_->findChild<QAction*>("FileOpen1")->trigger();
