@@ -71,10 +71,8 @@ void AppServices::LoadCurveSettings(const IniFile& ini, const std::string& prefi
   if (graphs_) graphs_->LoadCurveSettings(ini, prefix);
 }
 
-void AppServices::SaveCurveSettings(IniFile& ini, const std::string& prefix) {
-  if (!graphs_) return;
-  const Status s = graphs_->SaveCurveSettings(ini, prefix);
-  if (!s.ok() && form_) form_->prompt().Message(s.message());
+Status AppServices::SaveCurveSettings(IniFile& ini, const std::string& prefix) {
+  return graphs_ ? graphs_->SaveCurveSettings(ini, prefix) : Status::Ok();
 }
 
 void AppServices::SetChartWheelScroll(bool on) { chart::ChartWheelScroll() = on; }
@@ -87,26 +85,22 @@ chart::TPointSeries* AppServices::StyledSeries(const std::string& prefix) const 
   return nullptr;
 }
 
-void AppServices::Report(const Status& status) const {
-  if (!status.ok() && form_) form_->prompt().Message(status.message());
-}
-
 void AppServices::LoadSeriesStyle(const IniFile& ini, const std::string& prefix) {
   if (chart::TPointSeries* series = StyledSeries(prefix))
     chart::LoadSeriesStyleFromIni(prefix, *series, ini);
 }
 
-void AppServices::SaveSeriesStyle(IniFile& ini, const std::string& prefix) {
-  if (chart::TPointSeries* series = StyledSeries(prefix))
-    Report(chart::SaveSeriesStyleToIni(prefix, series, ini));
+Status AppServices::SaveSeriesStyle(IniFile& ini, const std::string& prefix) {
+  chart::TPointSeries* series = StyledSeries(prefix);
+  return series ? chart::SaveSeriesStyleToIni(prefix, series, ini) : Status::Ok();
 }
 
 void AppServices::LoadAxes(const IniFile& ini, const std::string& prefix) {
   if (display_) chart::LoadAxesFromIni(display_->Section(), prefix, ini);
 }
 
-void AppServices::SaveAxes(IniFile& ini, const std::string& prefix) {
-  if (display_) Report(chart::SaveAxesToIni(display_->Section(), prefix, ini));
+Status AppServices::SaveAxes(IniFile& ini, const std::string& prefix) {
+  return display_ ? chart::SaveAxesToIni(display_->Section(), prefix, ini) : Status::Ok();
 }
 
 void AppServices::RedrawDataView(int viewMode, int displayParameter, bool force) {
@@ -133,8 +127,9 @@ void AppServices::LoadPseudoSectionSettings(const std::string& prefix) {
   if (display_) display_->Section().LoadSettings(prefix);
 }
 
-void AppServices::SavePseudoSectionSettings(const std::string& prefix) {
-  if (display_) display_->Section().SaveSettings(prefix);
+Status AppServices::SavePseudoSectionSettings(const std::string& prefix) {
+  if (!display_ || display_->Section().SaveSettingsQuietly(prefix)) return Status::Ok();
+  return Status::Error(std::string(TPseudoSection2d::SettingsNotSavedText()));
 }
 
 void AppServices::PlaceLegend() {

@@ -37,7 +37,7 @@ class AppServices : public MainWindowServices {
   void GraphicsPageShown() override;
   void FillIPWindowList() override;
   void LoadPseudoSectionSettings(const std::string& prefix) override;
-  void SavePseudoSectionSettings(const std::string& prefix) override;
+  Status SavePseudoSectionSettings(const std::string& prefix) override;
   void PlaceLegend() override;
   void EnableArrayChecks() override;
   bool LeftAxisAutomatic() const override;
@@ -46,15 +46,15 @@ class AppServices : public MainWindowServices {
   void PreviewPseudoSection(TForm1& form) override;
   // The graph view's curve-set scheme and selection.
   void LoadCurveSettings(const IniFile& ini, const std::string& prefix) override;
-  void SaveCurveSettings(IniFile& ini, const std::string& prefix) override;
+  Status SaveCurveSettings(IniFile& ini, const std::string& prefix) override;
   // The chart engine's wheel scrolling, and the pseudosection chart's styles in the
   // settings file: "grdser" its grid points, "elser" its second point series, the
   // axes under any prefix.
   void SetChartWheelScroll(bool on) override;
   void LoadSeriesStyle(const IniFile& ini, const std::string& prefix) override;
-  void SaveSeriesStyle(IniFile& ini, const std::string& prefix) override;
+  Status SaveSeriesStyle(IniFile& ini, const std::string& prefix) override;
   void LoadAxes(const IniFile& ini, const std::string& prefix) override;
-  void SaveAxes(IniFile& ini, const std::string& prefix) override;
+  Status SaveAxes(IniFile& ini, const std::string& prefix) override;
 
   // The display once CreateDisplay made it; null before.
   DisplayBuilder* display() const { return display_; }
@@ -85,7 +85,6 @@ class AppServices : public MainWindowServices {
   std::unique_ptr<TForm4> form4_;
   ComparisonInput ComparisonData() const;
   chart::TPointSeries* StyledSeries(const std::string& prefix) const;
-  void Report(const Status& status) const;
   std::unique_ptr<DisplayGridLink> gridLink_;
   GraphView* graphs_ = nullptr;  // owned by the display chart
   TForm1* form_ = nullptr;

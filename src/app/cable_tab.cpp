@@ -340,6 +340,8 @@ void CableTab::ColourProfileBox(bool hasRows) {
 // Cable commands.
 
 void CableTab::SpeedButton18Click() {
+  // A new cable replaces the survey.
+  if (!form_.AskToKeepChanges()) return;
   Busy busy(*this);
   const CableResult r = NewCable(form_.model(), GatherCableControls(), form_.prompt());
   if (r.done) ApplyChanges(r.changes);

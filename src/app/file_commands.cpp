@@ -14,12 +14,15 @@
 #include "app/form_text.h"
 #include "app/main_window.h"
 #include "app/measurement_set_form.h"
+#include "app/protocol_tab.h"
 #include "app/ip1d_export_window.h"
 #include "files/inversion_export.h"
 #include "files/rud_link_commands.h"
+#include "instruments/era_link.h"
 #include "model/messages.h"
 #include "model/undo_history.h"
 #include "platform/ini_file.h"
+#include "platform/scope_guard.h"
 #include "platform/qt/qt_file_chooser.h"
 #include "app/recent_files.h"
 
@@ -146,6 +149,8 @@ void FileCommands::SpeedButton1Click() {
 }
 
 bool FileCommands::OpenDataFile(const std::filesystem::path& file, int filter, bool command) {
+  // Every open replaces the survey: the dialog, the recent files, the command line.
+  if (!form_.AskToKeepChanges()) return false;
   FileContext ctx = Context();
   const FileCommandResult r = command ? OpenCommand(ctx, file, filter) : tarv::OpenDataFile(ctx, file, filter);
   if (!r.done) return false;  // the reader has shown why; window and grids stay as they were
@@ -252,7 +257,8 @@ void FileCommands::N1d1Click() {
 // ---------------------------------------------------------------- switch link
 
 void FileCommands::ApplyLock() {
-  form_.findChild<QAction*>("N23")->setChecked(form_.fileControls_.locked);
+  // The button, the menu and every control the lock governs, as one.
+  form_.protocolTab().ApplyLock(form_.fileControls_.locked);
 }
 
 void FileCommands::SpeedButton8Click() {
@@ -262,12 +268,22 @@ void FileCommands::SpeedButton8Click() {
   FileContext linkCtx{ctx.model, ctx.controls, *linkPrompt_, ctx.settings, &readers_, nullptr};
   SwitchLinkPlace place{programFolder_, serialOpener_,
                         form_.findChild<QComboBox*>("ComboBox20")->currentIndex() + 1, linkOptions_};
-  std::unique_ptr<EraUploadJob> job = StartProtocolUpload(linkCtx, place, *loaderStarter_);
-  ApplyLock();
-  if (job) linkRunner_.Run(*job, LinkKind::Upload, &form_);
+  std::unique_ptr<EraUploadJob> job;
+  {
+    // The upload locks the protocol whatever becomes of it.
+    Finally showLock([this] { ApplyLock(); });
+    job = StartProtocolUpload(linkCtx, place, *loaderStarter_);
+  }
+  if (!job) return;
+  const LinkRunResult r = linkRunner_.Run(*job, LinkKind::Upload, &form_);
+  // A cancel shows nothing by itself: the switch may hold half a protocol.
+  if (r.cancelled && r.state != EraJobState::Done)
+    form_.prompt_->Message(EraUploadCancelledText(job->ProtocolStarted(), job->progress().done, job->progress().total));
 }
 
 void FileCommands::SpeedButton25Click() {
+  // Without rows the download brings a survey of its own in place of this one.
+  if (form_.model_.Measurements.empty() && !form_.AskToKeepChanges()) return;
   FileContext ctx = Context();
   FileContext linkCtx{ctx.model, ctx.controls, *linkPrompt_, ctx.settings, &readers_, nullptr};
   SwitchLinkPlace place{programFolder_, serialOpener_,

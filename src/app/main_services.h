@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/status.h"
+
 namespace tarv {
 
 class IniFile;
@@ -28,9 +30,9 @@ class MainWindowServices {
   virtual void SetChartWheelScroll(bool) {}
   virtual void MakeDecayAxisLogarithmic() {}  // Chart2's bottom axis
   virtual void LoadSeriesStyle(const IniFile&, const std::string& /*prefix*/) {}
-  virtual void SaveSeriesStyle(IniFile&, const std::string& /*prefix*/) {}
+  virtual Status SaveSeriesStyle(IniFile&, const std::string& /*prefix*/) { return Status::Ok(); }
   virtual void LoadAxes(const IniFile&, const std::string& /*prefix*/) {}
-  virtual void SaveAxes(IniFile&, const std::string& /*prefix*/) {}
+  virtual Status SaveAxes(IniFile&, const std::string& /*prefix*/) { return Status::Ok(); }
 
   // Display.
   virtual void RedrawDataView(int /*viewMode*/, int /*displayParameter*/, bool /*force*/) {}
@@ -40,11 +42,12 @@ class MainWindowServices {
   virtual void FillIPWindowList() {}          // ComboBox11
   virtual void GroupRowsForGraphs() {}
   virtual void LoadPseudoSectionSettings(const std::string& /*prefix*/) {}
-  virtual void SavePseudoSectionSettings(const std::string& /*prefix*/) {}
+  // The Save calls return what could not be stored; the caller says it once.
+  virtual Status SavePseudoSectionSettings(const std::string& /*prefix*/) { return Status::Ok(); }
   virtual void PlaceLegend() {}
   virtual void EnableArrayChecks() {}  // by the array codes present
   virtual void LoadCurveSettings(const IniFile&, const std::string& /*prefix*/) {}
-  virtual void SaveCurveSettings(IniFile&, const std::string& /*prefix*/) {}
+  virtual Status SaveCurveSettings(IniFile&, const std::string& /*prefix*/) { return Status::Ok(); }
   virtual void InstallSelectInRectangle() {}
   virtual void CreateComparisonWindow(TForm1&) {}  // TForm4
   // The comparison window's fillings, each shown modally: opposing pole-dipole or

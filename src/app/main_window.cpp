@@ -91,14 +91,12 @@ class FormSettingsHooks final : public SettingsHooks {
   explicit FormSettingsHooks(MainWindowServices& s) : s_(s) {}
   void AfterCommon3(const IniFile& ini) override {
     s_.LoadPseudoSectionSettings("ps1");
+    s_.LoadSeriesStyle(ini, "elser");
     s_.LoadSeriesStyle(ini, "grdser");
     s_.LoadAxes(ini, "psaxi");
     s_.LoadCurveSettings(ini, "obsgr");
   }
-  Status AfterCommon7(IniFile& ini) override {
-    s_.SaveCurveSettings(ini, "obsgr");
-    return Status::Ok();
-  }
+  Status AfterCommon7(IniFile& ini) override { return s_.SaveCurveSettings(ini, "obsgr"); }
 
  private:
   MainWindowServices& s_;
@@ -777,7 +775,10 @@ void TForm1::FormCreate() {
     ReadMainSettings(settings, c, hooks);
     SetMessageLanguage(c.language);
     ApplySettingsControls(c);
+    startSettings_ = c;
   }
+  // A file the program cannot read is left alone and the user told why.
+  if (const Status problem = settings.ReadProblem(); !problem.ok()) prompt_->Message(problem.message());
   // The mode list in the window's language (the variant's fourth item included).
   {
     const int index = modes->currentIndex();
@@ -828,6 +829,19 @@ void TForm1::StartUp(const std::vector<std::string>& arguments) {
   auto* modes = findChild<QComboBox*>("ComboBox21");
   modes->setCurrentIndex(kSwitchRudMn);
   ComboBox21Change();
+  // Applying the first mode selects its default currents, frequency and array page;
+  // the choices the settings file holds for them come back where the mode has them.
+  if (startSettings_) {
+    for (const char* name : {"ComboBox3", "ComboBox4", "ComboBox5"}) {
+      auto* combo = findChild<QComboBox*>(name);
+      const int index = startSettings_->at(name).number;
+      if (index >= 0 && index < combo->count()) combo->setCurrentIndex(index);
+    }
+    const int page = startSettings_->at("PageControl2").number;
+    if (page >= 0 && page < pageControl2_->count() && pageControl2_->isTabVisible(page))
+      pageControl2_->setCurrentIndex(page);
+    startSettings_.reset();
+  }
   commandLine_ = arguments;
   timer1_->start();
 }
@@ -883,17 +897,29 @@ void TForm1::ApplySettingsControls(const MainSettingsControls& c) {
 }
 
 void TForm1::FormClose() {
+  // Once per run, whichever way the window is closed.
+  if (settingsWritten_) return;
+  settingsWritten_ = true;
   findChild<QTimer*>("Timer2")->stop();
-  services_->SavePseudoSectionSettings("ps1");
-  // Kept in memory and written once.
+  const Status bar = services_->SavePseudoSectionSettings("ps1");
+  // Kept in memory and written once; the first refusal is the one reported.
   IniFile ini = IniFile::ProgramSettings();
-  services_->SaveSeriesStyle(ini, "elser");
-  services_->SaveSeriesStyle(ini, "grdser");
-  services_->SaveAxes(ini, "psaxi");
-  FormSettingsHooks hooks(*services_);
-  Status s = WriteMainSettings(ini, GatherSettingsControls(), hooks);
+  Status s = services_->SaveSeriesStyle(ini, "elser");
+  if (s.ok()) s = services_->SaveSeriesStyle(ini, "grdser");
+  if (s.ok()) s = services_->SaveAxes(ini, "psaxi");
+  if (s.ok()) {
+    FormSettingsHooks hooks(*services_);
+    s = WriteMainSettings(ini, GatherSettingsControls(), hooks);
+  }
   if (s.ok()) s = ini.UpdateFile();
-  if (!s.ok()) prompt_->Message(SettingsNotSavedMessage(s.message(), MessageLanguage()));
+  // Both stores fail together on a full disk: one message says it.
+  std::string text;
+  if (!bar.ok()) text = bar.message();
+  if (!s.ok()) {
+    if (!text.empty()) text += "\n";
+    text += SettingsNotSavedMessage(s.message(), MessageLanguage());
+  }
+  if (!text.empty()) prompt_->Message(text);
 }
 
 bool TForm1::AskToKeepChanges() {

@@ -201,6 +201,9 @@ class TForm1 : public QMainWindow {
   // against it).
   void MarkSurveySaved();
   bool SurveyChangedSinceSave() const;
+  // Before the survey is replaced or the window closed: unsaved changes are asked
+  // about ("save changes?"). False when the user cancelled or the save failed.
+  bool AskToKeepChanges();
 
   // Cable tab: its controller, and the configuration lock its commands respect.
   CableTab* cableTab() const { return cableTab_; }
@@ -232,7 +235,6 @@ class TForm1 : public QMainWindow {
   void GatherFileControls();
   void ApplyFileResult(const FileCommandResult& r);
   void OpenProject(const std::filesystem::path& path, bool fullOpen);
-  bool AskToKeepChanges();
   void FillProtocolCurrentItems();
 
   bool vivIroVariant_;
@@ -271,6 +273,8 @@ class TForm1 : public QMainWindow {
   std::function<StartResult(const std::filesystem::path&)> editorStarter_;
   std::function<void(const std::string&)> urlOpener_;
   std::function<bool()> saveForClose_;
+  bool settingsWritten_ = false;  // FormClose ran
+  std::optional<MainSettingsControls> startSettings_;  // read at start, until StartUp
   std::string updateUrl_;
   int updateDelayMs_ = 500;
 

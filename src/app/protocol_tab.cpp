@@ -1,6 +1,7 @@
 #include "app/form_text.h"
 #include "app/protocol_tab.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCheckBox>
@@ -520,6 +521,12 @@ void ProtocolTab::ApplyLock(bool locked) {
   for (const char* name : LockedButtons()) {
     if (auto* b = form_.findChild<QToolButton*>(name)) b->setEnabled(!locked);
   }
+  // The menu shows the same lock: its tick, and the items that reach those buttons.
+  static const char* const kMenuItems[] = {"N16", "N17", "N18", "N19", "N20", "N21", "N22", "N24", "N26", "N34"};
+  for (const char* name : kMenuItems) {
+    if (auto* a = form_.findChild<QAction*>(name)) a->setEnabled(!locked);
+  }
+  if (auto* a = form_.findChild<QAction*>("N23")) a->setChecked(locked);
 }
 
 void ProtocolTab::SpeedButton14Click() { ApplyLock(!Locked()); }

@@ -6,6 +6,8 @@
 #include "files/column_text.h"
 #include "files/file_texts.h"
 #include "files/rud_data_import.h"
+#include "files/switch_protocol_files.h"
+#include "instruments/era_exchange.h"
 #include "instruments/era_record.h"
 #include "instruments/switch_modes.h"
 #include "instruments/zude64_handover.h"
@@ -107,6 +109,17 @@ std::unique_ptr<EraUploadJob> StartProtocolUpload(FileContext& ctx, const Switch
   }
   const std::filesystem::path file =
       place.programFolder / std::filesystem::path(ctx.controls.protocolName).replace_extension(".txt");
+  // An upload that would be refused leaves the protocol file beside the program as
+  // it was: the refusal is known before anything is written.
+  {
+    std::string text;
+    if (FormatEraProtocol(ctx.model, mode, ctx.controls.firstCurrentElectrode, text).ok()) {
+      if (std::string refusal = EraUploadRefusal(ReadEraUploadRows(text)); !refusal.empty()) {
+        ctx.prompt.Message(refusal);
+        return nullptr;
+      }
+    }
+  }
   if (!WriteWith(ctx, kSaveFilterRudProtocol, file)) return nullptr;
   std::string bytes;
   if (Status st = ReadInputFile(file, bytes); !st) {

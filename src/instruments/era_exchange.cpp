@@ -60,7 +60,7 @@ bool EraJob::Handshake(Clock::time_point until) {
       if (!Prepare()) return false;
       link_ = opener_ ? opener_(port_) : nullptr;
       if (!link_) {
-        Fail(std::string(kEraPortError));
+        Fail(std::string(InUiLanguage(kEraPortError, "Wrong serial port settings")));
         return false;
       }
       if (!SendHex(era_cmd::Hello)) return false;
@@ -71,7 +71,7 @@ bool EraJob::Handshake(Clock::time_point until) {
       if (!Await(2, until)) return false;
       std::vector<std::uint8_t> reply = Take(2);
       if (reply != HexToBytes(era_cmd::HelloReply)) {
-        Fail(std::string(kEraNoConnection));
+        Fail(std::string(InUiLanguage(kEraNoConnection, "Cannot establish the connection")));
         return false;
       }
       if (!Send(reply) || !SendHex(era_cmd::Identify)) return false;
@@ -93,7 +93,7 @@ bool EraJob::Handshake(Clock::time_point until) {
 
 bool EraJob::Send(std::span<const std::uint8_t> bytes) {
   if (!link_ || !link_->Write(bytes, options_.writeTimeout)) {
-    Fail(std::string(kEraWriteError));
+    Fail(EraLinkFaultText(EraLinkFault::WriteFailed));
     return false;
   }
   lastActivity_ = Clock::now();  // an answer, if one is due, is due from now
@@ -109,7 +109,7 @@ bool EraJob::Await(std::size_t n, Clock::time_point until, std::size_t want) {
     const auto now = Clock::now();
     const auto silentUntil = lastActivity_ + options_.readTimeout;
     if (now >= silentUntil) {
-      Fail(std::string(kEraReadError));
+      Fail(EraLinkFaultText(EraLinkFault::NoAnswer));
       return false;
     }
     const auto waitEnd = std::min(until, silentUntil);
@@ -122,7 +122,7 @@ bool EraJob::Await(std::size_t n, Clock::time_point until, std::size_t want) {
       in_.insert(in_.end(), buf, buf + r.count);
       lastActivity_ = Clock::now();
     } else if (r.broken) {
-      Fail(std::string(kEraReadError));
+      Fail(EraLinkFaultText(EraLinkFault::LineLost));
       return false;
     }
   }
@@ -162,6 +162,7 @@ void EraJob::Fail(std::string message) {
   ClosePort();
   Abandon();
   failure_ = std::move(message);
+  if (std::string note = FailureNote(); !note.empty()) failure_ += "\n" + note;
   state_ = EraJobState::Failed;
   prompt_.Message(failure_);
 }
@@ -222,30 +223,35 @@ EraUploadJob::EraUploadJob(SerialOpener opener, int port, std::string name,
   progress_.total = rows_.size();
 }
 
-bool EraUploadJob::Prepare() {
+std::string EraUploadRefusal(const std::vector<EraUploadRow>& rows) {
   // An empty protocol would replace what the switch holds with nothing.
-  if (rows_.empty()) {
-    Fail(std::string(InUiLanguage(kEraNothingToUpload[0], kEraNothingToUpload[1])));
-    return false;
+  if (rows.empty()) return std::string(InUiLanguage(kEraNothingToUpload[0], kEraNothingToUpload[1]));
+  if (rows.size() > kMaxUploadRows) {
+    const std::string count = std::to_string(rows.size()), most = std::to_string(kMaxUploadRows);
+    return MessageLanguage() == kLanguageEnglish
+               ? "A protocol of " + count + " lines does not fit into one transfer: at most " + most +
+                     " lines. The protocol was not loaded."
+               : "Протокол из " + count + " строк не помещается в одну передачу: не больше " + most +
+                     " строк. Протокол не загружен.";
   }
-  if (rows_.size() > kMaxUploadRows) {
-    const std::string rows = std::to_string(rows_.size()), most = std::to_string(kMaxUploadRows);
-    Fail(MessageLanguage() == kLanguageEnglish
-             ? "A protocol of " + rows + " lines does not fit into one transfer: at most " + most +
-                   " lines. The protocol was not loaded."
-             : "Протокол из " + rows + " строк не помещается в одну передачу: не больше " + most +
-                   " строк. Протокол не загружен.");
-    return false;
-  }
-  for (std::size_t i = 0; i < rows_.size(); ++i) {
-    const auto& r = rows_[i];
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto& r = rows[i];
     std::string error = EraRowRangeError(r, r.fileLine ? r.fileLine : i + 1);
-    if (!error.empty()) {
-      Fail(std::move(error));
-      return false;
-    }
+    if (!error.empty()) return error;
   }
-  return true;
+  return {};
+}
+
+bool EraUploadJob::Prepare() {
+  std::string refusal = EraUploadRefusal(rows_);
+  if (refusal.empty()) return true;
+  Fail(std::move(refusal));
+  return false;
+}
+
+std::string EraUploadJob::FailureNote() const {
+  // A refusal before the port was opened leaves the switch as it was: nothing to add.
+  return started_ ? EraUploadLeftText(true, next_, rows_.size()) : std::string();
 }
 
 bool EraUploadJob::Advance(Clock::time_point until) {
@@ -260,6 +266,7 @@ bool EraUploadJob::Advance(Clock::time_point until) {
       const std::uint8_t length[2] = {static_cast<std::uint8_t>(words >> 8),
                                       static_cast<std::uint8_t>(words & 0xFF)};
       const auto name = EraProtocolName(name_);
+      started_ = true;
       if (!SendHex(era_cmd::Protocol) || !Send(length) || !Send(name)) return false;
       StartPause(kNamePause);
       stage_ = 2;
@@ -312,7 +319,7 @@ void EraDownloadJob::Abandon() {
 }
 
 bool EraDownloadJob::AskHarmonicNumber() {
-  std::optional<std::string> answer = prompt_.InputText(kEraHarmonicCaption, "", "1");
+  std::optional<std::string> answer = prompt_.InputText(InUiLanguage(kEraHarmonicCaption, "Enter the harmonic number 1 - 4:"), "", "1");
   const std::string text = answer ? *answer : std::string("1");
   std::optional<int> k = ParseHarmonicNumber(text);
   if (!k) {
@@ -356,7 +363,7 @@ bool EraDownloadJob::Advance(Clock::time_point until) {
         while (progress_.done < progress_.total && Buffered().size() >= size) {
           const EraRecordValues record = decoder_->Decode(Buffered().first(size));
           if (check_ && !check_->Plausible(record)) {
-            Fail(std::string(kEraReadError));
+            Fail(EraLinkFaultText(EraLinkFault::BrokenRecord, progress_.done + 1, progress_.total));
             return false;
           }
           lines_.append(FormatEraRecordLine(record, harmonic_));
@@ -380,8 +387,10 @@ bool EraDownloadJob::Advance(Clock::time_point until) {
         Fail(written.message());
         return false;
       }
-      prompt_.Message(std::string(kEraDownloadedPrefix) + std::to_string(progress_.done) +
-                      std::string(kEraDownloadedSuffix));
+      prompt_.Message(UiLanguage() == kLanguageEnglish
+                          ? "Downloaded " + std::to_string(progress_.done) + " measurements"
+                          : std::string(kEraDownloadedPrefix) + std::to_string(progress_.done) +
+                                std::string(kEraDownloadedSuffix));
       if (!SendHex(era_cmd::End)) return false;
       Finish();
       return true;

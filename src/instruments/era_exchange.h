@@ -76,6 +76,8 @@ class EraJob {
   virtual bool Prepare() { return true; }
   // Called when the job fails: drop what was half done.
   virtual void Abandon() {}
+  // What the failure leaves behind, said after its message (empty: nothing).
+  virtual std::string FailureNote() const { return {}; }
 
   // Sends bytes; on failure shows "Error write" and ends the job.
   bool Send(std::span<const std::uint8_t> bytes);
@@ -140,15 +142,25 @@ class EraUploadJob final : public EraJob {
   EraUploadJob(SerialOpener opener, int port, std::string name, std::vector<EraUploadRow> rows,
                Prompt& prompt, EraLinkOptions options = {});
 
+  // Whether the protocol command went out: from then on the switch's earlier
+  // protocol is gone and it holds the rows sent so far.
+  bool ProtocolStarted() const { return started_; }
+
  private:
   bool Prepare() override;
   bool Advance(Clock::time_point until) override;
+  std::string FailureNote() const override;
 
   std::string name_;
   std::vector<EraUploadRow> rows_;
   int stage_ = 0;
   std::size_t next_ = 0;
+  bool started_ = false;
 };
+
+// Why `rows` cannot be uploaded (no rows, more than one transfer holds, a number
+// the switch cannot take), in the program's language; empty when they can.
+std::string EraUploadRefusal(const std::vector<EraUploadRow>& rows);
 
 // The text of the refusal of an upload row that the switch cannot take; empty
 // when the row fits.

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/cp1251.h"
+#include "platform/ui_language.h"
 
 namespace tarv {
 namespace {
@@ -103,6 +104,47 @@ bool IsHarmonicDevice(std::string_view deviceId) {
   const std::string lower = LowerCase1251(deviceId);
   const std::size_t p = lower.find("ver-");
   return p != std::string::npos && p + 4 < lower.size() && lower[p + 4] == 'm';
+}
+
+std::string EraLinkFaultText(EraLinkFault fault, std::size_t record, std::size_t total) {
+  switch (fault) {
+    case EraLinkFault::NoAnswer:
+      return std::string(InUiLanguage("Ошибка чтения: коммутатор не отвечает.",
+                                      "Error read: the switch does not answer."));
+    case EraLinkFault::LineLost:
+      return std::string(InUiLanguage("Ошибка чтения: связь с коммутатором потеряна.",
+                                      "Error read: the connection to the switch was lost."));
+    case EraLinkFault::WriteFailed:
+      return std::string(InUiLanguage("Ошибка записи: коммутатор не принимает данные, связь потеряна.",
+                                      "Error write: the switch takes no data, the connection was lost."));
+    case EraLinkFault::BrokenRecord: {
+      const std::string n = std::to_string(record), of = std::to_string(total);
+      return UiLanguage() == kLanguageEnglish
+                 ? "Error read: record " + n + " of " + of +
+                       " is broken (the line lost or gained a byte). The switch keeps its records: "
+                       "download again."
+                 : "Ошибка чтения: запись " + n + " из " + of +
+                       " повреждена (в линии пропал или добавился байт). Измерения остались в "
+                       "коммутаторе: загрузите их снова.";
+    }
+  }
+  return {};
+}
+
+std::string EraUploadLeftText(bool started, std::size_t sent, std::size_t total) {
+  if (!started) {
+    return std::string(InUiLanguage("Протокол не передан: в коммутаторе остался прежний протокол.",
+                                    "The protocol was not sent: the switch keeps its earlier protocol."));
+  }
+  const std::string n = std::to_string(sent), of = std::to_string(total);
+  return UiLanguage() == kLanguageEnglish
+             ? "The switch holds " + n + " of " + of + " rows; upload again."
+             : "В коммутаторе записано " + n + " из " + of + " строк протокола; загрузите протокол снова.";
+}
+
+std::string EraUploadCancelledText(bool started, std::size_t sent, std::size_t total) {
+  return std::string(InUiLanguage("Загрузка протокола прервана. ", "The upload was cancelled. ")) +
+         EraUploadLeftText(started, sent, total);
 }
 
 }  // namespace tarv

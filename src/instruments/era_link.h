@@ -11,11 +11,26 @@
 
 namespace tarv {
 
-// Messages of the serial link (Russian only, like the switch's own software).
+// Messages of the serial link in Russian; the link shows them in English too.
 inline constexpr std::string_view kEraPortError = "Неправильные параметры COM-порта";
 inline constexpr std::string_view kEraNoConnection = "Не удается установить соединение";
 inline constexpr std::string_view kEraWriteError = "Error write";
 inline constexpr std::string_view kEraReadError = "Error read";
+
+// What broke an exchange, as the user is told it in the program's language.
+enum class EraLinkFault {
+  NoAnswer,      // the switch stayed silent for the read time-out
+  LineLost,      // the port reports the line gone while reading
+  WriteFailed,   // the port took no bytes
+  BrokenRecord,  // a downloaded record that cannot be (a byte lost or gained)
+};
+// `record` and `total` name the broken record (1-based) for BrokenRecord.
+std::string EraLinkFaultText(EraLinkFault fault, std::size_t record = 0, std::size_t total = 0);
+// What the switch holds after an upload that ended part-way: `sent` of `total`
+// rows, or, with `started` false, still its earlier protocol.
+std::string EraUploadLeftText(bool started, std::size_t sent, std::size_t total);
+// The same after the user cancelled the upload.
+std::string EraUploadCancelledText(bool started, std::size_t sent, std::size_t total);
 inline constexpr std::string_view kEraHarmonicCaption = "Введите номер гармоники 1 - 4:";
 inline constexpr std::string_view kEraDownloadedPrefix = "Успешно выгружено ";
 inline constexpr std::string_view kEraDownloadedSuffix = " измерений";

@@ -43,11 +43,14 @@ std::optional<double> ReadNumber(const std::string& text) {
 }
 
 // The rows of the page in front, as positions of the profile copy.
-void BuildPageRows(const GenerationParams& p, const GeneratorInputs& in,
+// True when the rows came from the fine-tuning dialog.
+bool BuildPageRows(const GenerationParams& p, const GeneratorInputs& in,
                    std::span<const elecrec> cable, std::span<const std::int32_t> profile,
                    MeasurementTable& rows) {
+  bool used = false;
   auto manual = [&](bool ticked, int kind) {
-    return ticked && p.manual != nullptr && p.manual->ArrayKind() == kind;
+    used = ticked && p.manual != nullptr && p.manual->ArrayKind() == kind;
+    return used;
   };
   ManualRowRequest request{0, p.maxCurrentIndex, p.activeProfile, cable, profile};
   switch (p.page) {
@@ -83,6 +86,7 @@ void BuildPageRows(const GenerationParams& p, const GeneratorInputs& in,
     default:  // "VES-M": nothing
       break;
   }
+  return used;
 }
 
 // Positions 1..n of the copy into electrode indices of the cable.
@@ -166,6 +170,19 @@ int LimitGradientLength(int ab, int electrodeCount) {
   return SpinRange(ab > electrodeCount ? electrodeCount : ab);
 }
 
+std::string NothingGeneratedText(bool manual) {
+  if (manual) {
+    return std::string(InUiLanguage(
+        "Не составлено ни одного измерения: в окне «Тонкая настройка» не отмечен ни один разнос. "
+        "Отметьте разносы для измерения или снимите «Ручная настройка».",
+        "No measurement was generated: no spacing is ticked in the \"Manual settings\" window. "
+        "Tick the spacings to measure there, or untick \"Manual settings\"."));
+  }
+  return std::string(InUiLanguage(
+      "Не составлено ни одного измерения: параметры установки, сигнала и тока не дают ни одного измерения.",
+      "No measurement was generated: the array, signal and current settings give none."));
+}
+
 std::string InvalidGenerationInputText(int field, const std::string& text) {
   if (field < 0 || field > 2) throw std::out_of_range("generation input field " + std::to_string(field));
   const int lang = MessageLanguage();
@@ -215,7 +232,10 @@ GenerationResult GenerateProtocol(SurveyModel& model, const GenerationParams& pa
   in.profileIndex = params.activeProfile;
 
   MeasurementTable fresh;
-  BuildPageRows(params, in, model.Electrodes, sorted, fresh);
+  const bool manual = BuildPageRows(params, in, model.Electrodes, sorted, fresh);
+  // An empty result goes ahead as any other (a new protocol is then empty), but
+  // never silently.
+  if (fresh.empty()) prompt.Message(NothingGeneratedText(manual));
   PositionsToElectrodes(fresh, sorted);
   // Generated rows keep their generator's array code; only the order and geometry follow.
   SortProtocol(fresh, model.Electrodes);

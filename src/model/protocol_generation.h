@@ -118,5 +118,8 @@ int LimitGradientLength(int ab, int electrodeCount);               // SpinEdit11
 // The text shown for a generation input that is no number. `field` 0 resistivity,
 // 1 minimal signal, 2 maximal signal; in the current message language.
 std::string InvalidGenerationInputText(int field, const std::string& text);
+// Why a generation gave no row: the fine-tuning dialog has no spacing ticked
+// (`manual`), or the array and signal settings give none.
+std::string NothingGeneratedText(bool manual);
 
 }  // namespace tarv

@@ -11,6 +11,8 @@
 #include "platform/cp1251.h"
 #include "platform/file_io.h"
 #include "platform/int_text.h"
+#include "platform/text_lines.h"
+#include "platform/ui_language.h"
 
 namespace tarv {
 
@@ -65,6 +67,32 @@ std::shared_ptr<const IniDocument> Recall(const fs::path& path, const IniFile::S
 
 namespace ini_text {
 
+bool TakeFileText(std::string& bytes) {
+  std::string_view text = bytes;
+  if (!TakeTextStart(text) || text.find('\0') != std::string_view::npos) return false;
+  std::string out;
+  if (text.size() != bytes.size()) {
+    // Saved as UTF-8 by another editor: the names and values are read in the file's
+    // own code page. Bytes that are no UTF-8 stay as they were.
+    std::string cp = Utf8ToCp1251(text);
+    out = Cp1251ToUtf8(cp) == text ? std::move(cp) : std::string(text);
+  } else {
+    out = std::move(bytes);
+  }
+  // Lone CR line ends (an old Mac editor's) would make the whole file one line.
+  if (out.find('\r') != std::string::npos) {
+    std::string lines;
+    lines.reserve(out.size() + out.size() / 16);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      lines.push_back(out[i]);
+      if (out[i] == '\r' && (i + 1 == out.size() || out[i + 1] != '\n')) lines.push_back('\n');
+    }
+    out = std::move(lines);
+  }
+  bytes = std::move(out);
+  return true;
+}
+
 bool Find(std::string_view text, std::string_view section, std::string_view key,
           std::string* value) {
   const IniDocument doc{std::string(text)};
@@ -110,6 +138,7 @@ bool IniFile::StampOf(const fs::path& path, Stamp& stamp) {
 
 void IniFile::Load() const {
   readError_ = Status::Ok();
+  utf16_ = false;
   stamp_ = {};
   existed_ = StampOf(readFrom_, stamp_);
   if (!existed_) {
@@ -123,8 +152,27 @@ void IniFile::Load() const {
   std::string bytes;
   readError_ = ReadWholeFile(readFrom_, bytes);
   if (!readError_.ok()) bytes.clear();
+  if (readError_.ok() && !ini_text::TakeFileText(bytes)) {
+    // Read as empty and written over, the user's values would be lost for good.
+    utf16_ = true;
+    bytes.clear();
+  }
   doc_ = std::make_shared<const IniDocument>(std::move(bytes));
-  if (readError_.ok()) Remember(readFrom_, stamp_, doc_);
+  if (readError_.ok() && !utf16_) Remember(readFrom_, stamp_, doc_);
+}
+
+Status IniFile::ReadProblem() const {
+  Document();
+  if (!readError_.ok()) return readError_;
+  if (utf16_) {
+    return Status::Error(std::string(InUiLanguage("Файл настроек ", "The settings file ")) + readFrom_.string() +
+                         std::string(InUiLanguage(
+                             " записан в кодировке UTF-16: программа его не читает и не изменяет. "
+                             "Сохраните его в кодировке Windows-1251 или UTF-8.",
+                             " is UTF-16 text: the program neither reads nor changes it. "
+                             "Save it as Windows-1251 or UTF-8.")));
+  }
+  return Status::Ok();
 }
 
 const IniDocument& IniFile::Document() const {
@@ -185,7 +233,7 @@ Status IniFile::WriteString(std::string_view section, std::string_view key,
   if (Status s = CheckWrite(section, key, value, path_); !s.ok()) return s;
   const IniDocument& doc = Document();
   // Never replace a file whose contents could not be read: they would be lost.
-  if (!readError_.ok()) return readError_;
+  if (Status p = ReadProblem(); !p.ok()) return p;
   edits_.Set(doc, Utf8ToCp1251(section), Utf8ToCp1251(key), Utf8ToCp1251(value));
   return buffered_ ? Status::Ok() : Save();
 }
@@ -202,7 +250,7 @@ Status IniFile::UpdateFile() { return buffered_ ? Save() : Status::Ok(); }
 
 Status IniFile::Save() {
   const IniDocument& doc = Document();
-  if (!readError_.ok()) return readError_;
+  if (Status p = ReadProblem(); !p.ok()) return p;
   std::string updated = edits_.Apply(doc);
   std::error_code ec;
   const bool sameFile = readFrom_ == path_ && existed_;

@@ -10,6 +10,9 @@
 // - Lines starting with ";" are comments; they, blank lines and every line a write
 //   does not concern stay byte for byte.
 // - A missing or unreadable file reads as empty.
+// - A file another editor saved reads as the program's own: a leading UTF-8
+//   byte-order mark makes the text UTF-8, and lone CR line ends count as line
+//   ends. A UTF-16 file reads as empty and is never written (ReadProblem says so).
 // - A write changes only its own line: an existing key gets its new value in place,
 //   a new key ends its section, a new section ends the file. A failed save leaves
 //   the old file whole, and a file that exists but cannot be read is never replaced.
@@ -42,6 +45,9 @@ class IniFile {
   const std::filesystem::path& Path() const { return path_; }
   // Whether the file read exists.
   bool Exists() const;
+  // Why the file that exists cannot be used, in the language of the texts shown:
+  // it could not be read, or it is UTF-16 text. Writes are refused while it holds.
+  Status ReadProblem() const;
 
   // The value, or `def` when the section or the key is missing (a present key with an
   // empty value reads as empty).
@@ -94,11 +100,16 @@ class IniFile {
   mutable bool existed_ = false;
   mutable Stamp stamp_;
   mutable Status readError_ = Status::Ok();  // the file exists but could not be read
+  mutable bool utf16_ = false;               // the file is UTF-16 text
   IniEdits edits_;
 };
 
 // In-memory forms of the same rules, on the file's Windows-1251 bytes.
 namespace ini_text {
+// The file's bytes as the profile rules read them: without a UTF-8 byte-order mark
+// (the UTF-8 text after it in Windows-1251), lone CR line ends made CR LF. False
+// for a UTF-16 text (byte-order mark FF FE or FE FF, or zero bytes), left as it was.
+[[nodiscard]] bool TakeFileText(std::string& bytes);
 // Sets *value to the raw (quote-stripped, trimmed) value bytes; false when missing.
 bool Find(std::string_view text, std::string_view section, std::string_view key,
           std::string* value);

@@ -85,6 +85,8 @@ class CableTabTest : public ::testing::Test {
     W<QSpinBox>("SpinEdit1")->setValue(count);
     W<QLineEdit>("Edit1")->setText(spacing);
     W<QSpinBox>("SpinEdit13")->setValue(remotePairs);
+    // A new cable replaces the survey: unsaved work is asked about, and let go here.
+    if (form_->SurveyChangedSinceSave()) prompt_->AnswerChoice(Prompt::Answer::No);
     Click("SpeedButton18");
   }
   std::string Cell(int realCol, int row) const { return grid3_->GetCell(realCol, row); }

@@ -43,6 +43,7 @@
 #include "model/messages.h"
 #include "model/profiles.h"
 #include "model/protocol_generation.h"
+#include "model/status_line.h"
 #include "model/undo_history.h"
 #include "platform/file_io.h"
 #include "platform/ini_file.h"
@@ -189,6 +190,12 @@ class FileCommandsTest : public ::testing::Test {
     W<QSpinBox>("SpinEdit1")->setValue(n);
     W<QSpinBox>("SpinEdit13")->setValue(remote);
   }
+  // Survey() again, in place of the one there.
+  void FreshSurvey(int n = 46, int remote = 2, std::size_t rows = 0) {
+    form_->model().Measurements.clear();
+    form_->model().Profiles.clear();
+    Survey(n, remote, rows);
+  }
   // Saves the open survey as a project through the save command.
   fs::path SaveProjectAs(const std::string& name) {
     const fs::path file = work_ / name;
@@ -197,7 +204,9 @@ class FileCommandsTest : public ::testing::Test {
     EXPECT_TRUE(fs::exists(file)) << file;
     return file;
   }
+  // Unsaved work in the window is let go: the open asks about it first.
   void Open(const fs::path& file, int filter) {
+    if (form_->SurveyChangedSinceSave()) prompt_->AnswerChoice(Prompt::Answer::No);
     chooser_.AnswerFile(file.string(), filter);
     cmd().SpeedButton1Click();
   }
@@ -406,6 +415,7 @@ TEST_F(FileCommandsTest, FailedOpenLeavesTheWindowAsItWas) {
     hooks_.clear();
     const std::size_t shown = Messages().size();
     if (c.filter == 0) {
+      prompt_->AnswerChoice(Prompt::Answer::No);  // the unsaved edit is let go
       form_->FileMenuOpens1Action(bad.string());
     } else {
       Open(bad, c.filter);
@@ -470,6 +480,7 @@ TEST_F(FileCommandsTest, RudDataFiltersChooseNewSetOrRows) {
   for (const Case& c : cases) {
     form_->model() = SurveyModel();
     if (c.rowsBefore > 0) Survey(24, 0, c.rowsBefore);
+    form_->MarkSurveySaved();  // nothing unsaved to ask about
     const MeasurementTable before = form_->model().Measurements;
     int shown = 0;
     cmd().form2().onShown = [&](TForm2& w) {
@@ -528,6 +539,7 @@ TEST_F(FileCommandsTest, RealOpenDialogOpensTheChosenFile) {
     d->selectFile(QString::fromStdString(file.string()));
     static_cast<QDialog*>(d)->accept();
   });
+  prompt_->AnswerChoice(Prompt::Answer::No);  // the emptied table is let go
   cmd().SpeedButton1Click();
   EXPECT_TRUE(seen);
   EXPECT_EQ(form_->windowTitle(), "Brelvane-TARV - real.qkp");
@@ -902,7 +914,7 @@ TEST_F(SwitchLinkTest, UploadFailuresAreShown) {
   probe.start(10);
   cmd().SpeedButton8Click();
   probe.stop();
-  EXPECT_EQ(Messages().back(), "Error read");
+  EXPECT_EQ(Messages().back(), "Ошибка чтения: коммутатор не отвечает.");
   EXPECT_GT(probes, 5) << "the event loop ran during the exchange";
   for (bool ui : prompt_->onUiThread) EXPECT_TRUE(ui);
 }
@@ -961,7 +973,9 @@ TEST_F(SwitchLinkTest, ALineThatGainsAByteDownloadsAndImportsNothing) {
     w.Button1Click();
   };
   cmd().SpeedButton25Click();
-  EXPECT_EQ(Messages(), std::vector<std::string>{"Error read"});
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].rfind("Ошибка чтения: запись ", 0), 0u) << Messages()[0];
+  EXPECT_NE(Messages()[0].find("Измерения остались в коммутаторе: загрузите их снова."), std::string::npos);
   EXPECT_TRUE(fs::is_empty(program_)) << "a data file of shifted records";
   EXPECT_FALSE(setShown);
   EXPECT_TRUE(form_->model().Measurements.empty());
@@ -1114,6 +1128,306 @@ TEST_F(SwitchLinkTest, Zude64HandOverWritesBothFilesAndStartsTheLoaderThere) {
   for (int i = 0; i < 500 && !fs::exists(program_ / "started"); ++i) QTest::qWait(10);
   ASSERT_TRUE(fs::exists(program_ / "started"));
   EXPECT_EQ(Slurp(program_ / "started"), fs::canonical(program_).string() + "|param.dat");
+}
+
+
+// ---------------------------------------------------------------- the user is told
+
+// The lock as every part of the window shows it: the button's image, the menu's
+// tick, the buttons and menu items it governs.
+void ExpectLockShown(TForm1& form, bool locked, const std::string& where) {
+  EXPECT_EQ(form.ProtocolLocked(), locked) << where;
+  auto* lock = form.findChild<QToolButton*>("SpeedButton14");
+  EXPECT_EQ(lock->property("ImageIndex").toInt(), locked ? 1 : 0) << where;
+  form.N10Click();  // the menu "Протокол" opening
+  EXPECT_EQ(form.findChild<QAction*>("N23")->isChecked(), locked) << where;
+  for (const char* name : ProtocolTab::LockedButtons())
+    EXPECT_EQ(form.findChild<QToolButton*>(name)->isEnabled(), !locked) << where << " " << name;
+  for (const char* name : {"N16", "N17", "N18", "N19", "N20", "N21", "N22", "N24", "N26", "N34"})
+    EXPECT_EQ(form.findChild<QAction*>(name)->isEnabled(), !locked) << where << " " << name;
+}
+
+std::string StatusLine(TForm1& form) {
+  QCoreApplication::processEvents();
+  return form.findChild<QLabel*>("StatusBar1Panel0")->text().toStdString();
+}
+
+// Whatever becomes of an upload, the protocol is locked, and locked everywhere:
+// "Добавить установку" adds nothing, by its button or its menu item.
+TEST_F(SwitchLinkTest, AnUploadLocksTheProtocolAlikeEverywhereWhateverItsOutcome) {
+  enum class Outcome { LoaderMissing, LoaderStarted, NothingSelected, NoPort };
+  struct Case {
+    const char* what;
+    int mode;
+    Outcome outcome;
+    const char* message;  // the last message, or none
+  } cases[] = {
+      {"ZUDe64, no loader", 2, Outcome::LoaderMissing, "File not found - Loader.exe"},
+      {"ZUDe64, loader started", 2, Outcome::LoaderStarted, nullptr},
+      {"RUD, nothing to measure", 0, Outcome::NothingSelected, kEraNothingToUpload[kLanguageRussian].data()},
+      {"RUD, no port", 0, Outcome::NoPort, "Неправильные параметры COM-порта"},
+  };
+  DetachedStarter detached;
+  for (const Case& c : cases) {
+    form_->model().Measurements.clear();  // a mode change over rows would ask first
+    SetMode(c.mode);
+    ASSERT_EQ(form_->switchMode().Mode(), c.mode);
+    FreshSurvey(24, 0, 36);
+    W<QLineEdit>("Edit9")->setText("p.txt");
+    form_->protocolTab().FillProtocolGrid(1);
+    ExpectLockShown(*form_, false, std::string(c.what) + " before");
+    cmd().setLoaderStarter(c.outcome == Outcome::LoaderMissing ? static_cast<ProgramStarter*>(&detached) : &starter_);
+    if (c.outcome == Outcome::NothingSelected)
+      for (MeasurementRow& r : form_->model().Measurements) r[col::Selected] = 0;
+    cmd().setSerialOpener([](int) { return std::unique_ptr<SerialLink>(); });
+    const std::size_t shown = Messages().size();
+    testing::ClickButton(*form_, "SpeedButton8");
+    if (c.message) {
+      ASSERT_GT(Messages().size(), shown) << c.what;
+      EXPECT_EQ(Messages().back(), c.message) << c.what;
+    } else {
+      EXPECT_EQ(Messages().size(), shown) << c.what << ": " << ::testing::PrintToString(Messages());
+    }
+    ExpectLockShown(*form_, true, c.what);
+
+    testing::ClickButton(*form_, "SpeedButton6");  // "Добавить установку в протокол"
+    form_->findChild<QAction*>("N24")->trigger();
+    form_->N24Click();
+    EXPECT_EQ(form_->model().Measurements.size(), 36u) << c.what;
+    auto* grid = form_->findChild<grid::TExtStringGrid*>("ExtStringGrid1");
+    EXPECT_EQ(grid->RowCount(), 37) << c.what;
+    EXPECT_EQ(StatusLine(*form_), FormatSelectionStatus(form_->model())) << c.what;
+
+    testing::ClickButton(*form_, "SpeedButton14");  // unlocked by hand, again everywhere
+    ExpectLockShown(*form_, false, std::string(c.what) + " unlocked");
+  }
+}
+
+// A refused upload leaves the protocol file beside the program as it was.
+TEST_F(SwitchLinkTest, ARefusedUploadWritesNoProtocolFile) {
+  struct Case {
+    const char* what;
+    int electrodes;
+    std::size_t rows;  // 0: the whole generated protocol
+    const char* start;
+  } cases[] = {
+      {"nothing to measure", 24, 3, "Нет строк, отмеченных для измерения"},
+      {"more rows than one transfer holds", 24, 0, "Протокол из 32766 строк не помещается"},
+      {"an electrode number the switch cannot take", 140, 0, "Строка "},
+  };
+  for (const Case& c : cases) {
+    FreshSurvey(c.electrodes, 0, c.rows);
+    SurveyModel& m = form_->model();
+    if (c.rows == 3) {
+      for (MeasurementRow& r : m.Measurements) r[col::Selected] = 0;
+    } else if (c.electrodes == 24) {
+      const MeasurementRow first = m.Measurements.front();
+      m.Measurements.assign(32766, first);
+    }
+    W<QLineEdit>("Edit9")->setText("p.txt");
+    const fs::path file = program_ / "p.txt";
+    {
+      std::ofstream(file, std::ios::binary) << "1 2 3 4\r\n";
+    }
+    RudEmulator emulator({});
+    Link(emulator);
+    const std::size_t shown = Messages().size();
+    cmd().SpeedButton8Click();
+    ASSERT_EQ(Messages().size(), shown + 1) << c.what << ": " << ::testing::PrintToString(Messages());
+    EXPECT_EQ(Messages().back().rfind(c.start, 0), 0u) << c.what << ": " << Messages().back();
+    EXPECT_EQ(Slurp(file), "1 2 3 4\r\n") << c.what;
+    EXPECT_EQ(emulator.Handshakes(), 0) << c.what;
+  }
+}
+
+// Cancelled part-way, the switch holds part of the protocol: the user is told
+// how much, in the program's language, and that it takes another upload.
+TEST_F(SwitchLinkTest, ACancelledUploadSaysHowMuchOfTheProtocolTheSwitchHolds) {
+  for (int language : {kLanguageRussian, kLanguageEnglish}) {
+    testing::MessageLanguageScope scope(language);
+    SetMessageLanguage(language);
+    FreshSurvey(46, 2);
+    const std::size_t total = form_->model().Measurements.size();
+    ASSERT_GT(total, 100u);
+    W<QLineEdit>("Edit9")->setText("p.txt");
+    RudEmulator emulator({});
+    Link(emulator);
+    bool cancelled = false;
+    cmd().linkRunner().onProgressShown = [&](QProgressDialog& d) {
+      if (!cancelled && d.value() > 10) {
+        cancelled = true;
+        QTest::mouseClick(d.findChild<QPushButton*>(), Qt::LeftButton);
+      }
+    };
+    const std::size_t shown = Messages().size();
+    cmd().SpeedButton8Click();
+    ASSERT_TRUE(cancelled);
+    ASSERT_EQ(Messages().size(), shown + 1) << ::testing::PrintToString(Messages());
+    // The rows the switch took in after $DP, its length and name, once the bytes
+    // on the line have reached it.
+    std::size_t held = 0;
+    for (int i = 0; i < 100; ++i) {
+      const std::vector<std::uint8_t> in = emulator.Received();
+      const std::string bytes(in.begin(), in.end());
+      const std::size_t dp = bytes.find("$DP");
+      const std::size_t now = dp == std::string::npos || bytes.size() < dp + 15 ? 0 : (bytes.size() - dp - 15) / 4;
+      if (now == held && i > 5) break;
+      held = now;
+      QTest::qWait(10);
+    }
+    EXPECT_TRUE(emulator.Uploads().empty()) << "the switch never saw the whole protocol";
+    ASSERT_GT(held, 0u);
+    ASSERT_LT(held, total);
+    const std::string n = std::to_string(held), of = std::to_string(total);
+    EXPECT_EQ(Messages().back(), language == kLanguageEnglish
+                                     ? "The upload was cancelled. The switch holds " + n + " of " + of +
+                                           " rows; upload again."
+                                     : "Загрузка протокола прервана. В коммутаторе записано " + n + " из " + of +
+                                           " строк протокола; загрузите протокол снова.");
+    EXPECT_TRUE(form_->ProtocolLocked());
+    // The window keeps the language it started with (Russian) until the next start.
+    EXPECT_EQ(StatusLine(*form_), FormatSelectionStatus(form_->model(), kLanguageRussian));
+    cmd().linkRunner().onProgressShown = nullptr;
+  }
+}
+
+// Failures say what happened in the program's language; one that cuts an upload
+// short also says what the switch holds.
+TEST_F(SwitchLinkTest, LinkFailuresSayWhatHappened) {
+  struct Case {
+    const char* what;
+    int language;
+    RudFault fault;
+    std::size_t after;
+    bool upload;
+    std::vector<std::string> starts;  // any of these
+  } cases[] = {
+      {"silent switch", kLanguageRussian, RudFault::Silent, 0, true, {"Ошибка чтения: коммутатор не отвечает."}},
+      {"silent switch", kLanguageEnglish, RudFault::Silent, 0, false, {"Error read: the switch does not answer."}},
+      {"line cut mid-upload", kLanguageRussian, RudFault::Cut, 4 * 20, true,
+       {"Ошибка записи: коммутатор не принимает данные, связь потеряна.\nВ коммутаторе записано ",
+        "Ошибка чтения: связь с коммутатором потеряна.\nВ коммутаторе записано ",
+        "Ошибка чтения: коммутатор не отвечает.\nВ коммутаторе записано "}},
+      {"line cut mid-download", kLanguageEnglish, RudFault::Cut, 16 * 5 + 3, false,
+       {"Error read: the connection to the switch was lost.", "Error read: the switch does not answer."}},
+      {"a record with a byte too many", kLanguageRussian, RudFault::ExtraByte, 16 * 20 + 5, false,
+       {"Ошибка чтения: запись "}},
+  };
+  for (const Case& c : cases) {
+    testing::MessageLanguageScope scope(c.language);
+    SetMessageLanguage(c.language);
+    FreshSurvey(24, 0, 40);
+    W<QLineEdit>("Edit9")->setText("p.txt");
+    RudEmulatorConfig config;
+    config.records = Records(50);
+    config.fault = c.fault;
+    config.faultAfter = c.after;
+    RudEmulator emulator(config);
+    Link(emulator, {std::chrono::milliseconds(600), std::chrono::milliseconds(600)});
+    const std::size_t shown = Messages().size();
+    if (c.upload) {
+      cmd().SpeedButton8Click();
+    } else {
+      form_->model().Measurements.clear();
+      form_->MarkSurveySaved();
+      cmd().form2().onShown = [](TForm2& w) { w.Button1Click(); };
+      cmd().SpeedButton25Click();
+      EXPECT_TRUE(form_->model().Measurements.empty()) << c.what;
+    }
+    ASSERT_EQ(Messages().size(), shown + 1) << c.what << ": " << ::testing::PrintToString(Messages());
+    const std::string m = Messages().back();
+    bool matches = false;
+    for (const std::string& s : c.starts) matches = matches || m.rfind(s, 0) == 0;
+    EXPECT_TRUE(matches) << c.what << ": " << m;
+    if (c.upload && c.fault == RudFault::Cut) {
+      EXPECT_NE(m.find(" из 40 строк протокола; загрузите протокол снова."), std::string::npos) << m;
+    }
+    if (c.fault == RudFault::ExtraByte) {
+      EXPECT_NE(m.find(" из 50 повреждена"), std::string::npos) << m;
+    }
+  }
+}
+
+bool SameRows(const MeasurementTable& a, const MeasurementTable& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    for (int c : {col::A, col::B, col::M, col::N, col::Selected})
+      if (a[i][c] != b[i][c]) return false;
+  }
+  return true;
+}
+
+// Every command that puts another survey in place of unsaved work asks first, as
+// the close does; Cancel keeps the survey, its grid and its status line.
+TEST_F(FileCommandsTest, EveryCommandThatReplacesTheSurveyAsksToSaveFirst) {
+  const std::string question = "Протокол изменён. Сохранить изменения?";
+  Survey(24, 0, 6);
+  const fs::path other = SaveProjectAs("other.qkp");
+  Open(other, 1);  // saved, so nothing to ask; now a recent file
+  ASSERT_TRUE(prompt_->asked().empty()) << ::testing::PrintToString(Messages());
+  ASSERT_NE(form_->findChild<QAction*>("FileOpen1"), nullptr) << "the saved project is a recent file";
+  enum class Command { OpenDialog, RecentFile, NewCable, NewProtocol, Download };
+  for (Command command :
+       {Command::OpenDialog, Command::RecentFile, Command::NewCable, Command::NewProtocol, Command::Download}) {
+    for (Prompt::Answer answer : {Prompt::Answer::Cancel, Prompt::Answer::No}) {
+      const std::string what = std::to_string(static_cast<int>(command)) + "/" + std::to_string(static_cast<int>(answer));
+      FreshSurvey(30, 0, 12);
+      form_->cableTab()->SurveyReplaced();  // the profile list shows the survey's profile
+      if (command == Command::Download) form_->model().Measurements.clear();
+      form_->protocolTab().FillProtocolGrid(1);
+      ASSERT_TRUE(form_->SurveyChangedSinceSave());
+      const SurveyModel before = form_->model();
+      const std::size_t asked = prompt_->asked().size();
+      prompt_->AnswerChoice(answer);
+      if (command == Command::NewCable && answer == Prompt::Answer::No) prompt_->AnswerYes();  // drop the rows
+      if (command == Command::Download && answer == Prompt::Answer::No) prompt_->AnswerYes().AnswerYes();
+      RudEmulatorConfig config;
+      config.records = Records(20);
+      RudEmulator emulator(config);
+      cmd().setSerialOpener(emulator.Opener());
+      W<QComboBox>("ComboBox20")->setCurrentIndex(0);
+      cmd().form2().onShown = [](TForm2& w) { w.Button1Click(); };
+      switch (command) {
+        case Command::OpenDialog:
+          chooser_.AnswerFile(other.string(), 1);
+          cmd().SpeedButton1Click();
+          break;
+        case Command::RecentFile:
+          form_->findChild<QAction*>("FileOpen1")->trigger();
+          break;
+        case Command::NewCable:
+          W<QSpinBox>("SpinEdit1")->setValue(20);
+          testing::ClickButton(*form_, "SpeedButton18");
+          break;
+        case Command::NewProtocol:
+          W<QTabWidget>("PageControl2")->setCurrentIndex(0);
+          testing::ClickButton(*form_, "SpeedButton7");
+          break;
+        case Command::Download:
+          cmd().SpeedButton25Click();
+          break;
+      }
+      ASSERT_GT(prompt_->asked().size(), asked) << what;
+      EXPECT_EQ(prompt_->asked()[asked].kind, ScriptedPrompt::Kind::YesNoCancel) << what;
+      EXPECT_EQ(prompt_->asked()[asked].text, question) << what;
+      const SurveyModel& now = form_->model();
+      if (answer == Prompt::Answer::Cancel) {
+        EXPECT_EQ(now.Electrodes, before.Electrodes) << what;
+        EXPECT_TRUE(SameRows(now.Measurements, before.Measurements)) << what;
+        EXPECT_EQ(emulator.Handshakes(), 0) << what;
+      } else {
+        EXPECT_TRUE(now.Electrodes != before.Electrodes || !SameRows(now.Measurements, before.Measurements))
+            << what << ": the survey was replaced; " << ::testing::PrintToString(Messages());
+      }
+      auto* grid = form_->findChild<grid::TExtStringGrid*>("ExtStringGrid1");
+      if (!now.Measurements.empty()) {
+        EXPECT_EQ(grid->RowCount(), static_cast<int>(now.Measurements.size()) + 1) << what;
+      }
+      EXPECT_EQ(StatusLine(*form_), FormatSelectionStatus(now)) << what;
+      EXPECT_TRUE(prompt_->unexpected().empty()) << what << ": " << ::testing::PrintToString(prompt_->unexpected());
+      cmd().form2().onShown = nullptr;
+    }
+  }
 }
 
 }  // namespace

@@ -31,6 +31,9 @@
 #include <filesystem>
 #include "model/messages.h"
 #include "model/profiles.h"
+#include "model/protocol_generation.h"
+#include "model/status_line.h"
+#include "support/language_guard.h"
 #include "support/qt_fixtures.h"
 #include "support/survey_fixtures.h"
 #include "support/temp_dir.h"
@@ -490,6 +493,7 @@ TEST_F(ProtocolTabTest, VesMPageAddsNothingAndANewProtocolEmptiesTheTable) {
   std::vector<MeasurementRow> rows = {Row(0, 1, 2, 3), Row(0, 1, 2, 3)};
   form->model().Measurements.assign(rows.begin(), rows.end());  // not marked yet
   form->findChild<QTabWidget*>("PageControl2")->setCurrentIndex(5);  // "ВЭЗ-М"
+  prompt->AnswerChoice(Prompt::Answer::No);  // the new protocol asks about the unsaved rows
   QTest::mouseClick(Button("SpeedButton6"), Qt::LeftButton);
   const MeasurementTable& t = form->model().Measurements;
   ASSERT_EQ(t.size(), 2u);
@@ -502,7 +506,8 @@ TEST_F(ProtocolTabTest, VesMPageAddsNothingAndANewProtocolEmptiesTheTable) {
   EXPECT_TRUE(t.empty());
   EXPECT_EQ(g->RowCount(), 1);
   EXPECT_LT(NewestHistorySlot(form->model()), 0);
-  EXPECT_TRUE(prompt->Messages().empty());
+  EXPECT_EQ(prompt->Messages(), std::vector<std::string>(2, NothingGeneratedText(false)));
+  EXPECT_TRUE(prompt->AllAnswersUsed());
 }
 
 TEST_F(ProtocolTabTest, ArrayPageSpinEditsKeepTheirLimits) {
@@ -598,7 +603,8 @@ TEST_F(ProtocolTabTest, Scenario) {
   t.clear();
   Tab().FillProtocolGrid(1);
   ASSERT_EQ(g->RowCount(), 1);
-  prompt->AnswerYes().AnswerYes();
+  // The emptied table is unsaved work: the open asks first, and it is let go.
+  prompt->AnswerChoice(Prompt::Answer::No).AnswerYes().AnswerYes();
   form->FileMenuOpens1Action(file.string());
   ASSERT_EQ(g->RowCount(), static_cast<int>(shown.size()) + 1);
   for (int r = 1; r < g->RowCount(); ++r) {
@@ -700,6 +706,43 @@ TEST_F(ProtocolTabTest, FineTuningPoleDipoleRows) {
     EXPECT_EQ(std::abs(r[col::M] - r[col::N]), 1);  // only MN 1 was ticked
   }
   EXPECT_EQ(g->RowCount(), static_cast<int>(t.size()) + 1);
+}
+
+// Opening the fine-tuning dialog ticks "Ручная настройка"; closed with no spacing
+// ticked inside, generation gives no row, and the user is told why.
+TEST_F(ProtocolTabTest, FineTuningWithNothingTickedSaysWhyNothingWasGenerated) {
+  struct Case {
+    int language;
+    const char* button;  // "Задать новый протокол" or "Добавить установку в протокол"
+    const char* message;
+  } cases[] = {
+      {kLanguageRussian, "SpeedButton7",
+       "Не составлено ни одного измерения: в окне «Тонкая настройка» не отмечен ни один разнос. "
+       "Отметьте разносы для измерения или снимите «Ручная настройка»."},
+      {kLanguageEnglish, "SpeedButton6",
+       "No measurement was generated: no spacing is ticked in the \"Manual settings\" window. "
+       "Tick the spacings to measure there, or untick \"Manual settings\"."},
+  };
+  LayOutCable(24);
+  for (const Case& c : cases) {
+    testing::MessageLanguageScope language(c.language);
+    SetMessageLanguage(c.language);
+    form->findChild<QCheckBox*>("CheckBox11")->setChecked(false);  // a fresh build: nothing ticked
+    WhenTuningOpens(*form, [](TForm9&) {});
+    QTest::mouseClick(Button("SpeedButton32"), Qt::LeftButton);
+    ASSERT_TRUE(form->findChild<QCheckBox*>("CheckBox11")->isChecked());
+    form->findChild<QTabWidget*>("PageControl2")->setCurrentIndex(0);
+    const std::size_t before = form->model().Measurements.size();
+    const std::size_t shown = prompt->Messages().size();
+    QTest::mouseClick(Button(c.button), Qt::LeftButton);
+    ASSERT_EQ(prompt->Messages().size(), shown + 1) << c.button;
+    EXPECT_EQ(prompt->Messages().back(), c.message);
+    EXPECT_EQ(form->model().Measurements.size(), before) << c.button;
+    EXPECT_EQ(g->RowCount(), static_cast<int>(before) + 1);
+    QApplication::processEvents();
+    EXPECT_EQ(form->findChild<QLabel*>("StatusBar1Panel0")->text().toStdString(),
+              FormatSelectionStatus(form->model()));
+  }
 }
 
 TEST_F(ProtocolTabTest, FineTuningDipoleDipoleStepsAndSides) {

@@ -62,19 +62,29 @@ class RecordingServices : public MainWindowServices {
   void SetChartWheelScroll(bool on) override { calls.push_back(std::string("ChartWheelScroll ") + (on ? "1" : "0")); }
   void MakeDecayAxisLogarithmic() override { calls.push_back("MakeDecayAxisLogarithmic"); }
   void LoadSeriesStyle(const IniFile&, const std::string& p) override { calls.push_back("LoadSeriesStyle " + p); }
-  void SaveSeriesStyle(IniFile&, const std::string& p) override { calls.push_back("SaveSeriesStyle " + p); }
+  Status SaveSeriesStyle(IniFile&, const std::string& p) override {
+    calls.push_back("SaveSeriesStyle " + p);
+    return Status::Ok();
+  }
   void LoadAxes(const IniFile&, const std::string& p) override { calls.push_back("LoadAxes " + p); }
-  void SaveAxes(IniFile&, const std::string& p) override { calls.push_back("SaveAxes " + p); }
+  Status SaveAxes(IniFile&, const std::string& p) override {
+    calls.push_back("SaveAxes " + p);
+    return Status::Ok();
+  }
   void RedrawDataView(int, int, bool) override { calls.push_back("RedrawDataView"); }
   void ShowView(int v) override { calls.push_back("ShowView " + std::to_string(v)); }
   void GraphicsPageShown() override { calls.push_back("TabSheet11Show"); }
   void FillIPWindowList() override { calls.push_back("FillIPWindowList"); }
   void LoadPseudoSectionSettings(const std::string& p) override { calls.push_back("LoadSettings " + p); }
-  void SavePseudoSectionSettings(const std::string& p) override { calls.push_back("SaveSettings " + p); }
+  Status SavePseudoSectionSettings(const std::string& p) override {
+    calls.push_back("SaveSettings " + p);
+    return Status::Ok();
+  }
   void PlaceLegend() override { calls.push_back("PlaceLegend"); }
   void LoadCurveSettings(const IniFile&, const std::string& p) override { calls.push_back("LoadMultigraph " + p); }
-  void SaveCurveSettings(IniFile& ini, const std::string& p) override {
+  Status SaveCurveSettings(IniFile& ini, const std::string& p) override {
     calls.push_back("SaveMultigraph " + p + (ini.KeyExists("params", "common7") ? " after common7" : ""));
+    return Status::Ok();
   }
   void InstallSelectInRectangle() override { calls.push_back("SelectInRectangle"); }
   void CreateComparisonWindow(TForm1&) override { calls.push_back("TForm4"); }
@@ -184,7 +194,8 @@ TEST_F(ShellTest, SettingsGiveTheLanguageAndClampedValues) {
   EXPECT_EQ(W<QMenu>("N50")->title(), "Recent files...");
   EXPECT_EQ(W<QLineEdit>("Edit2")->toolTip(), "Average resistivity of site");
   EXPECT_EQ(Items("ComboBox21").front(), "Switching MN  RUD");
-  for (const char* s : {"LoadSettings ps1", "LoadSeriesStyle grdser", "LoadAxes psaxi", "LoadMultigraph obsgr"})
+  for (const char* s : {"LoadSettings ps1", "LoadSeriesStyle elser", "LoadSeriesStyle grdser", "LoadAxes psaxi",
+                        "LoadMultigraph obsgr"})
     EXPECT_TRUE(services_.Called(s)) << s;
 
   const std::vector<std::pair<std::string, int>> langs = {{"lang=5", 1}, {"lang=-3", 0}, {"lang=0", 0}};
@@ -196,13 +207,16 @@ TEST_F(ShellTest, SettingsGiveTheLanguageAndClampedValues) {
   }
 }
 
-TEST_F(ShellTest, TheSwitchModeOverridesTheStoredCurrentsAndPage) {
+// The first switch mode applied at start selects its defaults; the stored currents,
+// frequency and page come back where that mode has them (its lists, its visible
+// pages: the gradient page is hidden in the first mode).
+TEST_F(ShellTest, TheStoredCurrentsComeBackAfterTheSwitchModeAndAHiddenPageDoesNot) {
   WriteSettings("common1=7\r\ncommon2=8\r\ncommon3=0\r\ncommon15=3\r\ncommon16=2\r\ncommon17=5\r\n");
   Start();
   EXPECT_EQ(W<QTabWidget>("PageControl2")->currentIndex(), 0);
-  EXPECT_EQ(W<QComboBox>("ComboBox3")->currentIndex(), 1);
-  EXPECT_EQ(W<QComboBox>("ComboBox4")->currentIndex(), 1);
-  EXPECT_EQ(W<QComboBox>("ComboBox5")->currentIndex(), 3);
+  EXPECT_EQ(W<QComboBox>("ComboBox3")->currentIndex(), 7);
+  EXPECT_EQ(W<QComboBox>("ComboBox4")->currentIndex(), 8);
+  EXPECT_EQ(W<QComboBox>("ComboBox5")->currentIndex(), 0);
   EXPECT_EQ(Items("ComboBox5"), (QStringList{"625", "19.531", "9.766", "4.883", "2.441", "1.221"}));
   EXPECT_EQ(W<QComboBox>("ComboBox2")->currentIndex(), 2);
   EXPECT_EQ(W<QSpinBox>("SpinEdit2")->value(), 5);

@@ -190,8 +190,8 @@ TEST_F(ViewsOnScreen, TheWheelScrollsNoChartAndThePseudosectionStylesLastBetween
   EXPECT_EQ(Section().FGridSeries->Pointer().HorizSize(), 5);
   EXPECT_EQ(Section().BottomAxis().TickLength(), 9);
   EXPECT_EQ(Section().LeftAxis().MinorTickCount(), 4);
-  // "elser" is saved but never read back.
-  EXPECT_NE(Section().FStationSeries->Pointer().VertSize(), 6);
+  // "elser" is read back too.
+  EXPECT_EQ(Section().FStationSeries->Pointer().VertSize(), 6);
 }
 
 // ---- Sizes at the test's DPI and font.

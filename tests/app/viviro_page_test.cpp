@@ -480,6 +480,7 @@ TEST_F(VivIroPageTest, MeasuredValuesSurviveSaveAndReopen) {
   const fs::path project = dir_.path() / "measured.qkp";
   ASSERT_TRUE(SaveByExtension(ctx, project).done);
   form_->model().Measurements.clear();
+  prompt_->AnswerChoice(Prompt::Answer::No);  // the emptied table is let go
   form_->FileMenuOpens1Action(project.string());
   ASSERT_EQ(form_->model().Measurements.size(), 3u);
   const MeasurementRow& back = form_->model().Measurements[0];

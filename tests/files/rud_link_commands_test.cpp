@@ -156,7 +156,8 @@ TEST_F(RudLink, UploadThenDownloadCompletesTheProtocol) {
   EXPECT_DOUBLE_EQ(model.Measurements[1][col::UI], 0.2);
   EXPECT_EQ(model.Measurements[1][col::CurrentRead], 100);
   EXPECT_TRUE(controls.locked);
-  EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"Успешно выгружено 3 измерений"});
+  // The link speaks the window's language (English here).
+  EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"Downloaded 3 measurements"});
 }
 
 TEST_F(RudLink, FaultsOfTheSwitchEndTheCommandsWithNothingHalfDone) {
@@ -166,11 +167,11 @@ TEST_F(RudLink, FaultsOfTheSwitchEndTheCommandsWithNothingHalfDone) {
     const char* message;
   };
   const Case cases[] = {
-      {RudFault::Silent, 16, "Error read"},
-      {RudFault::Silent, 0, "Error read"},
+      {RudFault::Silent, 16, "Error read: the switch does not answer."},
+      {RudFault::Silent, 0, "Error read: the switch does not answer."},
       {RudFault::Cut, 16, nullptr},
       {RudFault::Cut, 0, nullptr},
-      {RudFault::WrongHandshake, 0, "Не удается установить соединение"},
+      {RudFault::WrongHandshake, 0, "Cannot establish the connection"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.fault) * 100 + static_cast<int>(c.after));
@@ -195,7 +196,9 @@ TEST_F(RudLink, FaultsOfTheSwitchEndTheCommandsWithNothingHalfDone) {
     if (c.message != nullptr) {
       EXPECT_EQ(messages[0], c.message);
     } else {
-      EXPECT_TRUE(messages[0] == "Error read" || messages[0] == "Error write") << messages[0];
+      // A cut line: the read or the write finds it, whichever comes first.
+      EXPECT_TRUE(messages[0].rfind("Error read: ", 0) == 0 || messages[0].rfind("Error write: ", 0) == 0)
+          << messages[0];
     }
 
     std::unique_ptr<EraUploadJob> up = StartProtocolUpload(ctx, place, starter);
@@ -216,7 +219,8 @@ TEST_F(RudLink, GarbledRecordsStopTheDownloadAndChangeNothing) {
   const MeasurementTable before = model.Measurements;
   std::unique_ptr<EraDownloadJob> down = StartDataDownload(ctx, place, When());
   ASSERT_EQ(down->Run(), EraJobState::Failed);
-  EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"Error read"});
+  ASSERT_EQ(prompt.Messages().size(), 1u);
+  EXPECT_EQ(prompt.Messages()[0].rfind("Error read: record 1 of ", 0), 0u) << prompt.Messages()[0];
   EXPECT_FALSE(std::filesystem::exists(DataFile()));
   const FileCommandResult r = FinishDataDownload(ctx, *down);
   EXPECT_FALSE(r.done);

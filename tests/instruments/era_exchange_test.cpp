@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <deque>
 #include <filesystem>
 
@@ -187,9 +189,15 @@ TEST(EraUpload, LinkFailuresEndTheExchangeWithTheirMessage) {
       {"no port chosen", {}, 0, {"Неправильные параметры COM-порта"}},
       {"no such port", {}, 2, {"Неправильные параметры COM-порта"}},
       {"wrong handshake", wrong, 1, {"Не удается установить соединение"}},
-      {"silent switch", silent, 1, {"Error read"}},
-      {"no answer to the rows", noReply, 1, {"Error read"}},
-      {"line cut", cut, 1, {"Error write", "Error read"}},
+      {"silent switch", silent, 1, {"Ошибка чтения: коммутатор не отвечает."}},
+      // The rows went out: the switch's earlier protocol is gone, and the user is told.
+      {"no answer to the rows", noReply, 1,
+       {"Ошибка чтения: коммутатор не отвечает.\nВ коммутаторе записано 40 из 40 строк протокола; загрузите "
+        "протокол снова."}},
+      {"line cut", cut, 1,
+       {"Ошибка записи: коммутатор не принимает данные, связь потеряна.\nВ коммутаторе записано ",
+        "Ошибка чтения: связь с коммутатором потеряна.\nВ коммутаторе записано ",
+        "Ошибка чтения: коммутатор не отвечает.\nВ коммутаторе записано "}},
   };
   for (const auto& c : cases) {
     RudEmulator emu(c.config);
@@ -199,9 +207,10 @@ TEST(EraUpload, LinkFailuresEndTheExchangeWithTheirMessage) {
     EraUploadJob job(emu.Opener(), c.port, "p", rows, prompt, {300ms, 1000ms});
     ASSERT_EQ(job.Run(), EraJobState::Failed) << c.what;
     ASSERT_EQ(prompt.Messages().size(), 1u) << c.what;
-    EXPECT_NE(std::find(c.messages.begin(), c.messages.end(), prompt.Messages()[0]),
-              c.messages.end())
-        << c.what << ": " << prompt.Messages()[0];
+    const std::string shown = prompt.Messages()[0];
+    EXPECT_TRUE(std::any_of(c.messages.begin(), c.messages.end(),
+                            [&](const std::string& m) { return shown.rfind(m, 0) == 0; }))
+        << c.what << ": " << shown;
     EXPECT_EQ(job.failure(), prompt.Messages()[0]);
     EXPECT_EQ(OpenOn(emu.SlavePath()), 1u) << c.what << ": the port stays open";
     EXPECT_EQ(emu.Ends(), 0) << c.what;
@@ -263,7 +272,12 @@ TEST(EraUpload, StopsAtTheFirstFailedWrite) {
     };
     EraUploadJob job(opener, 1, "p", ThreeRows(), prompt);
     ASSERT_EQ(job.Run(), EraJobState::Failed) << failFrom;
-    EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"Error write"}) << failFrom;
+    // From $DP on the switch has dropped its earlier protocol and holds the rows sent.
+    std::string expected = "Ошибка записи: коммутатор не принимает данные, связь потеряна.";
+    if (failFrom >= 4)
+      expected += "\nВ коммутаторе записано " + std::to_string(std::clamp(failFrom - 7, 0, 3)) +
+                  " из 3 строк протокола; загрузите протокол снова.";
+    EXPECT_EQ(prompt.Messages(), std::vector<std::string>{expected}) << failFrom;
     EXPECT_EQ(writes, failFrom);
     EXPECT_EQ(after, 0) << "a write after the failed one, failing from " << failFrom;
   }
@@ -400,10 +414,10 @@ TEST_F(EraDownload, FailuresLeaveNoFileAndNoOpenPort) {
     const char* message;
   };
   const Case cases[] = {
-      {"line cut mid-record", RudFault::Cut, 16 * 40 + 7, "Error read"},
-      {"line cut after the count", RudFault::Cut, 0, "Error read"},
-      {"switch falls silent", RudFault::Silent, 16 * 10, "Error read"},
-      {"silent switch", RudFault::Silent, 0, "Error read"},
+      {"line cut mid-record", RudFault::Cut, 16 * 40 + 7, "Ошибка чтения: связь с коммутатором потеряна."},
+      {"line cut after the count", RudFault::Cut, 0, "Ошибка чтения: связь с коммутатором потеряна."},
+      {"switch falls silent", RudFault::Silent, 16 * 10, "Ошибка чтения: коммутатор не отвечает."},
+      {"silent switch", RudFault::Silent, 0, "Ошибка чтения: коммутатор не отвечает."},
       {"wrong handshake", RudFault::WrongHandshake, 0, "Не удается установить соединение"},
   };
   for (const auto& c : cases) {
@@ -497,7 +511,9 @@ TEST_F(EraDownload, AByteGainedOrLostOnTheLineStopsTheDownloadAndTheSwitchKeepsI
     // A long time-out: a lost byte must be found in the records, not by waiting.
     EraDownloadJob job(emu.Opener(), 1, File(), When(), p, {20000ms, 1000ms}, RudCable24());
     ASSERT_EQ(job.Run(), EraJobState::Failed) << c.what;
-    EXPECT_EQ(p.Messages(), std::vector<std::string>{"Error read"}) << c.what;
+    ASSERT_EQ(p.Messages().size(), 1u) << c.what;
+    const std::string broken = "Ошибка чтения: запись " + std::to_string(job.progress().done + 1) + " из 50 повреждена";
+    EXPECT_EQ(p.Messages()[0].rfind(broken, 0), 0u) << c.what << ": " << p.Messages()[0];
     EXPECT_LT(job.progress().done, 49u) << c.what;
     EXPECT_TRUE(FolderNames(dir.path()).empty()) << c.what << ": a file of shifted records";
     EXPECT_EQ(OpenOn(emu.SlavePath()), 1u) << c.what;

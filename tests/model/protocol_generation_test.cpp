@@ -155,7 +155,8 @@ TEST_F(GenerationTest, CommaIsTheDecimalPointOfTheSignalBounds) {
   params.minSignalText = "0,3";
   SurveyModel high = model;
   EXPECT_EQ(AddArrayToProtocol(high, params, prompt).rowsAdded, 1u);
-  EXPECT_TRUE(prompt.Messages().empty());
+  // Only the empty generation says why nothing came of it.
+  EXPECT_EQ(prompt.Messages(), std::vector<std::string>{NothingGeneratedText(false)});
 }
 
 TEST_F(GenerationTest, UnsortedProfileIsSortedAndPositionsBecomeElectrodes) {
@@ -220,6 +221,45 @@ TEST_F(GenerationTest, VesMPageYieldsNothing) {
   EXPECT_TRUE(create.changes.Has(Change::RowSet));
   EXPECT_TRUE(create.changes.Has(Change::HistoryCleared));
   EXPECT_EQ(NewestHistorySlot(model), -1);
+  EXPECT_EQ(prompt.Messages(), std::vector<std::string>(2, NothingGeneratedText(false)));
+}
+
+// The fine-tuning dialog with nothing ticked gives no row, and says so in the
+// program's language; the signal rule's empty result says its own reason.
+TEST_F(GenerationTest, AnEmptyGenerationSaysWhy) {
+  struct EmptyManual final : ManualRowSource {
+    int ArrayKind() const override { return kManualPoleDipole; }
+    void BuildRows(const ManualRowRequest&, MeasurementTable&) const override {}
+  } manual;
+  struct Case {
+    int language;
+    bool manual;
+    const char* text;
+  } cases[] = {
+      {kLanguageRussian, true,
+       "Не составлено ни одного измерения: в окне «Тонкая настройка» не отмечен ни один разнос. "
+       "Отметьте разносы для измерения или снимите «Ручная настройка»."},
+      {kLanguageEnglish, true,
+       "No measurement was generated: no spacing is ticked in the \"Manual settings\" window. "
+       "Tick the spacings to measure there, or untick \"Manual settings\"."},
+      {kLanguageRussian, false,
+       "Не составлено ни одного измерения: параметры установки, сигнала и тока не дают ни одного измерения."},
+      {kLanguageEnglish, false, "No measurement was generated: the array, signal and current settings give none."},
+  };
+  for (const Case& c : cases) {
+    SetMessageLanguage(c.language);
+    SurveyModel m = model;
+    ScriptedPrompt p;
+    GenerationParams g = params;
+    g.page = kPagePoleDipole;
+    g.poleDipoleManual = c.manual;
+    g.manual = &manual;
+    if (!c.manual) g.minSignalText = "1000000000";  // no row reaches it
+    const GenerationResult r = AddArrayToProtocol(m, g, p);
+    EXPECT_EQ(r.rowsAdded, 0u) << c.text;
+    EXPECT_EQ(p.Messages(), std::vector<std::string>{c.text});
+  }
+  SetMessageLanguage(kLanguageRussian);
 }
 
 TEST_F(GenerationTest, CreateReplacesTheTableAndClearsTheHistory) {

@@ -17,6 +17,7 @@
 #include "chart/chart_line_series.h"
 #include "chart/chart_settings.h"
 #include "chart/chart_series_styles.h"
+#include "chart/core/chart_styles.h"
 #include "chart/legend_scroll_bar.h"
 #include "chart/qpainter_canvas.h"
 #include "display/qt/pseudo_setup_form.h"
@@ -435,17 +436,28 @@ QString TPseudoSection2d::SettingsKey(const std::string& prefix) {
   return QStringLiteral("Software/") + QString::fromStdString(prefix) + "_" + exe + "_colorbar";
 }
 
+std::string_view TPseudoSection2d::SettingsNotSavedText() {
+  return InUiLanguage("Не удалось сохранить настройки цветовой шкалы.", "The colour bar settings could not be saved.");
+}
+
 void TPseudoSection2d::SaveSettings(const std::string& prefix) {
-  static const char* const kNotSaved[] = {"Не удалось сохранить настройки цветовой шкалы.",
-                                          "The colour bar settings could not be saved."};
-  if (!StoreUserSetting(SettingsKey(prefix) + "/params", QString::fromStdString(SettingsToText())) &&
-      prompt_ != nullptr)
-    prompt_->Message(InUiLanguage(kNotSaved[0], kNotSaved[1]));
+  if (!SaveSettingsQuietly(prefix) && prompt_ != nullptr) prompt_->Message(SettingsNotSavedText());
+}
+
+bool TPseudoSection2d::SaveSettingsQuietly(const std::string& prefix) {
+  // The label font beside the settings text, whose layout older runs read.
+  const bool params = StoreUserSetting(SettingsKey(prefix) + "/params", QString::fromStdString(SettingsToText()));
+  const bool font =
+      StoreUserSetting(SettingsKey(prefix) + "/font", QString::fromStdString(chart::WriteFontStyle(*FColorBarFont)));
+  return params && font;
 }
 
 void TPseudoSection2d::LoadSettings(const std::string& prefix) {
-  const QVariant value = OpenUserSettings()->value(SettingsKey(prefix) + "/params");
+  const auto store = OpenUserSettings();
+  const QVariant value = store->value(SettingsKey(prefix) + "/params");
   if (value.isValid()) SettingsFromText(value.toString().toStdString());
+  const QVariant font = store->value(SettingsKey(prefix) + "/font");
+  if (font.isValid()) chart::ReadFontStyle(*FColorBarFont, font.toString().toStdString());
 }
 
 // ---- Popup menu and mouse.

@@ -88,6 +88,10 @@ class TPseudoSection2d : public chart::TChart {
   // A text that cannot be used changes nothing.
   void SettingsFromText(std::string_view text);
   void SaveSettings(const std::string& prefix);
+  // The store without a message: false when any part could not be stored.
+  bool SaveSettingsQuietly(const std::string& prefix);
+  // What SaveSettings shows when the store fails, in the language of the texts.
+  static std::string_view SettingsNotSavedText();
   void LoadSettings(const std::string& prefix);
   // "Software/<prefix>_<executable file name>_colorbar".
   static QString SettingsKey(const std::string& prefix);

@@ -1,0 +1,115 @@
+// Settings files saved by other editors: a UTF-8 byte-order mark and CR-only line
+// ends read as the program's own, and a write keeps one [params] section; a UTF-16
+// file is refused with a message and never written over.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/cp1251.h"
+#include "platform/file_io.h"
+#include "platform/ini_file.h"
+#include "support/language_guard.h"
+#include "support/temp_dir.h"
+
+namespace tarv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& p) {
+  std::string bytes;
+  EXPECT_TRUE(ReadWholeFile(p, bytes).ok()) << p;
+  return bytes;
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+std::string Utf16(const std::string& ascii, bool bigEndian) {
+  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char c : ascii) {
+    if (bigEndian) out.push_back('\0');
+    out.push_back(c);
+    if (!bigEndian) out.push_back('\0');
+  }
+  return out;
+}
+
+TEST(IniFileEncoding, ByteOrderMarkAndCrOnlyLineEndsReadAndKeepOneSection) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF[params]\r\nlang=1\r\ncommon37=2,5\r\n"},
+      {"CR-only line ends", "[params]\rlang=1\rcommon37=2,5\r"},
+      {"both", "\xEF\xBB\xBF[params]\rlang=1\rcommon37=2,5"},
+  };
+  for (const Case& c : cases) {
+    testing::TempDir dir;
+    const fs::path file = dir.Write("tarvprotocol.in", c.bytes);
+    {
+      IniFile ini = IniFile::Buffered(file, file);
+      EXPECT_TRUE(ini.ReadProblem().ok()) << c.what;
+      EXPECT_EQ(ini.ReadInteger("params", "lang", 0), 1) << c.what;
+      EXPECT_EQ(ini.ReadString("params", "common37", ""), "2,5") << c.what;
+      ASSERT_TRUE(ini.WriteInteger("params", "lang", 0).ok()) << c.what;
+      ASSERT_TRUE(ini.WriteInteger("params", "common35", 48).ok()) << c.what;
+      ASSERT_TRUE(ini.UpdateFile().ok()) << c.what;
+    }
+    const std::string written = Slurp(file);
+    EXPECT_EQ(Count(written, "[params]"), 1u) << c.what << ": " << written;
+    EXPECT_EQ(written.rfind("[params]\r\n", 0), 0u) << c.what << ": the mark is gone, lines end in CR LF";
+    IniFile again(file);
+    EXPECT_EQ(again.ReadInteger("params", "lang", -1), 0) << c.what;
+    EXPECT_EQ(again.ReadInteger("params", "common35", -1), 48) << c.what;
+    EXPECT_EQ(again.ReadString("params", "common37", ""), "2,5") << c.what;
+  }
+}
+
+// Another editor's UTF-8 text reads as the same letters, and is written back in the
+// file's own code page.
+TEST(IniFileEncoding, Utf8TextAfterTheMarkReadsAsItsLetters) {
+  testing::TempDir dir;
+  const fs::path file = dir.Write("s.in", "\xEF\xBB\xBF[params]\r\nname=Профиль 1\r\n");
+  IniFile ini = IniFile::Buffered(file, file);
+  EXPECT_EQ(ini.ReadString("params", "name", ""), "Профиль 1");
+  ASSERT_TRUE(ini.WriteString("params", "lang", "1").ok());
+  ASSERT_TRUE(ini.UpdateFile().ok());
+  EXPECT_EQ(Slurp(file), "[params]\r\nname=" + Utf8ToCp1251("Профиль 1") + "\r\nlang=1\r\n");
+}
+
+TEST(IniFileEncoding, Utf16IsRefusedWithAMessageAndNeverWrittenOver) {
+  struct Case {
+    int language;
+    bool bigEndian;
+    const char* start;
+  } cases[] = {
+      {kLanguageRussian, false, "Файл настроек "},
+      {kLanguageEnglish, true, "The settings file "},
+  };
+  for (const Case& c : cases) {
+    testing::MessageLanguageScope language(c.language);
+    testing::TempDir dir;
+    const std::string bytes = Utf16("[params]\r\nlang=1\r\n", c.bigEndian);
+    const fs::path file = dir.Write("s.in", bytes);
+    IniFile ini = IniFile::Buffered(file, file);
+    EXPECT_TRUE(ini.Exists());
+    const Status problem = ini.ReadProblem();
+    ASSERT_FALSE(problem.ok());
+    EXPECT_EQ(problem.message().rfind(c.start, 0), 0u) << problem.message();
+    EXPECT_NE(problem.message().find("UTF-16"), std::string::npos) << problem.message();
+    EXPECT_EQ(ini.ReadInteger("params", "lang", 7), 7) << "nothing is read";
+    const Status write = ini.WriteInteger("params", "lang", 0);
+    EXPECT_FALSE(write.ok());
+    EXPECT_EQ(write.message(), problem.message());
+    EXPECT_FALSE(ini.UpdateFile().ok());
+    EXPECT_EQ(Slurp(file), bytes) << "the user's file stays as it was";
+  }
+}
+
+}  // namespace
+}  // namespace tarv
