@@ -23,6 +23,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "app/file_commands.h"
+#include "platform/file_chooser.h"
 #include "app/recent_files.h"
 #include "app/main_window.h"
 #include "app/update_checker.h"
@@ -271,6 +273,15 @@ TEST_F(ShellTest, ACommandLineProjectOpensOnceIsListedAndReopensFromTheMenu) {
   EXPECT_EQ(W<QLabel>("StatusBar1Panel0")->text().toStdString(), FormatSelectionStatus(f.model()));
   EXPECT_NE(W<QLabel>("StatusBar1Panel0")->text().indexOf("/" + QString::number(rows)), -1);
   EXPECT_FALSE(services_.Called("ConnectVivIroInstrument"));  // mode 0
+  // The open dialog starts in the opened project's folder.
+  ScriptedFileChooser chooser;
+  chooser.AnswerCancel();
+  FileChooser* designed = &f.fileCommands().chooser();
+  f.fileCommands().setChooser(&chooser);
+  f.fileCommands().SpeedButton1Click();
+  ASSERT_EQ(chooser.requests().size(), 1u);
+  EXPECT_EQ(chooser.requests()[0].InitialDir, project.parent_path().string());
+  f.fileCommands().setChooser(designed);
 
   QAction* entry = W<QAction>("FileOpen1");
   ASSERT_NE(entry, nullptr);
