@@ -1188,7 +1188,7 @@ void TForm1::N88Click() {
   auto* dialog = new QDialog(this);
   dialog->setObjectName("CurrentEntryDialog");
   dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setWindowTitle(QStringLiteral("Ввод тока"));
+  dialog->setWindowTitle(MessageLanguage() == kLanguageEnglish ? QStringLiteral("Current entry") : QStringLiteral("Ввод тока"));
   auto* layout = new QVBoxLayout(dialog);
   auto* grid = new QTableWidget(static_cast<int>(rows.size()), 4, dialog);
   grid->setObjectName("CurrentEntryGrid");

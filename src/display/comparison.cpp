@@ -1,5 +1,7 @@
 #include "display/comparison.h"
 
+#include "platform/ui_language.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -405,7 +407,9 @@ std::string ComparisonCaption(ComparisonKind kind, int language) {
   }
 }
 
-std::string NodeCountSuffix(std::int32_t count) { return " " + std::to_string(count) + " точек"; }
+std::string NodeCountSuffix(std::int32_t count) {
+  return " " + std::to_string(count) + std::string(InUiLanguage(" точек", " points"));
+}
 
 // ---- Node clicks.
 

@@ -141,7 +141,7 @@ struct ComparisonTitles {
 };
 ComparisonTitles ComparisonSectionTitles(ComparisonKind kind, int parameter, int language);
 std::string ComparisonCaption(ComparisonKind kind, int language);
-// " <count> точек", appended to the pole-dipole titles.
+// " <count> точек" (" <count> points" in English), appended to the pole-dipole titles.
 std::string NodeCountSuffix(std::int32_t count);
 
 // The rows behind each node of the upper and lower sections, in table order, from

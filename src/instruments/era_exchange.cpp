@@ -60,7 +60,7 @@ bool EraJob::Handshake(Clock::time_point until) {
       if (!Prepare()) return false;
       link_ = opener_ ? opener_(port_) : nullptr;
       if (!link_) {
-        Fail(std::string(kEraPortError));
+        Fail(EraText(kEraPortError));
         return false;
       }
       if (!SendHex(era_cmd::Hello)) return false;
@@ -71,7 +71,7 @@ bool EraJob::Handshake(Clock::time_point until) {
       if (!Await(2, until)) return false;
       std::vector<std::uint8_t> reply = Take(2);
       if (reply != HexToBytes(era_cmd::HelloReply)) {
-        Fail(std::string(kEraNoConnection));
+        Fail(EraText(kEraNoConnection));
         return false;
       }
       if (!Send(reply) || !SendHex(era_cmd::Identify)) return false;
@@ -93,7 +93,7 @@ bool EraJob::Handshake(Clock::time_point until) {
 
 bool EraJob::Send(std::span<const std::uint8_t> bytes) {
   if (!link_ || !link_->Write(bytes, options_.writeTimeout)) {
-    Fail(std::string(kEraWriteError));
+    Fail(EraText(kEraWriteError));
     return false;
   }
   lastActivity_ = Clock::now();  // an answer, if one is due, is due from now
@@ -109,7 +109,7 @@ bool EraJob::Await(std::size_t n, Clock::time_point until, std::size_t want) {
     const auto now = Clock::now();
     const auto silentUntil = lastActivity_ + options_.readTimeout;
     if (now >= silentUntil) {
-      Fail(std::string(kEraReadError));
+      Fail(EraText(kEraReadError));
       return false;
     }
     const auto waitEnd = std::min(until, silentUntil);
@@ -122,7 +122,7 @@ bool EraJob::Await(std::size_t n, Clock::time_point until, std::size_t want) {
       in_.insert(in_.end(), buf, buf + r.count);
       lastActivity_ = Clock::now();
     } else if (r.broken) {
-      Fail(std::string(kEraReadError));
+      Fail(EraText(kEraReadError));
       return false;
     }
   }
@@ -225,7 +225,7 @@ EraUploadJob::EraUploadJob(SerialOpener opener, int port, std::string name,
 bool EraUploadJob::Prepare() {
   // An empty protocol would replace what the switch holds with nothing.
   if (rows_.empty()) {
-    Fail(std::string(InUiLanguage(kEraNothingToUpload[0], kEraNothingToUpload[1])));
+    Fail(EraText(kEraNothingToUpload));
     return false;
   }
   if (rows_.size() > kMaxUploadRows) {
@@ -312,7 +312,7 @@ void EraDownloadJob::Abandon() {
 }
 
 bool EraDownloadJob::AskHarmonicNumber() {
-  std::optional<std::string> answer = prompt_.InputText(kEraHarmonicCaption, "", "1");
+  std::optional<std::string> answer = prompt_.InputText(EraText(kEraHarmonicCaption), "", "1");
   const std::string text = answer ? *answer : std::string("1");
   std::optional<int> k = ParseHarmonicNumber(text);
   if (!k) {
@@ -356,7 +356,7 @@ bool EraDownloadJob::Advance(Clock::time_point until) {
         while (progress_.done < progress_.total && Buffered().size() >= size) {
           const EraRecordValues record = decoder_->Decode(Buffered().first(size));
           if (check_ && !check_->Plausible(record)) {
-            Fail(std::string(kEraReadError));
+            Fail(EraText(kEraReadError));
             return false;
           }
           lines_.append(FormatEraRecordLine(record, harmonic_));
@@ -380,8 +380,9 @@ bool EraDownloadJob::Advance(Clock::time_point until) {
         Fail(written.message());
         return false;
       }
-      prompt_.Message(std::string(kEraDownloadedPrefix) + std::to_string(progress_.done) +
-                      std::string(kEraDownloadedSuffix));
+      std::string done = EraText(kEraDownloaded);
+      done.replace(done.find("%1"), 2, std::to_string(progress_.done));
+      prompt_.Message(done);
       if (!SendHex(era_cmd::End)) return false;
       Finish();
       return true;

@@ -804,7 +804,7 @@ TEST_F(SwitchLinkTest, UploadFailuresAreShown) {
   cmd().SpeedButton8Click();
   EXPECT_EQ(Messages().back(), "Неправильные параметры COM-порта");
 
-  // A silent switch: "Error read" after the time-out, the window painting meanwhile.
+  // A silent switch: "Ошибка чтения" after the time-out, the window painting meanwhile.
   RudEmulatorConfig silent;
   silent.fault = RudFault::Silent;
   RudEmulator emulator(silent);
@@ -815,7 +815,7 @@ TEST_F(SwitchLinkTest, UploadFailuresAreShown) {
   probe.start(10);
   cmd().SpeedButton8Click();
   probe.stop();
-  EXPECT_EQ(Messages().back(), "Error read");
+  EXPECT_EQ(Messages().back(), "Ошибка чтения");
   EXPECT_GT(probes, 5) << "the event loop ran during the exchange";
   for (bool ui : prompt_->onUiThread) EXPECT_TRUE(ui);
 }
@@ -874,7 +874,7 @@ TEST_F(SwitchLinkTest, ALineThatGainsAByteDownloadsAndImportsNothing) {
     w.Button1Click();
   };
   cmd().SpeedButton25Click();
-  EXPECT_EQ(Messages(), std::vector<std::string>{"Error read"});
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Ошибка чтения"});
   EXPECT_TRUE(fs::is_empty(program_)) << "a data file of shifted records";
   EXPECT_FALSE(setShown);
   EXPECT_TRUE(form_->model().Measurements.empty());

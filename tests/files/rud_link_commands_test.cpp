@@ -166,8 +166,8 @@ TEST_F(RudLink, FaultsOfTheSwitchEndTheCommandsWithNothingHalfDone) {
     const char* message;
   };
   const Case cases[] = {
-      {RudFault::Silent, 16, "Error read"},
-      {RudFault::Silent, 0, "Error read"},
+      {RudFault::Silent, 16, "Ошибка чтения"},
+      {RudFault::Silent, 0, "Ошибка чтения"},
       {RudFault::Cut, 16, nullptr},
       {RudFault::Cut, 0, nullptr},
       {RudFault::WrongHandshake, 0, "Не удается установить соединение"},
@@ -195,7 +195,7 @@ TEST_F(RudLink, FaultsOfTheSwitchEndTheCommandsWithNothingHalfDone) {
     if (c.message != nullptr) {
       EXPECT_EQ(messages[0], c.message);
     } else {
-      EXPECT_TRUE(messages[0] == "Error read" || messages[0] == "Error write") << messages[0];
+      EXPECT_TRUE(messages[0] == "Ошибка чтения" || messages[0] == "Ошибка записи") << messages[0];
     }
 
     std::unique_ptr<EraUploadJob> up = StartProtocolUpload(ctx, place, starter);
@@ -216,7 +216,7 @@ TEST_F(RudLink, GarbledRecordsStopTheDownloadAndChangeNothing) {
   const MeasurementTable before = model.Measurements;
   std::unique_ptr<EraDownloadJob> down = StartDataDownload(ctx, place, When());
   ASSERT_EQ(down->Run(), EraJobState::Failed);
-  EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"Error read"});
+  EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"Ошибка чтения"});
   EXPECT_FALSE(std::filesystem::exists(DataFile()));
   const FileCommandResult r = FinishDataDownload(ctx, *down);
   EXPECT_FALSE(r.done);

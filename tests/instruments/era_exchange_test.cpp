@@ -187,9 +187,9 @@ TEST(EraUpload, LinkFailuresEndTheExchangeWithTheirMessage) {
       {"no port chosen", {}, 0, {"Неправильные параметры COM-порта"}},
       {"no such port", {}, 2, {"Неправильные параметры COM-порта"}},
       {"wrong handshake", wrong, 1, {"Не удается установить соединение"}},
-      {"silent switch", silent, 1, {"Error read"}},
-      {"no answer to the rows", noReply, 1, {"Error read"}},
-      {"line cut", cut, 1, {"Error write", "Error read"}},
+      {"silent switch", silent, 1, {"Ошибка чтения"}},
+      {"no answer to the rows", noReply, 1, {"Ошибка чтения"}},
+      {"line cut", cut, 1, {"Ошибка записи", "Ошибка чтения"}},
   };
   for (const auto& c : cases) {
     RudEmulator emu(c.config);
@@ -263,7 +263,7 @@ TEST(EraUpload, StopsAtTheFirstFailedWrite) {
     };
     EraUploadJob job(opener, 1, "p", ThreeRows(), prompt);
     ASSERT_EQ(job.Run(), EraJobState::Failed) << failFrom;
-    EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"Error write"}) << failFrom;
+    EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"Ошибка записи"}) << failFrom;
     EXPECT_EQ(writes, failFrom);
     EXPECT_EQ(after, 0) << "a write after the failed one, failing from " << failFrom;
   }
@@ -400,10 +400,10 @@ TEST_F(EraDownload, FailuresLeaveNoFileAndNoOpenPort) {
     const char* message;
   };
   const Case cases[] = {
-      {"line cut mid-record", RudFault::Cut, 16 * 40 + 7, "Error read"},
-      {"line cut after the count", RudFault::Cut, 0, "Error read"},
-      {"switch falls silent", RudFault::Silent, 16 * 10, "Error read"},
-      {"silent switch", RudFault::Silent, 0, "Error read"},
+      {"line cut mid-record", RudFault::Cut, 16 * 40 + 7, "Ошибка чтения"},
+      {"line cut after the count", RudFault::Cut, 0, "Ошибка чтения"},
+      {"switch falls silent", RudFault::Silent, 16 * 10, "Ошибка чтения"},
+      {"silent switch", RudFault::Silent, 0, "Ошибка чтения"},
       {"wrong handshake", RudFault::WrongHandshake, 0, "Не удается установить соединение"},
   };
   for (const auto& c : cases) {
@@ -497,7 +497,7 @@ TEST_F(EraDownload, AByteGainedOrLostOnTheLineStopsTheDownloadAndTheSwitchKeepsI
     // A long time-out: a lost byte must be found in the records, not by waiting.
     EraDownloadJob job(emu.Opener(), 1, File(), When(), p, {20000ms, 1000ms}, RudCable24());
     ASSERT_EQ(job.Run(), EraJobState::Failed) << c.what;
-    EXPECT_EQ(p.Messages(), std::vector<std::string>{"Error read"}) << c.what;
+    EXPECT_EQ(p.Messages(), std::vector<std::string>{"Ошибка чтения"}) << c.what;
     EXPECT_LT(job.progress().done, 49u) << c.what;
     EXPECT_TRUE(FolderNames(dir.path()).empty()) << c.what << ": a file of shifted records";
     EXPECT_EQ(OpenOn(emu.SlavePath()), 1u) << c.what;
