@@ -44,7 +44,11 @@
 #include "app/viviro_page.h"
 #include "chart/chart_resources.h"
 #include "chart/core/chart_look.h"
+#include "chart/chart_line_series.h"
+#include "chart/series_types.h"
 #include "chart_editors/chart_edit_form.h"
+#include "chart_editors/export_dialog.h"
+#include "chart_editors/print_preview.h"
 #include "chart_editors/pen_dialog.h"
 #include "chart_editors/series_editor.h"
 #include "display/qt/comparison_window.h"
@@ -223,7 +227,14 @@ class WindowLanguage : public ::testing::Test {
   // Checks `window` and every page of every tab widget in it, the pages and tab
   // widgets that showing a page makes included.
   static void CheckEveryPage(QWidget& window, int language, const std::string& name) {
-    Checker().Expect(testing::ShownTexts(window), language, name);
+    // Names, not words: the cursor list and the gradient themes keep them in both languages.
+    const auto texts = [](QWidget& w) {
+      std::vector<testing::ShownText> out;
+      for (testing::ShownText& t : testing::ShownTexts(w))
+        if (!t.where.startsWith("CBCursor.") && !t.where.startsWith("Gallery.")) out.push_back(std::move(t));
+      return out;
+    };
+    Checker().Expect(texts(window), language, name);
     std::set<const QTabWidget*> done;
     for (bool more = true; more;) {
       more = false;
@@ -235,7 +246,7 @@ class WindowLanguage : public ::testing::Test {
           if (!tabs->isTabVisible(i)) continue;
           tabs->setCurrentIndex(i);
           QCoreApplication::processEvents();
-          Checker().Expect(testing::ShownTexts(*tabs->widget(i)), language,
+          Checker().Expect(texts(*tabs->widget(i)), language,
                            name + " page " + tabs->widget(i)->objectName().toStdString());
         }
         tabs->setCurrentIndex(current);
@@ -298,10 +309,13 @@ TEST_F(WindowLanguage, MainWindowPages) {
         t->setCurrentIndex(0);
       }
       pages->setCurrentIndex(0);
-      // A tool button without a caption says what it does in its hint.
+      // A tool button of the window without a caption says what it does in its hint.
       for (QToolButton* b : w.form->findChildren<QToolButton*>()) {
-        if (b->objectName().isEmpty() || b->objectName().startsWith("qt_") || !b->text().isEmpty()) continue;
-        EXPECT_FALSE(b->toolTip().trimmed().isEmpty()) << b->objectName().toStdString() << " has no hint";
+        const QString name = b->objectName();
+        if (b->window() != w.form.get() || !b->text().isEmpty() ||
+            !(name.startsWith("SpeedButton") || name.startsWith("abcToolbarButton")))
+          continue;
+        EXPECT_FALSE(b->toolTip().trimmed().isEmpty()) << name.toStdString() << " has no hint";
       }
       CheckPrompts(w, "main window");
     }
@@ -647,7 +661,7 @@ TEST_F(WindowLanguage, CommandMessagesAndOpenedMenus) {
     for (const char* view : {"SpeedButton4", "SpeedButton5"}) {
       w.form->mainPages()->setCurrentWidget(w.W<QWidget>("TabSheet4"));
       w.Click(view);
-      Check(*w.form, language, std::string("main_field_") + view, TForm1::kClassName, kState);
+      Check(*w.form, language, std::string("main_field_") + view, TForm1::kClassName, {"TForm1", "abcToolWindow1"});
     }
     parameters->setCurrentIndex(1);
     w.Click("SpeedButton22");

@@ -156,7 +156,7 @@ TEST_F(RudLink, UploadThenDownloadCompletesTheProtocol) {
   EXPECT_DOUBLE_EQ(model.Measurements[1][col::UI], 0.2);
   EXPECT_EQ(model.Measurements[1][col::CurrentRead], 100);
   EXPECT_TRUE(controls.locked);
-  EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"Успешно выгружено 3 измерений"});
+  EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"3 measurements downloaded successfully"});
 }
 
 TEST_F(RudLink, FaultsOfTheSwitchEndTheCommandsWithNothingHalfDone) {
@@ -166,11 +166,11 @@ TEST_F(RudLink, FaultsOfTheSwitchEndTheCommandsWithNothingHalfDone) {
     const char* message;
   };
   const Case cases[] = {
-      {RudFault::Silent, 16, "Ошибка чтения"},
-      {RudFault::Silent, 0, "Ошибка чтения"},
+      {RudFault::Silent, 16, "Error read"},
+      {RudFault::Silent, 0, "Error read"},
       {RudFault::Cut, 16, nullptr},
       {RudFault::Cut, 0, nullptr},
-      {RudFault::WrongHandshake, 0, "Не удается установить соединение"},
+      {RudFault::WrongHandshake, 0, "Cannot establish the connection"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.fault) * 100 + static_cast<int>(c.after));
@@ -195,7 +195,7 @@ TEST_F(RudLink, FaultsOfTheSwitchEndTheCommandsWithNothingHalfDone) {
     if (c.message != nullptr) {
       EXPECT_EQ(messages[0], c.message);
     } else {
-      EXPECT_TRUE(messages[0] == "Ошибка чтения" || messages[0] == "Ошибка записи") << messages[0];
+      EXPECT_TRUE(messages[0] == "Error read" || messages[0] == "Error write") << messages[0];
     }
 
     std::unique_ptr<EraUploadJob> up = StartProtocolUpload(ctx, place, starter);
@@ -216,7 +216,7 @@ TEST_F(RudLink, GarbledRecordsStopTheDownloadAndChangeNothing) {
   const MeasurementTable before = model.Measurements;
   std::unique_ptr<EraDownloadJob> down = StartDataDownload(ctx, place, When());
   ASSERT_EQ(down->Run(), EraJobState::Failed);
-  EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"Ошибка чтения"});
+  EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"Error read"});
   EXPECT_FALSE(std::filesystem::exists(DataFile()));
   const FileCommandResult r = FinishDataDownload(ctx, *down);
   EXPECT_FALSE(r.done);

@@ -158,7 +158,7 @@ TEST_F(ChartTexts, TheRussianCaptionListIsBuiltOnce) {
 
 TEST_F(ChartTexts, ExactlyTheListedMessagesAreRussian) {
   const std::vector<RussianChartMessage>& messages = RussianChartMessages();
-  ASSERT_EQ(messages.size(), 403u);
+  ASSERT_EQ(messages.size(), 408u);
   std::set<EngineText> engine;
   std::set<GalleryText> gallery;
   for (const RussianChartMessage& m : messages) {
@@ -168,7 +168,8 @@ TEST_F(ChartTexts, ExactlyTheListedMessagesAreRussian) {
   const std::set<EngineText> composed = {EngineText::InvalidChartFile, EngineText::WrongChartFileFormat,
                                          EngineText::EmptyChartFile};
   for (EngineText id : composed) EXPECT_TRUE(engine.contains(id));
-  EXPECT_EQ(engine.size(), 227u + 3u + 3u);  // and the tree's "Depth Top", "SubTitle", "SubFoot"
+  // and the tree's "Depth Top", "SubTitle", "SubFoot", the five view names of the 3-D page
+  EXPECT_EQ(engine.size(), 227u + 3u + 3u + 5u);
   EXPECT_EQ(gallery.size(), 170u);
   // Written in the listed order: the first and the last five.
   EXPECT_EQ(messages.front().engine, Engine("First Legend Value must be > 0"));
