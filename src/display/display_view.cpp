@@ -61,9 +61,9 @@ std::string ViewTitle(int mode, int parameter, int language) {
   if (mode == view::Scheme) return Message(44, language);
   if (parameter < 0 || parameter > 8) return {};
   if (mode == view::PseudoSection)
-    return parameter == 8 ? std::string(language == kLanguageEnglish ? "Field value pseudosection" : "Псевдоразрез E")
+    return parameter == 8 ? std::string(language == kLanguageEnglish ? "E pseudosection" : "Псевдоразрез E")
                           : Message(28 + parameter, language);
-  return parameter == 8 ? std::string(language == kLanguageEnglish ? "Field value graphs" : "Графики E")
+  return parameter == 8 ? std::string(language == kLanguageEnglish ? "E graphics" : "Графики E")
                         : Message(36 + parameter, language);
 }
 

@@ -5,6 +5,7 @@
 // for that language. A screenshot of each window in each language is saved.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -47,6 +48,7 @@
 #include "chart/chart_line_series.h"
 #include "chart/series_types.h"
 #include "chart_editors/chart_edit_form.h"
+#include "chart_editors/editor_kit.h"
 #include "chart_editors/export_dialog.h"
 #include "chart_editors/print_preview.h"
 #include "chart_editors/pen_dialog.h"
@@ -625,9 +627,33 @@ TEST_F(WindowLanguage, ChartEditors) {
       chart::TranslateChartDialog(&form);
       form.show();
       CheckEveryPage(form, language, std::string("chart_editor_") + LanguageName(language));
+      const bool ru = language == kRu;
+      auto plain = [](QString t) { return t.remove('&'); };
+      // The marks page's own pages, the title list and the zoom switch.
+      auto* marks = form.findChild<QTabWidget*>("PageControlMarks");
+      ASSERT_NE(marks, nullptr);
+      QStringList tabs;
+      for (int i = 0; i < marks->count(); ++i) tabs << plain(marks->tabText(i));
+      for (const char* tab : {ru ? "Формат" : "Format", ru ? "Текст" : "Text", ru ? "Градиент" : "Gradient",
+                              ru ? "Тень" : "Shadow"})
+        EXPECT_TRUE(tabs.contains(QString::fromUtf8(tab))) << tabs.join("|").toStdString();
+      auto* titles = form.findChild<QComboBox*>("CBTitles");
+      ASSERT_NE(titles, nullptr);
+      QStringList items;
+      for (int i = 0; i < titles->count(); ++i) items << plain(titles->itemText(i));
+      for (const char* item : {ru ? "Подзаголовок" : "SubTitle", ru ? "Подподвал" : "SubFoot"})
+        EXPECT_TRUE(items.contains(QString::fromUtf8(item))) << items.join("|").toStdString();
+      auto* upLeft = form.findChild<QAbstractButton*>("CBUpLeft");
+      ASSERT_NE(upLeft, nullptr);
+      EXPECT_EQ(plain(upLeft->text()), ru ? "Масштаб протяжкой вверх-влево" : "Zoom on Up Left drag");
     }
-    OnModal([&] { chart::ShowGraphicEditor(*section.FGridSeries); },
-            [&](QWidget& d) { CheckEveryPage(d, language, std::string("graphic_editor_") + LanguageName(language)); });
+    chart::ScriptedDialogs dialogs;
+    dialogs.Then([&](QDialog& d) {
+      EXPECT_EQ(d.windowTitle(), language == kRu ? "Редактор графика" : "Graphic editor");
+      CheckEveryPage(d, language, std::string("graphic_editor_") + LanguageName(language));
+    });
+    chart::ShowGraphicEditor(*section.FGridSeries);
+    EXPECT_TRUE(dialogs.AllStepsUsed()) << "no graphic editor";
   }
   chart::SetChartTranslateHook(nullptr);
 }

@@ -454,7 +454,7 @@ TEST(ComparisonTitles, ByFillingParameterAndLanguage) {
        "Псевдоразрез кажущихся сопротивлений (обратный)", "Псевдоразрез разниц, %"},
       {K::OpposingDipoleDipole, 7, 1, "Voltage pseudosection(Frw)", "Voltage pseudosection(Rvrs)",
        "Difference pseudosection, %"},
-      {K::OpposingDipoleDipole, 8, 1, "Псевдоразрез E", "Псевдоразрез E", "Difference pseudosection, %"},
+      {K::OpposingDipoleDipole, 8, 1, "E pseudosection", "E pseudosection", "Difference pseudosection, %"},
       {K::TwoDataSets, 0, 0, "Псевдоразрез синтетических значений U/I",
        "Псевдоразрез синтетических значений U/I", "Псевдоразрез разниц, %"},
       {K::TwoDataSets, 3, 1, "QF pseudosection", "QF pseudosection", "Difference pseudosection, %"},

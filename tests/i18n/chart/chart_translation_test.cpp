@@ -180,6 +180,10 @@ TEST_F(ChartTexts, ExactlyTheListedMessagesAreRussian) {
   EXPECT_EQ(messages.back().engine, chart::EngineText::MultiplierObsolete);
   UseRussianChartTexts();
   EXPECT_TRUE(chart::Text(chart::EngineText::MultiplierObsolete).starts_with("Ошибка: свойство Multiplier устарело.\r"));
+  // The editor tree's names of the top depth axis and the sub-titles.
+  EXPECT_EQ(chart::Text(Engine("Depth Top")), "Глубина сверху");
+  EXPECT_EQ(chart::Text(Engine("SubTitle")), "Подзаголовок");
+  EXPECT_EQ(chart::Text(Engine("SubFoot")), "Подподвал");
   chart::AssignEngineTexts();
 
   UseRussianChartTexts();
