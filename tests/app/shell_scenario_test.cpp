@@ -532,7 +532,7 @@ TEST_F(ShellTest, ControlsCarryTheirDesignTextsInBothLanguages) {
        "Добавить инверсную установку. Опция \nиспользуется для оценки качества измерений \n"
        "по принципу взаимности, но увеличивает их количество.",
        "Add inverse array. Use  this option for reciprocity test.", true},
-      {"SpeedButton5", "Показать в виде графиков", "", true},
+      {"SpeedButton5", "Показать в виде графиков", "Show as graphs", true},
       {"abcToolbarButton1", "Назначить повторные измерения", "Assign repeated measurements", true},
       {"abcToolbarButton9", "Показать косу в виде таблицы/графика", "Show cable as table/graphic", true},
       {"LabelSpinEdit13", "Количество выносных электродов/2", "Remote sources number/2", false},
@@ -547,7 +547,7 @@ TEST_F(ShellTest, ControlsCarryTheirDesignTextsInBothLanguages) {
       {"CheckBox19", "В файл", "In file", false},
       {"SpeedButton9", "Открыть в программе Tarv", "Open in Tarv software", true},
       {"abcToolbarButton5", "Отменить последнее изменение", "Undo the last change", true},
-      {"ActiveProfileImage", "Активный профиль", "", true},
+      {"ActiveProfileImage", "Активный профиль", "Active profile", true},
       {"CheckBox1", "Электроды в одной позиции", "Electrodes in same position", false},
       {"GroupBox4", "Выделять", "Select", false},
   };
@@ -556,8 +556,8 @@ TEST_F(ShellTest, ControlsCarryTheirDesignTextsInBothLanguages) {
       {"N53", "Второй сет", "Second set", false},
       {"N55", "Добавить в проект", "Add to project", false},
       {"N35", "Осреднить взаимные измерения", "Average reciprocity measurements", false},
-      {"N86", "Осреднить повторы", "", false},
-      {"TarvIP2d1", "Экспорт в TarvIP2d", "", false},
+      {"N86", "Осреднить повторы", "Average repeated measurements", false},
+      {"TarvIP2d1", "Экспорт в TarvIP2d", "Export to TarvIP2d", false},
       {"MenuSymmetricView", "Преобразовать в симметричную", "Transform to symmetrical", false},
   };
   for (int lang : {0, 1}) {

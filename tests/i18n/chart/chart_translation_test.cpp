@@ -158,7 +158,7 @@ TEST_F(ChartTexts, TheRussianCaptionListIsBuiltOnce) {
 
 TEST_F(ChartTexts, ExactlyTheListedMessagesAreRussian) {
   const std::vector<RussianChartMessage>& messages = RussianChartMessages();
-  ASSERT_EQ(messages.size(), 408u);
+  ASSERT_EQ(messages.size(), 409u);
   std::set<EngineText> engine;
   std::set<GalleryText> gallery;
   for (const RussianChartMessage& m : messages) {
@@ -170,7 +170,7 @@ TEST_F(ChartTexts, ExactlyTheListedMessagesAreRussian) {
   for (EngineText id : composed) EXPECT_TRUE(engine.contains(id));
   // and the tree's "Depth Top", "SubTitle", "SubFoot", the five view names of the 3-D page
   EXPECT_EQ(engine.size(), 227u + 3u + 3u + 5u);
-  EXPECT_EQ(gallery.size(), 170u);
+  EXPECT_EQ(gallery.size(), 170u + 1u);  // and the tools list's "Legend Scrollbar"
   // Written in the listed order: the first and the last five.
   EXPECT_EQ(messages.front().engine, Engine("First Legend Value must be > 0"));
   EXPECT_EQ(messages[messages.size() - 5].engine, Engine("Property"));
