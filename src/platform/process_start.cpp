@@ -20,8 +20,8 @@ namespace {
   ::_exit(127);
 }
 
-// A bare program name is looked up in the folders of PATH, as the shell does; a
-// name with a folder is taken as it stands.
+// A bare program name is looked up in the folders of PATH, as the shell does (an
+// empty path when it is in none); a name with a folder is taken as it stands.
 std::filesystem::path FindProgram(const std::filesystem::path& program) {
   if (program.empty() || program.has_parent_path()) return program;
   const char* env = std::getenv("PATH");
@@ -36,7 +36,7 @@ std::filesystem::path FindProgram(const std::filesystem::path& program) {
     if (std::filesystem::is_regular_file(candidate, ec) && ::access(candidate.c_str(), X_OK) == 0) return candidate;
     start = end + 1;
   }
-  return program;
+  return {};  // not on PATH: nothing to start
 }
 
 }  // namespace
