@@ -154,6 +154,11 @@ bool FileCommands::OpenDataFile(const std::filesystem::path& file, int filter, b
   FileContext ctx = Context();
   const FileCommandResult r = command ? OpenCommand(ctx, file, filter) : tarv::OpenDataFile(ctx, file, filter);
   if (!r.done) return false;  // the reader has shown why; window and grids stay as they were
+  // The open dialog next starts where the opened file lies, however it was opened
+  // (command line, recent files, dialog).
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+  if (!ec && absolute.has_parent_path()) openInitialDir_ = absolute.parent_path().string();
   form_.ApplyFileResult(r);
   // The taskbar's text of the window.
   form_.setWindowIconText(U(form_.fileControls_.applicationTitle));

@@ -579,11 +579,12 @@ void TForm1::BuildProtocolPage(QWidget* page) {
   connect(highlight, &QToolButton::clicked, this, [this] { SpeedButton17Click(); });
   tools->addWidget(highlight);
   // Rotates the page's panes; the protocol page wires it with its split container.
-  tools->addWidget(Button(page, "SpeedButton28", "", true, QStyle::SP_BrowserReload));
+  tools->addWidget(Button(page, "SpeedButton28", "Переставить панели протокола", true, QStyle::SP_BrowserReload));
   // The cable as a chart beside the protocol or as the electrode list.
   tools->addWidget(Button(page, "abcToolbarButton9", "Показать косу в виде таблицы/графика", false,
                           QStyle::SP_FileDialogInfoView));
-  tools->addWidget(Button(page, "abcToolbarButton8", "", false, QStyle::SP_FileDialogBack));
+  // Kept for the layout; the button has no command.
+  tools->addWidget(Button(page, "abcToolbarButton8", "Кнопка без команды", false, QStyle::SP_FileDialogBack));
   tools->addStretch();
   static_cast<QVBoxLayout*>(page->layout())->addStretch();
 }
@@ -1168,6 +1169,12 @@ void TForm1::N11Click() {
   QAction* fix = findChild<QAction*>("N76");
   fix->setEnabled(model_.ViewMode == 2);
   if (model_.ViewMode == 2) fix->setChecked(!services_->LeftAxisAutomatic());
+  TickShownView();
+}
+
+// The flat view button marks the view shown; its item is the only one ticked (a
+// checkable item ticks itself when chosen, so the marks are set afresh).
+void TForm1::TickShownView() {
   const char* views[] = {"N30", "N31", "N32"};
   const char* buttons[] = {"SpeedButton22", "SpeedButton4", "SpeedButton5"};
   for (int v = 0; v < 3; ++v) findChild<QAction*>(views[v])->setChecked(IsFlat(findChild<QToolButton*>(buttons[v])));
@@ -1183,6 +1190,7 @@ void TForm1::N74Click() {
   for (const char* name : {"MenuSymmetricView", "N44", "Dtrans1"})
     findChild<QAction*>(name)->setEnabled(poleDipole);
   findChild<QAction*>("N45")->setEnabled(dipoleDipole);
+  TickShownView();
 }
 
 void TForm1::SpeedButton17Click() {
@@ -1209,7 +1217,7 @@ void TForm1::N88Click() {
   auto* dialog = new QDialog(this);
   dialog->setObjectName("CurrentEntryDialog");
   dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setWindowTitle(QStringLiteral("Ввод тока"));
+  dialog->setWindowTitle(MessageLanguage() == kLanguageEnglish ? QStringLiteral("Current entry") : QStringLiteral("Ввод тока"));
   auto* layout = new QVBoxLayout(dialog);
   auto* grid = new QTableWidget(static_cast<int>(rows.size()), 4, dialog);
   grid->setObjectName("CurrentEntryGrid");

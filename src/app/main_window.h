@@ -220,6 +220,7 @@ class TForm1 : public QMainWindow {
  private:
   void Build();
   void BuildMenus();
+  void TickShownView();
   void BuildCablePage(QWidget* page);
   void BuildArrayPages(QWidget* page);
   void BuildProtocolPage(QWidget* page);

@@ -27,12 +27,19 @@
 #include "model/messages.h"
 #include "platform/qt/qt_file_chooser.h"
 #include "platform/qt/radio_group.h"
+#include "platform/ui_language.h"
 
 namespace tarv {
 
 namespace {
 
 std::string S(const QString& s) { return s.toUtf8().toStdString(); }
+
+// The run window's caption during a run, before the row number.
+QString RunCaption() {
+  const std::string_view t = InUiLanguage("Измерение - ", "Measurement - ");
+  return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+}
 
 // The glyph of each image index of the two-state buttons.
 QStyle::StandardPixmap ImagePixmap(int index) {
@@ -339,7 +346,7 @@ void VivIroPage::ShowRunCaption() {
       ++selected;
     }
   }
-  form3_->setWindowTitle(QStringLiteral("Измерение - ") + U(g->GetCell(0, current)) + QStringLiteral(" 1/") +
+  form3_->setWindowTitle(RunCaption() + U(g->GetCell(0, current)) + QStringLiteral(" 1/") +
                          QString::number(selected));
 }
 
@@ -359,7 +366,7 @@ void VivIroPage::RunMeasurements() {
     line.number = GridNumber(*g, r);
     for (int c = 0; c < 4; ++c) line.cells[static_cast<std::size_t>(c)] = g->GetCell(c + 1, r);
     form3_->ClearUpperSeries();
-    form3_->setWindowTitle(QStringLiteral("Измерение - ") + U(g->GetCell(0, r)) + QStringLiteral(" 1/1"));
+    form3_->setWindowTitle(RunCaption() + U(g->GetCell(0, r)) + QStringLiteral(" 1/1"));
     form3_->SetStatusPanel(0, "A " + line.cells[0] + ", B " + line.cells[1] + ", M " + line.cells[2] +
                                   ", N " + line.cells[3]);
     form3_->show();

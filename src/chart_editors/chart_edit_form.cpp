@@ -271,7 +271,11 @@ void ShowGraphicEditor(TChartSeries& series) {
     line->KeepHidden({"CBStack", "Label1", "CBDark3D", "CBColorEach", "CBClick", "CheckBox1", "LHeight",
                       "EHeight", "UDHeight"});
   }
-  form->setWindowTitle(QStringLiteral("Graphic editor"));
+  // Set after the form's translation: the caption is translated on its own.
+  QWidget caption;
+  caption.setWindowTitle(QStringLiteral("Graphic editor"));
+  TranslateChartDialog(&caption);
+  form->setWindowTitle(caption.windowTitle());
   RunModalDialog(*form);
 }
 

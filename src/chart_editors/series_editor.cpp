@@ -626,6 +626,8 @@ void TFormVuzSeries::BuildMarksEditors() {
     color->hide();
     symbolVisible_ = NamedCheck(color->parentWidget(), "CBVisible", "&Visible", color->geometry());
   }
+  // Made after the editor was translated: its texts are translated here.
+  TranslateChartDialog(marksSymbolEditor_);
   QTabWidget& pages = marksSymbolEditor_->Pages();
   for (int i = 0; i < pages.count(); ++i) {
     if (pages.widget(i)->objectName() == u"TabText") pages.setTabVisible(i, false);

@@ -307,6 +307,8 @@ TFormVuzShape* InsertShapeEditorPages(QTabWidget& pages, TVuzCustomShape* shape)
   editor->setGeometry(pages.rect());
   editor->hide();
   editor->SetShape(shape);
+  // Translated while its pages are its own, so that their tab captions are too.
+  TranslateChartDialog(editor);
   QTabWidget& own = editor->Pages();
   while (own.count() > 0) {
     QWidget* page = own.widget(0);
@@ -315,7 +317,6 @@ TFormVuzShape* InsertShapeEditorPages(QTabWidget& pages, TVuzCustomShape* shape)
     pages.addTab(page, caption);
   }
   pages.setCurrentIndex(0);
-  TranslateChartDialog(editor);
   for (int i = 0; i < pages.count(); ++i) TranslateChartDialog(pages.widget(i));
   return editor;
 }

@@ -1,5 +1,7 @@
 #include "display/comparison.h"
 
+#include "platform/ui_language.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -49,17 +51,27 @@ void ExactNodeIndex::Add(double x, double y, std::int32_t slot) {
   nodes_.try_emplace(KeyOf(x, y), slot);
 }
 
+void ExactNodeIndex::AddDropped(double x, double y) {
+  if (x != x || y != y) return;
+  if (nodes_.try_emplace(KeyOf(x, y), -1).second) ++dropped_;
+}
+
 std::int32_t AddExactNode(PseudoSectionData& section, ExactNodeIndex& index, double x, double y,
                           double value, bool geometricMean) {
   // A value that is no number would spoil the node it merges into and the levels.
   if (value == MissingValue || !std::isfinite(value)) return 0;
-  if (const std::int32_t j = index.Find(x, y); j > 0) {
+  const std::int32_t j = index.Find(x, y);
+  if (j > 0) {
     double& z = section.FNodes[j].z;
     z = MergedNodeValue(z, value, geometricMean);
     return j;
   }
+  if (j < 0) return 0;  // a position beyond the node limit
   const std::int32_t added = section.AddNode(false, x, y, value);
-  if (added < 0) return 0;
+  if (added < 0) {
+    index.AddDropped(x, y);
+    return 0;
+  }
   index.Add(x, y, added + 1);
   return added + 1;
 }
@@ -114,6 +126,7 @@ void FillSection(PseudoSectionData& section, const ComparisonInput& in, int side
     row[col::CompareNode] = slot;
     row[col::CompareSide] = side;
   }
+  section.ReportNodeLimit(static_cast<std::size_t>(section.NodeCount()) + index.DroppedPositions());
 }
 
 }  // namespace
@@ -291,6 +304,8 @@ void FillTransforms(ComparisonSections s, MeasurementTable& rows,
     AddExactNode(s.upper, upper, t.x, t.y, t.symmetric, true);
     AddExactNode(s.lower, lower, t.x, t.y, t.anomalous, true);
   }
+  s.upper.ReportNodeLimit(static_cast<std::size_t>(s.upper.NodeCount()) + upper.DroppedPositions());
+  s.lower.ReportNodeLimit(static_cast<std::size_t>(s.lower.NodeCount()) + lower.DroppedPositions());
 }
 
 // ---- Scale and extent.
@@ -392,7 +407,9 @@ std::string ComparisonCaption(ComparisonKind kind, int language) {
   }
 }
 
-std::string NodeCountSuffix(std::int32_t count) { return " " + std::to_string(count) + " точек"; }
+std::string NodeCountSuffix(std::int32_t count) {
+  return " " + std::to_string(count) + std::string(InUiLanguage(" точек", " points"));
+}
 
 // ---- Node clicks.
 

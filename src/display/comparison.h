@@ -31,10 +31,13 @@ inline constexpr int kLowerSide = 2;
 class ExactNodeIndex {
  public:
   explicit ExactNodeIndex(const PseudoSectionData& section);
-  // The node slot at exactly (x, y), 0 when none.
+  // The node slot at exactly (x, y), 0 when none, -1 for a dropped position.
   std::int32_t Find(double x, double y) const;
   // Keeps an earlier node of the same position.
   void Add(double x, double y, std::int32_t slot);
+  // A position the node limit left out (Find gives -1 for it from then on).
+  void AddDropped(double x, double y);
+  std::size_t DroppedPositions() const { return dropped_; }
 
  private:
   struct Key {
@@ -46,6 +49,7 @@ class ExactNodeIndex {
   };
   static Key KeyOf(double x, double y);
   std::unordered_map<Key, std::int32_t, KeyHash> nodes_;
+  std::size_t dropped_ = 0;
 };
 
 // A value at (x, y): merged into the node of exactly that position (MergedNodeValue),
@@ -137,7 +141,7 @@ struct ComparisonTitles {
 };
 ComparisonTitles ComparisonSectionTitles(ComparisonKind kind, int parameter, int language);
 std::string ComparisonCaption(ComparisonKind kind, int language);
-// " <count> точек", appended to the pole-dipole titles.
+// " <count> точек" (" <count> points" in English), appended to the pole-dipole titles.
 std::string NodeCountSuffix(std::int32_t count);
 
 // The rows behind each node of the upper and lower sections, in table order, from

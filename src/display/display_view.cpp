@@ -61,8 +61,10 @@ std::string ViewTitle(int mode, int parameter, int language) {
   if (mode == view::Scheme) return Message(44, language);
   if (parameter < 0 || parameter > 8) return {};
   if (mode == view::PseudoSection)
-    return parameter == 8 ? std::string("Псевдоразрез E") : Message(28 + parameter, language);
-  return parameter == 8 ? std::string("Графики E") : Message(36 + parameter, language);
+    return parameter == 8 ? std::string(language == kLanguageEnglish ? "E pseudosection" : "Псевдоразрез E")
+                          : Message(28 + parameter, language);
+  return parameter == 8 ? std::string(language == kLanguageEnglish ? "E graphics" : "Графики E")
+                        : Message(36 + parameter, language);
 }
 
 std::size_t AddPseudoSectionNodes(SurveyModel& model, const DisplayControls& c,

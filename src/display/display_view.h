@@ -55,8 +55,8 @@ std::array<bool, kArrayCodeCount> ArrayCodesPresent(const MeasurementTable& rows
 bool DefaultLogScale(int parameter);
 
 // Title of a view: message 44 for the scheme, 28..35 for a pseudosection, 36..43
-// for graphs, and "Псевдоразрез E" / "Графики E" for the field value in both
-// languages. Empty for a parameter outside 0..8 (no title message exists).
+// for graphs, and "Псевдоразрез E" / "Графики E" for the field value ("E
+// pseudosection" / "E graphics" in English). Empty for a parameter outside 0..8 (no title message exists).
 std::string ViewTitle(int mode, int parameter, int language);
 
 // The pseudosection's nodes: column 26 of every row becomes -1, then each row that

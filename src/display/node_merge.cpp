@@ -116,6 +116,8 @@ std::vector<std::int32_t> AddMergedNodes(PseudoSectionData& section,
   section.CheckNodeStore();
   std::vector<std::int32_t> result(points.size(), -1);
   NodeGrid grid(points.size() + static_cast<std::size_t>(section.NodeCount()));
+  NodeGrid dropped(0);
+  std::size_t droppedPositions = 0;
   for (std::int32_t j = 1; j < section.FNextNode; ++j) {
     grid.Add(section.FNodes[j].x, section.FNodes[j].y, j);
   }
@@ -136,8 +138,21 @@ std::vector<std::int32_t> AddMergedNodes(PseudoSectionData& section,
     }
     const std::int32_t index = section.AddNode(false, p.x, p.y, p.value);
     result[k] = index;
-    if (index >= 0) grid.Add(p.x, p.y, index + 1);
+    if (index >= 0) {
+      grid.Add(p.x, p.y, index + 1);
+    } else if (std::isfinite(p.x) && std::isfinite(p.y)) {
+      // A position beyond the limit counts once, however many points share it.
+      const std::int32_t seen = dropped.FirstNear(p.x, p.y, [&](std::int32_t other) {
+        const SectionPoint& q = points[static_cast<std::size_t>(other)];
+        return std::fabs(p.x - q.x) < kNodeMergeTolerance && std::fabs(p.y - q.y) < kNodeMergeTolerance;
+      });
+      if (seen < 0) {
+        dropped.Add(p.x, p.y, static_cast<std::int32_t>(k));
+        ++droppedPositions;
+      }
+    }
   }
+  section.ReportNodeLimit(static_cast<std::size_t>(section.NodeCount()) + droppedPositions);
   return result;
 }
 

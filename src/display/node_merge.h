@@ -32,8 +32,9 @@ double MergedNodeValue(double node, double value, bool geometricMean);
 // node keeps its label); the geometric mean is taken only when asked for and both
 // values are positive, else the arithmetic one. Returns, per point, the index of
 // its node counted from the first node, or -1 when it has none (MissingValue or a
-// value that is no finite number, or beyond the node limit). Throws
-// std::out_of_range, before adding anything, when FNextNode is out of its range.
+// value that is no finite number, or beyond the node limit); the section then
+// reports its plot positions (ReportNodeLimit). Throws std::out_of_range, before
+// adding anything, when FNextNode is out of its range.
 std::vector<std::int32_t> AddMergedNodes(PseudoSectionData& section,
                                          std::span<const SectionPoint> points, bool geometricMean);
 

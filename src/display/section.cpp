@@ -44,6 +44,18 @@ void PseudoSectionData::SetDefaults() {
   FLevelCount = 15;
 }
 
+void PseudoSectionData::ReportNodeLimit(std::size_t positions) {
+  if (positions <= static_cast<std::size_t>(kMaxNodes)) {
+    reportedPositions_ = 0;
+    return;
+  }
+  if (positions == reportedPositions_) return;
+  reportedPositions_ = positions;
+  std::string text(InUiLanguage(kNodeLimitMessageRu, kNodeLimitMessage));
+  text.replace(text.find("%1"), 2, std::to_string(positions));
+  Show(text);
+}
+
 void PseudoSectionData::Show(const std::string& text) const {
   if (prompt_ != nullptr) prompt_->Message(text);
 }
@@ -59,8 +71,6 @@ std::int32_t PseudoSectionData::AddNode(bool blank, double x, double y, double v
   CheckNodeStore();
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(value)) return -1;
   if (FNextNode > kMaxNodes) return -1;
-  if (FNextNode == kMaxNodes)
-    Show(std::string(InUiLanguage(kNodeLimitMessageRu, kNodeLimitMessage)));
   const auto slot = static_cast<std::size_t>(FNextNode);
   if (FNodes.size() <= slot) FNodes.resize(slot + 1);
   dVertex3d& node = FNodes[slot];

@@ -134,9 +134,11 @@ class PseudoSectionData {
  public:
   // The section holds at most this many nodes.
   static constexpr std::int32_t kMaxNodes = 4000;
+  // The node-limit message; %1 is the number of plot positions.
   static constexpr std::string_view kNodeLimitMessage =
-      "The number of nodes is exceed maximal value";
-  static constexpr std::string_view kNodeLimitMessageRu = "Число узлов превышает наибольшее допустимое";
+      "The section has %1 plot positions; it shows the first 4000 of them.";
+  static constexpr std::string_view kNodeLimitMessageRu =
+      "На разрезе %1 точек построения; показаны первые 4000 из них.";
 
   // Messages go to `prompt` (none are shown without one). The named colours are
   // read from `colorNamesFile` when it exists; the program passes "attrib.ini" of
@@ -150,10 +152,13 @@ class PseudoSectionData {
   // --- Nodes -------------------------------------------------------------------
   // Appends a node and returns its index counted from the first node (the index of
   // its grid point, the value a row keeps as its plotted point), or -1 when the node
-  // was not stored: beyond the node limit (the limit message is shown once, when
-  // the last node that fits is added) or with a coordinate or value that is not a
-  // finite number.
+  // was not stored: beyond the node limit or with a coordinate or value that is not
+  // a finite number. The filler reports the limit (ReportNodeLimit).
   std::int32_t AddNode(bool blank, double x, double y, double value);
+  // After a fill: with more plot positions than the limit, says how many there are
+  // and that the first kMaxNodes are shown - once for that number of positions, not
+  // at every redraw; a fill within the limit ends that memory.
+  void ReportNodeLimit(std::size_t positions);
   std::int32_t NodeCount() const { return FNextNode - 1; }
   // Throws std::out_of_range when FNextNode does not lie in 1..FNodes.size().
   void CheckNodeStore() const;
@@ -253,6 +258,7 @@ class PseudoSectionData {
   double FScaleX = 0.0, FScaleY = 0.0;
 
  private:
+  std::size_t reportedPositions_ = 0;  // the position count the limit message last named
   void Show(const std::string& text) const;
   void EmptyContours();
   void AdjustNodesToLevels();

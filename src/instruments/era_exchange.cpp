@@ -60,7 +60,7 @@ bool EraJob::Handshake(Clock::time_point until) {
       if (!Prepare()) return false;
       link_ = opener_ ? opener_(port_) : nullptr;
       if (!link_) {
-        Fail(std::string(InUiLanguage(kEraPortError, "Wrong serial port settings")));
+        Fail(EraText(kEraPortError));
         return false;
       }
       if (!SendHex(era_cmd::Hello)) return false;
@@ -71,7 +71,7 @@ bool EraJob::Handshake(Clock::time_point until) {
       if (!Await(2, until)) return false;
       std::vector<std::uint8_t> reply = Take(2);
       if (reply != HexToBytes(era_cmd::HelloReply)) {
-        Fail(std::string(InUiLanguage(kEraNoConnection, "Cannot establish the connection")));
+        Fail(EraText(kEraNoConnection));
         return false;
       }
       if (!Send(reply) || !SendHex(era_cmd::Identify)) return false;
@@ -319,7 +319,7 @@ void EraDownloadJob::Abandon() {
 }
 
 bool EraDownloadJob::AskHarmonicNumber() {
-  std::optional<std::string> answer = prompt_.InputText(InUiLanguage(kEraHarmonicCaption, "Enter the harmonic number 1 - 4:"), "", "1");
+  std::optional<std::string> answer = prompt_.InputText(EraText(kEraHarmonicCaption), "", "1");
   const std::string text = answer ? *answer : std::string("1");
   std::optional<int> k = ParseHarmonicNumber(text);
   if (!k) {
@@ -387,10 +387,9 @@ bool EraDownloadJob::Advance(Clock::time_point until) {
         Fail(written.message());
         return false;
       }
-      prompt_.Message(UiLanguage() == kLanguageEnglish
-                          ? "Downloaded " + std::to_string(progress_.done) + " measurements"
-                          : std::string(kEraDownloadedPrefix) + std::to_string(progress_.done) +
-                                std::string(kEraDownloadedSuffix));
+      std::string done = EraText(kEraDownloaded);
+      done.replace(done.find("%1"), 2, std::to_string(progress_.done));
+      prompt_.Message(done);
       if (!SendHex(era_cmd::End)) return false;
       Finish();
       return true;

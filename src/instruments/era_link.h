@@ -9,13 +9,20 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui_language.h"
+
 namespace tarv {
 
-// Messages of the serial link in Russian; the link shows them in English too.
-inline constexpr std::string_view kEraPortError = "Неправильные параметры COM-порта";
-inline constexpr std::string_view kEraNoConnection = "Не удается установить соединение";
-inline constexpr std::string_view kEraWriteError = "Error write";
-inline constexpr std::string_view kEraReadError = "Error read";
+// Messages of the serial link, Russian and English (EraText picks the one of the
+// language chosen).
+inline constexpr std::string_view kEraPortError[2] = {"Неправильные параметры COM-порта",
+                                                      "Wrong COM port settings"};
+inline constexpr std::string_view kEraNoConnection[2] = {"Не удается установить соединение",
+                                                         "Cannot establish the connection"};
+inline constexpr std::string_view kEraHarmonicCaption[2] = {"Введите номер гармоники 1 - 4:",
+                                                            "Enter the harmonic number 1 - 4:"};
+inline constexpr std::string_view kEraDownloaded[2] = {"Успешно выгружено %1 измерений",
+                                                       "%1 measurements downloaded successfully"};
 
 // What broke an exchange, as the user is told it in the program's language.
 enum class EraLinkFault {
@@ -31,13 +38,13 @@ std::string EraLinkFaultText(EraLinkFault fault, std::size_t record = 0, std::si
 std::string EraUploadLeftText(bool started, std::size_t sent, std::size_t total);
 // The same after the user cancelled the upload.
 std::string EraUploadCancelledText(bool started, std::size_t sent, std::size_t total);
-inline constexpr std::string_view kEraHarmonicCaption = "Введите номер гармоники 1 - 4:";
-inline constexpr std::string_view kEraDownloadedPrefix = "Успешно выгружено ";
-inline constexpr std::string_view kEraDownloadedSuffix = " измерений";
 // The upload's refusal of a protocol without rows, Russian and English.
 inline constexpr std::string_view kEraNothingToUpload[2] = {
     "Нет строк, отмеченных для измерения: протокол не загружен в прибор.",
     "No row is selected for measuring: the protocol was not loaded to the receiver."};
+inline std::string EraText(const std::string_view (&text)[2]) {
+  return std::string(InUiLanguage(text[0], text[1]));
+}
 
 // Commands as the link stores them: hex text, two digits per byte.
 namespace era_cmd {

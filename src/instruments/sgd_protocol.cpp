@@ -141,56 +141,58 @@ double SgdLoadFactor(int level) {
 }
 
 SgdMessageText SgdErrorText(int code) {
-  if (code == 0) return {"Сообщение!", "Ok!"};
+  const bool english = MessageLanguage() == kLanguageEnglish;
+  auto pick = [english](const char* russian, const char* inEnglish) { return english ? inEnglish : russian; };
+  if (code == 0) return {pick("Сообщение!", "Message!"), "Ok!"};
   const char* text = nullptr;
   switch (code) {
     case -1:
-      text = "Не могу открыть USB устройство ZAD-AZU/E8!";
+      text = pick("Не могу открыть USB устройство ZAD-AZU/E8!", "Cannot open the USB device ZAD-AZU/E8!");
       break;
     // -2, -3 and -4 spell "устройствa" with a Latin "a".
     case -2:
-      text = "Нет ответа от USB устройствa ZAD-AZU/E8!";
+      text = pick("Нет ответа от USB устройствa ZAD-AZU/E8!", "No answer from the USB device ZAD-AZU/E8!");
       break;
     case -3:
-      text = "Ошибка чтения USB устройствa ZAD-AZU/E8!";
+      text = pick("Ошибка чтения USB устройствa ZAD-AZU/E8!", "Error reading the USB device ZAD-AZU/E8!");
       break;
     case -4:
-      text = "Ошибка начального состояния устройствa ZAD-AZU/E8!";
+      text = pick("Ошибка начального состояния устройствa ZAD-AZU/E8!",
+                  "Wrong initial state of the device ZAD-AZU/E8!");
       break;
     case -5:
-      text = "Устройство ZAD-AZU/E8 занято!";
+      text = pick("Устройство ZAD-AZU/E8 занято!", "The device ZAD-AZU/E8 is busy!");
       break;
     case -6:
-      text = "Настройки прочитаны неверно!";
+      text = pick("Настройки прочитаны неверно!", "The settings were read wrongly!");
       break;
     case -7:
-      text = "Нет рабочих каналов!";
+      text = pick("Нет рабочих каналов!", "No working channels!");
       break;
     case -9:
-      text = "Ошибка записи в USB устройство ZAD-AZU/E8!";
+      text = pick("Ошибка записи в USB устройство ZAD-AZU/E8!", "Error writing to the USB device ZAD-AZU/E8!");
       break;
     case -10:
-      text = "Неверно заданы установки электродов!";
+      text = pick("Неверно заданы установки электродов!", "Wrong electrode settings!");
       break;
     case -11:
-      text = "Устройство ZAD-AZU/E8 постоянно занято!";
+      text = pick("Устройство ZAD-AZU/E8 постоянно занято!", "The device ZAD-AZU/E8 is busy all the time!");
       break;
     case -12:
-      text = "Ошибка установки электродов!";
+      text = pick("Ошибка установки электродов!", "Error setting the electrodes!");
       break;
     case -14:
-      text = "Предыдущая команда не завершена!";
+      text = pick("Предыдущая команда не завершена!", "The previous command has not finished!");
       break;
     case -15:
-      text = MessageLanguage() == kLanguageEnglish
-                 ? "The recording is too short to process: at least two half periods are needed!"
-                 : "Запись слишком коротка для обработки: нужно не меньше двух полупериодов!";
+      text = pick("Запись слишком коротка для обработки: нужно не меньше двух полупериодов!",
+                  "The recording is too short to process: at least two half periods are needed!");
       break;
     default:
-      text = "Ошибка!";
+      text = pick("Ошибка!", "Error!");
       break;
   }
-  return {"Ошибка!", text};
+  return {pick("Ошибка!", "Error!"), text};
 }
 
 }  // namespace tarv

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/system_errors.h"
@@ -19,12 +20,32 @@ namespace {
   ::_exit(127);
 }
 
+// A bare program name is looked up in the folders of PATH, as the shell does (an
+// empty path when it is in none); a name with a folder is taken as it stands.
+std::filesystem::path FindProgram(const std::filesystem::path& program) {
+  if (program.empty() || program.has_parent_path()) return program;
+  const char* env = std::getenv("PATH");
+  const std::string folders = env ? env : "/usr/local/bin:/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= folders.size()) {
+    std::size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    const std::string folder = folders.substr(start, end - start);
+    const std::filesystem::path candidate = (folder.empty() ? std::filesystem::path(".") : std::filesystem::path(folder)) / program;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(candidate, ec) && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return {};  // not on PATH: nothing to start
+}
+
 }  // namespace
 
-StartResult DetachedStarter::Start(const std::filesystem::path& program,
+StartResult DetachedStarter::Start(const std::filesystem::path& name,
                                    const std::vector<std::string>& arguments,
                                    const std::filesystem::path& workingFolder) {
   std::error_code ec;
+  const std::filesystem::path program = FindProgram(name);
   if (!std::filesystem::is_regular_file(program, ec)) {
     return {StartOutcome::NotFound, SystemErrorText(ENOENT)};
   }

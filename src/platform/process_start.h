@@ -23,7 +23,8 @@ class ProgramStarter {
 };
 
 // Starts the program as a process of its own session (it outlives the program and
-// leaves no zombie behind); reports whether the program could be executed.
+// leaves no zombie behind); reports whether the program could be executed. A bare
+// name (no folder) is searched for in PATH.
 class DetachedStarter final : public ProgramStarter {
  public:
   StartResult Start(const std::filesystem::path& program, const std::vector<std::string>& arguments,

@@ -175,7 +175,8 @@ AveragingResult AverageReciprocals(SurveyModel& model, std::span<const double> c
   result.pairs = static_cast<int>(plan.pairs.size());
   result.leftAsMeasured = plan.leftAsMeasured;
   if (result.pairs > 0) result.changes = Change::RowValues;
-  result.message = ClosingMessage(result.sumOfDifferences, result.pairs, "Нет взаимных измерений");
+  result.message = ClosingMessage(result.sumOfDifferences, result.pairs,
+                                  MessageLanguage() == kLanguageEnglish ? "No reciprocal measurements" : "Нет взаимных измерений");
   prompt.Message(result.message);
   return result;
 }
@@ -205,7 +206,8 @@ AveragingResult AverageRepeats(SurveyModel& model, std::span<const double> curre
     rows.resize(kept);
     result.changes = Change::RowSet;
   }
-  result.message = ClosingMessage(result.sumOfDifferences, result.pairs, "Нет повторных измерений");
+  result.message = ClosingMessage(result.sumOfDifferences, result.pairs,
+                                  MessageLanguage() == kLanguageEnglish ? "No repeated measurements" : "Нет повторных измерений");
   prompt.Message(result.message);
   return result;
 }

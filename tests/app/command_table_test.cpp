@@ -27,6 +27,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <map>
 #include <memory>
 #include <optional>
@@ -930,6 +931,60 @@ TEST(CommandTable, ShowMenuAndGraphicsPage) {
       {"RadioButton5", "RadioButton5Click", nullptr, Click(), GroupingIs(4, true)},
       {"SpeedButton26", "SpeedButton26Click", CloseModal(), Click(), ModalWas("TsetMG")},
   });
+}
+
+// Whichever way a view was chosen (menu item or toolbar button), opening "Показать"
+// ticks that view and no other.
+TEST(CommandTable, ShowMenuTicksOnlyTheViewShown) {
+  Bench b;
+  auto* show = b.W<QMenu>("N74");
+  const char* items[] = {"N30", "N31", "N32"};
+  auto ticked = [&] {
+    Open()(b, *show);
+    std::vector<int> on;
+    for (int v = 0; v < 3; ++v)
+      if (b.W<QAction>(items[v])->isChecked()) on.push_back(v);
+    return on;
+  };
+  EXPECT_EQ(ticked(), std::vector<int>{0}) << "the observation scheme at start";
+  struct Step {
+    const char* name;
+    bool menu;
+    int view;
+  } steps[] = {{"N31", true, 1}, {"N32", true, 2}, {"SpeedButton22", false, 0},
+               {"SpeedButton4", false, 1}, {"N30", true, 0}, {"N32", true, 2}};
+  for (const Step& s : steps) {
+    if (s.menu)
+      b.W<QAction>(s.name)->trigger();
+    else
+      b.W<QToolButton>(s.name)->click();
+    EXPECT_EQ(ticked(), std::vector<int>{s.view}) << s.name;
+  }
+}
+
+// A survey of more plot positions than the section holds: the pseudosection says
+// how many there are and that the first 4000 are shown, once, not at each redraw.
+TEST(CommandTable, NodeLimitIsReportedOncePerSurvey) {
+  Bench b;
+  const SurveyModel big = testing::DipoleDipoleSurvey(420, 10, [](int a, int n) { return 100.0 + a + n; });
+  std::set<std::pair<double, double>> positions;
+  for (const MeasurementRow& r : big.Measurements) positions.insert({r[col::PositionX], r[col::Depth]});
+  ASSERT_GT(positions.size(), 4000u);
+  b.Show(big);
+  const std::size_t before = b.prompt->Messages().size();
+  b.W<QToolButton>("SpeedButton4")->click();
+  for (int i = 0; i < 3; ++i) b.W<QToolButton>("SpeedButton12")->click();  // redraws
+  b.W<QToolButton>("SpeedButton22")->click();
+  b.W<QToolButton>("SpeedButton4")->click();
+  const std::vector<std::string> messages = b.prompt->Messages();
+  ASSERT_EQ(messages.size(), before + 1) << ::testing::PrintToString(messages);
+  const std::string expected = MessageLanguage() == kLanguageEnglish
+                                   ? "The section has " + std::to_string(positions.size()) +
+                                         " plot positions; it shows the first 4000 of them."
+                                   : "На разрезе " + std::to_string(positions.size()) +
+                                         " точек построения; показаны первые 4000 из них.";
+  EXPECT_EQ(messages.back(), expected);
+  EXPECT_EQ(b.services.display()->Section().Data().NodeCount(), 4000);
 }
 
 TEST(CommandTable, ElectrodeListAndDecayWindow) {

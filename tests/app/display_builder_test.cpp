@@ -391,7 +391,7 @@ TEST_F(DisplayBuilderTest, EnglishTextsOfThePage) {
   EXPECT_EQ(Title(), "Apparent resistivity pseudosection");
   ChooseParameter(8);
   Click("SpeedButton12");
-  EXPECT_EQ(Title(), "Псевдоразрез E");
+  EXPECT_EQ(Title(), "E pseudosection");
   Click("SpeedButton22");
   EXPECT_EQ(Title(), "Data survey");
   form->translator().SetActiveLanguage(1);

@@ -903,7 +903,7 @@ TEST_F(SwitchLinkTest, UploadFailuresAreShown) {
   cmd().SpeedButton8Click();
   EXPECT_EQ(Messages().back(), "Неправильные параметры COM-порта");
 
-  // A silent switch: "Error read" after the time-out, the window painting meanwhile.
+  // A silent switch: "Ошибка чтения" after the time-out, the window painting meanwhile.
   RudEmulatorConfig silent;
   silent.fault = RudFault::Silent;
   RudEmulator emulator(silent);
@@ -1428,6 +1428,38 @@ TEST_F(FileCommandsTest, EveryCommandThatReplacesTheSurveyAsksToSaveFirst) {
       cmd().form2().onShown = nullptr;
     }
   }
+// "Редактировать" starts the desktop's opener by name, found through PATH, with the
+// file the open dialog chose; without one on PATH it says the editor was not found.
+TEST_F(FileCommandsTest, EditStartsTheDesktopOpenerFoundOnPath) {
+  const fs::path file = dir_.Write("last.txt", "x");
+  form_->setOpenDialogFileName(file);
+  const fs::path bin = dir_.path() / "bin";
+  fs::create_directories(bin);
+  const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  struct RestorePath {
+    std::string value;
+    ~RestorePath() { ::setenv("PATH", value.c_str(), 1); }
+  } restore{savedPath};
+
+  ::setenv("PATH", bin.c_str(), 1);  // no opener there
+  form_->N14Click();
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_EQ(Messages().back(), "File not found - NotePad.exe");
+
+  const fs::path opener = bin / "xdg-open";
+  {
+    std::ofstream out(opener);
+    out << "#!/bin/sh\nprintf '%s' \"$1\" > \"" << (dir_.path() / "opened.tmp").string() << "\" && mv \""
+        << (dir_.path() / "opened.tmp").string() << "\" \"" << (dir_.path() / "opened").string() << "\"\n";
+  }
+  fs::permissions(opener, fs::perms::owner_all);
+  ::setenv("PATH", (std::string("/nonexistent:") + bin.string() + ":/bin:/usr/bin").c_str(), 1);
+  const std::size_t shown = Messages().size();
+  form_->N14Click();
+  EXPECT_EQ(Messages().size(), shown) << ::testing::PrintToString(Messages());
+  for (int i = 0; i < 500 && !fs::exists(dir_.path() / "opened"); ++i) QTest::qWait(10);
+  ASSERT_TRUE(fs::exists(dir_.path() / "opened"));
+  EXPECT_EQ(Slurp(dir_.path() / "opened"), file.string());
 }
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "app/file_commands.h"
+#include "platform/file_chooser.h"
 #include "app/recent_files.h"
 #include "app/main_window.h"
 #include "app/update_checker.h"
@@ -285,6 +287,15 @@ TEST_F(ShellTest, ACommandLineProjectOpensOnceIsListedAndReopensFromTheMenu) {
   EXPECT_EQ(W<QLabel>("StatusBar1Panel0")->text().toStdString(), FormatSelectionStatus(f.model()));
   EXPECT_NE(W<QLabel>("StatusBar1Panel0")->text().indexOf("/" + QString::number(rows)), -1);
   EXPECT_FALSE(services_.Called("ConnectVivIroInstrument"));  // mode 0
+  // The open dialog starts in the opened project's folder.
+  ScriptedFileChooser chooser;
+  chooser.AnswerCancel();
+  FileChooser* designed = &f.fileCommands().chooser();
+  f.fileCommands().setChooser(&chooser);
+  f.fileCommands().SpeedButton1Click();
+  ASSERT_EQ(chooser.requests().size(), 1u);
+  EXPECT_EQ(chooser.requests()[0].InitialDir, project.parent_path().string());
+  f.fileCommands().setChooser(designed);
 
   QAction* entry = W<QAction>("FileOpen1");
   ASSERT_NE(entry, nullptr);
@@ -535,7 +546,7 @@ TEST_F(ShellTest, ControlsCarryTheirDesignTextsInBothLanguages) {
        "Добавить инверсную установку. Опция \nиспользуется для оценки качества измерений \n"
        "по принципу взаимности, но увеличивает их количество.",
        "Add inverse array. Use  this option for reciprocity test.", true},
-      {"SpeedButton5", "Показать в виде графиков", "", true},
+      {"SpeedButton5", "Показать в виде графиков", "Show as graphs", true},
       {"abcToolbarButton1", "Назначить повторные измерения", "Assign repeated measurements", true},
       {"abcToolbarButton9", "Показать косу в виде таблицы/графика", "Show cable as table/graphic", true},
       {"LabelSpinEdit13", "Количество выносных электродов/2", "Remote sources number/2", false},
@@ -550,7 +561,7 @@ TEST_F(ShellTest, ControlsCarryTheirDesignTextsInBothLanguages) {
       {"CheckBox19", "В файл", "In file", false},
       {"SpeedButton9", "Открыть в программе Tarv", "Open in Tarv software", true},
       {"abcToolbarButton5", "Отменить последнее изменение", "Undo the last change", true},
-      {"ActiveProfileImage", "Активный профиль", "", true},
+      {"ActiveProfileImage", "Активный профиль", "Active profile", true},
       {"CheckBox1", "Электроды в одной позиции", "Electrodes in same position", false},
       {"GroupBox4", "Выделять", "Select", false},
   };
@@ -559,8 +570,8 @@ TEST_F(ShellTest, ControlsCarryTheirDesignTextsInBothLanguages) {
       {"N53", "Второй сет", "Second set", false},
       {"N55", "Добавить в проект", "Add to project", false},
       {"N35", "Осреднить взаимные измерения", "Average reciprocity measurements", false},
-      {"N86", "Осреднить повторы", "", false},
-      {"TarvIP2d1", "Экспорт в TarvIP2d", "", false},
+      {"N86", "Осреднить повторы", "Average repeated measurements", false},
+      {"TarvIP2d1", "Экспорт в TarvIP2d", "Export to TarvIP2d", false},
       {"MenuSymmetricView", "Преобразовать в симметричную", "Transform to symmetrical", false},
   };
   for (int lang : {0, 1}) {

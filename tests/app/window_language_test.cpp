@@ -5,12 +5,14 @@
 // for that language. A screenshot of each window in each language is saved.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QProgressDialog>
@@ -43,7 +45,14 @@
 #include "app/viviro_page.h"
 #include "chart/chart_resources.h"
 #include "chart/core/chart_look.h"
+#include "chart/chart_line_series.h"
+#include "chart/series_types.h"
+#include "chart_editors/chart_edit_form.h"
+#include "chart_editors/editor_kit.h"
+#include "chart_editors/export_dialog.h"
+#include "chart_editors/print_preview.h"
 #include "chart_editors/pen_dialog.h"
+#include "chart_editors/series_editor.h"
 #include "display/qt/comparison_window.h"
 #include "display/qt/display_builder.h"
 #include "display/qt/pseudo_section_2d.h"
@@ -81,34 +90,10 @@ constexpr int kRu = kLanguageRussian;
 constexpr int kEn = kLanguageEnglish;
 const char* LanguageName(int language) { return language == kEn ? "en" : "ru"; }
 
-// The texts the program shows in Russian in the English interface too: those the
-// program's description gives in Russian only.
+// The texts the program shows in Russian in the English interface too: none, every
+// text has its English.
 const std::set<QString>& RussianOnlyTexts() {
-  static const std::set<QString> texts = {
-      // Main window: menu items, hints and the VIV-IRO page.
-      "Осреднить повторы", "Экспорт в TarvIP2d", "Активный профиль", "Показать в виде графиков",
-      "Подсвечивать измерения", "Выделенные", "Не выделенные", "Выделить измерения с электродом (пит)",
-      "Выделить измерения с электродом (прием)", "Параметр", "Cинтетические U/I",
-      "Кажущиеся сопротивления", "Наблюденные U/I", "Параметр QF", "Кажущиеся поляризуемости",
-      "U/I кажущиеся поляризуемости", "Металл-фактор", "Значение поля", "Зафиксировать ось", "Установить ток",
-      "Подключение", "Количество накоплений", "Сила тока, mA", "Тип импульса", "Пауза если нет стабилизации",
-      // The current-entry dialog.
-      "Ввод тока",
-      // The views: the field parameter's titles and the node count of the pole-dipole comparison.
-      "Псевдоразрез E", "Графики E", "точек",
-      // Quality control: averaging without pairs.
-      "Нет взаимных измерений", "Нет повторных измерений",
-      // The RUD switch link and the download.
-      "Неправильные параметры COM-порта", "Не удается установить соединение", "Введите номер гармоники 1 - 4:",
-      "Успешно выгружено", " измерений",
-      // The VIV-IRO instrument: the run window's caption during a run, the messages of the instrument.
-      "Измерение - ", "Сообщение!", "Ошибка!", "Не могу открыть USB устройство ZAD-AZU/E8!",
-      "Нет ответа от USB устройствa ZAD-AZU/E8!", "Ошибка чтения USB устройствa ZAD-AZU/E8!",
-      "Ошибка начального состояния устройствa ZAD-AZU/E8!", "Устройство ZAD-AZU/E8 занято!",
-      "Настройки прочитаны неверно!", "Нет рабочих каналов!", "Ошибка записи в USB устройство ZAD-AZU/E8!",
-      "Неверно заданы установки электродов!", "Устройство ZAD-AZU/E8 постоянно занято!",
-      "Ошибка установки электродов!", "Предыдущая команда не завершена!",
-  };
+  static const std::set<QString> texts;
   return texts;
 }
 
@@ -241,6 +226,37 @@ class WindowLanguage : public ::testing::Test {
     Checker().Expect(texts, w.language, name);
   }
 
+  // Checks `window` and every page of every tab widget in it, the pages and tab
+  // widgets that showing a page makes included.
+  static void CheckEveryPage(QWidget& window, int language, const std::string& name) {
+    // Names, not words: the cursor list and the gradient themes keep them in both languages.
+    const auto texts = [](QWidget& w) {
+      std::vector<testing::ShownText> out;
+      for (testing::ShownText& t : testing::ShownTexts(w))
+        if (!t.where.startsWith("CBCursor.") && !t.where.startsWith("Gallery.")) out.push_back(std::move(t));
+      return out;
+    };
+    Checker().Expect(texts(window), language, name);
+    std::set<const QTabWidget*> done;
+    for (bool more = true; more;) {
+      more = false;
+      for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
+        if (!done.insert(tabs).second) continue;
+        more = true;
+        const int current = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+          if (!tabs->isTabVisible(i)) continue;
+          tabs->setCurrentIndex(i);
+          QCoreApplication::processEvents();
+          Checker().Expect(texts(*tabs->widget(i)), language,
+                           name + " page " + tabs->widget(i)->objectName().toStdString());
+        }
+        tabs->setCurrentIndex(current);
+        break;  // the pages shown may have made tab widgets
+      }
+    }
+  }
+
   // Runs `check` on the modal dialog that `open` shows, then closes it.
   static void OnModal(const std::function<void()>& open, const std::function<void(QWidget&)>& check) {
     bool seen = false;
@@ -264,7 +280,10 @@ class WindowLanguage : public ::testing::Test {
   static inline std::map<std::pair<int, bool>, std::unique_ptr<LanguageWindow>> windows_;
 };
 
-TEST_F(WindowLanguage, TheListOfRussianOnlyTextsAgreesWithTheTables) { Checker().ExpectRussianOnlyListed(); }
+TEST_F(WindowLanguage, EveryRussianTextOfTheTablesHasItsEnglish) {
+  EXPECT_TRUE(RussianOnlyTexts().empty());
+  Checker().ExpectRussianOnlyListed();
+}
 
 TEST_F(WindowLanguage, MainWindowPages) {
   for (bool variant : {false, true}) {
@@ -292,6 +311,14 @@ TEST_F(WindowLanguage, MainWindowPages) {
         t->setCurrentIndex(0);
       }
       pages->setCurrentIndex(0);
+      // A tool button of the window without a caption says what it does in its hint.
+      for (QToolButton* b : w.form->findChildren<QToolButton*>()) {
+        const QString name = b->objectName();
+        if (b->window() != w.form.get() || !b->text().isEmpty() ||
+            !(name.startsWith("SpeedButton") || name.startsWith("abcToolbarButton")))
+          continue;
+        EXPECT_FALSE(b->toolTip().trimmed().isEmpty()) << name.toStdString() << " has no hint";
+      }
       CheckPrompts(w, "main window");
     }
   }
@@ -584,6 +611,86 @@ TEST_F(WindowLanguage, SwitchLinkWindows) {
     CheckPrompts(w, "switch link");
     w.form->protocolTab().ApplyLock(false);
     w.ShowSurvey();
+  }
+}
+
+// The chart editors the program opens on its section chart: the full editor and a
+// series' graphic editor, every page of them.
+TEST_F(WindowLanguage, ChartEditors) {
+  chart::SetChartTranslateHook(&TranslateChartControl);  // as the program does at start
+  for (int language : {kRu, kEn}) {
+    LanguageWindow& w = Main(language);
+    TPseudoSection2d& section = w.services.display()->Section();
+    {
+      chart::TChartEditForm form;
+      form.SetChart(&section);
+      chart::TranslateChartDialog(&form);
+      form.show();
+      CheckEveryPage(form, language, std::string("chart_editor_") + LanguageName(language));
+      const bool ru = language == kRu;
+      auto plain = [](QString t) { return t.remove('&'); };
+      // The marks page's own pages, the title list and the zoom switch.
+      auto* marks = form.findChild<QTabWidget*>("PageControlMarks");
+      ASSERT_NE(marks, nullptr);
+      QStringList tabs;
+      for (int i = 0; i < marks->count(); ++i) tabs << plain(marks->tabText(i));
+      for (const char* tab : {ru ? "Формат" : "Format", ru ? "Текст" : "Text", ru ? "Градиент" : "Gradient",
+                              ru ? "Тень" : "Shadow"})
+        EXPECT_TRUE(tabs.contains(QString::fromUtf8(tab))) << tabs.join("|").toStdString();
+      auto* titles = form.findChild<QComboBox*>("CBTitles");
+      ASSERT_NE(titles, nullptr);
+      QStringList items;
+      for (int i = 0; i < titles->count(); ++i) items << plain(titles->itemText(i));
+      for (const char* item : {ru ? "Подзаголовок" : "SubTitle", ru ? "Подподвал" : "SubFoot"})
+        EXPECT_TRUE(items.contains(QString::fromUtf8(item))) << items.join("|").toStdString();
+      auto* upLeft = form.findChild<QAbstractButton*>("CBUpLeft");
+      ASSERT_NE(upLeft, nullptr);
+      EXPECT_EQ(plain(upLeft->text()), ru ? "Масштаб протяжкой вверх-влево" : "Zoom on Up Left drag");
+    }
+    chart::ScriptedDialogs dialogs;
+    dialogs.Then([&](QDialog& d) {
+      EXPECT_EQ(d.windowTitle(), language == kRu ? "Редактор графика" : "Graphic editor");
+      CheckEveryPage(d, language, std::string("graphic_editor_") + LanguageName(language));
+    });
+    chart::ShowGraphicEditor(*section.FGridSeries);
+    EXPECT_TRUE(dialogs.AllStepsUsed()) << "no graphic editor";
+  }
+  chart::SetChartTranslateHook(nullptr);
+}
+
+// The messages of commands that find nothing to do, and the menus as they open.
+TEST_F(WindowLanguage, CommandMessagesAndOpenedMenus) {
+  for (int language : {kRu, kEn}) {
+    LanguageWindow& w = Main(language);
+    w.W<QAction>("N86")->trigger();  // no repeats
+    w.W<QAction>("N35")->trigger();  // no reciprocals
+    ASSERT_GE(w.prompt->Messages().size(), 2u);
+    const std::vector<std::string> m = w.prompt->Messages();
+    EXPECT_EQ(m[m.size() - 2], language == kEn ? "No repeated measurements" : "Нет повторных измерений");
+    EXPECT_EQ(m.back(), language == kEn ? "No reciprocal measurements" : "Нет взаимных измерений");
+    CheckPrompts(w, "command messages");
+    // Every menu of the window, opened as the user opens it.
+    for (QMenu* menu : w.form->findChildren<QMenu*>()) {
+      if (menu->actions().isEmpty()) continue;
+      menu->popup(QPoint(10, 10));
+      QCoreApplication::processEvents();
+      std::vector<testing::ShownText> texts;
+      texts.push_back({menu->objectName() + ".title", menu->title()});
+      for (QAction* a : menu->actions())
+        if (!a->isSeparator()) texts.push_back({a->objectName(), a->text()});
+      menu->hide();
+      Checker().Expect(texts, language, "menu " + menu->objectName().toStdString());
+    }
+    // The view titles of the field value.
+    auto* parameters = w.W<QComboBox>("ComboBox9");
+    parameters->setCurrentIndex(8);
+    for (const char* view : {"SpeedButton4", "SpeedButton5"}) {
+      w.form->mainPages()->setCurrentWidget(w.W<QWidget>("TabSheet4"));
+      w.Click(view);
+      Check(*w.form, language, std::string("main_field_") + view, TForm1::kClassName, {"TForm1", "abcToolWindow1"});
+    }
+    parameters->setCurrentIndex(1);
+    w.Click("SpeedButton22");
   }
 }
 

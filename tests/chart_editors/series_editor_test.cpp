@@ -127,10 +127,10 @@ TEST_F(SeriesEditor, LineSeriesShowsFormatPointAndMarksWithTheReducedLinePage) {
   EXPECT_TRUE(dialogs.AllStepsUsed());
 }
 
-TEST_F(SeriesEditor, RussianGraphicEditorKeepsItsCaptionAndTabs) {
+TEST_F(SeriesEditor, RussianGraphicEditorHasItsRussianCaptionAndTabs) {
   editor_test::RussianChartScope russian;
   OpenGraphicEditor(*line, [](TChartEditForm& form) {
-    EXPECT_EQ(form.windowTitle(), "Graphic editor");
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Редактор графика"));
     EXPECT_EQ(form.width(), 484);
     const QStringList tabs = ShownTabs(form.SeriesEditor()->PageSeries());
     ASSERT_EQ(tabs.size(), 3);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/messages.h"
+#include "platform/prompt.h"
 #include "support/survey_48.h"
 #include "test_support.h"
 
@@ -162,7 +163,8 @@ TEST(ComparisonFill, RowsBeyondTheNodeLimitNameNoNode) {
   MeasurementTable rows;
   for (int k = 0; k < PseudoSectionData::kMaxNodes + 2; ++k) rows.push_back(Plotted(k, 5, 1, 100));
   rows.push_back(Plotted(3, 5, 1, 100));  // merges into an existing node
-  Window w;
+  ScriptedPrompt prompt;
+  Window w{PseudoSectionData(&prompt, testing::NoColorFile())};
   FillOpposingArrays(w.Sections(), Input(rows, param::Resistivity), 1, 2);
   EXPECT_EQ(w.upper.NodeCount(), PseudoSectionData::kMaxNodes);
   EXPECT_EQ(rows[PseudoSectionData::kMaxNodes - 1][col::CompareNode], PseudoSectionData::kMaxNodes);
@@ -171,6 +173,9 @@ TEST(ComparisonFill, RowsBeyondTheNodeLimitNameNoNode) {
     EXPECT_EQ(rows[i][col::CompareSide], MissingValue) << i;
   }
   EXPECT_EQ(rows.back()[col::CompareNode], 4);
+  // The filler names the 4002 positions of the upper section.
+  ASSERT_EQ(prompt.Messages().size(), 1u) << ::testing::PrintToString(prompt.Messages());
+  EXPECT_NE(prompt.Messages()[0].find("4002"), std::string::npos) << prompt.Messages()[0];
 }
 
 TEST(ComparisonFill, SecondDataSetTenPercentHigherInTheBlock) {
@@ -449,7 +454,7 @@ TEST(ComparisonTitles, ByFillingParameterAndLanguage) {
        "Псевдоразрез кажущихся сопротивлений (обратный)", "Псевдоразрез разниц, %"},
       {K::OpposingDipoleDipole, 7, 1, "Voltage pseudosection(Frw)", "Voltage pseudosection(Rvrs)",
        "Difference pseudosection, %"},
-      {K::OpposingDipoleDipole, 8, 1, "Псевдоразрез E", "Псевдоразрез E", "Difference pseudosection, %"},
+      {K::OpposingDipoleDipole, 8, 1, "E pseudosection", "E pseudosection", "Difference pseudosection, %"},
       {K::TwoDataSets, 0, 0, "Псевдоразрез синтетических значений U/I",
        "Псевдоразрез синтетических значений U/I", "Псевдоразрез разниц, %"},
       {K::TwoDataSets, 3, 1, "QF pseudosection", "QF pseudosection", "Difference pseudosection, %"},

@@ -158,8 +158,8 @@ TEST(DisplayViewTitles, MessagesOfBothLanguages) {
       EXPECT_EQ(ViewTitle(view::PseudoSection, p, lang), Message(28 + p, lang));
       EXPECT_EQ(ViewTitle(view::Graphs, p, lang), Message(36 + p, lang));
     }
-    EXPECT_EQ(ViewTitle(view::PseudoSection, 8, lang), "Псевдоразрез E");
-    EXPECT_EQ(ViewTitle(view::Graphs, 8, lang), "Графики E");
+    EXPECT_EQ(ViewTitle(view::PseudoSection, 8, lang), lang == kLanguageEnglish ? "E pseudosection" : "Псевдоразрез E");
+    EXPECT_EQ(ViewTitle(view::Graphs, 8, lang), lang == kLanguageEnglish ? "E graphics" : "Графики E");
     EXPECT_EQ(ViewTitle(view::Scheme, 3, lang), Message(44, lang));
     EXPECT_EQ(ViewTitle(view::PseudoSection, -1, lang), "");
   }

@@ -107,6 +107,12 @@ TEST(AddMergedNodes, PointsBeyondTheNodeLimitAreNotPlotted) {
   EXPECT_EQ(nodes[4005], 3);
   EXPECT_EQ(nodes[4006], -1);
   EXPECT_EQ(s.FNodes[4].z, 3);
+  // 4005 positions: the dropped point's position and the merged one count once.
+  ASSERT_EQ(prompt.Messages().size(), 1u);
+  EXPECT_NE(prompt.Messages()[0].find("4005"), std::string::npos) << prompt.Messages()[0];
+  // Filling the same points again (a redraw) says nothing more.
+  s.FNextNode = 1;
+  AddMergedNodes(s, p, false);
   EXPECT_EQ(prompt.Messages().size(), 1u);
 }
 

@@ -902,26 +902,45 @@ TEST(Rebuild, CoordinatesThatAreNoNumbersSpanNoTriangle) {
 
 // --- The node store -------------------------------------------------------------
 
-TEST(AddNode, LimitIsAnnouncedOnceAndLaterNodesAreNotStored) {
+TEST(AddNode, LaterNodesThanTheLimitAreNotStored) {
+  ScriptedPrompt prompt;
+  PseudoSectionData s(&prompt, testing::NoColorFile());
+  std::vector<std::int32_t> index;
+  for (int i = 0; i < PseudoSectionData::kMaxNodes + 2; ++i) {
+    index.push_back(s.AddNode(false, i % 100, i / 100, i));
+  }
+  EXPECT_EQ(s.NodeCount(), 4000);
+  EXPECT_EQ(s.FNextNode, 4001);
+  EXPECT_EQ(index[0], 0);
+  EXPECT_EQ(index[3999], 3999);
+  EXPECT_EQ(index[4000], -1);
+  EXPECT_EQ(index[4001], -1);
+  EXPECT_EQ(s.FNodes[4000].z, 3999);
+  EXPECT_TRUE(prompt.Messages().empty()) << "the filler reports the limit";
+}
+
+// The limit message names the plot positions and that the first 4000 are shown;
+// it comes once for a number of positions, again only after a fill within the
+// limit or for another number.
+TEST(ReportNodeLimit, NamesThePositionsOnceNotAtEveryRedraw) {
   const std::pair<int, const char*> languages[] = {
-      {kLanguageEnglish, "The number of nodes is exceed maximal value"},
-      {kLanguageRussian, "Число узлов превышает наибольшее допустимое"}};
+      {kLanguageEnglish, "The section has 4321 plot positions; it shows the first 4000 of them."},
+      {kLanguageRussian, "На разрезе 4321 точек построения; показаны первые 4000 из них."}};
   for (const auto& [language, message] : languages) {
     testing::MessageLanguageScope scope(language);
     ScriptedPrompt prompt;
     PseudoSectionData s(&prompt, testing::NoColorFile());
-    std::vector<std::int32_t> index;
-    for (int i = 0; i < PseudoSectionData::kMaxNodes + 2; ++i) {
-      index.push_back(s.AddNode(false, i % 100, i / 100, i));
-    }
-    EXPECT_EQ(s.NodeCount(), 4000);
-    EXPECT_EQ(s.FNextNode, 4001);
-    EXPECT_EQ(index[0], 0);
-    EXPECT_EQ(index[3999], 3999);
-    EXPECT_EQ(index[4000], -1);
-    EXPECT_EQ(index[4001], -1);
+    s.ReportNodeLimit(4000);
+    EXPECT_TRUE(prompt.Messages().empty()) << "at the limit all positions are shown";
+    s.ReportNodeLimit(4321);
+    s.ReportNodeLimit(4321);  // the next redraw
     EXPECT_EQ(prompt.Messages(), std::vector<std::string>{message});
-    EXPECT_EQ(s.FNodes[4000].z, 3999);
+    s.ReportNodeLimit(4400);
+    EXPECT_EQ(prompt.Messages().size(), 2u);
+    s.ReportNodeLimit(10);  // another survey that fits
+    s.ReportNodeLimit(4321);
+    EXPECT_EQ(prompt.Messages().size(), 3u);
+    EXPECT_EQ(prompt.Messages().back(), message);
   }
 }
 

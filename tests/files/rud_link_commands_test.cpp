@@ -156,8 +156,7 @@ TEST_F(RudLink, UploadThenDownloadCompletesTheProtocol) {
   EXPECT_DOUBLE_EQ(model.Measurements[1][col::UI], 0.2);
   EXPECT_EQ(model.Measurements[1][col::CurrentRead], 100);
   EXPECT_TRUE(controls.locked);
-  // The link speaks the window's language (English here).
-  EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"Downloaded 3 measurements"});
+  EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"3 measurements downloaded successfully"});
 }
 
 TEST_F(RudLink, FaultsOfTheSwitchEndTheCommandsWithNothingHalfDone) {

@@ -143,11 +143,14 @@ TEST(SgdMessages, TextsAndCaptions) {
   EXPECT_EQ(SgdErrorText(kSgdErrTooShort).text,
             "Запись слишком коротка для обработки: нужно не меньше двух полупериодов!");
   {
-    // The program's own code has an English text; the instrument's keep their Russian.
+    // Every text has its English.
     testing::MessageLanguageScope english(kLanguageEnglish);
     EXPECT_EQ(SgdErrorText(kSgdErrTooShort).text,
               "The recording is too short to process: at least two half periods are needed!");
-    EXPECT_EQ(SgdErrorText(-12).text, "Ошибка установки электродов!");
+    EXPECT_EQ(SgdErrorText(-12).text, "Error setting the electrodes!");
+    EXPECT_EQ(SgdErrorText(-12).caption, "Error!");
+    EXPECT_EQ(SgdErrorText(0).caption, "Message!");
+    EXPECT_EQ(SgdErrorText(-1).text, "Cannot open the USB device ZAD-AZU/E8!");
   }
   EXPECT_EQ(SgdErrorText(-12).text, "Ошибка установки электродов!");
   // A code without a text of its own.

@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "chart/core/chart_texts.h"
+#include "i18n/chart/chart_translation.h"
+#include "i18n/chart/russian_chart_texts.h"
 #include "i18n/qt/qt_host.h"
 #include "i18n/translation_data.h"
 #include "i18n/translator.h"
@@ -169,6 +172,47 @@ inline void ExpectTranslationShown(QWidget& window, const std::string& className
   }
 }
 
+inline bool HasLatinWord(const QString& s) {
+  int run = 0;
+  for (QChar c : s) {
+    run = (c.unicode() < 128 && c.isLetter()) ? run + 1 : 0;
+    if (run >= 2) return true;
+  }
+  return false;
+}
+
+// A text of the chart dialogs and of the chart engine as shown in English: one the
+// Russian caption list translates into Russian, or one of the engine's English
+// texts (less its hot-key markers) that reads as words.
+class EnglishChartTexts {
+ public:
+  EnglishChartTexts() {
+    BuildRussianCaptionList();
+    for (int i = 0; i < chart::kEngineTextCount; ++i) Add(chart::EnglishText(static_cast<chart::EngineText>(i)));
+    for (int i = 0; i < chart::kGalleryTextCount; ++i) Add(chart::EnglishText(static_cast<chart::GalleryText>(i)));
+  }
+  bool Has(const QString& text) const {
+    if (HasCyrillic(text) || !HasLatinWord(text)) return false;
+    QString plain = text.trimmed();
+    plain.remove('&');
+    if (engine_.count(plain)) return true;
+    const TChartTranslationList* active = ChartTranslationList();
+    SetChartTranslationList(RussianCaptionList());
+    std::string t = text.toStdString(), used;
+    const bool translated = TranslateChartCaption(t, used) && HasCyrillic(QString::fromStdString(t));
+    SetChartTranslationList(active);
+    return translated;
+  }
+
+ private:
+  void Add(const std::string& english) {
+    QString t = QString::fromStdString(english).trimmed();
+    t.remove('&');
+    if (HasLatinWord(t) && !t.contains('%') && !t.contains('|')) engine_.insert(t);
+  }
+  std::set<QString> engine_;
+};
+
 // The check of every shown text against the texts known for each language.
 class LanguageChecker {
  public:
@@ -206,11 +250,17 @@ class LanguageChecker {
         ADD_FAILURE() << what << " is a text of the other language";
       } else if (language == kLanguageEnglish && HasCyrillic(WithoutRussianOnly(t.text))) {
         ADD_FAILURE() << what << " is Russian";
+      } else if (language == kLanguageRussian && EnglishChart().Has(t.text)) {
+        ADD_FAILURE() << what << " is an English text of the charts";
       }
     }
   }
 
   const std::set<QString>& RussianOnly() const { return russianOnly_; }
+  static const EnglishChartTexts& EnglishChart() {
+    static const EnglishChartTexts texts;
+    return texts;
+  }
 
  private:
   // A text joined of Russian-only texts and numbers or English ones.

@@ -161,6 +161,7 @@ void DisplayBuilder::BuildPage(QTabWidget& pages) {
   auto* style = new QHBoxLayout();
   auto* styleButton = new QToolButton(page_);
   styleButton->setObjectName("SpeedButton26");
+  styleButton->setToolTip(QStringLiteral("Параметры графиков"));
   styleButton->setIcon(page_->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
   style->addWidget(styleButton);
   auto* styleLabel = new QLabel(QStringLiteral("Параметры графиков"), page_);

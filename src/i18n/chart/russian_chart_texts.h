@@ -1,6 +1,6 @@
 #pragma once
 // The system's one other chart language: the Russian caption list of the chart
-// dialogs and Russian texts for 397 of the chart engine's message texts.
+// dialogs and Russian texts for the chart engine's message texts that show.
 #include <string>
 #include <vector>
 

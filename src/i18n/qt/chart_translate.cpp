@@ -101,8 +101,11 @@ class Pass {
            qobject_cast<QPlainTextEdit*>(w);
   }
 
-  // Windows of their own are translated when they are built.
-  static bool OwnWindow(QWidget* w) { return qobject_cast<QDialog*>(w) || qobject_cast<QMainWindow*>(w); }
+  // Windows of their own are translated when they are built; an editor form
+  // embedded in a page (no window any more) is a part of the page.
+  static bool OwnWindow(QWidget* w) {
+    return (qobject_cast<QDialog*>(w) || qobject_cast<QMainWindow*>(w)) && w->isWindow();
+  }
 
   // Parts that belong to a widget's own texts: a radio group's buttons, a page
   // control's tab bar, a menu's own action. They are never visited by themselves,

@@ -158,7 +158,7 @@ TEST_F(ChartTexts, TheRussianCaptionListIsBuiltOnce) {
 
 TEST_F(ChartTexts, ExactlyTheListedMessagesAreRussian) {
   const std::vector<RussianChartMessage>& messages = RussianChartMessages();
-  ASSERT_EQ(messages.size(), 400u);
+  ASSERT_EQ(messages.size(), 409u);
   std::set<EngineText> engine;
   std::set<GalleryText> gallery;
   for (const RussianChartMessage& m : messages) {
@@ -168,8 +168,9 @@ TEST_F(ChartTexts, ExactlyTheListedMessagesAreRussian) {
   const std::set<EngineText> composed = {EngineText::InvalidChartFile, EngineText::WrongChartFileFormat,
                                          EngineText::EmptyChartFile};
   for (EngineText id : composed) EXPECT_TRUE(engine.contains(id));
-  EXPECT_EQ(engine.size(), 227u + 3u);
-  EXPECT_EQ(gallery.size(), 170u);
+  // and the tree's "Depth Top", "SubTitle", "SubFoot", the five view names of the 3-D page
+  EXPECT_EQ(engine.size(), 227u + 3u + 3u + 5u);
+  EXPECT_EQ(gallery.size(), 170u + 1u);  // and the tools list's "Legend Scrollbar"
   // Written in the listed order: the first and the last five.
   EXPECT_EQ(messages.front().engine, Engine("First Legend Value must be > 0"));
   EXPECT_EQ(messages[messages.size() - 5].engine, Engine("Property"));
@@ -179,6 +180,10 @@ TEST_F(ChartTexts, ExactlyTheListedMessagesAreRussian) {
   EXPECT_EQ(messages.back().engine, chart::EngineText::MultiplierObsolete);
   UseRussianChartTexts();
   EXPECT_TRUE(chart::Text(chart::EngineText::MultiplierObsolete).starts_with("Ошибка: свойство Multiplier устарело.\r"));
+  // The editor tree's names of the top depth axis and the sub-titles.
+  EXPECT_EQ(chart::Text(Engine("Depth Top")), "Глубина сверху");
+  EXPECT_EQ(chart::Text(Engine("SubTitle")), "Подзаголовок");
+  EXPECT_EQ(chart::Text(Engine("SubFoot")), "Подподвал");
   chart::AssignEngineTexts();
 
   UseRussianChartTexts();
