@@ -452,7 +452,14 @@ TExtStringGrid::TextResult TExtStringGrid::DrawCellText(WinPainter& wp, int col,
     fontColor = Q(anchor);
   }
   wp.painter().setFont(font);
-  const QString shown = QString::fromStdString(text);
+  QString shown = QString::fromStdString(text);
+  if ((flags & DT_SINGLELINE) || text.find_first_of(" \t\r\n-") == std::string::npos) {
+    // A line that cannot wrap and does not fit is cut at its end with "...", never
+    // on both sides of its centre; the hint shows it whole.
+    const QFontMetrics fm(font);
+    if (fm.horizontalAdvance(shown) > drawn.Width())
+      shown = fm.elidedText(shown, Qt::ElideRight, std::max(drawn.Width(), 0));
+  }
   int width = 0;
   if (!text.empty() && (layout.Graphic || indicator)) {
     TRect m = drawn;
