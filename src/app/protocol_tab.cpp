@@ -16,6 +16,8 @@
 #include <QScreen>
 #include <QStyle>
 #include <QToolButton>
+#include <QResizeEvent>
+#include <QVariant>
 
 #include <algorithm>
 #include <exception>
@@ -45,6 +47,69 @@ int ProtocolPaneWidth(const grid::TExtStringGrid& g) {
   int width = 2 * g.frameWidth() + g.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
   for (int c = pcol::Number; c <= pcol::Selected; ++c) width += g.ColWidths(c);
   return width;
+}
+
+// The pane's width for as many whole columns as fit in `limit`, never fewer than
+// the electrodes and the selection box.
+int ProtocolPaneWidthFor(const grid::TExtStringGrid& g, int limit) {
+  int width = ProtocolPaneWidth(g);
+  for (int c = pcol::Selected + 1; c < g.ColCount() && width + g.ColWidths(c) <= limit; ++c) width += g.ColWidths(c);
+  return width;
+}
+
+// The room the section and the measurement grid keep beside the protocol grid.
+int RightPanesRoom(int splitWidth) { return std::max(90, splitWidth / 12); }
+
+// The split position last fitted to the columns, kept on the split; a position the
+// user dragged differs from it and stays.
+constexpr char kFittedPaneProperty[] = "fittedPanePos";
+
+// Fits the grid's pane to the columns that fit beside the section.
+void FitPaneToColumns(TabcTriSplit& split, const grid::TExtStringGrid& g) {
+  if (g.parentWidget() != split.GetPane(0)) return;
+  const int width = split.width() > 0 ? split.width() : 1000;
+  split.SetSplitHPos(ProtocolPaneWidthFor(g, width - RightPanesRoom(width)));
+  split.setProperty(kFittedPaneProperty, split.SplitHPos());
+}
+
+bool PaneFittedToColumns(const TabcTriSplit& split) {
+  const QVariant fitted = split.property(kFittedPaneProperty);
+  return fitted.isValid() && fitted.toInt() == split.SplitHPos();
+}
+
+// While the pane keeps its fitted width, a new size of the split fits it again.
+class ProtocolPaneFitter : public QObject {
+ public:
+  ProtocolPaneFitter(TabcTriSplit& split, const grid::TExtStringGrid& g) : QObject(&split), split_(split), grid_(g) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &split_ && event->type() == QEvent::Resize && PaneFittedToColumns(split_)) {
+      const QSize size = static_cast<QResizeEvent*>(event)->size();
+      if (size.width() > 0) {
+        split_.SetSplitHPos(ProtocolPaneWidthFor(grid_, size.width() - RightPanesRoom(size.width())));
+        split_.setProperty(kFittedPaneProperty, split_.SplitHPos());
+      }
+    }
+    return false;
+  }
+
+ private:
+  TabcTriSplit& split_;
+  const grid::TExtStringGrid& grid_;
+};
+
+// Each value column grows to its longest text, so that no number loses digits;
+// of texts alike in length the first stands for all (digits are equally wide).
+void FitValueColumns(grid::TExtStringGrid& g, const MeasurementTable& rows, const ProtocolCellContext& ctx) {
+  std::string text;
+  for (int c = pcol::Profile; c < pcol::Count && c < g.ColCount(); ++c) {
+    std::string longest;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      text.clear();
+      AppendProtocolCellText(text, rows[k], k, c, ctx);
+      if (text.size() > longest.size()) longest = text;
+    }
+    if (!longest.empty()) g.FitColumnToTexts(c, {longest});
+  }
 }
 
 }  // namespace
@@ -89,8 +154,9 @@ ProtocolTab::ProtocolTab(TForm1& form) : QObject(&form), form_(form) {
   grid_ = new grid::TExtStringGrid(panes[0]);
   grid::ConfigureProtocolGrid(*grid_);
   panes[0]->layout()->addWidget(grid_);
-  // The pane opens wide enough for the electrodes and the selection box of a row.
-  split_->SetSplitHPos(ProtocolPaneWidth(*grid_));
+  // The pane opens wide enough for the columns that fit beside the section.
+  FitPaneToColumns(*split_, *grid_);
+  split_->installEventFilter(new ProtocolPaneFitter(*split_, *grid_));
   // Until the section chart exists, its pane shows a placeholder.
   auto* placeholder = new QLabel(QStringLiteral("Псевдоразрез"), panes[1]);
   placeholder->setObjectName("PseudoSection2d1");
@@ -415,7 +481,12 @@ void ProtocolTab::FillProtocolGrid(int mode) {
   const int numberWidth = g.ColWidths(pcol::Number);
   g.FitColumnToTexts(pcol::Number, {std::to_string(rows.size())});
   const int grown = g.ColWidths(pcol::Number) - numberWidth;
-  if (grown > 0 && grid_->parentWidget() == split_->GetPane(0)) split_->SetSplitHPos(split_->SplitHPos() + grown);
+  FitValueColumns(g, rows, CellContext());
+  if (PaneFittedToColumns(*split_)) {
+    FitPaneToColumns(*split_, g);
+  } else if (grown > 0 && grid_->parentWidget() == split_->GetPane(0)) {
+    split_->SetSplitHPos(split_->SplitHPos() + grown);
+  }
   g.viewport()->update();
 }
 

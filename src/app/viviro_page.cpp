@@ -28,6 +28,7 @@
 #include "platform/qt/qt_file_chooser.h"
 #include "platform/qt/radio_group.h"
 #include "platform/ui_language.h"
+#include "widgets/text_fit.h"
 
 namespace tarv {
 
@@ -78,6 +79,10 @@ void ApplyList(QComboBox* c, const ListState& s) {
   if (!same) {
     c->clear();
     for (const std::string& item : s.items) c->addItem(U(item));
+    // As wide as the longest item ("Не подключен"), never narrower than designed.
+    const int need = widgets::NeededTextWidth(c, true);
+    if (need > c->minimumWidth()) c->setMinimumWidth(need);
+    if (need > c->width()) c->resize(need, c->height());
   }
   c->setCurrentIndex(s.itemIndex);
 }

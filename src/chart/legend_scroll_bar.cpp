@@ -96,7 +96,13 @@ void TVuzScrollBar::ChartEvent(TChartToolEvent stage) {
 void TVuzScrollBar::ChartMouseEvent(TChartMouseEvent kind, TMouseButton, TShiftState, int x,
                                     int y) {
   switch (kind) {
-    case cmeDown: logic_.MouseDownAt(x, y); break;
+    case cmeDown:
+      // A press on the bar is the bar's: the legend item or series under it is
+      // not clicked too.
+      if (logic_.MouseDownAt(x, y)) {
+        if (TCustomChart* chart = Chart()) chart->StopMouse = true;
+      }
+      break;
     case cmeMove: logic_.DragTo(x, y); break;
     case cmeUp:
       logic_.EndPress();

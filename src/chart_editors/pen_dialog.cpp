@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
@@ -13,6 +14,7 @@
 #include "chart/qpainter_canvas.h"
 #include "chart_editors/editor_routines.h"
 #include "platform/scope_guard.h"
+#include "widgets/text_fit.h"
 
 namespace tarv::chart {
 namespace {
@@ -163,6 +165,19 @@ bool TPenDialog::SmallDotsItemSelected() const {
   return cbStyle_->count() > kPenStyleItems && cbStyle_->currentIndex() == kPenStyleItems;
 }
 
+// The end style's widest item ("Скруглённый") shows whole: the list grows, and
+// OK and Cancel beside it move right with the dialog's edge.
+static void FitPenEndStyle(QDialog& dialog, QComboBox& ends, QPushButton& ok, QPushButton& cancel) {
+  const int need = widgets::NeededTextWidth(&ends);
+  if (need <= ends.width()) return;
+  ends.resize(need, ends.height());
+  const int shift = ends.geometry().right() + 8 - ok.x();
+  if (shift <= 0) return;
+  ok.move(ok.x() + shift, ok.y());
+  cancel.move(cancel.x() + shift, cancel.y());
+  dialog.setFixedSize(dialog.width() + shift, dialog.height());
+}
+
 void TPenDialog::FormShow() {
   backup_ = std::make_unique<TChartPen>();
   if (pen_) {
@@ -187,8 +202,10 @@ void TPenDialog::FormShow() {
     bColor_->BindProperty(pen_, "Color");
     TranslateChartDialog(this);
   }
+  FitPenEndStyle(*this, *cbEndStyle_, *bOk_, *bCancel_);
   modified_ = false;
 }
+
 
 void TPenDialog::SetWidthControlsEnabled(bool enabled) { udWidth_->setEnabled(enabled); }
 

@@ -452,7 +452,18 @@ TExtStringGrid::TextResult TExtStringGrid::DrawCellText(WinPainter& wp, int col,
     fontColor = Q(anchor);
   }
   wp.painter().setFont(font);
-  const QString shown = QString::fromStdString(text);
+  QString shown = QString::fromStdString(text);
+  if ((flags & DT_SINGLELINE) || text.find_first_of(" \t\r\n-") == std::string::npos) {
+    // A line that cannot wrap and does not fit is cut at its end with "...", never
+    // on both sides of its centre; the hint shows it whole.
+    const QFontMetrics fm(font);
+    if (fm.horizontalAdvance(shown) > drawn.Width()) {
+      shown = fm.elidedText(shown, Qt::ElideRight, std::max(drawn.Width(), 0));
+      // One line from the cell's left edge, so that its first digits stay in view.
+      flags &= ~static_cast<unsigned>(DT_CENTER | DT_RIGHT | DT_WORDBREAK);
+      flags |= DT_SINGLELINE;
+    }
+  }
   int width = 0;
   if (!text.empty() && (layout.Graphic || indicator)) {
     TRect m = drawn;

@@ -70,6 +70,8 @@ void ConfigureProtocolGrid(TExtStringGrid& grid) {
   grid.SortSettings.FixedCols = true;
   SetColumns(grid, {"#", "A", "B", "M", "N", "изм", "проф", "Uт мВ", "K", "Ток, mА", "Uн мВ", "rk", "hk.%",
                     "Вес"});
+  // A value cut short in its cell shows whole in the hint.
+  grid.HintShowLargeText = true;
   grid.Loaded();
 }
 

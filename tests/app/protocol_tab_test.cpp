@@ -132,10 +132,13 @@ class ProtocolTabTest : public ::testing::Test {
 TEST_F(ProtocolTabTest, PageHoldsTheSplitWithGridAndPlaceholder) {
   TabcTriSplit& split = Tab().Split();
   EXPECT_EQ(split.Layout(), tslLeftTopBottom);
-  // The grid's pane opens as wide as its columns up to the selection box.
+  // The grid's pane opens wider than the electrodes and the selection box (the
+  // columns that fit beside the section), never wider than all its columns.
   int columns = 2 * g->frameWidth() + g->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
   for (int c = pcol::Number; c <= pcol::Selected; ++c) columns += g->ColWidths(c);
-  EXPECT_EQ(split.SplitHPos(), columns);
+  EXPECT_GT(split.SplitHPos(), columns + g->ColWidths(pcol::Profile));
+  for (int c = pcol::Selected + 1; c < g->ColCount(); ++c) columns += g->ColWidths(c);
+  EXPECT_LE(split.SplitHPos(), columns);
   EXPECT_EQ(split.SplitVPos(), 198);
   ASSERT_EQ(split.PanesPresent(), 3);
   EXPECT_EQ(g->parentWidget(), split.GetPane(0));
@@ -145,6 +148,57 @@ TEST_F(ProtocolTabTest, PageHoldsTheSplitWithGridAndPlaceholder) {
   QTest::mouseClick(Button("SpeedButton28"), Qt::LeftButton);
   EXPECT_EQ(split.GetPane(0), last);
   EXPECT_EQ(g->parentWidget(), split.GetPane(1));
+}
+
+// At every start the pane shows the whole columns that fit beside the section (all
+// of them at the default window size), never fewer than A, B, M, N and the box; a
+// width the user dragged stays over refills.
+TEST_F(ProtocolTabTest, PaneOpensWithTheColumnsThatFitAndKeepsADraggedWidth) {
+  for (int width : {1024, 800, 560}) {
+    TForm1 window(false, std::make_unique<ScriptedPrompt>());
+    window.resize(width, 700);
+    window.show();
+    window.mainPages()->setCurrentWidget(window.findChild<QWidget*>("TabSheet1"));
+    QApplication::processEvents();
+    auto* grid = window.findChild<TExtStringGrid*>("ExtStringGrid1");
+    TabcTriSplit& split = window.protocolTab().Split();
+    // The pane's width for the first n columns.
+    auto paneFor = [grid](int n) {
+      int w = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+      for (int c = 0; c < n; ++c) w += grid->ColWidths(c);
+      return w;
+    };
+    int whole = pcol::Selected + 1;
+    while (whole < grid->ColCount() && paneFor(whole + 1) <= split.SplitHPos()) ++whole;
+    EXPECT_EQ(split.SplitHPos(), paneFor(whole)) << width << ": whole columns only";
+    if (width == 1024) EXPECT_EQ(whole, grid->ColCount()) << "every column at the default size";
+    // The section keeps room beside the grid, and no further column would fit.
+    EXPECT_GE(split.width() - split.SplitHPos(), 90) << width;
+    if (whole < grid->ColCount()) EXPECT_LT(split.width() - paneFor(whole + 1), 90 + split.width() / 12) << width;
+  }
+  // A dragged width stays when the rows are filled again.
+  Tab().Split().SetSplitHPos(300);
+  SetRows({Row(1, 2, 3, 4)});
+  EXPECT_EQ(Tab().Split().SplitHPos(), 300);
+}
+
+// Every value column is as wide as its longest value: "1010492.88" keeps its
+// digits; a value cut short anyway ends in "..." and the hint shows it whole.
+TEST_F(ProtocolTabTest, ValueColumnsFitTheirWidestValue) {
+  LayOutCable();
+  MeasurementRow wide = Row(1, 2, 3, 4);
+  wide[col::U] = -1234567.5;
+  wide[col::Rho] = 1010492.88;
+  SetRows({Row(1, 2, 3, 4), wide});
+  // Ten characters and more, as "1010492.88".
+  ASSERT_GE(Cell(pcol::Rho, 2).size(), 10u) << Cell(pcol::Rho, 2);
+  for (int c = pcol::Profile; c < pcol::Count; ++c) {
+    for (int r = 1; r < g->RowCount(); ++r) {
+      const std::string text = Cell(c, r);
+      EXPECT_GE(g->ColWidths(c), g->TextColumnWidth(c, r, text)) << "column " << c << " row " << r << " \"" << text << "\"";
+    }
+  }
+  EXPECT_TRUE(g->HintShowLargeText);
 }
 
 // Columns 11 and 12 are headed by the Greek letters the symbol font draws for

@@ -3,6 +3,10 @@
 // waits themselves, and a scripted prompt.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
+#include "widgets/text_fit.h"
+
 #include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
@@ -166,6 +170,22 @@ TEST_F(VivIroPageTest, TabShowsItsDesignedControls) {
                 W<QTabWidget>("PageControl1")->indexOf(W<QWidget>("TabSheet9"))),
             true);
   EXPECT_NE(W<QToolButton>("SpeedButton23"), nullptr);
+}
+
+// Once connected the electrode lists hold "Не подключен" and the numbers: each
+// list is as wide as its longest item.
+TEST_F(VivIroPageTest, ElectrodeListsAreAsWideAsTheirLongestItem) {
+  Connect();
+  form_->show();
+  QApplication::processEvents();
+  for (const char* name : {"ComboBox16", "ComboBox17", "ComboBox18", "ComboBox19"}) {
+    QComboBox* c = W<QComboBox>(name);
+    ASSERT_GT(c->count(), 1) << name;
+    EXPECT_EQ(c->itemText(0).toStdString(), Message(50)) << name;
+    const int need = widgets::NeededTextWidth(c, true);
+    EXPECT_GT(need, QFontMetrics(c->font()).horizontalAdvance(c->itemText(0))) << name;
+    EXPECT_GE(c->width(), need) << name;
+  }
 }
 
 TEST_F(VivIroPageTest, ButtonsFollowTheInstrument) {

@@ -91,6 +91,35 @@ TEST_F(LegendBar, ArrowsMoveTheFirstItemAndRepeat) {
   EXPECT_FALSE(bar->RepeatTimer()->isActive());
 }
 
+// A press on the bar's arrows scrolls the legend and ticks no item under them,
+// and the bar lies inside the chart at every size.
+TEST_F(LegendBar, ArrowsScrollWithoutTogglingTheItemUnderThemInsideTheChart) {
+  chart.Legend().SetCheckBoxes(true);
+  for (QSize size : {QSize(400, 300), QSize(260, 180), QSize(700, 220), QSize(900, 700)}) {
+    chart.resize(size);
+    chart.MakeBitmap(clWhite, {0, 0, size.width(), size.height()});
+    ScrollBarRects r;
+    ScrollThumb t;
+    bool horizontal = false;
+    ASSERT_TRUE(bar->Logic().Layout(r, t, horizontal)) << size.width();
+    const TRect whole{0, 0, size.width(), size.height()};
+    EXPECT_TRUE(r.bar.Left >= whole.Left && r.bar.Top >= whole.Top && r.bar.Right <= whole.Right &&
+                r.bar.Bottom <= whole.Bottom)
+        << size.width() << "x" << size.height() << ": " << r.bar.Left << "," << r.bar.Top << " " << r.bar.Right
+        << "," << r.bar.Bottom;
+    std::vector<bool> active;
+    for (const auto& s : owned_) active.push_back(s->Active());
+    const int first = chart.Legend().FirstValue();
+    for (const TRect* arrow : {&r.secondArrow, &r.firstArrow}) {
+      const int x = (arrow->Left + arrow->Right) / 2, y = (arrow->Top + arrow->Bottom) / 2;
+      chart.MouseDown(mbLeft, ssLeft, x, y);
+      chart.MouseUp(mbLeft, ssLeft, x, y);
+    }
+    EXPECT_EQ(chart.Legend().FirstValue(), first) << "one down, one up";
+    for (std::size_t i = 0; i < owned_.size(); ++i) EXPECT_EQ(owned_[i]->Active(), active[i]) << i;
+  }
+}
+
 TEST_F(LegendBar, PagedChartMovesPages) {
   chart.SetMaxPointsPerPage(1);
   ASSERT_EQ(chart.PageCount(), 3);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "widgets/text_fit.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -249,6 +251,14 @@ TEST_F(PenDialog, ShowsItsTextsInEnglishAndInRussian) {
       EXPECT_EQ(Control<QCheckBox>(d, "CBVisible").text(), QStringLiteral("Показ"));
       EXPECT_EQ(Control<QPushButton>(d, "BCancel").text(), QStringLiteral("Отмена"));
       EXPECT_EQ(Control<QComboBox>(d, "CBStyle").itemText(5), QStringLiteral("Мелкие точки"));
+      // "Скруглённый" whole in its list, OK and Cancel beside it and inside.
+      const auto& ends = Control<QComboBox>(d, "CBEndStyle");
+      EXPECT_GE(ends.width(), widgets::NeededTextWidth(&ends)) << ends.itemText(0).toStdString();
+      for (const char* name : {"BOk", "BCancel"}) {
+        const QRect button = Control<QPushButton>(d, name).geometry();
+        EXPECT_FALSE(button.intersects(ends.geometry())) << name;
+        EXPECT_TRUE(d.rect().contains(button)) << name;
+      }
       russian = d.grab().toImage();
       d.reject();
     });

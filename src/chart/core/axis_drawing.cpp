@@ -268,7 +268,20 @@ void TChartAxisCore::DrawExponentForm(TCanvas3D& canvas, int x, int y, int z, co
   FontState small = normal;
   const int size = -MulDiv(normal.height, 72, 96);
   small.height = -MulDiv(size - size / 4, 96, 72);
-  if (canvas.GetTextAlign() == 0) {
+  const int align = canvas.GetTextAlign();
+  if ((align & TA_CENTER) == TA_CENTER) {
+    // Centred: the base and its exponent as one text around x, the exponent
+    // beside the base.
+    const int wm = canvas.TextWidth(mantissa);
+    canvas.SetFont(small);
+    const int we = canvas.TextWidth(exponent);
+    const int left = x - (wm + 1 + we) / 2;
+    canvas.ChangeTextAlign(align & ~TA_CENTER);
+    canvas.TextOutAtZ(left + wm + 1, y - d / 2 + 2, z, exponent);
+    canvas.SetFont(normal);
+    canvas.TextOutAtZ(left, y, z, mantissa);
+    canvas.ChangeTextAlign(align);
+  } else if (align == 0) {
     canvas.TextOutAtZ(x, y, z, mantissa);
     const int w = canvas.TextWidth(mantissa);
     canvas.SetFont(small);

@@ -41,6 +41,63 @@ std::string PatternWithDecimals(std::string_view pattern, int decimals) {
   return out + "." + fraction;
 }
 
+// How many labels of extent `s` fit along `pixels` with their separation.
+int AxisLabelsFitting(int s, int separation, int pixels) {
+  if (s <= 0) return 1;
+  const double gap = separation > 0 ? RoundHalfEven(s * separation * 0.01) : 0;
+  return RoundToInt32Saturated(pixels / (s + gap));
+}
+
+// m times ten to the power k, as near to the decimal value as a double gets
+// (0.3, not 0.30000000000000004).
+double AxisDecimal(double m, int k) { return k < 0 ? m / std::pow(10.0, -k) : m * std::pow(10.0, k); }
+
+// The 1-2-5 ladder one rung down from c * 10^k (c 1, 2 or 5).
+void AxisLadderDown(int& c, int& k) {
+  if (c == 5) {
+    c = 2;
+  } else if (c == 2) {
+    c = 1;
+  } else {
+    c = 5;
+    --k;
+  }
+}
+
+// The labels a step gives over [lo, hi]: multiples of it, or from hi down.
+double AxisLabelCount(double lo, double hi, double step, bool multiples) {
+  if (multiples) return std::floor(hi / step + 1e-9) - std::ceil(lo / step - 1e-9) + 1;
+  return std::floor((hi - lo) / step + 1e-9) + 1;
+}
+
+// `step`, or a step below it on the 1-2-5 ladder, so that a short range still
+// shows three labels.
+double AxisStepForThreeLabels(double lo, double hi, double step, bool multiples) {
+  if (!(hi > lo) || !std::isfinite(hi - lo) || !(step > 0) || !std::isfinite(step)) return step;
+  if (AxisLabelCount(lo, hi, step, multiples) >= 3) return step;
+  // The step as c * 10^k on the ladder (the ladder's own steps are such).
+  int k = static_cast<int>(std::floor(std::log10(step) + 1e-9));
+  const double m = step / std::pow(10.0, k);
+  int c = m > 5.5 ? 10 : m > 2.5 ? 5 : m > 1.5 ? 2 : 1;
+  if (c == 10) c = 1, ++k;
+  for (int guard = 0; guard < 64; ++guard) {
+    AxisLadderDown(c, k);
+    const double lower = AxisDecimal(c, k);
+    if (lower < 1e-12) break;
+    step = lower;
+    if (AxisLabelCount(lo, hi, step, multiples) >= 3) break;
+  }
+  return step;
+}
+
+// The first label's value with RoundFirstLabel: hi truncated to a multiple of
+// the step, where a quotient a rounding below a whole (0.002 / 0.0005 =
+// 3.9999999999999996) counts as that whole.
+double AxisRoundedFirstLabel(double hi, double step) { return std::trunc(hi / step * (1 + 1e-12)) * step; }
+
+// The axis whose label band is being measured (its labels are listed once).
+thread_local const void* axisMeasuringLabels = nullptr;
+
 }  // namespace
 
 struct TChartAxisCore::LabelPass {
@@ -132,16 +189,32 @@ int TChartAxisCore::MaxLabelsWidth() {
         const double step = AutoIncrement();
         if (step > 0) {
           lo = std::trunc(lo / step) * step;
-          hi = std::trunc(hi / step) * step;
+          hi = AxisRoundedFirstLabel(hi, step);
         }
       }
       labelEventsSuspended_ = true;
       const std::string first = LabelValueText(lo);
       const std::string last = LabelValueText(hi);
-      labelEventsSuspended_ = false;
       TVuzFont& font = LabelsFont();
-      return std::max(MultiLineTextWidth(font, first, lines), MultiLineTextWidth(font, last, lines)) +
-             m->TextWidth(font, " ");
+      int widest = std::max(MultiLineTextWidth(font, first, lines), MultiLineTextWidth(font, last, lines));
+      // A label between the ends may be the widest ("81.345" over "0" and "90"):
+      // the labels to draw are measured too, their ticks left as they were.
+      if (axisMeasuringLabels != this && (!chart_ || !chart_->HasGetNextAxisLabel())) {
+        const void* outer = axisMeasuringLabels;
+        axisMeasuringLabels = this;
+        const std::vector<int> ticks = tickPositions_;
+        const std::vector<double> values = tickValues_;
+        const double minimum = scaleMinimum_;
+        const std::string format = labelFormat_;
+        for (const AxisLabel& l : CalcLabels()) widest = std::max(widest, MultiLineTextWidth(font, l.text, lines));
+        tickPositions_ = ticks;
+        tickValues_ = values;
+        scaleMinimum_ = minimum;
+        labelFormat_ = format;
+        axisMeasuringLabels = outer;
+      }
+      labelEventsSuspended_ = false;
+      return widest + m->TextWidth(font, " ");
     }
     case talMark:
       return chart_->MaxMarkWidth();
@@ -298,12 +371,12 @@ double TChartAxisCore::AutoIncrement() {
   } else {
     s = std::max(s, LabelExtent((scaleMinimum_ + scaleMaximum_) / 2));
   }
-  int fitting = 1;
-  if (s > 0) {
-    const double gap = labelsSeparation_ > 0 ? RoundHalfEven(s * labelsSeparation_ * 0.01) : 0;
-    fitting = RoundToInt32Saturated(axisPixels_ / (s + gap));
-  }
+  const int fitting = AxisLabelsFitting(s, labelsSeparation_, axisPixels_);
   double step = StepForLabels(fitting);
+  // An automatic linear step, on an axis with room for three labels, shows three.
+  if (!isDateTime_ && !logarithmic_ && increment_ == 0 && fitting >= 3) {
+    step = AxisStepForThreeLabels(scaleMinimum_, scaleMaximum_, step, roundFirstLabel_);
+  }
   if (labelsAlternate_) {
     if (!logarithmic_) {
       step /= 2;
@@ -332,8 +405,18 @@ void TChartAxisCore::SettleLabelFormat() {
   if (DegenerateRange()) return;
   const double step = AutoIncrement();
   if (!(step > 0) || !std::isfinite(step)) return;
-  const double v = roundFirstLabel_ ? std::trunc(scaleMaximum_ / step) * step : scaleMaximum_;
-  if (LabelValueText(v) != LabelValueText(v - step)) return;
+  // Any two neighbours of the run printed alike (0.0015 and 0.0014 differ as
+  // "0.002" and "0.001", 0.0014 and 0.0013 do not).
+  double v = roundFirstLabel_ ? AxisRoundedFirstLabel(scaleMaximum_, step) : scaleMaximum_;
+  bool alike = false;
+  std::string text = LabelValueText(v);
+  for (int n = 0; n < 1000 && !alike && v - step >= scaleMinimum_ - step * 1e-9; ++n) {
+    v -= step;
+    std::string next = LabelValueText(v);
+    alike = next == text;
+    text = std::move(next);
+  }
+  if (!alike) return;
   // The decimals that tell one step from the next.
   const int decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, 15);
   labelFormat_ = PatternWithDecimals(axisValuesFormat_, decimals);
@@ -408,7 +491,7 @@ void TChartAxisCore::LinearLabels(LabelPass& pass, double step, int stepIndex) {
   } else if (FloatToText(lo) == FloatToText(hi)) {
     v = hi;
   } else if (roundFirstLabel_) {
-    v = std::trunc(hi / step) * step;
+    v = AxisRoundedFirstLabel(hi, step);
   }
   const bool calendar = exactDates && stepIndex >= kHalfMonthStep;
   // One step down; false when the value does not move (a step below its precision).
@@ -417,7 +500,8 @@ void TChartAxisCore::LinearLabels(LabelPass& pass, double step, int stepIndex) {
     StepDateTime(calendar, false, x, stepIndex, step);
     return x < before;
   };
-  for (int guard = 0; v > hi && guard < kMaxLabels; ++guard) {
+  // A first label a rounding above the maximum (202 * 0.005 over 1.01) stays.
+  for (int guard = 0; v > hi + std::fabs(step) * 1e-9 && guard < kMaxLabels; ++guard) {
     if (!down(v)) break;
   }
   if (DegenerateRange()) {
@@ -444,6 +528,23 @@ void TChartAxisCore::LinearLabels(LabelPass& pass, double step, int stepIndex) {
 
 void TChartAxisCore::LogLabels(LabelPass& pass) {
   if (scaleMinimum_ == scaleMaximum_) return;
+  // Labels below 1, or closer than the format's decimals, get the decimals that
+  // tell them apart ("0.00001" rather than "0").
+  const auto readable = [this, &pass] {
+    if (signedLogActive_ || pass.labels.empty()) return;
+    std::vector<double> values;
+    for (const AxisLabel& l : pass.labels) values.push_back(l.value);
+    std::sort(values.begin(), values.end());
+    if (!(values.front() > 0)) return;
+    double finest = values.front();
+    for (std::size_t i = 1; i < values.size(); ++i) finest = std::min(finest, values[i] - values[i - 1]);
+    if (!(finest > 0) || finest >= 1) return;
+    const int decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(finest) - 1e-9)), 0, 15);
+    std::string format = PatternWithDecimals(axisValuesFormat_, decimals);
+    if (format.empty()) return;
+    labelFormat_ = std::move(format);
+    for (AxisLabel& l : pass.labels) l.text = LabelValueText(l.value);
+  };
   const double B = logarithmicBase_;
   const double c = signedLogConstant_;
   if (!signedLogActive_ && scaleMinimum_ <= 0) {
@@ -476,11 +577,62 @@ void TChartAxisCore::LogLabels(LabelPass& pass) {
     v = next;
   }
   if (minorGrid && start > scaleMaximum_) AddTick(ValueToPixel(start), start);
-  // A plain range without a power of the base inside shows its two limits.
-  if (inRange == 0 && !signedLogActive_) {
-    ValueLabel(pass, scaleMinimum_);
-    ValueLabel(pass, scaleMaximum_);
+  if (inRange >= 3 || signedLogActive_) {
+    readable();
+    return;
   }
+  // Fewer than three powers of the base in the range: labels at 1-2-5 (or every)
+  // multiple of the powers of ten, else at a linear step.
+  const double lo = scaleMinimum_, hi = scaleMaximum_;
+  if (lo > 0 && hi > lo && std::isfinite(hi) && B == 10) {
+    const int extent = std::max({LabelExtent(lo), LabelExtent(hi), LabelExtent((lo + hi) / 2)});
+    const int fitting = std::max(AxisLabelsFitting(extent, labelsSeparation_, axisPixels_), 3);
+    const auto within = [&](double x) { return x >= lo * (1 - 1e-12) && x <= hi * (1 + 1e-12); };
+    // The multiples of the powers of ten that lie in the range, for a set of mantissas.
+    auto multiples = [&](std::initializer_list<int> mantissas) {
+      std::vector<double> out;
+      const int first = static_cast<int>(std::floor(std::log10(lo)));
+      for (int k = first; AxisDecimal(1, k) <= hi && k < first + 400; ++k) {
+        for (int m : mantissas) {
+          if (within(AxisDecimal(m, k))) out.push_back(AxisDecimal(m, k));
+        }
+        if (out.size() > static_cast<std::size_t>(fitting)) break;
+      }
+      return out;
+    };
+    std::vector<double> chosen;
+    for (auto set : {multiples({1, 2, 5}), multiples({1, 2, 3, 4, 5, 6, 7, 8, 9})}) {
+      if (set.size() >= 3 && set.size() <= static_cast<std::size_t>(fitting)) {
+        chosen = std::move(set);
+        break;
+      }
+    }
+    if (chosen.empty()) {
+      // A narrow range: an even step of its own, as on a linear axis, the largest
+      // that still gives three labels.
+      int k = static_cast<int>(std::floor(std::log10(hi - lo))) + 1;
+      int mantissa = 1;
+      for (int guard = 0; guard < 64 && AxisLabelCount(lo, hi, AxisDecimal(mantissa, k), true) < 3; ++guard) {
+        AxisLadderDown(mantissa, k);
+      }
+      const double step = AxisDecimal(mantissa, k);
+      for (double n = std::ceil(lo / step - 1e-9); chosen.size() < 64; ++n) {
+        // n * mantissa * 10^k, formed as a decimal so that its text is short.
+        const double x = AxisDecimal(n * mantissa, k);
+        if (x > hi * (1 + 1e-12)) break;
+        if (within(x)) chosen.push_back(x);
+      }
+    }
+    std::set<double> listed;
+    for (const AxisLabel& l : pass.labels) listed.insert(l.value);
+    for (double x : chosen) {
+      if (listed.count(x) == 0) ValueLabel(pass, x);
+    }
+    // From the lowest up, as the powers are listed.
+    std::stable_sort(pass.labels.begin(), pass.labels.end(),
+                     [](const AxisLabel& a, const AxisLabel& b) { return a.value < b.value; });
+  }
+  readable();
 }
 
 void TChartAxisCore::EventLabels(LabelPass& pass, double step, int stepIndex) {
@@ -640,9 +792,17 @@ std::vector<int> TChartAxisCore::MinorTickPositions() const {
   auto below = [&](double v) { return signedLogActive_ ? AxisSignedLogStep(v, -1, c) : v / B; };
   std::vector<double> bases;
   const auto [lowest, highest] = std::minmax_element(tickValues_.begin(), tickValues_.end());
-  bases.push_back(below(*lowest));
-  bases.insert(bases.end(), tickValues_.begin(), tickValues_.end());
-  bases.push_back(up(*highest));
+  if (!signedLogActive_ && B > 1 && *lowest > 0) {
+    // The decades the ticks lie in: labels between the powers start no decade.
+    double p = std::pow(B, std::floor(std::log(*lowest) / std::log(B) + 1e-9));
+    bases.push_back(below(p));
+    for (int guard = 0; p <= *highest && guard < kMaxLabels; ++guard, p = up(p)) bases.push_back(p);
+    bases.push_back(p);
+  } else {
+    bases.push_back(below(*lowest));
+    bases.insert(bases.end(), tickValues_.begin(), tickValues_.end());
+    bases.push_back(up(*highest));
+  }
   std::set<double> used;
   for (double v : bases) {
     const double span = up(v) - v;

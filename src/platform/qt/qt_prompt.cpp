@@ -19,6 +19,17 @@ int CaptionWidth(const QWidget& w, const QString& caption) {
   return QFontMetrics(w.font()).horizontalAdvance(caption) + QtPrompt::kTitleBarAllowance;
 }
 
+// A window that stays on top (the error distribution) would hide the question:
+// while one is shown, the question stays on top too.
+void AboveStayingWindows(QWidget& dialog) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w != &dialog && w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint)) {
+      dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+      return;
+    }
+  }
+}
+
 // A message box sizes itself to its text: a spacer as wide as the caption keeps a
 // short message from cutting the caption.
 int Ask(QMessageBox::Icon icon, QWidget* parent, std::string_view text, QMessageBox::StandardButtons buttons) {
@@ -28,6 +39,7 @@ int Ask(QMessageBox::Icon icon, QWidget* parent, std::string_view text, QMessage
                                   QSizePolicy::Minimum),
                   grid->rowCount(), 0, 1, grid->columnCount());
   }
+  AboveStayingWindows(box);
   return box.exec();
 }
 }  // namespace
@@ -66,6 +78,7 @@ std::optional<std::string> QtPrompt::InputText(std::string_view caption, std::st
     layout->addSpacerItem(new QSpacerItem(CaptionWidth(dialog, dialog.windowTitle()), 0, QSizePolicy::Minimum,
                                           QSizePolicy::Minimum));
   }
+  AboveStayingWindows(dialog);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.textValue().toStdString();
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -113,6 +115,25 @@ TEST_F(AxisDrawing, ExponentFormRaisesASmallerExponent) {
   EXPECT_EQ(ops[0].points[0], (TPoint{100, 50 - 6 + 2}));
   EXPECT_EQ(ops[1].text, "10");
   EXPECT_EQ(ops[1].points[0], (TPoint{100 - 7 - 1, 50}));
+
+  // Bottom axis (centred): base and exponent as one text around the anchor, the
+  // exponent right beside its base (the histogram's log axis).
+  DrawnAxis bottom(true, false);
+  bottom.axis.SetLabelsExponent(true);
+  bottom.axis.DrawAxisLabel(100, 56, bottom.axis.Items().Format(), "10e2", 0);
+  ops = bottom.canvas().OfKind(DrawKind::Text);
+  ASSERT_EQ(ops.size(), 2u);
+  const DrawOp& base = ops[0].text == "10" ? ops[0] : ops[1];
+  const DrawOp& power = ops[0].text == "10" ? ops[1] : ops[0];
+  EXPECT_EQ(base.text, "10");
+  EXPECT_EQ(power.text, "2");
+  EXPECT_EQ(base.value & TA_CENTER, 0);
+  EXPECT_EQ(power.value & TA_CENTER, 0);
+  EXPECT_EQ(power.points[0].x, base.points[0].x + 14 + 1);
+  const int powerEnd = power.points[0].x + bottom.canvas().TextWidth("2");
+  EXPECT_LE(std::abs((base.points[0].x + powerEnd) / 2 - 100), 4);
+  EXPECT_LT(power.points[0].y, base.points[0].y) << "raised";
+  EXPECT_EQ(bottom.canvas().GetTextAlign(), TA_LEFT | TA_TOP);
 
   // Without an "E", and without LabelsExponent, the line stays as it is.
   left.canvas().ClearLog();

@@ -204,13 +204,85 @@ TEST_F(AxisLabels, LogarithmicLabelsArePowersOfTheBase) {
   EXPECT_EQ(Texts(t.axis.CalcLabels()), (Strings{"10e0", "10e1", "10e2", "10e3"}));
 }
 
-TEST_F(AxisLabels, PlainLogarithmicRangeWithoutAPowerShowsItsLimits) {
-  ValueAxis t(200, 800);
-  t.axis.SetLogarithmic(true);
-  t.Limits(200, 800);
-  const std::vector<AxisLabel> labels = t.axis.CalcLabels();
-  EXPECT_EQ(Texts(labels), (Strings{"200", "800"}));
-  EXPECT_EQ(Pixels(labels), (Ints{0, 400}));
+TEST_F(AxisLabels, PlainLogarithmicRangeWithFewPowersShowsTheirMultiples) {
+  struct Case {
+    double lo, hi;
+    Strings texts;
+  };
+  const Case cases[] = {
+      {200, 800, {"200", "300", "400", "500", "600", "700", "800"}},  // no power inside
+      {37, 81, {"40", "50", "60", "70", "80"}},
+      {10, 100, {"10", "20", "50", "100"}},
+      {1, 8, {"1", "2", "5"}},
+      {0.002, 0.009, {"0.002", "0.003", "0.004", "0.005", "0.006", "0.007", "0.008", "0.009"}},
+      {41, 44, {"41", "42", "43", "44"}},  // no multiple of a power: a step of its own
+      {1000, 1005, {"1,000", "1,002", "1,004"}},
+  };
+  for (const Case& c : cases) {
+    ValueAxis t(c.lo, c.hi);
+    t.axis.SetLogarithmic(true);
+    t.Limits(c.lo, c.hi);
+    const std::vector<AxisLabel> labels = t.axis.CalcLabels();
+    EXPECT_EQ(Texts(labels), c.texts) << c.lo << " .. " << c.hi;
+    for (const AxisLabel& l : labels) EXPECT_EQ(l.pixel, t.axis.ValueToPixel(l.value)) << l.text;
+  }
+}
+
+// Over generated ranges of every size, on axes with room for three labels or more,
+// linear and logarithmic axes show at least three distinct labels, in order.
+TEST_F(AxisLabels, EveryRangeWithRoomShowsAtLeastThreeLabels) {
+  for (bool logarithmic : {false, true}) {
+    for (int width : {60, 120, 400}) {
+      for (double scale : {1e-5, 1e-3, 0.1, 1.0, 37.0, 1000.0, 1e5}) {
+        for (double span : {0.01, 0.05, 0.2, 0.6, 1.0, 1.3, 2.2, 9.0, 100.0}) {
+          const double lo = scale;
+          const double hi = scale * (1 + span);
+          for (bool roundFirst : {true, false}) {
+            ValueAxis t(lo, hi, width);
+            t.axis.SetLogarithmic(logarithmic);
+            t.axis.SetRoundFirstLabel(roundFirst);
+            t.Limits(lo, hi);
+            const std::string label = (logarithmic ? "log " : "linear ") + std::to_string(lo) + " .. " +
+                                      std::to_string(hi) + " in " + std::to_string(width) + " px";
+            const std::vector<AxisLabel> labels = t.axis.CalcLabels();
+            // Room for three labels as wide as the limits' own texts, with their
+            // separation of 10 %.
+            int widest = 0;
+            for (double v : {lo, hi, (lo + hi) / 2})
+              widest = std::max(widest, 7 * static_cast<int>(t.axis.LabelValueText(v).size()));
+            if (3 * (widest + (widest + 5) / 10) > width) continue;
+            std::vector<std::string> texts = Texts(labels);
+            std::sort(texts.begin(), texts.end());
+            EXPECT_GE(std::unique(texts.begin(), texts.end()) - texts.begin(), 3)
+                << label << ": " << ::testing::PrintToString(Texts(labels));
+            for (const AxisLabel& l : labels) {
+              EXPECT_GE(l.value, lo * (1 - 1e-9)) << label;
+              EXPECT_LE(l.value, hi * (1 + 1e-9)) << label;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// The labels' band is as wide as the widest label drawn, not only the two ends:
+// "0.8" between "0" and "1", "81.345" under a fixed minimum.
+TEST_F(AxisLabels, LabelBandHoldsTheWidestLabelDrawn) {
+  struct Case {
+    double lo, hi;
+    bool roundFirst;
+  };
+  for (const Case& c : {Case{0, 1, true}, Case{80, 81.345, false}, Case{0, 81.345, false}, Case{-0.5, 1, true}}) {
+    ValueAxis t(c.lo, c.hi);
+    t.axis.SetHorizontal(false);
+    t.axis.SetRoundFirstLabel(c.roundFirst);
+    t.Limits(c.lo, c.hi);
+    const int band = t.axis.MaxLabelsWidth();
+    const std::vector<AxisLabel> labels = t.axis.CalcLabels();
+    ASSERT_GE(labels.size(), 3u) << c.lo << " .. " << c.hi;
+    for (const AxisLabel& l : labels) EXPECT_GE(band, 7 * static_cast<int>(l.text.size())) << l.text;
+  }
 }
 
 TEST_F(AxisLabels, SignedLogarithmicLabelsRunThroughZero) {
@@ -247,14 +319,20 @@ TEST_F(AxisLabels, MinorGridStartsBelowTheFirstLogarithmicLabel) {
   t.Limits(2, 500);
   t.axis.MinorGrid().SetVisible(true);
   const std::vector<AxisLabel> labels = t.axis.CalcLabels();
-  EXPECT_EQ(Texts(labels), (Strings{"10", "100"}));
+  // Two powers only: their 1-2-5 multiples join them.
+  EXPECT_EQ(Texts(labels), (Strings{"2", "5", "10", "20", "50", "100", "200", "500"}));
   // The power nearest to 2 is 1, below the minimum: a tick for the minor grid.
-  EXPECT_EQ(t.axis.TickPositions(), (Ints{t.axis.ValueToPixel(1), t.axis.ValueToPixel(10),
-                                          t.axis.ValueToPixel(100)}));
+  ASSERT_EQ(t.axis.TickPositions().size(), 9u);
+  EXPECT_EQ(t.axis.TickPositions()[0], t.axis.ValueToPixel(1));
   EXPECT_LT(t.axis.TickPositions()[0], 0);
   t.axis.MinorGrid().SetVisible(false);
   t.axis.CalcLabels();
-  EXPECT_EQ(t.axis.TickPositions().size(), 2u);
+  EXPECT_EQ(t.axis.TickPositions().size(), 8u);
+  // The minor ticks still fill each decade from its power.
+  t.axis.SetMinorTickCount(8);
+  const std::vector<int> minor = t.axis.MinorTickPositions();
+  EXPECT_NE(std::find(minor.begin(), minor.end(), t.axis.ValueToPixel(30)), minor.end());
+  EXPECT_EQ(std::find(minor.begin(), minor.end(), t.axis.ValueToPixel(40)) == minor.end(), false);
 }
 
 TEST_F(AxisLabels, CalendarStepsLabelTheFirstOfEachMonth) {

@@ -64,5 +64,32 @@ TEST(QtPrompt, AnInputBoxShowsItsWholeQuestion) {
   EXPECT_EQ(prompt.InputText(question, "", "0"), std::nullopt);
 }
 
+// With a window that stays on top on screen (the error distribution), every
+// question of the main window stays on top too, above it; without one it does not.
+TEST(QtPrompt, QuestionsStayAboveAWindowThatStaysOnTop) {
+  QWidget main;
+  main.show();
+  QtPrompt prompt(&main);
+  bool onTop = true;
+  auto record = [&](QDialog& d) { onTop = (d.windowFlags() & Qt::WindowStaysOnTopHint) != 0; };
+  OnceModal(record, QMessageBox::Ok);
+  prompt.Message("plain");
+  EXPECT_FALSE(onTop);
+  QWidget staying;
+  staying.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  staying.show();
+  OnceModal(record, QMessageBox::Ok);
+  prompt.Message("above");
+  EXPECT_TRUE(onTop);
+  onTop = false;
+  OnceModal(record, QMessageBox::Yes);
+  EXPECT_TRUE(prompt.YesNo("?"));
+  EXPECT_TRUE(onTop);
+  onTop = false;
+  OnceModal(record, QDialog::Rejected);
+  EXPECT_EQ(prompt.InputText("q", "", "0"), std::nullopt);
+  EXPECT_TRUE(onTop);
+}
+
 }  // namespace
 }  // namespace tarv

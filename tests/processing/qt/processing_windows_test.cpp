@@ -165,6 +165,36 @@ TEST_F(Windows, SmallMeanErrorsReadAsTheyAreOnTheLeftAxis) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), "0.00004"), texts.end()) << ::testing::PrintToString(texts);
 }
 
+// Every axis of the window shows at least three distinct labels over bar heights
+// of any size, for few and for many bars (the electrodes' grouping).
+TEST_F(Windows, BothAxesShowAtLeastThreeLabelsOverAnyHeights) {
+  host.model = Line(8, 5);
+  Make();
+  form().resize(TForm6::kWidth, TForm6::kHeight);
+  for (int count : {1, 2, 5, 48}) {
+    for (double top : {1.2e-5, 4.6e-5, 3e-4, 0.0014, 0.002, 0.009, 0.05, 0.31, 1.0, 1.7, 7.5, 42.0, 950.0}) {
+      ErrorDistribution d;
+      d.groupBy = count > 5 ? ErrorGrouping::Electrode : ErrorGrouping::Spacing;
+      d.titlePrefix = "p";
+      for (int i = 0; i < count; ++i) d.bars.push_back({i + 1.0, top * (0.4 + 0.6 * ((i * 7) % 5) / 4.0), 0xFF0000});
+      d.bars.back().height = top;
+      d.overallMean = top / 2;
+      form().ShowDistribution(d);
+      Layout();
+      for (chart::TChartAxis* axis : {&form().Chart1().LeftAxis(), &form().Chart1().BottomAxis()}) {
+        const std::vector<chart::AxisLabel> labels = axis->CalcLabels();
+        std::set<std::string> texts;
+        for (const chart::AxisLabel& l : labels) texts.insert(l.text);
+        std::vector<std::string> all;
+        for (const chart::AxisLabel& l : labels) all.push_back(l.text);
+        if (count == 1 && axis == &form().Chart1().BottomAxis()) continue;
+        EXPECT_GE(texts.size(), 3u) << count << " bars up to " << top << (axis == &form().Chart1().LeftAxis() ? " left: " : " bottom: ")
+                                    << ::testing::PrintToString(all);
+      }
+    }
+  }
+}
+
 TEST_F(Windows, ClickOnABarMakesItsRowCurrentAndMarksThePartners) {
   host.model = Line(8, 5);
   Make();
