@@ -19,6 +19,7 @@
 #include "files/rud_link_commands.h"
 #include "model/messages.h"
 #include "model/undo_history.h"
+#include "platform/big_block_allocator.h"
 #include "platform/ini_file.h"
 #include "platform/qt/qt_file_chooser.h"
 #include "app/recent_files.h"
@@ -159,6 +160,8 @@ bool FileCommands::OpenDataFile(const std::filesystem::path& file, int filter, b
   // After the open's last recomputation: the tabs and the view have taken the
   // survey over, and it is still the file's survey.
   form_.MarkSurveySaved();
+  // The previous survey's tables, snapshots and views have been freed.
+  big_block::ReturnFreeMemory();
   return true;
 }
 

@@ -202,7 +202,8 @@ void SharedRows::CopyTo(MeasurementTable& table) const {
   }
 }
 
-bool SharedRows::SameColumns(const MeasurementTable& table, const std::vector<std::int32_t>& columns) const {
+bool SharedRows::SameColumns(const MeasurementTable& table, const std::vector<std::int32_t>& columns,
+                             bool exactBits) const {
   if (table.size() != count_) return false;
   std::uint64_t bits[kChunkRows];
   const std::size_t chunks = ChunkCount();
@@ -216,6 +217,7 @@ bool SharedRows::SameColumns(const MeasurementTable& table, const std::vector<st
       for (std::size_t j = 0; j < chunk.size(); ++j) {
         const double a = rows[j].values()[c];
         if (std::bit_cast<std::uint64_t>(a) == then[j]) continue;
+        if (exactBits) return false;
         const double b = std::bit_cast<double>(then[j]);
         if (a == b || (a != a && b != b)) continue;
         return false;

@@ -161,8 +161,10 @@ class SharedRows {
   // Replaces the rows of `table` with these, bit for bit.
   void CopyTo(MeasurementTable& table) const;
   // True when `table` has as many rows and every value of `columns` equals the
-  // snapshot's (two NaN values count as equal).
-  bool SameColumns(const MeasurementTable& table, const std::vector<std::int32_t>& columns) const;
+  // snapshot's: bit for bit when `exactBits`, else with == where two NaN values
+  // count as equal.
+  bool SameColumns(const MeasurementTable& table, const std::vector<std::int32_t>& columns,
+                   bool exactBits = false) const;
   // Bytes held by the chunks not yet in `seen`, which takes them in; the chunk
   // table itself counts too.
   std::size_t HeldBytes(std::vector<const void*>& seen) const;
