@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <filesystem>
+#include <string>
 
 #include "app/file_commands.h"
 #include "app/main_window.h"
@@ -70,26 +72,29 @@ double ShowGraphs(TForm1& form, int mode) {
 
 void BM_FirstGraphView(benchmark::State& state) {
   const fs::path& file = bench::SurveyFiles::Get().File(bench::Format::Syscal, static_cast<int>(state.range(0)));
-  double later = 0;
+  double later = 0, slowest = 0;
   std::size_t rows = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto form = OpenedWindow(file);
     rows = form->model().Measurements.size();
     state.ResumeTiming();
-    state.SetIterationTime(ShowGraphs(*form, 2));
+    const double t = ShowGraphs(*form, 2);
+    state.SetIterationTime(t);
+    slowest = std::max(slowest, t);
     state.PauseTiming();
-    // Later builds: the scheme, then the graphs again.
-    const double a = ShowGraphs(*form, 2);
-    const double b = ShowGraphs(*form, 0);
-    const double c = ShowGraphs(*form, 2);
-    if (getenv("TARV_BENCH_TRACE")) fprintf(stderr, "again %.0f scheme %.0f graphs %.0f\n", a * 1e3, b * 1e3, c * 1e3);
-    later = std::max(later, c);
+    // Later builds: the graphs again, the scheme, then the graphs after it.
+    later = std::max(later, ShowGraphs(*form, 2));
+    ShowGraphs(*form, 0);
+    later = std::max(later, ShowGraphs(*form, 2));
     form.reset();
     state.ResumeTiming();
   }
   state.counters["rows"] = static_cast<double>(rows);
   state.counters["later_build_ms"] = later * 1e3;
+  state.counters["slowest_first_ms"] = slowest * 1e3;
+  state.SetLabel(std::string("slowest first build ") + std::to_string(static_cast<int>(slowest * 1e3)) +
+                 (slowest < 0.3 ? " ms (goal < 300 ms, met)" : " ms (goal < 300 ms, not met)"));
 }
 BENCHMARK(BM_FirstGraphView)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
