@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 
 #include "app/file_commands.h"
@@ -123,6 +124,7 @@ void OpenInWindow(benchmark::State& state, bench::Format format) {
   auto form = Window();
   ScriptedFileChooser chooser;
   form->fileCommands().setChooser(&chooser);
+  double slowest = 0;
   for (auto _ : state) {
     // The generic filter of the mode the previous open left.
     const int filter = format == bench::Format::Project
@@ -134,12 +136,30 @@ void OpenInWindow(benchmark::State& state, bench::Format format) {
     form->fileCommands().SpeedButton1Click();
     QApplication::processEvents();
     state.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
+    slowest = std::max(slowest, static_cast<double>(t.nsecsElapsed()) / 1e9);
     if (form->model().Measurements.empty()) {
       state.SkipWithError("nothing was opened");
       break;
     }
   }
   ReportFile(state, file, form->model().Measurements.size());
+  // The goals at 100,000 rows: a text file from the command to the grid filled
+  // and the view drawn within 120 ms; a project read at 200 MB/s or more.
+  if (state.range(0) == 100000 && state.iterations() > 0) {
+    const double seconds = slowest;
+    char label[160];
+    if (format == bench::Format::Project) {
+      const double mbs = static_cast<double>(fs::file_size(file)) / 1e6 / seconds;
+      std::snprintf(label, sizeof label, "slowest %.0f MB/s (goal >= 200 MB/s, %s)", mbs,
+                    mbs >= 200 ? "met" : "not met");
+    } else if (format != bench::Format::ColumnText) {
+      std::snprintf(label, sizeof label, "slowest %.0f ms (goal <= 120 ms, %s)", seconds * 1e3,
+                    seconds <= 0.120 ? "met" : "not met");
+    } else {
+      label[0] = 0;
+    }
+    state.SetLabel(label);
+  }
 }
 
 void BM_OpenSyscal(benchmark::State& state) { OpenInWindow(state, bench::Format::Syscal); }

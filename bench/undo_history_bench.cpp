@@ -1,8 +1,8 @@
 // The undo timer tick on a 100,000-row table: the comparison when nothing changed,
-// and a snapshot when a few rows changed.
+// a snapshot when a few rows changed, and undo of one step.
 #include <benchmark/benchmark.h>
 
-#include <set>
+#include <vector>
 
 #include "model/undo_history.h"
 
@@ -39,22 +39,33 @@ void BM_SnapshotAfterFewChanges(benchmark::State& state) {
     for (int k = 0; k < 5; ++k) m.Measurements[k * 997][tarv::col::U] = ++v;
     benchmark::DoNotOptimize(tarv::TakeHistorySnapshot(m));
   }
-  // Memory held by the history: distinct row copies across all slots.
-  std::set<const void*> distinct;
-  std::size_t rows = 0, pointers = 0;
-  for (const auto& slot : m.History) {
-    pointers += slot.rows.blocks().size();
-    for (const auto& block : slot.rows.blocks()) {
-      if (distinct.insert(block.get()).second) rows += block->size();
-    }
-  }
+  // Memory held by the history: distinct chunks across all slots.
+  std::vector<const void*> seen;
+  std::size_t held = 0;
+  for (const auto& slot : m.History) held += slot.rows.HeldBytes(seen);
   const double table_mb = static_cast<double>(m.Measurements.size() * sizeof(tarv::MeasurementRow)) / 1e6;
-  const double rows_mb =
-      static_cast<double>(rows * sizeof(tarv::MeasurementRow) + pointers * 2 * sizeof(void*)) / 1e6;
+  const double rows_mb = static_cast<double>(held) / 1e6;
   state.counters["table_MB"] = table_mb;
   state.counters["history_rows_MB"] = rows_mb;
 }
 BENCHMARK(BM_SnapshotAfterFewChanges)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A step that changed one column of every row, and its undo.
+void BM_UndoAfterColumnChange(benchmark::State& state) {
+  tarv::SurveyModel m = MakeModel(static_cast<int>(state.range(0)));
+  double v = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    tarv::ClearHistory(m);
+    tarv::TakeHistorySnapshot(m);
+    ++v;
+    for (auto& row : m.Measurements) row[tarv::col::U] = v;
+    tarv::TakeHistorySnapshot(m);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(tarv::UndoLastChange(m, 0));
+  }
+}
+BENCHMARK(BM_UndoAfterColumnChange)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

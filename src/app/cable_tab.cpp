@@ -33,6 +33,7 @@
 #include "model/messages.h"
 #include "model/relief.h"
 #include "model/undo_history.h"
+#include "platform/big_block_allocator.h"
 #include "widgets/split_panel.h"
 #include "platform/ui_language.h"
 
@@ -670,7 +671,8 @@ bool CableTab::eventFilter(QObject* watched, QEvent* event) {
 
 void CableTab::Timer2Timer() {
   if (busy_ > 0) return;
-  TakeHistorySnapshot(form_.model());
+  // A step was taken: the command before it is over, and what it freed goes back.
+  if (TakeHistorySnapshot(form_.model())) big_block::ReturnFreeMemory();
 }
 
 void CableTab::abcToolbarButton5Click() {

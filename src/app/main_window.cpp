@@ -200,18 +200,19 @@ QStringList ComPorts() {
 
 // The same survey rows, bit for bit, apart from the columns the views and the
 // graph grouping rewrite whenever they draw.
-bool SameSurveyRows(const MeasurementTable& a, const MeasurementTable& b) {
-  static constexpr int kViewColumns[] = {col::AbGroup, col::SpacingGroup,  col::Node,        col::GraphX,
-                                         col::MnGroup,  col::GraphY,        col::PositionClass, col::CompareNode,
-                                         col::CompareSide};
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
+bool SameSurveyRows(const SharedRows& saved, const MeasurementTable& rows) {
+  static const std::vector<std::int32_t> kCompared = [] {
+    static constexpr int kViewColumns[] = {col::AbGroup, col::SpacingGroup,  col::Node,        col::GraphX,
+                                           col::MnGroup,  col::GraphY,        col::PositionClass, col::CompareNode,
+                                           col::CompareSide};
+    std::vector<std::int32_t> compared;
     for (int c = 0; c < kRowColumns; ++c) {
-      if (std::find(std::begin(kViewColumns), std::end(kViewColumns), c) != std::end(kViewColumns)) continue;
-      if (std::bit_cast<std::uint64_t>(a[i][c]) != std::bit_cast<std::uint64_t>(b[i][c])) return false;
+      if (std::find(std::begin(kViewColumns), std::end(kViewColumns), c) == std::end(kViewColumns))
+        compared.push_back(c);
     }
-  }
-  return true;
+    return compared;
+  }();
+  return saved.SameColumns(rows, kCompared, true);
 }
 
 }  // namespace
@@ -966,7 +967,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::MarkSurveySaved() {
   saved_.electrodes = model_.Electrodes;
-  saved_.rows = model_.Measurements;
+  saved_.rows = SharedRows::Of(model_.Measurements, nullptr);
   saved_.profiles = model_.Profiles;
 }
 

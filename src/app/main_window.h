@@ -283,10 +283,10 @@ class TForm1 : public QMainWindow {
   friend class FileCommands;
   FileCommands* fileCommands_ = nullptr;
 
-  // The survey as last opened or saved.
+  // The survey as last opened or saved; its rows in the undo history's compact form.
   struct SavedState {
     elecarray electrodes;
-    MeasurementTable rows;
+    SharedRows rows;
     arpr profiles;
   } saved_;
 };

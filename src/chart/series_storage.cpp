@@ -49,8 +49,16 @@ std::string TChartSeries::GetMarkText(int index) {
     for (const std::string& line : item->Text()) text += line + "\r\n";
     text.resize(text.size() - 2);
   } else {
-    PointTextParts p = TextParts(index);
-    if (marks_->Style() == smsLegend)
+    // The label and legend styles show no number: formatting the value and the X
+    // text for every point of a large series is most of a paint's time.
+    const TSeriesMarksStyle style = marks_->Style();
+    PointTextParts p;
+    if (style == smsLabel || style == smsLegend) {
+      p.label = PointLabel(index);
+    } else {
+      p = TextParts(index);
+    }
+    if (style == smsLegend)
       if (TCustomChart* chart = ChartOf(chart_)) p.legendText = chart->LegendTextOf(this, index);
     text = MarkTextOf(marks_->Style(), p, marks_->MultiLine());
   }

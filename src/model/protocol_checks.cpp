@@ -185,6 +185,8 @@ void MarkAllProtocolErrors(MeasurementTable& rows, bool enabled, const ProtocolC
 MeasurementTable RemoveErrorRows(MeasurementTable& rows, const ProtocolChecks& checks) {
   MarkAllProtocolErrors(rows, true, checks);
   MeasurementTable kept;
+  kept.reserve(static_cast<std::size_t>(
+      std::count_if(rows.begin(), rows.end(), [](const MeasurementRow& r) { return FlagIs(r, 0.0); })));
   for (const auto& row : rows) {
     if (FlagIs(row, 0.0)) kept.push_back(row);
   }

@@ -140,31 +140,43 @@ bool HasMeasuredValues(const MeasurementTable& rows);
 
 using IndexPair = std::pair<std::int32_t, std::int32_t>;
 
-// Rows held by an undo snapshot, in blocks that snapshots share while the rows of a
-// block stay unchanged, so that many snapshots of a large table cost little more
-// than one table.
+// Rows held by an undo snapshot, stored by column in chunks of kChunkRows values.
+// A chunk is kept in the narrowest form that gives back its exact bits (one value,
+// small integers, floats or doubles), and snapshots share every chunk whose values
+// did not change, so a step costs about what it changed (the changed columns of
+// the changed rows) rather than a copy of the table.
 class SharedRows {
  public:
-  static constexpr std::size_t kBlockRows = 32;
-  using Block = std::vector<MeasurementRow>;
+  static constexpr std::size_t kChunkRows = 1024;
+  class Chunk;
 
   std::size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
-  const MeasurementRow& operator[](std::size_t i) const { return (*blocks_[i / kBlockRows])[i % kBlockRows]; }
-  const std::vector<std::shared_ptr<const Block>>& blocks() const { return blocks_; }
+  // One row as it was when the snapshot was taken.
+  MeasurementRow operator[](std::size_t i) const;
 
-  // Appends a block of up to kBlockRows rows; every block but the last is full.
-  void AppendBlock(std::shared_ptr<const Block> block) {
-    count_ += block->size();
-    blocks_.push_back(std::move(block));
-  }
+  // The rows of `table`; each chunk holding the same bits as the chunk at the same
+  // place in `previous` is shared with it.
+  static SharedRows Of(const MeasurementTable& table, const SharedRows* previous);
+  // Replaces the rows of `table` with these, bit for bit.
+  void CopyTo(MeasurementTable& table) const;
+  // True when `table` has as many rows and every value of `columns` equals the
+  // snapshot's: bit for bit when `exactBits`, else with == where two NaN values
+  // count as equal.
+  bool SameColumns(const MeasurementTable& table, const std::vector<std::int32_t>& columns,
+                   bool exactBits = false) const;
+  // Bytes held by the chunks not yet in `seen`, which takes them in; the chunk
+  // table itself counts too.
+  std::size_t HeldBytes(std::vector<const void*>& seen) const;
   void clear() {
-    blocks_.clear();
+    chunks_.clear();
     count_ = 0;
   }
 
  private:
-  std::vector<std::shared_ptr<const Block>> blocks_;
+  std::size_t ChunkCount() const { return (count_ + kChunkRows - 1) / kChunkRows; }
+  // Chunk k of column c is chunks_[k * kRowColumns + c].
+  std::vector<std::shared_ptr<const Chunk>> chunks_;
   std::size_t count_ = 0;
 };
 

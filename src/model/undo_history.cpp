@@ -1,7 +1,6 @@
 #include "model/undo_history.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace tarv {
 namespace {
@@ -35,50 +34,6 @@ bool ElectrodesUnchanged(const elecarray& now, const elecarray& then) {
   return true;
 }
 
-// Bit for bit: == takes -0 for 0 and a NaN for any other NaN, and a shared block
-// must hold exactly what the model holds.
-bool SameBits(const MeasurementRow& a, const MeasurementRow& b) {
-  return std::memcmp(a.values().data(), b.values().data(), sizeof(double) * MeasurementRow::size()) == 0;
-}
-
-bool RowsUnchanged(const MeasurementTable& now, const SharedRows& then, const arofintM& watched) {
-  if (now.size() != then.size()) return false;
-  std::size_t i = 0;
-  for (const auto& block : then.blocks()) {
-    for (const MeasurementRow& old_row : *block) {
-      const MeasurementRow& row = now[i++];
-      // Identical bits are the common case of a tick: one block compare per row.
-      if (SameBits(row, old_row)) continue;
-      const auto& a = row.values();
-      const auto& b = old_row.values();
-      for (std::int32_t c : watched) {
-        if (!Same(a[static_cast<std::size_t>(c)], b[static_cast<std::size_t>(c)])) return false;
-      }
-    }
-  }
-  return true;
-}
-
-// The rows of the model as blocks, sharing every block that is identical to the
-// block at the same place in `previous`.
-SharedRows ShareRows(const MeasurementTable& rows, const SharedRows* previous) {
-  SharedRows out;
-  const std::size_t n = rows.size();
-  for (std::size_t start = 0, b = 0; start < n; start += SharedRows::kBlockRows, ++b) {
-    const std::size_t len = std::min(SharedRows::kBlockRows, n - start);
-    if (previous && b < previous->blocks().size()) {
-      const auto& old_block = previous->blocks()[b];
-      if (old_block->size() == len &&
-          std::equal(old_block->begin(), old_block->end(), rows.begin() + start, SameBits)) {
-        out.AppendBlock(old_block);
-        continue;
-      }
-    }
-    out.AppendBlock(std::make_shared<const SharedRows::Block>(rows.begin() + start, rows.begin() + start + len));
-  }
-  return out;
-}
-
 }  // namespace
 
 int NewestHistorySlot(const SurveyModel& model) {
@@ -93,11 +48,17 @@ int NewestHistorySlot(const SurveyModel& model) {
   return n;
 }
 
+namespace {
+
+// A freed slot is never read again: its copies go at once, not when the slot is reused.
+void FreeSlot(bufrec& slot) {
+  slot = bufrec{};
+}
+
+}  // namespace
+
 void ClearHistory(SurveyModel& model) {
-  for (auto& slot : model.History) {
-    slot.stamp = -1;
-    slot.link = -1;
-  }
+  for (auto& slot : model.History) FreeSlot(slot);
 }
 
 bool TakeHistorySnapshot(SurveyModel& model) {
@@ -108,13 +69,13 @@ bool TakeHistorySnapshot(SurveyModel& model) {
     const bufrec& newest = model.History[n];
     if (ElectrodesUnchanged(model.Electrodes, newest.electrodes) &&
         model.Profiles.size() == newest.profiles.size() &&
-        RowsUnchanged(model.Measurements, newest.rows, model.WatchedColumns)) {
+        newest.rows.SameColumns(model.Measurements, model.WatchedColumns)) {
       return false;
     }
   }
   // Built before the slot is overwritten: the slot may be the newest's only
   // other holder of shared blocks.
-  SharedRows rows = ShareRows(model.Measurements, n >= 0 ? &model.History[n].rows : nullptr);
+  SharedRows rows = SharedRows::Of(model.Measurements, n >= 0 ? &model.History[n].rows : nullptr);
   bufrec& slot = model.History[o];
   slot.rows = std::move(rows);
   slot.electrodes = model.Electrodes;
@@ -138,14 +99,9 @@ UndoResult UndoLastChange(SurveyModel& model, int activeProfile) {
   // Each snapshot's stamp is one above the one it was taken after; a different
   // stamp means the linked slot was reused, and the snapshot it held is gone.
   if (model.History[l].stamp != model.History[n].stamp - 1) return result;
-  model.History[n].stamp = -1;
-  model.History[n].link = -1;
+  FreeSlot(model.History[n]);
   const bufrec& from = model.History[l];
-  model.Measurements.clear();
-  model.Measurements.reserve(from.rows.size());
-  for (const auto& block : from.rows.blocks()) {
-    model.Measurements.insert(model.Measurements.end(), block->begin(), block->end());
-  }
+  from.rows.CopyTo(model.Measurements);
   model.Electrodes = from.electrodes;
   model.Profiles = from.profiles;
   model.SpacingClasses = from.spacingClasses;

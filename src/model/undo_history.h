@@ -2,13 +2,13 @@
 // Undo history: every timer tick compares the model with the newest snapshot and,
 // when something that matters differs, stores a snapshot in one of the 21 slots of
 // SurveyModel::History. Slots are reused by age; each slot links to the slot it
-// was taken after. Rows that did not change are shared between snapshots, so many
-// snapshots of a large table cost little more than one table.
+// was taken after. Snapshots hold their rows as compact column chunks and share
+// every chunk that did not change, so a step costs about what it changed.
 #include "model/survey.h"
 
 namespace tarv {
 
-// Frees every slot.
+// Frees every slot and the copies it held.
 void ClearHistory(SurveyModel& model);
 
 // Takes a snapshot when the model differs from the newest one (electrode x, y,

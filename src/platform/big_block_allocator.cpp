@@ -7,6 +7,9 @@
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace tarv::big_block {
 namespace {
@@ -91,6 +94,14 @@ void ReleaseKept() noexcept {
     blocks.swap(kept.blocks);
   }
   for (const Block& b : blocks) std::free(b.p);
+}
+
+void ReturnFreeMemory() noexcept {
+  ReleaseKept();
+#if defined(__GLIBC__)
+  // The allocator keeps freed small blocks' pages mapped until told otherwise.
+  malloc_trim(0);
+#endif
 }
 
 std::size_t KeptBytes() noexcept {

@@ -23,6 +23,10 @@ void* Allocate(std::size_t bytes);  // throws std::bad_alloc
 void Free(void* p, std::size_t bytes) noexcept;
 // Gives the kept blocks back to the system (the next tables are mapped afresh).
 void ReleaseKept() noexcept;
+// Gives the kept blocks and the heap's free pages back to the system: for the
+// moments when a survey's memory has just been freed (another file opened, a
+// command's step taken by the undo history), so that it is not held on.
+void ReturnFreeMemory() noexcept;
 // The bytes kept for reuse.
 std::size_t KeptBytes() noexcept;
 }  // namespace big_block

@@ -1,5 +1,7 @@
 #include "processing/selection.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -16,7 +18,7 @@ namespace {
 MeasurementTable KeepUnmarked(const MeasurementTable& rows,
                               const std::vector<std::uint8_t>& marked) {
   MeasurementTable out;
-  out.reserve(rows.size());
+  out.reserve(static_cast<std::size_t>(std::count(marked.begin(), marked.end(), 0)));
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (!marked[i]) out.push_back(rows[i]);
   }

@@ -44,8 +44,12 @@ MeasurementTable Rebuild(const MeasurementTable& work, const std::vector<std::ui
                          const std::vector<std::uint8_t>& combined, const arofdoubleM& combinedUI,
                          bool classifyAll, const SurveyModel& model,
                          std::span<const double> currents) {
+  // Sized exactly: the table becomes the model's, and growth would leave it up to
+  // twice the memory its rows need.
   MeasurementTable out;
+  out.reserve(static_cast<std::size_t>(std::count(consumed.begin(), consumed.end(), 0)));
   std::vector<std::size_t> from;
+  from.reserve(out.capacity());
   for (std::size_t i = 0; i < work.size(); ++i) {
     if (consumed[i]) continue;
     out.push_back(work[i]);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <set>
 
 namespace tarv {
@@ -134,29 +136,96 @@ TEST_F(UndoHistoryTest, ActiveProfileIsClampedToTheRestoredProfiles) {
   EXPECT_EQ(r.activeProfile, 0);
 }
 
-TEST_F(UndoHistoryTest, UnchangedRowsAreSharedBetweenSnapshots) {
-  model.Measurements.resize(1000);  // 32 blocks, the last one of 8 rows
+TEST_F(UndoHistoryTest, UnchangedChunksAreSharedBetweenSnapshots) {
+  model.Measurements.resize(3000);  // three chunks, the last one short
+  for (std::size_t r = 0; r < model.Measurements.size(); ++r) {
+    auto& row = model.Measurements[r];
+    row[col::UI] = 0.001 * static_cast<double>(r) + 1e-9;  // no narrower form
+    row[col::A] = static_cast<double>(r % 200);
+  }
   ASSERT_TRUE(TakeHistorySnapshot(model));
+  std::vector<const void*> seen;
+  const std::size_t first = model.History[0].rows.HeldBytes(seen);
   for (int k = 0; k < 20; ++k) {
-    model.Measurements[k * 40][col::U] = k;  // rows 0 .. 760 in distinct blocks
+    model.Measurements[static_cast<std::size_t>(k) * 140][col::U] = k;  // one chunk of one column
     ASSERT_TRUE(TakeHistorySnapshot(model));
   }
-  std::set<const void*> distinct;
+  std::size_t more = 0;
   for (const auto& slot : model.History) {
-    ASSERT_EQ(slot.rows.size(), 1000u);
-    for (const auto& block : slot.rows.blocks()) distinct.insert(block.get());
+    ASSERT_EQ(slot.rows.size(), 3000u);
+    more += slot.rows.HeldBytes(seen);
   }
-  EXPECT_EQ(distinct.size(), 32u + 20u);
+  // Twenty steps of one value each hold twenty small chunks and their chunk tables,
+  // far less than one more copy of the table.
+  EXPECT_LT(more, 20 * (SharedRows::kChunkRows * 4 + 4096));
+  EXPECT_LT(first, model.Measurements.size() * sizeof(MeasurementRow) / 4);
   // Snapshots are independent of later edits of the model.
-  model.Measurements[999][col::U] = 99;
-  EXPECT_EQ(model.History[0].rows[999][col::U], MissingValue);
-  EXPECT_EQ(model.History[20].rows[760][col::U], 19);
-  // Undo restores every row, including the short last block.
+  model.Measurements[2999][col::U] = 99;
+  EXPECT_EQ(model.History[0].rows[2999][col::U], MissingValue);
+  EXPECT_EQ(model.History[20].rows[19 * 140][col::U], 19);
+  // Undo restores every row, including the short last chunk.
+  const MeasurementTable before(model.Measurements.begin(), model.Measurements.end());
   model.Measurements.resize(3);
   ASSERT_TRUE(TakeHistorySnapshot(model));
   ASSERT_TRUE(UndoLastChange(model, 0).restored);
-  ASSERT_EQ(model.Measurements.size(), 1000u);
-  EXPECT_EQ(model.Measurements[760][col::U], 19);
+  ASSERT_EQ(model.Measurements.size(), 3000u);
+  EXPECT_EQ(model.Measurements[19 * 140][col::U], 19);
+  EXPECT_EQ(model.Measurements[2999][col::U], MissingValue);
+  EXPECT_EQ(model.Measurements[2999][col::UI], before[2999][col::UI]);
+}
+
+TEST_F(UndoHistoryTest, EveryValueComesBackBitForBit) {
+  // One column of each kind a chunk may take: constant, small and large integers,
+  // floats, doubles, and the values no narrow form holds (-0, NaN payloads,
+  // infinities, integers beyond 32 bits).
+  const double specials[] = {-0.0, std::nan("7"), -std::nan(""), INFINITY, -INFINITY,
+                             4294967296.0, -2147483649.0, 1e-310, 0.1, 127, -128, 32768};
+  model.Measurements.resize(1500);
+  for (std::size_t r = 0; r < model.Measurements.size(); ++r) {
+    auto& v = model.Measurements[r].values();
+    v[1] = static_cast<double>(r % 100);                 // int8
+    v[2] = static_cast<double>(r) - 700;                 // int16
+    v[3] = static_cast<double>(r) * 1000;                // int32
+    v[4] = static_cast<double>(r) * 0.25;                // float
+    v[9] = static_cast<double>(r) * 0.1;                 // double
+    v[10] = specials[r % std::size(specials)];           // mixed specials
+    v[11] = r == 1400 ? -0.0 : 0.0;                      // -0 in an otherwise int8 chunk
+    v[12] = r == 1024 ? 16777217.0 : 0.5;                // not float-exact in one chunk
+  }
+  const MeasurementTable want(model.Measurements.begin(), model.Measurements.end());
+  ASSERT_TRUE(TakeHistorySnapshot(model));
+  for (auto& row : model.Measurements) row[col::U] = 1;
+  ASSERT_TRUE(TakeHistorySnapshot(model));
+  ASSERT_TRUE(UndoLastChange(model, 0).restored);
+  ASSERT_EQ(model.Measurements.size(), want.size());
+  for (std::size_t r = 0; r < want.size(); ++r) {
+    ASSERT_EQ(std::memcmp(model.Measurements[r].values().data(), want[r].values().data(),
+                          sizeof(double) * kRowColumns), 0)
+        << "row " << r;
+    const MeasurementRow one = model.History[NewestHistorySlot(model)].rows[r];
+    ASSERT_EQ(std::memcmp(one.values().data(), want[r].values().data(), sizeof(double) * kRowColumns), 0)
+        << "row " << r;
+  }
+  // The restored model is what the newest snapshot holds: the next tick takes none.
+  EXPECT_FALSE(TakeHistorySnapshot(model));
+}
+
+TEST_F(UndoHistoryTest, ClearAndUndoFreeTheCopies) {
+  model.Measurements.resize(5000);
+  ASSERT_TRUE(TakeHistorySnapshot(model));
+  model.Measurements[0][col::U] = 1;
+  ASSERT_TRUE(TakeHistorySnapshot(model));
+  const int undone = NewestHistorySlot(model);
+  ASSERT_TRUE(UndoLastChange(model, 0).restored);
+  EXPECT_TRUE(model.History[undone].rows.empty());
+  EXPECT_EQ(model.History[undone].stamp, -1);
+  ClearHistory(model);
+  for (const auto& slot : model.History) {
+    EXPECT_TRUE(slot.rows.empty());
+    EXPECT_TRUE(slot.electrodes.empty());
+    EXPECT_EQ(slot.stamp, -1);
+    EXPECT_EQ(slot.link, -1);
+  }
 }
 
 TEST_F(UndoHistoryTest, SharedRowsHoldTheModelBitForBit) {

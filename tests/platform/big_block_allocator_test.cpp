@@ -56,6 +56,17 @@ TEST(BigBlockAllocator, KeepsTwoBlocksForTheNextTablesOfTheirSize) {
   EXPECT_EQ(big_block::KeptBytes(), 0u);
 }
 
+// After a survey was replaced nothing of it is held for later.
+TEST(BigBlockAllocator, ReturningFreeMemoryGivesTheKeptBlocksBack) {
+  big_block::ReleaseKept();
+  BigBlockAllocator<Wide> a;
+  Wide* p = a.allocate(10000);
+  a.deallocate(p, 10000);
+  ASSERT_GT(big_block::KeptBytes(), 0u);
+  big_block::ReturnFreeMemory();
+  EXPECT_EQ(big_block::KeptBytes(), 0u);
+}
+
 TEST(BigBlockAllocator, RefusesCountsBeyondTheAddressSpace) {
   BigBlockAllocator<Wide> a;
   EXPECT_THROW((void)a.allocate(static_cast<std::size_t>(-1) / sizeof(Wide) + 1), std::bad_alloc);
