@@ -652,10 +652,22 @@ void CableTab::PlotCable() {
 
 void CableTab::PlaceChart(QWidget* pane) {
   if (chart1_->parentWidget() == pane) return;
+  for (const QPointer<QWidget>& w : covered_)
+    if (w) w->show();
+  covered_.clear();
+  // Beside the protocol the chart takes the place of the pane's electrode list (the
+  // button shows the cable as a table or as a chart): sharing the pane, the list
+  // would leave the chart no height.
+  if (pane != chartPane_) {
+    for (QWidget* w : pane->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (w == chart1_ || w->isHidden() || w->isWindow()) continue;
+      covered_.emplace_back(w);
+      w->hide();
+    }
+  }
   chart1_->setParent(pane);
-  // Over whatever else the pane holds (the protocol page's electrode list).
   if (auto* box = qobject_cast<QBoxLayout*>(pane->layout()))
-    box->insertWidget(0, chart1_);
+    box->insertWidget(0, chart1_, 1);
   else
     pane->layout()->addWidget(chart1_);
   chart1_->show();

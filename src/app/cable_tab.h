@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "model/cable.h"
 #include "model/cable_chart.h"
@@ -131,6 +132,9 @@ class CableTab : public QObject {
   QSpinBox* electrodeCount_ = nullptr;
   QToolButton* viewButton_ = nullptr;  // abcToolbarButton9: image 7 or 8
   QWidget* chartPane_ = nullptr;
+  // What the chart stands in for beside the protocol (the electrode list), shown
+  // again when the chart goes back.
+  std::vector<QPointer<QWidget>> covered_;
   chart::TCustomAxisPanel* chart1_ = nullptr;
   chart::TPointSeries* series1_ = nullptr;
   chart::TPointSeries* series2_ = nullptr;

@@ -12,7 +12,8 @@
 #include <exception>
 
 #include "app/main_window.h"
-#include "chart/chart_axis_panel.h"
+#include "chart/chart.h"
+#include "chart/chart_legend.h"
 #include "chart/chart_line_series.h"
 #include "display/decay.h"
 #include "model/messages.h"
@@ -76,9 +77,14 @@ DecayWindow::DecayWindow(TForm1& form) : QObject(&form), form_(form) {
   bar->addWidget(status_, 1);
   layout->addWidget(panel1);
 
-  chart2_ = new chart::TCustomAxisPanel(window_);
+  // A full chart, as every chart of the program: the graphic editor lists the
+  // series of a chart only.
+  auto* full = new chart::TChart(window_);
+  full->Legend().SetVisible(false);
+  chart2_ = full;
   chart2_->setObjectName("Chart2");
   chart2_->SetView3D(false);
+  chart2_->SetView3DWalls(false);
   chart2_->SetColor(clWhite);
   chart2_->SetMargin(0, 10);
   chart2_->SetMargin(1, 5);

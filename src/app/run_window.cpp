@@ -1,5 +1,8 @@
 #include "app/run_window.h"
 
+#include <QMoveEvent>
+#include <QScreen>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStatusBar>
@@ -92,11 +95,24 @@ TForm3::TForm3(QWidget* mainWindow) : QWidget(mainWindow, Qt::Tool) {
 TForm3::~TForm3() = default;
 
 void TForm3::showEvent(QShowEvent* event) {
-  if (!placed_) {
-    placed_ = true;
-    PlaceBesideClientArea(*this, parentWidget());
+  if (!userPlaced_ && parentWidget() != nullptr) {
+    QRect free;
+    if (screenArea) {
+      free = screenArea();
+    } else if (const QScreen* screen = parentWidget()->screen()) {
+      free = screen->availableGeometry();
+    }
+    placing_ = true;
+    PlaceBesideMainWindow(*this, parentWidget(), free);
+    placing_ = false;
   }
   QWidget::showEvent(event);
+}
+
+void TForm3::moveEvent(QMoveEvent* event) {
+  // A move of the shown window that is not the placement is the user's.
+  if (isVisible() && !placing_) userPlaced_ = true;
+  QWidget::moveEvent(event);
 }
 
 void TForm3::ClearUpperSeries() {

@@ -55,15 +55,21 @@ class TForm3 : public QWidget {
   // The buttons' commands; the page sets them.
   std::function<void()> onNewFile, onStop, onReplay;
 
+  // The free screen area the window opens on; none: the main window's screen.
+  std::function<QRect()> screenArea;
+
   // The traces keep this many pixels off the chart frame.
   static constexpr int kAxisMargin = 8;
 
  protected:
-  // Opens beside the main window's client area the first time.
+  // Opens beside the main window, off the protocol it fills, until the user puts
+  // it elsewhere: then it opens where the user left it.
   void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
-  bool placed_ = false;
+  bool placing_ = false;
+  bool userPlaced_ = false;
   chart::TChart* chart1_ = nullptr;
   chart::TChart* chart2_ = nullptr;
   chart::TLineSeries* series1_ = nullptr;

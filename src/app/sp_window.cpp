@@ -2,7 +2,8 @@
 
 #include <QVBoxLayout>
 
-#include "chart/chart_axis_panel.h"
+#include "chart/chart.h"
+#include "chart/chart_legend.h"
 #include "chart/chart_line_series.h"
 #include "i18n/qt/qt_host.h"
 #include "i18n/translator.h"
@@ -16,9 +17,12 @@ TFormSP::TFormSP(QWidget* owner) : QWidget(owner, Qt::Window) {
   resize(560, 360);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  chart1_ = new chart::TCustomAxisPanel(this);
+  auto* full = new chart::TChart(this);
+  full->Legend().SetVisible(false);
+  chart1_ = full;
   chart1_->setObjectName("Chart1");
   chart1_->SetView3D(false);
+  chart1_->SetView3DWalls(false);
   chart1_->SetColor(clWhite);
   layout->addWidget(chart1_);
   series1_ = chart1_->AddSeriesOfClass<chart::TPointSeries>();

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "display/qt/setup_mg.h"
+
 namespace tarv {
 
 void PlaceBesideClientArea(QWidget& window, const QWidget* main) {
@@ -22,6 +24,54 @@ void PlaceBesideClientArea(QWidget& window, const QWidget* main) {
   }
   at.setX(std::max(at.x(), area.left()));
   window.move(at);
+}
+
+std::optional<QRect> PlaceOutsideMainWindow(const QRect& free, const QRect& main, QSize size, QSize minimum) {
+  if (free.isEmpty()) return std::nullopt;
+  const auto clampTo = [](int v, int low, int length, int room) { return std::clamp(v, low, std::max(low, low + room - length)); };
+  // The room of each side: right, left, below, above.
+  const QRect sides[4] = {
+      QRect(QPoint(main.right() + 1, free.top()), QPoint(free.right(), free.bottom())),
+      QRect(QPoint(free.left(), free.top()), QPoint(main.left() - 1, free.bottom())),
+      QRect(QPoint(free.left(), main.bottom() + 1), QPoint(free.right(), free.bottom())),
+      QRect(QPoint(free.left(), free.top()), QPoint(free.right(), main.top() - 1)),
+  };
+  const auto placeIn = [&](const QRect& room, QSize s) {
+    const bool horizontal = room.height() == free.height();
+    QPoint at = room.topLeft();
+    if (horizontal) {
+      at.setY(clampTo(main.top(), room.top(), s.height(), room.height()));
+      if (room.right() < main.left()) at.setX(room.right() + 1 - s.width());  // close to the main window
+    } else {
+      at.setX(clampTo(main.left(), room.left(), s.width(), room.width()));
+      if (room.bottom() < main.top()) at.setY(room.bottom() + 1 - s.height());
+    }
+    return QRect(at, s);
+  };
+  for (const QRect& room : sides) {
+    if (room.width() >= size.width() && room.height() >= size.height()) return placeIn(room, size);
+  }
+  const QRect* best = nullptr;
+  for (const QRect& room : sides) {
+    if (room.isEmpty()) continue;
+    if (best == nullptr || room.width() * room.height() > best->width() * best->height()) best = &room;
+  }
+  if (best == nullptr || best->width() < minimum.width() || best->height() < minimum.height()) return std::nullopt;
+  return placeIn(*best, size.boundedTo(best->size()));
+}
+
+void PlaceBesideMainWindow(QWidget& window, const QWidget* main, const QRect& free) {
+  if (main == nullptr) return;
+  const QSize frame = WindowFrameSize(window);
+  const QSize border = frame - window.size();
+  const QSize minimum = window.minimumSizeHint().expandedTo(window.minimumSize()).expandedTo(QSize(1, 1)) + border;
+  const std::optional<QRect> place = PlaceOutsideMainWindow(free, main->frameGeometry(), frame, minimum);
+  if (!place) {
+    PlaceBesideClientArea(window, main);
+    return;
+  }
+  window.resize(place->size() - border);
+  window.move(place->topLeft());
 }
 
 }  // namespace tarv

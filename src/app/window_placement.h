@@ -1,6 +1,9 @@
 #pragma once
 // Where the windows that accompany the main window open: beside its client area,
 // never over its menu and tool bar, and below its own questions.
+#include <QRect>
+#include <optional>
+
 class QWidget;
 
 namespace tarv {
@@ -9,5 +12,18 @@ namespace tarv {
 // main window's client area, kept on the screen. Without a main window nothing
 // moves.
 void PlaceBesideClientArea(QWidget& window, const QWidget* main);
+
+// Where a window of frame size `size` opens so that the main window (`main`, its
+// frame) stays uncovered: beside it on the right, the left, below or above, the
+// first side where the free screen area `free` holds it whole, level with the main
+// window's top (or left) as far as the screen allows. With no such side, the side
+// with the most room, when that holds at least `minimum`: the window is narrowed
+// or lowered to it. None when no side has that room.
+std::optional<QRect> PlaceOutsideMainWindow(const QRect& free, const QRect& main, QSize size, QSize minimum);
+
+// Moves (and, where the room asks, narrows) `window` beside the main window `main`
+// on the screen area `free`; where no side of the main window has room for it,
+// beside the client area as PlaceBesideClientArea does.
+void PlaceBesideMainWindow(QWidget& window, const QWidget* main, const QRect& free);
 
 }  // namespace tarv

@@ -86,11 +86,20 @@ Choosers& InjectedChoosers() {
 class QtFontChooser : public FontChooser {
  public:
   void SetParent(QWidget* parent) { parent_ = parent; }
+  // The font follows the dialog's choice as it is made, so the chart shows it at
+  // once; Cancel takes the font back.
   bool Execute(TFont& font) override {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, QtFontOf(font), parent_);
-    if (!ok) return false;
-    AssignQtFont(chosen, font);
+    TFont before;
+    before.AssignFont(font);
+    QFontDialog dialog(QtFontOf(font), parent_);
+    dialog.setObjectName(QStringLiteral("FontDialog"));
+    QObject::connect(&dialog, &QFontDialog::currentFontChanged, &dialog,
+                     [&font](const QFont& chosen) { AssignQtFont(chosen, font); });
+    if (dialog.exec() != QDialog::Accepted) {
+      font.AssignFont(before);
+      return false;
+    }
+    AssignQtFont(dialog.selectedFont(), font);
     return true;
   }
 

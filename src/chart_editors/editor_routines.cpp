@@ -146,11 +146,9 @@ void FillCursorCombo(QComboBox& combo, int cursor) {
 }
 
 bool PickFont(QWidget* form, TFont& font) {
-  TFont copy;
-  copy.AssignFont(font);
-  if (!EditorFontChooser(form).Execute(copy)) return false;
-  font.AssignFont(copy);
-  return true;
+  // The chooser edits the font itself: the chart shows each choice while the
+  // dialog is open, and a cancel leaves the font as it was.
+  return EditorFontChooser(form).Execute(font);
 }
 
 std::string PickPictureFile(QWidget* form) {

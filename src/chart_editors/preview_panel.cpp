@@ -487,6 +487,7 @@ void TVuzPreviewPanel::Print() {
   } else if (const QString name = Panel()->objectName(); !name.isEmpty()) {
     printer.SetTitle(name.toStdString());
   }
+  if (!printer.ChooseOutputFile(this)) return;
   try {
     printer.BeginDoc();
     for (int i = 0; i < panels_.Count(); ++i) {

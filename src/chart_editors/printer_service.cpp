@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPageSetupDialog>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -11,6 +12,7 @@
 #include "chart/chart_panel.h"
 #include "chart/core/panel_layout.h"
 #include "chart_editors/editor_kit.h"
+#include "platform/file_chooser.h"
 #include "platform/ui_language.h"
 
 namespace tarv::chart {
@@ -33,23 +35,35 @@ std::string PrinterFailureText(PrinterFailure failure, const std::string& printe
 namespace {
 
 // Qt's printer, one for the run: the choice and the orientation last as long as the
-// program does. It goes with the application object.
+// program does. It goes with the application object. After the installed printers
+// it offers a PDF file, which Qt writes on every platform: a machine without a
+// printer still prints.
 class QtPrinterService : public QObject, public PrinterService {
  public:
-  QtPrinterService() : QObject(qApp), printer_(QPrinter::HighResolution) {}
+  QtPrinterService() : QObject(qApp), printer_(QPrinter::HighResolution) {
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) ChoosePdf();
+  }
 
   std::vector<std::string> Printers() override {
     std::vector<std::string> names;
     for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(name.toStdString());
+    names.push_back(PdfPrinterName());
     return names;
   }
   int PrinterIndex() override {
     const QStringList names = QPrinterInfo::availablePrinterNames();
+    if (pdf_) return static_cast<int>(names.size());
     return static_cast<int>(names.indexOf(printer_.printerName()));
   }
   void SetPrinterIndex(int index) override {
     const QStringList names = QPrinterInfo::availablePrinterNames();
-    if (index >= 0 && index < names.size()) printer_.setPrinterName(names[index]);
+    if (index == names.size()) {
+      ChoosePdf();
+    } else if (index >= 0 && index < names.size()) {
+      pdf_ = false;
+      printer_.setOutputFormat(QPrinter::NativeFormat);
+      printer_.setPrinterName(names[index]);
+    }
   }
   TPrinterOrientation Orientation() override {
     return printer_.pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
@@ -61,7 +75,7 @@ class QtPrinterService : public QObject, public PrinterService {
   QSize PageSize() override {
     const QSize size(printer_.width(), printer_.height());
     if (size.width() <= 0 || size.height() <= 0) {
-      throw EPrinter(PrinterFailureText(PrinterFailure::NoPageSize, printer_.printerName().toStdString()));
+      throw EPrinter(PrinterFailureText(PrinterFailure::NoPageSize, Name()));
     }
     return size;
   }
@@ -71,9 +85,22 @@ class QtPrinterService : public QObject, public PrinterService {
   }
   std::string Title() override { return printer_.docName().toStdString(); }
   void SetTitle(const std::string& title) override { printer_.setDocName(QString::fromStdString(title)); }
+  bool ChooseOutputFile(QWidget* parent) override {
+    if (!pdf_) return true;
+    FileDialogRequest r;
+    r.Kind = FileDialogKind::Save;
+    r.Filter = std::string(InUiLanguage("Файлы PDF", "PDF files")) + "|*.pdf";
+    r.DefaultExt = "pdf";
+    r.FileName = printer_.docName().isEmpty() ? std::string("chart.pdf") : printer_.docName().toStdString() + ".pdf";
+    r.Options = OpenOptions({ofOverwritePrompt, ofHideReadOnly, ofEnableSizing});
+    const FileDialogResult chosen = EditorFileChooser(parent).Execute(r);
+    if (!chosen.Accepted || chosen.Files.empty()) return false;
+    printer_.setOutputFileName(QString::fromStdString(chosen.Files.front()));
+    return true;
+  }
   void BeginDoc() override {
     if (!painter_.begin(&printer_)) {
-      throw EPrinter(PrinterFailureText(PrinterFailure::CannotStart, printer_.printerName().toStdString()));
+      throw EPrinter(PrinterFailureText(PrinterFailure::CannotStart, Name()));
     }
   }
   void EndDoc() override {
@@ -88,8 +115,16 @@ class QtPrinterService : public QObject, public PrinterService {
   }
 
  private:
+  void ChoosePdf() {
+    pdf_ = true;
+    printer_.setOutputFormat(QPrinter::PdfFormat);
+    printer_.setPageSize(QPageSize(QPageSize::A4));
+  }
+  std::string Name() const { return pdf_ ? PdfPrinterName() : printer_.printerName().toStdString(); }
+
   QPrinter printer_;
   QPainter painter_;
+  bool pdf_ = false;
 };
 
 PrinterService*& InjectedPrinter() {
@@ -108,6 +143,8 @@ PrinterService& Printer() {
 }
 
 bool HasPrinter(PrinterService& printer) { return !printer.Printers().empty(); }
+
+std::string PdfPrinterName() { return std::string(InUiLanguage("Файл PDF", "PDF file")); }
 
 QSize PageSizeOrScreen(PrinterService& printer) {
   if (HasPrinter(printer)) {

@@ -47,6 +47,12 @@ class PrinterService {
   virtual double AspectRatio() = 0;
   virtual std::string Title() = 0;
   virtual void SetTitle(const std::string& title) = 0;
+  // Asks where a printer that writes a file (a PDF file) puts the job; false when
+  // the user cancels. Other printers need nothing.
+  virtual bool ChooseOutputFile(QWidget* parent) {
+    (void)parent;
+    return true;
+  }
   // Starts a job, raising EPrinter when the printer cannot; Painter() then draws
   // the page until EndDoc.
   virtual void BeginDoc() = 0;
@@ -63,6 +69,8 @@ void SetPrinterService(PrinterService* printer);
 PrinterService& Printer();
 
 bool HasPrinter(PrinterService& printer);
+// The printer that is always there, after the installed ones: a PDF file.
+std::string PdfPrinterName();
 // The printer's page, or the screen's size without a printer or when the printer
 // cannot tell.
 QSize PageSizeOrScreen(PrinterService& printer);

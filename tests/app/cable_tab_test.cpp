@@ -468,6 +468,43 @@ TEST_F(CableTabTest, TheViewButtonMovesTheChartAndShowingTheTabBringsItBack) {
   EXPECT_EQ(chart->parentWidget(), cablePane);
 }
 
+// Beside the protocol the chart is seen: it fills the electrode list's pane in the
+// list's place, and the list comes back when the chart goes (at the main window's
+// default size and at the test's larger one).
+TEST_F(CableTabTest, TheChartBesideTheProtocolFillsTheListsPaneAndTheListComesBack) {
+  LayOut(6, "5", 0);
+  for (QSize size : {QSize(1024, 700), QSize(1100, 760)}) {
+    form_->resize(size);
+    auto* chart = W<QWidget>("Chart1");
+    auto* list = W<TExtStringGrid>("ExtStringGrid2");
+    QWidget* listPane = list->parentWidget();
+    auto* view = W<QToolButton>("abcToolbarButton9");
+    form_->mainPages()->setCurrentWidget(W<QWidget>("TabSheet1"));
+    QApplication::processEvents();
+    ASSERT_TRUE(list->isVisible());
+    view->click();
+    QApplication::processEvents();
+    ASSERT_EQ(chart->parentWidget(), listPane);
+    EXPECT_TRUE(chart->isVisible());
+    EXPECT_FALSE(list->isVisible()) << "the chart stands in for the list";
+    EXPECT_EQ(chart->geometry(), listPane->contentsRect()) << size.width();
+    EXPECT_GT(chart->height(), 100);
+    EXPECT_EQ(tab_->electrodeSeries()->CountValues(), static_cast<int>(Electrodes().size()));
+    view->click();
+    QApplication::processEvents();
+    EXPECT_NE(chart->parentWidget(), listPane);
+    EXPECT_TRUE(list->isVisible()) << "the table again";
+    // Through the cable tab: showing it takes the chart back and brings the list too.
+    view->click();
+    form_->mainPages()->setCurrentWidget(W<QWidget>("TabSheet2"));
+    QApplication::processEvents();
+    EXPECT_TRUE(chart->isVisible());
+    EXPECT_GT(chart->height(), 100);
+    EXPECT_FALSE(list->isHidden());
+    view->click();  // state 7 again
+  }
+}
+
 // Showing the protocol page takes the chart along only in the chart state, and
 // then redraws the cable there.
 TEST_F(CableTabTest, ShowingTheProtocolPageTakesTheChartInTheChartState) {

@@ -5,7 +5,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
@@ -16,7 +19,9 @@
 #include "app/protocol_tab.h"
 #include "app/sp_window.h"
 #include "app/main_window.h"
+#include "chart/chart.h"
 #include "chart/chart_axis_panel.h"
+#include "chart_editors/editor_kit.h"
 #include "chart/chart_line_series.h"
 #include "grid/ext_string_grid.h"
 #include "model/supermath.h"
@@ -358,6 +363,36 @@ TEST_F(DecayWindowTest, DoubleClickOnTheChartTogglesTheSelection) {
   EXPECT_EQ(Row(2)[col::Selected], 0);
   EXPECT_EQ(grid_.refreshed, (std::vector<int>{2, 2}));
   EXPECT_EQ(win_->drawCount(), draws);
+}
+
+// Shift+right on the decay curve: "Options" opens the graphic editor with the
+// curve's own pages, as on every chart of the program.
+TEST_F(DecayWindowTest, ShiftRightOptionsOpensTheGraphicEditorWithTheCurvesPages) {
+  Open(1);
+  Chart()->PopupExec = [](QMenu& menu) -> QAction* {
+    for (QAction* a : menu.actions())
+      if (a->text() == "Options") return a;
+    return nullptr;
+  };
+  QStringList tabs;
+  chart::ScriptedDialogs dialogs;
+  dialogs.Then([&](QDialog& d) {
+    auto* pages = d.findChild<QTabWidget*>("PageSeries");
+    ASSERT_NE(pages, nullptr);
+    for (int i = 0; i < pages->count(); ++i)
+      if (pages->isTabVisible(i)) tabs << pages->tabText(i);
+    auto* format = pages->currentWidget();
+    ASSERT_NE(format, nullptr);
+    EXPECT_TRUE(format->isVisibleTo(&d));
+  });
+  QTest::mouseClick(Chart(), Qt::RightButton, Qt::ShiftModifier, PointAt(3));
+  EXPECT_TRUE(dialogs.AllStepsUsed()) << "no graphic editor";
+  EXPECT_GE(tabs.size(), 2) << tabs.join(",").toStdString();
+  // The chart keeps the look of the bare axis panel it was: no legend, no walls.
+  auto* chart = dynamic_cast<chart::TCustomChart*>(Chart());
+  ASSERT_NE(chart, nullptr);
+  EXPECT_FALSE(chart->Legend().Visible());
+  EXPECT_FALSE(chart->View3DWalls());
 }
 
 TEST_F(DecayWindowTest, CorrectionsOfOneAndOfEveryRow) {

@@ -646,6 +646,51 @@ TEST_F(VivIroPageTest, MeasuringWindowsOpenBesideTheClientAreaBelowTheQuestions)
   }
 }
 
+// At the main window's default size the run window opens beside it, leaving the
+// protocol page uncovered; once the user has put it elsewhere it opens there. On a
+// screen with no room beside the main window it keeps off the menu and tool bar.
+TEST_F(VivIroPageTest, RunWindowOpensBesideTheMainWindowOrWhereTheUserPutIt) {
+  form_->move(0, 0);
+  form_->resize(1024, 700);
+  QApplication::processEvents();
+  TForm3& w = page().runWindow();
+  w.screenArea = [] { return QRect(0, 0, 1920, 1040); };
+  Protocol(4);
+  page().SpeedButton8Click();
+  QApplication::processEvents();
+  ASSERT_TRUE(w.isVisible());
+  const QRect main = form_->frameGeometry();
+  EXPECT_FALSE(w.frameGeometry().intersects(main)) << "over the main window";
+  EXPECT_EQ(w.frameGeometry().left(), main.right() + 1) << "beside it";
+  EXPECT_EQ(w.size(), QSize(640, 480));
+  QWidget* protocol = W<QWidget>("ExtStringGrid1");
+  const QRect grid(protocol->mapToGlobal(QPoint(0, 0)), protocol->size());
+  EXPECT_FALSE(w.frameGeometry().intersects(grid)) << "over the protocol";
+  w.hide();
+  // The user's place is kept, even when the main window moved since.
+  w.move(300, 200);
+  w.show();
+  QApplication::processEvents();
+  w.move(320, 240);
+  w.hide();
+  form_->move(10, 10);
+  page().SpeedButton8Click();
+  QApplication::processEvents();
+  EXPECT_EQ(w.pos(), QPoint(320, 240));
+}
+
+TEST_F(VivIroPageTest, RunWindowWithoutRoomBesideTheMainWindowKeepsOffItsBars) {
+  form_->resize(1024, 700);
+  QApplication::processEvents();
+  TForm3& w = page().runWindow();
+  w.screenArea = [this] { return form_->frameGeometry(); };
+  w.show();
+  QApplication::processEvents();
+  auto* client = static_cast<QMainWindow&>(*form_).centralWidget();
+  EXPECT_GE(w.frameGeometry().top(), client->mapToGlobal(QPoint(0, 0)).y());
+  EXPECT_EQ(w.size(), QSize(640, 480));
+}
+
 // The voltage and current traces keep off the frame of the run window's chart.
 TEST_F(VivIroPageTest, RunWindowTracesKeepOffTheChartFrame) {
   TForm3& w = page().runWindow();

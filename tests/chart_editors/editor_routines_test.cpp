@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFontDialog>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
+#include "chart/chart.h"
 #include "chart/chart_cursors.h"
+#include "chart_editors/editor_kit.h"
 #include "chart/core/panel_parts.h"
 #include "editor_fixtures.h"
 #include "support/temp_dir.h"
@@ -203,6 +208,51 @@ TEST_F(Routines, TheMoveButtonsHaveTheirGlyphs) {
   ASSERT_FALSE(down.isNull());
   EXPECT_EQ(up.size(), down.size());
   EXPECT_EQ(up.mirrored(false, true), down);
+}
+
+// The platform's font dialog on a chart's font: the chart shows each choice while
+// the dialog is open; Cancel takes the font back, OK keeps the last choice.
+QFontDialog* OpenPlatformFontDialog() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->objectName() == "FontDialog" && w->isVisible()) return qobject_cast<QFontDialog*>(w);
+  }
+  return nullptr;
+}
+
+TEST(FontDialogOnAChart, ShowsEachChoiceAtOnceAndCancelTakesItBack) {
+  SetEditorFontChooser(nullptr);  // Qt's dialog
+  TChart chart;
+  chart.resize(300, 200);
+  TFont& font = chart.Title().Font();
+  font.SetSize(9);
+  const std::string name = font.Name();
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    int shownSize = 0;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      QFontDialog* d = OpenPlatformFontDialog();
+      ASSERT_NE(d, nullptr);
+      seen = true;
+      QFont bigger = d->currentFont();
+      bigger.setPointSize(20);
+      d->setCurrentFont(bigger);
+      shownSize = font.Size();  // while the dialog is open
+      if (ok) {
+        d->accept();
+      } else {
+        d->reject();
+      }
+    });
+    const bool chosen = PickFont(&chart, font);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(shownSize, 20) << "the chart's font follows the dialog";
+    EXPECT_EQ(chosen, ok);
+    EXPECT_EQ(font.Size(), ok ? 20 : 9);
+    if (!ok) {
+      EXPECT_EQ(font.Name(), name);
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -20,7 +23,9 @@
 
 #include "chart/core/panel_layout.h"
 #include "editor_fixtures.h"
+#include "platform/file_chooser.h"
 #include "platform/qt/radio_group.h"
+#include "platform/scope_guard.h"
 #include "platform/ui_language.h"
 #include "printer_fakes.h"
 #include "section_fixture.h"
@@ -208,6 +213,46 @@ TEST_F(PrintPreviewForm, PrintPrintsTheSectionAndAFailureIsShownWithTheCursorBac
   EXPECT_GT(inked, r.Width() * r.Height() / 3);
 }
 
+// Qt's own printer: whatever is installed, a PDF file is offered last and prints
+// the section on a paper page, in its own proportions; a cancelled file choice
+// prints nothing.
+TEST_F(PrintPreviewForm, QtsPrinterOffersAPdfFileAndPrintsThePageAsOnPaper) {
+  SetPrinterService(nullptr);
+  const Finally back([&] { SetPrinterService(&printer); });
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string pdf = (dir.path() + "/section.pdf").toStdString();
+  files.AnswerCancel().AnswerFile(pdf);
+  Open([&](QDialog& d) {
+    auto& printers = Control<QComboBox>(d, "CBPrinters");
+    ASSERT_GE(printers.count(), 1);
+    const int last = printers.count() - 1;
+    EXPECT_EQ(printers.itemText(last).toStdString(), PdfPrinterName());
+    printers.setCurrentIndex(last);
+    emit printers.activated(last);
+    for (const char* name : {"BPrint", "BSetupPrinter", "Orientation"}) EXPECT_TRUE(Enabled(d, name)) << name;
+    EXPECT_EQ(Control<TRadioGroup>(d, "Orientation").ItemIndex(), 1);
+    // The page is paper's (A4 landscape), and the section keeps its shape on it.
+    const QSize page = Printer().PageSize();
+    EXPECT_NEAR(static_cast<double>(page.width()) / page.height(), 297.0 / 210.0, 0.02);
+    EXPECT_TRUE(Checked(d, "CBProp"));
+    EXPECT_EQ(section->PrintMargins, ProportionalMargins(600, 400, page.width(), page.height(), 1));
+    EXPECT_GT(section->PrintMargins.Left, 0) << "not stretched over the page";
+    Control<QPushButton>(d, "BPrint").click();  // the file choice cancelled
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(pdf)));
+    Control<QPushButton>(d, "BPrint").click();
+  });
+  EXPECT_TRUE(files.AllAnswersUsed());
+  ASSERT_EQ(files.requests().size(), 2u);
+  EXPECT_EQ(files.requests()[0].Kind, FileDialogKind::Save);
+  EXPECT_NE(files.requests()[0].Filter.find("*.pdf"), std::string::npos);
+  QFile written(QString::fromStdString(pdf));
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const QByteArray bytes = written.readAll();
+  EXPECT_TRUE(bytes.startsWith("%PDF-"));
+  EXPECT_GT(bytes.size(), 2000);
+}
+
 TEST_F(PrintPreviewForm, ChoosingAPrinterTakesItsOrientationAndItsPage) {
   printer.names = {"Print", "A4 second"};
   editor_test::RussianChartScope russian;
@@ -333,6 +378,11 @@ TEST(PrinterFailureTexts, FollowTheProgramsLanguage) {
     SetUiLanguage(kLanguageEnglish);
     EXPECT_EQ(PrinterFailureText(c.failure, "A4"), c.english);
   }
+  // The PDF printer's name too.
+  SetUiLanguage(kLanguageRussian);
+  EXPECT_EQ(PdfPrinterName(), "Файл PDF");
+  SetUiLanguage(kLanguageEnglish);
+  EXPECT_EQ(PdfPrinterName(), "PDF file");
   SetUiLanguage(saved);
 }
 

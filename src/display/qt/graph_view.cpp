@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chart/chart_line_series.h"
+#include "chart/chart_popups.h"
 #include "chart/legend_scroll_bar.h"
 #include "display/display_grid_link.h"
 #include "display/displayed_values.h"
@@ -37,7 +38,13 @@ class GraphMouseTool final : public chart::TVuzCustomTool {
   explicit GraphMouseTool(GraphView& view) : TVuzCustomTool(&view), view_(view) {}
   void ChartMouseEvent(chart::TChartMouseEvent kind, chart::TMouseButton button,
                        TShiftState shift, int x, int y) override {
-    if (kind == chart::cmeDown) view_.PseudoSection2d1MouseDown(button, shift, x, y);
+    if (kind == chart::cmeDown) {
+      if (view_.EditCurvesOnPress(button, shift, x, y)) {
+        view_.Section().StopMouse = true;
+        return;
+      }
+      view_.PseudoSection2d1MouseDown(button, shift, x, y);
+    }
     if (kind == chart::cmeUp) view_.PseudoSection2d1MouseUp();
   }
   bool HasOverlay() const override { return view_.BrushCursorShown(); }
@@ -398,6 +405,59 @@ void GraphView::PseudoSection2d1MouseUp() {
     }
   }
   LegendClickPending = false;
+}
+
+bool GraphView::EditCurvesOnPress(chart::TMouseButton button, TShiftState shift, int x, int y) {
+  if (model_.ViewMode != kGraphView || button != chart::mbRight || (shift & (chart::ssCtrl | chart::ssAlt)))
+    return false;
+  const chart::TChartClickedPart part = section_.FindClickedPart(x, y, false);
+  TLineSeries* curve = nullptr;
+  if (shift & chart::ssShift) {
+    if (part.Part != chart::cpSeries) return false;
+    multigraph* set = CurveSetOf(part.ASeries, &curve);
+    if (set == nullptr) return false;
+    section_.ClickedSeries = curve;
+    QMenu menu(&section_);
+    QAction* options = menu.addAction(QStringLiteral("Options"));
+    QAction* byDefault = menu.addAction(QStringLiteral("Default"));
+    options->setObjectName(QStringLiteral("CurveOptions"));
+    byDefault->setObjectName(QStringLiteral("CurveDefault"));
+    QAction* chosen = section_.PopupExec ? section_.PopupExec(menu) : menu.exec(QCursor::pos());
+    if (chosen == options || chosen == byDefault) EditCurveSet(*set, *curve, chosen == byDefault);
+    return true;
+  }
+  if (part.Part != chart::cpLegend) return false;
+  multigraph* set = CurveSetOf(section_.Legend().SeriesItem(part.PointIndex), &curve);
+  if (set == nullptr) return false;
+  EditCurveSet(*set, *curve, false);
+  return true;
+}
+
+multigraph* GraphView::CurveSetOf(const chart::PanelSeries* s, TLineSeries** curve) const {
+  if (s == nullptr) return nullptr;
+  // A twin is edited as its main curve: the build styles the twins after the main set.
+  for (multigraph* set : {&ObservedGraphs, &SecondSetGraphs}) {
+    for (std::size_t i = 0; i < set->Curves.size(); ++i) {
+      if (static_cast<const chart::PanelSeries*>(set->Curves[i].data()) != s) continue;
+      if (i >= ObservedGraphs.Curves.size() || ObservedGraphs.Curves[i].isNull()) return nullptr;
+      *curve = ObservedGraphs.Curves[i].data();
+      return &ObservedGraphs;
+    }
+  }
+  return nullptr;
+}
+
+void GraphView::EditCurveSet(multigraph& set, TLineSeries& curve, bool restoreDefault) {
+  if (restoreDefault) {
+    RestoreDefaultCurveStyle(set);
+  } else {
+    const auto& show = chart::ChartEditors().ShowGraphicEditor;
+    if (!show) return;
+    show(curve);
+    TakeCurveStyle(set, curve);
+  }
+  if (section_.OnPopupAction) section_.OnPopupAction(section_, &curve);
+  section_.Invalidate();
 }
 
 // ---- Brush cursor.

@@ -76,6 +76,12 @@ class GraphView : public QObject {
                                    chart::TMouseButton button, chart::TShiftState shift, int x,
                                    int y);
   void PseudoSection2d1MouseUp();
+  // A right press that edits the curves' look: Shift+right on a curve point opens
+  // the series menu ("Options", "Default"), a right press on a curve's legend item
+  // the graphic editor. The curves are locked for the chart, which would style one
+  // curve only until the next build: here the edit goes to the whole set. True when
+  // the press was one of these.
+  bool EditCurvesOnPress(chart::TMouseButton button, chart::TShiftState shift, int x, int y);
 
   // ---- The brush cursor (overlay).
   void DrawBrushCursor(chart::TShiftState shift, int x, int y);
@@ -106,6 +112,9 @@ class GraphView : public QObject {
 
  private:
   bool IsMainCurve(const chart::PanelSeries* s, std::size_t* index = nullptr) const;
+  // The set and curve of a series of either curve set; none for other series.
+  multigraph* CurveSetOf(const chart::PanelSeries* s, chart::TLineSeries** curve) const;
+  void EditCurveSet(multigraph& set, chart::TLineSeries& curve, bool restoreDefault);
   void SetRowSelected(std::size_t row, double value);
   void ShowStatus();
   int GridRowOf(std::size_t row) const;

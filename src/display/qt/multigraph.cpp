@@ -107,6 +107,19 @@ void RebuildCurves(multigraph& set) {
   }
 }
 
+void TakeCurveStyle(multigraph& set, TLineSeries& edited) {
+  set.LineColor = edited.GetSeriesColor();
+  set.PointerColor = edited.Pointer().Color();
+  set.BorderColor = edited.Pointer().Pen().Color();
+  set.SeriesOptions = chart::WriteSeriesStyle(edited);
+  RebuildCurves(set);
+}
+
+void RestoreDefaultCurveStyle(multigraph& set) {
+  set.SeriesOptions = set.DefaultSeriesOptions;
+  RebuildCurves(set);
+}
+
 void multigraph::ClearCurves() {
   for (auto& s : Curves)
     if (!s.isNull()) s->ClearValues();

@@ -54,6 +54,11 @@ void ComputeCurveColors(multigraph& set);
 // Exactly CurveCount series, each styled and coloured; unchanged count keeps the
 // series and their points.
 void RebuildCurves(multigraph& set);
+// The set takes the look of one of its curves (after the graphic editor), and
+// every curve is restyled with it.
+void TakeCurveStyle(multigraph& set, chart::TLineSeries& edited);
+// Every curve back to the look the set starts from.
+void RestoreDefaultCurveStyle(multigraph& set);
 std::string MultigraphParamsToText(const multigraph& set);
 void ParseMultigraphParams(multigraph& set, std::string_view text);
 // The scheme and the style in the settings file; a failed write is returned.

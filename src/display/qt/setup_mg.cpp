@@ -5,11 +5,15 @@
 #include <QFont>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <algorithm>
 
 #include "chart/chart_line_series.h"
 #include "chart/chart_popups.h"
 #include "chart/chart_series_styles.h"
 #include "display/qt/multigraph.h"
+#include "display/qt/pseudo_section_2d.h"
 #include "widgets/color_combo_box.h"
 #include "widgets/super_label.h"
 
@@ -47,6 +51,44 @@ QCheckBox* Check(QWidget* parent, const char* name, const QRect& r) {
 }
 
 }  // namespace
+
+QSize WindowFrameSize(const QWidget& window) {
+  const QSize frame = window.frameGeometry().size();
+  if (frame != window.size() || (window.windowFlags() & Qt::FramelessWindowHint)) return frame.expandedTo(window.size());
+  const int caption = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+  return window.size() + QSize(8, caption + 8);
+}
+
+void PlaceBesideView(QWidget& dialog, const QWidget& view, const QRect& screen) {
+  const QRect v(view.mapToGlobal(QPoint(0, 0)), view.size());
+  const QSize d = WindowFrameSize(dialog);
+  const auto onScreen = [&](QPoint at) {
+    if (screen.isEmpty()) return at;
+    at.setX(std::clamp(at.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - d.width())));
+    at.setY(std::clamp(at.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - d.height())));
+    return at;
+  };
+  // Left of the view first: beside the main window's section that is the protocol.
+  const QPoint candidates[] = {
+      {v.left() - d.width(), v.top()},
+      {v.right() + 1, v.top()},
+      {v.left(), v.bottom() + 1},
+      {v.left(), v.top() - d.height()},
+      {v.left(), v.bottom() + 1 - d.height()},  // over its bottom left corner
+  };
+  QPoint best;
+  long long least = -1;
+  for (const QPoint& c : candidates) {
+    const QPoint at = onScreen(c);
+    const QRect covered = QRect(at, d).intersected(v);
+    const long long area = covered.isEmpty() ? 0 : static_cast<long long>(covered.width()) * covered.height();
+    if (least < 0 || area < least) {
+      least = area;
+      best = at;
+    }
+  }
+  dialog.move(best);
+}
 
 TsetMG::TsetMG(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(kClassName);
@@ -149,14 +191,10 @@ void TsetMG::Button1Click() {
     return;
   chart::TLineSeries& first = *Scheme->Curves[0];
   if (ShowGraphicEditor) ShowGraphicEditor(first);
-  Scheme->LineColor = first.GetSeriesColor();
-  Scheme->PointerColor = first.Pointer().Color();
-  Scheme->BorderColor = first.Pointer().Pen().Color();
+  TakeCurveStyle(*Scheme, first);
   SelectOrAddColor(*Boxes[4], Scheme->LineColor);
   SelectOrAddColor(*Boxes[5], Scheme->PointerColor);
   SelectOrAddColor(*Boxes[6], Scheme->BorderColor);
-  Scheme->SeriesOptions = chart::WriteSeriesStyle(first);
-  RebuildCurves(*Scheme);
 }
 
 void TsetMG::Button2Click() {
@@ -239,6 +277,11 @@ int ShowGraphicsSetup(multigraph& set, QWidget* parent) {
     if (const auto& show = chart::ChartEditors().ShowGraphicEditor) show(series);
   };
   LoadGraphicsSetup(*dialog);
+  // The preview is the graph view itself: the dialog keeps off it.
+  if (const QWidget* view = set.Section) {
+    const QScreen* screen = view->screen();
+    PlaceBesideView(*dialog, *view, screen != nullptr ? screen->availableGeometry() : QRect());
+  }
   if (Runner()) return Runner()(*dialog);
   const int result = dialog->exec();
   // Each click makes a new dialog: the parent must not collect them.

@@ -3,6 +3,7 @@
 // preview. Every change while the dialog is shown goes into the curve set at once
 // and restyles its curves; the curve set is the only store, so there is no cancel.
 #include <QDialog>
+#include <QRect>
 #include <functional>
 
 class QCheckBox;
@@ -68,6 +69,15 @@ void StoreGraphicsSetup(TsetMG& dialog);
 // Selects the item of that colour; a colour no item has joins the box as an extra
 // item, so that the next store keeps it.
 void SelectOrAddColor(TabcColorComboBox& box, int color);
+
+// A window's size with its frame; while the platform has not told the frame (before
+// the first show), with room for a caption and edges.
+QSize WindowFrameSize(const QWidget& window);
+
+// Moves the dialog beside the chart it previews (left of it, right, below, above),
+// kept on `screen`; where every side would cover some of the chart, the side that
+// covers least.
+void PlaceBesideView(QWidget& dialog, const QWidget& view, const QRect& screen);
 
 // Made per call, owned by `parent`, shown modally; how it is shown can be replaced
 // (tests drive it without a modal loop).

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QMenu>
@@ -203,6 +205,66 @@ TEST(GraphicsSetup, ModesShowAndGreyThePaletteRows) {
   EXPECT_TRUE(g.GroupBox9->isEnabled());
   EXPECT_TRUE(box(1)->isEnabled());
   testing::SaveScreenshot(g.grab().toImage(), "graphics_setup");
+}
+
+// The dialog previews on the graph view itself: it opens beside the view, not over
+// it, the left side first (over the protocol grid of the main window); where every
+// side would cover some, the one that covers least.
+TEST(GraphicsSetup, OpensBesideTheViewItPreviews) {
+  QDialog probe;
+  probe.resize(330, 231);
+  // Before its first show the frame is an estimate, larger than the dialog.
+  const QSize d = WindowFrameSize(probe);
+  ASSERT_GT(d.width(), 330);
+  ASSERT_GT(d.height(), 231);
+  struct Case {
+    const char* name;
+    QRect view, screen;
+    QPoint expected;
+  };
+  const Case cases[] = {
+      {"room on the left", {400, 50, 380, 300}, {0, 0, 800, 600}, {400 - d.width(), 50}},
+      {"room on the right only", {10, 50, 380, 300}, {0, 0, 800, 600}, {390, 50}},
+      {"room below only", {10, 10, 780, 300}, {0, 0, 800, 600}, {10, 310}},
+      {"room above only", {10, 300, 780, 300}, {0, 0, 800, 600}, {10, 300 - d.height()}},
+      {"no room: the least covered", {0, 0, 800, 600}, {0, 0, 800, 600}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget view;
+    view.setGeometry(c.view);
+    QDialog dialog;
+    dialog.resize(330, 231);
+    PlaceBesideView(dialog, view, c.screen);
+    EXPECT_EQ(dialog.pos(), c.expected);
+    const QRect placed(dialog.pos(), d);
+    EXPECT_TRUE(c.screen.contains(placed));
+    if (QString(c.name).startsWith("room")) {
+      EXPECT_FALSE(placed.intersects(c.view));
+    }
+  }
+  // The button beside "Параметры графиков" opens it so, and a change shows on the
+  // uncovered curves at once.
+  Fixture f;
+  f.section.setGeometry(420, 40, 370, 300);
+  f.view.ObservedGraphs.CurveCount = 2;
+  RebuildCurves(f.view.ObservedGraphs);
+  TsetMG* opened = nullptr;
+  SetGraphicsSetupRunner([&](TsetMG& d) {
+    opened = &d;
+    d.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(d.frameGeometry().intersects(QRect(f.section.mapToGlobal(QPoint(0, 0)), f.section.size())))
+        << d.frameGeometry().x() << "," << d.frameGeometry().y() << " " << d.frameGeometry().width() << "x"
+        << d.frameGeometry().height() << " view " << f.section.mapToGlobal(QPoint(0, 0)).x();
+    QTest::mouseClick(d.findChild<QCheckBox*>("CheckBox1"), Qt::LeftButton);
+    EXPECT_EQ(f.view.ObservedGraphs.Curves[1]->GetSeriesColor(), 0) << "live";
+    d.hide();
+    return 0;
+  });
+  f.view.SpeedButton26Click();
+  SetGraphicsSetupRunner({});
+  EXPECT_NE(opened, nullptr);
 }
 
 TEST(GraphicsSetup, LineFlagGreysItsBoxAndDefaultRestoresTheFlags) {
@@ -541,6 +603,107 @@ TEST(GraphWheel, AltWheelSizesTheBrushOverTheGraphPlotOnly) {
   Wheel(f, inPlot, 120, Qt::AltModifier, &accepted);
   EXPECT_EQ(f.view.BrushRadius, 3);
   EXPECT_TRUE(accepted);
+}
+
+// ---- The curves' look from the chart.
+
+// The first point of the legend whose item is the given one.
+QPoint LegendItemPoint(Fixture& f, int item) {
+  const chart::TRect l = f.section.Legend().ShapeBounds;
+  const int x = (l.Left + l.Right) / 2;
+  for (int y = l.Top; y <= l.Bottom; ++y) {
+    const chart::TChartClickedPart part = f.section.FindClickedPart(x, y, false);
+    if (part.Part == chart::cpLegend && part.PointIndex == item) return {x, y};
+  }
+  return {-1, -1};
+}
+
+TEST(GraphEditing, ShiftRightOnACurvePointEditsOrRestoresTheLookOfEveryCurve) {
+  Fixture f;
+  for (auto& r : f.model.Measurements) r[col::UI2] = r[col::UI] * 1.1;
+  f.Build(param::Resistivity, grouping::IsoSpacing);
+  multigraph& set = f.view.ObservedGraphs;
+  const int defaultSize = f.Curve(0).Pointer().HorizSize();
+  std::vector<QString> captions;
+  QString pick = "Options";
+  f.section.PopupExec = [&](QMenu& menu) -> QAction* {
+    captions.clear();
+    QAction* chosen = nullptr;
+    for (QAction* a : menu.actions()) {
+      captions.push_back(a->text());
+      if (a->text() == pick) chosen = a;
+    }
+    return chosen;
+  };
+  chart::PanelSeries* edited = nullptr;
+  chart::ChartEditors().ShowGraphicEditor = [&](chart::PanelSeries& s) {
+    edited = &s;
+    dynamic_cast<TLineSeries&>(s).Pointer().SetHorizSize(defaultSize + 3);
+  };
+  const int selected = f.Selected();
+  // On a twin's point too: the main curve is edited.
+  for (bool twin : {false, true}) {
+    edited = nullptr;
+    TLineSeries& pressed = twin ? f.Twin(3) : f.Curve(2);
+    ASSERT_GT(pressed.PointCount(), 1);
+    const QPoint p = f.PixelOf(pressed, 1);
+    // The curve the chart finds there (curves may meet at a point), as its main curve.
+    const chart::TChartClickedPart part = f.section.FindClickedPart(p.x(), p.y(), false);
+    ASSERT_EQ(part.Part, chart::cpSeries);
+    TLineSeries* expected = nullptr;
+    for (int i = 0; i < set.CurveCount; ++i)
+      if (part.ASeries == static_cast<chart::PanelSeries*>(&f.Curve(i)) ||
+          part.ASeries == static_cast<chart::PanelSeries*>(&f.Twin(i)))
+        expected = &f.Curve(i);
+    ASSERT_NE(expected, nullptr);
+    QTest::mousePress(&f.section, Qt::RightButton, Qt::ShiftModifier, p);
+    QTest::mouseRelease(&f.section, Qt::RightButton, Qt::ShiftModifier, p);
+    EXPECT_EQ(captions, (std::vector<QString>{"Options", "Default"}));
+    EXPECT_EQ(edited, expected);
+    for (int i = 0; i < set.CurveCount; ++i) EXPECT_EQ(f.Curve(i).Pointer().HorizSize(), defaultSize + 3) << i;
+    // The press was the menu's: no row changed its selection.
+    EXPECT_EQ(f.Selected(), selected);
+  }
+  // The look stays through the next build and goes to the settings file.
+  f.Build(param::Resistivity, grouping::IsoSpacing, false, false);
+  EXPECT_EQ(f.Curve(5).Pointer().HorizSize(), defaultSize + 3);
+  EXPECT_NE(set.SeriesOptions, set.DefaultSeriesOptions);
+  pick = "Default";
+  edited = nullptr;
+  const QPoint p = f.PixelOf(f.Curve(1), 0);
+  QTest::mousePress(&f.section, Qt::RightButton, Qt::ShiftModifier, p);
+  EXPECT_EQ(edited, nullptr);
+  EXPECT_EQ(set.SeriesOptions, set.DefaultSeriesOptions);
+  for (int i = 0; i < set.CurveCount; ++i) EXPECT_EQ(f.Curve(i).Pointer().HorizSize(), defaultSize) << i;
+  chart::ChartEditors().ShowGraphicEditor = nullptr;
+}
+
+TEST(GraphEditing, RightPressOnALegendItemOpensTheGraphicEditorOnItsCurve) {
+  Fixture f;
+  f.Build(param::Resistivity, grouping::IsoSpacing);
+  chart::PanelSeries* edited = nullptr;
+  chart::ChartEditors().ShowGraphicEditor = [&](chart::PanelSeries& s) {
+    edited = &s;
+    dynamic_cast<TLineSeries&>(s).Pointer().SetVertSize(6);
+  };
+  bool menu = false;
+  f.section.PopupExec = [&](QMenu&) -> QAction* {
+    menu = true;
+    return nullptr;
+  };
+  const QPoint item = LegendItemPoint(f, 4);
+  ASSERT_GE(item.y(), 0);
+  QTest::mousePress(&f.section, Qt::RightButton, Qt::NoModifier, item);
+  QTest::mouseRelease(&f.section, Qt::RightButton, Qt::NoModifier, item);
+  EXPECT_FALSE(menu);
+  EXPECT_EQ(edited, &f.Curve(4));
+  for (int i = 0; i < f.view.ObservedGraphs.CurveCount; ++i) EXPECT_EQ(f.Curve(i).Pointer().VertSize(), 6) << i;
+  // Outside the graph view the chart's own rule (locked series) holds.
+  edited = nullptr;
+  f.model.ViewMode = 0;
+  QTest::mousePress(&f.section, Qt::RightButton, Qt::NoModifier, item);
+  EXPECT_EQ(edited, nullptr);
+  chart::ChartEditors().ShowGraphicEditor = nullptr;
 }
 
 }  // namespace
