@@ -91,13 +91,14 @@ case "${1:-}" in
     build build "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
       --target tarvprotocol --target tarvprotocol-sgd --target survey-convert \
       --target tarv_benchmarks
-    # Every test once, built with clang at -O1 under AddressSanitizer and
-    # UndefinedBehaviorSanitizer, its libraries instrumented for the fuzzer too so that
-    # the same build serves the fuzz targets. Each test program runs as a few shards,
-    # not a process a test.
+    # Every test once, built with clang under AddressSanitizer and
+    # UndefinedBehaviorSanitizer: the libraries at -O1 and instrumented for the fuzzer
+    # too, so that the same build serves the fuzz targets; the test programs' own code
+    # unoptimised, which halves the compile time. Each test program runs as a few
+    # shards, not a process a test.
     build build-check -DCMAKE_CXX_COMPILER=clang++ -DTARV_BUILD_FUZZ=ON -DTARV_BUILD_BENCH=OFF \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
-      -DTARV_TEST_SHARDS=4
+      -DTARV_TESTS_UNOPTIMISED=ON -DTARV_TEST_SHARDS=4
     (cd build-check && QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --output-on-failure -j "$JOBS")
     cmake -S . -B build-tsan -G Ninja -DTARV_SANITIZE_THREAD=ON -DTARV_BUILD_GUI=OFF \

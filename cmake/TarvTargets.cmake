@@ -68,6 +68,10 @@ function(tarv_library name)
   endif()
 endfunction()
 
+# The sanitized test build spends most of its compile time optimising the test programs'
+# own code; the libraries they test keep the build's level.
+option(TARV_TESTS_UNOPTIMISED "Compile the test programs' own code without optimisation" OFF)
+
 # tarv_test(<name> DEPS ... [QT] [EDITORS] [ALONE files...]): one GoogleTest program of
 # every *_test.cpp file of the folder, registered with CTest: each test on its own, or
 # with TARV_TEST_SHARDS=N as N shards of the program.
@@ -90,6 +94,9 @@ function(tarv_test name)
     target_link_libraries(${name} PRIVATE tarv_options ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  if(TARV_TESTS_UNOPTIMISED)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   if(ARG_QT)
     tarv_precompile(${name} <gtest/gtest.h> ${TARV_STD_HEADERS} ${TARV_QT_HEADERS})
   else()
