@@ -672,14 +672,17 @@ void TFormVuzSeries::FitMarksStylePage() {
   std::vector<std::pair<TRightLabel*, QWidget*>> rows;
   for (QLabel* label : style->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
     auto* right = dynamic_cast<TRightLabel*>(label);
-    if (right && (label->buddy() == udEvery_ || label->buddy() == udMarksAngle_)) rows.emplace_back(right, label->buddy());
+    if (right && (label->buddy() == udEvery_ || label->buddy() == udMarksAngle_)) {
+      rows.emplace_back(right, label->buddy());
+    }
   }
   FitLabelColumn(rows, 4);
   for (QCheckBox* box : {cbMarksVisible_, cbAllVisible_, cbMarkClip_, cbMultiLine_}) {
     box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
   }
   // The style list shows its widest item ("Label and Percent Total").
-  rgMarkStyle_->resize(std::max(rgMarkStyle_->width(), widgets::NeededTextWidth(rgMarkStyle_)), rgMarkStyle_->height());
+  rgMarkStyle_->resize(std::max(rgMarkStyle_->width(), widgets::NeededTextWidth(rgMarkStyle_)),
+                       rgMarkStyle_->height());
 }
 
 void TFormVuzSeries::UpdateMultiLineBox() {

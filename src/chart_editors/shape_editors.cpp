@@ -56,7 +56,8 @@ void TVuzShadowEditor::FormShow() {
   // grows to its text ("Сглаживание"), the form to hold them.
   std::vector<std::pair<TRightLabel*, QWidget*>> rows;
   for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-    if (auto* right = dynamic_cast<TRightLabel*>(label); right && label->buddy()) rows.emplace_back(right, label->buddy());
+    auto* right = dynamic_cast<TRightLabel*>(label);
+    if (right && label->buddy()) rows.emplace_back(right, label->buddy());
   }
   FitLabelColumn(rows, 4);
   cbSmooth_->resize(std::max(cbSmooth_->width(), cbSmooth_->sizeHint().width()), cbSmooth_->height());
@@ -153,15 +154,14 @@ void TVuzFontEditor::FormShow() {
   TranslateChartDialog(this);
   // Translated captions stay clear of the samples at the buttons' right
   // ("Градиент..."): the left column grows right, the right column left.
-  for (TVuzButton* button : {static_cast<TVuzButton*>(bGradient_)}) {
-    button->resize(std::max(button->width(), button->WidthForCaption()), button->height());
-  }
+  bGradient_->resize(std::max(bGradient_->width(), bGradient_->WidthForCaption()), bGradient_->height());
   if (const int need = bOutline_->WidthForCaption(); need > bOutline_->width()) {
     bOutline_->setGeometry(bOutline_->geometry().right() + 1 - need, bOutline_->y(), need, bOutline_->height());
   }
   std::vector<std::pair<TRightLabel*, QWidget*>> rows;
   for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-    if (auto* right = dynamic_cast<TRightLabel*>(label); right && label->buddy() == udInter_) rows.emplace_back(right, udInter_);
+    auto* right = dynamic_cast<TRightLabel*>(label);
+    if (right && label->buddy() == udInter_) rows.emplace_back(right, udInter_);
   }
   FitLabelColumn(rows, 8);
   int right = width();
