@@ -1428,6 +1428,8 @@ TEST_F(FileCommandsTest, EveryCommandThatReplacesTheSurveyAsksToSaveFirst) {
       cmd().form2().onShown = nullptr;
     }
   }
+}
+
 // "Редактировать" starts the desktop's opener by name, found through PATH, with the
 // file the open dialog chose; without one on PATH it says the editor was not found.
 TEST_F(FileCommandsTest, EditStartsTheDesktopOpenerFoundOnPath) {
