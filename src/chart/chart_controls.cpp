@@ -84,6 +84,15 @@ TRect TVuzButton::GetSymbolArea() const {
   return {w - 19, h - (h / 4) * 3, w - 6, h - h / 4};
 }
 
+int TVuzButton::WidthForCaption() const {
+  QString caption = text();
+  caption.replace(QLatin1String("&&"), QString(QChar(1)));
+  caption.remove(QLatin1Char('&'));
+  caption.replace(QChar(1), QLatin1Char('&'));
+  // The sample takes the face's last 19 pixels; 3 more keep the text off it.
+  return fontMetrics().horizontalAdvance(caption) + 2 * (19 + 3);
+}
+
 void TVuzButton::DrawSymbol(TCanvas3D&) {}
 
 void TVuzButton::Click() {

@@ -41,6 +41,9 @@ class TVuzButton : public QPushButton {
 
   // The sample's rectangle at the right of the face.
   TRect GetSymbolArea() const;
+  // The width at which the centred caption stays clear of the sample (the
+  // sample's room taken on both sides).
+  int WidthForCaption() const;
   // Draws the sample; nothing here.
   virtual void DrawSymbol(TCanvas3D& canvas);
 

@@ -341,7 +341,13 @@ void TCustomChartLegend::PaintLegend() {
     ShapeBounds.Right = itemX_ + width;
   } else {
     int width = columns_ * (textWidth_ + symbolWidth_) + 6 * (columns_ - 1) + 16;
-    if (boxes) width += 13 * columns_ + 8;
+    if (boxes) {
+      width += 13 * columns_ + 8;
+      // Items with boxes step 15 further per column (DrawItem): the last column
+      // still ends 6 inside the frame.
+      const int step = textWidth_ + symbolWidth_ + 6 + 15;
+      width = std::max(width, 15 + (columns_ - 1) * step + textWidth_ + symbolWidth_ + 16);
+    }
     if (titleShown_) width = std::max(width, titleWidth);
     width = std::min(width, cr.Right - cr.Left);
     if (!CustomPosition())

@@ -81,6 +81,15 @@ void TAxisMaxMin::FormShow() {
     labelMinimum_->hide();
   }
   TranslateChartDialog(this);
+  // A longer label ("Значение:") moves the edits, OK and Cancel right, and the
+  // dialog's edge with them.
+  if (const int move = FitLabelColumn({{labelMaximum_, eMaximum_}, {labelMinimum_, eMinimum_}}, 8)) {
+    for (const char* name : {"BOk", "BCancel"}) {
+      QWidget* button = findChild<QWidget*>(QString::fromLatin1(name));
+      button->move(button->x() + move, button->y());
+    }
+    setFixedSize(width() + move, height());
+  }
 }
 
 void TAxisMaxMin::accept() {

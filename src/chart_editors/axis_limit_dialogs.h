@@ -36,8 +36,8 @@ class TAxisMaxMin : public TChartEditorForm {
  private:
   QLineEdit* eMaximum_;
   QLineEdit* eMinimum_;
-  QLabel* labelMaximum_;
-  QLabel* labelMinimum_;
+  TRightLabel* labelMaximum_;
+  TRightLabel* labelMinimum_;
 };
 
 class TAxisIncrement : public TChartEditorForm {

@@ -119,7 +119,8 @@ class TBrushDialog::StyleItemDelegate : public QStyledItemDelegate {
 
 TBrushDialog::TBrushDialog(QWidget* parent) : TChartEditorForm(parent, "TBrushDialog") {
   setWindowTitle(QStringLiteral("Pattern Color Editor"));
-  setFixedSize(227, 164);
+  // Wider than the designed 227: the image group lies inside, right of OK and Cancel.
+  setFixedSize(330, 164);
 
   lStyle_ = Placed(new QListWidget(this), "LStyle", {3, 3, 129, 149});
   lStyle_->setUniformItemSizes(true);
@@ -135,9 +136,8 @@ TBrushDialog::TBrushDialog(QWidget* parent) : TChartEditorForm(parent, "TBrushDi
   button2_ = Placed(new QPushButton(QStringLiteral("OK"), this), "Button2", {147, 35, 75, 25});
   button2_->setDefault(true);
   button3_ = Placed(new QPushButton(QStringLiteral("Cancel"), this), "Button3", {147, 64, 75, 25});
-  // Beyond the right edge of the dialog, as designed: reached by the Tab key only.
   groupBox2_ =
-      Placed(new QGroupBox(QStringLiteral("Image:"), this), "GroupBox2", {235, 64, 92, 113});
+      Placed(new QGroupBox(QStringLiteral("Image:"), this), "GroupBox2", {231, 3, 92, 113});
   button1_ = Placed(new QPushButton(QStringLiteral("&Image..."), groupBox2_), "Button1",
                     {8, 21, 75, 25});
   image1_ = Placed(new QLabel(groupBox2_), "Image1", {13, 56, 64, 48});

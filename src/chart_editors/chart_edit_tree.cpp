@@ -3,10 +3,15 @@
 // its tab widget, or a page control taken out of the axis, title or tools editor.
 // Every moved widget remembers its home and goes back there before the next node
 // is shown, when the form is destroyed, and when a list command needs it home.
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -68,6 +73,30 @@ void EmbedInPage(TChartEditorForm& editor, QWidget& page) {
   page.layout()->addWidget(&editor);
   page.layout()->activate();
   editor.show();
+}
+
+// How far the controls shown on `root` reach past the right edge of their page:
+// the innermost tab page holding them, else `root`. Parts of composite controls
+// are their owners' to place.
+int RightOverflow(QWidget& root) {
+  int overflow = 0;
+  for (QWidget* w : root.findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(&root) || w->objectName().startsWith(QLatin1String("qt_"))) continue;
+    QWidget* page = &root;
+    bool part = false;
+    for (QWidget* p = w->parentWidget(); p && p != &root; p = p->parentWidget()) {
+      if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QAbstractItemView*>(p) ||
+          qobject_cast<QTabBar*>(p)) {
+        part = true;
+      }
+      if (page == &root && p->parentWidget() && qobject_cast<QStackedWidget*>(p->parentWidget()) &&
+          qobject_cast<QTabWidget*>(p->parentWidget()->parentWidget())) {
+        page = p;
+      }
+    }
+    if (!part) overflow = std::max(overflow, w->mapTo(page, QPoint(w->width(), 0)).x() - page->width());
+  }
+  return overflow;
 }
 
 TChartEditorForm* EditorIn(const QWidget* page) {
@@ -236,6 +265,14 @@ void TChartEditForm::SubPageChange() {
     if (!editor) return;
     EmbedInPage(*editor, *sheet);
     CallChartTranslateHook(editor, untranslated);
+    // A page wider than the form's default (the axis and 3-D pages in English)
+    // widens the form once, within the screen, so that it shows whole. (The
+    // tree's page panel keeps its own width.)
+    if (const int overflow = treeMode_ ? 0 : RightOverflow(*sheet); overflow > 0) {
+      const int room = CurrentEditorScreen().available.width();
+      resize(std::min(width() + overflow, std::max(width(), room)), height());
+      if (QLayout* l = layout()) l->activate();
+    }
   }
   if (auto* view3d = dynamic_cast<TFormVuz3D*>(EditorIn(sheet))) view3d->UpdateEnabled();
 }

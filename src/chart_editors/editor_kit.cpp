@@ -246,6 +246,20 @@ void TRightLabel::resizeEvent(QResizeEvent* event) {
   if (x() + width() != right_) move(right_ - width(), y());
 }
 
+int FitLabelColumn(const std::vector<std::pair<TRightLabel*, QWidget*>>& rows, int margin) {
+  int move = 0;
+  for (const auto& [label, control] : rows) {
+    label->adjustSize();  // a text set after the label was made
+    if (!label->isHidden()) move = std::max(move, margin - label->x());
+  }
+  if (move <= 0) return 0;
+  for (const auto& [label, control] : rows) {
+    control->move(control->x() + move, control->y());
+    label->SetRight(label->Right() + move);
+  }
+  return move;
+}
+
 QSpinBox* MakeUpDown(QWidget* parent, const char* editName, const char* upDownName,
                      const QRect& editPlace, int upDownWidth, int minimum, int maximum) {
   auto* spin = new QSpinBox(parent);

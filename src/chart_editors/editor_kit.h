@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QSpinBox;
@@ -160,6 +161,11 @@ class TRightLabel : public QLabel {
  private:
   int right_;
 };
+
+// Right labels, each ending at the left of its control: when a text (a translation)
+// begins left of `margin`, every label moves right with its control by the missing
+// room. The move, 0 when every text fits.
+int FitLabelColumn(const std::vector<std::pair<TRightLabel*, QWidget*>>& rows, int margin);
 
 // An edit with its up-down as one spin box over the edit's place widened by the
 // up-down: the spin box carries the up-down's name, its edit the edit's. No wrap.

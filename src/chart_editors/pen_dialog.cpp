@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "chart/chart_resources.h"
 #include "chart/core/chart_colors.h"
@@ -203,9 +204,14 @@ void TPenDialog::FormShow() {
     TranslateChartDialog(this);
   }
   FitPenEndStyle(*this, *cbEndStyle_, *bOk_, *bCancel_);
+  // The style list grows to its widest item (the Russian ones are longer), the
+  // dialog's right edge with it.
+  if (const int need = widgets::NeededTextWidth(cbStyle_); need > cbStyle_->width()) {
+    cbStyle_->resize(need, cbStyle_->height());
+    setFixedSize(std::max(width(), cbStyle_->geometry().right() + 9), height());
+  }
   modified_ = false;
 }
-
 
 void TPenDialog::SetWidthControlsEnabled(bool enabled) { udWidth_->setEnabled(enabled); }
 

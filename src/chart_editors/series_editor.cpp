@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "chart/chart.h"
 #include "chart/chart_axis_panel.h"
@@ -33,6 +34,7 @@
 #include "chart_editors/series_list_box.h"
 #include "chart_editors/shape_editors.h"
 #include "platform/scope_guard.h"
+#include "widgets/text_fit.h"
 
 namespace tarv::chart {
 
@@ -657,9 +659,30 @@ void TFormVuzSeries::LoadMarksPage() {
   udHeadSize_->setValue(m.Callout().ArrowHeadSize());
   cbAllVisible_->setChecked(AllMarksVisible());
   UpdateMultiLineBox();
+  FitMarksStylePage();
   marksShapeEditor_->RefreshShape(&m);
   marksSymbolEditor_->RefreshShape(&m.Symbol());
   if (symbolVisible_) symbolVisible_->setChecked(m.Symbol().Visible());
+}
+
+// After a translation: a longer "Draw every:" ("Рисовать каждую:") moves the
+// up-downs right with their labels, and the check boxes grow to their texts.
+void TFormVuzSeries::FitMarksStylePage() {
+  QWidget* style = udEvery_->parentWidget();
+  std::vector<std::pair<TRightLabel*, QWidget*>> rows;
+  for (QLabel* label : style->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    auto* right = dynamic_cast<TRightLabel*>(label);
+    if (right && (label->buddy() == udEvery_ || label->buddy() == udMarksAngle_)) {
+      rows.emplace_back(right, label->buddy());
+    }
+  }
+  FitLabelColumn(rows, 4);
+  for (QCheckBox* box : {cbMarksVisible_, cbAllVisible_, cbMarkClip_, cbMultiLine_}) {
+    box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
+  }
+  // The style list shows its widest item ("Label and Percent Total").
+  rgMarkStyle_->resize(std::max(rgMarkStyle_->width(), widgets::NeededTextWidth(rgMarkStyle_)),
+                       rgMarkStyle_->height());
 }
 
 void TFormVuzSeries::UpdateMultiLineBox() {

@@ -87,6 +87,7 @@ class TFormVuzSeries : public TChartEditorForm {
   bool ChangesAllowed() const { return !selecting_ && !switching_ && edited_; }
   void LoadGeneralPage();
   void LoadMarksPage();
+  void FitMarksStylePage();
   void LoadDataSourcePage();
   void ShowDataSourceContent();
   void DataSourceStyleChange();

@@ -1,9 +1,13 @@
 #include "chart_editors/shape_editors.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSpinBox>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "chart/chart_resources.h"
 #include "chart_editors/brush_dialog.h"
@@ -48,6 +52,20 @@ void TVuzShadowEditor::HideOkButton() { bOk_->hide(); }
 void TVuzShadowEditor::FormShow() {
   if (shadow_) RefreshShadow(shadow_);
   TranslateChartDialog(this);
+  // Translated texts: the up-downs move right of longer labels, the check box
+  // grows to its text ("Сглаживание"), the form to hold them.
+  std::vector<std::pair<TRightLabel*, QWidget*>> rows;
+  for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    auto* right = dynamic_cast<TRightLabel*>(label);
+    if (right && label->buddy()) rows.emplace_back(right, label->buddy());
+  }
+  FitLabelColumn(rows, 4);
+  cbSmooth_->resize(std::max(cbSmooth_->width(), cbSmooth_->sizeHint().width()), cbSmooth_->height());
+  int right = width();
+  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!w->isHidden()) right = std::max(right, w->geometry().right() + 8);
+  }
+  if (right > width()) setFixedSize(right, height());
 }
 
 void TVuzShadowEditor::RefreshShadow(TVuzShadow* shadow) {
@@ -134,6 +152,23 @@ TVuzFontEditor::TVuzFontEditor(QWidget* parent) : TChartEditorForm(parent, "TVuz
 void TVuzFontEditor::FormShow() {
   if (font_) RefreshFont(font_);
   TranslateChartDialog(this);
+  // Translated captions stay clear of the samples at the buttons' right
+  // ("Градиент..."): the left column grows right, the right column left.
+  bGradient_->resize(std::max(bGradient_->width(), bGradient_->WidthForCaption()), bGradient_->height());
+  if (const int need = bOutline_->WidthForCaption(); need > bOutline_->width()) {
+    bOutline_->setGeometry(bOutline_->geometry().right() + 1 - need, bOutline_->y(), need, bOutline_->height());
+  }
+  std::vector<std::pair<TRightLabel*, QWidget*>> rows;
+  for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    auto* right = dynamic_cast<TRightLabel*>(label);
+    if (right && label->buddy() == udInter_) rows.emplace_back(right, udInter_);
+  }
+  FitLabelColumn(rows, 8);
+  int right = width();
+  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!w->isHidden()) right = std::max(right, w->geometry().right() + 8);
+  }
+  if (right > width()) setFixedSize(right, height());
 }
 
 void TVuzFontEditor::RefreshFont(TVuzFont* font) {

@@ -128,7 +128,7 @@ TEST_F(BrushDialog, TheImageButtonLoadsAPictureFileAndClearsItAgain) {
   counted.look.SetStyle(bsCross);
   Edit([&](QDialog& d) {
     auto& image = Control<QPushButton>(d, "Button1");
-    EXPECT_FALSE(Control<QGroupBox>(d, "GroupBox2").geometry().intersects(d.rect()));
+    EXPECT_TRUE(d.rect().contains(Control<QGroupBox>(d, "GroupBox2").geometry()));
     image.click();
     ASSERT_TRUE(counted.look.HasImage());
     EXPECT_EQ(counted.look.Image().Width(), 3);

@@ -3,6 +3,12 @@
 // page's switches and pop-up, and the Export and Print pages made once.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -307,11 +313,59 @@ TEST_F(ChartEditPages, DataPageSwitchesFollowTheFirstSeries) {
   EXPECT_TRUE(form->ChartGrid1().ShowColors());
 }
 
-TEST_F(ChartEditPages, EveryPageFitsTheEditorsDefaultWidth) {
-  auto form = Open();
-  for (const char* page : {"TabData", "TabExport", "TabPrint", "TabSeries", "TabChart"}) ShowPage(*form, page);
-  EXPECT_LE(form->minimumSizeHint().width(), 414);
-  EXPECT_EQ(form->width(), 414);
+// The controls shown on `page` (a page of a tab control, or the form) that
+// reach past its edges; a page nested in another is measured by itself.
+QStringList OutsideTheirPage(QWidget& form) {
+  QApplication::processEvents();  // the layouts a page change asked for
+  QStringList outside;
+  for (QWidget* w : form.findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(&form) || w->objectName().startsWith(QLatin1String("qt_"))) continue;
+    QWidget* page = &form;
+    bool part = false;
+    for (QWidget* p = w->parentWidget(); p && p != &form; p = p->parentWidget()) {
+      if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QAbstractItemView*>(p) ||
+          qobject_cast<QTabBar*>(p)) {
+        part = true;
+      }
+      if (page == &form && p->parentWidget() && qobject_cast<QStackedWidget*>(p->parentWidget()) &&
+          qobject_cast<QTabWidget*>(p->parentWidget()->parentWidget())) {
+        page = p;
+      }
+    }
+    if (part) continue;
+    const QRect place(w->mapTo(page, QPoint(0, 0)), w->size());
+    if (!page->rect().contains(place)) {
+      outside << QStringLiteral("%1 in %2: %3,%4 %5x%6 of %7x%8")
+                     .arg(w->objectName(), page->objectName())
+                     .arg(place.x())
+                     .arg(place.y())
+                     .arg(place.width())
+                     .arg(place.height())
+                     .arg(page->width())
+                     .arg(page->height());
+    }
+  }
+  return outside;
+}
+
+TEST_F(ChartEditPages, EveryPageShowsWholeAtTheDefaultSizeInBothLanguages) {
+  for (bool russian : {false, true}) {
+    std::unique_ptr<editor_test::RussianChartScope> language;
+    if (russian) language = std::make_unique<editor_test::RussianChartScope>();
+    ClearEditorKey();  // the default size, not the one the English form left
+    auto form = Open();
+    TranslateChartDialog(form.get());
+    EXPECT_EQ(form->width(), russian ? 484 : 414);
+    for (const char* sheet : {"TabSeries", "TabData", "TabTools", "TabExport", "TabPrint", "TabChart"}) {
+      ShowPage(*form, sheet);
+      EXPECT_EQ(OutsideTheirPage(*form).join("; ").toStdString(), "") << sheet << (russian ? " ru" : " en");
+    }
+    for (int i = 0; i < form->SubPage().count(); ++i) {
+      form->SubPage().setCurrentIndex(i);
+      EXPECT_EQ(OutsideTheirPage(*form).join("; ").toStdString(), "")
+          << form->SubPage().currentWidget()->objectName().toStdString() << (russian ? " ru" : " en");
+    }
+  }
 }
 
 TEST_F(ChartEditPages, ThreeDSwitchNeedsThreeDValuesAndAltRightPressTogglesIt) {

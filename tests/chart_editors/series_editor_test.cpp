@@ -23,6 +23,8 @@
 #include "chart/chart_popups.h"
 #include "chart/core/series_marks.h"
 #include "chart_editors/chart_edit_form.h"
+#include "chart_editors/export_dialog.h"
+#include "chart_editors/print_preview.h"
 #include "chart_editors/chart_editors.h"
 #include "chart_editors/series_format_pages.h"
 #include "form_test_helpers.h"
