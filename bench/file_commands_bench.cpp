@@ -29,6 +29,7 @@
 #include "platform/file_chooser.h"
 #include "platform/ini_file.h"
 #include "rud_emulator.h"
+#include "quiet_window.h"
 #include "survey_files.h"
 
 namespace tarv {
@@ -36,19 +37,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class MemoryRecent : public RecentFileStore {
- public:
-  std::string Value(const std::string&) const override { return {}; }
-  void SetValue(const std::string&, const std::string&) override {}
-};
-
-class Quiet : public ScriptedPrompt {
- public:
-  std::optional<std::string> InputText(std::string_view, std::string_view, std::string_view) override {
-    return std::string("1");
-  }
-  bool YesNo(std::string_view) override { return true; }
-};
+using bench::MemoryRecent;
+using bench::Quiet;
 
 fs::path Scratch() {
   fs::path p = fs::temp_directory_path() / "tarv-file-commands-bench";

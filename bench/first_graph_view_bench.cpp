@@ -16,6 +16,7 @@
 #include "app/recent_files.h"
 #include "platform/file_chooser.h"
 #include "platform/ini_file.h"
+#include "quiet_window.h"
 #include "survey_files.h"
 
 namespace tarv {
@@ -23,19 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class MemoryRecent : public RecentFileStore {
- public:
-  std::string Value(const std::string&) const override { return {}; }
-  void SetValue(const std::string&, const std::string&) override {}
-};
-
-class Quiet : public ScriptedPrompt {
- public:
-  std::optional<std::string> InputText(std::string_view, std::string_view, std::string_view) override {
-    return std::string("1");
-  }
-  bool YesNo(std::string_view) override { return true; }
-};
+using bench::MemoryRecent;
+using bench::Quiet;
 
 std::unique_ptr<TForm1> OpenedWindow(const fs::path& file) {
   const fs::path scratch = bench::SurveyFiles::Get().Folder() / "settings";

@@ -21,6 +21,7 @@
 #include "platform/file_chooser.h"
 #include "platform/ini_file.h"
 #include "processing/symmetric.h"
+#include "quiet_window.h"
 #include "survey_files.h"
 
 namespace tarv {
@@ -43,20 +44,8 @@ double StatusMB(const std::string& key) {
   return -1;
 }
 
-class MemoryRecent : public RecentFileStore {
- public:
-  std::string Value(const std::string&) const override { return {}; }
-  void SetValue(const std::string&, const std::string&) override {}
-};
-
-class Quiet : public ScriptedPrompt {
- public:
-  std::optional<std::string> InputText(std::string_view, std::string_view, std::string_view) override {
-    return std::string("1");
-  }
-  bool YesNo(std::string_view) override { return true; }
-  Answer YesNoCancel(std::string_view) override { return Answer::No; }
-};
+using bench::MemoryRecent;
+using bench::Quiet;
 
 void Settle() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
