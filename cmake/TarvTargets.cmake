@@ -69,17 +69,18 @@ function(tarv_library name)
 endfunction()
 
 # The sanitized test build spends most of its compile time optimising the test programs'
-# own code; the libraries they test keep the build's level.
+# own code; the libraries they test keep the build's level, and so does a test program
+# marked OPTIMISED, whose own code computes heavily (reference algorithms).
 option(TARV_TESTS_UNOPTIMISED "Compile the test programs' own code without optimisation" OFF)
 
-# tarv_test(<name> DEPS ... [QT] [EDITORS] [ALONE files...]): one GoogleTest program of
+# tarv_test(<name> DEPS ... [QT] [EDITORS] [OPTIMISED] [ALONE files...]): one GoogleTest program of
 # every *_test.cpp file of the folder, registered with CTest: each test on its own, or
 # with TARV_TEST_SHARDS=N as N shards of the program.
 set(TARV_TEST_SHARDS 0 CACHE STRING "Register each test program as this many shards (0: each test)")
 # QT tests run on the offscreen platform (see tests/qt_test_main.cpp); EDITORS tests (QT
 # too) start with the chart editors installed, as the program does.
 function(tarv_test name)
-  cmake_parse_arguments(ARG "QT;EDITORS" "" "DEPS;ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "QT;EDITORS;OPTIMISED" "" "DEPS;ALONE" ${ARGN})
   if(ARG_EDITORS)
     set(ARG_QT TRUE)
     set(qt_main tarv_qt_editors_test_main)
@@ -94,7 +95,7 @@ function(tarv_test name)
     target_link_libraries(${name} PRIVATE tarv_options ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  if(TARV_TESTS_UNOPTIMISED)
+  if(TARV_TESTS_UNOPTIMISED AND NOT ARG_OPTIMISED)
     target_compile_options(${name} PRIVATE -O0)
   endif()
   if(ARG_QT)
