@@ -24,18 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using bench::MemoryRecent;
-using bench::Quiet;
 
 std::unique_ptr<TForm1> OpenedWindow(const fs::path& file) {
-  const fs::path scratch = bench::SurveyFiles::Get().Folder() / "settings";
-  fs::create_directories(scratch);
-  RedirectSettingsFile(scratch / "none.in");
-  auto form = std::make_unique<TForm1>(false, std::make_unique<Quiet>(), nullptr, std::make_unique<MemoryRecent>());
-  form->StartUp({});
-  form->fileCommands().setProgramFolder(scratch);
-  form->resize(1280, 860);
-  form->show();
+  auto form = bench::QuietWindow(bench::SurveyFiles::Get().Folder() / "settings");
   ScriptedFileChooser chooser;
   form->fileCommands().setChooser(&chooser);
   chooser.AnswerFile(file.string(), GenericFilterIndex(form->switchMode().Mode()));

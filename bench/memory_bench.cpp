@@ -44,8 +44,6 @@ double StatusMB(const std::string& key) {
   return -1;
 }
 
-using bench::MemoryRecent;
-using bench::Quiet;
 
 void Settle() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
@@ -123,17 +121,10 @@ void BM_MemoryOfA100kSession(benchmark::State& state) {
   const fs::path second = first.parent_path() / "second.txt";
   fs::copy_file(first, second, fs::copy_options::overwrite_existing);
   const fs::path scratch = bench::SurveyFiles::Get().Folder() / "settings";
-  fs::create_directories(scratch);
-  RedirectSettingsFile(scratch / "none.in");
   const double start = StatusMB("VmRSS:");
   double loaded = 0, loadedPeak = 0, commands = 0, commandsPeak = 0, reopened = 0, reopenedPeak = 0;
   for (auto _ : state) {
-    auto form = std::make_unique<TForm1>(false, std::make_unique<Quiet>(), nullptr,
-                                         std::make_unique<MemoryRecent>());
-    form->StartUp({});
-    form->fileCommands().setProgramFolder(scratch);
-    form->resize(1280, 860);
-    form->show();
+    auto form = bench::QuietWindow(scratch);
     ScriptedFileChooser chooser;
     form->fileCommands().setChooser(&chooser);
 

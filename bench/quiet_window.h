@@ -1,12 +1,18 @@
 #pragma once
 // The stand-ins a benchmark gives the main window: no recent-file store, and a prompt
 // that answers every question without a person (input boxes "1", yes, and "don't
-// save" to the question before a survey is replaced).
+// save" to the question before a survey is replaced), and the shown main window made
+// with them.
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/file_commands.h"
+#include "app/main_window.h"
 #include "app/recent_files.h"
+#include "platform/ini_file.h"
 #include "platform/prompt.h"
 
 namespace tarv::bench {
@@ -25,5 +31,18 @@ class Quiet : public ScriptedPrompt {
   bool YesNo(std::string_view) override { return true; }
   Answer YesNoCancel(std::string_view) override { return Answer::No; }
 };
+
+// The main window started and shown at 1280 x 860, its settings file and program
+// folder in `scratch`.
+inline std::unique_ptr<TForm1> QuietWindow(const std::filesystem::path& scratch) {
+  std::filesystem::create_directories(scratch);
+  RedirectSettingsFile(scratch / "none.in");
+  auto form = std::make_unique<TForm1>(false, std::make_unique<Quiet>(), nullptr, std::make_unique<MemoryRecent>());
+  form->StartUp({});
+  form->fileCommands().setProgramFolder(scratch);
+  form->resize(1280, 860);
+  form->show();
+  return form;
+}
 
 }  // namespace tarv::bench
