@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/file_texts.h"
+#include "files/load_steps.h"
 #include "model/messages.h"
 #include "model/number_text.h"
 #include "model/value_lists.h"
@@ -91,22 +92,11 @@ void AppendRes2dInvNumber(std::string& out, double v) {
   out.replace(start, std::string::npos, buf.data(), static_cast<std::size_t>(end.ptr - buf.data()));
 }
 
-// The unit electrode spacing of a survey: the median distance along the line (x)
-// between neighbouring positions of the electrodes on the cable; MissingValue with
-// fewer than two positions.
+// The unit electrode spacing of the survey, to ten significant digits (the noise of
+// sums such as 0.1 + 0.2 goes); MissingValue when the electrodes give no step.
 double SpacingAlongTheLine(const elecarray& electrodes) {
-  std::vector<double> xs;
-  for (const elecrec& e : electrodes) {
-    if (e.remote == 0 && std::isfinite(e.x)) xs.push_back(e.x);
-  }
-  std::sort(xs.begin(), xs.end());
-  xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-  arofdoubleM steps;
-  for (std::size_t i = 1; i < xs.size(); ++i) steps.push_back(xs[i] - xs[i - 1]);
-  if (steps.empty()) return MissingValue;
-  const double median = MedianOfValues(steps);
+  const double median = MedianElectrodeStep(electrodes);
   if (median == MissingValue || !(median > 0)) return MissingValue;
-  // Ten significant digits: the noise of sums such as 0.1 + 0.2 goes.
   std::array<char, 64> buf;
   const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), median,
                                  std::chars_format::general, 10);

@@ -57,9 +57,7 @@ std::string SpacingText(double spacing) {
   return std::string(buf.data(), end.ptr);
 }
 
-void SetSpacingFromElectrodes(const elecarray& electrodes, FileControls& controls) {
-  // The horizontal step: the switch protocols place electrode n at n times the box,
-  // along the line, whatever the relief.
+double MedianElectrodeStep(const elecarray& electrodes) {
   arofdoubleM steps;
   for (std::size_t i = 0; i + 1 < electrodes.size(); ++i) {
     const elecrec& a = electrodes[i];
@@ -67,10 +65,15 @@ void SetSpacingFromElectrodes(const elecarray& electrodes, FileControls& control
     if (a.remote != 0 || b.remote != 0) continue;
     steps.push_back(std::fabs(b.x - a.x));
   }
-  if (steps.empty()) return;
+  if (steps.empty()) return MissingValue;
   const double median = MedianOfValues(steps);
+  return std::isfinite(median) ? median : MissingValue;
+}
+
+void SetSpacingFromElectrodes(const elecarray& electrodes, FileControls& controls) {
+  const double median = MedianElectrodeStep(electrodes);
   // A single step has no median; "*" in the spacing box would only be refused later.
-  if (median == MissingValue || !std::isfinite(median)) return;
+  if (median == MissingValue) return;
   controls.spacingText = SpacingText(median);
 }
 

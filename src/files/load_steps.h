@@ -28,9 +28,14 @@ bool SelectFirstProfile(SurveyDraft& draft);
 inline constexpr int kSpacingDigits = 6;
 std::string SpacingText(double spacing);
 
-// Edit1 := the median horizontal step |dx| of neighbouring electrodes that are both
-// switched, as SpacingText writes it. Left as it is when the median is not defined
-// (fewer than two steps).
+// The survey's electrode spacing: the median horizontal step |dx| of neighbouring
+// electrodes that are both switched (the switch protocols place electrode n at n
+// times it, whatever the relief); MissingValue when the median is not defined (fewer
+// than two steps) or not finite.
+double MedianElectrodeStep(const elecarray& electrodes);
+
+// Edit1 := MedianElectrodeStep as SpacingText writes it. Left as it is when the
+// median is not defined.
 void SetSpacingFromElectrodes(const elecarray& electrodes, FileControls& controls);
 
 // For every row: column 21 := ClassifyArray, then its re-measure flag (GetNewIzmer).
