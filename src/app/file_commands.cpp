@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDesktopServices>
 #include <QTabWidget>
 #include <QUrl>
@@ -282,6 +283,8 @@ void FileCommands::SpeedButton8Click() {
     Finally showLock([this] { ApplyLock(); });
     job = StartProtocolUpload(linkCtx, place, *loaderStarter_);
   }
+  // The upload may have put the default name in place of a blank one.
+  form_.findChild<QLineEdit*>("Edit9")->setText(QString::fromStdString(form_.fileControls_.protocolName));
   if (!job) return;
   const LinkRunResult r = linkRunner_.Run(*job, LinkKind::Upload, &form_);
   // A cancel shows nothing by itself: the switch may hold half a protocol.

@@ -1,5 +1,6 @@
 #include "files/rud_link_commands.h"
 
+#include <cctype>
 #include <exception>
 #include <string>
 
@@ -93,6 +94,21 @@ ReaderFunction MakeZire24DataReader(MeasurementSetWindow& window, MeasurementSet
 ReadResult ReadRudDataFile(ReaderCall& call) { return WithOwnWindow(call, true); }
 ReadResult ReadZire24DataFile(ReaderCall& call) { return WithOwnWindow(call, false); }
 
+namespace {
+
+// A name that, without its folder and its ".txt", holds nothing but blanks.
+bool BlankProtocolName(const std::string& name) {
+  std::string base = std::filesystem::path(name).filename().string();
+  if (base.size() >= 4) {
+    std::string tail = base.substr(base.size() - 4);
+    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (tail == ".txt") base.resize(base.size() - 4);
+  }
+  return base.find_first_not_of(" \t") == std::string::npos;
+}
+
+}  // namespace
+
 std::unique_ptr<EraUploadJob> StartProtocolUpload(FileContext& ctx, const SwitchLinkPlace& place,
                                                   ProgramStarter& starter) {
   const int mode = ctx.controls.switchMode.Mode();
@@ -107,8 +123,16 @@ std::unique_ptr<EraUploadJob> StartProtocolUpload(FileContext& ctx, const Switch
     HandOverToZude64(handOver, writeSwi, starter, ctx.prompt);
     return nullptr;
   }
+  // A blank name would write a file named ".txt" and send the switch a nameless
+  // protocol: the default name takes its place, and the box shows it.
+  if (BlankProtocolName(ctx.controls.protocolName)) {
+    ctx.controls.protocolName = DefaultProtocolName(ctx.model.Electrodes, mode) + ".txt";
+  }
+  // Only the name's last part: a typed folder must not send the file out of the
+  // program's folder.
   const std::filesystem::path file =
-      place.programFolder / std::filesystem::path(ctx.controls.protocolName).replace_extension(".txt");
+      place.programFolder /
+      std::filesystem::path(ctx.controls.protocolName).filename().replace_extension(".txt");
   // An upload that would be refused leaves the protocol file beside the program as
   // it was: the refusal is known before anything is written.
   {

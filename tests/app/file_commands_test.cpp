@@ -896,6 +896,21 @@ TEST_F(SwitchLinkTest, UploadSendsTheProtocolUnderItsName) {
   EXPECT_GT(shown, 0);
 }
 
+TEST_F(SwitchLinkTest, BlankProtocolNameUploadsUnderTheDefaultName) {
+  Survey(46, 1, 3);
+  W<QLineEdit>("Edit9")->setText("  ");
+  RudEmulator emulator({});
+  Link(emulator);
+  cmd().SpeedButton8Click();
+  ASSERT_TRUE(emulator.WaitForEnds(1));
+  ASSERT_EQ(emulator.Uploads().size(), 1u) << ::testing::PrintToString(Messages());
+  EXPECT_EQ(emulator.Uploads()[0].name, "46_2_1.t");
+  EXPECT_EQ(W<QLineEdit>("Edit9")->text(), "46_2_1.txt");
+  EXPECT_TRUE(fs::exists(program_ / "46_2_1.txt"));
+  EXPECT_FALSE(fs::exists(program_ / ".txt"));
+  EXPECT_FALSE(fs::exists(program_ / ".txt.txt"));
+}
+
 TEST_F(SwitchLinkTest, UploadFailuresAreShown) {
   Survey(24, 0, 3);
   W<QLineEdit>("Edit9")->setText("p.txt");

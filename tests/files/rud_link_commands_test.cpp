@@ -159,6 +159,41 @@ TEST_F(RudLink, UploadThenDownloadCompletesTheProtocol) {
   EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"3 measurements downloaded successfully"});
 }
 
+// A blank name takes the default one; a typed folder never leads the file out of
+// the program's folder.
+TEST_F(RudLink, UploadNamesTheFileInTheProgramsFolder) {
+  struct Case {
+    std::string typed, file, device;
+  };
+  const Case cases[] = {{"", "8_0_1.txt", "8_0_1.txt"},
+                        {"   ", "8_0_1.txt", "8_0_1.txt"},
+                        {".txt", "8_0_1.txt", "8_0_1.txt"},
+                        {" .TXT", "8_0_1.txt", "8_0_1.txt"},
+                        {"line2", "line2.txt", "line2"},
+                        {"sub/line3.txt", "line3.txt", "sub/line3.txt"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("typed \"" + c.typed + "\"");
+    RudEmulator emu(Switch());
+    place.opener = emu.Opener();
+    controls.protocolName = c.typed;
+    controls.locked = false;
+    FileContext ctx = LinkContext();
+    std::unique_ptr<EraUploadJob> up = StartProtocolUpload(ctx, place, starter);
+    ASSERT_TRUE(up);
+    ASSERT_EQ(up->Run(), EraJobState::Done) << up->failure();
+    ASSERT_TRUE(emu.WaitForEnds(1));
+    EXPECT_TRUE(std::filesystem::exists(dir / c.file));
+    EXPECT_EQ(controls.protocolName, c.device);
+    ASSERT_EQ(emu.Uploads().size(), 1u);
+    std::string sent = c.device.substr(0, 8);
+    sent.resize(8, ' ');
+    EXPECT_EQ(emu.Uploads()[0].name, sent);
+    std::filesystem::remove(dir / c.file);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / ".txt"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "sub"));
+}
+
 TEST_F(RudLink, FaultsOfTheSwitchEndTheCommandsWithNothingHalfDone) {
   struct Case {
     RudFault fault;
