@@ -64,7 +64,7 @@ TForm9::TForm9(std::function<FineTuningInputs()> inputs, QWidget* parent)
   bar->addWidget(status_, 1);
   layout->addWidget(bar);
 
-  auto guard = [this](auto f) {
+  auto guard = [](auto f) {
     try {
       f();
     } catch (const std::exception&) {

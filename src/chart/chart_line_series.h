@@ -121,7 +121,7 @@ class TCustomSeries : public TChartSeries, public PointerDepths {
   void DrawPointer(int x, int y, TColor color, int index);
   void DrawLegendShape(int index, const TRect& rect) override;
   // Places one mark (depth; the arrow length for vertical series) and draws it.
-  virtual void DrawMark(int index, const std::string& text, TSeriesMarkPosition& position);
+  void DrawMark(int index, const std::string& text, TSeriesMarkPosition& position) override;
   // The marks' callout.
   TMarksCallout& MarksCallout() { return Marks().Callout(); }
   const TMarksCallout& MarksCallout() const { return const_cast<TCustomSeries*>(this)->Marks().Callout(); }

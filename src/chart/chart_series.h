@@ -210,7 +210,7 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   void PutValueColor(int index, TColor color);
   virtual TColor ValueColor(int index) const;
   bool IsNoValue(int index) const { return ValueColor(index) == clNone; }
-  virtual TColor LegendItemColor(int index) const { return ValueColor(index); }
+  TColor LegendItemColor(int index) const override { return ValueColor(index); }
 
   // ---- Labels.
   TLabelsList &PointLabels() { return labels_; }
@@ -295,8 +295,8 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   double MaxZValue() const override { return zOrder_; }
   bool ExcludeFromAutoX() const override { return excludeFromAutoX_; }
   bool ExcludeFromAutoY() const override { return excludeFromAutoY_; }
-  void SetExcludeFromAutoX(bool v) { ChangeValue(excludeFromAutoX_, v); }
-  void SetExcludeFromAutoY(bool v) { ChangeValue(excludeFromAutoY_, v); }
+  void SetExcludeFromAutoX(bool v) override { ChangeValue(excludeFromAutoX_, v); }
+  void SetExcludeFromAutoY(bool v) override { ChangeValue(excludeFromAutoY_, v); }
 
   // ---- Visible range and drawing.
   void CalcVisibleRange() override;
@@ -328,7 +328,7 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
 
   // ---- Legend and gallery.
   // The point a legend item stands for.
-  virtual int LegendToValueIndex(int item) const { return item; }
+  int LegendToValueIndex(int item) const override { return item; }
   // A series may change the brush of a legend symbol.
   virtual void AdjustLegendCanvas(int index, TColor &backColor, TBrushStyle &brushStyle) {
     (void)index, (void)backColor, (void)brushStyle;

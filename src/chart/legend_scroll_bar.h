@@ -78,7 +78,6 @@ class TVuzScrollBar : public TVuzCustomTool, protected ScrollBarModel {
  private:
   void Changed() { Repaint(); }
   ScrollBarLogic logic_{*this};
-  TVuzScrollBarDrawStyle drawStyle_ = dsAlways;
   TBevelCut bevel_ = bvRaised;
   TColor backColor_ = clScrollBar;
   TChartBrush brush_;

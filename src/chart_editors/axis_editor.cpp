@@ -113,7 +113,7 @@ QSpinBox* TFormVuzAxis::Spin(QWidget* page, const char* editName, const char* up
 QCheckBox* TFormVuzAxis::Check(QWidget* page, const char* caption, const char* name,
                                const QRect& place, std::function<void(bool)> write) {
   auto* box = Placed(new QCheckBox(QString::fromUtf8(caption), page), name, place);
-  connect(box, &QCheckBox::clicked, this, [this, write = std::move(write)](bool v) {
+  connect(box, &QCheckBox::clicked, this, [write = std::move(write)](bool v) {
     write(v);
   });
   return box;

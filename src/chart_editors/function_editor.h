@@ -23,7 +23,7 @@ namespace tarv::chart {
 
 class PanelSeries;
 class TChartSeries;
-class TFunctionClass;
+struct TFunctionClass;
 class TSelectListForm;
 class TVuzFunction;
 class TVuzEvent;

@@ -139,7 +139,9 @@ void TChartGalleryPanel::FillPage(const std::string& page) {
   if (CompareSeries) {
     for (TGalleryChart* cell : charts_) {
       const std::vector<TChartSeries*> series = CellSeries(*cell);
-      if (!series.empty() && typeid(*series[0]) == typeid(*CompareSeries) && !series[0]->SeriesFunction()) {
+      if (series.empty()) continue;
+      const TChartSeries& first = *series[0];
+      if (typeid(first) == typeid(*CompareSeries) && !first.SeriesFunction()) {
         selected_ = cell;
         break;
       }

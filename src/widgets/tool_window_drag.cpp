@@ -252,7 +252,7 @@ void TDragMoveTracker::Finish() {
 // ---- resizing
 
 TResizeTracker::TResizeTracker(TToolWindowCore& window, int handle, TPoint start, TDragOutlineSink& sink)
-    : window_(window), handle_(handle), start_(start), last_(start), sink_(sink) {
+    : window_(window), start_(start), last_(start), sink_(sink) {
   const TClientSize min = window.QueryMinimumClientSize();
   min_width_ = min.width + window.FrameWidth();
   min_height_ = min.height + window.FrameHeight();

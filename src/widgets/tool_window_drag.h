@@ -138,7 +138,6 @@ class TResizeTracker {
  private:
   void End(bool accepted);
   TToolWindowCore& window_;
-  int handle_;
   TPoint start_;
   TPoint last_;
   TDragOutlineSink& sink_;

@@ -92,7 +92,6 @@ class RudEmulator {
   std::vector<std::uint8_t> input_;
   int state_ = 0;
   bool dead_ = false;
-  std::size_t transferBytes_ = 0;
 
   mutable std::mutex mu_;
   std::condition_variable cv_;
