@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QGroupBox>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -370,6 +371,40 @@ TEST_F(PrintPreviewForm, ThePrintedLabelsAreReadableAndKeepTheirScreenShape) {
   ASSERT_TRUE(box.hasMatch());
   EXPECT_NEAR(box.captured(1).toDouble(), 297 / 25.4 * 72, 2) << "A4 across, in points";
   EXPECT_NEAR(box.captured(2).toDouble(), 210 / 25.4 * 72, 2);
+}
+
+// The preview opens over most of the screen, so that the page shows the section's
+// labels at a readable size and in their screen shape.
+TEST_F(PrintPreviewForm, OpensLargeEnoughToReadTheLabelsOnThePage) {
+  const QSize designed(502, 392);
+  const struct {
+    QRect screen;
+    QSize expected;
+  } sizes[] = {
+      {QRect(0, 0, 1024, 768), QSize(921, 691)},
+      {QRect(1920, 0, 1920, 1040), QSize(1728, 936)},
+      {QRect(0, 0, 640, 480), QSize(576, 432)},
+      {QRect(0, 0, 500, 380), QSize(500, 380)},  // a tiny screen: as much as there is
+      {QRect(), designed},
+  };
+  for (const auto& c : sizes) EXPECT_EQ(PreviewFormSize(designed, c.screen), c.expected) << c.screen.width();
+
+  const QImage screen = section->grab().toImage();
+  const TextLine shown = LowestTextLine(screen, screen.rect());
+  Open([&](QDialog& d) {
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(d.size(), PreviewFormSize(designed, free));
+    QApplication::processEvents();
+    auto& preview = static_cast<TChartPreview&>(d).PreviewPanel();
+    const QImage page = preview.grab().toImage();
+    const TRect m = preview.MarginsRect();
+    const TextLine previewed = LowestTextLine(page, QRect(m.Left + 2, m.Top + 2, m.Width() - 4, m.Height() - 4));
+    EXPECT_GE(previewed.Height(), shown.Height() * 6 / 10) << "readable: " << previewed.Height() << " pixels";
+    const double shape = static_cast<double>(previewed.GlyphWidth()) / previewed.Height();
+    const double screenShape = static_cast<double>(shown.GlyphWidth()) / shown.Height();
+    EXPECT_NEAR(shape, screenShape, 0.25 * screenShape);
+    testing::SaveScreenshot(d.grab().toImage(), "print_preview_opened");
+  });
 }
 
 TEST_F(PrintPreviewForm, ChoosingAPrinterTakesItsOrientationAndItsPage) {
