@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "app/tool_button.h"
@@ -114,7 +116,6 @@ void TForm3::showEvent(QShowEvent* event) {
   if (userPlacement_) {
     // The user's place, on the screen as it is now.
     const QSize border = WindowFrameSize(*this) - size();
-    resize(userPlacement_->size());
     const QRect frame = ClampToArea(QRect(userPlacement_->topLeft(), userPlacement_->size() + border), free);
     resize(frame.size() - border);
     move(frame.topLeft());
@@ -143,7 +144,7 @@ void TForm3::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm3::ReadPlacement(const IniFile& ini) {
-  constexpr std::int32_t kNone = INT32_MIN;
+  constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::min();
   const std::int32_t left = ini.ReadInteger(kPlacementSection, "left", kNone);
   const std::int32_t top = ini.ReadInteger(kPlacementSection, "top", kNone);
   if (left == kNone || top == kNone) return;
