@@ -46,6 +46,7 @@
 #include "grid/ext_string_grid.h"
 #include "app/update_check.h"
 #include "app/update_checker.h"
+#include "app/run_window.h"
 #include "app/viviro_page.h"
 #include "instruments/serial_port.h"
 #include "files/open_save.h"
@@ -778,6 +779,7 @@ void TForm1::FormCreate() {
     SetMessageLanguage(c.language);
     ApplySettingsControls(c);
     startSettings_ = c;
+    vivIroPage_->runWindow().ReadPlacement(settings);
   }
   // A file the program cannot read is left alone and the user told why.
   if (const Status problem = settings.ReadProblem(); !problem.ok()) prompt_->Message(problem.message());
@@ -913,6 +915,7 @@ void TForm1::FormClose() {
     FormSettingsHooks hooks(*services_);
     s = WriteMainSettings(ini, GatherSettingsControls(), hooks);
   }
+  if (s.ok()) s = vivIroPage_->runWindow().WritePlacement(ini);
   if (s.ok()) s = ini.UpdateFile();
   // Both stores fail together on a full disk: one message says it.
   std::string text;

@@ -1,6 +1,8 @@
 #include "app/run_window.h"
 
+#include <QGuiApplication>
 #include <QMoveEvent>
+#include <QResizeEvent>
 #include <QScreen>
 
 #include <QHBoxLayout>
@@ -10,6 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "app/tool_button.h"
@@ -18,7 +22,9 @@
 #include "chart/chart_line_series.h"
 #include "i18n/qt/qt_host.h"
 #include "i18n/translator.h"
+#include "display/qt/setup_mg.h"
 #include "model/messages.h"
+#include "platform/ini_file.h"
 
 namespace tarv {
 
@@ -94,25 +100,69 @@ TForm3::TForm3(QWidget* mainWindow) : QWidget(mainWindow, Qt::Tool) {
 
 TForm3::~TForm3() = default;
 
+QRect TForm3::FreeArea() const {
+  if (screenArea) return screenArea();
+  const QScreen* screen = nullptr;
+  // A kept place opens on the screen that holds it, where that screen is still there.
+  if (userPlacement_) screen = QGuiApplication::screenAt(userPlacement_->center());
+  if (screen == nullptr && parentWidget() != nullptr) screen = parentWidget()->screen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
 void TForm3::showEvent(QShowEvent* event) {
-  if (!userPlaced_ && parentWidget() != nullptr) {
-    QRect free;
-    if (screenArea) {
-      free = screenArea();
-    } else if (const QScreen* screen = parentWidget()->screen()) {
-      free = screen->availableGeometry();
-    }
-    placing_ = true;
-    PlaceBesideMainWindow(*this, parentWidget(), free);
-    placing_ = false;
+  const QRect free = FreeArea();
+  placing_ = true;
+  if (userPlacement_) {
+    // The user's place, on the screen as it is now.
+    const QSize border = WindowFrameSize(*this) - size();
+    const QRect frame = ClampToArea(QRect(userPlacement_->topLeft(), userPlacement_->size() + border), free);
+    resize(frame.size() - border);
+    move(frame.topLeft());
+  } else if (parentWidget() != nullptr) {
+    PlaceBesideMainWindow(*this, parentWidget(), free, keepArea ? keepArea() : QRect());
   }
+  placedAt_ = QRect(pos(), size());
+  placing_ = false;
   QWidget::showEvent(event);
 }
 
+void TForm3::NoteUserPlacement() {
+  if (!isVisible() || placing_) return;
+  const QRect now(pos(), size());
+  if (now != placedAt_) userPlacement_ = now;
+}
+
 void TForm3::moveEvent(QMoveEvent* event) {
-  // A move of the shown window that is not the placement is the user's.
-  if (isVisible() && !placing_) userPlaced_ = true;
+  NoteUserPlacement();
   QWidget::moveEvent(event);
+}
+
+void TForm3::resizeEvent(QResizeEvent* event) {
+  NoteUserPlacement();
+  QWidget::resizeEvent(event);
+}
+
+void TForm3::ReadPlacement(const IniFile& ini) {
+  constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::min();
+  const std::int32_t left = ini.ReadInteger(kPlacementSection, "left", kNone);
+  const std::int32_t top = ini.ReadInteger(kPlacementSection, "top", kNone);
+  if (left == kNone || top == kNone) return;
+  // A missing or unusable size keeps the designed one.
+  const std::int32_t width = ini.ReadInteger(kPlacementSection, "width", 0);
+  const std::int32_t height = ini.ReadInteger(kPlacementSection, "height", 0);
+  const QSize sized = width > 0 && height > 0 ? QSize(width, height) : size();
+  userPlacement_ = QRect(QPoint(left, top), sized.expandedTo(minimumSize()));
+}
+
+Status TForm3::WritePlacement(IniFile& ini) const {
+  if (!userPlacement_) return Status::Ok();
+  const QRect& r = *userPlacement_;
+  for (const auto& [key, value] : {std::pair{"left", r.left()}, std::pair{"top", r.top()},
+                                   std::pair{"width", r.width()}, std::pair{"height", r.height()}}) {
+    if (Status s = ini.WriteInteger(kPlacementSection, key, value); !s.ok()) return s;
+  }
+  return Status::Ok();
 }
 
 void TForm3::ClearUpperSeries() {

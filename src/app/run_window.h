@@ -5,17 +5,22 @@
 // main window; the VIV-IRO page drives it.
 #include <QWidget>
 
+#include <QRect>
+
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "instruments/recording.h"
+#include "platform/status.h"
 
 class QLabel;
 class QToolButton;
 
 namespace tarv {
 
+class IniFile;
 class QtTranslatorHost;
 class TtrLang;
 
@@ -57,6 +62,17 @@ class TForm3 : public QWidget {
 
   // The free screen area the window opens on; none: the main window's screen.
   std::function<QRect()> screenArea;
+  // The part of the main window (global) the window keeps off where it has to open
+  // over the main window: the protocol grid it measures.
+  std::function<QRect()> keepArea;
+
+  // Where the user put the window: the frame's top left and the window's size.
+  // None until the user moves or resizes it.
+  std::optional<QRect> UserPlacement() const { return userPlacement_; }
+  // The settings file keeps the user's place between runs (section "runwindow").
+  void ReadPlacement(const IniFile& ini);
+  [[nodiscard]] Status WritePlacement(IniFile& ini) const;
+  static constexpr const char* kPlacementSection = "runwindow";
 
   // The traces keep this many pixels off the chart frame.
   static constexpr int kAxisMargin = 8;
@@ -66,10 +82,17 @@ class TForm3 : public QWidget {
   // it elsewhere: then it opens where the user left it.
   void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  QRect FreeArea() const;
+  // A move or resize of the shown window that is neither the placement nor the
+  // window system confirming it is the user's.
+  void NoteUserPlacement();
+
   bool placing_ = false;
-  bool userPlaced_ = false;
+  QRect placedAt_;  // where the window last placed itself: top left and size
+  std::optional<QRect> userPlacement_;
   chart::TChart* chart1_ = nullptr;
   chart::TChart* chart2_ = nullptr;
   chart::TLineSeries* series1_ = nullptr;

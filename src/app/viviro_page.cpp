@@ -139,6 +139,13 @@ VivIroPage::VivIroPage(TForm1& form) : QObject(&form), form_(form) {
     connect(grounding, &QToolButton::clicked, this, &VivIroPage::SpeedButton23Click);
   }
 
+  // Over the main window the run window keeps off the protocol grid it measures.
+  form3_->keepArea = [this]() -> QRect {
+    // A grid on a page not shown has no place yet: the pages' area stands for it.
+    const QWidget* grid = form_.findChild<QWidget*>("ExtStringGrid1");
+    if (grid == nullptr || !grid->isVisible()) grid = form_.mainPages();
+    return grid != nullptr ? QRect(grid->mapToGlobal(QPoint(0, 0)), grid->size()) : QRect();
+  };
   form3_->onNewFile = [this] { NewRawFile(); };
   form3_->onStop = [this] { Stop(); };
   form3_->onReplay = [this] { Replay(); };
@@ -319,9 +326,10 @@ void VivIroPage::SpeedButton8Click() {
   if (form_.model().Measurements.empty()) return;
   form3_->ClearUpperSeries();
   ShowRunCaption();
+  // The protocol page first: the run window opens off its grid.
+  if (auto* page = form_.findChild<QWidget*>("TabSheet1")) form_.mainPages()->setCurrentWidget(page);
   form3_->show();
   form3_->raise();
-  if (auto* page = form_.findChild<QWidget*>("TabSheet1")) form_.mainPages()->setCurrentWidget(page);
 }
 
 namespace {

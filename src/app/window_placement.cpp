@@ -60,12 +60,56 @@ std::optional<QRect> PlaceOutsideMainWindow(const QRect& free, const QRect& main
   return placeIn(*best, size.boundedTo(best->size()));
 }
 
-void PlaceBesideMainWindow(QWidget& window, const QWidget* main, const QRect& free) {
+QRect PlaceOffArea(const QRect& free, const QRect& preferred, const QRect& keep, QSize size) {
+  const QRect inside = free.intersected(preferred);
+  const QRect area = inside.width() >= size.width() && inside.height() >= size.height() ? inside : free;
+  const QSize s = size.boundedTo(area.size());
+  const auto onArea = [&](int x, int y) {
+    return QRect(QPoint(std::clamp(x, area.left(), area.right() + 1 - s.width()),
+                        std::clamp(y, area.top(), area.bottom() + 1 - s.height())),
+                 s);
+  };
+  const int right = area.right() + 1 - s.width(), bottom = area.bottom() + 1 - s.height();
+  // Close beside `keep` first (right, below, left, above), then the area's corners:
+  // the covered area is least at one of them.
+  const QRect candidates[] = {
+      onArea(keep.right() + 1, keep.top()),          onArea(right, keep.bottom() + 1),
+      onArea(keep.left() - s.width(), keep.top()),   onArea(right, keep.top() - s.height()),
+      onArea(right, area.top()),                     onArea(right, bottom),
+      onArea(area.left(), area.top()),               onArea(area.left(), bottom),
+  };
+  const auto covered = [&](const QRect& r) {
+    const QRect both = r.intersected(keep);
+    return static_cast<long long>(both.width()) * both.height();
+  };
+  const QRect* best = &candidates[0];
+  for (const QRect& r : candidates) {
+    if (covered(r) < covered(*best)) best = &r;
+  }
+  return *best;
+}
+
+QRect ClampToArea(const QRect& frame, const QRect& free) {
+  if (free.isEmpty()) return frame;
+  const QSize s = frame.size().boundedTo(free.size());
+  return QRect(QPoint(std::clamp(frame.left(), free.left(), free.right() + 1 - s.width()),
+                      std::clamp(frame.top(), free.top(), free.bottom() + 1 - s.height())),
+               s);
+}
+
+void PlaceBesideMainWindow(QWidget& window, const QWidget* main, const QRect& free, const QRect& keep) {
   if (main == nullptr) return;
   const QSize frame = WindowFrameSize(window);
   const QSize border = frame - window.size();
   const QSize minimum = window.minimumSizeHint().expandedTo(window.minimumSize()).expandedTo(QSize(1, 1)) + border;
-  const std::optional<QRect> place = PlaceOutsideMainWindow(free, main->frameGeometry(), frame, minimum);
+  std::optional<QRect> place = PlaceOutsideMainWindow(free, main->frameGeometry(), frame, minimum);
+  if (!place && !keep.isEmpty() && !free.isEmpty()) {
+    // Over the main window: below its menu and tool bar, off `keep` as far as it can.
+    const auto* form = qobject_cast<const QMainWindow*>(main);
+    const QWidget* client = form != nullptr && form->centralWidget() != nullptr ? form->centralWidget() : main;
+    const QRect below(client->mapToGlobal(QPoint(0, 0)), free.bottomRight());
+    place = PlaceOffArea(free, below, keep, frame);
+  }
   if (!place) {
     PlaceBesideClientArea(window, main);
     return;

@@ -21,9 +21,21 @@ void PlaceBesideClientArea(QWidget& window, const QWidget* main);
 // or lowered to it. None when no side has that room.
 std::optional<QRect> PlaceOutsideMainWindow(const QRect& free, const QRect& main, QSize size, QSize minimum);
 
+// Where a window of frame size `size` covers least of `keep` on the free screen
+// area `free`: none of it where some side of `keep` has room, else the least area.
+// Inside `preferred` (the screen below the main window's bars) when that holds the
+// window. A window larger than the area is cut to it.
+QRect PlaceOffArea(const QRect& free, const QRect& preferred, const QRect& keep, QSize size);
+
+// A frame rectangle kept from an earlier run moved onto the free area, and cut to
+// it when larger. An empty area leaves it as it is.
+QRect ClampToArea(const QRect& frame, const QRect& free);
+
 // Moves (and, where the room asks, narrows) `window` beside the main window `main`
-// on the screen area `free`; where no side of the main window has room for it,
-// beside the client area as PlaceBesideClientArea does.
-void PlaceBesideMainWindow(QWidget& window, const QWidget* main, const QRect& free);
+// on the screen area `free`; where no side of the main window has room for it, off
+// `keep` (global; the part of the main window it is not to cover) below the main
+// window's bars as far as it can, or without `keep` beside the client area as
+// PlaceBesideClientArea does.
+void PlaceBesideMainWindow(QWidget& window, const QWidget* main, const QRect& free, const QRect& keep = QRect());
 
 }  // namespace tarv

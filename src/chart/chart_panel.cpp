@@ -402,7 +402,11 @@ TRect TCustomVuzPanel::PrinterRect(const QPrinter& printer) {
 
 void TCustomVuzPanel::PrintToCanvas(QPaintDevice& device, const TRect& page) {
   const TRect panel = PanelRect();
-  PrintScaled(device, ScaleToPrinter(NormalizeRect(page), panel.Width(), panel.Height(), PrintReduction));
+  const TRect r = NormalizeRect(page);
+  // Laid out in the page rectangle's shape: a page of another shape than the
+  // panel's gives the chart more room, and never stretches its texts.
+  const TExtent layout = PrintLayoutExtent(panel.Width(), panel.Height(), r.Width(), r.Height());
+  PrintScaled(device, ScaleToPrinter(r, layout.width, layout.height, PrintReduction));
 }
 
 void TCustomVuzPanel::PrintScaled(QPaintDevice& device, const TPrintScaling& s) {

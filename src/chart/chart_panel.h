@@ -164,8 +164,8 @@ class TCustomVuzPanel : public TCustomPanelNoCaption, public TChartPanelLink {
   // ---- Printing. Pages in device pixels.
   TRect ProportionalMargins(const QPrinter* printer) const;
   TRect PrinterRect(const QPrinter& printer);
-  // The chart laid out at the panel's size (less PrintReduction) and mapped onto
-  // `page` of the device.
+  // The chart laid out at the panel's size grown to `page`'s shape (less
+  // PrintReduction), mapped onto `page` of the device at one scale both ways.
   void PrintToCanvas(QPaintDevice& device, const TRect& page);
   void PrintInRect(QPrinter& printer, const TRect& page) {
     PrintToCanvas(printerDevice(printer), page);

@@ -257,15 +257,22 @@ void TVuzPreviewPanel::DrawPanelImage(TCustomVuzPanel& panel) {
 
 TVuzPreviewPanel::PanelImages& TVuzPreviewPanel::ImagesOf(TCustomVuzPanel& panel) {
   std::erase_if(images_, [](const PanelImages& i) { return i.panel.isNull(); });
-  // The chart laid out at its size enlarged by its print detail.
+  // The chart laid out as it is printed: at its size grown to the shape of its
+  // rectangle on the printer's page, enlarged by its print detail.
   const TRect own = panel.PanelRect();
-  const TPrintScaling size = ScaleToPrinter({}, own.Width(), own.Height(), panel.PrintReduction);
+  const QSize page = PageSizeOrScreen(Printer());
+  const TRect onPage = PrinterRectFromMargins(panel.PrintMargins, page.width(), page.height());
+  const TExtent layout = PrintLayoutExtent(own.Width(), own.Height(), onPage.Width(), onPage.Height());
+  const TPrintScaling size = ScaleToPrinter({}, layout.width, layout.height, panel.PrintReduction);
   const int width = std::max(1, std::abs(size.logicalWidth));
   const int height = std::max(1, std::abs(size.logicalHeight));
   auto it = std::find_if(images_.begin(), images_.end(),
                          [&](const PanelImages& i) { return i.panel.data() == &panel; });
   if (it == images_.end()) it = images_.insert(images_.end(), PanelImages{});
-  if (it->panel.data() != &panel || it->width != width || it->height != height) {
+  // A margin moved by a percent leaves the picture: its texts change shape by no
+  // more than 2 %, which no eye sees, and a drag stays quick.
+  const auto near = [](int have, int want) { return std::abs(have - want) * 50 <= want; };
+  if (it->panel.data() != &panel || !near(it->width, width) || !near(it->height, height)) {
     *it = PanelImages{};
     it->panel = &panel;
     it->width = width;

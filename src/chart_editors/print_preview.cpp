@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
@@ -350,8 +351,23 @@ void TChartPreview::PrintClicked() {
   });
 }
 
+QSize PreviewFormSize(QSize designed, const QRect& free) {
+  if (free.isEmpty()) return designed;
+  // Most of the screen: the page at a scale that keeps the chart's labels
+  // readable; never below the designed size, nor larger than the screen.
+  const QSize most(free.width() * 9 / 10, free.height() * 9 / 10);
+  return designed.expandedTo(most).boundedTo(free.size());
+}
+
 void PreviewPseudoSection(QWidget* owner, TCustomVuzPanel& section) {
   std::unique_ptr<TChartPreview> form(CreateEditorDialog<TChartPreview>(owner));
+  const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+  if (screen != nullptr) {
+    const QRect free = screen->availableGeometry();
+    form->resize(PreviewFormSize(form->size(), free));
+    // Centred on the screen.
+    form->move(free.center() - QPoint(form->width() / 2, form->height() / 2));
+  }
   const QPointer<TCustomVuzPanel> chart(&section);
   const Finally done([&] {
     form.reset();

@@ -5,6 +5,8 @@
 // live on the chart (PrintMargins, PrintProportional, PrintReduction: the detail,
 // -100 .. 0) and outlive the dialog; the printer keeps its choice and orientation
 // for the run. The paper, the chart on it and the printout are the preview panel's.
+#include <QRect>
+#include <QSize>
 #include <functional>
 
 #include "chart_editors/chart_grid.h"
@@ -96,6 +98,11 @@ class TChartPreview : public TChartEditorForm {
   QWidget* leftColumn_;
   TPreviewNavigator* navigator_ = nullptr;
 };
+
+// The size the program's print preview opens at on the free screen area `free`:
+// most of it, so that the page shows the chart's labels readably, never less than
+// `designed`.
+QSize PreviewFormSize(QSize designed, const QRect& free);
 
 // The program's print preview of the pseudosection, which it sees only as a chart
 // panel: a new form on `owner`'s window each time, the chart's margins 0 and

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -18,11 +19,14 @@
 
 #include "app/app_services.h"
 #include "app/main_settings.h"
+#include "app/run_window.h"
+#include "app/viviro_page.h"
 #include "chart/chart_line_series.h"
 #include "display/qt/display_builder.h"
 #include "display/qt/pseudo_section_2d.h"
 #include "model/messages.h"
 #include "platform/file_io.h"
+#include "platform/ini_file.h"
 #include "platform/qt/user_settings.h"
 #include "support/language_guard.h"
 #include "support/temp_dir.h"
@@ -144,6 +148,61 @@ TEST_F(SettingsRoundTrip, EveryKeyWrittenAtCloseIsReadAtStartAndGivesTheSameWind
   EXPECT_EQ(FileBytes(settingsFile_), written);
   EXPECT_EQ(ColourBarStore("font"), font);
   EXPECT_EQ(Occurrences(written, "[params]"), 1u);
+  EXPECT_TRUE(prompt_->Messages().empty()) << ::testing::PrintToString(prompt_->Messages());
+}
+
+// The run window opens at the next start where the user last put it, brought onto
+// the screen whole when the screen no longer holds it; a window the user never
+// moved leaves the settings file without a place.
+TEST_F(SettingsRoundTrip, TheRunWindowsPlaceLastsBetweenRunsOnTheScreen) {
+  const QRect screen(0, 0, 1024, 768);
+  const auto runWindow = [&]() -> TForm3& {
+    TForm3& w = form_->vivIroPage().runWindow();
+    w.screenArea = [screen] { return screen; };
+    return w;
+  };
+  Start();
+  runWindow().show();
+  ASSERT_TRUE(form_->close());
+  EXPECT_EQ(FileBytes(settingsFile_).find("[runwindow]"), std::string::npos);
+
+  Start();
+  runWindow().show();
+  runWindow().move(123, 145);
+  runWindow().resize(600, 420);
+  QApplication::processEvents();
+  ASSERT_TRUE(form_->close());
+  const std::string written = FileBytes(settingsFile_);
+  {
+    const IniFile ini(settingsFile_);
+    const char* section = TForm3::kPlacementSection;
+    EXPECT_EQ(QRect(ini.ReadInteger(section, "left", 0), ini.ReadInteger(section, "top", 0),
+                    ini.ReadInteger(section, "width", 0), ini.ReadInteger(section, "height", 0)),
+              QRect(123, 145, 600, 420));
+  }
+
+  Start();
+  EXPECT_FALSE(runWindow().isVisible());
+  runWindow().show();
+  EXPECT_EQ(runWindow().pos(), QPoint(123, 145));
+  EXPECT_EQ(runWindow().size(), QSize(600, 420));
+  ASSERT_TRUE(form_->close());
+  EXPECT_EQ(FileBytes(settingsFile_), written) << "kept as read";
+
+  // Put on a second monitor that is gone now, or far above the screen.
+  for (const QPoint stored : {QPoint(1900, 300), QPoint(-2000, -900)}) {
+    std::string moved = written;
+    moved.replace(moved.find("left=123"), 8, "left=" + std::to_string(stored.x()));
+    moved.replace(moved.find("top=145"), 7, "top=" + std::to_string(stored.y()));
+    {
+      std::ofstream(settingsFile_, std::ios::binary) << moved;
+    }
+    Start();
+    runWindow().show();
+    EXPECT_TRUE(screen.contains(runWindow().frameGeometry())) << stored.x() << "," << stored.y();
+    EXPECT_EQ(runWindow().size(), QSize(600, 420));
+    form_->close();
+  }
   EXPECT_TRUE(prompt_->Messages().empty()) << ::testing::PrintToString(prompt_->Messages());
 }
 

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -689,6 +690,86 @@ TEST_F(VivIroPageTest, RunWindowWithoutRoomBesideTheMainWindowKeepsOffItsBars) {
   auto* client = static_cast<QMainWindow&>(*form_).centralWidget();
   EXPECT_GE(w.frameGeometry().top(), client->mapToGlobal(QPoint(0, 0)).y());
   EXPECT_EQ(w.size(), QSize(640, 480));
+}
+
+QRect GlobalRect(const QWidget& w) { return QRect(w.mapToGlobal(QPoint(0, 0)), w.size()); }
+
+long long Covered(const QRect& a, const QRect& b) {
+  const QRect both = a.intersected(b);
+  return static_cast<long long>(both.width()) * both.height();
+}
+
+// On a screen with no room beside the main window the run window opens over it,
+// below its bars, where it covers least of the protocol grid: no corner of the
+// screen would cover less.
+TEST_F(VivIroPageTest, RunWindowOverTheMainWindowCoversLeastOfTheProtocolGrid) {
+  struct Case {
+    const char* name;
+    QRect screen;
+    QSize main;
+  };
+  const Case cases[] = {
+      {"1024 x 768, default main window", QRect(0, 0, 1024, 768), QSize(1024, 700)},
+      {"1024 x 768 less a task bar", QRect(0, 0, 1024, 728), QSize(1024, 700)},
+  };
+  Protocol(4);
+  TForm3& w = page().runWindow();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QRect screen = c.screen;
+    w.screenArea = [screen] { return screen; };
+    form_->move(screen.topLeft());
+    form_->resize(c.main);
+    QApplication::processEvents();
+    page().SpeedButton8Click();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.isVisible());
+    const QRect frame = w.frameGeometry();
+    const QRect grid = GlobalRect(*W<QWidget>("ExtStringGrid1"));
+    EXPECT_TRUE(screen.contains(frame)) << "on the screen";
+    EXPECT_EQ(w.size(), QSize(640, 480)) << "its own size";
+    auto* client = static_cast<QMainWindow&>(*form_).centralWidget();
+    EXPECT_GE(frame.top(), GlobalRect(*client).top()) << "off the menu and tool bar";
+    // The least possible: at one of the screen's corners below the bars, or none.
+    const QRect below(QPoint(screen.left(), GlobalRect(*client).top()), screen.bottomRight());
+    long long least = Covered(frame, grid) + 1;
+    for (const QPoint corner : {below.topLeft(), below.topRight() - QPoint(frame.width() - 1, 0),
+                                below.bottomLeft() - QPoint(0, frame.height() - 1),
+                                below.bottomRight() - QPoint(frame.width() - 1, frame.height() - 1)}) {
+      least = std::min(least, Covered(QRect(corner, frame.size()), grid));
+    }
+    EXPECT_EQ(Covered(frame, grid), least);
+    w.hide();
+  }
+}
+
+// Where the user put the run window it opens again, and a place off the screen (the
+// screen changed since) is brought onto it whole.
+TEST_F(VivIroPageTest, RunWindowOpensWhereTheUserPutItKeptOnTheScreen) {
+  form_->move(0, 0);
+  form_->resize(1024, 700);
+  QRect screen(0, 0, 1024, 768);
+  TForm3& w = page().runWindow();
+  w.screenArea = [&screen] { return screen; };
+  w.show();
+  QApplication::processEvents();
+  EXPECT_FALSE(w.UserPlacement().has_value()) << "its own placement is not the user's";
+  w.move(40, 90);
+  w.resize(500, 300);
+  const QPoint put = w.pos();
+  w.close();
+  page().SpeedButton8Click();
+  QApplication::processEvents();
+  EXPECT_EQ(w.pos(), put);
+  EXPECT_EQ(w.size(), QSize(500, 300));
+  w.hide();
+  // A smaller screen: moved and cut to it.
+  screen = QRect(0, 0, 600, 250);
+  w.show();
+  QApplication::processEvents();
+  EXPECT_EQ(w.frameGeometry(), QRect(QPoint(40, 0), QSize(w.frameGeometry().width(), 250)));
+  EXPECT_EQ(w.width(), 500);
+  w.hide();
 }
 
 // The voltage and current traces keep off the frame of the run window's chart.

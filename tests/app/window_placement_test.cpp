@@ -48,5 +48,56 @@ TEST(PlaceOutsideMainWindow, FirstSideWithRoomThenTheRoomiestSideNarrowedThenNon
   }
 }
 
+struct OffAreaCase {
+  const char* name;
+  QRect screen, preferred, keep;
+  QSize size;
+  QRect expected;
+};
+
+TEST(PlaceOffArea, BesideTheKeptAreaWhereItHasRoomElseWhereItCoversLeast) {
+  const QSize run(644, 484);
+  const QRect below(0, 60, 1024, 708);  // the 1024 x 768 screen under the main window's bars
+  const OffAreaCase cases[] = {
+      {"room right of the kept area: close beside it, level with its top", QRect(0, 0, 1600, 900),
+       QRect(0, 60, 1600, 840), QRect(14, 129, 886, 539), run, QRect(900, 129, 644, 484)},
+      {"room below it only", QRect(0, 0, 1024, 1200), QRect(0, 60, 1024, 1140), QRect(14, 129, 886, 539), run,
+       QRect(380, 668, 644, 484)},
+      {"room left of it only", QRect(0, 0, 1600, 900), QRect(0, 60, 1600, 840), QRect(700, 129, 886, 539), run,
+       QRect(56, 129, 644, 484)},
+      {"1024 x 768: no room, the bottom right covers least", QRect(0, 0, 1024, 768), below,
+       QRect(14, 129, 886, 539), run, QRect(380, 284, 644, 484)},
+      {"the part below the bars too low: the whole screen", QRect(0, 0, 1024, 600), QRect(0, 300, 1024, 300),
+       QRect(14, 129, 886, 300), run, QRect(380, 116, 644, 484)},
+      {"larger than the screen: cut to it", QRect(0, 0, 600, 400), QRect(0, 0, 600, 400), QRect(0, 0, 100, 100),
+       run, QRect(0, 0, 600, 400)},
+  };
+  for (const OffAreaCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QRect got = PlaceOffArea(c.screen, c.preferred, c.keep, c.size);
+    EXPECT_EQ(got, c.expected);
+    EXPECT_TRUE(c.screen.contains(got)) << "whole on the screen";
+  }
+}
+
+TEST(ClampToArea, AKeptPlaceOffTheScreenComesOnItWhole) {
+  const QRect screen(0, 0, 1024, 768);
+  const struct {
+    const char* name;
+    QRect kept, expected;
+  } cases[] = {
+      {"on the screen: as kept", QRect(100, 50, 644, 484), QRect(100, 50, 644, 484)},
+      {"right of the screen (a second monitor gone)", QRect(1900, 100, 644, 484), QRect(380, 100, 644, 484)},
+      {"above and left of it", QRect(-700, -300, 644, 484), QRect(0, 0, 644, 484)},
+      {"partly below it", QRect(200, 700, 644, 484), QRect(200, 284, 644, 484)},
+      {"larger than the screen: cut to it", QRect(50, 50, 1400, 900), QRect(0, 0, 1024, 768)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ClampToArea(c.kept, screen), c.expected);
+  }
+  EXPECT_EQ(ClampToArea(QRect(1900, 100, 644, 484), QRect()), QRect(1900, 100, 644, 484)) << "no screen";
+}
+
 }  // namespace
 }  // namespace tarv

@@ -256,7 +256,9 @@ TEST_F(PreviewPanel, WithDragImageEveryMoveRedrawsThePage) {
   Shown();
   EXPECT_EQ(passes, before + 2);
   Release(160, 150);
-  EXPECT_EQ(chart.passes, 1);  // its picture is kept: the size did not change
+  // Each move narrowed the rectangle: the chart is laid out anew in its shape, so
+  // that its texts keep theirs.
+  EXPECT_EQ(chart.passes, 3);
 }
 
 TEST_F(PreviewPanel, PicturesAreKeptUntilThePrintSizeOrTheChartChanges) {

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QGroupBox>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <functional>
+#include <optional>
 
 #include "chart/core/panel_layout.h"
 #include "editor_fixtures.h"
@@ -251,6 +253,158 @@ TEST_F(PrintPreviewForm, QtsPrinterOffersAPdfFileAndPrintsThePageAsOnPaper) {
   const QByteArray bytes = written.readAll();
   EXPECT_TRUE(bytes.startsWith("%PDF-"));
   EXPECT_GT(bytes.size(), 2000);
+}
+
+// The lowest line of text in `r` of an image (the bottom axis labels of the
+// section): the band of rows with ink above the lowest inked row, and the first
+// glyph's columns in it.
+struct TextLine {
+  int top = 0, bottom = -1;  // rows, inclusive
+  int glyphLeft = 0, glyphRight = -1;
+  int Height() const { return bottom - top + 1; }
+  int GlyphWidth() const { return glyphRight - glyphLeft + 1; }
+};
+
+TextLine LowestTextLine(const QImage& image, const QRect& r) {
+  const auto inked = [&](int x, int y) { return qGray(image.pixel(x, y)) < 160; };
+  const auto rowInked = [&](int y) {
+    for (int x = r.left(); x <= r.right(); ++x)
+      if (inked(x, y)) return true;
+    return false;
+  };
+  TextLine line;
+  int y = r.bottom();
+  while (y >= r.top() && !rowInked(y)) --y;
+  line.bottom = y;
+  while (y >= r.top() && rowInked(y)) --y;
+  line.top = y + 1;
+  const auto columnInked = [&](int x) {
+    for (int row = line.top; row <= line.bottom; ++row)
+      if (inked(x, row)) return true;
+    return false;
+  };
+  int x = r.left();
+  while (x <= r.right() && !columnInked(x)) ++x;
+  line.glyphLeft = x;
+  while (x <= r.right() && columnInked(x)) ++x;
+  line.glyphRight = x - 1;
+  return line;
+}
+
+// What the printer puts on paper: the section's axis labels as high as a normal
+// 8 to 12 point font on a landscape page, and in their screen shape on any page,
+// however far the margins make the page rectangle differ from the section's shape
+// (the chart is laid out in that shape, its texts are not stretched).
+// The page is painted by the print pass into an image of the printer's resolution;
+// Qt's own printer writes the same page into a PDF file of paper size.
+TEST_F(PrintPreviewForm, ThePrintedLabelsAreReadableAndKeepTheirScreenShape) {
+  const QImage screen = section->grab().toImage();
+  const TextLine shown = LowestTextLine(screen, screen.rect());
+  ASSERT_GT(shown.Height(), 4);
+  ASSERT_GT(shown.GlyphWidth(), 2);
+  const double screenShape = static_cast<double>(shown.GlyphWidth()) / shown.Height();
+
+  constexpr int kDpi = 300;
+  struct Case {
+    const char* name;
+    TPrinterOrientation orientation;
+    std::optional<TRect> margins;  // none: proportional
+    bool sectionsShape;            // the page rectangle about the section's shape
+  };
+  const Case cases[] = {
+      {"landscape, proportional", poLandscape, std::nullopt, true},
+      {"landscape, 15 % all round", poLandscape, TRect{15, 15, 15, 15}, true},
+      {"landscape, a wide strip", poLandscape, TRect{5, 35, 5, 35}, false},
+      {"portrait, 15 % all round", poPortrait, TRect{15, 15, 15, 15}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePrinter paper = FakePrinter::A4(kDpi);
+    PrinterScope onPaper(paper);
+    Open([&](QDialog& d) {
+      if (c.orientation == poPortrait) Control<TRadioGroup>(d, "Orientation").Items()[0]->click();
+      if (c.margins) {
+        const TRect m = *c.margins;
+        Type(d, "UDLeftMa", std::to_string(m.Left).c_str());
+        Type(d, "UDRightMa", std::to_string(m.Right).c_str());
+        Type(d, "UDTopMa", std::to_string(m.Top).c_str());
+        Type(d, "UDBotMa", std::to_string(m.Bottom).c_str());
+        EXPECT_FALSE(Checked(d, "CBProp"));
+        EXPECT_EQ(section->PrintMargins, m);
+      }
+      Control<QPushButton>(d, "BPrint").click();
+    });
+    ASSERT_EQ(paper.ended, 1);
+    const TRect r = PrinterRectFromMargins(section->PrintMargins, paper.page.width(), paper.page.height());
+    const TextLine printed = LowestTextLine(paper.page, QRect(r.Left, r.Top, r.Width(), r.Height()));
+    ASSERT_GT(printed.Height(), 0);
+    // A digit is about 0.7 of the font's size.
+    const double points = printed.Height() / 0.7 / kDpi * 72;
+    if (c.sectionsShape) {
+      EXPECT_GE(points, 8) << printed.Height() << " pixels at " << kDpi << " dpi";
+      EXPECT_LE(points, 12) << printed.Height() << " pixels at " << kDpi << " dpi";
+    }
+    const double shape = static_cast<double>(printed.GlyphWidth()) / printed.Height();
+    EXPECT_NEAR(shape, screenShape, 0.15 * screenShape) << "as on the screen, neither squashed nor stretched";
+    testing::SaveScreenshot(paper.page.scaled(paper.page.size() / 4), QString("printed_page_%1").arg(&c - cases));
+  }
+
+  // The same page through Qt's printer into a PDF file: an A4 landscape sheet.
+  SetPrinterService(nullptr);
+  const Finally back([&] { SetPrinterService(&printer); });
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string pdf = (dir.path() + "/labels.pdf").toStdString();
+  files.AnswerFile(pdf);
+  Open([&](QDialog& d) {
+    auto& printers = Control<QComboBox>(d, "CBPrinters");
+    const int last = printers.count() - 1;
+    printers.setCurrentIndex(last);
+    emit printers.activated(last);
+    Control<QPushButton>(d, "BPrint").click();
+  });
+  QFile written(QString::fromStdString(pdf));
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const QByteArray bytes = written.readAll();
+  const QRegularExpressionMatch box =
+      QRegularExpression(R"(/MediaBox \[0 0 ([0-9.]+) ([0-9.]+)\])").match(QString::fromLatin1(bytes));
+  ASSERT_TRUE(box.hasMatch());
+  EXPECT_NEAR(box.captured(1).toDouble(), 297 / 25.4 * 72, 2) << "A4 across, in points";
+  EXPECT_NEAR(box.captured(2).toDouble(), 210 / 25.4 * 72, 2);
+}
+
+// The preview opens over most of the screen, so that the page shows the section's
+// labels at a readable size and in their screen shape.
+TEST_F(PrintPreviewForm, OpensLargeEnoughToReadTheLabelsOnThePage) {
+  const QSize designed(502, 392);
+  const struct {
+    QRect screen;
+    QSize expected;
+  } sizes[] = {
+      {QRect(0, 0, 1024, 768), QSize(921, 691)},
+      {QRect(1920, 0, 1920, 1040), QSize(1728, 936)},
+      {QRect(0, 0, 640, 480), QSize(576, 432)},
+      {QRect(0, 0, 500, 380), QSize(500, 380)},  // a tiny screen: as much as there is
+      {QRect(), designed},
+  };
+  for (const auto& c : sizes) EXPECT_EQ(PreviewFormSize(designed, c.screen), c.expected) << c.screen.width();
+
+  const QImage screen = section->grab().toImage();
+  const TextLine shown = LowestTextLine(screen, screen.rect());
+  Open([&](QDialog& d) {
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(d.size(), PreviewFormSize(designed, free));
+    QApplication::processEvents();
+    auto& preview = static_cast<TChartPreview&>(d).PreviewPanel();
+    const QImage page = preview.grab().toImage();
+    const TRect m = preview.MarginsRect();
+    const TextLine previewed = LowestTextLine(page, QRect(m.Left + 2, m.Top + 2, m.Width() - 4, m.Height() - 4));
+    EXPECT_GE(previewed.Height(), shown.Height() * 6 / 10) << "readable: " << previewed.Height() << " pixels";
+    const double shape = static_cast<double>(previewed.GlyphWidth()) / previewed.Height();
+    const double screenShape = static_cast<double>(shown.GlyphWidth()) / shown.Height();
+    EXPECT_NEAR(shape, screenShape, 0.25 * screenShape);
+    testing::SaveScreenshot(d.grab().toImage(), "print_preview_opened");
+  });
 }
 
 TEST_F(PrintPreviewForm, ChoosingAPrinterTakesItsOrientationAndItsPage) {

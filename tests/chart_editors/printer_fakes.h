@@ -20,6 +20,7 @@ class FakePrinter : public PrinterService {
   static FakePrinter A4(int dpi = 600) {
     FakePrinter p;
     p.names = {"A4"};
+    p.dpi = dpi;
     p.portrait = QSize(static_cast<int>(std::lround(210 / 25.4 * dpi)),
                        static_cast<int>(std::lround(297 / 25.4 * dpi)));
     return p;
@@ -29,6 +30,7 @@ class FakePrinter : public PrinterService {
   int index = 0;
   TPrinterOrientation orientation = poPortrait;
   QSize portrait;
+  int dpi = 96;  // the page image's resolution, as a printer's device tells it
   bool pageSizeFails = false;
   bool beginFails = false;
   std::string title;
@@ -55,6 +57,8 @@ class FakePrinter : public PrinterService {
     ++begun;
     if (beginFails) throw EPrinter("The printer A4 could not start printing.");
     page = QImage(PageSize(), QImage::Format_RGB32);
+    page.setDotsPerMeterX(static_cast<int>(std::lround(dpi / 0.0254)));
+    page.setDotsPerMeterY(static_cast<int>(std::lround(dpi / 0.0254)));
     page.fill(Qt::white);
     painter_ = std::make_unique<QPainter>(&page);
   }

@@ -63,6 +63,16 @@ TRect PrinterRectFromMargins(const TRect& m, int pageWidth, int pageHeight) {
           pageHeight - part(m.Bottom, pageHeight)};
 }
 
+TExtent PrintLayoutExtent(int w, int h, int pageWidth, int pageHeight) {
+  if (w <= 0 || h <= 0 || pageWidth <= 0 || pageHeight <= 0) return {w, h};
+  // Compared in 64 bits: pages at printer resolution times panel sizes.
+  const std::int64_t across = static_cast<std::int64_t>(pageWidth) * h;
+  const std::int64_t down = static_cast<std::int64_t>(pageHeight) * w;
+  if (across > down) return {static_cast<int>(std::llround(static_cast<double>(across) / pageHeight)), h};
+  if (down > across) return {w, static_cast<int>(std::llround(static_cast<double>(down) / pageWidth))};
+  return {w, h};
+}
+
 TPrintScaling ScaleToPrinter(const TRect& page, int panelWidth, int panelHeight, int reduction) {
   TPrintScaling s;
   s.logicalWidth = panelWidth - MulDiv(panelWidth, reduction, 100);

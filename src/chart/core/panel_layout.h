@@ -28,6 +28,12 @@ TRect ProportionalMargins(int panelWidth, int panelHeight, int pageWidth, int pa
 // The page rectangle left by margins in percent of the page.
 TRect PrinterRectFromMargins(const TRect& marginsPercent, int pageWidth, int pageHeight);
 
+// The size a chart is laid out at for a page rectangle: the panel's, grown in
+// width or height to the rectangle's shape, so that the one scale onto the page is
+// the same across and down and texts keep their shape whatever the margins. A
+// rectangle with no size leaves the panel's.
+TExtent PrintLayoutExtent(int panelWidth, int panelHeight, int pageWidth, int pageHeight);
+
 // A page rectangle in logical units: the panel's size less `reduction` percent.
 struct TPrintScaling {
   TRect logical;  // the page rectangle rescaled into logical units

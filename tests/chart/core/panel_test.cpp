@@ -92,6 +92,26 @@ TEST(PanelLayout, PageRectangleAndPrintScaling) {
   }
 }
 
+// A page rectangle of another shape than the panel's grows the layout across or
+// down to that shape, never shrinks it: one scale maps it onto the page.
+TEST(PanelLayout, PrintLayoutTakesThePageRectanglesShape) {
+  struct Case {
+    const char* name;
+    int pageWidth, pageHeight;
+    TExtent expected;
+  } cases[] = {
+      {"the panel's shape", 4800, 3200, {600, 400}},
+      {"wider", 6000, 2000, {1200, 400}},
+      {"higher (portrait)", 3473, 4911, {600, 848}},
+      {"no page", 0, 3200, {600, 400}},
+      {"printer pixels that would overflow 32 bits", 2000000, 1000000, {800, 400}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PrintLayoutExtent(600, 400, c.pageWidth, c.pageHeight), c.expected) << c.name;
+  }
+  EXPECT_EQ(PrintLayoutExtent(0, 0, 4800, 3200), (TExtent{0, 0})) << "a panel without size";
+}
+
 class Panel : public TChartPanelLink {
  public:
   TCanvas3D& ChartCanvas() override { return canvas; }
