@@ -930,6 +930,10 @@ TEST_F(WindowLanguage, EveryToolButtonOfTheToolWindowsHasAHint) {
     set.show();
     check(set, "measurement set");
     set.hide();
+    for (MeasurementRow& r : w.form->model().Measurements) r[col::LineResistance] = 1000;
+    w.form->vivIroPage().SpeedButton23Click();
+    check(w.form->vivIroPage().groundingWindow(), "grounding");
+    w.form->vivIroPage().groundingWindow().hide();
     for (const char* item : {"N44", "N1d1"})
       OnModal([&] { w.W<QAction>(item)->trigger(); }, [&](QWidget& d) { check(d, item); });
     w.Processing().RunDialog = [&](QDialog& d) {
@@ -938,7 +942,7 @@ TEST_F(WindowLanguage, EveryToolButtonOfTheToolWindowsHasAHint) {
     };
     w.W<QAction>("N52")->trigger();
     w.Processing().RunDialog = [](QDialog& d) { return d.exec(); };
-    EXPECT_EQ(windows, 8);
+    EXPECT_EQ(windows, 9);
     for (const auto& [window, buttons] : missing)
       ADD_FAILURE() << window << " (" << LanguageName(language) << "): no hint on " << buttons.join(", ").toStdString();
   }
