@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "chart/chart.h"
+#include "chart/chart_series.h"
 #include "chart_editors/core/gradient_rules.h"
 #include "chart_editors/general_editors.h"
 #include "chart_editors/gradient_editor.h"
