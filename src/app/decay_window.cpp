@@ -22,10 +22,11 @@
 namespace tarv {
 namespace {
 
-QToolButton* UnitButton(QWidget* parent, const char* name, const char* caption) {
+QToolButton* UnitButton(QWidget* parent, const char* name, const char* caption, const char* hint) {
   auto* b = new QToolButton(parent);
   b->setObjectName(name);
   b->setText(QString::fromUtf8(caption));
+  b->setToolTip(QString::fromUtf8(hint));
   b->setAutoRaise(false);
   b->setFixedSize(33, 33);
   return b;
@@ -65,9 +66,10 @@ DecayWindow::DecayWindow(TForm1& form) : QObject(&form), form_(form) {
   panel1->setFixedHeight(41);
   auto* bar = new QHBoxLayout(panel1);
   bar->setContentsMargins(4, 4, 4, 4);
-  percent_ = UnitButton(panel1, "SpeedButton29", "%");
-  volt_ = UnitButton(panel1, "SpeedButton30", "В");
-  correct_ = UnitButton(panel1, "SpeedButton31", "N");
+  // A one-letter caption says little: the hints say what the buttons do.
+  percent_ = UnitButton(panel1, "SpeedButton29", "%", "Спад в процентах");
+  volt_ = UnitButton(panel1, "SpeedButton30", "В", "Спад в единицах напряжения");
+  correct_ = UnitButton(panel1, "SpeedButton31", "N", "Исправить спад ВП измерения");
   SetAutoRaised(percent_, true);
   status_ = new QLabel(panel1);
   status_->setObjectName("Label55");

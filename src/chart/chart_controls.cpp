@@ -2,6 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <algorithm>
 #include <QStyledItemDelegate>
 
 #include "chart/core/chart_colors.h"
@@ -84,13 +87,28 @@ TRect TVuzButton::GetSymbolArea() const {
   return {w - 19, h - (h / 4) * 3, w - 6, h - h / 4};
 }
 
-int TVuzButton::WidthForCaption() const {
-  QString caption = text();
+namespace {
+QString ShownCaption(QString caption) {
   caption.replace(QLatin1String("&&"), QString(QChar(1)));
   caption.remove(QLatin1Char('&'));
   caption.replace(QChar(1), QLatin1Char('&'));
-  // The sample takes the face's last 19 pixels; 3 more keep the text off it.
-  return fontMetrics().horizontalAdvance(caption) + 2 * (19 + 3);
+  return caption;
+}
+}  // namespace
+
+int TVuzButton::WidthForCaption() const {
+  // The sample takes the face's last 19 pixels; kCaptionGap more keep the text off it.
+  return fontMetrics().horizontalAdvance(ShownCaption(text())) + 2 * (19 + kCaptionGap);
+}
+
+QRect TVuzButton::CaptionRect() const {
+  const int w = width(), h = height();
+  const int text = fontMetrics().horizontalAdvance(ShownCaption(this->text()));
+  const int limit = GetSymbolArea().Left - kCaptionGap;  // the caption's right end at most
+  int left = (w - text) / 2;
+  if (left + text > limit) left = std::max(0, limit - text) / 2;
+  if (left + text > limit) left = limit - text;
+  return {left, 0, text, h};
 }
 
 void TVuzButton::DrawSymbol(TCanvas3D&) {}
@@ -99,8 +117,20 @@ void TVuzButton::Click() {
   if (OnClick) OnClick();
 }
 
-void TVuzButton::paintEvent(QPaintEvent* event) {
-  QPushButton::paintEvent(event);
+void TVuzButton::paintEvent(QPaintEvent*) {
+  // The face without its caption, then the caption in its own place: centred on
+  // the whole face a long caption would run into the sample.
+  {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString caption = option.text;
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    option.text = caption;
+    option.rect = CaptionRect();
+    painter.drawControl(QStyle::CE_PushButtonLabel, option);
+  }
   // The sample goes over the face through a canvas on the button itself.
   QPainterCanvas canvas;
   canvas.SetPalette(palette());

@@ -44,6 +44,12 @@ class TVuzButton : public QPushButton {
   // The width at which the centred caption stays clear of the sample (the
   // sample's room taken on both sides).
   int WidthForCaption() const;
+  // The least room between the caption and the sample.
+  static constexpr int kCaptionGap = 3;
+  // Where the caption is painted: centred on the face while that keeps it
+  // kCaptionGap clear of the sample, else centred left of the sample, and on a
+  // face too narrow for that it ends kCaptionGap before the sample.
+  QRect CaptionRect() const;
   // Draws the sample; nothing here.
   virtual void DrawSymbol(TCanvas3D& canvas);
 

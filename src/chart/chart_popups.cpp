@@ -1,5 +1,5 @@
 // The Shift+right menus of a chart: for a series, the legend and an axis. Their
-// captions are the engine's own and are not translated.
+// captions are the engine's English and go through the chart dialogs' translation.
 #include "chart/chart_popups.h"
 
 #include <QAction>
@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "chart/chart_axis_panel.h"
+#include "chart/chart_resources.h"
 #include "chart/core/chart_styles.h"
 
 namespace tarv::chart {
@@ -32,6 +33,7 @@ int RunMenu(TCustomAxisPanel& chart, std::initializer_list<const char*> captions
     }
     ++i;
   }
+  TranslateChartDialog(&menu);
   QAction* chosen = chart.PopupExec ? chart.PopupExec(menu) : menu.exec(QCursor::pos());
   return chosen ? chosen->data().toInt() : -1;
 }

@@ -61,6 +61,10 @@ void CallChartTranslateHook(QWidget* control, const QList<QWidget*>& skip) {
 
 void TranslateChartDialog(QWidget* control) { CallChartTranslateHook(control, {}); }
 
+void KeepTextsUntranslated(QWidget* control) {
+  if (control) control->setProperty(kKeepsTextsProperty, true);
+}
+
 void EnableControlList(bool enabled, const QList<QWidget*>& controls) {
   for (QWidget* w : controls) {
     if (w) w->setEnabled(enabled);

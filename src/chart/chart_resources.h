@@ -27,6 +27,12 @@ void SetChartTranslateHook(TChartTranslateHook hook);
 // Calls the hook when one is set.
 void CallChartTranslateHook(QWidget* control, const QList<QWidget*>& skip);
 void TranslateChartDialog(QWidget* control);
+// Marks a control whose texts are names (gradient themes, cursors, printers, series
+// titles, the user's own text): no translation pass changes them, also one over a
+// page or form the control sits in. The mark is the Qt property below, which the
+// translation hook reads.
+inline constexpr char kKeepsTextsProperty[] = "chartKeepsTexts";
+void KeepTextsUntranslated(QWidget* control);
 
 // The enabled state of every control of the list; null entries are skipped.
 void EnableControlList(bool enabled, const QList<QWidget*>& controls);

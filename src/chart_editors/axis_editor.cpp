@@ -684,17 +684,17 @@ void ShowAxisDialog(TCustomAxisPanel& chart, TChartAxisCore& axis) {
   auto* form = new TFormVuzAxis(&chart, chart, &axis);
   form->setWindowFlags(Qt::Tool);
   form->resize(350, 250);
-  TranslateChartDialog(form);
-  // Showing fills the form and its pages.
-  form->show();
-  form->hide();
-  form->SetFormatTabVisible(!axis.LinLog());
   const char* caption = &axis == &chart.LeftAxis()     ? "Left axis edit"
                         : &axis == &chart.RightAxis()  ? "Right axis edit"
                         : &axis == &chart.TopAxis()    ? "Top axis edit"
                         : &axis == &chart.BottomAxis() ? "Bottom axis edit"
                                                        : "";
-  form->setWindowTitle(QString::fromLatin1(caption));
+  form->setWindowTitle(QString::fromLatin1(caption));  // translated with the form
+  TranslateChartDialog(form);
+  // Showing fills the form and its pages.
+  form->show();
+  form->hide();
+  form->SetFormatTabVisible(!axis.LinLog());
   form->HideForSingleAxis();
   if (const QRect screen = form->screen()->availableGeometry(); screen.isValid()) {
     form->move(screen.center() - form->rect().center());

@@ -168,6 +168,7 @@ TFormVuzGeneral::TFormVuzGeneral(QWidget* owner, TCustomAxisPanel* chart)
   FillParentPage(*this);
   auto* left = Placed(new QWidget(this), "Panel1", {0, 0, 145, 232});
   cbCursor_ = NamedCombo(left, "CBCursor", {8, 24, 130, 21}, {});
+  KeepTextsUntranslated(cbCursor_);  // looked up by name
   LabelAbove(cbCursor_, "&Cursor:");
   bPrint_ = Placed(new QPushButton(QStringLiteral("Print &Preview..."), left), "BPrint", {8, 54, 130, 25});
   auto* marginsBox = Placed(new QGroupBox(QStringLiteral("Margins (%)"), left), "GBMargins", {4, 86, 138, 142});

@@ -54,6 +54,7 @@ TVuzGradientEditor::TVuzGradientEditor(QWidget* parent, bool noEnd)
   tabDefault->setObjectName(QStringLiteral("TabDefault"));
   gallery_ = Placed(new QListWidget(tabDefault), "Gallery", {4, 4, 110, 118});
   gallery_->setSortingEnabled(true);
+  KeepTextsUntranslated(gallery_);  // the themes' names
   for (int n = 0; n < kGradientThemeCount; ++n) {
     auto* item = new QListWidgetItem(Q(GradientThemes()[static_cast<std::size_t>(n)].name));
     item->setData(Qt::UserRole, n);

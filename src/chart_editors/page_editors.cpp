@@ -184,6 +184,7 @@ TFormVuzTitle::TFormVuzTitle(QWidget* owner, TChartTitle* title, TCustomChart* c
   pageControlTitle_ = Placed(new QTabWidget(this), "PageControlTitle", {0, 30, 360, 200});
   QWidget* style = AddNamedPage(*pageControlTitle_, "TabStyle", "Style");
   mText_ = Placed(new QPlainTextEdit(style), "MText", {8, 24, 200, 130});
+  KeepTextsUntranslated(mText_);  // the user's own text
   LabelAbove(mText_, "&Text:");
   cbAlign_ = NamedCombo(style, "CBAlign", {220, 24, 120, 21}, {"Left", "Center", "Right"});
   LabelAbove(cbAlign_, "Alig&nment:");

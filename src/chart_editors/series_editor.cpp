@@ -120,6 +120,7 @@ TFormVuzSeries::TFormVuzSeries(QWidget* parent) : TChartEditorForm(parent, "TFor
   layout->addWidget(panel1_);
   cbSeries_ = Placed(new QComboBox(panel1_), "CBSeries", {4, 2, 205, 21});
   cbSeries_->setMaxVisibleItems(16);
+  KeepTextsUntranslated(cbSeries_);  // the series' titles
   imageSeries_ = Placed(new QLabel(panel1_), "ImageSeries", {220, 0, 24, 24});
   labelSeriesClass_ = Placed(new QLabel(panel1_), "LabelSeriesClass", {252, 6, 130, 16});
   paintBox1_ = Placed(new ColorBox(*this, panel1_), "PaintBox1", {370, 0, 20, 25});

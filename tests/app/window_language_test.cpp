@@ -18,6 +18,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -48,6 +49,7 @@
 #include "chart/chart_line_series.h"
 #include "chart/series_types.h"
 #include "chart_editors/chart_edit_form.h"
+#include "chart_editors/chart_editors.h"
 #include "chart_editors/editor_kit.h"
 #include "chart_editors/export_dialog.h"
 #include "chart_editors/print_preview.h"
@@ -132,6 +134,15 @@ SurveyModel LanguageSurvey() {
     r[col::SelfPotential] = 10;
   }
   return m;
+}
+
+// The texts `w` shows but its lists of names: the cursor list and the gradient
+// themes keep their names in both languages.
+std::vector<testing::ShownText> WordTexts(QWidget& w) {
+  std::vector<testing::ShownText> out;
+  for (testing::ShownText& t : testing::ShownTexts(w))
+    if (!t.where.startsWith("CBCursor.") && !t.where.startsWith("Gallery.")) out.push_back(std::move(t));
+  return out;
 }
 
 // A shown main window made in one language, with the survey shown.
@@ -229,13 +240,7 @@ class WindowLanguage : public ::testing::Test {
   // Checks `window` and every page of every tab widget in it, the pages and tab
   // widgets that showing a page makes included.
   static void CheckEveryPage(QWidget& window, int language, const std::string& name) {
-    // Names, not words: the cursor list and the gradient themes keep them in both languages.
-    const auto texts = [](QWidget& w) {
-      std::vector<testing::ShownText> out;
-      for (testing::ShownText& t : testing::ShownTexts(w))
-        if (!t.where.startsWith("CBCursor.") && !t.where.startsWith("Gallery.")) out.push_back(std::move(t));
-      return out;
-    };
+    const auto texts = [](QWidget& w) { return WordTexts(w); };
     Checker().Expect(texts(window), language, name);
     std::set<const QTabWidget*> done;
     for (bool more = true; more;) {
@@ -646,6 +651,20 @@ TEST_F(WindowLanguage, ChartEditors) {
       auto* upLeft = form.findChild<QAbstractButton*>("CBUpLeft");
       ASSERT_NE(upLeft, nullptr);
       EXPECT_EQ(plain(upLeft->text()), ru ? "Масштаб протяжкой вверх-влево" : "Zoom on Up Left drag");
+      // The data grid's popup menu, as a right press on the grid opens it.
+      auto* grid = form.findChild<QWidget*>("ChartGrid1");
+      ASSERT_NE(grid, nullptr);
+      emit grid->customContextMenuRequested(QPoint(5, 5));
+      auto* data = form.findChild<QMenu*>("PopupData");
+      ASSERT_NE(data, nullptr);
+      std::vector<testing::ShownText> texts;
+      for (QAction* a : data->actions())
+        if (!a->isSeparator()) texts.push_back({a->objectName(), a->text()});
+      data->hide();
+      ASSERT_FALSE(texts.empty());
+      Checker().Expect(texts, language, "chart editor data menu");
+      for (const testing::ShownText& t : texts)
+        EXPECT_EQ(testing::HasCyrillic(t.text), ru) << t.where.toStdString() << " " << t.text.toStdString();
     }
     chart::ScriptedDialogs dialogs;
     dialogs.Then([&](QDialog& d) {
@@ -707,6 +726,226 @@ TEST_F(WindowLanguage, ChartDialogs) {
     Check(*d, language, "pen_dialog");
   }
   chart::SetChartTranslateHook(nullptr);
+}
+
+// The menus a chart opens, as the user opens them: Shift+right on a point of
+// every series shown, on the legend and on the axes, and the double click beside
+// a pseudosection's picture. Each menu's captions are checked, and the first
+// "Options" of a legend and of an axis opens its editor, whose texts are checked
+// too. Returns the captions of the menus, by the part pressed.
+std::map<std::string, QStringList> OpenChartMenus(chart::TCustomAxisPanel& chart, int language, const std::string& name) {
+  std::map<std::string, QStringList> menus;
+  std::string part;
+  bool openEditor = false;
+  chart.PopupExec = [&](QMenu& menu) -> QAction* {
+    QStringList& captions = menus[part];
+    captions.clear();  // the last menu of that part
+    std::vector<testing::ShownText> texts;
+    for (QAction* a : menu.actions()) {
+      if (a->isSeparator()) continue;
+      captions << a->text();
+      texts.push_back({QString::fromStdString(part), a->text()});
+      // In Russian no caption is left in the chart engine's English.
+      if (language == kLanguageRussian) EXPECT_TRUE(testing::HasCyrillic(a->text())) << name << " " << part << ": \"" << a->text().toStdString() << "\"";
+    }
+    Checker().Expect(texts, language, name + " " + part + " menu");
+    return openEditor && !menu.actions().isEmpty() ? menu.actions().front() : nullptr;
+  };
+  const auto press = [&](const std::string& what, QPoint at) {
+    part = what;
+    QTest::mousePress(&chart, Qt::RightButton, Qt::ShiftModifier, at);
+    QTest::mouseRelease(&chart, Qt::RightButton, Qt::ShiftModifier, at);
+    QCoreApplication::processEvents();
+  };
+  (void)chart.grab();  // lays the chart out: the places of points, legend and axes
+  for (chart::PanelSeries* ps : chart.SeriesList()) {
+    auto* s = dynamic_cast<chart::TChartSeries*>(ps);
+    if (s == nullptr || !s->Active()) continue;
+    for (int i = 0; i < s->PointCount() && i < 50; ++i) {
+      const QPoint at(s->XScreenPos(i), s->YScreenPos(i));
+      if (!chart.rect().contains(at)) continue;
+      const chart::TChartClickedPart hit = chart.FindClickedPart(at.x(), at.y(), false);
+      if (hit.Part != chart::cpSeries || hit.ASeries != ps) continue;
+      press("series " + s->objectName().toStdString(), at);
+      break;
+    }
+  }
+  // The editors the menus' "Options" open.
+  chart::ScriptedDialogs dialogs;
+  int editors = 0;
+  const auto checkEditor = [&](QDialog& d) {
+    ++editors;
+    EXPECT_FALSE(d.windowTitle().isEmpty());
+    Checker().Expect(WordTexts(d), language, name + " editor " + d.objectName().toStdString());
+  };
+  auto* full = dynamic_cast<chart::TCustomChart*>(&chart);
+  if (full && full->Legend().Visible()) {
+    const chart::TRect l = full->Legend().ShapeBounds;
+    for (int y = l.Top; y <= l.Bottom; ++y) {
+      const int x = (l.Left + l.Right) / 2;
+      if (chart.FindClickedPart(x, y, false).Part != chart::cpLegend) continue;
+      dialogs.Then(checkEditor);
+      openEditor = true;
+      press("legend", {x, y});
+      openEditor = false;
+      break;
+    }
+  }
+  const chart::TRect r = chart.ChartRect();
+  const auto axisAt = [&](const char* what, QPoint from, QPoint step) {
+    for (QPoint at = from; chart.rect().contains(at); at += step) {
+      if (chart.FindClickedPart(at.x(), at.y(), false).Part != chart::cpAxis) continue;
+      dialogs.Then(checkEditor);
+      openEditor = true;
+      press(what, at);
+      openEditor = false;
+      return;
+    }
+  };
+  axisAt("left axis", {0, (r.Top + r.Bottom) / 2}, {1, 0});
+  axisAt("bottom axis", {(r.Left + r.Right) / 2, chart.height() - 1}, {0, -1});
+  EXPECT_EQ(editors, int(dialogs.shown().size()));
+  chart.PopupExec = nullptr;
+  return menus;
+}
+
+// The chart engine's menus speak the language of the interface, as its dialogs
+// do, on the section chart in every view and on the error-distribution chart.
+TEST_F(WindowLanguage, ChartPopupMenus) {
+  chart::SetChartTranslateHook(&TranslateChartControl);  // as the program does at start
+  chart::InstallChartEditors();
+  for (int language : {kRu, kEn}) {
+    LanguageWindow& w = Main(language);
+    const bool ru = language == kRu;
+    const QString options = ru ? QString::fromUtf8("Параметры") : "Options";
+    const QString byDefault = ru ? QString::fromUtf8("По умолчанию") : "Default";
+    TPseudoSection2d& section = w.services.display()->Section();
+    w.form->mainPages()->setCurrentWidget(w.W<QWidget>("TabSheet4"));
+    w.W<QTabWidget>("PageControl3")->setCurrentWidget(w.W<QWidget>("TabSheet11"));
+    std::set<std::string> parts;
+    for (const char* view : {"SpeedButton22", "SpeedButton4", "SpeedButton5"}) {
+      w.form->mainPages()->setCurrentWidget(w.W<QWidget>("TabSheet4"));
+      w.Click(view);
+      w.form->mainPages()->setCurrentWidget(w.W<QWidget>("TabSheet1"));  // the page the section shows on
+      QCoreApplication::processEvents();
+      const std::string name = std::string("section ") + view + " " + LanguageName(language);
+      for (const auto& [part, captions] : OpenChartMenus(section, language, name)) {
+        parts.insert(part.substr(0, part.find(' ')));
+        if (part == "legend") {
+          EXPECT_EQ(captions, (QStringList{options, ru ? QString::fromUtf8("Показ") : "Visible",
+                                           ru ? QString::fromUtf8("Авто X") : "X auto",
+                                           ru ? QString::fromUtf8("Авто Y") : "Y auto"}));
+        } else {
+          EXPECT_EQ(captions, (QStringList{options, byDefault})) << name << " " << part;
+        }
+      }
+    }
+    // Series points (the engine's menu and the graph view's curve menu), the
+    // legend and the axes were all reached.
+    EXPECT_EQ(parts, (std::set<std::string>{"series", "legend", "left", "bottom"}));
+    // The pseudosection's own menu, by a double click beside its picture.
+    w.form->mainPages()->setCurrentWidget(w.W<QWidget>("TabSheet4"));
+    w.Click("SpeedButton4");
+    w.form->mainPages()->setCurrentWidget(w.W<QWidget>("TabSheet1"));
+    QCoreApplication::processEvents();
+    section.repaint();
+    QStringList captions;
+    section.PopupExecHook = [&](QMenu& menu) -> QAction* {
+      for (QAction* a : menu.actions()) captions << a->text();
+      return nullptr;
+    };
+    const QPoint beside(2, 2);
+    QTest::mouseMove(&section, beside);
+    QTest::mouseDClick(&section, Qt::LeftButton, Qt::NoModifier, beside);
+    if (captions.isEmpty()) {  // the move may not reach the section offscreen
+      section.FRegion = 1;
+      section.InternalDblClick();
+    }
+    section.PopupExecHook = nullptr;
+    ASSERT_EQ(captions.size(), 8);
+    std::vector<testing::ShownText> texts;
+    for (const QString& c : captions) texts.push_back({"PseudoSectionMenu", c});
+    Checker().Expect(texts, language, "pseudosection menu");
+    EXPECT_EQ(captions.front(), ru ? QString::fromUtf8("Логарифмическая шкала данных") : "Log data scale");
+    EXPECT_EQ(captions.back(), byDefault);
+    if (ru)
+      for (const QString& c : captions) EXPECT_TRUE(testing::HasCyrillic(c)) << c.toStdString();
+    // The error-distribution chart, bars and line.
+    w.W<QAction>("N46")->trigger();
+    TForm6& errors = w.Processing().Form6();
+    errors.show();
+    QCoreApplication::processEvents();
+    auto* chart1 = errors.findChild<chart::TCustomAxisPanel*>("Chart1");
+    ASSERT_NE(chart1, nullptr);
+    const auto menus = OpenChartMenus(*chart1, language, std::string("error distribution ") + LanguageName(language));
+    EXPECT_FALSE(menus.empty());
+    for (const auto& [part, shown] : menus) EXPECT_EQ(shown, (QStringList{options, byDefault})) << part;
+    errors.hide();
+  }
+  chart::SetChartTranslateHook(nullptr);
+}
+
+// The tool buttons of `window` with no hint: every button of its toolbars and
+// every other tool button, Qt's own (a toolbar's extension, a tab bar's scroll
+// arrows) left out.
+QStringList ToolButtonsWithoutHint(QWidget& window) {
+  QStringList missing;
+  for (QToolButton* b : window.findChildren<QToolButton*>()) {
+    if (b->window() != &window || b->objectName().startsWith("qt_") || qobject_cast<QTabBar*>(b->parentWidget()) ||
+        !b->isVisibleTo(&window))
+      continue;
+    if (b->toolTip().trimmed().isEmpty()) missing << b->objectName() + " \"" + b->text() + "\"";
+  }
+  return missing;
+}
+
+// Every tool window of the program: each tool button says what it does in its
+// hint, in both languages.
+TEST_F(WindowLanguage, EveryToolButtonOfTheToolWindowsHasAHint) {
+  for (int language : {kRu, kEn}) {
+    LanguageWindow& w = Main(language, true);
+    std::map<std::string, QStringList> missing;
+    int windows = 0;
+    const auto check = [&](QWidget& window, const std::string& name) {
+      ++windows;
+      const QStringList m = ToolButtonsWithoutHint(window);
+      if (!m.isEmpty()) missing[name] = m;
+    };
+    w.W<QAction>("N46")->trigger();
+    QWidget& errors = w.Processing().Form6();
+    check(errors, "error distribution");
+    EXPECT_FALSE(errors.findChild<QToolButton*>("SpeedButton1")->toolTip().isEmpty());
+    errors.hide();
+    w.form->decayWindow()->ShowIPDecay(2);
+    check(*w.form->decayWindow()->toolWindow(), "decay");
+    w.form->decayWindow()->toolWindow()->hide();
+    w.form->N66Click();
+    check(*w.form->spWindow(), "self-potential");
+    w.form->spWindow()->hide();
+    TForm3& run = w.form->vivIroPage().runWindow();
+    run.show();
+    check(run, "run");
+    run.hide();
+    TForm2& set = w.form->fileCommands().form2();
+    set.show();
+    check(set, "measurement set");
+    set.hide();
+    for (MeasurementRow& r : w.form->model().Measurements) r[col::LineResistance] = 1000;
+    w.form->vivIroPage().SpeedButton23Click();
+    check(w.form->vivIroPage().groundingWindow(), "grounding");
+    w.form->vivIroPage().groundingWindow().hide();
+    for (const char* item : {"N44", "N1d1"})
+      OnModal([&] { w.W<QAction>(item)->trigger(); }, [&](QWidget& d) { check(d, item); });
+    w.Processing().RunDialog = [&](QDialog& d) {
+      check(d, d.objectName().toStdString());
+      return int(QDialog::Rejected);
+    };
+    w.W<QAction>("N52")->trigger();
+    w.Processing().RunDialog = [](QDialog& d) { return d.exec(); };
+    EXPECT_EQ(windows, 9);
+    for (const auto& [window, buttons] : missing)
+      ADD_FAILURE() << window << " (" << LanguageName(language) << "): no hint on " << buttons.join(", ").toStdString();
+  }
 }
 
 // Qt's own dialogs and buttons speak the language chosen.

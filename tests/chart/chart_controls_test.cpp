@@ -144,6 +144,47 @@ TEST_F(ColorButton, WhereTheColourComesFrom) {
   EXPECT_EQ(button.GetSymbolColor(), gradient.EndColor());
 }
 
+// The caption's ink, wherever the face is wide enough for any of it, stays
+// kCaptionGap clear of the sample: at every caption length, in both languages,
+// on the designed face and on wider ones.
+TEST_F(ColorButton, CaptionKeepsAGapBeforeTheSample) {
+  button.SetSymbolColor(clNone);  // the sample's place shows the face
+  const QStringList words = {"&Color...", QString::fromUtf8("&Цвет..."), "Back&ground...",
+                             QString::fromUtf8("Цвет &фона..."), QString::fromUtf8("Цвет текста легенды...")};
+  int checked = 0;
+  for (const QString& word : words) {
+    for (int length = 1; length <= word.size(); ++length) {
+      const QString caption = word.left(length);
+      button.setText(caption);
+      for (int width : {75, 85, 120, button.WidthForCaption()}) {
+        button.resize(width, 25);
+        const QImage img = Render();
+        const TRect a = button.GetSymbolArea();
+        const int right = a.Left - TVuzButton::kCaptionGap;
+        const QRect text = button.CaptionRect();
+        EXPECT_LE(text.left() + text.width(), right) << caption.toStdString() << " " << width;
+        // Every pixel between the caption's end and the face's right border is the
+        // face's colour of its row (the face is shaded top to bottom only).
+        for (int y = a.Top; y < a.Bottom; ++y) {
+          const QColor face = img.pixelColor(a.Right, y);
+          for (int x = right; x < a.Right; ++x)
+            ASSERT_EQ(img.pixelColor(x, y), face)
+                << "ink at " << x << "," << y << " of \"" << caption.toStdString() << "\" " << width << " wide";
+        }
+        // The caption shows left of the gap whenever the face has room for it.
+        if (text.left() >= 2 && length > 1) {
+          bool ink = false;
+          for (int y = a.Top; y < a.Bottom && !ink; ++y)
+            for (int x = text.left(); x < right && !ink; ++x) ink = img.pixelColor(x, y) != img.pixelColor(a.Right, y);
+          EXPECT_TRUE(ink) << caption.toStdString() << " " << width;
+        }
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 100);
+}
+
 TEST(TComboFlat, ConstructionAndDropDownWidth) {
   TComboFlat combo;
   EXPECT_EQ(combo.height(), 21);

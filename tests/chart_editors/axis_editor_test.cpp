@@ -545,7 +545,7 @@ TEST_F(AxisDialog, ShowsItsTextsInRussianWithoutOverlaps) {
   MakeDateTime();
   QImage axisPicture, limitPicture, incrementPicture;
   Options(chart.BottomAxis(), [&](QDialog& d) {
-    EXPECT_EQ(d.windowTitle(), "Bottom axis edit");
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Правка нижней оси"));
     EXPECT_EQ(Control<QCheckBox>(d, "CBLogarithmic").text(), QStringLiteral("Логарифмическая"));
     EXPECT_EQ(Control<QLabel>(d, "Label2").text(), QStringLiteral("Основание"));
     ExpectApart(d, {"CBLogarithmic", "PageScalesLimits"});

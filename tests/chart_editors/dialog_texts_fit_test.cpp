@@ -69,6 +69,13 @@ void ExpectWholeAndInside(QWidget& window, const std::string& what) {
     if (auto* sample = dynamic_cast<TButtonGradient*>(w)) {
       EXPECT_GE(w->width(), sample->WidthForCaption()) << name;
     }
+    // A colour, pen or gradient button shows its whole caption on the face and a
+    // gap before the sample.
+    if (auto* sample = dynamic_cast<TVuzButton*>(w)) {
+      const QRect caption = sample->CaptionRect();
+      EXPECT_GE(caption.left(), 3) << name << " caption from " << caption.left();
+      EXPECT_LE(caption.left() + caption.width() + TVuzButton::kCaptionGap, sample->GetSymbolArea().Left) << name;
+    }
     const QRect place(w->mapTo(&window, QPoint(0, 0)), w->size());
     EXPECT_TRUE(window.rect().contains(place)) << name << " at " << place.x() << "," << place.y() << " "
                                                << place.width() << "x" << place.height() << " in "

@@ -219,12 +219,15 @@ TEST_F(LegendEditor, ShowsItsTextsInRussianWithoutOverlaps) {
   QImage english = Show()->grab().toImage();
   editor_test::RussianChartScope russianTexts;
   auto form = Show();
-  // The popup's caption is the same in both languages: showing again translates the
-  // form and leaves it.
+  // The legend popup's caption takes the Russian of the chart texts when the form
+  // shows, and a second showing leaves the translated caption as it is.
   form->setWindowTitle("Legend options");
   form->hide();
   form->show();
-  EXPECT_EQ(form->windowTitle(), "Legend options");
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Параметры легенды"));
+  form->hide();
+  form->show();
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Параметры легенды"));
   EXPECT_EQ(Control<QCheckBox>(*form, "CBShow").text(), QStringLiteral("Показ"));
   // Every label of a page stays inside it and clear of the controls beside it.
   auto& pages = Control<QTabWidget>(*form, "PageControl1");

@@ -11,6 +11,7 @@
 
 #include "chart/chart_line_series.h"
 #include "chart/chart_popups.h"
+#include "chart/chart_resources.h"
 #include "chart/legend_scroll_bar.h"
 #include "display/display_grid_link.h"
 #include "display/displayed_values.h"
@@ -422,6 +423,7 @@ bool GraphView::EditCurvesOnPress(chart::TMouseButton button, TShiftState shift,
     QAction* byDefault = menu.addAction(QStringLiteral("Default"));
     options->setObjectName(QStringLiteral("CurveOptions"));
     byDefault->setObjectName(QStringLiteral("CurveDefault"));
+    chart::TranslateChartDialog(&menu);  // the engine's series menu, as every chart shows it
     QAction* chosen = section_.PopupExec ? section_.PopupExec(menu) : menu.exec(QCursor::pos());
     if (chosen == options || chosen == byDefault) EditCurveSet(*set, *curve, chosen == byDefault);
     return true;

@@ -15,6 +15,7 @@
 
 #include "chart/chart_cursors.h"
 #include "chart/chart_line_series.h"
+#include "chart/chart_resources.h"
 #include "chart/chart_settings.h"
 #include "chart/chart_series_styles.h"
 #include "chart/core/chart_styles.h"
@@ -474,6 +475,7 @@ std::unique_ptr<QMenu> TPseudoSection2d::MakePopupMenu() {
   actions[0]->setChecked(data_.FLogScale);
   actions[1]->setChecked(FGridSeries->Active());
   actions[2]->setChecked(data_.FShowColorBar);
+  chart::TranslateChartDialog(menu.get());
   return menu;
 }
 

@@ -183,6 +183,7 @@ class Pass {
 }  // namespace
 
 bool IsSkippedControl(const QObject* component, const QList<QWidget*>& skip) {
+  if (component && component->property("chartKeepsTexts").toBool()) return true;
   for (const QWidget* w : skip) {
     if (w == component) return true;
   }

@@ -13,7 +13,10 @@
 //   QTabWidget      its page captions; QTabBar its tabs
 //   QAction         its text (no hint)
 //   other widgets   text, title or window title
-// and every widget's non-empty tool tip. Controls in `skip` keep theirs.
+// and every widget's non-empty tool tip. Controls in `skip` keep theirs, and so do
+// the controls whose Qt property "chartKeepsTexts" is true: they show names (a
+// gradient theme "Space" is no keyboard key), which the bare caption lookup would
+// take for words.
 #include <QList>
 
 class QObject;

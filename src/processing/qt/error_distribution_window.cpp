@@ -52,6 +52,7 @@ TForm6::TForm6(ProcessingHost& host, QWidget* parent) : QWidget(parent, Qt::Wind
   toolBar1_->addSeparator();
   speedButton1_ = Named(new QToolButton(toolBar1_), "SpeedButton1");
   speedButton1_->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+  speedButton1_->setToolTip(QStringLiteral("Выделить в протоколе измерения выше линии"));
   toolBar1_->addWidget(speedButton1_);
   toolBar1_->addSeparator();
   panel1_ = Named(new QFrame(toolBar1_), "Panel1");
