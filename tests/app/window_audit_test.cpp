@@ -6,9 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QDialog>
 #include <QProgressDialog>
+#include <QLayout>
 #include <QTabWidget>
 
 #include <functional>
@@ -80,7 +87,7 @@ const std::vector<QuietControl>& QuietControls() {
       {"TForm5", "CheckBox3", "read by the export"},
       {"TForm5", "CheckBox4", "read by the export"},
       {"TForm5", "CheckBox5", "read by the export"},
-      {"TPseudosetupForm", "PSLinesVisible", "read by OK"},
+      {"PseudosetupForm", "PSLinesVisible", "read by OK"},
       {"TChartEditForm", "CBAspect", "read when the width or the height is typed"},
   };
   return quiet;
@@ -109,7 +116,9 @@ class WindowAudit : public ::testing::Test {
 
   // Audits `window` as it is shown now.
   void Audit(QWidget& window, const std::string& name) {
-    QCoreApplication::processEvents();
+    // A layout change climbs one parent an event-loop pass.
+    for (int pass = 0; pass < 8; ++pass) QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isVisible()) << name << " is not shown";
     for (const AuditFinding& f : testing::ClippedTexts(window, name)) Add(f);
     for (const AuditFinding& f : testing::DeadControls(window, name, QuietControls())) Add(f);
     ++audited_;
@@ -255,12 +264,31 @@ TEST_F(WindowAudit, RunAndGroundingWindows) {
   }
 }
 
+TEST_F(WindowAudit, DecayAndSelfPotentialWindows) {
+  for (int language : {kRu, kEn}) {
+    LanguageWindow& w = Main(language);
+    const std::string l = " " + Language(language);
+    // A tool window shows while its program is the active one.
+    QApplication::setActiveWindow(w.form.get());
+    w.form->decayWindow()->ShowIPDecay(2);
+    Audit(*w.form->decayWindow()->toolWindow(), "decay window" + l);
+    w.form->decayWindow()->SpeedButton30Click();
+    Audit(*w.form->decayWindow()->toolWindow(), "decay window volts" + l);
+    w.form->decayWindow()->toolWindow()->hide();
+    w.form->N66Click();
+    ASSERT_NE(w.form->spWindow(), nullptr);
+    Audit(*w.form->spWindow(), "sp window" + l);
+    w.form->spWindow()->hide();
+  }
+}
+
 TEST_F(WindowAudit, ProcessingAndDisplayWindows) {
   for (int language : {kRu, kEn}) {
     LanguageWindow& w = Main(language);
     const std::string l = " " + Language(language);
     for (const char* item : {"N46", "N47", "N48", "N65"}) {
       w.W<QAction>(item)->trigger();
+      w.Processing().Form6().show();  // the survey has no repeats: the window keeps its last contents
       Audit(w.Processing().Form6(), std::string("error distribution ") + item + l);
     }
     w.Processing().Form6().hide();
@@ -276,15 +304,6 @@ TEST_F(WindowAudit, ProcessingAndDisplayWindows) {
     w.W<QAction>("N38")->trigger();
     EXPECT_EQ(dialogs, 2);
     w.Processing().RunDialog = [](QDialog& d) { return d.exec(); };
-    w.form->decayWindow()->ShowIPDecay(2);
-    Audit(*w.form->decayWindow()->toolWindow(), "decay window" + l);
-    w.form->decayWindow()->SpeedButton30Click();
-    Audit(*w.form->decayWindow()->toolWindow(), "decay window volts" + l);
-    w.form->decayWindow()->toolWindow()->hide();
-    w.form->N66Click();
-    ASSERT_NE(w.form->spWindow(), nullptr);
-    Audit(*w.form->spWindow(), "sp window" + l);
-    w.form->spWindow()->hide();
     // The graphics and contour-section setup dialogs.
     w.services.display()->SpeedButton5Click();
     bool seen = false;
@@ -329,6 +348,63 @@ TEST_F(WindowAudit, ChartEditorsAndDialogs) {
     Audit(*d, "pen dialog" + l);
   }
   chart::SetChartTranslateHook(nullptr);
+}
+
+}  // namespace
+}  // namespace tarv
+
+namespace tarv {
+namespace {
+
+// The audit itself: a small window with one planted fault of each kind, and the
+// deliberate cases that are not faults beside them.
+TEST(WindowAuditRules, FindsPlantedFaultsAndSparesDeliberateOnes) {
+  QDialog window;
+  window.setObjectName("Planted");
+  window.resize(400, 300);
+  auto place = [&](QWidget* w, const char* name, QRect r) {
+    w->setObjectName(name);
+    w->setGeometry(r);
+    return w;
+  };
+  place(new QLabel("A caption far longer than its room", &window), "ClippedLabel", {8, 8, 60, 16});
+  place(new QLabel("Short", &window), "WholeLabel", {8, 28, 100, 16});
+  auto* wrapped = new QLabel("A caption that wraps onto two lines", &window);
+  wrapped->setWordWrap(true);
+  place(wrapped, "WrappedLabel", {8, 48, 140, 40});
+  auto* elided = new QLabel(QString("A caption elided") + QChar(0x2026), &window);
+  elided->setToolTip("A caption elided on purpose, whole in the hint");
+  place(elided, "ElidedLabel", {8, 92, 200, 16});
+  auto* narrowButton = new QPushButton("A long button caption", &window);
+  QObject::connect(narrowButton, &QPushButton::clicked, [] {});
+  place(narrowButton, "ClippedButton", {8, 112, 50, 25});
+  place(new QPushButton("Nothing", &window), "DeadButton", {200, 112, 120, 25});
+  place(new QCheckBox("Read by OK", &window), "ListedCheck", {8, 140, 180, 20});
+  place(new QCheckBox("Read by nobody", &window), "DeadCheck", {200, 140, 180, 20});
+  auto* outside = new QPushButton("Off", &window);
+  QObject::connect(outside, &QPushButton::clicked, [] {});
+  place(outside, "OutsideButton", {360, 280, 80, 25});
+  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &window);
+  QObject::connect(box, &QDialogButtonBox::accepted, &window, &QDialog::accept);
+  place(box, "ButtonBox", {8, 240, 300, 30});  // Cancel answers nothing
+  auto* menu = new QMenu("Menu", &window);
+  menu->setObjectName("Menu");
+  QAction* deadItem = menu->addAction("Dead item");
+  deadItem->setObjectName("DeadItem");
+  QAction* live = menu->addAction("Live item");
+  live->setObjectName("LiveItem");
+  QObject::connect(live, &QAction::triggered, [] {});
+  window.show();
+  QCoreApplication::processEvents();
+
+  std::set<std::string> clipped, dead;
+  for (const AuditFinding& f : testing::ClippedTexts(window, "planted")) clipped.insert(f.name);
+  const std::vector<QuietControl> quiet = {{"Planted", "ListedCheck", "read by OK"}};
+  for (const AuditFinding& f : testing::DeadControls(window, "planted", quiet)) dead.insert(f.name + " " + f.text);
+  EXPECT_EQ(clipped, (std::set<std::string>{"ClippedLabel", "ClippedButton", "OutsideButton"}));
+  // The box's OK closes the dialog; its Cancel (unnamed) has no receiver.
+  EXPECT_EQ(dead, (std::set<std::string>{"DeadButton Nothing", "DeadCheck Read by nobody", "DeadItem Dead item",
+                                         "QPushButton Cancel"}));
 }
 
 }  // namespace

@@ -137,7 +137,8 @@ inline bool IsRichText(const QLabel* l) {
 
 class Auditor {
  public:
-  Auditor(QWidget& window, std::string name) : window_(window), name_(std::move(name)) {}
+  Auditor(QWidget& window, std::string name)
+      : window_(window), name_(std::move(name) + " [" + Size(window.width(), window.height()) + "]") {}
 
   void Clipped(const QWidget* w, const QString& text, const std::string& what) {
     out_.push_back({name_, Name(w), Plain(text).toStdString(), what});
