@@ -73,6 +73,8 @@ DecayWindow::DecayWindow(TForm1& form) : QObject(&form), form_(form) {
   SetAutoRaised(percent_, true);
   status_ = new QLabel(panel1);
   status_->setObjectName("Label55");
+  // The fit's line wraps within the panel's two lines when the window is narrow.
+  status_->setWordWrap(true);
   bar->addWidget(percent_);
   bar->addWidget(volt_);
   bar->addWidget(correct_);

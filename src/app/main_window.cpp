@@ -617,7 +617,10 @@ void TForm1::BuildInstrumentPage(QWidget* page) {
   auto* quad = new QHBoxLayout();
   for (auto& [name, letter] : electrodes) {
     quad->addWidget(Label(receiver, (std::string("Label") + name).c_str(), letter));
-    quad->addWidget(Combo(receiver, name, {QString()}, 0));
+    // Filled when the instrument connects: the box follows its items.
+    QComboBox* box = Combo(receiver, name, {QString()}, 0);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    quad->addWidget(box);
   }
   rf->addRow(quad);
   QToolButton* assign = button(receiver, "abcToolbarButton7", "Назначить", QStyle::SP_DialogApplyButton);

@@ -682,10 +682,12 @@ void ProtocolTab::N7Click() {
   dialog->setFixedSize(242, 162);
   auto* label = new QLabel(U(Message(57)), dialog);
   label->setObjectName("Label1");
-  label->setGeometry(24, 32, 83, 13);
   QFont small = label->font();
-  small.setPointSize(8);  // the designed font, so the caption fits its 83 pixels
+  small.setPointSize(8);  // the designed font
   label->setFont(small);
+  // Sized to its caption at the designed place (the caption is longer in Russian).
+  label->move(24, 32);
+  label->adjustSize();
   auto* list = new QComboBox(dialog);
   list->setObjectName("ComboBox1");
   list->setGeometry(144, 30, 49, 22);

@@ -79,10 +79,10 @@ void ApplyList(QComboBox* c, const ListState& s) {
   if (!same) {
     c->clear();
     for (const std::string& item : s.items) c->addItem(U(item));
-    // As wide as the longest item ("Не подключен"), never narrower than designed.
+    // As wide as the longest item ("Не подключен"), never narrower than designed: the
+    // page's layout makes room for it.
     const int need = widgets::NeededTextWidth(c, true);
     if (need > c->minimumWidth()) c->setMinimumWidth(need);
-    if (need > c->width()) c->resize(need, c->height());
   }
   c->setCurrentIndex(s.itemIndex);
 }

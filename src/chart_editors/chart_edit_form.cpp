@@ -37,6 +37,16 @@ bool ReadStored(const char* name, int& value) {
 
 void SetEditorScreenSource(EditorScreenSource source) { ScreenSource() = std::move(source); }
 
+namespace {
+EditorHelpHandler& HelpHandler() {
+  static EditorHelpHandler handler;
+  return handler;
+}
+constexpr int kEditorHelpContext = 726;
+}  // namespace
+
+void SetEditorHelpHandler(EditorHelpHandler handler) { HelpHandler() = std::move(handler); }
+
 EditorScreen CurrentEditorScreen() {
   if (ScreenSource()) return ScreenSource()();
   EditorScreen s;
@@ -87,6 +97,11 @@ TChartEditForm::TChartEditForm(QWidget* parent) : TChartEditorForm(parent, "TCha
   buttonHelp_ = new QPushButton(QStringLiteral("&Help..."), panBottom_);
   buttonHelp_->setObjectName(QStringLiteral("ButtonHelp"));
   bottom->addWidget(buttonHelp_);
+  connect(buttonHelp_, &QPushButton::clicked, this, [this] {
+    if (HelpHandler()) HelpHandler()(this, kEditorHelpContext);
+  });
+  // The program has no help system of its own: a button nothing answers stays hidden.
+  buttonHelp_->setVisible(bool(HelpHandler()));
   bottom->addStretch(1);
   auto* close = new QPushButton(QStringLiteral("Close"), panBottom_);
   close->setObjectName(QStringLiteral("BClose"));

@@ -44,6 +44,11 @@ using EditorScreenSource = std::function<EditorScreen()>;
 void SetEditorScreenSource(EditorScreenSource source);
 EditorScreen CurrentEditorScreen();
 
+// The application's help system, asked for a help context by the editor's "&Help...";
+// without one the button is not shown.
+using EditorHelpHandler = std::function<void(QWidget* form, int helpContext)>;
+void SetEditorHelpHandler(EditorHelpHandler handler);
+
 class TChartEditForm : public TChartEditorForm {
  public:
   explicit TChartEditForm(QWidget* parent = nullptr);

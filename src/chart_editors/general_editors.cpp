@@ -203,7 +203,8 @@ TFormVuzGeneral::TFormVuzGeneral(QWidget* owner, TCustomAxisPanel* chart)
   (new TRightLabel(QStringLiteral("&Direction:"), zoom, 106, 79))->setBuddy(cbDir_);
   cbZoomMouse_ = NamedCombo(zoom, "CBZoomMouse", {110, 102, 100, 21}, {"Left", "Right", "Middle"});
   (new TRightLabel(QStringLiteral("M&ouse Button:"), zoom, 106, 105))->setBuddy(cbZoomMouse_);
-  cbUpLeft_ = NamedCheck(zoom, "CBUpLeft", "Zoom on &Up Left drag", {8, 130, 200, 17});
+  // Up to the page's right edge: the Russian caption is the longer one.
+  cbUpLeft_ = NamedCheck(zoom, "CBUpLeft", "Zoom on &Up Left drag", {8, 130, 215, 17});
   bZoomPen_ = Placed(new TButtonPen(zoom), "BZoomPen", {8, 154, 96, 25});
   bZoomPen_->setText(QStringLiteral("P&en..."));
   bZoomColor_ = Placed(new QPushButton(QStringLiteral("P&attern..."), zoom), "BZoomColor", {112, 154, 96, 25});

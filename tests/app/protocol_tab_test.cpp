@@ -453,8 +453,12 @@ TEST_F(ProtocolTabTest, CurrentStepsAndTheSourcePairDialog) {
   WhenDialogOpens([](QDialog& d) {
     EXPECT_EQ(d.size(), QSize(242, 162));
     EXPECT_EQ(d.windowTitle(), "Выберите ток");
-    EXPECT_EQ(d.findChild<QLabel*>("Label1")->geometry(), QRect(24, 32, 83, 13));
+    // The caption at its designed place, whole, and clear of the list.
+    auto* label = d.findChild<QLabel*>("Label1");
+    EXPECT_EQ(label->pos(), QPoint(24, 32));
+    EXPECT_GE(label->width(), label->sizeHint().width());
     EXPECT_EQ(d.findChild<QComboBox*>("ComboBox1")->geometry(), QRect(144, 30, 49, 22));
+    EXPECT_LT(label->geometry().right(), 144);
     EXPECT_EQ(d.findChild<QPushButton*>("Button1")->geometry(), QRect(72, 88, 75, 25));
     testing::SaveScreenshot(d.grab().toImage(), "source_pair_dialog");
     d.findChild<QComboBox*>("ComboBox1")->setCurrentIndex(1);

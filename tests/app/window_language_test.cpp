@@ -80,6 +80,7 @@
 #include "support/survey_fixtures.h"
 #include "support/temp_dir.h"
 #include "support/window_texts.h"
+#include "language_window.h"
 #include "survey_window.h"
 #include "widgets/tool_window.h"
 
@@ -118,24 +119,6 @@ const testing::LanguageChecker& Checker() {
   return checker;
 }
 
-// 24 electrodes 5 m apart on one profile, dipole-dipole n = 1..3, each row with a
-// decay of ten windows and a self-potential.
-SurveyModel LanguageSurvey() {
-  SurveyModel m = testing::DipoleDipoleSurvey(24, 3, [](int a, int n) { return 100.0 + a + 10 * n; });
-  double start = 0.002;
-  for (int k = 0; k < 10; ++k) {
-    m.IPWindows.push_back({start, start * 1.5});
-    start *= 2;
-  }
-  for (MeasurementRow& r : m.Measurements) {
-    for (int k = 1; k <= 10; ++k) r[col::IPWindow(k)] = 10 * std::pow(k, -0.3);
-    r[col::Eta] = 8;
-    r[col::Current] = 3;
-    r[col::SelfPotential] = 10;
-  }
-  return m;
-}
-
 // The texts `w` shows but its lists of names: the cursor list and the gradient
 // themes keep their names in both languages.
 std::vector<testing::ShownText> WordTexts(QWidget& w) {
@@ -145,62 +128,7 @@ std::vector<testing::ShownText> WordTexts(QWidget& w) {
   return out;
 }
 
-// A shown main window made in one language, with the survey shown.
-struct LanguageWindow {
-  LanguageWindow(int language, bool variant) : language(language), variant(variant) {
-    testing::MessageLanguageScope scope;
-    fs::create_directories(dir.path() / "qsettings");
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QString::fromStdString((dir.path() / "qsettings").string()));
-    dir.Write("tarvprotocol.in", "[params]\r\nlang=" + std::to_string(language) + "\r\n");
-    RedirectSettingsFile(dir.path() / "tarvprotocol.in");
-    auto p = std::make_unique<ScriptedPrompt>();
-    prompt = p.get();
-    form = std::make_unique<TForm1>(variant, std::move(p), &services, std::make_unique<testing::MemoryRecentFiles>());
-    RedirectSettingsFile({});
-    form->resize(1200, 800);
-    form->show();
-    if (variant) {
-      sim = std::make_shared<SimulatedInstrument>();
-      sim->Configure([](SimulatedInstrumentConfig& c) {
-        c.section1 = 24;
-        c.section2 = 0;
-      });
-      form->vivIroPage().UseInstrument([this](std::string_view) -> std::shared_ptr<SgdTransport> { return sim; },
-                                       ticks, true);
-      form->vivIroPage().SetRawFolder(dir.path());
-    }
-    ShowSurvey();
-  }
-  ~LanguageWindow() { form.reset(); }
-
-  void ShowSurvey() {
-    const SurveyModel s = LanguageSurvey();
-    form->model().IPWindows = s.IPWindows;
-    testing::ShowSurvey(*form, s);
-    form->cableTab()->ComboBox8Change();
-    form->services().FillIPWindowList();
-    QCoreApplication::processEvents();
-  }
-
-  template <class T>
-  T* W(const char* name) const {
-    T* w = form->findChild<T*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-  }
-  void Click(const char* name) { QTest::mouseClick(W<QToolButton>(name), Qt::LeftButton); }
-  ProcessingCommands& Processing() const { return services.processing()->Commands(); }
-
-  int language;
-  bool variant;
-  testing::TempDir dir;
-  AppServices services;
-  ScriptedPrompt* prompt = nullptr;
-  ManualTickSource ticks;
-  std::shared_ptr<SimulatedInstrument> sim;
-  std::unique_ptr<TForm1> form;
-};
+using testing::LanguageWindow;
 
 class WindowLanguage : public ::testing::Test {
  protected:
@@ -262,21 +190,8 @@ class WindowLanguage : public ::testing::Test {
     }
   }
 
-  // Runs `check` on the modal dialog that `open` shows, then closes it.
   static void OnModal(const std::function<void()>& open, const std::function<void(QWidget&)>& check) {
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-      QWidget* d = QApplication::activeModalWidget();
-      if (d == nullptr) return;
-      seen = true;
-      check(*d);
-      if (auto* dialog = qobject_cast<QDialog*>(d))
-        dialog->reject();
-      else
-        d->close();
-    });
-    open();
-    EXPECT_TRUE(seen) << "no modal window";
+    testing::OnModal(open, check);
   }
 
   testing::MessageLanguageScope language_;

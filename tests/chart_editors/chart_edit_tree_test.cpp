@@ -317,6 +317,7 @@ TEST_F(ChartEditTree, ElevenSeriesLeaveTheSeriesNodeCollapsed) {
 
 TEST_F(ChartEditTree, TreeWidensTheFormAndMovesHelpLeft) {
   TreeModeScope treeMode;
+  SetEditorHelpHandler([](QWidget*, int) {});  // the help button is shown only with a help system
   WriteEditorOptionInt("Width", 500);
   auto form = Open();
   auto& splitter = Control<QSplitter>(*form, "TreeSplitter");
@@ -326,6 +327,26 @@ TEST_F(ChartEditTree, TreeWidensTheFormAndMovesHelpLeft) {
   EXPECT_EQ(Control<QWidget>(*form, "ButtonHelp").x(), 16);
   form->resize(form->width() + 40, form->height());
   EXPECT_EQ(form->PageAreaWidth(), 540);
+  SetEditorHelpHandler({});
+}
+
+// "&Help..." asks the application's help system for the editor's context; with no
+// help system the button is not shown.
+TEST_F(ChartEditTree, HelpButtonAsksTheHelpSystemAndHidesWithoutOne) {
+  {
+    auto form = Open();
+    EXPECT_FALSE(Control<QWidget>(*form, "ButtonHelp").isVisibleTo(form.get()));
+  }
+  std::vector<int> asked;
+  SetEditorHelpHandler([&](QWidget*, int context) { asked.push_back(context); });
+  {
+    auto form = Open();
+    auto& help = Control<QPushButton>(*form, "ButtonHelp");
+    EXPECT_TRUE(help.isVisibleTo(form.get()));
+    help.click();
+  }
+  SetEditorHelpHandler({});
+  EXPECT_EQ(asked, std::vector<int>{726});
 }
 
 TEST_F(ChartEditTree, EachNodeShowsItsOwnPage) {
