@@ -1,7 +1,7 @@
-// The graph view's legend moved through "Legend options" to every side of the
-// chart and back: at each side every item it draws lies inside the chart, it still
-// lists all its curves, it leaves the plot alone, and back beside the plot it is
-// drawn exactly as before.
+// The graph view's legend moved through "Legend options" ("Слева", "Сверху",
+// "Снизу", then "Справа" again) to every side of the chart and back: at each side
+// every item it draws lies inside the chart, it still lists all its curves, it
+// leaves the plot alone, and back beside the plot it is drawn exactly as before.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -13,11 +13,13 @@
 #include "app/app_services.h"
 #include "app/main_window.h"
 #include "chart/chart_legend.h"
+#include "chart/chart_resources.h"
 #include "chart/legend_scroll_bar.h"
 #include "chart_editors/editor_kit.h"
 #include "display/qt/display_builder.h"
 #include "display/qt/graph_view.h"
 #include "display/qt/pseudo_section_2d.h"
+#include "i18n/qt/chart_translate.h"
 #include "support/qt_fixtures.h"
 #include "support/survey_48.h"
 #include "support/temp_dir.h"
@@ -37,6 +39,7 @@ struct LegendLook {
 class GraphLegendPlaces : public ::testing::Test {
  protected:
   void SetUp() override {
+    chart::SetChartTranslateHook(&TranslateChartControl);  // as the program does at start
     form_ = testing::ShowMainWindow(dir_.path(), std::make_unique<ScriptedPrompt>(), 1280, 860);
     form_->mainPages()->setCurrentWidget(form_->findChild<QWidget*>("TabSheet1"));
     testing::ShowSurvey(*form_, testing::Survey48());
@@ -48,6 +51,7 @@ class GraphLegendPlaces : public ::testing::Test {
   void TearDown() override {
     form_.reset();
     RedirectSettingsFile({});
+    chart::SetChartTranslateHook(nullptr);
   }
   TPseudoSection2d& Chart() { return services_->graphs()->Section(); }
   chart::TCustomChartLegend& Legend() { return Chart().Legend(); }
@@ -68,6 +72,9 @@ class GraphLegendPlaces : public ::testing::Test {
       ASSERT_NE(group, nullptr);
       const QList<QRadioButton*> items = group->findChildren<QRadioButton*>();
       ASSERT_EQ(items.size(), 4);
+      // The options speak the program's language (Russian here).
+      static const char* const kNames[] = {"Слева", "Справа", "Сверху", "Снизу"};
+      EXPECT_EQ(QString(items[radio]->text()).remove('&'), QString::fromUtf8(kNames[radio]));
       items[radio]->click();
     });
     Chart().PopupExec = [](QMenu& menu) -> QAction* {
