@@ -236,6 +236,7 @@ void TCustomChartLegend::PaintLegend() {
   TVuzCanvas& canvas = c.Canvas();
   resolved_ = ResolvedStyle();
   const int f = FrameWidth();
+  ReturnToCustomPlace();
   if (CustomPosition() && positionUnits_ == muPercent) {
     const int w = ShapeBounds.Right - ShapeBounds.Left;
     const int h = ShapeBounds.Bottom - ShapeBounds.Top;
@@ -305,6 +306,15 @@ void TCustomChartLegend::PaintLegend() {
       columns_ = itemCount_;
       rows_ = 1;
     }
+    // A legend across the chart takes at most half of its height (a custom-placed
+    // one the drawing bounds' height), so that it stays inside the window and the
+    // plot keeps room; its scroll bar reaches the items left out.
+    if (rows_ > 1) {
+      const int room = CustomPosition() ? db.Bottom - db.Top : (cr.Bottom - cr.Top) / 2;
+      const int fixed = 2 + 2 * RoundToInt32Saturated(itemHeight_ * 0.1) + TitleExtraHeight() +
+                        2 * f + HookedSize(0);
+      rows_ = std::clamp((room - fixed) / std::max(itemHeight_, 1), 1, rows_);
+    }
     lastIndex_ = firstValue_ + std::min(columns_ * rows_, itemCount_) - 1;
   }
   if (lastIndex_ < firstValue_) return;
@@ -336,9 +346,7 @@ void TCustomChartLegend::PaintLegend() {
         ShapeBounds.Left = cr.Right - shadow - f - 1 - width - (boxes ? 15 : 0);
       }
     }
-    boxX_ = ShapeBounds.Left + 4;
-    itemX_ = boxes ? ShapeBounds.Left + 15 : ShapeBounds.Left;
-    ShapeBounds.Right = itemX_ + width;
+    ShapeBounds.Right = ShapeBounds.Left + (boxes ? 15 : 0) + width;
   } else {
     int width = columns_ * (textWidth_ + symbolWidth_) + 6 * (columns_ - 1) + 16;
     if (boxes) {
@@ -354,9 +362,10 @@ void TCustomChartLegend::PaintLegend() {
       ShapeBounds.Left = RoundToInt32Saturated(topPos_ * ((db.Right - db.Left) - width) * 0.01) +
                          c.ChartCenterX - width / 2;
     ShapeBounds.Right = ShapeBounds.Left + width;
-    boxX_ = ShapeBounds.Left + 4;
-    itemX_ = boxes ? ShapeBounds.Left + 15 : ShapeBounds.Left;
   }
+  KeepInside(db);
+  boxX_ = ShapeBounds.Left + 4;
+  itemX_ = boxes ? ShapeBounds.Left + 15 : ShapeBounds.Left;
   if (c.OnGetLegendRect) c.OnGetLegendRect(c, ShapeBounds);
 
   DrawAtBounds();
@@ -413,6 +422,38 @@ void TCustomChartLegend::PaintLegend() {
     }
     c.UpdateChartRect();
   }
+}
+
+void TCustomChartLegend::KeepInside(const TRect& db) {
+  // Wherever the legend was placed (a custom place, or a side whose layout is wider
+  // than the room left of it), its items are drawn inside the drawing bounds: it
+  // moves back inside, keeping its size, with its shadow and the scroll bar that
+  // hangs below a legend across the chart.
+  const int shadowX = Shadow() ? std::max(Shadow()->HorizSize(), 0) : 0;
+  const int shadowY = Shadow() ? std::max(Shadow()->VertSize(), 0) : 0;
+  const int below = std::max(shadowY, IsVerticalLayout() ? 0 : HookedSize(0));
+  int dx = std::min(0, db.Right - (ShapeBounds.Right + shadowX));
+  dx = std::max(dx, db.Left - ShapeBounds.Left);
+  int dy = std::min(0, db.Bottom - (ShapeBounds.Bottom + below));
+  dy = std::max(dy, db.Top - ShapeBounds.Top);
+  ShapeBounds.Left += dx;
+  ShapeBounds.Right += dx;
+  ShapeBounds.Top += dy;
+  ShapeBounds.Bottom += dy;
+  // A custom place is the user's: the next drawing starts from it again, unless
+  // the legend was moved meanwhile.
+  movedInside_ = {ShapeBounds.Left, ShapeBounds.Top, dx, dy};
+}
+
+void TCustomChartLegend::ReturnToCustomPlace() {
+  const auto [left, top, dx, dy] = movedInside_;
+  movedInside_ = {};
+  if (!CustomPosition() || (dx == 0 && dy == 0)) return;
+  if (ShapeBounds.Left != left || ShapeBounds.Top != top) return;
+  ShapeBounds.Left -= dx;
+  ShapeBounds.Right -= dx;
+  ShapeBounds.Top -= dy;
+  ShapeBounds.Bottom -= dy;
 }
 
 bool TCustomChartLegend::Ticked(PanelSeries* s) const {

@@ -4,6 +4,7 @@
 // optional check box that switches the series on and off or in and out of the
 // automatic X or Y range. A drawing lays the items out, takes room from the chart
 // rectangle and records where each item went, which the mouse then asks.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -210,6 +211,8 @@ class TCustomChartLegend : public TVuzCustomShapePosition {
   int HookedSize(int size);
   int TitleExtraHeight();
   int FirstItemTop();
+  void KeepInside(const TRect& drawBounds);
+  void ReturnToCustomPlace();
   void PrepareTexts(int first, int last);
   void DrawItem(int index, int position);
   bool Ticked(PanelSeries* s) const;
@@ -252,6 +255,8 @@ class TCustomChartLegend : public TVuzCustomShapePosition {
   int boxX_ = 0, itemX_ = 0;
   std::vector<std::string> texts_;  // by index - FirstValue
   std::vector<TLegendItem> items_;
+  // Where the last drawing moved the legend to keep it inside, and by how much.
+  std::array<int, 4> movedInside_{};
 };
 
 }  // namespace tarv::chart

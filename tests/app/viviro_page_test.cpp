@@ -49,6 +49,7 @@
 #include "model/protocol_table.h"
 #include "model/status_line.h"
 #include "platform/file_io.h"
+#include "widgets/split_panel.h"
 #include "platform/ini_file.h"
 #include "support/language_guard.h"
 #include "support/qt_fixtures.h"

@@ -54,5 +54,65 @@ TEST_F(LegendOfTwentyItems, EveryItemInsideTheFrameAtEveryPlaceAndBack) {
   }
 }
 
+// A legend placed by hand near the chart's right edge, or one of many items in a
+// small chart, moved to each side: what it draws stays inside the chart, it keeps
+// its items, and back at its place it is drawn as before.
+TEST(LegendAtEverySide, StaysInsideTheChartAndComesBackAsItWas) {
+  struct Case {
+    int width, height, items;
+    bool custom;
+  };
+  for (const Case c : {Case{700, 400, 6, true}, Case{360, 200, 40, false}, Case{360, 200, 40, true}}) {
+    TChart chart;
+    chart.resize(c.width, c.height);
+    chart.setFont(tarv::testing::FixedFont());
+    chart.SetView3D(false);
+    for (int i = 0; i < c.items; ++i) {
+      auto* line = chart.AddSeriesOfClass<TLineSeries>();
+      line->SetTitle("curve " + std::to_string(i));
+      line->AddXYValue(0, i);
+      line->AddXYValue(1, i + 1);
+    }
+    TCustomChartLegend& legend = chart.Legend();
+    legend.SetCheckBoxes(true);
+    if (c.custom) {
+      legend.SetLeft(c.width - 90);
+      legend.SetTop(20);
+    }
+    auto render = [&] { (void)chart.MakeBitmap(clWhite, {0, 0, chart.width(), chart.height()}); };
+    auto look = [&] {
+      std::vector<int> out{legend.ShapeBounds.Left, legend.ShapeBounds.Top, legend.ShapeBounds.Right,
+                           legend.ShapeBounds.Bottom};
+      for (const TLegendItem& it : legend.Items()) out.insert(out.end(), {it.xText, it.yText, it.symbolRect.Top});
+      return out;
+    };
+    render();
+    const std::vector<int> before = look();
+    for (const TLegendAlignment place : {laBottom, laTop, laLeft}) {
+      const std::string where = std::to_string(c.width) + "x" + std::to_string(c.height) + (c.custom ? " custom" : "") +
+                                ", alignment " + std::to_string(place);
+      legend.SetAlignment(place);
+      render();
+      EXPECT_EQ(legend.ItemCount(), c.items) << where;
+      ASSERT_FALSE(legend.Items().empty()) << where;
+      const TRect& b = legend.ShapeBounds;
+      EXPECT_GE(b.Left, 0) << where;
+      EXPECT_GE(b.Top, 0) << where;
+      EXPECT_LE(b.Right, chart.width()) << where;
+      EXPECT_LE(b.Bottom, chart.height()) << where;
+      // Across the chart the legend takes at most half of its height.
+      if (!legend.IsVerticalLayout() && !c.custom) EXPECT_LE(b.Bottom - b.Top, c.height / 2) << where;
+      for (const TLegendItem& item : legend.Items()) {
+        EXPECT_GE(item.xText, b.Left) << where << ": " << item.text;
+        EXPECT_LE(item.symbolRect.Right, b.Right) << where << ": " << item.text;
+        EXPECT_LE(item.symbolRect.Bottom, b.Bottom) << where << ": " << item.text;
+      }
+      legend.SetAlignment(laRight);
+      render();
+      EXPECT_EQ(look(), before) << where;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarv::chart

@@ -164,6 +164,7 @@ TPseudoSection2d::TPseudoSection2d(QWidget* parent, Prompt* prompt,
   // The plot of a pass is known before its legend is drawn: the legend goes beside
   // it in that same pass, so a resize never shows it where the old plot ended.
   OnBeforeDrawSeries = [this](chart::TCustomAxisPanel&) { KeepLegendBesidePlot(); };
+  OnBeforeDrawChart = [this](chart::TCustomAxisPanel&) { FollowLegendSide(); };
   const auto refresh = [this](chart::TChartAxisCore&) { RefreshImage(); };
   LeftAxis().OnScaleChange = refresh;
   BottomAxis().OnScaleChange = refresh;
@@ -342,7 +343,8 @@ void TPseudoSection2d::DrawPicture(QPainter& painter, const SectionPicture& pict
 void TPseudoSection2d::InternalAfterDraw() {
   // Placed before the chart had a plot (never drawn, or drawn at another size):
   // the next paint shows it beside the plot this pass laid out.
-  if (const SectionRect plot = PlotRect(); plot != legendPlacedBeside_) PlaceLegend();
+  if (const SectionRect plot = PlotRect(); LegendAtTheRight() && plot != legendPlacedBeside_)
+    PlaceLegend();
   if (data_.NodeCount() < 2 || !data_.FShowColorBar) return;
   const SectionRect plot = PlotRect();
   DrawColorBar(plot.right + kColorBarGap, plot.top, Canvas(), FColorBarTitle,
@@ -386,6 +388,7 @@ void TPseudoSection2d::DrawColorBar(int x, int y, chart::TCanvas3D& canvas,
 
 void TPseudoSection2d::PlaceLegend() {
   Invalidate();
+  if (!LegendAtTheRight()) return;
   const SectionRect plot = PlotRect();
   Legend().SetLeft(plot.right + 5);
   Legend().SetTop(plot.top);
@@ -394,7 +397,7 @@ void TPseudoSection2d::PlaceLegend() {
 
 void TPseudoSection2d::KeepLegendBesidePlot() {
   const SectionRect plot = PlotRect();
-  if (plot == legendPlacedBeside_) return;
+  if (!LegendAtTheRight() || plot == legendPlacedBeside_) return;
   // Inside the drawing pass: the bounds are written without a change notice (a
   // pass never invalidates the chart it draws).
   chart::TRect& b = Legend().ShapeBounds;
@@ -404,6 +407,29 @@ void TPseudoSection2d::KeepLegendBesidePlot() {
   b.Right = b.Left + width;
   b.Bottom = b.Top + height;
   legendPlacedBeside_ = plot;
+}
+
+void TPseudoSection2d::FollowLegendSide() {
+  const bool beside = LegendAtTheRight();
+  if (beside == legendBeside_) return;
+  legendBeside_ = beside;
+  // Inside the pass the settings change without a notice. Elsewhere the plot gives
+  // way to the legend, as on any chart, and leaves its axis labels the room the
+  // section's margins give them (the labels take none of the plot's); back beside
+  // the plot the legend is as it was.
+  chart::TCustomChartLegend& legend = Legend();
+  legend.SetCustomPosition(beside);
+  legend.SetResizeChart(!beside);
+  if (!beside) {
+    legendMarginsKept_ = {legend.HorizMargin(), legend.VertMargin()};
+    if (legend.HorizMargin() == 0) legend.SetHorizMargin(GetMargin(0));
+    if (legend.VertMargin() == 0) legend.SetVertMargin(GetMargin(3));
+    legendMarginsSet_ = {legend.HorizMargin(), legend.VertMargin()};
+  } else if (std::pair(legend.HorizMargin(), legend.VertMargin()) == legendMarginsSet_) {
+    legend.SetHorizMargin(legendMarginsKept_.first);
+    legend.SetVertMargin(legendMarginsKept_.second);
+  }
+  legendPlacedBeside_ = {};
 }
 
 void TPseudoSection2d::resizeEvent(QResizeEvent* event) {

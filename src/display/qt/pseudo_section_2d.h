@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "chart/chart.h"
 #include "chart/chart_image_tool.h"
@@ -138,6 +139,10 @@ class TPseudoSection2d : public chart::TChart {
   void SetMargins(const SectionMargins& m);
   // The legend beside this pass's plot, during the pass.
   void KeepLegendBesidePlot();
+  // At the start of a pass: the legend at the right stands beside the plot, as
+  // designed; put at another side it is laid out by the chart there.
+  void FollowLegendSide();
+  bool LegendAtTheRight() { return Legend().Alignment() == chart::laRight; }
   SectionMargins Margins() const;
   void ShowSetup();
   void PrintPreview();
@@ -150,6 +155,9 @@ class TPseudoSection2d : public chart::TChart {
   std::string saveFolder_;  // the folder of the last save
   PseudoSectionData data_;
   SectionRect legendPlacedBeside_;  // the plot the legend was last placed beside
+  bool legendBeside_ = true;        // the side the last pass found was the right
+  // The legend's margins before it left the right side, and as the section set them.
+  std::pair<int, int> legendMarginsKept_, legendMarginsSet_;
 };
 
 // The setup dialog's single instance, made on first use.

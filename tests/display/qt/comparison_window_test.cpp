@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -430,6 +431,47 @@ TEST_F(Comparison, ResizingKeepsTheProportions) {
   EXPECT_NEAR(form.abcBiSplit1->SplitVPos() / static_cast<double>(form.abcBiSplit1->height()), upper, 0.01);
   EXPECT_NEAR(form.abcBiSplit2->SplitVPos() / static_cast<double>(form.abcBiSplit2->height()), lower, 0.01);
   EXPECT_GT(form.PseudoSection2d3->height(), 200);
+}
+
+// The bottom axis of each section at the window's designed size (and smaller and
+// larger): at least three labels, each whole inside its section (which lies inside
+// the window), none over its neighbour. The sections keep no label band of their
+// own: the labels stand in the section's bottom margin.
+TEST_F(Comparison, BottomAxisLabelsFitInsideEverySectionAtTheDesignedSizeAndOthers) {
+  SurveyModel m = OpposingDipoleDipole();
+  for (const QSize size : {QSize(786, 490), QSize(600, 380), QSize(1200, 800)}) {
+    WhileOpen(form, [&] { form.ShowOpposingArrays(Input(m, param::Resistivity), false); }, [&] {
+      if (size == QSize(786, 490)) EXPECT_EQ(form.size(), size) << "the designed client size";
+      form.resize(size);
+      QApplication::processEvents();
+      testing::SaveScreenshot(form.grab().toImage(), QString("comparison_labels_%1").arg(size.width()));
+      for (TPseudoSection2d* s : {form.PseudoSection2d1, form.PseudoSection2d2, form.PseudoSection2d3}) {
+        const std::string where = s->objectName().toStdString() + " at " + std::to_string(size.width());
+        const QRect placed(s->mapTo(&form, QPoint(0, 0)), s->size());
+        EXPECT_TRUE(form.rect().contains(placed)) << where;
+        (void)s->grab();
+        chart::TChartAxis& axis = s->BottomAxis();
+        chart::QPainterCanvas& canvas = s->Canvas();
+        canvas.UseFont(axis.LabelsFont());
+        const int height = canvas.FontHeight();
+        EXPECT_GE(axis.LabelsFont().Size(), 7) << where;
+        EXPECT_GE(axis.LabelsPos(), s->ChartRect().Bottom) << where;
+        EXPECT_LE(axis.LabelsPos() + height, s->height()) << where;
+        std::vector<chart::AxisLabel> labels = axis.CalcLabels();
+        ASSERT_GE(labels.size(), 3u) << where;
+        std::sort(labels.begin(), labels.end(), [](const auto& a, const auto& b) { return a.pixel < b.pixel; });
+        int previousRight = -1;
+        for (const chart::AxisLabel& l : labels) {
+          const int w = canvas.TextWidth(l.text);
+          const int left = l.pixel - w / 2, right = left + w;
+          EXPECT_GE(left, 0) << where << ": " << l.text;
+          EXPECT_LE(right, s->width()) << where << ": " << l.text;
+          EXPECT_GT(left, previousRight) << where << ": " << l.text;
+          previousRight = right;
+        }
+      }
+    });
+  }
 }
 
 }  // namespace

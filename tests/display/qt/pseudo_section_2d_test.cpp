@@ -410,7 +410,11 @@ TEST_F(Section, OnePassAfterAResizeDrawsTheLegendBesideThePlot) {
     section.resize(size);
     Paint();
     const SectionRect plot = section.PlotRect();
-    EXPECT_EQ(drawn.Left, plot.right + 5) << size.width();
+    // Beside the plot, or as far right as the chart leaves it whole.
+    const chart::TVuzShadow* shadow = section.Legend().Shadow();
+    const int room = section.width() - (shadow ? std::max(shadow->HorizSize(), 0) : 0);
+    EXPECT_EQ(drawn.Left, std::min(plot.right + 5, room - (drawn.Right - drawn.Left))) << size.width();
+    EXPECT_LE(drawn.Right, room) << size.width();
     EXPECT_EQ(drawn.Top, plot.top) << size.width();
   }
 }
