@@ -79,7 +79,7 @@ class GraphLegendPlaces : public ::testing::Test {
     });
     Chart().PopupExec = [](QMenu& menu) -> QAction* {
       for (QAction* a : menu.actions())
-        if (a->text() == "Options") return a;
+        if (a->text() == QString::fromUtf8("Параметры")) return a;  // "Options" in Russian
       return nullptr;
     };
     ASSERT_FALSE(Legend().Items().empty());

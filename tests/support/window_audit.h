@@ -74,18 +74,24 @@ struct QuietControl {
 
 namespace window_audit_detail {
 
-// Qt keeps receivers and isSignalConnected protected; the audit reads them from
-// outside (the object's own class is not touched).
+// Qt keeps receivers, isSignalConnected and tabSizeHint protected; the audit calls
+// them through member pointers named by a derived class, which needs no cast of
+// the object itself (the object's own class is not touched).
 struct ObjectProbe : QObject {
   static int Receivers(const QObject* o, const char* signal) {
-    return static_cast<const ObjectProbe*>(o)->receivers(signal);
+    constexpr auto receivers = &ObjectProbe::receivers;
+    return (o->*receivers)(signal);
   }
   static bool Connected(const QObject* o, const QMetaMethod& signal) {
-    return static_cast<const ObjectProbe*>(o)->isSignalConnected(signal);
+    constexpr auto connected = &ObjectProbe::isSignalConnected;
+    return (o->*connected)(signal);
   }
 };
 struct TabBarProbe : QTabBar {
-  static QSize Hint(const QTabBar* bar, int i) { return static_cast<const TabBarProbe*>(bar)->tabSizeHint(i); }
+  static QSize Hint(const QTabBar* bar, int i) {
+    constexpr auto hint = &TabBarProbe::tabSizeHint;
+    return (bar->*hint)(i);
+  }
 };
 
 inline QString Plain(QString text) {
