@@ -4,7 +4,10 @@
 // the window tests that walk every window of the program start from it.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
+#include <QProgressDialog>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +22,9 @@
 
 #include "app/app_services.h"
 #include "app/cable_tab.h"
+#include "app/file_commands.h"
+#include "app/measurement_set_form.h"
+#include "app/protocol_tab.h"
 #include "app/main_window.h"
 #include "app/viviro_page.h"
 #include "instruments/simulated_instrument.h"
@@ -27,6 +33,7 @@
 #include "platform/ini_file.h"
 #include "platform/prompt.h"
 #include "processing/qt/processing_commands.h"
+#include "rud_emulator.h"
 #include "support/language_guard.h"
 #include "support/survey_48.h"
 #include "support/survey_fixtures.h"
@@ -126,6 +133,59 @@ inline void OnModal(const std::function<void()>& open, const std::function<void(
   });
   open();
   EXPECT_TRUE(seen) << "no modal window";
+}
+
+// The windows of the exchanges with the RUD switch, as a user meets them.
+struct SwitchLinkWindows {
+  std::function<void(QProgressDialog&, int shown)> upload, download;  // shown: 0 for the first time
+  std::function<void(TForm2&)> dataSet;  // the measurement-set window the download opens
+};
+
+// Uploads the protocol of `w` to a switch stand-in, then downloads 20 records from
+// another into the survey, showing each window to `seen`; the protocol is left
+// unlocked.
+inline void RunSwitchLink(LanguageWindow& w, const SwitchLinkWindows& seen) {
+  FileCommands& cmd = w.form->fileCommands();
+  std::filesystem::create_directories(w.dir.path() / "program");
+  cmd.setProgramFolder(w.dir.path() / "program");
+  for (MeasurementRow& r : w.form->model().Measurements) r[col::Selected] = 1;
+  w.W<QLineEdit>("Edit9")->setText("p.txt");
+  w.W<QComboBox>("ComboBox20")->setCurrentIndex(0);
+
+  RudEmulator upload({});
+  cmd.setSerialOpener(upload.Opener());
+  int shown = 0;
+  cmd.linkRunner().onProgressShown = [&](QProgressDialog& d) { seen.upload(d, shown++); };
+  cmd.SpeedButton8Click();
+  EXPECT_GT(shown, 0);
+  w.form->protocolTab().ApplyLock(false);
+
+  RudEmulatorConfig config;
+  for (int i = 0; i < 20; ++i) {
+    StandardRecord r;
+    r.file = 1, r.line = 1, r.station = i + 1;
+    r.mantissa = 1000 + i, r.exponent = 1;
+    r.A = 0, r.B = 1, r.M = 2 + i, r.N = 3 + i;
+    r.currentCode = 6, r.frequencyCode = 3;
+    r.methodCode = 12;
+    config.records.push_back(Encode(r));
+  }
+  RudEmulator download(config);
+  cmd.setSerialOpener(download.Opener());
+  shown = 0;
+  cmd.linkRunner().onProgressShown = [&](QProgressDialog& d) { seen.download(d, shown++); };
+  bool setShown = false;
+  cmd.form2().onShown = [&](TForm2& f) {
+    setShown = true;
+    seen.dataSet(f);
+    f.Button1Click();
+  };
+  w.prompt->AnswerYes().AnswerYes();
+  cmd.SpeedButton25Click();
+  EXPECT_TRUE(setShown);
+  cmd.form2().onShown = nullptr;
+  cmd.linkRunner().onProgressShown = nullptr;
+  w.form->protocolTab().ApplyLock(false);
 }
 
 }  // namespace tarv::testing

@@ -333,50 +333,15 @@ TEST_F(WindowAudit, SwitchLinkWindows) {
   for (int language : {kRu, kEn}) {
     LanguageWindow& w = Main(language);
     const std::string l = " " + Language(language);
-    FileCommands& cmd = w.form->fileCommands();
-    std::filesystem::create_directories(w.dir.path() / "program");
-    cmd.setProgramFolder(w.dir.path() / "program");
-    for (MeasurementRow& r : w.form->model().Measurements) r[col::Selected] = 1;
-    w.W<QLineEdit>("Edit9")->setText("p.txt");
-    w.W<QComboBox>("ComboBox20")->setCurrentIndex(0);
-    testing::RudEmulator upload({});
-    cmd.setSerialOpener(upload.Opener());
-    int shown = 0;
-    cmd.linkRunner().onProgressShown = [&](QProgressDialog& d) {
-      if (shown++ == 0) Audit(d, "upload progress" + l);
+    testing::SwitchLinkWindows seen;
+    seen.upload = [&](QProgressDialog& d, int shown) {
+      if (shown == 0) Audit(d, "upload progress" + l);
     };
-    cmd.SpeedButton8Click();
-    EXPECT_GT(shown, 0);
-    w.form->protocolTab().ApplyLock(false);
-
-    testing::RudEmulatorConfig config;
-    for (int i = 0; i < 20; ++i) {
-      testing::StandardRecord r;
-      r.file = 1, r.line = 1, r.station = i + 1;
-      r.mantissa = 1000 + i, r.exponent = 1;
-      r.A = 0, r.B = 1, r.M = 2 + i, r.N = 3 + i;
-      r.currentCode = 6, r.frequencyCode = 3;
-      r.methodCode = 12;
-      config.records.push_back(testing::Encode(r));
-    }
-    testing::RudEmulator download(config);
-    cmd.setSerialOpener(download.Opener());
-    shown = 0;
-    cmd.linkRunner().onProgressShown = [&](QProgressDialog& d) {
-      if (shown++ == 0) Audit(d, "download progress" + l);
+    seen.download = [&](QProgressDialog& d, int shown) {
+      if (shown == 0) Audit(d, "download progress" + l);
     };
-    bool setShown = false;
-    cmd.form2().onShown = [&](TForm2& f) {
-      setShown = true;
-      Audit(f, "measurement set after download" + l);
-      f.Button1Click();
-    };
-    w.prompt->AnswerYes().AnswerYes();
-    cmd.SpeedButton25Click();
-    EXPECT_TRUE(setShown);
-    cmd.form2().onShown = nullptr;
-    cmd.linkRunner().onProgressShown = nullptr;
-    w.form->protocolTab().ApplyLock(false);
+    seen.dataSet = [&](TForm2& f) { Audit(f, "measurement set after download" + l); };
+    testing::RunSwitchLink(w, seen);
     w.ShowSurvey();
   }
 }
