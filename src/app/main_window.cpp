@@ -824,6 +824,9 @@ std::string TForm1::Text(std::string_view name) const {
 void TForm1::LanguageApplied() {
   // Texts this window writes itself follow the language as the translator's do.
   ApplyUploadHints();
+  const auto text = [](std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); };
+  findChild<QAction*>("Russian1")->setText(text(InUiLanguage("Русский", "Russian")));
+  findChild<QAction*>("English1")->setText(text(InUiLanguage("Английский", "English")));
   if (protocolTab_) protocolTab_->LanguageApplied();
   UpdateStatusLine();
 }

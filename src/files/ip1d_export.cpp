@@ -11,6 +11,7 @@
 #include "files/inversion_export.h"
 #include "model/number_text.h"
 #include "platform/long_real.h"
+#include "platform/ui_language.h"
 
 namespace tarv {
 namespace {
@@ -158,7 +159,7 @@ arofdoubleM AbLengths(const SurveyModel& model) {
 std::vector<std::string> AbLengthItems(const arofdoubleM& lengths) {
   std::vector<std::string> items;
   for (const double l : lengths) items.push_back(FloatToStrDigits(l, 0, 1));
-  items.push_back("ALL");
+  items.push_back(std::string(InUiLanguage("Все", "ALL")));
   return items;
 }
 

@@ -50,7 +50,7 @@ bool SameAbLength(double a, double b, double tolerance);
 void SortAbLengths(arofdoubleM& list);  // ascending
 
 // The AB lengths of the rows with four electrodes (tolerance 0.01), ascending, and
-// the items of ComboBox2: each length with no decimals, then "ALL".
+// the items of ComboBox2: each length with no decimals, then "ALL" (in Russian "Все").
 arofdoubleM AbLengths(const SurveyModel& model);
 std::vector<std::string> AbLengthItems(const arofdoubleM& lengths);
 

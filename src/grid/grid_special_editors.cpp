@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -15,6 +16,7 @@
 #include "grid/grid_combo.h"
 #include "platform/qt/qt_color.h"
 #include "platform/qt/win_painter.h"
+#include "platform/ui_language.h"
 
 namespace tarv::grid {
 namespace {
@@ -195,6 +197,7 @@ TGridDatePicker::TGridDatePicker(TExtStringGrid& grid, QWidget* parent)
   // The calendar's own window tells when it opens and closes.
   if (QCalendarWidget* calendar = calendarWidget()) {
     calendar->setObjectName(QStringLiteral("DateCalendar"));
+    NameCalendarInUiLanguage();
     if (QWidget* popup = calendar->window()) popup->installEventFilter(this);
   }
   connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
@@ -208,8 +211,22 @@ void TGridDatePicker::resizeEvent(QResizeEvent* event) {
   border_->raise();
 }
 
+void TGridDatePicker::NameCalendarInUiLanguage() {
+  // Only the calendar's locale: the picker's own text keeps the program's format.
+  if (QCalendarWidget* calendar = calendarWidget())
+    calendar->setLocale(QLocale(UiLanguage() == kLanguageEnglish ? QLocale::English : QLocale::Russian));
+}
+
+void TGridDatePicker::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) NameCalendarInUiLanguage();
+  QDateTimeEdit::changeEvent(event);
+}
+
 bool TGridDatePicker::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Show) Dropped = true;
+  if (event->type() == QEvent::Show) {
+    Dropped = true;
+    NameCalendarInUiLanguage();  // a language read after the picker was made
+  }
   if (event->type() == QEvent::Hide) Dropped = false;
   return QDateTimeEdit::eventFilter(watched, event);
 }

@@ -68,9 +68,13 @@ class TGridDatePicker : public QDateTimeEdit, public TGridEditorKeys {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // A change of the program's language renames the calendar's months and days.
+  void changeEvent(QEvent* event) override;
 
  private:
   void SetValue(TDateTime value);
+  // The calendar's month and day names in the program's language.
+  void NameCalendarInUiLanguage();
   TExtStringGrid& grid_;
   // The painted border over the picker's edge.
   QWidget* border_;

@@ -19,4 +19,13 @@ inline std::string_view InUiLanguage(std::string_view russian, std::string_view 
   return UiLanguage() == kLanguageEnglish ? english : russian;
 }
 
+// A text a window's code makes, in both languages: the windows without translation
+// data keep theirs in a table, so that the pairs can be listed as well as shown.
+struct UiText {
+  std::string_view russian;
+  std::string_view english;
+};
+
+inline std::string_view InUiLanguage(const UiText& text) { return InUiLanguage(text.russian, text.english); }
+
 }  // namespace tarv

@@ -776,7 +776,7 @@ TEST_F(FileCommandsTest, IP1dWindowOpensOnPoleDipoleAndExportsTheFile) {
     SaveShot(*f, "ip1d_export_window_pole_dipole");
     f->pages()->setCurrentIndex(2);  // TabSheet3Show
     auto* lengths = f->findChild<QComboBox*>("ComboBox2");
-    EXPECT_EQ(Items(lengths), (QStringList{"5", "10", "ALL"}));
+    EXPECT_EQ(Items(lengths), (QStringList{"5", "10", MessageLanguage() == kLanguageEnglish ? "ALL" : "Все"}));
     EXPECT_EQ(lengths->currentIndex(), 2);
     auto* point = f->findChild<QComboBox*>("ComboBox1");
     auto* divide = f->findChild<QCheckBox*>("CheckBox4");

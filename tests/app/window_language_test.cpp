@@ -29,6 +29,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
+#include <string_view>
 
 #include "app/app_services.h"
 #include "app/cable_tab.h"
@@ -82,6 +84,8 @@
 #include "support/window_texts.h"
 #include "language_window.h"
 #include "survey_window.h"
+#include "widgets/button_edit.h"
+#include "widgets/super_label.h"
 #include "widgets/tool_window.h"
 
 namespace tarv {
@@ -100,6 +104,32 @@ const std::set<QString>& RussianOnlyTexts() {
   return texts;
 }
 
+// The Latin words a Russian text keeps as they are.
+const std::vector<testing::KeptLatinWord>& KeptLatinWords() {
+  static const std::vector<testing::KeptLatinWord> words = {
+      {"TARV", "the program's name, in the main window's caption"},
+      {"Brelvane", "the switch line's name, in the caption and the protocol file type"},
+      {"SGD", "the VIV-IRO instrument's name, in the caption of that variant"},
+      {"dU", "the symbol of the measured voltage difference"},
+      {"XYZ", "the axis letters, and the name of the x-y-z column file"},
+      {"PDF", "a file format, as the print and export lists name it"},
+      {"HTML", "a file format, as the export lists name it"},
+      {"XML", "a file format, as the export lists name it"},
+      {"Bitmap", "the picture format's name, as the export lists name it"},
+      {"Excel", "the spreadsheet program's name, as the export lists name it"},
+  };
+  return words;
+}
+
+// The texts the windows without translation data make in code, in both languages.
+std::vector<testing::TextPair> CodeMadePairs() {
+  std::vector<testing::TextPair> out;
+  const auto qs = [](std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); };
+  for (const std::span<const UiText> table : {GraphicsSetupTexts(), PseudoSetupTexts()})
+    for (const UiText& t : table) out.push_back({{qs(t.russian), qs(t.english)}});
+  return out;
+}
+
 // The main window's caption is the switch mode's.
 const std::set<std::string> kState = {"TForm1"};
 
@@ -107,6 +137,7 @@ const testing::LanguageChecker& Checker() {
   static const testing::LanguageChecker checker = [] {
     std::vector<testing::TextPair> pairs = testing::TranslationDataPairs();
     for (const testing::TextPair& p : testing::MessageTablePairs()) pairs.push_back(p);
+    for (const testing::TextPair& p : CodeMadePairs()) pairs.push_back(p);
     const auto qs = [](const std::string& s) { return QString::fromStdString(s); };
     const auto ru = ProtocolHeadersShown(kRu), en = ProtocolHeadersShown(kEn);
     for (std::size_t i = 0; i < ru.size(); ++i) pairs.push_back({{qs(ru[i]), qs(en[i])}});
@@ -114,7 +145,7 @@ const testing::LanguageChecker& Checker() {
       const auto r = SwitchModeItems(kRu, variant), e = SwitchModeItems(kEn, variant);
       for (std::size_t i = 0; i < r.size(); ++i) pairs.push_back({{qs(r[i]), qs(e[i])}});
     }
-    return testing::LanguageChecker(std::move(pairs), RussianOnlyTexts());
+    return testing::LanguageChecker(std::move(pairs), RussianOnlyTexts(), KeptLatinWords());
   }();
   return checker;
 }
@@ -439,17 +470,27 @@ TEST_F(WindowLanguage, CurrentDialogs) {
   }
 }
 
-// The graphics and contour-section setup dialogs carry no translator: their texts are
-// the same in both languages.
+// The graphics and contour-section setup dialogs have no translation data: their
+// code gives each text in both languages.
 TEST_F(WindowLanguage, SetupDialogs) {
   for (int language : {kRu, kEn}) {
     LanguageWindow& w = Main(language);
+    const bool ru = language == kRu;
     w.services.display()->SpeedButton5Click();
     bool seen = false;
     SetGraphicsSetupRunner([&](TsetMG& d) {
       seen = true;
       d.show();
-      Check(d, kEn, std::string("graphics_setup_") + LanguageName(language));  // the same texts in both languages
+      EXPECT_EQ(d.windowTitle(), ru ? QString::fromUtf8("Настройка графиков") : "Graphics setup");
+      Check(d, language, "graphics_setup");
+      // One colour: the first palette row names it.
+      d.ComboBox1->setCurrentIndex(1);
+      d.ComboBox1Change();
+      EXPECT_EQ(d.abcSuperLabel33->Caption().trimmed(), ru ? QString::fromUtf8("Цвет") : "Color");
+      Check(d, language, "graphics_setup_constant");
+      d.ComboBox1->setCurrentIndex(2);
+      d.ComboBox1Change();
+      Check(d, language, "graphics_setup_random");
       return int(QDialog::Rejected);
     });
     w.services.display()->SpeedButton26Click();
@@ -458,8 +499,14 @@ TEST_F(WindowLanguage, SetupDialogs) {
     w.services.display()->SpeedButton22Click();
     TPseudosetupForm& contour = PseudoSetupForm();
     contour.LoadPseudoSetup(w.services.display()->Section());
+    contour.abcFileOpenEdit1->show();  // shown for a section with named colours
     contour.show();
-    Check(contour, kEn, std::string("contour_setup_") + LanguageName(language));
+    EXPECT_EQ(contour.windowTitle(), ru ? QString::fromUtf8("Настройка контурного разреза") : "Contour-section setup");
+    Check(contour, language, "contour_setup");
+    // The level file's chooser: its filter's description.
+    const QString filter = contour.abcFileOpenEdit1->OpenDialog()->Filter();
+    Checker().Expect(std::vector<testing::ShownText>{{"abcFileOpenEdit1.filter", filter}}, language, "contour setup");
+    EXPECT_EQ(filter.endsWith("|*.lvl") && testing::HasCyrillic(filter), ru) << filter.toStdString();
     contour.hide();
   }
 }

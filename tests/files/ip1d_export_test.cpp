@@ -6,6 +6,7 @@
 
 #include "files_fixture.h"
 #include "platform/long_real.h"
+#include "support/language_guard.h"
 
 namespace tarv {
 namespace {
@@ -76,7 +77,11 @@ TEST_F(IP1dExport, AbLengthItems) {
   AddRow(-1, 10, 11, 12, 1, 1);  // three electrodes: not offered
   const arofdoubleM lengths = AbLengths(model);
   EXPECT_EQ(lengths, (arofdoubleM{5, 10}));
-  EXPECT_EQ(AbLengthItems(lengths), (std::vector<std::string>{"5", "10", "ALL"}));
+  for (int language : {kLanguageRussian, kLanguageEnglish}) {
+    testing::MessageLanguageScope scope(language);
+    EXPECT_EQ(AbLengthItems(lengths),
+              (std::vector<std::string>{"5", "10", language == kLanguageEnglish ? "ALL" : "Все"}));
+  }
 
   struct Case {
     int item;

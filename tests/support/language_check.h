@@ -3,7 +3,8 @@
 // is one that the windows' translation data, the message table or the program's
 // other bilingual tables give for that language, and never one they give only for
 // the other language; in English no Russian text is left but those the program has
-// no English for.
+// no English for; in Russian no text holds an English word that no table gives as
+// Russian, but the names and units kept as they are.
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -213,13 +214,47 @@ class EnglishChartTexts {
   std::set<QString> engine_;
 };
 
+// A Latin word a Russian text keeps as it is (a name, a unit), and why.
+struct KeptLatinWord {
+  QString word;
+  const char* why;
+};
+
+// The English words of `text`: its runs of two or more Latin letters, less the
+// file masks and extensions ("*.txt", "name.lvl"), the paths ("/dev/ttyS0"), the
+// code names (a run joined to digits, "Series1", or in camel case, "clYellow"),
+// the electrode orders ("ABMN") and the words kept.
+inline QStringList EnglishWords(QString text, const std::set<QString>& kept) {
+  static const QRegularExpression masks(QStringLiteral("(?<=[\\w*])\\.[A-Za-z0-9*]+|\\*\\.[A-Za-z0-9*]+"));
+  static const QRegularExpression paths(QStringLiteral("(?:^|(?<=\\s))/\\S+"));
+  static const QRegularExpression run(QStringLiteral("[A-Za-z]+"));
+  static const QRegularExpression camel(QStringLiteral("[a-z][A-Z]"));
+  static const QRegularExpression electrodes(QStringLiteral("^[ABMN]+$"));
+  text.remove(masks);
+  text.remove(paths);
+  QStringList words;
+  for (auto it = run.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const QString word = m.captured();
+    const qsizetype from = m.capturedStart(), to = m.capturedEnd();
+    const bool joinedToDigits = (from > 0 && text[from - 1].isDigit()) || (to < text.size() && text[to].isDigit());
+    if (word.size() < 2 || joinedToDigits || word.contains(camel) || word.contains(electrodes) || kept.count(word))
+      continue;
+    words << word;
+  }
+  return words;
+}
+
 // The check of every shown text against the texts known for each language.
 class LanguageChecker {
  public:
-  // `russianOnly`: the texts the program shows in Russian in both languages.
-  LanguageChecker(std::vector<TextPair> pairs, std::set<QString> russianOnly)
+  // `russianOnly`: the texts the program shows in Russian in both languages;
+  // `keptLatin`: the Latin words a Russian text may hold that no table gives.
+  LanguageChecker(std::vector<TextPair> pairs, std::set<QString> russianOnly,
+                  const std::vector<KeptLatinWord>& keptLatin = {})
       : pairs_(std::move(pairs)), russianOnly_(std::move(russianOnly)) {
     for (const TextPair& p : pairs_) known_.Add(p.text[0], p.text[1]);
+    for (const KeptLatinWord& k : keptLatin) keptLatin_.insert(k.word);
   }
 
   // The list of Russian-only texts and the tables agree: every Russian text the
@@ -252,6 +287,9 @@ class LanguageChecker {
         ADD_FAILURE() << what << " is Russian";
       } else if (language == kLanguageRussian && EnglishChart().Has(t.text)) {
         ADD_FAILURE() << what << " is an English text of the charts";
+      } else if (language == kLanguageRussian && !EnglishWords(t.text, keptLatin_).isEmpty()) {
+        ADD_FAILURE() << what << " holds English (" << EnglishWords(t.text, keptLatin_).join(", ").toStdString()
+                      << ") and no table gives it as Russian";
       }
     }
   }
@@ -281,6 +319,7 @@ class LanguageChecker {
   std::vector<TextPair> pairs_;
   KnownTexts known_;
   std::set<QString> russianOnly_;
+  std::set<QString> keptLatin_;
 };
 
 }  // namespace tarv::testing

@@ -160,7 +160,8 @@ class TPseudoSection2d : public chart::TChart {
   std::pair<int, int> legendMarginsKept_, legendMarginsSet_;
 };
 
-// The setup dialog's single instance, made on first use.
+// The setup dialog's single instance, made on first use in the program's language
+// (made again if the language has changed since, as between tests).
 TPseudosetupForm& PseudoSetupForm();
 
 }  // namespace tarv

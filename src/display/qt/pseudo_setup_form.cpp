@@ -17,13 +17,55 @@ namespace tarv {
 
 namespace {
 
+enum PseudoSetupText {
+  kPsTitle, kPsMargins, kPsLeft, kPsTop, kPsRight, kPsBottom, kPsColors, kPsLevels, kPsMinIsoline,
+  kPsMaxIsoline, kPsMinContour, kPsThirdContour, kPsTwoThirdsContour, kPsMaxContour, kPsIsolines,
+  kPsIsolinesHint, kPsFont, kPsLimits, kPsUserLimits, kPsMinimum, kPsMaximum, kPsLevelFiles, kPsApply,
+  kPsCancel, kPsTextCount
+};
+
+constexpr UiText kPseudoSetupTexts[kPsTextCount] = {
+    {"Настройка контурного разреза", "Contour-section setup"},
+    {"Поля (пиксели)", "Box margins (pixels)"},
+    {"Левое поле", "Left margin"},
+    {"Верхнее поле", "Top margin"},
+    {"Правое поле", "Right margin"},
+    {"Нижнее поле", "Bottom margin"},
+    {"Цвета заливки и линий (градиент) ", "Fill&&Line colors (Gradient) "},
+    {"Уровней", "Num levels"},
+    {"Линии от", "Min isoline"},
+    {"Линии до", "Max isoline"},
+    {"Контур от", "Min contour"},
+    {"Контур 1/3", "1/3 contour"},
+    {"Контур 2/3", "2/3 contour"},
+    {"Контур до", "Max contour"},
+    {"Изолинии", "Isolines"},
+    {"Включает и выключает изолинии \r\nна цветном контурном изображении.",
+     "This turns on or off the contour \r\nlines on a color contour image."},
+    {"Шрифт", "Font"},
+    {"Пределы данных", "User data limits"},
+    {"Свои пределы", "User limits"},
+    {"Минимум", "Minimum"},
+    {"Максимум", "Maximum"},
+    {"Файлы уровней (*.lvl)|*.lvl", "Level Files (*.lvl)|*.lvl"},
+    {"Применить", "Apply"},
+    {"Отмена", "Cancel"},
+};
+
+// The text in the program's language, after `indent` spaces (the room the framed
+// labels keep from their edge).
+QString PseudoSetupCaption(PseudoSetupText t, int indent = 0) {
+  const std::string_view s = InUiLanguage(kPseudoSetupTexts[t]);
+  return QString(indent, ' ') + QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
 // The dialog's row captions: framed labels whose frame runs under the control of
 // the row.
-TabcSuperLabel* Label(QWidget* parent, const char* name, const char* text, int x, int y,
+TabcSuperLabel* Label(QWidget* parent, const char* name, PseudoSetupText text, int x, int y,
                       int width = 98) {
   auto* l = new TabcSuperLabel(parent);
   l->setObjectName(name);
-  l->SetCaption(QString::fromUtf8(text));
+  l->SetCaption(PseudoSetupCaption(text, 2));
   l->SetVerticalAlignment(vaCenter);
   l->setGeometry(x, y, width, 21);
   return l;
@@ -37,8 +79,8 @@ QSpinBox* Spin(QWidget* parent, const char* name, int low, int high, int x, int 
   return s;
 }
 
-QGroupBox* Group(QWidget* parent, const char* name, const char* title, const QRect& r) {
-  auto* g = new QGroupBox(QString::fromUtf8(title), parent);
+QGroupBox* Group(QWidget* parent, const char* name, PseudoSetupText title, const QRect& r) {
+  auto* g = new QGroupBox(PseudoSetupCaption(title), parent);
   g->setObjectName(name);
   g->setGeometry(r);
   return g;
@@ -55,49 +97,49 @@ TcbColorButton* ColorButton(QWidget* parent, const char* name, int x, int y) {
 
 TPseudosetupForm::TPseudosetupForm(QWidget* parent) : QDialog(parent, Qt::Tool) {
   setObjectName("PseudosetupForm");
-  setWindowTitle("Contour-section setup");
+  setWindowTitle(PseudoSetupCaption(kPsTitle));
   setFixedSize(464, 316);
   setModal(true);
 
-  auto* box1 = Group(this, "GroupBox1", "Box margins (pixels)", {8, 8, 164, 130});
-  Label(box1, "PSleft", "  Left margin", 4, 20);
-  Label(box1, "PStop", "  Top margin", 4, 46);
-  Label(box1, "PSright", "  Right margin", 4, 72);
-  Label(box1, "PSBottom", "  Bottom margin", 4, 98);
+  auto* box1 = Group(this, "GroupBox1", kPsMargins, {8, 8, 164, 130});
+  Label(box1, "PSleft", kPsLeft, 4, 20);
+  Label(box1, "PStop", kPsTop, 4, 46);
+  Label(box1, "PSright", kPsRight, 4, 72);
+  Label(box1, "PSBottom", kPsBottom, 4, 98);
   PSLeftval = Spin(box1, "PSLeftval", kMinMargin, kMaxMargin, 104, 20);
   PStopval = Spin(box1, "PStopval", kMinMargin, kMaxMargin, 104, 46);
   PSRightval = Spin(box1, "PSRightval", kMinMargin, kMaxMargin, 104, 72);
   PSBottomval = Spin(box1, "PSBottomval", kMinMargin, kMaxMargin, 104, 98);
 
-  auto* box2 = Group(this, "GroupBox2", "Fill&&Line colors (Gradient) ", {180, 8, 276, 180});
-  Label(box2, "PSnumlevels", "  Num levels", 4, 20);
+  auto* box2 = Group(this, "GroupBox2", kPsColors, {180, 8, 276, 180});
+  Label(box2, "PSnumlevels", kPsLevels, 4, 20);
   PSLevNum = Spin(box2, "PSLevNum", kMinLevelCount, kMaxLevelCount, 84, 20);
-  Label(box2, "PSminlinescol", "  Min isoline", 4, 46, 78);
-  Label(box2, "PSmaxlinescol", "  Max isoline", 4, 72, 78);
+  Label(box2, "PSminlinescol", kPsMinIsoline, 4, 46, 78);
+  Label(box2, "PSmaxlinescol", kPsMaxIsoline, 4, 72, 78);
   PSMinIsoline = ColorButton(box2, "PSMinIsoline", 84, 46);
   PSMaxIsoline = ColorButton(box2, "PSMaxIsoline", 84, 72);
-  Label(box2, "abcSuperLabel1", "  Min contour", 4, 98, 78);
-  Label(box2, "contour1_3", "  1/3 contour", 4, 124, 78);
-  Label(box2, "abcSuperLabel5", "  2/3 contour", 136, 98, 82);
-  Label(box2, "abcSuperLabel2", "  Max contour", 136, 124, 82);
+  Label(box2, "abcSuperLabel1", kPsMinContour, 4, 98, 78);
+  Label(box2, "contour1_3", kPsThirdContour, 4, 124, 78);
+  Label(box2, "abcSuperLabel5", kPsTwoThirdsContour, 136, 98, 82);
+  Label(box2, "abcSuperLabel2", kPsMaxContour, 136, 124, 82);
   PSMinContour = ColorButton(box2, "PSMinContour", 84, 98);
   PScontour1_3 = ColorButton(box2, "PScontour1_3", 84, 124);
   PScontour2_3 = ColorButton(box2, "PScontour2_3", 218, 98);
   PSMaxContour = ColorButton(box2, "PSMaxContour", 218, 124);
-  Label(box2, "abcSuperLabel4", "  Isolines", 136, 20, 82);
+  Label(box2, "abcSuperLabel4", kPsIsolines, 136, 20, 82);
   PSLinesVisible = new QCheckBox(box2);
   PSLinesVisible->setObjectName("PSLinesVisible");
   PSLinesVisible->setGeometry(218, 20, 20, 21);
-  PSLinesVisible->setToolTip("This turns on or off the contour \r\nlines on a color contour image.");
-  auto* font = new QPushButton("Font", box2);
+  PSLinesVisible->setToolTip(PseudoSetupCaption(kPsIsolinesHint));
+  auto* font = new QPushButton(PseudoSetupCaption(kPsFont), box2);
   font->setObjectName("Button1");
   font->setGeometry(206, 150, 62, 23);
   connect(font, &QPushButton::clicked, this, [this] { Button1Click(); });
 
-  auto* box3 = Group(this, "GroupBox3", "User data limits", {8, 146, 164, 110});
-  Label(box3, "abcSuperLabel3", "  User limits", 4, 20);
-  Label(box3, "abcSuperLabel6", "  Minimum", 4, 46);
-  Label(box3, "abcSuperLabel7", "  Maximum", 4, 72);
+  auto* box3 = Group(this, "GroupBox3", kPsLimits, {8, 146, 164, 110});
+  Label(box3, "abcSuperLabel3", kPsUserLimits, 4, 20);
+  Label(box3, "abcSuperLabel6", kPsMinimum, 4, 46);
+  Label(box3, "abcSuperLabel7", kPsMaximum, 4, 72);
   PSuseExternal = new QCheckBox(box3);
   PSuseExternal->setObjectName("PSuseExternal");
   PSuseExternal->setGeometry(100, 20, 20, 21);
@@ -112,17 +154,17 @@ TPseudosetupForm::TPseudosetupForm(QWidget* parent) : QDialog(parent, Qt::Tool) 
   abcFileOpenEdit1 = new TabcFileOpenEdit(this);
   abcFileOpenEdit1->setObjectName("abcFileOpenEdit1");
   abcFileOpenEdit1->setGeometry(180, 200, 276, 21);
-  abcFileOpenEdit1->OpenDialog()->SetFilter("Level Files (*.lvl)|*.lvl");
+  abcFileOpenEdit1->OpenDialog()->SetFilter(PseudoSetupCaption(kPsLevelFiles));
   abcFileOpenEdit1->SetAfterExecute([this](QObject*) { abcFileOpenEdit1AfterExecute(); });
 
   abcPicBtn3 = new TabcPicBtn(this);
   abcPicBtn3->setObjectName("abcPicBtn3");
-  abcPicBtn3->SetCaption("Apply");
+  abcPicBtn3->SetCaption(PseudoSetupCaption(kPsApply));
   abcPicBtn3->setGeometry(280, 276, 80, 28);
   abcPicBtn3->SetOnClick([this](QObject*) { abcPicBtn3Click(); });
   abcPicBtn4 = new TabcPicBtn(this);
   abcPicBtn4->setObjectName("abcPicBtn4");
-  abcPicBtn4->SetCaption("Cancel");
+  abcPicBtn4->SetCaption(PseudoSetupCaption(kPsCancel));
   abcPicBtn4->setGeometry(370, 276, 80, 28);
   abcPicBtn4->SetOnClick([this](QObject*) { abcPicBtn4Click(); });
 }
@@ -198,9 +240,18 @@ void TPseudosetupForm::abcFileOpenEdit1AfterExecute() {
 }
 
 TPseudosetupForm& PseudoSetupForm() {
-  // Made on first use and kept until the program ends.
-  static TPseudosetupForm* form = new TPseudosetupForm();
+  // Made on first use and kept until the program ends; its texts are the language's
+  // it was made in.
+  static TPseudosetupForm* form = nullptr;
+  static int language = -1;
+  if (form == nullptr || language != UiLanguage()) {
+    delete form;
+    form = new TPseudosetupForm();
+    language = UiLanguage();
+  }
   return *form;
 }
+
+std::span<const UiText> PseudoSetupTexts() { return kPseudoSetupTexts; }
 
 }  // namespace tarv

@@ -3,6 +3,9 @@
 // colours, user limits, the colour-bar font and the level file of one section.
 // "Apply" stores the values and redraws while the dialog stays open.
 #include <QDialog>
+#include <span>
+
+#include "platform/ui_language.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -54,5 +57,8 @@ class TPseudosetupForm : public QDialog {
  private:
   TPseudoSection2d* section_ = nullptr;
 };
+
+// Every text the dialog shows, in both languages.
+std::span<const UiText> PseudoSetupTexts();
 
 }  // namespace tarv

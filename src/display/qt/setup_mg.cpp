@@ -21,15 +21,48 @@ namespace tarv {
 
 namespace {
 
+enum GraphicsSetupText {
+  kMgTitle, kMgStyle, kMgInterpolate, kMgConstant, kMgRandom, kMgLine, kMgPointer, kMgBorder, kMgPalette,
+  kMgMinColor, kMgThirdColor, kMgTwoThirdsColor, kMgMaxColor, kMgColor, kMgOptions, kMgDefault, kMgClose,
+  kMgTextCount
+};
+
+constexpr UiText kGraphicsSetupTexts[kMgTextCount] = {
+    {"Настройка графиков", "Graphics setup"},
+    {"Стиль", "Style"},
+    {"Градиент", "Interpolate"},
+    {"Единый", "Constant"},
+    {"Случайный", "Random"},
+    {"Линия", "Line"},
+    {"Маркер", "Pointer"},
+    {"Рамка", "Border"},
+    {"Палитра", "Palette"},
+    {"Мин. цвет", "Min color"},
+    {"Цвет 1/3", "1/3 color"},
+    {"Цвет 2/3", "2/3 color"},
+    {"Макс. цвет", "Max color"},
+    {"Цвет", "Color"},
+    {"Параметры", "Options"},
+    {"По умолчанию", "Default"},
+    {"Закрыть", "Close"},
+};
+
+// The text in the program's language, after `indent` spaces (the room the framed
+// labels keep for a check box or their edge).
+QString GraphicsSetupCaption(GraphicsSetupText t, int indent = 0) {
+  const std::string_view s = InUiLanguage(kGraphicsSetupTexts[t]);
+  return QString(indent, ' ') + QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
 GraphicsSetupRunner& Runner() {
   static GraphicsSetupRunner runner;
   return runner;
 }
 
-TabcSuperLabel* Frame(QWidget* parent, const char* name, const char* caption, const QRect& r) {
+TabcSuperLabel* Frame(QWidget* parent, const char* name, const QString& caption, const QRect& r) {
   auto* l = new TabcSuperLabel(parent);
   l->setObjectName(name);
-  l->SetCaption(QString::fromUtf8(caption));
+  l->SetCaption(caption);
   l->setGeometry(r);
   return l;
 }
@@ -92,20 +125,20 @@ void PlaceBesideView(QWidget& dialog, const QWidget& view, const QRect& screen) 
 
 TsetMG::TsetMG(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(kClassName);
-  setWindowTitle("Graphics setup");
+  setWindowTitle(GraphicsSetupCaption(kMgTitle));
   setFixedSize(330, 231);
 
   // Left column: style and the three single colours.
-  Frame(this, "abcSuperLabel1", "  Style", {8, 8, 152, 25});
+  Frame(this, "abcSuperLabel1", GraphicsSetupCaption(kMgStyle, 2), {8, 8, 152, 25});
   ComboBox1 = new QComboBox(this);
   ComboBox1->setObjectName("ComboBox1");
-  ComboBox1->addItems({"Interpolate", "Constant", "Random"});
+  ComboBox1->addItems({GraphicsSetupCaption(kMgInterpolate), GraphicsSetupCaption(kMgConstant), GraphicsSetupCaption(kMgRandom)});
   ComboBox1->setGeometry(58, 10, 100, 21);
-  const char* rows[] = {"          Line", "          Pointer", "          Border"};
+  const GraphicsSetupText rows[] = {kMgLine, kMgPointer, kMgBorder};
   QCheckBox** checks[] = {&CheckBox1, &CheckBox2, &CheckBox3};
   for (int k = 0; k < 3; ++k) {
     const int y = 48 + 32 * k;
-    Frame(this, QStringLiteral("abcSuperLabel%1").arg(k + 2).toUtf8().constData(), rows[k],
+    Frame(this, QStringLiteral("abcSuperLabel%1").arg(k + 2).toUtf8().constData(), GraphicsSetupCaption(rows[k], 10),
           {8, y, 152, 25});
     *checks[k] = Check(this, QStringLiteral("CheckBox%1").arg(k + 1).toUtf8().constData(),
                        {12, y + 4, 16, 17});
@@ -113,25 +146,25 @@ TsetMG::TsetMG(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedS
   }
 
   // Right column: the palette.
-  GroupBox9 = new QGroupBox(QStringLiteral(" Palette"), this);
+  GroupBox9 = new QGroupBox(GraphicsSetupCaption(kMgPalette, 1), this);
   GroupBox9->setObjectName("GroupBox9");
   GroupBox9->setFont(QFont("Arial"));
   GroupBox9->setGeometry(168, 4, 154, 146);
-  abcSuperLabel33 = Frame(GroupBox9, "abcSuperLabel33", "  Min color", {6, 20, 142, 25});
-  abcSuperLabel35 = Frame(GroupBox9, "abcSuperLabel35", "  1/3 color", {6, 50, 142, 25});
-  abcSuperLabel36 = Frame(GroupBox9, "abcSuperLabel36", "  2/3 color", {6, 80, 142, 25});
-  abcSuperLabel34 = Frame(GroupBox9, "abcSuperLabel34", "  Max color", {6, 110, 142, 25});
+  abcSuperLabel33 = Frame(GroupBox9, "abcSuperLabel33", GraphicsSetupCaption(kMgMinColor, 2), {6, 20, 142, 25});
+  abcSuperLabel35 = Frame(GroupBox9, "abcSuperLabel35", GraphicsSetupCaption(kMgThirdColor, 2), {6, 50, 142, 25});
+  abcSuperLabel36 = Frame(GroupBox9, "abcSuperLabel36", GraphicsSetupCaption(kMgTwoThirdsColor, 2), {6, 80, 142, 25});
+  abcSuperLabel34 = Frame(GroupBox9, "abcSuperLabel34", GraphicsSetupCaption(kMgMaxColor, 2), {6, 110, 142, 25});
   const int ys[] = {22, 52, 82, 112};
   for (int k = 0; k < 4; ++k) Boxes[k] = ColorBox(GroupBox9, k + 1, {84, ys[k], 60, 21});
   Boxes[7] = ColorBox(GroupBox9, 8, {84, ys[0], 60, 21});  // same place as box 1
 
-  Button1 = new QPushButton("Options", this);
-  Button2 = new QPushButton("Default", this);
-  Button3 = new QPushButton("Close", this);
+  Button1 = new QPushButton(GraphicsSetupCaption(kMgOptions), this);
+  Button2 = new QPushButton(GraphicsSetupCaption(kMgDefault), this);
+  Button3 = new QPushButton(GraphicsSetupCaption(kMgClose), this);
   QPushButton* buttons[] = {Button1, Button2, Button3};
   for (int k = 0; k < 3; ++k) {
     buttons[k]->setObjectName(QStringLiteral("Button%1").arg(k + 1));
-    buttons[k]->setGeometry(16 + 104 * k, 192, 90, 25);
+    buttons[k]->setGeometry(13 + 106 * k, 192, 96, 25);  // room for "По умолчанию"
     buttons[k]->setAutoDefault(false);
   }
 
@@ -162,8 +195,7 @@ void TsetMG::ComboBox1Change() {
     Boxes[7]->setVisible(item == 1);
     for (TabcSuperLabel* l : {abcSuperLabel35, abcSuperLabel36, abcSuperLabel34})
       l->setVisible(item != 1);
-    abcSuperLabel33->SetCaption(item == 1 ? QStringLiteral("  Color")
-                                          : QStringLiteral("  Min color"));
+    abcSuperLabel33->SetCaption(GraphicsSetupCaption(item == 1 ? kMgColor : kMgMinColor, 2));
   }
   Preview();
 }
@@ -266,6 +298,8 @@ void StoreGraphicsSetup(TsetMG& d) {
   s.PointerOneColor = d.CheckBox2->isChecked() ? 1 : 0;
   s.BorderOneColor = d.CheckBox3->isChecked() ? 1 : 0;
 }
+
+std::span<const UiText> GraphicsSetupTexts() { return kGraphicsSetupTexts; }
 
 void SetGraphicsSetupRunner(GraphicsSetupRunner runner) { Runner() = std::move(runner); }
 

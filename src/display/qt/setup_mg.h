@@ -5,6 +5,9 @@
 #include <QDialog>
 #include <QRect>
 #include <functional>
+#include <span>
+
+#include "platform/ui_language.h"
 
 class QCheckBox;
 class QComboBox;
@@ -84,5 +87,8 @@ void PlaceBesideView(QWidget& dialog, const QWidget& view, const QRect& screen);
 int ShowGraphicsSetup(multigraph& set, QWidget* parent = nullptr);
 using GraphicsSetupRunner = std::function<int(TsetMG&)>;
 void SetGraphicsSetupRunner(GraphicsSetupRunner runner);
+
+// Every text the dialog shows, in both languages.
+std::span<const UiText> GraphicsSetupTexts();
 
 }  // namespace tarv

@@ -28,6 +28,7 @@
 #include "display/qt/setup_mg.h"
 #include "platform/file_io.h"
 #include "platform/ini_file.h"
+#include "support/language_guard.h"
 #include "support/qt_fixtures.h"
 #include "support/survey_48.h"
 #include "support/temp_dir.h"
@@ -180,6 +181,7 @@ struct Dialog {
 };
 
 TEST(GraphicsSetup, ModesShowAndGreyThePaletteRows) {
+  testing::MessageLanguageScope english(kLanguageEnglish);  // the captions checked are the English
   Fixture f;
   Dialog d(f.view.ObservedGraphs);
   TsetMG& g = *d.dialog;

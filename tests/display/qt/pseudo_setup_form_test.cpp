@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "display/qt/pseudo_section_2d.h"
+#include "support/language_guard.h"
 #include "support/qt_fixtures.h"
 #include "support/temp_dir.h"
 #include "widgets/button_edit.h"
@@ -43,6 +44,7 @@ class Setup : public ::testing::Test {
     Find<QLineEdit>("PSExtMin")->setText(min);
     Find<QLineEdit>("PSExtMax")->setText(max);
   }
+  testing::MessageLanguageScope english{kLanguageEnglish};  // the captions checked are the English
   TPseudoSection2d section;
   TPseudosetupForm form;
 };
