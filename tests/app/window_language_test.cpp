@@ -3,6 +3,7 @@
 // rewrite its captions, and every text it shows checked against the texts the
 // translation data, the message table and the program's other bilingual tables give
 // for that language. A screenshot of each window in each language is saved.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -230,6 +231,52 @@ class WindowLanguage : public ::testing::Test {
  private:
   static inline std::map<std::pair<int, bool>, std::unique_ptr<LanguageWindow>> windows_;
 };
+
+// What reads as an English word in a Russian text, and what is a name, a mask or
+// a code left as it is.
+TEST(LanguageCheck, EnglishWordsOfAText) {
+  const std::set<QString> kept = {"HTML"};
+  const struct {
+    const char* text;
+    QStringList words;
+  } cases[] = {
+      {"Graphics setup", {"Graphics", "setup"}},
+      {"  Min color", {"Min", "color"}},
+      {"Параметры Lin/Log", {"Lin", "Log"}},
+      {"Level Files (*.lvl)|*.lvl", {"Level", "Files"}},
+      {"Файл проекта|*.qkp", {}},
+      {"Все файлы (*.*)|*.*", {}},
+      {"Файл измерений - 13_12_2026_17_29_43.txt", {}},
+      {"/dev/ttyUSB0", {}},
+      {"Series12", {}},
+      {"Редактирование PseudoSection2d1", {}},
+      {"clYellow", {}},
+      {"AMNB&MNAB", {}},
+      {"Таблица HTML", {}},
+      {"Ось X, м", {}},
+      {"Таблица CSV", {"CSV"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(testing::EnglishWords(QString::fromUtf8(c.text), kept), c.words) << c.text;
+}
+
+// In Russian a text that no table knows fails when it holds an English word; one
+// the tables give as Russian, or one of Cyrillic and kept words, passes.
+TEST(LanguageCheck, RussianTextsWithEnglishWords) {
+  const testing::LanguageChecker checker({{{QString::fromUtf8("Стиль"), "Style"}},
+                                          {{QString::fromUtf8("Таблица XYZ"), "XYZ table"}}},
+                                         {}, {{"PDF", "a format"}});
+  const auto shown = [](const char* text) {
+    return std::vector<testing::ShownText>{{"Label", QString::fromUtf8(text)}};
+  };
+  for (const char* passes : {"Стиль", "Таблица XYZ", "Файл PDF", "Палитра", "12.5"})
+    checker.Expect(shown(passes), kRu, passes);
+  EXPECT_NONFATAL_FAILURE(checker.Expect(shown("Style"), kRu, "w"), "is a text of the other language");
+  EXPECT_NONFATAL_FAILURE(checker.Expect(shown("Contour-section setup"), kRu, "w"),
+                          "holds English (Contour, section, setup)");
+  EXPECT_NONFATAL_FAILURE(checker.Expect(shown("Файл XYZ"), kRu, "w"), "holds English (XYZ)");
+  EXPECT_NONFATAL_FAILURE(checker.Expect(shown("Стиль"), kEn, "w"), "is a text of the other language");
+  checker.Expect(shown("Contour-section setup"), kEn, "w");  // English passes in English
+}
 
 TEST_F(WindowLanguage, EveryRussianTextOfTheTablesHasItsEnglish) {
   EXPECT_TRUE(RussianOnlyTexts().empty());
