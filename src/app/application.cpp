@@ -9,6 +9,7 @@
 #include "chart_editors/chart_editors.h"
 #include "i18n/qt/chart_translate.h"
 #include "platform/qt/user_settings.h"
+#include "platform/ui_language.h"
 
 namespace tarv {
 
@@ -30,7 +31,7 @@ bool TarvApplication::notify(QObject* receiver, QEvent* event) {
   } catch (const std::exception& e) {
     QMessageBox::critical(activeWindow(), applicationName(), QString::fromUtf8(e.what()));
   } catch (...) {
-    QMessageBox::critical(activeWindow(), applicationName(), QStringLiteral("Unknown error"));
+    QMessageBox::critical(activeWindow(), applicationName(), QString::fromUtf8(InUiLanguage("Неизвестная ошибка", "Unknown error").data()));
   }
   return false;
 }

@@ -540,18 +540,20 @@ void TPseudoSection2d::PopupMenuClick(int item) {
       PrintPreview();
       break;
     case 5:
-      PromptSave("Save picture", "Meta files [*.svg]|*.svg", ".svg",
+      PromptSave(InUiLanguage("Сохранить рисунок", "Save picture"),
+                 InUiLanguage("Метафайлы [*.svg]|*.svg", "Meta files [*.svg]|*.svg"), ".svg",
                  &TPseudoSection2d::SavePicture);
       break;
     case 6:
-      PromptSave("Save XYZ file", "XYZ files [*.dat]|*.dat", ".dat", &TPseudoSection2d::SaveXyz);
+      PromptSave(InUiLanguage("Сохранить файл XYZ", "Save XYZ file"),
+                 InUiLanguage("Файлы XYZ [*.dat]|*.dat", "XYZ files [*.dat]|*.dat"), ".dat", &TPseudoSection2d::SaveXyz);
       break;
     default:
       break;  // "Default": no default settings text exists
   }
 }
 
-void TPseudoSection2d::PromptSave(const char* title, const char* filter, const char* extension,
+void TPseudoSection2d::PromptSave(std::string_view title, std::string_view filter, const char* extension,
                                   bool (TPseudoSection2d::*save)(const std::filesystem::path&)) {
   if (chooser_ == nullptr) {
     if (!ownChooser_) ownChooser_ = std::make_unique<QtFileChooser>(this);
@@ -559,8 +561,8 @@ void TPseudoSection2d::PromptSave(const char* title, const char* filter, const c
   }
   FileDialogRequest request;
   request.Kind = FileDialogKind::Save;
-  request.Title = title;
-  request.Filter = filter;
+  request.Title = std::string(title);
+  request.Filter = std::string(filter);
   request.DefaultExt = std::string(extension).substr(1);
   request.InitialDir = saveFolder_;
   const FileDialogResult chosen = chooser_->Execute(request);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "chart/chart.h"
@@ -146,7 +147,7 @@ class TPseudoSection2d : public chart::TChart {
   SectionMargins Margins() const;
   void ShowSetup();
   void PrintPreview();
-  void PromptSave(const char* title, const char* filter, const char* extension,
+  void PromptSave(std::string_view title, std::string_view filter, const char* extension,
                   bool (TPseudoSection2d::*save)(const std::filesystem::path&));
 
   Prompt* prompt_ = nullptr;

@@ -2,9 +2,11 @@
 // and recording the value, or refusing it and reopening the edit.
 #include <exception>
 #include <optional>
+#include <string>
 
 #include "grid/core/cell_store.h"
 #include "platform/prompt.h"
+#include "platform/ui_language.h"
 
 namespace tarv::grid {
 namespace {
@@ -121,7 +123,7 @@ bool CellStore::ValidateCell(std::string_view value) {
       } catch (const std::exception& e) {
         failure = e.what();
       } catch (...) {
-        failure = "Unknown error";
+        failure = std::string(InUiLanguage("Неизвестная ошибка", "Unknown error"));
       }
       if (failure) {
         // A failing handler refuses the value: the old text comes back, once told.

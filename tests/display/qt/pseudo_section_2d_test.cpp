@@ -1,4 +1,5 @@
 #include "display/qt/pseudo_section_2d.h"
+#include "platform/ui_language.h"
 
 #include <gtest/gtest.h>
 
@@ -276,15 +277,18 @@ TEST_F(Section, SavesAreSaveDialogsAndReportFailures) {
   // A save dialog with the filter and the default extension, in the last folder.
   ASSERT_EQ(chooser.requests().size(), 1u);
   EXPECT_EQ(chooser.requests()[0].Kind, FileDialogKind::Save);
-  EXPECT_EQ(chooser.requests()[0].Title, "Save XYZ file");
-  EXPECT_EQ(chooser.requests()[0].Filter, "XYZ files [*.dat]|*.dat");
+  // In the program's language (Russian unless chosen otherwise).
+  const bool en = UiLanguage() == kLanguageEnglish;
+  EXPECT_EQ(chooser.requests()[0].Title, en ? "Save XYZ file" : "Сохранить файл XYZ");
+  EXPECT_EQ(chooser.requests()[0].Filter, en ? "XYZ files [*.dat]|*.dat" : "Файлы XYZ [*.dat]|*.dat");
   EXPECT_EQ(chooser.requests()[0].DefaultExt, "dat");
 
   chooser.AnswerFile((dir.path() / "picture").string());
   section.PopupMenuClick(5);
   ASSERT_EQ(chooser.requests().size(), 2u);
   EXPECT_EQ(chooser.requests()[1].Kind, FileDialogKind::Save);
-  EXPECT_EQ(chooser.requests()[1].Filter, "Meta files [*.svg]|*.svg");
+  EXPECT_EQ(chooser.requests()[1].Title, en ? "Save picture" : "Сохранить рисунок");
+  EXPECT_EQ(chooser.requests()[1].Filter, en ? "Meta files [*.svg]|*.svg" : "Метафайлы [*.svg]|*.svg");
   EXPECT_EQ(chooser.requests()[1].DefaultExt, "svg");
   EXPECT_EQ(chooser.requests()[1].InitialDir, dir.path().string());
   ASSERT_TRUE(ReadWholeFile(dir.path() / "picture.svg", bytes).ok());
