@@ -60,6 +60,7 @@
 #include "language_window.h"
 #include "rud_emulator.h"
 #include "support/window_audit.h"
+#include "widgets/super_label.h"
 #include "widgets/tool_window.h"
 
 namespace tarv {
@@ -408,6 +409,19 @@ TEST(WindowAuditRules, FindsPlantedFaultsAndSparesDeliberateOnes) {
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &window);
   QObject::connect(box, &QDialogButtonBox::accepted, &window, &QDialog::accept);
   place(box, "ButtonBox", {8, 240, 300, 30});  // Cancel answers nothing
+  // Framed captions: one runs under the edit of its row; one keeps blanks for the
+  // check box in front of it and ends before the edit.
+  const auto framed = [&](const char* name, const char* caption, int y) {
+    auto* l = new TabcSuperLabel(&window);
+    l->SetCaption(caption);
+    place(l, name, {200, y, 160, 21});
+    place(new QLineEdit(&window), (std::string(name) + "Edit").c_str(), {280, y, 70, 21});
+  };
+  framed("CoveredCaption", "  A caption under its edit", 170);
+  framed("TickedCaption", "        Tick", 194);
+  auto* tick = new QCheckBox(&window);  // drawn over the caption's blanks
+  place(tick, "CaptionTick", {204, 196, 16, 17});
+  QObject::connect(tick, &QCheckBox::clicked, [] {});
   auto* menu = new QMenu("Menu", &window);
   menu->setObjectName("Menu");
   QAction* deadItem = menu->addAction("Dead item");
@@ -422,7 +436,7 @@ TEST(WindowAuditRules, FindsPlantedFaultsAndSparesDeliberateOnes) {
   for (const AuditFinding& f : testing::ClippedTexts(window, "planted")) clipped.insert(f.name);
   const std::vector<QuietControl> quiet = {{"Planted", "ListedCheck", "read by OK"}};
   for (const AuditFinding& f : testing::DeadControls(window, "planted", quiet)) dead.insert(f.name + " " + f.text);
-  EXPECT_EQ(clipped, (std::set<std::string>{"ClippedLabel", "ClippedButton", "OutsideButton"}));
+  EXPECT_EQ(clipped, (std::set<std::string>{"ClippedLabel", "ClippedButton", "OutsideButton", "CoveredCaption"}));
   // The box's OK closes the dialog; its Cancel (unnamed) has no receiver.
   EXPECT_EQ(dead, (std::set<std::string>{"DeadButton Nothing", "DeadCheck Read by nobody", "DeadItem Dead item",
                                          "QPushButton Cancel"}));

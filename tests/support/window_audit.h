@@ -5,7 +5,8 @@
 // Clipped: a label, button, check box, radio button, group box title, tab, combo box's
 // current item, edit's placeholder or grid header whose text, in the control's font
 // and with its icon, indicator and margins as the style draws them, needs more room
-// than the control has; a control partly outside its parent. A text elided on purpose
+// than the control has; a framed caption whose text runs under the control drawn
+// over it; a control partly outside its parent. A text elided on purpose
 // with its whole text in the hint, and a word-wrapped label that fits its height, are
 // not clipped.
 //
@@ -30,6 +31,7 @@
 #include <QMenuBar>
 #include <QMetaMethod>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QStyle>
@@ -51,6 +53,7 @@
 
 #include "grid/ext_string_grid.h"
 #include "widgets/color_combo_box.h"
+#include "widgets/super_label.h"
 
 namespace tarv::testing {
 
@@ -177,6 +180,33 @@ class Auditor {
     if (need.width() > room.width() || need.height() > room.height() + 1)
       Clipped(l, l->text(), "needs " + Size(need.width(), need.height()) + ", has " +
                                 Size(room.width(), room.height()));
+  }
+
+  // A framed caption runs under the control of its row: its text ends before the
+  // first sibling drawn over it, or within its own band.
+  void SuperLabel(const TabcSuperLabel* l) {
+    if (l->Caption().trimmed().isEmpty() || l->WordWrap() || l->Alignment() != taLeftJustify) return;
+    const TRect band = l->TextBand();
+    const QFontMetrics fm(l->font());
+    const QString text = l->ShowAccelChar() ? Plain(l->Caption()) : l->Caption();
+    // To the end of the ink: the last letter's bearing is blank.
+    const int need = fm.horizontalAdvance(text) - std::max(0, fm.rightBearing(text.back()));
+    // The leading blanks keep room for a control in front of the text (a check box).
+    const int lead = fm.horizontalAdvance(text.left(text.size() - QString(text).remove(QRegularExpression("^ +")).size()));
+    int right = band.Right;
+    const QWidget* parent = l->parentWidget();
+    bool above = false;  // later children are drawn over earlier ones
+    for (const QObject* o : parent ? parent->children() : QObjectList{}) {
+      if (o == l) above = true;
+      const auto* w = qobject_cast<const QWidget*>(o);
+      if (!above || w == nullptr || w == l || w->isHidden()) continue;
+      const QRect r = w->geometry().translated(-l->pos());
+      if (r.bottom() < band.Top || r.top() >= band.Bottom || r.right() < band.Left + lead) continue;
+      right = std::min(right, std::max(r.left(), band.Left));
+    }
+    if (band.Left + need > right)
+      Clipped(l, l->Caption(), "needs " + std::to_string(need) + ", has " + std::to_string(right - band.Left) +
+                                   " before the control over it");
   }
 
   void Button(const QAbstractButton* b) {
@@ -362,6 +392,7 @@ class Auditor {
       if (PartOfComposite(w, &window_) || w->objectName().startsWith(QLatin1String("qt_"))) continue;
       Inside(w);
       if (auto* l = qobject_cast<QLabel*>(w)) Label(l);
+      else if (auto* s = qobject_cast<TabcSuperLabel*>(w)) SuperLabel(s);
       else if (auto* b = qobject_cast<QAbstractButton*>(w)) Button(b);
       else if (auto* g = qobject_cast<QGroupBox*>(w)) Group(g);
       else if (auto* c = qobject_cast<QComboBox*>(w)) Combo(c);

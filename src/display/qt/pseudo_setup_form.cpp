@@ -44,7 +44,7 @@ constexpr UiText kPseudoSetupTexts[kPsTextCount] = {
      "This turns on or off the contour \r\nlines on a color contour image."},
     {"Шрифт", "Font"},
     {"Пределы данных", "User data limits"},
-    {"Свои пределы", "User limits"},
+    {"Вручную", "User limits"},
     {"Минимум", "Minimum"},
     {"Максимум", "Maximum"},
     {"Файлы уровней (*.lvl)|*.lvl", "Level Files (*.lvl)|*.lvl"},
@@ -114,12 +114,13 @@ TPseudosetupForm::TPseudosetupForm(QWidget* parent) : QDialog(parent, Qt::Tool) 
   auto* box2 = Group(this, "GroupBox2", kPsColors, {180, 8, 276, 180});
   Label(box2, "PSnumlevels", kPsLevels, 4, 20);
   PSLevNum = Spin(box2, "PSLevNum", kMinLevelCount, kMaxLevelCount, 84, 20);
-  Label(box2, "PSminlinescol", kPsMinIsoline, 4, 46, 78);
-  Label(box2, "PSmaxlinescol", kPsMaxIsoline, 4, 72, 78);
+  // The captions beside the colour buttons reach to 2 px before them.
+  Label(box2, "PSminlinescol", kPsMinIsoline, 4, 46, 80);
+  Label(box2, "PSmaxlinescol", kPsMaxIsoline, 4, 72, 80);
   PSMinIsoline = ColorButton(box2, "PSMinIsoline", 84, 46);
   PSMaxIsoline = ColorButton(box2, "PSMaxIsoline", 84, 72);
-  Label(box2, "abcSuperLabel1", kPsMinContour, 4, 98, 78);
-  Label(box2, "contour1_3", kPsThirdContour, 4, 124, 78);
+  Label(box2, "abcSuperLabel1", kPsMinContour, 4, 98, 80);
+  Label(box2, "contour1_3", kPsThirdContour, 4, 124, 80);
   Label(box2, "abcSuperLabel5", kPsTwoThirdsContour, 136, 98, 82);
   Label(box2, "abcSuperLabel2", kPsMaxContour, 136, 124, 82);
   PSMinContour = ColorButton(box2, "PSMinContour", 84, 98);
