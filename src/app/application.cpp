@@ -9,7 +9,7 @@
 #include "chart_editors/chart_editors.h"
 #include "i18n/qt/chart_translate.h"
 #include "platform/qt/user_settings.h"
-#include "platform/ui_language.h"
+#include "platform/qt/ui_text.h"
 
 namespace tarv {
 
@@ -31,7 +31,7 @@ bool TarvApplication::notify(QObject* receiver, QEvent* event) {
   } catch (const std::exception& e) {
     QMessageBox::critical(activeWindow(), applicationName(), QString::fromUtf8(e.what()));
   } catch (...) {
-    QMessageBox::critical(activeWindow(), applicationName(), QString::fromUtf8(InUiLanguage("Неизвестная ошибка", "Unknown error").data()));
+    QMessageBox::critical(activeWindow(), applicationName(), UiString({"Неизвестная ошибка", "Unknown error"}));
   }
   return false;
 }

@@ -58,6 +58,7 @@
 #include "model/messages.h"
 #include "model/status_line.h"
 #include "model/undo_history.h"
+#include "platform/qt/ui_text.h"
 #include "platform/ini_file.h"
 #include "platform/qt/qt_prompt.h"
 #include "platform/qt/user_settings.h"
@@ -824,9 +825,8 @@ std::string TForm1::Text(std::string_view name) const {
 void TForm1::LanguageApplied() {
   // Texts this window writes itself follow the language as the translator's do.
   ApplyUploadHints();
-  const auto text = [](std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); };
-  findChild<QAction*>("Russian1")->setText(text(InUiLanguage("Русский", "Russian")));
-  findChild<QAction*>("English1")->setText(text(InUiLanguage("Английский", "English")));
+  findChild<QAction*>("Russian1")->setText(UiString({"Русский", "Russian"}));
+  findChild<QAction*>("English1")->setText(UiString({"Английский", "English"}));
   if (protocolTab_) protocolTab_->LanguageApplied();
   UpdateStatusLine();
 }

@@ -40,6 +40,8 @@
 namespace tarv::chart {
 namespace {
 
+using editor_test::ClearEditorKey;
+
 using editor_test::Control;
 
 // A line series that carries 3-D grid data.
@@ -68,11 +70,6 @@ class ChartEditPages : public editor_test::EditorScripts {
   ~ChartEditPages() override {
     SetEditorScreenSource({});
     ClearEditorKey();
-  }
-  static void ClearEditorKey() {
-    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orvane Software"),
-              QStringLiteral("Halvero Pro"))
-        .remove(QStringLiteral("Editor"));
   }
   // The editor on the chart, shown.
   std::unique_ptr<TChartEditForm> Open() {

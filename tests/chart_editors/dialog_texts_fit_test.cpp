@@ -34,6 +34,8 @@
 namespace tarv::chart {
 namespace {
 
+using editor_test::ClearEditorKey;
+
 using editor_test::Control;
 
 // A part of a composite control (a list's viewport, a spin box's edit), which
@@ -96,11 +98,6 @@ class DialogTextsFit : public editor_test::EditorScripts, public ::testing::With
   ~DialogTextsFit() override {
     SetEditorScreenSource({});
     ClearEditorKey();
-  }
-  static void ClearEditorKey() {
-    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orvane Software"),
-              QStringLiteral("Halvero Pro"))
-        .remove(QStringLiteral("Editor"));
   }
   std::string Language() const { return GetParam() ? "ru" : "en"; }
 

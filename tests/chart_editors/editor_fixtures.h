@@ -4,6 +4,7 @@
 // a dialog's controls by their names.
 #include <gtest/gtest.h>
 
+#include <QSettings>
 #include <QWidget>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,13 @@
 #include "platform/prompt.h"
 
 namespace tarv::chart::editor_test {
+
+// Forgets the chart editor's stored size and page, so that it opens as designed.
+inline void ClearEditorKey() {
+  QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orvane Software"),
+            QStringLiteral("Halvero Pro"))
+      .remove(QStringLiteral("Editor"));
+}
 
 // The control of that name and class inside `parent`; a test error when missing.
 template <class T>

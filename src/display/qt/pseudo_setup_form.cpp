@@ -8,6 +8,7 @@
 
 #include "display/qt/pseudo_section_2d.h"
 #include "model/number_text.h"
+#include "platform/qt/ui_text.h"
 #include "widgets/button_edit.h"
 #include "widgets/color_button.h"
 #include "widgets/pic_button.h"
@@ -54,10 +55,7 @@ constexpr UiText kPseudoSetupTexts[kPsTextCount] = {
 
 // The text in the program's language, after `indent` spaces (the room the framed
 // labels keep from their edge).
-QString PseudoSetupCaption(PseudoSetupText t, int indent = 0) {
-  const std::string_view s = InUiLanguage(kPseudoSetupTexts[t]);
-  return QString(indent, ' ') + QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
+QString PseudoSetupCaption(PseudoSetupText t, int indent = 0) { return UiString(kPseudoSetupTexts[t], indent); }
 
 // The dialog's row captions: framed labels whose frame runs under the control of
 // the row.

@@ -14,6 +14,7 @@
 #include "chart/chart_series_styles.h"
 #include "display/qt/multigraph.h"
 #include "display/qt/pseudo_section_2d.h"
+#include "platform/qt/ui_text.h"
 #include "widgets/color_combo_box.h"
 #include "widgets/super_label.h"
 
@@ -49,10 +50,7 @@ constexpr UiText kGraphicsSetupTexts[kMgTextCount] = {
 
 // The text in the program's language, after `indent` spaces (the room the framed
 // labels keep for a check box or their edge).
-QString GraphicsSetupCaption(GraphicsSetupText t, int indent = 0) {
-  const std::string_view s = InUiLanguage(kGraphicsSetupTexts[t]);
-  return QString(indent, ' ') + QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
+QString GraphicsSetupCaption(GraphicsSetupText t, int indent = 0) { return UiString(kGraphicsSetupTexts[t], indent); }
 
 GraphicsSetupRunner& Runner() {
   static GraphicsSetupRunner runner;
