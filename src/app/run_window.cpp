@@ -22,7 +22,7 @@
 #include "chart/chart_line_series.h"
 #include "i18n/qt/qt_host.h"
 #include "i18n/translator.h"
-#include "display/qt/setup_mg.h"
+#include "platform/qt/window_frame.h"
 #include "model/messages.h"
 #include "platform/ini_file.h"
 

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "display/qt/setup_mg.h"
+#include "platform/qt/window_frame.h"
 
 namespace tarv {
 

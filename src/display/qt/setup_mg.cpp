@@ -15,6 +15,7 @@
 #include "display/qt/multigraph.h"
 #include "display/qt/pseudo_section_2d.h"
 #include "platform/qt/ui_text.h"
+#include "platform/qt/window_frame.h"
 #include "widgets/color_combo_box.h"
 #include "widgets/super_label.h"
 
@@ -82,13 +83,6 @@ QCheckBox* Check(QWidget* parent, const char* name, const QRect& r) {
 }
 
 }  // namespace
-
-QSize WindowFrameSize(const QWidget& window) {
-  const QSize frame = window.frameGeometry().size();
-  if (frame != window.size() || (window.windowFlags() & Qt::FramelessWindowHint)) return frame.expandedTo(window.size());
-  const int caption = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
-  return window.size() + QSize(8, caption + 8);
-}
 
 void PlaceBesideView(QWidget& dialog, const QWidget& view, const QRect& screen) {
   const QRect v(view.mapToGlobal(QPoint(0, 0)), view.size());

@@ -73,10 +73,6 @@ void StoreGraphicsSetup(TsetMG& dialog);
 // item, so that the next store keeps it.
 void SelectOrAddColor(TabcColorComboBox& box, int color);
 
-// A window's size with its frame; while the platform has not told the frame (before
-// the first show), with room for a caption and edges.
-QSize WindowFrameSize(const QWidget& window);
-
 // Moves the dialog beside the chart it previews (left of it, right, below, above),
 // kept on `screen`; where every side would cover some of the chart, the side that
 // covers least.

@@ -26,6 +26,7 @@
 #include "display/qt/multigraph.h"
 #include "display/qt/pseudo_section_2d.h"
 #include "display/qt/setup_mg.h"
+#include "platform/qt/window_frame.h"
 #include "platform/file_io.h"
 #include "platform/ini_file.h"
 #include "support/language_guard.h"
