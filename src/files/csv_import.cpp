@@ -78,8 +78,9 @@ bool ConvertCsv(std::string_view bytes, ImportedText& out, const std::filesystem
   // table, whose "m" may well be a chargeability.
   if (!header.positions) return false;
   const std::array<int, CsvHeader::kColumns>& column = header.column;
-  if (column[U] < 0 || column[I] < 0) {
-    out.notices.push_back(
+  const bool layoutOnly = column[U] < 0 || column[I] < 0;
+  if (layoutOnly) {
+    out.loadNotes.push_back(
         FileProblemWith(FileText::FileNote, file, 0, FileText::NoValueColumns, {"u, i"}));
   }
 
@@ -87,8 +88,11 @@ bool ConvertCsv(std::string_view bytes, ImportedText& out, const std::filesystem
   text.Header("c1 c2 p1 p2 res current weight ");
   arofdoubleM values;
   std::vector<std::string_view> words;
-  // A line must give a field for every column the header names, and 8 at least.
-  const std::size_t needed = std::max(kMinValues, static_cast<std::size_t>(header.fields));
+  // A line must give a field for every column the header names, and 8 at least
+  // where it gives values; a table of positions alone (a sequence of a, b, m, n)
+  // needs those only.
+  const std::size_t needed = std::max(layoutOnly ? std::size_t{0} : kMinValues,
+                                      static_cast<std::size_t>(header.fields));
   std::size_t shortLines = 0;
   std::size_t firstShort = 0;
   while (reader.Next(line)) {

@@ -30,7 +30,8 @@ std::optional<std::string> ConvertCsvToColumnText(std::string_view bytes);
 // The same with the words of the text beside it; false where the text is empty.
 // A line with commas or tabs has its fields between them, an empty one absent; a
 // line with fewer fields than the header (or than 8) is skipped, and the notes of
-// `out` say so, and that the layout loads alone when the header lacks u or i.
+// `out` say so, and that the layout loads alone when the header lacks u or i. Such
+// a table of positions (a sequence of a, b, m, n) needs no more fields than it names.
 bool ConvertCsv(std::string_view bytes, ImportedText& out, const std::filesystem::path& file = {});
 
 // The words of a measurement line as numbers (MissingValue for words that are no

@@ -60,13 +60,16 @@ ReadResult LoadImportedText(ReaderCall& call, const ImportedText& imported) {
   ReadResult r = imported.records
                      ? LoadColumnRecords(call, *imported.records, call.file, options)
                      : LoadColumnTextBytes(call, imported.columnText, call.file, options);
-  // A failure says what the notes would have said (lines skipped as short, say).
-  for (const std::string& notice : imported.notices) {
-    if (r.loaded()) {
-      call.prompt.Message(notice);
-    } else if (!r.message.empty()) {
-      r.message += "\n" + notice;
+  // One message says all there is to say; a failure says why nothing loaded (lines
+  // skipped as short, say), never what a load would have given.
+  if (r.loaded()) {
+    std::string said;
+    for (const auto* notes : {&imported.loadNotes, &imported.notices}) {
+      for (const std::string& note : *notes) said += (said.empty() ? "" : "\n") + note;
     }
+    if (!said.empty()) call.prompt.Message(said);
+  } else if (!r.message.empty()) {
+    for (const std::string& notice : imported.notices) r.message += "\n" + notice;
   }
   return r;
 }

@@ -44,14 +44,19 @@ struct ImportedText {
   // The chargeability column is the instrument's own total, kept as it stands even
   // where the windows have times of their own.
   bool measuredChargeability = false;
-  // What the user is told once the text has loaded (the load goes ahead).
+  // What the user is told of the read, whether the load goes ahead or not (lines
+  // skipped, say).
   std::vector<std::string> notices;
+  // What the user is told only when the load goes ahead: what was loaded or assumed.
+  // A load that fails has loaded nothing, so these would contradict it.
+  std::vector<std::string> loadNotes;
 };
 
 // Writes the column text as "tmp.tmp" in the work folder (or what is left of it to
 // its work file) and loads it into the draft with its IP windows, from its records
 // where it has them, then shows its notices. On failure the draft is dropped by the
-// caller, so the windows change only together with the data.
+// caller, so the windows change only together with the data. The notes are shown
+// as one message, or follow the failure's.
 ReadResult LoadImportedText(ReaderCall& call, const ImportedText& imported);
 
 // Writes the column text of an importer into out.columnText and, line by line, the

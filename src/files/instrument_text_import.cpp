@@ -105,8 +105,8 @@ void EndField(ColumnTextWriter& out) { out.Blank(); }
 // A header naming positions but no measured value loads the electrodes and the rows
 // without values; the user is told so.
 void NoteLayoutOnly(ImportedText& out, const std::filesystem::path& file, std::string_view names) {
-  out.notices.push_back(FileProblemWith(FileText::FileNote, file, 0, FileText::NoValueColumns,
-                                        {std::string(names)}));
+  out.loadNotes.push_back(FileProblemWith(FileText::FileNote, file, 0, FileText::NoValueColumns,
+                                          {std::string(names)}));
 }
 
 // ---------------------------------------------------------------- Syscal

@@ -223,6 +223,59 @@ TEST_F(CsvImport, ShortLinesAreReported) {
   EXPECT_EQ(model.Measurements.size(), 2u) << "the open survey stays";
 }
 
+// A sequence of a, b, m, n without values loads as the layout and its rows, with
+// one message that says so (and what was skipped); a file of which nothing loads
+// says why, and never that something loaded.
+TEST_F(CsvImport, ASequenceOfPositionsLoadsItsLayoutWithOneMessage) {
+  std::string lines;
+  for (int r = 0; r < 6; ++r) {
+    const int a = r + 1;
+    lines += std::to_string(a) + "," + std::to_string(a + 1) + "," + std::to_string(a + 2) + "," +
+             std::to_string(a + 3) + "\n";
+  }
+  const std::string note = "File seq.csv: no value columns (u, i): loaded the layout only";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::size_t rows;
+    std::string message;
+  } cases[] = {
+      {"LF", "a,b,m,n\n" + lines, 6, note},
+      {"CR LF and a byte-order mark", "\xEF\xBB\xBF" "a,b,m,n\n" + lines, 6, note},
+      {"tabs", "a\tb\tm\tn\n1\t2\t3\t4\n2\t3\t4\t5\n", 2, note},
+      {"a short line", "A,B,M,N\n" + lines + "7,8,9\n", 6,
+       note + "\nFile seq.csv: 1 short lines (fewer than 4 fields) skipped, the first is line 8"},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (std::string(c.name).starts_with("CR")) {
+      std::string crlf;
+      for (char ch : c.bytes) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+      c.bytes = crlf;
+    }
+    FileContext ctx = Context();
+    const std::size_t shown = prompt.Messages().size();
+    const FileCommandResult r = OpenCommand(ctx, WriteFile("seq.csv", c.bytes), 2);
+    ASSERT_TRUE(r.done) << r.message;
+    EXPECT_EQ(model.Measurements.size(), c.rows);
+    ASSERT_EQ(prompt.Messages().size(), shown + 1);
+    EXPECT_EQ(prompt.Messages().back(), c.message);
+  }
+  EXPECT_EQ(Field(model.Electrodes, &elecrec::x), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+
+  const std::size_t shown = prompt.Messages().size();
+  FileContext ctx = Context();
+  const FileCommandResult none = OpenCommand(ctx, WriteFile("cut.csv", "a,b,m,n\n1,2,3\n2,3,4\n"), 2);
+  EXPECT_FALSE(none.done);
+  EXPECT_EQ(none.message,
+            "Cannot read file cut.csv: the file holds no data to load\n"
+            "File cut.csv: 2 short lines (fewer than 4 fields) skipped, the first is line 2");
+  // Shown once, as the failure it is.
+  ASSERT_EQ(prompt.Messages().size(), shown + 1);
+  EXPECT_EQ(prompt.Messages().back(), none.message);
+  EXPECT_EQ(model.Measurements.size(), 6u) << "the open survey stays";
+}
+
 // A Syscal export saved as comma-separated text: the header names Spa.1 .. Spa.4
 // among dozens of columns, some with blanks in their names, and the open hands the
 // file to the Syscal reader. The header's first column has no name and holds the
