@@ -12,7 +12,7 @@
 namespace tarv {
 namespace {
 
-constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::ModeChangedForFormat) + 1;
+constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::TimingSetRows) + 1;
 
 using TextPair = std::pair<const char*, const char*>;
 
@@ -66,10 +66,12 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
     {"Файл ", "File "},
     {"нет столбцов значений (%1): загружена только расстановка электродов",
      "no value columns (%1): loaded the layout only"},
-    {"времена окон ВП в строке %1 отличаются от времён первой строки данных; "
-     "использованы времена первой строки",
-     "the IP window times of line %1 differ from those of the first data line; "
-     "the first line's times are used"},
+    {"времена окон ВП меняются по файлу: взяты времена большинства строк (%2, строк: %1); "
+     "строки, измеренные с другими временами (строк: %3; %4), сохраняют полную "
+     "поляризуемость M без значений окон",
+     "the IP window times change along the file: the survey takes those of most rows (%2, "
+     "rows: %1); the rows measured with other times (rows: %3; %4) keep their total "
+     "chargeability M without window values"},
     {"в строке заголовка Res2dInv ожидается %1, найдено: %2",
      "a Res2dInv header line holding %1 is expected, found: %2"},
     {"шаг электродов (одно положительное число)", "the unit electrode spacing (one positive number)"},
@@ -87,6 +89,10 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
      "not at all"},
     {"Режим коммутации сменён на \"%1\": файлы этого формата читаются в нём",
      "The switch mode is changed to \"%1\": files of this format are read in it"},
+    {"в файле заданы не все времена окон ВП; приняты: %1",
+     "the file does not give every IP window time; assumed: %1"},
+    {"мс", "ms"},
+    {"%1, строк: %2 начиная со строки %3", "%1, rows: %2 from line %3"},
 }};
 
 }  // namespace

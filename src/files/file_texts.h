@@ -48,7 +48,7 @@ enum class FileText {
   NoElectrodePositions,  // no record gives an electrode position
   FileNote,              // prefix of a note on a file that loaded: "File "
   NoValueColumns,        // %1: the value columns a header may name; the layout loads alone
-  WindowTimesDiffer,     // %1: line; the first data line's window times are used
+  WindowTimesDiffer,     // %1 rows of times %2 kept; %3 rows of other times (%4) lose their windows
   HeaderValueExpected,   // %1: what the header line holds, %2: the line found
   SpacingItem,           // the unit electrode spacing (a positive number)
   ArrayTypeItem,         // the array type (a whole number 1 to 11)
@@ -58,6 +58,9 @@ enum class FileText {
   LineTooLong,           // %1 bytes in a line, %2 at most
   SwiNumbering,          // written: cable electrode %1 has the number %2, read back as another
   ModeChangedForFormat,  // the switch mode list now shows %1, the mode this format is read in
+  WindowTimesAssumed,    // %1: the IP window times assumed where the file gives none
+  Milliseconds,          // the unit of window times
+  TimingSetRows,         // %1: window times, %2 rows of them from line %3 on
 };
 
 const std::string& FileTextFor(FileText id, int language);

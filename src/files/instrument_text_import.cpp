@@ -176,27 +176,171 @@ SyscalMap SyscalHeader(std::string_view line) {
   return map;
 }
 
-// The windows of the file's own timing (ms) on one line: window k spans from the
-// delay plus the widths of windows 1 .. k-1 on for its own width. Empty unless the
-// line gives the delay and the width of every window up to the last one named.
-arofcomplexM SyscalWindowTimes(const SyscalMap& map, const arofdoubleM& values) {
-  arofcomplexM windows;
-  if (map.windows.empty() || map.at[SDelay] < 0) return windows;
+// The window timing of one line as the file gives it (ms): the delay, then the
+// width of every window from 1 to the last window column; MissingValue where the
+// header names no such column or the line has no number there. Empty without
+// window columns.
+std::vector<double> SyscalTiming(const SyscalMap& map, const arofdoubleM& values) {
+  std::vector<double> timing;
+  if (map.windows.empty()) return timing;
   auto value = [&](int c) {
-    return c >= 0 && static_cast<std::size_t>(c) < values.size() ? values[c] : MissingValue;
+    return c >= 0 && static_cast<std::size_t>(c) < values.size() ? values[static_cast<std::size_t>(c)]
+                                                                : MissingValue;
   };
-  double start = value(map.at[SDelay]);
-  if (start == MissingValue) return windows;
   const int last = map.windows.rbegin()->first;
+  timing.reserve(static_cast<std::size_t>(last) + 1);
+  timing.push_back(value(map.at[SDelay]));
   for (int k = 1; k <= last; ++k) {
     const auto w = map.widths.find(k);
-    const double width = w == map.widths.end() ? MissingValue : value(w->second);
-    if (width == MissingValue || !(width > 0)) return {};
-    if (map.windows.count(k) != 0) windows.push_back({width / 1000, (start + width / 2) / 1000});
+    timing.push_back(w == map.widths.end() ? MissingValue : value(w->second));
+  }
+  return timing;
+}
+
+// What the survey does not know of a file's window times is taken from its default
+// windows: 100 ms wide, the first from 100 ms on.
+constexpr double kAssumedDelayMs = 100;
+constexpr double kAssumedWidthMs = 100;
+
+// The windows of one timing. A window of width 0 (or less) was not measured: it is
+// no window. A delay or width the timing lacks is assumed, the delay as the
+// default one, a width as the one of the window before it.
+struct SyscalWindows {
+  arofcomplexM times;            // s, of the windows kept
+  std::map<int, int> columns;    // window number -> word index, of the windows kept
+  std::vector<double> assumed;   // as the timing: the values assumed, MissingValue elsewhere
+  bool anyAssumed = false;
+};
+
+SyscalWindows ResolveSyscalWindows(const SyscalMap& map, const std::vector<double>& timing) {
+  SyscalWindows w;
+  w.assumed.assign(timing.size(), MissingValue);
+  // Without a measurement there are no times to judge the windows by.
+  if (timing.empty()) {
+    w.columns = map.windows;
+    return w;
+  }
+  double start = timing[0];
+  if (start == MissingValue) {
+    start = w.assumed[0] = kAssumedDelayMs;
+    w.anyAssumed = true;
+  }
+  double previous = MissingValue;  // the last width given or assumed
+  for (std::size_t k = 1; k < timing.size(); ++k) {
+    double width = timing[k];
+    if (width == MissingValue) {
+      width = w.assumed[k] = previous != MissingValue && previous > 0 ? previous : kAssumedWidthMs;
+      w.anyAssumed = true;
+    }
+    previous = width;
+    if (!(width > 0)) continue;
+    const auto column = map.windows.find(static_cast<int>(k));
+    if (column != map.windows.end()) {
+      w.columns.insert(*column);
+      w.times.push_back({width / 1000, (start + width / 2) / 1000});
+    }
     start += width;
   }
-  return windows;
+  return w;
 }
+
+// A timing as the instrument's names give it: "Mdly 60 ms, TM1..TM3 40 ms,
+// TM4..TM20 0 ms"; a run of windows of one width is named once, and what is
+// MissingValue is left out.
+std::string SyscalTimingText(const std::vector<double>& timing) {
+  const std::string ms = " " + FileTextFor(FileText::Milliseconds);
+  std::string text;
+  auto put = [&](std::string part, double v) {
+    if (!text.empty()) text += ", ";
+    text += part + " " + FloatToStrDigits(v, 0, 1) + ms;
+  };
+  if (!timing.empty() && timing[0] != MissingValue) put("Mdly", timing[0]);
+  for (std::size_t k = 1; k < timing.size();) {
+    std::size_t end = k + 1;
+    while (end < timing.size() && timing[end] == timing[k]) ++end;
+    if (timing[k] != MissingValue) {
+      std::string name = "TM" + std::to_string(k);
+      if (end - k > 1) name += "..TM" + std::to_string(end - 1);
+      put(name, timing[k]);
+    }
+    k = end;
+  }
+  return text;
+}
+
+// The lines of one timing: how many, and the first.
+struct TimingRows {
+  std::size_t rows = 0;
+  std::size_t firstLine = 0;
+};
+
+// The values of a measurement line, word i under header column i.
+class SyscalLineValues {
+ public:
+  explicit SyscalLineValues(bool delimitedHeader) : delimited_(delimitedHeader) {}
+
+  const arofdoubleM& Read(std::string_view line) {
+    // Its blank- and tab-separated words once: how many are numbers, and the values
+    // with neighbouring words that are no numbers joined.
+    SplitWordViews(line, 0, words_);
+    std::size_t numbers = 0;
+    joined_.clear();
+    wordValues_.clear();
+    bool previousText = false;
+    for (std::string_view w : words_) {
+      double v = 0;
+      const bool number = ParseNumber(w, v);
+      numbers += number ? 1 : 0;
+      wordValues_.emplace_back(number, v);
+      AppendJoinedValue(joined_, number, v, previousText);
+    }
+    const bool commas = numbers < 4;  // comma-separated export
+    const std::string_view separators = commas ? "\t," : "\t";
+    if (delimited_ && line.find_first_of(separators) != std::string_view::npos) {
+      // Under a delimited header the fields of a delimited line are its columns,
+      // empty ones included, so that word i stays under name i.
+      SplitFields(line, separators, fields_);
+      values_.clear();
+      for (std::string_view f : fields_) values_.push_back(StrToFloatChecked(f));
+    } else if (commas) {
+      // The words of the line with its commas made blanks, as CsvLineValues reads
+      // them; a word that was already one of the line's own is not parsed again.
+      commaFree_.assign(line);
+      std::replace(commaFree_.begin(), commaFree_.end(), ',', ' ');
+      SplitWordViews(commaFree_, 0, pieces_);
+      values_.clear();
+      previousText = false;
+      std::size_t k = 0;
+      for (std::string_view piece : pieces_) {
+        // A piece where one of the line's words starts, as long as it, is that word.
+        const auto at = piece.data() - commaFree_.data();
+        while (k < words_.size() && words_[k].data() - line.data() < at) ++k;
+        bool number = false;
+        double v = 0;
+        if (k < words_.size() && words_[k].data() - line.data() == at &&
+            words_[k].size() == piece.size()) {
+          std::tie(number, v) = wordValues_[k];
+        } else {
+          number = ParseNumber(piece, v);
+        }
+        AppendJoinedValue(values_, number, v, previousText);
+      }
+    } else {
+      values_.swap(joined_);
+    }
+    return values_;
+  }
+
+ private:
+  bool delimited_;
+  std::string commaFree_;
+  arofdoubleM values_;
+  arofdoubleM joined_;
+  std::vector<std::string_view> words_;
+  std::vector<std::string_view> fields_;
+  std::vector<std::string_view> pieces_;
+  std::vector<std::pair<bool, double>> wordValues_;  // (is a number, its value) by word
+};
 
 // ---------------------------------------------------------------- ABEM
 
@@ -242,99 +386,77 @@ void ParseTabNumbers(std::string_view line, int skip, arofdoubleM& out) {
 
 ReadResult ConvertSyscalText(std::string_view bytes, const std::filesystem::path& file,
                              ImportedText& out) {
-  LineReader reader(bytes);
-  std::string_view header;
-  reader.Next(header);
-  const SyscalMap map = SyscalHeader(header);
-  std::string_view line;
+  LineReader header(bytes);
+  std::string_view headerLine;
+  header.Next(headerLine);
+  const SyscalMap map = SyscalHeader(headerLine);
   if (!map.Any({SA, SB, SM, SN})) {
     return ReadResult::Failed(FileProblem(FileText::CannotRead, file, 1, FileText::NoPositionNames));
   }
   int highest = map.Highest();
   for (const auto& [k, c] : map.widths) highest = std::max(highest, c);
-  const bool delimited = IsDelimitedHeader(header);
+  // A line too short for a column the header named is no measurement.
+  const std::size_t needed = std::max(kSyscalMinWords, static_cast<std::size_t>(highest) + 1);
+  SyscalLineValues lineValues(IsDelimitedHeader(headerLine));
+  auto measurement = [&](std::string_view line) -> const arofdoubleM* {
+    const arofdoubleM& values = lineValues.Read(line);
+    return values.size() < needed ? nullptr : &values;
+  };
   // The total chargeability M is the instrument's own (mV/V, like its windows).
   out.measuredChargeability = true;
   if ((map.at[SVoltage] < 0 || map.at[SCurrent] < 0) && map.at[SCharge] < 0 &&
       map.windows.empty()) {
     NoteLayoutOnly(out, file, "Vp, In, M, M1..M20");
   }
-  std::optional<arofcomplexM> times;  // of the first measurement line
-  std::size_t differing = 0;          // the first line whose times differ from those
+
+  // The survey holds one set of window times: the one most lines share (the first
+  // of them on a tie). Lines measured with other times keep their chargeability M
+  // and lose their windows, which would be drawn on times they were not measured at.
+  std::map<std::vector<double>, TimingRows> timings;
+  std::vector<double> used;
+  if (!map.windows.empty()) {
+    LineReader reader(bytes);
+    std::string_view line;
+    reader.Next(line);
+    while (reader.Next(line)) {
+      if (const arofdoubleM* values = measurement(line)) {
+        TimingRows& t = timings[SyscalTiming(map, *values)];
+        if (t.rows++ == 0) t.firstLine = reader.LineNumber();
+      }
+    }
+    const TimingRows* best = nullptr;
+    for (const auto& [timing, rows] : timings) {
+      if (best == nullptr || rows.rows > best->rows ||
+          (rows.rows == best->rows && rows.firstLine < best->firstLine)) {
+        best = &rows;
+        used = timing;
+      }
+    }
+  }
+  const SyscalWindows windows = ResolveSyscalWindows(map, used);
+
   ColumnTextWriter text(out);
   {
     std::string names = "c1 c2 p1 p2 res eta_a current weight sp ";
-    AppendWindowKeywords(names, map.windows);
+    AppendWindowKeywords(names, windows.columns);
     text.Header(names);
   }
-
   // Letters play no part in a measurement line (a word that is no number is absent
   // whatever its case), so the lines are read as they stand.
-  std::string commaFree;
-  arofdoubleM values;
-  arofdoubleM joined;
-  std::vector<std::string_view> words;
-  std::vector<std::string_view> fields;
-  std::vector<std::string_view> pieces;
-  std::vector<std::pair<bool, double>> wordValues;  // (is a number, its value) by word
+  LineReader reader(bytes);
+  std::string_view line;
+  reader.Next(line);
+  std::size_t shortLines = 0;
+  std::size_t firstShort = 0;
   while (reader.Next(line)) {
-    // Its blank- and tab-separated words once: how many are numbers, and the values
-    // with neighbouring words that are no numbers joined.
-    SplitWordViews(line, 0, words);
-    std::size_t numbers = 0;
-    joined.clear();
-    wordValues.clear();
-    bool previousText = false;
-    for (std::string_view w : words) {
-      double v = 0;
-      const bool number = ParseNumber(w, v);
-      numbers += number ? 1 : 0;
-      wordValues.emplace_back(number, v);
-      AppendJoinedValue(joined, number, v, previousText);
-    }
-    const bool commas = numbers < 4;  // comma-separated export
-    const std::string_view separators = commas ? "\t," : "\t";
-    if (delimited && line.find_first_of(separators) != std::string_view::npos) {
-      // Under a delimited header the fields of a delimited line are its columns,
-      // empty ones included, so that word i stays under name i.
-      SplitFields(line, separators, fields);
-      values.clear();
-      for (std::string_view f : fields) values.push_back(StrToFloatChecked(f));
-    } else if (commas) {
-      // The words of the line with its commas made blanks, as CsvLineValues reads
-      // them; a word that was already one of the line's own is not parsed again.
-      commaFree.assign(line);
-      std::replace(commaFree.begin(), commaFree.end(), ',', ' ');
-      SplitWordViews(commaFree, 0, pieces);
-      values.clear();
-      previousText = false;
-      std::size_t k = 0;
-      for (std::string_view piece : pieces) {
-        // A piece where one of the line's words starts, as long as it, is that word.
-        const auto at = piece.data() - commaFree.data();
-        while (k < words.size() && words[k].data() - line.data() < at) ++k;
-        bool number = false;
-        double v = 0;
-        if (k < words.size() && words[k].data() - line.data() == at && words[k].size() == piece.size()) {
-          std::tie(number, v) = wordValues[k];
-        } else {
-          number = ParseNumber(piece, v);
-        }
-        AppendJoinedValue(values, number, v, previousText);
+    const arofdoubleM* measured = measurement(line);
+    if (measured == nullptr) {
+      if (line.find_first_not_of(" \t,") != std::string_view::npos) {
+        if (shortLines++ == 0) firstShort = reader.LineNumber();
       }
-    } else {
-      values.swap(joined);
+      continue;
     }
-    // A line too short for a column the header named is no measurement.
-    if (values.size() < kSyscalMinWords || static_cast<int>(values.size()) <= highest) continue;
-    if (!map.windows.empty() && map.at[SDelay] >= 0) {
-      arofcomplexM lineTimes = SyscalWindowTimes(map, values);
-      if (!times) {
-        times = std::move(lineTimes);
-      } else if (differing == 0 && lineTimes != *times) {
-        differing = reader.LineNumber();
-      }
-    }
+    const arofdoubleM& values = *measured;
     auto at = [&](SyscalColumn c) { return map.at[c] >= 0 ? values[map.at[c]] : MissingValue; };
     std::array<double, 4> pos{};
     for (int c = SA; c <= SN; ++c) {
@@ -368,21 +490,53 @@ ReadResult ConvertSyscalText(std::string_view bytes, const std::filesystem::path
       text.ValueOrAbsent(sp == MissingValue ? sp : sign * sp);
     }
     text.Blank();
-    for (const auto& [k, c] : map.windows) {
-      text.ValueOrAbsent(Scaled(values[c], 0.1));
+    const bool ownTimes = timings.size() < 2 || SyscalTiming(map, values) == used;
+    for (const auto& [k, c] : windows.columns) {
+      text.ValueOrAbsent(ownTimes ? Scaled(values[c], 0.1) : MissingValue);
       text.Blank();
     }
     text.EndLine();
     text.Reserve(static_cast<std::size_t>(line.data() + line.size() - bytes.data()), bytes.size());
   }
-  // Without timing of its own the windows get the default times.
-  if (times && !times->empty()) {
-    out.ipWindows = std::move(*times);
-    if (differing > 0) {
-      out.notices.push_back(FileProblemWith(FileText::FileNote, file, 0,
-                                            FileText::WindowTimesDiffer,
-                                            {std::to_string(differing)}));
+
+  if (!timings.empty()) {
+    out.ipWindows = windows.times;
+    if (windows.anyAssumed) {
+      out.loadNotes.push_back(FileProblemWith(FileText::FileNote, file, 0, FileText::WindowTimesAssumed,
+                                              {SyscalTimingText(windows.assumed)}));
     }
+  }
+  if (timings.size() > 1) {
+    // The other timings, most rows first, a few of them named.
+    std::vector<std::pair<const std::vector<double>*, TimingRows>> others;
+    std::size_t otherRows = 0;
+    for (const auto& [timing, rows] : timings) {
+      if (timing == used) continue;
+      others.emplace_back(&timing, rows);
+      otherRows += rows.rows;
+    }
+    std::stable_sort(others.begin(), others.end(), [](const auto& x, const auto& y) {
+      return x.second.rows != y.second.rows ? x.second.rows > y.second.rows
+                                            : x.second.firstLine < y.second.firstLine;
+    });
+    constexpr std::size_t kNamed = 3;
+    std::string named;
+    for (std::size_t k = 0; k < others.size() && k < kNamed; ++k) {
+      if (k > 0) named += "; ";
+      named += FileTextWith(FileText::TimingSetRows,
+                            {SyscalTimingText(*others[k].first), std::to_string(others[k].second.rows),
+                             std::to_string(others[k].second.firstLine)});
+    }
+    if (others.size() > kNamed) named += "; ...";
+    out.loadNotes.push_back(FileProblemWith(
+        FileText::FileNote, file, 0, FileText::WindowTimesDiffer,
+        {std::to_string(timings.at(used).rows), SyscalTimingText(used), std::to_string(otherRows),
+         named}));
+  }
+  if (shortLines > 0) {
+    out.notices.push_back(FileProblemWith(
+        FileText::FileNote, file, 0, FileText::ShortLinesSkipped,
+        {std::to_string(shortLines), std::to_string(needed), std::to_string(firstShort)}));
   }
   return ReadResult::Loaded();
 }

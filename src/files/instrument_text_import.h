@@ -4,7 +4,9 @@
 //   ABEM (".txt", tried first): tab-separated, a header holding "a(x)" and "m(x)",
 //        an optional "ip_windowseclist" line before it;
 //   Syscal (".txt", tried next): a header of "spa.1".."spa.4", "vp", "in", "m",
-//        "m1".."m20", "dev", "sp";
+//        "m1".."m20", "dev", "sp", and the window timing "mdly", "tm1".."tm20" (ms).
+//        The survey takes the timing most lines share; a window of width 0 is none,
+//        and lines of other timings keep "m" without their windows;
 //   IP time-window text (".dat", tried first): "tqip" in line 1, window times in
 //        milliseconds in line 2, the column names in line 3.
 // A value a line does not give is written as "*" (absent), never as a number made

@@ -229,10 +229,17 @@ TEST_F(SyscalConversion, LinesThatAreSkipped) {
   const std::string file = std::string(kSyscalHeader) +
                            "0 5 10 15 1 1\n"            // six words
                            "0 5 10 15 1 1 1 1 1 1 1\n"  // fewer words than the Sp column
+                           "  \n"                      // nothing on it
                            "0 5 10 15 1 1 1 1 1 1 1 1\n";
   const Converted r = Convert(ConvertSyscalText, file);
   ASSERT_TRUE(r.result.loaded());
   EXPECT_EQ(r.lines.size(), 1u);
+  // The user is told of the lines skipped, as the comma-separated reader tells.
+  EXPECT_EQ(r.text.notices, (std::vector<std::string>{
+                                "File data.txt: 2 short lines (fewer than 12 fields) skipped, "
+                                "the first is line 2"}));
+  EXPECT_TRUE(Convert(ConvertSyscalText, std::string(kSyscalHeader) + "0 5 10 15 1 1 1 1 1 1 1 1\n")
+                  .text.notices.empty());
 }
 
 TEST_F(SyscalConversion, ColumnsTheHeaderLacks) {
@@ -519,26 +526,171 @@ TEST_F(InstrumentImport, AnIpExportWithWindowTimesLoadsItsOwnChargeabilityAndTim
   for (std::size_t k = 0; k < back.size(); ++k) EXPECT_NEAR(back[k], sortedCharges[k], 1e-9) << k;
 }
 
-// The windows are those of the first measurement line; a later line with other times
-// is named in a message, and the survey loads all the same.
-TEST_F(InstrumentImport, WindowTimesThatChangeAlongTheFileAreReported) {
+// A generated IP export of the instrument: the window timing columns as `shape`
+// names them, one line per entry of `lines` (its Mdly, then its widths TM1..), the
+// total chargeability M of line r being r + 1 and its window k 20 + k.
+struct IpShape {
+  bool delay;  // a "Mdly (ms)" column
+  int widths;  // the columns TM1 .. TM<widths>
+};
+struct IpLine {
+  double delay;
+  std::vector<double> widths;  // one for every TM column; shorter: the last repeated
+};
+
+std::string IpExport(const IpShape& shape, const std::vector<IpLine>& lines, char sep,
+                     const std::string& eol, bool bom) {
+  std::string text = bom ? "\xEF\xBB\xBF" : "";
+  const std::string s(1, sep);
+  text += s + "El-array" + s + "Spa.1" + s + "Spa.2" + s + "Spa.3" + s + "Spa.4" + s + "Rho" + s +
+          "Dev." + s + "M" + s + "Sp" + s + "Vp" + s + "In";
+  if (shape.delay) text += s + "Mdly (ms)";
+  for (int k = 1; k <= shape.widths; ++k) text += s + "TM" + std::to_string(k);
+  for (int k = 1; k <= 20; ++k) text += s + "M" + std::to_string(k);
+  text += eol;
+  for (std::size_t r = 0; r < lines.size(); ++r) {
+    const double x = 5.0 * static_cast<double>(r);
+    text += std::to_string(r + 1) + s + "Dipole-Dipole" + s + Decimal(x) + s + Decimal(x + 5) + s +
+            Decimal(x + 10) + s + Decimal(x + 15) + s + "12.5" + s + "0.3" + s +
+            std::to_string(r + 1) + s + "1.5" + s + "250" + s + "100";
+    if (shape.delay) text += s + Decimal(lines[r].delay);
+    const std::vector<double>& w = lines[r].widths;
+    for (int k = 1; k <= shape.widths; ++k) {
+      text += s + Decimal(w[std::min<std::size_t>(static_cast<std::size_t>(k - 1), w.size() - 1)]);
+    }
+    for (int k = 1; k <= 20; ++k) text += s + std::to_string(20 + k);
+    text += eol;
+  }
+  return text;
+}
+
+// Windows of one width from a delay on (s).
+arofcomplexM EvenWindows(int count, double delay, double width) {
+  arofcomplexM w;
+  for (int k = 0; k < count; ++k) w.push_back({width, delay + width * (k + 0.5)});
+  return w;
+}
+
+// The survey holds the window times the file gives: a window of width 0 is none,
+// a time the file lacks is assumed and named, and where the times change along the
+// file the survey takes those most lines share, the other lines keeping their total
+// chargeability without window values. The same in every shape of the file.
+TEST_F(InstrumentImport, IpExportsLoadWithTheWindowTimesTheFileGives) {
+  const std::vector<double> unused{40, 40, 40, 0};  // three windows measured
+  const std::string differ = "File ip.csv: the IP window times change along the file: the survey takes those of most rows (";
+  const std::string kept = ") keep their total chargeability M without window values";
+  struct Case {
+    const char* name;
+    IpShape shape;
+    std::vector<IpLine> lines;
+    arofcomplexM windows;
+    std::vector<std::size_t> withWindows;  // lines whose rows keep their window values
+    std::string message;                   // empty: none
+  } cases[] = {
+      {"windows of width 0 are none", {true, 20}, {{120, unused}, {120, unused}, {120, unused}},
+       {{0.04, 0.14}, {0.04, 0.18}, {0.04, 0.22}}, {0, 1, 2}, ""},
+      {"every time given", {true, 20}, {{120, {40}}, {120, {40}}}, EvenWindows(20, 0.12, 0.04), {0, 1}, ""},
+      {"no delay, two widths", {false, 2}, {{0, {40}}, {0, {40}}}, EvenWindows(20, 0.1, 0.04), {0, 1},
+       "File ip.csv: the file does not give every IP window time; assumed: Mdly 100 ms, TM3..TM20 40 ms"},
+      {"no times at all", {false, 0}, {{0, {}}}, EvenWindows(20, 0.1, 0.1), {0},
+       "File ip.csv: the file does not give every IP window time; assumed: Mdly 100 ms, TM1..TM20 100 ms"},
+      {"times that change along the file", {true, 20},
+       {{60, {40}}, {60, {40}}, {240, {80}}, {240, {80}}, {240, {80}}, {240, {80}}},
+       EvenWindows(20, 0.24, 0.08), {2, 3, 4, 5},
+       differ + "Mdly 240 ms, TM1..TM20 80 ms, rows: 4); the rows measured with other times (rows: 2; "
+                "Mdly 60 ms, TM1..TM20 40 ms, rows: 2 from line 2" + kept},
+      {"several other times, windows of width 0", {true, 20},
+       {{120, unused}, {240, {80, 80, 0}}, {240, {80, 80, 0}}, {60, {20}}, {240, {80, 80, 0}}},
+       {{0.08, 0.28}, {0.08, 0.36}}, {1, 2, 4},
+       differ + "Mdly 240 ms, TM1..TM2 80 ms, TM3..TM20 0 ms, rows: 3); the rows measured with other "
+                "times (rows: 2; Mdly 120 ms, TM1..TM3 40 ms, TM4..TM20 0 ms, rows: 1 from line 2; "
+                "Mdly 60 ms, TM1..TM20 20 ms, rows: 1 from line 5" + kept},
+      {"a tie takes the first times", {true, 20}, {{120, {40}}, {240, {80}}}, EvenWindows(20, 0.12, 0.04),
+       {0},
+       differ + "Mdly 120 ms, TM1..TM20 40 ms, rows: 1); the rows measured with other times (rows: 1; "
+                "Mdly 240 ms, TM1..TM20 80 ms, rows: 1 from line 3" + kept},
+  };
+  for (const Case& c : cases) {
+    for (const char sep : {',', '\t'}) {
+      for (const std::string eol : {"\r\n", "\n"}) {
+        for (const bool bom : {true, false}) {
+          SCOPED_TRACE(std::string(c.name) + (sep == ',' ? ", commas" : ", tabs") +
+                       (eol.size() == 2 ? ", CR LF" : ", LF") + (bom ? ", BOM" : ""));
+          FileContext ctx = Context();
+          const std::size_t shown = prompt.Messages().size();
+          const FileCommandResult r = OpenCommand(ctx, WriteFile("ip.csv", IpExport(c.shape, c.lines, sep, eol, bom)), 2);
+          ASSERT_TRUE(r.done) << r.message;
+          if (c.message.empty()) {
+            EXPECT_EQ(prompt.Messages().size(), shown);
+          } else {
+            ASSERT_EQ(prompt.Messages().size(), shown + 1);
+            EXPECT_EQ(prompt.Messages().back(), c.message);
+          }
+          ExpectWindows(model.IPWindows, c.windows);
+          ASSERT_EQ(model.Measurements.size(), c.lines.size());
+          for (const MeasurementRow& row : model.Measurements) {
+            // Line r has the total chargeability r + 1 (mV/V): every row keeps it.
+            const double line = std::round(row[col::Eta] * 10) - 1;
+            ASSERT_NEAR(row[col::Eta], (line + 1) / 10, 1e-12);
+            const bool own = std::count(c.withWindows.begin(), c.withWindows.end(),
+                                        static_cast<std::size_t>(line)) != 0;
+            for (int k = 1; k <= 20; ++k) {
+              // The windows kept are the first ones, as the file numbers them.
+              if (own && static_cast<std::size_t>(k) <= c.windows.size()) {
+                EXPECT_NEAR(row[col::IPWindow(k)], (20 + k) / 10.0, 1e-12) << line << " " << k;
+              } else {
+                EXPECT_EQ(row[col::IPWindow(k)], MissingValue) << line << " " << k;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  // The user reads it in the language of the program.
+  SetMessageLanguage(kLanguageRussian);
   FileContext ctx = Context();
-  const FileCommandResult r =
-      OpenCommand(ctx, WriteFile("ip.csv", SyscalIpExport({1, 2, 3}, {40, 40, 60})), 2);
+  ASSERT_TRUE(OpenCommand(ctx, WriteFile("ip.csv", IpExport({true, 20}, {{60, {40}}, {240, {80}}, {240, {80}}}, ',', "\r\n", false)), 2).done);
+  ASSERT_FALSE(prompt.Messages().empty());
+  EXPECT_EQ(prompt.Messages().back(),
+            "Файл ip.csv: времена окон ВП меняются по файлу: взяты времена большинства строк (Mdly "
+            "240 мс, TM1..TM20 80 мс, строк: 2); строки, измеренные с другими временами (строк: 1; "
+            "Mdly 60 мс, TM1..TM20 40 мс, строк: 1 начиная со строки 2), сохраняют полную "
+            "поляризуемость M без значений окон");
+  ASSERT_TRUE(OpenCommand(ctx, WriteFile("ip.csv", IpExport({false, 2}, {{0, {40}}}, ',', "\r\n", false)), 2).done);
+  EXPECT_EQ(prompt.Messages().back(),
+            "Файл ip.csv: в файле заданы не все времена окон ВП; приняты: Mdly 100 мс, TM3..TM20 40 мс");
+}
+
+// A line cut short is skipped and the user is told, once, with what else there is
+// to say; a file whose lines are all short loads nothing and says why.
+TEST_F(InstrumentImport, ShortLinesOfAnIpExportAreReported) {
+  std::string file = IpExport({true, 20}, {{120, {40}}, {120, {40}}, {60, {40}}}, ',', "\r\n", true);
+  // The second data line cut to six fields.
+  const std::size_t second = file.find("\r\n2,") + 2;
+  const std::size_t end = file.find("\r\n", second);
+  file.replace(second, end - second, "2,Dipole-Dipole,5,10,15,20");
+  FileContext ctx = Context();
+  const FileCommandResult r = OpenCommand(ctx, WriteFile("ip.csv", file), 2);
   ASSERT_TRUE(r.done) << r.message;
+  EXPECT_EQ(model.Measurements.size(), 2u);
   ASSERT_EQ(prompt.Messages().size(), 1u);
-  EXPECT_NE(prompt.Messages()[0].find("ip.csv: the IP window times of line 4 differ"),
+  EXPECT_EQ(prompt.Messages()[0],
+            "File ip.csv: the IP window times change along the file: the survey takes those of "
+            "most rows (Mdly 120 ms, TM1..TM20 40 ms, rows: 1); the rows measured with other times "
+            "(rows: 1; Mdly 60 ms, TM1..TM20 40 ms, rows: 1 from line 4) keep their total "
+            "chargeability M without window values\n"
+            "File ip.csv: 1 short lines (fewer than 53 fields) skipped, the first is line 3");
+
+  const SurveyModel before = model;
+  const FileCommandResult none = OpenCommand(
+      ctx, WriteFile("cut.txt", std::string(kSyscalHeader) + "0 5 10 15 1 1\n5 10 15 20 1 1\n"), 2);
+  EXPECT_FALSE(none.done);
+  EXPECT_NE(none.message.find("cut.txt: 2 short lines (fewer than 12 fields) skipped, the first is line 2"),
             std::string::npos)
-      << prompt.Messages()[0];
-  ASSERT_EQ(model.IPWindows.size(), 20u);
-  EXPECT_NEAR(model.IPWindows[1].im, 0.18, 1e-12);
-  // Timing that does not give every window (a width missing) leaves the defaults.
-  std::string partial = SyscalIpExport({1}, {40});
-  partial.replace(partial.find(",TM2,"), 5, ",TX2,");
-  ASSERT_TRUE(OpenCommand(ctx, WriteFile("partial.csv", partial), 2).done);
-  ASSERT_EQ(model.IPWindows.size(), 20u);
-  EXPECT_NEAR(model.IPWindows[0].im, 0.15, 1e-12);
-  EXPECT_EQ(model.Measurements[0][col::Eta], 0.1);
+      << none.message;
+  EXPECT_EQ(none.message.find("window"), std::string::npos) << none.message;
+  EXPECT_TRUE(testing::SameRows(model.Measurements, before.Measurements));
 }
 
 // Headers that name electrode positions but no measured value load the layout, and

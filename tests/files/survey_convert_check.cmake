@@ -93,6 +93,36 @@ if(EXISTS ${OUT}/q.q2d OR NOT last_error MATCHES "start of line coordinate must 
   message(FATAL_ERROR "a start coordinate that is no number: ${last_error}")
 endif()
 
+# An instrument's IP export: the 2-D IP file carries the window times the file gives.
+# A window of width 0 is none; where the times change along the file, those of most
+# lines are written and the other lines keep their chargeability without windows.
+set(ip_header ",El-array,Spa.1,Spa.2,Spa.3,Spa.4,Rho,Dev.,M,Sp,Vp,In,Mdly (ms),TM1,TM2,TM3,TM4,M1,M2,M3,M4\r\n")
+file(WRITE ${OUT}/ip.csv "${ip_header}"
+     "1,Dipole-Dipole,0,5,10,15,12.5,0.3,4,1.5,250,100,120,40,40,40,0,30,20,10,0\r\n"
+     "2,Dipole-Dipole,5,10,15,20,12.5,0.3,5,1.5,250,100,120,40,40,40,0,30,20,10,0\r\n")
+file(WRITE ${OUT}/ip_changing.csv "${ip_header}"
+     "1,Dipole-Dipole,0,5,10,15,12.5,0.3,4,1.5,250,100,60,40,40,40,40,30,20,10,5\r\n"
+     "2,Dipole-Dipole,5,10,15,20,12.5,0.3,5,1.5,250,100,240,80,80,80,0,30,20,10,0\r\n"
+     "3,Dipole-Dipole,10,15,20,25,12.5,0.3,6,1.5,250,100,240,80,80,80,0,30,20,10,0\r\n")
+foreach(case "ip.csv;1.40000000000000E-0001 +1.80000000000000E-0001 +2.20000000000000E-0001"
+             "ip_changing.csv;2.80000000000000E-0001 +3.60000000000000E-0001 +4.40000000000000E-0001")
+  list(GET case 0 input)
+  list(GET case 1 times)
+  convert(TRUE ${OUT}/${input} ${OUT}/${input}.ip2)
+  file(STRINGS ${OUT}/${input}.ip2 ip2)
+  list(GET ip2 0 first)
+  if(NOT first MATCHES "^times +${times} *$")
+    message(FATAL_ERROR "${input}: the IP file's times are not the file's: ${first}")
+  endif()
+endforeach()
+if(NOT last_error MATCHES "the IP window times change along the file.*Mdly 240 ms, TM1..TM3 80 ms, TM4 0 ms, rows: 2.*rows: 1; Mdly 60 ms, TM1..TM4 40 ms, rows: 1 from line 2")
+  message(FATAL_ERROR "ip_changing.csv: ${last_error}")
+endif()
+list(FILTER ip2 INCLUDE REGEX "^ *0\\.0+E\\+0000 +5\\.0+E\\+0000 ")
+if(NOT ip2 MATCHES "4\\.0+E-0001 \\* \\* \\* *$")
+  message(FATAL_ERROR "ip_changing.csv: the line measured with other times keeps windows: ${ip2}")
+endif()
+
 # Failures: the program's message, exit status 1, no output file.
 convert(FALSE ${DATA}/truncated.qkp ${OUT}/h.qkp)
 if(EXISTS ${OUT}/h.qkp)
