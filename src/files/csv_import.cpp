@@ -74,6 +74,9 @@ bool ConvertCsv(std::string_view bytes, ImportedText& out, const std::filesystem
   std::string_view line;
   if (!reader.Next(line)) return false;
   const CsvHeader header = ReadCsvHeader(line);
+  // The lines are split as the header is: at commas (and tabs), or at semicolons
+  // where the header has them.
+  const std::string_view separators = IsDelimitedHeader(line) ? HeaderSeparators(line) : "\t,";
   // Every position column is needed: a header naming only some of them is some other
   // table, whose "m" may well be a chargeability.
   if (!header.positions) return false;
@@ -96,10 +99,10 @@ bool ConvertCsv(std::string_view bytes, ImportedText& out, const std::filesystem
   std::size_t shortLines = 0;
   std::size_t firstShort = 0;
   while (reader.Next(line)) {
-    if (line.find_first_of("\t,") != std::string_view::npos) {
+    if (line.find_first_of(separators) != std::string_view::npos) {
       // Fields between the commas (and tabs): an empty one is an absent value in its
       // own column, and the fields after it stay under their names.
-      SplitFields(line, "\t,", words);
+      SplitFields(line, separators, words);
       values.clear();
       for (std::string_view f : words) values.push_back(StrToFloatChecked(f));
     } else {

@@ -278,9 +278,17 @@ std::size_t JoinedWordValues(std::string_view line, arofdoubleM& values,
   return numbers;
 }
 
-bool IsDelimitedHeader(std::string_view line) {
-  return line.find_first_of("\t,") != std::string_view::npos;
+std::string_view HeaderSeparators(std::string_view line) {
+  // A name holding a semicolon does not make a comma-separated header one of
+  // semicolons: the more frequent of the two separates.
+  if (std::count(line.begin(), line.end(), ';') > std::count(line.begin(), line.end(), ',')) {
+    return ";\t";
+  }
+  if (line.find_first_of("\t,") != std::string_view::npos) return "\t,";
+  return {};
 }
+
+bool IsDelimitedHeader(std::string_view line) { return !HeaderSeparators(line).empty(); }
 
 void SplitFields(std::string_view line, std::string_view separators,
                  std::vector<std::string_view>& out) {
@@ -299,11 +307,12 @@ void SplitFields(std::string_view line, std::string_view separators,
 }
 
 void SplitHeaderNames(std::string_view line, bool keepEmpty, std::vector<std::string_view>& out) {
-  if (!IsDelimitedHeader(line)) {
+  const std::string_view separators = HeaderSeparators(line);
+  if (separators.empty()) {
     SplitWordViews(line, 0, out);
     return;
   }
-  SplitFields(line, "\t,", out);
+  SplitFields(line, separators, out);
   if (!keepEmpty) std::erase(out, std::string_view());
 }
 

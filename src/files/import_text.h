@@ -131,14 +131,19 @@ std::size_t JoinedWordValues(std::string_view line, arofdoubleM& values,
 // line, starting false.
 void AppendJoinedValue(arofdoubleM& values, bool number, double value, bool& previousText);
 
-// A header that holds tabs or commas names its columns between those.
+// The separators of a delimited header and of its lines: semicolons and tabs where
+// the header holds more semicolons than commas (a comma in a field is then a
+// decimal comma), tabs and commas where it holds those; empty for a header of
+// blank-separated words.
+std::string_view HeaderSeparators(std::string_view line);
+// A header that holds tabs, commas or semicolons names its columns between those.
 bool IsDelimitedHeader(std::string_view line);
 // The fields of `line` between the characters of `separators`, each trimmed of
 // blanks and tabs; n separators give n + 1 fields, empty ones included.
 void SplitFields(std::string_view line, std::string_view separators,
                  std::vector<std::string_view>& out);
-// The column names of a header line. A delimited header is split at its tabs and
-// commas only, so that a name with blanks ("cole m", "rho (ohm.m)") stays one name;
+// The column names of a header line. A delimited header is split at its separators
+// only, so that a name with blanks ("cole m", "rho (ohm.m)") stays one name;
 // `keepEmpty` keeps an empty field as a column without a name. Any other header is
 // split into words at blanks and tabs.
 void SplitHeaderNames(std::string_view line, bool keepEmpty, std::vector<std::string_view>& out);

@@ -133,8 +133,9 @@ bool ChargeabilityDeviation(std::string_view w) {
   return letters == "m";
 }
 
-// A delimited header (tabs or commas) keeps its names with blanks whole ("cole m"
-// is no chargeability) and its empty names as columns, as the lines have them.
+// A delimited header (tabs, commas or semicolons) keeps its names with blanks whole
+// ("cole m" is no chargeability) and its empty names as columns, as the lines have
+// them.
 struct SyscalMap : ColumnMap<SCount> {
   std::map<int, int> widths;  // window widths "tm1".."tm20" (ms) by window number
 };
@@ -277,9 +278,18 @@ struct TimingRows {
 // The values of a measurement line, word i under header column i.
 class SyscalLineValues {
  public:
-  explicit SyscalLineValues(bool delimitedHeader) : delimited_(delimitedHeader) {}
+  explicit SyscalLineValues(std::string_view headerSeparators)
+      : delimited_(!headerSeparators.empty()), semicolons_(headerSeparators.find(';') != std::string_view::npos) {}
 
   const arofdoubleM& Read(std::string_view line) {
+    // Under a header of semicolons the fields are between those (and tabs); a comma
+    // in one is a decimal comma.
+    if (semicolons_ && line.find_first_of(";\t") != std::string_view::npos) {
+      SplitFields(line, ";\t", fields_);
+      values_.clear();
+      for (std::string_view f : fields_) values_.push_back(StrToFloatChecked(f));
+      return values_;
+    }
     // Its blank- and tab-separated words once: how many are numbers, and the values
     // with neighbouring words that are no numbers joined.
     SplitWordViews(line, 0, words_);
@@ -333,6 +343,7 @@ class SyscalLineValues {
 
  private:
   bool delimited_;
+  bool semicolons_;
   std::string commaFree_;
   arofdoubleM values_;
   arofdoubleM joined_;
@@ -397,7 +408,7 @@ ReadResult ConvertSyscalText(std::string_view bytes, const std::filesystem::path
   for (const auto& [k, c] : map.widths) highest = std::max(highest, c);
   // A line too short for a column the header named is no measurement.
   const std::size_t needed = std::max(kSyscalMinWords, static_cast<std::size_t>(highest) + 1);
-  SyscalLineValues lineValues(IsDelimitedHeader(headerLine));
+  SyscalLineValues lineValues(HeaderSeparators(headerLine));
   auto measurement = [&](std::string_view line) -> const arofdoubleM* {
     const arofdoubleM& values = lineValues.Read(line);
     return values.size() < needed ? nullptr : &values;

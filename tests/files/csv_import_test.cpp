@@ -46,6 +46,8 @@ TEST(CsvConversion, LinesOfTheColumnText) {
       {"seven values are skipped, eight taken",
        "a,b,m,n,i,u,q\n0,5,10,15,1,1,0\n0,5,10,15,1,1,0,0\n",
        "0 5 10 15  1.00000000000000E+0000  1.00000000000000E+0000  1.00000000000000E+0000 \r\n"},
+      {"semicolons and decimal commas", "a;b;m;n;i;u;q;x\n0;5;10,5;15;0,25;-0,5;0,1;t\n",
+       "0 5 10.5 15  2.00000000000000E+0000  2.50000000000000E-0001  9.00000000000000E-0001 \r\n"},
       {"comma and blank", "a, b, m, n, i, u, q, x\n0, 5, 10, 15, 1, 2, 0, t\n",
        "0 5 10 15  2.00000000000000E+0000  1.00000000000000E+0000  1.00000000000000E+0000 \r\n"},
       {"an empty field is an absent value in its own column",

@@ -549,6 +549,7 @@ std::string IpExport(const IpShape& shape, const std::vector<IpLine>& lines, cha
   for (int k = 1; k <= 20; ++k) text += s + "M" + std::to_string(k);
   text += eol;
   for (std::size_t r = 0; r < lines.size(); ++r) {
+    const std::size_t lineStart = text.size();
     const double x = 5.0 * static_cast<double>(r);
     text += std::to_string(r + 1) + s + "Dipole-Dipole" + s + Decimal(x) + s + Decimal(x + 5) + s +
             Decimal(x + 10) + s + Decimal(x + 15) + s + "12.5" + s + "0.3" + s +
@@ -559,6 +560,8 @@ std::string IpExport(const IpShape& shape, const std::vector<IpLine>& lines, cha
       text += s + Decimal(w[std::min<std::size_t>(static_cast<std::size_t>(k - 1), w.size() - 1)]);
     }
     for (int k = 1; k <= 20; ++k) text += s + std::to_string(20 + k);
+    // Semicolons go with decimal commas.
+    if (sep == ';') std::replace(text.begin() + static_cast<std::ptrdiff_t>(lineStart), text.end(), '.', ',');
     text += eol;
   }
   return text;
@@ -611,10 +614,10 @@ TEST_F(InstrumentImport, IpExportsLoadWithTheWindowTimesTheFileGives) {
                 "Mdly 240 ms, TM1..TM20 80 ms, rows: 1 from line 3" + kept},
   };
   for (const Case& c : cases) {
-    for (const char sep : {',', '\t'}) {
+    for (const char sep : {',', '\t', ';'}) {
       for (const std::string eol : {"\r\n", "\n"}) {
         for (const bool bom : {true, false}) {
-          SCOPED_TRACE(std::string(c.name) + (sep == ',' ? ", commas" : ", tabs") +
+          SCOPED_TRACE(std::string(c.name) + (sep == ',' ? ", commas" : sep == ';' ? ", semicolons" : ", tabs") +
                        (eol.size() == 2 ? ", CR LF" : ", LF") + (bom ? ", BOM" : ""));
           FileContext ctx = Context();
           const std::size_t shown = prompt.Messages().size();
