@@ -12,7 +12,7 @@
 namespace tarv {
 namespace {
 
-constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::TimingSetRows) + 1;
+constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::DefaultWindowTimes) + 1;
 
 using TextPair = std::pair<const char*, const char*>;
 
@@ -93,6 +93,7 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
      "the file does not give every IP window time; assumed: %1"},
     {"мс", "ms"},
     {"%1, строк: %2 начиная со строки %3", "%1, rows: %2 from line %3"},
+    {"окна по %1 мс, первое с %2 мс", "windows %1 ms wide, the first from %2 ms"},
 }};
 
 }  // namespace

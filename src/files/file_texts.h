@@ -61,6 +61,7 @@ enum class FileText {
   WindowTimesAssumed,    // %1: the IP window times assumed where the file gives none
   Milliseconds,          // the unit of window times
   TimingSetRows,         // %1: window times, %2 rows of them from line %3 on
+  DefaultWindowTimes,    // windows %1 ms wide, the first from %2 ms (what is assumed)
 };
 
 const std::string& FileTextFor(FileText id, int language);

@@ -109,6 +109,20 @@ void NoteLayoutOnly(ImportedText& out, const std::filesystem::path& file, std::s
                                           {std::string(names)}));
 }
 
+// What the survey does not know of a file's window times is taken from its default
+// windows: 100 ms wide, the first from 100 ms on.
+constexpr double kAssumedDelayMs = 100;
+constexpr double kAssumedWidthMs = 100;
+
+// Window columns without times in the file get the default times; the user is told
+// that they are assumed.
+void NoteDefaultWindowTimes(ImportedText& out, const std::filesystem::path& file) {
+  out.loadNotes.push_back(FileProblemWith(
+      FileText::FileNote, file, 0, FileText::WindowTimesAssumed,
+      {FileTextWith(FileText::DefaultWindowTimes, {FloatToStrDigits(kAssumedWidthMs, 0, 1),
+                                                   FloatToStrDigits(kAssumedDelayMs, 0, 1)})}));
+}
+
 // ---------------------------------------------------------------- Syscal
 
 enum SyscalColumn { SA, SB, SM, SN, SSp, SCharge, SCurrent, SVoltage, SDeviation, SDelay, SCount };
@@ -197,11 +211,6 @@ std::vector<double> SyscalTiming(const SyscalMap& map, const arofdoubleM& values
   }
   return timing;
 }
-
-// What the survey does not know of a file's window times is taken from its default
-// windows: 100 ms wide, the first from 100 ms on.
-constexpr double kAssumedDelayMs = 100;
-constexpr double kAssumedWidthMs = 100;
 
 // The windows of one timing. A window of width 0 (or less) was not measured: it is
 // no window. A delay or width the timing lacks is assumed, the delay as the
@@ -605,6 +614,7 @@ ReadResult ConvertAbemText(std::string_view bytes, const std::filesystem::path& 
   if (map.at[AResistance] < 0 && map.at[ACharge] < 0 && map.windows.empty()) {
     NoteLayoutOnly(out, file, "R(Ohm), IP(1)..IP(9)");
   }
+  if (!map.windows.empty() && !out.ipWindows) NoteDefaultWindowTimes(out, file);
 
   ColumnTextWriter text(out);
   {
@@ -704,6 +714,7 @@ ReadResult ConvertTimeWindowText(std::string_view bytes, const std::filesystem::
       map.windows.empty()) {
     NoteLayoutOnly(out, file, "Res, Mx, IP1..IP25");
   }
+  if (!map.windows.empty() && !out.ipWindows) NoteDefaultWindowTimes(out, file);
 
   ColumnTextWriter text(out);
   {

@@ -665,6 +665,39 @@ TEST_F(InstrumentImport, IpExportsLoadWithTheWindowTimesTheFileGives) {
             "Файл ip.csv: в файле заданы не все времена окон ВП; приняты: Mdly 100 мс, TM3..TM20 40 мс");
 }
 
+// The other instruments' exports give their window times in a line of their own;
+// without it the windows get the default times, and the user is told so.
+TEST_F(InstrumentImport, WindowsWithoutTimesInTheFileAreNamedAsAssumed) {
+  const std::string abemLine = "0\t5\t10\t15\t2.5\t100\t10\t8\t6\t1\t1\t1\n";
+  const std::string tqipLine = "0 5 10 15 120 100 0.25 2 -3 12 36 30 20\n";
+  const std::string assumed = ": the file does not give every IP window time; assumed: windows 100 ms "
+                              "wide, the first from 100 ms";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    arofcomplexM windows;
+    bool told;
+  } cases[] = {
+      {"abem.txt", AbemFile("ip_windowseclist 0 0.1 0.2\n", abemLine), {{0.1, 0.05}, {0.2, 0.2}}, false},
+      {"abem.txt", AbemFile("", abemLine), EvenWindows(3, 0.1, 0.1), true},
+      {"ip.dat", Tqip("t=20,40,80", tqipLine), {{0.04, 0.04}, {0.08, 0.1}}, false},
+      {"ip.dat", Tqip("t=", tqipLine), EvenWindows(3, 0.1, 0.1), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.substr(0, 30));
+    FileContext ctx = Context();
+    const std::size_t shown = prompt.Messages().size();
+    ASSERT_TRUE(OpenCommand(ctx, WriteFile(c.name, c.bytes), 2).done);
+    ExpectWindows(model.IPWindows, c.windows);
+    if (c.told) {
+      ASSERT_EQ(prompt.Messages().size(), shown + 1);
+      EXPECT_EQ(prompt.Messages().back(), std::string("File ") + c.name + assumed);
+    } else {
+      EXPECT_EQ(prompt.Messages().size(), shown);
+    }
+  }
+}
+
 // A line cut short is skipped and the user is told, once, with what else there is
 // to say; a file whose lines are all short loads nothing and says why.
 TEST_F(InstrumentImport, ShortLinesOfAnIpExportAreReported) {
