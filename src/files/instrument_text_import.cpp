@@ -213,8 +213,8 @@ std::vector<double> SyscalTiming(const SyscalMap& map, const arofdoubleM& values
 }
 
 // The windows of one timing. A window of width 0 (or less) was not measured: it is
-// no window. A delay or width the timing lacks is assumed, the delay as the
-// default one, a width as the one of the window before it.
+// no window. A delay or width the timing lacks is assumed: the default delay, and
+// the width of the last window before (the default width for the first).
 struct SyscalWindows {
   arofcomplexM times;            // s, of the windows kept
   std::map<int, int> columns;    // window number -> word index, of the windows kept
@@ -235,14 +235,14 @@ SyscalWindows ResolveSyscalWindows(const SyscalMap& map, const std::vector<doubl
     start = w.assumed[0] = kAssumedDelayMs;
     w.anyAssumed = true;
   }
-  double previous = MissingValue;  // the last width given or assumed
+  double previous = kAssumedWidthMs;  // the width of the last window before
   for (std::size_t k = 1; k < timing.size(); ++k) {
     double width = timing[k];
     if (width == MissingValue) {
-      width = w.assumed[k] = previous != MissingValue && previous > 0 ? previous : kAssumedWidthMs;
+      width = w.assumed[k] = previous;
       w.anyAssumed = true;
     }
-    previous = width;
+    if (width > 0) previous = width;
     if (!(width > 0)) continue;
     const auto column = map.windows.find(static_cast<int>(k));
     if (column != map.windows.end()) {
@@ -434,7 +434,12 @@ ReadResult ConvertSyscalText(std::string_view bytes, const std::filesystem::path
   // and lose their windows, which would be drawn on times they were not measured at.
   std::map<std::vector<double>, TimingRows> timings;
   std::vector<double> used;
-  if (!map.windows.empty()) {
+  if (map.at[SDelay] < 0 && map.widths.empty()) {
+    // No timing column: every line has the same, none, and need not be read twice.
+    if (!map.windows.empty()) {
+      used.assign(static_cast<std::size_t>(map.windows.rbegin()->first) + 1, MissingValue);
+    }
+  } else if (!map.windows.empty()) {
     LineReader reader(bytes);
     std::string_view line;
     reader.Next(line);
@@ -468,6 +473,7 @@ ReadResult ConvertSyscalText(std::string_view bytes, const std::filesystem::path
   reader.Next(line);
   std::size_t shortLines = 0;
   std::size_t firstShort = 0;
+  std::size_t rows = 0;
   while (reader.Next(line)) {
     const arofdoubleM* measured = measurement(line);
     if (measured == nullptr) {
@@ -477,6 +483,7 @@ ReadResult ConvertSyscalText(std::string_view bytes, const std::filesystem::path
       continue;
     }
     const arofdoubleM& values = *measured;
+    ++rows;
     auto at = [&](SyscalColumn c) { return map.at[c] >= 0 ? values[map.at[c]] : MissingValue; };
     std::array<double, 4> pos{};
     for (int c = SA; c <= SN; ++c) {
@@ -519,7 +526,7 @@ ReadResult ConvertSyscalText(std::string_view bytes, const std::filesystem::path
     text.Reserve(static_cast<std::size_t>(line.data() + line.size() - bytes.data()), bytes.size());
   }
 
-  if (!timings.empty()) {
+  if (rows > 0 && !map.windows.empty()) {
     out.ipWindows = windows.times;
     if (windows.anyAssumed) {
       out.loadNotes.push_back(FileProblemWith(FileText::FileNote, file, 0, FileText::WindowTimesAssumed,

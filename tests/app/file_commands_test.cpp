@@ -554,9 +554,14 @@ TEST_F(FileCommandsTest, GenericFilterChangesTheModeListOnlyWhenTheReaderNeedsIt
     const char* fixture;
     const char* name;
     bool universal;
+    std::vector<std::string> notes = {};  // what the reader says of the file
   } cases[] = {{"survey_general.dat", "general.dat", false}, {"survey_wenner.dat", "wenner.dat", false},
                {"survey_tqip.dat", "tqip.dat", false},       {"survey_abem.txt", "abem.txt", false},
-               {"survey_syscal.txt", "syscal.txt", true},    {"survey.csv", "s.csv", true}};
+               // Window columns without the instrument's timing columns.
+               {"survey_syscal.txt", "syscal.txt", true,
+                {"Файл syscal.txt: в файле заданы не все времена окон ВП; приняты: Mdly 100 мс, "
+                 "TM1..TM3 100 мс"}},
+               {"survey.csv", "s.csv", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fixture);
     for (int mode : {kSwitchRudMn, kSwitchRudAbmn}) {
@@ -572,8 +577,9 @@ TEST_F(FileCommandsTest, GenericFilterChangesTheModeListOnlyWhenTheReaderNeedsIt
       const std::vector<std::string> all = Messages();
       const std::vector<std::string> said(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
       if (c.universal) {
-        EXPECT_EQ(said, std::vector<std::string>{
-                            "Режим коммутации сменён на \"Универсальная\": файлы этого формата читаются в нём"});
+        std::vector<std::string> expected = c.notes;
+        expected.push_back("Режим коммутации сменён на \"Универсальная\": файлы этого формата читаются в нём");
+        EXPECT_EQ(said, expected);
         EXPECT_EQ(modes->currentText(), QStringLiteral("Универсальная"));
       } else {
         EXPECT_TRUE(said.empty()) << said.front();

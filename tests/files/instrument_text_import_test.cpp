@@ -574,13 +574,22 @@ arofcomplexM EvenWindows(int count, double delay, double width) {
   return w;
 }
 
+// Mdly 120, TM1 40, TM2 0, TM3 60 and the widths after it lacking: window 2 is none,
+// and the windows after window 3 are as wide as it.
+arofcomplexM Gapped() {
+  arofcomplexM w{{0.04, 0.14}};
+  for (const ComplexValue& v : EvenWindows(18, 0.16, 0.06)) w.push_back(v);
+  return w;
+}
+
 // The survey holds the window times the file gives: a window of width 0 is none,
 // a time the file lacks is assumed and named, and where the times change along the
 // file the survey takes those most lines share, the other lines keeping their total
 // chargeability without window values. The same in every shape of the file.
 TEST_F(InstrumentImport, IpExportsLoadWithTheWindowTimesTheFileGives) {
   const std::vector<double> unused{40, 40, 40, 0};  // three windows measured
-  const std::string differ = "File ip.csv: the IP window times change along the file: the survey takes those of most rows (";
+  const std::string differ =
+      "File ip.csv: the IP window times change along the file: the survey takes those of most rows (";
   const std::string kept = ") keep their total chargeability M without window values";
   struct Case {
     const char* name;
@@ -589,12 +598,15 @@ TEST_F(InstrumentImport, IpExportsLoadWithTheWindowTimesTheFileGives) {
     arofcomplexM windows;
     std::vector<std::size_t> withWindows;  // lines whose rows keep their window values
     std::string message;                   // empty: none
+    int none = 0;                          // a window of width 0 among the others
   } cases[] = {
       {"windows of width 0 are none", {true, 20}, {{120, unused}, {120, unused}, {120, unused}},
        {{0.04, 0.14}, {0.04, 0.18}, {0.04, 0.22}}, {0, 1, 2}, ""},
       {"every time given", {true, 20}, {{120, {40}}, {120, {40}}}, EvenWindows(20, 0.12, 0.04), {0, 1}, ""},
       {"no delay, two widths", {false, 2}, {{0, {40}}, {0, {40}}}, EvenWindows(20, 0.1, 0.04), {0, 1},
        "File ip.csv: the file does not give every IP window time; assumed: Mdly 100 ms, TM3..TM20 40 ms"},
+      {"a width lacking after one of 0", {true, 3}, {{120, {40, 0, 60}}}, Gapped(), {0},
+       "File ip.csv: the file does not give every IP window time; assumed: TM4..TM20 60 ms", 2},
       {"no times at all", {false, 0}, {{0, {}}}, EvenWindows(20, 0.1, 0.1), {0},
        "File ip.csv: the file does not give every IP window time; assumed: Mdly 100 ms, TM1..TM20 100 ms"},
       {"times that change along the file", {true, 20},
@@ -621,7 +633,8 @@ TEST_F(InstrumentImport, IpExportsLoadWithTheWindowTimesTheFileGives) {
                        (eol.size() == 2 ? ", CR LF" : ", LF") + (bom ? ", BOM" : ""));
           FileContext ctx = Context();
           const std::size_t shown = prompt.Messages().size();
-          const FileCommandResult r = OpenCommand(ctx, WriteFile("ip.csv", IpExport(c.shape, c.lines, sep, eol, bom)), 2);
+          const std::string bytes = IpExport(c.shape, c.lines, sep, eol, bom);
+          const FileCommandResult r = OpenCommand(ctx, WriteFile("ip.csv", bytes), 2);
           ASSERT_TRUE(r.done) << r.message;
           if (c.message.empty()) {
             EXPECT_EQ(prompt.Messages().size(), shown);
@@ -638,9 +651,10 @@ TEST_F(InstrumentImport, IpExportsLoadWithTheWindowTimesTheFileGives) {
             const bool own = std::count(c.withWindows.begin(), c.withWindows.end(),
                                         static_cast<std::size_t>(line)) != 0;
             for (int k = 1; k <= 20; ++k) {
-              // The windows kept are the first ones, as the file numbers them.
+              // The windows kept in the order the file numbers them.
+              const int number = c.none > 0 && k >= c.none ? k + 1 : k;
               if (own && static_cast<std::size_t>(k) <= c.windows.size()) {
-                EXPECT_NEAR(row[col::IPWindow(k)], (20 + k) / 10.0, 1e-12) << line << " " << k;
+                EXPECT_NEAR(row[col::IPWindow(k)], (20 + number) / 10.0, 1e-12) << line << " " << k;
               } else {
                 EXPECT_EQ(row[col::IPWindow(k)], MissingValue) << line << " " << k;
               }
@@ -653,14 +667,17 @@ TEST_F(InstrumentImport, IpExportsLoadWithTheWindowTimesTheFileGives) {
   // The user reads it in the language of the program.
   SetMessageLanguage(kLanguageRussian);
   FileContext ctx = Context();
-  ASSERT_TRUE(OpenCommand(ctx, WriteFile("ip.csv", IpExport({true, 20}, {{60, {40}}, {240, {80}}, {240, {80}}}, ',', "\r\n", false)), 2).done);
+  const std::vector<IpLine> changing{{60, {40}}, {240, {80}}, {240, {80}}};
+  ASSERT_TRUE(
+      OpenCommand(ctx, WriteFile("ip.csv", IpExport({true, 20}, changing, ',', "\r\n", false)), 2).done);
   ASSERT_FALSE(prompt.Messages().empty());
   EXPECT_EQ(prompt.Messages().back(),
             "Файл ip.csv: времена окон ВП меняются по файлу: взяты времена большинства строк (Mdly "
             "240 мс, TM1..TM20 80 мс, строк: 2); строки, измеренные с другими временами (строк: 1; "
             "Mdly 60 мс, TM1..TM20 40 мс, строк: 1 начиная со строки 2), сохраняют полную "
             "поляризуемость M без значений окон");
-  ASSERT_TRUE(OpenCommand(ctx, WriteFile("ip.csv", IpExport({false, 2}, {{0, {40}}}, ',', "\r\n", false)), 2).done);
+  ASSERT_TRUE(
+      OpenCommand(ctx, WriteFile("ip.csv", IpExport({false, 2}, {{0, {40}}}, ',', "\r\n", false)), 2).done);
   EXPECT_EQ(prompt.Messages().back(),
             "Файл ip.csv: в файле заданы не все времена окон ВП; приняты: Mdly 100 мс, TM3..TM20 40 мс");
 }
