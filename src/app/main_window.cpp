@@ -1030,6 +1030,9 @@ void TForm1::MoveRowsToCurrentList(const arofdoubleM& oldCurrents) {
   const CurrentRemap remap = RemapCurrents(model_.Measurements, oldCurrents, currents);
   if (remap.rowsChanged == 0 && remap.currentsChanged == 0) return;
   saved_.currentsMoved = true;
+  // The steps taken before index the old list: undoing to them would give the rows
+  // other currents. The history starts again here, as after an open.
+  ClearHistory(model_);
   // U/I, rho_a and the expected voltage follow at once, not when the page is shown.
   for (std::size_t i = 0; i < model_.Measurements.size(); ++i) {
     if (!RowGeometryFails(model_.Measurements[i], model_.Electrodes, model_.Profiles))

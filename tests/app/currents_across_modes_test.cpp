@@ -29,6 +29,7 @@
 #include "model/messages.h"
 #include "model/profiles.h"
 #include "model/protocol_table.h"
+#include "model/undo_history.h"
 #include "platform/file_chooser.h"
 #include "platform/ini_file.h"
 #include "platform/prompt.h"
@@ -278,8 +279,16 @@ TEST_F(CurrentsAcrossModes, OnlyAChangeOfRowsMarksTheSurveyChanged) {
   EXPECT_TRUE(form_->model().Measurements == rows);
   EXPECT_FALSE(form_->SurveyChangedSinceSave());
   EXPECT_TRUE(prompt_->Messages().empty());
+  // An edit before the change is an undo step; undoing it after the change would
+  // put back indices of the old list.
+  TakeHistorySnapshot(form_->model());
+  form_->model().Measurements[0][col::A] = 4;
+  TakeHistorySnapshot(form_->model());
   ChooseMode(kSwitchZude64);
   EXPECT_TRUE(form_->SurveyChangedSinceSave());
+  const MeasurementTable moved = form_->model().Measurements;
+  EXPECT_FALSE(UndoLastChange(form_->model(), 0).restored);
+  EXPECT_TRUE(form_->model().Measurements == moved);
   prompt_->AnswerChoice(Prompt::Answer::Cancel);
   form_->close();
   EXPECT_TRUE(Asked(kKeepChanges, 0));
