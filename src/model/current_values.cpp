@@ -86,11 +86,10 @@ std::string CurrentRemapText(const CurrentRemap& remap, int language) {
   }
   if (remap.currentsChanged == 0) return {};
   const bool english = language == 1;
-  std::string s = english ? "The current list has changed: the currents of "
-                          : "Список токов сменился: токи ";
+  std::string s = english ? "The currents of " : "Токи ";
   s += std::to_string(remap.currentsChanged);
-  s += english ? " protocol rows are set to the nearest currents of the new list ("
-               : " строк протокола заменены ближайшими токами нового списка (";
+  s += english ? " protocol rows are set to the nearest currents of the switch mode's list ("
+               : " строк протокола заменены ближайшими из списка токов режима коммутации (";
   const std::string& unit = english ? std::string(" mA") : std::string(" мА");
   constexpr std::size_t kShown = 12;  // pairs named; a longer list ends in "..."
   for (std::size_t k = 0; k < remap.changes.size() && k < kShown; ++k) {

@@ -93,12 +93,11 @@ TEST(RemapCurrents, MeasuredRowsKeepTheirCurrentPlannedRowsTakeTheNearest) {
   EXPECT_DOUBLE_EQ(r.changes[0].toAmperes, 0.002);
   EXPECT_EQ(r.changes[1].rows, 1u);
   EXPECT_EQ(CurrentRemapText(r, 0),
-            "Список токов сменился: токи 2 строк протокола заменены ближайшими токами нового списка "
+            "Токи 2 строк протокола заменены ближайшими из списка токов режима коммутации "
             "(0.500 -> 2 мА: 1; 1.500 -> 2 мА: 1). Измеренные строки сохраняют ток, с которым они измерены.");
   EXPECT_EQ(CurrentRemapText(r, 1),
-            "The current list has changed: the currents of 2 protocol rows are set to the nearest currents of "
-            "the new list (0.500 -> 2 mA: 1; 1.500 -> 2 mA: 1). Measured rows keep the current they were "
-            "measured with.");
+            "The currents of 2 protocol rows are set to the nearest currents of the switch mode's list "
+            "(0.500 -> 2 mA: 1; 1.500 -> 2 mA: 1). Measured rows keep the current they were measured with.");
 
   // Back again: nothing moves any more, nothing is said.
   MeasurementTable back = rows;
