@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <stdexcept>
+#include <unordered_map>
+#include <utility>
 #include <bit>
 #include <cstdint>
 
+#include "model/geometry.h"
 #include "model/number_text.h"
 
 namespace tarv {
@@ -51,6 +55,7 @@ std::vector<CurrentEntryRow> FillCurrentEntryGrid(const MeasurementTable& rows,
   struct Pair {
     PairKey key;
     int current;
+    double read;          // column 39 of the pair's first row, mA
     std::uint64_t order;  // (a + 1, b + 1) packed, for pairs of whole indices
   };
   // Open addressing over the pair list: one array, no node per pair.
@@ -77,7 +82,7 @@ std::vector<CurrentEntryRow> FillCurrentEntryGrid(const MeasurementTable& rows,
         if (packed)
           order = (static_cast<std::uint64_t>(key.a + 1) << 32) | static_cast<std::uint64_t>(key.b + 1);
       }
-      pairs.push_back({key, r.Int(col::Current, -1), order});
+      pairs.push_back({key, r.Int(col::Current, -1), r[col::CurrentRead], order});
     }
   }
   // Ascending by the first index, then the second; the packed keys give the same
@@ -103,10 +108,56 @@ std::vector<CurrentEntryRow> FillCurrentEntryGrid(const MeasurementTable& rows,
     row.texts[0] = std::to_string(i + 1);
     row.texts[1] = label(p.key.a);
     row.texts[2] = label(p.key.b);
-    row.texts[3] = row.currentIndex >= 0 ? currentItems[static_cast<std::size_t>(row.currentIndex)] : "";
+    // The current as the protocol grid shows it: the one read with the row wins.
+    if (p.read != MissingValue && std::isfinite(p.read)) {
+      row.texts[3] = FloatToStrDigits(p.read, 0, 1);
+    } else {
+      row.texts[3] = row.currentIndex >= 0 ? currentItems[static_cast<std::size_t>(row.currentIndex)] : "";
+    }
     out.push_back(std::move(row));
   }
   return out;
+}
+
+std::vector<std::size_t> SetCurrentEntryPairs(SurveyModel& model, std::span<const CurrentEntryPick> picks,
+                                               std::span<const double> currents) {
+  std::vector<std::pair<PairKey, int>> chosen;
+  for (const CurrentEntryPick& p : picks) {
+    if (p.item < 0 || static_cast<std::size_t>(p.item) >= currents.size()) continue;
+    chosen.push_back({PairKey{static_cast<double>(p.first), static_cast<double>(p.second)}, p.item});
+  }
+  std::vector<std::pair<std::size_t, int>> targets;
+  if (chosen.empty()) return {};
+  std::unordered_map<std::uint64_t, std::vector<std::size_t>> byHash;
+  for (std::size_t k = 0; k < chosen.size(); ++k) byHash[HashKey(chosen[k].first)].push_back(k);
+  MeasurementTable& rows = model.Measurements;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    double a = rows[i][col::A], b = rows[i][col::B];
+    if (std::isnan(a)) a = -1;
+    if (std::isnan(b)) b = -1;
+    const PairKey key{std::min(a, b), std::max(a, b)};
+    const auto it = byHash.find(HashKey(key));
+    if (it == byHash.end()) continue;
+    for (std::size_t k : it->second) {
+      if (chosen[k].first == key) {
+        targets.push_back({i, chosen[k].second});
+        break;
+      }
+    }
+  }
+  // Every row is checked before the first change.
+  for (const auto& [i, item] : targets) {
+    if (RowGeometryFails(rows[i], model.Electrodes, model.Profiles))
+      throw std::out_of_range("row " + std::to_string(i + 1) + " names a profile the survey does not have");
+  }
+  std::vector<std::size_t> changed;
+  for (const auto& [i, item] : targets) {
+    if (rows[i][col::Current] == static_cast<double>(item)) continue;
+    rows[i][col::Current] = item;
+    ComputeRowGeometry(i, model, currents);
+    changed.push_back(i);
+  }
+  return changed;
 }
 
 }  // namespace tarv

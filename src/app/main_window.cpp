@@ -18,7 +18,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QStyle>
 #include <QStatusBar>
 #include <QTabBar>
@@ -55,6 +57,8 @@
 #include "i18n/qt/qt_translations.h"
 #include "i18n/translator.h"
 #include "model/cable.h"
+#include "model/current_values.h"
+#include "model/geometry.h"
 #include "model/messages.h"
 #include "model/status_line.h"
 #include "model/undo_history.h"
@@ -978,10 +982,11 @@ void TForm1::MarkSurveySaved() {
   saved_.electrodes = model_.Electrodes;
   saved_.rows = SharedRows::Of(model_.Measurements, nullptr);
   saved_.profiles = model_.Profiles;
+  saved_.currentsMoved = false;
 }
 
 bool TForm1::SurveyChangedSinceSave() const {
-  return !(saved_.electrodes == model_.Electrodes && SameSurveyRows(saved_.rows, model_.Measurements) &&
+  return saved_.currentsMoved || !(saved_.electrodes == model_.Electrodes && SameSurveyRows(saved_.rows, model_.Measurements) &&
            saved_.profiles == model_.Profiles);
 }
 
@@ -1008,6 +1013,7 @@ void TForm1::ComboBox4Change() {
 void TForm1::ComboBox21Change() {
   auto* modes = findChild<QComboBox*>("ComboBox21");
   const int requested = modes->currentIndex();
+  const arofdoubleM oldCurrents = fileControls_.switchMode.Tables().CurrentList;
   std::optional<SwitchModeSetup> setup =
       fileControls_.switchMode.Change(requested, model_.Measurements, *prompt_, vivIroVariant_);
   if (!setup) {
@@ -1016,6 +1022,29 @@ void TForm1::ComboBox21Change() {
   }
   ApplySwitchMode(*setup);
   previousSwitchMode_ = requested;
+  if (setup->tables.CurrentList != oldCurrents) MoveRowsToCurrentList(oldCurrents);
+}
+
+void TForm1::MoveRowsToCurrentList(const arofdoubleM& oldCurrents) {
+  const arofdoubleM& currents = fileControls_.switchMode.Tables().CurrentList;
+  const CurrentRemap remap = RemapCurrents(model_.Measurements, oldCurrents, currents);
+  if (remap.rowsChanged == 0 && remap.currentsChanged == 0) return;
+  saved_.currentsMoved = true;
+  // The steps taken before index the old list: undoing to them would give the rows
+  // other currents. The history starts again here, as after an open.
+  ClearHistory(model_);
+  // U/I, rho_a and the expected voltage follow at once, not when the page is shown.
+  for (std::size_t i = 0; i < model_.Measurements.size(); ++i) {
+    if (!RowGeometryFails(model_.Measurements[i], model_.Electrodes, model_.Profiles))
+      ComputeRowGeometry(i, model_, currents);
+  }
+  model_.PseudoSectionDirty = true;
+  if (protocolTab_) {
+    protocolTab_->FillProtocolGrid(1);
+    protocolTab_->SpeedButton12Click();
+  }
+  const std::string text = CurrentRemapText(remap);
+  if (!text.empty()) prompt_->Message(text);
 }
 
 void TForm1::ApplySwitchMode(const SwitchModeSetup& s) {
@@ -1221,6 +1250,45 @@ void TForm1::N14Click() {
   if (r.outcome == StartOutcome::NotFound) prompt_->Message("File not found - NotePad.exe");
 }
 
+namespace {
+
+constexpr int kEntryItemRole = Qt::UserRole;        // the item chosen for the pair, -1 none
+constexpr int kEntryShownItemRole = Qt::UserRole + 1;  // the item the pair had
+
+// The current cell of the current-entry grid edits through the list of currents,
+// as the protocol grid's current cell does.
+class CurrentEntryDelegate : public QStyledItemDelegate {
+ public:
+  CurrentEntryDelegate(QStringList items, QObject* parent) : QStyledItemDelegate(parent), items_(std::move(items)) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    auto* c = new QComboBox(parent);
+    c->setObjectName("CurrentEntryEditor");
+    c->addItems(items_);
+    auto* self = const_cast<CurrentEntryDelegate*>(this);
+    // A choice in the list is the edit: it is stored at once.
+    connect(c, &QComboBox::activated, self, [self, c] {
+      emit self->commitData(c);
+      emit self->closeEditor(c);
+    });
+    return c;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    static_cast<QComboBox*>(editor)->setCurrentIndex(index.data(kEntryItemRole).toInt());
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    const int item = static_cast<QComboBox*>(editor)->currentIndex();
+    if (item < 0 || item >= items_.size()) return;
+    model->setData(index, item, kEntryItemRole);
+    model->setData(index, items_[item], Qt::DisplayRole);
+  }
+
+ private:
+  QStringList items_;
+};
+
+}  // namespace
+
 void TForm1::N88Click() {
   const std::vector<CurrentEntryRow> rows =
       FillCurrentEntryGrid(model_.Measurements, model_.Electrodes, gridCurrentItems_);
@@ -1231,15 +1299,54 @@ void TForm1::N88Click() {
   auto* layout = new QVBoxLayout(dialog);
   auto* grid = new QTableWidget(static_cast<int>(rows.size()), 4, dialog);
   grid->setObjectName("CurrentEntryGrid");
-  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Only the current column takes edits: a pair's current is chosen from the list.
+  grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                        QAbstractItemView::EditKeyPressed);
   grid->verticalHeader()->hide();
   grid->setHorizontalHeaderLabels({QStringLiteral("#"), QStringLiteral("A"), QStringLiteral("B"),
                                    U(Message(57))});
+  QStringList items;
+  for (const std::string& i : gridCurrentItems_) items << U(i);
+  grid->setItemDelegateForColumn(3, new CurrentEntryDelegate(items, grid));
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-    for (int c = 0; c < 4; ++c)
-      grid->setItem(r, c, new QTableWidgetItem(U(rows[static_cast<std::size_t>(r)].texts[static_cast<std::size_t>(c)])));
+    const CurrentEntryRow& row = rows[static_cast<std::size_t>(r)];
+    for (int c = 0; c < 4; ++c) {
+      auto* item = new QTableWidgetItem(U(row.texts[static_cast<std::size_t>(c)]));
+      if (c < 3) {
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+      } else {
+        item->setData(kEntryItemRole, row.currentIndex);
+        item->setData(kEntryShownItemRole, row.currentIndex);
+      }
+      grid->setItem(r, c, item);
+    }
   }
   layout->addWidget(grid);
+  auto* ok = new QPushButton(QStringLiteral("Ok"), dialog);
+  ok->setObjectName("Button1");
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  layout->addLayout(buttons);
+  connect(ok, &QPushButton::clicked, dialog, [this, dialog, grid, rows] {
+    Guarded(*prompt_, [&] {
+      std::vector<CurrentEntryPick> picks;
+      for (int r = 0; r < grid->rowCount() && r < static_cast<int>(rows.size()); ++r) {
+        const QTableWidgetItem* item = grid->item(r, 3);
+        const int chosen = item->data(kEntryItemRole).toInt();
+        if (chosen < 0 || chosen == item->data(kEntryShownItemRole).toInt()) continue;
+        const CurrentEntryRow& row = rows[static_cast<std::size_t>(r)];
+        picks.push_back({row.first, row.second, chosen});
+      }
+      const std::vector<std::size_t> changed =
+          SetCurrentEntryPairs(model_, picks, fileControls_.switchMode.Tables().CurrentList);
+      if (!changed.empty() && protocolTab_) {
+        protocolTab_->FillProtocolGrid(1);
+        protocolTab_->SpeedButton12Click();
+      }
+    });
+    dialog->accept();
+  });
   // Every header and value whole, the dialog as wide as the table.
   grid->resizeColumnsToContents();
   int tableWidth = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);

@@ -232,6 +232,9 @@ class TForm1 : public QMainWindow {
   // The texts this window writes itself, again in the language now shown.
   void LanguageApplied();
   void ApplyUploadHints();
+  // After a mode change: the rows' currents from the old list onto the one in force,
+  // their values recomputed, and a word on the currents that changed.
+  void MoveRowsToCurrentList(const arofdoubleM& oldCurrents);
   QWidget* AddPage(const char* objectName, const QString& caption);
   void GatherFileControls();
   void ApplyFileResult(const FileCommandResult& r);
@@ -288,6 +291,8 @@ class TForm1 : public QMainWindow {
     elecarray electrodes;
     SharedRows rows;
     arpr profiles;
+    // A mode change gave rows other currents (possibly through the same indices).
+    bool currentsMoved = false;
   } saved_;
 };
 

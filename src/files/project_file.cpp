@@ -11,9 +11,11 @@
 
 #include "files/file_texts.h"
 #include "files/load_steps.h"
+#include "instruments/switch_modes.h"
 #include "model/cable.h"
 #include "model/classify.h"
 #include "model/geometry.h"
+#include "model/current_values.h"
 #include "model/messages.h"
 #include "model/number_text.h"
 #include "platform/cp1251.h"
@@ -450,14 +452,12 @@ ReadResult LoadProjectText(ReaderCall& call, std::string_view bytes) {
   if (data.hasWindows) d.model.IPWindows = std::move(data.windows);
 
   // Switch mode, then the frequency in the list that mode filled, then the survey
-  // type. A value outside its list selects nothing new.
+  // type. A value outside its list selects nothing new. The rows replace the
+  // protocol and their currents index the list of the file's mode, so that mode is
+  // applied without asking.
   const std::optional<std::int32_t> mode = RoundToInt32(header[0]);
   if (mode && *mode >= 0 && *mode < kSwitchModeCount) {
-    const bool changes = *mode != controls.switchMode.Mode();
-    if (!changes || call.current.Measurements.empty() ||
-        call.prompt.YesNo(Message(msg::SwitchModeChange))) {
-      ApplySwitchModeInDraft(d, *mode, call.settings.vivIroVariant);
-    }
+    ApplySwitchModeInDraft(d, *mode, call.settings.vivIroVariant);
   }
   const std::optional<std::int32_t> frequency = RoundToInt32(header[1]);
   if (frequency && *frequency >= 0 && *frequency < controls.switchMode.Tables().FrequencyCount()) {
@@ -657,6 +657,10 @@ FileCommandResult MergeProject(std::string_view bytes, const std::filesystem::pa
   }
   const auto lastProfile = static_cast<double>(d.model.Profiles.size() - 1);
 
+  // The file's current indices name the list of its own mode; its rows move onto
+  // the list in force by value.
+  MeasurementTable added;
+  added.reserve(data.rows.size());
   for (std::size_t k = 0; k < data.rows.size(); ++k) {
     MeasurementRow row = data.rows[k];
     for (int c = col::A; c <= col::N; ++c) {
@@ -670,8 +674,18 @@ FileCommandResult MergeProject(std::string_view bytes, const std::filesystem::pa
     }
     // A profile the open survey does not have would leave the row without positions.
     if (!d.model.IsProfileIndex(row.Int(col::Profile))) row[col::Profile] = lastProfile;
-    d.model.Measurements.push_back(row);
+    added.push_back(row);
   }
+  CurrentRemap remap;
+  arofdoubleM header;
+  SplitFloats(data.headerLine, 0, header);
+  const std::optional<std::int32_t> fileMode = header.empty() ? std::nullopt : RoundToInt32(header[0]);
+  if (fileMode && *fileMode >= 0 && *fileMode < kSwitchModeCount) {
+    const arofdoubleM fileCurrents = SwitchModeTablesFor(*fileMode).CurrentList;
+    const arofdoubleM& currents = d.controls.switchMode.Tables().CurrentList;
+    if (fileCurrents != currents) remap = RemapCurrents(added, fileCurrents, currents);
+  }
+  d.model.Measurements.insert(d.model.Measurements.end(), added.begin(), added.end());
 
   try {
     FindProfileOrigins(d.model);
@@ -686,6 +700,7 @@ FileCommandResult MergeProject(std::string_view bytes, const std::filesystem::pa
   CommitDraft(std::move(d), model, controls);
   result.done = true;
   result.changes = Change::Electrodes | Change::Profiles | Change::RowSet;
+  if (const std::string text = CurrentRemapText(remap); !text.empty()) prompt.Message(text);
   return result;
 }
 

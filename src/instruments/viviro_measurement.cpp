@@ -325,6 +325,8 @@ void VivIroTab::MeasureRow(std::size_t row) {
   w[col::UI] = vdata_.UI;
   w[col::U] = vdata_.U;
   w[col::Current] = generatorCurrentIndex_;
+  // Measured now with the list's current: a current the row held before is gone.
+  w[col::CurrentRead] = MissingValue;
   w[col::LineResistance] = lastLoadResistance_;
   w[col::Selected] = 0.0;
   w[col::Weight] = vdata_.quality;

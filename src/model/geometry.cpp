@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "model/current_values.h"
 #include "model/geometry_detail.h"
 #include "model/number_text.h"
 #include "model/switch_mode_tables.h"
@@ -265,8 +266,9 @@ void ComputeRowGeometry(std::size_t i, MeasurementTable& rows,
     row[col::UI] = std::fabs(row[col::Rho] / k);
   }
   if (u != MissingValue) {
-    // A current index the list does not hold means the current is unknown.
-    const std::optional<double> amps = CurrentAmperes(currents, row[col::Current]);
+    // The current the voltage was measured with; a current index the list does not
+    // hold, without a current read with the row, means the current is unknown.
+    const std::optional<double> amps = RowCurrentAmperes(row, currents);
     if (amps && std::isfinite(*amps) && *amps != 0) row[col::UI] = std::fabs(u / (*amps * 1000));
   }
   if (row[col::UI] != MissingValue) {

@@ -64,8 +64,10 @@ bool IsUsableFactor(double k);
 //  - K (column 6) by GeometricFactor, |1/K| (column 7) or MissingValue when K is
 //    not usable;
 //  - U/I from rho_a when the row has neither U nor U/I and K is usable;
-//  - U/I from U (mV over mA) when the current index names a finite non-zero entry
-//    of `currents` (amperes); otherwise the current is unknown and U/I is kept;
+//  - U/I from U (mV over mA) over the row's own current (RowCurrentAmperes: the
+//    current read with the row where the list at its index does not hold it, else
+//    the list entry) when that is finite and non-zero; otherwise the current is
+//    unknown and U/I is kept;
 //  - rho_a = |U/I * K| when U/I is present, MissingValue when K is not usable.
 // Throws std::out_of_range for a row index outside `rows`, and for a profile index
 // that is neither -1 nor inside `profiles` when positions are needed; the row is

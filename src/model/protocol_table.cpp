@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "model/current_values.h"
 #include "model/messages.h"
 #include "model/number_text.h"
 #include "model/switch_mode_tables.h"
@@ -34,6 +35,12 @@ double ShownElectrodeNumber(double column, std::span<const elecrec> electrodes) 
 // The list current in mA, absent when the index names no entry.
 double ListMilliamperes(const MeasurementRow& row, std::span<const double> currents) {
   const auto a = CurrentAmperes(currents, row[col::Current]);
+  return a ? *a * 1000 : MissingValue;
+}
+
+// The row's own current in mA (RowCurrentAmperes), absent when it has none.
+double RowMilliamperes(const MeasurementRow& row, std::span<const double> currents) {
+  const auto a = RowCurrentAmperes(row, currents);
   return a ? *a * 1000 : MissingValue;
 }
 
@@ -106,7 +113,7 @@ CellNumber CellNumberOf(const MeasurementRow& row, std::size_t index, int column
       return {p == MissingValue ? p : p + 1, 0, 0};
     }
     case pcol::ExpectedU:
-      return {Product({ctx.resistivity, ListMilliamperes(row, ctx.currents), row[col::InvK]}), 2, 1};
+      return {Product({ctx.resistivity, RowMilliamperes(row, ctx.currents), row[col::InvK]}), 2, 1};
     case pcol::K:
       return {row[col::K], 0, 1};
     case pcol::Current:
@@ -200,8 +207,10 @@ ProtocolCellColours ProtocolRowColours(const MeasurementRow& row, bool errorDisp
 
 bool CanEditProtocolCell(const MeasurementRow& row, int column, bool locked) {
   if (column >= pcol::A && column <= pcol::N) return !locked;
+  // A planned row takes a current as a measured one does; a row with U/I but no
+  // voltage has none to change, nor has a row whose current was read with it.
   if (column == pcol::Current)
-    return row[col::CurrentRead] == MissingValue && row[col::U] != MissingValue;
+    return row[col::CurrentRead] == MissingValue && (row[col::U] != MissingValue || row[col::UI] == MissingValue);
   return false;
 }
 

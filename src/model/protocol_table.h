@@ -96,7 +96,7 @@ ProtocolCellColours ProtocolRowColours(const MeasurementRow& row, bool errorDisp
 
 // Whether a cell takes edits. Electrode cells (1..4) unless the protocol is locked;
 // the current cell (9) only for a row without a current read from a file (column 39
-// absent) that has a measured voltage (column 9). The profile (6) and weight (13)
+// absent) that has a measured voltage (column 9) or no U/I yet (a planned row). The profile (6) and weight (13)
 // cells store nothing and are read-only, like every other column; the check box
 // column (5) is switched by clicks, not edits.
 bool CanEditProtocolCell(const MeasurementRow& row, int column, bool locked);

@@ -57,6 +57,36 @@ TEST(CurrentEntry, IndicesThatAreNoWholeNumbersSortTheSameWay) {
   EXPECT_EQ(currents, (std::vector<std::string>{"2", "1", "1.500", "0.500"}));  // (-1,4) (0,3) (0.5,1) (1,2.5)
 }
 
+TEST(CurrentEntry, APairsCurrentReadWithItsRowShowsAsTheGridShowsIt) {
+  MeasurementTable rows = {Row(0, 1, 2, 3, 0), Row(0, 1, 3, 4, 1)};
+  rows[0][col::CurrentRead] = 154.8;
+  const auto out = FillCurrentEntryGrid(rows, Cable(6, 1), kItems);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].texts[3], "154.8");
+  EXPECT_EQ(out[0].currentIndex, 0);
+}
+
+TEST(CurrentEntry, APickSetsEveryRowOfThePairInEitherOrder) {
+  SurveyModel m;
+  m.Electrodes = testing::Line(8, 5.0);
+  m.Profiles.resize(1);
+  for (int i = 0; i < 8; ++i) m.Profiles[0].electrodes.push_back(i);
+  m.Measurements = {Row(0, 3, 1, 2, 0), Row(3, 0, 4, 5, 1), Row(1, 4, 2, 3, 0), Row(0, 3, 5, 6, 2)};
+  const arofdoubleM currents = {0.0005, 0.001, 0.0015, 0.002};
+  const std::vector<CurrentEntryPick> picks = {{0, 3, 3}, {1, 4, 9}};  // 9: no such item
+  const std::vector<std::size_t> changed = SetCurrentEntryPairs(m, picks, currents);
+  EXPECT_EQ(changed, (std::vector<std::size_t>{0, 1, 3}));
+  for (std::size_t i : {0u, 1u, 3u}) {
+    EXPECT_EQ(m.Measurements[i][col::Current], 3) << i;
+    EXPECT_NE(m.Measurements[i][col::InvK], MissingValue) << "geometry recomputed " << i;
+  }
+  EXPECT_EQ(m.Measurements[2][col::Current], 0);
+  // A row whose geometry would fail stops the change before it starts.
+  m.Measurements[3][col::Profile] = 5;
+  EXPECT_THROW(SetCurrentEntryPairs(m, std::vector<CurrentEntryPick>{{0, 3, 1}}, currents), std::out_of_range);
+  EXPECT_EQ(m.Measurements[0][col::Current], 3);
+}
+
 TEST(CurrentEntry, EmptyTableAndOddValuesGiveNoCrash) {
   EXPECT_TRUE(FillCurrentEntryGrid({}, Cable(4, 0), kItems).empty());
   MeasurementTable rows = {Row(MissingValue, 1, 2, 3, MissingValue), Row(1, 99, 2, 3, -4)};

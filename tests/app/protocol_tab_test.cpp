@@ -533,16 +533,17 @@ TEST_F(ProtocolTabTest, CurrentColumnItemsFollowTheSwitchMode) {
   r[col::U] = 10;
   SetRows({r});
   EXPECT_EQ(Cell(pcol::Current, 1), zude[16]);
-  // Back to RUD: the index 16 lies past the list of ten currents, a range error
-  // before; now the cells show "*" and the row stays as it was.
+  // Back to RUD: the index 16 lies past the list of ten currents; the row keeps
+  // its 2 mA, index 3 of the RUD list.
+  const std::string expected = Cell(pcol::ExpectedU, 1);
   modes->setCurrentIndex(0);
   prompt->AnswerYes();
   form->ComboBox21Change();
   ASSERT_EQ(form->switchMode().Mode(), 0);
   EXPECT_EQ(items().size(), 10);
-  EXPECT_EQ(Cell(pcol::Current, 1), "*");
-  EXPECT_EQ(Cell(pcol::ExpectedU, 1), "*");
-  EXPECT_EQ(form->model().Measurements[0][col::Current], 16);
+  EXPECT_EQ(Cell(pcol::Current, 1), "2");
+  EXPECT_EQ(Cell(pcol::ExpectedU, 1), expected);
+  EXPECT_EQ(form->model().Measurements[0][col::Current], 3);
 }
 
 TEST_F(ProtocolTabTest, VesMPageAddsNothingAndANewProtocolEmptiesTheTable) {

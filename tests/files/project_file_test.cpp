@@ -303,8 +303,9 @@ TEST_F(ProjectFile, SwitchModeFrequencyAndSurveyTypeFromTheHeader) {
     bool asked, applied;
   } cases[] = {
       {"empty table: applied", 3, false, "0 2 1", {}, 0, 2, 1, false, true},
-      {"rows, Yes", 3, true, "0 2 1", {true}, 0, 2, 1, true, true},
-      {"rows, No: the mode stays", 3, true, "0 2 1", {false}, 3, 2, 1, true, false},
+      // The project replaces the rows: its currents index its own mode's list.
+      {"rows: the file's mode without asking", 3, true, "0 2 1", {}, 0, 2, 1, false, true},
+      {"rows of a RUD mode, a universal file", 1, true, "3 2 1", {}, 3, 2, 1, false, true},
       {"same mode: nothing to ask", 0, true, "0 5 2", {}, 0, 5, 2, false, true},
       {"outside the lists", 2, false, "7 99 9", {}, 2, 7, 0, false, false},
       {"rounded half to even", 2, false, "0.5 2.5 3.5", {}, 0, 2, 4, false, true},
@@ -475,6 +476,44 @@ TEST_F(ProjectFile, AddProjectShiftsAndMergesElectrodes) {
   EXPECT_EQ(model.Electrodes.size(), 48u) << "shift 0: the cable is there already";
   EXPECT_EQ(model.Measurements.size(), 18u);
   EXPECT_EQ(model.Measurements[12][col::A], 0);
+}
+
+// The added file's current indices name its own mode's list: its rows come in with
+// the currents they had, measured ones kept, planned ones the nearest of the list
+// in force, and the message says which changed.
+TEST_F(ProjectFile, AddProjectOfAnotherModeKeepsItsCurrentsAsValues) {
+  FileContext ctx = Context();
+  ASSERT_TRUE(OpenCommand(ctx, WriteFile("line.qkp", LineProject()), 1).done);
+  ASSERT_EQ(controls.switchMode.Mode(), kSwitchUniversal);
+  SurveyModel rud;
+  rud.Electrodes = testing::Line(8, 5);
+  apr p;
+  for (int i = 0; i < 8; ++i) p.electrodes.push_back(i);
+  rud.Profiles = {p};
+  MeasurementRow measured = testing::Quad(0, 1, 2, 3);
+  measured[col::Current] = 2;  // 1.5 mA in the RUD list
+  measured[col::U] = 30;
+  MeasurementRow planned = testing::Quad(1, 2, 3, 4);
+  planned[col::Current] = 2;
+  MeasurementRow held = testing::Quad(2, 3, 4, 5);
+  held[col::Current] = 5;  // 10 mA, in both lists
+  rud.Measurements = {measured, planned, held};
+  const auto file = WriteFile("rud.qkp", FormatProjectFile(rud, {0, 3, 0}));
+  prompt.AnswerInput("500");
+  const FileCommandResult r = AddProjectFile(file, model, controls, prompt, settings);
+  ASSERT_TRUE(r.done) << r.message;
+  ASSERT_EQ(model.Measurements.size(), 9u);
+  const MeasurementRow& m = model.Measurements[6];
+  EXPECT_EQ(m[col::Current], 0);
+  EXPECT_DOUBLE_EQ(m[col::CurrentRead], 1.5) << "measured with 1.5 mA, which the list does not hold";
+  EXPECT_NEAR(m[col::UI], 20, 1e-9);
+  EXPECT_EQ(model.Measurements[7][col::Current], 0) << "planned 1.5 mA: 2 mA";
+  EXPECT_EQ(model.Measurements[7][col::CurrentRead], MissingValue);
+  EXPECT_EQ(model.Measurements[8][col::Current], 2) << "10 mA";
+  ASSERT_FALSE(prompt.Messages().empty());
+  EXPECT_EQ(prompt.Messages().back(),
+            "The currents of 1 protocol rows are set to the nearest currents of the switch mode's list "
+            "(1.500 -> 2 mA: 1). Measured rows keep the current they were measured with.");
 }
 
 TEST_F(ProjectFile, AddProjectCancelledOrRefusedChangesNothing) {

@@ -140,7 +140,8 @@ TEST(ProtocolEditing, WhichCellsTakeEdits) {
   }
   EXPECT_FALSE(CanEditProtocolCell(measured, pcol::Profile, false));
   EXPECT_FALSE(CanEditProtocolCell(measured, pcol::Weight, false));
-  EXPECT_FALSE(CanEditProtocolCell(planned, pcol::Current, false)) << "no voltage yet";
+  EXPECT_TRUE(CanEditProtocolCell(planned, pcol::Current, false)) << "a planned row takes its current";
+  EXPECT_TRUE(CanEditProtocolCell(planned, pcol::Current, true)) << "the lock freezes electrodes, not currents";
   EXPECT_FALSE(CanEditProtocolCell(readCurrent, pcol::Current, false));
   EXPECT_FALSE(CanEditProtocolCell(uiOnly, pcol::Current, false));
 
