@@ -320,8 +320,23 @@ Status AtomicFileWriter::Commit() {
 }
 
 ScratchFileWriter::ScratchFileWriter(const fs::path& path) : path_(path) {
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd_ < 0) Fail(FileAction::Create, errno);
+  // Written in place, so a pipe or a device there would be written into (or an
+  // open for writing would wait for a reader): only a regular file is taken.
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    Fail(FileAction::Write, NotRegularFileError(st));
+    return;
+  }
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+  if (fd_ < 0) {
+    Fail(FileAction::Create, errno);
+    return;
+  }
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    Fail(FileAction::Write, S_ISREG(st.st_mode) ? errno : NotRegularFileError(st));
+    ::close(fd_);
+    fd_ = -1;
+  }
 }
 
 ScratchFileWriter::~ScratchFileWriter() {

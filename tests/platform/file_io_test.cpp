@@ -223,6 +223,15 @@ TEST_F(FileIoTest, WritersRefuseWhatIsNoRegularFileAndLeaveItAsItWas) {
       EXPECT_EQ(streaming.Commit().message(), expected) << c.name;
     }
     EXPECT_EQ(Names(), before) << c.name << ": a temporary file was left or a name replaced";
+    // The scratch writer writes in place: into the pipe or the device it would go.
+    testing::MessageLanguageScope english(kLanguageEnglish);
+    ScratchFileWriter scratch(target);
+    EXPECT_FALSE(scratch.ok()) << c.name;
+    scratch.Write("data");
+    EXPECT_EQ(scratch.Commit().message(),
+              "Cannot write file " + target.string() + ": " +
+                  (c.folder ? std::string(std::strerror(EISDIR)) : notRegular[0]))
+        << c.name;
   }
   struct stat st {};
   ASSERT_EQ(::lstat((dir_ / "pipe").c_str(), &st), 0);
