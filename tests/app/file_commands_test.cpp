@@ -1409,6 +1409,50 @@ TEST_F(SwitchLinkTest, AStalledUploadSaysWhatTheSwitchConfirmed) {
   }
 }
 
+// A switch whose identification holds neither "era" nor "brelvane": its records
+// are downloaded and kept, and the user is told that nothing was imported and
+// where they are; the survey stays as it was.
+TEST_F(SwitchLinkTest, ADownloadFromAnUnknownSwitchSaysNothingWasImported) {
+  for (int language : {kLanguageRussian, kLanguageEnglish}) {
+    testing::MessageLanguageScope scope(language);
+    SetMessageLanguage(language);
+    FreshSurvey(24, 0, 6);
+    form_->MarkSurveySaved();
+    const MeasurementTable before = form_->model().Measurements;
+    RudEmulatorConfig config;
+    config.id = "RUD-VER-2.10 xyz";
+    config.records = Records(194);
+    RudEmulator emulator(config);
+    Link(emulator);
+    bool setShown = false;
+    cmd().form2().onShown = [&](TForm2& w) {
+      setShown = true;
+      w.Button1Click();
+    };
+    const std::size_t shown = Messages().size();
+    cmd().SpeedButton25Click();
+    const fs::path file = program_ / "10_12_2026_14_05_33.txt";
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(Slurp(file).rfind("RUD-VER-2.10 xyz\r\n", 0), 0u);
+    const std::vector<std::string> all = Messages();
+    const std::vector<std::string> messages(all.begin() + static_cast<std::ptrdiff_t>(shown), all.end());
+    const std::string expected =
+        language == kLanguageEnglish
+            ? "The switch's identification \"RUD-VER-2.10 xyz\" is unknown (it holds neither \"era\" nor "
+              "\"brelvane\"): nothing was imported. The 194 downloaded records are kept in the file " +
+                  file.string() + "."
+            : "Идентификация коммутатора \"RUD-VER-2.10 xyz\" неизвестна (в ней нет ни \"era\", ни \"brelvane\"): "
+              "ничего не импортировано. Выгруженные измерения (194) сохранены в файле " +
+                  file.string() + ".";
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), expected) << ::testing::PrintToString(messages);
+    EXPECT_FALSE(setShown);
+    EXPECT_TRUE(SameRows(form_->model().Measurements, before));
+    EXPECT_FALSE(form_->SurveyChangedSinceSave());
+    fs::remove(file);
+  }
+}
+
 // Every command that puts another survey in place of unsaved work asks first, as
 // the close does; Cancel keeps the survey, its grid and its status line.
 TEST_F(FileCommandsTest, EveryCommandThatReplacesTheSurveyAsksToSaveFirst) {
