@@ -1016,6 +1016,7 @@ void TForm1::ComboBox21Change() {
   }
   ApplySwitchMode(*setup);
   previousSwitchMode_ = requested;
+  if (requested == kSwitchUniversal && vivIroVariant_) cableTab_->OfferNumberingFromOne();
 }
 
 void TForm1::ApplySwitchMode(const SwitchModeSetup& s) {
