@@ -31,7 +31,7 @@ int ListIndexOf(double label, int count) {
   return *k;
 }
 
-std::string LabelText(double label) { return FloatToStrDigits(label, 0, 1); }
+std::string ElectrodeNumberText(double label) { return FloatToStrDigits(label, 0, 1); }
 
 // The electrodes of a row as the protocol grid names them.
 std::string RowElectrodesText(const SurveyModel& model, const MeasurementRow& r) {
@@ -42,7 +42,7 @@ std::string RowElectrodesText(const SurveyModel& model, const MeasurementRow& r)
     const std::int32_t e = r.Int(columns[k]);
     if (k > 0) out += ", ";
     out += std::string(names[k]) + " " +
-           (model.IsElectrodeIndex(e) ? LabelText(model.ElectrodeAt(e).label) : std::string("-"));
+           (model.IsElectrodeIndex(e) ? ElectrodeNumberText(model.ElectrodeAt(e).label) : std::string("-"));
   }
   return out;
 }
@@ -52,7 +52,7 @@ std::string RowProblemReason(const SurveyModel& model, const MeasurementRow& r, 
                              int currentCount) {
   const bool english = UiLanguage() == kLanguageEnglish;
   auto noSuchNumber = [&](double label) {
-    const std::string n = LabelText(label);
+    const std::string n = ElectrodeNumberText(label);
     if (electrodeCount > 0) {
       const std::string range = "1…" + std::to_string(electrodeCount);
       return english ? "the instrument has no electrode " + n + " (its electrodes are " + range + ")"
