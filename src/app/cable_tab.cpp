@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 #include "app/file_commands.h"
@@ -30,6 +31,7 @@
 #include "chart/chart_line_series.h"
 #include "grid/ext_string_grid.h"
 #include "instruments/switch_modes.h"
+#include "instruments/viviro_measurement.h"
 #include "model/messages.h"
 #include "model/relief.h"
 #include "model/undo_history.h"
@@ -319,6 +321,18 @@ void CableTab::SurveyReplaced() {
   FillProfileElectrodeGrid();
   // The protocol name is the loader's to set.
   form_.UpdateStatusLine();
+}
+
+void CableTab::OfferNumberingFromOne() {
+  elecarray& electrodes = form_.model().Electrodes;
+  if (!CableNumberedFromZero(electrodes)) return;
+  const auto switched = static_cast<std::size_t>(
+      std::count_if(electrodes.begin(), electrodes.end(), [](const elecrec& e) { return e.remote == 0; }));
+  if (!form_.prompt().YesNo(NumberCableFromOneQuestion(switched))) return;
+  Busy busy(*this);
+  NumberCableFromOne(electrodes);
+  // The protocol grid names the rows' electrodes by their numbers too.
+  ApplyChanges(Change::Electrodes | Change::RowSet);
 }
 
 void CableTab::RefillProfileBox(int index) {

@@ -92,6 +92,10 @@ class CableTab : public QObject {
   void DrawCable(int marked);
   // After a loader replaced the survey: grids, chart, profile box, status.
   void SurveyReplaced();
+  // On the switch to the VIV-IRO mode: a cable numbered from 0 (the RUD modes'
+  // numbering) is offered to be numbered 1..n, since the instrument has no
+  // electrode 0; Yes renumbers it and shows it anew.
+  void OfferNumberingFromOne();
 
   const CableChartPlan& chartPlan() const { return plan_; }
   chart::TCustomAxisPanel* chart() const { return chart1_; }

@@ -289,7 +289,8 @@ void FileCommands::SpeedButton8Click() {
   const LinkRunResult r = linkRunner_.Run(*job, LinkKind::Upload, &form_);
   // A cancel shows nothing by itself: the switch may hold half a protocol.
   if (r.cancelled && r.state != EraJobState::Done)
-    form_.prompt_->Message(EraUploadCancelledText(job->ProtocolStarted(), job->progress().done, job->progress().total));
+    form_.prompt_->Message(EraUploadCancelledText(job->ProtocolStarted(), job->Confirmed(), job->progress().done,
+                                                  job->progress().total));
 }
 
 void FileCommands::SpeedButton25Click() {

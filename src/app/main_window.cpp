@@ -1023,6 +1023,7 @@ void TForm1::ComboBox21Change() {
   ApplySwitchMode(*setup);
   previousSwitchMode_ = requested;
   if (setup->tables.CurrentList != oldCurrents) MoveRowsToCurrentList(oldCurrents);
+  if (requested == kSwitchUniversal && vivIroVariant_) cableTab_->OfferNumberingFromOne();
 }
 
 void TForm1::MoveRowsToCurrentList(const arofdoubleM& oldCurrents) {

@@ -324,6 +324,11 @@ void VivIroPage::SpeedButton23Click() {
 void VivIroPage::SpeedButton8Click() {
   if (busy_ || SwitchModeIndex() != kSwitchModeUniversal || !form_.isVivIroVariant()) return;
   if (form_.model().Measurements.empty()) return;
+  // The rows the instrument cannot take are said before the run, not skipped in it.
+  const std::string problems =
+      VivIroUnmeasurableRows(form_.model(), tab_ ? tab_->DeviceElectrodeCount() : 0,
+                             form_.switchMode().Tables().CurrentCount());
+  if (!problems.empty()) form_.prompt().Message(problems);
   form3_->ClearUpperSeries();
   ShowRunCaption();
   // The protocol page first: the run window opens off its grid.

@@ -148,7 +148,8 @@ inline constexpr std::size_t kMaxInputLineBytes = 64 * 1024;
 Status ReadInputFile(const std::filesystem::path& file, std::string& bytes);
 
 // The text of a file's bytes: `bytes` loses a leading UTF-8 byte-order mark; a
-// UTF-16 text (byte-order mark FF FE or FE FF) is refused with a message naming
+// UTF-16 text (LooksLikeUtf16: a byte-order mark or a zero at every other place)
+// is refused with a message naming
 // `file`.
 Status TakeTextBytes(std::string_view& bytes, const std::filesystem::path& file);
 

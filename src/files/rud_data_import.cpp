@@ -281,14 +281,16 @@ std::optional<EraDataRecord> ReadEraDataLine(std::string_view raw, bool* malform
   return r;
 }
 
+bool IsEraDataIdentification(std::string_view firstLine) {
+  const std::string first = LowerCase1251(firstLine);
+  return first.find("brelvane") != std::string::npos || first.find("era") != std::string::npos;
+}
+
 std::optional<EraDataFile> ReadEraDataFile(std::string_view bytes) {
   LineReader reader(bytes);
   std::string_view line;
   if (!reader.Next(line)) return std::nullopt;
-  const std::string first = LowerCase1251(line);
-  if (first.find("brelvane") == std::string::npos && first.find("era") == std::string::npos) {
-    return std::nullopt;
-  }
+  if (!IsEraDataIdentification(line)) return std::nullopt;
   for (int k = 0; k < 4 && reader.Next(line); ++k) {
   }
   EraDataFile f;

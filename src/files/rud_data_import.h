@@ -47,6 +47,10 @@ struct EraDataFile {
   std::size_t skippedLines = 0;   // record lines of method 3 or 4 too short to read
 };
 
+// Whether the first line of an RUD data file (the switch's identification) is one
+// the import knows: it holds "brelvane" or "era", in any letter case.
+bool IsEraDataIdentification(std::string_view firstLine);
+
 // Reads the bytes of an RUD data file; empty when its first line holds neither
 // "brelvane" nor "era". Lines of a method other than 3 or 4, and lines too short
 // for the fields they need, are passed over.

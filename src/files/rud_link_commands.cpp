@@ -12,6 +12,7 @@
 #include "instruments/era_record.h"
 #include "instruments/switch_modes.h"
 #include "instruments/zude64_handover.h"
+#include "model/messages.h"
 #include "platform/file_io.h"
 
 namespace tarv {
@@ -107,6 +108,21 @@ bool BlankProtocolName(const std::string& name) {
   return base.find_first_not_of(" \t") == std::string::npos;
 }
 
+// The download's records are in `file`, but the switch that sent them is none the
+// import knows.
+std::string UnknownSwitchText(std::string_view id, std::size_t records, const std::filesystem::path& file) {
+  const std::string quoted = "\"" + QuotedFileText(id) + "\"";
+  const std::string n = std::to_string(records);
+  if (MessageLanguage() == kLanguageEnglish) {
+    return "The switch's identification " + quoted +
+           " is unknown (it holds neither \"era\" nor \"brelvane\"): nothing was imported. The " + n +
+           " downloaded records are kept in the file " + file.string() + ".";
+  }
+  return "Идентификация коммутатора " + quoted +
+         " неизвестна (в ней нет ни \"era\", ни \"brelvane\"): ничего не импортировано. Выгруженные "
+         "измерения (" + n + ") сохранены в файле " + file.string() + ".";
+}
+
 }  // namespace
 
 std::unique_ptr<EraUploadJob> StartProtocolUpload(FileContext& ctx, const SwitchLinkPlace& place,
@@ -171,6 +187,13 @@ std::unique_ptr<EraDownloadJob> StartDataDownload(FileContext& ctx, const Switch
 FileCommandResult FinishDataDownload(FileContext& ctx, const EraDownloadJob& job) {
   FileCommandResult result;
   if (job.state() != EraJobState::Done) return result;
+  // The import takes only a switch it knows by its identification; any other
+  // would be passed over without a word after "downloaded successfully".
+  if (!IsEraDataIdentification(job.EraDeviceId())) {
+    result.message = UnknownSwitchText(job.EraDeviceId(), job.progress().done, job.file());
+    ctx.prompt.Message(result.message);
+    return result;
+  }
   const ReaderTable& table = ctx.readers != nullptr ? *ctx.readers : DefaultReaderTable();
   SurveyDraft d = StartDraft(ctx.model, ctx.controls, false);
   ReaderCall call{job.file(), d, ctx.model, ctx.prompt, ctx.settings};

@@ -49,6 +49,8 @@ std::unique_ptr<EraDownloadJob> StartDataDownload(FileContext& ctx, const Switch
 
 // After the download job ended: its file is imported (a new data set when the
 // table has no rows) only when the download succeeded. Nothing is done otherwise.
+// A switch whose identification the import does not know (IsEraDataIdentification)
+// is said, with the file that keeps its records, and nothing is imported.
 FileCommandResult FinishDataDownload(FileContext& ctx, const EraDownloadJob& job);
 
 }  // namespace tarv

@@ -251,7 +251,7 @@ bool EraUploadJob::Prepare() {
 
 std::string EraUploadJob::FailureNote() const {
   // A refusal before the port was opened leaves the switch as it was: nothing to add.
-  return started_ ? EraUploadLeftText(true, next_, rows_.size()) : std::string();
+  return started_ ? EraUploadLeftText(true, confirmed_, next_, rows_.size()) : std::string();
 }
 
 bool EraUploadJob::Advance(Clock::time_point until) {
@@ -290,6 +290,7 @@ bool EraUploadJob::Advance(Clock::time_point until) {
     case 3:
       if (!Await(2, until)) return false;
       Take(2);  // the switch's answer is not examined
+      confirmed_ = rows_.size();
       if (!SendHex(era_cmd::ProtocolEnd) || !SendHex(era_cmd::End)) return false;
       Finish();
       return true;

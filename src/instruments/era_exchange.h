@@ -143,8 +143,11 @@ class EraUploadJob final : public EraJob {
                Prompt& prompt, EraLinkOptions options = {});
 
   // Whether the protocol command went out: from then on the switch's earlier
-  // protocol is gone and it holds the rows sent so far.
+  // protocol is gone.
   bool ProtocolStarted() const { return started_; }
+  // The rows the switch confirmed: it answers once, after the last row, so none
+  // until that answer came and all of them after it.
+  std::size_t Confirmed() const { return confirmed_; }
 
  private:
   bool Prepare() override;
@@ -155,6 +158,7 @@ class EraUploadJob final : public EraJob {
   std::vector<EraUploadRow> rows_;
   int stage_ = 0;
   std::size_t next_ = 0;
+  std::size_t confirmed_ = 0;
   bool started_ = false;
 };
 

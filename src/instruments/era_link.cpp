@@ -1,5 +1,7 @@
 #include "instruments/era_link.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <stdexcept>
 
@@ -131,20 +133,39 @@ std::string EraLinkFaultText(EraLinkFault fault, std::size_t record, std::size_t
   return {};
 }
 
-std::string EraUploadLeftText(bool started, std::size_t sent, std::size_t total) {
+std::string EraUploadLeftText(bool started, std::size_t confirmed, std::size_t sent, std::size_t total) {
   if (!started) {
     return std::string(InUiLanguage("Протокол не передан: в коммутаторе остался прежний протокол.",
                                     "The protocol was not sent: the switch keeps its earlier protocol."));
   }
-  const std::string n = std::to_string(sent), of = std::to_string(total);
-  return UiLanguage() == kLanguageEnglish
-             ? "The switch holds " + n + " of " + of + " rows; upload again."
-             : "В коммутаторе записано " + n + " из " + of + " строк протокола; загрузите протокол снова.";
+  const std::string of = std::to_string(total);
+  const bool english = UiLanguage() == kLanguageEnglish;
+  // The switch answers a protocol once, after its last row: rows it has not
+  // answered are only sent, whatever the port took.
+  if (confirmed >= total) {
+    return english ? "The switch confirmed all " + of +
+                         " rows of the protocol, but the closing commands did not reach it; upload the "
+                         "protocol again."
+                   : "Коммутатор подтвердил все строки протокола (" + of +
+                         "), но команды завершения до него не дошли; загрузите протокол снова.";
+  }
+  sent = std::min(std::max(sent, confirmed), total);
+  const std::string n = std::to_string(confirmed), unconfirmed = std::to_string(sent - confirmed),
+                    unsent = std::to_string(total - sent);
+  if (english) {
+    return "The switch confirmed " + n + " of " + of + " rows of the protocol; sent without confirmation: " +
+           unconfirmed + (sent < total ? ", not sent: " + unsent : "") +
+           ". What the switch holds is unknown; upload the protocol again.";
+  }
+  return "Коммутатор подтвердил " + n + " из " + of + " строк протокола; отправлено без подтверждения: " +
+         unconfirmed + (sent < total ? ", не отправлено: " + unsent : "") +
+         ". Что записано в коммутаторе, неизвестно; загрузите протокол снова.";
 }
 
-std::string EraUploadCancelledText(bool started, std::size_t sent, std::size_t total) {
+std::string EraUploadCancelledText(bool started, std::size_t confirmed, std::size_t sent,
+                                   std::size_t total) {
   return std::string(InUiLanguage("Загрузка протокола прервана. ", "The upload was cancelled. ")) +
-         EraUploadLeftText(started, sent, total);
+         EraUploadLeftText(started, confirmed, sent, total);
 }
 
 }  // namespace tarv

@@ -33,11 +33,14 @@ enum class EraLinkFault {
 };
 // `record` and `total` name the broken record (1-based) for BrokenRecord.
 std::string EraLinkFaultText(EraLinkFault fault, std::size_t record = 0, std::size_t total = 0);
-// What the switch holds after an upload that ended part-way: `sent` of `total`
-// rows, or, with `started` false, still its earlier protocol.
-std::string EraUploadLeftText(bool started, std::size_t sent, std::size_t total);
+// What an upload that ended part-way leaves: with `started` false the switch keeps
+// its earlier protocol; otherwise the switch confirmed `confirmed` of `total` rows
+// (it answers once, after the last row) and `sent` rows went out without its
+// confirmation, so what it holds is unknown.
+std::string EraUploadLeftText(bool started, std::size_t confirmed, std::size_t sent, std::size_t total);
 // The same after the user cancelled the upload.
-std::string EraUploadCancelledText(bool started, std::size_t sent, std::size_t total);
+std::string EraUploadCancelledText(bool started, std::size_t confirmed, std::size_t sent,
+                                   std::size_t total);
 // The upload's refusal of a protocol without rows, Russian and English.
 inline constexpr std::string_view kEraNothingToUpload[2] = {
     "Нет строк, отмеченных для измерения: протокол не загружен в прибор.",

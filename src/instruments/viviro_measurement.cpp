@@ -31,6 +31,65 @@ int ListIndexOf(double label, int count) {
   return *k;
 }
 
+std::string ElectrodeNumberText(double label) { return FloatToStrDigits(label, 0, 1); }
+
+// The electrodes of a row as the protocol grid names them.
+std::string RowElectrodesText(const SurveyModel& model, const MeasurementRow& r) {
+  std::string out;
+  const char* names[] = {"A", "B", "M", "N"};
+  const int columns[] = {col::A, col::B, col::M, col::N};
+  for (int k = 0; k < 4; ++k) {
+    const std::int32_t e = r.Int(columns[k]);
+    if (k > 0) out += ", ";
+    out += std::string(names[k]) + " " +
+           (model.IsElectrodeIndex(e) ? ElectrodeNumberText(model.ElectrodeAt(e).label) : std::string("-"));
+  }
+  return out;
+}
+
+// The reason alone, or empty.
+std::string RowProblemReason(const SurveyModel& model, const MeasurementRow& r, int electrodeCount,
+                             int currentCount) {
+  const bool english = UiLanguage() == kLanguageEnglish;
+  auto noSuchNumber = [&](double label) {
+    const std::string n = ElectrodeNumberText(label);
+    if (electrodeCount > 0) {
+      const std::string range = "1…" + std::to_string(electrodeCount);
+      return english ? "the instrument has no electrode " + n + " (its electrodes are " + range + ")"
+                     : "у прибора нет электрода " + n + " (его электроды " + range + ")";
+    }
+    return english ? "the instrument has no electrode " + n + " (it numbers its electrodes from 1)"
+                   : "у прибора нет электрода " + n + " (он нумерует электроды с 1)";
+  };
+  auto onList = [&](double label) {
+    const auto k = RoundToInt32(label);
+    return k && static_cast<double>(*k) == label && *k >= 1 && (electrodeCount <= 0 || *k <= electrodeCount);
+  };
+  const bool noA = r.Int(col::A) == -1, noB = r.Int(col::B) == -1;
+  if (noA && noB) return english ? "it has neither A nor B" : "в ней нет ни A, ни B";
+  for (int column : {col::A, col::B, col::M, col::N}) {
+    const std::int32_t e = r.Int(column);
+    const bool current = column == col::A || column == col::B;
+    if (current && e == -1) continue;
+    const char* name = column == col::A ? "A" : column == col::B ? "B" : column == col::M ? "M" : "N";
+    if (!model.IsElectrodeIndex(e)) {
+      return english ? std::string("it has no electrode ") + name : std::string("в ней нет электрода ") + name;
+    }
+    const elecrec& el = model.ElectrodeAt(e);
+    if (!current && el.remote != 0) {
+      return english ? std::string("receiver ") + name + " is a remote electrode, which the instrument does not switch"
+                     : std::string("приёмный электрод ") + name + " удалённый, прибор его не коммутирует";
+    }
+    if (!onList(el.label)) return noSuchNumber(el.label);
+  }
+  const std::int32_t current = r.Int(col::Current);
+  if (current < 0 || current >= currentCount) {
+    return english ? "its current is not in the instrument's list of currents"
+                   : "её тока нет в списке токов прибора";
+  }
+  return {};
+}
+
 // An evaluation that could not be made is said so; the row stays unmeasured.
 void ReportEvaluation(const RecordingEvaluation& ev, SgdMessageSink& messages, Prompt& prompt) {
   if (!ev.ok) messages.Raise(kSgdErrTooShort);
@@ -261,6 +320,72 @@ bool VivIroTab::abcToolbarButton6Click() {
   return evaluation_.ok;
 }
 
+std::string VivIroRowProblem(const SurveyModel& model, std::size_t row, int electrodeCount,
+                             int currentCount) {
+  if (row >= model.Measurements.size()) return {};
+  const MeasurementRow& r = model.Measurements[row];
+  if (r[col::Selected] == 0.0) return {};
+  const std::string reason = RowProblemReason(model, r, electrodeCount, currentCount);
+  if (reason.empty()) return {};
+  const std::string what = std::to_string(row + 1) + " (" + RowElectrodesText(model, r) + ")";
+  return UiLanguage() == kLanguageEnglish ? "Row " + what + " cannot be measured: " + reason + "."
+                                          : "Строку " + what + " нельзя измерить: " + reason + ".";
+}
+
+std::string VivIroUnmeasurableRows(const SurveyModel& model, int electrodeCount, int currentCount) {
+  constexpr std::size_t kListed = 10;
+  const bool english = UiLanguage() == kLanguageEnglish;
+  std::size_t marked = 0;
+  std::size_t found = 0;
+  std::string lines;
+  for (std::size_t i = 0; i < model.Measurements.size(); ++i) {
+    const MeasurementRow& r = model.Measurements[i];
+    if (r[col::Selected] == 0.0) continue;
+    ++marked;
+    const std::string reason = RowProblemReason(model, r, electrodeCount, currentCount);
+    if (reason.empty()) continue;
+    if (++found <= kListed) {
+      lines += "\n" + std::string(english ? "row " : "строка ") + std::to_string(i + 1) + " (" +
+               RowElectrodesText(model, r) + "): " + reason;
+    }
+  }
+  if (found == 0) return {};
+  if (found > kListed) {
+    const std::string more = std::to_string(found - kListed);
+    lines += english ? "\n… and " + more + " more" : "\n… и ещё " + more;
+  }
+  const std::string count = std::to_string(found), of = std::to_string(marked);
+  return (english ? "Rows marked for measuring that cannot be measured (" + count + " of " + of + "):"
+                  : "Строки, отмеченные для измерения, которые нельзя измерить (" + count + " из " + of + "):") +
+         lines;
+}
+
+bool CableNumberedFromZero(const elecarray& electrodes) {
+  bool any = false;
+  double lowest = 0.0;
+  for (const elecrec& e : electrodes) {
+    if (e.remote != 0) continue;
+    if (!any || e.label < lowest) lowest = e.label;
+    any = true;
+  }
+  return any && lowest == 0.0;
+}
+
+void NumberCableFromOne(elecarray& electrodes) {
+  for (elecrec& e : electrodes) e.label += 1.0;
+}
+
+std::string NumberCableFromOneQuestion(std::size_t switched) {
+  const std::string n = std::to_string(switched);
+  return UiLanguage() == kLanguageEnglish
+             ? "The cable's electrodes are numbered from 0, while the VIV-IRO instrument numbers its electrodes "
+               "from 1: rows with electrode 0 cannot be measured. Number the cable 1…" +
+                   n + "?"
+             : "Электроды косы пронумерованы с 0, а прибор VIV-IRO нумерует электроды с 1: строки с электродом 0 "
+               "измерить нельзя. Перенумеровать косу 1…" +
+                   n + "?";
+}
+
 void VivIroTab::MeasureRow(std::size_t row) {
   const MeasurementRow& r = model_.Measurements.at(row);
   if (r[col::Selected] == 0.0) return;
@@ -415,7 +540,17 @@ void MeasurementRun::RunMeasurements(const ProtocolGridLine& line) {
   run_.statusPanel0 = "A " + line.cells[0] + ", B " + line.cells[1] + ", M " + line.cells[2] +
                       ", N " + line.cells[3];
   if (!run_.stopFlag && line.number >= 1) {
-    tab_.MeasureRow(static_cast<std::size_t>(line.number - 1));
+    // A row the instrument cannot take is said before anything is switched, rather
+    // than left unmeasured with no word.
+    const std::string problem = VivIroRowProblem(model_, static_cast<std::size_t>(line.number - 1),
+                                                 tab_.DeviceElectrodeCount(), tab_.tables().CurrentCount());
+    if (!problem.empty()) {
+      prompt_.Message(problem);
+      run_.stopFlag = true;
+      run_.statusPanel1.clear();
+    } else {
+      tab_.MeasureRow(static_cast<std::size_t>(line.number - 1));
+    }
   }
   if (!run_.stopFlag) {
     const vdata& v = tab_.recording();

@@ -110,6 +110,27 @@ std::vector<GroundingBar> GroundingFromData(const SurveyModel& model);
 // equation of `g` ties get no bar.
 std::vector<GroundingBar> GroundingBars(const arofdoubleM& logs, const ararofdoubleM& g);
 
+// Why row `row` of `model` cannot be measured by an instrument whose electrode
+// lists hold 1..`electrodeCount` (0: not connected yet, every number from 1 on) and
+// whose current list has `currentCount` entries, in the program's language, after
+// the row's number and electrodes; empty when it can, and for a row not marked for
+// measuring (no run takes it).
+std::string VivIroRowProblem(const SurveyModel& model, std::size_t row, int electrodeCount,
+                             int currentCount);
+// The rows marked for measuring that cannot be measured, each with its reason (the
+// first ten, then how many more), under one heading; empty when every row can.
+std::string VivIroUnmeasurableRows(const SurveyModel& model, int electrodeCount, int currentCount);
+
+// A cable whose switched electrodes are numbered from 0, as the RUD modes number
+// them: the VIV-IRO instrument numbers its electrodes from 1.
+bool CableNumberedFromZero(const elecarray& electrodes);
+// Numbers such a cable as the universal mode lays one out: every label one up, so
+// the switched electrodes are 1..n and the leading remote ones end at 0.
+void NumberCableFromOne(elecarray& electrodes);
+// The offer to do so, in the program's language, for a cable of `switched`
+// switched electrodes.
+std::string NumberCableFromOneQuestion(std::size_t switched);
+
 class VivIroTab {
  public:
   VivIroTab(CommandSGD& device, TickSource& clock, SurveyModel& model, Prompt& prompt,

@@ -117,6 +117,13 @@ bool MayWrite(const fs::path& path, const struct stat& st, int& error) {
   return true;
 }
 
+// What a reader says of a name that is no regular file. The rename would replace a
+// pipe or a device node with the saved file (and, for root, a system device), so a
+// writer refuses it the same way.
+int NotRegularFileError(const struct stat& st) {
+  return S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
+}
+
 // Removes the temporary files of `target` that no writer holds any more (each
 // writer keeps a lock on its own file while it lives).
 void RemoveStaleTemporaries(const fs::path& target, const fs::path& own) {
@@ -191,7 +198,8 @@ Status MayReplaceFile(const fs::path& path) {
   int error = 0;
   if (!FollowLinks(destination, error)) return ErrorWith(FileAction::Write, path, error);
   struct stat st {};
-  if (::stat(destination.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Status::Ok();
+  if (::stat(destination.c_str(), &st) != 0) return Status::Ok();
+  if (!S_ISREG(st.st_mode)) return ErrorWith(FileAction::Write, path, NotRegularFileError(st));
   if (!MayWrite(destination, st, error)) return ErrorWith(FileAction::Write, path, error);
   return Status::Ok();
 }
@@ -214,7 +222,11 @@ AtomicFileWriter::AtomicFileWriter(fs::path target, Durability durability)
   // usual mode, which the kernel narrows by the umask as for any new file.
   struct stat st {};
   const bool exists = ::stat(destination_.c_str(), &st) == 0;
-  if (exists && S_ISREG(st.st_mode) && !MayWrite(destination_, st, error)) {
+  if (exists && !S_ISREG(st.st_mode)) {
+    Fail(FileAction::Write, NotRegularFileError(st));
+    return;
+  }
+  if (exists && !MayWrite(destination_, st, error)) {
     Fail(FileAction::Write, error);
     return;
   }
@@ -308,8 +320,23 @@ Status AtomicFileWriter::Commit() {
 }
 
 ScratchFileWriter::ScratchFileWriter(const fs::path& path) : path_(path) {
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd_ < 0) Fail(FileAction::Create, errno);
+  // Written in place, so a pipe or a device there would be written into (or an
+  // open for writing would wait for a reader): only a regular file is taken.
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    Fail(FileAction::Write, NotRegularFileError(st));
+    return;
+  }
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+  if (fd_ < 0) {
+    Fail(FileAction::Create, errno);
+    return;
+  }
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    Fail(FileAction::Write, S_ISREG(st.st_mode) ? errno : NotRegularFileError(st));
+    ::close(fd_);
+    fd_ = -1;
+  }
 }
 
 ScratchFileWriter::~ScratchFileWriter() {

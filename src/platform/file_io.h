@@ -10,7 +10,9 @@
 // behind; the next save of the same target removes it.
 //
 // A target the user may not write (a read-only file, also for root, who would
-// otherwise replace it through the rename) is refused and left as it was; a file
+// otherwise replace it through the rename) is refused and left as it was, and so is
+// a name that is no regular file, itself or through its link (a pipe, a device, a
+// folder), with the message a reader gives for it; a file
 // replaced in a shared folder keeps its owner and group where the system allows.
 #include <cstdint>
 #include <filesystem>

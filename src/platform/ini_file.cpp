@@ -69,15 +69,32 @@ namespace ini_text {
 
 bool TakeFileText(std::string& bytes) {
   std::string_view text = bytes;
-  if (!TakeTextStart(text) || text.find('\0') != std::string_view::npos) return false;
+  if (!TakeTextStart(text)) return false;
+  const bool marked = text.size() != bytes.size();
+  // Zero bytes in a text that is no UTF-16: a run at the end is what a power cut
+  // leaves of a file, and is dropped; a run elsewhere ends its line, so that the
+  // values on both sides are read (and the next save writes them without it).
+  std::string cleaned;
+  if (text.find('\0') != std::string_view::npos) {
+    text = text.substr(0, text.find_last_not_of('\0') + 1);
+    cleaned.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] != '\0') {
+        cleaned.push_back(text[i]);
+      } else if (i == 0 || text[i - 1] != '\0') {
+        cleaned.append("\r\n");
+      }
+    }
+    text = cleaned;
+  }
   std::string out;
-  if (text.size() != bytes.size()) {
+  if (marked) {
     // Saved as UTF-8 by another editor: the names and values are read in the file's
     // own code page. Bytes that are no UTF-8 stay as they were.
     std::string cp = Utf8ToCp1251(text);
     out = Cp1251ToUtf8(cp) == text ? std::move(cp) : std::string(text);
   } else {
-    out = std::move(bytes);
+    out = std::string(text);
   }
   // Lone CR line ends (an old Mac editor's) would make the whole file one line.
   if (out.find('\r') != std::string::npos) {

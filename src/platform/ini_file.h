@@ -13,6 +13,8 @@
 // - A file another editor saved reads as the program's own: a leading UTF-8
 //   byte-order mark makes the text UTF-8, and lone CR line ends count as line
 //   ends. A UTF-16 file reads as empty and is never written (ReadProblem says so).
+//   Zero bytes in a file that is no UTF-16 (a power cut's) are dropped at its end
+//   and end a line elsewhere.
 // - A write changes only its own line: an existing key gets its new value in place,
 //   a new key ends its section, a new section ends the file. A failed save leaves
 //   the old file whole, and a file that exists but cannot be read is never replaced.
@@ -108,7 +110,8 @@ class IniFile {
 namespace ini_text {
 // The file's bytes as the profile rules read them: without a UTF-8 byte-order mark
 // (the UTF-8 text after it in Windows-1251), lone CR line ends made CR LF. False
-// for a UTF-16 text (byte-order mark FF FE or FE FF, or zero bytes), left as it was.
+// for a UTF-16 text (LooksLikeUtf16), left as it was. Zero bytes of a text that is
+// no UTF-16 are dropped at its end and end a line elsewhere.
 [[nodiscard]] bool TakeFileText(std::string& bytes);
 // Sets *value to the raw (quote-stripped, trimmed) value bytes; false when missing.
 bool Find(std::string_view text, std::string_view section, std::string_view key,

@@ -6,10 +6,15 @@
 
 namespace tarv {
 
+// Whether `bytes` are UTF-16 text: a byte-order mark FF FE or FE FF, or, without
+// one, a zero byte at every other place (ASCII text in UTF-16). Stray zero bytes or
+// a run of them at the end (a file cut short) are no UTF-16.
+[[nodiscard]] bool LooksLikeUtf16(std::string_view bytes);
+
 // The text of a file's bytes: a leading UTF-8 byte-order mark is dropped from
-// `bytes`. False, with `bytes` as they were, for a UTF-16 text (byte-order mark
-// FF FE or FE FF): its every other byte is zero, which no reader can take as
-// Windows-1251, so the readers refuse it with a message.
+// `bytes`. False, with `bytes` as they were, for a UTF-16 text (LooksLikeUtf16):
+// its every other byte is zero, which no reader can take as Windows-1251, so the
+// readers refuse it with a message.
 [[nodiscard]] bool TakeTextStart(std::string_view& bytes);
 
 // Collects lines, each ended by CR LF. Bytes are taken as given (encode first).

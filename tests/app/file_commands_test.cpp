@@ -1299,12 +1299,17 @@ TEST_F(SwitchLinkTest, ACancelledUploadSaysHowMuchOfTheProtocolTheSwitchHolds) {
     EXPECT_TRUE(emulator.Uploads().empty()) << "the switch never saw the whole protocol";
     ASSERT_GT(held, 0u);
     ASSERT_LT(held, total);
-    const std::string n = std::to_string(held), of = std::to_string(total);
+    // The switch answers only after the last row: it confirmed none.
+    const std::string n = std::to_string(held), of = std::to_string(total), rest = std::to_string(total - held);
     EXPECT_EQ(Messages().back(), language == kLanguageEnglish
-                                     ? "The upload was cancelled. The switch holds " + n + " of " + of +
-                                           " rows; upload again."
-                                     : "Загрузка протокола прервана. В коммутаторе записано " + n + " из " + of +
-                                           " строк протокола; загрузите протокол снова.");
+                                     ? "The upload was cancelled. The switch confirmed 0 of " + of +
+                                           " rows of the protocol; sent without confirmation: " + n +
+                                           ", not sent: " + rest +
+                                           ". What the switch holds is unknown; upload the protocol again."
+                                     : "Загрузка протокола прервана. Коммутатор подтвердил 0 из " + of +
+                                           " строк протокола; отправлено без подтверждения: " + n +
+                                           ", не отправлено: " + rest +
+                                           ". Что записано в коммутаторе, неизвестно; загрузите протокол снова.");
     EXPECT_TRUE(form_->ProtocolLocked());
     // The window keeps the language it started with (Russian) until the next start.
     EXPECT_EQ(StatusLine(*form_), FormatSelectionStatus(form_->model(), kLanguageRussian));
@@ -1326,9 +1331,9 @@ TEST_F(SwitchLinkTest, LinkFailuresSayWhatHappened) {
       {"silent switch", kLanguageRussian, RudFault::Silent, 0, true, {"Ошибка чтения: коммутатор не отвечает."}},
       {"silent switch", kLanguageEnglish, RudFault::Silent, 0, false, {"Error read: the switch does not answer."}},
       {"line cut mid-upload", kLanguageRussian, RudFault::Cut, 4 * 20, true,
-       {"Ошибка записи: коммутатор не принимает данные, связь потеряна.\nВ коммутаторе записано ",
-        "Ошибка чтения: связь с коммутатором потеряна.\nВ коммутаторе записано ",
-        "Ошибка чтения: коммутатор не отвечает.\nВ коммутаторе записано "}},
+       {"Ошибка записи: коммутатор не принимает данные, связь потеряна.\nКоммутатор подтвердил 0 из 40 ",
+        "Ошибка чтения: связь с коммутатором потеряна.\nКоммутатор подтвердил 0 из 40 ",
+        "Ошибка чтения: коммутатор не отвечает.\nКоммутатор подтвердил 0 из 40 "}},
       {"line cut mid-download", kLanguageEnglish, RudFault::Cut, 16 * 5 + 3, false,
        {"Error read: the connection to the switch was lost.", "Error read: the switch does not answer."}},
       {"a record with a byte too many", kLanguageRussian, RudFault::ExtraByte, 16 * 20 + 5, false,
@@ -1361,7 +1366,8 @@ TEST_F(SwitchLinkTest, LinkFailuresSayWhatHappened) {
     for (const std::string& s : c.starts) matches = matches || m.rfind(s, 0) == 0;
     EXPECT_TRUE(matches) << c.what << ": " << m;
     if (c.upload && c.fault == RudFault::Cut) {
-      EXPECT_NE(m.find(" из 40 строк протокола; загрузите протокол снова."), std::string::npos) << m;
+      EXPECT_NE(m.find(". Что записано в коммутаторе, неизвестно; загрузите протокол снова."), std::string::npos)
+          << m;
     }
     if (c.fault == RudFault::ExtraByte) {
       EXPECT_NE(m.find(" из 50 повреждена"), std::string::npos) << m;
@@ -1376,6 +1382,81 @@ bool SameRows(const MeasurementTable& a, const MeasurementTable& b) {
       if (a[i][c] != b[i][c]) return false;
   }
   return true;
+}
+
+// A switch that stops reading after row 100 of 194 and never answers: the port took
+// every row, but the switch confirmed none, and the message says so in either
+// language instead of claiming the whole protocol.
+TEST_F(SwitchLinkTest, AStalledUploadSaysWhatTheSwitchConfirmed) {
+  for (int language : {kLanguageRussian, kLanguageEnglish}) {
+    testing::MessageLanguageScope scope(language);
+    SetMessageLanguage(language);
+    FreshSurvey(46, 2, 194);
+    ASSERT_EQ(form_->model().Measurements.size(), 194u);
+    W<QLineEdit>("Edit9")->setText("p.txt");
+    RudEmulatorConfig config;
+    config.fault = RudFault::Stall;
+    config.faultAfter = kEraNameLength + 4 * 100;
+    RudEmulator emulator(config);
+    Link(emulator, {std::chrono::milliseconds(400), std::chrono::milliseconds(400)});
+    const std::size_t shown = Messages().size();
+    cmd().SpeedButton8Click();
+    ASSERT_EQ(Messages().size(), shown + 1) << ::testing::PrintToString(Messages());
+    EXPECT_EQ(Messages().back(),
+              language == kLanguageEnglish
+                  ? "Error read: the switch does not answer.\nThe switch confirmed 0 of 194 rows of the protocol; "
+                    "sent without confirmation: 194. What the switch holds is unknown; upload the protocol again."
+                  : "Ошибка чтения: коммутатор не отвечает.\nКоммутатор подтвердил 0 из 194 строк протокола; "
+                    "отправлено без подтверждения: 194. Что записано в коммутаторе, неизвестно; загрузите "
+                    "протокол снова.");
+    EXPECT_TRUE(emulator.Uploads().empty());
+    EXPECT_EQ(emulator.Ends(), 0);
+    EXPECT_TRUE(form_->ProtocolLocked());
+  }
+}
+
+// A switch whose identification holds neither "era" nor "brelvane": its records
+// are downloaded and kept, and the user is told that nothing was imported and
+// where they are; the survey stays as it was.
+TEST_F(SwitchLinkTest, ADownloadFromAnUnknownSwitchSaysNothingWasImported) {
+  for (int language : {kLanguageRussian, kLanguageEnglish}) {
+    testing::MessageLanguageScope scope(language);
+    SetMessageLanguage(language);
+    FreshSurvey(24, 0, 6);
+    form_->MarkSurveySaved();
+    const MeasurementTable before = form_->model().Measurements;
+    RudEmulatorConfig config;
+    config.id = "RUD-VER-2.10 xyz";
+    config.records = Records(194);
+    RudEmulator emulator(config);
+    Link(emulator);
+    bool setShown = false;
+    cmd().form2().onShown = [&](TForm2& w) {
+      setShown = true;
+      w.Button1Click();
+    };
+    const std::size_t shown = Messages().size();
+    cmd().SpeedButton25Click();
+    const fs::path file = program_ / "10_12_2026_14_05_33.txt";
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(Slurp(file).rfind("RUD-VER-2.10 xyz\r\n", 0), 0u);
+    const std::vector<std::string> all = Messages();
+    const std::vector<std::string> messages(all.begin() + static_cast<std::ptrdiff_t>(shown), all.end());
+    const std::string expected =
+        language == kLanguageEnglish
+            ? "The switch's identification \"RUD-VER-2.10 xyz\" is unknown (it holds neither \"era\" nor "
+              "\"brelvane\"): nothing was imported. The 194 downloaded records are kept in the file " +
+                  file.string() + "."
+            : "Идентификация коммутатора \"RUD-VER-2.10 xyz\" неизвестна (в ней нет ни \"era\", ни \"brelvane\"): "
+              "ничего не импортировано. Выгруженные измерения (194) сохранены в файле " +
+                  file.string() + ".";
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), expected) << ::testing::PrintToString(messages);
+    EXPECT_FALSE(setShown);
+    EXPECT_TRUE(SameRows(form_->model().Measurements, before));
+    EXPECT_FALSE(form_->SurveyChangedSinceSave());
+    fs::remove(file);
+  }
 }
 
 // Every command that puts another survey in place of unsaved work asks first, as

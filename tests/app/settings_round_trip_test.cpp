@@ -258,6 +258,35 @@ TEST_F(SettingsRoundTrip, AFileWithAByteOrderMarkOrCrLineEndsIsReadAndKeepsOneSe
   }
 }
 
+// What a power cut leaves of a file (a run of zero bytes at its end) or one stray
+// zero byte is no UTF-16: the user's values are read at the start, without a word,
+// and the close writes them back without the zeros.
+TEST_F(SettingsRoundTrip, ZeroBytesInTheFileAreNoUtf16AndTheValuesAreRead) {
+  using namespace std::string_literals;
+  const std::string text = "[params]\r\ncommon35=48\r\ncommon37=2,5\r\n";
+  for (const std::string& bytes : {text + std::string(8192, '\0'), text + "\0"s,
+                                   "[params]\r\ncommon35=48\r\n\0common37=2,5\r\n"s}) {
+    {
+      std::ofstream(settingsFile_, std::ios::binary) << bytes;
+    }
+    Start();
+    EXPECT_TRUE(prompt_->Messages().empty()) << ::testing::PrintToString(prompt_->Messages());
+    EXPECT_EQ(W<QSpinBox>("SpinEdit1")->value(), 48);
+    EXPECT_EQ(W<QLineEdit>("Edit1")->text(), "2,5");
+    W<QSpinBox>("SpinEdit1")->setValue(50);
+    ASSERT_TRUE(form_->close());
+    EXPECT_TRUE(prompt_->Messages().empty()) << ::testing::PrintToString(prompt_->Messages());
+    const std::string written = FileBytes(settingsFile_);
+    EXPECT_EQ(written.find('\0'), std::string::npos);
+    EXPECT_EQ(Occurrences(written, "[params]"), 1u) << written;
+    Start();
+    EXPECT_EQ(W<QSpinBox>("SpinEdit1")->value(), 50);
+    EXPECT_EQ(W<QLineEdit>("Edit1")->text(), "2,5");
+    form_.reset();
+    fs::remove(settingsFile_);
+  }
+}
+
 TEST_F(SettingsRoundTrip, AUtf16FileIsRefusedWithAMessageAndLeftAlone) {
   std::string bytes = "\xFF\xFE";
   for (char c : std::string("[params]\r\ncommon35=48\r\n")) bytes += std::string{c, '\0'};

@@ -455,6 +455,74 @@ TEST_F(VivIroPageTest, AMeasuredRowLeavesTheStatusLineCount) {
   EXPECT_TRUE(status->text().endsWith("3/4")) << status->text().toStdString();
 }
 
+// An RUD cable (numbered 0..23) taken into the VIV-IRO mode: the switch offers to
+// number it 1..24. Kept as it is, a row with electrode 0 is said before the run
+// (the start of measuring lists it, the double click names it) and not switched;
+// numbered anew, the same row is measured.
+TEST_F(VivIroPageTest, ACableNumberedFromZeroIsOfferedOneBasedNumbersAndItsRowsAreSaid) {
+  for (bool renumber : {false, true}) {
+    SCOPED_TRACE(renumber);
+    form_->model().Measurements.clear();
+    W<QComboBox>("ComboBox21")->setCurrentIndex(kSwitchRudMn);
+    form_->ComboBox21Change();
+    SurveyModel& m = form_->model();
+    m.Electrodes = testing::Line(24, 5.0);
+    for (std::size_t k = 0; k < m.Electrodes.size(); ++k) m.Electrodes[k].label = static_cast<double>(k);
+    m.Profiles = {testing::ProfileFrom(m.Electrodes, 0)};
+    const std::size_t asked = prompt_->asked().size();
+    if (renumber) {
+      prompt_->AnswerYes();
+    } else {
+      prompt_->AnswerNo();
+    }
+    W<QComboBox>("ComboBox21")->setCurrentIndex(kSwitchUniversal);
+    form_->ComboBox21Change();
+    ASSERT_EQ(prompt_->asked().size(), asked + 1);
+    EXPECT_EQ(prompt_->asked().back().text,
+              "Электроды косы пронумерованы с 0, а прибор VIV-IRO нумерует электроды с 1: строки с электродом 0 "
+              "измерить нельзя. Перенумеровать косу 1…24?");
+    EXPECT_EQ(m.Electrodes.front().label, renumber ? 1.0 : 0.0);
+    EXPECT_EQ(m.Electrodes.back().label, renumber ? 24.0 : 23.0);
+    for (int r = 0; r < 2; ++r) {
+      MeasurementRow row = testing::Quad(4 * r, 4 * r + 1, 4 * r + 2, 4 * r + 3);
+      row[col::Current] = 0;
+      row[col::Selected] = 1;
+      m.Measurements.push_back(row);
+    }
+    FillGrid();
+    EXPECT_EQ(Grid().GetCell(1, 1), renumber ? "1" : "0") << "the grid names the electrodes by their numbers";
+    Connect();
+    const std::size_t shown = prompt_->Messages().size();
+    Click("SpeedButton8");  // "Начать измерения"
+    std::vector<std::string> messages = prompt_->Messages();
+    if (renumber) {
+      EXPECT_EQ(messages.size(), shown);
+    } else {
+      ASSERT_EQ(messages.size(), shown + 1);
+      EXPECT_EQ(messages.back(),
+                "Строки, отмеченные для измерения, которые нельзя измерить (1 из 2):\nстрока 1 (A 0, B 1, M 2, N 3): "
+                "у прибора нет электрода 0 (его электроды 1…48)");
+    }
+    Grid().SetGridCurrentRow(1);
+    ASSERT_TRUE(page().ProtocolGridDoubleClick());
+    messages = prompt_->Messages();
+    const MeasurementRow& measured = m.Measurements[0];
+    if (renumber) {
+      EXPECT_NE(measured[col::U], MissingValue);
+      EXPECT_EQ(measured[col::Selected], 0.0);
+    } else {
+      ASSERT_FALSE(messages.empty());
+      EXPECT_EQ(messages.back(),
+                "Строку 1 (A 0, B 1, M 2, N 3) нельзя измерить: у прибора нет электрода 0 (его электроды 1…48).");
+      EXPECT_EQ(measured[col::U], MissingValue);
+      EXPECT_EQ(measured[col::Selected], 1.0);
+      EXPECT_EQ(page().runWindow().StatusPanel(1), "") << "no \"* * *\" for a row that was never measured";
+    }
+    EXPECT_TRUE(prompt_->unexpected().empty()) << ::testing::PrintToString(prompt_->unexpected());
+    page().runWindow().hide();
+  }
+}
+
 TEST_F(VivIroPageTest, RecordedRunReplaysIntoAFreshProtocol) {
   Protocol(3);
   for (const char* name : {"Out.bin", "Out_1.bin"}) std::ofstream(dir_.path() / name) << "x";

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,69 @@ TEST_F(HostileFiles, WritersNameTheFileOnce) {
     EXPECT_EQ(r.message.rfind(std::string("Cannot write file ") + c.name + ": ", 0), 0u) << r.message;
     EXPECT_EQ(Count(r.message, "Cannot"), 1u) << r.message;
     EXPECT_EQ(Count(r.message, c.name), 1u) << r.message;
+  }
+}
+
+// Every writer of the save command and of the exports renames its finished file
+// over the name it is given: onto a pipe or a device (itself or through a link) it
+// is refused with the readers' reason, writes nothing and leaves the node as it was.
+TEST_F(HostileFiles, WritersRefuseAPipeOrADeviceAndWriteNothing) {
+  model.Electrodes = testing::Line(6, 5);
+  for (std::size_t k = 0; k < model.Electrodes.size(); ++k) model.Electrodes[k].label = static_cast<double>(k + 1);
+  model.Profiles = {testing::ProfileFrom(model.Electrodes, 0)};
+  MeasurementRow row = testing::Quad(0, 1, 2, 3);
+  row[col::Selected] = 1;
+  row[col::UI] = 2;
+  row[col::U] = 20;
+  model.Measurements = {row};
+  const struct {
+    int filter;  // 0: by the extension, as the exports are
+    const char* extension;
+    int surveyType;  // the inversion file's extension follows it
+  } writers[] = {{1, ".qkp", 0}, {2, ".q2d", 0}, {0, ".q3d", 1}, {0, ".cht", 2}, {3, ".swi", 0},
+                 {4, ".txt", 0}, {5, ".dat", 0}, {0, ".ip2", 0}, {0, ".qlf", 0}};
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  for (const auto& w : writers) {
+    SCOPED_TRACE(w.extension);
+    const std::string ext = w.extension;
+    controls.surveyType = w.surveyType;
+    auto save = [&](const std::filesystem::path& file) {
+      prompt = ScriptedPrompt();
+      FileContext ctx = Context();
+      return w.filter > 0 ? SaveCommand(ctx, file, w.filter) : SaveByExtension(ctx, file);
+    };
+    // The writer writes this survey to a plain name.
+    const std::filesystem::path plain = dir / ("plain" + ext);
+    const FileCommandResult written = save(plain);
+    ASSERT_TRUE(written.done) << written.message;
+    std::filesystem::remove(plain);
+
+    const std::filesystem::path pipe = dir / ("pipe" + ext), null = dir / ("null" + ext),
+                                toPipe = dir / ("to-pipe" + ext);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", null);
+    std::filesystem::create_symlink("fifo", toPipe);
+    std::set<std::string> before;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) before.insert(e.path().filename().string());
+    for (const std::filesystem::path& target : {pipe, null, toPipe}) {
+      const FileCommandResult r = save(target);
+      EXPECT_FALSE(r.done) << target;
+      EXPECT_EQ(r.message, "Cannot write file " + target.filename().string() +
+                               ": not a regular file (a pipe, a device or a socket)");
+    }
+    std::set<std::string> after;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) after.insert(e.path().filename().string());
+    EXPECT_EQ(after, before) << "a temporary file was left behind or a name replaced";
+    struct stat st {};
+    ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(::lstat((dir / "fifo").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(std::filesystem::is_symlink(null));
+    EXPECT_TRUE(std::filesystem::is_symlink(toPipe));
+    ASSERT_EQ(::stat(null.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    for (const auto& p : {pipe, null, toPipe}) std::filesystem::remove(p);
   }
 }
 

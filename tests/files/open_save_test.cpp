@@ -270,6 +270,20 @@ TEST_F(OpenSave, ByteOrderMarks) {
     EXPECT_TRUE(model.Electrodes == plain.Electrodes);
     EXPECT_TRUE(testing::SameRows(model.Measurements, plain.Measurements));
 
+    // Without a mark, UTF-16 is told by its zero byte at every other place.
+    std::string unmarked[2];
+    for (char b : bytes) {
+      unmarked[0] += std::string{b, '\0'};
+      unmarked[1] += std::string{'\0', b};
+    }
+    for (const std::string& text : unmarked) {
+      SetMode(c.mode);
+      const FileCommandResult utf16 = OpenCommand(ctx, WriteFile("utf16-" + name, text), c.filter);
+      EXPECT_FALSE(utf16.done);
+      EXPECT_NE(utf16.message.find("utf16-" + name + ": the file is UTF-16 text"), std::string::npos)
+          << utf16.message;
+      EXPECT_TRUE(testing::SameRows(model.Measurements, plain.Measurements));
+    }
     for (const char* mark : {"\xFF\xFE", "\xFE\xFF"}) {
       SetMode(c.mode);
       const FileCommandResult utf16 =

@@ -190,14 +190,15 @@ TEST(EraUpload, LinkFailuresEndTheExchangeWithTheirMessage) {
       {"no such port", {}, 2, {"Неправильные параметры COM-порта"}},
       {"wrong handshake", wrong, 1, {"Не удается установить соединение"}},
       {"silent switch", silent, 1, {"Ошибка чтения: коммутатор не отвечает."}},
-      // The rows went out: the switch's earlier protocol is gone, and the user is told.
+      // The rows went out: the switch's earlier protocol is gone, and the user is told
+      // that it confirmed none of them.
       {"no answer to the rows", noReply, 1,
-       {"Ошибка чтения: коммутатор не отвечает.\nВ коммутаторе записано 40 из 40 строк протокола; загрузите "
-        "протокол снова."}},
+       {"Ошибка чтения: коммутатор не отвечает.\nКоммутатор подтвердил 0 из 40 строк протокола; отправлено без "
+        "подтверждения: 40. Что записано в коммутаторе, неизвестно; загрузите протокол снова."}},
       {"line cut", cut, 1,
-       {"Ошибка записи: коммутатор не принимает данные, связь потеряна.\nВ коммутаторе записано ",
-        "Ошибка чтения: связь с коммутатором потеряна.\nВ коммутаторе записано ",
-        "Ошибка чтения: коммутатор не отвечает.\nВ коммутаторе записано "}},
+       {"Ошибка записи: коммутатор не принимает данные, связь потеряна.\nКоммутатор подтвердил 0 из 40 ",
+        "Ошибка чтения: связь с коммутатором потеряна.\nКоммутатор подтвердил 0 из 40 ",
+        "Ошибка чтения: коммутатор не отвечает.\nКоммутатор подтвердил 0 из 40 "}},
   };
   for (const auto& c : cases) {
     RudEmulator emu(c.config);
@@ -214,6 +215,41 @@ TEST(EraUpload, LinkFailuresEndTheExchangeWithTheirMessage) {
     EXPECT_EQ(job.failure(), prompt.Messages()[0]);
     EXPECT_EQ(OpenOn(emu.SlavePath()), 1u) << c.what << ": the port stays open";
     EXPECT_EQ(emu.Ends(), 0) << c.what;
+  }
+}
+
+// A switch that stops reading part-way through the rows and never answers: the
+// port takes the rest, but only the switch's answer confirms rows. The user hears
+// what it confirmed (nothing) and what went out unconfirmed (the window's test
+// reads it in both languages).
+TEST(EraUpload, AStalledSwitchConfirmsNothingOfWhatWasSent) {
+  for (int language : {kLanguageEnglish}) {
+    testing::MessageLanguageScope scope(language);
+    RudEmulatorConfig stall;
+    stall.fault = RudFault::Stall;
+    stall.faultAfter = kEraNameLength + 4 * 100;  // the name and 100 rows
+    RudEmulator emu(stall);
+    ScriptedPrompt prompt;
+    std::vector<EraUploadRow> rows;
+    for (int k = 0; k < 194; ++k) rows.push_back({k % 100, k % 100 + 1, k % 100 + 2, k % 100 + 3, 0});
+    EraUploadJob job(emu.Opener(), 1, "p", rows, prompt, {300ms, 1000ms});
+    ASSERT_EQ(job.Run(), EraJobState::Failed);
+    EXPECT_EQ(job.Confirmed(), 0u);
+    EXPECT_EQ(job.progress().done, 194u);
+    ASSERT_TRUE(emu.WaitForReceived(1 + 5 + 7 + 8 + 4 * 100));
+    EXPECT_EQ(emu.Received().size(), 1u + 5 + 7 + 8 + 4 * 100) << "the switch stopped reading";
+    EXPECT_TRUE(emu.Uploads().empty());
+    const std::string expected =
+        language == kLanguageEnglish
+            ? "Error read: the switch does not answer.\nThe switch confirmed 0 of 194 rows of the protocol; sent "
+              "without confirmation: 194. What the switch holds is unknown; upload the protocol again."
+            : "Ошибка чтения: коммутатор не отвечает.\nКоммутатор подтвердил 0 из 194 строк протокола; отправлено "
+              "без подтверждения: 194. Что записано в коммутаторе, неизвестно; загрузите протокол снова.";
+    EXPECT_EQ(prompt.Messages(), std::vector<std::string>{expected});
+    for (const std::string& m : prompt.Messages()) {
+      EXPECT_EQ(m.find("194 из 194"), std::string::npos) << m;
+      EXPECT_EQ(m.find("194 of 194"), std::string::npos) << m;
+    }
   }
 }
 
@@ -272,11 +308,18 @@ TEST(EraUpload, StopsAtTheFirstFailedWrite) {
     };
     EraUploadJob job(opener, 1, "p", ThreeRows(), prompt);
     ASSERT_EQ(job.Run(), EraJobState::Failed) << failFrom;
-    // From $DP on the switch has dropped its earlier protocol and holds the rows sent.
+    // From $DP on the switch has dropped its earlier protocol; it confirms the rows
+    // with its answer after the last one.
     std::string expected = "Ошибка записи: коммутатор не принимает данные, связь потеряна.";
-    if (failFrom >= 4)
-      expected += "\nВ коммутаторе записано " + std::to_string(std::clamp(failFrom - 7, 0, 3)) +
-                  " из 3 строк протокола; загрузите протокол снова.";
+    const int sent = std::clamp(failFrom - 7, 0, 3);
+    if (failFrom >= 10) {
+      expected += "\nКоммутатор подтвердил все строки протокола (3), но команды завершения до него не дошли; "
+                  "загрузите протокол снова.";
+    } else if (failFrom >= 4) {
+      expected += "\nКоммутатор подтвердил 0 из 3 строк протокола; отправлено без подтверждения: " +
+                  std::to_string(sent) + (sent < 3 ? ", не отправлено: " + std::to_string(3 - sent) : "") +
+                  ". Что записано в коммутаторе, неизвестно; загрузите протокол снова.";
+    }
     EXPECT_EQ(prompt.Messages(), std::vector<std::string>{expected}) << failFrom;
     EXPECT_EQ(writes, failFrom);
     EXPECT_EQ(after, 0) << "a write after the failed one, failing from " << failFrom;

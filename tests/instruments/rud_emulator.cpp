@@ -112,11 +112,23 @@ int RudEmulator::Handshakes() const {
 
 void RudEmulator::Loop() {
   std::uint8_t buf[4096];
+  // A stalled switch reads the handshake (07h, then the echo and $OK), $DP with its
+  // length word and `faultAfter` bytes more, and then nothing.
+  const std::size_t stallAt = 1 + kEchoAndOk.size() + kDp.size() + 2 + config_.faultAfter;
   while (!stop_ && master_ >= 0) {
+    std::size_t ask = sizeof buf;
+    if (config_.fault == RudFault::Stall) {
+      if (taken_ >= stallAt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        continue;
+      }
+      ask = std::min(ask, stallAt - taken_);
+    }
     pollfd p{master_, POLLIN, 0};
     if (::poll(&p, 1, 10) <= 0 || !(p.revents & POLLIN)) continue;
-    ssize_t n = ::read(master_, buf, sizeof buf);
+    ssize_t n = ::read(master_, buf, ask);
     if (n <= 0) continue;
+    taken_ += static_cast<std::size_t>(n);
     input_.insert(input_.end(), buf, buf + n);
     Note([&] { received_.insert(received_.end(), buf, buf + n); });
     Process();

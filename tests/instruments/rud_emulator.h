@@ -27,6 +27,9 @@ enum class RudFault {
   Garble,          // sends its records with scrambled bytes
   ExtraByte,       // a byte too many on the line after `faultAfter` bytes of its records
   DroppedByte,     // the byte after `faultAfter` bytes of its records lost on the line
+  Stall,           // stops reading the line for good once `faultAfter` protocol bytes
+                   // after $DP and its length word came in (first exchange), and answers
+                   // nothing: what is sent after them stays in the port's buffer
 };
 
 struct RudEmulatorConfig {
@@ -90,6 +93,7 @@ class RudEmulator {
 
   // Thread-only state.
   std::vector<std::uint8_t> input_;
+  std::size_t taken_ = 0;  // bytes read off the line
   int state_ = 0;
   bool dead_ = false;
 

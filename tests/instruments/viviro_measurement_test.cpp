@@ -13,6 +13,7 @@
 #include "model/number_text.h"
 #include "platform/file_io.h"
 #include "sgd_fixture.h"
+#include "support/language_guard.h"
 #include "support/survey_fixtures.h"
 #include "support/temp_dir.h"
 
@@ -842,6 +843,97 @@ TEST_F(VivIroTest, GroundingButtonActsOnlyForTheInstrument) {
   EXPECT_NEAR((*bars)[0].ohms, 400.0, 1e-9);
   EXPECT_EQ((*bars)[1].x, 2.0);
   EXPECT_TRUE(sim->Commands().empty());
+}
+
+// Every reason a marked row cannot be measured, said for the row before a run, in
+// both languages; rows the instrument takes, and rows not marked, say nothing.
+TEST(VivIroRowProblem, SaysWhyARowCannotBeMeasured) {
+  testing::MessageLanguageScope restore;
+  SurveyModel m;
+  m.Electrodes = testing::Line(6, 5.0);
+  for (std::size_t k = 0; k < m.Electrodes.size(); ++k) m.Electrodes[k].label = static_cast<double>(k);  // 0..5
+  m.Electrodes[5].remote = 1;
+  auto row = [](int a, int b, int mm, int n, int current = 0) {
+    MeasurementRow r = testing::Quad(a, b, mm, n);
+    r[col::Current] = current;
+    r[col::Selected] = 1;
+    return r;
+  };
+  const struct {
+    MeasurementRow r;
+    int count;  // the instrument's electrodes, 0 before it is connected
+    const char* russian;
+    const char* english;
+  } cases[] = {
+      {row(1, 2, 3, 4), 24, "", ""},
+      {row(-1, 2, 3, 4), 24, "", ""},
+      {row(0, 1, 2, 3), 24, "Строку 1 (A 0, B 1, M 2, N 3) нельзя измерить: у прибора нет электрода 0 (его электроды 1…24).",
+       "Row 1 (A 0, B 1, M 2, N 3) cannot be measured: the instrument has no electrode 0 (its electrodes are 1…24)."},
+      {row(1, 2, 3, 0), 0, "Строку 1 (A 1, B 2, M 3, N 0) нельзя измерить: у прибора нет электрода 0 (он нумерует электроды с 1).",
+       "Row 1 (A 1, B 2, M 3, N 0) cannot be measured: the instrument has no electrode 0 (it numbers its electrodes from 1)."},
+      {row(1, 2, 3, 4), 3, "Строку 1 (A 1, B 2, M 3, N 4) нельзя измерить: у прибора нет электрода 4 (его электроды 1…3).",
+       "Row 1 (A 1, B 2, M 3, N 4) cannot be measured: the instrument has no electrode 4 (its electrodes are 1…3)."},
+      {row(1, 2, 3, 5), 24,
+       "Строку 1 (A 1, B 2, M 3, N 5) нельзя измерить: приёмный электрод N удалённый, прибор его не коммутирует.",
+       "Row 1 (A 1, B 2, M 3, N 5) cannot be measured: receiver N is a remote electrode, which the instrument does not switch."},
+      {row(-1, -1, 3, 4), 24, "Строку 1 (A -, B -, M 3, N 4) нельзя измерить: в ней нет ни A, ни B.",
+       "Row 1 (A -, B -, M 3, N 4) cannot be measured: it has neither A nor B."},
+      {row(1, 2, 3, 4, 17), 24, "Строку 1 (A 1, B 2, M 3, N 4) нельзя измерить: её тока нет в списке токов прибора.",
+       "Row 1 (A 1, B 2, M 3, N 4) cannot be measured: its current is not in the instrument's list of currents."},
+  };
+  for (const auto& c : cases) {
+    m.Measurements = {c.r};
+    for (int language : {kLanguageRussian, kLanguageEnglish}) {
+      SetMessageLanguage(language);
+      EXPECT_EQ(VivIroRowProblem(m, 0, c.count, 17), language == kLanguageEnglish ? c.english : c.russian);
+    }
+    SetMessageLanguage(kLanguageRussian);
+    m.Measurements[0][col::Selected] = 0;
+    EXPECT_EQ(VivIroRowProblem(m, 0, c.count, 17), "") << "a row not marked for measuring";
+  }
+  // Before a run: the marked rows that cannot be measured, ten of them and how many more.
+  m.Measurements.clear();
+  for (int k = 0; k < 13; ++k) m.Measurements.push_back(row(0, 1, 2, 3));
+  m.Measurements.push_back(row(1, 2, 3, 4));
+  MeasurementRow unmarked = row(0, 1, 2, 3);
+  unmarked[col::Selected] = 0;
+  m.Measurements.push_back(unmarked);
+  std::string expected = "Строки, отмеченные для измерения, которые нельзя измерить (13 из 14):";
+  for (int k = 1; k <= 10; ++k) {
+    expected += "\nстрока " + std::to_string(k) + " (A 0, B 1, M 2, N 3): у прибора нет электрода 0 (его электроды 1…24)";
+  }
+  expected += "\n… и ещё 3";
+  EXPECT_EQ(VivIroUnmeasurableRows(m, 24, 17), expected);
+  SetMessageLanguage(kLanguageEnglish);
+  EXPECT_EQ(VivIroUnmeasurableRows(m, 24, 17).substr(0, 64),
+            "Rows marked for measuring that cannot be measured (13 of 14):\nro");
+  SetMessageLanguage(kLanguageRussian);
+  m.Measurements = {row(1, 2, 3, 4)};
+  EXPECT_EQ(VivIroUnmeasurableRows(m, 24, 17), "");
+}
+
+// A cable numbered from 0 (as the RUD modes lay one out) is numbered 1..n as the
+// universal mode lays one out; remote electrodes move with it.
+TEST(VivIroRowProblem, ACableNumberedFromZeroIsNumberedFromOne) {
+  testing::MessageLanguageScope restore;
+  elecarray e = testing::Line(5, 1.0);
+  for (std::size_t k = 0; k < e.size(); ++k) e[k].label = static_cast<double>(k) - 1;  // -1..3
+  e[0].remote = 1;
+  EXPECT_TRUE(CableNumberedFromZero(e));
+  NumberCableFromOne(e);
+  std::vector<double> labels;
+  for (const elecrec& el : e) labels.push_back(el.label);
+  EXPECT_EQ(labels, (std::vector<double>{0, 1, 2, 3, 4}));
+  EXPECT_FALSE(CableNumberedFromZero(e));
+  EXPECT_FALSE(CableNumberedFromZero({}));
+  SetMessageLanguage(kLanguageEnglish);
+  EXPECT_EQ(NumberCableFromOneQuestion(24),
+            "The cable's electrodes are numbered from 0, while the VIV-IRO instrument numbers its electrodes from 1: "
+            "rows with electrode 0 cannot be measured. Number the cable 1…24?");
+  SetMessageLanguage(kLanguageRussian);
+  EXPECT_EQ(NumberCableFromOneQuestion(24),
+            "Электроды косы пронумерованы с 0, а прибор VIV-IRO нумерует электроды с 1: строки с электродом 0 "
+            "измерить нельзя. Перенумеровать косу 1…24?");
 }
 
 }  // namespace

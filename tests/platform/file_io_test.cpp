@@ -187,6 +187,61 @@ TEST_F(FileIoTest, SavingThroughALinkReplacesItsTargetAndKeepsTheLink) {
   EXPECT_FALSE(WriteFileAtomic(dir_ / "loop1", "x").ok());
 }
 
+// The rename would put the saved file in place of a pipe or a device node (for root
+// even a system device behind a link), so a writer refuses what a reader refuses,
+// with the same reason, and writes nothing: the node stays what it was.
+TEST_F(FileIoTest, WritersRefuseWhatIsNoRegularFileAndLeaveItAsItWas) {
+  ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+  fs::create_symlink("/dev/null", dir_ / "null");
+  fs::create_symlink("pipe", dir_ / "to-pipe");
+  fs::create_symlink("null", dir_ / "to-null");  // a link to the link
+  fs::create_directory(dir_ / "folder");
+  fs::create_symlink("folder", dir_ / "to-folder");
+  const std::set<std::string> before = Names();
+  const std::string notRegular[2] = {"not a regular file (a pipe, a device or a socket)",
+                                     "это не обычный файл (канал, устройство или сокет)"};
+  const struct {
+    const char* name;
+    bool folder;
+  } cases[] = {{"pipe", false},   {"null", false},     {"to-pipe", false},
+               {"to-null", false}, {"folder", true}, {"to-folder", true}};
+  for (const auto& c : cases) {
+    const fs::path target = dir_ / c.name;
+    for (int language : {kLanguageEnglish, kLanguageRussian}) {
+      testing::MessageLanguageScope scope(language);
+      const bool english = language == kLanguageEnglish;
+      const std::string reason = c.folder ? (english ? std::string(std::strerror(EISDIR)) : "это каталог")
+                                          : notRegular[english ? 0 : 1];
+      const std::string expected =
+          (english ? "Cannot write file " : "Не удалось записать файл ") + target.string() + ": " + reason;
+      EXPECT_EQ(WriteFileAtomic(target, "data").message(), expected) << c.name;
+      EXPECT_EQ(WriteFileAtomic(target, "data", Durability::Scratch).message(), expected) << c.name;
+      EXPECT_EQ(MayReplaceFile(target).message(), expected) << c.name;
+      AtomicFileWriter streaming(target);
+      EXPECT_FALSE(streaming.ok()) << c.name;
+      streaming.Write("data");
+      EXPECT_EQ(streaming.Commit().message(), expected) << c.name;
+    }
+    EXPECT_EQ(Names(), before) << c.name << ": a temporary file was left or a name replaced";
+    // The scratch writer writes in place: into the pipe or the device it would go.
+    testing::MessageLanguageScope english(kLanguageEnglish);
+    ScratchFileWriter scratch(target);
+    EXPECT_FALSE(scratch.ok()) << c.name;
+    scratch.Write("data");
+    EXPECT_EQ(scratch.Commit().message(),
+              "Cannot write file " + target.string() + ": " +
+                  (c.folder ? std::string(std::strerror(EISDIR)) : notRegular[0]))
+        << c.name;
+  }
+  struct stat st {};
+  ASSERT_EQ(::lstat((dir_ / "pipe").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  for (const char* link : {"null", "to-pipe", "to-null", "to-folder"}) EXPECT_TRUE(fs::is_symlink(dir_ / link)) << link;
+  ASSERT_EQ(::stat((dir_ / "null").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  EXPECT_TRUE(fs::is_empty(dir_ / "folder"));
+}
+
 TEST_F(FileIoTest, LongestLegalNamesCanBeSaved) {
   for (std::size_t length : {200u, 245u, 250u, 255u}) {
     const fs::path target = dir_ / std::string(length, 'n');

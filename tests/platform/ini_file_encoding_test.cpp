@@ -111,5 +111,52 @@ TEST(IniFileEncoding, Utf16IsRefusedWithAMessageAndNeverWrittenOver) {
   }
 }
 
+// A settings file with zero bytes that is no UTF-16 (what a power cut leaves, or one
+// stray byte) is read: a run at the end is dropped, one elsewhere ends its line; the
+// next save writes the values without it. UTF-16 without a mark is still refused.
+TEST(IniFileEncoding, ZeroBytesThatAreNoUtf16AreReadPast) {
+  using namespace std::string_literals;
+  const std::string text = "[params]\r\nlang=1\r\ncommon37=2,5\r\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"a run at the end", text + std::string(4096, '\0')},
+      {"one at the end", text + "\0"s},
+      {"one alone on its line", "[params]\r\nlang=1\r\n\0\r\ncommon37=2,5\r\n"s},
+      {"a run between lines", "[params]\r\nlang=1\r\n"s + std::string(100, '\0') + "common37=2,5\r\n"},
+      {"a run for a line end", "[params]\r\nlang=1"s + std::string(3, '\0') + "common37=2,5"},
+      {"after a UTF-8 mark", "\xEF\xBB\xBF"s + text + std::string(16, '\0')},
+  };
+  for (const Case& c : cases) {
+    testing::TempDir dir;
+    const fs::path file = dir.Write("tarvprotocol.in", c.bytes);
+    {
+      IniFile ini = IniFile::Buffered(file, file);
+      EXPECT_TRUE(ini.ReadProblem().ok()) << c.what << ": " << ini.ReadProblem().message();
+      EXPECT_EQ(ini.ReadInteger("params", "lang", 0), 1) << c.what;
+      EXPECT_EQ(ini.ReadString("params", "common37", ""), "2,5") << c.what;
+      ASSERT_TRUE(ini.WriteInteger("params", "common35", 48).ok()) << c.what;
+      ASSERT_TRUE(ini.UpdateFile().ok()) << c.what;
+    }
+    const std::string written = Slurp(file);
+    EXPECT_EQ(written.find('\0'), std::string::npos) << c.what;
+    EXPECT_EQ(Count(written, "[params]"), 1u) << c.what;
+    IniFile again(file);
+    EXPECT_EQ(again.ReadInteger("params", "lang", -1), 1) << c.what;
+    EXPECT_EQ(again.ReadString("params", "common37", ""), "2,5") << c.what;
+    EXPECT_EQ(again.ReadInteger("params", "common35", -1), 48) << c.what;
+  }
+  for (bool bigEndian : {false, true}) {
+    testing::TempDir dir;
+    const std::string bytes = Utf16("[params]\r\nlang=1\r\n", bigEndian).substr(2);  // no mark
+    const fs::path file = dir.Write("s.in", bytes);
+    IniFile ini = IniFile::Buffered(file, file);
+    EXPECT_NE(ini.ReadProblem().message().find("UTF-16"), std::string::npos) << bigEndian;
+    EXPECT_FALSE(ini.UpdateFile().ok());
+    EXPECT_EQ(Slurp(file), bytes);
+  }
+}
+
 }  // namespace
 }  // namespace tarv

@@ -52,6 +52,17 @@ TEST(TakeTextStart, DropsAUtf8MarkAndRefusesUtf16) {
       {std::string_view("\xFF\xFE" "c\0", 4), false, std::string_view("\xFF\xFE" "c\0", 4)},
       {std::string_view("\xFE\xFF\0c", 4), false, std::string_view("\xFE\xFF\0c", 4)},
       {"\xFF", true, "\xFF"},
+      // Without a mark, UTF-16 is told by its zero at every other place; stray zero
+      // bytes and the run of zeros a power cut leaves at the end are no UTF-16.
+      {std::string_view("[\0p\0]\0\r\0\n\0", 10), false, std::string_view("[\0p\0]\0\r\0\n\0", 10)},
+      {std::string_view("\0[\0p\0]\0\r\0\n", 10), false, std::string_view("\0[\0p\0]\0\r\0\n", 10)},
+      {std::string_view("[p]\r\nk=1\r\n\0", 11), true, std::string_view("[p]\r\nk=1\r\n\0", 11)},
+      {std::string_view("[p]\r\nk=1\r\n\0\0\0\0\0\0\0\0", 18), true,
+       std::string_view("[p]\r\nk=1\r\n\0\0\0\0\0\0\0\0", 18)},
+      {std::string_view("[p]\r\n\0k=1\r\n", 11), true, std::string_view("[p]\r\n\0k=1\r\n", 11)},
+      {std::string_view("a\0b\0\0\0c\0\0d", 10), true, std::string_view("a\0b\0\0\0c\0\0d", 10)},
+      {std::string_view("\0", 1), true, std::string_view("\0", 1)},
+      {std::string_view("\0\0\0\0", 4), true, std::string_view("\0\0\0\0", 4)},
   };
   for (const Case& c : cases) {
     std::string_view bytes = c.bytes;
