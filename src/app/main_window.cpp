@@ -577,7 +577,7 @@ void TForm1::BuildProtocolPage(QWidget* page) {
                        {"abcToolbarButton1", "Назначить повторные измерения", false, QStyle::SP_MediaSeekForward}},
                 false);
   // The error display is on while the button is flat (it starts flat).
-  auto* highlight = Button(page, "SpeedButton17", "Показывать/не показывать ошибки  в протоколе", true,
+  auto* highlight = Button(page, "SpeedButton17", "Показывать/не показывать ошибки в протоколе", true,
                            QStyle::SP_MessageBoxWarning);
   connect(highlight, &QToolButton::clicked, this, [this] { SpeedButton17Click(); });
   tools->addWidget(highlight);
@@ -698,12 +698,12 @@ void TForm1::BuildSettingsPage(QWidget* page) {
   remeasure->setObjectName("GroupBox3");
   auto* rg = new QGridLayout(remeasure);
   rg->addWidget(Edit(remeasure, "Edit4", "0.1"), 0, 0);
-  rg->addWidget(Label(remeasure, "LabelEdit5", "> рк  >"), 0, 1);
+  rg->addWidget(Label(remeasure, "LabelEdit5", "> рк >"), 0, 1);
   rg->addWidget(Edit(remeasure, "Edit5", "100000"), 0, 2);
   rg->addWidget(Edit(remeasure, "Edit6", "0.1"), 1, 0);
-  rg->addWidget(Label(remeasure, "LabelEdit8", "> dU  >"), 1, 1);
+  rg->addWidget(Label(remeasure, "LabelEdit8", "> dU >"), 1, 1);
   rg->addWidget(Edit(remeasure, "Edit8", "3000"), 1, 2);
-  rg->addWidget(Label(remeasure, "LabelEdit7", "вес  <"), 2, 1);
+  rg->addWidget(Label(remeasure, "LabelEdit7", "вес <"), 2, 1);
   rg->addWidget(Edit(remeasure, "Edit7", "0.5"), 2, 2);
   eg->addWidget(remeasure, 0, 0);
 
