@@ -120,7 +120,7 @@ void TForm3::showEvent(QShowEvent* event) {
     resize(frame.size() - border);
     move(frame.topLeft());
   } else if (parentWidget() != nullptr) {
-    PlaceBesideMainWindow(*this, parentWidget(), free, keepArea ? keepArea() : QRect());
+    PlaceBesideMainWindow(*this, parentWidget(), free, keepArea ? keepArea() : std::vector<QRect>());
   }
   placedAt_ = QRect(pos(), size());
   placing_ = false;

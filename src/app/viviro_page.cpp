@@ -25,6 +25,7 @@
 #include "instruments/simulated_instrument.h"
 #include "instruments/sgd_messages.h"
 #include "model/messages.h"
+#include "model/protocol_table.h"
 #include "platform/qt/qt_file_chooser.h"
 #include "platform/qt/radio_group.h"
 #include "platform/ui_language.h"
@@ -139,12 +140,26 @@ VivIroPage::VivIroPage(TForm1& form) : QObject(&form), form_(form) {
     connect(grounding, &QToolButton::clicked, this, &VivIroPage::SpeedButton23Click);
   }
 
-  // Over the main window the run window keeps off the protocol grid it measures.
-  form3_->keepArea = [this]() -> QRect {
+  // Over the main window the run window keeps off the row it measures and the
+  // values it writes, and covers least of the rest of the protocol grid.
+  form3_->keepArea = [this]() -> std::vector<QRect> {
+    auto* grid = form_.findChild<grid::TExtStringGrid*>("ExtStringGrid1");
     // A grid on a page not shown has no place yet: the pages' area stands for it.
-    const QWidget* grid = form_.findChild<QWidget*>("ExtStringGrid1");
-    if (grid == nullptr || !grid->isVisible()) grid = form_.mainPages();
-    return grid != nullptr ? QRect(grid->mapToGlobal(QPoint(0, 0)), grid->size()) : QRect();
+    if (grid == nullptr || !grid->isVisible()) {
+      const QWidget* pages = form_.mainPages();
+      if (pages == nullptr) return {};
+      return {QRect(pages->mapToGlobal(QPoint(0, 0)), pages->size())};
+    }
+    const QRect whole(grid->mapToGlobal(QPoint(0, 0)), grid->size());
+    const int row = std::clamp(grid->GridCurrentRow(), 1, std::max(1, grid->RowCount() - 1));
+    const TRect current = grid->CellRectEx(pcol::Current, row), weight = grid->CellRectEx(pcol::Weight, row);
+    const TRect cells = grid->CellRectEx(pcol::A, row);
+    const QRect measured = QRect(grid->mapToGlobal(QPoint(0, cells.Top)), QSize(grid->width(), cells.Height()))
+                               .intersected(whole);
+    const QRect values = QRect(grid->mapToGlobal(QPoint(current.Left, 0)),
+                               QSize(std::max(0, weight.Right - current.Left), grid->height()))
+                             .intersected(whole);
+    return {measured, values, whole};
   };
   form3_->onNewFile = [this] { NewRawFile(); };
   form3_->onStop = [this] { Stop(); };
