@@ -70,6 +70,9 @@ namespace tarv {
 
 namespace {
 
+// The electrode count box's designed upper end; an opened survey may have more.
+constexpr int kDesignedMaxElectrodes = 256;
+
 
 // The recent files in the user's settings: "Software/TarvProtocol/Files".
 class QSettingsRecentStore final : public RecentFileStore {
@@ -95,6 +98,7 @@ class FormSettingsHooks final : public SettingsHooks {
     s_.LoadPseudoSectionSettings("ps1");
     s_.LoadSeriesStyle(ini, "elser");
     s_.LoadSeriesStyle(ini, "grdser");
+    s_.LoadSeriesStyle(ini, "cabser");
     s_.LoadAxes(ini, "psaxi");
     s_.LoadCurveSettings(ini, "obsgr");
   }
@@ -484,7 +488,8 @@ void TForm1::BuildCablePage(QWidget* page) {
   // A field that cannot keep its width beside a long label goes below it.
   form->setRowWrapPolicy(QFormLayout::WrapLongRows);
   static_cast<QVBoxLayout*>(page->layout())->addLayout(form);
-  form->addRow(Label(page, "LabelSpinEdit1", "Количество электродов"), Spin(page, "SpinEdit1", 4, 256, 24));
+  form->addRow(Label(page, "LabelSpinEdit1", "Количество электродов"),
+               Spin(page, "SpinEdit1", 4, kDesignedMaxElectrodes, 24));
   form->addRow(Label(page, "LabelEdit1", "Расстояние между электродами, м"), Edit(page, "Edit1", "5"));
   form->addRow(Label(page, "LabelSpinEdit13", "Количество выносных электродов/2"), Spin(page, "SpinEdit13", 0, 10, 0));
   form->addRow(Label(page, "LabelComboBox1", "Тип работ"),
@@ -916,6 +921,7 @@ void TForm1::FormClose() {
   IniFile ini = IniFile::ProgramSettings();
   Status s = services_->SaveSeriesStyle(ini, "elser");
   if (s.ok()) s = services_->SaveSeriesStyle(ini, "grdser");
+  if (s.ok()) s = services_->SaveSeriesStyle(ini, "cabser");
   if (s.ok()) s = services_->SaveAxes(ini, "psaxi");
   if (s.ok()) {
     FormSettingsHooks hooks(*services_);
@@ -944,6 +950,9 @@ bool TForm1::AskToKeepChanges() {
         FileDialogRequest request;
         request.Kind = FileDialogKind::Save;
         request.Filter = InUiLanguage("Файл проекта|*.qkp", "Project file|*.qkp");
+        request.DefaultExt = "qkp";
+        if (const std::string name = SurveyName(); !name.empty()) request.FileName = name + ".qkp";
+        request.InitialDir = fileControls_.saveFolder.string();
         const FileDialogResult r = fileCommands_->chooser().Execute(request);
         if (!r.Accepted || r.Files.empty()) return false;
         lastProjectPath_ = r.Files.front();
@@ -1098,7 +1107,12 @@ void TForm1::ApplyFileResult(const FileCommandResult& r) {
   findChild<QComboBox*>("ComboBox5")->setCurrentIndex(f.frequencyIndex);
   findChild<QComboBox*>("ComboBox1")->setCurrentIndex(f.surveyType);
   findChild<QLineEdit*>("Edit1")->setText(U(f.spacingText));
-  findChild<QSpinBox*>("SpinEdit1")->setValue(f.electrodeCount);
+  {
+    // The box's designed range, widened for a survey of more electrodes.
+    auto* count = findChild<QSpinBox*>("SpinEdit1");
+    count->setMaximum(std::max(kDesignedMaxElectrodes, f.electrodeCount));
+    count->setValue(f.electrodeCount);
+  }
   findChild<QSpinBox*>("SpinEdit13")->setValue(f.remotePairs);
   findChild<QLineEdit*>("Edit9")->setText(U(f.protocolName));
   findChild<QComboBox*>("ComboBox9")->setCurrentIndex(model_.DisplayParameter);
@@ -1106,6 +1120,15 @@ void TForm1::ApplyFileResult(const FileCommandResult& r) {
   // Protocol tab: the lock and the rows as the command left them.
   protocolTab_->ApplyLock(f.locked);
   protocolTab_->FillProtocolGrid(1);
+  // The views' next build takes the file's survey on its own ranges.
+  services_->SurveyReplaced();
+}
+
+std::string TForm1::SurveyName() const {
+  if (!surveyFile_.empty()) return surveyFile_.stem().string();
+  const auto* protocol = findChild<QLineEdit*>("Edit9");
+  const std::string name = protocol != nullptr ? protocol->text().toStdString() : fileControls_.protocolName;
+  return std::filesystem::path(name).stem().string();
 }
 
 void TForm1::OpenProject(const std::filesystem::path& path, bool fullOpen) {
@@ -1151,11 +1174,14 @@ void TForm1::RebuildRecentMenu() {
 
 void TForm1::Russian1Click() {
   SetMessageLanguage(kLanguageRussian);
+  // Qt's own buttons speak the language the messages and questions now speak.
+  UseQtTranslations(true);
   prompt_->Message("Перезапустите приложение");
 }
 
 void TForm1::English1Click() {
   SetMessageLanguage(kLanguageEnglish);
+  UseQtTranslations(false);
   prompt_->Message("ReLoad application");
 }
 

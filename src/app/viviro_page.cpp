@@ -227,9 +227,11 @@ void VivIroPage::OpenDevice() {
 }
 
 template <class F>
-bool VivIroPage::Command(F&& f) {
+bool VivIroPage::Command(F&& f, bool stoppable) {
   if (busy_ || !EnsureLayer()) return false;
   busy_ = true;
+  auto* stop = form3_->findChild<QToolButton*>("abcToolbarButton2");
+  if (stop && stoppable) stop->setEnabled(true);
   Gather();
   try {
     f();
@@ -237,6 +239,7 @@ bool VivIroPage::Command(F&& f) {
     form_.prompt().Message(e.what());
   }
   Apply();
+  if (stop) stop->setEnabled(false);
   busy_ = false;
   return true;
 }
@@ -320,7 +323,7 @@ void VivIroPage::abcToolbarButton3Click() {
   Command([this] { tab_->abcToolbarButton3Click(); });
 }
 void VivIroPage::abcToolbarButton6Click() {
-  Command([this] { tab_->abcToolbarButton6Click(); });
+  Command([this] { tab_->abcToolbarButton6Click(); }, true);
 }
 
 void VivIroPage::SpeedButton23Click() {
@@ -399,7 +402,7 @@ void VivIroPage::RunMeasurements() {
                                   ", N " + line.cells[3]);
     form3_->show();
     run_->RunMeasurements(line);
-  });
+  }, true);
 }
 
 void VivIroPage::NewRawFile() {

@@ -13,20 +13,34 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QSpinBox>
+#include <QMenu>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 
 #include "app/app_services.h"
+#include "app/cable_tab.h"
 #include "app/main_settings.h"
 #include "app/run_window.h"
 #include "app/viviro_page.h"
+#include "chart/chart_axis_panel.h"
 #include "chart/chart_line_series.h"
+#include "chart/chart_series_styles.h"
+#include "chart_editors/editor_kit.h"
 #include "display/qt/display_builder.h"
 #include "display/qt/pseudo_section_2d.h"
 #include "model/messages.h"
 #include "platform/file_io.h"
 #include "platform/ini_file.h"
+#include "platform/qt/qt_prompt.h"
 #include "platform/qt/user_settings.h"
 #include "support/language_guard.h"
 #include "support/temp_dir.h"
@@ -149,6 +163,157 @@ TEST_F(SettingsRoundTrip, EveryKeyWrittenAtCloseIsReadAtStartAndGivesTheSameWind
   EXPECT_EQ(ColourBarStore("font"), font);
   EXPECT_EQ(Occurrences(written, "[params]"), 1u);
   EXPECT_TRUE(prompt_->Messages().empty()) << ::testing::PrintToString(prompt_->Messages());
+}
+
+// The section names the file holds that end in `tail`, as "[name_tail]" lines.
+std::vector<std::string> SectionsEndingIn(const std::string& text, const std::string& tail) {
+  std::vector<std::string> names;
+  for (std::size_t at = text.find('['); at != std::string::npos; at = text.find('[', at + 1)) {
+    const std::size_t end = text.find(']', at);
+    if (end == std::string::npos) break;
+    const std::string name = text.substr(at + 1, end - at - 1);
+    if (name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0)
+      names.push_back(name.substr(0, name.size() - tail.size()));
+  }
+  return names;
+}
+
+// The cable chart's electrodes as a user restyles them: Shift+right on an electrode,
+// "Параметры", the page of the points, 8 × 8, "Закрыть", File → "Выход"; the next
+// start shows them 8 × 8.
+TEST_F(SettingsRoundTrip, TheCableChartsPointsKeepTheEditorsStyleAfterExitAndStart) {
+  Start();
+  form_->resize(1000, 700);
+  form_->show();
+  W<QSpinBox>("SpinEdit1")->setValue(24);
+  QTest::mouseClick(W<QToolButton>("SpeedButton18"), Qt::LeftButton);
+  form_->mainPages()->setCurrentWidget(W<QWidget>("TabSheet2"));
+  QApplication::processEvents();
+  auto* chart = W<chart::TCustomAxisPanel>("Chart1");
+  chart::TPointSeries* points = form_->cableTab()->electrodeSeries();
+  ASSERT_EQ(points->Pointer().HorizSize(), 4);
+  chart->PopupExec = [](QMenu& menu) -> QAction* { return menu.actions().value(0); };
+  chart::ScriptedDialogs dialogs;
+  dialogs.Then([](QDialog& d) {
+    auto* pages = d.findChild<QTabWidget*>("PageSeries");
+    ASSERT_NE(pages, nullptr);
+    QSpinBox* width = nullptr;
+    for (int i = 0; i < pages->count() && width == nullptr; ++i) {
+      if (pages->widget(i)->findChild<QSpinBox*>("UDPointHorizSize") == nullptr) continue;
+      pages->setCurrentIndex(i);
+      width = pages->widget(i)->findChild<QSpinBox*>("UDPointHorizSize");
+    }
+    ASSERT_NE(width, nullptr) << "no page of the points";
+    auto* height = pages->findChild<QSpinBox*>("UDPointVertSize");
+    width->setFocus();
+    width->selectAll();
+    QTest::keyClicks(width, "8");
+    height->setFocus();
+    height->selectAll();
+    QTest::keyClicks(height, "8");
+    auto* close = d.findChild<QPushButton*>("BClose");
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(close, Qt::LeftButton);
+  });
+  (void)chart->grab();
+  QTest::mouseClick(chart, Qt::RightButton, Qt::ShiftModifier, QPoint(points->CalcXPos(5), points->CalcYPos(5)));
+  QApplication::processEvents();
+  ASSERT_TRUE(dialogs.AllStepsUsed()) << "no graphic editor";
+  ASSERT_EQ(points->Pointer().HorizSize(), 8) << "applied";
+  ASSERT_EQ(points->Pointer().VertSize(), 8);
+  const std::string style = chart::WriteSeriesStyle(*points);
+  prompt_->AnswerChoice(Prompt::Answer::No);  // the cable made is not kept
+  W<QAction>("N25")->trigger();
+  EXPECT_FALSE(form_->isVisible());
+
+  Start();
+  chart::TPointSeries* after = form_->cableTab()->electrodeSeries();
+  EXPECT_EQ(after->Pointer().HorizSize(), 8);
+  EXPECT_EQ(after->Pointer().VertSize(), 8);
+  EXPECT_EQ(chart::WriteSeriesStyle(*after), style);
+  EXPECT_TRUE(prompt_->Messages().empty()) << ::testing::PrintToString(prompt_->Messages());
+}
+
+// Every series style the window writes comes back at the next start, whichever
+// chart it belongs to: each is changed, the window closed by File → "Выход" and
+// started again on the file it wrote, and each style compared.
+TEST_F(SettingsRoundTrip, EverySeriesStyleWrittenAtExitIsTheStyleAtTheNextStart) {
+  Start();
+  auto& services = dynamic_cast<AppServices&>(form_->services());
+  const std::vector<std::string> prefixes = {"elser", "grdser", "cabser"};
+  std::map<std::string, std::string> styles;
+  int size = 6;
+  for (const std::string& prefix : prefixes) {
+    chart::TPointSeries* series = services.StyledSeries(prefix);
+    ASSERT_NE(series, nullptr) << prefix;
+    series->Pointer().SetHorizSize(size++);
+    series->Pointer().SetVertSize(size++);
+    series->SetSeriesColor(0x102030 * size);
+    styles[prefix] = chart::WriteSeriesStyle(*series);
+  }
+  W<QAction>("N25")->trigger();
+  const std::string written = FileBytes(settingsFile_);
+  std::vector<std::string> sections = SectionsEndingIn(written, "_serie");
+  std::sort(sections.begin(), sections.end());
+  std::vector<std::string> known = prefixes;
+  std::sort(known.begin(), known.end());
+  EXPECT_EQ(sections, known) << "a series style is written that this test does not read back";
+
+  Start();
+  auto& again = dynamic_cast<AppServices&>(form_->services());
+  for (const std::string& prefix : prefixes)
+    EXPECT_EQ(chart::WriteSeriesStyle(*again.StyledSeries(prefix)), styles[prefix]) << prefix;
+}
+
+// "English" or "Русский" in the menu, then File → "Выход" on a changed survey: the
+// question and its buttons are of the language just chosen, before any restart.
+TEST_F(SettingsRoundTrip, AfterALanguageSwitchTheExitQuestionAndItsButtonsAreOfThatLanguage) {
+  const struct {
+    const char* startLang;
+    const char* item;
+    const char* question;
+    QStringList buttons;
+  } cases[] = {
+      {"0", "English1", "The survey has changed. Save the changes?", {"Cancel", "No", "Yes"}},
+      {"1", "Russian1", "Протокол изменён. Сохранить изменения?", {"Да", "Нет", "Отмена"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    {
+      std::ofstream(settingsFile_, std::ios::binary) << "[params]\r\nlang=" << c.startLang << "\r\n";
+    }
+    form_.reset();
+    form_ = std::make_unique<TForm1>(false, std::make_unique<QtPrompt>());
+    form_->StartUp({});
+    form_->show();
+    QApplication::processEvents();
+    struct Box {
+      QString text;
+      QStringList buttons;
+    };
+    std::vector<Box> boxes;
+    QTimer answer;
+    answer.setInterval(0);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      Box seen{box->text(), {}};
+      for (QAbstractButton* b : box->buttons()) seen.buttons << b->text().remove('&');
+      seen.buttons.sort();
+      boxes.push_back(seen);
+      box->reject();
+    });
+    answer.start();
+    W<QAction>(c.item)->trigger();
+    form_->model().Measurements.push_back(MeasurementRow{});
+    W<QAction>("N25")->trigger();
+    answer.stop();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text.toStdString(), c.question);
+    EXPECT_EQ(boxes[1].buttons, c.buttons);
+    EXPECT_TRUE(form_->isVisible()) << "Cancel keeps the window";
+    form_.reset();
+  }
 }
 
 // The run window opens at the next start where the user last put it, brought onto

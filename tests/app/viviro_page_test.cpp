@@ -585,6 +585,31 @@ TEST_F(VivIroPageTest, LiveGroundingTestMeasuresPairsAndRestoresTheStatusPanel) 
   EXPECT_EQ(Image("abcToolbarButton3"), kImagePulsesStopped);
 }
 
+// The run window's Stop has something to stop only while a measurement runs: it is
+// disabled when the upload opens the window, after connecting and starting the
+// pulses, and again once the row is measured.
+TEST_F(VivIroPageTest, RunWindowsStopIsEnabledOnlyWhileAMeasurementRuns) {
+  Protocol(2);
+  TForm3& w = page().runWindow();
+  QToolButton* stop = w.findChild<QToolButton*>("abcToolbarButton2");
+  ASSERT_NE(stop, nullptr);
+  Click("SpeedButton8");
+  QApplication::processEvents();
+  ASSERT_TRUE(w.isVisible());
+  EXPECT_FALSE(stop->isEnabled()) << "nothing to stop after the upload";
+  Connect();
+  PulsesOn();
+  EXPECT_FALSE(stop->isEnabled()) << "nothing to stop between commands";
+  bool enabledDuring = false;
+  sim_->Configure([](SimulatedInstrumentConfig& c) { c.busyReplies = 6; });
+  QTimer::singleShot(0, [&] { enabledDuring = stop->isEnabled(); });
+  Grid().SetGridCurrentRow(1);
+  ASSERT_TRUE(page().ProtocolGridDoubleClick());
+  EXPECT_TRUE(enabledDuring) << "the measurement could not be stopped";
+  EXPECT_FALSE(stop->isEnabled()) << "the measurement is over";
+  EXPECT_FALSE(page().runState().stopFlag);
+}
+
 // A wait lets the windows repaint but no input through except the run window's Stop.
 TEST_F(VivIroPageTest, WaitsBlockInputButStop) {
   Protocol(2);
