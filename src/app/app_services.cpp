@@ -20,7 +20,10 @@
 #include "chart/chart_line_series.h"
 #include "chart_editors/print_preview.h"
 #include "chart_editors/shape_editors.h"
+#include "chart/chart_series_styles.h"
 #include "chart/chart_settings.h"
+#include "chart/series_types.h"
+#include "i18n/chart/russian_chart_texts.h"
 #include "platform/color.h"
 #include "platform/ui_language.h"
 #include "processing/qt/processing_commands.h"
@@ -91,9 +94,37 @@ chart::TPointSeries* AppServices::StyledSeries(const std::string& prefix) const 
   return nullptr;
 }
 
+namespace {
+
+// The series' type description in the other chart language, the chart texts left
+// as they were; the same text where the description has no translation.
+std::string OtherLanguageDescription(const chart::TChartSeries& series) {
+  const std::string now = chart::SeriesTypeDescription(series);
+  UseEnglishChartTexts();
+  const std::string english = chart::SeriesTypeDescription(series);
+  UseRussianChartTexts();
+  const std::string russian = chart::SeriesTypeDescription(series);
+  if (now != russian) UseEnglishChartTexts();
+  return now == russian ? english : russian;
+}
+
+}  // namespace
+
 void AppServices::LoadSeriesStyle(const IniFile& ini, const std::string& prefix) {
-  if (chart::TPointSeries* series = StyledSeries(prefix))
-    chart::LoadSeriesStyleFromIni(prefix, *series, ini);
+  chart::TPointSeries* series = StyledSeries(prefix);
+  if (series == nullptr) return;
+  const std::string now = chart::SeriesTypeDescription(*series);
+  std::string record = chart::LoadSeriesRecordFromIni(prefix, now, ini);
+  // A style written while the chart spoke the other language (the program ran in
+  // it, or closed after a language switch) is the same style.
+  if (record.empty()) {
+    const std::string other = OtherLanguageDescription(*series);
+    if (other != now) {
+      const std::string written = chart::LoadSeriesRecordFromIni(prefix, other, ini);
+      if (!written.empty()) record = chart::SeriesRecordOfType(written, now);
+    }
+  }
+  if (!record.empty()) chart::ReadSeriesStyle(series, record);
 }
 
 Status AppServices::SaveSeriesStyle(IniFile& ini, const std::string& prefix) {

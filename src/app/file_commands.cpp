@@ -169,6 +169,8 @@ bool FileCommands::OpenDataFile(const std::filesystem::path& file, int filter, b
   if (r.valueHeaderMessage >= 0 && setValueHeader) setValueHeader(Message(r.valueHeaderMessage));
   form_.lastProjectPath_ = LowerExtension(file) == ".qkp" ? file : std::filesystem::path();
   form_.surveyFile_ = file;
+  // The save dialog offers the opened survey's name, not the one saved before.
+  saveFileName_ = std::filesystem::path(file).filename().replace_extension(".qkp").string();
   if (r.recentFile && AddRecentFile(*form_.recent_, r.recentFile->string())) form_.RebuildRecentMenu();
   if (applyActiveProfile) applyActiveProfile();
   form_.services_->FillIPWindowList();

@@ -178,23 +178,22 @@ std::vector<std::string> SectionsEndingIn(const std::string& text, const std::st
   return names;
 }
 
-// The cable chart's electrodes as a user restyles them: Shift+right on an electrode,
-// "Параметры", the page of the points, 8 × 8, "Закрыть", File → "Выход"; the next
-// start shows them 8 × 8.
-TEST_F(SettingsRoundTrip, TheCableChartsPointsKeepTheEditorsStyleAfterExitAndStart) {
-  Start();
-  form_->resize(1000, 700);
-  form_->show();
-  W<QSpinBox>("SpinEdit1")->setValue(24);
-  QTest::mouseClick(W<QToolButton>("SpeedButton18"), Qt::LeftButton);
-  form_->mainPages()->setCurrentWidget(W<QWidget>("TabSheet2"));
+// The cable chart's electrodes restyled as a user does it: a cable of 24, the cable
+// page, Shift+right on an electrode, the first menu item ("Параметры"), the page of
+// the points, `size` typed into both size boxes, "Закрыть".
+void RestyleCablePointsInTheEditor(TForm1& form, int size) {
+  form.resize(1000, 700);
+  form.show();
+  form.findChild<QSpinBox*>("SpinEdit1")->setValue(24);
+  QTest::mouseClick(form.findChild<QToolButton*>("SpeedButton18"), Qt::LeftButton);
+  form.mainPages()->setCurrentWidget(form.findChild<QWidget*>("TabSheet2"));
   QApplication::processEvents();
-  auto* chart = W<chart::TCustomAxisPanel>("Chart1");
-  chart::TPointSeries* points = form_->cableTab()->electrodeSeries();
-  ASSERT_EQ(points->Pointer().HorizSize(), 4);
+  auto* chart = form.findChild<chart::TCustomAxisPanel*>("Chart1");
+  ASSERT_NE(chart, nullptr);
+  chart::TPointSeries* points = form.cableTab()->electrodeSeries();
   chart->PopupExec = [](QMenu& menu) -> QAction* { return menu.actions().value(0); };
   chart::ScriptedDialogs dialogs;
-  dialogs.Then([](QDialog& d) {
+  dialogs.Then([size](QDialog& d) {
     auto* pages = d.findChild<QTabWidget*>("PageSeries");
     ASSERT_NE(pages, nullptr);
     QSpinBox* width = nullptr;
@@ -205,12 +204,11 @@ TEST_F(SettingsRoundTrip, TheCableChartsPointsKeepTheEditorsStyleAfterExitAndSta
     }
     ASSERT_NE(width, nullptr) << "no page of the points";
     auto* height = pages->findChild<QSpinBox*>("UDPointVertSize");
-    width->setFocus();
-    width->selectAll();
-    QTest::keyClicks(width, "8");
-    height->setFocus();
-    height->selectAll();
-    QTest::keyClicks(height, "8");
+    for (QSpinBox* box : {width, height}) {
+      box->setFocus();
+      box->selectAll();
+      QTest::keyClicks(box, QString::number(size));
+    }
     auto* close = d.findChild<QPushButton*>("BClose");
     ASSERT_NE(close, nullptr);
     QTest::mouseClick(close, Qt::LeftButton);
@@ -219,9 +217,16 @@ TEST_F(SettingsRoundTrip, TheCableChartsPointsKeepTheEditorsStyleAfterExitAndSta
   QTest::mouseClick(chart, Qt::RightButton, Qt::ShiftModifier, QPoint(points->CalcXPos(5), points->CalcYPos(5)));
   QApplication::processEvents();
   ASSERT_TRUE(dialogs.AllStepsUsed()) << "no graphic editor";
-  ASSERT_EQ(points->Pointer().HorizSize(), 8) << "applied";
-  ASSERT_EQ(points->Pointer().VertSize(), 8);
-  const std::string style = chart::WriteSeriesStyle(*points);
+  ASSERT_EQ(points->Pointer().HorizSize(), size) << "applied";
+  ASSERT_EQ(points->Pointer().VertSize(), size);
+}
+
+// Pointer 8 × 8 through the editor, File → "Выход": the next start shows them 8 × 8.
+TEST_F(SettingsRoundTrip, TheCableChartsPointsKeepTheEditorsStyleAfterExitAndStart) {
+  Start();
+  ASSERT_EQ(form_->cableTab()->electrodeSeries()->Pointer().HorizSize(), 4);
+  RestyleCablePointsInTheEditor(*form_, 8);
+  const std::string style = chart::WriteSeriesStyle(*form_->cableTab()->electrodeSeries());
   prompt_->AnswerChoice(Prompt::Answer::No);  // the cable made is not kept
   W<QAction>("N25")->trigger();
   EXPECT_FALSE(form_->isVisible());
@@ -232,6 +237,34 @@ TEST_F(SettingsRoundTrip, TheCableChartsPointsKeepTheEditorsStyleAfterExitAndSta
   EXPECT_EQ(after->Pointer().VertSize(), 8);
   EXPECT_EQ(chart::WriteSeriesStyle(*after), style);
   EXPECT_TRUE(prompt_->Messages().empty()) << ::testing::PrintToString(prompt_->Messages());
+}
+
+// With the chart engine's series names in both languages, as the program runs: a
+// style written in either language, or just after switching, comes back whatever
+// language the next start speaks.
+TEST_F(SettingsRoundTrip, TheCableChartsStyleComesBackInEitherLanguage) {
+  chart::StartChartEngine();
+  const struct {
+    const char* lang;
+    const char* switchTo;
+  } cases[] = {{"0", nullptr}, {"1", nullptr}, {"0", "English1"}, {"1", "Russian1"}};
+  int size = 5;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.lang) + (c.switchTo ? std::string(" ") + c.switchTo : std::string()));
+    {
+      std::ofstream(settingsFile_, std::ios::binary) << "[params]\r\nlang=" << c.lang << "\r\n";
+    }
+    Start();
+    if (c.switchTo) W<QAction>(c.switchTo)->trigger();
+    RestyleCablePointsInTheEditor(*form_, ++size);
+    prompt_->AnswerChoice(Prompt::Answer::No);
+    W<QAction>("N25")->trigger();
+    ASSERT_FALSE(form_->isVisible());
+    Start();
+    EXPECT_EQ(form_->cableTab()->electrodeSeries()->Pointer().HorizSize(), size);
+    EXPECT_EQ(form_->cableTab()->electrodeSeries()->Pointer().VertSize(), size);
+    form_.reset();
+  }
 }
 
 // Every series style the window writes comes back at the next start, whichever
@@ -258,6 +291,9 @@ TEST_F(SettingsRoundTrip, EverySeriesStyleWrittenAtExitIsTheStyleAtTheNextStart)
   std::vector<std::string> known = prefixes;
   std::sort(known.begin(), known.end());
   EXPECT_EQ(sections, known) << "a series style is written that this test does not read back";
+  // The axes are written for the pseudosection chart only, and read back by the
+  // test of every key.
+  EXPECT_EQ(SectionsEndingIn(written, "_axes"), std::vector<std::string>{"psaxi"});
 
   Start();
   auto& again = dynamic_cast<AppServices&>(form_->services());

@@ -27,6 +27,7 @@
 #include "app/protocol_tab.h"
 #include "chart/chart_axis_panel.h"
 #include "chart/chart_line_series.h"
+#include "chart/series_types.h"
 #include "chart_editors/editor_kit.h"
 #include "display/qt/display_builder.h"
 #include "display/qt/graph_view.h"
@@ -268,6 +269,13 @@ TEST_F(ViewsOnScreen, SaveDialogsOfferTheSurveysName) {
   ASSERT_EQ(form_->model().Measurements.size(), 3u) << ::testing::PrintToString(prompt_->Messages());
   EXPECT_EQ(form_->SurveyName(), "field_line");
 
+  // "Сохранить", the dialog cancelled.
+  chooser_.AnswerCancel();
+  testing::ClickButton(*form_, "SpeedButton2");
+  ASSERT_FALSE(chooser_.requests().empty());
+  EXPECT_EQ(chooser_.requests().back().Kind, FileDialogKind::Save);
+  EXPECT_EQ(chooser_.requests().back().FileName, "field_line.qkp");
+
   // File → Выход on a changed survey, "Да", and the file dialog cancelled.
   form_->model().Measurements.pop_back();
   prompt_->AnswerChoice(Prompt::Answer::Yes);
@@ -342,10 +350,13 @@ TEST_F(ViewsOnScreen, TheWheelScrollsNoChartAndThePseudosectionStylesLastBetween
   s.FStationSeries->Pointer().SetVertSize(6);
   s.BottomAxis().SetTickLength(9);
   s.LeftAxis().SetMinorTickCount(4);
+  // The key names the series type as the chart engine describes it at the moment
+  // (its class name until the engine registers the types).
+  const std::string key = "ser_" + chart::SeriesTypeDescription(*s.FGridSeries);
   form_->FormClose();
   const IniFile ini(dir_.path() / "tarvprotocol.in");
-  EXPECT_NE(ini.ReadString("grdser_serie", "ser_TPointSeries", ""), "");
-  EXPECT_NE(ini.ReadString("elser_serie", "ser_TPointSeries", ""), "");
+  EXPECT_NE(ini.ReadString("grdser_serie", key, ""), "");
+  EXPECT_NE(ini.ReadString("elser_serie", key, ""), "");
   EXPECT_NE(ini.ReadString("psaxi_axes", "bottom", ""), "");
   EXPECT_NE(ini.ReadString("psaxi_axes", "left", ""), "");
 
