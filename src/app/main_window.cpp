@@ -73,7 +73,6 @@ namespace {
 // The electrode count box's designed upper end; an opened survey may have more.
 constexpr int kDesignedMaxElectrodes = 256;
 
-
 // The recent files in the user's settings: "Software/TarvProtocol/Files".
 class QSettingsRecentStore final : public RecentFileStore {
  public:

@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 
 #include "app/window_placement.h"
-
 #include "chart/chart.h"
 #include "chart/chart_legend.h"
 #include "chart/chart_line_series.h"
