@@ -3,11 +3,14 @@
 #include <QMenu>
 #include <QTabWidget>
 
+#include <algorithm>
+
 #include "app/cable_tab.h"
 #include "app/processing_join.h"
 #include "app/protocol_tab.h"
 #include "app/main_window.h"
 #include "display/display_grid_link.h"
+#include "display/displayed_values.h"
 #include "display/qt/display_builder.h"
 #include "display/qt/graph_view.h"
 #include "display/qt/multigraph.h"
@@ -17,8 +20,12 @@
 #include "chart/chart_line_series.h"
 #include "chart_editors/print_preview.h"
 #include "chart_editors/shape_editors.h"
+#include "chart/chart_series_styles.h"
 #include "chart/chart_settings.h"
+#include "chart/series_types.h"
+#include "i18n/chart/russian_chart_texts.h"
 #include "platform/color.h"
+#include "platform/ui_language.h"
 #include "processing/qt/processing_commands.h"
 
 namespace tarv {
@@ -54,9 +61,10 @@ void AppServices::CreateDisplay(TForm1& form) {
   d->Section().Hooks.ShowChartFontEditor = [section](chart::TVuzFont& font) {
     return chart::ShowChartFontEditor(section, font);
   };
+  d->Section().Hooks.SurveyName = [&form] { return form.SurveyName(); };
   d->Section().Hooks.PreviewPseudoSection = [&form](chart::TCustomVuzPanel& section) {
     try {
-      chart::PreviewPseudoSection(&form, section);
+      chart::PreviewPseudoSection(&form, section, form.SurveyName());
     } catch (const std::exception& e) {
       form.prompt().Message(e.what());
     }
@@ -64,7 +72,7 @@ void AppServices::CreateDisplay(TForm1& form) {
 }
 
 void AppServices::PreviewPseudoSection(TForm1& form) {
-  if (display_) chart::PreviewPseudoSection(&form, display_->Section());
+  if (display_) chart::PreviewPseudoSection(&form, display_->Section(), form.SurveyName());
 }
 
 void AppServices::LoadCurveSettings(const IniFile& ini, const std::string& prefix) {
@@ -78,6 +86,7 @@ Status AppServices::SaveCurveSettings(IniFile& ini, const std::string& prefix) {
 void AppServices::SetChartWheelScroll(bool on) { chart::ChartWheelScroll() = on; }
 
 chart::TPointSeries* AppServices::StyledSeries(const std::string& prefix) const {
+  if (prefix == "cabser") return form_ && form_->cableTab() ? form_->cableTab()->electrodeSeries() : nullptr;
   if (!display_) return nullptr;
   TPseudoSection2d& section = display_->Section();
   if (prefix == "grdser") return section.FGridSeries;
@@ -85,9 +94,37 @@ chart::TPointSeries* AppServices::StyledSeries(const std::string& prefix) const 
   return nullptr;
 }
 
+namespace {
+
+// The series' type description in the other chart language, the chart texts left
+// as they were; the same text where the description has no translation.
+std::string OtherLanguageDescription(const chart::TChartSeries& series) {
+  const std::string now = chart::SeriesTypeDescription(series);
+  UseEnglishChartTexts();
+  const std::string english = chart::SeriesTypeDescription(series);
+  UseRussianChartTexts();
+  const std::string russian = chart::SeriesTypeDescription(series);
+  if (now != russian) UseEnglishChartTexts();
+  return now == russian ? english : russian;
+}
+
+}  // namespace
+
 void AppServices::LoadSeriesStyle(const IniFile& ini, const std::string& prefix) {
-  if (chart::TPointSeries* series = StyledSeries(prefix))
-    chart::LoadSeriesStyleFromIni(prefix, *series, ini);
+  chart::TPointSeries* series = StyledSeries(prefix);
+  if (series == nullptr) return;
+  const std::string now = chart::SeriesTypeDescription(*series);
+  std::string record = chart::LoadSeriesRecordFromIni(prefix, now, ini);
+  // A style written while the chart spoke the other language (the program ran in
+  // it, or closed after a language switch) is the same style.
+  if (record.empty()) {
+    const std::string other = OtherLanguageDescription(*series);
+    if (other != now) {
+      const std::string written = chart::LoadSeriesRecordFromIni(prefix, other, ini);
+      if (!written.empty()) record = chart::SeriesRecordOfType(written, now);
+    }
+  }
+  if (!record.empty()) chart::ReadSeriesStyle(series, record);
 }
 
 Status AppServices::SaveSeriesStyle(IniFile& ini, const std::string& prefix) {
@@ -136,6 +173,10 @@ void AppServices::PlaceLegend() {
   if (display_) display_->Section().PlaceLegend();
 }
 
+void AppServices::SurveyReplaced() {
+  if (display_) display_->SurveyReplaced();
+}
+
 void AppServices::EnableArrayChecks() {
   if (display_) display_->EnableArrayChecks();
 }
@@ -162,7 +203,19 @@ void AppServices::ShowOpposingArrays(bool poleDipole) {
 }
 
 void AppServices::ShowTwoDataSets() {
-  if (form4_) form4_->ShowTwoDataSets(ComparisonData());
+  if (!form4_) return;
+  const ComparisonInput in = ComparisonData();
+  // Without a second set's value to show the window would open on two empty charts.
+  const bool second = std::any_of(in.rows.begin(), in.rows.end(), [&](const MeasurementRow& r) {
+    return SecondSetValue(r, in.electrodes, in.controls.parameter) != MissingValue;
+  });
+  if (!second) {
+    form_->prompt().Message(std::string(InUiLanguage(
+        "Второго сета данных нет: загрузите его командой «Второй сет».",
+        "There is no second data set: load it with \"Second set\".")));
+    return;
+  }
+  form4_->ShowTwoDataSets(in);
 }
 
 void AppServices::ShowTransforms() {

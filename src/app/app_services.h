@@ -40,6 +40,7 @@ class AppServices : public MainWindowServices {
   Status SavePseudoSectionSettings(const std::string& prefix) override;
   void PlaceLegend() override;
   void EnableArrayChecks() override;
+  void SurveyReplaced() override;
   bool LeftAxisAutomatic() const override;
   // "Печать": the chart print preview of the pseudosection (also its own "Print
   // preview", hooked up with the display).
@@ -49,10 +50,12 @@ class AppServices : public MainWindowServices {
   Status SaveCurveSettings(IniFile& ini, const std::string& prefix) override;
   // The chart engine's wheel scrolling, and the pseudosection chart's styles in the
   // settings file: "grdser" its grid points, "elser" its second point series, the
-  // axes under any prefix.
+  // axes under any prefix; "cabser" the cable chart's electrodes.
   void SetChartWheelScroll(bool on) override;
   void LoadSeriesStyle(const IniFile& ini, const std::string& prefix) override;
   Status SaveSeriesStyle(IniFile& ini, const std::string& prefix) override;
+  // The series a style prefix names; null for an unknown prefix.
+  chart::TPointSeries* StyledSeries(const std::string& prefix) const;
   void LoadAxes(const IniFile& ini, const std::string& prefix) override;
   Status SaveAxes(IniFile& ini, const std::string& prefix) override;
 
@@ -84,7 +87,6 @@ class AppServices : public MainWindowServices {
   DisplayBuilder* display_ = nullptr;  // owned by the main window
   std::unique_ptr<TForm4> form4_;
   ComparisonInput ComparisonData() const;
-  chart::TPointSeries* StyledSeries(const std::string& prefix) const;
   std::unique_ptr<DisplayGridLink> gridLink_;
   GraphView* graphs_ = nullptr;  // owned by the display chart
   TForm1* form_ = nullptr;

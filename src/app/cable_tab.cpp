@@ -29,6 +29,7 @@
 #include "chart/chart.h"
 #include "chart/chart_axis_panel.h"
 #include "chart/chart_line_series.h"
+#include "chart/chart_series_styles.h"
 #include "grid/ext_string_grid.h"
 #include "instruments/switch_modes.h"
 #include "instruments/viviro_measurement.h"
@@ -617,6 +618,8 @@ void CableTab::BuildChart() {
     }
     return chart::psCircle;
   };
+  // Its style comes back from the settings file; "Default" returns to this one.
+  chart::StoreDefaultSeriesStyle(*series1_);
   series2_ = chart1_->AddSeriesOfClass<chart::TPointSeries>();
   series2_->setObjectName("Series2");
   chart1_->OnClickSeries = [this](chart::TCustomAxisPanel&, chart::PanelSeries& s, int index,

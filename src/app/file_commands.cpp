@@ -168,6 +168,9 @@ bool FileCommands::OpenDataFile(const std::filesystem::path& file, int filter, b
   if (r.surveyTypeApplied && applySurveyType) applySurveyType();
   if (r.valueHeaderMessage >= 0 && setValueHeader) setValueHeader(Message(r.valueHeaderMessage));
   form_.lastProjectPath_ = LowerExtension(file) == ".qkp" ? file : std::filesystem::path();
+  form_.surveyFile_ = file;
+  // The save dialog offers the opened survey's name, not the one saved before.
+  saveFileName_ = std::filesystem::path(file).filename().replace_extension(".qkp").string();
   if (r.recentFile && AddRecentFile(*form_.recent_, r.recentFile->string())) form_.RebuildRecentMenu();
   if (applyActiveProfile) applyActiveProfile();
   form_.services_->FillIPWindowList();
@@ -217,6 +220,7 @@ void FileCommands::SpeedButton2Click() {
   if (!result.done) return;
   if (r.FilterIndex == 1) {
     form_.lastProjectPath_ = file;
+    form_.surveyFile_ = file;
     form_.MarkSurveySaved();
     if (result.recentFile && AddRecentFile(*form_.recent_, result.recentFile->string()))
       form_.RebuildRecentMenu();

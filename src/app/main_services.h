@@ -41,6 +41,8 @@ class MainWindowServices {
   virtual void GraphicsPageShown() {}         // TabSheet11Show
   virtual void FillIPWindowList() {}          // ComboBox11
   virtual void GroupRowsForGraphs() {}
+  // A file put its survey in: no view keeps the ranges of the one before.
+  virtual void SurveyReplaced() {}
   virtual void LoadPseudoSectionSettings(const std::string& /*prefix*/) {}
   // The Save calls return what could not be stored; the caller says it once.
   virtual Status SavePseudoSectionSettings(const std::string& /*prefix*/) { return Status::Ok(); }

@@ -74,6 +74,8 @@ namespace tarv {
 
 namespace {
 
+// The electrode count box's designed upper end; an opened survey may have more.
+constexpr int kDesignedMaxElectrodes = 256;
 
 // The recent files in the user's settings: "Software/TarvProtocol/Files".
 class QSettingsRecentStore final : public RecentFileStore {
@@ -99,6 +101,7 @@ class FormSettingsHooks final : public SettingsHooks {
     s_.LoadPseudoSectionSettings("ps1");
     s_.LoadSeriesStyle(ini, "elser");
     s_.LoadSeriesStyle(ini, "grdser");
+    s_.LoadSeriesStyle(ini, "cabser");
     s_.LoadAxes(ini, "psaxi");
     s_.LoadCurveSettings(ini, "obsgr");
   }
@@ -488,7 +491,8 @@ void TForm1::BuildCablePage(QWidget* page) {
   // A field that cannot keep its width beside a long label goes below it.
   form->setRowWrapPolicy(QFormLayout::WrapLongRows);
   static_cast<QVBoxLayout*>(page->layout())->addLayout(form);
-  form->addRow(Label(page, "LabelSpinEdit1", "Количество электродов"), Spin(page, "SpinEdit1", 4, 256, 24));
+  form->addRow(Label(page, "LabelSpinEdit1", "Количество электродов"),
+               Spin(page, "SpinEdit1", 4, kDesignedMaxElectrodes, 24));
   form->addRow(Label(page, "LabelEdit1", "Расстояние между электродами, м"), Edit(page, "Edit1", "5"));
   form->addRow(Label(page, "LabelSpinEdit13", "Количество выносных электродов/2"), Spin(page, "SpinEdit13", 0, 10, 0));
   form->addRow(Label(page, "LabelComboBox1", "Тип работ"),
@@ -581,7 +585,7 @@ void TForm1::BuildProtocolPage(QWidget* page) {
                        {"abcToolbarButton1", "Назначить повторные измерения", false, QStyle::SP_MediaSeekForward}},
                 false);
   // The error display is on while the button is flat (it starts flat).
-  auto* highlight = Button(page, "SpeedButton17", "Показывать/не показывать ошибки  в протоколе", true,
+  auto* highlight = Button(page, "SpeedButton17", "Показывать/не показывать ошибки в протоколе", true,
                            QStyle::SP_MessageBoxWarning);
   connect(highlight, &QToolButton::clicked, this, [this] { SpeedButton17Click(); });
   tools->addWidget(highlight);
@@ -702,12 +706,12 @@ void TForm1::BuildSettingsPage(QWidget* page) {
   remeasure->setObjectName("GroupBox3");
   auto* rg = new QGridLayout(remeasure);
   rg->addWidget(Edit(remeasure, "Edit4", "0.1"), 0, 0);
-  rg->addWidget(Label(remeasure, "LabelEdit5", "> рк  >"), 0, 1);
+  rg->addWidget(Label(remeasure, "LabelEdit5", "> рк >"), 0, 1);
   rg->addWidget(Edit(remeasure, "Edit5", "100000"), 0, 2);
   rg->addWidget(Edit(remeasure, "Edit6", "0.1"), 1, 0);
-  rg->addWidget(Label(remeasure, "LabelEdit8", "> dU  >"), 1, 1);
+  rg->addWidget(Label(remeasure, "LabelEdit8", "> dU >"), 1, 1);
   rg->addWidget(Edit(remeasure, "Edit8", "3000"), 1, 2);
-  rg->addWidget(Label(remeasure, "LabelEdit7", "вес  <"), 2, 1);
+  rg->addWidget(Label(remeasure, "LabelEdit7", "вес <"), 2, 1);
   rg->addWidget(Edit(remeasure, "Edit7", "0.5"), 2, 2);
   eg->addWidget(remeasure, 0, 0);
 
@@ -920,6 +924,7 @@ void TForm1::FormClose() {
   IniFile ini = IniFile::ProgramSettings();
   Status s = services_->SaveSeriesStyle(ini, "elser");
   if (s.ok()) s = services_->SaveSeriesStyle(ini, "grdser");
+  if (s.ok()) s = services_->SaveSeriesStyle(ini, "cabser");
   if (s.ok()) s = services_->SaveAxes(ini, "psaxi");
   if (s.ok()) {
     FormSettingsHooks hooks(*services_);
@@ -948,6 +953,9 @@ bool TForm1::AskToKeepChanges() {
         FileDialogRequest request;
         request.Kind = FileDialogKind::Save;
         request.Filter = InUiLanguage("Файл проекта|*.qkp", "Project file|*.qkp");
+        request.DefaultExt = "qkp";
+        if (const std::string name = SurveyName(); !name.empty()) request.FileName = name + ".qkp";
+        request.InitialDir = fileControls_.saveFolder.string();
         const FileDialogResult r = fileCommands_->chooser().Execute(request);
         if (!r.Accepted || r.Files.empty()) return false;
         lastProjectPath_ = r.Files.front();
@@ -1128,7 +1136,12 @@ void TForm1::ApplyFileResult(const FileCommandResult& r) {
   findChild<QComboBox*>("ComboBox5")->setCurrentIndex(f.frequencyIndex);
   findChild<QComboBox*>("ComboBox1")->setCurrentIndex(f.surveyType);
   findChild<QLineEdit*>("Edit1")->setText(U(f.spacingText));
-  findChild<QSpinBox*>("SpinEdit1")->setValue(f.electrodeCount);
+  {
+    // The box's designed range, widened for a survey of more electrodes.
+    auto* count = findChild<QSpinBox*>("SpinEdit1");
+    count->setMaximum(std::max(kDesignedMaxElectrodes, f.electrodeCount));
+    count->setValue(f.electrodeCount);
+  }
   findChild<QSpinBox*>("SpinEdit13")->setValue(f.remotePairs);
   findChild<QLineEdit*>("Edit9")->setText(U(f.protocolName));
   findChild<QComboBox*>("ComboBox9")->setCurrentIndex(model_.DisplayParameter);
@@ -1136,6 +1149,15 @@ void TForm1::ApplyFileResult(const FileCommandResult& r) {
   // Protocol tab: the lock and the rows as the command left them.
   protocolTab_->ApplyLock(f.locked);
   protocolTab_->FillProtocolGrid(1);
+  // The views' next build takes the file's survey on its own ranges.
+  services_->SurveyReplaced();
+}
+
+std::string TForm1::SurveyName() const {
+  if (!surveyFile_.empty()) return surveyFile_.stem().string();
+  const auto* protocol = findChild<QLineEdit*>("Edit9");
+  const std::string name = protocol != nullptr ? protocol->text().toStdString() : fileControls_.protocolName;
+  return std::filesystem::path(name).stem().string();
 }
 
 void TForm1::OpenProject(const std::filesystem::path& path, bool fullOpen) {
@@ -1181,11 +1203,14 @@ void TForm1::RebuildRecentMenu() {
 
 void TForm1::Russian1Click() {
   SetMessageLanguage(kLanguageRussian);
+  // Qt's own buttons speak the language the messages and questions now speak.
+  UseQtTranslations(true);
   prompt_->Message("Перезапустите приложение");
 }
 
 void TForm1::English1Click() {
   SetMessageLanguage(kLanguageEnglish);
+  UseQtTranslations(false);
   prompt_->Message("ReLoad application");
 }
 

@@ -192,6 +192,9 @@ class TForm1 : public QMainWindow {
 
   // File and switch commands (file_commands.h).
   FileCommands& fileCommands() { return *fileCommands_; }
+  // The survey's name as a save dialog offers it: the file it was opened from or
+  // saved to last, else the protocol's name, without folder or extension.
+  std::string SurveyName() const;
 
   // The controls' states as the settings logic sees them.
   MainSettingsControls GatherSettingsControls() const;
@@ -274,6 +277,7 @@ class TForm1 : public QMainWindow {
 
   std::filesystem::path openDialogFileName_;
   std::filesystem::path lastProjectPath_;
+  std::filesystem::path surveyFile_;  // opened from or saved to last
   std::function<StartResult(const std::filesystem::path&)> editorStarter_;
   std::function<void(const std::string&)> urlOpener_;
   std::function<bool()> saveForClose_;

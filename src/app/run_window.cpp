@@ -66,6 +66,8 @@ TForm3::TForm3(QWidget* mainWindow) : QWidget(mainWindow, Qt::Tool) {
   auto* stop = NewToolButton(this, "abcToolbarButton2", "Стоп", QStyle::SP_MediaStop);
   auto* replay = NewToolButton(this, "abcToolbarButton3", "Открыть", QStyle::SP_DialogOpenButton);
   for (QToolButton* b : {newFile, stop, replay}) tools->addWidget(b);
+  // Enabled while a measurement runs: only then has it something to stop.
+  stop->setEnabled(false);
   tools->addStretch();
   layout->addLayout(tools);
   connect(newFile, &QToolButton::clicked, this, [this] { if (onNewFile) onNewFile(); });
@@ -120,7 +122,7 @@ void TForm3::showEvent(QShowEvent* event) {
     resize(frame.size() - border);
     move(frame.topLeft());
   } else if (parentWidget() != nullptr) {
-    PlaceBesideMainWindow(*this, parentWidget(), free, keepArea ? keepArea() : QRect());
+    PlaceBesideMainWindow(*this, parentWidget(), free, keepArea ? keepArea() : std::vector<QRect>());
   }
   placedAt_ = QRect(pos(), size());
   placing_ = false;

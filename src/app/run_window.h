@@ -8,6 +8,7 @@
 #include <QRect>
 
 #include <functional>
+#include <vector>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,9 +63,10 @@ class TForm3 : public QWidget {
 
   // The free screen area the window opens on; none: the main window's screen.
   std::function<QRect()> screenArea;
-  // The part of the main window (global) the window keeps off where it has to open
-  // over the main window: the protocol grid it measures.
-  std::function<QRect()> keepArea;
+  // The parts of the main window (global, the most important first) the window
+  // keeps off where it has to open over the main window: the row measured, the
+  // value columns, the protocol grid.
+  std::function<std::vector<QRect>()> keepArea;
 
   // Where the user put the window: the frame's top left and the window's size.
   // None until the user moves or resizes it.

@@ -1,13 +1,17 @@
 #include "app/sp_window.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QVBoxLayout>
 
+#include "app/window_placement.h"
 #include "chart/chart.h"
 #include "chart/chart_legend.h"
 #include "chart/chart_line_series.h"
 #include "i18n/qt/qt_host.h"
 #include "i18n/translator.h"
 #include "model/messages.h"
+#include "platform/qt/window_frame.h"
 
 namespace tarv {
 
@@ -54,9 +58,33 @@ bool TFormSP::ShowSurvey(const SurveyModel& survey) {
   for (const PlotPoint& p : plot.points) series1_->AddXYValue(p.x, p.y);
   for (const PlotPoint& p : plot.line) series2_->AddXYValue(p.x, p.y);
   if (plot.points.empty()) return false;
+  if (!placed_) PlaceOnScreen();
   show();
   raise();
   return true;
+}
+
+void TFormSP::PlaceOnScreen() {
+  placed_ = true;
+  QRect free;
+  if (screenArea) {
+    free = screenArea();
+  } else {
+    const QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen != nullptr) free = screen->availableGeometry();
+  }
+  const QSize border = WindowFrameSize(*this) - size();
+  const QSize frame = size() + border;
+  std::optional<QRect> place;
+  if (parentWidget() != nullptr)
+    place = PlaceOutsideMainWindow(free, parentWidget()->frameGeometry(), frame, frame);
+  if (!place) {
+    PlaceBesideClientArea(*this, parentWidget());
+    place = QRect(pos(), frame);
+  }
+  const QRect whole = ClampToArea(*place, free);
+  resize(whole.size() - border);
+  move(whole.topLeft());
 }
 
 }  // namespace tarv

@@ -2,7 +2,9 @@
 // The self-potential view: a separate, non-modal window with one chart showing
 // column 35 of the rows along the profile and a red line through the robust mean
 // of each distinct position.
+#include <QRect>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "display/decay_view.h"
@@ -29,10 +31,18 @@ class TFormSP : public QWidget {
   // only when a point was drawn. Returns whether it did.
   bool ShowSurvey(const SurveyModel& survey);
 
+  // The free screen area the window first opens on; none: the main window's screen.
+  std::function<QRect()> screenArea;
+
   chart::TPointSeries* points() const { return series1_; }
   chart::TLineSeries* meanLine() const { return series2_; }
 
  private:
+  // The first show: beside the main window where a side holds it, else at the top
+  // right of its client area, and whole on the screen either way.
+  void PlaceOnScreen();
+
+  bool placed_ = false;
   chart::TCustomAxisPanel* chart1_ = nullptr;
   chart::TPointSeries* series1_ = nullptr;
   chart::TLineSeries* series2_ = nullptr;

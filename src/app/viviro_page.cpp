@@ -25,6 +25,7 @@
 #include "instruments/simulated_instrument.h"
 #include "instruments/sgd_messages.h"
 #include "model/messages.h"
+#include "model/protocol_table.h"
 #include "platform/qt/qt_file_chooser.h"
 #include "platform/qt/radio_group.h"
 #include "platform/ui_language.h"
@@ -139,12 +140,26 @@ VivIroPage::VivIroPage(TForm1& form) : QObject(&form), form_(form) {
     connect(grounding, &QToolButton::clicked, this, &VivIroPage::SpeedButton23Click);
   }
 
-  // Over the main window the run window keeps off the protocol grid it measures.
-  form3_->keepArea = [this]() -> QRect {
+  // Over the main window the run window keeps off the row it measures and the
+  // values it writes, and covers least of the rest of the protocol grid.
+  form3_->keepArea = [this]() -> std::vector<QRect> {
+    auto* grid = form_.findChild<grid::TExtStringGrid*>("ExtStringGrid1");
     // A grid on a page not shown has no place yet: the pages' area stands for it.
-    const QWidget* grid = form_.findChild<QWidget*>("ExtStringGrid1");
-    if (grid == nullptr || !grid->isVisible()) grid = form_.mainPages();
-    return grid != nullptr ? QRect(grid->mapToGlobal(QPoint(0, 0)), grid->size()) : QRect();
+    if (grid == nullptr || !grid->isVisible()) {
+      const QWidget* pages = form_.mainPages();
+      if (pages == nullptr) return {};
+      return {QRect(pages->mapToGlobal(QPoint(0, 0)), pages->size())};
+    }
+    const QRect whole(grid->mapToGlobal(QPoint(0, 0)), grid->size());
+    const int row = std::clamp(grid->GridCurrentRow(), 1, std::max(1, grid->RowCount() - 1));
+    const TRect current = grid->CellRectEx(pcol::Current, row), weight = grid->CellRectEx(pcol::Weight, row);
+    const TRect cells = grid->CellRectEx(pcol::A, row);
+    const QRect measured = QRect(grid->mapToGlobal(QPoint(0, cells.Top)), QSize(grid->width(), cells.Height()))
+                               .intersected(whole);
+    const QRect values = QRect(grid->mapToGlobal(QPoint(current.Left, 0)),
+                               QSize(std::max(0, weight.Right - current.Left), grid->height()))
+                             .intersected(whole);
+    return {measured, values, whole};
   };
   form3_->onNewFile = [this] { NewRawFile(); };
   form3_->onStop = [this] { Stop(); };
@@ -212,9 +227,11 @@ void VivIroPage::OpenDevice() {
 }
 
 template <class F>
-bool VivIroPage::Command(F&& f) {
+bool VivIroPage::Command(F&& f, bool stoppable) {
   if (busy_ || !EnsureLayer()) return false;
   busy_ = true;
+  auto* stop = form3_->findChild<QToolButton*>("abcToolbarButton2");
+  if (stop && stoppable) stop->setEnabled(true);
   Gather();
   try {
     f();
@@ -222,6 +239,7 @@ bool VivIroPage::Command(F&& f) {
     form_.prompt().Message(e.what());
   }
   Apply();
+  if (stop) stop->setEnabled(false);
   busy_ = false;
   return true;
 }
@@ -305,7 +323,7 @@ void VivIroPage::abcToolbarButton3Click() {
   Command([this] { tab_->abcToolbarButton3Click(); });
 }
 void VivIroPage::abcToolbarButton6Click() {
-  Command([this] { tab_->abcToolbarButton6Click(); });
+  Command([this] { tab_->abcToolbarButton6Click(); }, true);
 }
 
 void VivIroPage::SpeedButton23Click() {
@@ -389,7 +407,7 @@ void VivIroPage::RunMeasurements() {
                                   ", N " + line.cells[3]);
     form3_->show();
     run_->RunMeasurements(line);
-  });
+  }, true);
 }
 
 void VivIroPage::NewRawFile() {

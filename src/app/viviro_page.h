@@ -82,7 +82,9 @@ class VivIroPage : public QObject {
   // Runs a command with the page's controls copied in and its results shown; false
   // when another command is still waiting for the instrument.
   template <class F>
-  bool Command(F&& f);
+  // `f` as one command of the page; a measuring one (`stoppable`) has the run
+  // window's "Стоп" enabled while it runs, the only time it has something to stop.
+  bool Command(F&& f, bool stoppable = false);
   void Gather();
   void Apply();
   void ShowProgress(int done, int total);

@@ -61,6 +61,10 @@ std::optional<QRect> PlaceOutsideMainWindow(const QRect& free, const QRect& main
 }
 
 QRect PlaceOffArea(const QRect& free, const QRect& preferred, const QRect& keep, QSize size) {
+  return PlaceOffAreas(free, preferred, {keep}, size);
+}
+
+QRect PlaceOffAreas(const QRect& free, const QRect& preferred, const std::vector<QRect>& keep, QSize size) {
   const QRect inside = free.intersected(preferred);
   const QRect area = inside.width() >= size.width() && inside.height() >= size.height() ? inside : free;
   const QSize s = size.boundedTo(area.size());
@@ -70,23 +74,43 @@ QRect PlaceOffArea(const QRect& free, const QRect& preferred, const QRect& keep,
                  s);
   };
   const int right = area.right() + 1 - s.width(), bottom = area.bottom() + 1 - s.height();
-  // Close beside `keep` first (right, below, left, above), then the area's corners:
-  // the covered area is least at one of them.
-  const QRect candidates[] = {
-      onArea(keep.right() + 1, keep.top()),          onArea(right, keep.bottom() + 1),
-      onArea(keep.left() - s.width(), keep.top()),   onArea(right, keep.top() - s.height()),
-      onArea(right, area.top()),                     onArea(right, bottom),
-      onArea(area.left(), area.top()),               onArea(area.left(), bottom),
+  // Close beside the first area (right, below, left, above), then the area's
+  // corners, then every edge of every area in both directions: the least covered
+  // place is among them.
+  const QRect first = keep.empty() ? QRect() : keep.front();
+  std::vector<QRect> candidates = {
+      onArea(first.right() + 1, first.top()),          onArea(right, first.bottom() + 1),
+      onArea(first.left() - s.width(), first.top()),   onArea(right, first.top() - s.height()),
+      onArea(right, area.top()),                       onArea(right, bottom),
+      onArea(area.left(), area.top()),                 onArea(area.left(), bottom),
   };
-  const auto covered = [&](const QRect& r) {
-    const QRect both = r.intersected(keep);
-    return static_cast<long long>(both.width()) * both.height();
-  };
-  const QRect* best = &candidates[0];
-  for (const QRect& r : candidates) {
-    if (covered(r) < covered(*best)) best = &r;
+  if (keep.size() > 1) {
+    std::vector<int> xs = {area.left(), right}, ys = {area.top(), bottom};
+    for (const QRect& k : keep) {
+      xs.insert(xs.end(), {k.right() + 1, k.left() - s.width()});
+      ys.insert(ys.end(), {k.bottom() + 1, k.top() - s.height(), k.top()});
+    }
+    for (const int y : ys)
+      for (const int x : xs) candidates.push_back(onArea(x, y));
   }
-  return *best;
+  const auto covered = [&](const QRect& r) {
+    std::vector<long long> areas;
+    for (const QRect& k : keep) {
+      const QRect both = r.intersected(k);
+      areas.push_back(static_cast<long long>(both.width()) * both.height());
+    }
+    return areas;
+  };
+  std::size_t best = 0;
+  std::vector<long long> least = covered(candidates[0]);
+  for (std::size_t i = 1; i < candidates.size(); ++i) {
+    std::vector<long long> c = covered(candidates[i]);
+    if (c < least) {
+      least = std::move(c);
+      best = i;
+    }
+  }
+  return candidates[best];
 }
 
 QRect ClampToArea(const QRect& frame, const QRect& free) {
@@ -97,18 +121,19 @@ QRect ClampToArea(const QRect& frame, const QRect& free) {
                s);
 }
 
-void PlaceBesideMainWindow(QWidget& window, const QWidget* main, const QRect& free, const QRect& keep) {
+void PlaceBesideMainWindow(QWidget& window, const QWidget* main, const QRect& free,
+                           const std::vector<QRect>& keep) {
   if (main == nullptr) return;
   const QSize frame = WindowFrameSize(window);
   const QSize border = frame - window.size();
   const QSize minimum = window.minimumSizeHint().expandedTo(window.minimumSize()).expandedTo(QSize(1, 1)) + border;
   std::optional<QRect> place = PlaceOutsideMainWindow(free, main->frameGeometry(), frame, minimum);
-  if (!place && !keep.isEmpty() && !free.isEmpty()) {
+  if (!place && !keep.empty() && !free.isEmpty()) {
     // Over the main window: below its menu and tool bar, off `keep` as far as it can.
     const auto* form = qobject_cast<const QMainWindow*>(main);
     const QWidget* client = form != nullptr && form->centralWidget() != nullptr ? form->centralWidget() : main;
     const QRect below(client->mapToGlobal(QPoint(0, 0)), free.bottomRight());
-    place = PlaceOffArea(free, below, keep, frame);
+    place = PlaceOffAreas(free, below, keep, frame);
   }
   if (!place) {
     PlaceBesideClientArea(window, main);

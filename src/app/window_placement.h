@@ -3,6 +3,7 @@
 // never over its menu and tool bar, and below its own questions.
 #include <QRect>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -26,6 +27,9 @@ std::optional<QRect> PlaceOutsideMainWindow(const QRect& free, const QRect& main
 // Inside `preferred` (the screen below the main window's bars) when that holds the
 // window. A window larger than the area is cut to it.
 QRect PlaceOffArea(const QRect& free, const QRect& preferred, const QRect& keep, QSize size);
+// The same for areas in order of importance: of the places tried, the one that
+// covers least of the first, then of the second among those, and so on.
+QRect PlaceOffAreas(const QRect& free, const QRect& preferred, const std::vector<QRect>& keep, QSize size);
 
 // A frame rectangle kept from an earlier run moved onto the free area, and cut to
 // it when larger. An empty area leaves it as it is.
@@ -33,9 +37,10 @@ QRect ClampToArea(const QRect& frame, const QRect& free);
 
 // Moves (and, where the room asks, narrows) `window` beside the main window `main`
 // on the screen area `free`; where no side of the main window has room for it, off
-// `keep` (global; the part of the main window it is not to cover) below the main
-// window's bars as far as it can, or without `keep` beside the client area as
-// PlaceBesideClientArea does.
-void PlaceBesideMainWindow(QWidget& window, const QWidget* main, const QRect& free, const QRect& keep = QRect());
+// `keep` (global; the parts of the main window it is not to cover, the most
+// important first) below the main window's bars as far as it can, or without
+// `keep` beside the client area as PlaceBesideClientArea does.
+void PlaceBesideMainWindow(QWidget& window, const QWidget* main, const QRect& free,
+                           const std::vector<QRect>& keep = {});
 
 }  // namespace tarv

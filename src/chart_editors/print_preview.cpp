@@ -359,7 +359,7 @@ QSize PreviewFormSize(QSize designed, const QRect& free) {
   return designed.expandedTo(most).boundedTo(free.size());
 }
 
-void PreviewPseudoSection(QWidget* owner, TCustomVuzPanel& section) {
+void PreviewPseudoSection(QWidget* owner, TCustomVuzPanel& section, const std::string& title) {
   std::unique_ptr<TChartPreview> form(CreateEditorDialog<TChartPreview>(owner));
   const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
   if (screen != nullptr) {
@@ -377,6 +377,7 @@ void PreviewPseudoSection(QWidget* owner, TCustomVuzPanel& section) {
   section.PrintMargins = {0, 0, 0, 0};
   section.PrintProportional = true;
   form->PreviewPanel().SetPanel(&section);
+  form->PreviewPanel().Title = title;
   RunModalDialog(*form);
 }
 

@@ -108,6 +108,6 @@ QSize PreviewFormSize(QSize designed, const QRect& free);
 // panel: a new form on `owner`'s window each time, the chart's margins 0 and
 // proportional, shown modally; then the form goes and the chart repaints, whatever
 // happened.
-void PreviewPseudoSection(QWidget* owner, TCustomVuzPanel& section);
+void PreviewPseudoSection(QWidget* owner, TCustomVuzPanel& section, const std::string& title = {});
 
 }  // namespace tarv::chart

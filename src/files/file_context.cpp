@@ -143,7 +143,9 @@ void SetElectrodeCountBoxes(const elecarray& electrodes, FileControls& controls)
     if (e.remote != 0) ++remote;
   }
   const int switched = static_cast<int>(electrodes.size()) - remote;
-  controls.electrodeCount = std::clamp(switched, 4, 256);
+  // The survey's own count, beyond the box's designed 256 too: the window widens
+  // the box to hold it.
+  controls.electrodeCount = std::max(switched, 4);
   controls.remotePairs = std::clamp(remote / 2, 0, 10);
 }
 

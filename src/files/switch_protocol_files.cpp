@@ -377,7 +377,7 @@ ReadResult ImportSwiProtocolText(ReaderCall& call, std::string_view bytes) {
   FileControls& controls = d.controls;
   controls.spacingText = SpacingText(s);
   SetElectrodeCountBoxes(m.Electrodes, controls);
-  controls.electrodeCount = std::clamp(static_cast<int>(n), 4, 256);
+  controls.electrodeCount = std::max(static_cast<int>(n), 4);
 
   ComputeAllRowGeometry(d);
   ClassifyAndJudgeRows(m, call.settings.remeasureLimits);

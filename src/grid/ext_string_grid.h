@@ -309,8 +309,10 @@ class TExtStringGrid : public QTableView, public CellStore {
   // Rows the current row moves per wheel notch, and the zoom step with Ctrl.
   int WheelScrollLines = 3;
   // FontZoom, every column width and every row height grow by `step`; nothing when
-  // FontZoom would leave -10 .. 10.
+  // FontZoom would pass 10. Zooming out goes no further than -10, nor than leaves
+  // the grid's smaller font at kReadableFontSize points.
   void ZoomStep(int step);
+  static constexpr int kReadableFontSize = 7;
   // One wheel notch: toward the user moves down (or zooms in with Ctrl).
   void WheelNotch(bool towardUser, bool ctrl);
   // Inserts one row at `row` and fires OnAutoInsertRow.

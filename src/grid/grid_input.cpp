@@ -566,7 +566,12 @@ void TExtStringGrid::WheelNotch(bool towardUser, bool ctrl) {
 }
 
 void TExtStringGrid::ZoomStep(int step) {
-  if (FontZoom + step < -10 || FontZoom + step > 10) return;
+  if (FontZoom + step > 10) return;
+  // Zooming out stops where the smallest text is still readable; a step that would
+  // go past that point goes only as far as it.
+  const int lowest = std::max(-10, kReadableFontSize - std::min(Font.Size, FixedFont.Size));
+  if (FontZoom + step < lowest) step = std::min(0, lowest - FontZoom);
+  if (step == 0) return;
   FontZoom += step;
   BeginUpdate();
   try {

@@ -66,8 +66,8 @@ std::string SwitchModeItemText(int mode, int language, bool vivIroVariant) {
     throw std::out_of_range("language must be 0 or 1, got " + std::to_string(language));
   }
   static const std::array<std::array<const char*, 2>, kSwitchModeCount> items = {{
-      {"Коммутация MN RAZ", "Switching MN  RUD"},
-      {"Коммутация ABMN RAZ", "Switching ABMN  RUD"},
+      {"Коммутация MN RAZ", "Switching MN RUD"},
+      {"Коммутация ABMN RAZ", "Switching ABMN RUD"},
       {"ZUDe64", "ZUDe64"},
       {"Универсальная", "Universal"},
   }};

@@ -92,7 +92,7 @@ const std::array<std::string, kMessageEntries>& MessageTable() {
     "Select start of line coordinate",
     // 18
     "Файл существует ! Добавить данные или заменить файл?",
-    "File exist! Add  data to file of replace?",
+    "File exist! Add data to file of replace?",
     // 19
     "Универсальная",
     "Universal",
@@ -211,7 +211,7 @@ const std::array<std::string, kMessageEntries>& MessageTable() {
     "Установить ток, мА",
     "Set current, mA",
     // 58
-    "Изменение данного параметра  может привести к порче  текущего протокола, продолжить?",
+    "Изменение данного параметра может привести к порче текущего протокола, продолжить?",
     "Changing of this parameter can destroy protocol, continue?",
     // 59
     "Тест электродов - ",
@@ -272,7 +272,7 @@ const std::array<std::string, kMessageEntries>& MessageTable() {
     "Apparent polarizability pseudosection(Frw)",
     // 78
     "Псевдоразрез поляризуемостей U/I(прямой)",
-    "Polarizability  U/I pseudosection(Frw)",
+    "Polarizability U/I pseudosection(Frw)",
     // 79
     "Псевдоразрез MF(прямой)",
     "MF pseudosection(Frw)",
@@ -296,7 +296,7 @@ const std::array<std::string, kMessageEntries>& MessageTable() {
     "Apparent polarizability pseudosection(Rvrs)",
     // 86
     "Псевдоразрез поляризуемостей U/I(обратный)",
-    "Polarizability  U/I pseudosection(Rvrs)",
+    "Polarizability U/I pseudosection(Rvrs)",
     // 87
     "Псевдоразрез MF(обратный)",
     "MF pseudosection(Rvrs)",

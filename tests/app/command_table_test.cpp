@@ -906,7 +906,9 @@ TEST(CommandTable, ShowMenuAndGraphicsPage) {
        Trigger(), RowsBecome(1)},
       {"N44", "N44Click", CloseModal(), Trigger(), ModalWas("TForm4")},
       {"N45", "N45Click", CloseModal(), Trigger(), ModalWas("TForm4")},
-      {"N54", "N54Click", CloseModal(), Trigger(), ModalWas("TForm4")},
+      {"N54", "N54Click",
+       Then([](Bench& b) { for (MeasurementRow& r : b.Rows()) r[col::UI2] = r[col::UI]; }, CloseModal()), Trigger(),
+       ModalWas("TForm4")},
       {"Dtrans1", "Dtrans1Click", CloseModal(), Trigger(), ModalWas("TForm4")},
       {"N75", "N75Click", [](Bench& b) { b.W<QComboBox>("ComboBox9")->setCurrentIndex(4); }, Open(),
        [](Bench& b) {

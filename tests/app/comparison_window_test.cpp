@@ -129,6 +129,43 @@ TEST_F(ComparisonFromMenu, OnlyTheActiveProfileWhileCheckBox9IsTicked) {
   WhileOpen("N45", [&](TForm4& w) { EXPECT_EQ(w.PseudoSection2d1->Data().NodeCount(), 255); });
 }
 
+// "Два сета данных" with no second set, or one without the parameter shown: the
+// user is told there is none and no window opens on two empty charts.
+TEST_F(ComparisonFromMenu, TwoDataSetsWithoutASecondSetSaysThereIsNone) {
+  auto& prompt = static_cast<ScriptedPrompt&>(form_->prompt());
+  const struct {
+    const char* name;
+    int parameter;
+    bool uiSecond;
+    bool opens;
+  } cases[] = {
+      {"no second set, resistivity", 1, false, false},
+      {"no second set, U/I", 2, false, false},
+      {"a second set of U/I, resistivity shown", 1, true, true},
+      {"a second set of U/I, chargeability shown", 4, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (MeasurementRow& r : form_->model().Measurements) r[col::UI2] = c.uiSecond ? r[col::UI] * 1.1 : MissingValue;
+    form_->model().DisplayParameter = c.parameter;
+    const std::size_t said = prompt.Messages().size();
+    bool opened = false;
+    QTimer::singleShot(0, Window(), [&] {
+      opened = Window()->isVisible();
+      if (opened) Window()->reject();
+    });
+    form_->findChild<QAction*>("N54")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(opened, c.opens);
+    if (c.opens) {
+      EXPECT_EQ(prompt.Messages().size(), said);
+    } else {
+      ASSERT_EQ(prompt.Messages().size(), said + 1);
+      EXPECT_EQ(prompt.Messages().back(), "Второго сета данных нет: загрузите его командой «Второй сет».");
+    }
+  }
+}
+
 TEST_F(ComparisonFromMenu, TwoDataSetsAndTransforms) {
   for (MeasurementRow& r : form_->model().Measurements) r[col::UI2] = r[col::UI];
   WhileOpen("N54", [&](TForm4& w) {

@@ -537,5 +537,59 @@ TEST_F(DecayWindowTest, SelfPotentialWindowShowsOnlyWithPoints) {
   testing::SaveScreenshot(w->grab().toImage(), "sp_window");
 }
 
+// The SP window opens whole on the screen wherever the main window stands: beside
+// it where a side holds it, else over it, never below or beside the screen's edge.
+TEST_F(DecayWindowTest, SelfPotentialWindowOpensWholeOnTheScreen) {
+  const struct {
+    const char* name;
+    QRect screen, main;
+  } cases[] = {
+      {"1024 x 768, main window at its default size", QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 700)},
+      {"1024 x 768 less a task bar, main window low", QRect(0, 0, 1024, 728), QRect(40, 300, 900, 420)},
+      {"1366 x 768, main window at the right", QRect(0, 0, 1366, 768), QRect(500, 200, 860, 560)},
+      {"1600 x 1000, main window filling it", QRect(0, 0, 1600, 1000), QRect(0, 0, 1600, 1000)},
+      {"1920 x 1040, room on the right", QRect(0, 0, 1920, 1040), QRect(0, 0, 1024, 700)},
+      {"a screen left of the origin", QRect(-1280, 0, 1280, 1024), QRect(-1280, 500, 1000, 520)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    form_ = testing::ShowMainWindow(dir_.path(), std::make_unique<ScriptedPrompt>(), c.main.width(),
+                                    c.main.height());
+    form_->move(c.main.topLeft());
+    QApplication::processEvents();
+    SurveyModel& m = form_->model();
+    for (int i = 0; i < 6; ++i) {
+      elecrec e;
+      e.x = 10.0 * i;
+      m.Electrodes.push_back(e);
+    }
+    m.Profiles.assign(1, apr{});
+    for (int i = 0; i < 6; ++i) {
+      MeasurementRow r = DecayRow(10 + i, 2, 100);
+      r[col::M] = i % 5;
+      r[col::N] = i % 5 + 1;
+      r[col::Profile] = 0;
+      m.Measurements.push_back(r);
+    }
+    // Without self-potentials the window is made and stays hidden.
+    form_->findChild<QAction*>("N66")->trigger();
+    TFormSP* w = form_->spWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(w->isVisible());
+    const QRect screen = c.screen;
+    w->screenArea = [screen] { return screen; };
+    for (MeasurementRow& r : m.Measurements) r[col::SelfPotential] = 3 + r[col::M];
+    form_->findChild<QAction*>("N66")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->isVisible());
+    EXPECT_TRUE(screen.contains(w->frameGeometry())) << w->frameGeometry().x() << "," << w->frameGeometry().y() << " "
+                                                     << w->frameGeometry().width() << "x" << w->frameGeometry().height();
+    EXPECT_EQ(w->size(), QSize(560, 360)) << "its own size";
+    const bool room = screen.right() - c.main.right() >= w->frameGeometry().width();
+    if (room) EXPECT_FALSE(w->frameGeometry().intersects(form_->frameGeometry())) << "beside the main window";
+    ASSERT_TRUE(w->isVisible());
+  }
+}
+
 }  // namespace
 }  // namespace tarv

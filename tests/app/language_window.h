@@ -56,6 +56,9 @@ inline SurveyModel LanguageSurvey() {
     r[col::Eta] = 8;
     r[col::Current] = 3;
     r[col::SelfPotential] = 10;
+    // A second set, so that "Два сета данных" opens its window.
+    r[col::UI2] = r[col::UI] * 1.1;
+    r[col::Eta2] = 9;
   }
   return m;
 }

@@ -13,20 +13,34 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QSpinBox>
+#include <QMenu>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 
 #include "app/app_services.h"
+#include "app/cable_tab.h"
 #include "app/main_settings.h"
 #include "app/run_window.h"
 #include "app/viviro_page.h"
+#include "chart/chart_axis_panel.h"
 #include "chart/chart_line_series.h"
+#include "chart/chart_series_styles.h"
+#include "chart_editors/editor_kit.h"
 #include "display/qt/display_builder.h"
 #include "display/qt/pseudo_section_2d.h"
 #include "model/messages.h"
 #include "platform/file_io.h"
 #include "platform/ini_file.h"
+#include "platform/qt/qt_prompt.h"
 #include "platform/qt/user_settings.h"
 #include "support/language_guard.h"
 #include "support/temp_dir.h"
@@ -149,6 +163,193 @@ TEST_F(SettingsRoundTrip, EveryKeyWrittenAtCloseIsReadAtStartAndGivesTheSameWind
   EXPECT_EQ(ColourBarStore("font"), font);
   EXPECT_EQ(Occurrences(written, "[params]"), 1u);
   EXPECT_TRUE(prompt_->Messages().empty()) << ::testing::PrintToString(prompt_->Messages());
+}
+
+// The section names the file holds that end in `tail`, as "[name_tail]" lines.
+std::vector<std::string> SectionsEndingIn(const std::string& text, const std::string& tail) {
+  std::vector<std::string> names;
+  for (std::size_t at = text.find('['); at != std::string::npos; at = text.find('[', at + 1)) {
+    const std::size_t end = text.find(']', at);
+    if (end == std::string::npos) break;
+    const std::string name = text.substr(at + 1, end - at - 1);
+    if (name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0)
+      names.push_back(name.substr(0, name.size() - tail.size()));
+  }
+  return names;
+}
+
+// The cable chart's electrodes restyled as a user does it: a cable of 24, the cable
+// page, Shift+right on an electrode, the first menu item ("Параметры"), the page of
+// the points, `size` typed into both size boxes, "Закрыть".
+void RestyleCablePointsInTheEditor(TForm1& form, int size) {
+  form.resize(1000, 700);
+  form.show();
+  form.findChild<QSpinBox*>("SpinEdit1")->setValue(24);
+  QTest::mouseClick(form.findChild<QToolButton*>("SpeedButton18"), Qt::LeftButton);
+  form.mainPages()->setCurrentWidget(form.findChild<QWidget*>("TabSheet2"));
+  QApplication::processEvents();
+  auto* chart = form.findChild<chart::TCustomAxisPanel*>("Chart1");
+  ASSERT_NE(chart, nullptr);
+  chart::TPointSeries* points = form.cableTab()->electrodeSeries();
+  chart->PopupExec = [](QMenu& menu) -> QAction* { return menu.actions().value(0); };
+  chart::ScriptedDialogs dialogs;
+  dialogs.Then([size](QDialog& d) {
+    auto* pages = d.findChild<QTabWidget*>("PageSeries");
+    ASSERT_NE(pages, nullptr);
+    QSpinBox* width = nullptr;
+    for (int i = 0; i < pages->count() && width == nullptr; ++i) {
+      if (pages->widget(i)->findChild<QSpinBox*>("UDPointHorizSize") == nullptr) continue;
+      pages->setCurrentIndex(i);
+      width = pages->widget(i)->findChild<QSpinBox*>("UDPointHorizSize");
+    }
+    ASSERT_NE(width, nullptr) << "no page of the points";
+    auto* height = pages->findChild<QSpinBox*>("UDPointVertSize");
+    for (QSpinBox* box : {width, height}) {
+      box->setFocus();
+      box->selectAll();
+      QTest::keyClicks(box, QString::number(size));
+    }
+    auto* close = d.findChild<QPushButton*>("BClose");
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(close, Qt::LeftButton);
+  });
+  (void)chart->grab();
+  QTest::mouseClick(chart, Qt::RightButton, Qt::ShiftModifier, QPoint(points->CalcXPos(5), points->CalcYPos(5)));
+  QApplication::processEvents();
+  ASSERT_TRUE(dialogs.AllStepsUsed()) << "no graphic editor";
+  ASSERT_EQ(points->Pointer().HorizSize(), size) << "applied";
+  ASSERT_EQ(points->Pointer().VertSize(), size);
+}
+
+// Pointer 8 × 8 through the editor, File → "Выход": the next start shows them 8 × 8.
+TEST_F(SettingsRoundTrip, TheCableChartsPointsKeepTheEditorsStyleAfterExitAndStart) {
+  Start();
+  ASSERT_EQ(form_->cableTab()->electrodeSeries()->Pointer().HorizSize(), 4);
+  RestyleCablePointsInTheEditor(*form_, 8);
+  const std::string style = chart::WriteSeriesStyle(*form_->cableTab()->electrodeSeries());
+  prompt_->AnswerChoice(Prompt::Answer::No);  // the cable made is not kept
+  W<QAction>("N25")->trigger();
+  EXPECT_FALSE(form_->isVisible());
+
+  Start();
+  chart::TPointSeries* after = form_->cableTab()->electrodeSeries();
+  EXPECT_EQ(after->Pointer().HorizSize(), 8);
+  EXPECT_EQ(after->Pointer().VertSize(), 8);
+  EXPECT_EQ(chart::WriteSeriesStyle(*after), style);
+  EXPECT_TRUE(prompt_->Messages().empty()) << ::testing::PrintToString(prompt_->Messages());
+}
+
+// With the chart engine's series names in both languages, as the program runs: a
+// style written in either language, or just after switching, comes back whatever
+// language the next start speaks.
+TEST_F(SettingsRoundTrip, TheCableChartsStyleComesBackInEitherLanguage) {
+  chart::StartChartEngine();
+  const struct {
+    const char* lang;
+    const char* switchTo;
+  } cases[] = {{"0", nullptr}, {"1", nullptr}, {"0", "English1"}, {"1", "Russian1"}};
+  int size = 5;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.lang) + (c.switchTo ? std::string(" ") + c.switchTo : std::string()));
+    {
+      std::ofstream(settingsFile_, std::ios::binary) << "[params]\r\nlang=" << c.lang << "\r\n";
+    }
+    Start();
+    if (c.switchTo) W<QAction>(c.switchTo)->trigger();
+    RestyleCablePointsInTheEditor(*form_, ++size);
+    prompt_->AnswerChoice(Prompt::Answer::No);
+    W<QAction>("N25")->trigger();
+    ASSERT_FALSE(form_->isVisible());
+    Start();
+    EXPECT_EQ(form_->cableTab()->electrodeSeries()->Pointer().HorizSize(), size);
+    EXPECT_EQ(form_->cableTab()->electrodeSeries()->Pointer().VertSize(), size);
+    form_.reset();
+  }
+}
+
+// Every series style the window writes comes back at the next start, whichever
+// chart it belongs to: each is changed, the window closed by File → "Выход" and
+// started again on the file it wrote, and each style compared.
+TEST_F(SettingsRoundTrip, EverySeriesStyleWrittenAtExitIsTheStyleAtTheNextStart) {
+  Start();
+  auto& services = dynamic_cast<AppServices&>(form_->services());
+  const std::vector<std::string> prefixes = {"elser", "grdser", "cabser"};
+  std::map<std::string, std::string> styles;
+  int size = 6;
+  for (const std::string& prefix : prefixes) {
+    chart::TPointSeries* series = services.StyledSeries(prefix);
+    ASSERT_NE(series, nullptr) << prefix;
+    series->Pointer().SetHorizSize(size++);
+    series->Pointer().SetVertSize(size++);
+    series->SetSeriesColor(0x102030 * size);
+    styles[prefix] = chart::WriteSeriesStyle(*series);
+  }
+  W<QAction>("N25")->trigger();
+  const std::string written = FileBytes(settingsFile_);
+  std::vector<std::string> sections = SectionsEndingIn(written, "_serie");
+  std::sort(sections.begin(), sections.end());
+  std::vector<std::string> known = prefixes;
+  std::sort(known.begin(), known.end());
+  EXPECT_EQ(sections, known) << "a series style is written that this test does not read back";
+  // The axes are written for the pseudosection chart only, and read back by the
+  // test of every key.
+  EXPECT_EQ(SectionsEndingIn(written, "_axes"), std::vector<std::string>{"psaxi"});
+
+  Start();
+  auto& again = dynamic_cast<AppServices&>(form_->services());
+  for (const std::string& prefix : prefixes)
+    EXPECT_EQ(chart::WriteSeriesStyle(*again.StyledSeries(prefix)), styles[prefix]) << prefix;
+}
+
+// "English" or "Русский" in the menu, then File → "Выход" on a changed survey: the
+// question and its buttons are of the language just chosen, before any restart.
+TEST_F(SettingsRoundTrip, AfterALanguageSwitchTheExitQuestionAndItsButtonsAreOfThatLanguage) {
+  const struct {
+    const char* startLang;
+    const char* item;
+    const char* question;
+    QStringList buttons;
+  } cases[] = {
+      {"0", "English1", "The survey has changed. Save the changes?", {"Cancel", "No", "Yes"}},
+      {"1", "Russian1", "Протокол изменён. Сохранить изменения?", {"Да", "Нет", "Отмена"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    {
+      std::ofstream(settingsFile_, std::ios::binary) << "[params]\r\nlang=" << c.startLang << "\r\n";
+    }
+    form_.reset();
+    form_ = std::make_unique<TForm1>(false, std::make_unique<QtPrompt>());
+    form_->StartUp({});
+    form_->show();
+    QApplication::processEvents();
+    struct Box {
+      QString text;
+      QStringList buttons;
+    };
+    std::vector<Box> boxes;
+    QTimer answer;
+    answer.setInterval(0);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      Box seen{box->text(), {}};
+      for (QAbstractButton* b : box->buttons()) seen.buttons << b->text().remove('&');
+      seen.buttons.sort();
+      boxes.push_back(seen);
+      box->reject();
+    });
+    answer.start();
+    W<QAction>(c.item)->trigger();
+    form_->model().Measurements.push_back(MeasurementRow{});
+    W<QAction>("N25")->trigger();
+    answer.stop();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text.toStdString(), c.question);
+    EXPECT_EQ(boxes[1].buttons, c.buttons);
+    EXPECT_TRUE(form_->isVisible()) << "Cancel keeps the window";
+    form_.reset();
+  }
 }
 
 // The run window opens at the next start where the user last put it, brought onto

@@ -195,7 +195,7 @@ TEST_F(ShellTest, SettingsGiveTheLanguageAndClampedValues) {
   EXPECT_EQ(W<QMenu>("N6")->title(), "File");
   EXPECT_EQ(W<QMenu>("N50")->title(), "Recent files...");
   EXPECT_EQ(W<QLineEdit>("Edit2")->toolTip(), "Average resistivity of site");
-  EXPECT_EQ(Items("ComboBox21").front(), "Switching MN  RUD");
+  EXPECT_EQ(Items("ComboBox21").front(), "Switching MN RUD");
   for (const char* s : {"LoadSettings ps1", "LoadSeriesStyle elser", "LoadSeriesStyle grdser", "LoadAxes psaxi",
                         "LoadMultigraph obsgr"})
     EXPECT_TRUE(services_.Called(s)) << s;
@@ -544,11 +544,11 @@ TEST_F(ShellTest, ControlsCarryTheirDesignTextsInBothLanguages) {
       {"SpeedButton10", "Выделить электроды профиля(заменить)", "Select profile electrodes(replace)", true},
       {"SpeedButton13", "Отсортировать протокол", "Sort protocol", true},
       {"SpeedButton7", "Задать новый протокол", "Create new protocol", true},
-      {"SpeedButton17", "Показывать/не показывать ошибки  в протоколе", "Show/hide errors in protocol", true},
+      {"SpeedButton17", "Показывать/не показывать ошибки в протоколе", "Show/hide errors in protocol", true},
       {"SpeedButton24",
        "Добавить инверсную установку. Опция \nиспользуется для оценки качества измерений \n"
        "по принципу взаимности, но увеличивает их количество.",
-       "Add inverse array. Use  this option for reciprocity test.", true},
+       "Add inverse array. Use this option for reciprocity test.", true},
       {"SpeedButton5", "Показать в виде графиков", "Show as graphs", true},
       {"abcToolbarButton1", "Назначить повторные измерения", "Assign repeated measurements", true},
       {"abcToolbarButton9", "Показать косу в виде таблицы/графика", "Show cable as table/graphic", true},

@@ -11,10 +11,13 @@
 #include <QAction>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "app/app_services.h"
 #include "app/file_commands.h"
@@ -24,9 +27,12 @@
 #include "app/protocol_tab.h"
 #include "chart/chart_axis_panel.h"
 #include "chart/chart_line_series.h"
+#include "chart/series_types.h"
+#include "chart_editors/editor_kit.h"
 #include "display/qt/display_builder.h"
 #include "display/qt/graph_view.h"
 #include "display/qt/pseudo_section_2d.h"
+#include "files/project_file.h"
 #include "grid/ext_string_grid.h"
 #include "model/protocol_table.h"
 #include "platform/file_chooser.h"
@@ -168,6 +174,173 @@ TEST_F(ViewsOnScreen, TheSignOfKStaysWhenTheProtocolPageIsShownAgain) {
   }
 }
 
+// The graphs of a short line on screen, then a file of a long one opened: in every
+// grouping the view shown is drawn on the new survey's x range, every point of it
+// inside the axis.
+TEST_F(ViewsOnScreen, OpeningAFileDrawsTheGraphsOnTheNewSurveysRange) {
+  // Project files of dipole-dipole lines of 24 electrodes, MN 1 and spacings 1 to 3.
+  const auto line = [&](const char* name, double spacing) {
+    SurveyModel s = testing::LineSurvey(24, spacing);
+    for (int n = 1; n <= 3; ++n) {
+      for (int a = 0; a + n + 2 < 24; ++a) {
+        MeasurementRow r = testing::Quad(a, a + 1, a + n + 1, a + n + 2);
+        r[col::UI] = 1.0 / (n * n * n);
+        r[col::Rho] = 100;
+        s.Measurements.push_back(r);
+      }
+    }
+    const fs::path file = dir_.path() / name;
+    std::ofstream(file, std::ios::binary) << FormatProjectFile(s, {3, 7, 0});
+    return file;
+  };
+  const fs::path shortLine = line("short.qkp", 0.25), longLine = line("long.qkp", 10.0);
+  for (const char* grouping : {"RadioButton1", "RadioButton2", "RadioButton3"}) {
+    Open(shortLine);
+    ASSERT_FALSE(form_->model().Measurements.empty()) << ::testing::PrintToString(prompt_->Messages());
+    testing::ClickButton(*form_, grouping);
+    testing::ClickButton(*form_, "SpeedButton5");
+    (void)Section().grab();
+    ASSERT_LT(Section().BottomAxis().Maximum(), 10) << grouping;
+    Open(longLine);
+    ASSERT_EQ(form_->model().ViewMode, 2);
+    ASSERT_TRUE(prompt_->unexpected().empty()) << ::testing::PrintToString(prompt_->unexpected());
+    (void)Section().grab();
+    const chart::TChartAxis& x = Section().BottomAxis();
+    double lowest = 1e300, highest = -1e300;
+    int points = 0;
+    for (const auto& curve : services_->graphs()->ObservedGraphs.Curves) {
+      if (!curve || !curve->Active()) continue;
+      for (int i = 0; i < curve->PointCount(); ++i) {
+        lowest = std::min(lowest, curve->XValue(i));
+        highest = std::max(highest, curve->XValue(i));
+        ++points;
+      }
+    }
+    ASSERT_GT(points, 0) << grouping;
+    EXPECT_LE(x.Minimum(), lowest) << grouping;
+    EXPECT_GE(x.Maximum(), highest) << grouping;
+    EXPECT_GT(highest, 10) << grouping << ": past the last survey's range";
+  }
+  EXPECT_TRUE(prompt_->Messages().empty()) << ::testing::PrintToString(prompt_->Messages());
+}
+
+// Ctrl+wheel away from the user on each grid of the main window, far past where it
+// stops: the text stays readable (7 points at the least) and the rows hold it.
+TEST_F(ViewsOnScreen, CtrlWheelKeepsEveryGridsTextReadable) {
+  testing::ShowSurvey(*form_, testing::Survey48());
+  int grids = 0;
+  for (const char* page : {"TabSheet1", "TabSheet2"}) {
+    ShowPage(page);
+    for (grid::TExtStringGrid* g : form_->findChildren<grid::TExtStringGrid*>()) {
+      if (!g->isVisible() || !g->IntelliZoom) continue;
+      ++grids;
+      const int smallest = std::min(g->Font.Size, g->FixedFont.Size);
+      for (int notch = 0; notch < 12; ++notch) {
+        const QPointF at(g->viewport()->width() / 2.0, g->viewport()->height() / 2.0);
+        QWheelEvent e(at, g->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(g->viewport(), &e);
+      }
+      const std::string name = g->objectName().toStdString();
+      if (smallest > grid::TExtStringGrid::kReadableFontSize) EXPECT_LT(g->FontZoom, 0) << name << ": it zooms out";
+      EXPECT_EQ(smallest + g->FontZoom, std::min(smallest, grid::TExtStringGrid::kReadableFontSize)) << name;
+      EXPECT_GE(g->GridFont().pointSize(), grid::TExtStringGrid::kReadableFontSize) << name;
+      const int text = QFontMetrics(g->GridFont()).height();
+      for (int r = g->FixedRows(); r < std::min(g->RowCount(), 5); ++r)
+        EXPECT_GE(g->RowHeights(r), text) << name << " row " << r;
+      testing::SaveScreenshot(g->grab().toImage(), QString("grid_zoomed_out_") + g->objectName());
+    }
+  }
+  EXPECT_GE(grids, 1);
+}
+
+// The save dialogs a user meets after opening "field_line.csv" offer that name: Save
+// As from the exit question, the section's PDF, its picture and its XYZ file.
+TEST_F(ViewsOnScreen, SaveDialogsOfferTheSurveysName) {
+  const fs::path csv = dir_.path() / "field_line.csv";
+  {
+    std::ofstream out(csv, std::ios::binary);
+    out << "A,B,M,N,I,U,Q,Remark\r\n"
+           "0.0,2.5,5.0,7.5,0.05,132.091,0.171,a\r\n"
+           "2.5,5.0,7.5,10.0,0.05,51.616,0.067,a\r\n"
+           "5.0,7.5,10.0,12.5,0.05,135.88,0.045,a\r\n";
+  }
+  Open(csv, 5);
+  ASSERT_EQ(form_->model().Measurements.size(), 3u) << ::testing::PrintToString(prompt_->Messages());
+  EXPECT_EQ(form_->SurveyName(), "field_line");
+
+  // "Сохранить", the dialog cancelled.
+  chooser_.AnswerCancel();
+  testing::ClickButton(*form_, "SpeedButton2");
+  ASSERT_FALSE(chooser_.requests().empty());
+  EXPECT_EQ(chooser_.requests().back().Kind, FileDialogKind::Save);
+  EXPECT_EQ(chooser_.requests().back().FileName, "field_line.qkp");
+
+  // File → Выход on a changed survey, "Да", and the file dialog cancelled.
+  form_->model().Measurements.pop_back();
+  prompt_->AnswerChoice(Prompt::Answer::Yes);
+  chooser_.AnswerCancel();
+  const std::size_t asked = chooser_.requests().size();
+  W<QAction>("N25")->trigger();
+  EXPECT_TRUE(form_->isVisible()) << "the close waits for the save";
+  ASSERT_EQ(chooser_.requests().size(), asked + 1);
+  EXPECT_EQ(chooser_.requests().back().Kind, FileDialogKind::Save);
+  EXPECT_EQ(chooser_.requests().back().FileName, "field_line.qkp");
+
+  // "Печать", Qt's PDF printer, "Печать": the PDF's file dialog.
+  ScriptedFileChooser pdfFiles;
+  pdfFiles.AnswerCancel();
+  chart::SetEditorFileChooser(&pdfFiles);
+  chart::ScriptedDialogs dialogs;
+  dialogs.Then([](QDialog& d) {
+    auto* printers = d.findChild<QComboBox*>("CBPrinters");
+    ASSERT_NE(printers, nullptr);
+    const int last = printers->count() - 1;
+    printers->setCurrentIndex(last);
+    emit printers->activated(last);
+    auto* print = d.findChild<QPushButton*>("BPrint");
+    ASSERT_NE(print, nullptr);
+    print->click();
+  });
+  W<QAction>("N15")->trigger();
+  chart::SetEditorFileChooser(nullptr);
+  EXPECT_TRUE(dialogs.AllStepsUsed()) << "no print preview";
+  ASSERT_EQ(pdfFiles.requests().size(), 1u);
+  EXPECT_EQ(pdfFiles.requests()[0].FileName, "field_line.pdf");
+
+  // The section's own menu: "Save picture" and "Save XYZ file".
+  ScriptedFileChooser sectionFiles;
+  sectionFiles.AnswerCancel().AnswerCancel();
+  Section().SetFileChooser(&sectionFiles);
+  Section().PopupMenuClick(5);
+  Section().PopupMenuClick(6);
+  Section().SetFileChooser(nullptr);
+  ASSERT_EQ(sectionFiles.requests().size(), 2u);
+  EXPECT_EQ(sectionFiles.requests()[0].FileName, "field_line.svg");
+  EXPECT_EQ(sectionFiles.requests()[1].FileName, "field_line.dat");
+}
+
+// A survey of more electrodes than the box's designed 256 shows its own count in
+// "Количество электродов"; the next, smaller one its own again.
+TEST_F(ViewsOnScreen, TheElectrodeCountShowsTheOpenedSurveysCount) {
+  const struct {
+    int electrodes, remote, shown;
+  } cases[] = {{400, 0, 400}, {300, 40, 260}, {24, 0, 24}, {257, 0, 257}, {48, 2, 46}};
+  for (const auto& c : cases) {
+    SurveyModel s = testing::LineSurvey(c.electrodes, 5.0);
+    for (int i = 0; i < c.remote; ++i) s.Electrodes[static_cast<std::size_t>(i)].remote = 1;
+    const fs::path file = dir_.path() / ("line" + std::to_string(c.electrodes) + ".qkp");
+    {
+      std::ofstream(file, std::ios::binary) << FormatProjectFile(s, {3, 7, 0});
+    }
+    Open(file);
+    ASSERT_EQ(form_->model().Electrodes.size(), static_cast<std::size_t>(c.electrodes))
+        << ::testing::PrintToString(prompt_->Messages());
+    EXPECT_EQ(W<QSpinBox>("SpinEdit1")->value(), c.shown) << c.electrodes;
+    EXPECT_EQ(W<QSpinBox>("SpinEdit1")->text(), QString::number(c.shown));
+  }
+}
+
 // ---- Chart settings of the whole program.
 
 TEST_F(ViewsOnScreen, TheWheelScrollsNoChartAndThePseudosectionStylesLastBetweenRuns) {
@@ -177,10 +350,13 @@ TEST_F(ViewsOnScreen, TheWheelScrollsNoChartAndThePseudosectionStylesLastBetween
   s.FStationSeries->Pointer().SetVertSize(6);
   s.BottomAxis().SetTickLength(9);
   s.LeftAxis().SetMinorTickCount(4);
+  // The key names the series type as the chart engine describes it at the moment
+  // (its class name until the engine registers the types).
+  const std::string key = "ser_" + chart::SeriesTypeDescription(*s.FGridSeries);
   form_->FormClose();
   const IniFile ini(dir_.path() / "tarvprotocol.in");
-  EXPECT_NE(ini.ReadString("grdser_serie", "ser_TPointSeries", ""), "");
-  EXPECT_NE(ini.ReadString("elser_serie", "ser_TPointSeries", ""), "");
+  EXPECT_NE(ini.ReadString("grdser_serie", key, ""), "");
+  EXPECT_NE(ini.ReadString("elser_serie", key, ""), "");
   EXPECT_NE(ini.ReadString("psaxi_axes", "bottom", ""), "");
   EXPECT_NE(ini.ReadString("psaxi_axes", "left", ""), "");
 

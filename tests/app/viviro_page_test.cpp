@@ -51,6 +51,7 @@
 #include "platform/file_io.h"
 #include "widgets/split_panel.h"
 #include "platform/ini_file.h"
+#include "platform/qt/window_frame.h"
 #include "support/language_guard.h"
 #include "support/qt_fixtures.h"
 #include "support/survey_fixtures.h"
@@ -652,6 +653,31 @@ TEST_F(VivIroPageTest, LiveGroundingTestMeasuresPairsAndRestoresTheStatusPanel) 
   EXPECT_EQ(Image("abcToolbarButton3"), kImagePulsesStopped);
 }
 
+// The run window's Stop has something to stop only while a measurement runs: it is
+// disabled when the upload opens the window, after connecting and starting the
+// pulses, and again once the row is measured.
+TEST_F(VivIroPageTest, RunWindowsStopIsEnabledOnlyWhileAMeasurementRuns) {
+  Protocol(2);
+  TForm3& w = page().runWindow();
+  QToolButton* stop = w.findChild<QToolButton*>("abcToolbarButton2");
+  ASSERT_NE(stop, nullptr);
+  Click("SpeedButton8");
+  QApplication::processEvents();
+  ASSERT_TRUE(w.isVisible());
+  EXPECT_FALSE(stop->isEnabled()) << "nothing to stop after the upload";
+  Connect();
+  PulsesOn();
+  EXPECT_FALSE(stop->isEnabled()) << "nothing to stop between commands";
+  bool enabledDuring = false;
+  sim_->Configure([](SimulatedInstrumentConfig& c) { c.busyReplies = 6; });
+  QTimer::singleShot(0, [&] { enabledDuring = stop->isEnabled(); });
+  Grid().SetGridCurrentRow(1);
+  ASSERT_TRUE(page().ProtocolGridDoubleClick());
+  EXPECT_TRUE(enabledDuring) << "the measurement could not be stopped";
+  EXPECT_FALSE(stop->isEnabled()) << "the measurement is over";
+  EXPECT_FALSE(page().runState().stopFlag);
+}
+
 // A wait lets the windows repaint but no input through except the run window's Stop.
 TEST_F(VivIroPageTest, WaitsBlockInputButStop) {
   Protocol(2);
@@ -768,20 +794,41 @@ long long Covered(const QRect& a, const QRect& b) {
   return static_cast<long long>(both.width()) * both.height();
 }
 
-// On a screen with no room beside the main window the run window opens over it,
-// below its bars, where it covers least of the protocol grid: no corner of the
-// screen would cover less.
-TEST_F(VivIroPageTest, RunWindowOverTheMainWindowCoversLeastOfTheProtocolGrid) {
+// What a place covers of the row measured, of the value columns ("Ток" to "Вес")
+// and of the whole protocol grid, in that order of importance.
+std::vector<long long> RunWindowCover(const QRect& place, grid::TExtStringGrid& grid) {
+  const QRect whole = GlobalRect(grid);
+  const int row = std::max(grid.GridCurrentRow(), 1);
+  const TRect cells = grid.CellRectEx(pcol::A, row);
+  const TRect first = grid.CellRectEx(pcol::Current, row), last = grid.CellRectEx(pcol::Weight, row);
+  const QRect measured = QRect(grid.mapToGlobal(QPoint(0, cells.Top)), QSize(grid.width(), cells.Height()));
+  const QRect values(grid.mapToGlobal(QPoint(first.Left, 0)), QSize(last.Right - first.Left, grid.height()));
+  return {Covered(place, measured.intersected(whole)), Covered(place, values.intersected(whole)),
+          Covered(place, whole)};
+}
+
+// Upload in VIV-IRO mode on a screen the main window fills: the run window opens
+// over it, below its bars, off the row measured and the value columns wherever
+// the screen has such a place (no place on the screen, tried every 8 pixels,
+// covers less of them), and covers least of the rest of the grid.
+TEST_F(VivIroPageTest, RunWindowOverTheMainWindowKeepsOffTheRowMeasuredAndTheValues) {
   struct Case {
     const char* name;
     QRect screen;
     QSize main;
+    int currentRow;
   };
   const Case cases[] = {
-      {"1024 x 768, default main window", QRect(0, 0, 1024, 768), QSize(1024, 700)},
-      {"1024 x 768 less a task bar", QRect(0, 0, 1024, 728), QSize(1024, 700)},
+      {"1600 x 1000, main window over it all, first row", QRect(0, 0, 1600, 1000), QSize(1600, 1000), 1},
+      {"1600 x 1000, a row in the middle", QRect(0, 0, 1600, 1000), QSize(1600, 1000), 14},
+      {"1600 x 1000 less a task bar", QRect(0, 0, 1600, 960), QSize(1600, 960), 3},
+      {"1920 x 1080, main window over it all", QRect(0, 0, 1920, 1080), QSize(1920, 1080), 5},
+      {"1366 x 768", QRect(0, 0, 1366, 768), QSize(1366, 768), 2},
+      {"1280 x 1024", QRect(0, 0, 1280, 1024), QSize(1280, 1024), 20},
+      {"1024 x 768, default main window", QRect(0, 0, 1024, 768), QSize(1024, 700), 1},
+      {"1024 x 768 less a task bar", QRect(0, 0, 1024, 728), QSize(1024, 700), 6},
   };
-  Protocol(4);
+  Protocol(40);
   TForm3& w = page().runWindow();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -790,24 +837,43 @@ TEST_F(VivIroPageTest, RunWindowOverTheMainWindowCoversLeastOfTheProtocolGrid) {
     form_->move(screen.topLeft());
     form_->resize(c.main);
     QApplication::processEvents();
-    page().SpeedButton8Click();
+    Grid().SetGridCurrentRow(c.currentRow);
+    QApplication::processEvents();
+    Click("SpeedButton8");
     QApplication::processEvents();
     ASSERT_TRUE(w.isVisible());
+    ASSERT_EQ(Grid().GridCurrentRow(), c.currentRow);
     const QRect frame = w.frameGeometry();
-    const QRect grid = GlobalRect(*W<QWidget>("ExtStringGrid1"));
     EXPECT_TRUE(screen.contains(frame)) << "on the screen";
     EXPECT_EQ(w.size(), QSize(640, 480)) << "its own size";
     auto* client = static_cast<QMainWindow&>(*form_).centralWidget();
-    EXPECT_GE(frame.top(), GlobalRect(*client).top()) << "off the menu and tool bar";
-    // The least possible: at one of the screen's corners below the bars, or none.
-    const QRect below(QPoint(screen.left(), GlobalRect(*client).top()), screen.bottomRight());
-    long long least = Covered(frame, grid) + 1;
-    for (const QPoint corner : {below.topLeft(), below.topRight() - QPoint(frame.width() - 1, 0),
-                                below.bottomLeft() - QPoint(0, frame.height() - 1),
-                                below.bottomRight() - QPoint(frame.width() - 1, frame.height() - 1)}) {
-      least = std::min(least, Covered(QRect(corner, frame.size()), grid));
+    // The client area's part of the screen and below: off the menu and tool bar.
+    const QRect below(GlobalRect(*client).topLeft(), screen.bottomRight());
+    EXPECT_GE(frame.top(), below.top()) << "off the menu and tool bar";
+    // The frame the placement reckons with (the window manager's, where the
+    // platform draws none).
+    const QRect placed(frame.topLeft(), WindowFrameSize(w));
+    const std::vector<long long> got = RunWindowCover(placed, Grid());
+    // No place below the bars covers less of the row and the values.
+    const std::vector<long long> gotFirst(got.begin(), got.begin() + 2);
+    for (int y = below.top(); y + placed.height() <= below.bottom() + 1; y += 8) {
+      for (int x = below.left(); x + placed.width() <= below.right() + 1; x += 8) {
+        const std::vector<long long> there = RunWindowCover(QRect(QPoint(x, y), placed.size()), Grid());
+        ASSERT_FALSE(std::vector<long long>(there.begin(), there.begin() + 2) < gotFirst)
+            << "(" << x << ", " << y << ") covers less than " << placed.x() << ", " << placed.y() << ": "
+            << there[0] << "/" << there[1] << " < " << got[0] << "/" << got[1];
+      }
     }
-    EXPECT_EQ(Covered(frame, grid), least);
+    // Of the screen's corners below the bars, none is better in that order.
+    for (const QPoint corner : {below.topLeft(), below.topRight() - QPoint(placed.width() - 1, 0),
+                                below.bottomLeft() - QPoint(0, placed.height() - 1),
+                                below.bottomRight() - QPoint(placed.width() - 1, placed.height() - 1)}) {
+      EXPECT_FALSE(RunWindowCover(QRect(corner, placed.size()), Grid()) < got) << corner.x() << "," << corner.y();
+    }
+    if (c.screen.width() >= 1600) {
+      EXPECT_EQ(got[0], 0) << "over the row measured";
+      EXPECT_EQ(got[1], 0) << "over the values";
+    }
     w.hide();
   }
 }

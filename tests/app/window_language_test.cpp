@@ -18,6 +18,7 @@
 #include <QPrintPreviewDialog>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
@@ -134,19 +135,25 @@ std::vector<testing::TextPair> CodeMadePairs() {
 // The main window's caption is the switch mode's.
 const std::set<std::string> kState = {"TForm1"};
 
+// Every text table of the program: the windows' translation data, the message
+// table, the texts made in code, the protocol headers and the switch modes.
+std::vector<testing::TextPair> TextTablePairs() {
+  std::vector<testing::TextPair> pairs = testing::TranslationDataPairs();
+  for (const testing::TextPair& p : testing::MessageTablePairs()) pairs.push_back(p);
+  for (const testing::TextPair& p : CodeMadePairs()) pairs.push_back(p);
+  const auto qs = [](const std::string& s) { return QString::fromStdString(s); };
+  const auto ru = ProtocolHeadersShown(kRu), en = ProtocolHeadersShown(kEn);
+  for (std::size_t i = 0; i < ru.size(); ++i) pairs.push_back({{qs(ru[i]), qs(en[i])}});
+  for (bool variant : {false, true}) {
+    const auto r = SwitchModeItems(kRu, variant), e = SwitchModeItems(kEn, variant);
+    for (std::size_t i = 0; i < r.size(); ++i) pairs.push_back({{qs(r[i]), qs(e[i])}});
+  }
+  return pairs;
+}
+
 const testing::LanguageChecker& Checker() {
   static const testing::LanguageChecker checker = [] {
-    std::vector<testing::TextPair> pairs = testing::TranslationDataPairs();
-    for (const testing::TextPair& p : testing::MessageTablePairs()) pairs.push_back(p);
-    for (const testing::TextPair& p : CodeMadePairs()) pairs.push_back(p);
-    const auto qs = [](const std::string& s) { return QString::fromStdString(s); };
-    const auto ru = ProtocolHeadersShown(kRu), en = ProtocolHeadersShown(kEn);
-    for (std::size_t i = 0; i < ru.size(); ++i) pairs.push_back({{qs(ru[i]), qs(en[i])}});
-    for (bool variant : {false, true}) {
-      const auto r = SwitchModeItems(kRu, variant), e = SwitchModeItems(kEn, variant);
-      for (std::size_t i = 0; i < r.size(); ++i) pairs.push_back({{qs(r[i]), qs(e[i])}});
-    }
-    return testing::LanguageChecker(std::move(pairs), RussianOnlyTexts(), KeptLatinWords());
+    return testing::LanguageChecker(TextTablePairs(), RussianOnlyTexts(), KeptLatinWords());
   }();
   return checker;
 }
@@ -276,6 +283,24 @@ TEST(LanguageCheck, RussianTextsWithEnglishWords) {
   EXPECT_NONFATAL_FAILURE(checker.Expect(shown("Файл XYZ"), kRu, "w"), "holds English (XYZ)");
   EXPECT_NONFATAL_FAILURE(checker.Expect(shown("Стиль"), kEn, "w"), "is a text of the other language");
   checker.Expect(shown("Contour-section setup"), kEn, "w");  // English passes in English
+}
+
+// No text of any table, in either language, has two blanks between its words
+// ("параметра  может", "Switching MN  RUD"); blanks at either end are joins.
+TEST(TextTables, NoTextHasADoubleBlankBetweenWords) {
+  const QRegularExpression doubled(QStringLiteral("\\S {2,}\\S"));
+  const std::vector<testing::TextPair> pairs = TextTablePairs();
+  ASSERT_GT(pairs.size(), 400u);
+  int texts = 0;
+  for (const testing::TextPair& p : pairs) {
+    for (const QString& text : p.text) {
+      ++texts;
+      // The multi-line texts' lines each on their own.
+      for (const QString& line : text.split(QRegularExpression(QStringLiteral("[\\r\\n\\x1a]"))))
+        EXPECT_FALSE(doubled.match(line).hasMatch()) << line.toStdString();
+    }
+  }
+  EXPECT_GT(texts, 800);
 }
 
 TEST_F(WindowLanguage, EveryRussianTextOfTheTablesHasItsEnglish) {

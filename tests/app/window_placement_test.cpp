@@ -80,6 +80,47 @@ TEST(PlaceOffArea, BesideTheKeptAreaWhereItHasRoomElseWhereItCoversLeast) {
   }
 }
 
+long long CoveredOf(const QRect& a, const QRect& b) {
+  const QRect both = a.intersected(b);
+  return static_cast<long long>(both.width()) * both.height();
+}
+
+// Areas in order of importance (the row measured, the value columns, the grid): the
+// place keeps off the first two wherever the screen has such a place, and of those
+// covers least of the grid; with one area it is PlaceOffArea.
+TEST(PlaceOffAreas, TheFirstAreasBeforeTheLast) {
+  const QSize run(644, 484);
+  const struct {
+    const char* name;
+    QRect screen, preferred, row, values, grid;
+  } cases[] = {
+      {"1600 x 1000, first row", QRect(0, 0, 1600, 1000), QRect(0, 60, 1600, 940), QRect(10, 150, 1580, 20),
+       QRect(950, 130, 630, 840), QRect(10, 130, 1580, 840)},
+      {"1600 x 1000, a row in the middle", QRect(0, 0, 1600, 1000), QRect(0, 60, 1600, 940),
+       QRect(10, 450, 1580, 20), QRect(950, 130, 630, 840), QRect(10, 130, 1580, 840)},
+      {"1920 x 1080, values in the middle", QRect(0, 0, 1920, 1080), QRect(0, 60, 1920, 1020),
+       QRect(10, 300, 1900, 20), QRect(700, 130, 500, 900), QRect(10, 130, 1900, 900)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QRect got = PlaceOffAreas(c.screen, c.preferred, {c.row, c.values, c.grid}, run);
+    EXPECT_TRUE(c.screen.contains(got));
+    EXPECT_EQ(got.size(), run);
+    EXPECT_EQ(CoveredOf(got, c.row), 0);
+    EXPECT_EQ(CoveredOf(got, c.values), 0);
+    // No place off the row and the values, tried every 4 pixels, covers less grid.
+    for (int y = c.preferred.top(); y + run.height() <= c.preferred.bottom() + 1; y += 4) {
+      for (int x = c.preferred.left(); x + run.width() <= c.preferred.right() + 1; x += 4) {
+        const QRect there(QPoint(x, y), run);
+        if (CoveredOf(there, c.row) > 0 || CoveredOf(there, c.values) > 0) continue;
+        ASSERT_GE(CoveredOf(there, c.grid), CoveredOf(got, c.grid)) << x << "," << y;
+      }
+    }
+  }
+  const QRect screen(0, 0, 1024, 768), below(0, 60, 1024, 708), grid(14, 129, 886, 539);
+  EXPECT_EQ(PlaceOffAreas(screen, below, {grid}, run), PlaceOffArea(screen, below, grid, run));
+}
+
 TEST(ClampToArea, AKeptPlaceOffTheScreenComesOnItWhole) {
   const QRect screen(0, 0, 1024, 768);
   const struct {

@@ -268,7 +268,7 @@ TEST_F(ProjectFile, SpacingAndElectrodeCountBoxes) {
   for (std::size_t i = 0; i < 40; ++i) big.Electrodes[i].remote = 1;
   FileContext ctx = Context();
   ASSERT_TRUE(OpenCommand(ctx, WriteFile("big.qkp", FormatProjectFile(big, {3, 7, 0})), 1).done);
-  EXPECT_EQ(controls.electrodeCount, 256) << "clamped to the box";
+  EXPECT_EQ(controls.electrodeCount, 260) << "the survey's own count, beyond the box's designed 256";
   EXPECT_EQ(controls.remotePairs, 10);
 }
 

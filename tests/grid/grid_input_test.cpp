@@ -118,6 +118,31 @@ TEST_F(Input, CtrlAndTheWheelZoomUpToTen) {
   EXPECT_EQ(g->ColWidths(2), 56);
 }
 
+// Ctrl and the wheel away from the user: the text shrinks no further than
+// kReadableFontSize points (a last step goes only as far), nor past -10; a grid
+// whose text is that small already does not shrink.
+TEST_F(Input, CtrlAndTheWheelZoomOutNoFurtherThanReadable) {
+  const struct {
+    int font, fixedFont, zoom;
+  } cases[] = {{8, 8, -1}, {10, 10, -3}, {12, 9, -2}, {13, 14, -6}, {30, 30, -10}, {7, 8, 0}, {6, 6, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.font) + "/" + std::to_string(c.fixedFont));
+    g->WheelScrollLines = 3;
+    g->FontZoom = 0;
+    g->Font.Size = c.font;
+    g->FixedFont.Size = c.fixedFont;
+    g->SetColWidths(2, 50);
+    g->SetRowHeights(3, 20);
+    for (int notch = 0; notch < 8; ++notch) Wheel(120, Qt::ControlModifier);
+    EXPECT_EQ(g->FontZoom, c.zoom);
+    EXPECT_EQ(g->ColWidths(2), 50 + c.zoom);
+    EXPECT_EQ(g->RowHeights(3), 20 + c.zoom);
+    EXPECT_GE(g->GridFont().pointSize(), std::min(c.font, TExtStringGrid::kReadableFontSize));
+    Wheel(-120, Qt::ControlModifier);  // and back in
+    EXPECT_EQ(g->FontZoom, c.zoom + 3);
+  }
+}
+
 TEST_F(Input, TheProtocolGridsWheelNeverReachesTheFooter) {
   TExtStringGrid p;
   ConfigureProtocolGrid(p);

@@ -87,7 +87,7 @@ TEST(SwitchModeItems, TextsPerLanguageAndVariant) {
   EXPECT_EQ(SwitchModeItems(0, false),
             (Strings{"Коммутация MN RAZ", "Коммутация ABMN RAZ", "ZUDe64", "Универсальная"}));
   EXPECT_EQ(SwitchModeItems(1, false),
-            (Strings{"Switching MN  RUD", "Switching ABMN  RUD", "ZUDe64", "Universal"}));
+            (Strings{"Switching MN RUD", "Switching ABMN RUD", "ZUDe64", "Universal"}));
   EXPECT_EQ(SwitchModeItems(0, true),
             (Strings{"Коммутация MN RAZ", "Коммутация ABMN RAZ", "ZUDe64", "VIV-IRO"}));
   EXPECT_EQ(SwitchModeItems(1, true).back(), "VIV-IRO");

@@ -80,6 +80,9 @@ class DisplayBuilder : public QObject {
 
   // ---- Seams of the main window.
   void RedrawDataView(int mode, int parameter, bool force);
+  // Another survey came in: the next graph build sets its x range afresh, as on
+  // entering the view.
+  void SurveyReplaced() { state_.LastGraphGrouping = -1; }
   void MarkCurrentMeasurement(int row, bool withElectrodes, std::int32_t color);
   // View buttons (and the menu items "Схема наблюдений ", "Псевдоразрез", "Графики").
   void ShowView(int mode);

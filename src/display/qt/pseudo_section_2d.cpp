@@ -565,6 +565,9 @@ void TPseudoSection2d::PromptSave(std::string_view title, std::string_view filte
   request.Filter = std::string(filter);
   request.DefaultExt = std::string(extension).substr(1);
   request.InitialDir = saveFolder_;
+  if (Hooks.SurveyName) {
+    if (const std::string name = Hooks.SurveyName(); !name.empty()) request.FileName = name + extension;
+  }
   const FileDialogResult chosen = chooser_->Execute(request);
   if (!chosen.Accepted || chosen.Files.empty() || chosen.Files.front().empty()) return;
   std::filesystem::path path(chosen.Files.front());

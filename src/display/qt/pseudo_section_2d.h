@@ -41,6 +41,8 @@ struct SectionHooks {
   std::function<void(chart::TShiftState, int x, int y)> DrawBrushCursor;
   // The chart print preview (the program's print dialog); nothing when empty.
   std::function<void(chart::TCustomVuzPanel&)> PreviewPseudoSection;
+  // The name the save dialogs offer (the survey's), without extension.
+  std::function<std::string()> SurveyName;
   // The chart font editor; nothing when empty. True when the font may have changed.
   std::function<bool(chart::TVuzFont&)> ShowChartFontEditor;
   // The focus handover of the main window when the mouse enters the plot.
