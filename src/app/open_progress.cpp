@@ -9,11 +9,13 @@
 
 namespace tarv {
 
-// Drops the requests to close a window while an open runs: the open would go on
-// in a window that is gone.
+// Drops the window system's requests to close a window while an open runs: the
+// open would go on in a window that is gone.
 class OpenProgress::CloseFilter : public QObject {
  public:
-  bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Close; }
+  bool eventFilter(QObject*, QEvent* event) override {
+    return event->type() == QEvent::Close && event->spontaneous();
+  }
 };
 
 OpenProgress::OpenProgress() = default;
