@@ -5,12 +5,14 @@
 // folder removed when the program ends.
 #include <stdlib.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "files/open_save.h"
 #include "files/project_file.h"
@@ -97,7 +99,44 @@ inline std::string ColumnText(int rows) {
   return text;
 }
 
-enum class Format { Syscal, Res2dInv, ColumnText, Project };
+// The field survey users bring: 400 electrodes at 2 m, dipole-dipole a = 1..8,
+// n = 1..25; the first half of the rows normal, the second half their reciprocals
+// (the receiver pair as the current pair). tools/compare_with_pandas.py writes the
+// same rows.
+template <typename Line>
+void FieldQuadrupoles(int count, Line line) {
+  std::vector<std::array<int, 4>> normal;
+  const std::size_t half = static_cast<std::size_t>(count / 2);
+  for (int a = 1; a <= 8; ++a) {
+    for (int n = 1; n <= 25; ++n) {
+      for (int s = 0; s + a * (n + 2) < 400 && normal.size() < half; ++s) {
+        normal.push_back({s, s + a, s + a * (n + 1), s + a * (n + 2)});
+      }
+    }
+  }
+  for (const auto& q : normal) line(q[0], q[1], q[2], q[3]);
+  for (std::size_t k = 0; k < normal.size() && normal.size() + k < static_cast<std::size_t>(count); ++k) {
+    const auto& q = normal[k];
+    line(q[2], q[3], q[0], q[1]);
+  }
+}
+
+// The field survey as a Syscal export.
+inline std::string FieldSyscalText(int count) {
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> v(10, 500), m(1, 30);
+  std::string text = "Spa.1 Spa.2 Spa.3 Spa.4 Vp In M M1 M2 M3 Dev. Sp\r\n";
+  FieldQuadrupoles(count, [&](int a, int b, int mm, int n) {
+    for (int e : {a, b, mm, n}) text += FloatToStrDigits(e * 2.0, 0, 1) + " ";
+    for (double x : {v(rng), 100.0, m(rng), m(rng), m(rng), m(rng), 0.5, -2.0}) {
+      text += FloatToStrDigits(x, 3, 1) + " ";
+    }
+    text += "\r\n";
+  });
+  return text;
+}
+
+enum class Format { Syscal, Res2dInv, ColumnText, Project, FieldSyscal, FieldProject };
 
 // The files of each format and size, written once; their folder goes with the program.
 class SurveyFiles {
@@ -131,12 +170,20 @@ class SurveyFiles {
       case Format::Project:
         file = Project(rows);
         break;
+      case Format::FieldSyscal:
+        file = Write("field" + n + ".txt", FieldSyscalText(rows));
+        break;
+      case Format::FieldProject:
+        file = Project(Format::FieldSyscal, rows, "field");
+        break;
     }
     return made_.emplace(std::pair{f, rows}, file).first->second;
   }
 
   // The open dialog's filter index of a format in the universal switch mode.
-  static int Filter(Format f) { return f == Format::Project ? 1 : 2; }
+  static int Filter(Format f) {
+    return f == Format::Project || f == Format::FieldProject ? 1 : 2;
+  }
 
  private:
   SurveyFiles() {
@@ -152,8 +199,9 @@ class SurveyFiles {
     return file;
   }
 
-  // The column text opened and saved by the program.
-  std::filesystem::path Project(int rows) {
+  // A file of `from` opened and saved by the program as a project.
+  std::filesystem::path Project(int rows) { return Project(Format::ColumnText, rows, "survey"); }
+  std::filesystem::path Project(Format from, int rows, const std::string& name) {
     SurveyModel model;
     FileControls controls;
     controls.switchMode.Apply(kSwitchUniversal, false);
@@ -161,8 +209,8 @@ class SurveyFiles {
     FileSettings settings;
     settings.workFolder = dir_ / "work";
     FileContext ctx{model, controls, prompt, settings};
-    if (!OpenCommand(ctx, File(Format::ColumnText, rows), 2).done) std::abort();
-    const std::filesystem::path file = dir_ / ("survey" + std::to_string(rows) + ".qkp");
+    if (!OpenCommand(ctx, File(from, rows), 2).done) std::abort();
+    const std::filesystem::path file = dir_ / (name + std::to_string(rows) + ".qkp");
     if (!SaveProject(file, model, controls, prompt, settings).done) std::abort();
     return file;
   }

@@ -55,6 +55,7 @@ FileCommands::FileCommands(TForm1& form) : QObject(&form), form_(form) {
   setProgramFolder(DefaultProgramFolder());
   linkRunner_.onError = [this](const std::string& text) { form_.prompt_->Message(text); };
   linkRunner_.text = [this](const char* name) { return U(form_.Text(name)); };
+  openProgress_.text = [this](const char* name) { return U(form_.Text(name)); };
   readers_ = DefaultReaderTable();
 
   // The toolbar buttons and menu items of these commands.
@@ -151,10 +152,22 @@ void FileCommands::SpeedButton1Click() {
 }
 
 bool FileCommands::OpenDataFile(const std::filesystem::path& file, int filter, bool command) {
+  // A timer that fires while a long open lets the window paint does not start
+  // another over it.
+  if (openProgress_.Running()) return false;
   // Every open replaces the survey: the dialog, the recent files, the command line.
   if (!form_.AskToKeepChanges()) return false;
   FileContext ctx = Context();
-  const FileCommandResult r = command ? OpenCommand(ctx, file, filter) : tarv::OpenDataFile(ctx, file, filter);
+  // A long read shows its progress; the window goes before anything is asked or shown.
+  ProgressPrompt prompt(ctx.prompt, openProgress_);
+  FileContext open{ctx.model, ctx.controls, prompt, ctx.settings, ctx.readers, ctx.writers, &openProgress_};
+  openProgress_.Begin(&form_);
+  FileCommandResult r;
+  {
+    // Whatever ends the read, a failure included, the window goes and later opens run.
+    Finally endProgress([this] { openProgress_.End(); });
+    r = command ? OpenCommand(open, file, filter) : tarv::OpenDataFile(open, file, filter);
+  }
   if (!r.done) return false;  // the reader has shown why; window and grids stay as they were
   // The open dialog next starts where the opened file lies, however it was opened
   // (command line, recent files, dialog).

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/link_progress.h"
+#include "app/open_progress.h"
 #include "files/open_save.h"
 #include "instruments/serial_port.h"
 #include "platform/file_chooser.h"
@@ -54,6 +55,8 @@ class FileCommands final : public QObject {
   std::function<void()> applySurveyType;
 
   LinkProgressRunner& linkRunner() { return linkRunner_; }
+  // The progress window of long opens.
+  OpenProgress& openProgress() { return openProgress_; }
   TForm2& form2();
   TForm5& form5();
 
@@ -95,6 +98,7 @@ class FileCommands final : public QObject {
   std::function<std::tm()> now_;
   UiThreadPrompt* linkPrompt_ = nullptr;
   LinkProgressRunner linkRunner_;
+  OpenProgress openProgress_;
   ReaderTable readers_;
   TForm2* form2_ = nullptr;
   TForm5* form5_ = nullptr;

@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <iterator>
 #include <exception>
@@ -76,6 +77,8 @@ namespace {
 
 // The electrode count box's designed upper end; an opened survey may have more.
 constexpr int kDesignedMaxElectrodes = 256;
+// How long the start-up timer waits when it has a project to open.
+constexpr std::chrono::milliseconds kCommandLineOpenDelay{50};
 
 // The recent files in the user's settings: "Software/TarvProtocol/Files".
 class QSettingsRecentStore final : public RecentFileStore {
@@ -861,7 +864,10 @@ void TForm1::StartUp(const std::vector<std::string>& arguments) {
     startSettings_.reset();
   }
   commandLine_ = arguments;
-  timer1_->start();
+  // A project on the command line is opened as soon as the window has had time to
+  // appear: a long open shows its own progress and keeps the window painting.
+  timer1_->start(CommandLineProject(commandLine_) ? kCommandLineOpenDelay
+                                                   : std::chrono::milliseconds(timer1_->interval()));
 }
 
 void TForm1::Timer1Timer() {

@@ -91,6 +91,15 @@ void CommitDraft(SurveyDraft&& draft, SurveyModel& model, FileControls& controls
 // defaults (the window applies the returned setup later).
 void ApplySwitchModeInDraft(SurveyDraft& draft, int mode, bool vivIroVariant);
 
+// Told how far a long read has got, so that the window can show it and go on
+// painting. It must not touch the survey: the read goes on after it returns.
+class LoadProgress {
+ public:
+  virtual ~LoadProgress() = default;
+  // `done` of `total` units of the read (rows, lines).
+  virtual void Reached(std::size_t done, std::size_t total) = 0;
+};
+
 enum class ReadStatus { Loaded, NotThisFormat, Failed };
 
 struct ReadResult {
@@ -116,6 +125,7 @@ struct ReaderCall {
   // The text of `file` once a reader of an extension chain has read it, for the
   // next reader of the chain (ReadCallFile).
   std::optional<std::string> text = std::nullopt;
+  LoadProgress* progress = nullptr;  // told how far the read has got; may be null
 };
 
 // The text of call.file as ReadInputFile gives it, read once for all the readers of

@@ -226,6 +226,7 @@ void AfterLoad(const FileContext& ctx, SurveyDraft& d, const std::filesystem::pa
   }
 
   ClassifyMNLengths(model);
+  if (ctx.progress != nullptr) ctx.progress->Reached(model.Measurements.size(), model.Measurements.size());
   controls.caption = FileCaption(mode, ctx.settings.vivIroVariant, file);
   if (mode == kSwitchRudMn || mode == kSwitchRudAbmn) {
     controls.protocolName =
@@ -244,7 +245,10 @@ void AfterLoad(const FileContext& ctx, SurveyDraft& d, const std::filesystem::pa
   }
   controls.applicationTitle = "TarvProtocol -" + file.filename().string();
 
-  if (classify && !d.rowsJudged) ClassifyAndJudgeRows(model, ctx.settings.remeasureLimits);
+  if (classify && !d.rowsJudged) {
+    if (ctx.progress != nullptr) ctx.progress->Reached(model.Measurements.size(), model.Measurements.size());
+    ClassifyAndJudgeRows(model, ctx.settings.remeasureLimits);
+  }
 }
 
 // Everything of OpenDataFile up to the commit; with `classify` (the open command)
@@ -257,6 +261,7 @@ FileCommandResult Open(FileContext& ctx, const std::filesystem::path& file, int 
   SurveyDraft d = StartDraft(ctx.model, ctx.controls, false);
   d.model.IPWindows.clear();
   ReaderCall call{file, d, ctx.model, ctx.prompt, ctx.settings};
+  call.progress = ctx.progress;
 
   const bool rud = m == kSwitchRudMn || m == kSwitchRudAbmn;
   const bool generic = filter == GenericFilterIndex(m) && filter != 1;

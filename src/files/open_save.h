@@ -94,6 +94,7 @@ struct FileContext {
   const FileSettings& settings;
   const ReaderTable* readers = nullptr;  // null: DefaultReaderTable()
   const WriterTable* writers = nullptr;  // null: DefaultWriterTable()
+  LoadProgress* progress = nullptr;      // told how far a read has got; may be null
 };
 
 // The open dialog's filter text in the switch mode (message 6, 7 or 8).

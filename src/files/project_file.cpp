@@ -142,8 +142,8 @@ bool RowValues(std::string_view line, MeasurementRow& row) {
 
 class ProjectParser {
  public:
-  ProjectParser(std::string_view bytes, const std::filesystem::path& file)
-      : reader_(bytes), file_(file) {}
+  ProjectParser(std::string_view bytes, const std::filesystem::path& file, LoadProgress* progress)
+      : reader_(bytes), file_(file), progress_(progress) {}
 
   Status Parse(ProjectPart part, ProjectFileData& out) {
     std::string_view line;
@@ -199,6 +199,7 @@ class ProjectParser {
     // whole table afterwards.
     out.plainRowIndices = true;
     for (std::size_t i = 0; i < n; ++i) {
+      if (progress_ != nullptr && i % kRowsPerReport == 0) progress_->Reached(i, n);
       if (!Next(line)) return Ended();
       MeasurementRow& row = out.rows.emplace_back();
       if (!RowValues(line, row)) return Error(reader_.LineNumber(), FileText::LongRowLine);
@@ -251,8 +252,12 @@ class ProjectParser {
     return Status::Ok();
   }
 
+  // Often enough for a window that paints every few tens of milliseconds.
+  static constexpr std::size_t kRowsPerReport = 1024;
+
   LineReader reader_;
   const std::filesystem::path& file_;
+  LoadProgress* progress_;
   arofdoubleM numbers_;
 };
 
@@ -389,8 +394,8 @@ std::string FormatProjectFile(const SurveyModel& model, const ProjectHeader& hea
 }
 
 Status ParseProjectFile(std::string_view bytes, ProjectPart part, const std::filesystem::path& file,
-                        ProjectFileData& out) {
-  return ProjectParser(bytes, file).Parse(part, out);
+                        ProjectFileData& out, LoadProgress* progress) {
+  return ProjectParser(bytes, file, progress).Parse(part, out);
 }
 
 FileCommandResult SaveProject(const std::filesystem::path& file, const SurveyModel& model,
@@ -430,7 +435,7 @@ ReadResult LoadProject(ReaderCall& call) {
 
 ReadResult LoadProjectText(ReaderCall& call, std::string_view bytes) {
   ProjectFileData data;
-  if (Status s = ParseProjectFile(bytes, ProjectPart::Whole, call.file, data); !s) {
+  if (Status s = ParseProjectFile(bytes, ProjectPart::Whole, call.file, data, call.progress); !s) {
     return ReadResult::Failed(s.message());
   }
   arofdoubleM header;
@@ -477,13 +482,20 @@ ReadResult LoadProjectText(ReaderCall& call, std::string_view bytes) {
   d.model.Profiles = std::move(data.profiles);
   d.model.Measurements = std::move(data.rows);
 
+  // The window may paint between the steps over every row, too.
+  const std::size_t rows = d.model.Measurements.size();
+  auto stepDone = [&] {
+    if (call.progress != nullptr) call.progress->Reached(rows, rows);
+  };
   try {
     FindProfileOrigins(d.model);
     ComputeAllRowGeometry(d);
   } catch (const std::out_of_range& e) {
     return ReadResult::Failed(SurveyProblem(call.file, e));
   }
+  stepDone();
   GroupGraphsAfterLoad(d, call.settings);
+  stepDone();
   SelectFirstProfile(d);
   return ReadResult::Loaded();
 }

@@ -53,9 +53,9 @@ struct ProjectFileData {
 };
 
 // Parses the bytes; a malformed file gives an error naming the line. `file` only
-// names the file in the message.
+// names the file in the message. `progress`, when given, is told the rows read.
 Status ParseProjectFile(std::string_view bytes, ProjectPart part, const std::filesystem::path& file,
-                        ProjectFileData& out);
+                        ProjectFileData& out, LoadProgress* progress = nullptr);
 
 // Writes the survey ("Файл проекта"): the extension becomes ".qkp", the file is
 // replaced only when it was written whole, and the caption names it. A failure is

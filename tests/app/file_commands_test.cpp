@@ -25,6 +25,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -1564,6 +1565,100 @@ TEST_F(FileCommandsTest, EditStartsTheDesktopOpenerFoundOnPath) {
   for (int i = 0; i < 500 && !fs::exists(dir_.path() / "opened"); ++i) QTest::qWait(10);
   ASSERT_TRUE(fs::exists(dir_.path() / "opened"));
   EXPECT_EQ(Slurp(dir_.path() / "opened"), file.string());
+}
+
+// Counts the paints of a window and of the widgets in it.
+class MainWindowPaints : public QObject {
+ public:
+  explicit MainWindowPaints(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+  ~MainWindowPaints() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* target, QEvent* event) override {
+    auto* w = qobject_cast<QWidget*>(target);
+    if (event->type() == QEvent::Paint && w != nullptr && w->window() == window_) ++count;
+    return false;
+  }
+  int count = 0;
+
+ private:
+  QWidget* window_;
+};
+
+// An open that takes long shows how far it has got and lets the windows paint
+// between pieces of the read, the survey unchanged until the whole file is read;
+// a file that turns out broken part-way is refused as before and the progress
+// window goes. Here the window appears at once and paints at every report, so
+// nothing depends on the machine's speed.
+TEST_F(FileCommandsTest, ALongOpenShowsItsProgressAndKeepsPainting) {
+  Survey(24, 0, 5);
+  const std::size_t wanted = 3000;
+  MeasurementTable& rows = form_->model().Measurements;
+  for (std::size_t i = 0; rows.size() < wanted; ++i) rows.push_back(rows[i % 5]);
+  const fs::path whole = SaveProjectAs("long.qkp");
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(whole, bytes).ok());
+  // The count says 3,000 rows; the file ends after some 2,500.
+  const fs::path cut = dir_.Write("cut.qkp", bytes.substr(0, bytes.size() * 5 / 6));
+
+  FreshSurvey(24, 0, 5);
+  Open(SaveProjectAs("small.qkp"), 1);
+  form_->resize(800, 600);
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  form_->model().Electrodes[0].elevation = 1;  // an edit the history holds
+  ASSERT_TRUE(TakeHistorySnapshot(form_->model()));
+  const int history = NewestHistorySlot(form_->model());
+  const QString caption = form_->windowTitle();
+
+  cmd().openProgress().showAfter = std::chrono::milliseconds(0);
+  cmd().openProgress().paintEvery = std::chrono::milliseconds(0);
+  MainWindowPaints paints(form_.get());
+  struct Report {
+    int value, maximum;
+    QString label;
+    std::size_t rows;
+    int paintsBefore;
+  };
+  std::vector<Report> reports;
+  cmd().openProgress().onShown = [&](QProgressDialog& d) {
+    reports.push_back({d.value(), d.maximum(), d.labelText(), form_->model().Measurements.size(), paints.count});
+    form_->update();  // painted at the next report if the window goes on painting
+  };
+  struct Case {
+    const char* name;
+    fs::path file;
+    bool opens;
+  } cases[] = {{"cut short", cut, false}, {"whole", whole, true}};
+  for (const Case& c : cases) {
+    reports.clear();
+    const std::size_t shown = Messages().size();
+    prompt_->AnswerChoice(Prompt::Answer::No);  // the unsaved edit is let go
+    chooser_.AnswerFile(c.file.string(), 1);
+    cmd().SpeedButton1Click();
+    ASSERT_GE(reports.size(), 2u) << c.name;
+    for (std::size_t k = 0; k < reports.size(); ++k) {
+      const Report& r = reports[k];
+      EXPECT_EQ(r.rows, 5u) << c.name << ": the survey is the open one while the file is read";
+      EXPECT_EQ(r.maximum, static_cast<int>(wanted)) << c.name;
+      EXPECT_TRUE(r.label.contains(QString::number(r.value)) && r.label.contains("3000"))
+          << c.name << ": " << r.label.toStdString();
+      if (k > 0) {
+        EXPECT_GE(r.value, reports[k - 1].value) << c.name;
+        EXPECT_GT(r.paintsBefore, reports[k - 1].paintsBefore) << c.name << ": the window painted";
+      }
+    }
+    EXPECT_EQ(form_->findChild<QProgressDialog*>("OpenProgressDialog"), nullptr) << c.name;
+    if (c.opens) {
+      EXPECT_EQ(form_->model().Measurements.size(), wanted);
+      EXPECT_EQ(Messages().size(), shown);
+      EXPECT_EQ(form_->windowTitle().toStdString(), FileCaption(form_->switchMode().Mode(), false, whole));
+    } else {
+      EXPECT_GT(Messages().size(), shown) << c.name << ": the failure is shown";
+      EXPECT_EQ(form_->model().Measurements.size(), 5u) << c.name;
+      EXPECT_EQ(form_->model().Electrodes[0].elevation, 1) << c.name;
+      EXPECT_EQ(NewestHistorySlot(form_->model()), history) << c.name << ": the history is kept";
+      EXPECT_EQ(form_->windowTitle(), caption) << c.name;
+    }
+  }
 }
 
 }  // namespace
