@@ -41,8 +41,9 @@ struct SectionHooks {
   std::function<void(chart::TShiftState, int x, int y)> DrawBrushCursor;
   // The chart print preview (the program's print dialog); nothing when empty.
   std::function<void(chart::TCustomVuzPanel&)> PreviewPseudoSection;
-  // The chart font editor; nothing when empty. True when the font may have changed.
-  std::function<bool(chart::TVuzFont&)> ShowChartFontEditor;
+  // The chart font editor, asked for by the window `owner` (which it keeps in
+  // view); nothing when empty. True when the font may have changed.
+  std::function<bool(QWidget* owner, chart::TVuzFont&)> ShowChartFontEditor;
   // The focus handover of the main window when the mouse enters the plot.
   std::function<void()> TakeFocus;
 };
