@@ -42,8 +42,9 @@
 namespace tarv {
 namespace {
 
+// The texts of two mark boxes cover each other (their frames, a pixel each, may touch).
 bool Overlap(const chart::TRect& a, const chart::TRect& b) {
-  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+  return a.Left + 1 < b.Right - 1 && b.Left + 1 < a.Right - 1 && a.Top + 1 < b.Bottom - 1 && b.Top + 1 < a.Bottom - 1;
 }
 
 class CrowdedLabels : public ::testing::Test {

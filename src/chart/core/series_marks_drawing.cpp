@@ -22,8 +22,12 @@ bool Contains(const TRect& r, int x, int y) {
 
 namespace {
 
+// Boxes whose frames merely touch (a pixel of each frame over the other) leave
+// their texts apart.
 bool BoxesOverlap(const TRect& a, const TRect& b) {
-  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+  constexpr int kFrame = 1;
+  return a.Left + kFrame < b.Right - kFrame && b.Left + kFrame < a.Right - kFrame && a.Top + kFrame < b.Bottom - kFrame &&
+         b.Top + kFrame < a.Bottom - kFrame;
 }
 
 // The mark's box lies whole inside the chart and clear of the boxes drawn before
