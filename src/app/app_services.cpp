@@ -58,8 +58,8 @@ void AppServices::CreateDisplay(TForm1& form) {
   d->SpeedButton26Click = [g] { g->SpeedButton26Click(); };
   if (auto* protocol = form.findChild<QMenu*>("N10")) g->AddHighlightMenu(*protocol);
   chart::TCustomVuzPanel* section = &d->Section();
-  d->Section().Hooks.ShowChartFontEditor = [section](chart::TVuzFont& font) {
-    return chart::ShowChartFontEditor(section, font);
+  d->Section().Hooks.ShowChartFontEditor = [section](QWidget* owner, chart::TVuzFont& font) {
+    return chart::ShowChartFontEditor(owner ? owner : section, font);
   };
   d->Section().Hooks.SurveyName = [&form] { return form.SurveyName(); };
   d->Section().Hooks.PreviewPseudoSection = [&form](chart::TCustomVuzPanel& section) {

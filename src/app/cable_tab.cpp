@@ -608,6 +608,8 @@ void CableTab::BuildChart() {
   series1_->setObjectName("Series1");
   series1_->Marks().SetVisible(true);
   series1_->Marks().SetStyle(chart::smsLabel);
+  // Many electrodes on a narrow chart: a number only where it can be read.
+  series1_->Marks().SetOnlyWhereFits(true);
   series1_->OnGetPointerStyle = [this](chart::TChartSeries&, int i) {
     // Series1GetPointerStyle
     if (i < 0 || static_cast<std::size_t>(i) >= plan_.points.size()) return chart::psCircle;

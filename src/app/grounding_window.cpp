@@ -1,6 +1,7 @@
 #include "app/grounding_window.h"
 
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "app/window_placement.h"
 #include "chart/chart.h"
@@ -48,6 +49,13 @@ void GroundingWindow::showEvent(QShowEvent* event) {
 void GroundingWindow::ShowBars(const std::vector<GroundingBar>& bars) {
   setWindowTitle(QString::fromUtf8(InUiLanguage("Сопротивления электродов", "Electrodes resistance")));
   bars_->ClearValues();
+  // On the logarithmic axis the bars rise from the power of ten below the smallest
+  // resistance: from 0 the axis would start at a "0" no resistance has.
+  double smallest = 0;
+  for (const GroundingBar& b : bars) {
+    if (b.ohms > 0 && (smallest == 0 || b.ohms < smallest)) smallest = b.ohms;
+  }
+  bars_->SetYOrigin(smallest > 0 ? std::pow(10.0, std::floor(std::log10(smallest))) : 1.0);
   for (const GroundingBar& b : bars) bars_->AddXYValue(b.x, b.ohms, {}, GroundingColourValue(b.colour));
   chart_->update();
   show();

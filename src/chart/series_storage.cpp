@@ -157,6 +157,7 @@ TSeriesMarkPosition TChartSeries::MarkBox(int index, const std::string& text,
 void TChartSeries::DrawMarks() {
   if (!chart_ || firstValueIndex_ < 0) return;
   const int every = std::max(marks_->DrawEvery(), 1);
+  marks_->DrawnBoxes.clear();
   for (int i = firstValueIndex_; i <= lastValueIndex_; ++i) {
     if (i % every != 0) continue;
     if (OnBeforeDrawMark) OnBeforeDrawMark(*this, i);

@@ -265,7 +265,10 @@ void TChartEditForm::PlaceSeriesEditorOnForm() {
 void ShowGraphicEditor(TChartSeries& series) {
   TCustomAxisPanel* chart = series.ParentChart();
   if (!chart) return;
-  std::unique_ptr<TChartEditForm> form(new TChartEditForm);
+  // The editor belongs with the chart's window, which the window system then keeps
+  // under it and in view, not behind the main window.
+  QWidget* window = chart->window();
+  std::unique_ptr<TChartEditForm> form(new TChartEditForm(window != chart ? window : nullptr));
   form->findChild<QWidget*>(QStringLiteral("ButtonHelp"))->hide();
   form->SetChart(chart);
   form->SetStartSeries(&series);
@@ -291,6 +294,10 @@ void ShowGraphicEditor(TChartSeries& series) {
   caption.setWindowTitle(QStringLiteral("Graphic editor"));
   TranslateChartDialog(&caption);
   form->setWindowTitle(caption.windowTitle());
+  // A chart in a small window of its own (the decay window) stays in view whole;
+  // one on the main window, its plot.
+  const bool ownWindow = window != chart && window->windowType() != Qt::Window;
+  PlaceBesideEdited(*form, ownWindow ? *window : static_cast<QWidget&>(*chart));
   RunModalDialog(*form);
 }
 

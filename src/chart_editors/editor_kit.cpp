@@ -2,6 +2,7 @@
 
 #include <QFontDialog>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QShowEvent>
 #include <QSpinBox>
@@ -158,6 +159,68 @@ TChartEditorForm* CreateEditorForm(std::string_view className, QWidget* parent) 
 }
 
 // ---- Runner.
+
+namespace {
+
+// The window frame around a widget's client area; before the first show the one
+// of the window it belongs with.
+QMargins FrameOf(const QWidget& window, const QWidget& fallback) {
+  const QWidget& w = window.testAttribute(Qt::WA_WState_Created) && window.isVisible() ? window : fallback;
+  const QRect f = w.frameGeometry();
+  const QRect g = w.geometry();
+  return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
+}
+
+// The frame rectangle whose top left is `at`, of a frame `size`, kept on `screen`
+// as far as it fits.
+QRect KeptOn(QPoint at, QSize size, const QRect& screen) {
+  const int x = std::max(screen.left(), std::min(at.x(), screen.right() + 1 - size.width()));
+  const int y = std::max(screen.top(), std::min(at.y(), screen.bottom() + 1 - size.height()));
+  return {QPoint(x, y), size};
+}
+
+}  // namespace
+
+void PlaceBesideEdited(QWidget& dialog, QWidget& watched) {
+  QWidget& window = *watched.window();
+  const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+  if (!screen || &window == &dialog) return;
+  const QRect area = screen->availableGeometry();
+  // What must stay in view, in screen coordinates, with its window's frame.
+  const bool ownWindow = &watched == &window;
+  QRect kept = ownWindow ? window.frameGeometry() : QRect(watched.mapToGlobal(QPoint(0, 0)), watched.size());
+  const QMargins frame = FrameOf(dialog, window);
+  const QSize size = dialog.size().grownBy(frame);
+  const QRect now(dialog.pos(), size);
+  // A dialog not placed yet would be centred over its owner when shown.
+  const bool placed = dialog.isVisible() || dialog.testAttribute(Qt::WA_Moved);
+  if (placed && !now.intersects(kept) && area.contains(now)) return;
+  const auto place = [&](const QRect& r) { dialog.move(r.topLeft()); };
+  // Right, left, below, above: the first side with room.
+  const QRect sides[] = {
+      KeptOn({kept.right() + 1, kept.top()}, size, area), KeptOn({kept.left() - size.width(), kept.top()}, size, area),
+      KeptOn({kept.left(), kept.bottom() + 1}, size, area), KeptOn({kept.left(), kept.top() - size.height()}, size, area)};
+  for (const QRect& r : sides) {
+    if (!r.intersects(kept)) {
+      place(r);
+      return;
+    }
+  }
+  if (!ownWindow) return;
+  // Side by side, centred on the screen, when they fit so; else one over the other.
+  const QSize k = kept.size();
+  if (k.width() + size.width() <= area.width()) {
+    const int left = area.left() + (area.width() - k.width() - size.width()) / 2;
+    const QRect w = KeptOn({left, kept.top()}, k, area);
+    window.move(w.topLeft());
+    place(KeptOn({w.right() + 1, w.top()}, size, area));
+  } else if (k.height() + size.height() <= area.height()) {
+    const int top = area.top() + (area.height() - k.height() - size.height()) / 2;
+    const QRect w = KeptOn({kept.left(), top}, k, area);
+    window.move(w.topLeft());
+    place(KeptOn({w.left(), w.bottom() + 1}, size, area));
+  }
+}
 
 int RunModalDialog(QDialog& dialog) {
   if (ScriptedDialogs* script = CurrentScript()) return script->Run(dialog);

@@ -85,6 +85,13 @@ TChartEditorForm* CreateEditorForm(std::string_view className, QWidget* parent);
 // Rejected): the dialog's own loop, or the next step of the script tests install.
 int RunModalDialog(QDialog& dialog);
 
+// Places `dialog` (about to be shown) where it leaves `watched` in view: the
+// chart or window whose look it edits, so that a change is seen as it is made.
+// Beside it on the side with room on the screen; with no room on either side and
+// `watched` a window of its own, the two side by side. A dialog already clear of
+// it stays where it is.
+void PlaceBesideEdited(QWidget& dialog, QWidget& watched);
+
 // What the user does with the next modal chart dialogs, for tests. A step gets the
 // dialog once it is shown, acts on its controls (found by object name) and closes
 // it: OK, Cancel, Escape or the title bar; a step that leaves it open cancels it.
@@ -107,6 +114,13 @@ class ScriptedDialogs {
 
  private:
   friend int RunModalDialog(QDialog& dialog);
+
+// Places `dialog` (about to be shown) where it leaves `watched` in view: the
+// chart or window whose look it edits, so that a change is seen as it is made.
+// Beside it on the side with room on the screen; with no room on either side and
+// `watched` a window of its own, the two side by side. A dialog already clear of
+// it stays where it is.
+void PlaceBesideEdited(QWidget& dialog, QWidget& watched);
   int Run(QDialog& dialog);
 
   std::deque<Step> steps_;

@@ -206,6 +206,10 @@ void TVuzFontEditor::ShadowClicked() {
 bool ShowChartFontEditor(QWidget* owner, TVuzFont& font) {
   std::unique_ptr<TVuzFontEditor> editor(CreateEditorDialog<TVuzFontEditor>(owner));
   editor->SetFont(&font);
+  // A dialog or tool window that asked stays in view beside it.
+  if (QWidget* window = owner ? owner->window() : nullptr; window && window->windowType() != Qt::Window) {
+    PlaceBesideEdited(*editor, *window);
+  }
   RunModalDialog(*editor);
   return true;
 }

@@ -143,12 +143,13 @@ TEST_F(GraphWindowOfTheProgramTest, CurvePointsShowWithTheirSelectionFrames) {
   Chart().Invalidate();
   const QImage img = Chart().grab().toImage();
   Shot("window_graphs_selected_point");
-  // Dark pixels (frame or line) around a point: more around the selected one.
+  // Dark pixels (frame or line) on a point's symbol: more on the selected one. The
+  // points lie some 5 pixels apart: the neighbours stay out of the count.
   const auto dark = [&](int j) {
     const int x = c.XValueToScreen(c.XValue(j)), y = c.YValueToScreen(c.YValue(j));
     int n = 0;
-    for (int dy = -5; dy <= 5; ++dy)
-      for (int dx = -5; dx <= 5; ++dx) n += qGray(img.pixel(x + dx, y + dy)) < 100;
+    for (int dy = -3; dy <= 3; ++dy)
+      for (int dx = -3; dx <= 3; ++dx) n += qGray(img.pixel(x + dx, y + dy)) < 100;
     return n;
   };
   EXPECT_GT(dark(4), dark(3));

@@ -24,6 +24,7 @@
 #include "app/cable_tab.h"
 #include "app/file_commands.h"
 #include "app/measurement_set_form.h"
+#include "app/processing_join.h"
 #include "app/protocol_tab.h"
 #include "app/main_window.h"
 #include "app/viviro_page.h"

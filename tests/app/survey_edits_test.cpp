@@ -40,6 +40,8 @@
 #include "support/same_draft.h"
 #include "support/survey_fixtures.h"
 #include "support/temp_dir.h"
+#include "model/number_text.h"
+#include "widgets/split_panel.h"
 
 namespace tarv {
 namespace {

@@ -86,10 +86,8 @@ class RussianChartScope {
     UseRussianChartTexts();
   }
   ~RussianChartScope() {
-    SetChartTranslationList(nullptr);
+    UseEnglishChartTexts();
     SetChartTranslateHook(nullptr);
-    AssignEngineTexts();
-    AssignGalleryTexts();
   }
   RussianChartScope(const RussianChartScope&) = delete;
   RussianChartScope& operator=(const RussianChartScope&) = delete;

@@ -143,7 +143,9 @@ TEST_F(FontEditor, TheColourSquareActsOnReleaseAndTheFontButtonKeepsItInStep) {
 TEST_F(FontEditor, TheSectionSetupsFontButtonOpensTheChartFontEditorOnTheColourBarFont) {
   auto section = editor_test::MakeSectionFixture(400, 240);
   TPseudoSection2d* s = section.get();
-  s->Hooks.ShowChartFontEditor = [s](TVuzFont& font) { return ShowChartFontEditor(s, font); };
+  s->Hooks.ShowChartFontEditor = [s](QWidget* owner, TVuzFont& font) {
+    return ShowChartFontEditor(owner ? owner : s, font);
+  };
   TPseudosetupForm form;
   form.LoadPseudoSetup(*section);
   dialogs.Then([](QDialog& d) { Control<QSpinBox>(d, "UDInter").setValue(4); });

@@ -3,6 +3,8 @@
 // minor ticks and grids. The labels themselves come from CalcLabels.
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 #include <string>
 
 #include "chart/core/axis_math.h"
@@ -74,6 +76,47 @@ void ForEachLine(const std::string& text, F&& f) {
 }  // namespace
 
 bool AxisLabelReadsAsZero(std::string_view text) { return ReadsAsZero(text); }
+
+double AxisLabelReading(std::string_view text, bool exponentForm) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const NumberLocale& locale = EngineNumberLocale();
+  // The digits of a plain number, with "." for the decimal separator.
+  const auto plain = [&](std::string_view t) {
+    std::string digits;
+    for (std::size_t i = 0; i < t.size();) {
+      const std::string_view rest = t.substr(i);
+      if (!locale.decimalSeparator.empty() && rest.starts_with(locale.decimalSeparator)) {
+        digits += '.';
+        i += locale.decimalSeparator.size();
+      } else if (!locale.thousandSeparator.empty() && rest.starts_with(locale.thousandSeparator)) {
+        i += locale.thousandSeparator.size();
+      } else if (rest.starts_with("\xC2\xA0")) {
+        i += 2;
+      } else if (t[i] == ' ' || (t[i] == ',' && locale.decimalSeparator != ",")) {
+        ++i;
+      } else if ((t[i] >= '0' && t[i] <= '9') || t[i] == '-' || t[i] == '+' || t[i] == '.') {
+        digits += t[i++];
+      } else {
+        return nan;
+      }
+    }
+    if (digits.empty() || digits.find_first_of("0123456789") == std::string::npos) return nan;
+    std::size_t used = 0;
+    double v = nan;
+    try {
+      v = std::stod(digits, &used);
+    } catch (const std::exception&) {
+      return nan;
+    }
+    return used == digits.size() ? v : nan;
+  };
+  const std::size_t e = text.find_first_of("eE");
+  if (e == std::string_view::npos) return plain(text);
+  const double mantissa = plain(text.substr(0, e));
+  const double exponent = plain(text.substr(e + 1));
+  if (std::isnan(mantissa) || std::isnan(exponent)) return nan;
+  return exponentForm ? std::pow(mantissa, exponent) : mantissa * std::pow(10.0, exponent);
+}
 
 TCanvas3D* TChartAxisCore::DrawingCanvas() const {
   return chart_ ? chart_->DrawingCanvas() : nullptr;

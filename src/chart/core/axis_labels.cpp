@@ -41,6 +41,28 @@ std::string PatternWithDecimals(std::string_view pattern, int decimals) {
   return out + "." + fraction;
 }
 
+// True when `text`, drawn in the exponent form, is `value`: a text without an
+// exponent, one whose base is no plain number (a "x10" literal), or a power of ten
+// written as one.
+bool ExponentFormReads(std::string_view text, double value) {
+  if (text.find_first_of("eE") == std::string_view::npos) return true;
+  const double read = AxisLabelReading(text, true);
+  if (std::isnan(read)) return true;
+  if (!(value > 0 || value < 0)) return false;
+  const double decade = std::log10(std::fabs(value));
+  const bool powerOfTen = std::fabs(decade - std::round(decade)) < 1e-9;
+  return powerOfTen && std::fabs(read - value) <= 1e-9 * std::fabs(value);
+}
+
+// A plain number pattern with the decimals that show `value` (three, more below
+// 0.01).
+std::string PlainPatternFor(double value) {
+  int decimals = 3;
+  const double a = std::fabs(value);
+  if (a > 0 && a < 1) decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(a) - 1e-9)) + 2, 3, 15);
+  return "##0." + std::string(static_cast<std::size_t>(decimals), '#');
+}
+
 // How many labels of extent `s` fit along `pixels` with their separation.
 int AxisLabelsFitting(int s, int separation, int pixels) {
   if (s <= 0) return 1;
@@ -116,6 +138,9 @@ std::string TChartAxisCore::LabelValueText(double value) {
   std::string text;
   if (!isDateTime_) {
     text = FormatFloat(labelFormat_.empty() ? axisValuesFormat_ : labelFormat_, value);
+    // A label reads as the number it stands for: the raised exponent only for a
+    // power of ten ("20e-1" would read as 1/20 for 0.2), other values plain.
+    if (labelsExponent_ && !ExponentFormReads(text, value)) text = FormatFloat(PlainPatternFor(value), value);
   } else if (value >= 0) {
     text = FormatDateTime(
         dateTimeFormat_.empty() ? ChooseDateTimeFormat(scaleRange_) : dateTimeFormat_, value);
@@ -282,6 +307,7 @@ void TChartAxisCore::ReserveSpace(TRect& rect, bool shrink) {
     SettleLabelFormat();
     int size = LabelsBandSize();
     if (chart_) size = chart_->AdjustLabelsSize(*this, size);
+    size += LabelsOverflow(rect, size);
     lose(size);
   }
   labelsPos_ = BaseEdge(rect);
@@ -289,6 +315,35 @@ void TChartAxisCore::ReserveSpace(TRect& rect, bool shrink) {
   if (ticks > 0) lose(ticks);
   titlePos_ = ApplyPositionPercent(titlePos_, rect);
   labelsPos_ = ApplyPositionPercent(labelsPos_, rect);
+}
+
+int TChartAxisCore::LabelsOverflow(const TRect& rect, int size) {
+  // Only a fixed band can be too small: a measured one holds its labels.
+  if (labelsSize_ == 0 || labelsAlternate_ || isDepthAxis_) return 0;
+  TCanvas3D* canvas = DrawingCanvas();
+  AxisTextMetrics* m = Metrics();
+  if (!canvas || !m) return 0;
+  const TRect panel = canvas->Bounds();
+  if (!(panel.Right > panel.Left && panel.Bottom > panel.Top)) return 0;
+  int extent = 0;  // how far the labels reach out from their band's inner edge
+  if (Across(horizontal_, labelsAngle_)) {
+    extent = m->FontHeight(LabelsFont());
+  } else if (!horizontal_ && labelsAngle_ == 0) {
+    extent = MaxLabelsWidth();
+    if (items_.Count() == 0 && EffectiveLabelStyle() == talValue) extent -= m->TextWidth(LabelsFont(), " ");
+  } else {
+    return 0;
+  }
+  if (extent <= size) return 0;
+  // The labels reach out from the band's inner edge (the ticks lie inside it):
+  // the band and whatever lies between it and the panel's edge.
+  int room = 0;
+  if (horizontal_) {
+    room = otherSide_ ? rect.Top - panel.Top : panel.Bottom - rect.Bottom;
+  } else {
+    room = otherSide_ ? panel.Right - rect.Right : rect.Left - panel.Left;
+  }
+  return std::max(0, extent - (std::max(room, 0) + size));
 }
 
 // ---- Step.
@@ -579,6 +634,7 @@ void TChartAxisCore::LogLabels(LabelPass& pass) {
   if (minorGrid && start > scaleMaximum_) AddTick(ValueToPixel(start), start);
   if (inRange >= 3 || signedLogActive_) {
     readable();
+    ThinCrowdedLabels(pass);
     return;
   }
   // Fewer than three powers of the base in the range: labels at 1-2-5 (or every)
@@ -587,6 +643,10 @@ void TChartAxisCore::LogLabels(LabelPass& pass) {
   if (lo > 0 && hi > lo && std::isfinite(hi) && B == 10) {
     const int extent = std::max({LabelExtent(lo), LabelExtent(hi), LabelExtent((lo + hi) / 2)});
     const int fitting = std::max(AxisLabelsFitting(extent, labelsSeparation_, axisPixels_), 3);
+    // With the label sizes known, a set is judged by the labels it leaves uncovered
+    // (the multiples crowd at the top of each decade); else by its count.
+    const bool measured = Metrics() != nullptr && !labelsAlternate_;
+    const std::size_t limit = measured ? 400 : static_cast<std::size_t>(fitting);
     const auto within = [&](double x) { return x >= lo * (1 - 1e-12) && x <= hi * (1 + 1e-12); };
     // The multiples of the powers of ten that lie in the range, for a set of mantissas.
     auto multiples = [&](std::initializer_list<int> mantissas) {
@@ -596,32 +656,54 @@ void TChartAxisCore::LogLabels(LabelPass& pass) {
         for (int m : mantissas) {
           if (within(AxisDecimal(m, k))) out.push_back(AxisDecimal(m, k));
         }
-        if (out.size() > static_cast<std::size_t>(fitting)) break;
+        if (out.size() > limit) break;
       }
       return out;
     };
-    std::vector<double> chosen;
-    for (auto set : {multiples({1, 2, 5}), multiples({1, 2, 3, 4, 5, 6, 7, 8, 9})}) {
-      if (set.size() >= 3 && set.size() <= static_cast<std::size_t>(fitting)) {
-        chosen = std::move(set);
-        break;
-      }
-    }
-    if (chosen.empty()) {
-      // A narrow range: an even step of its own, as on a linear axis, the largest
-      // that still gives three labels.
+    // A narrow range: an even step of its own, as on a linear axis, the largest
+    // that still gives three labels.
+    auto linear = [&] {
+      std::vector<double> out;
       int k = static_cast<int>(std::floor(std::log10(hi - lo))) + 1;
       int mantissa = 1;
       for (int guard = 0; guard < 64 && AxisLabelCount(lo, hi, AxisDecimal(mantissa, k), true) < 3; ++guard) {
         AxisLadderDown(mantissa, k);
       }
       const double step = AxisDecimal(mantissa, k);
-      for (double n = std::ceil(lo / step - 1e-9); chosen.size() < 64; ++n) {
+      for (double n = std::ceil(lo / step - 1e-9); out.size() < 64; ++n) {
         // n * mantissa * 10^k, formed as a decimal so that its text is short.
         const double x = AxisDecimal(n * mantissa, k);
         if (x > hi * (1 + 1e-12)) break;
-        if (within(x)) chosen.push_back(x);
+        if (within(x)) out.push_back(x);
       }
+      return out;
+    };
+    std::vector<double> chosen;
+    if (measured) {
+      std::vector<double> powers;
+      for (const AxisLabel& l : pass.labels) powers.push_back(l.value);
+      std::size_t best = 0;
+      for (int which = 0; which < 3; ++which) {
+        std::vector<double> set = which == 0   ? multiples({1, 2, 5})
+                                  : which == 1 ? multiples({1, 2, 3, 4, 5, 6, 7, 8, 9})
+                                               : linear();
+        std::vector<double> all = powers;
+        all.insert(all.end(), set.begin(), set.end());
+        const std::size_t shown = UncrowdedValues(std::move(all)).size();
+        if (shown > best) {
+          best = shown;
+          chosen = std::move(set);
+        }
+        if (best >= 3) break;
+      }
+    } else {
+      for (auto set : {multiples({1, 2, 5}), multiples({1, 2, 3, 4, 5, 6, 7, 8, 9})}) {
+        if (set.size() >= 3 && set.size() <= static_cast<std::size_t>(fitting)) {
+          chosen = std::move(set);
+          break;
+        }
+      }
+      if (chosen.empty()) chosen = linear();
     }
     std::set<double> listed;
     for (const AxisLabel& l : pass.labels) listed.insert(l.value);
@@ -633,6 +715,54 @@ void TChartAxisCore::LogLabels(LabelPass& pass) {
                      [](const AxisLabel& a, const AxisLabel& b) { return a.value < b.value; });
   }
   readable();
+  ThinCrowdedLabels(pass);
+}
+
+std::vector<double> TChartAxisCore::UncrowdedValues(std::vector<double> values) {
+  if (values.size() < 2 || !Metrics() || labelsAlternate_) return values;
+  // Rank 0 for a power of ten, 1 for its double or half, 2 for any other value.
+  const auto rank = [](double v) {
+    if (!(v > 0)) return 2;
+    const double d = std::log10(v);
+    const double mantissa = std::pow(10.0, d - std::floor(d + 1e-9));
+    for (auto [m, r] : {std::pair{1.0, 0}, {10.0, 0}, {2.0, 1}, {5.0, 1}}) {
+      if (std::fabs(mantissa - m) < 1e-6 * m) return r;
+    }
+    return 2;
+  };
+  struct Candidate {
+    double value;
+    int rank, pixel, extent;
+  };
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  std::vector<Candidate> order;
+  for (double v : values) order.push_back({v, rank(v), ValueToPixel(v), LabelExtent(v)});
+  std::stable_sort(order.begin(), order.end(), [](const Candidate& a, const Candidate& b) { return a.rank < b.rank; });
+  const double gap = labelsSeparation_ > 0 ? labelsSeparation_ * 0.01 : 0;
+  std::vector<Candidate> kept;
+  for (const Candidate& c : order) {
+    const bool clear = std::none_of(kept.begin(), kept.end(), [&](const Candidate& k) {
+      return std::abs(c.pixel - k.pixel) < (c.extent + k.extent) / 2.0 + gap * std::max(c.extent, k.extent);
+    });
+    if (clear) kept.push_back(c);
+  }
+  std::vector<double> out;
+  for (const Candidate& k : kept) out.push_back(k.value);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void TChartAxisCore::ThinCrowdedLabels(LabelPass& pass) {
+  if (pass.labels.size() < 2 || signedLogActive_ || logarithmicBase_ != 10) return;
+  std::vector<double> values;
+  for (const AxisLabel& l : pass.labels) values.push_back(l.value);
+  const std::vector<double> kept = UncrowdedValues(std::move(values));
+  std::vector<AxisLabel> out;
+  for (AxisLabel& l : pass.labels) {
+    if (std::binary_search(kept.begin(), kept.end(), l.value)) out.push_back(std::move(l));
+  }
+  pass.labels = std::move(out);
 }
 
 void TChartAxisCore::EventLabels(LabelPass& pass, double step, int stepIndex) {

@@ -314,6 +314,9 @@ class TChartAxisCore {
   // The widest line and the line count of a multi-line text.
   int MultiLineTextWidth(TVuzFont& font, std::string_view text, int& lines);
   void ReserveSpace(TRect& rect, bool shrink);
+  // How much a fixed labels band of `size` must grow so that the labels, drawn
+  // out from the band's inner edge, stay inside the panel (0 when they do).
+  int LabelsOverflow(const TRect& rect, int size);
   // The non-drawing steps of drawing the axis: empties TickPositions, then lists
   // the labels to draw in drawing order and records their ticks (with
   // TickOnLabelsOnly, only those of drawn labels).
@@ -375,6 +378,11 @@ class TChartAxisCore {
   // A range too narrow for its own numbers to tell apart: one label.
   bool DegenerateRange() const;
   void LogLabels(LabelPass& pass);
+  // Leaves out the labels that would cover another, powers of ten kept first,
+  // then their doubles and halves, then the rest.
+  void ThinCrowdedLabels(LabelPass& pass);
+  // The values whose labels cover no other, in that order of preference; ascending.
+  std::vector<double> UncrowdedValues(std::vector<double> values);
   void EventLabels(LabelPass& pass, double step, int stepIndex);
   void SeriesLabels(LabelPass& pass, TAxisLabelStyle style);
   void DepthNames(LabelPass& pass);
@@ -492,6 +500,12 @@ class TChartAxisCore {
 // The zero test of drawn labels: the text reads as a number whose value is 0
 // ("-0", "0.00"); a text that is no number is no zero.
 bool AxisLabelReadsAsZero(std::string_view text);
+
+// The number a drawn label reads as: digits with the locale's decimal separator,
+// group separators (the locale's, a comma, a blank) and a sign; "1.5E3" as 1500,
+// or, with `exponentForm` (drawn as a base with a raised exponent), "20e1" as 20
+// to the power 1. NaN for a text that is no number.
+double AxisLabelReading(std::string_view text, bool exponentForm);
 
 // The six axes every chart owns, in the order of its axis list.
 enum class StandardAxis : std::uint8_t { Bottom, Top, Left, Right, Depth, DepthTop };

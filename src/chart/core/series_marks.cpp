@@ -110,6 +110,12 @@ bool TSeriesMarksPositions::HasCustom() const {
 
 void TSeriesMarksPositions::Delete(int index) { EraseIndexRange(items_, index, 1); }
 
+void TSeriesMarksPositions::Forget(int index) {
+  if (index < 0 || index >= Count()) return;
+  auto &p = items_[static_cast<size_t>(index)];
+  if (p && !p->IsCustom) p.reset();
+}
+
 void TSeriesMarksPositions::DeleteRange(int index, int quantity) {
   EraseIndexRange(items_, index, quantity);
 }

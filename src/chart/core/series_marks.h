@@ -94,6 +94,8 @@ class TSeriesMarksPositions {
   void Delete(int index);
   void DeleteRange(int index, int quantity);
   void Clear() { items_.clear(); }
+  // The computed position of point index is gone (a custom one stays).
+  void Forget(int index);
 
  private:
   std::vector<std::unique_ptr<TSeriesMarkPosition>> items_;
@@ -130,6 +132,13 @@ class TSeriesMarks : public TVuzCustomShape {
   void SetAngle(int v) { Set(angle_, v); }
   TColor BackColor() const { return Color(); }
   void SetBackColor(TColor c) { SetColor(c); }
+  // A mark is drawn only where it fits: whole inside the chart and clear of the
+  // marks drawn before it in the same pass (numbers along a crowded line). Set by
+  // the program for a chart, not stored.
+  bool OnlyWhereFits() const { return onlyWhereFits_; }
+  void SetOnlyWhereFits(bool v) { Set(onlyWhereFits_, v); }
+  // The boxes drawn in this pass, for OnlyWhereFits; the series empties it first.
+  std::vector<TRect> DrawnBoxes;
   // The depth the marks are drawn at, set by the series before drawing.
   int MarksZ = 0;
 
@@ -171,6 +180,7 @@ class TSeriesMarks : public TVuzCustomShape {
   TSeriesMarksStyle style_ = smsLabel;
   bool multiLine_ = false;
   int angle_ = 0;
+  bool onlyWhereFits_ = false;
   TMarksItems items_;
   TSeriesMarksPositions positions_;
   std::unique_ptr<TMarksCallout> callout_;

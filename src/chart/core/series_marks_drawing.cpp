@@ -20,6 +20,36 @@ bool Contains(const TRect& r, int x, int y) {
 
 }  // namespace
 
+namespace {
+
+// Boxes whose frames merely touch (a pixel of each frame over the other) leave
+// their texts apart.
+bool BoxesOverlap(const TRect& a, const TRect& b) {
+  constexpr int kFrame = 1;
+  return a.Left + kFrame < b.Right - kFrame && b.Left + kFrame < a.Right - kFrame && a.Top + kFrame < b.Bottom - kFrame &&
+         b.Top + kFrame < a.Bottom - kFrame;
+}
+
+// The mark's box lies whole inside the chart and clear of the boxes drawn before
+// it in this pass: it is taken, else the mark is left out.
+bool TakeRoomForMark(TSeriesMarks& marks, TCanvas3D& canvas, const TSeriesMarkPosition& position) {
+  const TPoint shift = PlaceShift(canvas, position.ArrowEnd, marks.MarksZ);
+  TRect box = position.BoxRect();
+  box = {box.Left + shift.x, box.Top + shift.y, box.Right + shift.x, box.Bottom + shift.y};
+  const TRect chart = canvas.Bounds();
+  if (chart.Right > chart.Left && chart.Bottom > chart.Top &&
+      (box.Left < chart.Left || box.Top < chart.Top || box.Right > chart.Right || box.Bottom > chart.Bottom)) {
+    return false;
+  }
+  for (const TRect& drawn : marks.DrawnBoxes) {
+    if (BoxesOverlap(box, drawn)) return false;
+  }
+  marks.DrawnBoxes.push_back(box);
+  return true;
+}
+
+}  // namespace
+
 void DrawMarkBox(TSeriesMarks& marks, TMarksCallout* callout, int valueIndex,
                  TSeriesMarkPosition& position, const std::string& text, TColor pointColor) {
   TSeriesMarkPosition& stored = marks.Positions().Ensure(valueIndex);
@@ -34,6 +64,10 @@ void DrawMarkBox(TSeriesMarks& marks, TMarksCallout* callout, int valueIndex,
   TChartPanelLink* panel = marks.ParentPanel();
   if (!panel) return;
   TCanvas3D& canvas = panel->ChartCanvas();
+  if (marks.OnlyWhereFits() && !TakeRoomForMark(marks, canvas, position)) {
+    marks.Positions().Forget(valueIndex);
+    return;
+  }
   TVuzCustomShape& shape = marks.ItemShape(valueIndex);
   if (callout && (callout->Visible() || callout->Arrow().Visible())) {
     callout->DrawCallout(canvas, pointColor, position.ArrowStart, position.ArrowEnd, marks.MarksZ);

@@ -43,8 +43,9 @@ struct SectionHooks {
   std::function<void(chart::TCustomVuzPanel&)> PreviewPseudoSection;
   // The name the save dialogs offer (the survey's), without extension.
   std::function<std::string()> SurveyName;
-  // The chart font editor; nothing when empty. True when the font may have changed.
-  std::function<bool(chart::TVuzFont&)> ShowChartFontEditor;
+  // The chart font editor, asked for by the window `owner` (which it keeps in
+  // view); nothing when empty. True when the font may have changed.
+  std::function<bool(QWidget* owner, chart::TVuzFont&)> ShowChartFontEditor;
   // The focus handover of the main window when the mouse enters the plot.
   std::function<void()> TakeFocus;
 };

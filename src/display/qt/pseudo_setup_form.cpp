@@ -222,7 +222,8 @@ void TPseudosetupForm::Button1Click() {
   if (section_ == nullptr) return;
   chart::TVuzFont& font = *section_->FColorBarFont;
   // The chart font editor is the program's; without it the button does nothing.
-  if (section_->Hooks.ShowChartFontEditor && section_->Hooks.ShowChartFontEditor(font)) {
+  // The editor opens over this dialog, not over the main window behind it.
+  if (section_->Hooks.ShowChartFontEditor && section_->Hooks.ShowChartFontEditor(this, font)) {
     section_->Invalidate();
   }
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "chart/core/canvas.h"
+#include "chart/core/number_format.h"
 #include "i18n/chart/chart_translation.h"
 #include "platform/string_list.h"
 
@@ -136,7 +137,20 @@ void SetRussianChartMessages() {
   }
 }
 
+namespace {
+
+// Thousands grouped by a no-break space in Russian: a comma there is the decimal
+// comma ("10,000" would read as ten).
+void UseThousandsSeparator(const char* separator) {
+  chart::NumberLocale locale = chart::EngineNumberLocale();
+  locale.thousandSeparator = separator;
+  chart::SetEngineNumberLocale(locale);
+}
+
+}  // namespace
+
 void UseRussianChartTexts() {
+  UseThousandsSeparator("\xC2\xA0");
   BuildRussianCaptionList();
   SetChartTranslationList(RussianCaptionList());
   SetRussianChartMessages();
@@ -146,6 +160,7 @@ void UseRussianChartTexts() {
 }
 
 void UseEnglishChartTexts() {
+  UseThousandsSeparator(",");
   SetChartTranslationList(nullptr);
   chart::AssignEngineTexts();
   chart::AssignGalleryTexts();

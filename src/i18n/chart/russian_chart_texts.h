@@ -30,9 +30,11 @@ const std::vector<RussianChartMessage>& RussianChartMessages();
 void SetRussianChartMessages();
 
 // Builds the caption list, makes it the active chart translation list, writes the
-// Russian messages and sets the canvas's translation flags (no hot-key suffixes).
+// Russian messages and sets the canvas's translation flags (no hot-key suffixes);
+// numbers group their thousands with a no-break space.
 void UseRussianChartTexts();
-// The chart engine's own English: no translation list, the English message texts.
+// The chart engine's own English: no translation list, the English message texts,
+// thousands grouped with a comma.
 void UseEnglishChartTexts();
 
 }  // namespace tarv

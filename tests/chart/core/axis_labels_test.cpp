@@ -214,7 +214,8 @@ TEST_F(AxisLabels, PlainLogarithmicRangeWithFewPowersShowsTheirMultiples) {
       {37, 81, {"40", "50", "60", "70", "80"}},
       {10, 100, {"10", "20", "50", "100"}},
       {1, 8, {"1", "2", "5"}},
-      {0.002, 0.009, {"0.002", "0.003", "0.004", "0.005", "0.006", "0.007", "0.008", "0.009"}},
+      // "0.008" would cover "0.007" and "0.009", 31 pixels apart.
+      {0.002, 0.009, {"0.002", "0.003", "0.004", "0.005", "0.006", "0.007", "0.009"}},
       {41, 44, {"41", "42", "43", "44"}},  // no multiple of a power: a step of its own
       {1000, 1005, {"1,000", "1,002", "1,004"}},
   };
@@ -225,6 +226,110 @@ TEST_F(AxisLabels, PlainLogarithmicRangeWithFewPowersShowsTheirMultiples) {
     const std::vector<AxisLabel> labels = t.axis.CalcLabels();
     EXPECT_EQ(Texts(labels), c.texts) << c.lo << " .. " << c.hi;
     for (const AxisLabel& l : labels) EXPECT_EQ(l.pixel, t.axis.ValueToPixel(l.value)) << l.text;
+  }
+}
+
+// A logarithmic axis whose labels take the exponent form (LinLog) writes it only
+// for the powers of ten: over generated ranges and axis lengths, every label reads
+// as its tick's value, "10e2" as ten squared, "20" as twenty.
+TEST_F(AxisLabels, ExponentFormOnlyForPowersOfTenEveryLabelReadsItsValue) {
+  std::vector<std::pair<double, double>> ranges = {{0.2, 20}, {37, 63}, {50, 200}, {1, 1000}, {0.002, 0.009}};
+  for (double lo : {1e-4, 0.03, 1.0, 7.0, 450.0, 2e4})
+    for (double factor : {1.2, 2.5, 9.0, 40.0, 1e4}) ranges.emplace_back(lo, lo * factor);
+  for (bool horizontal : {true, false}) {
+    for (int length : {150, 400}) {
+      for (const auto& [lo, hi] : ranges) {
+        ValueAxis t(lo, hi, length);
+        t.chart.rect = {0, 0, length, length};
+        t.axis.SetHorizontal(horizontal);
+        t.axis.SetLinLog(true);
+        t.axis.SetLogarithmic(true);
+        t.Limits(lo, hi);
+        const std::string where = std::to_string(lo) + " .. " + std::to_string(hi) + (horizontal ? " across " : " up ") +
+                                  std::to_string(length);
+        const std::vector<AxisLabel> labels = t.axis.CalcLabels();
+        EXPECT_FALSE(labels.empty()) << where;
+        for (const AxisLabel& l : labels) {
+          EXPECT_NEAR(AxisLabelReading(l.text, true), l.value, 1e-9 * l.value) << where << ": " << l.text;
+          const double decade = std::log10(l.value);
+          const bool power = std::fabs(decade - std::round(decade)) < 1e-9;
+          EXPECT_EQ(l.text.find('e') != std::string::npos, power) << where << ": " << l.text;
+        }
+      }
+    }
+  }
+  // The ranges of the report: plain numbers between the powers.
+  ValueAxis t(0.2, 20);
+  t.axis.SetLinLog(true);
+  t.axis.SetLogarithmic(true);
+  t.Limits(0.2, 20);
+  EXPECT_EQ(Texts(t.axis.CalcLabels()), (Strings{"0.2", "0.5", "10e0", "2", "5", "10e1", "20"}));
+  t.Limits(37, 63);
+  EXPECT_EQ(Texts(t.axis.CalcLabels()), (Strings{"40", "50", "60"}));
+}
+
+TEST_F(AxisLabels, ReadingTheNumberADrawnLabelShows) {
+  struct Case {
+    const char* text;
+    bool exponentForm;
+    double value;  // NaN: no number
+  };
+  const double none = std::nan("");
+  const Case cases[] = {
+      {"10e2", true, 100},        {"10e-3", true, 0.001},        {"20e1", true, 20},
+      {"20e-1", true, 0.05},      {"1,000", false, 1000},        {"10\xC2\xA0" "000", false, 10000},
+      {"10 000", false, 10000},   {"-2.5", false, -2.5},         {"0.25", false, 0.25},
+      {"1.5E3", false, 1500},     {"2.0 x10E+3", true, none},    {"abc", false, none},
+      {"", false, none},          {"Jan", false, none},
+  };
+  for (const Case& c : cases) {
+    const double read = AxisLabelReading(c.text, c.exponentForm);
+    if (std::isnan(c.value)) {
+      EXPECT_TRUE(std::isnan(read)) << c.text;
+    } else {
+      EXPECT_NEAR(read, c.value, 1e-12 * std::fabs(c.value)) << c.text;
+    }
+  }
+}
+
+// Logarithmic labels are spaced by their logarithms, crowded at the top of each
+// decade: on short axes over generated ranges no two labels cover each other, and
+// the powers of ten are the ones kept.
+TEST_F(AxisLabels, LogarithmicLabelsNeverCoverEachOther) {
+  for (bool horizontal : {false, true}) {
+    for (int length : {90, 160, 260}) {
+      for (double lo : {0.01, 3.0, 37.0, 800.0}) {
+        for (double factor : {1.7, 3.0, 12.0, 300.0, 1e5}) {
+          const double hi = lo * factor;
+          ValueAxis t(lo, hi, length);
+          t.chart.rect = {0, 0, length, length};
+          t.axis.SetHorizontal(horizontal);
+          t.axis.SetLogarithmic(true);
+          t.Limits(lo, hi);
+          const std::string where = std::to_string(lo) + " .. " + std::to_string(hi) +
+                                    (horizontal ? " across " : " up ") + std::to_string(length);
+          std::vector<AxisLabel> labels = t.axis.CalcLabels();
+          EXPECT_FALSE(labels.empty()) << where;
+          std::sort(labels.begin(), labels.end(), [](const AxisLabel& a, const AxisLabel& b) { return a.pixel < b.pixel; });
+          for (std::size_t i = 1; i < labels.size(); ++i) {
+            const int a = horizontal ? 7 * static_cast<int>(labels[i - 1].text.size()) : 13;
+            const int b = horizontal ? 7 * static_cast<int>(labels[i].text.size()) : 13;
+            EXPECT_GE(std::abs(labels[i].pixel - labels[i - 1].pixel) * 2, a + b)
+                << where << ": " << labels[i - 1].text << " and " << labels[i].text;
+          }
+        }
+      }
+    }
+  }
+  // 1 .. 1e6 up 60 pixels: room for four labels, every other power.
+  ValueAxis t(1, 1e6, 60);
+  t.chart.rect = {0, 0, 60, 60};
+  t.axis.SetHorizontal(false);
+  t.axis.SetLogarithmic(true);
+  t.Limits(1, 1e6);
+  for (const AxisLabel& l : t.axis.CalcLabels()) {
+    const double decade = std::log10(l.value);
+    EXPECT_NEAR(decade, std::round(decade), 1e-9) << l.text;
   }
 }
 
@@ -718,6 +823,38 @@ TEST_F(AxisRoom, ReservedPositionsDoNotDrift) {
   depth.ReserveSpace(r, true);
   EXPECT_EQ(depth.TitlePos(), 400);
   EXPECT_EQ(r, (TRect{5, 0, 400, 300}));
+}
+
+// A fixed labels band too narrow for its labels grows until they stay inside the
+// panel: "10,000" beside a 25-pixel margin.
+TEST_F(AxisRoom, FixedBandGrowsToKeepItsLabelsInsideThePanel) {
+  struct Case {
+    double hi;
+    int margin;
+  };
+  for (const Case c : {Case{10000, 25}, Case{100, 25}, Case{1e6, 10}, Case{10000, 80}}) {
+    FakeAxisChart chart;
+    chart.canvas.SetBounds({0, 0, 400, 300});
+    TChartAxisCore left(&chart);
+    SetupStandardAxis(left, StandardAxis::Left);
+    left.SetLabelStyle(talValue);
+    left.SetLabelsSize(1);
+    left.SetMinMax(0, c.hi);
+    chart.rect = {c.margin, 0, 400, 300};
+    left.PlaceOnChart();
+    TRect r{c.margin, 0, 400, 300};
+    left.ReserveSpace(r, true);
+    chart.rect = r;
+    left.PlaceOnChart();
+    int widest = 0;
+    for (const AxisLabel& l : left.CalcLabels()) widest = std::max(widest, 7 * static_cast<int>(l.text.size()));
+    const std::string where = std::to_string(c.hi) + " beside " + std::to_string(c.margin);
+    EXPECT_GE(left.LabelsPos() - widest, 0) << where;
+    // Labels that fit keep the band as it was set.
+    if (widest + 1 <= c.margin) {
+      EXPECT_EQ(left.LabelsPos(), c.margin + 1) << where;
+    }
+  }
 }
 
 TEST_F(AxisRoom, LabelsSizeHookAndFixedSizes) {
