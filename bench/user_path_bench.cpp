@@ -173,8 +173,9 @@ void BM_TwentyMergesUserSurvey(benchmark::State& state) {
 }
 BENCHMARK(BM_TwentyMergesUserSurvey)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The window with the survey left alone for ten seconds after its first undo
-// snapshot: the processor time it uses, as a share of one core. The argument is
+// The window with the survey left alone for nine seconds after its first undo
+// snapshot: the processor time it uses, as a share of one core, from the end of
+// a tick of the undo timer. The argument is
 // the number of 100,000-row passes in the file.
 void BM_IdleWindowUserSurvey(benchmark::State& state) {
   const fs::path& file = bench::UserSurveyFile(static_cast<int>(state.range(0)));
@@ -185,14 +186,23 @@ void BM_IdleWindowUserSurvey(benchmark::State& state) {
     auto form = bench::WindowWithSurvey(file);
     rows = form->model().Measurements.size();
     QEventLoop settle;
-    QTimer::singleShot(3000, &settle, &QEventLoop::quit);  // the timer's first tick
+    QTimer::singleShot(2500, &settle, &QEventLoop::quit);  // the timer's first tick
     settle.exec();
+    // From the end of a tick: the timer that ended the settling is an event of the
+    // benchmark's own, which the tick after it takes for the user's.
+    QEventLoop tick, idle;
+    QTimer end;
+    end.setSingleShot(true);
+    QObject::connect(&end, &QTimer::timeout, &idle, &QEventLoop::quit);
+    QObject::connect(form->findChild<QTimer*>("Timer2"), &QTimer::timeout, &tick, &QEventLoop::quit);
+    tick.exec();
     state.ResumeTiming();
     const double cpu = bench::ProcessSeconds();
     QElapsedTimer wall;
     wall.start();
-    QEventLoop idle;
-    QTimer::singleShot(10000, &idle, &QEventLoop::quit);
+    // Nine seconds: the end falls between two ticks, which would take its timer for
+    // the user's event.
+    end.start(9000);
     idle.exec();
     share = (bench::ProcessSeconds() - cpu) / (static_cast<double>(wall.nsecsElapsed()) / 1e9) * 100;
     state.PauseTiming();
