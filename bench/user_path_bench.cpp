@@ -4,7 +4,7 @@
 // memory) and the window left idle. Each reports its figure against its goal. The
 // platform is offscreen unless QT_QPA_PLATFORM names another (xcb on an X display):
 //   QT_QPA_PLATFORM=xcb DISPLAY=:99 build/bench/user_path_bench
-// Run the merges on their own (--benchmark_filter=Merges): the peak counts
+// Run the merges one by one (--benchmark_filter=Merges.*/2/): the peak counts
 // everything the process did before.
 #include <benchmark/benchmark.h>
 
@@ -135,13 +135,17 @@ BENCHMARK(BM_DeleteSelectedRowsUserSurvey)
     ->Iterations(3);
 
 // Twenty spacing merges through the merge dialog, each seen by the undo timer, so
-// that every one can be undone; the process's memory after them and its peak.
+// that every one can be undone; the process's memory after them and its peak. The
+// argument is the view shown (0 scheme, 1 pseudosection, 2 graphs); run each on
+// its own (--benchmark_filter=Merges.*/2/).
 void BM_TwentyMergesUserSurvey(benchmark::State& state) {
   const fs::path& file = bench::UserSurveyFile(1);
   double loaded = 0, after = 0, peak = 0, slowest = 0;
   int steps = 0;
   for (auto _ : state) {
     auto form = bench::WindowWithSurvey(file);
+    const char* viewButtons[] = {"SpeedButton22", "SpeedButton4", "SpeedButton5"};
+    bench::PressAndPaint(*form, viewButtons[state.range(0)]);
     form->cableTab()->Timer2Timer();  // the opened survey's first snapshot
     loaded = ProcStatusMB("VmRSS:");
     ProcessingCommands& commands = Commands(*form);
@@ -171,7 +175,7 @@ void BM_TwentyMergesUserSurvey(benchmark::State& state) {
   state.SetLabel(bench::PlatformName() + ": " + bench::Verdict("after 20", after, 350, " MB") + ", " +
                  bench::Verdict("peak", peak, 350, " MB"));
 }
-BENCHMARK(BM_TwentyMergesUserSurvey)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TwentyMergesUserSurvey)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The window with the survey left alone for nine seconds after its first undo
 // snapshot: the processor time it uses, as a share of one core, from the end of
