@@ -140,7 +140,7 @@ BENCHMARK(BM_DeleteSelectedRowsUserSurvey)
 // its own (--benchmark_filter=Merges.*/2/).
 void BM_TwentyMergesUserSurvey(benchmark::State& state) {
   const fs::path& file = bench::UserSurveyFile(1);
-  double loaded = 0, after = 0, peak = 0, slowest = 0;
+  double loaded = 0, after = 0, peak = 0, slowest = 0, history = 0;
   int steps = 0;
   for (auto _ : state) {
     auto form = bench::WindowWithSurvey(file);
@@ -165,12 +165,16 @@ void BM_TwentyMergesUserSurvey(benchmark::State& state) {
     }
     after = ProcStatusMB("VmRSS:");
     peak = ProcStatusMB("VmHWM:");
+    std::vector<const void*> seen;
+    history = 0;
+    for (const auto& slot : form->model().History) history += static_cast<double>(slot.rows.HeldBytes(seen)) / 1048576.0;
     steps = NewestHistorySlot(form->model()) >= 0 ? form->model().History[NewestHistorySlot(form->model())].stamp : 0;
   }
   state.counters["loaded_MB"] = loaded;
   state.counters["after_20_MB"] = after;
   state.counters["peak_MB"] = peak;
   state.counters["snapshots"] = steps;
+  state.counters["history_rows_MB"] = history;
   state.counters["slowest_merge_ms"] = slowest * 1e3;
   state.SetLabel(bench::PlatformName() + ": " + bench::Verdict("after 20", after, 350, " MB") + ", " +
                  bench::Verdict("peak", peak, 350, " MB"));
