@@ -5,7 +5,9 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +43,55 @@
 #include "platform/ui_language.h"
 
 namespace tarv {
+
+namespace {
+
+// Watches the program's events for the undo timer: every event that can run a
+// command marks the model as possibly changed. The ones an idle window receives
+// run none: paints and layouts, children coming and going, the timer's own tick,
+// and Qt's internal timers (the caret's blink, animations) while no mouse button
+// is held (a held button's timers repeat a spin box's step, say).
+class UndoTickActivity final : public QObject {
+ public:
+  UndoTickActivity(QObject* parent, QTimer* timer, bool& activity, bool& fired)
+      : QObject(parent), timer_(timer), activity_(activity), fired_(fired) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Timer:
+        if (watched == timer_) {
+          fired_ = true;
+          return false;
+        }
+        if (qobject_cast<QTimer*>(watched) == nullptr && !watched->inherits("QSingleShotTimer") &&
+            QGuiApplication::mouseButtons() == Qt::NoButton)
+          return false;
+        break;
+      case QEvent::Paint:
+      case QEvent::UpdateRequest:
+      case QEvent::UpdateLater:
+      case QEvent::LayoutRequest:
+      case QEvent::Polish:
+      case QEvent::PolishRequest:
+      case QEvent::ChildAdded:
+      case QEvent::ChildPolished:
+      case QEvent::ChildRemoved:
+      case QEvent::Expose:
+        return false;
+      default:
+        break;
+    }
+    activity_ = true;
+    return false;
+  }
+
+ private:
+  QTimer* timer_;
+  bool& activity_;
+  bool& fired_;
+};
+
+}  // namespace
 
 namespace {
 
@@ -212,7 +263,9 @@ void CableTab::BuildControls(QWidget* page, QWidget* protocolPage) {
     if (form_.mainPages()->widget(index) == page) guarded(&CableTab::TabSheet2Show)();
   });
   if (auto* timer2 = form_.findChild<QTimer*>("Timer2")) {
-    connect(timer2, &QTimer::timeout, this, guarded(&CableTab::Timer2Timer));
+    activity_ = new UndoTickActivity(this, timer2, modelMayDiffer_, timerFired_);
+    QCoreApplication::instance()->installEventFilter(activity_);
+    connect(timer2, &QTimer::timeout, this, guarded(&CableTab::Timer2Tick));
     timer2->start();
   }
   ComboBox1Change();
@@ -698,6 +751,15 @@ bool CableTab::eventFilter(QObject* watched, QEvent* event) {
     Chart1MouseMove(series1_->ScreenToXValue(p.x()), series1_->ScreenToYValue(p.y()));
   }
   return QObject::eventFilter(watched, event);
+}
+
+void CableTab::Timer2Tick() {
+  const bool fired = timerFired_;
+  timerFired_ = false;
+  if (fired && !modelMayDiffer_) return;
+  if (busy_ > 0) return;
+  modelMayDiffer_ = false;
+  Timer2Timer();
 }
 
 void CableTab::Timer2Timer() {

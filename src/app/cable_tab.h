@@ -72,7 +72,14 @@ class CableTab : public QObject {
   // The protocol page is shown: its electrode list is filled and, with the cable
   // shown as a chart, the chart moves beside the protocol and is redrawn.
   void ProtocolPageShown();
+  // The undo snapshot: compares the model with the newest snapshot and takes one
+  // when they differ.
   void Timer2Timer();
+  // Timer2's tick. The comparison walks every row, so a tick of the running timer
+  // makes it only when an event has reached the program since the last one: an
+  // idle window costs nothing whatever the survey's size. A tick from elsewhere
+  // (a direct call) always compares.
+  void Timer2Tick();
   void N67Click();
   void N87Click();
   void N01Click();
@@ -148,6 +155,10 @@ class CableTab : public QObject {
   CableChartPlan plan_;
   std::size_t popupElectrode_ = 0;
   int busy_ = 0;  // commands running: the undo timer waits
+  // Set by every event that can run a command, cleared by the comparison.
+  bool modelMayDiffer_ = true;
+  bool timerFired_ = false;  // the running Timer2 is delivering this tick
+  QObject* activity_ = nullptr;
   std::optional<std::filesystem::path> reliefFileName_;
 };
 

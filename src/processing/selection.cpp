@@ -15,14 +15,16 @@ namespace tarv {
 
 namespace {
 
-MeasurementTable KeepUnmarked(const MeasurementTable& rows,
-                              const std::vector<std::uint8_t>& marked) {
-  MeasurementTable out;
-  out.reserve(static_cast<std::size_t>(std::count(marked.begin(), marked.end(), 0)));
+// In place: a new table of the rows kept would cost the mapping of its pages, the
+// most of a large deletion's time; the capacity left over is the deleted rows'.
+void KeepUnmarked(MeasurementTable& rows, const std::vector<std::uint8_t>& marked) {
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (!marked[i]) out.push_back(rows[i]);
+    if (marked[i]) continue;
+    if (kept != i) rows[kept] = rows[i];
+    ++kept;
   }
-  return out;
+  rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(kept), rows.end());
 }
 
 }  // namespace
@@ -73,7 +75,7 @@ ModelChanges DeleteHiddenCurves(SurveyModel& model, std::span<const CurveState> 
     any = any || marked[i];
   }
   if (!any) return {};
-  model.Measurements = KeepUnmarked(rows, marked);
+  KeepUnmarked(model.Measurements, marked);
   return Change::RowSet;
 }
 
@@ -87,7 +89,7 @@ DeletionResult DeleteSelectedRows(SurveyModel& model, Prompt& prompt) {
     result.removed += marked[i];
   }
   if (result.removed > 0) {
-    model.Measurements = KeepUnmarked(rows, marked);
+    KeepUnmarked(model.Measurements, marked);
     result.changes = Change::RowSet;
   }
   prompt.Message(Message(72) + std::to_string(result.removed));

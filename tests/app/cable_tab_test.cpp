@@ -48,6 +48,12 @@ class TickingPrompt : public ScriptedPrompt {
 
 void Tick(QTimer* timer) { QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection); }
 
+// A tick of the running timer, delivered as Qt delivers it.
+void Fire(QTimer* timer) {
+  QTimerEvent event(timer->timerId());
+  QCoreApplication::sendEvent(timer, &event);
+}
+
 class CableTabTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -425,6 +431,73 @@ TEST_F(CableTabTest, UndoRefillsTheProfileBoxFromTheRestoredProfiles) {
   Click("abcToolbarButton5");
   EXPECT_EQ(box->count(), 0);
   EXPECT_EQ(box->currentIndex(), -1);
+}
+
+// The running timer compares the model only after an event that can run a command:
+// a change is seen at the first tick after such an event, and an idle window's
+// ticks (paints, Qt's own timers) walk no rows.
+TEST_F(CableTabTest, TheRunningTimerComparesAfterEventsThatCanRunACommand) {
+  struct Case {
+    const char* event;
+    std::function<void()> deliver;
+    bool seen;
+  };
+  const std::vector<Case> cases{
+      {"a key pressed in the cable grid", [this] { QTest::keyClick(grid3_, Qt::Key_Down); }, true},
+      {"a click on the status line",
+       [this] { QTest::mouseClick(W<QWidget>("StatusBar1Panel0"), Qt::LeftButton); }, true},
+      {"a queued call",
+       [this] {
+         QMetaObject::invokeMethod(form_.get(), [] {}, Qt::QueuedConnection);
+         QApplication::processEvents();
+       },
+       true},
+      {"a program timer's timeout",
+       [] {
+         QTimer timer;
+         timer.setSingleShot(true);
+         timer.start(0);
+         while (timer.isActive()) QApplication::processEvents();
+       },
+       true},
+      {"a paint", [this] { form_->repaint(); }, false},
+      {"a timer of Qt's own (the caret's blink)",
+       [] {
+         QObject control;
+         QTimerEvent blink(1);
+         QCoreApplication::sendEvent(&control, &blink);
+       },
+       false},
+      {"nothing", [] {}, false},
+  };
+  auto* timer = W<QTimer>("Timer2");
+  auto stamp = [this] { return form_->model().History[NewestHistorySlot(form_->model())].stamp; };
+  for (const Case& c : cases) {
+    LayOut(6, "5", 0);
+    QApplication::processEvents();
+    Fire(timer);
+    const int first = stamp();
+    Electrodes()[2].x = 7;  // changed, as a command changes it
+    c.deliver();
+    Fire(timer);
+    EXPECT_EQ(stamp() != first, c.seen) << c.event;
+    // Nothing is lost: the tick after the next event sees the change.
+    QTest::keyClick(grid3_, Qt::Key_Down);
+    Fire(timer);
+    EXPECT_EQ(stamp(), first + 1) << c.event;
+  }
+  // The user's path: a typed value seen by the running timer is undone.
+  auto xs = [this] {
+    std::vector<double> out;
+    for (const elecrec& e : Electrodes()) out.push_back(e.x);
+    return out;
+  };
+  const std::vector<double> before = xs();
+  Type(1, 2, "6");
+  Fire(timer);
+  ASSERT_EQ(Electrodes()[1].x, 6);
+  Click("abcToolbarButton5");
+  EXPECT_EQ(xs(), before);
 }
 
 TEST_F(CableTabTest, TheTimerTakesNoSnapshotWhileACommandAsks) {
