@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 
 #include "app/app_services.h"
 #include "app/processing_join.h"
