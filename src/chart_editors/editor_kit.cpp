@@ -2,6 +2,7 @@
 
 #include <QFontDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QShowEvent>
 #include <QSpinBox>
@@ -123,6 +124,16 @@ TChartEditorForm::TChartEditorForm(QWidget* parent, const char* className)
 void TChartEditorForm::RunFormShow() {
   const Restore<bool> filling(filling_, true);
   FormShow();
+}
+
+void TChartEditorForm::keyPressEvent(QKeyEvent* event) {
+  // A form shown as a page of another window is no dialog of its own: Esc there is
+  // the window's, which closes, instead of hiding the page and leaving it blank.
+  if (!isWindow() && event->matches(QKeySequence::Cancel)) {
+    event->ignore();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void TChartEditorForm::showEvent(QShowEvent* event) {

@@ -52,6 +52,7 @@ class TChartEditorForm : public QDialog {
   // While FormShow runs, and before the form was first shown.
   bool Filling() const { return filling_ || !shown_; }
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   const char* className_;
