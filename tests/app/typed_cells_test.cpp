@@ -69,7 +69,10 @@ class TypedCellsWindow : public ::testing::Test {
                        QString::fromStdString((dir.path() / "qsettings").string()));
     auto p = std::make_unique<ScriptedPrompt>();
     prompt = p.get();
-    form = testing::ShowMainWindow(dir.path(), std::move(p), 1200, 800);
+    RedirectSettingsFile(dir.path() / "tarvprotocol.in");
+    form = std::make_unique<TForm1>(Variant(), std::move(p));
+    form->resize(1200, 800);
+    form->show();
     form->fileCommands().setChooser(&chooser);
     grid = form->findChild<TExtStringGrid*>("ExtStringGrid1");
     ASSERT_NE(grid, nullptr);
@@ -78,6 +81,8 @@ class TypedCellsWindow : public ::testing::Test {
     form.reset();
     RedirectSettingsFile({});
   }
+  virtual bool Variant() const { return false; }
+  void TypeCurrentsAndCheck();
   void OpenProject(const std::string& bytes, const std::string& name = "field.qkp") {
     chooser.AnswerFile(dir.Write(name, bytes).string(), 1);
     testing::ClickButton(*form, "SpeedButton1");
@@ -114,11 +119,28 @@ class TypedCellsWindow : public ::testing::Test {
 // A single click on "I, mA" and a typed digit change nothing in the row: Esc leaves
 // it as it was; the digit and Enter store the current the list shows. With and
 // without a current in the rows.
-TEST_F(TypedCellsWindow, TypingInTheCurrentCellStoresNothingUntilTheEditEnds) {
+TEST_F(TypedCellsWindow, TypingInTheCurrentCellStoresNothingUntilTheEditEnds) { TypeCurrentsAndCheck(); }
+
+void TypedCellsWindow::TypeCurrentsAndCheck() {
+  // A list searches keys typed within this interval as one text: short here, so
+  // that the cases need not wait long between their keys.
+  const int interval = QApplication::keyboardInputInterval();
+  QApplication::setKeyboardInputInterval(30);
+  struct RestoreInterval {
+    int ms;
+    ~RestoreInterval() { QApplication::setKeyboardInputInterval(ms); }
+  } restore{interval};
   std::string bytes;
   ASSERT_TRUE(ReadWholeFile(::testing::TestDataDir() / "files" / "survey.qkp", bytes).ok());
-  for (int mode = 0; mode < 1; ++mode) {
+  for (int mode = 0; mode < 4; ++mode) {
     for (bool current : {true, false}) {
+      if (form->SurveyChangedSinceSave()) prompt->AnswerChoice(Prompt::Answer::No);
+      auto* modes = form->findChild<QComboBox*>("ComboBox21");
+      if (modes->currentIndex() != mode) {
+        form->model().Measurements.clear();  // else the change asks to go on
+        modes->setCurrentIndex(mode);
+        form->ComboBox21Change();
+      }
       SCOPED_TRACE("mode " + std::to_string(mode) + (current ? " with a current" : " without a current"));
       if (form->SurveyChangedSinceSave()) prompt->AnswerChoice(Prompt::Answer::No);  // not saved
       OpenProject(VoltageWithoutCurrent(bytes, mode, current),
@@ -168,6 +190,13 @@ TEST_F(TypedCellsWindow, TypingInTheCurrentCellStoresNothingUntilTheEditEnds) {
   }
   for (const auto& a : prompt->unexpected()) ADD_FAILURE() << "asked: " << a;
 }
+
+// The same in the VIV-IRO variant of the program.
+class TypedCellsVariantWindow : public TypedCellsWindow {
+ protected:
+  bool Variant() const override { return true; }
+};
+TEST_F(TypedCellsVariantWindow, TypingInTheCurrentCellStoresNothingUntilTheEditEnds) { TypeCurrentsAndCheck(); }
 
 // A text longer than its cell, typed into any of the main window's grids, ends in
 // "…" where it is cut, its hint shows it whole, and a drag of the column's right
