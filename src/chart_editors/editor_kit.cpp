@@ -14,6 +14,7 @@
 #include "platform/qt/qt_file_chooser.h"
 #include "platform/qt/qt_prompt.h"
 #include "platform/scope_guard.h"
+#include "widgets/text_fit.h"
 
 namespace tarv::chart {
 
@@ -136,7 +137,25 @@ void TChartEditorForm::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
+void TChartEditorForm::FitCaption() {
+  // A window of its own shows its caption whole, in either language.
+  if (!isWindow()) return;
+  const int need = widgets::NeededCaptionWidth(this);
+  if (need <= width()) return;
+  if (minimumWidth() == maximumWidth()) {
+    setFixedWidth(need);
+  } else {
+    resize(need, height());
+  }
+}
+
+void TChartEditorForm::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::WindowTitleChange) FitCaption();
+}
+
 void TChartEditorForm::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) FitCaption();
   QDialog::showEvent(event);
   if (event->spontaneous()) return;  // the window system showing it again
   {

@@ -53,8 +53,11 @@ class TChartEditorForm : public QDialog {
   bool Filling() const { return filling_ || !shown_; }
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  void FitCaption();
+
   const char* className_;
   QPointer<QObject> tag_;
   bool filling_ = false;

@@ -57,6 +57,7 @@
 #include "grid/ext_string_grid.h"
 #include "widgets/color_combo_box.h"
 #include "widgets/super_label.h"
+#include "widgets/text_fit.h"
 
 namespace tarv::testing {
 
@@ -395,13 +396,10 @@ class Auditor {
                           Size(p->width(), p->height())});
   }
 
-  // A window's caption shows whole in its title bar beside the icon and the
-  // buttons there.
+  // A window's caption shows whole in its title bar.
   void Caption() {
-    if (!window_.isWindow() || window_.windowTitle().trimmed().isEmpty()) return;
-    const QFontMetrics fm(QApplication::font("QMdiSubWindowTitleBar"));
-    const int buttons = window_.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint) ? 3 : 1;
-    const int need = fm.horizontalAdvance(window_.windowTitle()) + 16 + 12 + buttons * 46;
+    if (!window_.isWindow()) return;
+    const int need = widgets::NeededCaptionWidth(&window_);
     if (need > window_.width())
       out_.push_back({name_, Name(&window_), window_.windowTitle().toStdString(),
                       "caption needs " + std::to_string(need) + ", window is " + std::to_string(window_.width())});
