@@ -511,6 +511,11 @@ TEST(WindowAuditRules, FindsPlantedFaultsAndSparesDeliberateOnes) {
   QObject::connect(narrowButton, &QPushButton::clicked, [] {});
   place(narrowButton, "ClippedButton", {8, 112, 50, 25});
   place(new QPushButton("Nothing", &window), "DeadButton", {200, 112, 120, 25});
+  // A caption that ends in "..." by itself, its hint the same: cut, not elided.
+  auto* hinted = new QPushButton("&Dividing Lines...", &window);
+  hinted->setToolTip("&Dividing Lines...");
+  QObject::connect(hinted, &QPushButton::clicked, [] {});
+  place(hinted, "HintedButton", {330, 140, 60, 25});
   place(new QCheckBox("Read by OK", &window), "ListedCheck", {8, 140, 180, 20});
   place(new QCheckBox("Read by nobody", &window), "DeadCheck", {200, 140, 180, 20});
   auto* outside = new QPushButton("Off", &window);
@@ -539,6 +544,7 @@ TEST(WindowAuditRules, FindsPlantedFaultsAndSparesDeliberateOnes) {
   QAction* live = menu->addAction("Live item");
   live->setObjectName("LiveItem");
   QObject::connect(live, &QAction::triggered, [] {});
+  window.setWindowTitle("A caption far too long for the title bar of this planted window");
   window.show();
   QCoreApplication::processEvents();
 
@@ -546,7 +552,8 @@ TEST(WindowAuditRules, FindsPlantedFaultsAndSparesDeliberateOnes) {
   for (const AuditFinding& f : testing::ClippedTexts(window, "planted")) clipped.insert(f.name);
   const std::vector<QuietControl> quiet = {{"Planted", "ListedCheck", "read by OK"}};
   for (const AuditFinding& f : testing::DeadControls(window, "planted", quiet)) dead.insert(f.name + " " + f.text);
-  EXPECT_EQ(clipped, (std::set<std::string>{"ClippedLabel", "ClippedButton", "OutsideButton", "CoveredCaption"}));
+  EXPECT_EQ(clipped, (std::set<std::string>{"ClippedLabel", "ClippedButton", "OutsideButton", "CoveredCaption",
+                                            "HintedButton", "Planted"}));
   // The box's OK closes the dialog; its Cancel (unnamed) has no receiver.
   EXPECT_EQ(dead, (std::set<std::string>{"DeadButton Nothing", "DeadCheck Read by nobody", "DeadItem Dead item",
                                          "QPushButton Cancel"}));
