@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "chart/chart_resources.h"
@@ -207,7 +208,9 @@ void TVuzGradientEditor::FitTopRow() {
   // The list shows the direction chosen whole; where the row has no room for it the
   // editor grows.
   const int need = std::max(60, widgets::NeededTextWidth(cbDirection_, true));
-  const int width = std::max(kEditorWidth, comboLeft + need + 8);
+  // Every page's tab shows whole, none behind scroll arrows.
+  const int tabs = pages_->tabBar()->sizeHint().width() + 4;
+  const int width = std::max({kEditorWidth, comboLeft + need + 8, tabs});
   if (width != this->width()) {
     setFixedWidth(width);
     pages_->resize(width, pages_->height());
