@@ -323,6 +323,8 @@ QString FitCellText(const QString& text, const QFont& font, const TRect& room, u
     flags |= DT_SINGLELINE;
     return fm.elidedText(text, Qt::ElideRight, width);
   }
+  // Most cells hold one line that fits.
+  if (!text.contains(QLatin1Char('\n')) && fm.horizontalAdvance(text) <= width) return text;
   const QRect whole = fm.boundingRect(QRect(0, 0, std::max(width, 1), 65535), Qt::TextWordWrap | Qt::TextExpandTabs, text);
   if (whole.height() <= room.Height() && whole.width() <= width) return text;
   // The lines that fit the cell's height; the last of them ends in "..." with the
