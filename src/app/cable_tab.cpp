@@ -107,7 +107,9 @@ grid::TExtStringGrid* NewElectrodeGrid(QWidget* parent, const char* name, const 
   g->SetRowCount(2);
   g->SetFixedRows(1);
   g->SetFixedCols(1);
-  g->Options |= grid::goEditing;
+  g->Options |= grid::goEditing | grid::goColSizing;
+  // A text cut short in its cell shows whole in the hint.
+  g->HintShowLargeText = true;
   g->SetColumnHeaders(headers);
   for (int c = 0; c < g->StoredColCount(); ++c) {
     g->SetColWidths(c, c == 0 ? 34 : 46);

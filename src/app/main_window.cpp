@@ -795,6 +795,7 @@ void TForm1::FormCreate() {
     ApplySettingsControls(c);
     startSettings_ = c;
     vivIroPage_->runWindow().ReadPlacement(settings);
+    protocolTab_->ReadSplitPlace(settings);
   }
   // A file the program cannot read is left alone and the user told why.
   if (const Status problem = settings.ReadProblem(); !problem.ok()) prompt_->Message(problem.message());
@@ -937,6 +938,7 @@ void TForm1::FormClose() {
     s = WriteMainSettings(ini, GatherSettingsControls(), hooks);
   }
   if (s.ok()) s = vivIroPage_->runWindow().WritePlacement(ini);
+  if (s.ok()) s = protocolTab_->WriteSplitPlace(ini);
   if (s.ok()) s = ini.UpdateFile();
   // Both stores fail together on a full disk: one message says it.
   std::string text;

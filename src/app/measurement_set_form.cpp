@@ -1,5 +1,9 @@
 #include "app/measurement_set_form.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -14,6 +18,7 @@
 #include "i18n/qt/qt_host.h"
 #include "i18n/translator.h"
 #include "model/messages.h"
+#include "widgets/text_fit.h"
 
 namespace tarv {
 
@@ -124,7 +129,13 @@ void TForm2::ShowModal(MeasurementSetWindow& window) {
   }
   ToControls(window);
   // The import names the file in the caption; until then the translated one stays.
-  if (window.caption != MeasurementSetWindow().caption) setWindowTitle(U(window.caption));
+  if (window.caption != MeasurementSetWindow().caption) {
+    setWindowTitle(U(window.caption));
+    // Wide enough for the file's name in the caption, within the screen.
+    int need = widgets::NeededCaptionWidth(this);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) need = std::min(need, screen->availableGeometry().width());
+    if (need > width()) resize(need, height());
+  }
   if (onShown) {
     QTimer::singleShot(0, this, [this] {
       if (onShown) onShown(*this);

@@ -57,8 +57,13 @@ int ProtocolPaneWidthFor(const grid::TExtStringGrid& g, int limit) {
   return width;
 }
 
-// The room the section and the measurement grid keep beside the protocol grid.
-int RightPanesRoom(int splitWidth) { return std::max(90, splitWidth / 12); }
+// The room the section and the measurement grid keep beside the protocol grid: the
+// section's title and axes stay readable.
+int RightPanesRoom(int splitWidth) { return std::max(360, splitWidth / 3); }
+
+// The settings file's place of the split position the user chose.
+constexpr char kSplitSection[] = "protocolsplit";
+constexpr char kSplitKey[] = "pane";
 
 // The split position last fitted to the columns, kept on the split; a position the
 // user dragged differs from it and stays.
@@ -194,6 +199,19 @@ ProtocolTab::ProtocolTab(TForm1& form) : QObject(&form), form_(form) {
 }
 
 ProtocolTab::~ProtocolTab() = default;
+
+void ProtocolTab::ReadSplitPlace(const IniFile& ini) {
+  const std::int32_t pane = ini.ReadInteger(kSplitSection, kSplitKey, 0);
+  if (pane <= 0) return;
+  split_->SetSplitHPos(pane);
+  // Chosen by the user: a new size of the window keeps it.
+  split_->setProperty(kFittedPaneProperty, QVariant());
+}
+
+Status ProtocolTab::WriteSplitPlace(IniFile& ini) const {
+  if (PaneFittedToColumns(*split_)) return Status::Ok();
+  return ini.WriteInteger(kSplitSection, kSplitKey, split_->SplitHPos());
+}
 
 void ProtocolTab::Bind(const char* name, void (ProtocolTab::*handler)()) {
   auto run = [this, handler] { Guard([this, handler] { (this->*handler)(); }); };

@@ -16,6 +16,8 @@
 #include "model/change.h"
 #include "model/protocol_generation.h"
 #include "model/protocol_table.h"
+#include "platform/ini_file.h"
+#include "platform/status.h"
 
 #include <QDialog>
 class QLineEdit;
@@ -55,6 +57,11 @@ class ProtocolTab : public QObject {
   const ProtocolRowIndex& RowIndex() const { return index_; }
   // The source-pair dialog while it is open, else null.
   QDialog* SourcePairDialog() const { return pairDialog_; }
+
+  // The split position the user chose, kept in the settings file; a window that
+  // never had one fits the grid's pane to its columns.
+  void ReadSplitPlace(const IniFile& ini);
+  [[nodiscard]] Status WriteSplitPlace(IniFile& ini) const;
 
   void FillProtocolGrid(int mode);
   void RefreshProtocolRow(std::size_t tableIndex);

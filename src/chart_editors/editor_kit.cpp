@@ -2,6 +2,7 @@
 
 #include <QFontDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QLineEdit>
 #include <QShowEvent>
@@ -14,6 +15,7 @@
 #include "platform/qt/qt_file_chooser.h"
 #include "platform/qt/qt_prompt.h"
 #include "platform/scope_guard.h"
+#include "widgets/text_fit.h"
 
 namespace tarv::chart {
 
@@ -126,7 +128,35 @@ void TChartEditorForm::RunFormShow() {
   FormShow();
 }
 
+void TChartEditorForm::keyPressEvent(QKeyEvent* event) {
+  // A form shown as a page of another window is no dialog of its own: Esc there is
+  // the window's, which closes, instead of hiding the page and leaving it blank.
+  if (!isWindow() && event->matches(QKeySequence::Cancel)) {
+    event->ignore();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TChartEditorForm::FitCaption() {
+  // A window of its own shows its caption whole, in either language.
+  if (!isWindow()) return;
+  const int need = widgets::NeededCaptionWidth(this);
+  if (need <= width()) return;
+  if (minimumWidth() == maximumWidth()) {
+    setFixedWidth(need);
+  } else {
+    resize(need, height());
+  }
+}
+
+void TChartEditorForm::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::WindowTitleChange) FitCaption();
+}
+
 void TChartEditorForm::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) FitCaption();
   QDialog::showEvent(event);
   if (event->spontaneous()) return;  // the window system showing it again
   {

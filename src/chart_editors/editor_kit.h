@@ -52,8 +52,12 @@ class TChartEditorForm : public QDialog {
   // While FormShow runs, and before the form was first shown.
   bool Filling() const { return filling_ || !shown_; }
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  void FitCaption();
+
   const char* className_;
   QPointer<QObject> tag_;
   bool filling_ = false;

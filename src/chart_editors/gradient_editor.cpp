@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "chart/chart_resources.h"
@@ -16,6 +17,7 @@
 #include "chart_editors/core/gradient_rules.h"
 #include "chart_editors/editor_routines.h"
 #include "platform/scope_guard.h"
+#include "widgets/text_fit.h"
 
 namespace tarv::chart {
 namespace {
@@ -67,11 +69,11 @@ TVuzGradientEditor::TVuzGradientEditor(QWidget* parent, bool noEnd)
 
   auto* tabColors = new QWidget;
   tabColors->setObjectName(QStringLiteral("TabColors"));
-  bStart_ = Placed(new TButtonColor(tabColors), "BStart", {8, 8, 85, 25});
+  bStart_ = Placed(new TButtonColor(tabColors), "BStart", {8, 8, 96, 25});
   bStart_->setText(QStringLiteral("&Start..."));
-  bMid_ = Placed(new TButtonColor(tabColors), "BMid", {8, 40, 85, 25});
+  bMid_ = Placed(new TButtonColor(tabColors), "BMid", {8, 40, 96, 25});
   bMid_->setText(QStringLiteral("&Middle..."));
-  bEnd_ = Placed(new TButtonColor(tabColors), "BEnd", {8, 72, 85, 25});
+  bEnd_ = Placed(new TButtonColor(tabColors), "BEnd", {8, 72, 96, 25});
   bEnd_->setText(QStringLiteral("&End..."));
   cbMid_ = Placed(new QCheckBox(QStringLiteral("&No Middle"), tabColors), "CBMid",
                   {108, 44, 120, 17});
@@ -203,8 +205,18 @@ void TVuzGradientEditor::FitTopRow() {
   directionLabel_->adjustSize();
   directionLabel_->SetRight(std::max(136, left + directionLabel_->width()));
   const int comboLeft = directionLabel_->Right() + 4;
-  cbDirection_->setGeometry(comboLeft, cbDirection_->y(), std::max(60, kEditorWidth - 8 - comboLeft),
-                            cbDirection_->height());
+  // The list shows the direction chosen whole; where the row has no room for it the
+  // editor grows.
+  const int need = std::max(60, widgets::NeededTextWidth(cbDirection_, true));
+  // Every page's tab shows whole, none behind scroll arrows.
+  const int tabs = pages_->tabBar()->sizeHint().width() + 4;
+  const int width = std::max({kEditorWidth, comboLeft + need + 8, tabs});
+  if (width != this->width()) {
+    setFixedWidth(width);
+    pages_->resize(width, pages_->height());
+    panel1_->resize(width, panel1_->height());
+  }
+  cbDirection_->setGeometry(comboLeft, cbDirection_->y(), width - 8 - comboLeft, cbDirection_->height());
   cbDirection_->view()->setMinimumWidth(cbDirection_->view()->sizeHintForColumn(0) +
                                         cbDirection_->view()->frameWidth() * 2 + 4);
 }

@@ -113,7 +113,7 @@ TFormVuzLegend::TFormVuzLegend(QWidget* parent) : TChartEditorForm(parent, "TFor
   cbFontColor_ = NamedCheck(style, "CBFontColor", "&Font Series Color", {8, 52, 178, 17});
   cbCheckBoxes_ = NamedCombo(style, "CBCheckBoxes", {8, 80, 150, 21},
                               {"No check boxes", "Check boxes", "Radio buttons"});
-  bDivLines_ = Placed(new TButtonPen(style), "BDivLines", {8, 112, 150, 25});
+  bDivLines_ = Placed(new TButtonPen(style), "BDivLines", {8, 112, 176, 25});
   bDivLines_->setText(QStringLiteral("&Dividing Lines..."));
   cbLegendStyle_ = NamedCombo(style, "CBLegendStyle", {196, 24, 160, 21},
                                {"Automatic", "Series Names", "Series Values", "Last Values"});

@@ -1,5 +1,8 @@
 #include "chart_editors/series_editor.h"
 
+#include <QEvent>
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -39,6 +42,20 @@
 namespace tarv::chart {
 
 namespace {
+
+// Runs `shown` each time the watched widget is shown.
+class MarksStyleShowWatch : public QObject {
+ public:
+  MarksStyleShowWatch(QObject* parent, std::function<void()> shown) : QObject(parent), shown_(std::move(shown)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show) shown_();
+    return false;
+  }
+
+ private:
+  std::function<void()> shown_;
+};
+
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -184,6 +201,8 @@ TFormVuzSeries::TFormVuzSeries(QWidget* parent) : TChartEditorForm(parent, "TFor
   cbMarkClip_ = NamedCheck(style, "CBMarkClip", "Cl&ipped", {200, 34, 120, 17});
   cbMultiLine_ = NamedCheck(style, "CBMultiLine", "&Multi line", {200, 56, 120, 17});
   udMarksAngle_ = LabelledUpDown(style, "&Angle:", "SEMarksAngle", "UDMarksAngle", {90, 84, 41, 21}, 0, 360);
+  // Fitted to its texts each time it shows: they may be translated after it is filled.
+  style->installEventFilter(new MarksStyleShowWatch(style, [this] { FitMarksStylePage(); }));
   udMarksAngle_->setSingleStep(5);
   udMarksAngle_->setWrapping(true);
   QWidget* arrows = AddNamedPage(*pageControlMarks_, "TabSheet2", "Arrows");

@@ -179,6 +179,7 @@ void TCustomSeriesEditor::EditShadow() {
     if (label->buddy() == transparency) label->hide();
   }
   ShowControls(false, {editor.findChild<QWidget*>(QStringLiteral("CBSmooth")), transparency});
+  TranslateChartDialog(&editor);  // in the program's language, as every editor
   RunModalDialog(editor);
 }
 

@@ -14,6 +14,8 @@
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleOption>
+#include <QRegularExpression>
+#include <QTextLayout>
 #include <algorithm>
 
 #include "grid/core/html_text.h"
@@ -307,6 +309,94 @@ void TExtStringGrid::DrawFixedLook(WinPainter& wp, TRect r) {
   }
 }
 
+QString FitCellText(const QString& text, const QFont& font, const TRect& room, unsigned& flags) {
+  const QFontMetrics fm(font);
+  const int width = std::max(room.Width(), 0);
+  const bool wraps = (flags & DT_WORDBREAK) && !(flags & DT_SINGLELINE) &&
+                     text.indexOf(QRegularExpression(QStringLiteral("[ \\t\\r\\n-]"))) >= 0;
+  if (!wraps) {
+    // A line that cannot wrap and does not fit is cut at its end with "...", never
+    // on both sides of its centre; the hint shows it whole.
+    if (fm.horizontalAdvance(text) <= width) return text;
+    // One line from the cell's left edge, so that its first digits stay in view.
+    flags &= ~static_cast<unsigned>(DT_CENTER | DT_RIGHT | DT_WORDBREAK);
+    flags |= DT_SINGLELINE;
+    return fm.elidedText(text, Qt::ElideRight, width);
+  }
+  // Most cells hold one line that fits.
+  if (!text.contains(QLatin1Char('\n')) && fm.horizontalAdvance(text) <= width) return text;
+  const QRect whole = fm.boundingRect(QRect(0, 0, std::max(width, 1), 65535), Qt::TextWordWrap | Qt::TextExpandTabs, text);
+  if (whole.height() <= room.Height() && whole.width() <= width) return text;
+  // The lines that fit the cell's height; the last of them ends in "..." with the
+  // rest of the text, so that a cut text never reads as whole.
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  QList<QPair<int, int>> lines;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(std::max(width, 1));
+    lines.append({line.textStart(), line.textLength()});
+  }
+  layout.endLayout();
+  const int fit = std::clamp(room.Height() / std::max(fm.height(), 1), 1, static_cast<int>(lines.size()));
+  QStringList shown;
+  for (int i = 0; i + 1 < fit; ++i) {
+    QString part = text.mid(lines[i].first, lines[i].second);
+    while (!part.isEmpty() && part.back().isSpace()) part.chop(1);
+    shown << part;
+  }
+  QString rest = text.mid(lines[fit - 1].first).simplified();
+  // The last shown line is cut even when it would fit: lines follow it.
+  if (fit < lines.size() && fm.horizontalAdvance(rest + QChar(0x2026)) <= width) rest += QChar(0x2026);
+  shown << fm.elidedText(rest, Qt::ElideRight, width);
+  if (fit < lines.size() && !shown.back().endsWith(QChar(0x2026))) {
+    QString& last = shown.back();
+    while (!last.isEmpty() && fm.horizontalAdvance(last + QChar(0x2026)) > width) last.chop(1);
+    last += QChar(0x2026);
+  }
+  return shown.join(QLatin1Char('\n'));
+}
+
+unsigned TExtStringGrid::PlainTextPlace(int real, int row, TAlignment h, TVAlignment v, std::string& text,
+                                        TRect& room) const {
+  const bool sortColumn = SortSettings.Show && real == SortSettings.Column;
+  const int indicator = row == 0 && sortColumn ? 14 : 0;
+  unsigned flags = DT_NOPREFIX | DT_EXPANDTABS | HorizontalFlag(h) | VerticalFlag(v);
+  if (WordWrap) {
+    flags |= DT_WORDBREAK;
+  } else if (!Multilinecells || text.find('\r') == std::string::npos) {
+    const std::size_t cr = text.find('\r');
+    if (cr != std::string::npos) text.erase(cr);
+    flags |= DT_SINGLELINE;
+  }
+  if (h == taLeftJustify) {
+    room.Right -= indicator;
+  } else {
+    room.Left += indicator;
+  }
+  return flags;
+}
+
+QString TExtStringGrid::ShownCellText(int col, int row) {
+  const int real = DisplayToRealColumn(col);
+  std::string text;
+  try {
+    text = GetFormattedCell(real, row);
+  } catch (const std::exception&) {
+    return {};
+  }
+  if (CellTextKind(text, EnableHTML) != ctkPlain) return QString::fromStdString(GetCellPlainText(real, row));
+  const TCellDrawColors colors = GetCellDrawColors(col, row, 0, true);
+  const TRect r = CellRectEx(col, row);
+  TRect room{r.Left + TextMargin.X, r.Top + TextMargin.Y, r.Right - TextMargin.X, r.Bottom};
+  if (colors.HAlign == taCenter && SortSettings.Show && real == SortSettings.Column && row == SortSettings.Row())
+    room.Left += 10;
+  unsigned flags = PlainTextPlace(real, row, colors.HAlign, colors.VAlign, text, room);
+  return FitCellText(QString::fromStdString(text), ToQFont(colors.Font), room, flags);
+}
+
 TExtStringGrid::TextResult TExtStringGrid::DrawCellText(WinPainter& wp, int col, int row, const TRect& r,
                                                        TGridDrawState state, const TCellDrawColors& colors,
                                                        const TCellGraphicLayout& layout) {
@@ -430,21 +520,8 @@ TExtStringGrid::TextResult TExtStringGrid::DrawCellText(WinPainter& wp, int col,
   }
 
   if (h == taCenter && sortColumn && row == SortSettings.Row()) t.Left += 10;
-  const int room = row == 0 && sortColumn ? 14 : 0;
-  unsigned flags = DT_NOPREFIX | DT_EXPANDTABS | HorizontalFlag(h) | VerticalFlag(colors.VAlign);
-  if (WordWrap) {
-    flags |= DT_WORDBREAK;
-  } else if (!Multilinecells || text.find('\r') == std::string::npos) {
-    const std::size_t cr = text.find('\r');
-    if (cr != std::string::npos) text.erase(cr);
-    flags |= DT_SINGLELINE;
-  }
   TRect drawn = t;
-  if (h == taLeftJustify) {
-    drawn.Right -= room;
-  } else {
-    drawn.Left += room;
-  }
+  unsigned flags = PlainTextPlace(real, row, h, colors.VAlign, text, drawn);
   QFont font = ToQFont(colors.Font);
   if (URLShow && IsUrlText(GetCell(real, row))) {
     if (!URLFull) StripUrlScheme(text);
@@ -452,18 +529,7 @@ TExtStringGrid::TextResult TExtStringGrid::DrawCellText(WinPainter& wp, int col,
     fontColor = Q(anchor);
   }
   wp.painter().setFont(font);
-  QString shown = QString::fromStdString(text);
-  if ((flags & DT_SINGLELINE) || text.find_first_of(" \t\r\n-") == std::string::npos) {
-    // A line that cannot wrap and does not fit is cut at its end with "...", never
-    // on both sides of its centre; the hint shows it whole.
-    const QFontMetrics fm(font);
-    if (fm.horizontalAdvance(shown) > drawn.Width()) {
-      shown = fm.elidedText(shown, Qt::ElideRight, std::max(drawn.Width(), 0));
-      // One line from the cell's left edge, so that its first digits stay in view.
-      flags &= ~static_cast<unsigned>(DT_CENTER | DT_RIGHT | DT_WORDBREAK);
-      flags |= DT_SINGLELINE;
-    }
-  }
+  const QString shown = FitCellText(QString::fromStdString(text), font, drawn, flags);
   int width = 0;
   if (!text.empty() && (layout.Graphic || indicator)) {
     TRect m = drawn;

@@ -58,6 +58,12 @@ class ThemeStyle;
 class TExtInplaceEdit;
 class TGridCombo;
 class TControlEdit;
+
+// The text a cell shows of `text` in `room` (flags as WinPainter's DrawText takes
+// them): whole when it fits; else cut with "…" at the end of the last line that
+// fits (a text that cannot wrap: of its one line, drawn from the left edge, as
+// `flags` are changed to).
+QString FitCellText(const QString& text, const QFont& font, const TRect& room, unsigned& flags);
 class TControlCombo;
 class TGridTransEdit;
 class TExtRichEdit;
@@ -246,6 +252,8 @@ class TExtStringGrid : public QTableView, public CellStore {
   // Width and height the content of cell (col, row) needs, margins included; with
   // useColumnWidth the text wraps in the column's width.
   void GetCellTextSize(int col, int row, TGridCoord& size, bool useColumnWidth);
+  // The text cell (col, row) shows of its text: cut with "…" where it does not fit.
+  QString ShownCellText(int col, int row);
   // The hidden rich editor: rich-text cells are loaded into it to be drawn, measured
   // and turned into plain text.
   QTextDocument& RichEditor();
@@ -722,6 +730,9 @@ class TExtStringGrid : public QTableView, public CellStore {
     bool selected = false;  // drawn in the selection's colours
   };
   void DrawCellContent(WinPainter& wp, int col, int row, TRect r, TGridDrawState state);
+  // The flags and the room (narrowed in place) of a plain text in a cell's text rectangle;
+  // a line end a single-line cell does not show is cut from `text`.
+  unsigned PlainTextPlace(int real, int row, TAlignment h, TVAlignment v, std::string& text, TRect& room) const;
   TextResult DrawCellText(WinPainter& wp, int col, int row, const TRect& r, TGridDrawState state,
                           const TCellDrawColors& colors, const TCellGraphicLayout& layout);
   void DrawSortIndicator(WinPainter& wp, int col, int x, int y);

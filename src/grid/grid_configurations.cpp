@@ -26,7 +26,7 @@ void ConfigureDesignedGrid(TExtStringGrid& grid) {
   grid.GridLineWidth = 1;
   grid.GridLineColor = clSilver;
   grid.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect |
-                 goDrawFocusSelected | goEditing;
+                 goDrawFocusSelected | goEditing | goColSizing;
   grid.Look = glXP;
   grid.ControlLook.ControlStyle = csWinXP;
   grid.ControlLook.CheckSize = 15;
@@ -43,6 +43,8 @@ void ConfigureDesignedGrid(TExtStringGrid& grid) {
   grid.ScrollType = ssNormal;
   grid.ScrollHints = shNone;
   grid.SetFilterActive(false);
+  // A text cut short in its cell shows whole in the hint.
+  grid.HintShowLargeText = true;
 }
 
 void ConfigureCableGrid(TExtStringGrid& grid) {
@@ -70,8 +72,6 @@ void ConfigureProtocolGrid(TExtStringGrid& grid) {
   grid.SortSettings.FixedCols = true;
   SetColumns(grid, {"#", "A", "B", "M", "N", "изм", "проф", "Uт мВ", "K", "Ток, mА", "Uн мВ", "rk", "hk.%",
                     "Вес"});
-  // A value cut short in its cell shows whole in the hint.
-  grid.HintShowLargeText = true;
   grid.Loaded();
 }
 

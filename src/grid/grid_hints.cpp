@@ -119,7 +119,10 @@ bool TExtStringGrid::HintInfoAt(const QPoint& client, std::string& text, QPoint&
   if (HintShowLargeText) {
     TGridCoord size{0, 0};
     GetCellTextSize(col, row, size, false);
-    if (size.X > ColWidths(col)) cellHint();
+    const QString shown = ShownCellText(col, row);
+    if (size.X > ColWidths(col) ||
+        (shown.endsWith(QChar(0x2026)) && !QString::fromStdString(cellText).endsWith(QChar(0x2026))))
+      cellHint();
   }
   GetCellHint(col, row, text);
   return true;

@@ -793,6 +793,8 @@ void TExtStringGrid::HeaderRelease(QMouseEvent* event, const QPoint& client) {
     if (doSort) {
       HideSpecialEditor();
       ClickSort(real, (event->modifiers() & Qt::ShiftModifier) != 0);
+      // The header keeps its text whole beside the sort indicator.
+      if (SortSettings.Column >= 0) FitColumnToTexts(RealToDisplayColumn(SortSettings.Column), {});
       return;
     }
   }

@@ -20,7 +20,7 @@ constexpr int kMessageMilliamperes = 46; // " мА "
 const std::array<std::array<std::string, pcol::Count>, 2> kHeaders = {{
     {"#", "A", "B", "M", "N", "изм", "проф", "Uт мВ", "K", "Ток, m\xD0\x90", "Uн мВ", "rk", "hk.%",
      "Вес"},
-    {"#", "A", "B", "M", "N", "ID", "prof", "Us mV", "K", "I, mA", "Un mV", "rk", "hk,%", "Qf"},
+    {"#", "A", "B", "M", "N", "ID", "prof", "Us mV", "K", "I, mA", "Un mV", "ra", "ha, %", "Qf"},
 }};
 
 // The electrode number of a row's electrode column; absent for -1 and for anything
@@ -83,7 +83,12 @@ std::string SymbolFontText(std::string_view text) {
 
 std::array<std::string, pcol::Count> ProtocolHeadersShown(int language) {
   std::array<std::string, pcol::Count> h = ProtocolColumnHeaders(language);
-  for (int c : {pcol::Rho, pcol::Eta}) h[static_cast<std::size_t>(c)] = SymbolFontText(h[static_cast<std::size_t>(c)]);
+  // The Russian index letter "k" is Greek kappa in that font, which reads as "к"; the
+  // English one ("a", apparent) stays Latin.
+  for (int c : {pcol::Rho, pcol::Eta}) {
+    std::string& text = h[static_cast<std::size_t>(c)];
+    text = language == 0 ? SymbolFontText(text) : SymbolFontText(text.substr(0, 1)) + text.substr(1);
+  }
   return h;
 }
 

@@ -1,6 +1,9 @@
 #include "widgets/text_fit.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QWidget>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -55,6 +58,16 @@ int NeededTextWidth(const QWidget* control, bool everyItem) {
     return fm.horizontalAdvance(text_fit::PlainText(group->title())) + (group->isCheckable() ? 36 : 16);
   }
   return 0;
+}
+
+int NeededCaptionWidth(const QWidget* window) {
+  if (!window || window->windowTitle().trimmed().isEmpty()) return 0;
+  QFont title = QApplication::font();
+  title.setBold(true);
+  const bool sizeButtons = window->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+  constexpr int kButton = 46, kMargin = 12;
+  const int side = kMargin + (sizeButtons ? 3 : 1) * kButton;
+  return QFontMetrics(title).horizontalAdvance(window->windowTitle()) + 2 * side;
 }
 
 }  // namespace tarv::widgets

@@ -12,4 +12,9 @@ namespace tarv::widgets {
 // their drop-down) unless `everyItem` is set.
 int NeededTextWidth(const QWidget* control, bool everyItem = false);
 
+// The width a window needs to show its caption whole in its title bar: the caption
+// in the bold title font, centred between the icon's and the buttons' room on either
+// side, as window managers that centre captions draw it.
+int NeededCaptionWidth(const QWidget* window);
+
 }  // namespace tarv::widgets

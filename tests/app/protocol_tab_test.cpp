@@ -171,10 +171,12 @@ TEST_F(ProtocolTabTest, PaneOpensWithTheColumnsThatFitAndKeepsADraggedWidth) {
     int whole = pcol::Selected + 1;
     while (whole < grid->ColCount() && paneFor(whole + 1) <= split.SplitHPos()) ++whole;
     EXPECT_EQ(split.SplitHPos(), paneFor(whole)) << width << ": whole columns only";
-    if (width == 1024) EXPECT_EQ(whole, grid->ColCount()) << "every column at the default size";
-    // The section keeps room beside the grid, and no further column would fit.
-    EXPECT_GE(split.width() - split.SplitHPos(), 90) << width;
-    if (whole < grid->ColCount()) EXPECT_LT(split.width() - paneFor(whole + 1), 90 + split.width() / 12) << width;
+    // The section keeps a readable width beside the grid (the grid's pane never
+    // narrower than the electrodes and the selection box), and no further column
+    // would fit.
+    const int section = std::max(360, split.width() / 3);
+    if (whole > pcol::Selected + 1) EXPECT_GE(split.width() - split.SplitHPos(), section) << width;
+    if (whole < grid->ColCount()) EXPECT_LT(split.width() - paneFor(whole + 1), section) << width;
   }
   // A dragged width stays when the rows are filled again.
   Tab().Split().SetSplitHPos(300);

@@ -17,7 +17,14 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QLayout>
+#include <QHeaderView>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
 
 #include <functional>
 #include <map>
@@ -36,7 +43,13 @@
 #include "app/protocol_tab.h"
 #include "app/run_window.h"
 #include "app/sp_window.h"
+#include "chart/chart_bar_series.h"
+#include "chart/chart_controls.h"
 #include "chart/chart_line_series.h"
+#include "chart_editors/core/font_chooser.h"
+#include "platform/color_chooser.h"
+#include "platform/file_chooser.h"
+#include "platform/prompt.h"
 #include "chart/series_types.h"
 #include "chart_editors/chart_edit_form.h"
 #include "chart_editors/export_dialog.h"
@@ -53,6 +66,7 @@
 #include "i18n/qt/chart_translate.h"
 #include "i18n/qt/qt_translations.h"
 #include "chart/chart_resources.h"
+#include "grid/ext_string_grid.h"
 #include "instruments/switch_modes.h"
 #include "model/messages.h"
 #include "processing/qt/error_distribution_window.h"
@@ -147,6 +161,57 @@ class WindowAudit : public ::testing::Test {
       }
     }
   }
+  // Shows each page of `window` in turn and audits the dialog each shown "..." button
+  // of the page opens (a chart editor's sub-editors: gradient, shadow, legend
+  // options, pens), with its pages.
+  void AuditPageDialogs(QWidget& window, const std::string& name) {
+    ScriptedColorChooser colors;
+    chart::ScriptedFontChooser fonts;
+    ScriptedPrompt prompt;
+    ScriptedFileChooser files;
+    chart::SetChartColorChooser(&colors);
+    chart::SetEditorFontChooser(&fonts);
+    chart::SetEditorPrompt(&prompt);
+    chart::SetEditorFileChooser(&files);
+    // A window a button runs modally outside the scripts is closed at once.
+    QTimer watchdog;
+    watchdog.setInterval(50);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (qobject_cast<QMessageBox*>(w) || qobject_cast<QColorDialog*>(w) || qobject_cast<QFontDialog*>(w) ||
+          qobject_cast<QFileDialog*>(w))
+        static_cast<QDialog*>(w)->reject();
+    });
+    watchdog.start();
+    std::set<QString> opened;
+    const auto openAll = [&] {
+      for (QPushButton* b : window.findChildren<QPushButton*>()) {
+        const QString text = testing::window_audit_detail::Plain(b->text()).trimmed();
+        if (!text.endsWith(QLatin1String("...")) || !b->isEnabled() ||
+            !testing::window_audit_detail::ShownIn(b, &window) || !opened.insert(b->objectName() + text).second)
+          continue;
+        chart::ScriptedDialogs inner;
+        inner.Then([&](QDialog& d) { AuditPages(d, name + " " + text.toStdString()); });
+        b->click();
+      }
+    };
+    openAll();
+    for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
+      if (!testing::window_audit_detail::ShownIn(tabs, &window)) continue;
+      const int current = tabs->currentIndex();
+      for (int i = 0; i < tabs->count(); ++i) {
+        if (!tabs->isTabVisible(i)) continue;
+        tabs->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        openAll();
+      }
+      tabs->setCurrentIndex(current);
+    }
+    chart::SetChartColorChooser(nullptr);
+    chart::SetEditorFontChooser(nullptr);
+    chart::SetEditorPrompt(nullptr);
+    chart::SetEditorFileChooser(nullptr);
+  }
   void Add(const AuditFinding& f) {
     // A finding is reported once a test, in the first state that shows it.
     if (seen_.insert(f.name + "|" + f.text + "|" + f.what).second) findings_.push_back(testing::ToString(f));
@@ -196,6 +261,30 @@ TEST_F(WindowAudit, MainWindowInBothVariants) {
     }
   }
   EXPECT_GT(audited_, 40);
+}
+
+// The protocol grid sorted by each column in turn, as a click on its header sorts it:
+// the header keeps its text whole beside the sort indicator.
+TEST_F(WindowAudit, ProtocolGridSortedByEachColumn) {
+  for (int language : {kRu, kEn}) {
+    LanguageWindow& w = Main(language);
+    w.form->mainPages()->setCurrentWidget(w.W<QWidget>("TabSheet1"));
+    auto* g = w.W<grid::TExtStringGrid>("ExtStringGrid1");
+    QHeaderView* header = g->horizontalHeader();
+    for (int c = 1; c < g->ColCount(); ++c) {
+      bool sortable = true;
+      if (g->OnCanSort) g->OnCanSort(c, sortable);
+      if (!sortable) continue;
+      g->scrollTo(g->model()->index(1, c));
+      QCoreApplication::processEvents();
+      const TRect r = g->CellRectEx(c, 0);
+      const QPoint at = header->viewport()->mapFrom(g, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) +
+                                                           g->ClientOrigin());
+      QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+      Audit(*w.form, "main " + Language(language) + " sorted by column " + std::to_string(c));
+    }
+    w.ShowSurvey();
+  }
 }
 
 TEST_F(WindowAudit, VivIroTabStates) {
@@ -364,6 +453,27 @@ TEST_F(WindowAudit, ChartEditorsAndDialogs) {
     dialogs.Then([&](QDialog& d) { AuditPages(d, "graphic editor" + l); });
     chart::ShowGraphicEditor(*section.FGridSeries);
     EXPECT_TRUE(dialogs.AllStepsUsed()) << "no graphic editor";
+    // The graphic editor of each series kind the program's charts draw (curves with
+    // points, histogram bars), each page and the dialogs its "..." buttons open.
+    chart::TChart kinds;
+    kinds.resize(400, 300);
+    for (chart::TChartSeries* series : {static_cast<chart::TChartSeries*>(kinds.AddSeriesOfClass<chart::TLineSeries>()),
+                                        static_cast<chart::TChartSeries*>(kinds.AddSeriesOfClass<chart::TBarSeries>())}) {
+      const std::string kind = series->ClassName();
+      dialogs.Then([&](QDialog& d) {
+        AuditPages(d, "graphic editor " + kind + l);
+        AuditPageDialogs(d, "graphic editor " + kind + l);
+      });
+      chart::ShowGraphicEditor(*series);
+      EXPECT_TRUE(dialogs.AllStepsUsed()) << "no graphic editor of " << kind;
+    }
+    {
+      chart::TChartEditForm form;
+      form.SetChart(&section);
+      chart::TranslateChartDialog(&form);
+      form.show();
+      AuditPageDialogs(form, "chart editor" + l);
+    }
     chart::TChartPen pen;
     std::unique_ptr<chart::TPenDialog> d(chart::CreatePenDialog(nullptr, &pen, false));
     d->show();
@@ -401,6 +511,11 @@ TEST(WindowAuditRules, FindsPlantedFaultsAndSparesDeliberateOnes) {
   QObject::connect(narrowButton, &QPushButton::clicked, [] {});
   place(narrowButton, "ClippedButton", {8, 112, 50, 25});
   place(new QPushButton("Nothing", &window), "DeadButton", {200, 112, 120, 25});
+  // A caption that ends in "..." by itself, its hint the same: cut, not elided.
+  auto* hinted = new QPushButton("&Dividing Lines...", &window);
+  hinted->setToolTip("&Dividing Lines...");
+  QObject::connect(hinted, &QPushButton::clicked, [] {});
+  place(hinted, "HintedButton", {330, 140, 60, 25});
   place(new QCheckBox("Read by OK", &window), "ListedCheck", {8, 140, 180, 20});
   place(new QCheckBox("Read by nobody", &window), "DeadCheck", {200, 140, 180, 20});
   auto* outside = new QPushButton("Off", &window);
@@ -429,6 +544,7 @@ TEST(WindowAuditRules, FindsPlantedFaultsAndSparesDeliberateOnes) {
   QAction* live = menu->addAction("Live item");
   live->setObjectName("LiveItem");
   QObject::connect(live, &QAction::triggered, [] {});
+  window.setWindowTitle("A caption far too long for the title bar of this planted window");
   window.show();
   QCoreApplication::processEvents();
 
@@ -436,7 +552,8 @@ TEST(WindowAuditRules, FindsPlantedFaultsAndSparesDeliberateOnes) {
   for (const AuditFinding& f : testing::ClippedTexts(window, "planted")) clipped.insert(f.name);
   const std::vector<QuietControl> quiet = {{"Planted", "ListedCheck", "read by OK"}};
   for (const AuditFinding& f : testing::DeadControls(window, "planted", quiet)) dead.insert(f.name + " " + f.text);
-  EXPECT_EQ(clipped, (std::set<std::string>{"ClippedLabel", "ClippedButton", "OutsideButton", "CoveredCaption"}));
+  EXPECT_EQ(clipped, (std::set<std::string>{"ClippedLabel", "ClippedButton", "OutsideButton", "CoveredCaption",
+                                            "HintedButton", "Planted"}));
   // The box's OK closes the dialog; its Cancel (unnamed) has no receiver.
   EXPECT_EQ(dead, (std::set<std::string>{"DeadButton Nothing", "DeadCheck Read by nobody", "DeadItem Dead item",
                                          "QPushButton Cancel"}));

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include <QApplication>
+#include <QTabBar>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -246,6 +251,42 @@ TEST_F(GradientEditor, ShowsItsTextsInEnglishAndInRussian) {
   }
   tarv::testing::SaveScreenshot(english, "chart_editors_gradient_editor");
   tarv::testing::SaveScreenshot(russian, "chart_editors_gradient_editor_russian");
+}
+
+// In either language, on its own or as a page of another editor, every tab of the
+// editor shows whole, none behind scroll arrows, and the direction list shows its
+// longest direction.
+TEST_F(GradientEditor, EveryTabAndTheDirectionShowWholeInBothLanguages) {
+  for (bool russian : {false, true}) {
+    for (bool embedded : {false, true}) {
+      SCOPED_TRACE(std::string(russian ? "russian" : "english") + (embedded ? " embedded" : ""));
+      std::optional<editor_test::RussianChartScope> texts;
+      if (russian) texts.emplace();
+      QWidget host;
+      host.resize(480, 300);
+      std::unique_ptr<TVuzGradientEditor> owned;
+      TVuzGradientEditor* editor = nullptr;
+      if (embedded) {
+        editor = TVuzGradientEditor::CreateEmbedded(&host, &counted.look);
+        host.show();
+        editor->show();
+      } else {
+        owned = Show();
+        editor = owned.get();
+      }
+      QApplication::processEvents();
+      auto& pages = Control<QTabWidget>(*editor, "PageControl1");
+      const QTabBar* bar = pages.tabBar();
+      ASSERT_GT(bar->count(), 0);
+      EXPECT_LE(bar->tabRect(bar->count() - 1).right(), bar->width()) << "the last tab lies in the bar";
+      EXPECT_LE(pages.geometry().right(), editor->width());
+      auto& list = Control<QComboBox>(*editor, "CBDirection");
+      EXPECT_LE(list.geometry().right(), editor->width());
+      int widest = 0;
+      for (int i = 0; i < list.count(); ++i) widest = std::max(widest, list.fontMetrics().horizontalAdvance(list.itemText(i)));
+      EXPECT_GE(list.width(), widest) << "the longest direction shows whole";
+    }
+  }
 }
 
 // ---- The gradient button.

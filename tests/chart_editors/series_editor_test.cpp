@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -498,6 +501,58 @@ TEST_F(SeriesEditor, ChangesInTheGraphicEditorReachTheSeries) {
   // It opens again where it was closed.
   const int left = EditorKey().value(QStringLiteral("Editor/Left")).toInt();
   OpenGraphicEditor(*line, [left](TChartEditForm& form) { EXPECT_EQ(form.x(), left); });
+}
+
+}  // namespace
+}  // namespace tarv::chart
+
+namespace tarv::chart {
+namespace {
+
+// Esc in a control of any page of the graphic editor closes the editor, as the user
+// leaves it from every page; no page is left blank behind an open editor.
+TEST_F(SeriesEditor, EscOnEveryPageClosesTheGraphicEditor) {
+  struct Case {
+    TChartSeries* series;
+    int page;  // of the series editor
+  };
+  std::vector<Case> cases;
+  for (TChartSeries* s : {static_cast<TChartSeries*>(line), static_cast<TChartSeries*>(points)}) {
+    for (int page = 0; page < 3; ++page) cases.push_back({s, page});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.series == line ? "line" : "points") + std::string(" page ") + std::to_string(c.page));
+    bool closed = false;
+    QString tab;
+    dialogs.Then([&](QDialog& d) {
+      auto* form = dynamic_cast<TChartEditForm*>(&d);
+      ASSERT_NE(form, nullptr);
+      QTabWidget& pages = form->SeriesEditor()->PageSeries();
+      ASSERT_LT(c.page, pages.count());
+      pages.setCurrentIndex(c.page);
+      tab = pages.tabText(c.page);
+      QApplication::processEvents();
+      // The first control of the page that takes the keyboard: a number box where
+      // there is one, as a user clicks a width.
+      QWidget* control = nullptr;
+      for (QWidget* w : pages.currentWidget()->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus) continue;
+        if (qobject_cast<QAbstractSpinBox*>(w)) {
+          control = w;
+          break;
+        }
+        if (!control && !qobject_cast<QTabBar*>(w)) control = w;
+      }
+      ASSERT_NE(control, nullptr) << tab.toStdString();
+      control->setFocus();
+      QTest::keyClick(control, Qt::Key_Escape);
+      QApplication::processEvents();
+      closed = !d.isVisible();
+      if (!closed) EXPECT_TRUE(pages.currentWidget()->findChild<QDialog*>()->isVisible()) << "the page stays";
+    });
+    ShowGraphicEditor(*c.series);
+    EXPECT_TRUE(closed) << tab.toStdString();
+  }
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QRegularExpression>
 #include <string>
 
 #include "grid/ext_string_grid.h"
+#include "platform/qt/win_painter.h"
 #include "painted_grid.h"
 #include "support/qt_fixtures.h"
 
@@ -57,6 +59,52 @@ TEST_F(CellTextFit, ANumberTooWideForItsCellEndsInAnEllipsisAndShowsWholeInTheHi
   const QRect narrow = Area(1, 1);
   ASSERT_TRUE(g.HintInfoAt(narrow.center() - g.ClientOrigin(), text, place));
   EXPECT_EQ(text, wide);
+}
+
+}  // namespace
+}  // namespace tarv::grid
+
+namespace tarv::grid {
+namespace {
+
+// Over texts, cell widths and heights, wrapped or not: a text shows whole when it
+// fits; else what shows fits the cell, ends in "…" and begins the text.
+TEST(FitCellTextRule, ACutTextFitsItsCellEndsInAnEllipsisAndBeginsTheText) {
+  const QFont font(QStringLiteral("Liberation Sans"), 9);
+  const QFontMetrics fm(font);
+  const QString texts[] = {QStringLiteral("Long comment: the electrode stands in a puddle by the road"),
+                           QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), QStringLiteral("1010492.88"),
+                           QStringLiteral("short"), QStringLiteral("well-known dash-joined words here")};
+  for (const QString& text : texts) {
+    for (int width = 16; width <= 400; width += 24) {
+      for (int height : {17, 34, 60}) {
+        for (bool wrap : {false, true}) {
+          SCOPED_TRACE(text.toStdString() + " " + std::to_string(width) + "x" + std::to_string(height) +
+                       (wrap ? " wrapped" : ""));
+          unsigned flags = wrap ? DT_WORDBREAK : DT_SINGLELINE;
+          const TRect room{0, 0, width, height};
+          const QString shown = FitCellText(text, font, room, flags);
+          const QStringList lines = shown.split(QLatin1Char('\n'));
+          const bool whole = shown == text;
+          if (!wrap || !(flags & DT_WORDBREAK)) {
+            EXPECT_EQ(lines.size(), 1);
+            if (fm.horizontalAdvance(text) <= width) EXPECT_TRUE(whole);
+          }
+          if (whole) continue;
+          EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+          EXPECT_LE(lines.size() * fm.height(), std::max(height, fm.height()));
+          for (const QString& line : lines) EXPECT_LE(fm.horizontalAdvance(line), width) << line.toStdString();
+          // Lines break between words or, for a word too long, within it.
+          QString begun = shown;
+          begun.chop(1);
+          begun.remove(QRegularExpression(QStringLiteral("\\s")));
+          QString plain = text;
+          plain.remove(QRegularExpression(QStringLiteral("\\s")));
+          EXPECT_TRUE(plain.startsWith(begun)) << begun.toStdString();
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

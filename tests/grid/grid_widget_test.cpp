@@ -107,7 +107,8 @@ TEST(GridConfigurations, TheFourDesignedGrids) {
     EXPECT_EQ(g.ColWidths(0), 30);
     EXPECT_EQ(g.FixedRowHeight(), 21);
     EXPECT_EQ(g.SelectionColor, 15387318);
-    EXPECT_EQ(g.Options & goColSizing, 0u);
+    EXPECT_NE(g.Options & goColSizing, 0u) << "columns widen by the mouse";
+    EXPECT_TRUE(g.HintShowLargeText) << "a cut text shows whole in the hint";
     EXPECT_NE(g.Options & goEditing, 0u);
     EXPECT_FALSE(g.EnableHTML);
     EXPECT_EQ(g.FixedRows(), 1);

@@ -83,7 +83,7 @@ TEST(ProtocolCellText, ValuesThatChooseOrLoseTheirCells) {
 TEST(ProtocolCellText, HeadersInBothLanguages) {
   EXPECT_EQ(ProtocolColumnHeaders(kLanguageRussian)[9], "Ток, m\xD0\x90");
   EXPECT_EQ(ProtocolColumnHeaders(kLanguageRussian)[5], "изм");
-  EXPECT_EQ(ProtocolColumnHeaders(kLanguageEnglish)[12], "hk,%");
+  EXPECT_EQ(ProtocolColumnHeaders(kLanguageEnglish)[12], "ha, %");
   EXPECT_EQ(ProtocolColumnHeaders(kLanguageEnglish)[13], "Qf");
   EXPECT_THROW(ProtocolColumnHeaders(2), std::out_of_range);
 }
@@ -96,8 +96,9 @@ TEST(ProtocolCellText, SymbolFontHeadersShowGreekLetters) {
   for (int language : {kLanguageRussian, kLanguageEnglish}) {
     const auto shown = ProtocolHeadersShown(language);
     const auto& plain = ProtocolColumnHeaders(language);
-    EXPECT_EQ(shown[pcol::Rho], "ρκ") << language;
-    EXPECT_EQ(shown[pcol::Eta], language == kLanguageRussian ? "ηκ.%" : "ηκ,%");
+    // English: the apparent value's Latin "a", no letter that reads as Cyrillic.
+    EXPECT_EQ(shown[pcol::Rho], language == kLanguageRussian ? "ρκ" : "ρa") << language;
+    EXPECT_EQ(shown[pcol::Eta], language == kLanguageRussian ? "ηκ.%" : "ηa, %");
     for (int c = 0; c < pcol::Count; ++c)
       if (c != pcol::Rho && c != pcol::Eta) {
         EXPECT_EQ(shown[c], plain[c]) << c;

@@ -51,9 +51,13 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+
+#include "chart/chart_controls.h"
 #include "grid/ext_string_grid.h"
 #include "widgets/color_combo_box.h"
 #include "widgets/super_label.h"
+#include "widgets/text_fit.h"
 
 namespace tarv::testing {
 
@@ -137,7 +141,9 @@ inline bool ElidedWithHint(const QString& shown, const QString& hint) {
   QString s = shown.trimmed();
   if (!(s.endsWith(QChar(0x2026)) || s.endsWith(QLatin1String("...")))) return false;
   s.chop(s.endsWith(QChar(0x2026)) ? 1 : 3);
-  return !hint.isEmpty() && hint.contains(s.trimmed());
+  // A caption that ends in "..." by itself ("Font...") is not elided, whatever its
+  // hint says: the hint must hold more than the caption shows.
+  return !hint.isEmpty() && hint.contains(s.trimmed()) && Plain(hint).trimmed() != Plain(shown).trimmed();
 }
 
 inline bool IsRichText(const QLabel* l) {
@@ -226,6 +232,15 @@ class Auditor {
       const QSize hint = tool->sizeHint();
       if (hint.width() > b->width() || hint.height() > b->height())
         Clipped(b, b->text(), "needs " + Size(hint.width(), hint.height()) + ", has " + Size(b->width(), b->height()));
+      return;
+    }
+    if (auto* vuz = dynamic_cast<const chart::TVuzButton*>(b)) {
+      // The caption stays left of the sample the button draws at its right.
+      const QRect caption = vuz->CaptionRect();
+      const int limit = vuz->GetSymbolArea().Left - chart::TVuzButton::kCaptionGap;
+      if (caption.left() < 0 || caption.left() + textWidth > limit)
+        Clipped(b, b->text(), "caption needs " + std::to_string(textWidth) + " left of the sample, has " +
+                                  std::to_string(std::max(limit, 0)));
       return;
     }
     QStyleOptionButton opt;
@@ -381,7 +396,17 @@ class Auditor {
                           Size(p->width(), p->height())});
   }
 
+  // A window's caption shows whole in its title bar.
+  void Caption() {
+    if (!window_.isWindow()) return;
+    const int need = widgets::NeededCaptionWidth(&window_);
+    if (need > window_.width())
+      out_.push_back({name_, Name(&window_), window_.windowTitle().toStdString(),
+                      "caption needs " + std::to_string(need) + ", window is " + std::to_string(window_.width())});
+  }
+
   void Walk() {
+    Caption();
     for (QWidget* w : window_.findChildren<QWidget*>()) {
       if (!ShownIn(w, &window_)) continue;
       if (auto* bar = qobject_cast<QTabBar*>(w)) {

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <exception>
 
+#include "widgets/text_fit.h"
 #include "chart/chart.h"
 #include "model/messages.h"
 #include "model/protocol_checks.h"
@@ -165,7 +166,7 @@ void ProcessingCommands::N38Click() {
   QDialog dialog(qobject_cast<QWidget*>(parent()));
   dialog.setObjectName("SpacingMergeDialog");
   dialog.setWindowTitle(U(Message(70)));
-  dialog.setFixedSize(242, 162);
+  dialog.setFixedSize(std::max(242, widgets::NeededCaptionWidth(&dialog)), 162);
   auto* spin = new QSpinBox(&dialog);
   spin->setObjectName("SpinEdit1");
   spin->setGeometry(144, 30, 49, 22);

@@ -1,0 +1,336 @@
+// Cells edited as the user edits them: a project opened through the open command,
+// a single click on a cell and keys typed into it as it is.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <sstream>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QSettings>
+#include <QTest>
+
+#include "app/file_commands.h"
+#include "app/main_window.h"
+#include "grid/ext_string_grid.h"
+#include "grid/grid_combo.h"
+#include "grid/hint_window.h"
+#include "widgets/split_panel.h"
+#include "model/protocol_table.h"
+#include "platform/file_chooser.h"
+#include "platform/file_io.h"
+#include "support/same_draft.h"
+#include "support/temp_dir.h"
+#include "support/test_data.h"
+#include "language_window.h"
+#include "survey_window.h"
+
+namespace tarv {
+namespace {
+
+namespace fs = std::filesystem;
+using grid::TExtStringGrid;
+
+// The sample project in switch mode `mode` with every row measured at 100 mV and no
+// current as read from the instrument; without `current` the rows have no current
+// of the list either ("*").
+std::string VoltageWithoutCurrent(const std::string& project, int mode, bool current) {
+  std::istringstream in(project);
+  std::string out, line;
+  bool header = true;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string s; words >> s;) w.push_back(s);
+    if (header && w.size() >= 3 && w.size() <= 5 && line.rfind("tconf", 0) != 0) {
+      line = std::to_string(mode) + line.substr(w[0].size());  // the switch mode of the project
+      header = false;
+    } else if (w.size() > col::IPLast && w[0] == "*") {
+      w[col::CurrentRead] = "*";
+      if (!current) w[col::Current] = "*";
+      w[col::U] = "100";
+      line.clear();
+      for (const std::string& s : w) line += s + ' ';
+    }
+    out += line + "\r\n";
+  }
+  return out;
+}
+
+class TypedCellsWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(dir.path() / "qsettings");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString((dir.path() / "qsettings").string()));
+    auto p = std::make_unique<ScriptedPrompt>();
+    prompt = p.get();
+    RedirectSettingsFile(dir.path() / "tarvprotocol.in");
+    form = std::make_unique<TForm1>(Variant(), std::move(p));
+    form->resize(1200, 800);
+    form->show();
+    form->fileCommands().setChooser(&chooser);
+    grid = form->findChild<TExtStringGrid*>("ExtStringGrid1");
+    ASSERT_NE(grid, nullptr);
+  }
+  void TearDown() override {
+    form.reset();
+    RedirectSettingsFile({});
+  }
+  virtual bool Variant() const { return false; }
+  void TypeCurrentsAndCheck();
+  void OpenProject(const std::string& bytes, const std::string& name = "field.qkp") {
+    chooser.AnswerFile(dir.Write(name, bytes).string(), 1);
+    testing::ClickButton(*form, "SpeedButton1");
+    QApplication::processEvents();
+  }
+  QPoint Middle(int col, int row) const {
+    grid->scrollTo(grid->model()->index(row, col));
+    const TRect r = grid->CellRectEx(col, row);
+    return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) + grid->ClientOrigin() -
+           grid->viewport()->geometry().topLeft();
+  }
+  void Key(Qt::Key key) {
+    QWidget* w = QApplication::focusWidget();
+    QTest::keyClick(w ? w : static_cast<QWidget*>(grid), key);
+    QApplication::processEvents();
+  }
+  void Type(const char* text) {
+    QWidget* w = QApplication::focusWidget();
+    QTest::keyClicks(w ? w : static_cast<QWidget*>(grid), text);
+    QApplication::processEvents();
+  }
+  std::vector<std::string> RowTexts(int row) const {
+    return {grid->GetCell(pcol::Current, row), grid->GetCell(pcol::U, row), grid->GetCell(pcol::Rho, row),
+            grid->GetCell(pcol::ExpectedU, row)};
+  }
+
+  testing::TempDir dir;
+  ScriptedPrompt* prompt = nullptr;
+  ScriptedFileChooser chooser;
+  std::unique_ptr<TForm1> form;
+  TExtStringGrid* grid = nullptr;
+};
+
+// A single click on "I, mA" and a typed digit change nothing in the row: Esc leaves
+// it as it was; the digit and Enter store the current the list shows. With and
+// without a current in the rows.
+TEST_F(TypedCellsWindow, TypingInTheCurrentCellStoresNothingUntilTheEditEnds) { TypeCurrentsAndCheck(); }
+
+void TypedCellsWindow::TypeCurrentsAndCheck() {
+  // A list searches keys typed within this interval as one text: short here, so
+  // that the cases need not wait long between their keys.
+  const int interval = QApplication::keyboardInputInterval();
+  QApplication::setKeyboardInputInterval(30);
+  struct RestoreInterval {
+    int ms;
+    ~RestoreInterval() { QApplication::setKeyboardInputInterval(ms); }
+  } restore{interval};
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(::testing::TestDataDir() / "files" / "survey.qkp", bytes).ok());
+  for (int mode = 0; mode < 4; ++mode) {
+    for (bool current : {true, false}) {
+      if (form->SurveyChangedSinceSave()) prompt->AnswerChoice(Prompt::Answer::No);
+      auto* modes = form->findChild<QComboBox*>("ComboBox21");
+      if (modes->currentIndex() != mode) {
+        form->model().Measurements.clear();  // else the change asks to go on
+        modes->setCurrentIndex(mode);
+        form->ComboBox21Change();
+      }
+      SCOPED_TRACE("mode " + std::to_string(mode) + (current ? " with a current" : " without a current"));
+      if (form->SurveyChangedSinceSave()) prompt->AnswerChoice(Prompt::Answer::No);  // not saved
+      OpenProject(VoltageWithoutCurrent(bytes, mode, current),
+                  "field" + std::to_string(mode) + (current ? "a" : "b") + ".qkp");
+      ASSERT_GE(form->model().Measurements.size(), 3u);
+      ASSERT_EQ(form->switchMode().Mode(), mode);
+      form->mainPages()->setCurrentWidget(form->findChild<QWidget*>("TabSheet1"));
+      QApplication::processEvents();
+      const int row = 3;
+      const std::size_t t = static_cast<std::size_t>(form->protocolTab().RowIndex().TableRowOf(row));
+      const MeasurementRow before = form->model().Measurements[t];
+      const std::vector<std::string> shown = RowTexts(row);
+
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, Middle(pcol::Current, row));
+      QApplication::processEvents();
+      Type("1");
+      EXPECT_TRUE(testing::SameRows({form->model().Measurements[t]}, {before})) << "typing stores nothing";
+      EXPECT_EQ(RowTexts(row), shown);
+      Key(Qt::Key_Escape);
+      EXPECT_FALSE(grid->ComboEditor()->isVisible());
+      EXPECT_TRUE(testing::SameRows({form->model().Measurements[t]}, {before}));
+      EXPECT_EQ(RowTexts(row), shown);
+
+      // A list searches what is typed within this interval as one text.
+      QTest::qWait(QApplication::keyboardInputInterval() + 20);
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, Middle(pcol::Current, row));
+      QApplication::processEvents();
+      Type("1");
+      const bool listed = grid->ComboEditor()->isVisible();
+      const std::string chosen = grid->ComboEditor()->currentText().toStdString();
+      EXPECT_TRUE(testing::SameRows({form->model().Measurements[t]}, {before}));
+      Key(Qt::Key_Return);
+      if (!listed) continue;  // no list of currents in this mode
+      const MeasurementRow& after = form->model().Measurements[t];
+      const auto& currents = form->switchMode().Tables().CurrentList;
+      const std::vector<std::string> items = CurrentColumnItems(currents);
+      ASSERT_GE(after[col::Current], 0);
+      ASSERT_LT(after[col::Current], static_cast<double>(items.size()));
+      EXPECT_EQ(items[static_cast<std::size_t>(after[col::Current])], chosen);
+      const std::vector<std::string> now = RowTexts(row);
+      EXPECT_EQ(now[0], chosen);
+      if (before[col::Current] != after[col::Current] && before[col::Rho] != MissingValue) {
+        EXPECT_NE(now[2], shown[2]) << "the resistivity follows the current";
+      }
+      QTest::qWait(QApplication::keyboardInputInterval() + 20);
+    }
+  }
+  for (const auto& a : prompt->unexpected()) ADD_FAILURE() << "asked: " << a;
+}
+
+// The same in the VIV-IRO variant of the program.
+class TypedCellsVariantWindow : public TypedCellsWindow {
+ protected:
+  bool Variant() const override { return true; }
+};
+TEST_F(TypedCellsVariantWindow, TypingInTheCurrentCellStoresNothingUntilTheEditEnds) { TypeCurrentsAndCheck(); }
+
+// A text longer than its cell, typed into any of the main window's grids, ends in
+// "…" where it is cut, its hint shows it whole, and a drag of the column's right
+// border widens the column until it shows whole.
+TEST_F(TypedCellsWindow, ACutCellTextEndsInAnEllipsisShowsWholeInItsHintAndItsColumnWidens) {
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(::testing::TestDataDir() / "files" / "survey.qkp", bytes).ok());
+  OpenProject(bytes);
+  form->mainPages()->setCurrentWidget(form->findChild<QWidget*>("TabSheet1"));
+  QApplication::processEvents();
+  auto* electrodes = form->findChild<TExtStringGrid*>("ExtStringGrid2");
+  ASSERT_NE(electrodes, nullptr);
+  const int comment = 5;
+  struct Case {
+    const char* typed;
+    const char* starts;  // what the cell shows before the "…"
+  };
+  const Case cases[] = {{"Long comment: the electrode stands in a puddle by the road", "Long"},
+                        {"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABC"}};
+  int row = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_LT(row, electrodes->RowCount());
+    ASSERT_TRUE(electrodes->MoveCurrentCell(comment, row));
+    QTest::keyClicks(electrodes, c.typed);
+    Key(Qt::Key_Return);
+    ASSERT_EQ(electrodes->GetCell(comment, row), c.typed);
+    const QString shown = electrodes->ShownCellText(comment, row);
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QString::fromLatin1(c.starts))) << shown.toStdString();
+    // The hint over the cell, as the mouse resting there asks for it.
+    const TRect r = electrodes->CellRectEx(comment, row);
+    const QPoint at = QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) + electrodes->ClientOrigin() -
+                      electrodes->viewport()->geometry().topLeft();
+    QHelpEvent help(QEvent::ToolTip, at, electrodes->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(electrodes->viewport(), &help);
+    auto* hint = electrodes->findChild<grid::THTMLHintWindow*>();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->Text(), c.typed);
+    hint->hide();
+    ++row;
+  }
+  // The column's right border in the header, dragged to the right.
+  const int before = electrodes->ColWidths(comment);
+  const TRect head = electrodes->CellRectEx(comment, 0);
+  QHeaderView* header = electrodes->horizontalHeader();
+  const QPoint border = header->viewport()->mapFrom(
+      electrodes, QPoint(head.Right - 1, (head.Top + head.Bottom) / 2) + electrodes->ClientOrigin());
+  // A release past the grid's edge cancels a sizing: the drag ends inside it.
+  const int by = std::min(150, header->viewport()->width() - border.x() - 8);
+  ASSERT_GE(by, 30) << "the grid shows room right of the column";
+  QTest::mousePress(header->viewport(), Qt::LeftButton, Qt::NoModifier, border);
+  QTest::mouseMove(header->viewport(), border + QPoint(by, 0));
+  QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::NoModifier, border + QPoint(by, 0));
+  QApplication::processEvents();
+  EXPECT_GE(electrodes->ColWidths(comment), before + by - 2);
+
+  // Every grid of the main window and of the fine-tuning dialog takes the rule.
+  for (const char* name : {"ExtStringGrid1", "ExtStringGrid2", "ExtStringGrid3"}) {
+    SCOPED_TRACE(name);
+    auto* g = form->findChild<TExtStringGrid*>(name);
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(g->HintShowLargeText);
+    EXPECT_TRUE(g->Options & grid::goColSizing);
+  }
+}
+
+// The English program heads the apparent resistivity and chargeability with a Latin
+// "a", the Russian one with the letter the symbol font draws for "k".
+TEST(ProtocolHeadersInTheLanguageShown, ApparentValuesAreIndexedInTheirLanguage) {
+  for (int language : {kLanguageRussian, kLanguageEnglish}) {
+    testing::LanguageWindow w(language, false);
+    auto* g = w.form->findChild<TExtStringGrid*>("ExtStringGrid1");
+    ASSERT_NE(g, nullptr);
+    const bool english = language == kLanguageEnglish;
+    EXPECT_EQ(g->GetCell(pcol::Rho, 0), english ? "ρa" : "ρκ");
+    EXPECT_EQ(g->GetCell(pcol::Eta, 0), english ? "ηa, %" : "ηκ.%");
+  }
+}
+
+// The protocol page at the designed 1024 x 700: the section beside the grid keeps a
+// readable width, the splitter between them is drawn, and where the user drags it
+// the program opens it again after a restart on the settings file it wrote.
+TEST(ProtocolPageAtTheDesignedSize, TheSectionIsReadableAndTheSplitterKeepsItsPlace) {
+  testing::TempDir dir;
+  fs::create_directories(dir.path() / "qsettings");
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                     QString::fromStdString((dir.path() / "qsettings").string()));
+  const auto showPage = [&dir](ScriptedPrompt*& prompt) {
+    auto p = std::make_unique<ScriptedPrompt>();
+    prompt = p.get();
+    auto form = testing::ShowMainWindow(dir.path(), std::move(p), 1024, 700);
+    form->mainPages()->setCurrentWidget(form->findChild<QWidget*>("TabSheet1"));
+    for (int pass = 0; pass < 4; ++pass) QApplication::processEvents();
+    return form;
+  };
+  ScriptedPrompt* prompt = nullptr;
+  auto form = showPage(prompt);
+  TabcTriSplit& split = form->protocolTab().Split();
+  QWidget* section = split.GetPane(1);
+  ASSERT_NE(section, nullptr);
+  EXPECT_GE(section->width(), 320) << "the section's title and axes need room";
+  EXPECT_GE(split.GetPane(0)->width(), 240) << "the electrodes and the selection box stay in view";
+  // The bar lies between the panes, inside the split, and is drawn.
+  const int bar = split.SplitHPos();
+  EXPECT_LT(split.GetPane(0)->geometry().right(), bar);
+  EXPECT_GT(section->geometry().left(), bar);
+  EXPECT_LT(bar, split.width() - 300);
+  const QImage shot = split.grab().toImage();
+  const int y = split.height() / 2;
+  bool drawn = false;
+  for (int x = split.GetPane(0)->geometry().right() + 1; x < section->geometry().left(); ++x)
+    drawn = drawn || shot.pixelColor(x, y) != shot.pixelColor(split.GetPane(0)->geometry().right() + 1, y) ||
+            shot.pixelColor(x, y).lightness() < 200;
+  EXPECT_TRUE(drawn) << "the splitter shows";
+
+  // Dragged 150 px to the left.
+  QTest::mousePress(&split, Qt::LeftButton, {}, QPoint(bar, y));
+  QMouseEvent move(QEvent::MouseMove, QPoint(bar - 150, y), split.mapToGlobal(QPoint(bar - 150, y)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&split, &move);
+  QTest::mouseRelease(&split, Qt::LeftButton, {}, QPoint(bar - 150, y));
+  QApplication::processEvents();
+  const int dragged = split.SplitHPos();
+  EXPECT_NEAR(dragged, bar - 150, 3);
+  EXPECT_TRUE(form->close());
+  form.reset();
+
+  form = showPage(prompt);
+  EXPECT_EQ(form->protocolTab().Split().SplitHPos(), dragged) << "read back from the settings file";
+  form.reset();
+  RedirectSettingsFile({});
+}
+
+}  // namespace
+}  // namespace tarv
