@@ -18,6 +18,7 @@
 #include "grid/ext_string_grid.h"
 #include "grid/grid_combo.h"
 #include "grid/hint_window.h"
+#include "instruments/switch_modes.h"
 #include "widgets/split_panel.h"
 #include "model/protocol_table.h"
 #include "platform/file_chooser.h"
@@ -134,8 +135,10 @@ void TypedCellsWindow::TypeCurrentsAndCheck() {
   ASSERT_TRUE(ReadWholeFile(::testing::TestDataDir() / "files" / "survey.qkp", bytes).ok());
   for (int mode = 0; mode < 4; ++mode) {
     for (bool current : {true, false}) {
-      if (form->SurveyChangedSinceSave()) prompt->AnswerChoice(Prompt::Answer::No);
       auto* modes = form->findChild<QComboBox*>("ComboBox21");
+      // The VIV-IRO variant offers to number the mode's cable, laid from 0, from 1:
+      // the cable stays as laid.
+      if (Variant() && mode == kSwitchUniversal && modes->currentIndex() != mode) prompt->AnswerNo();
       if (modes->currentIndex() != mode) {
         form->model().Measurements.clear();  // else the change asks to go on
         modes->setCurrentIndex(mode);

@@ -138,8 +138,8 @@ TEST_F(ChartTexts, TheRussianCaptionListIsBuiltOnce) {
     const std::string text = line.substr(line.find('=') + 1);
     EXPECT_EQ(Cp1251ToUtf8(Utf8ToCp1251(text)), text) << key;
   }
-  EXPECT_EQ(keys.size(), 617u);
-  EXPECT_EQ(list->Lines().size(), 618u);
+  EXPECT_EQ(keys.size(), 618u);
+  EXPECT_EQ(list->Lines().size(), 619u);
   EXPECT_EQ(keys.front(), "GRADIENT EDITOR");
   EXPECT_EQ(keys[17], "FROM BOTTOM LEFT");
   EXPECT_EQ(keys.back(), "YES");
@@ -147,6 +147,7 @@ TEST_F(ChartTexts, TheRussianCaptionListIsBuiltOnce) {
   EXPECT_EQ(list->Lookup("HALVERO PRINT PREVIEW"), "Просмотр печати Halvero");
   EXPECT_EQ(list->Lookup("FROM BOTTOM LEFT"), "Из Нижнего левого угла ");
   EXPECT_EQ(list->Lookup("INTER-CHAR SPACING"), "Межсимв. расстояние");
+  EXPECT_EQ(list->Lookup("SHADOW EDITOR"), "Редактор тени");
   EXPECT_EQ(list->Lookup("OK"), "Ok");
   EXPECT_EQ(list->Lookup("CANCEL"), "Отмена");
   EXPECT_EQ(list->Lookup("COLORS"), "Цвета");
