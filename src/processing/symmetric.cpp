@@ -55,6 +55,9 @@ MeasurementTable Rebuild(MeasurementTable work, const std::vector<std::uint8_t>&
     from.push_back(i);
   }
   out.resize(from.size());
+  // Many rows gone (a conversion drops every unpaired pole row): their room would
+  // stay with the model's table.
+  if (out.capacity() - out.size() > out.size() / 16) out.shrink_to_fit();
   for (std::size_t k = 0; k < out.size(); ++k) {
     ComputeRowGeometry(k, out, model.Electrodes, model.Profiles, currents);
     if (combined[from[k]]) KeepTransferResistance(out[k], combinedUI[from[k]], currents);
