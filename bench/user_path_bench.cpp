@@ -140,7 +140,7 @@ BENCHMARK(BM_DeleteSelectedRowsUserSurvey)
 // its own (--benchmark_filter=Merges.*/2/).
 void BM_TwentyMergesUserSurvey(benchmark::State& state) {
   const fs::path& file = bench::UserSurveyFile(1);
-  double loaded = 0, after = 0, peak = 0, slowest = 0, history = 0;
+  double loaded = 0, loadedPeak = 0, after = 0, peak = 0, slowest = 0, history = 0;
   int steps = 0;
   for (auto _ : state) {
     auto form = bench::WindowWithSurvey(file);
@@ -148,6 +148,7 @@ void BM_TwentyMergesUserSurvey(benchmark::State& state) {
     bench::PressAndPaint(*form, viewButtons[state.range(0)]);
     form->cableTab()->Timer2Timer();  // the opened survey's first snapshot
     loaded = ProcStatusMB("VmRSS:");
+    loadedPeak = ProcStatusMB("VmHWM:");
     ProcessingCommands& commands = Commands(*form);
     for (int k = 0; k < 20; ++k) {
       commands.RunDialog = [k](QDialog& d) {
@@ -171,6 +172,7 @@ void BM_TwentyMergesUserSurvey(benchmark::State& state) {
     steps = NewestHistorySlot(form->model()) >= 0 ? form->model().History[NewestHistorySlot(form->model())].stamp : 0;
   }
   state.counters["loaded_MB"] = loaded;
+  state.counters["loaded_peak_MB"] = loadedPeak;  // the open and first view, before any merge
   state.counters["after_20_MB"] = after;
   state.counters["peak_MB"] = peak;
   state.counters["snapshots"] = steps;

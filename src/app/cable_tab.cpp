@@ -767,7 +767,14 @@ void CableTab::Timer2Tick() {
 void CableTab::Timer2Timer() {
   if (busy_ > 0) return;
   // A step was taken: the command before it is over, and what it freed goes back.
-  if (TakeHistorySnapshot(form_.model())) big_block::ReturnFreeMemory();
+  if (TakeHistorySnapshot(form_.model())) {
+    big_block::ReturnFreeMemory();
+  } else if (big_block::KeptBytes() > 0) {
+    // A command that changed nothing watched (a merge that found no pair) still
+    // freed its copies of the table; a block kept for the next one would be held
+    // for as long as the window stays idle.
+    big_block::ReleaseKept();
+  }
 }
 
 void CableTab::abcToolbarButton5Click() {

@@ -40,21 +40,24 @@ bool IsPoleRow(const MeasurementRow& r) { return std::min(r[col::A], r[col::B]) 
 
 // Rebuilds the table from the rows not consumed, recomputes every row's geometry,
 // keeps the U/I of the combined rows and classifies the rows asked for.
-MeasurementTable Rebuild(const MeasurementTable& work, const std::vector<std::uint8_t>& consumed,
+MeasurementTable Rebuild(MeasurementTable work, const std::vector<std::uint8_t>& consumed,
                          const std::vector<std::uint8_t>& combined, const arofdoubleM& combinedUI,
                          bool classifyAll, const SurveyModel& model,
                          std::span<const double> currents) {
-  // Sized exactly: the table becomes the model's, and growth would leave it up to
-  // twice the memory its rows need.
-  MeasurementTable out;
-  out.reserve(static_cast<std::size_t>(std::count(consumed.begin(), consumed.end(), 0)));
+  // Compacted in place: a third copy of the table beside the model's and the work
+  // copy would be the command's peak. The spare capacity is only the consumed rows.
+  MeasurementTable out = std::move(work);
   std::vector<std::size_t> from;
-  from.reserve(out.capacity());
-  for (std::size_t i = 0; i < work.size(); ++i) {
+  from.reserve(static_cast<std::size_t>(std::count(consumed.begin(), consumed.end(), 0)));
+  for (std::size_t i = 0; i < out.size(); ++i) {
     if (consumed[i]) continue;
-    out.push_back(work[i]);
+    if (from.size() != i) out[from.size()] = out[i];
     from.push_back(i);
   }
+  out.resize(from.size());
+  // Many rows gone (a conversion drops every unpaired pole row): their room would
+  // stay with the model's table.
+  if (out.capacity() - out.size() > out.size() / 16) out.shrink_to_fit();
   for (std::size_t k = 0; k < out.size(); ++k) {
     ComputeRowGeometry(k, out, model.Electrodes, model.Profiles, currents);
     if (combined[from[k]]) KeepTransferResistance(out[k], combinedUI[from[k]], currents);
@@ -131,7 +134,7 @@ ModelChanges ConvertToSymmetric(SurveyModel& model, std::span<const double> curr
     if (IsPoleRow(work[i])) consumed[i] = 1;
   }
 
-  MeasurementTable out = Rebuild(work, consumed, combined, combinedUI, true, model, currents);
+  MeasurementTable out = Rebuild(std::move(work), consumed, combined, combinedUI, true, model, currents);
   const bool setChanged = out.size() != n;
   model.Measurements = std::move(out);
   return setChanged ? ModelChanges(Change::RowSet) : ModelChanges(Change::RowValues);
@@ -232,7 +235,7 @@ ModelChanges MergeSpacingWithNext(SurveyModel& model, int s, std::span<const dou
     for (int k = 0; k < newCount; ++k) InsertSorted(index[newKeys[k]], i);
   }
 
-  MeasurementTable out = Rebuild(work, consumed, merged, mergedUI, false, model, currents);
+  MeasurementTable out = Rebuild(std::move(work), consumed, merged, mergedUI, false, model, currents);
   const bool any = std::find(merged.begin(), merged.end(), 1) != merged.end();
   model.Measurements = std::move(out);
   return any ? ModelChanges(Change::RowSet) : ModelChanges(Change::RowValues);

@@ -25,6 +25,7 @@
 #include "grid/inplace_edit.h"
 #include "model/messages.h"
 #include "model/undo_history.h"
+#include "platform/big_block_allocator.h"
 #include "platform/ini_file.h"
 #include "support/qt_fixtures.h"
 #include "platform/file_io.h"
@@ -431,6 +432,24 @@ TEST_F(CableTabTest, UndoRefillsTheProfileBoxFromTheRestoredProfiles) {
   Click("abcToolbarButton5");
   EXPECT_EQ(box->count(), 0);
   EXPECT_EQ(box->currentIndex(), -1);
+}
+
+// A command that changed nothing the history watches (a merge that found no pair)
+// still replaced the table: the tick gives its freed copies back, as a tick that
+// takes a snapshot does.
+TEST_F(CableTabTest, ATickWithoutASnapshotGivesBackTheTablesACommandFreed) {
+  LayOut(6, "5", 0);
+  auto* timer = W<QTimer>("Timer2");
+  Tick(timer);
+  const int stamp = form_->model().History[NewestHistorySlot(form_->model())].stamp;
+  big_block::ReleaseKept();
+  {
+    MeasurementTable copy(std::size_t{10000});  // above the big-block threshold
+  }
+  ASSERT_GT(big_block::KeptBytes(), 0u);
+  Tick(timer);
+  EXPECT_EQ(form_->model().History[NewestHistorySlot(form_->model())].stamp, stamp);
+  EXPECT_EQ(big_block::KeptBytes(), 0u);
 }
 
 // The running timer compares the model only after an event that can run a command:

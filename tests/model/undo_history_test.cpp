@@ -270,5 +270,78 @@ TEST_F(UndoHistoryTest, EditsAfterAnUndoNeverReachTheSnapshots) {
   EXPECT_EQ(model.Electrodes[0].x, 0);
 }
 
+
+// A dipole-dipole table: every row's electrodes differ, as in a field survey.
+MeasurementTable SurveyRows(std::size_t count) {
+  MeasurementTable rows(count);
+  for (std::size_t r = 0; r < count; ++r) {
+    auto& v = rows[r].values();
+    const double a = static_cast<double>(r / 25), n = static_cast<double>(r % 25);
+    v[col::A] = a;
+    v[col::B] = a + 1;
+    v[col::M] = a + 2 + n;
+    v[col::N] = a + 3 + n;
+    v[col::U] = 0.37 * static_cast<double>(r) + 1e-9;
+    v[col::SpacingGroup] = n;
+    v[col::K] = static_cast<double>(r % 7) * 0.25;
+  }
+  return rows;
+}
+
+TEST_F(UndoHistoryTest, EveryStepOfDeletionsAndMergesComesBackBitForBit) {
+  model.Measurements = SurveyRows(6000);
+  // Each edit changes the table the way a user's command does; the last ones
+  // take the table down to one row and back up to more than before.
+  using Edit = void (*)(MeasurementTable&);
+  const Edit edits[] = {
+      [](MeasurementTable& t) { t.erase(t.begin()); },                               // first row
+      [](MeasurementTable& t) { t.erase(t.begin() + 2000, t.begin() + 2013); },      // a run inside
+      [](MeasurementTable& t) { t.pop_back(); },                                     // last row
+      [](MeasurementTable& t) {                                                      // a merge
+        MeasurementTable out;
+        for (std::size_t r = 0; r < t.size(); ++r) {
+          MeasurementRow row = t[r];
+          if (row[col::SpacingGroup] == 3) continue;  // consumed by its neighbour
+          if (row[col::SpacingGroup] == 2) {
+            row[col::N] += 1;
+            row[col::U] *= 2;
+          }
+          if (row[col::SpacingGroup] > 3) row[col::SpacingGroup] -= 1;
+          out.push_back(row);
+        }
+        t = std::move(out);
+      },
+      [](MeasurementTable& t) {                                                      // rows inserted
+        const MeasurementTable more = SurveyRows(300);
+        t.insert(t.begin() + 100, more.begin(), more.end());
+      },
+      [](MeasurementTable& t) { t[t.size() / 2][col::U] = -0.0; },                  // one value, the sign of zero
+      [](MeasurementTable& t) { t.resize(1); },
+      [](MeasurementTable& t) { t = SurveyRows(7000); },
+  };
+  std::vector<MeasurementTable> states{model.Measurements};
+  ASSERT_TRUE(TakeHistorySnapshot(model));
+  for (const Edit& edit : edits) {
+    edit(model.Measurements);
+    states.push_back(model.Measurements);
+    ASSERT_TRUE(TakeHistorySnapshot(model)) << states.size() - 1;
+  }
+  auto same = [](const MeasurementTable& a, const MeasurementTable& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(MeasurementRow)) == 0;
+  };
+  for (std::size_t s = states.size() - 1; s-- > 0;) {
+    ASSERT_TRUE(UndoLastChange(model, 0).restored) << s;
+    ASSERT_TRUE(same(model.Measurements, states[s])) << "state " << s;
+    const bufrec& newest = model.History[NewestHistorySlot(model)];
+    ASSERT_EQ(newest.rows.size(), states[s].size());
+    for (std::size_t r : {std::size_t{0}, states[s].size() / 2, states[s].size() - 1}) {
+      ASSERT_EQ(std::memcmp(newest.rows[r].values().data(), states[s][r].values().data(), sizeof(MeasurementRow)), 0)
+          << "state " << s << " row " << r;
+    }
+    EXPECT_FALSE(TakeHistorySnapshot(model)) << s;
+  }
+  EXPECT_FALSE(UndoLastChange(model, 0).restored);
+}
+
 }  // namespace
 }  // namespace tarv

@@ -67,6 +67,18 @@ TEST(ConvertToSymmetric, DropsUnpairedPoleRowsAndKeepsDipoleRows) {
   EXPECT_EQ(m.Measurements[0][col::ArrayCode], array_code::DipoleDipoleRight) << "reclassified";
 }
 
+// The rebuilt table is compacted in place: the room of many dropped rows goes
+// with them, a few merged rows leave no more than a sixteenth spare.
+TEST(ConvertToSymmetric, DroppedRowsLeaveNoRoomInTheTable) {
+  SurveyModel m = LineSurvey(20);
+  m.Measurements = {Row(2, 3, 6, 7, 9)};
+  for (int k = 0; k < 40; ++k) m.Measurements.push_back(Row(-1, 3, 10, 11, 5));  // no partners
+  ConvertToSymmetric(m, Currents());
+  ASSERT_EQ(m.Measurements.size(), 1u);
+  EXPECT_EQ(m.Measurements.capacity(), 1u);
+  EXPECT_EQ(Electrodes(m.Measurements)[0], (std::array<double, 4>{2, 3, 6, 7}));
+}
+
 TEST(ConvertToSymmetric, WithoutPoleRowsOnlyGeometryChanges) {
   SurveyModel m = LineSurvey(20);
   m.Measurements = {Row(2, 3, 6, 7, 9), Row(5, 6, 1, 2, 3)};

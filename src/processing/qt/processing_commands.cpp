@@ -16,6 +16,7 @@
 #include "model/messages.h"
 #include "model/protocol_checks.h"
 #include "model/status_line.h"
+#include "platform/big_block_allocator.h"
 #include "platform/ui_language.h"
 #include "processing/histogram.h"
 #include "processing/qt/processing_host.h"
@@ -207,6 +208,9 @@ void ProcessingCommands::N38Click() {
   }
   if (!accepted) return;
   const ModelChanges merged = MergeSpacingWithNext(m, spacing, host_.Currents());
+  // The replaced table goes back now, not at the next undo tick: kept through the
+  // refill and redraw below it would sit on top of their memory.
+  big_block::ReleaseKept();
   MarkAllProtocolErrors(m.Measurements, host_.ErrorHighlighting(), host_.Checks());
   form6_->RowSetChanged();
   host_.FillProtocolGrid();
