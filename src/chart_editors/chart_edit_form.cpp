@@ -282,9 +282,13 @@ void ShowGraphicEditor(TChartSeries& series) {
   editor->Model.ShowDataSourcePage = false;
   editor->Model.ShowGeneralPage = false;
   QTabWidget& pages = editor->PageSeries();
+  QWidget* shown = pages.currentWidget();
   for (const char* name : {"TabGeneral", "TabDataSource"}) {
     pages.setTabVisible(pages.indexOf(pages.findChild<QWidget*>(QString::fromLatin1(name))), false);
   }
+  // A series without a Format page opened on General: hiding it moves to the next
+  // page without the change being reported, and that page must be filled.
+  if (pages.currentWidget() != shown) editor->PageSeriesChange();
   if (auto* line = FormatPageOf<TCustomSeriesEditor>(*editor)) {
     line->KeepHidden({"CBStack", "Label1", "CBDark3D", "CBColorEach", "CBClick", "CheckBox1", "LHeight",
                       "EHeight", "UDHeight"});

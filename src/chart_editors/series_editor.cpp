@@ -642,7 +642,16 @@ void TFormVuzSeries::BuildMarksEditors() {
   QWidget* symbolPage = pageControlMarks_->findChild<QWidget*>(QStringLiteral("TabSymbol"));
   marksSymbolEditor_ = CreateShapeEditor(this, &edited_->Marks().Symbol(), nullptr);
   marksSymbolEditor_->setParent(symbolPage, Qt::Widget);
-  (new QVBoxLayout(symbolPage))->addWidget(marksSymbolEditor_);
+  // As a page it fills the page, its own pages too: the dialog's fixed size would
+  // leave the Format page's check boxes outside it.
+  marksSymbolEditor_->setMinimumSize(0, 0);
+  marksSymbolEditor_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  auto* fill = new QVBoxLayout(marksSymbolEditor_);
+  fill->setContentsMargins(0, 0, 0, 0);
+  fill->addWidget(&marksSymbolEditor_->Pages());
+  auto* pageLayout = new QVBoxLayout(symbolPage);
+  pageLayout->setContentsMargins(0, 0, 0, 0);
+  pageLayout->addWidget(marksSymbolEditor_);
   marksSymbolEditor_->show();
   if (auto* color = marksSymbolEditor_->findChild<QWidget*>(QStringLiteral("BBackColor"))) {
     color->hide();

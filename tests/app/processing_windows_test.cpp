@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QMenu>
 #include <QTabWidget>
@@ -22,6 +25,11 @@
 #include "chart/chart_histogram_series.h"
 #include "chart/chart_line_series.h"
 #include "chart/chart_value_tools.h"
+#include "chart_editors/chart_edit_form.h"
+#include "chart_editors/export_dialog.h"
+#include "chart_editors/print_preview.h"
+#include "chart_editors/editor_kit.h"
+#include "chart_editors/series_editor.h"
 #include "grid/ext_string_grid.h"
 #include "model/geometry.h"
 #include "model/messages.h"
@@ -168,6 +176,48 @@ TEST_F(ProcessingWindowsTest, HistogramOfTheResistivities) {
   EXPECT_EQ(total, 510);
   EXPECT_GT(counts.front(), 0);  // 100 ohm m
   EXPECT_GT(counts.back(), 0);   // 1000 ohm m, 5 % above on the bad electrode's reciprocals aside
+}
+
+// The histogram's graphic editor opens on its Marks page (the bars have no Format
+// page): every page of it, the Symbol page too, shows its controls.
+TEST_F(ProcessingWindowsTest, TheHistogramGraphicEditorFillsItsMarksPages) {
+  form->findChild<QComboBox*>("ComboBox9")->setCurrentIndex(1);
+  bool opened = false;
+  commands->RunDialog = [&](QDialog& d) {
+    auto& h = static_cast<Tdistrfrm&>(d);
+    d.show();
+    chart::ScriptedDialogs dialogs;
+    dialogs.Then([&](QDialog& e) {
+      opened = true;
+      auto* marks = e.findChild<QTabWidget*>("PageControlMarks");
+      ASSERT_NE(marks, nullptr);
+      ASSERT_TRUE(marks->isVisible()) << "opened on the Marks page";
+      std::vector<std::string> tabs;
+      for (int i = 0; i < marks->count(); ++i) {
+        tabs.push_back(marks->widget(i)->objectName().toStdString());
+        if (!marks->isTabVisible(i)) continue;
+        marks->setCurrentIndex(i);
+        QApplication::processEvents();
+        QWidget* page = marks->widget(i);
+        int shownControls = 0;
+        for (QWidget* c : page->findChildren<QWidget*>())
+          if (c->isVisible() && (qobject_cast<QAbstractButton*>(c) || qobject_cast<QComboBox*>(c))) ++shownControls;
+        EXPECT_GT(shownControls, 0) << "empty page " << tabs.back();
+      }
+      EXPECT_NE(std::find(tabs.begin(), tabs.end(), "TabSymbol"), tabs.end());
+      auto* symbol = marks->findChild<QWidget*>("TabSymbol");
+      ASSERT_NE(symbol, nullptr);
+      auto* visible = symbol->findChild<QCheckBox*>("CBVisible");
+      ASSERT_NE(visible, nullptr) << "the symbol's own Visible box";
+      EXPECT_EQ(visible->isChecked(), h.Series1().Marks().Symbol().Visible());
+      EXPECT_EQ(e.findChild<QCheckBox*>("CBMarksVisible")->isChecked(), h.Series1().Marks().Visible());
+    });
+    chart::ShowGraphicEditor(h.Series1());
+    EXPECT_TRUE(dialogs.AllStepsUsed());
+    return int(QDialog::Accepted);
+  };
+  Trigger("N52");
+  EXPECT_TRUE(opened);
 }
 
 TEST_F(ProcessingWindowsTest, ElectrodeListPopupSelectsBySource) {

@@ -19,7 +19,9 @@
 #include "grid/grid_combo.h"
 #include "grid/hint_window.h"
 #include "instruments/switch_modes.h"
+#include "instruments/viviro_measurement.h"
 #include "widgets/split_panel.h"
+#include "model/current_steps.h"
 #include "model/protocol_table.h"
 #include "platform/file_chooser.h"
 #include "platform/file_io.h"
@@ -35,10 +37,10 @@ namespace {
 namespace fs = std::filesystem;
 using grid::TExtStringGrid;
 
-// The sample project in switch mode `mode` with every row measured at 100 mV and no
-// current as read from the instrument; without `current` the rows have no current
-// of the list either ("*").
-std::string VoltageWithoutCurrent(const std::string& project, int mode, bool current) {
+// The sample project in switch mode `mode` with no current as read from the
+// instrument; with `voltage` every row measured at 100 mV, else none measured;
+// without `current` the rows have no current of the list either ("*").
+std::string VoltageWithoutCurrent(const std::string& project, int mode, bool current, bool voltage = true) {
   std::istringstream in(project);
   std::string out, line;
   bool header = true;
@@ -53,7 +55,7 @@ std::string VoltageWithoutCurrent(const std::string& project, int mode, bool cur
     } else if (w.size() > col::IPLast && w[0] == "*") {
       w[col::CurrentRead] = "*";
       if (!current) w[col::Current] = "*";
-      w[col::U] = "100";
+      w[col::U] = voltage ? "100" : "*";
       line.clear();
       for (const std::string& s : w) line += s + ' ';
     }
@@ -133,21 +135,34 @@ void TypedCellsWindow::TypeCurrentsAndCheck() {
   } restore{interval};
   std::string bytes;
   ASSERT_TRUE(ReadWholeFile(::testing::TestDataDir() / "files" / "survey.qkp", bytes).ok());
+  // The rows: measured without a current as read, with or without a current of the
+  // list; or planned (no voltage) with a current.
+  struct Rows {
+    bool current, voltage;
+    const char* name;
+  };
+  const Rows kinds[] = {{true, true, "a voltage and a current"},
+                        {false, true, "a voltage, no current"},
+                        {true, false, "a current, no voltage"}};
+  int clickOpened = 0, clickSelected = 0, dropped = 0;
   for (int mode = 0; mode < 4; ++mode) {
-    for (bool current : {true, false}) {
+    for (const Rows& kind : kinds) {
+      const bool current = kind.current;
       auto* modes = form->findChild<QComboBox*>("ComboBox21");
-      // The VIV-IRO variant offers to number the mode's cable, laid from 0, from 1:
-      // the cable stays as laid.
-      if (Variant() && mode == kSwitchUniversal && modes->currentIndex() != mode) prompt->AnswerNo();
+      // The VIV-IRO variant offers to number a cable from 0 anew as its mode is
+      // chosen (asked first): the project is replaced next anyway.
+      if (Variant() && modes->currentIndex() != mode && mode == kSwitchUniversal &&
+          CableNumberedFromZero(form->model().Electrodes))
+        prompt->AnswerNo();
       if (modes->currentIndex() != mode) {
         form->model().Measurements.clear();  // else the change asks to go on
         modes->setCurrentIndex(mode);
         form->ComboBox21Change();
       }
-      SCOPED_TRACE("mode " + std::to_string(mode) + (current ? " with a current" : " without a current"));
+      SCOPED_TRACE("mode " + std::to_string(mode) + ", " + kind.name);
       if (form->SurveyChangedSinceSave()) prompt->AnswerChoice(Prompt::Answer::No);  // not saved
-      OpenProject(VoltageWithoutCurrent(bytes, mode, current),
-                  "field" + std::to_string(mode) + (current ? "a" : "b") + ".qkp");
+      OpenProject(VoltageWithoutCurrent(bytes, mode, current, kind.voltage),
+                  "field" + std::to_string(mode) + (current ? "a" : "b") + (kind.voltage ? "v" : "p") + ".qkp");
       ASSERT_GE(form->model().Measurements.size(), 3u);
       ASSERT_EQ(form->switchMode().Mode(), mode);
       form->mainPages()->setCurrentWidget(form->findChild<QWidget*>("TabSheet1"));
@@ -159,6 +174,9 @@ void TypedCellsWindow::TypeCurrentsAndCheck() {
 
       QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, Middle(pcol::Current, row));
       QApplication::processEvents();
+      // The single click either opens the cell's list editor or selects the cell,
+      // whose first typed key opens it: both are met over the cases.
+      ++(grid->ComboEditor()->isVisible() ? clickOpened : clickSelected);
       Type("1");
       EXPECT_TRUE(testing::SameRows({form->model().Measurements[t]}, {before})) << "typing stores nothing";
       EXPECT_EQ(RowTexts(row), shown);
@@ -166,6 +184,27 @@ void TypedCellsWindow::TypeCurrentsAndCheck() {
       EXPECT_FALSE(grid->ComboEditor()->isVisible());
       EXPECT_TRUE(testing::SameRows({form->model().Measurements[t]}, {before}));
       EXPECT_EQ(RowTexts(row), shown);
+
+      // The same with the list dropped (Alt+Down): a key searches the list, Esc
+      // closes it and then leaves the cell as it was.
+      QTest::qWait(QApplication::keyboardInputInterval() + 20);
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, Middle(pcol::Current, row));
+      QApplication::processEvents();
+      if (grid->ComboEditor()->isVisible()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+        QApplication::processEvents();
+        if (grid->ComboEditor()->view()->isVisible()) ++dropped;
+        Type("1");
+        EXPECT_TRUE(testing::SameRows({form->model().Measurements[t]}, {before})) << "a key in the list stores nothing";
+        EXPECT_EQ(RowTexts(row), shown);
+        Key(Qt::Key_Escape);
+        if (grid->ComboEditor()->isVisible()) Key(Qt::Key_Escape);
+        EXPECT_FALSE(grid->ComboEditor()->isVisible());
+        EXPECT_TRUE(testing::SameRows({form->model().Measurements[t]}, {before}));
+        EXPECT_EQ(RowTexts(row), shown);
+      } else {
+        Key(Qt::Key_Escape);
+      }
 
       // A list searches what is typed within this interval as one text.
       QTest::qWait(QApplication::keyboardInputInterval() + 20);
@@ -176,6 +215,13 @@ void TypedCellsWindow::TypeCurrentsAndCheck() {
       const std::string chosen = grid->ComboEditor()->currentText().toStdString();
       EXPECT_TRUE(testing::SameRows({form->model().Measurements[t]}, {before}));
       Key(Qt::Key_Return);
+      if (!IsCurrentAdjustable(before)) {
+        // U/I without a voltage: no current to choose; the row stays as it was.
+        EXPECT_TRUE(testing::SameRows({form->model().Measurements[t]}, {before}));
+        if (grid->ComboEditor()->isVisible()) Key(Qt::Key_Escape);
+        QTest::qWait(QApplication::keyboardInputInterval() + 20);
+        continue;
+      }
       if (!listed) continue;  // no list of currents in this mode
       const MeasurementRow& after = form->model().Measurements[t];
       const auto& currents = form->switchMode().Tables().CurrentList;
@@ -191,6 +237,9 @@ void TypedCellsWindow::TypeCurrentsAndCheck() {
       QTest::qWait(QApplication::keyboardInputInterval() + 20);
     }
   }
+  EXPECT_GT(clickOpened, 0) << "no single click opened the list editor";
+  EXPECT_GT(clickSelected, 0) << "no single click only selected the cell";
+  EXPECT_GT(dropped, 0) << "no list dropped";
   for (const auto& a : prompt->unexpected()) ADD_FAILURE() << "asked: " << a;
 }
 

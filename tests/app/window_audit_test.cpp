@@ -45,6 +45,7 @@
 #include "app/sp_window.h"
 #include "chart/chart_bar_series.h"
 #include "chart/chart_controls.h"
+#include "chart/chart_histogram_series.h"
 #include "chart/chart_line_series.h"
 #include "chart_editors/core/font_chooser.h"
 #include "platform/color_chooser.h"
@@ -454,11 +455,13 @@ TEST_F(WindowAudit, ChartEditorsAndDialogs) {
     chart::ShowGraphicEditor(*section.FGridSeries);
     EXPECT_TRUE(dialogs.AllStepsUsed()) << "no graphic editor";
     // The graphic editor of each series kind the program's charts draw (curves with
-    // points, histogram bars), each page and the dialogs its "..." buttons open.
+    // points, bars, the histogram), each page and the dialogs its "..." buttons open.
     chart::TChart kinds;
     kinds.resize(400, 300);
-    for (chart::TChartSeries* series : {static_cast<chart::TChartSeries*>(kinds.AddSeriesOfClass<chart::TLineSeries>()),
-                                        static_cast<chart::TChartSeries*>(kinds.AddSeriesOfClass<chart::TBarSeries>())}) {
+    for (chart::TChartSeries* series :
+         {static_cast<chart::TChartSeries*>(kinds.AddSeriesOfClass<chart::TLineSeries>()),
+          static_cast<chart::TChartSeries*>(kinds.AddSeriesOfClass<chart::TBarSeries>()),
+          static_cast<chart::TChartSeries*>(kinds.AddSeriesOfClass<chart::THistogramSeries>())}) {
       const std::string kind = series->ClassName();
       dialogs.Then([&](QDialog& d) {
         AuditPages(d, "graphic editor " + kind + l);
