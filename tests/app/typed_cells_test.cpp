@@ -76,6 +76,9 @@ class TypedCellsWindow : public ::testing::Test {
     form = std::make_unique<TForm1>(Variant(), std::move(p));
     form->resize(1200, 800);
     form->show();
+    // Keys go where a user's would only in the active window (on a window system).
+    form->activateWindow();
+    (void)QTest::qWaitForWindowActive(form.get());
     form->fileCommands().setChooser(&chooser);
     grid = form->findChild<TExtStringGrid*>("ExtStringGrid1");
     ASSERT_NE(grid, nullptr);
