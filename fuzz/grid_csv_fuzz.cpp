@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "grid/core/csv_reader.h"
+#include "platform/text_lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tarv::grid;
@@ -31,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const char delimiter = grid.FieldDelimiter;
   const int r0 = grid.IncludeFixedCells ? 0 : grid.FixedRows();
-  // A UTF-16 text is refused and leaves the grid as it was.
-  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+  // A UTF-16 text (by its mark or its zero bytes) is refused and leaves the grid as it was.
+  if (tarv::LooksLikeUtf16(bytes)) {
     try {
       ReadCsvBytes(grid, bytes, options);
     } catch (const EExtGridError&) {
