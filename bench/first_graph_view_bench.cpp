@@ -18,28 +18,12 @@
 #include "platform/ini_file.h"
 #include "quiet_window.h"
 #include "survey_files.h"
+#include "user_path.h"
 
 namespace tarv {
 namespace {
 
 namespace fs = std::filesystem;
-
-
-std::unique_ptr<TForm1> OpenedWindow(const fs::path& file) {
-  auto form = bench::QuietWindow(bench::SurveyFiles::Get().Folder() / "settings");
-  ScriptedFileChooser chooser;
-  form->fileCommands().setChooser(&chooser);
-  chooser.AnswerFile(file.string(), GenericFilterIndex(form->switchMode().Mode()));
-  form->fileCommands().SpeedButton1Click();
-  form->fileCommands().setChooser(nullptr);
-  QApplication::processEvents();
-  // The protocol page with the view beside the grid, as the user sees it before
-  // pressing the graph button.
-  form->mainPages()->setCurrentWidget(form->findChild<QWidget*>("TabSheet1"));
-  QApplication::processEvents();
-  form->repaint();
-  return form;
-}
 
 // The graph button and the paint that follows it.
 double ShowGraphs(TForm1& form, int mode) {
@@ -57,7 +41,7 @@ void BM_FirstGraphView(benchmark::State& state) {
   std::size_t rows = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto form = OpenedWindow(file);
+    auto form = bench::WindowWithSurvey(file);
     rows = form->model().Measurements.size();
     state.ResumeTiming();
     const double t = ShowGraphs(*form, 2);

@@ -29,21 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Megabytes of a line of /proc/self/status ("VmRSS:", "VmHWM:").
-double StatusMB(const std::string& key) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind(key, 0) == 0) {
-      std::istringstream s(line.substr(key.size()));
-      double kb = 0;
-      s >> kb;
-      return kb / 1024.0;
-    }
-  }
-  return -1;
-}
-
 
 void Settle() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
@@ -121,7 +106,7 @@ void BM_MemoryOfA100kSession(benchmark::State& state) {
   const fs::path second = first.parent_path() / "second.txt";
   fs::copy_file(first, second, fs::copy_options::overwrite_existing);
   const fs::path scratch = bench::SurveyFiles::Get().Folder() / "settings";
-  const double start = StatusMB("VmRSS:");
+  const double start = bench::ProcStatusMB("VmRSS:");
   double loaded = 0, loadedPeak = 0, commands = 0, commandsPeak = 0, reopened = 0, reopenedPeak = 0;
   for (auto _ : state) {
     auto form = bench::QuietWindow(scratch);
@@ -131,18 +116,18 @@ void BM_MemoryOfA100kSession(benchmark::State& state) {
     Open(*form, chooser, first);
     ShowEverything(*form);
     form->cableTab()->Timer2Timer();  // the first snapshot of the opened survey
-    loaded = StatusMB("VmRSS:");
-    loadedPeak = StatusMB("VmHWM:");
+    loaded = bench::ProcStatusMB("VmRSS:");
+    loadedPeak = bench::ProcStatusMB("VmHWM:");
 
     TwentyCommands(*form);
-    commands = StatusMB("VmRSS:");
-    commandsPeak = StatusMB("VmHWM:");
+    commands = bench::ProcStatusMB("VmRSS:");
+    commandsPeak = bench::ProcStatusMB("VmHWM:");
 
     Open(*form, chooser, second);
     ShowEverything(*form);
     form->cableTab()->Timer2Timer();
-    reopened = StatusMB("VmRSS:");
-    reopenedPeak = StatusMB("VmHWM:");
+    reopened = bench::ProcStatusMB("VmRSS:");
+    reopenedPeak = bench::ProcStatusMB("VmHWM:");
     if (form->model().Measurements.size() < static_cast<std::size_t>(rows) / 2) {
       state.SkipWithError("the survey was not opened");
       break;

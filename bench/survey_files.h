@@ -8,8 +8,10 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +22,21 @@
 #include "platform/file_io.h"
 
 namespace tarv::bench {
+
+// Megabytes of a line of /proc/self/status ("VmRSS:", "VmHWM:"); -1 when absent.
+inline double ProcStatusMB(const std::string& key) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(key, 0) == 0) {
+      std::istringstream s(line.substr(key.size()));
+      double kb = 0;
+      s >> kb;
+      return kb / 1024.0;
+    }
+  }
+  return -1;
+}
 
 inline constexpr double kLineSpacing = 0.5;
 

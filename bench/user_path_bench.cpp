@@ -36,21 +36,6 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// Megabytes of a line of /proc/self/status ("VmRSS:", "VmHWM:").
-double ProcStatusMB(const std::string& key) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind(key, 0) == 0) {
-      std::istringstream s(line.substr(key.size()));
-      double kb = 0;
-      s >> kb;
-      return kb / 1024.0;
-    }
-  }
-  return -1;
-}
-
 ProcessingCommands& Commands(TForm1& form) {
   return dynamic_cast<AppServices&>(form.services()).processing()->Commands();
 }
@@ -147,8 +132,8 @@ void BM_TwentyMergesUserSurvey(benchmark::State& state) {
     const char* viewButtons[] = {"SpeedButton22", "SpeedButton4", "SpeedButton5"};
     bench::PressAndPaint(*form, viewButtons[state.range(0)]);
     form->cableTab()->Timer2Timer();  // the opened survey's first snapshot
-    loaded = ProcStatusMB("VmRSS:");
-    loadedPeak = ProcStatusMB("VmHWM:");
+    loaded = bench::ProcStatusMB("VmRSS:");
+    loadedPeak = bench::ProcStatusMB("VmHWM:");
     ProcessingCommands& commands = Commands(*form);
     for (int k = 0; k < 20; ++k) {
       commands.RunDialog = [k](QDialog& d) {
@@ -164,8 +149,8 @@ void BM_TwentyMergesUserSurvey(benchmark::State& state) {
       slowest = std::max(slowest, static_cast<double>(t.nsecsElapsed()) / 1e9);
       form->cableTab()->Timer2Timer();
     }
-    after = ProcStatusMB("VmRSS:");
-    peak = ProcStatusMB("VmHWM:");
+    after = bench::ProcStatusMB("VmRSS:");
+    peak = bench::ProcStatusMB("VmHWM:");
     std::vector<const void*> seen;
     history = 0;
     for (const auto& slot : form->model().History) history += static_cast<double>(slot.rows.HeldBytes(seen)) / 1048576.0;
