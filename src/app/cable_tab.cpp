@@ -91,11 +91,6 @@ class UndoTickActivity final : public QObject {
   bool& fired_;
 };
 
-}  // namespace
-
-namespace {
-
-
 // Image indices of the cable view button: 7 shows the chart on the cable tab.
 constexpr int kChartOnCableTab = 7;
 constexpr int kChartBesideProtocol = 8;

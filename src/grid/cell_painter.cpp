@@ -14,7 +14,6 @@
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleOption>
-#include <QRegularExpression>
 #include <QTextLayout>
 #include <algorithm>
 
@@ -312,8 +311,13 @@ void TExtStringGrid::DrawFixedLook(WinPainter& wp, TRect r) {
 QString FitCellText(const QString& text, const QFont& font, const TRect& room, unsigned& flags) {
   const QFontMetrics fm(font);
   const int width = std::max(room.Width(), 0);
+  // Painted for every visible cell: a plain scan, not a regular expression.
+  const auto breakable = [](QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n') ||
+           c == QLatin1Char('-');
+  };
   const bool wraps = (flags & DT_WORDBREAK) && !(flags & DT_SINGLELINE) &&
-                     text.indexOf(QRegularExpression(QStringLiteral("[ \\t\\r\\n-]"))) >= 0;
+                     std::any_of(text.begin(), text.end(), breakable);
   if (!wraps) {
     // A line that cannot wrap and does not fit is cut at its end with "...", never
     // on both sides of its centre; the hint shows it whole.
