@@ -30,6 +30,8 @@ API (add to it, do not rename):
     .main_window(timeout=15)           the main window (the first large one)
     .windows()                         [Window] visible now
     .wait_gone(regex, timeout=10)      wait until no window's caption matches
+    .wait_idle(quiet=0.25, timeout=15) wait until the main thread has waited for input
+                                       `quiet` s on end (the last event handled)
     .wait_exit(timeout=10) -> code     wait for the process to end
     .settings() -> {section: {key: value}}   the settings file as written (cp1251)
     .settings_path
@@ -375,6 +377,11 @@ class Program:
         wait_until(lambda: not any(pattern.search(w.title) for w in self.windows()), timeout,
                    "no window captioned /%s/" % regex)
 
+    def wait_idle(self, quiet=0.25, timeout=15):
+        """Waits until the main thread has waited for input `quiet` seconds on end (the
+        program has done what the last event asked, painting included)."""
+        wait_idle(self.pid, quiet, timeout)
+
     def wait_exit(self, timeout=10):
         try:
             return self.proc.wait(timeout)
@@ -444,6 +451,24 @@ def _sample(task):
         ran = int(f.read().split()[0])
     busy = call[0] == "running" or int(call[0]) not in _IDLE_CALLS
     return busy, ran
+
+
+def wait_idle(pid, quiet=0.25, timeout=15, period=0.002):
+    task = "/proc/%d/task/%d" % (pid, pid)
+    _, last_ran = _sample(task)
+    start = end = time.monotonic()
+    end += timeout
+    while True:
+        time.sleep(period)
+        now = time.monotonic()
+        busy, ran = _sample(task)
+        if busy or ran != last_ran:
+            start = now
+        last_ran = ran
+        if now - start >= quiet:
+            return
+        if now > end:
+            raise AssertionError("the program stayed busy for %s s" % timeout)
 
 
 def measure(pid, action, settle=0.5, timeout=30, period=0.002):
