@@ -25,7 +25,8 @@ def main():
     p.add_argument("--pid", type=int, help="the program's process id")
     p.add_argument("--name", help="or the newest process of this executable name")
     p.add_argument("--display", help="DISPLAY for COMMAND (default: the environment's)")
-    p.add_argument("--settle", type=float, default=0.5, help="idle seconds that end the step")
+    p.add_argument("--settle", type=float, default=0.5, help="idle seconds that end the sampling")
+    p.add_argument("--gap", type=float, default=0.15, help="a quiet gap this long (s) ends the step")
     p.add_argument("--timeout", type=float, default=60)
     p.add_argument("--json", action="store_true", help="one JSON object instead of a line")
     p.add_argument("command", nargs=argparse.REMAINDER, help="-- then the command that sends the event")
@@ -42,11 +43,11 @@ def main():
     env = dict(os.environ)
     if a.display:
         env["DISPLAY"] = a.display
-    w = realprog.measure(pid, lambda: subprocess.run(command, env=env, check=True), settle=a.settle,
+    w = realprog.measure(pid, lambda: subprocess.run(command, env=env, check=True), settle=a.settle, gap=a.gap,
                          timeout=a.timeout)
     if a.json:
         print(json.dumps({"wait_ms": round(w.wait_ms, 1), "busy_ms": round(w.busy_ms, 1),
-                          "cpu_ms": round(w.cpu_ms, 1), "rss_kb": w.rss_kb, "hwm_kb": w.hwm_kb,
+                          "cpu_ms": round(w.cpu_ms, 1), "sent_ms": round(w.sent_ms, 1), "rss_kb": w.rss_kb, "hwm_kb": w.hwm_kb,
                           "stretches_ms": [[round(s, 1), round(e, 1)] for s, e in w.stretches]}))
     else:
         print(w)

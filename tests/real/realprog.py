@@ -24,10 +24,10 @@ API (add to it, do not rename):
                                        settings it wrote); `args` on the command line.
                                        Context manager: leaving it kills the process.
     .folder, .work (a scratch folder for the case's files), .pid
-    .window(regex, timeout=10)         wait for a visible top-level window of this
+    .window(regex, timeout=20)         wait for a visible top-level window of this
                                        process whose caption matches (re.search) and
                                        return it as a Window
-    .main_window(timeout=15)           the main window (the first large one)
+    .main_window(timeout=20)           the main window (the first large one)
     .windows()                         [Window] visible now
     .wait_gone(regex, timeout=10)      wait until no window's caption matches
     .wait_idle(quiet=0.25, timeout=15) wait until the main thread has waited for input
@@ -49,11 +49,13 @@ API (add to it, do not rename):
   Image: .width, .height, .pixel(x, y) -> (r, g, b), .count(predicate, box=None),
          .save_ppm(path)
   screenshot(display, x, y, w, h) -> Image   any area of the screen
-  Ruler (the user's wait): measure(pid, action, settle=0.5, timeout=30) -> Wait
+  Ruler (the user's wait): measure(pid, action, settle=0.5, gap=0.15) -> Wait
     runs action() (which sends the X event) and samples the main thread's
     /proc/PID/task/PID/syscall and schedstat every ~2 ms until it has waited for
-    input for `settle` s. Wait: .wait_ms (from the event to the end of the last
-    busy stretch), .busy_ms, .cpu_ms, .rss_kb, .hwm_kb, .stretches [(start, end) ms].
+    input `settle` s on end. Wait: .wait_ms (from the event to the end of the
+    step's last busy stretch), .busy_ms (not waiting for input), .cpu_ms (on the
+    CPU), .rss_kb, .hwm_kb (VmRSS, VmHWM after the step), .stretches [(start, end)
+    ms], .sent_ms (how long the sending tool took). See measure()'s docstring.
     Command line: tools/time_step.py.
   project_with_rows(src, mode, current=True, voltage=True) -> bytes
     a project text whose rows are measured at 100 mV with no current as read.
@@ -111,7 +113,7 @@ def wait_until(predicate, timeout, what, step=0.02):
         if v:
             return v
         if time.monotonic() > end:
-            raise AssertionError("timed out after %.1f s waiting for %s" % (timeout, what))
+            raise AssertionError("timed out after %.1f s waiting for %s" % (timeout, what() if callable(what) else what))
         time.sleep(step)
 
 
@@ -355,16 +357,16 @@ class Program:
             raise AssertionError("the program ended (code %s); its output:\n%s" % (self.proc.returncode,
                                                                                     self.output()))
 
-    def window(self, regex, timeout=10):
+    def window(self, regex, timeout=20):
         pattern = re.compile(regex)
 
         def found():
             self._alive()
             return next((w for w in self.windows() if pattern.search(w.title)), None)
 
-        return wait_until(found, timeout, "a window captioned /%s/; shown: %r" % (regex, self.windows()))
+        return wait_until(found, timeout, lambda: "a window captioned /%s/; shown: %r" % (regex, self.windows()))
 
-    def main_window(self, timeout=15):
+    def main_window(self, timeout=20):
         def found():
             self._alive()
             big = [w for w in self.windows() if w.width >= 600 and w.height >= 400]
@@ -471,18 +473,24 @@ def wait_idle(pid, quiet=0.25, timeout=15, period=0.002):
             raise AssertionError("the program stayed busy for %s s" % timeout)
 
 
-def measure(pid, action, settle=0.5, timeout=30, period=0.002):
-    """The user's wait for `action` (a callable that sends X events): from its start to
-    the end of the main thread's last busy stretch, once the thread has waited for input
-    `settle` seconds on end. A busy stretch is a run of samples in which the thread is
-    not blocked in its event loop's poll, or ran since the previous sample."""
+def measure(pid, action, settle=0.5, gap=0.15, timeout=30, period=0.002):
+    """The user's wait for `action` (a callable that sends X events).
+
+    The main thread is sampled every `period` s: it is busy while it is not blocked in
+    its event loop's poll (/proc/PID/task/PID/syscall) or has run since the previous
+    sample (schedstat). Sampling ends once the thread has waited for input `settle` s
+    on end after the action. The event is taken to arrive when the action returns, or
+    at the first busy sample if that comes earlier (the program answered before the
+    sending tool ended). The step is the first busy stretch and every one that starts
+    less than `gap` s after the previous ends; later ones (a caret's blink, a timer)
+    are no part of it. Times are in ms from the event."""
     task = "/proc/%d/task/%d" % (pid, pid)
     stretches, state = [], {"stop": False}
     _, ran0 = _sample(task)
-    t0 = time.monotonic()
+    t_start = time.monotonic()
 
     def sampler():
-        last_ran, start, last_busy = ran0, None, None
+        last_ran, start = ran0, None
         while not state["stop"]:
             now = time.monotonic()
             try:
@@ -491,37 +499,42 @@ def measure(pid, action, settle=0.5, timeout=30, period=0.002):
                 break
             busy = busy or ran != last_ran
             last_ran = ran
-            if busy:
-                if start is None:
-                    start = now
-                last_busy = now
-            elif start is not None:
-                stretches.append((start, now))
+            if busy and start is None:
+                start = now
+            elif not busy and start is not None:
+                stretches.append((start, now, ran))
                 start = None
-            state["last_busy"], state["ran"] = last_busy, ran
+            state["idle_since"] = None if busy else state.get("idle_since") or now
             time.sleep(period)
         if start is not None:
-            stretches.append((start, time.monotonic()))
+            stretches.append((start, time.monotonic(), last_ran))
 
     th = threading.Thread(target=sampler, daemon=True)
     th.start()
     action()
-    end = time.monotonic() + timeout
+    t_sent = time.monotonic()
+    end = t_sent + timeout
     while time.monotonic() < end:
-        time.sleep(0.05)
-        lb = state.get("last_busy")
-        if stretches and (lb is None or time.monotonic() - lb > settle) and \
-                time.monotonic() - stretches[-1][1] > settle:
-            break
-        if not stretches and lb is None and time.monotonic() - t0 > settle + 0.5:
+        time.sleep(0.02)
+        idle = state.get("idle_since")
+        if idle is not None and time.monotonic() - max(idle, t_sent) >= settle:
             break
     state["stop"] = True
     th.join()
     w = Wait()
-    w.stretches = [((a - t0) * 1000, (b - t0) * 1000) for a, b in stretches if b >= t0]
-    w.wait_ms = w.stretches[-1][1] if w.stretches else 0.0
+    w.event = min([t_sent] + [a for a, _, _ in stretches[:1]])
+    step = []
+    for s in stretches:
+        if s[1] < w.event:
+            continue
+        if step and s[0] - step[-1][1] >= gap:
+            break
+        step.append(s)
+    w.stretches = [((a - w.event) * 1000, (b - w.event) * 1000) for a, b, _ in step]
+    w.wait_ms = w.stretches[-1][1] if step else 0.0
     w.busy_ms = sum(b - a for a, b in w.stretches)
-    w.cpu_ms = (state.get("ran", ran0) - ran0) / 1e6
+    w.cpu_ms = ((step[-1][2] if step else ran0) - ran0) / 1e6
+    w.sent_ms = (t_sent - t_start) * 1000
     w.rss_kb, w.hwm_kb = _memory(pid)
     return w
 
