@@ -44,7 +44,8 @@ API (add to it, do not rename):
     .key(*names)                       xdotool key names: "Return", "ctrl+s", "Escape"
     .type(text)                        typed as keys (Cyrillic too)
     .wheel(x, y, clicks=1)             positive: away from the user (up)
-    .activate()
+    .activate()                        (the window manager's; a user would click)
+    .wait_active(timeout=10)           until the window manager gives it the keyboard
     .screenshot(x=0, y=0, w=None, h=None) -> Image   the window's area as shown
   Image: .width, .height, .pixel(x, y) -> (r, g, b), .count(predicate, box=None),
          .save_ppm(path)
@@ -61,19 +62,26 @@ API (add to it, do not rename):
     a project text whose rows are measured at 100 mV with no current as read.
   BUILD, PROGRAM, DATA: the build folder, the executable, tests/data.
 
-A case (unittest):
+A case (unittest; the File menu and its last item, Выход, where they are at 1024 x 700):
 
     import realprog, unittest
 
-    class Starts(unittest.TestCase):
-        def test_main_window_shows_its_caption(self):
-            with realprog.Display((1024, 700)) as d, realprog.Program(d) as p:
+    class Exit(unittest.TestCase):
+        def test_file_exit_keeps_the_language(self):
+            with realprog.Display((1024, 700)) as d, realprog.Program(d, language="en") as p:
                 w = p.main_window()
-                w.click(40, 10)               # a menu, by the layout at this size
-                p.window(r"^Выход")            # a dialog by its caption
-                self.assertEqual(p.settings()["params"]["lang"], "0")
+                p.wait_idle()
+                w.click(26, 8)                  # File
+                p.wait_idle()
+                w.click(54, 297)                # Exit
+                self.assertEqual(p.wait_exit(10), 0)
+                self.assertEqual(p.settings()["params"]["lang"], "1")
 
-Run one case: python3 tests/real/test_start.py -v Starts.test_main_window_shows_its_caption
+    A step timed as the user waits for it:
+        w.move(185, 71)                         # the pointer there first: only the click
+        print(realprog.measure(p.pid, lambda: w.click(185, 71)))
+
+Run one case: python3 tests/real/test_start.py -v StartAndExit
 (TARV_BUILD names the build folder, default build/ of this tree; TARV_SCREENSHOTS
 keeps a screenshot of each failed case's screen there).
 """
@@ -85,6 +93,7 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -237,11 +246,13 @@ class Window:
         return "Window(%s %r %dx%d+%d+%d)" % (self.id, self.title, self.width, self.height, self.x, self.y)
 
     def move(self, x, y):
-        self.display.xdotool("mousemove", "--sync", self.x + x, self.y + y)
+        self.display.xdotool("mousemove", self.x + x, self.y + y)
 
+    # The move and the buttons go in one xdotool run, in order on one connection (no
+    # --sync: it waits forever when the pointer is already there).
     def click(self, x, y, button=1, repeat=1):
-        self.move(x, y)
-        self.display.xdotool("click", "--repeat", repeat, "--delay", 60, button)
+        self.display.xdotool("mousemove", self.x + x, self.y + y, "click", "--repeat", repeat, "--delay", 60,
+                             button)
 
     def double_click(self, x, y):
         self.click(x, y, repeat=2)
@@ -250,8 +261,8 @@ class Window:
         self.click(x, y, button=3)
 
     def wheel(self, x, y, clicks=1):
-        self.move(x, y)
-        self.display.xdotool("click", "--repeat", abs(clicks), "--delay", 30, 4 if clicks > 0 else 5)
+        self.display.xdotool("mousemove", self.x + x, self.y + y, "click", "--repeat", abs(clicks), "--delay", 30,
+                             4 if clicks > 0 else 5)
 
     def key(self, *names):
         # To the window that has the keyboard focus, as a user's keys go.
@@ -259,6 +270,11 @@ class Window:
 
     def type(self, text):
         self.display.xdotool("type", "--delay", 40, text)
+
+    def wait_active(self, timeout=10):
+        """Waits until the window manager has given this window the keyboard."""
+        wait_until(lambda: _run(["xdotool", "getactivewindow"], self.display.env, check=False).strip() == self.id,
+                   timeout, "window %s to be active" % self.id)
 
     def activate(self):
         self.display.xdotool("windowactivate", "--sync", self.id)
@@ -408,8 +424,9 @@ class Program:
             with contextlib.suppress(Exception):
                 os.makedirs(keep, exist_ok=True)
                 w, h = self.display.size
-                screenshot(self.display, 0, 0, w, h).save_ppm(
-                    os.path.join(keep, "real-%d.ppm" % self.pid))
+                path = os.path.join(keep, "real-%d.ppm" % self.pid)
+                screenshot(self.display, 0, 0, w, h).save_ppm(path)
+                print("the screen of the failed case: %s" % path, file=sys.stderr)
         self.kill()
         if self._own:
             shutil.rmtree(self.folder, ignore_errors=True)

@@ -10,6 +10,8 @@ class StartAndExit(unittest.TestCase):
             with self.subTest(language=language), realprog.Display((1024, 700)) as d, \
                     realprog.Program(d, language=language) as p:
                 w = p.main_window()
+                w.wait_active()
+                p.wait_idle()
                 self.assertRegex(w.title, "TARV")
                 w.key("alt+F4")  # openbox's close
                 self.assertEqual(p.wait_exit(15), 0)
