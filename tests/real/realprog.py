@@ -24,6 +24,8 @@ API (add to it, do not rename):
                                        settings it wrote); `args` on the command line.
                                        Context manager: leaving it kills the process.
     .folder, .work (a scratch folder for the case's files), .pid
+    .open_through_dialog(path)         the open button, the path typed into the open
+                                       dialog, Enter; -> the main window naming the file
     .window(regex, timeout=20)         wait for a visible top-level window of this
                                        process whose caption matches (re.search) and
                                        return it as a Window
@@ -105,6 +107,8 @@ PROGRAM = os.path.join(BUILD, "src", "app", "tarvprotocol")
 DATA = os.path.join(SOURCE, "tests", "data")
 
 _LANGUAGES = {"ru": 0, "en": 1}
+# The main window's open button, window-relative (the toolbar's first button).
+OPEN_BUTTON = (29, 37)
 
 
 def _run(args, env, check=True, timeout=10):
@@ -394,6 +398,22 @@ class Program:
         pattern = re.compile(regex)
         wait_until(lambda: not any(pattern.search(w.title) for w in self.windows()), timeout,
                    "no window captioned /%s/" % regex)
+
+    def open_through_dialog(self, path, timeout=20):
+        """Opens `path` as a user does: the toolbar's open button (its place at either
+        set size), the path typed into the open dialog, Enter; returns the main window
+        once its caption names the file."""
+        w = self.main_window()
+        w.wait_active()
+        self.wait_idle()
+        w.click(*OPEN_BUTTON)
+        dialog = self.window(r"^(Открыть|Open)$")
+        dialog.wait_active()
+        dialog.type(path)
+        dialog.key("Return")
+        found = self.window(re.escape(os.path.basename(path)), timeout)
+        self.wait_idle()
+        return found
 
     def wait_idle(self, quiet=0.25, timeout=15):
         """Waits until the main thread has waited for input `quiet` seconds on end (the
