@@ -676,7 +676,7 @@ void TForm1::BuildSettingsPage(QWidget* page) {
   auto* gf = new QFormLayout(generator);
   gf->addRow(Label(generator, "LabelComboBox3", "Минимальный ток, mА"), Combo(generator, "ComboBox3", {}, -1));
   gf->addRow(Label(generator, "LabelComboBox4", "Максимальный ток, mА"), Combo(generator, "ComboBox4", {}, -1));
-  gf->addRow(Label(generator, "LabelComboBox5", "Частота, гц"), Combo(generator, "ComboBox5", {}, -1));
+  gf->addRow(Label(generator, "LabelComboBox5", "Частота, Гц"), Combo(generator, "ComboBox5", {}, -1));
   auto* resistivity = Edit(generator, "Edit2", "500");
   resistivity->setToolTip(QStringLiteral("Среднее сопротивление пород участка работ."));
   gf->addRow(Label(generator, "LabelEdit2", "Сопротивление"), resistivity);
@@ -952,9 +952,8 @@ void TForm1::FormClose() {
 
 bool TForm1::AskToKeepChanges() {
   if (!SurveyChangedSinceSave()) return true;
-  static const char* const kQuestion[] = {"Протокол изменён. Сохранить изменения?",
-                                          "The survey has changed. Save the changes?"};
-  switch (prompt_->YesNoCancel(kQuestion[MessageLanguage()])) {
+  const std::string target = saveForClose_ ? std::string() : lastProjectPath_.string();
+  switch (prompt_->YesNoCancel(KeepChangesQuestion(target, MessageLanguage()))) {
     case Prompt::Answer::Yes:
       if (saveForClose_) return saveForClose_();
       if (lastProjectPath_.empty()) {
