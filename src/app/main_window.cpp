@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -516,6 +517,11 @@ void TForm1::BuildCablePage(QWidget* page) {
 void TForm1::BuildArrayPages(QWidget* page) {
   ButtonRow(page, {{"SpeedButton6", "Добавить установку в протокол", false, QStyle::SP_FileDialogNewFolder},
                    {"SpeedButton7", "Задать новый протокол", false, QStyle::SP_FileIcon}});
+  // The style's blank sheet read as a disabled button: the protocol's own icon.
+  QIcon newProtocol;
+  newProtocol.addFile(QStringLiteral(":/app/NewProtocol16.png"));
+  newProtocol.addFile(QStringLiteral(":/app/NewProtocol32.png"));
+  page->findChild<QToolButton*>("SpeedButton7")->setIcon(newProtocol);
   pageControl2_ = new QTabWidget(page);
   pageControl2_->setObjectName("PageControl2");
   page->layout()->addWidget(pageControl2_);
@@ -524,6 +530,9 @@ void TForm1::BuildArrayPages(QWidget* page) {
     p->setObjectName(name);
     auto* form = new QFormLayout(p);
     form->setObjectName(QString::fromUtf8(name) + "Layout");
+    // The spin edits and lists keep their own width; stretched across a wide window
+    // they read as one with the next page.
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     pageControl2_->addTab(p, QString::fromUtf8(caption));
     return p;
   };
@@ -597,8 +606,9 @@ void TForm1::BuildProtocolPage(QWidget* page) {
   // The cable as a chart beside the protocol or as the electrode list.
   tools->addWidget(Button(page, "abcToolbarButton9", "Показать косу в виде таблицы/графика", false,
                           QStyle::SP_FileDialogInfoView));
-  // Kept for the layout; the button has no command.
+  // Kept hidden: a button that does nothing only puzzles the user.
   tools->addWidget(Button(page, "abcToolbarButton8", "Кнопка без команды", false, QStyle::SP_FileDialogBack));
+  page->findChild<QToolButton*>("abcToolbarButton8")->hide();
   tools->addStretch();
   static_cast<QVBoxLayout*>(page->layout())->addStretch();
 }

@@ -235,10 +235,11 @@ class Auditor {
       return;
     }
     if (auto* vuz = dynamic_cast<const chart::TVuzButton*>(b)) {
-      // The caption stays left of the sample the button draws at its right.
+      // The caption stays left of the sample the button draws at its right, and
+      // clear of the button's edge on its left.
       const QRect caption = vuz->CaptionRect();
       const int limit = vuz->GetSymbolArea().Left - chart::TVuzButton::kCaptionGap;
-      if (caption.left() < 0 || caption.left() + textWidth > limit)
+      if (caption.left() < chart::TVuzButton::kCaptionGap || caption.left() + textWidth > limit)
         Clipped(b, b->text(), "caption needs " + std::to_string(textWidth) + " left of the sample, has " +
                                   std::to_string(std::max(limit, 0)));
       return;
@@ -294,20 +295,28 @@ class Auditor {
   }
 
   void Tabs(const QTabBar* bar) {
+    bool outside = false;
     for (int i = 0; i < bar->count(); ++i) {
       if (!bar->isTabVisible(i) || bar->tabText(i).trimmed().isEmpty()) continue;
       const QRect r = bar->tabRect(i);
       const QSize hint = TabBarProbe::Hint(bar, i);
       // The tab the bar shows takes the rest of its row when it is the widest tab.
-      // A bar with scroll arrows shows its other tabs on request.
+      // Every tab of the row shows whole: a tab behind the bar's scroll arrows is
+      // one the user does not know of.
       if (!bar->rect().contains(r)) {
-        if (!bar->usesScrollButtons())
-          Clipped(bar, bar->tabText(i), "tab " + std::to_string(i) + " lies outside the bar (" +
-                                          std::to_string(r.right()) + " of " + std::to_string(bar->width()) + ")");
+        outside = true;
+        Clipped(bar, bar->tabText(i), "tab " + std::to_string(i) + " lies outside the bar (" +
+                                        std::to_string(r.right()) + " of " + std::to_string(bar->width()) + ")");
       } else if ((r.width() < hint.width() || r.height() < std::min(hint.height(), bar->height())) &&
                !bar->tabToolTip(i).contains(Plain(bar->tabText(i))))
         Clipped(bar, bar->tabText(i), "tab " + std::to_string(i) + " needs " + Size(hint.width(), hint.height()) +
                                           ", has " + Size(r.width(), r.height()));
+    }
+    // The arrows cover the end of the row.
+    for (const QToolButton* arrow : bar->findChildren<QToolButton*>()) {
+      if (outside || !arrow->isVisible()) continue;
+      Clipped(bar, bar->tabText(bar->count() - 1), "the row shows scroll arrows");
+      break;
     }
   }
 
