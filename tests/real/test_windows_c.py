@@ -107,5 +107,40 @@ class ErrorDistribution(unittest.TestCase):
                 p.wait_gone(r"^Распределение ошибок$")
 
 
+class DeletedCount(unittest.TestCase):
+    # The Протокол tab (1024 x 700 window): the "изм" ticks of the first rows, the
+    # status line, and Опции → Удалить выделенные измерения.
+    PROTOCOL_TAB, TICK_X, FIRST_ROW, ROW_HEIGHT = (185, 71), 337, 157, 21
+    DELETE_ITEM = (304, 271)
+    STATUS = (0, 681, 420, 16)
+    TICKS = (322, 147, 32, 6 * 21)
+
+    def test_removed_n_comes_over_the_rows_left_and_their_count(self):
+        # On a larger screen the window keeps its size and shows its status line whole.
+        with realprog.Display((1600, 1000)) as d, tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "ticked.qkp")
+            shutil.copy(SURVEY, path)
+            with realprog.Program(d, args=[path]) as p:
+                w = p.main_window()
+                p.wait_idle()
+                w.click(*self.PROTOCOL_TAB)
+                p.wait_idle()
+                for row in range(3):
+                    w.click(self.TICK_X, self.FIRST_ROW + row * self.ROW_HEIGHT)
+                    p.wait_idle()
+                w.click(*OPTIONS_MENU)
+                p.wait_idle()
+                w.click(*self.DELETE_ITEM)
+                box = p.window(r"^TarvProtocol$")
+                p.wait_idle()
+                behind = w.screenshot(*self.STATUS), w.screenshot(*self.TICKS)
+                box.key("Return")
+                p.wait_gone(r"^TarvProtocol$")
+                p.wait_idle()
+                after = w.screenshot(*self.STATUS), w.screenshot(*self.TICKS)
+                self.assertEqual(behind[0].data, after[0].data, "the status line behind the message")
+                self.assertEqual(behind[1].data, after[1].data, "the ticks behind the message")
+
+
 if __name__ == "__main__":
     unittest.main()
