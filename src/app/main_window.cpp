@@ -548,7 +548,9 @@ void TForm1::BuildArrayPages(QWidget* page) {
     spin(p, last, "Максимальное значение MN", 3);
   };
   auto typeList = [](QWidget* p, const char* name, const QStringList& items) {
-    static_cast<QFormLayout*>(p->layout())->addRow(Combo(p, name, items, 0));
+    QComboBox* list = Combo(p, name, items, 0);
+    list->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);  // a row of its own keeps its width
+    static_cast<QFormLayout*>(p->layout())->addRow(list);
   };
   auto manual = [](QWidget* p, const char* name) {
     return Button(p, name, "Ручная настройка", false, QStyle::SP_FileDialogDetailedView);

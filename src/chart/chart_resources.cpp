@@ -62,7 +62,7 @@ void ShowEveryTab(QWidget& control) {
   QList<QTabWidget*> tabs = control.findChildren<QTabWidget*>();
   if (auto* self = qobject_cast<QTabWidget*>(&control)) tabs.prepend(self);
   for (QTabWidget* t : tabs) {
-    constexpr int kFrame = 4;  // the tab widget's edges beside its bar
+    constexpr int kFrame = 2;  // the tab widget's edge beside its bar
     const int need = t->tabBar()->sizeHint().width() + kFrame;
     if (need <= t->width()) continue;
     t->setMinimumWidth(std::max(t->minimumWidth(), need));

@@ -174,7 +174,7 @@ TEST_F(ProcessingWindowsTest, TheErrorDistributionLeavesTheOpenDialogFreeAndGoes
   EXPECT_EQ(Form6().parentWidget(), form.get()) << "kept above the main window as its own";
   ASSERT_FALSE(Form6().Chart1().Title().Text().empty());
   prompt->AnswerChoice(Prompt::Answer::No);  // the survey set up here was never saved
-  form->OpenProject(::testing::TestDataDir() / "files" / "survey.qkp", true);
+  form->FileMenuOpens1Action((::testing::TestDataDir() / "files" / "survey.qkp").string());  // a recent file
   ASSERT_NE(form->model().Measurements.size(), WithReciprocals().Measurements.size());
   EXPECT_FALSE(Form6().isVisible());
   EXPECT_TRUE(Form6().Chart1().Title().Text().empty()) << Form6().Chart1().Title().Text().at(0);

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QProgressDialog>
@@ -342,10 +343,10 @@ TEST_F(WindowLanguage, TextsTheUserReadsSayTheSameInBothLanguages) {
        "Протокол изменён. Сохранить изменения в этот файл?\n/data/line 1.qkp",
        "The protocol has changed. Save the changes to this file?\n/data/line 1.qkp"},
       {"two data sets, upper chart",
-       [](LanguageWindow& w) { return ComparisonSectionTitles(ComparisonKind::TwoDataSets, 1, w.language).upper; },
+       [](LanguageWindow& w) { return ComparisonSectionTitles(ComparisonKind::TwoDataSets, 1, w.language).upper.value_or(""); },
        "Псевдоразрез кажущихся сопротивлений (первый сет)", "Apparent resistivity pseudosection (first set)"},
       {"two data sets, lower chart",
-       [](LanguageWindow& w) { return ComparisonSectionTitles(ComparisonKind::TwoDataSets, 1, w.language).lower; },
+       [](LanguageWindow& w) { return ComparisonSectionTitles(ComparisonKind::TwoDataSets, 1, w.language).lower.value_or(""); },
        "Псевдоразрез кажущихся сопротивлений (второй сет)", "Apparent resistivity pseudosection (second set)"},
   };
   for (int language : {kRu, kEn}) {
@@ -355,14 +356,19 @@ TEST_F(WindowLanguage, TextsTheUserReadsSayTheSameInBothLanguages) {
     // Every parameter's two charts say which set they show.
     for (int p = 0; p < kDisplayParameterCount; ++p) {
       const ComparisonTitles t = ComparisonSectionTitles(ComparisonKind::TwoDataSets, p, language);
-      EXPECT_NE(t.upper, t.lower) << p;
+      ASSERT_TRUE(t.upper && t.lower) << p;
+      EXPECT_NE(*t.upper, *t.lower) << p;
     }
-    // The items of a menu begin with a capital, as their neighbours do.
-    for (QMenu* menu : w.form->findChildren<QMenu*>()) {
-      for (QAction* a : menu->actions()) {
+    // The items of the menus begin with a capital, as their neighbours do.
+    std::vector<QMenu*> menus;
+    for (QAction* a : w.form->menuBar()->actions())
+      if (a->menu()) menus.push_back(a->menu());
+    for (std::size_t m = 0; m < menus.size(); ++m) {
+      for (QAction* a : menus[m]->actions()) {
+        if (a->menu()) menus.push_back(a->menu());
         const QString text = a->text().remove('&').trimmed();
         if (a->isSeparator() || text.isEmpty() || !text.at(0).isLetter()) continue;
-        EXPECT_TRUE(text.at(0).isUpper()) << text.toStdString() << " in " << menu->objectName().toStdString();
+        EXPECT_TRUE(text.at(0).isUpper()) << text.toStdString() << " in " << menus[m]->objectName().toStdString();
       }
     }
     // A toolbar button that does nothing is not shown.
