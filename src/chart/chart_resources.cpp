@@ -3,11 +3,7 @@
 #include <QFile>
 #include <QtGlobal>
 #include <QImage>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QWidget>
-
-#include <algorithm>
 
 // Resources of a static library are linked only when something refers to them.
 static void InitResourcesOnce() {
@@ -43,39 +39,6 @@ bool LoadNamed(QImage& bitmap, const std::string& name) {
   return false;
 }
 
-// Widens `w` to `width` at least, fixed or not as it was.
-void GrowTo(QWidget& w, int width) {
-  if (w.width() >= width) return;
-  if (w.minimumWidth() == w.maximumWidth()) {
-    w.setFixedWidth(width);
-  } else {
-    w.setMaximumWidth(std::max(w.maximumWidth(), width));
-    w.resize(width, w.height());
-  }
-}
-
-// A translated tab row longer than its tab widget would hide its last tabs behind
-// scroll arrows: the tab widget, and each widget it sits in up to the window, grows
-// until every tab shows whole.
-void ShowEveryTab(QWidget& control) {
-  QWidget* window = control.window();
-  QList<QTabWidget*> tabs = control.findChildren<QTabWidget*>();
-  if (auto* self = qobject_cast<QTabWidget*>(&control)) tabs.prepend(self);
-  for (QTabWidget* t : tabs) {
-    constexpr int kFrame = 2;  // the tab widget's edge beside its bar
-    const int need = t->tabBar()->sizeHint().width() + kFrame;
-    if (need <= t->width()) continue;
-    t->setMinimumWidth(std::max(t->minimumWidth(), need));
-    int right = t->x() + need;  // in the parent's coordinates
-    GrowTo(*t, need);
-    for (QWidget* w = t->parentWidget(); w != nullptr; w = w->parentWidget()) {
-      GrowTo(*w, right);
-      if (w == window || w->isWindow()) break;
-      right = w->x() + w->width();
-    }
-  }
-}
-
 }  // namespace
 
 void LoadBitmapFromResource(QImage& bitmap, const std::string& name1, const std::string& name2) {
@@ -96,10 +59,7 @@ void CallChartTranslateHook(QWidget* control, const QList<QWidget*>& skip) {
   if (Hook()) Hook()(control, skip);
 }
 
-void TranslateChartDialog(QWidget* control) {
-  CallChartTranslateHook(control, {});
-  if (control) ShowEveryTab(*control);
-}
+void TranslateChartDialog(QWidget* control) { CallChartTranslateHook(control, {}); }
 
 void KeepTextsUntranslated(QWidget* control) {
   if (control) control->setProperty(kKeepsTextsProperty, true);

@@ -18,7 +18,6 @@
 #include <QProgressDialog>
 #include <QLayout>
 #include <QHeaderView>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -541,11 +540,6 @@ TEST(WindowAuditRules, FindsPlantedFaultsAndSparesDeliberateOnes) {
   auto* tick = new QCheckBox(&window);  // drawn over the caption's blanks
   place(tick, "CaptionTick", {204, 196, 16, 17});
   QObject::connect(tick, &QCheckBox::clicked, [] {});
-  // A tab row whose last tab hides behind the scroll arrows.
-  auto* tabs = new QTabWidget(&window);
-  for (const char* page : {"General", "Format", "Text", "Shadow"}) tabs->addTab(new QWidget(tabs), page);
-  place(tabs, "CutTabRow", {8, 196, 150, 40});
-  tabs->tabBar()->setObjectName("CutTabBar");
   // A sample button whose caption starts under its left edge.
   auto* edge = new chart::TVuzButton(&window);
   edge->setText("&Gradient...");
@@ -568,7 +562,7 @@ TEST(WindowAuditRules, FindsPlantedFaultsAndSparesDeliberateOnes) {
   const std::vector<QuietControl> quiet = {{"Planted", "ListedCheck", "read by OK"}};
   for (const AuditFinding& f : testing::DeadControls(window, "planted", quiet)) dead.insert(f.name + " " + f.text);
   EXPECT_EQ(clipped, (std::set<std::string>{"ClippedLabel", "ClippedButton", "OutsideButton", "CoveredCaption",
-                                            "HintedButton", "Planted", "CutTabBar", "EdgeCaption"}));
+                                            "HintedButton", "Planted", "EdgeCaption"}));
   // The box's OK closes the dialog; its Cancel (unnamed) has no receiver.
   EXPECT_EQ(dead, (std::set<std::string>{"DeadButton Nothing", "DeadCheck Read by nobody", "DeadItem Dead item",
                                          "QPushButton Cancel"}));

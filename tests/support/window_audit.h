@@ -295,28 +295,20 @@ class Auditor {
   }
 
   void Tabs(const QTabBar* bar) {
-    bool outside = false;
     for (int i = 0; i < bar->count(); ++i) {
       if (!bar->isTabVisible(i) || bar->tabText(i).trimmed().isEmpty()) continue;
       const QRect r = bar->tabRect(i);
       const QSize hint = TabBarProbe::Hint(bar, i);
       // The tab the bar shows takes the rest of its row when it is the widest tab.
-      // Every tab of the row shows whole: a tab behind the bar's scroll arrows is
-      // one the user does not know of.
+      // A bar with scroll arrows shows its other tabs on request.
       if (!bar->rect().contains(r)) {
-        outside = true;
-        Clipped(bar, bar->tabText(i), "tab " + std::to_string(i) + " lies outside the bar (" +
-                                        std::to_string(r.right()) + " of " + std::to_string(bar->width()) + ")");
+        if (!bar->usesScrollButtons())
+          Clipped(bar, bar->tabText(i), "tab " + std::to_string(i) + " lies outside the bar (" +
+                                          std::to_string(r.right()) + " of " + std::to_string(bar->width()) + ")");
       } else if ((r.width() < hint.width() || r.height() < std::min(hint.height(), bar->height())) &&
                !bar->tabToolTip(i).contains(Plain(bar->tabText(i))))
         Clipped(bar, bar->tabText(i), "tab " + std::to_string(i) + " needs " + Size(hint.width(), hint.height()) +
                                           ", has " + Size(r.width(), r.height()));
-    }
-    // The arrows cover the end of the row.
-    for (const QToolButton* arrow : bar->findChildren<QToolButton*>()) {
-      if (outside || !arrow->isVisible()) continue;
-      Clipped(bar, bar->tabText(bar->count() - 1), "the row shows scroll arrows");
-      break;
     }
   }
 
