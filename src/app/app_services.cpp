@@ -175,6 +175,7 @@ void AppServices::PlaceLegend() {
 
 void AppServices::SurveyReplaced() {
   if (display_) display_->SurveyReplaced();
+  if (processing_) processing_->Commands().SurveyReplaced();
 }
 
 void AppServices::EnableArrayChecks() {

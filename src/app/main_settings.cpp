@@ -137,6 +137,16 @@ std::string SettingsNotSavedMessage(const std::string& reason, int language) {
   return kText[language == 1 ? 1 : 0] + reason;
 }
 
+std::string KeepChangesQuestion(const std::string& file, int language) {
+  const bool english = language == 1;
+  // "Yes" writes over the file: the question names it.
+  if (file.empty())
+    return english ? "The protocol has changed. Save the changes?" : "Протокол изменён. Сохранить изменения?";
+  return (english ? "The protocol has changed. Save the changes to this file?\n"
+                  : "Протокол изменён. Сохранить изменения в этот файл?\n") +
+         file;
+}
+
 CurrentRange MinimalCurrentChosen(CurrentRange r) {
   if (r.maximum < r.minimum) r.maximum = r.minimum;
   return r;

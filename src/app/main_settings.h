@@ -72,6 +72,9 @@ void ReadMainSettings(const IniFile& ini, MainSettingsControls& c, SettingsHooks
 // The message at close when the settings file could not be written: the reason
 // after a sentence in the language given.
 std::string SettingsNotSavedMessage(const std::string& reason, int language);
+// The question before a changed survey is left; `file` is the one "Yes" writes, or empty
+// when "Yes" asks for a name.
+std::string KeepChangesQuestion(const std::string& file, int language);
 
 // The minimal and maximal current lists keep minimal <= maximal: the changed one
 // moves the other.

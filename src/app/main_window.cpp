@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -516,6 +517,11 @@ void TForm1::BuildCablePage(QWidget* page) {
 void TForm1::BuildArrayPages(QWidget* page) {
   ButtonRow(page, {{"SpeedButton6", "Добавить установку в протокол", false, QStyle::SP_FileDialogNewFolder},
                    {"SpeedButton7", "Задать новый протокол", false, QStyle::SP_FileIcon}});
+  // The style's blank sheet read as a disabled button: the protocol's own icon.
+  QIcon newProtocol;
+  newProtocol.addFile(QStringLiteral(":/app/NewProtocol16.png"));
+  newProtocol.addFile(QStringLiteral(":/app/NewProtocol32.png"));
+  page->findChild<QToolButton*>("SpeedButton7")->setIcon(newProtocol);
   pageControl2_ = new QTabWidget(page);
   pageControl2_->setObjectName("PageControl2");
   page->layout()->addWidget(pageControl2_);
@@ -524,6 +530,9 @@ void TForm1::BuildArrayPages(QWidget* page) {
     p->setObjectName(name);
     auto* form = new QFormLayout(p);
     form->setObjectName(QString::fromUtf8(name) + "Layout");
+    // The spin edits and lists keep their own width; stretched across a wide window
+    // they read as one with the next page.
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     pageControl2_->addTab(p, QString::fromUtf8(caption));
     return p;
   };
@@ -539,7 +548,9 @@ void TForm1::BuildArrayPages(QWidget* page) {
     spin(p, last, "Максимальное значение MN", 3);
   };
   auto typeList = [](QWidget* p, const char* name, const QStringList& items) {
-    static_cast<QFormLayout*>(p->layout())->addRow(Combo(p, name, items, 0));
+    QComboBox* list = Combo(p, name, items, 0);
+    list->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);  // a row of its own keeps its width
+    static_cast<QFormLayout*>(p->layout())->addRow(list);
   };
   auto manual = [](QWidget* p, const char* name) {
     return Button(p, name, "Ручная настройка", false, QStyle::SP_FileDialogDetailedView);
@@ -597,8 +608,9 @@ void TForm1::BuildProtocolPage(QWidget* page) {
   // The cable as a chart beside the protocol or as the electrode list.
   tools->addWidget(Button(page, "abcToolbarButton9", "Показать косу в виде таблицы/графика", false,
                           QStyle::SP_FileDialogInfoView));
-  // Kept for the layout; the button has no command.
+  // Kept hidden: a button that does nothing only puzzles the user.
   tools->addWidget(Button(page, "abcToolbarButton8", "Кнопка без команды", false, QStyle::SP_FileDialogBack));
+  page->findChild<QToolButton*>("abcToolbarButton8")->hide();
   tools->addStretch();
   static_cast<QVBoxLayout*>(page->layout())->addStretch();
 }
@@ -676,7 +688,7 @@ void TForm1::BuildSettingsPage(QWidget* page) {
   auto* gf = new QFormLayout(generator);
   gf->addRow(Label(generator, "LabelComboBox3", "Минимальный ток, mА"), Combo(generator, "ComboBox3", {}, -1));
   gf->addRow(Label(generator, "LabelComboBox4", "Максимальный ток, mА"), Combo(generator, "ComboBox4", {}, -1));
-  gf->addRow(Label(generator, "LabelComboBox5", "Частота, гц"), Combo(generator, "ComboBox5", {}, -1));
+  gf->addRow(Label(generator, "LabelComboBox5", "Частота, Гц"), Combo(generator, "ComboBox5", {}, -1));
   auto* resistivity = Edit(generator, "Edit2", "500");
   resistivity->setToolTip(QStringLiteral("Среднее сопротивление пород участка работ."));
   gf->addRow(Label(generator, "LabelEdit2", "Сопротивление"), resistivity);
@@ -952,9 +964,8 @@ void TForm1::FormClose() {
 
 bool TForm1::AskToKeepChanges() {
   if (!SurveyChangedSinceSave()) return true;
-  static const char* const kQuestion[] = {"Протокол изменён. Сохранить изменения?",
-                                          "The survey has changed. Save the changes?"};
-  switch (prompt_->YesNoCancel(kQuestion[MessageLanguage()])) {
+  const std::string target = saveForClose_ ? std::string() : lastProjectPath_.string();
+  switch (prompt_->YesNoCancel(KeepChangesQuestion(target, MessageLanguage()))) {
     case Prompt::Answer::Yes:
       if (saveForClose_) return saveForClose_();
       if (lastProjectPath_.empty()) {

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <algorithm>
 #include <memory>
 
 #include "chart/chart.h"
@@ -92,6 +93,14 @@ void TSymbolEditor::BindSymbol(TLegendSymbol* symbol) {
   }
   fillingControls_ = false;
   TranslateChartDialog(this);
+  // A translated caption ("Градиент...") longer than the button: the buttons grow to
+  // the right and the page with them.
+  int right = width();
+  for (TVuzButton* b : {static_cast<TVuzButton*>(bSymPen_), static_cast<TVuzButton*>(bSymGradient_)}) {
+    b->resize(std::max(b->width(), b->WidthForCaption()), b->height());
+    right = std::max(right, b->geometry().right() + 5);
+  }
+  if (right > width()) setFixedSize(right, height());
 }
 
 void TSymbolEditor::UpdateWidthEnabled() {

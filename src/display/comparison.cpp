@@ -381,9 +381,12 @@ ComparisonTitles ComparisonSectionTitles(ComparisonKind kind, int parameter, int
       t.difference = Message(kDifferenceTitle, language);
       break;
     case ComparisonKind::TwoDataSets:
-      // The main pseudosection's titles, for every parameter.
+      // The main pseudosection's titles, for every parameter, each saying its set.
       if (parameter >= 0 && parameter < kDisplayParameterCount) {
-        t.upper = t.lower = ViewTitle(view::PseudoSection, parameter, language);
+        const std::string title = ViewTitle(view::PseudoSection, parameter, language);
+        const bool english = language == kLanguageEnglish;
+        t.upper = title + (english ? " (first set)" : " (первый сет)");
+        t.lower = title + (english ? " (second set)" : " (второй сет)");
       }
       t.difference = Message(kDifferenceTitle, language);
       break;
@@ -399,7 +402,7 @@ ComparisonTitles ComparisonSectionTitles(ComparisonKind kind, int parameter, int
 std::string ComparisonCaption(ComparisonKind kind, int language) {
   switch (kind) {
     case ComparisonKind::TwoDataSets:
-      return language == kLanguageEnglish ? "Two data set" : "Два сета данных";
+      return language == kLanguageEnglish ? "Two data sets" : "Два сета данных";
     case ComparisonKind::Transforms:
       return Message(kTransformsCaption, language);
     default:

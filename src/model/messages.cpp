@@ -77,7 +77,7 @@ const std::array<std::string, kMessageEntries>& MessageTable() {
     "Some potential electrodes can be beyond cable",
     // 13
     "Изменение данного параметра приведет к уничтожению текущего протокола, продолжить?",
-    "Changing of this parameter destroy protocol, continue?",
+    "Changing this parameter will destroy the current protocol. Continue?",
     // 14
     "Введите приращение для следующих строк",
     "Select increment for next rows",
@@ -212,7 +212,7 @@ const std::array<std::string, kMessageEntries>& MessageTable() {
     "Set current, mA",
     // 58
     "Изменение данного параметра может привести к порче текущего протокола, продолжить?",
-    "Changing of this parameter can destroy protocol, continue?",
+    "Changing this parameter may spoil the current protocol. Continue?",
     // 59
     "Тест электродов - ",
     "Electrodes test - ",

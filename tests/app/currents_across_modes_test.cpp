@@ -171,7 +171,7 @@ class CurrentsAcrossModes : public ::testing::Test {
 
   bool Asked(const std::string& text, std::size_t from) const {
     for (std::size_t k = from; k < prompt_->asked().size(); ++k)
-      if (prompt_->asked()[k].text == text) return true;
+      if (prompt_->asked()[k].text.starts_with(text)) return true;
     return false;
   }
 
@@ -182,7 +182,8 @@ class CurrentsAcrossModes : public ::testing::Test {
   grid::TExtStringGrid* grid_ = nullptr;
 };
 
-const char* const kKeepChanges = "Протокол изменён. Сохранить изменения?";
+// The question's start: it names the project file when there is one.
+const char* const kKeepChanges = "Протокол изменён. Сохранить изменения";
 
 // Every pair of modes, by a mode change and by opening a project of the other
 // mode: measured rows keep the current they were measured with (and their U/I and

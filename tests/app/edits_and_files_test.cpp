@@ -80,12 +80,14 @@ TEST_F(EditsAndFiles, OpeningAProjectAndClosingAtOnceAsksNothing) {
 }
 
 TEST_F(EditsAndFiles, AnEditAfterOpeningIsStillAskedAbout) {
-  Open(Fixture("survey.qkp", "a.qkp"), 1);
+  const auto file = Fixture("survey.qkp", "a.qkp");
+  Open(file, 1);
   form->model().Measurements[0][col::Selected] = form->model().Measurements[0][col::Selected] == 1 ? 0 : 1;
   prompt->AnswerChoice(Prompt::Answer::Cancel);
   EXPECT_FALSE(form->close());
   ASSERT_EQ(prompt->asked().size(), 1u);
-  EXPECT_EQ(prompt->asked()[0].text, "Протокол изменён. Сохранить изменения?");
+  // "Yes" writes over the opened project: the question names it.
+  EXPECT_EQ(prompt->asked()[0].text, "Протокол изменён. Сохранить изменения в этот файл?\n" + file.string());
 }
 
 // RUD modes: the protocol name is the opened file's with ".txt"; the other modes

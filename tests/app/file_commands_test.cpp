@@ -1463,9 +1463,10 @@ TEST_F(SwitchLinkTest, ADownloadFromAnUnknownSwitchSaysNothingWasImported) {
 // Every command that puts another survey in place of unsaved work asks first, as
 // the close does; Cancel keeps the survey, its grid and its status line.
 TEST_F(FileCommandsTest, EveryCommandThatReplacesTheSurveyAsksToSaveFirst) {
-  const std::string question = "Протокол изменён. Сохранить изменения?";
   Survey(24, 0, 6);
   const fs::path other = SaveProjectAs("other.qkp");
+  // "Yes" would write over the project last opened: the question names it.
+  const std::string question = KeepChangesQuestion(other.string(), kLanguageRussian);
   Open(other, 1);  // saved, so nothing to ask; now a recent file
   ASSERT_TRUE(prompt_->asked().empty()) << ::testing::PrintToString(Messages());
   ASSERT_NE(form_->findChild<QAction*>("FileOpen1"), nullptr) << "the saved project is a recent file";

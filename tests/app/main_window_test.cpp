@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QImage>
+#include <QToolButton>
 #include <QTabWidget>
 
 #include "app/main_window.h"
@@ -74,6 +78,51 @@ TEST(MainWindow, SwitchesTheChartTextsToItsLanguage) {
   SetChartTranslationList(nullptr);
   chart::AssignEngineTexts();
   chart::AssignGalleryTexts();
+}
+
+// The array pages' spin edits and lists keep their own width on a wide window: a
+// field stretched across the page reads as one with the next control.
+TEST(MainWindow, TheArrayPagesFieldsKeepTheirWidth) {
+  TForm1 form(false, std::make_unique<ScriptedPrompt>());
+  form.resize(1600, 1000);
+  form.show();
+  auto* arrays = form.findChild<QTabWidget*>("PageControl2");
+  ASSERT_NE(arrays, nullptr);
+  form.mainPages()->setCurrentWidget(arrays->parentWidget());
+  int fields = 0;
+  for (int i = 0; i < arrays->count(); ++i) {
+    arrays->setCurrentIndex(i);
+    QCoreApplication::processEvents();
+    for (QWidget* field : arrays->widget(i)->findChildren<QWidget*>()) {
+      if (!qobject_cast<QAbstractSpinBox*>(field) && !qobject_cast<QComboBox*>(field)) continue;
+      if (field->parentWidget() != arrays->widget(i)) continue;  // a part of a control
+      ++fields;
+      EXPECT_LE(field->width(), field->sizeHint().width() + 20)
+          << field->objectName().toStdString() << " on a page " << arrays->width() << " wide";
+    }
+  }
+  EXPECT_GT(fields, 10);
+}
+
+// "Задать новый протокол" shows a coloured picture as "Добавить установку" beside it
+// does: a pale blank sheet read as a disabled button.
+TEST(MainWindow, TheProtocolCommandsShowColouredIcons) {
+  TForm1 form(false, std::make_unique<ScriptedPrompt>());
+  form.show();
+  for (const char* name : {"SpeedButton6", "SpeedButton7"}) {
+    auto* b = form.findChild<QToolButton*>(name);
+    ASSERT_NE(b, nullptr) << name;
+    ASSERT_TRUE(b->isEnabled());
+    const QImage icon = b->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(icon.isNull()) << name;
+    int coloured = 0;
+    for (int y = 0; y < icon.height(); ++y)
+      for (int x = 0; x < icon.width(); ++x) {
+        const QColor c = icon.pixelColor(x, y);
+        if (c.alpha() > 128 && c.hsvSaturation() > 100 && c.value() > 80) ++coloured;
+      }
+    EXPECT_GE(coloured, 20) << name << ": coloured pixels of 256";
+  }
 }
 
 }  // namespace

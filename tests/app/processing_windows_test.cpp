@@ -10,11 +10,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
+#include <functional>
 
 #include "app/app_services.h"
 #include "app/processing_join.h"
@@ -33,11 +35,13 @@
 #include "grid/ext_string_grid.h"
 #include "model/geometry.h"
 #include "model/messages.h"
+#include "model/status_line.h"
 #include "processing/qt/processing_commands.h"
 #include "processing/qt/histogram_window.h"
 #include "processing/qt/error_distribution_window.h"
 #include "support/qt_fixtures.h"
 #include "support/survey_48.h"
+#include "support/test_data.h"
 
 namespace tarv {
 namespace {
@@ -51,10 +55,20 @@ bool Uses(const MeasurementRow& r, int e) {
 // Survey48 with the reciprocal of every row; those of the bad electrode read 5 % high.
 SurveyModel WithReciprocals() { return testing::Survey48WithReciprocals(kBadElectrode); }
 
+// A prompt that lets the test look at the windows while a message is up.
+class WatchingPrompt : public ScriptedPrompt {
+ public:
+  std::function<void(std::string_view)> onMessage;
+  void Message(std::string_view text) override {
+    if (onMessage) onMessage(text);
+    ScriptedPrompt::Message(text);
+  }
+};
+
 class ProcessingWindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto p = std::make_unique<ScriptedPrompt>();
+    auto p = std::make_unique<WatchingPrompt>();
     prompt = p.get();
     form = std::make_unique<TForm1>(false, std::move(p));
     form->resize(1000, 700);
@@ -78,7 +92,7 @@ class ProcessingWindowsTest : public ::testing::Test {
   }
   TForm6& Form6() { return commands->Form6(); }
 
-  ScriptedPrompt* prompt = nullptr;
+  WatchingPrompt* prompt = nullptr;
   std::unique_ptr<TForm1> form;
   ProcessingCommands* commands = nullptr;
 };
@@ -131,13 +145,40 @@ TEST_F(ProcessingWindowsTest, ErrorsByElectrodeLineDraggedRowsAboveSelectedAndDe
   ASSERT_TRUE(grid->GetCheckBoxState(5, form->protocolTab().RowIndex().GridRowOf(kBadElectrode), checked));
   EXPECT_TRUE(checked) << "the grid's check boxes follow";
 
+  // The count comes over the grid and the status line as they are without the rows.
+  int rowsBehind = -1;
+  QString statusBehind;
+  prompt->onMessage = [&](std::string_view) {
+    rowsBehind = grid->RowCount();
+    statusBehind = form->findChild<QLabel*>("StatusBar1Panel0")->text();
+  };
   Trigger("N41");
+  prompt->onMessage = nullptr;
+  EXPECT_EQ(rowsBehind, grid->RowCount());
+  EXPECT_EQ(statusBehind.toStdString(), FormatSelectionStatus(form->model()));
   EXPECT_EQ(prompt->Messages().back(), Message(72) + std::to_string(selected));
   EXPECT_EQ(form->model().Measurements.size(), 510u - static_cast<std::size_t>(selected));
   for (const MeasurementRow& row : form->model().Measurements) EXPECT_FALSE(Uses(row, kBadElectrode));
   EXPECT_EQ(grid->RowCount(), static_cast<int>(form->model().Measurements.size()) + 1);
   EXPECT_EQ(bars.PointCount(), 0) << "the bars named the deleted rows";
   EXPECT_TRUE(Form6().isVisible());
+}
+
+// The error distribution is the main window's own window, not above every window
+// (the open dialog comes over it), and an open takes the last survey's bars and
+// count away with it.
+TEST_F(ProcessingWindowsTest, TheErrorDistributionLeavesTheOpenDialogFreeAndGoesWithItsSurvey) {
+  Trigger("N47");
+  ASSERT_TRUE(Form6().isVisible());
+  EXPECT_FALSE(Form6().windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(Form6().parentWidget(), form.get()) << "kept above the main window as its own";
+  ASSERT_FALSE(Form6().Chart1().Title().Text().empty());
+  prompt->AnswerChoice(Prompt::Answer::No);  // the survey set up here was never saved
+  form->FileMenuOpens1Action((::testing::TestDataDir() / "files" / "survey.qkp").string());  // a recent file
+  ASSERT_NE(form->model().Measurements.size(), WithReciprocals().Measurements.size());
+  EXPECT_FALSE(Form6().isVisible());
+  EXPECT_TRUE(Form6().Chart1().Title().Text().empty()) << Form6().Chart1().Title().Text().at(0);
+  EXPECT_EQ(Form6().Series1().PointCount(), 0);
 }
 
 TEST_F(ProcessingWindowsTest, PerMeasurementChartFollowsTheGrid) {

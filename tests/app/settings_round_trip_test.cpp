@@ -310,7 +310,7 @@ TEST_F(SettingsRoundTrip, AfterALanguageSwitchTheExitQuestionAndItsButtonsAreOfT
     const char* question;
     QStringList buttons;
   } cases[] = {
-      {"0", "English1", "The survey has changed. Save the changes?", {"Cancel", "No", "Yes"}},
+      {"0", "English1", "The protocol has changed. Save the changes?", {"Cancel", "No", "Yes"}},
       {"1", "Russian1", "Протокол изменён. Сохранить изменения?", {"Да", "Нет", "Отмена"}},
   };
   for (const auto& c : cases) {

@@ -540,6 +540,12 @@ TEST(WindowAuditRules, FindsPlantedFaultsAndSparesDeliberateOnes) {
   auto* tick = new QCheckBox(&window);  // drawn over the caption's blanks
   place(tick, "CaptionTick", {204, 196, 16, 17});
   QObject::connect(tick, &QCheckBox::clicked, [] {});
+  // A sample button whose caption starts under its left edge.
+  auto* edge = new chart::TVuzButton(&window);
+  edge->setText("&Gradient...");
+  QObject::connect(edge, &QPushButton::clicked, [] {});
+  const int caption = edge->fontMetrics().horizontalAdvance("Gradient...");
+  place(edge, "EdgeCaption", {200, 218, caption + 24, 20});
   auto* menu = new QMenu("Menu", &window);
   menu->setObjectName("Menu");
   QAction* deadItem = menu->addAction("Dead item");
@@ -556,7 +562,7 @@ TEST(WindowAuditRules, FindsPlantedFaultsAndSparesDeliberateOnes) {
   const std::vector<QuietControl> quiet = {{"Planted", "ListedCheck", "read by OK"}};
   for (const AuditFinding& f : testing::DeadControls(window, "planted", quiet)) dead.insert(f.name + " " + f.text);
   EXPECT_EQ(clipped, (std::set<std::string>{"ClippedLabel", "ClippedButton", "OutsideButton", "CoveredCaption",
-                                            "HintedButton", "Planted"}));
+                                            "HintedButton", "Planted", "EdgeCaption"}));
   // The box's OK closes the dialog; its Cancel (unnamed) has no receiver.
   EXPECT_EQ(dead, (std::set<std::string>{"DeadButton Nothing", "DeadCheck Read by nobody", "DeadItem Dead item",
                                          "QPushButton Cancel"}));

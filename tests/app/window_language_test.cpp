@@ -12,8 +12,10 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QProgressDialog>
@@ -41,6 +43,7 @@
 #include "app/fine_tuning_dialog.h"
 #include "app/grounding_window.h"
 #include "app/ip1d_export_window.h"
+#include "app/main_settings.h"
 #include "app/main_window.h"
 #include "app/measurement_set_form.h"
 #include "app/processing_join.h"
@@ -59,6 +62,8 @@
 #include "chart_editors/print_preview.h"
 #include "chart_editors/pen_dialog.h"
 #include "chart_editors/series_editor.h"
+#include "display/comparison.h"
+#include "display/displayed_values.h"
 #include "display/qt/comparison_window.h"
 #include "display/qt/display_builder.h"
 #include "display/qt/pseudo_section_2d.h"
@@ -301,6 +306,74 @@ TEST(TextTables, NoTextHasADoubleBlankBetweenWords) {
     }
   }
   EXPECT_GT(texts, 800);
+}
+
+// Unit symbols as the standard writes them ("Гц", "Hz"), in every text of every table.
+TEST(TextTables, UnitsAreWrittenAsTheirSymbols) {
+  const QRegularExpression wrong(QStringLiteral("(?<!\\p{L})(гц|кгц|hz|khz)(?!\\p{L})"),
+                                 QRegularExpression::UseUnicodePropertiesOption);
+  for (const testing::TextPair& p : TextTablePairs())
+    for (const QString& text : p.text) EXPECT_FALSE(wrong.match(text).hasMatch()) << text.toStdString();
+}
+
+// The texts the user reads as the window shows them, in both languages: the menu's
+// items begin with a capital, the two data sets say which is which, the questions
+// say the same in both languages and name the file "Yes" writes over.
+TEST_F(WindowLanguage, TextsTheUserReadsSayTheSameInBothLanguages) {
+  const struct {
+    const char* where;
+    std::function<std::string(LanguageWindow&)> shown;
+    const char* russian;
+    const char* english;
+  } cases[] = {
+      {"Show menu, two data sets", [](LanguageWindow& w) { return w.W<QAction>("N54")->text().trimmed().toStdString(); },
+       "Два сета данных", "Two data sets"},
+      {"frequency", [](LanguageWindow& w) { return w.W<QLabel>("LabelComboBox5")->text().toStdString(); },
+       "Частота, Гц", "Frequency, Hz"},
+      {"the protocol is lost", [](LanguageWindow& w) { return Message(13, w.language); },
+       "Изменение данного параметра приведет к уничтожению текущего протокола, продолжить?",
+       "Changing this parameter will destroy the current protocol. Continue?"},
+      {"the protocol may suffer", [](LanguageWindow& w) { return Message(58, w.language); },
+       "Изменение данного параметра может привести к порче текущего протокола, продолжить?",
+       "Changing this parameter may spoil the current protocol. Continue?"},
+      {"leaving a survey without a file", [](LanguageWindow& w) { return KeepChangesQuestion("", w.language); },
+       "Протокол изменён. Сохранить изменения?", "The protocol has changed. Save the changes?"},
+      {"leaving an opened project",
+       [](LanguageWindow& w) { return KeepChangesQuestion("/data/line 1.qkp", w.language); },
+       "Протокол изменён. Сохранить изменения в этот файл?\n/data/line 1.qkp",
+       "The protocol has changed. Save the changes to this file?\n/data/line 1.qkp"},
+      {"two data sets, upper chart",
+       [](LanguageWindow& w) { return ComparisonSectionTitles(ComparisonKind::TwoDataSets, 1, w.language).upper.value_or(""); },
+       "Псевдоразрез кажущихся сопротивлений (первый сет)", "Apparent resistivity pseudosection (first set)"},
+      {"two data sets, lower chart",
+       [](LanguageWindow& w) { return ComparisonSectionTitles(ComparisonKind::TwoDataSets, 1, w.language).lower.value_or(""); },
+       "Псевдоразрез кажущихся сопротивлений (второй сет)", "Apparent resistivity pseudosection (second set)"},
+  };
+  for (int language : {kRu, kEn}) {
+    LanguageWindow& w = Main(language);
+    for (const auto& c : cases)
+      EXPECT_EQ(c.shown(w), language == kRu ? c.russian : c.english) << c.where << " " << LanguageName(language);
+    // Every parameter's two charts say which set they show.
+    for (int p = 0; p < kDisplayParameterCount; ++p) {
+      const ComparisonTitles t = ComparisonSectionTitles(ComparisonKind::TwoDataSets, p, language);
+      ASSERT_TRUE(t.upper && t.lower) << p;
+      EXPECT_NE(*t.upper, *t.lower) << p;
+    }
+    // The items of the menus begin with a capital, as their neighbours do.
+    std::vector<QMenu*> menus;
+    for (QAction* a : w.form->menuBar()->actions())
+      if (a->menu()) menus.push_back(a->menu());
+    for (std::size_t m = 0; m < menus.size(); ++m) {
+      for (QAction* a : menus[m]->actions()) {
+        if (a->menu()) menus.push_back(a->menu());
+        const QString text = a->text().remove('&').trimmed();
+        if (a->isSeparator() || text.isEmpty() || !text.at(0).isLetter()) continue;
+        EXPECT_TRUE(text.at(0).isUpper()) << text.toStdString() << " in " << menus[m]->objectName().toStdString();
+      }
+    }
+    // A toolbar button that does nothing is not shown.
+    EXPECT_FALSE(w.W<QToolButton>("abcToolbarButton8")->isVisibleTo(w.form.get()));
+  }
 }
 
 TEST_F(WindowLanguage, EveryRussianTextOfTheTablesHasItsEnglish) {

@@ -455,10 +455,11 @@ TEST(ComparisonTitles, ByFillingParameterAndLanguage) {
       {K::OpposingDipoleDipole, 7, 1, "Voltage pseudosection(Frw)", "Voltage pseudosection(Rvrs)",
        "Difference pseudosection, %"},
       {K::OpposingDipoleDipole, 8, 1, "E pseudosection", "E pseudosection", "Difference pseudosection, %"},
-      {K::TwoDataSets, 0, 0, "Псевдоразрез синтетических значений U/I",
-       "Псевдоразрез синтетических значений U/I", "Псевдоразрез разниц, %"},
-      {K::TwoDataSets, 3, 1, "QF pseudosection", "QF pseudosection", "Difference pseudosection, %"},
-      {K::TwoDataSets, 8, 0, "Псевдоразрез E", "Псевдоразрез E", "Псевдоразрез разниц, %"},
+      {K::TwoDataSets, 0, 0, "Псевдоразрез синтетических значений U/I (первый сет)",
+       "Псевдоразрез синтетических значений U/I (второй сет)", "Псевдоразрез разниц, %"},
+      {K::TwoDataSets, 3, 1, "QF pseudosection (first set)", "QF pseudosection (second set)",
+       "Difference pseudosection, %"},
+      {K::TwoDataSets, 8, 0, "Псевдоразрез E (первый сет)", "Псевдоразрез E (второй сет)", "Псевдоразрез разниц, %"},
       {K::Transforms, 2, 0, "Симметричная установка", "Аномальная установка", ""},
       {K::Transforms, 2, 1, "Symmetric array", "Anomality array", ""},
   };
@@ -474,7 +475,7 @@ TEST(ComparisonTitles, ByFillingParameterAndLanguage) {
   EXPECT_EQ(ComparisonCaption(K::OpposingDipoleDipole, 1), "Forward&reverse pseudosections");
   EXPECT_EQ(ComparisonCaption(K::Transforms, 0), "Трансформанты");
   EXPECT_EQ(ComparisonCaption(K::TwoDataSets, 0), "Два сета данных");
-  EXPECT_EQ(ComparisonCaption(K::TwoDataSets, 1), "Two data set");
+  EXPECT_EQ(ComparisonCaption(K::TwoDataSets, 1), "Two data sets");
   EXPECT_EQ(NodeCountSuffix(0), " 0 точек");
   EXPECT_EQ(NodeCountSuffix(255), " 255 точек");
 }

@@ -32,7 +32,7 @@ const Expected kSpotChecks[] = {
     {12, "Некоторые приемные электроды могут выйти за пределы косы, продолжить?",
      "Some potential electrodes can be beyond cable"},
     {13, "Изменение данного параметра приведет к уничтожению текущего протокола, продолжить?",
-     "Changing of this parameter destroy protocol, continue?"},
+     "Changing this parameter will destroy the current protocol. Continue?"},
     {15, "Создайте сначала косу", "First create a cable set"},
     {18, "Файл существует ! Добавить данные или заменить файл?",
      "File exist! Add data to file of replace?"},
@@ -56,7 +56,7 @@ const Expected kSpotChecks[] = {
      "Some non-switching electrodes can be receivers!"},
     {57, "Установить ток, мА", "Set current, mA"},
     {58, "Изменение данного параметра может привести к порче текущего протокола, продолжить?",
-     "Changing of this parameter can destroy protocol, continue?"},
+     "Changing this parameter may spoil the current protocol. Continue?"},
     {59, "Тест электродов - ", "Electrodes test - "},
     {60, "Переместите внешний питающий электрод!....Нажмтите Ок после установки ",
      "Move current electrode to next position!...Press OK after that"},
@@ -210,7 +210,7 @@ TEST(MessageLanguage, StartsRussianAndSelectsTheCurrentTexts) {
   EXPECT_EQ(Message(58), Message(58, 0));
   SetMessageLanguage(kLanguageEnglish);
   EXPECT_EQ(MessageLanguage(), 1);
-  EXPECT_EQ(Message(58), "Changing of this parameter can destroy protocol, continue?");
+  EXPECT_EQ(Message(58), "Changing this parameter may spoil the current protocol. Continue?");
   SetMessageLanguage(kLanguageRussian);
   EXPECT_EQ(Message(0), "электроды : ");
 }

@@ -235,10 +235,11 @@ class Auditor {
       return;
     }
     if (auto* vuz = dynamic_cast<const chart::TVuzButton*>(b)) {
-      // The caption stays left of the sample the button draws at its right.
+      // The caption stays left of the sample the button draws at its right, and
+      // clear of the button's edge on its left.
       const QRect caption = vuz->CaptionRect();
       const int limit = vuz->GetSymbolArea().Left - chart::TVuzButton::kCaptionGap;
-      if (caption.left() < 0 || caption.left() + textWidth > limit)
+      if (caption.left() < chart::TVuzButton::kCaptionGap || caption.left() + textWidth > limit)
         Clipped(b, b->text(), "caption needs " + std::to_string(textWidth) + " left of the sample, has " +
                                   std::to_string(std::max(limit, 0)));
       return;

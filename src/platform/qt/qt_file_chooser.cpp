@@ -1,11 +1,15 @@
 #include "platform/qt/qt_file_chooser.h"
 
+#include <QDateTime>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLocale>
 #include <QSortFilterProxyModel>
 #include <QString>
 #include <QStringList>
+
+#include "platform/ui_language.h"
 
 namespace tarv {
 namespace {
@@ -36,24 +40,67 @@ class FileDialog : public QFileDialog {
   const FileDialogEvents& events_;
 };
 
-// Files the include notification refuses are left out of the listing; folders stay.
-class IncludeFilter : public QSortFilterProxyModel {
+// The listing as the dialog shows it. Qt's file model writes sizes and dates in the
+// machine's locale and "Folder" untranslated: here they are in the program's language.
+// Files the include notification refuses are left out; folders stay. The order stays
+// the file model's own (by size and date, not by their texts).
+class Listing : public QSortFilterProxyModel {
  public:
-  IncludeFilter(const FileDialogEvents& events, QObject* parent) : QSortFilterProxyModel(parent), events_(events) {}
+  Listing(const FileDialogEvents* include, const QLocale& locale, QObject* parent)
+      : QSortFilterProxyModel(parent), include_(include), locale_(locale) {}
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (!files || role != Qt::DisplayRole || index.column() < 1 || index.column() > 3)
+      return QSortFilterProxyModel::data(index, role);
+    const QModelIndex source = mapToSource(index);
+    const bool folder = files->isDir(source);
+    switch (index.column()) {
+      case 1:
+        return folder ? QString() : SizeText(files->size(source));
+      case 2:
+        if (folder) return QString::fromUtf8(InUiLanguage("Папка", "Folder").data());
+        return QSortFilterProxyModel::data(index, role);
+      default:
+        return locale_.toString(files->lastModified(source), QLocale::ShortFormat);
+    }
+  }
+  // Units of the language ("кБ", not the IEC "KiB" Qt writes in Russian too).
+  QString SizeText(qint64 bytes) const {
+    if (bytes < 1024) return locale_.toString(bytes) + QString::fromUtf8(InUiLanguage(" байт", " bytes").data());
+    return locale_.formattedDataSize(bytes, 2, QLocale::DataSizeTraditionalFormat);
+  }
+  void sort(int column, Qt::SortOrder order) override {
+    if (sourceModel()) sourceModel()->sort(column, order);
+  }
 
  protected:
   bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
     const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
-    if (!files) return true;
+    if (!files || include_ == nullptr) return true;
     const QModelIndex index = files->index(row, 0, parent);
     if (files->isDir(index)) return true;
     bool include = true;
-    events_.OnIncludeItem(files->filePath(index).toStdString(), include);
+    include_->OnIncludeItem(files->filePath(index).toStdString(), include);
     return include;
   }
 
  private:
-  const FileDialogEvents& events_;
+  const FileDialogEvents* include_;
+  QLocale locale_;
+};
+
+// The default locale is the dialog's while it is open: the file types' names follow
+// it. The program's own number texts do not use it.
+class DialogLocale {
+ public:
+  explicit DialogLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+  ~DialogLocale() { QLocale::setDefault(previous_); }
+  DialogLocale(const DialogLocale&) = delete;
+  DialogLocale& operator=(const DialogLocale&) = delete;
+
+ private:
+  QLocale previous_;
 };
 
 }  // namespace
@@ -62,6 +109,9 @@ FileDialogResult QtFileChooser::Execute(const FileDialogRequest& request) {
   const FileDialogEvents& ev = request.Events;
   FileDialog dialog(parent_, ev);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  const QLocale locale = UiLanguage() == kLanguageRussian ? QLocale(QLocale::Russian, QLocale::Russia)
+                                                          : QLocale(QLocale::English, QLocale::UnitedStates);
+  dialog.setLocale(locale);
   // The description shows as written; the patterns stay hidden, as on the platform.
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   const bool save = request.Kind == FileDialogKind::Save;
@@ -97,16 +147,19 @@ FileDialogResult QtFileChooser::Execute(const FileDialogRequest& request) {
   if (!request.InitialDir.empty()) dialog.setDirectory(Q(request.InitialDir));
   if (!request.FileName.empty()) dialog.selectFile(Q(request.FileName));
 
-  if (HasOption(request.Options, ofEnableIncludeNotify) && ev.OnIncludeItem) {
-    dialog.setProxyModel(new IncludeFilter(ev, &dialog));
-  }
+  const bool filtered = HasOption(request.Options, ofEnableIncludeNotify) && ev.OnIncludeItem;
+  dialog.setProxyModel(new Listing(filtered ? &ev : nullptr, locale, &dialog));
   if (ev.OnFolderChange) QObject::connect(&dialog, &QFileDialog::directoryEntered, [&ev] { ev.OnFolderChange(); });
   if (ev.OnSelectionChange) QObject::connect(&dialog, &QFileDialog::currentChanged, [&ev] { ev.OnSelectionChange(); });
   if (ev.OnTypeChange) QObject::connect(&dialog, &QFileDialog::filterSelected, [&ev] { ev.OnTypeChange(); });
 
   FileDialogResult result;
   result.FilterIndex = request.FilterIndex;
-  const bool accepted = dialog.exec() == QDialog::Accepted;
+  bool accepted = false;
+  {
+    const DialogLocale shown(locale);
+    accepted = dialog.exec() == QDialog::Accepted;
+  }
   if (ev.OnClose) ev.OnClose();
   if (!accepted) return result;
   result.Accepted = true;

@@ -42,7 +42,8 @@ void StylePoints(chart::TPointSeries& s, int size) {
 
 TForm6::TForm6(ProcessingHost& host, QWidget* parent) : QWidget(parent, Qt::Window), host_(host) {
   setObjectName(kClassName);
-  setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  // Above the main window as its own window, not above every window: the open
+  // and save dialogs come over it.
   setWindowTitle(QStringLiteral("Распределение ошибок"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -181,6 +182,7 @@ void TForm6::RowSetChanged() {
   d_.bars.clear();
   d_.rowLists.clear();
   filledRows_.clear();
+  chart1_->Title().SetText({});
 }
 
 bool TForm6::RowsChangedSinceFill() const {

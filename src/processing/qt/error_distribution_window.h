@@ -62,7 +62,8 @@ class TForm6 final : public QWidget {
   // Fills the bars, puts the line at the overall mean, writes the title and shows
   // the window.
   void ShowDistribution(ErrorDistribution d);
-  // The rows the bars and lists name are gone or moved: the window forgets them.
+  // The rows the bars and lists name are gone or moved: the window forgets them,
+  // and its title's count with them.
   void RowSetChanged();
 
   // Handlers by their design names.

@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <exception>
+#include <optional>
+#include <vector>
 
 #include "widgets/text_fit.h"
 #include "chart/chart.h"
@@ -46,6 +48,27 @@ class AtExit {
 
  private:
   F f_;
+};
+
+// Holds a step's messages until the windows show its outcome; questions go on.
+class HeldMessages : public Prompt {
+ public:
+  explicit HeldMessages(Prompt& to) : to_(to) {}
+  void Message(std::string_view text) override { held_.emplace_back(text); }
+  bool YesNo(std::string_view text) override { return to_.YesNo(text); }
+  Answer YesNoCancel(std::string_view text) override { return to_.YesNoCancel(text); }
+  std::optional<std::string> InputText(std::string_view caption, std::string_view label,
+                                       std::string_view initial) override {
+    return to_.InputText(caption, label, initial);
+  }
+  void Show() {
+    for (const std::string& text : held_) to_.Message(text);
+    held_.clear();
+  }
+
+ private:
+  Prompt& to_;
+  std::vector<std::string> held_;
 };
 
 }  // namespace
@@ -122,6 +145,11 @@ void ProcessingCommands::ShowElectrodeDispersion() {
 }
 
 void ProcessingCommands::ProtocolRowChanged(int row) { form6_->FollowGridRow(row); }
+
+void ProcessingCommands::SurveyReplaced() {
+  form6_->RowSetChanged();
+  form6_->hide();
+}
 
 // ---------------------------------------------------------------------------
 // P- and C-effect.
@@ -253,11 +281,14 @@ void ProcessingCommands::N39Click() {
 }
 
 void ProcessingCommands::N41Click() {
-  const DeletionResult r = DeleteSelectedRows(host_.Model(), host_.Prompts());
+  // "Удалено N" comes over the grid and the status line as they are without the rows.
+  HeldMessages held(host_.Prompts());
+  const DeletionResult r = DeleteSelectedRows(host_.Model(), held);
   if (r.removed > 0) form6_->RowSetChanged();
   AfterRowsDeleted();
   host_.RedrawDataView();
   host_.SetStatusText(FormatSelectionStatus(host_.Model()));
+  held.Show();
 }
 
 void ProcessingCommands::N64Click() {

@@ -76,6 +76,8 @@ class ProcessingCommands : public QObject {
 
   // The grid's new current row, for the error-distribution window.
   void ProtocolRowChanged(int row);
+  // Another survey is open: the error distribution of the last one goes away.
+  void SurveyReplaced();
 
   // The electrode the popup acts on; -1 none.
   int PopupElectrode = -1;

@@ -9,12 +9,18 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTreeView>
+#include <QDir>
+#include <QLocale>
 #include <QTimer>
 #include <functional>
+#include <map>
 
 #include "platform/qt/qt_color_chooser.h"
 #include "platform/qt/qt_file_chooser.h"
+#include "platform/ui_language.h"
 
 namespace tarv {
 namespace {
@@ -125,19 +131,22 @@ TEST_F(QtFileChooserTest, ModesFollowKindAndOptions) {
     FileDialogRequest request = Request();
     request.Kind = c.kind;
     request.Options = c.options;
-    bool include = false;
-    request.Events.OnIncludeItem = [&](const std::string&, bool& in) { include = in; };
+    int asked = 0;
+    request.Events.OnIncludeItem = [&](const std::string&, bool& in) {
+      ++asked;
+      in = false;
+    };
     WhenOpen<QFileDialog>([&](QFileDialog* d) {
       EXPECT_EQ(d->fileMode(), c.mode);
       EXPECT_EQ(d->acceptMode(), c.accept);
       if (c.kind == FileDialogKind::Save) {
         EXPECT_EQ(d->testOption(QFileDialog::DontConfirmOverwrite), !HasOption(c.options, ofOverwritePrompt));
       }
-      // The listing is filtered only when the include notification is asked for.
-      EXPECT_EQ(d->proxyModel(), nullptr);
       d->reject();
     });
     chooser.Execute(request);
+    // The listing is filtered only when the include notification is asked for.
+    EXPECT_EQ(asked, 0);
   }
   FileDialogRequest request = Request();
   request.Options = OpenOptions({ofEnableIncludeNotify});
@@ -180,6 +189,65 @@ TEST_F(QtFileChooserTest, FiltersMatchWithoutRegardToCase) {
   chooser.Execute(request);
   listed.sort();
   EXPECT_EQ(listed, QStringList({"Mixed.QkP", "SURVEY.QKP", "lower.qkp"}));
+}
+
+// The listing speaks the program's language: a folder's type, the sizes and the
+// dates (no month names of the machine's locale), in both languages.
+TEST_F(QtFileChooserTest, TheListingSpeaksTheProgramsLanguage) {
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("sub"));
+  {
+    QFile f(dir_.filePath("b.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(3000, 'x'));
+  }
+  const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+  const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+  const struct {
+    int language;
+    const char* folder;
+    const QRegularExpression& foreign;
+  } cases[] = {{kLanguageRussian, "Папка", latin}, {kLanguageEnglish, "Folder", cyrillic}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    SetUiLanguage(c.language);
+    const QLocale before;
+    std::map<QString, QStringList> rows;
+    bool defaultWhileOpen = false;
+    WhenOpen<QFileDialog>([&](QFileDialog* d) {
+      defaultWhileOpen = QLocale().language() == (c.language == kLanguageRussian ? QLocale::Russian : QLocale::English);
+      auto* view = d->findChild<QTreeView*>("treeView");
+      ASSERT_NE(view, nullptr);
+      QElapsedTimer waited;
+      waited.start();
+      QAbstractItemModel* shown = view->model();
+      while (shown->rowCount(view->rootIndex()) < 3 && waited.elapsed() < 20000) {
+        QEventLoop loaded;
+        QTimer::singleShot(100, &loaded, &QEventLoop::quit);
+        loaded.exec();
+      }
+      for (int r = 0; r < shown->rowCount(view->rootIndex()); ++r) {
+        QStringList cells;
+        for (int col = 0; col < 4; ++col) cells << shown->index(r, col, view->rootIndex()).data().toString();
+        rows[cells[0]] = cells;
+      }
+      d->reject();
+    });
+    QtFileChooser chooser;
+    FileDialogRequest request = Request();
+    request.Filter = "All|*.*";
+    chooser.Execute(request);
+    EXPECT_TRUE(defaultWhileOpen);
+    EXPECT_EQ(QLocale(), before) << "the program's locale comes back";
+    ASSERT_TRUE(rows.count("sub") && rows.count("b.txt")) << rows.size();
+    EXPECT_EQ(rows["sub"][2].toStdString(), c.folder);
+    for (const QString& name : {QStringLiteral("sub"), QStringLiteral("b.txt")}) {
+      EXPECT_FALSE(rows[name][3].isEmpty());
+      EXPECT_FALSE(rows[name][3].contains(c.foreign)) << rows[name][3].toStdString();
+    }
+    EXPECT_FALSE(rows["b.txt"][1].isEmpty());
+    EXPECT_FALSE(rows["b.txt"][1].contains(c.foreign)) << rows["b.txt"][1].toStdString();
+  }
+  SetUiLanguage(kLanguageRussian);
 }
 
 TEST(QtColorChooserTest, StartsOnTheColourWithTheCustomColoursAndReadsThemBack) {

@@ -84,7 +84,7 @@ TEST_F(Windows, ThresholdTitleCountsBarsStrictlyAboveAndSelectsThem) {
   Make();
   form().ShowDistribution(ThreeBars());
   EXPECT_TRUE(form().isVisible());
-  EXPECT_TRUE(form().windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_FALSE(form().windowFlags() & Qt::WindowStaysOnTopHint) << "the open dialog comes over it";
   EXPECT_EQ(form().size(), QSize(481, 309));
   ASSERT_EQ(bars().PointCount(), 3);
   EXPECT_EQ(bars().XValue(1), 2);
