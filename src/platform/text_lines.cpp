@@ -23,7 +23,8 @@ bool LooksLikeUtf16(std::string_view bytes) {
   // nor does a run of them before it (a block of a damaged disk).
   const std::size_t last = bytes.find_last_not_of('\0');
   if (last == std::string_view::npos) return false;
-  bytes = bytes.substr(0, last + 1);
+  // One zero at the end is the last letter's own in little-endian UTF-16.
+  if (bytes.size() - (last + 1) >= 2) bytes = bytes.substr(0, last + 1);
   if (const std::size_t first = bytes.find_first_not_of('\0'); first >= 2) bytes.remove_prefix(first);
   bytes = bytes.substr(0, std::min<std::size_t>(bytes.size(), 4096));
   // The letters, digits and signs of a settings or data file are ASCII, whose UTF-16

@@ -284,14 +284,22 @@ TEST_F(OpenSave, ByteOrderMarks) {
           << utf16.message;
       EXPECT_TRUE(testing::SameRows(model.Measurements, plain.Measurements));
     }
-    for (const char* mark : {"\xFF\xFE", "\xFE\xFF"}) {
+    // Behind a mark, UTF-16 is told by its zero bytes too; a "mark" followed by none
+    // is dropped as a UTF-8 mark is.
+    for (int k = 0; k < 2; ++k) {
+      const std::string mark = k == 0 ? "\xFF\xFE" : "\xFE\xFF";
       SetMode(c.mode);
       const FileCommandResult utf16 =
-          OpenCommand(ctx, WriteFile("utf16-" + name, mark + bytes), c.filter);
+          OpenCommand(ctx, WriteFile("utf16-" + name, mark + unmarked[k]), c.filter);
       EXPECT_FALSE(utf16.done);
       EXPECT_NE(utf16.message.find("utf16-" + name + ": the file is UTF-16 text"),
                 std::string::npos)
           << utf16.message;
+      EXPECT_TRUE(testing::SameRows(model.Measurements, plain.Measurements));
+      SetMode(c.mode);
+      const FileCommandResult marked = OpenCommand(ctx, WriteFile("marked-" + name, mark + bytes), c.filter);
+      ASSERT_TRUE(marked.done) << marked.message;
+      EXPECT_TRUE(model.Electrodes == plain.Electrodes);
       EXPECT_TRUE(testing::SameRows(model.Measurements, plain.Measurements));
     }
   }

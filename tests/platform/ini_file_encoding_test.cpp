@@ -168,7 +168,8 @@ TEST(IniFileEncoding, AValueWithAZeroByteIsRefusedAndNamed) {
     std::string notice;    // the names ReadNotice gives
   } cases[] = {
       {"[params]\r\nlang=1\r\ncommon37=1\0 3\r\n"s, "", "[params] common37"},
-      {"[params]\r\nlang=1\r\ncommon37=1\0"s, "", "[params] common37"},
+      // A zero at the very end is what a power cut leaves: the value stands.
+      {"[params]\r\nlang=1\r\ncommon37=1\0"s, "1", ""},
       {"[params]\r\nlang=1\r\ncommon37=1\0\r\n[other]\r\nk=\0x\r\n"s, "", "[params] common37, [other] k"},
       {"[params]\r\nlang=1\0\0\0common37=2,5"s, "2,5", ""},
       {"[params]\r\nlang=1\0[other]\r\ncommon37=2,5"s, "", ""},

@@ -68,7 +68,7 @@ TEST(TakeTextStart, DropsEveryMarkAndZeroAheadOfTheTextAndRefusesUtf16) {
       {std::string_view("\0", 1), true, ""},
       {std::string_view("\0\0\0\0", 4), true, ""},
       {std::string_view("\0c1 c2", 6), true, "c1 c2"},
-      {std::string_view("\0\0\0\xEF\xBB\xBF\0c1", 10), true, "c1"},
+      {std::string_view("\0\0\0\xEF\xBB\xBF\0c1", 9), true, "c1"},
   };
   for (const Case& c : cases) {
     std::string_view bytes = c.bytes;
