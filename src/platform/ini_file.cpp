@@ -251,6 +251,9 @@ void IniFile::Load() const {
 
 Status IniFile::ReadProblem() const {
   Document();
+  // Said in the language of the texts shown now, not of the time it was read.
+  if (!readError_.ok() && !existed_ && readErrno_ != 0)
+    return Status::Error(FileErrorText(FileAction::Read, readFrom_, readErrno_));
   if (!readError_.ok()) return readError_;
   if (utf16_) {
     return Status::Error(std::string(InUiLanguage("Файл настроек ", "The settings file ")) + readFrom_.string() +

@@ -73,7 +73,17 @@ TEST(CountMessages, EveryCountOfTheTablesAgreesWithItsNumber) {
       // No count noun right after a number without its forms.
       for (auto it = bare.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        const QStringList words = m.captured(2).split(QRegularExpression(R"(\s+)"), Qt::SkipEmptyParts);
+        // The noun that counts: Russian puts it right after the number, English may
+        // put an adjective between ("%1 short lines"); a preposition ends the phrase.
+        static const std::set<QString> ends = {"from", "of", "in", "to", "at", "on", "by", "is", "are", "was", "were"};
+        QStringList words = m.captured(2).split(QRegularExpression(R"(\s+)"), Qt::SkipEmptyParts);
+        if (language == kLanguageRussian) words = words.mid(0, 1);
+        for (qsizetype k = 0; k < words.size(); ++k) {
+          if (ends.contains(words[k])) {
+            words = words.mid(0, k);
+            break;
+          }
+        }
         for (const QString& w : words) {
           EXPECT_FALSE(CountNouns(language).contains(w))
               << "\"" << text.toStdString() << "\": \"" << w.toStdString() << "\" after %" << m.captured(1).toStdString()

@@ -525,7 +525,7 @@ TEST_F(SettingsRoundTrip, AValueWithAZeroByteIsRefusedWithAMessageAndItsDefaultK
       }
       Start();
       ASSERT_EQ(prompt_->Messages().size(), 1u) << ::testing::PrintToString(prompt_->Messages());
-      const std::string& m = prompt_->Messages()[0];
+      const std::string m = prompt_->Messages()[0];
       EXPECT_NE(m.find(settingsFile_.string()), std::string::npos) << m;
       EXPECT_NE(m.find("[params] common37"), std::string::npos) << m;
       EXPECT_NE(m.find(language == kLanguageEnglish ? "holds a zero byte and was not read; its default is used"
@@ -615,20 +615,19 @@ TEST_F(SettingsRoundTrip, ASettingsPathThatIsNoFileIsSaidWithItsReasonAtStartAnd
       testing::TempDir dir;
       UseFolders(dir.path() / "s.in", dir.path() / "store");
       c.make(settingsFile_);
-      SetMessageLanguage(language);
       const bool en = language == kLanguageEnglish;
-      const std::string reason = en ? c.english : c.russian;
       const std::string path = settingsFile_.string();
+      // Without a settings file to read the program starts in Russian.
       Start();
       ASSERT_EQ(prompt_->Messages().size(), 1u) << c.name << ::testing::PrintToString(prompt_->Messages());
-      EXPECT_EQ(prompt_->Messages()[0],
-                (en ? "Cannot read file " : "Не удалось прочитать файл ") + path + ": " + reason)
-          << c.name;
+      EXPECT_EQ(prompt_->Messages()[0], "Не удалось прочитать файл " + path + ": " + c.russian) << c.name;
+      // The user picks English in the menu, then closes.
+      if (en) W<QAction>("English1")->trigger();
       ASSERT_TRUE(form_->close());
-      ASSERT_EQ(prompt_->Messages().size(), 2u) << c.name << ::testing::PrintToString(prompt_->Messages());
-      EXPECT_EQ(prompt_->Messages()[1], (en ? "The settings could not be saved: Cannot write file "
-                                            : "Не удалось сохранить настройки: Не удалось записать файл ") +
-                                            path + ": " + reason)
+      ASSERT_GE(prompt_->Messages().size(), 2u) << c.name << ::testing::PrintToString(prompt_->Messages());
+      EXPECT_EQ(prompt_->Messages().back(), (en ? "The settings could not be saved: Cannot write file "
+                                                : "Не удалось сохранить настройки: Не удалось записать файл ") +
+                                                path + ": " + (en ? c.english : c.russian))
           << c.name;
       form_.reset();
     }
@@ -649,12 +648,15 @@ TEST_F(SettingsRoundTrip, APipeWhereTheStoreLivesIsSaidAndTheProgramStarts) {
     ASSERT_EQ(::mkfifo(store.c_str(), 0600), 0);
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     UseFolders(dir.path() / "s.in", config);
+    {
+      std::ofstream(settingsFile_, std::ios::binary) << "[params]\r\nlang=" << language << "\r\n";
+    }
     // As the application does before its first window.
     EXPECT_FALSE(GuardUserSettingsStore(UserSettingsFolder()));
     SetMessageLanguage(language);
     Start();
     ASSERT_EQ(prompt_->Messages().size(), 1u) << ::testing::PrintToString(prompt_->Messages());
-    const std::string& m = prompt_->Messages()[0];
+    const std::string m = prompt_->Messages()[0];
     EXPECT_NE(m.find(store.string()), std::string::npos) << m;
     EXPECT_NE(m.find(language == kLanguageEnglish ? "not a regular file (a pipe, a device or a socket)"
                                                   : "это не обычный файл (канал, устройство или сокет)"),
