@@ -15,6 +15,8 @@ namespace tarv {
 
 TarvApplication::TarvApplication(int& argc, char** argv) : QApplication(argc, argv) {
   NameApplication();
+  // Before anything opens the store: a pipe there would hang the start.
+  GuardUserSettingsStore(UserSettingsFolder());
   chart::StartChartEngine();
   chart::InstallChartEditors();
   chart::SetChartTranslateHook(&TranslateChartControl);

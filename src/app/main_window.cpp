@@ -811,6 +811,8 @@ void TForm1::FormCreate() {
   }
   // A file the program cannot read is left alone and the user told why.
   if (const Status problem = settings.ReadProblem(); !problem.ok()) prompt_->Message(problem.message());
+  if (const std::string notice = settings.ReadNotice(); !notice.empty()) prompt_->Message(notice);
+  if (const std::string store = UserSettingsStoreProblem(); !store.empty()) prompt_->Message(store);
   // The mode list in the window's language (the variant's fourth item included).
   {
     const int index = modes->currentIndex();
@@ -849,8 +851,10 @@ std::string TForm1::Text(std::string_view name) const {
 void TForm1::LanguageApplied() {
   // Texts this window writes itself follow the language as the translator's do.
   ApplyUploadHints();
-  findChild<QAction*>("Russian1")->setText(UiString({"Русский", "Russian"}));
-  findChild<QAction*>("English1")->setText(UiString({"Английский", "English"}));
+  // The language items read the same in both languages, so that a user who cannot
+  // read the one shown finds the other.
+  findChild<QAction*>("Russian1")->setText(QStringLiteral("Russian"));
+  findChild<QAction*>("English1")->setText(QStringLiteral("English"));
   if (protocolTab_) protocolTab_->LanguageApplied();
   UpdateStatusLine();
 }

@@ -135,6 +135,7 @@ struct Header {
   int recognised = 0;
   int highest = -1;              // highest word index of a recognised field
   std::vector<int> readWindows;  // the first kWindowsRead windows present, ascending
+  std::vector<std::string> unknown;  // the words that name no column
 };
 
 // The window number after "ipi": an optional sign and digits.
@@ -190,9 +191,14 @@ bool ParseHeader(std::string_view line, Header& h, std::string& badWord) {
         {"sp", nullptr, field::SP},
         {"current", nullptr, field::Current},
     };
+    bool known = false;
     for (const Key& k : keys) {
-      if (has(k.contains) || (k.is != nullptr && word == k.is)) h.position[k.field] = at;
+      if (has(k.contains) || (k.is != nullptr && word == k.is)) {
+        h.position[k.field] = at;
+        known = true;
+      }
     }
+    if (!known && !has("ipi")) h.unknown.emplace_back(word);
     if (has("ipi")) {
       int n = 0;
       if (word.size() < 3 || !WindowNumber(word.substr(3), n) || n < 1 || n > kMaxWindowWord) {
@@ -295,6 +301,18 @@ void ColumnRecords::Start(std::string_view header) {
   // other text (or no text at all) and is not read further.
   if (!HasPositionField(d.header)) {
     d.problem = HeaderProblem{0, FileText::NoElectrodePositions, {}};
+    return;
+  }
+  // A current or potential pair without its first electrode, or without both, where
+  // some header word names nothing: that word was meant for the column (a damaged
+  // "c1"), and reading on would take every row for another array.
+  const auto& at = d.header.position;
+  const bool lacks = (at[field::Ax] < 0) || (at[field::Mx] < 0 && at[field::Nx] >= 0) ||
+                     (at[field::Mx] < 0 && at[field::Nx] < 0);
+  if (lacks && !d.header.unknown.empty()) {
+    std::string words;
+    for (const std::string& w : d.header.unknown) words += (words.empty() ? "\"" : ", \"") + QuotedFileText(w) + "\"";
+    d.problem = HeaderProblem{1, FileText::UnknownHeaderWords, words};
     return;
   }
   d.slot.fill(-1);

@@ -12,7 +12,7 @@
 namespace tarv {
 namespace {
 
-constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::DefaultWindowTimes) + 1;
+constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::UnknownHeaderWords) + 1;
 
 using TextPair = std::pair<const char*, const char*>;
 
@@ -60,17 +60,17 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
     {"файл слишком велик: для его загрузки не хватает памяти",
      "the file is too large: there is not enough memory to load it"},
     {"в заголовке объявлено точек данных: %1, в файле найдено: %2",
-     "the header declares %1 data points, the file holds %2"},
+     "the header declares %1 data {%1:point|points}, the file holds %2"},
     {"ни одна строка файла не задаёт положение электрода: загружать нечего",
      "no line of the file gives an electrode position: nothing to load"},
     {"Файл ", "File "},
     {"нет столбцов значений (%1): загружена только расстановка электродов",
      "no value columns (%1): loaded the layout only"},
     {"времена окон ВП меняются по файлу: взяты времена большинства строк (%2, строк: %1); "
-     "строки, измеренные с другими временами (строк: %3; %4), сохраняют полную "
+     "строки, измеренные с другими временами (%3%4), сохраняют полную "
      "поляризуемость M без значений окон",
      "the IP window times change along the file: the survey takes those of most rows (%2, "
-     "rows: %1); the rows measured with other times (rows: %3; %4) keep their total "
+     "rows: %1); the rows measured with other times (%3%4) keep their total "
      "chargeability M without window values"},
     {"в строке заголовка Res2dInv ожидается %1, найдено: %2",
      "a Res2dInv header line holding %1 is expected, found: %2"},
@@ -78,10 +78,10 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
     {"тип установки (одно целое число от 1 до 11)", "the array type (one whole number 1 to 11)"},
     {"число точек данных (одно целое число)", "the number of data points (one whole number)"},
     {"одно целое число", "one whole number"},
-    {"пропущено коротких строк (меньше %2 полей): %1, первая из них - строка %3",
-     "%1 short lines (fewer than %2 fields) skipped, the first is line %3"},
-    {"в строке %1 байт: строка записи не бывает длиннее %2 байт",
-     "the line holds %1 bytes: no record line is longer than %2 bytes"},
+    {"пропущено коротких строк (меньше %2 {%2:поля|полей|полей}): %1, первая из них - строка %3",
+     "%1 short {%1:line|lines} (fewer than %2 {%2:field|fields}) skipped, the first is line %3"},
+    {"в строке %1 {%1:байт|байта|байт}: строка записи не бывает длиннее %2 {%2:байта|байт|байт}",
+     "the line holds %1 {%1:byte|bytes}: no record line is longer than %2 {%2:byte|bytes}"},
     {"Коммутатор ZUDe64 нумерует электроды косы 1, 2, 3 ... по порядку, а электрод %1 "
      "имеет номер %2: записанный файл прочитается с другими электродами или не прочитается",
      "The ZUDe64 switch numbers the cable's electrodes 1, 2, 3 ... in their order, but "
@@ -94,6 +94,9 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
     {"мс", "ms"},
     {"%1, строк: %2 начиная со строки %3", "%1, rows: %2 from line %3"},
     {"окна по %1 мс, первое с %2 мс", "windows %1 ms wide, the first from %2 ms"},
+    {"строк: %1; ", "rows: %1; "},
+    {"в заголовке нет нужного столбца положения электрода; не распознаны слова: ",
+     "the header lacks an electrode position column it needs; words not recognised: "},
 }};
 
 }  // namespace
@@ -190,20 +193,7 @@ std::string ReadExceptionProblem(const std::filesystem::path& file, const std::e
 }
 
 std::string FileTextWith(FileText id, std::initializer_list<std::string> values) {
-  const std::string& pattern = FileTextFor(id);
-  std::string text;
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
-    const bool place = pattern[i] == '%' && next >= '1' &&
-                       static_cast<std::size_t>(next - '1') < values.size();
-    if (place) {
-      text += values.begin()[next - '1'];
-      ++i;
-    } else {
-      text += pattern[i];
-    }
-  }
-  return text;
+  return WithCounts(FileTextFor(id), values, MessageLanguage());
 }
 
 std::string FileProblemWith(FileText prefix, const std::filesystem::path& file, std::size_t line,

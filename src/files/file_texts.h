@@ -62,6 +62,8 @@ enum class FileText {
   Milliseconds,          // the unit of window times
   TimingSetRows,         // %1: window times, %2 rows of them from line %3 on
   DefaultWindowTimes,    // windows %1 ms wide, the first from %2 ms (what is assumed)
+  OtherTimingRows,       // "rows: %1; " before the sets of other times when there are several
+  UnknownHeaderWords,    // an electrode column a header needs is missing; words naming nothing follow
 };
 
 const std::string& FileTextFor(FileText id, int language);

@@ -413,6 +413,23 @@ ReadResult ConvertSyscalText(std::string_view bytes, const std::filesystem::path
   if (!map.Any({SA, SB, SM, SN})) {
     return ReadResult::Failed(FileProblem(FileText::CannotRead, file, 1, FileText::NoPositionNames));
   }
+  // A position word that names no column where the A or M column lacks: a damaged
+  // "Spa.1" would otherwise make every row another array.
+  if (map.at[SA] < 0 || map.at[SM] < 0) {
+    const std::string lower = LowerCase1251(headerLine);
+    std::vector<std::string_view> words;
+    SplitHeaderNames(lower, true, words);
+    std::string unknown;
+    for (const std::string_view w : words) {
+      if (w.find("spa") == std::string_view::npos || w == "spa.1" || w == "spa.2" || w == "spa.3" || w == "spa.4")
+        continue;
+      unknown += (unknown.empty() ? "\"" : ", \"") + QuotedFileText(w) + "\"";
+    }
+    if (!unknown.empty()) {
+      return ReadResult::Failed(
+          FileProblem(FileText::CannotRead, file, 1, FileText::UnknownHeaderWords, unknown));
+    }
+  }
   int highest = map.Highest();
   for (const auto& [k, c] : map.widths) highest = std::max(highest, c);
   // A line too short for a column the header named is no measurement.
@@ -557,7 +574,9 @@ ReadResult ConvertSyscalText(std::string_view bytes, const std::filesystem::path
     if (others.size() > kNamed) named += "; ...";
     out.loadNotes.push_back(FileProblemWith(
         FileText::FileNote, file, 0, FileText::WindowTimesDiffer,
-        {std::to_string(timings.at(used).rows), SyscalTimingText(used), std::to_string(otherRows),
+        {std::to_string(timings.at(used).rows), SyscalTimingText(used),
+         // One other set names its own row count.
+         others.size() > 1 ? FileTextWith(FileText::OtherTimingRows, {std::to_string(otherRows)}) : std::string(),
          named}));
   }
   if (shortLines > 0) {

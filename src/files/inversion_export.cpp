@@ -202,6 +202,9 @@ FileCommandResult ExportInversionFile(const std::filesystem::path& file, const S
                                       FileText::BadStartCoordinate, ": " + startText));
   }
 
+  // A pipe or a device there is refused as a save, before the question to append.
+  if (Status s = MayReplaceFile(target); !s)
+    return Failed(prompt, FileFailureText(FileText::CannotWrite, target, s.message()));
   std::error_code ec;
   const bool append = std::filesystem::exists(target, ec) && prompt.YesNo(Message(msg::FileExists));
   std::string existing;

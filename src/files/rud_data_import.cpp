@@ -183,11 +183,13 @@ bool RowSwitchNumbers(const SurveyModel& model, const MeasurementRow& row,
 std::string CurrentsOffText(std::size_t n, double firstAmps) {
   const std::string amps = firstAmps == MissingValue ? std::string("*") : FloatToStrDigits(firstAmps * 1000, 2, 1);
   if (MessageLanguage() == kLanguageEnglish) {
-    return "For " + CountText(n) + " measurements the current of the file (" + amps +
+    return "For " + CountText(n) + " " + std::string(CountForm(n, "measurement|measurements", kLanguageEnglish)) +
+           " the current of the file (" + amps +
            " mA and others) is not in the current list: the nearest current of the list is chosen, U/I is "
            "computed with the current of the file.";
   }
-  return "Для " + CountText(n) + " измерений ток из файла (" + amps +
+  return "Для " + CountText(n) + " " + std::string(CountForm(n, "измерения|измерений|измерений", kLanguageRussian)) +
+         " ток из файла (" + amps +
          " мА и др.) не найден в списке токов: выбран ближайший ток списка, U/I вычислено по току "
          "из файла.";
 }

@@ -14,6 +14,7 @@
 #include "instruments/zude64_handover.h"
 #include "model/messages.h"
 #include "platform/file_io.h"
+#include "platform/ini_document.h"
 
 namespace tarv {
 namespace {
@@ -111,12 +112,15 @@ bool BlankProtocolName(const std::string& name) {
 // The download's records are in `file`, but the switch that sent them is none the
 // import knows.
 std::string UnknownSwitchText(std::string_view id, std::size_t records, const std::filesystem::path& file) {
-  const std::string quoted = "\"" + QuotedFileText(id) + "\"";
+  // The switch pads its identification with blanks: they are no part of the name.
+  const std::string_view trimmed = TrimIniBlanks(id);
+  const std::string quoted = "\"" + QuotedFileText(trimmed) + "\"";
   const std::string n = std::to_string(records);
   if (MessageLanguage() == kLanguageEnglish) {
     return "The switch's identification " + quoted +
            " is unknown (it holds neither \"era\" nor \"brelvane\"): nothing was imported. The " + n +
-           " downloaded records are kept in the file " + file.string() + ".";
+           (records == 1 ? " downloaded record is kept in the file " : " downloaded records are kept in the file ") +
+           file.string() + ".";
   }
   return "Идентификация коммутатора " + quoted +
          " неизвестна (в ней нет ни \"era\", ни \"brelvane\"): ничего не импортировано. Выгруженные "

@@ -228,11 +228,13 @@ std::string EraUploadRefusal(const std::vector<EraUploadRow>& rows) {
   if (rows.empty()) return std::string(InUiLanguage(kEraNothingToUpload[0], kEraNothingToUpload[1]));
   if (rows.size() > kMaxUploadRows) {
     const std::string count = std::to_string(rows.size()), most = std::to_string(kMaxUploadRows);
-    return MessageLanguage() == kLanguageEnglish
-               ? "A protocol of " + count + " lines does not fit into one transfer: at most " + most +
-                     " lines. The protocol was not loaded."
-               : "Протокол из " + count + " строк не помещается в одну передачу: не больше " + most +
-                     " строк. Протокол не загружен.";
+    const int language = MessageLanguage();
+    return WithCounts(language == kLanguageEnglish
+                          ? "A protocol of %1 {%1:line|lines} does not fit into one transfer: at most %2 "
+                            "{%2:line|lines}. The protocol was not loaded."
+                          : "Протокол из %1 {%1:строки|строк|строк} не помещается в одну передачу: не больше %2 "
+                            "{%2:строки|строк|строк}. Протокол не загружен.",
+                      {count, most}, language);
   }
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const auto& r = rows[i];

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "model/messages.h"
 #include "platform/cp1251.h"
 #include "platform/ui_language.h"
 
@@ -143,9 +144,9 @@ std::string EraUploadLeftText(bool started, std::size_t confirmed, std::size_t s
   // The switch answers a protocol once, after its last row: rows it has not
   // answered are only sent, whatever the port took.
   if (confirmed >= total) {
-    return english ? "The switch confirmed all " + of +
-                         " rows of the protocol, but the closing commands did not reach it; upload the "
-                         "protocol again."
+    return english ? (total == 1 ? std::string("The switch confirmed the 1 row of the protocol")
+                                 : "The switch confirmed all " + of + " rows of the protocol") +
+                         ", but the closing commands did not reach it; upload the protocol again."
                    : "Коммутатор подтвердил все строки протокола (" + of +
                          "), но команды завершения до него не дошли; загрузите протокол снова.";
   }
@@ -153,11 +154,13 @@ std::string EraUploadLeftText(bool started, std::size_t confirmed, std::size_t s
   const std::string n = std::to_string(confirmed), unconfirmed = std::to_string(sent - confirmed),
                     unsent = std::to_string(total - sent);
   if (english) {
-    return "The switch confirmed " + n + " of " + of + " rows of the protocol; sent without confirmation: " +
+    return "The switch confirmed " + n + " of " + of + " " + std::string(CountForm(total, "row|rows", 1)) +
+           " of the protocol; sent without confirmation: " +
            unconfirmed + (sent < total ? ", not sent: " + unsent : "") +
            ". What the switch holds is unknown; upload the protocol again.";
   }
-  return "Коммутатор подтвердил " + n + " из " + of + " строк протокола; отправлено без подтверждения: " +
+  return "Коммутатор подтвердил " + n + " из " + of + " " + std::string(CountForm(total, "строки|строк|строк", 0)) +
+         " протокола; отправлено без подтверждения: " +
          unconfirmed + (sent < total ? ", не отправлено: " + unsent : "") +
          ". Что записано в коммутаторе, неизвестно; загрузите протокол снова.";
 }

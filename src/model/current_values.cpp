@@ -88,8 +88,10 @@ std::string CurrentRemapText(const CurrentRemap& remap, int language) {
   const bool english = language == 1;
   std::string s = english ? "The currents of " : "Токи ";
   s += std::to_string(remap.currentsChanged);
-  s += english ? " protocol rows are set to the nearest currents of the switch mode's list ("
-               : " строк протокола заменены ближайшими из списка токов режима коммутации (";
+  s += english ? " protocol " : " ";
+  s += CountForm(remap.currentsChanged, english ? "row|rows" : "строки|строк|строк", language);
+  s += english ? " are set to the nearest currents of the switch mode's list ("
+               : " протокола заменены ближайшими из списка токов режима коммутации (";
   const std::string& unit = english ? std::string(" mA") : std::string(" мА");
   constexpr std::size_t kShown = 12;  // pairs named; a longer list ends in "..."
   for (std::size_t k = 0; k < remap.changes.size() && k < kShown; ++k) {

@@ -241,8 +241,8 @@ const std::array<std::string, kMessageEntries>& MessageTable() {
     "Средняя ошибка измерений, в ед. log(U/I) по ",
     "Average error in log(U/I) by ",
     // 68
-    " позициям ",
-    " records ",
+    " {%1:позиции|позициям|позициям} ",
+    " {%1:record|records} ",
     // 69
     "Нет измерений соответствующих критерию оценки",
     "No reciprocity measurements",
@@ -361,6 +361,58 @@ const std::string& Utf16TextRefusal(int language) {
   };
   CheckLanguage(language);
   return texts[language];
+}
+
+std::string_view CountForm(std::uint64_t n, std::string_view forms, int language) {
+  CheckLanguage(language);
+  std::size_t form = 0;
+  if (language == 1) {
+    form = n == 1 ? 0 : 1;
+  } else if (n % 10 == 1 && n % 100 != 11) {
+    form = 0;
+  } else if (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14)) {
+    form = 1;
+  } else {
+    form = 2;
+  }
+  for (std::size_t k = 0; k < form; ++k) {
+    const std::size_t bar = forms.find('|');
+    if (bar == std::string_view::npos) break;  // fewer forms given: the last serves
+    forms.remove_prefix(bar + 1);
+  }
+  return forms.substr(0, forms.find('|'));
+}
+
+std::string WithCounts(std::string_view text, std::initializer_list<std::string> values, int language) {
+  std::string out;
+  const auto value = [&](char digit) -> const std::string* {
+    if (digit < '1' || static_cast<std::size_t>(digit - '1') >= values.size()) return nullptr;
+    return &values.begin()[digit - '1'];
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '{' && text.substr(i + 1, 1) == "%" && i + 3 < text.size() && text[i + 3] == ':') {
+      const std::size_t close = text.find('}', i);
+      const std::string* v = value(text[i + 2]);
+      if (close != std::string_view::npos && v != nullptr) {
+        std::uint64_t n = 0;
+        for (char c : *v) {
+          if (c >= '0' && c <= '9') n = n * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+        out += CountForm(n, text.substr(i + 4, close - i - 4), language);
+        i = close;
+        continue;
+      }
+    }
+    if (text[i] == '%' && i + 1 < text.size()) {
+      if (const std::string* v = value(text[i + 1])) {
+        out += *v;
+        ++i;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
 }
 
 }  // namespace tarv

@@ -4,7 +4,10 @@
 // exactly as they stand, leading and trailing blanks included: they are joined to
 // numbers. Conversion to Windows-1251 happens only at the file boundary.
 #include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "platform/ui_language.h"
 
@@ -49,5 +52,12 @@ const std::string& Message(int m, int language);
 // current language or the one given (std::out_of_range outside 0..1).
 const std::string& Utf16TextRefusal();
 const std::string& Utf16TextRefusal(int language);
+
+// The form of a count's noun that agrees with `n`: `forms` is "one|few|many" in
+// Russian (1, 21, 101 / 2-4, 22 / 0, 5-20, 111) and "one|other" in English.
+std::string_view CountForm(std::uint64_t n, std::string_view forms, int language);
+// `text` with its "%1".."%9" replaced by `values` and every "{%N:forms}" by the
+// form of the noun that agrees with the N-th value (a whole number).
+std::string WithCounts(std::string_view text, std::initializer_list<std::string> values, int language);
 
 }  // namespace tarv

@@ -24,8 +24,11 @@ void CheckRow(const SurveyModel& model, std::size_t row, const std::array<const 
   if (row >= model.Measurements.size()) {
     const std::string r = std::to_string(row), n = std::to_string(model.Measurements.size());
     throw std::out_of_range(MessageLanguage() == kLanguageEnglish
-                                ? std::string(what[1]) + ": row " + r + " outside the table of " + n + " rows"
-                                : std::string(what[0]) + ": строка " + r + " вне таблицы из " + n + " строк");
+                                ? std::string(what[1]) + ": row " + r + " outside the table of " + n + " " +
+                                      std::string(CountForm(model.Measurements.size(), "row|rows", kLanguageEnglish))
+                                : std::string(what[0]) + ": строка " + r + " вне таблицы из " + n + " " +
+                                      std::string(CountForm(model.Measurements.size(), "строки|строк|строк",
+                                                            kLanguageRussian)));
   }
 }
 

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -67,26 +69,85 @@ std::shared_ptr<const IniDocument> Recall(const fs::path& path, const IniFile::S
 
 namespace ini_text {
 
-bool TakeFileText(std::string& bytes) {
+namespace {
+
+// Whether the bytes after the zeros at `at` are a line of their own (a key and its
+// value, a section): then the zeros stand where a line end was lost.
+bool LineFollows(std::string_view text, std::size_t at) {
+  const std::size_t start = text.find_first_not_of('\0', at);
+  if (start == std::string_view::npos) return false;
+  std::string_view rest = text.substr(start);
+  rest = rest.substr(0, std::min(rest.find('\0'), rest.find_first_of("\r\n")));
+  rest = TrimIniBlanks(rest);
+  return rest.starts_with('[') || rest.find('=') != std::string_view::npos;
+}
+
+}  // namespace
+
+bool TakeFileText(std::string& bytes, FileRepairs* repairs) {
   std::string_view text = bytes;
-  if (!TakeTextStart(text)) return false;
-  const bool marked = text.size() != bytes.size();
+  bool marked = false;
+  if (!TakeTextStart(text, &marked)) return false;
+  FileRepairs found;
+  // More than one mark, or zero bytes, ahead of the text: not what the program writes.
+  found.damaged = text.size() + (marked ? 3 : 0) != bytes.size();
   // Zero bytes in a text that is no UTF-16: a run at the end is what a power cut
-  // leaves of a file, and is dropped; a run elsewhere ends its line, so that the
-  // values on both sides are read (and the next save writes them without it).
+  // leaves of a file, and is dropped; a run before a line's "=" ends that line, so
+  // that the values on both sides are read. A value holding one is no value the
+  // program wrote (the bytes after the zero would be lost unseen): its line is
+  // dropped and the key named, so that its default is used and the user told.
   std::string cleaned;
   if (text.find('\0') != std::string_view::npos) {
+    found.damaged = true;
     text = text.substr(0, text.find_last_not_of('\0') + 1);
     cleaned.reserve(text.size());
+    std::string section;
+    std::size_t lineStart = 0;
+    std::size_t equals = std::string::npos;
+    bool refused = false;
+    auto endLine = [&] {
+      if (refused) {
+        const std::string_view key =
+            TrimIniBlanks(std::string_view(cleaned).substr(lineStart, equals - lineStart));
+        if (!key.starts_with(';')) found.refusedValues.push_back("[" + section + "] " + std::string(key));
+        cleaned.resize(lineStart);
+      } else if (cleaned.size() > lineStart && cleaned[lineStart] == '[') {
+        const std::size_t close = cleaned.find(']', lineStart);
+        if (close != std::string::npos) section = cleaned.substr(lineStart + 1, close - lineStart - 1);
+      }
+      refused = false;
+      equals = std::string::npos;
+    };
     for (std::size_t i = 0; i < text.size(); ++i) {
-      if (text[i] != '\0') {
-        cleaned.push_back(text[i]);
-      } else if (i == 0 || text[i - 1] != '\0') {
-        cleaned.append("\r\n");
+      const char c = text[i];
+      if (c == '\0') {
+        if (refused) continue;
+        if (equals != std::string::npos && !LineFollows(text, i)) {
+          refused = true;
+        } else if (cleaned.size() > lineStart && text[i - 1] != '\0') {
+          endLine();
+          cleaned.append("\r\n");
+          lineStart = cleaned.size();
+        }
+        continue;
+      }
+      if (refused && c != '\n') continue;
+      if (refused) {
+        endLine();
+        lineStart = cleaned.size();
+        continue;
+      }
+      cleaned.push_back(c);
+      if (c == '=' && equals == std::string::npos) equals = cleaned.size() - 1;
+      if (c == '\n') {
+        endLine();
+        lineStart = cleaned.size();
       }
     }
+    endLine();
     text = cleaned;
   }
+  if (repairs) *repairs = std::move(found);
   std::string out;
   if (marked) {
     // Saved as UTF-8 by another editor: the names and values are read in the file's
@@ -155,31 +216,44 @@ bool IniFile::StampOf(const fs::path& path, Stamp& stamp) {
 
 void IniFile::Load() const {
   readError_ = Status::Ok();
+  readErrno_ = 0;
   utf16_ = false;
+  repairs_ = {};
   stamp_ = {};
   existed_ = StampOf(readFrom_, stamp_);
   if (!existed_) {
-    // Something there that is no file (a folder) reads as empty and is never replaced.
-    std::error_code ec;
-    if (fs::exists(readFrom_, ec)) readError_ = Status::Error(FileActionText(FileAction::Read, readFrom_));
+    // Something there that is no file (a folder, a pipe, a device) reads as empty and
+    // is never replaced; the reason is the one the data readers give.
+    struct stat st {};
+    if (::stat(readFrom_.c_str(), &st) == 0) {
+      readErrno_ = S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
+      readError_ = Status::Error(FileErrorText(FileAction::Read, readFrom_, readErrno_));
+    }
     doc_ = std::make_shared<const IniDocument>(std::string());
     return;
   }
   if ((doc_ = Recall(readFrom_, stamp_))) return;
   std::string bytes;
-  readError_ = ReadWholeFile(readFrom_, bytes);
-  if (!readError_.ok()) bytes.clear();
-  if (readError_.ok() && !ini_text::TakeFileText(bytes)) {
+  FileAction action = FileAction::Read;
+  if (!ReadWholeFile(readFrom_, bytes, action, readErrno_)) {
+    readError_ = Status::Error(FileErrorText(action, readFrom_, readErrno_));
+    bytes.clear();
+  }
+  if (readError_.ok() && !ini_text::TakeFileText(bytes, &repairs_)) {
     // Read as empty and written over, the user's values would be lost for good.
     utf16_ = true;
     bytes.clear();
   }
   doc_ = std::make_shared<const IniDocument>(std::move(bytes));
-  if (readError_.ok() && !utf16_) Remember(readFrom_, stamp_, doc_);
+  // A mended file is read again by the next reader, which learns what was mended.
+  if (readError_.ok() && !utf16_ && !repairs_.damaged) Remember(readFrom_, stamp_, doc_);
 }
 
 Status IniFile::ReadProblem() const {
   Document();
+  // Said in the language of the texts shown now, not of the time it was read.
+  if (!readError_.ok() && !existed_ && readErrno_ != 0)
+    return Status::Error(FileErrorText(FileAction::Read, readFrom_, readErrno_));
   if (!readError_.ok()) return readError_;
   if (utf16_) {
     return Status::Error(std::string(InUiLanguage("Файл настроек ", "The settings file ")) + readFrom_.string() +
@@ -190,6 +264,32 @@ Status IniFile::ReadProblem() const {
                              "Save it as Windows-1251 or UTF-8.")));
   }
   return Status::Ok();
+}
+
+std::string IniFile::ReadNotice() const {
+  Document();
+  const std::vector<std::string>& keys = repairs_.refusedValues;
+  if (keys.empty()) return {};
+  std::string names;
+  for (const std::string& key : keys) names += (names.empty() ? "" : ", ") + Cp1251ToUtf8(key);
+  const bool one = keys.size() == 1;
+  return std::string(InUiLanguage("Файл настроек ", "The settings file ")) + readFrom_.string() + ": " +
+         std::string(one ? InUiLanguage("значение ", "the value of ")
+                         : InUiLanguage("значения ", "the values of ")) +
+         names +
+         std::string(one ? InUiLanguage(" содержит нулевой байт и не прочитано; взято значение по умолчанию.",
+                                        " holds a zero byte and was not read; its default is used.")
+                         : InUiLanguage(" содержат нулевые байты и не прочитаны; взяты значения по умолчанию.",
+                                        " hold zero bytes and were not read; their defaults are used."));
+}
+
+// Why a save is refused, worded as a save where the file to replace is the one that
+// could not be read.
+Status IniFile::WriteProblem() const {
+  Document();
+  if (!readError_.ok() && readFrom_ == path_ && readErrno_ != 0)
+    return Status::Error(FileErrorText(FileAction::Write, path_, readErrno_));
+  return ReadProblem();
 }
 
 const IniDocument& IniFile::Document() const {
@@ -250,7 +350,7 @@ Status IniFile::WriteString(std::string_view section, std::string_view key,
   if (Status s = CheckWrite(section, key, value, path_); !s.ok()) return s;
   const IniDocument& doc = Document();
   // Never replace a file whose contents could not be read: they would be lost.
-  if (Status p = ReadProblem(); !p.ok()) return p;
+  if (Status p = WriteProblem(); !p.ok()) return p;
   edits_.Set(doc, Utf8ToCp1251(section), Utf8ToCp1251(key), Utf8ToCp1251(value));
   return buffered_ ? Status::Ok() : Save();
 }
@@ -267,11 +367,12 @@ Status IniFile::UpdateFile() { return buffered_ ? Save() : Status::Ok(); }
 
 Status IniFile::Save() {
   const IniDocument& doc = Document();
-  if (Status p = ReadProblem(); !p.ok()) return p;
+  if (Status p = WriteProblem(); !p.ok()) return p;
   std::string updated = edits_.Apply(doc);
   std::error_code ec;
   const bool sameFile = readFrom_ == path_ && existed_;
-  if (sameFile && updated == doc.Text() && fs::is_regular_file(path_, ec)) {
+  // A mended file is written clean even when no value changed.
+  if (sameFile && updated == doc.Text() && !repairs_.damaged && fs::is_regular_file(path_, ec)) {
     edits_.clear();
     return Status::Ok();
   }
@@ -281,6 +382,7 @@ Status IniFile::Save() {
   // next update writes them again instead of losing them.
   if (!s.ok()) return s;
   edits_.clear();
+  repairs_ = {};
   // What is on disk now is what was written, where it was written.
   readFrom_ = path_;
   doc_ = std::make_shared<const IniDocument>(std::move(updated));

@@ -13,8 +13,10 @@
 // - A file another editor saved reads as the program's own: a leading UTF-8
 //   byte-order mark makes the text UTF-8, and lone CR line ends count as line
 //   ends. A UTF-16 file reads as empty and is never written (ReadProblem says so).
-//   Zero bytes in a file that is no UTF-16 (a power cut's) are dropped at its end
-//   and end a line elsewhere.
+//   Every byte-order mark and zero byte ahead of the text is dropped. Zero bytes
+//   in a file that is no UTF-16 (a power cut's) are dropped at its end and end a
+//   line before its "="; a value holding one is not read (ReadNotice names it), and
+//   the next save writes the file clean, changed or not.
 // - A write changes only its own line: an existing key gets its new value in place,
 //   a new key ends its section, a new section ends the file. A failed save leaves
 //   the old file whole, and a file that exists but cannot be read is never replaced.
@@ -28,11 +30,20 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ini_document.h"
 #include "platform/status.h"
 
 namespace tarv {
+
+namespace ini_text {
+// What reading mended of a file's bytes.
+struct FileRepairs {
+  bool damaged = false;                     // the bytes are not what a save writes
+  std::vector<std::string> refusedValues;  // "[section] key" of values with a zero byte
+};
+}  // namespace ini_text
 
 class IniFile {
  public:
@@ -50,6 +61,9 @@ class IniFile {
   // Why the file that exists cannot be used, in the language of the texts shown:
   // it could not be read, or it is UTF-16 text. Writes are refused while it holds.
   Status ReadProblem() const;
+  // The values the file holds and the program did not take (they hold a zero
+  // byte), in the language of the texts shown; empty when there are none.
+  std::string ReadNotice() const;
 
   // The value, or `def` when the section or the key is missing (a present key with an
   // empty value reads as empty).
@@ -92,6 +106,7 @@ class IniFile {
   const IniDocument& Document() const;
   bool Find(std::string_view section, std::string_view key, std::string* value) const;
   Status Save();
+  Status WriteProblem() const;
 
   void Load() const;
 
@@ -102,7 +117,9 @@ class IniFile {
   mutable bool existed_ = false;
   mutable Stamp stamp_;
   mutable Status readError_ = Status::Ok();  // the file exists but could not be read
+  mutable int readErrno_ = 0;                // why readError_, as the system says it
   mutable bool utf16_ = false;               // the file is UTF-16 text
+  mutable ini_text::FileRepairs repairs_;    // what was mended of the file read
   IniEdits edits_;
 };
 
@@ -111,8 +128,9 @@ namespace ini_text {
 // The file's bytes as the profile rules read them: without a UTF-8 byte-order mark
 // (the UTF-8 text after it in Windows-1251), lone CR line ends made CR LF. False
 // for a UTF-16 text (LooksLikeUtf16), left as it was. Zero bytes of a text that is
-// no UTF-16 are dropped at its end and end a line elsewhere.
-[[nodiscard]] bool TakeFileText(std::string& bytes);
+// no UTF-16 are dropped at its end and ahead of it, end a line before its "=", and
+// drop a line whose value holds one (*repairs names its key).
+[[nodiscard]] bool TakeFileText(std::string& bytes, FileRepairs* repairs = nullptr);
 // Sets *value to the raw (quote-stripped, trimmed) value bytes; false when missing.
 bool Find(std::string_view text, std::string_view section, std::string_view key,
           std::string* value);

@@ -4,29 +4,63 @@
 
 namespace tarv {
 
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+bool StartsWithUtf16Mark(std::string_view bytes) {
+  return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+}
+
+}  // namespace
+
 bool LooksLikeUtf16(std::string_view bytes) {
-  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
-  // Zero bytes at the end (a file cut short by a power cut) say nothing of the text.
+  // An editor that adds a UTF-8 mark to a file that has one leaves several.
+  while (bytes.starts_with(kUtf8Mark)) bytes.remove_prefix(kUtf8Mark.size());
+  const bool marked = StartsWithUtf16Mark(bytes);
+  if (marked) bytes.remove_prefix(2);
+  // Zero bytes at the end (a file cut short by a power cut) say nothing of the text,
+  // nor does a run of them before it (a block of a damaged disk).
   const std::size_t last = bytes.find_last_not_of('\0');
   if (last == std::string_view::npos) return false;
-  bytes = bytes.substr(0, std::min<std::size_t>(last + 1, 4096));
-  // Without a mark: the letters, digits and signs of a settings or data file are
-  // ASCII, whose UTF-16 has a zero byte at every other place and nowhere else. A
-  // stray zero or a run of zeros falls on both places alike.
+  // One zero at the end is the last letter's own in little-endian UTF-16.
+  if (bytes.size() - (last + 1) >= 2) bytes = bytes.substr(0, last + 1);
+  if (const std::size_t first = bytes.find_first_not_of('\0'); first >= 2) bytes.remove_prefix(first);
+  bytes = bytes.substr(0, std::min<std::size_t>(bytes.size(), 4096));
+  // The letters, digits and signs of a settings or data file are ASCII, whose UTF-16
+  // has a zero byte at every other place and nowhere else. A stray zero or a run of
+  // zeros falls on both places alike. The same holds behind a mark: "FE FF" or
+  // "FF FE" followed by no such zeros are two letters of a Windows-1251 text.
   std::size_t zeros[2] = {0, 0};
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (bytes[i] == '\0') ++zeros[i % 2];
   }
   const std::size_t places[2] = {(bytes.size() + 1) / 2, bytes.size() / 2};
   for (int p = 0; p < 2; ++p) {
-    if (zeros[p] >= 2 && zeros[p] * 2 >= places[p] && zeros[1 - p] * 4 <= places[1 - p]) return true;
+    if (zeros[p] >= (marked ? 1u : 2u) && zeros[p] * 2 >= places[p] &&
+        zeros[1 - p] * 4 <= places[1 - p])
+      return true;
   }
   return false;
 }
 
-bool TakeTextStart(std::string_view& bytes) {
+bool TakeTextStart(std::string_view& bytes, bool* utf8Marked) {
+  if (utf8Marked) *utf8Marked = false;
   if (LooksLikeUtf16(bytes)) return false;
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  // Every mark and zero byte ahead of the text: left there, they would make the
+  // first line's first word (a header keyword, "[params]") unknown.
+  for (;;) {
+    if (bytes.starts_with(kUtf8Mark)) {
+      bytes.remove_prefix(kUtf8Mark.size());
+      if (utf8Marked) *utf8Marked = true;
+    } else if (StartsWithUtf16Mark(bytes)) {
+      bytes.remove_prefix(2);
+    } else if (bytes.starts_with('\0')) {
+      bytes.remove_prefix(std::min(bytes.size(), bytes.find_first_not_of('\0')));
+    } else {
+      break;
+    }
+  }
   return true;
 }
 

@@ -6,16 +6,18 @@
 
 namespace tarv {
 
-// Whether `bytes` are UTF-16 text: a byte-order mark FF FE or FE FF, or, without
-// one, a zero byte at every other place (ASCII text in UTF-16). Stray zero bytes or
-// a run of them at the end (a file cut short) are no UTF-16.
+// Whether `bytes` are UTF-16 text: ASCII in UTF-16 has a zero byte at every other
+// place, with or without a byte-order mark FF FE or FE FF ahead of it. Stray zero
+// bytes, a run of them at the start or the end (a damaged block, a file cut short)
+// and a "mark" followed by no such zeros are no UTF-16.
 [[nodiscard]] bool LooksLikeUtf16(std::string_view bytes);
 
-// The text of a file's bytes: a leading UTF-8 byte-order mark is dropped from
-// `bytes`. False, with `bytes` as they were, for a UTF-16 text (LooksLikeUtf16):
-// its every other byte is zero, which no reader can take as Windows-1251, so the
-// readers refuse it with a message.
-[[nodiscard]] bool TakeTextStart(std::string_view& bytes);
+// The text of a file's bytes: every byte-order mark and zero byte ahead of the text
+// is dropped from `bytes`; *utf8Marked says whether a UTF-8 mark was among them.
+// False, with `bytes` as they were, for a UTF-16 text (LooksLikeUtf16): its every
+// other byte is zero, which no reader can take as Windows-1251, so the readers
+// refuse it with a message.
+[[nodiscard]] bool TakeTextStart(std::string_view& bytes, bool* utf8Marked = nullptr);
 
 // Collects lines, each ended by CR LF. Bytes are taken as given (encode first).
 class LineWriter {

@@ -298,7 +298,7 @@ std::optional<ErrorDistribution> ShowMeanErrors(SurveyModel& model, ErrorGroupin
     return std::nullopt;
   }
 
-  d.titlePrefix = Message(67) + std::to_string(pairs) + Message(68);
+  d.titlePrefix = Message(67) + std::to_string(pairs) + WithCounts(Message(68), {std::to_string(pairs)}, MessageLanguage());
   d.bars.reserve(groups.size());
   switch (grouping) {
     case ErrorGrouping::Spacing:

@@ -1427,8 +1427,10 @@ TEST_F(SwitchLinkTest, ADownloadFromAnUnknownSwitchSaysNothingWasImported) {
     form_->MarkSurveySaved();
     const MeasurementTable before = form_->model().Measurements;
     RudEmulatorConfig config;
-    config.id = "RUD-VER-2.10 xyz";
-    config.records = Records(194);
+    // The switch pads its identification with blanks to 16 bytes.
+    config.id = "RUD-VER-2.10";
+    const int records = language == kLanguageEnglish ? 1 : 194;
+    config.records = Records(records);
     RudEmulator emulator(config);
     Link(emulator);
     bool setShown = false;
@@ -1440,15 +1442,15 @@ TEST_F(SwitchLinkTest, ADownloadFromAnUnknownSwitchSaysNothingWasImported) {
     cmd().SpeedButton25Click();
     const fs::path file = program_ / "10_12_2026_14_05_33.txt";
     ASSERT_TRUE(fs::exists(file));
-    EXPECT_EQ(Slurp(file).rfind("RUD-VER-2.10 xyz\r\n", 0), 0u);
+    EXPECT_EQ(Slurp(file).rfind("RUD-VER-2.10", 0), 0u);
     const std::vector<std::string> all = Messages();
     const std::vector<std::string> messages(all.begin() + static_cast<std::ptrdiff_t>(shown), all.end());
     const std::string expected =
         language == kLanguageEnglish
-            ? "The switch's identification \"RUD-VER-2.10 xyz\" is unknown (it holds neither \"era\" nor "
-              "\"brelvane\"): nothing was imported. The 194 downloaded records are kept in the file " +
+            ? "The switch's identification \"RUD-VER-2.10\" is unknown (it holds neither \"era\" nor "
+              "\"brelvane\"): nothing was imported. The 1 downloaded record is kept in the file " +
                   file.string() + "."
-            : "Идентификация коммутатора \"RUD-VER-2.10 xyz\" неизвестна (в ней нет ни \"era\", ни \"brelvane\"): "
+            : "Идентификация коммутатора \"RUD-VER-2.10\" неизвестна (в ней нет ни \"era\", ни \"brelvane\"): "
               "ничего не импортировано. Выгруженные измерения (194) сохранены в файле " +
                   file.string() + ".";
     ASSERT_FALSE(messages.empty());

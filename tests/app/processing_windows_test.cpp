@@ -111,7 +111,7 @@ TEST_F(ProcessingWindowsTest, ErrorsByElectrodeLineDraggedRowsAboveSelectedAndDe
   EXPECT_EQ(bars.XValue(top), kBadElectrode + 1) << "the bad electrode stands out";
   EXPECT_EQ(bars.ValueColor(top), 0x0000FF);
   const std::string& title = Form6().Chart1().Title().Text().at(0);
-  EXPECT_EQ(title.rfind(Message(67) + "255" + Message(68), 0), 0u) << title;
+  EXPECT_EQ(title.rfind(Message(67) + "255" + WithCounts(Message(68), {"255"}, MessageLanguage()), 0), 0u) << title;
 
   // Drag the line between the highest bar and the next.
   chart::TChart& c = Form6().Chart1();

@@ -22,7 +22,11 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <map>
 
@@ -503,6 +507,175 @@ TEST_F(SettingsRoundTrip, AUtf16FileIsRefusedWithAMessageAndLeftAlone) {
   EXPECT_EQ(FileBytes(settingsFile_), bytes) << "no second section, no defaults appended";
   ASSERT_EQ(prompt_->Messages().size(), 2u) << "the close says the settings were not saved";
   EXPECT_EQ(prompt_->Messages()[1].rfind("Не удалось сохранить настройки: ", 0), 0u);
+}
+
+// A value holding a zero byte ("1\0 3") is no value the program wrote: its default
+// is used and the start says which value it was; the close writes the file clean.
+TEST_F(SettingsRoundTrip, AValueWithAZeroByteIsRefusedWithAMessageAndItsDefaultKept) {
+  using namespace std::string_literals;
+  Start();
+  const QString designed = W<QLineEdit>("Edit1")->text();
+  form_.reset();
+  for (const std::string& value : {"1\0 3"s, "1\0"s, "\0"s "2,5", "2\0\0\0,5"s}) {
+    for (int language : {kLanguageRussian, kLanguageEnglish}) {
+      SetMessageLanguage(language);
+      {
+        std::ofstream(settingsFile_, std::ios::binary)
+            << "[params]\r\nlang=" << language << "\r\ncommon35=48\r\ncommon37=" << value << "\r\n";
+      }
+      Start();
+      ASSERT_EQ(prompt_->Messages().size(), 1u) << ::testing::PrintToString(prompt_->Messages());
+      const std::string m = prompt_->Messages()[0];
+      EXPECT_NE(m.find(settingsFile_.string()), std::string::npos) << m;
+      EXPECT_NE(m.find("[params] common37"), std::string::npos) << m;
+      EXPECT_NE(m.find(language == kLanguageEnglish ? "holds a zero byte and was not read; its default is used"
+                                                    : "содержит нулевой байт и не прочитано; взято значение по умолчанию"),
+                std::string::npos)
+          << m;
+      EXPECT_EQ(W<QLineEdit>("Edit1")->text(), designed);
+      EXPECT_EQ(W<QSpinBox>("SpinEdit1")->value(), 48) << "the values beside it are read";
+      ASSERT_TRUE(form_->close());
+      EXPECT_EQ(prompt_->Messages().size(), 1u) << ::testing::PrintToString(prompt_->Messages());
+      EXPECT_EQ(FileBytes(settingsFile_).find('\0'), std::string::npos);
+      Start();
+      EXPECT_TRUE(prompt_->Messages().empty()) << ::testing::PrintToString(prompt_->Messages());
+      EXPECT_EQ(W<QSpinBox>("SpinEdit1")->value(), 48);
+      form_.reset();
+      fs::remove(settingsFile_);
+    }
+  }
+  SetMessageLanguage(kLanguageRussian);
+}
+
+// What the program writes it reads back, whatever marks and zero bytes stood before
+// the text or between its lines: the values are read without a word, and the first
+// close, even one that changes nothing, writes exactly what a clean file gives.
+TEST_F(SettingsRoundTrip, MarksAndZeroBytesAheadOfTheTextAreDroppedAndWhatIsWrittenReadsBack) {
+  using namespace std::string_literals;
+  Start();
+  W<QSpinBox>("SpinEdit1")->setValue(48);
+  W<QLineEdit>("Edit1")->setText("2,5");
+  ASSERT_TRUE(form_->close());
+  const std::string clean = FileBytes(settingsFile_);
+  ASSERT_NE(clean.find("[params]"), std::string::npos) << clean;
+  // Every sequence of up to two leading pieces (marks, a zero, a block of zeros),
+  // and a few longer ones.
+  const std::vector<std::string> pieces = {"\xEF\xBB\xBF"s, "\xFE\xFF"s, "\xFF\xFE"s, "\0"s, std::string(5000, '\0')};
+  std::vector<std::string> prefixes = {"", "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF"s, "\xEF\xBB\xBF\xFE\xFF\0"s,
+                                       "\0\xFF\xFE\xEF\xBB\xBF"s};
+  for (const std::string& first : pieces) {
+    prefixes.push_back(first);
+    for (const std::string& second : pieces) prefixes.push_back(first + second);
+  }
+  const std::size_t lineEnd = clean.find("\r\n", clean.find("common35")) + 2;
+  for (const std::string& prefix : prefixes) {
+    for (bool zerosBetweenLines : {false, true}) {
+      const std::string body =
+          zerosBetweenLines ? clean.substr(0, lineEnd) + "\0\0\0"s + clean.substr(lineEnd) : clean;
+      const std::string name = ::testing::PrintToString(prefix.substr(0, 12)) + "(" +
+                               std::to_string(prefix.size()) + " bytes)" + (zerosBetweenLines ? " +zeros" : "");
+      {
+        std::ofstream(settingsFile_, std::ios::binary) << prefix << body;
+      }
+      Start();
+      EXPECT_TRUE(prompt_->Messages().empty()) << name << ::testing::PrintToString(prompt_->Messages());
+      EXPECT_EQ(W<QSpinBox>("SpinEdit1")->value(), 48) << name;
+      EXPECT_EQ(W<QLineEdit>("Edit1")->text(), "2,5") << name;
+      ASSERT_TRUE(form_->close());
+      // One UTF-8 mark is another editor's way of saving: left as it is.
+      const std::string expected = prefix == "\xEF\xBB\xBF" && !zerosBetweenLines ? prefix + clean : clean;
+      EXPECT_EQ(FileBytes(settingsFile_), expected) << name;
+      Start();
+      EXPECT_TRUE(prompt_->Messages().empty()) << name << ::testing::PrintToString(prompt_->Messages());
+      EXPECT_EQ(W<QSpinBox>("SpinEdit1")->value(), 48) << name;
+      ASSERT_TRUE(form_->close());
+      EXPECT_EQ(FileBytes(settingsFile_), expected) << name << ": write, read, write";
+      form_.reset();
+    }
+  }
+}
+
+// A settings path that is no file is refused with the reason the data readers give,
+// at the start as a read and at the close as a save, in the language shown.
+TEST_F(SettingsRoundTrip, ASettingsPathThatIsNoFileIsSaidWithItsReasonAtStartAndClose) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* russian;
+    const char* english;
+  } cases[] = {
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }, "это каталог", "Is a directory"},
+      {"pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       "это не обычный файл (канал, устройство или сокет)", "not a regular file (a pipe, a device or a socket)"},
+      {"device link", [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
+       "это не обычный файл (канал, устройство или сокет)", "not a regular file (a pipe, a device or a socket)"},
+  };
+  for (const Case& c : cases) {
+    for (int language : {kLanguageRussian, kLanguageEnglish}) {
+      testing::TempDir dir;
+      UseFolders(dir.path() / "s.in", dir.path() / "store");
+      c.make(settingsFile_);
+      const bool en = language == kLanguageEnglish;
+      const std::string path = settingsFile_.string();
+      // Without a settings file to read the program starts in Russian.
+      Start();
+      ASSERT_EQ(prompt_->Messages().size(), 1u) << c.name << ::testing::PrintToString(prompt_->Messages());
+      EXPECT_EQ(prompt_->Messages()[0], "Не удалось прочитать файл " + path + ": " + c.russian) << c.name;
+      // The user picks English in the menu, then closes.
+      if (en) W<QAction>("English1")->trigger();
+      ASSERT_TRUE(form_->close());
+      ASSERT_GE(prompt_->Messages().size(), 2u) << c.name << ::testing::PrintToString(prompt_->Messages());
+      EXPECT_EQ(prompt_->Messages().back(), (en ? "The settings could not be saved: Cannot write file "
+                                                : "Не удалось сохранить настройки: Не удалось записать файл ") +
+                                                path + ": " + (en ? c.english : c.russian))
+          << c.name;
+      form_.reset();
+    }
+  }
+  SetMessageLanguage(kLanguageRussian);
+}
+
+// A pipe where the toolkit's store lives would hang the start: it is checked before
+// anything opens it, the window starts and says so, and the pipe is left alone.
+TEST_F(SettingsRoundTrip, APipeWhereTheStoreLivesIsSaidAndTheProgramStarts) {
+  const char* saved = std::getenv("XDG_CONFIG_HOME");
+  const std::string savedValue = saved ? saved : "";
+  for (int language : {kLanguageRussian, kLanguageEnglish}) {
+    testing::TempDir dir;
+    const fs::path config = dir.path() / "config";
+    fs::create_directories(config / kOrganizationName);
+    const fs::path store = config / kOrganizationName / (std::string(kApplicationName) + ".conf");
+    ASSERT_EQ(::mkfifo(store.c_str(), 0600), 0);
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    UseFolders(dir.path() / "s.in", config);
+    {
+      std::ofstream(settingsFile_, std::ios::binary) << "[params]\r\nlang=" << language << "\r\n";
+    }
+    // As the application does before its first window.
+    EXPECT_FALSE(GuardUserSettingsStore(UserSettingsFolder()));
+    SetMessageLanguage(language);
+    Start();
+    ASSERT_EQ(prompt_->Messages().size(), 1u) << ::testing::PrintToString(prompt_->Messages());
+    const std::string m = prompt_->Messages()[0];
+    EXPECT_NE(m.find(store.string()), std::string::npos) << m;
+    EXPECT_NE(m.find(language == kLanguageEnglish ? "not a regular file (a pipe, a device or a socket)"
+                                                  : "это не обычный файл (канал, устройство или сокет)"),
+              std::string::npos)
+        << m;
+    EXPECT_NE(m.find(language == kLanguageEnglish ? "It was not opened" : "Оно не открыто"), std::string::npos)
+        << m;
+    ASSERT_TRUE(form_->close());
+    form_.reset();
+    EXPECT_TRUE(fs::is_fifo(store));
+    EXPECT_TRUE(GuardUserSettingsStore(config / "none"));
+    EXPECT_EQ(UserSettingsStoreProblem(), "");
+  }
+  if (saved) {
+    ::setenv("XDG_CONFIG_HOME", savedValue.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_CONFIG_HOME");
+  }
+  SetMessageLanguage(kLanguageRussian);
 }
 
 }  // namespace

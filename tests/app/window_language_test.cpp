@@ -124,6 +124,8 @@ const std::vector<testing::KeptLatinWord>& KeptLatinWords() {
       {"XML", "a file format, as the export lists name it"},
       {"Bitmap", "the picture format's name, as the export lists name it"},
       {"Excel", "the spreadsheet program's name, as the export lists name it"},
+      {"Russian", "the language menu's item, the same in both languages"},
+      {"English", "the language menu's item, the same in both languages"},
   };
   return words;
 }
@@ -763,9 +765,9 @@ TEST_F(WindowLanguage, CommandMessagesAndOpenedMenus) {
     EXPECT_EQ(m[m.size() - 2], language == kEn ? "No repeated measurements" : "Нет повторных измерений");
     EXPECT_EQ(m.back(), language == kEn ? "No reciprocal measurements" : "Нет взаимных измерений");
     CheckPrompts(w, "command messages");
-    // The language items name the languages in the language shown.
-    EXPECT_EQ(w.W<QAction>("Russian1")->text(), language == kEn ? "Russian" : QString::fromUtf8("Русский"));
-    EXPECT_EQ(w.W<QAction>("English1")->text(), language == kEn ? "English" : QString::fromUtf8("Английский"));
+    // The language items read the same in both languages.
+    EXPECT_EQ(w.W<QAction>("Russian1")->text(), "Russian");
+    EXPECT_EQ(w.W<QAction>("English1")->text(), "English");
     // Every menu of the window, opened as the user opens it.
     for (QMenu* menu : w.form->findChildren<QMenu*>()) {
       if (menu->actions().isEmpty()) continue;

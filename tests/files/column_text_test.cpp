@@ -365,6 +365,9 @@ TEST_F(ColumnText, FailuresLeaveTheSurveyAsItWas) {
       {"x y z value\n1 2 3 4\n5 6 7 8\n", "nothing to load"},
       {"Dear colleague,\nthe data follow next week.\n", "nothing to load"},
       {"c1 c2 p1 p2 res\n* * * * 2.5\n", "nothing to load"},
+      // A word meant for a needed column but naming none: said, not read as another array.
+      {"x1 c2 p1 p2 res\n0 5 10 15 2.5\n", "column it needs; words not recognised: \"x1\""},
+      {"c1 c2 q1 p2 res volts\n0 5 10 15 2.5 1\n", "words not recognised: \"q1\", \"volts\""},
       {"$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$Nodes\n2\n1 0 0 0\n2 1 0 0\n$EndNodes\n",
        "nothing to load"},
       {"\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10"sv, "nothing to load"},

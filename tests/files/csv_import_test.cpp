@@ -219,7 +219,7 @@ TEST_F(CsvImport, ShortLinesAreReported) {
   const FileCommandResult none =
       OpenCommand(ctx, WriteFile("t.csv", "a,b,m,n,i,u,q,x,y\n0,5,10,15,1,2,0\n"), 2);
   EXPECT_FALSE(none.done);
-  EXPECT_NE(none.message.find("1 short lines (fewer than 9 fields) skipped, the first is line 2"),
+  EXPECT_NE(none.message.find("1 short line (fewer than 9 fields) skipped, the first is line 2"),
             std::string::npos)
       << none.message;
   EXPECT_EQ(model.Measurements.size(), 2u) << "the open survey stays";
@@ -246,7 +246,7 @@ TEST_F(CsvImport, ASequenceOfPositionsLoadsItsLayoutWithOneMessage) {
       {"CR LF and a byte-order mark", "\xEF\xBB\xBF" "a,b,m,n\n" + lines, 6, note},
       {"tabs", "a\tb\tm\tn\n1\t2\t3\t4\n2\t3\t4\t5\n", 2, note},
       {"a short line", "A,B,M,N\n" + lines + "7,8,9\n", 6,
-       note + "\nFile seq.csv: 1 short lines (fewer than 4 fields) skipped, the first is line 8"},
+       note + "\nFile seq.csv: 1 short line (fewer than 4 fields) skipped, the first is line 8"},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);

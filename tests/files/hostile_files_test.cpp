@@ -259,8 +259,12 @@ TEST_F(HostileFiles, WritersRefuseAPipeOrADeviceAndWriteNothing) {
     SCOPED_TRACE(w.extension);
     const std::string ext = w.extension;
     controls.surveyType = w.surveyType;
+    bool appendAnswered = false;
     auto save = [&](const std::filesystem::path& file) {
       prompt = ScriptedPrompt();
+      // The inversion exports ask whether to append to a file that exists: the
+      // answer Yes is refused as a save too.
+      if (appendAnswered) prompt.AnswerInput("0").AnswerYes();
       FileContext ctx = Context();
       return w.filter > 0 ? SaveCommand(ctx, file, w.filter) : SaveByExtension(ctx, file);
     };
@@ -277,11 +281,15 @@ TEST_F(HostileFiles, WritersRefuseAPipeOrADeviceAndWriteNothing) {
     std::filesystem::create_symlink("fifo", toPipe);
     std::set<std::string> before;
     for (const auto& e : std::filesystem::directory_iterator(dir)) before.insert(e.path().filename().string());
-    for (const std::filesystem::path& target : {pipe, null, toPipe}) {
-      const FileCommandResult r = save(target);
-      EXPECT_FALSE(r.done) << target;
-      EXPECT_EQ(r.message, "Cannot write file " + target.filename().string() +
-                               ": not a regular file (a pipe, a device or a socket)");
+    for (const bool yes : {false, true}) {
+      appendAnswered = yes;
+      for (const std::filesystem::path& target : {pipe, null, toPipe}) {
+        const FileCommandResult r = save(target);
+        EXPECT_FALSE(r.done) << target << (yes ? " (append answered)" : "");
+        EXPECT_EQ(r.message, "Cannot write file " + target.filename().string() +
+                                 ": not a regular file (a pipe, a device or a socket)")
+            << (yes ? "append answered" : "");
+      }
     }
     std::set<std::string> after;
     for (const auto& e : std::filesystem::directory_iterator(dir)) after.insert(e.path().filename().string());

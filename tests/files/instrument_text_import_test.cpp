@@ -243,6 +243,21 @@ TEST_F(SyscalConversion, LinesThatAreSkipped) {
                   .text.notices.empty());
 }
 
+// A position word that names no column, where the A or M column lacks, is said:
+// the rows would otherwise load as another array.
+TEST_F(SyscalConversion, APositionWordThatNamesNoColumnIsSaid) {
+  const std::pair<const char*, const char*> cases[] = {{"xspa.1 spa.2 spa.3 spa.4 vp in m\n", "\"xspa.1\""},
+                                                       {"spa.1 spa.2 spa3 spa.4 vp in m\n", "\"spa3\""}};
+  for (const auto& [header, word] : cases) {
+    const Converted r = Convert(ConvertSyscalText, std::string(header) + "0 5 10 15 10 5 1\n");
+    EXPECT_FALSE(r.result.loaded()) << header;
+    EXPECT_NE(r.result.message.find(std::string("the header lacks an electrode position column it needs; "
+                                                "words not recognised: ") + word),
+              std::string::npos)
+        << r.result.message;
+  }
+}
+
 TEST_F(SyscalConversion, ColumnsTheHeaderLacks) {
   const Converted r = Convert(ConvertSyscalText, "spa.1 spa.2 spa.3 spa.4 vp in m x\n0 5 10 15 10 5 1 0\n");
   ASSERT_EQ(r.lines.size(), 1u);
@@ -613,7 +628,7 @@ TEST_F(InstrumentImport, IpExportsLoadWithTheWindowTimesTheFileGives) {
       {"times that change along the file", {true, 20},
        {{60, {40}}, {60, {40}}, {240, {80}}, {240, {80}}, {240, {80}}, {240, {80}}},
        EvenWindows(20, 0.24, 0.08), {2, 3, 4, 5},
-       differ + "Mdly 240 ms, TM1..TM20 80 ms, rows: 4); the rows measured with other times (rows: 2; "
+       differ + "Mdly 240 ms, TM1..TM20 80 ms, rows: 4); the rows measured with other times ("
                 "Mdly 60 ms, TM1..TM20 40 ms, rows: 2 from line 2" + kept},
       {"several other times, windows of width 0", {true, 20},
        {{120, unused}, {240, {80, 80, 0}}, {240, {80, 80, 0}}, {60, {20}}, {240, {80, 80, 0}}},
@@ -623,7 +638,7 @@ TEST_F(InstrumentImport, IpExportsLoadWithTheWindowTimesTheFileGives) {
                 "Mdly 60 ms, TM1..TM20 20 ms, rows: 1 from line 5" + kept},
       {"a tie takes the first times", {true, 20}, {{120, {40}}, {240, {80}}}, EvenWindows(20, 0.12, 0.04),
        {0},
-       differ + "Mdly 120 ms, TM1..TM20 40 ms, rows: 1); the rows measured with other times (rows: 1; "
+       differ + "Mdly 120 ms, TM1..TM20 40 ms, rows: 1); the rows measured with other times ("
                 "Mdly 240 ms, TM1..TM20 80 ms, rows: 1 from line 3" + kept},
   };
   for (const Case& c : cases) {
@@ -674,7 +689,7 @@ TEST_F(InstrumentImport, IpExportsLoadWithTheWindowTimesTheFileGives) {
   ASSERT_FALSE(prompt.Messages().empty());
   EXPECT_EQ(prompt.Messages().back(),
             "Файл ip.csv: времена окон ВП меняются по файлу: взяты времена большинства строк (Mdly "
-            "240 мс, TM1..TM20 80 мс, строк: 2); строки, измеренные с другими временами (строк: 1; "
+            "240 мс, TM1..TM20 80 мс, строк: 2); строки, измеренные с другими временами ("
             "Mdly 60 мс, TM1..TM20 40 мс, строк: 1 начиная со строки 2), сохраняют полную "
             "поляризуемость M без значений окон");
   ASSERT_TRUE(
@@ -732,9 +747,9 @@ TEST_F(InstrumentImport, ShortLinesOfAnIpExportAreReported) {
   EXPECT_EQ(prompt.Messages()[0],
             "File ip.csv: the IP window times change along the file: the survey takes those of "
             "most rows (Mdly 120 ms, TM1..TM20 40 ms, rows: 1); the rows measured with other times "
-            "(rows: 1; Mdly 60 ms, TM1..TM20 40 ms, rows: 1 from line 4) keep their total "
+            "(Mdly 60 ms, TM1..TM20 40 ms, rows: 1 from line 4) keep their total "
             "chargeability M without window values\n"
-            "File ip.csv: 1 short lines (fewer than 53 fields) skipped, the first is line 3");
+            "File ip.csv: 1 short line (fewer than 53 fields) skipped, the first is line 3");
 
   const SurveyModel before = model;
   const FileCommandResult none = OpenCommand(

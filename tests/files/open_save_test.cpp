@@ -284,15 +284,76 @@ TEST_F(OpenSave, ByteOrderMarks) {
           << utf16.message;
       EXPECT_TRUE(testing::SameRows(model.Measurements, plain.Measurements));
     }
-    for (const char* mark : {"\xFF\xFE", "\xFE\xFF"}) {
+    // Behind a mark, UTF-16 is told by its zero bytes too; a "mark" followed by none
+    // is dropped as a UTF-8 mark is.
+    for (int k = 0; k < 2; ++k) {
+      const std::string mark = k == 0 ? "\xFF\xFE" : "\xFE\xFF";
       SetMode(c.mode);
       const FileCommandResult utf16 =
-          OpenCommand(ctx, WriteFile("utf16-" + name, mark + bytes), c.filter);
+          OpenCommand(ctx, WriteFile("utf16-" + name, mark + unmarked[k]), c.filter);
       EXPECT_FALSE(utf16.done);
       EXPECT_NE(utf16.message.find("utf16-" + name + ": the file is UTF-16 text"),
                 std::string::npos)
           << utf16.message;
       EXPECT_TRUE(testing::SameRows(model.Measurements, plain.Measurements));
+      SetMode(c.mode);
+      const FileCommandResult marked = OpenCommand(ctx, WriteFile("marked-" + name, mark + bytes), c.filter);
+      ASSERT_TRUE(marked.done) << marked.message;
+      EXPECT_TRUE(model.Electrodes == plain.Electrodes);
+      EXPECT_TRUE(testing::SameRows(model.Measurements, plain.Measurements));
+    }
+  }
+}
+
+// Zero bytes before the header (a damaged block, a copy cut short at its start) are
+// skipped as the settings reader skips them: every text reader reads the rows it
+// reads without them, with or without a byte-order mark, with CR LF or LF line ends.
+TEST_F(OpenSave, ZeroBytesBeforeTheHeaderAreSkippedByEveryTextReader) {
+  struct Case {
+    const char* fixture;
+    int mode;
+    int filter;
+  } cases[] = {
+      {"survey.qkp", kSwitchUniversal, 1},      {"survey.q2d", kSwitchUniversal, 2},
+      {"survey.csv", kSwitchUniversal, 2},      {"survey_syscal.txt", kSwitchUniversal, 2},
+      {"survey_abem.txt", kSwitchUniversal, 2}, {"survey_tqip.dat", kSwitchUniversal, 2},
+      {"survey_general.dat", kSwitchUniversal, 2}, {"survey_wenner.dat", kSwitchUniversal, 2},
+      {"survey.swi", kSwitchZude64, 2},         {"survey_rud.txt", kSwitchRudMn, 3},
+  };
+  for (const Case& c : cases) {
+    std::string lf = ReadFile(::testing::TestDataDir() / "files" / c.fixture);
+    ASSERT_FALSE(lf.empty()) << c.fixture;
+    std::erase(lf, '\r');
+    std::string crlf;
+    for (char b : lf) b == '\n' ? void(crlf += "\r\n") : void(crlf += b);
+    const std::string name = c.fixture;
+    for (const bool crEnds : {false, true}) {
+      const std::string& bytes = crEnds ? crlf : lf;
+      const std::string ends = crEnds ? "CR LF" : "LF";
+      SetMode(c.mode);
+      FileContext ctx = Context();
+      const FileCommandResult plainRead = OpenCommand(ctx, WriteFile(name, bytes), c.filter);
+      ASSERT_TRUE(plainRead.done) << name << " " << ends << ": " << plainRead.message;
+      const SurveyModel plain = model;
+      for (const std::size_t zeros : {std::size_t{1}, std::size_t{2}, std::size_t{5000}}) {
+        for (const bool mark : {false, true}) {
+          for (const bool markFirst : {false, true}) {
+            if (!mark && markFirst) continue;
+            const std::string nul(zeros, '\0');
+            const std::string head = !mark ? nul : markFirst ? "\xEF\xBB\xBF" + nul : nul + "\xEF\xBB\xBF";
+            SCOPED_TRACE(name + " " + ends + " zeros " + std::to_string(zeros) + (mark ? " mark" : "") +
+                         (markFirst ? " first" : ""));
+            SetMode(c.mode);
+            const FileCommandResult r = OpenCommand(ctx, WriteFile("nul-" + name, head + bytes), c.filter);
+            ASSERT_TRUE(r.done) << r.message;
+            std::string message = r.message;
+            for (std::size_t at; (at = message.find("nul-" + name)) != std::string::npos;) message.erase(at, 4);
+            EXPECT_EQ(message, plainRead.message);
+            EXPECT_TRUE(model.Electrodes == plain.Electrodes);
+            EXPECT_TRUE(testing::SameRows(model.Measurements, plain.Measurements));
+          }
+        }
+      }
     }
   }
 }

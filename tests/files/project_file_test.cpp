@@ -512,7 +512,7 @@ TEST_F(ProjectFile, AddProjectOfAnotherModeKeepsItsCurrentsAsValues) {
   EXPECT_EQ(model.Measurements[8][col::Current], 2) << "10 mA";
   ASSERT_FALSE(prompt.Messages().empty());
   EXPECT_EQ(prompt.Messages().back(),
-            "The currents of 1 protocol rows are set to the nearest currents of the switch mode's list "
+            "The currents of 1 protocol row are set to the nearest currents of the switch mode's list "
             "(1.500 -> 2 mA: 1). Measured rows keep the current they were measured with.");
 }
 

@@ -68,7 +68,7 @@ const Expected kSpotChecks[] = {
     {65, " Ом", " Ohm"},
     {66, "Средняя ошибка,% ", "Average error,% "},
     {67, "Средняя ошибка измерений, в ед. log(U/I) по ", "Average error in log(U/I) by "},
-    {68, " позициям ", " records "},
+    {68, " {%1:позиции|позициям|позициям} ", " {%1:record|records} "},
     {69, "Нет измерений соответствующих критерию оценки", "No reciprocity measurements"},
     {72, "Удалено ", "Removed "},
     {73, "Псевдоразрез синтетических значений U/I (прямой)", "Synthetic U/I pseudosection(Frw)"},

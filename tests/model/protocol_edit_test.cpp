@@ -323,8 +323,8 @@ TEST_F(ProtocolEditTest, ShiftClickSwitchesExactlyOneSourcePair) {
 // A refused edit of a row that is gone reaches the user as a message in the language.
 TEST_F(ProtocolEditTest, ARowOutsideTheTableIsRefusedInTheLanguage) {
   AddRow(3, 7, 1, 2);
-  const std::pair<int, const char*> cases[] = {{kLanguageRussian, "Выбор строки: строка 5 вне таблицы из 1 строк"},
-                                               {kLanguageEnglish, "Row selection: row 5 outside the table of 1 rows"}};
+  const std::pair<int, const char*> cases[] = {{kLanguageRussian, "Выбор строки: строка 5 вне таблицы из 1 строки"},
+                                               {kLanguageEnglish, "Row selection: row 5 outside the table of 1 row"}};
   for (const auto& [language, text] : cases) {
     testing::MessageLanguageScope scope(language);
     try {

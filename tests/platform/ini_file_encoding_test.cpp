@@ -158,5 +158,72 @@ TEST(IniFileEncoding, ZeroBytesThatAreNoUtf16AreReadPast) {
   }
 }
 
+// A value with a zero byte inside it is not taken (its default is), and the file
+// says which; values whose line end a zero run replaced are read as before.
+TEST(IniFileEncoding, AValueWithAZeroByteIsRefusedAndNamed) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string bytes;
+    std::string common37;  // "" when refused
+    std::string notice;    // the names ReadNotice gives
+  } cases[] = {
+      {"[params]\r\nlang=1\r\ncommon37=1\0 3\r\n"s, "", "[params] common37"},
+      // A zero at the very end is what a power cut leaves: the value stands.
+      {"[params]\r\nlang=1\r\ncommon37=1\0"s, "1", ""},
+      {"[params]\r\nlang=1\r\ncommon37=1\0\r\n[other]\r\nk=\0x\r\n"s, "", "[params] common37, [other] k"},
+      {"[params]\r\nlang=1\0\0\0common37=2,5"s, "2,5", ""},
+      {"[params]\r\nlang=1\0[other]\r\ncommon37=2,5"s, "", ""},
+      {"[params]\r\n;comment=\0x\r\nlang=1\r\n"s, "", ""},
+  };
+  for (const Case& c : cases) {
+    testing::MessageLanguageScope english(kLanguageEnglish);
+    testing::TempDir dir;
+    const fs::path file = dir.Write("s.in", c.bytes);
+    IniFile ini = IniFile::Buffered(file, file);
+    EXPECT_TRUE(ini.ReadProblem().ok()) << c.bytes;
+    EXPECT_EQ(ini.ReadInteger("params", "lang", 0), 1) << c.bytes;
+    EXPECT_EQ(ini.ReadString("params", "common37", ""), c.common37) << c.bytes;
+    if (c.notice.empty()) {
+      EXPECT_EQ(ini.ReadNotice(), "") << c.bytes;
+    } else {
+      const bool one = c.notice.find(',') == std::string::npos;
+      EXPECT_NE(ini.ReadNotice().find(file.string() + (one ? ": the value of " : ": the values of ") + c.notice +
+                                      (one ? " holds a zero byte" : " hold zero bytes")),
+                std::string::npos)
+          << ini.ReadNotice();
+    }
+    // Nothing changed, yet the save writes the file clean, and it reads back.
+    ASSERT_TRUE(ini.UpdateFile().ok());
+    const std::string written = Slurp(file);
+    EXPECT_EQ(written.find('\0'), std::string::npos) << c.bytes;
+    IniFile again = IniFile::Buffered(file, file);
+    EXPECT_EQ(again.ReadNotice(), "");
+    EXPECT_EQ(again.ReadInteger("params", "lang", 0), 1) << c.bytes;
+    ASSERT_TRUE(again.UpdateFile().ok());
+    EXPECT_EQ(Slurp(file), written) << "write, read, write";
+  }
+}
+
+// Marks before the text: every one is dropped, FE FF or FF FE followed by no zero
+// at every other place included, and the save writes the text without them.
+TEST(IniFileEncoding, EveryLeadingMarkIsDroppedAndTheSaveReadsBack) {
+  using namespace std::string_literals;
+  const std::string text = "[params]\r\nlang=1\r\n";
+  for (const std::string& head : {"\xEF\xBB\xBF\xEF\xBB\xBF"s, "\xEF\xBB\xBF\xFE\xFF"s, "\xFE\xFF"s, "\xFF\xFE"s,
+                                  "\xEF\xBB\xBF\xFF\xFE\xEF\xBB\xBF"s, "\0\xEF\xBB\xBF"s}) {
+    testing::TempDir dir;
+    const fs::path file = dir.Write("s.in", head + text);
+    {
+      IniFile ini = IniFile::Buffered(file, file);
+      EXPECT_TRUE(ini.ReadProblem().ok()) << ini.ReadProblem().message();
+      EXPECT_EQ(ini.ReadInteger("params", "lang", 0), 1);
+      ASSERT_TRUE(ini.WriteInteger("params", "lang", 1).ok());
+      ASSERT_TRUE(ini.UpdateFile().ok());
+    }
+    EXPECT_EQ(Slurp(file), text);
+  }
+}
+
+
 }  // namespace
 }  // namespace tarv

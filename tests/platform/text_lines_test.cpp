@@ -37,7 +37,7 @@ TEST(LineReader, CountsLines) {
   EXPECT_TRUE(r.AtEnd());
 }
 
-TEST(TakeTextStart, DropsAUtf8MarkAndRefusesUtf16) {
+TEST(TakeTextStart, DropsEveryMarkAndZeroAheadOfTheTextAndRefusesUtf16) {
   struct Case {
     std::string_view bytes;
     bool text;
@@ -47,7 +47,11 @@ TEST(TakeTextStart, DropsAUtf8MarkAndRefusesUtf16) {
       {"\xEF\xBB\xBF" "c1 c2", true, "c1 c2"},
       {"\xEF\xBB\xBF", true, ""},
       {"\xEF\xBB" "c1", true, "\xEF\xBB" "c1"},  // not a whole mark: Windows-1251 text
-      {"\xEF\xBB\xBF\xEF\xBB\xBF" "x", true, "\xEF\xBB\xBF" "x"},  // only the first
+      {"\xEF\xBB\xBF\xEF\xBB\xBF" "x", true, "x"},
+      // A "mark" followed by no zero at every other place is no UTF-16.
+      {"\xEF\xBB\xBF\xFE\xFF[params]\r\n", true, "[params]\r\n"},
+      {"\xFE\xFF[params]\r\n", true, "[params]\r\n"},
+      {"\xFF\xFE\xEF\xBB\xBF" "c1", true, "c1"},
       {"", true, ""},
       {std::string_view("\xFF\xFE" "c\0", 4), false, std::string_view("\xFF\xFE" "c\0", 4)},
       {std::string_view("\xFE\xFF\0c", 4), false, std::string_view("\xFE\xFF\0c", 4)},
@@ -61,14 +65,24 @@ TEST(TakeTextStart, DropsAUtf8MarkAndRefusesUtf16) {
        std::string_view("[p]\r\nk=1\r\n\0\0\0\0\0\0\0\0", 18)},
       {std::string_view("[p]\r\n\0k=1\r\n", 11), true, std::string_view("[p]\r\n\0k=1\r\n", 11)},
       {std::string_view("a\0b\0\0\0c\0\0d", 10), true, std::string_view("a\0b\0\0\0c\0\0d", 10)},
-      {std::string_view("\0", 1), true, std::string_view("\0", 1)},
-      {std::string_view("\0\0\0\0", 4), true, std::string_view("\0\0\0\0", 4)},
+      {std::string_view("\0", 1), true, ""},
+      {std::string_view("\0\0\0\0", 4), true, ""},
+      {std::string_view("\0c1 c2", 6), true, "c1 c2"},
+      {std::string_view("\0\0\0\xEF\xBB\xBF\0c1", 9), true, "c1"},
   };
   for (const Case& c : cases) {
     std::string_view bytes = c.bytes;
     EXPECT_EQ(TakeTextStart(bytes), c.text) << c.bytes;
     EXPECT_EQ(bytes, c.rest) << c.bytes;
   }
+  // A block of zeros longer than the part the UTF-16 test looks at.
+  const std::string damaged = std::string(5000, '\0') + "c1 c2 p1 p2\r\n";
+  std::string_view bytes = damaged;
+  EXPECT_TRUE(TakeTextStart(bytes));
+  EXPECT_EQ(bytes, "c1 c2 p1 p2\r\n");
+  std::string utf16 = std::string(5000, '\0');
+  for (char ch : std::string("c1 c2 p1 p2\r\n")) utf16 += std::string{ch, '\0'};
+  EXPECT_TRUE(LooksLikeUtf16(utf16));
 }
 
 TEST(LineWriter, EndsEveryLineWithCrLf) {

@@ -46,7 +46,7 @@ TEST(ShowMeanErrors, ReciprocalPairByMeasurement) {
   EXPECT_EQ(Positions(*d), (std::vector<double>{1, 2, 3}));
   EXPECT_EQ(d->rowLists, (ararofintM{{0, 1}, {0, 1}, {}}));
   EXPECT_EQ(d->overallMean, kE);
-  EXPECT_EQ(d->titlePrefix, Message(67) + "1" + Message(68));
+  EXPECT_EQ(d->titlePrefix, Message(67) + "1" + WithCounts(Message(68), {"1"}, MessageLanguage()));
   EXPECT_EQ(d->groupBy, ErrorGrouping::Measurement);
 }
 
@@ -274,7 +274,7 @@ TEST(ErrorDistributionTitle, MeanErrorCommandTitle) {
   const auto d = ShowMeanErrors(m, ErrorGrouping::Measurement, prompt);
   ASSERT_TRUE(d);
   EXPECT_EQ(ErrorDistributionTitle(*d, d->overallMean, 3),
-            Message(67) + "1" + Message(68) + " 0.009084, 0/3");
+            Message(67) + "1" + WithCounts(Message(68), {"1"}, MessageLanguage()) + " 0.009084, 0/3");
 }
 
 TEST(SelectRowsAboveLine, SelectsTheRowsBehindTheBars) {

@@ -67,7 +67,10 @@ class KnownTexts {
     texts_[language].insert(text);
     texts_[language].insert(text.trimmed());
     if (text.contains(QRegularExpression("%\\d"))) {
-      QString pattern = QRegularExpression::escape(text.trimmed());
+      // A count's forms stand for the form shown, as a value does.
+      QString plain = text.trimmed();
+      plain.replace(QRegularExpression("\\{%\\d:[^}]*\\}"), "%9");
+      QString pattern = QRegularExpression::escape(plain);
       pattern.replace(QRegularExpression("%\\d"), ".*");
       patterns_[language].push_back(QRegularExpression("^" + pattern + "$"));
     }

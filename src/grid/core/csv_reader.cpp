@@ -156,9 +156,9 @@ void ReadCsvFile(CellStore& grid, const std::filesystem::path& path, const TCsvR
 }
 
 void ReadCsvBytes(CellStore& grid, std::string_view bytes, const TCsvReadOptions& options) {
-  const bool utf8 = bytes.starts_with("\xEF\xBB\xBF");
+  bool utf8 = false;
   // A UTF-16 text would fill the grid with its zero bytes' garbage.
-  if (!TakeTextStart(bytes)) throw EExtGridError(Utf16TextRefusal());
+  if (!TakeTextStart(bytes, &utf8)) throw EExtGridError(Utf16TextRefusal());
   char delim = grid.FieldDelimiter;
   if (delim == '\0') {
     std::string_view lines[2];

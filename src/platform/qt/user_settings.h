@@ -7,7 +7,9 @@
 #include <QSettings>
 #include <QString>
 #include <QVariant>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace tarv {
 
@@ -18,6 +20,17 @@ inline constexpr char kApplicationName[] = "TarvProtocol";
 void NameApplication();
 
 std::unique_ptr<QSettings> OpenUserSettings();
+
+// Where the store's files live: $XDG_CONFIG_HOME or ~/.config.
+std::filesystem::path UserSettingsFolder();
+// Checks the store's files under `folder` before anything opens them, as the readers
+// check theirs: each must be a regular file or absent (the toolkit would wait for a
+// writer on a pipe, and every start would hang). Otherwise the store of this run is
+// an empty stand-in folder and UserSettingsStoreProblem says why. False then.
+bool GuardUserSettingsStore(const std::filesystem::path& folder);
+// The refusal of the last GuardUserSettingsStore, in the language of the texts
+// shown; empty when the store is in use.
+std::string UserSettingsStoreProblem();
 
 // Stores `value` under `key` and says whether the store's file holds it. A store
 // the user made read-only is left as it was, also for root.

@@ -321,7 +321,7 @@ TEST_F(Windows, MeanErrorsByMeasurementFillTheWindowAndNoPairLeavesItHidden) {
   EXPECT_NEAR(bars().YValue(0), e, 1e-15);
   EXPECT_EQ(bars().YValue(2), 0);
   EXPECT_TRUE(bars().Locked && markers().Locked);
-  EXPECT_EQ(form().Chart1().Title().Text()[0].rfind(Message(67) + "1" + Message(68), 0), 0u);
+  EXPECT_EQ(form().Chart1().Title().Text()[0].rfind(Message(67) + "1" + WithCounts(Message(68), {"1"}, MessageLanguage()), 0), 0u);
 
   form().hide();
   host.model.Measurements = {Row(1, 2, 5, 6, 10), Row(0, 1, 3, 4, 5)};
