@@ -1,5 +1,6 @@
 #include "chart_editors/legend_editor.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -195,14 +196,15 @@ TFormVuzLegend::TFormVuzLegend(QWidget* parent) : TChartEditorForm(parent, "TFor
     connect(rgPosition_->Items()[i], &QRadioButton::clicked, this, [this, i] {
       if (!legend_) return;
       legend_->SetAlignment(static_cast<TLegendAlignment>(i));
-      // The margin edit now means the other margin.
-      const Restore<bool> filling(fillingControls_, true);
-      udMargin_->setValue(legend_->IsVerticalLayout() ? legend_->HorizMargin()
-                                                      : legend_->VertMargin());
+      // The margin edit now means the other margin; the chart may place the legend
+      // itself on this side.
+      FollowDrawnLegend();
     });
   }
   connect(cbResizeChart_, &QCheckBox::clicked, this, [this](bool on) {
-    if (legend_) legend_->SetResizeChart(on);
+    if (!legend_) return;
+    legend_->SetResizeChart(on);
+    FollowDrawnLegend();
   });
   connect(udMargin_, &QSpinBox::valueChanged, this, [this](int v) {
     if (!Idle()) return;
@@ -312,13 +314,38 @@ void TFormVuzLegend::CustomPositionClicked(bool on) {
     legend_->SetResizeChart(false);
     cbResizeChart_->setChecked(false);
   }
-  UpdatePositionControls();
+  FollowDrawnLegend();
 }
 
 void TFormVuzLegend::PercentClicked(bool on) {
   if (!legend_) return;
   legend_->SetPositionUnits(on ? muPercent : muPixels);
-  FillCustomPosition();
+  FollowDrawnLegend();
+}
+
+void TFormVuzLegend::FollowDrawnLegend() {
+  if (!legend_) return;
+  // A chart may move its legend as it draws (the graph view keeps a legend on the
+  // right beside its plot, a custom place it drops on any other side): the
+  // controls show the legend as drawn, so that what they say is what an edit acts on.
+  for (QWidget* w : QApplication::allWidgets()) {
+    auto* chart = dynamic_cast<TCustomChart*>(w);
+    if (!chart || &chart->Legend() != legend_) continue;
+    // Drawn now (a repaint waits while the window is not yet exposed), then shown
+    // from the drawing.
+    chart->Invalidate();
+    (void)chart->grab();
+    chart->update();
+  }
+  const Restore<bool> filling(fillingControls_, true);
+  const TCustomChartLegend& l = *legend_;
+  rgPosition_->SetItemIndex(l.Alignment());
+  cbCustPos_->setChecked(l.CustomPosition());
+  cbPosPercent_->setChecked(l.PositionUnits() == muPercent);
+  cbResizeChart_->setChecked(l.ResizeChart());
+  udMargin_->setValue(l.IsVerticalLayout() ? l.HorizMargin() : l.VertMargin());
+  udTopPos_->setValue(l.TopPos());
+  UpdatePositionControls();
 }
 
 void InstallLegendEditor() {

@@ -63,6 +63,8 @@ class TFormVuzLegend : public TChartEditorForm {
  private:
   void FillCustomPosition();
   void UpdatePositionControls();
+  // The position controls as the legend is after the chart has drawn it.
+  void FollowDrawnLegend();
   void CustomPositionClicked(bool on);
   void PercentClicked(bool on);
   bool Idle() const { return legend_ && !fillingControls_; }

@@ -43,7 +43,10 @@ bool TEditLink::EditorKeyDown(int& key, TShiftState shift) {
   if (key == VK_RETURN) {
     grid->AdvanceOnEnter(grid->Col, grid->Row, (shift & ssShift) == 0, false, false);
     key = 0;
-  } else if (key == VK_TAB || key == VK_UP || key == VK_DOWN) {
+  } else if (key == VK_TAB) {
+    // To the next cell, as in a spreadsheet, goTabs or not.
+    grid->TabMove((shift & ssShift) != 0);
+  } else if (key == VK_UP || key == VK_DOWN) {
     grid->HandleKeyStroke(key, shift);
   }
   return true;

@@ -427,7 +427,7 @@ class TExtStringGrid : public QTableView, public CellStore {
   TControlEdit* ControlEditor() const { return controlEdit_; }
   TControlCombo* ControlComboEditor() const { return controlCombo_; }
   // Whether a custom editor's control keeps a key event the focus chain would take:
-  // Tab and Backtab stay with it under goTabs, to leave it for the next cell.
+  // Tab and Backtab stay with it, to leave it for the next cell.
   bool EditLinkWindowHook(const QEvent* event, const QWidget* control) const;
   // Opens the line edit over fixed cell (displayed column, row); leaving it writes
   // the text back.

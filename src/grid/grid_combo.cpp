@@ -102,7 +102,6 @@ void TGridCombo::DoLookup() {
 
 bool TGridCombo::IsHandledKey(int key, Qt::KeyboardModifiers modifiers) const {
   if (key == VK_DOWN && (modifiers & Qt::AltModifier)) return false;  // the list opens
-  if (key == VK_TAB && (grid_->Options & goTabs) == 0) return false;
   if (Style() == csDropDownList || DroppedDown()) {
     return key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_LEFT || key == VK_RIGHT;
   }
@@ -187,7 +186,7 @@ void TGridCombo::keyReleaseEvent(QKeyEvent* event) {
 }
 
 bool TGridCombo::event(QEvent* event) {
-  // Tab and Shift+Tab are keys of the editor (with goTabs), not focus moves.
+  // Tab and Shift+Tab are keys of the editor (to the next cell), not focus moves.
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && KeyDown(key)) return true;

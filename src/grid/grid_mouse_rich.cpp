@@ -357,7 +357,7 @@ bool TExtStringGrid::EditLinkWindowHook(const QEvent* event, const QWidget* cont
   if (!control || (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)) return false;
   const auto* key = static_cast<const QKeyEvent*>(event);
   const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-  return tab && (Options & goTabs) != 0;
+  return tab;
 }
 
 void TExtStringGrid::FixedCellEdit(int ACol, int ARow) {

@@ -21,11 +21,10 @@
 namespace tarv::grid {
 namespace {
 
-bool GridTabs(const TExtStringGrid& g) { return (g.Options & goTabs) != 0; }
-
-// Tab with goTabs moves on; every other leaving key goes through the grid.
+// Tab in an open editor moves on to the next cell, as in a spreadsheet (goTabs or
+// not); every other leaving key goes through the grid.
 void LeaveByKey(TExtStringGrid& g, int key, TShiftState shift) {
-  if (key == VK_TAB && GridTabs(g)) {
+  if (key == VK_TAB) {
     g.HideSpecialEditor();
     g.setFocus(Qt::TabFocusReason);
     g.TabMove((shift & ssShift) != 0);
@@ -59,7 +58,7 @@ bool IsLeavingKey(int key) {
 // The leaving keys of the edit-with-button editors: the text is written and validated
 // first (a refusal keeps the editor open), Esc puts the cell's text back.
 bool ButtonEditKey(TExtStringGrid& g, QLineEdit& edit, int key, TShiftState shift, bool caretAfterRefusal) {
-  if (!IsLeavingKey(key) || (key == VK_TAB && !GridTabs(g))) return false;
+  if (!IsLeavingKey(key)) return false;
   if (key == VK_TAB || key == VK_RETURN || key == VK_UP || key == VK_DOWN) {
     if (!WriteAndValidate(g, edit, caretAfterRefusal)) return true;
   }
@@ -158,7 +157,6 @@ bool TGridSpin::EditorKey(int key, TShiftState shift) {
     return true;
   }
   if (key != VK_TAB && key != VK_RETURN && key != VK_ESCAPE) return false;
-  if (key == VK_TAB && !GridTabs(grid_)) return false;
   const bool untouched = UntouchedText && text() == *UntouchedText;
   if (key != VK_ESCAPE && !untouched && !WriteAndValidate(grid_, *this, true)) return true;
   if (key == VK_ESCAPE) setText(QString::fromStdString(grid_.GetCurrentCellText()));
@@ -286,7 +284,6 @@ bool TGridDatePicker::EditorKey(int key, TShiftState shift) {
   if (key != VK_TAB && key != VK_RETURN && key != VK_ESCAPE && key != VK_PRIOR && key != VK_NEXT && key != VK_END) {
     return false;
   }
-  if (key == VK_TAB && !GridTabs(grid_)) return false;
   if (key == VK_ESCAPE) {
     Load(type_, grid_.GetCurrentCellText());
   }
@@ -430,7 +427,6 @@ TGridUniEdit::TGridUniEdit(TExtStringGrid& grid, QWidget* parent) : TEsgUniEdit(
 
 bool TGridUniEdit::EditorKey(int key, TShiftState shift) {
   if (key != VK_TAB && key != VK_RETURN && key != VK_ESCAPE && key != VK_UP && key != VK_DOWN) return false;
-  if (key == VK_TAB && !GridTabs(grid_)) return false;
   TExtStringGrid& g = grid_;
   if (key != VK_ESCAPE) {
     const std::u16string typed = WideText();
@@ -466,7 +462,6 @@ TGridUniCombo::TGridUniCombo(TExtStringGrid& grid, QWidget* parent) : TESGUniCom
 bool TGridUniCombo::EditorKey(int key, TShiftState shift) {
   const bool altDown = key == VK_DOWN && (shift & ssAlt) != 0;
   if (key != VK_TAB && key != VK_RETURN && key != VK_ESCAPE && key != VK_UP && key != VK_DOWN) return false;
-  if (key == VK_TAB && !GridTabs(grid_)) return false;
   if (view()->isVisible() && key != VK_TAB) return false;  // the open list has the key
   if (key == VK_ESCAPE) {
     const QSignalBlocker quiet(this);
@@ -728,7 +723,7 @@ bool TGridSpecialEditors::eventFilter(QObject* watched, QEvent* event) {
       grid_.RunGuarded([&] { used = keys->EditorKey(vk, ShiftOf(key->modifiers())); });
       if (used) return true;
     }
-    // Enter is never typed into an editor; Tab without goTabs moves the focus on.
+    // Enter is never typed into an editor.
     if (vk == VK_RETURN) return editor != button_;
   }
   if (event->type() == QEvent::FocusOut) {

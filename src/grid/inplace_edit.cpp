@@ -384,10 +384,8 @@ bool TExtInplaceEdit::CommitAndValidate() {
 
 bool TExtInplaceEdit::TabKey(QKeyEvent* e) {
   try {
-    if ((grid_.Options & goTabs) == 0) {
-      grid_.FocusNextControl(e->key() != Qt::Key_Backtab && !(e->modifiers() & Qt::ShiftModifier));
-      return true;
-    }
+    // Tab stores the edit and moves to the next cell, as in a spreadsheet, goTabs
+    // or not; a refused text keeps the editor open.
     if (!CommitAndValidate()) return true;
     const bool backward = e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier);
     grid_.HideSpecialEditor();

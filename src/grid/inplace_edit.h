@@ -128,7 +128,7 @@ class TExtInplaceEdit : public QWidget {
   void FocusOut(QFocusEvent* e);
   void DoubleClick();
   void ContextMenu(QMenu* menu, const QPoint& globalPos);
-  // Tab and Shift+Tab reach the editor (goTabs) or move the focus on.
+  // Tab and Shift+Tab store the edit and move to the next or previous cell.
   bool TabKey(QKeyEvent* e);
 
  protected:

@@ -4,10 +4,13 @@
 // leaves the plot alone, and back beside the plot it is drawn exactly as before.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QMenu>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 
 #include "app/app_services.h"
@@ -150,6 +153,73 @@ TEST_F(GraphLegendPlaces, EveryItemInsideAtEverySideAndBackBesideThePlotAsBefore
       EXPECT_TRUE(Legend().CustomPosition()) << where;
     }
   }
+}
+
+
+// "Legend options" → "Положение" tells the legend's state as the chart draws it: the
+// graph view keeps a legend on the right beside its plot (a custom place) and drops
+// that place on any other side. At every side "Свой:" is ticked exactly when the
+// legend has a custom place, Left and Top show that place and take edits only then;
+// ticked by the user, a typed Left moves the legend at once.
+TEST_F(GraphLegendPlaces, ThePositionPageFollowsTheLegendAtEverySide) {
+  testing::ClickButton(*form_, "RadioButton1");
+  testing::ClickButton(*form_, "SpeedButton5");
+  (void)Chart().grab();
+  ASSERT_EQ(Legend().Alignment(), chart::laRight);
+  ASSERT_TRUE(Legend().CustomPosition());
+  bool ran = false;
+  chart::ScriptedDialogs dialogs;
+  dialogs.Then([&](QDialog& d) {
+    ran = true;
+    auto* group = d.findChild<QGroupBox*>("RGPosition");
+    auto* custom = d.findChild<QCheckBox*>("CBCustPos");
+    auto* left = d.findChild<QSpinBox*>("UDLeft");
+    auto* top = d.findChild<QSpinBox*>("UDTop");
+    ASSERT_TRUE(group && custom && left && top);
+    const QList<QRadioButton*> sides = group->findChildren<QRadioButton*>();
+    ASSERT_EQ(sides.size(), 4);
+    const auto tellsTheTruth = [&](const std::string& where) {
+      const chart::TCustomChartLegend& l = Legend();
+      EXPECT_EQ(custom->isChecked(), l.CustomPosition()) << where;
+      EXPECT_EQ(left->isEnabled(), l.CustomPosition()) << where;
+      EXPECT_EQ(top->isEnabled(), l.CustomPosition()) << where;
+      EXPECT_TRUE(sides[static_cast<int>(l.Alignment())]->isChecked()) << where;
+      if (l.CustomPosition()) {
+        EXPECT_EQ(left->value(), l.ShapeBounds.Left) << where;
+        EXPECT_EQ(top->value(), l.ShapeBounds.Top) << where;
+      }
+    };
+    tellsTheTruth("shown");
+    for (int side : {3, 1, 0, 1, 2, 3}) {
+      const std::string where = "side " + std::to_string(side);
+      sides[side]->click();
+      QApplication::processEvents();  // the chart draws the legend at its new side
+      ASSERT_EQ(Legend().Alignment(), static_cast<chart::TLegendAlignment>(side)) << where;
+      EXPECT_EQ(Legend().CustomPosition(), side == 1) << where;
+      tellsTheTruth(where);
+    }
+    // Below the chart: "Свой:" ticked by the user, a typed Left moves the legend.
+    custom->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(Legend().CustomPosition());
+    tellsTheTruth("custom ticked");
+    left->setFocus();
+    left->selectAll();
+    QTest::keyClicks(left, "100");
+    QApplication::processEvents();
+    (void)Chart().grab();
+    EXPECT_EQ(Legend().ShapeBounds.Left, 100);
+    EXPECT_EQ(left->value(), 100);
+    d.reject();
+  });
+  Chart().PopupExec = [](QMenu& menu) -> QAction* {
+    for (QAction* a : menu.actions())
+      if (a->text() == QString::fromUtf8("Параметры")) return a;
+    return nullptr;
+  };
+  const chart::TLegendItem item = Legend().Items().front();
+  QTest::mouseClick(&Chart(), Qt::RightButton, Qt::ShiftModifier, QPoint(item.xText + 2, item.yText + 5));
+  EXPECT_TRUE(ran) << "no legend options";
 }
 
 }  // namespace

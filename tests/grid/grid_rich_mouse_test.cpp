@@ -706,24 +706,33 @@ TEST_F(EditLinks, TheLinkEditsTheCellOverIt) {
   EXPECT_EQ(link.EditCell, (TGridCoord{2, 1}));
 }
 
-TEST_F(EditLinks, TabLeavesForTheNextCellOnlyUnderGoTabs) {
-  g->Options |= goTabs;
-  Open(2, 1);
-  QTest::keyClicks(link.edit, "x");
-  QTest::keyClick(link.edit, Qt::Key_Tab);
-  EXPECT_FALSE(link.edit->isVisible());
-  EXPECT_EQ(Cell(2, 1), "2,1x");
-  EXPECT_EQ(g->Col, 3);
-  EXPECT_EQ(g->Row, 1);
-
-  // Without goTabs Tab is the window's: the focus moves on, the current cell stays.
-  g->Options &= ~goTabs;
-  Open(2, 2);
-  QTest::keyClick(link.edit, Qt::Key_Tab);
-  QApplication::processEvents();
-  EXPECT_FALSE(link.edit->hasFocus());
-  EXPECT_EQ(g->Col, 2);
-  EXPECT_EQ(g->Row, 2);
+// An open editor's Tab stores the edit and moves to the next cell, Shift+Tab to the
+// previous one, as in a spreadsheet, with goTabs or without.
+TEST_F(EditLinks, TabAndShiftTabStoreTheEditAndMoveOnGoTabsOrNot) {
+  for (const bool tabs : {true, false}) {
+    SCOPED_TRACE(tabs ? "goTabs" : "no goTabs");
+    if (tabs) {
+      g->Options |= goTabs;
+    } else {
+      g->Options &= ~goTabs;
+    }
+    Open(2, 1);
+    QTest::keyClicks(link.edit, "x");
+    QTest::keyClick(link.edit, Qt::Key_Tab);
+    EXPECT_FALSE(link.edit->isVisible());
+    EXPECT_EQ(Cell(2, 1), "2,1x");
+    EXPECT_EQ(g->Col, 3);
+    EXPECT_EQ(g->Row, 1);
+    Open(3, 1);
+    QTest::keyClicks(link.edit, "y");
+    QTest::keyClick(link.edit, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_FALSE(link.edit->isVisible());
+    EXPECT_EQ(Cell(3, 1), "3,1y");
+    EXPECT_EQ(g->Col, 2);
+    EXPECT_EQ(g->Row, 1);
+    g->SetCell(2, 1, "2,1");
+    g->SetCell(3, 1, "3,1");
+  }
 }
 
 TEST_F(EditLinks, HomeStaysEndLeaves) {
