@@ -62,6 +62,8 @@ enum class FileText {
   Milliseconds,          // the unit of window times
   TimingSetRows,         // %1: window times, %2 rows of them from line %3 on
   DefaultWindowTimes,    // windows %1 ms wide, the first from %2 ms (what is assumed)
+  SwiNumberingQuestion,  // %1 cable electrodes, electrode %2 numbered %3: number them 1..%1?
+  SwiReadsBackOtherwise,  // %1: the first row the written file would give other electrodes
 };
 
 const std::string& FileTextFor(FileText id, int language);
