@@ -386,6 +386,12 @@ void CableTab::OfferNumberingFromOne() {
   ApplyChanges(Change::Electrodes | Change::RowSet);
 }
 
+void CableTab::ShowRenumberedCable() {
+  Busy busy(*this);
+  // The protocol grid names the rows' electrodes by their numbers too.
+  ApplyChanges(Change::Electrodes | Change::RowSet);
+}
+
 void CableTab::RefillProfileBox(int index) {
   profiles_->clear();
   const int n = static_cast<int>(form_.model().Profiles.size());

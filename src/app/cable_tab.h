@@ -103,6 +103,8 @@ class CableTab : public QObject {
   // numbering) is offered to be numbered 1..n, since the instrument has no
   // electrode 0; Yes renumbers it and shows it anew.
   void OfferNumberingFromOne();
+  // After a writer numbered the cable anew (the ZUDe64 file): grids, chart, status.
+  void ShowRenumberedCable();
 
   const CableChartPlan& chartPlan() const { return plan_; }
   chart::TCustomAxisPanel* chart() const { return chart1_; }

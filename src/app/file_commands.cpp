@@ -12,6 +12,7 @@
 #include <ctime>
 #include <unistd.h>
 
+#include "app/cable_tab.h"
 #include "app/form_text.h"
 #include "app/main_window.h"
 #include "app/measurement_set_form.h"
@@ -230,6 +231,7 @@ void FileCommands::SpeedButton2Click() {
   saveFileName_ = file.string();
   form_.fileControls_.saveFolder = file.parent_path();
   const FileCommandResult result = SaveCommand(ctx, file, r.FilterIndex);
+  if (result.changes.Has(Change::Electrodes)) form_.cableTab()->ShowRenumberedCable();
   if (!result.done) return;
   if (r.FilterIndex == 1) {
     form_.lastProjectPath_ = file;
@@ -298,7 +300,16 @@ void FileCommands::SpeedButton8Click() {
   {
     // The upload locks the protocol whatever becomes of it.
     Finally showLock([this] { ApplyLock(); });
+    // The ZUDe64 file may number the cable anew: the tab shows what was written.
+    std::vector<double> labels;
+    for (const elecrec& e : ctx.model.Electrodes) labels.push_back(e.label);
     job = StartProtocolUpload(linkCtx, place, *loaderStarter_);
+    for (std::size_t i = 0; i < labels.size() && i < ctx.model.Electrodes.size(); ++i) {
+      if (labels[i] != ctx.model.Electrodes[i].label) {
+        form_.cableTab()->ShowRenumberedCable();
+        break;
+      }
+    }
   }
   // The upload may have put the default name in place of a blank one.
   form_.findChild<QLineEdit*>("Edit9")->setText(QString::fromStdString(form_.fileControls_.protocolName));

@@ -12,7 +12,7 @@
 namespace tarv {
 namespace {
 
-constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::UnknownHeaderWords) + 1;
+constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::SwiReadsBackOtherwise) + 1;
 
 using TextPair = std::pair<const char*, const char*>;
 
@@ -97,6 +97,14 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
     {"строк: %1; ", "rows: %1; "},
     {"в заголовке нет нужного столбца положения электрода; не распознаны слова: ",
      "the header lacks an electrode position column it needs; words not recognised: "},
+    {"Коммутатор ZUDe64 нумерует электроды косы 1…%1 по порядку, а электрод %2 имеет номер "
+     "%3: файл прочитался бы с другими электродами. Перенумеровать косу 1…%1 и записать файл? "
+     "(Нет: файл не записывается)",
+     "The ZUDe64 switch numbers the cable's electrodes 1…%1 in their order, but electrode %2 "
+     "has the number %3: the file would read back on other electrodes. Number the cable 1…%1 "
+     "and write the file? (No: nothing is written)"},
+    {"строка %1 прочиталась бы из файла с другими электродами",
+     "row %1 would read back from the file on other electrodes"},
 }};
 
 }  // namespace

@@ -64,6 +64,8 @@ enum class FileText {
   DefaultWindowTimes,    // windows %1 ms wide, the first from %2 ms (what is assumed)
   OtherTimingRows,       // "rows: %1; " before the sets of other times when there are several
   UnknownHeaderWords,    // an electrode column a header needs is missing; words naming nothing follow
+  SwiNumberingQuestion,  // %1 cable electrodes, electrode %2 numbered %3: number them 1..%1?
+  SwiReadsBackOtherwise,  // %1: the first row the written file would give other electrodes
 };
 
 const std::string& FileTextFor(FileText id, int language);

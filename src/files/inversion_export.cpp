@@ -12,6 +12,7 @@
 
 #include "files/file_texts.h"
 #include "files/load_steps.h"
+#include "model/geometry.h"
 #include "model/messages.h"
 #include "model/number_text.h"
 #include "model/value_lists.h"
@@ -101,6 +102,23 @@ double SpacingAlongTheLine(const elecarray& electrodes) {
   const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), median,
                                  std::chars_format::general, 10);
   return StrToFloatChecked(std::string_view(buf.data(), static_cast<std::size_t>(end.ptr - buf.data())));
+}
+
+// The value `v` (U/I, or |1/K| for a planned row) with the sign of the geometric
+// factor the reading program forms from the electrodes in the roles it gives them
+// (a, b current, m, n potential; -1 absent): its K times the value written is the
+// apparent resistivity the program shows, never its negative. A value without a
+// usable factor is written as it is.
+double ResistanceForOrder(const SurveyModel& model, double v, int a, int b, int m, int n) {
+  if (v == MissingValue) return v;
+  const double k = GeometricFactor(model.Electrodes, a, b, m, n, false);
+  if (!IsUsableFactor(k)) return v;
+  return std::copysign(std::fabs(v), k);
+}
+
+// The same for a file whose columns keep the row's roles (C1 C2 P1 P2).
+double ResistanceForRow(const SurveyModel& model, const MeasurementRow& r, double v) {
+  return ResistanceForOrder(model, v, r.Int(col::A), r.Int(col::B), r.Int(col::M), r.Int(col::N));
 }
 
 bool Skipped(const MeasurementRow& row, const InversionExportChoices& choices) {
@@ -242,7 +260,7 @@ FileCommandResult ExportInversionFile(const std::filesystem::path& file, const S
           }
           for (const elecrec* p : e) p ? Field(out, p->z) : void(out += "* ");
           const bool ui = choices.shownGraphsOnly ? r[col::UI] != MissingValue : useUI;
-          Field(out, r[ui ? col::UI : col::InvK]);
+          Field(out, ResistanceForRow(model, r, r[ui ? col::UI : col::InvK]));
           WeightField(out, r[col::Weight]);
           if (hasIP) Field(out, r[col::Eta]);
           out += "\r\n";
@@ -307,10 +325,17 @@ FileCommandResult ExportRes2dInv(const std::filesystem::path& file, const Survey
       if (r[col::UI] == MissingValue) continue;
       const elecrec* e[4];
       int count = 0;
+      // The reader takes the electrodes written as C1 [C2] P1 [P2] by their count.
+      int role[4] = {-1, -1, -1, -1};
       for (int k = 0; k < 4; ++k) {
         e[k] = RowElectrode(model, r, kElectrodeColumns[k]);
-        count += e[k] != nullptr ? 1 : 0;
+        if (e[k] != nullptr) role[count++] = r.Int(kElectrodeColumns[k]);
       }
+      const double resistance =
+          count == 4   ? ResistanceForOrder(model, r[col::UI], role[0], role[1], role[2], role[3])
+          : count == 3 ? ResistanceForOrder(model, r[col::UI], role[0], -1, role[1], role[2])
+          : count == 2 ? ResistanceForOrder(model, r[col::UI], role[0], -1, role[1], -1)
+                       : r[col::UI];
       out += std::to_string(count);
       for (const elecrec* p : e) {
         if (p == nullptr) continue;
@@ -321,7 +346,7 @@ FileCommandResult ExportRes2dInv(const std::filesystem::path& file, const Survey
         out += ' ';
       }
       out += ' ';
-      AppendRes2dInvNumber(out, r[col::UI]);
+      AppendRes2dInvNumber(out, resistance);
       if (hasIP) {
         // Every line of an IP file carries a chargeability, so that all have one width.
         out += ' ';
@@ -348,7 +373,7 @@ FileCommandResult ExportIP2d(const std::filesystem::path& file, const SurveyMode
         const elecrec* p = RowElectrode(model, r, c);
         p ? Field(out, p->x) : void(out += "* ");
       }
-      const double ui = r[col::UI];
+      const double ui = ResistanceForRow(model, r, r[col::UI]);
       Field(out, ui);
       WeightField(out, r[col::Weight]);
       Field(out, r[col::Eta]);

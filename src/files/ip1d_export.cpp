@@ -80,7 +80,10 @@ bool ReadingOf(const SurveyModel& model, const MeasurementRow& row,
       r.ab = r.mn;
       r.position = choices.transform ? (xm + xn) / 2 : src;
       if (choices.forwardReverse && xm < src) r.position -= 0.1;
-      if (choices.transform && choices.bottom) r.value = row[col::UI];
+      // The sounding's factor is positive: so is the resistance it takes.
+      if (choices.transform && choices.bottom) {
+        r.value = row[col::UI] == MissingValue ? MissingValue : std::fabs(row[col::UI]);
+      }
       return true;
     }
     case IP1dPage::DipoleDipole: {

@@ -149,7 +149,9 @@ const WriterTable& DefaultWriterTable() {
         {3,
          {".swi"},
          "swi-protocol",
-         [](WriterCall& c) { return SaveSwiProtocol(c.file, c.model, c.prompt); }},
+         [](WriterCall& c) {
+           return SaveSwiProtocol(c.file, c.model, c.controls, c.settings, c.prompt);
+         }},
         {4,
          {".txt"},
          "rud-protocol",

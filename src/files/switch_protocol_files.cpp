@@ -118,7 +118,9 @@ FileCommandResult SaveEraProtocol(const std::filesystem::path& file, const Surve
 }
 
 std::string EraProtocolColumnText(std::string_view bytes, double spacing) {
-  std::string out = "c1 c2 p1 p2 ro_a\r\n";
+  // Positions only: a protocol holds no measured value, so its rows come back
+  // planned and ticked for measurement.
+  std::string out = "c1 c2 p1 p2\r\n";
   LineReader reader(bytes);
   std::string_view line;
   arofdoubleM v;
@@ -133,7 +135,7 @@ std::string EraProtocolColumnText(std::string_view bytes, double spacing) {
       }
       out += ' ';
     }
-    out += "1\r\n";
+    out += "\r\n";
   }
   return out;
 }
@@ -206,16 +208,99 @@ std::optional<std::string> SwiNumberingWarning(const SurveyModel& model) {
   return std::nullopt;
 }
 
-FileCommandResult SaveSwiProtocol(const std::filesystem::path& file, const SurveyModel& model,
-                                  Prompt& prompt) {
-  std::string bytes;
-  const Status s = FormatSwiProtocol(model, bytes);
-  FileCommandResult result = WriteProtocol(file, ".swi", s, bytes, prompt);
-  // Written as asked; the user learns that the switch will take other electrodes.
-  if (result.done) {
-    if (const std::optional<std::string> warning = SwiNumberingWarning(model)) prompt.Message(*warning);
+namespace {
+
+// The position along the line of row electrode column c; MissingValue when absent.
+double RowPlace(const SurveyModel& m, const MeasurementRow& row, int c) {
+  return row[c] < 0 ? MissingValue : m.Electrodes[static_cast<std::size_t>(row[c])].x;
+}
+
+// The first row (0-based) that the reader of `bytes` gives other electrodes than
+// `model` has (by their places along the line), or the row count when every row
+// comes back; a text the reader refuses gives row 0.
+std::size_t FirstRowReadOtherwise(const SurveyModel& model, const FileControls& controls,
+                                  const FileSettings& settings, const std::string& bytes) {
+  SurveyDraft draft = StartDraft(model, controls, false);
+  ScriptedPrompt quiet;
+  ReaderCall call{"check.swi", draft, model, quiet, settings};
+  if (!ImportSwiProtocolText(call, bytes).loaded()) return 0;
+  const MeasurementTable& before = model.Measurements;
+  const MeasurementTable& after = draft.model.Measurements;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (i >= after.size()) return i;
+    for (int c = col::A; c <= col::N; ++c) {
+      const double x = RowPlace(model, before[i], c);
+      const double y = RowPlace(draft.model, after[i], c);
+      if ((x == MissingValue) != (y == MissingValue)) return i;
+      if (std::fabs(x - y) > 1e-6 * (std::fabs(x) + 1)) return i;
+    }
   }
-  return result;
+  return before.size();
+}
+
+}  // namespace
+
+FileCommandResult SaveSwiProtocol(const std::filesystem::path& file, SurveyModel& model,
+                                  const FileControls& controls, const FileSettings& settings,
+                                  Prompt& prompt) {
+  std::filesystem::path target = file;
+  target.replace_extension(".swi");
+  FileCommandResult result;
+  // The switch numbers its cable 1..n in the list's order and a remote electrode by
+  // its place on the line's continuation, one step per cable spacing (the reader's
+  // rule): a survey numbered otherwise (the RUD modes number from 0) is numbered so
+  // first, or nothing is written.
+  std::size_t cable = 0;
+  double step = 0;
+  const elecrec* first = nullptr;
+  for (const elecrec& e : model.Electrodes) {
+    if (e.remote != 0) continue;
+    ++cable;
+    if (first == nullptr) {
+      first = &e;
+    } else if (step == 0) {
+      step = std::fabs(e.x - first->x);
+    }
+  }
+  std::vector<double> numbers;
+  int k = 0;
+  for (const elecrec& e : model.Electrodes) {
+    if (e.remote == 0) {
+      numbers.push_back(++k);
+    } else {
+      const double place = step > 0 ? RoundHalfEven(e.x / step) + 1 : e.label;
+      numbers.push_back(std::isfinite(place) ? place : e.label);
+    }
+  }
+  // The question names the first cable electrode out of step, else the first remote one.
+  std::vector<std::size_t> order;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+      if ((model.Electrodes[i].remote == 0) == (pass == 0)) order.push_back(i);
+    }
+  }
+  for (const std::size_t i : order) {
+    if (model.Electrodes[i].label == numbers[i]) continue;
+    if (!prompt.YesNo(FileTextWith(FileText::SwiNumberingQuestion,
+                                   {std::to_string(cable), std::to_string(i + 1),
+                                    FloatToStrDigits(model.Electrodes[i].label, 0, 1)}))) {
+      return result;
+    }
+    for (std::size_t j = 0; j < numbers.size(); ++j) model.Electrodes[j].label = numbers[j];
+    result.changes = Change::Electrodes;
+    break;
+  }
+  std::string bytes;
+  Status s = FormatSwiProtocol(model, bytes);
+  if (s) {
+    const std::size_t row = FirstRowReadOtherwise(model, controls, settings, bytes);
+    if (row < model.Measurements.size()) {
+      s = Status::Error(FileTextWith(FileText::SwiReadsBackOtherwise, {std::to_string(row + 1)}));
+    }
+  }
+  FileCommandResult written = WriteProtocol(target, ".swi", s, bytes, prompt);
+  written.changes = result.changes;
+  return written;
 }
 
 ReadResult ImportSwiProtocol(ReaderCall& call) {

@@ -45,9 +45,12 @@ Status FormatSwiProtocol(const SurveyModel& model, std::string& out);
 // numbered otherwise (from 0, say) is written as it is but reads back on other
 // electrodes, or is refused. The warning names the first electrode out of step.
 std::optional<std::string> SwiNumberingWarning(const SurveyModel& model);
-// Writes it with the extension ".swi" (SaveSwiProtocol), then shows the numbering
-// warning when there is one.
-FileCommandResult SaveSwiProtocol(const std::filesystem::path& file, const SurveyModel& model,
+// Writes it with the extension ".swi" (SaveSwiProtocol). A cable numbered otherwise
+// than 1..n in its order is first offered to be numbered so (result.changes then
+// says Electrodes; No writes nothing); a text the reader would give other
+// electrodes in some row is refused with that row, and nothing is written.
+FileCommandResult SaveSwiProtocol(const std::filesystem::path& file, SurveyModel& model,
+                                  const FileControls& controls, const FileSettings& settings,
                                   Prompt& prompt);
 
 // The reader of the ZUDe64 mode's protocol filter (ImportSwiProtocol): replaces

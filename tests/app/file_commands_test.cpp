@@ -29,6 +29,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <numbers>
+#include <sstream>
 
 #include "app/file_commands.h"
 #include "app/protocol_tab.h"
@@ -676,6 +678,8 @@ TEST_F(FileCommandsTest, SaveFiltersCallTheirWriters) {
     const char* written;
   } cases[] = {{1, "p", "p.qkp"}, {3, "s", "s.swi"}, {4, "e", "e.txt"}, {5, "r", "r.dat"}};
   for (const Case& c : cases) {
+    // The RUD modes number the cable from 0: the ZUDe64 file numbers it 1..n first.
+    if (c.filter == 3) prompt_->AnswerYes();
     chooser_.AnswerFile((work_ / c.chosen).string(), c.filter);
     cmd().SpeedButton2Click();
     EXPECT_TRUE(fs::exists(work_ / c.written)) << c.written << ::testing::PrintToString(Messages());
@@ -695,6 +699,7 @@ TEST_F(FileCommandsTest, SavingOverAReadOnlyFileIsRefusedAndTheFileKept) {
     ASSERT_TRUE(WriteFileAtomic(file, "the user's own").ok());
     ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
     const std::size_t before = Messages().size();
+    if (c.filter == 3) prompt_->AnswerYes();  // number the cable 1..n for the switch
     chooser_.AnswerFile(file.string(), c.filter);
     cmd().SpeedButton2Click();
     ASSERT_EQ(Messages().size(), before + 1) << c.name;
@@ -1660,6 +1665,386 @@ TEST_F(FileCommandsTest, ALongOpenShowsItsProgressAndKeepsPainting) {
       EXPECT_EQ(form_->model().Electrodes[0].elevation, 1) << c.name;
       EXPECT_EQ(NewestHistorySlot(form_->model()), history) << c.name << ": the history is kept";
       EXPECT_EQ(form_->windowTitle(), caption) << c.name;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- files other programs read
+
+// The electrodes of a row by their number on a line of 24 (-1: none).
+struct RowQuad {
+  int a, b, m, n;
+};
+
+// Every survey shape a field crew measures, on 24 electrodes: pole-dipole with the
+// pole on either side (both receiver orders), pole-pole, dipole-dipole both ways,
+// Wenner, gradient, and the reciprocal of each four-electrode row.
+std::vector<RowQuad> SurveyShapes() {
+  std::vector<RowQuad> q;
+  for (int a = 0; a <= 14; a += 7) {
+    for (int s = 1; s <= 3; ++s) {
+      q.push_back({a, -1, a + s, a + s + 1});
+      q.push_back({a, -1, a + s + 1, a + s});
+      q.push_back({23 - a, -1, 23 - a - s, 23 - a - s - 1});
+      q.push_back({23 - a, -1, 23 - a - s - 1, 23 - a - s});
+      q.push_back({a, -1, a + s, -1});
+    }
+  }
+  std::vector<RowQuad> four;
+  for (int a = 0; a <= 12; a += 6) {
+    for (int n = 1; n <= 4; ++n) {
+      four.push_back({a, a + 1, a + 1 + n, a + 2 + n});
+      four.push_back({a + 1, a, a + 1 + n, a + 2 + n});
+      four.push_back({a + 2 + n, a + 1 + n, a + 1, a});
+    }
+  }
+  for (int s = 1; s <= 7; ++s) four.push_back({0, 3 * s, s, 2 * s});
+  for (int k = 2; k <= 20; k += 3) four.push_back({0, 23, k, k + 1});
+  for (const RowQuad& r : four) {
+    q.push_back(r);
+    q.push_back({r.m, r.n, r.a, r.b});
+  }
+  return q;
+}
+
+constexpr double kShapeStep = 2.5;
+
+// K of electrodes at places a, b, m, n along the line as every textbook gives it;
+// an absent electrode (NaN) stands at infinity and its terms drop out.
+double TextbookFactor(double a, double b, double m, double n) {
+  auto inv = [](double p, double q) { return std::isnan(p) || std::isnan(q) ? 0.0 : 1.0 / std::fabs(p - q); };
+  return 2 * std::numbers::pi / (inv(a, m) - inv(b, m) - inv(a, n) + inv(b, n));
+}
+
+// A file's reading: the electrode places and the value written.
+struct WrittenReading {
+  double a, b, m, n, value;
+};
+
+std::vector<std::string> FileLines(const fs::path& file) {
+  std::vector<std::string> lines;
+  std::istringstream in(Slurp(file));
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> w;
+  for (std::string x; in >> x;) w.push_back(x);
+  return w;
+}
+
+// The Res2dInv general array as its reader takes it: the header, then per line the
+// count of electrodes, their (x, z) in the order C1 [C2] P1 [P2] and the value.
+std::vector<WrittenReading> ReadRes2dInvGeneralArray(const fs::path& file) {
+  const std::vector<std::string> lines = FileLines(file);
+  EXPECT_GE(lines.size(), 9u);
+  if (lines.size() < 9) return {};
+  EXPECT_EQ(lines[2], "11");
+  EXPECT_EQ(lines[5], "1") << "resistances";
+  const std::size_t count = std::stoul(lines[6]);
+  std::size_t at = lines[8] == "1" ? 12 : 9;  // the IP flag brings three lines
+  std::vector<WrittenReading> out;
+  for (std::size_t i = 0; i < count && at + i < lines.size(); ++i) {
+    const std::vector<std::string> w = Words(lines[at + i]);
+    const int electrodes = std::stoi(w.at(0));
+    std::vector<double> x;
+    for (int k = 0; k < electrodes; ++k) x.push_back(std::stod(w.at(1 + 2 * k)));
+    const double v = std::stod(w.at(1 + 2 * static_cast<std::size_t>(electrodes)));
+    const double none = std::nan("");
+    if (electrodes == 4) out.push_back({x[0], x[1], x[2], x[3], v});
+    if (electrodes == 3) out.push_back({x[0], none, x[1], x[2], v});
+    if (electrodes == 2) out.push_back({x[0], none, x[1], none, v});
+  }
+  return out;
+}
+
+// The column texts (".q2d" and ".ip2"): the first four words are C1 C2 P1 P2 ("*"
+// none), the value is in the column the header names "res" or "tres".
+std::vector<WrittenReading> ReadColumnFile(const fs::path& file) {
+  std::vector<WrittenReading> out;
+  std::vector<std::string> header;
+  for (const std::string& line : FileLines(file)) {
+    const std::vector<std::string> w = Words(line);
+    if (w.empty() || w[0] == "times") continue;
+    if (header.empty()) {
+      header = w;
+      continue;
+    }
+    if (w[0].find_first_of("0123456789*") != 0) break;  // the relief
+    std::size_t value = 0;
+    for (std::size_t k = 0; k < header.size(); ++k) {
+      if (header[k] == "res" || header[k] == "tres") value = k;
+    }
+    auto place = [&](std::size_t k) { return w.at(k) == "*" ? std::nan("") : std::stod(w.at(k)); };
+    out.push_back({place(0), place(1), place(2), place(3), std::stod(w.at(value))});
+  }
+  return out;
+}
+
+// Each reading of `file` against the survey open in the window, row by row: the
+// apparent resistivity another program forms, K (of the places written) times the
+// value written, is the one the program shows.
+void ExpectShownResistivity(const std::vector<WrittenReading>& readings, const SurveyModel& model,
+                            const std::string& what) {
+  ASSERT_EQ(readings.size(), model.Measurements.size()) << what;
+  int wrongSign = 0;
+  for (std::size_t i = 0; i < readings.size(); ++i) {
+    const WrittenReading& r = readings[i];
+    const double shown = model.Measurements[i][col::Rho];
+    ASSERT_NE(shown, MissingValue) << what << " row " << i + 1;
+    const double rho = TextbookFactor(r.a, r.b, r.m, r.n) * r.value;
+    if (!(rho > 0) && shown > 0) ++wrongSign;
+    EXPECT_NEAR(rho, shown, 1e-5 * shown) << what << " row " << i + 1 << ": " << r.a << " " << r.b << " "
+                                          << r.m << " " << r.n << " R " << r.value;
+  }
+  EXPECT_EQ(wrongSign, 0) << what << ": rows another program reads with a negative resistivity";
+}
+
+std::string Res2dInvInput(const std::vector<RowQuad>& rows, int type, bool relief,
+                          const std::vector<double>& values) {
+  std::ostringstream out;
+  out << "Survey of a peer\n" << kShapeStep << "\n11\n0\nType of measurement (0=app. resistivity,1=resistance)\n"
+      << type << "\n" << rows.size() << "\n1\n0\n";
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const RowQuad& r = rows[i];
+    std::vector<int> e;
+    for (int k : {r.a, r.b, r.m, r.n}) {
+      if (k >= 0) e.push_back(k);
+    }
+    out << e.size();
+    for (int k : e) out << " " << k * kShapeStep << " " << (relief ? 100 + 0.75 * k + (k % 3) * 0.4 : 0.0);
+    out << " " << values[i] << "\n";
+  }
+  out << "0\n0\n0\n0\n0\n";
+  return out.str();
+}
+
+// What leaves the program for an inversion program: every survey shape opened as
+// the peer gives it (resistances of either sign, apparent resistivities, relief),
+// written through the save dialog's Res2dInv and Tarv filters and the 2-D IP export,
+// then read as the other program reads it.
+TEST_F(FileCommandsTest, ResistancesWrittenForOtherProgramsGiveTheApparentResistivityShown) {
+  const std::vector<RowQuad> shapes = SurveyShapes();
+  std::vector<double> resistances, resistivities;
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    // Resistances of both signs: the instrument gives U/I with the sign of its
+    // electrode order, the peer's file the one of its own.
+    resistances.push_back((i % 3 == 0 ? -1 : 1) * (0.8 + 0.137 * static_cast<double>(i % 11)));
+    resistivities.push_back(35 + 1.25 * static_cast<double>(i % 17));
+  }
+  std::ostringstream q2d;
+  q2d << "c1 c2 p1 p2 res\n";
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    const RowQuad& r = shapes[i];
+    for (int k : {r.a, r.b, r.m, r.n}) {
+      if (k < 0) {
+        q2d << "* ";
+      } else {
+        q2d << k * kShapeStep << " ";
+      }
+    }
+    q2d << resistances[i] << "\n";
+  }
+  struct Case {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"column.q2d", q2d.str()},
+      {"resistance.dat", Res2dInvInput(shapes, 1, false, resistances)},
+      {"resistivity.dat", Res2dInvInput(shapes, 0, false, resistivities)},
+      {"relief.dat", Res2dInvInput(shapes, 0, true, resistivities)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path input = dir_.path() / c.name;
+    ASSERT_TRUE(WriteFileAtomic(input, c.text).ok());
+    Open(input, 5);
+    const SurveyModel& model = form_->model();
+    ASSERT_EQ(model.Measurements.size(), shapes.size()) << ::testing::PrintToString(Messages());
+    int negativeK = 0;
+    for (const MeasurementRow& r : model.Measurements) negativeK += r[col::K] < 0 ? 1 : 0;
+    EXPECT_GT(negativeK, 10) << "the shapes hold rows whose K is negative";
+    if (std::string(c.name) == "relief.dat") {
+      EXPECT_NE(model.Electrodes[5].elevation, model.Electrodes[4].elevation) << "the relief is read";
+    }
+
+    const std::string stem = fs::path(c.name).stem().string();
+    chooser_.AnswerFile((work_ / (stem + "-out.dat")).string(), 5);
+    cmd().SpeedButton2Click();
+    ExpectShownResistivity(ReadRes2dInvGeneralArray(work_ / (stem + "-out.dat")), model, "Res2dInv");
+
+    prompt_->AnswerInput("0");
+    chooser_.AnswerFile((work_ / (stem + "-out.q2d")).string(), 2);
+    cmd().SpeedButton2Click();
+    ExpectShownResistivity(ReadColumnFile(work_ / (stem + "-out.q2d")), model, "Tarv");
+
+    chooser_.AnswerFile((work_ / (stem + "-out.ip2")).string(), 0);
+    cmd().TarvIP2d1Click();
+    ExpectShownResistivity(ReadColumnFile(work_ / (stem + "-out.ip2")), model, "2-D IP");
+  }
+  EXPECT_TRUE(prompt_->unexpected().empty()) << ::testing::PrintToString(prompt_->unexpected());
+}
+
+// A planned protocol (no values) goes to the Tarv file as the resistance of a
+// ground of 1 ohm m ("tres"): K times it is 1, never -1.
+TEST_F(FileCommandsTest, APlannedProtocolsTheoreticalResistancesGiveOneOhmMetre) {
+  const std::vector<RowQuad> shapes = SurveyShapes();
+  std::ostringstream q2d;
+  q2d << "c1 c2 p1 p2\n";
+  for (const RowQuad& r : shapes) {
+    for (int k : {r.a, r.b, r.m, r.n}) {
+      if (k < 0) {
+        q2d << "* ";
+      } else {
+        q2d << k * kShapeStep << " ";
+      }
+    }
+    q2d << "\n";
+  }
+  const fs::path input = dir_.path() / "planned.q2d";
+  ASSERT_TRUE(WriteFileAtomic(input, q2d.str()).ok());
+  Open(input, 5);
+  ASSERT_EQ(form_->model().Measurements.size(), shapes.size());
+  prompt_->AnswerInput("0");
+  chooser_.AnswerFile((work_ / "planned-out.q2d").string(), 2);
+  cmd().SpeedButton2Click();
+  const std::vector<WrittenReading> readings = ReadColumnFile(work_ / "planned-out.q2d");
+  ASSERT_EQ(readings.size(), shapes.size());
+  for (const WrittenReading& r : readings) {
+    EXPECT_NEAR(TextbookFactor(r.a, r.b, r.m, r.n) * r.value, 1.0, 1e-9)
+        << r.a << " " << r.b << " " << r.m << " " << r.n;
+  }
+}
+
+// The electrodes of each row by the numbers the user sees (-1: none).
+std::vector<std::array<double, 4>> RowLabels(const SurveyModel& m) {
+  std::vector<std::array<double, 4>> out;
+  for (const MeasurementRow& r : m.Measurements) {
+    std::array<double, 4> l{};
+    for (int c = col::A; c <= col::N; ++c) {
+      l[static_cast<std::size_t>(c - col::A)] = r[c] < 0 ? -1 : m.Electrodes.at(static_cast<std::size_t>(r[c])).label;
+    }
+    out.push_back(l);
+  }
+  return out;
+}
+
+// The electrodes of each row by their places along the line (NaN: none).
+std::vector<std::array<double, 4>> RowPlaces(const SurveyModel& m) {
+  std::vector<std::array<double, 4>> out;
+  for (const MeasurementRow& r : m.Measurements) {
+    std::array<double, 4> p{};
+    for (int c = col::A; c <= col::N; ++c) {
+      p[static_cast<std::size_t>(c - col::A)] =
+          r[c] < 0 ? std::nan("") : m.Electrodes.at(static_cast<std::size_t>(r[c])).x;
+    }
+    out.push_back(p);
+  }
+  return out;
+}
+
+void ExpectSamePlaces(const std::vector<std::array<double, 4>>& got,
+                      const std::vector<std::array<double, 4>>& want, const std::string& what) {
+  ASSERT_EQ(got.size(), want.size()) << what;
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    for (std::size_t k = 0; k < 4; ++k) {
+      if (std::isnan(want[i][k])) {
+        EXPECT_TRUE(std::isnan(got[i][k])) << what << " row " << i + 1 << " electrode " << k;
+      } else {
+        EXPECT_NEAR(got[i][k], want[i][k], 1e-9) << what << " row " << i + 1 << " electrode " << k;
+      }
+    }
+  }
+}
+
+// A RUD protocol saved and opened again is the protocol planned: no value comes
+// with it, and every row is ticked for measurement, in both RUD modes.
+TEST_F(FileCommandsTest, ARudProtocolReadBackIsAPlannedProtocol) {
+  for (const int mode : {kSwitchRudMn, kSwitchRudAbmn}) {
+    SCOPED_TRACE(mode);
+    SetMode(mode);
+    FreshSurvey(24, 0, 40);
+    const auto labels = RowLabels(form_->model());
+    chooser_.AnswerFile((work_ / "planned.txt").string(), 4);
+    cmd().SpeedButton2Click();
+    ASSERT_TRUE(fs::exists(work_ / "planned.txt"));
+    Open(work_ / "planned.txt", 3);
+    const SurveyModel& m = form_->model();
+    ASSERT_EQ(m.Measurements.size(), labels.size()) << ::testing::PrintToString(Messages());
+    EXPECT_EQ(RowLabels(m), labels);
+    for (std::size_t i = 0; i < m.Measurements.size(); ++i) {
+      const MeasurementRow& r = m.Measurements[i];
+      EXPECT_EQ(r[col::Rho], MissingValue) << "row " << i + 1;
+      EXPECT_EQ(r[col::UI], MissingValue) << "row " << i + 1;
+      EXPECT_EQ(r[col::U], MissingValue) << "row " << i + 1;
+      EXPECT_EQ(r[col::Selected], 1) << "row " << i + 1 << " is to be measured";
+    }
+    EXPECT_FALSE(HasMeasuredValues(m.Measurements));
+  }
+}
+
+// The ZUDe64 file numbers the cable 1..n in its order. A survey planned in any mode
+// (the RUD modes number from 0) is offered that numbering before anything is
+// written; Yes numbers the cable so, the file reads back to the same rows; No
+// writes nothing and leaves the survey as it was.
+TEST_F(FileCommandsTest, AZude64FileIsWrittenOnlyAsTheProgramReadsItBack) {
+  // A mode change over a protocol asks first; the user goes on.
+  const auto switchTo = [this](int mode) {
+    const bool rows = !form_->model().Measurements.empty() && form_->switchMode().Mode() != mode;
+    if (rows) prompt_->AnswerYes();
+    SetMode(mode);
+    EXPECT_EQ(form_->switchMode().Mode(), mode);
+  };
+  for (const int mode : {kSwitchRudMn, kSwitchRudAbmn, kSwitchZude64, kSwitchUniversal}) {
+    for (const int remote : {0, 1}) {
+      SCOPED_TRACE(::testing::Message() << "mode " << mode << ", remote pairs " << remote);
+      switchTo(mode);
+      FreshSurvey(24, remote, 60);
+      bool fromZero = false;
+      for (const elecrec& e : form_->model().Electrodes) fromZero = fromZero || (e.remote == 0 && e.label == 0);
+      const auto places = RowPlaces(form_->model());
+      const auto labels = RowLabels(form_->model());
+      const fs::path file = work_ / ("m" + std::to_string(mode) + "r" + std::to_string(remote) + ".swi");
+      const std::size_t asked = prompt_->asked().size();
+      if (fromZero) {
+        prompt_->AnswerNo();
+        chooser_.AnswerFile(file.string(), 3);
+        cmd().SpeedButton2Click();
+        EXPECT_FALSE(fs::exists(file)) << "No writes nothing";
+        EXPECT_EQ(RowLabels(form_->model()), labels) << "and changes nothing";
+        ASSERT_EQ(prompt_->asked().size(), asked + 1);
+        EXPECT_NE(prompt_->asked().back().text.find("Перенумеровать косу 1…24"), std::string::npos)
+            << prompt_->asked().back().text;
+        prompt_->AnswerYes();
+      }
+      chooser_.AnswerFile(file.string(), 3);
+      cmd().SpeedButton2Click();
+      ASSERT_TRUE(fs::exists(file)) << ::testing::PrintToString(Messages()) << " "
+                                    << (prompt_->asked().empty() ? "" : prompt_->asked().back().text);
+      const auto numbered = RowLabels(form_->model());
+      if (fromZero) {
+        EXPECT_NE(numbered, labels) << "the cable is numbered 1..n";
+        const elecarray& e = form_->model().Electrodes;
+        const auto first = static_cast<int>(
+            std::find_if(e.begin(), e.end(), [](const elecrec& x) { return x.remote == 0; }) - e.begin());
+        EXPECT_EQ(e[static_cast<std::size_t>(first)].label, 1);
+        auto* grid = W<grid::TExtStringGrid>("ExtStringGrid3");
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->GetCell(cablecol::Label, first + 1), "1") << "the cable grid shows it";
+      } else {
+        EXPECT_EQ(numbered, labels);
+      }
+      switchTo(kSwitchZude64);
+      const std::size_t shown = Messages().size();
+      Open(file, 2);
+      ASSERT_EQ(Messages().size(), shown) << ::testing::PrintToString(Messages());
+      ExpectSamePlaces(RowPlaces(form_->model()), places, "read back");
+      EXPECT_EQ(RowLabels(form_->model()), numbered) << "the numbers the user saw";
     }
   }
 }

@@ -93,6 +93,7 @@ TEST_F(InversionExport, DataLinesWithStartCoordinateAbsentElectrodesAndWeights) 
       "* " + L(105) + "* " + L(115) + "* " + L(0) + "* " + L(0) + L(1.5) + L(0.5) + L(1) + "\r\n";
   EXPECT_EQ(ReadFile(dir / "s.q2d"), expected2d);
   // One literal line pins the number form and the single blank before the line end.
+  // (B off the line and M buried make this row's K positive.)
   EXPECT_NE(ReadFile(dir / "s.q2d").find(" 1.25000000000000E+0001 1  2.50000000000000E+0000 \r\n"),
             std::string::npos);
 
@@ -110,7 +111,8 @@ TEST_F(InversionExport, ValueColumnFollowsTheTable) {
   EXPECT_NE(ReadFile(dir / "t.q2d").find(" tres "), std::string::npos);
   model.Measurements.back()[col::InvK] = 0.25;
   ASSERT_TRUE(Export("u.q2d", 0).done);
-  EXPECT_NE(ReadFile(dir / "u.q2d").find(L(0.25) + L(1) + "\r\n"), std::string::npos);
+  // 1/K of a ground of 1 ohm m, with K's sign.
+  EXPECT_NE(ReadFile(dir / "u.q2d").find(L(-0.25) + L(1) + "\r\n"), std::string::npos);
 }
 
 TEST_F(InversionExport, AStartCoordinateThatIsNoNumberWritesNothing) {
@@ -137,7 +139,8 @@ TEST_F(InversionExport, RowFilters) {
   // U/I, re-measure flag, selection flag
   const double rows[][3] = {{1, 0, 0}, {2, 1, 0}, {3, MissingValue, 0}, {4, 0, 1}, {5, 0, MissingValue}};
   for (const auto& r : rows) {
-    MeasurementRow& row = AddRow(0, 1, 2, 3, r[0], 1, MissingValue);
+    // Wenner (K > 0): the value is written as it is.
+    MeasurementRow& row = AddRow(0, 3, 1, 2, r[0], 1, MissingValue);
     row[col::Remeasure] = r[1];
     row[col::Selected] = r[2];
   }
@@ -174,7 +177,7 @@ TEST_F(InversionExport, RowFilters) {
 TEST_F(InversionExport, GraphModeTakesTheFirstRowOfEachPoint) {
   const double data[][3] = {{2.5, 10, 1}, {7.5, 20, 2}, {2.5, 10, 3}, {7.5, 30, MissingValue}};
   for (const auto& d : data) {
-    MeasurementRow& row = AddRow(0, 1, 2, 3, d[2], 1, MissingValue);
+    MeasurementRow& row = AddRow(0, 3, 1, 2, d[2], 1, MissingValue);
     row[col::ReceiverX] = d[0];
     row[col::Rho] = d[1];
     row[col::InvK] = 0.125;
@@ -184,7 +187,7 @@ TEST_F(InversionExport, GraphModeTakesTheFirstRowOfEachPoint) {
   choices.graphPoints = {{7.5, 20}, {1, 1}, {2.5, 10}, {7.5, 30}, {7.5, 20}};
   ASSERT_TRUE(Export("g.q2d", 0).done);
   const std::string text = ReadFile(dir / "g.q2d");
-  const std::string prefix = L(0) + L(5) + L(10) + L(15) + L(0) + L(0) + L(0) + L(0);
+  const std::string prefix = L(0) + L(15) + L(5) + L(10) + L(0) + L(0) + L(0) + L(0);
   // Row 4 has no U/I: its synthetic U/I, whatever the header says.
   const std::string end = L(1) + "\r\n";  // the weight
   EXPECT_EQ(text, "c1 c2 p1 p2 c1z c2z p1z p2z  res  weight\r\n" + prefix + L(2) + end + prefix +
@@ -203,7 +206,7 @@ TEST_F(InversionExport, ReliefSectionAndAppending) {
   EXPECT_EQ(ReadFile(dir / "r.q2d").find("topo"), std::string::npos);
 
   model.Measurements.clear();
-  AddRow(0, 1, 2, 3, 1, 1, MissingValue);
+  AddRow(0, 3, 1, 2, 1, 1, MissingValue);
   model.Electrodes = testing::Line(4, 5);
   model.Electrodes[2].elevation = 1.5;
   model.TopoExtraLine = "n";
@@ -214,7 +217,7 @@ TEST_F(InversionExport, ReliefSectionAndAppending) {
                              FormatLongReal(10) + " " + FormatLongReal(1.5) + "\r\n" +
                              FormatLongReal(15) + " " + FormatLongReal(0) + "\r\n";
   const std::string header = "c1 c2 p1 p2 c1z c2z p1z p2z  res  weight\r\n";
-  const std::string line = L(100) + L(105) + L(110) + L(115) + L(0) + L(0) + L(0) + L(0) + L(1) +
+  const std::string line = L(100) + L(115) + L(105) + L(110) + L(0) + L(0) + L(0) + L(0) + L(1) +
                            L(1) + "\r\n";
   EXPECT_EQ(ReadFile(dir / "r.q2d"), header + line + relief);
 
@@ -272,7 +275,9 @@ TEST_F(InversionExport, ReadBackGivesTheSameElectrodesAndValues) {
       };
       EXPECT_EQ(pair(model, b, col::A, col::B), pair(original, a, col::A, col::B)) << type << i;
       EXPECT_EQ(pair(model, b, col::M, col::N), pair(original, a, col::M, col::N)) << type << i;
-      for (int c : {col::UI, col::Weight, col::Eta}) {
+      // U/I comes back with the sign of the written order's K.
+      EXPECT_EQ(std::fabs(b[col::UI]), std::fabs(a[col::UI])) << type << " " << i;
+      for (int c : {col::Weight, col::Eta}) {
         EXPECT_EQ(b[c], a[c]) << type << " " << i << " " << c;
       }
     }
@@ -291,7 +296,7 @@ TEST_F(Res2dInvExport, WholeFileWithIPAndARowWithoutChargeability) {
             "Imported from TarvProtocol\r\n5\r\n11\r\n15\r\n"
             "Type of measurement (0=app. resistivity,1=resistance)\r\n1\r\n3\r\n1\r\n"
             "1\r\nChargeability\r\nmV/V\r\n0.0,1.0\r\n"
-            "4 0 0  5 0  10 0  15 0  12.500 25\r\n"
+            "4 0 0  5 0  10 0  15 0  -12.500 25\r\n"
             "3 5 0  10 0  15 0  1.500 0\r\n"
             "2 5 0  15 0  0.750 1.230\r\n"
             "0\r\n0\r\n0\r\n0\r\n0\r\n");
@@ -320,13 +325,14 @@ TEST_F(Res2dInvExport, ReadBackGivesTheSameElectrodesAndValues) {
     std::sort(p.begin(), p.end());
     return p;
   };
-  // The reader may put the rows in another order: compare them as sets.
+  // The reader may put the rows in another order: compare them as sets. U/I comes
+  // back with the sign of its written order's K.
   const auto rows = [&](const SurveyModel& m) {
     std::vector<std::array<double, 6>> out;
     for (const MeasurementRow& r : m.Measurements) {
       const auto ab = pair(m, r, col::A, col::B);
       const auto mn = pair(m, r, col::M, col::N);
-      out.push_back({ab[0], ab[1], mn[0], mn[1], r[col::UI], r[col::Eta]});
+      out.push_back({ab[0], ab[1], mn[0], mn[1], std::fabs(r[col::UI]), r[col::Eta]});
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -400,7 +406,7 @@ TEST_F(Res2dInvExport, ReliefSmallValuesAndNoChargeability) {
   std::vector<double> back;
   for (const MeasurementRow& r : model.Measurements) {
     EXPECT_EQ(r[col::Eta], MissingValue);
-    back.push_back(r[col::UI]);
+    back.push_back(std::fabs(r[col::UI]));  // the sign is K's
   }
   std::vector<double> expected(std::begin(values), std::end(values));
   expected.push_back(2);
@@ -427,9 +433,10 @@ TEST_F(IP2dExport, TimesColumnsAndWindowValues) {
   EXPECT_EQ(ReadFile(dir / "w"),
             "times " + L(0.02) + L(0.05) + "\r\n" +
                 "C1  C2  P1  P2  res weight eta_a wm1 wm2 \r\n" +
-                L(0) + L(5) + L(10) + L(15) + L(0.5) + "1 " + L(3) +
-                " 5.00000000000000E-0002 * \r\n" +
-                "* " + L(5) + L(10) + L(15) + L(2) + L(0.5) + L(MissingValue) + "* * \r\n" +
+                L(0) + L(5) + L(10) + L(15) + L(-0.5) + "1 " + L(3) +
+                "-5.00000000000000E-0002 * \r\n" +
+                // C2 with P1 nearer than P2: K < 0 in these columns.
+                "* " + L(5) + L(10) + L(15) + L(-2) + L(0.5) + L(MissingValue) + "* * \r\n" +
                 // Without U/I no window value can be computed.
                 "* " + L(5) + "* " + L(15) + L(MissingValue) + L(0.5) + L(2) + "* * \r\n");
 }
@@ -442,7 +449,7 @@ TEST_F(IP2dExport, NoWindowsAndRelief) {
   ASSERT_TRUE(ExportIP2d(dir / "n.ip2", model, choices, prompt).done);
   EXPECT_EQ(ReadFile(dir / "n.ip2"),
             "times \r\nC1  C2  P1  P2  res weight eta_a \r\n" + L(0) + L(5) + L(10) + L(15) +
-                L(1) + L(1) + L(2) + "\r\ntopo#\r\n" + FormatLongReal(0) + " " + FormatLongReal(0) +
+                L(-1) + L(1) + L(2) + "\r\ntopo#\r\n" + FormatLongReal(0) + " " + FormatLongReal(0) +
                 "\r\n" + FormatLongReal(5) + " " + FormatLongReal(0) + "\r\n" + FormatLongReal(10) +
                 " " + FormatLongReal(0) + "\r\n" + FormatLongReal(15) + " " + FormatLongReal(-2) +
                 "\r\n");

@@ -447,6 +447,7 @@ TEST_F(OpenSave, SaveFiltersAndExtensions) {
   EXPECT_TRUE(SaveCommand(ctx, dir / "p.txt", 1).done);
   EXPECT_TRUE(std::filesystem::exists(dir / "p.qkp"));
   EXPECT_TRUE(SaveByExtension(ctx, dir / "q.QKP").done);
+  prompt.AnswerYes();  // the cable, all numbered 0, is numbered 1..4 for the switch
   EXPECT_TRUE(SaveCommand(ctx, dir / "x.dat", 3).done);
   EXPECT_TRUE(std::filesystem::exists(dir / "x.swi"));
   EXPECT_TRUE(SaveCommand(ctx, dir / "x.dat", 4).done);

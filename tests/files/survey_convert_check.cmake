@@ -83,6 +83,17 @@ same(${OUT}/m.q2d ${OUT}/n.q2d)
 convert(TRUE ${DATA}/survey.qkp ${OUT}/o.dat)
 convert(TRUE ${DATA}/survey.qkp ${OUT}/p.ip2)
 convert(TRUE ${DATA}/survey.qkp ${OUT}/p1.txt.qlf)
+# Resistances carry the sign of the factor their written electrode order gives: a
+# pole-dipole with the receiver's order reversed and a dipole-dipole (K < 0) of
+# apparent resistivity 100 are written negative, so that K times them is 100 again.
+file(WRITE ${OUT}/signs.dat "signs\n1\n11\n0\nType of measurement (0=app. resistivity,1=resistance)\n0\n2\n1\n0\n"
+     "3 10 0 4 0 5 0 100\n4 0 0 1 0 2 0 3 0 100\n0\n0\n0\n0\n")
+convert(TRUE ${OUT}/signs.dat ${OUT}/signs-out.dat)
+file(STRINGS ${OUT}/signs-out.dat signs)
+list(FILTER signs INCLUDE REGEX "^[34] ")
+if(NOT signs MATCHES "^3 [^;]* -0\\.530[0-9]*;4 [^;]* -5\\.305[0-9]*$")
+  message(FATAL_ERROR "the resistances lost the sign of their factor: ${signs}")
+endif()
 foreach(f o.dat p.ip2 p1.txt.qlf)
   if(NOT EXISTS ${OUT}/${f})
     message(FATAL_ERROR "survey-convert wrote no ${f}")

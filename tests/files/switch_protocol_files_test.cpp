@@ -96,10 +96,11 @@ TEST_F(EraProtocol, ColumnText) {
                                   "\n"
                                   "1 2 word 3 4\n",
                                   2),
-            "c1 c2 p1 p2 ro_a\r\n"
-            "*  1.00000000000000E+0001  1.20000000000000E+0001  1.40000000000000E+0001 1\r\n"
+            // Positions alone: a protocol carries no value to read back.
+            "c1 c2 p1 p2\r\n"
+            "*  1.00000000000000E+0001  1.20000000000000E+0001  1.40000000000000E+0001 \r\n"
             " 2.00000000000000E+0000  4.00000000000000E+0000  6.00000000000000E+0000 "
-            " 8.00000000000000E+0000 1\r\n");
+            " 8.00000000000000E+0000 \r\n");
 }
 
 TEST_F(SwitchProtocolFiles, RudProtocolSavedAndReadBack) {

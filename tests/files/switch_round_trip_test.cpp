@@ -14,6 +14,7 @@
 namespace tarv {
 namespace {
 
+namespace fs = std::filesystem;
 using SwitchRoundTrip = testing::FilesTest;
 using testing::Field;
 
@@ -120,21 +121,58 @@ TEST_F(SwitchRoundTrip, SwiProtocolKeepsEveryPosition) {
   }
 }
 
-TEST_F(SwitchRoundTrip, SwiOfACableNumberedFromZeroWarnsWhenWritten) {
-  SetMode(kSwitchZude64);
-  model.Electrodes = SteppedCable(10, 5, 0, 0, false);
-  model.Measurements = DipoleRows(10);
-  model.Measurements.push_back(testing::Quad(4, 5, 0, 1));  // M numbered 0
-  FileContext ctx = Context();
-  ASSERT_TRUE(SaveCommand(ctx, dir / "zero.swi", 3).done) << "written as asked";
-  ASSERT_EQ(prompt.Messages().size(), 1u);
-  EXPECT_EQ(prompt.Messages()[0],
-            "The ZUDe64 switch numbers the cable's electrodes 1, 2, 3 ... in their order, but electrode 1 has "
-            "the number 0: the file written reads back on other electrodes or not at all");
-  EXPECT_FALSE(OpenCommand(ctx, dir / "zero.swi", 2).done) << "what the warning foretold";
-  prompt = ScriptedPrompt();
+// The switch numbers the cable 1, 2, 3 ... in its order: a cable numbered otherwise
+// (from 0, or with a gap) is offered that numbering before anything is written; No
+// writes nothing, Yes numbers it so and the file reads back to the same rows.
+TEST_F(SwitchRoundTrip, SwiOfACableNumberedOtherwiseIsNumberedFirstOrNotWritten) {
+  struct Case {
+    const char* name;
+    double first;
+    int gapAfter;  // -1: none
+  } cases[] = {{"from 0", 0, -1}, {"from 5", 5, -1}, {"a gap", 1, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetMode(kSwitchZude64);
+    model = SurveyModel();
+    model.Electrodes = SteppedCable(10, 5, 0, c.first, false);
+    if (c.gapAfter >= 0) {
+      for (std::size_t k = static_cast<std::size_t>(c.gapAfter); k < 10; ++k) model.Electrodes[k].label += 3;
+    }
+    model.Measurements = DipoleRows(10);
+    model.Measurements.push_back(testing::Quad(4, 5, 0, 1));
+    const SurveyModel planned = model;
+    FileContext ctx = Context();
+    const fs::path file = dir / (std::string(c.name) + ".swi");
 
-  // Numbered 1, 2, ...: no warning, and remote electrodes do not count.
+    prompt = ScriptedPrompt();
+    prompt.AnswerNo();
+    EXPECT_FALSE(SaveCommand(ctx, file, 3).done);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(model.Electrodes == planned.Electrodes) << "No changes nothing";
+    ASSERT_EQ(prompt.asked().size(), 1u);
+    EXPECT_EQ(prompt.asked()[0].kind, ScriptedPrompt::Kind::YesNo) << "asked before writing";
+
+    prompt = ScriptedPrompt();
+    prompt.AnswerYes();
+    const FileCommandResult saved = SaveCommand(ctx, file, 3);
+    ASSERT_TRUE(saved.done) << saved.message;
+    EXPECT_TRUE(saved.changes.Has(Change::Electrodes));
+    for (std::size_t k = 0; k < 10; ++k) EXPECT_EQ(model.Electrodes[k].label, k + 1.0);
+    EXPECT_TRUE(prompt.Messages().empty()) << "nothing to warn of";
+    const FileCommandResult read = OpenCommand(ctx, file, 2);
+    ASSERT_TRUE(read.done) << read.message;
+    ASSERT_EQ(model.Measurements.size(), planned.Measurements.size());
+    for (std::size_t i = 0; i < model.Measurements.size(); ++i) {
+      for (int col : {col::A, col::B, col::M, col::N}) {
+        const auto e = static_cast<std::size_t>(model.Measurements[i][col]);
+        const auto p = static_cast<std::size_t>(planned.Measurements[i][col]);
+        EXPECT_EQ(model.Electrodes[e].x, planned.Electrodes[p].x) << "row " << i + 1;
+      }
+    }
+  }
+
+  // Numbered 1, 2, ...: nothing is asked, and remote electrodes do not count.
+  prompt = ScriptedPrompt();
   model.Electrodes = SteppedCable(10, 5, 0, 1, false);
   elecrec far;
   far.x = 300;
@@ -142,9 +180,30 @@ TEST_F(SwitchRoundTrip, SwiOfACableNumberedFromZeroWarnsWhenWritten) {
   far.remote = 1;
   model.Electrodes.push_back(far);
   model.Measurements = DipoleRows(10);
+  FileContext ctx = Context();
   ASSERT_TRUE(SaveCommand(ctx, dir / "one.swi", 3).done);
-  EXPECT_TRUE(prompt.Messages().empty());
+  EXPECT_TRUE(prompt.asked().empty());
   EXPECT_EQ(SwiNumberingWarning(model), std::nullopt);
+}
+
+// A file the reader would give other electrodes is not written: a remote current
+// electrode off the steps of the cable, which no number of the switch names.
+TEST_F(SwitchRoundTrip, SwiThatWouldReadBackOtherwiseIsRefused) {
+  SetMode(kSwitchZude64);
+  model.Electrodes = SteppedCable(10, 5, 0, 1, false);
+  elecrec far;
+  far.x = 302;
+  far.label = 61;  // the switch's number 61 is at 300 m
+  far.remote = 1;
+  model.Electrodes.push_back(far);
+  model.Measurements = DipoleRows(10);
+  model.Measurements.push_back(testing::Quad(-1, 10, 2, 3));
+  FileContext ctx = Context();
+  const FileCommandResult saved = SaveCommand(ctx, dir / "far.swi", 3);
+  EXPECT_FALSE(saved.done);
+  EXPECT_FALSE(fs::exists(dir / "far.swi"));
+  ASSERT_EQ(prompt.Messages().size(), 1u);
+  EXPECT_EQ(prompt.Messages()[0], "Cannot write file far.swi: row 5 would read back from the file on other electrodes");
 }
 
 }  // namespace
