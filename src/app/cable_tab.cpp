@@ -779,9 +779,17 @@ void CableTab::Timer2Timer() {
 }
 
 void CableTab::abcToolbarButton5Click() {
+  // A change the timer has not seen yet is a step of its own: undo takes back that
+  // change, not it and the one before.
+  if (busy_ == 0) TakeHistorySnapshot(form_.model());
   Busy busy(*this);
   const UndoResult r = UndoLastChange(form_.model(), profiles_->currentIndex());
-  if (!r.restored) return;
+  if (!r.restored) {
+    // A button that does nothing says why, above all where the history started again.
+    if (!form_.model().Electrodes.empty())
+      form_.prompt().Message(NothingToUndoText(UndoStopsAt(form_.model()), MessageLanguage()));
+    return;
+  }
   // The profile box follows the restored profiles.
   RefillProfileBox(r.activeProfile);
   if (!form_.model().Profiles.empty()) ShowProfileResult(ApplyActiveProfile(form_.model(), profiles_->currentIndex()));

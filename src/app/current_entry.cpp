@@ -1,6 +1,7 @@
 #include "app/current_entry.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -9,8 +10,10 @@
 #include <bit>
 #include <cstdint>
 
+#include "model/current_values.h"
 #include "model/geometry.h"
 #include "model/number_text.h"
+#include "model/protocol_edit.h"
 
 namespace tarv {
 
@@ -47,15 +50,27 @@ class LabelTexts {
   std::string absent_ = "*";
 };
 
+std::string TwoDecimals(double milliamperes) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", milliamperes);
+  return text;
+}
+
 }  // namespace
+
+std::vector<std::string> CurrentEntryItems(std::span<const double> currents) {
+  std::vector<std::string> items;
+  items.reserve(currents.size());
+  for (double a : currents) items.push_back(TwoDecimals(a * 1000));
+  return items;
+}
 
 std::vector<CurrentEntryRow> FillCurrentEntryGrid(const MeasurementTable& rows,
                                                   const elecarray& electrodes,
-                                                  const std::vector<std::string>& currentItems) {
+                                                  std::span<const double> currents) {
   struct Pair {
     PairKey key;
-    int current;
-    double read;          // column 39 of the pair's first row, mA
+    const MeasurementRow* first;
     std::uint64_t order;  // (a + 1, b + 1) packed, for pairs of whole indices
   };
   // Open addressing over the pair list: one array, no node per pair.
@@ -82,7 +97,7 @@ std::vector<CurrentEntryRow> FillCurrentEntryGrid(const MeasurementTable& rows,
         if (packed)
           order = (static_cast<std::uint64_t>(key.a + 1) << 32) | static_cast<std::uint64_t>(key.b + 1);
       }
-      pairs.push_back({key, r.Int(col::Current, -1), r[col::CurrentRead], order});
+      pairs.push_back({key, &r, order});
     }
   }
   // Ascending by the first index, then the second; the packed keys give the same
@@ -103,31 +118,31 @@ std::vector<CurrentEntryRow> FillCurrentEntryGrid(const MeasurementTable& rows,
     CurrentEntryRow row;
     row.first = p.key.a >= 0 ? static_cast<int>(p.key.a) : -1;
     row.second = p.key.b >= 0 ? static_cast<int>(p.key.b) : -1;
-    const int c = p.current;
-    row.currentIndex = (c >= 0 && static_cast<std::size_t>(c) < currentItems.size()) ? c : -1;
     row.texts[0] = std::to_string(i + 1);
     row.texts[1] = label(p.key.a);
     row.texts[2] = label(p.key.b);
     // The current as the protocol grid shows it: the one read with the row wins.
-    if (p.read != MissingValue && std::isfinite(p.read)) {
-      row.texts[3] = FloatToStrDigits(p.read, 0, 1);
-    } else {
-      row.texts[3] = row.currentIndex >= 0 ? currentItems[static_cast<std::size_t>(row.currentIndex)] : "";
+    if (const std::optional<double> amps = RowCurrentAmperes(*p.first, currents)) {
+      row.texts[3] = TwoDecimals(*amps * 1000);
+      const int k = NearestCurrentIndex(currents, *amps);
+      if (k >= 0 && std::fabs(currents[static_cast<std::size_t>(k)] - *amps) < kCurrentMatchAmperes)
+        row.currentIndex = k;
     }
     out.push_back(std::move(row));
   }
   return out;
 }
 
-std::vector<std::size_t> SetCurrentEntryPairs(SurveyModel& model, std::span<const CurrentEntryPick> picks,
-                                               std::span<const double> currents) {
+CurrentEntryResult SetCurrentEntryPairs(SurveyModel& model, std::span<const CurrentEntryPick> picks,
+                                        std::span<const double> currents) {
+  CurrentEntryResult result;
   std::vector<std::pair<PairKey, int>> chosen;
   for (const CurrentEntryPick& p : picks) {
     if (p.item < 0 || static_cast<std::size_t>(p.item) >= currents.size()) continue;
     chosen.push_back({PairKey{static_cast<double>(p.first), static_cast<double>(p.second)}, p.item});
   }
   std::vector<std::pair<std::size_t, int>> targets;
-  if (chosen.empty()) return {};
+  if (chosen.empty()) return result;
   std::unordered_map<std::uint64_t, std::vector<std::size_t>> byHash;
   for (std::size_t k = 0; k < chosen.size(); ++k) byHash[HashKey(chosen[k].first)].push_back(k);
   MeasurementTable& rows = model.Measurements;
@@ -140,7 +155,10 @@ std::vector<std::size_t> SetCurrentEntryPairs(SurveyModel& model, std::span<cons
     if (it == byHash.end()) continue;
     for (std::size_t k : it->second) {
       if (chosen[k].first == key) {
-        targets.push_back({i, chosen[k].second});
+        if (HasMeasuredValues(rows[i]))
+          ++result.measuredLeft;
+        else
+          targets.push_back({i, chosen[k].second});
         break;
       }
     }
@@ -150,14 +168,28 @@ std::vector<std::size_t> SetCurrentEntryPairs(SurveyModel& model, std::span<cons
     if (RowGeometryFails(rows[i], model.Electrodes, model.Profiles))
       throw std::out_of_range("row " + std::to_string(i + 1) + " names a profile the survey does not have");
   }
-  std::vector<std::size_t> changed;
   for (const auto& [i, item] : targets) {
     if (rows[i][col::Current] == static_cast<double>(item)) continue;
     rows[i][col::Current] = item;
     ComputeRowGeometry(i, model, currents);
-    changed.push_back(i);
+    result.changed.push_back(i);
   }
-  return changed;
+  return result;
+}
+
+std::string CurrentEntryLeftText(std::size_t measuredLeft, int language) {
+  if (language < 0 || language > 1)
+    throw std::out_of_range("message language must be 0 or 1, got " + std::to_string(language));
+  if (measuredLeft == 0) return {};
+  const std::string n = std::to_string(measuredLeft);
+  if (language == 1) {
+    return "The current was left as it was in " + n + (measuredLeft == 1 ? " measured row" : " measured rows") +
+           ": a measured row keeps the current it was measured with. Only planned rows take the new current.";
+  }
+  // The prepositional case has one form for 1, 21, 31... (not 11) and one for the rest.
+  const bool one = measuredLeft % 10 == 1 && measuredLeft % 100 != 11;
+  return "Ток оставлен прежним в " + n + (one ? " измеренной строке" : " измеренных строках") +
+         ": измеренная строка сохраняет ток, с которым она измерена. Новый ток получают только планируемые строки.";
 }
 
 }  // namespace tarv

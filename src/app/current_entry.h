@@ -14,17 +14,22 @@ namespace tarv {
 struct CurrentEntryRow {
   int first = -1;   // electrode indices of the pair, smaller first (-1 absent)
   int second = -1;
-  int currentIndex = -1;  // column 5 of the pair's first row
+  // The item of the list that holds the current shown, -1 when the list holds none
+  // (a current read with the row that the list lacks): the editor then preselects
+  // nothing rather than another current.
+  int currentIndex = -1;
   std::array<std::string, 4> texts;  // number, label, label, current in mA
 };
 
-// `currentItems` are the protocol grid's current list items (mA, two decimals),
-// indexed by a row's current index; an index outside it shows an empty cell. A
-// current read with the pair's first row (column 39) is shown instead, as the
-// protocol grid shows it.
+// The dialog's currents: every current of the list in mA with two decimals ("1.00").
+std::vector<std::string> CurrentEntryItems(std::span<const double> currents);
+
+// A pair shows the current of its first row as the protocol grid takes it (the one
+// read with the row wins over the list's entry), in mA with two decimals; a row
+// without a current shows an empty cell.
 std::vector<CurrentEntryRow> FillCurrentEntryGrid(const MeasurementTable& rows,
                                                   const elecarray& electrodes,
-                                                  const std::vector<std::string>& currentItems);
+                                                  std::span<const double> currents);
 
 // A pair of the dialog given the current item `item` (an index into the current list).
 struct CurrentEntryPick {
@@ -33,11 +38,20 @@ struct CurrentEntryPick {
   int item = -1;
 };
 
-// "Ok" of the dialog: every row of each picked pair (A and B in either order),
-// selected or not, measured or not, gets the picked current, and its geometry is
-// recomputed. Items outside the list are ignored. Every row is checked before the
-// first change (std::out_of_range). Returns the rows whose current changed.
-std::vector<std::size_t> SetCurrentEntryPairs(SurveyModel& model, std::span<const CurrentEntryPick> picks,
-                                               std::span<const double> currents);
+struct CurrentEntryResult {
+  std::vector<std::size_t> changed;  // rows whose current changed
+  std::size_t measuredLeft = 0;      // measured rows of the picked pairs, left as they are
+};
+
+// "Ok" of the dialog: every planned row of each picked pair (A and B in either
+// order), selected or not, gets the picked current, and its geometry is recomputed.
+// A measured row keeps the current it was measured with: its values stand on it.
+// Items outside the list are ignored. Every row is checked before the first change
+// (std::out_of_range).
+CurrentEntryResult SetCurrentEntryPairs(SurveyModel& model, std::span<const CurrentEntryPick> picks,
+                                        std::span<const double> currents);
+
+// What "Ok" says about the measured rows it left; empty when it left none.
+std::string CurrentEntryLeftText(std::size_t measuredLeft, int language);
 
 }  // namespace tarv

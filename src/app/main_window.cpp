@@ -1064,7 +1064,7 @@ void TForm1::MoveRowsToCurrentList(const arofdoubleM& oldCurrents) {
   saved_.currentsMoved = true;
   // The steps taken before index the old list: undoing to them would give the rows
   // other currents. The history starts again here, as after an open.
-  ClearHistory(model_);
+  ClearHistory(model_, HistoryStart::SwitchMode);
   // U/I, rho_a and the expected voltage follow at once, not when the page is shown.
   for (std::size_t i = 0; i < model_.Measurements.size(); ++i) {
     if (!RowGeometryFails(model_.Measurements[i], model_.Electrodes, model_.Profiles))
@@ -1339,8 +1339,8 @@ class CurrentEntryDelegate : public QStyledItemDelegate {
 }  // namespace
 
 void TForm1::N88Click() {
-  const std::vector<CurrentEntryRow> rows =
-      FillCurrentEntryGrid(model_.Measurements, model_.Electrodes, gridCurrentItems_);
+  const arofdoubleM& currents = fileControls_.switchMode.Tables().CurrentList;
+  const std::vector<CurrentEntryRow> rows = FillCurrentEntryGrid(model_.Measurements, model_.Electrodes, currents);
   auto* dialog = new QDialog(this);
   dialog->setObjectName("CurrentEntryDialog");
   dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -1355,7 +1355,7 @@ void TForm1::N88Click() {
   grid->setHorizontalHeaderLabels({QStringLiteral("#"), QStringLiteral("A"), QStringLiteral("B"),
                                    U(Message(57))});
   QStringList items;
-  for (const std::string& i : gridCurrentItems_) items << U(i);
+  for (const std::string& i : CurrentEntryItems(currents)) items << U(i);
   grid->setItemDelegateForColumn(3, new CurrentEntryDelegate(items, grid));
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     const CurrentEntryRow& row = rows[static_cast<std::size_t>(r)];
@@ -1387,12 +1387,17 @@ void TForm1::N88Click() {
         const CurrentEntryRow& row = rows[static_cast<std::size_t>(r)];
         picks.push_back({row.first, row.second, chosen});
       }
-      const std::vector<std::size_t> changed =
+      const CurrentEntryResult result =
           SetCurrentEntryPairs(model_, picks, fileControls_.switchMode.Tables().CurrentList);
-      if (!changed.empty() && protocolTab_) {
-        protocolTab_->FillProtocolGrid(1);
-        protocolTab_->SpeedButton12Click();
+      if (!result.changed.empty()) {
+        model_.MarkDataChanged();
+        if (protocolTab_) {
+          protocolTab_->FillProtocolGrid(1);
+          protocolTab_->SpeedButton12Click();
+        }
       }
+      // A choice that left measured rows says so: the grid shows them unchanged.
+      if (result.measuredLeft > 0) prompt_->Message(CurrentEntryLeftText(result.measuredLeft, MessageLanguage()));
     });
     dialog->accept();
   });

@@ -332,7 +332,7 @@ FileCommandResult OpenCommand(FileContext& ctx, const std::filesystem::path& fil
   ctx.model.RegroupPending = true;
   FileCommandResult result = Open(ctx, file, filter, true);
   if (result.done) {
-    ClearHistory(ctx.model);
+    ClearHistory(ctx.model, HistoryStart::Open);
     result.changes |= Change::HistoryCleared;
   }
   return result;

@@ -277,7 +277,7 @@ GenerationResult CreateNewProtocol(SurveyModel& model, const GenerationParams& p
                                    Prompt& prompt) {
   GenerationResult result = GenerateProtocol(model, params, true, prompt);
   if (result.generated) {
-    ClearHistory(model);
+    ClearHistory(model, HistoryStart::NewProtocol);
     result.changes |= Change::HistoryCleared;
     AfterGeneration(model, result);
   }

@@ -36,7 +36,10 @@ bool HasMeasuredValues(const MeasurementTable& rows) {
 }
 
 arofintM DefaultWatchedColumns() {
-  arofintM cols = {1, 2, 3, 4, 9, 11, 23, 24, 25, 37, 39, 35};
+  // Beyond the measured values: the current (5), the tick to measure (18) and the
+  // re-measure mark (22) are the user's too. Unwatched, they were taken back by the
+  // undo of any later change.
+  arofintM cols = {1, 2, 3, 4, 9, 11, 23, 24, 25, 37, 39, 35, 5, 18, 22};
   for (int c = col::IPFirst; c <= col::IPLast; ++c) cols.push_back(c);
   return cols;
 }

@@ -194,6 +194,9 @@ struct bufrec {
 
 inline constexpr int kHistorySlots = 21;
 
+// Why the undo history last started again: undo cannot step back past it.
+enum class HistoryStart { Start, Open, NewProtocol, SwitchMode };
+
 // The columns the undo history compares, in this order.
 arofintM DefaultWatchedColumns();
 
@@ -226,6 +229,7 @@ class SurveyModel {
   int DecayRow = -1;
   arofdoubleM MnClasses;
   std::array<bufrec, kHistorySlots> History;
+  HistoryStart HistoryStartedAt = HistoryStart::Start;
   arofintM WatchedColumns;
 
   // A new row: all 70 columns MissingValue.

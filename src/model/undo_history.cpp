@@ -1,6 +1,7 @@
 #include "model/undo_history.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace tarv {
 namespace {
@@ -26,11 +27,20 @@ bool ElectrodesUnchanged(const elecarray& now, const elecarray& then) {
   for (std::size_t i = 0; i < now.size(); ++i) {
     const elecrec& a = now[i];
     const elecrec& b = then[i];
-    if (!Same(a.x, b.x) || !Same(a.y, b.y) || !Same(a.elevation, b.elevation) ||
-        !Same(a.label, b.label) || a.remote != b.remote) {
+    // The depth and the comment are typed by the user as the coordinates are.
+    if (!Same(a.x, b.x) || !Same(a.y, b.y) || !Same(a.elevation, b.elevation) || !Same(a.z, b.z) ||
+        !Same(a.label, b.label) || a.remote != b.remote || a.comment != b.comment) {
       return false;
     }
   }
+  return true;
+}
+
+// The profiles' electrodes; their lines are worked out from them.
+bool ProfilesUnchanged(const arpr& now, const arpr& then) {
+  if (now.size() != then.size()) return false;
+  for (std::size_t i = 0; i < now.size(); ++i)
+    if (now[i].electrodes != then[i].electrodes) return false;
   return true;
 }
 
@@ -57,8 +67,38 @@ void FreeSlot(bufrec& slot) {
 
 }  // namespace
 
-void ClearHistory(SurveyModel& model) {
+void ClearHistory(SurveyModel& model, HistoryStart why) {
   for (auto& slot : model.History) FreeSlot(slot);
+  model.HistoryStartedAt = why;
+}
+
+HistoryStart UndoStopsAt(const SurveyModel& model) {
+  const int n = NewestHistorySlot(model);
+  if (n < 0 || model.History[n].link < 0) return model.HistoryStartedAt;
+  return HistoryStart::Start;
+}
+
+std::string NothingToUndoText(HistoryStart why, int language) {
+  if (language < 0 || language > 1)
+    throw std::out_of_range("message language must be 0 or 1, got " + std::to_string(language));
+  const bool en = language == 1;
+  switch (why) {
+    case HistoryStart::SwitchMode:
+      return en ? "Nothing to undo: the undo history started again at the switch mode change, "
+                  "which moved the rows to the new mode's list of currents. Changes made before it cannot be undone."
+                : "Отменять нечего: история изменений начата заново при смене режима коммутации, "
+                  "которая перевела строки на список токов нового режима. Изменения до неё отменить нельзя.";
+    case HistoryStart::Open:
+      return en ? "Nothing to undo: the undo history started again when the file was opened."
+                : "Отменять нечего: история изменений начата заново при открытии файла.";
+    case HistoryStart::NewProtocol:
+      return en ? "Nothing to undo: the undo history started again when the new protocol was generated."
+                : "Отменять нечего: история изменений начата заново при создании нового протокола.";
+    case HistoryStart::Start:
+      break;
+  }
+  return en ? "Nothing to undo: the undo history holds no earlier step."
+            : "Отменять нечего: в истории изменений нет более раннего шага.";
 }
 
 bool TakeHistorySnapshot(SurveyModel& model) {
@@ -68,7 +108,7 @@ bool TakeHistorySnapshot(SurveyModel& model) {
   if (n >= 0) {
     const bufrec& newest = model.History[n];
     if (ElectrodesUnchanged(model.Electrodes, newest.electrodes) &&
-        model.Profiles.size() == newest.profiles.size() &&
+        ProfilesUnchanged(model.Profiles, newest.profiles) &&
         newest.rows.SameColumns(model.Measurements, model.WatchedColumns)) {
       return false;
     }

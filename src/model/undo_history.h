@@ -4,15 +4,19 @@
 // SurveyModel::History. Slots are reused by age; each slot links to the slot it
 // was taken after. Snapshots hold their rows as compact column chunks and share
 // every chunk that did not change, so a step costs about what it changed.
+#include <string>
+
 #include "model/survey.h"
 
 namespace tarv {
 
-// Frees every slot and the copies it held.
-void ClearHistory(SurveyModel& model);
+// Frees every slot and the copies it held; `why` is what undo says when it
+// reaches this start.
+void ClearHistory(SurveyModel& model, HistoryStart why = HistoryStart::Start);
 
 // Takes a snapshot when the model differs from the newest one (electrode x, y,
-// elevation, label and remote; the profile count; the watched row columns).
+// depth, elevation, label, remote and comment; the profiles' electrodes; the
+// watched row columns).
 // Returns true when a snapshot was stored.
 bool TakeHistorySnapshot(SurveyModel& model);
 
@@ -25,6 +29,14 @@ struct UndoResult {
 // oldest snapshot still held: a link into a slot that has since been reused for
 // another snapshot is not followed.
 UndoResult UndoLastChange(SurveyModel& model, int activeProfile);
+
+// Where undo stops: at the start of the history (why it started), or at the oldest
+// step still held (HistoryStart::Start).
+HistoryStart UndoStopsAt(const SurveyModel& model);
+
+// What the undo button says when there is nothing to undo, in language 0 or 1
+// (std::out_of_range otherwise): why the history holds no earlier step.
+std::string NothingToUndoText(HistoryStart why, int language);
 
 // Index of the newest slot, -1 when all slots are free.
 int NewestHistorySlot(const SurveyModel& model);

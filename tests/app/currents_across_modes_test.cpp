@@ -32,6 +32,7 @@
 #include "model/undo_history.h"
 #include "platform/file_chooser.h"
 #include "platform/ini_file.h"
+#include "app/current_entry.h"
 #include "platform/prompt.h"
 #include "support/survey_fixtures.h"
 #include "support/temp_dir.h"
@@ -318,9 +319,9 @@ TEST_F(CurrentsAcrossModes, TheCurrentEntryDialogSetsAPairsCurrent) {
   ASSERT_NE(table, nullptr);
   ASSERT_EQ(table->rowCount(), 3);
   // Pairs (0,3), (1,2), (1,4): labels 1..12.
-  EXPECT_EQ(table->item(0, 3)->text(), "2");
-  EXPECT_EQ(table->item(1, 3)->text(), "154.8") << "the current read with the row, as the grid shows it";
-  EXPECT_EQ(table->item(2, 3)->text(), "5");
+  EXPECT_EQ(table->item(0, 3)->text(), "2.00");
+  EXPECT_EQ(table->item(1, 3)->text(), "154.80") << "the current read with the row, as the grid shows it";
+  EXPECT_EQ(table->item(2, 3)->text(), "5.00");
   EXPECT_FALSE(table->item(0, 1)->flags() & Qt::ItemIsEditable);
 
   // The user opens the editor of pair (0,3) and picks 50 mA.
@@ -328,12 +329,12 @@ TEST_F(CurrentsAcrossModes, TheCurrentEntryDialogSetsAPairsCurrent) {
   table->editItem(table->item(0, 3));
   auto* editor = table->findChild<QComboBox*>("CurrentEntryEditor");
   ASSERT_NE(editor, nullptr);
-  const int item50 = editor->findText("50");
+  const int item50 = editor->findText("50.00");
   ASSERT_GE(item50, 0);
   editor->setCurrentIndex(item50);
   emit editor->activated(item50);
   QApplication::processEvents();
-  EXPECT_EQ(table->item(0, 3)->text(), "50");
+  EXPECT_EQ(table->item(0, 3)->text(), "50.00");
   // Nothing changes before "Ok".
   EXPECT_EQ(m.Measurements[0][col::Current], 0);
   auto* ok = dialog->findChild<QPushButton*>("Button1");
@@ -359,6 +360,71 @@ TEST_F(CurrentsAcrossModes, TheCurrentEntryDialogSetsAPairsCurrent) {
   dialog->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(Shown()[0].current, "50");
+}
+
+// "Установить ток" on a pair measured at a current the list lacks: the dialog shows
+// that current with two decimals and preselects no other; "Ok" with another current
+// changes the pair's planned row, leaves the measured rows as they were measured
+// and says how many it left.
+TEST_F(CurrentsAcrossModes, TheCurrentEntryDialogLeavesMeasuredRowsAndSaysSo) {
+  ChooseMode(kSwitchUniversal);
+  BuildSurvey();
+  SurveyModel& m = form_->model();
+  const arofdoubleM& list = form_->switchMode().Tables().CurrentList;
+  int item2 = -1, item10 = -1;
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    if (std::fabs(list[k] - 0.002) < 1e-9) item2 = static_cast<int>(k);
+    if (std::fabs(list[k] - 0.010) < 1e-9) item10 = static_cast<int>(k);
+  }
+  ASSERT_GE(item2, 0);
+  ASSERT_GE(item10, 0);
+  // Pair (6,9): two rows measured at 1.5 mA (the list's nearest is 2 mA), one planned.
+  m.Measurements.clear();
+  for (int i = 0; i < 3; ++i) {
+    MeasurementRow r = testing::Quad(6, 9, 7 + (i == 2 ? 0 : i), 8 + (i == 2 ? 3 : i));
+    r[col::Current] = item2;
+    r[col::Selected] = i == 2 ? 1 : 0;
+    if (i < 2) {
+      r[col::CurrentRead] = 1.5;
+      r[col::U] = kMeasuredMillivolts;
+    }
+    m.Measurements.push_back(r);
+  }
+  for (std::size_t i = 0; i < m.Measurements.size(); ++i) ComputeRowGeometry(i, m, list);
+  form_->protocolTab().FillProtocolGrid(1);
+  const MeasurementTable before = m.Measurements;
+  const std::vector<ShownRow> shownBefore = Shown();
+  ASSERT_EQ(shownBefore[0].current, "1.5");
+
+  form_->findChild<QAction*>("N88")->trigger();
+  QWidget* dialog = form_->currentEntryDialog();
+  ASSERT_NE(dialog, nullptr);
+  auto* table = dialog->findChild<QTableWidget*>("CurrentEntryGrid");
+  ASSERT_EQ(table->rowCount(), 1);
+  EXPECT_EQ(table->item(0, 3)->text(), "1.50") << "the pair's current as the grid reads it";
+  table->setCurrentCell(0, 3);
+  table->editItem(table->item(0, 3));
+  auto* editor = table->findChild<QComboBox*>("CurrentEntryEditor");
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->currentIndex(), -1) << "no other current preselected: " << editor->currentText().toStdString();
+  EXPECT_EQ(editor->itemText(item10), "10.00");
+  editor->setCurrentIndex(item10);
+  emit editor->activated(item10);
+  QApplication::processEvents();
+  QTest::mouseClick(dialog->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  ASSERT_EQ(prompt_->Messages().size(), 1u);
+  EXPECT_EQ(prompt_->Messages().back(), CurrentEntryLeftText(2, kLanguageRussian));
+  const std::vector<ShownRow> shown = Shown();
+  for (std::size_t i = 0; i < 2; ++i) {
+    for (int c : {col::Current, col::CurrentRead, col::U, col::UI, col::Rho})
+      EXPECT_EQ(m.Measurements[i][c], before[i][c]) << "measured row " << i << " as it was measured, column " << c;
+    EXPECT_EQ(shown[i].current, shownBefore[i].current) << i;
+    EXPECT_EQ(shown[i].rho, shownBefore[i].rho) << i;
+  }
+  EXPECT_EQ(m.Measurements[2][col::Current], item10);
+  ExpectConsistent(shown[2], false, 10, "the pair's planned row");
 }
 
 // The planned protocol's current cell opens its editor.

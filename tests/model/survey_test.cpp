@@ -96,9 +96,10 @@ TEST(SurveyModel, StartsEmpty) {
   EXPECT_TRUE(m.PseudoSectionDirty);
   EXPECT_TRUE(m.RegroupPending);
   for (const auto& slot : m.History) EXPECT_EQ(slot.stamp, -1);
-  ASSERT_EQ(m.WatchedColumns.size(), 12u + 30u);
-  EXPECT_EQ((arofintM(m.WatchedColumns.begin(), m.WatchedColumns.begin() + 12)),
-            (arofintM{1, 2, 3, 4, 9, 11, 23, 24, 25, 37, 39, 35}));
+  ASSERT_EQ(m.WatchedColumns.size(), 15u + 30u);
+  // The measured values, then what the user sets by hand: current, tick, re-measure.
+  EXPECT_EQ((arofintM(m.WatchedColumns.begin(), m.WatchedColumns.begin() + 15)),
+            (arofintM{1, 2, 3, 4, 9, 11, 23, 24, 25, 37, 39, 35, 5, 18, 22}));
   EXPECT_EQ(m.WatchedColumns.back(), 69);
 }
 

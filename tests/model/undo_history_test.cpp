@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace tarv {
 namespace {
@@ -49,18 +52,24 @@ TEST_F(UndoHistoryTest, OnlyWatchedStateTakesASnapshot) {
     void (*apply)(SurveyModel&);
     bool snapshot;
   } edits[] = {
-      {"selection flag", [](SurveyModel& m) { m.Measurements[0][col::Selected] = 1; }, false},
+      // What the user sets by hand is a step: the undo of a later change must not take it back.
+      {"tick to measure", [](SurveyModel& m) { m.Measurements[0][col::Selected] = 1; }, true},
+      {"current", [](SurveyModel& m) { m.Measurements[0][col::Current] = 3; }, true},
+      {"re-measure mark", [](SurveyModel& m) { m.Measurements[0][col::Remeasure] = 1; }, true},
       {"weight", [](SurveyModel& m) { m.Measurements[1][col::Weight] = 0.5; }, false},
       {"array code", [](SurveyModel& m) { m.Measurements[2][col::ArrayCode] = 2; }, false},
-      {"depth z", [](SurveyModel& m) { m.Electrodes[1].SetDepth(3); }, false},
-      {"comment", [](SurveyModel& m) { m.Electrodes[1].comment = "x"; }, false},
+      {"depth z", [](SurveyModel& m) { m.Electrodes[1].SetDepth(3); }, true},
+      {"comment", [](SurveyModel& m) { m.Electrodes[1].comment = "x"; }, true},
+      {"chainage", [](SurveyModel& m) { m.Electrodes[1].chainage = 9; }, false},
+      {"profile mark", [](SurveyModel& m) { m.Electrodes[1].inProfile ^= 1; }, false},
       {"NaN in a watched column", [](SurveyModel& m) { m.Measurements[0][col::UI] = std::nan(""); }, true},
       {"same NaN again", [](SurveyModel&) {}, false},
       {"voltage", [](SurveyModel& m) { m.Measurements[1][col::U] = 12; }, true},
       {"elevation", [](SurveyModel& m) { m.Electrodes[2].elevation = 1; }, true},
       {"remote flag", [](SurveyModel& m) { m.Electrodes[3].remote = 1; }, true},
       {"profile count", [](SurveyModel& m) { m.Profiles.emplace_back(); }, true},
-      {"profile contents", [](SurveyModel& m) { m.Profiles[0].electrodes = {1, 2}; }, false},
+      {"profile contents", [](SurveyModel& m) { m.Profiles[0].electrodes = {1, 2}; }, true},
+      {"profile line", [](SurveyModel& m) { m.Profiles[0].endX = 77; }, false},
       {"IP window 30", [](SurveyModel& m) { m.Measurements[2][col::IPLast] = 4; }, true},
       {"row count", [](SurveyModel& m) { m.Measurements.pop_back(); }, true},
   };
@@ -341,6 +350,38 @@ TEST_F(UndoHistoryTest, EveryStepOfDeletionsAndMergesComesBackBitForBit) {
     EXPECT_FALSE(TakeHistorySnapshot(model)) << s;
   }
   EXPECT_FALSE(UndoLastChange(model, 0).restored);
+}
+
+}  // namespace
+}  // namespace tarv
+
+namespace tarv {
+namespace {
+
+// Where the history started again, the undo button says so, in either language and
+// for every start.
+TEST(NothingToUndo, EveryStartOfTheHistoryIsSaidInBothLanguages) {
+  const HistoryStart starts[] = {HistoryStart::Start, HistoryStart::Open, HistoryStart::NewProtocol,
+                                 HistoryStart::SwitchMode};
+  std::vector<std::string> seen;
+  for (HistoryStart why : starts) {
+    SurveyModel m;
+    ClearHistory(m, why);
+    EXPECT_EQ(m.HistoryStartedAt, why);
+    const std::string ru = NothingToUndoText(why, 0), en = NothingToUndoText(why, 1);
+    EXPECT_EQ(ru.rfind("Отменять нечего", 0), 0u) << ru;
+    EXPECT_EQ(en.rfind("Nothing to undo", 0), 0u) << en;
+    for (unsigned char c : en) EXPECT_LT(c, 0x80) << en;
+    seen.push_back(ru);
+    seen.push_back(en);
+  }
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end()) << "each start says its own reason";
+  EXPECT_NE(NothingToUndoText(HistoryStart::SwitchMode, 0).find("смене режима коммутации"), std::string::npos);
+  EXPECT_THROW(NothingToUndoText(HistoryStart::Open, 2), std::out_of_range);
+  SurveyModel m;
+  ClearHistory(m);
+  EXPECT_EQ(m.HistoryStartedAt, HistoryStart::Start);
 }
 
 }  // namespace
