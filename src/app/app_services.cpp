@@ -113,23 +113,19 @@ std::string OtherLanguageDescription(const chart::TChartSeries& series) {
 void AppServices::LoadSeriesStyle(const IniFile& ini, const std::string& prefix) {
   chart::TPointSeries* series = StyledSeries(prefix);
   if (series == nullptr) return;
-  const std::string now = chart::SeriesTypeDescription(*series);
-  std::string record = chart::LoadSeriesRecordFromIni(prefix, now, ini);
   // A style written while the chart spoke the other language (the program ran in
   // it, or closed after a language switch) is the same style.
-  if (record.empty()) {
-    const std::string other = OtherLanguageDescription(*series);
-    if (other != now) {
-      const std::string written = chart::LoadSeriesRecordFromIni(prefix, other, ini);
-      if (!written.empty()) record = chart::SeriesRecordOfType(written, now);
-    }
-  }
-  if (!record.empty()) chart::ReadSeriesStyle(series, record);
+  const std::string other[] = {OtherLanguageDescription(*series)};
+  chart::LoadSeriesStyleFromIni(prefix, *series, ini, other);
 }
 
 Status AppServices::SaveSeriesStyle(IniFile& ini, const std::string& prefix) {
   chart::TPointSeries* series = StyledSeries(prefix);
-  return series ? chart::SaveSeriesStyleToIni(prefix, series, ini) : Status::Ok();
+  if (!series) return Status::Ok();
+  // The other language's key, where the file has one, gets this style too: the
+  // next start may read that one first.
+  const std::string other[] = {OtherLanguageDescription(*series)};
+  return chart::SaveSeriesStyleToIni(prefix, series, ini, other);
 }
 
 void AppServices::LoadAxes(const IniFile& ini, const std::string& prefix) {

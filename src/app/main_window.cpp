@@ -638,13 +638,18 @@ void TForm1::BuildInstrumentPage(QWidget* page) {
   rf->addRow(button(receiver, "abcToolbarButton2", "Подключение", QStyle::SP_DriveNetIcon));
   // The electrodes of a registration: item 0 none, item k electrode k.
   const char* electrodes[][2] = {{"ComboBox16", "А"}, {"ComboBox17", "B"}, {"ComboBox18", "M"}, {"ComboBox19", "N"}};
-  auto* quad = new QHBoxLayout();
+  // A and B above M and N: filled when the instrument connects, each box follows
+  // its items ("Не подключен" and the electrode numbers), and four in a row would
+  // widen the window past a 1024-pixel screen.
+  auto* quad = new QGridLayout();
+  int place = 0;
   for (auto& [name, letter] : electrodes) {
-    quad->addWidget(Label(receiver, (std::string("Label") + name).c_str(), letter));
-    // Filled when the instrument connects: the box follows its items.
+    const int row = place / 2, column = (place % 2) * 2;
+    ++place;
+    quad->addWidget(Label(receiver, (std::string("Label") + name).c_str(), letter), row, column);
     QComboBox* box = Combo(receiver, name, {QString()}, 0);
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    quad->addWidget(box);
+    quad->addWidget(box, row, column + 1);
   }
   rf->addRow(quad);
   QToolButton* assign = button(receiver, "abcToolbarButton7", "Назначить", QStyle::SP_DialogApplyButton);

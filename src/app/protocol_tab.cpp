@@ -59,7 +59,8 @@ int ProtocolPaneWidthFor(const grid::TExtStringGrid& g, int limit) {
 
 // The room the section and the measurement grid keep beside the protocol grid: the
 // section's title and axes stay readable.
-int RightPanesRoom(int splitWidth) { return std::max(360, splitWidth / 3); }
+constexpr int kReadableSectionWidth = 360;
+int RightPanesRoom(int splitWidth) { return std::max(kReadableSectionWidth, splitWidth / 3); }
 
 // The settings file's place of the split position the user chose.
 constexpr char kSplitSection[] = "protocolsplit";
@@ -82,17 +83,26 @@ bool PaneFittedToColumns(const TabcTriSplit& split) {
   return fitted.isValid() && fitted.toInt() == split.SplitHPos();
 }
 
-// While the pane keeps its fitted width, a new size of the split fits it again.
+// The place the user chose (dragged, or read from the settings file); the split
+// shows it as far as the section keeps its readable width, and a larger window
+// gives it back.
+constexpr char kChosenPaneProperty[] = "chosenPanePos";
+
+// While the pane keeps its fitted width, a new size of the split fits it again;
+// else the chosen place is taken again within the new size.
 class ProtocolPaneFitter : public QObject {
  public:
   ProtocolPaneFitter(TabcTriSplit& split, const grid::TExtStringGrid& g) : QObject(&split), split_(split), grid_(g) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == &split_ && event->type() == QEvent::Resize && PaneFittedToColumns(split_)) {
-      const QSize size = static_cast<QResizeEvent*>(event)->size();
-      if (size.width() > 0) {
-        split_.SetSplitHPos(ProtocolPaneWidthFor(grid_, size.width() - RightPanesRoom(size.width())));
-        split_.setProperty(kFittedPaneProperty, split_.SplitHPos());
-      }
+    if (watched != &split_ || event->type() != QEvent::Resize) return false;
+    const QSize size = static_cast<QResizeEvent*>(event)->size();
+    if (size.width() <= 0) return false;
+    if (PaneFittedToColumns(split_)) {
+      split_.SetSplitHPos(ProtocolPaneWidthFor(grid_, size.width() - RightPanesRoom(size.width())));
+      split_.setProperty(kFittedPaneProperty, split_.SplitHPos());
+    } else if (const QVariant chosen = split_.property(kChosenPaneProperty); chosen.isValid()) {
+      split_.SetSplitHPos(chosen.toInt());
+      split_.setProperty(kChosenPaneProperty, chosen);
     }
     return false;
   }
@@ -153,6 +163,12 @@ ProtocolTab::ProtocolTab(TForm1& form) : QObject(&form), form_(form) {
     panes[i] = pane;
   }
   split_->EndLoading();
+  // A bar a user sees, and a section that no place of it squeezes unreadable.
+  split_->SetThickness(6);
+  split_->SetSplitHFarMin(kReadableSectionWidth);
+  split_->SetOnSplitMoveH([this](QObject*) {
+    if (!PaneFittedToColumns(*split_)) split_->setProperty(kChosenPaneProperty, split_->SplitHPos());
+  });
   layout->addWidget(split_);
   static_cast<QBoxLayout*>(layout)->setStretchFactor(split_, 1);
 
@@ -203,14 +219,16 @@ ProtocolTab::~ProtocolTab() = default;
 void ProtocolTab::ReadSplitPlace(const IniFile& ini) {
   const std::int32_t pane = ini.ReadInteger(kSplitSection, kSplitKey, 0);
   if (pane <= 0) return;
-  split_->SetSplitHPos(pane);
   // Chosen by the user: a new size of the window keeps it.
   split_->setProperty(kFittedPaneProperty, QVariant());
+  split_->SetSplitHPos(pane);
+  split_->setProperty(kChosenPaneProperty, pane);
 }
 
 Status ProtocolTab::WriteSplitPlace(IniFile& ini) const {
   if (PaneFittedToColumns(*split_)) return Status::Ok();
-  return ini.WriteInteger(kSplitSection, kSplitKey, split_->SplitHPos());
+  const QVariant chosen = split_->property(kChosenPaneProperty);
+  return ini.WriteInteger(kSplitSection, kSplitKey, chosen.isValid() ? chosen.toInt() : split_->SplitHPos());
 }
 
 void ProtocolTab::Bind(const char* name, void (ProtocolTab::*handler)()) {
@@ -518,7 +536,15 @@ void ProtocolTab::RefreshProtocolRow(std::size_t tableIndex) {
   const std::int32_t r = index_.GridRowOf(static_cast<std::int64_t>(tableIndex));
   if (r == ProtocolRowIndex::kNone || r >= grid_->RowCount()) return;
   ForgetTypedTexts(r);
-  grid_->SetCellChecked(pcol::Selected, r, ProtocolRowChecked(form_.model().Measurements[tableIndex]));
+  const MeasurementTable& rows = form_.model().Measurements;
+  grid_->SetCellChecked(pcol::Selected, r, ProtocolRowChecked(rows[tableIndex]));
+  // A measured row's numbers may be longer than any before: its columns grow.
+  std::string text;
+  for (int c = pcol::Profile; c < pcol::Count && c < grid_->ColCount(); ++c) {
+    text.clear();
+    AppendProtocolCellText(text, rows[tableIndex], tableIndex, c, CellContext());
+    if (!text.empty()) grid_->FitColumnToTexts(c, {text});
+  }
   grid_->RepaintRow(r);
 }
 

@@ -56,19 +56,36 @@ void LoadAxesFromIni(TCustomAxisPanel& chart, std::string_view prefix) {
 }
 
 Status SaveSeriesRecordToIni(std::string_view prefix, std::string_view typeDescription,
-                             std::string_view record, IniFile& ini) {
-  return ini.WriteString(SeriesSection(prefix), SeriesStyleKey(typeDescription), record);
+                             std::string_view record, IniFile& ini,
+                             std::span<const std::string> otherNames) {
+  const std::string section = SeriesSection(prefix);
+  Status s = ini.WriteString(section, SeriesStyleKey(typeDescription), record);
+  for (const std::string& other : otherNames) {
+    if (!s) break;
+    const std::string key = SeriesStyleKey(other);
+    if (other == typeDescription || !ini.KeyExists(section, key)) continue;
+    s = ini.WriteString(section, key, SeriesRecordOfType(record, other));
+  }
+  return s;
 }
 
 std::string LoadSeriesRecordFromIni(std::string_view prefix, std::string_view typeDescription,
-                                    const IniFile& ini) {
-  return ini.ReadString(SeriesSection(prefix), SeriesStyleKey(typeDescription), "");
+                                    const IniFile& ini, std::span<const std::string> otherNames) {
+  const std::string section = SeriesSection(prefix);
+  const std::string record = ini.ReadString(section, SeriesStyleKey(typeDescription), "");
+  if (!record.empty()) return record;
+  for (const std::string& other : otherNames) {
+    const std::string written = ini.ReadString(section, SeriesStyleKey(other), "");
+    if (!written.empty()) return SeriesRecordOfType(written, typeDescription);
+  }
+  return {};
 }
 
-Status SaveSeriesStyleToIni(std::string_view prefix, TChartSeries* series, IniFile& ini) {
+Status SaveSeriesStyleToIni(std::string_view prefix, TChartSeries* series, IniFile& ini,
+                            std::span<const std::string> otherNames) {
   if (!series) return Status::Ok();
   return SaveSeriesRecordToIni(prefix, SeriesTypeDescription(*series), WriteSeriesStyle(*series),
-                               ini);
+                               ini, otherNames);
 }
 
 Status SaveSeriesStyleToIni(std::string_view prefix, TChartSeries* series) {
@@ -77,8 +94,10 @@ Status SaveSeriesStyleToIni(std::string_view prefix, TChartSeries* series) {
   return s ? ini.UpdateFile() : s;
 }
 
-void LoadSeriesStyleFromIni(std::string_view prefix, TChartSeries& series, const IniFile& ini) {
-  ReadSeriesStyle(&series, LoadSeriesRecordFromIni(prefix, SeriesTypeDescription(series), ini));
+void LoadSeriesStyleFromIni(std::string_view prefix, TChartSeries& series, const IniFile& ini,
+                            std::span<const std::string> otherNames) {
+  ReadSeriesStyle(&series,
+                  LoadSeriesRecordFromIni(prefix, SeriesTypeDescription(series), ini, otherNames));
 }
 
 void LoadSeriesStyleFromIni(std::string_view prefix, TChartSeries& series) {

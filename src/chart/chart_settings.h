@@ -4,6 +4,7 @@
 // gives: prefix + "_axes" with the keys "left", "right", "top" and "bottom", and
 // prefix + "_serie" with one key "ser_" + the series type description per series
 // class (in the chart language of the time; blanks and line breaks as "*").
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -32,16 +33,25 @@ void LoadAxesFromIni(TCustomAxisPanel& chart, std::string_view prefix, const Ini
 void LoadAxesFromIni(TCustomAxisPanel& chart, std::string_view prefix);
 
 // The record of a series class under the prefix; empty when none is stored.
+// `otherNames` are the class's type descriptions in the other chart languages: a
+// key the section holds under one of them gets the same record, each retyped, so
+// that whichever language starts next reads the latest style, not an older one
+// written while the program spoke it.
 Status SaveSeriesRecordToIni(std::string_view prefix, std::string_view typeDescription,
-                             std::string_view record, IniFile& ini);
+                             std::string_view record, IniFile& ini,
+                             std::span<const std::string> otherNames = {});
+// The record under the description of now, else under the first other name that
+// has one, made a record of `typeDescription`.
 std::string LoadSeriesRecordFromIni(std::string_view prefix, std::string_view typeDescription,
-                                    const IniFile& ini);
+                                    const IniFile& ini, std::span<const std::string> otherNames = {});
 
 // The series' record under its type description; nothing without a series.
-Status SaveSeriesStyleToIni(std::string_view prefix, TChartSeries* series, IniFile& ini);
+Status SaveSeriesStyleToIni(std::string_view prefix, TChartSeries* series, IniFile& ini,
+                            std::span<const std::string> otherNames = {});
 Status SaveSeriesStyleToIni(std::string_view prefix, TChartSeries* series);
 // Applies the stored record of the series' type description (none stored: nothing).
-void LoadSeriesStyleFromIni(std::string_view prefix, TChartSeries& series, const IniFile& ini);
+void LoadSeriesStyleFromIni(std::string_view prefix, TChartSeries& series, const IniFile& ini,
+                            std::span<const std::string> otherNames = {});
 void LoadSeriesStyleFromIni(std::string_view prefix, TChartSeries& series);
 
 }  // namespace tarv::chart

@@ -722,6 +722,9 @@ void TExtStringGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
 }
 
 bool TExtStringGrid::event(QEvent* event) {
+  // The hint of a cut text shows also while another window is the active one (the
+  // run window beside, a dialog): Qt asks the grid's window whether it takes hints.
+  if (event->type() == QEvent::Show) window()->setAttribute(Qt::WA_AlwaysShowToolTips);
   if (event->type() == QEvent::ShortcutOverride) {
     // Typing in the grid never triggers another control's accelerator; with Alt
     // (or Ctrl) the window's shortcuts work as usual.

@@ -64,6 +64,10 @@ class TControlEdit;
 // fits (a text that cannot wrap: of its one line, drawn from the left edge, as
 // `flags` are changed to).
 QString FitCellText(const QString& text, const QFont& font, const TRect& room, unsigned& flags);
+// A column width or row height for text of `toPoints` that held text of
+// `fromPoints`: the room inside the margins scales with the font, rounded up so
+// that a text that fitted still fits; a hidden one (0) stays hidden.
+int ZoomedExtent(int extent, int margin, int fromPoints, int toPoints);
 class TControlCombo;
 class TGridTransEdit;
 class TExtRichEdit;
@@ -316,9 +320,10 @@ class TExtStringGrid : public QTableView, public CellStore {
   static std::string GetVersionString();
   // Rows the current row moves per wheel notch, and the zoom step with Ctrl.
   int WheelScrollLines = 3;
-  // FontZoom, every column width and every row height grow by `step`; nothing when
-  // FontZoom would pass 10. Zooming out goes no further than -10, nor than leaves
-  // the grid's smaller font at kReadableFontSize points.
+  // FontZoom grows by `step` points, and every column width and row height with the
+  // text they hold (ZoomedExtent); nothing when FontZoom would pass 10. Zooming out
+  // goes no further than -10, nor than leaves the grid's smaller font at
+  // kReadableFontSize points.
   void ZoomStep(int step);
   static constexpr int kReadableFontSize = 7;
   // One wheel notch: toward the user moves down (or zooms in with Ctrl).

@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "platform/cp1251.h"
 #include "grid/ext_string_grid.h"
@@ -565,6 +566,14 @@ void TExtStringGrid::WheelNotch(bool towardUser, bool ctrl) {
   if ((Options & goRowSelect) != 0 && Navigation.KeepHorizScroll) horizontalScrollBar()->setValue(left);
 }
 
+int ZoomedExtent(int extent, int margin, int fromPoints, int toPoints) {
+  // A hidden column or row stays hidden.
+  if (extent <= 0 || fromPoints <= 0 || toPoints <= 0) return extent;
+  const long long room = std::max(extent - 2 * margin, 0);
+  const long long scaled = (room * toPoints + fromPoints - 1) / fromPoints;
+  return static_cast<int>(std::clamp<long long>(scaled + 2 * margin, 1, 1 << 20));
+}
+
 void TExtStringGrid::ZoomStep(int step) {
   if (FontZoom + step > 10) return;
   // Zooming out stops where the smallest text is still readable; a step that would
@@ -572,16 +581,20 @@ void TExtStringGrid::ZoomStep(int step) {
   const int lowest = std::max(-10, kReadableFontSize - std::min(Font.Size, FixedFont.Size));
   if (FontZoom + step < lowest) step = std::min(0, lowest - FontZoom);
   if (step == 0) return;
+  // Fixed cells hold the fixed font, the others the cell font.
+  const auto points = [this](bool fixed) { return std::abs((fixed ? FixedFont : Font).Size) + FontZoom; };
+  const int cellFrom = points(false), fixedFrom = points(true);
   FontZoom += step;
+  const int cellTo = points(false), fixedTo = points(true);
   BeginUpdate();
   try {
     for (int c = 0; c < ColCount(); ++c) {
-      const int w = ColWidths(c);
-      if (w + step > 0) SetColWidths(c, w + step);
+      const bool fixed = c < FixedCols() || c >= ColCount() - FixedRightCols;
+      SetColWidths(c, ZoomedExtent(ColWidths(c), TextMargin.X, fixed ? fixedFrom : cellFrom, fixed ? fixedTo : cellTo));
     }
     for (int r = 0; r < RowCount(); ++r) {
-      const int h = RowHeights(r);
-      if (h + step > 0) SetRowHeights(r, h + step);
+      const bool fixed = r < FixedRows();
+      SetRowHeights(r, ZoomedExtent(RowHeights(r), TextMargin.Y, fixed ? fixedFrom : cellFrom, fixed ? fixedTo : cellTo));
     }
   } catch (...) {
     EndUpdate();

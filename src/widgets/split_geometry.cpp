@@ -29,6 +29,8 @@ TSplitPoint TSplitGeometry::Clamp(TSplitPoint p) const {
   };
   int x = limit(p.x, width, hMin, hMax);
   int y = limit(p.y, height, vMin, vMax);
+  if (hFarMin > 0) x = std::min(x, width - m - hFarMin);
+  if (vFarMin > 0) y = std::min(y, height - m - vFarMin);
   const int lo = m + thickness / 2 + 1;
   x = std::max(x, lo);
   y = std::max(y, lo);

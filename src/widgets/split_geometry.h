@@ -49,6 +49,10 @@ class TSplitGeometry {
   int thickness = 2;
   bool borderSingle = false;
   int hMin = 0, hMax = 0, vMin = 0, vMax = 0;
+  // The least room kept past each bar (to the right of H, below V), whatever the
+  // position asked or the size: the far pane stays usable. Over Max, under the
+  // frame limits; 0 for none.
+  int hFarMin = 0, vFarMin = 0;
   bool hLock = false, vLock = false;
   TCursor cursor = crDefault;  // the split's Cursor, shown away from the bars
 

@@ -304,6 +304,16 @@ void TabcCustomSplit::SetSplitVMin(int value) { WriteMin(false, value); }
 void TabcCustomSplit::SetSplitHMax(int value) { WriteMax(true, value); }
 void TabcCustomSplit::SetSplitVMax(int value) { WriteMax(false, value); }
 
+void TabcCustomSplit::SetSplitHFarMin(int value) {
+  geo_.hFarMin = std::max(value, 0);
+  ApplyPos(true, geo_.HPos());
+}
+
+void TabcCustomSplit::SetSplitVFarMin(int value) {
+  geo_.vFarMin = std::max(value, 0);
+  ApplyPos(false, geo_.VPos());
+}
+
 void TabcCustomSplit::SetThickness(int thickness) {
   if (thickness < 1 || thickness > 10) return;
   geo_.thickness = thickness;

@@ -104,6 +104,12 @@ class TabcCustomSplit : public TabcCustomEdgePanel {
   void SetSplitVMin(int value);
   int SplitVMax() const { return geo_.vMax; }
   void SetSplitVMax(int value);
+  // The least width right of the H bar, and height below the V bar, kept at every
+  // position and size (a remembered position, a drag, a smaller window); 0: none.
+  int SplitHFarMin() const { return geo_.hFarMin; }
+  void SetSplitHFarMin(int value);
+  int SplitVFarMin() const { return geo_.vFarMin; }
+  void SetSplitVFarMin(int value);
   bool SplitHLock() const { return geo_.hLock; }
   void SetSplitHLock(bool on) { geo_.hLock = on; }
   bool SplitVLock() const { return geo_.vLock; }

@@ -271,6 +271,42 @@ TEST_F(SettingsRoundTrip, TheCableChartsStyleComesBackInEitherLanguage) {
   }
 }
 
+// One settings file through a run in each language, as a user switches: 8 × 8 in
+// Russian, then 5 × 5 in English; the English start after it and the Russian one
+// after that both show 5 × 5 (the file keeps a key per language, and a start reads
+// the Russian one first).
+TEST_F(SettingsRoundTrip, TheLatestCableStyleComesBackAfterRunsInBothLanguages) {
+  chart::StartChartEngine();
+  {
+    std::ofstream(settingsFile_, std::ios::binary) << "[params]\r\nlang=0\r\n";
+  }
+  auto exitNow = [&] {
+    prompt_->AnswerChoice(Prompt::Answer::No);
+    W<QAction>("N25")->trigger();
+    ASSERT_FALSE(form_->isVisible());
+  };
+  auto expectSize = [&](int size, const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(form_->cableTab()->electrodeSeries()->Pointer().HorizSize(), size);
+    EXPECT_EQ(form_->cableTab()->electrodeSeries()->Pointer().VertSize(), size);
+  };
+  Start();
+  RestyleCablePointsInTheEditor(*form_, 8);
+  exitNow();
+  Start();
+  expectSize(8, "Russian start");
+  W<QAction>("English1")->trigger();
+  RestyleCablePointsInTheEditor(*form_, 5);
+  exitNow();
+  Start();
+  expectSize(5, "English start");
+  W<QAction>("Russian1")->trigger();
+  exitNow();
+  Start();
+  expectSize(5, "Russian start after English");
+  form_.reset();
+}
+
 // Every series style the window writes comes back at the next start, whichever
 // chart it belongs to: each is changed, the window closed by File → "Выход" and
 // started again on the file it wrote, and each style compared.

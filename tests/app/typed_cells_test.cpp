@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QSettings>
@@ -327,6 +328,84 @@ TEST_F(TypedCellsWindow, ACutCellTextEndsInAnEllipsisShowsWholeInItsHintAndItsCo
   }
 }
 
+// Every cell of every grid of the main window, its column made narrower than its
+// text as a user may leave it (or a measurement's longer number does): where the
+// cell shows its text cut with "…", the mouse resting on it shows the text whole.
+TEST_F(TypedCellsWindow, EveryCutCellTextInEveryGridShowsWholeInItsHint) {
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(::testing::TestDataDir() / "files" / "survey.qkp", bytes).ok());
+  OpenProject(bytes);
+  int cut = 0;
+  for (const char* page : {"TabSheet1", "TabSheet2"}) {
+    form->mainPages()->setCurrentWidget(form->findChild<QWidget*>(page));
+    QApplication::processEvents();
+    for (TExtStringGrid* g : form->findChildren<TExtStringGrid*>()) {
+      if (!g->isVisible()) continue;
+      const std::string name = g->objectName().toStdString();
+      for (int col = g->FixedCols(); col < g->ColCount(); ++col) {
+        for (int row = g->FixedRows(); row < std::min(g->RowCount(), g->FixedRows() + 3); ++row) {
+          const QString whole = QString::fromStdString(g->GetCellPlainText(g->DisplayToRealColumn(col), row));
+          if (whole.trimmed().size() < 3) continue;
+          const int width = g->ColWidths(col);
+          g->SetColWidths(col, QFontMetrics(g->GridFont()).horizontalAdvance(whole) / 2 + 4);
+          g->scrollTo(g->model()->index(row, col));
+          QApplication::processEvents();
+          SCOPED_TRACE(::testing::Message() << name << " (" << col << ", " << row << ") " << whole.toStdString());
+          const QString shown = g->ShownCellText(col, row);
+          if (shown.endsWith(QChar(0x2026))) {
+            ++cut;
+            const TRect r = g->CellRectEx(col, row);
+            const QPoint at = QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) + g->ClientOrigin() -
+                              g->viewport()->geometry().topLeft();
+            QHelpEvent help(QEvent::ToolTip, at, g->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(g->viewport(), &help);
+            auto* hint = g->findChild<grid::THTMLHintWindow*>();
+            ASSERT_NE(hint, nullptr) << "no hint";
+            EXPECT_TRUE(hint->isVisible()) << shown.toStdString();
+            EXPECT_EQ(QString::fromStdString(hint->Text()).trimmed(), whole.trimmed());
+            hint->hide();
+          }
+          g->SetColWidths(col, width);
+        }
+      }
+    }
+  }
+  EXPECT_GE(cut, 10);
+}
+
+// The mouse resting on a cut number of the protocol grid while another window is
+// the active one (the run window after a VIV-IRO measurement): the hint shows it.
+TEST_F(TypedCellsWindow, ACutNumberShowsItsHintWhileAnotherWindowIsActive) {
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(::testing::TestDataDir() / "files" / "survey.qkp", bytes).ok());
+  OpenProject(bytes);
+  form->mainPages()->setCurrentWidget(form->findChild<QWidget*>("TabSheet1"));
+  QApplication::processEvents();
+  const int row = 1;
+  const QString whole = QString::fromStdString(grid->GetCellPlainText(pcol::Rho, row));
+  ASSERT_GE(whole.size(), 3) << "a value to cut";
+  grid->SetColWidths(grid->RealToDisplayColumn(pcol::Rho), QFontMetrics(grid->GridFont()).horizontalAdvance(whole) / 2 + 4);
+  const int col = grid->RealToDisplayColumn(pcol::Rho);
+  ASSERT_TRUE(grid->ShownCellText(col, row).endsWith(QChar(0x2026)));
+  QWidget other;
+  other.setWindowTitle("run");
+  other.resize(200, 100);
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  ASSERT_FALSE(form->isActiveWindow());
+  const QPoint at = Middle(col, row);
+  QTest::mouseMove(grid->viewport(), at - QPoint(3, 0));
+  QTest::mouseMove(grid->viewport(), at);
+  auto shown = [this] {
+    auto* hint = grid->findChild<grid::THTMLHintWindow*>();
+    return hint != nullptr && hint->isVisible();
+  };
+  for (int waited = 0; waited < 3000 && !shown(); waited += 50) QTest::qWait(50);
+  ASSERT_TRUE(shown()) << "no hint over " << whole.toStdString();
+  EXPECT_EQ(QString::fromStdString(grid->findChild<grid::THTMLHintWindow*>()->Text()).trimmed(), whole.trimmed());
+}
+
 // The English program heads the apparent resistivity and chargeability with a Latin
 // "a", the Russian one with the letter the symbol font draws for "k".
 TEST(ProtocolHeadersInTheLanguageShown, ApparentValuesAreIndexedInTheirLanguage) {
@@ -390,6 +469,60 @@ TEST(ProtocolPageAtTheDesignedSize, TheSectionIsReadableAndTheSplitterKeepsItsPl
 
   form = showPage(prompt);
   EXPECT_EQ(form->protocolTab().Split().SplitHPos(), dragged) << "read back from the settings file";
+  form.reset();
+  RedirectSettingsFile({});
+}
+
+// A place the splitter was given in a larger window (dragged to x = 890 while
+// maximized, or kept in the settings file) that does not fit a 1024 x 700 window,
+// at the start and when a running window shrinks: the section keeps its readable
+// width, the bar is one a user sees, and the larger window gives the place back.
+TEST(ProtocolPageAtTheDesignedSize, APlaceThatDoesNotFitTheWindowLeavesTheSectionReadable) {
+  testing::TempDir dir;
+  fs::create_directories(dir.path() / "qsettings");
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                     QString::fromStdString((dir.path() / "qsettings").string()));
+  const auto expectReadable = [](TForm1& form, const char* when) {
+    SCOPED_TRACE(when);
+    for (int pass = 0; pass < 4; ++pass) QApplication::processEvents();
+    TabcTriSplit& split = form.protocolTab().Split();
+    EXPECT_GE(split.GetPane(1)->width(), 320) << "the section's title and axes need room";
+    EXPECT_GE(split.Geometry().HBarLast() - split.Geometry().HBarFirst() + 1, 6) << "a bar a user finds";
+  };
+  const auto start = [&dir](int width, int height) {
+    auto form = testing::ShowMainWindow(dir.path(), std::make_unique<ScriptedPrompt>(), width, height);
+    form->mainPages()->setCurrentWidget(form->findChild<QWidget*>("TabSheet1"));
+    return form;
+  };
+  for (int place : {700, 890, 960}) {
+    SCOPED_TRACE(place);
+    dir.Write("tarvprotocol.in", "[protocolsplit]\r\npane=" + std::to_string(place) + "\r\n");
+    auto form = start(1024, 700);
+    expectReadable(*form, "started on the remembered place");
+    // A larger window shows the place the user chose.
+    form->resize(1600, 1000);
+    for (int pass = 0; pass < 4; ++pass) QApplication::processEvents();
+    EXPECT_EQ(form->protocolTab().Split().SplitHPos(), place);
+    form->resize(1024, 700);
+    expectReadable(*form, "the running window shrunk");
+    form.reset();
+  }
+  // Dragged in a large window, then the window made smaller.
+  dir.Write("tarvprotocol.in", "");
+  auto form = start(1600, 1000);
+  for (int pass = 0; pass < 4; ++pass) QApplication::processEvents();
+  TabcTriSplit& split = form->protocolTab().Split();
+  const int bar = split.SplitHPos(), y = split.height() / 2;
+  const int to = split.width() - 380;
+  QTest::mousePress(&split, Qt::LeftButton, {}, QPoint(bar, y));
+  QMouseEvent move(QEvent::MouseMove, QPoint(to, y), split.mapToGlobal(QPoint(to, y)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&split, &move);
+  QTest::mouseRelease(&split, Qt::LeftButton, {}, QPoint(to, y));
+  QApplication::processEvents();
+  ASSERT_NEAR(split.SplitHPos(), to, 3);
+  form->resize(1024, 700);
+  expectReadable(*form, "dragged, then shrunk");
   form.reset();
   RedirectSettingsFile({});
 }

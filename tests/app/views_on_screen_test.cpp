@@ -19,6 +19,9 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <utility>
+#include <vector>
+
 #include "app/app_services.h"
 #include "app/file_commands.h"
 #include "app/main_window.h"
@@ -249,6 +252,39 @@ TEST_F(ViewsOnScreen, CtrlWheelKeepsEveryGridsTextReadable) {
       for (int r = g->FixedRows(); r < std::min(g->RowCount(), 5); ++r)
         EXPECT_GE(g->RowHeights(r), text) << name << " row " << r;
       testing::SaveScreenshot(g->grab().toImage(), QString("grid_zoomed_out_") + g->objectName());
+    }
+  }
+  EXPECT_GE(grids, 1);
+}
+
+// Ctrl+wheel toward the user on each grid of the main window, to the largest font:
+// every text shown whole before (0.0884, -11309.7) is shown whole at each step.
+TEST_F(ViewsOnScreen, CtrlWheelEnlargingKeepsEveryWholeTextWhole) {
+  testing::ShowSurvey(*form_, testing::Survey48());
+  int grids = 0;
+  for (const char* page : {"TabSheet1", "TabSheet2"}) {
+    ShowPage(page);
+    for (grid::TExtStringGrid* g : form_->findChildren<grid::TExtStringGrid*>()) {
+      if (!g->isVisible() || !g->IntelliZoom) continue;
+      ++grids;
+      const std::string name = g->objectName().toStdString();
+      const int rows = std::min(g->RowCount(), g->FixedRows() + 4);
+      std::vector<std::pair<int, int>> whole;
+      for (int c = 0; c < g->ColCount(); ++c)
+        for (int r = 0; r < rows; ++r)
+          if (!g->ShownCellText(c, r).isEmpty() && !g->ShownCellText(c, r).endsWith(QChar(0x2026)))
+            whole.emplace_back(c, r);
+      ASSERT_FALSE(whole.empty()) << name;
+      for (int notch = 0; notch < 5; ++notch) {
+        const QPointF at(g->viewport()->width() / 2.0, g->viewport()->height() / 2.0);
+        QWheelEvent e(at, g->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(g->viewport(), &e);
+        for (const auto& [c, r] : whole)
+          EXPECT_FALSE(g->ShownCellText(c, r).endsWith(QChar(0x2026)))
+              << name << " zoom " << g->FontZoom << " (" << c << ", " << r << "): " << g->GetCell(c, r);
+      }
+      EXPECT_GT(g->FontZoom, 0) << name;
     }
   }
   EXPECT_GE(grids, 1);

@@ -3,6 +3,7 @@
 // waits themselves, and a scripted prompt.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
 #include "widgets/text_fit.h"
@@ -188,6 +189,30 @@ TEST_F(VivIroPageTest, ElectrodeListsAreAsWideAsTheirLongestItem) {
     const int need = widgets::NeededTextWidth(c, true);
     EXPECT_GT(need, QFontMetrics(c->font()).horizontalAdvance(c->itemText(0))) << name;
     EXPECT_GE(c->width(), need) << name;
+  }
+}
+
+// The main window at 1024 x 700 (a 1024-pixel screen) through Connect in either
+// language: it keeps its width, its close button stays on the screen, and no
+// window of the program needs more than the screen for its contents.
+TEST_F(VivIroPageTest, ConnectLeavesEveryWindowWithinA1024PixelScreen) {
+  constexpr int kScreen = 1024;
+  form_->resize(kScreen, 700);
+  form_->mainPages()->setCurrentWidget(W<QWidget>("TabSheet9"));
+  for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
+  const int before = form_->width();
+  ASSERT_LE(before, kScreen);
+  Connect();
+  for (const char* language : {"Russian1", "English1"}) {
+    SCOPED_TRACE(language);
+    W<QAction>(language)->trigger();
+    for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
+    EXPECT_EQ(form_->width(), before) << "the window widened itself";
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible() || (w->windowFlags() & Qt::Popup) == Qt::Popup) continue;
+      EXPECT_LE(w->minimumSizeHint().width(), kScreen) << w->objectName().toStdString();
+      EXPECT_LE(w->minimumWidth(), kScreen) << w->objectName().toStdString();
+    }
   }
 }
 
@@ -578,6 +603,27 @@ TEST_F(VivIroPageTest, MeasuredValuesSurviveSaveAndReopen) {
   for (int c : {col::U, col::UI, col::Weight, col::Selected, col::LineResistance, col::Current})
     EXPECT_NEAR(back[c], measured[c], 1e-4 * std::max(1.0, std::fabs(measured[c]))) << c;  // 4 decimals
   EXPECT_EQ(form_->model().Measurements[1][col::U], MissingValue);
+}
+
+// A row measured by a double click whose ρк is longer than every number before it
+// (32986.6 where the column was fitted to three digits): its columns grow, and the
+// grid shows every value of the row whole.
+TEST_F(VivIroPageTest, AMeasuredRowsLongerNumbersShowWhole) {
+  sim_->Configure([](SimulatedInstrumentConfig& c) {
+    c.transfer = [](int, int, int, int) { return 350.123456; };
+  });
+  Protocol(3);
+  Connect();
+  PulsesOn();
+  Grid().SetGridCurrentRow(1);
+  ASSERT_TRUE(page().ProtocolGridDoubleClick());
+  ASSERT_NE(form_->model().Measurements[0][col::U], MissingValue);
+  QApplication::processEvents();
+  const int row = 1;
+  ASSERT_GE(Grid().GetCell(pcol::Rho, row).size(), 7u) << Grid().GetCell(pcol::Rho, row);
+  for (int c = pcol::Profile; c < pcol::Count; ++c)
+    EXPECT_FALSE(Grid().ShownCellText(c, row).endsWith(QChar(0x2026)))
+        << c << ": " << Grid().ShownCellText(c, row).toStdString();
 }
 
 TEST_F(VivIroPageTest, CancelAtBadStabilisationStopsThePulsesAndTheRun) {

@@ -101,6 +101,48 @@ TEST_F(ChartSettings, SeriesRecordsAreKeyedByTheTypeDescription) {
   EXPECT_NE(text.find("ser_\xCB\xE8\xED\xE8\xFF=3~4"), std::string::npos);
 }
 
+// A record of `size` for a series type named `name`: the common items, the type
+// word where a record keeps it.
+std::string RecordOf(std::string_view name, int size) {
+  std::string record;
+  for (int i = 1; i <= series_item::CommonCount; ++i) {
+    if (i > 1) record += '~';
+    record += i == series_item::TypeDescription ? StyleTypeWord(name) : std::to_string(size);
+  }
+  return record;
+}
+
+// Styles saved in turn by programs speaking either language, each keeping the
+// keys the file already holds: every start reads the latest, in either language,
+// whichever key it looks at first.
+TEST_F(ChartSettings, TheLatestSeriesStyleComesBackInEitherLanguage) {
+  const std::string names[] = {"Point", "\xD0\xA2\xD0\xBE\xD1\x87\xD0\xBA\xD0\xB0"};  // "Точка"
+  const int orders[][4] = {{0, 1, 0, 1}, {1, 0, 0, 1}, {1, 1, 0, 0}, {0, 0, 1, 1}, {1, 0, 1, 0}};
+  int size = 3;
+  for (const auto& order : orders) {
+    dir.Write("tarv.in", "");
+    IniFile file(path);
+    for (int speaking : order) {
+      ++size;
+      const std::string& now = names[speaking];
+      const std::string other[] = {names[1 - speaking]};
+      ASSERT_TRUE(SaveSeriesRecordToIni("cabser", now, RecordOf(now, size), file, other));
+      for (int reading : {0, 1}) {
+        SCOPED_TRACE(::testing::Message() << "saved in " << speaking << ", read in " << reading);
+        const std::string readOther[] = {names[1 - reading]};
+        EXPECT_EQ(LoadSeriesRecordFromIni("cabser", names[reading], IniFile(path), readOther),
+                  RecordOf(names[reading], size));
+      }
+    }
+  }
+  // A language with no key of its own in the file gets none written.
+  dir.Write("tarv.in", "");
+  IniFile file(path);
+  const std::string other[] = {names[1]};
+  ASSERT_TRUE(SaveSeriesRecordToIni("grdser", names[0], RecordOf(names[0], 4), file, other));
+  EXPECT_FALSE(file.KeyExists("grdser_serie", SeriesStyleKey(names[1])));
+}
+
 TEST_F(ChartSettings, ARefusedWriteFailsAndLeavesTheFile) {
   dir.Write("tarv.in", "[a]\r\nk=v\r\n");
   const std::string before = Bytes(path);

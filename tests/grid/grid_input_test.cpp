@@ -96,26 +96,80 @@ TEST_F(Input, TheWheelDoesNothingWithOnlyTheFixedRow) {
   EXPECT_EQ(g->RowCount(), 1);
 }
 
+// The room inside the margins grows with the font's points (8 to 11 to 14 to 17),
+// rounded up; fixed cells follow the fixed font.
 TEST_F(Input, CtrlAndTheWheelZoomUpToTen) {
   g->WheelScrollLines = 3;
+  g->Font.Size = 8;
+  g->FixedFont.Size = 10;
   g->SetColWidths(2, 50);
   g->SetRowHeights(3, 20);
-  const int fixedWidth = g->ColWidths(0);
+  g->SetColWidths(0, 24);
   struct Step {
     int zoom, width, height;
   };
-  const Step steps[] = {{3, 53, 23}, {6, 56, 26}, {9, 59, 29}, {9, 59, 29}};  // 12 is refused
+  const Step steps[] = {{3, 68, 26}, {6, 86, 32}, {9, 104, 38}, {9, 104, 38}};  // 12 is refused
   for (const Step& s : steps) {
     Wheel(-120, Qt::ControlModifier);
     EXPECT_EQ(g->FontZoom, s.zoom);
     EXPECT_EQ(g->ColWidths(2), s.width);
     EXPECT_EQ(g->RowHeights(3), s.height);
   }
-  EXPECT_EQ(g->ColWidths(0), fixedWidth + 9);
+  EXPECT_EQ(g->ColWidths(0), 4 + 20 * 19 / 10);  // 10 to 19 points
   EXPECT_EQ(g->Row, 1);  // zooming moves nothing
   Wheel(120, Qt::ControlModifier);
   EXPECT_EQ(g->FontZoom, 6);
-  EXPECT_EQ(g->ColWidths(2), 56);
+  EXPECT_EQ(g->ColWidths(2), 87);  // 100 * 14 / 17 rounded up
+}
+
+// Numbers fitted to their column at every font size of the grid: each Ctrl+wheel
+// step in and out leaves every one whole, and a way in and back out gives the
+// column nearly its width again.
+TEST_F(Input, ZoomingKeepsEveryFittedNumberWhole) {
+  const char* texts[] = {"0.0884", "-11309.7", "32986.63", "7", "100000", "-0.000123"};
+  g->SetColCount(7);
+  for (int font : {7, 8, 9, 10, 12}) {
+    for (const int notches : {1, 3}) {
+      SCOPED_TRACE(::testing::Message() << font << " pt, " << notches << " line(s) a notch");
+      g->FontZoom = 0;
+      g->Font.Size = font;
+      g->FixedFont.Size = font;
+      g->WheelScrollLines = notches;
+      for (int c = 0; c < 6; ++c) g->SetCell(c + 1, 1, texts[c]);
+      for (int c = 1; c <= 6; ++c) g->FitColumnToTexts(c, {g->GetCell(c, 1)});
+      std::vector<int> before;
+      for (int c = 1; c <= 6; ++c) before.push_back(g->ColWidths(c));
+      auto expectWhole = [&](const char* way) {
+        for (int c = 1; c <= 6; ++c)
+          EXPECT_FALSE(g->ShownCellText(c, 1).endsWith(QChar(0x2026)))
+              << way << ", zoom " << g->FontZoom << ": " << texts[c - 1] << " in " << g->ColWidths(c) << " px";
+      };
+      for (int n = 0; n < 12; ++n) {
+        Wheel(-120, Qt::ControlModifier);
+        expectWhole("in");
+      }
+      for (int n = 0; n < 12; ++n) {
+        Wheel(120, Qt::ControlModifier);
+        expectWhole("out");
+      }
+      while (g->FontZoom > 0) Wheel(120, Qt::ControlModifier);
+      while (g->FontZoom < 0) g->ZoomStep(1);
+      for (int c = 1; c <= 6; ++c) EXPECT_NEAR(g->ColWidths(c), before[static_cast<std::size_t>(c - 1)], 8);
+    }
+  }
+}
+
+TEST(ZoomedExtentRule, TheRoomScalesWithThePointsAndNeverShrinksAFittedText) {
+  EXPECT_EQ(ZoomedExtent(0, 2, 8, 18), 0) << "a hidden column stays hidden";
+  EXPECT_EQ(ZoomedExtent(50, 2, 8, 8), 50);
+  EXPECT_EQ(ZoomedExtent(3, 2, 8, 18), 4) << "no room inside the margins";
+  for (int from = 1; from <= 20; ++from)
+    for (int to = 1; to <= 20; ++to)
+      for (int extent : {1, 5, 21, 50, 333}) {
+        const int z = ZoomedExtent(extent, 2, from, to);
+        EXPECT_GE((z - 4) * from, std::max(extent - 4, 0) * to) << extent << " " << from << "->" << to;
+        EXPECT_LT((z - 5) * from, std::max(extent - 4, 0) * to + 1) << "rounded up by less than a pixel";
+      }
 }
 
 // Ctrl and the wheel away from the user: the text shrinks no further than
@@ -135,8 +189,9 @@ TEST_F(Input, CtrlAndTheWheelZoomOutNoFurtherThanReadable) {
     g->SetRowHeights(3, 20);
     for (int notch = 0; notch < 8; ++notch) Wheel(120, Qt::ControlModifier);
     EXPECT_EQ(g->FontZoom, c.zoom);
-    EXPECT_EQ(g->ColWidths(2), 50 + c.zoom);
-    EXPECT_EQ(g->RowHeights(3), 20 + c.zoom);
+    // The room shrinks with the points, rounded up at each step.
+    EXPECT_NEAR(g->ColWidths(2), 4 + 46.0 * (c.font + c.zoom) / c.font, 4);
+    EXPECT_NEAR(g->RowHeights(3), 4 + 16.0 * (c.font + c.zoom) / c.font, 4);
     EXPECT_GE(g->GridFont().pointSize(), std::min(c.font, TExtStringGrid::kReadableFontSize));
     Wheel(-120, Qt::ControlModifier);  // and back in
     EXPECT_EQ(g->FontZoom, c.zoom + 3);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,36 @@ TEST(SplitClamp, FrameLimitsMinMaxAndBorder) {
     const TSplitPoint p = g.Clamp({c.request, c.request});
     EXPECT_EQ(p.x, c.expected) << c.what;
     EXPECT_EQ(p.y, c.expected) << c.what;
+  }
+}
+
+// The room kept past a bar holds at every request and size; the frame limits
+// still win on a split too small for it.
+TEST(SplitClamp, TheFarPaneKeepsItsRoomAtEveryPositionAndSize) {
+  for (int size : {0, 5, 50, 100, 400, 1016, 1600}) {
+    for (int farMin : {0, 30, 360}) {
+      for (int request : {-10, 0, 40, 90, 890, 1240, 2000}) {
+        TSplitGeometry g;
+        g.width = g.height = size;
+        g.hMax = g.vMax = request > 800 ? 0 : 2000;  // Max never lifts the room
+        g.hFarMin = g.vFarMin = farMin;
+        const TSplitPoint p = g.Clamp({request, request});
+        TSplitGeometry free = g;
+        free.hFarMin = free.vFarMin = 0;
+        const TSplitPoint unlimited = free.Clamp({request, request});
+        SCOPED_TRACE(::testing::Message() << size << " " << farMin << " " << request);
+        EXPECT_GE(p.x, 0);
+        EXPECT_LE(p.x, size);
+        EXPECT_EQ(p.x, p.y);
+        const int lo = g.frameWidth + g.thickness / 2 + 1;
+        if (size - g.frameWidth - farMin >= lo) {
+          EXPECT_LE(p.x, size - g.frameWidth - farMin) << "the far pane keeps its room";
+          EXPECT_EQ(p.x, std::min(unlimited.x, size - g.frameWidth - farMin));
+        } else {
+          EXPECT_LE(p.x, lo) << "the frame limits win";
+        }
+      }
+    }
   }
 }
 
