@@ -39,10 +39,10 @@ void FillGrid(benchmark::State& state, bool manyPairs) {
   const MeasurementTable rows = Table(static_cast<int>(state.range(0)), manyPairs);
   elecarray electrodes(512);
   for (std::size_t i = 0; i < electrodes.size(); ++i) electrodes[i].label = static_cast<double>(i);
-  const std::vector<std::string> items = {"0.500", "1", "1.500", "2", "5", "10", "20", "50", "100", "200"};
+  const arofdoubleM currents = {0.0005, 0.001, 0.0015, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2};
   std::size_t pairs = 0;
   for (auto _ : state) {
-    auto out = FillCurrentEntryGrid(rows, electrodes, items);
+    auto out = FillCurrentEntryGrid(rows, electrodes, currents);
     pairs = out.size();
     benchmark::DoNotOptimize(out.data());
   }

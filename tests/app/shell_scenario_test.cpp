@@ -433,7 +433,7 @@ TEST_F(ShellTest, TheCurrentEntryDialogListsTheSourcePairs) {
   EXPECT_EQ(grid->item(0, 0)->text(), "1");
   EXPECT_EQ(grid->item(0, 1)->text(), "*");
   EXPECT_EQ(grid->item(0, 2)->text(), "8");
-  EXPECT_EQ(grid->item(0, 3)->text(), "1.500");
+  EXPECT_EQ(grid->item(0, 3)->text(), "1.50") << "mA with two decimals";
   // Only the current takes edits.
   EXPECT_NE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
   for (int c = 0; c < 3; ++c) EXPECT_FALSE(grid->item(0, c)->flags() & Qt::ItemIsEditable) << c;

@@ -14,14 +14,17 @@ xwininfo) and imagemagick (`import`, for screenshots).
 API (add to it, do not rename):
   Display(size=(1024, 700))            Xvfb + openbox; .name (":N"), .env, .close();
                                        a context manager.
-  Program(display, variant=False, language="ru", args=(), settings=None,
+  Program(display, variant=False, language=None, args=(), settings=None,
           folder=None)                 starts the program; `variant` True runs
                                        tarvprotocol-sgd (VIV-IRO); `language` "ru" or
                                        "en" (written to the settings file as a user's
-                                       choice is); `settings` a dict {section: {key:
-                                       value}} for the settings file; `folder` reuses a
-                                       folder of an earlier Program (a new start on the
-                                       settings it wrote); `args` on the command line.
+                                       choice is; None leaves the file's, and a fresh
+                                       program speaks Russian); `settings` a dict
+                                       {section: {key: value}} for the settings file;
+                                       `folder` reuses the folder of an earlier Program
+                                       (keep_folder(p) before its `with` ends): a new
+                                       start on the settings it wrote; `args` on the
+                                       command line.
                                        Context manager: leaving it kills the process.
     .folder, .work (a scratch folder for the case's files), .pid
     .open_through_dialog(path)         the open button, the path typed into the open
@@ -62,6 +65,8 @@ API (add to it, do not rename):
     Command line: tools/time_step.py.
   project_with_rows(src, mode, current=True, voltage=True) -> bytes
     a project text whose rows are measured at 100 mV with no current as read.
+  keep_folder(program) -> folder       keeps a Program's folder past its `with`
+  wait_until(predicate, timeout, what) polls predicate() until it is true
   BUILD, PROGRAM, DATA: the build folder, the executable, tests/data.
 
 A case (unittest; the File menu and its last item, Выход, where they are at 1024 x 700):
@@ -301,7 +306,7 @@ def window_title(display, wid):
 
 
 class Program:
-    def __init__(self, display, variant=False, language="ru", args=(), settings=None, folder=None):
+    def __init__(self, display, variant=False, language=None, args=(), settings=None, folder=None):
         self.display = display
         self.variant = variant
         name = "tarvprotocol-sgd" if variant else "tarvprotocol"
@@ -492,7 +497,7 @@ def _sample(task):
     return busy, ran
 
 
-def wait_idle(pid, quiet=0.25, timeout=15, period=0.002):
+def wait_idle(pid, quiet=0.25, timeout=15, period=0.005):
     task = "/proc/%d/task/%d" % (pid, pid)
     _, last_ran = _sample(task)
     start = end = time.monotonic()
