@@ -56,7 +56,8 @@ class ExitQuestion(unittest.TestCase):
             # "Нет": the program ends as fast as without a question.
             p, box = self.changed_survey_at_exit(d, path)
             with p:
-                self.assertGreater(box.width, 560, "the question shows the project's path")
+                # Wider than the question alone (345 px): it shows the project's path.
+                self.assertGreater(box.width, 420, "the question shows the project's path")
                 p.wait_idle()
                 start = time.monotonic()
                 box.click(box.width - NO_BUTTON, box.height - BUTTON_FROM_BOTTOM)
@@ -113,7 +114,8 @@ class DeletedCount(unittest.TestCase):
     PROTOCOL_TAB, TICK_X, FIRST_ROW, ROW_HEIGHT = (185, 71), 337, 157, 21
     DELETE_ITEM = (304, 271)
     STATUS = (0, 681, 420, 16)
-    TICKS = (322, 147, 32, 6 * 21)
+    TICKS = (322, 147, 32, 3 * 21)
+    ELSEWHERE = (80, 157 + 9 * 21)  # a cell of row 10: the current cell away from the ticks
 
     def test_removed_n_comes_over_the_rows_left_and_their_count(self):
         # On a larger screen the window keeps its size and shows its status line whole.
@@ -128,6 +130,8 @@ class DeletedCount(unittest.TestCase):
                 for row in range(3):
                     w.click(self.TICK_X, self.FIRST_ROW + row * self.ROW_HEIGHT)
                     p.wait_idle()
+                w.click(*self.ELSEWHERE)
+                p.wait_idle()
                 w.click(*OPTIONS_MENU)
                 p.wait_idle()
                 w.click(*self.DELETE_ITEM)

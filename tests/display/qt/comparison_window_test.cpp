@@ -297,8 +297,9 @@ TEST_F(Comparison, SecondDataSetTenPercentHigherInTheBlock) {
     EXPECT_GT(inside, 10);
     EXPECT_NEAR(form.PseudoSection2d2->Data().FScaleMax, 1100, 1e-6);
     EXPECT_EQ(form.PseudoSection2d1->Data().FScaleMax, form.PseudoSection2d2->Data().FScaleMax);
-    EXPECT_EQ(TitleOf(*form.PseudoSection2d1), Message(29));
-    EXPECT_EQ(TitleOf(*form.PseudoSection2d2), Message(29));
+    // Each chart says which set it shows.
+    EXPECT_EQ(TitleOf(*form.PseudoSection2d1), Message(29) + " (первый сет)");
+    EXPECT_EQ(TitleOf(*form.PseudoSection2d2), Message(29) + " (второй сет)");
     Shot("comparison_two_data_sets");
   });
 }
