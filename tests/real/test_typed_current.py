@@ -7,12 +7,15 @@ import unittest
 import realprog
 
 # The main window at 1024 x 700 (window-relative): the Протокол tab, the protocol
-# grid's rows (21 px from the first row's top at 168), its "Uт мВ" and "Ток, mA"
-# columns, the File menu and its last item.
+# grid's rows (21 px from the first row's top at 168), its horizontal scroll bar's
+# right arrow, its "Uт мВ" and "Ток, mA" columns once the grid is scrolled by one
+# column (the current column is then whole, so that an editor opening in it moves
+# nothing), the File menu and its last item.
 PROTOCOL_TAB = (185, 71)
 ROW_TOP, ROW_HEIGHT = 168, 21
-U_COLUMN = (435, 497)
-CURRENT_COLUMN = (563, 625)
+SCROLL_RIGHT = (617, 657)
+U_COLUMN = (371, 433)
+CURRENT_COLUMN = (499, 561)
 FILE_MENU, EXIT_ITEM = (26, 8), (54, 297)
 
 
@@ -46,6 +49,8 @@ class FirstTypedCurrent(unittest.TestCase):
             w = p.window(r"field\d\.qkp")
             p.wait_idle()
             w.click(*PROTOCOL_TAB)
+            p.wait_idle()
+            w.click(*SCROLL_RIGHT)
             p.wait_idle()
             if by_keys:
                 w.click(*cell_middle(CURRENT_COLUMN, row - 1))
