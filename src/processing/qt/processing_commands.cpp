@@ -123,6 +123,8 @@ void ProcessingCommands::ShowElectrodeDispersion() {
 
 void ProcessingCommands::ProtocolRowChanged(int row) { form6_->FollowGridRow(row); }
 
+void ProcessingCommands::SurveyRowsReplaced() { form6_->RowSetChanged(); }
+
 // ---------------------------------------------------------------------------
 // P- and C-effect.
 

@@ -76,6 +76,8 @@ class ProcessingCommands : public QObject {
 
   // The grid's new current row, for the error-distribution window.
   void ProtocolRowChanged(int row);
+  // The survey's rows were replaced: the error distribution forgets the rows it names.
+  void SurveyRowsReplaced();
 
   // The electrode the popup acts on; -1 none.
   int PopupElectrode = -1;
