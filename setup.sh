@@ -15,7 +15,7 @@ PACKAGES=(
   qt6-base-dev qt6-svg-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   libalglib-dev libjpeg-dev
-  fonts-dejavu-core fonts-liberation2
+  fonts-dejavu-core fonts-liberation2 poppler-utils
   clang libclang-rt-dev
   python3 xvfb openbox xdotool x11-utils imagemagick
 )

@@ -233,6 +233,10 @@ void AppServices::CreateProcessingWindows(TForm1& form) {
   }
 }
 
+void AppServices::SurveyRowsReplaced() {
+  if (processing_) processing_->Commands().SurveyRowsReplaced();
+}
+
 void AppServices::ErrorDistributionRowClicked(int row) {
   if (processing_) processing_->Commands().ProtocolRowChanged(row);
 }

@@ -41,6 +41,7 @@ class AppServices : public MainWindowServices {
   void PlaceLegend() override;
   void EnableArrayChecks() override;
   void SurveyReplaced() override;
+  void SurveyRowsReplaced() override;
   bool LeftAxisAutomatic() const override;
   // "Печать": the chart print preview of the pseudosection (also its own "Print
   // preview", hooked up with the display).

@@ -169,6 +169,17 @@ void DecayWindow::GridRowChanged(int gridRow) {
   if (m >= 0) ShowIPDecay(m);
 }
 
+void DecayWindow::RowsReplaced(int gridRow) {
+  if (!window_->isVisible()) return;
+  const bool hasIp = ipWindowsEnabled ? ipWindowsEnabled() : !form_.model().IPWindows.empty();
+  const int m = grid_ && hasIp ? grid_->MeasurementOfRow(gridRow) : -1;
+  if (m < 0) {
+    window_->setVisible(false);
+    return;
+  }
+  ShowIPDecay(m);
+}
+
 void DecayWindow::ExtStringGrid1DblClick() {
   if (!grid_) return;
   const bool hasIp = ipWindowsEnabled ? ipWindowsEnabled() : !form_.model().IPWindows.empty();

@@ -35,6 +35,13 @@ bool UiThreadPrompt::YesNo(std::string_view text) {
   return yes;
 }
 
+bool UiThreadPrompt::YesNoKeepByDefault(std::string_view text) {
+  const std::string t(text);
+  bool yes = false;
+  OnUiThread([&] { yes = target_.YesNoKeepByDefault(t); });
+  return yes;
+}
+
 Prompt::Answer UiThreadPrompt::YesNoCancel(std::string_view text) {
   const std::string t(text);
   Answer a = Answer::Cancel;

@@ -25,6 +25,7 @@ class UiThreadPrompt final : public QObject, public Prompt {
 
   void Message(std::string_view text) override;
   bool YesNo(std::string_view text) override;
+  bool YesNoKeepByDefault(std::string_view text) override;
   Answer YesNoCancel(std::string_view text) override;
   std::optional<std::string> InputText(std::string_view caption, std::string_view label,
                                        std::string_view initial) override;

@@ -62,6 +62,9 @@ class MainWindowServices {
   // Protocol tab: the grid's new current row, for the error-distribution window
   // (TForm6) to show as clicked while it is visible.
   virtual void ErrorDistributionRowClicked(int /*row*/) {}
+  // The rows were replaced (an open, a new survey, a deletion, an undo): the
+  // processing windows forget the rows they name.
+  virtual void SurveyRowsReplaced() {}
   // What the processing windows and commands draw on the data view: a marker of
   // a colour for a row (earlier ones stay), a repaint, the rows of a spacing group
   // as right triangles while the merge dialog asks (-1 none), the typical curve of

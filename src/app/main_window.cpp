@@ -1049,6 +1049,11 @@ void TForm1::ComboBox4Change() {
 void TForm1::ComboBox21Change() {
   auto* modes = findChild<QComboBox*>("ComboBox21");
   const int requested = modes->currentIndex();
+  const bool leavesUniversal = previousSwitchMode_ == kSwitchUniversal && requested != kSwitchUniversal;
+  if (leavesUniversal && !vivIroPage_->MayLeaveUniversalMode()) {
+    modes->setCurrentIndex(previousSwitchMode_);
+    return;
+  }
   const arofdoubleM oldCurrents = fileControls_.switchMode.Tables().CurrentList;
   std::optional<SwitchModeSetup> setup =
       fileControls_.switchMode.Change(requested, model_.Measurements, *prompt_, vivIroVariant_);
@@ -1058,6 +1063,7 @@ void TForm1::ComboBox21Change() {
   }
   ApplySwitchMode(*setup);
   previousSwitchMode_ = requested;
+  if (leavesUniversal) vivIroPage_->LeftUniversalMode();
   if (setup->tables.CurrentList != oldCurrents) MoveRowsToCurrentList(oldCurrents);
   if (requested == kSwitchUniversal && vivIroVariant_) cableTab_->OfferNumberingFromOne();
 }
@@ -1158,6 +1164,8 @@ void TForm1::ApplyFileResult(const FileCommandResult& r) {
     fileControls_.caption = caption;
     auto* modes = findChild<QComboBox*>("ComboBox21");
     modes->setCurrentIndex(fileControls_.switchMode.Mode());
+    if (previousSwitchMode_ == kSwitchUniversal && fileControls_.switchMode.Mode() != kSwitchUniversal)
+      vivIroPage_->LeftUniversalMode();  // the file's mode has no run window
     previousSwitchMode_ = fileControls_.switchMode.Mode();
   }
   const FileControls& f = fileControls_;

@@ -165,6 +165,10 @@ class TForm1 : public QMainWindow {
   void ShowTransforms();
   // Panel 0 of StatusBar1: electrodes of the active profile and rows to measure.
   void UpdateStatusLine();
+  // The protocol grid shows a new row set (an open, a new survey, a deletion, an
+  // undo): every window that shows rows of the survey shows the current grid row
+  // `gridRow` anew or closes: the status line, the decay, SP and processing windows.
+  void SurveyRowsReplaced(int gridRow);
   // The rows, their selection or the electrodes changed: the status line follows
   // once the running command returns to the event loop, however many rows it
   // touched.

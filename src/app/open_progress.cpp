@@ -78,6 +78,11 @@ bool ProgressPrompt::YesNo(std::string_view text) {
   return target_.YesNo(text);
 }
 
+bool ProgressPrompt::YesNoKeepByDefault(std::string_view text) {
+  progress_.End();
+  return target_.YesNoKeepByDefault(text);
+}
+
 Prompt::Answer ProgressPrompt::YesNoCancel(std::string_view text) {
   progress_.End();
   return target_.YesNoCancel(text);

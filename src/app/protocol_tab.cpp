@@ -512,6 +512,8 @@ void ProtocolTab::FillProtocolGrid(int mode) {
   }
   const int last = g.RowCount() - 1;
   if (last >= 1) g.SetGridCurrentRow(std::min(std::max(oldRow, 1), last));
+  // Every full fill follows a new row set: the windows showing rows follow it too.
+  form_.SurveyRowsReplaced(last >= 1 ? g.GridCurrentRow() : 0);
   // The row numbers grow with the table: the number column shows the largest whole,
   // and the grid's pane grows with it while it stands on the left.
   const int numberWidth = g.ColWidths(pcol::Number);

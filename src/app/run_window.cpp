@@ -58,7 +58,7 @@ chart::TLineSeries* LineSeries(chart::TChart* chart, const char* name, TColor co
 TForm3::TForm3(QWidget* mainWindow) : QWidget(mainWindow, Qt::Tool) {
   setObjectName(kClassName);
   setWindowTitle(QStringLiteral("Измерение"));
-  resize(640, 480);
+  resize(kDesignWidth, kDesignHeight);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   auto* tools = new QHBoxLayout();
@@ -122,7 +122,10 @@ void TForm3::showEvent(QShowEvent* event) {
     resize(frame.size() - border);
     move(frame.topLeft());
   } else if (parentWidget() != nullptr) {
-    PlaceBesideMainWindow(*this, parentWidget(), free, keepArea ? keepArea() : std::vector<QRect>());
+    // Squeezed into a strip beside the main window its charts do not read: below its
+    // own size it opens over the main window instead.
+    PlaceBesideMainWindow(*this, parentWidget(), free, keepArea ? keepArea() : std::vector<QRect>(),
+                          QSize(kDesignWidth, kDesignHeight));
   }
   placedAt_ = QRect(pos(), size());
   placing_ = false;

@@ -76,6 +76,13 @@ class TForm3 : public QWidget {
   [[nodiscard]] Status WritePlacement(IniFile& ini) const;
   static constexpr const char* kPlacementSection = "runwindow";
 
+  // The window's own size; it opens no smaller, over the main window where there is
+  // no such room beside it, so that its charts keep at least the readable size.
+  static constexpr int kDesignWidth = 640;
+  static constexpr int kDesignHeight = 480;
+  static constexpr int kReadableChartWidth = 400;
+  static constexpr int kReadableChartHeight = 140;
+
   // The traces keep this many pixels off the chart frame.
   static constexpr int kAxisMargin = 8;
 

@@ -51,13 +51,17 @@ TFormSP::TFormSP(QWidget* owner) : QWidget(owner, Qt::Window) {
 
 TFormSP::~TFormSP() = default;
 
-bool TFormSP::ShowSurvey(const SurveyModel& survey) {
+bool TFormSP::Redraw(const SurveyModel& survey) {
   const SelfPotentialPlot plot = BuildSelfPotentialPlot(survey);
   series1_->ClearValues();
   series2_->ClearValues();
   for (const PlotPoint& p : plot.points) series1_->AddXYValue(p.x, p.y);
   for (const PlotPoint& p : plot.line) series2_->AddXYValue(p.x, p.y);
-  if (plot.points.empty()) return false;
+  return !plot.points.empty();
+}
+
+bool TFormSP::ShowSurvey(const SurveyModel& survey) {
+  if (!Redraw(survey)) return false;
   if (!placed_) PlaceOnScreen();
   show();
   raise();

@@ -30,6 +30,9 @@ class TFormSP : public QWidget {
   // Clears both series and draws the survey's self-potential; shows the window
   // only when a point was drawn. Returns whether it did.
   bool ShowSurvey(const SurveyModel& survey);
+  // Draws the survey anew without bringing the window forward; false when it has
+  // no point to show.
+  bool Redraw(const SurveyModel& survey);
 
   // The free screen area the window first opens on; none: the main window's screen.
   std::function<QRect()> screenArea;

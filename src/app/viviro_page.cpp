@@ -230,6 +230,7 @@ template <class F>
 bool VivIroPage::Command(F&& f, bool stoppable) {
   if (busy_ || !EnsureLayer()) return false;
   busy_ = true;
+  measuring_ = stoppable;
   auto* stop = form3_->findChild<QToolButton*>("abcToolbarButton2");
   if (stop && stoppable) stop->setEnabled(true);
   Gather();
@@ -240,7 +241,11 @@ bool VivIroPage::Command(F&& f, bool stoppable) {
   }
   Apply();
   if (stop) stop->setEnabled(false);
+  measuring_ = false;
   busy_ = false;
+  // The run drew on its window to its end: the mode it belonged to is gone.
+  if (closeRunWindow_) form3_->hide();
+  closeRunWindow_ = false;
   return true;
 }
 
@@ -387,6 +392,8 @@ void VivIroPage::ShowRunCaption() {
 }
 
 bool VivIroPage::ProtocolGridDoubleClick() {
+  // The instrument measures in switch mode 3 only; a RUD mode's rows are no run.
+  if (!form_.isVivIroVariant() || SwitchModeIndex() != kSwitchModeUniversal) return false;
   auto* spin = form_.findChild<QSpinBox*>("SpinEdit1");
   if (!spin || spin->isEnabled()) return false;
   RunMeasurements();
@@ -408,6 +415,20 @@ void VivIroPage::RunMeasurements() {
     form3_->show();
     run_->RunMeasurements(line);
   }, true);
+}
+
+bool VivIroPage::MayLeaveUniversalMode() {
+  if (!measuring_) return true;
+  if (!form_.prompt().YesNo(InUiLanguage("Идёт измерение. Остановить его и закрыть окно измерения?",
+                                         "A measurement is running. Stop it and close the measurement window?")))
+    return false;
+  Stop();
+  return true;
+}
+
+void VivIroPage::LeftUniversalMode() {
+  if (busy_) closeRunWindow_ = true;
+  if (form3_) form3_->hide();
 }
 
 void VivIroPage::NewRawFile() {

@@ -61,6 +61,11 @@ class VivIroPage : public QObject {
   // The protocol grid's double click: a run of its current row while the
   // instrument is connected. False (nothing done) otherwise.
   bool ProtocolGridDoubleClick();
+  // Switch mode 3 is left: its run window measures only there. A measurement that
+  // runs is stopped first if the user agrees; false: it runs on and the mode stays.
+  bool MayLeaveUniversalMode();
+  // The mode was left: the run window closes.
+  void LeftUniversalMode();
 
   // The run window's commands.
   void ShowRunCaption();
@@ -106,6 +111,8 @@ class VivIroPage : public QObject {
   std::unique_ptr<MeasurementRun> run_;
   std::filesystem::path rawFolder_;
   bool busy_ = false;
+  bool measuring_ = false;  // a stoppable command runs
+  bool closeRunWindow_ = false;  // the mode was left while a command ran
 };
 
 }  // namespace tarv

@@ -122,11 +122,12 @@ QRect ClampToArea(const QRect& frame, const QRect& free) {
 }
 
 void PlaceBesideMainWindow(QWidget& window, const QWidget* main, const QRect& free,
-                           const std::vector<QRect>& keep) {
+                           const std::vector<QRect>& keep, QSize least) {
   if (main == nullptr) return;
   const QSize frame = WindowFrameSize(window);
   const QSize border = frame - window.size();
-  const QSize minimum = window.minimumSizeHint().expandedTo(window.minimumSize()).expandedTo(QSize(1, 1)) + border;
+  const QSize minimum =
+      window.minimumSizeHint().expandedTo(window.minimumSize()).expandedTo(least).expandedTo(QSize(1, 1)) + border;
   std::optional<QRect> place = PlaceOutsideMainWindow(free, main->frameGeometry(), frame, minimum);
   if (!place && !keep.empty() && !free.isEmpty()) {
     // Over the main window: below its menu and tool bar, off `keep` as far as it can.

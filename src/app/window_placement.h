@@ -40,7 +40,9 @@ QRect ClampToArea(const QRect& frame, const QRect& free);
 // `keep` (global; the parts of the main window it is not to cover, the most
 // important first) below the main window's bars as far as it can, or without
 // `keep` beside the client area as PlaceBesideClientArea does.
+// `least`: the least size of the window's client area it opens at beside the main
+// window (none: its minimum size).
 void PlaceBesideMainWindow(QWidget& window, const QWidget* main, const QRect& free,
-                           const std::vector<QRect>& keep = {});
+                           const std::vector<QRect>& keep = {}, QSize least = {});
 
 }  // namespace tarv

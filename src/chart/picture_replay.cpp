@@ -2,6 +2,7 @@
 
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <algorithm>
 #include <limits>
 
 namespace tarv::chart {
@@ -135,18 +136,42 @@ void PictureReplay::Build(const std::function<void(QPaintDevice&)>& draw) {
   if (!usable_) Clear();
 }
 
+// How many of the device's pixels one screen pixel covers: more than one on a
+// printer's fine raster, where a line one device pixel wide is a line no one sees.
+double DevicePixelsPerScreenPixel(const QPainter& painter) {
+  const QPaintDevice* device = painter.device();
+  if (device == nullptr || device->logicalDpiX() <= 0) return 1;
+  return std::max(1.0, device->logicalDpiX() / 96.0);
+}
+
 void PictureReplay::Play(QPainter& painter) const {
   if (!usable_) return;
   const QTransform base = painter.transform();
+  const double fine = DevicePixelsPerScreenPixel(painter);
   painter.save();
   const State* last = nullptr;
+  // On a fine raster a cosmetic pen is as wide as on the screen, and a filled
+  // polygon without an outline gets one of its own colour: the edges a renderer
+  // smooths would otherwise leave hairline seams between polygons that meet.
+  const auto penFor = [fine](const State& s) {
+    if (fine <= 1) return s.pen;
+    QPen pen = s.pen;
+    if (pen.style() == Qt::NoPen) {
+      if (s.brush.style() != Qt::SolidPattern) return pen;
+      pen = QPen(s.brush.color(), fine, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+      pen.setCosmetic(true);
+      return pen;
+    }
+    if (pen.isCosmetic()) pen.setWidthF(std::max<qreal>(1, pen.widthF()) * fine);
+    return pen;
+  };
   std::vector<QRectF> rects;
   std::vector<QLineF> lines;
   for (const Call& c : calls_) {
     const State& s = states_[static_cast<std::size_t>(c.state)];
     if (&s != last) {
       // Only what changed is set: a brush per polygon is the common case.
-      if (!last || last->pen != s.pen) painter.setPen(s.pen);
+      if (!last || last->pen != s.pen || last->brush != s.brush) painter.setPen(penFor(s));
       if (!last || last->brush != s.brush) painter.setBrush(s.brush);
       if (!last || last->brushOrigin != s.brushOrigin) painter.setBrushOrigin(s.brushOrigin);
       if (!last || last->background != s.background) painter.setBackground(s.background);

@@ -165,7 +165,7 @@ SwitchModeSetup MakeSwitchModeSetup(int mode, bool vivIroVariant) {
 SwitchModeDecision DecideSwitchModeChange(int requestedMode, int previousMode,
                                           const MeasurementTable& rows, Prompt& prompt) {
   CheckMode(requestedMode);
-  if (rows.empty() || prompt.YesNo(Message(msg::SwitchModeChange))) {
+  if (rows.empty() || prompt.YesNoKeepByDefault(Message(msg::SwitchModeChange))) {
     return {true, requestedMode};
   }
   return {false, previousMode};

@@ -139,7 +139,7 @@ const std::string& SpacingRefusalText() { return SpacingRefusalText(MessageLangu
 
 bool ConfirmProtocolLoss(SurveyModel& model, Prompt& prompt, ModelChanges* changes) {
   if (model.Measurements.empty()) return false;
-  if (!prompt.YesNo(Message(kConfirmProtocolLoss))) return true;
+  if (!prompt.YesNoKeepByDefault(Message(kConfirmProtocolLoss))) return true;
   model.Measurements.clear();
   model.Profiles.clear();
   model.MarkDataChanged();

@@ -140,7 +140,7 @@ ProtocolCellEditResult ValidateProtocolCell(SurveyModel& model, std::size_t row,
   const MeasurementRow saved = r;
   // Values measured with the old electrode would stand for the new one.
   if (HasMeasuredValues(r)) {
-    if (!prompt.YesNo(MeasuredRowEditQuestion(row))) {
+    if (!prompt.YesNoKeepByDefault(MeasuredRowEditQuestion(row))) {
       result.declined = true;
       return result;
     }

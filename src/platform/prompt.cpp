@@ -37,6 +37,12 @@ bool ScriptedPrompt::YesNo(std::string_view text) {
   return yes;
 }
 
+bool ScriptedPrompt::YesNoKeepByDefault(std::string_view text) {
+  const bool yes = YesNo(text);
+  asked_.back().noByDefault = true;
+  return yes;
+}
+
 Prompt::Answer ScriptedPrompt::YesNoCancel(std::string_view text) {
   asked_.push_back({Kind::YesNoCancel, std::string(text)});
   if (answers_.empty() || answers_.front().kind != Kind::YesNoCancel) {

@@ -19,6 +19,9 @@ class Prompt {
   virtual void Message(std::string_view text) = 0;
   // A confirmation with Yes and No; true for Yes.
   virtual bool YesNo(std::string_view text) = 0;
+  // A confirmation whose Yes destroys measured data: No is its default button, so a
+  // stray Enter keeps the data. Prompts without buttons ask it as YesNo.
+  virtual bool YesNoKeepByDefault(std::string_view text) { return YesNo(text); }
   // A question with Yes, No and Cancel. A prompt that cannot ask it cancels.
   virtual Answer YesNoCancel(std::string_view /*text*/) { return Answer::Cancel; }
   // An input box with an edit preset to `initial`; empty when the user cancels.
@@ -35,6 +38,8 @@ class ScriptedPrompt : public Prompt {
   struct Asked {
     Kind kind;
     std::string text;
+    // Asked with No as the default button.
+    bool noByDefault = false;
   };
 
   ScriptedPrompt& AnswerYes() { return Push(true); }
@@ -45,6 +50,7 @@ class ScriptedPrompt : public Prompt {
 
   void Message(std::string_view text) override;
   bool YesNo(std::string_view text) override;
+  bool YesNoKeepByDefault(std::string_view text) override;
   Answer YesNoCancel(std::string_view text) override;
   std::optional<std::string> InputText(std::string_view caption, std::string_view label,
                                        std::string_view initial) override;

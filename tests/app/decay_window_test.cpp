@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
@@ -14,14 +15,30 @@
 #include <QToolButton>
 #include <QWheelEvent>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 
 #include "app/decay_window.h"
 #include "app/protocol_tab.h"
 #include "app/sp_window.h"
 #include "app/main_window.h"
+#include "app/app_services.h"
+#include "app/cable_tab.h"
+#include "app/processing_join.h"
+#include "display/decay_view.h"
+#include "files/open_save.h"
+#include "model/messages.h"
+#include "model/protocol_table.h"
+#include "model/undo_history.h"
+#include "processing/qt/error_distribution_window.h"
+#include "processing/qt/histogram_window.h"
+#include "processing/qt/processing_commands.h"
+#include "support/same_draft.h"
+#include "support/survey_48.h"
 #include "chart/chart.h"
 #include "chart/chart_axis_panel.h"
 #include "chart_editors/editor_kit.h"
+#include "chart/chart_bar_series.h"
 #include "chart/chart_line_series.h"
 #include "grid/ext_string_grid.h"
 #include "model/supermath.h"
@@ -589,6 +606,189 @@ TEST_F(DecayWindowTest, SelfPotentialWindowOpensWholeOnTheScreen) {
     if (room) EXPECT_FALSE(w->frameGeometry().intersects(form_->frameGeometry())) << "beside the main window";
     ASSERT_TRUE(w->isVisible());
   }
+}
+
+// ---- Windows that show rows of the survey, after the rows are replaced.
+
+// Agrees to every question (a file let go unsaved, a table dropped) and records
+// the messages.
+class AgreeingPrompt : public Prompt {
+ public:
+  void Message(std::string_view text) override { messages.emplace_back(text); }
+  bool YesNo(std::string_view) override { return true; }
+  Answer YesNoCancel(std::string_view) override { return Answer::No; }
+  std::optional<std::string> InputText(std::string_view, std::string_view, std::string_view) override {
+    return std::nullopt;
+  }
+  std::vector<std::string> messages;
+};
+
+// The 48-electrode survey with reciprocals, IP windows (scaled by `ip`, none for 0)
+// and self-potential values (none for 0).
+SurveyModel IpSurvey(double ip, double sp) {
+  SurveyModel m = testing::Survey48WithReciprocals(19);
+  if (ip > 0) m.IPWindows = TenWindows();
+  int i = 0;
+  for (MeasurementRow& r : m.Measurements) {
+    const MeasurementRow d = DecayRow(ip * (1 + i % 7), 2 + 0.1 * (i % 5), 10 + ip);
+    r[col::UI] = d[col::UI];
+    r[col::CurrentRead] = d[col::CurrentRead];
+    r[col::U] = d[col::UI] * d[col::CurrentRead];
+    if (ip > 0) {
+      r[col::Eta] = ip;
+      for (int k = 1; k <= 10; ++k) r[col::IPWindow(k)] = d[col::IPWindow(k)];
+    }
+    if (sp > 0) r[col::SelfPotential] = sp + r[col::M];
+    ++i;
+  }
+  return m;
+}
+
+class RowsReplacedWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto p = std::make_unique<AgreeingPrompt>();
+    prompt_ = p.get();
+    form_ = testing::ShowMainWindow(dir_.path(), std::move(p), 1200, 760);
+    auto* profiles = form_->findChild<QComboBox*>("ComboBox8");
+    profiles->clear();
+    profiles->addItem("1");
+    profiles->setCurrentIndex(0);
+    form_->mainPages()->setCurrentWidget(form_->findChild<QWidget*>("TabSheet1"));
+    auto* services = dynamic_cast<AppServices*>(&form_->services());
+    ASSERT_NE(services, nullptr);
+    ASSERT_NE(services->processing(), nullptr);
+    commands_ = &services->processing()->Commands();
+  }
+  void TearDown() override {
+    form_.reset();
+    RedirectSettingsFile({});
+  }
+  grid::TExtStringGrid& Grid() { return form_->protocolTab().Grid(); }
+  QString Panel2() { return form_->findChild<QLabel*>("StatusBar1Panel2")->text(); }
+  TabcToolWindow& Decay() { return *form_->decayWindow()->toolWindow(); }
+  // Opened as the user opens it.
+  void Put(const std::filesystem::path& file) {
+    form_->FileMenuOpens1Action(file.string());
+    QApplication::processEvents();
+  }
+  std::filesystem::path Saved(const SurveyModel& s, const char* name) {
+    SurveyModel copy = s;
+    FileControls controls;
+    FileSettings settings;
+    FileContext ctx{copy, controls, *prompt_, settings};
+    const std::filesystem::path file = dir_.path() / name;
+    EXPECT_TRUE(SaveByExtension(ctx, file).done);
+    return file;
+  }
+  // Row 2 current, its decay open from the chargeability cell, the SP window and
+  // the error distribution by electrode shown.
+  void OpenWindows() {
+    form_->findChild<QAction*>("N66")->trigger();
+    form_->findChild<QAction*>("N47")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(Grid().MoveCurrentCell(pcol::Eta, 2));
+    QApplication::processEvents();
+    form_->decayWindow()->ExtStringGrid1DblClick();
+    QApplication::processEvents();
+    ASSERT_TRUE(Decay().isVisible()) << "column " << Grid().RealCol() << " row " << Grid().GridCurrentRow()
+                                     << " windows " << form_->model().IPWindows.size();
+    ASSERT_TRUE(Decay().Caption().endsWith(" 2"));
+    ASSERT_TRUE(Panel2().startsWith("U="));
+    ASSERT_TRUE(form_->spWindow()->isVisible());
+    ASSERT_TRUE(commands_->Form6().isVisible());
+    ASSERT_GT(commands_->Form6().Series1().PointCount(), 0);
+  }
+  // Each window shows the current grid row of the survey as it is now, or is closed
+  // where it has nothing of it to show.
+  void ExpectWindowsOfTheSurveyNow(const char* event) {
+    SCOPED_TRACE(event);
+    QApplication::processEvents();
+    const SurveyModel& m = form_->model();
+    const int gridRow = Grid().RowCount() > 1 ? Grid().GridCurrentRow() : 0;
+    const std::int32_t t = gridRow >= 1 ? form_->protocolTab().RowIndex().TableRowOf(gridRow) : -1;
+    const MeasurementRow* row = t >= 0 ? &m.Measurements[static_cast<std::size_t>(t)] : nullptr;
+    EXPECT_EQ(Panel2().toStdString(),
+              row ? FormatRowStatus(*row, form_->switchMode().Tables().CurrentList) : std::string());
+    const bool decay = row != nullptr && !m.IPWindows.empty();
+    EXPECT_EQ(Decay().isVisible(), decay);
+    if (decay && Decay().isVisible()) {
+      EXPECT_EQ(Decay().Caption(), QString::fromStdString(Message(95)) + QString::number(t + 1));
+      EXPECT_EQ(form_->findChild<QLabel*>("Label55")->text().toStdString(),
+                DecayStatusText(*row, m.IPWindows, Message(96)));
+      const std::vector<DecayPoint> points = DecayPoints(*row, m.IPWindows, form_->decayWindow()->unit());
+      ASSERT_EQ(form_->decayWindow()->decaySeries()->PointCount(), static_cast<int>(points.size()));
+      for (std::size_t k = 0; k < points.size(); ++k)
+        EXPECT_EQ(form_->decayWindow()->decaySeries()->YValue(static_cast<int>(k)), points[k].y);
+    }
+    const SelfPotentialPlot sp = BuildSelfPotentialPlot(m);
+    EXPECT_EQ(form_->spWindow()->isVisible(), !sp.points.empty());
+    if (!sp.points.empty())
+      EXPECT_EQ(form_->spWindow()->points()->PointCount(), static_cast<int>(sp.points.size()));
+    // The bars named rows of the table before: they are gone, the window stays.
+    EXPECT_EQ(commands_->Form6().Series1().PointCount(), 0);
+    EXPECT_TRUE(commands_->Form6().RowLists().empty());
+  }
+
+  testing::TempDir dir_;
+  AgreeingPrompt* prompt_ = nullptr;
+  std::unique_ptr<TForm1> form_;
+  ProcessingCommands* commands_ = nullptr;
+};
+
+// Every event that replaces the survey's rows (File -> Open of another IP file or of
+// one without IP or SP values, a new cable, a deleted row, an undo) leaves no window
+// showing rows that are no longer there: the status line, the decay and SP windows
+// show the current row anew or close, the error distribution forgets its bars. The
+// comparison and histogram windows are modal: no row changes behind them.
+TEST_F(RowsReplacedWindows, EveryEventThatReplacesTheRowsRedrawsOrClosesTheirWindows) {
+  const SurveyModel first = IpSurvey(1, 3);
+  const std::filesystem::path firstFile = Saved(first, "first_ip.qkp");
+  const std::filesystem::path otherIp = Saved(IpSurvey(7, 11), "other_ip.qkp");
+  const std::filesystem::path plain = Saved(IpSurvey(0, 0), "no_ip.qkp");
+  struct Event {
+    const char* name;
+    std::function<void()> before;  // ahead of the windows
+    std::function<void()> act;
+  };
+  const Event events[] = {
+      {"open another IP file", [] {}, [&] { form_->FileMenuOpens1Action(otherIp.string()); }},
+      {"open a file without IP values", [] {}, [&] { form_->FileMenuOpens1Action(plain.string()); }},
+      {"new cable", [] {}, [&] { form_->cableTab()->SpeedButton18Click(); }},
+      {"row deleted",
+       [] {},
+       [&] {
+         Grid().SetGridCurrentRow(2);
+         form_->protocolTab().SpeedButton16Click();
+       }},
+      {"undo of a deletion",
+       [&] {
+         ClearHistory(form_->model());
+         TakeHistorySnapshot(form_->model());
+         Grid().SetGridCurrentRow(1);
+         form_->protocolTab().SpeedButton16Click();
+         TakeHistorySnapshot(form_->model());
+       },
+       [&] { form_->cableTab()->abcToolbarButton5Click(); }},
+  };
+  for (const Event& e : events) {
+    SCOPED_TRACE(e.name);
+    Put(firstFile);
+    ASSERT_EQ(form_->model().Measurements.size(), first.Measurements.size());
+    e.before();
+    OpenWindows();
+    const std::size_t rowsBefore = form_->model().Measurements.size();
+    const SurveyModel before = form_->model();
+    e.act();
+    ASSERT_TRUE(form_->model().Measurements.size() != rowsBefore ||
+                !testing::SameRows(form_->model().Measurements, before.Measurements))
+        << "the event replaced no rows";
+    ExpectWindowsOfTheSurveyNow(e.name);
+    form_->spWindow()->close();
+    commands_->Form6().close();
+    Decay().close();
+  }
+  EXPECT_TRUE(commands_->Distrfrm().isModal());
 }
 
 }  // namespace

@@ -11,11 +11,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <functional>
 
 #include "app/cable_tab.h"
 #include "app/fine_tuning_dialog.h"
@@ -35,6 +39,7 @@
 #include "model/protocol_edit.h"
 #include "model/protocol_table.h"
 #include "model/status_line.h"
+#include "platform/qt/qt_prompt.h"
 #include "support/language_guard.h"
 #include "support/qt_fixtures.h"
 #include "support/same_draft.h"
@@ -48,13 +53,24 @@ namespace {
 
 using grid::TExtStringGrid;
 
+// Scripted answers, or, once `shown` is set, the program's own question boxes, which
+// the test answers by keys as the user does.
+class ScriptedOrShownPrompt : public ScriptedPrompt {
+ public:
+  std::unique_ptr<QtPrompt> shown;
+  bool YesNo(std::string_view text) override { return shown ? shown->YesNo(text) : ScriptedPrompt::YesNo(text); }
+  bool YesNoKeepByDefault(std::string_view text) override {
+    return shown ? shown->YesNoKeepByDefault(text) : ScriptedPrompt::YesNoKeepByDefault(text);
+  }
+};
+
 // The main window (usual program) with a laid-out cable of 24 electrodes and one
 // profile of all of them, on the protocol page.
 class SurveyEditsWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     RedirectSettingsFile(dir_.path() / "tarvprotocol.in");
-    auto p = std::make_unique<ScriptedPrompt>();
+    auto p = std::make_unique<ScriptedOrShownPrompt>();
     prompt_ = p.get();
     form_ = std::make_unique<TForm1>(false, std::move(p));
     form_->resize(1200, 760);
@@ -163,6 +179,113 @@ class SurveyEditsWindow : public ::testing::Test {
   std::unique_ptr<TForm1> form_;
   TExtStringGrid* grid_ = nullptr;
 };
+
+// The question on a new electrode of a measured row is answered as the user who
+// presses Enter twice answers it: the first Enter ends the edit and asks, the second
+// one takes the box's default button, which keeps the measured values.
+TEST_F(SurveyEditsWindow, EnterTwiceOnANewElectrodeOfAMeasuredRowKeepsItsValues) {
+  static_cast<ScriptedOrShownPrompt*>(prompt_)->shown = std::make_unique<QtPrompt>(form_.get());
+  // The box is answered from a timer: its context goes last, and with it any timer
+  // still waiting.
+  QObject context;
+  QString question;
+  bool answered = false;
+  int polls = 0;
+  std::function<void()> answer = [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) {
+      if (++polls < 100) QTimer::singleShot(10, &context, answer);
+      return;
+    }
+    question = box->text();
+    QTest::keyClick(box, Qt::Key_Return);
+    answered = true;
+  };
+  // One edit: a modal box shown offscreen leaves the window without focus for the next.
+  for (int mode : {0}) {
+    for (int column : {pcol::M}) {
+      SCOPED_TRACE("mode " + std::to_string(mode) + " column " + std::to_string(column));
+      SetMode(mode);
+      LayOutCable();
+      ShowProtocolPage();
+      SetRows({Measured(0, 1, 2, 3, CurrentIndex(0.01)), testing::Quad(0, 1, 2, 4)});
+      const MeasurementRow before = Row(0);
+      const std::string oldText = grid_->GetCell(column, 1);
+      question.clear();
+      answered = false;
+      polls = 0;
+      // The closed box left the main window inactive, as a window manager would not.
+      form_->activateWindow();
+      (void)QTest::qWaitForWindowActive(form_.get());
+      QTimer::singleShot(0, &context, answer);
+      TypeInto(*grid_, column, 1, "9");
+      Key(Qt::Key_Return);
+      ASSERT_TRUE(answered) << "the first Enter asks";
+      EXPECT_EQ(question.toStdString(), MeasuredRowEditQuestion(0));
+      EXPECT_TRUE(testing::SameRows({Row(0)}, {before}));
+      EXPECT_EQ(grid_->GetCell(column, 1), oldText);
+      EXPECT_NE(grid_->GetCell(pcol::U, 1), grid_->GetCell(pcol::U, 2)) << "the value is still shown";
+    }
+  }
+}
+
+// Every question whose Yes destroys measured data is asked with No as its default
+// button, and No leaves the survey as it was: a new electrode of a measured row, a
+// new cable, an electrode inserted or deleted under a protocol, another switch mode.
+TEST_F(SurveyEditsWindow, EveryQuestionThatWouldDestroyMeasuredDataDefaultsToNo) {
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"new electrode of a measured row",
+       [&] {
+         prompt_->AnswerNo();
+         TypeInto(*grid_, pcol::M, 1, "9");
+         Key(Qt::Key_Return);
+       }},
+      {"new cable",
+       [&] {
+         prompt_->AnswerChoice(Prompt::Answer::No).AnswerNo();  // not saved first
+         form_->cableTab()->SpeedButton18Click();
+       }},
+      {"electrode inserted",
+       [&] {
+         prompt_->AnswerNo();
+         form_->cableTab()->SpeedButton19Click();
+       }},
+      {"electrode deleted",
+       [&] {
+         prompt_->AnswerNo();
+         form_->cableTab()->SpeedButton20Click();
+       }},
+      {"switch mode",
+       [&] {
+         prompt_->AnswerNo();
+         W<QComboBox>("ComboBox21")->setCurrentIndex(2);
+         form_->ComboBox21Change();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetMode(0);
+    LayOutCable();
+    ShowProtocolPage();
+    SetRows({Measured(0, 1, 2, 3, CurrentIndex(0.01)), testing::Quad(0, 1, 2, 4)});
+    const SurveyModel before = form_->model();
+    const std::size_t asked = prompt_->asked().size();
+    c.act();
+    EXPECT_TRUE(prompt_->AllAnswersUsed());
+    EXPECT_TRUE(prompt_->unexpected().empty());
+    ASSERT_GT(prompt_->asked().size(), asked);
+    const ScriptedPrompt::Asked& q = prompt_->asked().back();
+    EXPECT_EQ(q.kind, ScriptedPrompt::Kind::YesNo) << q.text;
+    EXPECT_TRUE(q.noByDefault) << q.text;
+    EXPECT_TRUE(testing::SameRows(form_->model().Measurements, before.Measurements));
+    EXPECT_EQ(form_->model().Electrodes.size(), before.Electrodes.size());
+    EXPECT_EQ(form_->switchMode().Mode(), 0);
+  }
+}
 
 // ---- Another electrode in a measured row.
 

@@ -18,6 +18,10 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QWheelEvent>
+#include <QProcess>
+#include <QImage>
+#include <QDialog>
+#include <algorithm>
 
 #include <utility>
 #include <vector>
@@ -32,9 +36,13 @@
 #include "chart/chart_line_series.h"
 #include "chart/series_types.h"
 #include "chart_editors/editor_kit.h"
+#include "chart_editors/preview_panel.h"
+#include "chart_editors/print_preview.h"
+#include "platform/qt/win_painter.h"
 #include "display/qt/display_builder.h"
 #include "display/qt/graph_view.h"
 #include "display/qt/pseudo_section_2d.h"
+#include "files/open_save.h"
 #include "files/project_file.h"
 #include "grid/ext_string_grid.h"
 #include "model/protocol_table.h"
@@ -476,6 +484,194 @@ TEST_F(ViewsOnScreen, HeadersAndBoxesShowTheirTextsWhole) {
   EXPECT_GE(table->viewport()->width(), total);
   testing::SaveScreenshot(form_->currentEntryDialog()->grab().toImage(), "current_entry_headers");
   form_->currentEntryDialog()->close();
+}
+
+// What a page shows of the pseudosection: its fill (the widest run of coloured
+// columns, without the colour bar), the pixels of one-pixel lines between two
+// bands inside it (isolines) and of lighter lines within a band (seams between the
+// triangles), and the sides of the fill along which a dark line runs (the plot
+// frame and axes).
+struct SectionInk {
+  QRect fill;
+  long long isolinePixels = 0;
+  long long seamPixels = 0;
+  int framedSides = 0;
+};
+
+SectionInk MeasureSectionInk(const QImage& source) {
+  const QImage page = source.convertToFormat(QImage::Format_RGB32);
+  const auto coloured = [&](int x, int y) {
+    const QColor c(page.pixel(x, y));
+    return c.hsvSaturation() > 60 && c.value() > 60;
+  };
+  const auto dark = [&](int x, int y) {
+    const QColor c(page.pixel(x, y));
+    return std::max({c.red(), c.green(), c.blue()}) < 100;
+  };
+  const auto widestRun = [](const std::vector<int>& counts, int least) {
+    int best = 0, bestStart = 0, start = -1;
+    for (int i = 0; i <= static_cast<int>(counts.size()); ++i) {
+      const bool in = i < static_cast<int>(counts.size()) && counts[static_cast<std::size_t>(i)] >= least;
+      if (in && start < 0) start = i;
+      if (!in && start >= 0) {
+        if (i - start > best) best = i - start, bestStart = start;
+        start = -1;
+      }
+    }
+    return std::pair<int, int>(bestStart, best);
+  };
+  std::vector<int> columns(static_cast<std::size_t>(page.width()));
+  for (int x = 0; x < page.width(); ++x)
+    for (int y = 0; y < page.height(); ++y) columns[static_cast<std::size_t>(x)] += coloured(x, y) ? 1 : 0;
+  const auto [x0, runWidth] = widestRun(columns, 3);
+  const int w = runWidth;
+  std::vector<int> rows(static_cast<std::size_t>(page.height()));
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = x0; x < x0 + w; ++x) rows[static_cast<std::size_t>(y)] += coloured(x, y) ? 1 : 0;
+  const auto [y0, runHeight] = widestRun(rows, std::max(3, w / 4));
+  const int h = runHeight;
+  SectionInk ink;
+  ink.fill = QRect(x0, y0, w, h);
+  if (w < 20 || h < 20) return ink;
+  // A line one pixel wide across the fill: a pixel unlike both its neighbours
+  // across the line. Between two bands (neighbours unlike each other) it is an
+  // isoline; within one band (neighbours alike) and lighter than them, a seam.
+  const auto differ = [&](QPoint a, QPoint b) {
+    const QColor p(page.pixel(a)), q(page.pixel(b));
+    return std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()), std::abs(p.blue() - q.blue())});
+  };
+  const auto lightness = [&](QPoint a) {
+    const QColor c(page.pixel(a));
+    return std::max({c.red(), c.green(), c.blue()}) + std::min({c.red(), c.green(), c.blue()});
+  };
+  const QRect inner = ink.fill.adjusted(4, 4, -4, -4);
+  for (int y = inner.top(); y <= inner.bottom(); ++y) {
+    for (int x = inner.left(); x <= inner.right(); ++x) {
+      const QPoint p(x, y);
+      bool isoline = false, seam = false;
+      for (const QPoint step : {QPoint(0, 1), QPoint(1, 0)}) {
+        const QPoint a = p - step, b = p + step;
+        if (differ(p, a) < 40 || differ(p, b) < 40) continue;
+        if (differ(a, b) >= 40) isoline = true;
+        else if (differ(a, b) < 24 && lightness(p) > std::max(lightness(a), lightness(b)) + 30 && coloured(a.x(), a.y()))
+          seam = true;
+      }
+      ink.isolinePixels += isoline ? 1 : 0;
+      ink.seamPixels += seam ? 1 : 0;
+    }
+  }
+  // A side is framed where, within a band beside it, one line is dark along 90 %
+  // of the side.
+  const int bandX = std::max(6, w / 20), bandY = std::max(6, h / 20);
+  const auto rowLine = [&](int y) {
+    int n = 0;
+    for (int x = ink.fill.left(); x <= ink.fill.right(); ++x) n += dark(x, y) ? 1 : 0;
+    return n >= w * 9 / 10;
+  };
+  const auto columnLine = [&](int x) {
+    int n = 0;
+    for (int y = ink.fill.top(); y <= ink.fill.bottom(); ++y) n += dark(x, y) ? 1 : 0;
+    return n >= h * 9 / 10;
+  };
+  const auto anyRow = [&](int from, int to) {
+    for (int y = std::max(0, from); y <= std::min(page.height() - 1, to); ++y)
+      if (rowLine(y)) return true;
+    return false;
+  };
+  const auto anyColumn = [&](int from, int to) {
+    for (int x = std::max(0, from); x <= std::min(page.width() - 1, to); ++x)
+      if (columnLine(x)) return true;
+    return false;
+  };
+  ink.framedSides = (anyRow(ink.fill.top() - bandY, ink.fill.top() + 2) ? 1 : 0) +
+                    (anyRow(ink.fill.bottom() - 2, ink.fill.bottom() + bandY) ? 1 : 0) +
+                    (anyColumn(ink.fill.left() - bandX, ink.fill.left() + 2) ? 1 : 0) +
+                    (anyColumn(ink.fill.right() - 2, ink.fill.right() + bandX) ? 1 : 0);
+  return ink;
+}
+
+// File -> Print preview, Qt's PDF printer, "Печать": the page in the PDF file,
+// rendered at the size of the preview's paper, carries what the preview shows: the
+// isolines (at least half the preview's isoline pixels: the two rasterisers
+// differ), the plot frame (every side the preview frames) and a fill without seams
+// (no more seam pixels than the preview's plus 0.5 % of the fill: a page without
+// the mend has 7 % to 10 %), on a landscape
+// and a portrait page in both languages.
+TEST_F(ViewsOnScreen, ThePrintedPseudosectionCarriesWhatThePreviewShows) {
+  {
+    SurveyModel survey = testing::Survey48();
+    FileControls controls;
+    FileSettings settings;
+    FileContext ctx{survey, controls, *prompt_, settings};
+    ASSERT_TRUE(SaveByExtension(ctx, dir_.path() / "line48.qkp").done);
+  }
+  Open(dir_.path() / "line48.qkp");
+  ASSERT_FALSE(form_->model().Measurements.empty());
+  ShowPage("TabSheet11");
+  form_->N31Click();
+  QApplication::processEvents();
+  for (int language : {kLanguageRussian, kLanguageEnglish}) {
+    testing::MessageLanguageScope scope(language);
+    for (int orientation : {1, 0}) {
+      SCOPED_TRACE((language == kLanguageEnglish ? "English, " : "Russian, ") +
+                   std::string(orientation == 1 ? "landscape" : "portrait"));
+      const fs::path pdf = dir_.path() / ("section_" + std::to_string(language) + std::to_string(orientation) + ".pdf");
+      ScriptedFileChooser pdfFiles;
+      pdfFiles.AnswerFile(pdf.string());
+      chart::SetEditorFileChooser(&pdfFiles);
+      chart::ScriptedDialogs dialogs;
+      QImage shown;
+      dialogs.Then([&](QDialog& d) {
+        auto* printers = d.findChild<QComboBox*>("CBPrinters");
+        ASSERT_NE(printers, nullptr);
+        const int last = printers->count() - 1;
+        printers->setCurrentIndex(last);
+        emit printers->activated(last);
+        auto* group = d.findChild<QWidget*>("Orientation");
+        ASSERT_NE(group, nullptr);
+        const QList<QRadioButton*> items = group->findChildren<QRadioButton*>();
+        ASSERT_EQ(items.size(), 2);
+        items[orientation]->click();
+        QApplication::processEvents();
+        auto* form = dynamic_cast<chart::TChartPreview*>(&d);
+        ASSERT_NE(form, nullptr);
+        chart::TVuzPreviewPanel* preview = &form->PreviewPanel();
+        const QImage whole = preview->grab().toImage();
+        const QRect paper = ToQRect(preview->PaperRect()).normalized();
+        ASSERT_GT(paper.width(), 100);
+        shown = whole.copy(paper);
+        d.findChild<QPushButton*>("BPrint")->click();
+      });
+      W<QAction>("N15")->trigger();
+      chart::SetEditorFileChooser(nullptr);
+      ASSERT_TRUE(dialogs.AllStepsUsed());
+      ASSERT_TRUE(fs::exists(pdf)) << "nothing printed";
+      ASSERT_FALSE(shown.isNull());
+      EXPECT_EQ(shown.width() > shown.height(), orientation == 1) << "the preview's paper";
+      const fs::path png = dir_.path() / "page";
+      QProcess render;
+      render.start("pdftoppm", {"-png", "-singlefile", "-scale-to-x", QString::number(shown.width()), "-scale-to-y",
+                                QString::number(shown.height()), QString::fromStdString(pdf.string()),
+                                QString::fromStdString(png.string())});
+      ASSERT_TRUE(render.waitForFinished(60000)) << "pdftoppm (poppler-utils) did not run";
+      ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+      const QImage printed(QString::fromStdString(png.string() + ".png"));
+      ASSERT_EQ(printed.size(), shown.size());
+      testing::SaveScreenshot(shown, QString("print_preview_%1").arg(orientation));
+      testing::SaveScreenshot(printed, QString("printed_page_%1").arg(orientation));
+      const SectionInk a = MeasureSectionInk(shown), b = MeasureSectionInk(printed);
+      ASSERT_GT(a.fill.width(), shown.width() / 5) << "no section on the preview's paper";
+      EXPECT_NEAR(b.fill.width(), a.fill.width(), a.fill.width() / 20 + 2) << "the printed section's place";
+      EXPECT_NEAR(b.fill.height(), a.fill.height(), a.fill.height() / 20 + 2);
+      ASSERT_GT(a.isolinePixels, 0) << "the preview shows no isolines";
+      EXPECT_GE(b.isolinePixels * 2, a.isolinePixels) << "isolines lost: " << b.isolinePixels << " of "
+                                                      << a.isolinePixels;
+      EXPECT_GE(a.framedSides, 2);
+      EXPECT_GE(b.framedSides, a.framedSides) << "the plot frame lost";
+      const long long area = static_cast<long long>(a.fill.width()) * a.fill.height();
+      EXPECT_LE(b.seamPixels, a.seamPixels + area / 200) << "seams between the triangles";
+    }
+  }
 }
 
 }  // namespace

@@ -724,6 +724,121 @@ TEST_F(VivIroPageTest, RunWindowsStopIsEnabledOnlyWhileAMeasurementRuns) {
   EXPECT_FALSE(page().runState().stopFlag);
 }
 
+// The run window belongs to switch mode 3: leaving it for any RUD mode closes the
+// window, and there the protocol grid's double click measures nothing, even with
+// the instrument still connected.
+TEST_F(VivIroPageTest, LeavingModeThreeClosesTheRunWindowAndItsDoubleClickMeasuresNoMore) {
+  TForm3& w = page().runWindow();
+  auto* modes = W<QComboBox>("ComboBox21");
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    if (modes->currentIndex() != kSwitchUniversal) {
+      form_->model().Measurements.clear();
+      modes->setCurrentIndex(kSwitchUniversal);
+      form_->ComboBox21Change();
+    }
+    Protocol(4);
+    if (mode == 0) {
+      Connect();
+      PulsesOn();
+    }
+    Click("SpeedButton8");
+    QApplication::processEvents();
+    ASSERT_TRUE(w.isVisible());
+    prompt_->AnswerYes();  // the protocol may change with the mode
+    modes->setCurrentIndex(mode);
+    form_->ComboBox21Change();
+    ASSERT_EQ(form_->switchMode().Mode(), mode);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.isVisible()) << "the run window outlived its mode";
+    Grid().SetGridCurrentRow(2);
+    ASSERT_TRUE(Grid().OnDblClick);
+    Grid().OnDblClick();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(form_->model().Measurements[1][col::U], MissingValue) << "measured in a RUD mode";
+    for (const std::string& m : prompt_->Messages())
+      EXPECT_EQ(m.find("слишком коротка"), std::string::npos) << m;
+    EXPECT_TRUE(prompt_->unexpected().empty());
+  }
+}
+
+// Leaving mode 3 while a row is being measured asks first: No measures on in mode 3,
+// Yes stops the measurement, closes the run window and takes the mode.
+TEST_F(VivIroPageTest, LeavingModeThreeWhileMeasuringAsksFirst) {
+  TForm3& w = page().runWindow();
+  auto* modes = W<QComboBox>("ComboBox21");
+  Connect();
+  PulsesOn();
+  for (bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    Protocol(2);
+    sim_->Configure([](SimulatedInstrumentConfig& c) { c.busyReplies = 6; });
+    yes ? prompt_->AnswerYes().AnswerYes() : prompt_->AnswerNo();
+    bool tried = false;
+    QTimer::singleShot(0, [&] {
+      tried = true;
+      modes->setCurrentIndex(0);
+      form_->ComboBox21Change();
+    });
+    Grid().SetGridCurrentRow(1);
+    ASSERT_TRUE(page().ProtocolGridDoubleClick());
+    ASSERT_TRUE(tried);
+    EXPECT_TRUE(prompt_->AllAnswersUsed());
+    EXPECT_TRUE(prompt_->unexpected().empty());
+    QApplication::processEvents();
+    if (yes) {
+      EXPECT_EQ(form_->switchMode().Mode(), 0);
+      EXPECT_TRUE(page().runState().stopFlag);
+      EXPECT_FALSE(w.isVisible());
+      form_->model().Measurements.clear();
+      modes->setCurrentIndex(kSwitchUniversal);
+      form_->ComboBox21Change();
+    } else {
+      EXPECT_EQ(form_->switchMode().Mode(), kSwitchUniversal);
+      EXPECT_EQ(modes->currentIndex(), kSwitchUniversal);
+      EXPECT_TRUE(w.isVisible());
+      EXPECT_NE(form_->model().Measurements[0][col::U], MissingValue) << "measured on";
+    }
+  }
+}
+
+// The run window opens at a size whose charts read, beside the main window where
+// there is such room and over it otherwise, whatever room the main window leaves.
+TEST_F(VivIroPageTest, RunWindowOpensWithReadableCharts) {
+  struct Case {
+    QRect screen;
+    QRect main;
+  };
+  const Case cases[] = {
+      {QRect(0, 0, 1920, 1040), QRect(0, 0, 1920, 880)},   // a strip below
+      {QRect(0, 0, 1920, 1040), QRect(0, 0, 1700, 1040)},  // a strip beside
+      {QRect(0, 0, 1920, 1040), QRect(0, 0, 1024, 700)},   // room beside
+      {QRect(0, 0, 1366, 728), QRect(0, 0, 1366, 600)},
+      {QRect(0, 0, 1024, 728), QRect(0, 0, 1024, 700)},
+      {QRect(0, 0, 1600, 1000), QRect(100, 60, 1400, 880)},  // strips all round
+  };
+  Protocol(40);
+  TForm3& w = page().runWindow();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.main.width()) + " x " + std::to_string(c.main.height()) + " on " +
+                 std::to_string(c.screen.width()) + " x " + std::to_string(c.screen.height()));
+    const QRect screen = c.screen;
+    w.screenArea = [screen] { return screen; };
+    form_->setGeometry(c.main);
+    QApplication::processEvents();
+    Click("SpeedButton8");
+    QApplication::processEvents();
+    ASSERT_TRUE(w.isVisible());
+    for (chart::TChart* chart : {&w.Chart1(), &w.Chart2()}) {
+      EXPECT_GE(chart->width(), TForm3::kReadableChartWidth) << chart->objectName().toStdString();
+      EXPECT_GE(chart->height(), TForm3::kReadableChartHeight) << chart->objectName().toStdString();
+    }
+    EXPECT_TRUE(screen.contains(w.frameGeometry())) << "on the screen";
+    w.hide();
+  }
+}
+
 // A wait lets the windows repaint but no input through except the run window's Stop.
 TEST_F(VivIroPageTest, WaitsBlockInputButStop) {
   Protocol(2);

@@ -32,8 +32,10 @@ void AboveStayingWindows(QWidget& dialog) {
 
 // A message box sizes itself to its text: a spacer as wide as the caption keeps a
 // short message from cutting the caption.
-int Ask(QMessageBox::Icon icon, QWidget* parent, std::string_view text, QMessageBox::StandardButtons buttons) {
+int Ask(QMessageBox::Icon icon, QWidget* parent, std::string_view text, QMessageBox::StandardButtons buttons,
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
   QMessageBox box(icon, QApplication::applicationName(), Q(text), buttons, parent);
+  if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
   if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
     grid->addItem(new QSpacerItem(CaptionWidth(box, box.windowTitle()), 0, QSizePolicy::Minimum,
                                   QSizePolicy::Minimum),
@@ -50,6 +52,11 @@ void QtPrompt::Message(std::string_view text) {
 
 bool QtPrompt::YesNo(std::string_view text) {
   return Ask(QMessageBox::Question, parent_, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool QtPrompt::YesNoKeepByDefault(std::string_view text) {
+  return Ask(QMessageBox::Question, parent_, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+         QMessageBox::Yes;
 }
 
 Prompt::Answer QtPrompt::YesNoCancel(std::string_view text) {

@@ -150,6 +150,7 @@ void ProcessingCommands::SurveyReplaced() {
   form6_->RowSetChanged();
   form6_->hide();
 }
+void ProcessingCommands::SurveyRowsReplaced() { form6_->RowSetChanged(); }
 
 // ---------------------------------------------------------------------------
 // P- and C-effect.

@@ -78,6 +78,8 @@ class ProcessingCommands : public QObject {
   void ProtocolRowChanged(int row);
   // Another survey is open: the error distribution of the last one goes away.
   void SurveyReplaced();
+  // The survey's rows were replaced: the error distribution forgets the rows it names.
+  void SurveyRowsReplaced();
 
   // The electrode the popup acts on; -1 none.
   int PopupElectrode = -1;

@@ -7,7 +7,10 @@
 #include <QFontMetrics>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
+#include <QAbstractButton>
+#include <QPushButton>
 #include <functional>
 
 #include "platform/qt/qt_prompt.h"
@@ -89,6 +92,33 @@ TEST(QtPrompt, QuestionsStayAboveAWindowThatStaysOnTop) {
   OnceModal(record, QDialog::Rejected);
   EXPECT_EQ(prompt.InputText("q", "", "0"), std::nullopt);
   EXPECT_TRUE(onTop);
+}
+
+// A question whose Yes destroys measured data has No as its default button: Enter
+// keeps the data. A plain question keeps its Yes default.
+TEST(QtPrompt, EnterOnAQuestionThatWouldDestroyDataAnswersNo) {
+  QWidget main;
+  main.show();
+  QtPrompt prompt(&main);
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    SCOPED_TRACE(key);
+    QString defaultText;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      if (box->defaultButton() != nullptr) defaultText = box->defaultButton()->text();
+      QTest::keyClick(box, key);
+      if (box->isVisible()) box->done(QMessageBox::Yes);  // a key that does nothing is a Yes: the test fails
+    });
+    EXPECT_FALSE(prompt.YesNoKeepByDefault("Delete the measured values?"));
+    EXPECT_EQ(defaultText, QMessageBox(QMessageBox::Question, "", "", QMessageBox::No).button(QMessageBox::No)->text());
+  }
+  QTimer::singleShot(0, [] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  EXPECT_TRUE(prompt.YesNo("Open the file?"));
 }
 
 }  // namespace
