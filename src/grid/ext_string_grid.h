@@ -65,8 +65,9 @@ class TControlEdit;
 // `flags` are changed to).
 QString FitCellText(const QString& text, const QFont& font, const TRect& room, unsigned& flags);
 // A column width or row height for text of `toPoints` that held text of
-// `fromPoints`: the room inside the margins scales with the font, rounded up so
-// that a text that fitted still fits; a hidden one (0) stays hidden.
+// `fromPoints`: the room inside the margins scales with the font, rounded up and
+// an eighth more (whole-pixel glyphs), so that a text that fitted still fits;
+// a hidden one (0) stays hidden.
 int ZoomedExtent(int extent, int margin, int fromPoints, int toPoints);
 class TControlCombo;
 class TGridTransEdit;

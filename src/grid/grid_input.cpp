@@ -10,10 +10,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QVariant>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/cp1251.h"
 #include "grid/ext_string_grid.h"
@@ -566,11 +568,21 @@ void TExtStringGrid::WheelNotch(bool towardUser, bool ctrl) {
   if ((Options & goRowSelect) != 0 && Navigation.KeepHorizScroll) horizontalScrollBar()->setValue(left);
 }
 
+namespace {
+// The sizes and points zooming started from, and the sizes its last step set.
+constexpr char kZoomBaseProperty[] = "zoomBase";
+constexpr char kZoomSetProperty[] = "zoomSet";
+}  // namespace
+
 int ZoomedExtent(int extent, int margin, int fromPoints, int toPoints) {
   // A hidden column or row stays hidden.
   if (extent <= 0 || fromPoints <= 0 || toPoints <= 0) return extent;
   const long long room = std::max(extent - 2 * margin, 0);
-  const long long scaled = (room * toPoints + fromPoints - 1) / fromPoints;
+  long long scaled = (room * toPoints + fromPoints - 1) / fromPoints;
+  // Glyph advances are whole pixels at each size (half a pixel off a 7-pixel digit
+  // is 7 %), so a text's width follows the points only roughly: an eighth more
+  // keeps a fitted text whole.
+  if (toPoints != fromPoints) scaled += (scaled + 7) / 8;
   return static_cast<int>(std::clamp<long long>(scaled + 2 * margin, 1, 1 << 20));
 }
 
@@ -583,24 +595,66 @@ void TExtStringGrid::ZoomStep(int step) {
   if (step == 0) return;
   // Fixed cells hold the fixed font, the others the cell font.
   const auto points = [this](bool fixed) { return std::abs((fixed ? FixedFont : Font).Size) + FontZoom; };
-  const int cellFrom = points(false), fixedFrom = points(true);
+  // Every size is scaled from the sizes the zooming started from, so that steps
+  // in and out add no rounding up to each other and zoom 0 gives them back. A
+  // size changed since the last step (a column dragged, rows added) starts anew
+  // from the sizes now.
+  const QVariantList kept = property(kZoomBaseProperty).toList();
+  const QVariantList lastSet = property(kZoomSetProperty).toList();
+  std::vector<int> now;
+  now.reserve(static_cast<std::size_t>(ColCount() + RowCount()));
+  for (int c = 0; c < ColCount(); ++c) now.push_back(ColWidths(c));
+  for (int r = 0; r < RowCount(); ++r) now.push_back(RowHeights(r));
+  // The start: its points of the cell and fixed fonts, the fonts' own sizes then,
+  // and the sizes.
+  constexpr int kHead = 4;
+  const bool same = kept.size() == static_cast<qsizetype>(now.size()) + kHead &&
+                    lastSet.size() == static_cast<qsizetype>(now.size()) && kept[2].toInt() == Font.Size &&
+                    kept[3].toInt() == FixedFont.Size;
+  QVariantList base;
+  if (same) {
+    base = kept;
+    // One size changed since: its own start is the size now, in the start's points.
+    const int cols = ColCount();
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      if (lastSet[static_cast<qsizetype>(i)].toInt() == now[i]) continue;
+      const bool column = static_cast<int>(i) < cols;
+      const int index = column ? static_cast<int>(i) : static_cast<int>(i) - cols;
+      const bool fixed = column ? index < FixedCols() || index >= cols - FixedRightCols : index < FixedRows();
+      const int margin = column ? TextMargin.X : TextMargin.Y;
+      const int from = points(fixed), to = base[fixed ? 1 : 0].toInt();
+      const long long room = std::max(now[i] - 2 * margin, 0);
+      base[static_cast<qsizetype>(i) + kHead] = now[i] <= 0 ? now[i] : static_cast<int>(room * to / std::max(from, 1)) + 2 * margin;
+    }
+  } else {
+    base << points(false) << points(true) << Font.Size << FixedFont.Size;
+    for (int v : now) base << v;
+  }
+  const int cellFrom = base[0].toInt(), fixedFrom = base[1].toInt();
   FontZoom += step;
   const int cellTo = points(false), fixedTo = points(true);
+  QVariantList set;
   BeginUpdate();
   try {
     for (int c = 0; c < ColCount(); ++c) {
       const bool fixed = c < FixedCols() || c >= ColCount() - FixedRightCols;
-      SetColWidths(c, ZoomedExtent(ColWidths(c), TextMargin.X, fixed ? fixedFrom : cellFrom, fixed ? fixedTo : cellTo));
+      SetColWidths(c, ZoomedExtent(base[kHead + c].toInt(), TextMargin.X, fixed ? fixedFrom : cellFrom,
+                                   fixed ? fixedTo : cellTo));
+      set << ColWidths(c);
     }
     for (int r = 0; r < RowCount(); ++r) {
       const bool fixed = r < FixedRows();
-      SetRowHeights(r, ZoomedExtent(RowHeights(r), TextMargin.Y, fixed ? fixedFrom : cellFrom, fixed ? fixedTo : cellTo));
+      SetRowHeights(r, ZoomedExtent(base[kHead + ColCount() + r].toInt(), TextMargin.Y, fixed ? fixedFrom : cellFrom,
+                                    fixed ? fixedTo : cellTo));
+      set << RowHeights(r);
     }
   } catch (...) {
     EndUpdate();
     throw;
   }
   EndUpdate();
+  setProperty(kZoomBaseProperty, base);
+  setProperty(kZoomSetProperty, set);
   viewport()->update();
 }
 

@@ -271,10 +271,10 @@ TEST_F(SettingsRoundTrip, TheCableChartsStyleComesBackInEitherLanguage) {
   }
 }
 
-// One settings file through a run in each language, as a user switches: 8 × 8 in
-// Russian, then 5 × 5 in English; the English start after it and the Russian one
-// after that both show 5 × 5 (the file keeps a key per language, and a start reads
-// the Russian one first).
+// One settings file through runs in both languages, as a user switches: 8 × 8 in
+// Russian, then English chosen; 5 × 5 set in an English start; the English start
+// after it and the Russian one after that both show 5 × 5 (the file keeps a key
+// per language, and a start reads the Russian one first).
 TEST_F(SettingsRoundTrip, TheLatestCableStyleComesBackAfterRunsInBothLanguages) {
   chart::StartChartEngine();
   {
@@ -292,14 +292,14 @@ TEST_F(SettingsRoundTrip, TheLatestCableStyleComesBackAfterRunsInBothLanguages) 
   };
   Start();
   RestyleCablePointsInTheEditor(*form_, 8);
+  W<QAction>("English1")->trigger();
   exitNow();
   Start();
-  expectSize(8, "Russian start");
-  W<QAction>("English1")->trigger();
+  expectSize(8, "English start");
   RestyleCablePointsInTheEditor(*form_, 5);
   exitNow();
   Start();
-  expectSize(5, "English start");
+  expectSize(5, "English start after setting 5");
   W<QAction>("Russian1")->trigger();
   exitNow();
   Start();

@@ -96,8 +96,18 @@ TEST_F(Input, TheWheelDoesNothingWithOnlyTheFixedRow) {
   EXPECT_EQ(g->RowCount(), 1);
 }
 
-// The room inside the margins grows with the font's points (8 to 11 to 14 to 17),
-// rounded up; fixed cells follow the fixed font.
+// Width or height `now` after a step from `from` to `to` points of one that was
+// `before`: the room inside the 2-pixel margins grows with the points, rounded up,
+// and by an eighth at most more.
+void ExpectZoomed(int before, int now, int from, int to, const std::string& what) {
+  const double proportional = (before - 4) * static_cast<double>(to) / from;
+  EXPECT_GE(now - 4, proportional - 1e-9) << what;
+  EXPECT_LE(now - 4, proportional * 1.13 + 2) << what;
+}
+
+// Each notch with Ctrl grows the font by 3 points (8 to 11 to 14 to 17; 12 is
+// refused), and every column and row with the text it holds; fixed cells follow
+// the fixed font.
 TEST_F(Input, CtrlAndTheWheelZoomUpToTen) {
   g->WheelScrollLines = 3;
   g->Font.Size = 8;
@@ -105,21 +115,25 @@ TEST_F(Input, CtrlAndTheWheelZoomUpToTen) {
   g->SetColWidths(2, 50);
   g->SetRowHeights(3, 20);
   g->SetColWidths(0, 24);
-  struct Step {
-    int zoom, width, height;
-  };
-  const Step steps[] = {{3, 68, 26}, {6, 86, 32}, {9, 104, 38}, {9, 104, 38}};  // 12 is refused
-  for (const Step& s : steps) {
+  for (int zoom : {3, 6, 9, 9}) {
     Wheel(-120, Qt::ControlModifier);
-    EXPECT_EQ(g->FontZoom, s.zoom);
-    EXPECT_EQ(g->ColWidths(2), s.width);
-    EXPECT_EQ(g->RowHeights(3), s.height);
+    EXPECT_EQ(g->FontZoom, zoom);
+    const std::string step = "zoom " + std::to_string(zoom);
+    ExpectZoomed(50, g->ColWidths(2), 8, 8 + zoom, "width " + step);
+    ExpectZoomed(20, g->RowHeights(3), 8, 8 + zoom, "height " + step);
+    ExpectZoomed(24, g->ColWidths(0), 10, 10 + zoom, "fixed width " + step);
   }
-  EXPECT_EQ(g->ColWidths(0), 4 + 20 * 19 / 10);  // 10 to 19 points
   EXPECT_EQ(g->Row, 1);  // zooming moves nothing
   Wheel(120, Qt::ControlModifier);
   EXPECT_EQ(g->FontZoom, 6);
-  EXPECT_EQ(g->ColWidths(2), 87);  // 100 * 14 / 17 rounded up
+  ExpectZoomed(50, g->ColWidths(2), 8, 14, "back out");
+  // Back at zoom 0: the sizes it started from.
+  Wheel(120, Qt::ControlModifier);
+  Wheel(120, Qt::ControlModifier);
+  EXPECT_EQ(g->FontZoom, 0);
+  EXPECT_EQ(g->ColWidths(2), 50);
+  EXPECT_EQ(g->RowHeights(3), 20);
+  EXPECT_EQ(g->ColWidths(0), 24);
 }
 
 // Numbers fitted to their column at every font size of the grid: each Ctrl+wheel
@@ -154,7 +168,7 @@ TEST_F(Input, ZoomingKeepsEveryFittedNumberWhole) {
       }
       while (g->FontZoom > 0) Wheel(120, Qt::ControlModifier);
       while (g->FontZoom < 0) g->ZoomStep(1);
-      for (int c = 1; c <= 6; ++c) EXPECT_NEAR(g->ColWidths(c), before[static_cast<std::size_t>(c - 1)], 8);
+      for (int c = 1; c <= 6; ++c) EXPECT_NEAR(g->ColWidths(c), before[static_cast<std::size_t>(c - 1)], 1);
     }
   }
 }
@@ -168,7 +182,8 @@ TEST(ZoomedExtentRule, TheRoomScalesWithThePointsAndNeverShrinksAFittedText) {
       for (int extent : {1, 5, 21, 50, 333}) {
         const int z = ZoomedExtent(extent, 2, from, to);
         EXPECT_GE((z - 4) * from, std::max(extent - 4, 0) * to) << extent << " " << from << "->" << to;
-        EXPECT_LT((z - 5) * from, std::max(extent - 4, 0) * to + 1) << "rounded up by less than a pixel";
+        EXPECT_LE(z - 4, std::max(extent - 4, 0) * static_cast<double>(to) / from * 1.13 + 2)
+            << "an eighth more at most";
       }
 }
 
@@ -190,8 +205,8 @@ TEST_F(Input, CtrlAndTheWheelZoomOutNoFurtherThanReadable) {
     for (int notch = 0; notch < 8; ++notch) Wheel(120, Qt::ControlModifier);
     EXPECT_EQ(g->FontZoom, c.zoom);
     // The room shrinks with the points, rounded up at each step.
-    EXPECT_NEAR(g->ColWidths(2), 4 + 46.0 * (c.font + c.zoom) / c.font, 4);
-    EXPECT_NEAR(g->RowHeights(3), 4 + 16.0 * (c.font + c.zoom) / c.font, 4);
+    EXPECT_NEAR(g->ColWidths(2), 4 + 46.0 * (c.font + c.zoom) / c.font, 8);
+    EXPECT_NEAR(g->RowHeights(3), 4 + 16.0 * (c.font + c.zoom) / c.font, 5);
     EXPECT_GE(g->GridFont().pointSize(), std::min(c.font, TExtStringGrid::kReadableFontSize));
     Wheel(-120, Qt::ControlModifier);  // and back in
     EXPECT_EQ(g->FontZoom, c.zoom + 3);
@@ -247,8 +262,19 @@ TEST_F(Input, TheProtocolGridsWheelStepsAndZooms) {
     wheel(-120, Qt::ControlModifier);
     EXPECT_EQ(p.FontZoom, zoom);
   }
-  for (int c = 0; c < p.ColCount(); ++c) EXPECT_EQ(p.ColWidths(c), widths[c] + 9) << c;
-  for (int r = 0; r < p.RowCount(); ++r) EXPECT_EQ(p.RowHeights(r), heights[r] + 9) << r;
+  // Each column and row grew with the text it holds (its font 9 points larger).
+  const auto grown = [&](int before, bool fixed) {
+    const int f = (fixed ? p.FixedFont : p.Font).Size;
+    return 4 + (before - 4) * static_cast<double>(f + 9) / f;
+  };
+  for (int c = 0; c < p.ColCount(); ++c) {
+    EXPECT_GE(p.ColWidths(c), grown(widths[c], c < p.FixedCols()) - 1e-9) << c;
+    EXPECT_LE(p.ColWidths(c), grown(widths[c], c < p.FixedCols()) * 1.13 + 2) << c;
+  }
+  for (int r = 0; r < p.RowCount(); ++r) {
+    EXPECT_GE(p.RowHeights(r), grown(heights[r], r < p.FixedRows()) - 1e-9) << r;
+    EXPECT_LE(p.RowHeights(r), grown(heights[r], r < p.FixedRows()) * 1.13 + 2) << r;
+  }
   EXPECT_EQ(p.Row, 1);
   // Only the header row: the wheel does nothing.
   p.SetRowCount(1);
