@@ -2,10 +2,11 @@
 # Set-up, build, run and test TarvProtocol on Debian 12.
 #   ./setup.sh run    install what is missing, build, start the program
 #   ./setup.sh test   install what is missing; build the program, the tools and the
-#                     benchmarks optimised; build every test with clang under
-#                     AddressSanitizer + UndefinedBehaviorSanitizer and run them; run the
-#                     instrument tests, the only threaded code, under ThreadSanitizer;
-#                     run every fuzz target briefly on its seed corpus
+#                     benchmarks optimised and run the real-program cases on Xvfb;
+#                     build every test with clang under AddressSanitizer +
+#                     UndefinedBehaviorSanitizer and run them; run the instrument
+#                     tests, the only threaded code, under ThreadSanitizer; run every
+#                     fuzz target briefly on its seed corpus
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -16,6 +17,7 @@ PACKAGES=(
   libalglib-dev libjpeg-dev
   fonts-dejavu-core fonts-liberation2
   clang libclang-rt-dev
+  python3 xvfb openbox xdotool x11-utils imagemagick
 )
 
 install_missing() {
@@ -91,6 +93,9 @@ case "${1:-}" in
     build build "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
       --target tarvprotocol --target tarvprotocol-sgd --target survey-convert \
       --target tarv_benchmarks
+    # The real-program cases: the built program on its own X display (Xvfb + openbox)
+    # per case, driven by X events (tests/real/).
+    (cd build && ctest -L real --output-on-failure -j "$JOBS")
     # Every test once, built with clang under AddressSanitizer and
     # UndefinedBehaviorSanitizer: the libraries at -O1 and instrumented for the fuzzer
     # too, so that the same build serves the fuzz targets; the test programs' own code

@@ -14,6 +14,13 @@
 
 namespace tarv::grid {
 
+void SetComboEditable(QComboBox& combo, bool editable) {
+  if (editable == combo.isEditable()) return;
+  QLineEdit* dropped = editable ? nullptr : combo.lineEdit();
+  combo.setEditable(editable);
+  delete dropped;
+}
+
 TESGCustomCombo::TESGCustomCombo(QWidget* parent)
     : QComboBox(parent), buttonWidth_(GetSystemMetrics(SM_CXVSCROLL) + 4) {
   setMaxVisibleItems(8);
@@ -86,7 +93,7 @@ void TESGCustomCombo::SetStyle(TComboBoxStyle value) {
   style_ = value;
   const bool editable = value != csDropDownList;
   if (editable != isEditable()) {
-    setEditable(editable);
+    SetComboEditable(*this, editable);
     if (QLineEdit* edit = lineEdit()) edit->installEventFilter(this);
     // Completion is the owner's business (the grid's lookup), never the toolkit's.
     if (editable) setCompleter(nullptr);

@@ -23,6 +23,12 @@ namespace tarv::grid {
 
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList };
 
+// Makes `combo` editable or not at once. The edit field a list drops goes now, not
+// at the next turn of the event loop: left to then, it takes the focus the list is
+// given meanwhile (it is still the combo's focus proxy) and, going, takes it from
+// the list, which ends the edit the list was opened for.
+void SetComboEditable(QComboBox& combo, bool editable);
+
 class TESGCustomCombo : public QComboBox {
   Q_OBJECT
 

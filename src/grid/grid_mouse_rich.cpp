@@ -15,6 +15,7 @@
 #include <cctype>
 
 #include "grid/control_edit.h"
+#include "grid/flat_combo.h"
 #include "grid/core/html_render.h"
 #include "grid/core/html_text.h"
 #include "grid/core/text_routines.h"
@@ -310,7 +311,7 @@ void TExtStringGrid::OpenControlEditor(const THtmlCellHit& hit, int real, int ro
   QSignalBlocker quiet(controlCombo_);
   controlCombo_->clear();
   for (const std::string& item : items) controlCombo_->addItem(QString::fromStdString(item));
-  controlCombo_->setEditable(edit);
+  SetComboEditable(*controlCombo_, edit);
   controlCombo_->setMaxVisibleItems(std::max(dropCount, 1));
   const QString value = QString::fromStdString(hit.ControlValue);
   const int index = controlCombo_->findText(value);

@@ -100,15 +100,22 @@ class TypedCellsWindow : public ::testing::Test {
     return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) + grid->ClientOrigin() -
            grid->viewport()->geometry().topLeft();
   }
+  // What the event loop does between a user's keys: the objects a key had deleted
+  // later go too (a widget going may take the focus with it).
+  static void Settle() {
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+  }
   void Key(Qt::Key key) {
     QWidget* w = QApplication::focusWidget();
     QTest::keyClick(w ? w : static_cast<QWidget*>(grid), key);
-    QApplication::processEvents();
+    Settle();
   }
   void Type(const char* text) {
     QWidget* w = QApplication::focusWidget();
     QTest::keyClicks(w ? w : static_cast<QWidget*>(grid), text);
-    QApplication::processEvents();
+    Settle();
   }
   std::vector<std::string> RowTexts(int row) const {
     return {grid->GetCell(pcol::Current, row), grid->GetCell(pcol::U, row), grid->GetCell(pcol::Rho, row),

@@ -344,6 +344,29 @@ TEST_F(ComboEditing, AListCellWithAnUnlistedTextOpensOnTheFirstItem) {
   EXPECT_EQ(Combo().ItemIndex(), 2);
 }
 
+// The first list editor of a grid drops the edit field its combo was made with. The
+// field goes at once: left to the event loop, it held the focus the list was given
+// and, deleted, took it away, which stored the list's item before the edit ended.
+TEST_F(ComboEditing, TheFirstListEditorKeepsItsEditWhenTheEventLoopRunsItsDeletes) {
+  for (TEditorType type : {edComboList, edUniComboList}) {
+    SCOPED_TRACE(type);
+    const int row = type == edComboList ? 2 : 3;
+    g->SetCell(2, row, "Gamma");
+    OpenCombo(type, 2, row);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "b");  // the list's search picks Beta
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_EQ(g->GetWideCell(2, row), u"Gamma") << "nothing stored before the edit ends";
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(QApplication::focusWidget()->isVisible()) << "the open list keeps the keyboard";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(g->GetWideCell(2, row), u"Gamma");
+  }
+}
+
 TEST_F(ComboEditing, EscRestoresTextAndItem) {
   g->SetCell(2, 2, "Beta");
   OpenCombo(edComboList, 2, 2);

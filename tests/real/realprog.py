@@ -1,0 +1,604 @@
+"""The built program run as a user runs it: a new process on its own X display.
+
+Each case gets an Xvfb display of a set size (24-bit) with the openbox window
+manager, and a new process of build/src/app/tarvprotocol (or tarvprotocol-sgd) in a
+fresh folder of its own: the executable is hard-linked (or copied) there, so the
+settings file it keeps beside itself starts empty, and HOME, XDG_CONFIG_HOME and
+XDG_DATA_HOME point to fresh folders too. Input goes only as real X events at a
+control's place on the screen (xdotool); the outcome is read from what the program
+shows (window captions, pixels) and writes (saved files, its settings file).
+
+Needs: Python 3 (standard library), Xvfb, openbox, xdotool, x11-utils (xprop,
+xwininfo) and imagemagick (`import`, for screenshots).
+
+API (add to it, do not rename):
+  Display(size=(1024, 700))            Xvfb + openbox; .name (":N"), .env, .close();
+                                       a context manager.
+  Program(display, variant=False, language=None, args=(), settings=None,
+          folder=None)                 starts the program; `variant` True runs
+                                       tarvprotocol-sgd (VIV-IRO); `language` "ru" or
+                                       "en" (written to the settings file as a user's
+                                       choice is; None leaves the file's, and a fresh
+                                       program speaks Russian); `settings` a dict
+                                       {section: {key: value}} for the settings file;
+                                       `folder` reuses the folder of an earlier Program
+                                       (keep_folder(p) before its `with` ends): a new
+                                       start on the settings it wrote; `args` on the
+                                       command line.
+                                       Context manager: leaving it kills the process.
+    .folder, .work (a scratch folder for the case's files), .pid
+    .open_through_dialog(path)         the open button, the path typed into the open
+                                       dialog, Enter; -> the main window naming the file
+    .window(regex, timeout=20)         wait for a visible top-level window of this
+                                       process whose caption matches (re.search) and
+                                       return it as a Window
+    .main_window(timeout=20)           the main window (the first large one)
+    .windows()                         [Window] visible now
+    .wait_gone(regex, timeout=10)      wait until no window's caption matches
+    .wait_idle(quiet=0.25, timeout=15) wait until the main thread has waited for input
+                                       `quiet` s on end (the last event handled)
+    .wait_exit(timeout=10) -> code     wait for the process to end
+    .settings() -> {section: {key: value}}   the settings file as written (cp1251)
+    .settings_path
+    .kill()
+  Window: .id, .title, .x, .y, .width, .height (client area on the screen)
+    .refresh()                         read the place and caption again
+    .click(x, y, button=1), .double_click(x, y), .right_click(x, y)
+                                       at window-relative coordinates
+    .move(x, y)                        the pointer there
+    .key(*names)                       xdotool key names: "Return", "ctrl+s", "Escape"
+    .type(text)                        typed as keys (Cyrillic too)
+    .wheel(x, y, clicks=1)             positive: away from the user (up)
+    .activate()                        (the window manager's; a user would click)
+    .wait_active(timeout=10)           until the window manager gives it the keyboard
+    .screenshot(x=0, y=0, w=None, h=None) -> Image   the window's area as shown
+  Image: .width, .height, .pixel(x, y) -> (r, g, b), .count(predicate, box=None),
+         .save_ppm(path)
+  screenshot(display, x, y, w, h) -> Image   any area of the screen
+  Ruler (the user's wait): measure(pid, action, settle=0.5, gap=0.15) -> Wait
+    runs action() (which sends the X event) and samples the main thread's
+    /proc/PID/task/PID/syscall and schedstat every ~2 ms until it has waited for
+    input `settle` s on end. Wait: .wait_ms (from the event to the end of the
+    step's last busy stretch), .busy_ms (not waiting for input), .cpu_ms (on the
+    CPU), .rss_kb, .hwm_kb (VmRSS, VmHWM after the step), .stretches [(start, end)
+    ms], .sent_ms (how long the sending tool took). See measure()'s docstring.
+    Command line: tools/time_step.py.
+  project_with_rows(src, mode, current=True, voltage=True) -> bytes
+    a project text whose rows are measured at 100 mV with no current as read.
+  keep_folder(program) -> folder       keeps a Program's folder past its `with`
+  wait_until(predicate, timeout, what) polls predicate() until it is true
+  BUILD, PROGRAM, DATA: the build folder, the executable, tests/data.
+
+A case (unittest; the File menu and its last item, Выход, where they are at 1024 x 700):
+
+    import realprog, unittest
+
+    class Exit(unittest.TestCase):
+        def test_file_exit_keeps_the_language(self):
+            with realprog.Display((1024, 700)) as d, realprog.Program(d, language="en") as p:
+                w = p.main_window()
+                p.wait_idle()
+                w.click(26, 8)                  # File
+                p.wait_idle()
+                w.click(54, 297)                # Exit
+                self.assertEqual(p.wait_exit(10), 0)
+                self.assertEqual(p.settings()["params"]["lang"], "1")
+
+    A step timed as the user waits for it:
+        w.move(185, 71)                         # the pointer there first: only the click
+        print(realprog.measure(p.pid, lambda: w.click(185, 71)))
+
+Run one case: python3 tests/real/test_start.py -v StartAndExit
+(TARV_BUILD names the build folder, default build/ of this tree; TARV_SCREENSHOTS
+keeps a screenshot of each failed case's screen there).
+"""
+
+import contextlib
+import os
+import platform
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.dirname(os.path.dirname(HERE))
+BUILD = os.environ.get("TARV_BUILD", os.path.join(SOURCE, "build"))
+PROGRAM = os.path.join(BUILD, "src", "app", "tarvprotocol")
+DATA = os.path.join(SOURCE, "tests", "data")
+
+_LANGUAGES = {"ru": 0, "en": 1}
+# The main window's open button, window-relative (the toolbar's first button).
+OPEN_BUTTON = (29, 37)
+
+
+def _run(args, env, check=True, timeout=10):
+    r = subprocess.run(args, env=env, capture_output=True, timeout=timeout)
+    if check and r.returncode != 0:
+        raise RuntimeError("%s: %s" % (" ".join(args), r.stderr.decode("utf-8", "replace")))
+    return r.stdout.decode("utf-8", "replace")
+
+
+def wait_until(predicate, timeout, what, step=0.02):
+    """predicate() until it returns a true value (returned), or AssertionError."""
+    end = time.monotonic() + timeout
+    while True:
+        v = predicate()
+        if v:
+            return v
+        if time.monotonic() > end:
+            raise AssertionError("timed out after %.1f s waiting for %s" % (timeout, what() if callable(what) else what))
+        time.sleep(step)
+
+
+class Display:
+    """An Xvfb screen of `size` pixels, 24-bit, with openbox running on it."""
+
+    def __init__(self, size=(1024, 700)):
+        self.size = size
+        self._procs = []
+        self._tmp = tempfile.mkdtemp(prefix="tarv-x-")
+        # The display number: Xvfb picks a free one and writes it to the pipe.
+        r, w = os.pipe()
+        with open(os.path.join(self._tmp, "xvfb.log"), "wb") as log:
+            xvfb = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % size, "-nolisten", "tcp",
+                 "-noreset", "-extension", "GLX"],
+                pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=log)
+        os.close(w)
+        self._procs.append(xvfb)
+        with os.fdopen(r) as f:
+            number = f.readline().strip()
+        if not number:
+            self.close()
+            raise RuntimeError("Xvfb did not start")
+        self.name = ":" + number
+        self.env = dict(os.environ, DISPLAY=self.name, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        for k in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER"):
+            self.env.pop(k, None)
+        ob_home = os.path.join(self._tmp, "home")
+        os.makedirs(ob_home)
+        ob_env = dict(self.env, HOME=ob_home, XDG_CONFIG_HOME=os.path.join(ob_home, ".config"))
+        self._procs.append(subprocess.Popen(["openbox", "--sm-disable"], env=ob_env,
+                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        # openbox is up when it has set its check window on the root.
+        wait_until(lambda: "window id" in _run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], self.env,
+                                               check=False), 10, "openbox")
+
+    def close(self):
+        for p in reversed(self._procs):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+        self._procs = []
+        shutil.rmtree(self._tmp, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def xdotool(self, *args):
+        return _run(["xdotool"] + [str(a) for a in args], self.env)
+
+    def screenshot(self, x, y, w, h):
+        return screenshot(self, x, y, w, h)
+
+
+class Image:
+    """Pixels of a screen area: rows of (r, g, b)."""
+
+    def __init__(self, width, height, data):
+        self.width, self.height, self.data = width, height, data
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def count(self, predicate, box=None):
+        x0, y0, x1, y1 = box or (0, 0, self.width, self.height)
+        return sum(1 for y in range(y0, y1) for x in range(x0, x1) if predicate(self.pixel(x, y)))
+
+    def save_ppm(self, path):
+        with open(path, "wb") as f:
+            f.write(b"P6\n%d %d\n255\n" % (self.width, self.height) + bytes(self.data))
+
+
+def _parse_ppm(blob):
+    # P6 <w> <h> <max> then raw bytes; no comments from imagemagick.
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while blob[pos:pos + 1].isspace():
+            pos += 1
+        end = pos
+        while not blob[end:end + 1].isspace():
+            end += 1
+        fields.append(blob[pos:end])
+        pos = end
+    pos += 1
+    w, h = int(fields[1]), int(fields[2])
+    return Image(w, h, blob[pos:pos + w * h * 3])
+
+
+def screenshot(display, x, y, w, h):
+    r = subprocess.run(["import", "-display", display.name, "-window", "root", "-crop",
+                        "%dx%d+%d+%d" % (w, h, x, y), "+repage", "-depth", "8", "ppm:-"],
+                       env=display.env, capture_output=True, timeout=20, check=True)
+    return _parse_ppm(r.stdout)
+
+
+class Window:
+    def __init__(self, display, wid):
+        self.display, self.id = display, wid
+        self.refresh()
+
+    def refresh(self):
+        # xwininfo's absolute place: xdotool's counts the frame twice under openbox.
+        info = _run(["xwininfo", "-id", self.id], self.display.env)
+        g = dict((k.strip(), v.strip()) for k, v in (line.split(":", 1) for line in info.splitlines()
+                                                      if ":" in line and "xwininfo" not in line))
+        self.x, self.y = int(g["Absolute upper-left X"]), int(g["Absolute upper-left Y"])
+        self.width, self.height = int(g["Width"]), int(g["Height"])
+        self.title = window_title(self.display, self.id)
+        return self
+
+    def __repr__(self):
+        return "Window(%s %r %dx%d+%d+%d)" % (self.id, self.title, self.width, self.height, self.x, self.y)
+
+    def move(self, x, y):
+        self.display.xdotool("mousemove", self.x + x, self.y + y)
+
+    # The move and the buttons go in one xdotool run, in order on one connection (no
+    # --sync: it waits forever when the pointer is already there).
+    def click(self, x, y, button=1, repeat=1):
+        self.display.xdotool("mousemove", self.x + x, self.y + y, "click", "--repeat", repeat, "--delay", 60,
+                             button)
+
+    def double_click(self, x, y):
+        self.click(x, y, repeat=2)
+
+    def right_click(self, x, y):
+        self.click(x, y, button=3)
+
+    def wheel(self, x, y, clicks=1):
+        self.display.xdotool("mousemove", self.x + x, self.y + y, "click", "--repeat", abs(clicks), "--delay", 30,
+                             4 if clicks > 0 else 5)
+
+    def key(self, *names):
+        # To the window that has the keyboard focus, as a user's keys go.
+        self.display.xdotool("key", "--delay", 40, *names)
+
+    def type(self, text):
+        self.display.xdotool("type", "--delay", 40, text)
+
+    def wait_active(self, timeout=10):
+        """Waits until the window manager has given this window the keyboard."""
+        wait_until(lambda: _run(["xdotool", "getactivewindow"], self.display.env, check=False).strip() == self.id,
+                   timeout, "window %s to be active" % self.id)
+
+    def activate(self):
+        self.display.xdotool("windowactivate", "--sync", self.id)
+
+    def screenshot(self, x=0, y=0, w=None, h=None):
+        self.refresh()
+        w = self.width - x if w is None else w
+        h = self.height - y if h is None else h
+        return screenshot(self.display, self.x + x, self.y + y, w, h)
+
+
+def window_title(display, wid):
+    out = _run(["xprop", "-id", wid, "-notype", "_NET_WM_NAME", "WM_NAME"], display.env, check=False)
+    for line in out.splitlines():
+        m = re.match(r'^(_NET_WM_NAME|WM_NAME) = "(.*)"$', line)
+        if m:
+            return m.group(2).encode("utf-8").decode("unicode_escape").encode("latin-1").decode(
+                "utf-8", "replace") if "\\" in m.group(2) else m.group(2)
+    return ""
+
+
+class Program:
+    def __init__(self, display, variant=False, language=None, args=(), settings=None, folder=None):
+        self.display = display
+        self.variant = variant
+        name = "tarvprotocol-sgd" if variant else "tarvprotocol"
+        source = os.path.join(BUILD, "src", "app", name)
+        if not os.path.exists(source):
+            raise RuntimeError("build the program first: %s is missing" % source)
+        self._own = folder is None
+        self.folder = folder or tempfile.mkdtemp(prefix="tarv-run-")
+        self.work = os.path.join(self.folder, "work")
+        exe = os.path.join(self.folder, name)
+        if not os.path.exists(exe):
+            try:
+                os.link(source, exe)
+            except OSError:
+                shutil.copy2(source, exe)
+        self.settings_path = os.path.join(self.folder, name + ".in")
+        for sub in ("work", "home", "config", "data"):
+            os.makedirs(os.path.join(self.folder, sub), exist_ok=True)
+        values = {}
+        if language is not None:
+            values.setdefault("params", {})["lang"] = str(_LANGUAGES[language])
+        for section, keys in (settings or {}).items():
+            values.setdefault(section, {}).update(keys)
+        if values:
+            self._merge_settings(values)
+        env = dict(display.env, HOME=os.path.join(self.folder, "home"),
+                   XDG_CONFIG_HOME=os.path.join(self.folder, "config"),
+                   XDG_DATA_HOME=os.path.join(self.folder, "data"),
+                   XDG_RUNTIME_DIR=os.path.join(self.folder, "home"))
+        os.chmod(env["XDG_RUNTIME_DIR"], 0o700)
+        self.log = os.path.join(self.folder, "program-%d.log" % time.monotonic_ns())
+        with open(self.log, "wb") as log:
+            self.proc = subprocess.Popen([exe] + list(args), env=env, cwd=self.work, stdout=log,
+                                         stderr=subprocess.STDOUT, start_new_session=True)
+        self.pid = self.proc.pid
+
+    def _merge_settings(self, values):
+        current = self.settings() if os.path.exists(self.settings_path) else {}
+        for section, keys in values.items():
+            current.setdefault(section, {}).update(keys)
+        text = "".join("[%s]\r\n" % s + "".join("%s=%s\r\n" % kv for kv in keys.items())
+                       for s, keys in current.items())
+        with open(self.settings_path, "wb") as f:
+            f.write(text.encode("cp1251"))
+
+    def settings(self):
+        """{section: {key: value}} as the program wrote them."""
+        out, section = {}, None
+        with open(self.settings_path, "rb") as f:
+            text = f.read().decode("cp1251", "replace")
+        for line in text.splitlines():
+            line = line.strip()
+            if line.startswith("[") and line.endswith("]"):
+                section = out.setdefault(line[1:-1], {})
+            elif "=" in line and section is not None:
+                k, v = line.split("=", 1)
+                section[k] = v
+        return out
+
+    def windows(self):
+        r = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.pid)],
+                           env=self.display.env, capture_output=True, timeout=10)
+        out = []
+        for wid in r.stdout.decode().split():
+            try:
+                out.append(Window(self.display, wid))
+            except (RuntimeError, KeyError, ValueError):
+                pass  # gone meanwhile
+        return out
+
+    def _alive(self):
+        if self.proc.poll() is not None:
+            raise AssertionError("the program ended (code %s); its output:\n%s" % (self.proc.returncode,
+                                                                                    self.output()))
+
+    def window(self, regex, timeout=20):
+        pattern = re.compile(regex)
+
+        def found():
+            self._alive()
+            return next((w for w in self.windows() if pattern.search(w.title)), None)
+
+        return wait_until(found, timeout, lambda: "a window captioned /%s/; shown: %r" % (regex, self.windows()))
+
+    def main_window(self, timeout=20):
+        def found():
+            self._alive()
+            big = [w for w in self.windows() if w.width >= 600 and w.height >= 400]
+            return big[0] if big else None
+
+        return wait_until(found, timeout, "the main window")
+
+    def wait_gone(self, regex, timeout=10):
+        pattern = re.compile(regex)
+        wait_until(lambda: not any(pattern.search(w.title) for w in self.windows()), timeout,
+                   "no window captioned /%s/" % regex)
+
+    def open_through_dialog(self, path, timeout=20):
+        """Opens `path` as a user does: the toolbar's open button (its place at either
+        set size), the path typed into the open dialog, Enter; returns the main window
+        once its caption names the file."""
+        w = self.main_window()
+        w.wait_active()
+        self.wait_idle()
+        w.click(*OPEN_BUTTON)
+        dialog = self.window(r"^(Открыть|Open)$")
+        dialog.wait_active()
+        dialog.type(path)
+        dialog.key("Return")
+        found = self.window(re.escape(os.path.basename(path)), timeout)
+        self.wait_idle()
+        return found
+
+    def wait_idle(self, quiet=0.25, timeout=15):
+        """Waits until the main thread has waited for input `quiet` seconds on end (the
+        program has done what the last event asked, painting included)."""
+        wait_idle(self.pid, quiet, timeout)
+
+    def wait_exit(self, timeout=10):
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the program did not end within %s s" % timeout)
+
+    def output(self):
+        with open(self.log, "rb") as f:
+            return f.read().decode("utf-8", "replace")[-4000:]
+
+    def kill(self):
+        if self.proc.poll() is None:
+            os.killpg(self.pid, signal.SIGKILL)
+            self.proc.wait()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, exc_type, *exc):
+        keep = os.environ.get("TARV_SCREENSHOTS")
+        if exc_type is not None and keep:
+            with contextlib.suppress(Exception):
+                os.makedirs(keep, exist_ok=True)
+                w, h = self.display.size
+                path = os.path.join(keep, "real-%d.ppm" % self.pid)
+                screenshot(self.display, 0, 0, w, h).save_ppm(path)
+                print("the screen of the failed case: %s" % path, file=sys.stderr)
+        self.kill()
+        if self._own:
+            shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def keep_folder(program):
+    """Keeps the program's folder past its `with` (for a new start on its settings)."""
+    program._own = False
+    return program.folder
+
+
+# The user's wait -------------------------------------------------------------------
+
+# System calls in which a GUI thread waits for input: the event loop's poll.
+_IDLE_CALLS = {"x86_64": {7, 23, 232, 270, 271, 281, 441}, "aarch64": {22, 72, 73, 441}}.get(
+    platform.machine(), {7, 271})
+
+
+class Wait:
+    def __repr__(self):
+        return ("wait %.0f ms (busy %.0f ms, cpu %.0f ms, %d stretches), RSS %d MB, peak %d MB" %
+                (self.wait_ms, self.busy_ms, self.cpu_ms, len(self.stretches), self.rss_kb // 1024,
+                 self.hwm_kb // 1024))
+
+
+def _memory(pid):
+    rss = hwm = 0
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                rss = int(line.split()[1])
+            elif line.startswith("VmHWM:"):
+                hwm = int(line.split()[1])
+    return rss, hwm
+
+
+def _sample(task):
+    with open(task + "/syscall") as f:
+        call = f.read().split()
+    with open(task + "/schedstat") as f:
+        ran = int(f.read().split()[0])
+    busy = call[0] == "running" or int(call[0]) not in _IDLE_CALLS
+    return busy, ran
+
+
+def wait_idle(pid, quiet=0.25, timeout=15, period=0.005):
+    task = "/proc/%d/task/%d" % (pid, pid)
+    _, last_ran = _sample(task)
+    start = end = time.monotonic()
+    end += timeout
+    while True:
+        time.sleep(period)
+        now = time.monotonic()
+        busy, ran = _sample(task)
+        if busy or ran != last_ran:
+            start = now
+        last_ran = ran
+        if now - start >= quiet:
+            return
+        if now > end:
+            raise AssertionError("the program stayed busy for %s s" % timeout)
+
+
+def measure(pid, action, settle=0.5, gap=0.15, timeout=30, period=0.002):
+    """The user's wait for `action` (a callable that sends X events).
+
+    The main thread is sampled every `period` s: it is busy while it is not blocked in
+    its event loop's poll (/proc/PID/task/PID/syscall) or has run since the previous
+    sample (schedstat). Sampling ends once the thread has waited for input `settle` s
+    on end after the action. The event is taken to arrive when the action returns, or
+    at the first busy sample if that comes earlier (the program answered before the
+    sending tool ended). The step is the first busy stretch and every one that starts
+    less than `gap` s after the previous ends; later ones (a caret's blink, a timer)
+    are no part of it. Times are in ms from the event."""
+    task = "/proc/%d/task/%d" % (pid, pid)
+    stretches, state = [], {"stop": False}
+    _, ran0 = _sample(task)
+    t_start = time.monotonic()
+
+    def sampler():
+        last_ran, start = ran0, None
+        while not state["stop"]:
+            now = time.monotonic()
+            try:
+                busy, ran = _sample(task)
+            except (OSError, ValueError, IndexError):
+                break
+            busy = busy or ran != last_ran
+            last_ran = ran
+            if busy and start is None:
+                start = now
+            elif not busy and start is not None:
+                stretches.append((start, now, ran))
+                start = None
+            state["idle_since"] = None if busy else state.get("idle_since") or now
+            time.sleep(period)
+        if start is not None:
+            stretches.append((start, time.monotonic(), last_ran))
+
+    th = threading.Thread(target=sampler, daemon=True)
+    th.start()
+    action()
+    t_sent = time.monotonic()
+    end = t_sent + timeout
+    while time.monotonic() < end:
+        time.sleep(0.02)
+        idle = state.get("idle_since")
+        if idle is not None and time.monotonic() - max(idle, t_sent) >= settle:
+            break
+    state["stop"] = True
+    th.join()
+    w = Wait()
+    w.event = min([t_sent] + [a for a, _, _ in stretches[:1]])
+    step = []
+    for s in stretches:
+        if s[1] < w.event:
+            continue
+        if step and s[0] - step[-1][1] >= gap:
+            break
+        step.append(s)
+    w.stretches = [((a - w.event) * 1000, (b - w.event) * 1000) for a, b, _ in step]
+    w.wait_ms = w.stretches[-1][1] if step else 0.0
+    w.busy_ms = sum(b - a for a, b in w.stretches)
+    w.cpu_ms = ((step[-1][2] if step else ran0) - ran0) / 1e6
+    w.sent_ms = (t_sent - t_start) * 1000
+    w.rss_kb, w.hwm_kb = _memory(pid)
+    return w
+
+
+# Projects ---------------------------------------------------------------------------
+
+def project_with_rows(source, mode, current=True, voltage=True):
+    """The project text `source` in switch mode `mode` (0..3) whose measurement rows
+    hold 100 mV (or none without `voltage`) and no current as read; without `current`
+    no current of the list either."""
+    current_col, u_col, current_read_col, ip_last = 5, 9, 39, 69
+    out, header = [], True
+    for line in source.decode("cp1251").splitlines():
+        w = line.split()
+        if header and 3 <= len(w) <= 5 and not line.startswith("tconf"):
+            line = str(mode) + line[len(w[0]):]
+            header = False
+        elif len(w) > ip_last and w[0] == "*":
+            w[current_read_col] = "*"
+            if not current:
+                w[current_col] = "*"
+            w[u_col] = "100" if voltage else "*"
+            line = " ".join(w) + " "
+        out.append(line)
+    return ("\r\n".join(out) + "\r\n").encode("cp1251")
