@@ -169,7 +169,7 @@ TEST(CurveSets, CurvesTakeTheSetsColoursWithoutSeekingFreeOnes) {
                         {colormode::Random, 1, 1, 0}};
   for (const Case& c : cases) {
     for (const int n : {1, 7, 400}) {
-      SCOPED_TRACE(testing::Message() << "mode " << c.mode << " line " << int{c.lineOne} << " n " << n);
+      SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " line " << int{c.lineOne} << " n " << n);
       CountingSection section;
       multigraph set;
       set.Section = &section;
