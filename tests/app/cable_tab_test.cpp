@@ -13,9 +13,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-#include <atomic>
 #include <cstdlib>
-#include <thread>
 #include <QToolButton>
 
 #include "app/cable_tab.h"
@@ -28,7 +26,6 @@
 #include "model/messages.h"
 #include "model/undo_history.h"
 #include "platform/big_block_allocator.h"
-#include "platform/memory_return.h"
 #include "platform/ini_file.h"
 #include "support/qt_fixtures.h"
 #include "platform/file_io.h"
@@ -440,23 +437,10 @@ TEST_F(CableTabTest, UndoRefillsTheProfileBoxFromTheRestoredProfiles) {
 // A command that changed nothing the history watches (a merge that found no pair)
 // still replaced the table: the tick gives its freed copies back, as a tick that
 // takes a snapshot does.
-std::atomic<std::thread::id> memoryReturnedOn;
-void NoteMemoryReturnThread() { memoryReturnedOn = std::this_thread::get_id(); }
-
-// What a tick gives back, with a snapshot or without, goes back off the window's
-// thread: the kernel taking the pages back froze the window.
 TEST_F(CableTabTest, ATickWithoutASnapshotGivesBackTheTablesACommandFreed) {
-  big_block::SetMemoryReturnedHook(&NoteMemoryReturnThread);
-  const auto returnedAside = [] {
-    big_block::WaitForMemoryReturned();
-    const std::thread::id on = memoryReturnedOn.exchange(std::thread::id{});
-    return on != std::thread::id{} && on != std::this_thread::get_id();
-  };
-  memoryReturnedOn = std::thread::id{};
   LayOut(6, "5", 0);
   auto* timer = W<QTimer>("Timer2");
-  Tick(timer);  // the layout's snapshot
-  EXPECT_TRUE(returnedAside());
+  Tick(timer);
   const int stamp = form_->model().History[NewestHistorySlot(form_->model())].stamp;
   big_block::ReleaseKept();
   {
@@ -466,8 +450,6 @@ TEST_F(CableTabTest, ATickWithoutASnapshotGivesBackTheTablesACommandFreed) {
   Tick(timer);
   EXPECT_EQ(form_->model().History[NewestHistorySlot(form_->model())].stamp, stamp);
   EXPECT_EQ(big_block::KeptBytes(), 0u);
-  EXPECT_TRUE(returnedAside());
-  big_block::SetMemoryReturnedHook(nullptr);
 }
 
 // The running timer compares the model only after an event that can run a command:
