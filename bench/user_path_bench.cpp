@@ -22,6 +22,7 @@
 #include "app/processing_join.h"
 #include "app/protocol_tab.h"
 #include "model/undo_history.h"
+#include "platform/memory_return.h"
 #include "processing/qt/processing_commands.h"
 #include "user_path.h"
 
@@ -149,6 +150,7 @@ void BM_TwentyMergesUserSurvey(benchmark::State& state) {
       slowest = std::max(slowest, static_cast<double>(t.nsecsElapsed()) / 1e9);
       form->cableTab()->Timer2Timer();
     }
+    big_block::WaitForMemoryReturned();  // the ticks give memory back aside
     after = bench::ProcStatusMB("VmRSS:");
     peak = bench::ProcStatusMB("VmHWM:");
     std::vector<const void*> seen;

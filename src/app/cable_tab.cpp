@@ -39,6 +39,7 @@
 #include "model/relief.h"
 #include "model/undo_history.h"
 #include "platform/big_block_allocator.h"
+#include "platform/memory_return.h"
 #include "widgets/split_panel.h"
 #include "platform/ui_language.h"
 
@@ -768,13 +769,15 @@ void CableTab::Timer2Tick() {
 void CableTab::Timer2Timer() {
   if (busy_ > 0) return;
   // A step was taken: the command before it is over, and what it freed goes back.
+  // Given back aside: on this tick the window would freeze while the kernel takes
+  // the pages back.
   if (TakeHistorySnapshot(form_.model())) {
-    big_block::ReturnFreeMemory();
+    big_block::ReturnFreeMemoryAside();
   } else if (big_block::KeptBytes() > 0) {
     // A command that changed nothing watched (a merge that found no pair) still
     // freed its copies of the table; a block kept for the next one would be held
     // for as long as the window stays idle.
-    big_block::ReleaseKept();
+    big_block::ReturnFreeMemoryAside(false);
   }
 }
 

@@ -1,8 +1,13 @@
 #include "platform/big_block_allocator.h"
+#include "platform/memory_return.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -103,6 +108,105 @@ void ReturnFreeMemory() noexcept {
   malloc_trim(0);
 #endif
 }
+
+namespace {
+
+// The work handed aside: the blocks to free and whether to trim the heap after.
+struct Aside {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<Block> blocks;
+  bool trim = false;
+  bool pending = false;  // handed over, not yet done
+  bool started = false;
+  std::atomic<void (*)()> hook{nullptr};
+};
+
+Aside& AsideWork() {
+  static Aside* aside = new Aside;  // never destroyed: the worker may outlive main
+  return *aside;
+}
+
+void GiveBack(const Block* blocks, std::size_t count, bool trim) noexcept {
+  for (std::size_t i = 0; i < count; ++i) std::free(blocks[i].p);
+#if defined(__GLIBC__)
+  if (trim) malloc_trim(0);
+#else
+  (void)trim;
+#endif
+}
+
+void AsideLoop() {
+  Aside& a = AsideWork();
+  std::vector<Block> blocks;
+  for (;;) {
+    bool trim = false;
+    {
+      std::unique_lock<std::mutex> lock(a.mutex);
+      a.changed.wait(lock, [&] { return a.pending; });
+      blocks.swap(a.blocks);
+      trim = a.trim;
+      a.trim = false;
+    }
+    GiveBack(blocks.data(), blocks.size(), trim);
+    blocks.clear();
+    if (void (*hook)() = a.hook.load()) hook();
+    {
+      std::lock_guard<std::mutex> lock(a.mutex);
+      // More may have been handed over while this ran: go round again.
+      a.pending = !a.blocks.empty() || a.trim;
+    }
+    a.changed.notify_all();
+  }
+}
+
+}  // namespace
+
+void ReturnFreeMemoryAside(bool trimHeap) noexcept {
+  Block blocks[kKeptBlocks];
+  std::size_t count = 0;
+  {
+    Kept& kept = KeptBlocks();
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    for (const Block& b : kept.blocks) blocks[count++] = b;
+    kept.blocks.clear();  // the list keeps its room: Free never allocates
+  }
+  Aside& a = AsideWork();
+  bool handed = false;
+  {
+    std::lock_guard<std::mutex> lock(a.mutex);
+    if (!a.started) {
+      try {
+        std::thread(AsideLoop).detach();
+        a.started = true;
+      } catch (...) {
+      }
+    }
+    if (a.started) {
+      try {
+        a.blocks.insert(a.blocks.end(), blocks, blocks + count);
+        a.trim = a.trim || trimHeap;
+        a.pending = true;
+        handed = true;
+      } catch (...) {
+      }
+    }
+  }
+  if (handed) {
+    a.changed.notify_all();
+    return;
+  }
+  // No thread to be had: given back here, as before.
+  GiveBack(blocks, count, trimHeap);
+}
+
+void WaitForMemoryReturned() noexcept {
+  Aside& a = AsideWork();
+  std::unique_lock<std::mutex> lock(a.mutex);
+  a.changed.wait(lock, [&] { return !a.pending; });
+}
+
+void SetMemoryReturnedHook(void (*hook)()) noexcept { AsideWork().hook.store(hook); }
 
 std::size_t KeptBytes() noexcept {
   Kept& kept = KeptBlocks();

@@ -1,6 +1,9 @@
 #include "platform/big_block_allocator.h"
+#include "platform/memory_return.h"
 
+#include <atomic>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -65,6 +68,33 @@ TEST(BigBlockAllocator, ReturningFreeMemoryGivesTheKeptBlocksBack) {
   ASSERT_GT(big_block::KeptBytes(), 0u);
   big_block::ReturnFreeMemory();
   EXPECT_EQ(big_block::KeptBytes(), 0u);
+}
+
+std::atomic<std::thread::id> returnedOn;
+void NoteReturnThread() { returnedOn = std::this_thread::get_id(); }
+
+// Memory handed aside leaves the kept list at once and goes back on another
+// thread, with or without trimming the heap; blocks are kept again after.
+TEST(BigBlockAllocator, MemoryHandedAsideLeavesAtOnceAndGoesBackOnAnotherThread) {
+  big_block::ReleaseKept();
+  big_block::SetMemoryReturnedHook(&NoteReturnThread);
+  BigBlockAllocator<Wide> a;
+  for (const bool trim : {true, false, true}) {
+    SCOPED_TRACE(trim);
+    returnedOn = std::thread::id{};
+    a.deallocate(a.allocate(10000), 10000);
+    ASSERT_GT(big_block::KeptBytes(), 0u);
+    big_block::ReturnFreeMemoryAside(trim);
+    EXPECT_EQ(big_block::KeptBytes(), 0u);
+    big_block::WaitForMemoryReturned();
+    EXPECT_NE(returnedOn.load(), std::thread::id{});
+    EXPECT_NE(returnedOn.load(), std::this_thread::get_id());
+  }
+  big_block::SetMemoryReturnedHook(nullptr);
+  Wide* p = a.allocate(10000);
+  a.deallocate(p, 10000);
+  EXPECT_GT(big_block::KeptBytes(), 0u);
+  big_block::ReleaseKept();
 }
 
 TEST(BigBlockAllocator, RefusesCountsBeyondTheAddressSpace) {

@@ -88,6 +88,9 @@ void RebuildCurves(multigraph& set) {
       auto* s = new TLineSeries(set.Section);
       s->Locked = true;
       new chart::TChartValueList(s, RowListName(i));
+      // Coloured before it joins: a series without a colour has the chart look for a
+      // free one over every series it holds, which made hundreds of curves quadratic.
+      s->SetSeriesColor(CurveLookOf(set, set.CurveColors[i]).line);
       set.Curves[i] = s;
     } else {
       title = set.Curves[i]->Title();

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
+#include <unordered_set>
 
 #include "chart/chart_line_series.h"
 #include "chart/chart_popups.h"
@@ -142,6 +143,59 @@ TEST(CurveSets, RebuildMakesTitledCurvesWithRowListsAndKeepsThemWhileTheCountSta
   EXPECT_EQ(set.Curves[0]->PointCount(), 0);  // new series
   EXPECT_EQ(set.Curves[0]->Title(), "1");
   EXPECT_EQ(set.Curves[1]->Title(), "2");
+}
+
+// A section that counts the searches for a free series colour.
+struct CountingSection final : TPseudoSection2d {
+  CountingSection() : TPseudoSection2d(nullptr, nullptr, "/nonexistent-dir/attrib.ini") {}
+  void TakenSeriesColors(bool checkBackground, const chart::PanelSeries* series,
+                         std::unordered_set<TColor>& taken) override {
+    ++searches;
+    TPseudoSection2d::TakenSeriesColors(checkBackground, series, taken);
+  }
+  int searches = 0;
+};
+
+// Curves take the set's colours without the chart seeking a free one for each
+// (a search over every series per curve made hundreds of curves slow), in every
+// colour mode, when made and when their count changes (a deletion).
+TEST(CurveSets, CurvesTakeTheSetsColoursWithoutSeekingFreeOnes) {
+  struct Case {
+    std::int32_t mode;
+    std::uint8_t lineOne, pointerOne, borderOne;
+  };
+  const Case cases[] = {{colormode::Interpolate, 0, 1, 0}, {colormode::Interpolate, 1, 0, 1},
+                        {colormode::Constant, 0, 0, 0},    {colormode::Random, 0, 1, 1},
+                        {colormode::Random, 1, 1, 0}};
+  for (const Case& c : cases) {
+    for (const int n : {1, 7, 400}) {
+      SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " line " << int{c.lineOne} << " n " << n);
+      CountingSection section;
+      multigraph set;
+      set.Section = &section;
+      InitMultigraph(set);
+      set.ColorMode = c.mode;
+      set.LineOneColor = c.lineOne;
+      set.PointerOneColor = c.pointerOne;
+      set.BorderOneColor = c.borderOne;
+      set.LineColor = 0x123456;
+      set.BorderColor = 0x654321;
+      set.PointerColor = 0x00FF80;
+      for (const int count : {n, n / 2 + 1, n}) {
+        set.CurveCount = count;
+        RebuildCurves(set);
+        ASSERT_EQ(set.Curves.size(), static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+          const CurveLook look = CurveLookOf(set, set.CurveColors[i]);
+          ASSERT_EQ(set.Curves[i]->GetSeriesColor(), look.line) << i;
+          ASSERT_EQ(set.Curves[i]->Pointer().Pen().Color(), look.border) << i;
+          ASSERT_EQ(set.Curves[i]->Pointer().Color(), look.pointer) << i;
+          ASSERT_EQ(set.Curves[i]->ParentChart(), &section);
+        }
+      }
+      EXPECT_EQ(section.searches, 0);
+    }
+  }
 }
 
 TEST(CurveSets, SchemeGoesToTheSettingsFileUnderItsPrefix) {
