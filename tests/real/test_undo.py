@@ -45,6 +45,8 @@ class UndoKeepsOtherChanges(unittest.TestCase):
                 p.wait_idle()
                 w.click(*PROTOCOL_TAB)
                 p.wait_idle()
+                # The timer's first snapshot, of the survey as opened.
+                time.sleep(UNDO_TIMER)
                 w.click(*ELECTRODE2_COMMENT)
                 p.wait_idle()
                 w.type("wet clay")
@@ -75,7 +77,7 @@ class UndoKeepsOtherChanges(unittest.TestCase):
                 realprog.wait_until(lambda: os.path.exists(saved), 10, "x.qkp written")
                 p.wait_idle()
             with open(saved, "rb") as f:
-                self.assertIn(b"wet clay", f.read(), "the comment typed before the undone edit")
+                self.assertTrue(b"wet clay" in f.read(), "the comment typed before the undone edit")
             self.assertEqual(rows_of(saved)[1][1], old_a, "the undone A")
 
     def test_undo_after_a_mode_change_says_the_history_started_there(self):
