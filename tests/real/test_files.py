@@ -1,18 +1,18 @@
 """Files other programs read: a ZUDe64 protocol (.swi) saved from a cable numbered
 from 0 is written only as the switch reads it back, after the question whether to
-number the cable 1..n; "Нет" writes nothing."""
+number the cable 1..n; "Нет" writes nothing. Opened in the ZUDe64 mode, the file
+gives the same rows without a message."""
 import os
 import tempfile
 import unittest
 
 import realprog
 
-# The main window at 1024 x 700 (window-relative): the toolbar's save button. In the
-# save dialog: the file type box (middle of its bottom row) and the name field above.
-SAVE_BUTTON = (55, 37)
-TYPE_BOX_FROM_BOTTOM, NAME_FROM_BOTTOM = 24, 54
-# The save filter's items below the first (Файл проекта): Tarv, then COM64.
-COM64_STEPS = 2
+# The main window at 1024 x 700 (window-relative): the toolbar's open and save buttons.
+OPEN_BUTTON, SAVE_BUTTON = realprog.OPEN_BUTTON, (55, 37)
+# The save filter's items below the first (Файл проекта): Tarv, then COM64; the
+# ZUDe64 mode's open filter: its protocol second.
+COM64_STEPS, ZUDE64_PROTOCOL_STEPS = 2, 1
 # A question's Да and Нет (offsets from its right and bottom edges).
 YES_FROM_RIGHT, NO_FROM_RIGHT, BUTTON_FROM_BOTTOM = 137, 52, 24
 SURVEY = os.path.join(realprog.DATA, "files", "survey.qkp")
@@ -42,18 +42,7 @@ class Zude64File(unittest.TestCase):
             w = p.window(r"plan\.qkp")
             w.wait_active()
             p.wait_idle()
-            w.click(*SAVE_BUTTON)
-            dialog = p.window(r"^Сохранить как$")
-            dialog.wait_active()
-            p.wait_idle()
-            dialog.click(dialog.width // 2, dialog.height - TYPE_BOX_FROM_BOTTOM)
-            p.wait_idle()
-            dialog.key(*(["Down"] * COM64_STEPS + ["Return"]))
-            p.wait_idle()
-            dialog.click(dialog.width // 2, dialog.height - NAME_FROM_BOTTOM)
-            dialog.key("ctrl+a")
-            dialog.type(target)
-            dialog.key("Return")
+            p.through_file_dialog(SAVE_BUTTON, r"^Сохранить как$", target, COM64_STEPS)
             question = p.window(r"^TarvProtocol$")
             p.wait_idle()
             self.assertFalse(os.path.exists(target), "nothing is written before the answer")
@@ -88,6 +77,26 @@ class Zude64File(unittest.TestCase):
                             continue
                         self.assertIn(number, xs, "an electrode the list holds")
                         self.assertEqual(xs[number], electrode * spacing, "the same electrode")
+
+            # Read back in the ZUDe64 mode, then kept as a project: the same rows.
+            zude = os.path.join(tmp, "zude.qkp")
+            with open(zude, "wb") as f:
+                f.write(realprog.project_with_rows(text, 2, voltage=False))
+            back = os.path.join(tmp, "back.qkp")
+            with realprog.Program(d, args=[zude]) as p:
+                p.window(r"zude\.qkp").wait_active()
+                p.wait_idle()
+                p.through_file_dialog(OPEN_BUTTON, r"^Открыть$", target, ZUDE64_PROTOCOL_STEPS)
+                p.window(r"x\.swi")
+                p.wait_idle()
+                self.assertEqual([x.title for x in p.windows() if x.title == "TarvProtocol"], [], "no message")
+                p.through_file_dialog(SAVE_BUTTON, r"^Сохранить как$", back)
+                realprog.wait_until(lambda: os.path.exists(back), 10, "back.qkp written")
+                p.wait_idle()
+            with open(back, "rb") as f:
+                read = [tuple(int(v) for v in line.split()[1:5])
+                        for line in f.read().decode("cp1251").splitlines() if line.startswith("* ")]
+            self.assertEqual(read, planned)
 
 
 if __name__ == "__main__":
