@@ -29,6 +29,11 @@ API (add to it, do not rename):
     .folder, .work (a scratch folder for the case's files), .pid
     .open_through_dialog(path)         the open button, the path typed into the open
                                        dialog, Enter; -> the main window naming the file
+    .through_file_dialog(button, caption, path, type_steps=0)
+                                       a toolbar button (window-relative place) whose
+                                       file dialog is captioned /caption/: its file
+                                       type box `type_steps` items below the one shown,
+                                       the path typed into the name field, Enter
     .window(regex, timeout=20)         wait for a visible top-level window of this
                                        process whose caption matches (re.search) and
                                        return it as a Window
@@ -419,6 +424,28 @@ class Program:
         found = self.window(re.escape(os.path.basename(path)), timeout)
         self.wait_idle()
         return found
+
+    # The file dialog's type box and name field: the middle of its two bottom rows.
+    _TYPE_BOX_FROM_BOTTOM, _NAME_FROM_BOTTOM = 24, 54
+
+    def through_file_dialog(self, button, caption, path, type_steps=0):
+        """The main window's toolbar `button` opens a file dialog captioned /caption/;
+        its file type chosen `type_steps` items down (popup, Down keys, Enter), `path`
+        typed over the name field, Enter."""
+        w = self.main_window()
+        w.click(*button)
+        dialog = self.window(caption)
+        dialog.wait_active()
+        self.wait_idle()
+        if type_steps:
+            dialog.click(dialog.width // 2, dialog.height - self._TYPE_BOX_FROM_BOTTOM)
+            self.wait_idle()
+            dialog.key(*(["Down"] * type_steps + ["Return"]))
+            self.wait_idle()
+        dialog.click(dialog.width // 2, dialog.height - self._NAME_FROM_BOTTOM)
+        dialog.key("ctrl+a")
+        dialog.type(path)
+        dialog.key("Return")
 
     def wait_idle(self, quiet=0.25, timeout=15):
         """Waits until the main thread has waited for input `quiet` seconds on end (the

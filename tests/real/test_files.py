@@ -1,0 +1,103 @@
+"""Files other programs read: a ZUDe64 protocol (.swi) saved from a cable numbered
+from 0 is written only as the switch reads it back, after the question whether to
+number the cable 1..n; "Нет" writes nothing. Opened in the ZUDe64 mode, the file
+gives the same rows without a message."""
+import os
+import tempfile
+import unittest
+
+import realprog
+
+# The main window at 1024 x 700 (window-relative): the toolbar's open and save buttons.
+OPEN_BUTTON, SAVE_BUTTON = realprog.OPEN_BUTTON, (55, 37)
+# The save filter's items below the first (Файл проекта): Tarv, then COM64; the
+# ZUDe64 mode's open filter: its protocol second.
+COM64_STEPS, ZUDE64_PROTOCOL_STEPS = 2, 1
+# A question's Да and Нет (offsets from its right and bottom edges).
+YES_FROM_RIGHT, NO_FROM_RIGHT, BUTTON_FROM_BOTTOM = 137, 52, 24
+SURVEY = os.path.join(realprog.DATA, "files", "survey.qkp")
+
+
+def read_swi(path):
+    """(electrode numbers -> x, rows [(A, B, M, N)]) as the switch's loader reads them."""
+    xs, rows, section = {}, [], 0
+    with open(path, "rb") as f:
+        for line in f.read().decode("ascii").splitlines():
+            if line.startswith("#"):
+                section += 1
+                continue
+            w = line.split()
+            if section == 1 and len(w) >= 2:
+                xs[int(w[0])] = float(w[1])
+            elif section == 2 and len(w) >= 5:
+                rows.append(tuple(int(float(v)) for v in w[1:5]))
+    return xs, rows
+
+
+class Zude64File(unittest.TestCase):
+    def save_swi(self, d, project, target, answer):
+        """The project opened in a RUD mode, Save → "Файл протокола COM64" → target,
+        the numbering question answered at `answer` (offset from its right edge)."""
+        with realprog.Program(d, args=[project]) as p:
+            w = p.window(r"plan\.qkp")
+            w.wait_active()
+            p.wait_idle()
+            p.through_file_dialog(SAVE_BUTTON, r"^Сохранить как$", target, COM64_STEPS)
+            question = p.window(r"^TarvProtocol$")
+            p.wait_idle()
+            self.assertFalse(os.path.exists(target), "nothing is written before the answer")
+            question.click(question.width - answer, question.height - BUTTON_FROM_BOTTOM)
+            p.wait_gone(r"^TarvProtocol$")
+            p.wait_idle()
+
+    def test_the_file_reads_back_as_the_survey_or_is_not_written(self):
+        with open(SURVEY, "rb") as f:
+            # Mode 0 (RUD), the cable numbered 0..11 in its order.
+            text = realprog.project_with_rows(f.read(), 0, voltage=False)
+        planned = [tuple(int(v) for v in line.split()[1:5])
+                   for line in text.decode("cp1251").splitlines() if line.startswith("* ")]
+        with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
+            project = os.path.join(tmp, "plan.qkp")
+            with open(project, "wb") as f:
+                f.write(text)
+            target = os.path.join(tmp, "x.swi")
+            self.save_swi(d, project, target, NO_FROM_RIGHT)
+            self.assertFalse(os.path.exists(target), "Нет writes no file")
+
+            self.save_swi(d, project, target, YES_FROM_RIGHT)
+            xs, rows = read_swi(target)
+            self.assertEqual(sorted(xs), list(range(1, len(xs) + 1)), "the switch numbers its cable 1..n")
+            self.assertEqual(len(rows), len(planned))
+            spacing = xs[2] - xs[1]
+            for i, (row, plan) in enumerate(zip(rows, planned)):
+                for k, (number, electrode) in enumerate(zip(row, plan)):
+                    with self.subTest(row=i + 1, column="ABMN"[k]):
+                        if k == 0 and electrode == -1:
+                            self.assertEqual(number, 0, "an absent A")
+                            continue
+                        self.assertIn(number, xs, "an electrode the list holds")
+                        self.assertEqual(xs[number], electrode * spacing, "the same electrode")
+
+            # Read back in the ZUDe64 mode, then kept as a project: the same rows.
+            zude = os.path.join(tmp, "zude.qkp")
+            with open(zude, "wb") as f:
+                f.write(realprog.project_with_rows(text, 2, voltage=False))
+            back = os.path.join(tmp, "back.qkp")
+            with realprog.Program(d, args=[zude]) as p:
+                p.window(r"zude\.qkp").wait_active()
+                p.wait_idle()
+                p.through_file_dialog(OPEN_BUTTON, r"^Открыть$", target, ZUDE64_PROTOCOL_STEPS)
+                p.window(r"x\.swi")
+                p.wait_idle()
+                self.assertEqual([x.title for x in p.windows() if x.title == "TarvProtocol"], [], "no message")
+                p.through_file_dialog(SAVE_BUTTON, r"^Сохранить как$", back)
+                realprog.wait_until(lambda: os.path.exists(back), 10, "back.qkp written")
+                p.wait_idle()
+            with open(back, "rb") as f:
+                read = [tuple(int(v) for v in line.split()[1:5])
+                        for line in f.read().decode("cp1251").splitlines() if line.startswith("* ")]
+            self.assertEqual(read, planned)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,101 @@
+"""Undo takes back only its own change: an electrode comment typed before a protocol
+edit survives that edit's undo; undo right after a switch-mode change says that the
+history started again there."""
+import os
+import tempfile
+import time
+import unittest
+
+import realprog
+
+# The main window at 1024 x 700 (window-relative): the toolbar's save button, switch
+# mode box and undo button (abcToolbarButton5, the toolbar's last), the Протокол tab,
+# the protocol grid's A column of row 2 and the electrode grid's comment of electrode 2.
+SAVE_BUTTON, MODE_BOX, UNDO_BUTTON = (55, 37), (587, 37), (694, 37)
+PROTOCOL_TAB = (185, 71)
+ROW2_A = (81, 179)
+ELECTRODE2_COMMENT = (913, 380)
+# The undo timer takes its snapshot of a change within 2 s.
+UNDO_TIMER = 2.5
+SURVEY = os.path.join(realprog.DATA, "files", "survey.qkp")
+
+
+def planned_survey(folder):
+    with open(SURVEY, "rb") as f:
+        text = realprog.project_with_rows(f.read(), 0, voltage=False)
+    path = os.path.join(folder, "plan.qkp")
+    with open(path, "wb") as f:
+        f.write(text)
+    return path
+
+
+def rows_of(path):
+    with open(path, "rb") as f:
+        return [line.split() for line in f.read().decode("cp1251").splitlines() if line.startswith("* ")]
+
+
+class UndoKeepsOtherChanges(unittest.TestCase):
+    def test_a_comment_survives_the_undo_of_a_later_protocol_edit(self):
+        with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
+            path = planned_survey(tmp)
+            old_a = rows_of(path)[1][1]
+            with realprog.Program(d, args=[path]) as p:
+                w = p.window(r"plan\.qkp")
+                w.wait_active()
+                p.wait_idle()
+                w.click(*PROTOCOL_TAB)
+                p.wait_idle()
+                # The timer's first snapshot, of the survey as opened.
+                time.sleep(UNDO_TIMER)
+                w.click(*ELECTRODE2_COMMENT)
+                p.wait_idle()
+                w.type("wet clay")
+                w.key("Return")
+                p.wait_idle()
+                time.sleep(UNDO_TIMER)
+                w.click(*ROW2_A)
+                p.wait_idle()
+                w.type("2")
+                w.key("Return")
+                # The row holds measured values: the question whether to clear them.
+                question = p.window(r"^TarvProtocol$")
+                p.wait_idle()
+                question.click(question.width - YES_FROM_RIGHT, question.height - BUTTON_FROM_BOTTOM)
+                p.wait_gone(r"^TarvProtocol$")
+                p.wait_idle()
+                time.sleep(UNDO_TIMER)
+                w.click(*UNDO_BUTTON)
+                p.wait_idle()
+                saved = os.path.join(tmp, "x.qkp")
+                p.through_file_dialog(SAVE_BUTTON, r"^Сохранить как$", saved)
+                realprog.wait_until(lambda: os.path.exists(saved), 10, "x.qkp written")
+                p.wait_idle()
+            with open(saved, "rb") as f:
+                self.assertTrue(b"wet clay" in f.read(), "the comment typed before the undone edit")
+            self.assertEqual(rows_of(saved)[1][1], old_a, "the undone A")
+
+    def test_undo_after_a_mode_change_says_the_history_started_there(self):
+        with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
+            path = planned_survey(tmp)
+            with realprog.Program(d, args=[path]) as p:
+                w = p.window(r"plan\.qkp")
+                w.wait_active()
+                p.wait_idle()
+                w.click(*MODE_BOX)
+                p.wait_idle()
+                w.key("Down", "Return")
+                question = p.window(r"^TarvProtocol$")
+                p.wait_idle()
+                question.click(question.width - YES_FROM_RIGHT, question.height - BUTTON_FROM_BOTTOM)
+                p.wait_gone(r"^TarvProtocol$")
+                p.wait_idle()
+                w.click(*UNDO_BUTTON)
+                # Before, the button did nothing without a word.
+                p.window(r"^TarvProtocol$", timeout=5)
+
+
+# A question's Да and Нет (offsets from its right and bottom edges).
+YES_FROM_RIGHT, NO_FROM_RIGHT, BUTTON_FROM_BOTTOM = 137, 52, 24
+
+if __name__ == "__main__":
+    unittest.main()
