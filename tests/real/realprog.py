@@ -55,6 +55,7 @@ API (add to it, do not rename):
     .type(text)                        typed as keys (Cyrillic too)
     .wheel(x, y, clicks=1)             positive: away from the user (up)
     .activate()                        (the window manager's; a user would click)
+    .resize(width, height)             the client area to this size (a frame drag)
     .wait_active(timeout=10)           until the window manager gives it the keyboard
     .screenshot(x=0, y=0, w=None, h=None) -> Image   the window's area as shown
   Image: .width, .height, .pixel(x, y) -> (r, g, b), .count(predicate, box=None),
@@ -292,6 +293,13 @@ class Window:
 
     def activate(self):
         self.display.xdotool("windowactivate", "--sync", self.id)
+
+    def resize(self, width, height):
+        """The client area to this size (as the user drags the frame's corner); waits
+        until the window has it."""
+        self.display.xdotool("windowsize", self.id, width, height)
+        wait_until(lambda: (self.refresh().width, self.height) == (width, height), 10,
+                   lambda: "window %s at %dx%d, not %dx%d" % (self.id, self.width, self.height, width, height))
 
     def screenshot(self, x=0, y=0, w=None, h=None):
         self.refresh()

@@ -1,0 +1,179 @@
+"""Windows and questions that outlive what they were about: a second Enter on the
+question that clears a measured row keeps its values; the IP decay window goes with
+its survey; the VIV-IRO run window opens readable and goes with switch mode 3."""
+import os
+import tempfile
+import unittest
+
+import realprog
+
+# The main window at 1024 x 700 (window-relative): the Протокол tab, the protocol
+# grid's rows (21 px from the first row's middle at 157) and its "M" column.
+PROTOCOL_TAB = (185, 71)
+FIRST_ROW, ROW_HEIGHT = 157, 21
+M_COLUMN = 209
+# The tool bar's save button, beside the open button.
+SAVE_BUTTON = (61, 37)
+# The grid's horizontal scroll bar's right arrow, and the "ηк.%" column once the grid
+# is scrolled by four columns.
+SCROLL_RIGHT = (617, 657)
+ETA_COLUMN = 530
+# The tool bar's upload button (in switch mode 3 it opens the run window) and its
+# switch mode list.
+UPLOAD_BUTTON, SWITCH_MODES = (94, 37), (587, 37)
+A_COLUMN = 81
+# A Yes/No question's "Да", from the box's right and bottom edges.
+YES_FROM_RIGHT, YES_FROM_BOTTOM = 138, 24
+SURVEY = os.path.join(realprog.DATA, "files", "survey.qkp")
+# Columns of a project file's measurement row: the current, U, ρк, ηк.
+CURRENT, U, RHO, ETA = 5, 9, 10, 25
+
+
+def row_middle(row):
+    return FIRST_ROW + (row - 1) * ROW_HEIGHT
+
+
+def without_ip(source):
+    """The project text `source` without IP window times and IP values."""
+    out = []
+    for line in source.decode("cp1251").splitlines():
+        w = line.split()
+        if line.startswith("tconf"):
+            continue
+        if len(w) > 69 and w[0] == "*":
+            w[ETA] = "*"
+            w[40:70] = ["*"] * 30
+            line = " ".join(w) + " "
+        out.append(line)
+    return ("\r\n".join(out) + "\r\n").encode("cp1251")
+
+
+def measurement_rows(path):
+    with open(path, "rb") as f:
+        return [line.split() for line in f.read().decode("cp1251").splitlines() if line.startswith("* ")]
+
+
+class MeasuredRowQuestion(unittest.TestCase):
+    def test_a_second_enter_keeps_the_measured_values(self):
+        row = 6
+        with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
+            path, saved = os.path.join(tmp, "measured.qkp"), os.path.join(tmp, "saved.qkp")
+            with open(SURVEY, "rb") as f:
+                survey = f.read()
+            with open(path, "wb") as f:
+                f.write(realprog.project_with_rows(survey, 0))
+            before = measurement_rows(path)[row - 1]
+            with realprog.Program(d, args=[path]) as p:
+                w = p.window(r"measured\.qkp")
+                p.wait_idle()
+                w.click(*PROTOCOL_TAB)
+                p.wait_idle()
+                w.click(M_COLUMN, row_middle(row))
+                p.wait_idle()
+                w.type("3")
+                w.key("Return")
+                question = p.window(r"^TarvProtocol$")
+                p.wait_idle()
+                question.key("Return")
+                p.wait_gone(r"^TarvProtocol$")
+                p.wait_idle()
+                # Save as a new file, through the save dialog.
+                w.click(*SAVE_BUTTON)
+                dialog = p.window(r"^Сохранить как$")
+                p.wait_idle()
+                dialog.type(saved)
+                dialog.key("Return")
+                p.window(r"saved\.qkp")
+                p.wait_idle()
+            after = measurement_rows(saved)[row - 1]
+            # No keeps the row as measured: its voltage and current as they were, its
+            # ρк and ηк still there.
+            self.assertNotEqual(after[U], "*", "U of the measured row")
+            self.assertEqual(float(after[U]), float(before[U]), "U of the measured row")
+            self.assertEqual(after[CURRENT], before[CURRENT], "the current of the measured row")
+            for name, column in (("ρк", RHO), ("ηк", ETA)):
+                self.assertNotEqual(after[column], "*", name + " of the measured row")
+
+
+class DecayWindowAfterOpen(unittest.TestCase):
+    # The status line (window-relative) of the main window, whole on this screen.
+    STATUS = (0, 680, 1024, 18)
+
+    def test_an_open_takes_the_old_surveys_decay_and_status_away(self):
+        with realprog.Display((1600, 1000)) as d, tempfile.TemporaryDirectory() as tmp:
+            measured, plain = os.path.join(tmp, "measured.qkp"), os.path.join(tmp, "plain.qkp")
+            with open(SURVEY, "rb") as f:
+                survey = f.read()
+            with open(measured, "wb") as out:
+                out.write(realprog.project_with_rows(survey, 0))
+            with open(plain, "wb") as out:
+                out.write(without_ip(survey))
+            # The status line of a program that opened the file without IP values, on
+            # row 2.
+            with realprog.Program(d, args=[plain]) as p:
+                w = p.window(r"plain\.qkp")
+                p.wait_idle()
+                w.click(*PROTOCOL_TAB)
+                p.wait_idle()
+                for _ in range(4):
+                    w.click(*SCROLL_RIGHT)
+                    p.wait_idle()
+                w.click(ETA_COLUMN, row_middle(2))
+                p.wait_idle()
+                fresh = w.screenshot(*self.STATUS)
+            with realprog.Program(d, args=[measured]) as p:
+                w = p.window(r"measured\.qkp")
+                p.wait_idle()
+                w.click(*PROTOCOL_TAB)
+                p.wait_idle()
+                for _ in range(4):
+                    w.click(*SCROLL_RIGHT)
+                    p.wait_idle()
+                w.double_click(ETA_COLUMN, row_middle(2))
+                p.window(r"^Спад ВП, точка 2")
+                p.wait_idle()
+                self.assertNotEqual(w.screenshot(*self.STATUS).data, fresh.data, "the measured U and I of row 2")
+                # A file without IP values: no decay to show, none of the old one left.
+                p.open_through_dialog(plain)
+                p.wait_gone(r"^Спад ВП, точка 2")
+                self.assertEqual(w.screenshot(*self.STATUS).data, fresh.data, "the status line")
+
+
+class RunWindowAndSwitchMode(unittest.TestCase):
+    def test_the_run_window_opens_readable_and_goes_with_mode_3(self):
+        with realprog.Display((1600, 1000)) as d, tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "universal.qkp")
+            with open(SURVEY, "rb") as f, open(path, "wb") as out:
+                out.write(realprog.project_with_rows(f.read(), 3, voltage=False))
+            with realprog.Program(d, variant=True, args=[path]) as p:
+                w = p.window(r"universal\.qkp")
+                p.wait_idle()
+                # The main window as wide as the screen, a strip left below it: no room
+                # for the run window's charts beside it.
+                w.resize(d.size[0], d.size[1] - 160)
+                p.wait_idle()
+                w.click(*UPLOAD_BUTTON)
+                run = p.window(r"^Измерение")
+                p.wait_idle()
+                run.refresh()
+                self.assertGreaterEqual(run.width, 640, "the run window's width")
+                self.assertGreaterEqual(run.height, 480, "the run window's height")
+                # Switch mode 0 from the tool bar's list, "Да" to the question.
+                w.click(*SWITCH_MODES)
+                p.wait_idle()
+                for _ in range(3):
+                    w.key("Up")
+                w.key("Return")
+                question = p.window(r"^TarvProtocol$")
+                p.wait_idle()
+                question.click(question.width - YES_FROM_RIGHT, question.height - YES_FROM_BOTTOM)
+                p.wait_gone(r"^TarvProtocol$")
+                p.wait_gone(r"^Измерение")
+                # A RUD mode's double click measures nothing and says nothing.
+                w.double_click(A_COLUMN, row_middle(2))
+                p.wait_idle()
+                self.assertEqual([x.title for x in p.windows() if x.id != w.id], [], "windows after the double click")
+
+
+if __name__ == "__main__":
+    unittest.main()
