@@ -390,6 +390,9 @@ bool TExtInplaceEdit::TabKey(QKeyEvent* e) {
     const bool backward = e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier);
     grid_.HideSpecialEditor();
     grid_.TabMove(backward);
+    // The grid keeps the keys, also where a question asked while storing took the
+    // window's focus away: its return gives the focus back to the grid.
+    grid_.setFocus(Qt::TabFocusReason);
   } catch (const std::exception& ex) {
     grid_.ReportError(ex.what());
   }

@@ -583,10 +583,14 @@ void TChartAxisCore::LinearLabels(LabelPass& pass, double step, int stepIndex) {
 
 void TChartAxisCore::LogLabels(LabelPass& pass) {
   if (scaleMinimum_ == scaleMaximum_) return;
+  // A signed-logarithmic scale over values none of which is negative (a log axis
+  // over data that hold zeros) is labelled as a logarithmic one: positive values
+  // only, at least three of them.
+  const bool positive = !signedLogActive_ || scaleMinimum_ >= 0;
   // Labels below 1, or closer than the format's decimals, get the decimals that
   // tell them apart ("0.00001" rather than "0").
-  const auto readable = [this, &pass] {
-    if (signedLogActive_ || pass.labels.empty()) return;
+  const auto readable = [this, &pass, positive] {
+    if (!positive || pass.labels.empty()) return;
     std::vector<double> values;
     for (const AxisLabel& l : pass.labels) values.push_back(l.value);
     std::sort(values.begin(), values.end());
@@ -623,7 +627,8 @@ void TChartAxisCore::LogLabels(LabelPass& pass) {
   int inRange = 0;
   double v = start;
   for (int guard = 0; v <= scaleMaximum_ && guard < 2 * kMaxLabels; ++guard) {
-    if (v >= scaleMinimum_) {
+    // "0" is no label of a logarithmic axis whose scale starts at zero.
+    if (v >= scaleMinimum_ && !(positive && v == 0)) {
       ValueLabel(pass, v);
       ++inRange;
     }
@@ -632,15 +637,46 @@ void TChartAxisCore::LogLabels(LabelPass& pass) {
     v = next;
   }
   if (minorGrid && start > scaleMaximum_) AddTick(ValueToPixel(start), start);
-  if (inRange >= 3 || signedLogActive_) {
+  if (!positive) {
+    readable();
+    ThinCrowdedLabels(pass);
+    return;
+  }
+  if (inRange >= 3) {
+    // Decades wide enough for more show their doubles and halves too, so that the
+    // values between the powers are read off a label near them.
+    if (Metrics() != nullptr && !labelsAlternate_ && (B == 10 || signedLogActive_)) {
+      std::vector<double> values;
+      for (const AxisLabel& l : pass.labels) values.push_back(l.value);
+      const std::size_t powers = values.size();
+      const double from = signedLogActive_ ? std::max(scaleMinimum_, 6 * c) : scaleMinimum_;
+      const int first = static_cast<int>(std::floor(std::log10(from)));
+      for (int k = first; AxisDecimal(1, k) <= scaleMaximum_ && k < first + 400; ++k) {
+        for (int m : {2, 5}) {
+          const double x = AxisDecimal(m, k);
+          if (x >= from * (1 - 1e-12) && x <= scaleMaximum_ * (1 + 1e-12)) values.push_back(x);
+        }
+      }
+      // Each added value only where every power and every other added one stays clear.
+      if (values.size() > powers && values.size() < 1200) {
+        const std::vector<double> kept = UncrowdedValues(values);
+        if (kept.size() == values.size()) {
+          for (std::size_t i = powers; i < values.size(); ++i) ValueLabel(pass, values[i]);
+          std::stable_sort(pass.labels.begin(), pass.labels.end(),
+                           [](const AxisLabel& a, const AxisLabel& b) { return a.value < b.value; });
+        }
+      }
+    }
     readable();
     ThinCrowdedLabels(pass);
     return;
   }
   // Fewer than three powers of the base in the range: labels at 1-2-5 (or every)
-  // multiple of the powers of ten, else at a linear step.
-  const double lo = scaleMinimum_, hi = scaleMaximum_;
-  if (lo > 0 && hi > lo && std::isfinite(hi) && B == 10) {
+  // multiple of the powers of ten, else at a linear step. On a signed scale from
+  // zero, from where its steps give labels (six times its constant) up.
+  const double lo = signedLogActive_ ? std::max(scaleMinimum_, 6 * c) : scaleMinimum_;
+  const double hi = scaleMaximum_;
+  if (lo > 0 && hi > lo && std::isfinite(hi) && (B == 10 || signedLogActive_)) {
     const int extent = std::max({LabelExtent(lo), LabelExtent(hi), LabelExtent((lo + hi) / 2)});
     const int fitting = std::max(AxisLabelsFitting(extent, labelsSeparation_, axisPixels_), 3);
     // With the label sizes known, a set is judged by the labels it leaves uncovered
@@ -754,7 +790,10 @@ std::vector<double> TChartAxisCore::UncrowdedValues(std::vector<double> values) 
 }
 
 void TChartAxisCore::ThinCrowdedLabels(LabelPass& pass) {
-  if (pass.labels.size() < 2 || signedLogActive_ || logarithmicBase_ != 10) return;
+  if (pass.labels.size() < 2) return;
+  // A signed scale steps by powers of ten whatever the base; over negative values
+  // its labels are left as they are.
+  if (signedLogActive_ ? scaleMinimum_ < 0 : logarithmicBase_ != 10) return;
   std::vector<double> values;
   for (const AxisLabel& l : pass.labels) values.push_back(l.value);
   const std::vector<double> kept = UncrowdedValues(std::move(values));

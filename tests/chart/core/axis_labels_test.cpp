@@ -190,18 +190,27 @@ TEST_F(AxisLabels, NegativeRangesAndTheMinimumLabel) {
   EXPECT_EQ(Texts(t.axis.CalcLabels()), (Strings{"0.9", "0.6", "0.3"}));
 }
 
-TEST_F(AxisLabels, LogarithmicLabelsArePowersOfTheBase) {
+// The powers of the base; decades with room for them show their doubles and halves
+// too, all of them or none.
+TEST_F(AxisLabels, LogarithmicLabelsArePowersOfTheBaseWithTheirMultiplesWhereDecadesHaveRoom) {
   ValueAxis t(1, 1000);
   t.axis.SetLogarithmic(true);
   t.Limits(1, 1000);
   const std::vector<AxisLabel> labels = t.axis.CalcLabels();
-  EXPECT_EQ(Texts(labels), (Strings{"1", "10", "100", "1,000"}));
-  EXPECT_EQ(Pixels(labels), (Ints{0, 133, 267, 400}));
+  EXPECT_EQ(Texts(labels), (Strings{"1", "2", "5", "10", "20", "50", "100", "200", "500", "1,000"}));
+  EXPECT_EQ(Pixels(labels), (Ints{0, 40, 93, 133, 173, 227, 267, 307, 360, 400}));
   t.axis.SetLogarithmic(false);
   t.axis.SetLinLog(true);
   t.axis.SetLogarithmic(true);
   t.Limits(1, 1000);
-  EXPECT_EQ(Texts(t.axis.CalcLabels()), (Strings{"10e0", "10e1", "10e2", "10e3"}));
+  EXPECT_EQ(Texts(t.axis.CalcLabels()),
+            (Strings{"10e0", "2", "5", "10e1", "20", "50", "10e2", "200", "500", "10e3"}));
+  // Twelve decades along the same axis: the powers alone.
+  t.Limits(1, 1e12);
+  for (const AxisLabel& l : t.axis.CalcLabels()) {
+    const double decade = std::log10(l.value);
+    EXPECT_NEAR(decade, std::round(decade), 1e-9) << l.text;
+  }
 }
 
 TEST_F(AxisLabels, PlainLogarithmicRangeWithFewPowersShowsTheirMultiples) {
