@@ -9,10 +9,15 @@ import unittest
 import realprog
 
 # The main window at 1024 x 700 (window-relative): the Протокол tab, the protocol
-# grid's rows and its "Ток, mA" column.
+# grid's rows, its horizontal scroll bar's right arrow and its "Ток, mA" column once
+# the grid is scrolled by one column (the column is then whole, so that an editor
+# opening in it moves nothing).
 PROTOCOL_TAB = (185, 71)
 ROW_TOP, ROW_HEIGHT = 168, 21
-CURRENT_COLUMN = (563, 625)
+SCROLL_RIGHT = (617, 657)
+CURRENT_COLUMN = (499, 561)
+# A question's "Да" button: offsets from the box's right and bottom edges.
+YES_FROM_RIGHT, BUTTON_FROM_BOTTOM = 145, 23
 
 
 class TabInACellEditor(unittest.TestCase):
@@ -28,6 +33,8 @@ class TabInACellEditor(unittest.TestCase):
                 p.wait_idle()
                 w.click(*PROTOCOL_TAB)
                 p.wait_idle()
+                w.click(*SCROLL_RIGHT)
+                p.wait_idle()
                 # Row 3's current cell, then left along the row to M (column 3).
                 w.click((CURRENT_COLUMN[0] + CURRENT_COLUMN[1]) // 2, ROW_TOP + 2 * ROW_HEIGHT + ROW_HEIGHT // 2)
                 p.wait_idle()
@@ -42,12 +49,14 @@ class TabInACellEditor(unittest.TestCase):
                 p.wait_idle()
                 # Stored: the measured row's electrode changes only after a question.
                 others = lambda: [x for x in p.windows() if x.id != w.id]
+                # "Да", clicked: "Нет" is the question's default.
+                yes = lambda box: box.click(box.width - YES_FROM_RIGHT, box.height - BUTTON_FROM_BOTTOM)
                 realprog.wait_until(lambda: others(), 10, "the question the stored edit asks")
-                others()[0].key("Return")
+                yes(others()[0])
                 p.wait_idle()
                 realprog.wait_until(lambda: not others(), 10, "the question answered")
                 # Moved on: N of the same row is the current cell, where the next
-                # typed electrode goes (the row's A..N cells show it).
+                # typed electrode goes (the row's B..N cells show it).
                 top = ROW_TOP + 2 * ROW_HEIGHT + 1
                 row_box = (50, top, 255, ROW_HEIGHT - 2)
                 shown = w.screenshot(*row_box)
@@ -56,7 +65,7 @@ class TabInACellEditor(unittest.TestCase):
                 w.key("Return")
                 p.wait_idle(0.4)
                 if others():
-                    others()[0].key("Return")
+                    yes(others()[0])
                     p.wait_idle(0.4)
                 self.assertFalse(w.screenshot(*row_box).data == shown.data, "Tab moved to N: 7 typed there is stored")
 
