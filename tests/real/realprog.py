@@ -48,8 +48,9 @@ API (add to it, do not rename):
     .kill()
   Window: .id, .title, .x, .y, .width, .height (client area on the screen)
     .refresh()                         read the place and caption again
-    .click(x, y, button=1), .double_click(x, y), .right_click(x, y)
-                                       at window-relative coordinates
+    .click(x, y, button=1, hold=()), .double_click(x, y), .right_click(x, y, hold=())
+                                       at window-relative coordinates; `hold` keys
+                                       held over the click: ("shift",)
     .move(x, y)                        the pointer there
     .key(*names)                       xdotool key names: "Return", "ctrl+s", "Escape"
     .type(text)                        typed as keys (Cyrillic too)
@@ -265,15 +266,18 @@ class Window:
 
     # The move and the buttons go in one xdotool run, in order on one connection (no
     # --sync: it waits forever when the pointer is already there).
-    def click(self, x, y, button=1, repeat=1):
-        self.display.xdotool("mousemove", self.x + x, self.y + y, "click", "--repeat", repeat, "--delay", 60,
-                             button)
+    # `hold`: keys held down over the click ("shift", "ctrl"), pressed after the move.
+    def click(self, x, y, button=1, repeat=1, hold=()):
+        down = [a for k in hold for a in ("keydown", k)]
+        up = [a for k in reversed(hold) for a in ("keyup", k)]
+        self.display.xdotool("mousemove", self.x + x, self.y + y, *down, "click", "--repeat", repeat, "--delay", 60,
+                             button, *up)
 
     def double_click(self, x, y):
         self.click(x, y, repeat=2)
 
-    def right_click(self, x, y):
-        self.click(x, y, button=3)
+    def right_click(self, x, y, hold=()):
+        self.click(x, y, button=3, hold=hold)
 
     def wheel(self, x, y, clicks=1):
         self.display.xdotool("mousemove", self.x + x, self.y + y, "click", "--repeat", abs(clicks), "--delay", 30,

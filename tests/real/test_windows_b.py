@@ -1,16 +1,23 @@
 """Keys in an open cell editor of a freshly started program: Tab stores the edit and
-moves to the next cell."""
+moves to the next cell. The legend editor's custom place follows the legend; the IP
+decay window's log time axis labels its range."""
 import os
+import shutil
 import tempfile
 import unittest
 
 import realprog
 
 # The main window at 1024 x 700 (window-relative): the Протокол tab, the protocol
-# grid's rows and its "Ток, mA" column.
+# grid's rows, its horizontal scroll bar's right arrow and its "Ток, mA" column once
+# the grid is scrolled by one column (the column is then whole, so that an editor
+# opening in it moves nothing).
 PROTOCOL_TAB = (185, 71)
 ROW_TOP, ROW_HEIGHT = 168, 21
-CURRENT_COLUMN = (563, 625)
+SCROLL_RIGHT = (617, 657)
+CURRENT_COLUMN = (499, 561)
+# A question's "Да" button: offsets from the box's right and bottom edges.
+YES_FROM_RIGHT, BUTTON_FROM_BOTTOM = 145, 23
 
 
 class TabInACellEditor(unittest.TestCase):
@@ -26,6 +33,8 @@ class TabInACellEditor(unittest.TestCase):
                 p.wait_idle()
                 w.click(*PROTOCOL_TAB)
                 p.wait_idle()
+                w.click(*SCROLL_RIGHT)
+                p.wait_idle()
                 # Row 3's current cell, then left along the row to M (column 3).
                 w.click((CURRENT_COLUMN[0] + CURRENT_COLUMN[1]) // 2, ROW_TOP + 2 * ROW_HEIGHT + ROW_HEIGHT // 2)
                 p.wait_idle()
@@ -40,12 +49,14 @@ class TabInACellEditor(unittest.TestCase):
                 p.wait_idle()
                 # Stored: the measured row's electrode changes only after a question.
                 others = lambda: [x for x in p.windows() if x.id != w.id]
+                # "Да", clicked: "Нет" is the question's default.
+                yes = lambda box: box.click(box.width - YES_FROM_RIGHT, box.height - BUTTON_FROM_BOTTOM)
                 realprog.wait_until(lambda: others(), 10, "the question the stored edit asks")
-                others()[0].key("Return")
+                yes(others()[0])
                 p.wait_idle()
                 realprog.wait_until(lambda: not others(), 10, "the question answered")
                 # Moved on: N of the same row is the current cell, where the next
-                # typed electrode goes (the row's A..N cells show it).
+                # typed electrode goes (the row's B..N cells show it).
                 top = ROW_TOP + 2 * ROW_HEIGHT + 1
                 row_box = (50, top, 255, ROW_HEIGHT - 2)
                 shown = w.screenshot(*row_box)
@@ -54,9 +65,211 @@ class TabInACellEditor(unittest.TestCase):
                 w.key("Return")
                 p.wait_idle(0.4)
                 if others():
-                    others()[0].key("Return")
+                    yes(others()[0])
                     p.wait_idle(0.4)
                 self.assertFalse(w.screenshot(*row_box).data == shown.data, "Tab moved to N: 7 typed there is stored")
+
+
+def dark(px):
+    return max(px) < 110
+
+
+class LegendCustomPlace(unittest.TestCase):
+    # The main window at 1024 x 700 (window-relative): Показать → Графики, the
+    # Протокол tab with the graph view's chart, an item of its legend on the right,
+    # and the chart's left edge.
+    SHOW_MENU, GRAPHS_ITEM, PROTOCOL_TAB = (276, 8), (285, 73), (185, 71)
+    LEGEND_ITEM, CHART_LEFT = (985, 157), 646
+    CHART_AREA = (647, 140, 1012, 340)
+    # The legend editor ("Параметры легенды", window-relative): its Положение tab,
+    # Снизу, the "Свой:" tick and the Left edit (its box and its text).
+    POSITION_TAB, BOTTOM, CUSTOM, LEFT = (104, 12), (29, 131), (125, 129), (198, 159)
+    CUSTOM_BOX, LEFT_TEXT = (120, 124, 131, 135), (175, 152, 220, 166)
+
+    def legend_left(self, w):
+        """The left end of the legend's top border: the first row of the chart with a
+        dark run as long as the legend is wide (the plot's frame is longer)."""
+        x0, y0, x1, y1 = self.CHART_AREA
+        img = w.screenshot(x0, y0, x1 - x0, y1 - y0)
+        for y in range(img.height):
+            run = 0
+            for x in range(img.width + 1):
+                if x < img.width and dark(img.pixel(x, y)):
+                    run += 1
+                    continue
+                if 120 <= run <= 240:
+                    return x0 + x - run
+                run = 0
+        return None
+
+    def test_custom_follows_the_side_and_left_moves_the_legend(self):
+        with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "survey.qkp")
+            shutil.copy(os.path.join(realprog.DATA, "files", "survey.qkp"), path)
+            with realprog.Program(d, args=[path]) as p:
+                w = p.window(r"survey\.qkp")
+                p.wait_idle()
+                w.click(*self.SHOW_MENU)
+                p.wait_idle()
+                w.click(*self.GRAPHS_ITEM)
+                p.wait_idle()
+                w.click(*self.PROTOCOL_TAB)
+                p.wait_idle()
+                w.right_click(*self.LEGEND_ITEM, hold=("shift",))
+                p.wait_idle()
+                # The menu opens at the pointer: its first item, Параметры.
+                w.click(self.LEGEND_ITEM[0] - 22, self.LEGEND_ITEM[1] + 10)
+                editor = p.window(r"^Параметры легенды$")
+                p.wait_idle()
+                editor.click(*self.POSITION_TAB)
+                p.wait_idle()
+                editor.click(*self.BOTTOM)
+                p.wait_idle()
+                # Below the chart places the legend itself: no custom place, Left greyed.
+                shown = editor.screenshot()
+                self.assertEqual(shown.count(dark, self.CUSTOM_BOX), 0, "\"Свой:\" unticked")
+                self.assertEqual(shown.count(dark, self.LEFT_TEXT), 0, "Left greyed")
+                editor.click(*self.CUSTOM)
+                p.wait_idle()
+                editor.click(*self.LEFT)
+                editor.key("ctrl+a")
+                editor.type("100")
+                editor.key("Tab")
+                p.wait_idle()
+                left = self.legend_left(w)
+                self.assertIsNotNone(left, "the legend below the plot")
+                self.assertLessEqual(abs(left - (self.CHART_LEFT + 100)), 3, "the legend at Left 100")
+
+
+class LogAxes(unittest.TestCase):
+    # The main window at 1024 x 700: the Протокол tab, a page right along the protocol
+    # grid's scroll bar, and row 3's ηк cell there.
+    PROTOCOL_TAB, PAGE_RIGHT, ETA_CELL = (185, 71), (599, 657), (530, 199)
+
+    @staticmethod
+    def project_with_decays(src):
+        """The survey with ten IP windows from 3 ms to 1.5 s (each twice as late as
+        the one before) and a decay in every row."""
+        lines = src.decode("cp1251").split("\r\n")
+        windows, start = [], 0.002
+        for _ in range(10):
+            windows += [repr(start), repr(start * 1.5)]
+            start *= 2
+        out = []
+        for line in lines:
+            if line.startswith("tconf"):
+                line = "tconf " + " ".join(windows) + " "
+            elif line.startswith("* ") and len(line.split(" ")) > 50:
+                fields = line.split(" ")
+                fields[40:50] = ["%.4f" % (10 * k ** -0.3) for k in range(1, 11)]
+                line = " ".join(fields)
+            out.append(line)
+        return "\r\n".join(out).encode("cp1251")
+
+    @staticmethod
+    def label_groups(img, gap=6):
+        """The labels under the bottom axis (the lowest row dark across half the
+        window) as runs of dark columns."""
+        w, h = img.width - 3, img.height - 3
+        axis = max(y for y in range(3, h) if sum(1 for x in range(3, w) if dark(img.pixel(x, y))) > w // 2)
+        groups = []
+        for x in range(3, w):
+            if any(dark(img.pixel(x, y)) for y in range(axis + 3, min(h, axis + 25))):
+                if groups and x - groups[-1][1] < gap:
+                    groups[-1][1] = x
+                else:
+                    groups.append([x, x])
+        return groups
+
+    def test_the_decay_window_labels_its_times_across_the_range(self):
+        with open(os.path.join(realprog.DATA, "files", "survey.qkp"), "rb") as f:
+            survey = f.read()
+        with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "decays.qkp")
+            with open(path, "wb") as f:
+                f.write(self.project_with_decays(survey))
+            with realprog.Program(d, args=[path]) as p:
+                w = p.window(r"decays\.qkp")
+                p.wait_idle()
+                w.click(*self.PROTOCOL_TAB)
+                p.wait_idle()
+                w.click(*self.PAGE_RIGHT)
+                p.wait_idle()
+                w.double_click(*self.ETA_CELL)
+                decay = p.window(r"^Спад ВП, точка 3$")
+                p.wait_idle()
+                # 0.01, 0.1 and 1 alone left the points past 0.1 s and past 1 s far
+                # from any label.
+                groups = self.label_groups(decay.screenshot())
+                self.assertGreaterEqual(len(groups), 6, "labels under the time axis: %s" % groups)
+
+
+    # Опции → Средняя ошибка по измерениям (main window), and in the error window its
+    # left axis (Shift+right on the axis line), the menu's first item, and in the
+    # axis editor "Логарифмическая"; the left axis' labels lie right of LABELS.
+    OPTIONS_MENU, MEAN_ERROR_ITEM = (197, 8), (302, 139)
+    LEFT_AXIS, MENU_FIRST, LOGARITHMIC = (49, 185), (40, 11), (15, 126)
+    LABELS = (3, 40)  # left, top (window-relative)
+
+    @staticmethod
+    def project_with_reciprocals(src):
+        """The survey and the reciprocal of each row (M N A B), its values off by 2..14 %."""
+        lines = src.decode("cp1251").split("\r\n")
+        rows = [i for i, line in enumerate(lines) if line.startswith("* ") and len(line.split(" ")) > 50]
+        copies = []
+        for n, i in enumerate(rows):
+            fields = lines[i].split(" ")
+            fields[1:5] = fields[3:5] + fields[1:3]
+            for c in (10, 23):  # ρк, U/I
+                fields[c] = "%.6g" % (float(fields[c]) * (1 + 0.02 * (n % 7 + 1)))
+            copies.append(" ".join(fields))
+        lines[rows[0] - 1] = str(2 * len(rows))
+        lines[rows[-1] + 1:rows[-1] + 1] = copies
+        return "\r\n".join(lines).encode("cp1251")
+
+    def test_a_value_axis_switched_to_log_labels_no_zero(self):
+        with open(os.path.join(realprog.DATA, "files", "survey.qkp"), "rb") as f:
+            survey = f.read()
+        with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "reciprocals.qkp")
+            with open(path, "wb") as f:
+                f.write(self.project_with_reciprocals(survey))
+            with realprog.Program(d, args=[path]) as p:
+                w = p.window(r"reciprocals\.qkp")
+                p.wait_idle()
+                w.click(*self.OPTIONS_MENU)
+                p.wait_idle()
+                w.click(*self.MEAN_ERROR_ITEM)
+                errors = p.window(r"^Распределение ошибок$")
+                p.wait_idle()
+                errors.right_click(*self.LEFT_AXIS, hold=("shift",))
+                p.wait_idle()
+                # The menu opens at the pointer.
+                errors.click(self.LEFT_AXIS[0] + self.MENU_FIRST[0], self.LEFT_AXIS[1] + self.MENU_FIRST[1])
+                editor = p.window(r"^Правка левой оси$")
+                p.wait_idle()
+                editor.click(*self.LOGARITHMIC)
+                p.wait_idle()
+                # The labels as rows of dark pixels: each a power of ten with its
+                # exponent, none as narrow as a lone "0".
+                img = errors.screenshot()
+                left, top = self.LABELS
+                # Up to the axis line: the first column dark over most of the plot.
+                right = next(x for x in range(left, img.width)
+                             if sum(1 for y in range(top, img.height - 3) if dark(img.pixel(x, y))) > img.height // 2) - 1
+                labels = []
+                for y in range(top, img.height - 3):
+                    if any(dark(img.pixel(x, y)) for x in range(left, right)):
+                        if labels and y - labels[-1][1] <= 2:
+                            labels[-1][1] = y
+                        else:
+                            labels.append([y, y])
+                widths = []
+                for y0, y1 in labels:
+                    cols = [x for x in range(left, right) if any(dark(img.pixel(x, y)) for y in range(y0, y1 + 1))]
+                    widths.append(cols[-1] - cols[0] + 1)
+                self.assertGreaterEqual(len(widths), 3, "labels on the log axis")
+                self.assertGreater(min(widths), 10, "label widths (a lone \"0\" is 6 px): %s" % widths)
 
 if __name__ == "__main__":
     unittest.main()
