@@ -1,8 +1,8 @@
 """Window faults as a user meets them: the protocol page's section keeps a readable
-width beside a remembered splitter place, and the cable chart's style the user set
-last comes back at a new start in either language."""
+width beside a remembered splitter place; the cable chart's style the user set last
+comes back at a new start in either language; Ctrl+wheel enlarging cuts no number."""
 import os
-import re
+import shutil
 import unittest
 
 import realprog
@@ -129,8 +129,85 @@ class CableChartStyle(unittest.TestCase):
                 shown, _ = self.run_program(d, folder, "ru")
                 self.assertEqual(shown, five, "the Russian start shows the 5 x 5 set last in English")
             finally:
-                import shutil
                 shutil.rmtree(folder, ignore_errors=True)
+
+
+def dark(p):
+    return sum(p) < 3 * 110
+
+
+def grid_lines(image, across, lo, hi, vertical):
+    """The places from lo to hi of the grid's lines (plain, neither white nor text)
+    that run across the range `across`; a line two pixels wide counts once."""
+    found = []
+    for a in range(lo, hi):
+        px = [image.pixel(a, b) if vertical else image.pixel(b, a) for b in range(*across)]
+        c = max(set(px), key=px.count)
+        if px.count(c) >= 0.8 * len(px) and 120 < sum(c) / 3 < 235:
+            if found and a - found[-1][1] <= 1:
+                found[-1][1] = a
+            else:
+                found.append([a, a])
+    return [(a + b) // 2 for a, b in found]
+
+
+def cut_cells(image, box):
+    """The cells (left, top) of the grid in `box` whose text ends in an ellipsis: its
+    last glyph (the rightmost run of ink columns) is less than half as tall as the
+    text. A number ends in a digit."""
+    x0, y0, x1, y1 = box
+    cols = grid_lines(image, (y0, y1), x0, x1, True)
+    rows = grid_lines(image, (x0, x1), y0, y1, False)
+    found = []
+    for ca, cb in zip(cols, cols[1:]):
+        for ra, rb in zip(rows, rows[1:]):
+            xs, ys = range(ca + 2, cb - 1), range(ra + 2, rb - 1)
+            ink = [x for x in xs if any(dark(image.pixel(x, y)) for y in ys)]
+            if not ink:
+                continue
+            text = [y for y in ys if any(dark(image.pixel(x, y)) for x in xs)]
+            glyph = [ink[-1]]
+            for x in reversed(ink[:-1]):
+                if x != glyph[-1] - 1:
+                    break
+                glyph.append(x)
+            tall = [y for y in ys if any(dark(image.pixel(x, y)) for x in glyph)]
+            if tall[-1] - tall[0] + 1 < (text[-1] - text[0] + 1) / 2:
+                found.append((ca, ra))
+    return cols, rows, found
+
+
+class GridZoom(unittest.TestCase):
+    # The protocol grid's visible columns and rows (1024 x 700), its header row too;
+    # its horizontal scroll bar's track, right of the slider at any zoom.
+    GRID = (14, 150, 626, 648)
+    PAGE_RIGHT = (606, 658)
+
+    def test_ctrl_wheel_enlarging_cuts_no_number(self):
+        with realprog.Display((1024, 700)) as d, realprog.Program(d, args=[SURVEY]) as p:
+            w = p.window(r"survey\.qkp")
+            p.wait_idle()
+            w.click(*PROTOCOL_TAB)
+            p.wait_idle()
+            cols, rows, cut = cut_cells(w.screenshot(), self.GRID)
+            self.assertEqual(cut, [], "cut cells before the zoom")
+            w.move(300, 400)
+            d.xdotool("keydown", "ctrl", "click", "--repeat", 5, "--delay", 60, 5, "keyup", "ctrl")
+            p.wait_idle()
+            # Every column, a page at a time, until the grid scrolls no further.
+            shown, pages = None, 0
+            while pages < 8:
+                shot = w.screenshot()
+                if shown is not None and shot.data == shown.data:
+                    break
+                shown, pages = shot, pages + 1
+                cols, rows, cut = cut_cells(shot, self.GRID)
+                self.assertGreaterEqual(len(cols), 3, "columns whole on page %d" % pages)
+                self.assertGreaterEqual(len(rows), 10, "rows whole on page %d" % pages)
+                self.assertEqual(cut, [], "cells (left, top) whose text ends in an ellipsis, page %d" % pages)
+                w.click(*self.PAGE_RIGHT)
+                p.wait_idle()
+            self.assertGreater(pages, 1, "the grid scrolls to its other columns")
 
 
 if __name__ == "__main__":
