@@ -210,5 +210,29 @@ class GridZoom(unittest.TestCase):
             self.assertGreater(pages, 1, "the grid scrolls to its other columns")
 
 
+class InstrumentConnect(unittest.TestCase):
+    # The VIV-IRO program at 1024 x 700 (window-relative): its VIV-IRO tab and the
+    # instrument's Подключение button.
+    INSTRUMENT_TAB, CONNECT = (356, 71), (85, 163)
+
+    def test_connect_keeps_the_main_window_on_the_screen(self):
+        with realprog.Display((1024, 700)) as d, realprog.Program(d, variant=True) as p:
+            path = os.path.join(p.work, "viv.qkp")
+            with open(SURVEY, "rb") as f:
+                survey = f.read()
+            with open(path, "wb") as f:
+                f.write(realprog.project_with_rows(survey, 3))
+            w = p.open_through_dialog(path)
+            w.click(*self.INSTRUMENT_TAB)
+            p.wait_idle()
+            before = w.refresh().width
+            w.click(*self.CONNECT)
+            p.wait_idle(0.5)
+            w.refresh()
+            self.assertEqual(len(p.windows()), 1, "windows after Connect: %r" % p.windows())
+            self.assertLessEqual(w.width, d.size[0], "the main window's width (%r)" % w)
+            self.assertEqual(w.width, before, "Connect leaves the main window's width")
+
+
 if __name__ == "__main__":
     unittest.main()
