@@ -1,6 +1,7 @@
 """Window faults as a user meets them: the protocol page's section keeps a readable
 width beside a remembered splitter place; the cable chart's style the user set last
-comes back at a new start in either language; Ctrl+wheel enlarging cuts no number."""
+comes back at a new start in either language; Ctrl+wheel enlarging cuts no number;
+Connect to the VIV-IRO instrument keeps the main window within the screen."""
 import os
 import shutil
 import unittest
