@@ -1,0 +1,239 @@
+"""Window faults as a user meets them: the protocol page's section keeps a readable
+width beside a remembered splitter place; the cable chart's style the user set last
+comes back at a new start in either language; Ctrl+wheel enlarging cuts no number;
+Connect to the VIV-IRO instrument keeps the main window within the screen."""
+import os
+import shutil
+import unittest
+
+import realprog
+
+SURVEY = os.path.join(realprog.DATA, "files", "survey.qkp")
+# The main window at 1024 x 700 (window-relative): the Протокол tab, the File menu and
+# its last item.
+PROTOCOL_TAB = (185, 71)
+FILE_MENU, EXIT_ITEM = (26, 8), (54, 297)
+
+
+def plain_columns(image, y0, y1, share=0.95):
+    """The x of each column whose pixels from y0 to y1 are one colour (`share` of them)."""
+    out = []
+    for x in range(image.width):
+        seen = {}
+        for y in range(y0, y1):
+            p = image.pixel(x, y)
+            seen[p] = seen.get(p, 0) + 1
+        if max(seen.values()) >= share * (y1 - y0):
+            out.append(x)
+    return out
+
+
+class ProtocolSplit(unittest.TestCase):
+    # The grid and the section: from below the tab's toolbar to above the status line.
+    TOP, BOTTOM = 150, 670
+    READABLE = 320
+
+    def test_a_remembered_place_leaves_the_section_readable_and_the_bar_visible(self):
+        with realprog.Display((1024, 700)) as d, realprog.Program(
+                d, settings={"protocolsplit": {"pane": "890"}}, args=[SURVEY]) as p:
+            w = p.window(r"survey\.qkp")
+            p.wait_idle()
+            w.click(*PROTOCOL_TAB)
+            p.wait_idle()
+            shot = w.screenshot()
+            plain = plain_columns(shot, self.TOP, self.BOTTOM)
+            # The bar: the widest run of plain columns between the window's edges.
+            runs, start = [], None
+            for a, b in zip(plain, plain[1:] + [None]):
+                start = a if start is None else start
+                if b != a + 1:
+                    runs.append((start, a))
+                    start = None
+            inner = [r for r in runs if r[0] > 20 and r[1] < shot.width - 20]
+            self.assertTrue(inner, "no splitter bar among the plain columns %r" % runs)
+            bar = max(inner, key=lambda r: r[1] - r[0])
+            self.assertGreaterEqual(bar[1] - bar[0] + 1, 4, "the splitter bar's width (%r)" % (bar,))
+            self.assertGreaterEqual(shot.width - bar[1] - 1, self.READABLE,
+                                    "the section's width beside the grid (bar at %r)" % (bar,))
+
+
+def blue(p):
+    r, g, b = p
+    return b > 150 and r < 100 and g < 100
+
+
+class CableChartStyle(unittest.TestCase):
+    # The cable chart (1024 x 700, the survey's cable): electrode 1's marker, the plot
+    # area below its title; the series' menu's first item (Options), and in the
+    # editor the marker's width and height and Close.
+    MARKER = (489, 489)
+    PLOT = (440, 195, 545, 435)
+    OPTIONS_ITEM = (40, 11)
+    WIDTH, HEIGHT = (250, 79), (250, 104)
+    CLOSE_FROM_RIGHT, CLOSE_Y = 52, 329
+    EDITOR = r"^(Graphic editor|Редактор графика)$"
+
+    def marker_pixels(self, p, w):
+        return w.screenshot(*self.PLOT).count(blue)
+
+    def set_size(self, p, w, size):
+        """Shift+right on a marker, Options, width and height `size`, Close; -> the
+        marker pixels shown after."""
+        w.display.xdotool("mousemove", w.x + self.MARKER[0], w.y + self.MARKER[1], "keydown", "shift",
+                          "click", 3, "keyup", "shift")
+        menu = p.window(r"^TarvProtocol$")
+        p.wait_idle()
+        menu.click(*self.OPTIONS_ITEM)
+        editor = p.window(self.EDITOR)
+        p.wait_idle()
+        for field in (self.WIDTH, self.HEIGHT):
+            editor.click(*field)
+            editor.key("ctrl+a")
+            editor.type(str(size))
+            editor.key("Tab")
+            p.wait_idle()
+        editor.click(editor.width - self.CLOSE_FROM_RIGHT, self.CLOSE_Y)
+        p.wait_gone(self.EDITOR)
+        p.wait_idle()
+        return self.marker_pixels(p, w)
+
+    def run_program(self, d, folder, language, size=None):
+        """A start on the settings of `folder`; the style set to `size` if given; File →
+        Exit. -> the marker pixels shown at the start, and after the change."""
+        with realprog.Program(d, language=language, folder=folder, args=[SURVEY]) as p:
+            w = p.window(r"survey\.qkp")
+            p.wait_idle()
+            shown = self.marker_pixels(p, w)
+            changed = self.set_size(p, w, size) if size else None
+            w.click(*FILE_MENU)
+            p.wait_idle()
+            w.click(*EXIT_ITEM)
+            self.assertEqual(p.wait_exit(10), 0)
+            realprog.keep_folder(p)
+            return shown, changed
+
+    def test_the_latest_style_comes_back_in_either_language(self):
+        with realprog.Display((1024, 700)) as d:
+            with realprog.Program(d) as first:
+                realprog.keep_folder(first)
+            folder = first.folder
+            try:
+                # English alone: 8 x 8 comes back.
+                default, eight = self.run_program(d, folder, "en", 8)
+                self.assertGreater(eight, default, "8 x 8 markers are larger than the default")
+                shown, _ = self.run_program(d, folder, "en")
+                self.assertEqual(shown, eight, "the English start shows the 8 x 8 set before")
+                # Russian sets 8 (already), English sets 5, the Russian start shows 5 x 5.
+                _, eight_ru = self.run_program(d, folder, "ru", 8)
+                _, five = self.run_program(d, folder, "en", 5)
+                self.assertNotEqual(five, eight_ru)
+                shown, _ = self.run_program(d, folder, "ru")
+                self.assertEqual(shown, five, "the Russian start shows the 5 x 5 set last in English")
+            finally:
+                shutil.rmtree(folder, ignore_errors=True)
+
+
+def dark(p):
+    return sum(p) < 3 * 110
+
+
+def grid_lines(image, across, lo, hi, vertical):
+    """The places from lo to hi of the grid's lines (plain, neither white nor text)
+    that run across the range `across`; a line two pixels wide counts once."""
+    found = []
+    for a in range(lo, hi):
+        px = [image.pixel(a, b) if vertical else image.pixel(b, a) for b in range(*across)]
+        c = max(set(px), key=px.count)
+        if px.count(c) >= 0.8 * len(px) and 120 < sum(c) / 3 < 235:
+            if found and a - found[-1][1] <= 1:
+                found[-1][1] = a
+            else:
+                found.append([a, a])
+    return [(a + b) // 2 for a, b in found]
+
+
+def cut_cells(image, box):
+    """The cells (left, top) of the grid in `box` whose text ends in an ellipsis: its
+    last glyph (the rightmost run of ink columns) is less than half as tall as the
+    text. A number ends in a digit."""
+    x0, y0, x1, y1 = box
+    cols = grid_lines(image, (y0, y1), x0, x1, True)
+    rows = grid_lines(image, (x0, x1), y0, y1, False)
+    found = []
+    for ca, cb in zip(cols, cols[1:]):
+        for ra, rb in zip(rows, rows[1:]):
+            xs, ys = range(ca + 2, cb - 1), range(ra + 2, rb - 1)
+            ink = [x for x in xs if any(dark(image.pixel(x, y)) for y in ys)]
+            if not ink:
+                continue
+            text = [y for y in ys if any(dark(image.pixel(x, y)) for x in xs)]
+            glyph = [ink[-1]]
+            for x in reversed(ink[:-1]):
+                if x != glyph[-1] - 1:
+                    break
+                glyph.append(x)
+            tall = [y for y in ys if any(dark(image.pixel(x, y)) for x in glyph)]
+            if tall[-1] - tall[0] + 1 < (text[-1] - text[0] + 1) / 2:
+                found.append((ca, ra))
+    return cols, rows, found
+
+
+class GridZoom(unittest.TestCase):
+    # The protocol grid's visible columns and rows (1024 x 700), its header row too;
+    # its horizontal scroll bar's track, right of the slider at any zoom.
+    GRID = (14, 150, 626, 648)
+    PAGE_RIGHT = (606, 658)
+
+    def test_ctrl_wheel_enlarging_cuts_no_number(self):
+        with realprog.Display((1024, 700)) as d, realprog.Program(d, args=[SURVEY]) as p:
+            w = p.window(r"survey\.qkp")
+            p.wait_idle()
+            w.click(*PROTOCOL_TAB)
+            p.wait_idle()
+            cols, rows, cut = cut_cells(w.screenshot(), self.GRID)
+            self.assertEqual(cut, [], "cut cells before the zoom")
+            w.move(300, 400)
+            d.xdotool("keydown", "ctrl", "click", "--repeat", 5, "--delay", 60, 5, "keyup", "ctrl")
+            p.wait_idle()
+            # Every column, a page at a time, until the grid scrolls no further.
+            shown, pages = None, 0
+            while pages < 8:
+                shot = w.screenshot()
+                if shown is not None and shot.data == shown.data:
+                    break
+                shown, pages = shot, pages + 1
+                cols, rows, cut = cut_cells(shot, self.GRID)
+                self.assertGreaterEqual(len(cols), 3, "columns whole on page %d" % pages)
+                self.assertGreaterEqual(len(rows), 10, "rows whole on page %d" % pages)
+                self.assertEqual(cut, [], "cells (left, top) whose text ends in an ellipsis, page %d" % pages)
+                w.click(*self.PAGE_RIGHT)
+                p.wait_idle()
+            self.assertGreater(pages, 1, "the grid scrolls to its other columns")
+
+
+class InstrumentConnect(unittest.TestCase):
+    # The VIV-IRO program at 1024 x 700 (window-relative): its VIV-IRO tab and the
+    # instrument's Подключение button.
+    INSTRUMENT_TAB, CONNECT = (356, 71), (85, 163)
+
+    def test_connect_keeps_the_main_window_on_the_screen(self):
+        with realprog.Display((1024, 700)) as d, realprog.Program(d, variant=True) as p:
+            path = os.path.join(p.work, "viv.qkp")
+            with open(SURVEY, "rb") as f:
+                survey = f.read()
+            with open(path, "wb") as f:
+                f.write(realprog.project_with_rows(survey, 3))
+            w = p.open_through_dialog(path)
+            w.click(*self.INSTRUMENT_TAB)
+            p.wait_idle()
+            before = w.refresh().width
+            w.click(*self.CONNECT)
+            p.wait_idle(0.5)
+            w.refresh()
+            self.assertEqual(len(p.windows()), 1, "windows after Connect: %r" % p.windows())
+            self.assertLessEqual(w.width, d.size[0], "the main window's width (%r)" % w)
+            self.assertEqual(w.width, before, "Connect leaves the main window's width")
+
+
+if __name__ == "__main__":
+    unittest.main()
