@@ -161,8 +161,10 @@ void AppServices::LoadPseudoSectionSettings(const std::string& prefix) {
 }
 
 Status AppServices::SavePseudoSectionSettings(const std::string& prefix) {
-  if (!display_ || display_->Section().SaveSettingsQuietly(prefix)) return Status::Ok();
-  return Status::Error(std::string(TPseudoSection2d::SettingsNotSavedText()));
+  if (!display_) return Status::Ok();
+  if (const Status s = display_->Section().SaveSettingsQuietly(prefix); !s.ok())
+    return Status::Error(TPseudoSection2d::SettingsNotSavedText(s.message()));
+  return Status::Ok();
 }
 
 void AppServices::PlaceLegend() {

@@ -88,7 +88,7 @@ class QSettingsRecentStore final : public RecentFileStore {
     return OpenUserSettings()->value(Key(name)).toString().toStdString();
   }
   void SetValue(const std::string& name, const std::string& value) override {
-    StoreUserSetting(Key(name), U(value));  // a convenience: a refused store keeps the old list
+    (void)StoreUserSetting(Key(name), U(value));  // a convenience: a refused store keeps the old list
   }
 
  private:

@@ -80,24 +80,51 @@ TEST_F(SettingsStoreTest, StartAndCloseInAFreshHomeSayNothingAndTheSettingsComeB
   EXPECT_TRUE(prompt_->Messages().empty()) << ::testing::PrintToString(prompt_->Messages());
 }
 
-TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenIsReportedInTheUsersLanguage) {
-  struct Case {
-    int language;
-    const char* message;
-  } cases[] = {
-      {kLanguageRussian, "Не удалось сохранить настройки цветовой шкалы."},
-      {kLanguageEnglish, "The colour bar settings could not be saved."},
+TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenIsReportedAsASaveWithItsReasonInTheUsersLanguage) {
+  // The store's file made read-only, a folder or a link to a device after the start
+  // (a pipe is refused at the start: opening it would wait for a writer).
+  struct Destination {
+    const char* kind;
+    void (*make)(const fs::path&);
+    const char* reason[2];
+  } destinations[] = {
+      {"read-only", [](const fs::path& f) { ASSERT_EQ(::chmod(f.c_str(), 0444), 0); },
+       {"доступ запрещён", "Permission denied"}},
+      {"folder",
+       [](const fs::path& f) {
+         fs::remove(f);
+         fs::create_directory(f);
+       },
+       {"это каталог", "Is a directory"}},
+      {"device link",
+       [](const fs::path& f) {
+         fs::remove(f);
+         fs::create_symlink("/dev/null", f);
+       },
+       {"это не обычный файл (канал, устройство или сокет)", "not a regular file (a pipe, a device or a socket)"}},
   };
-  for (const Case& c : cases) {
-    Start();
-    ASSERT_TRUE(form_->close());  // makes the store
-    ASSERT_TRUE(fs::exists(StoreFile()));
-    ASSERT_EQ(::chmod(StoreFile().c_str(), 0444), 0);
-    Start();
-    SetMessageLanguage(c.language);
-    ASSERT_TRUE(form_->close());
-    EXPECT_EQ(prompt_->Messages(), std::vector<std::string>{c.message});
-    ASSERT_EQ(::chmod(StoreFile().c_str(), 0644), 0);
+  for (const Destination& d : destinations) {
+    for (int language : {kLanguageRussian, kLanguageEnglish}) {
+      SCOPED_TRACE(std::string(d.kind) + (language == kLanguageEnglish ? " en" : " ru"));
+      Start();
+      ASSERT_TRUE(form_->close());  // makes the store
+      ASSERT_TRUE(fs::exists(StoreFile()));
+      d.make(StoreFile());
+      Start();
+      SetMessageLanguage(language);
+      ASSERT_TRUE(form_->close());
+      const bool en = language == kLanguageEnglish;
+      EXPECT_EQ(prompt_->Messages(),
+                std::vector<std::string>{std::string(en ? "The colour bar settings could not be saved: Cannot write file "
+                                                        : "Не удалось сохранить настройки цветовой шкалы: "
+                                                          "Не удалось записать файл ") +
+                                         StoreFile().string() + ": " + d.reason[en ? 1 : 0]});
+      // Left as it was.
+      EXPECT_EQ(fs::is_directory(fs::symlink_status(StoreFile())), std::string(d.kind) == "folder");
+      EXPECT_EQ(fs::is_symlink(fs::symlink_status(StoreFile())), std::string(d.kind) == "device link");
+      ::chmod(StoreFile().c_str(), 0644);
+      fs::remove_all(StoreFile());
+    }
   }
 }
 

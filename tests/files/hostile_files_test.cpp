@@ -237,8 +237,9 @@ TEST_F(HostileFiles, WritersNameTheFileOnce) {
 }
 
 // Every writer of the save command and of the exports renames its finished file
-// over the name it is given: onto a pipe or a device (itself or through a link) it
-// is refused with the readers' reason, writes nothing and leaves the node as it was.
+// over the name it is given: onto a folder, a pipe or a device (itself or through a
+// link) it is refused as a write with the readers' reason, writes nothing and leaves
+// the node as it was.
 TEST_F(HostileFiles, WritersRefuseAPipeOrADeviceAndWriteNothing) {
   model.Electrodes = testing::Line(6, 5);
   for (std::size_t k = 0; k < model.Electrodes.size(); ++k) model.Electrodes[k].label = static_cast<double>(k + 1);
@@ -275,19 +276,20 @@ TEST_F(HostileFiles, WritersRefuseAPipeOrADeviceAndWriteNothing) {
     std::filesystem::remove(plain);
 
     const std::filesystem::path pipe = dir / ("pipe" + ext), null = dir / ("null" + ext),
-                                toPipe = dir / ("to-pipe" + ext);
+                                toPipe = dir / ("to-pipe" + ext), folder = dir / ("folder" + ext);
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_directory(folder);
     std::filesystem::create_symlink("/dev/null", null);
     std::filesystem::create_symlink("fifo", toPipe);
     std::set<std::string> before;
     for (const auto& e : std::filesystem::directory_iterator(dir)) before.insert(e.path().filename().string());
     for (const bool yes : {false, true}) {
       appendAnswered = yes;
-      for (const std::filesystem::path& target : {pipe, null, toPipe}) {
+      for (const std::filesystem::path& target : {pipe, null, toPipe, folder}) {
         const FileCommandResult r = save(target);
         EXPECT_FALSE(r.done) << target << (yes ? " (append answered)" : "");
-        EXPECT_EQ(r.message, "Cannot write file " + target.filename().string() +
-                                 ": not a regular file (a pipe, a device or a socket)")
+        EXPECT_EQ(r.message, "Cannot write file " + target.filename().string() + ": " +
+                                 (target == folder ? "Is a directory" : "not a regular file (a pipe, a device or a socket)"))
             << (yes ? "append answered" : "");
       }
     }
@@ -303,7 +305,8 @@ TEST_F(HostileFiles, WritersRefuseAPipeOrADeviceAndWriteNothing) {
     EXPECT_TRUE(std::filesystem::is_symlink(toPipe));
     ASSERT_EQ(::stat(null.c_str(), &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
-    for (const auto& p : {pipe, null, toPipe}) std::filesystem::remove(p);
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    for (const auto& p : {pipe, null, toPipe, folder}) std::filesystem::remove(p);
   }
 }
 

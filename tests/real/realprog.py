@@ -73,6 +73,8 @@ API (add to it, do not rename):
   project_with_rows(src, mode, current=True, voltage=True) -> bytes
     a project text whose rows are measured at 100 mV with no current as read.
   keep_folder(program) -> folder       keeps a Program's folder past its `with`
+  clipboard_text(display) -> str       the CLIPBOARD selection's text (a message box
+                                       puts its caption and text there on ctrl+c)
   wait_until(predicate, timeout, what) polls predicate() until it is true
   BUILD, PROGRAM, DATA: the build folder, the executable, tests/data.
 
@@ -500,6 +502,100 @@ def keep_folder(program):
     """Keeps the program's folder past its `with` (for a new start on its settings)."""
     program._own = False
     return program.folder
+
+
+# The clipboard -----------------------------------------------------------------------
+# A message box copies its caption, text and buttons on Ctrl+C: read back through a
+# bare X connection (no X library in the standard library).
+
+def _pad4(n):
+    return (n + 3) & ~3
+
+
+class _X:
+    def __init__(self, display_name):
+        import socket
+        import struct
+        self.struct = struct
+        number = display_name.lstrip(":").split(".")[0]
+        self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.sock.settimeout(10)
+        self.sock.connect("/tmp/.X11-unix/X" + number)
+        self.sock.sendall(struct.pack("<BxHHHHxx", 0x6C, 11, 0, 0, 0))
+        head = self._read(8)
+        extra = self._read(struct.unpack_from("<H", head, 6)[0] * 4)
+        if head[0] != 1:
+            raise RuntimeError("the X server refused the connection")
+        self.id_base = struct.unpack_from("<I", extra, 4)[0]
+        vendor_len = struct.unpack_from("<H", extra, 16)[0]
+        formats = extra[21]
+        screen = 32 + _pad4(vendor_len) + 8 * formats
+        self.root = struct.unpack_from("<I", extra, screen)[0]
+        self.events = []
+
+    def _read(self, n):
+        out = b""
+        while len(out) < n:
+            chunk = self.sock.recv(n - len(out))
+            if not chunk:
+                raise RuntimeError("the X server closed the connection")
+            out += chunk
+        return out
+
+    def _packet(self):
+        p = self._read(32)
+        if p[0] == 1:
+            p += self._read(self.struct.unpack_from("<I", p, 4)[0] * 4)
+        elif p[0] == 0:
+            raise RuntimeError("X error %d" % p[1])
+        return p
+
+    def reply(self):
+        while True:
+            p = self._packet()
+            if p[0] == 1:
+                return p
+            self.events.append(p)
+
+    def event(self, code, timeout):
+        end = time.monotonic() + timeout
+        while True:
+            for e in self.events:
+                if e[0] & 0x7F == code:
+                    self.events.remove(e)
+                    return e
+            if time.monotonic() > end:
+                raise AssertionError("no X event %d within %s s" % (code, timeout))
+            self.events.append(self._packet())
+
+    def atom(self, name):
+        n = name.encode()
+        self.sock.sendall(self.struct.pack("<BBHHxx", 16, 0, 2 + _pad4(len(n)) // 4, len(n)) +
+                          n + b"\0" * (_pad4(len(n)) - len(n)))
+        return self.struct.unpack_from("<I", self.reply(), 8)[0]
+
+    def close(self):
+        self.sock.close()
+
+
+def clipboard_text(display, timeout=5):
+    """The CLIPBOARD selection's text as its owner gives it (UTF-8)."""
+    x = _X(display.name)
+    try:
+        st = x.struct
+        clipboard, utf8, prop = x.atom("CLIPBOARD"), x.atom("UTF8_STRING"), x.atom("TARV_CLIP")
+        wid = x.id_base | 1
+        x.sock.sendall(st.pack("<BBHIIhhHHHHII", 1, 0, 8, wid, x.root, 0, 0, 1, 1, 0, 1, 0, 0))
+        x.sock.sendall(st.pack("<BxHIIIII", 24, 6, wid, clipboard, utf8, prop, 0))
+        e = x.event(31, timeout)                         # SelectionNotify
+        if st.unpack_from("<I", e, 20)[0] == 0:
+            return ""
+        x.sock.sendall(st.pack("<BBHIIIII", 20, 1, 6, wid, prop, 0, 0, 1 << 20))
+        r = x.reply()
+        length = st.unpack_from("<I", r, 16)[0] * (r[1] // 8)
+        return r[32:32 + length].decode("utf-8", "replace")
+    finally:
+        x.close()
 
 
 # The user's wait -------------------------------------------------------------------

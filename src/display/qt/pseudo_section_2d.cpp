@@ -463,20 +463,24 @@ QString TPseudoSection2d::SettingsKey(const std::string& prefix) {
   return QStringLiteral("Software/") + QString::fromStdString(prefix) + "_" + exe + "_colorbar";
 }
 
-std::string_view TPseudoSection2d::SettingsNotSavedText() {
-  return InUiLanguage("Не удалось сохранить настройки цветовой шкалы.", "The colour bar settings could not be saved.");
+std::string TPseudoSection2d::SettingsNotSavedText(const std::string& reason) {
+  return std::string(InUiLanguage("Не удалось сохранить настройки цветовой шкалы: ",
+                                  "The colour bar settings could not be saved: ")) +
+         reason;
 }
 
 void TPseudoSection2d::SaveSettings(const std::string& prefix) {
-  if (!SaveSettingsQuietly(prefix) && prompt_ != nullptr) prompt_->Message(SettingsNotSavedText());
+  if (const Status s = SaveSettingsQuietly(prefix); !s.ok() && prompt_ != nullptr)
+    prompt_->Message(SettingsNotSavedText(s.message()));
 }
 
-bool TPseudoSection2d::SaveSettingsQuietly(const std::string& prefix) {
+Status TPseudoSection2d::SaveSettingsQuietly(const std::string& prefix) {
   // The label font beside the settings text, whose layout older runs read.
-  const bool params = StoreUserSetting(SettingsKey(prefix) + "/params", QString::fromStdString(SettingsToText()));
-  const bool font =
+  const Status params =
+      StoreUserSetting(SettingsKey(prefix) + "/params", QString::fromStdString(SettingsToText()));
+  const Status font =
       StoreUserSetting(SettingsKey(prefix) + "/font", QString::fromStdString(chart::WriteFontStyle(*FColorBarFont)));
-  return params && font;
+  return params.ok() ? font : params;
 }
 
 void TPseudoSection2d::LoadSettings(const std::string& prefix) {

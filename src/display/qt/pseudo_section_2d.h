@@ -15,6 +15,7 @@
 #include "chart/chart_image_tool.h"
 #include "display/section.h"
 #include "display/section_settings.h"
+#include "platform/status.h"
 
 class QAction;
 class QMenu;
@@ -93,10 +94,10 @@ class TPseudoSection2d : public chart::TChart {
   // A text that cannot be used changes nothing.
   void SettingsFromText(std::string_view text);
   void SaveSettings(const std::string& prefix);
-  // The store without a message: false when any part could not be stored.
-  bool SaveSettingsQuietly(const std::string& prefix);
+  // The store without a message: the first part that could not be stored, and why.
+  Status SaveSettingsQuietly(const std::string& prefix);
   // What SaveSettings shows when the store fails, in the language of the texts.
-  static std::string_view SettingsNotSavedText();
+  static std::string SettingsNotSavedText(const std::string& reason);
   void LoadSettings(const std::string& prefix);
   // "Software/<prefix>_<executable file name>_colorbar".
   static QString SettingsKey(const std::string& prefix);

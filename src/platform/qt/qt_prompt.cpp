@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QShortcut>
 #include <QSpacerItem>
 #include <QString>
 
@@ -42,6 +44,12 @@ int Ask(QMessageBox::Icon icon, QWidget* parent, std::string_view text, QMessage
                   grid->rowCount(), 0, 1, grid->columnCount());
   }
   AboveStayingWindows(box);
+  // A message quoted in a report: Ctrl+C copies its caption and text, as the
+  // toolkit does on Windows only.
+  auto* copy = new QShortcut(QKeySequence::Copy, &box);
+  QObject::connect(copy, &QShortcut::activated, &box, [&box] {
+    QApplication::clipboard()->setText(box.windowTitle() + QLatin1Char('\n') + box.text());
+  });
   return box.exec();
 }
 }  // namespace

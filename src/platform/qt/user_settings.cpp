@@ -1,6 +1,7 @@
 #include "platform/qt/user_settings.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QStandardPaths>
@@ -73,12 +74,25 @@ std::unique_ptr<QSettings> OpenUserSettings() {
                                      QString::fromLatin1(kApplicationName));
 }
 
-bool StoreUserSetting(const QString& key, const QVariant& value) {
+namespace {
+
+// The toolkit keeps the system's reason to itself: ask the file, then its folder.
+int StoreWriteError(const std::filesystem::path& file) {
+  if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0) return errno;
+  if (::access(file.parent_path().c_str(), W_OK) != 0) return errno;
+  return EIO;
+}
+
+}  // namespace
+
+Status StoreUserSetting(const QString& key, const QVariant& value) {
   const std::unique_ptr<QSettings> store = OpenUserSettings();
-  if (!MayReplaceFile(store->fileName().toStdString()).ok()) return false;
+  const std::filesystem::path file = store->fileName().toStdString();
+  if (Status s = MayReplaceFile(file); !s.ok()) return s;
   store->setValue(key, value);
   store->sync();
-  return store->status() == QSettings::NoError;
+  if (store->status() == QSettings::NoError) return Status::Ok();
+  return Status::Error(FileErrorText(FileAction::Write, file, StoreWriteError(file)));
 }
 
 }  // namespace tarv

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/status.h"
+
 namespace tarv {
 
 inline constexpr char kOrganizationName[] = "TarvProtocol";
@@ -32,8 +34,9 @@ bool GuardUserSettingsStore(const std::filesystem::path& folder);
 // shown; empty when the store is in use.
 std::string UserSettingsStoreProblem();
 
-// Stores `value` under `key` and says whether the store's file holds it. A store
-// the user made read-only is left as it was, also for root.
-bool StoreUserSetting(const QString& key, const QVariant& value);
+// Stores `value` under `key`; an error, worded as a write and saying why, when the
+// store's file does not hold it. A store the user made read-only is left as it
+// was, also for root.
+Status StoreUserSetting(const QString& key, const QVariant& value);
 
 }  // namespace tarv
