@@ -19,6 +19,7 @@
 #include "app/file_commands.h"
 #include "app/main_window.h"
 #include "grid/ext_string_grid.h"
+#include "grid/inplace_edit.h"
 #include "model/geometry.h"
 #include "platform/file_chooser.h"
 #include "platform/file_io.h"
