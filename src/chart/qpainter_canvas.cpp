@@ -740,6 +740,28 @@ void QPainterCanvas::DrawEllipse(int left, int top, int right, int bottom) {
   }
 }
 
+namespace {
+
+// The rasteriser fills a 4 x 4 ellipse to its box: a small circle point would
+// read as a square. No ellipse reaches the corners of its box.
+void ClearEllipseCorners(QImage& sprite) {
+  int left = sprite.width(), top = sprite.height(), right = -1, bottom = -1;
+  for (int y = 0; y < sprite.height(); ++y) {
+    for (int x = 0; x < sprite.width(); ++x) {
+      if (qAlpha(sprite.pixel(x, y)) == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (right - left < 2 || bottom - top < 2) return;
+  for (const QPoint c : {QPoint(left, top), QPoint(right, top), QPoint(left, bottom), QPoint(right, bottom)})
+    sprite.setPixel(c, 0);
+}
+
+}  // namespace
+
 bool QPainterCanvas::DrawEllipseSprite(const TRect& r) {
   constexpr int kMaxSprite = 24;
   const int w = r.Width(), h = r.Height();
@@ -776,6 +798,7 @@ bool QPainterCanvas::DrawEllipseSprite(const TRect& r) {
       sp.drawEllipse(QRect(0, 0, w - 1, h - 1));
     }
     sp.end();
+    ClearEllipseCorners(sprite);
     it = sprites.emplace(key, std::move(sprite)).first;
   }
   painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);

@@ -550,13 +550,28 @@ TEST_F(Pixels, SmallEllipsesAsThePainterDrawsThem) {
         canvas.SetPen(pen);
         canvas.SetBrush(BrushState{c, look.brush, nullptr});
         canvas.DrawEllipse(x, y, x + w, y + h);
-        direct.setPen(look.pen == psClear ? QPen(Qt::NoPen) : QPen(ToQColor(pen.color), 1));
-        direct.setBrush(look.brush == bsClear ? QBrush(Qt::NoBrush) : QBrush(ToQColor(c)));
+        // The painter's own ellipse on its own layer, less the corners of its ink.
+        QImage layer(w + 1, h + 1, QImage::Format_ARGB32);
+        layer.fill(Qt::transparent);
+        QPainter lp(&layer);
+        lp.setPen(look.pen == psClear ? QPen(Qt::NoPen) : QPen(ToQColor(pen.color), 1));
+        lp.setBrush(look.brush == bsClear ? QBrush(Qt::NoBrush) : QBrush(ToQColor(c)));
         if (look.pen == psClear) {
-          direct.drawEllipse(QRectF(x, y, w - 1, h - 1));
+          lp.drawEllipse(QRectF(0, 0, w - 1, h - 1));
         } else {
-          direct.drawEllipse(QRect(x, y, w - 1, h - 1));
+          lp.drawEllipse(QRect(0, 0, w - 1, h - 1));
         }
+        lp.end();
+        QImage opaque = layer.copy();
+        for (int py = 0; py < opaque.height(); ++py)
+          for (int px = 0; px < opaque.width(); ++px)
+            opaque.setPixel(px, py, qAlpha(layer.pixel(px, py)) ? 0xFF000000u : 0xFFFFFFFFu);
+        const QRect ink = InkBox(opaque);
+        if (ink.width() >= 3 && ink.height() >= 3) {
+          for (const QPoint k : {ink.topLeft(), ink.topRight(), ink.bottomLeft(), ink.bottomRight()})
+            layer.setPixel(k, 0);
+        }
+        direct.drawImage(QPoint(x, y), layer);
         ++shapes;
       }
     }
@@ -570,6 +585,33 @@ TEST_F(Pixels, SmallEllipsesAsThePainterDrawsThem) {
     }
   }
   EXPECT_EQ(shapes, 3 * 9 * 3);
+}
+
+// A circle point is round at every size it can be: the corners of its ink box stay
+// empty wherever that box is 3 pixels or more, with and without outline or fill.
+TEST_F(Pixels, CirclePointsNeverFillTheirBox) {
+  struct Look {
+    bool pen;
+    TBrushStyle brush;
+  };
+  for (const Look look : {Look{true, bsSolid}, Look{false, bsSolid}, Look{true, bsClear}}) {
+    for (int size = 1; size <= 8; ++size) {
+      SetUp();
+      TSeriesPointer pointer(nullptr, nullptr);
+      pointer.Pen().SetVisible(look.pen);
+      pointer.Brush().SetStyle(look.brush);
+      pointer.PrepareCanvas(canvas, clRed);
+      pointer.DrawPointer(canvas, false, 20, 20, size, size, clRed, psCircle);
+      const QImage img = Done();
+      const QRect ink = InkBox(img);
+      if (size >= 2) ASSERT_FALSE(ink.isEmpty()) << "size " << size << " pen " << look.pen << " brush " << look.brush;
+      if (ink.width() < 3 || ink.height() < 3) continue;
+      for (const QPoint k : {ink.topLeft(), ink.topRight(), ink.bottomLeft(), ink.bottomRight()})
+        EXPECT_TRUE(White(img, k.x(), k.y()))
+            << "size " << size << " pen " << look.pen << " brush " << look.brush << " corner " << k.x()
+            << ',' << k.y();
+    }
+  }
 }
 
 }  // namespace
