@@ -310,9 +310,7 @@ void ColumnRecords::Start(std::string_view header) {
   const bool lacks = (at[field::Ax] < 0) || (at[field::Mx] < 0 && at[field::Nx] >= 0) ||
                      (at[field::Mx] < 0 && at[field::Nx] < 0);
   if (lacks && !d.header.unknown.empty()) {
-    std::string words;
-    for (const std::string& w : d.header.unknown) words += (words.empty() ? "\"" : ", \"") + QuotedFileText(w) + "\"";
-    d.problem = HeaderProblem{1, FileText::UnknownHeaderWords, words};
+    d.problem = HeaderProblem{1, FileText::UnknownHeaderWords, UnknownWordsList(d.header.unknown)};
     return;
   }
   d.slot.fill(-1);

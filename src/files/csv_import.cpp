@@ -152,6 +152,22 @@ ReadResult ImportCsv(ReaderCall& call) {
     LineReader(bytes).Next(header);
     // An instrument's export saved as comma-separated text goes on to its reader.
     if (ReadCsvHeader(header).syscal) return ReadResult::NotThisFormat();
+    // Two position columns or more but not A or M: a word that names nothing was
+    // meant for one, and is said (a lone "m" is some other table's chargeability).
+    const CsvHeader h = ReadCsvHeader(header);
+    const auto named = std::count_if(h.column.begin(), h.column.begin() + I, [](int c) { return c >= 0; });
+    if ((h.column[A] < 0 || h.column[M] < 0) && named >= 2) {
+      const std::string lower = LowerCase1251(header);
+      std::vector<std::string_view> words;
+      SplitHeaderNames(lower, true, words);
+      std::erase_if(words, [](std::string_view w) {
+        return w.empty() || w == "a" || w == "b" || w == "m" || w == "n" || w == "i" || w == "u" || w == "q";
+      });
+      if (!words.empty()) {
+        return ReadResult::Failed(
+            FileProblem(FileText::CannotRead, call.file, 1, FileText::UnknownHeaderWords, UnknownWordsList(words)));
+      }
+    }
     return ReadResult::Failed(FileProblem(FileText::CannotRead, call.file, 1,
                                           FileText::NoPositionColumns, ListHeaderNames(header)));
   }

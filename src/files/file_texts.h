@@ -86,6 +86,15 @@ std::string FileProblemWith(FileText prefix, const std::filesystem::path& file, 
 inline constexpr std::size_t kMaxQuotedChars = 60;
 std::string QuotedFileText(std::string_view bytes);
 
+// The header words that name nothing, each quoted, comma-separated: the values of
+// UnknownHeaderWords, said alike by every reader that finds columns by name.
+template <typename Words>
+std::string UnknownWordsList(const Words& words) {
+  std::string list;
+  for (const auto& w : words) list += (list.empty() ? "\"" : ", \"") + QuotedFileText(w) + "\"";
+  return list;
+}
+
 // The text of `id` with "%1", "%2", ... replaced by the values of their places.
 std::string FileTextWith(FileText id, std::initializer_list<std::string> values);
 

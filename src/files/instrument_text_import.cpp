@@ -50,6 +50,21 @@ struct ColumnMap {
       if (word == name) at[column] = index;
     }
   }
+  // The header's words that are no column's (empty names left out), in order.
+  template <typename Words>
+  std::vector<std::string_view> Unnamed(const Words& words, const std::map<int, int>& more = {}) const {
+    const auto in = [](const std::map<int, int>& m, int i) {
+      return std::any_of(m.begin(), m.end(), [&](const auto& e) { return e.second == i; });
+    };
+    std::vector<std::string_view> out;
+    for (std::size_t k = 0; k < words.size(); ++k) {
+      const int i = static_cast<int>(k);
+      const std::string_view w = words[k];
+      if (!w.empty() && std::find(at.begin(), at.end(), i) == at.end() && !in(windows, i) && !in(more, i))
+        out.push_back(w);
+    }
+    return out;
+  }
   bool Any(std::initializer_list<std::size_t> columns) const {
     for (std::size_t c : columns) {
       if (at[c] >= 0) return true;
@@ -413,21 +428,16 @@ ReadResult ConvertSyscalText(std::string_view bytes, const std::filesystem::path
   if (!map.Any({SA, SB, SM, SN})) {
     return ReadResult::Failed(FileProblem(FileText::CannotRead, file, 1, FileText::NoPositionNames));
   }
-  // A position word that names no column where the A or M column lacks: a damaged
+  // A header word that names no column where the A or M column lacks: a damaged
   // "Spa.1" would otherwise make every row another array.
   if (map.at[SA] < 0 || map.at[SM] < 0) {
     const std::string lower = LowerCase1251(headerLine);
     std::vector<std::string_view> words;
     SplitHeaderNames(lower, true, words);
-    std::string unknown;
-    for (const std::string_view w : words) {
-      if (w.find("spa") == std::string_view::npos || w == "spa.1" || w == "spa.2" || w == "spa.3" || w == "spa.4")
-        continue;
-      unknown += (unknown.empty() ? "\"" : ", \"") + QuotedFileText(w) + "\"";
-    }
+    const std::vector<std::string_view> unknown = map.Unnamed(words, map.widths);
     if (!unknown.empty()) {
       return ReadResult::Failed(
-          FileProblem(FileText::CannotRead, file, 1, FileText::UnknownHeaderWords, unknown));
+          FileProblem(FileText::CannotRead, file, 1, FileText::UnknownHeaderWords, UnknownWordsList(unknown)));
     }
   }
   int highest = map.Highest();
@@ -592,6 +602,7 @@ ReadResult ConvertAbemText(std::string_view bytes, const std::filesystem::path& 
   LineReader reader(bytes);
   std::string_view line;
   std::string header;
+  std::size_t headerLine = 0;
   arofdoubleM times;
   bool found = false;
   while (reader.Next(line)) {
@@ -602,7 +613,11 @@ ReadResult ConvertAbemText(std::string_view bytes, const std::filesystem::path& 
     }
     std::string lower = LowerCase1251(line);
     if (lower.find("ip_windowseclist") != std::string::npos) SplitFloats(lower, 0, times);
-    if (lower.find("a(x)") != std::string::npos && lower.find("m(x)") != std::string::npos) {
+    // Either pair of position names makes the header: a damaged "a(x)" is then said
+    // rather than the file passed over.
+    const auto has = [&](std::string_view name) { return lower.find(name) != std::string::npos; };
+    if ((has("a(x)") && has("m(x)")) || (has("b(x)") && has("n(x)"))) {
+      headerLine = reader.LineNumber();
       header = std::move(lower);
       found = true;
       break;
@@ -634,6 +649,14 @@ ReadResult ConvertAbemText(std::string_view bytes, const std::filesystem::path& 
     if (w.find("var") != std::string::npos) map.at[AVariance] = at;
     if (w.find("ip(") != std::string::npos && w.size() == 5) {
       if (int k = WindowNumber(std::string_view(w).substr(3, 1), kAbemWindows)) map.windows[k] = at;
+    }
+  }
+  // Without the A or M column every row would load as another array: a word that
+  // names nothing was meant for it.
+  if (map.at[AA] < 0 || map.at[AM] < 0) {
+    if (const auto unknown = map.Unnamed(words); !unknown.empty()) {
+      return ReadResult::Failed(FileProblem(FileText::CannotRead, file, headerLine, FileText::UnknownHeaderWords,
+                                            UnknownWordsList(unknown)));
     }
   }
   const int highest = map.Highest();
@@ -733,6 +756,14 @@ ReadResult ConvertTimeWindowText(std::string_view bytes, const std::filesystem::
           map.windows[k] = at;
         }
       }
+    }
+  }
+  // Without the A or M column every row would load as another array: a word that
+  // names nothing was meant for it.
+  if (map.Any({TA, TB, TM, TN}) && (map.at[TA] < 0 || map.at[TM] < 0)) {
+    if (const auto unknown = map.Unnamed(words); !unknown.empty()) {
+      return ReadResult::Failed(FileProblem(FileText::CannotRead, file, reader.LineNumber(),
+                                            FileText::UnknownHeaderWords, UnknownWordsList(unknown)));
     }
   }
   const int highest = map.Highest();

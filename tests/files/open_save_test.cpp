@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <stdexcept>
 
 #include "files/project_file.h"
@@ -356,6 +357,75 @@ TEST_F(OpenSave, ZeroBytesBeforeTheHeaderAreSkippedByEveryTextReader) {
       }
     }
   }
+}
+
+// A header word meant for the A or M column but garbled (a zero byte inside it, a
+// typo) is said by every reader that finds its columns by name, in both languages,
+// and the open survey, its history and caption stay as they were.
+TEST_F(OpenSave, AGarbledPositionWordIsSaidByEveryHeaderReader) {
+  struct Case {
+    const char* fixture;
+    const char* word;  // the A or M column's name as the fixture spells it
+    char typo;         // a letter put in place of the word's first
+  } cases[] = {
+      {"survey.csv", "A,", 'x'},          {"survey.csv", ",M,", 'w'},
+      {"survey_syscal.txt", "Spa.1", 'x'}, {"survey_syscal.txt", "Spa.3", 'x'},
+      {"survey_abem.txt", "A(x)", 'Q'},    {"survey_abem.txt", "M(x)", 'W'},
+      {"survey_tqip.dat", "c1 ", 'x'},     {"survey_tqip.dat", "p1 ", 'q'},
+      {"survey.q2d", "c1 ", 'x'},          {"survey.q2d", "p1 ", 'q'},
+  };
+  FileContext ctx = Context();
+  ASSERT_TRUE(OpenCommand(ctx, WriteFile("good.q2d", ReadFile(::testing::TestDataDir() / "files" / "survey.q2d")), 2)
+                  .done);
+  ASSERT_TRUE(TakeHistorySnapshot(model));
+  const int slot = NewestHistorySlot(model);
+  const SurveyModel before = model;
+  const FileControls controlsBefore = controls;
+  for (const Case& c : cases) {
+    const std::string bytes = ReadFile(::testing::TestDataDir() / "files" / c.fixture);
+    ASSERT_FALSE(bytes.empty()) << c.fixture;
+    std::string word = c.word;
+    const std::size_t letter = word.find_first_not_of(", ");
+    const std::size_t at = bytes.find(word);
+    ASSERT_NE(at, std::string::npos) << c.fixture << " " << word;
+    for (const bool zero : {true, false}) {
+      std::string garbled = bytes;
+      if (zero) {
+        garbled.insert(at + letter + 1, 1, '\0');
+      } else {
+        garbled[at + letter] = c.typo;
+      }
+      // The name as the message quotes it: the zero byte stands as "?".
+      std::string name = std::string(word).erase(0, letter);
+      name.erase(name.find_last_not_of(", ") + 1);
+      if (zero) {
+        name.insert(1, "?");
+      } else {
+        name[0] = c.typo;
+      }
+      for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      for (const int language : {kLanguageEnglish, kLanguageRussian}) {
+        SetMessageLanguage(language);
+        SCOPED_TRACE(std::string(c.fixture) + " " + name + (language == kLanguageEnglish ? " en" : " ru"));
+        const FileCommandResult r = OpenCommand(ctx, WriteFile(std::string("bad-") + c.fixture, garbled), 2);
+        EXPECT_FALSE(r.done);
+        EXPECT_NE(r.message.find(FileTextWith(FileText::UnknownHeaderWords, {})), std::string::npos) << r.message;
+        const std::string quoted = "\"" + name + "\"";
+        const std::size_t said = r.message.find(quoted);
+        EXPECT_NE(said, std::string::npos) << r.message;
+        // The word is quoted as a word, not as part of a longer one.
+        if (said != std::string::npos) {
+          const std::size_t after = said + quoted.size();
+          EXPECT_TRUE(after == r.message.size() || r.message[after] == ',' || r.message[after] == '\n') << r.message;
+        }
+        EXPECT_TRUE(model.Electrodes == before.Electrodes);
+        EXPECT_TRUE(testing::SameRows(model.Measurements, before.Measurements));
+        EXPECT_EQ(controls.caption, controlsBefore.caption);
+        EXPECT_EQ(NewestHistorySlot(model), slot);
+      }
+    }
+  }
+  SetMessageLanguage(kLanguageEnglish);
 }
 
 TEST_F(OpenSave, AFailingReaderChangesNothing) {
