@@ -452,7 +452,7 @@ TEST_F(SettingsRoundTrip, TheRunWindowsPlaceLastsBetweenRunsOnTheScreen) {
 // as from the window's own close button.
 TEST_F(SettingsRoundTrip, AFailedSettingsWriteIsSaidOnceHoweverTheWindowCloses) {
   const std::string fileText = "Не удалось сохранить настройки: ";
-  const std::string barText = "Не удалось сохранить настройки цветовой шкалы.";
+  const std::string barText = "Не удалось сохранить настройки цветовой шкалы:";
   enum class Fails { File, Store, Both };
   enum class Way { MenuExit, TitleBar };
   for (Fails fails : {Fails::File, Fails::Store, Fails::Both}) {

@@ -126,8 +126,12 @@ foreach(case "ip.csv;1.40000000000000E-0001 +1.80000000000000E-0001 +2.200000000
     message(FATAL_ERROR "${input}: the IP file's times are not the file's: ${first}")
   endif()
 endforeach()
-if(NOT last_error MATCHES "the IP window times change along the file.*Mdly 240 ms, TM1..TM3 80 ms, TM4 0 ms, rows: 2.*rows: 1; Mdly 60 ms, TM1..TM4 40 ms, rows: 1 from line 2")
+if(NOT last_error MATCHES "the IP window times change along the file.*Mdly 240 ms, TM1..TM3 80 ms, TM4 0 ms, rows: 2.*other times .Mdly 60 ms, TM1..TM4 40 ms, rows: 1 from line 2")
   message(FATAL_ERROR "ip_changing.csv: ${last_error}")
+endif()
+# One other set of times: its row count is said once.
+if(last_error MATCHES "rows: 1; ")
+  message(FATAL_ERROR "ip_changing.csv names the row count twice: ${last_error}")
 endif()
 list(FILTER ip2 INCLUDE REGEX "^ *0\\.0+E\\+0000 +5\\.0+E\\+0000 ")
 if(NOT ip2 MATCHES "4\\.0+E-0001 \\* \\* \\* *$")
@@ -181,9 +185,9 @@ if(NOT project MATCHES "^2 7 0  n")
 endif()
 
 # Files that no reader can read as a survey: a message, exit status 1, no output.
-string(ASCII 255 254 utf16)
 string(ASCII 239 187 191 utf8)
-file(WRITE ${OUT}/utf16.q2d "${utf16}c\n")
+# UTF-16 is told by its zero bytes (CMake strings hold none: printf writes them).
+execute_process(COMMAND printf "\\377\\376c\\000\\n\\000" OUTPUT_FILE ${OUT}/utf16.q2d)
 file(WRITE ${OUT}/prose.q2d "Dear colleague,\nthe data follow next week.\n")
 file(WRITE ${OUT}/short.dat "t\n1\n1\n20\n0\n0\n0 1 100\n1 1 101\n")
 file(WRITE ${OUT}/other.csv ",El-array,Spa.1,Spa.2,Rho ,M\n1,Pole-Pole,0,0.5,12.5,4.2\n")
