@@ -44,8 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   ReadCsvBytes(grid, bytes, options);
   if (grid.FieldDelimiter != delimiter) std::abort();
-  // A leading byte-order mark is no text.
-  const std::string_view text = bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
+  // Marks and zero bytes ahead of the text are no text.
+  std::string_view text = bytes;
+  if (!tarv::TakeTextStart(text)) std::abort();
   const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
                             (!text.empty() && text.back() != '\n' ? 1 : 0);
   if (static_cast<std::size_t>(grid.RowCount()) != r0 + lines) std::abort();
