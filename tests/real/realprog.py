@@ -119,6 +119,13 @@ SOURCE = os.path.dirname(os.path.dirname(HERE))
 BUILD = os.environ.get("TARV_BUILD", os.path.join(SOURCE, "build"))
 PROGRAM = os.path.join(BUILD, "src", "app", "tarvprotocol")
 DATA = os.path.join(SOURCE, "tests", "data")
+# The project most cases start from, and its bytes.
+SURVEY = os.path.join(DATA, "files", "survey.qkp")
+
+
+def survey():
+    with open(SURVEY, "rb") as f:
+        return f.read()
 
 _LANGUAGES = {"ru": 0, "en": 1}
 # The main window's open button, window-relative (the toolbar's first button).

@@ -15,7 +15,6 @@ OPEN_BUTTON, SAVE_BUTTON = realprog.OPEN_BUTTON, (55, 37)
 COM64_STEPS, ZUDE64_PROTOCOL_STEPS = 2, 1
 # A question's Да and Нет (offsets from its right and bottom edges).
 YES_FROM_RIGHT, NO_FROM_RIGHT, BUTTON_FROM_BOTTOM = 137, 52, 24
-SURVEY = os.path.join(realprog.DATA, "files", "survey.qkp")
 
 
 def read_swi(path):
@@ -51,9 +50,8 @@ class Zude64File(unittest.TestCase):
             p.wait_idle()
 
     def test_the_file_reads_back_as_the_survey_or_is_not_written(self):
-        with open(SURVEY, "rb") as f:
-            # Mode 0 (RUD), the cable numbered 0..11 in its order.
-            text = realprog.project_with_rows(f.read(), 0, voltage=False)
+        # Mode 0 (RUD), the cable numbered 0..11 in its order.
+        text = realprog.project_with_rows(realprog.survey(), 0, voltage=False)
         planned = [tuple(int(v) for v in line.split()[1:5])
                    for line in text.decode("cp1251").splitlines() if line.startswith("* ")]
         with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:

@@ -7,7 +7,6 @@ import unittest
 
 import realprog
 
-SURVEY = os.path.join(realprog.DATA, "files", "survey.qkp")
 # The main window (window-relative): the Протокол tab, the tool bar's upload button
 # (in switch mode 3 it opens the run window) and the electrode grid's comment of
 # electrode 2.
@@ -22,8 +21,8 @@ class HintBesideTheRunWindow(unittest.TestCase):
     def test_a_cut_comment_shows_its_hint_while_the_run_window_is_active(self):
         with realprog.Display((1600, 1000)) as d, tempfile.TemporaryDirectory() as tmp:
             path = os.path.join(tmp, "universal.qkp")
-            with open(SURVEY, "rb") as f, open(path, "wb") as out:
-                out.write(realprog.project_with_rows(f.read(), 3, voltage=False))
+            with open(path, "wb") as out:
+                out.write(realprog.project_with_rows(realprog.survey(), 3, voltage=False))
             with realprog.Program(d, variant=True, args=[path]) as p:
                 w = p.window(r"universal\.qkp")
                 w.wait_active()

@@ -24,7 +24,6 @@ UPLOAD_BUTTON, SWITCH_MODES = (94, 37), (587, 37)
 A_COLUMN = 81
 # A Yes/No question's "Да", from the box's right and bottom edges.
 YES_FROM_RIGHT, YES_FROM_BOTTOM = 138, 24
-SURVEY = os.path.join(realprog.DATA, "files", "survey.qkp")
 # Columns of a project file's measurement row: the current, U, ρк, ηк.
 CURRENT, U, RHO, ETA = 5, 9, 10, 25
 
@@ -58,8 +57,7 @@ class MeasuredRowQuestion(unittest.TestCase):
         row = 6
         with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
             path, saved = os.path.join(tmp, "measured.qkp"), os.path.join(tmp, "saved.qkp")
-            with open(SURVEY, "rb") as f:
-                survey = f.read()
+            survey = realprog.survey()
             with open(path, "wb") as f:
                 f.write(realprog.project_with_rows(survey, 0))
             before = measurement_rows(path)[row - 1]
@@ -102,8 +100,7 @@ class DecayWindowAfterOpen(unittest.TestCase):
     def test_an_open_takes_the_old_surveys_decay_and_status_away(self):
         with realprog.Display((1600, 1000)) as d, tempfile.TemporaryDirectory() as tmp:
             measured, plain = os.path.join(tmp, "measured.qkp"), os.path.join(tmp, "plain.qkp")
-            with open(SURVEY, "rb") as f:
-                survey = f.read()
+            survey = realprog.survey()
             with open(measured, "wb") as out:
                 out.write(realprog.project_with_rows(survey, 0))
             with open(plain, "wb") as out:
@@ -143,8 +140,8 @@ class RunWindowAndSwitchMode(unittest.TestCase):
     def test_the_run_window_opens_readable_and_goes_with_mode_3(self):
         with realprog.Display((1600, 1000)) as d, tempfile.TemporaryDirectory() as tmp:
             path = os.path.join(tmp, "universal.qkp")
-            with open(SURVEY, "rb") as f, open(path, "wb") as out:
-                out.write(realprog.project_with_rows(f.read(), 3, voltage=False))
+            with open(path, "wb") as out:
+                out.write(realprog.project_with_rows(realprog.survey(), 3, voltage=False))
             with realprog.Program(d, variant=True, args=[path]) as p:
                 w = p.window(r"universal\.qkp")
                 p.wait_idle()

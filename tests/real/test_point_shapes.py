@@ -1,6 +1,5 @@
 """The Point page's "Круг" as the chart draws it: the protocol page's curves of U/I
 mark their points with small circles, which must not come out as squares."""
-import os
 import unittest
 
 import realprog
@@ -9,7 +8,7 @@ import realprog
 # menu, and the U/I chart's plot beside the grid.
 PROTOCOL_TAB, SHOW_MENU = (186, 71), (256, 8)
 PLOT = (650, 140, 300, 165)
-SURVEY = os.path.join(realprog.DATA, "files", "survey.qkp")
+SURVEY = realprog.SURVEY
 
 
 def point_marks(img, box):

@@ -31,8 +31,7 @@ class FirstTypedCurrent(unittest.TestCase):
     variant = False
 
     def test_typing_stores_nothing_until_the_edit_ends(self):
-        with open(os.path.join(realprog.DATA, "files", "survey.qkp"), "rb") as f:
-            survey = f.read()
+        survey = realprog.survey()
         with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
             for mode in range(4):
                 # The cell clicked, or its row reached by Down from the row above.

@@ -17,12 +17,10 @@ ROW2_A = (81, 179)
 ELECTRODE2_COMMENT = (913, 380)
 # The undo timer takes its snapshot of a change within 2 s.
 UNDO_TIMER = 2.5
-SURVEY = os.path.join(realprog.DATA, "files", "survey.qkp")
 
 
 def planned_survey(folder):
-    with open(SURVEY, "rb") as f:
-        text = realprog.project_with_rows(f.read(), 0, voltage=False)
+    text = realprog.project_with_rows(realprog.survey(), 0, voltage=False)
     path = os.path.join(folder, "plan.qkp")
     with open(path, "wb") as f:
         f.write(text)

@@ -8,7 +8,7 @@ import unittest
 
 import realprog
 
-SURVEY = os.path.join(realprog.DATA, "files", "survey.qkp")
+SURVEY = realprog.SURVEY
 # The main window at 1024 x 700 (window-relative): the Протокол tab, the File menu and
 # its last item.
 PROTOCOL_TAB = (185, 71)
@@ -219,8 +219,7 @@ class InstrumentConnect(unittest.TestCase):
     def test_connect_keeps_the_main_window_on_the_screen(self):
         with realprog.Display((1024, 700)) as d, realprog.Program(d, variant=True) as p:
             path = os.path.join(p.work, "viv.qkp")
-            with open(SURVEY, "rb") as f:
-                survey = f.read()
+            survey = realprog.survey()
             with open(path, "wb") as f:
                 f.write(realprog.project_with_rows(survey, 3))
             w = p.open_through_dialog(path)

@@ -22,8 +22,7 @@ YES_FROM_RIGHT, BUTTON_FROM_BOTTOM = 145, 23
 
 class TabInACellEditor(unittest.TestCase):
     def test_tab_stores_the_typed_electrode_and_moves_on(self):
-        with open(os.path.join(realprog.DATA, "files", "survey.qkp"), "rb") as f:
-            survey = f.read()
+        survey = realprog.survey()
         with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
             path = os.path.join(tmp, "field.qkp")
             with open(path, "wb") as f:
@@ -182,8 +181,7 @@ class LogAxes(unittest.TestCase):
         return groups
 
     def test_the_decay_window_labels_its_times_across_the_range(self):
-        with open(os.path.join(realprog.DATA, "files", "survey.qkp"), "rb") as f:
-            survey = f.read()
+        survey = realprog.survey()
         with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
             path = os.path.join(tmp, "decays.qkp")
             with open(path, "wb") as f:
@@ -228,8 +226,7 @@ class LogAxes(unittest.TestCase):
         return "\r\n".join(lines).encode("cp1251")
 
     def test_a_value_axis_switched_to_log_labels_no_zero(self):
-        with open(os.path.join(realprog.DATA, "files", "survey.qkp"), "rb") as f:
-            survey = f.read()
+        survey = realprog.survey()
         with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
             path = os.path.join(tmp, "reciprocals.qkp")
             with open(path, "wb") as f:

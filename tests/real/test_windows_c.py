@@ -18,7 +18,7 @@ EXTERNAL_TICK = (206, 398)
 # A question's buttons sit at its bottom right (Да, Нет, Отмена): offsets from the
 # box's right and bottom edges.
 YES_BUTTON, NO_BUTTON, BUTTON_FROM_BOTTOM = 235, 130, 24
-SURVEY = os.path.join(realprog.DATA, "files", "survey.qkp")
+SURVEY = realprog.SURVEY
 
 
 def stacking(display):
