@@ -1,0 +1,256 @@
+"""The printed pseudosection carries what the print preview shows: File -> Печать on
+the protocol page's section, the page printed to a PDF file through the save dialog,
+rendered back at the preview paper's size (pdftoppm) and compared with the paper the
+preview shows: the same isolines crossed along rows of the fill, the plot's frame on
+every side the preview frames, no light seams between the triangles; landscape and
+portrait, in both languages."""
+import os
+import subprocess
+import tempfile
+import unittest
+
+import realprog
+
+# The main window at 1600 x 1000 (window-relative): the File menu and its Печать item,
+# the Протокол tab. The preview (window-relative): its portrait and landscape items.
+FILE_MENU, PRINT_ITEM, PROTOCOL_TAB = (20, 8), (55, 205), (186, 71)
+PORTRAIT, LANDSCAPE = (22, 76), (22, 101)
+PREVIEW = r"^(Просмотр печати Tarv|Tarv Print Preview)$"
+# The preview's Печать button: the second of the three at its top right.
+PRINT_BUTTON = lambda preview: (preview.width - 137, 18)
+
+
+def project():
+    """The harness's survey with its rows measured at voltages that vary along the
+    line, so that the section has many levels and isolines."""
+    out, i = [], 0
+    for line in realprog.survey().decode("cp1251").splitlines():
+        w = line.split()
+        if len(w) > 69 and w[0] == "*":
+            w[39] = "*"
+            w[9] = str(40 + (i * 37) % 160)
+            i += 1
+            line = " ".join(w) + " "
+        out.append(line)
+    return ("\r\n".join(out) + "\r\n").encode("cp1251")
+
+
+def rendered(pdf, width, height, folder):
+    """The PDF's first page as pixels of width x height."""
+    prefix = os.path.join(folder, "page")
+    subprocess.run(["pdftoppm", "-r", "300", "-singlefile", "-scale-to-x", str(width), "-scale-to-y", str(height),
+                    pdf, prefix], check=True, timeout=60)
+    with open(prefix + ".ppm", "rb") as f:
+        return realprog._parse_ppm(f.read())
+
+
+SHADOW = (128, 128, 128)
+
+
+def paper(img):
+    """The preview's paper (x, y, width, height) inside its black edge: a black pixel
+    with white paper on one side and, on the right and at the bottom, the first grey
+    of the paper's shadow on the other."""
+    px = img.pixel
+    white = lambda p: p == (255, 255, 255)
+    black = lambda p: max(p) < 20
+    best = None
+    for y in range(img.height // 8, img.height * 7 // 8, 8):
+        for x in range(1, img.width - 40):
+            if not (black(px(x, y)) and not white(px(x - 1, y)) and all(white(px(x + k, y)) for k in range(1, 30))):
+                continue
+            right = next((r for r in range(x + 30, img.width - 1)
+                          if black(px(r, y)) and white(px(r - 1, y)) and px(r + 1, y) == SHADOW), None)
+            if right is not None and (best is None or right - x > best[1] - best[0]):
+                best = (x, right)
+            break
+    if best is None:
+        return None
+    left, right = best
+    c = (left + right) // 2
+    top = next(y for y in range(1, img.height - 1) if black(px(c, y)) and white(px(c, y + 1)) and not white(px(c, y - 1)))
+    bottom = next(y for y in range(top + 1, img.height - 1)
+                  if black(px(c, y)) and white(px(c, y - 1)) and px(c, y + 1) == SHADOW)
+    return left + 1, top + 1, right - left - 1, bottom - top - 1
+
+
+def coloured(p):
+    return max(p) - min(p) > 80 and max(p) > 60
+
+
+def isoline_colour(p):
+    # The isolines' colours run from red to blue through purple, without green.
+    return p[1] < 20 and p[0] >= 24 and p[2] >= 24
+
+
+class Ink:
+    """What a picture of the page shows of the section: the box of its fill (the
+    widest run of coloured columns, without the colour bar), the isolines crossed
+    along rows of the fill, the sides of the plot along which a dark line runs, and
+    the light seam pixels inside a band."""
+
+    def __init__(self, img):
+        self.img = img
+        px = img.pixel
+        cols = [sum(1 for y in range(img.height) if coloured(px(x, y))) for x in range(img.width)]
+        x0, w = self._widest(cols, 3)
+        rows = [sum(1 for x in range(x0, x0 + w) if coloured(px(x, y))) for y in range(img.height)]
+        y0, h = self._widest(rows, max(3, w // 4))
+        self.fill = (x0, y0, w, h)
+        self.crossings = self._crossings()
+        self.sides = self._framed_sides()
+        self.seams = self._seams()
+
+    @staticmethod
+    def _widest(counts, least):
+        best, start, at = (0, 0), None, 0
+        for i in range(len(counts) + 1):
+            inside = i < len(counts) and counts[i] >= least
+            if inside and start is None:
+                start = i
+            if not inside and start is not None:
+                if i - start > best[1]:
+                    best = (start, i - start)
+                start = None
+        return best
+
+    def _crossings(self):
+        # Along 24 rows through the fill: runs of pixels unlike the band on both sides
+        # of them (3 pixels away). A band's edge without its line is like one side; a
+        # line too thin or too faint to see is like both.
+        x0, y0, w, h = self.fill
+        px = self.img.pixel
+        unlike = lambda p, q: max(abs(i - j) for i, j in zip(p, q)) > 60
+        n = 0
+        for k in range(1, 25):
+            y = y0 + h * k // 25
+            line = [unlike(px(x, y), px(x - 3, y)) and unlike(px(x, y), px(x + 3, y)) and coloured(px(x - 3, y))
+                    and coloured(px(x + 3, y)) for x in range(x0 + 3, x0 + w - 3)]
+            n += sum(1 for i, d in enumerate(line) if d and (i == 0 or not line[i - 1]))
+        return n
+
+    def _framed_sides(self):
+        # The plot's frame: the nearest dark line beside each side of the fill (within
+        # a quarter of its size) running along 90 % of it. A left or right line counts
+        # only where the top or bottom line reaches it: the colour bar's edge beside a
+        # frame without its right side is no frame.
+        x0, y0, w, h = self.fill
+        dark = lambda x, y: max(self.img.pixel(x, y)) < 100
+        row_line = lambda y, a, b: sum(1 for x in range(a, b + 1) if dark(x, y)) >= (b + 1 - a) * 9 // 10
+        column_line = lambda x: sum(1 for y in range(y0, y0 + h) if dark(x, y)) >= h * 9 // 10
+        bx, by = max(6, w // 4), max(6, h // 4)
+        top = next((y for y in range(y0 + 2, max(0, y0 - by), -1) if row_line(y, x0, x0 + w - 1)), None)
+        bottom = next((y for y in range(y0 + h - 3, min(self.img.height, y0 + h + by)) if row_line(y, x0, x0 + w - 1)),
+                      None)
+        left = next((x for x in range(x0 + 2, max(0, x0 - bx), -1) if column_line(x)), None)
+        right = next((x for x in range(x0 + w - 3, min(self.img.width, x0 + w + bx)) if column_line(x)), None)
+        def reaches(x, step):
+            # The top or bottom line runs up to the column, the last 6 pixels dark.
+            return any(y is not None and row_line(y, min(x0, x), max(x0 + w - 1, x)) and
+                       all(any(dark(x - step * k, y + d) for d in (-1, 0, 1)) for k in range(1, 7))
+                       for y in (top, bottom))
+        return sum([top is not None, bottom is not None, left is not None and reaches(left, -1),
+                    right is not None and reaches(right, 1)])
+
+    def _seams(self):
+        # A pixel lighter than its two neighbours across it, which are alike and of a
+        # band (not of an isoline): a seam.
+        x0, y0, w, h = self.fill
+        px = self.img.pixel
+        light = lambda p: max(p) + min(p)
+        n = 0
+        for y in range(y0 + 4, y0 + h - 4):
+            for x in range(x0 + 4, x0 + w - 4):
+                p = px(x, y)
+                for a, b in (((x - 1, y), (x + 1, y)), ((x, y - 1), (x, y + 1))):
+                    pa, pb = px(*a), px(*b)
+                    if max(abs(i - j) for i, j in zip(pa, pb)) < 24 and coloured(pa) and not isoline_colour(pa) \
+                            and light(p) > max(light(pa), light(pb)) + 40:
+                        n += 1
+                        break
+        return n
+
+
+class PrintedSection(unittest.TestCase):
+    def check_language(self, language):
+        with realprog.Display((1600, 1000)) as d, tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "line.qkp")
+            with open(path, "wb") as f:
+                f.write(project())
+            with realprog.Program(d, language=language, args=[path]) as p:
+                w = p.window(r"line\.qkp", timeout=60)
+                p.wait_idle()
+                w.click(*PROTOCOL_TAB)
+                p.wait_idle()
+                # Показать (the last menu) -> Псевдоразрез.
+                w.click(*FILE_MENU)
+                p.wait_idle()
+                w.key("Left")
+                p.wait_idle()
+                w.key("Down", "Return")
+                p.wait_idle()
+                for name, radio in (("landscape", LANDSCAPE), ("portrait", PORTRAIT)):
+                    with self.subTest(language=language, orientation=name):
+                        w.click(*FILE_MENU)
+                        p.wait_idle()
+                        w.click(*PRINT_ITEM)
+                        preview = p.window(PREVIEW)
+                        p.wait_idle()
+                        preview.click(*radio)
+                        p.wait_idle()
+                        shown = preview.screenshot()
+                        box = paper(shown)
+                        self.assertIsNotNone(box, "the preview's paper")
+                        self.assertEqual(box[2] > box[3], name == "landscape", "the preview's paper %r" % (box,))
+                        x, y, bw, bh = box
+                        data = bytearray()
+                        for row in range(y, y + bh):
+                            i = (row * shown.width + x) * 3
+                            data += shown.data[i:i + bw * 3]
+                        seen = realprog.Image(bw, bh, bytes(data))
+                        pdf = os.path.join(tmp, "%s-%s.pdf" % (language, name))
+                        preview.click(*PRINT_BUTTON(preview))
+                        dialog = p.window(r"^(Сохранить как|Save As)$")
+                        p.wait_idle()
+                        dialog.key("ctrl+a")
+                        dialog.type(pdf)
+                        dialog.key("Return")
+                        realprog.wait_until(lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 1000, 30,
+                                            "the PDF file")
+                        p.wait_idle()
+                        printed = rendered(pdf, bw, bh, tmp)
+                        a, b = Ink(seen), Ink(printed)
+                        report = "preview fill %r crossings %d sides %d seams %d; printed fill %r crossings %d " \
+                                 "sides %d seams %d" % (a.fill, a.crossings, a.sides, a.seams, b.fill, b.crossings,
+                                                        b.sides, b.seams)
+                        try:
+                            self.assertGreater(a.fill[2], bw // 5, "no section on the preview: " + report)
+                            self.assertLessEqual(abs(a.fill[2] - b.fill[2]), a.fill[2] // 20 + 2, report)
+                            self.assertGreater(a.crossings, 40, "the preview shows isolines: " + report)
+                            self.assertGreaterEqual(b.crossings * 10, a.crossings * 7, "isolines lost: " + report)
+                            self.assertGreaterEqual(a.sides, 2, report)
+                            self.assertGreaterEqual(b.sides, a.sides, "the plot frame lost: " + report)
+                            self.assertLessEqual(b.seams, a.seams + a.fill[2] * a.fill[3] // 200, "seams: " + report)
+                        except AssertionError:
+                            # Both pictures kept, to look at.
+                            keep = os.environ.get("TARV_SCREENSHOTS")
+                            if keep:
+                                os.makedirs(keep, exist_ok=True)
+                                for what, img in (("preview", seen), ("printed", printed)):
+                                    img.save_ppm(os.path.join(keep, "section-%s-%s-%s.ppm" % (what, language, name)))
+                            raise
+                        preview.refresh()
+                        if any(v.id == preview.id for v in p.windows()):
+                            preview.key("Escape")
+                            p.wait_gone(PREVIEW)
+                        p.wait_idle()
+
+    def test_russian(self):
+        self.check_language("ru")
+
+    def test_english(self):
+        self.check_language("en")
+
+
+if __name__ == "__main__":
+    unittest.main()
