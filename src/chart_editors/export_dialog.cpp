@@ -295,7 +295,8 @@ void TVuzExportFormBase::FileSizeClick() {
   }
   Guarded([this] {
     const std::string stream = NativeStream();
-    labelSize_->setText(ExportQ(WithInts(Text(EngineText::DBytes), {static_cast<int>(stream.size())})));
+    labelSize_->setText(
+        ExportQ(ExportDialogModel::SizeText(Text(EngineText::DBytes), static_cast<long long>(stream.size()))));
     return Status::Ok();
   });
 }

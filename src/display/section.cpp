@@ -51,9 +51,7 @@ void PseudoSectionData::ReportNodeLimit(std::size_t positions) {
   }
   if (positions == reportedPositions_) return;
   reportedPositions_ = positions;
-  std::string text(InUiLanguage(kNodeLimitMessageRu, kNodeLimitMessage));
-  text.replace(text.find("%1"), 2, std::to_string(positions));
-  Show(text);
+  Show(WithCounts(InUiLanguage(kNodeLimitMessageRu, kNodeLimitMessage), {std::to_string(positions)}, UiLanguage()));
 }
 
 void PseudoSectionData::Show(const std::string& text) const {

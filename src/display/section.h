@@ -134,11 +134,11 @@ class PseudoSectionData {
  public:
   // The section holds at most this many nodes.
   static constexpr std::int32_t kMaxNodes = 4000;
-  // The node-limit message; %1 is the number of plot positions.
+  // The node-limit message; %1 is the number of plot positions, its noun agrees.
   static constexpr std::string_view kNodeLimitMessage =
-      "The section has %1 plot positions; it shows the first 4000 of them.";
+      "The section has %1 plot {%1:position|positions}; it shows the first 4000 of them.";
   static constexpr std::string_view kNodeLimitMessageRu =
-      "На разрезе %1 точек построения; показаны первые 4000 из них.";
+      "На разрезе %1 {%1:точка|точки|точек} построения; показаны первые 4000 из них.";
 
   // Messages go to `prompt` (none are shown without one). The named colours are
   // read from `colorNamesFile` when it exists; the program passes "attrib.ini" of

@@ -390,9 +390,7 @@ bool EraDownloadJob::Advance(Clock::time_point until) {
         Fail(written.message());
         return false;
       }
-      std::string done = EraText(kEraDownloaded);
-      done.replace(done.find("%1"), 2, std::to_string(progress_.done));
-      prompt_.Message(done);
+      prompt_.Message(WithCounts(EraText(kEraDownloaded), {std::to_string(progress_.done)}, UiLanguage()));
       if (!SendHex(era_cmd::End)) return false;
       Finish();
       return true;

@@ -21,8 +21,9 @@ inline constexpr std::string_view kEraNoConnection[2] = {"Не удается у
                                                          "Cannot establish the connection"};
 inline constexpr std::string_view kEraHarmonicCaption[2] = {"Введите номер гармоники 1 - 4:",
                                                             "Enter the harmonic number 1 - 4:"};
-inline constexpr std::string_view kEraDownloaded[2] = {"Успешно выгружено %1 измерений",
-                                                       "%1 measurements downloaded successfully"};
+inline constexpr std::string_view kEraDownloaded[2] = {
+    "Успешно выгружено %1 {%1:измерение|измерения|измерений}",
+    "%1 {%1:measurement|measurements} downloaded successfully"};
 
 // What broke an exchange, as the user is told it in the program's language.
 enum class EraLinkFault {

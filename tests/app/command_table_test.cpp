@@ -980,11 +980,13 @@ TEST(CommandTable, NodeLimitIsReportedOncePerSurvey) {
   b.W<QToolButton>("SpeedButton4")->click();
   const std::vector<std::string> messages = b.prompt->Messages();
   ASSERT_EQ(messages.size(), before + 1) << ::testing::PrintToString(messages);
-  const std::string expected = MessageLanguage() == kLanguageEnglish
-                                   ? "The section has " + std::to_string(positions.size()) +
-                                         " plot positions; it shows the first 4000 of them."
-                                   : "На разрезе " + std::to_string(positions.size()) +
-                                         " точек построения; показаны первые 4000 из них.";
+  const std::size_t n = positions.size();
+  const std::string expected =
+      MessageLanguage() == kLanguageEnglish
+          ? "The section has " + std::to_string(n) + " plot positions; it shows the first 4000 of them."
+          : "На разрезе " + std::to_string(n) + " " +
+                std::string(CountForm(n, "точка|точки|точек", kLanguageRussian)) +
+                " построения; показаны первые 4000 из них.";
   EXPECT_EQ(messages.back(), expected);
   EXPECT_EQ(b.services.display()->Section().Data().NodeCount(), 4000);
 }

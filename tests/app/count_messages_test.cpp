@@ -6,17 +6,22 @@
 #include <QRegularExpression>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "chart_editors/core/export_dialog_model.h"
 #include "files/file_texts.h"
 #include "instruments/era_link.h"
 #include "model/current_values.h"
 #include "model/messages.h"
 #include "support/language_check.h"
 #include "support/language_guard.h"
+#include "support/source_texts.h"
 
 namespace tarv {
 namespace {
@@ -36,20 +41,41 @@ std::vector<std::string> SplitForms(const std::string& forms) {
   return out;
 }
 
-// Nouns that follow a count. A text naming one right after "%N" without the forms
-// syntax would give "1 rows"; one reading "rows: %1" agrees with any number.
-const std::set<QString>& CountNouns(int language) {
-  static const std::set<QString> english = {"row",    "rows",   "line",   "lines",     "record",      "records",
-                                            "field",  "fields", "byte",   "bytes",     "point",       "points",
-                                            "value",  "values", "window", "windows",   "measurement", "measurements",
-                                            "file",   "files",  "pair",   "pairs",     "electrode",   "electrodes"};
-  static const std::set<QString> russian = {"строка", "строки", "строк",  "поле",      "поля",     "полей",
-                                            "байт",   "байта",  "точка",  "точки",     "точек",    "запись",
-                                            "записи", "записей", "измерение", "измерения", "измерений", "электрод",
-                                            "электрода", "электродов", "значение", "значения", "значений", "позиции",
-                                            "позициям", "окно", "окна", "окон"};
+// What may follow a number written without its forms ("%1 ms", "%1 of %2", "%1 has
+// the number %2"): units, prepositions and verbs, which agree with any number. A
+// noun a number counts must come as "{%N:forms}"; a word not named here is taken for
+// such a noun, so that a new count message cannot pass without its forms. English
+// puts adjectives between the number and its noun ("%1 short {%1:line|lines}"): they
+// are passed over up to the noun.
+const std::set<QString>& AgreesWithAnyNumber(int language) {
+  static const std::set<QString> english = {
+      "of",     "to",   "from",   "in",  "on",   "at",   "by",    "and",  "or",   "is",   "are",  "was",
+      "were",   "has",  "have",   "would", "does", "did", "out", "ms",  "s",    "mV",   "mA",  "V",
+      "Hz",     "m",    "every",  "found", "kept", "downloading", "Increment", "Exploded", "Vert", "x"};
+  static const std::set<QString> russian = {"из", "по", "и", "с", "в", "на", "до", "от", "мс", "мВ", "мА", "м",
+                                            "Гц", "имеет", "начиная", "прочиталась", "не", "при", "вне",
+                                            // the next field's name in the chart's "%d Верт. смещение: %d"
+                                            "Верт", "Раздвинут"};
   return language == kLanguageEnglish ? english : russian;
 }
+const std::set<QString>& Adjectives() {
+  static const std::set<QString> words = {"data", "short", "cable", "plot", "measured", "protocol", "other"};
+  return words;
+}
+
+// The chart engine's messages whose noun the code makes agree with the number
+// (ExportDialogModel::SizeText), tested below.
+const std::set<QString>& AgreedInCode() {
+  static const std::set<QString> texts = {"%d bytes", "%d байт"};
+  return texts;
+}
+
+// One text to check, in its language, and where it comes from.
+struct CountText {
+  QString text;
+  int language;
+  std::string where;
+};
 
 std::vector<std::array<std::string, 2>> EveryTableText() {
   std::vector<std::array<std::string, 2>> out;
@@ -63,31 +89,48 @@ std::vector<std::array<std::string, 2>> EveryTableText() {
   return out;
 }
 
+// Every text of the tables and every text the sources hold (string literals, table
+// lines): a number followed by a noun carries the noun's forms, and each form shown
+// agrees with the number, over 0, 1, 2, 5, 11, 21 and 101.
+std::vector<CountText> EveryText() {
+  std::vector<CountText> out;
+  for (const auto& pair : EveryTableText())
+    for (int language : {kLanguageRussian, kLanguageEnglish})
+      out.push_back({QString::fromStdString(pair[static_cast<std::size_t>(language)]), language, "the tables"});
+  // A text of the sources is Russian when it holds a Russian letter.
+  // (A table line holds a text per language, between its marks or tabs.)
+  for (const testing::SourceText& t : testing::SourceTexts()) {
+    for (const QString& text : QString::fromStdString(t.text).split(QRegularExpression("~!@#|\t"))) {
+      out.push_back({text, testing::HasCyrillic(text) ? kLanguageRussian : kLanguageEnglish,
+                     t.file + ":" + std::to_string(t.line)});
+    }
+  }
+  return out;
+}
+
 TEST(CountMessages, EveryCountOfTheTablesAgreesWithItsNumber) {
   const QRegularExpression counted(R"(\{%(\d):([^}]*)\})");
-  const QRegularExpression bare(R"(%(\d)((?:\s+[^\s%{},.;:()]+){1,3}))");
-  std::size_t countTexts = 0;
-  for (const auto& pair : EveryTableText()) {
-    for (int language : {kLanguageRussian, kLanguageEnglish}) {
-      const QString text = QString::fromStdString(pair[static_cast<std::size_t>(language)]);
-      // No count noun right after a number without its forms.
-      for (auto it = bare.globalMatch(text); it.hasNext();) {
+  // A number: "%1".."%9" or a printf integer.
+  const QRegularExpression bare(R"(%(\d|d|i|u|zu|ld|lu|lld)((?:\s+[^\s%},.;:()!?"]+){1,3}))");
+  std::size_t countTexts = 0, texts = 0;
+  for (const CountText& entry : EveryText()) {
+    ++texts;
+    {
+      const int language = entry.language;
+      const QString& text = entry.text;
+      // No noun right after a number without its forms.
+      for (auto it = bare.globalMatch(text); it.hasNext() && !AgreedInCode().contains(text);) {
         const QRegularExpressionMatch m = it.next();
-        // The noun that counts: Russian puts it right after the number, English may
-        // put an adjective between ("%1 short lines"); a preposition ends the phrase.
-        static const std::set<QString> ends = {"from", "of", "in", "to", "at", "on", "by", "is", "are", "was", "were"};
-        QStringList words = m.captured(2).split(QRegularExpression(R"(\s+)"), Qt::SkipEmptyParts);
-        if (language == kLanguageRussian) words = words.mid(0, 1);
-        for (qsizetype k = 0; k < words.size(); ++k) {
-          if (ends.contains(words[k])) {
-            words = words.mid(0, k);
-            break;
-          }
-        }
+        const QStringList words = m.captured(2).split(QRegularExpression(R"(\s+)"), Qt::SkipEmptyParts);
         for (const QString& w : words) {
-          EXPECT_FALSE(CountNouns(language).contains(w))
-              << "\"" << text.toStdString() << "\": \"" << w.toStdString() << "\" after %" << m.captured(1).toStdString()
-              << " does not follow its number";
+          // The noun's forms, or a word that is no noun of a count, end the phrase;
+          // an English adjective leads on to the noun.
+          if (w.startsWith('{') || AgreesWithAnyNumber(language).contains(w)) break;
+          if (!w.contains(QRegularExpression(R"(^\p{L}+$)", QRegularExpression::UseUnicodePropertiesOption))) break;
+          if (language == kLanguageEnglish && Adjectives().contains(w)) continue;
+          ADD_FAILURE() << entry.where << ": \"" << text.toStdString() << "\": \"" << w.toStdString() << "\" after %"
+                        << m.captured(1).toStdString() << " does not follow its number (write its forms)";
+          break;
         }
       }
       // Each counted noun: as many forms as the language has, the one that agrees
@@ -120,6 +163,39 @@ TEST(CountMessages, EveryCountOfTheTablesAgreesWithItsNumber) {
     }
   }
   EXPECT_GE(countTexts, 8u) << "the tables' count messages were found";
+  EXPECT_GT(texts, 5000u) << "the sources' texts were read";
+}
+
+TEST(CountMessages, TheExportedSizeAgreesWithItsNumber) {
+  for (const CountCase& c : kCounts) {
+    const std::string en = chart::ExportDialogModel::SizeText("%d bytes", static_cast<long long>(c.n));
+    const std::string ru = chart::ExportDialogModel::SizeText("%d байт", static_cast<long long>(c.n));
+    EXPECT_EQ(en, std::to_string(c.n) + " " + SplitForms("byte|bytes")[c.english]);
+    EXPECT_EQ(ru, std::to_string(c.n) + " " + SplitForms("байт|байта|байт")[c.russian]);
+  }
+  EXPECT_EQ(chart::ExportDialogModel::SizeText("%d байт", 12), "12 байт");
+  EXPECT_EQ(chart::ExportDialogModel::SizeText("%d байт", 1024), "1024 байта");
+}
+
+// Every noun's forms the code passes to CountForm, found in the sources: as many as
+// its language has (Russian one|few|many, English one|other).
+TEST(CountMessages, EveryCountFormOfTheSourcesHasItsLanguagesForms) {
+  const QRegularExpression call(R"re(CountForm\([^;]*?"([^"]*\|[^"]*)")re");
+  int calls = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(testing::SourceDir())) {
+    if (entry.path().extension() != ".cpp") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const QString code = QString::fromStdString(bytes.str());
+    for (auto it = call.globalMatch(code); it.hasNext();) {
+      const QString forms = it.next().captured(1);
+      ++calls;
+      EXPECT_EQ(forms.split('|').size(), testing::HasCyrillic(forms) ? 3 : 2)
+          << entry.path().filename().string() << ": \"" << forms.toStdString() << "\"";
+    }
+  }
+  EXPECT_GE(calls, 6) << "the calls were found";
 }
 
 // The count messages the program composes in code.

@@ -978,7 +978,7 @@ TEST_F(SwitchLinkTest, DownloadWritesTheFileThenImportsIt) {
   const fs::path file = program_ / "10_12_2026_14_05_33.txt";
   EXPECT_TRUE(fs::exists(file));
   const auto messages = Messages();
-  EXPECT_NE(std::find(messages.begin(), messages.end(), "Успешно выгружено 261 измерений"), messages.end())
+  EXPECT_NE(std::find(messages.begin(), messages.end(), "Успешно выгружено 261 измерение"), messages.end())
       << ::testing::PrintToString(messages);
   EXPECT_TRUE(setShown) << "the import shows the measurement-set window";
   EXPECT_FALSE(form_->model().Measurements.empty()) << ::testing::PrintToString(messages);

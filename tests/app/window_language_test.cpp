@@ -85,6 +85,7 @@
 #include "support/language_check.h"
 #include "support/language_guard.h"
 #include "support/qt_fixtures.h"
+#include "support/source_texts.h"
 #include "support/survey_48.h"
 #include "support/survey_fixtures.h"
 #include "support/temp_dir.h"
@@ -316,6 +317,73 @@ TEST(TextTables, UnitsAreWrittenAsTheirSymbols) {
                                  QRegularExpression::UseUnicodePropertiesOption);
   for (const testing::TextPair& p : TextTablePairs())
     for (const QString& text : p.text) EXPECT_FALSE(wrong.match(text).hasMatch()) << text.toStdString();
+}
+
+// The words of `text` that mix the two alphabets with a letter that looks like one of
+// the other ("Cинтетические" with a Latin C, "mА" with a Cyrillic А): they read right
+// and are another word to a search, a sort and a spelling check.
+std::vector<QString> LookAlikeWords(const QString& text) {
+  static const QString latin = QStringLiteral("AaBCcEeHKMOoPpTXxy");
+  static const QString cyrillic = QStringLiteral("АаВСсЕеНКМОоРрТХху");
+  static const QRegularExpression word(QStringLiteral("\\p{L}+"), QRegularExpression::UseUnicodePropertiesOption);
+  std::vector<QString> out;
+  for (auto it = word.globalMatch(text); it.hasNext();) {
+    const QString w = it.next().captured(0);
+    int ru = 0, en = 0;
+    for (QChar c : w) (c.unicode() >= 0x0400 && c.unicode() <= 0x04FF ? ru : en) += 1;
+    if (ru == 0 || en == 0) continue;
+    // The letters of the smaller alphabet in the word (of either, as many of each)
+    // are the strangers.
+    for (QChar c : w) {
+      const bool isLatin = !(c.unicode() >= 0x0400 && c.unicode() <= 0x04FF);
+      if ((isLatin ? en <= ru : ru <= en) && (isLatin ? latin : cyrillic).contains(c)) {
+        out.push_back(w);
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+TEST(TextTables, LookAlikeWordsAreFound) {
+  const struct {
+    const char* text;
+    std::vector<QString> words;
+  } cases[] = {
+      {"Cинтетические U/I", {QStringLiteral("Cинтетические")}},
+      {"Ошибка устройствa ZAD", {QStringLiteral("устройствa")}},
+      {"Ток, mА", {QStringLiteral("mА")}},
+      {"Сopy", {QStringLiteral("Сopy")}},
+      {"Uт мВ, Uн мВ, Iн", {}},  // a Latin symbol with a Russian index is no look-alike
+      {"Синтетические U/I, Ток, мА, mA", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LookAlikeWords(QString::fromUtf8(c.text)), c.words) << c.text;
+}
+
+// No word of any text, in the tables or made in code, mixes Cyrillic and Latin
+// look-alike letters, but the texts given so letter for letter.
+TEST(TextTables, NoWordMixesCyrillicAndLatinLookAlikes) {
+  const std::set<QString> given = {
+      QStringLiteral("Cинтетические"),  // the parameter menu's item, as given
+      QStringLiteral("устройствa"),      // the ZAD-AZU/E8 start-up errors, as given
+      QStringLiteral("mА"),              // the current captions of the data set and generator, as given
+  };
+  std::vector<std::pair<QString, std::string>> texts;
+  for (const testing::TextPair& p : TextTablePairs())
+    for (const QString& t : p.text) texts.push_back({t, "the tables"});
+  for (const ParameterMenuItem& item : ParameterMenuItems())
+    texts.push_back({QString::fromUtf8(item.caption.data(), static_cast<qsizetype>(item.caption.size())), "the parameter menu"});
+  for (const testing::SourceText& t : testing::SourceTexts())
+    texts.push_back({QString::fromStdString(t.text), t.file + ":" + std::to_string(t.line)});
+  ASSERT_GT(texts.size(), 5000u);
+  std::set<QString> seen;
+  for (const auto& [text, where] : texts) {
+    for (const QString& w : LookAlikeWords(text)) {
+      seen.insert(w);
+      EXPECT_TRUE(given.contains(w)) << where << ": \"" << w.toStdString() << "\" in \"" << text.toStdString() << "\"";
+    }
+  }
+  for (const QString& w : given) EXPECT_TRUE(seen.contains(w)) << w.toStdString() << " is no longer a text: drop it";
 }
 
 // The texts the user reads as the window shows them, in both languages: the menu's

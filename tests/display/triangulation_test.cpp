@@ -925,7 +925,7 @@ TEST(AddNode, LaterNodesThanTheLimitAreNotStored) {
 TEST(ReportNodeLimit, NamesThePositionsOnceNotAtEveryRedraw) {
   const std::pair<int, const char*> languages[] = {
       {kLanguageEnglish, "The section has 4321 plot positions; it shows the first 4000 of them."},
-      {kLanguageRussian, "На разрезе 4321 точек построения; показаны первые 4000 из них."}};
+      {kLanguageRussian, "На разрезе 4321 точка построения; показаны первые 4000 из них."}};
   for (const auto& [language, message] : languages) {
     testing::MessageLanguageScope scope(language);
     ScriptedPrompt prompt;

@@ -344,7 +344,7 @@ TEST_F(EraDownload, WritesTheDataFileThenReportsAndEnds) {
   EraDownloadJob job(emu.Opener(), 1, File(), When(), prompt);
   ASSERT_EQ(job.Run(), EraJobState::Done) << job.failure();
   EXPECT_EQ(OpenOn(emu.SlavePath()), 1u);
-  EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"Успешно выгружено 3 измерений"});
+  EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"Успешно выгружено 3 измерения"});
   EXPECT_EQ(FileText(File()), Opening(false) +
                                   "2 1 1 123.40 100.0 Method 3 4.88 3 4 5 6\r\n"
                                   "2 1 2 5.60 100.0 Method 4 4.88 255 4 6 7\r\n"

@@ -101,4 +101,20 @@ std::string ExportDialogModel::ReplaceExtension(std::string_view fileName, std::
   return name + "." + std::string(extension);
 }
 
+std::string ExportDialogModel::SizeText(std::string_view message, long long bytes) {
+  std::string text(message);
+  const std::size_t at = text.find("%d");
+  if (at != std::string::npos) text.replace(at, 2, std::to_string(bytes));
+  // The message gives the form of 0 and 5; English says one byte, Russian a few
+  // (2-4, 22-24, not 12-14) with another ending.
+  const auto ending = [&](std::string_view noun, std::string_view form) {
+    if (text.size() >= noun.size() && text.compare(text.size() - noun.size(), noun.size(), noun) == 0)
+      text.replace(text.size() - noun.size(), noun.size(), form);
+  };
+  const long long last = bytes % 10, lastTwo = bytes % 100;
+  if (bytes == 1) ending(" bytes", " byte");
+  if (last >= 2 && last <= 4 && !(lastTwo >= 12 && lastTwo <= 14)) ending(" байт", " байта");
+  return text;
+}
+
 }  // namespace tarv::chart

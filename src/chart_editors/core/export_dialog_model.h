@@ -56,6 +56,9 @@ class ExportDialogModel {
                                std::string_view fileName, int selected);
   // The name with its extension, if any, replaced by `extension` (no dot).
   static std::string ReplaceExtension(std::string_view fileName, std::string_view extension);
+  // The chart message "%d bytes" (or its Russian "%d байт") with the size, its noun
+  // agreeing with the number: "1 byte", "2 байта".
+  static std::string SizeText(std::string_view message, long long bytes);
 };
 
 }  // namespace tarv::chart
