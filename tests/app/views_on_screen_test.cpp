@@ -487,13 +487,12 @@ TEST_F(ViewsOnScreen, HeadersAndBoxesShowTheirTextsWhole) {
 }
 
 // What a page shows of the pseudosection: its fill (the widest run of coloured
-// columns, without the colour bar), the pixels of one-pixel lines between two
-// bands inside it (isolines) and of lighter lines within a band (seams between the
-// triangles), and the sides of the fill along which a dark line runs (the plot
-// frame and axes).
+// columns, without the colour bar), the isolines crossed along rows of the fill, the
+// pixels of lighter lines within a band (seams between the triangles), and the
+// sides of the fill along which a dark line runs (the plot frame and axes).
 struct SectionInk {
   QRect fill;
-  long long isolinePixels = 0;
+  long long isolineCrossings = 0;
   long long seamPixels = 0;
   int framedSides = 0;
 };
@@ -533,9 +532,11 @@ SectionInk MeasureSectionInk(const QImage& source) {
   SectionInk ink;
   ink.fill = QRect(x0, y0, w, h);
   if (w < 20 || h < 20) return ink;
-  // A line one pixel wide across the fill: a pixel unlike both its neighbours
-  // across the line. Between two bands (neighbours unlike each other) it is an
-  // isoline; within one band (neighbours alike) and lighter than them, a seam.
+  // Isolines: along 24 rows through the fill, the runs of pixels unlike the band on
+  // both sides of them, 3 pixels away (a band's edge without its line is like one
+  // side; a line too thin or faint to see is like both). A seam: a pixel lighter
+  // than its two neighbours across it, which are alike, coloured and no isoline's
+  // (the isolines run from red to blue through purple, without green).
   const auto differ = [&](QPoint a, QPoint b) {
     const QColor p(page.pixel(a)), q(page.pixel(b));
     return std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()), std::abs(p.blue() - q.blue())});
@@ -544,20 +545,32 @@ SectionInk MeasureSectionInk(const QImage& source) {
     const QColor c(page.pixel(a));
     return std::max({c.red(), c.green(), c.blue()}) + std::min({c.red(), c.green(), c.blue()});
   };
+  const auto isolineColour = [&](QPoint a) {
+    const QColor c(page.pixel(a));
+    return c.green() < 20 && c.red() >= 24 && c.blue() >= 24;
+  };
+  for (int k = 1; k < 25; ++k) {
+    const int y = ink.fill.top() + h * k / 25;
+    bool before = false;
+    for (int x = ink.fill.left() + 3; x < ink.fill.left() + w - 3; ++x) {
+      const QPoint p(x, y), l(x - 3, y), r(x + 3, y);
+      const bool in = differ(p, l) > 60 && differ(p, r) > 60 && coloured(l.x(), y) && coloured(r.x(), y);
+      ink.isolineCrossings += in && !before ? 1 : 0;
+      before = in;
+    }
+  }
   const QRect inner = ink.fill.adjusted(4, 4, -4, -4);
   for (int y = inner.top(); y <= inner.bottom(); ++y) {
     for (int x = inner.left(); x <= inner.right(); ++x) {
       const QPoint p(x, y);
-      bool isoline = false, seam = false;
       for (const QPoint step : {QPoint(0, 1), QPoint(1, 0)}) {
         const QPoint a = p - step, b = p + step;
-        if (differ(p, a) < 40 || differ(p, b) < 40) continue;
-        if (differ(a, b) >= 40) isoline = true;
-        else if (differ(a, b) < 24 && lightness(p) > std::max(lightness(a), lightness(b)) + 30 && coloured(a.x(), a.y()))
-          seam = true;
+        if (differ(a, b) < 24 && coloured(a.x(), a.y()) && !isolineColour(a) &&
+            lightness(p) > std::max(lightness(a), lightness(b)) + 40) {
+          ++ink.seamPixels;
+          break;
+        }
       }
-      ink.isolinePixels += isoline ? 1 : 0;
-      ink.seamPixels += seam ? 1 : 0;
     }
   }
   // A side is framed where, within a band beside it, one line is dark along 90 %
@@ -592,8 +605,8 @@ SectionInk MeasureSectionInk(const QImage& source) {
 
 // File -> Print preview, Qt's PDF printer, "Печать": the page in the PDF file,
 // rendered at the size of the preview's paper, carries what the preview shows: the
-// isolines (at least half the preview's isoline pixels: the two rasterisers
-// differ), the plot frame (every side the preview frames) and a fill without seams
+// isolines (at least 70 % of the preview's crossings: the two rasterisers differ;
+// the one-device-pixel lines of a page without the mend give about 35 %), the plot frame (every side the preview frames) and a fill without seams
 // (no more seam pixels than the preview's plus 0.5 % of the fill: a page without
 // the mend has 7 % to 10 %), on a landscape
 // and a portrait page in both languages.
@@ -663,9 +676,9 @@ TEST_F(ViewsOnScreen, ThePrintedPseudosectionCarriesWhatThePreviewShows) {
       ASSERT_GT(a.fill.width(), shown.width() / 5) << "no section on the preview's paper";
       EXPECT_NEAR(b.fill.width(), a.fill.width(), a.fill.width() / 20 + 2) << "the printed section's place";
       EXPECT_NEAR(b.fill.height(), a.fill.height(), a.fill.height() / 20 + 2);
-      ASSERT_GT(a.isolinePixels, 0) << "the preview shows no isolines";
-      EXPECT_GE(b.isolinePixels * 2, a.isolinePixels) << "isolines lost: " << b.isolinePixels << " of "
-                                                      << a.isolinePixels;
+      ASSERT_GT(a.isolineCrossings, 0) << "the preview shows no isolines";
+      EXPECT_GE(b.isolineCrossings * 10, a.isolineCrossings * 7) << "isolines lost: " << b.isolineCrossings << " of "
+                                                            << a.isolineCrossings;
       EXPECT_GE(a.framedSides, 2);
       EXPECT_GE(b.framedSides, a.framedSides) << "the plot frame lost";
       const long long area = static_cast<long long>(a.fill.width()) * a.fill.height();
