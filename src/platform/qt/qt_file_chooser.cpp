@@ -67,7 +67,13 @@ class Listing : public QSortFilterProxyModel {
   }
   // Units of the language ("кБ", not the IEC "KiB" Qt writes in Russian too).
   QString SizeText(qint64 bytes) const {
-    if (bytes < 1024) return locale_.toString(bytes) + QString::fromUtf8(InUiLanguage(" байт", " bytes").data());
+    if (bytes < 1024) {
+      // The noun agrees with the number: 1 byte, 2 байта (2-4, 22-24, not 12-14).
+      const qint64 last = bytes % 10, lastTwo = bytes % 100;
+      const bool few = last >= 2 && last <= 4 && !(lastTwo >= 12 && lastTwo <= 14);
+      return locale_.toString(bytes) +
+             QString::fromUtf8(InUiLanguage(few ? " байта" : " байт", bytes == 1 ? " byte" : " bytes").data());
+    }
     return locale_.formattedDataSize(bytes, 2, QLocale::DataSizeTraditionalFormat);
   }
   void sort(int column, Qt::SortOrder order) override {

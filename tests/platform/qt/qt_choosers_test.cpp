@@ -200,6 +200,13 @@ TEST_F(QtFileChooserTest, TheListingSpeaksTheProgramsLanguage) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(3000, 'x'));
   }
+  // Small files, whose sizes are counted in bytes: the noun agrees with the number.
+  const int small[] = {1, 2, 5, 11, 21, 22, 101, 112};
+  for (int n : small) {
+    QFile f(dir_.filePath(QStringLiteral("s%1.txt").arg(n)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(n, 'x'));
+  }
   const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
   const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
   const struct {
@@ -220,7 +227,7 @@ TEST_F(QtFileChooserTest, TheListingSpeaksTheProgramsLanguage) {
       QElapsedTimer waited;
       waited.start();
       QAbstractItemModel* shown = view->model();
-      while (shown->rowCount(view->rootIndex()) < 3 && waited.elapsed() < 20000) {
+      while (shown->rowCount(view->rootIndex()) < 10 && waited.elapsed() < 20000) {
         QEventLoop loaded;
         QTimer::singleShot(100, &loaded, &QEventLoop::quit);
         loaded.exec();
@@ -243,6 +250,12 @@ TEST_F(QtFileChooserTest, TheListingSpeaksTheProgramsLanguage) {
     for (const QString& name : {QStringLiteral("sub"), QStringLiteral("b.txt")}) {
       EXPECT_FALSE(rows[name][3].isEmpty());
       EXPECT_FALSE(rows[name][3].contains(c.foreign)) << rows[name][3].toStdString();
+    }
+    const char* russian[] = {"1 байт", "2 байта", "5 байт", "11 байт", "21 байт", "22 байта", "101 байт", "112 байт"};
+    const char* english[] = {"1 byte", "2 bytes", "5 bytes", "11 bytes", "21 bytes", "22 bytes", "101 bytes", "112 bytes"};
+    for (std::size_t i = 0; i < std::size(small); ++i) {
+      EXPECT_EQ(rows[QStringLiteral("s%1.txt").arg(small[i])][1].toStdString(),
+                c.language == kLanguageRussian ? russian[i] : english[i]);
     }
     EXPECT_FALSE(rows["b.txt"][1].isEmpty());
     EXPECT_FALSE(rows["b.txt"][1].contains(c.foreign)) << rows["b.txt"][1].toStdString();
