@@ -48,6 +48,7 @@ API (add to it, do not rename):
     .kill()
   Window: .id, .title, .x, .y, .width, .height (client area on the screen)
     .refresh()                         read the place and caption again
+    .frame() -> (x, y, width, height)  the window manager's frame on the screen
     .click(x, y, button=1, hold=()), .double_click(x, y), .right_click(x, y, hold=())
                                        at window-relative coordinates; `hold` keys
                                        held over the click: ("shift",)
@@ -77,6 +78,9 @@ API (add to it, do not rename):
                                        puts its caption and text there on ctrl+c)
   wait_until(predicate, timeout, what) polls predicate() until it is true
   BUILD, PROGRAM, DATA: the build folder, the executable, tests/data.
+
+On the 1024 x 700 screen the main window keeps its frame on the screen: its client
+area is 1022 x 675 there, and window-relative places near its bottom are measured so.
 
 A case (unittest; the File menu and its last item, Выход, where they are at 1024 x 700):
 
@@ -269,6 +273,15 @@ class Window:
 
     def __repr__(self):
         return "Window(%s %r %dx%d+%d+%d)" % (self.id, self.title, self.width, self.height, self.x, self.y)
+
+    def frame(self):
+        """The window manager's frame around the client area: (x, y, width, height)
+        on the screen."""
+        self.refresh()
+        out = _run(["xprop", "-id", self.id, "_NET_FRAME_EXTENTS"], self.display.env, check=False)
+        m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", out)
+        left, right, top, bottom = (int(v) for v in m.groups()) if m else (0, 0, 0, 0)
+        return self.x - left, self.y - top, self.width + left + right, self.height + top + bottom
 
     def move(self, x, y):
         self.display.xdotool("mousemove", self.x + x, self.y + y)

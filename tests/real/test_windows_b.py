@@ -14,7 +14,7 @@ import realprog
 # opening in it moves nothing).
 PROTOCOL_TAB = (185, 71)
 ROW_TOP, ROW_HEIGHT = 168, 21
-SCROLL_RIGHT = (617, 657)
+SCROLL_RIGHT = (617, 632)
 CURRENT_COLUMN = (499, 561)
 # A question's "Да" button: offsets from the box's right and bottom edges.
 YES_FROM_RIGHT, BUTTON_FROM_BOTTOM = 145, 23
@@ -143,7 +143,7 @@ class LegendCustomPlace(unittest.TestCase):
 class LogAxes(unittest.TestCase):
     # The main window at 1024 x 700: the Протокол tab, a page right along the protocol
     # grid's scroll bar, and row 3's ηк cell there.
-    PROTOCOL_TAB, PAGE_RIGHT, ETA_CELL = (185, 71), (599, 657), (530, 199)
+    PROTOCOL_TAB, PAGE_RIGHT, ETA_CELL = (185, 71), (599, 632), (530, 199)
 
     @staticmethod
     def project_with_decays(src):

@@ -1,0 +1,99 @@
+"""Windows as a user sees them: the Russian open dialog lists a folder's entries in
+Russian (type, size, date); the chart editors show every tab of their tab rows; the
+main window keeps its frame on a screen no larger than its designed size."""
+import os
+import shutil
+import unittest
+
+import realprog
+
+
+class OpenDialogListing(unittest.TestCase):
+    # The open dialog (636 x 412, window-relative) in its detail view: a spot of its
+    # file list below the entries, and the cells of its first two rows (a folder
+    # sorts first): the folder's type, the file's size and date.
+    LIST_BLANK = (300, 250)
+    FOLDER_TYPE, FILE_SIZE, FILE_DATE = (460, 70), (405, 88), (555, 88)
+
+    def cell_text(self, p, d, dialog, cell):
+        """The cell's text as Ctrl+C on the list copies it (the item view copies
+        the text of the cell clicked)."""
+        dialog.click(*cell)
+        p.wait_idle()
+        dialog.key("ctrl+c")
+        p.wait_idle()
+        return realprog.clipboard_text(d)
+
+    def test_the_russian_dialog_lists_a_folder_in_russian(self):
+        with realprog.Display((1024, 700)) as d, realprog.Program(d, language="ru") as p:
+            os.makedirs(os.path.join(p.work, "sub"))
+            path = os.path.join(p.work, "data.qkp")
+            shutil.copy(realprog.SURVEY, path)
+            w = p.main_window()
+            w.wait_active()
+            p.wait_idle()
+            w.click(*realprog.OPEN_BUTTON)
+            dialog = p.window(r"^Открыть$")
+            dialog.wait_active()
+            p.wait_idle()
+            dialog.type(p.work + "/")
+            dialog.key("Return")
+            p.wait_idle()
+            # The name field's completion list closes at a click outside it.
+            dialog.click(*self.LIST_BLANK)
+            p.wait_idle()
+            self.assertEqual(self.cell_text(p, d, dialog, self.FOLDER_TYPE), "Папка")
+            size = os.path.getsize(path)
+            self.assertEqual(self.cell_text(p, d, dialog, self.FILE_SIZE),
+                             ("%.2f кБ" % (size / 1024)).replace(".", ","))
+            # The file's date as Russian writes it: day.month.year hours:minutes.
+            self.assertRegex(self.cell_text(p, d, dialog, self.FILE_DATE), r"^\d\d\.\d\d\.\d{4} \d\d:\d\d$")
+
+
+class MainWindowOnScreen(unittest.TestCase):
+    # The main window (window-relative): the tool bar's switch mode box; in the
+    # VIV-IRO program its VIV-IRO tab and the instrument's Подключение button.
+    MODE_BOX = (587, 37)
+    INSTRUMENT_TAB, CONNECT = (356, 71), (85, 163)
+
+    def assert_on_screen(self, d, w, step):
+        x, y, width, height = w.frame()
+        self.assertTrue(x >= 0 and y >= 0 and x + width <= d.size[0] and y + height <= d.size[1],
+                        "%s: the frame at %dx%d%+d%+d on a %dx%d screen" % ((step, width, height, x, y) + d.size))
+
+    def through_modes(self, variant, language):
+        with realprog.Display((1024, 700)) as d, realprog.Program(d, variant=variant, language=language) as p:
+            w = p.main_window()
+            w.wait_active()
+            p.wait_idle()
+            self.assert_on_screen(d, w, "start")
+            for mode in range(4):
+                w.click(*self.MODE_BOX)
+                p.wait_idle()
+                w.key("Home", *(["Down"] * mode), "Return")
+                p.wait_idle()
+                for q in p.windows():
+                    if q.title == "TarvProtocol":
+                        q.key("Return")  # the question whether to change the protocol
+                        p.wait_idle()
+                self.assert_on_screen(d, w, "mode %d" % mode)
+            if variant:
+                w.click(*self.INSTRUMENT_TAB)
+                p.wait_idle()
+                w.click(*self.CONNECT)
+                p.wait_idle(0.5)
+                self.assert_on_screen(d, w, "connected")
+
+    def test_the_frame_stays_on_the_screen_through_every_mode(self):
+        for language in ("ru", "en"):
+            with self.subTest(language=language):
+                self.through_modes(False, language)
+
+    def test_the_viviro_frame_stays_on_the_screen_through_every_mode_and_connect(self):
+        for language in ("ru", "en"):
+            with self.subTest(language=language):
+                self.through_modes(True, language)
+
+
+if __name__ == "__main__":
+    unittest.main()
