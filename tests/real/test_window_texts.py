@@ -50,6 +50,69 @@ class OpenDialogListing(unittest.TestCase):
             self.assertRegex(self.cell_text(p, d, dialog, self.FILE_DATE), r"^\d\d\.\d\d\.\d{4} \d\d:\d\d$")
 
 
+def dark(p):
+    return sum(p) < 300
+
+
+class EditorTabRows(unittest.TestCase):
+    # The main window (window-relative): Показать → Графики and the Протокол tab with
+    # the graph view's chart; an item of its legend and a spot on its left axis (the
+    # menu of either opens at the pointer, its first item, Параметры, below right).
+    SHOW_MENU, GRAPHS_ITEM, PROTOCOL_TAB = (276, 8), (285, 73), (185, 71)
+    LEGEND_ITEM, LEFT_AXIS = (983, 157), (677, 220)
+    # The editors' tab rows lie along their tops: the row's band and its first tab.
+    ROW_TOP, ROW_BOTTOM, FIRST_TAB = 4, 20, 60
+
+    def row_start(self, editor):
+        """The columns of the row's start that hold ink (its first captions)."""
+        img = editor.screenshot(0, self.ROW_TOP, self.FIRST_TAB, self.ROW_BOTTOM - self.ROW_TOP)
+        return [any(dark(img.pixel(x, y)) for y in range(img.height)) for x in range(img.width)]
+
+    def assert_last_tab_whole(self, p, editor, what):
+        """Ctrl+Shift+Tab shows the row's last page: a row cut at its end scrolls to
+        bring that tab in, and its first captions move away (a tab that becomes
+        current may shift its caption by a pixel or two)."""
+        editor.wait_active()
+        p.wait_idle()
+        before = self.row_start(editor)
+        self.assertGreater(sum(before), 5, "%s: the first tab's caption" % what)
+        editor.key("ctrl+shift+Tab")
+        p.wait_idle()
+        after = self.row_start(editor)
+        n = len(before)
+        same = max(sum(1 for x in range(2, n - 2) if before[x] == after[x + shift]) for shift in range(-2, 3))
+        self.assertGreaterEqual(same / (n - 4), 0.9, "%s: the row scrolled to show its last tab" % what)
+
+    def open_editor(self, p, w, spot, caption):
+        w.right_click(*spot, hold=("shift",))
+        p.wait_idle()
+        w.click(spot[0] + (-22 if spot == self.LEGEND_ITEM else 20), spot[1] + 10)
+        editor = p.window(caption)
+        p.wait_idle()
+        return editor
+
+    def test_the_legend_and_axis_editors_show_every_tab(self):
+        for language, legend, axis in (("ru", r"^Параметры легенды$", r"^Правка левой оси$"),
+                                       ("en", r"^Legend options$", r"^Left axis edit$")):
+            with self.subTest(language=language), realprog.Display((1024, 700)) as d, \
+                    realprog.Program(d, language=language, args=[realprog.SURVEY]) as p:
+                w = p.window(r"survey\.qkp")
+                p.wait_idle()
+                w.click(*self.SHOW_MENU)
+                p.wait_idle()
+                w.click(*self.GRAPHS_ITEM)
+                p.wait_idle()
+                w.click(*self.PROTOCOL_TAB)
+                p.wait_idle()
+                editor = self.open_editor(p, w, self.LEGEND_ITEM, legend)
+                self.assert_last_tab_whole(p, editor, "the legend editor (%s)" % language)
+                editor.key("Escape")
+                p.wait_gone(legend)
+                p.wait_idle()
+                editor = self.open_editor(p, w, self.LEFT_AXIS, axis)
+                self.assert_last_tab_whole(p, editor, "the axis editor (%s)" % language)
+
+
 class MainWindowOnScreen(unittest.TestCase):
     # The main window (window-relative): the tool bar's switch mode box; in the
     # VIV-IRO program its VIV-IRO tab and the instrument's Подключение button.
