@@ -191,7 +191,8 @@ bool KeepWithinScreen(QWidget& window) {
   const QRect frame = window.frameGeometry(), client = window.geometry();
   const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
                          frame.bottom() - client.bottom());
-  if (!margins.isNull()) window.setProperty(kFramePlaced, true);
+  if (!margins.isNull() || window.windowFlags().testFlag(Qt::FramelessWindowHint))
+    window.setProperty(kFramePlaced, true);
   if (free.isEmpty() || free.contains(frame)) return false;
   const QRect want = ClientWithinArea(client, margins, free);
   // Contents that need more than the screen are cut rather than the window's edge.

@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 
+#include "i18n/chart/russian_chart_texts.h"
+#include "i18n/qt/qt_translations.h"
 #include "instruments/switch_modes.h"
 #include "language_window.h"
 
@@ -222,6 +224,14 @@ TEST(KeepWindowsOnScreen, AWindowThatGrowsPastTheScreenComesBackWithinIt) {
 // every window stays within the screen.
 TEST(KeepWindowsOnScreen, TheMainWindowStaysWithinTheScreenThroughItsModes) {
   std::unique_ptr<QObject> bound(KeepWindowsOnScreen(*qApp));
+  testing::MessageLanguageScope language;
+  // The languages the windows switched to are not left to later tests.
+  struct English {
+    ~English() {
+      UseQtTranslations(false);
+      UseEnglishChartTexts();
+    }
+  } english;
   const QSize larger = QGuiApplication::primaryScreen()->availableGeometry().size() + QSize(200, 100);
   for (bool variant : {false, true}) {
     for (int language : {kLanguageRussian, kLanguageEnglish}) {

@@ -61,24 +61,29 @@ class EditorTabRows(unittest.TestCase):
     SHOW_MENU, GRAPHS_ITEM, PROTOCOL_TAB = (276, 8), (285, 73), (185, 71)
     LEGEND_ITEM, LEFT_AXIS = (983, 157), (677, 220)
     # The editors' tab rows lie along their tops: the row's band and its first tab.
-    ROW_TOP, ROW_BOTTOM, FIRST_TAB = 4, 20, 60
+    ROW = (0, 4, 60, 16)
+    # The cable chart (Коса tab): electrode 1's marker; its menu's first item (Options);
+    # in the graphic editor its Marks tab, the "Visible" tick of the Marks page and
+    # the band of the Marks page's own tab row.
+    MARKER, OPTIONS_ITEM = (489, 472), (40, 11)
+    MARKS_TAB, MARKS_VISIBLE, MARKS_ROW = (97, 12), (30, 74), (10, 40, 60, 14)
 
-    def row_start(self, editor):
+    def row_start(self, editor, row):
         """The columns of the row's start that hold ink (its first captions)."""
-        img = editor.screenshot(0, self.ROW_TOP, self.FIRST_TAB, self.ROW_BOTTOM - self.ROW_TOP)
+        img = editor.screenshot(*row)
         return [any(dark(img.pixel(x, y)) for y in range(img.height)) for x in range(img.width)]
 
-    def assert_last_tab_whole(self, p, editor, what):
-        """Ctrl+Shift+Tab shows the row's last page: a row cut at its end scrolls to
-        bring that tab in, and its first captions move away (a tab that becomes
-        current may shift its caption by a pixel or two)."""
+    def assert_last_tab_whole(self, p, editor, what, row=ROW):
+        """Ctrl+Shift+Tab shows the last page of the row that holds the keyboard focus:
+        a row cut at its end scrolls to bring that tab in, and its first captions move
+        away (a tab that becomes current may shift its caption by a pixel or two)."""
         editor.wait_active()
         p.wait_idle()
-        before = self.row_start(editor)
+        before = self.row_start(editor, row)
         self.assertGreater(sum(before), 5, "%s: the first tab's caption" % what)
         editor.key("ctrl+shift+Tab")
         p.wait_idle()
-        after = self.row_start(editor)
+        after = self.row_start(editor, row)
         n = len(before)
         same = max(sum(1 for x in range(2, n - 2) if before[x] == after[x + shift]) for shift in range(-2, 3))
         self.assertGreaterEqual(same / (n - 4), 0.9, "%s: the row scrolled to show its last tab" % what)
@@ -111,6 +116,26 @@ class EditorTabRows(unittest.TestCase):
                 p.wait_idle()
                 editor = self.open_editor(p, w, self.LEFT_AXIS, axis)
                 self.assert_last_tab_whole(p, editor, "the axis editor (%s)" % language)
+
+    def test_the_graphic_editors_marks_page_shows_every_tab(self):
+        for language in ("ru", "en"):
+            with self.subTest(language=language), realprog.Display((1024, 700)) as d, \
+                    realprog.Program(d, language=language, args=[realprog.SURVEY]) as p:
+                w = p.window(r"survey\.qkp")
+                p.wait_idle()
+                w.right_click(*self.MARKER, hold=("shift",))
+                menu = p.window(r"^TarvProtocol$")
+                p.wait_idle()
+                menu.click(*self.OPTIONS_ITEM)
+                editor = p.window(r"^(Graphic editor|Редактор графика)$")
+                p.wait_idle()
+                editor.click(*self.MARKS_TAB)
+                p.wait_idle()
+                # The keyboard to the Marks page (ticked and back as it was).
+                editor.click(*self.MARKS_VISIBLE)
+                p.wait_idle()
+                editor.click(*self.MARKS_VISIBLE)
+                self.assert_last_tab_whole(p, editor, "the Marks page (%s)" % language, self.MARKS_ROW)
 
 
 class MainWindowOnScreen(unittest.TestCase):

@@ -120,7 +120,13 @@ void Watch(QTabBar& bar) {
   bar.setProperty(kWatched, true);
   auto* watch = new TabRowWatch(bar);
   bar.installEventFilter(watch);
-  if (auto* pages = qobject_cast<QTabWidget*>(bar.parentWidget())) pages->installEventFilter(watch);
+  if (auto* pages = qobject_cast<QTabWidget*>(bar.parentWidget())) {
+    pages->installEventFilter(watch);
+    // A page may make its editors, with their own tab rows, when it is first shown.
+    QObject::connect(pages, &QTabWidget::currentChanged, watch, [pages] {
+      if (QWidget* page = pages->currentWidget()) FitTabRows(*page);
+    }, Qt::QueuedConnection);
+  }
   Fit(bar);
 }
 
