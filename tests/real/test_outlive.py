@@ -16,7 +16,7 @@ M_COLUMN = 209
 SAVE_BUTTON = (61, 37)
 # The grid's horizontal scroll bar's right arrow, and the "ηк.%" column once the grid
 # is scrolled by four columns.
-SCROLL_RIGHT = (617, 632)
+SCROLL_RIGHT = (617, 657)
 ETA_COLUMN = 530
 # The tool bar's upload button (in switch mode 3 it opens the run window) and its
 # switch mode list.

@@ -82,7 +82,7 @@ class LegendCustomPlace(unittest.TestCase):
     CHART_AREA = (647, 140, 1012, 340)
     # The legend editor ("Параметры легенды", window-relative): its Положение tab,
     # Снизу, the "Свой:" tick and the Left edit (its box and its text).
-    POSITION_TAB, BOTTOM, CUSTOM, LEFT = (104, 12), (29, 131), (125, 129), (198, 159)
+    POSITION_TAB, BOTTOM, CUSTOM, LEFT = (62, 10), (29, 131), (125, 129), (198, 159)
     CUSTOM_BOX, LEFT_TEXT = (120, 124, 131, 135), (175, 152, 220, 166)
 
     def legend_left(self, w):
