@@ -644,6 +644,10 @@ def _memory(pid):
 
 
 def _sample(task):
+    # A thread that has ended (the process exits, not yet reaped) waits for nothing.
+    with open(task + "/stat") as f:
+        if f.read().rsplit(")", 1)[1].split()[0] in ("Z", "X"):
+            raise ProcessLookupError(task)
     with open(task + "/syscall") as f:
         call = f.read().split()
     with open(task + "/schedstat") as f:
@@ -680,7 +684,8 @@ def measure(pid, action, settle=0.5, gap=0.15, timeout=30, period=0.002):
     at the first busy sample if that comes earlier (the program answered before the
     sending tool ended). The step is the first busy stretch and every one that starts
     less than `gap` s after the previous ends; later ones (a caret's blink, a timer)
-    are no part of it. Times are in ms from the event."""
+    are no part of it. A process that ends in the step ends it there (File → Exit).
+    Times are in ms from the event."""
     task = "/proc/%d/task/%d" % (pid, pid)
     stretches, state = [], {"stop": False}
     _, ran0 = _sample(task)
@@ -711,7 +716,7 @@ def measure(pid, action, settle=0.5, gap=0.15, timeout=30, period=0.002):
     action()
     t_sent = time.monotonic()
     end = t_sent + timeout
-    while time.monotonic() < end:
+    while time.monotonic() < end and th.is_alive():
         time.sleep(0.02)
         idle = state.get("idle_since")
         if idle is not None and time.monotonic() - max(idle, t_sent) >= settle:
