@@ -7,6 +7,7 @@
 #include "chart/chart_axis_panel.h"
 #include "chart/chart_resources.h"
 #include "chart_editors/chart_editors.h"
+#include "app/window_placement.h"
 #include "i18n/qt/chart_translate.h"
 #include "platform/qt/user_settings.h"
 #include "platform/qt/ui_text.h"
@@ -20,6 +21,7 @@ TarvApplication::TarvApplication(int& argc, char** argv) : QApplication(argc, ar
   chart::StartChartEngine();
   chart::InstallChartEditors();
   chart::SetChartTranslateHook(&TranslateChartControl);
+  KeepWindowsOnScreen(*this);
 }
 
 TarvApplication::~TarvApplication() {

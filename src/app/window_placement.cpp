@@ -1,7 +1,13 @@
 #include "app/window_placement.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QMainWindow>
+#include <QPointer>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QSet>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
@@ -119,6 +125,87 @@ QRect ClampToArea(const QRect& frame, const QRect& free) {
   return QRect(QPoint(std::clamp(frame.left(), free.left(), free.right() + 1 - s.width()),
                       std::clamp(frame.top(), free.top(), free.bottom() + 1 - s.height())),
                s);
+}
+
+QRect ClientWithinArea(const QRect& client, const QMargins& margins, const QRect& free) {
+  if (free.isEmpty()) return client;
+  return ClampToArea(client.marginsAdded(margins), free).marginsRemoved(margins);
+}
+
+namespace {
+
+// Set once a window's frame is known and it was kept on the screen: its later moves
+// are the user's.
+constexpr char kFramePlaced[] = "tarvFramePlaced";
+
+bool Bounded(const QWidget& w) {
+  if (!w.isWindow()) return false;
+  switch (w.windowType()) {
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Tool:
+      return true;
+    default:
+      return false;  // menus, hints, splash screens place themselves
+  }
+}
+
+class ScreenBound : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    const QEvent::Type type = e->type();
+    if (type != QEvent::Show && type != QEvent::Resize && type != QEvent::Move) return false;
+    if (!o->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(o);
+    if (!Bounded(*w)) return false;
+    if (type == QEvent::Resize) {
+      const auto* r = static_cast<QResizeEvent*>(e);
+      if (r->size().width() <= r->oldSize().width() && r->size().height() <= r->oldSize().height()) return false;
+    }
+    if (type == QEvent::Move && w->property(kFramePlaced).toBool()) return false;
+    // After the event: the layout and the window manager finish their part first.
+    if (pending_.contains(w)) return false;
+    pending_.insert(w);
+    QTimer::singleShot(0, this, [this, w, guard = QPointer<QWidget>(w)] {
+      pending_.remove(w);
+      if (guard) KeepWithinScreen(*guard);
+    });
+    return false;
+  }
+
+ private:
+  QSet<QWidget*> pending_;
+};
+
+}  // namespace
+
+bool KeepWithinScreen(QWidget& window) {
+  if (!window.isVisible() || window.isMaximized() || window.isFullScreen() || window.isMinimized()) return false;
+  const QScreen* screen = window.screen();
+  if (screen == nullptr) return false;
+  const QRect free = screen->availableGeometry();
+  const QRect frame = window.frameGeometry(), client = window.geometry();
+  const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                         frame.bottom() - client.bottom());
+  if (!margins.isNull() || window.windowFlags().testFlag(Qt::FramelessWindowHint))
+    window.setProperty(kFramePlaced, true);
+  if (free.isEmpty() || free.contains(frame)) return false;
+  const QRect want = ClientWithinArea(client, margins, free);
+  // Contents that need more than the screen are cut rather than the window's edge.
+  if (window.minimumWidth() > want.width() || window.minimumHeight() > want.height())
+    window.setMinimumSize(window.minimumSize().boundedTo(want.size()));
+  window.setGeometry(want);
+  return true;
+}
+
+QObject* KeepWindowsOnScreen(QApplication& app) {
+  auto* bound = new ScreenBound(&app);
+  app.installEventFilter(bound);
+  return bound;
 }
 
 void PlaceBesideMainWindow(QWidget& window, const QWidget* main, const QRect& free,

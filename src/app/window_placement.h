@@ -1,10 +1,13 @@
 #pragma once
 // Where the windows that accompany the main window open: beside its client area,
 // never over its menu and tool bar, and below its own questions.
+#include <QMargins>
 #include <QRect>
 #include <optional>
 #include <vector>
 
+class QApplication;
+class QObject;
 class QWidget;
 
 namespace tarv {
@@ -34,6 +37,22 @@ QRect PlaceOffAreas(const QRect& free, const QRect& preferred, const std::vector
 // A frame rectangle kept from an earlier run moved onto the free area, and cut to
 // it when larger. An empty area leaves it as it is.
 QRect ClampToArea(const QRect& frame, const QRect& free);
+
+// The client rectangle (global) of a window whose frame adds `margins` to it, moved
+// and cut so that the frame lies within the free area `free`. An empty area leaves
+// it as it is.
+QRect ClientWithinArea(const QRect& client, const QMargins& margins, const QRect& free);
+
+// Brings `window` (shown, not maximised) back within its screen's free area when its
+// frame reaches past it: moved, and cut to the area, its least size with it, when
+// its contents ask for more than the screen has. Returns whether it changed.
+bool KeepWithinScreen(QWidget& window);
+
+// Every window of `app` stays within its screen's free area: each time it shows, its
+// frame appears or it grows (a longer text, a language, a connected instrument), it
+// is kept there by KeepWithinScreen. A move the user makes once the frame is known is
+// left alone. Returns the watcher (the application owns it; deleting it ends the rule).
+QObject* KeepWindowsOnScreen(QApplication& app);
 
 // Moves (and, where the room asks, narrows) `window` beside the main window `main`
 // on the screen area `free`; where no side of the main window has room for it, off

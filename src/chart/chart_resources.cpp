@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include "platform/qt/tab_rows.h"
+
 // Resources of a static library are linked only when something refers to them.
 static void InitResourcesOnce() {
   static const bool done = [] {
@@ -59,7 +61,11 @@ void CallChartTranslateHook(QWidget* control, const QList<QWidget*>& skip) {
   if (Hook()) Hook()(control, skip);
 }
 
-void TranslateChartDialog(QWidget* control) { CallChartTranslateHook(control, {}); }
+void TranslateChartDialog(QWidget* control) {
+  CallChartTranslateHook(control, {});
+  // The translated captions are longer: every tab of a row stays in sight.
+  if (control) FitTabRows(*control);
+}
 
 void KeepTextsUntranslated(QWidget* control) {
   if (control) control->setProperty(kKeepsTextsProperty, true);

@@ -17,6 +17,7 @@
 #include "chart_editors/series_editor.h"
 #include "chart_editors/series_format_pages.h"
 #include "chart_editors/series_list_box.h"
+#include "platform/qt/tab_rows.h"
 
 namespace tarv::chart {
 
@@ -260,6 +261,7 @@ void TChartEditForm::PlaceSeriesEditorOnForm() {
   if (!PutBesideTree(seriesEditor_)) layout->insertWidget(0, seriesEditor_, 1);
   seriesEditor_->show();
   mainPage_->hide();
+  FitTabRows(*seriesEditor_);
 }
 
 void ShowGraphicEditor(TChartSeries& series) {

@@ -19,6 +19,7 @@
 #include "chart_editors/editor_kit.h"
 #include "platform/file_chooser.h"
 #include "platform/prompt.h"
+#include "platform/qt/tab_rows.h"
 #include "widgets/toolkit_errors.h"
 
 namespace tarv::chart {
@@ -60,6 +61,7 @@ void EmbedEditorForm(TChartEditorForm& form, QWidget& parent, QObject* object) {
   form.SetTag(object);
   form.move(kEmbeddedFormLeft, EmbeddedFormTop(parent.height(), form.height()));
   form.show();
+  FitTabRows(form);
 }
 
 void ShowControls(bool visible, const QList<QWidget*>& controls) {

@@ -553,6 +553,10 @@ TEST(WindowAuditRules, FindsPlantedFaultsAndSparesDeliberateOnes) {
   QAction* live = menu->addAction("Live item");
   live->setObjectName("LiveItem");
   QObject::connect(live, &QAction::triggered, [] {});
+  // A tab row wider than its bar: the bar scrolls and its last tab is cut.
+  auto* tabs = new QTabWidget(&window);
+  for (const char* caption : {"Format", "Text", "Gradient", "Shadow"}) tabs->addTab(new QWidget, caption);
+  place(tabs, "CutTabs", {200, 240, 130, 50});
   window.setWindowTitle("A caption far too long for the title bar of this planted window");
   window.show();
   QCoreApplication::processEvents();
@@ -562,7 +566,8 @@ TEST(WindowAuditRules, FindsPlantedFaultsAndSparesDeliberateOnes) {
   const std::vector<QuietControl> quiet = {{"Planted", "ListedCheck", "read by OK"}};
   for (const AuditFinding& f : testing::DeadControls(window, "planted", quiet)) dead.insert(f.name + " " + f.text);
   EXPECT_EQ(clipped, (std::set<std::string>{"ClippedLabel", "ClippedButton", "OutsideButton", "CoveredCaption",
-                                            "HintedButton", "Planted", "EdgeCaption"}));
+                                            "HintedButton", "Planted", "EdgeCaption",
+                                            "qt_tabwidget_tabbar"}));
   // The box's OK closes the dialog; its Cancel (unnamed) has no receiver.
   EXPECT_EQ(dead, (std::set<std::string>{"DeadButton Nothing", "DeadCheck Read by nobody", "DeadItem Dead item",
                                          "QPushButton Cancel"}));

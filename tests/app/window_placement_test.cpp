@@ -4,8 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QRect>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <memory>
 #include <optional>
+#include <string>
+
+#include "i18n/chart/russian_chart_texts.h"
+#include "i18n/qt/qt_translations.h"
+#include "instruments/switch_modes.h"
+#include "language_window.h"
 
 namespace tarv {
 namespace {
@@ -138,6 +151,111 @@ TEST(ClampToArea, AKeptPlaceOffTheScreenComesOnItWhole) {
     EXPECT_EQ(ClampToArea(c.kept, screen), c.expected);
   }
   EXPECT_EQ(ClampToArea(QRect(1900, 100, 644, 484), QRect()), QRect(1900, 100, 644, 484)) << "no screen";
+}
+
+TEST(ClientWithinArea, TheFrameComesWithinTheAreaAndTheClientWithIt) {
+  const QRect screen(0, 0, 1024, 700);
+  const QMargins frame(1, 22, 1, 1);  // a title bar and thin edges
+  const struct {
+    const char* name;
+    QRect client, expected;
+  } cases[] = {
+      {"within: as it is", QRect(100, 100, 600, 400), QRect(100, 100, 600, 400)},
+      {"grown past the right edge: moved left", QRect(500, 100, 600, 400), QRect(423, 100, 600, 400)},
+      {"client at the screen's size: cut by the frame", QRect(1, 22, 1024, 700), QRect(1, 22, 1022, 677)},
+      {"wider than the screen: cut to it", QRect(0, 22, 1059, 600), QRect(1, 22, 1022, 600)},
+      {"title bar above the screen: moved down", QRect(200, 5, 600, 400), QRect(200, 22, 600, 400)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QRect got = ClientWithinArea(c.client, frame, screen);
+    EXPECT_EQ(got, c.expected);
+    EXPECT_TRUE(screen.contains(got.marginsAdded(frame)));
+  }
+  EXPECT_EQ(ClientWithinArea(QRect(1900, 0, 600, 400), frame, QRect()), QRect(1900, 0, 600, 400)) << "no screen";
+}
+
+// The kinds of windows that place themselves on the screen.
+bool KeptOnScreen(const QWidget& w) {
+  const Qt::WindowType t = w.windowType();
+  return w.isVisible() && (t == Qt::Window || t == Qt::Dialog || t == Qt::Tool || t == Qt::Sheet);
+}
+
+// Each shown window's frame lies within its screen's free area.
+void ExpectEveryWindowOnScreen(const std::string& step) {
+  for (int pass = 0; pass < 4; ++pass) QCoreApplication::processEvents();
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!KeptOnScreen(*w) || w->screen() == nullptr) continue;
+    const QRect free = w->screen()->availableGeometry(), frame = w->frameGeometry();
+    EXPECT_TRUE(free.contains(frame)) << step << ": " << w->objectName().toStdString() << " at " << frame.x() << ","
+                                      << frame.y() << " " << frame.width() << "x" << frame.height() << ", screen "
+                                      << free.width() << "x" << free.height();
+  }
+}
+
+// A window whose contents grow past the screen (a longer text, a wider list) comes
+// back within it, whatever its kind, the way it grows and where it stood.
+TEST(KeepWindowsOnScreen, AWindowThatGrowsPastTheScreenComesBackWithinIt) {
+  std::unique_ptr<QObject> bound(KeepWindowsOnScreen(*qApp));
+  const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+  for (Qt::WindowType kind : {Qt::Window, Qt::Dialog, Qt::Tool}) {
+    for (QSize grow : {QSize(free.width() + 60, 50), QSize(200, free.height() + 60), free.size() + QSize(60, 60),
+                       QSize(free.width() / 2, free.height() / 2)}) {
+      for (QPoint at : {free.topLeft(), free.center()}) {
+        const std::string step = "kind " + std::to_string(int(kind)) + ", contents " + std::to_string(grow.width()) +
+                                 "x" + std::to_string(grow.height()) + " at " + std::to_string(at.x()) + "," +
+                                 std::to_string(at.y());
+        QWidget window(nullptr, kind);
+        window.setObjectName("Growing");
+        auto* text = new QLabel("text", &window);
+        (new QVBoxLayout(&window))->addWidget(text);
+        window.move(at);
+        window.show();
+        ExpectEveryWindowOnScreen(step + ", shown");
+        text->setMinimumSize(grow);
+        ExpectEveryWindowOnScreen(step + ", grown");
+      }
+    }
+  }
+}
+
+// The main window of either variant in either language, made larger than the
+// screen, through every switch mode, the language switch and (VIV-IRO) Connect:
+// every window stays within the screen.
+TEST(KeepWindowsOnScreen, TheMainWindowStaysWithinTheScreenThroughItsModes) {
+  std::unique_ptr<QObject> bound(KeepWindowsOnScreen(*qApp));
+  testing::MessageLanguageScope language;
+  // The languages the windows switched to are not left to later tests.
+  struct English {
+    ~English() {
+      UseQtTranslations(false);
+      UseEnglishChartTexts();
+    }
+  } english;
+  const QSize larger = QGuiApplication::primaryScreen()->availableGeometry().size() + QSize(200, 100);
+  for (bool variant : {false, true}) {
+    for (int language : {kLanguageRussian, kLanguageEnglish}) {
+      const std::string name = std::string(variant ? "VIV-IRO " : "") + (language == kLanguageEnglish ? "en" : "ru");
+      testing::LanguageWindow w(language, variant, larger);
+      ExpectEveryWindowOnScreen(name + " shown");
+      auto* modes = w.W<QComboBox>("ComboBox21");
+      for (int mode = 0; mode < modes->count(); ++mode) {
+        w.prompt->AnswerYes();
+        modes->setCurrentIndex(mode);
+        w.form->ComboBox21Change();
+        ExpectEveryWindowOnScreen(name + " mode " + std::to_string(mode));
+      }
+      for (const char* item : {"English1", "Russian1"}) {
+        w.W<QAction>(item)->trigger();
+        ExpectEveryWindowOnScreen(name + " " + item);
+      }
+      if (variant) {
+        w.form->mainPages()->setCurrentWidget(w.W<QWidget>("TabSheet9"));
+        w.Click("abcToolbarButton2");  // Connect
+        ExpectEveryWindowOnScreen(name + " connected");
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ API (add to it, do not rename):
     .kill()
   Window: .id, .title, .x, .y, .width, .height (client area on the screen)
     .refresh()                         read the place and caption again
+    .frame() -> (x, y, width, height)  the window manager's frame on the screen
     .click(x, y, button=1, hold=()), .double_click(x, y), .right_click(x, y, hold=())
                                        at window-relative coordinates; `hold` keys
                                        held over the click: ("shift",)
@@ -77,6 +78,9 @@ API (add to it, do not rename):
                                        puts its caption and text there on ctrl+c)
   wait_until(predicate, timeout, what) polls predicate() until it is true
   BUILD, PROGRAM, DATA: the build folder, the executable, tests/data.
+
+On the 1024 x 700 screen the main window keeps its frame on the screen: its client
+area is 1022 x 675 there, and window-relative places near its bottom are measured so.
 
 A case (unittest; the File menu and its last item, Выход, where they are at 1024 x 700):
 
@@ -269,6 +273,15 @@ class Window:
 
     def __repr__(self):
         return "Window(%s %r %dx%d+%d+%d)" % (self.id, self.title, self.width, self.height, self.x, self.y)
+
+    def frame(self):
+        """The window manager's frame around the client area: (x, y, width, height)
+        on the screen."""
+        self.refresh()
+        out = _run(["xprop", "-id", self.id, "_NET_FRAME_EXTENTS"], self.display.env, check=False)
+        m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", out)
+        left, right, top, bottom = (int(v) for v in m.groups()) if m else (0, 0, 0, 0)
+        return self.x - left, self.y - top, self.width + left + right, self.height + top + bottom
 
     def move(self, x, y):
         self.display.xdotool("mousemove", self.x + x, self.y + y)
@@ -631,6 +644,10 @@ def _memory(pid):
 
 
 def _sample(task):
+    # A thread that has ended (the process exits, not yet reaped) waits for nothing.
+    with open(task + "/stat") as f:
+        if f.read().rsplit(")", 1)[1].split()[0] in ("Z", "X"):
+            raise ProcessLookupError(task)
     with open(task + "/syscall") as f:
         call = f.read().split()
     with open(task + "/schedstat") as f:
@@ -667,7 +684,8 @@ def measure(pid, action, settle=0.5, gap=0.15, timeout=30, period=0.002):
     at the first busy sample if that comes earlier (the program answered before the
     sending tool ended). The step is the first busy stretch and every one that starts
     less than `gap` s after the previous ends; later ones (a caret's blink, a timer)
-    are no part of it. Times are in ms from the event."""
+    are no part of it. A process that ends in the step ends it there (File → Exit).
+    Times are in ms from the event."""
     task = "/proc/%d/task/%d" % (pid, pid)
     stretches, state = [], {"stop": False}
     _, ran0 = _sample(task)
@@ -698,7 +716,7 @@ def measure(pid, action, settle=0.5, gap=0.15, timeout=30, period=0.002):
     action()
     t_sent = time.monotonic()
     end = t_sent + timeout
-    while time.monotonic() < end:
+    while time.monotonic() < end and th.is_alive():
         time.sleep(0.02)
         idle = state.get("idle_since")
         if idle is not None and time.monotonic() - max(idle, t_sent) >= settle:

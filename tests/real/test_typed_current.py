@@ -13,7 +13,7 @@ import realprog
 # nothing), the File menu and its last item.
 PROTOCOL_TAB = (185, 71)
 ROW_TOP, ROW_HEIGHT = 168, 21
-SCROLL_RIGHT = (617, 657)
+SCROLL_RIGHT = (617, 632)
 U_COLUMN = (371, 433)
 CURRENT_COLUMN = (499, 561)
 FILE_MENU, EXIT_ITEM = (26, 8), (54, 297)

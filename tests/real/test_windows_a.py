@@ -66,7 +66,7 @@ class CableChartStyle(unittest.TestCase):
     # The cable chart (1024 x 700, the survey's cable): electrode 1's marker, the plot
     # area below its title; the series' menu's first item (Options), and in the
     # editor the marker's width and height and Close.
-    MARKER = (489, 489)
+    MARKER = (489, 472)
     PLOT = (440, 195, 545, 435)
     OPTIONS_ITEM = (40, 11)
     WIDTH, HEIGHT = (250, 79), (250, 104)
@@ -181,8 +181,8 @@ def cut_cells(image, box):
 class GridZoom(unittest.TestCase):
     # The protocol grid's visible columns and rows (1024 x 700), its header row too;
     # its horizontal scroll bar's track, right of the slider at any zoom.
-    GRID = (14, 150, 626, 648)
-    PAGE_RIGHT = (606, 658)
+    GRID = (14, 150, 626, 623)
+    PAGE_RIGHT = (606, 633)
 
     def test_ctrl_wheel_enlarging_cuts_no_number(self):
         with realprog.Display((1024, 700)) as d, realprog.Program(d, args=[SURVEY]) as p:
@@ -204,7 +204,7 @@ class GridZoom(unittest.TestCase):
                 shown, pages = shot, pages + 1
                 cols, rows, cut = cut_cells(shot, self.GRID)
                 self.assertGreaterEqual(len(cols), 3, "columns whole on page %d" % pages)
-                self.assertGreaterEqual(len(rows), 10, "rows whole on page %d" % pages)
+                self.assertGreaterEqual(len(rows), 9, "rows whole on page %d" % pages)
                 self.assertEqual(cut, [], "cells (left, top) whose text ends in an ellipsis, page %d" % pages)
                 w.click(*self.PAGE_RIGHT)
                 p.wait_idle()

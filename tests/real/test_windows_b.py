@@ -14,7 +14,7 @@ import realprog
 # opening in it moves nothing).
 PROTOCOL_TAB = (185, 71)
 ROW_TOP, ROW_HEIGHT = 168, 21
-SCROLL_RIGHT = (617, 657)
+SCROLL_RIGHT = (617, 632)
 CURRENT_COLUMN = (499, 561)
 # A question's "Да" button: offsets from the box's right and bottom edges.
 YES_FROM_RIGHT, BUTTON_FROM_BOTTOM = 145, 23
@@ -82,7 +82,7 @@ class LegendCustomPlace(unittest.TestCase):
     CHART_AREA = (647, 140, 1012, 340)
     # The legend editor ("Параметры легенды", window-relative): its Положение tab,
     # Снизу, the "Свой:" tick and the Left edit (its box and its text).
-    POSITION_TAB, BOTTOM, CUSTOM, LEFT = (104, 12), (29, 131), (125, 129), (198, 159)
+    POSITION_TAB, BOTTOM, CUSTOM, LEFT = (62, 10), (29, 131), (125, 129), (198, 159)
     CUSTOM_BOX, LEFT_TEXT = (120, 124, 131, 135), (175, 152, 220, 166)
 
     def legend_left(self, w):
@@ -143,7 +143,7 @@ class LegendCustomPlace(unittest.TestCase):
 class LogAxes(unittest.TestCase):
     # The main window at 1024 x 700: the Протокол tab, a page right along the protocol
     # grid's scroll bar, and row 3's ηк cell there.
-    PROTOCOL_TAB, PAGE_RIGHT, ETA_CELL = (185, 71), (599, 657), (530, 199)
+    PROTOCOL_TAB, PAGE_RIGHT, ETA_CELL = (185, 71), (599, 632), (530, 199)
 
     @staticmethod
     def project_with_decays(src):

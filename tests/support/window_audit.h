@@ -295,16 +295,20 @@ class Auditor {
   }
 
   void Tabs(const QTabBar* bar) {
+    // The row the bar shows: its scroll arrows, when shown, cover its right end, and a
+    // tab they or the bar's edge cut is a cut caption, whatever the arrows could show.
+    QRect row = bar->rect();
+    for (const QToolButton* arrow : bar->findChildren<const QToolButton*>(Qt::FindDirectChildrenOnly)) {
+      if (arrow->isVisible()) row.setRight(std::min(row.right(), arrow->x() - 1));
+    }
     for (int i = 0; i < bar->count(); ++i) {
       if (!bar->isTabVisible(i) || bar->tabText(i).trimmed().isEmpty()) continue;
       const QRect r = bar->tabRect(i);
       const QSize hint = TabBarProbe::Hint(bar, i);
-      // The tab the bar shows takes the rest of its row when it is the widest tab.
-      // A bar with scroll arrows shows its other tabs on request.
-      if (!bar->rect().contains(r)) {
-        if (!bar->usesScrollButtons())
-          Clipped(bar, bar->tabText(i), "tab " + std::to_string(i) + " lies outside the bar (" +
-                                          std::to_string(r.right()) + " of " + std::to_string(bar->width()) + ")");
+      if (!row.contains(r)) {
+        Clipped(bar, bar->tabText(i), "tab " + std::to_string(i) + " lies outside the shown row (" +
+                                        std::to_string(r.left()) + ".." + std::to_string(r.right()) + " of " +
+                                        std::to_string(row.right() + 1) + ")");
       } else if ((r.width() < hint.width() || r.height() < std::min(hint.height(), bar->height())) &&
                !bar->tabToolTip(i).contains(Plain(bar->tabText(i))))
         Clipped(bar, bar->tabText(i), "tab " + std::to_string(i) + " needs " + Size(hint.width(), hint.height()) +

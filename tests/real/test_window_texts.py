@@ -1,0 +1,187 @@
+"""Windows as a user sees them: the Russian open dialog lists a folder's entries in
+Russian (type, size, date); the chart editors show every tab of their tab rows; the
+main window keeps its frame on a screen no larger than its designed size."""
+import os
+import shutil
+import unittest
+
+import realprog
+
+
+class OpenDialogListing(unittest.TestCase):
+    # The open dialog (636 x 412, window-relative) in its detail view: a spot of its
+    # file list below the entries, and the cells of its first two rows (a folder
+    # sorts first): the folder's type, the file's size and date.
+    LIST_BLANK = (300, 250)
+    FOLDER_TYPE, FILE_SIZE, FILE_DATE = (460, 70), (405, 88), (555, 88)
+
+    def cell_text(self, p, d, dialog, cell):
+        """The cell's text as Ctrl+C on the list copies it (the item view copies
+        the text of the cell clicked)."""
+        dialog.click(*cell)
+        p.wait_idle()
+        dialog.key("ctrl+c")
+        p.wait_idle()
+        return realprog.clipboard_text(d)
+
+    def test_the_russian_dialog_lists_a_folder_in_russian(self):
+        with realprog.Display((1024, 700)) as d, realprog.Program(d, language="ru") as p:
+            os.makedirs(os.path.join(p.work, "sub"))
+            path = os.path.join(p.work, "data.qkp")
+            shutil.copy(realprog.SURVEY, path)
+            w = p.main_window()
+            w.wait_active()
+            p.wait_idle()
+            w.click(*realprog.OPEN_BUTTON)
+            dialog = p.window(r"^Открыть$")
+            dialog.wait_active()
+            p.wait_idle()
+            dialog.type(p.work + "/")
+            dialog.key("Return")
+            p.wait_idle()
+            # The name field's completion list closes at a click outside it.
+            dialog.click(*self.LIST_BLANK)
+            p.wait_idle()
+            self.assertEqual(self.cell_text(p, d, dialog, self.FOLDER_TYPE), "Папка")
+            size = os.path.getsize(path)
+            self.assertEqual(self.cell_text(p, d, dialog, self.FILE_SIZE),
+                             ("%.2f кБ" % (size / 1024)).replace(".", ","))
+            # The file's date as Russian writes it: day.month.year hours:minutes.
+            self.assertRegex(self.cell_text(p, d, dialog, self.FILE_DATE), r"^\d\d\.\d\d\.\d{4} \d\d:\d\d$")
+
+
+def dark(p):
+    return sum(p) < 300
+
+
+class EditorTabRows(unittest.TestCase):
+    # The main window (window-relative): Показать → Графики and the Протокол tab with
+    # the graph view's chart; an item of its legend and a spot on its left axis (the
+    # menu of either opens at the pointer, its first item, Параметры, below right).
+    SHOW_MENU, GRAPHS_ITEM, PROTOCOL_TAB = (276, 8), (285, 73), (185, 71)
+    LEGEND_ITEM, LEFT_AXIS = (983, 157), (677, 220)
+    # The editors' tab rows lie along their tops: the row's band and its first tab.
+    ROW = (0, 4, 60, 16)
+    # The cable chart (Коса tab): electrode 1's marker; its menu's first item (Options);
+    # in the graphic editor its Marks tab, the "Visible" tick of the Marks page and
+    # the band of the Marks page's own tab row.
+    MARKER, OPTIONS_ITEM = (489, 472), (40, 11)
+    MARKS_TAB, MARKS_VISIBLE, MARKS_ROW = (97, 12), (30, 74), (10, 40, 60, 14)
+
+    def row_start(self, editor, row):
+        """The columns of the row's start that hold ink (its first captions)."""
+        img = editor.screenshot(*row)
+        return [any(dark(img.pixel(x, y)) for y in range(img.height)) for x in range(img.width)]
+
+    def assert_last_tab_whole(self, p, editor, what, row=ROW):
+        """Ctrl+Shift+Tab shows the last page of the row that holds the keyboard focus:
+        a row cut at its end scrolls to bring that tab in, and its first captions move
+        away (a tab that becomes current may shift its caption by a pixel or two)."""
+        editor.wait_active()
+        p.wait_idle()
+        before = self.row_start(editor, row)
+        self.assertGreater(sum(before), 5, "%s: the first tab's caption" % what)
+        editor.key("ctrl+shift+Tab")
+        p.wait_idle()
+        after = self.row_start(editor, row)
+        n = len(before)
+        same = max(sum(1 for x in range(2, n - 2) if before[x] == after[x + shift]) for shift in range(-2, 3))
+        self.assertGreaterEqual(same / (n - 4), 0.9, "%s: the row scrolled to show its last tab" % what)
+
+    def open_editor(self, p, w, spot, caption):
+        w.right_click(*spot, hold=("shift",))
+        p.wait_idle()
+        w.click(spot[0] + (-22 if spot == self.LEGEND_ITEM else 20), spot[1] + 10)
+        editor = p.window(caption)
+        p.wait_idle()
+        return editor
+
+    def test_the_legend_and_axis_editors_show_every_tab(self):
+        for language, legend, axis in (("ru", r"^Параметры легенды$", r"^Правка левой оси$"),
+                                       ("en", r"^Legend options$", r"^Left axis edit$")):
+            with self.subTest(language=language), realprog.Display((1024, 700)) as d, \
+                    realprog.Program(d, language=language, args=[realprog.SURVEY]) as p:
+                w = p.window(r"survey\.qkp")
+                p.wait_idle()
+                w.click(*self.SHOW_MENU)
+                p.wait_idle()
+                w.click(*self.GRAPHS_ITEM)
+                p.wait_idle()
+                w.click(*self.PROTOCOL_TAB)
+                p.wait_idle()
+                editor = self.open_editor(p, w, self.LEGEND_ITEM, legend)
+                self.assert_last_tab_whole(p, editor, "the legend editor (%s)" % language)
+                editor.key("Escape")
+                p.wait_gone(legend)
+                p.wait_idle()
+                editor = self.open_editor(p, w, self.LEFT_AXIS, axis)
+                self.assert_last_tab_whole(p, editor, "the axis editor (%s)" % language)
+
+    def test_the_graphic_editors_marks_page_shows_every_tab(self):
+        for language in ("ru", "en"):
+            with self.subTest(language=language), realprog.Display((1024, 700)) as d, \
+                    realprog.Program(d, language=language, args=[realprog.SURVEY]) as p:
+                w = p.window(r"survey\.qkp")
+                p.wait_idle()
+                w.right_click(*self.MARKER, hold=("shift",))
+                menu = p.window(r"^TarvProtocol$")
+                p.wait_idle()
+                menu.click(*self.OPTIONS_ITEM)
+                editor = p.window(r"^(Graphic editor|Редактор графика)$")
+                p.wait_idle()
+                editor.click(*self.MARKS_TAB)
+                p.wait_idle()
+                # The keyboard to the Marks page (ticked and back as it was).
+                editor.click(*self.MARKS_VISIBLE)
+                p.wait_idle()
+                editor.click(*self.MARKS_VISIBLE)
+                self.assert_last_tab_whole(p, editor, "the Marks page (%s)" % language, self.MARKS_ROW)
+
+
+class MainWindowOnScreen(unittest.TestCase):
+    # The main window (window-relative): the tool bar's switch mode box; in the
+    # VIV-IRO program its VIV-IRO tab and the instrument's Подключение button.
+    MODE_BOX = (587, 37)
+    INSTRUMENT_TAB, CONNECT = (356, 71), (85, 163)
+
+    def assert_on_screen(self, d, w, step):
+        x, y, width, height = w.frame()
+        self.assertTrue(x >= 0 and y >= 0 and x + width <= d.size[0] and y + height <= d.size[1],
+                        "%s: the frame at %dx%d%+d%+d on a %dx%d screen" % ((step, width, height, x, y) + d.size))
+
+    def through_modes(self, variant, language):
+        with realprog.Display((1024, 700)) as d, realprog.Program(d, variant=variant, language=language) as p:
+            w = p.main_window()
+            w.wait_active()
+            p.wait_idle()
+            self.assert_on_screen(d, w, "start")
+            for mode in range(4):
+                w.click(*self.MODE_BOX)
+                p.wait_idle()
+                w.key("Home", *(["Down"] * mode), "Return")
+                p.wait_idle()
+                for q in p.windows():
+                    if q.title == "TarvProtocol":
+                        q.key("Return")  # the question whether to change the protocol
+                        p.wait_idle()
+                self.assert_on_screen(d, w, "mode %d" % mode)
+            if variant:
+                w.click(*self.INSTRUMENT_TAB)
+                p.wait_idle()
+                w.click(*self.CONNECT)
+                p.wait_idle(0.5)
+                self.assert_on_screen(d, w, "connected")
+
+    def test_the_frame_stays_on_the_screen_through_every_mode(self):
+        for language in ("ru", "en"):
+            with self.subTest(language=language):
+                self.through_modes(False, language)
+
+    def test_the_viviro_frame_stays_on_the_screen_through_every_mode_and_connect(self):
+        for language in ("ru", "en"):
+            with self.subTest(language=language):
+                self.through_modes(True, language)
+
+
+if __name__ == "__main__":
+    unittest.main()
