@@ -44,6 +44,7 @@ OPTIONS_MENU, ITEM_X = (197, 8), 250
 SYMMETRIC_ITEM, REPEATS_ITEM, C_EFFECT_ITEM, MERGE_ITEM = 30, 74, 206, 228
 SCHEME_BUTTON, SECTION_BUTTON, GRAPHS_BUTTON = (266, 37), (299, 37), (333, 37)
 PROTOCOL_TAB = (185, 71)
+MERGE_DIALOG = r"^Суммирование разносов$"
 # The view on the protocol page: a rectangle over the right part of its plot (the
 # survey's far end, about a fifth of the rows), dragged with Ctrl held.
 SELECT_FROM, SELECT_TO = (831, 151), (941, 295)
@@ -270,13 +271,6 @@ def step_open_larger(d, exe, cores, f):
     return open_through_dialog(d, exe, cores, f["field126710"])
 
 
-def step_start_large(d, exe, cores, f):
-    run, ms = timed_start(d, exe, cores, f["user16"])
-    with run:
-        rss, hwm = realprog._memory(run.p.pid)
-        return {"wait": ms, "rss": mb(rss), "hwm": mb(hwm)}
-
-
 def step_merges(d, exe, cores, f):
     """Twenty spacing merges that take, each seen by the undo timer (so each can be
     undone): Опции, "Суммировать разнос со следующим", the spacing typed, Enter.
@@ -285,29 +279,33 @@ def step_merges(d, exe, cores, f):
         w = r.main("user1.qkp")
         taken = refused = 0
         spacing = 0
+        outcome = []
         while taken < 20 and taken + refused < 60:
             spacing = spacing % 25 + 1
             w.click(*OPTIONS_MENU)
             r.idle()
             w.click(ITEM_X, MERGE_ITEM)
-            dialog = realprog.wait_until(lambda: r.others(w), 30, "the spacing merge dialog")[0]
-            dialog.wait_active()
+            dialog = r.p.window(MERGE_DIALOG, 30)
+            dialog.wait_active(30)
             r.idle()
             dialog.key("ctrl+a")
             dialog.type(str(spacing))
             dialog.key("Return")
-            r.p.wait_gone(re.escape(dialog.title), 30)
-            r.idle()
+            r.p.wait_gone(MERGE_DIALOG, 30)
+            r.idle(0.5)
             if r.others(w):
                 refused += 1
                 r.close_others(w)
-            else:
-                taken += 1
-            time.sleep(2.5)  # the undo timer's tick takes the snapshot
+                outcome.append("-%d" % spacing)
+                continue
+            taken += 1
+            outcome.append("%d" % spacing)
+            time.sleep(2.2)  # the undo timer's tick (every 2 s) takes the snapshot
             r.idle()
         time.sleep(2.5)
         r.idle()
         rss, hwm = realprog._memory(r.p.pid)
+        print("merges (spacing, - refused): %s" % " ".join(outcome), file=sys.stderr)
         return {"rss": mb(rss), "hwm": mb(hwm), "taken": taken, "refused": refused}
 
 
@@ -326,8 +324,8 @@ def options_step(row):
 def step_large_views(d, exe, cores, f):
     """1,600,000 rows, in one process: the start, the pointer moving over the window
     for 10 s (the process's share of a core), the protocol page (grid and scheme),
-    the graph view, the pseudosection, the scheme again, a Ctrl-rectangle and its
-    deletion; the memory at the end."""
+    the pseudosection, the graph view, a Ctrl-rectangle there and its deletion; the
+    memory at the end."""
     run, start = timed_start(d, exe, cores, f["user16"])
     with run as r:
         w = r.main("user16.qkp")
@@ -338,12 +336,11 @@ def step_large_views(d, exe, cores, f):
         for x, y in POINTER_PATH * 10:
             path += ["mousemove", w.x + x, w.y + y, "sleep", 0.045]
         ticks, t = cpu_ticks(r.p.pid), time.monotonic()
-        d.xdotool(*path)
+        subprocess.run(["xdotool"] + [str(a) for a in path], env=d.env, check=True, timeout=60)
         out["pointer"] = (cpu_ticks(r.p.pid) - ticks) / os.sysconf("SC_CLK_TCK") / (time.monotonic() - t) * 100
         out["grid"] = r.click_then_measure(w, *PROTOCOL_TAB).wait_ms
-        out["graphs"] = r.click_then_measure(w, *GRAPHS_BUTTON).wait_ms
         out["section"] = r.click_then_measure(w, *SECTION_BUTTON).wait_ms
-        out["scheme"] = r.click_then_measure(w, *SCHEME_BUTTON).wait_ms
+        out["graphs"] = r.click_then_measure(w, *GRAPHS_BUTTON).wait_ms
         r.ctrl_rectangle(w)
         out["delete"], out["rows"], _ = r.delete_selected(w)
         rss, hwm = realprog._memory(r.p.pid)
@@ -360,7 +357,6 @@ STEPS = {
     "delete_scheme": step_delete_scheme,
     "open": step_open_dialog,
     "open_larger": step_open_larger,
-    "start_large": step_start_large,
     "merges": step_merges,
     "c_effect": options_step(C_EFFECT_ITEM),
     "symmetric": options_step(SYMMETRIC_ITEM),
@@ -379,7 +375,7 @@ ROWS = [
     ("open", "open through the open dialog (100,000-row project)", "wait", 500, "ms"),
     ("open_larger", "open a 126,710-row project", "wait", 600, "ms"),
     ("open_larger", "… its longest busy stretch", "stall", None, "ms"),
-    ("start_large", "start with a 1,600,000-row project on the command line", "wait", 5000, "ms"),
+    ("large", "start with a 1,600,000-row project on the command line", "start", 5000, "ms"),
     ("merges", "20 undoable merges: VmRSS after", "rss", 350, "MB"),
     ("merges", "… VmHWM", "hwm", 350, "MB"),
     ("merges", "… merges refused on the way", "refused", None, ""),
@@ -388,13 +384,12 @@ ROWS = [
     ("symmetric", "\"Преобразовать в симметричную\"", "wait", 300, "ms"),
     ("repeats", "\"Осреднить повторы\" when there are none", "wait", 300, "ms"),
     ("large", "1,600,000 rows: the pointer moving over the window, no click (% of a core)", "pointer", 1, "%"),
-    ("large", "1,600,000 rows: start (in this sequence)", "start", 5000, "ms"),
     ("large", "… first protocol grid (the Протокол tab, scheme view)", "grid", None, "ms"),
-    ("large", "… first graph view", "graphs", None, "ms"),
     ("large", "… first pseudosection view", "section", None, "ms"),
-    ("large", "… back to the scheme view", "scheme", None, "ms"),
-    ("large", "… deletion of a Ctrl-rectangle's rows", "delete", None, "ms"),
+    ("large", "… first graph view", "graphs", None, "ms"),
+    ("large", "… deletion of a Ctrl-rectangle's rows in the graph view", "delete", None, "ms"),
     ("large", "… rows deleted", "rows", None, ""),
+    ("large", "… memory at the end: VmRSS", "rss", None, "MB"),
     ("large", "… memory at the end: VmHWM", "hwm", 1536, "MB"),
 ]
 
@@ -488,7 +483,7 @@ def main():
                         try:
                             got = STEPS[s](d, exe, cores, files)
                         except Exception as e:  # noqa: BLE001 - one failed figure, the table goes on
-                            failures.append("%s, %s, run %d: %s" % (s, name, run + 1, str(e).splitlines()[0]))
+                            failures.append("%s, %s, run %d: %s" % (s, name, run + 1, (str(e).splitlines() or [""])[0][:300]))
                             got = {}
                         print("run %d %s %s: %s" % (run + 1, s, name,
                                                     ", ".join("%s %.1f" % kv for kv in got.items())),
