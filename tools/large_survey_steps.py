@@ -11,7 +11,12 @@ against its goal.
         --exe main=build/src/app/tarvprotocol [--cores 6,7] [--runs 3] [--load 2] [--steps graph,open]
 
 --exe NAME=PATH (or PATH) names an executable; the executables run in turns, step
-by step, so that a drift of the machine's load hits them alike. --load N runs N
+by step, so that a drift of the machine's load hits them alike. --steps takes a
+subset of: graph (first graph view), delete_graph and delete_scheme (a
+Ctrl-rectangle's rows deleted in either view), open and open_larger (the open
+dialog), merges (twenty, the memory), c_effect, symmetric, repeats (the Опции
+menu's commands), large (1,600,000 rows: start, pointer, first views, deletion,
+memory). --load N runs N
 busy loops on cores other than --cores and 0-1 while the figures are taken; the
 load average is printed with the table. --scratch keeps the surveys between runs
 (made once, with this tree's build: large-survey-files and survey-convert):
@@ -30,7 +35,6 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
