@@ -441,9 +441,9 @@ def busy_loops(n, cores):
     return procs
 
 
-def fmt(values, unit):
+def fmt(values, unit, key=""):
     if not values:
-        return "failed"
+        return "not shown" if key == "rows" else "failed"
     med = statistics.median(values)
     digits = 1 if unit == "%" else 0
     one = lambda v: "%.*f" % (digits, v)  # noqa: E731
@@ -493,7 +493,8 @@ def main():
                                                     ", ".join("%s %.1f" % kv for kv in got.items())),
                               file=sys.stderr, flush=True)
                         for k, v in got.items():
-                            figures.setdefault((s, name, k), []).append(v)
+                            if not (k == "rows" and v < 0):  # an older program's box copies no text
+                                figures.setdefault((s, name, k), []).append(v)
     finally:
         for p in loops:
             p.kill()
@@ -517,7 +518,7 @@ def main():
             values = figures.get((s, name, key), [])
             verdict = "" if goal is None or not values else ("met" if statistics.median(values) <= goal else
                                                                "not met")
-            cells += [fmt(values, unit), verdict]
+            cells += [fmt(values, unit, key), verdict]
         print("| %s | %s | %s |" % (text, goal_text, " | ".join(cells)))
     for f in failures:
         print("- failed: %s" % f)
