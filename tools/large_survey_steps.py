@@ -129,6 +129,17 @@ class Run:
         except Exception:  # noqa: BLE001 - the figure stands without the text
             return ""
 
+    def answer_boxes(self, w):
+        """Enter on each message box a step left over `w`: the user's further wait."""
+        waited = 0.0
+        for _ in range(3):
+            extra = self.others(w)
+            if not extra:
+                return waited
+            extra[0].wait_active(30)
+            waited += self.measure(lambda: extra[0].key("Return")).wait_ms
+        raise AssertionError("windows left open: %r" % self.others(w))
+
     def close_others(self, w):
         """Escape to every window over `w` (a prompt, a message box), until none."""
         for _ in range(5):
@@ -147,6 +158,8 @@ class Run:
         self.idle()
         deletion = self.measure(lambda: w.key("ctrl+d"))
         text = self.message_text(w)
+        if text and "Удалено" not in text:
+            raise AssertionError("another box than the deletion's: %r" % text)
         m = re.search(r"(\d+)", text)
         deleted = int(m.group(1)) if m else -1
         box = self.others(w)[0]
@@ -343,8 +356,9 @@ def step_large_views(d, exe, cores, f):
         subprocess.run(["xdotool"] + [str(a) for a in path], env=d.env, check=True, timeout=60)
         out["pointer"] = (cpu_ticks(r.p.pid) - ticks) / os.sysconf("SC_CLK_TCK") / (time.monotonic() - t) * 100
         out["grid"] = r.click_then_measure(w, *PROTOCOL_TAB).wait_ms
-        out["section"] = r.click_then_measure(w, *SECTION_BUTTON).wait_ms
-        out["graphs"] = r.click_then_measure(w, *GRAPHS_BUTTON).wait_ms
+        # Past 4,000 points the section says it shows only those: its OK is part of the wait.
+        out["section"] = r.click_then_measure(w, *SECTION_BUTTON).wait_ms + r.answer_boxes(w)
+        out["graphs"] = r.click_then_measure(w, *GRAPHS_BUTTON).wait_ms + r.answer_boxes(w)
         r.ctrl_rectangle(w)
         out["delete"], out["rows"], _ = r.delete_selected(w)
         rss, hwm = realprog._memory(r.p.pid)
@@ -389,7 +403,7 @@ ROWS = [
     ("repeats", "\"Осреднить повторы\" when there are none", "wait", 300, "ms"),
     ("large", "1,600,000 rows: the pointer moving over the window, no click (% of a core)", "pointer", 1, "%"),
     ("large", "… first protocol grid (the Протокол tab, scheme view)", "grid", None, "ms"),
-    ("large", "… first pseudosection view", "section", None, "ms"),
+    ("large", "… first pseudosection view (with the OK of its \"first 4000\" box)", "section", None, "ms"),
     ("large", "… first graph view", "graphs", None, "ms"),
     ("large", "… deletion of a Ctrl-rectangle's rows in the graph view", "delete", None, "ms"),
     ("large", "… rows deleted", "rows", None, ""),
