@@ -15,7 +15,8 @@ API (add to it, do not rename):
   Display(size=(1024, 700))            Xvfb + openbox; .name (":N"), .env, .close();
                                        a context manager.
   Program(display, variant=False, language=None, args=(), settings=None,
-          folder=None)                 starts the program; `variant` True runs
+          folder=None, exe=None, cpus=None)
+                                       starts the program; `variant` True runs
                                        tarvprotocol-sgd (VIV-IRO); `language` "ru" or
                                        "en" (written to the settings file as a user's
                                        choice is; None leaves the file's, and a fresh
@@ -24,7 +25,10 @@ API (add to it, do not rename):
                                        `folder` reuses the folder of an earlier Program
                                        (keep_folder(p) before its `with` ends): a new
                                        start on the settings it wrote; `args` on the
-                                       command line.
+                                       command line; `exe` another build's executable
+                                       (its name says whether it is the variant);
+                                       `cpus` the cores it may run on, as under
+                                       taskset (its threads too).
                                        Context manager: leaving it kills the process.
     .folder, .work (a scratch folder for the case's files), .pid
     .open_through_dialog(path)         the open button, the path typed into the open
@@ -345,11 +349,15 @@ def window_title(display, wid):
 
 
 class Program:
-    def __init__(self, display, variant=False, language=None, args=(), settings=None, folder=None):
+    def __init__(self, display, variant=False, language=None, args=(), settings=None, folder=None, exe=None,
+                 cpus=None):
         self.display = display
-        self.variant = variant
         name = "tarvprotocol-sgd" if variant else "tarvprotocol"
         source = os.path.join(BUILD, "src", "app", name)
+        if exe is not None:
+            source, name = os.path.abspath(exe), os.path.basename(exe)
+            variant = "sgd" in name
+        self.variant = variant
         if not os.path.exists(source):
             raise RuntimeError("build the program first: %s is missing" % source)
         self._own = folder is None
@@ -378,8 +386,11 @@ class Program:
         os.chmod(env["XDG_RUNTIME_DIR"], 0o700)
         self.log = os.path.join(self.folder, "program-%d.log" % time.monotonic_ns())
         with open(self.log, "wb") as log:
+            # The cores are set in the child before it runs the program, so that every
+            # thread it starts inherits them.
+            pin = (lambda: os.sched_setaffinity(0, cpus)) if cpus else None
             self.proc = subprocess.Popen([exe] + list(args), env=env, cwd=self.work, stdout=log,
-                                         stderr=subprocess.STDOUT, start_new_session=True)
+                                         stderr=subprocess.STDOUT, start_new_session=True, preexec_fn=pin)
         self.pid = self.proc.pid
 
     def _merge_settings(self, values):

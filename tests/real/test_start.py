@@ -1,4 +1,7 @@
 """Start and exit as a user does."""
+import os
+import shutil
+import tempfile
 import unittest
 
 import realprog
@@ -16,6 +19,29 @@ class StartAndExit(unittest.TestCase):
                 w.key("alt+F4")  # openbox's close
                 self.assertEqual(p.wait_exit(15), 0)
                 self.assertEqual(p.settings()["params"]["lang"], code)
+
+
+class AnotherBuildOnGivenCores(unittest.TestCase):
+    """The harness runs another build's executable (a copy elsewhere) pinned to a
+    core, as the timing tools do: every thread of the program stays on it."""
+
+    def test_the_given_executable_runs_with_each_thread_on_the_given_core(self):
+        core = max(os.sched_getaffinity(0))
+        with tempfile.TemporaryDirectory() as other, realprog.Display((1024, 700)) as d:
+            exe = os.path.join(other, "tarvprotocol")
+            shutil.copy2(realprog.PROGRAM, exe)
+            with realprog.Program(d, exe=exe, cpus={core}) as p:
+                w = p.main_window()
+                p.wait_idle()
+                running = os.readlink("/proc/%d/exe" % p.pid)
+                self.assertEqual(os.path.dirname(running), p.folder, "started from its own folder")
+                self.assertFalse(os.path.samefile(running, realprog.PROGRAM), "the copy, not the build's")
+                threads = os.listdir("/proc/%d/task" % p.pid)
+                self.assertGreater(len(threads), 1)
+                for t in threads:
+                    self.assertEqual(os.sched_getaffinity(int(t)), {core}, "thread %s" % t)
+                w.key("alt+F4")
+                self.assertEqual(p.wait_exit(15), 0)
 
 
 if __name__ == "__main__":
