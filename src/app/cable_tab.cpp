@@ -337,7 +337,7 @@ void CableTab::FillCableGrid() {
     if (grid3_->GetCheckBoxState(cablecol::Remote, row, state)) {
       if (state != texts.remote) grid3_->SetCellChecked(cablecol::Remote, row, texts.remote);
     } else {
-      grid3_->AddCellCheckBox(cablecol::Remote, row, texts.remote, false);
+      grid3_->AddCheckBoxCell(cablecol::Remote, row, texts.remote);
     }
   }
 }
