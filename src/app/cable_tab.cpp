@@ -68,6 +68,18 @@ class UndoTickActivity final : public QObject {
             QGuiApplication::mouseButtons() == Qt::NoButton)
           return false;
         break;
+      case QEvent::MouseMove:
+      case QEvent::HoverMove:
+      case QEvent::HoverEnter:
+      case QEvent::HoverLeave:
+      case QEvent::Enter:
+      case QEvent::Leave:
+      case QEvent::ToolTip:
+      case QEvent::StatusTip:
+        // The pointer passing over the window runs no command; with a button held
+        // it may drag one (a selection, a point).
+        if (QGuiApplication::mouseButtons() == Qt::NoButton) return false;
+        break;
       case QEvent::Paint:
       case QEvent::UpdateRequest:
       case QEvent::UpdateLater:

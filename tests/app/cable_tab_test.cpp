@@ -480,6 +480,15 @@ TEST_F(CableTabTest, TheRunningTimerComparesAfterEventsThatCanRunACommand) {
        },
        true},
       {"a paint", [this] { form_->repaint(); }, false},
+      {"the pointer moving over the window, no button held",
+       [this] {
+         for (int x = 5; x < 60; x += 5) QTest::mouseMove(grid3_->viewport(), QPoint(x, 30));
+         QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+         QCoreApplication::sendEvent(grid3_->viewport(), &enter);
+         QCoreApplication::sendEvent(grid3_->viewport(), &leave);
+         QApplication::processEvents();
+       },
+       false},
       {"a timer of Qt's own (the caret's blink)",
        [] {
          QObject control;
