@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QVariantAnimation>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -486,7 +487,20 @@ TEST_F(CableTabTest, TheRunningTimerComparesAfterEventsThatCanRunACommand) {
          QEvent enter(QEvent::Enter), leave(QEvent::Leave);
          QCoreApplication::sendEvent(grid3_->viewport(), &enter);
          QCoreApplication::sendEvent(grid3_->viewport(), &leave);
+         QEvent cursor(QEvent::CursorChange);
+         QCoreApplication::sendEvent(grid3_->viewport(), &cursor);
          QApplication::processEvents();
+       },
+       false},
+      {"a control of the style fading as the pointer passes",
+       [] {
+         auto* fade = new QVariantAnimation;
+         fade->setStartValue(0.0);
+         fade->setEndValue(1.0);
+         fade->setDuration(20);
+         fade->start(QAbstractAnimation::DeleteWhenStopped);
+         QTest::qWait(60);
+         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
        },
        false},
       {"a timer of Qt's own (the caret's blink)",
