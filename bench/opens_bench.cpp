@@ -9,7 +9,11 @@
 // - the open dialog with a 126,710-row project (goal 0.6 s), with the longest
 //   time a 10 ms probe timer waited, the window's events unhandled, and whether
 //   the progress window was shown.
-// Each figure is the slowest of its runs. QT_QPA_PLATFORM chooses the platform
+// Each figure is the slowest of its runs. Each run starts with the memory given
+// back, as in the fresh process a user opens in: the kernel maps and clears the
+// survey's pages again (a third of an open's time). An open through the dialog
+// includes the undo timer's first tick, which copies the opened rows into the
+// history before the window answers again. QT_QPA_PLATFORM chooses the platform
 // (offscreen when unset; run under Xvfb with xcb for an X display).
 #include <benchmark/benchmark.h>
 
@@ -27,6 +31,8 @@
 #include "app/main_window.h"
 #include "app/recent_files.h"
 #include "files/open_save.h"
+#include "model/undo_history.h"
+#include "platform/big_block_allocator.h"
 #include "platform/file_chooser.h"
 #include "platform/ini_file.h"
 #include "quiet_window.h"
@@ -69,6 +75,7 @@ void BM_StartWithProject(benchmark::State& state) {
     QElapsedTimer t;
     t.start();
     RedirectSettingsFile(Scratch() / "none.in");
+    big_block::ReturnFreeMemory();
     auto form = std::make_unique<TForm1>(false, std::make_unique<bench::Quiet>(), nullptr,
                                          std::make_unique<bench::MemoryRecent>());
     form->StartUp({file.string()});
@@ -111,6 +118,7 @@ void OpenThroughDialog(benchmark::State& state, double goal) {
     chooser.AnswerFile(file.string(), 1);
     form->fileCommands().openProgress().onShown = [&](QProgressDialog&) { progressShown = true; };
     QApplication::processEvents();
+    big_block::ReturnFreeMemory();
     state.ResumeTiming();
     QElapsedTimer t;
     t.start();
@@ -124,6 +132,7 @@ void OpenThroughDialog(benchmark::State& state, double goal) {
     probe.start(10);
     form->fileCommands().SpeedButton1Click();
     QApplication::processEvents();
+    TakeHistorySnapshot(form->model(), &form->SavedRows());
     const double seconds = static_cast<double>(t.nsecsElapsed()) / 1e9;
     probe.stop();
     stall = std::max(stall, seconds - static_cast<double>(lastProbe) / 1e3);

@@ -68,6 +68,19 @@ class UndoTickActivity final : public QObject {
             QGuiApplication::mouseButtons() == Qt::NoButton)
           return false;
         break;
+      case QEvent::MouseMove:
+      case QEvent::HoverMove:
+      case QEvent::HoverEnter:
+      case QEvent::HoverLeave:
+      case QEvent::Enter:
+      case QEvent::Leave:
+      case QEvent::ToolTip:
+      case QEvent::StatusTip:
+      case QEvent::CursorChange:
+        // The pointer passing over the window runs no command; with a button held
+        // it may drag one (a selection, a point).
+        if (QGuiApplication::mouseButtons() == Qt::NoButton) return false;
+        break;
       case QEvent::Paint:
       case QEvent::UpdateRequest:
       case QEvent::UpdateLater:
@@ -82,6 +95,10 @@ class UndoTickActivity final : public QObject {
       default:
         break;
     }
+    // The style's animations (a control fading as the pointer passes) run no command.
+    if (watched->inherits("QAbstractAnimation") || watched->inherits("QAnimationTimer") ||
+        watched->inherits("QUnifiedTimer") || watched->inherits("QAnimationDriver"))
+      return false;
     activity_ = true;
     return false;
   }
@@ -337,7 +354,7 @@ void CableTab::FillCableGrid() {
     if (grid3_->GetCheckBoxState(cablecol::Remote, row, state)) {
       if (state != texts.remote) grid3_->SetCellChecked(cablecol::Remote, row, texts.remote);
     } else {
-      grid3_->AddCellCheckBox(cablecol::Remote, row, texts.remote, false);
+      grid3_->AddCheckBoxCell(cablecol::Remote, row, texts.remote);
     }
   }
 }
@@ -567,7 +584,8 @@ bool CableTab::Chart1Zoom(const MarkRect& rect) {
 }
 
 void CableTab::Chart1MouseMove(double x, double y) {
-  if (auto* panel = form_.findChild<QLabel*>("StatusBar1Panel1")) panel->setText(U(CableChartMouseText(x, y)));
+  if (!pointerPanel_) pointerPanel_ = form_.findChild<QLabel*>("StatusBar1Panel1");
+  if (pointerPanel_) pointerPanel_->setText(U(CableChartMouseText(x, y)));
 }
 
 void CableTab::ShowProfileResult(const ProfileResult& r) {
@@ -771,7 +789,7 @@ void CableTab::Timer2Timer() {
   // A step was taken: the command before it is over, and what it freed goes back.
   // Given back aside: on this tick the window would freeze while the kernel takes
   // the pages back.
-  if (TakeHistorySnapshot(form_.model())) {
+  if (TakeHistorySnapshot(form_.model(), &form_.SavedRows())) {
     big_block::ReturnFreeMemoryAside();
   } else if (big_block::KeptBytes() > 0) {
     // A command that changed nothing watched (a merge that found no pair) still

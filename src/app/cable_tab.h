@@ -21,6 +21,7 @@
 #include "model/profiles.h"
 
 class QComboBox;
+class QLabel;
 class QMenu;
 class QSpinBox;
 class QLineEdit;
@@ -148,6 +149,9 @@ class CableTab : public QObject {
   // What the chart stands in for beside the protocol (the electrode list), shown
   // again when the chart goes back.
   std::vector<QPointer<QWidget>> covered_;
+  // The status panel the chart's pointer position goes to, found once: the pointer
+  // moves often.
+  QPointer<QLabel> pointerPanel_;
   chart::TCustomAxisPanel* chart1_ = nullptr;
   chart::TPointSeries* series1_ = nullptr;
   chart::TPointSeries* series2_ = nullptr;

@@ -119,9 +119,9 @@ void TForm9::ShowConfiguration(int entry) {
       const int s = static_cast<int>(i);
       const std::array<std::string, 7> texts = FineTuningRowTexts(config_, entry, s, in.cell);
       for (int col = 0; col < 7; ++col) g.SetCell(col, r, texts[static_cast<std::size_t>(col)]);
-      g.AddCellCheckBox(2, r, c.Use[i], false);
-      if (const NeighbourUse p = PreviousEntryUse(config_, entry, s); p.present) g.AddCellCheckBox(3, r, p.use, false);
-      if (const NeighbourUse n = NextEntryUse(config_, entry, s); n.present) g.AddCellCheckBox(4, r, n.use, false);
+      g.AddCheckBoxCell(2, r, c.Use[i]);
+      if (const NeighbourUse p = PreviousEntryUse(config_, entry, s); p.present) g.AddCheckBoxCell(3, r, p.use);
+      if (const NeighbourUse n = NextEntryUse(config_, entry, s); n.present) g.AddCheckBoxCell(4, r, n.use);
     }
   }
   // The step box shows the entry's step; a different value acts as a step change.

@@ -208,6 +208,8 @@ class TForm1 : public QMainWindow {
   // against it).
   void MarkSurveySaved();
   bool SurveyChangedSinceSave() const;
+  // The rows as last opened or saved, for the undo history to share.
+  const SharedRows& SavedRows() const { return saved_.rows; }
   // Before the survey is replaced or the window closed: unsaved changes are asked
   // about ("save changes?"). False when the user cancelled or the save failed.
   bool AskToKeepChanges();

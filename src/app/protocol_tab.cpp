@@ -503,7 +503,7 @@ void ProtocolTab::FillProtocolGrid(int mode) {
     g.ClearRect(pcol::A, 1, pcol::N, g.RowCount() - 1);
     g.ClearRect(pcol::Current, 1, pcol::Current, g.RowCount() - 1);
     for (std::size_t k = 0; k < rows.size(); ++k)
-      g.AddCellCheckBox(pcol::Selected, static_cast<int>(k) + 1, ProtocolRowChecked(rows[k]), false);
+      g.AddCheckBoxCell(pcol::Selected, static_cast<int>(k) + 1, ProtocolRowChecked(rows[k]));
   }
   if (sortColumn != 0 && !rows.empty()) {
     g.SortSettings.Column = sortColumn;

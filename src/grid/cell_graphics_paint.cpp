@@ -48,7 +48,7 @@ const QImage* TExtStringGrid::CellBitmapImage(const TCellGraphic& graphic) {
 
 int TExtStringGrid::GetCellIndent(int row) const {
   if (!HasNodes()) return 0;
-  const TCellProperties* p = GetRawCellProperties(0, row);
+  const TCellProperties* p = PeekCellProperties(0, row);
   return p ? p->NodeLevel * CellNode.NodeIndent() : 0;
 }
 
@@ -83,7 +83,7 @@ void TExtStringGrid::DrawTreeLines(WinPainter& wp, int row, const TRect& r) {
   const QColor silver(192, 192, 192);
   const int x0 = r.Left - CellNode.NodeIndent() / 2;
   const int m = r.Top + r.Height() / 2;
-  const TCellProperties* p = GetRawCellProperties(0, row);
+  const TCellProperties* p = PeekCellProperties(0, row);
   const int level = p ? p->NodeLevel : 0;
   auto line = [&](int xa, int ya, int xb, int yb) {
     wp.MoveTo(xa, ya);

@@ -450,7 +450,7 @@ TExtStringGrid::TextResult TExtStringGrid::DrawCellText(WinPainter& wp, int col,
     kind = ctkPlain;
   }
   if (!backGroundBitmap_.isNull()) {
-    const TCellProperties* own = GetRawCellProperties(real, row);
+    const TCellProperties* own = PeekCellProperties(real, row);
     const bool fixedState = (state & gdFixed) != 0;
     const bool cells = BackGround.Cells == bcAll || (BackGround.Cells == bcFixed) == fixedState;
     const bool drawnSelected =

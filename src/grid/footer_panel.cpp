@@ -135,7 +135,7 @@ void TExtStringGrid::PaintFooter(QPainter& painter, const QRect& area) {
             const TRect cell = CellRectEx(c, last);
             const int span = IsMergedCell(real, last) ? cell.Width() : cw;
             const QRect r(x, 0, span, area.height());
-            const TCellProperties* props = GetRawCellProperties(real, last);
+            const TCellProperties* props = PeekCellProperties(real, last);
             if (c >= FixedCols() && props && props->BrushColor() != clNone) painter.fillRect(r, Q(props->BrushColor()));
             PaintCell(painter, r, c, last);
           }

@@ -106,7 +106,8 @@ void TExtStringGrid::SizeColumnToContent(int col, bool onlyGrow) {
   for (int r = 0; r < RowCount(); ++r) {
     if (IsXMergedCell(real, r)) continue;
     const TGridSize graphic = GetCellGraphicSize(real, r);
-    const TCellGraphic* g = GetCellGraphic(real, r);
+    const TCellProperties* own = PeekCellProperties(real, r);
+    const TCellGraphic* g = own ? own->GraphicObject() : nullptr;
     int need = graphic.Width + CellContentWidth(col, r, nullptr);
     if (g && g->CellVAlign == vaFull) need = FullGraphicNeed(graphic.Width, lw, TextMargin.X);
     widest = std::max(widest, need);
@@ -128,7 +129,8 @@ void TExtStringGrid::SizeRowToContent(int row, bool onlyGrow) {
     if (IsYMergedCell(real, row)) continue;
     if (IsMergedCell(real, row) && !IsBaseCell(real, row)) continue;
     const TGridSize graphic = GetCellGraphicSize(real, row);
-    const TCellGraphic* g = GetCellGraphic(real, row);
+    const TCellProperties* own = PeekCellProperties(real, row);
+    const TCellGraphic* g = own ? own->GraphicObject() : nullptr;
     TGridCoord size{0, 0};
     GetCellTextSize(c, row, size, WordWrap);
     int need = graphic.Height + size.Y;

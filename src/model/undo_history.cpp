@@ -101,7 +101,7 @@ std::string NothingToUndoText(HistoryStart why, int language) {
             : "Отменять нечего: в истории изменений нет более раннего шага.";
 }
 
-bool TakeHistorySnapshot(SurveyModel& model) {
+bool TakeHistorySnapshot(SurveyModel& model, const SharedRows* alike) {
   if (model.Electrodes.empty()) return false;
   const int n = NewestHistorySlot(model);
   const int o = OldestSlot(model);
@@ -115,7 +115,7 @@ bool TakeHistorySnapshot(SurveyModel& model) {
   }
   // Built before the slot is overwritten: the slot may be the newest's only
   // other holder of shared blocks.
-  SharedRows rows = SharedRows::Of(model.Measurements, n >= 0 ? &model.History[n].rows : nullptr);
+  SharedRows rows = SharedRows::Of(model.Measurements, n >= 0 ? &model.History[n].rows : alike);
   bufrec& slot = model.History[o];
   slot.rows = std::move(rows);
   slot.electrodes = model.Electrodes;

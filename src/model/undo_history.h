@@ -17,8 +17,10 @@ void ClearHistory(SurveyModel& model, HistoryStart why = HistoryStart::Start);
 // Takes a snapshot when the model differs from the newest one (electrode x, y,
 // depth, elevation, label, remote and comment; the profiles' electrodes; the
 // watched row columns).
-// Returns true when a snapshot was stored.
-bool TakeHistorySnapshot(SurveyModel& model);
+// Returns true when a snapshot was stored. `alike` (the survey as saved or opened)
+// is what the first snapshot shares its unchanged blocks with: after an open the
+// history then holds no second copy of the rows.
+bool TakeHistorySnapshot(SurveyModel& model, const SharedRows* alike = nullptr);
 
 struct UndoResult {
   bool restored = false;

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QVariantAnimation>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -480,6 +481,28 @@ TEST_F(CableTabTest, TheRunningTimerComparesAfterEventsThatCanRunACommand) {
        },
        true},
       {"a paint", [this] { form_->repaint(); }, false},
+      {"the pointer moving over the window, no button held",
+       [this] {
+         for (int x = 5; x < 60; x += 5) QTest::mouseMove(grid3_->viewport(), QPoint(x, 30));
+         QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+         QCoreApplication::sendEvent(grid3_->viewport(), &enter);
+         QCoreApplication::sendEvent(grid3_->viewport(), &leave);
+         QEvent cursor(QEvent::CursorChange);
+         QCoreApplication::sendEvent(grid3_->viewport(), &cursor);
+         QApplication::processEvents();
+       },
+       false},
+      {"a control of the style fading as the pointer passes",
+       [] {
+         auto* fade = new QVariantAnimation;
+         fade->setStartValue(0.0);
+         fade->setEndValue(1.0);
+         fade->setDuration(20);
+         fade->start(QAbstractAnimation::DeleteWhenStopped);
+         QTest::qWait(60);
+         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+       },
+       false},
       {"a timer of Qt's own (the caret's blink)",
        [] {
          QObject control;

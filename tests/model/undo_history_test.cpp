@@ -183,6 +183,27 @@ TEST_F(UndoHistoryTest, UnchangedChunksAreSharedBetweenSnapshots) {
   EXPECT_EQ(model.Measurements[2999][col::UI], before[2999][col::UI]);
 }
 
+TEST_F(UndoHistoryTest, TheFirstSnapshotSharesTheOpenedSurveysCopy) {
+  model.Measurements.resize(3000);
+  for (std::size_t r = 0; r < model.Measurements.size(); ++r)
+    model.Measurements[r][col::UI] = 0.001 * static_cast<double>(r) + 1e-9;
+  const SharedRows opened = SharedRows::Of(model.Measurements, nullptr);
+  model.Measurements[1500][col::U] = 7;  // one chunk of one column differs
+  ASSERT_TRUE(TakeHistorySnapshot(model, &opened));
+  std::vector<const void*> seen;
+  const std::size_t copy = opened.HeldBytes(seen);
+  const std::size_t own = model.History[0].rows.HeldBytes(seen);
+  EXPECT_LT(own, SharedRows::kChunkRows * sizeof(double) + 4096) << "of a copy of " << copy;
+  EXPECT_EQ(model.History[0].rows[1500][col::U], 7);
+  EXPECT_EQ(model.History[0].rows[2999][col::UI], model.Measurements[2999][col::UI]);
+  // A later snapshot follows the history, not the copy.
+  model.Measurements[10][col::U] = 3;
+  ASSERT_TRUE(TakeHistorySnapshot(model, &opened));
+  ASSERT_TRUE(UndoLastChange(model, 0).restored);
+  EXPECT_EQ(model.Measurements[10][col::U], MissingValue);
+  EXPECT_EQ(model.Measurements[1500][col::U], 7);
+}
+
 TEST_F(UndoHistoryTest, EveryValueComesBackBitForBit) {
   // One column of each kind a chunk may take: constant, small and large integers,
   // floats, doubles, and the values no narrow form holds (-0, NaN payloads,

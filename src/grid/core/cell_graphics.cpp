@@ -18,7 +18,8 @@ TCellGraphic* CellStore::GetCellGraphic(int col, int row) const {
 }
 
 TCellType CellStore::GetCellType(int col, int row) const {
-  const TCellGraphic* g = GetCellGraphic(col, row);
+  const TCellProperties* p = PeekCellProperties(col, row);
+  const TCellGraphic* g = p ? p->GraphicObject() : nullptr;
   return g ? g->CellType : ctEmpty;
 }
 
@@ -115,13 +116,35 @@ TCellGraphic& CellStore::AddCellCheckBox(int col, int row, bool state, bool data
   return g;
 }
 
+void CellStore::AddCheckBoxCell(int col, int row, bool state) {
+  CheckCell(col, row);
+  const auto* slot = Slot(col, row);
+  if (col >= kCompactCheckColumns || (slot && *slot)) {
+    AddCellCheckBox(col, row, state, false);
+    return;
+  }
+  const TCellVAlign v = VAlignment == vtaCenter ? vaCenter : VAlignment == vtaBottom ? vaBottom : vaTop;
+  if (v != compactVAlign_) {
+    // The compact ones made before keep the place they were made with.
+    ExpandAllChecks();
+    compactVAlign_ = v;
+    for (auto& g : compactGraphic_) g->CellVAlign = v;
+  }
+  GridRow& r = rows_[static_cast<std::size_t>(row)];
+  const std::uint32_t bit = 1u << col;
+  r.Checks |= bit;
+  r.CheckStates = state ? r.CheckStates | bit : r.CheckStates & ~bit;
+  RepaintCell(col, row);
+}
+
 void CellStore::RemoveCellCheckBox(int col, int row) {
   const TCellType t = GetCellType(col, row);
   if (t == ctCheckBox || t == ctDataCheckBox) RemoveCellGraphic(col, row);
 }
 
 bool CellStore::GetCheckBoxState(int col, int row, bool& state) const {
-  const TCellGraphic* g = GetCellGraphic(col, row);
+  const TCellProperties* p = PeekCellProperties(col, row);
+  const TCellGraphic* g = p ? p->GraphicObject() : nullptr;
   if (!g) return false;
   if (g->CellType == ctCheckBox) {
     state = g->CellBoolean;
@@ -137,6 +160,12 @@ bool CellStore::GetCheckBoxState(int col, int row, bool& state) const {
 }
 
 bool CellStore::SetCellChecked(int col, int row, bool state) {
+  if (IsCompactCheckBox(col, row)) {
+    GridRow& r = rows_[static_cast<std::size_t>(row)];
+    r.CheckStates = state ? r.CheckStates | (1u << col) : r.CheckStates & ~(1u << col);
+    RepaintCell(col, row);
+    return true;
+  }
   TCellGraphic* g = GetCellGraphic(col, row);
   if (!g) return false;
   if (g->CellType == ctCheckBox) {
@@ -159,6 +188,10 @@ bool CellStore::SetCellChecked(int col, int row, bool state) {
 
 void CellStore::SetCheckStateByDisplayColumn(int col, int row, bool state) {
   const int real = DisplayToRealColumn(col);
+  if (IsCompactCheckBox(real, row)) {
+    SetCellChecked(real, row, state);
+    return;
+  }
   if (TCellGraphic* g = GetCellGraphic(real, row)) {
     g->CellBoolean = state;
     RepaintCell(real, row);
@@ -166,13 +199,19 @@ void CellStore::SetCheckStateByDisplayColumn(int col, int row, bool state) {
 }
 
 bool CellStore::ToggleCellCheck(int col, int row, bool testEditable) {
-  TCellGraphic* g = GetCellGraphic(col, row);
-  if (!g || !IsCheckType(g->CellType)) return false;
+  const TCellProperties* p = PeekCellProperties(col, row);
+  if (!p || !p->GraphicObject() || !IsCheckType(p->GraphicObject()->CellType)) return false;
   if (testEditable) {
     bool canEdit = true;
     CanEditCell(col, row, canEdit);
     if (!canEdit) return false;
   }
+  if (IsCompactCheckBox(col, row)) {
+    rows_[static_cast<std::size_t>(row)].CheckStates ^= 1u << col;
+    RepaintCell(col, row);
+    return true;
+  }
+  TCellGraphic* g = GetCellGraphic(col, row);
   if (g->CellType == ctCheckBox) {
     g->CellBoolean = !g->CellBoolean;
   } else {
@@ -191,7 +230,8 @@ bool CellStore::ToggleCellCheck(int col, int row, bool testEditable) {
 }
 
 bool CellStore::IsCheckBoxHit(int col, int row, int x, int y, const TRect& cellRect) const {
-  const TCellGraphic* g = GetCellGraphic(col, row);
+  const TCellProperties* p = PeekCellProperties(col, row);
+  const TCellGraphic* g = p ? p->GraphicObject() : nullptr;
   if (!g || !IsCheckType(g->CellType)) return false;
   if (!MouseActions.PreciseCheckBoxCheck) return true;
   const int size = ControlLook.CheckSize;
@@ -256,7 +296,8 @@ TGridSize CellStore::GetPrintGraphicSize(int col, int row, double scale) const {
 }
 
 TGridSize CellStore::GraphicSize(int col, int row, bool printing, double scale) const {
-  const TCellGraphic* g = GetCellGraphic(col, row);
+  const TCellProperties* p = PeekCellProperties(col, row);
+  const TCellGraphic* g = p ? p->GraphicObject() : nullptr;
   if (!g) return {};
   auto text = [&](std::string_view s) {
     return measurer_ ? measurer_->TextSize(s) : TGridSize{};

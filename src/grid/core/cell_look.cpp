@@ -32,7 +32,7 @@ void CellStore::GetCellColor(int col, int row, TGridDrawState state, TBrush& bru
     }
   }
   if (col >= 0 && row >= 0 && col < StoredColCount() && row < RowCount()) {
-    if (const TCellProperties* p = GetRawCellProperties(col, row)) {
+    if (const TCellProperties* p = PeekCellProperties(col, row)) {
       if (p->BrushColor() != clNone) brush.Color = p->BrushColor();
       if (p->FontColor != clNone) font.Color = p->FontColor;
       if (p->FontStyle != 0) font.Style = p->FontStyle;
@@ -54,7 +54,7 @@ void CellStore::GetCellAlignments(int col, int row, TAlignment& hAlign, TVAlignm
     if (text.starts_with('=')) text = GetCellForDisplay(col, row);
     if (NumberKind(text, Locale) != nkNotANumber) hAlign = taRightJustify;
   }
-  if (const TCellProperties* p = GetRawCellProperties(col, row)) hAlign = p->Alignment;
+  if (const TCellProperties* p = PeekCellProperties(col, row)) hAlign = p->Alignment;
   if (OnGetAlignment) {
     TGetAlignmentArgs args{row, col, hAlign, vAlign};
     OnGetAlignment(args);
@@ -92,7 +92,7 @@ TCellDrawColors CellStore::GetCellDrawColors(int col, int row, TGridDrawState st
   d.Font = fixedByCount ? FixedFont : Font;
   const int real = DisplayToRealColumn(col);
   d.Brush.Color = clNone;
-  if (const TCellProperties* p = GetRawCellProperties(real, row)) {
+  if (const TCellProperties* p = PeekCellProperties(real, row)) {
     if (p->BrushColor() != clNone) d.Brush.Color = p->BrushColor();
     if (p->FontColor != clNone) d.Font.Color = p->FontColor;
     if (p->FontStyle != 0) d.Font.Style = p->FontStyle;
@@ -197,7 +197,10 @@ void CellStore::SelectionChanged(int left, int top, int right, int bottom) {
 
 TCellGraphicLayout CellStore::GetCellGraphicLayout(int col, int row) const {
   TCellGraphicLayout l;
-  TCellGraphic* g = GetCellGraphic(col, row);
+  // Painting reads the graphic: a compact check box is drawn from the shared one of
+  // its state.
+  const TCellProperties* p = PeekCellProperties(col, row);
+  TCellGraphic* g = p ? p->GraphicObject() : nullptr;
   if (!g) return l;
   l.Graphic = g;
   l.HAlign = g->CellHAlign;

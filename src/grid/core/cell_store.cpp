@@ -11,6 +11,12 @@ CellStore::CellStore() : colWidths_(5, 64) {
   for (int i = 0; i < 5; ++i) rows_.push_back(NewRow());
   MergedColumns.OnChange = [this](TIntList&, int, int) { ApplyMergedColumns(); };
   SortSettings.FixedRowsOf = [this] { return FixedRows(); };
+  for (int state = 0; state < 2; ++state) {
+    compactGraphic_[state] = std::make_unique<TCellGraphic>();
+    compactGraphic_[state]->SetCheckBox(state != 0, false, haBeforeText, compactVAlign_, true);
+    compactProps_[state] = std::make_unique<TCellProperties>(nullptr, -1, -1);
+    compactProps_[state]->SetForeignGraphic(compactGraphic_[state].get());
+  }
 }
 
 CellStore::~CellStore() {
@@ -79,14 +85,17 @@ void CellStore::SetColCount(int value) {
     const int last = StoredColCount() - 1;
     const bool hidden = IsHiddenColumn(last);
     const int shownAt = RealToDisplayColumn(last);
+    const std::uint32_t keep = last < kCompactCheckColumns ? ~(1u << last) : ~0u;
     for (GridRow& row : rows_) {
       row.Texts.Truncate(last);
       if (!row.Props.empty() && row.Props.back().first == last) row.Props.pop_back();
+      row.Checks &= keep;
     }
     for (TGridItem& item : hiddenRows_) {
       GridRow& row = item.Items;
       row.Texts.Truncate(last);
       if (!row.Props.empty() && row.Props.back().first == last) row.Props.pop_back();
+      row.Checks &= keep;
     }
     colWidths_.pop_back();
     if (hidden) {
@@ -266,6 +275,7 @@ std::unique_ptr<TCellProperties>& CellStore::MakeSlot(int col, int row) {
 }
 
 void CellStore::RemoveSlot(int col, int row) {
+  if (col < kCompactCheckColumns) rows_[static_cast<std::size_t>(row)].Checks &= ~(1u << col);
   auto& props = rows_[static_cast<std::size_t>(row)].Props;
   auto it = std::lower_bound(props.begin(), props.end(), col,
                              [](const auto& p, int c) { return p.first < c; });
@@ -275,17 +285,75 @@ void CellStore::RemoveSlot(int col, int row) {
 bool CellStore::HasCellProperties(int col, int row) const {
   CheckCell(col, row);
   const auto* slot = Slot(col, row);
-  return slot && *slot;
+  return (slot && *slot) || IsCompactCheckBox(col, row);
 }
 
 TCellProperties* CellStore::GetRawCellProperties(int col, int row) const {
   CheckCell(col, row);
+  Expand(col, row);
   const auto* slot = Slot(col, row);
   return slot ? slot->get() : nullptr;
 }
 
+bool CellStore::IsCompactCheckBox(int col, int row) const {
+  return col >= 0 && col < kCompactCheckColumns && row >= 0 && row < RowCount() &&
+         (rows_[static_cast<std::size_t>(row)].Checks & (1u << col)) != 0;
+}
+
+const TCellProperties* CellStore::PeekCellProperties(int col, int row) const {
+  CheckCell(col, row);
+  const GridRow& r = rows_[static_cast<std::size_t>(row)];
+  if (col < kCompactCheckColumns && (r.Checks & (1u << col)) != 0)
+    return compactProps_[(r.CheckStates >> col) & 1u].get();
+  const auto* slot = Slot(col, row);
+  return slot ? slot->get() : nullptr;
+}
+
+void CellStore::Expand(int col, int row) const {
+  if (col >= kCompactCheckColumns) return;
+  // The object is made on request: the bits stand for it, so the store is unchanged
+  // as its callers see it.
+  auto* self = const_cast<CellStore*>(this);
+  GridRow& r = self->rows_[static_cast<std::size_t>(row)];
+  const std::uint32_t bit = 1u << col;
+  if ((r.Checks & bit) == 0) return;
+  const bool state = (r.CheckStates & bit) != 0;
+  r.Checks &= ~bit;
+  r.CheckStates &= ~bit;
+  auto graphic = std::make_unique<TCellGraphic>();
+  graphic->SetCheckBox(state, false, haBeforeText, compactVAlign_, true);
+  auto props = std::make_unique<TCellProperties>(self, col, row);
+  props->SetOwnedGraphic(std::move(graphic));
+  self->MakeSlot(col, row) = std::move(props);
+  self->propertiesMade_ = true;
+}
+
+void CellStore::ExpandAllChecks() {
+  auto expandRow = [&](GridRow& r, int ownerRow) {
+    for (int col = 0; r.Checks != 0 && col < kCompactCheckColumns; ++col) {
+      const std::uint32_t bit = 1u << col;
+      if ((r.Checks & bit) == 0) continue;
+      const bool state = (r.CheckStates & bit) != 0;
+      r.Checks &= ~bit;
+      r.CheckStates &= ~bit;
+      auto graphic = std::make_unique<TCellGraphic>();
+      graphic->SetCheckBox(state, false, haBeforeText, compactVAlign_, true);
+      auto props = std::make_unique<TCellProperties>(this, col, ownerRow);
+      props->SetOwnedGraphic(std::move(graphic));
+      auto it = std::lower_bound(r.Props.begin(), r.Props.end(), col,
+                                 [](const auto& p, int c) { return p.first < c; });
+      if (it == r.Props.end() || it->first != col) it = r.Props.emplace(it, col, nullptr);
+      it->second = std::move(props);
+      propertiesMade_ = true;
+    }
+  };
+  for (std::size_t k = 0; k < rows_.size(); ++k) expandRow(rows_[k], static_cast<int>(k));
+  for (TGridItem& item : hiddenRows_) expandRow(item.Items, item.Idx);
+}
+
 TCellProperties& CellStore::GetCellProperties(int col, int row) {
   CheckCell(col, row);
+  Expand(col, row);
   auto& slot = MakeSlot(col, row);
   if (!slot) {
     slot = std::make_unique<TCellProperties>(this, col, row);
@@ -303,6 +371,7 @@ void CellStore::SetWideCell(int col, int row, std::u16string_view value) {
 std::unique_ptr<TCellProperties> CellStore::SetRawCellProperties(
     int col, int row, std::unique_ptr<TCellProperties> props) {
   CheckCell(col, row);
+  Expand(col, row);
   std::unique_ptr<TCellProperties> old;
   if (auto* slot = Slot(col, row)) old = std::move(*slot);
   if (props) {
@@ -322,9 +391,12 @@ void CellStore::SetCellProperties(int col, int row, std::unique_ptr<TCellPropert
 void CellStore::FreeCellProperties(int fromCol, int fromRow, int toCol, int toRow) {
   fromRow = std::max(fromRow, 0);
   toRow = std::min(toRow, RowCount() - 1);
+  std::uint32_t keep = ~0u;
+  for (int c = std::max(fromCol, 0); c <= toCol && c < kCompactCheckColumns; ++c) keep &= ~(1u << c);
   for (int r = fromRow; r <= toRow; ++r) {
     auto& props = rows_[static_cast<std::size_t>(r)].Props;
     std::erase_if(props, [&](const auto& p) { return p.first >= fromCol && p.first <= toCol; });
+    rows_[static_cast<std::size_t>(r)].Checks &= keep;
   }
   if (fromRow <= toRow) NotifyCells({fromCol, fromRow, toCol, toRow});
 }
@@ -353,6 +425,7 @@ void CellStore::ClearRowCells(int row) {
   CheckRow(row);
   GridRow& r = rows_[static_cast<std::size_t>(row)];
   r.Props.clear();
+  r.Checks = 0;
   r.Texts.Clear();
   NotifyCells({0, row, std::max(StoredColCount() - 1, 0), row});
 }
@@ -406,7 +479,7 @@ void CellStore::SplitCells(int col, int row) {
 }
 
 TGridCoord CellStore::BaseCell(int col, int row) const {
-  const TCellProperties* p = GetRawCellProperties(col, row);
+  const TCellProperties* p = PeekCellProperties(col, row);
   if (p && !p->IsBaseCell && p->CellSpanX != -1 && p->CellSpanY != -1) {
     return {col - p->CellSpanX, row - p->CellSpanY};
   }
@@ -414,32 +487,32 @@ TGridCoord CellStore::BaseCell(int col, int row) const {
 }
 
 bool CellStore::IsBaseCell(int col, int row) const {
-  const TCellProperties* p = GetRawCellProperties(col, row);
+  const TCellProperties* p = PeekCellProperties(col, row);
   return !p || p->IsBaseCell;
 }
 
 bool CellStore::IsMergedCell(int col, int row) const {
-  const TCellProperties* p = GetRawCellProperties(col, row);
+  const TCellProperties* p = PeekCellProperties(col, row);
   return p && (p->CellSpanX > 0 || p->CellSpanY > 0);
 }
 
 bool CellStore::IsXMergedCell(int col, int row) const {
   const TGridCoord b = BaseCell(col, row);
-  const TCellProperties* p = GetRawCellProperties(b.X, b.Y);
+  const TCellProperties* p = PeekCellProperties(b.X, b.Y);
   return p && p->CellSpanX > 0;
 }
 
 bool CellStore::IsYMergedCell(int col, int row) const {
   const TGridCoord b = BaseCell(col, row);
-  const TCellProperties* p = GetRawCellProperties(b.X, b.Y);
+  const TCellProperties* p = PeekCellProperties(b.X, b.Y);
   return p && p->CellSpanY > 0;
 }
 
 TGridCoord CellStore::CellSpan(int col, int row) const {
-  const TCellProperties* p = GetRawCellProperties(col, row);
+  const TCellProperties* p = PeekCellProperties(col, row);
   if (!p || p->CellSpanX == -1 || p->CellSpanY == -1) return {0, 0};
   const TGridCoord b = BaseCell(col, row);
-  const TCellProperties* bp = GetRawCellProperties(b.X, b.Y);
+  const TCellProperties* bp = PeekCellProperties(b.X, b.Y);
   if (!bp) return {0, 0};
   return {std::max(bp->CellSpanX, 0), std::max(bp->CellSpanY, 0)};
 }
@@ -519,7 +592,7 @@ void CellStore::IsFixedCell(int col, int row, bool& isFixed) const {
 
 void CellStore::CanEditCell(int col, int row, bool& canEdit) const {
   if ((Options & goEditing) != 0) {
-    if (const TCellProperties* p = GetRawCellProperties(col, row)) canEdit = !p->ReadOnly;
+    if (const TCellProperties* p = PeekCellProperties(col, row)) canEdit = !p->ReadOnly;
   }
   if (OnCanEditCell) {
     const TGridCoord base = BaseCell(col, row);
@@ -669,19 +742,19 @@ void CellStore::SetCellColor(int col, int row, TColor color) {
 }
 
 TColor CellStore::GetCellBrushColor(int col, int row) const {
-  const TCellProperties* p = GetRawCellProperties(col, row);
+  const TCellProperties* p = PeekCellProperties(col, row);
   return p ? p->BrushColor() : clNone;
 }
 
 bool CellStore::GetCellReadOnly(int col, int row) { return GetCellProperties(col, row).ReadOnly; }
 
 TAlignment CellStore::GetCellPropAlignment(int col, int row) const {
-  const TCellProperties* p = GetRawCellProperties(col, row);
+  const TCellProperties* p = PeekCellProperties(col, row);
   return p ? p->Alignment : taLeftJustify;
 }
 
 void* CellStore::GetCellControl(int col, int row) const {
-  const TCellProperties* p = GetRawCellProperties(col, row);
+  const TCellProperties* p = PeekCellProperties(col, row);
   return p ? p->Control : nullptr;
 }
 

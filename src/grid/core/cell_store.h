@@ -388,6 +388,18 @@ class CellStore {
   TCellGraphic& CreateCellGraphic(int col, int row);
   bool RemoveCellGraphic(int col, int row);
   TCellGraphic& AddCellCheckBox(int col, int row, bool state, bool data);
+  // A plain check box as AddCellCheckBox(col, row, state, false) makes it, kept as two
+  // bits of its row instead of an object: the cell answers every query as that check
+  // box does, and its object is made only when a caller asks for it
+  // (GetCellGraphic, GetRawCellProperties, GetCellProperties). A cell with
+  // properties, or a column from kCompactCheckColumns on, gets the object at once.
+  void AddCheckBoxCell(int col, int row, bool state);
+  static constexpr int kCompactCheckColumns = 32;
+  // The cell is a check box without its object (yet).
+  bool IsCompactCheckBox(int col, int row) const;
+  // The cell's properties to read, made for no cell: a compact check box answers
+  // with shared ones of its state (their owner is none); nullptr without properties.
+  const TCellProperties* PeekCellProperties(int col, int row) const;
   // Plain and data check boxes only; other graphics stay.
   void RemoveCellCheckBox(int col, int row);
   bool GetCheckBoxState(int col, int row, bool& state) const;
@@ -783,6 +795,11 @@ class CellStore {
   const std::unique_ptr<TCellProperties>* Slot(int col, int row) const;
   std::unique_ptr<TCellProperties>& MakeSlot(int col, int row);
   void RemoveSlot(int col, int row);
+  // Makes the object of a compact check box of a shown row; nothing for other cells.
+  void Expand(int col, int row) const;
+  // Every compact check box, of shown and hidden rows, gets its object (before the
+  // columns move).
+  void ExpandAllChecks();
   void WriteText(int col, int row, std::string_view value);
   TGridRect MergedRect(int col, int row) const;
   void NoteNodeChange(const TCellGraphic* before, const TCellGraphic* after);
@@ -867,6 +884,11 @@ class CellStore {
   bool pendingSizes_ = false;
   bool pendingMerges_ = false;
   TGridRect pendingRect_;
+
+  // What a compact check box answers with, unchecked [0] and checked [1].
+  TCellVAlign compactVAlign_ = vaTop;
+  std::unique_ptr<TCellGraphic> compactGraphic_[2];
+  std::unique_ptr<TCellProperties> compactProps_[2];
 };
 
 // BeginUpdate for its lifetime: EndUpdate on every way out, also an exception's.

@@ -53,6 +53,10 @@ struct GridRow {
   RowTexts Texts;
   std::vector<std::pair<int, std::unique_ptr<TCellProperties>>> Props;
   int Height = 0;
+  // Plain check boxes kept without an object (bit c: real column c) and their
+  // states: a grid of a million check-box rows holds no million objects.
+  std::uint32_t Checks = 0;
+  std::uint32_t CheckStates = 0;
 };
 
 }  // namespace tarv::grid

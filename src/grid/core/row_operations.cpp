@@ -227,6 +227,8 @@ void CellStore::RowMoved(int from, int to) {
 void CellStore::InsertCols(int col, int count) {
   if (count <= 0) return;
   col = std::clamp(col, 0, StoredColCount());
+  // Compact check boxes are kept by column: columns that move take their objects.
+  ExpandAllChecks();
   auto shift = [&](GridRow& row) {
     row.Texts.Insert(col, count);
     for (auto& [c, p] : row.Props) {
@@ -257,6 +259,7 @@ void CellStore::RemoveCols(int col, int count) {
   count = std::min(count, StoredColCount() - col);
   if (count <= 0) return;
   TGridUpdateLock lock(*this);
+  ExpandAllChecks();
   ClearCols(col, count);
   const int last = col + count - 1;
   auto shift = [&](GridRow& row) {
@@ -293,6 +296,7 @@ void CellStore::ColumnMoved(int from, int to) {
   const int rf = DisplayToRealColumn(from);
   const int rt = DisplayToRealColumn(to);
   const int reserve = StoredColCount();
+  ExpandAllChecks();
   auto move = [&](GridRow& row) {
     MoveTextColumn(row.Texts, rf, rt, reserve);
     MovePropColumn(row, rf, rt);
@@ -329,8 +333,11 @@ void CellStore::ClearRect(int col1, int row1, int col2, int row2) {
   row2 = std::min(row2, RowCount() - 1);
   if (col1 > col2 || row1 > row2) return;
   if (watch_.X >= col1 && watch_.X <= col2 && watch_.Y >= row1 && watch_.Y <= row2) ++watchHits_;
+  std::uint32_t keep = ~0u;
+  for (int c = col1; c <= col2 && c < kCompactCheckColumns; ++c) keep &= ~(1u << c);
   for (int r = row1; r <= row2; ++r) {
     GridRow& row = rows_[static_cast<std::size_t>(r)];
+    row.Checks &= keep;
     // Freeing the properties frees the graphics they own; a virtual check box is
     // someone else's and is only let go.
     std::erase_if(row.Props, [&](const auto& p) { return p.first >= col1 && p.first <= col2; });

@@ -385,6 +385,7 @@ int CellStore::RowFlagIndex(int row) const {
 }
 
 std::pair<std::string, std::unique_ptr<TCellProperties>> CellStore::TakeCell(int col, int row) {
+  Expand(col, row);
   GridRow& r = rows_[static_cast<std::size_t>(row)];
   std::pair<std::string, std::unique_ptr<TCellProperties>> cell{std::string(r.Texts.Get(col)), nullptr};
   r.Texts.Set(col, {});

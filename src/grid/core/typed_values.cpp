@@ -110,7 +110,7 @@ void CellStore::CalcFooter(int col) {
   const int first = col < 0 ? 0 : col;
   const int end = col < 0 ? StoredColCount() - 1 : col;
   for (int c = first; c <= end; ++c) {
-    const TCellProperties* p = GetRawCellProperties(c, last);
+    const TCellProperties* p = PeekCellProperties(c, last);
     if (!p) continue;
     const int kind = p->FooterCalc & 0x7F;
     if (p->FooterCalc == 0) {
