@@ -49,12 +49,17 @@ struct FakeGrid final : DisplayGridLink {
   int CurrentGridRow() const override { return current; }
   void SetCurrentGridRow(int gridRow) override { current = gridRow; }
   void RefreshProtocolRow(int row) override { refreshed.push_back(static_cast<std::size_t>(row)); }
+  void RefreshProtocolRows(const std::vector<std::size_t>& rows) override {
+    batches.push_back(rows);
+    refreshed.insert(refreshed.end(), rows.begin(), rows.end());
+  }
   void SetStatusText(int panel, const std::string& text) override {
     if (panel == 0) status = text;
   }
   std::string SelectionStatus() const override { return "status"; }
   int current = 1;
   std::vector<std::size_t> refreshed;
+  std::vector<std::vector<std::size_t>> batches;  // rows refreshed together
   std::string status;
 };
 
@@ -497,6 +502,9 @@ TEST(GraphSelection, CtrlDragSelectsStrictlyInsideAndNeverZooms) {
   EXPECT_EQ(f.model.Measurements[multigraph::PointRow(c, 2)][col::Selected], 1);
   EXPECT_EQ(f.model.Measurements[multigraph::PointRow(c, 6)][col::Selected], 0);
   EXPECT_EQ(f.refreshed.size(), 4u);
+  // One refresh of the grid for the rectangle: per row, 20,000 rows refitted the
+  // grid's columns 20,000 times while the user waited.
+  EXPECT_EQ(f.grid.batches.size(), 1u);
   // Without Ctrl the drag zooms.
   f.panel().MouseDown(chart::mbLeft, chart::ssLeft, a.x(), a.y() - 40);
   f.panel().MouseMove(chart::ssLeft, b.x(), b.y() + 40);
