@@ -203,6 +203,11 @@ void GraphView::BuildGraphs(const DisplayControls& r, const ViewBuildStart& star
   const auto fill = [](TLineSeries& series, const std::vector<GraphPoint>& points) {
     series.XValues().SetOrder(chart::TChartListOrder::loNone);
     chart::TChartValueList* rowList = multigraph::RowList(series);
+    // Each list sized to its curve: grown a value at a time it starts at a
+    // thousand, and thousands of short curves (a joint grouping) took a hundred
+    // megabytes and most of the build's time in the allocator.
+    const int count = series.PointCount() + static_cast<int>(points.size());
+    for (int k = 0; k < series.ValueLists().Count(); ++k) series.ValueLists().GetList(k).Reserve(count);
     series.BeginUpdate();
     for (const GraphPoint& p : points) {
       if (rowList) rowList->SetTempValue(p.row);
