@@ -776,7 +776,7 @@ bool QPainterCanvas::DrawEllipseSprite(const TRect& r) {
   if (!OnImage()) return false;
   // A wider outline (a selected point's frame) reaches past the box: the sprite
   // has a margin of the pen's width around it.
-  constexpr int kMaxPenWidth = 4;
+  constexpr int kMaxPenWidth = 2;
   if (!penClear && (p.style != psSolid || p.width > kMaxPenWidth || p.smallDots)) return false;
   if (!brushClear && (b.style != bsSolid || b.image)) return false;
   // Copy or over: the shape's pixels replace what lies beneath; other raster

@@ -535,7 +535,7 @@ TEST_F(Pixels, SmallEllipsesAsThePainterDrawsThem) {
     int penWidth;
   };
   const Look looks[] = {{psSolid, bsSolid, 1}, {psClear, bsSolid, 1}, {psSolid, bsClear, 1},
-                        {psSolid, bsSolid, 2}, {psSolid, bsClear, 2}, {psSolid, bsSolid, 3}};
+                        {psSolid, bsSolid, 2}, {psSolid, bsClear, 2}, {psClear, bsSolid, 2}};
   const TColor colors[] = {clRed, clBlue, 0x123456};
   int shapes = 0;
   for (const Look& look : looks) {
