@@ -203,6 +203,27 @@ TEST(CurveSets, CurvesTakeTheSetsColoursWithoutSeekingFreeOnes) {
   }
 }
 
+// Each curve's lists hold its points and no more: grown a value at a time a list
+// starts at a thousand, and the thousands of short curves of a joint grouping took
+// a hundred megabytes. Every grouping, both sets, every list of a curve.
+TEST(CurveSets, ValueListsAreSizedToTheirCurves) {
+  for (int g : {grouping::IsoSpacing, grouping::IsoSource, grouping::JointIsoSource, grouping::IsoReceiver,
+                grouping::JointIsoReceiver}) {
+    Fixture f;
+    f.Build(param::Resistivity, g);
+    int points = 0;
+    for (const multigraph* set : {&f.view.ObservedGraphs, &f.view.SecondSetGraphs}) {
+      for (const auto& c : set->Curves) {
+        ASSERT_FALSE(c.isNull());
+        points += c->PointCount();
+        for (int k = 0; k < c->ValueLists().Count(); ++k)
+          EXPECT_LE(c->ValueLists().GetList(k).Capacity(), c->PointCount()) << "grouping " << g << ", list " << k;
+      }
+    }
+    EXPECT_GT(points, 0) << "grouping " << g;
+  }
+}
+
 TEST(CurveSets, SchemeGoesToTheSettingsFileUnderItsPrefix) {
   testing::TempDir dir;
   IniFile ini(dir.path() / "t.in");
