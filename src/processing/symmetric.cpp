@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "model/classify.h"
@@ -167,7 +168,15 @@ ModelChanges MergeSpacingWithNext(SurveyModel& model, int s, std::span<const dou
     }
     return count;
   };
+  // A neighbour shares its row's source, so only the sources of the spacing's rows
+  // are indexed: a spacing of few rows (one the merge refuses, say) indexes few.
+  std::unordered_set<DipoleAnd, DipoleAndHash> sources;
   for (std::size_t i = 0; i < n; ++i) {
+    const MeasurementRow& r = (*rows)[i];
+    if (r[col::SpacingGroup] == spacing && SourceOf(r).comparable()) sources.insert({SourceOf(r), 0.0});
+  }
+  for (std::size_t i = 0; i < n && !sources.empty(); ++i) {
+    if (sources.count({SourceOf((*rows)[i]), 0.0}) == 0) continue;
     DipoleAnd keys[2];
     const int count = keysOf((*rows)[i], keys);
     for (int k = 0; k < count; ++k) index[keys[k]].push_back(i);
