@@ -1,4 +1,4 @@
-// The first graph view of a 100,000-row survey on the main window: the survey
+// The first graph view of the user's 100,000-row survey on the main window: the survey
 // opened through the open command (not timed), then the graph view's button and
 // its paint, the time the window is frozen. Each iteration is a new window, so
 // each build is a first one; the later builds of the same window are reported
@@ -36,7 +36,9 @@ double ShowGraphs(TForm1& form, int mode) {
 }
 
 void BM_FirstGraphView(benchmark::State& state) {
-  const fs::path& file = bench::SurveyFiles::Get().File(bench::Format::Syscal, static_cast<int>(state.range(0)));
+  // The survey users bring (200 spacing-level curves): the curve count is what the
+  // build's colours and legend cost, which a survey of few curves leaves out.
+  const fs::path& file = bench::UserSurveyFile(static_cast<int>(state.range(0) / 100000));
   double later = 0, slowest = 0;
   std::size_t rows = 0;
   for (auto _ : state) {

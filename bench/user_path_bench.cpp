@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QEventLoop>
+#include <QMouseEvent>
 #include <QSpinBox>
 #include <QTimer>
 #include <algorithm>
@@ -21,6 +22,8 @@
 #include "app/cable_tab.h"
 #include "app/processing_join.h"
 #include "app/protocol_tab.h"
+#include "display/qt/display_builder.h"
+#include "display/qt/pseudo_section_2d.h"
 #include "model/undo_history.h"
 #include "platform/memory_return.h"
 #include "processing/qt/processing_commands.h"
@@ -119,6 +122,48 @@ BENCHMARK(BM_DeleteSelectedRowsUserSurvey)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// A Ctrl-rectangle over the left quarter of the graph view, as the mouse draws it
+// (press, move and release with Ctrl held), to the refreshed grid and the painted
+// view: what the user waits for after letting the button go.
+void BM_CtrlRectangleGraphViewUserSurvey(benchmark::State& state) {
+  const fs::path& file = bench::UserSurveyFile(1);
+  std::vector<double> times;
+  double selected = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto form = bench::WindowWithSurvey(file);
+    bench::PressAndPaint(*form, "SpeedButton5");
+    TPseudoSection2d& section = dynamic_cast<AppServices&>(form->services()).display()->Section();
+    const SectionRect plot = section.PlotRect();
+    const QPointF from(plot.left + 2, plot.top + 2), to(plot.left + (plot.right - plot.left) / 4, plot.bottom - 2);
+    const auto mouse = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+      QMouseEvent e(type, at, section.mapToGlobal(at), Qt::LeftButton, buttons, Qt::ControlModifier);
+      QApplication::sendEvent(&section, &e);
+    };
+    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    mouse(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+    mouse(QEvent::MouseMove, to, Qt::LeftButton);
+    QApplication::processEvents();
+    state.ResumeTiming();
+    QElapsedTimer t;
+    t.start();
+    mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    form->repaint();
+    QApplication::processEvents();
+    times.push_back(static_cast<double>(t.nsecsElapsed()) / 1e9);
+    state.SetIterationTime(times.back());
+    state.PauseTiming();
+    selected = 0;
+    for (const MeasurementRow& r : form->model().Measurements) selected += r[col::Selected] == 1;
+    form.reset();
+    state.ResumeTiming();
+  }
+  state.counters["selected"] = selected;
+  state.counters["median_ms"] = Median(times) * 1e3;
+  state.SetLabel(bench::PlatformName() + ": " + bench::Verdict("median", Median(times) * 1e3, 300, " ms"));
+}
+BENCHMARK(BM_CtrlRectangleGraphViewUserSurvey)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Twenty spacing merges through the merge dialog, each seen by the undo timer, so
 // that every one can be undone; the process's memory after them and its peak. The

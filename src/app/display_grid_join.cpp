@@ -28,6 +28,9 @@ class ProtocolDisplayLink final : public DisplayGridLink {
   void RefreshProtocolRow(int row) override {
     if (row >= 0) form_.protocolTab().RefreshProtocolRow(static_cast<std::size_t>(row));
   }
+  void RefreshProtocolRows(const std::vector<std::size_t>& rows) override {
+    form_.protocolTab().RefreshProtocolRows(rows);
+  }
   void SetStatusText(int panel, const std::string& text) override {
     if (auto* label = form_.findChild<QLabel*>(QStringLiteral("StatusBar1Panel%1").arg(panel)))
       label->setText(QString::fromStdString(text));

@@ -65,6 +65,8 @@ class ProtocolTab : public QObject {
 
   void FillProtocolGrid(int mode);
   void RefreshProtocolRow(std::size_t tableIndex);
+  // Rows whose selection changed together: their check boxes and one repaint.
+  void RefreshProtocolRows(const std::vector<std::size_t>& rows) { AfterRowChanges(rows); }
   // Header of the value column as an opened file set it (U/I or voltage); empty
   // for the designed one. Later fills keep it.
   void SetValueHeader(const std::string& text);

@@ -262,7 +262,7 @@ struct QPainterCanvas::Cache {
   // Small ellipses (point symbols) drawn once per size and colours, then copied:
   // the painter's ellipse outline is slow for 100,000 symbols.
   struct SpriteKey {
-    int w, h;
+    int w, h, penWidth;
     QRgb pen, brush;
     bool penClear, brushClear;
     friend bool operator==(const SpriteKey&, const SpriteKey&) = default;
@@ -271,6 +271,7 @@ struct QPainterCanvas::Cache {
     std::size_t operator()(const SpriteKey& k) const {
       return (std::size_t{k.pen} * 1000003u) ^ (std::size_t{k.brush} * 10007u) ^
              (static_cast<std::size_t>(k.w) << 20) ^ (static_cast<std::size_t>(k.h) << 8) ^
+             (static_cast<std::size_t>(k.penWidth) << 28) ^
              (k.penClear ? 1u : 0u) ^ (k.brushClear ? 2u : 0u);
     }
   };
@@ -773,7 +774,10 @@ bool QPainterCanvas::DrawEllipseSprite(const TRect& r) {
   // Plain pens and brushes only, copied over an untransformed painter onto an
   // image (a picture, an SVG file or a printer keeps its vector ellipse).
   if (!OnImage()) return false;
-  if (!penClear && (p.style != psSolid || p.width > 1 || p.smallDots)) return false;
+  // A wider outline (a selected point's frame) reaches past the box: the sprite
+  // has a margin of the pen's width around it.
+  constexpr int kMaxPenWidth = 2;
+  if (!penClear && (p.style != psSolid || p.width > kMaxPenWidth || p.smallDots)) return false;
   if (!brushClear && (b.style != bsSolid || b.image)) return false;
   // Copy or over: the shape's pixels replace what lies beneath; other raster
   // operations are drawn as they are.
@@ -781,13 +785,14 @@ bool QPainterCanvas::DrawEllipseSprite(const TRect& r) {
   if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source) return false;
   if (painter_->transform().type() > QTransform::TxTranslate) return false;
   if (painter_->renderHints() & QPainter::Antialiasing) return false;
-  const Cache::SpriteKey key{w, h, penClear ? 0u : Q(p.color).rgba(),
+  const int margin = penClear || p.width <= 1 ? 0 : p.width;
+  const Cache::SpriteKey key{w, h, margin, penClear ? 0u : Q(p.color).rgba(),
                              brushClear ? 0u : Q(b.color).rgba(), penClear, brushClear};
   auto& sprites = cache_->sprites;
   auto it = sprites.find(key);
   if (it == sprites.end()) {
     if (sprites.size() >= 1024) sprites.clear();
-    QImage sprite(w + 1, h + 1, QImage::Format_ARGB32_Premultiplied);
+    QImage sprite(w + 1 + 2 * margin, h + 1 + 2 * margin, QImage::Format_ARGB32_Premultiplied);
     sprite.fill(Qt::transparent);
     QPainter sp(&sprite);
     sp.setPen(painter_->pen());
@@ -795,14 +800,14 @@ bool QPainterCanvas::DrawEllipseSprite(const TRect& r) {
     if (penClear) {
       sp.drawEllipse(QRectF(0, 0, w - 1, h - 1));
     } else {
-      sp.drawEllipse(QRect(0, 0, w - 1, h - 1));
+      sp.drawEllipse(QRect(margin, margin, w - 1, h - 1));
     }
     sp.end();
     ClearEllipseCorners(sprite);
     it = sprites.emplace(key, std::move(sprite)).first;
   }
   painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  painter_->drawImage(QPoint(r.Left, r.Top), it->second);
+  painter_->drawImage(QPoint(r.Left - margin, r.Top - margin), it->second);
   painter_->setCompositionMode(mode);
   return true;
 }

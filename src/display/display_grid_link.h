@@ -2,7 +2,9 @@
 // What the display builder needs of the protocol grid and the status bar: the grid
 // row of a measurement, the current row, the refresh of one measurement's row and
 // the status texts. The main window implements it; tests use a fake.
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace tarv {
 
@@ -18,6 +20,11 @@ class DisplayGridLink {
   virtual void SetCurrentGridRow(int gridRow) = 0;
   // Rewrites the grid row of measurement `row` after its selection changed.
   virtual void RefreshProtocolRow(int row) = 0;
+  // The same for many rows at once (a rectangle or a brush): the grid is refreshed
+  // once, not refitted and repainted per row.
+  virtual void RefreshProtocolRows(const std::vector<std::size_t>& rows) {
+    for (std::size_t r : rows) RefreshProtocolRow(static_cast<int>(r));
+  }
   // Panel `panel` of the status bar.
   virtual void SetStatusText(int panel, const std::string& text) = 0;
   // Panel 0's selection counts (electrodes of the active profile, selected rows).

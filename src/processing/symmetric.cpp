@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "model/classify.h"
@@ -142,8 +143,14 @@ ModelChanges ConvertToSymmetric(SurveyModel& model, std::span<const double> curr
 
 ModelChanges MergeSpacingWithNext(SurveyModel& model, int s, std::span<const double> currents) {
   model.RegroupPending = true;
-  MeasurementTable work = model.Measurements;
-  const std::size_t n = work.size();
+  // The rows merge in the model's own table: a copy beside it was the command's
+  // peak (56 MB at 100,000 rows). Every read below goes through the table being
+  // merged, as it did through the copy, so the result is the same; a refused
+  // merge changes nothing at all.
+  MeasurementTable& work = model.Measurements;
+  const MeasurementTable* rows = &work;
+  bool any = false;
+  const std::size_t n = rows->size();
   const double spacing = s;
 
   // Rows by source dipole and each electrode of their receiver dipole, so that the
@@ -161,16 +168,24 @@ ModelChanges MergeSpacingWithNext(SurveyModel& model, int s, std::span<const dou
     }
     return count;
   };
+  // A neighbour shares its row's source, so only the sources of the spacing's rows
+  // are indexed: a spacing of few rows (one the merge refuses, say) indexes few.
+  std::unordered_set<DipoleAnd, DipoleAndHash> sources;
   for (std::size_t i = 0; i < n; ++i) {
+    const MeasurementRow& r = (*rows)[i];
+    if (r[col::SpacingGroup] == spacing && SourceOf(r).comparable()) sources.insert({SourceOf(r), 0.0});
+  }
+  for (std::size_t i = 0; i < n && !sources.empty(); ++i) {
+    if (sources.count({SourceOf((*rows)[i]), 0.0}) == 0) continue;
     DipoleAnd keys[2];
-    const int count = keysOf(work[i], keys);
+    const int count = keysOf((*rows)[i], keys);
     for (int k = 0; k < count; ++k) index[keys[k]].push_back(i);
   }
 
   // The first neighbour of row i in table order that `accept` takes; npos for none.
   auto firstNeighbour = [&](std::size_t i, auto accept) {
     DipoleAnd keys[2];
-    const int count = keysOf(work[i], keys);
+    const int count = keysOf((*rows)[i], keys);
     std::size_t best = std::string::npos;
     for (int k = 0; k < count; ++k) {
       auto it = index.find(keys[k]);
@@ -191,23 +206,27 @@ ModelChanges MergeSpacingWithNext(SurveyModel& model, int s, std::span<const dou
   // or over the other one (a nested or equal receiver) would sum overlapping
   // voltages.
   auto adjoins = [&](std::size_t i, std::size_t k) {
-    const MeasurementRow &a = work[i], &b = work[k];
+    const MeasurementRow &a = (*rows)[i], &b = (*rows)[k];
     const double aLo = std::min(a[col::M], a[col::N]), aHi = std::max(a[col::M], a[col::N]);
     const double bLo = std::min(b[col::M], b[col::N]), bHi = std::max(b[col::M], b[col::N]);
     return aHi == bLo || bHi == aLo;
   };
 
   std::vector<std::uint8_t> consumed(n, 0), merged(n, 0);
-  arofdoubleM mergedUI(n, MissingValue);
+  arofdoubleM mergedUI;
   for (std::size_t i = 0; i < n; ++i) {
-    if (consumed[i] || !(work[i][col::SpacingGroup] == spacing)) continue;
+    if (consumed[i] || !((*rows)[i][col::SpacingGroup] == spacing)) continue;
     bool larger = true;
     std::size_t j = firstNeighbour(
-        i, [&](std::size_t k) { return work[k][col::SpacingGroup] > spacing && adjoins(i, k); });
+        i, [&](std::size_t k) { return (*rows)[k][col::SpacingGroup] > spacing && adjoins(i, k); });
     if (j == std::string::npos) {
       larger = false;
       j = firstNeighbour(i, [&](std::size_t k) { return !consumed[k] && adjoins(i, k); });
       if (j == std::string::npos) continue;
+    }
+    if (!any) {
+      any = true;
+      mergedUI.assign(n, MissingValue);
     }
     DipoleAnd oldKeys[2];
     const int oldCount = keysOf(work[i], oldKeys);
@@ -235,10 +254,9 @@ ModelChanges MergeSpacingWithNext(SurveyModel& model, int s, std::span<const dou
     for (int k = 0; k < newCount; ++k) InsertSorted(index[newKeys[k]], i);
   }
 
-  MeasurementTable out = Rebuild(std::move(work), consumed, merged, mergedUI, false, model, currents);
-  const bool any = std::find(merged.begin(), merged.end(), 1) != merged.end();
-  model.Measurements = std::move(out);
-  return any ? ModelChanges(Change::RowSet) : ModelChanges(Change::RowValues);
+  if (!any) return ModelChanges(Change::RowValues);
+  model.Measurements = Rebuild(std::move(work), consumed, merged, mergedUI, false, model, currents);
+  return ModelChanges(Change::RowSet);
 }
 
 }  // namespace tarv

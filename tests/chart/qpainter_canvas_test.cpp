@@ -526,17 +526,21 @@ namespace tarv::chart {
 namespace {
 
 // Small ellipses are copied from sprites: pixel for pixel what the painter draws
-// itself, at any place, size and colours, with and without pen or fill.
+// itself, at any place, size and colours, with and without pen or fill, and with the
+// wider outline of a selected point (which reaches past the ellipse's box).
 TEST_F(Pixels, SmallEllipsesAsThePainterDrawsThem) {
   struct Look {
     TPenStyle pen;
     TBrushStyle brush;
+    int penWidth;
   };
-  const Look looks[] = {{psSolid, bsSolid}, {psClear, bsSolid}, {psSolid, bsClear}};
+  const Look looks[] = {{psSolid, bsSolid, 1}, {psClear, bsSolid, 1}, {psSolid, bsClear, 1},
+                        {psSolid, bsSolid, 2}, {psSolid, bsClear, 2}, {psClear, bsSolid, 2}};
   const TColor colors[] = {clRed, clBlue, 0x123456};
   int shapes = 0;
   for (const Look& look : looks) {
     SetUp();
+    const int m = look.pen == psClear || look.penWidth <= 1 ? 0 : look.penWidth;
     QImage expected(40, 30, QImage::Format_RGB32);
     expected.fill(Qt::white);
     QPainter direct(&expected);
@@ -547,19 +551,20 @@ TEST_F(Pixels, SmallEllipsesAsThePainterDrawsThem) {
         PenState pen;
         pen.style = look.pen;
         pen.color = colors[w % 3];
+        pen.width = look.penWidth;
         canvas.SetPen(pen);
         canvas.SetBrush(BrushState{c, look.brush, nullptr});
         canvas.DrawEllipse(x, y, x + w, y + h);
         // The painter's own ellipse on its own layer, less the corners of its ink.
-        QImage layer(w + 1, h + 1, QImage::Format_ARGB32);
+        QImage layer(w + 1 + 2 * m, h + 1 + 2 * m, QImage::Format_ARGB32);
         layer.fill(Qt::transparent);
         QPainter lp(&layer);
-        lp.setPen(look.pen == psClear ? QPen(Qt::NoPen) : QPen(ToQColor(pen.color), 1));
+        lp.setPen(look.pen == psClear ? QPen(Qt::NoPen) : QPen(ToQColor(pen.color), look.penWidth));
         lp.setBrush(look.brush == bsClear ? QBrush(Qt::NoBrush) : QBrush(ToQColor(c)));
         if (look.pen == psClear) {
           lp.drawEllipse(QRectF(0, 0, w - 1, h - 1));
         } else {
-          lp.drawEllipse(QRect(0, 0, w - 1, h - 1));
+          lp.drawEllipse(QRect(m, m, w - 1, h - 1));
         }
         lp.end();
         QImage opaque = layer.copy();
@@ -571,7 +576,7 @@ TEST_F(Pixels, SmallEllipsesAsThePainterDrawsThem) {
           for (const QPoint k : {ink.topLeft(), ink.topRight(), ink.bottomLeft(), ink.bottomRight()})
             layer.setPixel(k, 0);
         }
-        direct.drawImage(QPoint(x, y), layer);
+        direct.drawImage(QPoint(x - m, y - m), layer);
         ++shapes;
       }
     }
@@ -580,11 +585,11 @@ TEST_F(Pixels, SmallEllipsesAsThePainterDrawsThem) {
     for (int y = 0; y < 30; ++y) {
       for (int x = 0; x < 40; ++x) {
         ASSERT_EQ(img.pixel(x, y) & 0xFFFFFF, expected.pixel(x, y) & 0xFFFFFF)
-            << x << ',' << y << " look " << int(look.pen) << '/' << look.brush;
+            << x << ',' << y << " look " << int(look.pen) << '/' << look.brush << '/' << look.penWidth;
       }
     }
   }
-  EXPECT_EQ(shapes, 3 * 9 * 3);
+  EXPECT_EQ(shapes, 6 * 9 * 3);
 }
 
 // A circle point is round at every size it can be: the corners of its ink box stay

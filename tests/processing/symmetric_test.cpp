@@ -238,6 +238,32 @@ TEST(MergeSpacingWithNext, Cases) {
   }
 }
 
+// A refused merge leaves the table as it was: the same storage (no copy made and
+// swapped in, which a user saw as memory a refusal kept) and the same values, even
+// where a recomputed geometry would differ.
+TEST(MergeSpacingWithNext, RefusedMergeKeepsTheTableAndItsStorage) {
+  struct Case {
+    const char* name;
+    MeasurementTable rows;
+    int s;
+  } cases[] = {
+      {"no neighbour of the same source", {Spaced(Row(1, 2, 5, 6, 1), 2), Spaced(Row(1, 3, 6, 7, 2), 3)}, 2},
+      {"a nested receiver", {Spaced(Row(1, 2, 4, 9, 1), 2), Spaced(Row(1, 2, 4, 6, 2), 3)}, 2},
+      {"no row of the spacing", {Spaced(Row(1, 2, 5, 6, 1), 2), Spaced(Row(1, 2, 6, 7, 2), 3)}, 5},
+      {"an empty table", {}, 0},
+  };
+  for (const Case& c : cases) {
+    SurveyModel m = LineSurvey(10);
+    m.Measurements = c.rows;
+    for (MeasurementRow& r : m.Measurements) r[col::Rho] = 12345;  // no geometry would give it
+    const MeasurementTable before = m.Measurements;
+    const MeasurementRow* storage = m.Measurements.data();
+    EXPECT_EQ(MergeSpacingWithNext(m, c.s, Currents()), ModelChanges(Change::RowValues)) << c.name;
+    EXPECT_EQ(m.Measurements.data(), storage) << c.name;
+    EXPECT_EQ(testing::FirstDifference(m.Measurements, before), -1) << c.name;
+  }
+}
+
 TEST(MergeSpacingWithNext, HalfAVoltageIsDropped) {
   SurveyModel m = LineSurvey(10);
   m.Measurements = {Spaced(WithVoltage(Row(1, 2, 5, 6), 4, 1), 2), Spaced(Row(1, 2, 6, 7, 0.5), 3)};
@@ -365,6 +391,8 @@ void ReferenceMerge(SurveyModel& model, int s) {
     changed[i] = true;
     consumed[j] = true;
   }
+  // Nothing merged: the table stays as it was, geometry and all.
+  if (std::find(changed.begin(), changed.end(), true) == changed.end()) return;
   model.Measurements = Finish(model, work, consumed, changed, false);
 }
 

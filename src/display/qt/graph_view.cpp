@@ -203,6 +203,11 @@ void GraphView::BuildGraphs(const DisplayControls& r, const ViewBuildStart& star
   const auto fill = [](TLineSeries& series, const std::vector<GraphPoint>& points) {
     series.XValues().SetOrder(chart::TChartListOrder::loNone);
     chart::TChartValueList* rowList = multigraph::RowList(series);
+    // Each list sized to its curve: grown a value at a time it starts at a
+    // thousand, and thousands of short curves (a joint grouping) took a hundred
+    // megabytes and most of the build's time in the allocator.
+    const int count = series.PointCount() + static_cast<int>(points.size());
+    for (int k = 0; k < series.ValueLists().Count(); ++k) series.ValueLists().GetList(k).Reserve(count);
     series.BeginUpdate();
     for (const GraphPoint& p : points) {
       if (rowList) rowList->SetTempValue(p.row);
@@ -275,6 +280,11 @@ void GraphView::SetRowSelected(std::size_t row, double value) {
   if (Link) Link->RefreshProtocolRow(static_cast<int>(row));
 }
 
+void GraphView::SetRowsSelected(const std::vector<std::size_t>& rows, double value) {
+  for (std::size_t r : rows) model_.Measurements[r][col::Selected] = value;
+  if (Link && !rows.empty()) Link->RefreshProtocolRows(rows);
+}
+
 void GraphView::ShowStatus() {
   if (Link) Link->SetStatusText(0, Link->SelectionStatus());
 }
@@ -289,18 +299,20 @@ void GraphView::SelectInRectangle() {
       section_.BottomAxis().PixelToValue(z.X0), section_.LeftAxis().PixelToValue(z.Y0),
       section_.BottomAxis().PixelToValue(z.X1), section_.LeftAxis().PixelToValue(z.Y1));
   if (model_.ViewMode == kGraphView) {
+    std::vector<std::size_t> rows;
     for (auto& curve : ObservedGraphs.Curves) {
       if (curve.isNull() || !curve->Active()) continue;
       for (int j = 0; j < curve->PointCount(); ++j) {
         if (!rect.ContainsStrictly(curve->XValue(j), curve->YValue(j))) continue;
         const std::int32_t r = multigraph::PointRow(*curve, j);
         if (r >= 0 && static_cast<std::size_t>(r) < model_.Measurements.size())
-          SetRowSelected(static_cast<std::size_t>(r), 1.0);
+          rows.push_back(static_cast<std::size_t>(r));
       }
     }
+    SetRowsSelected(rows, 1.0);
     return;
   }
-  for (std::size_t r : RowsInRectangle(model_.Measurements, rect)) SetRowSelected(r, 1.0);
+  SetRowsSelected(RowsInRectangle(model_.Measurements, rect), 1.0);
 }
 
 void GraphView::PseudoSection2d1MouseDown(chart::TMouseButton button, TShiftState shift, int x, int y) {
@@ -318,11 +330,11 @@ void GraphView::PseudoSection2d1MouseDown(chart::TMouseButton button, TShiftStat
       if (InBrush(px, py, x, y, BrushRadius)) hit.emplace_back(curve->XValue(j), curve->YValue(j));
     }
   }
-  for (std::size_t r : RowsAtGraphPoints(model_.Measurements, hit)) {
-    if (GridRowOf(r) < 0) continue;
-    if (button == chart::mbLeft) SetRowSelected(r, 1.0);
-    if (button == chart::mbRight) SetRowSelected(r, 0.0);
-  }
+  std::vector<std::size_t> rows;
+  for (std::size_t r : RowsAtGraphPoints(model_.Measurements, hit))
+    if (GridRowOf(r) >= 0) rows.push_back(r);
+  if (button == chart::mbLeft) SetRowsSelected(rows, 1.0);
+  if (button == chart::mbRight) SetRowsSelected(rows, 0.0);
   DrawBrushCursor(shift, x, y);
   ShowStatus();
 }

@@ -116,6 +116,7 @@ class GraphView : public QObject {
   multigraph* CurveSetOf(const chart::PanelSeries* s, chart::TLineSeries** curve) const;
   void EditCurveSet(multigraph& set, chart::TLineSeries& curve, bool restoreDefault);
   void SetRowSelected(std::size_t row, double value);
+  void SetRowsSelected(const std::vector<std::size_t>& rows, double value);
   void ShowStatus();
   int GridRowOf(std::size_t row) const;
 

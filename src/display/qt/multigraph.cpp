@@ -80,6 +80,9 @@ void RebuildCurves(multigraph& set) {
   }
   set.Curves.resize(n);
   ComputeCurveColors(set);
+  // Every curve is a line series: the options are retyped once, not per curve.
+  std::string record;
+  bool retyped = false;
   for (std::size_t i = 0; i < n; ++i) {
     // A kept curve keeps the name the graph view gave it (its source pair, say): the
     // next redraw may be far off. A new curve is named by its number.
@@ -100,8 +103,11 @@ void RebuildCurves(multigraph& set) {
     // The options are a line series' record whatever language the chart spoke when
     // they were written: without the retyping a language switch would drop the
     // look, points and all.
-    chart::ReadSeriesStyle(&s,
-                           chart::SeriesRecordOfType(set.SeriesOptions, chart::SeriesTypeDescription(s)));
+    if (!retyped) {
+      record = chart::SeriesRecordOfType(set.SeriesOptions, chart::SeriesTypeDescription(s));
+      retyped = true;
+    }
+    chart::ReadSeriesStyle(&s, record);
     s.SetTitle(title);
     const CurveLook look = CurveLookOf(set, set.CurveColors[i]);
     s.SetSeriesColor(look.line);

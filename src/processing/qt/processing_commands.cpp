@@ -237,6 +237,12 @@ void ProcessingCommands::N38Click() {
   }
   if (!accepted) return;
   const ModelChanges merged = MergeSpacingWithNext(m, spacing, host_.Currents());
+  // An unchanged table is no answer: the user learns why. The grid and view show
+  // the table as it is; a refill would only cost the wait and memory.
+  if (!merged.Has(Change::RowSet)) {
+    host_.Prompts().Message(NothingMergedText(spacing + 1));
+    return;
+  }
   // The replaced table goes back now, not at the next undo tick: kept through the
   // refill and redraw below it would sit on top of their memory.
   big_block::ReleaseKept();
@@ -244,8 +250,6 @@ void ProcessingCommands::N38Click() {
   form6_->RowSetChanged();
   host_.FillProtocolGrid();
   host_.RedrawDataView();
-  // An unchanged table is no answer: the user learns why.
-  if (!merged.Has(Change::RowSet)) host_.Prompts().Message(NothingMergedText(spacing + 1));
 }
 
 std::string NothingMergedText(int spacing) {

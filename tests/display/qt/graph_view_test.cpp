@@ -49,12 +49,17 @@ struct FakeGrid final : DisplayGridLink {
   int CurrentGridRow() const override { return current; }
   void SetCurrentGridRow(int gridRow) override { current = gridRow; }
   void RefreshProtocolRow(int row) override { refreshed.push_back(static_cast<std::size_t>(row)); }
+  void RefreshProtocolRows(const std::vector<std::size_t>& rows) override {
+    batches.push_back(rows);
+    refreshed.insert(refreshed.end(), rows.begin(), rows.end());
+  }
   void SetStatusText(int panel, const std::string& text) override {
     if (panel == 0) status = text;
   }
   std::string SelectionStatus() const override { return "status"; }
   int current = 1;
   std::vector<std::size_t> refreshed;
+  std::vector<std::vector<std::size_t>> batches;  // rows refreshed together
   std::string status;
 };
 
@@ -195,6 +200,27 @@ TEST(CurveSets, CurvesTakeTheSetsColoursWithoutSeekingFreeOnes) {
       }
       EXPECT_EQ(section.searches, 0);
     }
+  }
+}
+
+// Each curve's lists hold its points and no more: grown a value at a time a list
+// starts at a thousand, and the thousands of short curves of a joint grouping took
+// a hundred megabytes. Every grouping, both sets, every list of a curve.
+TEST(CurveSets, ValueListsAreSizedToTheirCurves) {
+  for (int g : {grouping::IsoSpacing, grouping::IsoSource, grouping::JointIsoSource, grouping::IsoReceiver,
+                grouping::JointIsoReceiver}) {
+    Fixture f;
+    f.Build(param::Resistivity, g);
+    int points = 0;
+    for (const multigraph* set : {&f.view.ObservedGraphs, &f.view.SecondSetGraphs}) {
+      for (const auto& c : set->Curves) {
+        ASSERT_FALSE(c.isNull());
+        points += c->PointCount();
+        for (int k = 0; k < c->ValueLists().Count(); ++k)
+          EXPECT_LE(c->ValueLists().GetList(k).Capacity(), c->PointCount()) << "grouping " << g << ", list " << k;
+      }
+    }
+    EXPECT_GT(points, 0) << "grouping " << g;
   }
 }
 
@@ -497,6 +523,9 @@ TEST(GraphSelection, CtrlDragSelectsStrictlyInsideAndNeverZooms) {
   EXPECT_EQ(f.model.Measurements[multigraph::PointRow(c, 2)][col::Selected], 1);
   EXPECT_EQ(f.model.Measurements[multigraph::PointRow(c, 6)][col::Selected], 0);
   EXPECT_EQ(f.refreshed.size(), 4u);
+  // One refresh of the grid for the rectangle: per row, 20,000 rows refitted the
+  // grid's columns 20,000 times while the user waited.
+  EXPECT_EQ(f.grid.batches.size(), 1u);
   // Without Ctrl the drag zooms.
   f.panel().MouseDown(chart::mbLeft, chart::ssLeft, a.x(), a.y() - 40);
   f.panel().MouseMove(chart::ssLeft, b.x(), b.y() + 40);

@@ -529,10 +529,14 @@ TEST_F(Merge, ASpacingThatMergesNothingSaysSo) {
     testing::MessageLanguageScope language(c.language);
     host.prompt.messages.clear();
     Answer(1, true);
+    const int fills = host.fills, redraws = host.redraws;
     commands->N38Click();
     ASSERT_NE(seen, nullptr);
     EXPECT_EQ(host.model.Measurements, before);
     EXPECT_EQ(host.prompt.messages, std::vector<std::string>{c.text});
+    // The grid and the view already show this table: a refill is a wait for nothing.
+    EXPECT_EQ(host.fills, fills);
+    EXPECT_EQ(host.redraws, redraws);
   }
 }
 
