@@ -42,6 +42,7 @@ API (add to it, do not rename):
                                        process whose caption matches (re.search) and
                                        return it as a Window
     .main_window(timeout=20)           the main window (the first large one)
+    .popup(timeout=20)                 the popup menu a right click opened, once shown
     .windows()                         [Window] visible now
     .wait_gone(regex, timeout=10)      wait until no window's caption matches
     .wait_idle(quiet=0.25, timeout=15) wait until the main thread has waited for input
@@ -440,6 +441,13 @@ class Program:
             return next((w for w in self.windows() if pattern.search(w.title)), None)
 
         return wait_until(found, timeout, lambda: "a window captioned /%s/; shown: %r" % (regex, self.windows()))
+
+    def popup(self, timeout=20):
+        """The popup menu a click has opened, once it is shown: Qt captions its popups
+        with the program's name. Clicking its items before it is mapped misses them."""
+        menu = self.window(r"^TarvProtocol$", timeout)
+        self.wait_idle()
+        return menu
 
     def main_window(self, timeout=20):
         def found():

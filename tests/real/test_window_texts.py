@@ -90,7 +90,7 @@ class EditorTabRows(unittest.TestCase):
 
     def open_editor(self, p, w, spot, caption):
         w.right_click(*spot, hold=("shift",))
-        p.wait_idle()
+        p.popup()
         w.click(spot[0] + (-22 if spot == self.LEGEND_ITEM else 20), spot[1] + 10)
         editor = p.window(caption)
         p.wait_idle()
@@ -124,8 +124,7 @@ class EditorTabRows(unittest.TestCase):
                 w = p.window(r"survey\.qkp")
                 p.wait_idle()
                 w.right_click(*self.MARKER, hold=("shift",))
-                menu = p.window(r"^TarvProtocol$")
-                p.wait_idle()
+                menu = p.popup()
                 menu.click(*self.OPTIONS_ITEM)
                 editor = p.window(r"^(Graphic editor|Редактор графика)$")
                 p.wait_idle()

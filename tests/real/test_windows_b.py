@@ -115,7 +115,7 @@ class LegendCustomPlace(unittest.TestCase):
                 w.click(*self.PROTOCOL_TAB)
                 p.wait_idle()
                 w.right_click(*self.LEGEND_ITEM, hold=("shift",))
-                p.wait_idle()
+                p.popup()
                 # The menu opens at the pointer: its first item, Параметры.
                 w.click(self.LEGEND_ITEM[0] - 22, self.LEGEND_ITEM[1] + 10)
                 editor = p.window(r"^Параметры легенды$")
@@ -240,7 +240,7 @@ class LogAxes(unittest.TestCase):
                 errors = p.window(r"^Распределение ошибок$")
                 p.wait_idle()
                 errors.right_click(*self.LEFT_AXIS, hold=("shift",))
-                p.wait_idle()
+                p.popup()
                 # The menu opens at the pointer.
                 errors.click(self.LEFT_AXIS[0] + self.MENU_FIRST[0], self.LEFT_AXIS[1] + self.MENU_FIRST[1])
                 editor = p.window(r"^Правка левой оси$")
