@@ -41,15 +41,17 @@ bool IsPoleRow(const MeasurementRow& r) { return std::min(r[col::A], r[col::B]) 
 
 // Rebuilds the table from the rows not consumed, recomputes every row's geometry,
 // keeps the U/I of the combined rows and classifies the rows asked for.
-MeasurementTable Rebuild(MeasurementTable work, const std::vector<std::uint8_t>& consumed,
+MeasurementTable Rebuild(MeasurementTable&& work, const std::vector<std::uint8_t>& consumed,
                          const std::vector<std::uint8_t>& combined, const arofdoubleM& combinedUI,
                          bool classifyAll, const SurveyModel& model,
                          std::span<const double> currents) {
   // Compacted in place: a third copy of the table beside the model's and the work
   // copy would be the command's peak. The spare capacity is only the consumed rows.
-  MeasurementTable out = std::move(work);
+  // The list is made before the table is taken: a merge works in the survey's own
+  // table, which an allocation failure here must leave whole.
   std::vector<std::size_t> from;
   from.reserve(static_cast<std::size_t>(std::count(consumed.begin(), consumed.end(), 0)));
+  MeasurementTable out = std::move(work);
   for (std::size_t i = 0; i < out.size(); ++i) {
     if (consumed[i]) continue;
     if (from.size() != i) out[from.size()] = out[i];
@@ -214,44 +216,67 @@ ModelChanges MergeSpacingWithNext(SurveyModel& model, int s, std::span<const dou
 
   std::vector<std::uint8_t> consumed(n, 0), merged(n, 0);
   arofdoubleM mergedUI;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (consumed[i] || !((*rows)[i][col::SpacingGroup] == spacing)) continue;
-    bool larger = true;
-    std::size_t j = firstNeighbour(
-        i, [&](std::size_t k) { return (*rows)[k][col::SpacingGroup] > spacing && adjoins(i, k); });
-    if (j == std::string::npos) {
-      larger = false;
-      j = firstNeighbour(i, [&](std::size_t k) { return !consumed[k] && adjoins(i, k); });
-      if (j == std::string::npos) continue;
-    }
-    if (!any) {
-      any = true;
-      mergedUI.assign(n, MissingValue);
-    }
-    DipoleAnd oldKeys[2];
-    const int oldCount = keysOf(work[i], oldKeys);
-    MeasurementRow& ri = work[i];
-    const MeasurementRow& rj = work[j];
-    const double m = std::min(std::min(ri[col::M], ri[col::N]), std::min(rj[col::M], rj[col::N]));
-    const double nn = std::max(std::max(ri[col::M], ri[col::N]), std::max(rj[col::M], rj[col::N]));
-    ri[col::M] = m;
-    ri[col::N] = nn;
-    // Half a voltage would turn back into half a U/I in the geometry step, and an
-    // old resistivity into a U/I for the longer dipole.
-    ri[col::U] = SumOfPresent(ri[col::U], rj[col::U]);
-    ri[col::UI] = SumOfPresent(ri[col::UI], rj[col::UI]);
-    ri[col::Rho] = MissingValue;
-    if (!larger && ri[col::Weight] != MissingValue && rj[col::Weight] != MissingValue) {
-      ri[col::Weight] = (ri[col::Weight] + rj[col::Weight]) * 0.5;
-    }
-    merged[i] = 1;
-    mergedUI[i] = ri[col::UI];
-    consumed[j] = 1;
+  // Each row of the spacing changes at most once: its values before, so that a
+  // failure midway (memory for the index) leaves the survey as it was.
+  struct Before {
+    std::size_t row;
+    double m, n, u, ui, rho, weight;
+  };
+  std::vector<Before> changed;
+  changed.reserve(static_cast<std::size_t>(std::count_if(
+      rows->begin(), rows->end(), [&](const MeasurementRow& r) { return r[col::SpacingGroup] == spacing; })));
+  try {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (consumed[i] || !((*rows)[i][col::SpacingGroup] == spacing)) continue;
+      bool larger = true;
+      std::size_t j = firstNeighbour(
+          i, [&](std::size_t k) { return (*rows)[k][col::SpacingGroup] > spacing && adjoins(i, k); });
+      if (j == std::string::npos) {
+        larger = false;
+        j = firstNeighbour(i, [&](std::size_t k) { return !consumed[k] && adjoins(i, k); });
+        if (j == std::string::npos) continue;
+      }
+      if (!any) {
+        any = true;
+        mergedUI.assign(n, MissingValue);
+      }
+      DipoleAnd oldKeys[2];
+      const int oldCount = keysOf(work[i], oldKeys);
+      MeasurementRow& ri = work[i];
+      const MeasurementRow& rj = work[j];
+      changed.push_back({i, ri[col::M], ri[col::N], ri[col::U], ri[col::UI], ri[col::Rho], ri[col::Weight]});
+      const double m = std::min(std::min(ri[col::M], ri[col::N]), std::min(rj[col::M], rj[col::N]));
+      const double nn = std::max(std::max(ri[col::M], ri[col::N]), std::max(rj[col::M], rj[col::N]));
+      ri[col::M] = m;
+      ri[col::N] = nn;
+      // Half a voltage would turn back into half a U/I in the geometry step, and an
+      // old resistivity into a U/I for the longer dipole.
+      ri[col::U] = SumOfPresent(ri[col::U], rj[col::U]);
+      ri[col::UI] = SumOfPresent(ri[col::UI], rj[col::UI]);
+      ri[col::Rho] = MissingValue;
+      if (!larger && ri[col::Weight] != MissingValue && rj[col::Weight] != MissingValue) {
+        ri[col::Weight] = (ri[col::Weight] + rj[col::Weight]) * 0.5;
+      }
+      merged[i] = 1;
+      mergedUI[i] = ri[col::UI];
+      consumed[j] = 1;
 
-    for (int k = 0; k < oldCount; ++k) EraseSorted(index[oldKeys[k]], i);
-    DipoleAnd newKeys[2];
-    const int newCount = keysOf(work[i], newKeys);
-    for (int k = 0; k < newCount; ++k) InsertSorted(index[newKeys[k]], i);
+      for (int k = 0; k < oldCount; ++k) EraseSorted(index[oldKeys[k]], i);
+      DipoleAnd newKeys[2];
+      const int newCount = keysOf(work[i], newKeys);
+      for (int k = 0; k < newCount; ++k) InsertSorted(index[newKeys[k]], i);
+    }
+  } catch (...) {
+    for (const Before& b : changed) {
+      MeasurementRow& r = work[b.row];
+      r[col::M] = b.m;
+      r[col::N] = b.n;
+      r[col::U] = b.u;
+      r[col::UI] = b.ui;
+      r[col::Rho] = b.rho;
+      r[col::Weight] = b.weight;
+    }
+    throw;
   }
 
   if (!any) return ModelChanges(Change::RowValues);
