@@ -1,6 +1,7 @@
 #include "display/graph_grouping.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -232,8 +233,15 @@ double ReceiverMidpoint(const MeasurementRow& row, std::span<const elecrec> elec
   return Midpoint(row, col::M, col::N, electrodes, profiles);
 }
 
+namespace {
+std::atomic<std::uint64_t> groupingRuns{0};
+}  // namespace
+
+std::uint64_t GraphGroupingRuns() { return groupingRuns.load(std::memory_order_relaxed); }
+
 void GroupRowsForGraphs(SurveyModel& model, const GraphControls& controls,
                         arofdoubleM& curveFactors) {
+  groupingRuns.fetch_add(1, std::memory_order_relaxed);
   GroupSpacings(model);
   model.AbPairs = GroupPairs(model.Measurements, col::A, col::B, col::AbGroup);
   model.MnPairs = GroupPairs(model.Measurements, col::M, col::N, col::MnGroup);
