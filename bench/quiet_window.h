@@ -4,6 +4,7 @@
 // save" to the question before a survey is replaced), and the shown main window made
 // with them.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,7 +26,10 @@ class MemoryRecent : public RecentFileStore {
 
 class Quiet : public ScriptedPrompt {
  public:
+  // When set, answers the input boxes instead (a benchmark stops its clock there).
+  std::function<std::optional<std::string>()> onInput;
   std::optional<std::string> InputText(std::string_view, std::string_view, std::string_view) override {
+    if (onInput) return onInput();
     return std::string("1");
   }
   bool YesNo(std::string_view) override { return true; }

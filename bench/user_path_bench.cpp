@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "app/app_services.h"
@@ -164,6 +165,38 @@ void BM_CtrlRectangleGraphViewUserSurvey(benchmark::State& state) {
   state.SetLabel(bench::PlatformName() + ": " + bench::Verdict("median", Median(times) * 1e3, 300, " ms"));
 }
 BENCHMARK(BM_CtrlRectangleGraphViewUserSurvey)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// "Выделить C-эффект" from the menu of a freshly opened window to its cut-off
+// question, the window painted with the C-effect graphs and the typical curve:
+// what the user waits for before the question (answered Cancel here).
+void BM_CEffectToPromptUserSurvey(benchmark::State& state) {
+  const fs::path& file = bench::UserSurveyFile(1);
+  std::vector<double> times;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto form = bench::WindowWithSurvey(file);
+    auto& prompt = dynamic_cast<bench::Quiet&>(form->prompt());
+    QElapsedTimer t;
+    double asked = 0;
+    prompt.onInput = [&]() -> std::optional<std::string> {
+      form->repaint();
+      QApplication::processEvents();
+      asked = static_cast<double>(t.nsecsElapsed()) / 1e9;
+      return std::nullopt;
+    };
+    state.ResumeTiming();
+    t.start();
+    form->findChild<QAction*>("C1")->trigger();
+    times.push_back(asked);
+    state.SetIterationTime(asked);
+    state.PauseTiming();
+    form.reset();
+    state.ResumeTiming();
+  }
+  state.counters["median_ms"] = Median(times) * 1e3;
+  state.SetLabel(bench::PlatformName() + ": " + bench::Verdict("median", Median(times) * 1e3, 300, " ms"));
+}
+BENCHMARK(BM_CEffectToPromptUserSurvey)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Twenty spacing merges through the merge dialog, each seen by the undo timer, so
 // that every one can be undone; the process's memory after them and its peak. The

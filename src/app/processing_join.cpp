@@ -61,6 +61,7 @@ class MainProcessingHost final : public ProcessingHost {
     arofdoubleM factors;
     tarv::GroupRowsForGraphs(form_.model(), c, factors);
   }
+  std::uint64_t GraphGroupings() const override { return GraphGroupingRuns(); }
   void MarkMeasurement(int row, std::int32_t colour) override {
     form_.services().MarkMeasurementInColour(row, colour);
   }

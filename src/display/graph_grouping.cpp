@@ -1,12 +1,12 @@
 #include "display/graph_grouping.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -145,45 +145,50 @@ void GroupSpacings(SurveyModel& model) {
 }
 
 // A table of MissingValue with a few cells filled: cell (row, column) by key.
+// The values are kept as put and folded per cell once, in a sorted list: a hash
+// map of 100,000 cells cost a node each.
 class SparseTable {
  public:
-  explicit SparseTable(std::size_t expected) { cells_.reserve(expected); }
+  explicit SparseTable(std::size_t expected) { puts_.reserve(expected); }
 
   // The running pairwise mean of the values put into a cell; a cell holding
   // MissingValue counts as empty, as in the full table.
-  void Put(int row, int column, double v) {
-    auto [it, inserted] = cells_.try_emplace(Key(row, column), v);
-    if (!inserted) it->second = HasValue(it->second) ? (v + it->second) / 2 : v;
-  }
+  void Put(int row, int column, double v) { puts_.push_back({Key(row, column), v}); }
 
   // Median of every table row of `length` columns; MissingValue for empty rows.
-  arofdoubleM RowMedians(int rowCount, int length) const {
-    // Cells bucketed by table row; MedianOfSparseList orders each row itself.
-    std::vector<int> start(static_cast<std::size_t>(rowCount) + 1, 0);
-    for (const auto& cell : cells_) ++start[static_cast<std::size_t>(cell.first >> 32) + 1];
-    for (std::size_t r = 1; r < start.size(); ++r) start[r] += start[r - 1];
-    std::vector<std::pair<int, double>> byRow(cells_.size());
-    std::vector<int> fill(start.begin(), start.end() - 1);
-    for (const auto& [key, v] : cells_) {
-      const int column = static_cast<int>(key & 0xFFFFFFFFu);
-      byRow[static_cast<std::size_t>(fill[static_cast<std::size_t>(key >> 32)]++)] = {column, v};
+  arofdoubleM RowMedians(int rowCount, int length) {
+    // Sorted by cell, a cell's values stay in put order for the running mean.
+    std::stable_sort(puts_.begin(), puts_.end(),
+                     [](const Entry& x, const Entry& y) { return x.first < y.first; });
+    std::size_t cells = 0;
+    for (const Entry& e : puts_) {
+      if (cells > 0 && puts_[cells - 1].first == e.first) {
+        double& cell = puts_[cells - 1].second;
+        cell = HasValue(cell) ? (e.second + cell) / 2 : e.second;
+      } else {
+        puts_[cells++] = e;
+      }
     }
+    puts_.resize(cells);
     arofdoubleM medians(static_cast<std::size_t>(rowCount), MissingValue);
     std::vector<std::pair<int, double>> entries;
-    for (std::size_t r = 0; r + 1 < start.size(); ++r) {
-      if (start[r] == start[r + 1]) continue;
-      entries.assign(byRow.begin() + start[r], byRow.begin() + start[r + 1]);
-      medians[r] = MedianOfSparseList(entries, length);
+    for (std::size_t k = 0; k < puts_.size();) {
+      const std::uint64_t row = puts_[k].first >> 32;
+      entries.clear();
+      for (; k < puts_.size() && puts_[k].first >> 32 == row; ++k)
+        entries.emplace_back(static_cast<int>(puts_[k].first & 0xFFFFFFFFu), puts_[k].second);
+      medians[static_cast<std::size_t>(row)] = MedianOfSparseList(entries, length);
     }
     return medians;
   }
 
  private:
+  using Entry = std::pair<std::uint64_t, double>;
   static std::uint64_t Key(int row, int column) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(row)) << 32) |
            static_cast<std::uint32_t>(column);
   }
-  std::unordered_map<std::uint64_t, double> cells_;
+  std::vector<Entry> puts_;
 };
 
 // Classes without a reference value take the one of the nearest class that has one
@@ -232,8 +237,15 @@ double ReceiverMidpoint(const MeasurementRow& row, std::span<const elecrec> elec
   return Midpoint(row, col::M, col::N, electrodes, profiles);
 }
 
+namespace {
+std::atomic<std::uint64_t> groupingRuns{0};
+}  // namespace
+
+std::uint64_t GraphGroupingRuns() { return groupingRuns.load(std::memory_order_relaxed); }
+
 void GroupRowsForGraphs(SurveyModel& model, const GraphControls& controls,
                         arofdoubleM& curveFactors) {
+  groupingRuns.fetch_add(1, std::memory_order_relaxed);
   GroupSpacings(model);
   model.AbPairs = GroupPairs(model.Measurements, col::A, col::B, col::AbGroup);
   model.MnPairs = GroupPairs(model.Measurements, col::M, col::N, col::MnGroup);

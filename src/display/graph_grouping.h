@@ -10,6 +10,7 @@
 // Groups keep the order the rows first show them in where the sort keys are equal,
 // and every lookup with a tolerance gives the first match in list order. All of it
 // runs in O(n log n) for n rows.
+#include <cstdint>
 #include <span>
 
 #include "model/survey.h"
@@ -48,6 +49,10 @@ void GroupRowsForGraphs(SurveyModel& model, const GraphControls& controls,
 // present electrode or profile is not in the model.
 void NormaliseGraphCurves(SurveyModel& model, const GraphControls& controls,
                           arofdoubleM& curveFactors);
+
+// How many GroupRowsForGraphs have run in this process: a step that needs the
+// groups tells by it whether its redraw made them already.
+std::uint64_t GraphGroupingRuns();
 
 // Source midpoint of a row: the mean of the 3-D distances of A and B from the
 // origin of the row's profile (column 11); one distance when one electrode is

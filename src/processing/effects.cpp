@@ -5,8 +5,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
-#include <tuple>
-#include <unordered_map>
+#include <utility>
 
 #include "model/geometry.h"
 #include "model/messages.h"
@@ -63,25 +62,41 @@ double SparseMedian(std::span<const std::pair<std::size_t, double>> cells, std::
   return MedianOfValues(list);
 }
 
-// Groups a sparse map by its outer index: (outer, inner, value) sorted, then calls
-// `take(outer, cells)` once per outer index that has cells.
-template <typename Take>
-void ForEachOuter(const std::unordered_map<std::uint64_t, double>& map, Take take) {
-  std::vector<std::tuple<std::size_t, std::size_t, double>> all;
-  all.reserve(map.size());
-  for (const auto& [key, value] : map) {
-    all.emplace_back(static_cast<std::size_t>(key >> 32),
-                     static_cast<std::size_t>(key & 0xFFFFFFFFu), value);
+// One row's contribution to a cell of a sparse matrix keyed by CellKey.
+struct CellEntry {
+  std::uint64_t key;
+  double value;
+};
+
+// Folds the entries of each cell in row order, as a running update over the rows
+// would: the first value as is, then `fold(cell, value)`. Sorted by key, which
+// orders the cells by (outer, inner); a hash map of 100,000 cells cost a node each.
+template <typename Fold>
+std::vector<CellEntry> FoldCells(std::vector<CellEntry> entries, Fold fold) {
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const CellEntry& a, const CellEntry& b) { return a.key < b.key; });
+  std::vector<CellEntry> cells;
+  for (const CellEntry& e : entries) {
+    if (!cells.empty() && cells.back().key == e.key) {
+      double& cell = cells.back().value;
+      cell = cell == MissingValue ? e.value : fold(cell, e.value);
+    } else {
+      cells.push_back(e);
+    }
   }
-  std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
-    return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
-  });
+  return cells;
+}
+
+// Calls `take(outer, cells)` once per outer index that has cells, the cells being
+// (inner, value) sorted by inner.
+template <typename Take>
+void ForEachOuter(const std::vector<CellEntry>& sorted, Take take) {
   std::vector<std::pair<std::size_t, double>> cells;
-  for (std::size_t k = 0; k < all.size();) {
-    const std::size_t outer = std::get<0>(all[k]);
+  for (std::size_t k = 0; k < sorted.size();) {
+    const std::size_t outer = static_cast<std::size_t>(sorted[k].key >> 32);
     cells.clear();
-    for (; k < all.size() && std::get<0>(all[k]) == outer; ++k)
-      cells.emplace_back(std::get<1>(all[k]), std::get<2>(all[k]));
+    for (; k < sorted.size() && static_cast<std::size_t>(sorted[k].key >> 32) == outer; ++k)
+      cells.emplace_back(static_cast<std::size_t>(sorted[k].key & 0xFFFFFFFFu), sorted[k].value);
     take(outer, std::span<const std::pair<std::size_t, double>>(cells));
   }
 }
@@ -192,17 +207,16 @@ EffectSearch PrepareEffectSearch(SurveyModel& model, EffectKind kind, int active
   const std::size_t positions = s.positionKeys.size();
 
   // Running geometric mean of U/I per (position, curve).
-  std::unordered_map<std::uint64_t, double> cells;
+  std::vector<CellEntry> entries;
+  entries.reserve(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const double ui = rows[i][col::UI];
     if (ui == MissingValue) continue;
-    double& cell =
-        cells
-            .try_emplace(CellKey(position[i], static_cast<std::size_t>(rows[i][c.group])),
-                         MissingValue)
-            .first->second;
-    cell = cell == MissingValue ? ui : std::exp((std::log(cell) + std::log(std::fabs(ui))) / 2);
+    entries.push_back({CellKey(position[i], static_cast<std::size_t>(rows[i][c.group])), ui});
   }
+  const std::vector<CellEntry> cells = FoldCells(std::move(entries), [](double cell, double ui) {
+    return std::exp((std::log(cell) + std::log(std::fabs(ui))) / 2);
+  });
   s.typicalValues.assign(positions, MissingValue);
   ForEachOuter(cells, [&](std::size_t p, std::span<const std::pair<std::size_t, double>> byCurve) {
     s.typicalValues[p] = SparseMedian(byCurve, curves);
@@ -210,19 +224,16 @@ EffectSearch PrepareEffectSearch(SurveyModel& model, EffectKind kind, int active
   FillGaps(s.positionKeys, s.typicalValues);
 
   // Running mean of U/I over the typical value per (curve, position).
-  std::unordered_map<std::uint64_t, double> ratios;
+  entries.clear();
+  entries.reserve(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const double ui = rows[i][col::UI];
     const double typical = s.typicalValues[position[i]];
     if (ui == MissingValue || typical == MissingValue) continue;
-    const double r = ui / typical;
-    double& cell =
-        ratios
-            .try_emplace(CellKey(static_cast<std::size_t>(rows[i][c.group]), position[i]),
-                         MissingValue)
-            .first->second;
-    cell = cell == MissingValue ? r : (cell + r) / 2;
+    entries.push_back({CellKey(static_cast<std::size_t>(rows[i][c.group]), position[i]), ui / typical});
   }
+  const std::vector<CellEntry> ratios =
+      FoldCells(std::move(entries), [](double cell, double r) { return (cell + r) / 2; });
   s.levelFactors.assign(curves, 1.0);
   ForEachOuter(ratios,
                [&](std::size_t curve, std::span<const std::pair<std::size_t, double>> byPosition) {

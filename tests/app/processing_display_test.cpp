@@ -20,11 +20,13 @@
 #include "app/protocol_tab.h"
 #include "app/main_window.h"
 #include "chart/chart_line_series.h"
+#include "display/graph_grouping.h"
 #include "display/qt/display_builder.h"
 #include "display/qt/graph_view.h"
 #include "display/qt/multigraph.h"
 #include "grid/ext_string_grid.h"
 #include "processing/qt/fake_host.h"
+#include "processing/effects.h"
 #include "processing/qt/processing_commands.h"
 #include "model/messages.h"
 #include "support/qt_fixtures.h"
@@ -156,6 +158,44 @@ TEST_F(ProcessingDisplayTest, EffectCommandsAskTheCutOffFromEveryView) {
       EXPECT_GT(xs.size(), 2u);
       EXPECT_TRUE(std::is_sorted(xs.begin(), xs.end()));
       EXPECT_EQ(form_->model().ViewMode, mode);
+    }
+  }
+}
+
+// The rows are grouped once before the cut-off is asked (the graphs view's build
+// does it; grouped again, a large survey waited twice), and the rows marked are
+// those the search marks on rows grouped for its view, whatever view it starts in.
+TEST_F(ProcessingDisplayTest, EffectCommandsGroupOnceAndMarkAsTheSearch) {
+  Click("SpeedButton4");
+  for (const char* view : {"SpeedButton4", "SpeedButton22", "SpeedButton5"}) {
+    for (const EffectKind kind : {EffectKind::P, EffectKind::C}) {
+      const char* command = kind == EffectKind::P ? "N49" : "C1";
+      SCOPED_TRACE(std::string(view) + " " + command);
+      Click(view);
+      for (MeasurementRow& r : form_->model().Measurements) r[col::Selected] = 0;
+      SurveyModel expected = form_->model();
+      EnterEffectView(expected, kind);
+      arofdoubleM factors;
+      GroupRowsForGraphs(expected, GraphControls{}, factors);
+      testing::HookedPrompt answer;
+      answer.answer = std::string("0.05");
+      (kind == EffectKind::P ? MarkPEffect : MarkCEffect)(expected, 0, answer, {});
+
+      *prompt_ = testing::HookedPrompt();
+      prompt_->answer = std::string("0.05");
+      const std::uint64_t before = GraphGroupingRuns();
+      std::uint64_t whileAsking = 0;
+      prompt_->whileAsking = [&] { whileAsking = GraphGroupingRuns() - before; };
+      Trigger(command);
+      ASSERT_EQ(prompt_->asked, 1);
+      EXPECT_EQ(whileAsking, 1u);
+      std::vector<int> marked, want;
+      for (std::size_t i = 0; i < expected.Measurements.size(); ++i) {
+        if (form_->model().Measurements[i][col::Selected] == 1) marked.push_back(static_cast<int>(i));
+        if (expected.Measurements[i][col::Selected] == 1) want.push_back(static_cast<int>(i));
+      }
+      EXPECT_FALSE(want.empty());
+      EXPECT_EQ(marked, want);
     }
   }
 }

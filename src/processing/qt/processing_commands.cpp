@@ -165,9 +165,11 @@ void ProcessingCommands::MarkEffect(EffectKind kind) {
       RestoreGraphView(m, saved);
       host_.RedrawDataView();
     });
-    // The redraw regroups in the graphs view; the search needs the groups either way.
-    host_.GroupRowsForGraphs();
+    // The graphs view regroups as it is built; grouped again, a large survey waited
+    // twice. The search needs the groups, so without that build they are made here.
+    const std::uint64_t groupings = host_.GraphGroupings();
     host_.RedrawDataView();
+    if (host_.GraphGroupings() == groupings) host_.GroupRowsForGraphs();
     auto show = [this](const EffectSearch& s) { host_.ShowTypicalCurve(s.typicalCurve()); };
     const int profile = host_.ActiveProfile();
     const EffectResult r = kind == EffectKind::P ? MarkPEffect(m, profile, host_.Prompts(), show)

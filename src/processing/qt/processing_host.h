@@ -42,6 +42,8 @@ class ProcessingHost {
   virtual void RepaintDataView() = 0;
   // Columns 12, 13, 28 and the pair and spacing lists.
   virtual void GroupRowsForGraphs() = 0;
+  // Changes with every grouping, the redraw's own included.
+  virtual std::uint64_t GraphGroupings() const = 0;
   // One marker point of the colour for the row; earlier markers stay.
   virtual void MarkMeasurement(int row, std::int32_t colour) = 0;
   // The curves of the graphs view as drawn; none when the view has no curve set.

@@ -80,6 +80,7 @@ class FakeHost : public ProcessingHost {
     ++groupings;
     grouping(model);
   }
+  std::uint64_t GraphGroupings() const override { return static_cast<std::uint64_t>(groupings); }
   void MarkMeasurement(int row, std::int32_t colour) override { markers.emplace_back(row, colour); }
   std::optional<std::vector<CurveState>> GraphCurves() const override { return curves; }
   void ShowTypicalCurve(const std::vector<TypicalPoint>& points) override {
