@@ -42,6 +42,7 @@
 #include "platform/memory_return.h"
 #include "widgets/split_panel.h"
 #include "platform/ui_language.h"
+#include "widgets/status_panel.h"
 
 namespace tarv {
 
@@ -585,7 +586,7 @@ bool CableTab::Chart1Zoom(const MarkRect& rect) {
 
 void CableTab::Chart1MouseMove(double x, double y) {
   if (!pointerPanel_) pointerPanel_ = form_.findChild<QLabel*>("StatusBar1Panel1");
-  if (pointerPanel_) pointerPanel_->setText(U(CableChartMouseText(x, y)));
+  StatusPanel::Show(pointerPanel_, U(CableChartMouseText(x, y)));
 }
 
 void CableTab::ShowProfileResult(const ProfileResult& r) {

@@ -7,6 +7,7 @@
 #include "display/display_grid_link.h"
 #include "grid/ext_string_grid.h"
 #include "model/status_line.h"
+#include "widgets/status_panel.h"
 
 namespace tarv {
 namespace {
@@ -32,8 +33,8 @@ class ProtocolDisplayLink final : public DisplayGridLink {
     form_.protocolTab().RefreshProtocolRows(rows);
   }
   void SetStatusText(int panel, const std::string& text) override {
-    if (auto* label = form_.findChild<QLabel*>(QStringLiteral("StatusBar1Panel%1").arg(panel)))
-      label->setText(QString::fromStdString(text));
+    StatusPanel::Show(form_.findChild<QLabel*>(QStringLiteral("StatusBar1Panel%1").arg(panel)),
+                      QString::fromStdString(text));
   }
   std::string SelectionStatus() const override { return FormatSelectionStatus(form_.model()); }
 

@@ -71,6 +71,7 @@
 #include "platform/qt/radio_group.h"
 #include "processing/remeasure.h"
 #include "platform/ui_language.h"
+#include "widgets/status_panel.h"
 
 namespace tarv {
 
@@ -299,7 +300,8 @@ void TForm1::Build() {
   status->setObjectName("StatusBar1");
   setStatusBar(status);
   for (int i = 0; i < 3; ++i) {
-    auto* panel = new QLabel(status);
+    // The stretching last panel keeps a plain label: its width follows the window.
+    QLabel* panel = i == 2 ? new QLabel(status) : new StatusPanel(status, i == 0 ? 260 : 160);
     panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
     panel->setMinimumWidth(i == 0 ? 260 : 160);
     status->addWidget(panel, i == 2 ? 1 : 0);
@@ -1204,7 +1206,7 @@ void TForm1::OpenProject(const std::filesystem::path& path, bool fullOpen) {
 
 void TForm1::UpdateStatusLine() {
   auto* panel = findChild<QLabel*>("StatusBar1Panel0");
-  if (panel) panel->setText(U(FormatSelectionStatus(model_)));
+  StatusPanel::Show(panel, U(FormatSelectionStatus(model_)));
 }
 
 void TForm1::FileMenuOpens1Action(const std::string& path) {

@@ -16,6 +16,7 @@
 #include "grid/ext_string_grid.h"
 #include "processing/qt/processing_commands.h"
 #include "processing/qt/processing_host.h"
+#include "widgets/status_panel.h"
 
 namespace tarv {
 namespace {
@@ -100,7 +101,7 @@ class MainProcessingHost final : public ProcessingHost {
   void SetCurrentGridRow(int gridRow) override { form_.protocolTab().Grid().SetGridCurrentRow(gridRow); }
 
   void SetStatusText(const std::string& text) override {
-    if (auto* panel = form_.findChild<QLabel*>("StatusBar1Panel0")) panel->setText(QString::fromStdString(text));
+    StatusPanel::Show(form_.findChild<QLabel*>("StatusBar1Panel0"), QString::fromStdString(text));
   }
 
  private:

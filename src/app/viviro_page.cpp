@@ -30,6 +30,7 @@
 #include "platform/qt/radio_group.h"
 #include "platform/ui_language.h"
 #include "widgets/text_fit.h"
+#include "widgets/status_panel.h"
 
 namespace tarv {
 
@@ -314,7 +315,7 @@ void VivIroPage::ProcessPending() {
 void VivIroPage::ShowProgress(int done, int total) {
   auto* panel = form_.findChild<QLabel*>("StatusBar1Panel1");
   if (!panel || total <= 0) return;
-  panel->setText(U(Message(59)) + QString::number(done * 100 / total) + QStringLiteral("%"));
+  StatusPanel::Show(panel, U(Message(59)) + QString::number(done * 100 / total) + QStringLiteral("%"));
   ProcessPending();
 }
 
@@ -339,7 +340,7 @@ void VivIroPage::SpeedButton23Click() {
     auto* panel = form_.findChild<QLabel*>("StatusBar1Panel1");
     const QString kept = panel ? panel->text() : QString();
     const auto bars = tab_->SpeedButton23Click(SwitchModeIndex(), form_.isVivIroVariant());
-    if (panel) panel->setText(kept);
+    StatusPanel::Show(panel, kept);
     if (bars) grounding_->ShowBars(*bars);
   });
 }

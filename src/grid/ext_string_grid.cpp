@@ -689,6 +689,9 @@ void TExtStringGrid::mouseMoveEvent(QMouseEvent* event) {
   RunGuarded([&] { own = ResizerMove(client) || own; });
   if (own) {
     // Sizing a fixed column and the resizer's drag select nothing by the view.
+  } else if (event->buttons() == Qt::NoButton && state() == NoState) {
+    // A bare pointer move: the view would only track its hovered cell, repainting
+    // the cells the pointer crosses, and the cells draw no pointer-over state.
   } else if (RowCount() == 1 || ColCount() == FixedCols() || noRangeDrag_) {
     // Nothing to select across: the view sees a move without buttons.
     QMouseEvent plain(event->type(), event->position(), event->globalPosition(), Qt::NoButton, Qt::NoButton,

@@ -180,7 +180,7 @@ TEST_F(ShellTest, WithoutASettingsFileTheDesignedStatesShow) {
   EXPECT_FALSE(services_.Called("LoadSettings ps1"));  // only with a settings file
   for (const char* name : {"SpeedButton2", "SpeedButton8", "SpeedButton9", "ComboBox21"})
     EXPECT_TRUE(W<QWidget>(name)->isEnabled()) << name;
-  EXPECT_EQ(W<QWidget>("StatusBar1")->findChildren<QLabel*>().size(), 3);
+  EXPECT_EQ(W<QWidget>("StatusBar1")->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).size(), 3);
 }
 
 TEST_F(ShellTest, SettingsGiveTheLanguageAndClampedValues) {

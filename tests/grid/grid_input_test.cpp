@@ -802,6 +802,41 @@ TEST_F(Pointer, RightAndDoubleClicksReportTheirCell) {
   EXPECT_EQ(seen, (std::vector<std::string>{"right 2,3", "double 3,4"}));
 }
 
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+  int paints = 0;
+};
+
+// The cells draw no pointer-over state: the pointer crossing them without a button
+// (with or without the grid's own hover-to-current) repaints nothing.
+TEST_F(Pointer, ThePointerCrossingCellsRepaintsNothing) {
+  QWidget* vp = g->viewport();
+  const auto move = [vp](QPoint at) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(at), vp->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(vp, &e);
+    QApplication::processEvents();
+  };
+  for (const bool hovering : {false, true}) {
+    SCOPED_TRACE(hovering);
+    g->Hovering = hovering;
+    move(OnViewport(Middle(1, 1)));
+    PaintCounter counter;
+    vp->installEventFilter(&counter);
+    for (int c = 1; c < 5; ++c)
+      for (int r = 1; r < 6; ++r) move(OnViewport(Middle(c, r)));
+    move(QPoint(vp->width() - 2, vp->height() - 2));
+    EXPECT_EQ(counter.paints, 0);
+    vp->removeEventFilter(&counter);
+  }
+  g->Hovering = false;
+}
+
 TEST_F(Pointer, TheOwnCursorComesBackAfterTheGridsCursors) {
   const QCursor cross(Qt::CrossCursor);
   g->SetCursor(cross);

@@ -1,0 +1,40 @@
+#pragma once
+// A panel of a status bar whose text changes often (the pointer's position): a new
+// text of the same width repaints the panel alone. A plain label asks the whole
+// window to lay itself out again on every text, since any text may change its size.
+#include <QLabel>
+
+namespace tarv {
+
+class StatusPanel : public QLabel {
+ public:
+  // minWidth: the panel's designed least width; it grows with a wider text.
+  StatusPanel(QWidget* parent, int minWidth);
+
+  // Shows the text; the window is laid out again only when the panel's width
+  // changes with it.
+  void SetPanelText(const QString& text);
+  // Any status bar label: a StatusPanel by its own rule, another by setText.
+  static void Show(QLabel* panel, const QString& text);
+
+  // The width the bar's layout gives the panel for its text.
+  int NaturalWidth() const;
+  // Whether the panel's size is held, so a text change asks for no layout.
+  bool Held() const { return held_; }
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void Hold();
+  void Release();
+
+  int minWidth_;
+  // Measures the text: the panel's own size hint counts its held size as the least.
+  QLabel* probe_;
+  bool held_ = false;
+  bool releasePending_ = false;
+};
+
+}  // namespace tarv

@@ -1,0 +1,149 @@
+#include "widgets/status_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QTest>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "support/qt_fixtures.h"
+
+namespace tarv {
+namespace {
+
+// Counts the events of a kind each watched widget receives.
+class EventCounter : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    ++counts[{watched, event->type()}];
+    return false;
+  }
+  int Of(QObject* o, QEvent::Type t) const {
+    auto it = counts.find({o, t});
+    return it == counts.end() ? 0 : it->second;
+  }
+  std::map<std::pair<QObject*, QEvent::Type>, int> counts;
+};
+
+// A window with the main window's status line: two panels of a least width, the
+// last one stretching; `own` builds the first two as StatusPanel, else plain labels.
+struct StatusWindow {
+  explicit StatusWindow(bool own) {
+    window.setFont(testing::FixedFont());
+    auto* bar = new QStatusBar(&window);
+    window.setStatusBar(bar);
+    for (int i = 0; i < 3; ++i) {
+      QLabel* p = own && i < 2 ? new StatusPanel(bar, i == 0 ? 260 : 160) : new QLabel(bar);
+      p->setMinimumWidth(i == 0 ? 260 : 160);
+      bar->addWidget(p, i == 2 ? 1 : 0);
+      panels.push_back(p);
+    }
+    window.resize(900, 300);
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Settle();
+  }
+  void Set(int i, const QString& text) { StatusPanel::Show(panels[i], text); }
+  static void Settle() {
+    for (int k = 0; k < 3; ++k) QApplication::processEvents();
+  }
+  std::vector<QRect> Geometries() const {
+    std::vector<QRect> g;
+    for (auto* p : panels) g.push_back(p->geometry());
+    return g;
+  }
+  QMainWindow window;
+  std::vector<QLabel*> panels;
+};
+
+// Pointer positions: texts of one width in a fixed-pitch digit font.
+TEST(StatusPanelTest, AnotherTextOfTheSameWidthRepaintsThePanelAloneWithoutLayout) {
+  StatusWindow w(true);
+  w.Set(1, "X = 10.25  Y = 3.50");
+  w.Set(0, "Electrodes 28/28");
+  w.Set(2, "row");
+  StatusWindow::Settle();
+  w.Set(1, "X = 10.75  Y = 3.50");  // held from here on
+  StatusWindow::Settle();
+  EventCounter counter;
+  QApplication::instance()->installEventFilter(&counter);
+  const auto before = w.Geometries();
+  struct Case {
+    const char* text;
+    bool repaint;
+  };
+  const Case cases[] = {{"X = 11.25  Y = 3.50", true}, {"X = 11.25  Y = 3.50", false}, {"X = 18.00  Y = 9.75", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    counter.counts.clear();
+    w.Set(1, c.text);
+    StatusWindow::Settle();
+    EXPECT_EQ(w.panels[1]->text(), QString(c.text));
+    EXPECT_TRUE(static_cast<StatusPanel*>(w.panels[1])->Held());
+    EXPECT_EQ(counter.Of(&w.window, QEvent::LayoutRequest), 0);
+    EXPECT_EQ(counter.Of(w.window.statusBar(), QEvent::LayoutRequest), 0);
+    EXPECT_EQ(counter.Of(w.panels[1], QEvent::Paint) > 0, c.repaint);
+    EXPECT_EQ(counter.Of(w.panels[0], QEvent::Paint), 0);
+    EXPECT_EQ(counter.Of(w.panels[2], QEvent::Paint), 0);
+    EXPECT_EQ(w.Geometries(), before);
+  }
+  QApplication::instance()->removeEventFilter(&counter);
+}
+
+// The rule kept: whatever the texts, the panels lie where plain labels would lie.
+TEST(StatusPanelTest, PanelsTakeThePlacesOfPlainLabelsForEveryText) {
+  StatusWindow own(true);
+  StatusWindow plain(false);
+  const QString wide = QString("X = 12345.678  Y = -98765.4321  ") + QString(30, 'W');
+  const std::vector<std::pair<int, QString>> steps = {
+      {1, "X = 1.00  Y = 2.00"}, {1, "X = 1.50  Y = 2.00"}, {1, wide},          {1, wide + "W"},
+      {1, wide + "i"},           {1, "X = 3.00"},           {1, ""},            {1, "X = 4.00"},
+      {0, "Electrodes 28/28"},   {0, QString(60, 'M')},     {0, "Electrodes 1/1"}, {2, QString(20, 'x')},
+      {1, "X = 5.00  Y = 6.00"}, {1, QString(40, 'M')},     {1, "X = 7.00  Y = 8.00"}};
+  for (const auto& [panel, text] : steps) {
+    SCOPED_TRACE(text.toStdString());
+    own.Set(panel, text);
+    plain.Set(panel, text);
+    StatusWindow::Settle();
+    EXPECT_EQ(own.Geometries(), plain.Geometries());
+    EXPECT_EQ(own.window.statusBar()->geometry(), plain.window.statusBar()->geometry());
+  }
+}
+
+// A text given past SetPanelText still gets the panel's width, a moment later.
+TEST(StatusPanelTest, TextSetDirectlyStillResizesThePanel) {
+  StatusWindow own(true);
+  StatusWindow plain(false);
+  for (auto* w : {&own, &plain}) {
+    w->Set(1, "X = 1.00");
+    StatusWindow::Settle();
+    w->Set(1, "X = 2.00");
+    StatusWindow::Settle();
+    w->panels[1]->setText(QString(50, 'W'));
+    StatusWindow::Settle();
+  }
+  EXPECT_GT(own.panels[1]->width(), 160);
+  EXPECT_EQ(own.Geometries(), plain.Geometries());
+}
+
+// A new font changes the text's width: the panel follows it.
+TEST(StatusPanelTest, FontChangeSizesThePanelAgain) {
+  StatusWindow own(true);
+  StatusWindow plain(false);
+  for (auto* w : {&own, &plain}) {
+    w->Set(1, QString(30, 'W'));
+    StatusWindow::Settle();
+    w->Set(1, QString(31, 'W'));
+    StatusWindow::Settle();
+    w->window.setFont(testing::FixedFont(16));
+    StatusWindow::Settle();
+  }
+  EXPECT_EQ(own.Geometries(), plain.Geometries());
+}
+
+}  // namespace
+}  // namespace tarv
