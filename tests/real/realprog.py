@@ -762,6 +762,29 @@ def measure(pid, action, settle=0.5, gap=0.15, timeout=30, period=0.002):
 
 # Projects ---------------------------------------------------------------------------
 
+# The main window at 1024 x 700 (window-relative): Показать, its Графики item, the
+# Протокол tab.
+SHOW_MENU, GRAPHS_ITEM, PROTOCOL_TAB = (276, 8), (285, 73), (185, 71)
+
+
+def show_graphs(program, window):
+    """Показать → Графики, then the Протокол tab: the graphs beside the protocol."""
+    for spot in (SHOW_MENU, GRAPHS_ITEM, PROTOCOL_TAB):
+        window.click(*spot)
+        program.wait_idle()
+
+
+def editor_from_chart(program, window, spot, caption, item=(20, 10)):
+    """Shift+right-click at `spot` on a chart, the popup menu's item at `item` from
+    the pointer (the first one by default), and the editor captioned /caption/."""
+    window.right_click(*spot, hold=("shift",))
+    program.popup()
+    window.click(spot[0] + item[0], spot[1] + item[1])
+    editor = program.window(caption)
+    program.wait_idle()
+    return editor
+
+
 def project_with_rows(source, mode, current=True, voltage=True):
     """The project text `source` in switch mode `mode` (0..3) whose measurement rows
     hold 100 mV (or none without `voltage`) and no current as read; without `current`

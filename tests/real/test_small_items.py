@@ -19,9 +19,7 @@ def saturated(px):
 
 
 class LegendSampleCaption(unittest.TestCase):
-    # The main window at 1024 x 700 (window-relative): Показать → Графики, the
-    # Протокол tab and an item of the graph view's legend.
-    SHOW_MENU, GRAPHS_ITEM, PROTOCOL_TAB = (276, 8), (285, 73), (185, 71)
+    # An item of the graph view's legend beside the protocol (window-relative).
     LEGEND_ITEM = (985, 157)
 
     def symbols_page(self, language, caption):
@@ -30,18 +28,9 @@ class LegendSampleCaption(unittest.TestCase):
                 realprog.Program(d, language=language, args=[realprog.SURVEY]) as p:
             w = p.window(r"survey\.qkp")
             p.wait_idle()
-            w.click(*self.SHOW_MENU)
-            p.wait_idle()
-            w.click(*self.GRAPHS_ITEM)
-            p.wait_idle()
-            w.click(*self.PROTOCOL_TAB)
-            p.wait_idle()
-            w.right_click(*self.LEGEND_ITEM, hold=("shift",))
-            p.popup()
+            realprog.show_graphs(p, w)
             # The menu opens at the pointer: its first item, the editor.
-            w.click(self.LEGEND_ITEM[0] - 22, self.LEGEND_ITEM[1] + 10)
-            editor = p.window(caption)
-            p.wait_idle()
+            editor = realprog.editor_from_chart(p, w, self.LEGEND_ITEM, caption, (-22, 10))
             for _ in range(2):
                 editor.key("ctrl+Tab")
                 p.wait_idle()

@@ -55,10 +55,9 @@ def dark(p):
 
 
 class EditorTabRows(unittest.TestCase):
-    # The main window (window-relative): Показать → Графики and the Протокол tab with
-    # the graph view's chart; an item of its legend and a spot on its left axis (the
-    # menu of either opens at the pointer, its first item, Параметры, below right).
-    SHOW_MENU, GRAPHS_ITEM, PROTOCOL_TAB = (276, 8), (285, 73), (185, 71)
+    # On the graph view's chart beside the protocol: an item of its legend and a spot
+    # on its left axis (the menu of either opens at the pointer, its first item,
+    # Параметры, below right).
     LEGEND_ITEM, LEFT_AXIS = (983, 157), (677, 220)
     # The editors' tab rows lie along their tops: the row's band and its first tab.
     ROW = (0, 4, 60, 16)
@@ -89,12 +88,7 @@ class EditorTabRows(unittest.TestCase):
         self.assertGreaterEqual(same / (n - 4), 0.9, "%s: the row scrolled to show its last tab" % what)
 
     def open_editor(self, p, w, spot, caption):
-        w.right_click(*spot, hold=("shift",))
-        p.popup()
-        w.click(spot[0] + (-22 if spot == self.LEGEND_ITEM else 20), spot[1] + 10)
-        editor = p.window(caption)
-        p.wait_idle()
-        return editor
+        return realprog.editor_from_chart(p, w, spot, caption, (-22 if spot == self.LEGEND_ITEM else 20, 10))
 
     def test_the_legend_and_axis_editors_show_every_tab(self):
         for language, legend, axis in (("ru", r"^Параметры легенды$", r"^Правка левой оси$"),
@@ -103,12 +97,7 @@ class EditorTabRows(unittest.TestCase):
                     realprog.Program(d, language=language, args=[realprog.SURVEY]) as p:
                 w = p.window(r"survey\.qkp")
                 p.wait_idle()
-                w.click(*self.SHOW_MENU)
-                p.wait_idle()
-                w.click(*self.GRAPHS_ITEM)
-                p.wait_idle()
-                w.click(*self.PROTOCOL_TAB)
-                p.wait_idle()
+                realprog.show_graphs(p, w)
                 editor = self.open_editor(p, w, self.LEGEND_ITEM, legend)
                 self.assert_last_tab_whole(p, editor, "the legend editor (%s)" % language)
                 editor.key("Escape")

@@ -77,7 +77,6 @@ class LegendCustomPlace(unittest.TestCase):
     # The main window at 1024 x 700 (window-relative): Показать → Графики, the
     # Протокол tab with the graph view's chart, an item of its legend on the right,
     # and the chart's left edge.
-    SHOW_MENU, GRAPHS_ITEM, PROTOCOL_TAB = (276, 8), (285, 73), (185, 71)
     LEGEND_ITEM, CHART_LEFT = (985, 157), 646
     CHART_AREA = (647, 140, 1012, 340)
     # The legend editor ("Параметры легенды", window-relative): its Положение tab,
@@ -108,18 +107,9 @@ class LegendCustomPlace(unittest.TestCase):
             with realprog.Program(d, args=[path]) as p:
                 w = p.window(r"survey\.qkp")
                 p.wait_idle()
-                w.click(*self.SHOW_MENU)
-                p.wait_idle()
-                w.click(*self.GRAPHS_ITEM)
-                p.wait_idle()
-                w.click(*self.PROTOCOL_TAB)
-                p.wait_idle()
-                w.right_click(*self.LEGEND_ITEM, hold=("shift",))
-                p.popup()
+                realprog.show_graphs(p, w)
                 # The menu opens at the pointer: its first item, Параметры.
-                w.click(self.LEGEND_ITEM[0] - 22, self.LEGEND_ITEM[1] + 10)
-                editor = p.window(r"^Параметры легенды$")
-                p.wait_idle()
+                editor = realprog.editor_from_chart(p, w, self.LEGEND_ITEM, r"^Параметры легенды$", (-22, 10))
                 editor.click(*self.POSITION_TAB)
                 p.wait_idle()
                 editor.click(*self.BOTTOM)
