@@ -18,6 +18,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-liberation2 poppler-utils
   clang libclang-rt-dev
   python3 xvfb openbox xdotool x11-utils imagemagick
+  dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 
 install_missing() {

@@ -9,11 +9,18 @@ control's place on the screen (xdotool); the outcome is read from what the progr
 shows (window captions, pixels) and writes (saved files, its settings file).
 
 Needs: Python 3 (standard library), Xvfb, openbox, xdotool, x11-utils (xprop,
-xwininfo) and imagemagick (`import`, for screenshots).
+xwininfo) and imagemagick (`import`, for screenshots); for controls read by name,
+dbus, at-spi2-core and Debian's python3-pyatspi (gir1.2-atspi-2.0).
 
 API (add to it, do not rename):
-  Display(size=(1024, 700))            Xvfb + openbox; .name (":N"), .env, .close();
-                                       a context manager.
+  Display(size=(1024, 700), accessible=False)
+                                       Xvfb + openbox; .name (":N"), .env, .close();
+                                       a context manager. `accessible`: a D-Bus
+                                       session and its accessibility bus (AT-SPI) of
+                                       the display's own, which the programs started
+                                       on it join (Qt's switch
+                                       QT_LINUX_ACCESSIBILITY_ALWAYS_ON), for
+                                       Program.controls().
   Program(display, variant=False, language=None, args=(), settings=None,
           folder=None, exe=None, cpus=None)
                                        starts the program; `variant` True runs
@@ -44,6 +51,13 @@ API (add to it, do not rename):
     .main_window(timeout=20)           the main window (the first large one)
     .popup(timeout=20)                 the popup menu a right click opened, once shown
     .windows()                         [Window] visible now
+    .controls(role=None)               [Control] shown now, as a screen reader reads
+                                       them (accessible display only): .role ("menu
+                                       item", "label", "push button", "page tab"...),
+                                       .name (its text), .description (its hint),
+                                       .depth, .x/.y/.width/.height on the screen,
+                                       .centre(window) for window.click. An open
+                                       menu's items are shown, a closed one's are not.
     .wait_gone(regex, timeout=10)      wait until no window's caption matches
     .wait_idle(quiet=0.25, timeout=15) wait until the main thread has waited for input
                                        `quiet` s on end (the last event handled)
@@ -112,6 +126,7 @@ keeps a screenshot of each failed case's screen there).
 """
 
 import contextlib
+import json
 import os
 import platform
 import re
@@ -128,6 +143,8 @@ SOURCE = os.path.dirname(os.path.dirname(HERE))
 BUILD = os.environ.get("TARV_BUILD", os.path.join(SOURCE, "build"))
 PROGRAM = os.path.join(BUILD, "src", "app", "tarvprotocol")
 DATA = os.path.join(SOURCE, "tests", "data")
+# Debian's interpreter, which has pyatspi (python3-pyatspi), whatever runs the case.
+ATSPI_PYTHON = "/usr/bin/python3"
 # The project most cases start from, and its bytes.
 SURVEY = os.path.join(DATA, "files", "survey.qkp")
 
@@ -160,10 +177,30 @@ def wait_until(predicate, timeout, what, step=0.02):
         time.sleep(step)
 
 
-class Display:
-    """An Xvfb screen of `size` pixels, 24-bit, with openbox running on it."""
+def _become_subreaper():
+    # PR_SET_CHILD_SUBREAPER: orphaned helpers become this process's children, so that
+    # close() can reap them.
+    import ctypes
+    ctypes.CDLL(None, use_errno=True).prctl(36, 1, 0, 0, 0)
 
-    def __init__(self, size=(1024, 700)):
+
+def _group_members(groups):
+    out = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            with contextlib.suppress(OSError, IndexError, ValueError):
+                with open("/proc/%s/stat" % entry) as f:
+                    if int(f.read().rsplit(")", 1)[1].split()[2]) in groups:
+                        out.append(int(entry))
+    return out
+
+
+class Display:
+    """An Xvfb screen of `size` pixels, 24-bit, with openbox running on it; with
+    `accessible`, also a D-Bus session of its own and its accessibility bus, which
+    the programs started on it join (Qt's bridge, turned on by Qt's own switch)."""
+
+    def __init__(self, size=(1024, 700), accessible=False):
         self.size = size
         self._procs = []
         self._tmp = tempfile.mkdtemp(prefix="tarv-x-")
@@ -193,10 +230,47 @@ class Display:
         # openbox is up when it has set its check window on the root.
         wait_until(lambda: "window id" in _run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], self.env,
                                                check=False), 10, "openbox")
+        if accessible:
+            self._start_accessibility(ob_home)
+
+    def _start_accessibility(self, home):
+        _become_subreaper()
+        # A session bus for this display alone, and the accessibility bus on it: the
+        # program asks the session bus for that bus's address when it starts.
+        r, w = os.pipe()
+        log = open(os.path.join(self._tmp, "dbus.log"), "wb")
+        env = dict(self.env, HOME=home, XDG_RUNTIME_DIR=home)
+        os.chmod(home, 0o700)
+        self._procs.append(subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=%d" % w],
+            pass_fds=(w,), env=env, stdout=subprocess.DEVNULL, stderr=log, start_new_session=True))
+        os.close(w)
+        with os.fdopen(r) as f:
+            address = f.readline().strip()
+        if not address:
+            self.close()
+            raise RuntimeError("dbus-daemon did not start")
+        env["DBUS_SESSION_BUS_ADDRESS"] = address
+        self._procs.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                            env=env, stdout=subprocess.DEVNULL, stderr=log,
+                                            start_new_session=True))
+        log.close()
+        wait_until(lambda: "unix:" in _run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                                            "/org/a11y/bus", "org.a11y.Bus.GetAddress"], env, check=False),
+                   10, "the accessibility bus")
+        self.env.update(DBUS_SESSION_BUS_ADDRESS=address, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
 
     def close(self):
+        # The buses' helpers (the accessibility bus, its registry) run in the groups of
+        # the processes started here: they go with them, and are reaped here (they
+        # were made ours as they lost their parents) rather than left as zombies.
+        helpers = [pid for pid in _group_members({p.pid for p in self._procs}) if pid not in
+                   {p.pid for p in self._procs}]
         for p in reversed(self._procs):
             if p.poll() is None:
+                with contextlib.suppress(OSError):
+                    if os.getpgid(p.pid) == p.pid:
+                        os.killpg(p.pid, signal.SIGTERM)
                 p.terminate()
                 try:
                     p.wait(5)
@@ -204,6 +278,11 @@ class Display:
                     p.kill()
                     p.wait()
         self._procs = []
+        end = time.monotonic() + 5
+        for pid in helpers:
+            with contextlib.suppress(ChildProcessError):
+                while os.waitpid(pid, os.WNOHANG) == (0, 0) and time.monotonic() < end:
+                    time.sleep(0.02)
         shutil.rmtree(self._tmp, ignore_errors=True)
 
     def __enter__(self):
@@ -500,6 +579,25 @@ class Program:
         dialog.type(path)
         dialog.key("Return")
 
+    def controls(self, role=None, timeout=20):
+        """[Control] this process shows now, in tree order, as a screen reader reads
+        them over AT-SPI (the Display made with `accessible`): each with .role
+        ("menu item", "label", "push button", ...), .name (the text shown, an icon
+        button's empty), .description (the hint), .depth, and its place on the screen
+        (.x, .y, .width, .height; .centre(window)). `role` keeps that role only.
+        A closed menu's items and a hidden page's controls are not shown."""
+        def read():
+            self._alive()
+            r = subprocess.run([ATSPI_PYTHON, os.path.join(HERE, "accessible_tree.py"), str(self.pid)],
+                               env=self.display.env, capture_output=True, timeout=timeout)
+            if r.returncode != 0:
+                raise RuntimeError("accessible_tree.py: %s" % r.stderr.decode("utf-8", "replace")[-2000:])
+            return [Control(*row) for row in json.loads(r.stdout.decode("utf-8"))]
+
+        # The program joins the bus as its window comes up: wait for its first controls.
+        found = wait_until(read, timeout, "the program's controls over AT-SPI")
+        return [c for c in found if role is None or c.role == role]
+
     def wait_idle(self, quiet=0.25, timeout=15):
         """Waits until the main thread has waited for input `quiet` seconds on end (the
         program has done what the last event asked, painting included)."""
@@ -535,6 +633,22 @@ class Program:
         self.kill()
         if self._own:
             shutil.rmtree(self.folder, ignore_errors=True)
+
+
+class Control:
+    """A control as AT-SPI names it (Program.controls), and its place on the screen."""
+
+    def __init__(self, depth, role, name, description, x=0, y=0, width=0, height=0):
+        self.depth, self.role, self.name, self.description = depth, role, name, description
+        self.x, self.y, self.width, self.height = x, y, width, height
+
+    def centre(self, window):
+        """Its middle, relative to `window` (for Window.click)."""
+        window.refresh()
+        return self.x + self.width // 2 - window.x, self.y + self.height // 2 - window.y
+
+    def __repr__(self):
+        return "Control(%s %r%s)" % (self.role, self.name, " hint %r" % self.description if self.description else "")
 
 
 def keep_folder(program):

@@ -1,0 +1,206 @@
+"""Texts as a user reads them, in either language: menu items, labels, toolbar hints
+and message boxes as a screen reader names them (AT-SPI), chart titles as painted. The Show menu's "Two data sets" and the titles of its two
+upper charts, each naming its set; no toolbar button without a command; the generator
+frequency's unit; the questions before a change that loses the protocol and at exit;
+the Parameter items' capitals."""
+import os
+import shutil
+import unittest
+
+import realprog
+
+LANGUAGES = ("ru", "en")
+
+
+def item(p, window, names, role="menu item"):
+    """The shown control whose text (blanks aside) is one of `names`, clicked as a
+    user clicks it; the program is idle after."""
+    found = [c for c in p.controls(role) if c.name.strip() in names]
+    if not found:
+        raise AssertionError("no %s named %r among %r" % (role, names, p.controls(role)))
+    window.click(*found[0].centre(window))
+    p.wait_idle()
+
+
+def shown(p, role):
+    return [c.name for c in p.controls(role)]
+
+
+def message(p):
+    """The message box shown now and its text, as a screen reader reads its labels."""
+    box = p.window(r"^TarvProtocol$")
+    box.wait_active()
+    p.wait_idle()
+    box.refresh()
+    inside = [c.name for c in p.controls("label")
+              if box.x <= c.x < box.x + box.width and box.y <= c.y < box.y + box.height and c.name]
+    return "\n".join(inside), box
+
+
+class TwoDataSets(unittest.TestCase):
+    FILE, SECOND_SET, SHOW = ("Файл", "File"), ("Второй сет", "Second set"), ("Показать", "Show")
+    ITEM = {"ru": "Два сета данных", "en": "Two data sets"}
+
+    @staticmethod
+    def second_set():
+        """The survey with every measured transfer resistance 1.3 times larger."""
+        out = []
+        for line in realprog.survey().decode("cp1251").splitlines():
+            w = line.split()
+            if len(w) > 69 and w[0] == "*" and w[23] != "*":
+                w[23] = "%.4f" % (float(w[23]) * 1.3)
+                line = " ".join(w) + " "
+            out.append(line)
+        return ("\r\n".join(out) + "\r\n").encode("cp1251")
+
+    @staticmethod
+    def title_bands(img):
+        """Each chart's title as the set of its ink's places, top chart first: rows
+        with blue ink (the titles' colour) and no other colour (a plot's rows hold
+        its palette)."""
+        def blue(px):
+            return px[2] > 200 and px[0] < 80 and px[1] < 80
+
+        def coloured(px):
+            return max(px) - min(px) > 60 and not blue(px)
+
+        bands, band, top = [], None, 0
+        for y in range(img.height):
+            row = [img.pixel(x, y) for x in range(img.width)]
+            ink = {x for x, px in enumerate(row) if blue(px)}
+            if ink and not any(coloured(px) for px in row):
+                if band is None:
+                    band, top = set(), y
+                band |= {(x, y - top) for x in ink}
+            elif band is not None:
+                bands.append(band)
+                band = None
+        return bands
+
+    def test_the_item_names_the_sets_and_each_upper_chart_says_its_set(self):
+        for language in LANGUAGES:
+            with self.subTest(language=language), realprog.Display((1024, 700), accessible=True) as d, \
+                    realprog.Program(d, language=language, args=[realprog.SURVEY]) as p:
+                second = os.path.join(p.work, "second.qkp")
+                with open(second, "wb") as f:
+                    f.write(self.second_set())
+                w = p.window(r"survey\.qkp")
+                p.wait_idle()
+                item(p, w, self.FILE)
+                item(p, w, self.SECOND_SET)
+                dialog = p.window(r"^(Открыть|Open)$")
+                dialog.wait_active()
+                dialog.type(second)
+                dialog.key("Return")
+                p.wait_gone(r"^(Открыть|Open)$")
+                p.wait_idle()
+                item(p, w, self.SHOW)
+                self.assertIn(self.ITEM[language], [n.strip() for n in shown(p, "menu item")])
+                item(p, w, (self.ITEM[language],))
+                view = p.window("^%s$" % self.ITEM[language])
+                p.wait_idle()
+                bands = self.title_bands(view.screenshot())
+                self.assertEqual(len(bands), 3, "three chart titles")
+                self.assertTrue(bands[0] != bands[1], "the two upper charts' titles read alike")
+
+
+class CommandlessButton(unittest.TestCase):
+    HINTS = ("Кнопка без команды", "Button without a command")
+
+    def test_the_protocol_toolbar_shows_no_button_without_a_command(self):
+        with realprog.Display((1024, 700), accessible=True) as d, realprog.Program(d, language="en") as p:
+            w = p.main_window()
+            p.wait_idle()
+            item(p, w, ("Protocol",), "page tab")
+            hints = [c.description for c in p.controls("push button")]
+            self.assertIn("Show cable as table/graphic", hints, "the protocol page's toolbar")
+            self.assertFalse(set(hints) & set(self.HINTS), "a button that does nothing: %r" % hints)
+
+
+class FrequencyLabel(unittest.TestCase):
+    SETTINGS = ("Настройки", "Settings")
+    LABEL = {"ru": "Частота, Гц", "en": "Frequency, Hz"}
+
+    def test_the_generator_frequency_is_in_hertz(self):
+        for language in LANGUAGES:
+            with self.subTest(language=language), realprog.Display((1024, 700), accessible=True) as d, \
+                    realprog.Program(d, language=language) as p:
+                w = p.main_window()
+                p.wait_idle()
+                item(p, w, self.SETTINGS, "page tab")
+                labels = shown(p, "label")
+                self.assertIn(self.LABEL[language], labels)
+
+
+class ProtocolLossQuestions(unittest.TestCase):
+    SWITCHING = ("Коммутация", "Switching")
+    CABLE, ADD_ELECTRODE = ("Коса", "Cable set"), ("Добавить электрод", "Add electrode")
+    YES, FILE, EXIT = ("Да", "&Да", "Yes", "&Yes"), ("Файл", "File"), ("Выход", "Exit")
+    TEXTS = {
+        "ru": ("Изменение данного параметра может привести к порче текущего протокола, продолжить?",
+               "Изменение данного параметра приведет к уничтожению текущего протокола, продолжить?",
+               "Протокол изменён. Сохранить изменения в этот файл?\n"),
+        "en": ("Changing this parameter may spoil the current protocol. Continue?",
+               "Changing this parameter will destroy the current protocol. Continue?",
+               "The protocol has changed. Save the changes to this file?\n"),
+    }
+
+    def test_each_question_says_what_it_asks_and_the_exit_names_the_file(self):
+        for language in LANGUAGES:
+            spoil, destroy, keep = self.TEXTS[language]
+            with self.subTest(language=language), realprog.Display((1024, 700), accessible=True) as d, \
+                    realprog.Program(d, language=language) as p:
+                path = os.path.join(p.work, "line.qkp")
+                shutil.copy(realprog.SURVEY, path)
+                w = p.open_through_dialog(path)
+                # Another switch mode while the protocol holds rows.
+                combo = [c for c in p.controls("combo box") if c.name.startswith(self.SWITCHING)]
+                self.assertTrue(combo, "the switch-mode list")
+                w.click(*combo[0].centre(w))
+                p.wait_idle()
+                w.key("Down", "Return")
+                text, box = message(p)
+                self.assertIn(spoil, text)
+                box.key("Return")                   # No, the default
+                p.wait_gone(r"^TarvProtocol$")
+                p.wait_idle()
+                # A new electrode: the protocol goes, Yes.
+                item(p, w, self.CABLE, "page tab")
+                buttons = [c for c in p.controls("push button") if c.description in self.ADD_ELECTRODE]
+                w.click(*buttons[0].centre(w))
+                text, box = message(p)
+                self.assertIn(destroy, text)
+                item(p, box, self.YES, "push button")
+                p.wait_gone(r"^TarvProtocol$")
+                item(p, w, self.FILE)
+                item(p, w, self.EXIT)
+                text, box = message(p)
+                self.assertIn(keep + path, text)
+                box.key("Escape")
+                p.wait_gone(r"^TarvProtocol$")
+
+
+class ParameterItems(unittest.TestCase):
+    SHOW, PARAMETER = ("Показать", "Show"), ("Параметр", "Parameter")
+    VOLTAGE = {"ru": "Напряжение", "en": "Voltage"}
+
+    def test_every_item_starts_with_a_capital(self):
+        for language in LANGUAGES:
+            with self.subTest(language=language), realprog.Display((1024, 700), accessible=True) as d, \
+                    realprog.Program(d, language=language) as p:
+                w = p.main_window()
+                p.wait_idle()
+                item(p, w, self.SHOW)
+                item(p, w, self.PARAMETER)
+                # The submenu's items follow its own popup (the deepest menu shown).
+                controls = p.controls()
+                depth = max(c.depth for c in controls if c.role == "menu item")
+                names = [c.name for c in controls if c.role == "menu item" and c.depth == depth]
+                self.assertEqual(len(names), 9, names)
+                self.assertIn(self.VOLTAGE[language], names)
+                lower = [n for n in names if not n[:1].isupper()]
+                self.assertFalse(lower, "items in lower case")
+
+
+if __name__ == "__main__":
+    unittest.main()
