@@ -588,15 +588,16 @@ class Program:
         A closed menu's items and a hidden page's controls are not shown."""
         def read():
             self._alive()
-            r = subprocess.run([ATSPI_PYTHON, os.path.join(HERE, "accessible_tree.py"), str(self.pid)],
+            r = subprocess.run([ATSPI_PYTHON, os.path.join(HERE, "accessible_tree.py"), str(self.pid)] +
+                               ([role] if role else []),
                                env=self.display.env, capture_output=True, timeout=timeout)
             if r.returncode != 0:
                 raise RuntimeError("accessible_tree.py: %s" % r.stderr.decode("utf-8", "replace")[-2000:])
-            return [Control(*row) for row in json.loads(r.stdout.decode("utf-8"))]
+            rows = json.loads(r.stdout.decode("utf-8"))
+            return None if rows is None else [[Control(*row) for row in rows]]
 
-        # The program joins the bus as its window comes up: wait for its first controls.
-        found = wait_until(read, timeout, "the program's controls over AT-SPI")
-        return [c for c in found if role is None or c.role == role]
+        # The program joins the bus as its window comes up.
+        return wait_until(read, timeout, "the program on the accessibility bus")[0]
 
     def wait_idle(self, quiet=0.25, timeout=15):
         """Waits until the main thread has waited for input `quiet` seconds on end (the

@@ -193,9 +193,9 @@ class ParameterItems(unittest.TestCase):
                 item(p, w, self.SHOW)
                 item(p, w, self.PARAMETER)
                 # The submenu's items follow its own popup (the deepest menu shown).
-                controls = p.controls()
-                depth = max(c.depth for c in controls if c.role == "menu item")
-                names = [c.name for c in controls if c.role == "menu item" and c.depth == depth]
+                items = p.controls("menu item")
+                depth = max(c.depth for c in items)
+                names = [c.name for c in items if c.depth == depth]
                 self.assertEqual(len(names), 9, names)
                 self.assertIn(self.VOLTAGE[language], names)
                 lower = [n for n in names if not n[:1].isupper()]
