@@ -60,7 +60,8 @@ API (add to it, do not rename):
                                        menu's items are shown, a closed one's are not.
     .wait_gone(regex, timeout=10)      wait until no window's caption matches
     .wait_idle(quiet=0.25, timeout=15) wait until the main thread has waited for input
-                                       `quiet` s on end (the last event handled)
+                                       `quiet` s on end (the last event handled), and
+                                       openbox too, counted from an X round trip
     .wait_exit(timeout=10) -> code     wait for the process to end
     .settings() -> {section: {key: value}}   the settings file as written (cp1251)
     .settings_path
@@ -203,6 +204,7 @@ class Display:
     def __init__(self, size=(1024, 700), accessible=False):
         self.size = size
         self._procs = []
+        self._sync = None
         self._tmp = tempfile.mkdtemp(prefix="tarv-x-")
         # The display number: Xvfb picks a free one and writes it to the pipe.
         r, w = os.pipe()
@@ -266,6 +268,9 @@ class Display:
         # were made ours as they lost their parents) rather than left as zombies.
         helpers = [pid for pid in _group_members({p.pid for p in self._procs}) if pid not in
                    {p.pid for p in self._procs}]
+        if self._sync is not None:
+            self._sync.close()
+            self._sync = None
         for p in reversed(self._procs):
             if p.poll() is None:
                 with contextlib.suppress(OSError):
@@ -293,6 +298,17 @@ class Display:
 
     def xdotool(self, *args):
         return _run(["xdotool"] + [str(a) for a in args], self.env)
+
+    def window_manager_pid(self):
+        return self._procs[1].pid
+
+    def round_trip(self):
+        """A request the X server answers only after the requests it had before (an
+        X round trip, GetInputFocus, on a connection kept for it)."""
+        if self._sync is None:
+            self._sync = _X(self.name)
+        self._sync.sock.sendall(self._sync.struct.pack("<BxH", 43, 1))
+        self._sync.reply()
 
     def screenshot(self, x, y, w, h):
         return screenshot(self, x, y, w, h)
@@ -602,7 +618,7 @@ class Program:
     def wait_idle(self, quiet=0.25, timeout=15):
         """Waits until the main thread has waited for input `quiet` seconds on end (the
         program has done what the last event asked, painting included)."""
-        wait_idle(self.pid, quiet, timeout)
+        wait_idle(self.pid, quiet, timeout, display=self.display)
 
     def wait_exit(self, timeout=10):
         try:
@@ -790,18 +806,31 @@ def _sample(task):
     return busy, ran
 
 
-def wait_idle(pid, quiet=0.25, timeout=15, period=0.005):
-    task = "/proc/%d/task/%d" % (pid, pid)
-    _, last_ran = _sample(task)
+def wait_idle(pid, quiet=0.25, timeout=15, period=0.005, display=None):
+    """Until the program's main thread has waited for input `quiet` s on end. With
+    `display`, the window manager must have waited as long too, and each idle stretch
+    starts with a round trip through the X server: what the server still held for the
+    program (the last X event sent, a window the manager mapped) has reached it by
+    then, so a program that only looked idle wakes within the stretch. (The server's
+    own time is no measure: it runs timers of its own every few ms.)"""
+    tasks = ["/proc/%d/task/%d" % (pid, pid)]
+    if display is not None:
+        tasks.append("/proc/%d/task/%d" % (display.window_manager_pid(), display.window_manager_pid()))
+    last = [_sample(t)[1] for t in tasks]
     start = end = time.monotonic()
     end += timeout
+    synced = display is None
     while True:
+        if not synced:
+            display.round_trip()
+            synced = True
+            start = time.monotonic()
         time.sleep(period)
         now = time.monotonic()
-        busy, ran = _sample(task)
-        if busy or ran != last_ran:
-            start = now
-        last_ran = ran
+        samples = [_sample(t) for t in tasks]
+        if any(busy or ran != before for (busy, ran), before in zip(samples, last)):
+            start, synced = now, display is None
+        last = [ran for _, ran in samples]
         if now - start >= quiet:
             return
         if now > end:
