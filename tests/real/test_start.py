@@ -40,6 +40,8 @@ class AnotherBuildOnGivenCores(unittest.TestCase):
                 self.assertGreater(len(threads), 1)
                 for t in threads:
                     self.assertEqual(os.sched_getaffinity(int(t)), {core}, "thread %s" % t)
+                # openbox's close goes to the window it has given the keyboard.
+                w.wait_active()
                 w.key("alt+F4")
                 self.assertEqual(p.wait_exit(15), 0)
 

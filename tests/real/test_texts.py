@@ -29,7 +29,6 @@ def shown(p, role):
 def message(p):
     """The message box shown now and its text, as a screen reader reads its labels."""
     box = p.window(r"^TarvProtocol$")
-    box.wait_active()
     p.wait_idle()
     box.refresh()
     inside = [c.name for c in p.controls("label")
@@ -135,7 +134,10 @@ class FrequencyLabel(unittest.TestCase):
 class ProtocolLossQuestions(unittest.TestCase):
     SWITCHING = ("Коммутация", "Switching")
     CABLE, ADD_ELECTRODE = ("Коса", "Cable set"), ("Добавить электрод", "Add electrode")
-    YES, FILE, EXIT = ("Да", "&Да", "Yes", "&Yes"), ("Файл", "File"), ("Выход", "Exit")
+    # The box's buttons are clicked: the window manager may leave the keyboard with the
+    # main window when a box comes up as the switch-mode list closes.
+    YES, NO, CANCEL = ("Да", "Yes"), ("Нет", "No"), ("Отмена", "Cancel")
+    FILE, EXIT = ("Файл", "File"), ("Выход", "Exit")
     TEXTS = {
         "ru": ("Изменение данного параметра может привести к порче текущего протокола, продолжить?",
                "Изменение данного параметра приведет к уничтожению текущего протокола, продолжить?",
@@ -161,7 +163,7 @@ class ProtocolLossQuestions(unittest.TestCase):
                 w.key("Down", "Return")
                 text, box = message(p)
                 self.assertIn(spoil, text)
-                box.key("Return")                   # No, the default
+                item(p, box, self.NO, "push button")
                 p.wait_gone(r"^TarvProtocol$")
                 p.wait_idle()
                 # A new electrode: the protocol goes, Yes.
@@ -176,7 +178,7 @@ class ProtocolLossQuestions(unittest.TestCase):
                 item(p, w, self.EXIT)
                 text, box = message(p)
                 self.assertIn(keep + path, text)
-                box.key("Escape")
+                item(p, box, self.CANCEL, "push button")
                 p.wait_gone(r"^TarvProtocol$")
 
 
