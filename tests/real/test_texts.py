@@ -162,7 +162,8 @@ class ProtocolLossQuestions(unittest.TestCase):
                 p.wait_idle()
                 w.key("Down", "Return")
                 text, box = message(p)
-                self.assertIn(spoil, text)
+                with self.subTest(question="switch mode"):  # the next questions are read all the same
+                    self.assertIn(spoil, text)
                 item(p, box, self.NO, "push button")
                 p.wait_gone(r"^TarvProtocol$")
                 p.wait_idle()
@@ -171,13 +172,15 @@ class ProtocolLossQuestions(unittest.TestCase):
                 buttons = [c for c in p.controls("push button") if c.description in self.ADD_ELECTRODE]
                 w.click(*buttons[0].centre(w))
                 text, box = message(p)
-                self.assertIn(destroy, text)
+                with self.subTest(question="new electrode"):  # the next questions are read all the same
+                    self.assertIn(destroy, text)
                 item(p, box, self.YES, "push button")
                 p.wait_gone(r"^TarvProtocol$")
                 item(p, w, self.FILE)
                 item(p, w, self.EXIT)
                 text, box = message(p)
-                self.assertIn(keep + path, text)
+                with self.subTest(question="exit"):
+                    self.assertIn(keep + path, text)
                 item(p, box, self.CANCEL, "push button")
                 p.wait_gone(r"^TarvProtocol$")
 
