@@ -624,7 +624,15 @@ class Program:
         try:
             return self.proc.wait(timeout)
         except subprocess.TimeoutExpired:
-            raise AssertionError("the program did not end within %s s" % timeout)
+            # What it was doing, for a case that fails only now and then.
+            state = ""
+            with contextlib.suppress(OSError):
+                with open("/proc/%d/task/%d/syscall" % (self.pid, self.pid)) as f:
+                    state = "main thread in system call %s; " % f.read().split()[0]
+            with contextlib.suppress(Exception):
+                state += "windows %r; " % self.windows()
+            raise AssertionError("the program did not end within %s s (%sits output: %r)" %
+                                 (timeout, state, self.output()[-1000:]))
 
     def output(self):
         with open(self.log, "rb") as f:

@@ -145,9 +145,10 @@ class RunWindowAndSwitchMode(unittest.TestCase):
             with realprog.Program(d, variant=True, args=[path]) as p:
                 w = p.window(r"universal\.qkp")
                 p.wait_idle()
-                # The main window as wide as the screen, a strip left below it: no room
-                # for the run window's charts beside it.
-                w.resize(d.size[0], d.size[1] - 160)
+                # The main window as wide as the screen, frame included (the program
+                # keeps its frame on the screen), a strip left below it: no room for the
+                # run window's charts beside it.
+                w.resize(d.size[0] - (w.frame()[2] - w.width), d.size[1] - 160)
                 p.wait_idle()
                 w.click(*UPLOAD_BUTTON)
                 run = p.window(r"^Измерение")
