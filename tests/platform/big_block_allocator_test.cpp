@@ -133,7 +133,8 @@ TEST(BigBlockAllocator, PagesMappedAsideLeaveTheFilledValues) {
   big_block::ReleaseKept();
   // Nothing to map: no worker, and nothing fails.
   { const big_block::Prefault none(nullptr, std::size_t{8} << 20); }
-  { const big_block::Prefault empty(&cases, 0); }
+  char one = 0;
+  { const big_block::Prefault empty(&one, 0); }
 }
 
 TEST(BigBlockAllocator, RefusesCountsBeyondTheAddressSpace) {
