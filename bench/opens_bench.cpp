@@ -9,17 +9,20 @@
 // - the open dialog with a 126,710-row project (goal 0.6 s), with the longest
 //   time a 10 ms probe timer waited, the window's events unhandled, and whether
 //   the progress window was shown.
-// Each figure is the slowest of its runs. Each run starts with the memory given
-// back, as in the fresh process a user opens in: the kernel maps and clears the
-// survey's pages again (a third of an open's time). An open through the dialog
-// includes the undo timer's first tick, which copies the opened rows into the
-// history before the window answers again. QT_QPA_PLATFORM chooses the platform
-// (offscreen when unset; run under Xvfb with xcb for an X display).
+// Each figure is the slowest of its runs. A start runs with the memory given back;
+// each open through the dialog runs in this program started anew, as a user's
+// fresh process, with its recent files written to a settings store on disk: the
+// kernel maps and clears every page of the survey afresh (a third of an open's
+// time, more where it is a virtual machine), which memory given back within one
+// process does not show. It includes the undo timer's first tick, which copies the
+// opened rows into the history, and the window's paint. QT_QPA_PLATFORM chooses the
+// platform (offscreen when unset; run under Xvfb with xcb for an X display).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QTimer>
 #include <algorithm>
@@ -103,50 +106,77 @@ void BM_StartWithProject(benchmark::State& state) {
 BENCHMARK(BM_StartWithProject)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The open button with the project chosen in its dialog, in a fresh window, until
-// the window answers again; a 10 ms probe timer notes the longest wait.
+// the window shows the survey; a 10 ms probe timer notes the longest wait. Run in
+// this program started anew (see main), as a user's open runs in a fresh process:
+// its memory is mapped afresh, and the recent files go to a settings store on disk.
+// Prints "nanoseconds rows longest-stall-ns progress-shown".
+int OpenOnce(const fs::path& file, const fs::path& scratch) {
+  fs::create_directories(scratch);
+  RedirectSettingsFile(scratch / "none.in");
+  auto form = std::make_unique<TForm1>(false, std::make_unique<bench::Quiet>());
+  form->StartUp({});
+  form->fileCommands().setProgramFolder(scratch);
+  form->resize(1280, 860);
+  form->show();
+  ScriptedFileChooser chooser;
+  form->fileCommands().setChooser(&chooser);
+  chooser.AnswerFile(file.string(), 1);
+  bool progressShown = false;
+  form->fileCommands().openProgress().onShown = [&](QProgressDialog&) { progressShown = true; };
+  QApplication::processEvents();
+  QElapsedTimer t;
+  t.start();
+  qint64 lastProbe = 0, stall = 0;
+  QTimer probe;
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    const qint64 now = t.nsecsElapsed();
+    stall = std::max(stall, now - lastProbe);
+    lastProbe = now;
+  });
+  probe.start(10);
+  form->fileCommands().SpeedButton1Click();
+  QApplication::processEvents();
+  TakeHistorySnapshot(form->model(), &form->SavedRows());
+  form->repaint();
+  const qint64 ns = t.nsecsElapsed();
+  probe.stop();
+  stall = std::max(stall, ns - lastProbe);
+  std::printf("%lld %zu %lld %d\n", static_cast<long long>(ns), form->model().Measurements.size(),
+              static_cast<long long>(stall), progressShown ? 1 : 0);
+  form->fileCommands().setChooser(nullptr);
+  return form->model().Measurements.empty() ? 1 : 0;
+}
+
 void OpenThroughDialog(benchmark::State& state, double goal) {
   const int count = static_cast<int>(state.range(0));
   const fs::path& file = bench::SurveyFiles::Get().File(bench::Format::FieldProject, count);
+  const fs::path scratch = Scratch() / "once";
   double slowest = 0, stall = 0;
   bool progressShown = false;
   std::size_t rows = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    auto form = bench::QuietWindow(Scratch());
-    ScriptedFileChooser chooser;
-    form->fileCommands().setChooser(&chooser);
-    chooser.AnswerFile(file.string(), 1);
-    form->fileCommands().openProgress().onShown = [&](QProgressDialog&) { progressShown = true; };
-    QApplication::processEvents();
-    big_block::ReturnFreeMemory();
-    state.ResumeTiming();
-    QElapsedTimer t;
-    t.start();
-    qint64 lastProbe = 0;
-    QTimer probe;
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-      const qint64 now = t.elapsed();
-      stall = std::max(stall, static_cast<double>(now - lastProbe) / 1e3);
-      lastProbe = now;
-    });
-    probe.start(10);
-    form->fileCommands().SpeedButton1Click();
-    QApplication::processEvents();
-    TakeHistorySnapshot(form->model(), &form->SavedRows());
-    const double seconds = static_cast<double>(t.nsecsElapsed()) / 1e9;
-    probe.stop();
-    stall = std::max(stall, seconds - static_cast<double>(lastProbe) / 1e3);
-    state.SetIterationTime(seconds);
-    slowest = std::max(slowest, seconds);
-    rows = form->model().Measurements.size();
-    state.PauseTiming();
-    form->fileCommands().setChooser(nullptr);
-    form.reset();
-    state.ResumeTiming();
-    if (rows == 0) {
-      state.SkipWithError("nothing was opened");
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString((scratch / "config").string()));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--open-once", QString::fromStdString(file.string()), QString::fromStdString(scratch.string())});
+    long long ns = 0, stallNs = 0;
+    int shown = 0;
+    unsigned long long got = 0;
+    const bool ran = child.waitForFinished(120000) && child.exitCode() == 0 &&
+                     std::sscanf(child.readAllStandardOutput().constData(), "%lld %llu %lld %d", &ns, &got,
+                                 &stallNs, &shown) == 4;
+    if (!ran) {
+      state.SkipWithError("the open in a fresh process failed");
       break;
     }
+    const double seconds = static_cast<double>(ns) / 1e9;
+    state.SetIterationTime(seconds);
+    slowest = std::max(slowest, seconds);
+    stall = std::max(stall, static_cast<double>(stallNs) / 1e9);
+    progressShown = progressShown || shown != 0;
+    rows = got;
   }
   state.counters["rows"] = static_cast<double>(rows);
   state.counters["MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
@@ -192,6 +222,7 @@ BENCHMARK(BM_ProjectReader)->Arg(100000)->Arg(126710)->Unit(benchmark::kMillisec
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  if (argc == 4 && std::string(argv[1]) == "--open-once") return tarv::OpenOnce(argv[2], argv[3]);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

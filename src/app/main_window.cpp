@@ -91,6 +91,11 @@ class QSettingsRecentStore final : public RecentFileStore {
   void SetValue(const std::string& name, const std::string& value) override {
     (void)StoreUserSetting(Key(name), U(value));  // a convenience: a refused store keeps the old list
   }
+  void SetValues(const std::vector<std::pair<std::string, std::string>>& values) override {
+    std::vector<std::pair<QString, QVariant>> stored;
+    for (const auto& [name, value] : values) stored.emplace_back(Key(name), U(value));
+    (void)StoreUserSettings(stored);
+  }
 
  private:
   static QString Key(const std::string& name) {

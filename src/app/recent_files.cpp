@@ -15,8 +15,11 @@ bool AddRecentFile(RecentFileStore& store, const std::string& path, int numbers)
   for (int i = numbers; i >= 1; --i) {
     if (store.Value(RecentValueName(i)) == path) return false;
   }
-  for (int i = numbers; i >= 2; --i) store.SetValue(RecentValueName(i), store.Value(RecentValueName(i - 1)));
-  store.SetValue(RecentValueName(1), path);
+  // Each entry moves one down, written in one go.
+  std::vector<std::pair<std::string, std::string>> values;
+  for (int i = numbers; i >= 2; --i) values.emplace_back(RecentValueName(i), store.Value(RecentValueName(i - 1)));
+  values.emplace_back(RecentValueName(1), path);
+  store.SetValues(values);
   return true;
 }
 

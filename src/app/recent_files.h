@@ -3,6 +3,7 @@
 // settings key, and the registration of the project file type with the desktop.
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/status.h"
@@ -15,6 +16,10 @@ class RecentFileStore {
   virtual ~RecentFileStore() = default;
   virtual std::string Value(const std::string& name) const = 0;
   virtual void SetValue(const std::string& name, const std::string& value) = 0;
+  // Several values at once: a store that writes a file writes it once.
+  virtual void SetValues(const std::vector<std::pair<std::string, std::string>>& values) {
+    for (const auto& [name, value] : values) SetValue(name, value);
+  }
 };
 
 inline constexpr int kRecentFileCount = 5;

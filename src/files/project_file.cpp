@@ -18,6 +18,7 @@
 #include "model/current_values.h"
 #include "model/messages.h"
 #include "model/number_text.h"
+#include "platform/big_block_allocator.h"
 #include "platform/cp1251.h"
 #include "platform/file_io.h"
 #include "platform/long_real.h"
@@ -195,6 +196,8 @@ class ProjectParser {
     const std::size_t room = std::min(n, LinesUpTo(rest, n) + 1);
     out.rows.reserve(room);
     out.rowLines.reserve(room);
+    // The table's pages are mapped aside while the rows are read into them.
+    const big_block::Prefault mapAhead(out.rows.data(), room * sizeof(MeasurementRow));
     // Each row is checked and completed while it is at hand, not in passes over the
     // whole table afterwards.
     out.plainRowIndices = true;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <system_error>
@@ -207,6 +208,44 @@ void WaitForMemoryReturned() noexcept {
 }
 
 void SetMemoryReturnedHook(void (*hook)()) noexcept { AsideWork().hook.store(hook); }
+
+Prefault::Prefault(void* p, std::size_t bytes) noexcept {
+#if defined(__linux__)
+#ifndef MADV_POPULATE_WRITE
+  constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14; older kernels refuse it
+#endif
+  constexpr std::size_t kPage = 4096;
+  const auto start = reinterpret_cast<std::uintptr_t>(p);
+  const std::uintptr_t first = (start + kPage - 1) / kPage * kPage;
+  const std::uintptr_t end = (start + bytes) / kPage * kPage;
+  if (p == nullptr || end <= first || end - first < kThreshold) return;
+#if defined(MADV_HUGEPAGE)
+  const std::uintptr_t hugeFirst = (first + kAlignment - 1) / kAlignment * kAlignment;
+  const std::uintptr_t hugeEnd = end / kAlignment * kAlignment;
+  if (hugeEnd > hugeFirst) (void)madvise(reinterpret_cast<void*>(hugeFirst), hugeEnd - hugeFirst, MADV_HUGEPAGE);
+#endif
+  try {
+    worker_ = std::thread([this, first, end] {
+      // Steps of a huge page each, so that a stop is seen soon.
+      for (std::uintptr_t top = end; top > first && !stop_.load(std::memory_order_relaxed);) {
+        const std::uintptr_t bottom = std::max(first, (top - 1) / kAlignment * kAlignment);
+        if (madvise(reinterpret_cast<void*>(bottom), top - bottom, MADV_POPULATE_WRITE) != 0) return;
+        top = bottom;
+      }
+    });
+  } catch (...) {
+    // No thread: the caller maps the pages as it fills them.
+  }
+#else
+  (void)p;
+  (void)bytes;
+#endif
+}
+
+Prefault::~Prefault() {
+  stop_.store(true, std::memory_order_relaxed);
+  if (worker_.joinable()) worker_.join();
+}
 
 std::size_t KeptBytes() noexcept {
   Kept& kept = KeptBlocks();

@@ -9,8 +9,10 @@
 // saved survey, then takes memory that is mapped already instead of pages the
 // kernel must first map and clear, which on a virtual machine costs more than
 // filling them.
+#include <atomic>
 #include <cstddef>
 #include <new>
+#include <thread>
 
 namespace tarv {
 
@@ -29,6 +31,25 @@ void ReleaseKept() noexcept;
 void ReturnFreeMemory() noexcept;
 // The bytes kept for reuse.
 std::size_t KeptBytes() noexcept;
+
+// For a range of at least kThreshold bytes about to be filled (any memory, from
+// operator new too): offers it as huge pages and maps its pages on a worker thread,
+// from the end towards the start, while the caller fills it from the start. Mapping
+// fresh pages costs as much as filling them, above all on virtual machines, and a
+// second core halves it. The contents are not touched (pages already mapped stay as
+// they are). Destroying it stops the worker and waits for it; without a thread, or
+// where the system cannot map pages ahead, it does nothing.
+class Prefault {
+ public:
+  Prefault(void* p, std::size_t bytes) noexcept;
+  ~Prefault();
+  Prefault(const Prefault&) = delete;
+  Prefault& operator=(const Prefault&) = delete;
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::thread worker_;
+};
 }  // namespace big_block
 
 template <class T>

@@ -1,5 +1,6 @@
 #include "platform/file_io.h"
 
+#include "platform/big_block_allocator.h"
 #include "platform/system_errors.h"
 
 #include <dirent.h>
@@ -8,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -170,18 +172,30 @@ bool ReadWholeFile(const fs::path& path, std::string& bytes, FileAction& action,
     return false;
   }
   std::string data;
-  if (st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[65536];
+  // Read straight into room for the size the file has now; a file that grows
+  // meanwhile is read on to its end.
+  const std::size_t expected = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  if (expected > 0) {
+    data.reserve(expected + 1);
+    // Its pages are mapped from both ends at once, as huge pages: mapping them one
+    // by one costs more than reading the file.
+    const big_block::Prefault mapAhead(data.data(), expected + 1);
+    data.resize(expected + 1);
+  }
+  std::size_t size = 0;
   for (;;) {
-    const ssize_t n = ::read(f.fd, buffer, sizeof buffer);
+    // One byte more than the size, so that the end is seen without growing.
+    if (size == data.size()) data.resize(std::max({size * 2, size + 65536, expected + 1}));
+    const ssize_t n = ::read(f.fd, data.data() + size, data.size() - size);
     if (n < 0) {
       if (errno == EINTR) continue;
       error = errno;
       return false;
     }
     if (n == 0) break;
-    data.append(buffer, static_cast<std::size_t>(n));
+    size += static_cast<std::size_t>(n);
   }
+  data.resize(size);
   bytes = std::move(data);
   return true;
 }

@@ -128,5 +128,22 @@ TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenIsReportedAsASaveWithItsReaso
   }
 }
 
+// Several values (the recent files moving down one) are written in one go: all of
+// them land, and a store that cannot be written keeps every old value.
+TEST_F(SettingsStoreTest, SeveralValuesAreStoredTogetherOrNotAtAll) {
+  ASSERT_TRUE(StoreUserSettings({{"Test/a", "1"}, {"Test/b", "two"}, {"Test/c", ""}}).ok());
+  {
+    const auto store = OpenUserSettings();
+    EXPECT_EQ(store->value("Test/a").toString(), "1");
+    EXPECT_EQ(store->value("Test/b").toString(), "two");
+    EXPECT_TRUE(store->contains("Test/c"));
+  }
+  ASSERT_EQ(::chmod(StoreFile().c_str(), 0444), 0);
+  EXPECT_FALSE(StoreUserSettings({{"Test/a", "9"}, {"Test/d", "4"}}).ok());
+  const auto store = OpenUserSettings();
+  EXPECT_EQ(store->value("Test/a").toString(), "1");
+  EXPECT_FALSE(store->contains("Test/d"));
+}
+
 }  // namespace
 }  // namespace tarv

@@ -8,6 +8,7 @@
 #include "files_fixture.h"
 #include "model/classify.h"
 #include "model/undo_history.h"
+#include "platform/big_block_allocator.h"
 
 namespace tarv {
 namespace {
@@ -406,6 +407,37 @@ TEST_F(ProjectFile, MalformedFilesChangeNothing) {
   FileContext ctx = Context();
   EXPECT_FALSE(OpenCommand(ctx, dir / "missing.qkp", 1).done);
   EXPECT_NE(prompt.Messages().back().find("Cannot read file missing.qkp"), std::string::npos);
+}
+
+// A table of megabytes (its pages mapped aside while the rows are read): the opened
+// survey saves back to the same bytes, and a bad last row is refused with its line,
+// the open survey left as it was.
+TEST_F(ProjectFile, ALargeTableReadsWholeAndABadLastRowChangesNothing) {
+  MakeSurvey(*this, model);
+  const MeasurementTable four = model.Measurements;
+  model.Measurements.clear();
+  for (std::size_t i = 0; i < 9000; ++i) model.Measurements.push_back(four[i % four.size()]);
+  ASSERT_GE(model.Measurements.size() * sizeof(MeasurementRow), big_block::kThreshold);
+  const std::string text = FormatProjectFile(model, {3, 7, 0});
+  FileContext ctx = Context();
+  ASSERT_TRUE(OpenCommand(ctx, WriteFile("large.qkp", text), 1).done);
+  ASSERT_EQ(model.Measurements.size(), 9000u);
+  EXPECT_EQ(FormatProjectFile(model, {3, 7, 0}), text);
+
+  std::vector<std::string> lines = Lines(text);
+  const std::size_t last = lines.size();  // 1-based: the last row's line
+  lines[last - 1] += " 1";
+  ClearHistory(model);
+  TakeHistorySnapshot(model);
+  const SurveyModel before = model;
+  prompt = ScriptedPrompt();
+  const FileCommandResult r = OpenCommand(ctx, WriteFile("bad.qkp", Join(lines)), 1);
+  EXPECT_FALSE(r.done);
+  EXPECT_NE(r.message.find("line " + std::to_string(last) + ": a measurement line has more than 70"),
+            std::string::npos)
+      << r.message;
+  EXPECT_TRUE(testing::SameRows(model.Measurements, before.Measurements));
+  EXPECT_EQ(NewestHistorySlot(model), NewestHistorySlot(before));
 }
 
 TEST_F(ProjectFile, SaveSetsTheExtensionAndTheCaption) {

@@ -97,6 +97,46 @@ TEST(BigBlockAllocator, MemoryHandedAsideLeavesAtOnceAndGoesBackOnAnotherThread)
   big_block::ReleaseKept();
 }
 
+// Pages mapped aside while the range is filled, from memory of either kind (a big
+// block, operator new, odd starts and ends, a range already holding values): the
+// range holds exactly what was written, nothing the worker did shows, and a range
+// under the threshold is left alone.
+TEST(BigBlockAllocator, PagesMappedAsideLeaveTheFilledValues) {
+  struct Case {
+    std::size_t bytes;
+    std::size_t offset;  // from the start of the memory
+    bool bigBlock;
+  };
+  const Case cases[] = {{big_block::kThreshold - 1, 0, false}, {big_block::kThreshold, 0, true},
+                        {(std::size_t{9} << 20) + 123, 7, false}, {std::size_t{24} << 20, 4096, true},
+                        {(std::size_t{5} << 20) + 1, 1, true}};
+  for (const Case& c : cases) {
+    const std::size_t total = c.bytes + c.offset;
+    unsigned char* memory = c.bigBlock ? static_cast<unsigned char*>(big_block::Allocate(total))
+                                       : static_cast<unsigned char*>(::operator new(total));
+    unsigned char* p = memory + c.offset;
+    // The second half holds values before: they stay.
+    for (std::size_t i = c.bytes / 2; i < c.bytes; ++i) p[i] = static_cast<unsigned char>(i * 7 + 3);
+    {
+      const big_block::Prefault ahead(p, c.bytes);
+      for (std::size_t i = 0; i < c.bytes / 2; ++i) p[i] = static_cast<unsigned char>(i * 7 + 3);
+    }
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < c.bytes; ++i) wrong += p[i] != static_cast<unsigned char>(i * 7 + 3);
+    EXPECT_EQ(wrong, 0u) << c.bytes << " bytes at +" << c.offset;
+    if (c.bigBlock) {
+      big_block::Free(memory, total);
+    } else {
+      ::operator delete(memory);
+    }
+  }
+  big_block::ReleaseKept();
+  // Nothing to map: no worker, and nothing fails.
+  { const big_block::Prefault none(nullptr, std::size_t{8} << 20); }
+  char one = 0;
+  { const big_block::Prefault empty(&one, 0); }
+}
+
 TEST(BigBlockAllocator, RefusesCountsBeyondTheAddressSpace) {
   BigBlockAllocator<Wide> a;
   EXPECT_THROW((void)a.allocate(static_cast<std::size_t>(-1) / sizeof(Wide) + 1), std::bad_alloc);

@@ -46,6 +46,27 @@ class FileIoTest : public ::testing::Test {
   fs::path dir_;
 };
 
+// A file is read whole whatever its size: around the sizes the reading steps by, and
+// large ones read straight into huge pages; a file the system reports as empty
+// (/proc) is read on to its end.
+TEST_F(FileIoTest, ReadsEveryByteWhateverTheSize) {
+  const std::size_t sizes[] = {0,     1,         4095,       65535,         65536,
+                               65537, 131073,    4u << 20,   (4u << 20) + 1, (9u << 20) + 4097};
+  for (std::size_t size : sizes) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + size) % 251);
+    const fs::path p = dir_ / ("f" + std::to_string(size));
+    ASSERT_TRUE(WriteFileAtomic(p, bytes, Durability::Scratch).ok());
+    std::string read = "old";
+    ASSERT_TRUE(ReadWholeFile(p, read).ok()) << size;
+    EXPECT_EQ(read.size(), size);
+    EXPECT_TRUE(read == bytes) << size;
+  }
+  std::string status;
+  ASSERT_TRUE(ReadWholeFile("/proc/self/status", status).ok());
+  EXPECT_NE(status.find("VmRSS:"), std::string::npos);
+}
+
 TEST_F(FileIoTest, WritesAndReplaces) {
   // A scratch file, not synced to the disk, is written and replaced the same way.
   for (Durability d : {Durability::ToDisk, Durability::Scratch}) {

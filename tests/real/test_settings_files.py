@@ -86,5 +86,29 @@ class SettingsPathNotAFile(unittest.TestCase):
                         shutil.rmtree(folder, ignore_errors=True)
 
 
+class RecentFilesAfterOpens(unittest.TestCase):
+    """Projects opened through the open dialog are listed newest first in the
+    settings store after the program exits, the unused places kept empty."""
+
+    def test_the_list_moves_down_one_per_open(self):
+        with realprog.Display() as d:
+            with realprog.Program(d) as p:
+                first = os.path.join(p.work, "first.qkp")
+                second = os.path.join(p.work, "second.qkp")
+                for path in (first, second):
+                    with open(path, "wb") as f:
+                        f.write(realprog.survey())
+                p.open_through_dialog(first)
+                p.open_through_dialog(second)
+                file_exit(p)
+                self.assertEqual(p.wait_exit(), 0)
+                store = os.path.join(p.folder, "config", "TarvProtocol", "TarvProtocol.conf")
+                with open(store, encoding="utf-8") as f:
+                    text = f.read()
+        values = dict(re.findall(r"^TarvProtocol\\Files\\(FileOpen\d)=(.*)$", text, re.M))
+        self.assertEqual(values, {"FileOpen1": second, "FileOpen2": first, "FileOpen3": "",
+                                  "FileOpen4": "", "FileOpen5": ""})
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -4,6 +4,7 @@
 
 #include "grid/core/html_text.h"
 #include "grid/core/text_routines.h"
+#include "platform/big_block_allocator.h"
 
 namespace tarv::grid {
 CellStore::CellStore() : colWidths_(5, 64) {
@@ -61,6 +62,8 @@ void CellStore::SetRowCount(int value) {
     rows_.erase(rows_.begin() + value, rows_.end());
   } else if (value > old) {
     rows_.reserve(static_cast<std::size_t>(value));
+    // Hundreds of thousands of rows: their pages are mapped aside while they are made.
+    const big_block::Prefault mapAhead(rows_.data() + old, static_cast<std::size_t>(value - old) * sizeof(GridRow));
     for (int i = old; i < value; ++i) rows_.push_back(NewRow());
   }
   RowCountChanged();

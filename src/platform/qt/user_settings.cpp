@@ -86,10 +86,15 @@ int StoreWriteError(const std::filesystem::path& file) {
 }  // namespace
 
 Status StoreUserSetting(const QString& key, const QVariant& value) {
+  return StoreUserSettings({{key, value}});
+}
+
+Status StoreUserSettings(const std::vector<std::pair<QString, QVariant>>& values) {
   const std::unique_ptr<QSettings> store = OpenUserSettings();
   const std::filesystem::path file = store->fileName().toStdString();
   if (Status s = MayReplaceFile(file); !s.ok()) return s;
-  store->setValue(key, value);
+  for (const auto& [key, value] : values) store->setValue(key, value);
+  // One write of the file (and one wait for the disk) for all of them.
   store->sync();
   if (store->status() == QSettings::NoError) return Status::Ok();
   return Status::Error(FileErrorText(FileAction::Write, file, StoreWriteError(file)));

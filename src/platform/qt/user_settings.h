@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/status.h"
 
@@ -38,5 +40,7 @@ std::string UserSettingsStoreProblem();
 // store's file does not hold it. A store the user made read-only is left as it
 // was, also for root.
 Status StoreUserSetting(const QString& key, const QVariant& value);
+// Several values, the file written once.
+Status StoreUserSettings(const std::vector<std::pair<QString, QVariant>>& values);
 
 }  // namespace tarv

@@ -405,6 +405,28 @@ TEST(Counts, FixedRowsAndColumnsStayBelowTheCounts) {
   EXPECT_EQ(s.FixedCols(), 1);
 }
 
+// Rows added in the hundreds of thousands (their array mapped aside as it is made)
+// come empty at the default height, and the rows there before keep their texts,
+// whether the array moves or grows in place.
+TEST(Counts, ManyNewRowsAreEmptyAndTheOldOnesKeepTheirTexts) {
+  for (const int reserveFirst : {0, 1}) {
+    CellStore s;
+    s.SetColCount(3);
+    s.SetDefaultRowHeight(21);
+    s.SetRowCount(4);
+    for (int r = 0; r < 4; ++r) s.SetCell(2, r, Name(2, r));
+    if (reserveFirst != 0) s.SetRowCount(200000), s.SetRowCount(4);
+    s.SetRowCount(150001);
+    ASSERT_EQ(s.RowCount(), 150001);
+    for (int r = 0; r < 4; ++r) EXPECT_EQ(s.GetCell(2, r), Name(2, r));
+    int wrong = 0;
+    for (int r = 4; r < s.RowCount(); ++r) {
+      wrong += !s.GetCell(0, r).empty() || !s.GetCell(2, r).empty() || s.RowHeights(r) != 21;
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST(Counts, FixedRowAlwaysKeepsTheHeaderAndParksTheSelection) {
   CellStore s;
   s.FixedRowAlways = true;
