@@ -148,6 +148,20 @@ void AppendProtocolCellText(std::string& out, const MeasurementRow& row, std::si
   if (column != pcol::Selected) AppendFloatDigits(out, n.value, n.digits, n.mode);
 }
 
+std::string LongestProtocolCellText(const MeasurementTable& rows, int column, const ProtocolCellContext& ctx) {
+  std::string longest;
+  if (column == pcol::Selected) return longest;
+  std::string text;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const CellNumber n = CellNumberOf(rows[k], k, column, ctx);
+    if (FloatDigitsLengthBound(n.value, n.digits, n.mode) <= longest.size()) continue;
+    text.clear();
+    AppendFloatDigits(text, n.value, n.digits, n.mode);
+    if (text.size() > longest.size()) longest = text;
+  }
+  return longest;
+}
+
 double ProtocolCellValue(const MeasurementRow& row, std::size_t index, int column,
                          const ProtocolCellContext& ctx) {
   const double v = CellNumberOf(row, index, column, ctx).value;
