@@ -115,9 +115,10 @@ class ProtocolPaneFitter : public QObject {
 // Each value column grows to its longest text, so that no number loses digits;
 // of texts alike in length the first stands for all (digits are equally wide).
 void FitValueColumns(grid::TExtStringGrid& g, const MeasurementTable& rows, const ProtocolCellContext& ctx) {
+  const auto longest = LongestProtocolCellTexts(rows, pcol::Profile, ctx);
   for (int c = pcol::Profile; c < pcol::Count && c < g.ColCount(); ++c) {
-    const std::string longest = LongestProtocolCellText(rows, c, ctx);
-    if (!longest.empty()) g.FitColumnToTexts(c, {longest});
+    const std::string& text = longest[static_cast<std::size_t>(c)];
+    if (!text.empty()) g.FitColumnToTexts(c, {text});
   }
 }
 

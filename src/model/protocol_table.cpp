@@ -149,15 +149,25 @@ void AppendProtocolCellText(std::string& out, const MeasurementRow& row, std::si
 }
 
 std::string LongestProtocolCellText(const MeasurementTable& rows, int column, const ProtocolCellContext& ctx) {
-  std::string longest;
-  if (column == pcol::Selected) return longest;
+  if (column < 0 || column >= pcol::Count) throw std::out_of_range("protocol grid column " + std::to_string(column) + " (expected 0..13)");
+  return LongestProtocolCellTexts(rows, column, ctx)[static_cast<std::size_t>(column)];
+}
+
+std::array<std::string, pcol::Count> LongestProtocolCellTexts(const MeasurementTable& rows, int first,
+                                                              const ProtocolCellContext& ctx) {
+  std::array<std::string, pcol::Count> longest;
   std::string text;
+  first = std::max(first, 0);
   for (std::size_t k = 0; k < rows.size(); ++k) {
-    const CellNumber n = CellNumberOf(rows[k], k, column, ctx);
-    if (FloatDigitsLengthBound(n.value, n.digits, n.mode) <= longest.size()) continue;
-    text.clear();
-    AppendFloatDigits(text, n.value, n.digits, n.mode);
-    if (text.size() > longest.size()) longest = text;
+    for (int c = first; c < pcol::Count; ++c) {
+      if (c == pcol::Selected) continue;  // a check box, no text
+      std::string& best = longest[static_cast<std::size_t>(c)];
+      const CellNumber n = CellNumberOf(rows[k], k, c, ctx);
+      if (FloatDigitsLengthBound(n.value, n.digits, n.mode) <= best.size()) continue;
+      text.clear();
+      AppendFloatDigits(text, n.value, n.digits, n.mode);
+      if (text.size() > best.size()) best = text;
+    }
   }
   return longest;
 }

@@ -114,6 +114,7 @@ TEST(ProtocolCellText, LongestTextOfEachColumnIsTheFirstOfTheLongest) {
         for (std::size_t k = 0; k < size; ++k)
           for (int c : valueColumns) rows[k][c] = k == 1 ? 9.9999996 : 5.5;
       }
+      const auto all = LongestProtocolCellTexts(rows, 0, ctx);
       for (int c = 0; c < pcol::Count; ++c) {
         std::string expected;
         for (std::size_t k = 0; k < rows.size(); ++k) {
@@ -121,6 +122,7 @@ TEST(ProtocolCellText, LongestTextOfEachColumnIsTheFirstOfTheLongest) {
           if (text.size() > expected.size()) expected = text;
         }
         EXPECT_EQ(LongestProtocolCellText(rows, c, ctx), expected) << "column " << c << ", " << size << " rows";
+        EXPECT_EQ(all[static_cast<std::size_t>(c)], expected) << "column " << c << ", " << size << " rows";
       }
     }
   }
