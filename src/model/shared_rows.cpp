@@ -3,13 +3,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
-#include <exception>
-#include <system_error>
-#include <thread>
 #include <vector>
-#if defined(__linux__)
-#include <sched.h>
-#endif
 
 #include "model/survey.h"
 
@@ -164,86 +158,40 @@ MeasurementRow SharedRows::operator[](std::size_t i) const {
   return row;
 }
 
-namespace {
-
-// The cores this process may run on.
-unsigned UsableCores() {
-#if defined(__linux__)
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
-#endif
-  return std::thread::hardware_concurrency();
-}
-
-}  // namespace
-
 SharedRows SharedRows::Of(const MeasurementTable& table, const SharedRows* previous) {
   SharedRows out;
   out.count_ = table.size();
   const std::size_t chunks = out.ChunkCount();
-  out.chunks_.resize(chunks * kCols);
-  // Chunks k in [from, to). A chunk's rows are turned into columns in one pass in
-  // memory order: gathering one column at a time strides through the chunk once
-  // per column. The columns are spaced a line apart more than their length, so
-  // that they do not share cache sets.
-  auto take = [&](std::size_t from, std::size_t to) {
-    constexpr std::size_t kColumnStride = kChunkRows + 8;
-    std::vector<std::uint64_t> columns(kCols * kColumnStride);
-    std::uint64_t old[kChunkRows];
-    for (std::size_t k = from; k < to; ++k) {
-      const std::size_t first = k * kChunkRows;
-      const std::size_t n = std::min(kChunkRows, table.size() - first);
-      const MeasurementRow* rows = table.data() + first;
-      std::uint64_t* into = columns.data();
-      for (std::size_t j = 0; j < n; ++j) {
-        const double* values = rows[j].values().data();
-        for (std::size_t c = 0; c < kCols; ++c) std::memcpy(into + c * kColumnStride + j, values + c, sizeof(double));
-      }
-      const bool comparable = previous && k < previous->ChunkCount() &&
-                              previous->chunks_[k * kCols]->size() == n;
-      for (std::size_t c = 0; c < kCols; ++c) {
-        const std::uint64_t* bits = columns.data() + c * kColumnStride;
-        std::shared_ptr<const Chunk>& slot = out.chunks_[k * kCols + c];
-        if (comparable) {
-          const auto& prior = previous->chunks_[k * kCols + c];
-          prior->Decode(old);
-          if (std::memcmp(old, bits, n * sizeof(std::uint64_t)) == 0) {
-            slot = prior;
-            continue;
-          }
+  out.chunks_.reserve(chunks * kCols);
+  // A chunk's rows turned into columns in one pass in memory order: gathering one
+  // column at a time strides through the chunk once per column. The columns are
+  // spaced a line apart more than their length, so that they do not share cache sets.
+  constexpr std::size_t kColumnStride = kChunkRows + 8;
+  std::vector<std::uint64_t> columns(kCols * kColumnStride);
+  std::uint64_t old[kChunkRows];
+  for (std::size_t k = 0; k < chunks; ++k) {
+    const std::size_t first = k * kChunkRows;
+    const std::size_t n = std::min(kChunkRows, table.size() - first);
+    const MeasurementRow* rows = table.data() + first;
+    std::uint64_t* to = columns.data();
+    for (std::size_t j = 0; j < n; ++j) {
+      const double* values = rows[j].values().data();
+      for (std::size_t c = 0; c < kCols; ++c) std::memcpy(to + c * kColumnStride + j, values + c, sizeof(double));
+    }
+    const bool comparable = previous && k < previous->ChunkCount() &&
+                            previous->chunks_[k * kCols]->size() == n;
+    for (std::size_t c = 0; c < kCols; ++c) {
+      const std::uint64_t* bits = columns.data() + c * kColumnStride;
+      if (comparable) {
+        const auto& prior = previous->chunks_[k * kCols + c];
+        prior->Decode(old);
+        if (std::memcmp(old, bits, n * sizeof(std::uint64_t)) == 0) {
+          out.chunks_.push_back(prior);
+          continue;
         }
-        slot = std::make_shared<const Chunk>(bits, n);
       }
+      out.chunks_.push_back(std::make_shared<const Chunk>(bits, n));
     }
-  };
-  // A large table's second half on a second core: the snapshots that end an open
-  // and the undo tick after it are waited for.
-  constexpr std::size_t kSplitChunks = 32;
-  if (chunks >= kSplitChunks && UsableCores() > 1) {
-    const std::size_t half = chunks / 2;
-    std::exception_ptr failed;
-    std::thread second;
-    try {
-      second = std::thread([&] {
-        try {
-          take(half, chunks);
-        } catch (...) {
-          failed = std::current_exception();
-        }
-      });
-    } catch (const std::system_error&) {
-      take(half, chunks);  // no thread to be had: this one takes both halves
-    }
-    try {
-      take(0, half);
-    } catch (...) {
-      if (second.joinable()) second.join();
-      throw;
-    }
-    if (second.joinable()) second.join();
-    if (failed) std::rethrow_exception(failed);
-  } else {
-    take(0, chunks);
   }
   return out;
 }
