@@ -72,6 +72,33 @@ void BM_FullCellTextFill(benchmark::State& state) {
 BENCHMARK(BM_FullCellTextFill)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The order of a grid sorted by K, and the index following it.
+// The value columns fitted to their longest texts: with every row's text written
+// out column by column (arg 1, as the fill did), or in one pass that writes out
+// only the rows that may be longer (arg 0, LongestProtocolCellTexts).
+void BM_ValueColumnFit(benchmark::State& state) {
+  const SurveyModel m = Survey(static_cast<int>(state.range(0)));
+  const ProtocolCellContext ctx{m.Electrodes, kRud, 500};
+  const bool everyRow = state.range(1) != 0;
+  std::string text;
+  for (auto _ : state) {
+    std::array<std::string, pcol::Count> longest;
+    if (everyRow) {
+      for (int c = pcol::Profile; c < pcol::Count; ++c) {
+        for (std::size_t k = 0; k < m.Measurements.size(); ++k) {
+          text.clear();
+          AppendProtocolCellText(text, m.Measurements[k], k, c, ctx);
+          if (text.size() > longest[static_cast<std::size_t>(c)].size()) longest[static_cast<std::size_t>(c)] = text;
+        }
+      }
+    } else {
+      longest = LongestProtocolCellTexts(m.Measurements, pcol::Profile, ctx);
+    }
+    benchmark::DoNotOptimize(longest);
+  }
+}
+BENCHMARK(BM_ValueColumnFit)->Args({100000, 1})->Args({100000, 0})->Args({1600000, 1})->Args({1600000, 0})
+    ->Unit(benchmark::kMillisecond);
+
 void BM_SortOrder(benchmark::State& state) {
   const SurveyModel m = Survey(static_cast<int>(state.range(0)));
   const ProtocolCellContext ctx{m.Electrodes, kRud, 500};

@@ -67,6 +67,22 @@ void BM_UndoAfterColumnChange(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoAfterColumnChange)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// What an open ends with: the saved survey's snapshot, then the history's first
+// one sharing its chunks, on rows whose measured columns all differ.
+void BM_SnapshotsAfterOpen(benchmark::State& state) {
+  tarv::SurveyModel m = MakeModel(static_cast<int>(state.range(0)));
+  for (std::size_t r = 0; r < m.Measurements.size(); ++r) {
+    auto& row = m.Measurements[r];
+    for (int c = 6; c < tarv::kRowColumns; c += 3) row[c] = 1.0 / static_cast<double>(r + c + 1);
+  }
+  for (auto _ : state) {
+    tarv::SharedRows saved = tarv::SharedRows::Of(m.Measurements, nullptr);
+    tarv::SharedRows first = tarv::SharedRows::Of(m.Measurements, &saved);
+    benchmark::DoNotOptimize(first.size());
+  }
+}
+BENCHMARK(BM_SnapshotsAfterOpen)->Arg(100000)->Arg(1600000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 BENCHMARK_MAIN();

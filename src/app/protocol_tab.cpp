@@ -115,15 +115,10 @@ class ProtocolPaneFitter : public QObject {
 // Each value column grows to its longest text, so that no number loses digits;
 // of texts alike in length the first stands for all (digits are equally wide).
 void FitValueColumns(grid::TExtStringGrid& g, const MeasurementTable& rows, const ProtocolCellContext& ctx) {
-  std::string text;
+  const auto longest = LongestProtocolCellTexts(rows, pcol::Profile, ctx);
   for (int c = pcol::Profile; c < pcol::Count && c < g.ColCount(); ++c) {
-    std::string longest;
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-      text.clear();
-      AppendProtocolCellText(text, rows[k], k, c, ctx);
-      if (text.size() > longest.size()) longest = text;
-    }
-    if (!longest.empty()) g.FitColumnToTexts(c, {longest});
+    const std::string& text = longest[static_cast<std::size_t>(c)];
+    if (!text.empty()) g.FitColumnToTexts(c, {text});
   }
 }
 

@@ -223,6 +223,42 @@ char* WriteFloatDigits(char* out, double value, int digits, int mode) {
   return out;
 }
 
+namespace {
+
+int DecimalDigitCount(std::uint64_t v) {
+  int n = 1;
+  while (v >= 10) {
+    v /= 10;
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+std::size_t FloatDigitsLengthBound(double value, int digits, int mode) {
+  if (value == MissingValue || !std::isfinite(value)) return 1;
+  const std::size_t sign = value < 0 ? 1 : 0;
+  const double a = std::fabs(value);
+  // Below 2^53 every whole part is exact and the decimals' digits fit the fast path.
+  constexpr double kExact = 9007199254740992.0;
+  if (a < kExact) {
+    const auto whole = static_cast<std::uint64_t>(a);
+    if (static_cast<double>(whole) == a) return sign + static_cast<std::size_t>(DecimalDigitCount(whole));
+    int decimals = digits;
+    if (mode == 1) decimals += a >= 1.0 ? 1 : DecimalsBelowOne(a);
+    if (decimals < 0) decimals = 0;
+    if (decimals <= 22) {
+      // Rounding gives at most the next whole number.
+      const std::size_t fraction = decimals > 0 ? static_cast<std::size_t>(decimals) + 1 : 0;
+      return sign + static_cast<std::size_t>(DecimalDigitCount(whole + 1)) + fraction;
+    }
+  }
+  std::string text;
+  AppendFloatDigits(text, value, digits, mode);
+  return text.size();
+}
+
 void AppendFloatDigits(std::string& out, double value, int digits, int mode) {
   char fast[kFloatDigitsRoom];
   if (char* end = WriteFloatDigits(fast, value, digits, mode)) {

@@ -37,6 +37,10 @@ void AppendFloatDigits(std::string& out, double value, int digits, int mode);
 // those). For writers of large tables that fill a line at a time.
 inline constexpr std::size_t kFloatDigitsRoom = 48;
 char* WriteFloatDigits(char* out, double value, int digits, int mode);
+// At least the length of FloatToStrDigits' text, found without writing it: equal
+// to it except where rounding might carry into one more whole digit (9.996 with
+// two decimals). For fitting a column to the longest of many texts.
+std::size_t FloatDigitsLengthBound(double value, int digits, int mode);
 
 std::string FloatArrayToStr(std::span<const double> values, std::string_view prefix, int digits,
                             int mode);

@@ -148,6 +148,30 @@ void AppendProtocolCellText(std::string& out, const MeasurementRow& row, std::si
   if (column != pcol::Selected) AppendFloatDigits(out, n.value, n.digits, n.mode);
 }
 
+std::string LongestProtocolCellText(const MeasurementTable& rows, int column, const ProtocolCellContext& ctx) {
+  if (column < 0 || column >= pcol::Count) throw std::out_of_range("protocol grid column " + std::to_string(column) + " (expected 0..13)");
+  return LongestProtocolCellTexts(rows, column, ctx)[static_cast<std::size_t>(column)];
+}
+
+std::array<std::string, pcol::Count> LongestProtocolCellTexts(const MeasurementTable& rows, int first,
+                                                              const ProtocolCellContext& ctx) {
+  std::array<std::string, pcol::Count> longest;
+  std::string text;
+  first = std::max(first, 0);
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    for (int c = first; c < pcol::Count; ++c) {
+      if (c == pcol::Selected) continue;  // a check box, no text
+      std::string& best = longest[static_cast<std::size_t>(c)];
+      const CellNumber n = CellNumberOf(rows[k], k, c, ctx);
+      if (FloatDigitsLengthBound(n.value, n.digits, n.mode) <= best.size()) continue;
+      text.clear();
+      AppendFloatDigits(text, n.value, n.digits, n.mode);
+      if (text.size() > best.size()) best = text;
+    }
+  }
+  return longest;
+}
+
 double ProtocolCellValue(const MeasurementRow& row, std::size_t index, int column,
                          const ProtocolCellContext& ctx) {
   const double v = CellNumberOf(row, index, column, ctx).value;

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "model/survey.h"
 
@@ -162,16 +163,25 @@ SharedRows SharedRows::Of(const MeasurementTable& table, const SharedRows* previ
   out.count_ = table.size();
   const std::size_t chunks = out.ChunkCount();
   out.chunks_.reserve(chunks * kCols);
-  std::uint64_t bits[kChunkRows];
+  // A chunk's rows turned into columns in one pass in memory order: gathering one
+  // column at a time strides through the chunk once per column. The columns are
+  // spaced a line apart more than their length, so that they do not share cache sets.
+  constexpr std::size_t kColumnStride = kChunkRows + 8;
+  std::vector<std::uint64_t> columns(kCols * kColumnStride);
   std::uint64_t old[kChunkRows];
   for (std::size_t k = 0; k < chunks; ++k) {
     const std::size_t first = k * kChunkRows;
     const std::size_t n = std::min(kChunkRows, table.size() - first);
     const MeasurementRow* rows = table.data() + first;
+    std::uint64_t* to = columns.data();
+    for (std::size_t j = 0; j < n; ++j) {
+      const double* values = rows[j].values().data();
+      for (std::size_t c = 0; c < kCols; ++c) std::memcpy(to + c * kColumnStride + j, values + c, sizeof(double));
+    }
     const bool comparable = previous && k < previous->ChunkCount() &&
                             previous->chunks_[k * kCols]->size() == n;
     for (std::size_t c = 0; c < kCols; ++c) {
-      for (std::size_t j = 0; j < n; ++j) bits[j] = BitsAt(rows[j], c);
+      const std::uint64_t* bits = columns.data() + c * kColumnStride;
       if (comparable) {
         const auto& prior = previous->chunks_[k * kCols + c];
         prior->Decode(old);

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <algorithm>
 
@@ -50,7 +51,12 @@ class QtHookDriver final : public QObject, public THookSlotDriver {
   bool eventFilter(QObject* obj, QEvent* e) override {
     if (!obj->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(obj);
-    if (on_[1]) connect(obj, &QObject::destroyed, this, &QtHookDriver::Destroyed, Qt::UniqueConnection);
+    // Looked up in a set of our own: a unique connection searches the widget's
+    // connections on every event it gets, every move of the pointer among them.
+    if (on_[1] && !watched_.contains(obj)) {
+      watched_.insert(obj);
+      connect(obj, &QObject::destroyed, this, &QtHookDriver::Destroyed);
+    }
     switch (e->type()) {
       case QEvent::Move:
       case QEvent::Resize:
@@ -81,6 +87,7 @@ class QtHookDriver final : public QObject, public THookSlotDriver {
   }
 
   void Destroyed(QObject* obj) {
+    watched_.remove(obj);
     // Emitted from the widget's own destructor: still a widget, about to go.
     if (on_[1] && obj->isWidgetType()) Deliver(hkWindowDestroying, static_cast<QWidget*>(obj), {});
   }
@@ -104,6 +111,7 @@ class QtHookDriver final : public QObject, public THookSlotDriver {
   const THookRegistry* registry_ = nullptr;
   std::array<bool, kHookSlotCount> on_{};
   QMetaObject::Connection state_;
+  QSet<QObject*> watched_;  // the objects whose destruction is followed
   bool last_stamp_valid_ = false;
   quint64 last_stamp_ = 0;
   QPoint last_global_;

@@ -1,7 +1,9 @@
 #include "widgets/status_panel.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QMetaObject>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -14,7 +16,29 @@ StatusPanel::StatusPanel(QWidget* parent, int minWidth)
   setMinimumWidth(minWidth);
 }
 
+bool StatusPanel::WithinLeastWidth(const QString& text) const {
+  if (emptyWidth_ < 0) {
+    probe_->setText(QString());
+    emptyWidth_ = probe_->sizeHint().width();
+  }
+  if (textFormat() != Qt::PlainText && Qt::mightBeRichText(text)) return false;
+  const QFontMetrics fm = fontMetrics();
+  // Each glyph's advance rounded up, and an em for overhangs: laid out, the text is
+  // no wider. Scripts whose shaping joins or moves glyphs are measured in full.
+  int room = minWidth_ - emptyWidth_ - fm.height();
+  for (const QChar ch : text) {
+    const char16_t u = ch.unicode();
+    if (u < 0x20 || (u >= 0x300 && u < 0x400) || u >= 0x530) return false;
+    room -= fm.horizontalAdvance(ch) + 1;
+    if (room < 0) return false;
+  }
+  return true;
+}
+
 int StatusPanel::NaturalWidth() const {
+  // A pointer position's short text leaves the panel its least width: shaping it
+  // to learn that, on every move of the pointer, was most of the move's work.
+  if (WithinLeastWidth(text())) return minWidth_;
   if (probe_->text() != text()) probe_->setText(text());
   return std::max(minWidth_, probe_->sizeHint().width());
 }
@@ -52,7 +76,10 @@ void StatusPanel::Show(QLabel* panel, const QString& text) {
 
 void StatusPanel::changeEvent(QEvent* event) {
   // A new font or style changes the text's width and height alike.
-  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) Release();
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    emptyWidth_ = -1;
+    Release();
+  }
   QLabel::changeEvent(event);
 }
 

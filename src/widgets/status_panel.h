@@ -29,10 +29,14 @@ class StatusPanel : public QLabel {
  private:
   void Hold();
   void Release();
+  // Whether the text, its glyphs however placed, stays within the least width.
+  bool WithinLeastWidth(const QString& text) const;
 
   int minWidth_;
   // Measures the text: the panel's own size hint counts its held size as the least.
   QLabel* probe_;
+  // The probe's width for no text (margins, frame), -1 until measured for the font.
+  mutable int emptyWidth_ = -1;
   bool held_ = false;
   bool releasePending_ = false;
 };

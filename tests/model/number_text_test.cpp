@@ -186,6 +186,38 @@ TEST(FloatToStrDigits, TinyValuesInModeOneReachTheFirstDigit) {
   EXPECT_EQ(tiny.back(), '5');
 }
 
+// The bound a column fit relies on to skip rows: never shorter than the text, and
+// longer only where the rounding could carry into one more whole digit.
+TEST(FloatDigitsLengthBound, NeverShorterThanTheText) {
+  std::vector<double> values = {MissingValue, std::nan(""), std::numeric_limits<double>::infinity(), 0.0, -0.0,
+                                9.995, 9.994, -9.995, 99.9996, 0.0995, 0.09996, 0.999999, -0.0049, 0.5, 2.5,
+                                1e15 + 0.5, 9007199254740991.0, 9007199254740992.0, 1e19, -1e300, 1e-30,
+                                4.9e-324, 123456.789, -1.0, 10.0};
+  std::mt19937_64 random(111);
+  std::uniform_real_distribution<double> mantissa(-10, 10);
+  std::uniform_int_distribution<int> exponent(-25, 25);
+  for (int i = 0; i < 20000; ++i) {
+    const double v = mantissa(random) * std::pow(10.0, exponent(random));
+    values.push_back(v);
+    values.push_back(std::nextafter(std::round(v), 0.0));  // just below a whole number
+  }
+  for (int k = 1; k < 16; ++k) {
+    const double p = std::pow(10.0, k);
+    for (double v : {p - 0.004, p - 0.0004, p - 1e-9, 1 / p - 1e-12 / p, 9.5 / p})
+      for (double s : {1.0, -1.0}) values.push_back(s * v);
+  }
+  for (double v : values) {
+    for (int mode : {0, 1}) {
+      for (int digits : {0, 1, 2, 3, 5}) {
+        const std::size_t length = FloatToStrDigits(v, digits, mode).size();
+        const std::size_t bound = FloatDigitsLengthBound(v, digits, mode);
+        EXPECT_GE(bound, length) << v << " digits " << digits << " mode " << mode;
+        EXPECT_LE(bound, length + 1) << v << " digits " << digits << " mode " << mode;
+      }
+    }
+  }
+}
+
 TEST(ArrayText, JoinsWithSingleBlanks) {
   EXPECT_EQ(IntArrayToStr(std::vector<std::int32_t>{3, 4}, "n "), "n 3 4");
   EXPECT_EQ(IntArrayToStr(std::vector<std::int32_t>{}, "n "), "n ");

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numeric>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -78,6 +80,52 @@ TEST(ProtocolCellText, ValuesThatChooseOrLoseTheirCells) {
   elecarray odd = e;
   odd[1].label = 2.5;
   EXPECT_EQ(ProtocolCellText(Measured(), 0, pcol::B, {odd, kRud, 500}), "2.5");
+}
+
+// The column fit's longest text is the first of the longest texts the cells show,
+// on tables whose values spread over every length: absent values, signs, sizes
+// from 1e-6 to 1e9, values just below a power of ten that round up to it.
+TEST(ProtocolCellText, LongestTextOfEachColumnIsTheFirstOfTheLongest) {
+  const elecarray e = Numbered();
+  std::mt19937_64 random(108);
+  std::uniform_real_distribution<double> unit(0, 1);
+  auto value = [&] {
+    const double pick = unit(random);
+    if (pick < 0.05) return MissingValue;
+    if (pick < 0.15) return std::pow(10.0, std::floor(unit(random) * 6)) - 0.0004;
+    if (pick < 0.25) return std::round(unit(random) * 1000);
+    const double v = std::pow(10.0, unit(random) * 15 - 6);
+    return unit(random) < 0.2 ? -v : v;
+  };
+  const int valueColumns[] = {col::K, col::InvK, col::U, col::UI, col::Rho, col::Eta, col::Weight, col::CurrentRead,
+                              col::Profile};
+  for (double resistivity : {500.0, 0.03, MissingValue}) {
+    const ProtocolCellContext ctx{e, kRud, resistivity};
+    for (std::size_t size : {0, 1, 3, 7, 300}) {
+      MeasurementTable rows;
+      for (std::size_t k = 0; k < size; ++k) {
+        MeasurementRow r = Measured();
+        for (int c : valueColumns) r[c] = value();
+        r[col::Current] = std::floor(unit(random) * 12);  // some name no entry of the list
+        rows.push_back(r);
+      }
+      if (size == 3) {
+        // The longest text only by rounding up: 9.9999996 shows as "10.0" or "10.000".
+        for (std::size_t k = 0; k < size; ++k)
+          for (int c : valueColumns) rows[k][c] = k == 1 ? 9.9999996 : 5.5;
+      }
+      const auto all = LongestProtocolCellTexts(rows, 0, ctx);
+      for (int c = 0; c < pcol::Count; ++c) {
+        std::string expected;
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+          const std::string text = ProtocolCellText(rows[k], k, c, ctx);
+          if (text.size() > expected.size()) expected = text;
+        }
+        EXPECT_EQ(LongestProtocolCellText(rows, c, ctx), expected) << "column " << c << ", " << size << " rows";
+        EXPECT_EQ(all[static_cast<std::size_t>(c)], expected) << "column " << c << ", " << size << " rows";
+      }
+    }
+  }
 }
 
 TEST(ProtocolCellText, HeadersInBothLanguages) {

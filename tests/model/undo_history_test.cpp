@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -274,6 +275,33 @@ TEST_F(UndoHistoryTest, SharedRowsHoldTheModelBitForBit) {
   EXPECT_TRUE(std::signbit(model.Measurements[0][col::PositionX]));
   ASSERT_TRUE(UndoLastChange(model, 0).restored);
   EXPECT_FALSE(std::signbit(model.Measurements[0][col::PositionX]));
+}
+
+// Every value lands in its own row and column, over several chunks and a short last
+// one, in a snapshot of its own and in one that shares a previous snapshot's chunks.
+TEST(SharedRowsTest, EveryValueInItsPlaceAcrossChunks) {
+  const std::size_t n = 2 * SharedRows::kChunkRows + 37;
+  MeasurementTable table(n);
+  for (std::size_t r = 0; r < n; ++r)
+    for (std::size_t c = 0; c < static_cast<std::size_t>(kRowColumns); ++c)
+      table[r][static_cast<int>(c)] = c % 3 == 0 ? static_cast<double>(c) : static_cast<double>(r * 100 + c) + 0.25;
+  const SharedRows first = SharedRows::Of(table, nullptr);
+  table[SharedRows::kChunkRows + 5][col::Rho] = -1.5;  // one column of the middle chunk changes
+  table[n - 1][col::Rho] = 3.75;                     // and one of the short last chunk
+  const SharedRows second = SharedRows::Of(table, &first);
+  std::vector<const void*> seen;
+  first.HeldBytes(seen);
+  EXPECT_LT(second.HeldBytes(seen), 3 * SharedRows::kChunkRows * sizeof(double)) << "unchanged chunks are shared";
+  MeasurementTable back;
+  second.CopyTo(back);
+  ASSERT_EQ(back.size(), n);
+  for (std::size_t r = 0; r < n; ++r) {
+    for (int c = 0; c < kRowColumns; ++c) {
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(back[r][c]), std::bit_cast<std::uint64_t>(table[r][c])) << r << " " << c;
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(second[r][c]), std::bit_cast<std::uint64_t>(table[r][c])) << r << " " << c;
+    }
+  }
+  EXPECT_EQ(first[SharedRows::kChunkRows + 5][col::Rho], static_cast<double>((SharedRows::kChunkRows + 5) * 100 + col::Rho) + 0.25);
 }
 
 TEST_F(UndoHistoryTest, EditsAfterAnUndoNeverReachTheSnapshots) {

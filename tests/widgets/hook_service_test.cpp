@@ -204,16 +204,21 @@ TEST_F(ApplicationHooksTest, TopLevelMovesAndSizesReachPositionSubscribers) {
   EXPECT_NE(std::find(types.begin(), types.end(), QEvent::Hide), types.end());
 }
 
+// Once per widget, however many events the filter saw; a widget made later at a
+// freed one's address is followed too.
 TEST_F(ApplicationHooksTest, DestroyingASeenWidgetIsReported) {
   AddHookSubscriber(&ToolWindow, kToolKinds);
-  auto* owner = new QWidget;
-  owner->show();  // the filter sees it
-  QWidget* const address = owner;
-  heard.clear();
-  delete owner;
-  const std::vector<Heard> d = Of(hkWindowDestroying);
-  ASSERT_EQ(d.size(), 1u);
-  EXPECT_EQ(d[0].window, address);
+  for (int k = 0; k < 3; ++k) {
+    auto* owner = new QWidget;
+    owner->show();  // the filter sees it
+    owner->resize(50 + k, 40);
+    QWidget* const address = owner;
+    heard.clear();
+    delete owner;
+    const std::vector<Heard> d = Of(hkWindowDestroying);
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0].window, address);
+  }
 }
 
 TEST_F(ApplicationHooksTest, MouseMovesAnywhereReachMouseSubscribersOnce) {

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QTest>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -111,6 +112,30 @@ TEST(StatusPanelTest, PanelsTakeThePlacesOfPlainLabelsForEveryText) {
     StatusWindow::Settle();
     EXPECT_EQ(own.Geometries(), plain.Geometries());
     EXPECT_EQ(own.window.statusBar()->geometry(), plain.window.statusBar()->geometry());
+  }
+}
+
+// The width the bar gives the panel is a plain label's, also for the short texts
+// that are not measured: every length up to past the least width, in a fixed and
+// a proportional font, of digits, wide letters, Cyrillic, rich text, tabs.
+TEST(StatusPanelTest, NaturalWidthIsAPlainLabelsForEveryText) {
+  const QString pieces[] = {"X = 12.5  Y = -3.25 ", "WWMM@@", "электроды : 400/400 ", "<b>W</b>", "a\tb", "ﻻ"};
+  for (const QFont& font : {testing::FixedFont(), QApplication::font(), testing::FixedFont(15)}) {
+    QWidget host;
+    host.setFont(font);
+    auto* panel = new StatusPanel(&host, 160);
+    auto* plain = new QLabel(&host);
+    for (const QString& piece : pieces) {
+      QString text;
+      for (int n = 0; n < 60; ++n) {
+        text += piece[n % piece.size()];
+        if (piece.startsWith('<')) text = QString("<b>%1</b>").arg(QString(n + 1, 'W'));
+        SCOPED_TRACE(text.toStdString());
+        StatusPanel::Show(panel, text);
+        plain->setText(text);
+        ASSERT_EQ(panel->NaturalWidth(), std::max(160, plain->sizeHint().width()));
+      }
+    }
   }
 }
 
