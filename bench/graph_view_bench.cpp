@@ -1,5 +1,6 @@
 // The graph view on 100,000 rows: the build after a grouping change (regrouping
-// and filling the curves), a Ctrl rectangle over every point and one brush stroke.
+// and filling the curves), a Ctrl rectangle over every point and one brush stroke;
+// the making of a large survey's curves.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -39,6 +40,26 @@ Scene& TheScene() {
   static auto* scene = new Scene;
   return *scene;
 }
+
+// The curves of a large survey's first graph view made and styled in the set's
+// starting look (2,832 of them, the user's 100,000-row survey), on a section of
+// their own; the deletion of the previous ones is outside the figure.
+void BM_NewCurvesInTheStartingLook(benchmark::State& state) {
+  TPseudoSection2d section(nullptr, nullptr, "/nonexistent-dir/attrib.ini");
+  multigraph set;
+  set.Section = &section;
+  InitMultigraph(set);
+  for (auto _ : state) {
+    state.PauseTiming();
+    set.CurveCount = 0;
+    RebuildCurves(set);
+    state.ResumeTiming();
+    set.CurveCount = static_cast<std::int32_t>(state.range(0));
+    RebuildCurves(set);
+  }
+  state.counters["curves"] = static_cast<double>(set.Curves.size());
+}
+BENCHMARK(BM_NewCurvesInTheStartingLook)->Arg(2832)->Unit(benchmark::kMillisecond);
 
 void BM_GraphBuildAfterGroupingChange(benchmark::State& state) {
   Scene& s = TheScene();

@@ -74,8 +74,10 @@ void BM_FirstGraphViewUserSurvey(benchmark::State& state) {
 BENCHMARK(BM_FirstGraphViewUserSurvey)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // 21,330 rows selected as a rectangle on the right of the section selects them,
-// then "delete the selected measurements" to the refilled grid and painted view;
-// the argument is the view shown (0 scheme, 1 pseudosection, 2 graphs).
+// then "delete the selected measurements" to the refilled grid and painted view,
+// and the undo timer's tick that takes the step's snapshot: it fires within the
+// user's wait (the "Удалено" box is answered at once here). The argument is the
+// view shown (0 scheme, 1 pseudosection, 2 graphs).
 void BM_DeleteSelectedRowsUserSurvey(benchmark::State& state) {
   constexpr std::size_t kSelected = 21330;
   const fs::path& file = bench::UserSurveyFile(1);
@@ -101,12 +103,17 @@ void BM_DeleteSelectedRowsUserSurvey(benchmark::State& state) {
     form->services().RepaintDataView();
     form->repaint();
     QApplication::processEvents();
+    // The selection is a step of its own: its snapshot is taken before, as the
+    // timer took it after the rectangle.
+    form->cableTab()->Timer2Timer();
+    big_block::WaitForMemoryReturned();
     state.ResumeTiming();
     QElapsedTimer t;
     t.start();
     form->findChild<QAction*>("N41")->trigger();
     form->repaint();
     QApplication::processEvents();
+    form->cableTab()->Timer2Timer();
     times.push_back(static_cast<double>(t.nsecsElapsed()) / 1e9);
     state.SetIterationTime(times.back());
     state.PauseTiming();

@@ -14,7 +14,9 @@
 #include <QVariantAnimation>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 #include <QToolButton>
 
 #include "app/cable_tab.h"
@@ -27,6 +29,7 @@
 #include "model/messages.h"
 #include "model/undo_history.h"
 #include "platform/big_block_allocator.h"
+#include "platform/memory_return.h"
 #include "platform/ini_file.h"
 #include "support/qt_fixtures.h"
 #include "platform/file_io.h"
@@ -451,6 +454,37 @@ TEST_F(CableTabTest, ATickWithoutASnapshotGivesBackTheTablesACommandFreed) {
   Tick(timer);
   EXPECT_EQ(form_->model().History[NewestHistorySlot(form_->model())].stamp, stamp);
   EXPECT_EQ(big_block::KeptBytes(), 0u);
+}
+
+std::atomic<std::thread::id> memoryReturnedOn;
+void NoteMemoryReturnThread() { memoryReturnedOn = std::this_thread::get_id(); }
+
+// A tick after a deletion gives the freed tables back on the worker thread: given
+// back on the main thread the kernel's taking the pages back froze the window. With
+// a snapshot taken and without one, the kept blocks leave at once.
+TEST_F(CableTabTest, ATickGivesFreedMemoryBackOnAnotherThread) {
+  LayOut(6, "5", 0);
+  auto* timer = W<QTimer>("Timer2");
+  Tick(timer);
+  big_block::SetMemoryReturnedHook(&NoteMemoryReturnThread);
+  for (const bool changed : {true, false}) {
+    SCOPED_TRACE(changed ? "a change" : "nothing changed");
+    big_block::WaitForMemoryReturned();
+    memoryReturnedOn = std::thread::id{};
+    const int stamp = form_->model().History[NewestHistorySlot(form_->model())].stamp;
+    if (changed) Type(1, 2, "7");
+    {
+      MeasurementTable copy(std::size_t{10000});  // above the big-block threshold
+    }
+    ASSERT_GT(big_block::KeptBytes(), 0u);
+    Tick(timer);
+    EXPECT_EQ(form_->model().History[NewestHistorySlot(form_->model())].stamp != stamp, changed);
+    EXPECT_EQ(big_block::KeptBytes(), 0u);
+    big_block::WaitForMemoryReturned();
+    EXPECT_NE(memoryReturnedOn.load(), std::thread::id{});
+    EXPECT_NE(memoryReturnedOn.load(), std::this_thread::get_id());
+  }
+  big_block::SetMemoryReturnedHook(nullptr);
 }
 
 // The running timer compares the model only after an event that can run a command:

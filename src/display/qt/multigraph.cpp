@@ -83,10 +83,15 @@ void RebuildCurves(multigraph& set) {
   // Every curve is a line series: the options are retyped once, not per curve.
   std::string record;
   bool retyped = false;
+  // A new curve in the look the set starts from takes it straight from the
+  // template: reading the record back gives the same look, and parsed for each of
+  // thousands of curves it was much of a large survey's first graph view.
+  const bool templateLook = set.SeriesOptions == set.DefaultSeriesOptions;
   for (std::size_t i = 0; i < n; ++i) {
     // A kept curve keeps the name the graph view gave it (its source pair, say): the
     // next redraw may be far off. A new curve is named by its number.
     std::string title = std::to_string(i + 1);
+    bool made = false;
     if (set.Curves[i].isNull()) {
       auto* s = new TLineSeries(set.Section);
       s->Locked = true;
@@ -95,6 +100,7 @@ void RebuildCurves(multigraph& set) {
       // free one over every series it holds, which made hundreds of curves quadratic.
       s->SetSeriesColor(CurveLookOf(set, set.CurveColors[i]).line);
       set.Curves[i] = s;
+      made = true;
     } else {
       title = set.Curves[i]->Title();
     }
@@ -103,11 +109,15 @@ void RebuildCurves(multigraph& set) {
     // The options are a line series' record whatever language the chart spoke when
     // they were written: without the retyping a language switch would drop the
     // look, points and all.
-    if (!retyped) {
-      record = chart::SeriesRecordOfType(set.SeriesOptions, chart::SeriesTypeDescription(s));
-      retyped = true;
+    if (made && templateLook) {
+      StyleTemplate(s);
+    } else {
+      if (!retyped) {
+        record = chart::SeriesRecordOfType(set.SeriesOptions, chart::SeriesTypeDescription(s));
+        retyped = true;
+      }
+      chart::ReadSeriesStyle(&s, record);
     }
-    chart::ReadSeriesStyle(&s, record);
     s.SetTitle(title);
     const CurveLook look = CurveLookOf(set, set.CurveColors[i]);
     s.SetSeriesColor(look.line);

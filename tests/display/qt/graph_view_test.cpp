@@ -224,6 +224,44 @@ TEST(CurveSets, ValueListsAreSizedToTheirCurves) {
   }
 }
 
+// New curves in the set's starting look take it from the template, not from its
+// record: the same look as the record read back, item for item and pixel for
+// pixel, in every grouping and in both languages (the record names the series
+// type in the chart's language).
+TEST(CurveSets, NewCurvesLookAsTheStartingRecordMakesThem) {
+  for (const int language : {0, 1}) {
+    testing::MessageLanguageScope scope(language);
+    for (int g : {grouping::IsoSpacing, grouping::IsoSource, grouping::JointIsoSource, grouping::IsoReceiver,
+                  grouping::JointIsoReceiver}) {
+      SCOPED_TRACE(::testing::Message() << "language " << language << ", grouping " << g);
+      Fixture made, read;
+      made.Build(param::Resistivity, g);
+      read.Build(param::Resistivity, g);
+      // The kept curves restyled from the record, the twins dotted again as the
+      // build dots them.
+      RestoreDefaultCurveStyle(read.view.ObservedGraphs);
+      RestoreDefaultCurveStyle(read.view.SecondSetGraphs);
+      for (auto& twin : read.view.SecondSetGraphs.Curves) {
+        twin->SetShowInLegend(false);
+        twin->LinePen().SetVisible(true);
+        twin->LinePen().SetStyle(chart::psDot);
+      }
+      read.Paint();
+      ASSERT_GT(made.view.ObservedGraphs.Curves.size(), 0u);
+      for (const multigraph* set : {&made.view.ObservedGraphs, &made.view.SecondSetGraphs}) {
+        const multigraph& other =
+            set == &made.view.ObservedGraphs ? read.view.ObservedGraphs : read.view.SecondSetGraphs;
+        ASSERT_EQ(set->Curves.size(), other.Curves.size());
+        for (std::size_t i = 0; i < set->Curves.size(); ++i) {
+          EXPECT_EQ(chart::WriteSeriesStyle(*set->Curves[i]), chart::WriteSeriesStyle(*other.Curves[i])) << i;
+          EXPECT_EQ(set->Curves[i]->Locked, other.Curves[i]->Locked) << i;
+        }
+      }
+      EXPECT_TRUE(made.image == read.image);
+    }
+  }
+}
+
 TEST(CurveSets, SchemeGoesToTheSettingsFileUnderItsPrefix) {
   testing::TempDir dir;
   IniFile ini(dir.path() / "t.in");
