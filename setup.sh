@@ -16,7 +16,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libalglib-dev libjpeg-dev
   fonts-dejavu-core fonts-liberation2 poppler-utils
-  clang libclang-rt-dev
+  clang libclang-rt-dev lld
   python3 xvfb openbox xdotool x11-utils imagemagick
 )
 
