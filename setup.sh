@@ -94,10 +94,13 @@ case "${1:-}" in
       --target tarvprotocol --target tarvprotocol-sgd --target survey-convert \
       --target tarv_benchmarks
     # The real-program cases: the built program on its own X display (Xvfb + openbox)
-    # per case, driven by X events (tests/real/). Half the cores: each case runs an X
-    # server, a window manager and the program. A case may run a second time: on a
-    # loaded machine the X server can still hold an event when the program looks idle.
-    (cd build && ctest -L real --output-on-failure -j "$(((JOBS + 1) / 2))" --repeat until-pass:2)
+    # per case, driven by X events (tests/real/). Half the cores, and two at least: each
+    # case runs an X server, a window manager and the program, and mostly waits for
+    # them. A case may run a second time: on a loaded machine the X server can still
+    # hold an event when the program looks idle.
+    real_jobs=$(((JOBS + 1) / 2))
+    ((real_jobs >= 2)) || real_jobs=2
+    (cd build && ctest -L real --output-on-failure -j "$real_jobs" --repeat until-pass:2)
     # Every test once, built with clang under AddressSanitizer and
     # UndefinedBehaviorSanitizer: the libraries at -O1 and instrumented for the fuzzer
     # too, so that the same build serves the fuzz targets; the test programs' own code
