@@ -16,7 +16,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libalglib-dev libjpeg-dev
   fonts-dejavu-core fonts-liberation2 poppler-utils
-  clang libclang-rt-dev
+  clang libclang-rt-dev lld
   python3 xvfb openbox xdotool x11-utils imagemagick
   dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
@@ -55,30 +55,48 @@ build() {  # build <dir> [cmake options...] [--target <target>]
 }
 
 # Every libFuzzer target fuzz/<name>.cpp runs for a few seconds on its seed corpus
-# fuzz/corpus/<name>/ (read only: new inputs go to a scratch folder). The targets come
-# from the test build, whose libraries carry the fuzzer's coverage.
+# fuzz/corpus/<name>/ (read only: new inputs go to a scratch folder), one target a core
+# at a time: a target runs on one core for its seconds. The targets come from the test
+# build, whose libraries carry the fuzzer's coverage.
+fuzz_one() {
+  local dir=$1 name=$2
+  local corpus=fuzz/corpus/$name scratch=$dir/fuzz-scratch/$name
+  rm -rf "$scratch"
+  mkdir -p "$scratch" "$dir/fuzz-artifacts"
+  echo "fuzzing $name for ${FUZZ_SECONDS}s"
+  "$dir/fuzz/$name" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=0 -artifact_prefix="$dir/fuzz-artifacts/$name-" \
+    "$scratch" "$corpus" 2>"$dir/fuzz-scratch/$name.log" || {
+    echo "fuzz target $name failed:" >&2
+    tail -n 40 "$dir/fuzz-scratch/$name.log" >&2
+    return 1
+  }
+}
+
 fuzz() {
   local dir=$1
   cmake --build "$dir" -j "$JOBS" --target tarv_fuzzers
-  local src name corpus scratch
+  local src name pid running=() failed=0
   for src in fuzz/*_fuzz.cpp; do
     name=$(basename "$src" .cpp)
-    corpus=fuzz/corpus/$name
-    if [ ! -d "$corpus" ]; then
-      echo "fuzz target $name has no seed corpus $corpus" >&2
+    if [ ! -d "fuzz/corpus/$name" ]; then
+      echo "fuzz target $name has no seed corpus fuzz/corpus/$name" >&2
       return 1
     fi
-    scratch=$dir/fuzz-scratch/$name
-    rm -rf "$scratch"
-    mkdir -p "$scratch" "$dir/fuzz-artifacts"
-    echo "fuzzing $name for ${FUZZ_SECONDS}s"
-    "$dir/fuzz/$name" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=0 -artifact_prefix="$dir/fuzz-artifacts/$name-" \
-      "$scratch" "$corpus" 2>"$dir/fuzz-scratch/$name.log" || {
-      tail -n 40 "$dir/fuzz-scratch/$name.log" >&2
-      return 1
-    }
   done
+  for src in fuzz/*_fuzz.cpp; do
+    name=$(basename "$src" .cpp)
+    fuzz_one "$dir" "$name" &
+    running+=($!)
+    if ((${#running[@]} >= JOBS)); then
+      wait "${running[0]}" || failed=1
+      running=("${running[@]:1}")
+    fi
+  done
+  for pid in "${running[@]}"; do
+    wait "$pid" || failed=1
+  done
+  return "$failed"
 }
 
 case "${1:-}" in
@@ -95,10 +113,13 @@ case "${1:-}" in
       --target tarvprotocol --target tarvprotocol-sgd --target survey-convert \
       --target tarv_benchmarks
     # The real-program cases: the built program on its own X display (Xvfb + openbox)
-    # per case, driven by X events (tests/real/). Half the cores: each case runs an X
-    # server, a window manager and the program. A case may run a second time: on a
-    # loaded machine the X server can still hold an event when the program looks idle.
-    (cd build && ctest -L real --output-on-failure -j "$(((JOBS + 1) / 2))" --repeat until-pass:2)
+    # per case, driven by X events (tests/real/). Half the cores, and two at least: each
+    # case runs an X server, a window manager and the program, and mostly waits for
+    # them. A case may run a second time: on a loaded machine the X server can still
+    # hold an event when the program looks idle.
+    real_jobs=$(((JOBS + 1) / 2))
+    ((real_jobs >= 2)) || real_jobs=2
+    (cd build && ctest -L real --output-on-failure -j "$real_jobs" --repeat until-pass:2)
     # Every test once, built with clang under AddressSanitizer and
     # UndefinedBehaviorSanitizer: the libraries at -O1 and instrumented for the fuzzer
     # too, so that the same build serves the fuzz targets; the test programs' own code

@@ -73,14 +73,16 @@ endfunction()
 # marked OPTIMISED, whose own code computes heavily (reference algorithms).
 option(TARV_TESTS_UNOPTIMISED "Compile the test programs' own code without optimisation" OFF)
 
-# tarv_test(<name> DEPS ... [QT] [EDITORS] [OPTIMISED] [ALONE files...]): one GoogleTest program of
-# every *_test.cpp file of the folder, registered with CTest: each test on its own, or
-# with TARV_TEST_SHARDS=N as N shards of the program.
+# tarv_test(<name> DEPS ... [QT] [EDITORS] [OPTIMISED] [COST seconds] [ALONE files...]): one
+# GoogleTest program of every *_test.cpp file of the folder, registered with CTest: each
+# test on its own, or with TARV_TEST_SHARDS=N as N shards of the program. COST, about
+# the seconds its longest shard takes under the sanitizers, makes a parallel CTest start
+# its shards first, so that a long one does not run alone at the end.
 set(TARV_TEST_SHARDS 0 CACHE STRING "Register each test program as this many shards (0: each test)")
 # QT tests run on the offscreen platform (see tests/qt_test_main.cpp); EDITORS tests (QT
 # too) start with the chart editors installed, as the program does.
 function(tarv_test name)
-  cmake_parse_arguments(ARG "QT;EDITORS;OPTIMISED" "" "DEPS;ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "QT;EDITORS;OPTIMISED" "COST" "DEPS;ALONE" ${ARGN})
   if(ARG_EDITORS)
     set(ARG_QT TRUE)
     set(qt_main tarv_qt_editors_test_main)
@@ -100,6 +102,22 @@ function(tarv_test name)
   endif()
   if(ARG_QT)
     tarv_precompile(${name} <gtest/gtest.h> ${TARV_STD_HEADERS} ${TARV_QT_HEADERS})
+  elseif(TARV_PRECOMPILED_HEADERS AND NOT ARG_OPTIMISED)
+    # The plain test programs compile with the same flags and definitions: one header
+    # precompiled for all of them.
+    if(NOT TARGET tarv_plain_test_pch)
+      file(WRITE ${PROJECT_BINARY_DIR}/tarv_plain_test_pch.cpp "")
+      add_library(tarv_plain_test_pch OBJECT ${PROJECT_BINARY_DIR}/tarv_plain_test_pch.cpp)
+      set_target_properties(tarv_plain_test_pch PROPERTIES AUTOMOC OFF)
+      target_link_libraries(tarv_plain_test_pch PRIVATE tarv_options GTest::gtest)
+      target_compile_definitions(tarv_plain_test_pch PRIVATE
+                                 TARV_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+      if(TARV_TESTS_UNOPTIMISED)
+        target_compile_options(tarv_plain_test_pch PRIVATE -O0)
+      endif()
+      target_precompile_headers(tarv_plain_test_pch PRIVATE <gtest/gtest.h> ${TARV_STD_HEADERS})
+    endif()
+    target_precompile_headers(${name} REUSE_FROM tarv_plain_test_pch)
   else()
     tarv_precompile(${name} <gtest/gtest.h> ${TARV_STD_HEADERS})
   endif()
@@ -122,6 +140,9 @@ function(tarv_test name)
       add_test(NAME ${name}.shard${shard} COMMAND ${name} --gtest_brief=1)
       set_tests_properties(${name}.shard${shard} PROPERTIES ENVIRONMENT
         "${env};GTEST_TOTAL_SHARDS=${TARV_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+      if(ARG_COST)
+        set_tests_properties(${name}.shard${shard} PROPERTIES COST ${ARG_COST})
+      endif()
     endforeach()
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
