@@ -148,11 +148,6 @@ void AppendProtocolCellText(std::string& out, const MeasurementRow& row, std::si
   if (column != pcol::Selected) AppendFloatDigits(out, n.value, n.digits, n.mode);
 }
 
-std::string LongestProtocolCellText(const MeasurementTable& rows, int column, const ProtocolCellContext& ctx) {
-  if (column < 0 || column >= pcol::Count) throw std::out_of_range("protocol grid column " + std::to_string(column) + " (expected 0..13)");
-  return LongestProtocolCellTexts(rows, column, ctx)[static_cast<std::size_t>(column)];
-}
-
 std::array<std::string, pcol::Count> LongestProtocolCellTexts(const MeasurementTable& rows, int first,
                                                               const ProtocolCellContext& ctx) {
   std::array<std::string, pcol::Count> longest;

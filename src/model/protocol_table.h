@@ -67,12 +67,10 @@ std::string ProtocolCellText(const MeasurementRow& row, std::size_t index, int c
 // The same, appended to `out` (for fills that reuse one buffer).
 void AppendProtocolCellText(std::string& out, const MeasurementRow& row, std::size_t index,
                             int column, const ProtocolCellContext& ctx);
-// The first of the longest texts of a column over all rows ("" for the check box
-// column and for no rows): what the column is fitted to. Only rows whose text may
-// be longer than the longest so far are written out.
-std::string LongestProtocolCellText(const MeasurementTable& rows, int column, const ProtocolCellContext& ctx);
-// The same for every column from `first` on (entries before it stay empty), in one
-// pass over the rows: a pass per column would read a large table that many times.
+// The first of the longest texts of each column from `first` on over all rows ("" for
+// the check box column, for no rows and before `first`): what the columns are fitted
+// to. One pass over the rows, and only a row whose text may be longer than the
+// longest so far is written out: a large table is read once, not once a column.
 std::array<std::string, pcol::Count> LongestProtocolCellTexts(const MeasurementTable& rows, int first,
                                                               const ProtocolCellContext& ctx);
 // All fourteen texts of a grid row.

@@ -121,7 +121,7 @@ TEST(ProtocolCellText, LongestTextOfEachColumnIsTheFirstOfTheLongest) {
           const std::string text = ProtocolCellText(rows[k], k, c, ctx);
           if (text.size() > expected.size()) expected = text;
         }
-        EXPECT_EQ(LongestProtocolCellText(rows, c, ctx), expected) << "column " << c << ", " << size << " rows";
+        EXPECT_EQ(LongestProtocolCellTexts(rows, c, ctx)[static_cast<std::size_t>(c)], expected) << "column " << c << ", " << size << " rows";
         EXPECT_EQ(all[static_cast<std::size_t>(c)], expected) << "column " << c << ", " << size << " rows";
       }
     }
