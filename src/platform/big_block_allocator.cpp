@@ -12,6 +12,7 @@
 #include <vector>
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -45,7 +46,70 @@ std::size_t Rounded(std::size_t bytes) {
   return (bytes + kAlignment - 1) / kAlignment * kAlignment;
 }
 
+#ifndef MADV_POPULATE_WRITE
+constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14; older kernels refuse it
+#endif
+
+std::atomic<bool> heapReserveKept{false};
+
+// Trims the heap down to the reserve, and maps the reserve's pages: the next burst
+// of small objects (a graph view's thousands of curves) then takes pages that are
+// mapped already instead of thousands of page faults on the window's thread.
+void TrimHeap() noexcept {
+#if defined(__GLIBC__)
+  const bool reserve = heapReserveKept.load(std::memory_order_relaxed);
+  malloc_trim(reserve ? kHeapReserve : 0);
+#if defined(__linux__)
+  if (!reserve) return;
+  // The heap's top chunk ends at the program break; it is the part new small
+  // objects are cut from once the freed ones are used up.
+  const struct mallinfo2 info = mallinfo2();
+  const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
+  if (end == static_cast<std::uintptr_t>(-1) || info.keepcost == 0 || info.keepcost > end) return;
+  constexpr std::uintptr_t kPage = 4096;
+  const std::uintptr_t first = (end - info.keepcost + kPage - 1) / kPage * kPage;
+  const std::uintptr_t last = std::min<std::uintptr_t>(end, first + kHeapReserve) / kPage * kPage;
+  // Mapping never changes the contents, so an object the window's thread cuts from
+  // the top meanwhile is safe; a range given back meanwhile is refused, no harm.
+  if (last > first) (void)madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#endif
+#endif
+}
+
+// On the thread whose allocations the heap serves (the window's): extends the heap
+// so that its top holds the reserve. Only the blocks' headers are written, a page
+// per block; the pages between are mapped later, aside.
+void GrowHeapTop() noexcept {
+#if defined(__GLIBC__)
+  if (!heapReserveKept.load(std::memory_order_relaxed)) return;
+  const struct mallinfo2 info = mallinfo2();
+  if (info.keepcost >= kHeapReserve / 2) return;
+  // Below the threshold for separate mappings, they are cut from freed memory first
+  // and then from the top, until the heap grows by the reserve it is told to add.
+  constexpr std::size_t kStep = std::size_t{120} << 10;
+  constexpr std::size_t kSteps = 4 * kHeapReserve / kStep;
+  void* blocks[kSteps];
+  std::size_t count = 0;
+  const void* const brk = sbrk(0);
+  while (count < kSteps && sbrk(0) == brk && (blocks[count] = std::malloc(kStep)) != nullptr) ++count;
+  // Freed in reverse, each joins the top again.
+  while (count > 0) std::free(blocks[--count]);
+#endif
+}
+
 }  // namespace
+
+bool KeepHeapReserve() noexcept {
+#if defined(__GLIBC__)
+  // Either setting also fixes the allocator's threshold for separate mappings at
+  // its least: a block of 128 kB or more is mapped apart and given back whole when
+  // freed, so the heap holds small objects only.
+  if (mallopt(M_TOP_PAD, static_cast<int>(kHeapReserve)) == 1 &&
+      mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kHeapReserve)) == 1)
+    heapReserveKept.store(true, std::memory_order_relaxed);
+#endif
+  return heapReserveKept.load(std::memory_order_relaxed);
+}
 
 void* Allocate(std::size_t bytes) {
   // aligned_alloc wants a size that is a multiple of the alignment.
@@ -104,10 +168,8 @@ void ReleaseKept() noexcept {
 
 void ReturnFreeMemory() noexcept {
   ReleaseKept();
-#if defined(__GLIBC__)
   // The allocator keeps freed small blocks' pages mapped until told otherwise.
-  malloc_trim(0);
-#endif
+  TrimHeap();
 }
 
 namespace {
@@ -130,11 +192,7 @@ Aside& AsideWork() {
 
 void GiveBack(const Block* blocks, std::size_t count, bool trim) noexcept {
   for (std::size_t i = 0; i < count; ++i) std::free(blocks[i].p);
-#if defined(__GLIBC__)
-  if (trim) malloc_trim(0);
-#else
-  (void)trim;
-#endif
+  if (trim) TrimHeap();
 }
 
 void AsideLoop() {
@@ -164,6 +222,7 @@ void AsideLoop() {
 }  // namespace
 
 void ReturnFreeMemoryAside(bool trimHeap) noexcept {
+  if (trimHeap) GrowHeapTop();
   Block blocks[kKeptBlocks];
   std::size_t count = 0;
   {

@@ -32,6 +32,15 @@ void ReturnFreeMemory() noexcept;
 // The bytes kept for reuse.
 std::size_t KeptBytes() noexcept;
 
+// The heap keeps this much room at its top, mapped, when its free pages are given
+// back: a page mapped on first touch costs tens of microseconds on a virtual
+// machine, and a large survey's graph view cuts some 30 MB of small objects at
+// once.
+inline constexpr std::size_t kHeapReserve = std::size_t{40} << 20;
+// Once, at the start, before the heap is in use. False where the allocator cannot
+// be tuned: the heap's free pages are then given back whole.
+bool KeepHeapReserve() noexcept;
+
 // For a range of at least kThreshold bytes about to be filled (any memory, from
 // operator new too): offers it as huge pages and maps its pages on a worker thread,
 // from the end towards the start, while the caller fills it from the start. Mapping

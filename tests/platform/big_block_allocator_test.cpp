@@ -2,11 +2,18 @@
 #include "platform/memory_return.h"
 
 #include <atomic>
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace tarv {
 namespace {
@@ -135,6 +142,57 @@ TEST(BigBlockAllocator, PagesMappedAsideLeaveTheFilledValues) {
   { const big_block::Prefault none(nullptr, std::size_t{8} << 20); }
   char one = 0;
   { const big_block::Prefault empty(&one, 0); }
+}
+
+// As the program does, before the heap is in use: the heap then holds small
+// objects only, and larger blocks have mappings of their own.
+const bool heapReserve = big_block::KeepHeapReserve();
+
+// After the heap's free pages are given back, room for a burst of small objects (a
+// graph view's curves) is left mapped at its top; objects made while the worker
+// trims and maps keep what was written into them.
+TEST(BigBlockAllocator, AGiveBackLeavesMappedRoomForSmallObjects) {
+  constexpr std::size_t kObject = 200, kCount = (std::size_t{16} << 20) / kObject;
+  const auto burst = [&](std::vector<std::unique_ptr<unsigned char[]>>& objects) {
+    objects.reserve(kCount);
+    for (std::size_t i = 0; i < kCount; ++i) {
+      objects.emplace_back(new unsigned char[kObject]);
+      std::fill_n(objects.back().get(), kObject, static_cast<unsigned char>(i));
+    }
+  };
+  const auto intact = [&](const std::vector<std::unique_ptr<unsigned char[]>>& objects) {
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < objects.size(); ++i)
+      wrong += std::count_if(objects[i].get(), objects[i].get() + kObject,
+                             [&](unsigned char c) { return c != static_cast<unsigned char>(i); });
+    return wrong;
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<std::unique_ptr<unsigned char[]>> during;
+    big_block::ReturnFreeMemoryAside(true);
+    burst(during);  // while the worker trims and maps
+    big_block::WaitForMemoryReturned();
+    EXPECT_EQ(intact(during), 0u);
+  }
+  big_block::ReturnFreeMemoryAside(true);
+  big_block::WaitForMemoryReturned();
+#if defined(__GLIBC__)
+  if (!heapReserve) return;
+  // The heap's top, where objects are cut from once the freed ones are used up,
+  // holds the reserve and its pages are mapped.
+  const struct mallinfo2 heap = mallinfo2();
+  EXPECT_GE(heap.keepcost, big_block::kHeapReserve / 2);
+  const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
+  const std::uintptr_t first = (end - heap.keepcost + 4095) / 4096 * 4096;
+  const std::uintptr_t last = std::min<std::uintptr_t>(end, first + big_block::kHeapReserve) / 4096 * 4096;
+  ASSERT_GT(last, first);
+  std::vector<unsigned char> resident((last - first) / 4096);
+  ASSERT_EQ(mincore(reinterpret_cast<void*>(first), last - first, resident.data()), 0);
+  const auto mapped = std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; });
+  EXPECT_GE(mapped * 10, static_cast<long>(resident.size()) * 9)
+      << mapped << " of " << resident.size() << " pages mapped";
+#endif
 }
 
 TEST(BigBlockAllocator, RefusesCountsBeyondTheAddressSpace) {

@@ -4,8 +4,10 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "instruments/variant.h"
+#include "platform/big_block_allocator.h"
 
 int main(int argc, char** argv) {
+  tarv::big_block::KeepHeapReserve();
   tarv::TarvApplication app(argc, argv);
   const bool variant = tarv::IsVivIroVariant(argc > 0 ? argv[0] : "",
                                              tarv::TarvApplication::applicationFilePath().toStdString());
