@@ -1,6 +1,7 @@
 #include "processing/effects.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -146,6 +147,35 @@ class LineMedians {
   std::vector<std::pair<std::size_t, double>> cells_;
 };
 
+// The position groups (first key within 0.01), remembered per exact key: a key met
+// again gets the group it got then, as groups are only appended, and a survey's
+// keys repeat.
+class PositionGroups {
+ public:
+  PositionGroups() : slots_(4096) {}
+  std::uint32_t FindOrAppend(double key) {
+    // A NaN or an infinity matches nothing, not even itself: each is a new group.
+    if (!std::isfinite(key)) return static_cast<std::uint32_t>(classes_.FindOrAppend(key));
+    const auto bits = std::bit_cast<std::uint64_t>(key);
+    Slot& slot = slots_[(bits * 0x9E3779B97F4A7C15ull) >> 52];
+    if (slot.group == kNone || slot.bits != bits) {
+      slot.bits = bits;
+      slot.group = static_cast<std::uint32_t>(classes_.FindOrAppend(key));
+    }
+    return slot.group;
+  }
+  const arofdoubleM& keys() const { return classes_.values(); }
+
+ private:
+  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  struct Slot {
+    std::uint64_t bits = 0;
+    std::uint32_t group = kNone;
+  };
+  AbsoluteValueClasses classes_{0.01};
+  std::vector<Slot> slots_;
+};
+
 // ElectrodeToProfileOrigin, remembered per (electrode, profile): a survey has far
 // fewer of them than rows.
 class OriginDistances {
@@ -243,15 +273,14 @@ std::vector<TypicalPoint> EffectSearch::typicalCurve() const {
 
 EffectSearch PrepareEffectSearch(SurveyModel& model, EffectKind kind, int activeProfile) {
   const Columns c = ColumnsOf(kind);
-  const MeasurementTable& rows = model.Measurements;
+  MeasurementTable& rows = model.Measurements;
   const std::size_t curves = CurveCount(model, kind);
   EffectSearch s;
   s.kind = kind;
 
   // Position groups: the abscissa relative to the pair's centre, 0.01 apart. The
   // rows are read once; what the tables need of them is kept beside.
-  AbsoluteValueClasses keys(0.01);
-  std::vector<std::uint32_t> position(rows.size());
+  PositionGroups keys;
   std::vector<CellPut> puts;  // (position, curve, U/I) of the rows with U/I
   puts.reserve(rows.size());
   if (!rows.empty()) {
@@ -259,28 +288,42 @@ EffectSearch PrepareEffectSearch(SurveyModel& model, EffectKind kind, int active
     const double shift = (active.startPos + active.endPos) / 2;
     s.keyShift = shift;
     OriginDistances toOrigin(model);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      const MeasurementRow& r = rows[i];
-      const double e1 = r[c.first], e2 = r[c.second], profile = r[col::Profile];
-      double centre = 0;
-      if (e1 != -1 && e2 != -1) {
-        centre = (toOrigin(e1, profile) + toOrigin(e2, profile)) / 2;
-      } else if (e1 != -1) {
-        centre = toOrigin(e1, profile);
-      } else if (e2 != -1) {
-        centre = toOrigin(e2, profile);
+    // Column 31 is written as the row is read (a second pass over a large table
+    // waits for memory again) and put back when a later row is refused.
+    arofdoubleM before(rows.size());
+    std::size_t i = 0;
+    try {
+      for (; i < rows.size(); ++i) {
+        MeasurementRow& r = rows[i];
+        const double e1 = r[c.first], e2 = r[c.second], profile = r[col::Profile];
+        double centre = 0;
+        if (e1 != -1 && e2 != -1) {
+          centre = (toOrigin(e1, profile) + toOrigin(e2, profile)) / 2;
+        } else if (e1 != -1) {
+          centre = toOrigin(e1, profile);
+        } else if (e2 != -1) {
+          centre = toOrigin(e2, profile);
+        }
+        centre -= shift;
+        const std::uint32_t position = keys.FindOrAppend(r[c.key] - centre);
+        const double ui = r[col::UI];
+        if (ui != MissingValue) {
+          const auto curve =
+              static_cast<std::uint32_t>(CheckedIndex(r[c.group], curves, "Pair group", i));
+          puts.push_back({position, curve, ui});
+        }
+        double& cell = r[col::PositionClass];
+        before[i] = cell;
+        s.positionClassesChanged =
+            s.positionClassesChanged || !(cell == static_cast<double>(position));
+        cell = static_cast<double>(position);
       }
-      centre -= shift;
-      position[i] = static_cast<std::uint32_t>(keys.FindOrAppend(r[c.key] - centre));
-      const double ui = r[col::UI];
-      if (ui != MissingValue) {
-        const auto curve =
-            static_cast<std::uint32_t>(CheckedIndex(r[c.group], curves, "Pair group", i));
-        puts.push_back({position[i], curve, ui});
-      }
+    } catch (...) {
+      for (std::size_t k = 0; k < i; ++k) rows[k][col::PositionClass] = before[k];
+      throw;
     }
   }
-  s.positionKeys = keys.values();
+  s.positionKeys = keys.keys();
   const std::size_t positions = s.positionKeys.size();
 
   // Running geometric mean of U/I per (position, curve); its median per position.
@@ -309,12 +352,6 @@ EffectSearch PrepareEffectSearch(SurveyModel& model, EffectKind kind, int active
         s.levelFactors[curve] = f == MissingValue ? 1 : f;
       });
 
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    double& cell = model.Measurements[i][col::PositionClass];
-    const auto p = static_cast<double>(position[i]);
-    s.positionClassesChanged = s.positionClassesChanged || !(cell == p);
-    cell = p;
-  }
   return s;
 }
 
