@@ -144,50 +144,82 @@ void GroupSpacings(SurveyModel& model) {
   }
 }
 
-// A table of MissingValue with a few cells filled: cell (row, column) by key.
-// The values are kept as put and folded per cell once, in a sorted list: a hash
-// map of 100,000 cells cost a node each.
+// MedianOfSparseList of a row's cells; without NaNs (which split the dense sort)
+// and zeros (whose sign the sort's order decides) the value at the median's rank
+// is found by selection instead of a sort.
+double RowMedian(std::vector<std::pair<int, double>>& entries, int length, arofdoubleM& values) {
+  bool cut = static_cast<int>(entries.size()) < length;
+  values.clear();
+  for (const auto& e : entries) {
+    if (std::isnan(e.second) || e.second == 0) return MedianOfSparseList(entries, length);
+    cut = cut || e.second == MissingValue;
+    values.push_back(e.second);
+  }
+  std::size_t n = values.size();
+  if (cut) {
+    n = static_cast<std::size_t>(
+        std::partition(values.begin(), values.end(), [](double v) { return v < MissingValue; }) -
+        values.begin());
+  }
+  if (n < 2) return MissingValue;
+  const std::size_t kept = n > 8 ? n - 2 : n;
+  const auto at = values.begin() + static_cast<std::ptrdiff_t>(kept / 2);
+  std::nth_element(values.begin(), at, values.begin() + static_cast<std::ptrdiff_t>(n));
+  return *at;
+}
+
+// A table of MissingValue with a few cells filled: the values are kept as put and
+// folded per cell once.
 class SparseTable {
  public:
   explicit SparseTable(std::size_t expected) { puts_.reserve(expected); }
 
   // The running pairwise mean of the values put into a cell; a cell holding
   // MissingValue counts as empty, as in the full table.
-  void Put(int row, int column, double v) { puts_.push_back({Key(row, column), v}); }
+  void Put(int row, int column, double v) {
+    puts_.push_back({static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(column), v});
+  }
 
   // Median of every table row of `length` columns; MissingValue for empty rows.
   arofdoubleM RowMedians(int rowCount, int length) {
-    // Sorted by cell, a cell's values stay in put order for the running mean.
-    std::stable_sort(puts_.begin(), puts_.end(),
-                     [](const Entry& x, const Entry& y) { return x.first < y.first; });
-    std::size_t cells = 0;
-    for (const Entry& e : puts_) {
-      if (cells > 0 && puts_[cells - 1].first == e.first) {
-        double& cell = puts_[cells - 1].second;
-        cell = HasValue(cell) ? (e.second + cell) / 2 : e.second;
-      } else {
-        puts_[cells++] = e;
-      }
-    }
-    puts_.resize(cells);
-    arofdoubleM medians(static_cast<std::size_t>(rowCount), MissingValue);
+    // Gathered by row with a counting sort, which keeps put order for the running
+    // mean; a row's cells are found through a slot per column.
+    const auto rows = static_cast<std::size_t>(rowCount);
+    std::vector<std::size_t> start(rows + 1, 0);
+    for (const Entry& e : puts_) ++start[e.row + 1];
+    for (std::size_t r = 0; r < rows; ++r) start[r + 1] += start[r];
+    std::vector<std::size_t> next(start.begin(), start.end() - 1);
+    std::vector<std::uint32_t> order(puts_.size());
+    for (std::uint32_t k = 0; k < puts_.size(); ++k) order[next[puts_[k].row]++] = k;
+    std::vector<int> slot(static_cast<std::size_t>(length), -1);
+    arofdoubleM medians(rows, MissingValue);
     std::vector<std::pair<int, double>> entries;
-    for (std::size_t k = 0; k < puts_.size();) {
-      const std::uint64_t row = puts_[k].first >> 32;
+    arofdoubleM values;
+    for (std::size_t r = 0; r < rows; ++r) {
+      if (start[r] == start[r + 1]) continue;
       entries.clear();
-      for (; k < puts_.size() && puts_[k].first >> 32 == row; ++k)
-        entries.emplace_back(static_cast<int>(puts_[k].first & 0xFFFFFFFFu), puts_[k].second);
-      medians[static_cast<std::size_t>(row)] = MedianOfSparseList(entries, length);
+      for (std::size_t k = start[r]; k < start[r + 1]; ++k) {
+        const Entry& e = puts_[order[k]];
+        int& s = slot[e.column];
+        if (s == -1) {
+          s = static_cast<int>(entries.size());
+          entries.emplace_back(static_cast<int>(e.column), e.value);
+        } else {
+          double& cell = entries[static_cast<std::size_t>(s)].second;
+          cell = HasValue(cell) ? (e.value + cell) / 2 : e.value;
+        }
+      }
+      for (const auto& cell : entries) slot[static_cast<std::size_t>(cell.first)] = -1;
+      medians[r] = RowMedian(entries, length, values);
     }
     return medians;
   }
 
  private:
-  using Entry = std::pair<std::uint64_t, double>;
-  static std::uint64_t Key(int row, int column) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(row)) << 32) |
-           static_cast<std::uint32_t>(column);
-  }
+  struct Entry {
+    std::uint32_t row, column;
+    double value;
+  };
   std::vector<Entry> puts_;
 };
 
