@@ -222,6 +222,20 @@ void BM_EffectSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_EffectSearch)->ArgName("C")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The processing part of "Выделить C-эффект" up to its question on the user's
+// survey: the graph grouping with the curve normalisation, then the search.
+void BM_EffectGroupingAndSearch(benchmark::State& state) {
+  SurveyModel m = MakeFieldSurvey(EffectKind::C);
+  arofdoubleM factors;
+  for (auto _ : state) {
+    m.RegroupPending = true;
+    GroupRowsForGraphs(m, GraphControls{true, 0}, factors);
+    const EffectSearch s = PrepareEffectSearch(m, EffectKind::C, 0);
+    benchmark::DoNotOptimize(s.typicalValues.data());
+  }
+}
+BENCHMARK(BM_EffectGroupingAndSearch)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -23,20 +23,75 @@ bool HasValue(double v) { return v != MissingValue; }
 
 bool ElectrodePresent(double v) { return RoundToInt32Or(v, INT32_MIN) != -1; }
 
-double Midpoint(const MeasurementRow& row, int first, int second,
-                std::span<const elecrec> electrodes, std::span<const apr> profiles) {
+// `distance(electrode, profile)` is ElectrodeToProfileOrigin or a memory of it.
+template <typename Distance>
+double MidpointBy(const MeasurementRow& row, int first, int second, Distance distance) {
   const bool hasFirst = ElectrodePresent(row[first]);
   const bool hasSecond = ElectrodePresent(row[second]);
   const double p = row[col::Profile];
-  if (hasFirst && hasSecond) {
-    return (ElectrodeToProfileOrigin(row[first], p, electrodes, profiles) +
-            ElectrodeToProfileOrigin(row[second], p, electrodes, profiles)) /
-           2;
-  }
-  if (hasFirst) return ElectrodeToProfileOrigin(row[first], p, electrodes, profiles);
-  if (hasSecond) return ElectrodeToProfileOrigin(row[second], p, electrodes, profiles);
+  if (hasFirst && hasSecond) return (distance(row[first], p) + distance(row[second], p)) / 2;
+  if (hasFirst) return distance(row[first], p);
+  if (hasSecond) return distance(row[second], p);
   return 0.0;
 }
+
+double Midpoint(const MeasurementRow& row, int first, int second,
+                std::span<const elecrec> electrodes, std::span<const apr> profiles) {
+  return MidpointBy(row, first, second, [&](double e, double p) {
+    return ElectrodeToProfileOrigin(e, p, electrodes, profiles);
+  });
+}
+
+// ElectrodeToProfileOrigin, remembered per (electrode, profile): a survey has far
+// fewer of them than rows.
+class OriginDistances {
+ public:
+  explicit OriginDistances(const SurveyModel& model)
+      : model_(model), electrodes_(model.Electrodes.size()) {
+    const std::size_t size = electrodes_ * model.Profiles.size();
+    if (size <= (std::size_t{1} << 22)) known_.assign(size, MissingValue);
+  }
+  double operator()(double e, double profile) {
+    const std::int32_t ei = RoundToInt32Or(e, INT32_MIN), pi = RoundToInt32Or(profile, INT32_MIN);
+    if (ei < 0 || pi < 0 || static_cast<std::size_t>(ei) >= electrodes_ ||
+        static_cast<std::size_t>(pi) * electrodes_ >= known_.size()) {
+      return ElectrodeToProfileOrigin(e, profile, model_.Electrodes, model_.Profiles);
+    }
+    double& d = known_[static_cast<std::size_t>(pi) * electrodes_ + static_cast<std::size_t>(ei)];
+    if (d == MissingValue) d = ElectrodeToProfileOrigin(e, profile, model_.Electrodes, model_.Profiles);
+    return d;
+  }
+
+ private:
+  const SurveyModel& model_;
+  std::size_t electrodes_;
+  arofdoubleM known_;  // MissingValue: not yet asked
+};
+
+// ValueListIndex::IndexOf remembered per exact finite value: a value met again
+// gets the index it got then, as entries are only appended, and positions repeat.
+class RememberedValueIndex {
+ public:
+  explicit RememberedValueIndex(ValueListIndex& list) : list_(list), slots_(4096) {}
+  int IndexOf(double v) {
+    if (!std::isfinite(v)) return list_.IndexOf(v);
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    Slot& slot = slots_[(bits * 0x9E3779B97F4A7C15ull) >> 52];
+    if (slot.index == -1 || slot.bits != bits) {
+      slot.bits = bits;
+      slot.index = list_.IndexOf(v);
+    }
+    return slot.index;
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t bits = 0;
+    int index = -1;
+  };
+  ValueListIndex& list_;
+  std::vector<Slot> slots_;
+};
 
 // A pair's electrodes as the list keeps them; a value that is no integer at all
 // becomes INT32_MIN, so that such rows still share one pair.
@@ -306,12 +361,16 @@ void NormaliseGraphCurves(SurveyModel& model, const GraphControls& controls,
     centre = (active.startPos + active.endPos) / 2;
   }
   ValueListIndex positions(kPositionClassTolerance);
+  RememberedValueIndex remembered(positions);
+  OriginDistances origin(model);
   std::vector<int> rowClass(n);
   std::vector<int> rowPair(n);
+  arofdoubleM rowUI(n);  // kept beside: each pass over a large table waits for memory
   for (std::size_t i = 0; i < n; ++i) {
     const MeasurementRow& row = rows[i];
-    const double m = Midpoint(row, first, second, model.Electrodes, model.Profiles);
-    rowClass[i] = positions.IndexOf(row[abscissa] - (m - centre));
+    rowUI[i] = row[col::UI];
+    const double m = MidpointBy(row, first, second, origin);
+    rowClass[i] = remembered.IndexOf(row[abscissa] - (m - centre));
     const std::int32_t s = row.Int(pairColumn);
     if (s < 0 || s >= pairCount) {
       throw std::out_of_range("Row " + std::to_string(i) + ": pair index out of range (expected 0.." +
@@ -325,7 +384,7 @@ void NormaliseGraphCurves(SurveyModel& model, const GraphControls& controls,
   //    log U/I there.
   SparseTable logs(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const double ui = rows[i][col::UI];
+    const double ui = rowUI[i];
     if (HasValue(ui)) logs.Put(rowClass[i], rowPair[i], std::log(std::fabs(ui)));
   }
   arofdoubleM reference = logs.RowMedians(classCount, pairCount);
@@ -337,7 +396,7 @@ void NormaliseGraphCurves(SurveyModel& model, const GraphControls& controls,
   // 3. Each pair's ratio to the reference, median over its classes.
   SparseTable ratios(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const double ui = rows[i][col::UI];
+    const double ui = rowUI[i];
     const double v = reference[static_cast<std::size_t>(rowClass[i])];
     if (HasValue(ui) && HasValue(v)) ratios.Put(rowPair[i], rowClass[i], ui / v);
   }
