@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <random>
 
@@ -155,6 +156,85 @@ BENCHMARK(BM_Effect)
     ->ArgNames({"rows", "C"})
     ->ArgsProduct({{10000, 100000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+// The survey of the user's path (user_path.h): 400 electrodes at 2 m, dipole-dipole
+// a = 1..8, n = 1..25 by roll-along, 50,000 normal rows then their reciprocals;
+// grouped for the graphs as the effect commands group it.
+SurveyModel MakeFieldSurvey(EffectKind kind) {
+  std::mt19937 rng(7);
+  SurveyModel m;
+  apr profile;
+  for (int k = 0; k < 400; ++k) {
+    elecrec e;
+    e.x = 2.0 * k;
+    e.label = k + 1;
+    m.Electrodes.push_back(e);
+    profile.electrodes.push_back(k);
+  }
+  m.Profiles.push_back(profile);
+  FindProfileOrigins(m);
+  std::vector<std::array<int, 4>> quads;
+  for (int s = 0; s < 400 && quads.size() < 50000; ++s) {
+    for (int a = 1; a <= 8 && quads.size() < 50000; ++a) {
+      for (int n = 1; n <= 25 && quads.size() < 50000; ++n) {
+        if (s + a * (n + 2) < 400) quads.push_back({s, s + a, s + a * (n + 1), s + a * (n + 2)});
+      }
+    }
+  }
+  std::uniform_real_distribution<double> vp(10, 500), noise(0.97, 1.03);
+  std::vector<double> volts(quads.size());
+  for (double& v : volts) v = vp(rng);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+      const auto& q = quads[i];
+      MeasurementRow row;
+      const int s = pass == 0 ? 0 : 2;
+      row[col::A] = q[static_cast<std::size_t>(s)];
+      row[col::B] = q[static_cast<std::size_t>(s + 1)];
+      row[col::M] = q[static_cast<std::size_t>(2 - s)];
+      row[col::N] = q[static_cast<std::size_t>(3 - s)];
+      row[col::UI] = volts[i] / 100 * (pass == 0 ? 1 : noise(rng));
+      row[col::Profile] = 0;
+      m.Measurements.push_back(row);
+    }
+  }
+  for (std::size_t i = 0; i < m.Measurements.size(); ++i) ComputeRowGeometry(i, m, kCurrents);
+  ClassifyMNLengths(m);
+  GraphViewSettings saved = EnterEffectView(m, kind);
+  (void)saved;
+  arofdoubleM factors;
+  GroupRowsForGraphs(m, GraphControls{true, 0}, factors);
+  return m;
+}
+
+// The effect commands' own work before the cut-off is asked, on the user's survey.
+void BM_EffectSearch(benchmark::State& state) {
+  const EffectKind kind = state.range(0) == 0 ? EffectKind::P : EffectKind::C;
+  SurveyModel m = MakeFieldSurvey(kind);
+  std::size_t positions = 0;
+  for (auto _ : state) {
+    const EffectSearch s = PrepareEffectSearch(m, kind, 0);
+    positions = s.positionKeys.size();
+    benchmark::DoNotOptimize(s.typicalValues.data());
+  }
+  state.counters["positions"] = static_cast<double>(positions);
+  state.counters["rows"] = static_cast<double>(m.Measurements.size());
+}
+BENCHMARK(BM_EffectSearch)->ArgName("C")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The processing part of "Выделить C-эффект" up to its question on the user's
+// survey: the graph grouping with the curve normalisation, then the search.
+void BM_EffectGroupingAndSearch(benchmark::State& state) {
+  SurveyModel m = MakeFieldSurvey(EffectKind::C);
+  arofdoubleM factors;
+  for (auto _ : state) {
+    m.RegroupPending = true;
+    GroupRowsForGraphs(m, GraphControls{true, 0}, factors);
+    const EffectSearch s = PrepareEffectSearch(m, EffectKind::C, 0);
+    benchmark::DoNotOptimize(s.typicalValues.data());
+  }
+}
+BENCHMARK(BM_EffectGroupingAndSearch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

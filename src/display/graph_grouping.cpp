@@ -23,20 +23,75 @@ bool HasValue(double v) { return v != MissingValue; }
 
 bool ElectrodePresent(double v) { return RoundToInt32Or(v, INT32_MIN) != -1; }
 
-double Midpoint(const MeasurementRow& row, int first, int second,
-                std::span<const elecrec> electrodes, std::span<const apr> profiles) {
+// `distance(electrode, profile)` is ElectrodeToProfileOrigin or a memory of it.
+template <typename Distance>
+double MidpointBy(const MeasurementRow& row, int first, int second, Distance distance) {
   const bool hasFirst = ElectrodePresent(row[first]);
   const bool hasSecond = ElectrodePresent(row[second]);
   const double p = row[col::Profile];
-  if (hasFirst && hasSecond) {
-    return (ElectrodeToProfileOrigin(row[first], p, electrodes, profiles) +
-            ElectrodeToProfileOrigin(row[second], p, electrodes, profiles)) /
-           2;
-  }
-  if (hasFirst) return ElectrodeToProfileOrigin(row[first], p, electrodes, profiles);
-  if (hasSecond) return ElectrodeToProfileOrigin(row[second], p, electrodes, profiles);
+  if (hasFirst && hasSecond) return (distance(row[first], p) + distance(row[second], p)) / 2;
+  if (hasFirst) return distance(row[first], p);
+  if (hasSecond) return distance(row[second], p);
   return 0.0;
 }
+
+double Midpoint(const MeasurementRow& row, int first, int second,
+                std::span<const elecrec> electrodes, std::span<const apr> profiles) {
+  return MidpointBy(row, first, second, [&](double e, double p) {
+    return ElectrodeToProfileOrigin(e, p, electrodes, profiles);
+  });
+}
+
+// ElectrodeToProfileOrigin, remembered per (electrode, profile): a survey has far
+// fewer of them than rows.
+class OriginDistances {
+ public:
+  explicit OriginDistances(const SurveyModel& model)
+      : model_(model), electrodes_(model.Electrodes.size()) {
+    const std::size_t size = electrodes_ * model.Profiles.size();
+    if (size <= (std::size_t{1} << 22)) known_.assign(size, MissingValue);
+  }
+  double operator()(double e, double profile) {
+    const std::int32_t ei = RoundToInt32Or(e, INT32_MIN), pi = RoundToInt32Or(profile, INT32_MIN);
+    if (ei < 0 || pi < 0 || static_cast<std::size_t>(ei) >= electrodes_ ||
+        static_cast<std::size_t>(pi) * electrodes_ >= known_.size()) {
+      return ElectrodeToProfileOrigin(e, profile, model_.Electrodes, model_.Profiles);
+    }
+    double& d = known_[static_cast<std::size_t>(pi) * electrodes_ + static_cast<std::size_t>(ei)];
+    if (d == MissingValue) d = ElectrodeToProfileOrigin(e, profile, model_.Electrodes, model_.Profiles);
+    return d;
+  }
+
+ private:
+  const SurveyModel& model_;
+  std::size_t electrodes_;
+  arofdoubleM known_;  // MissingValue: not yet asked
+};
+
+// ValueListIndex::IndexOf remembered per exact finite value: a value met again
+// gets the index it got then, as entries are only appended, and positions repeat.
+class RememberedValueIndex {
+ public:
+  explicit RememberedValueIndex(ValueListIndex& list) : list_(list), slots_(4096) {}
+  int IndexOf(double v) {
+    if (!std::isfinite(v)) return list_.IndexOf(v);
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    Slot& slot = slots_[(bits * 0x9E3779B97F4A7C15ull) >> 52];
+    if (slot.index == -1 || slot.bits != bits) {
+      slot.bits = bits;
+      slot.index = list_.IndexOf(v);
+    }
+    return slot.index;
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t bits = 0;
+    int index = -1;
+  };
+  ValueListIndex& list_;
+  std::vector<Slot> slots_;
+};
 
 // A pair's electrodes as the list keeps them; a value that is no integer at all
 // becomes INT32_MIN, so that such rows still share one pair.
@@ -144,50 +199,82 @@ void GroupSpacings(SurveyModel& model) {
   }
 }
 
-// A table of MissingValue with a few cells filled: cell (row, column) by key.
-// The values are kept as put and folded per cell once, in a sorted list: a hash
-// map of 100,000 cells cost a node each.
+// MedianOfSparseList of a row's cells; without NaNs (which split the dense sort)
+// and zeros (whose sign the sort's order decides) the value at the median's rank
+// is found by selection instead of a sort.
+double RowMedian(std::vector<std::pair<int, double>>& entries, int length, arofdoubleM& values) {
+  bool cut = static_cast<int>(entries.size()) < length;
+  values.clear();
+  for (const auto& e : entries) {
+    if (std::isnan(e.second) || e.second == 0) return MedianOfSparseList(entries, length);
+    cut = cut || e.second == MissingValue;
+    values.push_back(e.second);
+  }
+  std::size_t n = values.size();
+  if (cut) {
+    n = static_cast<std::size_t>(
+        std::partition(values.begin(), values.end(), [](double v) { return v < MissingValue; }) -
+        values.begin());
+  }
+  if (n < 2) return MissingValue;
+  const std::size_t kept = n > 8 ? n - 2 : n;
+  const auto at = values.begin() + static_cast<std::ptrdiff_t>(kept / 2);
+  std::nth_element(values.begin(), at, values.begin() + static_cast<std::ptrdiff_t>(n));
+  return *at;
+}
+
+// A table of MissingValue with a few cells filled: the values are kept as put and
+// folded per cell once.
 class SparseTable {
  public:
   explicit SparseTable(std::size_t expected) { puts_.reserve(expected); }
 
   // The running pairwise mean of the values put into a cell; a cell holding
   // MissingValue counts as empty, as in the full table.
-  void Put(int row, int column, double v) { puts_.push_back({Key(row, column), v}); }
+  void Put(int row, int column, double v) {
+    puts_.push_back({static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(column), v});
+  }
 
   // Median of every table row of `length` columns; MissingValue for empty rows.
   arofdoubleM RowMedians(int rowCount, int length) {
-    // Sorted by cell, a cell's values stay in put order for the running mean.
-    std::stable_sort(puts_.begin(), puts_.end(),
-                     [](const Entry& x, const Entry& y) { return x.first < y.first; });
-    std::size_t cells = 0;
-    for (const Entry& e : puts_) {
-      if (cells > 0 && puts_[cells - 1].first == e.first) {
-        double& cell = puts_[cells - 1].second;
-        cell = HasValue(cell) ? (e.second + cell) / 2 : e.second;
-      } else {
-        puts_[cells++] = e;
-      }
-    }
-    puts_.resize(cells);
-    arofdoubleM medians(static_cast<std::size_t>(rowCount), MissingValue);
+    // Gathered by row with a counting sort, which keeps put order for the running
+    // mean; a row's cells are found through a slot per column.
+    const auto rows = static_cast<std::size_t>(rowCount);
+    std::vector<std::size_t> start(rows + 1, 0);
+    for (const Entry& e : puts_) ++start[e.row + 1];
+    for (std::size_t r = 0; r < rows; ++r) start[r + 1] += start[r];
+    std::vector<std::size_t> next(start.begin(), start.end() - 1);
+    std::vector<std::uint32_t> order(puts_.size());
+    for (std::uint32_t k = 0; k < puts_.size(); ++k) order[next[puts_[k].row]++] = k;
+    std::vector<int> slot(static_cast<std::size_t>(length), -1);
+    arofdoubleM medians(rows, MissingValue);
     std::vector<std::pair<int, double>> entries;
-    for (std::size_t k = 0; k < puts_.size();) {
-      const std::uint64_t row = puts_[k].first >> 32;
+    arofdoubleM values;
+    for (std::size_t r = 0; r < rows; ++r) {
+      if (start[r] == start[r + 1]) continue;
       entries.clear();
-      for (; k < puts_.size() && puts_[k].first >> 32 == row; ++k)
-        entries.emplace_back(static_cast<int>(puts_[k].first & 0xFFFFFFFFu), puts_[k].second);
-      medians[static_cast<std::size_t>(row)] = MedianOfSparseList(entries, length);
+      for (std::size_t k = start[r]; k < start[r + 1]; ++k) {
+        const Entry& e = puts_[order[k]];
+        int& s = slot[e.column];
+        if (s == -1) {
+          s = static_cast<int>(entries.size());
+          entries.emplace_back(static_cast<int>(e.column), e.value);
+        } else {
+          double& cell = entries[static_cast<std::size_t>(s)].second;
+          cell = HasValue(cell) ? (e.value + cell) / 2 : e.value;
+        }
+      }
+      for (const auto& cell : entries) slot[static_cast<std::size_t>(cell.first)] = -1;
+      medians[r] = RowMedian(entries, length, values);
     }
     return medians;
   }
 
  private:
-  using Entry = std::pair<std::uint64_t, double>;
-  static std::uint64_t Key(int row, int column) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(row)) << 32) |
-           static_cast<std::uint32_t>(column);
-  }
+  struct Entry {
+    std::uint32_t row, column;
+    double value;
+  };
   std::vector<Entry> puts_;
 };
 
@@ -274,12 +361,16 @@ void NormaliseGraphCurves(SurveyModel& model, const GraphControls& controls,
     centre = (active.startPos + active.endPos) / 2;
   }
   ValueListIndex positions(kPositionClassTolerance);
+  RememberedValueIndex remembered(positions);
+  OriginDistances origin(model);
   std::vector<int> rowClass(n);
   std::vector<int> rowPair(n);
+  arofdoubleM rowUI(n);  // kept beside: each pass over a large table waits for memory
   for (std::size_t i = 0; i < n; ++i) {
     const MeasurementRow& row = rows[i];
-    const double m = Midpoint(row, first, second, model.Electrodes, model.Profiles);
-    rowClass[i] = positions.IndexOf(row[abscissa] - (m - centre));
+    rowUI[i] = row[col::UI];
+    const double m = MidpointBy(row, first, second, origin);
+    rowClass[i] = remembered.IndexOf(row[abscissa] - (m - centre));
     const std::int32_t s = row.Int(pairColumn);
     if (s < 0 || s >= pairCount) {
       throw std::out_of_range("Row " + std::to_string(i) + ": pair index out of range (expected 0.." +
@@ -293,7 +384,7 @@ void NormaliseGraphCurves(SurveyModel& model, const GraphControls& controls,
   //    log U/I there.
   SparseTable logs(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const double ui = rows[i][col::UI];
+    const double ui = rowUI[i];
     if (HasValue(ui)) logs.Put(rowClass[i], rowPair[i], std::log(std::fabs(ui)));
   }
   arofdoubleM reference = logs.RowMedians(classCount, pairCount);
@@ -305,7 +396,7 @@ void NormaliseGraphCurves(SurveyModel& model, const GraphControls& controls,
   // 3. Each pair's ratio to the reference, median over its classes.
   SparseTable ratios(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const double ui = rows[i][col::UI];
+    const double ui = rowUI[i];
     const double v = reference[static_cast<std::size_t>(rowClass[i])];
     if (HasValue(ui) && HasValue(v)) ratios.Put(rowPair[i], rowClass[i], ui / v);
   }

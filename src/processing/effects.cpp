@@ -1,7 +1,10 @@
 #include "processing/effects.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -11,6 +14,7 @@
 #include "model/messages.h"
 #include "model/number_text.h"
 #include "model/value_lists.h"
+#include "platform/rounding.h"
 #include "processing/value_classes.h"
 
 namespace tarv {
@@ -42,10 +46,6 @@ std::size_t CheckedIndex(double v, std::size_t count, const char* what, std::siz
   return static_cast<std::size_t>(v);
 }
 
-std::uint64_t CellKey(std::size_t outer, std::size_t inner) {
-  return (static_cast<std::uint64_t>(outer) << 32) | static_cast<std::uint64_t>(inner);
-}
-
 // The median of one row of a matrix preset with MissingValue, from the cells that
 // were set: (index, value) sorted by index. A stretch of unset cells stands in the
 // list as one MissingValue, which leaves the sort-and-cut median unchanged.
@@ -62,44 +62,145 @@ double SparseMedian(std::span<const std::pair<std::size_t, double>> cells, std::
   return MedianOfValues(list);
 }
 
-// One row's contribution to a cell of a sparse matrix keyed by CellKey.
-struct CellEntry {
-  std::uint64_t key;
+// One row's contribution to a cell of a matrix: line `outer`, cell `inner`.
+struct CellPut {
+  std::uint32_t outer, inner;
   double value;
 };
 
-// Folds the entries of each cell in row order, as a running update over the rows
-// would: the first value as is, then `fold(cell, value)`. Sorted by key, which
-// orders the cells by (outer, inner); a hash map of 100,000 cells cost a node each.
-template <typename Fold>
-std::vector<CellEntry> FoldCells(std::vector<CellEntry> entries, Fold fold) {
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const CellEntry& a, const CellEntry& b) { return a.key < b.key; });
-  std::vector<CellEntry> cells;
-  for (const CellEntry& e : entries) {
-    if (!cells.empty() && cells.back().key == e.key) {
-      double& cell = cells.back().value;
-      cell = cell == MissingValue ? e.value : fold(cell, e.value);
-    } else {
-      cells.push_back(e);
+// Folds the puts of each cell in row order, as a running update over the rows
+// would (the first value as is, then `fold(cell, value)`), and calls
+// `take(outer, median)` once per line that has cells, with the median of the line
+// of `width` cells, the unset ones MissingValue. Lines are gathered by a counting
+// sort, which keeps row order; a line's cells are found through a slot per inner
+// index, so nothing is sorted but what a median needs.
+class LineMedians {
+ public:
+  template <typename Fold, typename Take>
+  void Run(std::size_t outerCount, std::size_t width, const std::vector<CellPut>& puts, Fold fold,
+           Take take) {
+    start_.assign(outerCount + 1, 0);
+    for (const CellPut& p : puts) ++start_[p.outer + 1];
+    for (std::size_t o = 0; o < outerCount; ++o) start_[o + 1] += start_[o];
+    order_.resize(puts.size());
+    next_.assign(start_.begin(), start_.end() - 1);
+    for (std::uint32_t k = 0; k < puts.size(); ++k) order_[next_[puts[k].outer]++] = k;
+    slot_.assign(width, -1);
+    for (std::size_t o = 0; o < outerCount; ++o) {
+      if (start_[o] == start_[o + 1]) continue;
+      values_.clear();
+      inners_.clear();
+      for (std::size_t k = start_[o]; k < start_[o + 1]; ++k) {
+        const CellPut& p = puts[order_[k]];
+        std::int32_t& s = slot_[p.inner];
+        if (s == -1) {
+          s = static_cast<std::int32_t>(values_.size());
+          values_.push_back(p.value);
+          inners_.push_back(p.inner);
+        } else {
+          double& cell = values_[static_cast<std::size_t>(s)];
+          cell = cell == MissingValue ? p.value : fold(cell, p.value);
+        }
+      }
+      for (std::uint32_t i : inners_) slot_[i] = -1;
+      take(o, Median(width));
     }
   }
-  return cells;
-}
 
-// Calls `take(outer, cells)` once per outer index that has cells, the cells being
-// (inner, value) sorted by inner.
-template <typename Take>
-void ForEachOuter(const std::vector<CellEntry>& sorted, Take take) {
-  std::vector<std::pair<std::size_t, double>> cells;
-  for (std::size_t k = 0; k < sorted.size();) {
-    const std::size_t outer = static_cast<std::size_t>(sorted[k].key >> 32);
-    cells.clear();
-    for (; k < sorted.size() && static_cast<std::size_t>(sorted[k].key >> 32) == outer; ++k)
-      cells.emplace_back(static_cast<std::size_t>(sorted[k].key & 0xFFFFFFFFu), sorted[k].value);
-    take(outer, std::span<const std::pair<std::size_t, double>>(cells));
+ private:
+  // MedianOfValues of the line: sorted, cut at the first MissingValue, the two
+  // largest dropped from nine or more, the value at index n div 2. Equal values
+  // are the same number, so the value at that rank is found without sorting; a
+  // NaN (which splits the sort) or a zero (whose sign the sort's order decides)
+  // takes the literal way.
+  double Median(std::size_t width) {
+    bool missing = values_.size() < width;
+    for (double v : values_) {
+      if (std::isnan(v) || v == 0) return LiteralMedian(width);
+      missing = missing || v == MissingValue;
+    }
+    std::size_t n = values_.size();
+    if (missing) {
+      n = static_cast<std::size_t>(
+          std::partition(values_.begin(), values_.end(), [](double v) { return v < MissingValue; }) -
+          values_.begin());
+    }
+    if (n < 2) return MissingValue;
+    const std::size_t kept = n > 8 ? n - 2 : n;
+    const auto at = values_.begin() + static_cast<std::ptrdiff_t>(kept / 2);
+    std::nth_element(values_.begin(), at, values_.begin() + static_cast<std::ptrdiff_t>(n));
+    return *at;
   }
-}
+
+  double LiteralMedian(std::size_t width) {
+    cells_.clear();
+    for (std::size_t k = 0; k < values_.size(); ++k) cells_.emplace_back(inners_[k], values_[k]);
+    std::sort(cells_.begin(), cells_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    return SparseMedian(cells_, width);
+  }
+
+  std::vector<std::size_t> start_, next_;
+  std::vector<std::uint32_t> order_, inners_;
+  std::vector<std::int32_t> slot_;
+  arofdoubleM values_;
+  std::vector<std::pair<std::size_t, double>> cells_;
+};
+
+// The position groups (first key within 0.01), remembered per exact key: a key met
+// again gets the group it got then, as groups are only appended, and a survey's
+// keys repeat.
+class PositionGroups {
+ public:
+  PositionGroups() : slots_(4096) {}
+  std::uint32_t FindOrAppend(double key) {
+    // A NaN or an infinity matches nothing, not even itself: each is a new group.
+    if (!std::isfinite(key)) return static_cast<std::uint32_t>(classes_.FindOrAppend(key));
+    const auto bits = std::bit_cast<std::uint64_t>(key);
+    Slot& slot = slots_[(bits * 0x9E3779B97F4A7C15ull) >> 52];
+    if (slot.group == kNone || slot.bits != bits) {
+      slot.bits = bits;
+      slot.group = static_cast<std::uint32_t>(classes_.FindOrAppend(key));
+    }
+    return slot.group;
+  }
+  const arofdoubleM& keys() const { return classes_.values(); }
+
+ private:
+  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  struct Slot {
+    std::uint64_t bits = 0;
+    std::uint32_t group = kNone;
+  };
+  AbsoluteValueClasses classes_{0.01};
+  std::vector<Slot> slots_;
+};
+
+// ElectrodeToProfileOrigin, remembered per (electrode, profile): a survey has far
+// fewer of them than rows.
+class OriginDistances {
+ public:
+  OriginDistances(const SurveyModel& model)
+      : model_(model), electrodes_(model.Electrodes.size()) {
+    const std::size_t size = electrodes_ * model.Profiles.size();
+    if (size <= (std::size_t{1} << 22)) known_.assign(size, MissingValue);
+  }
+  double operator()(double e, double profile) {
+    const std::int32_t ei = RoundToInt32Or(e, INT_MIN), pi = RoundToInt32Or(profile, INT_MIN);
+    if (ei < 0 || pi < 0 || static_cast<std::size_t>(ei) >= electrodes_ ||
+        static_cast<std::size_t>(pi) * electrodes_ >= known_.size()) {
+      return ElectrodeToProfileOrigin(e, profile, model_.Electrodes, model_.Profiles);
+    }
+    double& d = known_[static_cast<std::size_t>(pi) * electrodes_ + static_cast<std::size_t>(ei)];
+    if (d == MissingValue) d = ElectrodeToProfileOrigin(e, profile, model_.Electrodes, model_.Profiles);
+    return d;
+  }
+
+ private:
+  const SurveyModel& model_;
+  std::size_t electrodes_;
+  arofdoubleM known_;  // MissingValue: not yet asked
+};
 
 // Fills every MissingValue of `typical` with the value of the position whose key
 // is strictly nearest among those that had a value (the first of equally near
@@ -172,79 +273,85 @@ std::vector<TypicalPoint> EffectSearch::typicalCurve() const {
 
 EffectSearch PrepareEffectSearch(SurveyModel& model, EffectKind kind, int activeProfile) {
   const Columns c = ColumnsOf(kind);
-  const MeasurementTable& rows = model.Measurements;
+  MeasurementTable& rows = model.Measurements;
   const std::size_t curves = CurveCount(model, kind);
   EffectSearch s;
   s.kind = kind;
 
-  // Position groups: the abscissa relative to the pair's centre, 0.01 apart.
-  AbsoluteValueClasses keys(0.01);
-  std::vector<std::size_t> position(rows.size());
+  // Position groups: the abscissa relative to the pair's centre, 0.01 apart. The
+  // rows are read once; what the tables need of them is kept beside.
+  PositionGroups keys;
+  std::vector<CellPut> puts;  // (position, curve, U/I) of the rows with U/I
+  puts.reserve(rows.size());
   if (!rows.empty()) {
     const apr& active = model.ProfileAt(activeProfile);
     const double shift = (active.startPos + active.endPos) / 2;
     s.keyShift = shift;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      const MeasurementRow& r = rows[i];
-      const double e1 = r[c.first], e2 = r[c.second];
-      auto toOrigin = [&](double e) {
-        return ElectrodeToProfileOrigin(e, r[col::Profile], model.Electrodes, model.Profiles);
-      };
-      double centre = 0;
-      if (e1 != -1 && e2 != -1) {
-        centre = (toOrigin(e1) + toOrigin(e2)) / 2;
-      } else if (e1 != -1) {
-        centre = toOrigin(e1);
-      } else if (e2 != -1) {
-        centre = toOrigin(e2);
+    OriginDistances toOrigin(model);
+    // Column 31 is written as the row is read (a second pass over a large table
+    // waits for memory again) and put back when a later row is refused.
+    arofdoubleM before(rows.size());
+    std::size_t i = 0;
+    try {
+      for (; i < rows.size(); ++i) {
+        MeasurementRow& r = rows[i];
+        const double e1 = r[c.first], e2 = r[c.second], profile = r[col::Profile];
+        double centre = 0;
+        if (e1 != -1 && e2 != -1) {
+          centre = (toOrigin(e1, profile) + toOrigin(e2, profile)) / 2;
+        } else if (e1 != -1) {
+          centre = toOrigin(e1, profile);
+        } else if (e2 != -1) {
+          centre = toOrigin(e2, profile);
+        }
+        centre -= shift;
+        const std::uint32_t position = keys.FindOrAppend(r[c.key] - centre);
+        const double ui = r[col::UI];
+        if (ui != MissingValue) {
+          const auto curve =
+              static_cast<std::uint32_t>(CheckedIndex(r[c.group], curves, "Pair group", i));
+          puts.push_back({position, curve, ui});
+        }
+        double& cell = r[col::PositionClass];
+        before[i] = cell;
+        s.positionClassesChanged =
+            s.positionClassesChanged || !(cell == static_cast<double>(position));
+        cell = static_cast<double>(position);
       }
-      centre -= shift;
-      position[i] = static_cast<std::size_t>(keys.FindOrAppend(r[c.key] - centre));
-      if (r[col::UI] != MissingValue) CheckedIndex(r[c.group], curves, "Pair group", i);
+    } catch (...) {
+      for (std::size_t k = 0; k < i; ++k) rows[k][col::PositionClass] = before[k];
+      throw;
     }
   }
-  s.positionKeys = keys.values();
+  s.positionKeys = keys.keys();
   const std::size_t positions = s.positionKeys.size();
 
-  // Running geometric mean of U/I per (position, curve).
-  std::vector<CellEntry> entries;
-  entries.reserve(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const double ui = rows[i][col::UI];
-    if (ui == MissingValue) continue;
-    entries.push_back({CellKey(position[i], static_cast<std::size_t>(rows[i][c.group])), ui});
-  }
-  const std::vector<CellEntry> cells = FoldCells(std::move(entries), [](double cell, double ui) {
-    return std::exp((std::log(cell) + std::log(std::fabs(ui))) / 2);
-  });
+  // Running geometric mean of U/I per (position, curve); its median per position.
+  LineMedians medians;
   s.typicalValues.assign(positions, MissingValue);
-  ForEachOuter(cells, [&](std::size_t p, std::span<const std::pair<std::size_t, double>> byCurve) {
-    s.typicalValues[p] = SparseMedian(byCurve, curves);
-  });
+  medians.Run(
+      positions, curves, puts,
+      [](double cell, double ui) { return std::exp((std::log(cell) + std::log(std::fabs(ui))) / 2); },
+      [&](std::size_t p, double median) { s.typicalValues[p] = median; });
   FillGaps(s.positionKeys, s.typicalValues);
 
   // Running mean of U/I over the typical value per (curve, position).
-  entries.clear();
-  entries.reserve(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const double ui = rows[i][col::UI];
-    const double typical = s.typicalValues[position[i]];
-    if (ui == MissingValue || typical == MissingValue) continue;
-    entries.push_back({CellKey(static_cast<std::size_t>(rows[i][c.group]), position[i]), ui / typical});
+  std::size_t kept = 0;
+  for (const CellPut& put : puts) {
+    const double typical = s.typicalValues[put.outer];
+    if (typical == MissingValue) continue;
+    puts[kept++] = {put.inner, put.outer, put.value / typical};
   }
-  const std::vector<CellEntry> ratios =
-      FoldCells(std::move(entries), [](double cell, double r) { return (cell + r) / 2; });
+  puts.resize(kept);
   s.levelFactors.assign(curves, 1.0);
-  ForEachOuter(ratios,
-               [&](std::size_t curve, std::span<const std::pair<std::size_t, double>> byPosition) {
-                 double m = SparseMedian(byPosition, positions);
-                 if (m == MissingValue) m = 1;
-                 const double f = 1 / m;
-                 s.levelFactors[curve] = f == MissingValue ? 1 : f;
-               });
+  medians.Run(
+      curves, positions, puts, [](double cell, double r) { return (cell + r) / 2; },
+      [&](std::size_t curve, double median) {
+        if (median == MissingValue) median = 1;
+        const double f = 1 / median;
+        s.levelFactors[curve] = f == MissingValue ? 1 : f;
+      });
 
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    model.Measurements[i][col::PositionClass] = static_cast<double>(position[i]);
   return s;
 }
 
@@ -275,17 +382,9 @@ namespace {
 
 EffectResult MarkEffect(SurveyModel& model, EffectKind kind, int activeProfile, Prompt& prompt,
                         const std::function<void(const EffectSearch&)>& showTypicalCurve) {
-  arofdoubleM before;
-  before.reserve(model.Measurements.size());
-  for (const MeasurementRow& r : model.Measurements) before.push_back(r[col::PositionClass]);
   const EffectSearch search = PrepareEffectSearch(model, kind, activeProfile);
   EffectResult result;
-  for (std::size_t i = 0; i < before.size(); ++i) {
-    if (!(before[i] == model.Measurements[i][col::PositionClass])) {
-      result.changes = Change::RowValues;
-      break;
-    }
-  }
+  if (search.positionClassesChanged) result.changes = Change::RowValues;
   if (showTypicalCurve) showTypicalCurve(search);
   const std::optional<std::string> answer = prompt.InputText(Message(2), "", "0.5");
   if (!answer) {

@@ -45,6 +45,8 @@ struct EffectSearch {
   // The keys are taken from the middle of the active profile; the graph view's
   // joint curves have their abscissa from the pair's centre itself.
   double keyShift = 0;
+  // Some row's column 31 was written with another value.
+  bool positionClassesChanged = false;
   // The typical curve at the abscissa of the joint curves it is drawn with, in
   // ascending abscissa.
   std::vector<TypicalPoint> typicalCurve() const;

@@ -5,8 +5,11 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <random>
+#include <set>
 
+#include "display/graph_grouping.h"
 #include "fixtures.h"
 #include "model/geometry.h"
 #include "model/messages.h"
@@ -409,6 +412,102 @@ TEST(EffectSearch, SparseTablesMatchTheDenseOnes) {
     }
   }
   EXPECT_GT(selected, 1000);
+}
+
+enum class Layout { PoleDipole, DipoleDipole, Gradient };
+
+// A survey as the field brings it, grouped for the graphs as the effect command
+// groups it: rows of one layout on a line whose electrodes stand a few millimetres
+// off their 1 m marks (so that keys fall on both sides of the 0.01 tolerance), with
+// repeated rows, rows without U/I, zero, negative and NaN values, and an absent
+// electrode now and then.
+SurveyModel FieldSurvey(Layout layout, EffectKind kind, int rows, std::mt19937& rng) {
+  constexpr int kElectrodes = 48;
+  const double offsets[] = {0, 0.004, 0.006, 0.011, 0.015};
+  std::uniform_int_distribution<int> pick(0, 99), offset(0, 4), spacing(1, 4), level(1, 8),
+      start(0, kElectrodes - 1);
+  std::uniform_real_distribution<double> value(0.5, 200);
+  SurveyModel m = LineSurvey(kElectrodes);
+  for (elecrec& e : m.Electrodes) e.x += offsets[offset(rng)];
+  m.Profiles[0].startPos = 3;
+  m.Profiles[0].endPos = 40;
+  FindProfileOrigins(m);
+  while (static_cast<int>(m.Measurements.size()) < rows) {
+    const int a = spacing(rng), n = level(rng), s = start(rng);
+    int A = s, B = s + a, M0 = s + a * (n + 1), N = M0 + a;
+    if (layout == Layout::PoleDipole) {
+      A = -1;
+    } else if (layout == Layout::Gradient) {
+      A = 0;
+      B = kElectrodes - 1;
+      M0 = 1 + s % (kElectrodes - 3);
+      N = std::min(M0 + a, kElectrodes - 2);
+    }
+    if (std::max({A, B, M0, N}) >= kElectrodes) continue;
+    const int v = pick(rng);
+    if (v < 3) N = -1;
+    MeasurementRow r = Row(A, B, M0, N, value(rng));
+    if (v >= 3 && v < 13) r[col::UI] = M;
+    if (v == 13) r[col::UI] = 0;
+    if (v == 14) r[col::UI] = -value(rng);
+    if (v == 15) r[col::UI] = std::numeric_limits<double>::quiet_NaN();
+    m.Measurements.push_back(r);
+    // A repeat of the same quadrupole: two values for one cell.
+    if (v >= 80) {
+      r[col::UI] = r[col::UI] == M ? value(rng) : r[col::UI] * 1.1;
+      m.Measurements.push_back(r);
+    }
+  }
+  const double currents[] = {0.001};
+  for (std::size_t i = 0; i < m.Measurements.size(); ++i) ComputeRowGeometry(i, m, currents);
+  EnterEffectView(m, kind);
+  arofdoubleM factors;
+  GroupRowsForGraphs(m, GraphControls{true, 0}, factors);
+  return m;
+}
+
+TEST(EffectSearch, GeneratedSurveysMatchTheLiteralSearch) {
+  std::mt19937 rng(31);
+  int selected = 0, crowded = 0;
+  for (Layout layout : {Layout::PoleDipole, Layout::DipoleDipole, Layout::Gradient}) {
+    for (EffectKind kind : {EffectKind::P, EffectKind::C}) {
+      for (int rows : {3, 40, 400, 3000}) {
+        const std::string where = "layout " + std::to_string(static_cast<int>(layout)) +
+                                  (kind == EffectKind::P ? " P " : " C ") + std::to_string(rows);
+        SurveyModel a = FieldSurvey(layout, kind, rows, rng), b = a;
+        const EffectSearch got = PrepareEffectSearch(a, kind, 0);
+        EffectSearch want = ReferenceSearch(b, kind, 0);
+        want.keyShift = (b.Profiles[0].startPos + b.Profiles[0].endPos) / 2;
+        ASSERT_TRUE(SameBits(got.positionKeys, want.positionKeys)) << where;
+        ASSERT_TRUE(SameBits(got.typicalValues, want.typicalValues)) << where;
+        ASSERT_TRUE(SameBits(got.levelFactors, want.levelFactors)) << where;
+        ASSERT_EQ(testing::FirstDifference(a.Measurements, b.Measurements), -1) << where;
+        const std::vector<TypicalPoint> gotCurve = got.typicalCurve(), wantCurve = want.typicalCurve();
+        ASSERT_EQ(gotCurve.size(), wantCurve.size()) << where;
+        for (std::size_t k = 0; k < gotCurve.size(); ++k) {
+          ASSERT_TRUE(SameBits(arofdoubleM{gotCurve[k].key, gotCurve[k].value},
+                               arofdoubleM{wantCurve[k].key, wantCurve[k].value}))
+              << where << " point " << k;
+        }
+        for (double cutoff : {0.02, 0.5}) {
+          SurveyModel x = a, y = b;
+          ApplyEffectCutoff(x.Measurements, got, cutoff);
+          ReferenceCutoff(y.Measurements, want, cutoff);
+          ASSERT_EQ(testing::FirstDifference(x.Measurements, y.Measurements), -1) << where;
+          selected += static_cast<int>(SelectedRows(x.Measurements).size());
+        }
+        // Medians of nine or more cells drop their two largest: make sure they occur.
+        const int group = kind == EffectKind::P ? col::AbGroup : col::MnGroup;
+        std::map<double, std::set<double>> curvesAt;
+        for (const MeasurementRow& r : a.Measurements) {
+          if (r[col::UI] != M) curvesAt[r[col::PositionClass]].insert(r[group]);
+        }
+        for (const auto& [position, curves] : curvesAt) crowded += curves.size() >= 9 ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(selected, 1000);
+  EXPECT_GT(crowded, 50);
 }
 
 }  // namespace
