@@ -55,8 +55,8 @@ namespace {
 // is held (a held button's timers repeat a spin box's step, say).
 class UndoTickActivity final : public QObject {
  public:
-  UndoTickActivity(QObject* parent, QTimer* timer, bool& activity, bool& fired)
-      : QObject(parent), timer_(timer), activity_(activity), fired_(fired) {}
+  UndoTickActivity(QObject* parent, QTimer* timer, bool& activity, bool& fired, bool& asleep)
+      : QObject(parent), timer_(timer), activity_(activity), fired_(fired), asleep_(asleep) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
@@ -101,6 +101,12 @@ class UndoTickActivity final : public QObject {
         watched->inherits("QUnifiedTimer") || watched->inherits("QAnimationDriver"))
       return false;
     activity_ = true;
+    if (asleep_) {
+      // The timer slept through the idle time: it ticks again, its first tick a
+      // whole interval after this event, as a running timer's would be at most.
+      asleep_ = false;
+      timer_->start();
+    }
     return false;
   }
 
@@ -108,6 +114,7 @@ class UndoTickActivity final : public QObject {
   QTimer* timer_;
   bool& activity_;
   bool& fired_;
+  bool& asleep_;
 };
 
 // Image indices of the cable view button: 7 shows the chart on the cable tab.
@@ -279,7 +286,8 @@ void CableTab::BuildControls(QWidget* page, QWidget* protocolPage) {
     if (form_.mainPages()->widget(index) == page) guarded(&CableTab::TabSheet2Show)();
   });
   if (auto* timer2 = form_.findChild<QTimer*>("Timer2")) {
-    activity_ = new UndoTickActivity(this, timer2, modelMayDiffer_, timerFired_);
+    undoTimer_ = timer2;
+    activity_ = new UndoTickActivity(this, timer2, modelMayDiffer_, timerFired_, undoTimerAsleep_);
     QCoreApplication::instance()->installEventFilter(activity_);
     connect(timer2, &QTimer::timeout, this, guarded(&CableTab::Timer2Tick));
     timer2->start();
@@ -779,10 +787,21 @@ bool CableTab::eventFilter(QObject* watched, QEvent* event) {
 void CableTab::Timer2Tick() {
   const bool fired = timerFired_;
   timerFired_ = false;
-  if (fired && !modelMayDiffer_) return;
+  if (fired && !modelMayDiffer_) {
+    // Nothing to compare: the timer sleeps until an event that can run a command,
+    // so that an idle window is not woken every interval.
+    undoTimer_->stop();
+    undoTimerAsleep_ = true;
+    return;
+  }
   if (busy_ > 0) return;
   modelMayDiffer_ = false;
   Timer2Timer();
+}
+
+void CableTab::StopUndoTimer() {
+  undoTimerAsleep_ = false;
+  if (undoTimer_) undoTimer_->stop();
 }
 
 void CableTab::Timer2Timer() {

@@ -24,6 +24,7 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QSpinBox;
+class QTimer;
 class QLineEdit;
 class QToolButton;
 class QWidget;
@@ -81,6 +82,8 @@ class CableTab : public QObject {
   // idle window costs nothing whatever the survey's size. A tick from elsewhere
   // (a direct call) always compares.
   void Timer2Tick();
+  // Stops the undo timer for good (the window closes): no event wakes it again.
+  void StopUndoTimer();
   void N67Click();
   void N87Click();
   void N01Click();
@@ -164,6 +167,9 @@ class CableTab : public QObject {
   // Set by every event that can run a command, cleared by the comparison.
   bool modelMayDiffer_ = true;
   bool timerFired_ = false;  // the running Timer2 is delivering this tick
+  QTimer* undoTimer_ = nullptr;
+  // Timer2 stopped by a tick with nothing to compare; the next such event starts it.
+  bool undoTimerAsleep_ = false;
   QObject* activity_ = nullptr;
   std::optional<std::filesystem::path> reliefFileName_;
 };

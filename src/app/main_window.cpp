@@ -954,6 +954,7 @@ void TForm1::FormClose() {
   if (settingsWritten_) return;
   settingsWritten_ = true;
   findChild<QTimer*>("Timer2")->stop();
+  if (cableTab_) cableTab_->StopUndoTimer();
   const Status bar = services_->SavePseudoSectionSettings("ps1");
   // Kept in memory and written once; the first refusal is the one reported.
   IniFile ini = IniFile::ProgramSettings();

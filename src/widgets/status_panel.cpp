@@ -14,6 +14,9 @@ StatusPanel::StatusPanel(QWidget* parent, int minWidth)
   // A hidden child: it takes the panel's font and style and asks for no layout.
   probe_->hide();
   setMinimumWidth(minWidth);
+  // Opaque: a new text repaints the panel alone, not the bar and window beneath it.
+  // The fill is the bar's own background, so the panel looks as before.
+  setAutoFillBackground(true);
 }
 
 bool StatusPanel::WithinLeastWidth(const QString& text) const {
@@ -36,11 +39,15 @@ bool StatusPanel::WithinLeastWidth(const QString& text) const {
 }
 
 int StatusPanel::NaturalWidth() const {
+  // Asked again by the paint that follows each new text: measured once.
+  if (measuredWidth_ >= 0 && measuredFormat_ == textFormat() && measuredText_ == text()) return measuredWidth_;
+  measuredText_ = text();
+  measuredFormat_ = textFormat();
   // A pointer position's short text leaves the panel its least width: shaping it
   // to learn that, on every move of the pointer, was most of the move's work.
-  if (WithinLeastWidth(text())) return minWidth_;
+  if (WithinLeastWidth(text())) return measuredWidth_ = minWidth_;
   if (probe_->text() != text()) probe_->setText(text());
-  return std::max(minWidth_, probe_->sizeHint().width());
+  return measuredWidth_ = std::max(minWidth_, probe_->sizeHint().width());
 }
 
 void StatusPanel::Hold() {
@@ -78,6 +85,7 @@ void StatusPanel::changeEvent(QEvent* event) {
   // A new font or style changes the text's width and height alike.
   if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
     emptyWidth_ = -1;
+    measuredWidth_ = -1;
     Release();
   }
   QLabel::changeEvent(event);

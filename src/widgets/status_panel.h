@@ -37,6 +37,10 @@ class StatusPanel : public QLabel {
   QLabel* probe_;
   // The probe's width for no text (margins, frame), -1 until measured for the font.
   mutable int emptyWidth_ = -1;
+  // The last text measured by NaturalWidth, its format and width (-1: none).
+  mutable QString measuredText_;
+  mutable Qt::TextFormat measuredFormat_ = Qt::AutoText;
+  mutable int measuredWidth_ = -1;
   bool held_ = false;
   bool releasePending_ = false;
 };

@@ -557,8 +557,11 @@ TEST_F(CableTabTest, TheRunningTimerComparesAfterEventsThatCanRunACommand) {
     c.deliver();
     Fire(timer);
     EXPECT_EQ(stamp() != first, c.seen) << c.event;
+    // A tick with nothing to compare stops the timer until such an event.
+    EXPECT_EQ(timer->isActive(), c.seen) << c.event;
     // Nothing is lost: the tick after the next event sees the change.
     QTest::keyClick(grid3_, Qt::Key_Down);
+    EXPECT_TRUE(timer->isActive()) << c.event;
     Fire(timer);
     EXPECT_EQ(stamp(), first + 1) << c.event;
   }
@@ -574,6 +577,36 @@ TEST_F(CableTabTest, TheRunningTimerComparesAfterEventsThatCanRunACommand) {
   ASSERT_EQ(Electrodes()[1].x, 6);
   Click("abcToolbarButton5");
   EXPECT_EQ(xs(), before);
+}
+
+// An idle window is not woken by the undo timer: it sleeps after a tick with nothing
+// to compare, the pointer passing leaves it asleep, and a typed change wakes it and
+// is seen by its next tick, undone by the button. Closed, the window's timer stays
+// stopped whatever comes.
+TEST_F(CableTabTest, TheUndoTimerSleepsWhileTheWindowIsIdle) {
+  LayOut(6, "5", 0);
+  QApplication::processEvents();
+  auto* timer = W<QTimer>("Timer2");
+  Fire(timer);  // the laid-out cable
+  ASSERT_TRUE(timer->isActive());
+  Fire(timer);
+  EXPECT_FALSE(timer->isActive());
+  for (int x = 5; x < 60; x += 5) QTest::mouseMove(grid3_->viewport(), QPoint(x, 30));
+  QApplication::processEvents();
+  EXPECT_FALSE(timer->isActive());
+  const double before = Electrodes()[1].x;
+  const int stamp = form_->model().History[NewestHistorySlot(form_->model())].stamp;
+  Type(1, 2, "6");
+  ASSERT_TRUE(timer->isActive());
+  EXPECT_EQ(timer->interval(), 2000);
+  QTest::qWait(2300);  // the running timer's own tick
+  ASSERT_EQ(Electrodes()[1].x, 6);
+  EXPECT_NE(form_->model().History[NewestHistorySlot(form_->model())].stamp, stamp);
+  Click("abcToolbarButton5");
+  EXPECT_EQ(Electrodes()[1].x, before);
+  tab_->StopUndoTimer();
+  QTest::keyClick(grid3_, Qt::Key_Down);
+  EXPECT_FALSE(timer->isActive());
 }
 
 TEST_F(CableTabTest, TheTimerTakesNoSnapshotWhileACommandAsks) {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <algorithm>
@@ -61,6 +62,12 @@ struct StatusWindow {
   std::vector<QLabel*> panels;
 };
 
+// The pixels of `w` as its window shows them.
+QImage Shown(QWidget* w) {
+  const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+  return w->window()->screen()->grabWindow(w->window()->winId(), at.x(), at.y(), w->width(), w->height()).toImage();
+}
+
 // Pointer positions: texts of one width in a fixed-pitch digit font.
 TEST(StatusPanelTest, AnotherTextOfTheSameWidthRepaintsThePanelAloneWithoutLayout) {
   StatusWindow w(true);
@@ -90,9 +97,41 @@ TEST(StatusPanelTest, AnotherTextOfTheSameWidthRepaintsThePanelAloneWithoutLayou
     EXPECT_EQ(counter.Of(w.panels[1], QEvent::Paint) > 0, c.repaint);
     EXPECT_EQ(counter.Of(w.panels[0], QEvent::Paint), 0);
     EXPECT_EQ(counter.Of(w.panels[2], QEvent::Paint), 0);
+    // The panel paints its own background: the bar and the window beneath it are
+    // not painted again for a text.
+    EXPECT_EQ(counter.Of(w.window.statusBar(), QEvent::Paint), 0);
+    EXPECT_EQ(counter.Of(&w.window, QEvent::Paint), 0);
     EXPECT_EQ(w.Geometries(), before);
   }
   QApplication::instance()->removeEventFilter(&counter);
+}
+
+// Painting its own background, the panel looks as a plain label on the bar does:
+// the same pixels for every text, in the window's palette and in another one.
+TEST(StatusPanelTest, PanelsLookAsPlainLabelsForEveryText) {
+  StatusWindow own(true);
+  StatusWindow plain(false);
+  const QString texts[] = {"X = 1.00  Y = 2.00", "X = 1.50  Y = 2.00", "", QString(40, 'W'), "X = 3.25"};
+  for (const bool tinted : {false, true}) {
+    if (tinted) {
+      for (auto* w : {&own, &plain}) {
+        QPalette pal = w->window.palette();
+        pal.setColor(QPalette::Window, QColor(200, 230, 180));
+        w->window.setPalette(pal);
+      }
+    }
+    for (const QString& text : texts) {
+      SCOPED_TRACE(text.toStdString() + (tinted ? " tinted" : ""));
+      for (auto* w : {&own, &plain}) {
+        w->Set(1, text);
+        w->Set(0, text);
+      }
+      StatusWindow::Settle();
+      ASSERT_EQ(own.Geometries(), plain.Geometries());
+      // As shown: the window's pixels after the panels were repainted for the text.
+      EXPECT_EQ(Shown(own.window.statusBar()), Shown(plain.window.statusBar()));
+    }
+  }
 }
 
 // The rule kept: whatever the texts, the panels lie where plain labels would lie.
