@@ -17,7 +17,7 @@ PACKAGES=(
   libalglib-dev libjpeg-dev
   fonts-dejavu-core fonts-liberation2 poppler-utils
   clang libclang-rt-dev lld
-  python3 xvfb openbox xdotool x11-utils imagemagick
+  python3 xvfb openbox xdotool x11-utils imagemagick procps
   dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 
@@ -99,6 +99,12 @@ fuzz() {
   return "$failed"
 }
 
+kill_tree() {  # kill_tree <pid>: the process and everything it started
+  local child
+  for child in $(pgrep -P "$1" || true); do kill_tree "$child"; done
+  kill "$1" 2>/dev/null || true
+}
+
 case "${1:-}" in
   run)
     install_missing
@@ -112,6 +118,25 @@ case "${1:-}" in
     build build "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
       --target tarvprotocol --target tarvprotocol-sgd --target survey-convert \
       --target tarv_benchmarks
+    # The sanitized build and the thread-sanitizer build go on beside the real-program
+    # cases, at the lowest priority: the cases mostly wait, and when their programs run
+    # they take the cores first. Its output is kept in build-check.log.
+    # Every test is built with clang under AddressSanitizer and
+    # UndefinedBehaviorSanitizer: the libraries at -O1 and instrumented for the fuzzer
+    # too, so that the same build serves the fuzz targets; the test programs' own code
+    # unoptimised, which halves the compile time. Each test program runs as a few
+    # shards, not a process a test.
+    (
+      renice -n 19 -p "$BASHPID" >/dev/null
+      build build-check -DCMAKE_CXX_COMPILER=clang++ -DTARV_BUILD_FUZZ=ON -DTARV_BUILD_BENCH=OFF \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
+        -DTARV_TESTS_UNOPTIMISED=ON -DTARV_TEST_SHARDS=4
+      cmake -S . -B build-tsan -G Ninja -DTARV_SANITIZE_THREAD=ON -DTARV_BUILD_GUI=OFF \
+        -DTARV_BUILD_BENCH=OFF >/dev/null
+      cmake --build build-tsan -j "$JOBS" --target instruments_test
+    ) >build-check.log 2>&1 &
+    checks=$!
+    trap 'kill_tree $checks' EXIT
     # The real-program cases: the built program on its own X display (Xvfb + openbox)
     # per case, driven by X events (tests/real/). Half the cores, and two at least: each
     # case runs an X server, a window manager and the program, and mostly waits for
@@ -120,19 +145,15 @@ case "${1:-}" in
     real_jobs=$(((JOBS + 1) / 2))
     ((real_jobs >= 2)) || real_jobs=2
     (cd build && ctest -L real --output-on-failure -j "$real_jobs" --repeat until-pass:2)
-    # Every test once, built with clang under AddressSanitizer and
-    # UndefinedBehaviorSanitizer: the libraries at -O1 and instrumented for the fuzzer
-    # too, so that the same build serves the fuzz targets; the test programs' own code
-    # unoptimised, which halves the compile time. Each test program runs as a few
-    # shards, not a process a test.
-    build build-check -DCMAKE_CXX_COMPILER=clang++ -DTARV_BUILD_FUZZ=ON -DTARV_BUILD_BENCH=OFF \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
-      -DTARV_TESTS_UNOPTIMISED=ON -DTARV_TEST_SHARDS=4
+    if ! wait "$checks"; then
+      tail -n 60 build-check.log >&2
+      echo "the sanitized or thread-sanitizer build failed: build-check.log" >&2
+      exit 1
+    fi
+    trap - EXIT
+    tail -n 3 build-check.log
     (cd build-check && QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --output-on-failure -j "$JOBS")
-    cmake -S . -B build-tsan -G Ninja -DTARV_SANITIZE_THREAD=ON -DTARV_BUILD_GUI=OFF \
-      -DTARV_BUILD_BENCH=OFF >/dev/null
-    cmake --build build-tsan -j "$JOBS" --target instruments_test
     TSAN_OPTIONS=halt_on_error=1 ./build-tsan/tests/instruments/instruments_test --gtest_brief=1
     fuzz build-check
     ;;
