@@ -620,6 +620,21 @@ class Program:
         program has done what the last event asked, painting included)."""
         wait_idle(self.pid, quiet, timeout, display=self.display)
 
+    def close_by_window_manager(self, w, timeout=15):
+        """alt+F4 to the window that has the keyboard, openbox's close; the exit code.
+        On a loaded machine openbox now and then lets the key through to the program
+        as a plain key press (the program's X event log shows Alt and F4 arriving, and
+        no close request): the key is pressed once more, as a user would, when the
+        window is still the program's only one a few seconds later."""
+        w.wait_active()
+        w.key("alt+F4")
+        with contextlib.suppress(subprocess.TimeoutExpired):
+            return self.proc.wait(3)
+        with contextlib.suppress(Exception):
+            if [x.id for x in self.windows()] == [w.id]:
+                w.key("alt+F4")
+        return self.wait_exit(timeout)
+
     def wait_exit(self, timeout=10):
         try:
             return self.proc.wait(timeout)

@@ -16,8 +16,7 @@ class StartAndExit(unittest.TestCase):
                 w.wait_active()
                 p.wait_idle()
                 self.assertRegex(w.title, "TARV")
-                w.key("alt+F4")  # openbox's close
-                self.assertEqual(p.wait_exit(15), 0)
+                self.assertEqual(p.close_by_window_manager(w), 0)
                 self.assertEqual(p.settings()["params"]["lang"], code)
 
 
@@ -41,9 +40,7 @@ class AnotherBuildOnGivenCores(unittest.TestCase):
                 for t in threads:
                     self.assertEqual(os.sched_getaffinity(int(t)), {core}, "thread %s" % t)
                 # openbox's close goes to the window it has given the keyboard.
-                w.wait_active()
-                w.key("alt+F4")
-                self.assertEqual(p.wait_exit(15), 0)
+                self.assertEqual(p.close_by_window_manager(w), 0)
 
 
 if __name__ == "__main__":
