@@ -42,32 +42,6 @@ double Midpoint(const MeasurementRow& row, int first, int second,
   });
 }
 
-// ElectrodeToProfileOrigin, remembered per (electrode, profile): a survey has far
-// fewer of them than rows.
-class OriginDistances {
- public:
-  explicit OriginDistances(const SurveyModel& model)
-      : model_(model), electrodes_(model.Electrodes.size()) {
-    const std::size_t size = electrodes_ * model.Profiles.size();
-    if (size <= (std::size_t{1} << 22)) known_.assign(size, MissingValue);
-  }
-  double operator()(double e, double profile) {
-    const std::int32_t ei = RoundToInt32Or(e, INT32_MIN), pi = RoundToInt32Or(profile, INT32_MIN);
-    if (ei < 0 || pi < 0 || static_cast<std::size_t>(ei) >= electrodes_ ||
-        static_cast<std::size_t>(pi) * electrodes_ >= known_.size()) {
-      return ElectrodeToProfileOrigin(e, profile, model_.Electrodes, model_.Profiles);
-    }
-    double& d = known_[static_cast<std::size_t>(pi) * electrodes_ + static_cast<std::size_t>(ei)];
-    if (d == MissingValue) d = ElectrodeToProfileOrigin(e, profile, model_.Electrodes, model_.Profiles);
-    return d;
-  }
-
- private:
-  const SurveyModel& model_;
-  std::size_t electrodes_;
-  arofdoubleM known_;  // MissingValue: not yet asked
-};
-
 // ValueListIndex::IndexOf remembered per exact finite value: a value met again
 // gets the index it got then, as entries are only appended, and positions repeat.
 class RememberedValueIndex {
@@ -362,7 +336,7 @@ void NormaliseGraphCurves(SurveyModel& model, const GraphControls& controls,
   }
   ValueListIndex positions(kPositionClassTolerance);
   RememberedValueIndex remembered(positions);
-  OriginDistances origin(model);
+  ProfileOriginDistances origin(model);
   std::vector<int> rowClass(n);
   std::vector<int> rowPair(n);
   arofdoubleM rowUI(n);  // kept beside: each pass over a large table waits for memory

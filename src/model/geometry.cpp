@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -104,6 +105,23 @@ double ElectrodeToProfileOrigin(double e, double p, std::span<const elecrec> ele
     ThrowBadIndex("Electrode", e, electrodes.size());
   }
   return detail::Position(ei, pi, electrodes, profiles);
+}
+
+ProfileOriginDistances::ProfileOriginDistances(const SurveyModel& model)
+    : model_(model), electrodes_(model.Electrodes.size()) {
+  const std::size_t size = electrodes_ * model.Profiles.size();
+  if (size <= (std::size_t{1} << 22)) known_.assign(size, MissingValue);
+}
+
+double ProfileOriginDistances::operator()(double e, double profile) {
+  const std::int32_t ei = RoundToInt32Or(e, INT32_MIN), pi = RoundToInt32Or(profile, INT32_MIN);
+  if (ei < 0 || pi < 0 || static_cast<std::size_t>(ei) >= electrodes_ ||
+      static_cast<std::size_t>(pi) * electrodes_ >= known_.size()) {
+    return ElectrodeToProfileOrigin(e, profile, model_.Electrodes, model_.Profiles);
+  }
+  double& d = known_[static_cast<std::size_t>(pi) * electrodes_ + static_cast<std::size_t>(ei)];
+  if (d == MissingValue) d = ElectrodeToProfileOrigin(e, profile, model_.Electrodes, model_.Profiles);
+  return d;
 }
 
 double PositionAlongProfile(double e, double p, std::span<const elecrec> electrodes,

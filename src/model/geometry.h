@@ -14,6 +14,7 @@
 // error (std::out_of_range) in the distance and position routines.
 #include <cstddef>
 #include <span>
+#include <vector>
 
 #include "model/survey.h"
 
@@ -32,6 +33,20 @@ double ElectrodeDistance(int i, int j, std::span<const elecrec> electrodes);
 // of -1 included).
 double ElectrodeToProfileOrigin(double e, double p, std::span<const elecrec> electrodes,
                                 std::span<const apr> profiles);
+
+// ElectrodeToProfileOrigin remembered per (electrode, profile) pair, for passes over
+// many rows: a survey has far fewer pairs than rows. Indices it cannot remember are
+// asked afresh, with the same results and errors.
+class ProfileOriginDistances {
+ public:
+  explicit ProfileOriginDistances(const SurveyModel& model);
+  double operator()(double e, double profile);
+
+ private:
+  const SurveyModel& model_;
+  std::size_t electrodes_;
+  std::vector<double> known_;  // MissingValue: not yet asked
+};
 
 // Position of electrode e along profile p: its straight-line 3-D distance from the
 // profile origin, never a signed projection. 1e50 when e or p is -1, otherwise the

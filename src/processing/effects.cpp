@@ -176,32 +176,6 @@ class PositionGroups {
   std::vector<Slot> slots_;
 };
 
-// ElectrodeToProfileOrigin, remembered per (electrode, profile): a survey has far
-// fewer of them than rows.
-class OriginDistances {
- public:
-  OriginDistances(const SurveyModel& model)
-      : model_(model), electrodes_(model.Electrodes.size()) {
-    const std::size_t size = electrodes_ * model.Profiles.size();
-    if (size <= (std::size_t{1} << 22)) known_.assign(size, MissingValue);
-  }
-  double operator()(double e, double profile) {
-    const std::int32_t ei = RoundToInt32Or(e, INT_MIN), pi = RoundToInt32Or(profile, INT_MIN);
-    if (ei < 0 || pi < 0 || static_cast<std::size_t>(ei) >= electrodes_ ||
-        static_cast<std::size_t>(pi) * electrodes_ >= known_.size()) {
-      return ElectrodeToProfileOrigin(e, profile, model_.Electrodes, model_.Profiles);
-    }
-    double& d = known_[static_cast<std::size_t>(pi) * electrodes_ + static_cast<std::size_t>(ei)];
-    if (d == MissingValue) d = ElectrodeToProfileOrigin(e, profile, model_.Electrodes, model_.Profiles);
-    return d;
-  }
-
- private:
-  const SurveyModel& model_;
-  std::size_t electrodes_;
-  arofdoubleM known_;  // MissingValue: not yet asked
-};
-
 // Fills every MissingValue of `typical` with the value of the position whose key
 // is strictly nearest among those that had a value (the first of equally near
 // ones); with none, or a key that is no finite number, the gap stays.
@@ -287,7 +261,7 @@ EffectSearch PrepareEffectSearch(SurveyModel& model, EffectKind kind, int active
     const apr& active = model.ProfileAt(activeProfile);
     const double shift = (active.startPos + active.endPos) / 2;
     s.keyShift = shift;
-    OriginDistances toOrigin(model);
+    ProfileOriginDistances toOrigin(model);
     // Column 31 is written as the row is read (a second pass over a large table
     // waits for memory again) and put back when a later row is refused.
     arofdoubleM before(rows.size());
