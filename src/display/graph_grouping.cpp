@@ -12,6 +12,7 @@
 
 #include "display/list_indexes.h"
 #include "model/geometry.h"
+#include "model/value_lists.h"
 #include "platform/first_seen_index.h"
 #include "platform/rounding.h"
 
@@ -184,17 +185,7 @@ double RowMedian(std::vector<std::pair<int, double>>& entries, int length, arofd
     cut = cut || e.second == MissingValue;
     values.push_back(e.second);
   }
-  std::size_t n = values.size();
-  if (cut) {
-    n = static_cast<std::size_t>(
-        std::partition(values.begin(), values.end(), [](double v) { return v < MissingValue; }) -
-        values.begin());
-  }
-  if (n < 2) return MissingValue;
-  const std::size_t kept = n > 8 ? n - 2 : n;
-  const auto at = values.begin() + static_cast<std::ptrdiff_t>(kept / 2);
-  std::nth_element(values.begin(), at, values.begin() + static_cast<std::ptrdiff_t>(n));
-  return *at;
+  return MedianOfValuesBySelection(values, cut);
 }
 
 // A table of MissingValue with a few cells filled: the values are kept as put and

@@ -125,4 +125,18 @@ double MedianOfValues(arofdoubleM& list) {
   return list[list.size() / 2];
 }
 
+double MedianOfValuesBySelection(arofdoubleM& values, bool cut) {
+  std::size_t n = values.size();
+  if (cut) {
+    n = static_cast<std::size_t>(
+        std::partition(values.begin(), values.end(), [](double v) { return v < MissingValue; }) -
+        values.begin());
+  }
+  if (n < 2) return MissingValue;
+  const std::size_t kept = n > 8 ? n - 2 : n;
+  const auto at = values.begin() + static_cast<std::ptrdiff_t>(kept / 2);
+  std::nth_element(values.begin(), at, values.begin() + static_cast<std::ptrdiff_t>(n));
+  return *at;
+}
+
 }  // namespace tarv

@@ -71,4 +71,10 @@ void SortInts(arofintM& list);
 // left as cut.
 double MedianOfValues(arofdoubleM& list);
 
+// The same median found by selection instead of a sort, for values with no NaN and
+// no zero (a sort decides where those end up: take MedianOfValues for them). With
+// `cut`, the list holds a gap or a MissingValue and only the values below
+// MissingValue count. The values are reordered.
+double MedianOfValuesBySelection(arofdoubleM& values, bool cut);
+
 }  // namespace tarv

@@ -119,17 +119,7 @@ class LineMedians {
       if (std::isnan(v) || v == 0) return LiteralMedian(width);
       missing = missing || v == MissingValue;
     }
-    std::size_t n = values_.size();
-    if (missing) {
-      n = static_cast<std::size_t>(
-          std::partition(values_.begin(), values_.end(), [](double v) { return v < MissingValue; }) -
-          values_.begin());
-    }
-    if (n < 2) return MissingValue;
-    const std::size_t kept = n > 8 ? n - 2 : n;
-    const auto at = values_.begin() + static_cast<std::ptrdiff_t>(kept / 2);
-    std::nth_element(values_.begin(), at, values_.begin() + static_cast<std::ptrdiff_t>(n));
-    return *at;
+    return MedianOfValuesBySelection(values_, missing);
   }
 
   double LiteralMedian(std::size_t width) {

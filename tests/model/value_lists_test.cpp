@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
 
@@ -54,6 +56,25 @@ TEST(MedianOfValues, Cases) {
   for (auto& c : cases) {
     EXPECT_EQ(MedianOfValues(c.values), c.median) << c.name;
     EXPECT_EQ(c.values, c.after) << c.name;
+  }
+}
+
+// By selection the median is the sorted one's for every list without NaN or zero:
+// gaps (MissingValue) anywhere, values above the marker, ties, every length round
+// the rule's limits of two and nine values.
+TEST(MedianOfValues, BySelectionAgreesWithTheSortedMedian) {
+  std::mt19937 random(17);
+  const double pool[] = {M, M, 2e9, -4, 1.5, 1.5, 3, 7, 7, 11, -0.25, 1e-300};
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(pool) - 1);
+  for (std::size_t length = 0; length <= 24; ++length) {
+    for (int round = 0; round < 200; ++round) {
+      arofdoubleM values(length);
+      for (double& v : values) v = pool[pick(random)];
+      const bool cut = std::find(values.begin(), values.end(), M) != values.end();
+      arofdoubleM sorted = values, selected = values;
+      ASSERT_EQ(MedianOfValuesBySelection(selected, cut), MedianOfValues(sorted))
+          << "length " << length << " round " << round;
+    }
   }
 }
 
