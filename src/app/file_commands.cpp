@@ -24,6 +24,7 @@
 #include "model/messages.h"
 #include "model/undo_history.h"
 #include "platform/big_block_allocator.h"
+#include "platform/memory_return.h"
 #include "platform/ini_file.h"
 #include "platform/scope_guard.h"
 #include "platform/qt/qt_file_chooser.h"
@@ -193,8 +194,9 @@ bool FileCommands::OpenDataFile(const std::filesystem::path& file, int filter, b
   // After the open's last recomputation: the tabs and the view have taken the
   // survey over, and it is still the file's survey.
   form_.MarkSurveySaved();
-  // The previous survey's tables, snapshots and views have been freed.
-  big_block::ReturnFreeMemory();
+  // The previous survey's tables, snapshots and views have been freed: given back
+  // aside, so that the window shows the survey without waiting for the kernel.
+  big_block::ReturnFreeMemoryAside();
   return true;
 }
 

@@ -168,6 +168,7 @@ void ReleaseKept() noexcept {
 
 void ReturnFreeMemory() noexcept {
   ReleaseKept();
+  GrowHeapTop();
   // The allocator keeps freed small blocks' pages mapped until told otherwise.
   TrimHeap();
 }
