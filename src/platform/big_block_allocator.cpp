@@ -83,7 +83,7 @@ void GrowHeapTop() noexcept {
 #if defined(__GLIBC__)
   if (!heapReserveKept.load(std::memory_order_relaxed)) return;
   const struct mallinfo2 info = mallinfo2();
-  if (info.keepcost >= kHeapReserve / 2) return;
+  if (info.keepcost >= kHeapReserve) return;
   // Below the threshold for separate mappings, they are cut from freed memory first
   // and then from the top, until the heap grows by the reserve it is told to add.
   constexpr std::size_t kStep = std::size_t{120} << 10;
@@ -101,10 +101,11 @@ void GrowHeapTop() noexcept {
 
 bool KeepHeapReserve() noexcept {
 #if defined(__GLIBC__)
-  // Either setting also fixes the allocator's threshold for separate mappings at
-  // its least: a block of 128 kB or more is mapped apart and given back whole when
-  // freed, so the heap holds small objects only.
-  if (mallopt(M_TOP_PAD, static_cast<int>(kHeapReserve)) == 1 &&
+  // Setting these fixes the allocator's own threshold for separate mappings too: it
+  // is set where that threshold ends up once large blocks have been freed, so that
+  // blocks below it keep coming from the heap and are reused.
+  if (mallopt(M_MMAP_THRESHOLD, static_cast<int>(kMappedThreshold)) == 1 &&
+      mallopt(M_TOP_PAD, static_cast<int>(kHeapReserve)) == 1 &&
       mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kHeapReserve)) == 1)
     heapReserveKept.store(true, std::memory_order_relaxed);
 #endif

@@ -35,8 +35,9 @@ std::size_t KeptBytes() noexcept;
 // The heap keeps this much room at its top, mapped, when its free pages are given
 // back: a page mapped on first touch costs tens of microseconds on a virtual
 // machine, and a large survey's graph view cuts some 30 MB of small objects at
-// once.
+// once. Blocks from kMappedThreshold up get mappings of their own.
 inline constexpr std::size_t kHeapReserve = std::size_t{40} << 20;
+inline constexpr std::size_t kMappedThreshold = std::size_t{32} << 20;
 // Once, at the start, before the heap is in use. False where the allocator cannot
 // be tuned: the heap's free pages are then given back whole.
 bool KeepHeapReserve() noexcept;
