@@ -13,6 +13,7 @@
 #include "display/list_indexes.h"
 #include "model/geometry.h"
 #include "model/value_lists.h"
+#include "platform/exact_value_memo.h"
 #include "platform/first_seen_index.h"
 #include "platform/rounding.h"
 
@@ -47,25 +48,14 @@ double Midpoint(const MeasurementRow& row, int first, int second,
 // gets the index it got then, as entries are only appended, and positions repeat.
 class RememberedValueIndex {
  public:
-  explicit RememberedValueIndex(ValueListIndex& list) : list_(list), slots_(4096) {}
+  explicit RememberedValueIndex(ValueListIndex& list) : list_(list) {}
   int IndexOf(double v) {
-    if (!std::isfinite(v)) return list_.IndexOf(v);
-    const auto bits = std::bit_cast<std::uint64_t>(v);
-    Slot& slot = slots_[(bits * 0x9E3779B97F4A7C15ull) >> 52];
-    if (slot.index == -1 || slot.bits != bits) {
-      slot.bits = bits;
-      slot.index = list_.IndexOf(v);
-    }
-    return slot.index;
+    return static_cast<int>(memo_.Get(v, [this](double x) { return list_.IndexOf(x); }));
   }
 
  private:
-  struct Slot {
-    std::uint64_t bits = 0;
-    int index = -1;
-  };
   ValueListIndex& list_;
-  std::vector<Slot> slots_;
+  ExactValueMemo memo_;
 };
 
 // A pair's electrodes as the list keeps them; a value that is no integer at all

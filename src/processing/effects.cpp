@@ -1,7 +1,6 @@
 #include "processing/effects.h"
 
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include "model/messages.h"
 #include "model/number_text.h"
 #include "model/value_lists.h"
+#include "platform/exact_value_memo.h"
 #include "platform/rounding.h"
 #include "processing/value_classes.h"
 
@@ -142,28 +142,16 @@ class LineMedians {
 // keys repeat.
 class PositionGroups {
  public:
-  PositionGroups() : slots_(4096) {}
   std::uint32_t FindOrAppend(double key) {
     // A NaN or an infinity matches nothing, not even itself: each is a new group.
-    if (!std::isfinite(key)) return static_cast<std::uint32_t>(classes_.FindOrAppend(key));
-    const auto bits = std::bit_cast<std::uint64_t>(key);
-    Slot& slot = slots_[(bits * 0x9E3779B97F4A7C15ull) >> 52];
-    if (slot.group == kNone || slot.bits != bits) {
-      slot.bits = bits;
-      slot.group = static_cast<std::uint32_t>(classes_.FindOrAppend(key));
-    }
-    return slot.group;
+    return static_cast<std::uint32_t>(
+        memo_.Get(key, [this](double k) { return classes_.FindOrAppend(k); }));
   }
   const arofdoubleM& keys() const { return classes_.values(); }
 
  private:
-  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-  struct Slot {
-    std::uint64_t bits = 0;
-    std::uint32_t group = kNone;
-  };
   AbsoluteValueClasses classes_{0.01};
-  std::vector<Slot> slots_;
+  ExactValueMemo memo_;
 };
 
 // Fills every MissingValue of `typical` with the value of the position whose key
