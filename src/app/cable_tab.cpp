@@ -594,7 +594,7 @@ bool CableTab::Chart1Zoom(const MarkRect& rect) {
 
 void CableTab::Chart1MouseMove(double x, double y) {
   if (!pointerPanel_) pointerPanel_ = form_.findChild<QLabel*>("StatusBar1Panel1");
-  StatusPanel::Show(pointerPanel_, U(CableChartMouseText(x, y)));
+  StatusPanel::ShowPointer(pointerPanel_, U(CableChartMouseText(x, y)));
 }
 
 void CableTab::ShowProfileResult(const ProfileResult& r) {

@@ -33,8 +33,12 @@ class ProtocolDisplayLink final : public DisplayGridLink {
     form_.protocolTab().RefreshProtocolRows(rows);
   }
   void SetStatusText(int panel, const std::string& text) override {
-    StatusPanel::Show(form_.findChild<QLabel*>(QStringLiteral("StatusBar1Panel%1").arg(panel)),
-                      QString::fromStdString(text));
+    auto* label = form_.findChild<QLabel*>(QStringLiteral("StatusBar1Panel%1").arg(panel));
+    // Panel 1 follows the pointer over the chart.
+    if (panel == 1)
+      StatusPanel::ShowPointer(label, QString::fromStdString(text));
+    else
+      StatusPanel::Show(label, QString::fromStdString(text));
   }
   std::string SelectionStatus() const override { return FormatSelectionStatus(form_.model()); }
 

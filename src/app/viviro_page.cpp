@@ -338,7 +338,7 @@ void VivIroPage::SpeedButton23Click() {
     form3_->SetLeftAxisAutomatic();
     form3_->ClearUpperSeries();
     auto* panel = form_.findChild<QLabel*>("StatusBar1Panel1");
-    const QString kept = panel ? panel->text() : QString();
+    const QString kept = StatusPanel::LatestText(panel);
     const auto bars = tab_->SpeedButton23Click(SwitchModeIndex(), form_.isVivIroVariant());
     StatusPanel::Show(panel, kept);
     if (bars) grounding_->ShowBars(*bars);

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QMetaObject>
+#include <QTimerEvent>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -65,6 +66,9 @@ void StatusPanel::Release() {
 }
 
 void StatusPanel::SetPanelText(const QString& text) {
+  // Another text replaces a pointer's text still waiting.
+  pointerTextPending_ = false;
+  pendingPointerText_.clear();
   if (text == this->text()) return;
   // Held only once the bar has laid the panel out for its present text: the held
   // size is then the one the layout would give it anyway.
@@ -79,6 +83,45 @@ void StatusPanel::Show(QLabel* panel, const QString& text) {
     own->SetPanelText(text);
   else
     panel->setText(text);
+}
+
+void StatusPanel::SetPointerText(const QString& text) {
+  if (pointerTimer_.isActive()) {
+    pendingPointerText_ = text;
+    pointerTextPending_ = text != this->text();
+    return;
+  }
+  SetPanelText(text);
+  pointerTimer_.start(kPointerIntervalMs, this);
+}
+
+void StatusPanel::ShowPointer(QLabel* panel, const QString& text) {
+  if (panel == nullptr) return;
+  if (auto* own = dynamic_cast<StatusPanel*>(panel))
+    own->SetPointerText(text);
+  else
+    panel->setText(text);
+}
+
+QString StatusPanel::LatestText(const QLabel* panel) {
+  if (panel == nullptr) return {};
+  if (const auto* own = dynamic_cast<const StatusPanel*>(panel); own && own->pointerTextPending_)
+    return own->pendingPointerText_;
+  return panel->text();
+}
+
+void StatusPanel::timerEvent(QTimerEvent* event) {
+  if (event->timerId() != pointerTimer_.timerId()) {
+    QLabel::timerEvent(event);
+    return;
+  }
+  if (!pointerTextPending_) {
+    // A quiet interval: the next text is shown at once.
+    pointerTimer_.stop();
+    return;
+  }
+  const QString text = pendingPointerText_;
+  SetPanelText(text);  // the interval runs on from here
 }
 
 void StatusPanel::changeEvent(QEvent* event) {

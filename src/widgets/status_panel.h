@@ -2,6 +2,7 @@
 // A panel of a status bar whose text changes often (the pointer's position): a new
 // text of the same width repaints the panel alone. A plain label asks the whole
 // window to lay itself out again on every text, since any text may change its size.
+#include <QBasicTimer>
 #include <QLabel>
 
 namespace tarv {
@@ -17,6 +18,16 @@ class StatusPanel : public QLabel {
   // Any status bar label: a StatusPanel by its own rule, another by setText.
   static void Show(QLabel* panel, const QString& text);
 
+  // A text that follows the pointer (its position over a chart): shown at once
+  // after a quiet spell, and otherwise at most once an interval, the latest one. A
+  // pointer moving over the window repaints the panel a few times a second, not
+  // on every move; the last position is always the one left shown.
+  static constexpr int kPointerIntervalMs = 100;
+  void SetPointerText(const QString& text);
+  static void ShowPointer(QLabel* panel, const QString& text);
+  // The text shown, or the pointer's text waiting for its turn.
+  static QString LatestText(const QLabel* panel);
+
   // The width the bar's layout gives the panel for its text.
   int NaturalWidth() const;
   // Whether the panel's size is held, so a text change asks for no layout.
@@ -25,6 +36,7 @@ class StatusPanel : public QLabel {
  protected:
   void changeEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
 
  private:
   void Hold();
@@ -43,6 +55,11 @@ class StatusPanel : public QLabel {
   mutable int measuredWidth_ = -1;
   bool held_ = false;
   bool releasePending_ = false;
+  // The pointer's interval: a basic timer, whose ticks are no command for the
+  // window's activity watch.
+  QBasicTimer pointerTimer_;
+  QString pendingPointerText_;
+  bool pointerTextPending_ = false;
 };
 
 }  // namespace tarv

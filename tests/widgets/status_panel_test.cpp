@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QScreen>
 #include <QStatusBar>
@@ -207,6 +208,52 @@ TEST(StatusPanelTest, FontChangeSizesThePanelAgain) {
     StatusWindow::Settle();
   }
   EXPECT_EQ(own.Geometries(), plain.Geometries());
+}
+
+// The pointer moving over a chart: its positions repaint the panel a few times a
+// second, the latest position is the one left shown, and any other text replaces a
+// position still waiting.
+TEST(StatusPanelTest, PointerTextsRepaintAtMostOnceAnIntervalAndLeaveTheLatestShown) {
+  StatusWindow w(true);
+  auto* panel = static_cast<StatusPanel*>(w.panels[1]);
+  const auto pointer = [](int i) { return QStringLiteral("X = %1.25  Y = 3.50").arg(10 + i); };
+  StatusPanel::ShowPointer(panel, pointer(0));
+  EXPECT_EQ(panel->text(), pointer(0));  // after a quiet spell: at once
+  StatusWindow::Settle();
+  EventCounter counter;
+  panel->installEventFilter(&counter);
+  // 40 moves 20 ms apart: 800 ms, room for 8 or 9 intervals.
+  QElapsedTimer clock;
+  clock.start();
+  for (int i = 1; i <= 40; ++i) {
+    StatusPanel::ShowPointer(panel, pointer(i));
+    EXPECT_EQ(StatusPanel::LatestText(panel), pointer(i));
+    while (clock.elapsed() < 20 * i) QTest::qWait(2);
+  }
+  QTest::qWait(2 * StatusPanel::kPointerIntervalMs);
+  StatusWindow::Settle();
+  EXPECT_EQ(panel->text(), pointer(40));
+  const int paints = counter.Of(panel, QEvent::Paint);
+  EXPECT_GE(paints, 2);
+  EXPECT_LE(paints, static_cast<int>(clock.elapsed() / StatusPanel::kPointerIntervalMs) + 2);
+
+  // After a quiet interval the next position is shown at once again.
+  StatusPanel::ShowPointer(panel, pointer(41));
+  EXPECT_EQ(panel->text(), pointer(41));
+  // Another text, as a command shows it, is not overwritten by a position waiting.
+  StatusPanel::ShowPointer(panel, pointer(42));
+  EXPECT_EQ(panel->text(), pointer(41));
+  StatusPanel::Show(panel, "Electrodes 28/28");
+  EXPECT_EQ(StatusPanel::LatestText(panel), QString("Electrodes 28/28"));
+  QTest::qWait(2 * StatusPanel::kPointerIntervalMs);
+  EXPECT_EQ(panel->text(), QString("Electrodes 28/28"));
+
+  // A plain label takes every text at once.
+  StatusPanel::ShowPointer(w.panels[2], pointer(1));
+  StatusPanel::ShowPointer(w.panels[2], pointer(2));
+  EXPECT_EQ(w.panels[2]->text(), pointer(2));
+  EXPECT_EQ(StatusPanel::LatestText(w.panels[2]), pointer(2));
+  panel->removeEventFilter(&counter);
 }
 
 }  // namespace
