@@ -87,6 +87,7 @@ void StatusPanel::Show(QLabel* panel, const QString& text) {
 
 void StatusPanel::SetPointerText(const QString& text) {
   if (pointerTimer_.isActive()) {
+    if (!pointerTextPending_) pointerBase_ = this->text();
     pendingPointerText_ = text;
     pointerTextPending_ = text != this->text();
     return;
@@ -115,8 +116,11 @@ void StatusPanel::timerEvent(QTimerEvent* event) {
     QLabel::timerEvent(event);
     return;
   }
-  if (!pointerTextPending_) {
+  // A text set on the label itself meanwhile stays: the waiting one is older.
+  if (!pointerTextPending_ || text() != pointerBase_) {
     // A quiet interval: the next text is shown at once.
+    pointerTextPending_ = false;
+    pendingPointerText_.clear();
     pointerTimer_.stop();
     return;
   }

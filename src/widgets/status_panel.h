@@ -59,6 +59,7 @@ class StatusPanel : public QLabel {
   // window's activity watch.
   QBasicTimer pointerTimer_;
   QString pendingPointerText_;
+  QString pointerBase_;  // the text shown when the waiting one came
   bool pointerTextPending_ = false;
 };
 

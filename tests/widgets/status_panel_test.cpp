@@ -248,6 +248,14 @@ TEST(StatusPanelTest, PointerTextsRepaintAtMostOnceAnIntervalAndLeaveTheLatestSh
   QTest::qWait(2 * StatusPanel::kPointerIntervalMs);
   EXPECT_EQ(panel->text(), QString("Electrodes 28/28"));
 
+  // Nor is a text set on the label itself.
+  QTest::qWait(2 * StatusPanel::kPointerIntervalMs);
+  StatusPanel::ShowPointer(panel, pointer(43));
+  StatusPanel::ShowPointer(panel, pointer(44));
+  panel->setText("Electrodes 27/28");
+  QTest::qWait(2 * StatusPanel::kPointerIntervalMs);
+  EXPECT_EQ(panel->text(), QString("Electrodes 27/28"));
+
   // A plain label takes every text at once.
   StatusPanel::ShowPointer(w.panels[2], pointer(1));
   StatusPanel::ShowPointer(w.panels[2], pointer(2));
