@@ -4,9 +4,11 @@
 #include <QObject>
 #include <functional>
 #include <limits>
+#include <new>
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "chart/chart.h"
@@ -83,41 +85,72 @@ inline TColor ColorFromNative(const NativeValue& value, const std::string& name)
 
 // ---- Declarations.
 
+// An accessor of a declaration: the lambda kept in place, with one small function
+// calling it. Declarations are taken as functions of (T, V), not of each call
+// site's lambdas, and copying one copies bytes: the hundreds of declarations
+// compile no std::function of their own, only the few per value type that wrap
+// them. The lambdas capture little (a look, a list accessor, an index).
+template <class Sig>
+class StoredFn;
+template <class R, class... A>
+class StoredFn<R(A...)> {
+ public:
+  template <class F>
+  StoredFn(F f) {
+    static_assert(std::is_trivially_copyable_v<F> && sizeof(F) <= sizeof(data_) && alignof(F) <= alignof(void*));
+    ::new (static_cast<void*>(data_)) F(f);
+    call_ = [](const unsigned char* d, A... a) -> R {
+      return static_cast<R>((*std::launder(reinterpret_cast<const F*>(d)))(std::forward<A>(a)...));
+    };
+  }
+  R operator()(A... a) const { return call_(data_, std::forward<A>(a)...); }
+
+ private:
+  alignas(void*) unsigned char data_[16];
+  R (*call_)(const unsigned char*, A...);
+};
+
+template <class T, class V>
+using StoredGet = std::type_identity_t<StoredFn<V(T&)>>;
+template <class T, class V>
+using StoredSet = std::type_identity_t<StoredFn<void(T&, V)>>;
+template <class T>
+using StoredTest = std::type_identity_t<StoredFn<bool(T&)>>;
+
 // A property of a T of value type V through `get` (T& -> V) and `set` (T&, V).
-template <class T, class V, class Get, class Set>
-TStoredProperty Stored(std::string name, V def, Get get, Set set,
+template <class T, class V>
+TStoredProperty Stored(std::string name, V def, StoredGet<T, V> get, StoredSet<T, V> set,
                        TStoredWrite write = TStoredWrite::WhenNotDefault) {
   TStoredProperty p{name, TypeOf<V>(), ToNative(def), write, {}, {}, {}, {}};
   p.get = [get, write, def](QObject& o) -> std::optional<NativeValue> {
-    const V v = static_cast<V>(get(dynamic_cast<T&>(o)));
+    const V v = get(dynamic_cast<T&>(o));
     if (write == TStoredWrite::WhenNotDefault && v == def) return std::nullopt;
     return ToNative(v);
   };
   p.set = [set, name](QObject& o, const NativeValue& value, TStoredReading&) {
     set(dynamic_cast<T&>(o), FromNative<V>(value, name));
   };
-  p.value = [get](QObject& o) -> std::optional<NativeValue> {
-    return ToNative(static_cast<V>(get(dynamic_cast<T&>(o))));
-  };
+  p.value = [get](QObject& o) -> std::optional<NativeValue> { return ToNative(get(dynamic_cast<T&>(o))); };
   return p;
 }
 
 // A property written only when `stored` holds.
-template <class T, class V, class When, class Get, class Set>
-TStoredProperty StoredWhen(std::string name, When stored, Get get, Set set) {
-  TStoredProperty p = Stored<T, V>(std::move(name), V{}, get, set, TStoredWrite::WhenSet);
+template <class T, class V>
+TStoredProperty StoredWhen(std::string name, StoredTest<T> stored, StoredGet<T, V> get, StoredSet<T, V> set) {
+  TStoredProperty p = Stored<T, V>(std::move(name), V{}, get, std::move(set), TStoredWrite::WhenSet);
   p.defaultValue.reset();
   p.get = [stored, get](QObject& o) -> std::optional<NativeValue> {
     T& t = dynamic_cast<T&>(o);
     if (!stored(t)) return std::nullopt;
-    return ToNative(static_cast<V>(get(t)));
+    return ToNative(get(t));
   };
   return p;
 }
 
 // A property of older stored charts: read, never written.
-template <class T, class Read>
-TStoredProperty Legacy(std::string name, TStoredType type, Read read) {
+template <class T>
+TStoredProperty Legacy(std::string name, TStoredType type,
+                       std::type_identity_t<StoredFn<void(T&, const NativeValue&, const std::string&)>> read) {
   TStoredProperty p{name, type, std::nullopt, TStoredWrite::Never, {}, {}, {}, {}};
   p.get = [](QObject&) -> std::optional<NativeValue> { return std::nullopt; };
   p.set = [read, name](QObject& o, const NativeValue& value, TStoredReading&) {

@@ -15,13 +15,13 @@ namespace tarv::chart::stored {
 QObject* FreshOfClass(QObject& o);
 
 // A property written when it differs from the value of a fresh object of the class.
-template <class T, class V, class Get, class Set>
-TStoredProperty StoredLikeClass(std::string name, Get get, Set set) {
-  TStoredProperty p = Stored<T, V>(std::move(name), V{}, get, set, TStoredWrite::WhenSet);
+template <class T, class V>
+TStoredProperty StoredLikeClass(std::string name, StoredGet<T, V> get, StoredSet<T, V> set) {
+  TStoredProperty p = Stored<T, V>(std::move(name), V{}, get, std::move(set), TStoredWrite::WhenSet);
   p.defaultValue.reset();
   p.get = [get](QObject& o) -> std::optional<NativeValue> {
-    const V v = static_cast<V>(get(dynamic_cast<T&>(o)));
-    if (T* fresh = dynamic_cast<T*>(FreshOfClass(o)); fresh && static_cast<V>(get(*fresh)) == v)
+    const V v = get(dynamic_cast<T&>(o));
+    if (T* fresh = dynamic_cast<T*>(FreshOfClass(o)); fresh && get(*fresh) == v)
       return std::nullopt;
     return ToNative(v);
   };
@@ -30,8 +30,9 @@ TStoredProperty StoredLikeClass(std::string name, Get get, Set set) {
 
 // An enumeration by its identifiers ("aTopAxis"); `fixed` gives one default for
 // every class, otherwise the class's fresh object does; Always writes every time.
-template <class T, class E, std::size_t N, class Get, class Set>
-TStoredProperty StoredEnum(std::string name, const std::array<const char*, N>& names, Get get, Set set,
+template <class T, class E, std::size_t N>
+TStoredProperty StoredEnum(std::string name, const std::array<const char*, N>& names, StoredGet<T, E> get,
+                           StoredSet<T, E> set,
                            std::optional<E> fixed = std::nullopt,
                            TStoredWrite write = TStoredWrite::WhenNotDefault) {
   TStoredProperty p{name, TStoredType::Ident, std::nullopt, write, {}, {}, {}, {}};
@@ -68,9 +69,9 @@ inline int Percent(int v, const std::string& name) {
 }
 
 // A colour as the colour streams write it: a number read as a name or a number.
-template <class T, class Get, class Set>
-TStoredProperty StoredColor(std::string name, TColor def, Get get, Set set) {
-  TStoredProperty p = Stored<T, TColor>(std::move(name), def, get, set);
+template <class T>
+TStoredProperty StoredColor(std::string name, TColor def, StoredGet<T, TColor> get, StoredSet<T, TColor> set) {
+  TStoredProperty p = Stored<T, TColor>(std::move(name), def, std::move(get), set);
   p.set = [set, name = p.name](QObject& o, const NativeValue& value, TStoredReading&) {
     set(dynamic_cast<T&>(o), ColorFromNative(value, name));
   };

@@ -84,68 +84,52 @@ class SubObject {
     return out_.back();
   }
 
+  // The accessors of a value (see StoredFn).
+  template <class V>
+  using Getter = StoredGet<O, V>;
+  template <class V>
+  using Setter = StoredSet<O, V>;
+  using When = StoredTest<O>;
+
   // A value written when it differs from `def`.
-  template <class V, class Get, class Set>
-  void Value(const std::string& name, V def, Get get, Set set) {
+  template <class V>
+  void Value(const std::string& name, V def, Getter<V> get, Setter<V> set) {
     Add(name, TypeOf<V>(), ToNative(def),
         [def, get](O& x) -> std::optional<NativeValue> {
-          const V v = static_cast<V>(get(x));
+          const V v = get(x);
           if (v == def) return std::nullopt;
           return ToNative(v);
         },
         [set](O& x, const NativeValue& v, const std::string& n) { set(x, FromNative<V>(v, n)); },
-        [get](O& x) -> std::optional<NativeValue> { return ToNative(static_cast<V>(get(x))); });
+        [get](O& x) -> std::optional<NativeValue> { return ToNative(get(x)); });
   }
   // A value written when `stored` holds.
-  template <class V, class When, class Get, class Set>
-  void ValueWhen(const std::string& name, When stored, Get get, Set set) {
+  template <class V>
+  void ValueWhen(const std::string& name, When stored, Getter<V> get, Setter<V> set) {
     Add(name, TypeOf<V>(), std::nullopt,
         [stored, get](O& x) -> std::optional<NativeValue> {
           if (!stored(x)) return std::nullopt;
-          return ToNative(static_cast<V>(get(x)));
+          return ToNative(get(x));
         },
         [set](O& x, const NativeValue& v, const std::string& n) { set(x, FromNative<V>(v, n)); },
-        [get](O& x) -> std::optional<NativeValue> { return ToNative(static_cast<V>(get(x))); });
+        [get](O& x) -> std::optional<NativeValue> { return ToNative(get(x)); });
   }
   // A colour: written as a number, read also as an identifier ("clRed").
-  template <class Get, class Set>
-  void Color(const std::string& name, TColor def, Get get, Set set) {
-    ColorWhen(name, [def, get](O& x) { return static_cast<TColor>(get(x)) != def; }, get, set)
-        .defaultValue = ToNative(def);
-    out_.back().write = TStoredWrite::WhenNotDefault;
+  void Color(const std::string& name, TColor def, Getter<TColor> get, Setter<TColor> set) {
+    AddColor(name, ToNative(def), [def, get](O& x) { return get(x) != def; }, get, set);
   }
-  template <class When, class Get, class Set>
-  TStoredProperty& ColorWhen(const std::string& name, When stored, Get get, Set set) {
-    return Add(name, TStoredType::Int, std::nullopt,
-               [stored, get](O& x) -> std::optional<NativeValue> {
-                 if (!stored(x)) return std::nullopt;
-                 return ToNative(static_cast<TColor>(get(x)));
-               },
-               [set](O& x, const NativeValue& v, const std::string& n) { set(x, ColorFromNative(v, n)); },
-               [get](O& x) -> std::optional<NativeValue> { return ToNative(static_cast<TColor>(get(x))); });
+  TStoredProperty& ColorWhen(const std::string& name, When stored, Getter<TColor> get, Setter<TColor> set) {
+    return AddColor(name, std::nullopt, stored, get, set);
   }
   // An enumeration written as its identifier when it differs from `def`.
-  template <class E, class Get, class Set>
-  void Enum(const std::string& name, Names names, E def, Get get, Set set) {
-    EnumWhen<E>(name, names, [def, get](O& x) { return static_cast<E>(get(x)) != def; }, get, set)
-        .defaultValue = IdentOf(names, static_cast<int>(def), name);
-    out_.back().write = TStoredWrite::WhenNotDefault;
+  template <class E>
+  void Enum(const std::string& name, Names names, E def, Getter<E> get, Setter<E> set) {
+    AddEnum<E>(name, names, IdentOf(names, static_cast<int>(def), name), [def, get](O& x) { return get(x) != def; },
+               get, set);
   }
-  template <class E, class When, class Get, class Set>
-  TStoredProperty& EnumWhen(const std::string& name, Names names, When stored, Get get, Set set) {
-    return Add(name, TStoredType::Ident, std::nullopt,
-               [names, stored, get](O& x) -> std::optional<NativeValue> {
-                 if (!stored(x)) return std::nullopt;
-                 return IdentOf(names, static_cast<int>(get(x)), "");
-               },
-               [names, set](O& x, const NativeValue& v, const std::string& n) {
-                 set(x, static_cast<E>(IdentFromNative(names, v, n)));
-               },
-               [names, get](O& x) -> std::optional<NativeValue> {
-                 const int v = static_cast<int>(get(x));
-                 if (v < 0 || v >= static_cast<int>(names.size())) return std::nullopt;
-                 return NativeIdent{names[static_cast<std::size_t>(v)]};
-               });
+  template <class E>
+  TStoredProperty& EnumWhen(const std::string& name, Names names, When stored, Getter<E> get, Setter<E> set) {
+    return AddEnum<E>(name, names, std::nullopt, stored, get, set);
   }
 
   // A sub-object of this one.
@@ -164,6 +148,36 @@ class SubObject {
   }
 
  private:
+  // With a default the value is written when it differs from it (`stored` tells).
+  template <class Stored>
+  TStoredProperty& AddColor(const std::string& name, std::optional<NativeValue> def, Stored stored,
+                            Getter<TColor> get, Setter<TColor> set) {
+    return Add(name, TStoredType::Int, std::move(def),
+               [stored, get](O& x) -> std::optional<NativeValue> {
+                 if (!stored(x)) return std::nullopt;
+                 return ToNative(get(x));
+               },
+               [set](O& x, const NativeValue& v, const std::string& n) { set(x, ColorFromNative(v, n)); },
+               [get](O& x) -> std::optional<NativeValue> { return ToNative(get(x)); });
+  }
+  template <class E, class Stored>
+  TStoredProperty& AddEnum(const std::string& name, Names names, std::optional<NativeValue> def, Stored stored,
+                           Getter<E> get, Setter<E> set) {
+    return Add(name, TStoredType::Ident, std::move(def),
+               [names, stored, get](O& x) -> std::optional<NativeValue> {
+                 if (!stored(x)) return std::nullopt;
+                 return IdentOf(names, static_cast<int>(get(x)), "");
+               },
+               [names, set](O& x, const NativeValue& v, const std::string& n) {
+                 set(x, static_cast<E>(IdentFromNative(names, v, n)));
+               },
+               [names, get](O& x) -> std::optional<NativeValue> {
+                 const int v = static_cast<int>(get(x));
+                 if (v < 0 || v >= static_cast<int>(names.size())) return std::nullopt;
+                 return NativeIdent{names[static_cast<std::size_t>(v)]};
+               });
+  }
+
   std::vector<TStoredProperty>& out_;
   std::string path_;
   Reach<O> peek_;
