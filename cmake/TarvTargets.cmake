@@ -48,6 +48,22 @@ function(tarv_precompile target)
   endif()
 endfunction()
 
+# The moc runs only for a program whose own files declare Qt objects: for the others,
+# most test, fuzz and benchmark programs, it would scan them and compile an empty file.
+function(tarv_moc_only_if_needed target)
+  set(declares FALSE)
+  foreach(source ${ARGN})
+    file(STRINGS ${source} found REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+    if(found)
+      set(declares TRUE)
+      break()
+    endif()
+  endforeach()
+  if(NOT declares)
+    set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+  endif()
+endfunction()
+
 # tarv_library(<name> DEPS ...): one static library per source folder, made of every
 # .cpp file of that folder (not of its subfolders).
 function(tarv_library name)
@@ -63,8 +79,22 @@ function(tarv_library name)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
   endif()
   # The Qt libraries name Qt or one of the project's Qt layers among their dependencies.
-  if("${ARG_DEPS}" MATCHES "Qt6::|tarv_platform_qt|tarv_i18n_qt")
-    tarv_precompile(${name} ${TARV_STD_HEADERS} ${TARV_QT_HEADERS})
+  # They compile with the same flags, their Qt definitions apart: one header precompiled
+  # for all of them, by a library of the fewest definitions (Qt's widgets, which every
+  # one of them uses): a header precompiled with a definition a library lacks would
+  # not be used.
+  if("${ARG_DEPS}" MATCHES "Qt6::|tarv_platform_qt|tarv_i18n_qt" AND TARV_PRECOMPILED_HEADERS)
+    if(NOT TARGET tarv_qt_library_pch)
+      file(WRITE ${PROJECT_BINARY_DIR}/tarv_qt_library_pch.cpp "")
+      add_library(tarv_qt_library_pch OBJECT ${PROJECT_BINARY_DIR}/tarv_qt_library_pch.cpp)
+      set_target_properties(tarv_qt_library_pch PROPERTIES AUTOMOC OFF)
+      target_link_libraries(tarv_qt_library_pch PRIVATE tarv_options Qt6::Widgets)
+      if(TARV_BUILD_FUZZ)
+        target_compile_options(tarv_qt_library_pch PRIVATE ${TARV_FUZZ_COVERAGE})
+      endif()
+      target_precompile_headers(tarv_qt_library_pch PRIVATE ${TARV_STD_HEADERS} ${TARV_QT_HEADERS})
+    endif()
+    target_precompile_headers(${name} REUSE_FROM tarv_qt_library_pch)
   endif()
 endfunction()
 
@@ -91,6 +121,7 @@ function(tarv_test name)
   endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   add_executable(${name} ${sources})
+  tarv_moc_only_if_needed(${name} ${sources})
   if(ARG_QT)
     target_link_libraries(${name} PRIVATE tarv_options ${ARG_DEPS} ${qt_main} GTest::gtest)
   else()
