@@ -97,11 +97,11 @@ void StatusPanel::SetPointerText(const QString& text) {
 }
 
 void StatusPanel::ShowPointer(QLabel* panel, const QString& text) {
-  if (panel == nullptr) return;
+  // A plain label has no interval: it takes the text as any other.
   if (auto* own = dynamic_cast<StatusPanel*>(panel))
     own->SetPointerText(text);
   else
-    panel->setText(text);
+    Show(panel, text);
 }
 
 QString StatusPanel::LatestText(const QLabel* panel) {
