@@ -1,6 +1,9 @@
 #include "app/form_text.h"
 #include "app/cable_tab.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
 #include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -93,12 +96,70 @@ class UndoTickActivity final : public QObject {
       case QEvent::ChildRemoved:
       case QEvent::Expose:
         return false;
+      // Notices of what already happened to a widget or window: moved, sized, shown,
+      // restyled, retitled, its native window made. The window becoming the active
+      // one is such a notice too (its deactivation is not: it closes an open editor).
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::Show:
+      case QEvent::ShowToParent:
+      case QEvent::ZOrderChange:
+      case QEvent::WindowTitleChange:
+      case QEvent::WindowIconChange:
+      case QEvent::IconTextChange:
+      case QEvent::ToolTipChange:
+      case QEvent::EnabledChange:
+      case QEvent::ReadOnlyChange:
+      case QEvent::MouseTrackingChange:
+      case QEvent::ContentsRectChange:
+      case QEvent::PaletteChange:
+      case QEvent::FontChange:
+      case QEvent::StyleChange:
+      case QEvent::LayoutDirectionChange:
+      case QEvent::LanguageChange:
+      case QEvent::LocaleChange:
+      case QEvent::ApplicationFontChange:
+      case QEvent::ApplicationPaletteChange:
+      case QEvent::ApplicationLayoutDirectionChange:
+      case QEvent::ApplicationWindowIconChange:
+      case QEvent::ThemeChange:
+      case QEvent::DynamicPropertyChange:
+      case QEvent::ActionAdded:
+      case QEvent::ActionChanged:
+      case QEvent::ActionRemoved:
+      case QEvent::ParentAboutToChange:
+      case QEvent::ParentChange:
+      case QEvent::Create:
+      case QEvent::WinIdChange:
+      case QEvent::PlatformSurface:
+      case QEvent::ScreenChangeInternal:
+      case QEvent::InputMethodQuery:
+      case QEvent::WindowActivate:
+      case QEvent::ActivationChange:
+      case QEvent::ApplicationStateChange:
+        return false;
+      case QEvent::FocusIn:
+        // A window taking the focus hands it to a widget, whose own focus event is
+        // judged here. A button acts on a click or a key, which count; the grids and
+        // editors act on being entered.
+        if (watched->isWindowType() || qobject_cast<QAbstractButton*>(watched)) return false;
+        break;
+      case QEvent::MetaCall:
+        // Queued calls to scroll areas (the grids, their headers), scroll bars and
+        // line edits are Qt's upkeep of them (scroll bars shown or hidden, sections
+        // counted, the caret) and the grids' own sizing; no command is queued to them.
+        if (qobject_cast<QAbstractScrollArea*>(watched) || qobject_cast<QAbstractSlider*>(watched) ||
+            qobject_cast<QLineEdit*>(watched))
+          return false;
+        break;
       default:
         break;
     }
-    // The style's animations (a control fading as the pointer passes) run no command.
+    // The style's animations (a control fading as the pointer passes) run no command;
+    // nor does the style itself.
     if (watched->inherits("QAbstractAnimation") || watched->inherits("QAnimationTimer") ||
-        watched->inherits("QUnifiedTimer") || watched->inherits("QAnimationDriver"))
+        watched->inherits("QUnifiedTimer") || watched->inherits("QAnimationDriver") ||
+        qobject_cast<QStyle*>(watched))
       return false;
     activity_ = true;
     if (asleep_) {

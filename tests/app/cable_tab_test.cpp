@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QMenu>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -515,6 +516,66 @@ TEST_F(CableTabTest, TheRunningTimerComparesAfterEventsThatCanRunACommand) {
        },
        true},
       {"a paint", [this] { form_->repaint(); }, false},
+      {"the window made active, its first button focused (the window manager's part)",
+       [this] {
+         for (QEvent::Type t : {QEvent::WindowActivate, QEvent::ActivationChange}) {
+           QEvent e(t);
+           QCoreApplication::sendEvent(form_.get(), &e);
+         }
+         QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+         form_->winId();
+         QCoreApplication::sendEvent(form_->windowHandle(), &in);
+         auto* button = W<QToolButton>("abcToolbarButton5");
+         QCoreApplication::sendEvent(button, &in);
+         QInputMethodQueryEvent query(Qt::ImEnabled);
+         QCoreApplication::sendEvent(button, &query);
+       },
+       false},
+      {"the window moved, sized, retitled and restyled",
+       [this] {
+         QMoveEvent move(QPoint(10, 10), QPoint(0, 0));
+         QResizeEvent resize(QSize(900, 700), form_->size());
+         QCoreApplication::sendEvent(form_.get(), &move);
+         QCoreApplication::sendEvent(form_.get(), &resize);
+         for (QEvent::Type t : {QEvent::WindowTitleChange, QEvent::PaletteChange, QEvent::FontChange,
+                                QEvent::EnabledChange, QEvent::LanguageChange}) {
+           QEvent e(t);
+           QCoreApplication::sendEvent(form_.get(), &e);
+         }
+       },
+       false},
+      {"Qt's queued upkeep of a grid, its scroll bar and a line edit",
+       [this] {
+         QMetaObject::invokeMethod(grid3_, [] {}, Qt::QueuedConnection);
+         QMetaObject::invokeMethod(grid3_->verticalScrollBar(), [] {}, Qt::QueuedConnection);
+         QMetaObject::invokeMethod(W<QLineEdit>("Edit1"), [] {}, Qt::QueuedConnection);
+         QApplication::processEvents();
+       },
+       false},
+      {"focus coming into the cable grid",
+       [this] {
+         QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+         QCoreApplication::sendEvent(grid3_, &in);
+       },
+       true},
+      {"focus leaving a control",
+       [this] {
+         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+         QCoreApplication::sendEvent(W<QLineEdit>("Edit1"), &out);
+       },
+       true},
+      {"the window deactivated",
+       [this] {
+         QEvent e(QEvent::WindowDeactivate);
+         QCoreApplication::sendEvent(form_.get(), &e);
+       },
+       true},
+      {"a widget hidden",
+       [this] {
+         QHideEvent e;
+         QCoreApplication::sendEvent(W<QLineEdit>("Edit1"), &e);
+       },
+       true},
       {"the pointer moving over the window, no button held",
        [this] {
          for (int x = 5; x < 60; x += 5) QTest::mouseMove(grid3_->viewport(), QPoint(x, 30));
