@@ -96,6 +96,9 @@ void RebuildCurves(multigraph& set) {
       auto* s = new TLineSeries(set.Section);
       s->Locked = true;
       new chart::TChartValueList(s, RowListName(i));
+      // Styled before it joins: a series in no chart asks it for no repaint, where
+      // thousands of curves asked at each setting of the look.
+      if (templateLook) StyleTemplate(*s);
       // Coloured before it joins: a series without a colour has the chart look for a
       // free one over every series it holds, which made hundreds of curves quadratic.
       s->SetSeriesColor(CurveLookOf(set, set.CurveColors[i]).line);
@@ -109,9 +112,7 @@ void RebuildCurves(multigraph& set) {
     // The options are a line series' record whatever language the chart spoke when
     // they were written: without the retyping a language switch would drop the
     // look, points and all.
-    if (made && templateLook) {
-      StyleTemplate(s);
-    } else {
+    if (!(made && templateLook)) {
       if (!retyped) {
         record = chart::SeriesRecordOfType(set.SeriesOptions, chart::SeriesTypeDescription(s));
         retyped = true;
