@@ -54,8 +54,9 @@ namespace {
 // Watches the program's events for the undo timer: every event that can run a
 // command marks the model as possibly changed. The ones an idle window receives
 // run none: paints and layouts, children coming and going, the timer's own tick,
-// and Qt's internal timers (the caret's blink, animations) while no mouse button
-// is held (a held button's timers repeat a spin box's step, say).
+// Qt's internal timers (the caret's blink, animations) while no mouse button is
+// held (a held button's timers repeat a spin box's step, say), and the notices of
+// the window coming back to the front.
 class UndoTickActivity final : public QObject {
  public:
   UndoTickActivity(QObject* parent, QTimer* timer, bool& activity, bool& fired, bool& asleep)
