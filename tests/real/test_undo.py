@@ -2,6 +2,7 @@
 edit survives that edit's undo; undo right after a switch-mode change says that the
 history started again there."""
 import os
+import subprocess
 import tempfile
 import time
 import unittest
@@ -72,6 +73,53 @@ class UndoKeepsOtherChanges(unittest.TestCase):
                 self.assertTrue(b"wet clay" in f.read(), "the comment typed before the undone edit")
             self.assertEqual(rows_of(saved)[1][1], old_a, "the undone A")
 
+    def test_a_value_typed_before_going_to_another_window_is_kept_and_undone(self):
+        # Coming back to the window (its activation, the focus given back) runs no
+        # command for the undo timer: the value typed before is still there, and its
+        # change is still a step of its own.
+        with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
+            path = planned_survey(tmp)
+            with realprog.Program(d, args=[path]) as p:
+                w = p.window(r"plan\.qkp")
+                w.wait_active()
+                p.wait_idle()
+                w.click(*PROTOCOL_TAB)
+                p.wait_idle()
+                time.sleep(UNDO_TIMER)
+                w.click(*ELECTRODE2_COMMENT)
+                p.wait_idle()
+                w.type("wet clay")
+                p.wait_idle()
+                other = subprocess.Popen(["xmessage", "-geometry", "+0+0", "another program"], env=d.env,
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                try:
+                    realprog.wait_until(lambda: _active(d) not in ("", w.id), 10, "the other window active")
+                    time.sleep(UNDO_TIMER)  # the program's ticks while it is behind
+                    w.activate()
+                    w.wait_active()
+                    p.wait_idle()
+                    time.sleep(UNDO_TIMER)
+                finally:
+                    other.kill()
+                    other.wait()
+                w.key("Return")
+                p.wait_idle()
+                time.sleep(UNDO_TIMER)
+                typed = os.path.join(tmp, "typed.qkp")
+                p.through_file_dialog(SAVE_BUTTON, r"^Сохранить как$", typed)
+                realprog.wait_until(lambda: os.path.exists(typed), 10, "typed.qkp written")
+                p.wait_idle()
+                w.click(*UNDO_BUTTON)
+                p.wait_idle()
+                undone = os.path.join(tmp, "undone.qkp")
+                p.through_file_dialog(SAVE_BUTTON, r"^Сохранить как$", undone)
+                realprog.wait_until(lambda: os.path.exists(undone), 10, "undone.qkp written")
+                p.wait_idle()
+            with open(typed, "rb") as f:
+                self.assertTrue(b"wet clay" in f.read(), "the value typed before the other window")
+            with open(undone, "rb") as f:
+                self.assertFalse(b"wet clay" in f.read(), "the value taken back by undo")
+
     def test_undo_after_a_mode_change_says_the_history_started_there(self):
         with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
             path = planned_survey(tmp)
@@ -90,6 +138,11 @@ class UndoKeepsOtherChanges(unittest.TestCase):
                 w.click(*UNDO_BUTTON)
                 # Before, the button did nothing without a word.
                 p.window(r"^TarvProtocol$", timeout=5)
+
+
+def _active(display):
+    return subprocess.run(["xdotool", "getactivewindow"], env=display.env, capture_output=True,
+                          text=True).stdout.strip()
 
 
 # A question's Да and Нет (offsets from its right and bottom edges).
