@@ -234,14 +234,15 @@ chart::TSeriesPointerStyle GraphView::CurvePointStyle(chart::TChartSeries& serie
   auto* curve = dynamic_cast<TLineSeries*>(&series);
   if (curve == nullptr) return chart::psCircle;
   chart::TSeriesPointerStyle style = curve->Pointer().Style();
-  const std::int32_t r = multigraph::PointRow(*curve, index);
+  chart::TChartValueList* rows = multigraph::RowList(*curve);
+  const std::int32_t r = multigraph::PointRow(rows, index);
   // A point whose row is gone keeps its plain look.
   if (r < 0 || static_cast<std::size_t>(r) >= model_.Measurements.size()) return style;
   const MeasurementRow& row = model_.Measurements[static_cast<std::size_t>(r)];
   // The points of a curve lie far apart in the table: the flags of a point a few
   // ahead are fetched now, so that reading them then does not wait on memory.
   constexpr int kAhead = 8;
-  const std::int32_t ahead = multigraph::PointRow(*curve, index + kAhead);
+  const std::int32_t ahead = multigraph::PointRow(rows, index + kAhead);
   if (ahead >= 0 && static_cast<std::size_t>(ahead) < model_.Measurements.size()) {
     const double* v = model_.Measurements[static_cast<std::size_t>(ahead)].values().data();
     __builtin_prefetch(v + col::Selected);

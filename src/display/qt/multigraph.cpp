@@ -49,8 +49,9 @@ chart::TChartValueList* multigraph::RowList(TLineSeries& curve) {
   return &curve.ValueLists().GetList(2);
 }
 
-std::int32_t multigraph::PointRow(TLineSeries& curve, int j) {
-  chart::TChartValueList* list = RowList(curve);
+std::int32_t multigraph::PointRow(TLineSeries& curve, int j) { return PointRow(RowList(curve), j); }
+
+std::int32_t multigraph::PointRow(chart::TChartValueList* list, int j) {
   if (list == nullptr || j < 0 || j >= list->Count()) return -1;
   return static_cast<std::int32_t>(list->Value(j));
 }

@@ -46,6 +46,8 @@ class multigraph : public MultigraphScheme {
   static chart::TChartValueList* RowList(chart::TLineSeries& curve);
   // The row recorded for point j of a curve; -1 without a row list.
   static std::int32_t PointRow(chart::TLineSeries& curve, int j);
+  // The same for a curve's row list already found (none: -1).
+  static std::int32_t PointRow(chart::TChartValueList* rows, int j);
 };
 
 // Random table, default scheme and the two style strings of the template series.
