@@ -331,7 +331,8 @@ void TCustomSeries::DrawValue(int index) {
         DrawLineSegment(index, x, y, c, false);
       }
     }
-    if (isLast || (forward && pointer_->Visible())) DrawPointer(x, y, c == clNone ? pointer_->Color() : c, index);
+    if ((isLast || (forward && pointer_->Visible())) && !(c != clNone && MarkerDrawnAgain(index)))
+      DrawPointer(x, y, c == clNone ? pointer_->Color() : c, index);
     if (drawArea_ && canvas.Is3D() && canvas.IsAccelerated()) DrawAreaEdge(canvas, x, y);
   } else {
     DrawLineSegment(index, x, y, c, true);
@@ -398,7 +399,7 @@ void TCustomSeries::DrawLineSegment(int index, int x, int y, TColor c, bool with
   if (!withSymbols) return;
   if (OldColor != clNone) DrawPointer(OldX, OldY, OldColor, index - 1);
   if (c != clNone) {
-    DrawPointer(x, y, c, index);
+    if (!MarkerDrawnAgain(index)) DrawPointer(x, y, c, index);
   } else if (index > 0 && ValueColor(index - 1) != clNone) {
     DrawPointer(x, y, index + 1 < PointCount() ? ValueColor(index + 1) : pointer_->Color(), index);
   } else {
@@ -521,8 +522,25 @@ void TCustomSeries::StartPass() {
   passFirst_ = FirstDrawnIndex();
 }
 
+bool TCustomSeries::MarkersOverdrawExactly() {
+  const TSeriesPointer& p = *pointer_;
+  if (!p.Visible() || drawArea_) return false;
+  TCanvas3D& canvas = DrawCanvas();
+  if (canvas.Is3D() || !canvas.OverdrawIsExact()) return false;
+  if (p.Transparency() > 0 || p.Gradient().Visible() || p.Brush().HasImage()) return false;
+  // A raster operation (xor, not) combines with what lies beneath. With no pen of
+  // its own the marker takes the mode the canvas already has.
+  return p.Pen().Mode() == pmCopy && LinePen().Mode() == pmCopy && canvas.Pen().mode == pmCopy;
+}
+
 void TCustomSeries::DrawPass() {
   StartPass();
+  passLast_ = LastValueIndex();
+  markersDrawnTwice_ = passForward_ && MarkersOverdrawExactly();
+  struct End {
+    bool& flag;
+    ~End() { flag = false; }
+  } end{markersDrawnTwice_};
   TChartSeries::DrawAllValues();
 }
 

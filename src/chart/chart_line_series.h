@@ -198,6 +198,14 @@ class TCustomSeries : public TChartSeries, public PointerDepths {
   TColor passColor_ = clNone;    // the shadow's or outline's colour during their pass
   bool passForward_ = true;
   int passFirst_ = -1;
+  int passLast_ = -1;
+  // A point's marker is drawn again over the segment that leaves it; where that
+  // second drawing leaves what one does, the first is skipped.
+  bool markersDrawnTwice_ = false;
+  bool MarkersOverdrawExactly();
+  bool MarkerDrawnAgain(int index) const {
+    return markersDrawnTwice_ && index < passLast_ && index + 1 != passFirst_;
+  }
 };
 
 class TCustomLineSeries : public TCustomSeries {

@@ -342,6 +342,11 @@ bool QPainterCanvas::OnImage() const {
   return device_ && device_->devType() == QInternal::Image;
 }
 
+bool QPainterCanvas::OverdrawIsExact() const {
+  // Colours are opaque here; raster modes other than copying are the caller's.
+  return painter_ && OnImage() && !(painter_->renderHints() & QPainter::Antialiasing);
+}
+
 void QPainterCanvas::SetDeviceMapping(std::optional<DeviceMapping> mapping) {
   mapping_ = std::move(mapping);
   visible_ = ComputeVisible();

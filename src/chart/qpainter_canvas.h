@@ -103,6 +103,7 @@ class QPainterCanvas : public TCanvas3D {
   void ClipToEllipse(const TRect& rect, bool inverted) override;
   void ClipToPolygon(const TPoint* points, int count) override;
   void RemoveClip() override;
+  bool OverdrawIsExact() const override;
 
  protected:
   TExtent TextExtent(std::string_view text) override;

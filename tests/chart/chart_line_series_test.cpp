@@ -621,3 +621,150 @@ TEST(LineFamilyOnThePanel, AFailingStyleEventDoesNotLeaveThePaint) {
 
 }  // namespace
 }  // namespace tarv::chart
+
+#include <functional>
+
+#include "chart/qpainter_canvas.h"
+
+namespace tarv::chart {
+namespace {
+
+// A canvas that takes no second drawing of a shape for exact: each marker is drawn
+// before the segment that leaves its point and again after it.
+class TwiceDrawingCanvas : public QPainterCanvas {
+ public:
+  bool OverdrawIsExact() const override { return false; }
+};
+
+struct MarkerCase {
+  const char* name;
+  std::vector<double> xs, ys;  // pixels: x right, y down on a 0..100 chart
+  std::function<void(TCustomSeries&)> look;
+  bool pointSeries = false;
+};
+
+struct Drawn {
+  QImage image;
+  int styleCalls = 0;
+};
+
+// The series drawn on a buffered 120 x 120 pass on white, as the chart draws it.
+Drawn DrawSeries(QPainterCanvas& canvas, const MarkerCase& c) {
+  TCustomAxisPanel panel;
+  panel.ChartRectangle = {0, 0, 100, 100};
+  for (TChartAxisCore* axis : {&panel.BottomAxis(), &panel.LeftAxis()}) {
+    axis->SetMinMax(0, 100);
+    axis->ComputeLimits();
+    axis->PlaceOnChart();
+  }
+  std::unique_ptr<TCustomSeries> s;
+  if (c.pointSeries) {
+    s = std::make_unique<TPointSeries>();
+  } else {
+    s = std::make_unique<TLineSeries>();
+    s->Pointer().SetVisible(true);
+  }
+  s->SetParentChart(&panel);
+  s->SetDrawingCanvas(&canvas);
+  s->SetSeriesColor(clRed);
+  s->Pointer().SetStyle(psCircle);
+  s->Pointer().SetHorizSize(4);
+  s->Pointer().SetVertSize(4);
+  for (std::size_t i = 0; i < c.xs.size(); ++i) s->AddXYValue(c.xs[i], 100 - c.ys[i]);
+  Drawn out;
+  s->OnGetPointerStyle = [&](TChartSeries& series, int) {
+    ++out.styleCalls;
+    return static_cast<TCustomSeries&>(series).Pointer().Style();
+  };
+  if (c.look) c.look(*s);
+  canvas.PrepareFrame(nullptr, nullptr, false, {0, 0, 120, 120});
+  canvas.RestoreDefaults();
+  canvas.SetBrushColor(clWhite);
+  canvas.FillRect({0, 0, 120, 120});
+  s->CalcVisibleRange();
+  s->DrawAllValues();
+  canvas.FlushBuffer(nullptr);
+  out.image = canvas.Buffer().copy();
+  s->SetParentChart(nullptr);
+  return out;
+}
+
+bool HasInk(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) return true;
+  return false;
+}
+
+// A marker drawn once lies over the two segments that meet at its point and under
+// the later ones, as it did when it was drawn again after the segment leaving it:
+// the same pixels for every look, and each point's style asked once where the
+// canvas takes a second drawing for exact. Looks that blend with what lies beneath
+// keep both drawings.
+TEST(LineFamilyMarkers, DrawnOnceWhereASecondDrawingChangesNoPixel) {
+  const std::vector<double> zigzagX = {10, 30, 14, 50, 52, 54, 80, 20, 90};
+  const std::vector<double> zigzagY = {50, 20, 48, 80, 80, 81, 10, 50, 90};
+  const auto nullAt = [](int i) { return [i](TCustomSeries& s) { s.PutValueColor(i, clNone); }; };
+  const std::vector<MarkerCase> once = {
+      {"circles", zigzagX, zigzagY, {}},
+      {"rectangles, wide pen", zigzagX, zigzagY,
+       [](TCustomSeries& s) {
+         s.Pointer().SetStyle(psRectangle);
+         s.Pointer().Pen().SetWidth(2);
+       }},
+      {"triangles without a pen", zigzagX, zigzagY,
+       [](TCustomSeries& s) {
+         s.Pointer().SetStyle(psTriangle);
+         s.Pointer().Pen().SetVisible(false);
+       }},
+      {"crosses, thick line", zigzagX, zigzagY,
+       [](TCustomSeries& s) {
+         s.Pointer().SetStyle(psDiagCross);
+         s.LinePen().SetWidth(3);
+       }},
+      {"diamonds, hatched", zigzagX, zigzagY,
+       [](TCustomSeries& s) {
+         s.Pointer().SetStyle(psDiamond);
+         s.Pointer().Brush().SetStyle(bsDiagCross);
+       }},
+      {"dots", zigzagX, zigzagY, [](TCustomSeries& s) { s.Pointer().SetStyle(psSmallDot); }},
+      {"a colour per point", zigzagX, zigzagY,
+       [](TCustomSeries& s) {
+         s.SetColorEachPoint(true);
+         for (int i = 0; i < s.PointCount(); ++i) s.PutValueColor(i, i % 2 ? clBlue : clGreen);
+       }},
+      {"stairs", zigzagX, zigzagY, [](TCustomSeries& s) { static_cast<TLineSeries&>(s).SetStairs(true); }},
+      {"points only", zigzagX, zigzagY, {}, true},
+      {"a point on the one before", {10, 10, 20, 20, 30}, {50, 50, 40, 40, 60}, {}},
+      {"a null point", zigzagX, zigzagY, nullAt(3)},
+      {"a null first point", zigzagX, zigzagY, nullAt(0)},
+      {"a null last point", zigzagX, zigzagY, nullAt(8)},
+      {"one point", {40}, {40}, {}},
+  };
+  const std::vector<MarkerCase> twice = {
+      {"markers xor the chart", zigzagX, zigzagY,
+       [](TCustomSeries& s) { s.Pointer().Pen().SetMode(pmXor); }},
+      {"half-transparent markers", zigzagX, zigzagY, [](TCustomSeries& s) { s.Pointer().SetTransparency(50); }},
+  };
+  for (const auto* cases : {&once, &twice}) {
+    for (const MarkerCase& c : *cases) {
+      QPainterCanvas exact;
+      TwiceDrawingCanvas old;
+      const Drawn a = DrawSeries(exact, c), b = DrawSeries(old, c);
+      EXPECT_TRUE(a.image == b.image) << c.name;
+      EXPECT_TRUE(HasInk(a.image)) << c.name;
+      if (a.image != b.image) tarv::testing::SaveScreenshot(a.image, QString("markers_once_") + c.name);
+      const bool nulls = std::string(c.name).find("null") != std::string::npos;
+      if (cases == &twice) {
+        EXPECT_EQ(a.styleCalls, b.styleCalls) << c.name;
+      } else if (!nulls) {
+        EXPECT_EQ(a.styleCalls, static_cast<int>(c.xs.size())) << c.name;
+      } else {
+        EXPECT_LT(a.styleCalls, b.styleCalls) << c.name;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarv::chart

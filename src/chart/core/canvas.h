@@ -105,6 +105,10 @@ class TVuzCanvas {
   int GetBkMode() const { return bkMode_; }
   bool GetMonochrome() const { return monochrome_; }
   virtual bool IsAccelerated() const { return false; }
+  // A shape drawn again in the same pen and brush leaves the pixels that drawing it
+  // once leaves: no antialiasing, no blending with what lies beneath. A vector
+  // device (a picture, a printer) would record the shape twice.
+  virtual bool OverdrawIsExact() const { return false; }
   int GetTextAlign() const { return textAlign_; }
   bool IsBuffered() const { return buffered_; }
   bool IsDirty() const { return dirty_; }
