@@ -261,11 +261,15 @@ chart::TSeriesPointerStyle GraphView::CurvePointStyle(chart::TChartSeries& serie
     }
   }
   const int width = CurveFrameWidth(model_.HighlightMode, row);
-  curve->Pointer().Pen().SetWidth(width);
-  chart::PenState pen = section_.Canvas().Pen();
-  pen.width = width;
-  pen.color = curve->Pointer().Pen().Color();
-  section_.Canvas().SetPen(pen);
+  chart::TChartPen& frame = curve->Pointer().Pen();
+  frame.SetWidth(width);
+  // The whole pen as the frame's width makes it (a wide one ends and joins its
+  // own way), so that a point's frame owes nothing to the point styled before it.
+  chart::TCanvas3D& canvas = section_.Canvas();
+  canvas.UsePenWithColor(frame, frame.Color());
+  chart::PenState pen = canvas.Pen();
+  pen.color = frame.Color();
+  canvas.SetPen(pen);
   return style;
 }
 

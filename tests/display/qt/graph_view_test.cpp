@@ -675,6 +675,30 @@ TEST(GraphSelection, HighlightModeOneDrawsUnselectedFramesTwiceAsWide) {
   EXPECT_EQ(f.view.CurvePointStyle(f.Curve(1), 0), chart::psCircle);
 }
 
+// A chart draws a point's marker with the pen its pointer prepared and the point's
+// style then set: a selected point's wide frame must not take the narrow frame's
+// ends and joins of the point styled before it, nor the other way round.
+TEST(GraphSelection, APointsFramePenOwesNothingToThePointStyledBeforeIt) {
+  Fixture f;
+  f.Build(param::Resistivity, grouping::IsoSpacing);
+  TLineSeries& curve = f.Curve(0);
+  f.model.Measurements[multigraph::PointRow(curve, 1)][col::Selected] = 1;
+  chart::TCanvas3D& canvas = f.section.Canvas();
+  chart::PenState pens[2][2];
+  for (int before : {0, 1}) {
+    for (int point : {0, 1}) {
+      f.view.CurvePointStyle(curve, before);
+      curve.Pointer().PrepareCanvas(canvas, clRed);
+      f.view.CurvePointStyle(curve, point);
+      pens[before][point] = canvas.Pen();
+    }
+  }
+  for (int point : {0, 1}) EXPECT_TRUE(pens[0][point] == pens[1][point]) << "point " << point;
+  EXPECT_EQ(pens[0][0].width, 1);
+  EXPECT_EQ(pens[0][1].width, 2);
+  EXPECT_EQ(pens[0][1].color, curve.Pointer().Pen().Color());
+}
+
 // ---- Wheel.
 
 void Wheel(Fixture& f, QPoint at, int delta, Qt::KeyboardModifiers mods, bool* accepted) {
