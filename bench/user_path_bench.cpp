@@ -75,8 +75,8 @@ BENCHMARK(BM_FirstGraphViewUserSurvey)->UseManualTime()->Unit(benchmark::kMillis
 
 // 21,330 rows selected as a rectangle on the right of the section selects them,
 // then "delete the selected measurements" to the refilled grid and painted view,
-// and the undo timer's tick that takes the step's snapshot: it fires within the
-// user's wait (the "Удалено" box is answered at once here). The argument is the
+// the "Удалено" box shown, painted and answered, and the undo timer's tick that
+// takes the step's snapshot: it fires within the user's wait. The argument is the
 // view shown (0 scheme, 1 pseudosection, 2 graphs).
 void BM_DeleteSelectedRowsUserSurvey(benchmark::State& state) {
   constexpr std::size_t kSelected = 21330;
@@ -84,6 +84,7 @@ void BM_DeleteSelectedRowsUserSurvey(benchmark::State& state) {
   const char* viewButtons[] = {"SpeedButton22", "SpeedButton4", "SpeedButton5"};
   std::vector<double> times;
   std::size_t left = 0;
+  int boxes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto form = bench::WindowWithSurvey(file);
@@ -107,6 +108,7 @@ void BM_DeleteSelectedRowsUserSurvey(benchmark::State& state) {
     // timer took it after the rectangle.
     form->cableTab()->Timer2Timer();
     big_block::WaitForMemoryReturned();
+    dynamic_cast<bench::Quiet&>(form->prompt()).showBoxesOver = form.get();
     state.ResumeTiming();
     QElapsedTimer t;
     t.start();
@@ -118,10 +120,12 @@ void BM_DeleteSelectedRowsUserSurvey(benchmark::State& state) {
     state.SetIterationTime(times.back());
     state.PauseTiming();
     left = rows.size();
+    boxes = dynamic_cast<bench::Quiet&>(form->prompt()).boxesShown;
     form.reset();
     state.ResumeTiming();
   }
   state.counters["rows_left"] = static_cast<double>(left);
+  state.counters["boxes_shown"] = boxes;
   state.counters["median_ms"] = Median(times) * 1e3;
   state.SetLabel(bench::PlatformName() + ": " + bench::Verdict("median", Median(times) * 1e3, 300, " ms"));
 }
@@ -174,20 +178,20 @@ void BM_CtrlRectangleGraphViewUserSurvey(benchmark::State& state) {
 BENCHMARK(BM_CtrlRectangleGraphViewUserSurvey)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // "Выделить C-эффект" from the menu of a freshly opened window to its cut-off
-// question, the window painted with the C-effect graphs and the typical curve:
-// what the user waits for before the question (answered Cancel here).
+// question painted, the window painted with the C-effect graphs and the typical
+// curve beneath it: what the user waits for before the question (answered Cancel).
 void BM_CEffectToPromptUserSurvey(benchmark::State& state) {
   const fs::path& file = bench::UserSurveyFile(1);
   std::vector<double> times;
+  int boxes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto form = bench::WindowWithSurvey(file);
     auto& prompt = dynamic_cast<bench::Quiet&>(form->prompt());
+    prompt.showBoxesOver = form.get();
     QElapsedTimer t;
     double asked = 0;
     prompt.onInput = [&]() -> std::optional<std::string> {
-      form->repaint();
-      QApplication::processEvents();
       asked = static_cast<double>(t.nsecsElapsed()) / 1e9;
       return std::nullopt;
     };
@@ -197,10 +201,12 @@ void BM_CEffectToPromptUserSurvey(benchmark::State& state) {
     times.push_back(asked);
     state.SetIterationTime(asked);
     state.PauseTiming();
+    boxes = prompt.boxesShown;
     form.reset();
     state.ResumeTiming();
   }
   state.counters["median_ms"] = Median(times) * 1e3;
+  state.counters["boxes_shown"] = boxes;
   state.SetLabel(bench::PlatformName() + ": " + bench::Verdict("median", Median(times) * 1e3, 300, " ms"));
 }
 BENCHMARK(BM_CEffectToPromptUserSurvey)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
