@@ -276,6 +276,9 @@ struct QPainterCanvas::Cache {
     }
   };
   std::unordered_map<SpriteKey, QImage, SpriteHash> sprites;
+  // The sprite copied last: a curve's points mostly share one.
+  SpriteKey lastKey{};
+  const QImage* lastSprite = nullptr;
 };
 
 QPainterCanvas::QPainterCanvas() : cache_(std::make_unique<Cache>()) {
@@ -793,26 +796,31 @@ bool QPainterCanvas::DrawEllipseSprite(const TRect& r) {
   const int margin = penClear || p.width <= 1 ? 0 : p.width;
   const Cache::SpriteKey key{w, h, margin, penClear ? 0u : Q(p.color).rgba(),
                              brushClear ? 0u : Q(b.color).rgba(), penClear, brushClear};
-  auto& sprites = cache_->sprites;
-  auto it = sprites.find(key);
-  if (it == sprites.end()) {
-    if (sprites.size() >= 1024) sprites.clear();
-    QImage sprite(w + 1 + 2 * margin, h + 1 + 2 * margin, QImage::Format_ARGB32_Premultiplied);
-    sprite.fill(Qt::transparent);
-    QPainter sp(&sprite);
-    sp.setPen(painter_->pen());
-    sp.setBrush(painter_->brush());
-    if (penClear) {
-      sp.drawEllipse(QRectF(0, 0, w - 1, h - 1));
-    } else {
-      sp.drawEllipse(QRect(margin, margin, w - 1, h - 1));
+  Cache& c = *cache_;
+  if (c.lastSprite == nullptr || !(c.lastKey == key)) {
+    auto& sprites = c.sprites;
+    auto it = sprites.find(key);
+    if (it == sprites.end()) {
+      if (sprites.size() >= 1024) sprites.clear();
+      QImage sprite(w + 1 + 2 * margin, h + 1 + 2 * margin, QImage::Format_ARGB32_Premultiplied);
+      sprite.fill(Qt::transparent);
+      QPainter sp(&sprite);
+      sp.setPen(painter_->pen());
+      sp.setBrush(painter_->brush());
+      if (penClear) {
+        sp.drawEllipse(QRectF(0, 0, w - 1, h - 1));
+      } else {
+        sp.drawEllipse(QRect(margin, margin, w - 1, h - 1));
+      }
+      sp.end();
+      ClearEllipseCorners(sprite);
+      it = sprites.emplace(key, std::move(sprite)).first;
     }
-    sp.end();
-    ClearEllipseCorners(sprite);
-    it = sprites.emplace(key, std::move(sprite)).first;
+    c.lastKey = key;
+    c.lastSprite = &it->second;  // elements stay put as the map grows
   }
   painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  painter_->drawImage(QPoint(r.Left - margin, r.Top - margin), it->second);
+  painter_->drawImage(QPoint(r.Left - margin, r.Top - margin), *c.lastSprite);
   painter_->setCompositionMode(mode);
   return true;
 }
