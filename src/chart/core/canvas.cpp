@@ -56,8 +56,11 @@ void TVuzCanvas::SetMonochrome(bool v) {
 }
 
 void TVuzCanvas::UsePenWithColor(const TPen& pen, TColor color) {
+  UseChartPen(dynamic_cast<const TChartPen*>(&pen), pen, color);
+}
+
+void TVuzCanvas::UseChartPen(const TChartPen* chart, const TPen& pen, TColor color) {
   if (monochrome_) color = clBlack;
-  const auto* chart = dynamic_cast<const TChartPen*>(&pen);
   if (chart && !chart->Visible()) {
     pen_.style = psClear;
     return;

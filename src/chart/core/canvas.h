@@ -144,6 +144,8 @@ class TVuzCanvas {
 
   // Pen: a TChartPen that is not visible selects the clear style and nothing else.
   void UsePenWithColor(const TPen& pen, TColor color);
+  // The same for a chart pen known as one (a marker's, a line's): no type test per point.
+  void UsePenWithColor(const TChartPen& pen, TColor color) { UseChartPen(&pen, pen, color); }
   void UsePen(const TPen& pen) { UsePenWithColor(pen, pen.Color()); }
   void UseBrushWithColor(const TChartBrush& brush, TColor color, TColor backColor);
   // Colour fills; the brush's own colour is the background.
@@ -252,6 +254,8 @@ class TVuzCanvas {
   bool buffered_ = true;
 
  private:
+  // `chart`: the pen as a chart pen, or null for another pen.
+  void UseChartPen(const TChartPen* chart, const TPen& pen, TColor color);
   TRect TextRect(int x, int y, std::string_view text);
   void GradientBands(const TRect& r, TColor c0, TColor c1, TGradientDirection d, int balance);
 
