@@ -120,6 +120,9 @@ class TCustomChartSeries : public TCustomChartElement, public PanelSeries {
 // them.
 class TChartValueLists {
  public:
+  // Room for X, Y and two extra lists in one allocation: thousands of curves with
+  // a row list each are made at a time.
+  TChartValueLists() { lists_.reserve(4); }
   int Count() const { return static_cast<int>(lists_.size()); }
   // An index outside the lists raises a ChartException.
   TChartValueList &GetList(int index) const;
