@@ -50,10 +50,8 @@ void RotatedRectCorners(const TRect& r, double angle, TPoint (&corners)[4]) {
 
 // ---- TVuzCustomShapeBrushPen.
 
-TVuzCustomShapeBrushPen::TVuzCustomShapeBrushPen(TChartPanelLink* panel) : panel_(panel) {
-  brush_ = std::make_unique<TChartBrush>(Repainter());
-  pen_ = std::make_unique<TChartPen>(Repainter());
-}
+TVuzCustomShapeBrushPen::TVuzCustomShapeBrushPen(TChartPanelLink* panel)
+    : panel_(panel), brush_(Repainter()), pen_(Repainter()) {}
 
 void TVuzCustomShapeBrushPen::SetVisible(bool v) { Set(visible_, v); }
 
@@ -62,8 +60,8 @@ void TVuzCustomShapeBrushPen::RepaintParent() {
 }
 
 void TVuzCustomShapeBrushPen::AssignBrushPen(const TVuzCustomShapeBrushPen& other) {
-  SetBrush(*other.brush_);
-  SetPen(*other.pen_);
+  SetBrush(other.brush_);
+  SetPen(other.pen_);
   SetVisible(other.visible_);
 }
 

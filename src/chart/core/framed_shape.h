@@ -33,12 +33,12 @@ class TVuzCustomShapeBrushPen : public TPersistent {
  public:
   explicit TVuzCustomShapeBrushPen(TChartPanelLink* panel);
 
-  TChartBrush& Brush() { return *brush_; }
-  const TChartBrush& Brush() const { return *brush_; }
-  TChartPen& Pen() { return *pen_; }
-  const TChartPen& Pen() const { return *pen_; }
-  void SetBrush(const TChartBrush& brush) { brush_->Assign(brush); }
-  void SetPen(const TChartPen& pen) { pen_->Assign(pen); }
+  TChartBrush& Brush() { return brush_; }
+  const TChartBrush& Brush() const { return brush_; }
+  TChartPen& Pen() { return pen_; }
+  const TChartPen& Pen() const { return pen_; }
+  void SetBrush(const TChartBrush& brush) { brush_.Assign(brush); }
+  void SetPen(const TChartPen& pen) { pen_.Assign(pen); }
   bool Visible() const { return visible_; }
   void SetVisible(bool v);
   void HideShape() { SetVisible(false); }
@@ -67,8 +67,9 @@ class TVuzCustomShapeBrushPen : public TPersistent {
 
  private:
   TChartPanelLink* panel_;
-  std::unique_ptr<TChartBrush> brush_;
-  std::unique_ptr<TChartPen> pen_;
+  // Parts of the shape, not allocations of their own: every series has two shapes.
+  TChartBrush brush_;
+  TChartPen pen_;
   bool visible_ = true;
 };
 
