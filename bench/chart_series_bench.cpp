@@ -103,9 +103,12 @@ BENCHMARK(BM_PieLegendItemsToPoints)->Arg(1000)->Arg(10000)->Unit(benchmark::kMi
 
 // The graph view's curves when their number changes: each a line series owned by
 // the chart with a row list of its own, coloured before it joins, then all deleted
-// last first. The time per curve covers its making and its deletion.
+// last first (second argument 0, as the graph view does) or first first (1: the
+// owner's child list is searched from its start). The time per curve covers its
+// making and its deletion.
 void BM_CurvesMadeAndDeleted(benchmark::State &state) {
   const int n = static_cast<int>(state.range(0));
+  const bool firstFirst = state.range(1) != 0;
   TCustomAxisPanel panel;
   std::vector<tarv::chart::TLineSeries *> curves(static_cast<size_t>(n));
   for (auto _ : state) {
@@ -117,14 +120,20 @@ void BM_CurvesMadeAndDeleted(benchmark::State &state) {
       s->SetParentChart(&panel);
       curves[static_cast<size_t>(i)] = s;
     }
-    for (auto it = curves.rbegin(); it != curves.rend(); ++it) delete *it;
+    if (firstFirst)
+      for (auto *s : curves) delete s;
+    else
+      for (auto it = curves.rbegin(); it != curves.rend(); ++it) delete *it;
   }
   if (panel.SeriesCount() != 0) state.SkipWithError("curves left in the chart");
   state.counters["per_curve"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * n,
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_CurvesMadeAndDeleted)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurvesMadeAndDeleted)
+    ->Args({2000, 0})
+    ->Args({2000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
