@@ -70,7 +70,6 @@ void TVuzCustomShapeBrushPen::AssignBrushPen(const TVuzCustomShapeBrushPen& othe
 TVuzCustomShape::TVuzCustomShape(TChartPanelLink* panel) : TVuzCustomShapeBrushPen(panel) {
   shadow_ = std::make_unique<TVuzShadow>(Repainter());
   SetShadowDefaults(clBlack, 3);
-  font_ = std::make_unique<TVuzFont>(Repainter());
 }
 
 TVuzCustomShape::~TVuzCustomShape() = default;
@@ -121,7 +120,7 @@ void TVuzCustomShape::Assign(const TVuzCustomShape& other) {
   SetBevel(other.bevel_);
   SetBevelWidth(other.bevelWidth_);
   SetColor(other.color_);
-  SetFont(*other.font_);
+  SetFont(other.font_);
   SetGradient(other.gradient_.get());
   SetShapeStyle(other.shapeStyle_);
   SetShadow(other.shadow_.get());

@@ -81,8 +81,8 @@ class TVuzCustomShape : public TVuzCustomShapeBrushPen {
   TBevelCut Bevel() const { return bevel_; }
   int BevelWidth() const { return bevelWidth_; }
   TColor Color() const { return color_; }
-  TVuzFont& Font() { return *font_; }
-  const TVuzFont& Font() const { return *font_; }
+  TVuzFont& Font() { return font_; }
+  const TVuzFont& Font() const { return font_; }
   TChartObjectShapeStyle ShapeStyle() const { return shapeStyle_; }
   TTextFormat TextFormat() const { return textFormat_; }
   bool Transparent() const { return transparent_; }
@@ -95,7 +95,7 @@ class TVuzCustomShape : public TVuzCustomShapeBrushPen {
   void SetTextFormat(TTextFormat v) { Set(textFormat_, v); }
   void SetTransparent(bool v) { Set(transparent_, v); }
   void SetTransparency(int v) { Set(transparency_, v); }
-  void SetFont(const TVuzFont& font) { font_->Assign(font); }
+  void SetFont(const TVuzFont& font) { font_.Assign(font); }
   bool IsTransparentStored() const { return transparent_ != defaultTransparent_; }
 
   // The drop shadow; none after SetShadow(nullptr), and then no shadow is drawn.
@@ -138,7 +138,7 @@ class TVuzCustomShape : public TVuzCustomShapeBrushPen {
   TBevelCut bevel_ = bvNone;
   int bevelWidth_ = 2;
   TColor color_ = clWhite;
-  std::unique_ptr<TVuzFont> font_;
+  TVuzFont font_{Repainter()};  // part of the shape, as brush and pen
   std::unique_ptr<TVuzShadow> shadow_;
   TChartObjectShapeStyle shapeStyle_ = fosRectangle;
   TTextFormat textFormat_ = ttfNormal;
