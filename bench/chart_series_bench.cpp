@@ -1,8 +1,9 @@
 // The series' two hot paths on the displays' data sizes: 100,000 points in
 // random X order through the bulk add (the one-by-one add moves every parallel
 // list at each point), and the visible range of 10^6 ordered points with the
-// axis on a middle stretch of them; and a pie legend's walk from every item to its
-// point.
+// axis on a middle stretch of them; a pie legend's walk from every item to its
+// point; and the graph view's rebuild of its curves: thousands of line series made,
+// joined to one chart and deleted.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "chart/chart_axis_panel.h"
+#include "chart/chart_line_series.h"
 #include "chart/chart_pie_series.h"
 #include "chart/chart_series.h"
 
@@ -98,6 +100,40 @@ void BM_PieLegendItemsToPoints(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_PieLegendItemsToPoints)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The graph view's curves when their number changes: each a line series owned by
+// the chart with a row list of its own, coloured before it joins, then all deleted
+// last first (second argument 0, as the graph view does) or first first (1: the
+// owner's child list is searched from its start). The time per curve covers its
+// making and its deletion.
+void BM_CurvesMadeAndDeleted(benchmark::State &state) {
+  const int n = static_cast<int>(state.range(0));
+  const bool firstFirst = state.range(1) != 0;
+  TCustomAxisPanel panel;
+  std::vector<tarv::chart::TLineSeries *> curves(static_cast<size_t>(n));
+  for (auto _ : state) {
+    for (int i = 0; i < n; ++i) {
+      auto *s = new tarv::chart::TLineSeries(&panel);
+      s->Locked = true;
+      new tarv::chart::TChartValueList(s, "mgo" + std::to_string(i));
+      s->SetSeriesColor(static_cast<tarv::chart::TColor>(i * 4099 % 0xFFFFFF));
+      s->SetParentChart(&panel);
+      curves[static_cast<size_t>(i)] = s;
+    }
+    if (firstFirst)
+      for (auto *s : curves) delete s;
+    else
+      for (auto it = curves.rbegin(); it != curves.rend(); ++it) delete *it;
+  }
+  if (panel.SeriesCount() != 0) state.SkipWithError("curves left in the chart");
+  state.counters["per_curve"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * n,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CurvesMadeAndDeleted)
+    ->Args({2000, 0})
+    ->Args({2000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

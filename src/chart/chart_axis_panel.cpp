@@ -78,6 +78,7 @@ TCustomAxisPanel::~TCustomAxisPanel() {
   for (PanelSeries* s : series_)
     if (auto* cs = dynamic_cast<TChartSeries*>(s)) cs->LeftChart();
   series_.clear();
+  listed_.clear();
   groups_.Clear();
   tools_.ForgetAxes();
   tools_.Clear();
@@ -107,7 +108,10 @@ int TCustomAxisPanel::MaxPointCount() const {
 
 void TCustomAxisPanel::PutSeries(int index, PanelSeries* series) {
   GetSeries(index);
-  series_[static_cast<size_t>(index)] = series;
+  PanelSeries*& entry = series_[static_cast<size_t>(index)];
+  Unlisted(entry);
+  entry = series;
+  Listed(series);
 }
 
 bool TCustomAxisPanel::AllActive() const {
@@ -132,12 +136,13 @@ PanelSeries* TCustomAxisPanel::AddSeries(PanelSeries* series) {
 }
 
 void TCustomAxisPanel::InternalAddSeries(PanelSeries* series) {
-  if (!series || std::find(series_.begin(), series_.end(), series) != series_.end()) return;
+  if (!series || listed_.contains(series)) return;
   if (auto* cs = dynamic_cast<TChartSeries*>(series)) {
     cs->TCustomChartElement::SetParentChart(this);
     cs->JoinedChart();
   }
   series_.push_back(series);
+  Listed(series);
   BroadcastSeriesEvent(series, TVuzSeriesEvent::Added);
   Invalidate();
 }
@@ -203,8 +208,29 @@ void TCustomAxisPanel::RefreshSeriesData(TChartSeries* series) {
 }
 
 void TCustomAxisPanel::RemoveSeries(PanelSeries* series) {
-  const auto it = std::find(series_.begin(), series_.end(), series);
-  if (it != series_.end()) RemoveSeriesAt(static_cast<int>(it - series_.begin()));
+  const int index = IndexOfSeries(series);
+  if (index >= 0) RemoveSeriesAt(index);
+}
+
+int TCustomAxisPanel::IndexOfSeries(const PanelSeries* series) const {
+  const auto it = listed_.constFind(series);
+  if (it == listed_.cend()) return -1;
+  if (it.value() > 1)
+    return static_cast<int>(std::find(series_.begin(), series_.end(), series) - series_.begin());
+  // Listed once: both ends are searched together, so that the first or the last
+  // series, as a whole set of curves leaves, is found at once.
+  for (size_t i = 0, j = series_.size(); i < j; ++i) {
+    if (series_[i] == series) return static_cast<int>(i);
+    if (series_[--j] == series) return static_cast<int>(j);
+  }
+  return -1;
+}
+
+void TCustomAxisPanel::Listed(const PanelSeries* series) { ++listed_[series]; }
+
+void TCustomAxisPanel::Unlisted(const PanelSeries* series) {
+  const auto it = listed_.find(series);
+  if (it != listed_.end() && --it.value() == 0) listed_.erase(it);
 }
 
 void TCustomAxisPanel::RemoveSeriesAt(int index) {
@@ -212,7 +238,9 @@ void TCustomAxisPanel::RemoveSeriesAt(int index) {
   PanelSeries* series = series_[static_cast<size_t>(index)];
   BroadcastSeriesEvent(series, TVuzSeriesEvent::Removed);
   if (auto* cs = dynamic_cast<TChartSeries*>(series)) cs->LeftChart();
-  series_.erase(series_.begin() + index);
+  const auto gone = series_.begin() + index;
+  Unlisted(*gone);
+  series_.erase(gone);
   groups_.RemoveSeries(series);  // no group keeps a series the chart let go
   Invalidate();
 }

@@ -4,6 +4,7 @@
 // view. Axes and tools reach it through AxisChart and ToolChart; it reaches the
 // series only through PanelSeries. The questions over the series list are the
 // plain functions of chart/core/series_queries.h.
+#include <QHash>
 #include <array>
 #include <functional>
 #include <memory>
@@ -461,6 +462,13 @@ class TCustomAxisPanel : public TCustomVuzPanelExtended, public AxisChart, publi
   bool clipPoints_ = true;
   bool view3DWalls_ = true;
   PanelSeriesList series_;
+  // How many entries of series_ each series has (PutSeries may list one twice):
+  // adding and removing one of thousands of curves does not search the list.
+  QHash<const PanelSeries*, int> listed_;
+  // The index of the series' first entry; -1 when it is not listed.
+  int IndexOfSeries(const PanelSeries* series) const;
+  void Listed(const PanelSeries* series);
+  void Unlisted(const PanelSeries* series);
   TSeriesGroups groups_;
   int page_ = 1;
   int maxPointsPerPage_ = 0;

@@ -54,10 +54,10 @@ class PlacedCounter {
 
 // ---- Element.
 
-TCustomChartElement::TCustomChartElement(QObject *owner) : QObject(owner) {
-  brush_ = std::make_unique<TChartBrush>([this](TPersistent &) { PartChanged(); });
-  pen_ = std::make_unique<TChartPen>([this](TPersistent &) { PartChanged(); });
-}
+TCustomChartElement::TCustomChartElement(QObject *owner)
+    : QObject(owner),
+      brush_([this](TPersistent &) { PartChanged(); }),
+      pen_([this](TPersistent &) { PartChanged(); }) {}
 
 TCustomChartElement::~TCustomChartElement() { chart_ = nullptr; }
 
@@ -70,8 +70,8 @@ void TCustomChartElement::PartChanged() {
 void TCustomChartElement::Assign(const TCustomChartElement &other) {
   if (&other == this) return;
   active_ = other.active_;
-  brush_->Assign(*other.brush_);
-  pen_->Assign(*other.pen_);
+  brush_.Assign(other.brush_);
+  pen_.Assign(other.pen_);
   Tag = other.Tag;
   PartChanged();
 }
@@ -115,7 +115,6 @@ TChartValueList &TChartValueLists::GetList(int index) const {
 // ---- Series.
 
 TChartSeries::TChartSeries(QObject *owner) : TCustomChartSeries(owner) {
-  marks_ = std::make_unique<TSeriesMarks>(nullptr);
   xValues_ = new TChartValueList(this, "X");
   xValues_->SetOrder(TChartListOrder::loAscending);
   yValues_ = new TChartValueList(this, "Y");
@@ -438,7 +437,7 @@ void TChartSeries::DeleteValue(int index) {
   if (hasPointColors_ && index < static_cast<int>(pointColors_.size()))
     pointColors_.erase(pointColors_.begin() + index);
   if (index < labels_.Count()) labels_.DeleteLabel(index);
-  marks_->DeletePoint(index);
+  marks_.DeletePoint(index);
   NotifyDependents(deDelete, index);
   RepaintIfActive();
 }
@@ -458,7 +457,7 @@ void TChartSeries::DeleteValues(int start, int count, bool renumber) {
     if (pointColors_.empty()) hasPointColors_ = false;
   }
   labels_.DeleteRange(start, count);
-  marks_->DeletePoints(start, count);
+  marks_.DeletePoints(start, count);
   NotifyDependents(deDelete, -1);
   RepaintIfActive();
   if (renumber) notMandatory_->FillSequence();
@@ -469,7 +468,7 @@ void TChartSeries::ClearLists() {
   pointColors_.clear();
   hasPointColors_ = false;
   labels_.Clear();
-  marks_->ClearPositions();
+  marks_.ClearPositions();
 }
 
 void TChartSeries::ClearValues() {
@@ -685,7 +684,7 @@ void TChartSeries::CalcDepthPositions() {
   StartZ = width * zOrder_;
   EndZ = StartZ + (Depth == -1 ? width : Depth);
   MiddleZ = (StartZ + EndZ) / 2;
-  marks_->MarksZ = MiddleZ;
+  marks_.MarksZ = MiddleZ;
 }
 
 bool TChartSeries::HasSameZOrder(const PanelSeries &other) const {
@@ -741,7 +740,7 @@ void TChartSeries::SetParentChart(TCustomAxisPanel *chart) {
 }
 
 void TChartSeries::JoinedChart() {
-  marks_->SetParentPanel(chart_);
+  marks_.SetParentPanel(chart_);
   if (seriesColor_ == clDefault && chart_) {
     paletteColor_ = chart_->GetFreeSeriesColor(true, nullptr);
     Notify(TVuzSeriesEvent::Changed);
@@ -755,7 +754,7 @@ void TChartSeries::LeftChart() {
     chart_->SetChartCursor(chart_->SavedCursor);
   // The links to the source series stay: the series still follows them, and a
   // source that goes still finds it.
-  marks_->SetParentPanel(nullptr);
+  marks_.SetParentPanel(nullptr);
   chart_ = nullptr;
   RecalcGetAxis();
 }

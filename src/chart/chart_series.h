@@ -47,10 +47,10 @@ class TCustomChartElement : public QObject {
   bool Active() const { return active_; }
   // Repaints when it changed.
   virtual void SetActive(bool v);
-  TChartBrush &Brush() { return *brush_; }
-  TChartPen &Pen() { return *pen_; }
-  void SetBrush(const TChartBrush &brush) { brush_->Assign(brush); }
-  virtual void SetPen(const TChartPen &pen) { pen_->Assign(pen); }
+  TChartBrush &Brush() { return brush_; }
+  TChartPen &Pen() { return pen_; }
+  void SetBrush(const TChartBrush &brush) { brush_.Assign(brush); }
+  virtual void SetPen(const TChartPen &pen) { pen_.Assign(pen); }
   bool ShowInEditor() const { return showInEditor_; }
   void SetShowInEditor(bool v) { showInEditor_ = v; }
   int Tag = 0;
@@ -79,8 +79,10 @@ class TCustomChartElement : public QObject {
  private:
   bool active_ = true;
   bool showInEditor_ = true;
-  std::unique_ptr<TChartBrush> brush_;
-  std::unique_ptr<TChartPen> pen_;
+  // Parts of the element, not allocations of their own: thousands of curves are
+  // made at a time.
+  TChartBrush brush_;
+  TChartPen pen_;
 };
 
 // Legend and title.
@@ -120,6 +122,9 @@ class TCustomChartSeries : public TCustomChartElement, public PanelSeries {
 // them.
 class TChartValueLists {
  public:
+  // Room for X, Y and two extra lists in one allocation: thousands of curves with
+  // a row list each are made at a time.
+  TChartValueLists() { lists_.reserve(4); }
   int Count() const { return static_cast<int>(lists_.size()); }
   // An index outside the lists raises a ChartException.
   TChartValueList &GetList(int index) const;
@@ -356,10 +361,10 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   int StartZ = 0, MiddleZ = 0, EndZ = 0;
 
   // ---- Marks.
-  TSeriesMarks &Marks() { return *marks_; }
-  const TSeriesMarks &Marks() const { return *marks_; }
-  bool MarksVisible() const override { return marks_->Visible(); }
-  bool MarksClip() const override { return marks_->Clip(); }
+  TSeriesMarks &Marks() { return marks_; }
+  const TSeriesMarks &Marks() const { return marks_; }
+  bool MarksVisible() const override { return marks_.Visible(); }
+  bool MarksClip() const override { return marks_.Clip(); }
   // The mark text of a point; the texts of the series kinds come with them.
   virtual std::string GetMarkText(int index);
   std::string MarkText(int index) override { return GetMarkText(index); }
@@ -574,7 +579,7 @@ class TChartSeries : public TCustomChartSeries, public ValueListOwner, public Ch
   TChartValueList *notMandatory_ = nullptr;
   bool yMandatory_ = true;
   TLabelsList labels_;
-  std::unique_ptr<TSeriesMarks> marks_;
+  TSeriesMarks marks_{nullptr};
   THorizAxis horizAxis_ = aBottomAxis;
   TVertAxis vertAxis_ = aLeftAxis;
   QPointer<TChartAxis> customHoriz_, customVert_;

@@ -39,19 +39,19 @@ PointTextParts TChartSeries::TextParts(int index) const {
 }
 
 std::string TChartSeries::PercentText(int index, bool withTotal) {
-  return chart::PercentText(TextParts(index), withTotal, marks_->MultiLine());
+  return chart::PercentText(TextParts(index), withTotal, marks_.MultiLine());
 }
 
 std::string TChartSeries::GetMarkText(int index) {
   std::string text;
-  TMarksItem* item = marks_->Items().Existing(index);
+  TMarksItem* item = marks_.Items().Existing(index);
   if (item && item->HasText() && !item->Text().empty()) {
     for (const std::string& line : item->Text()) text += line + "\r\n";
     text.resize(text.size() - 2);
   } else {
     // The label and legend styles show no number: formatting the value and the X
     // text for every point of a large series is most of a paint's time.
-    const TSeriesMarksStyle style = marks_->Style();
+    const TSeriesMarksStyle style = marks_.Style();
     PointTextParts p;
     if (style == smsLabel || style == smsLegend) {
       p.label = PointLabel(index);
@@ -60,7 +60,7 @@ std::string TChartSeries::GetMarkText(int index) {
     }
     if (style == smsLegend)
       if (TCustomChart* chart = ChartOf(chart_)) p.legendText = chart->LegendTextOf(this, index);
-    text = MarkTextOf(marks_->Style(), p, marks_->MultiLine());
+    text = MarkTextOf(marks_.Style(), p, marks_.MultiLine());
   }
   if (OnGetMarkText) OnGetMarkText(*this, index, text);
   return text;
@@ -80,7 +80,7 @@ std::string TChartSeries::LegendItemText(int index, TLegendTextStyle style) {
 int TChartSeries::MarkTextWidth(int index) {
   if (!chart_) return 0;
   TVuzCanvas& canvas = chart_->ChartCanvas();
-  canvas.UseFont(marks_->ItemShape(index).Font());
+  canvas.UseFont(marks_.ItemShape(index).Font());
   int lines = 0;
   return MultiLineWidth(GetMarkText(index), lines,
                         [&](std::string_view line) { return canvas.TextWidth(line); });
@@ -89,12 +89,12 @@ int TChartSeries::MarkTextWidth(int index) {
 int TChartSeries::MaxMarkWidth() {
   int widest = 0;
   for (int i = 0; i < PointCount(); ++i)
-    if (marks_->ItemShape(i).Visible()) widest = std::max(widest, MarkTextWidth(i));
+    if (marks_.ItemShape(i).Visible()) widest = std::max(widest, MarkTextWidth(i));
   return widest;
 }
 
 void TChartSeries::DrawMark(int index, const std::string& text, TSeriesMarkPosition& position) {
-  DrawMarkBox(*marks_, marks_->CalloutIfAny(), index, position, text, ValueColor(index));
+  DrawMarkBox(marks_, marks_.CalloutIfAny(), index, position, text, ValueColor(index));
 }
 
 void TChartSeries::UseMarkFont(TVuzFont& font) {
@@ -127,7 +127,7 @@ TSeriesMarkPosition TChartSeries::MarkBox(int index, const std::string& text,
     h = lines * canvas.FontHeight();
   }
   w += canvas.TextWidth("W");
-  const TSeriesMarksSymbol* symbol = marks_->SymbolIfAny();
+  const TSeriesMarksSymbol* symbol = marks_.SymbolIfAny();
   const bool withSymbol = symbol && symbol->Visible();
   if (withSymbol) w += canvas.FontHeight() - 4;
   const TChartPen& frame = shape.Pen();
@@ -149,27 +149,27 @@ TSeriesMarkPosition TChartSeries::MarkBox(int index, const std::string& text,
   if (withSymbol) {
     const int side = canvas.FontHeight();
     const TPoint at{position.BoxOrigin.x + 2, position.BoxOrigin.y + 2};
-    marks_->Symbol().ShapeBounds = {at.x, at.y, at.x + side, at.y + side};
+    marks_.Symbol().ShapeBounds = {at.x, at.y, at.x + side, at.y + side};
   }
   return position;
 }
 
 void TChartSeries::DrawMarks() {
   if (!chart_ || firstValueIndex_ < 0) return;
-  const int every = std::max(marks_->DrawEvery(), 1);
-  marks_->DrawnBoxes.clear();
+  const int every = std::max(marks_.DrawEvery(), 1);
+  marks_.DrawnBoxes.clear();
   for (int i = firstValueIndex_; i <= lastValueIndex_; ++i) {
     if (i % every != 0) continue;
     if (OnBeforeDrawMark) OnBeforeDrawMark(*this, i);
     const std::string text = GetMarkText(i);
-    TVuzCustomShape& shape = marks_->ItemShape(i);
+    TVuzCustomShape& shape = marks_.ItemShape(i);
     if (text.empty() || !shape.Visible()) continue;
     TSeriesMarkPosition position = MarkBox(i, text, shape);
     DrawMark(i, text, position);
   }
 }
 
-int TChartSeries::ClickedMark(int x, int y) { return MarkAt(*marks_, x, y); }
+int TChartSeries::ClickedMark(int x, int y) { return MarkAt(marks_, x, y); }
 
 // ---- Legend symbol.
 
@@ -223,7 +223,7 @@ StoredSeriesPoints TChartSeries::StoredPoints() const {
     for (int i = 0; i < n; ++i) list.push_back(valueLists_.GetList(e).Value(i));
     p.extra.push_back(std::move(list));
   }
-  const TSeriesMarksPositions& positions = marks_->Positions();
+  const TSeriesMarksPositions& positions = marks_.Positions();
   if (positions.HasCustom()) {
     for (int i = 0; i < n; ++i) {
       const TSeriesMarkPosition* m = positions.PositionAt(i);
@@ -264,7 +264,7 @@ void TChartSeries::ReadData(const std::string& block) {
       AddXYValue(p.y[k], p.x[k], p.labels[k], p.colors[k]);
     if (k < p.marks.size() && p.marks[k]) {
       const StoredMarkPosition& m = *p.marks[k];
-      TSeriesMarkPosition& position = marks_->Positions().Ensure(i);
+      TSeriesMarkPosition& position = marks_.Positions().Ensure(i);
       position.ArrowStart = {m.arrowStart.x, m.arrowStart.y};
       position.ArrowStartFixed = m.arrowStartFixed;
       position.ArrowEnd = {m.arrowEnd.x, m.arrowEnd.y};
@@ -290,7 +290,7 @@ void TChartSeries::AssignSeries(const TChartSeries& source) {
   SetColorSource(source.ColorSource());
   for (int e = 2; e < std::min(valueLists_.Count(), source.valueLists_.Count()); ++e)
     valueLists_.GetList(e).Assign(source.valueLists_.GetList(e));
-  marks_->Assign(*source.marks_);
+  marks_.Assign(source.marks_);
   seriesColor_ = source.seriesColor_;
   SetPaletteColor(source.paletteColor_);
   colorEachPoint_ = source.colorEachPoint_;

@@ -270,6 +270,59 @@ TEST_F(AxisPanel, SeriesListKeepsOrderGroupsAndChecksIndices) {
   EXPECT_EQ(panel.CountActiveSeries(), 1);
 }
 
+// Adding and removing keep the list in order whatever end a series leaves from; a
+// series listed twice by PutSeries loses its first entry, one no longer listed is
+// neither removed nor refused.
+TEST_F(AxisPanel, AddingAndRemovingKeepTheListInOrder) {
+  struct Step {
+    char op;  // 'a' add, 'r' remove, 'p' put series at index
+    int series;
+    int index = 0;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<int> list;
+    std::vector<int> removed;
+  } cases[] = {
+      {"last first", {{'r', 4}, {'r', 3}}, {0, 1, 2}, {4, 3}},
+      {"first first", {{'r', 0}, {'r', 1}}, {2, 3, 4}, {0, 1}},
+      {"middle ones", {{'r', 2}, {'r', 1}, {'r', 3}}, {0, 4}, {2, 1, 3}},
+      {"all from both ends", {{'r', 0}, {'r', 4}, {'r', 1}, {'r', 3}, {'r', 2}}, {}, {0, 4, 1, 3, 2}},
+      {"twice removed", {{'r', 3}, {'r', 3}}, {0, 1, 2, 4}, {3}},
+      {"a listed one is not added again", {{'a', 2}, {'r', 2}, {'a', 2}}, {0, 1, 3, 4, 2}, {2}},
+      {"put twice, first entry goes", {{'p', 0, 3}, {'r', 0}}, {1, 2, 0, 4}, {0}},
+      {"put twice, both go", {{'p', 0, 3}, {'r', 0}, {'r', 0}, {'a', 0}}, {1, 2, 4, 0}, {0, 0}},
+      {"put twice, still listed", {{'p', 1, 4}, {'a', 1}}, {0, 1, 2, 3, 1}, {}},
+      {"put twice at the end, first entry goes", {{'p', 1, 4}, {'r', 1}}, {0, 2, 3, 1}, {1}},
+      {"put over the only entry", {{'p', 5, 2}, {'r', 2}, {'a', 2}, {'r', 5}}, {0, 1, 3, 4, 2}, {5}},
+      {"put back to once", {{'p', 0, 4}, {'p', 4, 0}, {'r', 4}, {'r', 0}}, {1, 2, 3}, {4, 0}},
+  };
+  for (const Case& c : cases) {
+    while (panel.SeriesCount() > 0) panel.RemoveSeriesAt(0);
+    owned_.clear();
+    std::vector<PanelSeries*> all;
+    for (int i = 0; i < 6; ++i) all.push_back(&Add({0}, {0}));
+    panel.RemoveSeries(all[5]);  // the sixth series is only put
+    std::vector<PanelSeries*> removed;
+    panel.OnSeriesEvent = [&](TVuzSeriesEvent& e) {
+      if (e.kind == TVuzSeriesEvent::Removed) removed.push_back(e.Series);
+    };
+    for (const Step& step : c.steps) {
+      PanelSeries* s = all[static_cast<size_t>(step.series)];
+      if (step.op == 'a') panel.AddSeries(s);
+      if (step.op == 'r') panel.RemoveSeries(s);
+      if (step.op == 'p') panel.PutSeries(step.index, s);
+    }
+    panel.OnSeriesEvent = nullptr;
+    PanelSeriesList list, gone;
+    for (int i : c.list) list.push_back(all[static_cast<size_t>(i)]);
+    for (int i : c.removed) gone.push_back(all[static_cast<size_t>(i)]);
+    EXPECT_EQ(panel.SeriesList(), list) << c.name;
+    EXPECT_EQ(removed, gone) << c.name;
+  }
+}
+
 TEST_F(AxisPanel, LegendListingFollowsTheCheckMode) {
   FakePanelSeries& a = Add({0}, {0});
   FakePanelSeries& b = Add({0}, {0});

@@ -50,10 +50,8 @@ void RotatedRectCorners(const TRect& r, double angle, TPoint (&corners)[4]) {
 
 // ---- TVuzCustomShapeBrushPen.
 
-TVuzCustomShapeBrushPen::TVuzCustomShapeBrushPen(TChartPanelLink* panel) : panel_(panel) {
-  brush_ = std::make_unique<TChartBrush>(Repainter());
-  pen_ = std::make_unique<TChartPen>(Repainter());
-}
+TVuzCustomShapeBrushPen::TVuzCustomShapeBrushPen(TChartPanelLink* panel)
+    : panel_(panel), brush_(Repainter()), pen_(Repainter()) {}
 
 void TVuzCustomShapeBrushPen::SetVisible(bool v) { Set(visible_, v); }
 
@@ -62,8 +60,8 @@ void TVuzCustomShapeBrushPen::RepaintParent() {
 }
 
 void TVuzCustomShapeBrushPen::AssignBrushPen(const TVuzCustomShapeBrushPen& other) {
-  SetBrush(*other.brush_);
-  SetPen(*other.pen_);
+  SetBrush(other.brush_);
+  SetPen(other.pen_);
   SetVisible(other.visible_);
 }
 
@@ -72,7 +70,6 @@ void TVuzCustomShapeBrushPen::AssignBrushPen(const TVuzCustomShapeBrushPen& othe
 TVuzCustomShape::TVuzCustomShape(TChartPanelLink* panel) : TVuzCustomShapeBrushPen(panel) {
   shadow_ = std::make_unique<TVuzShadow>(Repainter());
   SetShadowDefaults(clBlack, 3);
-  font_ = std::make_unique<TVuzFont>(Repainter());
 }
 
 TVuzCustomShape::~TVuzCustomShape() = default;
@@ -123,7 +120,7 @@ void TVuzCustomShape::Assign(const TVuzCustomShape& other) {
   SetBevel(other.bevel_);
   SetBevelWidth(other.bevelWidth_);
   SetColor(other.color_);
-  SetFont(*other.font_);
+  SetFont(other.font_);
   SetGradient(other.gradient_.get());
   SetShapeStyle(other.shapeStyle_);
   SetShadow(other.shadow_.get());

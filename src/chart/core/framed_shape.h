@@ -33,12 +33,12 @@ class TVuzCustomShapeBrushPen : public TPersistent {
  public:
   explicit TVuzCustomShapeBrushPen(TChartPanelLink* panel);
 
-  TChartBrush& Brush() { return *brush_; }
-  const TChartBrush& Brush() const { return *brush_; }
-  TChartPen& Pen() { return *pen_; }
-  const TChartPen& Pen() const { return *pen_; }
-  void SetBrush(const TChartBrush& brush) { brush_->Assign(brush); }
-  void SetPen(const TChartPen& pen) { pen_->Assign(pen); }
+  TChartBrush& Brush() { return brush_; }
+  const TChartBrush& Brush() const { return brush_; }
+  TChartPen& Pen() { return pen_; }
+  const TChartPen& Pen() const { return pen_; }
+  void SetBrush(const TChartBrush& brush) { brush_.Assign(brush); }
+  void SetPen(const TChartPen& pen) { pen_.Assign(pen); }
   bool Visible() const { return visible_; }
   void SetVisible(bool v);
   void HideShape() { SetVisible(false); }
@@ -67,8 +67,9 @@ class TVuzCustomShapeBrushPen : public TPersistent {
 
  private:
   TChartPanelLink* panel_;
-  std::unique_ptr<TChartBrush> brush_;
-  std::unique_ptr<TChartPen> pen_;
+  // Parts of the shape, not allocations of their own: every series has two shapes.
+  TChartBrush brush_;
+  TChartPen pen_;
   bool visible_ = true;
 };
 
@@ -80,8 +81,8 @@ class TVuzCustomShape : public TVuzCustomShapeBrushPen {
   TBevelCut Bevel() const { return bevel_; }
   int BevelWidth() const { return bevelWidth_; }
   TColor Color() const { return color_; }
-  TVuzFont& Font() { return *font_; }
-  const TVuzFont& Font() const { return *font_; }
+  TVuzFont& Font() { return font_; }
+  const TVuzFont& Font() const { return font_; }
   TChartObjectShapeStyle ShapeStyle() const { return shapeStyle_; }
   TTextFormat TextFormat() const { return textFormat_; }
   bool Transparent() const { return transparent_; }
@@ -94,7 +95,7 @@ class TVuzCustomShape : public TVuzCustomShapeBrushPen {
   void SetTextFormat(TTextFormat v) { Set(textFormat_, v); }
   void SetTransparent(bool v) { Set(transparent_, v); }
   void SetTransparency(int v) { Set(transparency_, v); }
-  void SetFont(const TVuzFont& font) { font_->Assign(font); }
+  void SetFont(const TVuzFont& font) { font_.Assign(font); }
   bool IsTransparentStored() const { return transparent_ != defaultTransparent_; }
 
   // The drop shadow; none after SetShadow(nullptr), and then no shadow is drawn.
@@ -137,7 +138,7 @@ class TVuzCustomShape : public TVuzCustomShapeBrushPen {
   TBevelCut bevel_ = bvNone;
   int bevelWidth_ = 2;
   TColor color_ = clWhite;
-  std::unique_ptr<TVuzFont> font_;
+  TVuzFont font_{Repainter()};  // part of the shape, as brush and pen
   std::unique_ptr<TVuzShadow> shadow_;
   TChartObjectShapeStyle shapeStyle_ = fosRectangle;
   TTextFormat textFormat_ = ttfNormal;
