@@ -21,8 +21,11 @@ class StatusPanel : public QLabel {
   // A text that follows the pointer (its position over a chart): shown at once
   // after a quiet spell, and otherwise at most once an interval, the latest one. A
   // pointer moving over the window repaints the panel a few times a second, not
-  // on every move; the last position is always the one left shown.
-  static constexpr int kPointerIntervalMs = 100;
+  // on every move; the last position is always the one left shown. Four times a
+  // second is as fast as a changing number reads, and each repaint costs a round
+  // trip to the display: at ten a second they were a third of a moving pointer's
+  // processor time.
+  static constexpr int kPointerIntervalMs = 250;
   void SetPointerText(const QString& text);
   static void ShowPointer(QLabel* panel, const QString& text);
   // The text shown, or the pointer's text waiting for its turn.
