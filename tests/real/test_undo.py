@@ -33,6 +33,14 @@ def rows_of(path):
         return [line.split() for line in f.read().decode("cp1251").splitlines() if line.startswith("* ")]
 
 
+def save_as(program, path):
+    """The survey saved as `path` through Save and its dialog, once written."""
+    program.through_file_dialog(SAVE_BUTTON, r"^Сохранить как$", path)
+    realprog.wait_until(lambda: os.path.exists(path), 10, "%s written" % os.path.basename(path))
+    program.wait_idle()
+    return path
+
+
 class UndoKeepsOtherChanges(unittest.TestCase):
     def test_a_comment_survives_the_undo_of_a_later_protocol_edit(self):
         with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
@@ -65,10 +73,7 @@ class UndoKeepsOtherChanges(unittest.TestCase):
                 time.sleep(UNDO_TIMER)
                 w.click(*UNDO_BUTTON)
                 p.wait_idle()
-                saved = os.path.join(tmp, "x.qkp")
-                p.through_file_dialog(SAVE_BUTTON, r"^Сохранить как$", saved)
-                realprog.wait_until(lambda: os.path.exists(saved), 10, "x.qkp written")
-                p.wait_idle()
+                saved = save_as(p, os.path.join(tmp, "x.qkp"))
             with open(saved, "rb") as f:
                 self.assertTrue(b"wet clay" in f.read(), "the comment typed before the undone edit")
             self.assertEqual(rows_of(saved)[1][1], old_a, "the undone A")
@@ -105,16 +110,10 @@ class UndoKeepsOtherChanges(unittest.TestCase):
                 w.key("Return")
                 p.wait_idle()
                 time.sleep(UNDO_TIMER)
-                typed = os.path.join(tmp, "typed.qkp")
-                p.through_file_dialog(SAVE_BUTTON, r"^Сохранить как$", typed)
-                realprog.wait_until(lambda: os.path.exists(typed), 10, "typed.qkp written")
-                p.wait_idle()
+                typed = save_as(p, os.path.join(tmp, "typed.qkp"))
                 w.click(*UNDO_BUTTON)
                 p.wait_idle()
-                undone = os.path.join(tmp, "undone.qkp")
-                p.through_file_dialog(SAVE_BUTTON, r"^Сохранить как$", undone)
-                realprog.wait_until(lambda: os.path.exists(undone), 10, "undone.qkp written")
-                p.wait_idle()
+                undone = save_as(p, os.path.join(tmp, "undone.qkp"))
             with open(typed, "rb") as f:
                 self.assertTrue(b"wet clay" in f.read(), "the value typed before the other window")
             with open(undone, "rb") as f:
