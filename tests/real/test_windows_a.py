@@ -4,6 +4,7 @@ comes back at a new start in either language; Ctrl+wheel enlarging cuts no numbe
 Connect to the VIV-IRO instrument keeps the main window within the screen."""
 import os
 import shutil
+import time
 import unittest
 
 import realprog
@@ -60,6 +61,44 @@ class ProtocolSplit(unittest.TestCase):
 def blue(p):
     r, g, b = p
     return b > 150 and r < 100 and g < 100
+
+
+class PointerPosition(unittest.TestCase):
+    # The status line follows the pointer over the cable chart a few times a second,
+    # not at every move: after a quick sweep the position left shown is the one where
+    # the pointer stopped, as when it came to rest there at once.
+    PLOT = (440, 195, 545, 435)  # the cable chart's plot, as CableChartStyle
+
+    def labels(self, p):
+        return [c.name for c in p.controls("label")]
+
+    def rest_at(self, p, w, x, y):
+        w.move(x, y)
+        p.wait_idle()
+        time.sleep(0.6)  # longer than the panel's interval
+        p.wait_idle()
+        return self.labels(p)
+
+    def test_the_position_left_shown_is_where_the_pointer_stopped(self):
+        left, top, right, bottom = self.PLOT
+        stop = ((left + right) // 2, (top + bottom) // 2)
+        start = (left + 10, top + 10)
+        with realprog.Display((1024, 700), accessible=True) as d, realprog.Program(d, args=[SURVEY]) as p:
+            w = p.window(r"survey\.qkp")
+            p.wait_idle()
+            at_stop = self.rest_at(p, w, *stop)
+            at_start = self.rest_at(p, w, *start)
+            self.assertNotEqual(at_stop, at_start, "the status line follows the pointer")
+            # Thirty moves 10 ms apart from the start to the stop, then nothing.
+            path = []
+            for k in range(1, 31):
+                path += ["mousemove", w.x + start[0] + (stop[0] - start[0]) * k // 30,
+                         w.y + start[1] + (stop[1] - start[1]) * k // 30, "sleep", 0.01]
+            d.xdotool(*path)
+            p.wait_idle()
+            time.sleep(0.6)
+            p.wait_idle()
+            self.assertEqual(self.labels(p), at_stop, "the position where the pointer stopped")
 
 
 class CableChartStyle(unittest.TestCase):
