@@ -33,6 +33,14 @@ def rows_of(path):
         return [line.split() for line in f.read().decode("cp1251").splitlines() if line.startswith("* ")]
 
 
+def plan_window(program):
+    """The main window with the planned survey, active and idle."""
+    w = program.window(r"plan\.qkp")
+    w.wait_active()
+    program.wait_idle()
+    return w
+
+
 def save_as(program, path):
     """The survey saved as `path` through Save and its dialog, once written."""
     program.through_file_dialog(SAVE_BUTTON, r"^Сохранить как$", path)
@@ -47,9 +55,7 @@ class UndoKeepsOtherChanges(unittest.TestCase):
             path = planned_survey(tmp)
             old_a = rows_of(path)[1][1]
             with realprog.Program(d, args=[path]) as p:
-                w = p.window(r"plan\.qkp")
-                w.wait_active()
-                p.wait_idle()
+                w = plan_window(p)
                 w.click(*PROTOCOL_TAB)
                 p.wait_idle()
                 # The timer's first snapshot, of the survey as opened.
@@ -85,9 +91,7 @@ class UndoKeepsOtherChanges(unittest.TestCase):
         with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
             path = planned_survey(tmp)
             with realprog.Program(d, args=[path]) as p:
-                w = p.window(r"plan\.qkp")
-                w.wait_active()
-                p.wait_idle()
+                w = plan_window(p)
                 w.click(*PROTOCOL_TAB)
                 p.wait_idle()
                 time.sleep(UNDO_TIMER)
@@ -123,9 +127,7 @@ class UndoKeepsOtherChanges(unittest.TestCase):
         with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
             path = planned_survey(tmp)
             with realprog.Program(d, args=[path]) as p:
-                w = p.window(r"plan\.qkp")
-                w.wait_active()
-                p.wait_idle()
+                w = plan_window(p)
                 w.click(*MODE_BOX)
                 p.wait_idle()
                 w.key("Down", "Return")
