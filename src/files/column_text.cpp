@@ -625,13 +625,32 @@ void Build(ReaderCall& call, const ColumnData& data, const ColumnTextOptions& op
 
   const arofdoubleM& currents = controls.switchMode.Tables().CurrentList;
   const RemeasureLimits limits = ReadRemeasureLimits(call.settings.remeasureLimits);
+  // Resistances none of which is negative are sizes of U/I, as instruments give them
+  // and as this program wrote them before it wrote them signed: they stand as read.
+  // A signed file of sound readings has a negative resistance wherever K of its
+  // order is negative.
+  const bool signedResistance =
+      options.signedResistance &&
+      std::any_of(rows.begin(), rows.end(), [](const MeasurementRow& r) { return r[col::UI] < 0; });
   for (std::size_t i = 0; i < rows.size(); ++i) {
     MeasurementRow& row = rows[i];
     if (!defaultWindows && !options.keepChargeability && !m.IPWindows.empty() &&
         row[col::Eta] != MissingValue) {
       row[col::Eta] = DecayChargeability(row, m.IPWindows);
     }
+    if (signedResistance && row[col::UI] != MissingValue) {
+      // The factor of the electrodes as the file gave them, before the row's own
+      // order exchanged any: the rows are still those of the records.
+      const std::array<std::int32_t, 4>& e = recordElectrodes[i];
+      const double k = GeometricFactor(m.Electrodes, e[0], e[1], e[2], e[3], false);
+      if (IsUsableFactor(k) && k < 0) row[col::UI] = -row[col::UI];
+    }
+    // An apparent resistivity below zero is a measuring fault: the U/I made from it
+    // keeps its sign, as a resistance read with it would.
+    const bool negativeRho =
+        row[col::UI] == MissingValue && row[col::Rho] != MissingValue && row[col::Rho] < 0;
     ComputeRowGeometry(i, m, currents);
+    if (negativeRho && row[col::UI] != MissingValue) row[col::UI] = -std::fabs(row[col::UI]);
     row[col::ArrayCode] = ClassifyArray(i, m);
     JudgeRow(row, limits);
   }
@@ -705,7 +724,11 @@ ReadResult ReadColumnTextFile(ReaderCall& call) {
   if (Status s = ParseColumnText(bytes, call.file, records); !s) {
     return ReadResult::Failed(s.message());
   }
-  ReadResult r = BuildDraft(call, records.data(), call.file, {});
+  // The program's own inversion texts, and those of other programs, carry signed
+  // resistances.
+  ColumnTextOptions options;
+  options.signedResistance = true;
+  ReadResult r = BuildDraft(call, records.data(), call.file, options);
   // A header of positions alone loads the layout; the user is told that no values came.
   const Header& h = records.data().header;
   const bool values = h.position[field::UI] >= 0 || h.position[field::Rho] >= 0 ||

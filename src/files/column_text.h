@@ -55,6 +55,15 @@ struct ColumnTextOptions {
   // The chargeability column holds the instrument's own total: it is not recomputed
   // from the windows.
   bool keepChargeability = false;
+  // The "res" column holds resistances as a program that writes them signed means
+  // them: the apparent resistivity is the factor K of the electrodes in the file's
+  // order times the resistance. U/I is then the resistance turned by the sign of
+  // that K, positive for every sound reading whatever the order, negative where K
+  // times the resistance is (a measuring fault). Without it the column is U/I as
+  // it stands (an instrument's |U/I|, or a number that is no resistance at all), and
+  // so is a file none of whose resistances is negative (sizes of U/I, as this
+  // program wrote them before it wrote them signed).
+  bool signedResistance = false;
 };
 
 // The records of a column text as the loader takes them, built line by line: from

@@ -56,6 +56,7 @@ ReadResult LoadImportedText(ReaderCall& call, const ImportedText& imported) {
   if (imported.ipWindows) call.draft.model.IPWindows = *imported.ipWindows;
   ColumnTextOptions options;
   options.keepChargeability = imported.measuredChargeability;
+  options.signedResistance = imported.signedResistance;
   // The text just written is not read back; messages name the user's file.
   ReadResult r = imported.records
                      ? LoadColumnRecords(call, *imported.records, call.file, options)

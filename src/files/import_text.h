@@ -44,6 +44,8 @@ struct ImportedText {
   // The chargeability column is the instrument's own total, kept as it stands even
   // where the windows have times of their own.
   bool measuredChargeability = false;
+  // The resistance column holds the file's signed resistances (ColumnTextOptions).
+  bool signedResistance = false;
   // What the user is told of the read, whether the load goes ahead or not (lines
   // skipped, say).
   std::vector<std::string> notices;

@@ -104,16 +104,17 @@ double SpacingAlongTheLine(const elecarray& electrodes) {
   return StrToFloatChecked(std::string_view(buf.data(), static_cast<std::size_t>(end.ptr - buf.data())));
 }
 
-// The value `v` (U/I, or |1/K| for a planned row) with the sign of the geometric
-// factor the reading program forms from the electrodes in the roles it gives them
-// (a, b current, m, n potential; -1 absent): its K times the value written is the
-// apparent resistivity the program shows, never its negative. A value without a
-// usable factor is written as it is.
+// The resistance written for `v` (U/I, or |1/K| for a planned row) in the order the
+// reading program gives the electrodes (a, b current, m, n potential; -1 absent):
+// v turned by the sign of that order's factor K, so that K times it is U/I times
+// |K|, the apparent resistivity the program shows, and a U/I measured negative (a
+// measuring fault) stays negative there too. The column-text reader turns it back
+// by the same factor. A value without a usable factor is written as it is.
 double ResistanceForOrder(const SurveyModel& model, double v, int a, int b, int m, int n) {
   if (v == MissingValue) return v;
   const double k = GeometricFactor(model.Electrodes, a, b, m, n, false);
   if (!IsUsableFactor(k)) return v;
-  return std::copysign(std::fabs(v), k);
+  return k < 0 ? -v : v;
 }
 
 // The same for a file whose columns keep the row's roles (C1 C2 P1 P2).

@@ -7,6 +7,7 @@
 #include "files/file_texts.h"
 #include "files/instrument_text_import.h"
 #include "files/inversion_export.h"
+#include "files/ip2d_import.h"
 #include "files/ip1d_export.h"
 #include "files/load_steps.h"
 #include "files/project_file.h"
@@ -94,6 +95,8 @@ const ReaderTable& DefaultReaderTable() {
         {".csv", 0, {{"csv", ImportCsv, true}, {"syscal", ImportSyscalTxt, false}}},
         {".txt", 0, {{"abem", ImportAbemTxt, false}, {"syscal", ImportSyscalTxt, true}}},
         {".dat", 0, {{"ip-time-window", ImportTqipDat, false}, {"res2dinv", ImportRes2dInvDat, false}}},
+        // The 2-D IP file the program writes; one without its times line is column text.
+        {".ip2", 0, {{"ip2d", ImportIP2d, false}, {"column text", ReadColumnTextFile, false}}},
     };
     return t;
   }();

@@ -289,6 +289,9 @@ int PlaceElectrodes(int type, bool mid, const arofdoubleM& v, DataPoint& p,
 ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::path& file,
                                ImportedText& out) {
   Cursor in(bytes);
+  // A resistance of the format times the factor of its electrodes as listed is the
+  // apparent resistivity.
+  out.signedResistance = true;
   ColumnTextWriter text(out);
   std::string room;
   ElectrodePoints electrodePoints;

@@ -1788,7 +1788,8 @@ std::vector<WrittenReading> ReadColumnFile(const fs::path& file) {
 
 // Each reading of `file` against the survey open in the window, row by row: the
 // apparent resistivity another program forms, K (of the places written) times the
-// value written, is the one the program shows.
+// value written, is the one the program shows, negative where the reading's U/I is
+// (a reading measured with the wrong sign).
 void ExpectShownResistivity(const std::vector<WrittenReading>& readings, const SurveyModel& model,
                             const std::string& what) {
   ASSERT_EQ(readings.size(), model.Measurements.size()) << what;
@@ -1797,12 +1798,26 @@ void ExpectShownResistivity(const std::vector<WrittenReading>& readings, const S
     const WrittenReading& r = readings[i];
     const double shown = model.Measurements[i][col::Rho];
     ASSERT_NE(shown, MissingValue) << what << " row " << i + 1;
+    const double expected = model.Measurements[i][col::UI] < 0 ? -shown : shown;
     const double rho = TextbookFactor(r.a, r.b, r.m, r.n) * r.value;
-    if (!(rho > 0) && shown > 0) ++wrongSign;
-    EXPECT_NEAR(rho, shown, 1e-5 * shown) << what << " row " << i + 1 << ": " << r.a << " " << r.b << " "
-                                          << r.m << " " << r.n << " R " << r.value;
+    if ((rho > 0) != (expected > 0)) ++wrongSign;
+    EXPECT_NEAR(rho, expected, 1e-5 * shown) << what << " row " << i + 1 << ": " << r.a << " " << r.b << " "
+                                             << r.m << " " << r.n << " R " << r.value;
   }
-  EXPECT_EQ(wrongSign, 0) << what << ": rows another program reads with a negative resistivity";
+  EXPECT_EQ(wrongSign, 0) << what << ": rows another program reads with the other sign";
+}
+
+std::vector<std::array<double, 4>> RowPlaces(const SurveyModel& m);
+
+// A reading by the places of its current pair and of its potential pair, each pair
+// sorted (none: +inf).
+using RolePlaces = std::array<double, 4>;
+RolePlaces RolesOf(double a, double b, double m, double n) {
+  const auto some = [](double x) { return std::isnan(x) ? HUGE_VAL : x; };
+  RolePlaces k{some(a), some(b), some(m), some(n)};
+  if (k[0] > k[1]) std::swap(k[0], k[1]);
+  if (k[2] > k[3]) std::swap(k[2], k[3]);
+  return k;
 }
 
 std::string Res2dInvInput(const std::vector<RowQuad>& rows, int type, bool relief,
@@ -1853,11 +1868,13 @@ TEST_F(FileCommandsTest, ResistancesWrittenForOtherProgramsGiveTheApparentResist
   struct Case {
     const char* name;
     std::string text;
+    const std::vector<double>* resistances;  // the file's signed resistances, by shape
+    bool listed;                             // in the general array's order
   } cases[] = {
-      {"column.q2d", q2d.str()},
-      {"resistance.dat", Res2dInvInput(shapes, 1, false, resistances)},
-      {"resistivity.dat", Res2dInvInput(shapes, 0, false, resistivities)},
-      {"relief.dat", Res2dInvInput(shapes, 0, true, resistivities)},
+      {"column.q2d", q2d.str(), &resistances, false},
+      {"resistance.dat", Res2dInvInput(shapes, 1, false, resistances), &resistances, true},
+      {"resistivity.dat", Res2dInvInput(shapes, 0, false, resistivities), nullptr, false},
+      {"relief.dat", Res2dInvInput(shapes, 0, true, resistivities), nullptr, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1871,6 +1888,44 @@ TEST_F(FileCommandsTest, ResistancesWrittenForOtherProgramsGiveTheApparentResist
     EXPECT_GT(negativeK, 10) << "the shapes hold rows whose K is negative";
     if (std::string(c.name) == "relief.dat") {
       EXPECT_NE(model.Electrodes[5].elevation, model.Electrodes[4].elevation) << "the relief is read";
+    }
+
+    // The file's apparent resistivity is K of its order times R: a reading whose
+    // product is negative was measured with the wrong sign and reads with a negative
+    // U/I; every other reads positive, whatever its order.
+    if (c.resistances != nullptr) {
+      // A reading by its electrodes and the size of its resistance: the shapes hold
+      // some electrodes twice, in both receiver orders.
+      std::map<std::pair<RolePlaces, long>, double> given;
+      const auto size = [](double r) { return std::lround(std::fabs(r) * 1e6); };
+      for (std::size_t i = 0; i < shapes.size(); ++i) {
+        const RowQuad& q = shapes[i];
+        std::vector<double> p;
+        for (int k : {q.a, q.b, q.m, q.n}) p.push_back(k < 0 ? std::nan("") : k * kShapeStep);
+        if (c.listed) {
+          // The general array lists the electrodes present: C1 [C2] P1 [P2].
+          std::vector<double> present;
+          for (double x : p) {
+            if (!std::isnan(x)) present.push_back(x);
+          }
+          const double none = std::nan("");
+          p = present.size() == 4 ? present
+              : present.size() == 3 ? std::vector<double>{present[0], none, present[1], present[2]}
+                                    : std::vector<double>{present[0], none, present[1], none};
+        }
+        const double r = (*c.resistances)[i];
+        given[{RolesOf(p[0], p[1], p[2], p[3]), size(r)}] = TextbookFactor(p[0], p[1], p[2], p[3]) * r;
+      }
+      int faulty = 0;
+      const std::vector<std::array<double, 4>> places = RowPlaces(model);
+      for (std::size_t i = 0; i < places.size(); ++i) {
+        const auto& p = places[i];
+        const double rho = given.at({RolesOf(p[0], p[1], p[2], p[3]), size(model.Measurements[i][col::UI])});
+        faulty += rho < 0 ? 1 : 0;
+        EXPECT_EQ(model.Measurements[i][col::UI] < 0, rho < 0)
+            << "row " << i + 1 << ": U/I " << model.Measurements[i][col::UI] << ", K R " << rho;
+      }
+      EXPECT_GT(faulty, 3) << "the file holds readings measured with the wrong sign";
     }
 
     const std::string stem = fs::path(c.name).stem().string();

@@ -255,7 +255,7 @@ TEST_F(InversionExport, ReadBackGivesTheSameElectrodesAndValues) {
     // Read the way the open command does: on a draft, then committed.
     SurveyDraft d = StartDraft(model, controls, false);
     ReaderCall call{InversionFileName(dir / name, type), d, model, prompt, settings};
-    ASSERT_TRUE(LoadColumnText(call, call.file).loaded());
+    ASSERT_TRUE(ReadColumnTextFile(call).loaded());
     CommitDraft(std::move(d), model, controls);
     ASSERT_EQ(model.Measurements.size(), original.Measurements.size());
     for (std::size_t i = 0; i < model.Measurements.size(); ++i) {
@@ -275,9 +275,7 @@ TEST_F(InversionExport, ReadBackGivesTheSameElectrodesAndValues) {
       };
       EXPECT_EQ(pair(model, b, col::A, col::B), pair(original, a, col::A, col::B)) << type << i;
       EXPECT_EQ(pair(model, b, col::M, col::N), pair(original, a, col::M, col::N)) << type << i;
-      // U/I comes back with the sign of the written order's K.
-      EXPECT_EQ(std::fabs(b[col::UI]), std::fabs(a[col::UI])) << type << " " << i;
-      for (int c : {col::Weight, col::Eta}) {
+      for (int c : {col::UI, col::Weight, col::Eta}) {
         EXPECT_EQ(b[c], a[c]) << type << " " << i << " " << c;
       }
     }
@@ -325,14 +323,13 @@ TEST_F(Res2dInvExport, ReadBackGivesTheSameElectrodesAndValues) {
     std::sort(p.begin(), p.end());
     return p;
   };
-  // The reader may put the rows in another order: compare them as sets. U/I comes
-  // back with the sign of its written order's K.
+  // The reader may put the rows in another order: compare them as sets.
   const auto rows = [&](const SurveyModel& m) {
     std::vector<std::array<double, 6>> out;
     for (const MeasurementRow& r : m.Measurements) {
       const auto ab = pair(m, r, col::A, col::B);
       const auto mn = pair(m, r, col::M, col::N);
-      out.push_back({ab[0], ab[1], mn[0], mn[1], std::fabs(r[col::UI]), r[col::Eta]});
+      out.push_back({ab[0], ab[1], mn[0], mn[1], r[col::UI], r[col::Eta]});
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -406,7 +403,7 @@ TEST_F(Res2dInvExport, ReliefSmallValuesAndNoChargeability) {
   std::vector<double> back;
   for (const MeasurementRow& r : model.Measurements) {
     EXPECT_EQ(r[col::Eta], MissingValue);
-    back.push_back(std::fabs(r[col::UI]));  // the sign is K's
+    back.push_back(r[col::UI]);
   }
   std::vector<double> expected(std::begin(values), std::end(values));
   expected.push_back(2);
