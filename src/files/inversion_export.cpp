@@ -67,12 +67,18 @@ std::string TopoHeaderLine(const SurveyModel& model) {
 
 // A number of a Res2dInv data line: the short form (three decimals, more below 1)
 // where it reads back within a part in ten million, otherwise as many decimals as
-// it takes, so that no U/I or chargeability loses its digits.
+// it takes, so that no U/I or chargeability loses its digits. A negative whole
+// number carries a point ("-80.0"): some readers of the format take the sign only
+// from a number written with one.
 void AppendRes2dInvNumber(std::string& out, double v) {
   constexpr double kClose = 1e-7;
   const std::size_t start = out.size();
   AppendFloatDigits(out, v, 2, 1);
   if (!std::isfinite(v)) return;
+  if (v < 0 && out.find('.', start) == std::string::npos) {
+    out += ".0";
+    return;
+  }
   auto close = [&](std::string_view text) {
     double back = 0;
     return ParseNumber(text, back) && std::fabs(back - v) <= kClose * std::fabs(v);

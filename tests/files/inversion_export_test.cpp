@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <regex>
 #include <vector>
 
 #include "files_fixture.h"
@@ -413,6 +414,45 @@ TEST_F(Res2dInvExport, ReliefSmallValuesAndNoChargeability) {
   for (std::size_t k = 0; k < back.size(); ++k) {
     EXPECT_LE(std::fabs(back[k] - expected[k]), 1e-6 * expected[k]) << back[k] << " " << expected[k];
   }
+}
+
+// Negative whole numbers carry a point ("-80.0"), for readers of the format that
+// take a sign only from a number written with one; positive whole numbers stay
+// integers; the program reads either form.
+TEST_F(Res2dInvExport, NegativeWholeNumbersCarryAPoint) {
+  for (elecrec& e : model.Electrodes) {
+    e.x -= 80;  // -80, -75, -70, -65
+    e.elevation = -3;
+  }
+  AddRow(0, 3, 1, 2, -7, 1, -2);  // Wenner (K > 0) measured with the wrong sign
+  AddRow(0, 1, 2, 3, 7, 1, 2);    // dipole-dipole (K < 0)
+  AddRow(-1, 1, 2, 3, -0.5, 1, -0.25);
+  ASSERT_TRUE(ExportRes2dInv(dir / "minus.dat", model, "5", prompt).done);
+  const std::string text = ReadFile(dir / "minus.dat");
+  const char* const lines[] = {
+      "\r\n4 -80.0 -3.0  -65.0 -3.0  -75.0 -3.0  -70.0 -3.0  -7.0 -20.0\r\n",
+      "\r\n4 -80.0 -3.0  -75.0 -3.0  -70.0 -3.0  -65.0 -3.0  -7.0 20\r\n",
+      "\r\n3 -75.0 -3.0  -70.0 -3.0  -65.0 -3.0  -0.500 -2.500\r\n",
+  };
+  for (const char* line : lines) EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+
+  // The same file with the negative whole numbers as integers reads alike.
+  const std::string integers = std::regex_replace(text, std::regex("(-[0-9]+)\\.0([ \r])"), "$1$2");
+  ASSERT_EQ(integers.find("-80 -3  -65 -3"), text.find("-80.0 -3.0  -65.0 -3.0")) << integers;
+  std::vector<std::vector<double>> read;
+  for (const std::string& bytes : {text, integers}) {
+    const std::filesystem::path file = WriteFile("read.dat", bytes);
+    SurveyModel m;
+    SurveyDraft d = StartDraft(m, controls, false);
+    ReaderCall call{file, d, m, prompt, settings};
+    ASSERT_TRUE(ImportRes2dInvDat(call).loaded()) << bytes;
+    CommitDraft(std::move(d), m, controls);
+    std::vector<double> values = testing::Field(m.Electrodes, &elecrec::x);
+    for (const MeasurementRow& r : m.Measurements) values.insert(values.end(), {r[col::UI], r[col::Eta]});
+    read.push_back(values);
+  }
+  EXPECT_EQ(read[0], read[1]);
+  EXPECT_EQ(read[0].front(), -80);
 }
 
 class IP2dExport : public InversionExport {};
