@@ -624,8 +624,6 @@ ReadResult ConvertAbemText(std::string_view bytes, const std::filesystem::path& 
     }
   }
   if (!found || reader.AtEnd()) return ReadResult::NotThisFormat();
-  // The instrument's R carries the sign of the electrodes in the order listed.
-  out.signedResistance = true;
 
   if (times.size() >= 2) {
     if (times.size() > kAbemWindowTimes) times.resize(kAbemWindowTimes);

@@ -19,6 +19,7 @@
 #include "files/open_save.h"
 #include "files_fixture.h"
 #include "model/geometry.h"
+#include "model/protocol_table.h"
 
 namespace tarv {
 namespace round_trip {
@@ -346,6 +347,14 @@ Compared CompareRows(const SurveyModel& original, const SurveyModel& back, doubl
           why += " column " + std::to_string(c) + ": " + Num(a[c]) + " -> " + Num(b[c]);
         }
       }
+      // The status line's "R= " of the row.
+      const auto resistance = [](const MeasurementRow& r) {
+        const std::string s = FormatRowStatus(r, {}, kLanguageEnglish);
+        return s.substr(0, s.find("I= "));
+      };
+      if (resistance(a) != resistance(b)) {
+        why += " status \"" + resistance(a) + "\" -> \"" + resistance(b) + "\"";
+      }
     }
     if (why.empty()) continue;
     if (out.differing++ < 3) out.first += "\n  row " + std::to_string(i + 1) + why;
@@ -476,7 +485,9 @@ TEST_F(RoundTrip, FaultyReadingsStayNegativeAndSoundOnesPositive) {
       EXPECT_EQ(r[col::UI] < 0, given < 0) << "U/I " << r[col::UI] << " of a reading of " << given;
       EXPECT_NEAR(r[col::Rho], std::fabs(given), 1e-9 * std::fabs(given));
     }
-    if (s.name == "line with IP") EXPECT_TRUE(UISection(model).log) << "sound readings only";
+    if (s.name == "line with IP") {
+      EXPECT_TRUE(UISection(model).log) << "sound readings only";
+    }
   }
 }
 
