@@ -1945,6 +1945,76 @@ TEST_F(FileCommandsTest, ResistancesWrittenForOtherProgramsGiveTheApparentResist
   EXPECT_TRUE(prompt_->unexpected().empty()) << ::testing::PrintToString(prompt_->unexpected());
 }
 
+// An instrument's survey saved for the inversion programs opens again as the survey
+// saved: U/I, apparent resistivity and K of every row and the parameter shown,
+// never the signed resistances of the file as new readings.
+TEST_F(FileCommandsTest, AnInstrumentSurveySavedForInversionOpensAgainAsSaved) {
+  // A Syscal export along a line from x = -30: dipole-dipole readings in the
+  // instrument's order (K < 0), Wenner and gradient readings (K > 0).
+  std::ostringstream csv;
+  csv << "El-array,Spa.1,Spa.2,Spa.3,Spa.4,Rho,Dev.,M,Sp,Vp,In\n";
+  const auto x = [](int k) { return -30 + 2.5 * k; };
+  int line = 0;
+  const auto reading = [&](int a, int b, int m, int n) {
+    csv << "Mixed," << x(a) << "," << x(b) << "," << x(m) << "," << x(n) << ",50,0.1,0,0,"
+        << -(120.0 + 17 * (line % 13)) << "," << 80 + line % 7 << "\n";
+    ++line;
+  };
+  for (int n = 1; n <= 4; ++n) {
+    for (int k = 0; k + 2 + n < 24; k += 2) reading(k, k + 1, k + 1 + n, k + 2 + n);
+  }
+  for (int k = 0; k + 3 < 24; k += 3) reading(k, k + 3, k + 1, k + 2);
+  for (int k = 2; k + 3 < 24; k += 2) reading(0, 23, k, k + 1);
+  const fs::path input = dir_.path() / "line.csv";
+  ASSERT_TRUE(WriteFileAtomic(input, csv.str()).ok());
+  Open(input, 5);
+  ASSERT_EQ(form_->model().Measurements.size(), static_cast<std::size_t>(line)) << ::testing::PrintToString(Messages());
+  const SurveyModel original = form_->model();
+  const int parameter = original.DisplayParameter;
+
+  // Each row by its electrodes' places in their roles.
+  const auto byPlaces = [](const SurveyModel& m) {
+    std::map<RolePlaces, const MeasurementRow*> rows;
+    const std::vector<std::array<double, 4>> places = RowPlaces(m);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+      rows[RolesOf(places[i][0], places[i][1], places[i][2], places[i][3])] = &m.Measurements[i];
+    }
+    return rows;
+  };
+  const auto want = byPlaces(original);
+  struct Writer {
+    const char* file;
+    int filter;  // 0: the 2-D IP export of the Options menu
+  } writers[] = {{"saved.q2d", 2}, {"saved.dat", 5}, {"saved.ip2", 0}};
+  for (const Writer& w : writers) {
+    SCOPED_TRACE(w.file);
+    const fs::path file = work_ / w.file;
+    chooser_.AnswerFile(file.string(), w.filter);
+    if (w.filter == 2) prompt_->AnswerInput("0");
+    w.filter > 0 ? cmd().SpeedButton2Click() : cmd().TarvIP2d1Click();
+    ASSERT_TRUE(fs::exists(file));
+    const std::size_t shown = Messages().size();
+    Open(file, GenericFilterIndex(form_->switchMode().Mode()));
+    ASSERT_EQ(Messages().size(), shown) << "the open says: " << Messages().back();
+    const SurveyModel& back = form_->model();
+    ASSERT_EQ(back.Measurements.size(), original.Measurements.size()) << ::testing::PrintToString(Messages());
+    EXPECT_EQ(back.DisplayParameter, parameter);
+    int differing = 0;
+    for (const auto& [key, row] : byPlaces(back)) {
+      const auto it = want.find(key);
+      ASSERT_NE(it, want.end());
+      for (int c : {col::UI, col::Rho, col::K}) {
+        const double a = (*it->second)[c], b = (*row)[c];
+        if (std::fabs(a - b) > 1e-6 * std::fabs(a)) {
+          if (differing++ < 3) ADD_FAILURE() << "column " << c << ": " << a << " read back as " << b;
+        }
+      }
+    }
+    EXPECT_EQ(differing, 0);
+  }
+  EXPECT_TRUE(prompt_->unexpected().empty()) << ::testing::PrintToString(prompt_->unexpected());
+}
+
 // A planned protocol (no values) goes to the Tarv file as the resistance of a
 // ground of 1 ohm m ("tres"): K times it is 1, never -1.
 TEST_F(FileCommandsTest, APlannedProtocolsTheoreticalResistancesGiveOneOhmMetre) {
