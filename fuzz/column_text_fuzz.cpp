@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   model.DefaultCurrentIndex = controls.switchMode.Tables().DefaultCurrentIndex;
   ColumnTextOptions options;
   options.labelsFromSpacing = size / 4 % 2 == 1;
+  options.signedResistance = size / 8 % 2 == 1;
   ScriptedPrompt prompt;
   SurveyDraft draft = StartDraft(model, controls, false);
   ReaderCall call{"fuzz.txt", draft, model, prompt, settings};

@@ -36,8 +36,11 @@ inline void LoadConverted(const ImportedText& text, int mode = kSwitchUniversal)
   auto load = [&](SurveyDraft& draft, bool fromRecords) {
     if (text.ipWindows) draft.model.IPWindows = *text.ipWindows;
     ReaderCall call{"fuzz.txt", draft, s.model, s.prompt, s.settings};
-    return fromRecords ? LoadColumnRecords(call, *text.records, call.file)
-                     : LoadColumnTextBytes(call, text.columnText, call.file);
+    ColumnTextOptions options;
+    options.keepChargeability = text.measuredChargeability;
+    options.signedResistance = text.signedResistance;
+    return fromRecords ? LoadColumnRecords(call, *text.records, call.file, options)
+                     : LoadColumnTextBytes(call, text.columnText, call.file, options);
   };
   SurveyDraft parsed = StartDraft(s.model, s.controls, false);
   const ReadResult r = load(parsed, false);

@@ -1,8 +1,10 @@
 #include "files/ip2d_import.h"
 
 #include <charconv>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/file_texts.h"
@@ -56,6 +58,13 @@ ReadResult ConvertIP2dText(std::string_view bytes, const std::filesystem::path& 
   // own; the window values are turned back into chargeabilities by the resistance.
   LowerCase1251(line, lower);
   SplitWordViews(lower, 0, words);
+  // The electrodes stand first, as the file's program takes them.
+  constexpr std::string_view kPositions[] = {"c1", "c2", "p1", "p2"};
+  for (std::size_t k = 0; k < std::size(kPositions); ++k) {
+    if (words.size() <= k || words[k] != kPositions[k]) {
+      return ReadResult::Failed(FileProblem(FileText::CannotRead, file, 2, FileText::NoPositionNames));
+    }
+  }
   std::optional<std::size_t> resistanceAt;
   std::vector<bool> window(words.size(), false);
   std::string names;

@@ -24,7 +24,7 @@ ReadResult ImportIP2d(ReaderCall& call);
 
 // IP windows (width, centre) from their centres alone, the centres kept: each
 // window as wide as the halfway distances to its two neighbours, the first and the
-// last as wide outwards as inwards (a lone one from time 0).
+// last as wide outwards as inwards, a lone one as wide as its time.
 arofcomplexM WindowsFromCentres(std::span<const double> centres);
 
 }  // namespace tarv

@@ -61,6 +61,14 @@ TEST_F(Ip2dImport, WindowValuesAreTurnedBackByTheResistance) {
   }
   EXPECT_NE(model.Electrodes[0].elevation, model.Electrodes[3].elevation) << "the relief is read";
 
+  // A times line without the electrodes' header is refused; the survey stays.
+  const FileCommandResult refused =
+      OpenCommand(ctx, WriteFile("cut.ip2", "times 0.15\r\nres weight eta_a wm1\r\n2 1 3 0.06\r\n"), 2);
+  EXPECT_FALSE(refused.done);
+  EXPECT_NE(refused.message.find("cut.ip2: line 2: the header names no electrode position column"), std::string::npos)
+      << refused.message;
+  EXPECT_EQ(model.Measurements.size(), 2u);
+
   // Without the times line the file is column text.
   ASSERT_TRUE(OpenCommand(ctx, WriteFile("plain.ip2", "c1 c2 p1 p2 res\n0 5 10 15 -2\n"), 2).done);
   ASSERT_EQ(model.Measurements.size(), 1u);
