@@ -427,6 +427,7 @@ FileCommandResult SaveProject(const std::filesystem::path& file, const SurveyMod
   }
   controls.caption = FileCaption(controls.switchMode.Mode(), settings.vivIroVariant, target);
   result.done = true;
+  result.written = target;
   return result;
 }
 

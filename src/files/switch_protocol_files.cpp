@@ -53,6 +53,7 @@ FileCommandResult WriteProtocol(std::filesystem::path target, std::string_view e
     return result;
   }
   result.done = true;
+  result.written = target;
   return result;
 }
 

@@ -448,8 +448,11 @@ TEST_F(ProjectFile, SaveSetsTheExtensionAndTheCaption) {
   EXPECT_TRUE(std::filesystem::exists(dir / "name.qkp"));
   EXPECT_FALSE(std::filesystem::exists(dir / "name.txt"));
   EXPECT_EQ(controls.caption, "Brelvane-TARV - name.qkp");
-  ASSERT_TRUE(SaveProject(dir / "plain", model, controls, prompt, settings).done);
+  EXPECT_EQ(r.written, dir / "name.qkp") << "the file written, for later saves to name";
+  const FileCommandResult plain = SaveProject(dir / "plain", model, controls, prompt, settings);
+  ASSERT_TRUE(plain.done);
   EXPECT_TRUE(std::filesystem::exists(dir / "plain.qkp"));
+  EXPECT_EQ(plain.written, dir / "plain.qkp");
 }
 
 TEST_F(ProjectFile, AFailedSaveIsReportedAndChangesNothing) {

@@ -1,8 +1,12 @@
 """Files other programs read: a ZUDe64 protocol (.swi) saved from a cable numbered
 from 0 is written only as the switch reads it back, after the question whether to
 number the cable 1..n; "Нет" writes nothing. Opened in the ZUDe64 mode, the file
-gives the same rows without a message."""
+gives the same rows without a message.
+
+The project file: saved under a name typed without ".qkp", it is the file the exit's
+question names and its "Да" saves into, and the program ends."""
 import os
+import shutil
 import tempfile
 import unittest
 
@@ -95,6 +99,54 @@ class Zude64File(unittest.TestCase):
                 read = [tuple(int(v) for v in line.split()[1:5])
                         for line in f.read().decode("cp1251").splitlines() if line.startswith("* ")]
             self.assertEqual(read, planned)
+
+
+def rows_of(path):
+    """The measurement rows of a project file, as its words."""
+    with open(path, "rb") as f:
+        return [line.split() for line in f.read().decode("cp1251").splitlines() if line.startswith("* ")]
+
+
+def rows_shown(p):
+    """The status line's count of measurements ("измерения : 0/31" gives 31)."""
+    for c in p.controls("label"):
+        if "измерения :" in c.name:
+            return int(c.name.rsplit("/", 1)[1])
+    raise AssertionError("the status line's count of measurements not found")
+
+
+class ProjectSavedUnderATypedName(unittest.TestCase):
+    def test_the_exit_saves_the_changes_into_the_project_written_and_ends(self):
+        with realprog.Display((1024, 700), accessible=True) as d, realprog.Program(d) as p:
+            plan = os.path.join(p.work, "plan.qkp")
+            shutil.copy(realprog.SURVEY, plan)
+            rows = len(rows_of(plan))
+            w = p.open_through_dialog(plan)
+            typed = os.path.join(p.work, "dd48")
+            project = typed + ".qkp"
+            p.through_file_dialog(SAVE_BUTTON, r"^Сохранить как$", typed)
+            realprog.wait_until(lambda: os.path.exists(project), 10, "dd48.qkp written")
+            p.wait_idle()
+            w.refresh()
+            self.assertEqual(w.title, "Brelvane-TARV - dd48.qkp")
+            # The protocol changes: its first row deleted.
+            p.click_control(w, ("Протокол",))
+            p.click_control(w, ("Удалить измерение из протокола",))
+            self.assertEqual(rows_shown(p), rows - 1, "the row is deleted")
+            p.click_control(w, ("Файл",))
+            p.click_control(w, ("Выход",))
+            question, box = p.message()
+            p.click_control(box, ("Да",), "push button", idle=False)
+            try:
+                code = p.wait_exit(10)
+            except AssertionError:
+                code = None
+            if code is None:
+                self.fail("Да on %r did not save and end the program; it shows %r" % (question, p.message()[0]))
+            self.assertEqual(code, 0)
+            self.assertEqual(question, "Протокол изменён. Сохранить изменения в этот файл?\n" + project)
+            self.assertEqual(len(rows_of(project)), rows - 1, "the change is in the project written")
+            self.assertEqual(sorted(os.listdir(p.work)), ["dd48.qkp", "plan.qkp"], "nothing under the name typed")
 
 
 if __name__ == "__main__":
