@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -62,7 +63,8 @@ class EditsAndFiles : public ::testing::Test {
     EXPECT_TRUE(ReadWholeFile(::testing::TestDataDir() / "files" / name, bytes).ok());
     return dir.Write(as, bytes);
   }
-  // The open command through its toolbar button and dialog.
+  // The open command through its toolbar button and dialog; filter 0 keeps the one
+  // the dialog shows.
   void Open(const fs::path& file, int filter) {
     chooser.AnswerFile(file.string(), filter);
     testing::ClickButton(*form, "SpeedButton1");
@@ -170,6 +172,30 @@ TEST_F(EditsAndFiles, TheProjectFileWrittenIsTheOneTheCloseSavesTo) {
   EXPECT_EQ(prompt->asked()[asked].text, "Протокол изменён. Сохранить изменения?");
   EXPECT_EQ(Names(folder), std::vector<std::string>{"kept.qkp"}) << "the project, not a protocol file";
   EXPECT_EQ(ProjectRows(folder / "kept.qkp"), rows - 1);
+}
+
+// The open dialog keeps the filter chosen last: after a data file opened under
+// "Tarv,Res2dInv,Omega,Syscal,ABEM", a project opens as a project under it, and
+// becomes a recent file.
+TEST_F(EditsAndFiles, AProjectOpensWhileTheDialogShowsTheDataFilter) {
+  Open(Fixture("survey.csv", "line0.csv"), 5);
+  ASSERT_FALSE(form->model().Measurements.empty());
+  const fs::path project = Fixture("survey.qkp", "line1.qkp");
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(project, bytes).ok());
+  ProjectFileData data;
+  ASSERT_TRUE(ParseProjectFile(bytes, ProjectPart::Whole, project, data).ok());
+  const std::size_t shown = prompt->Messages().size();
+  Open(project, 0);
+  EXPECT_EQ(chooser.requests().back().FilterIndex, 2) << "the data filter of the universal mode";
+  EXPECT_EQ(prompt->Messages().size(), shown) << ::testing::PrintToString(prompt->Messages());
+  EXPECT_EQ(form->windowTitle().toStdString(), "Brelvane-TARV - line1.qkp");
+  EXPECT_EQ(form->model().Measurements.size(), data.rows.size());
+  EXPECT_EQ(form->model().Electrodes.size(), data.electrodes.size());
+  auto* recent = form->findChild<QAction*>("FileOpen1");
+  ASSERT_NE(recent, nullptr) << "a project opened is a recent file";
+  EXPECT_EQ(recent->text().toStdString(), project.string());
+  EXPECT_FALSE(form->SurveyChangedSinceSave());
 }
 
 // RUD modes: the protocol name is the opened file's with ".txt"; the other modes

@@ -4,7 +4,8 @@ number the cable 1..n; "Нет" writes nothing. Opened in the ZUDe64 mode, the f
 gives the same rows without a message.
 
 The project file: saved under a name typed without ".qkp", it is the file the exit's
-question names and its "Да" saves into, and the program ends."""
+question names and its "Да" saves into, and the program ends; opened while the open
+dialog shows the data filter, it opens as a project."""
 import os
 import shutil
 import tempfile
@@ -15,8 +16,9 @@ import realprog
 # The main window at 1024 x 700 (window-relative): the toolbar's open and save buttons.
 OPEN_BUTTON, SAVE_BUTTON = realprog.OPEN_BUTTON, (55, 37)
 # The save filter's items below the first (Файл проекта): Tarv, then COM64; the
-# ZUDe64 mode's open filter: its protocol second.
-COM64_STEPS, ZUDE64_PROTOCOL_STEPS = 2, 1
+# ZUDe64 mode's open filter: its protocol second; the RUD modes' open filter:
+# "Tarv,Res2dInv,Omega,Syscal,ABEM" fifth.
+COM64_STEPS, ZUDE64_PROTOCOL_STEPS, RUD_DATA_FILTER_STEPS = 2, 1, 4
 # A question's Да and Нет (offsets from its right and bottom edges).
 YES_FROM_RIGHT, NO_FROM_RIGHT, BUTTON_FROM_BOTTOM = 137, 52, 24
 
@@ -147,6 +149,43 @@ class ProjectSavedUnderATypedName(unittest.TestCase):
             self.assertEqual(question, "Протокол изменён. Сохранить изменения в этот файл?\n" + project)
             self.assertEqual(len(rows_of(project)), rows - 1, "the change is in the project written")
             self.assertEqual(sorted(os.listdir(p.work)), ["dd48.qkp", "plan.qkp"], "nothing under the name typed")
+
+
+class ProjectUnderTheDataFilter(unittest.TestCase):
+    def test_a_project_opens_while_the_open_dialog_shows_the_data_filter(self):
+        with realprog.Display((1024, 700), accessible=True) as d, realprog.Program(d) as p:
+            data = os.path.join(p.work, "line0.csv")
+            shutil.copy(os.path.join(realprog.DATA, "files", "survey.csv"), data)
+            project = os.path.join(p.work, "line1.qkp")
+            shutil.copy(realprog.SURVEY, project)
+            w = p.main_window()
+            w.wait_active()
+            p.wait_idle()
+            p.through_file_dialog(OPEN_BUTTON, r"^Открыть$", data, RUD_DATA_FILTER_STEPS)
+            # The comma-separated file is read in the universal mode, which it says.
+            text, box = p.message()
+            self.assertIn("Универсальная", text)
+            p.click_control(box, ("OK",), "push button")
+            p.window(r"line0\.csv")
+            p.wait_idle()
+
+            w.click(*OPEN_BUTTON)
+            dialog = p.window(r"^Открыть$")
+            dialog.wait_active()
+            p.wait_idle()
+            dialog.refresh()
+            types = [c.name for c in p.controls("combo box")
+                     if dialog.x <= c.x < dialog.x + dialog.width and dialog.y <= c.y < dialog.y + dialog.height]
+            self.assertTrue(any(n.startswith("Tarv,Res2dInv,Omega,Syscal,ABEM") for n in types),
+                            "the dialog keeps the data filter: %r" % types)
+            dialog.type(project)
+            dialog.key("Return")
+            p.wait_gone(r"^Открыть$")
+            p.wait_idle()
+            if any(x.title == "TarvProtocol" for x in p.windows()):
+                self.fail("a message in place of the project: %r" % p.message()[0])
+            p.window(r"line1\.qkp")
+            self.assertEqual(rows_shown(p), len(rows_of(project)))
 
 
 if __name__ == "__main__":
