@@ -155,7 +155,7 @@ const WriterTable& DefaultWriterTable() {
         {4,
          {".txt"},
          "rud-protocol",
-         [](WriterCall& c) { return SaveEraProtocol(c.file, c.model, c.controls, c.prompt); }},
+         [](WriterCall& c) { return SaveEraProtocol(c.file, c.model, c.controls, c.settings, c.prompt); }},
         {5,
          {".dat"},
          "res2dinv",
