@@ -235,9 +235,13 @@ void FileCommands::SpeedButton2Click() {
   const FileCommandResult result = SaveCommand(ctx, file, r.FilterIndex);
   if (result.changes.Has(Change::Electrodes)) form_.cableTab()->ShowRenumberedCable();
   if (!result.done) return;
+  // The writers put their own extension in place of the one typed: what was
+  // written is what the dialog, the questions and later saves name.
+  if (!result.written.empty()) saveFileName_ = result.written.string();
   if (r.FilterIndex == 1) {
-    form_.lastProjectPath_ = file;
-    form_.surveyFile_ = file;
+    const std::filesystem::path project = result.written.empty() ? file : result.written;
+    form_.lastProjectPath_ = project;
+    form_.surveyFile_ = project;
     form_.MarkSurveySaved();
     if (result.recentFile && AddRecentFile(*form_.recent_, result.recentFile->string()))
       form_.RebuildRecentMenu();

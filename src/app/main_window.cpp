@@ -983,9 +983,10 @@ bool TForm1::AskToKeepChanges() {
   if (!SurveyChangedSinceSave()) return true;
   const std::string target = saveForClose_ ? std::string() : lastProjectPath_.string();
   switch (prompt_->YesNoCancel(KeepChangesQuestion(target, MessageLanguage()))) {
-    case Prompt::Answer::Yes:
+    case Prompt::Answer::Yes: {
       if (saveForClose_) return saveForClose_();
-      if (lastProjectPath_.empty()) {
+      std::filesystem::path file = lastProjectPath_;
+      if (file.empty()) {
         FileDialogRequest request;
         request.Kind = FileDialogKind::Save;
         request.Filter = InUiLanguage("Файл проекта|*.qkp", "Project file|*.qkp");
@@ -994,15 +995,20 @@ bool TForm1::AskToKeepChanges() {
         request.InitialDir = fileControls_.saveFolder.string();
         const FileDialogResult r = fileCommands_->chooser().Execute(request);
         if (!r.Accepted || r.Files.empty()) return false;
-        lastProjectPath_ = r.Files.front();
+        file = r.Files.front();
       }
-      {
-        GatherFileControls();
-        FileContext ctx{model_, fileControls_, *prompt_, fileSettings_};
-        FileCommandResult r = SaveByExtension(ctx, lastProjectPath_);
-        if (r.done) MarkSurveySaved();
-        return r.done;
-      }
+      GatherFileControls();
+      FileContext ctx{model_, fileControls_, *prompt_, fileSettings_};
+      // The project, whatever name was typed: the changes asked about are the survey's,
+      // which only the project file holds.
+      const FileCommandResult r = SaveCommand(ctx, file, 1);
+      if (!r.done) return false;
+      lastProjectPath_ = r.written;
+      surveyFile_ = r.written;
+      MarkSurveySaved();
+      setWindowTitle(U(fileControls_.caption));
+      return true;
+    }
     case Prompt::Answer::No:
       return true;
     case Prompt::Answer::Cancel:

@@ -143,6 +143,9 @@ struct FileCommandResult {
   std::optional<SwitchModeSetup> switchModeSetup;  // apply to the window first
   bool surveyTypeApplied = false;  // run the survey type's change handler (ComboBox1Change)
   std::optional<std::filesystem::path> recentFile;  // add to the recent files
+  // The file a writer wrote, under the name it gave it (its own extension put in
+  // place of the one chosen): what later saves and questions name.
+  std::filesystem::path written;
   int valueHeaderMessage = -1;  // protocol grid column 10 header: message 4 or 5, -1 unchanged
   bool activeHasRows = false;   // false: ComboBox8 is coloured blue
 };

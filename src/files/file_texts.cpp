@@ -12,7 +12,7 @@
 namespace tarv {
 namespace {
 
-constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::SwiReadsBackOtherwise) + 1;
+constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::RudProtocolReadsBackOtherwise) + 1;
 
 using TextPair = std::pair<const char*, const char*>;
 
@@ -105,6 +105,14 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
      "and write the file? (No: nothing is written)"},
     {"строка %1 прочиталась бы из файла с другими электродами",
      "row %1 would read back from the file on other electrodes"},
+    {"В режиме коммутации \"%1\" в файл протокола Brelvane записываются только электроды M и N: "
+     "файл не прочитается как этот протокол. Записать файл? (Нет: файл не записывается)",
+     "In the switch mode \"%1\" the Brelvane protocol file holds the electrodes M and N only: the "
+     "file will not read back as this protocol. Write the file? (No: nothing is written)"},
+    {"Строка протокола %1 (A B M N: %2) прочиталась бы из файла протокола Brelvane как %3. "
+     "Записать файл? (Нет: файл не записывается)",
+     "Protocol row %1 (A B M N: %2) would read back from the Brelvane protocol file as %3. "
+     "Write the file? (No: nothing is written)"},
 }};
 
 }  // namespace

@@ -66,6 +66,8 @@ enum class FileText {
   UnknownHeaderWords,    // an electrode column a header needs is missing; words naming nothing follow
   SwiNumberingQuestion,  // %1 cable electrodes, electrode %2 numbered %3: number them 1..%1?
   SwiReadsBackOtherwise,  // %1: the first row the written file would give other electrodes
+  RudProtocolMnOnly,      // %1 the switch mode whose RUD protocol holds M and N only: write it?
+  RudProtocolReadsBackOtherwise,  // row %1 (A B M N %2) reads back as %3: write it?
 };
 
 const std::string& FileTextFor(FileText id, int language);

@@ -173,6 +173,7 @@ FileCommandResult Write(const std::filesystem::path& file, std::string_view byte
   }
   FileCommandResult result;
   result.done = true;
+  result.written = file;
   return result;
 }
 

@@ -158,7 +158,7 @@ const WriterTable& DefaultWriterTable() {
         {4,
          {".txt"},
          "rud-protocol",
-         [](WriterCall& c) { return SaveEraProtocol(c.file, c.model, c.controls, c.prompt); }},
+         [](WriterCall& c) { return SaveEraProtocol(c.file, c.model, c.controls, c.settings, c.prompt); }},
         {5,
          {".dat"},
          "res2dinv",
@@ -269,6 +269,14 @@ FileCommandResult Open(FileContext& ctx, const std::filesystem::path& file, int 
   call.progress = ctx.progress;
 
   const bool rud = m == kSwitchRudMn || m == kSwitchRudAbmn;
+  // The dialog keeps the filter last used: a project opens as a project under any
+  // filter of the mode, known by its name or its first lines. A project name with
+  // other content is refused by the project reader, which says why.
+  const bool filterReads = filter == GenericFilterIndex(m) || (rud && filter >= 2 && filter <= 4) ||
+                           (m == kSwitchZude64 && (filter == 2 || filter == 3));
+  if (filter != 1 && filterReads && (LowerExtension(file) == ".qkp" || LooksLikeProjectFile(file))) {
+    filter = 1;
+  }
   const bool generic = filter == GenericFilterIndex(m) && filter != 1;
   bool defaultName = true;
   ReadResult r = ReadResult::Failed(FileProblem(FileText::CannotRead, file, 0, FileText::NoReader));

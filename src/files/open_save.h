@@ -105,7 +105,9 @@ const std::string& SaveFilterText();
 // OpenDataFile: reads `file` with the reader of filter index `filter` (1-based, as
 // in the dialog) in the current switch mode and refreshes the window state: caption,
 // protocol name, displayed parameter, receiver classes, the active profile. A reader
-// that fails or finds nothing shows why and changes nothing at all.
+// that fails or finds nothing shows why and changes nothing at all. A project (named
+// ".qkp", or starting as one does) is read as a project under every filter that
+// names a reader, as under filter 1.
 FileCommandResult OpenDataFile(FileContext& ctx, const std::filesystem::path& file, int filter);
 
 // The open command after its dialog was confirmed: OpenDataFile, then, when it

@@ -401,6 +401,34 @@ Status ParseProjectFile(std::string_view bytes, ProjectPart part, const std::fil
   return ProjectParser(bytes, file, progress).Parse(part, out);
 }
 
+bool LooksLikeProjectText(std::string_view head) {
+  if (!TakeTextStart(head)) return false;
+  LineReader reader(head);
+  std::string_view line;
+  if (!reader.Next(line)) return false;
+  if (IsWindowLine(line) && !reader.Next(line)) return false;
+  std::vector<std::string_view> words;
+  SplitWordViews(line, 0, words);
+  std::size_t n = 0;
+  if (words.size() < 3) return false;
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (!ParseCount(words[k], n)) return false;
+  }
+  if (!reader.Next(line) || !ParseCount(line, n) || !reader.Next(line)) return false;
+  if (n == 0) return ParseCount(line, n);
+  arofdoubleM numbers;
+  SplitFloats(line.substr(0, line.find('#')), 0, numbers);
+  return numbers.size() >= 7;
+}
+
+bool LooksLikeProjectFile(const std::filesystem::path& file) {
+  // Room for the longest lines the look needs: the window line, the header, the
+  // count and the first electrode.
+  constexpr std::size_t kHead = 4 * kMaxInputLineBytes;
+  std::string head;
+  return ReadFileHead(file, kHead, head) && LooksLikeProjectText(head);
+}
+
 FileCommandResult SaveProject(const std::filesystem::path& file, const SurveyModel& model,
                               FileControls& controls, Prompt& prompt,
                               const FileSettings& settings) {
@@ -427,6 +455,7 @@ FileCommandResult SaveProject(const std::filesystem::path& file, const SurveyMod
   }
   controls.caption = FileCaption(controls.switchMode.Mode(), settings.vivIroVariant, target);
   result.done = true;
+  result.written = target;
   return result;
 }
 

@@ -57,6 +57,14 @@ struct ProjectFileData {
 Status ParseProjectFile(std::string_view bytes, ProjectPart part, const std::filesystem::path& file,
                         ProjectFileData& out, LoadProgress* progress = nullptr);
 
+// Whether a text starts as a project file does: the IP-window line or none, a header
+// whose first three words are whole numbers (switch mode, frequency, survey type),
+// the electrode count and the first electrode line of at least 7 numbers (with no
+// electrodes, the profile count). No other format the program reads starts so.
+bool LooksLikeProjectText(std::string_view head);
+// The same for the start of a file; false when it cannot be read.
+bool LooksLikeProjectFile(const std::filesystem::path& file);
+
 // Writes the survey ("Файл проекта"): the extension becomes ".qkp", the file is
 // replaced only when it was written whole, and the caption names it. A failure is
 // shown through the prompt and returned.

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <numeric>
 
 #include "files/column_text.h"
@@ -12,6 +13,7 @@
 #include "files/load_steps.h"
 #include "model/number_text.h"
 #include "model/geometry.h"
+#include "model/messages.h"
 #include "model/protocol_checks.h"
 #include "model/value_lists.h"
 #include "platform/file_io.h"
@@ -53,6 +55,7 @@ FileCommandResult WriteProtocol(std::filesystem::path target, std::string_view e
     return result;
   }
   result.done = true;
+  result.written = target;
   return result;
 }
 
@@ -109,11 +112,99 @@ Status FormatEraProtocol(const SurveyModel& model, int switchMode, int channelOf
   return Status::Ok();
 }
 
+namespace {
+
+// The numbers of a row's electrodes A, B, M, N as the user sees them, -1 for an
+// absent one; an index that names no electrode is taken for absent.
+std::array<double, 4> RowNumbers(const SurveyModel& m, const MeasurementRow& row) {
+  std::array<double, 4> out{};
+  for (int c = col::A; c <= col::N; ++c) {
+    out[static_cast<std::size_t>(c - col::A)] = IsElectrode(m, row[c]) ? ElectrodeOf(m, row[c]).label : -1;
+  }
+  return out;
+}
+
+std::string NumbersText(const std::array<double, 4>& numbers) {
+  std::string s;
+  for (double n : numbers) {
+    if (!s.empty()) s += ' ';
+    s += n == -1 ? std::string("*") : FloatToStrDigits(n, 0, 1);
+  }
+  return s;
+}
+
+// A row as the reader gives it back whatever its order: the current pair either way
+// round, an absent receiver electrode in M.
+std::array<double, 4> Canonical(std::array<double, 4> n) {
+  if (n[0] > n[1]) std::swap(n[0], n[1]);
+  if (n[3] == -1) std::swap(n[2], n[3]);
+  return n;
+}
+
+// The question before a RUD protocol that would not read back as the rows it was
+// written from (the selected ones, which are all the file carries), or none. The
+// reader sorts the rows it reads: they are compared as a set. Read back with
+// positions equal to the numbers, so that only the numbers count.
+std::optional<std::string> EraReadBackQuestion(const SurveyModel& model, const FileControls& controls,
+                                               const FileSettings& settings, std::string_view bytes) {
+  const int mode = controls.switchMode.Mode();
+  if (bytes.empty()) return std::nullopt;
+  if (mode != kSwitchRudMn && mode != kSwitchRudAbmn) {
+    return FileTextWith(FileText::RudProtocolMnOnly,
+                        {SwitchModeItemText(mode, MessageLanguage(), settings.vivIroVariant)});
+  }
+  SurveyDraft draft = StartDraft(model, controls, false);
+  draft.controls.spacingText = "1";
+  ScriptedPrompt quiet;
+  ReaderCall call{"check.txt", draft, model, quiet, settings};
+  ColumnTextOptions options;
+  options.labelsFromSpacing = true;
+  const bool loaded = LoadColumnTextBytes(call, EraProtocolColumnText(bytes, 1), call.file, options).loaded();
+  std::map<std::array<double, 4>, std::size_t> back;
+  if (loaded) {
+    for (const MeasurementRow& r : draft.model.Measurements) ++back[Canonical(RowNumbers(draft.model, r))];
+  }
+  LineReader lines(bytes);
+  std::string_view line;
+  arofdoubleM fields;
+  const MeasurementTable& rows = model.Measurements;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i][col::Selected] != 1) continue;
+    // The file's line of this row: one a row, in table order.
+    std::array<double, 4> inFile{-1, -1, -1, -1};
+    if (lines.Next(line)) {
+      SplitFloats(line, 0, fields);
+      for (std::size_t k = 0; k < fields.size() && k < 4; ++k) {
+        inFile[k] = fields[k] == kAbsentNumber ? -1 : fields[k];
+      }
+    }
+    const std::array<double, 4> numbers = RowNumbers(model, rows[i]);
+    const auto found = back.find(Canonical(numbers));
+    if (found == back.end() || found->second == 0) {
+      return FileTextWith(FileText::RudProtocolReadsBackOtherwise,
+                          {std::to_string(i + 1), NumbersText(numbers), NumbersText(inFile)});
+    }
+    --found->second;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 FileCommandResult SaveEraProtocol(const std::filesystem::path& file, const SurveyModel& model,
-                                  const FileControls& controls, Prompt& prompt) {
+                                  const FileControls& controls, const FileSettings& settings,
+                                  Prompt& prompt) {
   std::string bytes;
   const Status s = FormatEraProtocol(model, controls.switchMode.Mode(),
                                      controls.firstCurrentElectrode, bytes);
+  // A file that would not read back as this protocol is written only when the user
+  // wants it so, as the switch takes it.
+  if (s) {
+    if (const auto question = EraReadBackQuestion(model, controls, settings, bytes);
+        question && !prompt.YesNo(*question)) {
+      return {};
+    }
+  }
   return WriteProtocol(file, ".txt", s, bytes, prompt);
 }
 

@@ -27,9 +27,13 @@ namespace tarv {
 // to an electrode that does not exist (M and N must exist; A and B may be absent).
 Status FormatEraProtocol(const SurveyModel& model, int switchMode, int channelOffset,
                          std::string& out);
-// Writes it with the extension ".txt" (SaveEraProtocol).
+// Writes it with the extension ".txt" (SaveEraProtocol). A file that would not
+// read back as the rows it carries (the ZUDe64 and universal modes write M and N
+// only; the channel offset of mode 1 shifts A and B) is written only when the user
+// answers Yes to a question that says so; No writes nothing.
 FileCommandResult SaveEraProtocol(const std::filesystem::path& file, const SurveyModel& model,
-                                  const FileControls& controls, Prompt& prompt);
+                                  const FileControls& controls, const FileSettings& settings,
+                                  Prompt& prompt);
 
 // The column text of a RUD protocol file: positions = number × spacing, "*" for 255.
 std::string EraProtocolColumnText(std::string_view bytes, double spacing);

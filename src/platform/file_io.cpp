@@ -149,16 +149,19 @@ void RemoveStaleTemporaries(const fs::path& target, const fs::path& own) {
 
 }  // namespace
 
-bool ReadWholeFile(const fs::path& path, std::string& bytes, FileAction& action, int& error) {
+namespace {
+
+// Opens a regular file (links followed) for reading; anything else is refused with
+// its error.
+bool OpenRegularFile(const fs::path& path, Fd& f, struct stat& st, FileAction& action, int& error) {
   action = FileAction::Open;
   // Not blocking: opening a pipe would otherwise wait for a writer.
-  Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+  f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (f.fd < 0) {
     error = errno;
     return false;
   }
   action = FileAction::Read;
-  struct stat st {};
   if (::fstat(f.fd, &st) != 0) {
     error = errno;
     return false;
@@ -171,6 +174,37 @@ bool ReadWholeFile(const fs::path& path, std::string& bytes, FileAction& action,
     error = kNotRegularFile;
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool ReadFileHead(const fs::path& path, std::size_t maxBytes, std::string& bytes) {
+  Fd f;
+  struct stat st {};
+  FileAction action = FileAction::Read;
+  int error = 0;
+  if (!OpenRegularFile(path, f, st, action, error)) return false;
+  std::string data(maxBytes, '\0');
+  std::size_t size = 0;
+  while (size < maxBytes) {
+    const ssize_t n = ::read(f.fd, data.data() + size, maxBytes - size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) break;
+    size += static_cast<std::size_t>(n);
+  }
+  data.resize(size);
+  bytes = std::move(data);
+  return true;
+}
+
+bool ReadWholeFile(const fs::path& path, std::string& bytes, FileAction& action, int& error) {
+  Fd f;
+  struct stat st {};
+  if (!OpenRegularFile(path, f, st, action, error)) return false;
   std::string data;
   // Read straight into room for the size the file has now; a file that grows
   // meanwhile is read on to its end.

@@ -35,6 +35,10 @@ namespace tarv {
 [[nodiscard]] bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes,
                                  FileAction& action, int& error);
 
+// The first `maxBytes` bytes of a regular file (all of a shorter one), for a look
+// at what a file holds before it is read; false when it cannot be read.
+[[nodiscard]] bool ReadFileHead(const std::filesystem::path& path, std::size_t maxBytes, std::string& bytes);
+
 // Ok when `path` (links followed) does not exist or may be replaced by a writer;
 // otherwise the failure a writer would report ("Cannot write file ...", in the
 // program's language).

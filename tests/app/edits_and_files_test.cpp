@@ -4,10 +4,12 @@
 // window's controls found by their design names only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 #include "app/cable_tab.h"
 #include "app/file_commands.h"
 #include "app/main_window.h"
+#include "files/project_file.h"
 #include "grid/ext_string_grid.h"
 #include "grid/inplace_edit.h"
 #include "model/geometry.h"
@@ -41,6 +44,11 @@ class EditsAndFiles : public ::testing::Test {
     fs::create_directories(dir.path() / "qsettings");
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        QString::fromStdString((dir.path() / "qsettings").string()));
+    Show();
+  }
+  // The program started again (after a close).
+  void Show() {
+    form.reset();
     auto p = std::make_unique<ScriptedPrompt>();
     prompt = p.get();
     form = testing::ShowMainWindow(dir.path(), std::move(p), 1200, 800);
@@ -55,10 +63,30 @@ class EditsAndFiles : public ::testing::Test {
     EXPECT_TRUE(ReadWholeFile(::testing::TestDataDir() / "files" / name, bytes).ok());
     return dir.Write(as, bytes);
   }
-  // The open command through its toolbar button and dialog.
+  // The open command through its toolbar button and dialog; filter 0 keeps the one
+  // the dialog shows.
   void Open(const fs::path& file, int filter) {
     chooser.AnswerFile(file.string(), filter);
     testing::ClickButton(*form, "SpeedButton1");
+  }
+  // The save command through its toolbar button and dialog.
+  void Save(const fs::path& file, int filter) {
+    chooser.AnswerFile(file.string(), filter);
+    testing::ClickButton(*form, "SpeedButton2");
+  }
+  // The rows of a project file as written.
+  static std::size_t ProjectRows(const fs::path& file) {
+    std::string bytes;
+    EXPECT_TRUE(ReadWholeFile(file, bytes).ok()) << file;
+    ProjectFileData data;
+    EXPECT_TRUE(ParseProjectFile(bytes, ProjectPart::Whole, file, data).ok()) << file;
+    return data.rows.size();
+  }
+  static std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   testing::TempDir dir;
@@ -89,6 +117,85 @@ TEST_F(EditsAndFiles, AnEditAfterOpeningIsStillAskedAbout) {
   ASSERT_EQ(prompt->asked().size(), 1u);
   // "Yes" writes over the opened project: the question names it.
   EXPECT_EQ(prompt->asked()[0].text, "Протокол изменён. Сохранить изменения в этот файл?\n" + file.string());
+}
+
+// A project saved under a name typed without ".qkp", or with another extension, is
+// written as name.qkp, and that file is the one every later step names: the
+// caption, the next save dialog, the question before the close and the save its
+// "Yes" makes, after which the program ends. An export saved meanwhile takes no
+// part; nothing is written under the name as typed.
+TEST_F(EditsAndFiles, TheProjectFileWrittenIsTheOneTheCloseSavesTo) {
+  struct Case {
+    const char* typed;
+    const char* written;
+  } cases[] = {{"dd48", "dd48.qkp"}, {"dd48.txt", "dd48.qkp"}, {"line.2", "line.qkp"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const fs::path folder = dir.path() / ("saved-" + std::to_string(&c - cases));
+    fs::create_directories(folder);
+    Open(Fixture("survey.qkp", "opened.qkp"), 1);
+    Save(folder / c.typed, 1);
+    const fs::path project = folder / c.written;
+    ASSERT_TRUE(fs::exists(project)) << ::testing::PrintToString(prompt->Messages());
+    EXPECT_EQ(form->windowTitle().toStdString(), "Brelvane-TARV - " + std::string(c.written));
+    chooser.AnswerCancel();
+    testing::ClickButton(*form, "SpeedButton2");
+    EXPECT_EQ(chooser.requests().back().FileName, project.string()) << "the dialog offers the file written";
+    Save(folder / "export", 5);
+    ASSERT_TRUE(fs::exists(folder / "export.dat"));
+
+    const std::size_t rows = form->model().Measurements.size();
+    form->model().Measurements.pop_back();
+    prompt->AnswerChoice(Prompt::Answer::Yes);
+    EXPECT_TRUE(form->close()) << ::testing::PrintToString(prompt->Messages());
+    ASSERT_EQ(prompt->asked().size(), 1u) << ::testing::PrintToString(prompt->Messages());
+    EXPECT_EQ(prompt->asked()[0].text, "Протокол изменён. Сохранить изменения в этот файл?\n" + project.string());
+    EXPECT_EQ(ProjectRows(project), rows - 1) << "the change is in the project file";
+    std::vector<std::string> expected{"export.dat", c.written};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(folder), expected);
+    Show();
+  }
+
+  // No project yet: the close's own dialog, a name typed with another extension.
+  const fs::path folder = dir.path() / "unsaved";
+  fs::create_directories(folder);
+  Open(Fixture("survey.csv", "line0.csv"), 5);
+  const std::size_t rows = form->model().Measurements.size();
+  ASSERT_GT(rows, 1u);
+  form->model().Measurements.pop_back();
+  const std::size_t asked = prompt->asked().size();
+  prompt->AnswerChoice(Prompt::Answer::Yes);
+  chooser.AnswerFile((folder / "kept.txt").string(), 1);
+  EXPECT_TRUE(form->close());
+  ASSERT_EQ(prompt->asked().size(), asked + 1);
+  EXPECT_EQ(prompt->asked()[asked].text, "Протокол изменён. Сохранить изменения?");
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"kept.qkp"}) << "the project, not a protocol file";
+  EXPECT_EQ(ProjectRows(folder / "kept.qkp"), rows - 1);
+}
+
+// The open dialog keeps the filter chosen last: after a data file opened under
+// "Tarv,Res2dInv,Omega,Syscal,ABEM", a project opens as a project under it, and
+// becomes a recent file.
+TEST_F(EditsAndFiles, AProjectOpensWhileTheDialogShowsTheDataFilter) {
+  Open(Fixture("survey.csv", "line0.csv"), 5);
+  ASSERT_FALSE(form->model().Measurements.empty());
+  const fs::path project = Fixture("survey.qkp", "line1.qkp");
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(project, bytes).ok());
+  ProjectFileData data;
+  ASSERT_TRUE(ParseProjectFile(bytes, ProjectPart::Whole, project, data).ok());
+  const std::size_t shown = prompt->Messages().size();
+  Open(project, 0);
+  EXPECT_EQ(chooser.requests().back().FilterIndex, 2) << "the data filter of the universal mode";
+  EXPECT_EQ(prompt->Messages().size(), shown) << ::testing::PrintToString(prompt->Messages());
+  EXPECT_EQ(form->windowTitle().toStdString(), "Brelvane-TARV - line1.qkp");
+  EXPECT_EQ(form->model().Measurements.size(), data.rows.size());
+  EXPECT_EQ(form->model().Electrodes.size(), data.electrodes.size());
+  auto* recent = form->findChild<QAction*>("FileOpen1");
+  ASSERT_NE(recent, nullptr) << "a project opened is a recent file";
+  EXPECT_EQ(recent->text().toStdString(), project.string());
+  EXPECT_FALSE(form->SurveyChangedSinceSave());
 }
 
 // RUD modes: the protocol name is the opened file's with ".txt"; the other modes

@@ -227,6 +227,8 @@ TEST_F(HostileFiles, WritersNameTheFileOnce) {
     SCOPED_TRACE(c.name);
     std::filesystem::create_directories(dir / c.name / "inside");
     prompt = ScriptedPrompt();
+    // In the universal mode the RUD protocol holds M and N only: written all the same.
+    if (c.filter == 4) prompt.AnswerYes();
     FileContext ctx = Context();
     const FileCommandResult r = SaveCommand(ctx, dir / c.name, c.filter);
     EXPECT_FALSE(r.done);
@@ -265,6 +267,8 @@ TEST_F(HostileFiles, WritersRefuseAPipeOrADeviceAndWriteNothing) {
       prompt = ScriptedPrompt();
       // The inversion exports ask whether to append to a file that exists: the
       // answer Yes is refused as a save too.
+      // In the universal mode the RUD protocol holds M and N only: written all the same.
+      if (w.filter == 4) prompt.AnswerYes();
       if (appendAnswered) prompt.AnswerInput("0").AnswerYes();
       FileContext ctx = Context();
       return w.filter > 0 ? SaveCommand(ctx, file, w.filter) : SaveByExtension(ctx, file);

@@ -158,6 +158,58 @@ TEST_F(OpenSave, FiltersWithoutAReaderAndDecliningChains) {
   }
 }
 
+// The open dialog keeps the filter chosen last: a project opens as a project under
+// every filter of every switch mode, known by its name or, under another name, by
+// its first lines. A file named as a project that holds something else is refused
+// with the project reader's reason, and the open survey stays.
+TEST_F(OpenSave, AProjectOpensAsAProjectUnderEveryFilter) {
+  const std::string project = ReadFile(::testing::TestDataDir() / "files" / "survey.qkp");
+  SetMode(kSwitchUniversal);
+  FileContext ctx = Context();
+  ASSERT_TRUE(OpenDataFile(ctx, WriteFile("planned.qkp", project), 1).done);
+  const SurveyModel planned = model;
+  ASSERT_FALSE(planned.Measurements.empty());
+  const int filters[] = {5, 5, 4, 2};  // the open dialog's filters in each switch mode
+  for (int mode = kSwitchRudMn; mode <= kSwitchUniversal; ++mode) {
+    for (int filter = 1; filter <= filters[mode]; ++filter) {
+      for (const char* name : {"line1.qkp", "line1.txt", "line1.csv", "line1.dat", "line1"}) {
+        SCOPED_TRACE(::testing::Message() << "mode " << mode << ", filter " << filter << ", " << name);
+        model = SurveyModel();
+        SetMode(mode);
+        prompt = ScriptedPrompt();
+        const std::filesystem::path file = WriteFile(name, project);
+        const FileCommandResult r = OpenDataFile(ctx, file, filter);
+        ASSERT_TRUE(r.done) << r.message;
+        EXPECT_TRUE(model.Electrodes == planned.Electrodes);
+        EXPECT_TRUE(testing::SameRows(model.Measurements, planned.Measurements));
+        EXPECT_EQ(model.IPWindows.size(), planned.IPWindows.size());
+        EXPECT_EQ(r.recentFile, std::optional<std::filesystem::path>(file)) << "a project is a recent file";
+        EXPECT_TRUE(prompt.asked().empty()) << ::testing::PrintToString(prompt.Messages());
+      }
+    }
+  }
+
+  const std::string column = "c1 c2 p1 p2 res\r\n0 5 10 15 2\r\n";
+  const SurveyModel before = model;
+  for (int mode = kSwitchRudMn; mode <= kSwitchUniversal; ++mode) {
+    for (int filter = 1; filter <= filters[mode]; ++filter) {
+      SCOPED_TRACE(::testing::Message() << "mode " << mode << ", filter " << filter);
+      SetMode(mode);
+      prompt = ScriptedPrompt();
+      const FileCommandResult r = OpenDataFile(ctx, WriteFile("column.qkp", column), filter);
+      EXPECT_FALSE(r.done);
+      EXPECT_EQ(r.message, "Cannot read file column.qkp: line 2: a count (a whole number) is expected");
+      EXPECT_EQ(prompt.Messages(), std::vector<std::string>{r.message});
+      EXPECT_TRUE(testing::SameRows(model.Measurements, before.Measurements));
+    }
+  }
+  // Under its own name the same text is still read by the filter's reader.
+  SetMode(kSwitchUniversal);
+  const FileCommandResult q2d = OpenDataFile(ctx, WriteFile("column.q2d", column), 2);
+  ASSERT_TRUE(q2d.done) << q2d.message;
+  EXPECT_EQ(model.Measurements.size(), 1u);
+}
+
 TEST_F(OpenSave, TheBuiltInTableReadsWhatIsBuilt) {
   FileContext ctx = Context();
   const auto q2d = WriteFile("a.q2d", "c1 c2 p1 p2 res\n0 5 10 15 2\n");

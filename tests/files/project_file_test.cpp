@@ -9,6 +9,7 @@
 #include "model/classify.h"
 #include "model/undo_history.h"
 #include "platform/big_block_allocator.h"
+#include "support/test_data.h"
 
 namespace tarv {
 namespace {
@@ -448,8 +449,47 @@ TEST_F(ProjectFile, SaveSetsTheExtensionAndTheCaption) {
   EXPECT_TRUE(std::filesystem::exists(dir / "name.qkp"));
   EXPECT_FALSE(std::filesystem::exists(dir / "name.txt"));
   EXPECT_EQ(controls.caption, "Brelvane-TARV - name.qkp");
-  ASSERT_TRUE(SaveProject(dir / "plain", model, controls, prompt, settings).done);
+  EXPECT_EQ(r.written, dir / "name.qkp") << "the file written, for later saves to name";
+  const FileCommandResult plain = SaveProject(dir / "plain", model, controls, prompt, settings);
+  ASSERT_TRUE(plain.done);
   EXPECT_TRUE(std::filesystem::exists(dir / "plain.qkp"));
+  EXPECT_EQ(plain.written, dir / "plain.qkp");
+}
+
+// Only a project starts as a project does: the file of every other format the
+// program reads is told from it by its first lines, whatever its name.
+TEST(ProjectLook, OnlyAProjectStartsAsAProject) {
+  int projects = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(::testing::TestDataDir() / "files")) {
+    const std::filesystem::path& file = entry.path();
+    SCOPED_TRACE(file.filename().string());
+    const bool project = file.extension() == ".qkp";
+    projects += project ? 1 : 0;
+    EXPECT_EQ(LooksLikeProjectFile(file), project);
+  }
+  EXPECT_GE(projects, 2);
+  const std::string electrode = " 0 0 0 0 1 0 0\r\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    bool project;
+  } cases[] = {
+      {"no IP windows", "0 3 0  n\r\n1\r\n" + electrode + "0\r\n0\r\n", true},
+      {"IP windows, LF line ends", "tconf 0.1 0.15 \n2 7 1 topo@w n\n1\n 0 0 0 0 1 0 0 # a # b\n", true},
+      {"no electrodes", "3 7 0  n\r\n0\r\n0\r\n0\r\n", true},
+      {"a UTF-8 mark", "\xEF\xBB\xBF" "0 3 0  n\r\n1\r\n" + electrode, true},
+      {"the first electrode line cut short by the look", "0 3 0  n\r\n1\r\n 0 0 0 0 1 0 0", true},
+      {"a RUD protocol", "255 5 6 7 \r\n1 2 3 4 \r\n", false},
+      {"a RUD protocol of M and N", "2 3 \r\n3 4 \r\n", false},
+      {"a Res2dInv file titled with numbers", "1 2 3\r\n5\r\n11\r\n0\r\n", false},
+      {"a count that is no whole number", "0 3 0  n\r\n1.5\r\n" + electrode, false},
+      {"a short electrode line", "0 3 0  n\r\n1\r\n 0 0 0 0 1 0 # 7 8\r\n", false},
+      {"a header of two numbers", "0 3\r\n1\r\n" + electrode, false},
+      {"a header of words", "c1 c2 p1 p2 res\r\n1\r\n" + electrode, false},
+      {"nothing after the count", "0 3 0  n\r\n1\r\n", false},
+      {"empty", "", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LooksLikeProjectText(c.text), c.project) << c.name;
 }
 
 TEST_F(ProjectFile, AFailedSaveIsReportedAndChangesNothing) {

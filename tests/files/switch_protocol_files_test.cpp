@@ -109,7 +109,10 @@ TEST_F(SwitchProtocolFiles, RudProtocolSavedAndReadBack) {
   model.Measurements = {Selected(29, 40, 30, 31)};
   controls.firstCurrentElectrode = 24;
   FileContext ctx = Context();
+  prompt.AnswerYes();  // the shifted A reads back as another electrode: written all the same
   ASSERT_TRUE(SaveCommand(ctx, dir / "p.dat", 4).done);
+  ASSERT_EQ(prompt.asked().size(), 1u);
+  EXPECT_NE(prompt.asked()[0].text.find("(A B M N: 30 61 31 32)"), std::string::npos) << prompt.asked()[0].text;
   EXPECT_EQ(ReadFile(dir / "p.txt"), "6 61 31 32 \r\n");
 
   // The reader does not add the offset back; numbers come from x / spacing.

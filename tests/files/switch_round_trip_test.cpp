@@ -3,6 +3,8 @@
 // relief or without, for spacings that are not whole metres too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -94,6 +96,95 @@ TEST_F(SwitchRoundTrip, RudProtocolOfAProjectWithRelief) {
       EXPECT_EQ(model.Measurements.size(), DipoleRows(28).size());
       EXPECT_TRUE(prompt.Messages().empty());
     }
+  }
+}
+
+// The electrode numbers of the rows the RUD protocol carries (the selected ones),
+// -1 for an absent electrode, as a set: the reader sorts the rows it reads, and
+// takes each current pair either way round.
+std::vector<std::array<double, 4>> SelectedNumbers(const SurveyModel& m, bool selectedOnly) {
+  std::vector<std::array<double, 4>> out;
+  for (const MeasurementRow& r : m.Measurements) {
+    if (selectedOnly && r[col::Selected] != 1) continue;
+    std::array<double, 4> n{};
+    for (int c = col::A; c <= col::N; ++c) {
+      n[static_cast<std::size_t>(c - col::A)] = r[c] < 0 ? -1 : m.Electrodes.at(static_cast<std::size_t>(r[c])).label;
+    }
+    if (n[0] > n[1]) std::swap(n[0], n[1]);
+    out.push_back(n);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The RUD protocol file in every switch mode: where it reads back as the rows it
+// carries it is written without a word and the RUD modes' protocol filter gives
+// those rows again; where it would not (the ZUDe64 and universal modes write M and
+// N only, a channel offset shifts A and B) the save first says so, as the ".swi"
+// does: No writes nothing, Yes writes the file as the switch takes it.
+TEST_F(SwitchRoundTrip, RudProtocolIsWrittenWithoutAWordOnlyWhereItReadsBack) {
+  struct Case {
+    int mode;
+    int offset;
+    const char* question;  // null: none
+  } cases[] = {
+      {kSwitchRudMn, 2, nullptr},
+      {kSwitchRudAbmn, 0, nullptr},
+      {kSwitchRudAbmn, 2,
+       "Protocol row 1 (A B M N: * 4 5 6) would read back from the Brelvane protocol file as * 2 5 6. "
+       "Write the file? (No: nothing is written)"},
+      {kSwitchZude64, 0,
+       "In the switch mode \"ZUDe64\" the Brelvane protocol file holds the electrodes M and N only: the file "
+       "will not read back as this protocol. Write the file? (No: nothing is written)"},
+      {kSwitchUniversal, 0,
+       "In the switch mode \"Universal\" the Brelvane protocol file holds the electrodes M and N only: the file "
+       "will not read back as this protocol. Write the file? (No: nothing is written)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "mode " << c.mode << ", offset " << c.offset);
+    SetMode(c.mode);
+    controls.firstCurrentElectrode = c.offset;
+    controls.spacingText = "5";
+    model = SurveyModel();
+    model.Electrodes = SteppedCable(24, 5, 0, 0, false);
+    // Pole rows with the pole on either side, a reversed current pair, and a row
+    // not to be measured, which the file does not carry; then dipole-dipole rows.
+    model.Measurements = {testing::Quad(-1, 4, 5, 6), testing::Quad(7, -1, 8, 9), testing::Quad(11, 10, 2, 3),
+                          testing::Quad(12, 13, 14, 15)};
+    for (std::size_t i = 0; i < 3; ++i) model.Measurements[i][col::Selected] = 1;
+    model.Measurements[3][col::Selected] = 0;
+    for (const MeasurementRow& r : DipoleRows(24)) model.Measurements.push_back(r);
+    const auto carried = SelectedNumbers(model, true);
+    std::string expected;
+    ASSERT_TRUE(FormatEraProtocol(model, c.mode, c.offset, expected).ok());
+    FileContext ctx = Context();
+    const fs::path file = dir / "plan.txt";
+    fs::remove(file);
+
+    if (c.question != nullptr) {
+      prompt = ScriptedPrompt();
+      prompt.AnswerNo();
+      const FileCommandResult no = SaveCommand(ctx, dir / "plan", 4);
+      EXPECT_FALSE(no.done);
+      EXPECT_TRUE(no.message.empty()) << no.message;
+      EXPECT_FALSE(fs::exists(file)) << "No writes nothing";
+      ASSERT_EQ(prompt.asked().size(), 1u);
+      EXPECT_EQ(prompt.asked()[0].kind, ScriptedPrompt::Kind::YesNo);
+      EXPECT_EQ(prompt.asked()[0].text, c.question);
+    }
+    prompt = ScriptedPrompt();
+    if (c.question != nullptr) prompt.AnswerYes();
+    const FileCommandResult yes = SaveCommand(ctx, dir / "plan", 4);
+    ASSERT_TRUE(yes.done) << yes.message << ::testing::PrintToString(prompt.unexpected());
+    EXPECT_EQ(yes.written, file);
+    EXPECT_EQ(ReadFile(file), expected) << "the file as the switch takes it";
+    EXPECT_EQ(prompt.asked().size(), c.question != nullptr ? 1u : 0u);
+    EXPECT_TRUE(prompt.unexpected().empty()) << ::testing::PrintToString(prompt.unexpected());
+    if (c.question != nullptr) continue;
+
+    const FileCommandResult read = OpenCommand(ctx, file, 3);
+    ASSERT_TRUE(read.done) << read.message;
+    EXPECT_EQ(SelectedNumbers(model, false), carried) << "the rows the file carries, read back";
   }
 }
 

@@ -58,6 +58,17 @@ API (add to it, do not rename):
                                        .depth, .x/.y/.width/.height on the screen,
                                        .centre(window) for window.click. An open
                                        menu's items are shown, a closed one's are not.
+    .click_control(window, names, role="menu item", idle=True)
+                                       clicks the shown control (accessible display)
+                                       whose text, blanks aside, is one of `names`,
+                                       as a user clicks it; AssertionError "not found"
+                                       when none is shown; `idle`: waits until the
+                                       program is idle after (not for a click that
+                                       ends it)
+    .message(timeout=20) -> (text, Window)
+                                       the message box shown now (captioned
+                                       TarvProtocol) and its text as a screen reader
+                                       reads its labels (accessible display)
     .wait_gone(regex, timeout=10)      wait until no window's caption matches
     .wait_idle(quiet=0.25, timeout=15) wait until the main thread has waited for input
                                        `quiet` s on end (the last event handled), and
@@ -614,6 +625,28 @@ class Program:
 
         # The program joins the bus as its window comes up.
         return wait_until(read, timeout, "the program on the accessibility bus")[0]
+
+    def click_control(self, window, names, role="menu item", idle=True):
+        """Clicks the shown control whose text (blanks aside) is one of `names` at its
+        middle, as a user clicks it; the program is idle after unless `idle` is false
+        (a click that ends the program)."""
+        shown = self.controls(role)
+        found = [c for c in shown if c.name.strip() in names]
+        if not found:
+            raise AssertionError("%s %r not found among %r" % (role, names, [c.name for c in shown]))
+        window.click(*found[0].centre(window))
+        if idle:
+            self.wait_idle()
+
+    def message(self, timeout=20):
+        """(text, Window) of the message box shown now, its labels as a screen reader
+        reads them."""
+        box = self.window(r"^TarvProtocol$", timeout)
+        self.wait_idle()
+        box.refresh()
+        inside = [c.name for c in self.controls("label")
+                  if box.x <= c.x < box.x + box.width and box.y <= c.y < box.y + box.height and c.name]
+        return "\n".join(inside), box
 
     def wait_idle(self, quiet=0.25, timeout=15):
         """Waits until the main thread has waited for input `quiet` seconds on end (the

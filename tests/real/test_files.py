@@ -1,8 +1,14 @@
 """Files other programs read: a ZUDe64 protocol (.swi) saved from a cable numbered
 from 0 is written only as the switch reads it back, after the question whether to
 number the cable 1..n; "Нет" writes nothing. Opened in the ZUDe64 mode, the file
-gives the same rows without a message."""
+gives the same rows without a message. A RUD protocol saved in the ZUDe64 mode, which
+holds M and N only, is written only after a question that says so.
+
+The project file: saved under a name typed without ".qkp", it is the file the exit's
+question names and its "Да" saves into, and the program ends; opened while the open
+dialog shows the data filter, it opens as a project."""
 import os
+import shutil
 import tempfile
 import unittest
 
@@ -10,9 +16,10 @@ import realprog
 
 # The main window at 1024 x 700 (window-relative): the toolbar's open and save buttons.
 OPEN_BUTTON, SAVE_BUTTON = realprog.OPEN_BUTTON, (55, 37)
-# The save filter's items below the first (Файл проекта): Tarv, then COM64; the
-# ZUDe64 mode's open filter: its protocol second.
-COM64_STEPS, ZUDE64_PROTOCOL_STEPS = 2, 1
+# The save filter's items below the first (Файл проекта): Tarv, then COM64, then
+# Brelvane; the ZUDe64 mode's open filter: its protocol second; the RUD modes' open
+# filter: "Tarv,Res2dInv,Omega,Syscal,ABEM" fifth.
+COM64_STEPS, BRELVANE_STEPS, ZUDE64_PROTOCOL_STEPS, RUD_DATA_FILTER_STEPS = 2, 3, 1, 4
 # A question's Да and Нет (offsets from its right and bottom edges).
 YES_FROM_RIGHT, NO_FROM_RIGHT, BUTTON_FROM_BOTTOM = 137, 52, 24
 
@@ -95,6 +102,131 @@ class Zude64File(unittest.TestCase):
                 read = [tuple(int(v) for v in line.split()[1:5])
                         for line in f.read().decode("cp1251").splitlines() if line.startswith("* ")]
             self.assertEqual(read, planned)
+
+
+def rows_of(path):
+    """The measurement rows of a project file, as its words."""
+    with open(path, "rb") as f:
+        return [line.split() for line in f.read().decode("cp1251").splitlines() if line.startswith("* ")]
+
+
+def rows_shown(p):
+    """The status line's count of measurements ("измерения : 0/31" gives 31)."""
+    for c in p.controls("label"):
+        if "измерения :" in c.name:
+            return int(c.name.rsplit("/", 1)[1])
+    raise AssertionError("the status line's count of measurements not found")
+
+
+def planned(mode):
+    """The survey's project in switch mode `mode`, every row to be measured."""
+    out = []
+    for line in realprog.project_with_rows(realprog.survey(), mode, voltage=False).decode("cp1251").splitlines():
+        w = line.split()
+        if len(w) > 69 and w[0] == "*":
+            w[18] = "1"
+            line = " ".join(w) + " "
+        out.append(line)
+    return ("\r\n".join(out) + "\r\n").encode("cp1251")
+
+
+class ProjectSavedUnderATypedName(unittest.TestCase):
+    def test_the_exit_saves_the_changes_into_the_project_written_and_ends(self):
+        with realprog.Display((1024, 700), accessible=True) as d, realprog.Program(d) as p:
+            plan = os.path.join(p.work, "plan.qkp")
+            shutil.copy(realprog.SURVEY, plan)
+            rows = len(rows_of(plan))
+            w = p.open_through_dialog(plan)
+            typed = os.path.join(p.work, "dd48")
+            project = typed + ".qkp"
+            p.through_file_dialog(SAVE_BUTTON, r"^Сохранить как$", typed)
+            realprog.wait_until(lambda: os.path.exists(project), 10, "dd48.qkp written")
+            p.wait_idle()
+            w.refresh()
+            self.assertEqual(w.title, "Brelvane-TARV - dd48.qkp")
+            # The protocol changes: its first row deleted.
+            p.click_control(w, ("Протокол",))
+            p.click_control(w, ("Удалить измерение из протокола",))
+            self.assertEqual(rows_shown(p), rows - 1, "the row is deleted")
+            p.click_control(w, ("Файл",))
+            p.click_control(w, ("Выход",))
+            question, box = p.message()
+            p.click_control(box, ("Да",), "push button", idle=False)
+            try:
+                code = p.wait_exit(10)
+            except AssertionError:
+                code = None
+            if code is None:
+                self.fail("Да on %r did not save and end the program; it shows %r" % (question, p.message()[0]))
+            self.assertEqual(code, 0)
+            self.assertEqual(question, "Протокол изменён. Сохранить изменения в этот файл?\n" + project)
+            self.assertEqual(len(rows_of(project)), rows - 1, "the change is in the project written")
+            self.assertEqual(sorted(os.listdir(p.work)), ["dd48.qkp", "plan.qkp"], "nothing under the name typed")
+
+
+class RudProtocolOfAnotherMode(unittest.TestCase):
+    def test_a_file_of_m_and_n_only_is_written_after_a_question_that_says_so(self):
+        with realprog.Display((1024, 700), accessible=True) as d, realprog.Program(d) as p:
+            project = os.path.join(p.work, "zude.qkp")
+            with open(project, "wb") as f:
+                f.write(planned(2))
+            rows = [r[3:5] for r in rows_of(project)]
+            p.open_through_dialog(project)
+            target = os.path.join(p.work, "plan.txt")
+            for answer in ("Нет", "Да"):
+                with self.subTest(answer=answer):
+                    p.through_file_dialog(SAVE_BUTTON, r"^Сохранить как$", target, BRELVANE_STEPS)
+                    p.wait_gone(r"^Сохранить как$")
+                    p.wait_idle()
+                    self.assertFalse(os.path.exists(target), "written without a word")
+                    text, box = p.message()
+                    self.assertIn('В режиме коммутации "ZUDe64" в файл протокола Brelvane записываются только '
+                                  'электроды M и N: файл не прочитается как этот протокол. Записать файл?', text)
+                    p.click_control(box, (answer,), "push button")
+                    p.wait_gone(r"^TarvProtocol$")
+                    p.wait_idle()
+                    self.assertEqual(os.path.exists(target), answer == "Да")
+            with open(target, "rb") as f:
+                lines = [line.split() for line in f.read().decode("ascii").splitlines()]
+            self.assertEqual(len(lines), len(rows))
+            self.assertTrue(all(len(line) == 2 for line in lines), "M and N only, as the switch takes them")
+
+
+class ProjectUnderTheDataFilter(unittest.TestCase):
+    def test_a_project_opens_while_the_open_dialog_shows_the_data_filter(self):
+        with realprog.Display((1024, 700), accessible=True) as d, realprog.Program(d) as p:
+            data = os.path.join(p.work, "line0.csv")
+            shutil.copy(os.path.join(realprog.DATA, "files", "survey.csv"), data)
+            project = os.path.join(p.work, "line1.qkp")
+            shutil.copy(realprog.SURVEY, project)
+            w = p.main_window()
+            w.wait_active()
+            p.wait_idle()
+            p.through_file_dialog(OPEN_BUTTON, r"^Открыть$", data, RUD_DATA_FILTER_STEPS)
+            # The comma-separated file is read in the universal mode, which it says.
+            text, box = p.message()
+            self.assertIn("Универсальная", text)
+            p.click_control(box, ("OK",), "push button")
+            p.window(r"line0\.csv")
+            p.wait_idle()
+
+            w.click(*OPEN_BUTTON)
+            dialog = p.window(r"^Открыть$")
+            dialog.wait_active()
+            p.wait_idle()
+            dialog.refresh()
+            types = [c.name for c in p.controls("combo box")
+                     if dialog.x <= c.x < dialog.x + dialog.width and dialog.y <= c.y < dialog.y + dialog.height]
+            self.assertTrue(any(n.startswith("Tarv,Res2dInv,Omega,Syscal,ABEM") for n in types),
+                            "the dialog keeps the data filter: %r" % types)
+            dialog.type(project)
+            dialog.key("Return")
+            p.wait_gone(r"^Открыть$")
+            p.wait_idle()
+            if any(x.title == "TarvProtocol" for x in p.windows()):
+                self.fail("a message in place of the project: %r" % p.message()[0])
+            p.window(r"line1\.qkp")
+            self.assertEqual(rows_shown(p), len(rows_of(project)))
 
 
 if __name__ == "__main__":
