@@ -58,6 +58,11 @@ API (add to it, do not rename):
                                        .depth, .x/.y/.width/.height on the screen,
                                        .centre(window) for window.click. An open
                                        menu's items are shown, a closed one's are not.
+    .click_control(window, names, role="menu item")
+                                       clicks the shown control of `role` whose text
+                                       (blanks aside) is one of `names`, at its middle
+                                       (accessible display only); fails "not found"
+                                       when there is none; idle after
     .wait_gone(regex, timeout=10)      wait until no window's caption matches
     .wait_idle(quiet=0.25, timeout=15) wait until the main thread has waited for input
                                        `quiet` s on end (the last event handled), and
@@ -614,6 +619,16 @@ class Program:
 
         # The program joins the bus as its window comes up.
         return wait_until(read, timeout, "the program on the accessibility bus")[0]
+
+    def click_control(self, window, names, role="menu item"):
+        """Clicks, as a user does, the shown control of `role` whose text (blanks
+        aside) is one of `names`; the program is idle after."""
+        shown = self.controls(role)
+        found = [c for c in shown if c.name.strip() in names]
+        if not found:
+            raise AssertionError("%s %r not found among %r" % (role, names, shown))
+        window.click(*found[0].centre(window))
+        self.wait_idle()
 
     def wait_idle(self, quiet=0.25, timeout=15):
         """Waits until the main thread has waited for input `quiet` seconds on end (the
