@@ -302,10 +302,12 @@ class SavedSectionPicture(unittest.TestCase):
                 chart, seen = section_chart(p, d)
                 a = Ink(seen)
                 self.assertGreater(a.fill[2], chart.width // 4, "no section shown: fill %r" % (a.fill,))
-                # Beside the picture: left of the plot's frame, level with the fill's middle.
+                # Beside the picture: left of the plot's frame (the first dark column
+                # left of the fill), level with the fill's middle.
                 x0, y0, fw, fh = a.fill
                 y = y0 + fh // 2
-                frame = next((x for x in range(x0, 0, -1) if max(seen.pixel(x, y)) < 60), None)
+                frame = next((x for x in range(x0, 0, -1)
+                              if all(max(seen.pixel(x, y + dy)) < 60 for dy in (-fh // 3, 0, fh // 3))), None)
                 self.assertIsNotNone(frame, "the plot's frame left of the fill")
                 w.refresh()
                 w.double_click(chart.x - w.x + frame - 8, chart.y - w.y + y)
