@@ -15,7 +15,7 @@ PACKAGES=(
   qt6-base-dev qt6-svg-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   libalglib-dev libjpeg-dev
-  fonts-dejavu-core fonts-liberation2 poppler-utils
+  fonts-dejavu-core fonts-liberation2 poppler-utils librsvg2-bin
   clang libclang-rt-dev lld
   python3 xvfb openbox xdotool x11-utils imagemagick procps
   dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0

@@ -6,6 +6,7 @@
 
 #include "chart/chart_axis_panel.h"
 #include "chart/chart_resources.h"
+#include "chart/editor_options.h"
 #include "chart_editors/chart_editors.h"
 #include "app/window_placement.h"
 #include "i18n/qt/chart_translate.h"
@@ -14,10 +15,16 @@
 
 namespace tarv {
 
+bool GuardSettingsStores() {
+  return GuardUserSettingsStore(UserSettingsFolder(),
+                                {{chart::kEditorOptionsOrganization, chart::kEditorOptionsApplication}});
+}
+
 TarvApplication::TarvApplication(int& argc, char** argv) : QApplication(argc, argv) {
   NameApplication();
-  // Before anything opens the store: a pipe there would hang the start.
-  GuardUserSettingsStore(UserSettingsFolder());
+  // Before anything opens the stores: a pipe there would hang the start, a folder
+  // in a lock's place the close.
+  GuardSettingsStores();
   chart::StartChartEngine();
   chart::InstallChartEditors();
   chart::SetChartTranslateHook(&TranslateChartControl);

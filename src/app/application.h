@@ -6,6 +6,10 @@
 
 namespace tarv {
 
+// Checks the files of every settings store the program and its chart editors open,
+// before anything opens them (GuardUserSettingsStore); false when one is refused.
+bool GuardSettingsStores();
+
 class TarvApplication : public QApplication {
  public:
   TarvApplication(int& argc, char** argv);

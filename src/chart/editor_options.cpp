@@ -3,6 +3,8 @@
 #include <QSettings>
 #include <memory>
 
+#include "platform/qt/user_settings.h"
+
 namespace tarv::chart {
 namespace {
 
@@ -12,14 +14,31 @@ QString Key(const std::string& name) {
 
 std::unique_ptr<QSettings> Store() {
   return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                     QStringLiteral("Orvane Software"),
-                                     QStringLiteral("Halvero Pro"));
+                                     QString::fromLatin1(kEditorOptionsOrganization),
+                                     QString::fromLatin1(kEditorOptionsApplication));
+}
+
+// A pipe among the store's files would hold the editor until a writer came, a
+// folder in the lock's place its close for ever: such a store is left alone, and
+// the editor takes its defaults.
+const SettingsStoreName kStore{kEditorOptionsOrganization, kEditorOptionsApplication};
+
+QVariant Stored(const std::string& name) {
+  if (!CheckSettingsStoreFiles(kStore, FileAction::Read).ok()) return {};
+  return Store()->value(Key(name));
+}
+
+void Keep(const std::string& name, const QVariant& value) {
+  if (!CheckSettingsStoreFiles(kStore, FileAction::Write).ok()) return;
+  const std::unique_ptr<QSettings> s = Store();
+  s->setValue(Key(name), value);
+  s->sync();
 }
 
 }  // namespace
 
 bool ReadEditorOptionBool(const std::string& name, bool fallback) {
-  const QVariant v = Store()->value(Key(name));
+  const QVariant v = Stored(name);
   if (!v.isValid()) return fallback;
   const QString s = v.toString().trimmed().toLower();
   if (s == u"true" || s == u"1") return true;
@@ -28,22 +47,14 @@ bool ReadEditorOptionBool(const std::string& name, bool fallback) {
 }
 
 int ReadEditorOptionInt(const std::string& name, int fallback) {
-  const QVariant v = Store()->value(Key(name));
+  const QVariant v = Stored(name);
   bool ok = false;
   const int i = v.toString().trimmed().toInt(&ok);
   return ok ? i : fallback;
 }
 
-void WriteEditorOptionBool(const std::string& name, bool value) {
-  const std::unique_ptr<QSettings> s = Store();
-  s->setValue(Key(name), value);
-  s->sync();
-}
+void WriteEditorOptionBool(const std::string& name, bool value) { Keep(name, value); }
 
-void WriteEditorOptionInt(const std::string& name, int value) {
-  const std::unique_ptr<QSettings> s = Store();
-  s->setValue(Key(name), value);
-  s->sync();
-}
+void WriteEditorOptionInt(const std::string& name, int value) { Keep(name, value); }
 
 }  // namespace tarv::chart

@@ -5,6 +5,10 @@
 
 namespace tarv::chart {
 
+// The store's organisation and application, for the check of its files at start.
+inline constexpr char kEditorOptionsOrganization[] = "Orvane Software";
+inline constexpr char kEditorOptionsApplication[] = "Halvero Pro";
+
 // The stored value, or `fallback` when none is stored or it is not of the kind.
 bool ReadEditorOptionBool(const std::string& name, bool fallback);
 int ReadEditorOptionInt(const std::string& name, int fallback);

@@ -3,6 +3,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace tarv::chart {
@@ -144,39 +145,88 @@ double DevicePixelsPerScreenPixel(const QPainter& painter) {
   return std::max(1.0, device->logicalDpiX() / 96.0);
 }
 
+namespace {
+
+// An SVG file leaves the width of a cosmetic pen and the smoothing of edges to the
+// viewer: most viewers ignore the non-scaling stroke written for such a pen and
+// stretch a line of one screen pixel by the picture's scale into nothing, and smooth
+// the edges of polygons that meet into light seams. There the calls go in the
+// file's own units, with no transform left for a viewer to apply to a pen.
+bool DrawsInFileUnits(const QPainter& painter) {
+  const QPaintEngine* engine = painter.paintEngine();
+  return engine != nullptr && engine->type() == QPaintEngine::SVG;
+}
+
+// A pen drawn under `t` as it would be drawn under no transform.
+QPen PenInDeviceUnits(QPen pen, const QTransform& t) {
+  if (pen.style() == Qt::NoPen) return pen;
+  if (pen.isCosmetic()) {
+    pen.setCosmetic(false);
+    pen.setWidthF(std::max<qreal>(1, pen.widthF()));
+  } else {
+    pen.setWidthF(pen.widthF() * std::sqrt(std::abs(t.determinant())));
+  }
+  return pen;
+}
+
+}  // namespace
+
 void PictureReplay::Play(QPainter& painter) const {
   if (!usable_) return;
   const QTransform base = painter.transform();
   const double fine = DevicePixelsPerScreenPixel(painter);
+  const bool fileUnits = DrawsInFileUnits(painter);
   painter.save();
+  if (fileUnits) painter.setTransform(QTransform());
   const State* last = nullptr;
-  // On a fine raster a cosmetic pen is as wide as on the screen, and a filled
-  // polygon without an outline gets one of its own colour: the edges a renderer
-  // smooths would otherwise leave hairline seams between polygons that meet.
-  const auto penFor = [fine](const State& s) {
-    if (fine <= 1) return s.pen;
+  QTransform full = base;  // the call's transform, where the calls are mapped here
+  // On a fine raster, or in a file a viewer smooths, a cosmetic pen is as wide as on
+  // the screen, and a filled polygon without an outline gets one of its own colour:
+  // the smoothed edges would otherwise leave hairline seams between polygons that meet.
+  const double outline = fileUnits ? 1 : fine;
+  const auto penFor = [&](const State& s) {
+    if (outline <= 1 && !fileUnits) return s.pen;
     QPen pen = s.pen;
     if (pen.style() == Qt::NoPen) {
       if (s.brush.style() != Qt::SolidPattern) return pen;
-      pen = QPen(s.brush.color(), fine, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
-      pen.setCosmetic(true);
+      pen = QPen(s.brush.color(), outline, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+      pen.setCosmetic(!fileUnits);
       return pen;
     }
+    if (fileUnits) return PenInDeviceUnits(pen, full);
     if (pen.isCosmetic()) pen.setWidthF(std::max<qreal>(1, pen.widthF()) * fine);
     return pen;
+  };
+  const auto brushFor = [&](const State& s) {
+    QBrush brush = s.brush;
+    const Qt::BrushStyle style = brush.style();
+    if (fileUnits && style != Qt::NoBrush && style != Qt::SolidPattern) brush.setTransform(brush.transform() * full);
+    return brush;
+  };
+  QPolygonF mapped;
+  const auto points = [&](const QPolygonF& p) -> const QPolygonF& { return fileUnits ? (mapped = full.map(p)) : p; };
+  // Rectangles and ellipses stay what they are under a stretch or a flip; turned,
+  // they become outlines.
+  const auto upright = [&] { return !fileUnits || full.type() <= QTransform::TxScale; };
+  const auto rectAt = [&](const QPointF& corner, const QPointF& size) {
+    const QRectF r(corner, QSizeF(size.x(), size.y()));
+    return fileUnits ? full.mapRect(r) : r;
   };
   std::vector<QRectF> rects;
   std::vector<QLineF> lines;
   for (const Call& c : calls_) {
     const State& s = states_[static_cast<std::size_t>(c.state)];
     if (&s != last) {
+      const bool moved = !last || last->transform != s.transform;
+      if (moved) full = s.transform * base;
       // Only what changed is set: a brush per polygon is the common case.
-      if (!last || last->pen != s.pen || last->brush != s.brush) painter.setPen(penFor(s));
-      if (!last || last->brush != s.brush) painter.setBrush(s.brush);
-      if (!last || last->brushOrigin != s.brushOrigin) painter.setBrushOrigin(s.brushOrigin);
+      if (!last || last->pen != s.pen || last->brush != s.brush || (fileUnits && moved)) painter.setPen(penFor(s));
+      if (!last || last->brush != s.brush || (fileUnits && moved)) painter.setBrush(brushFor(s));
+      if (!last || last->brushOrigin != s.brushOrigin || (fileUnits && moved))
+        painter.setBrushOrigin(fileUnits ? full.map(s.brushOrigin) : s.brushOrigin);
       if (!last || last->background != s.background) painter.setBackground(s.background);
       if (!last || last->backgroundMode != s.backgroundMode) painter.setBackgroundMode(s.backgroundMode);
-      if (!last || last->transform != s.transform) painter.setTransform(s.transform * base);
+      if (moved && !fileUnits) painter.setTransform(full);
       if (!last || last->hints != s.hints) {
         painter.setRenderHints(painter.renderHints(), false);
         painter.setRenderHints(s.hints, true);
@@ -186,31 +236,50 @@ void PictureReplay::Play(QPainter& painter) const {
       last = &s;
     }
     switch (c.kind) {
-      case Kind::Polygon:
-        painter.drawPolygon(c.points.constData(), static_cast<int>(c.points.size()), c.fill);
+      case Kind::Polygon: {
+        const QPolygonF& p = points(c.points);
+        painter.drawPolygon(p.constData(), static_cast<int>(p.size()), c.fill);
         break;
-      case Kind::Polyline:
-        painter.drawPolyline(c.points.constData(), static_cast<int>(c.points.size()));
+      }
+      case Kind::Polyline: {
+        const QPolygonF& p = points(c.points);
+        painter.drawPolyline(p.constData(), static_cast<int>(p.size()));
         break;
+      }
       case Kind::Rects:
         rects.clear();
-        for (qsizetype i = 0; i + 1 < c.points.size(); i += 2)
-          rects.emplace_back(c.points[i], QSizeF(c.points[i + 1].x(), c.points[i + 1].y()));
-        painter.drawRects(rects.data(), static_cast<int>(rects.size()));
+        for (qsizetype i = 0; i + 1 < c.points.size(); i += 2) {
+          if (upright()) {
+            rects.push_back(rectAt(c.points[i], c.points[i + 1]));
+          } else {
+            painter.drawPolygon(full.map(QPolygonF(QRectF(c.points[i], QSizeF(c.points[i + 1].x(), c.points[i + 1].y())))));
+          }
+        }
+        if (!rects.empty()) painter.drawRects(rects.data(), static_cast<int>(rects.size()));
         break;
-      case Kind::Lines:
+      case Kind::Lines: {
         lines.clear();
-        for (qsizetype i = 0; i + 1 < c.points.size(); i += 2) lines.emplace_back(c.points[i], c.points[i + 1]);
+        const QPolygonF& p = points(c.points);
+        for (qsizetype i = 0; i + 1 < p.size(); i += 2) lines.emplace_back(p[i], p[i + 1]);
         painter.drawLines(lines.data(), static_cast<int>(lines.size()));
         break;
-      case Kind::Points:
-        painter.drawPoints(c.points.constData(), static_cast<int>(c.points.size()));
+      }
+      case Kind::Points: {
+        const QPolygonF& p = points(c.points);
+        painter.drawPoints(p.constData(), static_cast<int>(p.size()));
         break;
+      }
       case Kind::Ellipse:
-        painter.drawEllipse(QRectF(c.points[0], QSizeF(c.points[1].x(), c.points[1].y())));
+        if (upright()) {
+          painter.drawEllipse(rectAt(c.points[0], c.points[1]));
+        } else {
+          QPainterPath ellipse;
+          ellipse.addEllipse(QRectF(c.points[0], QSizeF(c.points[1].x(), c.points[1].y())));
+          painter.drawPath(full.map(ellipse));
+        }
         break;
       case Kind::Path:
-        painter.drawPath(c.path);
+        painter.drawPath(fileUnits ? full.map(c.path) : c.path);
         break;
     }
   }

@@ -252,6 +252,31 @@ Status MayReplaceFile(const fs::path& path) {
   return Status::Ok();
 }
 
+int NotRegularFileError(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return 0;
+  return NotRegularFileError(st);
+}
+
+int TrialWriteError(const fs::path& folder, std::uint64_t bytes) {
+  const fs::path path = folder / (std::string(kTempPrefix) + "trial-" + RandomSuffix());
+  Fd f{::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600)};
+  if (f.fd < 0) return errno;
+  const std::string block(std::min<std::uint64_t>(bytes, 65536), '\0');
+  int error = 0;
+  for (std::uint64_t left = bytes; left > 0 && error == 0;) {
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, block.size()));
+    error = WriteAll(f.fd, std::string_view(block.data(), n));
+    left -= n;
+  }
+  if (error == 0 && ::fsync(f.fd) != 0) error = errno;
+  const int fd = f.fd;
+  f.fd = -1;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  ::unlink(path.c_str());
+  return error;
+}
+
 Status WriteFileAtomic(const fs::path& path, std::string_view bytes, Durability durability) {
   AtomicFileWriter w(path, durability);
   w.Write(bytes);

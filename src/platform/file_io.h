@@ -44,6 +44,16 @@ namespace tarv {
 // program's language).
 [[nodiscard]] Status MayReplaceFile(const std::filesystem::path& path);
 
+// 0 when `path` (links followed) does not exist or is a regular file; otherwise what
+// a reader says of it (EISDIR for a folder, kNotRegularFile for a pipe, a device or
+// a socket). For names that others open: a pipe would make them wait for a writer.
+[[nodiscard]] int NotRegularFileError(const std::filesystem::path& path);
+
+// What the system says to `bytes` bytes written into a new file in `folder` (synced,
+// then removed): 0 when it takes them, otherwise the error, ENOSPC on a full disk.
+// For writers that fail without saying why.
+[[nodiscard]] int TrialWriteError(const std::filesystem::path& folder, std::uint64_t bytes);
+
 // How far a written file is taken: to the disk, or, for the program's own scratch
 // files that no one needs after a power cut, only as far as the system's cache
 // (still whole or not at all).

@@ -31,6 +31,7 @@
 #include <map>
 
 #include "app/app_services.h"
+#include "app/application.h"
 #include "app/cable_tab.h"
 #include "app/main_settings.h"
 #include "app/run_window.h"
@@ -38,6 +39,7 @@
 #include "chart/chart_axis_panel.h"
 #include "chart/chart_line_series.h"
 #include "chart/chart_series_styles.h"
+#include "chart/editor_options.h"
 #include "chart_editors/editor_kit.h"
 #include "display/qt/display_builder.h"
 #include "display/qt/pseudo_section_2d.h"
@@ -671,40 +673,77 @@ TEST_F(SettingsRoundTrip, ASettingsPathThatIsNoFileIsSaidWithItsReasonAtStartAnd
   SetMessageLanguage(kLanguageRussian);
 }
 
-// A pipe where the toolkit's store lives would hang the start: it is checked before
-// anything opens it, the window starts and says so, and the pipe is left alone.
+// A pipe where the toolkit's store lives would hang the start, a pipe or a folder in
+// its lock's place the close, and so would the chart editors' store and the files
+// beside each (the organisation's, read beneath it, and the locks): every one is
+// checked before anything opens it, the window starts and says which, the editors'
+// options and the close use a stand-in for the session, and the node is left alone.
 TEST_F(SettingsRoundTrip, APipeWhereTheStoreLivesIsSaidAndTheProgramStarts) {
   const char* saved = std::getenv("XDG_CONFIG_HOME");
   const std::string savedValue = saved ? saved : "";
-  for (int language : {kLanguageRussian, kLanguageEnglish}) {
-    testing::TempDir dir;
-    const fs::path config = dir.path() / "config";
-    fs::create_directories(config / kOrganizationName);
-    const fs::path store = config / kOrganizationName / (std::string(kApplicationName) + ".conf");
-    ASSERT_EQ(::mkfifo(store.c_str(), 0600), 0);
-    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    UseFolders(dir.path() / "s.in", config);
-    {
-      std::ofstream(settingsFile_, std::ios::binary) << "[params]\r\nlang=" << language << "\r\n";
+  const auto own = [](const std::string& organization, const std::string& application) {
+    return fs::path(organization) / (application + ".conf");
+  };
+  const fs::path store = own(kOrganizationName, kApplicationName);
+  const fs::path editors = own(chart::kEditorOptionsOrganization, chart::kEditorOptionsApplication);
+  const struct {
+    const char* what;
+    fs::path name;
+    bool folder;
+  } cases[] = {
+      {"the store", store, false},
+      {"its lock", store.string() + ".lock", false},
+      {"its lock, a folder", store.string() + ".lock", true},
+      {"the organisation's file", std::string(kOrganizationName) + ".conf", false},
+      {"the editors' store", editors, false},
+      {"the editors' lock", editors.string() + ".lock", false},
+      {"the editors' organisation's file", std::string(chart::kEditorOptionsOrganization) + ".conf", false},
+  };
+  for (const auto& c : cases) {
+    for (int language : {kLanguageRussian, kLanguageEnglish}) {
+      SCOPED_TRACE(std::string(c.what) + (language == kLanguageEnglish ? ", English" : ", Russian"));
+      testing::TempDir dir;
+      const fs::path config = dir.path() / "config";
+      const fs::path path = config / c.name;
+      fs::create_directories(path.parent_path());
+      if (c.folder) {
+        fs::create_directory(path);
+      } else {
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+      }
+      ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+      UseFolders(dir.path() / "s.in", config);
+      {
+        std::ofstream(settingsFile_, std::ios::binary) << "[params]\r\nlang=" << language << "\r\n";
+      }
+      // As the application does before its first window; a store let through would
+      // hang what follows.
+      ASSERT_FALSE(GuardSettingsStores());
+      SetMessageLanguage(language);
+      Start();
+      ASSERT_EQ(prompt_->Messages().size(), 1u) << ::testing::PrintToString(prompt_->Messages());
+      const std::string m = prompt_->Messages()[0];
+      const bool en = language == kLanguageEnglish;
+      EXPECT_NE(m.find((en ? "The program's settings store " : "Хранилище настроек программы ") + path.string() +
+                       ": "),
+                std::string::npos)
+          << m;
+      EXPECT_NE(m.find(c.folder ? (en ? "Is a directory" : "это каталог")
+                                : (en ? "not a regular file (a pipe, a device or a socket)"
+                                      : "это не обычный файл (канал, устройство или сокет)")),
+                std::string::npos)
+          << m;
+      EXPECT_NE(m.find(en ? "It was not opened" : "Оно не открыто"), std::string::npos) << m;
+      // The graphic editor keeps its place for the session.
+      chart::WriteEditorOptionInt("Width", 640);
+      EXPECT_EQ(chart::ReadEditorOptionInt("Width", 0), 640);
+      ASSERT_TRUE(form_->close());
+      EXPECT_EQ(prompt_->Messages().size(), 1u) << ::testing::PrintToString(prompt_->Messages());
+      form_.reset();
+      EXPECT_TRUE(c.folder ? fs::is_directory(path) : fs::is_fifo(path));
+      EXPECT_TRUE(GuardUserSettingsStore(config / "none"));
+      EXPECT_EQ(UserSettingsStoreProblem(), "");
     }
-    // As the application does before its first window.
-    EXPECT_FALSE(GuardUserSettingsStore(UserSettingsFolder()));
-    SetMessageLanguage(language);
-    Start();
-    ASSERT_EQ(prompt_->Messages().size(), 1u) << ::testing::PrintToString(prompt_->Messages());
-    const std::string m = prompt_->Messages()[0];
-    EXPECT_NE(m.find(store.string()), std::string::npos) << m;
-    EXPECT_NE(m.find(language == kLanguageEnglish ? "not a regular file (a pipe, a device or a socket)"
-                                                  : "это не обычный файл (канал, устройство или сокет)"),
-              std::string::npos)
-        << m;
-    EXPECT_NE(m.find(language == kLanguageEnglish ? "It was not opened" : "Оно не открыто"), std::string::npos)
-        << m;
-    ASSERT_TRUE(form_->close());
-    form_.reset();
-    EXPECT_TRUE(fs::is_fifo(store));
-    EXPECT_TRUE(GuardUserSettingsStore(config / "none"));
-    EXPECT_EQ(UserSettingsStoreProblem(), "");
   }
   if (saved) {
     ::setenv("XDG_CONFIG_HOME", savedValue.c_str(), 1);

@@ -34,7 +34,13 @@ class SettingsStoreTest : public ::testing::Test {
     fs::remove(StoreFile());
     RedirectSettingsFile({});
   }
-  static fs::path StoreFile() { return OpenUserSettings()->fileName().toStdString(); }
+  // Where the toolkit keeps the store (OpenUserSettings gives a stand-in for a store
+  // whose files it refuses).
+  static fs::path StoreFile() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, kOrganizationName, kApplicationName)
+        .fileName()
+        .toStdString();
+  }
 
   TForm1& Start() {
     form_.reset();
@@ -124,6 +130,58 @@ TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenIsReportedAsASaveWithItsReaso
       EXPECT_EQ(fs::is_symlink(fs::symlink_status(StoreFile())), std::string(d.kind) == "device link");
       ::chmod(StoreFile().c_str(), 0644);
       fs::remove_all(StoreFile());
+    }
+  }
+}
+
+// A file of the store that became a pipe or a folder after the start had passed it
+// (the store itself, its lock, the organisation's file read beneath it): the toolkit
+// would wait for a writer, or seek the lock for ever. The start reads nothing from
+// it, the close refuses the store naming that file and its reason, and ends; the
+// node is left as it was.
+TEST_F(SettingsStoreTest, AStoreFileThatIsNoFileSinceTheStartIsRefusedAndTheCloseEnds) {
+  const fs::path store = StoreFile();
+  const fs::path lock = store.string() + ".lock";
+  const fs::path organization = store.parent_path().parent_path() / (std::string(kOrganizationName) + ".conf");
+  const struct {
+    const char* what;
+    fs::path path;
+    bool folder;
+  } cases[] = {{"the store, a pipe", store, false},
+               {"its lock, a pipe", lock, false},
+               {"its lock, a folder", lock, true},
+               {"the organisation's file, a pipe", organization, false}};
+  for (const auto& c : cases) {
+    for (int language : {kLanguageRussian, kLanguageEnglish}) {
+      SCOPED_TRACE(std::string(c.what) + (language == kLanguageEnglish ? " en" : " ru"));
+      Start();
+      std::string bar = Section().SettingsToText();
+      bar.replace(bar.find(" 15 "), 4, " 9 ");  // the level count
+      Section().SettingsFromText(bar);
+      ASSERT_TRUE(form_->close());  // makes the store
+      ASSERT_TRUE(fs::exists(store));
+      fs::remove(c.path);
+      if (c.folder) {
+        fs::create_directory(c.path);
+      } else {
+        ASSERT_EQ(::mkfifo(c.path.c_str(), 0600), 0);
+      }
+      Start();
+      EXPECT_NE(Section().SettingsToText(), bar) << "read from a store whose files are refused";
+      SetMessageLanguage(language);
+      ASSERT_TRUE(form_->close());
+      const bool en = language == kLanguageEnglish;
+      EXPECT_EQ(prompt_->Messages(),
+                std::vector<std::string>{
+                    std::string(en ? "The colour bar settings could not be saved: Cannot write file "
+                                   : "Не удалось сохранить настройки цветовой шкалы: Не удалось записать файл ") +
+                    c.path.string() + ": " +
+                    (c.folder ? (en ? "Is a directory" : "это каталог")
+                              : (en ? "not a regular file (a pipe, a device or a socket)"
+                                    : "это не обычный файл (канал, устройство или сокет)"))});
+      EXPECT_TRUE(c.folder ? fs::is_directory(c.path) : fs::is_fifo(c.path));
+      fs::remove_all(c.path);
+      fs::remove(store);
     }
   }
 }

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
+#include <QProcess>
+#include <QSvgGenerator>
+#include <QTemporaryDir>
+#include <cmath>
 
 #include "chart/chart_axis_panel.h"
 #include "chart/chart_line_series.h"
@@ -209,6 +215,104 @@ TEST(PictureReplay, DrawsWhatThePictureDraws) {
   EXPECT_FALSE(replay.Usable());
   replay.Build(QPicture());
   EXPECT_FALSE(replay.Usable());
+}
+
+// An SVG file as most desktop viewers show it: rendered by librsvg (rsvg-convert)
+// over white.
+QImage RenderedByViewer(const QByteArray& svg, QSize size) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("picture.svg"), png = dir.filePath("picture.png");
+  {
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(svg) != svg.size()) return {};
+  }
+  QProcess render;
+  render.start("rsvg-convert", {"-b", "white", "-w", QString::number(size.width()), "-h",
+                                QString::number(size.height()), "-o", png, file});
+  if (!render.waitForFinished(60000) || render.exitCode() != 0) return {};
+  return QImage(png).convertToFormat(QImage::Format_RGB32);
+}
+
+// A picture's calls played into an SVG file give the file what the screen shows:
+// a cosmetic line of one screen pixel keeps that width in a picture drawn at a
+// twentieth of its size (a viewer that ignores the non-scaling stroke the pen is
+// written with would draw a twentieth of a pixel: no line), and triangles of one
+// band that meet leave no lighter seam where the viewer smooths their edges.
+TEST(PictureReplay, AnSvgFileShowsTheLinesAndTheSeamlessFillOfTheScreen) {
+  const QColor band(255, 140, 0), line(0, 0, 255);
+  constexpr int kSquares = 10, kSide = 503;
+  PictureReplay replay;
+  replay.Build([&](QPaintDevice& device) {
+    QPainter p(&device);
+    p.setPen(Qt::NoPen);
+    p.setBrush(band);
+    for (int i = 0; i < kSquares; ++i) {
+      for (int j = 0; j < kSquares; ++j) {
+        const QPoint a(i * kSide, j * kSide), b((i + 1) * kSide, j * kSide), c((i + 1) * kSide, (j + 1) * kSide),
+            d(i * kSide, (j + 1) * kSide);
+        p.drawPolygon(QPolygon({a, b, c}));
+        p.drawPolygon(QPolygon({a, c, d}));
+      }
+    }
+    QPen pen(line, 1);
+    pen.setCosmetic(true);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    QPolygon wave;
+    for (int x = 0; x <= kSquares * kSide; x += 250) wave << QPoint(x, 2500 + static_cast<int>(900 * std::sin(x / 700.0)));
+    p.drawPolyline(wave);
+  });
+  ASSERT_TRUE(replay.Usable());
+  const QSize size(260, 260);
+  // As the image tool stretches a section: shrunk, moved and flipped upside down.
+  QTransform t;
+  t.translate(5, 255);
+  t.scale(250.0 / (kSquares * kSide), -250.0 / (kSquares * kSide));
+  QImage screen(size, QImage::Format_RGB32);
+  screen.fill(Qt::white);
+  {
+    QPainter q(&screen);
+    q.setTransform(t);
+    replay.Play(q);
+  }
+  QBuffer bytes;
+  bytes.open(QIODevice::WriteOnly);
+  {
+    QSvgGenerator svg;
+    svg.setOutputDevice(&bytes);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setResolution(96);
+    QPainter q(&svg);
+    q.setTransform(t);
+    replay.Play(q);
+  }
+  const QImage file = RenderedByViewer(bytes.data(), size);
+  ASSERT_FALSE(file.isNull()) << "rsvg-convert (librsvg2-bin) did not render the file";
+  ASSERT_EQ(file.size(), size);
+  tarv::testing::SaveScreenshot(screen, "replay_svg_screen");
+  tarv::testing::SaveScreenshot(file, "replay_svg_file");
+  // Inside the fill: pixels of the line (blue over orange), and seam pixels (the
+  // band's orange lightened towards white).
+  struct Ink {
+    int line = 0, seams = 0;
+  };
+  const auto measure = [&](const QImage& image) {
+    Ink ink;
+    for (int y = 8; y < 252; ++y) {
+      for (int x = 8; x < 252; ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.blue() > c.red()) ++ink.line;
+        else if (c.red() > 200 && c.blue() > 40) ++ink.seams;
+      }
+    }
+    return ink;
+  };
+  const Ink shown = measure(screen), saved = measure(file);
+  ASSERT_GT(shown.line, 240) << "the screen shows the line";
+  EXPECT_EQ(shown.seams, 0);
+  EXPECT_GE(saved.line * 10, shown.line * 8) << "the line in the file: " << saved.line << " of " << shown.line;
+  EXPECT_LE(saved.seams, 30) << "seam pixels in the file";
 }
 
 }  // namespace

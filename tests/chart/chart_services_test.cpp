@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <sys/stat.h>
 #include <fstream>
 #include <sstream>
 
@@ -106,6 +107,44 @@ TEST_F(EditorOptions, MissingValuesGiveTheDefaultAndWrittenOnesComeBack) {
   QSettings(QSettings::NativeFormat, QSettings::UserScope, "Orvane Software", "Halvero Pro")
       .setValue("Editor/Height", "tall");
   EXPECT_EQ(ReadEditorOptionInt("Height", 300), 300);
+}
+
+// A pipe among the store's files would hold the editor until a writer came (its
+// own file, or the organisation's read beneath it), a pipe or a folder in the
+// lock's place its close for ever: after the start, when the program's check has
+// passed, such a store is left alone and the editor takes its defaults.
+TEST_F(EditorOptions, AStoreWhoseFilesAreNoFilesIsLeftAloneAndTheDefaultsServe) {
+  namespace fs = std::filesystem;
+  const fs::path own =
+      QSettings(QSettings::NativeFormat, QSettings::UserScope, "Orvane Software", "Halvero Pro").fileName().toStdString();
+  const fs::path organization = own.parent_path().parent_path() / "Orvane Software.conf";
+  const struct {
+    const char* what;
+    fs::path path;
+    bool folder;
+  } cases[] = {{"its file, a pipe", own, false},
+               {"its lock, a pipe", own.string() + ".lock", false},
+               {"its lock, a folder", own.string() + ".lock", true},
+               {"the organisation's file, a pipe", organization, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteEditorOptionInt("Height", 455);
+    ASSERT_EQ(ReadEditorOptionInt("Height", 300), 455);
+    fs::remove(c.path);
+    if (c.folder) {
+      fs::create_directory(c.path);
+    } else {
+      ASSERT_EQ(::mkfifo(c.path.c_str(), 0600), 0);
+    }
+    EXPECT_EQ(ReadEditorOptionInt("Height", 300), 300);
+    EXPECT_TRUE(ReadEditorOptionBool("RememberSize", true));
+    WriteEditorOptionInt("Width", 640);
+    EXPECT_EQ(fs::is_directory(c.path), c.folder);
+    EXPECT_EQ(fs::is_fifo(c.path), !c.folder);
+    fs::remove(c.path);
+    EXPECT_EQ(ReadEditorOptionInt("Width", 300), 300) << "written into a store left alone";
+    Clear();
+  }
 }
 
 class Rows : public TVuzExportData {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -238,6 +241,7 @@ TEST_F(FileIoTest, WritersRefuseWhatIsNoRegularFileAndLeaveItAsItWas) {
       EXPECT_EQ(WriteFileAtomic(target, "data").message(), expected) << c.name;
       EXPECT_EQ(WriteFileAtomic(target, "data", Durability::Scratch).message(), expected) << c.name;
       EXPECT_EQ(MayReplaceFile(target).message(), expected) << c.name;
+      EXPECT_EQ(NotRegularFileError(target), c.folder ? EISDIR : kNotRegularFile) << c.name;
       AtomicFileWriter streaming(target);
       EXPECT_FALSE(streaming.ok()) << c.name;
       streaming.Write("data");
@@ -261,6 +265,10 @@ TEST_F(FileIoTest, WritersRefuseWhatIsNoRegularFileAndLeaveItAsItWas) {
   ASSERT_EQ(::stat((dir_ / "null").c_str(), &st), 0);
   EXPECT_TRUE(S_ISCHR(st.st_mode));
   EXPECT_TRUE(fs::is_empty(dir_ / "folder"));
+  // What may be opened without a wait: a regular file, or nothing yet.
+  ASSERT_TRUE(WriteFileAtomic(dir_ / "plain", "x").ok());
+  fs::create_symlink("plain", dir_ / "to-plain");
+  for (const char* name : {"plain", "to-plain", "missing"}) EXPECT_EQ(NotRegularFileError(dir_ / name), 0) << name;
 }
 
 TEST_F(FileIoTest, LongestLegalNamesCanBeSaved) {
@@ -411,6 +419,63 @@ TEST_F(FileIoTest, ALaterSaveRemovesWhatACrashLeftBehind) {
   EXPECT_EQ(Read(target), "live");
   ASSERT_TRUE(WriteFileAtomic(other, "o").ok());
   EXPECT_EQ(Names(), (std::set<std::string>{"crash.txt", "other.txt"}));
+}
+
+// A file system of a few pages of its own, filled up: a tmpfs mounted over `folder`
+// in a mount namespace of a child process (a user namespace of its own gives it the
+// right to mount). The child runs `check` there and exits with what it returns;
+// kNoNamespace when the system lends no such namespace.
+constexpr int kNoNamespace = 77;
+
+int OnAFullDisk(const fs::path& folder, int (*check)(const fs::path&)) {
+  const pid_t child = ::fork();
+  if (child < 0) return kNoNamespace;
+  if (child == 0) {
+    const std::string uid = std::to_string(::geteuid()), gid = std::to_string(::getegid());
+    const auto put = [](const char* file, const std::string& text) {
+      const int fd = ::open(file, O_WRONLY | O_CLOEXEC);
+      const bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+      if (fd >= 0) ::close(fd);
+      return ok;
+    };
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !put("/proc/self/setgroups", "deny") ||
+        !put("/proc/self/uid_map", uid + " " + uid + " 1") || !put("/proc/self/gid_map", gid + " " + gid + " 1") ||
+        ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=16k") != 0)
+      ::_exit(kNoNamespace);
+    const int fd = ::open((folder / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    const char page[4096] = {};
+    while (fd >= 0 && ::write(fd, page, sizeof page) > 0) {
+    }
+    ::_exit(check(folder));
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// A writer the system's reason does not reach (the toolkit's settings store) learns
+// it by writing as much beside its file: a full disk is said as a full disk, and the
+// trial leaves nothing behind.
+TEST_F(FileIoTest, ATrialWriteGivesTheReasonAWriteFails) {
+  EXPECT_EQ(TrialWriteError(dir_, 200000), 0);
+  EXPECT_EQ(FilesIn(), 0) << "the trial file was left";
+  EXPECT_EQ(TrialWriteError(dir_ / "missing", 10), ENOENT);
+  const int full = OnAFullDisk(dir_, [](const fs::path& folder) {
+    int faults = 0;
+    if (TrialWriteError(folder, 8192) != ENOSPC) faults |= 1;
+    // The program's own writers say it in the user's language.
+    SetUiLanguage(kLanguageRussian);
+    if (WriteFileAtomic(folder / "saved", std::string(8192, 'x')).message() !=
+        "Не удалось записать файл " + (folder / "saved").string() + ": на устройстве не осталось места")
+      faults |= 2;
+    int files = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(folder)) ++files;
+    if (files != 1) faults |= 4;  // the filler alone
+    return faults;
+  });
+  if (full == kNoNamespace) GTEST_SKIP() << "no user and mount namespace to make a full disk in";
+  EXPECT_EQ(full, 0) << "1: the trial's reason is not ENOSPC; 2: the save's message; 4: files left";
 }
 
 }  // namespace

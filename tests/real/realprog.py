@@ -22,7 +22,7 @@ API (add to it, do not rename):
                                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON), for
                                        Program.controls().
   Program(display, variant=False, language=None, args=(), settings=None,
-          folder=None, exe=None, cpus=None)
+          folder=None, exe=None, cpus=None, full_config=False)
                                        starts the program; `variant` True runs
                                        tarvprotocol-sgd (VIV-IRO); `language` "ru" or
                                        "en" (written to the settings file as a user's
@@ -35,7 +35,12 @@ API (add to it, do not rename):
                                        command line; `exe` another build's executable
                                        (its name says whether it is the variant);
                                        `cpus` the cores it may run on, as under
-                                       taskset (its threads too).
+                                       taskset (its threads too); `full_config`
+                                       its config folder (the toolkit's stores) on
+                                       a file system of its own with no byte left:
+                                       a full disk (in a user and mount namespace
+                                       of the program's own; full_disk_possible()
+                                       says whether the system lends them).
                                        Context manager: leaving it kills the process.
     .folder, .work (a scratch folder for the case's files), .pid
     .open_through_dialog(path)         the open button, the path typed into the open
@@ -105,6 +110,7 @@ API (add to it, do not rename):
   project_with_rows(src, mode, current=True, voltage=True) -> bytes
     a project text whose rows are measured at 100 mV with no current as read.
   keep_folder(program) -> folder       keeps a Program's folder past its `with`
+  full_disk_possible() -> bool         whether Program(full_config=True) can run
   clipboard_text(display) -> str       the CLIPBOARD selection's text (a message box
                                        puts its caption and text there on ctrl+c)
   wait_until(predicate, timeout, what) polls predicate() until it is true
@@ -455,9 +461,53 @@ def window_title(display, wid):
     return ""
 
 
+# A full disk -------------------------------------------------------------------------
+# A tmpfs of a few pages, filled up, mounted in a mount namespace of the program's own;
+# a user namespace of its own (the user's ids mapped to themselves) gives the right to
+# mount it, and keeps the mount from everyone else.
+
+_CLONE_NEWNS, _CLONE_NEWUSER, _MS_REC, _MS_PRIVATE = 0x00020000, 0x10000000, 0x4000, 0x40000
+
+
+def _mount_full_disk(folder):
+    """In the child before the program starts: `folder` becomes a full disk."""
+    import ctypes
+    libc = ctypes.CDLL(None, use_errno=True)
+    uid, gid = os.geteuid(), os.getegid()
+
+    def check(result, what):
+        if result != 0:
+            e = ctypes.get_errno()
+            raise OSError(e, "%s: %s" % (what, os.strerror(e)))
+
+    check(libc.unshare(_CLONE_NEWUSER | _CLONE_NEWNS), "unshare")
+    for name, text in (("setgroups", "deny"), ("uid_map", "%d %d 1" % (uid, uid)),
+                       ("gid_map", "%d %d 1" % (gid, gid))):
+        with open("/proc/self/" + name, "w") as f:
+            f.write(text)
+    check(libc.mount(b"none", b"/", None, _MS_REC | _MS_PRIVATE, None), "mount --make-rprivate /")
+    check(libc.mount(b"tmpfs", folder.encode(), b"tmpfs", 0, b"size=64k"), "mount tmpfs")
+    fd = os.open(os.path.join(folder, "filler"), os.O_WRONLY | os.O_CREAT, 0o600)
+    try:
+        while os.write(fd, bytes(4096)) > 0:
+            pass
+    except OSError:
+        pass
+    os.close(fd)
+
+
+def full_disk_possible():
+    """Whether the system lends a process a user and mount namespace of its own."""
+    try:
+        return subprocess.run(["unshare", "--user", "--map-root-user", "--mount", "true"],
+                              capture_output=True, timeout=10).returncode == 0
+    except (OSError, subprocess.TimeoutExpired):
+        return False
+
+
 class Program:
     def __init__(self, display, variant=False, language=None, args=(), settings=None, folder=None, exe=None,
-                 cpus=None):
+                 cpus=None, full_config=False):
         self.display = display
         name = "tarvprotocol-sgd" if variant else "tarvprotocol"
         source = os.path.join(BUILD, "src", "app", name)
@@ -495,9 +545,11 @@ class Program:
         with open(self.log, "wb") as log:
             # The cores are set in the child before it runs the program, so that every
             # thread it starts inherits them.
-            pin = (lambda: os.sched_setaffinity(0, cpus)) if cpus else None
+            pin = (lambda: os.sched_setaffinity(0, cpus)) if cpus else (lambda: None)
+            full = (lambda: _mount_full_disk(env["XDG_CONFIG_HOME"])) if full_config else (lambda: None)
+            prepare = (lambda: (pin(), full())) if cpus or full_config else None
             self.proc = subprocess.Popen([exe] + list(args), env=env, cwd=self.work, stdout=log,
-                                         stderr=subprocess.STDOUT, start_new_session=True, preexec_fn=pin)
+                                         stderr=subprocess.STDOUT, start_new_session=True, preexec_fn=prepare)
         self.pid = self.proc.pid
 
     def _merge_settings(self, values):

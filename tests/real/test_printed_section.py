@@ -3,8 +3,10 @@ the protocol page's section, the page printed to a PDF file through the save dia
 rendered back at the preview paper's size (pdftoppm) and compared with the paper the
 preview shows: the same isolines crossed along rows of the fill, the plot's frame on
 every side the preview frames, no light seams between the triangles; landscape and
-portrait, in both languages."""
+portrait, in both languages. The section's picture saved from its own menu as an SVG
+file carries what the screen shows, rendered as a viewer renders it (rsvg-convert)."""
 import os
+import re
 import subprocess
 import tempfile
 import unittest
@@ -250,6 +252,99 @@ class PrintedSection(unittest.TestCase):
 
     def test_english(self):
         self.check_language("en")
+
+
+def rendered_svg(svg, width, height, folder):
+    """The SVG file as a viewer shows it (librsvg's rsvg-convert), over white, as
+    pixels of width x height."""
+    png = os.path.join(folder, "picture.png")
+    subprocess.run(["rsvg-convert", "-b", "white", "-w", str(width), "-h", str(height), "-o", png, svg],
+                   check=True, timeout=60)
+    r = subprocess.run(["convert", png, "-depth", "8", "ppm:-"], capture_output=True, check=True, timeout=60)
+    return realprog._parse_ppm(r.stdout)
+
+
+def section_chart(program, display):
+    """The section's chart as a screen reader finds it: of the panels shown, the one
+    whose pixels are most often of the section's colours. -> the control and its
+    pixels."""
+    w, h = display.size
+    screen = realprog.screenshot(display, 0, 0, w, h)
+
+    def share(c):
+        seen = [coloured(screen.pixel(x, y)) for y in range(c.y, c.y + c.height, 3) for x in range(c.x, c.x + c.width, 3)]
+        return sum(seen) / len(seen)
+
+    panels = [c for c in program.controls("filler") if c.width >= 150 and c.height >= 100]
+    if not panels:
+        raise AssertionError("the section's chart not found")
+    chart = max(panels, key=share)
+    return chart, realprog.screenshot(display, chart.x, chart.y, chart.width, chart.height)
+
+
+class SavedSectionPicture(unittest.TestCase):
+    """Double click beside the protocol page's section, Сохранить рисунок, a name
+    typed into the save dialog: the SVG file it writes, rendered at the chart's size,
+    shows the isolines the screen shows across the fill and no light seams between
+    the triangles."""
+
+    def test_the_svg_picture_shows_what_the_screen_shows(self):
+        with realprog.Display((1600, 1000), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "line.qkp")
+            with open(path, "wb") as f:
+                f.write(project())
+            with realprog.Program(d, args=[path]) as p:
+                w = p.window(r"line\.qkp", timeout=60)
+                p.wait_idle()
+                p.click_control(w, ("Протокол",), "page tab")
+                p.click_control(w, ("Показать",))
+                p.click_control(w, ("Псевдоразрез",))
+                chart, seen = section_chart(p, d)
+                a = Ink(seen)
+                self.assertGreater(a.fill[2], chart.width // 4, "no section shown: fill %r" % (a.fill,))
+                # Beside the picture: left of the plot's frame (the first dark column
+                # left of the fill), level with the fill's middle.
+                x0, y0, fw, fh = a.fill
+                y = y0 + fh // 2
+                frame = next((x for x in range(x0, 0, -1)
+                              if all(max(seen.pixel(x, y + dy)) < 60 for dy in (-fh // 3, 0, fh // 3))), None)
+                self.assertIsNotNone(frame, "the plot's frame left of the fill")
+                w.refresh()
+                w.double_click(chart.x - w.x + frame - 8, chart.y - w.y + y)
+                menu = p.popup()
+                # Its sixth item, Сохранить рисунок.
+                menu.key(*(["Down"] * 6 + ["Return"]))
+                dialog = p.window(r"^Сохранить рисунок$")
+                dialog.wait_active()
+                p.wait_idle()
+                svg = os.path.join(tmp, "pseudo.svg")
+                dialog.key("ctrl+a")
+                dialog.type(svg)
+                dialog.key("Return")
+                realprog.wait_until(lambda: os.path.exists(svg), 30, "the SVG file")
+                p.wait_idle()
+            with open(svg, encoding="utf-8") as f:
+                box = re.search(r'viewBox="0 0 (\d+) (\d+)"', f.read())
+            self.assertIsNotNone(box, "the SVG's size")
+            self.assertEqual((int(box.group(1)), int(box.group(2))), (chart.width, chart.height),
+                             "the picture is the chart shown")
+            saved = rendered_svg(svg, chart.width, chart.height, tmp)
+            b = Ink(saved)
+            report = "screen fill %r crossings %d seams %d; picture fill %r crossings %d seams %d" % (
+                a.fill, a.crossings, a.seams, b.fill, b.crossings, b.seams)
+            try:
+                self.assertLessEqual(abs(a.fill[2] - b.fill[2]), a.fill[2] // 20 + 2, report)
+                self.assertGreater(a.crossings, 40, "the screen shows isolines: " + report)
+                self.assertGreaterEqual(b.crossings * 10, a.crossings * 7, "isolines lost: " + report)
+                self.assertLessEqual(b.seams, a.seams + a.fill[2] * a.fill[3] // 200, "seams: " + report)
+            except AssertionError:
+                keep = os.environ.get("TARV_SCREENSHOTS")
+                if keep:
+                    os.makedirs(keep, exist_ok=True)
+                    seen.save_ppm(os.path.join(keep, "section-screen.ppm"))
+                    saved.save_ppm(os.path.join(keep, "section-svg.ppm"))
+                raise
+            print(report)
 
 
 if __name__ == "__main__":

@@ -58,6 +58,80 @@ class PipeAsToolkitStore(unittest.TestCase):
             shutil.rmtree(folder, ignore_errors=True)
 
 
+class ToolkitStoreFilesNotFiles(unittest.TestCase):
+    """Every file the toolkit's stores open (the program's store's lock, the chart
+    editors' store, its organisation's file and its lock) a pipe or a folder: the
+    program starts and names it as it names its own store, the graphic editor opens
+    and closes, and File -> Выход ends the program, which writes its settings file;
+    the pipe or folder is left as it was."""
+    EDITOR = r"^(Graphic editor|Редактор графика)$"
+    # The cable chart at 1024 x 700 (the survey's cable): electrode 1's marker, and
+    # its menu's first item, Options.
+    MARKER, OPTIONS_ITEM = (489, 472), (40, 11)
+
+    def test_the_program_starts_opens_the_editor_and_ends(self):
+        cases = (("the store's lock, a pipe", "TarvProtocol/TarvProtocol.conf.lock", os.mkfifo, NOT_A_FILE,
+                  stat.S_ISFIFO),
+                 ("the store's lock, a folder", "TarvProtocol/TarvProtocol.conf.lock", os.mkdir, "это каталог",
+                  stat.S_ISDIR),
+                 ("the editors' store", "Orvane Software/Halvero Pro.conf", os.mkfifo, NOT_A_FILE, stat.S_ISFIFO),
+                 ("the editors' lock", "Orvane Software/Halvero Pro.conf.lock", os.mkfifo, NOT_A_FILE,
+                  stat.S_ISFIFO),
+                 ("the editors' organisation's file", "Orvane Software.conf", os.mkfifo, NOT_A_FILE, stat.S_ISFIFO))
+        with realprog.Display((1024, 700)) as d:
+            for what, name, make, reason, still in cases:
+                with self.subTest(what):
+                    folder = tempfile.mkdtemp(prefix="tarv-run-")
+                    try:
+                        path = os.path.join(folder, "config", name)
+                        os.makedirs(os.path.dirname(path), exist_ok=True)
+                        make(path)
+                        with realprog.Program(d, folder=folder, args=[realprog.SURVEY]) as p:
+                            text, box = message(p)
+                            self.assertIn("Хранилище настроек программы %s: %s. Оно не открыто" % (path, reason),
+                                          text)
+                            dismiss(p, box)
+                            w = p.window(r"survey\.qkp")
+                            p.wait_idle()
+                            editor = realprog.editor_from_chart(p, w, self.MARKER, self.EDITOR, self.OPTIONS_ITEM)
+                            editor.key("Escape")
+                            p.wait_gone(self.EDITOR)
+                            file_exit(p)
+                            self.assertEqual(p.wait_exit(15), 0)
+                            written = p.settings()
+                        self.assertEqual(written.get("params", {}).get("lang"), "0", "the settings file written")
+                        self.assertIn("common1", written["params"])
+                        self.assertTrue(still(os.lstat(path).st_mode), "%s is left as it was" % what)
+                    finally:
+                        shutil.rmtree(folder, ignore_errors=True)
+
+
+class FullDiskAtExit(unittest.TestCase):
+    """The toolkit's store on a full disk: File -> Выход says that the colour bar's
+    settings could not be saved because the disk is full, in the language chosen, and
+    the program ends and writes its settings file (which lives elsewhere)."""
+
+    def test_the_reason_is_a_full_disk(self):
+        if not realprog.full_disk_possible():
+            self.skipTest("the system lends no user and mount namespace to make a full disk in")
+        texts = {None: "Не удалось сохранить настройки цветовой шкалы: Не удалось записать файл %s: "
+                       "на устройстве не осталось места",
+                 "en": "The colour bar settings could not be saved: Cannot write file %s: No space left on device"}
+        with realprog.Display((1024, 700)) as d:
+            for language, expected in texts.items():
+                with self.subTest(language=language or "ru"), \
+                        realprog.Program(d, language=language, full_config=True) as p:
+                    store = os.path.join(p.folder, "config", "TarvProtocol", "TarvProtocol.conf")
+                    file_exit(p)
+                    text, box = message(p)
+                    self.assertIn(expected % store, text)
+                    box.key("Return")
+                    self.assertEqual(p.wait_exit(15), 0)
+                    written = p.settings()
+                    self.assertEqual(written.get("params", {}).get("lang"), "1" if language else "0")
+                    self.assertIn("common1", written["params"], "the settings file written")
+
+
 class SettingsPathNotAFile(unittest.TestCase):
     def test_the_reason_at_start_and_a_save_worded_as_a_save_at_exit(self):
         kinds = (("folder", lambda path: os.mkdir(path), "это каталог", stat.S_ISDIR),

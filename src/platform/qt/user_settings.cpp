@@ -1,6 +1,5 @@
 #include "platform/qt/user_settings.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -8,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <system_error>
 
 #include "platform/file_io.h"
 #include "platform/system_errors.h"
@@ -34,23 +34,47 @@ std::filesystem::path UserSettingsFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
 }
 
-bool GuardUserSettingsStore(const std::filesystem::path& folder) {
+std::vector<std::filesystem::path> SettingsStoreFiles(const std::filesystem::path& folder,
+                                                      const SettingsStoreName& store) {
+  const std::filesystem::path own = folder / store.organization / (store.application + ".conf");
+  const std::filesystem::path organization = folder / (store.organization + ".conf");
+  return {own, own.string() + ".lock", organization, organization.string() + ".lock"};
+}
+
+bool GuardUserSettingsStore(const std::filesystem::path& folder, const std::vector<SettingsStoreName>& others) {
   StoreGuard& guard = Guard();
   guard.refused.clear();
   guard.error = 0;
-  // The application's own file and the organisation's, which the toolkit reads too.
-  const std::string app = std::string(kApplicationName) + ".conf";
-  const std::string org = std::string(kOrganizationName) + ".conf";
-  for (const std::filesystem::path& file : {folder / kOrganizationName / app, folder / org}) {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0 || S_ISREG(st.st_mode)) continue;
-    guard.refused = file;
-    guard.error = S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
-    guard.standIn = std::make_unique<QTemporaryDir>();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, guard.standIn->path());
-    return false;
+  std::vector<SettingsStoreName> stores{{kOrganizationName, kApplicationName}};
+  stores.insert(stores.end(), others.begin(), others.end());
+  for (const SettingsStoreName& store : stores) {
+    for (const std::filesystem::path& file : SettingsStoreFiles(folder, store)) {
+      const int error = NotRegularFileError(file);
+      if (error == 0) continue;
+      guard.refused = file;
+      guard.error = error;
+      // The toolkit has one place for every store of the user's.
+      guard.standIn = std::make_unique<QTemporaryDir>();
+      QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, guard.standIn->path());
+      return false;
+    }
   }
   return true;
+}
+
+std::filesystem::path ToolkitStoreFolder() {
+  // The folder of a store no one keeps: the toolkit only looks for its files.
+  const QSettings probe(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("TarvProtocol place"),
+                        QStringLiteral("place"));
+  return std::filesystem::path(probe.fileName().toStdString()).parent_path().parent_path();
+}
+
+Status CheckSettingsStoreFiles(const SettingsStoreName& store, FileAction action) {
+  for (const std::filesystem::path& file : SettingsStoreFiles(ToolkitStoreFolder(), store)) {
+    if (const int error = NotRegularFileError(file); error != 0)
+      return Status::Error(FileErrorText(action, file, error));
+  }
+  return Status::Ok();
 }
 
 std::string UserSettingsStoreProblem() {
@@ -69,6 +93,12 @@ void NameApplication() {
 }
 
 std::unique_ptr<QSettings> OpenUserSettings() {
+  // A file of the store that became a pipe or a folder since the start would hold
+  // the toolkit: the values then come from an empty stand-in, and a save says why.
+  if (!CheckSettingsStoreFiles({kOrganizationName, kApplicationName}, FileAction::Read).ok()) {
+    static const QTemporaryDir refused;
+    return std::make_unique<QSettings>(refused.filePath(QStringLiteral("refused.conf")), QSettings::NativeFormat);
+  }
   return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                      QString::fromLatin1(kOrganizationName),
                                      QString::fromLatin1(kApplicationName));
@@ -76,10 +106,14 @@ std::unique_ptr<QSettings> OpenUserSettings() {
 
 namespace {
 
-// The toolkit keeps the system's reason to itself: ask the file, then its folder.
+// The toolkit keeps the system's reason to itself: ask the file, then its folder,
+// then the disk, with as much as the file holds and a page more written beside it.
 int StoreWriteError(const std::filesystem::path& file) {
   if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0) return errno;
   if (::access(file.parent_path().c_str(), W_OK) != 0) return errno;
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (const int error = TrialWriteError(file.parent_path(), (ec ? 0 : size) + 4096); error != 0) return error;
   return EIO;
 }
 
@@ -90,6 +124,8 @@ Status StoreUserSetting(const QString& key, const QVariant& value) {
 }
 
 Status StoreUserSettings(const std::vector<std::pair<QString, QVariant>>& values) {
+  if (Status s = CheckSettingsStoreFiles({kOrganizationName, kApplicationName}, FileAction::Write); !s.ok())
+    return s;
   const std::unique_ptr<QSettings> store = OpenUserSettings();
   const std::filesystem::path file = store->fileName().toStdString();
   if (Status s = MayReplaceFile(file); !s.ok()) return s;
