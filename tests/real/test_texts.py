@@ -2,7 +2,9 @@
 and message boxes as a screen reader names them (AT-SPI), chart titles as painted. The Show menu's "Two data sets" and the titles of its two
 upper charts, each naming its set; no toolbar button without a command; the generator
 frequency's unit; the questions before a change that loses the protocol and at exit;
-the Parameter items' capitals."""
+the Parameter items' capitals;
+the language chosen for the next start, with the notice and the dialogs until then
+in the windows' language."""
 import os
 import shutil
 import unittest
@@ -10,6 +12,8 @@ import unittest
 import realprog
 
 LANGUAGES = ("ru", "en")
+# A box's OK button, as Qt's translations name it.
+OK = ("OK", "ОК", "Ok")
 
 
 def item(p, window, names, role="menu item"):
@@ -205,6 +209,42 @@ class ParameterItems(unittest.TestCase):
                 self.assertIn(self.VOLTAGE[language], names)
                 lower = [n for n in names if not n[:1].isupper()]
                 self.assertFalse(lower, "items in lower case")
+
+
+class LanguageChoice(unittest.TestCase):
+    # The other language chosen in the File menu: the notice, and a dialog opened
+    # after it, speak the language of the windows until the restart.
+    FILE, EXIT = ("Файл", "File"), ("Выход", "Exit")
+    CASES = {"ru": ("English", "1", "Перезапустите приложение", "Открыть"),
+             "en": ("Russian", "0", "ReLoad application", "Open")}
+
+    def test_the_notice_and_the_next_dialog_speak_the_windows_language(self):
+        for language in LANGUAGES:
+            other, chosen, notice, caption = self.CASES[language]
+            with self.subTest(language=language), realprog.Display((1024, 700), accessible=True) as d, \
+                    realprog.Program(d, language=language) as p:
+                w = p.main_window()
+                w.wait_active()
+                p.wait_idle()
+                item(p, w, self.FILE)
+                item(p, w, (other,))
+                text, box = message(p)
+                item(p, box, OK, "push button")
+                p.wait_gone(r"^TarvProtocol$")
+                p.wait_idle()
+                w.click(*realprog.OPEN_BUTTON)
+                dialog = p.window(r"^(Открыть|Open)$")
+                dialog.key("Escape")
+                p.wait_gone(r"^(Открыть|Open)$")
+                p.wait_idle()
+                item(p, w, self.FILE)
+                exit_item = [c for c in p.controls("menu item") if c.name.strip() in self.EXIT]
+                self.assertTrue(exit_item, "the Exit item")
+                w.click(*exit_item[0].centre(w))
+                self.assertEqual(p.wait_exit(10), 0)
+                # The choice is the next start's.
+                self.assertEqual(p.settings()["params"]["lang"], chosen)
+                self.assertEqual((text, dialog.title), (notice, caption), "the notice and the open dialog")
 
 
 if __name__ == "__main__":
