@@ -247,5 +247,33 @@ class LanguageChoice(unittest.TestCase):
                 self.assertEqual((text, dialog.title), (notice, caption), "the notice and the open dialog")
 
 
+class InputBoxLabel(unittest.TestCase):
+    # Save as the family's inversion file (the save dialog's type one below the
+    # project's): the input box of the profile's start shows its question above
+    # its edit, not only in its title bar.
+    SAVE_BUTTON, TARV_STEPS = (55, 37), 1
+    QUESTION = {"ru": "Введите координату начала профиля", "en": "Select start of line coordinate"}
+
+    def test_the_start_coordinate_box_says_its_question(self):
+        for language in LANGUAGES:
+            question = self.QUESTION[language]
+            with self.subTest(language=language), realprog.Display((1024, 700), accessible=True) as d, \
+                    realprog.Program(d, language=language, args=[realprog.SURVEY]) as p:
+                w = p.window(r"survey\.qkp")
+                w.wait_active()
+                p.wait_idle()
+                target = os.path.join(p.work, "line.q2d")
+                p.through_file_dialog(self.SAVE_BUTTON, r"^(Сохранить как|Save As)$", target, self.TARV_STEPS)
+                box = p.window("^%s$" % question)
+                p.wait_idle()
+                box.refresh()
+                labels = [c.name for c in p.controls("label")
+                          if box.x <= c.x < box.x + box.width and box.y <= c.y < box.y + box.height]
+                self.assertTrue(labels, "the box's label")
+                self.assertEqual(labels, [question])
+                item(p, box, OK, "push button")
+                realprog.wait_until(lambda: os.path.exists(target), 10, "line.q2d written")
+
+
 if __name__ == "__main__":
     unittest.main()
