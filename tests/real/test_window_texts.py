@@ -1,7 +1,7 @@
 """Windows as a user sees them: the Russian open dialog lists a folder's entries in
 Russian (type, size, date), each whole at its first size; the chart editors show
-every tab of their tab rows; the main window keeps its frame on a screen no larger
-than its designed size."""
+every tab of their tab rows, and the pattern list its names whole; the main window
+keeps its frame on a screen no larger than its designed size."""
 import os
 import shutil
 import unittest
@@ -149,6 +149,55 @@ class EditorTabRows(unittest.TestCase):
                 p.wait_idle()
                 editor.click(*self.MARKS_VISIBLE)
                 self.assert_last_tab_whole(p, editor, "the Marks page (%s)" % language, self.MARKS_ROW)
+
+
+class PatternNames(unittest.TestCase):
+    # The cable chart's editor (as EditorTabRows opens it), its Format page's Pattern
+    # button: the pattern list of the brush dialog shows each of its Russian names
+    # (the longer ones) whole.
+    MARKER, OPTIONS_ITEM = EditorTabRows.MARKER, EditorTabRows.OPTIONS_ITEM
+    PATTERN = ("Узор...",)
+    DIALOG = r"^Редактор цвета узора$"
+    LONG_NAME = "Обратная диагональ"
+
+    def test_every_pattern_name_shows_whole(self):
+        with realprog.Display((1024, 700), accessible=True) as d, \
+                realprog.Program(d, language="ru", args=[realprog.SURVEY]) as p:
+            w = p.window(r"survey\.qkp")
+            p.wait_idle()
+            w.right_click(*self.MARKER, hold=("shift",))
+            menu = p.popup()
+            menu.click(*self.OPTIONS_ITEM)
+            editor = p.window(r"^(Graphic editor|Редактор графика)$")
+            p.wait_idle()
+            buttons = [c for c in p.controls("push button") if c.name in self.PATTERN]
+            if not buttons:
+                raise AssertionError("the Pattern button not found")
+            editor.click(*buttons[0].centre(editor))
+            dialog = p.window(self.DIALOG)
+            p.wait_idle()
+            dialog.refresh()
+            controls = [c for c in p.controls() if dialog.x <= c.x < dialog.x + dialog.width
+                        and dialog.y <= c.y < dialog.y + dialog.height]
+            lists = [c for c in controls if c.role == "list"]
+            if not lists:
+                raise AssertionError("the pattern list not found")
+            patterns = lists[0]
+            items = [c for c in controls if c.role == "list item" and c.name
+                     and c.y + c.height <= patterns.y + patterns.height]
+            self.assertIn(self.LONG_NAME, [c.name for c in items], "the list's names")
+            # A name cut at the list's edge has ink in the item's last columns; the
+            # current item (white on blue) aside.
+            shot = dialog.screenshot()
+            cut = []
+            for c in items:
+                x0, y0 = c.x - dialog.x, c.y - dialog.y
+                if min(shot.pixel(x0 + c.width - 1, y0)) < 200:
+                    continue  # the current item's highlight
+                edge = shot.crop(x0 + c.width - 2, y0, 2, c.height)
+                if edge.count(dark):
+                    cut.append(c.name)
+            self.assertEqual(cut, [], "names cut at the list's edge")
 
 
 class MainWindowOnScreen(unittest.TestCase):
