@@ -1,10 +1,10 @@
 """Texts as a user reads them, in either language: menu items, labels, toolbar hints
 and message boxes as a screen reader names them (AT-SPI), chart titles as painted. The Show menu's "Two data sets" and the titles of its two
-upper charts, each naming its set; no toolbar button without a command; the generator
-frequency's unit; the questions before a change that loses the protocol and at exit;
-the Parameter items' capitals;
+upper charts, each naming its set, and the difference's colour bar inside its window;
+no toolbar button without a command; the generator frequency's unit; the questions
+before a change that loses the protocol and at exit; the Parameter items' capitals;
 the language chosen for the next start, with the notice and the dialogs until then
-in the windows' language."""
+in the windows' language; an input box's question above its edit."""
 import os
 import shutil
 import unittest
@@ -102,9 +102,19 @@ class TwoDataSets(unittest.TestCase):
                 item(p, w, (self.ITEM[language],))
                 view = p.window("^%s$" % self.ITEM[language])
                 p.wait_idle()
-                bands = self.title_bands(view.screenshot())
+                shot = view.screenshot()
+                bands = self.title_bands(shot)
                 self.assertEqual(len(bands), 3, "three chart titles")
                 self.assertTrue(bands[0] != bands[1], "the two upper charts' titles read alike")
+                # The difference's colour bar ("-23.0720" and the like) inside the
+                # window: no label's ink at the chart's right edge (the last column of
+                # its white ground), where a cut one ends.
+                rows = range(shot.height * 2 // 3, shot.height)
+                edge = max(x for y in rows for x in range(shot.width - 20, shot.width)
+                           if shot.pixel(x, y) == (255, 255, 255))
+                touching = [y for y in rows if sum(shot.pixel(edge, y)) < 300]
+                self.assertEqual(len(touching), 0, "rows of the difference's colour bar labels cut at the "
+                                 "chart's edge, x = %d (rows %s)" % (edge, touching[:3]))
 
 
 class CommandlessButton(unittest.TestCase):
