@@ -756,15 +756,20 @@ void CableTab::BuildChart() {
   series1_->Marks().SetStyle(chart::smsLabel);
   // Many electrodes on a narrow chart: a number only where it can be read.
   series1_->Marks().SetOnlyWhereFits(true);
+  // An electrode outside the profile is a cross and a remote one a downward
+  // triangle; the others take the series' own style, a circle unless the user
+  // chose another, so that the editor's style box names what is drawn.
+  series1_->Pointer().SetStyle(chart::psCircle);
   series1_->OnGetPointerStyle = [this](chart::TChartSeries&, int i) {
     // Series1GetPointerStyle
-    if (i < 0 || static_cast<std::size_t>(i) >= plan_.points.size()) return chart::psCircle;
+    const chart::TSeriesPointerStyle own = series1_->Pointer().Style();
+    if (i < 0 || static_cast<std::size_t>(i) >= plan_.points.size()) return own;
     switch (plan_.points[static_cast<std::size_t>(i)].shape) {
       case CablePointShape::Cross: return chart::psCross;
       case CablePointShape::DownTriangle: return chart::psDownTriangle;
       case CablePointShape::Circle: break;
     }
-    return chart::psCircle;
+    return own;
   };
   // Its style comes back from the settings file; "Default" returns to this one.
   chart::StoreDefaultSeriesStyle(*series1_);

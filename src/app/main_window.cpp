@@ -912,7 +912,7 @@ void TForm1::Timer1Timer() {
 
 MainSettingsControls TForm1::GatherSettingsControls() const {
   MainSettingsControls c = DesignedMainControls();
-  c.language = MessageLanguage();
+  c.language = NextStartLanguage();
   for (auto& [name, v] : c.controls) {
     QObject* o = findChild<QObject*>(QString::fromStdString(name));
     if (auto* combo = qobject_cast<QComboBox*>(o)) {
@@ -1251,22 +1251,21 @@ void TForm1::RebuildRecentMenu() {
 // ---------------------------------------------------------------------------
 // Language, update check and menus.
 
+// The choice is the next start's: until then every message and question speaks
+// the language of the windows, and so does the notice.
 void TForm1::Russian1Click() {
-  SetMessageLanguage(kLanguageRussian);
-  // Qt's own buttons speak the language the messages and questions now speak.
-  UseQtTranslations(true);
-  prompt_->Message("Перезапустите приложение");
+  ChooseNextStartLanguage(kLanguageRussian);
+  prompt_->Message(RestartNotice(MessageLanguage()));
 }
 
 void TForm1::English1Click() {
-  SetMessageLanguage(kLanguageEnglish);
-  UseQtTranslations(false);
-  prompt_->Message("ReLoad application");
+  ChooseNextStartLanguage(kLanguageEnglish);
+  prompt_->Message(RestartNotice(MessageLanguage()));
 }
 
 void TForm1::N6Click() {
-  findChild<QAction*>("Russian1")->setChecked(MessageLanguage() == kLanguageRussian);
-  findChild<QAction*>("English1")->setChecked(MessageLanguage() == kLanguageEnglish);
+  findChild<QAction*>("Russian1")->setChecked(NextStartLanguage() == kLanguageRussian);
+  findChild<QAction*>("English1")->setChecked(NextStartLanguage() == kLanguageEnglish);
 }
 
 void TForm1::N72Click() {

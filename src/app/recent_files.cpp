@@ -66,6 +66,7 @@ std::string DesktopEntryText(const fs::path& executable) {
   text += "Type=Application\n";
   text += "Name=TarvProtocol\n";
   text += "Comment=TarvProtocol project\n";
+  text += "Comment[ru]=Проект TarvProtocol\n";
   text += "Exec=" + EscapeDesktopString(QuoteExecArgument(exe)) + " %f\n";
   text += "Icon=" + exe + "\n";
   text += std::string("MimeType=") + kProjectMimeType + ";\n";
@@ -82,6 +83,7 @@ std::string ProjectMimeTypeXml() {
          kProjectMimeType +
          "\">\n"
          "    <comment>TarvProtocol project</comment>\n"
+         "    <comment xml:lang=\"ru\">Проект TarvProtocol</comment>\n"
          "    <glob pattern=\"*.qkp\"/>\n"
          "  </mime-type>\n"
          "</mime-info>\n";

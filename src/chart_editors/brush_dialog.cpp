@@ -6,7 +6,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 #include "chart/chart_resources.h"
@@ -21,6 +24,8 @@ namespace tarv::chart {
 namespace {
 
 constexpr int kPlatformBrushStyles = bsFirstPattern;
+// Where an item's text begins in the list: right of its sample.
+constexpr int kStyleTextLeft = 22;
 
 // The pattern's bitmap as the program holds it; null when there is none.
 QImage PatternResource(int k) {
@@ -162,7 +167,24 @@ std::unique_ptr<TBitmap> TBrushDialog::PatternBitmap(int k) {
   return bitmap;
 }
 
+void TBrushDialog::FitStyleList() {
+  // The names are longer in Russian ("Обратная диагональ"): the list grows to show
+  // its widest whole beside its scroll bar, and the controls to its right move over.
+  int widest = 0;
+  for (int i = 0; i < lStyle_->count(); ++i)
+    widest = std::max(widest, lStyle_->fontMetrics().horizontalAdvance(lStyle_->item(i)->text()));
+  const int needed = kStyleTextLeft + widest + 4 + lStyle_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                     2 * lStyle_->frameWidth();
+  const int extra = needed - lStyle_->width();
+  if (extra <= 0) return;
+  lStyle_->resize(needed, lStyle_->height());
+  for (QWidget* w : std::initializer_list<QWidget*>{bColor_, button2_, button3_, groupBox2_})
+    w->move(w->x() + extra, w->y());
+  setFixedSize(width() + extra, height());
+}
+
 void TBrushDialog::FormShow() {
+  FitStyleList();
   backup_ = std::make_unique<TChartBrush>();
   if (!brush_) return;
   backup_->Assign(*brush_);

@@ -50,6 +50,8 @@ class TBrushDialog : public TChartEditorForm {
   void ImageClicked();
   void UpdateImageGroup();
   void UpdateColorEnabled();
+  // The style list as wide as its longest name in the language shown.
+  void FitStyleList();
   // The list's selection, telling no one.
   void SelectStyleRow(int style);
 

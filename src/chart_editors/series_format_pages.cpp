@@ -236,13 +236,12 @@ TSeriesPointerEditor::TSeriesPointerEditor(QWidget* parent)
   cbPoDark_ = CheckBoxAt(group, "CBPoDark", "Dar&k 3D", {80, 39});
   cbInflate_ = CheckBoxAt(group, "CBInflate", "Inflate &Margins", {8, 63});
   cbStyle_ = Placed(new TComboFlat(group), "CBStyle", {173, 12, 117, 21});
-  cbStyle_->addItems({QStringLiteral("Square"), QStringLiteral("Circle"), QStringLiteral("Triangle"),
-                      QStringLiteral("Down Triangle"), QStringLiteral("Cross"),
-                      QStringLiteral("Diagonal Cross"), QStringLiteral("Star"),
-                      QStringLiteral("Diamond"), QStringLiteral("Small Dot"),
-                      QStringLiteral("Nothing"), QStringLiteral("Left Triangle"),
-                      QStringLiteral("Right Triangle")});
-  cbStyle_->setMaxVisibleItems(12);
+  // Item k is style k.
+  for (int style = 0; style < kPointerStyleCount; ++style) {
+    const std::string_view name = PointerStyleName(style);
+    cbStyle_->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+  }
+  cbStyle_->setMaxVisibleItems(kPointerStyleCount);
   cbStyle_->setItemDelegate(new StyleDelegate(*this));
   (new TRightLabel(QStringLiteral("&Style:"), group, 169, 15))->setBuddy(cbStyle_);
   udHoriz_ = MakeUpDown(group, "SEPointHorizSize", "UDPointHorizSize", {233, 40, 41, 21}, 15, 1, 1000);

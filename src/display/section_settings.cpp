@@ -196,4 +196,15 @@ ColorBarLayout LayoutColorBar(const PseudoSectionData& s, std::int32_t x, std::i
   return out;
 }
 
+std::int32_t ColorBarRoom(const ColorBarLayout& bar, const std::string& title,
+                          const std::function<std::int32_t(const std::string&)>& labelWidth,
+                          const std::function<std::int32_t(const std::string&)>& titleWidth) {
+  if (bar.empty()) return 0;
+  // The bar's texts start from its left edge, its own place the gap right of the plot.
+  std::int32_t right = bar.frame.right;
+  for (const ColorBarLabel& label : bar.labels) right = std::max(right, label.x + labelWidth(label.text));
+  if (!title.empty()) right = std::max(right, bar.frame.left + titleWidth(title));
+  return kColorBarGap + (right - bar.frame.left) + 1;
+}
+
 }  // namespace tarv

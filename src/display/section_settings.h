@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -126,5 +127,13 @@ ColorBarLayout LayoutColorBar(const PseudoSectionData& s, std::int32_t x, std::i
 // The colour bar's place beside the plot rectangle.
 inline constexpr std::int32_t kColorBarGap = 10;
 inline constexpr std::int32_t kColorBarWidth = 15;
+
+// The room the colour bar laid out as `bar` takes right of the plot's edge (the
+// gap before it included): to the end of its widest label, or of its title when
+// that is wider, and a pixel to spare. `labelWidth` and `titleWidth` measure a text
+// in the labels' and the title's font. 0 for an empty bar.
+std::int32_t ColorBarRoom(const ColorBarLayout& bar, const std::string& title,
+                          const std::function<std::int32_t(const std::string&)>& labelWidth,
+                          const std::function<std::int32_t(const std::string&)>& titleWidth);
 
 }  // namespace tarv

@@ -1,5 +1,6 @@
 #include "model/messages.h"
 
+#include <atomic>
 #include <stdexcept>
 
 #include "platform/ui_language.h"
@@ -14,6 +15,9 @@ void CheckLanguage(int language) {
                             std::to_string(language));
   }
 }
+
+// Read and written on the user-interface thread; atomic as the language is.
+std::atomic<int> g_nextStartLanguage{kLanguageRussian};
 
 }  // namespace
 
@@ -339,6 +343,20 @@ int MessageLanguage() { return UiLanguage(); }
 void SetMessageLanguage(int language) {
   CheckLanguage(language);
   SetUiLanguage(language);
+  g_nextStartLanguage.store(language, std::memory_order_relaxed);
+}
+
+int NextStartLanguage() { return g_nextStartLanguage.load(std::memory_order_relaxed); }
+
+void ChooseNextStartLanguage(int language) {
+  CheckLanguage(language);
+  g_nextStartLanguage.store(language, std::memory_order_relaxed);
+}
+
+const std::string& RestartNotice(int language) {
+  static const std::string texts[kMessageLanguages] = {"Перезапустите приложение", "ReLoad application"};
+  CheckLanguage(language);
+  return texts[language];
 }
 
 const std::string& Message(int m) { return Message(m, MessageLanguage()); }

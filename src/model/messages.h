@@ -41,7 +41,18 @@ const std::array<std::string, kMessageEntries>& MessageTable();
 // next start.
 int MessageLanguage();
 // Throws std::out_of_range for anything but 0 or 1; the language is then unchanged.
+// The language of the next start becomes the same.
 void SetMessageLanguage(int language);
+
+// The language the user chose for the next start (the language menu), written to
+// the settings at close. The running program keeps speaking MessageLanguage(): its
+// windows took their texts at the start, and its messages and questions follow
+// them. Choosing throws std::out_of_range for anything but 0 or 1.
+int NextStartLanguage();
+void ChooseNextStartLanguage(int language);
+// What the language menu says after a choice, in the language given (the running
+// one): the choice shows at the next start.
+const std::string& RestartNotice(int language);
 
 // Message m in the current language, or in the language given. An m outside
 // 0..97 or a language outside 0..1 throws std::out_of_range.

@@ -287,6 +287,40 @@ TEST_F(CableTabTest, ChartPlanFollowsElevationsMarkingAndTheViewButton) {
   EXPECT_EQ(W<QLabel>("StatusBar1Panel1")->text().toStdString(), CableChartMouseText(12.4, -3.6));
 }
 
+// The chart editor's style box shows the series' style: the electrodes in no
+// special state are drawn in it, whichever style the user sets (a circle at first);
+// an electrode outside the profile stays a cross and a remote one a downward
+// triangle.
+TEST_F(CableTabTest, ElectrodesAreDrawnInTheStyleTheSeriesShows) {
+  LayOut(4, "5", 1);
+  Electrodes()[2].inProfile = 0;
+  tab_->DrawCable(-1);
+  const CableChartPlan& plan = tab_->chartPlan();
+  chart::TPointSeries* s = tab_->electrodeSeries();
+  ASSERT_TRUE(s->OnGetPointerStyle);
+  std::vector<int> plain, crosses, remote;
+  for (std::size_t i = 0; i < plan.points.size(); ++i) {
+    const int index = static_cast<int>(i);
+    switch (plan.points[i].shape) {
+      case CablePointShape::Circle: plain.push_back(index); break;
+      case CablePointShape::Cross: crosses.push_back(index); break;
+      case CablePointShape::DownTriangle: remote.push_back(index); break;
+    }
+  }
+  ASSERT_FALSE(plain.empty());
+  ASSERT_EQ(crosses, std::vector<int>{2});
+  ASSERT_FALSE(remote.empty());
+  EXPECT_EQ(s->Pointer().Style(), chart::psCircle);
+  for (int i : plain) EXPECT_EQ(s->OnGetPointerStyle(*s, i), chart::psCircle) << i;
+  for (int style = chart::psRectangle; style <= chart::psRightTriangle; ++style) {
+    SCOPED_TRACE(style);
+    s->Pointer().SetStyle(static_cast<chart::TSeriesPointerStyle>(style));
+    for (int i : plain) EXPECT_EQ(s->OnGetPointerStyle(*s, i), style) << i;
+    for (int i : crosses) EXPECT_EQ(s->OnGetPointerStyle(*s, i), chart::psCross) << i;
+    for (int i : remote) EXPECT_EQ(s->OnGetPointerStyle(*s, i), chart::psDownTriangle) << i;
+  }
+}
+
 TEST_F(CableTabTest, RectanglesMarkInAddAndReplaceModeAndZoomWithBothOff) {
   LayOut(24, "5", 0);
   for (auto& e : Electrodes()) e.inProfile = 0;

@@ -406,8 +406,8 @@ TEST(CommandTable, FileMenu) {
   RunCommands({
       {"N6", "N6Click", nullptr, Open(),
        [](Bench& b) {
-         EXPECT_EQ(b.W<QAction>("Russian1")->isChecked(), MessageLanguage() == kLanguageRussian);
-         EXPECT_EQ(b.W<QAction>("English1")->isChecked(), MessageLanguage() == kLanguageEnglish);
+         EXPECT_EQ(b.W<QAction>("Russian1")->isChecked(), NextStartLanguage() == kLanguageRussian);
+         EXPECT_EQ(b.W<QAction>("English1")->isChecked(), NextStartLanguage() == kLanguageEnglish);
        }},
       {"SpeedButton1", "SpeedButton1Click", CancelFile(), Click(), AskedFile(FileDialogKind::Open, "*.qkp")},
       {"N12", "N12Click", CancelFile(), Trigger(), AskedFile(FileDialogKind::Open, "*.qkp")},
@@ -443,13 +443,15 @@ TEST(CommandTable, FileMenu) {
       {"N15", "N15Click", nullptr, Trigger(), [](Bench& b) { EXPECT_EQ(b.services.previews, 1); }},
       {"Russian1", "Russian1Click", nullptr, Trigger(),
        [](Bench& b) {
-         EXPECT_EQ(MessageLanguage(), kLanguageRussian);
+         EXPECT_EQ(NextStartLanguage(), kLanguageRussian);
          EXPECT_EQ(b.Messages(), std::vector<std::string>{"Перезапустите приложение"});
        }},
+      // The running program keeps its language: the notice too.
       {"English1", "English1Click", nullptr, Trigger(),
        [](Bench& b) {
-         EXPECT_EQ(MessageLanguage(), kLanguageEnglish);
-         EXPECT_EQ(b.Messages(), std::vector<std::string>{"ReLoad application"});
+         EXPECT_EQ(NextStartLanguage(), kLanguageEnglish);
+         EXPECT_EQ(MessageLanguage(), kLanguageRussian);
+         EXPECT_EQ(b.Messages(), std::vector<std::string>{"Перезапустите приложение"});
          SetMessageLanguage(kLanguageRussian);
        }},
       {"N72", "N72Click", [](Bench& b) { b.form->setUpdateAddress("http://127.0.0.1:9/TarvProtocol.zip", 0); },

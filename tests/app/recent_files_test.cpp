@@ -64,6 +64,14 @@ TEST(FileAssociation, TheProgramIsQuotedAndGetsTheFile) {
   EXPECT_NE(ProjectMimeTypeXml().find("<glob pattern=\"*.qkp\"/>"), std::string::npos);
 }
 
+// The file dialogs and the desktop name the project's type in the language they
+// speak: the type's name in Russian beside the English one.
+TEST(FileAssociation, TheProjectTypeIsNamedInBothLanguages) {
+  const std::string xml = ProjectMimeTypeXml();
+  EXPECT_NE(xml.find("<comment>TarvProtocol project</comment>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<comment xml:lang=\"ru\">Проект TarvProtocol</comment>"), std::string::npos) << xml;
+}
+
 TEST(FileAssociation, WritesBothFilesUnderTheDataFolder) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("tarv_assoc_" + std::to_string(::getpid()));

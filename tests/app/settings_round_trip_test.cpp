@@ -343,17 +343,19 @@ TEST_F(SettingsRoundTrip, EverySeriesStyleWrittenAtExitIsTheStyleAtTheNextStart)
     EXPECT_EQ(chart::WriteSeriesStyle(*again.StyledSeries(prefix)), styles[prefix]) << prefix;
 }
 
-// "English" or "Русский" in the menu, then File → "Выход" on a changed survey: the
-// question and its buttons are of the language just chosen, before any restart.
-TEST_F(SettingsRoundTrip, AfterALanguageSwitchTheExitQuestionAndItsButtonsAreOfThatLanguage) {
+// "English" or "Russian" in the menu, then File → "Выход" on a changed survey: the
+// notice, the question and its buttons keep the language of the windows until the
+// restart.
+TEST_F(SettingsRoundTrip, AfterALanguageChoiceTheExitQuestionAndItsButtonsKeepTheWindowsLanguage) {
   const struct {
     const char* startLang;
     const char* item;
+    const char* notice;
     const char* question;
     QStringList buttons;
   } cases[] = {
-      {"0", "English1", "The protocol has changed. Save the changes?", {"Cancel", "No", "Yes"}},
-      {"1", "Russian1", "Протокол изменён. Сохранить изменения?", {"Да", "Нет", "Отмена"}},
+      {"0", "English1", "Перезапустите приложение", "Протокол изменён. Сохранить изменения?", {"Да", "Нет", "Отмена"}},
+      {"1", "Russian1", "ReLoad application", "The protocol has changed. Save the changes?", {"Cancel", "No", "Yes"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);
@@ -387,6 +389,7 @@ TEST_F(SettingsRoundTrip, AfterALanguageSwitchTheExitQuestionAndItsButtonsAreOfT
     W<QAction>("N25")->trigger();
     answer.stop();
     ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text.toStdString(), c.notice);
     EXPECT_EQ(boxes[1].text.toStdString(), c.question);
     EXPECT_EQ(boxes[1].buttons, c.buttons);
     EXPECT_TRUE(form_->isVisible()) << "Cancel keeps the window";
@@ -634,39 +637,37 @@ TEST_F(SettingsRoundTrip, MarksAndZeroBytesAheadOfTheTextAreDroppedAndWhatIsWrit
 }
 
 // A settings path that is no file is refused with the reason the data readers give,
-// at the start as a read and at the close as a save, in the language shown.
+// at the start as a read and at the close as a save, in the language shown: the
+// windows' language, also after English was chosen for the next start.
 TEST_F(SettingsRoundTrip, ASettingsPathThatIsNoFileIsSaidWithItsReasonAtStartAndClose) {
   struct Case {
     const char* name;
     std::function<void(const fs::path&)> make;
     const char* russian;
-    const char* english;
   } cases[] = {
-      {"folder", [](const fs::path& p) { fs::create_directory(p); }, "это каталог", "Is a directory"},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }, "это каталог"},
       {"pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
-       "это не обычный файл (канал, устройство или сокет)", "not a regular file (a pipe, a device or a socket)"},
+       "это не обычный файл (канал, устройство или сокет)"},
       {"device link", [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
-       "это не обычный файл (канал, устройство или сокет)", "not a regular file (a pipe, a device or a socket)"},
+       "это не обычный файл (канал, устройство или сокет)"},
   };
   for (const Case& c : cases) {
-    for (int language : {kLanguageRussian, kLanguageEnglish}) {
+    for (bool chooseEnglish : {false, true}) {
       testing::TempDir dir;
       UseFolders(dir.path() / "s.in", dir.path() / "store");
       c.make(settingsFile_);
-      const bool en = language == kLanguageEnglish;
       const std::string path = settingsFile_.string();
       // Without a settings file to read the program starts in Russian.
       Start();
       ASSERT_EQ(prompt_->Messages().size(), 1u) << c.name << ::testing::PrintToString(prompt_->Messages());
       EXPECT_EQ(prompt_->Messages()[0], "Не удалось прочитать файл " + path + ": " + c.russian) << c.name;
-      // The user picks English in the menu, then closes.
-      if (en) W<QAction>("English1")->trigger();
+      // The user may pick English in the menu, then closes.
+      if (chooseEnglish) W<QAction>("English1")->trigger();
       ASSERT_TRUE(form_->close());
       ASSERT_GE(prompt_->Messages().size(), 2u) << c.name << ::testing::PrintToString(prompt_->Messages());
-      EXPECT_EQ(prompt_->Messages().back(), (en ? "The settings could not be saved: Cannot write file "
-                                                : "Не удалось сохранить настройки: Не удалось записать файл ") +
-                                                path + ": " + (en ? c.english : c.russian))
-          << c.name;
+      EXPECT_EQ(prompt_->Messages().back(),
+                "Не удалось сохранить настройки: Не удалось записать файл " + path + ": " + c.russian)
+          << c.name << (chooseEnglish ? ", English chosen" : "");
       form_.reset();
     }
   }

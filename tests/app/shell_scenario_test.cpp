@@ -345,6 +345,8 @@ TEST_F(ShellTest, RecentFilesLiveInTheUserSettings) {
   EXPECT_EQ(W<QMenu>("N50")->actions().size(), 3);
 }
 
+// Until the restart the program speaks the language its windows speak: the notice
+// and every message after the choice.
 TEST_F(ShellTest, TheLanguageCommandsTakeEffectAtTheNextStart) {
   struct Case {
     const char* item;
@@ -352,14 +354,16 @@ TEST_F(ShellTest, TheLanguageCommandsTakeEffectAtTheNextStart) {
     int language;
     const char* label;
   } cases[] = {
-      {"English1", "ReLoad application", 1, "Electrodes number"},
-      {"Russian1", "Перезапустите приложение", 0, "Количество электродов"},
+      {"English1", "Перезапустите приложение", 1, "Electrodes number"},
+      {"Russian1", "ReLoad application", 0, "Количество электродов"},
   };
   for (const Case& c : cases) {
     Start();
+    const int running = MessageLanguage();
     const QString before = W<QLabel>("LabelSpinEdit1")->text();
     W<QAction>(c.item)->trigger();
     EXPECT_EQ(prompt_->Messages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(MessageLanguage(), running);
     EXPECT_EQ(W<QLabel>("LabelSpinEdit1")->text(), before);  // open windows keep their language
     form_->N6Click();
     EXPECT_TRUE(W<QAction>(c.item)->isChecked());

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 #include <set>
 
 #include "chart/qpainter_canvas.h"
@@ -184,6 +185,35 @@ TEST_F(BrushDialog, ShowsItsTextsInEnglishAndInRussian) {
   }
   tarv::testing::SaveScreenshot(english, "chart_editors_brush_dialog");
   tarv::testing::SaveScreenshot(russian, "chart_editors_brush_dialog_russian");
+}
+
+// Every style's name shows whole in the list, beside its sample and inside the
+// list's scroll bar, in either language; the buttons and the image group stay
+// right of the list and inside the dialog.
+TEST_F(BrushDialog, EveryStyleNameShowsWholeInEitherLanguage) {
+  for (bool russian : {false, true}) {
+    SCOPED_TRACE(russian ? "Russian" : "English");
+    std::optional<editor_test::RussianChartScope> texts;
+    if (russian) texts.emplace();
+    Edit([&](QDialog& d) {
+      auto& list = Control<QListWidget>(d, "LStyle");
+      ASSERT_EQ(list.count(), 43);
+      EXPECT_EQ(list.item(bsBDiagonal)->text(), russian ? QStringLiteral("Обратная диагональ") : "Back Diagonal");
+      for (int i = 0; i < list.count(); ++i) {
+        const QString text = list.item(i)->text();
+        if (text.isEmpty()) continue;
+        const QRect item = list.visualItemRect(list.item(i));
+        EXPECT_LE(item.left() + 22 + list.fontMetrics().horizontalAdvance(text), list.viewport()->width())
+            << text.toStdString();
+      }
+      for (const char* name : {"BColor", "Button2", "Button3", "GroupBox2"}) {
+        const QWidget& w = Control<QWidget>(d, name);
+        EXPECT_GT(w.x(), list.geometry().right()) << name;
+        EXPECT_LE(w.geometry().right(), d.width()) << name;
+      }
+      d.reject();
+    });
+  }
 }
 
 // ---- Pattern bitmaps.

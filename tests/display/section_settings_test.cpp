@@ -300,6 +300,37 @@ TEST(SectionColorBar, ShortPlotLeavesOverlappingLabelsOutButKeepsTicks) {
   EXPECT_EQ(bar.labels[1].text, "12");
 }
 
+// The room right of the plot is the gap, the bar and its widest label drawn (or
+// its title when wider): the difference section's "-23.072" takes more than the
+// designed margin of 70 pixels, whole numbers less.
+TEST(SectionColorBar, TheRoomBesideThePlotHoldsTheWidestLabelOrTheTitle) {
+  const auto sixEach = [](const std::string& text) { return 6 * static_cast<std::int32_t>(text.size()); };
+  const auto eightEach = [](const std::string& text) { return 8 * static_cast<std::int32_t>(text.size()); };
+  struct Case {
+    std::vector<double> levels;
+    std::string title;
+    std::int32_t room;
+  } cases[] = {
+      // 10 + 15 + 6 + 6 * 7 ("-23.072") + 1
+      {{-23.0811, -23.0798, -23.0785, -23.0772, -23.0759, -23.0746, -23.0733, -23.0720}, "", 74},
+      {{10, 20, 30}, "", 10 + 15 + 6 + 12 + 1},
+      {{10, 20, 30}, "Ohm.m, log", 10 + 8 * 10 + 1},  // the title is wider
+      {{10, 20, 30}, "%", 10 + 15 + 6 + 12 + 1},
+  };
+  for (const Case& c : cases) {
+    const PseudoSectionData s = WithLevels(c.levels);
+    const std::int32_t plotRight = 700;
+    const ColorBarLayout bar = LayoutColorBar(s, plotRight + kColorBarGap, 20, 400, kColorBarWidth, 12, 14);
+    const std::int32_t room = ColorBarRoom(bar, c.title, sixEach, eightEach);
+    EXPECT_EQ(room, c.room) << c.title << " " << c.levels.front();
+    for (const ColorBarLabel& label : bar.labels)
+      EXPECT_LT(label.x + sixEach(label.text), plotRight + room) << label.text;
+  }
+  PseudoSectionData none(nullptr, NoColorFile());
+  none.FFillColors.clear();
+  EXPECT_EQ(ColorBarRoom(LayoutColorBar(none, 0, 0, 100, 15, 10, 10), "title", sixEach, eightEach), 0);
+}
+
 TEST(SectionColorBar, NothingWithoutFillColours) {
   PseudoSectionData s(nullptr, NoColorFile());
   s.FFillColors.clear();

@@ -225,5 +225,33 @@ TEST(MessageLanguage, RejectsOtherValuesAndKeepsTheOldOne) {
   EXPECT_EQ(Message(1), " measurements : ");
 }
 
+// The language menu's choice waits for the next start: until then the messages and
+// questions stay in the language the windows speak, and so does the notice that
+// says so. A start (SetMessageLanguage) makes both languages one again.
+TEST(MessageLanguage, AChoiceForTheNextStartLeavesTheRunningLanguage) {
+  const testing::MessageLanguageScope guard;
+  struct Case {
+    int running, chosen;
+    const char* notice;
+    const char* question;
+  } cases[] = {
+      {kLanguageRussian, kLanguageEnglish, "Перезапустите приложение", "Создайте сначала косу"},
+      {kLanguageEnglish, kLanguageRussian, "ReLoad application", "First create a cable set"},
+      {kLanguageRussian, kLanguageRussian, "Перезапустите приложение", "Создайте сначала косу"},
+  };
+  for (const Case& c : cases) {
+    SetMessageLanguage(c.running);
+    EXPECT_EQ(NextStartLanguage(), c.running);
+    ChooseNextStartLanguage(c.chosen);
+    EXPECT_EQ(NextStartLanguage(), c.chosen);
+    EXPECT_EQ(MessageLanguage(), c.running);
+    EXPECT_EQ(RestartNotice(MessageLanguage()), c.notice);
+    EXPECT_EQ(Message(15), c.question);
+  }
+  EXPECT_THROW(ChooseNextStartLanguage(2), std::out_of_range);
+  EXPECT_EQ(NextStartLanguage(), kLanguageRussian);
+  SetMessageLanguage(kLanguageRussian);
+}
+
 }  // namespace
 }  // namespace tarv

@@ -97,7 +97,10 @@ API (add to it, do not rename):
     .wait_active(timeout=10)           until the window manager gives it the keyboard
     .screenshot(x=0, y=0, w=None, h=None) -> Image   the window's area as shown
   Image: .width, .height, .pixel(x, y) -> (r, g, b), .count(predicate, box=None),
-         .save_ppm(path)
+         .crop(x, y, w, h) -> Image, .save_ppm(path)
+  shows_ellipsis(image) -> bool        the text drawn in the image holds the "…" a
+                                       cut text is drawn with (three dots on one
+                                       baseline)
   screenshot(display, x, y, w, h) -> Image   any area of the screen
   Ruler (the user's wait): measure(pid, action, settle=0.5, gap=0.15) -> Wait
     runs action() (which sends the X event) and samples the main thread's
@@ -345,9 +348,41 @@ class Image:
         x0, y0, x1, y1 = box or (0, 0, self.width, self.height)
         return sum(1 for y in range(y0, y1) for x in range(x0, x1) if predicate(self.pixel(x, y)))
 
+    def crop(self, x, y, w, h):
+        """The part of the image at (x, y), w by h (clipped to the image)."""
+        x0, y0 = max(0, x), max(0, y)
+        x1, y1 = min(self.width, x + w), min(self.height, y + h)
+        rows = [self.data[(r * self.width + x0) * 3:(r * self.width + x1) * 3] for r in range(y0, y1)]
+        return Image(max(0, x1 - x0), max(0, y1 - y0), b"".join(rows))
+
     def save_ppm(self, path):
         with open(path, "wb") as f:
             f.write(b"P6\n%d %d\n255\n" % (self.width, self.height) + bytes(self.data))
+
+
+def shows_ellipsis(image, ink=lambda p: sum(p) < 3 * 140):
+    """Whether the text drawn in `image` (dark on light) holds the ellipsis a cut text
+    is drawn with: three dots in a row on one baseline, each a pixel or two wide and
+    high, a few pixels apart (a full stop, a comma or a date's dots stand alone)."""
+    runs, current = [], None
+    for x in range(image.width):
+        ys = [y for y in range(image.height) if ink(image.pixel(x, y))]
+        if ys and current:
+            current[1], current[2], current[3] = x, min(current[2], min(ys)), max(current[3], max(ys))
+        elif ys:
+            current = [x, x, min(ys), max(ys)]
+        elif current:
+            runs.append(current)
+            current = None
+    if current:
+        runs.append(current)
+    for i in range(len(runs) - 2):
+        trio = runs[i:i + 3]
+        if all(right - left <= 1 and bottom - top <= 1 for left, right, top, bottom in trio) \
+                and all(trio[k + 1][0] - trio[k][1] <= 5 for k in range(2)) \
+                and len({run[3] for run in trio}) == 1:
+            return True
+    return False
 
 
 def _parse_ppm(blob):

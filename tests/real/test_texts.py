@@ -1,8 +1,10 @@
 """Texts as a user reads them, in either language: menu items, labels, toolbar hints
 and message boxes as a screen reader names them (AT-SPI), chart titles as painted. The Show menu's "Two data sets" and the titles of its two
-upper charts, each naming its set; no toolbar button without a command; the generator
-frequency's unit; the questions before a change that loses the protocol and at exit;
-the Parameter items' capitals."""
+upper charts, each naming its set, and the difference's colour bar inside its window;
+no toolbar button without a command; the generator frequency's unit; the questions
+before a change that loses the protocol and at exit; the Parameter items' capitals;
+the language chosen for the next start, with the notice and the dialogs until then
+in the windows' language; an input box's question above its edit."""
 import os
 import shutil
 import unittest
@@ -10,6 +12,8 @@ import unittest
 import realprog
 
 LANGUAGES = ("ru", "en")
+# A box's OK button, as Qt's translations name it.
+OK = ("OK", "ОК", "Ok")
 
 
 def item(p, window, names, role="menu item"):
@@ -98,9 +102,19 @@ class TwoDataSets(unittest.TestCase):
                 item(p, w, (self.ITEM[language],))
                 view = p.window("^%s$" % self.ITEM[language])
                 p.wait_idle()
-                bands = self.title_bands(view.screenshot())
+                shot = view.screenshot()
+                bands = self.title_bands(shot)
                 self.assertEqual(len(bands), 3, "three chart titles")
                 self.assertTrue(bands[0] != bands[1], "the two upper charts' titles read alike")
+                # The difference's colour bar ("-23.0720" and the like) inside the
+                # window: no label's ink at the chart's right edge (the last column of
+                # its white ground), where a cut one ends.
+                rows = range(shot.height * 2 // 3, shot.height)
+                edge = max(x for y in rows for x in range(shot.width - 20, shot.width)
+                           if shot.pixel(x, y) == (255, 255, 255))
+                touching = [y for y in rows if sum(shot.pixel(edge, y)) < 300]
+                self.assertEqual(len(touching), 0, "rows of the difference's colour bar labels cut at the "
+                                 "chart's edge, x = %d (rows %s)" % (edge, touching[:3]))
 
 
 class CommandlessButton(unittest.TestCase):
@@ -205,6 +219,70 @@ class ParameterItems(unittest.TestCase):
                 self.assertIn(self.VOLTAGE[language], names)
                 lower = [n for n in names if not n[:1].isupper()]
                 self.assertFalse(lower, "items in lower case")
+
+
+class LanguageChoice(unittest.TestCase):
+    # The other language chosen in the File menu: the notice, and a dialog opened
+    # after it, speak the language of the windows until the restart.
+    FILE, EXIT = ("Файл", "File"), ("Выход", "Exit")
+    CASES = {"ru": ("English", "1", "Перезапустите приложение", "Открыть"),
+             "en": ("Russian", "0", "ReLoad application", "Open")}
+
+    def test_the_notice_and_the_next_dialog_speak_the_windows_language(self):
+        for language in LANGUAGES:
+            other, chosen, notice, caption = self.CASES[language]
+            with self.subTest(language=language), realprog.Display((1024, 700), accessible=True) as d, \
+                    realprog.Program(d, language=language) as p:
+                w = p.main_window()
+                w.wait_active()
+                p.wait_idle()
+                item(p, w, self.FILE)
+                item(p, w, (other,))
+                text, box = message(p)
+                item(p, box, OK, "push button")
+                p.wait_gone(r"^TarvProtocol$")
+                p.wait_idle()
+                w.click(*realprog.OPEN_BUTTON)
+                dialog = p.window(r"^(Открыть|Open)$")
+                dialog.key("Escape")
+                p.wait_gone(r"^(Открыть|Open)$")
+                p.wait_idle()
+                item(p, w, self.FILE)
+                exit_item = [c for c in p.controls("menu item") if c.name.strip() in self.EXIT]
+                self.assertTrue(exit_item, "the Exit item")
+                w.click(*exit_item[0].centre(w))
+                self.assertEqual(p.wait_exit(10), 0)
+                # The choice is the next start's.
+                self.assertEqual(p.settings()["params"]["lang"], chosen)
+                self.assertEqual((text, dialog.title), (notice, caption), "the notice and the open dialog")
+
+
+class InputBoxLabel(unittest.TestCase):
+    # Save as the family's inversion file (the save dialog's type one below the
+    # project's): the input box of the profile's start shows its question above
+    # its edit, not only in its title bar.
+    SAVE_BUTTON, TARV_STEPS = (55, 37), 1
+    QUESTION = {"ru": "Введите координату начала профиля", "en": "Select start of line coordinate"}
+
+    def test_the_start_coordinate_box_says_its_question(self):
+        for language in LANGUAGES:
+            question = self.QUESTION[language]
+            with self.subTest(language=language), realprog.Display((1024, 700), accessible=True) as d, \
+                    realprog.Program(d, language=language, args=[realprog.SURVEY]) as p:
+                w = p.window(r"survey\.qkp")
+                w.wait_active()
+                p.wait_idle()
+                target = os.path.join(p.work, "line.q2d")
+                p.through_file_dialog(self.SAVE_BUTTON, r"^(Сохранить как|Save As)$", target, self.TARV_STEPS)
+                box = p.window("^%s$" % question)
+                p.wait_idle()
+                box.refresh()
+                labels = [c.name for c in p.controls("label")
+                          if box.x <= c.x < box.x + box.width and box.y <= c.y < box.y + box.height]
+                self.assertTrue(labels, "the box's label")
+                self.assertEqual(labels, [question])
+                item(p, box, OK, "push button")
+                realprog.wait_until(lambda: os.path.exists(target), 10, "line.q2d written")
 
 
 if __name__ == "__main__":

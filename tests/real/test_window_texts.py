@@ -1,6 +1,7 @@
 """Windows as a user sees them: the Russian open dialog lists a folder's entries in
-Russian (type, size, date); the chart editors show every tab of their tab rows; the
-main window keeps its frame on a screen no larger than its designed size."""
+Russian (type, size, date), each whole at its first size; the chart editors show
+every tab of their tab rows, and the pattern list its names whole; the main window
+keeps its frame on a screen no larger than its designed size."""
 import os
 import shutil
 import unittest
@@ -9,26 +10,37 @@ import realprog
 
 
 class OpenDialogListing(unittest.TestCase):
-    # The open dialog (636 x 412, window-relative) in its detail view: a spot of its
-    # file list below the entries, and the cells of its first two rows (a folder
-    # sorts first): the folder's type, the file's size and date.
+    # The open dialog (636 x 412) at its first size, in its detail view: a spot of its
+    # file list below the entries. Its cells are read as a screen reader reads them.
     LIST_BLANK = (300, 250)
-    FOLDER_TYPE, FILE_SIZE, FILE_DATE = (460, 70), (405, 88), (555, 88)
+    PROJECT_TYPE = "Проект TarvProtocol"
 
-    def cell_text(self, p, d, dialog, cell):
-        """The cell's text as Ctrl+C on the list copies it (the item view copies
-        the text of the cell clicked)."""
-        dialog.click(*cell)
-        p.wait_idle()
-        dialog.key("ctrl+c")
-        p.wait_idle()
-        return realprog.clipboard_text(d)
+    def listing(self, p, dialog):
+        """{name: [name, size, type, date]} of the listed entries (Control each), and
+        the file list itself (Control)."""
+        dialog.refresh()
+
+        def inside(c):
+            return c.width > 0 and c.height > 0 and dialog.x <= c.x < dialog.x + dialog.width \
+                and dialog.y <= c.y < dialog.y + dialog.height
+        controls = [c for c in p.controls() if inside(c)]
+        lists = [c for c in controls if c.role in ("tree", "tree table")]
+        if not lists:
+            raise AssertionError("the file list not found among %r" % controls)
+        files = lists[0]
+        # The list's own cells (the main window's grid lies behind the dialog).
+        cells = [c for c in controls if c.role == "table cell" and files.x <= c.x < files.x + files.width
+                 and files.y <= c.y < files.y + files.height]
+        return {cells[k].name: cells[k:k + 4] for k in range(0, len(cells) - 3, 4)}, files
 
     def test_the_russian_dialog_lists_a_folder_in_russian(self):
-        with realprog.Display((1024, 700)) as d, realprog.Program(d, language="ru") as p:
+        with realprog.Display((1024, 700), accessible=True) as d, realprog.Program(d, language="ru") as p:
             os.makedirs(os.path.join(p.work, "sub"))
             path = os.path.join(p.work, "data.qkp")
             shutil.copy(realprog.SURVEY, path)
+            # 115,23 кБ: wider than the size column Qt sizes for "128.88 GB".
+            with open(os.path.join(p.work, "big.qkp"), "wb") as f:
+                f.write(realprog.survey() * (118000 // len(realprog.survey()) + 1))
             w = p.main_window()
             w.wait_active()
             p.wait_idle()
@@ -42,12 +54,25 @@ class OpenDialogListing(unittest.TestCase):
             # The name field's completion list closes at a click outside it.
             dialog.click(*self.LIST_BLANK)
             p.wait_idle()
-            self.assertEqual(self.cell_text(p, d, dialog, self.FOLDER_TYPE), "Папка")
+            rows, files = self.listing(p, dialog)
+            self.assertLessEqual({"sub", "data.qkp", "big.qkp"}, set(rows), "the folder listed")
+            self.assertEqual(rows["sub"][2].name, "Папка")
             size = os.path.getsize(path)
-            self.assertEqual(self.cell_text(p, d, dialog, self.FILE_SIZE),
-                             ("%.2f кБ" % (size / 1024)).replace(".", ","))
+            self.assertEqual(rows["data.qkp"][1].name, ("%.2f кБ" % (size / 1024)).replace(".", ","))
             # The file's date as Russian writes it: day.month.year hours:minutes.
-            self.assertRegex(self.cell_text(p, d, dialog, self.FILE_DATE), r"^\d\d\.\d\d\.\d{4} \d\d:\d\d$")
+            self.assertRegex(rows["data.qkp"][3].name, r"^\d\d\.\d\d\.\d{4} \d\d:\d\d$")
+            # The project's type in Russian; each size, type and date inside the list
+            # and whole (no "…" of a cut text).
+            wrong = ["%s: type %r" % (n, rows[n][2].name) for n in ("data.qkp", "big.qkp")
+                     if rows[n][2].name != self.PROJECT_TYPE]
+            shot = dialog.screenshot()
+            for name, row in sorted(rows.items()):
+                for cell in row[1:]:
+                    if cell.x + cell.width > files.x + files.width:
+                        wrong.append("%s: %r beyond the list's edge" % (name, cell.name))
+                    elif realprog.shows_ellipsis(shot.crop(cell.x - dialog.x, cell.y - dialog.y, cell.width, cell.height)):
+                        wrong.append("%s: %r cut" % (name, cell.name))
+            self.assertEqual(wrong, [])
 
 
 def dark(p):
@@ -124,6 +149,55 @@ class EditorTabRows(unittest.TestCase):
                 p.wait_idle()
                 editor.click(*self.MARKS_VISIBLE)
                 self.assert_last_tab_whole(p, editor, "the Marks page (%s)" % language, self.MARKS_ROW)
+
+
+class PatternNames(unittest.TestCase):
+    # The cable chart's editor (as EditorTabRows opens it), its Format page's Pattern
+    # button: the pattern list of the brush dialog shows each of its Russian names
+    # (the longer ones) whole.
+    MARKER, OPTIONS_ITEM = EditorTabRows.MARKER, EditorTabRows.OPTIONS_ITEM
+    PATTERN = ("Узор...",)
+    DIALOG = r"^Редактор цвета узора$"
+    LONG_NAME = "Обратная диагональ"
+
+    def test_every_pattern_name_shows_whole(self):
+        with realprog.Display((1024, 700), accessible=True) as d, \
+                realprog.Program(d, language="ru", args=[realprog.SURVEY]) as p:
+            w = p.window(r"survey\.qkp")
+            p.wait_idle()
+            w.right_click(*self.MARKER, hold=("shift",))
+            menu = p.popup()
+            menu.click(*self.OPTIONS_ITEM)
+            editor = p.window(r"^(Graphic editor|Редактор графика)$")
+            p.wait_idle()
+            buttons = [c for c in p.controls("push button") if c.name in self.PATTERN]
+            if not buttons:
+                raise AssertionError("the Pattern button not found")
+            editor.click(*buttons[0].centre(editor))
+            dialog = p.window(self.DIALOG)
+            p.wait_idle()
+            dialog.refresh()
+            controls = [c for c in p.controls() if dialog.x <= c.x < dialog.x + dialog.width
+                        and dialog.y <= c.y < dialog.y + dialog.height]
+            lists = [c for c in controls if c.role == "list"]
+            if not lists:
+                raise AssertionError("the pattern list not found")
+            patterns = lists[0]
+            items = [c for c in controls if c.role == "list item" and c.name
+                     and c.y + c.height <= patterns.y + patterns.height]
+            self.assertIn(self.LONG_NAME, [c.name for c in items], "the list's names")
+            # A name cut at the list's edge has ink in the item's last columns; the
+            # current item (white on blue) aside.
+            shot = dialog.screenshot()
+            cut = []
+            for c in items:
+                x0, y0 = c.x - dialog.x, c.y - dialog.y
+                if min(shot.pixel(x0 + c.width - 1, y0)) < 200:
+                    continue  # the current item's highlight
+                edge = shot.crop(x0 + c.width - 2, y0, 2, c.height)
+                if edge.count(dark):
+                    cut.append(c.name)
+            self.assertEqual(cut, [], "names cut at the list's edge")
 
 
 class MainWindowOnScreen(unittest.TestCase):

@@ -1,6 +1,7 @@
 """Window faults as a user meets them: the protocol page's section keeps a readable
 width beside a remembered splitter place; the cable chart's style the user set last
-comes back at a new start in either language; Ctrl+wheel enlarging cuts no number;
+comes back at a new start in either language, and its style box names the shape the
+markers are drawn in; Ctrl+wheel enlarging cuts no number;
 Connect to the VIV-IRO instrument keeps the main window within the screen."""
 import os
 import shutil
@@ -170,6 +171,108 @@ class CableChartStyle(unittest.TestCase):
                 self.assertEqual(shown, five, "the Russian start shows the 5 x 5 set last in English")
             finally:
                 shutil.rmtree(folder, ignore_errors=True)
+
+
+class StyleBoxNamesTheMarkers(unittest.TestCase):
+    # The cable chart's editor (as CableChartStyle opens it): its style box names the
+    # shape the electrodes are drawn in, at first and after a choice in the box; the
+    # markers set to 8 x 8 so that their shapes show below their number boxes.
+    MARKER, PLOT, OPTIONS_ITEM = CableChartStyle.MARKER, CableChartStyle.PLOT, CableChartStyle.OPTIONS_ITEM
+    WIDTH, HEIGHT = CableChartStyle.WIDTH, CableChartStyle.HEIGHT
+    EDITOR = CableChartStyle.EDITOR
+    SHAPES = {"Круг": "round", "Circle": "round", "Квадрат": "square", "Square": "square"}
+
+    @staticmethod
+    def drawn_shape(img):
+        """The shape of the blue markers shown, each seen below its number box: a
+        square's lowest row of fill is as wide as its widest, a circle's far
+        narrower. -> ("round" | "square" | None, the markers' pixels)"""
+        seen, votes, total = set(), {"round": 0, "square": 0}, 0
+        for y0 in range(img.height):
+            for x0 in range(img.width):
+                if (x0, y0) in seen or not blue(img.pixel(x0, y0)):
+                    continue
+                stack, rows = [(x0, y0)], {}
+                seen.add((x0, y0))
+                while stack:
+                    x, y = stack.pop()
+                    rows.setdefault(y, []).append(x)
+                    for q in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+                        if 0 <= q[0] < img.width and 0 <= q[1] < img.height and q not in seen \
+                                and blue(img.pixel(*q)):
+                            seen.add(q)
+                            stack.append(q)
+                total += sum(len(v) for v in rows.values())
+                widths = [max(v) - min(v) + 1 for _, v in sorted(rows.items())]
+                if max(widths) < 9:
+                    continue  # a marker mostly under its box
+                ratio = widths[-1] / max(widths)
+                if ratio >= 0.9:
+                    votes["square"] += 1
+                elif ratio <= 0.7:
+                    votes["round"] += 1
+        shape = max(votes, key=votes.get) if max(votes.values()) >= 3 else None
+        return shape, total
+
+    def editor(self, p, w):
+        w.right_click(*self.MARKER, hold=("shift",))
+        menu = p.window(r"^TarvProtocol$")
+        p.wait_idle()
+        menu.click(*self.OPTIONS_ITEM)
+        editor = p.window(self.EDITOR)
+        p.wait_idle()
+        return editor
+
+    def style_box(self, p, editor):
+        editor.refresh()
+        boxes = [c for c in p.controls("combo box")
+                 if editor.x <= c.x < editor.x + editor.width and editor.y <= c.y < editor.y + editor.height]
+        if not boxes:
+            raise AssertionError("the style box not found")
+        return boxes[0]
+
+    def close(self, p, editor):
+        buttons = [c for c in p.controls("push button") if c.name in ("Закрыть", "Close")
+                   and editor.y <= c.y < editor.y + editor.height]
+        if not buttons:
+            raise AssertionError("the editor's Close button not found")
+        editor.click(*buttons[-1].centre(editor))
+        p.wait_gone(self.EDITOR)
+        p.wait_idle()
+
+    def test_the_style_box_names_the_shape_drawn(self):
+        for language in ("ru", "en"):
+            with self.subTest(language=language), realprog.Display((1024, 700), accessible=True) as d, \
+                    realprog.Program(d, language=language, args=[SURVEY]) as p:
+                w = p.window(r"survey\.qkp")
+                p.wait_idle()
+                _, small = self.drawn_shape(w.screenshot(*self.PLOT))
+                editor = self.editor(p, w)
+                shown = self.style_box(p, editor).name
+                for field in (self.WIDTH, self.HEIGHT):
+                    editor.click(*field)
+                    editor.key("ctrl+a")
+                    editor.type("8")
+                    editor.key("Tab")
+                    p.wait_idle()
+                self.close(p, editor)
+                drawn, large = self.drawn_shape(w.screenshot(*self.PLOT))
+                self.assertGreater(large, small, "the markers grew to 8 x 8")
+                self.assertIn(shown, self.SHAPES, "a style box naming a shape")
+                self.assertEqual(drawn, self.SHAPES[shown], "the box says %r" % shown)
+                # Each of the two shapes chosen in the box (its first two items).
+                for steps in (0, 1):
+                    editor = self.editor(p, w)
+                    box = self.style_box(p, editor)
+                    editor.click(*box.centre(editor))
+                    p.wait_idle()
+                    editor.key("Home", *(["Down"] * steps), "Return")
+                    p.wait_idle()
+                    chosen = self.style_box(p, editor).name
+                    self.close(p, editor)
+                    self.assertIn(chosen, self.SHAPES, "the item chosen")
+                    drawn, _ = self.drawn_shape(w.screenshot(*self.PLOT))
+                    self.assertEqual(drawn, self.SHAPES[chosen], "the box says %r" % chosen)
 
 
 def dark(p):

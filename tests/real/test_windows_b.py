@@ -1,6 +1,6 @@
 """Keys in an open cell editor of a freshly started program: Tab stores the edit and
 moves to the next cell. The legend editor's custom place follows the legend; the IP
-decay window's log time axis labels its range."""
+decay window's log time axis labels its range, past its last power of ten too."""
 import os
 import shutil
 import tempfile
@@ -190,6 +190,55 @@ class LogAxes(unittest.TestCase):
                 # from any label.
                 groups = self.label_groups(decay.screenshot())
                 self.assertGreaterEqual(len(groups), 6, "labels under the time axis: %s" % groups)
+
+    @staticmethod
+    def project_with_even_windows(src):
+        """The survey with sixteen IP windows 0.12 s wide, centred from 0.04 to 1.84 s
+        (seven of them past 1 s), and a decay in every row."""
+        lines = src.decode("cp1251").split("\r\n")
+        windows = []
+        for k in range(16):
+            windows += ["0.12", "%.2f" % (0.04 + 0.12 * k)]
+        out = []
+        for line in lines:
+            if line.startswith("tconf"):
+                line = "tconf " + " ".join(windows) + " "
+            elif line.startswith("* ") and len(line.split(" ")) > 60:
+                fields = line.split(" ")
+                fields[40:56] = ["%.4f" % (10 * k ** -0.3) for k in range(1, 17)]
+                line = " ".join(fields)
+            out.append(line)
+        return "\r\n".join(out).encode("cp1251")
+
+    def test_the_decay_window_labels_the_times_past_the_last_power(self):
+        survey = realprog.survey()
+        with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "even.qkp")
+            with open(path, "wb") as f:
+                f.write(self.project_with_even_windows(survey))
+            with realprog.Program(d, args=[path]) as p:
+                w = p.window(r"even\.qkp")
+                p.wait_idle()
+                w.click(*self.PROTOCOL_TAB)
+                p.wait_idle()
+                w.click(*self.PAGE_RIGHT)
+                p.wait_idle()
+                w.double_click(*self.ETA_CELL)
+                decay = p.window(r"^Спад ВП, точка 3$")
+                p.wait_idle()
+                img = decay.screenshot()
+                groups = self.label_groups(img)
+                self.assertGreaterEqual(len(groups), 3, "labels under the time axis: %s" % groups)
+                # From the last label to the axis' end (the last window's time) no
+                # wider than half the labels' spacing: 0.5 and 1 alone left 1 .. 1.84 s
+                # (the last seven points) without a label.
+                w_, h = img.width - 3, img.height - 3
+                axis = max(y for y in range(3, h) if sum(1 for x in range(3, w_) if dark(img.pixel(x, y))) > w_ // 2)
+                end = max(x for x in range(3, w_) if dark(img.pixel(x, axis)))
+                centres = [(a + b) / 2 for a, b in groups]
+                spacing = (centres[-1] - centres[0]) / (len(centres) - 1)
+                self.assertLessEqual(end - centres[-1], spacing / 2,
+                                     "the axis ends at %d, its labels at %s" % (end, centres))
 
 
     # Опции → Средняя ошибка по измерениям (main window), and in the error window its

@@ -669,6 +669,10 @@ void TChartAxisCore::LogLabels(LabelPass& pass) {
     }
     readable();
     ThinCrowdedLabels(pass);
+    if (B == 10 || signedLogActive_) {
+      LabelEndDecades(pass);
+      readable();
+    }
     return;
   }
   // Fewer than three powers of the base in the range: labels at 1-2-5 (or every)
@@ -752,6 +756,65 @@ void TChartAxisCore::LogLabels(LabelPass& pass) {
   }
   readable();
   ThinCrowdedLabels(pass);
+  if (B == 10 || signedLogActive_) {
+    LabelEndDecades(pass);
+    readable();
+  }
+}
+
+void TChartAxisCore::LabelEndDecades(LabelPass& pass) {
+  const double lo = scaleMinimum_, hi = scaleMaximum_;
+  if (pass.labels.empty() || !Metrics() || labelsAlternate_ || !(lo > 0) || !(hi > lo) || !std::isfinite(hi))
+    return;
+  struct Placed {
+    int pixel, extent;
+  };
+  std::vector<Placed> placed;
+  for (const AxisLabel& l : pass.labels) placed.push_back({l.pixel, LabelExtent(l.value)});
+  const double gap = labelsSeparation_ > 0 ? labelsSeparation_ * 0.01 : 0;
+  // As UncrowdedValues judges two labels.
+  const auto clear = [&](const Placed& c) {
+    return std::none_of(placed.begin(), placed.end(), [&](const Placed& k) {
+      return std::abs(c.pixel - k.pixel) < (c.extent + k.extent) / 2.0 + gap * std::max(c.extent, k.extent);
+    });
+  };
+  // The part [from, to] of a decade at an end of the range, its far end `top` or
+  // bottom: the labels of the coarsest rung of the 1-2-5 ladder that puts any
+  // there, from the far end in, each clear of the others.
+  const auto fill = [&](double from, double to, bool top) {
+    for (const AxisLabel& l : pass.labels) {
+      if (top ? l.value > from * (1 + 1e-12) && l.value <= to * (1 + 1e-12)
+              : l.value >= from * (1 - 1e-12) && l.value < to * (1 - 1e-12))
+        return;
+    }
+    int c = 5, k = static_cast<int>(std::floor(std::log10(to - from))) + 1;
+    while (AxisDecimal(c, k) > to - from) AxisLadderDown(c, k);
+    for (int rung = 0; rung < 6; ++rung, AxisLadderDown(c, k)) {
+      const double step = AxisDecimal(c, k);
+      std::vector<double> chosen;
+      const double first = top ? std::floor(to / step + 1e-9) : std::ceil(from / step - 1e-9);
+      for (double n = first, tried = 0; tried < 1000; n += top ? -1 : 1, ++tried) {
+        // n * c * 10^k, formed as a decimal so that its text is short.
+        const double v = AxisDecimal(n * c, k);
+        if (top ? !(v > from * (1 + 1e-12)) : !(v < to * (1 - 1e-12))) break;
+        if (v < lo * (1 - 1e-12) || v > hi * (1 + 1e-12)) continue;
+        const Placed at{ValueToPixel(v), LabelExtent(v)};
+        if (!labelsOnAxis_ && !(startPixel_ < at.pixel && at.pixel < endPixel_)) continue;
+        if (!clear(at)) continue;
+        placed.push_back(at);
+        chosen.push_back(v);
+      }
+      if (chosen.empty()) continue;
+      for (double v : chosen) ValueLabel(pass, v);
+      return;
+    }
+  };
+  const int upper = static_cast<int>(std::floor(std::log10(hi) + 1e-12));
+  if (const double power = AxisDecimal(1, upper); power > lo && power < hi) fill(power, hi, true);
+  const int lower = static_cast<int>(std::floor(std::log10(lo) + 1e-12)) + 1;
+  if (const double power = AxisDecimal(1, lower); power > lo && power < hi) fill(lo, power, false);
+  std::stable_sort(pass.labels.begin(), pass.labels.end(),
+                   [](const AxisLabel& a, const AxisLabel& b) { return a.value < b.value; });
 }
 
 std::vector<double> TChartAxisCore::UncrowdedValues(std::vector<double> values) {

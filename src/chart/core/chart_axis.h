@@ -381,6 +381,9 @@ class TChartAxisCore {
   // Leaves out the labels that would cover another, powers of ten kept first,
   // then their doubles and halves, then the rest.
   void ThinCrowdedLabels(LabelPass& pass);
+  // A decade the range reaches into at either end and that holds no label gets
+  // labels of a finer step where they stay clear of the others.
+  void LabelEndDecades(LabelPass& pass);
   // The values whose labels cover no other, in that order of preference; ascending.
   std::vector<double> UncrowdedValues(std::vector<double> values);
   void EventLabels(LabelPass& pass, double step, int stepIndex);

@@ -49,6 +49,13 @@ bool TriangleCorners(TSeriesPointerStyle style, int x, int y, int h, int v, TPoi
 
 }  // namespace
 
+std::string_view PointerStyleName(int style) {
+  static constexpr std::string_view kNames[kPointerStyleCount] = {
+      "Square", "Circle",     "Triangle", "Down Triangle", "Cross",         "Diagonal Cross",
+      "Star",   "Diamond",    "Small Dot", "Nothing",      "Left Triangle", "Right Triangle"};
+  return style >= 0 && style < kPointerStyleCount ? kNames[style] : std::string_view();
+}
+
 // ---- TSeriesPointer.
 
 TSeriesPointer::TSeriesPointer(TChartPanelLink* panel, const PointerDepths* series)

@@ -4,6 +4,7 @@
 // from the mark to its point with an optional head, and the arrow length of marks.
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "chart/core/chart_geometry.h"
 #include "chart/core/framed_shape.h"
@@ -14,6 +15,11 @@ enum TSeriesPointerStyle : std::uint8_t {
   psRectangle, psCircle, psTriangle, psDownTriangle, psCross, psDiagCross, psStar, psDiamond,
   psSmallDot, psNothing, psLeftTriangle, psRightTriangle
 };
+
+inline constexpr int kPointerStyleCount = psRightTriangle + 1;
+// A style's name as the pointer editor lists it ("Square" .. "Right Triangle"),
+// English, the translator's key; empty outside the styles.
+std::string_view PointerStyleName(int style);
 
 enum TArrowHeadStyle : std::uint8_t { ahNone, ahLine, ahSolid };
 

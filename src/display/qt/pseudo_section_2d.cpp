@@ -164,7 +164,10 @@ TPseudoSection2d::TPseudoSection2d(QWidget* parent, Prompt* prompt,
   // The plot of a pass is known before its legend is drawn: the legend goes beside
   // it in that same pass, so a resize never shows it where the old plot ended.
   OnBeforeDrawSeries = [this](chart::TCustomAxisPanel&) { KeepLegendBesidePlot(); };
-  OnBeforeDrawChart = [this](chart::TCustomAxisPanel&) { FollowLegendSide(); };
+  OnBeforeDrawChart = [this](chart::TCustomAxisPanel&) {
+    FollowLegendSide();
+    KeepColorBarInside();
+  };
   const auto refresh = [this](chart::TChartAxisCore&) { RefreshImage(); };
   LeftAxis().OnScaleChange = refresh;
   BottomAxis().OnScaleChange = refresh;
@@ -351,20 +354,47 @@ void TPseudoSection2d::InternalAfterDraw() {
                std::abs(plot.top - plot.bottom), kColorBarWidth);
 }
 
-void TPseudoSection2d::DrawColorBar(int x, int y, chart::TCanvas3D& canvas,
-                                    const std::string& title, int height, int width) {
-  chart::PenState pen;
-  canvas.SetPen(pen);
-  if (data_.FFillColors.empty()) return;
+ColorBarLayout TPseudoSection2d::ColorBarOn(chart::TCanvas3D& canvas, int x, int y, int height, int width,
+                                            chart::TVuzFont& titleFont) const {
   canvas.UseFont(*FColorBarFont);
   const int th = std::abs(canvas.TextHeight("123"));
-  chart::TVuzFont titleFont;
   titleFont.Assign(*FColorBarFont);
   titleFont.SetSize(FColorBarFont->Size() + 2);
   canvas.UseFont(titleFont);
   const int th2 = std::abs(canvas.TextHeight("123"));
   canvas.UseFont(*FColorBarFont);
-  const ColorBarLayout bar = LayoutColorBar(data_, x, y, height, width, th, th2);
+  return LayoutColorBar(data_, x, y, height, width, th, th2);
+}
+
+void TPseudoSection2d::KeepColorBarInside() {
+  if (CustomRectangle || data_.NodeCount() < 2 || !data_.FShowColorBar || data_.FFillColors.empty()) return;
+  // The margin is the user's; wider labels (a difference of -23.0720 %) take the
+  // plot's room for this pass rather than run off the chart's edge.
+  chart::TCanvas3D& canvas = Canvas();
+  chart::TVuzFont titleFont;
+  const chart::TRect plot = ChartRectangle;
+  const ColorBarLayout bar =
+      ColorBarOn(canvas, plot.Right + kColorBarGap, plot.Top, std::abs(plot.Top - plot.Bottom), kColorBarWidth, titleFont);
+  const int room = ColorBarRoom(
+      bar, FColorBarTitle, [&](const std::string& text) { return canvas.TextWidth(text); },
+      [&](const std::string& text) {
+        canvas.UseFont(titleFont);
+        const int w = canvas.TextWidth(text);
+        canvas.UseFont(*FColorBarFont);
+        return w;
+      });
+  if (plot.Right + room <= DrawBounds.Right) return;
+  ChartRectangle.Right = std::max(plot.Left + 1, DrawBounds.Right - room);
+  UpdateChartRect();
+}
+
+void TPseudoSection2d::DrawColorBar(int x, int y, chart::TCanvas3D& canvas,
+                                    const std::string& title, int height, int width) {
+  chart::PenState pen;
+  canvas.SetPen(pen);
+  if (data_.FFillColors.empty()) return;
+  chart::TVuzFont titleFont;
+  const ColorBarLayout bar = ColorBarOn(canvas, x, y, height, width, titleFont);
   for (const ColorBarCell& cell : bar.cells) {
     canvas.SetBrush({cell.color, chart::bsSolid, nullptr});
     canvas.FillRect({cell.rect.left, cell.rect.top, cell.rect.right, cell.rect.bottom});

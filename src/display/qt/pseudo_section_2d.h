@@ -85,6 +85,10 @@ class TPseudoSection2d : public chart::TChart {
   void InternalAfterDraw();
   void DrawColorBar(int x, int y, chart::TCanvas3D& canvas, const std::string& title, int height,
                     int width);
+  // The colour bar's layout with its fonts' heights measured on `canvas`, which is
+  // left with the labels' font; `titleFont` becomes the title's.
+  ColorBarLayout ColorBarOn(chart::TCanvas3D& canvas, int x, int y, int height, int width,
+                            chart::TVuzFont& titleFont) const;
   void PlaceLegend();
 
   // Margins, the grid points' switch and the section's own settings.
@@ -147,6 +151,9 @@ class TPseudoSection2d : public chart::TChart {
   // At the start of a pass: the legend at the right stands beside the plot, as
   // designed; put at another side it is laid out by the chart there.
   void FollowLegendSide();
+  // At the start of a pass: the plot leaves the colour bar the room its labels
+  // need inside the chart.
+  void KeepColorBarInside();
   bool LegendAtTheRight() { return Legend().Alignment() == chart::laRight; }
   SectionMargins Margins() const;
   void ShowSetup();

@@ -4,10 +4,16 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLocale>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
 
 #include "platform/ui_language.h"
 
@@ -109,6 +115,26 @@ class DialogLocale {
   QLocale previous_;
 };
 
+// Qt sizes the detail view's columns for English texts ("128.88 GB", "mp3Folder"),
+// too narrow for the Russian ones. Once a folder is listed, the size, type and date
+// columns take the width of their texts and the name column what is left of the
+// view, so that at the dialog's first size no column is cut or pushed out of sight.
+void FitDetailColumns(QTreeView& view) {
+  QHeaderView* header = view.header();
+  if (header->count() < 4) return;
+  int others = 0;
+  for (int column = 1; column <= 3; ++column) {
+    if (header->isSectionHidden(column)) continue;
+    // Through the base, where the measure is public.
+    const auto& rows = static_cast<const QAbstractItemView&>(view);
+    const int width = std::max(header->sectionSizeHint(column), rows.sizeHintForColumn(column));
+    header->resizeSection(column, width);
+    others += width;
+  }
+  const int nameAtLeast = view.fontMetrics().horizontalAdvance(QStringLiteral("wwwwwwwwwwww"));
+  header->resizeSection(0, std::max(nameAtLeast, view.viewport()->width() - others));
+}
+
 }  // namespace
 
 FileDialogResult QtFileChooser::Execute(const FileDialogRequest& request) {
@@ -158,6 +184,16 @@ FileDialogResult QtFileChooser::Execute(const FileDialogRequest& request) {
   if (ev.OnFolderChange) QObject::connect(&dialog, &QFileDialog::directoryEntered, [&ev] { ev.OnFolderChange(); });
   if (ev.OnSelectionChange) QObject::connect(&dialog, &QFileDialog::currentChanged, [&ev] { ev.OnSelectionChange(); });
   if (ev.OnTypeChange) QObject::connect(&dialog, &QFileDialog::filterSelected, [&ev] { ev.OnTypeChange(); });
+  auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  auto* files = dialog.findChild<QFileSystemModel*>();
+  if (details && files) {
+    // Once shown at its size, after the view has taken each listed folder's rows,
+    // and when a long listing brings its scroll bar.
+    const auto fit = [details] { QTimer::singleShot(0, details, [details] { FitDetailColumns(*details); }); };
+    fit();
+    QObject::connect(files, &QFileSystemModel::directoryLoaded, details, fit);
+    QObject::connect(details->verticalScrollBar(), &QScrollBar::rangeChanged, details, fit);
+  }
 
   FileDialogResult result;
   result.FilterIndex = request.FilterIndex;

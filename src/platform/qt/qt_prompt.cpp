@@ -83,7 +83,9 @@ std::optional<std::string> QtPrompt::InputText(std::string_view caption, std::st
   QInputDialog dialog(parent_);
   dialog.setInputMode(QInputDialog::TextInput);
   dialog.setWindowTitle(Q(caption));
-  dialog.setLabelText(Q(label));
+  // Asked without a label, the box says its question above the edit as well: a
+  // caption alone is easily missed, and an empty label reads as a missing text.
+  dialog.setLabelText(Q(label.empty() ? caption : label));
   dialog.setTextValue(Q(initial));
   // The question is often the caption itself: the box is as wide as it. The
   // dialog's layout (made by asking its size) rules its size, so the width goes in

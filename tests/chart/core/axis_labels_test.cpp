@@ -238,6 +238,37 @@ TEST_F(AxisLabels, PlainLogarithmicRangeWithFewPowersShowsTheirMultiples) {
   }
 }
 
+// A decade the range reaches into at its ends gets labels of its own where they
+// stay clear of the others: a decay's times from 0.04 to 1.84 s are read past 1 s,
+// and the start of a range that begins late in a decade is labelled too.
+TEST_F(AxisLabels, TheDecadesAtTheEndsOfALogarithmicRangeGetLabels) {
+  struct Case {
+    double lo, hi;
+    int width, separation;
+    Strings texts;
+  };
+  const Case cases[] = {
+      // The decay window's axis: 1 .. 1.84 s was left without a label.
+      {0.04, 1.84, 314, 30, {"0.05", "0.1", "0.2", "0.5", "1", "1.5"}},
+      // No room past 1: nothing squeezed in.
+      {0.04, 1.05, 314, 30, {"0.05", "0.1", "0.2", "0.5", "1"}},
+      {0.06, 25, 400, 10, {"0.06", "0.1", "0.2", "0.5", "1", "2", "5", "10", "20"}},
+      {3, 4000, 400, 10, {"5", "10", "100", "1,000", "4,000"}},
+      // Within one decade the labels were there already.
+      {0.002, 0.0093, 314, 30, {"0.002", "0.003", "0.005", "0.007", "0.009"}},
+      // A maximum a rounding above a power: no decade to fill.
+      {5, 1000 * (1 + 1e-15), 400, 10, {"5", "10", "20", "50", "100", "200", "500", "1,000"}},
+  };
+  for (const Case& c : cases) {
+    ValueAxis t(c.lo, c.hi, c.width);
+    t.axis.SetLabelsSeparation(c.separation);
+    t.axis.SetLogarithmic(true);
+    t.Limits(c.lo, c.hi);
+    const std::vector<AxisLabel> labels = t.axis.CalcLabels();
+    EXPECT_EQ(Texts(labels), c.texts) << c.lo << " .. " << c.hi;
+  }
+}
+
 // A logarithmic axis whose labels take the exponent form (LinLog) writes it only
 // for the powers of ten: over generated ranges and axis lengths, every label reads
 // as its tick's value, "10e2" as ten squared, "20" as twenty.

@@ -70,6 +70,61 @@ TEST_F(Pointer, EachStyleDrawsItsShapeAroundThePoint) {
   EXPECT_TRUE(canvas().Log().empty());
 }
 
+// What a drawn symbol looks like, in the words the style list uses.
+std::string DrawnShape(const std::vector<DrawOp>& log) {
+  if (log.empty()) return "Nothing";
+  const DrawOp& op = log.front();
+  switch (op.kind) {
+    case DrawKind::Pixel:
+      return log.size() == 1 ? "Small Dot" : "?";
+    case DrawKind::Ellipse:
+      return op.rect.Width() == op.rect.Height() ? "Circle" : "Ellipse";
+    case DrawKind::Rectangle:
+      return op.rect.Width() == op.rect.Height() ? "Square" : "Rectangle";
+    case DrawKind::Polygon: {
+      const std::vector<TPoint>& p = op.points;
+      if (p.size() == 4) return "Diamond";
+      if (p.size() != 3) return "?";
+      // The apex is the corner off the line through the other two.
+      for (std::size_t a = 0; a < 3; ++a) {
+        const TPoint& b = p[(a + 1) % 3];
+        const TPoint& c = p[(a + 2) % 3];
+        if (b.y == c.y && p[a].x == (b.x + c.x) / 2) return p[a].y < b.y ? "Triangle" : "Down Triangle";
+        if (b.x == c.x && p[a].y == (b.y + c.y) / 2) return p[a].x < b.x ? "Left Triangle" : "Right Triangle";
+      }
+      return "?";
+    }
+    case DrawKind::Line: {
+      int straight = 0, slanted = 0;
+      for (const DrawOp& line : log) {
+        if (line.kind != DrawKind::Line) return "?";
+        const TPoint& a = line.points[0];
+        const TPoint& b = line.points[1];
+        (a.x == b.x || a.y == b.y ? straight : slanted)++;
+      }
+      if (straight == 2 && slanted == 0) return "Cross";
+      if (straight == 0 && slanted == 2) return "Diagonal Cross";
+      if (straight == 2 && slanted == 2) return "Star";
+      return "?";
+    }
+    default:
+      return "?";
+  }
+}
+
+// The style list's names say what each style draws, at the sizes charts use.
+TEST_F(Pointer, EveryStyleIsDrawnAsItsNameSays) {
+  EXPECT_EQ(PointerStyleName(-1), "");
+  EXPECT_EQ(PointerStyleName(kPointerStyleCount), "");
+  for (int size : {2, 4, 8}) {
+    for (int style = 0; style < kPointerStyleCount; ++style) {
+      canvas().ClearLog();
+      pointer.DrawPointer(canvas(), false, 20, 20, size, size, clRed, static_cast<TSeriesPointerStyle>(style));
+      EXPECT_EQ(DrawnShape(canvas().Log()), PointerStyleName(style)) << "style " << style << ", size " << size;
+    }
+  }
+}
+
 TEST_F(Pointer, DefaultColoursFollowThePoint) {
   struct Case {
     TColor brush;

@@ -201,6 +201,55 @@ TEST_F(Section, ColourBarBesideThePlotShowsTheBandsTopDown) {
   EXPECT_EQ(img.pixel(x, plot.top + static_cast<int>(h / 2)) & 0xFFFFFF, 0xFFFFFFu);
 }
 
+// Labels wider than the margin leaves them (a difference section's "-23.0720", here
+// "-1023.0720")
+// stay inside the chart: the plot gives them the room for the pass, and the
+// user's margin stays as set. The labels' ink beside the bar is the same as on a
+// chart whose margin leaves them room to spare: whole.
+TEST_F(Section, TheColourBarsLabelsStayInsideTheChart) {
+  const auto fill = [](TPseudoSection2d& s) {
+    s.Data().FNextNode = 1;
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c) s.AddNode(false, c * 10 + (r % 2) * 0.5, 1 + r * 2, -1023.0811 + 0.0006 * (c + r * 4));
+    s.Rebuild(true);
+    s.BuildColorLevels();
+    s.RefreshImage();
+  };
+  // The ink right of the bar: its first and last columns.
+  const auto labelInk = [](TPseudoSection2d& s, const QImage& img) {
+    const SectionRect plot = s.PlotRect();
+    int first = -1, last = -1;
+    for (int x = plot.right + kColorBarGap + kColorBarWidth + 1; x < img.width(); ++x) {
+      for (int y = plot.top; y < plot.bottom; ++y) {
+        if (qGray(img.pixel(x, y)) < 100) {
+          if (first < 0) first = x;
+          last = x;
+          break;
+        }
+      }
+    }
+    return std::pair{first, last};
+  };
+  TPseudoSection2d wide(nullptr, &prompt, kNoColors);
+  wide.resize(800, 400);
+  wide.setFont(testing::FixedFont());
+  wide.SetMargin(2, 270);
+  fill(wide);
+  fill(section);
+  QImage wideImage(wide.size(), QImage::Format_RGB32);
+  wideImage.fill(Qt::white);
+  wide.render(&wideImage);
+  const QImage img = Paint();
+  testing::SaveScreenshot(img, "section_wide_colour_bar_labels");
+  const auto [wideFirst, wideLast] = labelInk(wide, wideImage);
+  const auto [first, last] = labelInk(section, img);
+  ASSERT_GT(wideFirst, 0) << "labels drawn";
+  EXPECT_GT(wideLast + 1 - wide.PlotRect().right, 70) << "wider than the margin leaves";
+  EXPECT_EQ(last - first, wideLast - wideFirst) << "the labels whole";
+  EXPECT_LT(last, img.width() - 1);
+  EXPECT_EQ(section.MarginRight(), 70);
+}
+
 TEST_F(Section, DoubleClickOpensTheMenuOnlyBesideThePictureWithTheBarShown) {
   FillGrid(section);
   section.RefreshImage();

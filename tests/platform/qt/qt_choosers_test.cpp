@@ -10,6 +10,8 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QRegularExpression>
+#include <QHeaderView>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QDir>
@@ -259,6 +261,67 @@ TEST_F(QtFileChooserTest, TheListingSpeaksTheProgramsLanguage) {
     }
     EXPECT_FALSE(rows["b.txt"][1].isEmpty());
     EXPECT_FALSE(rows["b.txt"][1].contains(c.foreign)) << rows["b.txt"][1].toStdString();
+  }
+  SetUiLanguage(kLanguageRussian);
+}
+
+// At the dialog's first size the detail view shows the size, type and date of each
+// entry whole (no text cut to "115… кБ"), and every column inside the view, in
+// either language.
+TEST_F(QtFileChooserTest, TheDetailColumnsShowTheirTextsWholeAtTheFirstSize) {
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("sub"));
+  {
+    QFile f(dir_.filePath("big.qkp"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(118000, 'x'));
+  }
+  // More entries than the view's height: its scroll bar takes a part of its width.
+  for (int k = 0; k < 30; ++k) {
+    QFile f(dir_.filePath(QStringLiteral("line%1.qkp").arg(k)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  for (int language : {kLanguageRussian, kLanguageEnglish}) {
+    SCOPED_TRACE(language);
+    SetUiLanguage(language);
+    QStringList cut;
+    int columns = 0, viewWidth = 0, rows = 0;
+    WhenOpen<QFileDialog>([&](QFileDialog* d) {
+      auto* view = d->findChild<QTreeView*>("treeView");
+      ASSERT_NE(view, nullptr);
+      d->setViewMode(QFileDialog::Detail);
+      QAbstractItemModel* shown = view->model();
+      const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+      // The texts each column cuts, once the listing and its fitting are done.
+      const auto measure = [&] {
+        cut.clear();
+        rows = shown->rowCount(view->rootIndex());
+        for (int r = 0; r < rows; ++r) {
+          for (int col = 1; col <= 3; ++col) {
+            const QString text = shown->index(r, col, view->rootIndex()).data().toString();
+            if (view->fontMetrics().horizontalAdvance(text) + margin > view->header()->sectionSize(col))
+              cut << text;
+          }
+        }
+        columns = view->header()->length();
+        viewWidth = view->viewport()->width();
+        return rows >= 34 && cut.isEmpty() && columns <= viewWidth;
+      };
+      QElapsedTimer waited;
+      waited.start();
+      while (!measure() && waited.elapsed() < 20000) {
+        QEventLoop loaded;
+        QTimer::singleShot(100, &loaded, &QEventLoop::quit);
+        loaded.exec();
+      }
+      d->reject();
+    });
+    QtFileChooser chooser;
+    FileDialogRequest request = Request();
+    request.Filter = "All|*.*";
+    chooser.Execute(request);
+    EXPECT_GE(rows, 34);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(" | ").toStdString();
+    EXPECT_LE(columns, viewWidth);
   }
   SetUiLanguage(kLanguageRussian);
 }

@@ -46,25 +46,31 @@ TEST(QtPrompt, AShortMessageKeepsItsCaptionWhole) {
   EXPECT_GE(width, needed);
 }
 
+// Asked without a label (the export's start coordinate, the cable's increment), the
+// box shows its question as its caption and above the edit; a label of its own
+// stays as given.
 TEST(QtPrompt, AnInputBoxShowsItsWholeQuestion) {
   QtPrompt prompt;
   const std::string question = "Введите начальную координату профиля";
   int width = 0, needed = 0;
-  QString title;
+  QString title, label;
   OnceModal(
       [&](QDialog& d) {
         width = d.width();
         needed = NeededWidth(d);
         title = d.windowTitle();
+        label = static_cast<QInputDialog&>(d).labelText();
         static_cast<QInputDialog&>(d).setTextValue("12.5");
       },
       QDialog::Accepted);
   EXPECT_EQ(prompt.InputText(question, "", "0"), std::optional<std::string>("12.5"));
   EXPECT_EQ(title.toStdString(), question);
+  EXPECT_EQ(label.toStdString(), question);
   EXPECT_GT(needed, 200);
   EXPECT_GE(width, needed);
-  OnceModal([](QDialog&) {}, QDialog::Rejected);
-  EXPECT_EQ(prompt.InputText(question, "", "0"), std::nullopt);
+  OnceModal([&](QDialog& d) { label = static_cast<QInputDialog&>(d).labelText(); }, QDialog::Rejected);
+  EXPECT_EQ(prompt.InputText(question, "Name:", "0"), std::nullopt);
+  EXPECT_EQ(label.toStdString(), "Name:");
 }
 
 // With a window that stays on top on screen (the error distribution), every
