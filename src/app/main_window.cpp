@@ -333,7 +333,11 @@ void TForm1::Build() {
   // VIV-IRO page: instrument buttons, grounding button, run window.
   vivIroPage_ = new VivIroPage(*this);
   // Runs write their values into the protocol grid; its double click starts a run.
-  vivIroPage_->refreshProtocolRow = [this](std::size_t row) { protocolTab_->RefreshProtocolRow(row); };
+  vivIroPage_->refreshProtocolRow = [this](std::size_t row) {
+    protocolTab_->RefreshProtocolRow(row);
+    // A decay shown of the row would be of the measurement just replaced.
+    if (decayWindow_) decayWindow_->RowValuesChanged(static_cast<int>(row));
+  };
   vivIroPage_->fillProtocolGrid = [this] { protocolTab_->FillProtocolGrid(1); };
 
   // IP decay window, joined with the protocol grid. The grid's double click opens

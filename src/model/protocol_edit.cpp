@@ -67,13 +67,20 @@ bool HasMeasuredValues(const MeasurementRow& row) {
   return false;
 }
 
-void ClearMeasuredValues(MeasurementRow& row) {
+void ClearRowMeasurement(MeasurementRow& row) {
   for (int c : {col::U, col::UI, col::Rho, col::Eta, col::CurrentRead, col::LineResistance, col::SelfPotential,
-                col::Weight, col::UI2, col::Eta2})
+                col::Weight})
     row[c] = MissingValue;
   for (int c = col::IPFirst; c <= col::IPLast; ++c) row[c] = MissingValue;
-  // Nothing is left to judge; the row waits to be measured, as a row read without values.
+  // The verdict was on the values just forgotten.
   row[col::Remeasure] = 0;
+}
+
+void ClearMeasuredValues(MeasurementRow& row) {
+  ClearRowMeasurement(row);
+  row[col::UI2] = MissingValue;
+  row[col::Eta2] = MissingValue;
+  // Nothing is left to judge; the row waits to be measured, as a row read without values.
   row[col::Selected] = 1;
 }
 
@@ -83,6 +90,15 @@ std::string MeasuredRowEditQuestion(std::size_t row) {
     return "Row " + n + " is measured. Change its electrode and clear the measured values "
            "(U, I, rho, eta, IP windows)?";
   return "Строка " + n + " уже измерена. Изменить электрод и удалить измеренные значения "
+         "(U, I, ρк, ηк, окна ВП)?";
+}
+
+std::string MeasuredRowMeasureQuestion(std::size_t row) {
+  const std::string n = std::to_string(row + 1);
+  if (MessageLanguage() == kLanguageEnglish)
+    return "Row " + n + " is measured. Measure it again and replace all its measured values "
+           "(U, I, rho, eta, IP windows)?";
+  return "Строка " + n + " уже измерена. Измерить её заново и заменить все измеренные значения "
          "(U, I, ρк, ηк, окна ВП)?";
 }
 
