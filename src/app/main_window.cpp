@@ -62,6 +62,7 @@
 #include "model/current_values.h"
 #include "model/geometry.h"
 #include "model/messages.h"
+#include "model/protocol_edit.h"
 #include "model/status_line.h"
 #include "model/undo_history.h"
 #include "platform/qt/ui_text.h"
@@ -1217,6 +1218,13 @@ void TForm1::OpenProject(const std::filesystem::path& path, bool fullOpen) {
 void TForm1::UpdateStatusLine() {
   auto* panel = findChild<QLabel*>("StatusBar1Panel0");
   StatusPanel::Show(panel, U(FormatSelectionStatus(model_)));
+}
+
+void TForm1::SayProtocolLocked() {
+  // The row status's panel: the widest, and the row's status comes back with the
+  // next row.
+  auto* panel = findChild<QLabel*>("StatusBar1Panel2");
+  StatusPanel::Show(panel, U(ProtocolLockedNote()));
 }
 
 void TForm1::FileMenuOpens1Action(const std::string& path) {

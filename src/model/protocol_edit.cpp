@@ -102,6 +102,13 @@ std::string MeasuredRowMeasureQuestion(std::size_t row) {
          "(U, I, ρк, ηк, окна ВП)?";
 }
 
+std::string ProtocolLockedNote() {
+  // Short enough for the status line of a window on a 1024-pixel screen: the
+  // button's own hint, which is how the user finds it, comes whole.
+  if (MessageLanguage() == kLanguageEnglish) return "The protocol is locked by the toolbar button \"Fix protocol\".";
+  return "Протокол зафиксирован кнопкой «Зафиксировать текущую конфигурацию».";
+}
+
 std::int32_t ElectrodeIndexOfLabel(const SurveyModel& model, int activeProfile, int column,
                                    double number) {
   if (!model.IsProfileIndex(activeProfile)) return -1;

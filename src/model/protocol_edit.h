@@ -64,6 +64,9 @@ std::string MeasuredRowEditQuestion(std::size_t row);
 // The question asked before measured table row `row` is measured again, in the
 // current language; its default is No.
 std::string MeasuredRowMeasureQuestion(std::size_t row);
+// The status line's word on an edit the locked protocol refuses: why, and the
+// button that locked it (and unlocks it), in the current language.
+std::string ProtocolLockedNote();
 
 // Validation of the text typed into a cell of table row `row`. Electrode cells
 // (1..4): the number must name an electrode of the active profile that is marked

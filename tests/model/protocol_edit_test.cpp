@@ -280,8 +280,9 @@ TEST(MeasuredRowQuestion, InBothLanguages) {
             "Row 5 is measured. Change its electrode and clear the measured values (U, I, rho, eta, IP windows)?");
 }
 
-// The question before a measured row is measured again names the row and what goes.
-TEST(MeasuredRowMeasureQuestion, InBothLanguages) {
+// The texts of a measured row measured again and of the lock's refusal: the
+// question names the row and what goes; the note names the lock button by its hint.
+TEST(MeasuredRowAndLockTexts, InBothLanguages) {
   struct Case {
     std::string (*text)();
     const char* russian;
@@ -291,6 +292,9 @@ TEST(MeasuredRowMeasureQuestion, InBothLanguages) {
       {[] { return MeasuredRowMeasureQuestion(4); },
        "Строка 5 уже измерена. Измерить её заново и заменить все измеренные значения (U, I, ρк, ηк, окна ВП)?",
        "Row 5 is measured. Measure it again and replace all its measured values (U, I, rho, eta, IP windows)?"},
+      {[] { return ProtocolLockedNote(); },
+       "Протокол зафиксирован кнопкой «Зафиксировать текущую конфигурацию».",
+       "The protocol is locked by the toolbar button \"Fix protocol\"."},
   };
   for (const Case& c : cases) {
     {
