@@ -35,9 +35,10 @@ class LockedProtocolSaysWhy(unittest.TestCase):
                     self.assertEqual(len(lock), 1, "the lock button %r: not found" % hint)
                     w.click(*lock[0].centre(w))
                     p.wait_idle()
-                    cells = realprog.grid_rows(p.controls("table cell"), "A")[ROW - 1]
+                    rows = realprog.grid_rows(p.controls("table cell"), "A")
+                    cells = rows[ROW - 1]
                     before = cells["M"].name
-                    self.assertEqual([cells[n].name for n in "ABMN"], ["0", "1", before, "4"], "row %d" % ROW)
+                    self.assertEqual([cells[n].name for n in "ABMN"], ["0", "1", "3", "4"], "row %d" % ROW)
                     self.assertNotIn(note, labels(p))
 
                     # A number typed into the locked M cell: refused, with the reason.
@@ -50,8 +51,8 @@ class LockedProtocolSaysWhy(unittest.TestCase):
                     self.assertEqual(realprog.grid_rows(p.controls("table cell"), "A")[ROW - 1]["M"].name, before,
                                      "M of row %d" % ROW)
 
-                    # Another row: the status line shows its status again.
-                    w.click(*realprog.grid_rows(p.controls("table cell"), "A")[ROW]["N"].centre(w))
+                    # Another row (the grid has not moved): the status line shows its status again.
+                    w.click(*rows[ROW]["N"].centre(w))
                     p.wait_idle()
                     self.assertNotIn(note, labels(p))
 
