@@ -92,9 +92,10 @@ std::string RowProblemReason(const SurveyModel& model, const MeasurementRow& r, 
   return {};
 }
 
-// An evaluation that could not be made is said so; the row stays unmeasured.
+// An evaluation that could not be made is said so, with its reason; the row stays
+// unmeasured. No stacked window: the frequency is too high, however long the record.
 void ReportEvaluation(const RecordingEvaluation& ev, SgdMessageSink& messages, Prompt& prompt) {
-  if (!ev.ok) messages.Raise(kSgdErrTooShort);
+  if (!ev.ok) messages.Raise(ev.window.M < 1 ? kSgdErrFrequencyTooHigh : kSgdErrTooShort);
   if (ev.trendSingular)
     prompt.Message(InUiLanguage(kGaussjSingularMessageRu, kGaussjSingularMessage));
 }

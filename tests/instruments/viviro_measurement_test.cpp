@@ -305,14 +305,20 @@ TEST_F(VivIroTest, RegistrationWithOnlyAUsesTheRemoteElectrode) {
 TEST_F(VivIroTest, EvaluationThatCannotBeMadeIsRefusedWithAMessage) {
   const std::size_t row = AddRow(0, 1, 2, 3);
   ConnectTab();
-  for (auto [frequency, stacks] : {std::pair{4, kDefaultStackItem}, std::pair{7, 0}}) {
-    tab->controls().ComboBox5 = frequency;  // 39.0625 Hz; or a single stack
+  struct Case {
+    int frequency, stacks;
+    int message;
+  };
+  // 39.0625 Hz: too high, however many stacks; a single stack at 4.88 Hz: too short.
+  for (auto [frequency, stacks, message] : {Case{4, kDefaultStackItem, kSgdErrFrequencyTooHigh},
+                                            Case{3, 8, kSgdErrFrequencyTooHigh}, Case{7, 0, kSgdErrTooShort}}) {
+    tab->controls().ComboBox5 = frequency;
     tab->controls().ComboBox13 = stacks;
     const MeasurementRow before = model.Measurements[row];
     shown.clear();
     tab->MeasureRow(row);
     EXPECT_TRUE(model.Measurements[row] == before) << frequency << " " << stacks;
-    EXPECT_EQ(Shown(), std::vector<int>{kSgdErrTooShort});
+    EXPECT_EQ(Shown(), std::vector<int>{message}) << frequency << " " << stacks;
     EXPECT_EQ(tab->recording().U, MissingValue);
     tab->abcToolbarButton3Click();  // stop, to start again at the next frequency
   }
