@@ -264,6 +264,9 @@ void CableTab::BuildControls(QWidget* page, QWidget* protocolPage) {
     // The configuration lock makes the cable grid refuse edits.
     a.CanEdit = a.CanEdit && !Locked() && CanEditCableCell(a.ACol, SurveyType());
   };
+  grid3_->OnEditRefused = [this](int, int col) {
+    if (Locked() && CanEditCableCell(col, SurveyType())) form_.SayProtocolLocked();
+  };
   grid3_->OnCellValidate = [this](int c, int r, std::string& v, bool& valid) {
     ExtStringGrid3CellValidate(c, r, v, valid);
   };
@@ -573,7 +576,11 @@ void CableTab::ExtStringGrid3MouseDown(int button, int shift, int x, int y) {
   if (hit.X < 0 || hit.Y < 0) return;
   const RightClickResult r = CableGridRightClick(form_.model(), hit.Y, hit.X, (shift & grid::ssShift) != 0,
                                                  GatherEditControls(), form_.prompt());
-  if (!r.handled) return;
+  if (!r.handled) {
+    // Ignored while the protocol is locked: the user is told why.
+    form_.SayProtocolLocked();
+    return;
+  }
   if (r.openElevationPopup) {
     popupElectrode_ = r.popupElectrode;
     popup3_->popup(QCursor::pos());

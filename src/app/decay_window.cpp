@@ -16,6 +16,7 @@
 #include "chart/chart_legend.h"
 #include "chart/chart_line_series.h"
 #include "display/decay.h"
+#include "instruments/viviro_measurement.h"
 #include "model/messages.h"
 #include "widgets/tool_window.h"
 
@@ -169,6 +170,10 @@ void DecayWindow::GridRowChanged(int gridRow) {
   if (m >= 0) ShowIPDecay(m);
 }
 
+void DecayWindow::RowValuesChanged(int row) {
+  if (window_->isVisible() && form_.model().DecayRow == row && DecayRowValid()) ShowIPDecay(row);
+}
+
 void DecayWindow::RowsReplaced(int gridRow) {
   if (!window_->isVisible()) return;
   const bool hasIp = ipWindowsEnabled ? ipWindowsEnabled() : !form_.model().IPWindows.empty();
@@ -187,7 +192,14 @@ void DecayWindow::ExtStringGrid1DblClick() {
     const int m = grid_->MeasurementOfRow(grid_->CurrentRow());
     if (m >= 0) ShowIPDecay(m);
   }
-  if (instrumentConnected && instrumentConnected() && runMeasurements) runMeasurements();
+  if (!instrumentConnected || !instrumentConnected() || !runMeasurements) return;
+  // The chargeability of a measured row is double-clicked to look at its decay.
+  const int m = grid_->MeasurementOfRow(grid_->CurrentRow());
+  const auto& rows = form_.model().Measurements;
+  if (m >= 0 && static_cast<std::size_t>(m) < rows.size() &&
+      !ProtocolDoubleClickMeasures(rows[static_cast<std::size_t>(m)], grid_->CurrentColumn()))
+    return;
+  runMeasurements();
 }
 
 void DecayWindow::Chart2MouseWheel(bool down) {

@@ -40,6 +40,8 @@ class DecayWindow : public QObject {
   // The protocol grid's new current row: redraws for its measurement while the
   // window is visible.
   void GridRowChanged(int gridRow);
+  // Row `row` got new values (a measurement): a shown decay of it is drawn anew.
+  void RowValuesChanged(int row);
   // The survey's rows were replaced: a shown window draws the current grid row's
   // decay anew, or closes where there is none to draw.
   void RowsReplaced(int gridRow);

@@ -62,6 +62,7 @@
 #include "model/current_values.h"
 #include "model/geometry.h"
 #include "model/messages.h"
+#include "model/protocol_edit.h"
 #include "model/status_line.h"
 #include "model/undo_history.h"
 #include "platform/qt/ui_text.h"
@@ -333,7 +334,11 @@ void TForm1::Build() {
   // VIV-IRO page: instrument buttons, grounding button, run window.
   vivIroPage_ = new VivIroPage(*this);
   // Runs write their values into the protocol grid; its double click starts a run.
-  vivIroPage_->refreshProtocolRow = [this](std::size_t row) { protocolTab_->RefreshProtocolRow(row); };
+  vivIroPage_->refreshProtocolRow = [this](std::size_t row) {
+    protocolTab_->RefreshProtocolRow(row);
+    // A decay shown of the row would be of the measurement just replaced.
+    if (decayWindow_) decayWindow_->RowValuesChanged(static_cast<int>(row));
+  };
   vivIroPage_->fillProtocolGrid = [this] { protocolTab_->FillProtocolGrid(1); };
 
   // IP decay window, joined with the protocol grid. The grid's double click opens
@@ -1219,6 +1224,13 @@ void TForm1::OpenProject(const std::filesystem::path& path, bool fullOpen) {
 void TForm1::UpdateStatusLine() {
   auto* panel = findChild<QLabel*>("StatusBar1Panel0");
   StatusPanel::Show(panel, U(FormatSelectionStatus(model_)));
+}
+
+void TForm1::SayProtocolLocked() {
+  // The row status's panel: the widest, and the row's status comes back with the
+  // next row.
+  auto* panel = findChild<QLabel*>("StatusBar1Panel2");
+  StatusPanel::Show(panel, U(ProtocolLockedNote()));
 }
 
 void TForm1::FileMenuOpens1Action(const std::string& path) {

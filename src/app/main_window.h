@@ -217,6 +217,9 @@ class TForm1 : public QMainWindow {
   // Cable tab: its controller, and the configuration lock its commands respect.
   CableTab* cableTab() const { return cableTab_; }
   bool ProtocolLocked() const { return fileControls_.locked; }
+  // An edit or command the lock refused: the status line says why and where the
+  // lock is released.
+  void SayProtocolLocked();
 
   // IP decay window (abcToolWindow1) and its SP-data command.
   DecayWindow* decayWindow() const { return decayWindow_; }

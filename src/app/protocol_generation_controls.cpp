@@ -77,14 +77,14 @@ void ProtocolTab::AfterGeneration() {
 }
 
 void ProtocolTab::SpeedButton6Click() {
-  if (Locked()) return;  // the menu item reaches here too
+  if (RefusedByLock()) return;  // the menu item reaches here too
   form_.model().RegroupPending = true;
   AddArrayToProtocol(form_.model(), GatherGenerationParams(), form_.prompt());
   AfterGeneration();
 }
 
 void ProtocolTab::SpeedButton7Click() {
-  if (Locked()) return;
+  if (RefusedByLock()) return;
   // The new protocol replaces the rows.
   if (!form_.model().Measurements.empty() && !form_.AskToKeepChanges()) return;
   form_.model().RegroupPending = true;

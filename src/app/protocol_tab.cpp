@@ -16,6 +16,8 @@
 #include <QScreen>
 #include <QStyle>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QResizeEvent>
 #include <QVariant>
 
@@ -121,6 +123,25 @@ void FitValueColumns(grid::TExtStringGrid& g, const MeasurementTable& rows, cons
     if (!text.empty()) g.FitColumnToTexts(c, {text});
   }
 }
+
+// The lock disables the configuration buttons: the hint of one disabled by it says
+// why and where the lock is released.
+class LockedButtonHints final : public QObject {
+ public:
+  explicit LockedButtonHints(ProtocolTab& tab) : QObject(&tab), tab_(tab) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ToolTip) return false;
+    auto* button = qobject_cast<QToolButton*>(watched);
+    if (button == nullptr || button->isEnabled() || !tab_.Locked()) return false;
+    const QString hint = button->toolTip();
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                       (hint.isEmpty() ? QString() : hint + QLatin1Char('\n')) + U(ProtocolLockedNote()), button);
+    return true;
+  }
+
+ private:
+  ProtocolTab& tab_;
+};
 
 }  // namespace
 
@@ -243,6 +264,10 @@ void ProtocolTab::Wire() {
       {"SpeedButton16", &ProtocolTab::SpeedButton16Click}, {"SpeedButton3", &ProtocolTab::SpeedButton3Click},
       {"SpeedButton24", &ProtocolTab::SpeedButton24Click}, {"SpeedButton28", &ProtocolTab::SpeedButton28Click}};
   for (const auto& [name, handler] : handlers) Bind(name, handler);
+  auto* hints = new LockedButtonHints(*this);
+  for (const char* name : LockedButtons()) {
+    if (auto* b = form_.findChild<QToolButton*>(name)) b->installEventFilter(hints);
+  }
   // The shell switches the error display; the grid repaints with it.
   connect(form_.findChild<QToolButton*>("SpeedButton17"), &QToolButton::clicked, this,
           [this] { grid_->viewport()->update(); });
@@ -287,6 +312,11 @@ void ProtocolTab::WireGrid() {
   g.OnGetEditorType = [](int col, int, TEditorType& editor) {
     if (col == pcol::Current) editor = edComboList;
   };
+  // An electrode cell of a locked protocol refuses its editor: the status line
+  // says why.
+  g.OnEditRefused = [this](int, int col) {
+    if (ProtocolCellLocked(col, Locked())) form_.SayProtocolLocked();
+  };
   g.OnCanSort = [](int col, bool& doSort) { doSort = CanSortProtocolColumn(col); };
   g.OnGetFormat = [](TGetFormatArgs& a) { a.AStyle = ssNumeric; };
   g.OnClickSort = [this](int) { SyncIndexWithGrid(); };
@@ -318,7 +348,11 @@ void ProtocolTab::WireGrid() {
     }
     // A declined edit shows the row's value again and ends.
     valid = r.accepted || r.declined;
-    if (!valid) return;
+    if (!valid) {
+      // An editor opened before the lock came on: its edit is refused too, with a word.
+      if (ProtocolCellLocked(col, Locked())) form_.SayProtocolLocked();
+      return;
+    }
     value = ProtocolCellText(form_.model().Measurements[static_cast<std::size_t>(t)], static_cast<std::size_t>(t),
                              col, CellContext());
     if (r.declined) {
@@ -402,6 +436,12 @@ bool ProtocolTab::ErrorDisplay() const {
 }
 
 bool ProtocolTab::Locked() const { return form_.fileControls().locked; }
+
+bool ProtocolTab::RefusedByLock() const {
+  if (!Locked()) return false;
+  form_.SayProtocolLocked();
+  return true;
+}
 
 int ProtocolTab::ActiveProfile() const {
   auto* c = form_.findChild<QComboBox*>("ComboBox8");
@@ -592,7 +632,7 @@ void ProtocolTab::SpeedButton12Click() {
 }
 
 void ProtocolTab::SpeedButton13Click() {
-  if (Locked()) return;
+  if (RefusedByLock()) return;
   SortProtocolCommand(form_.model(), Checks(), ErrorDisplay());
   form_.model().PseudoSectionDirty = true;
   FillProtocolGrid(1);
@@ -609,13 +649,13 @@ void ProtocolTab::AfterRowSetChanged() {
 }
 
 void ProtocolTab::SpeedButton3Click() {
-  if (Locked()) return;
+  if (RefusedByLock()) return;
   RemoveErrorRowsCommand(form_.model(), Checks());
   AfterRowSetChanged();
 }
 
 void ProtocolTab::SpeedButton24Click() {
-  if (Locked()) return;
+  if (RefusedByLock()) return;
   AddReciprocalRowsCommand(form_.model(), Checks(), ErrorDisplay(), Currents());
   AfterRowSetChanged();
 }
@@ -644,7 +684,7 @@ void ProtocolTab::ApplyLock(bool locked) {
 void ProtocolTab::SpeedButton14Click() { ApplyLock(!Locked()); }
 
 void ProtocolTab::SpeedButton15Click() {
-  if (Locked()) return;
+  if (RefusedByLock()) return;
   const int gridRow = grid_->GridCurrentRow();
   AddRowContext c;
   c.locked = Locked();
@@ -662,7 +702,7 @@ void ProtocolTab::SpeedButton15Click() {
 }
 
 void ProtocolTab::SpeedButton16Click() {
-  if (Locked()) return;
+  if (RefusedByLock()) return;
   const int gridRow = grid_->GridCurrentRow();
   const RowCommandResult r = DeleteMeasurement(form_.model(), index_.TableRowOf(gridRow), Locked(), form_.prompt());
   if (!r.done) return;

@@ -103,6 +103,8 @@ class ProtocolTab : public QObject {
   void JoinDecayWindow(DecayWindow& decay);
 
   bool Locked() const;
+  // Locked: the status line says so, and the command refused does nothing.
+  bool RefusedByLock() const;
   // The lock as file commands leave it (they switch it on): the buttons follow.
   void ApplyLock(bool locked);
 

@@ -672,6 +672,8 @@ void TExtStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     RunGuarded([&] {
       if (OnDblClickCell && hit.X >= 0) OnDblClickCell(hit.Y, RealToDisplayColumn(hit.X));
       if (hit.Y < RowCount()) OpenEditorOnPress(hit);
+      if (hit.X >= 0 && hit.Y >= 0 && hit.Y < RowCount() && BaseCell(hit.X, hit.Y) == BaseCell(RealCol(), Row))
+        EditTried();
       // While presses select ranges, a double click edits the cell.
       if (MouseActions.RangeSelectAndEdit && hit.X >= 0 && hit.Y >= 0 && hit.X < StoredColCount() &&
           hit.Y < RowCount() && IsEditableCell(hit.X, hit.Y)) {

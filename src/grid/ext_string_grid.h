@@ -222,6 +222,8 @@ class TExtStringGrid : public QTableView, public CellStore {
   // A press (or double click) on the current cell (real column `hit`) opens its
   // editor with goEditing.
   void OpenEditorOnPress(const TGridCoord& hit);
+  // An edit of the current cell was tried: OnEditRefused when the cell refuses it.
+  void EditTried();
   // The same with the typed key that starts the edit (none: nullptr).
   void ShowEditor(QKeyEvent* typed = nullptr);
   // Writes the text editor's text into its cell and closes it.
@@ -606,6 +608,10 @@ class TExtStringGrid : public QTableView, public CellStore {
   std::function<void(int ARow, int ACol)> OnClickCell;
   std::function<void(int ARow, int ACol)> OnRightClickCell;
   std::function<void(int ARow, int ACol)> OnDblClickCell;
+  // The user tried to edit the current cell (typing into it, F2, Enter, a double
+  // click) and the cell refused, though the grid edits: the handler may say why.
+  // Real column.
+  std::function<void(int ARow, int ACol)> OnEditRefused;
   std::function<void(int ARow, int ACol, const std::string& Anchor, bool& AutoHandle)> OnAnchorClick;
   std::function<void(int ARow, int ACol, const std::string& Anchor)> OnAnchorEnter;
   std::function<void(int ARow, int ACol, const std::string& Anchor)> OnAnchorExit;

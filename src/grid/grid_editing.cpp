@@ -93,6 +93,16 @@ void TExtStringGrid::OpenEditorOnPress(const TGridCoord& hit) {
   ShowInplaceEdit();
 }
 
+void TExtStringGrid::EditTried() {
+  if (!OnEditRefused || !EditsCells() || SelectionParked() || !IndexOf(Col, Row).isValid()) return;
+  if (IsFixed(Col, Row)) return;
+  const TGridCoord base = BaseCell(RealCol(), Row);
+  if (HasCheckOrRadio(base.X, base.Y)) return;
+  bool canEdit = true;
+  CanEditCell(base.X, base.Y, canEdit);
+  if (!canEdit) OnEditRefused(base.Y, base.X);
+}
+
 void TExtStringGrid::ShowEditor(QKeyEvent* typed) {
   // A special editor already there stays as it is.
   if (EditorShown && !IsTextType(EditorType) && !inplaceOpen_) return;

@@ -84,7 +84,10 @@ void TExtStringGrid::KeyDown(QKeyEvent* event) {
 
   RunGuarded([&] {
     switch (key) {
-      case VK_F2: ShowInplaceEdit(); return;
+      case VK_F2:
+        EditTried();
+        ShowInplaceEdit();
+        return;
       case VK_RETURN: {
         if (onCell) {
           const TGridCoord base = BaseCell(RealCol(), Row);
@@ -94,7 +97,10 @@ void TExtStringGrid::KeyDown(QKeyEvent* event) {
           }
         }
         // Enter opens the editor; the editor's Enter ends the edit.
-        if (!EditorVisible()) ShowInplaceEdit();
+        if (!EditorVisible()) {
+          EditTried();
+          ShowInplaceEdit();
+        }
         return;
       }
       case VK_ESCAPE:
@@ -134,6 +140,7 @@ void TExtStringGrid::KeyDown(QKeyEvent* event) {
     }
     if (typed) {
       if ((Options & goEditing) == 0) {
+        if (onCell) EditTried();
         TypedLookup(key, text);
         return;
       }

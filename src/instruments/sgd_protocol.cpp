@@ -188,6 +188,10 @@ SgdMessageText SgdErrorText(int code) {
       text = pick("Запись слишком коротка для обработки: нужно не меньше двух полупериодов!",
                   "The recording is too short to process: at least two half periods are needed!");
       break;
+    case -16:
+      text = pick("Частота генератора слишком высока для обработки записи: выберите частоту ниже 39 Гц!",
+                  "The generator frequency is too high to process the recording: choose one below 39 Hz!");
+      break;
     default:
       text = pick("Ошибка!", "Error!");
       break;

@@ -128,8 +128,10 @@ inline constexpr int kSgdErrNotStabilised = -4;
 inline constexpr int kSgdErrSettings = -6;
 inline constexpr int kSgdErrBusyForever = -11;
 inline constexpr int kSgdErrElectrodes = -12;
-// Our own: a recording too short (or a frequency too high) for the evaluation.
+// Our own: a recording too short for the evaluation, and a generator frequency too
+// high for it (a half period shorter than the mains difference it takes).
 inline constexpr int kSgdErrTooShort = -15;
+inline constexpr int kSgdErrFrequencyTooHigh = -16;
 
 // The message box of a code: caption and text.
 struct SgdMessageText {

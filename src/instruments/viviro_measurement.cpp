@@ -8,6 +8,8 @@
 #include "model/geometry.h"
 #include "model/messages.h"
 #include "model/number_text.h"
+#include "model/protocol_edit.h"
+#include "model/protocol_table.h"
 #include "model/solvers.h"
 #include "platform/file_io.h"
 #include "platform/rounding.h"
@@ -90,9 +92,10 @@ std::string RowProblemReason(const SurveyModel& model, const MeasurementRow& r, 
   return {};
 }
 
-// An evaluation that could not be made is said so; the row stays unmeasured.
+// An evaluation that could not be made is said so, with its reason; the row stays
+// unmeasured. No stacked window: the frequency is too high, however long the record.
 void ReportEvaluation(const RecordingEvaluation& ev, SgdMessageSink& messages, Prompt& prompt) {
-  if (!ev.ok) messages.Raise(kSgdErrTooShort);
+  if (!ev.ok) messages.Raise(ev.window.M < 1 ? kSgdErrFrequencyTooHigh : kSgdErrTooShort);
   if (ev.trendSingular)
     prompt.Message(InUiLanguage(kGaussjSingularMessageRu, kGaussjSingularMessage));
 }
@@ -386,9 +389,25 @@ std::string NumberCableFromOneQuestion(std::size_t switched) {
                    n + "?";
 }
 
-void VivIroTab::MeasureRow(std::size_t row) {
+bool ProtocolDoubleClickMeasures(const MeasurementRow& row, int gridColumn) {
+  return gridColumn != pcol::Eta || !HasMeasuredValues(row);
+}
+
+std::string ReplayOverMeasuredRowsQuestion(std::size_t rows) {
+  const std::string n = std::to_string(rows);
+  if (MessageLanguage() == kLanguageEnglish) {
+    return "The file's records are for " + n + " " + std::string(CountForm(rows, "row|rows", kLanguageEnglish)) +
+           " measured already. Replace " + (rows == 1 ? "its" : "their") +
+           " measured values (U, I, rho, eta, IP windows) with the file's?";
+  }
+  return "Записи файла относятся к " + n + " уже " +
+         std::string(CountForm(rows, "измеренной строке|измеренным строкам|измеренным строкам", kLanguageRussian)) +
+         ". Заменить " + (rows == 1 ? "её" : "их") + " измеренные значения (U, I, ρк, ηк, окна ВП) значениями файла?";
+}
+
+bool VivIroTab::MeasureRow(std::size_t row) {
   const MeasurementRow& r = model_.Measurements.at(row);
-  if (r[col::Selected] == 0.0) return;
+  if (r[col::Selected] == 0.0) return false;
 
   const int count = deviceElectrodeCount_;
   // A current electrode that the lists cannot show is not measured at all, rather
@@ -411,18 +430,25 @@ void VivIroTab::MeasureRow(std::size_t row) {
   };
   int a = 0;
   int b = 0;
-  if (!currentElectrode(col::A, a) || !currentElectrode(col::B, b)) return;
+  if (!currentElectrode(col::A, a) || !currentElectrode(col::B, b)) return false;
   const int m = receiver(col::M);
   const int n = receiver(col::N);
   const std::int32_t current = r.Int(col::Current);
-  if (current < 0 || current >= tables_.CurrentCount()) return;
+  if (current < 0 || current >= tables_.CurrentCount()) return false;
+  const bool measurable = !((a == 0 && b == 0) || m == 0 || n == 0);
+  // Asked before anything is switched: a stray click must not replace a
+  // measurement, and a stray Enter keeps it too.
+  if (measurable && HasMeasuredValues(r) && !prompt_.YesNoKeepByDefault(MeasuredRowMeasureQuestion(row))) {
+    run_.stopFlag = true;
+    return false;
+  }
 
   c_.ComboBox16.itemIndex = a;
   c_.ComboBox17.itemIndex = b;
   c_.ComboBox18.itemIndex = m;
   c_.ComboBox19.itemIndex = n;
   c_.ComboBox15 = current;
-  if ((a == 0 && b == 0) || m == 0 || n == 0) return;
+  if (!measurable) return false;
 
   if (!GeneratorOn()) abcToolbarButton4Click();
   if (!PulsesRunning()) abcToolbarButton3Click();
@@ -430,12 +456,12 @@ void VivIroTab::MeasureRow(std::size_t row) {
   for (;;) {
     double resistance = 0.0;
     if (!MeasureLoadResistance(resistance) || !c_.CheckBox15) break;
-    if (c_.ComboBox15 == 0) return;  // no lower current left
+    if (c_.ComboBox15 == 0) return false;  // no lower current left
     const Prompt::Answer answer = prompt_.YesNoCancel(Message(61));
     if (answer == Prompt::Answer::Cancel) {
       StopPulsesIfRunning();
       run_.stopFlag = true;
-      return;
+      return false;
     }
     if (answer == Prompt::Answer::No) break;
     StopPulsesIfRunning();
@@ -444,20 +470,23 @@ void VivIroTab::MeasureRow(std::size_t row) {
   }
 
   // A failed registration leaves the row as it was.
-  if (!abcToolbarButton6Click()) return;
+  if (!abcToolbarButton6Click()) return false;
 
   MeasurementRow& w = model_.Measurements.at(row);
+  // All of the last measurement goes, never a part: the chargeability and IP windows
+  // of an earlier one would stand beside this one's U/I (a current read from a file
+  // too; this one is measured with the list's current).
+  ClearRowMeasurement(w);
   w[col::UI] = vdata_.UI;
   w[col::U] = vdata_.U;
   w[col::Current] = generatorCurrentIndex_;
-  // Measured now with the list's current: a current the row held before is gone.
-  w[col::CurrentRead] = MissingValue;
   w[col::LineResistance] = lastLoadResistance_;
   w[col::Selected] = 0.0;
   w[col::Weight] = vdata_.quality;
   ComputeRowGeometry(row, model_, tables_.CurrentList);
   model_.MarkDataChanged();
   if (hooks_.refreshProtocolRow) hooks_.refreshProtocolRow(row);
+  return true;
 }
 
 std::optional<std::vector<GroundingBar>> VivIroTab::SpeedButton23Click(int switchMode,
@@ -539,6 +568,7 @@ void MeasurementRun::RunMeasurements(const ProtocolGridLine& line) {
   run_.stopFlag = false;
   run_.statusPanel0 = "A " + line.cells[0] + ", B " + line.cells[1] + ", M " + line.cells[2] +
                       ", N " + line.cells[3];
+  bool measured = false;
   if (!run_.stopFlag && line.number >= 1) {
     // A row the instrument cannot take is said before anything is switched, rather
     // than left unmeasured with no word.
@@ -547,12 +577,14 @@ void MeasurementRun::RunMeasurements(const ProtocolGridLine& line) {
     if (!problem.empty()) {
       prompt_.Message(problem);
       run_.stopFlag = true;
-      run_.statusPanel1.clear();
     } else {
-      tab_.MeasureRow(static_cast<std::size_t>(line.number - 1));
+      measured = tab_.MeasureRow(static_cast<std::size_t>(line.number - 1));
     }
   }
-  if (!run_.stopFlag) {
+  if (!measured) {
+    // The results of an earlier row would read as this row's.
+    run_.statusPanel1.clear();
+  } else if (!run_.stopFlag) {
     const vdata& v = tab_.recording();
     run_.statusPanel1 = FloatToStrDigits(v.U, 2, 1) + " " + FloatToStrDigits(v.UI, 2, 1) + " " +
                         FloatToStrDigits(v.quality, 2, 1);
@@ -595,6 +627,32 @@ Status MeasurementRun::abcToolbarButton3Click(const std::filesystem::path& file)
     return s;
   }
 
+  // The row each record writes: the first whose electrodes are the record's.
+  auto rowOf = [this](const RawRecord& rec) -> std::optional<std::size_t> {
+    for (std::size_t i = 0; i < model_.Measurements.size(); ++i) {
+      const MeasurementRow& row = model_.Measurements[i];
+      if (row[col::A] == rec.a - 1 && row[col::B] == rec.b - 1 && row[col::M] == rec.m - 1 &&
+          row[col::N] == rec.n - 1) {
+        return i;
+      }
+    }
+    return std::nullopt;
+  };
+  // Rows measured before the replay are replaced only when the user says so, all
+  // of them together; those the replay itself wrote are its own to write again.
+  std::vector<bool> keep(model_.Measurements.size(), false);
+  std::size_t measuredRows = 0;
+  for (const RawRecord& rec : records) {
+    const auto i = rowOf(rec);
+    if (i && !keep[*i] && HasMeasuredValues(model_.Measurements[*i])) {
+      keep[*i] = true;
+      ++measuredRows;
+    }
+  }
+  if (measuredRows > 0 && prompt_.YesNoKeepByDefault(ReplayOverMeasuredRowsQuestion(measuredRows))) {
+    keep.assign(keep.size(), false);
+  }
+
   for (const RawRecord& rec : records) {
     vdata v;
     v.dt = rec.dt;
@@ -613,21 +671,16 @@ Status MeasurementRun::abcToolbarButton3Click(const std::filesystem::path& file)
     if (hooks_.processMessages) hooks_.processMessages();
     ReportEvaluation(ev, messages_, prompt_);
     if (!ev.ok) continue;
-    for (std::size_t i = 0; i < model_.Measurements.size(); ++i) {
-      MeasurementRow& row = model_.Measurements[i];
-      if (row[col::A] != rec.a - 1 || row[col::B] != rec.b - 1 || row[col::M] != rec.m - 1 ||
-          row[col::N] != rec.n - 1) {
-        continue;
-      }
-      row[col::U] = v.U;
-      row[col::Weight] = v.quality;
-      row[col::UI] = MissingValue;
-      row[col::Rho] = MissingValue;
-      ComputeRowGeometry(i, model_, tables.CurrentList);
-      model_.MarkDataChanged();
-      if (hooks_.refreshProtocolRow) hooks_.refreshProtocolRow(i);
-      break;
-    }
+    const auto i = rowOf(rec);
+    if (!i || keep[*i]) continue;
+    MeasurementRow& row = model_.Measurements[*i];
+    // The record's U and quality replace all of the row's last measurement.
+    ClearRowMeasurement(row);
+    row[col::U] = v.U;
+    row[col::Weight] = v.quality;
+    ComputeRowGeometry(*i, model_, tables.CurrentList);
+    model_.MarkDataChanged();
+    if (hooks_.refreshProtocolRow) hooks_.refreshProtocolRow(*i);
   }
   if (hooks_.fillProtocolGrid) hooks_.fillProtocolGrid();
   return Status::Ok();

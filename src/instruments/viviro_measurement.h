@@ -121,6 +121,15 @@ std::string VivIroRowProblem(const SurveyModel& model, std::size_t row, int elec
 // first ten, then how many more), under one heading; empty when every row can.
 std::string VivIroUnmeasurableRows(const SurveyModel& model, int electrodeCount, int currentCount);
 
+// Whether a double click on column `gridColumn` of the protocol grid measures the
+// row it is on (with the instrument connected): on the chargeability cell of a
+// measured row it is a look at the row's IP decay and measures nothing.
+bool ProtocolDoubleClickMeasures(const MeasurementRow& row, int gridColumn);
+
+// The question a replay asks before its records replace the values of `rows`
+// measured rows, in the current language; its default is No.
+std::string ReplayOverMeasuredRowsQuestion(std::size_t rows);
+
 // A cable whose switched electrodes are numbered from 0, as the RUD modes number
 // them: the VIV-IRO instrument numbers its electrodes from 1.
 bool CableNumberedFromZero(const elecarray& electrodes);
@@ -159,8 +168,11 @@ class VivIroTab {
   // True when the load test did not end well (then the last load resistance is
   // MissingValue, never an older value).
   bool MeasureLoadResistance(double& resistance);
-  // Measures row `row` of the model (a range error outside the table).
-  void MeasureRow(std::size_t row);
+  // Measures row `row` of the model (a range error outside the table); true when
+  // the row got a new measurement. A row that holds measured values is measured
+  // again only after `MeasuredRowMeasureQuestion`, No by default: No stops the run
+  // and leaves the row. The new values replace all of the last measurement.
+  bool MeasureRow(std::size_t row);
 
   // Grounding resistances: only in switch mode 3 of the VIV-IRO variant (empty
   // otherwise); the live test when connected, else from the measured rows.
@@ -214,8 +226,11 @@ class MeasurementRun {
   void RunMeasurements(const ProtocolGridLine& line);
   void abcToolbarButton1Click();  // new (empty) raw file
   void abcToolbarButton2Click();  // stop
-  // Replays a raw file into the measurement table. On a file error nothing changes
-  // and the error is shown and returned.
+  // Replays a raw file into the measurement table: each record's values replace
+  // all of the last measurement of its row. Rows that hold measured values are
+  // written only after one question for all of them, No by default (No writes the
+  // other rows). On a file error nothing changes and the error is shown and
+  // returned.
   Status abcToolbarButton3Click(const std::filesystem::path& file);
 
  private:

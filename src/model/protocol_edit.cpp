@@ -67,13 +67,20 @@ bool HasMeasuredValues(const MeasurementRow& row) {
   return false;
 }
 
-void ClearMeasuredValues(MeasurementRow& row) {
+void ClearRowMeasurement(MeasurementRow& row) {
   for (int c : {col::U, col::UI, col::Rho, col::Eta, col::CurrentRead, col::LineResistance, col::SelfPotential,
-                col::Weight, col::UI2, col::Eta2})
+                col::Weight})
     row[c] = MissingValue;
   for (int c = col::IPFirst; c <= col::IPLast; ++c) row[c] = MissingValue;
-  // Nothing is left to judge; the row waits to be measured, as a row read without values.
+  // The verdict was on the values just forgotten.
   row[col::Remeasure] = 0;
+}
+
+void ClearMeasuredValues(MeasurementRow& row) {
+  ClearRowMeasurement(row);
+  row[col::UI2] = MissingValue;
+  row[col::Eta2] = MissingValue;
+  // Nothing is left to judge; the row waits to be measured, as a row read without values.
   row[col::Selected] = 1;
 }
 
@@ -84,6 +91,22 @@ std::string MeasuredRowEditQuestion(std::size_t row) {
            "(U, I, rho, eta, IP windows)?";
   return "Строка " + n + " уже измерена. Изменить электрод и удалить измеренные значения "
          "(U, I, ρк, ηк, окна ВП)?";
+}
+
+std::string MeasuredRowMeasureQuestion(std::size_t row) {
+  const std::string n = std::to_string(row + 1);
+  if (MessageLanguage() == kLanguageEnglish)
+    return "Row " + n + " is measured. Measure it again and replace all its measured values "
+           "(U, I, rho, eta, IP windows)?";
+  return "Строка " + n + " уже измерена. Измерить её заново и заменить все измеренные значения "
+         "(U, I, ρк, ηк, окна ВП)?";
+}
+
+std::string ProtocolLockedNote() {
+  // Short enough for the status line of a window on a 1024-pixel screen: the
+  // button's own hint, which is how the user finds it, comes whole.
+  if (MessageLanguage() == kLanguageEnglish) return "The protocol is locked by the toolbar button \"Fix protocol\".";
+  return "Протокол зафиксирован кнопкой «Зафиксировать текущую конфигурацию».";
 }
 
 std::int32_t ElectrodeIndexOfLabel(const SurveyModel& model, int activeProfile, int column,

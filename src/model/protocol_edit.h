@@ -50,13 +50,23 @@ struct ProtocolCellEditResult {
 // A row carries values measured for its electrodes: a voltage, U/I, resistivity,
 // chargeability, a current read from a file or an IP window.
 bool HasMeasuredValues(const MeasurementRow& row);
-// Forgets what was measured with the row's old electrodes (voltage, U/I, resistivity,
-// chargeability, current read, IP windows, grounding, self-potential, quality,
-// second-set values) and marks the row to be measured again.
+// Forgets the row's last measurement: voltage, U/I, resistivity, chargeability,
+// current read, IP windows, grounding, self-potential, quality, and the re-measure
+// mark judged on them. A new measurement of the row starts from here, so that a row
+// never mixes two measurements. The second data set is another survey's and stays.
+void ClearRowMeasurement(MeasurementRow& row);
+// Forgets what was measured with the row's old electrodes (the row's measurement and
+// the second-set values) and marks the row to be measured again.
 void ClearMeasuredValues(MeasurementRow& row);
 // The question asked before another electrode goes into measured table row `row`,
 // in the current language.
 std::string MeasuredRowEditQuestion(std::size_t row);
+// The question asked before measured table row `row` is measured again, in the
+// current language; its default is No.
+std::string MeasuredRowMeasureQuestion(std::size_t row);
+// The status line's word on an edit the locked protocol refuses: why, and the
+// button that locked it (and unlocks it), in the current language.
+std::string ProtocolLockedNote();
 
 // Validation of the text typed into a cell of table row `row`. Electrode cells
 // (1..4): the number must name an electrode of the active profile that is marked

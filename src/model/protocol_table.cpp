@@ -229,6 +229,8 @@ ProtocolCellColours ProtocolRowColours(const MeasurementRow& row, bool errorDisp
   return c;
 }
 
+bool ProtocolCellLocked(int column, bool locked) { return locked && column >= pcol::A && column <= pcol::N; }
+
 bool CanEditProtocolCell(const MeasurementRow& row, int column, bool locked) {
   if (column >= pcol::A && column <= pcol::N) return !locked;
   // A planned row takes a current as a measured one does; a row with U/I but no

@@ -106,6 +106,9 @@ ProtocolCellColours ProtocolRowColours(const MeasurementRow& row, bool errorDisp
 // cells store nothing and are read-only, like every other column; the check box
 // column (5) is switched by clicks, not edits.
 bool CanEditProtocolCell(const MeasurementRow& row, int column, bool locked);
+// Whether it is the lock that refuses an edit of the column: an electrode cell
+// while the protocol is locked.
+bool ProtocolCellLocked(int column, bool locked);
 // The grid never sorts by the check box column.
 inline bool CanSortProtocolColumn(int column) { return column != pcol::Selected; }
 

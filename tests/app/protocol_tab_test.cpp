@@ -15,15 +15,21 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
+#include <functional>
 
+#include "app/cable_tab.h"
 #include "app/protocol_tab.h"
 #include "app/main_window.h"
 #include "app/fine_tuning_dialog.h"
 #include "grid/ext_string_grid.h"
 #include "grid/grid_combo.h"
+#include "grid/inplace_edit.h"
 #include "model/cable.h"
 #include "model/number_text.h"
 #include "model/protocol_checks.h"
+#include "model/protocol_edit.h"
 #include "model/protocol_table.h"
 #include "model/undo_history.h"
 #include "files/open_save.h"
@@ -273,6 +279,107 @@ TEST_F(ProtocolTabTest, TheLockDisablesTheFourteenButtonsAndRefusesEdits) {
   EXPECT_EQ(form->model().Measurements.size(), 1u);
   QTest::mouseClick(Button("SpeedButton14"), Qt::LeftButton);
   for (const char* name : ProtocolTab::LockedButtons()) EXPECT_TRUE(Button(name)->isEnabled()) << name;
+}
+
+// Whatever the lock refuses says why in the status line and names the button that
+// releases it: an electrode typed into the protocol or the cable grid, an editor
+// that was open when the lock came on, the row commands, a right-click on the cable
+// grid. The disabled buttons' hints say it too. Unlocked, the same steps say nothing.
+TEST_F(ProtocolTabTest, EveryRefusalOfTheLockSaysWhy) {
+  LayOutCable();
+  SetRows({Row(0, 1, 2, 3), Row(0, 1, 3, 4)});
+  form->cableTab()->FillCableGrid();
+  auto* panel = form->findChild<QLabel*>("StatusBar1Panel2");
+  auto* cable = form->findChild<TExtStringGrid*>("ExtStringGrid3");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(cable, nullptr);
+  const QString note = QString::fromStdString(ProtocolLockedNote());
+  auto typeIntoCable = [&](int displayCol, int row, const char* text) {
+    form->mainPages()->setCurrentWidget(form->findChild<QWidget*>("TabSheet2"));
+    QApplication::processEvents();
+    ASSERT_TRUE(cable->MoveCurrentCell(displayCol, row));
+    cable->setFocus();
+    QTest::keyClicks(cable, text);
+    QApplication::processEvents();
+  };
+  auto rightClickCable = [&](int displayCol, int row) {
+    form->mainPages()->setCurrentWidget(form->findChild<QWidget*>("TabSheet2"));
+    QApplication::processEvents();
+    const TRect r = cable->CellRectEx(displayCol, row);
+    const QPoint inGrid = QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) + cable->ClientOrigin();
+    QWidget* w = cable->childAt(inGrid);
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w, Qt::RightButton, {}, w->mapFrom(cable, inGrid));
+    QApplication::processEvents();
+  };
+  auto closeEditors = [&] {
+    for (TExtStringGrid* grid : {g, cable}) {
+      if (grid->InplaceEditor() && grid->InplaceEditor()->isVisible())
+        QTest::keyClick(grid->InplaceEditor()->Control(), Qt::Key_Escape);
+    }
+    form->mainPages()->setCurrentWidget(form->findChild<QWidget*>("TabSheet1"));
+    QApplication::processEvents();
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> refused;
+  };
+  const Case cases[] = {
+      {"an electrode typed into the protocol",
+       [&] {
+         ASSERT_TRUE(g->MoveCurrentCell(pcol::M, 1));
+         g->setFocus();
+         QTest::keyClicks(g, "7");
+       }},
+      {"an editor open when the lock came on",
+       [&] {
+         Tab().ApplyLock(false);
+         ASSERT_TRUE(g->MoveCurrentCell(pcol::N, 2));
+         g->setFocus();
+         QTest::keyClicks(g, "9");
+         ASSERT_TRUE(g->EditorVisible());
+         Tab().ApplyLock(true);
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+       }},
+      {"add", [&] { Tab().SpeedButton15Click(); }},
+      {"delete", [&] { Tab().SpeedButton16Click(); }},
+      {"sort", [&] { Tab().SpeedButton13Click(); }},
+      {"a cable coordinate typed", [&] { typeIntoCable(1, 3, "30"); }},
+      {"a right-click on the cable grid", [&] { rightClickCable(1, 4); }},
+  };
+  const MeasurementTable rows = form->model().Measurements;
+  const elecarray electrodes = form->model().Electrodes;
+  for (bool locked : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (locked ? ", locked" : ", unlocked"));
+      if (!locked && std::string(c.what) != "an electrode typed into the protocol") continue;
+      Tab().ApplyLock(locked);
+      panel->setText(QString());
+      c.refused();
+      QApplication::processEvents();
+      if (locked) {
+        EXPECT_EQ(panel->text(), note);
+      } else {
+        EXPECT_NE(panel->text(), note);
+      }
+      closeEditors();
+      if (locked) {
+        EXPECT_TRUE(testing::SameRows(form->model().Measurements, rows));
+        EXPECT_TRUE(form->model().Electrodes == electrodes);
+      }
+    }
+  }
+  EXPECT_TRUE(prompt->asked().empty());
+
+  // A disabled button's hint says why it is disabled, and only while the lock is on.
+  Tab().ApplyLock(true);
+  QToolButton* add = Button("SpeedButton15");
+  ASSERT_FALSE(add->isEnabled());
+  QHelpEvent help(QEvent::ToolTip, QPoint(4, 4), add->mapToGlobal(QPoint(4, 4)));
+  QApplication::sendEvent(add, &help);
+  EXPECT_EQ(QToolTip::text(), add->toolTip() + "\n" + note);
+  QToolTip::hideText();
+  Tab().ApplyLock(false);
 }
 
 TEST_F(ProtocolTabTest, TypedElectrodesFollowTheProfileAndTheSwitchMode) {

@@ -324,6 +324,37 @@ TEST_F(VivIroPageTest, TheProtocolGridsDoubleClickRunsItsCurrentRow) {
   EXPECT_EQ(form_->model().Measurements[1][col::U], MissingValue);
 }
 
+// With the instrument connected, a double click on the chargeability of a measured
+// row is a look at its decay: nothing is switched and nothing asked. On another cell
+// of that row it asks first, and No measures nothing.
+TEST_F(VivIroPageTest, ADoubleClickOnAMeasuredRowsChargeabilityMeasuresNothing) {
+  Protocol(4);
+  MeasurementRow& row = form_->model().Measurements[1];
+  row[col::UI] = 4.303;
+  row[col::Eta] = 0.536;
+  row[col::IPWindow(1)] = 0.7;
+  FillGrid();
+  const MeasurementRow before = row;
+  Connect();
+  sim_->ClearLog();
+  ASSERT_TRUE(Grid().MoveCurrentCell(pcol::Eta, 2));
+  Grid().OnDblClick();
+  EXPECT_TRUE(sim_->Commands().empty());
+  EXPECT_TRUE(form_->model().Measurements[1] == before);
+  EXPECT_TRUE(prompt_->asked().empty());
+
+  prompt_->AnswerNo();
+  ASSERT_TRUE(Grid().MoveCurrentCell(pcol::U, 2));
+  Grid().OnDblClick();
+  ASSERT_EQ(prompt_->asked().size(), 1u);
+  EXPECT_EQ(prompt_->asked()[0].text, MeasuredRowMeasureQuestion(1));
+  EXPECT_TRUE(prompt_->asked()[0].noByDefault);
+  EXPECT_TRUE(sim_->Commands().empty());
+  EXPECT_TRUE(form_->model().Measurements[1] == before);
+  EXPECT_EQ(page().runWindow().StatusPanel(1), "");
+  EXPECT_TRUE(prompt_->unexpected().empty());
+}
+
 TEST_F(VivIroPageTest, DoubleClickMeasuresTheCurrentRowOnlyWhenConnected) {
   Protocol(4);
   Grid().SetGridCurrentRow(3);

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -162,6 +163,46 @@ TEST_F(Editing, TypingStartsAnEditHoldingTheKey) {
   EXPECT_EQ(EditText(), "7");
   QTest::keyClick(EditControl(), Qt::Key_Down);
   EXPECT_EQ(Cell(2, 2), "7");
+}
+
+// Every way a user tries to edit a cell that refuses edits reaches OnEditRefused
+// once, with the cell's real row and column: its handler can say why. A cell that
+// takes the edit, and a move that tries no edit, fire nothing.
+TEST_F(Editing, ATriedEditOfARefusingCellIsReported) {
+  g->OnCanEditCell = [](TCanEditCellArgs& a) { a.CanEdit = a.CanEdit && a.ACol != 2; };
+  std::vector<std::string> refused;
+  g->OnEditRefused = [&](int row, int col) { refused.push_back(Name(col, row)); };
+  auto middle = [this](int col, int row) {
+    const TRect r = g->CellRectEx(col, row);
+    return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) + g->ClientOrigin() -
+           g->viewport()->geometry().topLeft();
+  };
+  struct Case {
+    const char* what;
+    int col;
+    std::function<void()> tryEdit;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"typed", 2, [this] { QTest::keyClicks(g, "7"); }, true},
+      {"F2", 2, [this] { QTest::keyClick(g, Qt::Key_F2); }, true},
+      {"Enter", 2, [this] { QTest::keyClick(g, Qt::Key_Return); }, true},
+      {"double click", 2, [&] { QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, middle(2, 3)); }, true},
+      {"arrow", 2, [this] { QTest::keyClick(g, Qt::Key_Up); }, false},
+      {"typed into a cell that takes it", 3, [this] { QTest::keyClicks(g, "7"); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    refused.clear();
+    if (TextEditorOpen()) QTest::keyClick(EditControl(), Qt::Key_Escape);
+    ASSERT_TRUE(g->MoveCurrentCell(c.col, 3));
+    g->setFocus();
+    c.tryEdit();
+    QApplication::processEvents();
+    EXPECT_EQ(refused, c.reported ? std::vector<std::string>{Name(c.col, 3)} : std::vector<std::string>{});
+    EXPECT_EQ(Cell(2, 3), "2,3");
+    if (c.reported) EXPECT_FALSE(TextEditorOpen());
+  }
 }
 
 TEST_F(Editing, WithAHiddenColumnTheValueLandsInItsRealColumn) {

@@ -142,11 +142,15 @@ TEST(SgdMessages, TextsAndCaptions) {
   EXPECT_EQ(SgdErrorText(-11).text, "Устройство ZAD-AZU/E8 постоянно занято!");
   EXPECT_EQ(SgdErrorText(kSgdErrTooShort).text,
             "Запись слишком коротка для обработки: нужно не меньше двух полупериодов!");
+  EXPECT_EQ(SgdErrorText(kSgdErrFrequencyTooHigh).text,
+            "Частота генератора слишком высока для обработки записи: выберите частоту ниже 39 Гц!");
   {
     // Every text has its English.
     testing::MessageLanguageScope english(kLanguageEnglish);
     EXPECT_EQ(SgdErrorText(kSgdErrTooShort).text,
               "The recording is too short to process: at least two half periods are needed!");
+    EXPECT_EQ(SgdErrorText(kSgdErrFrequencyTooHigh).text,
+              "The generator frequency is too high to process the recording: choose one below 39 Hz!");
     EXPECT_EQ(SgdErrorText(-12).text, "Error setting the electrodes!");
     EXPECT_EQ(SgdErrorText(-12).caption, "Error!");
     EXPECT_EQ(SgdErrorText(0).caption, "Message!");

@@ -11,6 +11,8 @@
 #include "model/geometry.h"
 #include "model/messages.h"
 #include "model/number_text.h"
+#include "model/protocol_edit.h"
+#include "model/protocol_table.h"
 #include "platform/file_io.h"
 #include "sgd_fixture.h"
 #include "support/language_guard.h"
@@ -303,14 +305,20 @@ TEST_F(VivIroTest, RegistrationWithOnlyAUsesTheRemoteElectrode) {
 TEST_F(VivIroTest, EvaluationThatCannotBeMadeIsRefusedWithAMessage) {
   const std::size_t row = AddRow(0, 1, 2, 3);
   ConnectTab();
-  for (auto [frequency, stacks] : {std::pair{4, kDefaultStackItem}, std::pair{7, 0}}) {
-    tab->controls().ComboBox5 = frequency;  // 39.0625 Hz; or a single stack
+  struct Case {
+    int frequency, stacks;
+    int message;
+  };
+  // 39.0625 Hz: too high, however many stacks; a single stack at 4.88 Hz: too short.
+  for (auto [frequency, stacks, message] : {Case{4, kDefaultStackItem, kSgdErrFrequencyTooHigh},
+                                            Case{3, 8, kSgdErrFrequencyTooHigh}, Case{7, 0, kSgdErrTooShort}}) {
+    tab->controls().ComboBox5 = frequency;
     tab->controls().ComboBox13 = stacks;
     const MeasurementRow before = model.Measurements[row];
     shown.clear();
     tab->MeasureRow(row);
     EXPECT_TRUE(model.Measurements[row] == before) << frequency << " " << stacks;
-    EXPECT_EQ(Shown(), std::vector<int>{kSgdErrTooShort});
+    EXPECT_EQ(Shown(), std::vector<int>{message}) << frequency << " " << stacks;
     EXPECT_EQ(tab->recording().U, MissingValue);
     tab->abcToolbarButton3Click();  // stop, to start again at the next frequency
   }
@@ -529,6 +537,86 @@ TEST_F(VivIroTest, CurrentThatNeverSettlesAsksWhenThePauseOptionIsOn) {
 
 // ---- raw record files ----
 
+// A row that holds values of an earlier measurement (the instrument's, or a file's)
+// is measured again only after a question whose default is No. No switches nothing
+// and stops the run; Yes gives a new measurement that replaces all of the earlier
+// one, the chargeability and IP windows it does not give included.
+TEST_F(VivIroTest, AMeasuredRowIsMeasuredAgainOnlyAfterTheQuestionAndThenWhole) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, double>> earlier;
+  };
+  const Case cases[] = {
+      {"a voltage", {{col::U, 50.0}, {col::Weight, 0.7}, {col::LineResistance, 4000.0}}},
+      {"U/I of a file", {{col::UI, 4.303}}},
+      {"a file's current, chargeability and IP windows",
+       {{col::UI, 4.303}, {col::CurrentRead, 111.0}, {col::Rho, 40.555}, {col::Eta, 0.536}, {col::IPWindow(1), 1.2},
+        {col::IPWindow(20), 0.4}, {col::SelfPotential, -3.0}, {col::Weight, 0.9}}},
+  };
+  ConnectTab();
+  for (const Case& c : cases) {
+    for (bool yes : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (yes ? ", yes" : ", no"));
+      model.Measurements.clear();
+      const std::size_t row = AddRow(4, 5, 6, 7, 1);
+      for (const auto& [column, value] : c.earlier) model.Measurements[row][column] = value;
+      model.Measurements[row][col::UI2] = 3.0;  // a second data set's
+      ComputeRowGeometry(row, model, tab->tables().CurrentList);
+      const MeasurementRow before = model.Measurements[row];
+      ScriptedPrompt answers;
+      yes ? answers.AnswerYes() : answers.AnswerNo();
+      prompt = answers;
+      sim->ClearLog();
+      refreshed.clear();
+      runState.statusPanel1 = "an earlier row's results";
+      run->RunMeasurements({static_cast<int>(row) + 1, {"5", "6", "7", "8"}});
+      ASSERT_EQ(prompt.asked().size(), 1u);
+      EXPECT_EQ(prompt.asked()[0].text, MeasuredRowMeasureQuestion(row));
+      EXPECT_TRUE(prompt.asked()[0].noByDefault);
+      const MeasurementRow& r = model.Measurements[row];
+      if (!yes) {
+        EXPECT_TRUE(sim->Commands().empty()) << "nothing switched";
+        EXPECT_TRUE(r == before);
+        EXPECT_TRUE(refreshed.empty());
+        EXPECT_TRUE(runState.stopFlag);
+        EXPECT_EQ(runState.statusPanel1, "") << "no results of another row";
+        continue;
+      }
+      const double ui = Transfer(5, 6, 7, 8);
+      EXPECT_NEAR(r[col::UI], ui, 2e-3 * ui);
+      EXPECT_NEAR(r[col::U], ui * 5.0, 2e-3 * ui * 5.0);  // 5 mA
+      EXPECT_EQ(r[col::Current], 1);
+      EXPECT_GT(r[col::Weight], 0.98);
+      EXPECT_NEAR(r[col::LineResistance], 2000.0, 0.07 * 2000.0);
+      EXPECT_DOUBLE_EQ(r[col::Rho], std::fabs(r[col::UI] * r[col::K]));
+      for (int column : {col::Eta, col::CurrentRead, col::SelfPotential}) EXPECT_EQ(r[column], MissingValue) << column;
+      for (int column = col::IPFirst; column <= col::IPLast; ++column) EXPECT_EQ(r[column], MissingValue) << column;
+      EXPECT_EQ(r[col::UI2], 3.0) << "another survey's value stays";
+      EXPECT_EQ(r[col::Selected], 0.0);
+      EXPECT_EQ(refreshed, std::vector<std::size_t>{row});
+      EXPECT_FALSE(runState.statusPanel1.empty());
+    }
+  }
+  EXPECT_TRUE(Shown().empty());
+}
+
+// A double click on the chargeability of a measured row looks at its decay; on any
+// other cell, or on a row without values, it measures (asking first for a measured
+// row).
+TEST(ProtocolDoubleClick, OnTheChargeabilityOfAMeasuredRowMeasuresNothing) {
+  MeasurementRow planned = testing::Quad(0, 1, 2, 3);
+  MeasurementRow measured = planned;
+  measured[col::UI] = 4.303;
+  measured[col::Eta] = 0.536;
+  MeasurementRow voltageOnly = planned;
+  voltageOnly[col::U] = 20.0;
+  for (int c = 0; c < pcol::Count; ++c) {
+    EXPECT_TRUE(ProtocolDoubleClickMeasures(planned, c)) << c;
+    EXPECT_EQ(ProtocolDoubleClickMeasures(measured, c), c != pcol::Eta) << c;
+    EXPECT_EQ(ProtocolDoubleClickMeasures(voltageOnly, c), c != pcol::Eta) << c;
+  }
+}
+
 TEST_F(VivIroTest, RawFilesOfARunReplayIntoTheSameValues) {
   AddRow(0, 1, 2, 3);
   AddRow(2, 9, 4, 5, 1);
@@ -668,8 +756,69 @@ TEST_F(VivIroTest, ReplayOfTheOlderLayoutAndOfRecordsWithoutARow) {
   EXPECT_NEAR(r[col::UI], 10.0, 1e-9);  // from U and the row's current (2 mA)
   EXPECT_EQ(refreshed, std::vector<std::size_t>{row});
   EXPECT_EQ(runState.statusPanel0, "4 5 6 7");
-  // Columns other than the replayed ones are kept.
-  for (int c : {col::Selected, col::Current, col::LineResistance}) EXPECT_EQ(r[c], before[row][c]);
+  // The row's plan is kept.
+  for (int c : {col::Selected, col::Current}) EXPECT_EQ(r[c], before[row][c]);
+}
+
+// Records for rows that hold measured values replace them only after one question
+// for all of them, No by default; No writes the rows without values only. A record
+// replaces all of a row's earlier measurement.
+TEST_F(VivIroTest, ReplayAsksOnceBeforeItReplacesMeasuredRows) {
+  const fs::path file = dir / "two.bin";
+  ASSERT_TRUE(WriteFileAtomic(file, SquareRecord(1, 2, 3, 4, 0, kOlderLayoutPairs, 4.8828125) +
+                                        SquareRecord(5, 6, 7, 8, 0, kOlderLayoutPairs, 4.8828125) +
+                                        SquareRecord(1, 2, 3, 4, 0, kOlderLayoutPairs, 4.8828125)));
+  for (bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "yes" : "no");
+    model.Measurements.clear();
+    const std::size_t measured = AddRow(0, 1, 2, 3);
+    const std::size_t planned = AddRow(4, 5, 6, 7);
+    MeasurementRow& m = model.Measurements[measured];
+    m[col::UI] = 4.303;
+    m[col::Eta] = 0.536;
+    m[col::IPWindow(3)] = 0.6;
+    m[col::LineResistance] = 900.0;
+    ComputeRowGeometry(measured, model, tab->tables().CurrentList);
+    const MeasurementRow before = m;
+    ScriptedPrompt answers;
+    yes ? answers.AnswerYes() : answers.AnswerNo();
+    prompt = answers;
+    refreshed.clear();
+    ASSERT_TRUE(run->abcToolbarButton3Click(file));
+    ASSERT_EQ(prompt.asked().size(), 1u) << "one question for the file";
+    EXPECT_EQ(prompt.asked()[0].text, ReplayOverMeasuredRowsQuestion(1));
+    EXPECT_TRUE(prompt.asked()[0].noByDefault);
+    EXPECT_NEAR(model.Measurements[planned][col::U], 20.0, 1e-9) << "a row without values is written";
+    const MeasurementRow& r = model.Measurements[measured];
+    if (!yes) {
+      EXPECT_TRUE(r == before);
+      EXPECT_EQ(refreshed, std::vector<std::size_t>{planned});
+      continue;
+    }
+    EXPECT_NEAR(r[col::U], 20.0, 1e-9);
+    EXPECT_NEAR(r[col::UI], 10.0, 1e-9);  // from U and the row's current (2 mA)
+    for (int c : {col::Eta, col::IPWindow(3), col::LineResistance}) EXPECT_EQ(r[c], MissingValue) << c;
+    EXPECT_EQ(refreshed, (std::vector<std::size_t>{measured, planned, measured}));
+  }
+}
+
+TEST(ReplayOverMeasuredRowsQuestion, InBothLanguagesAndCounts) {
+  {
+    const testing::MessageLanguageScope russian(kLanguageRussian);
+    EXPECT_EQ(ReplayOverMeasuredRowsQuestion(1),
+              "Записи файла относятся к 1 уже измеренной строке. Заменить её измеренные значения (U, I, ρк, ηк, окна "
+              "ВП) значениями файла?");
+    EXPECT_EQ(ReplayOverMeasuredRowsQuestion(3),
+              "Записи файла относятся к 3 уже измеренным строкам. Заменить их измеренные значения (U, I, ρк, ηк, окна "
+              "ВП) значениями файла?");
+  }
+  const testing::MessageLanguageScope english(kLanguageEnglish);
+  EXPECT_EQ(ReplayOverMeasuredRowsQuestion(1),
+            "The file's records are for 1 row measured already. Replace its measured values (U, I, rho, eta, IP "
+            "windows) with the file's?");
+  EXPECT_EQ(ReplayOverMeasuredRowsQuestion(21),
+            "The file's records are for 21 rows measured already. Replace their measured values (U, I, rho, eta, IP "
+            "windows) with the file's?");
 }
 
 TEST_F(VivIroTest, ReplayOfABrokenFileChangesNothing) {

@@ -280,6 +280,58 @@ TEST(MeasuredRowQuestion, InBothLanguages) {
             "Row 5 is measured. Change its electrode and clear the measured values (U, I, rho, eta, IP windows)?");
 }
 
+// The texts of a measured row measured again and of the lock's refusal: the
+// question names the row and what goes; the note names the lock button by its hint.
+TEST(MeasuredRowAndLockTexts, InBothLanguages) {
+  struct Case {
+    std::string (*text)();
+    const char* russian;
+    const char* english;
+  };
+  const Case cases[] = {
+      {[] { return MeasuredRowMeasureQuestion(4); },
+       "Строка 5 уже измерена. Измерить её заново и заменить все измеренные значения (U, I, ρк, ηк, окна ВП)?",
+       "Row 5 is measured. Measure it again and replace all its measured values (U, I, rho, eta, IP windows)?"},
+      {[] { return ProtocolLockedNote(); },
+       "Протокол зафиксирован кнопкой «Зафиксировать текущую конфигурацию».",
+       "The protocol is locked by the toolbar button \"Fix protocol\"."},
+  };
+  for (const Case& c : cases) {
+    {
+      const testing::MessageLanguageScope russian(kLanguageRussian);
+      EXPECT_EQ(c.text(), c.russian);
+    }
+    const testing::MessageLanguageScope english(kLanguageEnglish);
+    EXPECT_EQ(c.text(), c.english);
+  }
+}
+
+// A new measurement starts from a row without anything of the last one, so that no
+// row mixes two measurements; what the row is (electrodes, current, geometry, the
+// tick to measure) and the second data set, another survey's, stay.
+TEST(ClearRowMeasurement, ForgetsAllOfTheLastMeasurementAndKeepsThePlan) {
+  MeasurementRow r = testing::Quad(0, 1, 2, 3);
+  const int measured[] = {col::U,         col::UI,     col::Rho,          col::Eta,
+                          col::CurrentRead, col::LineResistance, col::SelfPotential, col::Weight,
+                          col::IPWindow(1), col::IPWindow(17), col::IPWindow(30)};
+  for (int c : measured) r[c] = 2.5 + c;
+  r[col::Remeasure] = 1;
+  r[col::Current] = 4;
+  r[col::Selected] = 1;
+  r[col::K] = -47.1;
+  r[col::Profile] = 0;
+  r[col::UI2] = 3.5;
+  r[col::Eta2] = 1.25;
+  const MeasurementRow before = r;
+  ClearRowMeasurement(r);
+  EXPECT_FALSE(HasMeasuredValues(r));
+  for (int c : measured) EXPECT_EQ(r[c], MissingValue) << c;
+  for (int c = col::IPFirst; c <= col::IPLast; ++c) EXPECT_EQ(r[c], MissingValue) << c;
+  EXPECT_EQ(r[col::Remeasure], 0) << "the verdict was on the values that went";
+  for (int c : {col::A, col::B, col::M, col::N, col::Current, col::Selected, col::K, col::Profile, col::UI2, col::Eta2})
+    EXPECT_EQ(r[c], before[c]) << c;
+}
+
 TEST_F(ProtocolEditTest, CurrentColumnChoice) {
   const std::size_t measured = AddRow(-1, 1, 2, 3);
   model.Measurements[measured][col::U] = 20;  // mV

@@ -186,6 +186,9 @@ TEST(ProtocolEditing, WhichCellsTakeEdits) {
     const bool electrode = c >= pcol::A && c <= pcol::N;
     EXPECT_EQ(CanEditProtocolCell(measured, c, false), electrode || c == pcol::Current) << c;
     EXPECT_EQ(CanEditProtocolCell(measured, c, true), c == pcol::Current) << c;
+    // The lock is what refuses the electrodes, and nothing else.
+    EXPECT_EQ(ProtocolCellLocked(c, true), electrode) << c;
+    EXPECT_FALSE(ProtocolCellLocked(c, false)) << c;
   }
   EXPECT_FALSE(CanEditProtocolCell(measured, pcol::Profile, false));
   EXPECT_FALSE(CanEditProtocolCell(measured, pcol::Weight, false));

@@ -112,6 +112,10 @@ API (add to it, do not rename):
     Command line: tools/time_step.py.
   project_with_rows(src, mode, current=True, voltage=True) -> bytes
     a project text whose rows are measured at 100 mV with no current as read.
+  grid_rows(controls, first_header) -> [{header: Control}]
+    the rows of a grid shown now, top to bottom, from Program.controls("table
+    cell"): the grid whose header row starts with `first_header`, each cell under
+    the header of its column (the columns scrolled out of sight are not there).
   keep_folder(program) -> folder       keeps a Program's folder past its `with`
   full_disk_possible() -> bool         whether Program(full_config=True) can run
   clipboard_text(display) -> str       the CLIPBOARD selection's text (a message box
@@ -1091,3 +1095,24 @@ def project_with_rows(source, mode, current=True, voltage=True):
             line = " ".join(w) + " "
         out.append(line)
     return ("\r\n".join(out) + "\r\n").encode("cp1251")
+
+
+def grid_rows(controls, first_header):
+    """The rows of the grid whose header row starts with `first_header`, as shown
+    now: a list, top to bottom, of {header text: Control} (its cells' texts are
+    .name). `controls`: Program.controls("table cell"). A grid's header cells come
+    first in its cells and have no height; its data cells follow, row by row."""
+    start = next((i for i, c in enumerate(controls) if c.height == 0 and c.name == first_header), None)
+    if start is None:
+        raise AssertionError("grid with the header %r not found" % first_header)
+    end = start
+    while end < len(controls) and controls[end].height == 0:
+        end += 1
+    headers = {c.x: c.name for c in controls[start:end]}
+    rows = {}
+    for c in controls[end:]:
+        if c.height == 0:
+            break  # the next grid's headers
+        if c.x in headers:
+            rows.setdefault(c.y, {})[headers[c.x]] = c
+    return [rows[y] for y in sorted(rows)]

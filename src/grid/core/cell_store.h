@@ -716,6 +716,8 @@ class CellStore {
   // Whether (real column, row) may be edited now: editing on (or forced), a base
   // cell, CanEditCell and not IsFixedCell.
   bool IsEditableCell(int col, int row) const;
+  // Whether the grid edits cells at all, the current one refusing or not.
+  bool EditsCells() const { return (Options & goEditing) != 0 || forcedEdit_ || MouseActions.RangeSelectAndEdit; }
   // The edit-text write of the displayed column, then the cell (real column).
   virtual void SetEditedCellText(int col, int row, std::string_view value);
   // The current cell gets back EditOrigText.

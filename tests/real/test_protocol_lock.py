@@ -1,0 +1,71 @@
+"""A locked protocol says why it refuses: an electrode typed into the locked
+protocol, or a right-click on the cable grid, puts the reason and the button that
+releases the lock into the status line, in the language chosen."""
+import unittest
+
+import realprog
+
+# Per language: the tabs, the lock button's hint and what the status line says.
+LANGUAGES = {
+    "ru": ("Протокол", "Коса", "Зафиксировать текущую конфигурацию",
+           "Протокол зафиксирован кнопкой «Зафиксировать текущую конфигурацию»."),
+    "en": ("Protocol", "Cable set", "Fix protocol",
+           "The protocol is locked by the toolbar button \"Fix protocol\"."),
+}
+# Row 2 of the survey: A 0, B 1, M 3, N 4.
+ROW = 2
+
+
+def labels(p):
+    return [c.name for c in p.controls("label")]
+
+
+class LockedProtocolSaysWhy(unittest.TestCase):
+    def test_a_refused_edit_names_the_lock_button_in_the_language_chosen(self):
+        with realprog.Display((1024, 700), accessible=True) as d:
+            for language, (protocol, cable, hint, note) in LANGUAGES.items():
+                with self.subTest(language), realprog.Program(d, language=language,
+                                                              args=[realprog.SURVEY]) as p:
+                    w = p.window(r"survey\.qkp")
+                    p.wait_idle()
+                    tabs = {c.name: c for c in p.controls("page tab")}
+                    w.click(*tabs[protocol].centre(w))
+                    p.wait_idle()
+                    lock = [c for c in p.controls("push button") if c.description == hint]
+                    self.assertEqual(len(lock), 1, "the lock button %r: not found" % hint)
+                    w.click(*lock[0].centre(w))
+                    p.wait_idle()
+                    rows = realprog.grid_rows(p.controls("table cell"), "A")
+                    cells = rows[ROW - 1]
+                    before = cells["M"].name
+                    self.assertEqual([cells[n].name for n in "ABMN"], ["0", "1", "3", "4"], "row %d" % ROW)
+                    self.assertNotIn(note, labels(p))
+
+                    # A number typed into the locked M cell: refused, with the reason.
+                    w.click(*cells["M"].centre(w))
+                    p.wait_idle()
+                    w.type("7")
+                    w.key("Return")
+                    p.wait_idle()
+                    self.assertIn(note, labels(p), "the status line after a typed electrode")
+                    self.assertEqual(realprog.grid_rows(p.controls("table cell"), "A")[ROW - 1]["M"].name, before,
+                                     "M of row %d" % ROW)
+
+                    # Another row (the grid has not moved): the status line shows its status again.
+                    w.click(*rows[ROW]["N"].centre(w))
+                    p.wait_idle()
+                    self.assertNotIn(note, labels(p))
+
+                    # A right-click on the cable grid, which the lock ignores.
+                    w.click(*tabs[cable].centre(w))
+                    p.wait_idle()
+                    x = realprog.grid_rows(p.controls("table cell"), "X")[2]["X"]
+                    w.right_click(*x.centre(w))
+                    p.wait_idle()
+                    self.assertEqual([t.title for t in p.windows() if t.id != w.id], [],
+                                     "windows after the right-click")
+                    self.assertIn(note, labels(p), "the status line after a right-click on the cable grid")
+
+
+if __name__ == "__main__":
+    unittest.main()
