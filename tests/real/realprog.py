@@ -56,8 +56,18 @@ API (add to it, do not rename):
                                        item", "label", "push button", "page tab"...),
                                        .name (its text), .description (its hint),
                                        .depth, .x/.y/.width/.height on the screen,
+                                       .states (names: "selected" for the current
+                                       tab, "checked", "focused", ...),
                                        .centre(window) for window.click. An open
                                        menu's items are shown, a closed one's are not.
+    .control(role, name=None, description=None, timeout=20, where=None) -> Control
+                                       the first shown control of `role` named `name`
+                                       (a text or a tuple of texts) and hinted
+                                       `description`, waited for as the program shows
+                                       it; AssertionError "... not found" after
+                                       `timeout`
+    .texts(window, role="label")       the texts of the controls of `role` shown within
+                                       `window`: a message box's text is its labels'
     .wait_gone(regex, timeout=10)      wait until no window's caption matches
     .wait_idle(quiet=0.25, timeout=15) wait until the main thread has waited for input
                                        `quiet` s on end (the last event handled), and
@@ -615,6 +625,35 @@ class Program:
         # The program joins the bus as its window comes up.
         return wait_until(read, timeout, "the program on the accessibility bus")[0]
 
+    def texts(self, window, role="label"):
+        """The texts of the controls of `role` shown within `window` (a message box's
+        text is its labels'), in tree order; empty ones left out."""
+        window.refresh()
+        return [c.name for c in self.controls(role) if c.name and window.x <= c.x < window.x + window.width and
+                window.y <= c.y < window.y + window.height]
+
+    def control(self, role, name=None, description=None, timeout=20, where=None):
+        """The first control of `role` shown whose text (blanks aside) is `name` (or
+        one of a tuple of names) and whose hint is `description` (either None: any),
+        and for which where(control) holds; waited for while the program shows it (a
+        window or page coming up), then AssertionError "... not found"."""
+        def fits(value, wanted):
+            return wanted is None or value.strip() in ((wanted,) if isinstance(wanted, str) else wanted)
+
+        seen = []
+
+        def found():
+            seen[:] = self.controls(role)
+            return next((c for c in seen if fits(c.name, name) and fits(c.description, description) and
+                         (where is None or where(c))), None)
+
+        try:
+            return wait_until(found, timeout, "", step=0.2)
+        except AssertionError:
+            raise AssertionError("%s%s%s not found among %r" % (
+                role, "" if name is None else " %r" % (name,),
+                "" if description is None else " hinted %r" % (description,), seen)) from None
+
     def wait_idle(self, quiet=0.25, timeout=15):
         """Waits until the main thread has waited for input `quiet` seconds on end (the
         program has done what the last event asked, painting included)."""
@@ -678,9 +717,10 @@ class Program:
 class Control:
     """A control as AT-SPI names it (Program.controls), and its place on the screen."""
 
-    def __init__(self, depth, role, name, description, x=0, y=0, width=0, height=0):
+    def __init__(self, depth, role, name, description, x=0, y=0, width=0, height=0, states=()):
         self.depth, self.role, self.name, self.description = depth, role, name, description
         self.x, self.y, self.width, self.height = x, y, width, height
+        self.states = frozenset(states)
 
     def centre(self, window):
         """Its middle, relative to `window` (for Window.click)."""
