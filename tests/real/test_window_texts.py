@@ -91,23 +91,34 @@ class EditorTabRows(unittest.TestCase):
 
     def assert_last_tab_whole(self, p, editor, what, inner=False):
         """Ctrl+Shift+Tab shows the last page of the row that holds the keyboard focus:
-        it becomes the current tab, whole within the editor; a row cut at its end
-        scrolls to bring that tab in, and its first captions move away (a tab that
-        becomes current may shift its caption by a pixel or two)."""
+        that tab becomes the current one, and it is the last tab shown before the key
+        (a tab hidden past the row's cut end is not shown), whole within the editor;
+        a row cut at its end scrolls to bring that tab in, and its first captions
+        move away (a tab that becomes current may shift its caption by a pixel or
+        two)."""
         editor.wait_active()
         p.wait_idle()
         row = self.tab_row(p, editor, inner)
-        first, last = row[0], row[-1]
-        self.assertNotEqual(self.current(row), last.name, "%s: the last tab current before the key" % what)
+        first, last, start = row[0], row[-1], self.current(row)
+        shown = [c.name for c in row]
+        self.assertNotEqual(start, last.name, "%s: the last tab current before the key" % what)
         band = (first.x - editor.x, first.y - editor.y + 3, 60, first.height - 6)
         before = self.row_start(editor, band)
         self.assertGreater(sum(before), 5, "%s: the first tab's caption" % what)
         editor.key("ctrl+shift+Tab")
         p.wait_idle()
-        # The key reached the row: its last tab is the current one now.
-        row = realprog.wait_until(lambda: (lambda r: r if self.current(r) == last.name else None)(
-            self.tab_row(p, editor, inner)), 10,
-            lambda: "%s: the last tab %r current after the key, not %r" % (what, last.name, self.current(row)))
+        # The key reached the row: another tab is the current one.
+        seen = [row]
+
+        def moved():
+            seen[0] = self.tab_row(p, editor, inner)
+            return self.current(seen[0]) not in (None, start)
+
+        realprog.wait_until(moved, 10, lambda: "%s: the current tab after the key, still %r among %r" % (
+            what, self.current(seen[0]), [c.name for c in seen[0]]))
+        row = seen[0]
+        self.assertEqual(self.current(row), last.name, "%s: the current tab after the key, the last of those "
+                         "shown before it: %r" % (what, shown))
         last = row[-1]
         self.assertLessEqual(last.x + last.width, editor.x + editor.width,
                              "%s: the last tab %r whole within the editor %r" % (what, last.name, editor))
