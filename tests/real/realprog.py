@@ -71,7 +71,10 @@ API (add to it, do not rename):
     .wait_gone(regex, timeout=10)      wait until no window's caption matches
     .wait_idle(quiet=0.25, timeout=15) wait until the main thread has waited for input
                                        `quiet` s on end (the last event handled), and
-                                       openbox too, counted from an X round trip
+                                       openbox too, counted from an X round trip; a
+                                       timer's short wake-up does not end the quiet;
+                                       `timeout` is drawn out while the machine keeps
+                                       the program from running
     .wait_exit(timeout=10) -> code     wait for the process to end
     .settings() -> {section: {key: value}}   the settings file as written (cp1251)
     .settings_path
@@ -113,6 +116,10 @@ API (add to it, do not rename):
   clipboard_text(display) -> str       the CLIPBOARD selection's text (a message box
                                        puts its caption and text there on ctrl+c)
   wait_until(predicate, timeout, what) polls predicate() until it is true
+  wait_following(pids, predicate, timeout, what)
+                                       the same, `timeout` counted only while those
+                                       processes' main threads wait for input
+                                       (Program.wait_for: the program's and openbox's)
   BUILD, PROGRAM, DATA: the build folder, the executable, tests/data.
 
 On the 1024 x 700 screen the main window keeps its frame on the screen: its client
@@ -213,6 +220,58 @@ def _keycode(x, name):
     return code
 
 
+def wait_following(pids, predicate, timeout, what, step=0.02, most=5):
+    """wait_until on the programs' clock: `timeout` counts only the time in which the
+    main threads of `pids` all wait for input (nothing of theirs still to come); while
+    one works, or the machine keeps it from the CPU, the wait goes on, up to `most`
+    times `timeout` in all."""
+    tasks = ["/proc/%d/task/%d" % (p, p) for p in pids]
+
+    def state():
+        out = []
+        for task in tasks:
+            try:
+                idle, _, ran, delay = _read_sample(task)
+            except (OSError, ValueError, IndexError):
+                idle, ran, delay = True, 0, 0  # ended: nothing more of it to come
+            out.append((idle, ran + delay))
+        return out
+
+    start = last = time.monotonic()
+    before = state()
+    left = timeout
+    while True:
+        v = predicate()
+        if v:
+            return v
+        now = time.monotonic()
+        after = state()
+        if all(idle and used - was < 0.5 * (now - last) * 1e9 for (idle, used), (_, was) in zip(after, before)):
+            left -= now - last
+        last, before = now, after
+        if left <= 0 or now - start > most * timeout:
+            raise AssertionError("timed out after %.1f s (%.1f s of it with the program waiting for input) waiting "
+                                 "for %s (%s)" % (now - start, timeout - max(left, 0),
+                                                  what() if callable(what) else what, _doing(pids)))
+        time.sleep(step)
+
+
+def _doing(pids):
+    """What the processes' main threads are doing: their system call and kernel wait."""
+    out = []
+    for p in pids:
+        with contextlib.suppress(OSError):
+            with open("/proc/%d/task/%d/syscall" % (p, p)) as f:
+                call = f.read().split()
+            with open("/proc/%d/task/%d/wchan" % (p, p)) as f:
+                wchan = f.read().strip()
+            with open("/proc/%d/comm" % p) as f:
+                name = f.read().strip()
+            out.append("%s: system call %s%s, %s" % (name, call[0], "(%s)" % ", ".join(call[1:4]) if len(call) > 3 else "",
+                                                  wchan))
+    return "; ".join(out)
+
+
 def _become_subreaper():
     # PR_SET_CHILD_SUBREAPER: orphaned helpers become this process's children, so that
     # close() can reap them.
@@ -264,9 +323,12 @@ class Display:
         ob_env = dict(self.env, HOME=ob_home, XDG_CONFIG_HOME=os.path.join(ob_home, ".config"))
         self._procs.append(subprocess.Popen(["openbox", "--sm-disable"], env=ob_env,
                                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        # openbox is up when it has set its check window on the root.
+        # openbox is up when it has set its check window on the root, and ready once it
+        # has then waited for input a while: a window mapped while it still starts up
+        # (on a loaded machine, seconds) is never managed, and stays unmapped.
         wait_until(lambda: "window id" in _run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], self.env,
-                                               check=False), 10, "openbox")
+                                               check=False), 30, "openbox")
+        wait_idle(self.window_manager_pid(), quiet=0.3, timeout=30)
         if accessible:
             self._start_accessibility(ob_home)
 
@@ -514,8 +576,9 @@ class Window:
 
     def wait_active(self, timeout=10):
         """Waits until the window manager has given this window the keyboard."""
-        wait_until(lambda: _run(["xdotool", "getactivewindow"], self.display.env, check=False).strip() == self.id,
-                   timeout, "window %s to be active" % self.id)
+        wait_following([self.display.window_manager_pid()],
+                       lambda: _run(["xdotool", "getactivewindow"], self.display.env, check=False).strip() == self.id,
+                       timeout, "window %s to be active" % self.id)
 
     def activate(self):
         self.display.xdotool("windowactivate", "--sync", self.id)
@@ -623,6 +686,14 @@ class Program:
                 pass  # gone meanwhile
         return out
 
+    def wait_for(self, predicate, timeout, what, step=0.02):
+        """wait_until on the program's clock (and the window manager's, which shows
+        its windows): wait_following()."""
+        try:
+            return wait_following([self.pid, self.display.window_manager_pid()], predicate, timeout, what, step)
+        except AssertionError as e:
+            raise AssertionError("%s; the program's output: %r" % (e, self.output()[-600:])) from None
+
     def _alive(self):
         if self.proc.poll() is not None:
             raise AssertionError("the program ended (code %s); its output:\n%s" % (self.proc.returncode,
@@ -635,7 +706,7 @@ class Program:
             self._alive()
             return next((w for w in self.windows() if pattern.search(w.title)), None)
 
-        return wait_until(found, timeout, lambda: "a window captioned /%s/; shown: %r" % (regex, self.windows()))
+        return self.wait_for(found, timeout, lambda: "a window captioned /%s/; shown: %r" % (regex, self.windows()))
 
     def popup(self, timeout=20):
         """The popup menu a click has opened, once it is shown: Qt captions its popups
@@ -650,12 +721,12 @@ class Program:
             big = [w for w in self.windows() if w.width >= 600 and w.height >= 400]
             return big[0] if big else None
 
-        return wait_until(found, timeout, "the main window")
+        return self.wait_for(found, timeout, "the main window")
 
     def wait_gone(self, regex, timeout=10):
         pattern = re.compile(regex)
-        wait_until(lambda: not any(pattern.search(w.title) for w in self.windows()), timeout,
-                   "no window captioned /%s/" % regex)
+        self.wait_for(lambda: not any(pattern.search(w.title) for w in self.windows()), timeout,
+                      "no window captioned /%s/" % regex)
 
     def open_through_dialog(self, path, timeout=20):
         """Opens `path` as a user does: the toolbar's open button (its place at either
@@ -713,7 +784,7 @@ class Program:
             return None if rows is None else [[Control(*row) for row in rows]]
 
         # The program joins the bus as its window comes up.
-        return wait_until(read, timeout, "the program on the accessibility bus")[0]
+        return self.wait_for(read, timeout, "the program on the accessibility bus")[0]
 
     def texts(self, window, role="label"):
         """The texts of the controls of `role` shown within `window` (a message box's
@@ -738,7 +809,7 @@ class Program:
                          (where is None or where(c))), None)
 
         try:
-            return wait_until(found, timeout, "", step=0.2)
+            return self.wait_for(found, timeout, "", step=0.2)
         except AssertionError:
             raise AssertionError("%s%s%s not found among %r" % (
                 role, "" if name is None else " %r" % (name,),
@@ -989,7 +1060,8 @@ def _memory(pid):
 
 
 def _read_sample(task):
-    """(waiting for input, the wait's timeout in s or None, ns on the CPU so far)."""
+    """(waiting for input, the wait's timeout in s or None, ns on the CPU so far, ns
+    runnable but kept off the CPU so far)."""
     # A thread that has ended (the process exits, not yet reaped) waits for nothing.
     with open(task + "/stat") as f:
         if f.read().rsplit(")", 1)[1].split()[0] in ("Z", "X"):
@@ -997,27 +1069,27 @@ def _read_sample(task):
     with open(task + "/syscall") as f:
         call = f.read().split()
     with open(task + "/schedstat") as f:
-        ran = int(f.read().split()[0])
+        ran, delay = (int(v) for v in f.read().split()[:2])
     idle = call[0] != "running" and int(call[0]) in _IDLE_CALLS
     timeout = None
     if idle and int(call[0]) in _TIMEOUT_ARG:
         ms = int(call[1 + _TIMEOUT_ARG[int(call[0])]], 16) & 0xFFFFFFFF
         timeout = None if ms >= 0x80000000 else ms / 1000.0  # negative: no timeout
-    return idle, timeout, ran
+    return idle, timeout, ran, delay
 
 
 def _sample(task):
-    idle, _, ran = _read_sample(task)
+    idle, _, ran, _ = _read_sample(task)
     return not idle, ran
 
 
 class Stretch:
-    """A busy stretch of the main thread: .start, .end (monotonic s), .cpu (ns), and
-    .timer: it began when the wait before it timed out (a timer's wake-up, not an
-    event's)."""
+    """A busy stretch of the main thread: .start, .end (monotonic s), .cpu (ns), .delay
+    (ns runnable but kept off the CPU by others), and .timer: it began when the wait
+    before it timed out (a timer's wake-up, not an event's)."""
 
-    def __init__(self, start, end, cpu, timer):
-        self.start, self.end, self.cpu, self.timer = start, end, cpu, timer
+    def __init__(self, start, end, cpu, timer, delay=0):
+        self.start, self.end, self.cpu, self.timer, self.delay = start, end, cpu, timer, delay
 
     def __repr__(self):
         return "Stretch(%.4f-%.4f, cpu %.1f ms%s)" % (self.start, self.end, self.cpu / 1e6,
@@ -1026,42 +1098,56 @@ class Stretch:
 
 class _Tracker:
     """The main thread's busy stretches from its samples, one at a time: busy while it
-    is not blocked in its event loop's wait, or has run since the sample before. A
-    stretch that starts when the wait before it had run out its timeout is a timer's
-    wake-up; a short one (`tick_ns` on the CPU at most) is a tick, which neither ends
-    nor lengthens a quiet time (.quiet_since: the end of the last other stretch)."""
+    is not blocked in its event loop's wait; a thread found waiting again that has run
+    since the sample before made a stretch of its own in between (shorter than the
+    sampling). A stretch that starts when the wait before it had run out its timeout
+    is a timer's wake-up; a short one (`tick_ns` on the CPU at most) is a tick, which
+    neither ends nor lengthens a quiet time (.quiet_since: the end of the last other
+    stretch). With `short_ticks`, every stretch that short is one (an event's work
+    that short is done by then)."""
 
-    def __init__(self, tick_ns):
-        self.tick_ns = tick_ns
+    def __init__(self, tick_ns, short_ticks=False):
+        self.tick_ns, self.short_ticks = tick_ns, short_ticks
         self.stretches = []
-        self.current = None  # [start, ran before it, timer]
+        self.current = None  # [start, ran before it, timer, delay before it]
         self.wait = None  # (entered after, timeout) of the wait the thread is in
         self.prev_t = self.prev_ran = None
+        self.prev_delay = 0
         self.quiet_since = None
 
     def is_tick(self, s):
-        return s.timer and s.cpu <= self.tick_ns
+        return (s.timer or self.short_ticks) and s.cpu <= self.tick_ns
 
-    def add(self, t, idle, timeout, ran):
-        busy = not idle or (self.prev_ran is not None and ran != self.prev_ran)
-        if busy and self.current is None:
-            w = self.wait
-            timer = w is not None and w[0] is not None and w[1] is not None and t >= w[0] + w[1] - _TIMER_SLACK
-            self.current = [t, ran if self.prev_ran is None else self.prev_ran, timer]
-            if not idle:
-                self.wait = None
-        elif not busy and self.current is not None:
-            self.close(t, ran)
-        if idle and (busy or self.wait is None):
-            # Entered (again) since the sample before.
+    def timer_due(self, t):
+        w = self.wait
+        return w is not None and w[0] is not None and w[1] is not None and t >= w[0] + w[1] - _TIMER_SLACK
+
+    def add(self, t, idle, timeout, ran, delay=0):
+        first = self.prev_ran is None
+        ran_since = not first and ran != self.prev_ran
+        entered = self.wait is None
+        if not idle:
+            if self.current is None:
+                self.current = [t, ran if first else self.prev_ran, self.timer_due(t), delay if first else self.prev_delay]
+            self.wait = None
+        elif self.current is not None:
+            self.close(t, ran, delay)
+            entered = True
+        elif ran_since:
+            # Woke, worked and went back to wait between the two samples.
+            used = (ran - self.prev_ran + delay - self.prev_delay) / 1e9
+            self.current = [max(self.prev_t, t - used), self.prev_ran, self.timer_due(t), self.prev_delay]
+            self.close(t, ran, delay)
+            entered = True
+        if idle and entered:
             self.wait = (self.prev_t, timeout)
-        self.prev_t, self.prev_ran = t, ran
+        self.prev_t, self.prev_ran, self.prev_delay = t, ran, delay
 
-    def close(self, t, ran):
+    def close(self, t, ran, delay):
         if self.current is None:
             return
-        start, before, timer = self.current
-        s = Stretch(start, t, ran - before, timer)
+        start, before, timer, delayed = self.current
+        s = Stretch(start, t, ran - before, timer, delay - delayed)
         self.stretches.append(s)
         self.current = None
         if not self.is_tick(s) or self.quiet_since is None:
@@ -1103,7 +1189,7 @@ def wait_idle(pid, quiet=0.25, timeout=15, period=0.005, display=None):
     a loaded machine makes the wait longer, not a failure."""
     pids = [pid] + ([display.window_manager_pid()] if display is not None else [])
     tasks = ["/proc/%d/task/%d" % (p, p) for p in pids]
-    trackers = [_Tracker(2e6) for _ in tasks]
+    trackers = [_Tracker(2e6, short_ticks=True) for _ in tasks]
     for task, tr in zip(tasks, trackers):
         tr.add(time.monotonic(), *_read_sample(task))
     first = now = start = time.monotonic()
@@ -1169,7 +1255,8 @@ def measure(pid, action, settle=0.5, gap=0.15, timeout=30, period=0.002, tick_ms
 
     Wait: .wait_ms (from the event to the end of the step's last stretch), .cpu_ms
     (the main thread on the CPU in the step), .busy_ms, .stretches [(start, end) ms],
-    .stretch_cpu_ms [ms each], .ticks [(start, end) ms] left out, .ended, .settled
+    .stretch_cpu_ms [ms each], .blocked_ms (busy, yet neither on the CPU nor waiting
+    for it: a lock, a sleep), .ticks [(start, end) ms] left out, .ended, .settled
     (sampling ended on the quiet or the process's end, not on `timeout`), .sent_ms
     (the action's whole run), .event_ms (its last event, from its start), .timed (the
     event's time was taken at its sending), .rss_kb, .hwm_kb."""
@@ -1184,6 +1271,10 @@ def measure(pid, action, settle=0.5, gap=0.15, timeout=30, period=0.002, tick_ms
     prime_until = time.monotonic() + prime + 0.02 if prime is not None and prime <= 0.6 else 0
 
     def sampler():
+        # Samples on time on a loaded machine: the sampler mostly sleeps, and takes
+        # the CPU first when it wakes.
+        with contextlib.suppress(OSError, AttributeError):
+            os.setpriority(os.PRIO_PROCESS, threading.get_native_id(), -20)
         while not state["stop"]:
             now = time.monotonic()
             try:
@@ -1192,7 +1283,7 @@ def measure(pid, action, settle=0.5, gap=0.15, timeout=30, period=0.002, tick_ms
                 state["ended"] = True
                 break
             time.sleep(period)
-        tracker.close(time.monotonic(), tracker.prev_ran)
+        tracker.close(time.monotonic(), tracker.prev_ran, tracker.prev_delay)
 
     th = threading.Thread(target=sampler, daemon=True)
     th.start()
@@ -1236,6 +1327,8 @@ def measure(pid, action, settle=0.5, gap=0.15, timeout=30, period=0.002, tick_ms
     w.wait_ms = w.stretches[-1][1] if step else 0.0
     w.busy_ms = sum(b - a for a, b in w.stretches)
     w.cpu_ms = sum(w.stretch_cpu_ms)
+    # Busy, neither on the CPU nor waiting for it: blocked (a lock, a sleep, a file).
+    w.blocked_ms = max(0.0, w.busy_ms - w.cpu_ms - sum(s.delay for s in step) / 1e6)
     w.ended = state["ended"] and bool(step) and step[-1] is tracker.stretches[-1]
     w.settled = settled or w.ended
     w.sent_ms = (t_sent - t_start) * 1000

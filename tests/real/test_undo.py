@@ -22,6 +22,13 @@ UNDO_HINT = "Отменить последнее изменение"
 UNDO_TIMER = 2.5
 
 
+def undo_tick(program):
+    """The undo timer's next tick, due within UNDO_TIMER, run to its end (on a loaded
+    machine the program may come to it late)."""
+    time.sleep(UNDO_TIMER)
+    program.wait_idle()
+
+
 def planned_survey(folder):
     text = realprog.project_with_rows(realprog.survey(), 0, voltage=False)
     path = os.path.join(folder, "plan.qkp")
@@ -61,13 +68,13 @@ class UndoKeepsOtherChanges(unittest.TestCase):
                 w.click(*PROTOCOL_TAB)
                 p.wait_idle()
                 # The timer's first snapshot, of the survey as opened.
-                time.sleep(UNDO_TIMER)
+                undo_tick(p)
                 w.click(*ELECTRODE2_COMMENT)
                 p.wait_idle()
                 w.type("wet clay")
                 w.key("Return")
                 p.wait_idle()
-                time.sleep(UNDO_TIMER)
+                undo_tick(p)
                 w.click(*ROW2_A)
                 p.wait_idle()
                 w.type("2")
@@ -78,7 +85,7 @@ class UndoKeepsOtherChanges(unittest.TestCase):
                 question.click(question.width - YES_FROM_RIGHT, question.height - BUTTON_FROM_BOTTOM)
                 p.wait_gone(r"^TarvProtocol$")
                 p.wait_idle()
-                time.sleep(UNDO_TIMER)
+                undo_tick(p)
                 w.click(*UNDO_BUTTON)
                 p.wait_idle()
                 saved = save_as(p, os.path.join(tmp, "x.qkp"))
@@ -96,7 +103,7 @@ class UndoKeepsOtherChanges(unittest.TestCase):
                 w = plan_window(p)
                 w.click(*PROTOCOL_TAB)
                 p.wait_idle()
-                time.sleep(UNDO_TIMER)
+                undo_tick(p)
                 w.click(*ELECTRODE2_COMMENT)
                 p.wait_idle()
                 w.type("wet clay")
@@ -105,17 +112,17 @@ class UndoKeepsOtherChanges(unittest.TestCase):
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                 try:
                     realprog.wait_until(lambda: _active(d) not in ("", w.id), 10, "the other window active")
-                    time.sleep(UNDO_TIMER)  # the program's ticks while it is behind
+                    undo_tick(p)  # the program's ticks while it is behind
                     w.activate()
                     w.wait_active()
                     p.wait_idle()
-                    time.sleep(UNDO_TIMER)
+                    undo_tick(p)
                 finally:
                     other.kill()
                     other.wait()
                 w.key("Return")
                 p.wait_idle()
-                time.sleep(UNDO_TIMER)
+                undo_tick(p)
                 typed = save_as(p, os.path.join(tmp, "typed.qkp"))
                 w.click(*UNDO_BUTTON)
                 p.wait_idle()
