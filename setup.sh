@@ -140,8 +140,9 @@ case "${1:-}" in
     # The real-program cases: the built program on its own X display (Xvfb + openbox)
     # per case, driven by X events (tests/real/). Half the cores, and two at least: each
     # case runs an X server, a window manager and the program, and mostly waits for
-    # them. A case may run a second time: on a loaded machine the X server can still
-    # hold an event when the program looks idle.
+    # them. The cases follow the program, not the clock, and pass without a second run
+    # on a loaded machine; a case that still fails once runs a second time, so that a
+    # lone failure of the machine does not stop the whole test command (ctest names it).
     real_jobs=$(((JOBS + 1) / 2))
     ((real_jobs >= 2)) || real_jobs=2
     (cd build && ctest -L real --output-on-failure -j "$real_jobs" --repeat until-pass:2)

@@ -3,7 +3,8 @@
 is a fresh process of each executable, pinned to two cores as under taskset, on an
 Xvfb screen of 1600 x 1000 with openbox, driven by X events only (clicks at the
 controls' places, keys); a step lasts from its X event to the end of the main
-thread's last busy stretch (tests/real/realprog.py's measure(), sampled every 2 ms).
+thread's last busy stretch (tests/real/realprog.py's measure(), sampled every 2 ms),
+and the main thread's CPU time in it beside each figure ("cpu").
 Prints a markdown table: each step's median (min-max) of --runs per executable,
 against its goal.
 
@@ -68,6 +69,7 @@ class Run:
     def __init__(self, display, exe, cores, args=()):
         self.display = display
         self.p = realprog.Program(display, exe=exe, cpus=cores, language="ru", args=list(args))
+        self.cpu_ms = 0.0  # the main thread's CPU time in the last compound step
 
     def __enter__(self):
         return self
@@ -111,7 +113,7 @@ class Run:
                   "mousemove", w.x + x1, w.y + y1, "sleep", 0.05)
         self.idle()
         try:
-            return self.measure(lambda: d.xdotool("mouseup", 1))
+            return self.measure(lambda: d.mouseup(1))
         finally:
             d.xdotool("keyup", "ctrl")
             self.idle()
@@ -130,14 +132,17 @@ class Run:
             return ""
 
     def answer_boxes(self, w):
-        """Enter on each message box a step left over `w`: the user's further wait."""
+        """Enter on each message box a step left over `w`: the user's further wait
+        (its CPU time added to .cpu_ms)."""
         waited = 0.0
         for _ in range(3):
             extra = self.others(w)
             if not extra:
                 return waited
             extra[0].wait_active(30)
-            waited += self.measure(lambda: extra[0].key("Return")).wait_ms
+            step = self.measure(lambda: extra[0].key("Return"))
+            waited += step.wait_ms
+            self.cpu_ms += step.cpu_ms
         raise AssertionError("windows left open: %r" % self.others(w))
 
     def close_others(self, w):
@@ -163,16 +168,18 @@ class Run:
         m = re.search(r"(\d+)", text)
         deleted = int(m.group(1)) if m else -1
         box = self.others(w)[0]
-        step, later = watch(self.p.pid, lambda: box.key("Return"), 4.0)
+        step, later, cpu = watch(self.p.pid, lambda: box.key("Return"), 4.0)
+        self.cpu_ms = deletion.cpu_ms + cpu
         return deletion.wait_ms + step, deleted, max([0.0] + [b - a for a, b in later])
 
 
 def watch(pid, action, seconds, gap=0.15, period=0.002):
     """action(), then the main thread watched for `seconds`: the step's wait (ms,
-    its busy stretches joined as measure() joins them) and the busy stretches after
-    it [(start, end) ms]."""
+    its busy stretches joined by `gap`), the busy stretches after it [(start, end)
+    ms] and the thread's CPU time in the step (ms)."""
     task = "/proc/%d/task/%d" % (pid, pid)
     _, last = realprog._sample(task)
+    first = last
     stretches, start = [], None
     t0 = time.monotonic()
     action()
@@ -185,17 +192,17 @@ def watch(pid, action, seconds, gap=0.15, period=0.002):
         if busy and start is None:
             start = now
         if (not busy or now >= end) and start is not None:
-            stretches.append(((start - t0) * 1000, (now - t0) * 1000))
+            stretches.append(((start - t0) * 1000, (now - t0) * 1000, ran))
             start = None
         if now >= end:
             break
         time.sleep(period)
-    step = 0.0
-    for i, (a, b) in enumerate(stretches):
+    step, ran = 0.0, first
+    for i, (a, b, r) in enumerate(stretches):
         if i and a - stretches[i - 1][1] >= gap * 1000:
-            return step, stretches[i:]
-        step = b
-    return step, []
+            return step, [s[:2] for s in stretches[i:]], (ran - first) / 1e6
+        step, ran = b, r
+    return step, [], (ran - first) / 1e6
 
 
 def cpu_ticks(pid):
@@ -240,7 +247,8 @@ def step_first_graph(d, exe, cores, f):
         w = r.main("user1.qkp")
         w.click(*PROTOCOL_TAB)
         r.idle()
-        return {"wait": r.click_then_measure(w, *GRAPHS_BUTTON).wait_ms}
+        step = r.click_then_measure(w, *GRAPHS_BUTTON)
+        return {"wait": step.wait_ms, "wait_cpu": step.cpu_ms}
 
 
 def step_delete_graph(d, exe, cores, f):
@@ -252,7 +260,8 @@ def step_delete_graph(d, exe, cores, f):
         r.idle()
         rect = r.ctrl_rectangle(w)
         wait, deleted, stall = r.delete_selected(w)
-        return {"rect": rect.wait_ms, "wait": wait, "rows": deleted, "stall": stall}
+        return {"rect": rect.wait_ms, "rect_cpu": rect.cpu_ms, "wait": wait, "wait_cpu": r.cpu_ms, "rows": deleted,
+                "stall": stall}
 
 
 def step_delete_scheme(d, exe, cores, f):
@@ -262,7 +271,7 @@ def step_delete_scheme(d, exe, cores, f):
         r.idle()
         r.ctrl_rectangle(w)
         wait, deleted, stall = r.delete_selected(w)
-        return {"wait": wait, "rows": deleted, "stall": stall}
+        return {"wait": wait, "wait_cpu": r.cpu_ms, "rows": deleted, "stall": stall}
 
 
 def open_through_dialog(d, exe, cores, path):
@@ -277,7 +286,7 @@ def open_through_dialog(d, exe, cores, path):
         r.idle()
         step = r.measure(lambda: dialog.key("Return"))
         r.p.window(re.escape(os.path.basename(path)), 10)
-        return {"wait": step.wait_ms, "stall": max(b - a for a, b in step.stretches)}
+        return {"wait": step.wait_ms, "wait_cpu": step.cpu_ms, "stall": max(b - a for a, b in step.stretches)}
 
 
 def step_open_dialog(d, exe, cores, f):
@@ -332,9 +341,9 @@ def options_step(row):
             w = r.main("user1.qkp")
             w.click(*PROTOCOL_TAB)
             r.idle()
-            wait = r.options_item(w, row).wait_ms
+            step = r.options_item(w, row)
             r.close_others(w)
-            return {"wait": wait}
+            return {"wait": step.wait_ms, "wait_cpu": step.cpu_ms}
     return step
 
 
@@ -355,12 +364,17 @@ def step_large_views(d, exe, cores, f):
         ticks, t = cpu_ticks(r.p.pid), time.monotonic()
         subprocess.run(["xdotool"] + [str(a) for a in path], env=d.env, check=True, timeout=60)
         out["pointer"] = (cpu_ticks(r.p.pid) - ticks) / os.sysconf("SC_CLK_TCK") / (time.monotonic() - t) * 100
-        out["grid"] = r.click_then_measure(w, *PROTOCOL_TAB).wait_ms
+        step = r.click_then_measure(w, *PROTOCOL_TAB)
+        out["grid"], out["grid_cpu"] = step.wait_ms, step.cpu_ms
         # Past 4,000 points the section says it shows only those: its OK is part of the wait.
-        out["section"] = r.click_then_measure(w, *SECTION_BUTTON).wait_ms + r.answer_boxes(w)
-        out["graphs"] = r.click_then_measure(w, *GRAPHS_BUTTON).wait_ms + r.answer_boxes(w)
+        for key, button in (("section", SECTION_BUTTON), ("graphs", GRAPHS_BUTTON)):
+            step = r.click_then_measure(w, *button)
+            r.cpu_ms = 0.0
+            out[key] = step.wait_ms + r.answer_boxes(w)
+            out[key + "_cpu"] = step.cpu_ms + r.cpu_ms
         r.ctrl_rectangle(w)
         out["delete"], out["rows"], _ = r.delete_selected(w)
+        out["delete_cpu"] = r.cpu_ms
         rss, hwm = realprog._memory(r.p.pid)
         out["rss"], out["hwm"] = mb(rss), mb(hwm)
         return out
@@ -532,7 +546,8 @@ def main():
             values = figures.get((s, name, key), [])
             verdict = "" if goal is None or not values else ("met" if statistics.median(values) <= goal else
                                                                "not met")
-            cells += [fmt(values, unit, key), verdict]
+            cpu = figures.get((s, name, key + "_cpu"), [])
+            cells += [fmt(values, unit, key) + (", cpu " + fmt(cpu, unit) if cpu else ""), verdict]
         print("| %s | %s | %s |" % (text, goal_text, " | ".join(cells)))
     for f in failures:
         print("- failed: %s" % f)

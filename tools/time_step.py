@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Times one step as the user waits for it: runs COMMAND (the X event, e.g. an
 xdotool click) and reports the time from its start to the end of the program's main
-thread's last busy stretch, with the thread's CPU time and the process's memory.
+thread's last busy stretch, with the thread's CPU time in that step and the process's
+memory. The step counts from the start of the program's last busy stretch that began
+while COMMAND ran (the answer to its last event), else from COMMAND's end; a timer's
+short wake-up (the grid's 0.5 s timer) is no part of it.
 
     tools/time_step.py --pid PID [--display :N] [--settle 0.5] [--json] -- xdotool key Return
     tools/time_step.py --name tarvprotocol -- xdotool mousemove 200 300 click 1
@@ -48,7 +51,9 @@ def main():
     if a.json:
         print(json.dumps({"wait_ms": round(w.wait_ms, 1), "busy_ms": round(w.busy_ms, 1),
                           "cpu_ms": round(w.cpu_ms, 1), "sent_ms": round(w.sent_ms, 1), "rss_kb": w.rss_kb, "hwm_kb": w.hwm_kb,
-                          "stretches_ms": [[round(s, 1), round(e, 1)] for s, e in w.stretches]}))
+                          "stretches_ms": [[round(s, 1), round(e, 1), round(c, 1)]
+                                           for (s, e), c in zip(w.stretches, w.stretch_cpu_ms)],
+                          "ticks_ms": [[round(s, 1), round(e, 1)] for s, e in w.ticks], "settled": w.settled}))
     else:
         print(w)
 

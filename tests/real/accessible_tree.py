@@ -1,6 +1,7 @@
 """Prints the controls one process shows, as AT-SPI gives them to a screen reader:
-a JSON list of [depth, role, name, description, x, y, width, height] per control, in
-tree order (the place on the screen); null while the process has not joined the bus.
+a JSON list of [depth, role, name, description, x, y, width, height, states] per
+control, in tree order (the place on the screen; its states' names: "selected",
+"checked", "focused", ...); null while the process has not joined the bus.
 
 Run by realprog.Program.controls() with Debian's python3 (python3-pyatspi) on the
 case's own D-Bus session, whose accessibility bus the program has joined:
@@ -33,7 +34,8 @@ def walk(node, depth, role, out):
                 place = [e.x, e.y, e.width, e.height]
             except NotImplementedError:
                 place = [0, 0, 0, 0]
-            out.append([depth, name, child.name or "", child.description or ""] + place)
+            states = sorted(pyatspi.stateToString(s) for s in child.getState().getStates())
+            out.append([depth, name, child.name or "", child.description or ""] + place + [states])
         except Exception:  # gone meanwhile (a menu closing)
             continue
         walk(child, depth + 1, role, out)

@@ -61,8 +61,18 @@ API (add to it, do not rename):
                                        item", "label", "push button", "page tab"...),
                                        .name (its text), .description (its hint),
                                        .depth, .x/.y/.width/.height on the screen,
+                                       .states (names: "selected" for the current
+                                       tab, "checked", "focused", ...),
                                        .centre(window) for window.click. An open
                                        menu's items are shown, a closed one's are not.
+    .control(role, name=None, description=None, timeout=20, where=None) -> Control
+                                       the first shown control of `role` named `name`
+                                       (a text or a tuple of texts) and hinted
+                                       `description`, waited for as the program shows
+                                       it; AssertionError "... not found" after
+                                       `timeout`
+    .texts(window, role="label")       the texts of the controls of `role` shown within
+                                       `window`: a message box's text is its labels'
     .click_control(window, names, role="menu item", idle=True)
                                        clicks the shown control (accessible display)
                                        whose text, blanks aside, is one of `names`,
@@ -77,7 +87,10 @@ API (add to it, do not rename):
     .wait_gone(regex, timeout=10)      wait until no window's caption matches
     .wait_idle(quiet=0.25, timeout=15) wait until the main thread has waited for input
                                        `quiet` s on end (the last event handled), and
-                                       openbox too, counted from an X round trip
+                                       openbox too, counted from an X round trip; a
+                                       timer's short wake-up does not end the quiet;
+                                       `timeout` is drawn out while the machine keeps
+                                       the program from running
     .wait_exit(timeout=10) -> code     wait for the process to end
     .settings() -> {section: {key: value}}   the settings file as written (cp1251)
     .settings_path
@@ -102,14 +115,20 @@ API (add to it, do not rename):
                                        cut text is drawn with (three dots on one
                                        baseline)
   screenshot(display, x, y, w, h) -> Image   any area of the screen
-  Ruler (the user's wait): measure(pid, action, settle=0.5, gap=0.15) -> Wait
-    runs action() (which sends the X event) and samples the main thread's
+  Ruler (the user's wait): measure(pid, action, settle=0.5, gap=0.15, tick_ms=5) -> Wait
+    runs action() (which sends the X events) and samples the main thread's
     /proc/PID/task/PID/syscall and schedstat every ~2 ms until it has waited for
-    input `settle` s on end. Wait: .wait_ms (from the event to the end of the
-    step's last busy stretch), .busy_ms (not waiting for input), .cpu_ms (on the
-    CPU), .rss_kb, .hwm_kb (VmRSS, VmHWM after the step), .stretches [(start, end)
-    ms], .sent_ms (how long the sending tool took). See measure()'s docstring.
-    Command line: tools/time_step.py.
+    input `settle` s on end. The step counts from the action's last event (the
+    release of a click or key that Window/Display send themselves while measuring);
+    a timer's short wake-up (told by its poll's timeout) is no part of it.
+    Wait: .wait_ms (from the event to the end of the step's last busy stretch),
+    .cpu_ms (the main thread on the CPU in the step), .busy_ms, .stretches [(start,
+    end) ms], .stretch_cpu_ms, .ticks (left out), .ended, .settled, .rss_kb, .hwm_kb
+    (VmRSS, VmHWM after the step), .sent_ms (the action's run), .event_ms, .timed.
+    See measure()'s docstring. Command line: tools/time_step.py.
+  Display.send_input(events, mark=-1), .mousedown(button=1), .mouseup(button=1)
+                                       input the harness sends itself (the server's
+                                       test extension): measure() counts from it
   project_with_rows(src, mode, current=True, voltage=True) -> bytes
     a project text whose rows are measured at 100 mV with no current as read.
   grid_rows(controls, first_header) -> [{header: Control}]
@@ -121,6 +140,10 @@ API (add to it, do not rename):
   clipboard_text(display) -> str       the CLIPBOARD selection's text (a message box
                                        puts its caption and text there on ctrl+c)
   wait_until(predicate, timeout, what) polls predicate() until it is true
+  wait_following(pids, predicate, timeout, what)
+                                       the same, `timeout` counted only while those
+                                       processes' main threads wait for input
+                                       (Program.wait_for: the program's and openbox's)
   BUILD, PROGRAM, DATA: the build folder, the executable, tests/data.
 
 On the 1024 x 700 screen the main window keeps its frame on the screen: its client
@@ -202,6 +225,77 @@ def wait_until(predicate, timeout, what, step=0.02):
         time.sleep(step)
 
 
+# Key names the harness sends itself (xdotool's names, X key symbols); a single
+# character of Latin-1 is its own symbol.
+_KEYSYMS = dict({"Return": 0xFF0D, "Escape": 0xFF1B, "Tab": 0xFF09, "BackSpace": 0xFF08, "Delete": 0xFFFF,
+                 "Home": 0xFF50, "Left": 0xFF51, "Up": 0xFF52, "Right": 0xFF53, "Down": 0xFF54, "Page_Up": 0xFF55,
+                 "Prior": 0xFF55, "Page_Down": 0xFF56, "Next": 0xFF56, "End": 0xFF57, "Insert": 0xFF63,
+                 "space": 0x20, "ctrl": 0xFFE3, "Control_L": 0xFFE3, "shift": 0xFFE1, "Shift_L": 0xFFE1,
+                 "alt": 0xFFE9, "Alt_L": 0xFFE9, "super": 0xFFEB}, **{"F%d" % i: 0xFFBD + i for i in range(1, 13)})
+
+
+def _keycode(x, name):
+    sym = _KEYSYMS.get(name)
+    if sym is None and len(name) == 1 and (name.islower() or name.isdigit()) and ord(name) < 0x100:
+        sym = ord(name)
+    code = x.keycode(sym) if sym is not None else None
+    if code is None:
+        raise KeyError(name)
+    return code
+
+
+def wait_following(pids, predicate, timeout, what, step=0.02, most=5):
+    """wait_until on the programs' clock: `timeout` counts only the time in which the
+    main threads of `pids` all wait for input (nothing of theirs still to come); while
+    one works, or the machine keeps it from the CPU, the wait goes on, up to `most`
+    times `timeout` in all."""
+    tasks = ["/proc/%d/task/%d" % (p, p) for p in pids]
+
+    def state():
+        out = []
+        for task in tasks:
+            try:
+                idle, _, ran, delay = _read_sample(task)
+            except (OSError, ValueError, IndexError):
+                idle, ran, delay = True, 0, 0  # ended: nothing more of it to come
+            out.append((idle, ran + delay))
+        return out
+
+    start = last = time.monotonic()
+    before = state()
+    left = timeout
+    while True:
+        v = predicate()
+        if v:
+            return v
+        now = time.monotonic()
+        after = state()
+        if all(idle and used - was < 0.5 * (now - last) * 1e9 for (idle, used), (_, was) in zip(after, before)):
+            left -= now - last
+        last, before = now, after
+        if left <= 0 or now - start > most * timeout:
+            raise AssertionError("timed out after %.1f s (%.1f s of it with the program waiting for input) waiting "
+                                 "for %s (%s)" % (now - start, timeout - max(left, 0),
+                                                  what() if callable(what) else what, _doing(pids)))
+        time.sleep(step)
+
+
+def _doing(pids):
+    """What the processes' main threads are doing: their system call and kernel wait."""
+    out = []
+    for p in pids:
+        with contextlib.suppress(OSError):
+            with open("/proc/%d/task/%d/syscall" % (p, p)) as f:
+                call = f.read().split()
+            with open("/proc/%d/task/%d/wchan" % (p, p)) as f:
+                wchan = f.read().strip()
+            with open("/proc/%d/comm" % p) as f:
+                name = f.read().strip()
+            out.append("%s: system call %s%s, %s" % (name, call[0], "(%s)" % ", ".join(call[1:4]) if len(call) > 3 else "",
+                                                  wchan))
+    return "; ".join(out)
+
+
 def _become_subreaper():
     # PR_SET_CHILD_SUBREAPER: orphaned helpers become this process's children, so that
     # close() can reap them.
@@ -253,9 +347,12 @@ class Display:
         ob_env = dict(self.env, HOME=ob_home, XDG_CONFIG_HOME=os.path.join(ob_home, ".config"))
         self._procs.append(subprocess.Popen(["openbox", "--sm-disable"], env=ob_env,
                                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        # openbox is up when it has set its check window on the root.
+        # openbox is up when it has set its check window on the root, and ready once it
+        # has then waited for input a while: a window mapped while it still starts up
+        # (on a loaded machine, seconds) is never managed, and stays unmapped.
         wait_until(lambda: "window id" in _run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], self.env,
-                                               check=False), 10, "openbox")
+                                               check=False), 30, "openbox")
+        wait_idle(self.window_manager_pid(), quiet=0.3, timeout=30)
         if accessible:
             self._start_accessibility(ob_home)
 
@@ -326,13 +423,52 @@ class Display:
     def window_manager_pid(self):
         return self._procs[1].pid
 
+    def _connection(self):
+        if self._sync is None:
+            self._sync = _X(self.name)
+        return self._sync
+
     def round_trip(self):
         """A request the X server answers only after the requests it had before (an
         X round trip, GetInputFocus, on a connection kept for it)."""
-        if self._sync is None:
-            self._sync = _X(self.name)
-        self._sync.sock.sendall(self._sync.struct.pack("<BxH", 43, 1))
-        self._sync.reply()
+        x = self._connection()
+        x.sock.sendall(x.struct.pack("<BxH", 43, 1))
+        x.reply()
+
+    def send_input(self, events, mark=-1):
+        """Sends input as the X server's test extension makes it, on the harness's own
+        connection, in order: ("move", x, y) on the screen, ("down" | "up", button),
+        ("keydown" | "keyup", key name as xdotool names it), ("sleep", s); then a round
+        trip. Returns the time the event at `mark` (the last by default) was sent,
+        which measure() takes as the action's last event. KeyError for a key name it
+        does not know (nothing sent)."""
+        x = self._connection()
+        codes = {e[1]: _keycode(x, e[1]) for e in events if e[0] in ("keydown", "keyup")}
+        mark %= len(events)
+        at = None
+        for i, e in enumerate(events):
+            if i == mark:
+                at = time.monotonic()
+            if e[0] == "move":
+                x.fake(6, 0, e[1], e[2])
+            elif e[0] in ("down", "up"):
+                x.fake(4 if e[0] == "down" else 5, e[1])
+            elif e[0] in ("keydown", "keyup"):
+                x.fake(2 if e[0] == "keydown" else 3, codes[e[1]])
+            elif e[0] == "sleep":
+                time.sleep(e[1])
+        self.round_trip()
+        if _timed["on"]:
+            _timed["at"] = at
+        return at
+
+    def mousedown(self, button=1):
+        """The button pressed where the pointer is (its own input: measure() counts
+        from it)."""
+        self.send_input([("down", button)])
+
+    def mouseup(self, button=1):
+        self.send_input([("up", button)])
 
     def screenshot(self, x, y, w, h):
         return screenshot(self, x, y, w, h)
@@ -445,7 +581,19 @@ class Window:
     # The move and the buttons go in one xdotool run, in order on one connection (no
     # --sync: it waits forever when the pointer is already there).
     # `hold`: keys held down over the click ("shift", "ctrl"), pressed after the move.
+    # While measure() runs, the harness sends the click itself, so that the step is
+    # counted from its release (xdotool's own run may take long on a loaded machine).
     def click(self, x, y, button=1, repeat=1, hold=()):
+        if _timed["on"]:
+            events = [("move", self.x + x, self.y + y)] + [("keydown", k) for k in hold]
+            for i in range(repeat):
+                events += ([("sleep", 0.06)] if i else []) + [("down", button), ("sleep", 0.012), ("up", button)]
+            mark = len(events) - 1
+            try:
+                self.display.send_input(events + [("keyup", k) for k in reversed(hold)], mark)
+                return
+            except KeyError:
+                pass
         down = [a for k in hold for a in ("keydown", k)]
         up = [a for k in reversed(hold) for a in ("keyup", k)]
         self.display.xdotool("mousemove", self.x + x, self.y + y, *down, "click", "--repeat", repeat, "--delay", 60,
@@ -462,7 +610,21 @@ class Window:
                              4 if clicks > 0 else 5)
 
     def key(self, *names):
-        # To the window that has the keyboard focus, as a user's keys go.
+        # To the window that has the keyboard focus, as a user's keys go. While
+        # measure() runs, the harness sends them itself: the step counts from the
+        # release of the last key (its modifiers' releases follow).
+        if _timed["on"]:
+            events, mark = [], 0
+            for i, name in enumerate(names):
+                parts = name.split("+")
+                events += ([("sleep", 0.04)] if i else []) + [("keydown", k) for k in parts]
+                mark = len(events)
+                events += [("keyup", k) for k in reversed(parts)]
+            try:
+                self.display.send_input(events, mark)
+                return
+            except KeyError:
+                pass
         self.display.xdotool("key", "--delay", 40, *names)
 
     def type(self, text):
@@ -470,8 +632,9 @@ class Window:
 
     def wait_active(self, timeout=10):
         """Waits until the window manager has given this window the keyboard."""
-        wait_until(lambda: _run(["xdotool", "getactivewindow"], self.display.env, check=False).strip() == self.id,
-                   timeout, "window %s to be active" % self.id)
+        wait_following([self.display.window_manager_pid()],
+                       lambda: _run(["xdotool", "getactivewindow"], self.display.env, check=False).strip() == self.id,
+                       timeout, "window %s to be active" % self.id)
 
     def activate(self):
         self.display.xdotool("windowactivate", "--sync", self.id)
@@ -625,6 +788,14 @@ class Program:
                 pass  # gone meanwhile
         return out
 
+    def wait_for(self, predicate, timeout, what, step=0.02):
+        """wait_until on the program's clock (and the window manager's, which shows
+        its windows): wait_following()."""
+        try:
+            return wait_following([self.pid, self.display.window_manager_pid()], predicate, timeout, what, step)
+        except AssertionError as e:
+            raise AssertionError("%s; the program's output: %r" % (e, self.output()[-600:])) from None
+
     def _alive(self):
         if self.proc.poll() is not None:
             raise AssertionError("the program ended (code %s); its output:\n%s" % (self.proc.returncode,
@@ -637,7 +808,7 @@ class Program:
             self._alive()
             return next((w for w in self.windows() if pattern.search(w.title)), None)
 
-        return wait_until(found, timeout, lambda: "a window captioned /%s/; shown: %r" % (regex, self.windows()))
+        return self.wait_for(found, timeout, lambda: "a window captioned /%s/; shown: %r" % (regex, self.windows()))
 
     def popup(self, timeout=20):
         """The popup menu a click has opened, once it is shown: Qt captions its popups
@@ -652,12 +823,12 @@ class Program:
             big = [w for w in self.windows() if w.width >= 600 and w.height >= 400]
             return big[0] if big else None
 
-        return wait_until(found, timeout, "the main window")
+        return self.wait_for(found, timeout, "the main window")
 
     def wait_gone(self, regex, timeout=10):
         pattern = re.compile(regex)
-        wait_until(lambda: not any(pattern.search(w.title) for w in self.windows()), timeout,
-                   "no window captioned /%s/" % regex)
+        self.wait_for(lambda: not any(pattern.search(w.title) for w in self.windows()), timeout,
+                      "no window captioned /%s/" % regex)
 
     def open_through_dialog(self, path, timeout=20):
         """Opens `path` as a user does: the toolbar's open button (its place at either
@@ -715,17 +886,42 @@ class Program:
             return None if rows is None else [[Control(*row) for row in rows]]
 
         # The program joins the bus as its window comes up.
-        return wait_until(read, timeout, "the program on the accessibility bus")[0]
+        return self.wait_for(read, timeout, "the program on the accessibility bus")[0]
+
+    def texts(self, window, role="label"):
+        """The texts of the controls of `role` shown within `window` (a message box's
+        text is its labels'), in tree order; empty ones left out."""
+        window.refresh()
+        return [c.name for c in self.controls(role) if c.name and window.x <= c.x < window.x + window.width and
+                window.y <= c.y < window.y + window.height]
+
+    def control(self, role, name=None, description=None, timeout=20, where=None):
+        """The first control of `role` shown whose text (blanks aside) is `name` (or
+        one of a tuple of names) and whose hint is `description` (either None: any),
+        and for which where(control) holds; waited for while the program shows it (a
+        window or page coming up), then AssertionError "... not found"."""
+        def fits(value, wanted):
+            return wanted is None or value.strip() in ((wanted,) if isinstance(wanted, str) else wanted)
+
+        seen = []
+
+        def found():
+            seen[:] = self.controls(role)
+            return next((c for c in seen if fits(c.name, name) and fits(c.description, description) and
+                         (where is None or where(c))), None)
+
+        try:
+            return self.wait_for(found, timeout, "", step=0.2)
+        except AssertionError:
+            raise AssertionError("%s%s%s not found among %r" % (
+                role, "" if name is None else " %r" % (name,),
+                "" if description is None else " hinted %r" % (description,), seen)) from None
 
     def click_control(self, window, names, role="menu item", idle=True):
         """Clicks the shown control whose text (blanks aside) is one of `names` at its
         middle, as a user clicks it; the program is idle after unless `idle` is false
         (a click that ends the program)."""
-        shown = self.controls(role)
-        found = [c for c in shown if c.name.strip() in names]
-        if not found:
-            raise AssertionError("%s %r not found among %r" % (role, names, [c.name for c in shown]))
-        window.click(*found[0].centre(window))
+        window.click(*self.control(role, tuple(names)).centre(window))
         if idle:
             self.wait_idle()
 
@@ -734,10 +930,7 @@ class Program:
         reads them."""
         box = self.window(r"^TarvProtocol$", timeout)
         self.wait_idle()
-        box.refresh()
-        inside = [c.name for c in self.controls("label")
-                  if box.x <= c.x < box.x + box.width and box.y <= c.y < box.y + box.height and c.name]
-        return "\n".join(inside), box
+        return "\n".join(self.texts(box)), box
 
     def wait_idle(self, quiet=0.25, timeout=15):
         """Waits until the main thread has waited for input `quiet` seconds on end (the
@@ -802,9 +995,10 @@ class Program:
 class Control:
     """A control as AT-SPI names it (Program.controls), and its place on the screen."""
 
-    def __init__(self, depth, role, name, description, x=0, y=0, width=0, height=0):
+    def __init__(self, depth, role, name, description, x=0, y=0, width=0, height=0, states=()):
         self.depth, self.role, self.name, self.description = depth, role, name, description
         self.x, self.y, self.width, self.height = x, y, width, height
+        self.states = frozenset(states)
 
     def centre(self, window):
         """Its middle, relative to `window` (for Window.click)."""
@@ -848,7 +1042,10 @@ class _X:
         formats = extra[21]
         screen = 32 + _pad4(vendor_len) + 8 * formats
         self.root = struct.unpack_from("<I", extra, screen)[0]
+        self.min_keycode, self.max_keycode = extra[26], extra[27]
         self.events = []
+        self.xtest = None
+        self.keysyms = None
 
     def _read(self, n):
         out = b""
@@ -891,6 +1088,38 @@ class _X:
                           n + b"\0" * (_pad4(len(n)) - len(n)))
         return self.struct.unpack_from("<I", self.reply(), 8)[0]
 
+    def extension(self, name):
+        """The major opcode of the server's extension `name`, or None."""
+        n = name.encode()
+        self.sock.sendall(self.struct.pack("<BxHHxx", 98, 2 + _pad4(len(n)) // 4, len(n)) +
+                          n + b"\0" * (_pad4(len(n)) - len(n)))
+        r = self.reply()
+        return r[9] if r[8] else None
+
+    def keycode(self, keysym):
+        """The first key code whose keys' symbols hold `keysym`, or None."""
+        if self.keysyms is None:
+            count = self.max_keycode - self.min_keycode + 1
+            self.sock.sendall(self.struct.pack("<BxHBBxx", 101, 2, self.min_keycode, count))
+            r = self.reply()
+            per = r[1]
+            syms = self.struct.unpack_from("<%dI" % (per * count), r, 32)
+            self.keysyms = {}
+            for column in range(per):
+                for k in range(count):
+                    self.keysyms.setdefault(syms[k * per + column], self.min_keycode + k)
+        return self.keysyms.get(keysym)
+
+    def fake(self, kind, detail, x=0, y=0):
+        """One input event through the test extension (XTEST FakeInput): kind 2/3 a
+        key's press/release, 4/5 a button's, 6 the pointer to (x, y) on the screen."""
+        if self.xtest is None:
+            self.xtest = self.extension("XTEST")
+            if self.xtest is None:
+                raise RuntimeError("the X server has no XTEST extension")
+        self.sock.sendall(self.struct.pack("<BBHBBxxIIxxxxxxxxhhxxxxxxxx", self.xtest, 2, 9, kind, detail, 0,
+                                           self.root if kind == 6 else 0, x, y))
+
     def close(self):
         self.sock.close()
 
@@ -920,13 +1149,20 @@ def clipboard_text(display, timeout=5):
 # System calls in which a GUI thread waits for input: the event loop's poll.
 _IDLE_CALLS = {"x86_64": {7, 23, 232, 270, 271, 281, 441}, "aarch64": {22, 72, 73, 441}}.get(
     platform.machine(), {7, 271})
+# Those whose timeout is an argument in ms (its place among the call's arguments):
+# poll, epoll_wait, epoll_pwait. (ppoll and select point to theirs.)
+_TIMEOUT_ARG = {"x86_64": {7: 2, 232: 3, 281: 3}, "aarch64": {22: 3}}.get(platform.machine(), {7: 2})
+# A wake-up within this of its wait's timeout is the timer's (the ms rounding).
+_TIMER_SLACK = 0.005
 
 
 class Wait:
+    """What measure() found: the times in ms from the action's last event."""
+
     def __repr__(self):
-        return ("wait %.0f ms (busy %.0f ms, cpu %.0f ms, %d stretches), RSS %d MB, peak %d MB" %
-                (self.wait_ms, self.busy_ms, self.cpu_ms, len(self.stretches), self.rss_kb // 1024,
-                 self.hwm_kb // 1024))
+        return ("wait %.0f ms, cpu %.0f ms (busy %.0f ms, %d stretches, %d timer ticks left out), RSS %d MB, "
+                "peak %d MB" % (self.wait_ms, self.cpu_ms, self.busy_ms, len(self.stretches), len(self.ticks),
+                                self.rss_kb // 1024, self.hwm_kb // 1024))
 
 
 def _memory(pid):
@@ -940,7 +1176,9 @@ def _memory(pid):
     return rss, hwm
 
 
-def _sample(task):
+def _read_sample(task):
+    """(waiting for input, the wait's timeout in s or None, ns on the CPU so far, ns
+    runnable but kept off the CPU so far)."""
     # A thread that has ended (the process exits, not yet reaped) waits for nothing.
     with open(task + "/stat") as f:
         if f.read().rsplit(")", 1)[1].split()[0] in ("Z", "X"):
@@ -948,9 +1186,111 @@ def _sample(task):
     with open(task + "/syscall") as f:
         call = f.read().split()
     with open(task + "/schedstat") as f:
-        ran = int(f.read().split()[0])
-    busy = call[0] == "running" or int(call[0]) not in _IDLE_CALLS
-    return busy, ran
+        ran, delay = (int(v) for v in f.read().split()[:2])
+    idle = call[0] != "running" and int(call[0]) in _IDLE_CALLS
+    timeout = None
+    if idle and int(call[0]) in _TIMEOUT_ARG:
+        ms = int(call[1 + _TIMEOUT_ARG[int(call[0])]], 16) & 0xFFFFFFFF
+        timeout = None if ms >= 0x80000000 else ms / 1000.0  # negative: no timeout
+    return idle, timeout, ran, delay
+
+
+def _sample(task):
+    idle, _, ran, _ = _read_sample(task)
+    return not idle, ran
+
+
+class Stretch:
+    """A busy stretch of the main thread: .start, .end (monotonic s), .cpu (ns), .delay
+    (ns runnable but kept off the CPU by others), and .timer: it began when the wait
+    before it timed out (a timer's wake-up, not an event's)."""
+
+    def __init__(self, start, end, cpu, timer, delay=0):
+        self.start, self.end, self.cpu, self.timer, self.delay = start, end, cpu, timer, delay
+
+    def __repr__(self):
+        return "Stretch(%.4f-%.4f, cpu %.1f ms%s)" % (self.start, self.end, self.cpu / 1e6,
+                                                      ", timer" if self.timer else "")
+
+
+class _Tracker:
+    """The main thread's busy stretches from its samples, one at a time: busy while it
+    is not blocked in its event loop's wait; a thread found waiting again that has run
+    since the sample before made a stretch of its own in between (shorter than the
+    sampling). A stretch that starts when the wait before it had run out its timeout
+    is a timer's wake-up; a short one (`tick_ns` on the CPU at most) is a tick, which
+    neither ends nor lengthens a quiet time (.quiet_since: the end of the last other
+    stretch). With `short_ticks`, every stretch that short is one (an event's work
+    that short is done by then)."""
+
+    def __init__(self, tick_ns, short_ticks=False):
+        self.tick_ns, self.short_ticks = tick_ns, short_ticks
+        self.stretches = []
+        self.current = None  # [start, ran before it, timer, delay before it]
+        self.wait = None  # (entered after, timeout) of the wait the thread is in
+        self.prev_t = self.prev_ran = None
+        self.prev_delay = 0
+        self.quiet_since = None
+
+    def is_tick(self, s):
+        return (s.timer or self.short_ticks) and s.cpu <= self.tick_ns
+
+    def timer_due(self, t):
+        w = self.wait
+        return w is not None and w[0] is not None and w[1] is not None and t >= w[0] + w[1] - _TIMER_SLACK
+
+    def add(self, t, idle, timeout, ran, delay=0):
+        first = self.prev_ran is None
+        ran_since = not first and ran != self.prev_ran
+        entered = self.wait is None
+        if not idle:
+            if self.current is None:
+                self.current = [t, ran if first else self.prev_ran, self.timer_due(t), delay if first else self.prev_delay]
+            self.wait = None
+        elif self.current is not None:
+            self.close(t, ran, delay)
+            entered = True
+        elif ran_since:
+            # Woke, worked and went back to wait between the two samples.
+            used = (ran - self.prev_ran + delay - self.prev_delay) / 1e9
+            self.current = [max(self.prev_t, t - used), self.prev_ran, self.timer_due(t), self.prev_delay]
+            self.close(t, ran, delay)
+            entered = True
+        if idle and entered:
+            self.wait = (self.prev_t, timeout)
+        self.prev_t, self.prev_ran, self.prev_delay = t, ran, delay
+
+    def close(self, t, ran, delay):
+        if self.current is None:
+            return
+        start, before, timer, delayed = self.current
+        s = Stretch(start, t, ran - before, timer, delay - delayed)
+        self.stretches.append(s)
+        self.current = None
+        if not self.is_tick(s) or self.quiet_since is None:
+            self.quiet_since = t
+
+    @property
+    def busy(self):
+        return self.current is not None
+
+
+def _step(stretches, event, gap, is_tick):
+    """The stretches of the step that `event` (monotonic s) started: the one the
+    thread is in at the event, or else the first after it, and each next one that
+    starts less than `gap` s after the one before ends; ticks are no part of it and
+    do not break it. -> (step, ticks)."""
+    step, ticks = [], []
+    for s in stretches:
+        if s.end <= event:
+            continue
+        if s.start >= event and is_tick(s):
+            ticks.append(s)
+            continue
+        if step and s.start - step[-1].end >= gap:
+            break
+        step.append(s)
+    return step, [t for t in ticks if not step or t.start < step[-1].end + gap]
 
 
 def wait_idle(pid, quiet=0.25, timeout=15, period=0.005, display=None):
@@ -959,13 +1299,18 @@ def wait_idle(pid, quiet=0.25, timeout=15, period=0.005, display=None):
     starts with a round trip through the X server: what the server still held for the
     program (the last X event sent, a window the manager mapped) has reached it by
     then, so a program that only looked idle wakes within the stretch. (The server's
-    own time is no measure: it runs timers of its own every few ms.)"""
-    tasks = ["/proc/%d/task/%d" % (pid, pid)]
-    if display is not None:
-        tasks.append("/proc/%d/task/%d" % (display.window_manager_pid(), display.window_manager_pid()))
-    last = [_sample(t)[1] for t in tasks]
-    start = end = time.monotonic()
-    end += timeout
+    own time is no measure: it runs timers of its own every few ms.) A timer's short
+    wake-up (a tick, as measure() tells them) does not end the quiet time: a program
+    whose timer runs more often than `quiet` is idle all the same. While the machine
+    keeps a runnable program from running, `timeout` is drawn out (up to four times):
+    a loaded machine makes the wait longer, not a failure."""
+    pids = [pid] + ([display.window_manager_pid()] if display is not None else [])
+    tasks = ["/proc/%d/task/%d" % (p, p) for p in pids]
+    trackers = [_Tracker(2e6, short_ticks=True) for _ in tasks]
+    for task, tr in zip(tasks, trackers):
+        tr.add(time.monotonic(), *_read_sample(task))
+    first = now = start = time.monotonic()
+    end, last_end = now + timeout, now + 4 * timeout
     synced = display is None
     while True:
         if not synced:
@@ -974,80 +1319,138 @@ def wait_idle(pid, quiet=0.25, timeout=15, period=0.005, display=None):
             start = time.monotonic()
         time.sleep(period)
         now = time.monotonic()
-        samples = [_sample(t) for t in tasks]
-        if any(busy or ran != before for (busy, ran), before in zip(samples, last)):
+        for task, tr in zip(tasks, trackers):
+            tr.add(now, *_read_sample(task))
+        if any(tr.quiet_since is not None and tr.quiet_since > start for tr in trackers):
             start, synced = now, display is None
-        last = [ran for _, ran in samples]
-        if now - start >= quiet:
+        elif not any(tr.busy for tr in trackers) and now - start >= quiet:
             return
         if now > end:
-            raise AssertionError("the program stayed busy for %s s" % timeout)
+            if now < last_end and _starved(tasks[0]):
+                end = now + 1.0
+            else:
+                raise AssertionError("the program stayed busy for %.0f s" % (now - first))
 
 
-def measure(pid, action, settle=0.5, gap=0.15, timeout=30, period=0.002):
+def _starved(task, span=0.05):
+    """Whether the thread spent most of the next `span` s runnable but not running."""
+    with contextlib.suppress(OSError, IndexError, ValueError):
+        with open(task + "/schedstat") as f:
+            waited = int(f.read().split()[1])
+        time.sleep(span)
+        with open(task + "/schedstat") as f:
+            return int(f.read().split()[1]) - waited > 0.5 * span * 1e9
+    return False
+
+
+# The time of the last X event the harness sent itself (through the X server's test
+# extension, on its own connection) while measure() runs its action.
+_timed = {"on": False, "at": None}
+
+
+def measure(pid, action, settle=0.5, gap=0.15, timeout=30, period=0.002, tick_ms=5.0):
     """The user's wait for `action` (a callable that sends X events).
+
+    The step is counted from the action's last event: the release of a click or of
+    the last key that Window.click/double_click/right_click/key or
+    Display.mouseup/mousedown send while measure() runs (they send it themselves, on
+    the harness's own X connection, and take its time at a round trip); for other
+    actions (a tool of its own, xdotool), from the start of the last busy stretch that
+    began while the action ran (the answer to its last event), else from when it
+    returned. A press long before the release does not start the step.
 
     The main thread is sampled every `period` s: it is busy while it is not blocked in
     its event loop's poll (/proc/PID/task/PID/syscall) or has run since the previous
-    sample (schedstat). Sampling ends once the thread has waited for input `settle` s
-    on end after the action. The event is taken to arrive when the action returns, or
-    at the first busy sample if that comes earlier (the program answered before the
-    sending tool ended). The step is the first busy stretch and every one that starts
-    less than `gap` s after the previous ends; later ones (a caret's blink, a timer)
-    are no part of it. A process that ends in the step ends it there (File → Exit).
-    Times are in ms from the event."""
+    sample (schedstat). The step is the busy stretch at or after the event and every
+    one that starts less than `gap` s after the previous ends, as the program's event
+    loop runs them: a timer's wake-up that did no more than `tick_ms` on the CPU (the
+    grid's 0.5 s timer, the pointer's panel) is no part of it, neither lengthens nor
+    ends it, and does not keep the program from counting as idle. The poll's own
+    timeout tells a timer's wake-up from an event's. Sampling ends once the thread
+    has waited for input `settle` s on end after the action. A process that ends in
+    the step ends it there (File → Exit; .ended).
+
+    Wait: .wait_ms (from the event to the end of the step's last stretch), .cpu_ms
+    (the main thread on the CPU in the step), .busy_ms, .stretches [(start, end) ms],
+    .stretch_cpu_ms [ms each], .blocked_ms (busy, yet neither on the CPU nor waiting
+    for it: a lock, a sleep), .ticks [(start, end) ms] left out, .ended, .settled
+    (sampling ended on the quiet or the process's end, not on `timeout`), .sent_ms
+    (the action's whole run), .event_ms (its last event, from its start), .timed (the
+    event's time was taken at its sending), .rss_kb, .hwm_kb."""
     task = "/proc/%d/task/%d" % (pid, pid)
-    stretches, state = [], {"stop": False}
-    _, ran0 = _sample(task)
-    t_start = time.monotonic()
+    tracker = _Tracker(tick_ms * 1e6)
+    state = {"stop": False, "ended": False}
+    tracker.add(time.monotonic(), *_read_sample(task))
+    # A timer's wake-up is told by its wait's timeout counted from when the thread
+    # began waiting: for the wait it is in now, that is known once it has woken. A
+    # timer due soon is let run first.
+    prime = tracker.wait[1] if tracker.wait is not None and tracker.wait[1] is not None else None
+    prime_until = time.monotonic() + prime + 0.02 if prime is not None and prime <= 0.6 else 0
 
     def sampler():
-        last_ran, start = ran0, None
+        # Samples on time on a loaded machine: the sampler mostly sleeps, and takes
+        # the CPU first when it wakes.
+        with contextlib.suppress(OSError, AttributeError):
+            os.setpriority(os.PRIO_PROCESS, threading.get_native_id(), -20)
         while not state["stop"]:
             now = time.monotonic()
             try:
-                busy, ran = _sample(task)
+                tracker.add(now, *_read_sample(task))
             except (OSError, ValueError, IndexError):
+                state["ended"] = True
                 break
-            busy = busy or ran != last_ran
-            last_ran = ran
-            if busy and start is None:
-                start = now
-            elif not busy and start is not None:
-                stretches.append((start, now, ran))
-                start = None
-            state["idle_since"] = None if busy else state.get("idle_since") or now
             time.sleep(period)
-        if start is not None:
-            stretches.append((start, time.monotonic(), last_ran))
+        tracker.close(time.monotonic(), tracker.prev_ran, tracker.prev_delay)
 
     th = threading.Thread(target=sampler, daemon=True)
     th.start()
-    action()
+    while time.monotonic() < prime_until and not tracker.stretches and th.is_alive():
+        time.sleep(period)
+    while tracker.busy and time.monotonic() < prime_until + 0.1:
+        time.sleep(period)
+    t_start = time.monotonic()
+    _timed.update(on=True, at=None)
+    try:
+        action()
+    finally:
+        _timed["on"] = False
     t_sent = time.monotonic()
     end = t_sent + timeout
+    settled = False
     while time.monotonic() < end and th.is_alive():
         time.sleep(0.02)
-        idle = state.get("idle_since")
-        if idle is not None and time.monotonic() - max(idle, t_sent) >= settle:
+        quiet = tracker.quiet_since
+        if not tracker.busy and time.monotonic() - max(quiet or t_sent, t_sent) >= settle:
+            settled = True
             break
     state["stop"] = True
     th.join()
     w = Wait()
-    w.event = min([t_sent] + [a for a, _, _ in stretches[:1]])
-    step = []
-    for s in stretches:
-        if s[1] < w.event:
-            continue
-        if step and s[0] - step[-1][1] >= gap:
-            break
-        step.append(s)
-    w.stretches = [((a - w.event) * 1000, (b - w.event) * 1000) for a, b, _ in step]
+    w.timed = _timed["at"] is not None
+    if w.timed:
+        w.event = _timed["at"]
+    else:
+        # The last event is sent near the action's end: the last stretch that began
+        # while the action ran and ended less than `gap` before it returned answers
+        # it (an earlier event's work ended before that).
+        during = [s for s in tracker.stretches if t_start <= s.start <= t_sent and s.end > t_sent - gap and
+                  not tracker.is_tick(s)]
+        w.event = min(during[-1].start, t_sent) if during else t_sent
+    step, ticks = _step(tracker.stretches, w.event, gap, tracker.is_tick)
+    w.stretches = [((max(s.start, w.event) - w.event) * 1000, (s.end - w.event) * 1000) for s in step]
+    w.stretch_cpu_ms = [s.cpu / 1e6 * ((s.end - max(s.start, w.event)) / (s.end - s.start) if s.end > s.start else 1)
+                        for s in step]
+    w.ticks = [((s.start - w.event) * 1000, (s.end - w.event) * 1000) for s in ticks]
     w.wait_ms = w.stretches[-1][1] if step else 0.0
     w.busy_ms = sum(b - a for a, b in w.stretches)
-    w.cpu_ms = ((step[-1][2] if step else ran0) - ran0) / 1e6
+    w.cpu_ms = sum(w.stretch_cpu_ms)
+    # Busy, neither on the CPU nor waiting for it: blocked (a lock, a sleep, a file).
+    w.blocked_ms = max(0.0, w.busy_ms - w.cpu_ms - sum(s.delay for s in step) / 1e6)
+    w.ended = state["ended"] and bool(step) and step[-1] is tracker.stretches[-1]
+    w.settled = settled or w.ended
     w.sent_ms = (t_sent - t_start) * 1000
-    w.rss_kb, w.hwm_kb = _memory(pid)
+    w.event_ms = (w.event - t_start) * 1000
+    w.rss_kb, w.hwm_kb = _memory(pid) if not state["ended"] else (0, 0)
     return w
 
 

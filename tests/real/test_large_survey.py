@@ -43,8 +43,9 @@ def rss_kb(pid):
 
 
 class RefusedMerge(unittest.TestCase):
-    def merge(self, d, p, w, spacing):
-        """Merges `spacing` through the dialog; returns the refusal's text, or None."""
+    def merge(self, d, p, w, spacing, refused):
+        """Merges `spacing` through the dialog; returns the refusal's text (which the
+        program must show when `refused`), or None."""
         w.click(*OPTIONS_MENU)
         p.wait_idle()
         w.click(*MERGE_ITEM)
@@ -62,11 +63,18 @@ class RefusedMerge(unittest.TestCase):
         p.wait_idle(timeout=60)
         text = None
         boxes = [x for x in p.windows() if x.title == "TarvProtocol"]
+        if refused and not boxes:
+            boxes = [p.window(r"^TarvProtocol$", timeout=60)]
         if boxes:
+            # The box copies its text once it has the keyboard, and the clipboard
+            # gives it once the copy is done.
+            boxes[0].wait_active(30)
+            p.wait_idle()
             boxes[0].key("ctrl+c")
-            text = realprog.clipboard_text(d)
+            p.wait_idle()
+            text = realprog.wait_until(lambda: realprog.clipboard_text(d), 20, "the box's text on the clipboard")
             boxes[0].key("Return")
-            p.wait_gone(r"^TarvProtocol$")
+            p.wait_gone(r"^TarvProtocol$", timeout=30)
         # The undo timer's tick and the memory it gives back.
         time.sleep(3)
         p.wait_idle()
@@ -78,10 +86,10 @@ class RefusedMerge(unittest.TestCase):
             with realprog.Program(d, args=[project]) as p:
                 w = p.window(r"field\.qkp", timeout=60)
                 p.wait_idle(quiet=1.0, timeout=60)
-                text, _ = self.merge(d, p, w, 1)
+                text, _ = self.merge(d, p, w, 1, refused=False)
                 self.assertIsNone(text, "spacing 1 merges with the next")
                 # Spacing 2's receivers adjoin none of their source's any more.
-                text, grown = self.merge(d, p, w, 2)
+                text, grown = self.merge(d, p, w, 2, refused=True)
                 self.assertIn("Разнос 2 не суммирован", text or "")
                 self.assertLess(grown, 3 * 1024, "memory after the refusal (kB more than before it)")
 

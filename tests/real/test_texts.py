@@ -18,26 +18,18 @@ OK = ("OK", "ОК", "Ok")
 
 def item(p, window, names, role="menu item"):
     """The shown control whose text (blanks aside) is one of `names`, clicked as a
-    user clicks it; the program is idle after."""
-    found = [c for c in p.controls(role) if c.name.strip() in names]
-    if not found:
-        raise AssertionError("no %s named %r among %r" % (role, names, p.controls(role)))
-    window.click(*found[0].centre(window))
+    user clicks it (once the program shows it: a menu opening); the program is idle
+    after."""
+    window.click(*p.control(role, tuple(names)).centre(window))
     p.wait_idle()
-
-
-def shown(p, role):
-    return [c.name for c in p.controls(role)]
 
 
 def message(p):
-    """The message box shown now and its text, as a screen reader reads its labels."""
+    """The message box shown now and its text, as a screen reader reads its labels
+    (once it reads them)."""
     box = p.window(r"^TarvProtocol$")
     p.wait_idle()
-    box.refresh()
-    inside = [c.name for c in p.controls("label")
-              if box.x <= c.x < box.x + box.width and box.y <= c.y < box.y + box.height and c.name]
-    return "\n".join(inside), box
+    return "\n".join(p.wait_for(lambda: p.texts(box), 20, "the box's text")), box
 
 
 class TwoDataSets(unittest.TestCase):
@@ -98,7 +90,7 @@ class TwoDataSets(unittest.TestCase):
                 p.wait_gone(r"^(Открыть|Open)$")
                 p.wait_idle()
                 item(p, w, self.SHOW)
-                self.assertIn(self.ITEM[language], [n.strip() for n in shown(p, "menu item")])
+                # The Show menu names the item (it is found, or the case fails here).
                 item(p, w, (self.ITEM[language],))
                 view = p.window("^%s$" % self.ITEM[language])
                 p.wait_idle()
@@ -141,8 +133,7 @@ class FrequencyLabel(unittest.TestCase):
                 w = p.main_window()
                 p.wait_idle()
                 item(p, w, self.SETTINGS, "page tab")
-                labels = shown(p, "label")
-                self.assertIn(self.LABEL[language], labels)
+                p.control("label", self.LABEL[language])
 
 
 class ProtocolLossQuestions(unittest.TestCase):
@@ -211,10 +202,14 @@ class ParameterItems(unittest.TestCase):
                 p.wait_idle()
                 item(p, w, self.SHOW)
                 item(p, w, self.PARAMETER)
-                # The submenu's items follow its own popup (the deepest menu shown).
-                items = p.controls("menu item")
-                depth = max(c.depth for c in items)
-                names = [c.name for c in items if c.depth == depth]
+                # The submenu's items follow its own popup (the deepest menu shown),
+                # once the program shows them.
+                def submenu():
+                    items = p.controls("menu item")
+                    depths = sorted({c.depth for c in items})  # the menu bar's, Show's, the submenu's
+                    return [c.name for c in items if c.depth == depths[-1]] if len(depths) >= 3 else []
+
+                names = p.wait_for(submenu, 20, "the Parameter submenu's items")
                 self.assertEqual(len(names), 9, names)
                 self.assertIn(self.VOLTAGE[language], names)
                 lower = [n for n in names if not n[:1].isupper()]

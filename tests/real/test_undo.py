@@ -16,8 +16,17 @@ SAVE_BUTTON, MODE_BOX, UNDO_BUTTON = (55, 37), (587, 37), (694, 37)
 PROTOCOL_TAB = (185, 71)
 ROW2_A = (81, 179)
 ELECTRODE2_COMMENT = (913, 380)
+# The undo button's hint.
+UNDO_HINT = "Отменить последнее изменение"
 # The undo timer takes its snapshot of a change within 2 s.
 UNDO_TIMER = 2.5
+
+
+def undo_tick(program):
+    """The undo timer's next tick, due within UNDO_TIMER, run to its end (on a loaded
+    machine the program may come to it late)."""
+    time.sleep(UNDO_TIMER)
+    program.wait_idle()
 
 
 def planned_survey(folder):
@@ -59,13 +68,13 @@ class UndoKeepsOtherChanges(unittest.TestCase):
                 w.click(*PROTOCOL_TAB)
                 p.wait_idle()
                 # The timer's first snapshot, of the survey as opened.
-                time.sleep(UNDO_TIMER)
+                undo_tick(p)
                 w.click(*ELECTRODE2_COMMENT)
                 p.wait_idle()
                 w.type("wet clay")
                 w.key("Return")
                 p.wait_idle()
-                time.sleep(UNDO_TIMER)
+                undo_tick(p)
                 w.click(*ROW2_A)
                 p.wait_idle()
                 w.type("2")
@@ -76,7 +85,7 @@ class UndoKeepsOtherChanges(unittest.TestCase):
                 question.click(question.width - YES_FROM_RIGHT, question.height - BUTTON_FROM_BOTTOM)
                 p.wait_gone(r"^TarvProtocol$")
                 p.wait_idle()
-                time.sleep(UNDO_TIMER)
+                undo_tick(p)
                 w.click(*UNDO_BUTTON)
                 p.wait_idle()
                 saved = save_as(p, os.path.join(tmp, "x.qkp"))
@@ -94,7 +103,7 @@ class UndoKeepsOtherChanges(unittest.TestCase):
                 w = plan_window(p)
                 w.click(*PROTOCOL_TAB)
                 p.wait_idle()
-                time.sleep(UNDO_TIMER)
+                undo_tick(p)
                 w.click(*ELECTRODE2_COMMENT)
                 p.wait_idle()
                 w.type("wet clay")
@@ -103,17 +112,17 @@ class UndoKeepsOtherChanges(unittest.TestCase):
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                 try:
                     realprog.wait_until(lambda: _active(d) not in ("", w.id), 10, "the other window active")
-                    time.sleep(UNDO_TIMER)  # the program's ticks while it is behind
+                    undo_tick(p)  # the program's ticks while it is behind
                     w.activate()
                     w.wait_active()
                     p.wait_idle()
-                    time.sleep(UNDO_TIMER)
+                    undo_tick(p)
                 finally:
                     other.kill()
                     other.wait()
                 w.key("Return")
                 p.wait_idle()
-                time.sleep(UNDO_TIMER)
+                undo_tick(p)
                 typed = save_as(p, os.path.join(tmp, "typed.qkp"))
                 w.click(*UNDO_BUTTON)
                 p.wait_idle()
@@ -124,21 +133,36 @@ class UndoKeepsOtherChanges(unittest.TestCase):
                 self.assertFalse(b"wet clay" in f.read(), "the value taken back by undo")
 
     def test_undo_after_a_mode_change_says_the_history_started_there(self):
-        with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
+        with realprog.Display((1024, 700), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
             path = planned_survey(tmp)
             with realprog.Program(d, args=[path]) as p:
                 w = plan_window(p)
-                w.click(*MODE_BOX)
+                switching = lambda c: c.name.startswith("Коммутация")
+                mode = p.control("combo box", where=switching)
+                w.click(*mode.centre(w))
                 p.wait_idle()
                 w.key("Down", "Return")
                 question = p.window(r"^TarvProtocol$")
                 p.wait_idle()
-                question.click(question.width - YES_FROM_RIGHT, question.height - BUTTON_FROM_BOTTOM)
+                question.click(*p.control("push button", "Да", where=lambda c: inside(question, c)).centre(question))
                 p.wait_gone(r"^TarvProtocol$")
                 p.wait_idle()
-                w.click(*UNDO_BUTTON)
-                # Before, the button did nothing without a word.
-                p.window(r"^TarvProtocol$", timeout=5)
+                # The mode changed: the box names another one.
+                self.assertNotEqual(p.control("combo box", where=switching).name, mode.name, "the switch mode")
+                w.click(*p.control("push button", description=UNDO_HINT).centre(w))
+                # Before, the button did nothing without a word: now a box says that
+                # there is nothing to undo since the history started again.
+                box = p.window(r"^TarvProtocol$", timeout=10)
+                p.wait_idle()
+                text = " ".join(realprog.wait_until(lambda: p.texts(box), 10, "the box's text"))
+                self.assertRegex(text, r"(?i)отмен", "the box speaks of undo")
+                self.assertRegex(text, r"(?i)истори", "the box speaks of the history")
+                self.assertNotRegex(text, r"[A-Za-z]", "a Russian program's box")
+
+
+def inside(window, c):
+    window.refresh()
+    return window.x <= c.x < window.x + window.width and window.y <= c.y < window.y + window.height
 
 
 def _active(display):

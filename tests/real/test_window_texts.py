@@ -84,30 +84,71 @@ class EditorTabRows(unittest.TestCase):
     # on its left axis (the menu of either opens at the pointer, its first item,
     # Параметры, below right).
     LEGEND_ITEM, LEFT_AXIS = (983, 157), (677, 220)
-    # The editors' tab rows lie along their tops: the row's band and its first tab.
-    ROW = (0, 4, 60, 16)
     # The cable chart (Коса tab): electrode 1's marker; its menu's first item (Options);
-    # in the graphic editor its Marks tab, the "Visible" tick of the Marks page and
-    # the band of the Marks page's own tab row.
+    # in the graphic editor its Marks tab and the Marks page's "Visible" tick.
     MARKER, OPTIONS_ITEM = (489, 472), (40, 11)
-    MARKS_TAB, MARKS_VISIBLE, MARKS_ROW = (97, 12), (30, 74), (10, 40, 60, 14)
+    MARKS, MARKS_VISIBLE = ("Метки", "Marks"), ("Показ", "Visible")
 
-    def row_start(self, editor, row):
+    @staticmethod
+    def inside(window, c):
+        return window.x <= c.x < window.x + window.width and window.y <= c.y < window.y + window.height
+
+    def tab_row(self, p, editor, inner):
+        """The editor's tabs of its outer row, or of the innermost one (`inner`), in
+        their order along the row."""
+        editor.refresh()
+        tabs = [c for c in p.controls("page tab") if self.inside(editor, c)]
+        if not tabs:
+            raise AssertionError("the editor's tabs not found among %r" % p.controls("page tab"))
+        depth = (max if inner else min)(c.depth for c in tabs)
+        return sorted((c for c in tabs if c.depth == depth), key=lambda c: c.x)
+
+    @staticmethod
+    def current(row):
+        # The current tab is the one a screen reader reads as focused (or selected).
+        shown = [c.name for c in row if c.states & {"focused", "selected"}]
+        return shown[0] if len(shown) == 1 else None
+
+    def row_start(self, editor, band):
         """The columns of the row's start that hold ink (its first captions)."""
-        img = editor.screenshot(*row)
+        img = editor.screenshot(*band)
         return [any(dark(img.pixel(x, y)) for y in range(img.height)) for x in range(img.width)]
 
-    def assert_last_tab_whole(self, p, editor, what, row=ROW):
+    def assert_last_tab_whole(self, p, editor, what, inner=False):
         """Ctrl+Shift+Tab shows the last page of the row that holds the keyboard focus:
-        a row cut at its end scrolls to bring that tab in, and its first captions move
-        away (a tab that becomes current may shift its caption by a pixel or two)."""
+        that tab becomes the current one, and it is the last tab shown before the key
+        (a tab hidden past the row's cut end is not shown), whole within the editor;
+        a row cut at its end scrolls to bring that tab in, and its first captions
+        move away (a tab that becomes current may shift its caption by a pixel or
+        two)."""
         editor.wait_active()
         p.wait_idle()
-        before = self.row_start(editor, row)
+        row = self.tab_row(p, editor, inner)
+        first, last, start = row[0], row[-1], self.current(row)
+        shown = [c.name for c in row]
+        self.assertNotEqual(start, last.name, "%s: the last tab current before the key" % what)
+        band = (first.x - editor.x, first.y - editor.y + 3, 60, first.height - 6)
+        before = self.row_start(editor, band)
         self.assertGreater(sum(before), 5, "%s: the first tab's caption" % what)
         editor.key("ctrl+shift+Tab")
         p.wait_idle()
-        after = self.row_start(editor, row)
+        # The key reached the row: another tab is the current one.
+        seen = [row]
+
+        def moved():
+            seen[0] = self.tab_row(p, editor, inner)
+            return self.current(seen[0]) not in (None, start)
+
+        realprog.wait_until(moved, 10, lambda: "%s: the current tab after the key, still %r among %r" % (
+            what, self.current(seen[0]), [c.name for c in seen[0]]))
+        row = seen[0]
+        self.assertEqual(self.current(row), last.name, "%s: the current tab after the key, the last of those "
+                         "shown before it: %r" % (what, shown))
+        last = row[-1]
+        self.assertLessEqual(last.x + last.width, editor.x + editor.width,
+                             "%s: the last tab %r whole within the editor %r" % (what, last.name, editor))
+        self.assertEqual(row[0].x, first.x, "%s: the first tab %r kept its place" % (what, first.name))
+        after = self.row_start(editor, band)
         n = len(before)
         same = max(sum(1 for x in range(2, n - 2) if before[x] == after[x + shift]) for shift in range(-2, 3))
         self.assertGreaterEqual(same / (n - 4), 0.9, "%s: the row scrolled to show its last tab" % what)
@@ -118,7 +159,7 @@ class EditorTabRows(unittest.TestCase):
     def test_the_legend_and_axis_editors_show_every_tab(self):
         for language, legend, axis in (("ru", r"^Параметры легенды$", r"^Правка левой оси$"),
                                        ("en", r"^Legend options$", r"^Left axis edit$")):
-            with self.subTest(language=language), realprog.Display((1024, 700)) as d, \
+            with self.subTest(language=language), realprog.Display((1024, 700), accessible=True) as d, \
                     realprog.Program(d, language=language, args=[realprog.SURVEY]) as p:
                 w = p.window(r"survey\.qkp")
                 p.wait_idle()
@@ -133,7 +174,7 @@ class EditorTabRows(unittest.TestCase):
 
     def test_the_graphic_editors_marks_page_shows_every_tab(self):
         for language in ("ru", "en"):
-            with self.subTest(language=language), realprog.Display((1024, 700)) as d, \
+            with self.subTest(language=language), realprog.Display((1024, 700), accessible=True) as d, \
                     realprog.Program(d, language=language, args=[realprog.SURVEY]) as p:
                 w = p.window(r"survey\.qkp")
                 p.wait_idle()
@@ -142,13 +183,14 @@ class EditorTabRows(unittest.TestCase):
                 menu.click(*self.OPTIONS_ITEM)
                 editor = p.window(r"^(Graphic editor|Редактор графика)$")
                 p.wait_idle()
-                editor.click(*self.MARKS_TAB)
+                editor.click(*p.control("page tab", self.MARKS, where=lambda c: self.inside(editor, c)).centre(editor))
                 p.wait_idle()
                 # The keyboard to the Marks page (ticked and back as it was).
-                editor.click(*self.MARKS_VISIBLE)
-                p.wait_idle()
-                editor.click(*self.MARKS_VISIBLE)
-                self.assert_last_tab_whole(p, editor, "the Marks page (%s)" % language, self.MARKS_ROW)
+                visible = p.control("check box", self.MARKS_VISIBLE, where=lambda c: self.inside(editor, c))
+                for _ in range(2):
+                    editor.click(*visible.centre(editor))
+                    p.wait_idle()
+                self.assert_last_tab_whole(p, editor, "the Marks page (%s)" % language, inner=True)
 
 
 class PatternNames(unittest.TestCase):

@@ -354,21 +354,28 @@ class GridZoom(unittest.TestCase):
 
 
 class InstrumentConnect(unittest.TestCase):
-    # The VIV-IRO program at 1024 x 700 (window-relative): its VIV-IRO tab and the
-    # instrument's Подключение button.
-    INSTRUMENT_TAB, CONNECT = (356, 71), (85, 163)
+    # The VIV-IRO program's instrument page: its tab, the Подключение button, and what
+    # a connected instrument shows there: the button says Отключение and the four
+    # electrode lists (А, B, M, N) say Не подключен.
+    INSTRUMENT_TAB, CONNECT, DISCONNECT, NONE = "VIV-IRO", "Подключение", "Отключение", "Не подключен"
 
     def test_connect_keeps_the_main_window_on_the_screen(self):
-        with realprog.Display((1024, 700)) as d, realprog.Program(d, variant=True) as p:
+        with realprog.Display((1024, 700), accessible=True) as d, realprog.Program(d, variant=True) as p:
             path = os.path.join(p.work, "viv.qkp")
             survey = realprog.survey()
             with open(path, "wb") as f:
                 f.write(realprog.project_with_rows(survey, 3))
             w = p.open_through_dialog(path)
-            w.click(*self.INSTRUMENT_TAB)
-            p.wait_idle()
+            w.click(*p.control("page tab", self.INSTRUMENT_TAB).centre(w))
+            connect = p.control("push button", self.CONNECT)
+            lists = [c.name for c in p.controls("combo box") if c.name == self.NONE]
+            self.assertEqual(lists, [], "the electrode lists before Connect")
             before = w.refresh().width
-            w.click(*self.CONNECT)
+            w.click(*connect.centre(w))
+            # Connect happened: the button turned to Отключение and the lists were filled.
+            p.control("push button", self.DISCONNECT)
+            lists = [c.name for c in p.controls("combo box") if c.name == self.NONE]
+            self.assertEqual(len(lists), 4, "the electrode lists after Connect")
             p.wait_idle(0.5)
             w.refresh()
             self.assertEqual(len(p.windows()), 1, "windows after Connect: %r" % p.windows())

@@ -5,7 +5,6 @@ import os
 import shutil
 import subprocess
 import tempfile
-import time
 import unittest
 
 import realprog
@@ -53,16 +52,19 @@ class ExitQuestion(unittest.TestCase):
             shutil.copy(SURVEY, path)
             with open(path, "rb") as f:
                 before = f.read()
-            # "Нет": the program ends as fast as without a question.
+            # "Нет": the program ends at once, as without a question: its main thread
+            # goes on from the answer to its end without going back to wait for input
+            # (for a timer, a late event) for half a second.
             p, box = self.changed_survey_at_exit(d, path)
             with p:
                 # Wider than the question alone (345 px): it shows the project's path.
                 self.assertGreater(box.width, 420, "the question shows the project's path")
                 p.wait_idle()
-                start = time.monotonic()
-                box.click(box.width - NO_BUTTON, box.height - BUTTON_FROM_BOTTOM)
+                step = realprog.measure(p.pid, lambda: box.click(box.width - NO_BUTTON, box.height - BUTTON_FROM_BOTTOM),
+                                        gap=0.5, timeout=30)
                 self.assertEqual(p.wait_exit(10), 0)
-                self.assertLess(time.monotonic() - start, 1.0, "the wait after the question")
+                self.assertTrue(step.ended, "the program ended in the answer's step: %r, stretches %r" %
+                                (step, step.stretches))
             with open(path, "rb") as f:
                 self.assertEqual(f.read(), before, "No writes nothing")
             # "Да": the file the question named is written.
