@@ -23,6 +23,7 @@
 #include "i18n/qt/qt_host.h"
 #include "i18n/translator.h"
 #include "platform/qt/window_frame.h"
+#include "platform/qt/window_group.h"
 #include "model/messages.h"
 #include "platform/ini_file.h"
 
@@ -173,6 +174,13 @@ Status TForm3::WritePlacement(IniFile& ini) const {
 void TForm3::ClearUpperSeries() {
   series1_->ClearValues();
   series2_->ClearValues();
+}
+
+void TForm3::setVisible(bool visible) {
+  if (visible && isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  QWidget::setVisible(visible);
+  // Above the main window all the same, but minimised alone, not with it.
+  if (visible) FloatOverWindowGroup(*this);
 }
 
 void TForm3::SetLeftAxisAutomatic() { chart1_->LeftAxis().SetAutomatic(true); }

@@ -86,6 +86,10 @@ class TForm3 : public QWidget {
   // The traces keep this many pixels off the chart frame.
   static constexpr int kAxisMargin = 8;
 
+  // Shown again when minimised on its own, it comes back where it was; every show
+  // leaves it minimised alone, not with the main window.
+  void setVisible(bool visible) override;
+
  protected:
   // Opens beside the main window, off the protocol it fills, until the user puts
   // it elsewhere: then it opens where the user left it.

@@ -1,6 +1,7 @@
 """Windows and questions that outlive what they were about: a second Enter on the
 question that clears a measured row keeps its values; the IP decay window goes with
-its survey; the VIV-IRO run window opens readable and goes with switch mode 3."""
+its survey and minimises alone; the VIV-IRO run window opens readable and goes with
+switch mode 3."""
 import os
 import tempfile
 import unittest
@@ -134,6 +135,36 @@ class DecayWindowAfterOpen(unittest.TestCase):
                 p.open_through_dialog(plain)
                 p.wait_gone(r"^Спад ВП, точка 2")
                 self.assertEqual(w.screenshot(*self.STATUS).data, fresh.data, "the status line")
+
+
+class DecayWindowMinimised(unittest.TestCase):
+    def test_the_decay_window_minimises_alone_and_comes_back_on_the_next_double_click(self):
+        with realprog.Display((1600, 1000)) as d, tempfile.TemporaryDirectory() as tmp:
+            measured = os.path.join(tmp, "measured.qkp")
+            with open(measured, "wb") as out:
+                out.write(realprog.project_with_rows(realprog.survey(), 0))
+            with realprog.Program(d, args=[measured]) as p:
+                w = p.window(r"measured\.qkp")
+                p.wait_idle()
+                w.click(*PROTOCOL_TAB)
+                p.wait_idle()
+                for _ in range(4):
+                    w.click(*SCROLL_RIGHT)
+                    p.wait_idle()
+                w.double_click(ETA_COLUMN, row_middle(2))
+                decay = p.window(r"^Спад ВП, точка 2")
+                p.wait_idle()
+                decay.minimise()
+                realprog.wait_until(lambda: decay.id not in [x.id for x in p.windows()], 10,
+                                    "the decay window gone from the screen")
+                p.wait_idle()
+                self.assertEqual(w.wm_state(), "Normal", "the main window's state after the decay window's minimise")
+                self.assertIn(w.id, [x.id for x in p.windows()], "the main window on the screen")
+                # The next decay asked for shows the window again.
+                w.double_click(ETA_COLUMN, row_middle(3))
+                again = p.window(r"^Спад ВП, точка 3", timeout=10)
+                self.assertEqual(again.id, decay.id, "the same decay window")
+                self.assertEqual(again.wm_state(), "Normal", "the decay window's state")
 
 
 class RunWindowAndSwitchMode(unittest.TestCase):
