@@ -1,7 +1,7 @@
 """Windows and questions that outlive what they were about: a second Enter on the
 question that clears a measured row keeps its values; the IP decay window goes with
-its survey and minimises alone; the VIV-IRO run window opens readable and goes with
-switch mode 3."""
+its survey and minimises alone; the VIV-IRO run window opens readable, on the screen
+and off the main window's bars, minimises alone and goes with switch mode 3."""
 import os
 import tempfile
 import unittest
@@ -31,6 +31,21 @@ CURRENT, U, RHO, ETA = 5, 9, 10, 25
 
 def row_middle(row):
     return FIRST_ROW + (row - 1) * ROW_HEIGHT
+
+
+def control(program, role, text):
+    """The shown control of `role` whose text or hint is `text`, as a screen reader
+    finds it."""
+    found = [c for c in program.controls(role) if text in (c.name.replace("&", "").strip(), c.description)]
+    if not found:
+        raise AssertionError("%s %r not found among %r" % (role, text, program.controls(role)))
+    return found[0]
+
+
+def close_by_its_frame(display, window):
+    """The window manager's close button, at the right end of the window's title bar."""
+    x, y, width, _ = window.frame()
+    display.xdotool("mousemove", x + width - 10, y + 10, "click", 1)
 
 
 def without_ip(source):
@@ -202,6 +217,64 @@ class RunWindowAndSwitchMode(unittest.TestCase):
                 w.double_click(A_COLUMN, row_middle(2))
                 p.wait_idle()
                 self.assertEqual([x.title for x in p.windows() if x.id != w.id], [], "windows after the double click")
+
+
+class RunWindowOnTheScreen(unittest.TestCase):
+    # The main window fills the 1024 x 700 screen: the run window opens over it.
+    # Each place is checked on its own (a subtest): the steps after it go on.
+    def assert_placed(self, d, run, bars, step):
+        with self.subTest(step):
+            x, y, width, height = run.frame()
+            fx, fy, fw, fh = d.work_area()
+            self.assertTrue(x >= fx and y >= fy and x + width <= fx + fw and y + height <= fy + fh,
+                            "%s: the frame at %dx%d%+d%+d on the free area %dx%d%+d%+d"
+                            % (step, width, height, x, y, fw, fh, fx, fy))
+            self.assertGreaterEqual(y, bars, "%s: the frame's top over the main window's tool bar" % step)
+
+    def test_the_run_window_opens_on_the_screen_below_the_bars_and_minimises_alone(self):
+        with realprog.Display((1024, 700), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "universal.qkp")
+            with open(path, "wb") as out:
+                out.write(realprog.project_with_rows(realprog.survey(), 3, voltage=False))
+            with realprog.Program(d, variant=True, args=[path]) as p:
+                w = p.window(r"universal\.qkp")
+                w.wait_active()
+                p.wait_idle()
+                upload = control(p, "push button", "Начать измерения")
+                bars = upload.y + upload.height  # the tool bar's bottom on the screen
+                w.click(*control(p, "page tab", "VIV-IRO").centre(w))
+                p.wait_idle()
+                w.click(*control(p, "push button", "Подключение").centre(w))
+                p.wait_idle()
+                control(p, "push button", "Отключение")  # connected
+                w.click(*control(p, "page tab", "Протокол").centre(w))
+                p.wait_idle()
+                # A double click measures row 2 and opens the window the first time.
+                w.double_click(A_COLUMN, row_middle(2))
+                run = p.window(r"^Измерение - 2 ")
+                p.wait_idle()
+                self.assert_placed(d, run, bars, "opened by a measurement")
+                close_by_its_frame(d, run)
+                p.wait_gone(r"^Измерение")
+                p.wait_idle()
+                w.click(*upload.centre(w))
+                run = p.window(r"^Измерение")
+                p.wait_idle()
+                self.assert_placed(d, run, bars, "opened again by the upload button")
+                # Minimised, it goes alone.
+                place = run.frame()
+                run.minimise()
+                realprog.wait_until(lambda: run.id not in [x.id for x in p.windows()], 10,
+                                    "the run window gone from the screen")
+                p.wait_idle()
+                self.assertEqual(w.wm_state(), "Normal", "the main window's state after the run window's minimise")
+                self.assertIn(w.id, [x.id for x in p.windows()], "the main window on the screen")
+                # The upload button shows it again, where it was.
+                w.click(*upload.centre(w))
+                realprog.wait_until(lambda: run.id in [x.id for x in p.windows()], 10, "the run window shown again")
+                # The window manager draws the way back from the minimise first.
+                realprog.wait_until(lambda: run.frame() == place, 5,
+                                    lambda: "the run window back at %r, not %r" % (place, run.frame()))
 
 
 if __name__ == "__main__":
