@@ -1201,6 +1201,7 @@ void TForm1::ApplyFileResult(const FileCommandResult& r) {
   protocolTab_->FillProtocolGrid(1);
   // The views' next build takes the file's survey on its own ranges.
   services_->SurveyReplaced();
+  if (vivIroPage_) vivIroPage_->SurveyReplaced();
 }
 
 std::string TForm1::SurveyName() const {

@@ -211,6 +211,14 @@ void TForm3::ClearUpperSeries() {
   series2_->ClearValues();
 }
 
+void TForm3::ClearRun() {
+  ClearUpperSeries();
+  series3_->ClearValues();
+  for (QLabel* panel : panels_) panel->clear();
+  chart1_->update();
+  chart2_->update();
+}
+
 void TForm3::setVisible(bool visible) {
   if (visible && isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
   QWidget::setVisible(visible);

@@ -49,6 +49,8 @@ class TForm3 : public QWidget {
 
   // Clears the voltage and current series.
   void ClearUpperSeries();
+  // Another survey: no trace, row or result of the one before.
+  void ClearRun();
   // The left axis scales by itself again (the grounding tests).
   void SetLeftAxisAutomatic();
   // A recording and its evaluation: every sample in one batch, painted once; the

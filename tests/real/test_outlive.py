@@ -1,7 +1,8 @@
 """Windows and questions that outlive what they were about: a second Enter on the
 question that clears a measured row keeps its values; the IP decay window goes with
 its survey and minimises alone; the VIV-IRO run window opens readable, on the screen
-and off the main window's bars, minimises alone and goes with switch mode 3."""
+and off the main window's bars, minimises alone, follows the survey opened next and
+goes with switch mode 3."""
 import os
 import tempfile
 import unittest
@@ -25,8 +26,9 @@ UPLOAD_BUTTON, SWITCH_MODES = (94, 37), (587, 37)
 A_COLUMN = 81
 # A Yes/No question's "Да", from the box's right and bottom edges.
 YES_FROM_RIGHT, YES_FROM_BOTTOM = 138, 24
-# Columns of a project file's measurement row: the current, U, ρк, ηк.
-CURRENT, U, RHO, ETA = 5, 9, 10, 25
+# Columns of a project file's measurement row: the current, U, ρк, the tick to
+# measure, ηк.
+CURRENT, U, RHO, SELECTED, ETA = 5, 9, 10, 18, 25
 
 
 def row_middle(row):
@@ -46,6 +48,20 @@ def close_by_its_frame(display, window):
     """The window manager's close button, at the right end of the window's title bar."""
     x, y, width, _ = window.frame()
     display.xdotool("mousemove", x + width - 10, y + 10, "click", 1)
+
+
+def ticked(source, rows):
+    """The project text `source` with the first `rows` measurement rows ticked to be
+    measured."""
+    out, left = [], rows
+    for line in source.decode("cp1251").splitlines():
+        w = line.split()
+        if left > 0 and len(w) > 69 and w[0] == "*":
+            w[SELECTED] = "1"
+            line = " ".join(w) + " "
+            left -= 1
+        out.append(line)
+    return ("\r\n".join(out) + "\r\n").encode("cp1251")
 
 
 def without_ip(source):
@@ -275,6 +291,27 @@ class RunWindowOnTheScreen(unittest.TestCase):
                 # The window manager draws the way back from the minimise first.
                 realprog.wait_until(lambda: run.frame() == place, 5,
                                     lambda: "the run window back at %r, not %r" % (place, run.frame()))
+
+    def test_the_run_caption_counts_the_rows_of_the_survey_opened_next(self):
+        with realprog.Display((1024, 700), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
+            first, second = os.path.join(tmp, "first.qkp"), os.path.join(tmp, "second.qkp")
+            planned = realprog.project_with_rows(realprog.survey(), 3, voltage=False)
+            with open(first, "wb") as out:
+                out.write(planned)
+            with open(second, "wb") as out:
+                out.write(ticked(planned, 7))
+            with realprog.Program(d, variant=True, args=[first]) as p:
+                w = p.window(r"first\.qkp")
+                w.wait_active()
+                p.wait_idle()
+                w.click(*control(p, "push button", "Начать измерения").centre(w))
+                run = p.window(r"^Измерение - 1 1/0$")
+                p.wait_idle()
+                p.open_through_dialog(second)
+                p.wait_idle()
+                # Seven rows of the new survey are ticked to be measured.
+                realprog.wait_until(lambda: run.refresh().title == "Измерение - 1 1/7", 10,
+                                    lambda: "the run window's caption for second.qkp, not %r" % run.title)
 
 
 if __name__ == "__main__":
