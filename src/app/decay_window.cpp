@@ -153,6 +153,8 @@ void DecayWindow::ShowIPDecay(int row) {
                        screen.height() / 2 - window_->Height() / 2, window_->Width(),
                        window_->Height());
     window_->setVisible(true);
+  } else if (window_->isMinimized()) {
+    window_->setVisible(true);  // minimised on its own: back where it was
   }
   const MeasurementRow& r = m.Measurements[static_cast<std::size_t>(row)];
   series3_->ClearValues();

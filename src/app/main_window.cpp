@@ -1074,6 +1074,7 @@ void TForm1::ComboBox21Change() {
     return;
   }
   const arofdoubleM oldCurrents = fileControls_.switchMode.Tables().CurrentList;
+  const int oldMode = fileControls_.switchMode.Mode();
   std::optional<SwitchModeSetup> setup =
       fileControls_.switchMode.Change(requested, model_.Measurements, *prompt_, vivIroVariant_);
   if (!setup) {
@@ -1083,14 +1084,18 @@ void TForm1::ComboBox21Change() {
   ApplySwitchMode(*setup);
   previousSwitchMode_ = requested;
   if (leavesUniversal) vivIroPage_->LeftUniversalMode();
-  if (setup->tables.CurrentList != oldCurrents) MoveRowsToCurrentList(oldCurrents);
+  const bool moved = setup->tables.CurrentList != oldCurrents && MoveRowsToCurrentList(oldCurrents);
+  // The steps taken before hold no switch mode: undone after the change they would
+  // come back under the new mode, and the undo would seem to take back the change
+  // itself. The history starts again here, as after an open, and undo says so.
+  if (!moved && setup->tables.mode != oldMode) ClearHistory(model_, HistoryStart::SwitchModeOnly);
   if (requested == kSwitchUniversal && vivIroVariant_) cableTab_->OfferNumberingFromOne();
 }
 
-void TForm1::MoveRowsToCurrentList(const arofdoubleM& oldCurrents) {
+bool TForm1::MoveRowsToCurrentList(const arofdoubleM& oldCurrents) {
   const arofdoubleM& currents = fileControls_.switchMode.Tables().CurrentList;
   const CurrentRemap remap = RemapCurrents(model_.Measurements, oldCurrents, currents);
-  if (remap.rowsChanged == 0 && remap.currentsChanged == 0) return;
+  if (remap.rowsChanged == 0 && remap.currentsChanged == 0) return false;
   saved_.currentsMoved = true;
   // The steps taken before index the old list: undoing to them would give the rows
   // other currents. The history starts again here, as after an open.
@@ -1107,6 +1112,7 @@ void TForm1::MoveRowsToCurrentList(const arofdoubleM& oldCurrents) {
   }
   const std::string text = CurrentRemapText(remap);
   if (!text.empty()) prompt_->Message(text);
+  return true;
 }
 
 void TForm1::ApplySwitchMode(const SwitchModeSetup& s) {
@@ -1206,6 +1212,7 @@ void TForm1::ApplyFileResult(const FileCommandResult& r) {
   protocolTab_->FillProtocolGrid(1);
   // The views' next build takes the file's survey on its own ranges.
   services_->SurveyReplaced();
+  if (vivIroPage_) vivIroPage_->SurveyReplaced();
 }
 
 std::string TForm1::SurveyName() const {

@@ -245,8 +245,9 @@ class TForm1 : public QMainWindow {
   void LanguageApplied();
   void ApplyUploadHints();
   // After a mode change: the rows' currents from the old list onto the one in force,
-  // their values recomputed, and a word on the currents that changed.
-  void MoveRowsToCurrentList(const arofdoubleM& oldCurrents);
+  // their values recomputed, and a word on the currents that changed. Returns
+  // whether any row moved (the history then started again).
+  bool MoveRowsToCurrentList(const arofdoubleM& oldCurrents);
   QWidget* AddPage(const char* objectName, const QString& caption);
   void GatherFileControls();
   void ApplyFileResult(const FileCommandResult& r);

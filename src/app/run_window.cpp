@@ -1,9 +1,10 @@
 #include "app/run_window.h"
 
 #include <QGuiApplication>
-#include <QMoveEvent>
-#include <QResizeEvent>
+#include <QHideEvent>
 #include <QScreen>
+#include <QShowEvent>
+#include <QWindow>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include "i18n/qt/qt_host.h"
 #include "i18n/translator.h"
 #include "platform/qt/window_frame.h"
+#include "platform/qt/window_group.h"
 #include "model/messages.h"
 #include "platform/ini_file.h"
 
@@ -113,8 +115,12 @@ QRect TForm3::FreeArea() const {
 }
 
 void TForm3::showEvent(QShowEvent* event) {
+  // Back from a minimise, where it was.
+  if (event->spontaneous()) {
+    QWidget::showEvent(event);
+    return;
+  }
   const QRect free = FreeArea();
-  placing_ = true;
   if (userPlacement_) {
     // The user's place, on the screen as it is now.
     const QSize border = WindowFrameSize(*this) - size();
@@ -128,24 +134,53 @@ void TForm3::showEvent(QShowEvent* event) {
                           QSize(kDesignWidth, kDesignHeight));
   }
   placedAt_ = QRect(pos(), size());
-  placing_ = false;
+  placedFrame_ = pos();
+  exposePending_ = framePending_ = true;
+  if (QWindow* handle = windowHandle()) handle->installEventFilter(this);
   QWidget::showEvent(event);
 }
 
-void TForm3::NoteUserPlacement() {
-  if (!isVisible() || placing_) return;
-  const QRect now(pos(), size());
-  if (now != placedAt_) userPlacement_ = now;
+bool TForm3::eventFilter(QObject* watched, QEvent* event) {
+  QWindow* handle = windowHandle();
+  if (watched == handle && event->type() == QEvent::Expose && handle->isExposed() &&
+      (exposePending_ || framePending_)) {
+    exposePending_ = false;
+    // Placed before its first show, the window had no frame yet: the window system
+    // put the client where the frame was to go, and the caption bar above it. Once
+    // the frame is known it goes there.
+    const QMargins margins = handle->frameMargins();
+    if (framePending_ && !margins.isNull()) {
+      framePending_ = false;
+      const QPoint client = placedFrame_ + QPoint(margins.left(), margins.top());
+      if (geometry().topLeft() != client) setGeometry(QRect(client, size()));
+      placedAt_ = QRect(placedFrame_, size());
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
-void TForm3::moveEvent(QMoveEvent* event) {
-  NoteUserPlacement();
-  QWidget::moveEvent(event);
+std::optional<QRect> TForm3::MovedByUser() const {
+  if (exposePending_ || !testAttribute(Qt::WA_WState_Created)) return std::nullopt;
+  const QWindow* handle = windowHandle();
+  const QRect now(handle != nullptr ? handle->framePosition() : pos(), size());
+  if (now == placedAt_) return std::nullopt;
+  return now;
 }
 
-void TForm3::resizeEvent(QResizeEvent* event) {
-  NoteUserPlacement();
-  QWidget::resizeEvent(event);
+std::optional<QRect> TForm3::UserPlacement() const {
+  if (isVisible()) {
+    if (const std::optional<QRect> now = MovedByUser()) return now;
+  }
+  return userPlacement_;
+}
+
+void TForm3::hideEvent(QHideEvent* event) {
+  // Closed, not minimised: where the user left it.
+  if (!event->spontaneous()) {
+    if (const std::optional<QRect> now = MovedByUser()) userPlacement_ = now;
+    exposePending_ = framePending_ = false;
+  }
+  QWidget::hideEvent(event);
 }
 
 void TForm3::ReadPlacement(const IniFile& ini) {
@@ -161,8 +196,9 @@ void TForm3::ReadPlacement(const IniFile& ini) {
 }
 
 Status TForm3::WritePlacement(IniFile& ini) const {
-  if (!userPlacement_) return Status::Ok();
-  const QRect& r = *userPlacement_;
+  const std::optional<QRect> placement = UserPlacement();
+  if (!placement) return Status::Ok();
+  const QRect& r = *placement;
   for (const auto& [key, value] : {std::pair{"left", r.left()}, std::pair{"top", r.top()},
                                    std::pair{"width", r.width()}, std::pair{"height", r.height()}}) {
     if (Status s = ini.WriteInteger(kPlacementSection, key, value); !s.ok()) return s;
@@ -173,6 +209,21 @@ Status TForm3::WritePlacement(IniFile& ini) const {
 void TForm3::ClearUpperSeries() {
   series1_->ClearValues();
   series2_->ClearValues();
+}
+
+void TForm3::ClearRun() {
+  ClearUpperSeries();
+  series3_->ClearValues();
+  for (QLabel* panel : panels_) panel->clear();
+  chart1_->update();
+  chart2_->update();
+}
+
+void TForm3::setVisible(bool visible) {
+  if (visible && isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  QWidget::setVisible(visible);
+  // Above the main window all the same, but minimised alone, not with it.
+  if (visible) FloatOverWindowGroup(*this);
 }
 
 void TForm3::SetLeftAxisAutomatic() { chart1_->LeftAxis().SetAutomatic(true); }

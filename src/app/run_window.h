@@ -49,6 +49,8 @@ class TForm3 : public QWidget {
 
   // Clears the voltage and current series.
   void ClearUpperSeries();
+  // Another survey: no trace, row or result of the one before.
+  void ClearRun();
   // The left axis scales by itself again (the grounding tests).
   void SetLeftAxisAutomatic();
   // A recording and its evaluation: every sample in one batch, painted once; the
@@ -70,7 +72,7 @@ class TForm3 : public QWidget {
 
   // Where the user put the window: the frame's top left and the window's size.
   // None until the user moves or resizes it.
-  std::optional<QRect> UserPlacement() const { return userPlacement_; }
+  std::optional<QRect> UserPlacement() const;
   // The settings file keeps the user's place between runs (section "runwindow").
   void ReadPlacement(const IniFile& ini);
   [[nodiscard]] Status WritePlacement(IniFile& ini) const;
@@ -86,22 +88,33 @@ class TForm3 : public QWidget {
   // The traces keep this many pixels off the chart frame.
   static constexpr int kAxisMargin = 8;
 
+  // Shown again when minimised on its own, it comes back where it was; every show
+  // leaves it minimised alone, not with the main window.
+  void setVisible(bool visible) override;
+
  protected:
   // Opens beside the main window, off the protocol it fills, until the user puts
   // it elsewhere: then it opens where the user left it.
   void showEvent(QShowEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  // The first exposure after a show: the frame is known.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QRect FreeArea() const;
-  // A move or resize of the shown window that is neither the placement nor the
-  // window system confirming it is the user's.
-  void NoteUserPlacement();
+  // The window's place (the frame's top left and the window's size) where it is no
+  // longer where it placed itself: the user moved or resized it. Asked once the
+  // window shows on the screen, when the window system's moves framing it are over,
+  // however they came.
+  std::optional<QRect> MovedByUser() const;
 
-  bool placing_ = false;
-  QRect placedAt_;  // where the window last placed itself: top left and size
-  std::optional<QRect> userPlacement_;
+  QRect placedAt_;  // where the window placed itself once shown
+  QPoint placedFrame_;  // where the placement put the frame's top left
+  // Shown, not yet on the screen: the window system still frames it.
+  bool exposePending_ = false;
+  // Shown, its frame not yet known: the frame still goes where it was placed.
+  bool framePending_ = false;
+  std::optional<QRect> userPlacement_;  // as the window was last closed
   chart::TChart* chart1_ = nullptr;
   chart::TChart* chart2_ = nullptr;
   chart::TLineSeries* series1_ = nullptr;

@@ -432,6 +432,12 @@ void VivIroPage::LeftUniversalMode() {
   if (form3_) form3_->hide();
 }
 
+void VivIroPage::SurveyReplaced() {
+  if (busy_ || form3_ == nullptr) return;  // a run ends on the rows it started with
+  form3_->ClearRun();
+  if (form3_->windowTitle().startsWith(RunCaption())) ShowRunCaption();
+}
+
 void VivIroPage::NewRawFile() {
   Command([this] {
     run_->abcToolbarButton1Click();

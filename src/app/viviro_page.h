@@ -66,6 +66,9 @@ class VivIroPage : public QObject {
   bool MayLeaveUniversalMode();
   // The mode was left: the run window closes.
   void LeftUniversalMode();
+  // Another survey was opened: the run window shows nothing of the one before, and
+  // a run caption counts the new rows.
+  void SurveyReplaced();
 
   // The run window's commands.
   void ShowRunCaption();

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 #include "platform/qt/window_frame.h"
@@ -134,8 +135,8 @@ QRect ClientWithinArea(const QRect& client, const QMargins& margins, const QRect
 
 namespace {
 
-// Set once a window's frame is known and it was kept on the screen: its later moves
-// are the user's.
+// Set once a window shows framed on the screen and was kept there: its later moves
+// are the user's. A window shown again is framed again.
 constexpr char kFramePlaced[] = "tarvFramePlaced";
 
 bool Bounded(const QWidget& w) {
@@ -158,26 +159,46 @@ class ScreenBound : public QObject {
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
     const QEvent::Type type = e->type();
-    if (type != QEvent::Show && type != QEvent::Resize && type != QEvent::Move) return false;
+    if (type == QEvent::Expose) {
+      // The window system framed the window around its client and showed it: no
+      // move of the window tells of that frame.
+      if (!o->isWindowType() || !static_cast<QWindow*>(o)->isExposed()) return false;
+      QWidget* w = QWidget::find(static_cast<QWindow*>(o)->winId());
+      if (w == nullptr || !Bounded(*w) || w->property(kFramePlaced).toBool()) return false;
+      Check(w);
+      return false;
+    }
+    if (type != QEvent::Show && type != QEvent::Resize && type != QEvent::Move && type != QEvent::Hide) return false;
     if (!o->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(o);
     if (!Bounded(*w)) return false;
+    if (type == QEvent::Hide) {
+      w->setProperty(kFramePlaced, QVariant());
+      return false;
+    }
     if (type == QEvent::Resize) {
       const auto* r = static_cast<QResizeEvent*>(e);
       if (r->size().width() <= r->oldSize().width() && r->size().height() <= r->oldSize().height()) return false;
     }
     if (type == QEvent::Move && w->property(kFramePlaced).toBool()) return false;
-    // After the event: the layout and the window manager finish their part first.
-    if (pending_.contains(w)) return false;
-    pending_.insert(w);
-    QTimer::singleShot(0, this, [this, w, guard = QPointer<QWidget>(w)] {
-      pending_.remove(w);
-      if (guard) KeepWithinScreen(*guard);
-    });
+    Check(w);
     return false;
   }
 
  private:
+  // After the event: the layout and the window manager finish their part first.
+  // Not before the window shows on the screen: while the window manager frames it,
+  // its place reads for a moment as the frame's corner, and moving the window from
+  // there would take it to the screen's corner. Its exposure checks it then.
+  void Check(QWidget* w) {
+    if (pending_.contains(w)) return;
+    pending_.insert(w);
+    QTimer::singleShot(0, this, [this, w, guard = QPointer<QWidget>(w)] {
+      pending_.remove(w);
+      if (guard && guard->windowHandle() != nullptr && guard->windowHandle()->isExposed()) KeepWithinScreen(*guard);
+    });
+  }
+
   QSet<QWidget*> pending_;
 };
 
@@ -191,7 +212,9 @@ bool KeepWithinScreen(QWidget& window) {
   const QRect frame = window.frameGeometry(), client = window.geometry();
   const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
                          frame.bottom() - client.bottom());
-  if (!margins.isNull() || window.windowFlags().testFlag(Qt::FramelessWindowHint))
+  const QWindow* handle = window.windowHandle();
+  if ((!margins.isNull() || window.windowFlags().testFlag(Qt::FramelessWindowHint)) && handle != nullptr &&
+      handle->isExposed())
     window.setProperty(kFramePlaced, true);
   if (free.isEmpty() || free.contains(frame)) return false;
   const QRect want = ClientWithinArea(client, margins, free);

@@ -195,7 +195,9 @@ struct bufrec {
 inline constexpr int kHistorySlots = 21;
 
 // Why the undo history last started again: undo cannot step back past it.
-enum class HistoryStart { Start, Open, NewProtocol, SwitchMode };
+// SwitchMode: a mode change that moved the rows to another list of currents;
+// SwitchModeOnly: one that left the rows as they were.
+enum class HistoryStart { Start, Open, NewProtocol, SwitchMode, SwitchModeOnly };
 
 // The columns the undo history compares, in this order.
 arofintM DefaultWatchedColumns();

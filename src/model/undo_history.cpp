@@ -88,6 +88,11 @@ std::string NothingToUndoText(HistoryStart why, int language) {
                   "which moved the rows to the new mode's list of currents. Changes made before it cannot be undone."
                 : "Отменять нечего: история изменений начата заново при смене режима коммутации, "
                   "которая перевела строки на список токов нового режима. Изменения до неё отменить нельзя.";
+    case HistoryStart::SwitchModeOnly:
+      return en ? "Nothing to undo: the undo history started again at the switch mode change. "
+                  "Changes made before it cannot be undone."
+                : "Отменять нечего: история изменений начата заново при смене режима коммутации. "
+                  "Изменения до неё отменить нельзя.";
     case HistoryStart::Open:
       return en ? "Nothing to undo: the undo history started again when the file was opened."
                 : "Отменять нечего: история изменений начата заново при открытии файла.";

@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "platform/qt/win_painter.h"
+#include "platform/qt/window_group.h"
 #include "widgets/action.h"
 #include "widgets/hook_service.h"
 #include "widgets/toolbar_button.h"
@@ -301,13 +302,23 @@ void TabcCustomToolWindow::ApplyInsets(const TFrameInsets& i) {
 void TabcCustomToolWindow::ShowWindow(bool show) {
   Internal internal(internal_);
   QWidget::setVisible(show);
-  if (show && qt_kind_ == TParentKind::Floating) raise();
+  if (show && qt_kind_ == TParentKind::Floating) {
+    raise();
+    // Above its form all the same, but minimised alone: as the form's transient
+    // the window manager would minimise the form with it.
+    FloatOverWindowGroup(*this);
+  }
 }
 
 void TabcCustomToolWindow::setVisible(bool visible) {
   if (internal_ > 0) {
     QWidget::setVisible(visible);
     return;
+  }
+  // Minimised on its own, a floating window shown again comes back where it was.
+  if (visible && qt_kind_ == TParentKind::Floating && isMinimized()) {
+    Internal internal(internal_);
+    setWindowState(windowState() & ~Qt::WindowMinimized);
   }
   GuardEntry(this, [&] { core_.SetVisible(visible); });
 }

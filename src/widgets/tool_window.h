@@ -3,8 +3,10 @@
 // floats above its form or sits in a row of a dock. The behaviour is the core's
 // (tool_window_core.h); this widget carries out the toolkit's part:
 // - floating, it is a frameless Qt::Tool top-level whose transient parent is the
-//   form's window; it never takes activation, and a press on it activates the form
-//   (ActivateParent); above all forms it stays on top;
+//   form's window; the window manager keeps it above the program's windows as a
+//   transient of their group, so that it minimises alone; it never takes
+//   activation, and a press on it activates the form (ActivateParent); above all
+//   forms it stays on top; minimised, it comes back when it is shown again;
 // - docked, it is a child widget of the dock;
 // - its frame is painted around the contents margins, which are the client area;
 // - its shown state follows the application and the form through the hook service;

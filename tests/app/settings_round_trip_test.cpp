@@ -414,6 +414,8 @@ TEST_F(SettingsRoundTrip, TheRunWindowsPlaceLastsBetweenRunsOnTheScreen) {
 
   Start();
   runWindow().show();
+  // The user moves the window once it shows.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&runWindow()));
   runWindow().move(123, 145);
   runWindow().resize(600, 420);
   QApplication::processEvents();

@@ -153,10 +153,21 @@ class UndoSteps : public ::testing::Test {
     return s.str();
   }
 
+  // Another switch mode, Yes to the question; `modeStart_` is what undo is to say
+  // after it: whether the rows' currents moved to another list.
+  void ChangeMode(int to) {
+    const bool sameCurrents =
+        SwitchModeTablesFor(form_->switchMode().Mode()).CurrentList == SwitchModeTablesFor(to).CurrentList;
+    modeStart_ = sameCurrents ? HistoryStart::SwitchModeOnly : HistoryStart::SwitchMode;
+    prompt_->AnswerYes();  // the mode question of a survey with rows
+    W<QComboBox>("ComboBox21")->setCurrentIndex(to);
+    form_->ComboBox21Change();
+  }
+
   struct Kind {
     const char* name;
     std::function<void(UndoSteps&)> make;
-    bool restartsHistory = false;  // the history starts again after it
+    bool restartsHistory = false;  // the history starts again after it (at `modeStart_`)
   };
   static std::vector<Kind> Kinds() {
     return {
@@ -218,12 +229,11 @@ class UndoSteps : public ::testing::Test {
            QTest::mouseClick(t.W<QToolButton>("SpeedButton24"), Qt::LeftButton);
          }},
         {"a switch mode with other currents",
-         [](UndoSteps& t) {
-           t.prompt_->AnswerYes();  // the mode question of a survey with rows
-           const int other = t.form_->switchMode().Mode() == kSwitchZude64 ? kSwitchRudMn : kSwitchZude64;
-           t.W<QComboBox>("ComboBox21")->setCurrentIndex(other);
-           t.form_->ComboBox21Change();
-         },
+         [](UndoSteps& t) { t.ChangeMode(t.form_->switchMode().Mode() == kSwitchZude64 ? kSwitchRudMn : kSwitchZude64); },
+         true},
+        // The same currents from a RUD mode; after ZUDe64 there is no such mode.
+        {"the other RUD switch mode",
+         [](UndoSteps& t) { t.ChangeMode(t.form_->switchMode().Mode() == kSwitchRudAbmn ? kSwitchRudMn : kSwitchRudAbmn); },
          true},
     };
   }
@@ -235,12 +245,13 @@ class UndoSteps : public ::testing::Test {
   TExtStringGrid* protocol_ = nullptr;
   QTimer* timer_ = nullptr;
   int made_ = 0;
+  HistoryStart modeStart_ = HistoryStart::Start;
 };
 
 // Every change kind followed by every other, each seen by the timer: undo takes back
 // the later one and leaves the earlier one as the user left it; a second undo takes
-// back the earlier one. Where the history started again (a mode change that moved
-// the currents), undo changes nothing and says why.
+// back the earlier one. Where the history started again (any switch mode change),
+// undo changes nothing and says why.
 TEST_F(UndoSteps, AnUndoTakesBackItsOwnChangeAndLeavesEveryOther) {
   const std::vector<Kind> kinds = Kinds();
   for (const Kind& first : kinds) {
@@ -253,6 +264,7 @@ TEST_F(UndoSteps, AnUndoTakesBackItsOwnChangeAndLeavesEveryOther) {
       Tick();
       const std::string start = State();
       first.make(*this);
+      const HistoryStart firstStart = modeStart_;
       Tick();
       const std::string afterFirst = State();
       ASSERT_NE(afterFirst, start) << "the change changed nothing"
@@ -269,14 +281,14 @@ TEST_F(UndoSteps, AnUndoTakesBackItsOwnChangeAndLeavesEveryOther) {
       if (later.restartsHistory) {
         EXPECT_EQ(State(), afterLater);
         ASSERT_EQ(prompt_->Messages().size(), messages + 1) << "the undo button says why it does nothing";
-        EXPECT_EQ(prompt_->Messages().back(), NothingToUndoText(HistoryStart::SwitchMode, 0));
+        EXPECT_EQ(prompt_->Messages().back(), NothingToUndoText(modeStart_, 0));
         continue;
       }
       EXPECT_EQ(State(), afterFirst);
       Undo();
       if (first.restartsHistory) {
         EXPECT_EQ(State(), afterFirst);
-        EXPECT_EQ(prompt_->Messages().back(), NothingToUndoText(HistoryStart::SwitchMode, 0));
+        EXPECT_EQ(prompt_->Messages().back(), NothingToUndoText(firstStart, 0));
       } else {
         EXPECT_EQ(State(), start);
       }

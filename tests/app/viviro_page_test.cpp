@@ -49,6 +49,7 @@
 #include "model/protocol_edit.h"
 #include "model/protocol_table.h"
 #include "model/status_line.h"
+#include "platform/file_chooser.h"
 #include "platform/file_io.h"
 #include "widgets/split_panel.h"
 #include "platform/ini_file.h"
@@ -728,6 +729,45 @@ TEST_F(VivIroPageTest, LiveGroundingTestMeasuresPairsAndRestoresTheStatusPanel) 
   EXPECT_EQ(panel->text(), "kept");
   EXPECT_EQ(page().groundingWindow().Bars().PointCount(), 4);
   EXPECT_EQ(Image("abcToolbarButton3"), kImagePulsesStopped);
+}
+
+// Another survey opened while the run window shows: nothing of the row measured
+// before stays on it, and its caption counts the rows of the new survey.
+TEST_F(VivIroPageTest, TheRunWindowFollowsTheSurveyOpenedNext) {
+  ScriptedFileChooser chooser;
+  form_->fileCommands().setChooser(&chooser);
+  Protocol(7);
+  const fs::path next = dir_.path() / "next.qkp";
+  chooser.AnswerFile(next.string(), 1);
+  form_->fileCommands().SpeedButton2Click();
+  ASSERT_TRUE(fs::exists(next));
+  Protocol(4);
+  TForm3& w = page().runWindow();
+  Click("SpeedButton8");
+  ASSERT_TRUE(w.isVisible());
+  EXPECT_EQ(w.windowTitle().toStdString(), "Измерение - 1 1/4");
+  Connect();
+  PulsesOn();
+  Grid().SetGridCurrentRow(2);
+  ASSERT_TRUE(page().ProtocolGridDoubleClick());
+  ASSERT_EQ(w.windowTitle().toStdString(), "Измерение - 2 1/1");
+  ASSERT_FALSE(w.StatusPanel(0).empty());
+  ASSERT_FALSE(w.StatusPanel(1).empty());
+  ASSERT_GT(w.Series1().PointCount(), 0);
+  ASSERT_GT(w.Series3().PointCount(), 0);
+
+  prompt_->AnswerChoice(Prompt::Answer::No);  // the measured survey is not saved
+  chooser.AnswerFile(next.string(), 1);
+  form_->fileCommands().SpeedButton1Click();
+  ASSERT_EQ(form_->model().Measurements.size(), 7u);
+  EXPECT_TRUE(w.isVisible()) << "the survey opened is measured in the same mode";
+  // Every row of the new survey is to be measured: from the grid's current row on.
+  const int row = Grid().GridCurrentRow();
+  EXPECT_EQ(w.windowTitle().toStdString(), "Измерение - " + std::to_string(row) + " 1/" + std::to_string(8 - row));
+  for (int panel : {0, 1}) EXPECT_EQ(w.StatusPanel(panel), "") << "status panel " << panel;
+  for (chart::TLineSeries* s : {&w.Series1(), &w.Series2(), &w.Series3()})
+    EXPECT_EQ(s->PointCount(), 0) << s->objectName().toStdString();
+  EXPECT_TRUE(prompt_->unexpected().empty()) << prompt_->unexpected().front();
 }
 
 // The run window's Stop has something to stop only while a measurement runs: it is

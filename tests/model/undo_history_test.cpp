@@ -411,7 +411,7 @@ namespace {
 // for every start.
 TEST(NothingToUndo, EveryStartOfTheHistoryIsSaidInBothLanguages) {
   const HistoryStart starts[] = {HistoryStart::Start, HistoryStart::Open, HistoryStart::NewProtocol,
-                                 HistoryStart::SwitchMode};
+                                 HistoryStart::SwitchMode, HistoryStart::SwitchModeOnly};
   std::vector<std::string> seen;
   for (HistoryStart why : starts) {
     SurveyModel m;
@@ -426,7 +426,10 @@ TEST(NothingToUndo, EveryStartOfTheHistoryIsSaidInBothLanguages) {
   }
   std::sort(seen.begin(), seen.end());
   EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end()) << "each start says its own reason";
-  EXPECT_NE(NothingToUndoText(HistoryStart::SwitchMode, 0).find("смене режима коммутации"), std::string::npos);
+  for (HistoryStart why : {HistoryStart::SwitchMode, HistoryStart::SwitchModeOnly}) {
+    EXPECT_NE(NothingToUndoText(why, 0).find("начата заново при смене режима коммутации"), std::string::npos);
+    EXPECT_NE(NothingToUndoText(why, 1).find("started again at the switch mode change"), std::string::npos);
+  }
   EXPECT_THROW(NothingToUndoText(HistoryStart::Open, 2), std::out_of_range);
   SurveyModel m;
   ClearHistory(m);

@@ -21,6 +21,8 @@ API (add to it, do not rename):
                                        on it join (Qt's switch
                                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON), for
                                        Program.controls().
+    .work_area() -> (x, y, width, height)  the screen's free area (the window
+                                       manager's _NET_WORKAREA: the screen less panels)
   Program(display, variant=False, language=None, args=(), settings=None,
           folder=None, exe=None, cpus=None, full_config=False)
                                        starts the program; `variant` True runs
@@ -98,6 +100,9 @@ API (add to it, do not rename):
   Window: .id, .title, .x, .y, .width, .height (client area on the screen)
     .refresh()                         read the place and caption again
     .frame() -> (x, y, width, height)  the window manager's frame on the screen
+    .wm_state() -> "Normal", "Iconic", "Withdrawn" or None   its WM_STATE
+    .minimise()                        the window manager minimises it (as a user's
+                                       title bar button, keys or task bar do)
     .click(x, y, button=1, hold=()), .double_click(x, y), .right_click(x, y, hold=())
                                        at window-relative coordinates; `hold` keys
                                        held over the click: ("shift",)
@@ -428,6 +433,11 @@ class Display:
             self._sync = _X(self.name)
         return self._sync
 
+    def work_area(self):
+        out = _run(["xprop", "-root", "_NET_WORKAREA"], self.env, check=False)
+        m = re.search(r"=\s*(-?\d+),\s*(-?\d+),\s*(\d+),\s*(\d+)", out)
+        return tuple(int(v) for v in m.groups()) if m else (0, 0) + tuple(self.size)
+
     def round_trip(self):
         """A request the X server answers only after the requests it had before (an
         X round trip, GetInputFocus, on a connection kept for it)."""
@@ -574,6 +584,15 @@ class Window:
         m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", out)
         left, right, top, bottom = (int(v) for v in m.groups()) if m else (0, 0, 0, 0)
         return self.x - left, self.y - top, self.width + left + right, self.height + top + bottom
+
+    def wm_state(self):
+        out = _run(["xprop", "-id", self.id, "WM_STATE"], self.display.env, check=False)
+        m = re.search(r"window state:\s*(\w+)", out)
+        return m.group(1) if m else None
+
+    def minimise(self):
+        # A WM_CHANGE_STATE request to the window manager, as a task bar sends it.
+        self.display.xdotool("windowminimize", self.id)
 
     def move(self, x, y):
         self.display.xdotool("mousemove", self.x + x, self.y + y)

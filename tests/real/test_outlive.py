@@ -1,6 +1,8 @@
 """Windows and questions that outlive what they were about: a second Enter on the
 question that clears a measured row keeps its values; the IP decay window goes with
-its survey; the VIV-IRO run window opens readable and goes with switch mode 3."""
+its survey and minimises alone; the VIV-IRO run window opens readable, on the screen
+and off the main window's bars, minimises alone, follows the survey opened next and
+goes with switch mode 3."""
 import os
 import tempfile
 import unittest
@@ -24,12 +26,42 @@ UPLOAD_BUTTON, SWITCH_MODES = (94, 37), (587, 37)
 A_COLUMN = 81
 # A Yes/No question's "Да", from the box's right and bottom edges.
 YES_FROM_RIGHT, YES_FROM_BOTTOM = 138, 24
-# Columns of a project file's measurement row: the current, U, ρк, ηк.
-CURRENT, U, RHO, ETA = 5, 9, 10, 25
+# Columns of a project file's measurement row: the current, U, ρк, the tick to
+# measure, ηк.
+CURRENT, U, RHO, SELECTED, ETA = 5, 9, 10, 18, 25
 
 
 def row_middle(row):
     return FIRST_ROW + (row - 1) * ROW_HEIGHT
+
+
+def control(program, role, text):
+    """The shown control of `role` whose text or hint is `text`, as a screen reader
+    finds it."""
+    found = [c for c in program.controls(role) if text in (c.name.replace("&", "").strip(), c.description)]
+    if not found:
+        raise AssertionError("%s %r not found among %r" % (role, text, program.controls(role)))
+    return found[0]
+
+
+def close_by_its_frame(display, window):
+    """The window manager's close button, at the right end of the window's title bar."""
+    x, y, width, _ = window.frame()
+    display.xdotool("mousemove", x + width - 10, y + 10, "click", 1)
+
+
+def ticked(source, rows):
+    """The project text `source` with the first `rows` measurement rows ticked to be
+    measured."""
+    out, left = [], rows
+    for line in source.decode("cp1251").splitlines():
+        w = line.split()
+        if left > 0 and len(w) > 69 and w[0] == "*":
+            w[SELECTED] = "1"
+            line = " ".join(w) + " "
+            left -= 1
+        out.append(line)
+    return ("\r\n".join(out) + "\r\n").encode("cp1251")
 
 
 def without_ip(source):
@@ -136,6 +168,36 @@ class DecayWindowAfterOpen(unittest.TestCase):
                 self.assertEqual(w.screenshot(*self.STATUS).data, fresh.data, "the status line")
 
 
+class DecayWindowMinimised(unittest.TestCase):
+    def test_the_decay_window_minimises_alone_and_comes_back_on_the_next_double_click(self):
+        with realprog.Display((1600, 1000)) as d, tempfile.TemporaryDirectory() as tmp:
+            measured = os.path.join(tmp, "measured.qkp")
+            with open(measured, "wb") as out:
+                out.write(realprog.project_with_rows(realprog.survey(), 0))
+            with realprog.Program(d, args=[measured]) as p:
+                w = p.window(r"measured\.qkp")
+                p.wait_idle()
+                w.click(*PROTOCOL_TAB)
+                p.wait_idle()
+                for _ in range(4):
+                    w.click(*SCROLL_RIGHT)
+                    p.wait_idle()
+                w.double_click(ETA_COLUMN, row_middle(2))
+                decay = p.window(r"^Спад ВП, точка 2")
+                p.wait_idle()
+                decay.minimise()
+                realprog.wait_until(lambda: decay.id not in [x.id for x in p.windows()], 10,
+                                    "the decay window gone from the screen")
+                p.wait_idle()
+                self.assertEqual(w.wm_state(), "Normal", "the main window's state after the decay window's minimise")
+                self.assertIn(w.id, [x.id for x in p.windows()], "the main window on the screen")
+                # The next decay asked for shows the window again.
+                w.double_click(ETA_COLUMN, row_middle(3))
+                again = p.window(r"^Спад ВП, точка 3", timeout=10)
+                self.assertEqual(again.id, decay.id, "the same decay window")
+                self.assertEqual(again.wm_state(), "Normal", "the decay window's state")
+
+
 class RunWindowAndSwitchMode(unittest.TestCase):
     def test_the_run_window_opens_readable_and_goes_with_mode_3(self):
         with realprog.Display((1600, 1000)) as d, tempfile.TemporaryDirectory() as tmp:
@@ -171,6 +233,85 @@ class RunWindowAndSwitchMode(unittest.TestCase):
                 w.double_click(A_COLUMN, row_middle(2))
                 p.wait_idle()
                 self.assertEqual([x.title for x in p.windows() if x.id != w.id], [], "windows after the double click")
+
+
+class RunWindowOnTheScreen(unittest.TestCase):
+    # The main window fills the 1024 x 700 screen: the run window opens over it.
+    # Each place is checked on its own (a subtest): the steps after it go on.
+    def assert_placed(self, d, run, bars, step):
+        with self.subTest(step):
+            x, y, width, height = run.frame()
+            fx, fy, fw, fh = d.work_area()
+            self.assertTrue(x >= fx and y >= fy and x + width <= fx + fw and y + height <= fy + fh,
+                            "%s: the frame at %dx%d%+d%+d on the free area %dx%d%+d%+d"
+                            % (step, width, height, x, y, fw, fh, fx, fy))
+            self.assertGreaterEqual(y, bars, "%s: the frame's top over the main window's tool bar" % step)
+
+    def test_the_run_window_opens_on_the_screen_below_the_bars_and_minimises_alone(self):
+        with realprog.Display((1024, 700), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "universal.qkp")
+            with open(path, "wb") as out:
+                out.write(realprog.project_with_rows(realprog.survey(), 3, voltage=False))
+            with realprog.Program(d, variant=True, args=[path]) as p:
+                w = p.window(r"universal\.qkp")
+                w.wait_active()
+                p.wait_idle()
+                upload = control(p, "push button", "Начать измерения")
+                bars = upload.y + upload.height  # the tool bar's bottom on the screen
+                w.click(*control(p, "page tab", "VIV-IRO").centre(w))
+                p.wait_idle()
+                w.click(*control(p, "push button", "Подключение").centre(w))
+                p.wait_idle()
+                control(p, "push button", "Отключение")  # connected
+                w.click(*control(p, "page tab", "Протокол").centre(w))
+                p.wait_idle()
+                # A double click measures row 2 and opens the window the first time.
+                w.double_click(A_COLUMN, row_middle(2))
+                run = p.window(r"^Измерение - 2 ")
+                p.wait_idle()
+                self.assert_placed(d, run, bars, "opened by a measurement")
+                close_by_its_frame(d, run)
+                p.wait_gone(r"^Измерение")
+                p.wait_idle()
+                w.click(*upload.centre(w))
+                run = p.window(r"^Измерение")
+                p.wait_idle()
+                self.assert_placed(d, run, bars, "opened again by the upload button")
+                # Minimised, it goes alone.
+                place = run.frame()
+                run.minimise()
+                realprog.wait_until(lambda: run.id not in [x.id for x in p.windows()], 10,
+                                    "the run window gone from the screen")
+                p.wait_idle()
+                self.assertEqual(w.wm_state(), "Normal", "the main window's state after the run window's minimise")
+                self.assertIn(w.id, [x.id for x in p.windows()], "the main window on the screen")
+                # The upload button shows it again, where it was.
+                w.click(*upload.centre(w))
+                realprog.wait_until(lambda: run.id in [x.id for x in p.windows()], 10, "the run window shown again")
+                # The window manager draws the way back from the minimise first.
+                realprog.wait_until(lambda: run.frame() == place, 5,
+                                    lambda: "the run window back at %r, not %r" % (place, run.frame()))
+
+    def test_the_run_caption_counts_the_rows_of_the_survey_opened_next(self):
+        with realprog.Display((1024, 700), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
+            first, second = os.path.join(tmp, "first.qkp"), os.path.join(tmp, "second.qkp")
+            planned = realprog.project_with_rows(realprog.survey(), 3, voltage=False)
+            with open(first, "wb") as out:
+                out.write(planned)
+            with open(second, "wb") as out:
+                out.write(ticked(planned, 7))
+            with realprog.Program(d, variant=True, args=[first]) as p:
+                w = p.window(r"first\.qkp")
+                w.wait_active()
+                p.wait_idle()
+                w.click(*control(p, "push button", "Начать измерения").centre(w))
+                run = p.window(r"^Измерение - 1 1/0$")
+                p.wait_idle()
+                p.open_through_dialog(second)
+                p.wait_idle()
+                # Seven rows of the new survey are ticked to be measured.
+                realprog.wait_until(lambda: run.refresh().title == "Измерение - 1 1/7", 10,
+                                    lambda: "the run window's caption for second.qkp, not %r" % run.title)
 
 
 if __name__ == "__main__":

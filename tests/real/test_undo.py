@@ -1,6 +1,6 @@
 """Undo takes back only its own change: an electrode comment typed before a protocol
 edit survives that edit's undo; undo right after a switch-mode change says that the
-history started again there."""
+history started again there and keeps what was typed before the change."""
 import os
 import subprocess
 import tempfile
@@ -163,6 +163,68 @@ class UndoKeepsOtherChanges(unittest.TestCase):
 def inside(window, c):
     window.refresh()
     return window.x <= c.x < window.x + window.width and window.y <= c.y < window.y + window.height
+
+
+class UndoAfterAModeChange(unittest.TestCase):
+    # The mode box's items of the two RUD modes: the same currents.
+    RUD_MN, RUD_ABMN = "Коммутация MN RAZ", "Коммутация ABMN RAZ"
+    RESTARTED = "Отменять нечего: история изменений начата заново при смене режима коммутации"
+
+    def control(self, program, role, text):
+        found = [c for c in program.controls(role) if text in (c.name.replace("&", "").strip(), c.description)]
+        if not found:
+            self.fail("%s %r not found among %r" % (role, text, program.controls(role)))
+        return found[0]
+
+    def test_an_edit_before_a_mode_change_stays_and_the_undo_says_why(self):
+        with realprog.Display((1024, 700), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
+            path = planned_survey(tmp)
+            with realprog.Program(d, args=[path]) as p:
+                w = plan_window(p)
+                w.click(*PROTOCOL_TAB)
+                p.wait_idle()
+                time.sleep(UNDO_TIMER)
+                w.click(*ELECTRODE2_COMMENT)
+                p.wait_idle()
+                w.type("wet clay")
+                w.key("Return")
+                p.wait_idle()
+                time.sleep(UNDO_TIMER)  # the comment is a step of the history
+                w.click(*self.control(p, "combo box", self.RUD_MN).centre(w))
+                p.wait_idle()
+                w.key("Down", "Return")
+                question = p.window(r"^TarvProtocol$")
+                p.wait_idle()
+                question.click(*self.control(p, "push button", "Да").centre(question))
+                p.wait_gone(r"^TarvProtocol$")
+                p.wait_idle()
+                self.control(p, "combo box", self.RUD_ABMN)  # the mode changed
+                w.click(*self.control(p, "push button", "Отменить последнее изменение").centre(w))
+                with self.subTest("the undo's message"):  # the survey is saved all the same
+                    box = p.window(r"^TarvProtocol$", timeout=5)
+                    box.wait_active()
+                    p.wait_idle()
+                    box.key("ctrl+c")
+                    p.wait_idle()
+                    text = realprog.clipboard_text(d)
+                    box.key("Return")
+                    p.wait_gone(r"^TarvProtocol$")
+                    p.wait_idle()
+                    self.assertIn(self.RESTARTED, text, "the undo's message")
+                saved = save_as(p, os.path.join(tmp, "x.qkp"))
+            with open(saved, "rb") as f:
+                text = f.read()
+            self.assertTrue(b"wet clay" in text, "the comment typed before the mode change")
+            self.assertEqual(mode_of(text), "1", "the switch mode saved")
+
+
+def mode_of(project):
+    """The switch mode a project text records (its first header line's first word)."""
+    for line in project.decode("cp1251").splitlines():
+        w = line.split()
+        if 3 <= len(w) <= 5 and not line.startswith("tconf"):
+            return w[0]
+    return None
 
 
 def _active(display):
