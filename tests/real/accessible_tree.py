@@ -21,7 +21,8 @@ its standard input with one JSON line (an "error" on failure):
                          "row_header": [x, y, w, h] of the first data row's header}]
     {"cells": i, "rows": [r, ...], "columns": [c, ...] or null}
                          table i of the last "grids" answer: per row asked, per
-                         column asked (all without "columns"), [text, x, y, w, h]
+                         column asked (all without "columns"), [text, x, y, w, h,
+                         current]
     {"focus": true}      the control that took the keyboard last, as the program
                          announced it: {"role", "name", "text" (a text field's text),
                          "place", "focused", "up": [its ancestors, nearest first]};
@@ -155,7 +156,12 @@ class Server:
                 row = []
                 for c in columns:
                     cell = table.getAccessibleAt(r, c)
-                    row.append([cell.name or ""] + place(cell) if cell is not None else ["", 0, 0, 0, 0])
+                    if cell is None:
+                        row.append(["", 0, 0, 0, 0, False])
+                        continue
+                    # The current cell is the focused one, whether or not the grid
+                    # has the keyboard.
+                    row.append([cell.name or ""] + place(cell) + [cell.getState().contains(pyatspi.STATE_FOCUSED)])
                 out.append(row)
             return out
         if "focus" in request:

@@ -987,10 +987,12 @@ SCROLL_BAR = 14
 
 class Cell:
     """A cell's text and its place on the screen, as read (it may lie partly or
-    wholly outside the part of the grid shown)."""
+    wholly outside the part of the grid shown); .current: it is the grid's current
+    cell."""
 
-    def __init__(self, text, x, y, width, height):
+    def __init__(self, text, x, y, width, height, current=False):
         self.text, self.x, self.y, self.width, self.height = text, x, y, width, height
+        self.current = current
 
     def box(self):
         return self.x, self.y, self.x + self.width, self.y + self.height
