@@ -17,6 +17,7 @@ stays on the bus for realprog.GridReader and answers one JSON request a line fro
 its standard input with one JSON line (an "error" on failure):
     {"grids": true}      the tables showing now, in tree order: [{"place": [x, y, w,
                          h], "rows": n, "columns": m, "headers": [row 0's texts],
+                         "column_names": [each column header's own name],
                          "column_headers": [[x, y, w, h] of each column's header],
                          "row_header": [x, y, w, h] of the first data row's header}]
     {"cells": i, "rows": [r, ...], "columns": [c, ...] or null}
@@ -141,7 +142,9 @@ class Server:
                 rows, columns = table.nRows, table.nColumns
                 heads = [table.getColumnHeader(c) for c in range(columns)]
                 out.append({"place": place(t), "rows": rows, "columns": columns,
-                            "headers": [(table.getAccessibleAt(0, c).name or "") if rows else "" for c in range(columns)],
+                            "headers": [(table.getAccessibleAt(0, c).name or "") if rows else ""
+                                        for c in range(columns)],
+                            "column_names": [(h.name or "") if h is not None else "" for h in heads],
                             "column_headers": [place(h) if h is not None else [0, 0, 0, 0] for h in heads],
                             "row_header": place(table.getRowHeader(1)) if rows > 1 and table.getRowHeader(1)
                             else [0, 0, 0, 0]})

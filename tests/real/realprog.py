@@ -93,6 +93,30 @@ API (add to it, do not rename):
     Command line: tools/time_step.py.
   project_with_rows(src, mode, current=True, voltage=True) -> bytes
     a project text whose rows are measured at 100 mV with no current as read.
+  Grids (accessible display), as a screen reader reads them:
+  GridReader(program)                  a context manager; one helper on the bus
+    .grids() -> [Grid]                 the tables showing now
+    .grid(header)                      the one whose header texts hold `header` (or
+                                       one of a tuple: the languages'); AssertionError
+                                       "... not found" otherwise
+    .focus() -> Focus                  the control the program announced last as
+                                       having the keyboard; .editor() -> (text,
+                                       place) of a cell editor, else None
+    .editor() / .no_editor()           wait until a cell editor has (has not) the
+                                       keyboard
+  Grid: .rows, .columns, .first_row, .headers, .place, .column(header),
+        .cells(rows, columns=None) / .row(r) / .cell(r, c) -> Cell, .texts(r),
+        .view() (the screen box of the cells shown), Grid.shown(cell, view) ->
+        "whole", "part" or None
+  Cell: .text, .x, .y, .width, .height, .current, .point(window, fx, fy, view)
+  click_and_keys(program, window, x, y, pause, keys, gaps=(), clicks=1)
+                                       a click, a pause and keys in one run of
+                                       xdotool; returns once the view's delayed
+                                       scroll after the press is due and the program
+                                       idle
+  choose(program, window, names, role="menu item")   a control clicked by its text
+  open_through_menu / save_through_menu(program, window, path); exit_asks_nothing(
+  program, window)                     File -> Open, Save, Exit as a user chooses them
   keep_folder(program) -> folder       keeps a Program's folder past its `with`
   clipboard_text(display) -> str       the CLIPBOARD selection's text (a message box
                                        puts its caption and text there on ctrl+c)
@@ -1020,16 +1044,21 @@ class Cell:
 
 
 class Grid:
-    """A table as a GridReader found it. Rows and columns are the table's own: row 0
-    holds the column headers' texts, column 0 the row numbers."""
+    """A table as a GridReader found it. Rows and columns are the table's own: in the
+    program's grids row 0 holds the column headers' texts and column 0 the row
+    numbers; .first_row is the first row of data, .headers the columns' texts."""
 
     def __init__(self, reader, index, data):
         self.reader, self.index = reader, index
         self.place = tuple(data["place"])
         self.rows, self.columns = data["rows"], data["columns"]
-        self.headers = data["headers"]
         self.column_headers = [tuple(h) for h in data["column_headers"]]
         self.row_header = tuple(data["row_header"])
+        # The grid component's header row is its row 0 (its header sections are
+        # numbered); a plain table names its header sections.
+        names = data["column_names"]
+        self.first_row = 0 if any(n and not n.isdigit() for n in names) else 1
+        self.headers = names if self.first_row == 0 else data["headers"]
 
     def column(self, names):
         """The column whose header text (blanks aside) is `names` or one of them."""
@@ -1064,7 +1093,10 @@ class Grid:
         y0 = heads[0][1] + heads[0][3] if heads else y + frame
         x1, y1 = x + w - frame, y + h - frame
         # A scroll bar runs along an edge when cells lie beyond the other edges.
-        ends = self.cells([1, self.rows - 1], [1, self.columns - 1]) if self.rows > 1 else []
+        # The first data row and column: the program's grids keep their row numbers
+        # in column 0 as their headers in row 0.
+        first = self.first_row
+        ends = self.cells([first, self.rows - 1], [first, self.columns - 1]) if self.rows > first else []
         if ends:
             first, last = ends[0][0], ends[1][1]
             rows_beyond = first.y < y0 or last.y + last.height > y1
@@ -1141,8 +1173,11 @@ class GridReader:
         ready, _, _ = select.select([self._proc.stdout], [], [], timeout)
         line = self._proc.stdout.readline() if ready else b""
         if not line:
+            if self._proc.poll() is None:
+                self._proc.kill()
+            problem = self._proc.stderr.read().decode("utf-8", "replace")
             self.close()
-            raise RuntimeError("accessible_tree.py --serve: %s" % self._proc.stderr.read().decode("utf-8", "replace"))
+            raise RuntimeError("accessible_tree.py --serve: %s" % (problem or "no answer"))
         return json.loads(line.decode("utf-8"))
 
     def _ask(self, request):
@@ -1206,12 +1241,40 @@ class GridReader:
             except subprocess.TimeoutExpired:
                 self._proc.kill()
                 self._proc.wait()
+        for f in (self._proc.stdin, self._proc.stdout, self._proc.stderr):
+            f.close()
 
     def __enter__(self):
         return self
 
     def __exit__(self, *exc):
         self.close()
+
+
+# The toolkit's item views bring a pressed cell into view once the double-click time
+# (400 ms) and 100 ms have passed after the press.
+VIEW_SCROLL_DELAY = 0.5
+
+
+def click_and_keys(program, window, x, y, pause, keys, gaps=(), clicks=1):
+    """One run of the sending tool: a click (`clicks` 2: a double click) at `x`, `y`
+    (window-relative), `pause` s, then `keys` (xdotool key names) with `gaps` s
+    between them. Then waits until the view's delayed scroll after the press is due
+    and the program has done what the events asked (idle)."""
+    args = ["mousemove", window.x + x, window.y + y, "click", "--repeat", clicks, "--delay", 60, 1,
+            "sleep", "%.3f" % pause]
+    for i, key in enumerate(keys):
+        if i:
+            args += ["sleep", "%.3f" % gaps[i - 1]]
+        args += ["key", key]
+    program.display.xdotool(*args)
+    # The last press came `pause` and the gaps before the tool ended (less the keys'
+    # own few ms), however long the tool took to start.
+    pressed = time.monotonic() - pause - sum(gaps[:max(len(keys) - 1, 0)])
+    rest = pressed + VIEW_SCROLL_DELAY + 0.15 - time.monotonic()
+    if rest > 0:
+        time.sleep(rest)
+    program.wait_idle()
 
 
 def choose(program, window, names, role="menu item", wait=True):
@@ -1228,8 +1291,9 @@ def choose(program, window, names, role="menu item", wait=True):
         program.wait_idle()
 
 
-# The File menu, its Open and Exit items, in either language.
+# The File menu, its Open, Save and Exit items, in either language.
 FILE_MENU_NAMES, OPEN_NAMES, EXIT_NAMES = ("Файл", "File"), ("Открыть", "Open"), ("Выход", "Exit")
+SAVE_NAMES = ("Сохранить", "Save")
 
 
 def open_through_menu(program, window, path, timeout=20):
@@ -1242,6 +1306,23 @@ def open_through_menu(program, window, path, timeout=20):
     program.wait_idle()
     dialog.type(path)
     dialog.key("Return")
+    found = program.window(re.escape(os.path.basename(path)), timeout)
+    program.wait_idle()
+    return found
+
+
+def save_through_menu(program, window, path, timeout=20):
+    """File -> Save, `path` typed over the save dialog's name, Enter; once the file
+    is written and the caption names it."""
+    choose(program, window, FILE_MENU_NAMES)
+    choose(program, window, SAVE_NAMES, wait=False)
+    dialog = program.window(r"^(Сохранить как|Save As)$")
+    dialog.wait_active()
+    program.wait_idle()
+    dialog.key("ctrl+a")
+    dialog.type(path)
+    dialog.key("Return")
+    wait_until(lambda: os.path.exists(path), timeout, "the saved %s" % path)
     found = program.window(re.escape(os.path.basename(path)), timeout)
     program.wait_idle()
     return found

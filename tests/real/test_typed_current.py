@@ -3,6 +3,7 @@ edit ends, and Esc leaves the row as it was; also when the digit follows at once
 click that brings the cell into view."""
 import os
 import tempfile
+import time
 import unittest
 
 import realprog
@@ -115,11 +116,13 @@ class HurriedCurrent(unittest.TestCase):
         before = grid.texts(self.ROW)
         x, y = cell.point(w, view=view)
         display.xdotool("mousemove", w.x + x, w.y + y, "click", 1, "sleep", "0.012", "key", "1")
+        pressed = time.monotonic() - 0.012
         # The digit landed: the list's item it picks is in the cell's editor.
         typed, _ = reader.editor()
         self.assertTrue(typed.startswith("1"), mode + "the editor shows %r" % typed)
-        # The view's delayed scroll has run (the program waited for input 0.7 s on end).
-        p.wait_idle(0.7)
+        # The view's delayed scroll after the press has run.
+        time.sleep(max(0.0, pressed + realprog.VIEW_SCROLL_DELAY + 0.15 - time.monotonic()))
+        p.wait_idle()
         self.assertEqual(grid.texts(self.ROW), before, mode + "nothing is stored before the edit ends")
         typed, place = reader.editor()
         cell = grid.cell(self.ROW, column)
