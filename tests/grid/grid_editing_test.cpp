@@ -434,22 +434,25 @@ TEST_F(ComboEditing, ScrollingEndsTheComboEditWithItsValueWritten) {
 }
 
 // A click on a cell the view shows only in part brings it into view a moment after
-// the press (the view waits out a double click). A key that follows at once opens
-// the editor before that: the edit stays open on its cell, stores nothing, and Esc
-// leaves the cell as it was.
+// the press (the view waits out a double click). A key, or a second click on the
+// now current cell, that follows at once opens the editor before that: the edit
+// stays open on its cell, stores nothing, and Esc leaves the cell as it was.
 TEST_F(ComboEditing, AKeyRightAfterAClickOnAPartlyShownCellStoresNothing) {
   struct Case {
     const char* name;
     TEditorType type;
     bool lastColumn;  // the partly shown column at the right, else the partly shown row at the bottom
+    int clicks;       // 2: the cell, current after the first, is clicked again
     Qt::Key key;
     const char* shown;  // what the editor shows after the key
   };
   const Case cases[] = {
-      {"list, column", edComboList, true, Qt::Key_B, "Beta"},
-      {"list, row", edComboList, false, Qt::Key_G, "Gamma"},
-      {"text, column", edNormal, true, Qt::Key_X, "x"},
-      {"text, row", edNormal, false, Qt::Key_X, "x"},
+      {"list, column", edComboList, true, 1, Qt::Key_B, "Beta"},
+      {"list, row", edComboList, false, 1, Qt::Key_G, "Gamma"},
+      {"list, column, clicked twice", edComboList, true, 2, Qt::Key_B, "Beta"},
+      {"text, column", edNormal, true, 1, Qt::Key_X, "x"},
+      {"text, row", edNormal, false, 1, Qt::Key_X, "x"},
+      {"text, row, clicked twice", edNormal, false, 2, Qt::Key_X, "x"},
   };
   // The viewport's edges cut a column and a row about in their middles.
   window.resize(640, 330);
@@ -484,9 +487,11 @@ TEST_F(ComboEditing, AKeyRightAfterAClickOnAPartlyShownCellStoresNothing) {
     const std::string before = Cell(col, row);
     validated.clear();
 
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, cell.intersected(view).center());
-    ASSERT_EQ(g->Col, col);
-    ASSERT_EQ(g->Row, row);
+    for (int click = 0; click < c.clicks; ++click) {
+      QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, cell.intersected(view).center());
+      ASSERT_EQ(g->Col, col);
+      ASSERT_EQ(g->Row, row);
+    }
     QTest::keyClick(QApplication::focusWidget(), c.key);
     QTest::qWait(QApplication::doubleClickInterval() + 300);  // the view's delayed scroll has run
 
