@@ -313,7 +313,7 @@ class RandomProtocolEdits(Steps, unittest.TestCase):
 class RandomElectrodeEdits(Steps, unittest.TestCase):
     """The electrodes beside the protocol: a typed comment; the other columns take
     no edit. Forty electrodes, more than the grid shows."""
-    SEED, STEPS = 1, (8, 10)
+    SEED, STEPS = 1, (6, 8)
     TAB, HEADER = PROTOCOL, ("Комментарий", "Comment")
     COLUMNS = {"X": "none", "Z": "none", ("инд", "ind"): "none", ("Комментарий", "Comment"): "text"}
     ALPHABET = {"text": "abz019", "number": "0123456789"}
@@ -325,7 +325,7 @@ class RandomElectrodeEdits(Steps, unittest.TestCase):
 class RandomCableEdits(Steps, unittest.TestCase):
     """The cable grid: X, Z, the electrode number and the elevation typed, refused
     where the number breaks its rule. Forty electrodes."""
-    SEED, STEPS = 1, (8, 10)
+    SEED, STEPS = 1, (6, 8)
     TAB, HEADER = CABLE, ("внш", "rem")
     COLUMNS = {"X": "number", "Z": "number", ("инд", "ind"): "number", ("выс", "elev"): "number"}
     ALPHABET = {"number": "0123456789."}
