@@ -8,9 +8,10 @@ case's own D-Bus session, whose accessibility bus the program has joined:
 (with ROLE, only the controls of that role are listed: the others' texts and places
 are not asked for.)
 Only what is showing is walked: a hidden tab's page or a closed menu's items are not
-on the screen, so they are no part of what the user sees. Large item views (a grid's
-cells) are cut at their first rows here: grids are read through the table interface
-by the serving form below.
+on the screen, so they are no part of what the user sees. A table's cells are walked
+only when a table part's role is asked (a survey's table holds thousands), and cut
+at their first rows: grids are read through the table interface by the serving form
+below.
 
     accessible_tree.py --serve PID
 stays on the bus for realprog.GridReader and answers one JSON request a line from
@@ -24,10 +25,11 @@ its standard input with one JSON line (an "error" on failure):
                          table i of the last "grids" answer: per row asked, per
                          column asked (all without "columns"), [text, x, y, w, h,
                          current]
-    {"focus": true}      the control that took the keyboard last, as the program
-                         announced it: {"role", "name", "text" (a text field's text),
-                         "place", "focused", "up": [its ancestors, nearest first]};
-                         null before any
+    {"focus": true}      the cell editor that has the keyboard, else the control
+                         that took it last, as the program announced it: {"role",
+                         "name", "text" (a text field's text), "place", "focused",
+                         "showing", "up": [its ancestors, nearest first, each
+                         {"role", "name", "place", "showing"}]}; null before any
 Its reads are never cached: a cell's text is the text shown now. Focus changes are
 heard from the program's events (a cell editor is no child of its table, so that a
 screen reader follows the keyboard, not the tree, to reach it)."""
@@ -119,14 +121,31 @@ def described(node, up=4):
     return out
 
 
+# The controls a cell editor is made of: a text field, a drop-down list and its
+# items.
+EDITOR_ROLES = ("text", "combo box", "list item")
+
+
+def holds_keyboard(d):
+    """A described control that has the keyboard now: focused and shown (a list's
+    item while its drop-down list is shown)."""
+    if not d["focused"]:
+        return False
+    if d["role"] == "list item":
+        return any(u["role"] == "combo box" and u["showing"] for u in d["up"][:2])
+    return d["showing"]
+
+
 class Server:
     def __init__(self, pid):
-        self.pid, self.tables, self.focused = pid, [], None
+        self.pid, self.tables, self.focused, self.editor = pid, [], None, None
 
     def heard(self, event):
         try:
             if event.detail1 and event.source is not None and event.source.get_process_id() == self.pid:
                 self.focused = event.source
+                if event.source.getRoleName() in EDITOR_ROLES:
+                    self.editor = event.source
         except Exception:
             pass
 
@@ -168,10 +187,17 @@ class Server:
                 out.append(row)
             return out
         if "focus" in request:
-            try:
-                return None if self.focused is None else described(self.focused)
-            except Exception:  # gone (a closed menu's item)
-                return None
+            # The events may come in another order than the focus moved (a click on
+            # the grid that its editor's refusal undoes): an editor that has the
+            # keyboard now is the answer, else the control heard last.
+            for node in (self.editor, self.focused):
+                try:
+                    d = described(node) if node is not None else None
+                except Exception:  # gone (a closed menu's item)
+                    continue
+                if d is not None and (node is self.focused or holds_keyboard(d)):
+                    return d
+            return None
         raise ValueError("unknown request %r" % request)
 
 

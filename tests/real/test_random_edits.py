@@ -69,10 +69,11 @@ def electrodes_project(count):
 
 class Steps:
     """The random steps over one grid. A test class sets SEED, STEPS (steps with any
-    ending, then steps ending with Esc), HEADER (a column text that finds the grid),
-    COLUMNS {column texts: kind} (the columns clicked; kind "number" or "text": a
-    text editor, "list": a drop-down list, "none": no editor), ALPHABET {kind: keys typed}, and the project; and may
-    override open_grid(), close_grid(), kind() and checks()."""
+    ending, then steps ending with Esc), TAB and HEADER (a column text that finds the
+    grid), COLUMNS {column texts: kind} (the columns clicked; kind "number" or
+    "text": a text editor, "list": a drop-down list, "none": no editor), ALPHABET
+    {kind: keys typed} and project(); and may override open_grid(), close_grid(),
+    kind(), checks(), snapshot() and gone()."""
     CLICKS = 1  # 2: the grid's cells are double clicked (a list opens so)
     HOME = True  # before a step, now and then Home takes the grid back to its start
 
@@ -154,14 +155,16 @@ class Steps:
         self.kinds = {}
         for names, kind in self.COLUMNS.items():
             self.kinds[grid.column(names)] = kind
-        # The columns as a row shown whole shows them.
-        firsts = grid.cells(range(grid.first_row, grid.rows), [min(self.kinds)])
-        top = next((r for r, c in enumerate(firsts, grid.first_row) if grid.shown(c[0], view) == "whole"),
-                   grid.first_row)
+        # A column across the view, its rows as shown; the columns as a row shown
+        # whole shows them.
+        first = grid.row(grid.first_row)
+        across = [c for c in self.kinds if min(first[c].x + first[c].width, view[2]) - max(first[c].x, view[0]) >= 5]
+        self.assertTrue(across, "none of the columns %r shown in %r" % (list(self.COLUMNS), view))
+        cells = grid.cells(range(grid.first_row, grid.rows), [across[0]])
+        rows = [(r, grid.shown(c[0], view)) for r, c in enumerate(cells, grid.first_row) if grid.shown(c[0], view)]
+        top = next((r for r, how in rows if how == "whole"), rows[0][0])
         row = grid.row(top)
         columns = [(c, grid.shown(row[c], view)) for c in self.kinds if grid.shown(row[c], view)]
-        cells = grid.cells(range(grid.first_row, grid.rows), [columns[0][0]])
-        rows = [(r, grid.shown(c[0], view)) for r, c in enumerate(cells, grid.first_row) if grid.shown(c[0], view)]
         return columns, rows
 
     def pick(self, shown, part):
@@ -275,10 +278,11 @@ class Steps:
             self.reader.no_editor()
             self.assertEqual(grid.texts(row), before, "Esc after a refusal: the row as it was")
             return self.ended(ending)
-        stored = grid.cell(row, column).text
-        if asked and grid.texts(row) == before:
-            pass  # declined by the answer to the program's question
+        if asked and not any(a.endswith(" - Yes") for a in asked):
+            # Declined where the program asked (or said why it refused).
+            self.assertEqual(grid.texts(row), before, "%s answered %r: the row as it was" % (ending, asked))
         else:
+            stored = grid.cell(row, column).text
             self.assertTrue(same(kind, edited, stored), "%s stored %r, the editor showed %r" %
                             (ending, stored, edited))
         self.ended(ending)
@@ -301,9 +305,10 @@ class RandomProtocolEdits(Steps, unittest.TestCase):
     universal switch mode."""
     SEED, STEPS = 3, (6, 8)
     TAB, HEADER = PROTOCOL, ("Ток, mА", "I, mA")
+    # Every column but the ticks (a click there is an edit of its own).
     COLUMNS = {"A": "number", "B": "number", "M": "number", "N": "number", ("проф", "prof"): "none",
-               ("Uт мВ", "Us mV"): "none", "K": "none", ("Ток, mА", "I, mA"): "list", ("Вес", "Qf"): "none",
-               ("Uн мВ", "Un mV"): "none"}
+               ("Uт мВ", "Us mV"): "none", "K": "none", ("Ток, mА", "I, mA"): "list", ("Uн мВ", "Un mV"): "none",
+               ("ρκ", "ra"): "none", ("ηκ.%", "ha, %"): "none", ("Вес", "Qf"): "none"}
     ALPHABET = {"number": "0123456789", "list": "0123456789"}
 
     def project(self):
