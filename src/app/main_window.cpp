@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <bit>
@@ -1349,6 +1351,29 @@ namespace {
 constexpr int kEntryItemRole = Qt::UserRole;        // the item chosen for the pair, -1 none
 constexpr int kEntryShownItemRole = Qt::UserRole + 1;  // the item the pair had
 
+// The list of currents in a cell of the current-entry grid. A key or a wheel step
+// over it (typing "1" that the list takes to "1.50") only changes the item it shows.
+class CurrentEntryEditor : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  bool Stepping() const { return stepping_ > 0; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    ++stepping_;
+    QComboBox::keyPressEvent(e);
+    --stepping_;
+  }
+  void wheelEvent(QWheelEvent* e) override {
+    ++stepping_;
+    QComboBox::wheelEvent(e);
+    --stepping_;
+  }
+
+ private:
+  int stepping_ = 0;
+};
+
 // The current cell of the current-entry grid edits through the list of currents,
 // as the protocol grid's current cell does.
 class CurrentEntryDelegate : public QStyledItemDelegate {
@@ -1356,12 +1381,14 @@ class CurrentEntryDelegate : public QStyledItemDelegate {
   CurrentEntryDelegate(QStringList items, QObject* parent) : QStyledItemDelegate(parent), items_(std::move(items)) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
-    auto* c = new QComboBox(parent);
+    auto* c = new CurrentEntryEditor(parent);
     c->setObjectName("CurrentEntryEditor");
     c->addItems(items_);
     auto* self = const_cast<CurrentEntryDelegate*>(this);
-    // A choice in the list is the edit: it is stored at once.
+    // A choice in the list is the edit: it is stored at once. An item the keys or
+    // the wheel show is stored by Enter, Tab or leaving the cell, and Esc drops it.
     connect(c, &QComboBox::activated, self, [self, c] {
+      if (c->Stepping()) return;
       emit self->commitData(c);
       emit self->closeEditor(c);
     });

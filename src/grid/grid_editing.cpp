@@ -65,6 +65,12 @@ bool TExtStringGrid::CanEditShow() {
   const TGridCoord base = BaseCell(RealCol(), Row);
   if (answer && !EditorShown && HasCheckOrRadio(base.X, base.Y)) answer = false;
   if (answer && !EditorShown) {
+    // The view brings a clicked cell into view only a moment after the press (it
+    // waits out a double click). An edit that begins sooner, with a key typed right
+    // after the click, would have its cell scroll under the open editor, and a
+    // scroll ends a special editor by writing its value back: the cell comes into
+    // view before its editor opens.
+    scrollTo(IndexOf(Col, Row));
     EditOrigText = GetCell(RealCol(), Row);
     EditorType = edNormal;
     GetCellEditor(base.X, base.Y, EditorType);

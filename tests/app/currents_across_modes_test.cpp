@@ -362,6 +362,53 @@ TEST_F(CurrentsAcrossModes, TheCurrentEntryDialogSetsAPairsCurrent) {
   EXPECT_EQ(Shown()[0].current, "50");
 }
 
+// A key in the dialog's open list (or a wheel step) only changes the item it shows,
+// as in the protocol grid: typing "5" that the list takes to "5.00" stores nothing;
+// Esc drops it, Enter and Tab store it in the dialog, and the survey changes only at
+// "Ok".
+TEST_F(CurrentsAcrossModes, KeysInTheCurrentEntryListStoreOnlyWhenTheEditEnds) {
+  ChooseMode(kSwitchUniversal);
+  BuildSurvey();
+  const MeasurementTable rows = form_->model().Measurements;
+  form_->findChild<QAction*>("N88")->trigger();
+  QWidget* dialog = form_->currentEntryDialog();
+  ASSERT_NE(dialog, nullptr);
+  auto* table = dialog->findChild<QTableWidget*>("CurrentEntryGrid");
+  ASSERT_NE(table, nullptr);
+  struct Case {
+    const char* name;
+    Qt::Key end;
+    bool stored;
+  };
+  const Case cases[] = {{"Esc", Qt::Key_Escape, false}, {"Enter", Qt::Key_Return, true}, {"Tab", Qt::Key_Tab, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the last edit's editor
+    const QString before = table->item(0, 3)->text();
+    table->setCurrentCell(0, 3);
+    table->editItem(table->item(0, 3));
+    auto* editor = table->findChild<QComboBox*>("CurrentEntryEditor");
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    // A key that starts another item than the one shown.
+    int other = 0;
+    while (other < editor->count() && editor->itemText(other).at(0) == before.at(0)) ++other;
+    ASSERT_LT(other, editor->count());
+    QTest::keyClicks(editor, editor->itemText(other).left(1));
+    QApplication::processEvents();
+    const QString picked = editor->currentText();
+    ASSERT_NE(picked.toStdString(), before.toStdString());
+    EXPECT_TRUE(editor->isVisible()) << "the key leaves the editor open";
+    EXPECT_EQ(table->item(0, 3)->text().toStdString(), before.toStdString()) << "nothing stored before the edit ends";
+    QTest::keyClick(editor, c.end);
+    QApplication::processEvents();
+    EXPECT_EQ(table->item(0, 3)->text().toStdString(), (c.stored ? picked : before).toStdString());
+  }
+  EXPECT_TRUE(form_->model().Measurements == rows) << "the survey changes only at Ok";
+  dialog->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // "Установить ток" on a pair measured at a current the list lacks: the dialog shows
 // that current with two decimals and preselects no other; "Ok" with another current
 // changes the pair's planned row, leaves the measured rows as they were measured

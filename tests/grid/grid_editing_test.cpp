@@ -474,6 +474,90 @@ TEST_F(ComboEditing, ScrollingEndsTheComboEditWithItsValueWritten) {
   EXPECT_EQ(Cell(2, 2), "kept");
 }
 
+// A click on a cell the view shows only in part brings it into view a moment after
+// the press (the view waits out a double click). A key, or a second click on the
+// now current cell, that follows at once opens the editor before that: the edit
+// stays open on its cell, stores nothing, and Esc leaves the cell as it was.
+TEST_F(ComboEditing, AKeyRightAfterAClickOnAPartlyShownCellStoresNothing) {
+  struct Case {
+    const char* name;
+    TEditorType type;
+    bool lastColumn;  // the partly shown column at the right, else the partly shown row at the bottom
+    int clicks;       // 2: the cell, current after the first, is clicked again
+    Qt::Key key;
+    const char* shown;  // what the editor shows after the key
+  };
+  const Case cases[] = {
+      {"list, column", edComboList, true, 1, Qt::Key_B, "Beta"},
+      {"list, row", edComboList, false, 1, Qt::Key_G, "Gamma"},
+      {"list, column, clicked twice", edComboList, true, 2, Qt::Key_B, "Beta"},
+      {"text, column", edNormal, true, 1, Qt::Key_X, "x"},
+      {"text, row", edNormal, false, 1, Qt::Key_X, "x"},
+      {"text, row, clicked twice", edNormal, false, 2, Qt::Key_X, "x"},
+  };
+  // The viewport's edges cut a column and a row about in their middles.
+  window.resize(640, 330);
+  g->SetColCount(12);
+  g->SetRowCount(40);
+  for (int r = 0; r < 40; ++r) {
+    for (int c = 0; c < 12; ++c) g->SetCell(c, r, Name(c, r));
+  }
+  std::vector<std::string> validated;
+  g->OnCellValidate = [&](int c, int r, std::string& v, bool&) { validated.push_back(Name(c, r) + "=" + v); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    editorType = [&c](int, int, TEditorType& t) { t = c.type; };
+    g->horizontalScrollBar()->setValue(0);
+    g->verticalScrollBar()->setValue(0);
+    ASSERT_TRUE(g->MoveCurrentCell(1, 1));
+    QApplication::processEvents();
+    // The cell the viewport's right or bottom edge cuts.
+    const QRect view = g->viewport()->rect();
+    int col = 2, row = 3;
+    QRect cell;
+    for (int i = 1; i < (c.lastColumn ? 12 : 40); ++i) {
+      cell = g->visualRect(g->model()->index(c.lastColumn ? row : i, c.lastColumn ? i : col));
+      if (c.lastColumn ? cell.left() < view.right() - 4 && cell.right() > view.right()
+                       : cell.top() < view.bottom() - 4 && cell.bottom() > view.bottom()) {
+        (c.lastColumn ? col : row) = i;
+        break;
+      }
+      cell = QRect();
+    }
+    ASSERT_TRUE(cell.isValid()) << "no partly shown cell";
+    const std::string before = Cell(col, row);
+    validated.clear();
+
+    for (int click = 0; click < c.clicks; ++click) {
+      QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, cell.intersected(view).center());
+      ASSERT_EQ(g->Col, col);
+      ASSERT_EQ(g->Row, row);
+    }
+    QTest::keyClick(QApplication::focusWidget(), c.key);
+    QTest::qWait(QApplication::doubleClickInterval() + 300);  // the view's delayed scroll has run
+
+    EXPECT_TRUE(validated.empty()) << validated.front();
+    EXPECT_EQ(Cell(col, row), before);
+    QWidget* editor = c.type == edComboList ? static_cast<QWidget*>(&Combo()) : EditControl();
+    if (!editor->isVisible()) {
+      ADD_FAILURE() << "the edit ended";
+      continue;
+    }
+    EXPECT_EQ(c.type == edComboList ? Combo().Text() : EditText().toStdString(), c.shown);
+    // The editor covers its cell, which is whole in view.
+    const QRect now = g->visualRect(g->model()->index(row, col));
+    EXPECT_TRUE(view.contains(now)) << "the cell in view";
+    const QRect placed(editor->mapTo(g->viewport(), QPoint(0, 0)), editor->size());
+    EXPECT_LE((placed.center() - now.center()).manhattanLength(), 2);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_TRUE(validated.empty());
+    EXPECT_EQ(Cell(col, row), before);
+  }
+}
+
 TEST_F(Editing, ADataCheckBoxTypeOpensNoTextEditor) {
   editorType = [](int, int, TEditorType& t) { t = edDataCheckBox; };
   ASSERT_TRUE(g->MoveCurrentCell(2, 2));

@@ -9,14 +9,42 @@ case's own D-Bus session, whose accessibility bus the program has joined:
 (with ROLE, only the controls of that role are listed: the others' texts and places
 are not asked for.)
 Only what is showing is walked: a hidden tab's page or a closed menu's items are not
-on the screen, so they are no part of what the user sees. Large item views (a grid's
-cells) are cut at their first rows: no case reads a survey's table this way."""
+on the screen, so they are no part of what the user sees. A table's cells are walked
+only when a table part's role is asked (a survey's table holds thousands), and cut
+at their first rows: grids are read through the table interface by the serving form
+below.
+
+    accessible_tree.py --serve PID
+stays on the bus for realprog.GridReader and answers one JSON request a line from
+its standard input with one JSON line (an "error" on failure):
+    {"grids": true}      the tables showing now, in tree order: [{"place": [x, y, w,
+                         h], "rows": n, "columns": m, "headers": [row 0's texts],
+                         "column_names": [each column header's own name],
+                         "column_headers": [[x, y, w, h] of each column's header],
+                         "row_header": [x, y, w, h] of the first data row's header}]
+    {"cells": i, "rows": [r, ...], "columns": [c, ...] or null}
+                         table i of the last "grids" answer: per row asked, per
+                         column asked (all without "columns"), [text, x, y, w, h,
+                         current]
+    {"focus": true}      the cell editor that has the keyboard, else the control
+                         that took it last, as the program announced it: {"role",
+                         "name", "text" (a text field's text), "place", "focused",
+                         "showing", "up": [its ancestors, nearest first, each
+                         {"role", "name", "place", "showing"}]}; null before any
+Its reads are never cached: a cell's text is the text shown now. Focus changes are
+heard from the program's events (a cell editor is no child of its table, so that a
+screen reader follows the keyboard, not the tree, to reach it)."""
 import json
 import sys
 
 import pyatspi
 
 MAX_CHILDREN = 400
+
+
+# A table's children are its cells and headers: asked for another role, the walk
+# passes them by (a survey's table holds thousands).
+TABLE_PARTS = ("table cell", "table column header", "table row header")
 
 
 def walk(node, depth, role, out):
@@ -27,7 +55,8 @@ def walk(node, depth, role, out):
                 continue
             name = child.getRoleName()
             if role and name != role:
-                walk(child, depth + 1, role, out)
+                if name != "table" or role in TABLE_PARTS:
+                    walk(child, depth + 1, role, out)
                 continue
             try:
                 e = child.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
@@ -41,7 +70,168 @@ def walk(node, depth, role, out):
         walk(child, depth + 1, role, out)
 
 
+def place(node):
+    try:
+        e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return [e.x, e.y, e.width, e.height]
+    except NotImplementedError:
+        return [0, 0, 0, 0]
+
+
+def application(pid):
+    from gi.repository import Atspi
+    for app in pyatspi.Registry.getDesktop(0):
+        try:
+            if app is not None and app.get_process_id() == pid:
+                # Every read asks the program: a cached text would be the one shown
+                # before the last edit.
+                app.set_cache_mask(Atspi.Cache.NONE)
+                return app
+        except Exception:
+            continue
+    return None
+
+
+def tables(node, out):
+    for i in range(node.childCount):
+        try:
+            child = node.getChildAtIndex(i)
+            if child is None or not child.getState().contains(pyatspi.STATE_SHOWING):
+                continue
+            if child.getRoleName() == "table":
+                out.append(child)
+                continue
+        except Exception:  # gone meanwhile
+            continue
+        tables(child, out)
+
+
+def described(node, up=4):
+    try:
+        text = node.queryText().getText(0, -1)
+    except NotImplementedError:
+        text = None
+    state = node.getState()
+    out = {"role": node.getRoleName(), "name": node.name or "", "text": text, "place": place(node),
+           "focused": state.contains(pyatspi.STATE_FOCUSED), "showing": state.contains(pyatspi.STATE_SHOWING),
+           "up": []}
+    parent = node.parent
+    while parent is not None and len(out["up"]) < up:
+        out["up"].append({"role": parent.getRoleName(), "name": parent.name or "", "place": place(parent),
+                          "showing": parent.getState().contains(pyatspi.STATE_SHOWING)})
+        parent = parent.parent
+    return out
+
+
+# The controls a cell editor is made of: a text field, a drop-down list and its
+# items.
+EDITOR_ROLES = ("text", "combo box", "list item")
+
+
+def holds_keyboard(d):
+    """A described control that has the keyboard now: focused and shown (a list's
+    item while its drop-down list is shown)."""
+    if not d["focused"]:
+        return False
+    if d["role"] == "list item":
+        return any(u["role"] == "combo box" and u["showing"] for u in d["up"][:2])
+    return d["showing"]
+
+
+class Server:
+    def __init__(self, pid):
+        self.pid, self.tables, self.focused, self.editor = pid, [], None, None
+
+    def heard(self, event):
+        try:
+            if event.detail1 and event.source is not None and event.source.get_process_id() == self.pid:
+                self.focused = event.source
+                if event.source.getRoleName() in EDITOR_ROLES:
+                    self.editor = event.source
+        except Exception:
+            pass
+
+    def answer(self, request):
+        if "grids" in request:
+            app = application(self.pid)
+            self.tables = []
+            if app is not None:
+                tables(app, self.tables)
+            out = []
+            for t in self.tables:
+                table = t.queryTable()
+                rows, columns = table.nRows, table.nColumns
+                heads = [table.getColumnHeader(c) for c in range(columns)]
+                out.append({"place": place(t), "rows": rows, "columns": columns,
+                            "headers": [(table.getAccessibleAt(0, c).name or "") if rows else ""
+                                        for c in range(columns)],
+                            "column_names": [(h.name or "") if h is not None else "" for h in heads],
+                            "column_headers": [place(h) if h is not None else [0, 0, 0, 0] for h in heads],
+                            "row_header": place(table.getRowHeader(1)) if rows > 1 and table.getRowHeader(1)
+                            else [0, 0, 0, 0]})
+            return out
+        if "cells" in request:
+            table = self.tables[request["cells"]].queryTable()
+            columns = request.get("columns")
+            if columns is None:
+                columns = range(table.nColumns)
+            out = []
+            for r in request["rows"]:
+                row = []
+                for c in columns:
+                    cell = table.getAccessibleAt(r, c)
+                    if cell is None:
+                        row.append(["", 0, 0, 0, 0, False])
+                        continue
+                    # The current cell is the focused one, whether or not the grid
+                    # has the keyboard.
+                    row.append([cell.name or ""] + place(cell) + [cell.getState().contains(pyatspi.STATE_FOCUSED)])
+                out.append(row)
+            return out
+        if "focus" in request:
+            # The events may come in another order than the focus moved (a click on
+            # the grid that its editor's refusal undoes): an editor that has the
+            # keyboard now is the answer, else the control heard last.
+            for node in (self.editor, self.focused):
+                try:
+                    d = described(node) if node is not None else None
+                except Exception:  # gone (a closed menu's item)
+                    continue
+                if d is not None and (node is self.focused or holds_keyboard(d)):
+                    return d
+            return None
+        raise ValueError("unknown request %r" % request)
+
+
+def serve(pid):
+    from gi.repository import GLib
+    server = Server(pid)
+    pyatspi.Registry.registerEventListener(server.heard, "object:state-changed:focused")
+
+    def request(source, condition):
+        line = sys.stdin.readline()
+        if not line:
+            pyatspi.Registry.stop()
+            return False
+        try:
+            reply = {"ok": server.answer(json.loads(line))}
+        except Exception as e:
+            reply = {"error": "%s: %s" % (type(e).__name__, e)}
+        sys.stdout.write(json.dumps(reply, ensure_ascii=False) + "\n")
+        sys.stdout.flush()
+        return True
+
+    application(pid)
+    GLib.io_add_watch(sys.stdin, GLib.IO_IN | GLib.IO_HUP, request)
+    sys.stdout.write("{}\n")
+    sys.stdout.flush()
+    pyatspi.Registry.start()
+
+
 def main():
+    if sys.argv[1] == "--serve":
+        serve(int(sys.argv[2]))
+        return
     pid, role = int(sys.argv[1]), sys.argv[2] if len(sys.argv) > 2 else ""
     desktop = pyatspi.Registry.getDesktop(0)
     out = None  # the process has not joined the bus (yet)

@@ -140,6 +140,30 @@ API (add to it, do not rename):
     the rows of a grid shown now, top to bottom, from Program.controls("table
     cell"): the grid whose header row starts with `first_header`, each cell under
     the header of its column (the columns scrolled out of sight are not there).
+  Grids (accessible display), as a screen reader reads them:
+  GridReader(program)                  a context manager; one helper on the bus
+    .grids() -> [Grid]                 the tables showing now
+    .grid(header)                      the one whose header texts hold `header` (or
+                                       one of a tuple: the languages'); AssertionError
+                                       "... not found" otherwise
+    .focus() -> Focus                  the control the program announced last as
+                                       having the keyboard; .editor() -> (text,
+                                       place) of a cell editor, else None
+    .editor() / .no_editor()           wait until a cell editor has (has not) the
+                                       keyboard
+  Grid: .rows, .columns, .first_row, .headers, .place, .column(header),
+        .cells(rows, columns=None) / .row(r) / .cell(r, c) -> Cell, .texts(r),
+        .view() (the screen box of the cells shown), Grid.shown(cell, view) ->
+        "whole", "part" or None
+  Cell: .text, .x, .y, .width, .height, .current, .point(window, fx, fy, view)
+  click_and_keys(program, window, x, y, pause, keys, gaps=(), clicks=1)
+                                       a click, a pause and keys in one run of
+                                       xdotool; returns once the view's delayed
+                                       scroll after the press is due and the program
+                                       idle
+  choose(program, window, names, role="menu item")   a control clicked by its text
+  open_through_menu / save_through_menu(program, window, path); exit_asks_nothing(
+  program, window)                     File -> Open, Save, Exit as a user chooses them
   keep_folder(program) -> folder       keeps a Program's folder past its `with`
   full_disk_possible() -> bool         whether Program(full_config=True) can run
   clipboard_text(display) -> str       the CLIPBOARD selection's text (a message box
@@ -1538,3 +1562,345 @@ def grid_rows(controls, first_header):
         if c.x in headers:
             rows.setdefault(c.y, {})[headers[c.x]] = c
     return [rows[y] for y in sorted(rows)]
+
+# Grids ---------------------------------------------------------------------------
+# A program's grids as a screen reader reads them (a Display made with `accessible`):
+# each table showing, the texts of its header row, its cells' texts and places
+# through the table interface, and the control that took the keyboard (a cell's
+# editor) as the program announces it. A reader keeps one helper on the bus
+# (accessible_tree.py --serve), so that reading a row takes tens of milliseconds.
+
+# The style's scroll bar: where one runs along a grid's edge, the cells shown end
+# this far inside the grid's frame.
+SCROLL_BAR = 14
+
+
+class Cell:
+    """A cell's text and its place on the screen, as read (it may lie partly or
+    wholly outside the part of the grid shown); .current: it is the grid's current
+    cell."""
+
+    def __init__(self, text, x, y, width, height, current=False):
+        self.text, self.x, self.y, self.width, self.height = text, x, y, width, height
+        self.current = current
+
+    def box(self):
+        return self.x, self.y, self.x + self.width, self.y + self.height
+
+    def centre(self, window):
+        """Its middle, relative to `window` (for Window.click)."""
+        return self.point(window)
+
+    def point(self, window, fx=0.5, fy=0.5, view=None):
+        """The place at fractions (fx, fy) of its width and height, relative to
+        `window`; with `view` (Grid.view()), of the part of it shown there, kept 2
+        pixels inside that part."""
+        x0, y0, x1, y1 = self.box()
+        if view is not None:
+            x0, y0 = max(x0, view[0]), max(y0, view[1])
+            x1, y1 = min(x1, view[2]), min(y1, view[3])
+            if x1 - x0 < 5 or y1 - y0 < 5:
+                raise AssertionError("%r is not shown in %r" % (self, view))
+            x0, y0, x1, y1 = x0 + 2, y0 + 2, x1 - 3, y1 - 3
+        window.refresh()
+        return int(x0 + fx * (x1 - x0)) - window.x, int(y0 + fy * (y1 - y0)) - window.y
+
+    def __repr__(self):
+        return "Cell(%r at %d,%d %dx%d)" % (self.text, self.x, self.y, self.width, self.height)
+
+
+class Grid:
+    """A table as a GridReader found it. Rows and columns are the table's own: in the
+    program's grids row 0 holds the column headers' texts and column 0 the row
+    numbers; .first_row is the first row of data, .headers the columns' texts."""
+
+    def __init__(self, reader, index, data):
+        self.reader, self.index = reader, index
+        self.place = tuple(data["place"])
+        self.rows, self.columns = data["rows"], data["columns"]
+        self.column_headers = [tuple(h) for h in data["column_headers"]]
+        self.row_header = tuple(data["row_header"])
+        # The grid component's header row is its row 0 (its header sections are
+        # numbered); a plain table names its header sections.
+        names = data["column_names"]
+        self.first_row = 0 if any(n and not n.isdigit() for n in names) else 1
+        self.headers = names if self.first_row == 0 else data["headers"]
+
+    def column(self, names):
+        """The column whose header text (blanks aside) is `names` or one of them."""
+        names = (names,) if isinstance(names, str) else tuple(names)
+        for c, h in enumerate(self.headers):
+            if h.strip() in names:
+                return c
+        raise AssertionError("column %r not found among %r" % (names, self.headers))
+
+    def cells(self, rows, columns=None):
+        """[[Cell]] of `rows`, each of `columns` (all without), read now."""
+        out = self.reader._ask({"cells": self.index, "rows": list(rows),
+                                "columns": None if columns is None else list(columns)})
+        return [[Cell(*c) for c in row] for row in out]
+
+    def row(self, r, columns=None):
+        return self.cells([r], columns)[0]
+
+    def cell(self, r, c):
+        return self.cells([r], [c])[0][0]
+
+    def texts(self, r):
+        return [c.text for c in self.row(r)]
+
+    def view(self):
+        """(x0, y0, x1, y1): the part of the screen where the grid shows cells (its
+        frame, fixed header row and column and scroll bars aside; x1, y1 exclusive)."""
+        x, y, w, h = self.place
+        frame = self.row_header[0] - x if self.row_header[2] > 0 else 1
+        x0 = self.row_header[0] + self.row_header[2] if self.row_header[2] > 0 else x + frame
+        heads = [hd for hd in self.column_headers if hd[3] > 0]
+        y0 = heads[0][1] + heads[0][3] if heads else y + frame
+        x1, y1 = x + w - frame, y + h - frame
+        # A scroll bar runs along an edge when cells lie beyond the other edges.
+        # The first data row and column: the program's grids keep their row numbers
+        # in column 0 as their headers in row 0.
+        first = self.first_row
+        ends = self.cells([first, self.rows - 1], [first, self.columns - 1]) if self.rows > first else []
+        if ends:
+            first, last = ends[0][0], ends[1][1]
+            rows_beyond = first.y < y0 or last.y + last.height > y1
+            columns_beyond = first.x < x0 or last.x + last.width > x1
+            if columns_beyond and last.y + last.height > y1 - SCROLL_BAR:
+                rows_beyond = True
+            if rows_beyond and last.x + last.width > x1 - SCROLL_BAR:
+                columns_beyond = True
+            x1 -= SCROLL_BAR if rows_beyond else 0
+            y1 -= SCROLL_BAR if columns_beyond else 0
+        return x0, y0, x1, y1
+
+    @staticmethod
+    def shown(cell, view):
+        """"whole", "part" (the view's edge cuts it, at least 5 pixels of it shown)
+        or None."""
+        x0, y0, x1, y1 = cell.box()
+        if x0 >= view[0] and y0 >= view[1] and x1 <= view[2] and y1 <= view[3]:
+            return "whole"
+        if min(x1, view[2]) - max(x0, view[0]) >= 5 and min(y1, view[3]) - max(y0, view[1]) >= 5:
+            return "part"
+        return None
+
+    def __repr__(self):
+        return "Grid(%d rows, %d columns, headers %r)" % (self.rows, self.columns, self.headers)
+
+
+class Focus:
+    """The control that took the keyboard last as the program announced it: .role,
+    .name, .text (a text field's), .place (x, y, w, h), .focused and .showing (as
+    read now), .up (its ancestors)."""
+
+    def __init__(self, data):
+        self.role, self.name, self.text = data["role"], data["name"], data["text"]
+        self.place, self.up = tuple(data["place"]), data["up"]
+        self.focused, self.showing = data["focused"], data["showing"]
+
+    def editor(self):
+        """(text, place) of the cell editor that has the keyboard: a text field's
+        text, or a drop-down list's chosen item (the list's current item has the
+        keyboard then); None for any other control, or an editor closed since."""
+        if not self.focused:
+            return None
+        if self.role == "text" and self.showing:
+            return self.text or "", self.place
+        if self.role == "combo box" and self.showing:
+            return self.name, self.place
+        if self.role == "list item":
+            # A closed editor's list keeps its current item: the combo box says
+            # whether it is still shown.
+            combo = next((u for u in self.up[:2] if u["role"] == "combo box"), None)
+            if combo is not None and combo["showing"]:
+                return combo["name"], tuple(combo["place"])
+        return None
+
+    def __repr__(self):
+        return "Focus(%s %r%s)" % (self.role, self.name, " text %r" % self.text if self.text else "")
+
+
+class GridReader:
+    """Reads one program's grids (the Display made with `accessible`); a context
+    manager, or close() it."""
+
+    def __init__(self, program, timeout=20):
+        self.program = program
+        program.controls(timeout=timeout)  # on the bus
+        self._proc = subprocess.Popen([ATSPI_PYTHON, os.path.join(HERE, "accessible_tree.py"), "--serve",
+                                       str(program.pid)], env=program.display.env, stdin=subprocess.PIPE,
+                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self._line(timeout)
+
+    def _line(self, timeout=30):
+        import select
+        ready, _, _ = select.select([self._proc.stdout], [], [], timeout)
+        line = self._proc.stdout.readline() if ready else b""
+        if not line:
+            if self._proc.poll() is None:
+                self._proc.kill()
+            problem = self._proc.stderr.read().decode("utf-8", "replace")
+            self.close()
+            raise RuntimeError("accessible_tree.py --serve: %s" % (problem or "no answer"))
+        return json.loads(line.decode("utf-8"))
+
+    def _ask(self, request):
+        self.program._alive()
+        self._proc.stdin.write((json.dumps(request) + "\n").encode())
+        self._proc.stdin.flush()
+        reply = self._line()
+        if "error" in reply:
+            raise RuntimeError("accessible_tree.py --serve: %s" % reply["error"])
+        return reply["ok"]
+
+    def grids(self):
+        """[Grid] showing now, in the order a screen reader meets them."""
+        return [Grid(self, i, g) for i, g in enumerate(self._ask({"grids": True}))]
+
+    def grid(self, header, timeout=10):
+        """The grid showing now whose header row holds the text `header` (or one of
+        a tuple of texts: the languages')."""
+        names = (header,) if isinstance(header, str) else tuple(header)
+
+        def found():
+            return next((g for g in self.grids() if any(h.strip() in names for h in g.headers)), None)
+
+        try:
+            return wait_until(found, timeout, "")
+        except AssertionError:
+            raise AssertionError("grid with a column %r not found among %r" % (names, self.grids())) from None
+
+    def focus(self):
+        """The Focus the program announced last, or None before any."""
+        data = self._ask({"focus": True})
+        return None if data is None else Focus(data)
+
+    def editor(self, timeout=5):
+        """(text, place) of the cell editor that has the keyboard, once one has it."""
+        def found():
+            f = self.focus()
+            return f.editor() if f is not None else None
+
+        try:
+            return wait_until(found, timeout, "")
+        except AssertionError:
+            raise AssertionError("no cell editor has the keyboard; it is with %r" % self.focus()) from None
+
+    def no_editor(self, timeout=5):
+        """Waits until no cell editor has the keyboard."""
+        def found():
+            f = self.focus()
+            return f is None or f.editor() is None
+
+        try:
+            return wait_until(found, timeout, "")
+        except AssertionError:
+            raise AssertionError("a cell editor still has the keyboard: %r" % self.focus()) from None
+
+    def close(self):
+        if self._proc.poll() is None:
+            self._proc.stdin.close()
+            try:
+                self._proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self._proc.kill()
+                self._proc.wait()
+        for f in (self._proc.stdin, self._proc.stdout, self._proc.stderr):
+            f.close()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+# The toolkit's item views bring a pressed cell into view once the double-click time
+# (400 ms) and 100 ms have passed after the press.
+VIEW_SCROLL_DELAY = 0.5
+
+
+def click_and_keys(program, window, x, y, pause, keys, gaps=(), clicks=1):
+    """One run of the sending tool: a click (`clicks` 2: a double click) at `x`, `y`
+    (window-relative), `pause` s, then `keys` (xdotool key names) with `gaps` s
+    between them. Then waits until the view's delayed scroll after the press is due
+    and the program has done what the events asked (idle)."""
+    args = ["mousemove", window.x + x, window.y + y, "click", "--repeat", clicks, "--delay", 60, 1,
+            "sleep", "%.3f" % pause]
+    for i, key in enumerate(keys):
+        if i:
+            args += ["sleep", "%.3f" % gaps[i - 1]]
+        args += ["key", key]
+    program.display.xdotool(*args)
+    # The last press came `pause` and the gaps before the tool ended (less the keys'
+    # own few ms), however long the tool took to start.
+    pressed = time.monotonic() - pause - sum(gaps[:max(len(keys) - 1, 0)])
+    rest = pressed + VIEW_SCROLL_DELAY + 0.15 - time.monotonic()
+    if rest > 0:
+        time.sleep(rest)
+    program.wait_idle()
+
+
+def choose(program, window, names, role="menu item", wait=True):
+    """Clicks the shown control of `role` whose text (blanks aside) is one of
+    `names` (a menu, its item, a tab, a button), as a screen reader finds it; the
+    program is idle after (with `wait`)."""
+    names = (names,) if isinstance(names, str) else tuple(names)
+    shown = program.controls(role)
+    found = [c for c in shown if c.name.strip() in names and c.width > 0]
+    if not found:
+        raise AssertionError("%s %r not found among %r" % (role, names, [c.name for c in shown]))
+    window.click(*found[0].centre(window))
+    if wait:
+        program.wait_idle()
+
+
+# The File menu, its Open, Save and Exit items, in either language.
+FILE_MENU_NAMES, OPEN_NAMES, EXIT_NAMES = ("Файл", "File"), ("Открыть", "Open"), ("Выход", "Exit")
+SAVE_NAMES = ("Сохранить", "Save")
+
+
+def open_through_menu(program, window, path, timeout=20):
+    """File -> Open, `path` typed into the open dialog, Enter; the main window once
+    its caption names the file, the program idle."""
+    choose(program, window, FILE_MENU_NAMES)
+    choose(program, window, OPEN_NAMES)
+    dialog = program.window(r"^(Открыть|Open)$")
+    dialog.wait_active()
+    program.wait_idle()
+    dialog.type(path)
+    dialog.key("Return")
+    found = program.window(re.escape(os.path.basename(path)), timeout)
+    program.wait_idle()
+    return found
+
+
+def save_through_menu(program, window, path, timeout=20):
+    """File -> Save, `path` typed over the save dialog's name, Enter; once the file
+    is written and the caption names it."""
+    choose(program, window, FILE_MENU_NAMES)
+    choose(program, window, SAVE_NAMES, wait=False)
+    dialog = program.window(r"^(Сохранить как|Save As)$")
+    dialog.wait_active()
+    program.wait_idle()
+    dialog.key("ctrl+a")
+    dialog.type(path)
+    dialog.key("Return")
+    wait_until(lambda: os.path.exists(path), timeout, "the saved %s" % path)
+    found = program.window(re.escape(os.path.basename(path)), timeout)
+    program.wait_idle()
+    return found
+
+
+def exit_asks_nothing(program, window, timeout=10):
+    """File -> Exit; the program must end without a question (AssertionError naming
+    the windows shown otherwise); its exit code."""
+    choose(program, window, FILE_MENU_NAMES)
+    choose(program, window, EXIT_NAMES, wait=False)
+    try:
+        return program.proc.wait(timeout)
+    except subprocess.TimeoutExpired:
+        texts = [c.name for c in program.controls("label") if c.name]
+        raise AssertionError("the exit asked: %r %r" % ([w.title for w in program.windows()], texts)) from None

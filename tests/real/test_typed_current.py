@@ -1,38 +1,25 @@
 """The first current typed in a freshly started program: nothing is stored before the
-edit ends, and Esc leaves the row as it was."""
+edit ends, and Esc leaves the row as it was; also when the digit follows at once a
+click that brings the cell into view."""
 import os
 import tempfile
+import time
 import unittest
 
 import realprog
 
-# The main window at 1024 x 700 (window-relative): the Протокол tab, the protocol
-# grid's rows (21 px from the first row's top at 168), its horizontal scroll bar's
-# right arrow, its "Uт мВ" and "Ток, mA" columns once the grid is scrolled by one
-# column (the current column is then whole, so that an editor opening in it moves
-# nothing), the File menu and its last item.
-PROTOCOL_TAB = (185, 71)
-ROW_TOP, ROW_HEIGHT = 168, 21
-SCROLL_RIGHT = (617, 632)
-U_COLUMN = (371, 433)
-CURRENT_COLUMN = (499, 561)
-FILE_MENU, EXIT_ITEM = (26, 8), (54, 297)
-
-
-def row_middle(row):
-    return ROW_TOP + (row - 1) * ROW_HEIGHT + ROW_HEIGHT // 2
-
-
-def cell_middle(column, row):
-    return ((column[0] + column[1]) // 2, row_middle(row))
+# The current column's header and the protocol tab, in either language.
+CURRENT_HEADER, PROTOCOL = ("Ток, mА", "I, mA"), ("Протокол", "Protocol")
+VOLTAGE_HEADER = ("Uт мВ", "Us mV")
 
 
 class FirstTypedCurrent(unittest.TestCase):
     variant = False
+    ROW = 3
 
     def test_typing_stores_nothing_until_the_edit_ends(self):
         survey = realprog.survey()
-        with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
+        with realprog.Display((1024, 700), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
             for mode in range(4):
                 # The cell clicked, or its row reached by Down from the row above.
                 by_keys = (mode % 2 == 1) != self.variant
@@ -43,46 +30,114 @@ class FirstTypedCurrent(unittest.TestCase):
                     self.first_typed_current(d, path, by_keys)
 
     def first_typed_current(self, display, path, by_keys):
-        row = 3
-        with realprog.Program(display, variant=self.variant, args=[path]) as p:
+        with realprog.Program(display, variant=self.variant, args=[path]) as p, realprog.GridReader(p) as reader:
             w = p.window(r"field\d\.qkp")
             p.wait_idle()
-            w.click(*PROTOCOL_TAB)
+            realprog.choose(p, w, PROTOCOL, "page tab")
+            grid = reader.grid(CURRENT_HEADER)
+            current, voltage = grid.column(CURRENT_HEADER), grid.column(VOLTAGE_HEADER)
+            # The grid scrolled by one column first, so that the current column is
+            # whole and an editor opening in it moves nothing: the cell left of the
+            # current one in the row above, then Right.
+            w.click(*grid.cell(self.ROW - 1, current - 1).point(w, view=grid.view()))
             p.wait_idle()
-            w.click(*SCROLL_RIGHT)
+            w.key("Right")
             p.wait_idle()
+            view = grid.view()
+            self.assertEqual(grid.shown(grid.cell(self.ROW, current), view), "whole", "the current column in view")
             if by_keys:
-                w.click(*cell_middle(CURRENT_COLUMN, row - 1))
-                p.wait_idle()
                 w.key("Down")
             else:
-                w.click(*cell_middle(CURRENT_COLUMN, row))
+                w.click(*grid.cell(self.ROW, current).point(w, view=view))
             p.wait_idle()
-            top = ROW_TOP + (row - 1) * ROW_HEIGHT + 1
-            row_box = (U_COLUMN[0], top, CURRENT_COLUMN[1] - U_COLUMN[0], ROW_HEIGHT - 2)
-            u_box = (U_COLUMN[0], top, U_COLUMN[1] - U_COLUMN[0], ROW_HEIGHT - 2)
-            shown, u_shown = w.screenshot(*row_box), w.screenshot(*u_box)
+            before = grid.texts(self.ROW)
 
             w.type("1")
             p.wait_idle(0.4)
-            self.assertTrue(w.screenshot(*u_box).data == u_shown.data,
-                            "a typed current changes no voltage before the edit ends")
+            # The key landed: the list's item it picks is in the row's current cell's editor.
+            typed, place = reader.editor()
+            cell = grid.cell(self.ROW, current)
+            self.assertTrue(typed.startswith("1"), "the editor shows %r" % typed)
+            self.assertLessEqual(max(abs(a - b) for a, b in zip(place[:2], (cell.x, cell.y))), 1,
+                                 "the editor on the cell: %r, %r" % (place, cell))
+            self.assertEqual(grid.texts(self.ROW)[voltage], before[voltage],
+                             "a typed current changes no voltage before the edit ends")
             w.key("Escape")
             p.wait_idle(0.4)
-            self.assertTrue(w.screenshot(*row_box).data == shown.data, "Esc leaves the row as it was")
-
+            reader.no_editor()
+            self.assertEqual(grid.texts(self.ROW), before, "Esc leaves the row as it was")
             # Nothing changed: File -> Exit ends the program without a question.
-            w.click(*FILE_MENU)
-            p.wait_idle()
-            w.click(*EXIT_ITEM)
-            try:
-                p.wait_exit(10)
-            except AssertionError:
-                self.fail("the exit asked: %r" % [x.title for x in p.windows()])
+            realprog.exit_asks_nothing(p, w)
 
 
 class FirstTypedCurrentVivIro(FirstTypedCurrent):
     variant = True
+
+
+class HurriedCurrent(unittest.TestCase):
+    """A digit typed 12 ms after a click on the partly shown current cell (one
+    xdotool call), in every switch mode, at the window's first size: the digit is in
+    the cell's editor, nothing is stored while the view brings the cell into view,
+    and Esc leaves the row as it was."""
+    variant, language, screen = False, None, (1024, 700)
+    ROW = 3
+
+    def test_a_digit_right_after_the_click_stores_nothing(self):
+        survey = realprog.survey()
+        with realprog.Display(self.screen, accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
+            paths = []
+            for mode in range(4):
+                paths.append(os.path.join(tmp, "field%d.qkp" % mode))
+                with open(paths[-1], "wb") as f:
+                    f.write(realprog.project_with_rows(survey, mode, current=False))
+            # One start for every mode, each file opened in turn.
+            with realprog.Program(d, variant=self.variant, language=self.language, args=[paths[0]]) as p, \
+                    realprog.GridReader(p) as reader:
+                w = p.window(r"field0\.qkp")
+                p.wait_idle()
+                realprog.choose(p, w, PROTOCOL, "page tab")
+                for mode, path in enumerate(paths):
+                    if mode:
+                        w = realprog.open_through_menu(p, w, path)
+                        # The grid keeps its place: Home takes it back to its first column.
+                        w.key("Home")
+                        p.wait_idle()
+                    # A mode that fails ends the case: the next open would ask about
+                    # the change.
+                    self.hurried_digit(d, p, w, reader, "mode %d: " % mode)
+                realprog.exit_asks_nothing(p, w)
+
+    def hurried_digit(self, display, p, w, reader, mode):
+        grid = reader.grid(CURRENT_HEADER)
+        column, view = grid.column(CURRENT_HEADER), grid.view()
+        cell = grid.cell(self.ROW, column)
+        self.assertEqual(grid.shown(cell, view), "part", mode + "the current cell cut by the grid's edge: %r in %r" %
+                         (cell, view))
+        before = grid.texts(self.ROW)
+        x, y = cell.point(w, view=view)
+        display.xdotool("mousemove", w.x + x, w.y + y, "click", 1, "sleep", "0.012", "key", "1")
+        pressed = time.monotonic() - 0.012
+        # The digit landed: the list's item it picks is in the cell's editor.
+        typed, _ = reader.editor()
+        self.assertTrue(typed.startswith("1"), mode + "the editor shows %r" % typed)
+        # The view's delayed scroll after the press has run.
+        time.sleep(max(0.0, pressed + realprog.VIEW_SCROLL_DELAY + 0.15 - time.monotonic()))
+        p.wait_idle()
+        self.assertEqual(grid.texts(self.ROW), before, mode + "nothing is stored before the edit ends")
+        typed, place = reader.editor()
+        cell = grid.cell(self.ROW, column)
+        self.assertEqual(grid.shown(cell, grid.view()), "whole", mode + "the clicked cell in view")
+        self.assertLessEqual(max(abs(a - b) for a, b in zip(place[:2], (cell.x, cell.y))), 1,
+                             mode + "the editor on the cell: %r, %r" % (place, cell))
+        w.key("Escape")
+        p.wait_idle()
+        reader.no_editor()
+        self.assertEqual(grid.texts(self.ROW), before, mode + "Esc leaves the row as it was")
+
+
+# The VIV-IRO program in English, on a larger screen.
+class HurriedCurrentVivIro(HurriedCurrent):
+    variant, language, screen = True, "en", (1600, 1000)
 
 
 if __name__ == "__main__":

@@ -320,37 +320,65 @@ def cut_cells(image, box):
     return cols, rows, found
 
 
+def ink_height(image, box):
+    """The height of the dark text in `box` (x0, y0, x1, y1) of `image`."""
+    x0, y0, x1, y1 = box
+    ys = [y for y in range(y0, y1) if any(dark(image.pixel(x, y)) for x in range(x0, x1))]
+    return ys[-1] - ys[0] + 1 if ys else 0
+
+
 class GridZoom(unittest.TestCase):
-    # The protocol grid's visible columns and rows (1024 x 700), its header row too;
-    # its horizontal scroll bar's track, right of the slider at any zoom.
-    GRID = (14, 150, 626, 623)
-    PAGE_RIGHT = (606, 633)
+    PROTOCOL, HEADER = ("Протокол", "Protocol"), ("K",)
+
+    def shown(self, reader, w):
+        """The protocol grid, the window-relative box of its header row and the cells
+        it shows, and its row 1's cells."""
+        grid = reader.grid(self.HEADER)
+        x0, y0, x1, y1 = grid.view()
+        top = min(h[1] for h in grid.column_headers if h[3] > 0)
+        return grid, (grid.row_header[0] - w.x, top - w.y, x1 - w.x, y1 - w.y), grid.row(1)
 
     def test_ctrl_wheel_enlarging_cuts_no_number(self):
-        with realprog.Display((1024, 700)) as d, realprog.Program(d, args=[SURVEY]) as p:
+        with realprog.Display((1024, 700), accessible=True) as d, realprog.Program(d, args=[SURVEY]) as p, \
+                realprog.GridReader(p) as reader:
             w = p.window(r"survey\.qkp")
             p.wait_idle()
-            w.click(*PROTOCOL_TAB)
-            p.wait_idle()
-            cols, rows, cut = cut_cells(w.screenshot(), self.GRID)
+            realprog.choose(p, w, self.PROTOCOL, "page tab")
+            grid, box, cells = self.shown(reader, w)
+            shot = w.screenshot()
+            cols, rows, cut = cut_cells(shot, box)
             self.assertEqual(cut, [], "cut cells before the zoom")
-            w.move(300, 400)
+            column = grid.column(self.HEADER)
+            text = lambda image, c: ink_height(image, (c.x - w.x + 2, c.y - w.y + 2, c.x - w.x + c.width - 2,
+                                                       c.y - w.y + c.height - 2))
+            font = text(shot, cells[column])
+            self.assertGreater(font, 5, "the K text of row 1")
+            w.move(*grid.cell(5, column).centre(w))
             d.xdotool("keydown", "ctrl", "click", "--repeat", 5, "--delay", 60, 5, "keyup", "ctrl")
             p.wait_idle()
-            # Every column, a page at a time, until the grid scrolls no further.
+            # Enlarged: the rows, the columns and their texts grew.
+            grid, box, zoomed = self.shown(reader, w)
+            self.assertGreater(zoomed[column].height, cells[column].height, "the rows grew")
+            self.assertGreater(zoomed[column].width, cells[column].width, "the columns grew")
+            self.assertGreater(text(w.screenshot(), zoomed[column]), font, "the font grew")
+            # Every column, a page at a time (the horizontal scroll bar's track just
+            # left of its right arrow, right of the slider until the last page),
+            # until the grid scrolls no further.
+            page_right = (box[2] - 2 * realprog.SCROLL_BAR, box[3] + realprog.SCROLL_BAR // 2)
             shown, pages = None, 0
             while pages < 8:
                 shot = w.screenshot()
                 if shown is not None and shot.data == shown.data:
                     break
                 shown, pages = shot, pages + 1
-                cols, rows, cut = cut_cells(shot, self.GRID)
+                cols, rows, cut = cut_cells(shot, box)
                 self.assertGreaterEqual(len(cols), 3, "columns whole on page %d" % pages)
                 self.assertGreaterEqual(len(rows), 9, "rows whole on page %d" % pages)
                 self.assertEqual(cut, [], "cells (left, top) whose text ends in an ellipsis, page %d" % pages)
-                w.click(*self.PAGE_RIGHT)
+                w.click(*page_right)
                 p.wait_idle()
             self.assertGreater(pages, 1, "the grid scrolls to its other columns")
+            self.assertNotEqual(grid.cell(1, 1).x, zoomed[1].x, "the grid scrolled")
 
 
 class InstrumentConnect(unittest.TestCase):

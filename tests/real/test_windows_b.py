@@ -8,65 +8,93 @@ import unittest
 
 import realprog
 
-# The main window at 1024 x 700 (window-relative): the Протокол tab, the protocol
-# grid's rows, its horizontal scroll bar's right arrow and its "Ток, mA" column once
-# the grid is scrolled by one column (the column is then whole, so that an editor
-# opening in it moves nothing).
-PROTOCOL_TAB = (185, 71)
-ROW_TOP, ROW_HEIGHT = 168, 21
-SCROLL_RIGHT = (617, 632)
-CURRENT_COLUMN = (499, 561)
-# A question's "Да" button: offsets from the box's right and bottom edges.
-YES_FROM_RIGHT, BUTTON_FROM_BOTTOM = 145, 23
+# Tabs and a question's Yes, in either language.
+PROTOCOL, CABLE, YES = ("Протокол", "Protocol"), ("Коса", "Cable set"), ("Да", "Yes")
 
 
 class TabInACellEditor(unittest.TestCase):
+    """In each editing grid: a typed value and Tab stores it and makes the next cell
+    current, where the next key opens that cell's editor; Shift+Tab stores and goes
+    back; Esc in an editor stores nothing."""
+    ROW = 3
+
     def test_tab_stores_the_typed_electrode_and_moves_on(self):
         survey = realprog.survey()
-        with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
+        with realprog.Display((1024, 700), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
             path = os.path.join(tmp, "field.qkp")
             with open(path, "wb") as f:
                 f.write(realprog.project_with_rows(survey, 0))
-            with realprog.Program(d, args=[path]) as p:
+            with realprog.Program(d, args=[path]) as p, realprog.GridReader(p) as reader:
                 w = p.window(r"field\.qkp")
                 p.wait_idle()
-                w.click(*PROTOCOL_TAB)
-                p.wait_idle()
-                w.click(*SCROLL_RIGHT)
-                p.wait_idle()
-                # Row 3's current cell, then left along the row to M (column 3).
-                w.click((CURRENT_COLUMN[0] + CURRENT_COLUMN[1]) // 2, ROW_TOP + 2 * ROW_HEIGHT + ROW_HEIGHT // 2)
-                p.wait_idle()
-                w.key("Escape")
-                p.wait_idle()
-                for _ in range(6):
-                    w.key("Left")
-                    p.wait_idle(0.1)
-                w.type("8")
-                p.wait_idle()
-                w.key("Tab")
-                p.wait_idle()
-                # Stored: the measured row's electrode changes only after a question.
-                others = lambda: [x for x in p.windows() if x.id != w.id]
-                # "Да", clicked: "Нет" is the question's default.
-                yes = lambda box: box.click(box.width - YES_FROM_RIGHT, box.height - BUTTON_FROM_BOTTOM)
-                realprog.wait_until(lambda: others(), 10, "the question the stored edit asks")
-                yes(others()[0])
-                p.wait_idle()
-                realprog.wait_until(lambda: not others(), 10, "the question answered")
-                # Moved on: N of the same row is the current cell, where the next
-                # typed electrode goes (the row's B..N cells show it).
-                top = ROW_TOP + 2 * ROW_HEIGHT + 1
-                row_box = (50, top, 255, ROW_HEIGHT - 2)
-                shown = w.screenshot(*row_box)
-                w.type("7")
-                p.wait_idle()
-                w.key("Return")
-                p.wait_idle(0.4)
-                if others():
-                    yes(others()[0])
-                    p.wait_idle(0.4)
-                self.assertFalse(w.screenshot(*row_box).data == shown.data, "Tab moved to N: 7 typed there is stored")
+                self.w, self.p, self.reader = w, p, reader
+                realprog.choose(p, w, PROTOCOL, "page tab")
+                row = self.ROW
+                # The protocol grid: M, Tab, N, Shift+Tab, M; a measured row's first
+                # new electrode is stored after a question (and drops the measurement).
+                grid = reader.grid("M")
+                m, n = (row, grid.column("M")), (row, grid.column("N"))
+                with self.subTest(grid="protocol"):
+                    self.edit(grid, m, "8", "Tab", asks=True)
+                    self.current(grid, n)
+                    self.edit(grid, n, "7", "shift+Tab", click=False)
+                    self.assertEqual(grid.cell(*m).text, "8")
+                    self.current(grid, m)
+                    self.edit(grid, m, "9", "Escape", click=False)
+                # The electrodes beside it: their comments, the last column; Tab
+                # goes on to the next row's first column, Shift+Tab back to the one
+                # left of the comment (neither takes an edit).
+                grid = reader.grid(("Комментарий", "Comment"))
+                comment = grid.column(("Комментарий", "Comment"))
+                with self.subTest(grid="electrodes"):
+                    self.edit(grid, (row, comment), "ab", "Tab")
+                    self.current(grid, (row + 1, 1))
+                    self.edit(grid, (row + 1, comment), "c", "shift+Tab")
+                    self.current(grid, (row + 1, comment - 1))
+                    self.edit(grid, (row, comment), "d", "Escape")
+                # The cable grid: X, Tab, Z beyond the hidden Y, Shift+Tab, X.
+                realprog.choose(p, w, CABLE, "page tab")
+                grid = reader.grid(("внш", "rem"))
+                x, z = (row, grid.column("X")), (row, grid.column("Z"))
+                with self.subTest(grid="cable"):
+                    self.edit(grid, x, "11", "Tab")
+                    self.current(grid, z)
+                    self.edit(grid, z, "2", "shift+Tab", click=False)
+                    self.current(grid, x)
+                    self.edit(grid, x, "5", "Escape", click=False)
+
+    def current(self, grid, at):
+        """The cell `at` (row, column) is the grid's current one, as read."""
+        realprog.wait_until(lambda: grid.cell(*at).current, 5,
+                            lambda: "%r current; the row: %r" % (grid.cell(*at), grid.row(at[0])))
+
+    def edit(self, grid, at, text, key, asks=False, click=True):
+        """The cell `at` (row, column) clicked (unless it is current already), `text`
+        typed: its editor opens on the cell and shows it; then `key`: the editor
+        closes (after the question the stored edit `asks`), the cell holds `text`
+        (its text before after Esc)."""
+        cell = grid.cell(*at)
+        if click:
+            self.w.click(*cell.point(self.w, view=grid.view()))
+            self.p.wait_idle()
+        self.w.type(text)
+        self.p.wait_idle()
+        shown, place = self.reader.editor()
+        self.assertEqual(shown, text, "the editor of %r" % cell)
+        self.assertLessEqual(max(abs(a - b) for a, b in zip(place[:2], (cell.x, cell.y))), 1,
+                             "the editor on %r: %r" % (cell, place))
+        self.w.key(key)
+        self.p.wait_idle()
+        if asks:
+            box = realprog.wait_until(lambda: next((x for x in self.p.windows() if x.id != self.w.id), None), 10,
+                                      "the question the stored edit asks")
+            self.p.wait_idle()
+            realprog.choose(self.p, box, YES, "push button")
+            self.p.wait_gone(r"^TarvProtocol$")
+            self.p.wait_idle()
+        self.reader.no_editor()
+        self.assertEqual(grid.cell(*at).text, cell.text if key == "Escape" else text,
+                         "%s after %r typed in %r" % (key, text, cell))
 
 
 def dark(px):

@@ -2,6 +2,7 @@
 "Yes" writes and lets the program end at once; the error distribution lets the open
 dialog come over it and goes with its survey."""
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -111,39 +112,62 @@ class ErrorDistribution(unittest.TestCase):
 
 
 class DeletedCount(unittest.TestCase):
-    # The Протокол tab (1024 x 700 window): the "изм" ticks of the first rows, the
-    # status line, and Опции → Удалить выделенные измерения.
-    PROTOCOL_TAB, TICK_X, FIRST_ROW, ROW_HEIGHT = (185, 71), 337, 157, 21
-    DELETE_ITEM = (304, 271)
-    STATUS = (0, 681, 420, 16)
-    TICKS = (322, 147, 32, 3 * 21)
-    ELSEWHERE = (80, 157 + 9 * 21)  # a cell of row 10: the current cell away from the ticks
+    OPTIONS, DELETE = ("Опции", "Options"), ("Удалить выделенные измерения", "Remove selected measurements")
+    PROTOCOL, SELECTED = ("Протокол", "Protocol"), ("изм", "ID")
+    TICKED = 3
+
+    @staticmethod
+    def count(p):
+        """The status line's "измерения : selected/all", as (selected, all)."""
+        for c in p.controls("label"):
+            m = re.search(r"измерения : (\d+)/(\d+)", c.name)
+            if m:
+                return int(m.group(1)), int(m.group(2))
+        raise AssertionError("the measurement count not found in the status line")
 
     def test_removed_n_comes_over_the_rows_left_and_their_count(self):
         # On a larger screen the window keeps its size and shows its status line whole.
-        with realprog.Display((1600, 1000)) as d, tempfile.TemporaryDirectory() as tmp:
+        with realprog.Display((1600, 1000), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
             path = os.path.join(tmp, "ticked.qkp")
             shutil.copy(SURVEY, path)
-            with realprog.Program(d, args=[path]) as p:
+            with realprog.Program(d, args=[path]) as p, realprog.GridReader(p) as reader:
                 w = p.main_window()
                 p.wait_idle()
-                w.click(*self.PROTOCOL_TAB)
-                p.wait_idle()
-                for row in range(3):
-                    w.click(self.TICK_X, self.FIRST_ROW + row * self.ROW_HEIGHT)
+                realprog.choose(p, w, self.PROTOCOL, "page tab")
+                grid = reader.grid(self.SELECTED)
+                tick, rows, view = grid.column(self.SELECTED), grid.rows, grid.view()
+                counted = self.count(p)
+                self.assertEqual(counted, (0, rows - 1), "no row ticked at the start")
+                ticks = [grid.cell(r, tick) for r in range(1, self.TICKED + 1)]
+                kept = [grid.texts(r)[1:] for r in range(self.TICKED + 1, self.TICKED + 4)]
+                for cell in ticks:
+                    w.click(*cell.point(w, view=view))
                     p.wait_idle()
-                w.click(*self.ELSEWHERE)
+                # Ticked: the count says so.
+                self.assertEqual(self.count(p), (self.TICKED, rows - 1), "the rows ticked")
+                # The current cell away from the ticks: a cell of row 10.
+                w.click(*grid.cell(10, 1).point(w, view=view))
                 p.wait_idle()
-                w.click(*OPTIONS_MENU)
-                p.wait_idle()
-                w.click(*self.DELETE_ITEM)
+                # The status line's count and the ticks, as shown.
+                status = next((c.x - w.x, c.y - w.y, c.width, c.height) for c in p.controls("label")
+                              if "измерения" in c.name)
+                top = ticks[0]
+                ticked = (top.x - w.x, top.y - w.y, top.width, self.TICKED * top.height)
+                box_behind = lambda: (w.screenshot(*status), w.screenshot(*ticked))
+                realprog.choose(p, w, self.OPTIONS)
+                realprog.choose(p, w, self.DELETE, wait=False)
                 box = p.window(r"^TarvProtocol$")
                 p.wait_idle()
-                behind = w.screenshot(*self.STATUS), w.screenshot(*self.TICKS)
+                behind = box_behind()
+                # Deleted: the grid holds the rows that followed them, the count the rows left.
+                now = reader.grid(self.SELECTED)
+                self.assertEqual(now.rows, rows - self.TICKED, "the rows left")
+                self.assertEqual([now.texts(r)[1:] for r in range(1, 4)], kept, "the first rows left")
                 box.key("Return")
                 p.wait_gone(r"^TarvProtocol$")
                 p.wait_idle()
-                after = w.screenshot(*self.STATUS), w.screenshot(*self.TICKS)
+                self.assertEqual(self.count(p), (0, rows - 1 - self.TICKED), "the count after")
+                after = box_behind()
                 self.assertEqual(behind[0].data, after[0].data, "the status line behind the message")
                 self.assertEqual(behind[1].data, after[1].data, "the ticks behind the message")
 
