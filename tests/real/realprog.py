@@ -136,10 +136,6 @@ API (add to it, do not rename):
                                        test extension): measure() counts from it
   project_with_rows(src, mode, current=True, voltage=True) -> bytes
     a project text whose rows are measured at 100 mV with no current as read.
-  grid_rows(controls, first_header) -> [{header: Control}]
-    the rows of a grid shown now, top to bottom, from Program.controls("table
-    cell"): the grid whose header row starts with `first_header`, each cell under
-    the header of its column (the columns scrolled out of sight are not there).
   Grids (accessible display), as a screen reader reads them:
   GridReader(program)                  a context manager; one helper on the bus
     .grids() -> [Grid]                 the tables showing now
@@ -1542,26 +1538,6 @@ def project_with_rows(source, mode, current=True, voltage=True):
         out.append(line)
     return ("\r\n".join(out) + "\r\n").encode("cp1251")
 
-
-def grid_rows(controls, first_header):
-    """The rows of the grid whose header row starts with `first_header`, as shown
-    now: a list, top to bottom, of {header text: Control} (its cells' texts are
-    .name). `controls`: Program.controls("table cell"). A grid's header cells come
-    first in its cells and have no height; its data cells follow, row by row."""
-    start = next((i for i, c in enumerate(controls) if c.height == 0 and c.name == first_header), None)
-    if start is None:
-        raise AssertionError("grid with the header %r not found" % first_header)
-    end = start
-    while end < len(controls) and controls[end].height == 0:
-        end += 1
-    headers = {c.x: c.name for c in controls[start:end]}
-    rows = {}
-    for c in controls[end:]:
-        if c.height == 0:
-            break  # the next grid's headers
-        if c.x in headers:
-            rows.setdefault(c.y, {})[headers[c.x]] = c
-    return [rows[y] for y in sorted(rows)]
 
 # Grids ---------------------------------------------------------------------------
 # A program's grids as a screen reader reads them (a Display made with `accessible`):

@@ -24,8 +24,8 @@ class LockedProtocolSaysWhy(unittest.TestCase):
     def test_a_refused_edit_names_the_lock_button_in_the_language_chosen(self):
         with realprog.Display((1024, 700), accessible=True) as d:
             for language, (protocol, cable, hint, note) in LANGUAGES.items():
-                with self.subTest(language), realprog.Program(d, language=language,
-                                                              args=[realprog.SURVEY]) as p:
+                with self.subTest(language), realprog.Program(d, language=language, args=[realprog.SURVEY]) as p, \
+                        realprog.GridReader(p) as reader:
                     w = p.window(r"survey\.qkp")
                     p.wait_idle()
                     tabs = {c.name: c for c in p.controls("page tab")}
@@ -35,32 +35,33 @@ class LockedProtocolSaysWhy(unittest.TestCase):
                     self.assertEqual(len(lock), 1, "the lock button %r: not found" % hint)
                     w.click(*lock[0].centre(w))
                     p.wait_idle()
-                    rows = realprog.grid_rows(p.controls("table cell"), "A")
-                    cells = rows[ROW - 1]
-                    before = cells["M"].name
-                    self.assertEqual([cells[n].name for n in "ABMN"], ["0", "1", "3", "4"], "row %d" % ROW)
+                    # Row 0 holds the headers: the table's row ROW is the survey's.
+                    grid = reader.grid("A")
+                    view, row, below = grid.view(), grid.row(ROW), grid.row(ROW + 1)
+                    m, n = grid.column("M"), grid.column("N")
+                    before = row[m].text
+                    self.assertEqual([row[grid.column(e)].text for e in "ABMN"], ["0", "1", "3", "4"], "row %d" % ROW)
                     self.assertNotIn(note, labels(p))
 
                     # A number typed into the locked M cell: refused, with the reason.
-                    w.click(*cells["M"].centre(w))
+                    w.click(*row[m].point(w, view=view))
                     p.wait_idle()
                     w.type("7")
                     w.key("Return")
                     p.wait_idle()
                     self.assertIn(note, labels(p), "the status line after a typed electrode")
-                    self.assertEqual(realprog.grid_rows(p.controls("table cell"), "A")[ROW - 1]["M"].name, before,
-                                     "M of row %d" % ROW)
+                    self.assertEqual(grid.cell(ROW, m).text, before, "M of row %d" % ROW)
 
                     # Another row (the grid has not moved): the status line shows its status again.
-                    w.click(*rows[ROW]["N"].centre(w))
+                    w.click(*below[n].point(w, view=view))
                     p.wait_idle()
                     self.assertNotIn(note, labels(p))
 
                     # A right-click on the cable grid, which the lock ignores.
                     w.click(*tabs[cable].centre(w))
                     p.wait_idle()
-                    x = realprog.grid_rows(p.controls("table cell"), "X")[2]["X"]
-                    w.right_click(*x.centre(w))
+                    grid = reader.grid("X")
+                    w.right_click(*grid.cell(3, grid.column("X")).point(w, view=grid.view()))
                     p.wait_idle()
                     self.assertEqual([t.title for t in p.windows() if t.id != w.id], [],
                                      "windows after the right-click")

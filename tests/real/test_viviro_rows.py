@@ -27,15 +27,15 @@ def ip_project():
     return text.encode("cp1251")
 
 
-def protocol_row(p, row):
-    rows = realprog.grid_rows(p.controls("table cell"), "A")
-    if len(rows) < row:
-        raise AssertionError("row %d of the protocol grid not found (%d rows shown)" % (row, len(rows)))
-    return rows[row - 1]
+def protocol_row(reader, row):
+    """Row `row` of the protocol grid (its row 0 holds the headers) as read now:
+    {header: Cell}, and the screen box where the grid shows cells."""
+    grid = reader.grid("A")
+    return dict(zip(grid.headers, grid.row(row))), grid.view()
 
 
 def texts(cells, names):
-    return {n: cells[n].name if n in cells else "(column not shown)" for n in names}
+    return {n: cells[n].text if n in cells else "(column not found)" for n in names}
 
 
 def status_count(p):
@@ -52,7 +52,7 @@ class MeasuredRowLookAndQuestion(unittest.TestCase):
             path = os.path.join(tmp, "ip.qkp")
             with open(path, "wb") as f:
                 f.write(ip_project())
-            with realprog.Program(d, variant=True, args=[path]) as p:
+            with realprog.Program(d, variant=True, args=[path]) as p, realprog.GridReader(p) as reader:
                 w = p.window(r"ip\.qkp")
                 p.wait_idle()
                 # Wide enough for the protocol grid to show every column.
@@ -69,30 +69,30 @@ class MeasuredRowLookAndQuestion(unittest.TestCase):
                                 "the instrument connected")
                 w.click(*tabs["Протокол"].centre(w))
                 p.wait_idle()
-                row = protocol_row(p, ROW)
+                row, view = protocol_row(reader, ROW)
                 self.assertEqual(texts(row, ELECTRODES), ELECTRODES, "row %d" % ROW)
                 before = texts(row, VALUES)
                 self.assertNotIn("*", before.values(), "row %d measured in the file" % ROW)
 
                 # Ticked for measuring: the status line counts it.
                 self.assertEqual(status_count(p), 0)
-                w.click(*row["изм"].centre(w))
+                w.click(*row["изм"].point(w, view=view))
                 p.wait_idle()
                 self.assertEqual(status_count(p), 1, "row %d ticked" % ROW)
 
                 # The look: the decay window opens, the row keeps its measurement.
-                w.double_click(*row[ETA].centre(w))
+                w.double_click(*row[ETA].point(w, view=view))
                 p.window(r"^Спад ВП, точка %d$" % ROW)
                 p.wait_idle(1.0, timeout=60)
                 shown = [x.title for x in p.windows()]
-                self.assertEqual(texts(protocol_row(p, ROW), VALUES), before,
+                self.assertEqual(texts(protocol_row(reader, ROW)[0], VALUES), before,
                                  "row %d after a double click on its chargeability (windows %r)" % (ROW, shown))
                 self.assertFalse([t for t in shown if t.startswith("Измерение")], "windows %r" % shown)
 
                 # Another cell (one that takes no editor: a double click on the current
                 # electrode cell edits it) asks first; Enter answers the default, No.
                 # The grid has not moved: the row's cells are where they were.
-                w.double_click(*row[VOLTAGE].centre(w))
+                w.double_click(*row[VOLTAGE].point(w, view=view))
                 question = p.window(r"^TarvProtocol$")
                 p.wait_idle()
                 question.key("ctrl+c")
@@ -102,10 +102,10 @@ class MeasuredRowLookAndQuestion(unittest.TestCase):
                 question.key("Return")
                 p.wait_gone(r"^TarvProtocol$")
                 p.wait_idle(1.0, timeout=60)
-                self.assertEqual(texts(protocol_row(p, ROW), VALUES), before, "row %d after No" % ROW)
+                self.assertEqual(texts(protocol_row(reader, ROW)[0], VALUES), before, "row %d after No" % ROW)
 
                 # Yes: a new measurement, all of it: no chargeability of the old one.
-                w.double_click(*row[VOLTAGE].centre(w))
+                w.double_click(*row[VOLTAGE].point(w, view=view))
                 question = p.window(r"^TarvProtocol$")
                 p.wait_idle()
                 yes = [c for c in p.controls("push button") if c.name == "Да"]
@@ -114,10 +114,11 @@ class MeasuredRowLookAndQuestion(unittest.TestCase):
                 p.window(r"^Измерение - %d 1/1$" % ROW)
                 realprog.wait_until(lambda: status_count(p) == 0, 60, "row %d measured" % ROW)
                 p.wait_idle()
-                after = texts(protocol_row(p, ROW), VALUES)
+                after = texts(protocol_row(reader, ROW)[0], VALUES)
                 self.assertNotEqual(after[VOLTAGE], before[VOLTAGE], "the new voltage")
                 self.assertEqual(after[ETA], "*", "the old chargeability is gone")
                 self.assertNotEqual(after[WEIGHT], before[WEIGHT], "the new quality")
+
 
 if __name__ == "__main__":
     unittest.main()
