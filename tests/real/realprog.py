@@ -75,17 +75,25 @@ API (add to it, do not rename):
                                        `timeout`
     .texts(window, role="label")       the texts of the controls of `role` shown within
                                        `window`: a message box's text is its labels'
-    .click_control(window, names, role="menu item", idle=True)
-                                       clicks the shown control (accessible display)
-                                       whose text, blanks aside, is one of `names`,
-                                       as a user clicks it; AssertionError "not found"
-                                       when none is shown; `idle`: waits until the
-                                       program is idle after (not for a click that
-                                       ends it)
+    .click_control(window, names, role="menu item", idle=True, timeout=20)
+                                       clicks the control of `role` (accessible
+                                       display) whose text, blanks aside, is `names`
+                                       (a text or a tuple of texts), as a user clicks
+                                       it, once .control() finds it shown (so
+                                       AssertionError "... not found" when none is);
+                                       `idle`: waits until the program is idle after
+                                       (not for a click that ends it). The one way
+                                       the cases click a control by its text:
+                                       choose() below is this.
     .message(timeout=20) -> (text, Window)
                                        the message box shown now (captioned
                                        TarvProtocol) and its text as a screen reader
-                                       reads its labels (accessible display)
+                                       reads its labels, .texts(box), once it reads
+                                       them (accessible display)
+    .copied_message(timeout=20) -> (text, Window)
+                                       the same box's text as it copies itself on
+                                       Ctrl+C (caption, text, buttons), through the
+                                       clipboard: any display
     .wait_gone(regex, timeout=10)      wait until no window's caption matches
     .wait_idle(quiet=0.25, timeout=15) wait until the main thread has waited for input
                                        `quiet` s on end (the last event handled), and
@@ -157,7 +165,9 @@ API (add to it, do not rename):
                                        xdotool; returns once the view's delayed
                                        scroll after the press is due and the program
                                        idle
-  choose(program, window, names, role="menu item")   a control clicked by its text
+  choose(program, window, names, role="menu item", wait=True)
+                                       Program.click_control(window, names, role,
+                                       idle=wait)
   open_through_menu / save_through_menu(program, window, path); exit_asks_nothing(
   program, window)                     File -> Open, Save, Exit as a user chooses them
   keep_folder(program) -> folder       keeps a Program's folder past its `with`
@@ -956,20 +966,33 @@ class Program:
                 role, "" if name is None else " %r" % (name,),
                 "" if description is None else " hinted %r" % (description,), seen)) from None
 
-    def click_control(self, window, names, role="menu item", idle=True):
-        """Clicks the shown control whose text (blanks aside) is one of `names` at its
-        middle, as a user clicks it; the program is idle after unless `idle` is false
-        (a click that ends the program)."""
-        window.click(*self.control(role, tuple(names)).centre(window))
+    def click_control(self, window, names, role="menu item", idle=True, timeout=20):
+        """Clicks the control of `role` whose text (blanks aside) is `names` (a text or
+        a tuple of texts: the languages') at its middle, as a user clicks it, once the
+        program shows it (a menu opening; AssertionError "... not found" after
+        `timeout`); the program is idle after unless `idle` is false (a click that
+        ends the program or opens a modal dialog)."""
+        names = (names,) if isinstance(names, str) else tuple(names)
+        window.click(*self.control(role, names, timeout=timeout, where=lambda c: c.width > 0).centre(window))
         if idle:
             self.wait_idle()
 
     def message(self, timeout=20):
         """(text, Window) of the message box shown now, its labels as a screen reader
-        reads them."""
+        reads them (once it reads them)."""
         box = self.window(r"^TarvProtocol$", timeout)
         self.wait_idle()
-        return "\n".join(self.texts(box)), box
+        return "\n".join(self.wait_for(lambda: self.texts(box), timeout, "the box's text")), box
+
+    def copied_message(self, timeout=20):
+        """(text, Window) of the message box shown now as it copies itself on Ctrl+C
+        (its caption, text and buttons; no accessible display needed)."""
+        box = self.window(r"^TarvProtocol$", timeout)
+        box.wait_active()
+        self.wait_idle()
+        box.key("ctrl+c")
+        self.wait_idle()
+        return clipboard_text(self.display), box
 
     def wait_idle(self, quiet=0.25, timeout=15):
         """Waits until the main thread has waited for input `quiet` seconds on end (the
@@ -1820,17 +1843,9 @@ def click_and_keys(program, window, x, y, pause, keys, gaps=(), clicks=1):
 
 
 def choose(program, window, names, role="menu item", wait=True):
-    """Clicks the shown control of `role` whose text (blanks aside) is one of
-    `names` (a menu, its item, a tab, a button), as a screen reader finds it; the
-    program is idle after (with `wait`)."""
-    names = (names,) if isinstance(names, str) else tuple(names)
-    shown = program.controls(role)
-    found = [c for c in shown if c.name.strip() in names and c.width > 0]
-    if not found:
-        raise AssertionError("%s %r not found among %r" % (role, names, [c.name for c in shown]))
-    window.click(*found[0].centre(window))
-    if wait:
-        program.wait_idle()
+    """Program.click_control (a menu, its item, a tab, a button by its text); the
+    program is idle after with `wait`."""
+    program.click_control(window, names, role, idle=wait)
 
 
 # The File menu, its Open, Save and Exit items, in either language.
@@ -1841,8 +1856,8 @@ SAVE_NAMES = ("Сохранить", "Save")
 def open_through_menu(program, window, path, timeout=20):
     """File -> Open, `path` typed into the open dialog, Enter; the main window once
     its caption names the file, the program idle."""
-    choose(program, window, FILE_MENU_NAMES)
-    choose(program, window, OPEN_NAMES)
+    program.click_control(window, FILE_MENU_NAMES)
+    program.click_control(window, OPEN_NAMES)
     dialog = program.window(r"^(Открыть|Open)$")
     dialog.wait_active()
     program.wait_idle()
@@ -1856,8 +1871,8 @@ def open_through_menu(program, window, path, timeout=20):
 def save_through_menu(program, window, path, timeout=20):
     """File -> Save, `path` typed over the save dialog's name, Enter; once the file
     is written and the caption names it."""
-    choose(program, window, FILE_MENU_NAMES)
-    choose(program, window, SAVE_NAMES, wait=False)
+    program.click_control(window, FILE_MENU_NAMES)
+    program.click_control(window, SAVE_NAMES, idle=False)
     dialog = program.window(r"^(Сохранить как|Save As)$")
     dialog.wait_active()
     program.wait_idle()
@@ -1873,8 +1888,8 @@ def save_through_menu(program, window, path, timeout=20):
 def exit_asks_nothing(program, window, timeout=10):
     """File -> Exit; the program must end without a question (AssertionError naming
     the windows shown otherwise); its exit code."""
-    choose(program, window, FILE_MENU_NAMES)
-    choose(program, window, EXIT_NAMES, wait=False)
+    program.click_control(window, FILE_MENU_NAMES)
+    program.click_control(window, EXIT_NAMES, idle=False)
     try:
         return program.proc.wait(timeout)
     except subprocess.TimeoutExpired:

@@ -38,8 +38,7 @@ class HintBesideTheRunWindow(unittest.TestCase):
                 w = p.window(r"universal\.qkp")
                 w.wait_active()
                 p.wait_idle()
-                w.click(*p.control("page tab", "Протокол").centre(w))
-                p.wait_idle()
+                p.click_control(w, "Протокол", "page tab")
                 grid = min(p.controls("table"), key=lambda c: c.x)
                 # Pages to the right along the grid's scroll bar (its track near the
                 # grid's bottom right) until the ρк column is whole in sight.

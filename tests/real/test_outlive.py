@@ -35,15 +35,6 @@ def row_middle(row):
     return FIRST_ROW + (row - 1) * ROW_HEIGHT
 
 
-def control(program, role, text):
-    """The shown control of `role` whose text or hint is `text`, as a screen reader
-    finds it."""
-    found = [c for c in program.controls(role) if text in (c.name.replace("&", "").strip(), c.description)]
-    if not found:
-        raise AssertionError("%s %r not found among %r" % (role, text, program.controls(role)))
-    return found[0]
-
-
 def close_by_its_frame(display, window):
     """The window manager's close button, at the right end of the window's title bar."""
     x, y, width, _ = window.frame()
@@ -256,15 +247,12 @@ class RunWindowOnTheScreen(unittest.TestCase):
                 w = p.window(r"universal\.qkp")
                 w.wait_active()
                 p.wait_idle()
-                upload = control(p, "push button", "Начать измерения")
+                upload = p.control("push button", description="Начать измерения")
                 bars = upload.y + upload.height  # the tool bar's bottom on the screen
-                w.click(*control(p, "page tab", "VIV-IRO").centre(w))
-                p.wait_idle()
-                w.click(*control(p, "push button", "Подключение").centre(w))
-                p.wait_idle()
-                control(p, "push button", "Отключение")  # connected
-                w.click(*control(p, "page tab", "Протокол").centre(w))
-                p.wait_idle()
+                p.click_control(w, "VIV-IRO", "page tab")
+                p.click_control(w, "Подключение", "push button")
+                p.control("push button", "Отключение")  # connected
+                p.click_control(w, "Протокол", "page tab")
                 # A double click measures row 2 and opens the window the first time.
                 w.double_click(A_COLUMN, row_middle(2))
                 run = p.window(r"^Измерение - 2 ")
@@ -304,7 +292,7 @@ class RunWindowOnTheScreen(unittest.TestCase):
                 w = p.window(r"first\.qkp")
                 w.wait_active()
                 p.wait_idle()
-                w.click(*control(p, "push button", "Начать измерения").centre(w))
+                w.click(*p.control("push button", description="Начать измерения").centre(w))
                 run = p.window(r"^Измерение - 1 1/0$")
                 p.wait_idle()
                 p.open_through_dialog(second)

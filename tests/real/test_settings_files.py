@@ -14,16 +14,6 @@ FILE_MENU, EXIT_ITEM = (26, 8), (54, 297)
 NOT_A_FILE = "это не обычный файл (канал, устройство или сокет)"
 
 
-def message(program, timeout=20):
-    """The text of the program's message box (Ctrl+C copies it), and the box."""
-    box = program.window(r"^TarvProtocol$", timeout)
-    box.wait_active()
-    program.wait_idle()
-    box.key("ctrl+c")
-    program.wait_idle()
-    return realprog.clipboard_text(program.display), box
-
-
 def dismiss(program, box):
     box.key("Return")
     program.wait_gone(r"^TarvProtocol$")
@@ -48,7 +38,7 @@ class PipeAsToolkitStore(unittest.TestCase):
             os.mkfifo(store)
             with realprog.Display((1024, 700)) as d, realprog.Program(d, folder=folder) as p:
                 # A start that opens the pipe hangs here: no window within the wait.
-                text, box = message(p)
+                text, box = p.copied_message()
                 self.assertIn("Хранилище настроек программы %s: %s. Оно не открыто" % (store, NOT_A_FILE), text)
                 dismiss(p, box)
                 file_exit(p)
@@ -87,7 +77,7 @@ class ToolkitStoreFilesNotFiles(unittest.TestCase):
                         os.makedirs(os.path.dirname(path), exist_ok=True)
                         make(path)
                         with realprog.Program(d, folder=folder, args=[realprog.SURVEY]) as p:
-                            text, box = message(p)
+                            text, box = p.copied_message()
                             self.assertIn("Хранилище настроек программы %s: %s. Оно не открыто" % (path, reason),
                                           text)
                             dismiss(p, box)
@@ -123,7 +113,7 @@ class FullDiskAtExit(unittest.TestCase):
                         realprog.Program(d, language=language, full_config=True) as p:
                     store = os.path.join(p.folder, "config", "TarvProtocol", "TarvProtocol.conf")
                     file_exit(p)
-                    text, box = message(p)
+                    text, box = p.copied_message()
                     self.assertIn(expected % store, text)
                     box.key("Return")
                     self.assertEqual(p.wait_exit(15), 0)
@@ -146,11 +136,11 @@ class SettingsPathNotAFile(unittest.TestCase):
                         make(path)
                         with realprog.Program(d, folder=folder) as p:
                             self.assertEqual(p.settings_path, path)
-                            text, box = message(p)
+                            text, box = p.copied_message()
                             self.assertIn("Не удалось прочитать файл %s: %s" % (path, reason), text)
                             dismiss(p, box)
                             file_exit(p)
-                            text, box = message(p)
+                            text, box = p.copied_message()
                             self.assertIn("Не удалось сохранить настройки: Не удалось записать файл %s: %s" %
                                           (path, reason), text)
                             box.key("Return")

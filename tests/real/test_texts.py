@@ -16,22 +16,6 @@ LANGUAGES = ("ru", "en")
 OK = ("OK", "ОК", "Ok")
 
 
-def item(p, window, names, role="menu item"):
-    """The shown control whose text (blanks aside) is one of `names`, clicked as a
-    user clicks it (once the program shows it: a menu opening); the program is idle
-    after."""
-    window.click(*p.control(role, tuple(names)).centre(window))
-    p.wait_idle()
-
-
-def message(p):
-    """The message box shown now and its text, as a screen reader reads its labels
-    (once it reads them)."""
-    box = p.window(r"^TarvProtocol$")
-    p.wait_idle()
-    return "\n".join(p.wait_for(lambda: p.texts(box), 20, "the box's text")), box
-
-
 class TwoDataSets(unittest.TestCase):
     FILE, SECOND_SET, SHOW = ("Файл", "File"), ("Второй сет", "Second set"), ("Показать", "Show")
     ITEM = {"ru": "Два сета данных", "en": "Two data sets"}
@@ -81,17 +65,17 @@ class TwoDataSets(unittest.TestCase):
                     f.write(self.second_set())
                 w = p.window(r"survey\.qkp")
                 p.wait_idle()
-                item(p, w, self.FILE)
-                item(p, w, self.SECOND_SET)
+                p.click_control(w, self.FILE)
+                p.click_control(w, self.SECOND_SET)
                 dialog = p.window(r"^(Открыть|Open)$")
                 dialog.wait_active()
                 dialog.type(second)
                 dialog.key("Return")
                 p.wait_gone(r"^(Открыть|Open)$")
                 p.wait_idle()
-                item(p, w, self.SHOW)
+                p.click_control(w, self.SHOW)
                 # The Show menu names the item (it is found, or the case fails here).
-                item(p, w, (self.ITEM[language],))
+                p.click_control(w, (self.ITEM[language],))
                 view = p.window("^%s$" % self.ITEM[language])
                 p.wait_idle()
                 shot = view.screenshot()
@@ -116,7 +100,7 @@ class CommandlessButton(unittest.TestCase):
         with realprog.Display((1024, 700), accessible=True) as d, realprog.Program(d, language="en") as p:
             w = p.main_window()
             p.wait_idle()
-            item(p, w, ("Protocol",), "page tab")
+            p.click_control(w, ("Protocol",), "page tab")
             hints = [c.description for c in p.controls("push button")]
             self.assertIn("Show cable as table/graphic", hints, "the protocol page's toolbar")
             self.assertFalse(set(hints) & set(self.HINTS), "a button that does nothing: %r" % hints)
@@ -132,7 +116,7 @@ class FrequencyLabel(unittest.TestCase):
                     realprog.Program(d, language=language) as p:
                 w = p.main_window()
                 p.wait_idle()
-                item(p, w, self.SETTINGS, "page tab")
+                p.click_control(w, self.SETTINGS, "page tab")
                 p.control("label", self.LABEL[language])
 
 
@@ -166,27 +150,27 @@ class ProtocolLossQuestions(unittest.TestCase):
                 w.click(*combo[0].centre(w))
                 p.wait_idle()
                 w.key("Down", "Return")
-                text, box = message(p)
+                text, box = p.message()
                 with self.subTest(question="switch mode"):  # the next questions are read all the same
                     self.assertIn(spoil, text)
-                item(p, box, self.NO, "push button")
+                p.click_control(box, self.NO, "push button")
                 p.wait_gone(r"^TarvProtocol$")
                 p.wait_idle()
                 # A new electrode: the protocol goes, Yes.
-                item(p, w, self.CABLE, "page tab")
+                p.click_control(w, self.CABLE, "page tab")
                 buttons = [c for c in p.controls("push button") if c.description in self.ADD_ELECTRODE]
                 w.click(*buttons[0].centre(w))
-                text, box = message(p)
+                text, box = p.message()
                 with self.subTest(question="new electrode"):  # the next questions are read all the same
                     self.assertIn(destroy, text)
-                item(p, box, self.YES, "push button")
+                p.click_control(box, self.YES, "push button")
                 p.wait_gone(r"^TarvProtocol$")
-                item(p, w, self.FILE)
-                item(p, w, self.EXIT)
-                text, box = message(p)
+                p.click_control(w, self.FILE)
+                p.click_control(w, self.EXIT)
+                text, box = p.message()
                 with self.subTest(question="exit"):
                     self.assertIn(keep + path, text)
-                item(p, box, self.CANCEL, "push button")
+                p.click_control(box, self.CANCEL, "push button")
                 p.wait_gone(r"^TarvProtocol$")
 
 
@@ -200,8 +184,8 @@ class ParameterItems(unittest.TestCase):
                     realprog.Program(d, language=language) as p:
                 w = p.main_window()
                 p.wait_idle()
-                item(p, w, self.SHOW)
-                item(p, w, self.PARAMETER)
+                p.click_control(w, self.SHOW)
+                p.click_control(w, self.PARAMETER)
                 # The submenu's items follow its own popup (the deepest menu shown),
                 # once the program shows them.
                 def submenu():
@@ -231,10 +215,10 @@ class LanguageChoice(unittest.TestCase):
                 w = p.main_window()
                 w.wait_active()
                 p.wait_idle()
-                item(p, w, self.FILE)
-                item(p, w, (other,))
-                text, box = message(p)
-                item(p, box, OK, "push button")
+                p.click_control(w, self.FILE)
+                p.click_control(w, (other,))
+                text, box = p.message()
+                p.click_control(box, OK, "push button")
                 p.wait_gone(r"^TarvProtocol$")
                 p.wait_idle()
                 w.click(*realprog.OPEN_BUTTON)
@@ -242,10 +226,8 @@ class LanguageChoice(unittest.TestCase):
                 dialog.key("Escape")
                 p.wait_gone(r"^(Открыть|Open)$")
                 p.wait_idle()
-                item(p, w, self.FILE)
-                exit_item = [c for c in p.controls("menu item") if c.name.strip() in self.EXIT]
-                self.assertTrue(exit_item, "the Exit item")
-                w.click(*exit_item[0].centre(w))
+                p.click_control(w, self.FILE)
+                p.click_control(w, self.EXIT, idle=False)
                 self.assertEqual(p.wait_exit(10), 0)
                 # The choice is the next start's.
                 self.assertEqual(p.settings()["params"]["lang"], chosen)
@@ -276,7 +258,7 @@ class InputBoxLabel(unittest.TestCase):
                           if box.x <= c.x < box.x + box.width and box.y <= c.y < box.y + box.height]
                 self.assertTrue(labels, "the box's label")
                 self.assertEqual(labels, [question])
-                item(p, box, OK, "push button")
+                p.click_control(box, OK, "push button")
                 realprog.wait_until(lambda: os.path.exists(target), 10, "line.q2d written")
 
 

@@ -152,9 +152,7 @@ class UndoKeepsOtherChanges(unittest.TestCase):
                 w.click(*p.control("push button", description=UNDO_HINT).centre(w))
                 # Before, the button did nothing without a word: now a box says that
                 # there is nothing to undo since the history started again.
-                box = p.window(r"^TarvProtocol$", timeout=10)
-                p.wait_idle()
-                text = " ".join(realprog.wait_until(lambda: p.texts(box), 10, "the box's text"))
+                text, box = p.message(timeout=10)
                 self.assertRegex(text, r"(?i)отмен", "the box speaks of undo")
                 self.assertRegex(text, r"(?i)истори", "the box speaks of the history")
                 self.assertNotRegex(text, r"[A-Za-z]", "a Russian program's box")
@@ -170,12 +168,6 @@ class UndoAfterAModeChange(unittest.TestCase):
     RUD_MN, RUD_ABMN = "Коммутация MN RAZ", "Коммутация ABMN RAZ"
     RESTARTED = "Отменять нечего: история изменений начата заново при смене режима коммутации"
 
-    def control(self, program, role, text):
-        found = [c for c in program.controls(role) if text in (c.name.replace("&", "").strip(), c.description)]
-        if not found:
-            self.fail("%s %r not found among %r" % (role, text, program.controls(role)))
-        return found[0]
-
     def test_an_edit_before_a_mode_change_stays_and_the_undo_says_why(self):
         with realprog.Display((1024, 700), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
             path = planned_survey(tmp)
@@ -190,23 +182,17 @@ class UndoAfterAModeChange(unittest.TestCase):
                 w.key("Return")
                 p.wait_idle()
                 time.sleep(UNDO_TIMER)  # the comment is a step of the history
-                w.click(*self.control(p, "combo box", self.RUD_MN).centre(w))
-                p.wait_idle()
+                p.click_control(w, self.RUD_MN, "combo box")
                 w.key("Down", "Return")
                 question = p.window(r"^TarvProtocol$")
                 p.wait_idle()
-                question.click(*self.control(p, "push button", "Да").centre(question))
+                p.click_control(question, "Да", "push button", idle=False)
                 p.wait_gone(r"^TarvProtocol$")
                 p.wait_idle()
-                self.control(p, "combo box", self.RUD_ABMN)  # the mode changed
-                w.click(*self.control(p, "push button", "Отменить последнее изменение").centre(w))
+                p.control("combo box", self.RUD_ABMN)  # the mode changed
+                w.click(*p.control("push button", description=UNDO_HINT).centre(w))
                 with self.subTest("the undo's message"):  # the survey is saved all the same
-                    box = p.window(r"^TarvProtocol$", timeout=5)
-                    box.wait_active()
-                    p.wait_idle()
-                    box.key("ctrl+c")
-                    p.wait_idle()
-                    text = realprog.clipboard_text(d)
+                    text, box = p.copied_message(timeout=5)
                     box.key("Return")
                     p.wait_gone(r"^TarvProtocol$")
                     p.wait_idle()
