@@ -14,7 +14,8 @@ dbus, at-spi2-core and Debian's python3-pyatspi (gir1.2-atspi-2.0).
 
 API (add to it, do not rename):
   Display(size=(1024, 700), accessible=False)
-                                       Xvfb + openbox; .name (":N"), .env, .close();
+                                       Xvfb + openbox; .name (":N"), .env, .size,
+                                       .accessible, .close();
                                        a context manager. `accessible`: a D-Bus
                                        session and its accessibility bus (AT-SPI) of
                                        the display's own, which the programs started
@@ -45,13 +46,26 @@ API (add to it, do not rename):
                                        says whether the system lends them).
                                        Context manager: leaving it kills the process.
     .folder, .work (a scratch folder for the case's files), .pid
+    The files a user opens and saves (the File menu's way: open_through_menu,
+    save_through_menu below):
     .open_through_dialog(path)         the open button, the path typed into the open
                                        dialog, Enter; -> the main window naming the file
+    .save_through_dialog(path, type_steps=0, written=None, timeout=20) -> path
+                                       the save button, the save dialog's file type
+                                       `type_steps` items down, the path typed, Enter;
+                                       once the file (`written`, where the program
+                                       names it otherwise) is there, the program idle
     .through_file_dialog(button, caption, path, type_steps=0)
                                        a toolbar button (window-relative place) whose
-                                       file dialog is captioned /caption/: its file
-                                       type box `type_steps` items below the one shown,
-                                       the path typed into the name field, Enter
+                                       file dialog is captioned /caption/: .file_dialog()
+    .file_dialog(caption, path, type_steps=0)
+                                       in the file dialog captioned /caption/ that is
+                                       opening: its file type box `type_steps` items
+                                       below the one shown, the path typed into the
+                                       name field, Enter
+    .opened(path, timeout=20) -> Window
+                                       the main window once its caption names the file
+    .saved(path, timeout=20) -> path   once the file is there, the program idle
     .window(regex, timeout=20)         wait for a visible top-level window of this
                                        process whose caption matches (re.search) and
                                        return it as a Window
@@ -168,8 +182,18 @@ API (add to it, do not rename):
   choose(program, window, names, role="menu item", wait=True)
                                        Program.click_control(window, names, role,
                                        idle=wait)
-  open_through_menu / save_through_menu(program, window, path); exit_asks_nothing(
-  program, window)                     File -> Open, Save, Exit as a user chooses them
+  open_through_menu / save_through_menu(program, window, path)
+                                       File -> Open, Save as a user chooses them
+                                       (accessible display); save_through_menu
+                                       returns once the file is written and the
+                                       caption names it
+  exit_through_menu(program, window)   File -> Exit: the items found by their texts
+                                       on an accessible display, else at their places
+                                       (FILE_MENU, EXIT_ITEM); returns once Exit is
+                                       clicked
+  exit_asks_nothing(program, window) -> code
+                                       the same; the program must end without a
+                                       question
   keep_folder(program) -> folder       keeps a Program's folder past its `with`
   full_disk_possible() -> bool         whether Program(full_config=True) can run
   clipboard_text(display) -> str       the CLIPBOARD selection's text (a message box
@@ -180,6 +204,10 @@ API (add to it, do not rename):
                                        processes' main threads wait for input
                                        (Program.wait_for: the program's and openbox's)
   BUILD, PROGRAM, DATA: the build folder, the executable, tests/data.
+  OPEN_BUTTON, SAVE_BUTTON, FILE_MENU, EXIT_ITEM: their places on the main window at
+  1024 x 700; OPEN_CAPTION, SAVE_CAPTION: the file dialogs' captions (either
+  language); FILE_MENU_NAMES, OPEN_NAMES, SAVE_NAMES, EXIT_NAMES: the File menu's
+  texts.
 
 On the 1024 x 700 screen the main window keeps its frame on the screen: its client
 area is 1022 x 675 there, and window-relative places near its bottom are measured so.
@@ -236,9 +264,14 @@ def survey():
     with open(SURVEY, "rb") as f:
         return f.read()
 
+
 _LANGUAGES = {"ru": 0, "en": 1}
-# The main window's open button, window-relative (the toolbar's first button).
-OPEN_BUTTON = (29, 37)
+# The main window at 1024 x 700, window-relative: the toolbar's open and save buttons
+# (its first two), the File menu and its last item, Exit.
+OPEN_BUTTON, SAVE_BUTTON = (29, 37), (55, 37)
+FILE_MENU, EXIT_ITEM = (26, 8), (54, 297)
+# The file dialogs' captions, in either language.
+OPEN_CAPTION, SAVE_CAPTION = r"^(Открыть|Open)$", r"^(Сохранить как|Save As)$"
 
 
 def _run(args, env, check=True, timeout=10):
@@ -355,7 +388,7 @@ class Display:
     the programs started on it join (Qt's bridge, turned on by Qt's own switch)."""
 
     def __init__(self, size=(1024, 700), accessible=False):
-        self.size = size
+        self.size, self.accessible = size, accessible
         self._procs = []
         self._sync = None
         self._tmp = tempfile.mkdtemp(prefix="tarv-x-")
@@ -886,24 +919,41 @@ class Program:
         w = self.main_window()
         w.wait_active()
         self.wait_idle()
-        w.click(*OPEN_BUTTON)
-        dialog = self.window(r"^(Открыть|Open)$")
-        dialog.wait_active()
-        dialog.type(path)
-        dialog.key("Return")
+        self.through_file_dialog(OPEN_BUTTON, OPEN_CAPTION, path)
+        return self.opened(path, timeout)
+
+    def save_through_dialog(self, path, type_steps=0, written=None, timeout=20):
+        """Saves as a user does: the toolbar's save button, the save dialog's file
+        type `type_steps` items down, `path` typed, Enter; returns once the file
+        (`written`, if the program names it otherwise) is there, the program idle."""
+        self.through_file_dialog(SAVE_BUTTON, SAVE_CAPTION, path, type_steps)
+        return self.saved(written or path, timeout)
+
+    def opened(self, path, timeout=20):
+        """The main window once its caption names the file `path`, the program idle."""
         found = self.window(re.escape(os.path.basename(path)), timeout)
         self.wait_idle()
         return found
+
+    def saved(self, path, timeout=20):
+        """`path` once the file is there, the program idle (done writing it)."""
+        wait_until(lambda: os.path.exists(path), timeout, "the saved %s" % path)
+        self.wait_idle()
+        return path
 
     # The file dialog's type box and name field: the middle of its two bottom rows.
     _TYPE_BOX_FROM_BOTTOM, _NAME_FROM_BOTTOM = 24, 54
 
     def through_file_dialog(self, button, caption, path, type_steps=0):
-        """The main window's toolbar `button` opens a file dialog captioned /caption/;
-        its file type chosen `type_steps` items down (popup, Down keys, Enter), `path`
-        typed over the name field, Enter."""
-        w = self.main_window()
-        w.click(*button)
+        """The main window's toolbar `button` opens a file dialog captioned /caption/:
+        file_dialog() there."""
+        self.main_window().click(*button)
+        self.file_dialog(caption, path, type_steps)
+
+    def file_dialog(self, caption, path, type_steps=0):
+        """In the file dialog captioned /caption/ that is opening: its file type chosen
+        `type_steps` items down (popup, Down keys, Enter), `path` typed over the name
+        field, Enter."""
         dialog = self.window(caption)
         dialog.wait_active()
         self.wait_idle()
@@ -1858,14 +1908,8 @@ def open_through_menu(program, window, path, timeout=20):
     its caption names the file, the program idle."""
     program.click_control(window, FILE_MENU_NAMES)
     program.click_control(window, OPEN_NAMES)
-    dialog = program.window(r"^(Открыть|Open)$")
-    dialog.wait_active()
-    program.wait_idle()
-    dialog.type(path)
-    dialog.key("Return")
-    found = program.window(re.escape(os.path.basename(path)), timeout)
-    program.wait_idle()
-    return found
+    program.file_dialog(OPEN_CAPTION, path)
+    return program.opened(path, timeout)
 
 
 def save_through_menu(program, window, path, timeout=20):
@@ -1873,23 +1917,27 @@ def save_through_menu(program, window, path, timeout=20):
     is written and the caption names it."""
     program.click_control(window, FILE_MENU_NAMES)
     program.click_control(window, SAVE_NAMES, idle=False)
-    dialog = program.window(r"^(Сохранить как|Save As)$")
-    dialog.wait_active()
-    program.wait_idle()
-    dialog.key("ctrl+a")
-    dialog.type(path)
-    dialog.key("Return")
-    wait_until(lambda: os.path.exists(path), timeout, "the saved %s" % path)
-    found = program.window(re.escape(os.path.basename(path)), timeout)
-    program.wait_idle()
-    return found
+    program.file_dialog(SAVE_CAPTION, path)
+    program.saved(path, timeout)
+    return program.opened(path, timeout)
+
+
+def exit_through_menu(program, window):
+    """File -> Exit: the items found by their texts on an accessible display, else
+    clicked at their places; returns once Exit is clicked (the program may ask)."""
+    if program.display.accessible:
+        program.click_control(window, FILE_MENU_NAMES)
+        program.click_control(window, EXIT_NAMES, idle=False)
+    else:
+        window.click(*FILE_MENU)
+        program.wait_idle()
+        window.click(*EXIT_ITEM)
 
 
 def exit_asks_nothing(program, window, timeout=10):
     """File -> Exit; the program must end without a question (AssertionError naming
     the windows shown otherwise); its exit code."""
-    program.click_control(window, FILE_MENU_NAMES)
-    program.click_control(window, EXIT_NAMES, idle=False)
+    exit_through_menu(program, window)
     try:
         return program.proc.wait(timeout)
     except subprocess.TimeoutExpired:

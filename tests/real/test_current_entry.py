@@ -12,7 +12,7 @@ import realprog
 # the save button. In the Опции menu (menu-relative) its Установить ток item. In the
 # dialog: the current column's cells (x range, the first row's middle, the row
 # step), the pair 0-1's row and the Ok button.
-FILE_MENU, PROTOCOL_TAB, SAVE_BUTTON = (20, 8), (186, 71), (55, 37)
+FILE_MENU, PROTOCOL_TAB = (20, 8), (186, 71)
 SET_CURRENT_ITEM = (76, 318)
 CELLS_X, FIRST_ROW_Y, ROW_STEP, PAIR_ROW = (92, 226), 43, 30, 7
 OK_BUTTON = (368, 338)
@@ -99,9 +99,7 @@ class CurrentEntry(unittest.TestCase):
                 box.key("Return")
                 p.wait_gone(r"^(Ввод тока|Current entry)$")
                 p.wait_idle()
-                p.through_file_dialog(SAVE_BUTTON, r"^(Сохранить как|Save As)$", saved)
-                realprog.wait_until(lambda: os.path.exists(saved), 20, "the saved project")
-                p.wait_idle()
+                p.save_through_dialog(saved)
             table = rows(saved)
         pair = [r for r in table if (r[1], r[2]) == ("0", "1")]
         measured = [r for r in pair if r[9] != "*"]

@@ -15,7 +15,7 @@ import unittest
 import realprog
 
 # The main window at 1024 x 700 (window-relative): the toolbar's open and save buttons.
-OPEN_BUTTON, SAVE_BUTTON = realprog.OPEN_BUTTON, (55, 37)
+OPEN_BUTTON, SAVE_BUTTON = realprog.OPEN_BUTTON, realprog.SAVE_BUTTON
 # The save filter's items below the first (Файл проекта): Tarv, then COM64, then
 # Brelvane; the ZUDe64 mode's open filter: its protocol second; the RUD modes' open
 # filter: "Tarv,Res2dInv,Omega,Syscal,ABEM" fifth.
@@ -95,9 +95,7 @@ class Zude64File(unittest.TestCase):
                 p.window(r"x\.swi")
                 p.wait_idle()
                 self.assertEqual([x.title for x in p.windows() if x.title == "TarvProtocol"], [], "no message")
-                p.through_file_dialog(SAVE_BUTTON, r"^Сохранить как$", back)
-                realprog.wait_until(lambda: os.path.exists(back), 10, "back.qkp written")
-                p.wait_idle()
+                p.save_through_dialog(back)
             with open(back, "rb") as f:
                 read = [tuple(int(v) for v in line.split()[1:5])
                         for line in f.read().decode("cp1251").splitlines() if line.startswith("* ")]
@@ -139,17 +137,14 @@ class ProjectSavedUnderATypedName(unittest.TestCase):
             w = p.open_through_dialog(plan)
             typed = os.path.join(p.work, "dd48")
             project = typed + ".qkp"
-            p.through_file_dialog(SAVE_BUTTON, r"^Сохранить как$", typed)
-            realprog.wait_until(lambda: os.path.exists(project), 10, "dd48.qkp written")
-            p.wait_idle()
+            p.save_through_dialog(typed, written=project)
             w.refresh()
             self.assertEqual(w.title, "Brelvane-TARV - dd48.qkp")
             # The protocol changes: its first row deleted.
             p.click_control(w, ("Протокол",))
             p.click_control(w, ("Удалить измерение из протокола",))
             self.assertEqual(rows_shown(p), rows - 1, "the row is deleted")
-            p.click_control(w, ("Файл",))
-            p.click_control(w, ("Выход",))
+            realprog.exit_through_menu(p, w)
             question, box = p.message()
             p.click_control(box, ("Да",), "push button", idle=False)
             try:

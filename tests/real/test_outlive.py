@@ -14,8 +14,6 @@ import realprog
 PROTOCOL_TAB = (185, 71)
 FIRST_ROW, ROW_HEIGHT = 157, 21
 M_COLUMN = 209
-# The tool bar's save button, beside the open button.
-SAVE_BUTTON = (61, 37)
 # The grid's horizontal scroll bar's right arrow, and the "ηк.%" column once the grid
 # is scrolled by four columns.
 SCROLL_RIGHT = (617, 657)
@@ -99,13 +97,7 @@ class MeasuredRowQuestion(unittest.TestCase):
                 p.wait_gone(r"^TarvProtocol$")
                 p.wait_idle()
                 # Save as a new file, through the save dialog.
-                w.click(*SAVE_BUTTON)
-                dialog = p.window(r"^Сохранить как$")
-                p.wait_idle()
-                dialog.type(saved)
-                dialog.key("Return")
-                p.window(r"saved\.qkp")
-                p.wait_idle()
+                p.save_through_dialog(saved)
             after = measurement_rows(saved)[row - 1]
             # No keeps the row as measured: its voltage and current as they were, its
             # ρк and ηк still there.

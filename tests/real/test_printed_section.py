@@ -212,11 +212,7 @@ class PrintedSection(unittest.TestCase):
                         seen = realprog.Image(bw, bh, bytes(data))
                         pdf = os.path.join(tmp, "%s-%s.pdf" % (language, name))
                         preview.click(*PRINT_BUTTON(preview))
-                        dialog = p.window(r"^(Сохранить как|Save As)$")
-                        p.wait_idle()
-                        dialog.key("ctrl+a")
-                        dialog.type(pdf)
-                        dialog.key("Return")
+                        p.file_dialog(realprog.SAVE_CAPTION, pdf)
                         realprog.wait_until(lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 1000, 30,
                                             "the PDF file")
                         p.wait_idle()

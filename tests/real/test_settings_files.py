@@ -10,7 +10,6 @@ import unittest
 
 import realprog
 
-FILE_MENU, EXIT_ITEM = (26, 8), (54, 297)
 NOT_A_FILE = "это не обычный файл (канал, устройство или сокет)"
 
 
@@ -24,9 +23,7 @@ def file_exit(program):
     w = program.main_window()
     w.wait_active()
     program.wait_idle()
-    w.click(*FILE_MENU)
-    program.wait_idle()
-    w.click(*EXIT_ITEM)
+    realprog.exit_through_menu(program, w)
 
 
 class PipeAsToolkitStore(unittest.TestCase):

@@ -126,7 +126,6 @@ class ProtocolLossQuestions(unittest.TestCase):
     # The box's buttons are clicked: the window manager may leave the keyboard with the
     # main window when a box comes up as the switch-mode list closes.
     YES, NO, CANCEL = ("Да", "Yes"), ("Нет", "No"), ("Отмена", "Cancel")
-    FILE, EXIT = ("Файл", "File"), ("Выход", "Exit")
     TEXTS = {
         "ru": ("Изменение данного параметра может привести к порче текущего протокола, продолжить?",
                "Изменение данного параметра приведет к уничтожению текущего протокола, продолжить?",
@@ -165,8 +164,7 @@ class ProtocolLossQuestions(unittest.TestCase):
                     self.assertIn(destroy, text)
                 p.click_control(box, self.YES, "push button")
                 p.wait_gone(r"^TarvProtocol$")
-                p.click_control(w, self.FILE)
-                p.click_control(w, self.EXIT)
+                realprog.exit_through_menu(p, w)
                 text, box = p.message()
                 with self.subTest(question="exit"):
                     self.assertIn(keep + path, text)
@@ -203,7 +201,7 @@ class ParameterItems(unittest.TestCase):
 class LanguageChoice(unittest.TestCase):
     # The other language chosen in the File menu: the notice, and a dialog opened
     # after it, speak the language of the windows until the restart.
-    FILE, EXIT = ("Файл", "File"), ("Выход", "Exit")
+    FILE = realprog.FILE_MENU_NAMES
     CASES = {"ru": ("English", "1", "Перезапустите приложение", "Открыть"),
              "en": ("Russian", "0", "ReLoad application", "Open")}
 
@@ -226,8 +224,7 @@ class LanguageChoice(unittest.TestCase):
                 dialog.key("Escape")
                 p.wait_gone(r"^(Открыть|Open)$")
                 p.wait_idle()
-                p.click_control(w, self.FILE)
-                p.click_control(w, self.EXIT, idle=False)
+                realprog.exit_through_menu(p, w)
                 self.assertEqual(p.wait_exit(10), 0)
                 # The choice is the next start's.
                 self.assertEqual(p.settings()["params"]["lang"], chosen)
@@ -238,7 +235,7 @@ class InputBoxLabel(unittest.TestCase):
     # Save as the family's inversion file (the save dialog's type one below the
     # project's): the input box of the profile's start shows its question above
     # its edit, not only in its title bar.
-    SAVE_BUTTON, TARV_STEPS = (55, 37), 1
+    TARV_STEPS = 1
     QUESTION = {"ru": "Введите координату начала профиля", "en": "Select start of line coordinate"}
 
     def test_the_start_coordinate_box_says_its_question(self):
@@ -250,7 +247,7 @@ class InputBoxLabel(unittest.TestCase):
                 w.wait_active()
                 p.wait_idle()
                 target = os.path.join(p.work, "line.q2d")
-                p.through_file_dialog(self.SAVE_BUTTON, r"^(Сохранить как|Save As)$", target, self.TARV_STEPS)
+                p.through_file_dialog(realprog.SAVE_BUTTON, realprog.SAVE_CAPTION, target, self.TARV_STEPS)
                 box = p.window("^%s$" % question)
                 p.wait_idle()
                 box.refresh()

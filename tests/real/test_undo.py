@@ -9,10 +9,10 @@ import unittest
 
 import realprog
 
-# The main window at 1024 x 700 (window-relative): the toolbar's save button, switch
-# mode box and undo button (abcToolbarButton5, the toolbar's last), the Протокол tab,
-# the protocol grid's A column of row 2 and the electrode grid's comment of electrode 2.
-SAVE_BUTTON, MODE_BOX, UNDO_BUTTON = (55, 37), (587, 37), (694, 37)
+# The main window at 1024 x 700 (window-relative): the toolbar's undo button
+# (abcToolbarButton5, the toolbar's last), the Протокол tab, the protocol grid's A
+# column of row 2 and the electrode grid's comment of electrode 2.
+UNDO_BUTTON = (694, 37)
 PROTOCOL_TAB = (185, 71)
 ROW2_A = (81, 179)
 ELECTRODE2_COMMENT = (913, 380)
@@ -50,14 +50,6 @@ def plan_window(program):
     return w
 
 
-def save_as(program, path):
-    """The survey saved as `path` through Save and its dialog, once written."""
-    program.through_file_dialog(SAVE_BUTTON, r"^Сохранить как$", path)
-    realprog.wait_until(lambda: os.path.exists(path), 10, "%s written" % os.path.basename(path))
-    program.wait_idle()
-    return path
-
-
 class UndoKeepsOtherChanges(unittest.TestCase):
     def test_a_comment_survives_the_undo_of_a_later_protocol_edit(self):
         with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
@@ -88,7 +80,7 @@ class UndoKeepsOtherChanges(unittest.TestCase):
                 undo_tick(p)
                 w.click(*UNDO_BUTTON)
                 p.wait_idle()
-                saved = save_as(p, os.path.join(tmp, "x.qkp"))
+                saved = p.save_through_dialog(os.path.join(tmp, "x.qkp"))
             with open(saved, "rb") as f:
                 self.assertTrue(b"wet clay" in f.read(), "the comment typed before the undone edit")
             self.assertEqual(rows_of(saved)[1][1], old_a, "the undone A")
@@ -123,10 +115,10 @@ class UndoKeepsOtherChanges(unittest.TestCase):
                 w.key("Return")
                 p.wait_idle()
                 undo_tick(p)
-                typed = save_as(p, os.path.join(tmp, "typed.qkp"))
+                typed = p.save_through_dialog(os.path.join(tmp, "typed.qkp"))
                 w.click(*UNDO_BUTTON)
                 p.wait_idle()
-                undone = save_as(p, os.path.join(tmp, "undone.qkp"))
+                undone = p.save_through_dialog(os.path.join(tmp, "undone.qkp"))
             with open(typed, "rb") as f:
                 self.assertTrue(b"wet clay" in f.read(), "the value typed before the other window")
             with open(undone, "rb") as f:
@@ -197,7 +189,7 @@ class UndoAfterAModeChange(unittest.TestCase):
                     p.wait_gone(r"^TarvProtocol$")
                     p.wait_idle()
                     self.assertIn(self.RESTARTED, text, "the undo's message")
-                saved = save_as(p, os.path.join(tmp, "x.qkp"))
+                saved = p.save_through_dialog(os.path.join(tmp, "x.qkp"))
             with open(saved, "rb") as f:
                 text = f.read()
             self.assertTrue(b"wet clay" in text, "the comment typed before the mode change")

@@ -11,10 +11,8 @@ import unittest
 import realprog
 
 SURVEY = realprog.SURVEY
-# The main window at 1024 x 700 (window-relative): the Протокол tab, the File menu and
-# its last item.
+# The main window at 1024 x 700 (window-relative): the Протокол tab.
 PROTOCOL_TAB = (185, 71)
-FILE_MENU, EXIT_ITEM = (26, 8), (54, 297)
 
 
 def plain_columns(image, y0, y1, share=0.95):
@@ -145,9 +143,7 @@ class CableChartStyle(unittest.TestCase):
             p.wait_idle()
             shown = self.marker_pixels(p, w)
             changed = self.set_size(p, w, size) if size else None
-            w.click(*FILE_MENU)
-            p.wait_idle()
-            w.click(*EXIT_ITEM)
+            realprog.exit_through_menu(p, w)
             self.assertEqual(p.wait_exit(10), 0)
             realprog.keep_folder(p)
             return shown, changed

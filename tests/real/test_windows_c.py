@@ -10,9 +10,9 @@ import unittest
 
 import realprog
 
-# The main window at 1024 x 700 (window-relative): the File and Options menus and
-# their items, the cable grid's "внш" tick of electrode 2.
-FILE_MENU, OPEN_ITEM, EXIT_ITEM = (26, 8), (61, 29), (54, 297)
+# The main window at 1024 x 700 (window-relative): the File menu's Open item, the
+# Options menu and its item, the cable grid's "внш" tick of electrode 2.
+OPEN_ITEM = (61, 29)
 OPTIONS_MENU, DISPERSION_ITEM = (197, 8), (302, 161)
 EXTERNAL_TICK = (206, 398)
 # A question's buttons sit at its bottom right (Да, Нет, Отмена): offsets from the
@@ -39,9 +39,7 @@ class ExitQuestion(unittest.TestCase):
         p.window(r"^TarvProtocol$").key("Return")
         p.wait_gone(r"^TarvProtocol$")
         p.wait_idle()
-        w.click(*FILE_MENU)
-        p.wait_idle()
-        w.click(*EXIT_ITEM)
+        realprog.exit_through_menu(p, w)
         return p, p.window(r"^TarvProtocol$")
 
     def test_the_question_names_the_file_yes_writes_and_no_ends_at_once(self):
@@ -92,7 +90,7 @@ class ErrorDistribution(unittest.TestCase):
                 w.click(*DISPERSION_ITEM)
                 errors = p.window(r"^Распределение ошибок$")
                 p.wait_idle()
-                w.click(*FILE_MENU)
+                w.click(*realprog.FILE_MENU)
                 p.wait_idle()
                 w.click(*OPEN_ITEM)
                 dialog = p.window(r"^Открыть$")
@@ -103,11 +101,8 @@ class ErrorDistribution(unittest.TestCase):
                 self.assertIn(dialog_id, order)
                 self.assertGreater(order.index(dialog_id), order.index(errors_id),
                                    "the open dialog lies above the error distribution")
-                # The file name typed into the dialog's name field, which has the focus.
-                dialog.type(second)
-                dialog.key("Return")
-                p.window(r"second\.qkp")
-                p.wait_idle()
+                p.file_dialog(realprog.OPEN_CAPTION, second)
+                p.opened(second)
                 p.wait_gone(r"^Распределение ошибок$")
 
 
