@@ -42,6 +42,21 @@ int WriteAll(int fd, std::string_view bytes) {
   return 0;
 }
 
+// Reads on from data[size] until `data` is full or the file ends (`size` short of
+// data.size() then); 0, or the error that stopped it.
+int ReadOn(int fd, std::string& data, std::size_t& size) {
+  while (size < data.size()) {
+    const ssize_t n = ::read(fd, data.data() + size, data.size() - size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) break;
+    size += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
 // Closes a descriptor on every path out of a scope.
 struct Fd {
   int fd = -1;
@@ -187,15 +202,7 @@ bool ReadFileHead(const fs::path& path, std::size_t maxBytes, std::string& bytes
   if (!OpenRegularFile(path, f, st, action, error)) return false;
   std::string data(maxBytes, '\0');
   std::size_t size = 0;
-  while (size < maxBytes) {
-    const ssize_t n = ::read(f.fd, data.data() + size, maxBytes - size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) break;
-    size += static_cast<std::size_t>(n);
-  }
+  if (ReadOn(f.fd, data, size) != 0) return false;
   data.resize(size);
   bytes = std::move(data);
   return true;
@@ -218,16 +225,13 @@ bool ReadWholeFile(const fs::path& path, std::string& bytes, FileAction& action,
   }
   std::size_t size = 0;
   for (;;) {
-    // One byte more than the size, so that the end is seen without growing.
-    if (size == data.size()) data.resize(std::max({size * 2, size + 65536, expected + 1}));
-    const ssize_t n = ::read(f.fd, data.data() + size, data.size() - size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
+    if (const int e = ReadOn(f.fd, data, size); e != 0) {
+      error = e;
       return false;
     }
-    if (n == 0) break;
-    size += static_cast<std::size_t>(n);
+    if (size < data.size()) break;  // the end
+    // One byte more than the size, so that the end is seen without growing.
+    data.resize(std::max({size * 2, size + 65536, expected + 1}));
   }
   data.resize(size);
   bytes = std::move(data);

@@ -157,6 +157,30 @@ TEST_F(FileIoTest, ReadErrorsAreFailedStatusesNotExceptions) {
   }
 }
 
+// A look at a file's head gives its first bytes, all of a shorter file, across the
+// sizes one read may stop at; what is no regular file gives nothing.
+TEST_F(FileIoTest, TheHeadIsTheFirstBytesOfARegularFile) {
+  struct Case {
+    std::size_t size, most;
+  };
+  const Case cases[] = {{0, 16}, {10, 16}, {16, 16}, {17, 16}, {5, 0}, {200000, 65536}, {70000, 131072}};
+  for (const Case& c : cases) {
+    std::string bytes(c.size, '\0');
+    for (std::size_t i = 0; i < c.size; ++i) bytes[i] = static_cast<char>((i * 131 + 7) % 251);
+    const fs::path p = dir_ / ("f" + std::to_string(c.size));
+    ASSERT_TRUE(WriteFileAtomic(p, bytes, Durability::Scratch).ok());
+    std::string head = "old";
+    ASSERT_TRUE(ReadFileHead(p, c.most, head)) << c.size << " bytes, " << c.most << " asked";
+    EXPECT_TRUE(head == bytes.substr(0, c.most)) << c.size << " bytes, " << c.most << " asked";
+  }
+  ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+  for (const char* name : {"pipe", "missing", "."}) {
+    std::string head = "unchanged";
+    EXPECT_FALSE(ReadFileHead(dir_ / name, 16, head)) << name;
+    EXPECT_EQ(head, "unchanged") << name;
+  }
+}
+
 // A pipe would hold the read until a writer came, a device could give bytes
 // without end: only a regular file is read, links followed.
 TEST_F(FileIoTest, OnlyRegularFilesAreRead) {
