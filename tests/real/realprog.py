@@ -104,6 +104,11 @@ API (add to it, do not rename):
                                        TarvProtocol) and its text as a screen reader
                                        reads its labels, .texts(box), once it reads
                                        them (accessible display)
+    .answer(button, timeout=20)        clicks the message box shown now at `button`
+                                       (offsets from its right and bottom edges:
+                                       QUESTION_YES, QUESTION_NO of a Yes/No
+                                       question) and waits until it is gone, the
+                                       program idle (any display)
     .copied_message(timeout=20) -> (text, Window)
                                        the same box's text as it copies itself on
                                        Ctrl+C (caption, text, buttons), through the
@@ -156,6 +161,12 @@ API (add to it, do not rename):
   Display.send_input(events, mark=-1), .mousedown(button=1), .mouseup(button=1)
                                        input the harness sends itself (the server's
                                        test extension): measure() counts from it
+  program_on(display, name, data, timeout=20, **options) -> (Program, Window)
+                                       a context manager: a Program (`options` as
+                                       Program's) started on the project bytes
+                                       `data` written as `name` into a folder of its
+                                       own, its main window naming the file, active,
+                                       the program idle
   project_with_rows(src, mode, current=True, voltage=True) -> bytes
     a project text whose rows are measured at 100 mV with no current as read.
   Grids (accessible display), as a screen reader reads them:
@@ -207,7 +218,7 @@ API (add to it, do not rename):
   OPEN_BUTTON, SAVE_BUTTON, FILE_MENU, EXIT_ITEM: their places on the main window at
   1024 x 700; OPEN_CAPTION, SAVE_CAPTION: the file dialogs' captions (either
   language); FILE_MENU_NAMES, OPEN_NAMES, SAVE_NAMES, EXIT_NAMES: the File menu's
-  texts.
+  texts; QUESTION_YES, QUESTION_NO: a Yes/No question's buttons for .answer().
 
 On the 1024 x 700 screen the main window keeps its frame on the screen: its client
 area is 1022 x 675 there, and window-relative places near its bottom are measured so.
@@ -272,6 +283,8 @@ OPEN_BUTTON, SAVE_BUTTON = (29, 37), (55, 37)
 FILE_MENU, EXIT_ITEM = (26, 8), (54, 297)
 # The file dialogs' captions, in either language.
 OPEN_CAPTION, SAVE_CAPTION = r"^(Открыть|Open)$", r"^(Сохранить как|Save As)$"
+# A Yes/No question's buttons: their offsets from the box's right and bottom edges.
+QUESTION_YES, QUESTION_NO = (137, 24), (52, 24)
 
 
 def _run(args, env, check=True, timeout=10):
@@ -1034,6 +1047,16 @@ class Program:
         self.wait_idle()
         return "\n".join(self.wait_for(lambda: self.texts(box), timeout, "the box's text")), box
 
+    def answer(self, button, timeout=20):
+        """Clicks the message box shown now (captioned TarvProtocol) at `button`, its
+        offsets from the box's right and bottom edges (QUESTION_YES, QUESTION_NO), as
+        a user answers it; returns once the box is gone, the program idle."""
+        box = self.window(r"^TarvProtocol$", timeout)
+        self.wait_idle()
+        box.click(box.width - button[0], box.height - button[1])
+        self.wait_gone(r"^TarvProtocol$", timeout)
+        self.wait_idle()
+
     def copied_message(self, timeout=20):
         """(text, Window) of the message box shown now as it copies itself on Ctrl+C
         (its caption, text and buttons; no accessible display needed)."""
@@ -1589,6 +1612,25 @@ def editor_from_chart(program, window, spot, caption, item=(20, 10)):
     editor = program.window(caption)
     program.wait_idle()
     return editor
+
+
+@contextlib.contextmanager
+def program_on(display, name, data, timeout=20, **options):
+    """A Program (`options` as Program's) started on the project `data` (bytes),
+    written as `name` into a folder that lasts as long as it: yields (program, its
+    main window once its caption names the file, active, the program idle)."""
+    folder = tempfile.mkdtemp(prefix="tarv-project-")
+    try:
+        path = os.path.join(folder, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        with Program(display, args=[path], **options) as program:
+            window = program.window(re.escape(name), timeout)
+            window.wait_active()
+            program.wait_idle()
+            yield program, window
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 def project_with_rows(source, mode, current=True, voltage=True):

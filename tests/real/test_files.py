@@ -20,8 +20,6 @@ OPEN_BUTTON, SAVE_BUTTON = realprog.OPEN_BUTTON, realprog.SAVE_BUTTON
 # Brelvane; the ZUDe64 mode's open filter: its protocol second; the RUD modes' open
 # filter: "Tarv,Res2dInv,Omega,Syscal,ABEM" fifth.
 COM64_STEPS, BRELVANE_STEPS, ZUDE64_PROTOCOL_STEPS, RUD_DATA_FILTER_STEPS = 2, 3, 1, 4
-# A question's Да and Нет (offsets from its right and bottom edges).
-YES_FROM_RIGHT, NO_FROM_RIGHT, BUTTON_FROM_BOTTOM = 137, 52, 24
 
 
 def read_swi(path):
@@ -43,18 +41,16 @@ def read_swi(path):
 class Zude64File(unittest.TestCase):
     def save_swi(self, d, project, target, answer):
         """The project opened in a RUD mode, Save → "Файл протокола COM64" → target,
-        the numbering question answered at `answer` (offset from its right edge)."""
+        the numbering question answered at `answer` (realprog.QUESTION_YES or _NO)."""
         with realprog.Program(d, args=[project]) as p:
             w = p.window(r"plan\.qkp")
             w.wait_active()
             p.wait_idle()
             p.through_file_dialog(SAVE_BUTTON, r"^Сохранить как$", target, COM64_STEPS)
-            question = p.window(r"^TarvProtocol$")
+            p.window(r"^TarvProtocol$")
             p.wait_idle()
             self.assertFalse(os.path.exists(target), "nothing is written before the answer")
-            question.click(question.width - answer, question.height - BUTTON_FROM_BOTTOM)
-            p.wait_gone(r"^TarvProtocol$")
-            p.wait_idle()
+            p.answer(answer)
 
     def test_the_file_reads_back_as_the_survey_or_is_not_written(self):
         # Mode 0 (RUD), the cable numbered 0..11 in its order.
@@ -66,10 +62,10 @@ class Zude64File(unittest.TestCase):
             with open(project, "wb") as f:
                 f.write(text)
             target = os.path.join(tmp, "x.swi")
-            self.save_swi(d, project, target, NO_FROM_RIGHT)
+            self.save_swi(d, project, target, realprog.QUESTION_NO)
             self.assertFalse(os.path.exists(target), "Нет writes no file")
 
-            self.save_swi(d, project, target, YES_FROM_RIGHT)
+            self.save_swi(d, project, target, realprog.QUESTION_YES)
             xs, rows = read_swi(target)
             self.assertEqual(sorted(xs), list(range(1, len(xs) + 1)), "the switch numbers its cable 1..n")
             self.assertEqual(len(rows), len(planned))

@@ -22,8 +22,6 @@ ETA_COLUMN = 530
 # switch mode list.
 UPLOAD_BUTTON, SWITCH_MODES = (94, 37), (587, 37)
 A_COLUMN = 81
-# A Yes/No question's "Да", from the box's right and bottom edges.
-YES_FROM_RIGHT, YES_FROM_BOTTOM = 138, 24
 # Columns of a project file's measurement row: the current, U, ρк, the tick to
 # measure, ηк.
 CURRENT, U, RHO, SELECTED, ETA = 5, 9, 10, 18, 25
@@ -31,6 +29,27 @@ CURRENT, U, RHO, SELECTED, ETA = 5, 9, 10, 18, 25
 
 def row_middle(row):
     return FIRST_ROW + (row - 1) * ROW_HEIGHT
+
+
+def eta_in_sight(program, window):
+    """The Протокол tab, its grid scrolled by four columns: the ηк column at
+    ETA_COLUMN."""
+    window.click(*PROTOCOL_TAB)
+    program.wait_idle()
+    for _ in range(4):
+        window.click(*SCROLL_RIGHT)
+        program.wait_idle()
+
+
+def minimise_alone(case, program, main, window, what):
+    """`window` minimised as a user does: it leaves the screen, the main window stays
+    on it, as it was."""
+    window.minimise()
+    realprog.wait_until(lambda: window.id not in [x.id for x in program.windows()], 10,
+                        "the %s gone from the screen" % what)
+    program.wait_idle()
+    case.assertEqual(main.wm_state(), "Normal", "the main window's state after the %s's minimise" % what)
+    case.assertIn(main.id, [x.id for x in program.windows()], "the main window on the screen")
 
 
 def close_by_its_frame(display, window):
@@ -66,6 +85,11 @@ def without_ip(source):
             line = " ".join(w) + " "
         out.append(line)
     return ("\r\n".join(out) + "\r\n").encode("cp1251")
+
+
+def universal():
+    """The survey in switch mode 3 (the VIV-IRO program's), its voltages not measured."""
+    return realprog.project_with_rows(realprog.survey(), 3, voltage=False)
 
 
 def measurement_rows(path):
@@ -125,22 +149,14 @@ class DecayWindowAfterOpen(unittest.TestCase):
             with realprog.Program(d, args=[plain]) as p:
                 w = p.window(r"plain\.qkp")
                 p.wait_idle()
-                w.click(*PROTOCOL_TAB)
-                p.wait_idle()
-                for _ in range(4):
-                    w.click(*SCROLL_RIGHT)
-                    p.wait_idle()
+                eta_in_sight(p, w)
                 w.click(ETA_COLUMN, row_middle(2))
                 p.wait_idle()
                 fresh = w.screenshot(*self.STATUS)
             with realprog.Program(d, args=[measured]) as p:
                 w = p.window(r"measured\.qkp")
                 p.wait_idle()
-                w.click(*PROTOCOL_TAB)
-                p.wait_idle()
-                for _ in range(4):
-                    w.click(*SCROLL_RIGHT)
-                    p.wait_idle()
+                eta_in_sight(p, w)
                 w.double_click(ETA_COLUMN, row_middle(2))
                 p.window(r"^Спад ВП, точка 2")
                 p.wait_idle()
@@ -153,69 +169,47 @@ class DecayWindowAfterOpen(unittest.TestCase):
 
 class DecayWindowMinimised(unittest.TestCase):
     def test_the_decay_window_minimises_alone_and_comes_back_on_the_next_double_click(self):
-        with realprog.Display((1600, 1000)) as d, tempfile.TemporaryDirectory() as tmp:
-            measured = os.path.join(tmp, "measured.qkp")
-            with open(measured, "wb") as out:
-                out.write(realprog.project_with_rows(realprog.survey(), 0))
-            with realprog.Program(d, args=[measured]) as p:
-                w = p.window(r"measured\.qkp")
-                p.wait_idle()
-                w.click(*PROTOCOL_TAB)
-                p.wait_idle()
-                for _ in range(4):
-                    w.click(*SCROLL_RIGHT)
-                    p.wait_idle()
-                w.double_click(ETA_COLUMN, row_middle(2))
-                decay = p.window(r"^Спад ВП, точка 2")
-                p.wait_idle()
-                decay.minimise()
-                realprog.wait_until(lambda: decay.id not in [x.id for x in p.windows()], 10,
-                                    "the decay window gone from the screen")
-                p.wait_idle()
-                self.assertEqual(w.wm_state(), "Normal", "the main window's state after the decay window's minimise")
-                self.assertIn(w.id, [x.id for x in p.windows()], "the main window on the screen")
-                # The next decay asked for shows the window again.
-                w.double_click(ETA_COLUMN, row_middle(3))
-                again = p.window(r"^Спад ВП, точка 3", timeout=10)
-                self.assertEqual(again.id, decay.id, "the same decay window")
-                self.assertEqual(again.wm_state(), "Normal", "the decay window's state")
+        with realprog.Display((1600, 1000)) as d, \
+                realprog.program_on(d, "measured.qkp", realprog.project_with_rows(realprog.survey(), 0)) as (p, w):
+            eta_in_sight(p, w)
+            w.double_click(ETA_COLUMN, row_middle(2))
+            decay = p.window(r"^Спад ВП, точка 2")
+            p.wait_idle()
+            minimise_alone(self, p, w, decay, "decay window")
+            # The next decay asked for shows the window again.
+            w.double_click(ETA_COLUMN, row_middle(3))
+            again = p.window(r"^Спад ВП, точка 3", timeout=10)
+            self.assertEqual(again.id, decay.id, "the same decay window")
+            self.assertEqual(again.wm_state(), "Normal", "the decay window's state")
 
 
 class RunWindowAndSwitchMode(unittest.TestCase):
     def test_the_run_window_opens_readable_and_goes_with_mode_3(self):
-        with realprog.Display((1600, 1000)) as d, tempfile.TemporaryDirectory() as tmp:
-            path = os.path.join(tmp, "universal.qkp")
-            with open(path, "wb") as out:
-                out.write(realprog.project_with_rows(realprog.survey(), 3, voltage=False))
-            with realprog.Program(d, variant=True, args=[path]) as p:
-                w = p.window(r"universal\.qkp")
-                p.wait_idle()
-                # The main window as wide as the screen, frame included (the program
-                # keeps its frame on the screen), a strip left below it: no room for the
-                # run window's charts beside it.
-                w.resize(d.size[0] - (w.frame()[2] - w.width), d.size[1] - 160)
-                p.wait_idle()
-                w.click(*UPLOAD_BUTTON)
-                run = p.window(r"^Измерение")
-                p.wait_idle()
-                run.refresh()
-                self.assertGreaterEqual(run.width, 640, "the run window's width")
-                self.assertGreaterEqual(run.height, 480, "the run window's height")
-                # Switch mode 0 from the tool bar's list, "Да" to the question.
-                w.click(*SWITCH_MODES)
-                p.wait_idle()
-                for _ in range(3):
-                    w.key("Up")
-                w.key("Return")
-                question = p.window(r"^TarvProtocol$")
-                p.wait_idle()
-                question.click(question.width - YES_FROM_RIGHT, question.height - YES_FROM_BOTTOM)
-                p.wait_gone(r"^TarvProtocol$")
-                p.wait_gone(r"^Измерение")
-                # A RUD mode's double click measures nothing and says nothing.
-                w.double_click(A_COLUMN, row_middle(2))
-                p.wait_idle()
-                self.assertEqual([x.title for x in p.windows() if x.id != w.id], [], "windows after the double click")
+        with realprog.Display((1600, 1000)) as d, \
+                realprog.program_on(d, "universal.qkp", universal(), variant=True) as (p, w):
+            # The main window as wide as the screen, frame included (the program
+            # keeps its frame on the screen), a strip left below it: no room for the
+            # run window's charts beside it.
+            w.resize(d.size[0] - (w.frame()[2] - w.width), d.size[1] - 160)
+            p.wait_idle()
+            w.click(*UPLOAD_BUTTON)
+            run = p.window(r"^Измерение")
+            p.wait_idle()
+            run.refresh()
+            self.assertGreaterEqual(run.width, 640, "the run window's width")
+            self.assertGreaterEqual(run.height, 480, "the run window's height")
+            # Switch mode 0 from the tool bar's list, "Да" to the question.
+            w.click(*SWITCH_MODES)
+            p.wait_idle()
+            for _ in range(3):
+                w.key("Up")
+            w.key("Return")
+            p.answer(realprog.QUESTION_YES)
+            p.wait_gone(r"^Измерение")
+            # A RUD mode's double click measures nothing and says nothing.
+            w.double_click(A_COLUMN, row_middle(2))
+            p.wait_idle()
+            self.assertEqual([x.title for x in p.windows() if x.id != w.id], [], "windows after the double click")
 
 
 class RunWindowOnTheScreen(unittest.TestCase):
@@ -231,51 +225,40 @@ class RunWindowOnTheScreen(unittest.TestCase):
             self.assertGreaterEqual(y, bars, "%s: the frame's top over the main window's tool bar" % step)
 
     def test_the_run_window_opens_on_the_screen_below_the_bars_and_minimises_alone(self):
-        with realprog.Display((1024, 700), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
-            path = os.path.join(tmp, "universal.qkp")
-            with open(path, "wb") as out:
-                out.write(realprog.project_with_rows(realprog.survey(), 3, voltage=False))
-            with realprog.Program(d, variant=True, args=[path]) as p:
-                w = p.window(r"universal\.qkp")
-                w.wait_active()
-                p.wait_idle()
-                upload = p.control("push button", description="Начать измерения")
-                bars = upload.y + upload.height  # the tool bar's bottom on the screen
-                p.click_control(w, "VIV-IRO", "page tab")
-                p.click_control(w, "Подключение", "push button")
-                p.control("push button", "Отключение")  # connected
-                p.click_control(w, "Протокол", "page tab")
-                # A double click measures row 2 and opens the window the first time.
-                w.double_click(A_COLUMN, row_middle(2))
-                run = p.window(r"^Измерение - 2 ")
-                p.wait_idle()
-                self.assert_placed(d, run, bars, "opened by a measurement")
-                close_by_its_frame(d, run)
-                p.wait_gone(r"^Измерение")
-                p.wait_idle()
-                w.click(*upload.centre(w))
-                run = p.window(r"^Измерение")
-                p.wait_idle()
-                self.assert_placed(d, run, bars, "opened again by the upload button")
-                # Minimised, it goes alone.
-                place = run.frame()
-                run.minimise()
-                realprog.wait_until(lambda: run.id not in [x.id for x in p.windows()], 10,
-                                    "the run window gone from the screen")
-                p.wait_idle()
-                self.assertEqual(w.wm_state(), "Normal", "the main window's state after the run window's minimise")
-                self.assertIn(w.id, [x.id for x in p.windows()], "the main window on the screen")
-                # The upload button shows it again, where it was.
-                w.click(*upload.centre(w))
-                realprog.wait_until(lambda: run.id in [x.id for x in p.windows()], 10, "the run window shown again")
-                # The window manager draws the way back from the minimise first.
-                realprog.wait_until(lambda: run.frame() == place, 5,
-                                    lambda: "the run window back at %r, not %r" % (place, run.frame()))
+        with realprog.Display((1024, 700), accessible=True) as d, \
+                realprog.program_on(d, "universal.qkp", universal(), variant=True) as (p, w):
+            upload = p.control("push button", description="Начать измерения")
+            bars = upload.y + upload.height  # the tool bar's bottom on the screen
+            p.click_control(w, "VIV-IRO", "page tab")
+            p.click_control(w, "Подключение", "push button")
+            p.control("push button", "Отключение")  # connected
+            p.click_control(w, "Протокол", "page tab")
+            # A double click measures row 2 and opens the window the first time.
+            w.double_click(A_COLUMN, row_middle(2))
+            run = p.window(r"^Измерение - 2 ")
+            p.wait_idle()
+            self.assert_placed(d, run, bars, "opened by a measurement")
+            close_by_its_frame(d, run)
+            p.wait_gone(r"^Измерение")
+            p.wait_idle()
+            w.click(*upload.centre(w))
+            run = p.window(r"^Измерение")
+            p.wait_idle()
+            self.assert_placed(d, run, bars, "opened again by the upload button")
+            # Minimised, it goes alone.
+            place = run.frame()
+            minimise_alone(self, p, w, run, "run window")
+            # The upload button shows it again, where it was.
+            w.click(*upload.centre(w))
+            realprog.wait_until(lambda: run.id in [x.id for x in p.windows()], 10, "the run window shown again")
+            # The window manager draws the way back from the minimise first.
+            realprog.wait_until(lambda: run.frame() == place, 5,
+                                lambda: "the run window back at %r, not %r" % (place, run.frame()))
 
     def test_the_run_caption_counts_the_rows_of_the_survey_opened_next(self):
         with realprog.Display((1024, 700), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
             first, second = os.path.join(tmp, "first.qkp"), os.path.join(tmp, "second.qkp")
-            planned = realprog.project_with_rows(realprog.survey(), 3, voltage=False)
+            planned = universal()
             with open(first, "wb") as out:
                 out.write(planned)
             with open(second, "wb") as out:

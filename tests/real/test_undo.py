@@ -72,11 +72,7 @@ class UndoKeepsOtherChanges(unittest.TestCase):
                 w.type("2")
                 w.key("Return")
                 # The row holds measured values: the question whether to clear them.
-                question = p.window(r"^TarvProtocol$")
-                p.wait_idle()
-                question.click(question.width - YES_FROM_RIGHT, question.height - BUTTON_FROM_BOTTOM)
-                p.wait_gone(r"^TarvProtocol$")
-                p.wait_idle()
+                p.answer(realprog.QUESTION_YES)
                 undo_tick(p)
                 w.click(*UNDO_BUTTON)
                 p.wait_idle()
@@ -209,9 +205,6 @@ def _active(display):
     return subprocess.run(["xdotool", "getactivewindow"], env=display.env, capture_output=True,
                           text=True).stdout.strip()
 
-
-# A question's Да and Нет (offsets from its right and bottom edges).
-YES_FROM_RIGHT, NO_FROM_RIGHT, BUTTON_FROM_BOTTOM = 137, 52, 24
 
 if __name__ == "__main__":
     unittest.main()

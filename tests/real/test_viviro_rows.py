@@ -1,9 +1,7 @@
 """Measured rows in the VIV-IRO variant: a double click on a row's chargeability
 looks at its IP decay and measures nothing; a measured row is measured again only
 after a question whose default is No, and then all its values are replaced."""
-import os
 import re
-import tempfile
 import unittest
 
 import realprog
@@ -48,76 +46,72 @@ def status_count(p):
 
 class MeasuredRowLookAndQuestion(unittest.TestCase):
     def test_a_look_at_the_decay_measures_nothing_and_a_new_measurement_replaces_all(self):
-        with realprog.Display((1600, 1000), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
-            path = os.path.join(tmp, "ip.qkp")
-            with open(path, "wb") as f:
-                f.write(ip_project())
-            with realprog.Program(d, variant=True, args=[path]) as p, realprog.GridReader(p) as reader:
-                w = p.window(r"ip\.qkp")
-                p.wait_idle()
-                # Wide enough for the protocol grid to show every column.
-                w.resize(1500, 900)
-                p.wait_idle()
-                tabs = {c.name: c for c in p.controls("page tab")}
-                w.click(*tabs["VIV-IRO"].centre(w))
-                p.wait_idle()
-                connect = [c for c in p.controls("push button") if c.name == "Подключение"]
-                self.assertEqual(len(connect), 1, "the button Подключение: not found")
-                w.click(*connect[0].centre(w))
-                p.wait_idle()
-                self.assertTrue([c for c in p.controls("push button") if c.name == "Отключение"],
-                                "the instrument connected")
-                w.click(*tabs["Протокол"].centre(w))
-                p.wait_idle()
-                row, view = protocol_row(reader, ROW)
-                self.assertEqual(texts(row, ELECTRODES), ELECTRODES, "row %d" % ROW)
-                before = texts(row, VALUES)
-                self.assertNotIn("*", before.values(), "row %d measured in the file" % ROW)
+        with realprog.Display((1600, 1000), accessible=True) as d, \
+                realprog.program_on(d, "ip.qkp", ip_project(), variant=True) as (p, w), \
+                realprog.GridReader(p) as reader:
+            # Wide enough for the protocol grid to show every column.
+            w.resize(1500, 900)
+            p.wait_idle()
+            tabs = {c.name: c for c in p.controls("page tab")}
+            w.click(*tabs["VIV-IRO"].centre(w))
+            p.wait_idle()
+            connect = [c for c in p.controls("push button") if c.name == "Подключение"]
+            self.assertEqual(len(connect), 1, "the button Подключение: not found")
+            w.click(*connect[0].centre(w))
+            p.wait_idle()
+            self.assertTrue([c for c in p.controls("push button") if c.name == "Отключение"],
+                            "the instrument connected")
+            w.click(*tabs["Протокол"].centre(w))
+            p.wait_idle()
+            row, view = protocol_row(reader, ROW)
+            self.assertEqual(texts(row, ELECTRODES), ELECTRODES, "row %d" % ROW)
+            before = texts(row, VALUES)
+            self.assertNotIn("*", before.values(), "row %d measured in the file" % ROW)
 
-                # Ticked for measuring: the status line counts it.
-                self.assertEqual(status_count(p), 0)
-                w.click(*row["изм"].point(w, view=view))
-                p.wait_idle()
-                self.assertEqual(status_count(p), 1, "row %d ticked" % ROW)
+            # Ticked for measuring: the status line counts it.
+            self.assertEqual(status_count(p), 0)
+            w.click(*row["изм"].point(w, view=view))
+            p.wait_idle()
+            self.assertEqual(status_count(p), 1, "row %d ticked" % ROW)
 
-                # The look: the decay window opens, the row keeps its measurement.
-                w.double_click(*row[ETA].point(w, view=view))
-                p.window(r"^Спад ВП, точка %d$" % ROW)
-                p.wait_idle(1.0, timeout=60)
-                shown = [x.title for x in p.windows()]
-                self.assertEqual(texts(protocol_row(reader, ROW)[0], VALUES), before,
-                                 "row %d after a double click on its chargeability (windows %r)" % (ROW, shown))
-                self.assertFalse([t for t in shown if t.startswith("Измерение")], "windows %r" % shown)
+            # The look: the decay window opens, the row keeps its measurement.
+            w.double_click(*row[ETA].point(w, view=view))
+            p.window(r"^Спад ВП, точка %d$" % ROW)
+            p.wait_idle(1.0, timeout=60)
+            shown = [x.title for x in p.windows()]
+            self.assertEqual(texts(protocol_row(reader, ROW)[0], VALUES), before,
+                             "row %d after a double click on its chargeability (windows %r)" % (ROW, shown))
+            self.assertFalse([t for t in shown if t.startswith("Измерение")], "windows %r" % shown)
 
-                # Another cell (one that takes no editor: a double click on the current
-                # electrode cell edits it) asks first; Enter answers the default, No.
-                # The grid has not moved: the row's cells are where they were.
-                w.double_click(*row[VOLTAGE].point(w, view=view))
-                question = p.window(r"^TarvProtocol$")
-                p.wait_idle()
-                question.key("ctrl+c")
-                self.assertEqual(realprog.clipboard_text(d).split("\n", 1)[1],
-                                 "Строка 4 уже измерена. Измерить её заново и заменить все измеренные значения "
-                                 "(U, I, ρк, ηк, окна ВП)?")
-                question.key("Return")
-                p.wait_gone(r"^TarvProtocol$")
-                p.wait_idle(1.0, timeout=60)
-                self.assertEqual(texts(protocol_row(reader, ROW)[0], VALUES), before, "row %d after No" % ROW)
+            # Another cell (one that takes no editor: a double click on the current
+            # electrode cell edits it) asks first; Enter answers the default, No.
+            # The grid has not moved: the row's cells are where they were.
+            w.double_click(*row[VOLTAGE].point(w, view=view))
+            question = p.window(r"^TarvProtocol$")
+            p.wait_idle()
+            question.key("ctrl+c")
+            self.assertEqual(realprog.clipboard_text(d).split("\n", 1)[1],
+                             "Строка 4 уже измерена. Измерить её заново и заменить все измеренные значения "
+                             "(U, I, ρк, ηк, окна ВП)?")
+            question.key("Return")
+            p.wait_gone(r"^TarvProtocol$")
+            p.wait_idle(1.0, timeout=60)
+            self.assertEqual(texts(protocol_row(reader, ROW)[0], VALUES), before, "row %d after No" % ROW)
 
-                # Yes: a new measurement, all of it: no chargeability of the old one.
-                w.double_click(*row[VOLTAGE].point(w, view=view))
-                question = p.window(r"^TarvProtocol$")
-                p.wait_idle()
-                yes = [c for c in p.controls("push button") if c.name == "Да"]
-                self.assertEqual(len(yes), 1, "the button Да: not found")
-                question.click(*yes[0].centre(question))
-                p.window(r"^Измерение - %d 1/1$" % ROW)
-                realprog.wait_until(lambda: status_count(p) == 0, 60, "row %d measured" % ROW)
-                p.wait_idle()
-                after = texts(protocol_row(reader, ROW)[0], VALUES)
-                self.assertNotEqual(after[VOLTAGE], before[VOLTAGE], "the new voltage")
-                self.assertEqual(after[ETA], "*", "the old chargeability is gone")
-                self.assertNotEqual(after[WEIGHT], before[WEIGHT], "the new quality")
+            # Yes: a new measurement, all of it: no chargeability of the old one.
+            w.double_click(*row[VOLTAGE].point(w, view=view))
+            question = p.window(r"^TarvProtocol$")
+            p.wait_idle()
+            yes = [c for c in p.controls("push button") if c.name == "Да"]
+            self.assertEqual(len(yes), 1, "the button Да: not found")
+            question.click(*yes[0].centre(question))
+            p.window(r"^Измерение - %d 1/1$" % ROW)
+            realprog.wait_until(lambda: status_count(p) == 0, 60, "row %d measured" % ROW)
+            p.wait_idle()
+            after = texts(protocol_row(reader, ROW)[0], VALUES)
+            self.assertNotEqual(after[VOLTAGE], before[VOLTAGE], "the new voltage")
+            self.assertEqual(after[ETA], "*", "the old chargeability is gone")
+            self.assertNotEqual(after[WEIGHT], before[WEIGHT], "the new quality")
 
 
 if __name__ == "__main__":

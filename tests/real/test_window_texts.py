@@ -93,6 +93,17 @@ class EditorTabRows(unittest.TestCase):
     def inside(window, c):
         return window.x <= c.x < window.x + window.width and window.y <= c.y < window.y + window.height
 
+    @classmethod
+    def graphic_editor(cls, p, w):
+        """The cable chart's graphic editor: Shift+right-click on electrode 1's marker,
+        its menu's first item."""
+        w.right_click(*cls.MARKER, hold=("shift",))
+        menu = p.popup()
+        menu.click(*cls.OPTIONS_ITEM)
+        editor = p.window(r"^(Graphic editor|Редактор графика)$")
+        p.wait_idle()
+        return editor
+
     def tab_row(self, p, editor, inner):
         """The editor's tabs of its outer row, or of the innermost one (`inner`), in
         their order along the row."""
@@ -178,11 +189,7 @@ class EditorTabRows(unittest.TestCase):
                     realprog.Program(d, language=language, args=[realprog.SURVEY]) as p:
                 w = p.window(r"survey\.qkp")
                 p.wait_idle()
-                w.right_click(*self.MARKER, hold=("shift",))
-                menu = p.popup()
-                menu.click(*self.OPTIONS_ITEM)
-                editor = p.window(r"^(Graphic editor|Редактор графика)$")
-                p.wait_idle()
+                editor = self.graphic_editor(p, w)
                 editor.click(*p.control("page tab", self.MARKS, where=lambda c: self.inside(editor, c)).centre(editor))
                 p.wait_idle()
                 # The keyboard to the Marks page (ticked and back as it was).
@@ -197,7 +204,6 @@ class PatternNames(unittest.TestCase):
     # The cable chart's editor (as EditorTabRows opens it), its Format page's Pattern
     # button: the pattern list of the brush dialog shows each of its Russian names
     # (the longer ones) whole.
-    MARKER, OPTIONS_ITEM = EditorTabRows.MARKER, EditorTabRows.OPTIONS_ITEM
     PATTERN = ("Узор...",)
     DIALOG = r"^Редактор цвета узора$"
     LONG_NAME = "Обратная диагональ"
@@ -207,11 +213,7 @@ class PatternNames(unittest.TestCase):
                 realprog.Program(d, language="ru", args=[realprog.SURVEY]) as p:
             w = p.window(r"survey\.qkp")
             p.wait_idle()
-            w.right_click(*self.MARKER, hold=("shift",))
-            menu = p.popup()
-            menu.click(*self.OPTIONS_ITEM)
-            editor = p.window(r"^(Graphic editor|Редактор графика)$")
-            p.wait_idle()
+            editor = EditorTabRows.graphic_editor(p, w)
             buttons = [c for c in p.controls("push button") if c.name in self.PATTERN]
             if not buttons:
                 raise AssertionError("the Pattern button not found")

@@ -20,48 +20,44 @@ class TabInACellEditor(unittest.TestCase):
 
     def test_tab_stores_the_typed_electrode_and_moves_on(self):
         survey = realprog.survey()
-        with realprog.Display((1024, 700), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
-            path = os.path.join(tmp, "field.qkp")
-            with open(path, "wb") as f:
-                f.write(realprog.project_with_rows(survey, 0))
-            with realprog.Program(d, args=[path]) as p, realprog.GridReader(p) as reader:
-                w = p.window(r"field\.qkp")
-                p.wait_idle()
-                self.w, self.p, self.reader = w, p, reader
-                realprog.choose(p, w, PROTOCOL, "page tab")
-                row = self.ROW
-                # The protocol grid: M, Tab, N, Shift+Tab, M; a measured row's first
-                # new electrode is stored after a question (and drops the measurement).
-                grid = reader.grid("M")
-                m, n = (row, grid.column("M")), (row, grid.column("N"))
-                with self.subTest(grid="protocol"):
-                    self.edit(grid, m, "8", "Tab", asks=True)
-                    self.current(grid, n)
-                    self.edit(grid, n, "7", "shift+Tab", click=False)
-                    self.assertEqual(grid.cell(*m).text, "8")
-                    self.current(grid, m)
-                    self.edit(grid, m, "9", "Escape", click=False)
-                # The electrodes beside it: their comments, the last column; Tab
-                # goes on to the next row's first column, Shift+Tab back to the one
-                # left of the comment (neither takes an edit).
-                grid = reader.grid(("Комментарий", "Comment"))
-                comment = grid.column(("Комментарий", "Comment"))
-                with self.subTest(grid="electrodes"):
-                    self.edit(grid, (row, comment), "ab", "Tab")
-                    self.current(grid, (row + 1, 1))
-                    self.edit(grid, (row + 1, comment), "c", "shift+Tab")
-                    self.current(grid, (row + 1, comment - 1))
-                    self.edit(grid, (row, comment), "d", "Escape")
-                # The cable grid: X, Tab, Z beyond the hidden Y, Shift+Tab, X.
-                realprog.choose(p, w, CABLE, "page tab")
-                grid = reader.grid(("внш", "rem"))
-                x, z = (row, grid.column("X")), (row, grid.column("Z"))
-                with self.subTest(grid="cable"):
-                    self.edit(grid, x, "11", "Tab")
-                    self.current(grid, z)
-                    self.edit(grid, z, "2", "shift+Tab", click=False)
-                    self.current(grid, x)
-                    self.edit(grid, x, "5", "Escape", click=False)
+        with realprog.Display((1024, 700), accessible=True) as d, \
+                realprog.program_on(d, "field.qkp", realprog.project_with_rows(survey, 0)) as (p, w), \
+                realprog.GridReader(p) as reader:
+            self.w, self.p, self.reader = w, p, reader
+            realprog.choose(p, w, PROTOCOL, "page tab")
+            row = self.ROW
+            # The protocol grid: M, Tab, N, Shift+Tab, M; a measured row's first
+            # new electrode is stored after a question (and drops the measurement).
+            grid = reader.grid("M")
+            m, n = (row, grid.column("M")), (row, grid.column("N"))
+            with self.subTest(grid="protocol"):
+                self.edit(grid, m, "8", "Tab", asks=True)
+                self.current(grid, n)
+                self.edit(grid, n, "7", "shift+Tab", click=False)
+                self.assertEqual(grid.cell(*m).text, "8")
+                self.current(grid, m)
+                self.edit(grid, m, "9", "Escape", click=False)
+            # The electrodes beside it: their comments, the last column; Tab
+            # goes on to the next row's first column, Shift+Tab back to the one
+            # left of the comment (neither takes an edit).
+            grid = reader.grid(("Комментарий", "Comment"))
+            comment = grid.column(("Комментарий", "Comment"))
+            with self.subTest(grid="electrodes"):
+                self.edit(grid, (row, comment), "ab", "Tab")
+                self.current(grid, (row + 1, 1))
+                self.edit(grid, (row + 1, comment), "c", "shift+Tab")
+                self.current(grid, (row + 1, comment - 1))
+                self.edit(grid, (row, comment), "d", "Escape")
+            # The cable grid: X, Tab, Z beyond the hidden Y, Shift+Tab, X.
+            realprog.choose(p, w, CABLE, "page tab")
+            grid = reader.grid(("внш", "rem"))
+            x, z = (row, grid.column("X")), (row, grid.column("Z"))
+            with self.subTest(grid="cable"):
+                self.edit(grid, x, "11", "Tab")
+                self.current(grid, z)
+                self.edit(grid, z, "2", "shift+Tab", click=False)
+                self.current(grid, x)
+                self.edit(grid, x, "5", "Escape", click=False)
 
     def current(self, grid, at):
         """The cell `at` (row, column) is the grid's current one, as read."""
@@ -164,24 +160,30 @@ class LogAxes(unittest.TestCase):
     PROTOCOL_TAB, PAGE_RIGHT, ETA_CELL = (185, 71), (599, 632), (530, 199)
 
     @staticmethod
-    def project_with_decays(src):
+    def project_with_windows(src, tconf):
+        """The survey whose IP windows are `tconf` (the project's texts, two numbers a
+        window) and a decay in every row: 10 k^-0.3 in window k."""
+        count = len(tconf) // 2
+        out = []
+        for line in src.decode("cp1251").split("\r\n"):
+            if line.startswith("tconf"):
+                line = "tconf " + " ".join(tconf) + " "
+            elif line.startswith("* ") and len(line.split(" ")) > 60:
+                fields = line.split(" ")
+                fields[40:40 + count] = ["%.4f" % (10 * k ** -0.3) for k in range(1, count + 1)]
+                line = " ".join(fields)
+            out.append(line)
+        return "\r\n".join(out).encode("cp1251")
+
+    @classmethod
+    def project_with_decays(cls, src):
         """The survey with ten IP windows from 3 ms to 1.5 s (each twice as late as
         the one before) and a decay in every row."""
-        lines = src.decode("cp1251").split("\r\n")
         windows, start = [], 0.002
         for _ in range(10):
             windows += [repr(start), repr(start * 1.5)]
             start *= 2
-        out = []
-        for line in lines:
-            if line.startswith("tconf"):
-                line = "tconf " + " ".join(windows) + " "
-            elif line.startswith("* ") and len(line.split(" ")) > 50:
-                fields = line.split(" ")
-                fields[40:50] = ["%.4f" % (10 * k ** -0.3) for k in range(1, 11)]
-                line = " ".join(fields)
-            out.append(line)
-        return "\r\n".join(out).encode("cp1251")
+        return cls.project_with_windows(src, windows)
 
     @staticmethod
     def label_groups(img, gap=6):
@@ -198,76 +200,49 @@ class LogAxes(unittest.TestCase):
                     groups.append([x, x])
         return groups
 
-    def test_the_decay_window_labels_its_times_across_the_range(self):
-        survey = realprog.survey()
-        with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
-            path = os.path.join(tmp, "decays.qkp")
-            with open(path, "wb") as f:
-                f.write(self.project_with_decays(survey))
-            with realprog.Program(d, args=[path]) as p:
-                w = p.window(r"decays\.qkp")
-                p.wait_idle()
-                w.click(*self.PROTOCOL_TAB)
-                p.wait_idle()
-                w.click(*self.PAGE_RIGHT)
-                p.wait_idle()
-                w.double_click(*self.ETA_CELL)
-                decay = p.window(r"^Спад ВП, точка 3$")
-                p.wait_idle()
-                # 0.01, 0.1 and 1 alone left the points past 0.1 s and past 1 s far
-                # from any label.
-                groups = self.label_groups(decay.screenshot())
-                self.assertGreaterEqual(len(groups), 6, "labels under the time axis: %s" % groups)
+    def row_3_decay(self, name, project):
+        """The decay window of row 3 as shown, the program started on `project`
+        (written as `name`): a double click on the row's ηк."""
+        with realprog.Display((1024, 700)) as d, realprog.program_on(d, name, project) as (p, w):
+            w.click(*self.PROTOCOL_TAB)
+            p.wait_idle()
+            w.click(*self.PAGE_RIGHT)
+            p.wait_idle()
+            w.double_click(*self.ETA_CELL)
+            decay = p.window(r"^Спад ВП, точка 3$")
+            p.wait_idle()
+            return decay.screenshot()
 
-    @staticmethod
-    def project_with_even_windows(src):
+    def test_the_decay_window_labels_its_times_across_the_range(self):
+        img = self.row_3_decay("decays.qkp", self.project_with_decays(realprog.survey()))
+        # 0.01, 0.1 and 1 alone left the points past 0.1 s and past 1 s far from any
+        # label.
+        groups = self.label_groups(img)
+        self.assertGreaterEqual(len(groups), 6, "labels under the time axis: %s" % groups)
+
+    @classmethod
+    def project_with_even_windows(cls, src):
         """The survey with sixteen IP windows 0.12 s wide, centred from 0.04 to 1.84 s
         (seven of them past 1 s), and a decay in every row."""
-        lines = src.decode("cp1251").split("\r\n")
         windows = []
         for k in range(16):
             windows += ["0.12", "%.2f" % (0.04 + 0.12 * k)]
-        out = []
-        for line in lines:
-            if line.startswith("tconf"):
-                line = "tconf " + " ".join(windows) + " "
-            elif line.startswith("* ") and len(line.split(" ")) > 60:
-                fields = line.split(" ")
-                fields[40:56] = ["%.4f" % (10 * k ** -0.3) for k in range(1, 17)]
-                line = " ".join(fields)
-            out.append(line)
-        return "\r\n".join(out).encode("cp1251")
+        return cls.project_with_windows(src, windows)
 
     def test_the_decay_window_labels_the_times_past_the_last_power(self):
-        survey = realprog.survey()
-        with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
-            path = os.path.join(tmp, "even.qkp")
-            with open(path, "wb") as f:
-                f.write(self.project_with_even_windows(survey))
-            with realprog.Program(d, args=[path]) as p:
-                w = p.window(r"even\.qkp")
-                p.wait_idle()
-                w.click(*self.PROTOCOL_TAB)
-                p.wait_idle()
-                w.click(*self.PAGE_RIGHT)
-                p.wait_idle()
-                w.double_click(*self.ETA_CELL)
-                decay = p.window(r"^Спад ВП, точка 3$")
-                p.wait_idle()
-                img = decay.screenshot()
-                groups = self.label_groups(img)
-                self.assertGreaterEqual(len(groups), 3, "labels under the time axis: %s" % groups)
-                # From the last label to the axis' end (the last window's time) no
-                # wider than half the labels' spacing: 0.5 and 1 alone left 1 .. 1.84 s
-                # (the last seven points) without a label.
-                w_, h = img.width - 3, img.height - 3
-                axis = max(y for y in range(3, h) if sum(1 for x in range(3, w_) if dark(img.pixel(x, y))) > w_ // 2)
-                end = max(x for x in range(3, w_) if dark(img.pixel(x, axis)))
-                centres = [(a + b) / 2 for a, b in groups]
-                spacing = (centres[-1] - centres[0]) / (len(centres) - 1)
-                self.assertLessEqual(end - centres[-1], spacing / 2,
-                                     "the axis ends at %d, its labels at %s" % (end, centres))
-
+        img = self.row_3_decay("even.qkp", self.project_with_even_windows(realprog.survey()))
+        groups = self.label_groups(img)
+        self.assertGreaterEqual(len(groups), 3, "labels under the time axis: %s" % groups)
+        # From the last label to the axis' end (the last window's time) no wider than
+        # half the labels' spacing: 0.5 and 1 alone left 1 .. 1.84 s (the last seven
+        # points) without a label.
+        w_, h = img.width - 3, img.height - 3
+        axis = max(y for y in range(3, h) if sum(1 for x in range(3, w_) if dark(img.pixel(x, y))) > w_ // 2)
+        end = max(x for x in range(3, w_) if dark(img.pixel(x, axis)))
+        centres = [(a + b) / 2 for a, b in groups]
+        spacing = (centres[-1] - centres[0]) / (len(centres) - 1)
+        self.assertLessEqual(end - centres[-1], spacing / 2,
+                             "the axis ends at %d, its labels at %s" % (end, centres))
 
     # Опции → Средняя ошибка по измерениям (main window), and in the error window its
     # left axis (Shift+right on the axis line), the menu's first item, and in the
@@ -294,46 +269,41 @@ class LogAxes(unittest.TestCase):
 
     def test_a_value_axis_switched_to_log_labels_no_zero(self):
         survey = realprog.survey()
-        with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
-            path = os.path.join(tmp, "reciprocals.qkp")
-            with open(path, "wb") as f:
-                f.write(self.project_with_reciprocals(survey))
-            with realprog.Program(d, args=[path]) as p:
-                w = p.window(r"reciprocals\.qkp")
-                p.wait_idle()
-                w.click(*self.OPTIONS_MENU)
-                p.wait_idle()
-                w.click(*self.MEAN_ERROR_ITEM)
-                errors = p.window(r"^Распределение ошибок$")
-                p.wait_idle()
-                errors.right_click(*self.LEFT_AXIS, hold=("shift",))
-                p.popup()
-                # The menu opens at the pointer.
-                errors.click(self.LEFT_AXIS[0] + self.MENU_FIRST[0], self.LEFT_AXIS[1] + self.MENU_FIRST[1])
-                editor = p.window(r"^Правка левой оси$")
-                p.wait_idle()
-                editor.click(*self.LOGARITHMIC)
-                p.wait_idle()
-                # The labels as rows of dark pixels: each a power of ten with its
-                # exponent, none as narrow as a lone "0".
-                img = errors.screenshot()
-                left, top = self.LABELS
-                # Up to the axis line: the first column dark over most of the plot.
-                right = next(x for x in range(left, img.width)
-                             if sum(1 for y in range(top, img.height - 3) if dark(img.pixel(x, y))) > img.height // 2) - 1
-                labels = []
-                for y in range(top, img.height - 3):
-                    if any(dark(img.pixel(x, y)) for x in range(left, right)):
-                        if labels and y - labels[-1][1] <= 2:
-                            labels[-1][1] = y
-                        else:
-                            labels.append([y, y])
-                widths = []
-                for y0, y1 in labels:
-                    cols = [x for x in range(left, right) if any(dark(img.pixel(x, y)) for y in range(y0, y1 + 1))]
-                    widths.append(cols[-1] - cols[0] + 1)
-                self.assertGreaterEqual(len(widths), 3, "labels on the log axis")
-                self.assertGreater(min(widths), 10, "label widths (a lone \"0\" is 6 px): %s" % widths)
+        with realprog.Display((1024, 700)) as d, \
+                realprog.program_on(d, "reciprocals.qkp", self.project_with_reciprocals(survey)) as (p, w):
+            w.click(*self.OPTIONS_MENU)
+            p.wait_idle()
+            w.click(*self.MEAN_ERROR_ITEM)
+            errors = p.window(r"^Распределение ошибок$")
+            p.wait_idle()
+            errors.right_click(*self.LEFT_AXIS, hold=("shift",))
+            p.popup()
+            # The menu opens at the pointer.
+            errors.click(self.LEFT_AXIS[0] + self.MENU_FIRST[0], self.LEFT_AXIS[1] + self.MENU_FIRST[1])
+            editor = p.window(r"^Правка левой оси$")
+            p.wait_idle()
+            editor.click(*self.LOGARITHMIC)
+            p.wait_idle()
+            # The labels as rows of dark pixels: each a power of ten with its
+            # exponent, none as narrow as a lone "0".
+            img = errors.screenshot()
+            left, top = self.LABELS
+            # Up to the axis line: the first column dark over most of the plot.
+            right = next(x for x in range(left, img.width)
+                         if sum(1 for y in range(top, img.height - 3) if dark(img.pixel(x, y))) > img.height // 2) - 1
+            labels = []
+            for y in range(top, img.height - 3):
+                if any(dark(img.pixel(x, y)) for x in range(left, right)):
+                    if labels and y - labels[-1][1] <= 2:
+                        labels[-1][1] = y
+                    else:
+                        labels.append([y, y])
+            widths = []
+            for y0, y1 in labels:
+                cols = [x for x in range(left, right) if any(dark(img.pixel(x, y)) for y in range(y0, y1 + 1))]
+                widths.append(cols[-1] - cols[0] + 1)
+            self.assertGreaterEqual(len(widths), 3, "labels on the log axis")
+            self.assertGreater(min(widths), 10, "label widths (a lone \"0\" is 6 px): %s" % widths)
 
 if __name__ == "__main__":
     unittest.main()
