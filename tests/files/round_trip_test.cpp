@@ -200,8 +200,8 @@ std::string Num(double v) {
   return buf;
 }
 
-// K of a reading's electrodes in the order written, by the program's own geometry.
-double FileFactor(const Survey& s, const Quad& q) {
+// The survey's places as the program's electrodes.
+elecarray ElectrodesOf(const Survey& s) {
   elecarray e;
   for (const Place& p : s.places) {
     elecrec r;
@@ -210,7 +210,12 @@ double FileFactor(const Survey& s, const Quad& q) {
     r.SetDepth(p.z);
     e.push_back(r);
   }
-  return GeometricFactor(e, q[0], q[1], q[2], q[3], false);
+  return e;
+}
+
+// K of a reading's electrodes in the order written, by the program's own geometry.
+double FileFactor(const Survey& s, const Quad& q) {
+  return GeometricFactor(ElectrodesOf(s), q[0], q[1], q[2], q[3], false);
 }
 
 // What a column text gives of each reading.
@@ -468,16 +473,10 @@ TEST_F(RoundTrip, FaultyReadingsStayNegativeAndSoundOnesPositive) {
     SCOPED_TRACE(s.name);
     ASSERT_TRUE(Open(WriteFile("shapes" + std::string(kExtensionOfType[s.surveyType]), ColumnText(s))));
     std::map<Key, double> rho;
+    SurveyModel places;
+    places.Electrodes = ElectrodesOf(s);
     for (const Reading& r : s.readings) {
       MeasurementRow q = tarv::testing::Quad(r.e[0], r.e[1], r.e[2], r.e[3]);
-      SurveyModel places;
-      for (const Place& p : s.places) {
-        elecrec e;
-        e.x = p.x;
-        e.y = p.y;
-        e.SetDepth(p.z);
-        places.Electrodes.push_back(e);
-      }
       rho[KeyOf(places, q)] = r.rho;
     }
     for (const MeasurementRow& r : model.Measurements) {
