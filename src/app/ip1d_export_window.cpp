@@ -124,6 +124,11 @@ void TForm5::SaveIP1dFile() {
   const IP1dExportChoices c = Choices();
   soundings_ = {};
   if (c.page == IP1dPage::DipoleDipole && !c.abLengthChosen) return;
+  // A page with nothing to write says why before a file is asked for.
+  if (const std::string why = IP1dNothingToWrite(model_, c); !why.empty()) {
+    prompt_.Message(why);
+    return;
+  }
   soundings_ = BuildIP1dSoundings(model_, c);
   if (soundings_.soundings.empty()) return;
   FileDialogRequest request;

@@ -12,7 +12,7 @@
 namespace tarv {
 namespace {
 
-constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::RudProtocolReadsBackOtherwise) + 1;
+constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::AbsentSwitchElectrode) + 1;
 
 using TextPair = std::pair<const char*, const char*>;
 
@@ -113,6 +113,42 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
      "Записать файл? (Нет: файл не записывается)",
      "Protocol row %1 (A B M N: %2) would read back from the Brelvane protocol file as %3. "
      "Write the file? (No: nothing is written)"},
+    {"%1 хранит положения электродов только %2, а у %3 из %4 {%4:записываемой строки|записываемых "
+     "строк|записываемых строк} электроды %5: {%3:эта строка прочитается|эти строки прочитаются|эти "
+     "строки прочитаются} из файла с другим коэффициентом установки K и другим ρк (первая - строка "
+     "протокола %6). Записать файл? (Нет: файл не записывается)",
+     "%1 keeps the electrodes' places %2 only, but %3 of the %4 {%4:row|rows} to be written "
+     "{%3:has|have} electrodes %5: {%3:it reads|they read} back from the file with another "
+     "geometric factor K and another apparent resistivity (the first is protocol row %6). Write "
+     "the file? (No: nothing is written)"},
+    {"вдоль одной линии на поверхности (x)", "along one line on the surface (x)"},
+    {"в одной вертикальной плоскости (x и глубина)", "in one vertical plane (x and depth)"},
+    {"не на одной линии (у них разные y)", "off one line (their y differ)"},
+    {"под поверхностью (глубина не 0)", "below the surface (a depth other than 0)"},
+    {" и ", " and "},
+    {"Файл программы Tarv (%1)", "The Tarv file (%1)"},
+    {"Файл программы Res2dInv", "The Res2dInv file"},
+    {"Файл 2-D ВП (.ip2)", "The 2-D IP file (.ip2)"},
+    {"Файл 1-D ВП (.qlf)", "The 1-D IP file (.qlf)"},
+    {"Файл %1 не записан: ни в одной строке нет измеренных значений (U/I), а в этот файл "
+     "записываются только измерения.",
+     "The file %1 was not written: no row holds a measured value (U/I), and this file holds "
+     "measurements only."},
+    {"Файл %1 не записан: нет строк, отмеченных для измерения, а в файл протокола Brelvane "
+     "записываются только они.",
+     "The file %1 was not written: no row is selected for measuring, and the Brelvane protocol "
+     "file holds those rows only."},
+    {"Файл %1 не записан: в протоколе нет строк.", "The file %1 was not written: the protocol has no rows."},
+    {"Файл %1 не записан: все строки пропущены по отметкам «Не записывать ошибки», «Не записывать "
+     "выделенные» и «Записывать только показанные графики».",
+     "The file %1 was not written: every row is passed over by the choices \"Dont write error\", "
+     "\"Dont write selected\" and \"Write only displayed graphics\"."},
+    {"Нет строк установки «%1»: файл TarvIP1d не записывается.",
+     "No row of the array \"%1\": no TarvIP1d file is written."},
+    {"Ни в одной строке установки «%1» нет измеренного значения ρк: файл TarvIP1d не записывается.",
+     "No row of the array \"%1\" holds a measured apparent resistivity: no TarvIP1d file is written."},
+    {"в строке протокола %1 нет электрода %2, а в протоколе коммутатора для него нет другого значения",
+     "protocol row %1 has no electrode %2, and the switch protocol has no value for an absent one"},
 }};
 
 }  // namespace

@@ -68,6 +68,24 @@ enum class FileText {
   SwiReadsBackOtherwise,  // %1: the first row the written file would give other electrodes
   RudProtocolMnOnly,      // %1 the switch mode whose RUD protocol holds M and N only: write it?
   RudProtocolReadsBackOtherwise,  // row %1 (A B M N %2) reads back as %3: write it?
+  // Files for other programs that cannot carry the survey (writer_checks.h).
+  GeometryLossQuestion,  // %1 file kind keeps places %2 only; %3 of %4 rows have electrodes %5; first row %6
+  KeepsLine,             // along one line on the surface (x)
+  KeepsPlane,            // in one vertical plane (x and depth)
+  OffLine,               // off one line (their y differ)
+  BelowSurface,          // below the surface (a depth other than 0)
+  ReasonsJoined,         // " and " between two reasons
+  KindTarv,              // %1: the extension; the inversion text
+  KindRes2dInv,          // the Res2dInv file
+  KindIP2d,              // the 2-D IP file
+  KindIP1d,              // the 1-D IP file
+  NothingMeasured,       // %1 not written: no row holds U/I
+  NothingSelected,       // %1 not written: no row selected for measuring
+  NoRowsToWrite,         // %1 not written: the protocol has no rows
+  AllRowsPassedOver,     // %1 not written: the export's choices pass every row over
+  NoRowsOfPage,          // %1: the 1-D page's array; no row of it, nothing written
+  NothingMeasuredOfPage, // %1: the 1-D page's array; none of its rows holds a value
+  AbsentSwitchElectrode,  // row %1 has no electrode %2, which a switch protocol needs
 };
 
 const std::string& FileTextFor(FileText id, int language);

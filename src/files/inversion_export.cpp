@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/writer_checks.h"
 #include "files/file_texts.h"
 #include "files/load_steps.h"
 #include "model/geometry.h"
@@ -219,10 +220,28 @@ std::filesystem::path InversionFileName(const std::filesystem::path& file, int s
 FileCommandResult ExportInversionFile(const std::filesystem::path& file, const SurveyModel& model,
                                       int surveyType, const InversionExportChoices& choices,
                                       Prompt& prompt) {
+  const std::filesystem::path target = InversionFileName(file, surveyType);
+  // A planned survey is written with its synthetic U/I; a file without rows carries
+  // nothing. Nothing is asked before that is known.
+  std::vector<std::size_t> candidates;
+  for (const std::size_t i : CandidateRows(model, choices)) {
+    if (!Skipped(model.Measurements[i], choices)) candidates.push_back(i);
+  }
+  if (candidates.empty()) {
+    return RefuseEmptyFile(
+        prompt, model.Measurements.empty() ? FileText::NoRowsToWrite : FileText::AllRowsPassedOver,
+        target);
+  }
+  const bool threeD = surveyType == 1 || surveyType == 4;
+  // The 2-D and cross-hole texts keep x and the depth; the 3-D text every coordinate.
+  const KeptGeometry kept{threeD, true};
+  if (!MayWriteDespiteLoss(prompt, FindGeometryLoss(model, candidates, kept), kept, FileText::KindTarv,
+                           target.extension().string())) {
+    return {};
+  }
   const std::string startText =
       prompt.InputText(Message(msg::StartCoordinate), "", "0").value_or("0");
   const double start = StrToFloatChecked(startText);
-  const std::filesystem::path target = InversionFileName(file, surveyType);
   if (start == MissingValue) {
     return Failed(prompt, FileProblem(FileText::CannotWrite, target, 0,
                                       FileText::BadStartCoordinate, ": " + startText));
@@ -242,7 +261,6 @@ FileCommandResult ExportInversionFile(const std::filesystem::path& file, const S
 
   const MeasurementTable& rows = model.Measurements;
   const bool hasIP = ippres(rows);
-  const bool threeD = surveyType == 1 || surveyType == 4;
   bool useUI = true;
   return WriteExportFile(
       target, prompt,
@@ -257,9 +275,8 @@ FileCommandResult ExportInversionFile(const std::filesystem::path& file, const S
           if (hasIP) out += " eta_a";
           out += "\r\n";
         }
-        for (const std::size_t i : CandidateRows(model, choices)) {
+        for (const std::size_t i : candidates) {
           const MeasurementRow& r = rows[i];
-          if (Skipped(r, choices)) continue;
           const elecrec* e[4];
           for (int k = 0; k < 4; ++k) e[k] = RowElectrode(model, r, kElectrodeColumns[k]);
           for (const elecrec* p : e) p ? Field(out, p->x + start) : void(out += "* ");
@@ -312,6 +329,18 @@ FileCommandResult ExportRes2dInv(const std::filesystem::path& file, const Survey
                                       ": " + spacingText));
   }
   const MeasurementTable& rows = model.Measurements;
+  // The file holds measured rows only, by x and the relief's elevation.
+  std::vector<std::size_t> measured;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i][col::UI] != MissingValue) measured.push_back(i);
+  }
+  if (measured.empty()) {
+    return RefuseEmptyFile(prompt, rows.empty() ? FileText::NoRowsToWrite : FileText::NothingMeasured,
+                           target);
+  }
+  if (!MayWriteDespiteLoss(prompt, FindGeometryLoss(model, measured, {}), {}, FileText::KindRes2dInv)) {
+    return {};
+  }
   // A file of resistances alone unless some row written carries a chargeability: a
   // survey without one gets no IP flag and no column of zeros.
   bool hasIP = false;
@@ -369,6 +398,22 @@ FileCommandResult ExportRes2dInv(const std::filesystem::path& file, const Survey
 FileCommandResult ExportIP2d(const std::filesystem::path& file, const SurveyModel& model,
                              const InversionExportChoices& choices, Prompt& prompt) {
   const std::size_t windows = model.IPWindows.size();
+  // The rows written, by x and the relief; the file is of measured values.
+  std::vector<std::size_t> written;
+  bool measured = false;
+  for (std::size_t i = 0; i < model.Measurements.size(); ++i) {
+    if (Skipped(model.Measurements[i], choices)) continue;
+    written.push_back(i);
+    measured = measured || model.Measurements[i][col::UI] != MissingValue;
+  }
+  if (written.empty()) {
+    return RefuseEmptyFile(
+        prompt, model.Measurements.empty() ? FileText::NoRowsToWrite : FileText::AllRowsPassedOver, file);
+  }
+  if (!measured) return RefuseEmptyFile(prompt, FileText::NothingMeasured, file);
+  if (!MayWriteDespiteLoss(prompt, FindGeometryLoss(model, written, {}), {}, FileText::KindIP2d)) {
+    return {};
+  }
   return WriteExportFile(file, prompt, [&](std::string& out) {
     out += "times ";
     for (const ComplexValue& w : model.IPWindows) Field(out, w.im);

@@ -30,7 +30,10 @@ bool ippres(const MeasurementTable& rows);
 std::filesystem::path InversionFileName(const std::filesystem::path& file, int surveyType);
 
 // Asks the start coordinate and, when the file exists, append or replace; writes
-// the rows and the relief. A start coordinate that is no number is refused with a
+// the rows and the relief. No row to write (an empty table, or every row passed
+// over by the choices) is refused with the reason before anything is asked; a 2-D
+// or cross-hole text (x and depth) of rows whose electrodes lie off one line is
+// written only when the user answers Yes. A start coordinate that is no number is refused with a
 // message and nothing is written. result.recentFile is not set; the written
 // file's name is InversionFileName(file, surveyType).
 FileCommandResult ExportInversionFile(const std::filesystem::path& file, const SurveyModel& model,
@@ -46,11 +49,14 @@ FileCommandResult ExportForInversionProgram(const std::filesystem::path& folder,
                                             std::filesystem::path& written);
 
 // The Res2dInv general-array file under `file` with the extension ".dat";
-// `spacingText` is the electrode spacing box.
+// `spacingText` is the electrode spacing box. It holds the measured rows by x and
+// elevation: without a measured row nothing is written and the user is told why;
+// rows off one line or below the surface are written only when the user answers Yes.
 FileCommandResult ExportRes2dInv(const std::filesystem::path& file, const SurveyModel& model,
                                  const std::string& spacingText, Prompt& prompt);
 
-// The 2-D IP file under `file` exactly as given.
+// The 2-D IP file under `file` exactly as given: refused as the Res2dInv file is,
+// and when the choices pass every row over.
 FileCommandResult ExportIP2d(const std::filesystem::path& file, const SurveyModel& model,
                              const InversionExportChoices& choices, Prompt& prompt);
 

@@ -8,6 +8,8 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "files/writer_checks.h"
+#include "files/file_texts.h"
 #include "files/inversion_export.h"
 #include "model/number_text.h"
 #include "platform/long_real.h"
@@ -359,12 +361,51 @@ std::filesystem::path IP1dFileName(const std::filesystem::path& file) {
   return p.replace_extension(".qlf");
 }
 
+std::vector<std::size_t> IP1dPageRows(const SurveyModel& model, const IP1dExportChoices& choices) {
+  std::vector<std::size_t> rows;
+  Reading r;
+  for (std::size_t i = 0; i < model.Measurements.size(); ++i) {
+    if (ReadingOf(model, model.Measurements[i], choices, r)) rows.push_back(i);
+  }
+  return rows;
+}
+
+std::string IP1dNothingToWrite(const SurveyModel& model, const IP1dExportChoices& choices) {
+  std::vector<std::size_t> rows;
+  try {
+    rows = IP1dPageRows(model, choices);
+  } catch (const std::exception&) {
+    return {};  // the export says what is wrong with the rows
+  }
+  static constexpr std::string_view kPages[4][2] = {{"Симметричная", "Symmetric"},
+                                                    {"Поль-диполь", "Pole-dipole"},
+                                                    {"Диполь-диполь", "Dipole-dipole"},
+                                                    {"Поль-поль", "Pole-pole"}};
+  const std::string page(InUiLanguage(kPages[static_cast<int>(choices.page)][0],
+                                      kPages[static_cast<int>(choices.page)][1]));
+  if (rows.empty()) return FileTextWith(FileText::NoRowsOfPage, {page});
+  for (const std::size_t i : rows) {
+    if (model.Measurements[i][col::Rho] != MissingValue) return {};
+  }
+  return FileTextWith(FileText::NothingMeasuredOfPage, {page});
+}
+
 FileCommandResult ExportIP1d(const std::filesystem::path& file, const SurveyModel& model,
                              const IP1dExportChoices& choices, Prompt& prompt) {
   if (choices.page == IP1dPage::DipoleDipole && !choices.abLengthChosen) return {};
+  if (std::string why = IP1dNothingToWrite(model, choices); !why.empty()) {
+    FileCommandResult refused;
+    refused.message = std::move(why);
+    prompt.Message(refused.message);
+    return refused;
+  }
   IP1dSoundings data;
   std::exception_ptr fault;
   try {
+    // Soundings are built from places along x: rows off that line or below the
+    // surface would give other spacings.
+    const std::vector<std::size_t> rows = IP1dPageRows(model, choices);
+    if (!MayWriteDespiteLoss(prompt, FindGeometryLoss(model, rows, {}), {}, FileText::KindIP1d)) return {};
     data = BuildIP1dSoundings(model, choices);
   } catch (const std::exception&) {
     fault = std::current_exception();

@@ -93,9 +93,20 @@ std::string FormatIP1dFile(const IP1dSoundings& data, const IP1dExportChoices& c
 // The name the export writes: `file` with the extension ".qlf".
 std::filesystem::path IP1dFileName(const std::filesystem::path& file);
 
-// Builds the soundings and writes them under IP1dFileName(file), atomically. No
-// sounding (or no AB length chosen on the dipole-dipole page): nothing is written,
-// done is false and the message empty.
+// The table's rows the chosen page takes, in table order. Throws std::out_of_range
+// for an electrode index that names no electrode.
+std::vector<std::size_t> IP1dPageRows(const SurveyModel& model, const IP1dExportChoices& choices);
+
+// Why the chosen page gives no file, shown before its file is asked for: no row of
+// its array, or none of them with a measured apparent resistivity. Empty when the
+// page has something to write.
+std::string IP1dNothingToWrite(const SurveyModel& model, const IP1dExportChoices& choices);
+
+// Builds the soundings and writes them under IP1dFileName(file), atomically. No AB
+// length chosen on the dipole-dipole page: nothing is written, done is false and
+// the message empty. A page with nothing to write is refused with its reason; a
+// survey whose rows lie off one line or below the surface (the file keeps x alone)
+// is written only when the user answers Yes.
 FileCommandResult ExportIP1d(const std::filesystem::path& file, const SurveyModel& model,
                              const IP1dExportChoices& choices, Prompt& prompt);
 

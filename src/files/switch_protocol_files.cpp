@@ -9,6 +9,7 @@
 #include <numeric>
 
 #include "files/column_text.h"
+#include "files/writer_checks.h"
 #include "files/file_texts.h"
 #include "files/load_steps.h"
 #include "model/number_text.h"
@@ -40,6 +41,14 @@ const elecrec& ElectrodeOf(const SurveyModel& m, double index) {
 
 Status MissingElectrodeInRow(std::size_t row) {
   return Status::Error(FileTextFor(FileText::MissingElectrode) + std::to_string(row + 1));
+}
+
+// Electrode column c of a row that names no electrode: absent (-1), which the
+// protocol has no field value for, or one that does not exist.
+Status UnwritableElectrodeInRow(const MeasurementRow& row, int c, std::size_t i) {
+  if (row[c] != -1) return MissingElectrodeInRow(i);
+  static constexpr const char* kNames[] = {"A", "B", "M", "N"};
+  return Status::Error(FileTextWith(FileText::AbsentSwitchElectrode, {std::to_string(i + 1), kNames[c - col::A]}));
 }
 
 FileCommandResult WriteProtocol(std::filesystem::path target, std::string_view extension,
@@ -102,7 +111,7 @@ Status FormatEraProtocol(const SurveyModel& model, int switchMode, int channelOf
     }
     // The switch has no field value for an absent receiver electrode.
     for (int c : {col::M, col::N}) {
-      if (!IsElectrode(model, row[c])) return MissingElectrodeInRow(i);
+      if (!IsElectrode(model, row[c])) return UnwritableElectrodeInRow(row, c, i);
       AppendFloatDigits(line, ElectrodeOf(model, row[c]).label, 0, 1);
       line += ' ';
     }
@@ -194,6 +203,17 @@ std::optional<std::string> EraReadBackQuestion(const SurveyModel& model, const F
 FileCommandResult SaveEraProtocol(const std::filesystem::path& file, const SurveyModel& model,
                                   const FileControls& controls, const FileSettings& settings,
                                   Prompt& prompt) {
+  // The file carries the rows ticked for measuring and nothing else: without one it
+  // would be empty, a protocol the switch would run as nothing to measure.
+  bool ticked = false;
+  for (const MeasurementRow& r : model.Measurements) ticked = ticked || r[col::Selected] == 1;
+  if (!ticked) {
+    std::filesystem::path target = file;
+    target.replace_extension(".txt");
+    return RefuseEmptyFile(prompt,
+                           model.Measurements.empty() ? FileText::NoRowsToWrite : FileText::NothingSelected,
+                           target);
+  }
   std::string bytes;
   const Status s = FormatEraProtocol(model, controls.switchMode.Mode(),
                                      controls.firstCurrentElectrode, bytes);
@@ -276,7 +296,7 @@ Status FormatSwiProtocol(const SurveyModel& model, std::string& out) {
       if (c == col::A && row[c] == -1) {
         line += '0';
       } else if (!IsElectrode(model, row[c])) {
-        return MissingElectrodeInRow(i);
+        return UnwritableElectrodeInRow(row, c, i);
       } else {
         AppendFloatDigits(line, ElectrodeOf(model, row[c]).label, 0, 1);
       }
@@ -336,6 +356,8 @@ FileCommandResult SaveSwiProtocol(const std::filesystem::path& file, SurveyModel
                                   Prompt& prompt) {
   std::filesystem::path target = file;
   target.replace_extension(".swi");
+  // Every row goes to the switch, ticked or not; a protocol without rows is none.
+  if (model.Measurements.empty()) return RefuseEmptyFile(prompt, FileText::NoRowsToWrite, target);
   FileCommandResult result;
   // The switch numbers its cable 1..n in the list's order and a remote electrode by
   // its place on the line's continuation, one step per cable spacing (the reader's

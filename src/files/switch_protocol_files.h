@@ -30,7 +30,8 @@ Status FormatEraProtocol(const SurveyModel& model, int switchMode, int channelOf
 // Writes it with the extension ".txt" (SaveEraProtocol). A file that would not
 // read back as the rows it carries (the ZUDe64 and universal modes write M and N
 // only; the channel offset of mode 1 shifts A and B) is written only when the user
-// answers Yes to a question that says so; No writes nothing.
+// answers Yes to a question that says so; No writes nothing. Without a row ticked
+// for measuring nothing is written and the user is told why.
 FileCommandResult SaveEraProtocol(const std::filesystem::path& file, const SurveyModel& model,
                                   const FileControls& controls, const FileSettings& settings,
                                   Prompt& prompt);
@@ -52,7 +53,8 @@ std::optional<std::string> SwiNumberingWarning(const SurveyModel& model);
 // Writes it with the extension ".swi" (SaveSwiProtocol). A cable numbered otherwise
 // than 1..n in its order is first offered to be numbered so (result.changes then
 // says Electrodes; No writes nothing); a text the reader would give other
-// electrodes in some row is refused with that row, and nothing is written.
+// electrodes in some row is refused with that row, and nothing is written; so is a
+// survey without rows.
 FileCommandResult SaveSwiProtocol(const std::filesystem::path& file, SurveyModel& model,
                                   const FileControls& controls, const FileSettings& settings,
                                   Prompt& prompt);

@@ -19,8 +19,9 @@ class Prompt {
   virtual void Message(std::string_view text) = 0;
   // A confirmation with Yes and No; true for Yes.
   virtual bool YesNo(std::string_view text) = 0;
-  // A confirmation whose Yes destroys measured data: No is its default button, so a
-  // stray Enter keeps the data. Prompts without buttons ask it as YesNo.
+  // A confirmation whose Yes destroys measured data, or writes a file that does not
+  // hold the survey: No is its default button, so a stray Enter keeps the data.
+  // Prompts without buttons ask it as YesNo.
   virtual bool YesNoKeepByDefault(std::string_view text) { return YesNo(text); }
   // A question with Yes, No and Cancel. A prompt that cannot ask it cancels.
   virtual Answer YesNoCancel(std::string_view /*text*/) { return Answer::Cancel; }

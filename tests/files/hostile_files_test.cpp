@@ -250,6 +250,7 @@ TEST_F(HostileFiles, WritersRefuseAPipeOrADeviceAndWriteNothing) {
   row[col::Selected] = 1;
   row[col::UI] = 2;
   row[col::U] = 20;
+  row[col::Rho] = 2 * 94.2477796;
   model.Measurements = {row};
   const struct {
     int filter;  // 0: by the extension, as the exports are

@@ -69,11 +69,20 @@ TEST_F(InversionExport, ExtensionAndColumnNamesBySurveyType) {
       {4, "d.q2d", "d.q3d", "c1x c2x p1x p2x c1y c2y p1y p2y c1z c2z p1z p2z  tres  weight\r\n"},
       {2, "e.txt", "e.cht", "c1x c2x p1x p2x c1z c2z p1z p2z  tres  weight\r\n"},
   };
+  // An empty table carries nothing: refused before anything is asked.
+  for (const Case& c : cases) {
+    const FileCommandResult r = ExportInversionFile(dir / c.name, model, c.type, choices, prompt);
+    EXPECT_FALSE(r.done) << c.name;
+    EXPECT_EQ(r.message, "The file " + std::string(c.written) + " was not written: the protocol has no rows.");
+    EXPECT_FALSE(std::filesystem::exists(dir / c.written)) << c.name;
+  }
+  EXPECT_EQ(prompt.asked().size(), std::size(cases)) << "the refusals alone";
+  AddRow(0, 1, 2, 3, MissingValue, 1, MissingValue);  // a plan
   for (const Case& c : cases) {
     ASSERT_TRUE(Export(c.name, c.type).done) << c.name;
     EXPECT_EQ(InversionFileName(dir / c.name, c.type), dir / c.written);
-    // An empty table writes the header alone.
-    EXPECT_EQ(ReadFile(dir / c.written), c.header) << c.name;
+    const std::string text = ReadFile(dir / c.written);
+    EXPECT_EQ(text.substr(0, text.find("\r\n") + 2), c.header) << c.name;
   }
   EXPECT_TRUE(prompt.unexpected().empty());
 }
@@ -84,7 +93,13 @@ TEST_F(InversionExport, DataLinesWithStartCoordinateAbsentElectrodesAndWeights) 
   AddRow(0, 1, 2, 3, 12.5, MissingValue, 2.5);
   AddRow(-1, 1, 2, 3, MissingValue, 0.5, MissingValue);
   AddRow(-1, 1, -1, 3, 1.5, 0.5, 1);
+  // B off the line: the 2-D text, which keeps x and the depth, asks first.
+  prompt.AnswerYes();
   ASSERT_TRUE(Export("s.q2d", 0, "100").done);
+  ASSERT_FALSE(prompt.asked().empty());
+  EXPECT_NE(prompt.asked().front().text.find("3 of the 3 rows to be written have electrodes off one line"),
+            std::string::npos)
+      << prompt.asked().front().text;
   const std::string expected2d =
       "c1 c2 p1 p2 c1z c2z p1z p2z  res  weight eta_a\r\n" +
       L(100) + L(105) + L(110) + L(115) + L(0) + L(0) + L(2) + L(0) + L(12.5) + "1 " + L(2.5) +
@@ -193,9 +208,13 @@ TEST_F(InversionExport, GraphModeTakesTheFirstRowOfEachPoint) {
   const std::string end = L(1) + "\r\n";  // the weight
   EXPECT_EQ(text, "c1 c2 p1 p2 c1z c2z p1z p2z  res  weight\r\n" + prefix + L(2) + end + prefix +
                       L(1) + end + prefix + L(0.125) + end + prefix + L(2) + end);
+  // No point of a shown curve: no row to write, nothing is asked or written.
   choices.graphPoints.clear();
-  ASSERT_TRUE(Export("h.q2d", 0).done);
-  EXPECT_EQ(ReadFile(dir / "h.q2d"), "c1 c2 p1 p2 c1z c2z p1z p2z  res  weight\r\n");
+  const FileCommandResult none = ExportInversionFile(dir / "h.q2d", model, 0, choices, prompt);
+  EXPECT_FALSE(none.done);
+  EXPECT_NE(none.message.find("every row is passed over by the choices"), std::string::npos) << none.message;
+  EXPECT_FALSE(std::filesystem::exists(dir / "h.q2d"));
+  EXPECT_EQ(prompt.asked().back().kind, ScriptedPrompt::Kind::Message);
 }
 
 TEST_F(InversionExport, ReliefSectionAndAppending) {
@@ -339,11 +358,16 @@ TEST_F(Res2dInvExport, ReadBackGivesTheSameElectrodesAndValues) {
 }
 
 TEST_F(Res2dInvExport, NumbersSpacingAndEmptySurvey) {
-  ASSERT_TRUE(ExportRes2dInv(dir / "e", model, "5", prompt).done);
-  EXPECT_EQ(ReadFile(dir / "e.dat"),
-            "Imported from TarvProtocol\r\n5\r\n11\r\n15\r\n"
-            "Type of measurement (0=app. resistivity,1=resistance)\r\n1\r\n0\r\n1\r\n0\r\n"
-            "0\r\n0\r\n0\r\n0\r\n0\r\n");
+  // A file of 0 data points is none: without rows, and with a plan's rows alone.
+  EXPECT_FALSE(ExportRes2dInv(dir / "e", model, "5", prompt).done);
+  EXPECT_EQ(prompt.Messages().back(), "The file e.dat was not written: the protocol has no rows.");
+  AddRow(0, 1, 2, 3, MissingValue, 1, MissingValue);
+  EXPECT_FALSE(ExportRes2dInv(dir / "e", model, "5", prompt).done);
+  EXPECT_EQ(prompt.Messages().back(),
+            "The file e.dat was not written: no row holds a measured value (U/I), and this file holds "
+            "measurements only.");
+  EXPECT_FALSE(std::filesystem::exists(dir / "e.dat"));
+  model.Measurements.clear();
 
   model.Electrodes[0].x = 2.5;
   model.Electrodes[0].elevation = 101.25;
@@ -360,6 +384,7 @@ TEST_F(Res2dInvExport, NumbersSpacingAndEmptySurvey) {
   // The box gives the spacing only where the electrodes give none.
   model.Electrodes.resize(1);
   model.Measurements.clear();
+  AddRow(0, -1, -1, -1, 3, 1, MissingValue);
   struct Case {
     const char* typed;
     const char* line;  // the spacing line; null: refused

@@ -243,11 +243,22 @@ TEST_F(IP1dExport, PolePoleDropsRepeatedPoints) {
 
 TEST_F(IP1dExport, NothingToWriteAndFailures) {
   AddRow(-1, 0, 2, 4, 10, 1);
+  // A page without rows of its array says so and writes nothing; so does one whose
+  // rows hold no apparent resistivity.
   const FileCommandResult none = ExportIP1d(dir / "n.qlf", model, choices, prompt);
   EXPECT_FALSE(none.done);
-  EXPECT_TRUE(none.message.empty());
+  EXPECT_EQ(none.message, "No row of the array \"Symmetric\": no TarvIP1d file is written.");
+  EXPECT_EQ(IP1dNothingToWrite(model, choices), none.message);
   EXPECT_FALSE(std::filesystem::exists(dir / "n.qlf"));
-  EXPECT_TRUE(prompt.asked().empty());
+  EXPECT_EQ(prompt.Messages(), std::vector<std::string>{none.message});
+  IP1dExportChoices poleDipole;
+  poleDipole.page = IP1dPage::PoleDipole;
+  EXPECT_EQ(IP1dNothingToWrite(model, poleDipole), "");
+  model.Measurements.back()[col::Rho] = MissingValue;
+  EXPECT_EQ(IP1dNothingToWrite(model, poleDipole),
+            "No row of the array \"Pole-dipole\" holds a measured apparent resistivity: no TarvIP1d file is "
+            "written.");
+  model.Measurements.back()[col::Rho] = 10;
 
   choices.page = IP1dPage::PoleDipole;
   const FileCommandResult noFolder = ExportIP1d(dir / "no folder" / "n", model, choices, prompt);

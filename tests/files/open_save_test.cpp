@@ -569,9 +569,26 @@ TEST_F(OpenSave, SaveFiltersAndExtensions) {
   EXPECT_TRUE(SaveCommand(ctx, dir / "p.txt", 1).done);
   EXPECT_TRUE(std::filesystem::exists(dir / "p.qkp"));
   EXPECT_TRUE(SaveByExtension(ctx, dir / "q.QKP").done);
+  // A survey without rows is no file for another program: each says so and writes
+  // nothing.
+  for (int filter : {2, 3, 4, 5, 0}) {
+    const FileCommandResult r =
+        filter > 0 ? SaveCommand(ctx, dir / "none.txt", filter) : SaveByExtension(ctx, dir / "none.ip2");
+    EXPECT_FALSE(r.done) << filter;
+    EXPECT_NE(r.message.find("was not written: the protocol has no rows"), std::string::npos) << r.message;
+  }
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    EXPECT_NE(e.path().stem(), "none") << e.path();
+  }
+  MeasurementRow row = testing::Quad(0, 1, 2, 3);
+  row[col::UI] = 2;
+  row[col::Rho] = 20;
+  row[col::Selected] = 1;
+  model.Measurements = {row};
   prompt.AnswerYes();  // the cable, all numbered 0, is numbered 1..4 for the switch
   EXPECT_TRUE(SaveCommand(ctx, dir / "x.dat", 3).done);
   EXPECT_TRUE(std::filesystem::exists(dir / "x.swi"));
+  prompt.AnswerYes();  // in the universal mode the RUD protocol holds M and N only
   EXPECT_TRUE(SaveCommand(ctx, dir / "x.dat", 4).done);
   EXPECT_TRUE(std::filesystem::exists(dir / "x.txt"));
   for (int filter : {0, 6}) {

@@ -543,6 +543,204 @@ TEST_F(RoundTrip, ColumnTextsOfResistancesReadAsMeant) {
   }
 }
 
+// A line of 24 electrodes over a hill: the relief a file carries beside x.
+Survey LineOverAHill() {
+  Survey s{"line with relief", 0, LinePlaces(), Readings(LineShapes(24))};
+  return s;
+}
+double HillElevation(double x) { return 100 + 0.05 * (x + 40) * (20 - x); }
+
+// What a writer does with a survey, by a letter: W writes a file that reads back as
+// the survey; A asks, and writes only on Yes; any other letter refuses with the
+// reason its text names.
+enum class Outcome { Written, Refused, Asked };
+
+struct Refusal {
+  char letter;
+  const char* reason;
+};
+const Refusal kRefusals[] = {
+    {'M', "measured"},                                   // no measured value
+    {'T', "no row is selected for measuring"},           // no row ticked
+    {'P', "the switch protocol has no value for an absent one"},  // a pole the switch cannot take
+    {'O', "would read back from the file on other electrodes"},   // the switch's numbering
+};
+const char* RefusalReason(char letter) {
+  for (const Refusal& r : kRefusals) {
+    if (r.letter == letter) return r.reason;
+  }
+  return nullptr;
+}
+
+// The survey's rows as a writer may meet them: measured and ticked for measuring,
+// a plan (nothing measured, every row ticked), measured and none ticked.
+enum class RowState { Measured, NoneMeasured, NoneTicked };
+const char* const kRowStateNames[] = {"rows measured", "none measured", "none ticked"};
+
+void PutInState(SurveyModel& m, RowState state) {
+  for (MeasurementRow& r : m.Measurements) {
+    r[col::Selected] = state == RowState::NoneTicked ? 0 : 1;
+    if (state != RowState::NoneMeasured) continue;
+    for (int c : {col::U, col::UI, col::Rho, col::Eta}) r[c] = MissingValue;
+    for (int c = col::IPFirst; c <= col::IPLast; ++c) r[c] = MissingValue;
+  }
+}
+
+// A writer for another program and what it does on each survey: one letter per
+// geometry (line, line with relief, 3-D grid, the 3-D grid as a surface 2-D survey,
+// cross-hole) for rows measured, none measured and none ticked.
+struct WriterCase {
+  const char* name;
+  int filter;        // save dialog's filter; 0: by the file's extension
+  const char* file;  // the name the writer writes (its own extension)
+  int mode;          // switch mode it is written in
+  const char* outcomes[3];
+  bool readsBack;    // the program opens the file again under the generic filter
+};
+
+// The line and the grid hold pole-pole rows (no M), which no switch protocol
+// carries; the ZUDe64 file holds no pole as B either. The switch protocols carry
+// electrode numbers, not places: the geometry asks nothing of them.
+const WriterCase kWriterCases[] = {
+    {"Tarv inversion text", 2, "out", kSwitchUniversal, {"WWWAW", "WWWAW", "WWWAW"}, true},
+    {"Res2dInv", 5, "out.dat", kSwitchUniversal, {"WWAAA", "MMMMM", "WWAAA"}, true},
+    {"2-D IP", 0, "out.ip2", kSwitchUniversal, {"WWAAA", "MMMMM", "WWAAA"}, true},
+    {"1-D IP", 0, "out.qlf", kSwitchUniversal, {"WWAAA", "MMMMM", "WWAAA"}, false},
+    {"Brelvane protocol", 4, "out.txt", kSwitchRudMn, {"PPPPW", "PPPPW", "TTTTT"}, false},
+    {"COM64 protocol", 3, "out.swi", kSwitchZude64, {"PPPPW", "PPPPW", "PPPPW"}, false},
+};
+
+struct Geometry {
+  Survey survey;
+  int surveyType;  // the survey type the window shows when it is written
+  bool relief;
+};
+
+TEST_F(RoundTrip, EveryWriterWritesTheSurveyOrSaysWhatItCannotCarry) {
+  const std::vector<Geometry> geometries = {
+      {LineWithIP(), 0, false},
+      {LineOverAHill(), 0, true},
+      {Grid3d(), 1, false},
+      {Grid3d(), 0, false},
+      {CrossHole(), 2, false},
+  };
+  const std::string kOld = "the file that was there\r\n";
+  int n = 0;
+  for (std::size_t g = 0; g < geometries.size(); ++g) {
+    const Geometry& geometry = geometries[g];
+    const Survey& s = geometry.survey;
+    ASSERT_TRUE(Open(WriteFile("geometry" + std::to_string(g) + kExtensionOfType[s.surveyType], ColumnText(s))))
+        << Messages();
+    if (geometry.relief) {
+      for (elecrec& e : model.Electrodes) e.elevation = HillElevation(e.x);
+    }
+    controls.surveyType = geometry.surveyType;
+    const SurveyModel opened = model;
+    const FileControls openedControls = controls;
+    for (const WriterCase& w : kWriterCases) {
+      for (int st = 0; st < 3; ++st) {
+        const RowState state = static_cast<RowState>(st);
+        const char letter = w.outcomes[st][g];
+        const Outcome expected = letter == 'W' ? Outcome::Written : letter == 'A' ? Outcome::Asked : Outcome::Refused;
+        // An asked question is answered No, then Yes.
+        for (const bool yes : {false, true}) {
+          if (expected != Outcome::Asked && yes) continue;
+          SCOPED_TRACE(std::string(w.name) + " of the " + s.name + " (survey type " +
+                       std::to_string(geometry.surveyType) + "), " + kRowStateNames[st] +
+                       (expected == Outcome::Asked ? (yes ? ", answered Yes" : ", answered No") : ""));
+          model = opened;
+          controls = openedControls;
+          controls.switchMode.Apply(w.mode, settings.vivIroVariant);
+          PutInState(model, state);
+          const SurveyModel before = model;
+          prompt = ScriptedPrompt();
+          std::filesystem::path target = dir / (std::to_string(++n) + w.file);
+          if (w.filter == 2) target = InversionFileName(target, geometry.surveyType);
+          std::filesystem::path old = target;
+          WriteFile(old.filename().string(), kOld);
+          if (expected == Outcome::Asked) yes ? prompt.AnswerYes() : prompt.AnswerNo();
+          if (w.filter == 2 && (expected != Outcome::Asked || yes)) {
+            prompt.AnswerInput("0");
+            prompt.AnswerNo();  // the file exists: replace it
+          }
+          FileContext ctx = Context();
+          const FileCommandResult r =
+              w.filter > 0 ? SaveCommand(ctx, target, w.filter) : SaveByExtension(ctx, target);
+          EXPECT_TRUE(prompt.unexpected().empty()) << ::testing::PrintToString(prompt.unexpected());
+          const std::string after = ReadFile(target);
+          if (expected == Outcome::Refused || (expected == Outcome::Asked && !yes)) {
+            EXPECT_FALSE(r.done);
+            EXPECT_EQ(after, kOld) << "the file there stays as it was";
+          }
+          if (expected == Outcome::Refused) {
+            const std::vector<std::string> messages = prompt.Messages();
+            EXPECT_EQ(messages.size(), 1u) << ::testing::PrintToString(prompt.asked());
+            const char* reason = RefusalReason(letter);
+            EXPECT_TRUE(reason != nullptr && messages.size() == 1 &&
+                        messages.front().find(reason) != std::string::npos &&
+                        messages.front() == r.message)
+                << "refused for \"" << (reason ? reason : "?") << "\": " << ::testing::PrintToString(messages);
+            continue;
+          }
+          if (expected == Outcome::Asked) {
+            if (prompt.asked().empty()) {
+              ADD_FAILURE() << "nothing asked";
+              continue;
+            }
+            const ScriptedPrompt::Asked& q = prompt.asked().front();
+            EXPECT_EQ(q.kind, ScriptedPrompt::Kind::YesNo);
+            EXPECT_TRUE(q.noByDefault) << "a stray Enter writes nothing";
+            EXPECT_NE(q.text.find(s.surveyType == 2 ? "below the surface" : "off one line"), std::string::npos)
+                << q.text;
+            EXPECT_NE(q.text.find("another geometric factor K"), std::string::npos) << q.text;
+            if (!yes) {
+              EXPECT_TRUE(r.message.empty()) << r.message;
+              continue;
+            }
+          } else {
+            EXPECT_TRUE(prompt.Messages().empty()) << ::testing::PrintToString(prompt.Messages());
+          }
+          if (!r.done || after == kOld) {
+            ADD_FAILURE() << "not written: " << r.message;
+            continue;
+          }
+          EXPECT_EQ(model.Measurements, before.Measurements) << "the survey is left as it was";
+          if (!w.readsBack || expected == Outcome::Asked) continue;
+
+          // A file written without a word reads back as the survey: its rows, and
+          // the electrodes' relief.
+          SurveyModel back;
+          FileControls backControls;
+          if (!OpenInto(target, back, backControls)) {
+            ADD_FAILURE() << "not read back: " << Messages();
+            continue;
+          }
+          SurveyModel measured = before;
+          MeasurementTable kept;
+          for (MeasurementRow row : before.Measurements) {
+            if (w.filter == 5 && row[col::UI] == MissingValue) continue;
+            // A plan's text carries the synthetic U/I of a ground of 1 ohm m, which
+            // the column text reads as U/I.
+            if (w.filter == 2 && state == RowState::NoneMeasured) {
+              row[col::UI] = row[col::InvK];
+              row[col::Rho] = 1;
+            }
+            kept.push_back(row);
+          }
+          measured.Measurements = kept;
+          const Compared c = CompareRows(measured, back, 1e-6, false, false);
+          EXPECT_EQ(c.differing, 0u) << "rows that differ (of " << kept.size() << "):" << c.first;
+          if (geometry.relief) {
+            for (const elecrec& e : back.Electrodes) {
+              EXPECT_NEAR(e.elevation, HillElevation(e.x), 1e-6) << "x " << e.x;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace round_trip
 }  // namespace tarv

@@ -72,10 +72,14 @@ TEST_F(EraProtocol, RowsNamingElectrodesThatDoNotExistAreRefused) {
   struct Case {
     const char* name;
     MeasurementRow row;
+    const char* message;
   } cases[] = {
-      {"M absent", Selected(0, 1, -1, 3)},
-      {"N beyond the table", Selected(0, 1, 2, 9)},
-      {"B beyond the table", Selected(0, 12, 2, 3)},
+      {"M absent", Selected(0, 1, -1, 3),
+       "protocol row 3 has no electrode M, and the switch protocol has no value for an absent one"},
+      {"N absent", Selected(-1, 1, 3, -1),
+       "protocol row 3 has no electrode N, and the switch protocol has no value for an absent one"},
+      {"N beyond the table", Selected(0, 1, 2, 9), "a measurement refers to an electrode that does not exist: row 3"},
+      {"B beyond the table", Selected(0, 12, 2, 3), "a measurement refers to an electrode that does not exist: row 3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -84,7 +88,7 @@ TEST_F(EraProtocol, RowsNamingElectrodesThatDoNotExistAreRefused) {
     std::string text;
     const Status s = FormatEraProtocol(m, kSwitchRudMn, 0, text);
     EXPECT_FALSE(s.ok());
-    EXPECT_EQ(s.message(), "a measurement refers to an electrode that does not exist: row 3");
+    EXPECT_EQ(s.message(), c.message);
   }
 }
 
@@ -183,7 +187,7 @@ TEST_F(SwiProtocol, Writer) {
 
   m.Measurements = {Selected(-1, -1, 1, 2)};
   const Status s = FormatSwiProtocol(m, text);
-  EXPECT_EQ(s.message(), "a measurement refers to an electrode that does not exist: row 1");
+  EXPECT_EQ(s.message(), "protocol row 1 has no electrode B, and the switch protocol has no value for an absent one");
 }
 
 std::string Swi(int electrodes, const std::string& rows) {
