@@ -24,7 +24,10 @@ constexpr const char* kUsage =
     "Opens INPUT as the program's open command does and writes the survey to OUTPUT\n"
     "with the writer of OUTPUT's extension: .qkp project file; .q2d, .q3d, .cht\n"
     "inversion text (the extension follows the survey type); .dat Res2dInv; .ip2\n"
-    "2-D IP file; .qlf 1-D IP file (the page of the arrays found first).\n"
+    "2-D IP file; .qlf 1-D IP file (the page of the arrays found first); .swi\n"
+    "ZUDe64 protocol; .txt RUD protocol. A file that cannot hold the survey (its\n"
+    "electrodes off one line or below the surface) is written only on a yes; one\n"
+    "that would carry nothing (no row, no measured value, no row selected) is not.\n"
     "\n"
     "  --mode N       switch mode before opening: 0 RUD MN, 1 RUD ABMN, 2 ZUDe64,\n"
     "                 3 universal (default)\n"
@@ -39,8 +42,8 @@ constexpr const char* kUsage =
     "                 questions are answered yes\n"
     "  --help         this text\n"
     "\n"
-    "On failure the program's message is printed, no output file is written and the\n"
-    "exit status is 1 (2 for a usage error).\n";
+    "On failure, or a question answered no, the program's message is printed, no\n"
+    "output file is written and the exit status is 1 (2 for a usage error).\n";
 
 // Questions answered from the command line; every message goes to stderr.
 class ConsolePrompt : public tarv::Prompt {
@@ -180,5 +183,10 @@ int main(int argc, char** argv) {
     if (opened.message.empty()) std::cerr << "survey-convert: cancelled\n";
     return 1;
   }
-  return tarv::SaveByExtension(ctx, output).done ? 0 : 1;
+  const tarv::FileCommandResult saved = tarv::SaveByExtension(ctx, output);
+  // A question answered No ends the writer without a message of its own.
+  if (!saved.done && saved.message.empty()) {
+    std::cerr << "survey-convert: nothing written to " << output.string() << '\n';
+  }
+  return saved.done ? 0 : 1;
 }

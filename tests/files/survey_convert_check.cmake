@@ -260,3 +260,54 @@ file(GLOB left ${OUT}/.tarv-save-*)
 if(left)
   message(FATAL_ERROR "temporary files left: ${left}")
 endif()
+
+# A file that cannot hold the survey is written only on a yes, and a file that would
+# carry nothing is not written: the reason, exit status 1, no file. A 3-D grid's rows
+# along y and a cross-hole survey's depths are no Res2dInv or 2-D IP file's.
+file(WRITE ${OUT}/grid.q3d "c1x c2x p1x p2x c1y c2y p1y p2y c1z c2z p1z p2z ro_a\n"
+     "0 5 10 15 0 0 0 0 0 0 0 0 50\n0 5 10 15 5 5 5 5 0 0 0 0 60\n"
+     "0 0 0 0 0 5 10 15 0 0 0 0 70\n5 5 5 5 0 5 10 15 0 0 0 0 80\n")
+file(WRITE ${OUT}/holes.cht "c1x c2x p1x p2x c1z c2z p1z p2z ro_a\n"
+     "0 0 10 10 1 2 1 2 80\n10 10 0 0 2 3 2 3 90\n")
+foreach(case "grid.q3d;grid.dat;2 of the 4 rows;off one line"
+             "grid.q3d;grid.ip2;2 of the 4 rows;off one line"
+             "holes.cht;holes.dat;2 of the 2 rows;below the surface"
+             "holes.cht;holes.qlf;2 of the 2 rows;below the surface")
+  list(GET case 0 input)
+  list(GET case 1 output)
+  list(GET case 2 count)
+  list(GET case 3 reason)
+  convert(FALSE ${OUT}/${input} ${OUT}/no-${output} --answer no)
+  if(EXISTS ${OUT}/no-${output})
+    message(FATAL_ERROR "${input} written to ${output} on a no: ${last_error}")
+  endif()
+  if(NOT last_error MATCHES "but ${count} to be written have electrodes ${reason}.*-> no"
+     OR NOT last_error MATCHES "nothing written to ")
+    message(FATAL_ERROR "${input} to ${output}: ${last_error}")
+  endif()
+  convert(TRUE ${OUT}/${input} ${OUT}/yes-${output} --answer yes)
+  if(NOT EXISTS ${OUT}/yes-${output})
+    message(FATAL_ERROR "${input} not written to ${output} on a yes: ${last_error}")
+  endif()
+endforeach()
+# A plan with no measured row, and a measured survey with no row ticked for
+# measuring as a Brelvane protocol; the file already there stays as it was.
+file(WRITE ${OUT}/plan.q2d "c1 c2 p1 p2\n0 5 10 15\n5 10 15 20\n")
+foreach(case "plan.q2d;plan.dat;3;no row holds a measured value"
+             "plan.q2d;plan.ip2;3;no row holds a measured value"
+             "plan.q2d;plan.qlf;3;holds a measured apparent resistivity: no TarvIP1d file"
+             "${DATA}/survey.qkp;survey.txt;0;no row is selected for measuring")
+  list(GET case 0 input)
+  list(GET case 1 output)
+  list(GET case 2 mode)
+  list(GET case 3 reason)
+  if(NOT IS_ABSOLUTE ${input})
+    set(input ${OUT}/${input})
+  endif()
+  file(WRITE ${OUT}/${output} "there before\n")
+  convert(FALSE ${input} ${OUT}/${output} --mode ${mode})
+  file(READ ${OUT}/${output} kept)
+  if(NOT kept STREQUAL "there before\n" OR NOT last_error MATCHES "${reason}")
+    message(FATAL_ERROR "${output}: ${last_error}")
+  endif()
+endforeach()
