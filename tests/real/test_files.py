@@ -6,7 +6,14 @@ holds M and N only, is written only after a question that says so.
 
 The project file: saved under a name typed without ".qkp", it is the file the exit's
 question names and its "Да" saves into, and the program ends; opened while the open
-dialog shows the data filter, it opens as a project."""
+dialog shows the data filter, it opens as a project.
+
+A file that cannot hold the survey says so: a 3-D survey saved as a Res2dInv file, or
+a cross-hole one as a Res2dInv or 2-D IP file, is written only after a question that
+says how many rows would read back with other electrodes, and "Нет" writes nothing. A
+file that would carry nothing is not written, and the box says why: a plan without a
+measured row as a Res2dInv file, a survey without a row ticked for measuring as a
+Brelvane protocol; a file already there under that name stays as it was."""
 import os
 import shutil
 import tempfile
@@ -218,6 +225,188 @@ class ProjectUnderTheDataFilter(unittest.TestCase):
                 self.fail("a message in place of the project: %r" % p.message()[0])
             p.window(r"line1\.qkp")
             self.assertEqual(rows_shown(p), len(rows_of(project)))
+
+
+# The save filter's Res2dInv item, five down from the project file.
+RES2DINV_STEPS = 4
+QUESTION_ANSWERS = {"ru": ("Нет", "Да"), "en": ("No", "Yes")}
+
+
+def grid_q3d():
+    """A 6 x 4 electrode grid 5 m apart as a 3-D column text: dipole-dipole rows
+    along x on every line and along y on every column; (text, rows, rows along y)."""
+    at = lambda i, j: (5.0 * i, 5.0 * j)
+    quads = [[at(i + k, j) for k in range(4)] for j in range(4) for i in range(3)]
+    along_y = [[at(i, k) for k in range(4)] for i in range(6)]
+    lines = ["c1x c2x p1x p2x c1y c2y p1y p2y c1z c2z p1z p2z ro_a"]
+    for n, q in enumerate(quads + along_y):
+        lines.append(" ".join(["%g" % e[0] for e in q] + ["%g" % e[1] for e in q] + ["0"] * 4 +
+                              ["%g" % (50 + 3 * n)]))
+    return ("\r\n".join(lines) + "\r\n").encode("ascii"), len(quads) + len(along_y), len(along_y)
+
+
+def crosshole_cht():
+    """Two boreholes 10 m apart, six electrodes each from 1 m deep, as a cross-hole
+    column text: a current pair in one hole, the receiver pair in the other; (text,
+    rows)."""
+    lines = ["c1x c2x p1x p2x c1z c2z p1z p2z ro_a"]
+    for k in range(5):
+        for h in (0, 10):
+            o = 10 - h
+            lines.append("%d %d %d %d %d %d %d %d %g" % (h, h, o, o, k + 1, k + 2, k + 1, k + 2, 80 + k))
+    return ("\r\n".join(lines) + "\r\n").encode("ascii"), 10
+
+
+def no_message(test, p):
+    """Fails when a message box is shown."""
+    if any(x.title == "TarvProtocol" for x in p.windows()):
+        test.fail("a message: %r" % p.message()[0])
+
+
+class SurveyTheFileCannotHold(unittest.TestCase):
+    def ask_and_answer(self, p, action, target, expected, answers):
+        """`action` (the save dialog, or the export's) aimed at `target`, which must
+        not be written before the question; the question's text holds `expected`;
+        each of `answers` in turn, the file written only on the last (Yes)."""
+        for answer in answers:
+            with self.subTest(answer=answer):
+                action()
+                p.wait_gone(realprog.SAVE_CAPTION)
+                p.wait_idle()
+                self.assertFalse(os.path.exists(target), "written without a word")
+                text, box = p.message()
+                for part in expected:
+                    self.assertIn(part, text)
+                p.click_control(box, (answer,), "push button")
+                p.wait_gone(r"^TarvProtocol$")
+                p.wait_idle()
+                no_message(self, p)
+                self.assertEqual(os.path.exists(target), answer in ("Да", "Yes"), "written only on Yes")
+
+    def test_a_3d_survey_as_a_res2dinv_file_in_russian(self):
+        text, rows, along_y = grid_q3d()
+        with realprog.Display((1024, 700), accessible=True) as d, realprog.Program(d) as p:
+            grid = os.path.join(p.work, "grid.q3d")
+            with open(grid, "wb") as f:
+                f.write(text)
+            p.main_window().wait_active()
+            p.wait_idle()
+            p.through_file_dialog(OPEN_BUTTON, r"^Открыть$", grid, RUD_DATA_FILTER_STEPS)
+            p.opened(grid)
+            no_message(self, p)
+            target = os.path.join(p.work, "grid.dat")
+            self.ask_and_answer(
+                p, lambda: p.through_file_dialog(SAVE_BUTTON, r"^Сохранить как$", target, RES2DINV_STEPS), target,
+                ("Файл программы Res2dInv хранит положения электродов только вдоль одной линии на поверхности "
+                 "(x), а у %d из %d записываемых строк электроды не на одной линии (у них разные y)" % (along_y, rows),
+                 "с другим коэффициентом установки K", "Записать файл? (Нет: файл не записывается)"),
+                QUESTION_ANSWERS["ru"])
+            with open(target, "rb") as f:
+                written = f.read().decode("ascii").splitlines()
+            self.assertEqual(written[0], "Imported from TarvProtocol")
+            self.assertEqual(int(written[6]), rows, "every measured row, as the user chose")
+
+    def test_a_crosshole_survey_as_res2dinv_and_2d_ip_files_in_english(self):
+        text, rows = crosshole_cht()
+        with realprog.Display((1024, 700), accessible=True) as d, realprog.Program(d, language="en") as p:
+            holes = os.path.join(p.work, "holes.cht")
+            with open(holes, "wb") as f:
+                f.write(text)
+            w = p.main_window()
+            w.wait_active()
+            p.wait_idle()
+            p.through_file_dialog(OPEN_BUTTON, r"^Open$", holes, RUD_DATA_FILTER_STEPS)
+            p.opened(holes)
+            no_message(self, p)
+            below = ("keeps the electrodes' places along one line on the surface (x) only, but %d of the %d rows "
+                     "to be written have electrodes below the surface (a depth other than 0)" % (rows, rows),
+                     "another geometric factor K", "Write the file? (No: nothing is written)")
+            target = os.path.join(p.work, "holes.dat")
+            self.ask_and_answer(
+                p, lambda: p.through_file_dialog(SAVE_BUTTON, r"^Save As$", target, RES2DINV_STEPS), target,
+                ("The Res2dInv file " + below[0],) + below[1:], QUESTION_ANSWERS["en"][:1])
+
+            def export():
+                p.click_control(w, ("Options",))
+                p.click_control(w, ("Export to TarvIP2d",), idle=False)
+                p.file_dialog(realprog.SAVE_CAPTION, ip2)
+
+            ip2 = os.path.join(p.work, "holes.ip2")
+            self.ask_and_answer(p, export, ip2, ("The 2-D IP file (.ip2) " + below[0],) + below[1:],
+                                QUESTION_ANSWERS["en"])
+
+
+def without_values(text):
+    """The project `text` with no measured value in any row: a plan, every row ticked
+    for measuring."""
+    out = []
+    for line in text.decode("cp1251").splitlines():
+        w = line.split()
+        if len(w) > 69 and w[0] == "*":
+            for c in [9, 10, 23, 25] + list(range(40, 70)):
+                w[c] = "*"
+            w[18] = "1"
+            line = " ".join(w) + " "
+        out.append(line)
+    return ("\r\n".join(out) + "\r\n").encode("cp1251")
+
+
+class EmptyHandOff(unittest.TestCase):
+    def refused(self, p, save, target, expected):
+        """`save` aims at `target`, a file already there; the box says `expected` and
+        the file stays as it was."""
+        before = b"the file that was there\r\n"
+        with open(target, "wb") as f:
+            f.write(before)
+        save()
+        p.wait_gone(realprog.SAVE_CAPTION)
+        p.wait_idle()
+        with open(target, "rb") as f:
+            self.assertEqual(f.read(), before, "written without a word")
+        text, box = p.message()
+        self.assertEqual(text, expected)
+        p.click_control(box, ("OK",), "push button")
+        p.wait_gone(r"^TarvProtocol$")
+        p.wait_idle()
+        with open(target, "rb") as f:
+            self.assertEqual(f.read(), before)
+
+    def run_in(self, language, texts):
+        plan = without_values(realprog.survey())
+        measured = realprog.survey()
+        # The survey as it was measured: no row is left ticked for measuring.
+        self.assertEqual({r[18] for r in (line.split() for line in measured.decode("cp1251").splitlines())
+                          if len(r) > 69 and r[0] == "*"}, {"0"})
+        caption = r"^Сохранить как$" if language == "ru" else r"^Save As$"
+        with realprog.Display((1024, 700), accessible=True) as d, \
+                realprog.program_on(d, "plan.qkp", plan, language=language) as (p, w):
+            plan_dat = os.path.join(p.work, "plan.dat")
+            with self.subTest("a plan as a Res2dInv file"):
+                self.refused(p, lambda: p.through_file_dialog(SAVE_BUTTON, caption, plan_dat, RES2DINV_STEPS),
+                             plan_dat, texts[0])
+            survey = os.path.join(p.work, "survey.qkp")
+            with open(survey, "wb") as f:
+                f.write(measured)
+            p.through_file_dialog(OPEN_BUTTON, realprog.OPEN_CAPTION, survey)
+            p.opened(survey)
+            survey_txt = os.path.join(p.work, "survey.txt")
+            with self.subTest("no row ticked, as a Brelvane protocol"):
+                self.refused(p, lambda: p.through_file_dialog(SAVE_BUTTON, caption, survey_txt, BRELVANE_STEPS),
+                             survey_txt, texts[1])
+
+    def test_in_russian(self):
+        self.run_in("ru", (
+            "Файл plan.dat не записан: ни в одной строке нет измеренных значений (U/I), а в этот файл записываются "
+            "только измерения.",
+            "Файл survey.txt не записан: нет строк, отмеченных для измерения, а в файл протокола Brelvane "
+            "записываются только они."))
+
+    def test_in_english(self):
+        self.run_in("en", (
+            "The file plan.dat was not written: no row holds a measured value (U/I), and this file holds "
+            "measurements only.",
+            "The file survey.txt was not written: no row is selected for measuring, and the Brelvane protocol "
+            "file holds those rows only."))
 
 
 if __name__ == "__main__":
