@@ -113,14 +113,13 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
      "Записать файл? (Нет: файл не записывается)",
      "Protocol row %1 (A B M N: %2) would read back from the Brelvane protocol file as %3. "
      "Write the file? (No: nothing is written)"},
-    {"%1 хранит положения электродов только %2, а у %3 из %4 {%4:записываемой строки|записываемых "
-     "строк|записываемых строк} электроды %5: {%3:эта строка прочитается|эти строки прочитаются|эти "
+    {"%1: положения электродов хранятся в нём только %2; у %3 из %4 {%4:записываемой строки|записываемых "
+     "строк|записываемых строк} электроды %5, и {%3:эта строка прочитается|эти строки прочитаются|эти "
      "строки прочитаются} из файла с другим коэффициентом установки K и другим ρк (первая - строка "
      "протокола %6). Записать файл? (Нет: файл не записывается)",
-     "%1 keeps the electrodes' places %2 only, but %3 of the %4 {%4:row|rows} to be written "
-     "{%3:has|have} electrodes %5: {%3:it reads|they read} back from the file with another "
-     "geometric factor K and another apparent resistivity (the first is protocol row %6). Write "
-     "the file? (No: nothing is written)"},
+     "%1: it keeps the electrodes' places only %2; %3 of the %4 {%4:row|rows} to be written {%3:has|have} "
+     "electrodes %5, and {%3:it reads|they read} back from the file with another geometric factor K and "
+     "another apparent resistivity (the first is protocol row %6). Write the file? (No: nothing is written)"},
     {"вдоль одной линии на поверхности (x)", "along one line on the surface (x)"},
     {"в одной вертикальной плоскости (x и глубина)", "in one vertical plane (x and depth)"},
     {"не на одной линии (у них разные y)", "off one line (their y differ)"},
@@ -147,7 +146,7 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
      "No row of the array \"%1\": no TarvIP1d file is written."},
     {"Ни в одной строке установки «%1» нет измеренного значения ρк: файл TarvIP1d не записывается.",
      "No row of the array \"%1\" holds a measured apparent resistivity: no TarvIP1d file is written."},
-    {"в строке протокола %1 нет электрода %2, а в протоколе коммутатора для него нет другого значения",
+    {"строка протокола %1: нет электрода %2, а в протоколе коммутатора для отсутствующего электрода значения нет",
      "protocol row %1 has no electrode %2, and the switch protocol has no value for an absent one"},
 }};
 

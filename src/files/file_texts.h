@@ -69,7 +69,7 @@ enum class FileText {
   RudProtocolMnOnly,      // %1 the switch mode whose RUD protocol holds M and N only: write it?
   RudProtocolReadsBackOtherwise,  // row %1 (A B M N %2) reads back as %3: write it?
   // Files for other programs that cannot carry the survey (writer_checks.h).
-  GeometryLossQuestion,  // %1 file kind keeps places %2 only; %3 of %4 rows have electrodes %5; first row %6
+  GeometryLossQuestion,  // %1 file kind: keeps places only %2; %3 of %4 rows have electrodes %5; first row %6
   KeepsLine,             // along one line on the surface (x)
   KeepsPlane,            // in one vertical plane (x and depth)
   OffLine,               // off one line (their y differ)

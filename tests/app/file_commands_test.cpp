@@ -672,6 +672,8 @@ TEST_F(FileCommandsTest, SaveOffersTheDefaultNameUnderTheBareCaption) {
 
 TEST_F(FileCommandsTest, SaveFiltersCallTheirWriters) {
   Survey(24, 0, 6);
+  // Measured, so that the Res2dInv file has rows to hold.
+  for (MeasurementRow& r : form_->model().Measurements) r[col::UI] = 2;
   struct Case {
     int filter;
     const char* chosen;
@@ -690,6 +692,7 @@ TEST_F(FileCommandsTest, SaveFiltersCallTheirWriters) {
 // stays as it was (also for root, who passes the system's own checks).
 TEST_F(FileCommandsTest, SavingOverAReadOnlyFileIsRefusedAndTheFileKept) {
   Survey(24, 0, 6);
+  for (MeasurementRow& r : form_->model().Measurements) r[col::UI] = 2;  // rows for the Res2dInv file
   struct Case {
     int filter;
     const char* name;

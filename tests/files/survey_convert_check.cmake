@@ -281,7 +281,7 @@ foreach(case "grid.q3d;grid.dat;2 of the 4 rows;off one line"
   if(EXISTS ${OUT}/no-${output})
     message(FATAL_ERROR "${input} written to ${output} on a no: ${last_error}")
   endif()
-  if(NOT last_error MATCHES "but ${count} to be written have electrodes ${reason}.*-> no"
+  if(NOT last_error MATCHES "; ${count} to be written have electrodes ${reason}.*-> no"
      OR NOT last_error MATCHES "nothing written to ")
     message(FATAL_ERROR "${input} to ${output}: ${last_error}")
   endif()

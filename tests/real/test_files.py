@@ -297,8 +297,9 @@ class SurveyTheFileCannotHold(unittest.TestCase):
             target = os.path.join(p.work, "grid.dat")
             self.ask_and_answer(
                 p, lambda: p.through_file_dialog(SAVE_BUTTON, r"^Сохранить как$", target, RES2DINV_STEPS), target,
-                ("Файл программы Res2dInv хранит положения электродов только вдоль одной линии на поверхности "
-                 "(x), а у %d из %d записываемых строк электроды не на одной линии (у них разные y)" % (along_y, rows),
+                ("Файл программы Res2dInv: положения электродов хранятся в нём только вдоль одной линии на "
+                 "поверхности (x); у %d из %d записываемых строк электроды не на одной линии (у них разные y)"
+                 % (along_y, rows),
                  "с другим коэффициентом установки K", "Записать файл? (Нет: файл не записывается)"),
                 QUESTION_ANSWERS["ru"])
             with open(target, "rb") as f:
@@ -318,13 +319,13 @@ class SurveyTheFileCannotHold(unittest.TestCase):
             p.through_file_dialog(OPEN_BUTTON, r"^Open$", holes, RUD_DATA_FILTER_STEPS)
             p.opened(holes)
             no_message(self, p)
-            below = ("keeps the electrodes' places along one line on the surface (x) only, but %d of the %d rows "
+            below = (": it keeps the electrodes' places only along one line on the surface (x); %d of the %d rows "
                      "to be written have electrodes below the surface (a depth other than 0)" % (rows, rows),
                      "another geometric factor K", "Write the file? (No: nothing is written)")
             target = os.path.join(p.work, "holes.dat")
             self.ask_and_answer(
                 p, lambda: p.through_file_dialog(SAVE_BUTTON, r"^Save As$", target, RES2DINV_STEPS), target,
-                ("The Res2dInv file " + below[0],) + below[1:], QUESTION_ANSWERS["en"][:1])
+                ("The Res2dInv file" + below[0],) + below[1:], QUESTION_ANSWERS["en"][:1])
 
             def export():
                 p.click_control(w, ("Options",))
@@ -332,7 +333,7 @@ class SurveyTheFileCannotHold(unittest.TestCase):
                 p.file_dialog(realprog.SAVE_CAPTION, ip2)
 
             ip2 = os.path.join(p.work, "holes.ip2")
-            self.ask_and_answer(p, export, ip2, ("The 2-D IP file (.ip2) " + below[0],) + below[1:],
+            self.ask_and_answer(p, export, ip2, ("The 2-D IP file (.ip2)" + below[0],) + below[1:],
                                 QUESTION_ANSWERS["en"])
 
 
