@@ -7,6 +7,7 @@
 #include "chart/core/chart_texts.h"
 #include "chart/series_types.h"
 #include "platform/file_io.h"
+#include "platform/ui_language.h"
 
 namespace tarv::chart {
 
@@ -77,6 +78,15 @@ void TSeriesData::WriteToStream(std::ostream& stream) const {
 }
 
 Status TSeriesData::WriteToFile(const std::filesystem::path& path) const {
+  // A file without a point hands the other program nothing: it is not written, and
+  // an earlier file of that name stays.
+  bool points = false;
+  for (const ExportSeries& s : Prepared().series) points = points || s.Count() > 0;
+  if (!points) {
+    return Status::Error(std::string(InUiLanguage("Файл ", "The file ")) + path.filename().string() +
+                         std::string(InUiLanguage(" не записан: на графике нет ни одной точки.",
+                                                  " was not written: the chart holds no point.")));
+  }
   std::string bytes;
   if (Status st = FileBytes(bytes); !st.ok()) return st;
   return WriteFileAtomic(path, bytes);

@@ -29,6 +29,7 @@ class TSeriesData : public TVuzExportData {
   mutable int DataKinds = 0;
 
   void WriteToStream(std::ostream& stream) const override;
+  // Refused, writing nothing, when no series exported holds a point.
   Status WriteToFile(const std::filesystem::path& path) const override;
 
  protected:

@@ -7,11 +7,13 @@
 #include <QTemporaryDir>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 
 #include "chart/chart.h"
 #include "chart/chart_line_series.h"
 #include "editor_fixtures.h"
+#include "platform/ui_language.h"
 
 namespace tarv::chart {
 namespace {
@@ -95,6 +97,38 @@ TEST_F(SeriesDataExports, SpreadsheetFileAndItsRefusal) {
   xls.WriteToStream(stream);
   EXPECT_TRUE(stream.fail());
   EXPECT_TRUE(stream.str().empty());
+}
+
+// A chart without a point gives no file: each format refuses it, saying why in the
+// language of the program, and a file of that name stays as it was.
+TEST_F(SeriesDataExports, NoFileWithoutAPoint) {
+  QTemporaryDir dir;
+  const std::filesystem::path path = dir.path().toStdString() + "/empty.txt";
+  { std::ofstream(path, std::ios::binary) << "kept"; }
+  TChart empty;
+  auto* none = empty.AddSeriesOfClass<TLineSeries>();
+  const std::unique_ptr<TSeriesData> exports[] = {
+      std::make_unique<TSeriesDataText>(&empty), std::make_unique<TSeriesDataText>(&empty, none),
+      std::make_unique<TSeriesDataXML>(&empty), std::make_unique<TSeriesDataHTML>(&empty),
+      std::make_unique<TSeriesDataXLS>(&empty, none)};
+  for (const auto& e : exports) {
+    const Status refused = e->WriteToFile(path);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(FileBytes(path), "kept");
+  }
+  TChart noSeries;
+  const int language = UiLanguage();
+  for (int l : {kLanguageRussian, kLanguageEnglish}) {
+    SetUiLanguage(l);
+    EXPECT_EQ(TSeriesDataText(&noSeries).WriteToFile(path).message(),
+              l == kLanguageEnglish ? "The file empty.txt was not written: the chart holds no point."
+                                    : "Файл empty.txt не записан: на графике нет ни одной точки.");
+  }
+  SetUiLanguage(language);
+  // One point of one series is a file.
+  none->AddXYValue(0, 1);
+  EXPECT_TRUE(TSeriesDataText(&empty).WriteToFile(path).ok());
+  EXPECT_EQ(FileBytes(path), "1\r\n\r\n");
 }
 
 TEST_F(SeriesDataExports, HeaderWordsFollowTheRussianChartTexts) {
