@@ -818,6 +818,32 @@ TEST_F(FileCommandsTest, IP1dWindowOpensOnPoleDipoleAndExportsTheFile) {
   EXPECT_EQ(cmd().form5().SaveFileName(), (work_ / "ip.qlf").string());
 }
 
+// A page with nothing to write says why before any file is asked for: no row of
+// its array, or none with a measured apparent resistivity.
+TEST_F(FileCommandsTest, IP1dWindowSaysWhyItWritesNoFile) {
+  SurveyModel& m = form_->model();
+  m.Electrodes = testing::Line(12, 5);
+  m.Profiles = {testing::ProfileFrom(m.Electrodes, 0)};
+  for (int k = 0; k < 12; ++k) m.Profiles[0].electrodes.push_back(k);
+  m.Measurements = {testing::Quad(-1, 0, 1, 2), testing::Quad(-1, 0, 2, 3)};  // planned
+  const std::size_t asked = chooser_.requests().size();
+  QTimer::singleShot(0, [&] {
+    auto* f = qobject_cast<TForm5*>(QApplication::activeModalWidget());
+    ASSERT_NE(f, nullptr);
+    for (int page : {1, 3}) {
+      f->pages()->setCurrentIndex(page);
+      QTest::mouseClick(f->findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
+    }
+    f->accept();
+  });
+  cmd().N1d1Click();
+  EXPECT_EQ(chooser_.requests().size(), asked) << "no file is asked for";
+  EXPECT_EQ(Messages(), (std::vector<std::string>{
+                            "Ни в одной строке установки «Поль-диполь» нет измеренного значения ρк: файл "
+                            "TarvIP1d не записывается.",
+                            "Нет строк установки «Поль-поль»: файл TarvIP1d не записывается."}));
+}
+
 TEST_F(FileCommandsTest, MenuItemsCarryTheirTranslation) {
   form_->translator().SetActiveLanguage(2);
   EXPECT_EQ(W<QAction>("N1d1")->text(), "Export to TarvIP1d");
