@@ -1235,11 +1235,13 @@ void TForm1::UpdateStatusLine() {
   StatusPanel::Show(panel, U(FormatSelectionStatus(model_)));
 }
 
-void TForm1::SayProtocolLocked() {
+void TForm1::SayProtocolLocked() { SayEditRefused(ProtocolLockedNote()); }
+
+void TForm1::SayEditRefused(const std::string& why) {
   // The row status's panel: the widest, and the row's status comes back with the
   // next row.
   auto* panel = findChild<QLabel*>("StatusBar1Panel2");
-  StatusPanel::Show(panel, U(ProtocolLockedNote()));
+  StatusPanel::Show(panel, U(why));
 }
 
 void TForm1::FileMenuOpens1Action(const std::string& path) {
