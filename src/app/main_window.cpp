@@ -1405,6 +1405,24 @@ class CurrentEntryDelegate : public QStyledItemDelegate {
     model->setData(index, item, kEntryItemRole);
     model->setData(index, items_[item], Qt::DisplayRole);
   }
+  // The open list's item, stored as an ending would store it (Ok takes what the
+  // dialog shows).
+  void StoreOpenEditor(QTableWidget& grid) {
+    for (auto* editor : grid.findChildren<CurrentEntryEditor*>()) {
+      if (!editor->isVisible()) continue;
+      emit commitData(editor);
+      emit closeEditor(editor);
+    }
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // The focus going elsewhere (another window, the Ok button) ends no edit: the
+    // list stays open with its item, stored only by Enter, Tab, a choice in the list
+    // or a click on another cell, or dropped by Esc.
+    if (event->type() == QEvent::FocusOut) return false;
+    return QStyledItemDelegate::eventFilter(watched, event);
+  }
 
  private:
   QStringList items_;
@@ -1430,7 +1448,8 @@ void TForm1::N88Click() {
                                    U(Message(57))});
   QStringList items;
   for (const std::string& i : CurrentEntryItems(currents)) items << U(i);
-  grid->setItemDelegateForColumn(3, new CurrentEntryDelegate(items, grid));
+  auto* delegate = new CurrentEntryDelegate(items, grid);
+  grid->setItemDelegateForColumn(3, delegate);
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     const CurrentEntryRow& row = rows[static_cast<std::size_t>(r)];
     for (int c = 0; c < 4; ++c) {
@@ -1451,7 +1470,8 @@ void TForm1::N88Click() {
   buttons->addStretch();
   buttons->addWidget(ok);
   layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, dialog, [this, dialog, grid, rows] {
+  connect(ok, &QPushButton::clicked, dialog, [this, dialog, grid, delegate, rows] {
+    delegate->StoreOpenEditor(*grid);
     Guarded(*prompt_, [&] {
       std::vector<CurrentEntryPick> picks;
       for (int r = 0; r < grid->rowCount() && r < static_cast<int>(rows.size()); ++r) {
