@@ -549,7 +549,12 @@ void CableTab::ExtStringGrid3CellValidate(int col, int row, std::string& value, 
   const CellEditResult r = ValidateCableCell(form_.model(), row, col, value, GatherEditControls());
   valid = r.accepted;
   if (r.refillProtocolGrid) FillProtocol(0);
-  if (!r.accepted) return;
+  if (!r.accepted) {
+    // The grid puts the old text back and opens the editor again; the status line
+    // says why.
+    if (!r.reason.empty()) form_.SayEditRefused(r.reason);
+    return;
+  }
   // The cell shows what the electrode holds now (a depth below 0 is stored as 0).
   value = CableGridRowTexts(form_.model().Electrodes[static_cast<std::size_t>(row - 1)],
                             static_cast<std::size_t>(row - 1))

@@ -1235,11 +1235,13 @@ void TForm1::UpdateStatusLine() {
   StatusPanel::Show(panel, U(FormatSelectionStatus(model_)));
 }
 
-void TForm1::SayProtocolLocked() {
+void TForm1::SayProtocolLocked() { SayEditRefused(ProtocolLockedNote()); }
+
+void TForm1::SayEditRefused(const std::string& why) {
   // The row status's panel: the widest, and the row's status comes back with the
   // next row.
   auto* panel = findChild<QLabel*>("StatusBar1Panel2");
-  StatusPanel::Show(panel, U(ProtocolLockedNote()));
+  StatusPanel::Show(panel, U(why));
 }
 
 void TForm1::FileMenuOpens1Action(const std::string& path) {
@@ -1403,6 +1405,24 @@ class CurrentEntryDelegate : public QStyledItemDelegate {
     model->setData(index, item, kEntryItemRole);
     model->setData(index, items_[item], Qt::DisplayRole);
   }
+  // The open list's item, stored as an ending would store it (Ok takes what the
+  // dialog shows).
+  void StoreOpenEditor(QTableWidget& grid) {
+    for (auto* editor : grid.findChildren<CurrentEntryEditor*>()) {
+      if (!editor->isVisible()) continue;
+      emit commitData(editor);
+      emit closeEditor(editor);
+    }
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // The focus going elsewhere (another window, the Ok button) ends no edit: the
+    // list stays open with its item, stored only by Enter, Tab, a choice in the list
+    // or a click on another cell, or dropped by Esc.
+    if (event->type() == QEvent::FocusOut) return false;
+    return QStyledItemDelegate::eventFilter(watched, event);
+  }
 
  private:
   QStringList items_;
@@ -1428,7 +1448,8 @@ void TForm1::N88Click() {
                                    U(Message(57))});
   QStringList items;
   for (const std::string& i : CurrentEntryItems(currents)) items << U(i);
-  grid->setItemDelegateForColumn(3, new CurrentEntryDelegate(items, grid));
+  auto* delegate = new CurrentEntryDelegate(items, grid);
+  grid->setItemDelegateForColumn(3, delegate);
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     const CurrentEntryRow& row = rows[static_cast<std::size_t>(r)];
     for (int c = 0; c < 4; ++c) {
@@ -1449,7 +1470,8 @@ void TForm1::N88Click() {
   buttons->addStretch();
   buttons->addWidget(ok);
   layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, dialog, [this, dialog, grid, rows] {
+  connect(ok, &QPushButton::clicked, dialog, [this, dialog, grid, delegate, rows] {
+    delegate->StoreOpenEditor(*grid);
     Guarded(*prompt_, [&] {
       std::vector<CurrentEntryPick> picks;
       for (int r = 0; r < grid->rowCount() && r < static_cast<int>(rows.size()); ++r) {

@@ -220,6 +220,9 @@ class TForm1 : public QMainWindow {
   // An edit or command the lock refused: the status line says why and where the
   // lock is released.
   void SayProtocolLocked();
+  // Why an edit was refused, on the status line's row part, which the next row's
+  // status replaces.
+  void SayEditRefused(const std::string& why);
 
   // IP decay window (abcToolWindow1) and its SP-data command.
   DecayWindow* decayWindow() const { return decayWindow_; }

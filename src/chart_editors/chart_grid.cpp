@@ -197,6 +197,20 @@ class TChartGrid::Delegate : public QStyledItemDelegate {
     return editor;
   }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // The focus going elsewhere (another window, another control) ends no edit:
+    // the text stays in the open editor until Enter, Tab, an arrow or a click ends
+    // the edit, or Esc drops it.
+    if (event->type() == QEvent::FocusOut) return false;
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      const bool ending = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab;
+      if (ending && grid_.RefuseEditorText()) return true;
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+  }
+
  private:
   void PaintTitle(QPainter& painter, const QRect& r, int c, const GridColumn& column) const {
     const ChartGridLayout& l = grid_.layout_;
@@ -384,7 +398,31 @@ int TChartGrid::CurrentColumn() const {
 
 void TChartGrid::SetCurrentCell(int column, int row) {
   const QModelIndex index = model_->index(row, column);
-  if (index.isValid()) setCurrentIndex(index);
+  if (!index.isValid()) return;
+  // Leaving an edited cell ends its edit: a text the cell refuses keeps it there.
+  if (index != currentIndex() && RefuseEditorText()) return;
+  setCurrentIndex(index);
+}
+
+QLineEdit* TChartGrid::OpenEditor() const {
+  if (!EditorOpen()) return nullptr;
+  for (auto* editor : viewport()->findChildren<QLineEdit*>(QStringLiteral("CellEditor"))) {
+    if (editor->isVisible()) return editor;
+  }
+  return nullptr;
+}
+
+bool TChartGrid::RefuseEditorText() {
+  QLineEdit* editor = OpenEditor();
+  const QModelIndex index = currentIndex();
+  if (!editor || !index.isValid()) return false;
+  if (!layout_.RefusesText(index.column(), index.row(), editor->text().toStdString())) return false;
+  // Refused as the other grids refuse: the old text back in the editor, which
+  // stays open on its cell.
+  editor->setText(index.data(Qt::DisplayRole).toString());
+  editor->selectAll();
+  editor->setFocus(Qt::OtherFocusReason);
+  return true;
 }
 
 void TChartGrid::ChartEvent(TVuzEvent& event) {
@@ -444,6 +482,7 @@ void TChartGrid::StartEditing() {
 
 void TChartGrid::StopEditing(bool restore) {
   if (!EditorOpen()) return;
+  if (!restore && RefuseEditorText()) return;
   QWidget* editor = indexWidget(currentIndex());
   if (!editor) return;
   if (!restore) commitData(editor);
@@ -515,6 +554,11 @@ void TChartGrid::SetCurrentColor(TColor color) {
 
 void TChartGrid::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
+  // A key an open editor hands on moves to another cell: a text the cell refuses
+  // keeps the edit on it.
+  const bool moves = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown ||
+                     key == Qt::Key_Tab || key == Qt::Key_Backtab;
+  if (moves && EditorOpen() && RefuseEditorText()) return;
   const bool ctrl = event->modifiers() & Qt::ControlModifier;
   const int c = CurrentColumn(), row = CurrentRow();
   const bool onColors = options_.showColors && c == layout_.ColorsColumn();
@@ -574,6 +618,8 @@ void TChartGrid::keyPressEvent(QKeyEvent* event) {
 
 void TChartGrid::mousePressEvent(QMouseEvent* event) {
   const QModelIndex index = indexAt(event->position().toPoint());
+  // A click on another cell ends the edit: a text the cell refuses keeps it there.
+  if (EditorOpen() && index != currentIndex() && RefuseEditorText()) return;
   const int first = layout_.HeaderRows(), last = layout_.RowCount() - 1;
   if (index.isValid() && index.row() < first && index.column() > 1 && last >= first) {
     const QModelIndex top = model_->index(first, index.column());

@@ -21,6 +21,8 @@
 #include "chart/core/panel_link.h"
 #include "chart_editors/core/chart_grid_rules.h"
 
+class QLineEdit;
+
 namespace tarv::chart {
 
 // Hands the chart's events to an editor while it lives (owner cleared then).
@@ -70,6 +72,9 @@ class TChartGrid : public QTableView {
   // Closes an open editor: restore drops its text, else it is applied.
   void StopEditing(bool restore);
   bool EditorOpen() const { return state() == EditingState; }
+  // The open editor's text, when the cell refuses it (a value that is no number):
+  // the editor shows the cell's text again and stays open; true then.
+  bool RefuseEditorText();
   // The colour dialog on the current colour cell.
   void EditCellColor();
   // 0x20000000 the default colour; 0x1FFFFFFF makes the point a null point.
@@ -114,6 +119,7 @@ class TChartGrid : public QTableView {
   void RowsChanged();
   void GridChanged();
   void ApplyText(int column, int row, const std::string& text);
+  QLineEdit* OpenEditor() const;
   TChartSeries* EngineSeries(GridSeries* series) const;
   QColor EngineSeriesColor(int column) const;
 

@@ -233,6 +233,8 @@ class TExtStringGrid : public QTableView, public CellStore {
   // Ends the edit in progress: the text editor closes, a special editor writes its
   // value back; then the current cell is checked again (its value validated).
   void HideSpecialEditor() override;
+  // A special editor whose value is stored already closes without writing it again.
+  void CloseSpecialEditor();
   // An editor gives a key back: Tab and the arrows move the current cell, Enter
   // advances, every key leaves the editor for the grid.
   void EditorKeyExit(int key, TShiftState shift);
@@ -298,6 +300,11 @@ class TExtStringGrid : public QTableView, public CellStore {
   bool OwnsFocusWidget(const QWidget* w) const;
   bool EditorClosing() const { return closing_ > 0; }
   void SpecialEditorLeft();
+  // An editor open on the current cell takes the keys again (the focus came back
+  // to the grid while it was open).
+  void FocusOpenEditor();
+  // A special editor open on the current cell goes where its cell is now.
+  void PlaceSpecialEditor();
   void ComboSelectionChanged(int index);
   void ComboEditChanged();
   void ComboClosedUp();
@@ -337,7 +344,8 @@ class TExtStringGrid : public QTableView, public CellStore {
   void AutoDeleteRow(int row);
   // The fixed right columns that show (hidden ones not counted).
   int VisibleFixedRightCols() const;
-  // A left press at a client point on a check box toggles it; true when it did.
+  // A left press at a client point on a check box toggles it; true when it did, or
+  // when the edit it ended was refused (the press is over then, the box as it was).
   bool PressCheckBox(const QPoint& client);
 
   // ---- Mouse movement, cursors, the grid timer and panning
@@ -730,6 +738,7 @@ class TExtStringGrid : public QTableView, public CellStore {
   void wheelEvent(QWheelEvent* event) override;
   // A special editor does not travel with the cells: scrolling ends it.
   void scrollContentsBy(int dx, int dy) override;
+  void updateEditorGeometries() override;
   void updateGeometries() override;
   bool focusNextPrevChild(bool next) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -941,6 +950,7 @@ class TExtStringGrid : public QTableView, public CellStore {
   bool loadingEditor_ = false;
   bool writingBack_ = false;
   bool specialClosing_ = false;
+  QPoint specialOffset_;  // a special editor's place relative to its cell's
   bool handBack_ = false;
   int closing_ = 0;
   struct SavedEditor {

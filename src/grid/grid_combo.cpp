@@ -105,8 +105,9 @@ bool TGridCombo::IsHandledKey(int key, Qt::KeyboardModifiers modifiers) const {
   if (Style() == csDropDownList || DroppedDown()) {
     return key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_LEFT || key == VK_RIGHT;
   }
+  // End stays in the edit field: it moves the caret and leaves no cell.
   return key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_PRIOR || key == VK_NEXT ||
-         key == VK_END || key == VK_UP || key == VK_DOWN;
+         key == VK_UP || key == VK_DOWN;
 }
 
 bool TGridCombo::KeyDown(QKeyEvent* event) {
@@ -135,7 +136,14 @@ void TGridCombo::HandleKey(int key, int shift) {
     g.EscapeComboEditor();
     return;
   }
-  if (key == VK_TAB || key == VK_RETURN || key == VK_UP || key == VK_DOWN) {
+  if (key != VK_TAB && key != VK_RETURN) {
+    // An arrow or a page key ends the edit only where it leaves the cell: the move
+    // stores the value, or refuses it and stays; at the grid's edge nothing happens.
+    g.HandleKeyStroke(key, static_cast<TShiftState>(shift));
+    if (!isVisible()) g.setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  {
     const std::string typed = Text();
     g.SetCurrentCellText(typed);
     const bool valid = g.ValidateCell(typed);
@@ -152,18 +160,13 @@ void TGridCombo::HandleKey(int key, int shift) {
       return;  // the editor stays open on its cell
     }
   }
+  // The value is stored (as the handler may have changed it): the editor closes
+  // without writing its own text again.
+  g.CloseSpecialEditor();
   if (key == VK_TAB) {
-    g.HideSpecialEditor();
     g.setFocus(Qt::TabFocusReason);
     g.TabMove((shift & ssShift) != 0);
-    key = 0;
-  } else if (Style() == csDropDownList || DroppedDown()) {
-    g.HideSpecialEditor();
-    if (key == VK_LEFT || key == VK_RIGHT) {
-      g.setFocus(Qt::OtherFocusReason);
-      g.HandleKeyStroke(key, static_cast<TShiftState>(shift));
-      key = 0;
-    }
+    return;
   }
   g.EditorKeyExit(key, static_cast<TShiftState>(shift));
 }

@@ -251,6 +251,11 @@ void TExtStringGrid::ShowSpecialEditor(int col, int row) {
   }
   EditorShown = true;
   PendingChar = 0;
+  // Where the editor sits on its cell, kept as the cell moves.
+  if (QWidget* editor = IsComboType(EditorType) ? combo_ : specials_->Editor(EditorType)) {
+    const TRect r = CellRectEx(col, row);
+    specialOffset_ = editor->pos() - (QPoint(r.Left, r.Top) + ClientOrigin() - viewport()->geometry().topLeft());
+  }
 }
 
 // ---- Ending an edit
@@ -295,6 +300,17 @@ void TExtStringGrid::WriteBackSpecialEditor(int col, int row) {
   RunGuarded([this] { EditingDone(); });
 }
 
+void TExtStringGrid::CloseSpecialEditor() {
+  if (!EditorShown || IsTextType(EditorType)) return;
+  PendingChar = 0;
+  QWidget* editor = IsComboType(EditorType) ? combo_ : specials_->Editor(EditorType);
+  if (editor && editor->isVisible()) HideControl(editor);
+  EditorShown = false;
+  CellEditing = inplaceOpen_;
+  viewport()->update();
+  RunGuarded([this] { EditingDone(); });
+}
+
 void TExtStringGrid::HideSpecialEditor() {
   if (!EditorShown || specialClosing_) return;
   specialClosing_ = true;
@@ -311,31 +327,45 @@ void TExtStringGrid::HideSpecialEditor() {
 }
 
 void TExtStringGrid::scrollContentsBy(int dx, int dy) {
+  // A scroll ends no edit: the editors, children of the viewport, move with their
+  // cell, and what they hold is stored only when the edit ends.
   QTableView::scrollContentsBy(dx, dy);
   RepaintFooter();
   RepaintFixedBackground(dx, dy);
-  if (EditorShown && !IsTextType(EditorType) && !specialClosing_) RunGuarded([this] { HideSpecialEditor(); });
   RunGuarded([this] { PlaceCellControls(); });
 }
 
+void TExtStringGrid::updateEditorGeometries() {
+  QTableView::updateEditorGeometries();
+  PlaceSpecialEditor();
+}
+
+void TExtStringGrid::PlaceSpecialEditor() {
+  if (!combo_ || !specials_) return;  // the grid is going
+  if (!EditorShown || IsTextType(EditorType) || SelectionParked() || !IndexOf(Col, Row).isValid()) return;
+  QWidget* editor = IsComboType(EditorType) ? combo_ : specials_->Editor(EditorType);
+  if (!editor || !editor->isVisible()) return;
+  // The editor keeps its place on the cell as the cell moves (columns sized, the
+  // view resized).
+  const TRect r = CellRectEx(Col, Row);
+  const QPoint cell = QPoint(r.Left, r.Top) + ClientOrigin() - viewport()->geometry().topLeft();
+  editor->move(cell + specialOffset_);
+}
+
 void TExtStringGrid::SpecialEditorLeft() {
-  if (closing_ > 0 || specialClosing_ || !EditorShown) return;
-  RunGuarded([this] {
-    if (!OwnsFocusWidget(QApplication::focusWidget())) {
-      HideSpecialEditor();
-      return;
-    }
-    // Back to the grid: the value is written now and validated when the current
-    // cell moves, so that a refusal keeps the user on the cell.
-    specialClosing_ = true;
-    try {
-      WriteBackSpecialEditor(Col, Row);
-    } catch (...) {
-      specialClosing_ = false;
-      throw;
-    }
-    specialClosing_ = false;
-  });
+  // The focus going elsewhere ends no edit: the editor stays open on its cell with
+  // what it holds, and nothing is written until the edit ends.
+}
+
+void TExtStringGrid::FocusOpenEditor() {
+  if (closing_ > 0 || specialClosing_ || SelectionParked()) return;
+  QWidget* editor = nullptr;
+  if (inplaceOpen_) {
+    editor = inplace_->Control();
+  } else if (EditorShown && !IsTextType(EditorType)) {
+    editor = IsComboType(EditorType) ? combo_ : specials_->Editor(EditorType);
+  }
+  if (editor && editor->isVisible() && editor->isEnabled()) editor->setFocus(Qt::OtherFocusReason);
 }
 
 void TExtStringGrid::CloseTextEditor(bool commit) {

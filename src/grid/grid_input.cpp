@@ -553,6 +553,13 @@ void TExtStringGrid::WheelNotch(bool towardUser, bool ctrl) {
   }
   if (!EnableWheel) return;
   if (FixedRowAlways && RowCount() == 1) return;
+  if (EditorVisible()) {
+    // A move would end the edit and store its value: over an open editor the wheel
+    // scrolls the rows, as the bar does, and the edit goes on.
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(bar->value() + (towardUser ? WheelScrollLines : -WheelScrollLines));
+    return;
+  }
   const int top = FixedRows();
   const int bottom = RowCount() - FixedFooters - 1;
   if (bottom < top || SelectionParked()) return;
@@ -684,7 +691,10 @@ bool TExtStringGrid::PressCheckBox(const QPoint& client) {
   bool state = false;
   if (!canEdit || !GetCheckBoxState(real, row, state)) return false;
   if (!IsCheckBoxHit(real, row, client.x(), client.y(), CellRectEx(col, row))) return false;
+  // The click ends an edit in progress; a refused value keeps its editor open and
+  // the box as it was.
   HideSpecialEditor();
+  if (EditorVisible()) return true;
   setFocus(Qt::MouseFocusReason);
   if (!ToggleCellCheck(real, row, true)) return false;
   if (!Navigation.AlwaysEdit && row >= FixedRows()) MoveCurrentCell(col, row);
@@ -798,6 +808,11 @@ void TExtStringGrid::focusInEvent(QFocusEvent* event) {
       entered_ = true;
       if (!handBack_) EnterGrid();
     }
+    // An edit left open while the focus was elsewhere goes on in its editor.
+    if (EditorVisible() && !EditorClosing() && !specialClosing_) {
+      FocusOpenEditor();
+      return;
+    }
     if (!SelectionParked() && IndexOf(Col, Row).isValid()) {
       const TGridCoord base = BaseCell(RealCol(), Row);
       bool state = false;
@@ -865,7 +880,10 @@ void TExtStringGrid::HeaderRelease(QMouseEvent* event, const QPoint& client) {
   if (press.Y == sortRow && FixedRows() > 0 && SortSettings.Show && RowCount() > 2) {
     if (OnCanSort) OnCanSort(real, doSort);
     if (doSort) {
+      // The click ends an edit in progress; a refused value keeps its editor open
+      // and the rows where they are.
       HideSpecialEditor();
+      if (EditorVisible()) return;
       ClickSort(real, (event->modifiers() & Qt::ShiftModifier) != 0);
       // The header keeps its text whole beside the sort indicator.
       if (SortSettings.Column >= 0) FitColumnToTexts(RealToDisplayColumn(SortSettings.Column), {});

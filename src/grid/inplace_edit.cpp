@@ -428,8 +428,9 @@ bool TExtInplaceEdit::KeyDown(QKeyEvent* e) {
       case VK_DOWN:
         if (ctrl || shift) break;
         if (key == VK_UP && !OnFirstLine()) return false;  // the caret goes up a line
-        if (!CommitAndValidate()) return true;
-        ShowCellText();
+        // The arrow ends the edit only where it leaves the cell: the move stores
+        // the text, or refuses it and stays. In the first or last row it does
+        // nothing.
         grid_.HandleKeyStroke(key, ShiftOf(mods));
         return true;
       case VK_RETURN:
@@ -560,16 +561,8 @@ void TExtInplaceEdit::FocusOut(QFocusEvent* e) {
           grid_.LookupItems.push_back(entry);
         }
       }
-      // The text is the cell's now; validation waits for the move, unless the
-      // focus leaves the grid.
-      grid_.CommitEditorText();
-      if (!grid_.OwnsFocusWidget(QApplication::focusWidget())) {
-        if (grid_.ValidateCell(grid_.GetCurrentCellText())) grid_.HideSpecialEditor();
-      }
-      if (isVisible() && !Focused()) {
-        SetText(QString::fromStdString(grid_.GetEditText(grid_.Col, grid_.Row)));
-        modified_ = false;
-      }
+      // The focus going elsewhere ends no edit: the text stays in the open editor,
+      // stored when the edit ends and dropped by Esc.
     }
     grid_.EditCaretMoved({}, QPoint(-1, -1), -1);
     grid_.EditingDone();

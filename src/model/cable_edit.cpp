@@ -74,6 +74,11 @@ int SmallestIncrementLabel(int switchMode) {
   return IsRudSwitchMode(switchMode) ? 0 : 1;
 }
 
+std::string NegativeDepthNote() {
+  if (MessageLanguage() == kLanguageEnglish) return "The depth Z cannot be negative.";
+  return "Глубина Z не может быть отрицательной.";
+}
+
 CellEditResult ValidateCableCell(SurveyModel& model, int gridRow, int realColumn, std::string_view text,
                                  const CableEditControls& controls) {
   CheckEditSwitchMode(controls.switchMode);
@@ -91,7 +96,11 @@ CellEditResult ValidateCableCell(SurveyModel& model, int gridRow, int realColumn
       e.y = value;
       break;
     case cablecol::Z:
-      e.SetDepth(std::max(0.0, value));
+      if (value < 0) {
+        result.reason = NegativeDepthNote();
+        return result;
+      }
+      e.SetDepth(value);
       break;
     case cablecol::Elevation:
       e.elevation = value;

@@ -22,6 +22,7 @@
 
 #include "app/cable_tab.h"
 #include "app/main_window.h"
+#include "model/cable_edit.h"
 #include "chart/chart.h"
 #include "chart/chart_axis_panel.h"
 #include "chart/chart_line_series.h"
@@ -209,10 +210,20 @@ TEST_F(CableTabTest, TypingInCellsFollowsTheColumnRules) {
   EXPECT_EQ(Electrodes()[2].label, 1);
   EXPECT_EQ(grid3_->Row, 3);  // refused: the editor stays
   Escape();
-  Type(2, 4, "-3");  // Z
-  EXPECT_EQ(Electrodes()[3].z, 0);
-  EXPECT_EQ(Electrodes()[3].mirrorZ, 0);
-  EXPECT_EQ(Cell(3, 4), "0");
+  Type(2, 4, "1.5");  // Z
+  EXPECT_EQ(Electrodes()[3].z, 1.5);
+  EXPECT_EQ(Electrodes()[3].mirrorZ, -1.5);
+  // A negative depth is refused with its reason: the old text back in the editor
+  // open on the cell, the status line saying why.
+  Type(2, 4, "-3");
+  EXPECT_EQ(Electrodes()[3].z, 1.5);
+  EXPECT_EQ(Electrodes()[3].mirrorZ, -1.5);
+  EXPECT_EQ(Cell(3, 4), "1.50");
+  EXPECT_EQ(grid3_->Row, 4);
+  ASSERT_TRUE(grid3_->InplaceEditor() && grid3_->InplaceEditor()->isVisible());
+  EXPECT_EQ(grid3_->InplaceEditor()->Text().toStdString(), "1.50");
+  EXPECT_EQ(W<QLabel>("StatusBar1Panel2")->text().toStdString(), NegativeDepthNote());
+  Escape();
   Type(1, 2, "abc");  // X
   EXPECT_EQ(Electrodes()[1].x, 0);
   Escape();

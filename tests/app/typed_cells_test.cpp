@@ -38,32 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 using grid::TExtStringGrid;
 
-// The sample project in switch mode `mode` with no current as read from the
-// instrument; with `voltage` every row measured at 100 mV, else none measured;
-// without `current` the rows have no current of the list either ("*").
-std::string VoltageWithoutCurrent(const std::string& project, int mode, bool current, bool voltage = true) {
-  std::istringstream in(project);
-  std::string out, line;
-  bool header = true;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::istringstream words(line);
-    std::vector<std::string> w;
-    for (std::string s; words >> s;) w.push_back(s);
-    if (header && w.size() >= 3 && w.size() <= 5 && line.rfind("tconf", 0) != 0) {
-      line = std::to_string(mode) + line.substr(w[0].size());  // the switch mode of the project
-      header = false;
-    } else if (w.size() > col::IPLast && w[0] == "*") {
-      w[col::CurrentRead] = "*";
-      if (!current) w[col::Current] = "*";
-      w[col::U] = voltage ? "100" : "*";
-      line.clear();
-      for (const std::string& s : w) line += s + ' ';
-    }
-    out += line + "\r\n";
-  }
-  return out;
-}
+using testing::VoltageWithoutCurrent;
 
 class TypedCellsWindow : public ::testing::Test {
  protected:

@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QWheelEvent>
+#include <QScrollBar>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "chart/chart.h"
@@ -144,7 +147,17 @@ TEST_F(ChartGridWidget, MatrixShowsTheGridSeriesByXAndZAndStoresTypedValues) {
   EXPECT_EQ(Row(grid, 3), (std::vector<std::string>{"2", "12", "22", "32"}));
   Type(grid, 3, 2, "30.5");
   EXPECT_EQ(grid3d->At(3, 1), 30.5);
-  Type(grid, 1, 2, "abc");
+  // A text that is no number is refused on its cell, and Esc drops it.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  grid.SetCurrentCell(1, 2);
+  grid.StartEditing();
+  auto& editor = Control<QLineEdit>(grid, "CellEditor");
+  editor.selectAll();
+  QTest::keyClicks(&editor, "abc");
+  QTest::keyClick(&editor, Qt::Key_Return);
+  EXPECT_TRUE(grid.EditorOpen());
+  EXPECT_EQ(editor.text(), "11");
+  QTest::keyClick(&editor, Qt::Key_Escape);
   EXPECT_EQ(grid3d->At(1, 1), 11);
 
   // Rows are not appended by index in the matrix.
@@ -425,14 +438,114 @@ TEST_F(ChartGridWidget, UpOnAnEmptyAppendedLastRowRemovesIt) {
   EXPECT_EQ(grid.model()->rowCount(), 4);
 }
 
-TEST_F(ChartGridWidget, ANonNumberChangesNothing) {
+// A text the cell refuses (no number) changes nothing and is refused where the
+// user sees it, whatever ends the edit: the old text back in the editor, which stays
+// open on its cell.
+TEST_F(ChartGridWidget, ANonNumberChangesNothingAndKeepsItsEditorOnTheCell) {
   Points({0, 1}, {5, 6});
   ChartGridPage page = Embed();
-  Type(*page.grid, 3, 3, "abc");
-  EXPECT_EQ(series->YValue(1), 6);
-  EXPECT_EQ(series->PointCount(), 2);
-  EXPECT_FALSE(series->ManualData);
-  EXPECT_EQ(page.grid->model()->rowCount(), 4);
+  TChartGrid& grid = *page.grid;
+  struct Ending {
+    const char* name;
+    std::function<void(QLineEdit&)> act;
+  };
+  const Ending endings[] = {
+      {"Enter", [](QLineEdit& e) { QTest::keyClick(&e, Qt::Key_Return); }},
+      {"Tab", [](QLineEdit& e) { QTest::keyClick(&e, Qt::Key_Tab); }},
+      {"Down", [](QLineEdit& e) { QTest::keyClick(&e, Qt::Key_Down); }},
+      {"Up", [](QLineEdit& e) { QTest::keyClick(&e, Qt::Key_Up); }},
+      {"a click on another cell",
+       [&](QLineEdit&) { QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellCentre(grid, 3, 2)); }},
+      {"the navigator's move", [&](QLineEdit&) { grid.SetCurrentCell(3, 2); }},
+      {"the navigator's post", [&](QLineEdit&) { grid.StopEditing(false); }},
+  };
+  for (const Ending& e : endings) {
+    SCOPED_TRACE(e.name);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    grid.SetCurrentCell(3, 3);
+    grid.StartEditing();
+    auto& editor = Control<QLineEdit>(grid, "CellEditor");
+    editor.selectAll();
+    QTest::keyClicks(&editor, "abc");
+    e.act(editor);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(series->YValue(1), 6);
+    EXPECT_EQ(series->PointCount(), 2);
+    EXPECT_FALSE(series->ManualData);
+    EXPECT_EQ(grid.model()->rowCount(), 4);
+    ASSERT_TRUE(grid.EditorOpen()) << "the editor open again";
+    EXPECT_EQ(editor.text(), "6") << "with the old text";
+    EXPECT_EQ(grid.CurrentRow(), 3);
+    EXPECT_EQ(grid.CurrentColumn(), 3);
+    QTest::keyClick(&editor, Qt::Key_Escape);
+    EXPECT_FALSE(grid.EditorOpen());
+  }
+}
+
+// Nothing but an ending applies a text: the focus going elsewhere and back, another
+// window taking the keyboard, a scroll and the wheel leave the edit open; Esc then
+// leaves the series as they were.
+TEST_F(ChartGridWidget, NothingButAnEndingAppliesATypedValue) {
+  std::vector<double> x, y;
+  for (int i = 0; i < 40; ++i) {
+    x.push_back(i);
+    y.push_back(i + 0.5);
+  }
+  Points(x, y);
+  ChartGridPage page = Embed();
+  TChartGrid& grid = *page.grid;
+  QLineEdit elsewhereInTheWindow(&host);
+  elsewhereInTheWindow.show();
+  QWidget anotherWindow;
+  struct Action {
+    const char* name;
+    std::function<void()> act;
+  };
+  const Action actions[] = {
+      {"the focus elsewhere and back",
+       [&] {
+         elsewhereInTheWindow.setFocus();
+         QCoreApplication::processEvents();
+         grid.setFocus();
+         QCoreApplication::processEvents();
+       }},
+      {"another window active and back",
+       [&] {
+         anotherWindow.show();
+         QApplication::setActiveWindow(&anotherWindow);
+         QCoreApplication::processEvents();
+         anotherWindow.hide();
+         QApplication::setActiveWindow(&host);
+         QCoreApplication::processEvents();
+       }},
+      {"a scroll", [&] { grid.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd); }},
+      {"the wheel",
+       [&] {
+         QWheelEvent e(QPointF(5, 5), grid.viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -240),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+         QApplication::sendEvent(grid.viewport(), &e);
+       }},
+  };
+  for (const Action& a : actions) {
+    SCOPED_TRACE(a.name);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    grid.verticalScrollBar()->setValue(0);
+    grid.SetCurrentCell(3, 3);
+    grid.StartEditing();
+    auto& editor = Control<QLineEdit>(grid, "CellEditor");
+    editor.selectAll();
+    QTest::keyClicks(&editor, "9");
+    a.act();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(series->YValue(1), 1.5) << "applied";
+    EXPECT_FALSE(series->ManualData);
+    ASSERT_TRUE(grid.EditorOpen()) << "the edit goes on";
+    EXPECT_EQ(editor.text(), "9");
+    editor.setFocus();
+    QTest::keyClick(&editor, Qt::Key_Escape);
+    EXPECT_FALSE(grid.EditorOpen());
+    EXPECT_EQ(series->YValue(1), 1.5);
+  }
 }
 
 TEST_F(ChartGridWidget, DeleteRowKeepsOwnXValues) {

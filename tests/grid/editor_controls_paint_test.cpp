@@ -345,10 +345,7 @@ class ThemedEditors : public fixtures::Editing {
     Open(1, 1);
     return g->SpecialEditors().Editor(type);
   }
-  void Close() {
-    other->setFocus();
-    QApplication::processEvents();
-  }
+  void Close() { ClickCell(2, 2); }
 };
 
 TEST_F(ThemedEditors, TheGridPassesItsThemeToTheSpinAndItsThemeAndLookToTheUnicodeCombo) {

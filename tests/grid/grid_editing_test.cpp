@@ -465,11 +465,19 @@ TEST_F(ComboEditing, UpInAClosedDropDownValidatesAndMovesUp) {
   EXPECT_EQ(g->Col, 2);
 }
 
-TEST_F(ComboEditing, ScrollingEndsTheComboEditWithItsValueWritten) {
+// A scroll ends no edit: the combo editor moves with its cell, writes nothing, and
+// the edit's own ending stores what it holds.
+TEST_F(ComboEditing, ScrollingKeepsTheComboEditOnItsCellAndWritesNothing) {
   g->SetRowCount(60);
   OpenCombo(edComboEdit, 2, 2);
   Combo().lineEdit()->setText("kept");
-  g->verticalScrollBar()->setValue(g->verticalScrollBar()->value() + 5);
+  const QPoint before = Combo().pos();
+  g->verticalScrollBar()->setValue(g->verticalScrollBar()->value() + 1);
+  QApplication::processEvents();
+  EXPECT_TRUE(Combo().isVisible());
+  EXPECT_EQ(Cell(2, 2), "2,2");
+  EXPECT_EQ(Combo().pos().y(), before.y() - g->RowHeights(2)) << "on its cell, one row up";
+  QTest::keyClick(Combo().lineEdit(), Qt::Key_Return);
   EXPECT_FALSE(Combo().isVisible());
   EXPECT_EQ(Cell(2, 2), "kept");
 }

@@ -1,5 +1,6 @@
 // The rich-text editor of edRichEdit cells: filled from the cell's RTF, written back
-// when it is left, its row growing with the text, the arrows leaving a one-line grid.
+// when the edit ends (not when the focus only goes elsewhere), its row growing with
+// the text, the arrows leaving a one-line grid.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -30,6 +31,14 @@ class RichEditing : public fixtures::Editing {
   TExtRichEdit* Editor() const { return g->RichInplaceEditor(); }
   bool EditorOpen() const { return Editor() && Editor()->isVisible(); }
   void Type(const QString& keys) { QTest::keyClicks(Editor(), keys); }
+  // The edit ends by a click on another cell.
+  void ClickElsewhere() {
+    const TRect r = g->CellRectEx(1, 4);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) + g->ClientOrigin() -
+                          g->viewport()->geometry().topLeft());
+    QApplication::processEvents();
+  }
   void TwoMoreLines() {
     for (const char* line : {"second", "third"}) {
       QTest::keyClick(Editor(), Qt::Key_Return);
@@ -52,6 +61,9 @@ TEST_F(RichEditing, TheEditorShowsTheCellsRunsAndWritesThemBack) {
   Type("!");
   other->setFocus();
   QApplication::processEvents();
+  EXPECT_TRUE(EditorOpen()) << "the focus elsewhere ends no edit";
+  EXPECT_EQ(ReadRtf(Cell(2, 2)).PlainText, "bold plain");
+  ClickElsewhere();
   EXPECT_FALSE(EditorOpen());
   const TRichText back = ReadRtf(Cell(2, 2));
   EXPECT_EQ(back.PlainText, "bold plain!");
@@ -65,8 +77,7 @@ TEST_F(RichEditing, ThePlainTextOfAnUnformattedCellIsEdited) {
   ASSERT_TRUE(EditorOpen());
   EXPECT_EQ(Editor()->toPlainText(), "3,1");
   Type("x");
-  other->setFocus();
-  QApplication::processEvents();
+  ClickElsewhere();
   EXPECT_EQ(ReadRtf(Cell(3, 1)).PlainText, "3,1x");
 }
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QVBoxLayout>
 #include <functional>
 #include <string>
@@ -50,6 +51,15 @@ class Editing : public ::testing::Test {
   void Open(int col, int row) {
     ASSERT_TRUE(g->MoveCurrentCell(col, row));
     g->ShowInplaceEdit();
+    QApplication::processEvents();
+  }
+  // A left click in the middle of a cell (displayed column): ends an edit in
+  // progress elsewhere as a user's click does.
+  void ClickCell(int col, int row) {
+    const TRect r = g->CellRectEx(col, row);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) + g->ClientOrigin() -
+                          g->viewport()->geometry().topLeft());
     QApplication::processEvents();
   }
   bool TextEditorOpen() const { return g->InplaceEditor() && g->InplaceEditor()->isVisible(); }

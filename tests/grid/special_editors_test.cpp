@@ -336,8 +336,7 @@ TEST_F(SpecialEditing, TheUnitEditorShowsTheLeadingNumberAndWritesBackNumberAndU
     TGridUnitEditBtn* unit = Editors().UnitEdit();
     EXPECT_EQ(unit->text(), c.number);
     EXPECT_EQ(unit->UnitID(), c.unit);
-    other->setFocus();
-    QApplication::processEvents();
+    ClickCell(3, 4);  // the edit ends unchanged
     EXPECT_FALSE(unit->isVisible());
     EXPECT_EQ(Cell(1, 1), c.cell) << "unchanged";
   }
@@ -428,8 +427,7 @@ TEST_F(SpecialEditing, EditorsArePlacedOnTheCell) {
     const QPoint at = QPoint(r.Left, r.Top) + g->ClientOrigin() - g->viewport()->geometry().topLeft();
     const QRect expected(at.x() + c.dl, at.y() + c.dt, r.Width() - 1 + c.dw, r.Height() - 1 + c.dh);
     EXPECT_EQ(editor->geometry(), expected) << c.type;
-    other->setFocus();
-    QApplication::processEvents();
+    ClickCell(1, 1);
     EXPECT_FALSE(editor->isVisible()) << c.type;
   }
 }
@@ -571,16 +569,14 @@ TEST_F(PressEditing, APressOnTheCurrentCellOrADoubleClickOpensItsEditor) {
   QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, CellCentre(2, 2));
   EXPECT_TRUE(TextEditorOpen()) << "the second opens the editor";
 
-  other->setFocus();
-  QApplication::processEvents();
+  QTest::keyClick(EditControl(), Qt::Key_Escape);
   ASSERT_FALSE(TextEditorOpen());
   g->setFocus();
   QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, CellCentre(3, 3));
   EXPECT_EQ(g->Col, 3);
   EXPECT_TRUE(TextEditorOpen()) << "a double click opens it without RangeSelectAndEdit";
 
-  other->setFocus();
-  QApplication::processEvents();
+  QTest::keyClick(EditControl(), Qt::Key_Escape);
   g->Options &= ~goEditing;
   g->setFocus();
   QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, CellCentre(3, 3));

@@ -106,12 +106,22 @@ TEST(CableCells, LabelRulesBySwitchMode) {
 TEST(CableCells, Coordinates) {
   SurveyModel m = Cable(3);
   m.PseudoSectionDirty = false;
-  EXPECT_TRUE(ValidateCableCell(m, 1, cablecol::Z, "-3", Controls(0)).accepted);
+  // A negative depth is refused with its reason, never stored as another value.
+  m.Electrodes[0].SetDepth(1);
+  const CellEditResult negative = ValidateCableCell(m, 1, cablecol::Z, "-3", Controls(0));
+  EXPECT_FALSE(negative.accepted);
+  EXPECT_EQ(negative.reason, NegativeDepthNote());
+  EXPECT_FALSE(negative.reason.empty());
+  EXPECT_EQ(m.Electrodes[0].z, 1);
+  EXPECT_EQ(m.Electrodes[0].mirrorZ, -1);
+  EXPECT_FALSE(m.PseudoSectionDirty);
+  EXPECT_TRUE(ValidateCableCell(m, 1, cablecol::Z, "0", Controls(0)).accepted);
   EXPECT_EQ(m.Electrodes[0].z, 0);
   EXPECT_EQ(m.Electrodes[0].mirrorZ, 0);
   EXPECT_TRUE(m.PseudoSectionDirty);
   EXPECT_TRUE(ValidateCableCell(m, 1, cablecol::Z, "2,5", Controls(0)).accepted);
   EXPECT_EQ(m.Electrodes[0].mirrorZ, -2.5);
+  EXPECT_TRUE(ValidateCableCell(m, 1, cablecol::Z, "1O1", Controls(0)).reason.empty()) << "a malformed number: no reason";
   EXPECT_TRUE(ValidateCableCell(m, 2, cablecol::Y, "7", Controls(0, 1)).accepted);
   EXPECT_EQ(m.Electrodes[1].y, 7);
   EXPECT_TRUE(ValidateCableCell(m, 3, cablecol::Elevation, "101", Controls(0)).accepted);

@@ -318,6 +318,17 @@ ChartGridLayout::EditResult ChartGridLayout::ApplyMatrixText(int c, int row, std
   return blank ? EditResult::MadeNull : EditResult::Stored;
 }
 
+bool ChartGridLayout::RefusesText(int c, int row, std::string_view text) const {
+  if (series_.empty() || row < HeaderRows() || c < 0 || c >= ColumnCount() || BlankText(text)) return false;
+  const GridColumn& column = Column(c);
+  if (column.kind != GridColumnKind::Value) return false;
+  // The matrix's rows past its last Z take no text at all.
+  if (MatrixMode() && PointOfRow(row) >= static_cast<int>(matrixZ_.size())) return false;
+  const GridSeries* s = MatrixMode() ? MatrixSeries() : series_[static_cast<size_t>(column.series)];
+  double value = 0;
+  return s && !ReadGridValue(text, s->ListIsDateTime(column.list), value);
+}
+
 ChartGridLayout::EditResult ChartGridLayout::ApplyText(int c, int row, std::string_view text) {
   if (series_.empty() || row < HeaderRows()) return EditResult::Ignored;
   if (MatrixMode()) return ApplyMatrixText(c, row, text);

@@ -148,6 +148,9 @@ class ChartGridLayout {
   // A cell text applied with its editor closed. The text is converted before
   // anything changes, so a rejected text leaves the series as they were.
   EditResult ApplyText(int c, int row, std::string_view text);
+  // Whether ApplyText would reject the text (a value cell's text that is no number
+  // or date), so that the editor can keep it and nothing is applied.
+  bool RefusesText(int c, int row, std::string_view text) const;
   // Every shown series gets a null point. Not in the matrix, whose points are
   // placed by X and Z, not by row: false there.
   bool AppendRow();

@@ -253,6 +253,15 @@ bool CellStore::ApproveCellSelection(int col, int row) {
   bool allow = true;
   const bool rowChanges = row != Row;
   const bool colChanges = col != Col;
+  const bool leaving = rowChanges || colChanges;
+  // Leaving a cell ends its edit: the open editor's value is stored or refused
+  // before anything hears of the move, so that a refused value keeps the user, and
+  // every handler's idea of the current row, on the edited cell.
+  if (leaving && EditActive && !SelectionParked()) {
+    HideSpecialEditor();
+    CommitEditorText();
+    if (!ValidateCurrentCell()) return false;
+  }
   if (rowChanges && OnRowChanging) {
     TRowChangingArgs args{Row, row, allow};
     OnRowChanging(args);
@@ -263,7 +272,7 @@ bool CellStore::ApproveCellSelection(int col, int row) {
     OnColChanging(args);
     allow = args.Allow;
   }
-  if ((rowChanges || colChanges) && !InNavigation && OnCellChanging) {
+  if (leaving && !InNavigation && OnCellChanging) {
     TCellChangingArgs args{Row, RealCol(), row, real, allow};
     OnCellChanging(args);
     allow = args.Allow;
@@ -272,12 +281,13 @@ bool CellStore::ApproveCellSelection(int col, int row) {
   if (col == 0 && NodeCount() >= 1 && (Options & goRowSelect) == 0) return false;
 
   // Editing follows the target cell: off on a cell that may not be edited, back on
-  // at the next one that may. A special editor still showing is closed first.
+  // at the next one that may. An editor still open on the cell left is closed first;
+  // one open on the current cell itself stays (the check of the cell it edits).
   if (!HasCheckOrRadio(real, row)) {
     bool canEdit = (Options & goEditing) != 0 || forcedEdit_;
     CanEditCell(real, row, canEdit);
     if (canEdit) {
-      HideSpecialEditor();
+      if (leaving) HideSpecialEditor();
       forcedEdit_ = false;
       if ((Options & goEditing) == 0) {
         skipRepaint_ = true;
@@ -285,21 +295,15 @@ bool CellStore::ApproveCellSelection(int col, int row) {
         Options |= goEditing;
       }
     } else if ((Options & goEditing) != 0) {
-      HideSpecialEditor();
+      if (leaving) HideSpecialEditor();
       forcedEdit_ = true;
       skipRepaint_ = true;
       Options &= ~goEditing;
     }
   }
-  // The cell being left is validated before the move, unless its text editor still
-  // has the focus (the editor validates what it hands over itself).
-  if (EditActive && !SelectionParked() && !InplaceEditorFocused()) {
-    HideSpecialEditor();
-    CommitEditorText();
-    const std::string text = GetCurrentCellText();
-    const bool wide = ValidateWideHook && text.starts_with("|\\");
-    if (!(wide ? ValidateWideHook(WideFromMarkedText(text)) : ValidateCell(text))) return false;
-  }
+  // A value an editor has just written into the current cell (it closed there) is
+  // validated now; while an editor is still open its edit goes on.
+  if (!leaving && EditActive && !SelectionParked() && !EditorVisible() && !ValidateCurrentCell()) return false;
   if (IsFixed(col, row)) return false;
   if (OnSelectCell) {
     TSelectCellArgs args{real, row, true};
@@ -316,6 +320,12 @@ bool CellStore::ApproveCellSelection(int col, int row) {
   }
   EditOrigText = GetCell(real, row);
   return true;
+}
+
+bool CellStore::ValidateCurrentCell() {
+  const std::string text = GetCurrentCellText();
+  const bool wide = ValidateWideHook && text.starts_with("|\\");
+  return wide ? ValidateWideHook(WideFromMarkedText(text)) : ValidateCell(text);
 }
 
 void CellStore::BeginCellEdit(int col, int row) {

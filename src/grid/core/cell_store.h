@@ -707,6 +707,9 @@ class CellStore {
   // the edited cell itself keeps its text. A handler or checker that throws refuses
   // the value; its message is shown once. True when the value was accepted.
   bool ValidateCell(std::string_view value);
+  // ValidateCell (or the wide hook, for a text in the wide-text form) of the
+  // current cell's text.
+  bool ValidateCurrentCell();
   // The wide validation of the view (ValidateCellWide), for a cell being left whose
   // text is in the wide-text form; unset: such a cell goes through ValidateCell.
   std::function<bool(std::u16string_view value)> ValidateWideHook;

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
 
 #include "chart/core/chart_texts.h"
 #include "chart/core/number_format.h"
@@ -229,6 +231,56 @@ TEST(ChartGridEdits, ARejectedTextChangesNothing) {
   EXPECT_FALSE(s.manual);
   EXPECT_EQ(s.refreshed, 0);
   EXPECT_EQ(layout.RowCount(), 5);
+}
+
+// The grid asks before it applies: a text is refused exactly where applying it
+// would reject it, in every cell of plain, date-time, labelled and matrix layouts.
+TEST(ChartGridEdits, ARefusedTextIsOneApplyingWouldReject) {
+  const char* texts[] = {"abc", "1x", "-", "1e", "", "  ", "4.5", "-2", "01.02.2024 12:30:00", "06:00:00", "label"};
+  struct Layout {
+    const char* name;
+    std::function<std::unique_ptr<FakeSeries>()> series;
+    ChartGridOptions options;
+  };
+  ChartGridOptions dates;
+  dates.showXValues = cgsYes;
+  ChartGridOptions labels;
+  labels.showLabels = true;
+  ChartGridOptions matrix;
+  matrix.matrixMode = true;
+  const Layout layouts[] = {
+      {"plain", [] { return std::make_unique<FakeSeries>(FakeSeries::Indexed({1, 2, 3})); }, {}},
+      {"date-time X",
+       [] {
+         auto s = std::make_unique<FakeSeries>(std::vector<double>{0, 1}, std::vector<double>{1.5, 2});
+         s->xDateTime = true;
+         return s;
+       },
+       dates},
+      {"labels", [] { return std::make_unique<FakeSeries>(FakeSeries::Indexed({1, 2})); }, labels},
+      {"matrix", [] { return std::make_unique<FakeGridSeries>(std::vector<std::array<double, 3>>{{0, 0, 1}, {1, 1, 2}}); },
+       matrix},
+  };
+  int refused = 0;
+  for (const Layout& l : layouts) {
+    const int columns = [&] {
+      auto s = l.series();
+      return LayOut({s.get()}, l.options).ColumnCount();
+    }();
+    for (int c = 0; c < columns; ++c) {
+      for (int row = 0; row < 5; ++row) {
+        for (const char* text : texts) {
+          auto s = l.series();
+          ChartGridLayout layout = LayOut({s.get()}, l.options);
+          const bool refuses = layout.RefusesText(c, row, text);
+          const bool rejected = layout.ApplyText(c, row, text) == ChartGridLayout::EditResult::Rejected;
+          EXPECT_EQ(refuses, rejected) << l.name << " (" << c << ", " << row << ") \"" << text << "\"";
+          refused += refuses;
+        }
+      }
+    }
+  }
+  EXPECT_GT(refused, 10) << "texts refused at all";
 }
 
 TEST(ChartGridEdits, TextsFollowTheEngineLocaleAndDateTimeLists) {

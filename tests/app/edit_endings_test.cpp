@@ -1,0 +1,421 @@
+// Every grid of the main window ends an edit one way, as the user meets it: the
+// protocol (an electrode, the current's list), the electrodes beside it (a comment)
+// and the cable grid (a coordinate, an elevation). A value leaves its editor only by
+// Enter, Tab or a click on another cell: then the survey holds it and the grid shows
+// what the survey holds; a refused value keeps the editor open on its cell with the
+// old text. A scroll by either bar, the wheel, a resize, an arrow that cannot leave
+// the cell and the focus going elsewhere store nothing, and Esc after them leaves the
+// survey as it was.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QComboBox>
+#include <QAction>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTest>
+#include <QWheelEvent>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/cable_tab.h"
+#include "app/file_commands.h"
+#include "app/main_window.h"
+#include "app/protocol_tab.h"
+#include "files/project_file.h"
+#include "grid/ext_string_grid.h"
+#include "grid/grid_combo.h"
+#include "grid/inplace_edit.h"
+#include "model/cable_edit.h"
+#include "model/number_text.h"
+#include "model/protocol_table.h"
+#include "platform/file_chooser.h"
+#include "platform/file_io.h"
+#include "support/temp_dir.h"
+#include "support/test_data.h"
+#include "survey_window.h"
+
+namespace tarv {
+namespace {
+
+namespace fs = std::filesystem;
+using grid::TExtStringGrid;
+
+struct GridCase {
+  const char* name;
+  const char* grid;  // object name
+  const char* page;  // the main window's page that shows it
+  int column;        // real column
+  const char* typed;
+  bool list = false;
+};
+
+const GridCase kGrids[] = {
+    {"protocol, A", "ExtStringGrid1", "TabSheet1", pcol::A, "5"},
+    {"protocol, current", "ExtStringGrid1", "TabSheet1", pcol::Current, "2", true},
+    {"electrodes, comment", "ExtStringGrid2", "TabSheet1", 5, "ab"},
+    {"cable, X", "ExtStringGrid3", "TabSheet2", cablecol::X, "8.25"},
+    {"cable, elevation", "ExtStringGrid3", "TabSheet2", cablecol::Elevation, "7."},
+};
+
+class WindowEditEndings : public ::testing::Test {
+ public:
+  void SetUp() override {
+    fs::create_directories(dir.path() / "qsettings");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString((dir.path() / "qsettings").string()));
+    auto p = std::make_unique<ScriptedPrompt>();
+    prompt = p.get();
+    RedirectSettingsFile(dir.path() / "tarvprotocol.in");
+    form = std::make_unique<TForm1>(false, std::move(p));
+    // Small enough that every grid scrolls both ways.
+    form->resize(1000, 560);
+    form->show();
+    form->activateWindow();
+    (void)QTest::qWaitForWindowActive(form.get());
+    form->fileCommands().setChooser(&chooser);
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(::testing::TestDataDir() / "files" / "survey.qkp", bytes).ok());
+    // Measured rows of the universal mode without a current: the current's list edits them.
+    chooser.AnswerFile(dir.Write("field.qkp", testing::VoltageWithoutCurrent(bytes, 3, false)).string(), 1);
+    testing::ClickButton(*form, "SpeedButton1");
+    QApplication::processEvents();
+    // A list searches what is typed within this interval as one text.
+    interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(30);
+  }
+  void TearDown() override {
+    QApplication::setKeyboardInputInterval(interval);
+    form.reset();
+    RedirectSettingsFile({});
+  }
+
+  TExtStringGrid* Grid(const GridCase& c) const { return form->findChild<TExtStringGrid*>(c.grid); }
+  // What Save writes.
+  std::string Saved() const { return FormatProjectFile(form->model(), ProjectHeader{}); }
+  // Every cell of the three grids.
+  std::vector<std::string> Shown() const {
+    std::vector<std::string> out;
+    for (const char* name : {"ExtStringGrid1", "ExtStringGrid2", "ExtStringGrid3"}) {
+      const TExtStringGrid* g = form->findChild<TExtStringGrid*>(name);
+      for (int r = 0; r < g->RowCount(); ++r) {
+        for (int c = 0; c < g->StoredColCount(); ++c) out.push_back(std::string(name) + " " + g->GetCell(c, r));
+      }
+    }
+    return out;
+  }
+  // What the grids show after every one is filled again from the survey.
+  std::vector<std::string> Refilled() {
+    form->protocolTab().FillProtocolGrid(1);
+    form->cableTab()->FillCableGrid();
+    form->cableTab()->FillProfileElectrodeGrid();
+    return Shown();
+  }
+  std::string RowStatus() const { return form->findChild<QLabel*>("StatusBar1Panel2")->text().toStdString(); }
+  static void Settle() {
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+  }
+  static void Press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, mods);
+    Settle();
+  }
+  bool EditorOpen(const GridCase& c) const {
+    TExtStringGrid* g = Grid(c);
+    if (c.list) return g->ComboEditor()->isVisible();
+    return g->InplaceEditor() && g->InplaceEditor()->isVisible();
+  }
+  std::string EditorText(const GridCase& c) const {
+    TExtStringGrid* g = Grid(c);
+    return c.list ? g->ComboEditor()->Text() : g->InplaceEditor()->Text().toStdString();
+  }
+  void ShowPage(const GridCase& c) {
+    form->mainPages()->setCurrentWidget(form->findChild<QWidget*>(c.page));
+    Settle();
+  }
+  // The cell made current by the keys, then the value typed into it: the editor
+  // opens with it.
+  void StartEdit(const GridCase& c, int row, const char* typed = nullptr) {
+    ShowPage(c);
+    TExtStringGrid* g = Grid(c);
+    ASSERT_TRUE(g->MoveCurrentCell(g->RealToDisplayColumn(c.column), row));
+    g->setFocus();
+    Settle();
+    QTest::qWait(QApplication::keyboardInputInterval() + 10);
+    QTest::keyClicks(QApplication::focusWidget(), typed ? typed : c.typed);
+    Settle();
+    ASSERT_TRUE(EditorOpen(c)) << "the editor opened";
+  }
+  void ClickCell(TExtStringGrid* g, int displayCol, int row) {
+    g->scrollTo(g->model()->index(row, g->DisplayToRealColumn(displayCol)));
+    Settle();
+    const TRect r = g->CellRectEx(displayCol, row);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                      QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) + g->ClientOrigin() -
+                          g->viewport()->geometry().topLeft());
+    Settle();
+  }
+
+  testing::TempDir dir;
+  ScriptedPrompt* prompt = nullptr;
+  ScriptedFileChooser chooser;
+  std::unique_ptr<TForm1> form;
+  int interval = 0;
+};
+
+TEST_F(WindowEditEndings, NothingButAnEndingStoresAndEscLeavesTheSurveyAsItWas) {
+  struct Action {
+    const char* name;
+    bool lastRow;  // else a row in the middle, or the first for Up
+    std::function<void(WindowEditEndings&, TExtStringGrid*)> act;
+  };
+  const auto wheel = [](WindowEditEndings&, TExtStringGrid* g) {
+    for (int notches : {-2, 3}) {
+      QWheelEvent e(QPointF(8, 8), g->viewport()->mapToGlobal(QPointF(8, 8)), QPoint(), QPoint(0, 120 * notches),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(g->viewport(), &e);
+      Settle();
+    }
+  };
+  const Action actions[] = {
+      {"Down in the last row", true, [](WindowEditEndings&, TExtStringGrid*) { Press(Qt::Key_Down); }},
+      {"Up in the first row", false, [](WindowEditEndings&, TExtStringGrid*) { Press(Qt::Key_Up); }},
+      {"the vertical bar's arrow and trough", false,
+       [](WindowEditEndings&, TExtStringGrid* g) {
+         g->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+         g->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+         Settle();
+       }},
+      {"the horizontal bar's arrow and trough", false,
+       [](WindowEditEndings&, TExtStringGrid* g) {
+         g->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+         g->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+         Settle();
+       }},
+      {"the wheel", false, wheel},
+      {"a resize", false,
+       [](WindowEditEndings& t, TExtStringGrid*) {
+         t.form->resize(900, 500);
+         Settle();
+         t.form->resize(1000, 560);
+         Settle();
+       }},
+      {"the focus elsewhere and back", false,
+       [](WindowEditEndings& t, TExtStringGrid* g) {
+         // Another control of the page: the other grid beside the protocol, the
+         // electrode count beside the cable.
+         const QString name = g->objectName();
+         const char* other = name == "ExtStringGrid1" ? "ExtStringGrid2"
+                             : name == "ExtStringGrid2" ? "ExtStringGrid1"
+                                                        : "SpinEdit1";
+         QWidget* w = t.form->findChild<QWidget*>(other);
+         ASSERT_TRUE(w && w->isVisible()) << other;
+         w->setFocus();
+         Settle();
+         EXPECT_TRUE(w->hasFocus() || w->isAncestorOf(QApplication::focusWidget())) << other;
+         g->setFocus(Qt::TabFocusReason);
+         Settle();
+       }},
+  };
+  for (const GridCase& c : kGrids) {
+    for (const Action& a : actions) {
+      SCOPED_TRACE(std::string(c.name) + ", " + a.name);
+      TExtStringGrid* g = Grid(c);
+      const int row = a.lastRow ? g->RowCount() - 1 : std::string(a.name).starts_with("Up") ? 1 : 3;
+      const std::string saved = Saved();
+      const std::vector<std::string> shown = Shown();
+      StartEdit(c, row);
+      const std::string typed = EditorText(c);
+      a.act(*this, g);
+      EXPECT_TRUE(Saved() == saved) << "stored";
+      EXPECT_EQ(Shown(), shown);
+      ASSERT_TRUE(EditorOpen(c)) << "the edit goes on";
+      if (!c.list) EXPECT_EQ(EditorText(c), typed);
+      EXPECT_EQ(g->Row, row);
+      Press(Qt::Key_Escape);
+      EXPECT_FALSE(EditorOpen(c));
+      ClickCell(g, 1, 2);
+      EXPECT_TRUE(Saved() == saved) << "landed later";
+      EXPECT_EQ(Shown(), shown);
+    }
+  }
+  for (const auto& a : prompt->unexpected()) ADD_FAILURE() << "asked: " << a;
+}
+
+TEST_F(WindowEditEndings, EveryEndingStoresWhatTheGridThenShows) {
+  struct Ending {
+    const char* name;
+    std::function<void(WindowEditEndings&, TExtStringGrid*)> act;
+  };
+  const Ending endings[] = {
+      {"Enter", [](WindowEditEndings&, TExtStringGrid*) { Press(Qt::Key_Return); }},
+      {"Tab", [](WindowEditEndings&, TExtStringGrid*) { Press(Qt::Key_Tab); }},
+      {"a click on another row", [](WindowEditEndings& t, TExtStringGrid* g) { t.ClickCell(g, 1, 6); }},
+  };
+  const auto same = [](const std::string& a, const std::string& b) {
+    // Numbers by value: the grid writes its own digits ("7." as "7").
+    const double x = StrToFloatChecked(a), y = StrToFloatChecked(b);
+    return x == MissingValue || y == MissingValue ? a == b : x == y;
+  };
+  for (const GridCase& c : kGrids) {
+    int row = 2;
+    for (const Ending& e : endings) {
+      SCOPED_TRACE(std::string(c.name) + ", " + e.name);
+      TExtStringGrid* g = Grid(c);
+      ++row;
+      const std::string saved = Saved();
+      StartEdit(c, row);
+      const std::string shown = EditorText(c);
+      // An electrode of a measured row asks first.
+      if (c.column >= pcol::A && c.column <= pcol::N && std::string(c.grid) == "ExtStringGrid1") prompt->AnswerYes();
+      e.act(*this, g);
+      EXPECT_FALSE(EditorOpen(c)) << "the edit is over";
+      EXPECT_TRUE(Saved() != saved) << "the survey holds the value";
+      const std::vector<std::string> now = Shown();
+      EXPECT_EQ(now, Refilled()) << "the grids show what the survey holds";
+      const std::string cell = g->GetCell(c.column, row);
+      EXPECT_TRUE(same(cell, shown)) << "the cell shows " << cell << ", the editor showed " << shown;
+    }
+  }
+  for (const auto& a : prompt->unexpected()) ADD_FAILURE() << "asked: " << a;
+}
+
+TEST_F(WindowEditEndings, ARefusedValueKeepsTheEditTheRowAndTheStatusOnItsCell) {
+  struct Refusal {
+    GridCase grid;
+    const char* typed;
+    bool click;  // else Enter
+    std::string reason;
+  };
+  const Refusal refusals[] = {
+      {kGrids[0], "95", true, ""},
+      {kGrids[0], "-59", false, ""},
+      {{"cable, Z", "ExtStringGrid3", "TabSheet2", cablecol::Z, ""}, "-6", false, NegativeDepthNote()},
+      {{"cable, Z", "ExtStringGrid3", "TabSheet2", cablecol::Z, ""}, "-6", true, NegativeDepthNote()},
+  };
+  const int row = 4;
+  for (const Refusal& f : refusals) {
+    SCOPED_TRACE(std::string(f.grid.name) + ", " + f.typed + (f.click ? ", a click" : ", Enter"));
+    TExtStringGrid* g = Grid(f.grid);
+    const std::string saved = Saved();
+    const std::vector<std::string> shown = Shown();
+    const std::string old = g->GetCell(f.grid.column, row);
+    ShowPage(f.grid);
+    ASSERT_TRUE(g->MoveCurrentCell(g->RealToDisplayColumn(f.grid.column), row));
+    Settle();
+    const std::string status = RowStatus();
+    StartEdit(f.grid, row, f.typed);
+    ASSERT_EQ(EditorText(f.grid), f.typed);
+    if (f.click) {
+      ClickCell(g, 1, 8);
+    } else {
+      Press(Qt::Key_Return);
+    }
+    EXPECT_TRUE(Saved() == saved) << "nothing stored";
+    EXPECT_EQ(Shown(), shown);
+    ASSERT_TRUE(EditorOpen(f.grid)) << "the editor open again";
+    EXPECT_EQ(EditorText(f.grid), old) << "with the old text";
+    EXPECT_EQ(g->Row, row) << "the edited row stays current";
+    EXPECT_EQ(g->RealCol(), f.grid.column);
+    EXPECT_EQ(RowStatus(), f.reason.empty() ? status : f.reason) << "the status line";
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(EditorOpen(f.grid));
+    EXPECT_TRUE(Saved() == saved);
+  }
+  for (const auto& a : prompt->unexpected()) ADD_FAILURE() << "asked: " << a;
+}
+
+// The current-entry dialog's list of currents: a new item shown in the open list
+// survives another window taking the keyboard, the focus on the dialog's button and
+// a wheel over the table, and nothing is stored; Esc drops it. "Ok" with the list
+// open takes the item it shows.
+TEST_F(WindowEditEndings, TheCurrentEntryListStoresOnlyWhenItsEditEndsOrOkTakesIt) {
+  const MeasurementTable rows = form->model().Measurements;
+  form->findChild<QAction*>("N88")->trigger();
+  Settle();
+  QWidget* dialog = form->currentEntryDialog();
+  ASSERT_NE(dialog, nullptr);
+  auto* table = dialog->findChild<QTableWidget*>("CurrentEntryGrid");
+  auto* ok = dialog->findChild<QPushButton*>("Button1");
+  ASSERT_TRUE(table && ok);
+  const QString before = table->item(0, 3)->text();
+  // The list opened on the pair's current and a key that picks another item.
+  const auto open = [&]() -> QComboBox* {
+    table->setCurrentCell(0, 3);
+    table->editItem(table->item(0, 3));
+    Settle();
+    auto* editor = table->findChild<QComboBox*>("CurrentEntryEditor");
+    if (!editor) return nullptr;
+    editor->setFocus();
+    QTest::qWait(QApplication::keyboardInputInterval() + 10);
+    QTest::keyClick(editor, Qt::Key_Down);
+    Settle();
+    return editor;
+  };
+  QWidget elsewhere;
+  struct Action {
+    const char* name;
+    std::function<void()> act;
+  };
+  const Action actions[] = {
+      {"another window active and back",
+       [&] {
+         elsewhere.show();
+         QApplication::setActiveWindow(&elsewhere);
+         Settle();
+         elsewhere.hide();
+         QApplication::setActiveWindow(dialog);
+         Settle();
+       }},
+      {"the focus on the button and back",
+       [&] {
+         ok->setFocus();
+         Settle();
+         table->setFocus();
+         Settle();
+       }},
+      {"the wheel over the table",
+       [&] {
+         QWheelEvent e(QPointF(4, 4), table->viewport()->mapToGlobal(QPointF(4, 4)), QPoint(), QPoint(0, -240),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+         QApplication::sendEvent(table->viewport(), &e);
+         Settle();
+       }},
+  };
+  for (const Action& a : actions) {
+    SCOPED_TRACE(a.name);
+    QComboBox* editor = open();
+    ASSERT_NE(editor, nullptr);
+    const QString picked = editor->currentText();
+    ASSERT_NE(picked, before);
+    a.act();
+    EXPECT_EQ(table->item(0, 3)->text(), before) << "stored " << picked.toStdString();
+    ASSERT_TRUE(editor->isVisible()) << "the edit goes on";
+    EXPECT_EQ(editor->currentText(), picked);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    Settle();
+    EXPECT_EQ(table->item(0, 3)->text(), before) << "Esc drops it";
+  }
+  EXPECT_TRUE(form->model().Measurements == rows) << "the survey changes only at Ok";
+  // Ok with the list open takes the item shown: the pair's rows are measured, so
+  // it says it left them as they were measured.
+  QComboBox* editor = open();
+  ASSERT_NE(editor, nullptr);
+  const QString picked = editor->currentText();
+  const std::size_t said = prompt->Messages().size();
+  QTest::mouseClick(ok, Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(form->currentEntryDialog(), nullptr);
+  EXPECT_EQ(prompt->Messages().size(), said + 1) << "Ok took " << picked.toStdString();
+  for (const auto& a : prompt->unexpected()) ADD_FAILURE() << "asked: " << a;
+}
+
+}  // namespace
+}  // namespace tarv
