@@ -267,7 +267,8 @@ TForm1::TForm1(bool vivIroVariant, std::unique_ptr<Prompt> prompt, MainWindowSer
   // An opened file replaces the survey: the cable tab shows the new cable and profiles.
   fileCommands_->applyActiveProfile = [this] { cableTab_->SurveyReplaced(); };
   fileCommands_->applySurveyType = [this] { cableTab_->ComboBox1Change(); };
-  fileCommands_->setValueHeader = [this](const std::string& h) { protocolTab_->SetValueHeader(h); };
+  // The value column's header follows the rows the file brought.
+  fileCommands_->setValueHeader = [this](const std::string&) { protocolTab_->FollowValueColumn(); };
   FormCreate();
 }
 

@@ -219,7 +219,7 @@ TEST_F(ProtocolTabTest, ResistivityAndPolarisabilityHeadersAreGreek) {
     EXPECT_EQ(g->ColumnHeaders()[pcol::U], "Uн мВ") << when;
   };
   check("created");
-  Tab().SetValueHeader("Uн мВ");
+  Tab().FollowValueColumn();
   check("value header");
   SetRows({Row(1, 2, 3, 4)});
   check("filled");
