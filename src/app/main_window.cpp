@@ -408,7 +408,7 @@ void TForm1::BuildMenus() {
   Item(protocol, "N21", "Удалить измерение из протокола");
   Item(protocol, "N24", "Добавить установку в протокол");
   Item(protocol, "N22", "Сортировать протокол");
-  Item(protocol, "N23", "Закрепить протокол")->setCheckable(true);
+  Item(protocol, "N23", std::string(ProtocolLockName(kLanguageRussian)).c_str())->setCheckable(true);
   Item(protocol, "N26", "Удалить ошибки из протокола");
   Item(protocol, "N27", "Подсвечивать ошибки")->setCheckable(true);
   Item(protocol, "N34", "Добавить взаимные измерения");
@@ -477,7 +477,8 @@ void TForm1::BuildToolbar() {
   bar->addWidget(Button(host, "SpeedButton22", "Показать в виде системы наблюдений", true, QStyle::SP_FileDialogListView));
   bar->addWidget(Button(host, "SpeedButton4", "Показать в виде псевдоразреза", false, QStyle::SP_FileDialogDetailedView));
   bar->addWidget(Button(host, "SpeedButton5", "Показать в виде графиков", false, QStyle::SP_FileDialogContentsView));
-  bar->addWidget(Button(host, "SpeedButton14", "Зафиксировать текущую конфигурацию", false, QStyle::SP_DialogApplyButton));
+  bar->addWidget(Button(host, "SpeedButton14", std::string(ProtocolLockName(kLanguageRussian)).c_str(), false,
+                        QStyle::SP_DialogApplyButton));
   bar->addSeparator();
   // The active profile can be switched from every page.
   auto* profileImage = new QLabel(host);

@@ -543,7 +543,7 @@ TEST_F(ShellTest, ControlsCarryTheirDesignTextsInBothLanguages) {
     bool hint;
   };
   const std::vector<Case> cases = {
-      {"SpeedButton14", "Зафиксировать текущую конфигурацию", "Fix protocol", true},
+      {"SpeedButton14", "Закрепить протокол", "Fix protocol", true},
       {"SpeedButton18", "Создать косу автоматически", "Create cable set automatic", true},
       {"SpeedButton10", "Выделить электроды профиля(заменить)", "Select profile electrodes(replace)", true},
       {"SpeedButton13", "Отсортировать протокол", "Sort protocol", true},
