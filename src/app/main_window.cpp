@@ -606,8 +606,8 @@ void TForm1::BuildProtocolPage(QWidget* page) {
   QHBoxLayout* tools =
       ButtonRow(page, {{"SpeedButton15", "Добавить измерение в протокол", false, QStyle::SP_FileDialogStart},
                        {"SpeedButton16", "Удалить измерение из протокола", false, QStyle::SP_TrashIcon},
-                       {"SpeedButton13", "Отсортировать протокол", false, QStyle::SP_ArrowDown},
-                       {"SpeedButton3", "Удаление ошибок в протоколе", false, QStyle::SP_DialogDiscardButton},
+                       {"SpeedButton13", "Сортировать протокол", false, QStyle::SP_ArrowDown},
+                       {"SpeedButton3", "Удалить ошибки из протокола", false, QStyle::SP_DialogDiscardButton},
                        {"SpeedButton24",
                         "Добавить инверсную установку. Опция \nиспользуется для оценки качества измерений \n"
                         "по принципу взаимности, но увеличивает их количество.",
