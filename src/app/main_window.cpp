@@ -55,6 +55,7 @@
 #include "app/run_window.h"
 #include "app/viviro_page.h"
 #include "instruments/serial_port.h"
+#include "files/file_types.h"
 #include "files/open_save.h"
 #include "i18n/chart/russian_chart_texts.h"
 #include "i18n/qt/qt_host.h"
@@ -69,6 +70,7 @@
 #include "model/undo_history.h"
 #include "platform/qt/ui_text.h"
 #include "platform/ini_file.h"
+#include "platform/qt/qt_file_chooser.h"
 #include "platform/qt/qt_prompt.h"
 #include "platform/qt/user_settings.h"
 #include "platform/qt/radio_group.h"
@@ -854,6 +856,9 @@ void TForm1::FormCreate() {
 void TForm1::ApplyProgramLanguage() {
   const bool russian = MessageLanguage() == kLanguageRussian;
   UseQtTranslations(russian);  // without Qt's translations its own texts stay English
+  // The file dialogs name the program's own file types, in the dialogs' language.
+  QtFileChooser::SetTypeNamer(
+      [](const std::string& extension) { return std::string(ProgramFileTypeName(extension, UiLanguage())); });
   if (russian)
     UseRussianChartTexts();
   else
