@@ -488,15 +488,14 @@ void ProtocolTab::SyncIndexWithGrid() {
 void ProtocolTab::FollowValueColumn() { ShowValueColumn(ProtocolValueColumnOf(form_.model().Measurements)); }
 
 void ProtocolTab::ShowValueColumn(ProtocolValueColumn values) {
-  const bool changed = values != values_;
+  // The header shows values_ since the last fill: only a new quantity changes it.
+  if (values == values_) return;
   values_ = values;
-  const std::string& header = ProtocolValueHeader(values_, MessageLanguage());
   StringList h = grid_->ColumnHeaders();
-  if (h.size() == static_cast<std::size_t>(pcol::Count) && h[pcol::U] != header) {
-    h[pcol::U] = header;
+  if (h.size() == static_cast<std::size_t>(pcol::Count)) {
+    h[pcol::U] = ProtocolValueHeader(values_, MessageLanguage());
     grid_->SetColumnHeaders(h);
   }
-  if (!changed) return;
   // Every row's text of the column is another quantity now.
   const std::string longest =
       LongestProtocolCellTexts(form_.model().Measurements, pcol::U, CellContext())[pcol::U];

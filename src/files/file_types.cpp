@@ -8,7 +8,8 @@ namespace tarv {
 namespace {
 
 constexpr ProgramFileType kTypes[] = {
-    {".qkp", {"Файл проекта", "Project file"}},
+    // As the program registers the project type with the desktop.
+    {".qkp", {"Проект TarvProtocol", "TarvProtocol project"}},
     {".q2d", {"Файл программы Tarv (2-D)", "Tarv file (2-D)"}},
     {".q3d", {"Файл программы Tarv (3-D)", "Tarv file (3-D)"}},
     {".cht", {"Файл программы Tarv (межскважинный)", "Tarv file (cross-hole)"}},

@@ -51,8 +51,8 @@ TEST(ProgramFileTypes, NamesAndFiltersByExtension) {
     int language;
     const char* name;
   } cases[] = {
-      {".qkp", kLanguageEnglish, "Project file"},
-      {".QKP", kLanguageRussian, "Файл проекта"},
+      {".qkp", kLanguageEnglish, "TarvProtocol project"},
+      {".QKP", kLanguageRussian, "Проект TarvProtocol"},
       {".Ip2", kLanguageEnglish, "TarvIP2d file"},
       {".txt", kLanguageEnglish, ""},
       {"qkp", kLanguageEnglish, ""},

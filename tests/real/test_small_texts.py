@@ -241,9 +241,9 @@ class OpenDialogListing(unittest.TestCase):
     """The open dialog over a folder of the program's files, in the RUD mode: the
     project filter first, then the one that reads by extension (fifth)."""
     GENERIC_STEPS = 4
-    TYPES = {"ru": {"survey.qkp": "Файл проекта", "line.q2d": "Файл программы Tarv (2-D)",
+    TYPES = {"ru": {"survey.qkp": "Проект TarvProtocol", "line.q2d": "Файл программы Tarv (2-D)",
                     "line.ip2": "Файл программы TarvIP2d"},
-             "en": {"survey.qkp": "Project file", "line.q2d": "Tarv file (2-D)", "line.ip2": "TarvIP2d file"}}
+             "en": {"survey.qkp": "TarvProtocol project", "line.q2d": "Tarv file (2-D)", "line.ip2": "TarvIP2d file"}}
 
     def listing(self, p, w, steps):
         w.click(*realprog.OPEN_BUTTON)
