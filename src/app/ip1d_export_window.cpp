@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/form_text.h"
+#include "files/file_types.h"
 #include "i18n/qt/qt_host.h"
 #include "i18n/translator.h"
 #include "model/messages.h"
@@ -133,7 +134,7 @@ void TForm5::SaveIP1dFile() {
   if (soundings_.soundings.empty()) return;
   FileDialogRequest request;
   request.Kind = FileDialogKind::Save;
-  request.Filter = kFilter;
+  request.Filter = ProgramFileFilter(".qlf", MessageLanguage());
   request.FileName = saveFileName_;
   const FileDialogResult r = chooser_.Execute(request);
   if (!r.Accepted || r.Files.empty()) return;

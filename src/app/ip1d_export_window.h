@@ -24,7 +24,6 @@ class TForm5 final : public QDialog {
   Q_OBJECT
  public:
   static constexpr const char* kClassName = "TForm5";
-  static constexpr const char* kFilter = "TarvIP1d files|*.qlf";
 
   TForm5(const SurveyModel& model, FileChooser& chooser, Prompt& prompt, QWidget* parent = nullptr);
   ~TForm5() override;

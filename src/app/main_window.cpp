@@ -55,6 +55,7 @@
 #include "app/run_window.h"
 #include "app/viviro_page.h"
 #include "instruments/serial_port.h"
+#include "files/file_types.h"
 #include "files/open_save.h"
 #include "i18n/chart/russian_chart_texts.h"
 #include "i18n/qt/qt_host.h"
@@ -69,6 +70,7 @@
 #include "model/undo_history.h"
 #include "platform/qt/ui_text.h"
 #include "platform/ini_file.h"
+#include "platform/qt/qt_file_chooser.h"
 #include "platform/qt/qt_prompt.h"
 #include "platform/qt/user_settings.h"
 #include "platform/qt/radio_group.h"
@@ -267,7 +269,8 @@ TForm1::TForm1(bool vivIroVariant, std::unique_ptr<Prompt> prompt, MainWindowSer
   // An opened file replaces the survey: the cable tab shows the new cable and profiles.
   fileCommands_->applyActiveProfile = [this] { cableTab_->SurveyReplaced(); };
   fileCommands_->applySurveyType = [this] { cableTab_->ComboBox1Change(); };
-  fileCommands_->setValueHeader = [this](const std::string& h) { protocolTab_->SetValueHeader(h); };
+  // The value column's header follows the rows the file brought.
+  fileCommands_->setValueHeader = [this](const std::string&) { protocolTab_->FollowValueColumn(); };
   FormCreate();
 }
 
@@ -407,7 +410,7 @@ void TForm1::BuildMenus() {
   Item(protocol, "N21", "Удалить измерение из протокола");
   Item(protocol, "N24", "Добавить установку в протокол");
   Item(protocol, "N22", "Сортировать протокол");
-  Item(protocol, "N23", "Закрепить протокол")->setCheckable(true);
+  Item(protocol, "N23", std::string(ProtocolLockName(kLanguageRussian)).c_str())->setCheckable(true);
   Item(protocol, "N26", "Удалить ошибки из протокола");
   Item(protocol, "N27", "Подсвечивать ошибки")->setCheckable(true);
   Item(protocol, "N34", "Добавить взаимные измерения");
@@ -476,7 +479,8 @@ void TForm1::BuildToolbar() {
   bar->addWidget(Button(host, "SpeedButton22", "Показать в виде системы наблюдений", true, QStyle::SP_FileDialogListView));
   bar->addWidget(Button(host, "SpeedButton4", "Показать в виде псевдоразреза", false, QStyle::SP_FileDialogDetailedView));
   bar->addWidget(Button(host, "SpeedButton5", "Показать в виде графиков", false, QStyle::SP_FileDialogContentsView));
-  bar->addWidget(Button(host, "SpeedButton14", "Зафиксировать текущую конфигурацию", false, QStyle::SP_DialogApplyButton));
+  bar->addWidget(Button(host, "SpeedButton14", std::string(ProtocolLockName(kLanguageRussian)).c_str(), false,
+                        QStyle::SP_DialogApplyButton));
   bar->addSeparator();
   // The active profile can be switched from every page.
   auto* profileImage = new QLabel(host);
@@ -604,8 +608,8 @@ void TForm1::BuildProtocolPage(QWidget* page) {
   QHBoxLayout* tools =
       ButtonRow(page, {{"SpeedButton15", "Добавить измерение в протокол", false, QStyle::SP_FileDialogStart},
                        {"SpeedButton16", "Удалить измерение из протокола", false, QStyle::SP_TrashIcon},
-                       {"SpeedButton13", "Отсортировать протокол", false, QStyle::SP_ArrowDown},
-                       {"SpeedButton3", "Удаление ошибок в протоколе", false, QStyle::SP_DialogDiscardButton},
+                       {"SpeedButton13", "Сортировать протокол", false, QStyle::SP_ArrowDown},
+                       {"SpeedButton3", "Удалить ошибки из протокола", false, QStyle::SP_DialogDiscardButton},
                        {"SpeedButton24",
                         "Добавить инверсную установку. Опция \nиспользуется для оценки качества измерений \n"
                         "по принципу взаимности, но увеличивает их количество.",
@@ -852,6 +856,9 @@ void TForm1::FormCreate() {
 void TForm1::ApplyProgramLanguage() {
   const bool russian = MessageLanguage() == kLanguageRussian;
   UseQtTranslations(russian);  // without Qt's translations its own texts stay English
+  // The file dialogs name the program's own file types, in the dialogs' language.
+  QtFileChooser::SetTypeNamer(
+      [](const std::string& extension) { return std::string(ProgramFileTypeName(extension, UiLanguage())); });
   if (russian)
     UseRussianChartTexts();
   else

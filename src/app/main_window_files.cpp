@@ -5,6 +5,7 @@
 
 #include "app/file_commands.h"
 #include "app/main_window.h"
+#include "files/file_types.h"
 #include "files/inversion_export.h"
 #include "files/project_file.h"
 #include "model/messages.h"
@@ -51,7 +52,7 @@ void FileCommands::N55Click() {
 
 void FileCommands::TarvIP2d1Click() {
   const std::optional<std::filesystem::path> file =
-      ChooseFile(*chooser_, FileDialogKind::Save, "TarvIP2D files|*.ip2");
+      ChooseFile(*chooser_, FileDialogKind::Save, ProgramFileFilter(".ip2", MessageLanguage()));
   if (!file) return;
   FileContext ctx = Context();
   ExportIP2d(*file, ctx.model, ctx.controls.inversionExport, ctx.prompt);

@@ -459,6 +459,7 @@ ProtocolCellContext ProtocolTab::CellContext() const {
   ProtocolCellContext c;
   c.electrodes = form_.model().Electrodes;
   c.currents = Currents();
+  c.values = values_;
   if (!resistivityEdit_) resistivityEdit_ = form_.findChild<QLineEdit*>("Edit2");
   c.resistivity = StrToFloatChecked(resistivityEdit_->text().toStdString());
   return c;
@@ -484,18 +485,27 @@ void ProtocolTab::SyncIndexWithGrid() {
   if (!perm.empty()) index_.ApplyGridPermutation(perm);
 }
 
-void ProtocolTab::SetValueHeader(const std::string& text) {
-  valueHeader_ = text;
-  const auto headers = ProtocolHeadersShown(MessageLanguage());
+void ProtocolTab::FollowValueColumn() { ShowValueColumn(ProtocolValueColumnOf(form_.model().Measurements)); }
+
+void ProtocolTab::ShowValueColumn(ProtocolValueColumn values) {
+  // The header shows values_ since the last fill: only a new quantity changes it.
+  if (values == values_) return;
+  values_ = values;
   StringList h = grid_->ColumnHeaders();
-  if (h.size() != headers.size()) return;  // the next fill sets every header
-  h[pcol::U] = text.empty() ? headers[pcol::U] : text;
-  grid_->SetColumnHeaders(h);
+  if (h.size() == static_cast<std::size_t>(pcol::Count)) {
+    h[pcol::U] = ProtocolValueHeader(values_, MessageLanguage());
+    grid_->SetColumnHeaders(h);
+  }
+  // Every row's text of the column is another quantity now.
+  const std::string longest =
+      LongestProtocolCellTexts(form_.model().Measurements, pcol::U, CellContext())[pcol::U];
+  if (!longest.empty() && pcol::U < grid_->ColCount()) grid_->FitColumnToTexts(pcol::U, {longest});
+  grid_->viewport()->update();
 }
 
 void ProtocolTab::LanguageApplied() {
   auto headers = ProtocolHeadersShown(MessageLanguage());
-  if (!valueHeader_.empty()) headers[pcol::U] = valueHeader_;
+  headers[pcol::U] = ProtocolValueHeader(values_, MessageLanguage());
   grid_->SetColumnHeaders(StringList(headers.begin(), headers.end()));
 }
 
@@ -505,18 +515,23 @@ void ProtocolTab::FillProtocolGrid(int mode) {
   const MeasurementTable& rows = form_.model().Measurements;
   grid::TExtStringGrid& g = *grid_;
   if (!NeedsFullProtocolFill(mode, static_cast<std::size_t>(g.RowCount()), rows.size())) {
-    grid::TGridUpdateLock lock(g);
-    for (int r = 1; r < g.RowCount(); ++r) {
-      const std::int32_t t = index_.TableRowOf(r);
-      if (t == ProtocolRowIndex::kNone) continue;
-      g.SetCellChecked(pcol::Selected, r, ProtocolRowChecked(rows[static_cast<std::size_t>(t)]));
+    {
+      grid::TGridUpdateLock lock(g);
+      for (int r = 1; r < g.RowCount(); ++r) {
+        const std::int32_t t = index_.TableRowOf(r);
+        if (t == ProtocolRowIndex::kNone) continue;
+        g.SetCellChecked(pcol::Selected, r, ProtocolRowChecked(rows[static_cast<std::size_t>(t)]));
+      }
     }
+    FollowValueColumn();
     g.viewport()->update();
     return;
   }
-  // The headers follow the language chosen when the window was created.
+  // The headers follow the language chosen when the window was created, the value
+  // column's what the table holds.
+  values_ = ProtocolValueColumnOf(rows);
   auto headers = ProtocolHeadersShown(MessageLanguage());
-  if (!valueHeader_.empty()) headers[pcol::U] = valueHeader_;
+  headers[pcol::U] = ProtocolValueHeader(values_, MessageLanguage());
   if (g.ColumnHeaders().size() != headers.size() || !std::equal(headers.begin(), headers.end(), g.ColumnHeaders().begin()))
     g.SetColumnHeaders(StringList(headers.begin(), headers.end()));
   const int oldRow = g.GridCurrentRow();
@@ -575,6 +590,7 @@ void ProtocolTab::RefreshProtocolRow(std::size_t tableIndex) {
   ForgetTypedTexts(r);
   const MeasurementTable& rows = form_.model().Measurements;
   grid_->SetCellChecked(pcol::Selected, r, ProtocolRowChecked(rows[tableIndex]));
+  ShowValueColumn(ProtocolValueColumnAfterRowChange(rows, tableIndex, values_));
   // A measured row's numbers may be longer than any before: its columns grow.
   std::string text;
   for (int c = pcol::Profile; c < pcol::Count && c < grid_->ColCount(); ++c) {
@@ -583,6 +599,7 @@ void ProtocolTab::RefreshProtocolRow(std::size_t tableIndex) {
     if (!text.empty()) grid_->FitColumnToTexts(c, {text});
   }
   grid_->RepaintRow(r);
+  if (r == grid_->GridCurrentRow()) CurrentRowStatusText();
 }
 
 void ProtocolTab::AfterRowChanges(const std::vector<std::size_t>& rows) {
@@ -602,7 +619,9 @@ void ProtocolTab::AfterRowChanges(const std::vector<std::size_t>& rows) {
         grid_->SetCellChecked(pcol::Selected, g, ProtocolRowChecked(table[r]));
     }
   }
+  FollowValueColumn();
   grid_->viewport()->update();
+  CurrentRowStatusText();
 }
 
 void ProtocolTab::SetCurrentItems(const std::vector<std::string>& items) {
@@ -617,6 +636,13 @@ void ProtocolTab::RowStatus(int gridRow) {
   form_.services().MarkCurrentMeasurement(t);
   form_.services().ShowIPDecay(t);
   form_.services().ErrorDistributionRowClicked(t);
+  if (auto* panel = form_.findChild<QLabel*>("StatusBar1Panel2"))
+    panel->setText(U(FormatRowStatus(form_.model().Measurements[static_cast<std::size_t>(t)], Currents())));
+}
+
+void ProtocolTab::CurrentRowStatusText() {
+  const std::int32_t t = index_.TableRowOf(grid_->GridCurrentRow());
+  if (t == ProtocolRowIndex::kNone || static_cast<std::size_t>(t) >= form_.model().Measurements.size()) return;
   if (auto* panel = form_.findChild<QLabel*>("StatusBar1Panel2"))
     panel->setText(U(FormatRowStatus(form_.model().Measurements[static_cast<std::size_t>(t)], Currents())));
 }

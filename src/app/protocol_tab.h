@@ -67,9 +67,9 @@ class ProtocolTab : public QObject {
   void RefreshProtocolRow(std::size_t tableIndex);
   // Rows whose selection changed together: their check boxes and one repaint.
   void RefreshProtocolRows(const std::vector<std::size_t>& rows) { AfterRowChanges(rows); }
-  // Header of the value column as an opened file set it (U/I or voltage); empty
-  // for the designed one. Later fills keep it.
-  void SetValueHeader(const std::string& text);
+  // The value column holds one quantity for the whole table (U/I or voltage); its
+  // header and texts follow the table as it is now.
+  void FollowValueColumn();
   // The grid's headers in the language the window shows now.
   void LanguageApplied();
   // The current column's drop-down items, from the switch mode's current list.
@@ -167,6 +167,10 @@ class ProtocolTab : public QObject {
   // cells of a grid row (typed, or put back by Esc) are dropped.
   void ForgetTypedTexts(int gridRow);
   void RowStatus(int gridRow);
+  // The status line's row text for the current row, after its values changed.
+  void CurrentRowStatusText();
+  // The value column shows `values`: its header, and its width for the new texts.
+  void ShowValueColumn(ProtocolValueColumn values);
   void SelectionStatus();
   template <class F>
   void Guard(F&& f) {
@@ -189,7 +193,7 @@ class ProtocolTab : public QObject {
   TForm9* form9_ = nullptr;
   ProtocolRowIndex index_;
   std::vector<std::string> currentItems_;
-  std::string valueHeader_;
+  ProtocolValueColumn values_ = ProtocolValueColumn::Planned;
   std::unique_ptr<DecayGridLink> decayLink_;
   bool shift_ = false;
   int clickedRow_ = 1;  // grid row under the last mouse-down

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "files/file_types.h"
 #include "platform/file_io.h"
+#include "platform/ui_language.h"
 
 namespace tarv {
 
@@ -65,8 +67,8 @@ std::string DesktopEntryText(const fs::path& executable) {
   text += "[Desktop Entry]\n";
   text += "Type=Application\n";
   text += "Name=TarvProtocol\n";
-  text += "Comment=TarvProtocol project\n";
-  text += "Comment[ru]=Проект TarvProtocol\n";
+  text += "Comment=" + std::string(ProgramFileTypeName(".qkp", kLanguageEnglish)) + "\n";
+  text += "Comment[ru]=" + std::string(ProgramFileTypeName(".qkp", kLanguageRussian)) + "\n";
   text += "Exec=" + EscapeDesktopString(QuoteExecArgument(exe)) + " %f\n";
   text += "Icon=" + exe + "\n";
   text += std::string("MimeType=") + kProjectMimeType + ";\n";
@@ -82,8 +84,8 @@ std::string ProjectMimeTypeXml() {
              "  <mime-type type=\"") +
          kProjectMimeType +
          "\">\n"
-         "    <comment>TarvProtocol project</comment>\n"
-         "    <comment xml:lang=\"ru\">Проект TarvProtocol</comment>\n"
+         "    <comment>" + std::string(ProgramFileTypeName(".qkp", kLanguageEnglish)) + "</comment>\n"
+         "    <comment xml:lang=\"ru\">" + std::string(ProgramFileTypeName(".qkp", kLanguageRussian)) + "</comment>\n"
          "    <glob pattern=\"*.qkp\"/>\n"
          "  </mime-type>\n"
          "</mime-info>\n";

@@ -35,7 +35,6 @@ class TForm3 : public QWidget {
 
  public:
   static constexpr const char* kClassName = "TForm3";
-  static constexpr const char* kOpenFilter = "Binary files|*.bin";
 
   explicit TForm3(QWidget* mainWindow);
   ~TForm3() override;

@@ -459,7 +459,7 @@ void VivIroPage::Replay() {
     // The program's file dialog over the run window, whatever the letter case.
     QtFileChooser chooser(form3_);
     FileDialogRequest request;
-    request.Filter = "Binary files|*.bin";
+    request.Filter = InUiLanguage("Файлы записи|*.bin", "Recording files|*.bin");
     const FileDialogResult r = chooser.Execute(request);
     if (r.Accepted && !r.Files.empty()) file = std::filesystem::path(r.Files.front());
   }

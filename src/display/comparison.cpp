@@ -109,10 +109,11 @@ void EmptySections(ComparisonSections s) {
 }
 
 // One section from the rows that pass `test`, valued by `value`; columns 34 and 36
-// of the rows plotted name their node and side.
+// of the rows plotted name their node and side. Returns its plot positions, the
+// ones the node limit left out included.
 template <typename Test, typename Value>
-void FillSection(PseudoSectionData& section, const ComparisonInput& in, int side, bool logParameter,
-                 Test test, Value value) {
+std::size_t FillSection(PseudoSectionData& section, const ComparisonInput& in, int side, bool logParameter,
+                        Test test, Value value) {
   section.FLogScale = logParameter;
   ExactNodeIndex index(section);
   MeasurementTable& rows = in.rows;
@@ -126,10 +127,44 @@ void FillSection(PseudoSectionData& section, const ComparisonInput& in, int side
     row[col::CompareNode] = slot;
     row[col::CompareSide] = side;
   }
-  section.ReportNodeLimit(static_cast<std::size_t>(section.NodeCount()) + index.DroppedPositions());
+  return static_cast<std::size_t>(section.NodeCount()) + index.DroppedPositions();
 }
 
 }  // namespace
+
+std::string ComparisonNodeLimitText(std::size_t upper, std::size_t lower, int language) {
+  const bool english = language == kLanguageEnglish;
+  const std::size_t limit = static_cast<std::size_t>(PseudoSectionData::kMaxNodes);
+  const std::string shown = std::to_string(PseudoSectionData::kMaxNodes);
+  const std::string u = std::to_string(upper), l = std::to_string(lower);
+  if (upper > limit && lower > limit) {
+    return english ? WithCounts("The upper section has %1 plot {%1:position|positions}, the lower one %2; each "
+                                "shows the first " + shown + " of them.",
+                                {u, l}, language)
+                   : WithCounts("На верхнем разрезе %1 {%1:точка|точки|точек} построения, на нижнем %2; на каждом "
+                                "показаны первые " + shown + " из них.",
+                                {u, l}, language);
+  }
+  const bool isUpper = upper > limit;
+  const std::string n = isUpper ? u : l;
+  if (english) {
+    return WithCounts(std::string(isUpper ? "The upper" : "The lower") + " section has %1 plot {%1:position|positions}; "
+                      "it shows the first " + shown + " of them.",
+                      {n}, language);
+  }
+  return WithCounts(std::string(isUpper ? "На верхнем" : "На нижнем") + " разрезе %1 {%1:точка|точки|точек} построения; "
+                    "показаны первые " + shown + " из них.",
+                    {n}, language);
+}
+
+void ReportComparisonNodeLimits(ComparisonSections s, std::size_t upper, std::size_t lower) {
+  // Both memories move, whichever is told.
+  const bool upperNews = s.upper.NodeLimitNews(upper);
+  const bool lowerNews = s.lower.NodeLimitNews(lower);
+  if (!upperNews && !lowerNews) return;
+  const std::string text = ComparisonNodeLimitText(upperNews ? upper : 0, lowerNews ? lower : 0, UiLanguage());
+  s.upper.Say(text);
+}
 
 void FillOpposingArrays(ComparisonSections s, const ComparisonInput& in, int upperCode,
                         int lowerCode) {
@@ -140,12 +175,13 @@ void FillOpposingArrays(ComparisonSections s, const ComparisonInput& in, int upp
   const auto value = [&in, choice](const MeasurementRow& r) {
     return ParameterValue(r, in.electrodes, choice);
   };
-  FillSection(s.upper, in, kUpperSide, log,
-              [upperCode](const MeasurementRow& r) { return r[col::ArrayCode] == upperCode; },
-              value);
-  FillSection(s.lower, in, kLowerSide, log,
-              [lowerCode](const MeasurementRow& r) { return r[col::ArrayCode] == lowerCode; },
-              value);
+  const std::size_t upper = FillSection(
+      s.upper, in, kUpperSide, log, [upperCode](const MeasurementRow& r) { return r[col::ArrayCode] == upperCode; },
+      value);
+  const std::size_t lower = FillSection(
+      s.lower, in, kLowerSide, log, [lowerCode](const MeasurementRow& r) { return r[col::ArrayCode] == lowerCode; },
+      value);
+  ReportComparisonNodeLimits(s, upper, lower);
   AddDifferenceNodes(s.upper, s.lower, s.difference);
 }
 
@@ -155,12 +191,13 @@ void FillTwoDataSets(ComparisonSections s, const ComparisonInput& in) {
   const bool log = MergesGeometrically(in.controls.parameter);
   const ParameterChoice choice{in.controls.parameter, in.controls.ipColumn};
   const auto every = [](const MeasurementRow&) { return true; };
-  FillSection(s.upper, in, kUpperSide, log, every, [&in, choice](const MeasurementRow& r) {
+  const std::size_t upper = FillSection(s.upper, in, kUpperSide, log, every, [&in, choice](const MeasurementRow& r) {
     return ParameterValue(r, in.electrodes, choice);
   });
-  FillSection(s.lower, in, kLowerSide, log, every, [&in, choice](const MeasurementRow& r) {
+  const std::size_t lower = FillSection(s.lower, in, kLowerSide, log, every, [&in, choice](const MeasurementRow& r) {
     return SecondSetValue(r, in.electrodes, choice.parameter);
   });
+  ReportComparisonNodeLimits(s, upper, lower);
   AddDifferenceNodes(s.upper, s.lower, s.difference);
 }
 
@@ -304,8 +341,8 @@ void FillTransforms(ComparisonSections s, MeasurementTable& rows,
     AddExactNode(s.upper, upper, t.x, t.y, t.symmetric, true);
     AddExactNode(s.lower, lower, t.x, t.y, t.anomalous, true);
   }
-  s.upper.ReportNodeLimit(static_cast<std::size_t>(s.upper.NodeCount()) + upper.DroppedPositions());
-  s.lower.ReportNodeLimit(static_cast<std::size_t>(s.lower.NodeCount()) + lower.DroppedPositions());
+  ReportComparisonNodeLimits(s, static_cast<std::size_t>(s.upper.NodeCount()) + upper.DroppedPositions(),
+                             static_cast<std::size_t>(s.lower.NodeCount()) + lower.DroppedPositions());
 }
 
 // ---- Scale and extent.

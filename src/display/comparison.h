@@ -92,6 +92,15 @@ void FillOpposingArrays(ComparisonSections s, const ComparisonInput& in, int upp
 // second data set; then the difference.
 void FillTwoDataSets(ComparisonSections s, const ComparisonInput& in);
 
+// The node limit of the upper and lower sections of one filling, told in one message
+// through the upper section's prompt: the fillings call it with the plot positions
+// of each, and a section is named when ReportNodeLimit would tell its own (over the
+// limit, not the number told last).
+void ReportComparisonNodeLimits(ComparisonSections s, std::size_t upper, std::size_t lower);
+// That message in a message language: each section over the limit (a number of
+// positions above PseudoSectionData::kMaxNodes) named, the other left out.
+std::string ComparisonNodeLimitText(std::size_t upper, std::size_t lower, int language);
+
 // One transform of a forward and a reverse pole-dipole measurement with the same
 // receiver dipole.
 struct TransformPair {

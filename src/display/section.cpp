@@ -44,13 +44,18 @@ void PseudoSectionData::SetDefaults() {
   FLevelCount = 15;
 }
 
-void PseudoSectionData::ReportNodeLimit(std::size_t positions) {
+bool PseudoSectionData::NodeLimitNews(std::size_t positions) {
   if (positions <= static_cast<std::size_t>(kMaxNodes)) {
     reportedPositions_ = 0;
-    return;
+    return false;
   }
-  if (positions == reportedPositions_) return;
+  if (positions == reportedPositions_) return false;
   reportedPositions_ = positions;
+  return true;
+}
+
+void PseudoSectionData::ReportNodeLimit(std::size_t positions) {
+  if (!NodeLimitNews(positions)) return;
   Show(WithCounts(InUiLanguage(kNodeLimitMessageRu, kNodeLimitMessage), {std::to_string(positions)}, UiLanguage()));
 }
 

@@ -159,6 +159,11 @@ class PseudoSectionData {
   // and that the first kMaxNodes are shown - once for that number of positions, not
   // at every redraw; a fill within the limit ends that memory.
   void ReportNodeLimit(std::size_t positions);
+  // ReportNodeLimit's choice without the message: whether a fill of `positions` is
+  // to be told, remembered as told. For sections filled together and told in one.
+  bool NodeLimitNews(std::size_t positions);
+  // Shows `text` through the section's prompt (nothing without one).
+  void Say(const std::string& text) const { Show(text); }
   std::int32_t NodeCount() const { return FNextNode - 1; }
   // Throws std::out_of_range when FNextNode does not lie in 1..FNodes.size().
   void CheckNodeStore() const;

@@ -120,7 +120,7 @@ bool ParseCount(std::string_view line, std::size_t& n) {
 // word give MissingValue), splitting as SplitWords does in one pass over the line:
 // blanks after the last value leave one empty word, which is no value. False for a
 // line of more than 70 values.
-bool RowValues(std::string_view line, MeasurementRow& row) {
+bool ParseRowValues(std::string_view line, MeasurementRow& row) {
   std::array<double, kRowColumns>& values = row.values();
   const std::size_t n = line.size();
   auto separator = [](char c) { return c == ' ' || c == '\t'; };
@@ -205,7 +205,7 @@ class ProjectParser {
       if (progress_ != nullptr && i % kRowsPerReport == 0) progress_->Reached(i, n);
       if (!Next(line)) return Ended();
       MeasurementRow& row = out.rows.emplace_back();
-      if (!RowValues(line, row)) return Error(reader_.LineNumber(), FileText::LongRowLine);
+      if (!ParseRowValues(line, row)) return Error(reader_.LineNumber(), FileText::LongRowLine);
       for (int c = col::A; c <= col::N && out.plainRowIndices; ++c) {
         out.plainRowIndices = RowElectrodeValid(row, c, out.electrodes.size());
       }

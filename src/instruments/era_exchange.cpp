@@ -321,6 +321,11 @@ void EraDownloadJob::Abandon() {
   lines_.clear();
 }
 
+std::string EraDownloadJob::FailureNote() const {
+  // Before the command the switch was asked for nothing.
+  return requested_ ? EraDownloadLeftText(progress_.done, progress_.total) : std::string();
+}
+
 bool EraDownloadJob::AskHarmonicNumber() {
   std::optional<std::string> answer = prompt_.InputText(EraText(kEraHarmonicCaption), "", "1");
   const std::string text = answer ? *answer : std::string("1");
@@ -353,6 +358,7 @@ bool EraDownloadJob::Advance(Clock::time_point until) {
       progress_.total = n;
       const std::uint8_t count[2] = {static_cast<std::uint8_t>(n >> 8 | 0x80),
                                      static_cast<std::uint8_t>(n & 0xFF)};
+      requested_ = true;
       if (!SendHex(era_cmd::Download) || !Send(count)) return false;
       writer_->Write(EraDataFileOpening(EraDeviceId(), now_, harmonic_));
       stage_ = 1;
@@ -390,6 +396,7 @@ bool EraDownloadJob::Advance(Clock::time_point until) {
         Fail(written.message());
         return false;
       }
+      requested_ = false;  // the records are in the file: nothing read is lost from here on
       prompt_.Message(WithCounts(EraText(kEraDownloaded), {std::to_string(progress_.done)}, UiLanguage()));
       if (!SendHex(era_cmd::End)) return false;
       Finish();

@@ -178,7 +178,9 @@ std::string EraRowRangeError(const EraUploadRow& row, std::size_t rowNumber);
 // at the end), then "Успешно выгружено n измерений" is shown and $GB sent.
 // With `limits`, a record that cannot be (EraRecordCheck: the line lost or gained
 // a byte) ends the job with "Error read" at once: no file, no $GB, so the switch
-// keeps its records for another try.
+// keeps its records for another try. Every failure once the records were asked for
+// says so after its message: how many were read and dropped, and that the switch
+// keeps them.
 class EraDownloadJob final : public EraJob {
  public:
   EraDownloadJob(SerialOpener opener, int port, std::filesystem::path file, std::tm now,
@@ -191,6 +193,7 @@ class EraDownloadJob final : public EraJob {
  private:
   bool Advance(Clock::time_point until) override;
   void Abandon() override;
+  std::string FailureNote() const override;
   bool AskHarmonicNumber();
 
   std::filesystem::path file_;
@@ -198,6 +201,9 @@ class EraDownloadJob final : public EraJob {
   int stage_ = 0;
   bool harmonic_ = false;
   int harmonicNumber_ = 1;
+  // The download command went out (or was being sent), and what was read is not in
+  // the file yet.
+  bool requested_ = false;
   std::optional<EraRecordDecoder> decoder_;
   std::optional<EraRecordCheck> check_;
   std::unique_ptr<AtomicFileWriter> writer_;

@@ -121,17 +121,24 @@ std::string EraLinkFaultText(EraLinkFault fault, std::size_t record, std::size_t
       return std::string(InUiLanguage("Ошибка записи: коммутатор не принимает данные, связь потеряна.",
                                       "Error write: the switch takes no data, the connection was lost."));
     case EraLinkFault::BrokenRecord: {
+      // What the download read and what the switch keeps follows (EraDownloadLeftText).
       const std::string n = std::to_string(record), of = std::to_string(total);
       return UiLanguage() == kLanguageEnglish
-                 ? "Error read: record " + n + " of " + of +
-                       " is broken (the line lost or gained a byte). The switch keeps its records: "
-                       "download again."
-                 : "Ошибка чтения: запись " + n + " из " + of +
-                       " повреждена (в линии пропал или добавился байт). Измерения остались в "
-                       "коммутаторе: загрузите их снова.";
+                 ? "Error read: record " + n + " of " + of + " is broken (the line lost or gained a byte)."
+                 : "Ошибка чтения: запись " + n + " из " + of + " повреждена (в линии пропал или добавился байт).";
     }
   }
   return {};
+}
+
+std::string EraDownloadLeftText(std::size_t read, std::size_t total) {
+  const std::string n = std::to_string(std::min(read, total)), of = std::to_string(total);
+  if (UiLanguage() == kLanguageEnglish) {
+    return "Measurements read: " + n + " of " + of + (read > 0 ? "; they were not kept" : "") +
+           ". The switch keeps its records: download again.";
+  }
+  return "Прочитано измерений: " + n + " из " + of + (read > 0 ? "; они не сохранены" : "") +
+         ". Измерения остались в коммутаторе: загрузите их снова.";
 }
 
 std::string EraUploadLeftText(bool started, std::size_t confirmed, std::size_t sent, std::size_t total) {

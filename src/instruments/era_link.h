@@ -34,6 +34,10 @@ enum class EraLinkFault {
 };
 // `record` and `total` name the broken record (1-based) for BrokenRecord.
 std::string EraLinkFaultText(EraLinkFault fault, std::size_t record = 0, std::size_t total = 0);
+// What a download that ended part-way leaves: `read` of the `total` records the
+// switch holds were read and dropped, and the switch, never told the download
+// ended, keeps them all for another.
+std::string EraDownloadLeftText(std::size_t read, std::size_t total);
 // What an upload that ended part-way leaves: with `started` false the switch keeps
 // its earlier protocol; otherwise the switch confirmed `confirmed` of `total` rows
 // (it answers once, after the last row) and `sent` rows went out without its

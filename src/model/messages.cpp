@@ -47,26 +47,26 @@ const std::array<std::string, kMessageEntries>& MessageTable() {
     "VERIZADAZIZ|*.txt|"
     "VERIZADAZIZ протокол|*.txt|"
     "VERIZADAZIZ протокол с данными|*.txt|"
-    "Tarv,Res2dInv,Omega,Syscal,ABEM|*.q2d;*.cht;*.q3d;*.dat;*.txt;*.csv",
+    "Tarv,Res2dInv,Omega,Syscal,ABEM|*.q2d;*.cht;*.q3d;*.dat;*.txt;*.csv;*.ip2",
     "Project file|*.qkp|"
     "VERIZADAZIZ|*.txt|"
     "VERIZADAZIZ protocol|*.txt|"
     "VERIZADAZIZ protocol with data|*.txt|"
-    "Tarv,Res2dInv,Omega,Syscal,ABEM|*.q2d;*.cht;*.q3d;*.dat;*.txt;*.csv",
+    "Tarv,Res2dInv,Omega,Syscal,ABEM|*.q2d;*.cht;*.q3d;*.dat;*.txt;*.csv;*.ip2",
     // 7
     "Файл проекта|*.qkp|"
     "VIR 64 протокол|*.swi|"
     "МЭРИ-24 данные|*.txt|"
-    "Tarv,Res2dInv,Omega,Syscal,ABEM|*.q2d;*.cht;*.q3d;*.dat;*.txt;*.csv",
+    "Tarv,Res2dInv,Omega,Syscal,ABEM|*.q2d;*.cht;*.q3d;*.dat;*.txt;*.csv;*.ip2",
     "Project file|*.qkp|"
     "VIR 64 protocol|*.swi|"
     "Mary-24 data|*.txt|"
-    "Tarv,Res2dInv,Omega,Syscal,ABEM|*.q2d;*.cht;*.q3d;*.dat;*.txt;*.csv",
+    "Tarv,Res2dInv,Omega,Syscal,ABEM|*.q2d;*.cht;*.q3d;*.dat;*.txt;*.csv;*.ip2",
     // 8
     "Файл проекта|*.qkp|"
-    "Tarv,Res2dInv,Omega,Syscal,ABEM|*.q2d;*.cht;*.q3d;*.dat;*.txt;*.csv",
+    "Tarv,Res2dInv,Omega,Syscal,ABEM|*.q2d;*.cht;*.q3d;*.dat;*.txt;*.csv;*.ip2",
     "Project file|*.qkp|"
-    "Tarv,Res2dInv,Omega,Syscal,ABEM|*.q2d;*.cht;*.q3d;*.dat;*.txt;*.csv",
+    "Tarv,Res2dInv,Omega,Syscal,ABEM|*.q2d;*.cht;*.q3d;*.dat;*.txt;*.csv;*.ip2",
     // 9
     "ЗАГРУЗИТЬ протокол в прибор",
     "Load protocol to receiver",

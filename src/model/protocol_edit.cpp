@@ -102,11 +102,16 @@ std::string MeasuredRowMeasureQuestion(std::size_t row) {
          "(U, I, ρк, ηк, окна ВП)?";
 }
 
+std::string_view ProtocolLockName(int language) {
+  return language == kLanguageEnglish ? "Fix protocol" : "Закрепить протокол";
+}
+
 std::string ProtocolLockedNote() {
   // Short enough for the status line of a window on a 1024-pixel screen: the
-  // button's own hint, which is how the user finds it, comes whole.
-  if (MessageLanguage() == kLanguageEnglish) return "The protocol is locked by the toolbar button \"Fix protocol\".";
-  return "Протокол зафиксирован кнопкой «Зафиксировать текущую конфигурацию».";
+  // lock's name, which its button's hint and its menu item show, comes whole.
+  const std::string name(ProtocolLockName(MessageLanguage()));
+  if (MessageLanguage() == kLanguageEnglish) return "The protocol is locked by the toolbar button \"" + name + "\".";
+  return "Протокол закреплён кнопкой «" + name + "».";
 }
 
 std::int32_t ElectrodeIndexOfLabel(const SurveyModel& model, int activeProfile, int column,

@@ -64,6 +64,9 @@ std::string MeasuredRowEditQuestion(std::size_t row);
 // The question asked before measured table row `row` is measured again, in the
 // current language; its default is No.
 std::string MeasuredRowMeasureQuestion(std::size_t row);
+// The lock's one name in a message language: its menu item, its button's hint and
+// every message that names it say it.
+std::string_view ProtocolLockName(int language);
 // The status line's word on an edit the locked protocol refuses: why, and the
 // button that locked it (and unlocks it), in the current language.
 std::string ProtocolLockedNote();

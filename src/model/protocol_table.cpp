@@ -54,7 +54,51 @@ double Product(std::initializer_list<double> values) {
   return p;
 }
 
+// A row whose U/I came without a voltage: the column cannot show its voltage.
+bool TransferResistanceOnly(const MeasurementRow& row) {
+  return row[col::U] == MissingValue && row[col::UI] != MissingValue;
+}
+
+bool AnyVoltage(const MeasurementTable& rows) {
+  return std::any_of(rows.begin(), rows.end(), [](const MeasurementRow& r) { return r[col::U] != MissingValue; });
+}
+
+ProtocolValueColumn VoltageOrPlanned(const MeasurementTable& rows) {
+  return AnyVoltage(rows) ? ProtocolValueColumn::Voltage : ProtocolValueColumn::Planned;
+}
+
+constexpr int kMessageTransferResistanceHeader = 4;  // "U/Iн"
+constexpr int kMessageVoltageHeader = 5;             // "Uн мВ"
+
 }  // namespace
+
+ProtocolValueColumn ProtocolValueColumnOf(const MeasurementTable& rows) {
+  if (std::any_of(rows.begin(), rows.end(), TransferResistanceOnly)) return ProtocolValueColumn::TransferResistance;
+  return VoltageOrPlanned(rows);
+}
+
+ProtocolValueColumn ProtocolValueColumnAfterRowChange(const MeasurementTable& rows, std::size_t changed,
+                                                      ProtocolValueColumn before) {
+  if (changed >= rows.size()) return ProtocolValueColumnOf(rows);
+  const MeasurementRow& row = rows[changed];
+  if (TransferResistanceOnly(row)) return ProtocolValueColumn::TransferResistance;
+  // The row may have been the last one of its kind.
+  if (before == ProtocolValueColumn::TransferResistance) return ProtocolValueColumnOf(rows);
+  if (row[col::U] != MissingValue) return ProtocolValueColumn::Voltage;
+  return before == ProtocolValueColumn::Voltage ? VoltageOrPlanned(rows) : ProtocolValueColumn::Planned;
+}
+
+const std::string& ProtocolValueHeader(ProtocolValueColumn values, int language) {
+  switch (values) {
+    case ProtocolValueColumn::TransferResistance:
+      return Message(kMessageTransferResistanceHeader, language);
+    case ProtocolValueColumn::Voltage:
+      return Message(kMessageVoltageHeader, language);
+    case ProtocolValueColumn::Planned:
+      break;
+  }
+  return ProtocolColumnHeaders(language)[pcol::U];
+}
 
 const std::array<std::string, pcol::Count>& ProtocolColumnHeaders(int language) {
   if (language < 0 || language > 1)
@@ -124,10 +168,8 @@ CellNumber CellNumberOf(const MeasurementRow& row, std::size_t index, int column
     case pcol::Current:
       if (row[col::CurrentRead] != MissingValue) return {row[col::CurrentRead], 0, 1};
       return {ListMilliamperes(row, ctx.currents), 2, 1};
-    case pcol::U: {
-      const double u = row[col::U];
-      return {u == MissingValue && row[col::UI] != MissingValue ? row[col::UI] : u, 2, 1};
-    }
+    case pcol::U:
+      return {row[ctx.values == ProtocolValueColumn::TransferResistance ? col::UI : col::U], 2, 1};
     case pcol::Rho:
       return {row[col::Rho], 2, 1};
     case pcol::Eta:

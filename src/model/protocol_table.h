@@ -49,16 +49,32 @@ std::array<std::string, pcol::Count> ProtocolHeadersShown(int language);
 // of that font's place (r rho, h eta, k kappa, ...); other characters stay.
 std::string SymbolFontText(std::string_view text);
 
+// What the value column (10) holds: one quantity for the whole table, named by its
+// header. A table with some row that has U/I but no voltage (read from a file that
+// carries no voltages) shows every row's U/I in ohm; any other shows voltages in mV:
+// measured ones, or none yet (a plan).
+enum class ProtocolValueColumn { Planned, Voltage, TransferResistance };
+ProtocolValueColumn ProtocolValueColumnOf(const MeasurementTable& rows);
+// The same after only row `changed` took new values, from what the column held
+// before: the table is read only as far as it must be.
+ProtocolValueColumn ProtocolValueColumnAfterRowChange(const MeasurementTable& rows, std::size_t changed,
+                                                      ProtocolValueColumn before);
+// The column's header in a message language (range error outside 0..1): the
+// designed one for a plan, "Uн мВ" for voltages, "U/Iн" for U/I.
+const std::string& ProtocolValueHeader(ProtocolValueColumn values, int language);
+
 // What a cell text depends on besides its row.
 struct ProtocolCellContext {
   std::span<const elecrec> electrodes;
   std::span<const double> currents;  // CurrentList, amperes
   double resistivity = MissingValue; // Edit2 as read by StrToFloatChecked, ohm m
+  ProtocolValueColumn values = ProtocolValueColumn::Voltage;  // what column 10 holds
 };
 
 // The text of one cell of the grid row showing table row `index`. Electrode columns
 // show the electrode's number, "*" for -1 (and for an index that names no
-// electrode). The current and expected-voltage cells show "*" when the current
+// electrode). The value column shows the quantity `values` names, "*" for a row
+// without it. The current and expected-voltage cells show "*" when the current
 // index names no entry of the list (a shorter list after a mode change), the
 // expected voltage also when the resistivity or |1/K| is absent. The check box
 // column has no text. Throws std::out_of_range for a column outside 0..13.

@@ -49,6 +49,7 @@
 #include "display/qt/display_builder.h"
 #include "display/qt/graph_view.h"
 #include "display/qt/pseudo_section_2d.h"
+#include "files/file_types.h"
 #include "files/open_save.h"
 #include "files/project_file.h"
 #include "grid/ext_string_grid.h"
@@ -336,7 +337,7 @@ Step GroupingIs(int grouping, bool normalise) {
     EXPECT_EQ(b.W<QCheckBox>("CheckBox20")->isEnabled(), normalise);
   };
 }
-Step AskedFile(FileDialogKind kind, const char* pattern) {
+Step AskedFile(FileDialogKind kind, std::string pattern) {
   return [kind, pattern](Bench& b) {
     ASSERT_EQ(b.chooser.requests().size(), 1u);
     EXPECT_EQ(b.chooser.requests()[0].Kind, kind);
@@ -873,7 +874,7 @@ TEST(CommandTable, OptionsMenu) {
       {"N1d1", "N1d1Click", CloseModal(), Trigger(), ModalWas("TForm5")},
       {"TarvIP2d1", "TarvIP2d1Click",
        [](Bench& b) { b.chooser.AnswerFile((b.dir.path() / "ip").string()); }, Trigger(),
-       Then(AskedFile(FileDialogKind::Save, "TarvIP2D files|*.ip2"), [](Bench& b) {
+       Then(AskedFile(FileDialogKind::Save, ProgramFileFilter(".ip2", MessageLanguage())), [](Bench& b) {
          std::string bytes;
          ASSERT_TRUE(ReadWholeFile(b.dir.path() / "ip", bytes).ok()) << "the name as chosen";
          EXPECT_EQ(bytes.rfind("times ", 0), 0u);

@@ -812,7 +812,7 @@ TEST_F(FileCommandsTest, IP1dWindowOpensOnPoleDipoleAndExportsTheFile) {
   cmd().N1d1Click();
   EXPECT_TRUE(seen);
   ASSERT_FALSE(chooser_.requests().empty());
-  EXPECT_EQ(chooser_.requests().back().Filter, "TarvIP1d files|*.qlf");
+  EXPECT_EQ(chooser_.requests().back().Filter, "Файл программы TarvIP1d|*.qlf");
   EXPECT_TRUE(fs::exists(work_ / "ip.qlf")) << ::testing::PrintToString(Messages());
   EXPECT_EQ(Slurp(work_ / "ip.qlf").substr(0, 5), "0 5 \r");
   EXPECT_EQ(cmd().form5().SaveFileName(), (work_ / "ip.qlf").string());

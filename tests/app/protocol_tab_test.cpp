@@ -219,7 +219,7 @@ TEST_F(ProtocolTabTest, ResistivityAndPolarisabilityHeadersAreGreek) {
     EXPECT_EQ(g->ColumnHeaders()[pcol::U], "Uн мВ") << when;
   };
   check("created");
-  Tab().SetValueHeader("Uн мВ");
+  Tab().FollowValueColumn();
   check("value header");
   SetRows({Row(1, 2, 3, 4)});
   check("filled");
@@ -498,6 +498,48 @@ TEST_F(ProtocolTabTest, ARowChangeWritesTheRowStatus) {
   g->SetGridCurrentRow(1);
   g->SetGridCurrentRow(2);
   EXPECT_EQ(form->findChild<QLabel*>("StatusBar1Panel2")->text(), QString("U= 123.4 мВ I= 10 мА W= 0.95"));
+}
+
+// The status line follows the current row's values wherever they are stored: the
+// current stepped for the selected rows (a few rows, or so many that the grid is
+// repainted once), or new values of a measurement; no other row is clicked.
+TEST_F(ProtocolTabTest, TheRowStatusFollowsTheCurrentRowsStoredValues) {
+  LayOutCable();
+  const auto& currents = form->switchMode().Tables().CurrentList;
+  struct Case {
+    const char* what;
+    std::size_t rows;
+    std::function<void(ProtocolTab&, SurveyModel&)> store;
+  } cases[] = {
+      {"current up, selected rows", 3, [](ProtocolTab& t, SurveyModel&) { t.N1Click(); }},
+      {"current down, many selected rows", 80, [](ProtocolTab& t, SurveyModel&) { t.N2Click(); }},
+      {"a measurement", 3,
+       [](ProtocolTab& t, SurveyModel& m) {
+         m.Measurements[1][col::U] = 77.7;
+         m.Measurements[1][col::Weight] = 0.5;
+         t.RefreshProtocolRow(1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<MeasurementRow> rows;
+    for (std::size_t k = 0; k < c.rows; ++k) {
+      MeasurementRow r = Row(0, 1, 2 + static_cast<double>(k % 20), 3 + static_cast<double>(k % 20), 4);
+      r[col::U] = 123.4;
+      r[col::Selected] = 1;
+      rows.push_back(r);
+    }
+    SetRows(rows);
+    g->SetGridCurrentRow(1);
+    g->SetGridCurrentRow(2);
+    auto* panel = form->findChild<QLabel*>("StatusBar1Panel2");
+    const QString before = panel->text();
+    c.store(Tab(), form->model());
+    const MeasurementRow& row = form->model().Measurements[1];
+    EXPECT_EQ(g->GridCurrentRow(), 2);
+    EXPECT_EQ(panel->text().toStdString(), FormatRowStatus(row, currents));
+    EXPECT_NE(panel->text(), before);
+  }
 }
 
 // Runs `f` once the modal dialog is up.

@@ -543,10 +543,10 @@ TEST_F(ShellTest, ControlsCarryTheirDesignTextsInBothLanguages) {
     bool hint;
   };
   const std::vector<Case> cases = {
-      {"SpeedButton14", "Зафиксировать текущую конфигурацию", "Fix protocol", true},
+      {"SpeedButton14", "Закрепить протокол", "Fix protocol", true},
       {"SpeedButton18", "Создать косу автоматически", "Create cable set automatic", true},
       {"SpeedButton10", "Выделить электроды профиля(заменить)", "Select profile electrodes(replace)", true},
-      {"SpeedButton13", "Отсортировать протокол", "Sort protocol", true},
+      {"SpeedButton13", "Сортировать протокол", "Sort protocol", true},
       {"SpeedButton7", "Задать новый протокол", "Create new protocol", true},
       {"SpeedButton17", "Показывать/не показывать ошибки в протоколе", "Show/hide errors in protocol", true},
       {"SpeedButton24",

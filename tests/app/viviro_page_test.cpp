@@ -513,6 +513,50 @@ TEST_F(VivIroPageTest, AMeasuredRowLeavesTheStatusLineCount) {
   EXPECT_TRUE(status->text().endsWith("3/4")) << status->text().toStdString();
 }
 
+// A row measured beside rows read with U/I only, or in a plan: the value column
+// keeps one quantity under its header (the new row's U/I beside the others' U/I,
+// or voltages under the voltage header), and the status line shows the row's new
+// values as soon as they are stored, without another row being clicked.
+TEST_F(VivIroPageTest, AMeasuredRowShowsTheColumnsQuantityAndItsNewValuesInTheStatusLine) {
+  struct Case {
+    const char* what;
+    bool othersRead;  // the other rows hold U/I read from a file, no voltage
+    int header;       // message
+    int shown;        // the measured row's column the grid shows
+  } cases[] = {
+      {"beside rows read with U/I", true, 4, col::UI},
+      {"in a plan", false, 5, col::U},
+  };
+  Connect();
+  Click("abcToolbarButton4");  // the generator
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Protocol(4);
+    if (c.othersRead) {
+      for (int r : {0, 1, 3}) form_->model().Measurements[static_cast<std::size_t>(r)][col::UI] = 2.5;
+      FillGrid();
+      ASSERT_EQ(Grid().ColumnHeaders()[pcol::U], Message(4));
+    }
+    W<QComboBox>("ComboBox15")->setCurrentIndex(0);
+    if (Image("abcToolbarButton3") != kImagePulsesRunning) Click("abcToolbarButton3");
+    ASSERT_EQ(Image("abcToolbarButton3"), kImagePulsesRunning);
+    Grid().SetGridCurrentRow(3);
+    auto* status = W<QLabel>("StatusBar1Panel2");
+    const QString before = status->text();
+    ASSERT_TRUE(page().ProtocolGridDoubleClick());
+    const MeasurementRow& row = form_->model().Measurements[2];
+    ASSERT_NE(row[col::U], MissingValue);
+    ASSERT_NE(row[col::UI], MissingValue);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Grid().ColumnHeaders()[pcol::U], Message(c.header));
+    EXPECT_EQ(Grid().GetCell(pcol::U, 3), FloatToStrDigits(row[c.shown], 2, 1));
+    if (c.othersRead) EXPECT_EQ(Grid().GetCell(pcol::U, 1), "2.500");
+    EXPECT_EQ(Grid().GridCurrentRow(), 3);
+    EXPECT_EQ(status->text().toStdString(), FormatRowStatus(row, form_->switchMode().Tables().CurrentList));
+    EXPECT_NE(status->text(), before);
+  }
+}
+
 // An RUD cable (numbered 0..23) taken into the VIV-IRO mode: the switch offers to
 // number it 1..24. Kept as it is, a row with electrode 0 is said before the run
 // (the start of measuring lists it, the double click names it) and not switched;

@@ -76,6 +76,8 @@
 #include "instruments/switch_modes.h"
 #include "instruments/tick_source.h"
 #include "model/messages.h"
+#include "model/protocol_edit.h"
+#include "model/protocol_generation.h"
 #include "model/protocol_table.h"
 #include "platform/ini_file.h"
 #include "platform/prompt.h"
@@ -1097,6 +1099,57 @@ TEST_F(WindowLanguage, EveryToolButtonOfTheToolWindowsHasAHint) {
 }
 
 // Qt's own dialogs and buttons speak the language chosen.
+// A control is named one way in every text that names it: the lock's menu item and
+// its button's hint say its one name, and every control a message quotes
+// («...» in Russian, "..." in English) is shown under the name quoted.
+TEST_F(WindowLanguage, AControlIsNamedOneWayInEveryTextThatNamesIt) {
+  // The menu items that run a toolbar button's command: where one language names
+  // the two alike, the other does too (one name translated two ways names one
+  // command two ways).
+  const std::pair<const char*, const char*> forwards[] = {
+      {"N16", "SpeedButton19"}, {"N17", "SpeedButton20"}, {"N18", "SpeedButton18"}, {"N19", "SpeedButton21"},
+      {"N20", "SpeedButton15"}, {"N21", "SpeedButton16"}, {"N22", "SpeedButton13"}, {"N23", "SpeedButton14"},
+      {"N24", "SpeedButton6"},  {"N26", "SpeedButton3"},  {"N27", "SpeedButton17"}, {"N34", "SpeedButton24"}};
+  std::map<std::string, QString> named[2];  // language: control name -> item text or hint
+  for (int language : {kRu, kEn}) {
+    SCOPED_TRACE(LanguageName(language));
+    LanguageWindow& w = Main(language);
+    for (const auto& [item, button] : forwards) {
+      named[language][item] = w.form->findChild<QAction*>(item)->text().remove('&');
+      named[language][button] = w.W<QToolButton>(button)->toolTip();
+    }
+    const QString lock = QString::fromUtf8(ProtocolLockName(language));
+    EXPECT_EQ(w.form->findChild<QAction*>("N23")->text().remove('&'), lock);
+    EXPECT_EQ(w.W<QToolButton>("SpeedButton14")->toolTip(), lock);
+    // Every name a control or window of the main window shows, shown now or not.
+    std::set<QString> names;
+    for (QAction* a : w.form->findChildren<QAction*>()) names.insert(a->text().remove('&'));
+    for (QAbstractButton* b : w.form->findChildren<QAbstractButton*>()) {
+      names.insert(b->text().remove('&'));
+      names.insert(b->toolTip());
+    }
+    for (QWidget* window : w.form->findChildren<QWidget*>())
+      if (window->isWindow()) names.insert(window->windowTitle());
+    const QRegularExpression quoted(language == kEn ? QStringLiteral("\"([^\"]+)\"") : QStringLiteral("«([^»]+)»"));
+    const std::string messages[] = {ProtocolLockedNote(), NothingGeneratedText(true)};
+    for (const std::string& m : messages) {
+      const QString text = QString::fromStdString(m);
+      int quotes = 0;
+      for (auto it = quoted.globalMatch(text); it.hasNext(); ++quotes) {
+        const QString name = it.next().captured(1);
+        EXPECT_TRUE(names.count(name)) << "\"" << name.toStdString() << "\" in: " << m;
+      }
+      EXPECT_GT(quotes, 0) << m;
+    }
+  }
+  for (const auto& [item, button] : forwards) {
+    const bool ru = named[kRu][item] == named[kRu][button], en = named[kEn][item] == named[kEn][button];
+    EXPECT_EQ(ru, en) << item << " / " << button << ": \"" << named[kRu][item].toStdString() << "\", \""
+                      << named[kRu][button].toStdString() << "\"; \"" << named[kEn][item].toStdString() << "\", \""
+                      << named[kEn][button].toStdString() << "\"";
+  }
+}
+
 TEST_F(WindowLanguage, QtStandardDialogs) {
   for (int language : {kRu, kEn}) {
     Main(language);

@@ -9,6 +9,7 @@
 
 #include "model/messages.h"
 #include "platform/prompt.h"
+#include "support/language_guard.h"
 #include "support/survey_48.h"
 #include "test_support.h"
 
@@ -108,6 +109,63 @@ TEST(ComparisonFill, ExactPositionsMergeAndNameTheirNode) {
   // The difference: only (10, 5) has both.
   ASSERT_EQ(w.difference.NodeCount(), 1);
   EXPECT_DOUBLE_EQ(w.difference.FNodes[1].z, 100 * (200 - 40) / 200.0);
+}
+
+// Both sections over the node limit are told in one message naming each, once per
+// filling and not at the next redraw, whichever filling made them; one section over
+// it is named alone.
+TEST(ComparisonFill, TheNodeLimitOfBothSectionsIsToldOnceInOneMessage) {
+  const std::size_t limit = PseudoSectionData::kMaxNodes;
+  // Rows of codes 1 and 2 at `upper` and `lower` distinct places each.
+  auto rows = [](std::size_t upper, std::size_t lower) {
+    MeasurementTable t;
+    for (std::size_t k = 0; k < upper; ++k) t.push_back(Plotted(static_cast<double>(k), 1, 1, 100));
+    for (std::size_t k = 0; k < lower; ++k) t.push_back(Plotted(static_cast<double>(k), 2, 2, 100));
+    return t;
+  };
+  struct Case {
+    int language;
+    std::size_t upper, lower;
+    const char* message;  // null: none
+  } cases[] = {
+      {kLanguageRussian, limit + 3721, limit + 3721,
+       "На верхнем разрезе 7721 точка построения, на нижнем 7721; на каждом показаны первые 4000 из них."},
+      {kLanguageEnglish, limit + 3721, limit + 3725,
+       "The upper section has 7721 plot positions, the lower one 7725; each shows the first 4000 of them."},
+      {kLanguageRussian, limit + 2, limit,
+       "На верхнем разрезе 4002 точки построения; показаны первые 4000 из них."},
+      {kLanguageEnglish, 10, limit + 1, "The lower section has 4001 plot positions; it shows the first 4000 of them."},
+      {kLanguageEnglish, limit, limit, nullptr},
+  };
+  for (const Case& c : cases) {
+    testing::MessageLanguageScope scope(c.language);
+    ScriptedPrompt prompt;
+    PseudoSectionData upper(&prompt, testing::NoColorFile()), lower(&prompt, testing::NoColorFile()),
+        difference(&prompt, testing::NoColorFile());
+    ComparisonSections s{upper, lower, difference};
+    MeasurementTable t = rows(c.upper, c.lower);
+    FillOpposingArrays(s, Input(t, param::Resistivity), 1, 2);
+    const std::vector<std::string> expected =
+        c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{};
+    EXPECT_EQ(prompt.Messages(), expected) << c.upper << " " << c.lower;
+    FillOpposingArrays(s, Input(t, param::Resistivity), 1, 2);  // the next redraw
+    EXPECT_EQ(prompt.Messages(), expected) << "redrawn";
+    if (c.message) EXPECT_EQ(ComparisonNodeLimitText(c.upper, c.lower, c.language), c.message);
+  }
+  // Two data sets of one survey: both sections hold every place.
+  testing::MessageLanguageScope scope(kLanguageRussian);
+  ScriptedPrompt prompt;
+  PseudoSectionData upper(&prompt, testing::NoColorFile()), lower(&prompt, testing::NoColorFile()),
+      difference(&prompt, testing::NoColorFile());
+  MeasurementTable t = rows(limit + 5, 0);
+  for (MeasurementRow& r : t) {
+    r[col::UI2] = 1;
+    r[col::K] = 50;
+  }
+  FillTwoDataSets({upper, lower, difference}, Input(t, param::Resistivity));
+  ASSERT_EQ(prompt.Messages().size(), 1u) << ::testing::PrintToString(prompt.Messages());
+  EXPECT_EQ(prompt.Messages()[0].rfind("На верхнем разрезе 4005 точек построения, на нижнем ", 0), 0u)
+      << prompt.Messages()[0];
 }
 
 TEST(ComparisonFill, ArithmeticMeansForLinearParametersAndValuesBelowZero) {

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
 #include "files/project_file.h"
 #include "files_fixture.h"
 #include "model/undo_history.h"
+#include "platform/file_chooser.h"
+#include "support/language_guard.h"
 #include "support/test_data.h"
 
 namespace tarv {
@@ -608,6 +611,25 @@ TEST_F(OpenSave, SaveFiltersAndExtensions) {
   EXPECT_TRUE(SaveByExtension(ctx, dir / "w.IP2").done);
   EXPECT_TRUE(std::filesystem::exists(dir / "w.IP2"));
   EXPECT_TRUE(prompt.unexpected().empty());
+}
+
+// Every extension the open command reads by its extension is offered by the open
+// dialog's item that reads by extension, in every switch mode and language: a file
+// the program reads is never hidden from the user choosing it.
+TEST_F(OpenSave, TheOpenDialogListsEveryExtensionItReads) {
+  for (int language : {kLanguageRussian, kLanguageEnglish}) {
+    testing::MessageLanguageScope scope(language);
+    for (int mode : {kSwitchRudMn, kSwitchRudAbmn, kSwitchZude64, kSwitchUniversal}) {
+      const std::vector<FileFilter> items = ParseFileFilter(OpenFilterText(mode));
+      const std::size_t generic = static_cast<std::size_t>(GenericFilterIndex(mode));
+      ASSERT_LE(generic, items.size()) << mode;
+      const std::vector<std::string>& patterns = items[generic - 1].Patterns;
+      for (const ExtensionRule& rule : DefaultReaderTable().byExtension) {
+        EXPECT_NE(std::find(patterns.begin(), patterns.end(), "*" + rule.extension), patterns.end())
+            << rule.extension << " in mode " << mode << ", language " << language;
+      }
+    }
+  }
 }
 
 TEST_F(OpenSave, SuggestedSaveNameAndFilterTexts) {

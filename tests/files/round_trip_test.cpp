@@ -16,6 +16,7 @@
 #include "display/display_view.h"
 #include "display/displayed_values.h"
 #include "display/section.h"
+#include "files/inversion_export.h"
 #include "files/open_save.h"
 #include "files_fixture.h"
 #include "model/geometry.h"

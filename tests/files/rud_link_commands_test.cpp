@@ -228,7 +228,8 @@ TEST_F(RudLink, FaultsOfTheSwitchEndTheCommandsWithNothingHalfDone) {
     const auto messages = prompt.Messages();
     ASSERT_EQ(messages.size(), 1u);
     if (c.message != nullptr) {
-      EXPECT_EQ(messages[0], c.message);
+      // What the download read and left in the switch follows on the next line.
+      EXPECT_EQ(messages[0].substr(0, messages[0].find('\n')), c.message);
     } else {
       // A cut line: the read or the write finds it, whichever comes first.
       EXPECT_TRUE(messages[0].rfind("Error read: ", 0) == 0 || messages[0].rfind("Error write: ", 0) == 0)

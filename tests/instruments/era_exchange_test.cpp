@@ -456,10 +456,15 @@ TEST_F(EraDownload, FailuresLeaveNoFileAndNoOpenPort) {
     std::size_t after;
     const char* message;
   };
+  // A cut line drops what the job had not read yet: it says what it had.
   const Case cases[] = {
-      {"line cut mid-record", RudFault::Cut, 16 * 40 + 7, "Ошибка чтения: связь с коммутатором потеряна."},
-      {"line cut after the count", RudFault::Cut, 0, "Ошибка чтения: связь с коммутатором потеряна."},
-      {"switch falls silent", RudFault::Silent, 16 * 10, "Ошибка чтения: коммутатор не отвечает."},
+      {"line cut mid-record", RudFault::Cut, 16 * 40 + 7, "Ошибка чтения: связь с коммутатором потеряна.\n"},
+      {"line cut after the count", RudFault::Cut, 0,
+       "Ошибка чтения: связь с коммутатором потеряна.\nПрочитано измерений: 0 из 100. "
+       "Измерения остались в коммутаторе: загрузите их снова."},
+      {"switch falls silent", RudFault::Silent, 16 * 10,
+       "Ошибка чтения: коммутатор не отвечает.\nПрочитано измерений: 10 из 100; они не сохранены. "
+       "Измерения остались в коммутаторе: загрузите их снова."},
       {"silent switch", RudFault::Silent, 0, "Ошибка чтения: коммутатор не отвечает."},
       {"wrong handshake", RudFault::WrongHandshake, 0, "Не удается установить соединение"},
   };
@@ -472,7 +477,12 @@ TEST_F(EraDownload, FailuresLeaveNoFileAndNoOpenPort) {
     ScriptedPrompt p;
     EraDownloadJob job(emu.Opener(), 1, File(), When(), p, {300ms, 1000ms});
     ASSERT_EQ(job.Run(), EraJobState::Failed) << c.what;
-    EXPECT_EQ(p.Messages(), std::vector<std::string>{c.message}) << c.what;
+    std::string message = c.message;
+    if (message.back() == '\n') {
+      EXPECT_LE(job.progress().done, 40u) << c.what;
+      message += EraDownloadLeftText(job.progress().done, 100);
+    }
+    EXPECT_EQ(p.Messages(), std::vector<std::string>{message}) << c.what;
     EXPECT_EQ(OpenOn(emu.SlavePath()), 1u) << c.what;
     EXPECT_TRUE(FolderNames(dir.path()).empty()) << c.what << ": a half-written file";
   }
@@ -570,6 +580,69 @@ TEST_F(EraDownload, AByteGainedOrLostOnTheLineStopsTheDownloadAndTheSwitchKeepsI
   ASSERT_EQ(job.Run(), EraJobState::Done) << job.failure();
   EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"Успешно выгружено 50 измерений"});
   ASSERT_TRUE(emu.WaitForEnds(1));
+}
+
+// A download that fails once the records were asked for says, in either language,
+// how many were read and dropped and that the switch keeps them: the records are
+// not lost, only this download. A failure before that asks nothing of them.
+TEST_F(EraDownload, AFailedDownloadSaysTheRecordsReadWereDroppedAndAreStillInTheSwitch) {
+  struct Case {
+    const char* what;
+    int language;
+    RudFault fault;
+    std::size_t after;
+    std::size_t read;  // records read before the fault
+    bool note;
+  } cases[] = {
+      {"stalled", kLanguageRussian, RudFault::Silent, 16 * 25, 25, true},
+      {"stalled", kLanguageEnglish, RudFault::Silent, 16 * 25 + 3, 25, true},
+      {"cut", kLanguageRussian, RudFault::Cut, 16 * 49, 49, true},
+      {"cut", kLanguageEnglish, RudFault::Cut, 16 * 7 + 15, 7, true},
+      {"cut before any record", kLanguageEnglish, RudFault::Cut, 0, 0, true},
+      {"a byte lost", kLanguageRussian, RudFault::DroppedByte, 16 * 30 + 2, 30, true},
+      {"a byte gained", kLanguageEnglish, RudFault::ExtraByte, 16 * 12, 12, true},
+      {"silent at the handshake", kLanguageRussian, RudFault::Silent, 0, 0, false},
+      {"silent at the handshake", kLanguageEnglish, RudFault::Silent, 0, 0, false},
+  };
+  const std::string left[2] = {"Измерения остались в коммутаторе: загрузите их снова.",
+                               "The switch keeps its records: download again."};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + (c.language == kLanguageEnglish ? " (en)" : " (ru)"));
+    testing::MessageLanguageScope language(c.language);
+    RudEmulatorConfig config;
+    config.records = FiftyMeasurements();
+    config.fault = c.fault;
+    config.faultAfter = c.after;
+    RudEmulator emu(config);
+    ScriptedPrompt p;
+    EraDownloadJob job(emu.Opener(), 1, File(), When(), p, {400ms, 1000ms}, RudCable24());
+    ASSERT_EQ(job.Run(), EraJobState::Failed);
+    ASSERT_EQ(p.Messages().size(), 1u);
+    const std::string m = p.Messages()[0];
+    // A byte lost or gained shows in the record it shifts or in one after it; a cut
+    // line drops what the job had not read yet.
+    const bool shifted = c.fault == RudFault::DroppedByte || c.fault == RudFault::ExtraByte;
+    const std::size_t read = c.fault == RudFault::Silent ? c.read : job.progress().done;
+    if (shifted) {
+      EXPECT_GE(read, c.read) << m;
+      EXPECT_LT(read, 50u) << m;
+    } else {
+      EXPECT_LE(job.progress().done, c.read) << m;
+    }
+    if (!c.note) {
+      EXPECT_EQ(m.find('\n'), std::string::npos) << m;
+      continue;
+    }
+    const std::string note = m.substr(m.find('\n') + 1);
+    EXPECT_EQ(note, EraDownloadLeftText(read, 50)) << m;
+    const std::string count = std::to_string(read) + (c.language == kLanguageEnglish ? " of 50" : " из 50");
+    EXPECT_NE(note.find(count), std::string::npos) << m;
+    EXPECT_NE(note.find(left[c.language]), std::string::npos) << m;
+    // Said once: the broken record's own text leaves it to the note.
+    EXPECT_EQ(m.find(left[c.language]), m.rfind(left[c.language])) << m;
+    EXPECT_TRUE(FolderNames(dir.path()).empty()) << m;
+    EXPECT_EQ(emu.Ends(), 0) << "$GB would end the switch's download";
+  }
 }
 
 TEST(EraUpload, AProtocolWithoutRowsIsRefusedBeforeThePortIsOpened) {

@@ -99,16 +99,16 @@ TEST(MessageTable, OpenDialogFilters) {
   const Expected filters[] = {
       {6,
        "Файл проекта|*.qkp|VERIZADAZIZ|*.txt|VERIZADAZIZ протокол|*.txt|VERIZADAZIZ протокол с "
-       "данными|*.txt|Tarv,Res2dInv,Omega,Syscal,ABEM|*.q2d;*.cht;*.q3d;*.dat;*.txt;*.csv",
+       "данными|*.txt|Tarv,Res2dInv,Omega,Syscal,ABEM|*.q2d;*.cht;*.q3d;*.dat;*.txt;*.csv;*.ip2",
        "Project file|*.qkp|VERIZADAZIZ|*.txt|VERIZADAZIZ protocol|*.txt|VERIZADAZIZ protocol with "
-       "data|*.txt|Tarv,Res2dInv,Omega,Syscal,ABEM|*.q2d;*.cht;*.q3d;*.dat;*.txt;*.csv"},
+       "data|*.txt|Tarv,Res2dInv,Omega,Syscal,ABEM|*.q2d;*.cht;*.q3d;*.dat;*.txt;*.csv;*.ip2"},
       {7,
        "Файл проекта|*.qkp|VIR 64 протокол|*.swi|МЭРИ-24 данные|*.txt|Tarv,Res2dInv,Omega,Syscal,"
-       "ABEM|*.q2d;*.cht;*.q3d;*.dat;*.txt;*.csv",
+       "ABEM|*.q2d;*.cht;*.q3d;*.dat;*.txt;*.csv;*.ip2",
        "Project file|*.qkp|VIR 64 protocol|*.swi|Mary-24 data|*.txt|Tarv,Res2dInv,Omega,Syscal,"
-       "ABEM|*.q2d;*.cht;*.q3d;*.dat;*.txt;*.csv"},
-      {8, "Файл проекта|*.qkp|Tarv,Res2dInv,Omega,Syscal,ABEM|*.q2d;*.cht;*.q3d;*.dat;*.txt;*.csv",
-       "Project file|*.qkp|Tarv,Res2dInv,Omega,Syscal,ABEM|*.q2d;*.cht;*.q3d;*.dat;*.txt;*.csv"},
+       "ABEM|*.q2d;*.cht;*.q3d;*.dat;*.txt;*.csv;*.ip2"},
+      {8, "Файл проекта|*.qkp|Tarv,Res2dInv,Omega,Syscal,ABEM|*.q2d;*.cht;*.q3d;*.dat;*.txt;*.csv;*.ip2",
+       "Project file|*.qkp|Tarv,Res2dInv,Omega,Syscal,ABEM|*.q2d;*.cht;*.q3d;*.dat;*.txt;*.csv;*.ip2"},
   };
   for (const Expected& e : filters) {
     EXPECT_EQ(Message(e.m, kLanguageRussian), e.russian) << "filter " << e.m;

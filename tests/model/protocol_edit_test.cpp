@@ -293,7 +293,7 @@ TEST(MeasuredRowAndLockTexts, InBothLanguages) {
        "Строка 5 уже измерена. Измерить её заново и заменить все измеренные значения (U, I, ρк, ηк, окна ВП)?",
        "Row 5 is measured. Measure it again and replace all its measured values (U, I, rho, eta, IP windows)?"},
       {[] { return ProtocolLockedNote(); },
-       "Протокол зафиксирован кнопкой «Зафиксировать текущую конфигурацию».",
+       "Протокол закреплён кнопкой «Закрепить протокол».",
        "The protocol is locked by the toolbar button \"Fix protocol\"."},
   };
   for (const Case& c : cases) {

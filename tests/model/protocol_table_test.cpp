@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/messages.h"
+#include "model/number_text.h"
 #include "support/language_guard.h"
 #include "support/survey_fixtures.h"
 
@@ -58,6 +59,7 @@ TEST(ProtocolCellText, ValuesThatChooseOrLoseTheirCells) {
     double resistivity;
     int column;
     const char* text;
+    ProtocolValueColumn values = ProtocolValueColumn::Voltage;
   } cases[] = {
       {"current read from a file wins, 0 decimals", [](MeasurementRow& r) { r[col::CurrentRead] = 48.7; }, 500, pcol::Current, "48.7"},
       {"index past a shorter list", [](MeasurementRow& r) { r[col::Current] = 15; }, 500, pcol::Current, "*"},
@@ -65,7 +67,13 @@ TEST(ProtocolCellText, ValuesThatChooseOrLoseTheirCells) {
       {"absent current index", [](MeasurementRow& r) { r[col::Current] = MissingValue; }, 500, pcol::Current, "*"},
       {"malformed resistivity", [](MeasurementRow&) {}, MissingValue, pcol::ExpectedU, "*"},
       {"no |1/K|", [](MeasurementRow& r) { r[col::InvK] = MissingValue; }, 500, pcol::ExpectedU, "*"},
-      {"U/I when there is no voltage", [](MeasurementRow& r) { r[col::U] = MissingValue; r[col::UI] = 3.25; }, 500, pcol::U, "3.250"},
+      {"U/I when there is no voltage", [](MeasurementRow& r) { r[col::U] = MissingValue; r[col::UI] = 3.25; }, 500, pcol::U, "3.250",
+       ProtocolValueColumn::TransferResistance},
+      {"a voltage beside U/I of other rows shows its U/I", [](MeasurementRow& r) { r[col::UI] = 1.25; }, 500, pcol::U,
+       "1.250", ProtocolValueColumn::TransferResistance},
+      {"no U/I beside U/I of other rows", [](MeasurementRow&) {}, 500, pcol::U, "*", ProtocolValueColumn::TransferResistance},
+      {"U/I of a row beside voltages of others", [](MeasurementRow& r) { r[col::U] = MissingValue; r[col::UI] = 3.25; }, 500,
+       pcol::U, "*"},
       {"neither voltage nor U/I", [](MeasurementRow& r) { r[col::U] = MissingValue; }, 500, pcol::U, "*"},
       {"electrode index past the cable", [](MeasurementRow& r) { r[col::N] = 6; }, 500, pcol::N, "*"},
       {"first electrode", [](MeasurementRow& r) { r[col::M] = 0; }, 500, pcol::M, "1"},
@@ -75,7 +83,7 @@ TEST(ProtocolCellText, ValuesThatChooseOrLoseTheirCells) {
   for (const auto& c : cases) {
     MeasurementRow r = Measured();
     c.change(r);
-    EXPECT_EQ(ProtocolCellText(r, 0, c.column, {e, kRud, c.resistivity}), c.text) << c.what;
+    EXPECT_EQ(ProtocolCellText(r, 0, c.column, {e, kRud, c.resistivity, c.values}), c.text) << c.what;
   }
   elecarray odd = e;
   odd[1].label = 2.5;
@@ -125,6 +133,68 @@ TEST(ProtocolCellText, LongestTextOfEachColumnIsTheFirstOfTheLongest) {
         EXPECT_EQ(all[static_cast<std::size_t>(c)], expected) << "column " << c << ", " << size << " rows";
       }
     }
+  }
+}
+
+// The value column holds one quantity under its header: U/I wherever a row has U/I
+// without a voltage (a file's values beside a row measured since), else voltages.
+TEST(ProtocolValueColumnTest, OneQuantityForTheWholeTableNamedByTheHeader) {
+  enum Kind { Plan, Volts, Ohms, Both };
+  auto row = [](Kind k) {
+    MeasurementRow r = Measured();
+    r[col::U] = k == Volts || k == Both ? 20.0 : MissingValue;
+    r[col::UI] = k == Ohms || k == Both ? 10.0 : MissingValue;
+    return r;
+  };
+  struct Case {
+    std::vector<Kind> rows;
+    ProtocolValueColumn values;
+    const char* ru;
+    const char* en;
+  } cases[] = {
+      {{}, ProtocolValueColumn::Planned, "Uн мВ", "Un mV"},
+      {{Plan, Plan}, ProtocolValueColumn::Planned, "Uн мВ", "Un mV"},
+      {{Plan, Both}, ProtocolValueColumn::Voltage, "Uн мВ", "Uo mV"},
+      {{Volts, Plan}, ProtocolValueColumn::Voltage, "Uн мВ", "Uo mV"},
+      {{Ohms, Ohms}, ProtocolValueColumn::TransferResistance, "U/Iн", "U/Io"},
+      // A row measured by the instrument among rows read with U/I only.
+      {{Ohms, Both, Ohms}, ProtocolValueColumn::TransferResistance, "U/Iн", "U/Io"},
+      {{Both, Both, Plan, Ohms}, ProtocolValueColumn::TransferResistance, "U/Iн", "U/Io"},
+  };
+  const elecarray e = Numbered();
+  for (const Case& c : cases) {
+    MeasurementTable rows;
+    for (Kind k : c.rows) rows.push_back(row(k));
+    const std::string what = ::testing::PrintToString(c.rows);
+    EXPECT_EQ(ProtocolValueColumnOf(rows), c.values) << what;
+    EXPECT_EQ(ProtocolValueHeader(c.values, kLanguageRussian), c.ru) << what;
+    EXPECT_EQ(ProtocolValueHeader(c.values, kLanguageEnglish), c.en) << what;
+    // Every text the column shows is the value of the quantity its header names.
+    const ProtocolCellContext ctx{e, kRud, 500, ProtocolValueColumnOf(rows)};
+    const int shown = ctx.values == ProtocolValueColumn::TransferResistance ? col::UI : col::U;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      EXPECT_EQ(ProtocolCellText(rows[k], k, pcol::U, ctx), FloatToStrDigits(rows[k][shown], 2, 1)) << what << " row " << k;
+    }
+  }
+  EXPECT_THROW(ProtocolValueHeader(ProtocolValueColumn::Voltage, 2), std::out_of_range);
+}
+
+// After one row took new values, the quick answer is the one a whole reading of the
+// table gives, on random tables and changes.
+TEST(ProtocolValueColumnTest, AfterARowChangeAsAfterReadingTheTable) {
+  std::mt19937 random(1251);
+  for (int trial = 0; trial < 4000; ++trial) {
+    MeasurementTable rows(1 + random() % 6, Measured());
+    auto set = [&](MeasurementRow& r) {
+      const unsigned kind = random() % 4;
+      r[col::U] = kind & 1 ? 20.0 : MissingValue;
+      r[col::UI] = kind & 2 ? 10.0 : MissingValue;
+    };
+    for (MeasurementRow& r : rows) set(r);
+    const ProtocolValueColumn before = ProtocolValueColumnOf(rows);
+    const std::size_t changed = random() % rows.size();
+    set(rows[changed]);
+    EXPECT_EQ(ProtocolValueColumnAfterRowChange(rows, changed, before), ProtocolValueColumnOf(rows)) << trial;
   }
 }
 

@@ -25,7 +25,7 @@ API (add to it, do not rename):
     .work_area() -> (x, y, width, height)  the screen's free area (the window
                                        manager's _NET_WORKAREA: the screen less panels)
   Program(display, variant=False, language=None, args=(), settings=None,
-          folder=None, exe=None, cpus=None, full_config=False)
+          folder=None, exe=None, cpus=None, full_config=False, serial_line=False)
                                        starts the program; `variant` True runs
                                        tarvprotocol-sgd (VIV-IRO); `language` "ru" or
                                        "en" (written to the settings file as a user's
@@ -43,7 +43,11 @@ API (add to it, do not rename):
                                        a file system of its own with no byte left:
                                        a full disk (in a user and mount namespace
                                        of the program's own; full_disk_possible()
-                                       says whether the system lends them).
+                                       says whether the system lends them);
+                                       `serial_line` the system's one serial port
+                                       (port 1, /dev/ttyS0) a line to the case,
+                                       .serial_line (a SerialLine; in such a
+                                       namespace too: serial_line_possible()).
                                        Context manager: leaving it kills the process.
     .folder, .work (a scratch folder for the case's files), .pid
     The files a user opens and saves (the File menu's way: open_through_menu,
@@ -214,6 +218,16 @@ API (add to it, do not rename):
                                        the same, `timeout` counted only while those
                                        processes' main threads wait for input
                                        (Program.wait_for: the program's and openbox's)
+  SerialLine: .near (the case's end of a pseudo-terminal), .far, .cut() (hangs up:
+              what the program has not read yet is lost)
+  RudSwitch(line, records, fault=None, after=0)
+                                       the RUD switch on a SerialLine's near end, in
+                                       a thread: the handshake, and `records` on each
+                                       download request (.requests), $GB (.ends);
+                                       `fault` "stall" or "cut" after `after` records
+                                       (a cut loses what was not read yet);
+                                       .stop()
+  rud_record(station, a, b, m, n, ...) -> bytes   a standard 16-byte record
   BUILD, PROGRAM, DATA: the build folder, the executable, tests/data.
   OPEN_BUTTON, SAVE_BUTTON, FILE_MENU, EXIT_ITEM: their places on the main window at
   1024 x 700; OPEN_CAPTION, SAVE_CAPTION: the file dialogs' captions (either
@@ -766,23 +780,38 @@ def window_title(display, wid):
 _CLONE_NEWNS, _CLONE_NEWUSER, _MS_REC, _MS_PRIVATE = 0x00020000, 0x10000000, 0x4000, 0x40000
 
 
-def _mount_full_disk(folder):
-    """In the child before the program starts: `folder` becomes a full disk."""
+_MS_BIND = 0x1000
+
+
+def _libc_call():
+    """check(result, what) over libc's calls, and libc."""
     import ctypes
     libc = ctypes.CDLL(None, use_errno=True)
-    uid, gid = os.geteuid(), os.getegid()
 
     def check(result, what):
         if result != 0:
             e = ctypes.get_errno()
             raise OSError(e, "%s: %s" % (what, os.strerror(e)))
 
+    return libc, check
+
+
+def _own_namespace():
+    """In the child before the program starts: a user and mount namespace of its own
+    (the user's ids mapped to themselves), its mounts private."""
+    libc, check = _libc_call()
+    uid, gid = os.geteuid(), os.getegid()
     check(libc.unshare(_CLONE_NEWUSER | _CLONE_NEWNS), "unshare")
     for name, text in (("setgroups", "deny"), ("uid_map", "%d %d 1" % (uid, uid)),
                        ("gid_map", "%d %d 1" % (gid, gid))):
         with open("/proc/self/" + name, "w") as f:
             f.write(text)
     check(libc.mount(b"none", b"/", None, _MS_REC | _MS_PRIVATE, None), "mount --make-rprivate /")
+
+
+def _mount_full_disk(folder):
+    """In the child, in its own namespace: `folder` becomes a full disk."""
+    libc, check = _libc_call()
     check(libc.mount(b"tmpfs", folder.encode(), b"tmpfs", 0, b"size=64k"), "mount tmpfs")
     fd = os.open(os.path.join(folder, "filler"), os.O_WRONLY | os.O_CREAT, 0o600)
     try:
@@ -791,6 +820,55 @@ def _mount_full_disk(folder):
     except OSError:
         pass
     os.close(fd)
+
+
+# A serial line ------------------------------------------------------------------
+# The program lists the serial devices the kernel shows in /sys/class/tty. In the
+# program's own mount namespace that folder lists one UART, ttyS0, and /dev/ttyS0 is
+# the far end of a pseudo-terminal whose near end the case holds: the program's
+# port 1 is a line to the case's switch (RudSwitch).
+
+SERIAL_DEVICE = "/dev/ttyS0"
+
+
+def _mount_serial_line(device):
+    """In the child, in its own namespace: /dev/ttyS0 is `device` (the pty's far end),
+    the only serial port the system lists."""
+    libc, check = _libc_call()
+    check(libc.mount(b"tmpfs", b"/sys/class/tty", b"tmpfs", 0, b"size=64k"), "mount tmpfs on /sys/class/tty")
+    os.makedirs("/sys/class/tty/ttyS0/device")
+    with open("/sys/class/tty/ttyS0/type", "w") as f:
+        f.write("4\n")  # a 16550A: a chip behind the slot
+    check(libc.mount(device.encode(), SERIAL_DEVICE.encode(), None, _MS_BIND, None), "bind the line")
+
+
+def serial_line_possible():
+    """Whether Program(serial_line=True) can run: a namespace of its own and a device
+    file to put the line at."""
+    return os.path.exists(SERIAL_DEVICE) and full_disk_possible()
+
+
+class SerialLine:
+    """A pseudo-terminal: .near (the case's end, a file descriptor), .far (the device
+    the program opens as its port). .cut() hangs the line up."""
+
+    def __init__(self):
+        import pty
+        import tty
+        self.near, self._far_fd = pty.openpty()
+        self.far = os.ttyname(self._far_fd)
+        tty.setraw(self._far_fd)
+
+    def cut(self):
+        if self.near is not None:
+            os.close(self.near)
+            self.near = None
+        self.close()
+
+    def close(self):
+        if self._far_fd is not None:
+            os.close(self._far_fd)
+            self._far_fd = None
 
 
 def full_disk_possible():
@@ -802,9 +880,104 @@ def full_disk_possible():
         return False
 
 
+def rud_record(station, a, b, m, n, mantissa=1234, exponent=1, current_code=6, frequency_code=3, method_code=12,
+               line=1, file=1):
+    """A standard 16-byte record of the RUD switch: U = mantissa / 10^exponent mV,
+    current code 6 (20 mA), frequency code 3 (4.88 Hz), method code 12 (method 3)."""
+    fields = [(line & 0xFF, 8), (file, 8), (station, 16), (exponent, 3), (method_code, 4), (0, 4),
+              (frequency_code, 5), (mantissa, 16), (m, 7), (a & 0x1FF, 9), (n, 7), (b & 0x1FF, 9),
+              (current_code, 11), (0, 21)]
+    value = 0
+    for v, width in fields:
+        value = value << width | (v & ((1 << width) - 1))
+    return value.to_bytes(16, "big")
+
+
+class RudSwitch:
+    """The RUD switch at the near end of a SerialLine, in a thread of its own: the
+    handshake (07h, 05h 6Ch echoed with $OK, 16 identification bytes, the record
+    count, 00h 10h), then on $UD its `records` (bytes each); $GB ends a download
+    (.ends counts them). `fault` "stall": after `after` records it sends nothing more;
+    "cut": after `after` records it hangs the line up. .requests counts the $UD."""
+
+    def __init__(self, line, records, fault=None, after=0, ident=b"ERA-VER-2.10 rud"):
+        self.line, self.records, self.fault, self.after, self.ident = line, list(records), fault, after, ident
+        self.requests = self.ends = 0
+        self._stop = False
+        self._thread = threading.Thread(target=self._serve, daemon=True)
+        self._thread.start()
+
+    def _read(self, buf):
+        import select
+        fd = self.line.near
+        if fd is None:
+            return False
+        ready, _, _ = select.select([fd], [], [], 0.05)
+        if not ready:
+            return True
+        try:
+            data = os.read(fd, 256)
+        except OSError:
+            time.sleep(0.05)  # the far end is not open (yet)
+            return True
+        buf.extend(data)
+        return True
+
+    def _write(self, data):
+        if self.line.near is not None:
+            os.write(self.line.near, data)
+
+    def _serve(self):
+        buf, state = bytearray(), "idle"
+        while not self._stop and self._read(buf):
+            while buf:
+                if state == "idle":
+                    hello = buf[0] == 0x07
+                    del buf[0]
+                    if hello:
+                        self._write(b"\x05\x6c")
+                        state = "echo"
+                elif state == "echo":
+                    if len(buf) < 5:
+                        break
+                    if bytes(buf[:5]) != b"\x05\x6c$OK":
+                        del buf[0]
+                        state = "idle"
+                        continue
+                    del buf[:5]
+                    n = len(self.records)
+                    self._write(self.ident[:16].ljust(16) + bytes([n >> 8, n & 0xFF, 0x00, 0x10]))
+                    state = "command"
+                else:
+                    if len(buf) < 3:
+                        break
+                    if bytes(buf[:3]) == b"$GB":
+                        del buf[:3]
+                        self.ends += 1
+                        state = "idle"
+                    elif bytes(buf[:3]) == b"$UD":
+                        if len(buf) < 7:
+                            break
+                        del buf[:7]
+                        self.requests += 1
+                        sent = self.records if self.fault is None else self.records[:self.after]
+                        for r in sent:
+                            self._write(r)
+                        if self.fault == "cut":
+                            # The hang-up drops what the program has not read yet.
+                            self.line.cut()
+                            return
+                    else:
+                        del buf[0]
+
+    def stop(self):
+        self._stop = True
+        self._thread.join(5)
+
+
 class Program:
     def __init__(self, display, variant=False, language=None, args=(), settings=None, folder=None, exe=None,
-                 cpus=None, full_config=False):
+                 cpus=None, full_config=False, serial_line=False):
         self.display = display
         name = "tarvprotocol-sgd" if variant else "tarvprotocol"
         source = os.path.join(BUILD, "src", "app", name)
@@ -842,9 +1015,18 @@ class Program:
         with open(self.log, "wb") as log:
             # The cores are set in the child before it runs the program, so that every
             # thread it starts inherits them.
-            pin = (lambda: os.sched_setaffinity(0, cpus)) if cpus else (lambda: None)
-            full = (lambda: _mount_full_disk(env["XDG_CONFIG_HOME"])) if full_config else (lambda: None)
-            prepare = (lambda: (pin(), full())) if cpus or full_config else None
+            self.serial_line = SerialLine() if serial_line else None
+            steps = []
+            if cpus:
+                steps.append(lambda: os.sched_setaffinity(0, cpus))
+            if full_config or serial_line:
+                steps.append(_own_namespace)
+            if full_config:
+                steps.append(lambda: _mount_full_disk(env["XDG_CONFIG_HOME"]))
+            if serial_line:
+                far = self.serial_line.far
+                steps.append(lambda: _mount_serial_line(far))
+            prepare = (lambda: [step() for step in steps]) if steps else None
             self.proc = subprocess.Popen([exe] + list(args), env=env, cwd=self.work, stdout=log,
                                          stderr=subprocess.STDOUT, start_new_session=True, preexec_fn=prepare)
         self.pid = self.proc.pid
@@ -1109,6 +1291,8 @@ class Program:
         if self.proc.poll() is None:
             os.killpg(self.pid, signal.SIGKILL)
             self.proc.wait()
+        if self.serial_line is not None:
+            self.serial_line.cut()
 
     def __enter__(self):
         return self

@@ -7,8 +7,8 @@ import realprog
 
 # Per language: the tabs, the lock button's hint and what the status line says.
 LANGUAGES = {
-    "ru": ("Протокол", "Коса", "Зафиксировать текущую конфигурацию",
-           "Протокол зафиксирован кнопкой «Зафиксировать текущую конфигурацию»."),
+    "ru": ("Протокол", "Коса", "Закрепить протокол",
+           "Протокол закреплён кнопкой «Закрепить протокол»."),
     "en": ("Protocol", "Cable set", "Fix protocol",
            "The protocol is locked by the toolbar button \"Fix protocol\"."),
 }

@@ -14,6 +14,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/ui_language.h"
 
@@ -21,6 +22,11 @@ namespace tarv {
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QtFileChooser::TypeNamer& TypeNamerOfTheProgram() {
+  static QtFileChooser::TypeNamer namer;
+  return namer;
+}
 
 // Refusing the user's choice keeps the dialog open, as the platform's does.
 class FileDialog : public QFileDialog {
@@ -64,9 +70,18 @@ class Listing : public QSortFilterProxyModel {
     switch (index.column()) {
       case 1:
         return folder ? QString() : SizeText(files->size(source));
-      case 2:
+      case 2: {
         if (folder) return QString::fromUtf8(InUiLanguage("Папка", "Folder").data());
+        // The program's own types by its names, not by the system's guess.
+        if (const QtFileChooser::TypeNamer& namer = TypeNamerOfTheProgram()) {
+          const QString suffix = files->fileInfo(source).suffix();
+          if (!suffix.isEmpty()) {
+            const std::string name = namer("." + suffix.toLower().toStdString());
+            if (!name.empty()) return Q(name);
+          }
+        }
         return QSortFilterProxyModel::data(index, role);
+      }
       default:
         return locale_.toString(files->lastModified(source), QLocale::ShortFormat);
     }
@@ -136,6 +151,8 @@ void FitDetailColumns(QTreeView& view) {
 }
 
 }  // namespace
+
+void QtFileChooser::SetTypeNamer(TypeNamer namer) { TypeNamerOfTheProgram() = std::move(namer); }
 
 FileDialogResult QtFileChooser::Execute(const FileDialogRequest& request) {
   const FileDialogEvents& ev = request.Events;

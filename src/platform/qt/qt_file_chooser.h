@@ -1,6 +1,9 @@
 #pragma once
 // The file chooser as Qt's own (non-native) file dialog, so that it looks and
 // behaves the same on every desktop and tests can drive it.
+#include <functional>
+#include <string>
+
 #include "platform/file_chooser.h"
 
 class QWidget;
@@ -11,6 +14,12 @@ class QtFileChooser : public FileChooser {
  public:
   explicit QtFileChooser(QWidget* parent = nullptr) : parent_(parent) {}
   void SetParent(QWidget* parent) { parent_ = parent; }
+
+  // The name the program gives the type of a file by its extension (lower case,
+  // with its dot), shown in the listing's type column of every dialog; empty leaves
+  // the system's name, which it guesses from the contents.
+  using TypeNamer = std::function<std::string(const std::string& extension)>;
+  static void SetTypeNamer(TypeNamer namer);
 
   FileDialogResult Execute(const FileDialogRequest& request) override;
 

@@ -265,6 +265,56 @@ TEST_F(QtFileChooserTest, TheListingSpeaksTheProgramsLanguage) {
   SetUiLanguage(kLanguageRussian);
 }
 
+// The program names its own file types in the listing's type column (a project is
+// text, which the system would call "plain text document"); other files keep the
+// system's name, and without a namer every file does.
+TEST_F(QtFileChooserTest, TheListingNamesTheProgramsOwnTypes) {
+  for (const char* name : {"survey.qkp", "LINE.QKP"}) {
+    QFile f(dir_.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("3 0 0\r\n0 0 0 0 0 0 0\r\n");
+  }
+  auto typeColumn = [&] {
+    std::map<QString, QString> types;
+    WhenOpen<QFileDialog>([&](QFileDialog* d) {
+      auto* view = d->findChild<QTreeView*>("treeView");
+      ASSERT_NE(view, nullptr);
+      QElapsedTimer waited;
+      waited.start();
+      QAbstractItemModel* shown = view->model();
+      while (shown->rowCount(view->rootIndex()) < 4 && waited.elapsed() < 20000) {
+        QEventLoop loaded;
+        QTimer::singleShot(100, &loaded, &QEventLoop::quit);
+        loaded.exec();
+      }
+      for (int r = 0; r < shown->rowCount(view->rootIndex()); ++r)
+        types[shown->index(r, 0, view->rootIndex()).data().toString()] = shown->index(r, 2, view->rootIndex()).data().toString();
+      d->reject();
+    });
+    QtFileChooser chooser;
+    FileDialogRequest request = Request();
+    request.Filter = "All|*.*";
+    chooser.Execute(request);
+    return types;
+  };
+  const std::map<QString, QString> system = typeColumn();
+  ASSERT_EQ(system.size(), 4u);
+  Strings asked;
+  QtFileChooser::SetTypeNamer([&](const std::string& extension) {
+    asked.push_back(extension);
+    return extension == ".qkp" ? std::string("Файл проекта") : std::string();
+  });
+  std::map<QString, QString> named = typeColumn();
+  QtFileChooser::SetTypeNamer(nullptr);
+  EXPECT_EQ(named["survey.qkp"].toStdString(), "Файл проекта");
+  EXPECT_EQ(named["LINE.QKP"].toStdString(), "Файл проекта");
+  EXPECT_EQ(named["b.txt"], system.at("b.txt"));
+  EXPECT_EQ(named["a.lvl"], system.at("a.lvl"));
+  EXPECT_NE(system.at("survey.qkp").toStdString(), "Файл проекта");
+  for (const std::string& e : asked) EXPECT_EQ(QString::fromStdString(e), QString::fromStdString(e).toLower());
+  EXPECT_EQ(typeColumn(), system) << "the namer is gone";
+}
+
 // At the dialog's first size the detail view shows the size, type and date of each
 // entry whole (no text cut to "115… кБ"), and every column inside the view, in
 // either language.

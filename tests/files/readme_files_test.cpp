@@ -1,0 +1,75 @@
+// The README's table of the files the program reads and writes says what the open
+// and save commands do: a file the program reads is not listed as unread.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "files/open_save.h"
+#include "support/test_data.h"
+
+namespace tarv {
+namespace {
+
+struct FileRow {
+  std::string file;
+  std::set<std::string> extensions;  // every `.ext` the first cell names
+  bool read = false, written = false;
+};
+
+std::string Trimmed(const std::string& s) {
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// The rows of the README's table headed "| File | Read | Written |".
+std::vector<FileRow> ReadmeFileRows() {
+  std::ifstream in(::testing::TestDataDir() / ".." / ".." / "README.md");
+  std::vector<FileRow> rows;
+  bool inTable = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("| File | Read | Written |", 0) == 0) {
+      inTable = true;
+      continue;
+    }
+    if (!inTable) continue;
+    if (line.rfind("|", 0) != 0) break;
+    if (line.rfind("|---", 0) == 0) continue;
+    std::vector<std::string> cells;
+    std::stringstream parts(line.substr(1));
+    for (std::string cell; std::getline(parts, cell, '|');) cells.push_back(Trimmed(cell));
+    if (cells.size() < 3) continue;
+    FileRow row{cells[0], {}, !cells[1].empty(), !cells[2].empty()};
+    for (std::size_t at = 0; (at = row.file.find("`.", at)) != std::string::npos;) {
+      const std::size_t end = row.file.find('`', at + 1);
+      if (end == std::string::npos) break;
+      row.extensions.insert(row.file.substr(at + 1, end - at - 1));
+      at = end + 1;
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(ReadmeFileTable, SaysWhatTheOpenAndSaveCommandsReadAndWrite) {
+  const std::vector<FileRow> rows = ReadmeFileRows();
+  ASSERT_GE(rows.size(), 5u) << "the README's file table";
+  std::set<std::string> read = {".qkp"};
+  for (const ExtensionRule& rule : DefaultReaderTable().byExtension) read.insert(rule.extension);
+  std::set<std::string> written;
+  for (const WriterEntry& writer : DefaultWriterTable().entries) written.insert(writer.extensions.begin(), writer.extensions.end());
+  auto said = [&](const std::string& extension, bool FileRow::*what) {
+    for (const FileRow& r : rows)
+      if (r.extensions.count(extension) && r.*what) return true;
+    return false;
+  };
+  for (const std::string& e : read) EXPECT_TRUE(said(e, &FileRow::read)) << e << " is read: no row says so";
+  for (const std::string& e : written) EXPECT_TRUE(said(e, &FileRow::written)) << e << " is written: no row says so";
+}
+
+}  // namespace
+}  // namespace tarv
