@@ -83,6 +83,10 @@ TEST_F(ReadOnce, EveryReaderOfAnOpenTakesTheTextReadOnce) {
       {"a project under the ZUDe64 protocol filter", kSwitchZude64, 2, "p.swi", MegabyteFixture("survey.qkp"), true},
       {"a ZUDe64 protocol", kSwitchZude64, 2, "a.swi", MegabyteFixture("survey.swi"), true},
       {"an RUD protocol", kSwitchRudMn, 3, "a.txt", MegabyteFixture("survey_rud.txt"), true},
+      // The data imports write their column text to the work folder and load it.
+      {"RUD data", kSwitchRudMn, 4, "data.txt", MegabyteFixture("rud_data.txt"), true},
+      // With no protocol to complete, it ends without a word.
+      {"ZIRE-24 data", kSwitchZude64, 3, "zire.txt", MegabyteFixture("zire24.txt"), false},
       {"no reader's text named .ip2", kSwitchUniversal, 0, "x.ip2", std::string(kReadOnceFileBytes, 'x') + "\r\n", false},
       {"no reader's text named .txt", kSwitchUniversal, 0, "x.txt", std::string(kReadOnceFileBytes, 'x') + "\r\n", false},
   };
