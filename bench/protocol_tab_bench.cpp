@@ -1,10 +1,13 @@
 // The protocol page of the main window at 100,000 rows: a full fill of the grid,
-// the page's show handler, a check-box-only fill and one current step over every row.
+// the page's show handler, a check-box-only fill, one current step over every row,
+// and the rows a command changed together (18.4 % of them, at 10,000 rows too)
+// rewritten in the grid.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <memory>
+#include <vector>
 
 #include "app/protocol_tab.h"
 #include "app/main_window.h"
@@ -72,10 +75,26 @@ void BM_StepBelowFromTheTop(benchmark::State& state) {
   }
 }
 
+// The grid rows of 18.4 % of the table, scattered, rewritten as after "Удалить
+// выделенные ВП": check boxes, column fit and the repaint.
+void BM_RefreshChangedRows(benchmark::State& state) {
+  auto form = Window(static_cast<int>(state.range(0)));
+  std::vector<std::size_t> rows;
+  for (std::size_t k = 0; k < form->model().Measurements.size(); ++k) {
+    if (k * 18399 % 100000 < 18399) rows.push_back(k);
+  }
+  for (auto _ : state) {
+    form->protocolTab().RefreshProtocolRows(rows);
+    QApplication::processEvents();
+  }
+  state.counters["rows_changed"] = static_cast<double>(rows.size());
+}
+
 BENCHMARK(BM_FullFill)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckBoxFill)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TabSheet1Show)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StepBelowFromTheTop)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshChangedRows)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -76,6 +77,27 @@ inline const std::filesystem::path& UserSurveyFile(int passes) {
   std::string text = "Spa.1 Spa.2 Spa.3 Spa.4 Vp In M M1 M2 M3 Dev. Sp\r\n";
   for (int p = 0; p < passes; ++p) text += UserSurveyPass(rng);
   file = SurveyFiles::Get().Folder() / ("user" + std::to_string(passes) + ".txt");
+  if (!WriteFileAtomic(file, text)) std::abort();
+  return file;
+}
+
+// The first `rows` rows of the survey (the normal rows in roll-along order), written
+// once: the same survey at a smaller size.
+inline const std::filesystem::path& UserSurveyRowsFile(std::size_t rows) {
+  static std::map<std::size_t, std::filesystem::path> made;
+  std::filesystem::path& file = made[rows];
+  if (!file.empty()) return file;
+  std::mt19937 rng(7);
+  const std::string pass = UserSurveyPass(rng);
+  std::string text = "Spa.1 Spa.2 Spa.3 Spa.4 Vp In M M1 M2 M3 Dev. Sp\r\n";
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < rows && at < pass.size(); ++k) {
+    const std::size_t end = pass.find('\n', at);
+    if (end == std::string::npos) break;
+    text.append(pass, at, end + 1 - at);
+    at = end + 1;
+  }
+  file = SurveyFiles::Get().Folder() / ("user_rows" + std::to_string(rows) + ".txt");
   if (!WriteFileAtomic(file, text)) std::abort();
   return file;
 }

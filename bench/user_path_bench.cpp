@@ -1,7 +1,8 @@
 // The steps a user waits for on a 100,000-row survey (see user_path.h), each from a
 // fresh main window with the survey opened from its file: the first graph view,
-// the deletion of 21,330 selected rows, twenty spacing merges kept for undo (the
-// memory) and the window left idle. Each reports its figure against its goal. The
+// the deletion of 21,330 selected rows, the chargeability of 18.4 % of the rows
+// removed (also at 10,000 rows), twenty spacing merges kept for undo (the memory)
+// and the window left idle. Each reports its figure against its goal. The
 // platform is offscreen unless QT_QPA_PLATFORM names another (xcb on an X display):
 //   QT_QPA_PLATFORM=xcb DISPLAY=:99 build/bench/user_path_bench
 // Run the merges one by one (--benchmark_filter=Merges.*/2/): the peak counts
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <sstream>
 
 #include "app/app_services.h"
@@ -210,6 +212,69 @@ void BM_CEffectToPromptUserSurvey(benchmark::State& state) {
   state.SetLabel(bench::PlatformName() + ": " + bench::Verdict("median", Median(times) * 1e3, 300, " ms"));
 }
 BENCHMARK(BM_CEffectToPromptUserSurvey)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// "Удалить выделенные ВП" from the menu on a survey of `rows` rows of which 18.4 % are
+// selected, scattered over it (the P- and C-effect searches select 18,399 rows of
+// the 100,000), to the refreshed grid and the painted window: every selected row
+// loses its chargeability and its tick.
+void BM_RemoveSelectedIPUserSurvey(benchmark::State& state) {
+  const auto rows = static_cast<std::size_t>(state.range(0));
+  const fs::path& file = rows == 100000 ? bench::UserSurveyFile(1) : bench::UserSurveyRowsFile(rows);
+  std::vector<double> times, ticks;
+  std::size_t selected = 0, cleared = 0, total = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto form = bench::WindowWithSurvey(file);
+    MeasurementTable& table = form->model().Measurements;
+    total = table.size();
+    std::mt19937 rng(18399);
+    std::bernoulli_distribution pick(0.18399);
+    selected = 0;
+    for (MeasurementRow& r : table) {
+      const bool in = pick(rng);
+      r[col::Selected] = in ? 1 : 0;
+      selected += in;
+    }
+    form->protocolTab().FillProtocolGrid(0);
+    form->repaint();
+    QApplication::processEvents();
+    // The opened survey and the selection are steps of their own, taken before.
+    form->cableTab()->Timer2Timer();
+    big_block::WaitForMemoryReturned();
+    state.ResumeTiming();
+    QElapsedTimer t;
+    t.start();
+    form->findChild<QAction*>("N64")->trigger();
+    form->repaint();
+    QApplication::processEvents();
+    times.push_back(static_cast<double>(t.nsecsElapsed()) / 1e9);
+    state.SetIterationTime(times.back());
+    state.PauseTiming();
+    // The undo timer's tick that takes the step's snapshot, which a user waits for
+    // too when it falls right after the step.
+    QElapsedTimer tick;
+    tick.start();
+    form->cableTab()->Timer2Timer();
+    ticks.push_back(static_cast<double>(tick.nsecsElapsed()) / 1e9);
+    cleared = static_cast<std::size_t>(std::count_if(table.begin(), table.end(), [](const MeasurementRow& r) {
+      return r[col::Eta] == MissingValue && r[col::Selected] == 0;
+    }));
+    form.reset();
+    state.ResumeTiming();
+  }
+  state.counters["rows"] = static_cast<double>(total);
+  state.counters["selected"] = static_cast<double>(selected);
+  state.counters["cleared"] = static_cast<double>(cleared);
+  state.counters["median_ms"] = Median(times) * 1e3;
+  state.counters["undo_tick_median_ms"] = Median(ticks) * 1e3;
+  state.SetLabel(bench::PlatformName() + ": " + bench::Verdict("median", Median(times) * 1e3, 300, " ms"));
+}
+BENCHMARK(BM_RemoveSelectedIPUserSurvey)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // Twenty spacing merges through the merge dialog, each seen by the undo timer, so
 // that every one can be undone; the process's memory after them and its peak. The

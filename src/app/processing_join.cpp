@@ -93,6 +93,9 @@ class MainProcessingHost final : public ProcessingHost {
   }
   void FillProtocolGrid() override { form_.protocolTab().FillProtocolGrid(0); }
   void RefreshProtocolRow(std::size_t row) override { form_.protocolTab().RefreshProtocolRow(row); }
+  void RefreshProtocolRows(const std::vector<std::size_t>& rows) override {
+    form_.protocolTab().RefreshProtocolRows(rows);
+  }
   int ProtocolGridRowCount() const override { return form_.protocolTab().Grid().RowCount(); }
   int GridRowOf(std::size_t row) const override {
     const std::int32_t g = form_.protocolTab().RowIndex().GridRowOf(static_cast<std::int64_t>(row));

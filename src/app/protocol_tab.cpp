@@ -22,7 +22,10 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <array>
 #include <exception>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "app/main_window.h"
@@ -115,9 +118,9 @@ class ProtocolPaneFitter : public QObject {
 };
 
 // Each value column grows to its longest text, so that no number loses digits;
-// of texts alike in length the first stands for all (digits are equally wide).
-void FitValueColumns(grid::TExtStringGrid& g, const MeasurementTable& rows, const ProtocolCellContext& ctx) {
-  const auto longest = LongestProtocolCellTexts(rows, pcol::Profile, ctx);
+// of texts alike in length the first stands for all (digits are equally wide), and
+// each column is measured once however many rows it stands for.
+void FitValueColumns(grid::TExtStringGrid& g, const std::array<std::string, pcol::Count>& longest) {
   for (int c = pcol::Profile; c < pcol::Count && c < g.ColCount(); ++c) {
     const std::string& text = longest[static_cast<std::size_t>(c)];
     if (!text.empty()) g.FitColumnToTexts(c, {text});
@@ -569,7 +572,7 @@ void ProtocolTab::FillProtocolGrid(int mode) {
   const int numberWidth = g.ColWidths(pcol::Number);
   g.FitColumnToTexts(pcol::Number, {std::to_string(rows.size())});
   const int grown = g.ColWidths(pcol::Number) - numberWidth;
-  FitValueColumns(g, rows, CellContext());
+  FitValueColumns(g, LongestProtocolCellTexts(rows, pcol::Profile, CellContext()));
   if (PaneFittedToColumns(*split_)) {
     FitPaneToColumns(*split_, g);
   } else if (grown > 0 && grid_->parentWidget() == split_->GetPane(0)) {
@@ -583,44 +586,44 @@ void ProtocolTab::ForgetTypedTexts(int gridRow) {
   grid_->ClearRect(pcol::Current, gridRow, pcol::Current, gridRow);
 }
 
-void ProtocolTab::RefreshProtocolRow(std::size_t tableIndex) {
-  form_.StatusLineStale();
-  const std::int32_t r = index_.GridRowOf(static_cast<std::int64_t>(tableIndex));
-  if (r == ProtocolRowIndex::kNone || r >= grid_->RowCount()) return;
-  ForgetTypedTexts(r);
-  const MeasurementTable& rows = form_.model().Measurements;
-  grid_->SetCellChecked(pcol::Selected, r, ProtocolRowChecked(rows[tableIndex]));
-  ShowValueColumn(ProtocolValueColumnAfterRowChange(rows, tableIndex, values_));
-  // A measured row's numbers may be longer than any before: its columns grow.
-  std::string text;
-  for (int c = pcol::Profile; c < pcol::Count && c < grid_->ColCount(); ++c) {
-    text.clear();
-    AppendProtocolCellText(text, rows[tableIndex], tableIndex, c, CellContext());
-    if (!text.empty()) grid_->FitColumnToTexts(c, {text});
-  }
-  grid_->RepaintRow(r);
-  if (r == grid_->GridCurrentRow()) CurrentRowStatusText();
-}
+void ProtocolTab::RefreshProtocolRow(std::size_t tableIndex) { AfterRowChanges({tableIndex}); }
 
 void ProtocolTab::AfterRowChanges(const std::vector<std::size_t>& rows) {
   form_.StatusLineStale();
-  if (rows.size() < 64) {
-    for (std::size_t r : rows) RefreshProtocolRow(r);
-    return;
-  }
-  // Texts are formatted on demand: only the check boxes are stored, and one repaint
-  // of the view replaces a repaint per row.
+  const MeasurementTable& table = form_.model().Measurements;
+  std::vector<std::size_t> shown;
+  shown.reserve(rows.size());
+  int lastRow = 0;
   {
-    grid::TGridUpdateLock lock(*grid_);
-    const MeasurementTable& table = form_.model().Measurements;
-    for (std::size_t r : rows) {
-      const std::int32_t g = index_.GridRowOf(static_cast<std::int64_t>(r));
-      if (g != ProtocolRowIndex::kNone && g < grid_->RowCount())
-        grid_->SetCellChecked(pcol::Selected, g, ProtocolRowChecked(table[r]));
+    // Texts are formatted on demand: the typed texts go, the check boxes are stored,
+    // and many rows are repainted once, as the view, when the lock ends.
+    std::optional<grid::TGridUpdateLock> lock;
+    if (rows.size() > 1) lock.emplace(*grid_);
+    for (std::size_t t : rows) {
+      const std::int32_t r = index_.GridRowOf(static_cast<std::int64_t>(t));
+      if (r == ProtocolRowIndex::kNone || r >= grid_->RowCount() || t >= table.size()) continue;
+      ForgetTypedTexts(r);
+      grid_->SetCellChecked(pcol::Selected, r, ProtocolRowChecked(table[t]));
+      shown.push_back(t);
+      lastRow = r;
     }
   }
-  FollowValueColumn();
-  grid_->viewport()->update();
+  if (shown.empty()) return;
+  // The value column holds one quantity for the whole table: a changed row may change it.
+  if (shown.size() == 1) {
+    ShowValueColumn(ProtocolValueColumnAfterRowChange(table, shown.front(), values_));
+  } else {
+    FollowValueColumn();
+  }
+  // A measured row's numbers may be longer than any before: the columns grow to the
+  // longest text of the rows changed.
+  FitValueColumns(*grid_, LongestProtocolCellTexts(table, shown, pcol::Profile, CellContext()));
+  if (shown.size() == 1) {
+    grid_->RepaintRow(lastRow);
+  } else {
+    grid_->viewport()->update();
+  }
+  // The status line shows the current row's values as soon as they are stored.
   CurrentRowStatusText();
 }
 

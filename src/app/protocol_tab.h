@@ -64,8 +64,9 @@ class ProtocolTab : public QObject {
   [[nodiscard]] Status WriteSplitPlace(IniFile& ini) const;
 
   void FillProtocolGrid(int mode);
+  // The grid rows of table rows whose values or selection changed: their check
+  // boxes, their columns grown to their longest texts, and one repaint.
   void RefreshProtocolRow(std::size_t tableIndex);
-  // Rows whose selection changed together: their check boxes and one repaint.
   void RefreshProtocolRows(const std::vector<std::size_t>& rows) { AfterRowChanges(rows); }
   // The value column holds one quantity for the whole table (U/I or voltage); its
   // header and texts follow the table as it is now.

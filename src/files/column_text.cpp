@@ -718,8 +718,9 @@ ReadResult LoadColumnText(ReaderCall& call, const std::filesystem::path& file,
 }
 
 ReadResult ReadColumnTextFile(ReaderCall& call) {
-  std::string bytes;
-  if (Status s = ReadInputFile(call.file, bytes); !s) return ReadResult::Failed(s.message());
+  // The last reader of a chain: the text the readers before it declined.
+  std::string_view bytes;
+  if (Status s = ReadCallFile(call, bytes); !s) return ReadResult::Failed(s.message());
   ColumnRecords records;
   if (Status s = ParseColumnText(bytes, call.file, records); !s) {
     return ReadResult::Failed(s.message());

@@ -95,9 +95,13 @@ Status ReadInputFile(const std::filesystem::path& file, std::string& bytes) {
 }
 
 Status ReadCallFile(ReaderCall& call, std::string_view& text) {
+  if (call.readProblem) return Status::Error(*call.readProblem);
   if (!call.text) {
     std::string bytes;
-    if (Status s = ReadInputFile(call.file, bytes); !s) return s;
+    if (Status s = ReadInputFile(call.file, bytes); !s) {
+      call.readProblem = s.message();
+      return s;
+    }
     call.text = std::move(bytes);
   }
   text = *call.text;

@@ -122,14 +122,18 @@ struct ReaderCall {
   Prompt& prompt;
   const FileSettings& settings;
   bool newDataSet = false;  // RUD data import: build a new data set
-  // The text of `file` once a reader of an extension chain has read it, for the
-  // next reader of the chain (ReadCallFile).
+  // The text of `file` once a reader has read it, for the next reader that looks at
+  // it (ReadCallFile): the project look of the open, the readers of an extension
+  // chain, a reader that hands the file on.
   std::optional<std::string> text = std::nullopt;
+  // Why the file could not be read, once a reader tried.
+  std::optional<std::string> readProblem = std::nullopt;
   LoadProgress* progress = nullptr;  // told how far the read has got; may be null
 };
 
-// The text of call.file as ReadInputFile gives it, read once for all the readers of
-// a chain.
+// The text of call.file as ReadInputFile gives it, read once for every reader of the
+// call: a file is read once however many readers look at it, and a file that cannot
+// be read is tried once.
 Status ReadCallFile(ReaderCall& call, std::string_view& text);
 
 using ReaderFunction = std::function<ReadResult(ReaderCall&)>;

@@ -271,11 +271,15 @@ FileCommandResult Open(FileContext& ctx, const std::filesystem::path& file, int 
   const bool rud = m == kSwitchRudMn || m == kSwitchRudAbmn;
   // The dialog keeps the filter last used: a project opens as a project under any
   // filter of the mode, known by its name or its first lines. A project name with
-  // other content is refused by the project reader, which says why.
+  // other content is refused by the project reader, which says why. The text read
+  // for the look is the one every reader takes: the file is read once.
   const bool filterReads = filter == GenericFilterIndex(m) || (rud && filter >= 2 && filter <= 4) ||
                            (m == kSwitchZude64 && (filter == 2 || filter == 3));
-  if (filter != 1 && filterReads && (LowerExtension(file) == ".qkp" || LooksLikeProjectFile(file))) {
-    filter = 1;
+  if (filter != 1 && filterReads) {
+    std::string_view text;
+    if (LowerExtension(file) == ".qkp" || (ReadCallFile(call, text).ok() && LooksLikeProjectText(text))) {
+      filter = 1;
+    }
   }
   const bool generic = filter == GenericFilterIndex(m) && filter != 1;
   bool defaultName = true;
@@ -299,6 +303,8 @@ FileCommandResult Open(FileContext& ctx, const std::filesystem::path& file, int 
     r = Run(table.zire24Data, call);
     defaultName = false;
   }
+  // The text goes now: the steps after the read need its memory more.
+  call.text.reset();
   if (!r.loaded()) {
     // A reader that ends silently (a data import the user declined) shows nothing.
     result.message = r.message;

@@ -460,8 +460,9 @@ FileCommandResult SaveProject(const std::filesystem::path& file, const SurveyMod
 }
 
 ReadResult LoadProject(ReaderCall& call) {
-  std::string bytes;
-  if (Status s = ReadInputFile(call.file, bytes); !s) return ReadResult::Failed(s.message());
+  // The open may have read the text already, to see that it is a project.
+  std::string_view bytes;
+  if (Status s = ReadCallFile(call, bytes); !s) return ReadResult::Failed(s.message());
   return LoadProjectText(call, bytes);
 }
 

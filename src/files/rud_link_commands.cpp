@@ -24,8 +24,8 @@ constexpr int kSaveFilterRudProtocol = 4;
 
 ReadResult RunImport(ReaderCall& call, MeasurementSetWindow& window, MeasurementSetChooser& chooser,
                      bool rud) {
-  std::string bytes;
-  if (Status st = ReadInputFile(call.file, bytes); !st) return ReadResult::Failed(st.message());
+  std::string_view bytes;
+  if (Status st = ReadCallFile(call, bytes); !st) return ReadResult::Failed(st.message());
   SurveyDraft& d = call.draft;
   // Add mode completes the open rows; the new-set mode replaces them.
   d.model.Measurements = call.current.Measurements;
@@ -40,7 +40,8 @@ ReadResult RunImport(ReaderCall& call, MeasurementSetWindow& window, Measurement
     import.loadColumnText = [&call](std::string_view text) -> Status {
       std::filesystem::path path;
       if (Status st = WriteWorkFile(call.settings, "temp.tmp", text, path); !st) return st;
-      const ReadResult r = LoadColumnText(call, path);
+      // The text just written is read from memory, not from the file again.
+      const ReadResult r = LoadColumnTextBytes(call, text, path);
       return r.loaded() ? Status::Ok() : Status::Error(r.message);
     };
   }

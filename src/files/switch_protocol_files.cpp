@@ -252,8 +252,8 @@ std::string EraProtocolColumnText(std::string_view bytes, double spacing) {
 }
 
 ReadResult ImportEraProtocol(ReaderCall& call) {
-  std::string bytes;
-  if (Status s = ReadInputFile(call.file, bytes); !s) return ReadResult::Failed(s.message());
+  std::string_view bytes;
+  if (Status s = ReadCallFile(call, bytes); !s) return ReadResult::Failed(s.message());
   return ImportEraProtocolText(call, bytes);
 }
 
@@ -417,8 +417,8 @@ FileCommandResult SaveSwiProtocol(const std::filesystem::path& file, SurveyModel
 }
 
 ReadResult ImportSwiProtocol(ReaderCall& call) {
-  std::string bytes;
-  if (Status s = ReadInputFile(call.file, bytes); !s) return ReadResult::Failed(s.message());
+  std::string_view bytes;
+  if (Status s = ReadCallFile(call, bytes); !s) return ReadResult::Failed(s.message());
   return ImportSwiProtocolText(call, bytes);
 }
 

@@ -190,22 +190,40 @@ void AppendProtocolCellText(std::string& out, const MeasurementRow& row, std::si
   if (column != pcol::Selected) AppendFloatDigits(out, n.value, n.digits, n.mode);
 }
 
+namespace {
+
+// The longest texts so far, grown by the cells of one row.
+void GrowLongest(std::array<std::string, pcol::Count>& longest, std::string& text, const MeasurementRow& row,
+                 std::size_t k, int first, const ProtocolCellContext& ctx) {
+  for (int c = first; c < pcol::Count; ++c) {
+    if (c == pcol::Selected) continue;  // a check box, no text
+    std::string& best = longest[static_cast<std::size_t>(c)];
+    const CellNumber n = CellNumberOf(row, k, c, ctx);
+    if (FloatDigitsLengthBound(n.value, n.digits, n.mode) <= best.size()) continue;
+    text.clear();
+    AppendFloatDigits(text, n.value, n.digits, n.mode);
+    if (text.size() > best.size()) best = text;
+  }
+}
+
+}  // namespace
+
 std::array<std::string, pcol::Count> LongestProtocolCellTexts(const MeasurementTable& rows, int first,
                                                               const ProtocolCellContext& ctx) {
   std::array<std::string, pcol::Count> longest;
   std::string text;
   first = std::max(first, 0);
-  for (std::size_t k = 0; k < rows.size(); ++k) {
-    for (int c = first; c < pcol::Count; ++c) {
-      if (c == pcol::Selected) continue;  // a check box, no text
-      std::string& best = longest[static_cast<std::size_t>(c)];
-      const CellNumber n = CellNumberOf(rows[k], k, c, ctx);
-      if (FloatDigitsLengthBound(n.value, n.digits, n.mode) <= best.size()) continue;
-      text.clear();
-      AppendFloatDigits(text, n.value, n.digits, n.mode);
-      if (text.size() > best.size()) best = text;
-    }
-  }
+  for (std::size_t k = 0; k < rows.size(); ++k) GrowLongest(longest, text, rows[k], k, first, ctx);
+  return longest;
+}
+
+std::array<std::string, pcol::Count> LongestProtocolCellTexts(const MeasurementTable& rows,
+                                                              std::span<const std::size_t> which, int first,
+                                                              const ProtocolCellContext& ctx) {
+  std::array<std::string, pcol::Count> longest;
+  std::string text;
+  first = std::max(first, 0);
+  for (std::size_t k : which) GrowLongest(longest, text, rows.at(k), k, first, ctx);
   return longest;
 }
 

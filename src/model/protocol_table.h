@@ -89,6 +89,11 @@ void AppendProtocolCellText(std::string& out, const MeasurementRow& row, std::si
 // longest so far is written out: a large table is read once, not once a column.
 std::array<std::string, pcol::Count> LongestProtocolCellTexts(const MeasurementTable& rows, int first,
                                                               const ProtocolCellContext& ctx);
+// The same over the rows `which` names (table indices) only: what the columns are
+// fitted to after a command changed those rows.
+std::array<std::string, pcol::Count> LongestProtocolCellTexts(const MeasurementTable& rows,
+                                                              std::span<const std::size_t> which, int first,
+                                                              const ProtocolCellContext& ctx);
 // All fourteen texts of a grid row.
 std::array<std::string, pcol::Count> ProtocolRowTexts(const MeasurementRow& row, std::size_t index,
                                                       const ProtocolCellContext& ctx);

@@ -209,6 +209,37 @@ TEST_F(ProtocolTabTest, ValueColumnsFitTheirWidestValue) {
   EXPECT_TRUE(g->HintShowLargeText);
 }
 
+// A command that changes many rows at once (the current steps, "Удалить выделенные
+// ВП", a selection on the graphs) rewrites them together: their check boxes follow,
+// and each value column grows to the longest of their new texts.
+TEST_F(ProtocolTabTest, RowsChangedTogetherShowTheirValuesWhole) {
+  LayOutCable();
+  SetRows(std::vector<MeasurementRow>(100, Row(1, 2, 3, 4)));
+  MeasurementTable& t = form->model().Measurements;
+  for (std::size_t count : {std::size_t{1}, std::size_t{70}}) {
+    SCOPED_TRACE(count);
+    std::vector<std::size_t> changed;
+    for (std::size_t k = 100 - count; k < 100; ++k) {
+      t[k][col::U] = -1234567.5 * static_cast<double>(count);
+      t[k][col::Rho] = 1010492.88 * static_cast<double>(count);
+      t[k][col::Weight] = 12345.5;
+      t[k][col::Selected] = 1;
+      changed.push_back(k);
+    }
+    Tab().RefreshProtocolRows(changed);
+    for (std::size_t k : changed) {
+      const int r = Tab().RowIndex().GridRowOf(static_cast<std::int64_t>(k));
+      bool state = false;
+      ASSERT_TRUE(g->GetCheckBoxState(pcol::Selected, r, state));
+      EXPECT_TRUE(state) << "row " << k;
+      for (int c = pcol::Profile; c < pcol::Count; ++c) {
+        const std::string text = Cell(c, r);
+        EXPECT_GE(g->ColWidths(c), g->TextColumnWidth(c, r, text)) << "column " << c << " \"" << text << "\"";
+      }
+    }
+  }
+}
+
 // Columns 11 and 12 are headed by the Greek letters the symbol font draws for
 // "rk" and "hk.%", from the start and after a value header and a refill.
 TEST_F(ProtocolTabTest, ResistivityAndPolarisabilityHeadersAreGreek) {

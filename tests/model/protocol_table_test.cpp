@@ -132,6 +132,22 @@ TEST(ProtocolCellText, LongestTextOfEachColumnIsTheFirstOfTheLongest) {
         EXPECT_EQ(LongestProtocolCellTexts(rows, c, ctx)[static_cast<std::size_t>(c)], expected) << "column " << c << ", " << size << " rows";
         EXPECT_EQ(all[static_cast<std::size_t>(c)], expected) << "column " << c << ", " << size << " rows";
       }
+      // Over some of the rows only (those a command changed), each by its own
+      // number: every third from the second, and none.
+      std::vector<std::size_t> some;
+      for (std::size_t k = 1; k < rows.size(); k += 3) some.push_back(k);
+      for (const std::vector<std::size_t>& which : {some, std::vector<std::size_t>{}}) {
+        const auto longest = LongestProtocolCellTexts(rows, which, 0, ctx);
+        for (int c = 0; c < pcol::Count; ++c) {
+          std::string expected;
+          for (std::size_t k : which) {
+            const std::string text = ProtocolCellText(rows[k], k, c, ctx);
+            if (text.size() > expected.size()) expected = text;
+          }
+          EXPECT_EQ(longest[static_cast<std::size_t>(c)], expected)
+              << "column " << c << ", " << which.size() << " of " << size << " rows";
+        }
+      }
     }
   }
 }

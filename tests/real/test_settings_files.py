@@ -147,6 +147,80 @@ class SettingsPathNotAFile(unittest.TestCase):
                         shutil.rmtree(folder, ignore_errors=True)
 
 
+class FileDialogStoreNotAFile(unittest.TestCase):
+    """The toolkit's own store, which its file dialogs read as they open and write as
+    they close (QtProject.conf in the user's config folder), or its lock a pipe or a
+    folder: the first dialog is preceded by a message that names the file and why it
+    is left alone, in the language chosen, and every dialog then opens and closes: Esc
+    closes the open dialog, the relief import reads the file chosen, Save As writes
+    the survey with that relief, and another survey opens; the pipe or folder is left
+    as it was."""
+    NOTICE = {"ru": "Хранилище настроек диалогов выбора файлов и цветов %s: %s. Оно не открыто",
+              "en": "The file and colour dialogs' settings store %s: %s. It was not opened"}
+    RELIEF_ITEM = ("Импорт рельефа", "Import topography")
+
+    @staticmethod
+    def elevations(project):
+        """{x: elevation} of the electrodes of a saved project (x first, the
+        elevation after the remote flag)."""
+        with open(project, "rb") as f:
+            lines = f.read().decode("cp1251").splitlines()
+        count = int(lines[2])
+        return {float(line.split()[0]): float(line.split()[7]) for line in lines[3:3 + count]}
+
+    def test_each_dialog_opens_and_closes_and_save_as_writes(self):
+        cases = (("the store, a pipe", "QtProject.conf", os.mkfifo, stat.S_ISFIFO, "ru", NOT_A_FILE),
+                 ("the lock, a pipe", "QtProject.conf.lock", os.mkfifo, stat.S_ISFIFO, "en",
+                  "not a regular file (a pipe, a device or a socket)"),
+                 ("the lock, a folder", "QtProject.conf.lock", os.mkdir, stat.S_ISDIR, "ru", "это каталог"),
+                 ("the lock, a folder", "QtProject.conf.lock", os.mkdir, stat.S_ISDIR, "en", "Is a directory"))
+        with realprog.Display((1024, 700), accessible=True) as d:
+            for what, name, make, still, language, reason in cases:
+                with self.subTest(what, language=language):
+                    folder = tempfile.mkdtemp(prefix="tarv-run-")
+                    try:
+                        path = os.path.join(folder, "config", name)
+                        os.makedirs(os.path.dirname(path))
+                        make(path)
+                        with realprog.Program(d, folder=folder, language=language, args=[realprog.SURVEY]) as p:
+                            w = p.window(r"survey\.qkp")
+                            w.wait_active()
+                            p.wait_idle()
+                            # The open button: the message, then the dialog, which Esc closes.
+                            w.click(*realprog.OPEN_BUTTON)
+                            text, box = p.copied_message()
+                            self.assertIn(self.NOTICE[language] % (path, reason), text)
+                            box.key("Return")
+                            dialog = p.window(realprog.OPEN_CAPTION)
+                            dialog.wait_active()
+                            p.wait_idle()
+                            dialog.key("Escape")
+                            p.wait_gone(realprog.OPEN_CAPTION)
+                            p.wait_idle()
+                            # The relief import's dialog reads the file chosen.
+                            relief = os.path.join(p.work, "relief.txt")
+                            with open(relief, "w") as f:
+                                f.write("".join("%g %g\r\n" % (i * 2.5, i * 0.25) for i in range(12)))
+                            realprog.choose(p, w, realprog.FILE_MENU_NAMES)
+                            realprog.choose(p, w, self.RELIEF_ITEM, wait=False)
+                            p.file_dialog(realprog.OPEN_CAPTION, relief)
+                            p.wait_gone(realprog.OPEN_CAPTION)
+                            p.wait_idle()
+                            # Save As writes the survey, its relief with it.
+                            saved = p.save_through_dialog(os.path.join(p.work, "saved.qkp"))
+                            self.assertEqual(self.elevations(saved), {i * 2.5: i * 0.25 for i in range(12)})
+                            # Another survey opens through the open dialog, which says nothing more.
+                            other = os.path.join(p.work, "other.qkp")
+                            with open(other, "wb") as f:
+                                f.write(realprog.survey())
+                            p.open_through_dialog(other)
+                            file_exit(p)
+                            self.assertEqual(p.wait_exit(15), 0)
+                        self.assertTrue(still(os.lstat(path).st_mode), "%s is left as it was" % what)
+                    finally:
+                        shutil.rmtree(folder, ignore_errors=True)
+
+
 class RecentFilesAfterOpens(unittest.TestCase):
     """Projects opened through the open dialog are listed newest first in the
     settings store after the program exits, the unused places kept empty."""

@@ -14,8 +14,13 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <memory>
+#include <string>
 #include <utility>
 
+#include "platform/qt/qt_prompt.h"
+#include "platform/qt/user_settings.h"
+#include "platform/scope_guard.h"
 #include "platform/ui_language.h"
 
 namespace tarv {
@@ -156,7 +161,14 @@ void QtFileChooser::SetTypeNamer(TypeNamer namer) { TypeNamerOfTheProgram() = st
 
 FileDialogResult QtFileChooser::Execute(const FileDialogRequest& request) {
   const FileDialogEvents& ev = request.Events;
-  FileDialog dialog(parent_, ev);
+  // The dialog reads the toolkit's store as it is made and writes it as it is
+  // destroyed: a store that would hold it is left alone, and the user told once.
+  const ToolkitDialogStore store;
+  if (const std::string notice = store.Notice(); !notice.empty()) QtPrompt(parent_).Message(notice);
+  std::unique_ptr<FileDialog> made;
+  store.Within([&] { made = std::make_unique<FileDialog>(parent_, ev); });
+  const Finally destroy([&] { store.Within([&] { made.reset(); }); });
+  FileDialog& dialog = *made;
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   const QLocale locale = UiLanguage() == kLanguageRussian ? QLocale(QLocale::Russian, QLocale::Russia)
                                                           : QLocale(QLocale::English, QLocale::UnitedStates);

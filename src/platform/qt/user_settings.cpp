@@ -7,9 +7,12 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <set>
 #include <system_error>
+#include <utility>
 
 #include "platform/file_io.h"
+#include "platform/scope_guard.h"
 #include "platform/system_errors.h"
 #include "platform/ui_language.h"
 
@@ -36,8 +39,9 @@ std::filesystem::path UserSettingsFolder() {
 
 std::vector<std::filesystem::path> SettingsStoreFiles(const std::filesystem::path& folder,
                                                       const SettingsStoreName& store) {
-  const std::filesystem::path own = folder / store.organization / (store.application + ".conf");
   const std::filesystem::path organization = folder / (store.organization + ".conf");
+  if (store.application.empty()) return {organization, organization.string() + ".lock"};
+  const std::filesystem::path own = folder / store.organization / (store.application + ".conf");
   return {own, own.string() + ".lock", organization, organization.string() + ".lock"};
 }
 
@@ -85,6 +89,59 @@ std::string UserSettingsStoreProblem() {
          std::string(InUiLanguage(
              ". Оно не открыто: цветовая шкала и список последних файлов в этом сеансе не сохраняются.",
              ". It was not opened: the colour bar and the recent files are not kept in this session."));
+}
+
+namespace {
+
+// The dialogs' stand-in store: one folder for the session, so that within it the
+// dialogs still keep what they keep.
+const QTemporaryDir& DialogStandIn() {
+  static const QTemporaryDir folder;
+  return folder;
+}
+
+// The refusals the user has been told of this session.
+std::set<std::pair<std::filesystem::path, int>>& ToldDialogStoreProblems() {
+  static std::set<std::pair<std::filesystem::path, int>> told;
+  return told;
+}
+
+}  // namespace
+
+ToolkitDialogStore::ToolkitDialogStore() {
+  for (const std::filesystem::path& file : SettingsStoreFiles(ToolkitStoreFolder(), kToolkitDialogStore)) {
+    if (const int error = NotRegularFileError(file); error != 0) {
+      refused_ = file;
+      error_ = error;
+      return;
+    }
+  }
+}
+
+std::string ToolkitDialogStore::Problem() const {
+  if (!Refused()) return {};
+  return std::string(InUiLanguage("Хранилище настроек диалогов выбора файлов и цветов ",
+                                  "The file and colour dialogs' settings store ")) +
+         refused_.string() + ": " + SystemErrorText(error_) +
+         std::string(InUiLanguage(
+             ". Оно не открыто: папки и дополнительные цвета диалогов в этом сеансе не сохраняются.",
+             ". It was not opened: the dialogs' folders and custom colours are not kept in this session."));
+}
+
+std::string ToolkitDialogStore::Notice() const {
+  if (!Refused() || !ToldDialogStoreProblems().insert({refused_, error_}).second) return {};
+  return Problem();
+}
+
+void ToolkitDialogStore::Within(const std::function<void()>& step) const {
+  if (!Refused()) {
+    step();
+    return;
+  }
+  const QString before = QString::fromStdString(ToolkitStoreFolder().string());
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, DialogStandIn().path());
+  const Finally restore([&before] { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, before); });
+  step();
 }
 
 void NameApplication() {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -37,9 +38,15 @@ struct SettingsStoreName {
   std::string application;
 };
 // The files such a store opens under `folder`: its own, the organisation's that it
-// reads beneath it, and the lock file a write takes beside each.
+// reads beneath it, and the lock file a write takes beside each. A store named by
+// its organisation alone is the organisation's file.
 std::vector<std::filesystem::path> SettingsStoreFiles(const std::filesystem::path& folder,
                                                       const SettingsStoreName& store);
+
+// The toolkit's own store, which its file and colour dialogs read as they are made
+// and write as they are destroyed (the folders last visited, the custom colours),
+// whatever program shows them.
+inline const SettingsStoreName kToolkitDialogStore{"QtProject", ""};
 
 // Checks the files of the program's store and of the `others` (the chart editors')
 // under `folder` before anything opens them, as the readers check theirs: each must
@@ -61,6 +68,33 @@ std::filesystem::path ToolkitStoreFolder();
 // use, before the toolkit opens anything (it reads the store's files as it opens
 // it), for what became a pipe or a folder after the start.
 Status CheckSettingsStoreFiles(const SettingsStoreName& store, FileAction action);
+
+// Keeps the toolkit's dialogs off their store when a file of it is no regular file
+// (a pipe would hold a dialog until a writer came, a folder in the lock's place its
+// close for ever). Made before a dialog, it checks the store's files where the
+// toolkit keeps them now; a refused store is left as it is, and the steps that make
+// and destroy the dialog run on a stand-in store of this session's own.
+class ToolkitDialogStore {
+ public:
+  ToolkitDialogStore();
+  ToolkitDialogStore(const ToolkitDialogStore&) = delete;
+  ToolkitDialogStore& operator=(const ToolkitDialogStore&) = delete;
+
+  bool Refused() const { return !refused_.empty(); }
+  // The refused file, why it is not used and what is not kept, in the language of
+  // the texts shown; empty when the store is in use.
+  std::string Problem() const;
+  // The problem the first time this session it is met (the same file for the same
+  // reason), else empty: the user is told once, before the dialog.
+  std::string Notice() const;
+  // Runs `step` with the toolkit's stores in the stand-in folder when the store is
+  // refused, else as it is; nothing opens the refused file meanwhile.
+  void Within(const std::function<void()>& step) const;
+
+ private:
+  std::filesystem::path refused_;
+  int error_ = 0;
+};
 
 // Stores `value` under `key`; an error, worded as a write and saying why (a full
 // disk as a full disk), when the store's file does not hold it. A store the user

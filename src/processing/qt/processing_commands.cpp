@@ -304,7 +304,8 @@ void ProcessingCommands::N64Click() {
   for (std::size_t i = 0; i < rows.size(); ++i)
     if (IsRowSelected(rows[i])) selected.push_back(i);
   DeleteSelectedIP(rows);
-  for (std::size_t i : selected) host_.RefreshProtocolRow(i);
+  // One refresh for them all: each column is fitted once, not once a row.
+  host_.RefreshProtocolRows(selected);
   host_.RedrawDataView();
 }
 

@@ -59,6 +59,9 @@ class ProcessingHost {
   virtual void ShowProtocolPage() = 0;
   virtual void FillProtocolGrid() = 0;  // mode 0
   virtual void RefreshProtocolRow(std::size_t row) = 0;
+  // Many rows at once: each column is fitted once for them all, and the grid
+  // repainted once.
+  virtual void RefreshProtocolRows(const std::vector<std::size_t>& rows) = 0;
   // Rows including the header.
   virtual int ProtocolGridRowCount() const = 0;
   // The grid row that shows the table row after the grid's last sort; -1 none.

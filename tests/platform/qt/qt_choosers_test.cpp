@@ -1,9 +1,15 @@
 // The Qt dialogs behind the choosers, driven while they run.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAbstractProxyModel>
 #include <QApplication>
 #include <QColorDialog>
+#include <QMessageBox>
+#include <QSettings>
 #include <QFile>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -15,13 +21,22 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QDir>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/qt/qt_color_chooser.h"
 #include "platform/qt/qt_file_chooser.h"
+#include "platform/qt/user_settings.h"
 #include "platform/ui_language.h"
 
 namespace tarv {
@@ -399,6 +414,240 @@ TEST(QtColorChooserTest, StartsOnTheColourWithTheCustomColoursAndReadsThemBack) 
   const ColorDialogResult cancelled = chooser.Execute(clRed, custom);
   EXPECT_FALSE(cancelled.Accepted);
   EXPECT_EQ(cancelled.Color, clRed);
+}
+
+// ---------------------------------------------------------------------------
+// The toolkit's own store, which its file and colour dialogs read and write.
+
+namespace fs = std::filesystem;
+
+// Watches a file of the store made a pipe or a folder while the dialogs run on the
+// main thread. Each time the main thread waits on the pipe for the other end (its
+// wait channel says so), the wait is counted and the other end opened, so that it
+// goes on. A lock that is no file holds a writer for ever: still there a minute on,
+// it is taken away and counted too.
+class StoreFileWatch {
+ public:
+  explicit StoreFileWatch(fs::path path) : path_(std::move(path)), thread_([this] { Run(); }) {}
+  ~StoreFileWatch() {
+    stop_ = true;
+    thread_.join();
+    for (int fd : readEnds_) ::close(fd);
+  }
+  int held() const { return held_; }
+
+ private:
+  void Run() {
+    const std::string wchan = "/proc/self/task/" + std::to_string(::getpid()) + "/wchan";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool rescued = false;
+    while (!stop_) {
+      std::ifstream in(wchan);
+      std::string waiting;
+      in >> waiting;
+      std::error_code ec;
+      const fs::file_status st = fs::symlink_status(path_, ec);
+      if (waiting == "wait_for_partner" && fs::is_fifo(st)) {
+        ++held_;
+        // A reader goes on to the pipe's end; a writer may write, into a read end
+        // kept open.
+        if (const int w = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); w >= 0) ::close(w);
+        if (const int r = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); r >= 0) readEnds_.push_back(r);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      } else if (!rescued && std::chrono::steady_clock::now() > end && (fs::is_fifo(st) || fs::is_directory(st))) {
+        rescued = fs::remove(path_, ec);
+        if (rescued) ++held_;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  fs::path path_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> held_{0};
+  std::vector<int> readEnds_;
+  std::thread thread_;
+};
+
+// Answers the modal windows as they open while it lives: a message box is read and
+// closed, and a dialog of type T gets `step` once.
+template <typename T>
+class ModalAnswers {
+ public:
+  explicit ModalAnswers(std::function<void(T*)> step) : step_(std::move(step)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        boxes.push_back(box->text().toStdString());
+        box->accept();
+      } else if (auto* dialog = qobject_cast<T*>(modal); dialog && modal != answered_ && dialog->isVisible()) {
+        // From the dialog's own event loop, which a close must end.
+        answered_ = modal;
+        QTimer::singleShot(0, dialog, [this, dialog] { step_(dialog); });
+      }
+    });
+    timer_.start(10);
+  }
+  std::vector<std::string> boxes;
+
+ private:
+  std::function<void(T*)> step_;
+  QWidget* answered_ = nullptr;
+  QTimer timer_;
+};
+
+class DialogStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder_.isValid());
+    before_ = QString::fromStdString(ToolkitStoreFolder().string());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_.path());
+    SetUiLanguage(kLanguageRussian);
+  }
+  void TearDown() override {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, before_);
+    SetUiLanguage(kLanguageRussian);
+  }
+  fs::path Folder() const { return folder_.path().toStdString(); }
+
+  QTemporaryDir folder_;
+  QString before_;
+};
+
+struct RefusedStoreFile {
+  const char* what;
+  const char* name;
+  bool folder;
+  const char* reason;
+};
+const RefusedStoreFile kRefusedStoreFiles[] = {
+    {"the store a pipe", "QtProject.conf", false, "это не обычный файл (канал, устройство или сокет)"},
+    {"the lock a pipe", "QtProject.conf.lock", false, "это не обычный файл (канал, устройство или сокет)"},
+    {"the lock a folder", "QtProject.conf.lock", true, "это каталог"},
+    {"the store a folder", "QtProject.conf", true, "это каталог"},
+};
+
+void Make(const fs::path& path, bool folder) {
+  if (folder) {
+    ASSERT_TRUE(fs::create_directory(path));
+  } else {
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  }
+}
+
+bool StillAsMade(const fs::path& path, bool folder) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return false;
+  return folder ? S_ISDIR(st.st_mode) : S_ISFIFO(st.st_mode);
+}
+
+TEST_F(DialogStoreTest, AStoreFileThatIsNoRegularFileIsNamedWithTheReasonOnce) {
+  for (const RefusedStoreFile& c : kRefusedStoreFiles) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir folder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+    const fs::path path = fs::path(folder.path().toStdString()) / c.name;
+    {
+      const ToolkitDialogStore absent;
+      EXPECT_FALSE(absent.Refused());
+      EXPECT_EQ(absent.Notice(), "");
+    }
+    Make(path, c.folder);
+    const ToolkitDialogStore store;
+    ASSERT_TRUE(store.Refused());
+    const std::string problem = "Хранилище настроек диалогов выбора файлов и цветов " + path.string() + ": " +
+                                c.reason + ". Оно не открыто:";
+    EXPECT_EQ(store.Problem().rfind(problem, 0), 0u) << store.Problem();
+    EXPECT_EQ(store.Notice(), store.Problem());
+    // Told once: the next dialog that meets it says nothing.
+    EXPECT_EQ(ToolkitDialogStore().Notice(), "");
+    EXPECT_EQ(ToolkitDialogStore().Problem(), store.Problem());
+    // Meanwhile the toolkit's stores are elsewhere, and come back after.
+    std::string during;
+    store.Within([&] { during = ToolkitStoreFolder().string(); });
+    EXPECT_NE(during, folder.path().toStdString());
+    EXPECT_EQ(ToolkitStoreFolder().string(), folder.path().toStdString());
+    EXPECT_TRUE(StillAsMade(path, c.folder));
+  }
+  SetUiLanguage(kLanguageEnglish);
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_.path());
+  Make(Folder() / "QtProject.conf.lock", true);
+  EXPECT_EQ(ToolkitDialogStore().Problem(), "The file and colour dialogs' settings store " +
+                                                (Folder() / "QtProject.conf.lock").string() +
+                                                ": Is a directory. It was not opened: the dialogs' folders and "
+                                                "custom colours are not kept in this session.");
+}
+
+TEST_F(DialogStoreTest, EveryDialogRunsAndClosesBesideAStoreThatWouldHoldIt) {
+  for (const RefusedStoreFile& c : kRefusedStoreFiles) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir folder;
+    const fs::path home = folder.path().toStdString();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+    const fs::path path = home / c.name;
+    Make(path, c.folder);
+    StoreFileWatch watch(path);
+    std::vector<std::string> boxes;
+
+    // Open, cancelled: the notice first, then the dialog.
+    {
+      ModalAnswers<QFileDialog> answers([](QFileDialog* d) { d->reject(); });
+      FileDialogRequest request;
+      request.InitialDir = home.string();
+      EXPECT_FALSE(QtFileChooser().Execute(request).Accepted);
+      boxes.insert(boxes.end(), answers.boxes.begin(), answers.boxes.end());
+    }
+    // Save, accepted: the name chosen comes back.
+    {
+      const fs::path chosen = home / "out.txt";
+      ModalAnswers<QFileDialog> answers([&](QFileDialog* d) {
+        // Typed into the name field, which has the keyboard.
+        auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QString::fromStdString(chosen.string()));
+        static_cast<QDialog*>(d)->accept();
+      });
+      FileDialogRequest request;
+      request.Kind = FileDialogKind::Save;
+      request.InitialDir = home.string();
+      const FileDialogResult r = QtFileChooser().Execute(request);
+      EXPECT_TRUE(r.Accepted);
+      EXPECT_EQ(r.Files, Strings{chosen.string()});
+      boxes.insert(boxes.end(), answers.boxes.begin(), answers.boxes.end());
+    }
+    // A colour, accepted with a custom colour changed.
+    {
+      ModalAnswers<QColorDialog> answers([](QColorDialog* d) {
+        QColorDialog::setCustomColor(3, QColor(9, 8, 7));
+        d->setCurrentColor(QColor(1, 2, 3));
+        static_cast<QDialog*>(d)->accept();
+      });
+      const ColorDialogResult r = QtColorChooser().Execute(clRed, TCustomColors{});
+      EXPECT_TRUE(r.Accepted);
+      EXPECT_EQ(r.Color, RGBColor(1, 2, 3));
+      EXPECT_EQ(r.CustomColors[3], RGBColor(9, 8, 7));
+      boxes.insert(boxes.end(), answers.boxes.begin(), answers.boxes.end());
+    }
+    EXPECT_EQ(watch.held(), 0) << "a dialog waited on " << path;
+    EXPECT_TRUE(StillAsMade(path, c.folder));
+    EXPECT_EQ(boxes.size(), 1u) << "the notice, before the first dialog only";
+    if (!boxes.empty()) {
+      EXPECT_NE(boxes[0].find(path.string() + ": " + c.reason), std::string::npos) << boxes[0];
+    }
+    if (std::string(c.name) != "QtProject.conf") {
+      EXPECT_FALSE(fs::exists(home / "QtProject.conf")) << "the store the user keeps was not written";
+    }
+    EXPECT_EQ(ToolkitStoreFolder(), home);
+  }
+}
+
+TEST_F(DialogStoreTest, AStoreOfRegularFilesIsTheDialogsOwn) {
+  ModalAnswers<QFileDialog> answers([](QFileDialog* d) { d->reject(); });
+  FileDialogRequest request;
+  request.InitialDir = Folder().string();
+  QtFileChooser().Execute(request);
+  EXPECT_TRUE(answers.boxes.empty());
+  // The dialog kept its folder in the user's store, as it does in any program.
+  EXPECT_TRUE(fs::is_regular_file(Folder() / "QtProject.conf"));
 }
 
 }  // namespace

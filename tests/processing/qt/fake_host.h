@@ -48,6 +48,7 @@ class FakeHost : public ProcessingHost {
   std::vector<std::pair<int, std::int32_t>> markers;
   int redraws = 0, repaints = 0, fills = 0, protocolPageShown = 0, groupings = 0;
   std::vector<std::size_t> refreshed;
+  int refreshCalls = 0;  // calls that refreshed rows, one for many rows at once
   int currentGridRow = 1;
   std::vector<std::string> status;
   std::vector<TypicalPoint> typicalCurve;
@@ -94,7 +95,14 @@ class FakeHost : public ProcessingHost {
   void SetSpacingMergeHighlight(int group) override { highlights.push_back(group); }
   void ShowProtocolPage() override { ++protocolPageShown; }
   void FillProtocolGrid() override { ++fills; }
-  void RefreshProtocolRow(std::size_t row) override { refreshed.push_back(row); }
+  void RefreshProtocolRow(std::size_t row) override {
+    refreshed.push_back(row);
+    ++refreshCalls;
+  }
+  void RefreshProtocolRows(const std::vector<std::size_t>& rows) override {
+    refreshed.insert(refreshed.end(), rows.begin(), rows.end());
+    ++refreshCalls;
+  }
   int ProtocolGridRowCount() const override { return static_cast<int>(model.Measurements.size()) + 1; }
   int GridRowOf(std::size_t row) const override { return static_cast<int>(row) + 1; }
   void SetCurrentGridRow(int gridRow) override {

@@ -584,13 +584,17 @@ TEST_F(Windows, DeletingIPUnselectsAndClearsTheChargeability) {
   host.model = Line(8, 4);
   for (MeasurementRow& r : host.model.Measurements) r[col::Eta] = 3;
   host.model.Measurements[2][col::Selected] = 1;
+  host.model.Measurements[3][col::Selected] = 1;
   Make();
   form().ShowDistribution(FiveRows());
   commands->N64Click();
-  EXPECT_EQ(host.model.Measurements[2][col::Selected], 0);
-  EXPECT_EQ(host.model.Measurements[2][col::Eta], MissingValue);
+  for (std::size_t k : {2, 3}) {
+    EXPECT_EQ(host.model.Measurements[k][col::Selected], 0);
+    EXPECT_EQ(host.model.Measurements[k][col::Eta], MissingValue);
+  }
   EXPECT_EQ(host.model.Measurements[1][col::Eta], 3);
-  EXPECT_EQ(host.refreshed, std::vector<std::size_t>{2});
+  EXPECT_EQ(host.refreshed, (std::vector<std::size_t>{2, 3}));
+  EXPECT_EQ(host.refreshCalls, 1) << "the rows are refreshed together";
   EXPECT_TRUE(form().isVisible());
 }
 
