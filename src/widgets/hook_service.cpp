@@ -49,7 +49,9 @@ class QtHookDriver final : public QObject, public THookSlotDriver {
 
  protected:
   bool eventFilter(QObject* obj, QEvent* e) override {
-    if (!obj->isWidgetType()) return false;
+    // A widget's destructor sends Destroy after it has reported its end: following it
+    // again would keep its address, and a widget made there later would go unseen.
+    if (!obj->isWidgetType() || e->type() == QEvent::Destroy) return false;
     auto* w = static_cast<QWidget*>(obj);
     // Looked up in a set of our own: a unique connection searches the widget's
     // connections on every event it gets, every move of the pointer among them.
