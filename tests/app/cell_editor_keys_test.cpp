@@ -24,32 +24,15 @@ namespace {
 namespace fs = std::filesystem;
 using grid::TExtStringGrid;
 
-class CellEditorKeys : public ::testing::Test {
+class CellEditorKeys : public testing::ShownMainWindowTest {
  protected:
   void SetUp() override {
-    fs::create_directories(dir.path() / "qsettings");
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QString::fromStdString((dir.path() / "qsettings").string()));
-    auto p = std::make_unique<ScriptedPrompt>();
-    prompt = p.get();
-    RedirectSettingsFile(dir.path() / "tarvprotocol.in");
-    form = std::make_unique<TForm1>(false, std::move(p));
-    form->resize(1200, 800);
-    form->show();
-    form->activateWindow();
-    (void)QTest::qWaitForWindowActive(form.get());
-    form->fileCommands().setChooser(&chooser);
+    ShowWindow(1200, 800);
     std::string bytes;
     ASSERT_TRUE(ReadWholeFile(::testing::TestDataDir() / "files" / "survey.qkp", bytes).ok());
-    chooser.AnswerFile(dir.Write("field.qkp", bytes).string(), 1);
-    testing::ClickButton(*form, "SpeedButton1");
-    QApplication::processEvents();
+    OpenProject(bytes);
     form->mainPages()->setCurrentWidget(form->findChild<QWidget*>("TabSheet1"));
     QApplication::processEvents();
-  }
-  void TearDown() override {
-    form.reset();
-    RedirectSettingsFile({});
   }
   static void Press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QTest::keyClick(QApplication::focusWidget(), key, mods);
@@ -59,17 +42,6 @@ class CellEditorKeys : public ::testing::Test {
     QTest::keyClicks(QApplication::focusWidget(), text);
     QApplication::processEvents();
   }
-  static QPoint Middle(TExtStringGrid& g, int col, int row) {
-    g.scrollTo(g.model()->index(row, col));
-    const TRect r = g.CellRectEx(col, row);
-    return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) + g.ClientOrigin() -
-           g.viewport()->geometry().topLeft();
-  }
-
-  testing::TempDir dir;
-  ScriptedPrompt* prompt = nullptr;
-  ScriptedFileChooser chooser;
-  std::unique_ptr<TForm1> form;
 };
 
 // The steps: "8" typed into M of the protocol grid, Tab: the row holds

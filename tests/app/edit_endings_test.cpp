@@ -64,36 +64,22 @@ const GridCase kGrids[] = {
     {"cable, elevation", "ExtStringGrid3", "TabSheet2", cablecol::Elevation, "7."},
 };
 
-class WindowEditEndings : public ::testing::Test {
+class WindowEditEndings : public testing::ShownMainWindowTest {
  public:
   void SetUp() override {
-    fs::create_directories(dir.path() / "qsettings");
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QString::fromStdString((dir.path() / "qsettings").string()));
-    auto p = std::make_unique<ScriptedPrompt>();
-    prompt = p.get();
-    RedirectSettingsFile(dir.path() / "tarvprotocol.in");
-    form = std::make_unique<TForm1>(false, std::move(p));
     // Small enough that every grid scrolls both ways.
-    form->resize(1000, 560);
-    form->show();
-    form->activateWindow();
-    (void)QTest::qWaitForWindowActive(form.get());
-    form->fileCommands().setChooser(&chooser);
+    ShowWindow(1000, 560);
     std::string bytes;
     ASSERT_TRUE(ReadWholeFile(::testing::TestDataDir() / "files" / "survey.qkp", bytes).ok());
     // Measured rows of the universal mode without a current: the current's list edits them.
-    chooser.AnswerFile(dir.Write("field.qkp", testing::VoltageWithoutCurrent(bytes, 3, false)).string(), 1);
-    testing::ClickButton(*form, "SpeedButton1");
-    QApplication::processEvents();
+    OpenProject(testing::VoltageWithoutCurrent(bytes, 3, false));
     // A list searches what is typed within this interval as one text.
     interval = QApplication::keyboardInputInterval();
     QApplication::setKeyboardInputInterval(30);
   }
   void TearDown() override {
     QApplication::setKeyboardInputInterval(interval);
-    form.reset();
-    RedirectSettingsFile({});
+    ShownMainWindowTest::TearDown();
   }
 
   TExtStringGrid* Grid(const GridCase& c) const { return form->findChild<TExtStringGrid*>(c.grid); }
@@ -163,10 +149,6 @@ class WindowEditEndings : public ::testing::Test {
     Settle();
   }
 
-  testing::TempDir dir;
-  ScriptedPrompt* prompt = nullptr;
-  ScriptedFileChooser chooser;
-  std::unique_ptr<TForm1> form;
   int interval = 0;
 };
 

@@ -2,6 +2,8 @@
 // The main window as the window tests use it: shown, with its settings file in a
 // test folder, and a survey put in the way an open puts it.
 #include <QAbstractButton>
+#include <QApplication>
+#include <QSettings>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -13,13 +15,62 @@
 #include <string>
 
 #include "app/cable_tab.h"
+#include "app/file_commands.h"
 #include "app/protocol_tab.h"
 #include "app/main_window.h"
+#include "grid/ext_string_grid.h"
 #include "model/survey.h"
+#include "platform/file_chooser.h"
 #include "platform/ini_file.h"
 #include "platform/prompt.h"
+#include "support/temp_dir.h"
 
 namespace tarv::testing {
+
+inline void ClickButton(QWidget& root, const char* name);
+
+// The fixture of the tests that work the main window as a user does: shown and active
+// (keys go where a user's would only in the active window), its settings and the
+// toolkit's in a test folder, the open dialog answered by `chooser`.
+class ShownMainWindowTest : public ::testing::Test {
+ public:
+  void ShowWindow(int width, int height, bool variant = false) {
+    std::filesystem::create_directories(dir.path() / "qsettings");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString((dir.path() / "qsettings").string()));
+    auto p = std::make_unique<ScriptedPrompt>();
+    prompt = p.get();
+    RedirectSettingsFile(dir.path() / "tarvprotocol.in");
+    form = std::make_unique<TForm1>(variant, std::move(p));
+    form->resize(width, height);
+    form->show();
+    form->activateWindow();
+    (void)QTest::qWaitForWindowActive(form.get());
+    form->fileCommands().setChooser(&chooser);
+  }
+  // `bytes` opened as a project through the open button.
+  void OpenProject(const std::string& bytes, const std::string& name = "field.qkp") {
+    chooser.AnswerFile(dir.Write(name, bytes).string(), 1);
+    ClickButton(*form, "SpeedButton1");
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    form.reset();
+    RedirectSettingsFile({});
+  }
+  // The middle of a cell brought into view, in the coordinates of the grid's viewport.
+  static QPoint Middle(grid::TExtStringGrid& g, int col, int row) {
+    g.scrollTo(g.model()->index(row, col));
+    const TRect r = g.CellRectEx(col, row);
+    return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) + g.ClientOrigin() -
+           g.viewport()->geometry().topLeft();
+  }
+
+  TempDir dir;
+  ScriptedPrompt* prompt = nullptr;
+  ScriptedFileChooser chooser;
+  std::unique_ptr<TForm1> form;
+};
 
 // A shown main window whose settings file lies in `dir`.
 inline std::unique_ptr<TForm1> ShowMainWindow(const std::filesystem::path& dir, std::unique_ptr<Prompt> prompt,

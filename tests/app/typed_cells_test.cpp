@@ -40,42 +40,16 @@ using grid::TExtStringGrid;
 
 using testing::VoltageWithoutCurrent;
 
-class TypedCellsWindow : public ::testing::Test {
+class TypedCellsWindow : public testing::ShownMainWindowTest {
  protected:
   void SetUp() override {
-    fs::create_directories(dir.path() / "qsettings");
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QString::fromStdString((dir.path() / "qsettings").string()));
-    auto p = std::make_unique<ScriptedPrompt>();
-    prompt = p.get();
-    RedirectSettingsFile(dir.path() / "tarvprotocol.in");
-    form = std::make_unique<TForm1>(Variant(), std::move(p));
-    form->resize(1200, 800);
-    form->show();
-    // Keys go where a user's would only in the active window (on a window system).
-    form->activateWindow();
-    (void)QTest::qWaitForWindowActive(form.get());
-    form->fileCommands().setChooser(&chooser);
+    ShowWindow(1200, 800, Variant());
     grid = form->findChild<TExtStringGrid*>("ExtStringGrid1");
     ASSERT_NE(grid, nullptr);
   }
-  void TearDown() override {
-    form.reset();
-    RedirectSettingsFile({});
-  }
   virtual bool Variant() const { return false; }
   void TypeCurrentsAndCheck();
-  void OpenProject(const std::string& bytes, const std::string& name = "field.qkp") {
-    chooser.AnswerFile(dir.Write(name, bytes).string(), 1);
-    testing::ClickButton(*form, "SpeedButton1");
-    QApplication::processEvents();
-  }
-  QPoint Middle(int col, int row) const {
-    grid->scrollTo(grid->model()->index(row, col));
-    const TRect r = grid->CellRectEx(col, row);
-    return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) + grid->ClientOrigin() -
-           grid->viewport()->geometry().topLeft();
-  }
+  QPoint Middle(int col, int row) const { return ShownMainWindowTest::Middle(*grid, col, row); }
   // What the event loop does between a user's keys: the objects a key had deleted
   // later go too (a widget going may take the focus with it).
   static void Settle() {
@@ -98,10 +72,6 @@ class TypedCellsWindow : public ::testing::Test {
             grid->GetCell(pcol::ExpectedU, row)};
   }
 
-  testing::TempDir dir;
-  ScriptedPrompt* prompt = nullptr;
-  ScriptedFileChooser chooser;
-  std::unique_ptr<TForm1> form;
   TExtStringGrid* grid = nullptr;
 };
 
