@@ -70,8 +70,20 @@ API (add to it, do not rename):
                                        process whose caption matches (re.search) and
                                        return it as a Window
     .main_window(timeout=20)           the main window (the first large one)
-    .popup(timeout=20)                 the popup menu a right click opened, once shown
-    .windows()                         [Window] visible now
+    .popup(timeout=20)                 the popup menu a right click opened, once shown:
+                                       a window the program places itself, not a hint
+    .box(timeout=20) -> Window         the message box (or question) shown now, once
+                                       shown: a window captioned with the program's
+                                       name that the window manager frames (Qt
+                                       captions a popup menu, a list's popup, the
+                                       file dialog's completer and a hint so too)
+    .boxes() -> [Window]               the message boxes shown now
+    .wait_no_box(timeout=10)           until no message box is shown
+    .windows()                         [Window] visible now (one closed while they
+                                       are read is not among them)
+    A window found and closed before it is read (a popup, a box that goes) is
+    taken as not there yet by every helper that looks for one: box(), popup(),
+    message(), answer(), copied_message() look again.
     .controls(role=None)               [Control] shown now, as a screen reader reads
                                        them (accessible display only): .role ("menu
                                        item", "label", "push button", "page tab"...),
@@ -100,19 +112,19 @@ API (add to it, do not rename):
                                        the cases click a control by its text:
                                        choose() below is this.
     .message(timeout=20) -> (text, Window)
-                                       the message box shown now (captioned
-                                       TarvProtocol) and its text as a screen reader
-                                       reads its labels, .texts(box), once it reads
-                                       them (accessible display)
+                                       the message box shown now (box()) and its
+                                       text as a screen reader reads its labels,
+                                       .texts(box), once it reads them (accessible
+                                       display)
     .answer(button, timeout=20)        clicks the message box shown now at `button`
                                        (offsets from its right and bottom edges:
                                        QUESTION_YES, QUESTION_NO of a Yes/No
-                                       question) and waits until it is gone, the
-                                       program idle (any display)
+                                       question) and waits until that box is gone,
+                                       the program idle (any display)
     .copied_message(timeout=20) -> (text, Window)
                                        the same box's text as it copies itself on
                                        Ctrl+C (caption, text, buttons), through the
-                                       clipboard: any display
+                                       clipboard, once the copy is there: any display
     .wait_gone(regex, timeout=10)      wait until no window's caption matches
     .wait_idle(quiet=0.25, timeout=15) wait until the main thread has waited for input
                                        `quiet` s on end (the last event handled), and
@@ -124,8 +136,13 @@ API (add to it, do not rename):
     .settings() -> {section: {key: value}}   the settings file as written (cp1251)
     .settings_path
     .kill()
-  Window: .id, .title, .x, .y, .width, .height (client area on the screen)
-    .refresh()                         read the place and caption again
+  Window: .id, .title, .x, .y, .width, .height (client area on the screen),
+          .types (its _NET_WM_WINDOW_TYPE names: "normal", "dialog", "tooltip"...),
+          .override_redirect, .managed (framed by the window manager: not a popup
+          the program places itself), .hint (a tooltip)
+    Each read of a window closed since it was found raises WindowGone (.id), a
+    RuntimeError, never an error of the X tools.
+    .refresh()                         read the place, caption and kind again
     .frame() -> (x, y, width, height)  the window manager's frame on the screen
     .wm_state() -> "Normal", "Iconic", "Withdrawn" or None   its WM_STATE
     .minimise()                        the window manager minimises it (as a user's
@@ -208,7 +225,10 @@ API (add to it, do not rename):
   keep_folder(program) -> folder       keeps a Program's folder past its `with`
   full_disk_possible() -> bool         whether Program(full_config=True) can run
   clipboard_text(display) -> str       the CLIPBOARD selection's text (a message box
-                                       puts its caption and text there on ctrl+c)
+                                       puts its caption and text there on ctrl+c);
+                                       "" while no one owns it
+  clear_clipboard(display)             no one owns the CLIPBOARD after: a copy that
+                                       follows is told by clipboard_text() not empty
   wait_until(predicate, timeout, what) polls predicate() until it is true
   wait_following(pids, predicate, timeout, what)
                                        the same, `timeout` counted only while those
@@ -283,14 +303,34 @@ OPEN_BUTTON, SAVE_BUTTON = (29, 37), (55, 37)
 FILE_MENU, EXIT_ITEM = (26, 8), (54, 297)
 # The file dialogs' captions, in either language.
 OPEN_CAPTION, SAVE_CAPTION = r"^(Открыть|Open)$", r"^(Сохранить как|Save As)$"
+# The caption Qt gives a window of the program's without one of its own: a message
+# box, and also a popup menu, a list's popup or a hint.
+PROGRAM_CAPTION = "TarvProtocol"
 # A Yes/No question's buttons: their offsets from the box's right and bottom edges.
 QUESTION_YES, QUESTION_NO = (137, 24), (52, 24)
 
 
-def _run(args, env, check=True, timeout=10):
+class WindowGone(RuntimeError):
+    """The window was closed (destroyed) after it was found."""
+
+    def __init__(self, wid, what=""):
+        RuntimeError.__init__(self, "window %s is gone%s" % (wid, " (%s)" % what if what else ""))
+        self.id = wid
+
+
+# What the X tools say of a window that no longer exists.
+_GONE = re.compile(r"BadWindow|Bad ?Drawable|No such window")
+
+
+def _run(args, env, check=True, timeout=10, window=None):
+    """The tool's output; RuntimeError when it fails (`check`), WindowGone when it
+    failed because the window `window` it was asked about has been destroyed."""
     r = subprocess.run(args, env=env, capture_output=True, timeout=timeout)
     if check and r.returncode != 0:
-        raise RuntimeError("%s: %s" % (" ".join(args), r.stderr.decode("utf-8", "replace")))
+        problem = r.stderr.decode("utf-8", "replace")
+        if window is not None and _GONE.search(problem):
+            raise WindowGone(window, args[0])
+        raise RuntimeError("%s: %s" % (" ".join(args), problem))
     return r.stdout.decode("utf-8", "replace")
 
 
@@ -640,14 +680,29 @@ class Window:
         self.refresh()
 
     def refresh(self):
+        """Reads its place, caption and kind again; WindowGone once it is closed."""
         # xwininfo's absolute place: xdotool's counts the frame twice under openbox.
-        info = _run(["xwininfo", "-id", self.id], self.display.env)
+        info = _run(["xwininfo", "-id", self.id], self.display.env, window=self.id)
         g = dict((k.strip(), v.strip()) for k, v in (line.split(":", 1) for line in info.splitlines()
                                                       if ":" in line and "xwininfo" not in line))
         self.x, self.y = int(g["Absolute upper-left X"]), int(g["Absolute upper-left Y"])
         self.width, self.height = int(g["Width"]), int(g["Height"])
-        self.title = window_title(self.display, self.id)
+        # A popup (a menu, a list, a hint) is placed by the program itself: the window
+        # manager neither frames nor activates it.
+        self.override_redirect = g.get("Override Redirect State") == "yes"
+        self.title, self.types = _title_and_types(self.display, self.id)
         return self
+
+    @property
+    def managed(self):
+        """Whether the window manager frames it (a main window, a dialog, a message
+        box), not a popup the program places itself."""
+        return not self.override_redirect
+
+    @property
+    def hint(self):
+        """Whether it is a hint (a tooltip)."""
+        return "tooltip" in self.types
 
     def __repr__(self):
         return "Window(%s %r %dx%d+%d+%d)" % (self.id, self.title, self.width, self.height, self.x, self.y)
@@ -668,7 +723,10 @@ class Window:
 
     def minimise(self):
         # A WM_CHANGE_STATE request to the window manager, as a task bar sends it.
-        self.display.xdotool("windowminimize", self.id)
+        self._xdotool("windowminimize", self.id)
+
+    def _xdotool(self, *args):
+        return _run(["xdotool"] + [str(a) for a in args], self.display.env, window=self.id)
 
     def move(self, x, y):
         self.display.xdotool("mousemove", self.x + x, self.y + y)
@@ -726,18 +784,28 @@ class Window:
         self.display.xdotool("type", "--delay", 40, text)
 
     def wait_active(self, timeout=10):
-        """Waits until the window manager has given this window the keyboard."""
-        wait_following([self.display.window_manager_pid()],
-                       lambda: _run(["xdotool", "getactivewindow"], self.display.env, check=False).strip() == self.id,
-                       timeout, "window %s to be active" % self.id)
+        """Waits until the window manager has given this window the keyboard;
+        WindowGone if it is closed meanwhile."""
+        looked = [time.monotonic()]
+
+        def active():
+            # The window manager names a window closed a moment ago active still.
+            if _run(["xdotool", "getactivewindow"], self.display.env, check=False).strip() == self.id:
+                return self.refresh()
+            if time.monotonic() - looked[0] > 0.5:
+                looked[0] = time.monotonic()
+                self.refresh()
+            return False
+
+        wait_following([self.display.window_manager_pid()], active, timeout, "window %s to be active" % self.id)
 
     def activate(self):
-        self.display.xdotool("windowactivate", "--sync", self.id)
+        self._xdotool("windowactivate", "--sync", self.id)
 
     def resize(self, width, height):
         """The client area to this size (as the user drags the frame's corner); waits
         until the window has it."""
-        self.display.xdotool("windowsize", self.id, width, height)
+        self._xdotool("windowsize", self.id, width, height)
         wait_until(lambda: (self.refresh().width, self.height) == (width, height), 10,
                    lambda: "window %s at %dx%d, not %dx%d" % (self.id, self.width, self.height, width, height))
 
@@ -749,13 +817,25 @@ class Window:
 
 
 def window_title(display, wid):
-    out = _run(["xprop", "-id", wid, "-notype", "_NET_WM_NAME", "WM_NAME"], display.env, check=False)
+    return _title_and_types(display, wid)[0]
+
+
+def _title_and_types(display, wid):
+    """(caption, window types) of a window: its _NET_WM_NAME or WM_NAME, and its
+    _NET_WM_WINDOW_TYPE names in lower case without their prefix ("normal",
+    "dialog", "tooltip", "popup_menu", ...); ("", ()) for a window gone."""
+    out = _run(["xprop", "-id", wid, "-notype", "_NET_WM_NAME", "WM_NAME", "_NET_WM_WINDOW_TYPE"], display.env,
+               check=False)
+    title, types = None, ()
     for line in out.splitlines():
         m = re.match(r'^(_NET_WM_NAME|WM_NAME) = "(.*)"$', line)
-        if m:
-            return m.group(2).encode("utf-8").decode("unicode_escape").encode("latin-1").decode(
+        if m and title is None:
+            title = m.group(2).encode("utf-8").decode("unicode_escape").encode("latin-1").decode(
                 "utf-8", "replace") if "\\" in m.group(2) else m.group(2)
-    return ""
+        m = re.match(r"^_NET_WM_WINDOW_TYPE = (.*)$", line)
+        if m:
+            types = tuple(t.strip().lower().replace("_net_wm_window_type_", "") for t in m.group(1).split(","))
+    return title or "", types
 
 
 # A full disk -------------------------------------------------------------------------
@@ -879,8 +959,8 @@ class Program:
         for wid in r.stdout.decode().split():
             try:
                 out.append(Window(self.display, wid))
-            except (RuntimeError, KeyError, ValueError):
-                pass  # gone meanwhile
+            except (WindowGone, KeyError, ValueError):
+                pass  # closed since it was listed: not there
         return out
 
     def wait_for(self, predicate, timeout, what, step=0.02):
@@ -906,11 +986,51 @@ class Program:
         return self.wait_for(found, timeout, lambda: "a window captioned /%s/; shown: %r" % (regex, self.windows()))
 
     def popup(self, timeout=20):
-        """The popup menu a click has opened, once it is shown: Qt captions its popups
-        with the program's name. Clicking its items before it is mapped misses them."""
-        menu = self.window(r"^TarvProtocol$", timeout)
-        self.wait_idle()
-        return menu
+        """The popup menu a click has opened, once it is shown: a window the program
+        places itself (no frame of the window manager's), not a hint; Qt captions
+        both with the program's name, as it does a message box. Clicking its items
+        before it is mapped misses them."""
+        def found():
+            menu = self._shown(lambda w: w.title == PROGRAM_CAPTION and not w.managed and not w.hint)
+            if menu is not None:
+                self.wait_idle()
+                return self._still(menu)
+            return None
+
+        return self.wait_for(found, timeout, lambda: "a popup menu; shown: %r" % self.windows())
+
+    def _shown(self, fits):
+        self._alive()
+        return next((w for w in self.windows() if fits(w)), None)
+
+    @staticmethod
+    def _still(window):
+        """The window read again, or None once it is closed: a window found is taken
+        as not there yet when it vanishes before it is read."""
+        try:
+            return window.refresh()
+        except WindowGone:
+            return None
+
+    def boxes(self):
+        """[Window] the message boxes and questions shown now: windows captioned with
+        the program's name that the window manager frames (a popup menu, a list's
+        popup, a completer or a hint is captioned so too, but the program places
+        them itself)."""
+        return [w for w in self.windows() if w.title == PROGRAM_CAPTION and w.managed]
+
+    def box(self, timeout=20):
+        """The message box shown now (boxes()), once it is shown; one that vanishes
+        before it is read is looked for again."""
+        def found():
+            self._alive()
+            return next((b for b in self.boxes() if self._still(b)), None)
+
+        return self.wait_for(found, timeout, lambda: "a message box; shown: %r" % self.windows())
+
+    def wait_no_box(self, timeout=10):
+        """Waits until no message box is shown (a hint or a popup may be)."""
+        self.wait_for(lambda: not self.boxes(), timeout, lambda: "no message box; shown: %r" % self.windows())
 
     def main_window(self, timeout=20):
         def found():
@@ -1040,32 +1160,58 @@ class Program:
         if idle:
             self.wait_idle()
 
+    def _on_box(self, action, timeout, what):
+        """action(box) on the message box shown now, once it returns a true value;
+        a box closed meanwhile (WindowGone) is looked for again."""
+        def done():
+            box = self.box(timeout)
+            try:
+                return action(box)
+            except WindowGone:
+                return None
+
+        return self.wait_for(done, timeout, what)
+
     def message(self, timeout=20):
-        """(text, Window) of the message box shown now, its labels as a screen reader
-        reads them (once it reads them)."""
-        box = self.window(r"^TarvProtocol$", timeout)
+        """(text, Window) of the message box shown now (box()), its labels as a screen
+        reader reads them (once it reads them)."""
+        self.box(timeout)
         self.wait_idle()
-        return "\n".join(self.wait_for(lambda: self.texts(box), timeout, "the box's text")), box
+
+        def read(box):
+            texts = self.texts(box)
+            return ("\n".join(texts), box) if texts else None
+
+        return self._on_box(read, timeout, "the box's text")
 
     def answer(self, button, timeout=20):
-        """Clicks the message box shown now (captioned TarvProtocol) at `button`, its
-        offsets from the box's right and bottom edges (QUESTION_YES, QUESTION_NO), as
-        a user answers it; returns once the box is gone, the program idle."""
-        box = self.window(r"^TarvProtocol$", timeout)
+        """Clicks the message box shown now (box()) at `button`, its offsets from the
+        box's right and bottom edges (QUESTION_YES, QUESTION_NO), as a user answers
+        it; returns once the box is gone, the program idle."""
+        self.box(timeout)
         self.wait_idle()
-        box.click(box.width - button[0], box.height - button[1])
-        self.wait_gone(r"^TarvProtocol$", timeout)
+
+        def click(box):
+            box.refresh()
+            box.click(box.width - button[0], box.height - button[1])
+            return box
+
+        box = self._on_box(click, timeout, "the box to answer")
+        self.wait_for(lambda: box.id not in [w.id for w in self.windows()], timeout, "the box %s answered" % box.id)
         self.wait_idle()
 
     def copied_message(self, timeout=20):
-        """(text, Window) of the message box shown now as it copies itself on Ctrl+C
-        (its caption, text and buttons; no accessible display needed)."""
-        box = self.window(r"^TarvProtocol$", timeout)
-        box.wait_active()
-        self.wait_idle()
-        box.key("ctrl+c")
-        self.wait_idle()
-        return clipboard_text(self.display), box
+        """(text, Window) of the message box shown now (box()) as it copies itself on
+        Ctrl+C (its caption, text and buttons; no accessible display needed), once
+        the copy is on the clipboard."""
+        def copy(box):
+            box.wait_active()
+            self.wait_idle()
+            clear_clipboard(self.display)
+            box.key("ctrl+c")
+            return wait_until(lambda: clipboard_text(self.display), 5, "the box's text on the clipboard"), box
+
+        return self._on_box(copy, timeout, "the box's text on the clipboard")
 
     def wait_idle(self, quiet=0.25, timeout=15):
         """Waits until the main thread has waited for input `quiet` seconds on end (the
@@ -1259,8 +1405,22 @@ class _X:
         self.sock.close()
 
 
+def clear_clipboard(display):
+    """Takes the CLIPBOARD selection from its owner (no one owns it after): the
+    next copy is told from an earlier one by clipboard_text() no longer being
+    empty."""
+    x = _X(display.name)
+    try:
+        # SetSelectionOwner(None), then a round trip.
+        x.sock.sendall(x.struct.pack("<BxHIII", 22, 4, 0, x.atom("CLIPBOARD"), 0))
+        x.atom("CLIPBOARD")
+    finally:
+        x.close()
+
+
 def clipboard_text(display, timeout=5):
-    """The CLIPBOARD selection's text as its owner gives it (UTF-8)."""
+    """The CLIPBOARD selection's text as its owner gives it (UTF-8); "" while no one
+    owns it."""
     x = _X(display.name)
     try:
         st = x.struct

@@ -47,7 +47,7 @@ class Zude64File(unittest.TestCase):
             w.wait_active()
             p.wait_idle()
             p.through_file_dialog(SAVE_BUTTON, r"^Сохранить как$", target, COM64_STEPS)
-            p.window(r"^TarvProtocol$")
+            p.box()
             p.wait_idle()
             self.assertFalse(os.path.exists(target), "nothing is written before the answer")
             p.answer(answer)
@@ -90,7 +90,7 @@ class Zude64File(unittest.TestCase):
                 p.through_file_dialog(OPEN_BUTTON, r"^Открыть$", target, ZUDE64_PROTOCOL_STEPS)
                 p.window(r"x\.swi")
                 p.wait_idle()
-                self.assertEqual([x.title for x in p.windows() if x.title == "TarvProtocol"], [], "no message")
+                self.assertEqual(p.boxes(), [], "no message")
                 p.save_through_dialog(back)
             with open(back, "rb") as f:
                 read = [tuple(int(v) for v in line.split()[1:5])
@@ -174,7 +174,7 @@ class RudProtocolOfAnotherMode(unittest.TestCase):
                     self.assertIn('В режиме коммутации "ZUDe64" в файл протокола Brelvane записываются только '
                                   'электроды M и N: файл не прочитается как этот протокол. Записать файл?', text)
                     p.click_control(box, (answer,), "push button")
-                    p.wait_gone(r"^TarvProtocol$")
+                    p.wait_no_box()
                     p.wait_idle()
                     self.assertEqual(os.path.exists(target), answer == "Да")
             with open(target, "rb") as f:
@@ -214,9 +214,10 @@ class ProjectUnderTheDataFilter(unittest.TestCase):
             dialog.key("Return")
             p.wait_gone(r"^Открыть$")
             p.wait_idle()
-            if any(x.title == "TarvProtocol" for x in p.windows()):
+            if p.boxes():
                 self.fail("a message in place of the project: %r" % p.message()[0])
-            p.window(r"line1\.qkp")
+            # The caption names the file before the status line counts its rows.
+            p.opened(project)
             self.assertEqual(rows_shown(p), len(rows_of(project)))
 
 

@@ -62,19 +62,10 @@ class RefusedMerge(unittest.TestCase):
         p.wait_gone(r"^Суммирование разносов$", timeout=60)
         p.wait_idle(timeout=60)
         text = None
-        boxes = [x for x in p.windows() if x.title == "TarvProtocol"]
-        if refused and not boxes:
-            boxes = [p.window(r"^TarvProtocol$", timeout=60)]
-        if boxes:
-            # The box copies its text once it has the keyboard, and the clipboard
-            # gives it once the copy is done.
-            boxes[0].wait_active(30)
-            p.wait_idle()
-            boxes[0].key("ctrl+c")
-            p.wait_idle()
-            text = realprog.wait_until(lambda: realprog.clipboard_text(d), 20, "the box's text on the clipboard")
-            boxes[0].key("Return")
-            p.wait_gone(r"^TarvProtocol$", timeout=30)
+        if refused or p.boxes():
+            text, box = p.copied_message(timeout=60)
+            box.key("Return")
+            p.wait_no_box(timeout=30)
         # The undo timer's tick and the memory it gives back.
         time.sleep(3)
         p.wait_idle()

@@ -115,10 +115,10 @@ class MeasuredRowQuestion(unittest.TestCase):
                 p.wait_idle()
                 w.type("3")
                 w.key("Return")
-                question = p.window(r"^TarvProtocol$")
+                question = p.box()
                 p.wait_idle()
                 question.key("Return")
-                p.wait_gone(r"^TarvProtocol$")
+                p.wait_no_box()
                 p.wait_idle()
                 # Save as a new file, through the save dialog.
                 p.save_through_dialog(saved)

@@ -15,7 +15,7 @@ NOT_A_FILE = "это не обычный файл (канал, устройст�
 
 def dismiss(program, box):
     box.key("Return")
-    program.wait_gone(r"^TarvProtocol$")
+    program.wait_no_box()
     program.wait_idle()
 
 

@@ -153,7 +153,7 @@ class ProtocolLossQuestions(unittest.TestCase):
                 with self.subTest(question="switch mode"):  # the next questions are read all the same
                     self.assertIn(spoil, text)
                 p.click_control(box, self.NO, "push button")
-                p.wait_gone(r"^TarvProtocol$")
+                p.wait_no_box()
                 p.wait_idle()
                 # A new electrode: the protocol goes, Yes.
                 p.click_control(w, self.CABLE, "page tab")
@@ -163,13 +163,13 @@ class ProtocolLossQuestions(unittest.TestCase):
                 with self.subTest(question="new electrode"):  # the next questions are read all the same
                     self.assertIn(destroy, text)
                 p.click_control(box, self.YES, "push button")
-                p.wait_gone(r"^TarvProtocol$")
+                p.wait_no_box()
                 realprog.exit_through_menu(p, w)
                 text, box = p.message()
                 with self.subTest(question="exit"):
                     self.assertIn(keep + path, text)
                 p.click_control(box, self.CANCEL, "push button")
-                p.wait_gone(r"^TarvProtocol$")
+                p.wait_no_box()
 
 
 class ParameterItems(unittest.TestCase):
@@ -217,7 +217,7 @@ class LanguageChoice(unittest.TestCase):
                 p.click_control(w, (other,))
                 text, box = p.message()
                 p.click_control(box, OK, "push button")
-                p.wait_gone(r"^TarvProtocol$")
+                p.wait_no_box()
                 p.wait_idle()
                 w.click(*realprog.OPEN_BUTTON)
                 dialog = p.window(r"^(Открыть|Open)$")

@@ -130,10 +130,10 @@ class UndoKeepsOtherChanges(unittest.TestCase):
                 w.click(*mode.centre(w))
                 p.wait_idle()
                 w.key("Down", "Return")
-                question = p.window(r"^TarvProtocol$")
+                question = p.box()
                 p.wait_idle()
                 question.click(*p.control("push button", "Да", where=lambda c: inside(question, c)).centre(question))
-                p.wait_gone(r"^TarvProtocol$")
+                p.wait_no_box()
                 p.wait_idle()
                 # The mode changed: the box names another one.
                 self.assertNotEqual(p.control("combo box", where=switching).name, mode.name, "the switch mode")
@@ -172,17 +172,17 @@ class UndoAfterAModeChange(unittest.TestCase):
                 time.sleep(UNDO_TIMER)  # the comment is a step of the history
                 p.click_control(w, self.RUD_MN, "combo box")
                 w.key("Down", "Return")
-                question = p.window(r"^TarvProtocol$")
+                question = p.box()
                 p.wait_idle()
                 p.click_control(question, "Да", "push button", idle=False)
-                p.wait_gone(r"^TarvProtocol$")
+                p.wait_no_box()
                 p.wait_idle()
                 p.control("combo box", self.RUD_ABMN)  # the mode changed
                 w.click(*p.control("push button", description=UNDO_HINT).centre(w))
                 with self.subTest("the undo's message"):  # the survey is saved all the same
                     text, box = p.copied_message(timeout=5)
                     box.key("Return")
-                    p.wait_gone(r"^TarvProtocol$")
+                    p.wait_no_box()
                     p.wait_idle()
                     self.assertIn(self.RESTARTED, text, "the undo's message")
                 saved = p.save_through_dialog(os.path.join(tmp, "x.qkp"))

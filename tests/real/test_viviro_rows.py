@@ -87,24 +87,21 @@ class MeasuredRowLookAndQuestion(unittest.TestCase):
             # electrode cell edits it) asks first; Enter answers the default, No.
             # The grid has not moved: the row's cells are where they were.
             w.double_click(*row[VOLTAGE].point(w, view=view))
-            question = p.window(r"^TarvProtocol$")
-            p.wait_idle()
-            question.key("ctrl+c")
-            self.assertEqual(realprog.clipboard_text(d).split("\n", 1)[1],
+            # The box's text once its copy is on the clipboard.
+            text, question = p.copied_message()
+            self.assertEqual(text.split("\n", 1)[1],
                              "Строка 4 уже измерена. Измерить её заново и заменить все измеренные значения "
                              "(U, I, ρк, ηк, окна ВП)?")
             question.key("Return")
-            p.wait_gone(r"^TarvProtocol$")
+            p.wait_no_box()
             p.wait_idle(1.0, timeout=60)
             self.assertEqual(texts(protocol_row(reader, ROW)[0], VALUES), before, "row %d after No" % ROW)
 
             # Yes: a new measurement, all of it: no chargeability of the old one.
             w.double_click(*row[VOLTAGE].point(w, view=view))
-            question = p.window(r"^TarvProtocol$")
+            question = p.box()
             p.wait_idle()
-            yes = [c for c in p.controls("push button") if c.name == "Да"]
-            self.assertEqual(len(yes), 1, "the button Да: not found")
-            question.click(*yes[0].centre(question))
+            p.click_control(question, "Да", "push button", idle=False)
             p.window(r"^Измерение - %d 1/1$" % ROW)
             realprog.wait_until(lambda: status_count(p) == 0, 60, "row %d measured" % ROW)
             p.wait_idle()

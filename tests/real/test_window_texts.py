@@ -266,10 +266,9 @@ class MainWindowOnScreen(unittest.TestCase):
                 p.wait_idle()
                 w.key("Home", *(["Down"] * mode), "Return")
                 p.wait_idle()
-                for q in p.windows():
-                    if q.title == "TarvProtocol":
-                        q.key("Return")  # the question whether to change the protocol
-                        p.wait_idle()
+                for q in p.boxes():
+                    q.key("Return")  # the question whether to change the protocol
+                    p.wait_idle()
                 self.assert_on_screen(d, w, "mode %d" % mode)
             if variant:
                 w.click(*self.INSTRUMENT_TAB)

@@ -119,8 +119,7 @@ class CableChartStyle(unittest.TestCase):
         marker pixels shown after."""
         w.display.xdotool("mousemove", w.x + self.MARKER[0], w.y + self.MARKER[1], "keydown", "shift",
                           "click", 3, "keyup", "shift")
-        menu = p.window(r"^TarvProtocol$")
-        p.wait_idle()
+        menu = p.popup()
         menu.click(*self.OPTIONS_ITEM)
         editor = p.window(self.EDITOR)
         p.wait_idle()
@@ -212,8 +211,7 @@ class StyleBoxNamesTheMarkers(unittest.TestCase):
 
     def editor(self, p, w):
         w.right_click(*self.MARKER, hold=("shift",))
-        menu = p.window(r"^TarvProtocol$")
-        p.wait_idle()
+        menu = p.popup()
         menu.click(*self.OPTIONS_ITEM)
         editor = p.window(self.EDITOR)
         p.wait_idle()

@@ -86,7 +86,7 @@ class TabInACellEditor(unittest.TestCase):
                                       "the question the stored edit asks")
             self.p.wait_idle()
             realprog.choose(self.p, box, YES, "push button")
-            self.p.wait_gone(r"^TarvProtocol$")
+            self.p.wait_no_box()
             self.p.wait_idle()
         self.reader.no_editor()
         self.assertEqual(grid.cell(*at).text, cell.text if key == "Escape" else text,

@@ -36,11 +36,11 @@ class ExitQuestion(unittest.TestCase):
         w = p.main_window()
         p.wait_idle()
         w.click(*EXTERNAL_TICK)
-        p.window(r"^TarvProtocol$").key("Return")
-        p.wait_gone(r"^TarvProtocol$")
+        p.box().key("Return")
+        p.wait_no_box()
         p.wait_idle()
         realprog.exit_through_menu(p, w)
-        return p, p.window(r"^TarvProtocol$")
+        return p, p.box()
 
     def test_the_question_names_the_file_yes_writes_and_no_ends_at_once(self):
         with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
@@ -151,7 +151,7 @@ class DeletedCount(unittest.TestCase):
                 box_behind = lambda: (w.screenshot(*status), w.screenshot(*ticked))
                 realprog.choose(p, w, self.OPTIONS)
                 realprog.choose(p, w, self.DELETE, wait=False)
-                box = p.window(r"^TarvProtocol$")
+                box = p.box()
                 p.wait_idle()
                 behind = box_behind()
                 # Deleted: the grid holds the rows that followed them, the count the rows left.
@@ -159,7 +159,7 @@ class DeletedCount(unittest.TestCase):
                 self.assertEqual(now.rows, rows - self.TICKED, "the rows left")
                 self.assertEqual([now.texts(r)[1:] for r in range(1, 4)], kept, "the first rows left")
                 box.key("Return")
-                p.wait_gone(r"^TarvProtocol$")
+                p.wait_no_box()
                 p.wait_idle()
                 self.assertEqual(self.count(p), (0, rows - 1 - self.TICKED), "the count after")
                 after = box_behind()
