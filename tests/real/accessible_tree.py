@@ -1,7 +1,8 @@
 """Prints the controls one process shows, as AT-SPI gives them to a screen reader:
-a JSON list of [depth, role, name, description, x, y, width, height, states] per
-control, in tree order (the place on the screen; its states' names: "selected",
-"checked", "focused", ...); null while the process has not joined the bus.
+a JSON list of [depth, role, name, description, x, y, width, height, states, value]
+per control, in tree order (the place on the screen; its states' names: "selected",
+"checked", "focused", ...; the text a text field or spin box shows, else null);
+null while the process has not joined the bus.
 
 Run by realprog.Program.controls() with Debian's python3 (python3-pyatspi) on the
 case's own D-Bus session, whose accessibility bus the program has joined:
@@ -64,10 +65,24 @@ def walk(node, depth, role, out):
             except NotImplementedError:
                 place = [0, 0, 0, 0]
             states = sorted(pyatspi.stateToString(s) for s in child.getState().getStates())
-            out.append([depth, name, child.name or "", child.description or ""] + place + [states])
+            out.append([depth, name, child.name or "", child.description or ""] + place + [states, value(child, name)])
         except Exception:  # gone meanwhile (a menu closing)
             continue
         walk(child, depth + 1, role, out)
+
+
+def value(node, role):
+    """The text a text field or a spin box shows, else None."""
+    if role not in ("text", "spin button", "password text"):
+        return None
+    try:
+        return node.queryText().getText(0, -1)
+    except NotImplementedError:
+        pass
+    try:
+        return "%g" % node.queryValue().currentValue
+    except NotImplementedError:
+        return None
 
 
 def place(node):

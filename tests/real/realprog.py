@@ -48,16 +48,20 @@ API (add to it, do not rename):
     .folder, .work (a scratch folder for the case's files), .pid
     The files a user opens and saves (the File menu's way: open_through_menu,
     save_through_menu below):
-    .open_through_dialog(path)         the open button, the path typed into the open
-                                       dialog, Enter; -> the main window naming the file
+    .open_through_dialog(path)         the open button (by its hint on an accessible
+                                       display), the path typed into the open dialog,
+                                       Enter; -> the main window naming the file
     .save_through_dialog(path, type_steps=0, written=None, timeout=20) -> path
-                                       the save button, the save dialog's file type
+                                       the save button (likewise), the save dialog's
+                                       file type
                                        `type_steps` items down, the path typed, Enter;
                                        once the file (`written`, where the program
                                        names it otherwise) is there, the program idle
     .through_file_dialog(button, caption, path, type_steps=0)
-                                       a toolbar button (window-relative place) whose
-                                       file dialog is captioned /caption/: .file_dialog()
+                                       a toolbar button (its window-relative place, or
+                                       its hint on an accessible display: OPEN_HINTS,
+                                       SAVE_HINTS) whose file dialog is captioned
+                                       /caption/: .file_dialog()
     .file_dialog(caption, path, type_steps=0)
                                        in the file dialog captioned /caption/ that is
                                        opening: its file type box `type_steps` items
@@ -90,9 +94,12 @@ API (add to it, do not rename):
                                        .name (its text), .description (its hint),
                                        .depth, .x/.y/.width/.height on the screen,
                                        .states (names: "selected" for the current
-                                       tab, "checked", "focused", ...),
-                                       .centre(window) for window.click. An open
-                                       menu's items are shown, a closed one's are not.
+                                       tab, "checked", "focused", ...), .current (a
+                                       page tab that is its row's current one),
+                                       .value (the text a text field or spin box
+                                       shows), .centre(window) for window.click. An
+                                       open menu's items are shown, a closed one's
+                                       are not.
     .control(role, name=None, description=None, timeout=20, where=None) -> Control
                                        the first shown control of `role` named `name`
                                        (a text or a tuple of texts) and hinted
@@ -101,16 +108,23 @@ API (add to it, do not rename):
                                        `timeout`
     .texts(window, role="label")       the texts of the controls of `role` shown within
                                        `window`: a message box's text is its labels'
-    .click_control(window, names, role="menu item", idle=True, timeout=20)
+    .click_control(window, names=None, role="menu item", idle=True, timeout=20,
+                   description=None)
                                        clicks the control of `role` (accessible
                                        display) whose text, blanks aside, is `names`
-                                       (a text or a tuple of texts), as a user clicks
-                                       it, once .control() finds it shown (so
-                                       AssertionError "... not found" when none is);
-                                       `idle`: waits until the program is idle after
-                                       (not for a click that ends it). The one way
-                                       the cases click a control by its text:
-                                       choose() below is this.
+                                       (a text or a tuple of texts; None: any) and
+                                       whose hint is `description` (a toolbar
+                                       button's), as a user clicks it, once
+                                       .control() finds it shown (so AssertionError
+                                       "... not found" when none is); the click must
+                                       land: a page tab current after it, a check box
+                                       turned over, a radio button checked (else
+                                       AssertionError "... did not land"); `idle`:
+                                       waits until the program is idle after (not
+                                       for a click that ends it or opens a modal
+                                       window). The one way the cases click a
+                                       control by its text or hint: choose() below
+                                       is this.
     .message(timeout=20) -> (text, Window)
                                        the message box shown now (box()) and its
                                        text as a screen reader reads its labels,
@@ -207,6 +221,11 @@ API (add to it, do not rename):
                                        xdotool; returns once the view's delayed
                                        scroll after the press is due and the program
                                        idle
+  column_in_sight(program, window, reader, header, row=1) -> (Grid, Cell)
+                                       the grid whose header row holds `header`
+                                       scrolled by its scroll bar's right arrow,
+                                       clicked as a user clicks it, until that
+                                       column's cell in `row` is whole in sight
   choose(program, window, names, role="menu item", wait=True)
                                        Program.click_control(window, names, role,
                                        idle=wait)
@@ -214,7 +233,11 @@ API (add to it, do not rename):
                                        File -> Open, Save as a user chooses them
                                        (accessible display); save_through_menu
                                        returns once the file is written and the
-                                       caption names it
+                                       caption names it; open_through_menu(...,
+                                       answer=("Нет", "No")) answers the question
+                                       whether to save the changes first
+  show_graphs(program, window)         Показать -> Графики, the Протокол tab (by
+                                       their texts on an accessible display)
   exit_through_menu(program, window)   File -> Exit: the items found by their texts
                                        on an accessible display, else at their places
                                        (FILE_MENU, EXIT_ITEM); returns once Exit is
@@ -236,9 +259,11 @@ API (add to it, do not rename):
                                        (Program.wait_for: the program's and openbox's)
   BUILD, PROGRAM, DATA: the build folder, the executable, tests/data.
   OPEN_BUTTON, SAVE_BUTTON, FILE_MENU, EXIT_ITEM: their places on the main window at
-  1024 x 700; OPEN_CAPTION, SAVE_CAPTION: the file dialogs' captions (either
-  language); FILE_MENU_NAMES, OPEN_NAMES, SAVE_NAMES, EXIT_NAMES: the File menu's
-  texts; QUESTION_YES, QUESTION_NO: a Yes/No question's buttons for .answer().
+  1024 x 700 (for a display without the screen reader); OPEN_HINTS, SAVE_HINTS:
+  the open and save buttons' hints; OPEN_CAPTION, SAVE_CAPTION: the file dialogs'
+  captions (either language); FILE_MENU_NAMES, OPEN_NAMES, SAVE_NAMES, EXIT_NAMES:
+  the File menu's texts; QUESTION_YES, QUESTION_NO: a Yes/No question's buttons for
+  .answer().
 
 On the 1024 x 700 screen the main window keeps its frame on the screen: its client
 area is 1022 x 675 there, and window-relative places near its bottom are measured so.
@@ -301,6 +326,8 @@ _LANGUAGES = {"ru": 0, "en": 1}
 # (its first two), the File menu and its last item, Exit.
 OPEN_BUTTON, SAVE_BUTTON = (29, 37), (55, 37)
 FILE_MENU, EXIT_ITEM = (26, 8), (54, 297)
+# The open and save buttons' hints, in either language.
+OPEN_HINTS, SAVE_HINTS = ("Открыть", "Open"), ("Сохранить", "Save file")
 # The file dialogs' captions, in either language.
 OPEN_CAPTION, SAVE_CAPTION = r"^(Открыть|Open)$", r"^(Сохранить как|Save As)$"
 # The caption Qt gives a window of the program's without one of its own: a message
@@ -1052,14 +1079,15 @@ class Program:
         w = self.main_window()
         w.wait_active()
         self.wait_idle()
-        self.through_file_dialog(OPEN_BUTTON, OPEN_CAPTION, path)
+        self.through_file_dialog(OPEN_HINTS if self.display.accessible else OPEN_BUTTON, OPEN_CAPTION, path)
         return self.opened(path, timeout)
 
     def save_through_dialog(self, path, type_steps=0, written=None, timeout=20):
         """Saves as a user does: the toolbar's save button, the save dialog's file
         type `type_steps` items down, `path` typed, Enter; returns once the file
         (`written`, if the program names it otherwise) is there, the program idle."""
-        self.through_file_dialog(SAVE_BUTTON, SAVE_CAPTION, path, type_steps)
+        self.through_file_dialog(SAVE_HINTS if self.display.accessible else SAVE_BUTTON, SAVE_CAPTION, path,
+                                 type_steps)
         return self.saved(written or path, timeout)
 
     def opened(self, path, timeout=20):
@@ -1078,9 +1106,14 @@ class Program:
     _TYPE_BOX_FROM_BOTTOM, _NAME_FROM_BOTTOM = 24, 54
 
     def through_file_dialog(self, button, caption, path, type_steps=0):
-        """The main window's toolbar `button` opens a file dialog captioned /caption/:
-        file_dialog() there."""
-        self.main_window().click(*button)
+        """The main window's toolbar `button` (its place, or on an accessible display
+        its hint: a text or a tuple of texts) opens a file dialog captioned
+        /caption/: file_dialog() there."""
+        w = self.main_window()
+        if isinstance(button, str) or isinstance(button[0], str):
+            self.click_control(w, role="push button", description=button, idle=False)
+        else:
+            w.click(*button)
         self.file_dialog(caption, path, type_steps)
 
     def file_dialog(self, caption, path, type_steps=0):
@@ -1149,14 +1182,31 @@ class Program:
                 role, "" if name is None else " %r" % (name,),
                 "" if description is None else " hinted %r" % (description,), seen)) from None
 
-    def click_control(self, window, names, role="menu item", idle=True, timeout=20):
+    def click_control(self, window, names=None, role="menu item", idle=True, timeout=20, description=None):
         """Clicks the control of `role` whose text (blanks aside) is `names` (a text or
-        a tuple of texts: the languages') at its middle, as a user clicks it, once the
-        program shows it (a menu opening; AssertionError "... not found" after
-        `timeout`); the program is idle after unless `idle` is false (a click that
-        ends the program or opens a modal dialog)."""
-        names = (names,) if isinstance(names, str) else tuple(names)
-        window.click(*self.control(role, names, timeout=timeout, where=lambda c: c.width > 0).centre(window))
+        a tuple of texts: the languages'; None: any) and whose hint is `description`
+        (likewise: a toolbar button has a hint and no text) at its middle, as a user
+        clicks it, once the program shows it (a menu opening; AssertionError "...
+        not found" after `timeout`). The click must land: a page tab is the current
+        one after it, a check box turned over, a radio button checked
+        (AssertionError "... did not land" otherwise). The program is idle after
+        unless `idle` is false (a click that ends the program or opens a modal
+        dialog)."""
+        names = None if names is None else (names,) if isinstance(names, str) else tuple(names)
+        control = self.control(role, names, description, timeout=timeout, where=lambda c: c.width > 0)
+        window.click(*control.centre(window))
+        landed = _LANDED.get(role)
+        if landed is not None:
+            seen = []
+
+            def done():
+                seen[:] = [c for c in self.controls(role) if (c.name, c.x, c.y) == (control.name, control.x, control.y)]
+                return seen and landed(control, seen[0])
+
+            try:
+                self.wait_for(done, timeout, "", step=0.1)
+            except AssertionError:
+                raise AssertionError("the click on %r did not land: %s" % (control, seen)) from None
         if idle:
             self.wait_idle()
 
@@ -1274,12 +1324,19 @@ class Program:
 
 
 class Control:
-    """A control as AT-SPI names it (Program.controls), and its place on the screen."""
+    """A control as AT-SPI names it (Program.controls), and its place on the screen;
+    .value: the text a text field or spin box shows (None for other roles)."""
 
-    def __init__(self, depth, role, name, description, x=0, y=0, width=0, height=0, states=()):
+    def __init__(self, depth, role, name, description, x=0, y=0, width=0, height=0, states=(), value=None):
         self.depth, self.role, self.name, self.description = depth, role, name, description
         self.x, self.y, self.width, self.height = x, y, width, height
         self.states = frozenset(states)
+        self.value = value
+
+    @property
+    def current(self):
+        """A page tab that is its row's current one (Qt names it focused)."""
+        return bool(self.states & {"focused", "selected"})
 
     def centre(self, window):
         """Its middle, relative to `window` (for Window.click)."""
@@ -1288,6 +1345,14 @@ class Control:
 
     def __repr__(self):
         return "Control(%s %r%s)" % (self.role, self.name, " hint %r" % self.description if self.description else "")
+
+
+# What a click on a control of these roles changes when it lands: (before, after).
+_LANDED = {
+    "page tab": lambda before, after: after.current,
+    "check box": lambda before, after: ("checked" in after.states) != ("checked" in before.states),
+    "radio button": lambda before, after: "checked" in after.states,
+}
 
 
 def keep_folder(program):
@@ -1756,8 +1821,18 @@ def measure(pid, action, settle=0.5, gap=0.15, timeout=30, period=0.002, tick_ms
 SHOW_MENU, GRAPHS_ITEM, PROTOCOL_TAB = (276, 8), (285, 73), (185, 71)
 
 
+# Their texts in either language.
+SHOW_NAMES, GRAPHS_NAMES, PROTOCOL_NAMES = ("Показать", "Show"), ("Графики", "Graphics"), ("Протокол", "Protocol")
+
+
 def show_graphs(program, window):
-    """Показать → Графики, then the Протокол tab: the graphs beside the protocol."""
+    """Показать → Графики, then the Протокол tab: the graphs beside the protocol;
+    found by their texts on an accessible display, else at their places."""
+    if program.display.accessible:
+        program.click_control(window, SHOW_NAMES)
+        program.click_control(window, GRAPHS_NAMES)
+        program.click_control(window, PROTOCOL_NAMES, "page tab")
+        return
     for spot in (SHOW_MENU, GRAPHS_ITEM, PROTOCOL_TAB):
         window.click(*spot)
         program.wait_idle()
@@ -2094,6 +2169,24 @@ def click_and_keys(program, window, x, y, pause, keys, gaps=(), clicks=1):
     program.wait_idle()
 
 
+def column_in_sight(program, window, reader, header, row=1, most=12):
+    """The grid (GridReader `reader`) whose header row holds `header`, scrolled by
+    the right arrow of its scroll bar below the cells, a click at a time as a user
+    scrolls it, until that column's cell in table row `row` is shown whole:
+    (Grid, Cell). AssertionError when it does not come into sight."""
+    cell = None
+    for _ in range(most):
+        grid = reader.grid(header)
+        cell = grid.cell(row, grid.column(header))
+        view = grid.view()
+        if Grid.shown(cell, view) == "whole":
+            return grid, cell
+        window.refresh()
+        window.click(view[2] - SCROLL_BAR // 2 - window.x, view[3] + SCROLL_BAR // 2 - window.y)
+        program.wait_idle()
+    raise AssertionError("the column %r did not come into sight: %r" % (header, cell))
+
+
 def choose(program, window, names, role="menu item", wait=True):
     """Program.click_control (a menu, its item, a tab, a button by its text); the
     program is idle after with `wait`."""
@@ -2105,12 +2198,19 @@ FILE_MENU_NAMES, OPEN_NAMES, EXIT_NAMES = ("Файл", "File"), ("Открыть
 SAVE_NAMES = ("Сохранить", "Save")
 
 
-def open_through_menu(program, window, path, timeout=20):
+def open_through_menu(program, window, path, timeout=20, answer=None):
     """File -> Open, `path` typed into the open dialog, Enter; the main window once
-    its caption names the file, the program idle."""
+    its caption names the file, the program idle. `answer`: the button (a text or a
+    tuple of texts) that answers the question the open asks first, whether to save
+    the survey's changes: ("Нет", "No") opens the file and drops them."""
     program.click_control(window, FILE_MENU_NAMES)
     program.click_control(window, OPEN_NAMES)
     program.file_dialog(OPEN_CAPTION, path)
+    if answer is not None:
+        text, box = program.message(timeout)
+        if not text.startswith(("Протокол изменён.", "The protocol has changed.")):
+            raise AssertionError("the open asked %r, not whether to save the changes" % text)
+        program.click_control(box, answer, "push button", idle=False)
     return program.opened(path, timeout)
 
 
@@ -2145,3 +2245,4 @@ def exit_asks_nothing(program, window, timeout=10):
     except subprocess.TimeoutExpired:
         texts = [c.name for c in program.controls("label") if c.name]
         raise AssertionError("the exit asked: %r %r" % ([w.title for w in program.windows()], texts)) from None
+

@@ -14,8 +14,8 @@ import unittest
 
 import realprog
 
-# The main window at 1024 x 700 (window-relative): the toolbar's open and save buttons.
-OPEN_BUTTON, SAVE_BUTTON = realprog.OPEN_BUTTON, realprog.SAVE_BUTTON
+# The toolbar's open and save buttons, known by their hints.
+OPEN_BUTTON, SAVE_BUTTON = realprog.OPEN_HINTS, realprog.SAVE_HINTS
 # The save filter's items below the first (Файл проекта): Tarv, then COM64, then
 # Brelvane; the ZUDe64 mode's open filter: its protocol second; the RUD modes' open
 # filter: "Tarv,Res2dInv,Omega,Syscal,ABEM" fifth.
@@ -57,7 +57,7 @@ class Zude64File(unittest.TestCase):
         text = realprog.project_with_rows(realprog.survey(), 0, voltage=False)
         planned = [tuple(int(v) for v in line.split()[1:5])
                    for line in text.decode("cp1251").splitlines() if line.startswith("* ")]
-        with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
+        with realprog.Display((1024, 700), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
             project = os.path.join(tmp, "plan.qkp")
             with open(project, "wb") as f:
                 f.write(text)
@@ -201,7 +201,7 @@ class ProjectUnderTheDataFilter(unittest.TestCase):
             p.window(r"line0\.csv")
             p.wait_idle()
 
-            w.click(*OPEN_BUTTON)
+            p.click_control(w, role="push button", description=OPEN_BUTTON, idle=False)
             dialog = p.window(r"^Открыть$")
             dialog.wait_active()
             p.wait_idle()

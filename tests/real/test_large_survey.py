@@ -10,10 +10,10 @@ import unittest
 
 import realprog
 
-# The main window at 1024 x 700 (window-relative): Опции and its item "Суммировать
-# разнос со следующим"; the merge dialog's spin box and Ok.
-OPTIONS_MENU, MERGE_ITEM = (197, 8), (302, 227)
-SPIN, OK = (168, 41), (109, 100)
+# The main window's Опции and its item; the merge dialog's Ok, as Qt's translations
+# name it.
+OPTIONS, MERGE = "Опции", "Суммировать разнос со следующим"
+OK = ("OK", "ОК", "Ok")
 CONVERTER = os.path.join(realprog.BUILD, "tools", "survey-convert")
 
 
@@ -46,19 +46,21 @@ class RefusedMerge(unittest.TestCase):
     def merge(self, d, p, w, spacing, refused):
         """Merges `spacing` through the dialog; returns the refusal's text (which the
         program must show when `refused`), or None."""
-        w.click(*OPTIONS_MENU)
-        p.wait_idle()
-        w.click(*MERGE_ITEM)
+        p.click_control(w, OPTIONS)
+        p.click_control(w, MERGE, idle=False)
         dialog = p.window(r"^Суммирование разносов$")
         dialog.wait_active()
         p.wait_idle()
-        dialog.click(*SPIN)
+        inside = lambda c: dialog.x <= c.x < dialog.x + dialog.width and dialog.y <= c.y < dialog.y + dialog.height
+        spin = p.control("spin button", where=inside)
+        dialog.click(*spin.centre(dialog))
         dialog.key("ctrl+a")
         dialog.type(str(spacing))
         dialog.key("Tab")
         p.wait_idle()
+        self.assertEqual(p.control("spin button", where=inside).value, str(spacing), "the spacing typed")
         before = rss_kb(p.pid)
-        dialog.click(*OK)
+        p.click_control(dialog, OK, "push button", idle=False)
         p.wait_gone(r"^Суммирование разносов$", timeout=60)
         p.wait_idle(timeout=60)
         text = None
@@ -72,7 +74,7 @@ class RefusedMerge(unittest.TestCase):
         return text, rss_kb(p.pid) - before
 
     def test_a_refused_merge_says_why_and_keeps_memory_as_it_was(self):
-        with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
+        with realprog.Display((1024, 700), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
             project = field_survey(tmp)
             with realprog.Program(d, args=[project]) as p:
                 w = p.window(r"field\.qkp", timeout=60)

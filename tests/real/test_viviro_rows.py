@@ -52,17 +52,10 @@ class MeasuredRowLookAndQuestion(unittest.TestCase):
             # Wide enough for the protocol grid to show every column.
             w.resize(1500, 900)
             p.wait_idle()
-            tabs = {c.name: c for c in p.controls("page tab")}
-            w.click(*tabs["VIV-IRO"].centre(w))
-            p.wait_idle()
-            connect = [c for c in p.controls("push button") if c.name == "Подключение"]
-            self.assertEqual(len(connect), 1, "the button Подключение: not found")
-            w.click(*connect[0].centre(w))
-            p.wait_idle()
-            self.assertTrue([c for c in p.controls("push button") if c.name == "Отключение"],
-                            "the instrument connected")
-            w.click(*tabs["Протокол"].centre(w))
-            p.wait_idle()
+            p.click_control(w, "VIV-IRO", "page tab")
+            p.click_control(w, "Подключение", "push button")
+            p.control("push button", "Отключение")  # the instrument connected
+            p.click_control(w, "Протокол", "page tab")
             row, view = protocol_row(reader, ROW)
             self.assertEqual(texts(row, ELECTRODES), ELECTRODES, "row %d" % ROW)
             before = texts(row, VALUES)

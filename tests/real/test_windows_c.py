@@ -10,11 +10,9 @@ import unittest
 
 import realprog
 
-# The main window at 1024 x 700 (window-relative): the File menu's Open item, the
-# Options menu and its item, the cable grid's "внш" tick of electrode 2.
-OPEN_ITEM = (61, 29)
-OPTIONS_MENU, DISPERSION_ITEM = (197, 8), (302, 161)
-EXTERNAL_TICK = (206, 398)
+# The main window's menus and items used, and the cable grid's "внш" column.
+FILE, OPEN, OPTIONS, DISPERSION = "Файл", "Открыть", "Опции", "Средняя дисперсия по электродам"
+EXTERNAL = "внш"
 # A question's buttons sit at its bottom right (Да, Нет, Отмена): offsets from the
 # box's right and bottom edges.
 YES_BUTTON, NO_BUTTON, BUTTON_FROM_BOTTOM = 235, 130, 24
@@ -35,7 +33,9 @@ class ExitQuestion(unittest.TestCase):
         p = realprog.Program(d, args=[path])
         w = p.main_window()
         p.wait_idle()
-        w.click(*EXTERNAL_TICK)
+        with realprog.GridReader(p) as reader:
+            grid = reader.grid(EXTERNAL)
+            w.click(*grid.cell(2, grid.column(EXTERNAL)).point(w, view=grid.view()))
         p.box().key("Return")
         p.wait_no_box()
         p.wait_idle()
@@ -43,7 +43,7 @@ class ExitQuestion(unittest.TestCase):
         return p, p.box()
 
     def test_the_question_names_the_file_yes_writes_and_no_ends_at_once(self):
-        with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
+        with realprog.Display((1024, 700), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
             # A folder name long enough that the box must widen to show the path.
             folder = os.path.join(tmp, "survey_of_the_northern_slope_line_seven_2026_december")
             os.makedirs(folder)
@@ -78,21 +78,19 @@ class ExitQuestion(unittest.TestCase):
 
 class ErrorDistribution(unittest.TestCase):
     def test_the_open_dialog_comes_over_it_and_it_goes_with_its_survey(self):
-        with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
+        with realprog.Display((1024, 700), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
             first, second = os.path.join(tmp, "first.qkp"), os.path.join(tmp, "second.qkp")
             shutil.copy(SURVEY, first)
             shutil.copy(SURVEY, second)
             with realprog.Program(d, args=[first]) as p:
                 w = p.main_window()
                 p.wait_idle()
-                w.click(*OPTIONS_MENU)
-                p.wait_idle()
-                w.click(*DISPERSION_ITEM)
+                p.click_control(w, OPTIONS)
+                p.click_control(w, DISPERSION, idle=False)
                 errors = p.window(r"^Распределение ошибок$")
                 p.wait_idle()
-                w.click(*realprog.FILE_MENU)
-                p.wait_idle()
-                w.click(*OPEN_ITEM)
+                p.click_control(w, FILE)
+                p.click_control(w, OPEN, idle=False)
                 dialog = p.window(r"^Открыть$")
                 p.wait_idle()
                 order = stacking(d)
