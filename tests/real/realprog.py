@@ -88,8 +88,12 @@ API (add to it, do not rename):
     A window found and closed before it is read (a popup, a box that goes) is
     taken as not there yet by every helper that looks for one: box(), popup(),
     message(), answer(), copied_message() look again.
+    .on_the_bus(timeout=20)            until the program has joined the accessibility
+                                       bus (accessible display)
     .controls(role=None)               [Control] shown now, as a screen reader reads
-                                       them (accessible display only): .role ("menu
+                                       them (accessible display only; each read is a
+                                       new reader on the bus, forked by a helper
+                                       that stays): .role ("menu
                                        item", "label", "push button", "page tab"...),
                                        .name (its text), .description (its hint),
                                        .depth, .x/.y/.width/.height on the screen,
@@ -154,8 +158,9 @@ API (add to it, do not rename):
           .types (its _NET_WM_WINDOW_TYPE names: "normal", "dialog", "tooltip"...),
           .override_redirect, .managed (framed by the window manager: not a popup
           the program places itself), .hint (a tooltip)
-    Each read of a window closed since it was found raises WindowGone (.id), a
-    RuntimeError, never an error of the X tools.
+    Windows are listed and read through the harness's own X connection. Each read
+    of a window closed since it was found raises WindowGone (.id), a RuntimeError,
+    never an error of the X tools.
     .refresh()                         read the place, caption and kind again
     .frame() -> (x, y, width, height)  the window manager's frame on the screen
     .wm_state() -> "Normal", "Iconic", "Withdrawn" or None   its WM_STATE
@@ -537,9 +542,10 @@ class Display:
         # were made ours as they lost their parents) rather than left as zombies.
         helpers = [pid for pid in _group_members({p.pid for p in self._procs}) if pid not in
                    {p.pid for p in self._procs}]
-        if self._sync is not None:
-            self._sync.close()
-            self._sync = None
+        for connection in ("_sync", "_reads"):
+            if getattr(self, connection, None) is not None:
+                getattr(self, connection).close()
+                setattr(self, connection, None)
         for p in reversed(self._procs):
             if p.poll() is None:
                 with contextlib.suppress(OSError):
@@ -575,6 +581,13 @@ class Display:
         if self._sync is None:
             self._sync = _X(self.name)
         return self._sync
+
+    def _queries(self):
+        """The harness's connection for reading windows (not the one input goes on:
+        an error answers a read there, never an input's)."""
+        if getattr(self, "_reads", None) is None:
+            self._reads = _X(self.name)
+        return self._reads
 
     def work_area(self):
         out = _run(["xprop", "-root", "_NET_WORKAREA"], self.env, check=False)
@@ -708,16 +721,12 @@ class Window:
 
     def refresh(self):
         """Reads its place, caption and kind again; WindowGone once it is closed."""
-        # xwininfo's absolute place: xdotool's counts the frame twice under openbox.
-        info = _run(["xwininfo", "-id", self.id], self.display.env, window=self.id)
-        g = dict((k.strip(), v.strip()) for k, v in (line.split(":", 1) for line in info.splitlines()
-                                                      if ":" in line and "xwininfo" not in line))
-        self.x, self.y = int(g["Absolute upper-left X"]), int(g["Absolute upper-left Y"])
-        self.width, self.height = int(g["Width"]), int(g["Height"])
+        info = _window_info(self.display, self.id)
+        self.x, self.y, self.width, self.height = info["place"]
         # A popup (a menu, a list, a hint) is placed by the program itself: the window
         # manager neither frames nor activates it.
-        self.override_redirect = g.get("Override Redirect State") == "yes"
-        self.title, self.types = _title_and_types(self.display, self.id)
+        self.override_redirect = info["override_redirect"]
+        self.title, self.types = info["title"], info["types"]
         return self
 
     @property
@@ -738,15 +747,16 @@ class Window:
         """The window manager's frame around the client area: (x, y, width, height)
         on the screen."""
         self.refresh()
-        out = _run(["xprop", "-id", self.id, "_NET_FRAME_EXTENTS"], self.display.env, check=False)
-        m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", out)
-        left, right, top, bottom = (int(v) for v in m.groups()) if m else (0, 0, 0, 0)
+        extents = self.display._queries().cardinals(int(self.id), "_NET_FRAME_EXTENTS")
+        if extents is None:
+            raise WindowGone(self.id, "its frame")
+        left, right, top, bottom = extents[:4] if len(extents) >= 4 else (0, 0, 0, 0)
         return self.x - left, self.y - top, self.width + left + right, self.height + top + bottom
 
     def wm_state(self):
-        out = _run(["xprop", "-id", self.id, "WM_STATE"], self.display.env, check=False)
-        m = re.search(r"window state:\s*(\w+)", out)
-        return m.group(1) if m else None
+        """"Normal", "Iconic" or "Withdrawn" as the window manager set it, else None."""
+        state = self.display._queries().cardinals(int(self.id), "WM_STATE")
+        return {0: "Withdrawn", 1: "Normal", 3: "Iconic"}.get(state[0]) if state else None
 
     def minimise(self):
         # A WM_CHANGE_STATE request to the window manager, as a task bar sends it.
@@ -808,7 +818,10 @@ class Window:
         self.display.xdotool("key", "--delay", 40, *names)
 
     def type(self, text):
-        self.display.xdotool("type", "--delay", 40, text)
+        # Letters outside the keyboard's map (Cyrillic) are typed by mapping a spare
+        # key to each in turn, which wants the slower pace; the others go at a typist's
+        # fastest.
+        self.display.xdotool("type", "--delay", 40 if any(ord(c) > 127 for c in text) else 12, text)
 
     def wait_active(self, timeout=10):
         """Waits until the window manager has given this window the keyboard;
@@ -844,25 +857,59 @@ class Window:
 
 
 def window_title(display, wid):
-    return _title_and_types(display, wid)[0]
+    try:
+        return _window_info(display, wid)["title"]
+    except WindowGone:
+        return ""
 
 
-def _title_and_types(display, wid):
-    """(caption, window types) of a window: its _NET_WM_NAME or WM_NAME, and its
-    _NET_WM_WINDOW_TYPE names in lower case without their prefix ("normal",
-    "dialog", "tooltip", "popup_menu", ...); ("", ()) for a window gone."""
-    out = _run(["xprop", "-id", wid, "-notype", "_NET_WM_NAME", "WM_NAME", "_NET_WM_WINDOW_TYPE"], display.env,
-               check=False)
-    title, types = None, ()
-    for line in out.splitlines():
-        m = re.match(r'^(_NET_WM_NAME|WM_NAME) = "(.*)"$', line)
-        if m and title is None:
-            title = m.group(2).encode("utf-8").decode("unicode_escape").encode("latin-1").decode(
-                "utf-8", "replace") if "\\" in m.group(2) else m.group(2)
-        m = re.match(r"^_NET_WM_WINDOW_TYPE = (.*)$", line)
-        if m:
-            types = tuple(t.strip().lower().replace("_net_wm_window_type_", "") for t in m.group(1).split(","))
-    return title or "", types
+def _text(prop):
+    """A caption property's text: UTF-8 (_NET_WM_NAME), else Latin-1."""
+    kind, fmt, value = prop
+    if fmt != 8:
+        return None
+    try:
+        return value.decode("utf-8")
+    except UnicodeDecodeError:
+        return value.decode("latin-1")
+
+
+def _window_info(display, wid):
+    """What a window is, read through the harness's own X connection: {"place": (x,
+    y, width, height) of its client area on the screen, "override_redirect", "title"
+    (its _NET_WM_NAME or WM_NAME), "types" (its _NET_WM_WINDOW_TYPE names in lower
+    case without their prefix: "normal", "dialog", "tooltip", "popup_menu", ...)};
+    WindowGone for a window closed."""
+    x = display._queries()
+    w = int(wid)
+    attributes, place = x.attributes(w), x.place(w)
+    names = [x.property(w, n) for n in ("_NET_WM_NAME", "WM_NAME")]
+    types = x.cardinals(w, "_NET_WM_WINDOW_TYPE")
+    if attributes is None or place is None or None in names or types is None:
+        raise WindowGone(wid)
+    title = next((t for t in (_text(n) for n in names if n[2]) if t is not None), "")
+    return {"place": place, "override_redirect": attributes[1], "title": title,
+            "types": tuple(x.atom_name(a).lower().replace("_net_wm_window_type_", "") for a in types)}
+
+
+def _shown_windows(display, pid):
+    """The ids of the windows of process `pid` shown now (viewable, marked with its
+    _NET_WM_PID), in the server's tree order, bottom first, as xdotool's search
+    lists them."""
+    x = display._queries()
+    out = []
+
+    def walk(parent):
+        for child in x.children(parent) or []:
+            attributes = x.attributes(child)
+            if attributes is None or not attributes[0]:
+                continue
+            if (x.cardinals(child, "_NET_WM_PID") or [None])[0] == pid:
+                out.append(str(child))
+            walk(child)
+
+    walk(x.root)
+    return out
 
 
 # A full disk -------------------------------------------------------------------------
@@ -955,6 +1002,7 @@ class Program:
             self.proc = subprocess.Popen([exe] + list(args), env=env, cwd=self.work, stdout=log,
                                          stderr=subprocess.STDOUT, start_new_session=True, preexec_fn=prepare)
         self.pid = self.proc.pid
+        self._readers = None
 
     def _merge_settings(self, values):
         current = self.settings() if os.path.exists(self.settings_path) else {}
@@ -980,13 +1028,11 @@ class Program:
         return out
 
     def windows(self):
-        r = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.pid)],
-                           env=self.display.env, capture_output=True, timeout=10)
         out = []
-        for wid in r.stdout.decode().split():
+        for wid in _shown_windows(self.display, self.pid):
             try:
                 out.append(Window(self.display, wid))
-            except (WindowGone, KeyError, ValueError):
+            except WindowGone:
                 pass  # closed since it was listed: not there
         return out
 
@@ -1140,14 +1186,22 @@ class Program:
         button's empty), .description (the hint), .depth, and its place on the screen
         (.x, .y, .width, .height; .centre(window)). `role` keeps that role only.
         A closed menu's items and a hidden page's controls are not shown."""
+        return self._read_controls(role, timeout)
+
+    def on_the_bus(self, timeout=20):
+        """Waits until the program has joined the accessibility bus (its window coming
+        up), reading none of its controls."""
+        self._read_controls(ON_THE_BUS, timeout)
+
+    def _read_controls(self, role, timeout):
         def read():
+            # A reader new on the bus each time (a child forked by a helper that stays):
+            # one that stays would keep what it read in a cache that the program's
+            # changes do not all reach.
             self._alive()
-            r = subprocess.run([ATSPI_PYTHON, os.path.join(HERE, "accessible_tree.py"), str(self.pid)] +
-                               ([role] if role else []),
-                               env=self.display.env, capture_output=True, timeout=timeout)
-            if r.returncode != 0:
-                raise RuntimeError("accessible_tree.py: %s" % r.stderr.decode("utf-8", "replace")[-2000:])
-            rows = json.loads(r.stdout.decode("utf-8"))
+            if self._readers is None or not self._readers.alive():
+                self._readers = _TreeServer(self, timeout, "--fork-serve")
+            rows = self._readers.ask({"pid": self.pid, "role": role})
             return None if rows is None else [[Control(*row) for row in rows]]
 
         # The program joins the bus as its window comes up.
@@ -1305,6 +1359,9 @@ class Program:
         if self.proc.poll() is None:
             os.killpg(self.pid, signal.SIGKILL)
             self.proc.wait()
+        if self._readers is not None:
+            self._readers.close()
+            self._readers = None
 
     def __enter__(self):
         return self
@@ -1346,6 +1403,10 @@ class Control:
     def __repr__(self):
         return "Control(%s %r%s)" % (self.role, self.name, " hint %r" % self.description if self.description else "")
 
+
+# The role asked of accessible_tree.py for no control at all: whether the program is
+# on the bus.
+ON_THE_BUS = "-"
 
 # What a click on a control of these roles changes when it lands: (before, after).
 _LANDED = {
@@ -1417,6 +1478,69 @@ class _X:
                 return p
             self.events.append(p)
 
+    def ask(self, request):
+        """Sends a request that has a reply: the reply, or None when the server
+        answered with an error (a window that no longer exists)."""
+        self.sock.sendall(request)
+        while True:
+            p = self._read(32)
+            if p[0] == 1:
+                n = self.struct.unpack_from("<I", p, 4)[0]
+                return p + self._read(n * 4) if n else p
+            if p[0] == 0:
+                return None
+            self.events.append(p)
+
+    def children(self, wid):
+        """QueryTree: the window's children, bottom first; None for a window gone."""
+        r = self.ask(self.struct.pack("<BxHI", 15, 2, wid))
+        if r is None:
+            return None
+        n = self.struct.unpack_from("<H", r, 16)[0]
+        return list(self.struct.unpack_from("<%dI" % n, r, 32))
+
+    def attributes(self, wid):
+        """GetWindowAttributes: (viewable, override-redirect); None for a window gone."""
+        r = self.ask(self.struct.pack("<BxHI", 3, 2, wid))
+        return None if r is None else (r[26] == 2, bool(r[27]))
+
+    def place(self, wid):
+        """(x, y, width, height): the window's size and its place on the screen; None
+        for a window gone."""
+        g = self.ask(self.struct.pack("<BxHI", 14, 2, wid))
+        t = self.ask(self.struct.pack("<BxHIIhh", 40, 4, wid, self.root, 0, 0))
+        if g is None or t is None:
+            return None
+        width, height = self.struct.unpack_from("<HH", g, 16)
+        x, y = self.struct.unpack_from("<hh", t, 12)
+        return x, y, width, height
+
+    def property(self, wid, name, length=1024):
+        """GetProperty: (type, format, value bytes), (0, 0, b"") when the window has
+        none; None for a window gone."""
+        r = self.ask(self.struct.pack("<BBHIIIII", 20, 0, 6, wid, self.atom(name), 0, 0, length))
+        if r is None:
+            return None
+        fmt = r[1]
+        kind, _, n = self.struct.unpack_from("<III", r, 8)
+        return kind, fmt, r[32:32 + n * (fmt // 8)]
+
+    def atom_name(self, atom):
+        names = self.__dict__.setdefault("_names", {})
+        if atom not in names:
+            r = self.ask(self.struct.pack("<BxHI", 17, 2, atom))
+            n = self.struct.unpack_from("<H", r, 8)[0] if r is not None else 0
+            names[atom] = r[32:32 + n].decode("latin-1") if r is not None else ""
+        return names[atom]
+
+    def cardinals(self, wid, name):
+        """A 32-bit property's values: [] when the window has none; None for a window
+        gone."""
+        p = self.property(wid, name)
+        if p is None:
+            return None
+        return list(self.struct.unpack_from("<%dI" % (len(p[2]) // 4), p[2])) if p[1] == 32 else []
+
     def event(self, code, timeout):
         end = time.monotonic() + timeout
         while True:
@@ -1429,6 +1553,12 @@ class _X:
             self.events.append(self._packet())
 
     def atom(self, name):
+        atoms = self.__dict__.setdefault("_atoms", {})
+        if name not in atoms:
+            atoms[name] = self._intern(name)
+        return atoms[name]
+
+    def _intern(self, name):
         n = name.encode()
         self.sock.sendall(self.struct.pack("<BBHHxx", 16, 0, 2 + _pad4(len(n)) // 4, len(n)) +
                           n + b"\0" * (_pad4(len(n)) - len(n)))
@@ -2048,17 +2178,23 @@ class Focus:
         return "Focus(%s %r%s)" % (self.role, self.name, " text %r" % self.text if self.text else "")
 
 
-class GridReader:
-    """Reads one program's grids (the Display made with `accessible`); a context
-    manager, or close() it."""
+class _TreeServer:
+    """accessible_tree.py --serve (or --fork-serve) for one program: a helper that
+    stays and answers requests a line each (its errors go to a file of its own,
+    which a failure names)."""
 
-    def __init__(self, program, timeout=20):
+    def __init__(self, program, timeout=30, form="--serve"):
         self.program = program
-        program.controls(timeout=timeout)  # on the bus
-        self._proc = subprocess.Popen([ATSPI_PYTHON, os.path.join(HERE, "accessible_tree.py"), "--serve",
-                                       str(program.pid)], env=program.display.env, stdin=subprocess.PIPE,
-                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        self._line(timeout)
+        self.log = tempfile.TemporaryFile()
+        self._proc = subprocess.Popen([ATSPI_PYTHON, os.path.join(HERE, "accessible_tree.py"), form] +
+                                      ([str(program.pid)] if form == "--serve" else []),
+                                      env=program.display.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                      stderr=self.log)
+        if form == "--serve":
+            self._line(timeout)
+
+    def alive(self):
+        return self._proc.poll() is None
 
     def _line(self, timeout=30):
         import select
@@ -2067,12 +2203,13 @@ class GridReader:
         if not line:
             if self._proc.poll() is None:
                 self._proc.kill()
-            problem = self._proc.stderr.read().decode("utf-8", "replace")
+            self.log.seek(0)
+            problem = self.log.read().decode("utf-8", "replace")[-2000:]
             self.close()
             raise RuntimeError("accessible_tree.py --serve: %s" % (problem or "no answer"))
         return json.loads(line.decode("utf-8"))
 
-    def _ask(self, request):
+    def ask(self, request):
         self.program._alive()
         self._proc.stdin.write((json.dumps(request) + "\n").encode())
         self._proc.stdin.flush()
@@ -2080,6 +2217,31 @@ class GridReader:
         if "error" in reply:
             raise RuntimeError("accessible_tree.py --serve: %s" % reply["error"])
         return reply["ok"]
+
+    def close(self):
+        if self._proc.poll() is None:
+            self._proc.stdin.close()
+            try:
+                self._proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self._proc.kill()
+                self._proc.wait()
+        for f in (self._proc.stdin, self._proc.stdout):
+            f.close()
+        self.log.close()
+
+
+class GridReader:
+    """Reads one program's grids (the Display made with `accessible`); a context
+    manager, or close() it."""
+
+    def __init__(self, program, timeout=20):
+        self.program = program
+        program.on_the_bus(timeout)
+        self._server = _TreeServer(program, timeout)
+
+    def _ask(self, request):
+        return self._server.ask(request)
 
     def grids(self):
         """[Grid] showing now, in the order a screen reader meets them."""
@@ -2126,15 +2288,7 @@ class GridReader:
             raise AssertionError("a cell editor still has the keyboard: %r" % self.focus()) from None
 
     def close(self):
-        if self._proc.poll() is None:
-            self._proc.stdin.close()
-            try:
-                self._proc.wait(5)
-            except subprocess.TimeoutExpired:
-                self._proc.kill()
-                self._proc.wait()
-        for f in (self._proc.stdin, self._proc.stdout, self._proc.stderr):
-            f.close()
+        self._server.close()
 
     def __enter__(self):
         return self

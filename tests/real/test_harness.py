@@ -92,24 +92,24 @@ class WindowsSelfTest(unittest.TestCase):
         the commands `then`. Yields the window's id and a list that is not empty once
         that has happened."""
         wid = self.shown(kind).id
-        original, fired = realprog._run, []
+        original, fired = realprog._window_info, []
 
-        def run(args, env, check=True, timeout=10, window=None):
-            hit = window == wid and args[0] == "xwininfo" and not fired
+        def read(display, window):
+            hit = window == wid and not fired
             if hit and not after_read:
                 fired.append(True)
                 self.do("clear", *then)
-            out = original(args, env, check, timeout, window)
+            out = original(display, window)
             if hit and after_read:
                 fired.append(True)
                 self.do("clear", *then)
             return out
 
-        realprog._run = run
+        realprog._window_info = read
         try:
             yield wid, fired
         finally:
-            realprog._run = original
+            realprog._window_info = original
 
     def test_a_window_closed_between_found_and_read_is_looked_for_again(self):
         helpers = (("box", "box", lambda p: p.box()),
