@@ -214,6 +214,9 @@ class RunWindowAndSwitchMode(unittest.TestCase):
             p.answer(realprog.QUESTION_YES)
             p.control("combo box", SWITCH_MODE_NAMES[0])  # the mode chosen
             p.wait_gone(r"^Измерение")
+            # One question for one change, with a screen reader listening too.
+            if p.boxes():
+                self.fail("the mode change asked again after Да: %r" % p.message()[0])
             # A RUD mode's double click measures nothing and says nothing; it lands:
             # row 2's A is the current cell after it, or its editor is open.
             grid = reader.grid("A")

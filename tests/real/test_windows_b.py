@@ -148,7 +148,8 @@ class LegendCustomPlace(unittest.TestCase):
                 p.wait_idle()
                 # The value landed in the edit.
                 self.assertEqual(p.control("text", where=lambda c: inside(c) and c.x >= left.x and c.y >= left.y and
-                                           c.x < left.x + left.width and c.y < left.y + left.height).value, "100")
+                                           c.x < left.x + left.width and c.y < left.y + left.height).value, "100",
+                                 "100 typed into %r: the edit shows" % left)
                 left = self.legend_left(w)
                 self.assertIsNotNone(left, "the legend below the plot")
                 self.assertLessEqual(abs(left - (self.CHART_LEFT + 100)), 3, "the legend at Left 100")

@@ -13,9 +13,8 @@ import realprog
 # The main window's menus and items used, and the cable grid's "внш" column.
 FILE, OPEN, OPTIONS, DISPERSION = "Файл", "Открыть", "Опции", "Средняя дисперсия по электродам"
 EXTERNAL = "внш"
-# A question's buttons sit at its bottom right (Да, Нет, Отмена): offsets from the
-# box's right and bottom edges.
-YES_BUTTON, NO_BUTTON, BUTTON_FROM_BOTTOM = 235, 130, 24
+# The exit question's buttons.
+YES, NO = "Да", "Нет"
 SURVEY = realprog.SURVEY
 
 
@@ -27,6 +26,13 @@ def stacking(display):
 
 
 class ExitQuestion(unittest.TestCase):
+    @staticmethod
+    def button(p, box, name):
+        """The middle of the question's button `name` (window-relative)."""
+        box.refresh()
+        return p.control("push button", name, where=lambda c: box.x <= c.x < box.x + box.width and
+                         box.y <= c.y < box.y + box.height).centre(box)
+
     def changed_survey_at_exit(self, d, path):
         """The project on the command line, one edit (an electrode made remote, which
         its message confirms), then File → Выход: the question."""
@@ -59,8 +65,8 @@ class ExitQuestion(unittest.TestCase):
                 # Wider than the question alone (345 px): it shows the project's path.
                 self.assertGreater(box.width, 420, "the question shows the project's path")
                 p.wait_idle()
-                step = realprog.measure(p.pid, lambda: box.click(box.width - NO_BUTTON, box.height - BUTTON_FROM_BOTTOM),
-                                        gap=0.5, timeout=30)
+                no = self.button(p, box, NO)
+                step = realprog.measure(p.pid, lambda: box.click(*no), gap=0.5, timeout=30)
                 self.assertEqual(p.wait_exit(10), 0)
                 self.assertTrue(step.ended, "the program ended in the answer's step: %r, stretches %r" %
                                 (step, step.stretches))
@@ -70,7 +76,7 @@ class ExitQuestion(unittest.TestCase):
             p, box = self.changed_survey_at_exit(d, path)
             with p:
                 p.wait_idle()
-                box.click(box.width - YES_BUTTON, box.height - BUTTON_FROM_BOTTOM)
+                box.click(*self.button(p, box, YES))
                 self.assertEqual(p.wait_exit(10), 0)
             with open(path, "rb") as f:
                 self.assertNotEqual(f.read(), before)
