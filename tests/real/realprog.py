@@ -562,6 +562,8 @@ class Display:
             self._pids = [p.pid for p in self._procs]
             with open(os.path.join(self._tmp, "display.json"), "w") as f:
                 json.dump({"name": self.name, "wm": self._wm, "pids": self._pids, "bus": self._bus}, f)
+            for p in self._procs:
+                p.returncode = 0  # the pool's from now on: this process does not wait for it
             self._procs = []
 
     def _base_env(self):

@@ -18,6 +18,7 @@ Each window carries the process's id (_NET_WM_PID), as the program's windows do.
 TARV_HARNESS names the harness's folder."""
 import os
 import select
+import socket
 import struct
 import sys
 
@@ -112,6 +113,9 @@ def main():
     while True:
         ready, _, _ = select.select([fd, stand_in.x.sock], [], [])
         if stand_in.x.sock in ready:
+            packet = stand_in.x.sock.recv(32, socket.MSG_PEEK)
+            if not packet:
+                sys.exit(1)  # the display is gone
             try:
                 stand_in.handle([stand_in.x._packet()])
             except RuntimeError:

@@ -2,11 +2,15 @@
 client that shows the kinds of windows the program shows, on command: a message box
 is told from the popups and hints that bear the same caption, and a window closed
 between being found and being read is looked for again, never an error of the X
-tools."""
+tools. The pool of displays lends a display closed to the next case as new, and
+ends one left with a window on it."""
 import contextlib
 import os
+import re
 import select
 import shutil
+import subprocess
+import sys
 import tempfile
 import unittest
 
@@ -149,6 +153,80 @@ class WindowsSelfTest(unittest.TestCase):
                 self.assertIn("gone", str(caught.exception))
         self.assertIsNone(w.wm_state())
         self.assertEqual(self.p.windows(), [])
+
+
+
+class DisplayPoolSelfTest(unittest.TestCase):
+    SIZE = (800, 600)  # a size no other case asks for
+
+    def setUp(self):
+        self.pool = tempfile.mkdtemp(prefix="tarv-pool-")
+        self.addCleanup(shutil.rmtree, self.pool, ignore_errors=True)
+        self.addCleanup(realprog.close_pool, self.pool)
+        old = os.environ.get(realprog.DISPLAY_POOL)
+        os.environ[realprog.DISPLAY_POOL] = self.pool
+        self.addCleanup(lambda: os.environ.pop(realprog.DISPLAY_POOL) if old is None else
+                        os.environ.__setitem__(realprog.DISPLAY_POOL, old))
+
+    def clients(self, d):
+        """The windows the window manager manages on the display."""
+        return re.findall(r"0x[0-9a-f]+", realprog._run(["xprop", "-root", "_NET_CLIENT_LIST"], d.env, check=False))
+
+    def pointer(self, d):
+        out = d.xdotool("getmouselocation")
+        return tuple(int(v) for v in re.match(r"x:(\d+) y:(\d+)", out).groups())
+
+    @staticmethod
+    def keys_down(d):
+        """How many keys the server holds down (QueryKeymap)."""
+        x = realprog._X(d.name)
+        try:
+            return sum(bin(b).count("1") for b in x.ask(x.struct.pack("<BxH", 44, 1))[8:40])
+        finally:
+            x.close()
+
+    def test_a_closed_display_is_lent_again_as_new(self):
+        first = realprog.Display(self.SIZE, accessible=True)
+        name, bus = first.name, first.env["DBUS_SESSION_BUS_ADDRESS"]
+        first.xdotool("mousemove", 5, 5, "keydown", "shift")
+        self.assertEqual(self.keys_down(first), 1)
+        first.close()
+        with realprog.Display(self.SIZE) as again:
+            self.assertEqual(again.name, name, "the display kept")
+            self.assertNotIn("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", again.env, "no screen reader asked for")
+            self.assertEqual(self.pointer(again), (400, 300), "the pointer in the middle")
+            self.assertEqual(self.keys_down(again), 0, "no key held")
+            # Lent: the next one asked for is another display.
+            with realprog.Display(self.SIZE, accessible=True) as other:
+                self.assertNotEqual(other.name, name)
+                lent = {(name, bus), (other.name, other.env["DBUS_SESSION_BUS_ADDRESS"])}
+        # Both back: the next one is either, with its own buses.
+        with realprog.Display(self.SIZE, accessible=True) as again:
+            self.assertIn((again.name, again.env["DBUS_SESSION_BUS_ADDRESS"]), lent)
+
+    def test_a_display_left_with_a_window_is_ended(self):
+        d = realprog.Display(self.SIZE)
+        name = d.name
+        folder = tempfile.mkdtemp(prefix="tarv-stand-in-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        commands, replies = os.path.join(folder, "commands"), os.path.join(folder, "replies")
+        os.mkfifo(commands)
+        os.mkfifo(replies)
+        # A client that outlives its case, as one whose case was stopped does.
+        stray = subprocess.Popen([sys.executable, STAND_IN, commands, replies],
+                                 env=dict(d.env, TARV_HARNESS=realprog.HERE))
+        self.addCleanup(stray.wait)
+        self.addCleanup(stray.kill)
+        with open(commands, "w") as c, open(replies) as r:
+            c.write("main m\n")
+            c.flush()
+            self.assertEqual(r.readline().strip(), "done")
+        realprog.wait_until(lambda: self.clients(d), 10, "the stand-in's window managed")
+        d.close()
+        with realprog.Display(self.SIZE) as clean:
+            self.assertEqual(self.clients(clean), [], "a display without windows")
+        self.assertEqual(stray.wait(10), 1, "the stray client lost its display (%s)" % name)
+
 
 
 if __name__ == "__main__":
