@@ -8,9 +8,9 @@ XDG_DATA_HOME point to fresh folders too. Input goes only as real X events at a
 control's place on the screen (xdotool); the outcome is read from what the program
 shows (window captions, pixels) and writes (saved files, its settings file).
 
-Needs: Python 3 (standard library), Xvfb, openbox, xdotool, x11-utils (xprop,
-xwininfo) and imagemagick (`import`, for screenshots); for controls read by name,
-dbus, at-spi2-core and Debian's python3-pyatspi (gir1.2-atspi-2.0).
+Needs: Python 3 (standard library), Xvfb, openbox, xdotool, x11-utils (xprop) and
+imagemagick (`import`, for screenshots); for controls read by name, dbus,
+at-spi2-core and Debian's python3-pyatspi (gir1.2-atspi-2.0).
 
 API (add to it, do not rename):
   Display(size=(1024, 700), accessible=False)
