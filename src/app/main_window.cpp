@@ -498,7 +498,13 @@ void TForm1::BuildToolbar() {
   modes->setEnabled(false);  // enabled while the window is created
   modes->setMinimumWidth(180);
   bar->addWidget(modes);
-  connect(modes, &QComboBox::activated, this, [this] { Guarded(*prompt_, [this] { ComboBox21Change(); }); });
+  connect(modes, &QComboBox::activated, this, [this](int index) {
+    // The mode in force chosen again changes nothing, so nothing is asked. (With a
+    // screen reader running, Qt also activates the chosen item a second time once
+    // the question about it has closed.)
+    if (index == fileControls_.switchMode.Mode()) return;
+    Guarded(*prompt_, [this] { ComboBox21Change(); });
+  });
 }
 
 void TForm1::BuildCablePage(QWidget* page) {

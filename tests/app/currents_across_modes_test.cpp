@@ -256,6 +256,49 @@ TEST_F(CurrentsAcrossModes, ModeChangeAndOpenKeepMeasuredCurrentsAndMovePlannedO
 }
 
 // Measured rows keep their current through a round of modes and back.
+// The user picks a mode in the list as Qt reports it: the item's activation.
+TEST_F(CurrentsAcrossModes, OnlyAnotherModeChosenInTheListAsksAndChanges) {
+  struct Case {
+    int inForce, chosen;
+    bool asks;
+  };
+  const Case cases[] = {{0, 0, false}, {1, 1, false}, {2, 2, false}, {3, 3, false}, {0, 2, true}, {3, 1, true}};
+  auto* modes = form_->findChild<QComboBox*>("ComboBox21");
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.inForce) + ", chosen " + std::to_string(c.chosen));
+    ChooseMode(c.inForce);
+    BuildSurvey();
+    // Choices of the mode's own lists that applying a mode would put back.
+    for (const char* name : {"ComboBox3", "ComboBox4", "ComboBox5"}) {
+      auto* list = form_->findChild<QComboBox*>(name);
+      ASSERT_NE(list, nullptr) << name;
+      if (list->count() > 1) list->setCurrentIndex(1);
+    }
+    form_->MarkSurveySaved();
+    const MeasurementTable rows = form_->model().Measurements;
+    const SwitchModeTables tables = form_->switchMode().Tables();
+    std::vector<int> choices;
+    for (const char* name : {"ComboBox3", "ComboBox4", "ComboBox5"})
+      choices.push_back(form_->findChild<QComboBox*>(name)->currentIndex());
+    const std::size_t asked = prompt_->asked().size();
+    if (c.asks) prompt_->AnswerNo();
+    modes->setCurrentIndex(c.chosen);
+    emit modes->activated(c.chosen);
+    EXPECT_EQ(prompt_->asked().size() - asked, c.asks ? 1u : 0u);
+    // No to another mode, or the same mode again: all as it was.
+    EXPECT_EQ(form_->switchMode().Mode(), c.inForce);
+    EXPECT_EQ(modes->currentIndex(), c.inForce);
+    EXPECT_EQ(form_->switchMode().Tables(), tables);
+    EXPECT_EQ(form_->model().Measurements, rows);
+    std::vector<int> after;
+    for (const char* name : {"ComboBox3", "ComboBox4", "ComboBox5"})
+      after.push_back(form_->findChild<QComboBox*>(name)->currentIndex());
+    EXPECT_EQ(after, choices);
+    EXPECT_FALSE(form_->SurveyChangedSinceSave());
+  }
+  EXPECT_TRUE(prompt_->unexpected().empty());
+}
+
 TEST_F(CurrentsAcrossModes, MeasuredRowsSurviveARoundOfModes) {
   ChooseMode(kSwitchRudMn);
   BuildSurvey();

@@ -1,18 +1,24 @@
 """Prints the controls one process shows, as AT-SPI gives them to a screen reader:
-a JSON list of [depth, role, name, description, x, y, width, height, states] per
-control, in tree order (the place on the screen; its states' names: "selected",
-"checked", "focused", ...); null while the process has not joined the bus.
+a JSON list of [depth, role, name, description, x, y, width, height, states, value]
+per control, in tree order (the place on the screen; its states' names: "selected",
+"checked", "focused", ...; the text a text field or spin box shows, else null);
+null while the process has not joined the bus.
 
 Run by realprog.Program.controls() with Debian's python3 (python3-pyatspi) on the
 case's own D-Bus session, whose accessibility bus the program has joined:
     accessible_tree.py PID [ROLE]
 (with ROLE, only the controls of that role are listed: the others' texts and places
-are not asked for.)
+are not asked for; ROLE "-" lists none, [] once the process is on the bus.)
 Only what is showing is walked: a hidden tab's page or a closed menu's items are not
 on the screen, so they are no part of what the user sees. A table's cells are walked
 only when a table part's role is asked (a survey's table holds thousands), and cut
 at their first rows: grids are read through the table interface by the serving form
 below.
+
+    accessible_tree.py --fork-serve
+reads requests {"pid": PID, "role": ROLE} a line from its standard input and answers
+each with a line {"ok": the same listing} (or {"error": ...}), read by a child
+forked for it: a new reader on the bus each time, without a new interpreter.
 
     accessible_tree.py --serve PID
 stays on the bus for realprog.GridReader and answers one JSON request a line from
@@ -35,6 +41,7 @@ Its reads are never cached: a cell's text is the text shown now. Focus changes a
 heard from the program's events (a cell editor is no child of its table, so that a
 screen reader follows the keyboard, not the tree, to reach it)."""
 import json
+import os
 import sys
 
 import pyatspi
@@ -64,10 +71,24 @@ def walk(node, depth, role, out):
             except NotImplementedError:
                 place = [0, 0, 0, 0]
             states = sorted(pyatspi.stateToString(s) for s in child.getState().getStates())
-            out.append([depth, name, child.name or "", child.description or ""] + place + [states])
+            out.append([depth, name, child.name or "", child.description or ""] + place + [states, value(child, name)])
         except Exception:  # gone meanwhile (a menu closing)
             continue
         walk(child, depth + 1, role, out)
+
+
+def value(node, role):
+    """The text a text field or a spin box shows, else None."""
+    if role not in ("text", "spin button", "password text"):
+        return None
+    try:
+        return node.queryText().getText(0, -1)
+    except NotImplementedError:
+        pass
+    try:
+        return "%g" % node.queryValue().currentValue
+    except NotImplementedError:
+        return None
 
 
 def place(node):
@@ -228,11 +249,8 @@ def serve(pid):
     pyatspi.Registry.start()
 
 
-def main():
-    if sys.argv[1] == "--serve":
-        serve(int(sys.argv[2]))
-        return
-    pid, role = int(sys.argv[1]), sys.argv[2] if len(sys.argv) > 2 else ""
+def listing(pid, role):
+    """The controls `pid` shows (of `role`, or all), or None before it is on the bus."""
     desktop = pyatspi.Registry.getDesktop(0)
     out = None  # the process has not joined the bus (yet)
     for app in desktop:
@@ -242,8 +260,52 @@ def main():
         except Exception:
             continue
         out = []
-        walk(app, 0, role, out)
-    json.dump(out, sys.stdout, ensure_ascii=False)
+        if role != "-":  # "-": only whether the process is on the bus
+            walk(app, 0, role, out)
+    return out
+
+
+def fork_serve():
+    """One JSON request a line, {"pid": n, "role": r}, each answered by a child
+    forked for it with one JSON line ({"ok": the listing} or {"error": ...}): the
+    child meets the bus for the first time, as a new process would, so that nothing
+    it reads comes from a cache, and the interpreter and pyatspi are loaded once."""
+    for line in sys.stdin:
+        request = json.loads(line)
+        r, w = os.pipe()
+        child = os.fork()
+        if child == 0:
+            os.close(r)
+            try:
+                reply = {"ok": listing(request["pid"], request.get("role") or "")}
+            except Exception as e:
+                reply = {"error": "%s: %s" % (type(e).__name__, e)}
+            data = (json.dumps(reply, ensure_ascii=False) + "\n").encode()
+            while data:
+                data = data[os.write(w, data):]
+            os._exit(0)
+        os.close(w)
+        chunks = []
+        while True:
+            chunk = os.read(r, 65536)
+            if not chunk:
+                break
+            chunks.append(chunk)
+        os.close(r)
+        os.waitpid(child, 0)
+        sys.stdout.buffer.write(b"".join(chunks) or b'{"error": "the reading child ended without a word"}\n')
+        sys.stdout.flush()
+
+
+def main():
+    if sys.argv[1] == "--serve":
+        serve(int(sys.argv[2]))
+        return
+    if sys.argv[1] == "--fork-serve":
+        fork_serve()
+        return
+    pid, role = int(sys.argv[1]), sys.argv[2] if len(sys.argv) > 2 else ""
+    json.dump(listing(pid, role), sys.stdout, ensure_ascii=False)
 
 
 if __name__ == "__main__":

@@ -8,9 +8,9 @@ XDG_DATA_HOME point to fresh folders too. Input goes only as real X events at a
 control's place on the screen (xdotool); the outcome is read from what the program
 shows (window captions, pixels) and writes (saved files, its settings file).
 
-Needs: Python 3 (standard library), Xvfb, openbox, xdotool, x11-utils (xprop,
-xwininfo) and imagemagick (`import`, for screenshots); for controls read by name,
-dbus, at-spi2-core and Debian's python3-pyatspi (gir1.2-atspi-2.0).
+Needs: Python 3 (standard library), Xvfb, openbox, xdotool, x11-utils (xprop) and
+imagemagick (`import`, for screenshots); for controls read by name, dbus,
+at-spi2-core and Debian's python3-pyatspi (gir1.2-atspi-2.0).
 
 API (add to it, do not rename):
   Display(size=(1024, 700), accessible=False)
@@ -21,7 +21,17 @@ API (add to it, do not rename):
                                        the display's own, which the programs started
                                        on it join (Qt's switch
                                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON), for
-                                       Program.controls().
+                                       Program.controls(). With TARV_DISPLAYS naming
+                                       a folder (the CTest run sets it), displays are
+                                       pooled there: close() keeps the display (buses
+                                       and all) for the next Display of its size in
+                                       any process, which takes it as a new one is
+                                       (no window, no key or button held, the
+                                       pointer in the middle); one with a window left
+                                       on it is ended instead.
+  close_pool(folder)                   ends the pool's displays (the CTest run's
+                                       first and last steps: realprog.py
+                                       --close-displays FOLDER)
     .work_area() -> (x, y, width, height)  the screen's free area (the window
                                        manager's _NET_WORKAREA: the screen less panels)
   Program(display, variant=False, language=None, args=(), settings=None,
@@ -52,16 +62,20 @@ API (add to it, do not rename):
     .folder, .work (a scratch folder for the case's files), .pid
     The files a user opens and saves (the File menu's way: open_through_menu,
     save_through_menu below):
-    .open_through_dialog(path)         the open button, the path typed into the open
-                                       dialog, Enter; -> the main window naming the file
+    .open_through_dialog(path)         the open button (by its hint on an accessible
+                                       display), the path typed into the open dialog,
+                                       Enter; -> the main window naming the file
     .save_through_dialog(path, type_steps=0, written=None, timeout=20) -> path
-                                       the save button, the save dialog's file type
+                                       the save button (likewise), the save dialog's
+                                       file type
                                        `type_steps` items down, the path typed, Enter;
                                        once the file (`written`, where the program
                                        names it otherwise) is there, the program idle
     .through_file_dialog(button, caption, path, type_steps=0)
-                                       a toolbar button (window-relative place) whose
-                                       file dialog is captioned /caption/: .file_dialog()
+                                       a toolbar button (its window-relative place, or
+                                       its hint on an accessible display: OPEN_HINTS,
+                                       SAVE_HINTS) whose file dialog is captioned
+                                       /caption/: .file_dialog()
     .file_dialog(caption, path, type_steps=0)
                                        in the file dialog captioned /caption/ that is
                                        opening: its file type box `type_steps` items
@@ -74,17 +88,36 @@ API (add to it, do not rename):
                                        process whose caption matches (re.search) and
                                        return it as a Window
     .main_window(timeout=20)           the main window (the first large one)
-    .popup(timeout=20)                 the popup menu a right click opened, once shown
-    .windows()                         [Window] visible now
+    .popup(timeout=20)                 the popup menu a right click opened, once shown:
+                                       a window the program places itself, not a hint
+    .box(timeout=20) -> Window         the message box (or question) shown now, once
+                                       shown: a window captioned with the program's
+                                       name that the window manager frames (Qt
+                                       captions a popup menu, a list's popup, the
+                                       file dialog's completer and a hint so too)
+    .boxes() -> [Window]               the message boxes shown now
+    .wait_no_box(timeout=10)           until no message box is shown
+    .windows()                         [Window] visible now (one closed while they
+                                       are read is not among them)
+    A window found and closed before it is read (a popup, a box that goes) is
+    taken as not there yet by every helper that looks for one: box(), popup(),
+    message(), answer(), copied_message() look again.
+    .on_the_bus(timeout=20)            until the program has joined the accessibility
+                                       bus (accessible display)
     .controls(role=None)               [Control] shown now, as a screen reader reads
-                                       them (accessible display only): .role ("menu
+                                       them (accessible display only; each read is a
+                                       new reader on the bus, forked by a helper
+                                       that stays): .role ("menu
                                        item", "label", "push button", "page tab"...),
                                        .name (its text), .description (its hint),
                                        .depth, .x/.y/.width/.height on the screen,
                                        .states (names: "selected" for the current
-                                       tab, "checked", "focused", ...),
-                                       .centre(window) for window.click. An open
-                                       menu's items are shown, a closed one's are not.
+                                       tab, "checked", "focused", ...), .current (a
+                                       page tab that is its row's current one),
+                                       .value (the text a text field or spin box
+                                       shows), .centre(window) for window.click. An
+                                       open menu's items are shown, a closed one's
+                                       are not.
     .control(role, name=None, description=None, timeout=20, where=None) -> Control
                                        the first shown control of `role` named `name`
                                        (a text or a tuple of texts) and hinted
@@ -93,30 +126,37 @@ API (add to it, do not rename):
                                        `timeout`
     .texts(window, role="label")       the texts of the controls of `role` shown within
                                        `window`: a message box's text is its labels'
-    .click_control(window, names, role="menu item", idle=True, timeout=20)
+    .click_control(window, names=None, role="menu item", idle=True, timeout=20,
+                   description=None)
                                        clicks the control of `role` (accessible
                                        display) whose text, blanks aside, is `names`
-                                       (a text or a tuple of texts), as a user clicks
-                                       it, once .control() finds it shown (so
-                                       AssertionError "... not found" when none is);
-                                       `idle`: waits until the program is idle after
-                                       (not for a click that ends it). The one way
-                                       the cases click a control by its text:
-                                       choose() below is this.
+                                       (a text or a tuple of texts; None: any) and
+                                       whose hint is `description` (a toolbar
+                                       button's), as a user clicks it, once
+                                       .control() finds it shown (so AssertionError
+                                       "... not found" when none is); the click must
+                                       land: a page tab current after it, a check box
+                                       turned over, a radio button checked (else
+                                       AssertionError "... did not land"); `idle`:
+                                       waits until the program is idle after (not
+                                       for a click that ends it or opens a modal
+                                       window). The one way the cases click a
+                                       control by its text or hint: choose() below
+                                       is this.
     .message(timeout=20) -> (text, Window)
-                                       the message box shown now (captioned
-                                       TarvProtocol) and its text as a screen reader
-                                       reads its labels, .texts(box), once it reads
-                                       them (accessible display)
+                                       the message box shown now (box()) and its
+                                       text as a screen reader reads its labels,
+                                       .texts(box), once it reads them (accessible
+                                       display)
     .answer(button, timeout=20)        clicks the message box shown now at `button`
                                        (offsets from its right and bottom edges:
                                        QUESTION_YES, QUESTION_NO of a Yes/No
-                                       question) and waits until it is gone, the
-                                       program idle (any display)
+                                       question) and waits until that box is gone,
+                                       the program idle (any display)
     .copied_message(timeout=20) -> (text, Window)
                                        the same box's text as it copies itself on
                                        Ctrl+C (caption, text, buttons), through the
-                                       clipboard: any display
+                                       clipboard, once the copy is there: any display
     .wait_gone(regex, timeout=10)      wait until no window's caption matches
     .wait_idle(quiet=0.25, timeout=15) wait until the main thread has waited for input
                                        `quiet` s on end (the last event handled), and
@@ -128,8 +168,14 @@ API (add to it, do not rename):
     .settings() -> {section: {key: value}}   the settings file as written (cp1251)
     .settings_path
     .kill()
-  Window: .id, .title, .x, .y, .width, .height (client area on the screen)
-    .refresh()                         read the place and caption again
+  Window: .id, .title, .x, .y, .width, .height (client area on the screen),
+          .types (its _NET_WM_WINDOW_TYPE names: "normal", "dialog", "tooltip"...),
+          .override_redirect, .managed (framed by the window manager: not a popup
+          the program places itself), .hint (a tooltip)
+    Windows are listed and read through the harness's own X connection. Each read
+    of a window closed since it was found raises WindowGone (.id), a RuntimeError,
+    never an error of the X tools.
+    .refresh()                         read the place, caption and kind again
     .frame() -> (x, y, width, height)  the window manager's frame on the screen
     .wm_state() -> "Normal", "Iconic", "Withdrawn" or None   its WM_STATE
     .minimise()                        the window manager minimises it (as a user's
@@ -194,6 +240,11 @@ API (add to it, do not rename):
                                        xdotool; returns once the view's delayed
                                        scroll after the press is due and the program
                                        idle
+  column_in_sight(program, window, reader, header, row=1) -> (Grid, Cell)
+                                       the grid whose header row holds `header`
+                                       scrolled by its scroll bar's right arrow,
+                                       clicked as a user clicks it, until that
+                                       column's cell in `row` is whole in sight
   choose(program, window, names, role="menu item", wait=True)
                                        Program.click_control(window, names, role,
                                        idle=wait)
@@ -201,7 +252,11 @@ API (add to it, do not rename):
                                        File -> Open, Save as a user chooses them
                                        (accessible display); save_through_menu
                                        returns once the file is written and the
-                                       caption names it
+                                       caption names it; open_through_menu(...,
+                                       answer=("Нет", "No")) answers the question
+                                       whether to save the changes first
+  show_graphs(program, window)         Показать -> Графики, the Протокол tab (by
+                                       their texts on an accessible display)
   exit_through_menu(program, window)   File -> Exit: the items found by their texts
                                        on an accessible display, else at their places
                                        (FILE_MENU, EXIT_ITEM); returns once Exit is
@@ -212,7 +267,10 @@ API (add to it, do not rename):
   keep_folder(program) -> folder       keeps a Program's folder past its `with`
   full_disk_possible() -> bool         whether Program(full_config=True) can run
   clipboard_text(display) -> str       the CLIPBOARD selection's text (a message box
-                                       puts its caption and text there on ctrl+c)
+                                       puts its caption and text there on ctrl+c);
+                                       "" while no one owns it
+  clear_clipboard(display)             no one owns the CLIPBOARD after: a copy that
+                                       follows is told by clipboard_text() not empty
   wait_until(predicate, timeout, what) polls predicate() until it is true
   wait_following(pids, predicate, timeout, what)
                                        the same, `timeout` counted only while those
@@ -230,9 +288,11 @@ API (add to it, do not rename):
   rud_record(station, a, b, m, n, ...) -> bytes   a standard 16-byte record
   BUILD, PROGRAM, DATA: the build folder, the executable, tests/data.
   OPEN_BUTTON, SAVE_BUTTON, FILE_MENU, EXIT_ITEM: their places on the main window at
-  1024 x 700; OPEN_CAPTION, SAVE_CAPTION: the file dialogs' captions (either
-  language); FILE_MENU_NAMES, OPEN_NAMES, SAVE_NAMES, EXIT_NAMES: the File menu's
-  texts; QUESTION_YES, QUESTION_NO: a Yes/No question's buttons for .answer().
+  1024 x 700 (for a display without the screen reader); OPEN_HINTS, SAVE_HINTS:
+  the open and save buttons' hints; OPEN_CAPTION, SAVE_CAPTION: the file dialogs'
+  captions (either language); FILE_MENU_NAMES, OPEN_NAMES, SAVE_NAMES, EXIT_NAMES:
+  the File menu's texts; QUESTION_YES, QUESTION_NO: a Yes/No question's buttons for
+  .answer().
 
 On the 1024 x 700 screen the main window keeps its frame on the screen: its client
 area is 1022 x 675 there, and window-relative places near its bottom are measured so.
@@ -295,16 +355,38 @@ _LANGUAGES = {"ru": 0, "en": 1}
 # (its first two), the File menu and its last item, Exit.
 OPEN_BUTTON, SAVE_BUTTON = (29, 37), (55, 37)
 FILE_MENU, EXIT_ITEM = (26, 8), (54, 297)
+# The open and save buttons' hints, in either language.
+OPEN_HINTS, SAVE_HINTS = ("Открыть", "Open"), ("Сохранить", "Save file")
 # The file dialogs' captions, in either language.
 OPEN_CAPTION, SAVE_CAPTION = r"^(Открыть|Open)$", r"^(Сохранить как|Save As)$"
+# The caption Qt gives a window of the program's without one of its own: a message
+# box, and also a popup menu, a list's popup or a hint.
+PROGRAM_CAPTION = "TarvProtocol"
 # A Yes/No question's buttons: their offsets from the box's right and bottom edges.
 QUESTION_YES, QUESTION_NO = (137, 24), (52, 24)
 
 
-def _run(args, env, check=True, timeout=10):
+class WindowGone(RuntimeError):
+    """The window was closed (destroyed) after it was found."""
+
+    def __init__(self, wid, what=""):
+        RuntimeError.__init__(self, "window %s is gone%s" % (wid, " (%s)" % what if what else ""))
+        self.id = wid
+
+
+# What the X tools say of a window that no longer exists.
+_GONE = re.compile(r"BadWindow|Bad ?Drawable|No such window")
+
+
+def _run(args, env, check=True, timeout=10, window=None):
+    """The tool's output; RuntimeError when it fails (`check`), WindowGone when it
+    failed because the window `window` it was asked about has been destroyed."""
     r = subprocess.run(args, env=env, capture_output=True, timeout=timeout)
     if check and r.returncode != 0:
-        raise RuntimeError("%s: %s" % (" ".join(args), r.stderr.decode("utf-8", "replace")))
+        problem = r.stderr.decode("utf-8", "replace")
+        if window is not None and _GONE.search(problem):
+            raise WindowGone(window, args[0])
+        raise RuntimeError("%s: %s" % (" ".join(args), problem))
     return r.stdout.decode("utf-8", "replace")
 
 
@@ -409,6 +491,62 @@ def _group_members(groups):
     return out
 
 
+# The pool of displays (the environment names its folder; unset: none): a display a
+# case closes is kept, and the next case that asks for one of its size takes it, as
+# it was started (no window, nothing held, the pointer in the middle), instead of
+# starting an X server, a window manager and the buses anew. close_pool() ends them.
+DISPLAY_POOL = "TARV_DISPLAYS"
+
+
+def _lock(folder, wait=True):
+    """The pool entry's lock (a file descriptor) once this process holds it; None
+    when another holds it and not `wait`."""
+    import fcntl
+    fd = os.open(os.path.join(folder, "lock"), os.O_RDWR | os.O_CREAT, 0o600)
+    try:
+        fcntl.flock(fd, fcntl.LOCK_EX | (0 if wait else fcntl.LOCK_NB))
+    except BlockingIOError:
+        os.close(fd)
+        return None
+    return fd
+
+
+def _running(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] not in ("Z", "X")
+    except (OSError, IndexError):
+        return False
+
+
+def _retire(folder, info):
+    """Ends a pooled display's processes (each with its session's) and removes its
+    folder."""
+    for pid in (info or {}).get("pids", []):
+        with contextlib.suppress(OSError):
+            os.killpg(pid, signal.SIGTERM)
+    end = time.monotonic() + 5
+    for pid in (info or {}).get("pids", []):
+        while _running(pid) and time.monotonic() < end:
+            time.sleep(0.02)
+        with contextlib.suppress(OSError):
+            os.killpg(pid, signal.SIGKILL)
+    shutil.rmtree(folder, ignore_errors=True)
+
+
+def close_pool(pool):
+    """Ends every display of the pool in the folder `pool` and removes it."""
+    with contextlib.suppress(FileNotFoundError):
+        for entry in os.listdir(pool):
+            folder = os.path.join(pool, entry)
+            info = None
+            with contextlib.suppress(OSError, ValueError):
+                with open(os.path.join(folder, "display.json")) as f:
+                    info = json.load(f)
+            _retire(folder, info)
+    shutil.rmtree(pool, ignore_errors=True)
+
+
 class Display:
     """An Xvfb screen of `size` pixels, 24-bit, with openbox running on it; with
     `accessible`, also a D-Bus session of its own and its accessibility bus, which
@@ -417,76 +555,166 @@ class Display:
     def __init__(self, size=(1024, 700), accessible=False):
         self.size, self.accessible = size, accessible
         self._procs = []
+        self._pids = []  # a pooled display's processes, each in a session of its own
         self._sync = None
-        self._tmp = tempfile.mkdtemp(prefix="tarv-x-")
+        self._lease = None  # the pool entry's lock while this display is lent
+        pool = os.environ.get(DISPLAY_POOL)
+        if pool and self._borrow(pool):
+            return
+        if pool:
+            os.makedirs(pool, exist_ok=True)
+            self._tmp = tempfile.mkdtemp(prefix="%dx%d-" % size, dir=pool)
+            self._lease = _lock(self._tmp)
+        else:
+            self._tmp = tempfile.mkdtemp(prefix="tarv-x-")
+        try:
+            self._start(size, accessible, pooled=bool(pool))
+        except BaseException:
+            self.close()
+            raise
+        if pool:
+            self._pids = [p.pid for p in self._procs]
+            with open(os.path.join(self._tmp, "display.json"), "w") as f:
+                json.dump({"name": self.name, "wm": self._wm, "pids": self._pids, "bus": self._bus}, f)
+            for p in self._procs:
+                p.returncode = 0  # the pool's from now on: this process does not wait for it
+            self._procs = []
+
+    def _base_env(self):
+        env = dict(os.environ, DISPLAY=self.name, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        for k in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER"):
+            env.pop(k, None)
+        return env
+
+    def _start(self, size, accessible, pooled):
+        # A pooled display outlives the case that starts it: its processes run in
+        # sessions of their own, holding none of the case's files.
+        detached = dict(start_new_session=True, stdin=subprocess.DEVNULL) if pooled else {}
         # The display number: Xvfb picks a free one and writes it to the pipe.
         r, w = os.pipe()
         with open(os.path.join(self._tmp, "xvfb.log"), "wb") as log:
             xvfb = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % size, "-nolisten", "tcp",
                  "-noreset", "-extension", "GLX"],
-                pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=log)
+                pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=log, **detached)
         os.close(w)
         self._procs.append(xvfb)
         with os.fdopen(r) as f:
             number = f.readline().strip()
         if not number:
-            self.close()
             raise RuntimeError("Xvfb did not start")
         self.name = ":" + number
-        self.env = dict(os.environ, DISPLAY=self.name, LANG="C.UTF-8", LC_ALL="C.UTF-8")
-        for k in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER"):
-            self.env.pop(k, None)
+        self.env = self._base_env()
         ob_home = os.path.join(self._tmp, "home")
         os.makedirs(ob_home)
         ob_env = dict(self.env, HOME=ob_home, XDG_CONFIG_HOME=os.path.join(ob_home, ".config"))
-        self._procs.append(subprocess.Popen(["openbox", "--sm-disable"], env=ob_env,
-                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        openbox = subprocess.Popen(["openbox", "--sm-disable"], env=ob_env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL, **detached)
+        self._procs.append(openbox)
+        self._wm = openbox.pid
         # openbox is up when it has set its check window on the root, and ready once it
         # has then waited for input a while: a window mapped while it still starts up
         # (on a loaded machine, seconds) is never managed, and stays unmapped.
         wait_until(lambda: "window id" in _run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], self.env,
                                                check=False), 30, "openbox")
         wait_idle(self.window_manager_pid(), quiet=0.3, timeout=30)
-        if accessible:
-            self._start_accessibility(ob_home)
+        self._bus = {}
+        # A pooled display has the buses whether or not this case asks for them: a
+        # later one may.
+        if accessible or pooled:
+            self._start_accessibility(ob_home, pooled)
+            if accessible:
+                self.env.update(self._bus)
 
-    def _start_accessibility(self, home):
-        _become_subreaper()
+    def _start_accessibility(self, home, pooled=False):
+        if not pooled:
+            _become_subreaper()
         # A session bus for this display alone, and the accessibility bus on it: the
         # program asks the session bus for that bus's address when it starts.
         r, w = os.pipe()
         log = open(os.path.join(self._tmp, "dbus.log"), "wb")
         env = dict(self.env, HOME=home, XDG_RUNTIME_DIR=home)
         os.chmod(home, 0o700)
+        stdin = dict(stdin=subprocess.DEVNULL) if pooled else {}
         self._procs.append(subprocess.Popen(
             ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=%d" % w],
-            pass_fds=(w,), env=env, stdout=subprocess.DEVNULL, stderr=log, start_new_session=True))
+            pass_fds=(w,), env=env, stdout=subprocess.DEVNULL, stderr=log, start_new_session=True, **stdin))
         os.close(w)
         with os.fdopen(r) as f:
             address = f.readline().strip()
         if not address:
-            self.close()
+            log.close()
             raise RuntimeError("dbus-daemon did not start")
         env["DBUS_SESSION_BUS_ADDRESS"] = address
         self._procs.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                                             env=env, stdout=subprocess.DEVNULL, stderr=log,
-                                            start_new_session=True))
+                                            start_new_session=True, **stdin))
         log.close()
         wait_until(lambda: "unix:" in _run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
                                             "/org/a11y/bus", "org.a11y.Bus.GetAddress"], env, check=False),
                    10, "the accessibility bus")
-        self.env.update(DBUS_SESSION_BUS_ADDRESS=address, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        self._bus = {"DBUS_SESSION_BUS_ADDRESS": address, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+
+    def _borrow(self, pool):
+        """A display of this size from the pool that no case uses now, if one is
+        there and as it was started: no window on it, its processes running."""
+        prefix = "%dx%d-" % self.size
+        with contextlib.suppress(FileNotFoundError):
+            for entry in sorted(os.listdir(pool)):
+                folder = os.path.join(pool, entry)
+                if not entry.startswith(prefix) or not os.path.isdir(folder):
+                    continue
+                lease = _lock(folder, wait=False)
+                if lease is None:
+                    continue  # in use
+                try:
+                    with open(os.path.join(folder, "display.json")) as f:
+                        info = json.load(f)
+                except (OSError, ValueError):
+                    info = None  # its starter failed
+                if info is None or not all(_running(pid) for pid in info["pids"]):
+                    _retire(folder, info)
+                    os.close(lease)
+                    continue
+                self.name, self._wm, self._pids, self._tmp, self._lease = (info["name"], info["wm"], info["pids"],
+                                                                           folder, lease)
+                self.env = self._base_env()
+                if self.accessible:
+                    self.env.update(info["bus"])
+                # A window left by a case that ended without closing its program:
+                # the display is not as started.
+                if re.search(r"window id # 0x", _run(["xprop", "-root", "_NET_CLIENT_LIST"], self.env, check=False)):
+                    self._lease = None
+                    _retire(folder, info)
+                    os.close(lease)
+                    continue
+                self._reset()
+                return True
+        return False
+
+    def _reset(self):
+        """Input as a new display has it: no key or button held, the pointer in the
+        middle of the screen."""
+        self.xdotool("keyup", "shift", "ctrl", "alt", "super", "mouseup", 1, "mouseup", 2, "mouseup", 3,
+                     "mousemove", self.size[0] // 2, self.size[1] // 2)
 
     def close(self):
+        for connection in ("_sync", "_reads"):
+            if getattr(self, connection, None) is not None:
+                getattr(self, connection).close()
+                setattr(self, connection, None)
+        if self._lease is not None and self._pids:
+            # Back to the pool for the next case.
+            with contextlib.suppress(Exception):
+                self._reset()
+            os.close(self._lease)
+            self._lease = None
+            return
         # The buses' helpers (the accessibility bus, its registry) run in the groups of
         # the processes started here: they go with them, and are reaped here (they
         # were made ours as they lost their parents) rather than left as zombies.
         helpers = [pid for pid in _group_members({p.pid for p in self._procs}) if pid not in
                    {p.pid for p in self._procs}]
-        if self._sync is not None:
-            self._sync.close()
-            self._sync = None
         for p in reversed(self._procs):
             if p.poll() is None:
                 with contextlib.suppress(OSError):
@@ -504,6 +732,9 @@ class Display:
             with contextlib.suppress(ChildProcessError):
                 while os.waitpid(pid, os.WNOHANG) == (0, 0) and time.monotonic() < end:
                     time.sleep(0.02)
+        if self._lease is not None:
+            os.close(self._lease)
+            self._lease = None
         shutil.rmtree(self._tmp, ignore_errors=True)
 
     def __enter__(self):
@@ -516,12 +747,19 @@ class Display:
         return _run(["xdotool"] + [str(a) for a in args], self.env)
 
     def window_manager_pid(self):
-        return self._procs[1].pid
+        return self._wm
 
     def _connection(self):
         if self._sync is None:
             self._sync = _X(self.name)
         return self._sync
+
+    def _queries(self):
+        """The harness's connection for reading windows (not the one input goes on:
+        an error answers a read there, never an input's)."""
+        if getattr(self, "_reads", None) is None:
+            self._reads = _X(self.name)
+        return self._reads
 
     def work_area(self):
         out = _run(["xprop", "-root", "_NET_WORKAREA"], self.env, check=False)
@@ -654,14 +892,25 @@ class Window:
         self.refresh()
 
     def refresh(self):
-        # xwininfo's absolute place: xdotool's counts the frame twice under openbox.
-        info = _run(["xwininfo", "-id", self.id], self.display.env)
-        g = dict((k.strip(), v.strip()) for k, v in (line.split(":", 1) for line in info.splitlines()
-                                                      if ":" in line and "xwininfo" not in line))
-        self.x, self.y = int(g["Absolute upper-left X"]), int(g["Absolute upper-left Y"])
-        self.width, self.height = int(g["Width"]), int(g["Height"])
-        self.title = window_title(self.display, self.id)
+        """Reads its place, caption and kind again; WindowGone once it is closed."""
+        info = _window_info(self.display, self.id)
+        self.x, self.y, self.width, self.height = info["place"]
+        # A popup (a menu, a list, a hint) is placed by the program itself: the window
+        # manager neither frames nor activates it.
+        self.override_redirect = info["override_redirect"]
+        self.title, self.types = info["title"], info["types"]
         return self
+
+    @property
+    def managed(self):
+        """Whether the window manager frames it (a main window, a dialog, a message
+        box), not a popup the program places itself."""
+        return not self.override_redirect
+
+    @property
+    def hint(self):
+        """Whether it is a hint (a tooltip)."""
+        return "tooltip" in self.types
 
     def __repr__(self):
         return "Window(%s %r %dx%d+%d+%d)" % (self.id, self.title, self.width, self.height, self.x, self.y)
@@ -670,19 +919,23 @@ class Window:
         """The window manager's frame around the client area: (x, y, width, height)
         on the screen."""
         self.refresh()
-        out = _run(["xprop", "-id", self.id, "_NET_FRAME_EXTENTS"], self.display.env, check=False)
-        m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", out)
-        left, right, top, bottom = (int(v) for v in m.groups()) if m else (0, 0, 0, 0)
+        extents = self.display._queries().cardinals(int(self.id), "_NET_FRAME_EXTENTS")
+        if extents is None:
+            raise WindowGone(self.id, "its frame")
+        left, right, top, bottom = extents[:4] if len(extents) >= 4 else (0, 0, 0, 0)
         return self.x - left, self.y - top, self.width + left + right, self.height + top + bottom
 
     def wm_state(self):
-        out = _run(["xprop", "-id", self.id, "WM_STATE"], self.display.env, check=False)
-        m = re.search(r"window state:\s*(\w+)", out)
-        return m.group(1) if m else None
+        """"Normal", "Iconic" or "Withdrawn" as the window manager set it, else None."""
+        state = self.display._queries().cardinals(int(self.id), "WM_STATE")
+        return {0: "Withdrawn", 1: "Normal", 3: "Iconic"}.get(state[0]) if state else None
 
     def minimise(self):
         # A WM_CHANGE_STATE request to the window manager, as a task bar sends it.
-        self.display.xdotool("windowminimize", self.id)
+        self._xdotool("windowminimize", self.id)
+
+    def _xdotool(self, *args):
+        return _run(["xdotool"] + [str(a) for a in args], self.display.env, window=self.id)
 
     def move(self, x, y):
         self.display.xdotool("mousemove", self.x + x, self.y + y)
@@ -737,21 +990,34 @@ class Window:
         self.display.xdotool("key", "--delay", 40, *names)
 
     def type(self, text):
-        self.display.xdotool("type", "--delay", 40, text)
+        # Letters outside the keyboard's map (Cyrillic) are typed by mapping a spare
+        # key to each in turn, which wants the slower pace; the others go at a typist's
+        # fastest.
+        self.display.xdotool("type", "--delay", 40 if any(ord(c) > 127 for c in text) else 12, text)
 
     def wait_active(self, timeout=10):
-        """Waits until the window manager has given this window the keyboard."""
-        wait_following([self.display.window_manager_pid()],
-                       lambda: _run(["xdotool", "getactivewindow"], self.display.env, check=False).strip() == self.id,
-                       timeout, "window %s to be active" % self.id)
+        """Waits until the window manager has given this window the keyboard;
+        WindowGone if it is closed meanwhile."""
+        looked = [time.monotonic()]
+
+        def active():
+            # The window manager names a window closed a moment ago active still.
+            if _run(["xdotool", "getactivewindow"], self.display.env, check=False).strip() == self.id:
+                return self.refresh()
+            if time.monotonic() - looked[0] > 0.5:
+                looked[0] = time.monotonic()
+                self.refresh()
+            return False
+
+        wait_following([self.display.window_manager_pid()], active, timeout, "window %s to be active" % self.id)
 
     def activate(self):
-        self.display.xdotool("windowactivate", "--sync", self.id)
+        self._xdotool("windowactivate", "--sync", self.id)
 
     def resize(self, width, height):
         """The client area to this size (as the user drags the frame's corner); waits
         until the window has it."""
-        self.display.xdotool("windowsize", self.id, width, height)
+        self._xdotool("windowsize", self.id, width, height)
         wait_until(lambda: (self.refresh().width, self.height) == (width, height), 10,
                    lambda: "window %s at %dx%d, not %dx%d" % (self.id, self.width, self.height, width, height))
 
@@ -763,13 +1029,59 @@ class Window:
 
 
 def window_title(display, wid):
-    out = _run(["xprop", "-id", wid, "-notype", "_NET_WM_NAME", "WM_NAME"], display.env, check=False)
-    for line in out.splitlines():
-        m = re.match(r'^(_NET_WM_NAME|WM_NAME) = "(.*)"$', line)
-        if m:
-            return m.group(2).encode("utf-8").decode("unicode_escape").encode("latin-1").decode(
-                "utf-8", "replace") if "\\" in m.group(2) else m.group(2)
-    return ""
+    try:
+        return _window_info(display, wid)["title"]
+    except WindowGone:
+        return ""
+
+
+def _text(prop):
+    """A caption property's text: UTF-8 (_NET_WM_NAME), else Latin-1."""
+    kind, fmt, value = prop
+    if fmt != 8:
+        return None
+    try:
+        return value.decode("utf-8")
+    except UnicodeDecodeError:
+        return value.decode("latin-1")
+
+
+def _window_info(display, wid):
+    """What a window is, read through the harness's own X connection: {"place": (x,
+    y, width, height) of its client area on the screen, "override_redirect", "title"
+    (its _NET_WM_NAME or WM_NAME), "types" (its _NET_WM_WINDOW_TYPE names in lower
+    case without their prefix: "normal", "dialog", "tooltip", "popup_menu", ...)};
+    WindowGone for a window closed."""
+    x = display._queries()
+    w = int(wid)
+    attributes, place = x.attributes(w), x.place(w)
+    names = [x.property(w, n) for n in ("_NET_WM_NAME", "WM_NAME")]
+    types = x.cardinals(w, "_NET_WM_WINDOW_TYPE")
+    if attributes is None or place is None or None in names or types is None:
+        raise WindowGone(wid)
+    title = next((t for t in (_text(n) for n in names if n[2]) if t is not None), "")
+    return {"place": place, "override_redirect": attributes[1], "title": title,
+            "types": tuple(x.atom_name(a).lower().replace("_net_wm_window_type_", "") for a in types)}
+
+
+def _shown_windows(display, pid):
+    """The ids of the windows of process `pid` shown now (viewable, marked with its
+    _NET_WM_PID), in the server's tree order, bottom first, as xdotool's search
+    lists them."""
+    x = display._queries()
+    out = []
+
+    def walk(parent):
+        for child in x.children(parent) or []:
+            attributes = x.attributes(child)
+            if attributes is None or not attributes[0]:
+                continue
+            if (x.cardinals(child, "_NET_WM_PID") or [None])[0] == pid:
+                out.append(str(child))
+            walk(child)
+
+    walk(x.root)
+    return out
 
 
 # A full disk -------------------------------------------------------------------------
@@ -1030,6 +1342,7 @@ class Program:
             self.proc = subprocess.Popen([exe] + list(args), env=env, cwd=self.work, stdout=log,
                                          stderr=subprocess.STDOUT, start_new_session=True, preexec_fn=prepare)
         self.pid = self.proc.pid
+        self._readers = None
 
     def _merge_settings(self, values):
         current = self.settings() if os.path.exists(self.settings_path) else {}
@@ -1055,14 +1368,12 @@ class Program:
         return out
 
     def windows(self):
-        r = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.pid)],
-                           env=self.display.env, capture_output=True, timeout=10)
         out = []
-        for wid in r.stdout.decode().split():
+        for wid in _shown_windows(self.display, self.pid):
             try:
                 out.append(Window(self.display, wid))
-            except (RuntimeError, KeyError, ValueError):
-                pass  # gone meanwhile
+            except WindowGone:
+                pass  # closed since it was listed: not there
         return out
 
     def wait_for(self, predicate, timeout, what, step=0.02):
@@ -1088,11 +1399,51 @@ class Program:
         return self.wait_for(found, timeout, lambda: "a window captioned /%s/; shown: %r" % (regex, self.windows()))
 
     def popup(self, timeout=20):
-        """The popup menu a click has opened, once it is shown: Qt captions its popups
-        with the program's name. Clicking its items before it is mapped misses them."""
-        menu = self.window(r"^TarvProtocol$", timeout)
-        self.wait_idle()
-        return menu
+        """The popup menu a click has opened, once it is shown: a window the program
+        places itself (no frame of the window manager's), not a hint; Qt captions
+        both with the program's name, as it does a message box. Clicking its items
+        before it is mapped misses them."""
+        def found():
+            menu = self._shown(lambda w: w.title == PROGRAM_CAPTION and not w.managed and not w.hint)
+            if menu is not None:
+                self.wait_idle()
+                return self._still(menu)
+            return None
+
+        return self.wait_for(found, timeout, lambda: "a popup menu; shown: %r" % self.windows())
+
+    def _shown(self, fits):
+        self._alive()
+        return next((w for w in self.windows() if fits(w)), None)
+
+    @staticmethod
+    def _still(window):
+        """The window read again, or None once it is closed: a window found is taken
+        as not there yet when it vanishes before it is read."""
+        try:
+            return window.refresh()
+        except WindowGone:
+            return None
+
+    def boxes(self):
+        """[Window] the message boxes and questions shown now: windows captioned with
+        the program's name that the window manager frames (a popup menu, a list's
+        popup, a completer or a hint is captioned so too, but the program places
+        them itself)."""
+        return [w for w in self.windows() if w.title == PROGRAM_CAPTION and w.managed]
+
+    def box(self, timeout=20):
+        """The message box shown now (boxes()), once it is shown; one that vanishes
+        before it is read is looked for again."""
+        def found():
+            self._alive()
+            return next((b for b in self.boxes() if self._still(b)), None)
+
+        return self.wait_for(found, timeout, lambda: "a message box; shown: %r" % self.windows())
+
+    def wait_no_box(self, timeout=10):
+        """Waits until no message box is shown (a hint or a popup may be)."""
+        self.wait_for(lambda: not self.boxes(), timeout, lambda: "no message box; shown: %r" % self.windows())
 
     def main_window(self, timeout=20):
         def found():
@@ -1114,14 +1465,15 @@ class Program:
         w = self.main_window()
         w.wait_active()
         self.wait_idle()
-        self.through_file_dialog(OPEN_BUTTON, OPEN_CAPTION, path)
+        self.through_file_dialog(OPEN_HINTS if self.display.accessible else OPEN_BUTTON, OPEN_CAPTION, path)
         return self.opened(path, timeout)
 
     def save_through_dialog(self, path, type_steps=0, written=None, timeout=20):
         """Saves as a user does: the toolbar's save button, the save dialog's file
         type `type_steps` items down, `path` typed, Enter; returns once the file
         (`written`, if the program names it otherwise) is there, the program idle."""
-        self.through_file_dialog(SAVE_BUTTON, SAVE_CAPTION, path, type_steps)
+        self.through_file_dialog(SAVE_HINTS if self.display.accessible else SAVE_BUTTON, SAVE_CAPTION, path,
+                                 type_steps)
         return self.saved(written or path, timeout)
 
     def opened(self, path, timeout=20):
@@ -1140,9 +1492,14 @@ class Program:
     _TYPE_BOX_FROM_BOTTOM, _NAME_FROM_BOTTOM = 24, 54
 
     def through_file_dialog(self, button, caption, path, type_steps=0):
-        """The main window's toolbar `button` opens a file dialog captioned /caption/:
-        file_dialog() there."""
-        self.main_window().click(*button)
+        """The main window's toolbar `button` (its place, or on an accessible display
+        its hint: a text or a tuple of texts) opens a file dialog captioned
+        /caption/: file_dialog() there."""
+        w = self.main_window()
+        if isinstance(button, str) or isinstance(button[0], str):
+            self.click_control(w, role="push button", description=button, idle=False)
+        else:
+            w.click(*button)
         self.file_dialog(caption, path, type_steps)
 
     def file_dialog(self, caption, path, type_steps=0):
@@ -1169,14 +1526,22 @@ class Program:
         button's empty), .description (the hint), .depth, and its place on the screen
         (.x, .y, .width, .height; .centre(window)). `role` keeps that role only.
         A closed menu's items and a hidden page's controls are not shown."""
+        return self._read_controls(role, timeout)
+
+    def on_the_bus(self, timeout=20):
+        """Waits until the program has joined the accessibility bus (its window coming
+        up), reading none of its controls."""
+        self._read_controls(ON_THE_BUS, timeout)
+
+    def _read_controls(self, role, timeout):
         def read():
+            # A reader new on the bus each time (a child forked by a helper that stays):
+            # one that stays would keep what it read in a cache that the program's
+            # changes do not all reach.
             self._alive()
-            r = subprocess.run([ATSPI_PYTHON, os.path.join(HERE, "accessible_tree.py"), str(self.pid)] +
-                               ([role] if role else []),
-                               env=self.display.env, capture_output=True, timeout=timeout)
-            if r.returncode != 0:
-                raise RuntimeError("accessible_tree.py: %s" % r.stderr.decode("utf-8", "replace")[-2000:])
-            rows = json.loads(r.stdout.decode("utf-8"))
+            if self._readers is None or not self._readers.alive():
+                self._readers = _TreeServer(self, timeout, "--fork-serve")
+            rows = self._readers.ask({"pid": self.pid, "role": role})
             return None if rows is None else [[Control(*row) for row in rows]]
 
         # The program joins the bus as its window comes up.
@@ -1211,43 +1576,86 @@ class Program:
                 role, "" if name is None else " %r" % (name,),
                 "" if description is None else " hinted %r" % (description,), seen)) from None
 
-    def click_control(self, window, names, role="menu item", idle=True, timeout=20):
+    def click_control(self, window, names=None, role="menu item", idle=True, timeout=20, description=None):
         """Clicks the control of `role` whose text (blanks aside) is `names` (a text or
-        a tuple of texts: the languages') at its middle, as a user clicks it, once the
-        program shows it (a menu opening; AssertionError "... not found" after
-        `timeout`); the program is idle after unless `idle` is false (a click that
-        ends the program or opens a modal dialog)."""
-        names = (names,) if isinstance(names, str) else tuple(names)
-        window.click(*self.control(role, names, timeout=timeout, where=lambda c: c.width > 0).centre(window))
+        a tuple of texts: the languages'; None: any) and whose hint is `description`
+        (likewise: a toolbar button has a hint and no text) at its middle, as a user
+        clicks it, once the program shows it (a menu opening; AssertionError "...
+        not found" after `timeout`). The click must land: a page tab is the current
+        one after it, a check box turned over, a radio button checked
+        (AssertionError "... did not land" otherwise). The program is idle after
+        unless `idle` is false (a click that ends the program or opens a modal
+        dialog)."""
+        names = None if names is None else (names,) if isinstance(names, str) else tuple(names)
+        control = self.control(role, names, description, timeout=timeout, where=lambda c: c.width > 0)
+        window.click(*control.centre(window))
+        landed = _LANDED.get(role)
+        if landed is not None:
+            seen = []
+
+            def done():
+                seen[:] = [c for c in self.controls(role) if (c.name, c.x, c.y) == (control.name, control.x, control.y)]
+                return seen and landed(control, seen[0])
+
+            try:
+                self.wait_for(done, timeout, "", step=0.1)
+            except AssertionError:
+                raise AssertionError("the click on %r did not land: %s" % (control, seen)) from None
         if idle:
             self.wait_idle()
 
+    def _on_box(self, action, timeout, what):
+        """action(box) on the message box shown now, once it returns a true value;
+        a box closed meanwhile (WindowGone) is looked for again."""
+        def done():
+            box = self.box(timeout)
+            try:
+                return action(box)
+            except WindowGone:
+                return None
+
+        return self.wait_for(done, timeout, what)
+
     def message(self, timeout=20):
-        """(text, Window) of the message box shown now, its labels as a screen reader
-        reads them (once it reads them)."""
-        box = self.window(r"^TarvProtocol$", timeout)
+        """(text, Window) of the message box shown now (box()), its labels as a screen
+        reader reads them (once it reads them)."""
+        self.box(timeout)
         self.wait_idle()
-        return "\n".join(self.wait_for(lambda: self.texts(box), timeout, "the box's text")), box
+
+        def read(box):
+            texts = self.texts(box)
+            return ("\n".join(texts), box) if texts else None
+
+        return self._on_box(read, timeout, "the box's text")
 
     def answer(self, button, timeout=20):
-        """Clicks the message box shown now (captioned TarvProtocol) at `button`, its
-        offsets from the box's right and bottom edges (QUESTION_YES, QUESTION_NO), as
-        a user answers it; returns once the box is gone, the program idle."""
-        box = self.window(r"^TarvProtocol$", timeout)
+        """Clicks the message box shown now (box()) at `button`, its offsets from the
+        box's right and bottom edges (QUESTION_YES, QUESTION_NO), as a user answers
+        it; returns once the box is gone, the program idle."""
+        self.box(timeout)
         self.wait_idle()
-        box.click(box.width - button[0], box.height - button[1])
-        self.wait_gone(r"^TarvProtocol$", timeout)
+
+        def click(box):
+            box.refresh()
+            box.click(box.width - button[0], box.height - button[1])
+            return box
+
+        box = self._on_box(click, timeout, "the box to answer")
+        self.wait_for(lambda: box.id not in [w.id for w in self.windows()], timeout, "the box %s answered" % box.id)
         self.wait_idle()
 
     def copied_message(self, timeout=20):
-        """(text, Window) of the message box shown now as it copies itself on Ctrl+C
-        (its caption, text and buttons; no accessible display needed)."""
-        box = self.window(r"^TarvProtocol$", timeout)
-        box.wait_active()
-        self.wait_idle()
-        box.key("ctrl+c")
-        self.wait_idle()
-        return clipboard_text(self.display), box
+        """(text, Window) of the message box shown now (box()) as it copies itself on
+        Ctrl+C (its caption, text and buttons; no accessible display needed), once
+        the copy is on the clipboard."""
+        def copy(box):
+            box.wait_active()
+            self.wait_idle()
+            clear_clipboard(self.display)
+            box.key("ctrl+c")
+            return wait_until(lambda: clipboard_text(self.display), 5, "the box's text on the clipboard"), box
+
+        return self._on_box(copy, timeout, "the box's text on the clipboard")
 
     def wait_idle(self, quiet=0.25, timeout=15):
         """Waits until the main thread has waited for input `quiet` seconds on end (the
@@ -1293,6 +1701,9 @@ class Program:
             self.proc.wait()
         if self.serial_line is not None:
             self.serial_line.cut()
+        if self._readers is not None:
+            self._readers.close()
+            self._readers = None
 
     def __enter__(self):
         return self
@@ -1312,12 +1723,19 @@ class Program:
 
 
 class Control:
-    """A control as AT-SPI names it (Program.controls), and its place on the screen."""
+    """A control as AT-SPI names it (Program.controls), and its place on the screen;
+    .value: the text a text field or spin box shows (None for other roles)."""
 
-    def __init__(self, depth, role, name, description, x=0, y=0, width=0, height=0, states=()):
+    def __init__(self, depth, role, name, description, x=0, y=0, width=0, height=0, states=(), value=None):
         self.depth, self.role, self.name, self.description = depth, role, name, description
         self.x, self.y, self.width, self.height = x, y, width, height
         self.states = frozenset(states)
+        self.value = value
+
+    @property
+    def current(self):
+        """A page tab that is its row's current one (Qt names it focused)."""
+        return bool(self.states & {"focused", "selected"})
 
     def centre(self, window):
         """Its middle, relative to `window` (for Window.click)."""
@@ -1326,6 +1744,18 @@ class Control:
 
     def __repr__(self):
         return "Control(%s %r%s)" % (self.role, self.name, " hint %r" % self.description if self.description else "")
+
+
+# The role asked of accessible_tree.py for no control at all: whether the program is
+# on the bus.
+ON_THE_BUS = "-"
+
+# What a click on a control of these roles changes when it lands: (before, after).
+_LANDED = {
+    "page tab": lambda before, after: after.current,
+    "check box": lambda before, after: ("checked" in after.states) != ("checked" in before.states),
+    "radio button": lambda before, after: "checked" in after.states,
+}
 
 
 def keep_folder(program):
@@ -1390,6 +1820,69 @@ class _X:
                 return p
             self.events.append(p)
 
+    def ask(self, request):
+        """Sends a request that has a reply: the reply, or None when the server
+        answered with an error (a window that no longer exists)."""
+        self.sock.sendall(request)
+        while True:
+            p = self._read(32)
+            if p[0] == 1:
+                n = self.struct.unpack_from("<I", p, 4)[0]
+                return p + self._read(n * 4) if n else p
+            if p[0] == 0:
+                return None
+            self.events.append(p)
+
+    def children(self, wid):
+        """QueryTree: the window's children, bottom first; None for a window gone."""
+        r = self.ask(self.struct.pack("<BxHI", 15, 2, wid))
+        if r is None:
+            return None
+        n = self.struct.unpack_from("<H", r, 16)[0]
+        return list(self.struct.unpack_from("<%dI" % n, r, 32))
+
+    def attributes(self, wid):
+        """GetWindowAttributes: (viewable, override-redirect); None for a window gone."""
+        r = self.ask(self.struct.pack("<BxHI", 3, 2, wid))
+        return None if r is None else (r[26] == 2, bool(r[27]))
+
+    def place(self, wid):
+        """(x, y, width, height): the window's size and its place on the screen; None
+        for a window gone."""
+        g = self.ask(self.struct.pack("<BxHI", 14, 2, wid))
+        t = self.ask(self.struct.pack("<BxHIIhh", 40, 4, wid, self.root, 0, 0))
+        if g is None or t is None:
+            return None
+        width, height = self.struct.unpack_from("<HH", g, 16)
+        x, y = self.struct.unpack_from("<hh", t, 12)
+        return x, y, width, height
+
+    def property(self, wid, name, length=1024):
+        """GetProperty: (type, format, value bytes), (0, 0, b"") when the window has
+        none; None for a window gone."""
+        r = self.ask(self.struct.pack("<BBHIIIII", 20, 0, 6, wid, self.atom(name), 0, 0, length))
+        if r is None:
+            return None
+        fmt = r[1]
+        kind, _, n = self.struct.unpack_from("<III", r, 8)
+        return kind, fmt, r[32:32 + n * (fmt // 8)]
+
+    def atom_name(self, atom):
+        names = self.__dict__.setdefault("_names", {})
+        if atom not in names:
+            r = self.ask(self.struct.pack("<BxHI", 17, 2, atom))
+            n = self.struct.unpack_from("<H", r, 8)[0] if r is not None else 0
+            names[atom] = r[32:32 + n].decode("latin-1") if r is not None else ""
+        return names[atom]
+
+    def cardinals(self, wid, name):
+        """A 32-bit property's values: [] when the window has none; None for a window
+        gone."""
+        p = self.property(wid, name)
+        if p is None:
+            return None
+        return list(self.struct.unpack_from("<%dI" % (len(p[2]) // 4), p[2])) if p[1] == 32 else []
+
     def event(self, code, timeout):
         end = time.monotonic() + timeout
         while True:
@@ -1402,6 +1895,12 @@ class _X:
             self.events.append(self._packet())
 
     def atom(self, name):
+        atoms = self.__dict__.setdefault("_atoms", {})
+        if name not in atoms:
+            atoms[name] = self._intern(name)
+        return atoms[name]
+
+    def _intern(self, name):
         n = name.encode()
         self.sock.sendall(self.struct.pack("<BBHHxx", 16, 0, 2 + _pad4(len(n)) // 4, len(n)) +
                           n + b"\0" * (_pad4(len(n)) - len(n)))
@@ -1443,8 +1942,22 @@ class _X:
         self.sock.close()
 
 
+def clear_clipboard(display):
+    """Takes the CLIPBOARD selection from its owner (no one owns it after): the
+    next copy is told from an earlier one by clipboard_text() no longer being
+    empty."""
+    x = _X(display.name)
+    try:
+        # SetSelectionOwner(None), then a round trip.
+        x.sock.sendall(x.struct.pack("<BxHIII", 22, 4, 0, x.atom("CLIPBOARD"), 0))
+        x.atom("CLIPBOARD")
+    finally:
+        x.close()
+
+
 def clipboard_text(display, timeout=5):
-    """The CLIPBOARD selection's text as its owner gives it (UTF-8)."""
+    """The CLIPBOARD selection's text as its owner gives it (UTF-8); "" while no one
+    owns it."""
     x = _X(display.name)
     try:
         st = x.struct
@@ -1780,8 +2293,18 @@ def measure(pid, action, settle=0.5, gap=0.15, timeout=30, period=0.002, tick_ms
 SHOW_MENU, GRAPHS_ITEM, PROTOCOL_TAB = (276, 8), (285, 73), (185, 71)
 
 
+# Their texts in either language.
+SHOW_NAMES, GRAPHS_NAMES, PROTOCOL_NAMES = ("Показать", "Show"), ("Графики", "Graphics"), ("Протокол", "Protocol")
+
+
 def show_graphs(program, window):
-    """Показать → Графики, then the Протокол tab: the graphs beside the protocol."""
+    """Показать → Графики, then the Протокол tab: the graphs beside the protocol;
+    found by their texts on an accessible display, else at their places."""
+    if program.display.accessible:
+        program.click_control(window, SHOW_NAMES)
+        program.click_control(window, GRAPHS_NAMES)
+        program.click_control(window, PROTOCOL_NAMES, "page tab")
+        return
     for spot in (SHOW_MENU, GRAPHS_ITEM, PROTOCOL_TAB):
         window.click(*spot)
         program.wait_idle()
@@ -1997,17 +2520,23 @@ class Focus:
         return "Focus(%s %r%s)" % (self.role, self.name, " text %r" % self.text if self.text else "")
 
 
-class GridReader:
-    """Reads one program's grids (the Display made with `accessible`); a context
-    manager, or close() it."""
+class _TreeServer:
+    """accessible_tree.py --serve (or --fork-serve) for one program: a helper that
+    stays and answers requests a line each (its errors go to a file of its own,
+    which a failure names)."""
 
-    def __init__(self, program, timeout=20):
+    def __init__(self, program, timeout=30, form="--serve"):
         self.program = program
-        program.controls(timeout=timeout)  # on the bus
-        self._proc = subprocess.Popen([ATSPI_PYTHON, os.path.join(HERE, "accessible_tree.py"), "--serve",
-                                       str(program.pid)], env=program.display.env, stdin=subprocess.PIPE,
-                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        self._line(timeout)
+        self.log = tempfile.TemporaryFile()
+        self._proc = subprocess.Popen([ATSPI_PYTHON, os.path.join(HERE, "accessible_tree.py"), form] +
+                                      ([str(program.pid)] if form == "--serve" else []),
+                                      env=program.display.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                      stderr=self.log)
+        if form == "--serve":
+            self._line(timeout)
+
+    def alive(self):
+        return self._proc.poll() is None
 
     def _line(self, timeout=30):
         import select
@@ -2016,12 +2545,13 @@ class GridReader:
         if not line:
             if self._proc.poll() is None:
                 self._proc.kill()
-            problem = self._proc.stderr.read().decode("utf-8", "replace")
+            self.log.seek(0)
+            problem = self.log.read().decode("utf-8", "replace")[-2000:]
             self.close()
             raise RuntimeError("accessible_tree.py --serve: %s" % (problem or "no answer"))
         return json.loads(line.decode("utf-8"))
 
-    def _ask(self, request):
+    def ask(self, request):
         self.program._alive()
         self._proc.stdin.write((json.dumps(request) + "\n").encode())
         self._proc.stdin.flush()
@@ -2029,6 +2559,31 @@ class GridReader:
         if "error" in reply:
             raise RuntimeError("accessible_tree.py --serve: %s" % reply["error"])
         return reply["ok"]
+
+    def close(self):
+        if self._proc.poll() is None:
+            self._proc.stdin.close()
+            try:
+                self._proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self._proc.kill()
+                self._proc.wait()
+        for f in (self._proc.stdin, self._proc.stdout):
+            f.close()
+        self.log.close()
+
+
+class GridReader:
+    """Reads one program's grids (the Display made with `accessible`); a context
+    manager, or close() it."""
+
+    def __init__(self, program, timeout=20):
+        self.program = program
+        program.on_the_bus(timeout)
+        self._server = _TreeServer(program, timeout)
+
+    def _ask(self, request):
+        return self._server.ask(request)
 
     def grids(self):
         """[Grid] showing now, in the order a screen reader meets them."""
@@ -2075,15 +2630,7 @@ class GridReader:
             raise AssertionError("a cell editor still has the keyboard: %r" % self.focus()) from None
 
     def close(self):
-        if self._proc.poll() is None:
-            self._proc.stdin.close()
-            try:
-                self._proc.wait(5)
-            except subprocess.TimeoutExpired:
-                self._proc.kill()
-                self._proc.wait()
-        for f in (self._proc.stdin, self._proc.stdout, self._proc.stderr):
-            f.close()
+        self._server.close()
 
     def __enter__(self):
         return self
@@ -2118,6 +2665,24 @@ def click_and_keys(program, window, x, y, pause, keys, gaps=(), clicks=1):
     program.wait_idle()
 
 
+def column_in_sight(program, window, reader, header, row=1, most=12):
+    """The grid (GridReader `reader`) whose header row holds `header`, scrolled by
+    the right arrow of its scroll bar below the cells, a click at a time as a user
+    scrolls it, until that column's cell in table row `row` is shown whole:
+    (Grid, Cell). AssertionError when it does not come into sight."""
+    cell = None
+    for _ in range(most):
+        grid = reader.grid(header)
+        cell = grid.cell(row, grid.column(header))
+        view = grid.view()
+        if Grid.shown(cell, view) == "whole":
+            return grid, cell
+        window.refresh()
+        window.click(view[2] - SCROLL_BAR // 2 - window.x, view[3] + SCROLL_BAR // 2 - window.y)
+        program.wait_idle()
+    raise AssertionError("the column %r did not come into sight: %r" % (header, cell))
+
+
 def choose(program, window, names, role="menu item", wait=True):
     """Program.click_control (a menu, its item, a tab, a button by its text); the
     program is idle after with `wait`."""
@@ -2129,12 +2694,19 @@ FILE_MENU_NAMES, OPEN_NAMES, EXIT_NAMES = ("Файл", "File"), ("Открыть
 SAVE_NAMES = ("Сохранить", "Save")
 
 
-def open_through_menu(program, window, path, timeout=20):
+def open_through_menu(program, window, path, timeout=20, answer=None):
     """File -> Open, `path` typed into the open dialog, Enter; the main window once
-    its caption names the file, the program idle."""
+    its caption names the file, the program idle. `answer`: the button (a text or a
+    tuple of texts) that answers the question the open asks first, whether to save
+    the survey's changes: ("Нет", "No") opens the file and drops them."""
     program.click_control(window, FILE_MENU_NAMES)
     program.click_control(window, OPEN_NAMES)
     program.file_dialog(OPEN_CAPTION, path)
+    if answer is not None:
+        text, box = program.message(timeout)
+        if not text.startswith(("Протокол изменён.", "The protocol has changed.")):
+            raise AssertionError("the open asked %r, not whether to save the changes" % text)
+        program.click_control(box, answer, "push button", idle=False)
     return program.opened(path, timeout)
 
 
@@ -2169,3 +2741,12 @@ def exit_asks_nothing(program, window, timeout=10):
     except subprocess.TimeoutExpired:
         texts = [c.name for c in program.controls("label") if c.name]
         raise AssertionError("the exit asked: %r %r" % ([w.title for w in program.windows()], texts)) from None
+
+
+if __name__ == "__main__":
+    # realprog.py --close-displays FOLDER: the test run's last step (and first, for
+    # a run that was stopped) ends the pool's displays.
+    if len(sys.argv) == 3 and sys.argv[1] == "--close-displays":
+        close_pool(sys.argv[2])
+    else:
+        sys.exit("usage: realprog.py --close-displays FOLDER")

@@ -8,14 +8,11 @@ import unittest
 
 import realprog
 
-# The main window at 1024 x 700 (window-relative): the File menu, the Протокол tab,
-# the save button. In the Опции menu (menu-relative) its Установить ток item. In the
-# dialog: the current column's cells (x range, the first row's middle, the row
-# step), the pair 0-1's row and the Ok button.
-FILE_MENU, PROTOCOL_TAB = (20, 8), (186, 71)
-SET_CURRENT_ITEM = (76, 318)
-CELLS_X, FIRST_ROW_Y, ROW_STEP, PAIR_ROW = (92, 226), 43, 30, 7
-OK_BUTTON = (368, 338)
+# The main window's Протокол tab and Опции -> Установить ток, in either language; the
+# dialog's current column and its Ok.
+PROTOCOL, OPTIONS, SET_CURRENT = ("Протокол", "Protocol"), ("Опции", "Options"), ("Установить ток", "Set current")
+HEADER, OK = ("Установить ток, мА", "Set current, mA"), ("OK", "ОК", "Ok")
+DIALOG = r"^(Ввод тока|Current entry)$"
 # The RUD current list (mA): 1.5 is item 2, 10 is item 5.
 AT_1_5, AT_10 = 2, 5
 
@@ -37,70 +34,70 @@ def project():
     return ("\r\n".join(out) + "\r\n").encode("cp1251")
 
 
-def rows(path):
+def rows_of(path):
     with open(path, "rb") as f:
         return [line.split() for line in f.read().decode("cp1251").splitlines()
                 if line.startswith("*") and len(line.split()) > 69]
 
 
-def ink_width(img, y):
-    """The width of the dark text in the current cell of the row whose middle is y."""
-    xs = [x for x in range(*CELLS_X) for dy in range(-6, 7) if max(img.pixel(x, y + dy)) < 110]
+def ink_width(img, cell, window):
+    """The width of the dark text drawn in `cell` (a Cell of the dialog's grid)."""
+    x0, y0 = cell.x - window.x, cell.y - window.y
+    xs = [x for x in range(x0 + 1, x0 + cell.width - 1) for y in range(y0 + 1, y0 + cell.height - 1)
+          if max(img.pixel(x, y)) < 110]
     return max(xs) - min(xs) + 1 if xs else 0
 
 
 class CurrentEntry(unittest.TestCase):
     def check(self, language, message):
-        with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
+        with realprog.Display((1024, 700), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
             path, saved = os.path.join(tmp, "pair.qkp"), os.path.join(tmp, "saved.qkp")
             with open(path, "wb") as f:
                 f.write(project())
-            with realprog.Program(d, language=language, args=[path]) as p:
+            with realprog.Program(d, language=language, args=[path]) as p, realprog.GridReader(p) as reader:
                 w = p.window(r"pair\.qkp", timeout=60)
                 p.wait_idle()
-                w.click(*PROTOCOL_TAB)
+                p.click_control(w, PROTOCOL, "page tab")
+                p.click_control(w, OPTIONS)
+                p.click_control(w, SET_CURRENT, idle=False)
+                dialog = p.window(DIALOG)
+                dialog.wait_active()
                 p.wait_idle()
-                # Опции, two menus left of File (the last is Показать).
-                w.click(*FILE_MENU)
-                p.wait_idle()
-                w.key("Left", "Left")
-                p.wait_idle()
-                menu = realprog.wait_until(
-                    lambda: next((v for v in p.windows() if v.id != w.id and v.height > 300), None), 10,
-                    "the Опции menu")
-                menu.click(*SET_CURRENT_ITEM)
-                dialog = p.window(r"^(Ввод тока|Current entry)$")
-                p.wait_idle()
-                shown = dialog.screenshot()
-                widths = [ink_width(shown, FIRST_ROW_Y + ROW_STEP * r) for r in range(10)]
-                # Every pair at 1.5 mA, measured or planned: "1.50" each.
-                self.assertGreater(min(widths), 10, "the currents shown: %r" % widths)
+                grid = reader.grid(HEADER)
+                column = grid.column(HEADER)
+                rows = [grid.row(r) for r in range(grid.first_row, grid.rows)]
+                # Every pair at 1.5 mA, measured or planned: "1.50" each, drawn alike.
+                self.assertEqual([r[column].text for r in rows], ["1.50"] * len(rows), "the currents shown")
+                shown, view = dialog.screenshot(), grid.view()
+                widths = [ink_width(shown, r[column], dialog) for r in rows
+                          if realprog.Grid.shown(r[column], view) == "whole"]
+                self.assertGreater(min(widths), 10, "the currents drawn: %r" % widths)
                 self.assertLessEqual(max(widths) - min(widths), 1, "one text for one current: %r" % widths)
-                cell = (CELLS_X[0] + 20, FIRST_ROW_Y + ROW_STEP * PAIR_ROW)
-                dialog.double_click(*cell)
+                pair = next(i for i, r in enumerate(rows) if [c.text for c in r[1:3]] == ["0", "1"])
+                cell = rows[pair][column]
+                dialog.double_click(*cell.centre(dialog))
                 p.wait_idle()
                 dialog.key("alt+Down")
                 p.wait_idle()
                 dialog.key(*(["Down"] * (AT_10 - AT_1_5) + ["Return"]))
                 p.wait_idle()
                 # The selection elsewhere, so that the cell's text is dark again.
-                dialog.click(20, FIRST_ROW_Y)
+                dialog.click(*rows[0][0].centre(dialog))
                 p.wait_idle()
-                chosen = ink_width(dialog.screenshot(), cell[1])
+                chosen = grid.cell(grid.first_row + pair, column)
+                self.assertEqual(chosen.text, "10.00", "the pair 0-1's current chosen")
                 # "10.00" is one digit wider than "1.50".
-                self.assertTrue(5 <= chosen - widths[PAIR_ROW] <= 10,
-                                "10 mA shown with two decimals: %d against %d" % (chosen, widths[PAIR_ROW]))
-                dialog.click(*OK_BUTTON)
-                box = p.window(r"^TarvProtocol$")
-                box.wait_active()
-                box.key("ctrl+c")
-                realprog.wait_until(lambda: message in realprog.clipboard_text(d), 10,
-                                    lambda: "the message; copied: %r" % realprog.clipboard_text(d))
+                drawn = ink_width(dialog.screenshot(), chosen, dialog)
+                self.assertTrue(5 <= drawn - widths[pair] <= 10,
+                                "10 mA drawn with two decimals: %d against %d" % (drawn, widths[pair]))
+                p.click_control(dialog, OK, "push button", idle=False)
+                text, box = p.copied_message()
+                self.assertIn(message, text)
                 box.key("Return")
-                p.wait_gone(r"^(Ввод тока|Current entry)$")
+                p.wait_gone(DIALOG)
                 p.wait_idle()
                 p.save_through_dialog(saved)
-            table = rows(saved)
+            table = rows_of(saved)
         pair = [r for r in table if (r[1], r[2]) == ("0", "1")]
         measured = [r for r in pair if r[9] != "*"]
         planned = [r for r in pair if r[9] == "*"]

@@ -21,8 +21,8 @@ import unittest
 
 import realprog
 
-# The main window at 1024 x 700 (window-relative): the toolbar's open and save buttons.
-OPEN_BUTTON, SAVE_BUTTON = realprog.OPEN_BUTTON, realprog.SAVE_BUTTON
+# The toolbar's open and save buttons, known by their hints.
+OPEN_BUTTON, SAVE_BUTTON = realprog.OPEN_HINTS, realprog.SAVE_HINTS
 # The save filter's items below the first (Файл проекта): Tarv, then COM64, then
 # Brelvane; the ZUDe64 mode's open filter: its protocol second; the RUD modes' open
 # filter: "Tarv,Res2dInv,Omega,Syscal,ABEM" fifth.
@@ -54,7 +54,7 @@ class Zude64File(unittest.TestCase):
             w.wait_active()
             p.wait_idle()
             p.through_file_dialog(SAVE_BUTTON, r"^Сохранить как$", target, COM64_STEPS)
-            p.window(r"^TarvProtocol$")
+            p.box()
             p.wait_idle()
             self.assertFalse(os.path.exists(target), "nothing is written before the answer")
             p.answer(answer)
@@ -64,7 +64,7 @@ class Zude64File(unittest.TestCase):
         text = realprog.project_with_rows(realprog.survey(), 0, voltage=False)
         planned = [tuple(int(v) for v in line.split()[1:5])
                    for line in text.decode("cp1251").splitlines() if line.startswith("* ")]
-        with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
+        with realprog.Display((1024, 700), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
             project = os.path.join(tmp, "plan.qkp")
             with open(project, "wb") as f:
                 f.write(text)
@@ -97,7 +97,7 @@ class Zude64File(unittest.TestCase):
                 p.through_file_dialog(OPEN_BUTTON, r"^Открыть$", target, ZUDE64_PROTOCOL_STEPS)
                 p.window(r"x\.swi")
                 p.wait_idle()
-                self.assertEqual([x.title for x in p.windows() if x.title == "TarvProtocol"], [], "no message")
+                self.assertEqual(p.boxes(), [], "no message")
                 p.save_through_dialog(back)
             with open(back, "rb") as f:
                 read = [tuple(int(v) for v in line.split()[1:5])
@@ -181,7 +181,7 @@ class RudProtocolOfAnotherMode(unittest.TestCase):
                     self.assertIn('В режиме коммутации "ZUDe64" в файл протокола Brelvane записываются только '
                                   'электроды M и N: файл не прочитается как этот протокол. Записать файл?', text)
                     p.click_control(box, (answer,), "push button")
-                    p.wait_gone(r"^TarvProtocol$")
+                    p.wait_no_box()
                     p.wait_idle()
                     self.assertEqual(os.path.exists(target), answer == "Да")
             with open(target, "rb") as f:
@@ -208,7 +208,7 @@ class ProjectUnderTheDataFilter(unittest.TestCase):
             p.window(r"line0\.csv")
             p.wait_idle()
 
-            w.click(*OPEN_BUTTON)
+            p.click_control(w, role="push button", description=OPEN_BUTTON, idle=False)
             dialog = p.window(r"^Открыть$")
             dialog.wait_active()
             p.wait_idle()
@@ -221,9 +221,10 @@ class ProjectUnderTheDataFilter(unittest.TestCase):
             dialog.key("Return")
             p.wait_gone(r"^Открыть$")
             p.wait_idle()
-            if any(x.title == "TarvProtocol" for x in p.windows()):
+            if p.boxes():
                 self.fail("a message in place of the project: %r" % p.message()[0])
-            p.window(r"line1\.qkp")
+            # The caption names the file before the status line counts its rows.
+            p.opened(project)
             self.assertEqual(rows_shown(p), len(rows_of(project)))
 
 

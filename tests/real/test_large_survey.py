@@ -10,10 +10,10 @@ import unittest
 
 import realprog
 
-# The main window at 1024 x 700 (window-relative): Опции and its item "Суммировать
-# разнос со следующим"; the merge dialog's spin box and Ok.
-OPTIONS_MENU, MERGE_ITEM = (197, 8), (302, 227)
-SPIN, OK = (168, 41), (109, 100)
+# The main window's Опции and its item; the merge dialog's Ok, as Qt's translations
+# name it.
+OPTIONS, MERGE = "Опции", "Суммировать разнос со следующим"
+OK = ("OK", "ОК", "Ok")
 CONVERTER = os.path.join(realprog.BUILD, "tools", "survey-convert")
 
 
@@ -46,42 +46,35 @@ class RefusedMerge(unittest.TestCase):
     def merge(self, d, p, w, spacing, refused):
         """Merges `spacing` through the dialog; returns the refusal's text (which the
         program must show when `refused`), or None."""
-        w.click(*OPTIONS_MENU)
-        p.wait_idle()
-        w.click(*MERGE_ITEM)
+        p.click_control(w, OPTIONS)
+        p.click_control(w, MERGE, idle=False)
         dialog = p.window(r"^Суммирование разносов$")
         dialog.wait_active()
         p.wait_idle()
-        dialog.click(*SPIN)
+        inside = lambda c: dialog.x <= c.x < dialog.x + dialog.width and dialog.y <= c.y < dialog.y + dialog.height
+        spin = p.control("spin button", where=inside)
+        dialog.click(*spin.centre(dialog))
         dialog.key("ctrl+a")
         dialog.type(str(spacing))
         dialog.key("Tab")
         p.wait_idle()
+        self.assertEqual(p.control("spin button", where=inside).value, str(spacing), "the spacing typed")
         before = rss_kb(p.pid)
-        dialog.click(*OK)
+        p.click_control(dialog, OK, "push button", idle=False)
         p.wait_gone(r"^Суммирование разносов$", timeout=60)
         p.wait_idle(timeout=60)
         text = None
-        boxes = [x for x in p.windows() if x.title == "TarvProtocol"]
-        if refused and not boxes:
-            boxes = [p.window(r"^TarvProtocol$", timeout=60)]
-        if boxes:
-            # The box copies its text once it has the keyboard, and the clipboard
-            # gives it once the copy is done.
-            boxes[0].wait_active(30)
-            p.wait_idle()
-            boxes[0].key("ctrl+c")
-            p.wait_idle()
-            text = realprog.wait_until(lambda: realprog.clipboard_text(d), 20, "the box's text on the clipboard")
-            boxes[0].key("Return")
-            p.wait_gone(r"^TarvProtocol$", timeout=30)
+        if refused or p.boxes():
+            text, box = p.copied_message(timeout=60)
+            box.key("Return")
+            p.wait_no_box(timeout=30)
         # The undo timer's tick and the memory it gives back.
         time.sleep(3)
         p.wait_idle()
         return text, rss_kb(p.pid) - before
 
     def test_a_refused_merge_says_why_and_keeps_memory_as_it_was(self):
-        with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
+        with realprog.Display((1024, 700), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
             project = field_survey(tmp)
             with realprog.Program(d, args=[project]) as p:
                 w = p.window(r"field\.qkp", timeout=60)

@@ -9,36 +9,28 @@ import unittest
 
 import realprog
 
-# The main window at 1024 x 700 (window-relative): the Протокол tab, the protocol
-# grid's rows (21 px from the first row's middle at 157) and its "M" column.
-PROTOCOL_TAB = (185, 71)
-FIRST_ROW, ROW_HEIGHT = 157, 21
-M_COLUMN = 209
-# The grid's horizontal scroll bar's right arrow, and the "ηк.%" column once the grid
-# is scrolled by four columns.
-SCROLL_RIGHT = (617, 657)
-ETA_COLUMN = 530
-# The tool bar's upload button (in switch mode 3 it opens the run window) and its
-# switch mode list.
-UPLOAD_BUTTON, SWITCH_MODES = (94, 37), (587, 37)
-A_COLUMN = 81
+# The protocol grid's ηк column, as its header row names it.
+ETA_HEADER = "ηκ.%"
+# The tool bar's switch mode list as it names each mode, in the VIV-IRO program.
+SWITCH_MODE_NAMES = ("Коммутация MN RAZ", "Коммутация ABMN RAZ", "ZUDe64", "VIV-IRO")
 # Columns of a project file's measurement row: the current, U, ρк, the tick to
 # measure, ηк.
 CURRENT, U, RHO, SELECTED, ETA = 5, 9, 10, 18, 25
 
 
-def row_middle(row):
-    return FIRST_ROW + (row - 1) * ROW_HEIGHT
+def eta_in_sight(program, window, reader):
+    """The Протокол tab, its grid scrolled along until the ηк column is whole in
+    sight: a function of the row that gives the row's ηк cell."""
+    program.click_control(window, "Протокол", "page tab")
+    realprog.column_in_sight(program, window, reader, ETA_HEADER, 2)
+    return lambda row: (lambda grid: grid.cell(row, grid.column(ETA_HEADER)))(reader.grid(ETA_HEADER))
 
 
-def eta_in_sight(program, window):
-    """The Протокол tab, its grid scrolled by four columns: the ηк column at
-    ETA_COLUMN."""
-    window.click(*PROTOCOL_TAB)
-    program.wait_idle()
-    for _ in range(4):
-        window.click(*SCROLL_RIGHT)
-        program.wait_idle()
+def status_line(program):
+    """The status line's texts as a screen reader reads them."""
+    bar = program.control("status bar")
+    return [c.name for c in program.controls("label") if bar.x <= c.x < bar.x + bar.width and
+            bar.y <= c.y < bar.y + bar.height]
 
 
 def minimise_alone(case, program, main, window, what):
@@ -98,28 +90,40 @@ def measurement_rows(path):
 
 
 class MeasuredRowQuestion(unittest.TestCase):
+    QUESTION = ("Строка 6 уже измерена. Изменить электрод и удалить измеренные значения "
+                "(U, I, ρк, ηк, окна ВП)?")
+
     def test_a_second_enter_keeps_the_measured_values(self):
         row = 6
-        with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
+        with realprog.Display((1024, 700), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
             path, saved = os.path.join(tmp, "measured.qkp"), os.path.join(tmp, "saved.qkp")
             survey = realprog.survey()
             with open(path, "wb") as f:
                 f.write(realprog.project_with_rows(survey, 0))
             before = measurement_rows(path)[row - 1]
-            with realprog.Program(d, args=[path]) as p:
+            with realprog.Program(d, args=[path]) as p, realprog.GridReader(p) as reader:
                 w = p.window(r"measured\.qkp")
                 p.wait_idle()
-                w.click(*PROTOCOL_TAB)
-                p.wait_idle()
-                w.click(M_COLUMN, row_middle(row))
+                p.click_control(w, "Протокол", "page tab")
+                grid = reader.grid("M")
+                cell = grid.cell(row, grid.column("M"))
+                w.click(*cell.point(w, view=grid.view()))
                 p.wait_idle()
                 w.type("3")
+                p.wait_idle()
+                # The digit is in the editor on row 6's M.
+                typed, place = reader.editor()
+                self.assertEqual(typed, "3", "the editor of %r" % cell)
+                self.assertLessEqual(max(abs(a - b) for a, b in zip(place[:2], (cell.x, cell.y))), 1,
+                                     "the editor on %r: %r" % (cell, place))
                 w.key("Return")
-                question = p.window(r"^TarvProtocol$")
-                p.wait_idle()
+                # The question names the row edited; Enter answers its default, No.
+                text, question = p.copied_message()
+                self.assertEqual(text.split("\n", 1)[1], self.QUESTION)
                 question.key("Return")
-                p.wait_gone(r"^TarvProtocol$")
+                p.wait_no_box()
                 p.wait_idle()
+                self.assertEqual(grid.cell(row, grid.column("M")).text, cell.text, "M of row %d after No" % row)
                 # Save as a new file, through the save dialog.
                 p.save_through_dialog(saved)
             after = measurement_rows(saved)[row - 1]
@@ -133,11 +137,8 @@ class MeasuredRowQuestion(unittest.TestCase):
 
 
 class DecayWindowAfterOpen(unittest.TestCase):
-    # The status line (window-relative) of the main window, whole on this screen.
-    STATUS = (0, 680, 1024, 18)
-
     def test_an_open_takes_the_old_surveys_decay_and_status_away(self):
-        with realprog.Display((1600, 1000)) as d, tempfile.TemporaryDirectory() as tmp:
+        with realprog.Display((1600, 1000), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
             measured, plain = os.path.join(tmp, "measured.qkp"), os.path.join(tmp, "plain.qkp")
             survey = realprog.survey()
             with open(measured, "wb") as out:
@@ -146,69 +147,92 @@ class DecayWindowAfterOpen(unittest.TestCase):
                 out.write(without_ip(survey))
             # The status line of a program that opened the file without IP values, on
             # row 2.
-            with realprog.Program(d, args=[plain]) as p:
+            with realprog.Program(d, args=[plain]) as p, realprog.GridReader(p) as reader:
                 w = p.window(r"plain\.qkp")
                 p.wait_idle()
-                eta_in_sight(p, w)
-                w.click(ETA_COLUMN, row_middle(2))
+                eta = eta_in_sight(p, w, reader)
+                w.click(*eta(2).point(w))
                 p.wait_idle()
-                fresh = w.screenshot(*self.STATUS)
-            with realprog.Program(d, args=[measured]) as p:
+                self.assertTrue(eta(2).current, "the click on row 2's ηк")
+                fresh = status_line(p)
+            with realprog.Program(d, args=[measured]) as p, realprog.GridReader(p) as reader:
                 w = p.window(r"measured\.qkp")
                 p.wait_idle()
-                eta_in_sight(p, w)
-                w.double_click(ETA_COLUMN, row_middle(2))
+                eta = eta_in_sight(p, w, reader)
+                w.double_click(*eta(2).point(w))
                 p.window(r"^Спад ВП, точка 2")
                 p.wait_idle()
-                self.assertNotEqual(w.screenshot(*self.STATUS).data, fresh.data, "the measured U and I of row 2")
+                self.assertNotEqual(status_line(p), fresh, "the measured U and I of row 2")
                 # A file without IP values: no decay to show, none of the old one left.
                 p.open_through_dialog(plain)
                 p.wait_gone(r"^Спад ВП, точка 2")
-                self.assertEqual(w.screenshot(*self.STATUS).data, fresh.data, "the status line")
+                self.assertEqual(status_line(p), fresh, "the status line")
 
 
 class DecayWindowMinimised(unittest.TestCase):
     def test_the_decay_window_minimises_alone_and_comes_back_on_the_next_double_click(self):
-        with realprog.Display((1600, 1000)) as d, \
-                realprog.program_on(d, "measured.qkp", realprog.project_with_rows(realprog.survey(), 0)) as (p, w):
-            eta_in_sight(p, w)
-            w.double_click(ETA_COLUMN, row_middle(2))
+        with realprog.Display((1600, 1000), accessible=True) as d, \
+                realprog.program_on(d, "measured.qkp", realprog.project_with_rows(realprog.survey(), 0)) as (p, w), \
+                realprog.GridReader(p) as reader:
+            eta = eta_in_sight(p, w, reader)
+            w.double_click(*eta(2).point(w))
             decay = p.window(r"^Спад ВП, точка 2")
             p.wait_idle()
             minimise_alone(self, p, w, decay, "decay window")
             # The next decay asked for shows the window again.
-            w.double_click(ETA_COLUMN, row_middle(3))
+            w.double_click(*eta(3).point(w))
             again = p.window(r"^Спад ВП, точка 3", timeout=10)
             self.assertEqual(again.id, decay.id, "the same decay window")
             self.assertEqual(again.wm_state(), "Normal", "the decay window's state")
 
 
 class RunWindowAndSwitchMode(unittest.TestCase):
+    UPLOAD_HINT = "Начать измерения"
+
     def test_the_run_window_opens_readable_and_goes_with_mode_3(self):
-        with realprog.Display((1600, 1000)) as d, \
-                realprog.program_on(d, "universal.qkp", universal(), variant=True) as (p, w):
+        with realprog.Display((1600, 1000), accessible=True) as d, \
+                realprog.program_on(d, "universal.qkp", universal(), variant=True) as (p, w), \
+                realprog.GridReader(p) as reader:
             # The main window as wide as the screen, frame included (the program
             # keeps its frame on the screen), a strip left below it: no room for the
             # run window's charts beside it.
             w.resize(d.size[0] - (w.frame()[2] - w.width), d.size[1] - 160)
             p.wait_idle()
-            w.click(*UPLOAD_BUTTON)
+            p.click_control(w, role="push button", description=self.UPLOAD_HINT, idle=False)
             run = p.window(r"^Измерение")
             p.wait_idle()
             run.refresh()
             self.assertGreaterEqual(run.width, 640, "the run window's width")
             self.assertGreaterEqual(run.height, 480, "the run window's height")
             # Switch mode 0 from the tool bar's list, "Да" to the question.
-            w.click(*SWITCH_MODES)
+            modes = p.control("combo box", SWITCH_MODE_NAMES)
+            w.click(*modes.centre(w))
             p.wait_idle()
             for _ in range(3):
                 w.key("Up")
             w.key("Return")
             p.answer(realprog.QUESTION_YES)
+            p.control("combo box", SWITCH_MODE_NAMES[0])  # the mode chosen
             p.wait_gone(r"^Измерение")
-            # A RUD mode's double click measures nothing and says nothing.
-            w.double_click(A_COLUMN, row_middle(2))
+            # One question for one change, with a screen reader listening too.
+            if p.boxes():
+                self.fail("the mode change asked again after Да: %r" % p.message()[0])
+            # A RUD mode's double click measures nothing and says nothing; it lands:
+            # row 2's A is the current cell after it, or its editor is open.
+            grid = reader.grid("A")
+            a = grid.column("A")
+            cell = grid.cell(2, a)
+            w.double_click(*cell.point(w, view=grid.view()))
             p.wait_idle()
+
+            def landed():
+                focus = reader.focus()
+                editor = focus.editor() if focus is not None else None
+                return grid.cell(2, a).current or (editor is not None and max(
+                    abs(v - c) for v, c in zip(editor[1][:2], (cell.x, cell.y))) <= 1)
+
+            realprog.wait_until(landed, 5, lambda: "the double click on %r did not land: row 2 %r, the keyboard "
+                                "with %r" % (cell, grid.row(2), reader.focus()))
             self.assertEqual([x.title for x in p.windows() if x.id != w.id], [], "windows after the double click")
 
 
@@ -234,7 +258,9 @@ class RunWindowOnTheScreen(unittest.TestCase):
             p.control("push button", "Отключение")  # connected
             p.click_control(w, "Протокол", "page tab")
             # A double click measures row 2 and opens the window the first time.
-            w.double_click(A_COLUMN, row_middle(2))
+            with realprog.GridReader(p) as reader:
+                grid = reader.grid("A")
+                w.double_click(*grid.cell(2, grid.column("A")).point(w, view=grid.view()))
             run = p.window(r"^Измерение - 2 ")
             p.wait_idle()
             self.assert_placed(d, run, bars, "opened by a measurement")

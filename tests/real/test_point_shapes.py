@@ -4,9 +4,8 @@ import unittest
 
 import realprog
 
-# The main window at 1024 x 700 (window-relative): the Протокол tab, the Показать
-# menu, and the U/I chart's plot beside the grid.
-PROTOCOL_TAB, SHOW_MENU = (186, 71), (256, 8)
+# The main window at 1024 x 700 (window-relative): the U/I chart's plot beside the
+# grid.
 PLOT = (650, 140, 300, 165)
 SURVEY = realprog.SURVEY
 
@@ -37,15 +36,12 @@ def point_marks(img, box):
 
 class PointShapes(unittest.TestCase):
     def test_the_curves_circles_are_not_squares(self):
-        with realprog.Display((1024, 700)) as d, realprog.Program(d, args=[SURVEY]) as p:
+        with realprog.Display((1024, 700), accessible=True) as d, realprog.Program(d, args=[SURVEY]) as p:
             w = p.main_window()
             p.wait_idle()
-            w.click(*PROTOCOL_TAB)
-            p.wait_idle()
-            w.click(*SHOW_MENU)
-            p.wait_idle()
-            w.key("Down", "Down", "Down", "Return")  # Графики
-            p.wait_idle()
+            p.click_control(w, "Протокол", "page tab")
+            p.click_control(w, "Показать")
+            p.click_control(w, "Графики")
             square, round_ = point_marks(w.screenshot(), PLOT)
             self.assertEqual(square, 0, "circle points drawn as squares")
             self.assertGreater(round_, 5, "the curves show their points")

@@ -13,13 +13,12 @@ import unittest
 
 import realprog
 
-# The main window at 1600 x 1000 (window-relative): the File menu and its Печать item,
-# the Протокол tab. The preview (window-relative): its portrait and landscape items.
-FILE_MENU, PRINT_ITEM, PROTOCOL_TAB = (20, 8), (55, 205), (186, 71)
-PORTRAIT, LANDSCAPE = (22, 76), (22, 101)
+# The main window's menus, items and tab used, and the preview's orientations and its
+# Печать button, in either language.
+FILE, PRINT_ITEM, PROTOCOL = ("Файл", "File"), ("Печать", "Print preview"), ("Протокол", "Protocol")
+SHOW, SECTION = ("Показать", "Show"), ("Псевдоразрез", "PseudoSection")
+PORTRAIT, LANDSCAPE, PRINT_BUTTON = ("Книжная", "Portrait"), ("Альбомная", "Landscape"), ("Печать", "Print")
 PREVIEW = r"^(Просмотр печати Tarv|Tarv Print Preview)$"
-# The preview's Печать button: the second of the three at its top right.
-PRINT_BUTTON = lambda preview: (preview.width - 137, 18)
 
 
 def project():
@@ -175,31 +174,23 @@ class Ink:
 
 class PrintedSection(unittest.TestCase):
     def check_language(self, language):
-        with realprog.Display((1600, 1000)) as d, tempfile.TemporaryDirectory() as tmp:
+        with realprog.Display((1600, 1000), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
             path = os.path.join(tmp, "line.qkp")
             with open(path, "wb") as f:
                 f.write(project())
             with realprog.Program(d, language=language, args=[path]) as p:
                 w = p.window(r"line\.qkp", timeout=60)
                 p.wait_idle()
-                w.click(*PROTOCOL_TAB)
-                p.wait_idle()
-                # Показать (the last menu) -> Псевдоразрез.
-                w.click(*FILE_MENU)
-                p.wait_idle()
-                w.key("Left")
-                p.wait_idle()
-                w.key("Down", "Return")
-                p.wait_idle()
+                p.click_control(w, PROTOCOL, "page tab")
+                p.click_control(w, SHOW)
+                p.click_control(w, SECTION)
                 for name, radio in (("landscape", LANDSCAPE), ("portrait", PORTRAIT)):
                     with self.subTest(language=language, orientation=name):
-                        w.click(*FILE_MENU)
-                        p.wait_idle()
-                        w.click(*PRINT_ITEM)
+                        p.click_control(w, FILE)
+                        p.click_control(w, PRINT_ITEM, idle=False)
                         preview = p.window(PREVIEW)
                         p.wait_idle()
-                        preview.click(*radio)
-                        p.wait_idle()
+                        p.click_control(preview, radio, "radio button")
                         shown = preview.screenshot()
                         box = paper(shown)
                         self.assertIsNotNone(box, "the preview's paper")
@@ -211,7 +202,7 @@ class PrintedSection(unittest.TestCase):
                             data += shown.data[i:i + bw * 3]
                         seen = realprog.Image(bw, bh, bytes(data))
                         pdf = os.path.join(tmp, "%s-%s.pdf" % (language, name))
-                        preview.click(*PRINT_BUTTON(preview))
+                        p.click_control(preview, PRINT_BUTTON, "push button", idle=False)
                         p.file_dialog(realprog.SAVE_CAPTION, pdf)
                         realprog.wait_until(lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 1000, 30,
                                             "the PDF file")

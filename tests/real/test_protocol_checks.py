@@ -5,35 +5,40 @@ import unittest
 
 import realprog
 
-# The main window at 1024 x 700 (window-relative): the Протокол tab, the middle of
-# the "изм" column's boxes, the protocol grid's rows (21 px from the first row's
-# top at 148).
-PROTOCOL_TAB = (185, 71)
-BOX_X = 336
-ROW_TOP, ROW_HEIGHT = 148, 21
-
-
-def box_middle(row):
-    return BOX_X, ROW_TOP + (row - 1) * ROW_HEIGHT + ROW_HEIGHT // 2
+# The protocol grid's column of check boxes, as its header row names it.
+TICKS = "изм"
 
 
 class ProtocolCheckBoxes(unittest.TestCase):
     def test_click_and_space_turn_a_box_over_and_it_shows(self):
         survey = realprog.survey()
-        with realprog.Display((1024, 700)) as d, \
-                realprog.program_on(d, "checks.qkp", realprog.project_with_rows(survey, 3)) as (p, w):
-            w.click(*PROTOCOL_TAB)
-            p.wait_idle()
+        with realprog.Display((1024, 700), accessible=True) as d, \
+                realprog.program_on(d, "checks.qkp", realprog.project_with_rows(survey, 3)) as (p, w), \
+                realprog.GridReader(p) as reader:
+            p.click_control(w, "Протокол", "page tab")
+            grid = reader.grid(TICKS)
+            view = grid.view()
+            cells = {row: grid.cell(row, grid.column(TICKS)) for row in range(2, 6)}
+
+            def box_middle(row):
+                return cells[row].point(w, view=view)
+
+            def shot(row):
+                c = cells[row]
+                return w.screenshot(c.x - w.x, c.y - w.y, c.width, c.height)
+
+            # The box's frame: the dark square in a cell of a row not current.
+            img = shot(2)
+            frame = [(x, y) for y in range(img.height) for x in range(img.width) if sum(img.pixel(x, y)) < 300]
+            self.assertTrue(frame, "the box drawn in row 2's cell")
+            x0, x1 = min(x for x, _ in frame) + 1, max(x for x, _ in frame)
+            y0, y1 = min(y for _, y in frame) + 1, max(y for _, y in frame)
 
             def boxes():
-                # Each box as checked or not: the dark pixels of a tick inside it
-                # (the cell's background follows the current cell).
-                states = []
-                for row in range(2, 6):
-                    x, y = box_middle(row)
-                    inside = w.screenshot(x - 4, y - 4, 8, 8)
-                    states.append(inside.count(lambda c: sum(c) < 300) > 4)
-                return states
+                # Each box as checked or not: the dark pixels of a tick inside its
+                # frame (the cell's background follows the current cell, the box's
+                # stays).
+                return [shot(row).count(lambda c: sum(c) < 300, (x0, y0, x1, y1)) > 4 for row in range(2, 6)]
 
             before = boxes()
             self.assertEqual(before, [False] * 4, "the survey's rows start unchecked")

@@ -28,13 +28,8 @@ class LockedProtocolSaysWhy(unittest.TestCase):
                         realprog.GridReader(p) as reader:
                     w = p.window(r"survey\.qkp")
                     p.wait_idle()
-                    tabs = {c.name: c for c in p.controls("page tab")}
-                    w.click(*tabs[protocol].centre(w))
-                    p.wait_idle()
-                    lock = [c for c in p.controls("push button") if c.description == hint]
-                    self.assertEqual(len(lock), 1, "the lock button %r: not found" % hint)
-                    w.click(*lock[0].centre(w))
-                    p.wait_idle()
+                    p.click_control(w, protocol, "page tab")
+                    p.click_control(w, role="push button", description=hint)
                     # Row 0 holds the headers: the table's row ROW is the survey's.
                     grid = reader.grid("A")
                     view, row, below = grid.view(), grid.row(ROW), grid.row(ROW + 1)
@@ -58,8 +53,7 @@ class LockedProtocolSaysWhy(unittest.TestCase):
                     self.assertNotIn(note, labels(p))
 
                     # A right-click on the cable grid, which the lock ignores.
-                    w.click(*tabs[cable].centre(w))
-                    p.wait_idle()
+                    p.click_control(w, cable, "page tab")
                     grid = reader.grid("X")
                     w.right_click(*grid.cell(3, grid.column("X")).point(w, view=grid.view()))
                     p.wait_idle()

@@ -15,7 +15,7 @@ NOT_A_FILE = "это не обычный файл (канал, устройст�
 
 def dismiss(program, box):
     box.key("Return")
-    program.wait_gone(r"^TarvProtocol$")
+    program.wait_no_box()
     program.wait_idle()
 
 
@@ -33,7 +33,7 @@ class PipeAsToolkitStore(unittest.TestCase):
             store = os.path.join(folder, "config", "TarvProtocol", "TarvProtocol.conf")
             os.makedirs(os.path.dirname(store))
             os.mkfifo(store)
-            with realprog.Display((1024, 700)) as d, realprog.Program(d, folder=folder) as p:
+            with realprog.Display((1024, 700), accessible=True) as d, realprog.Program(d, folder=folder) as p:
                 # A start that opens the pipe hangs here: no window within the wait.
                 text, box = p.copied_message()
                 self.assertIn("Хранилище настроек программы %s: %s. Оно не открыто" % (store, NOT_A_FILE), text)
@@ -65,7 +65,7 @@ class ToolkitStoreFilesNotFiles(unittest.TestCase):
                  ("the editors' lock", "Orvane Software/Halvero Pro.conf.lock", os.mkfifo, NOT_A_FILE,
                   stat.S_ISFIFO),
                  ("the editors' organisation's file", "Orvane Software.conf", os.mkfifo, NOT_A_FILE, stat.S_ISFIFO))
-        with realprog.Display((1024, 700)) as d:
+        with realprog.Display((1024, 700), accessible=True) as d:
             for what, name, make, reason, still in cases:
                 with self.subTest(what):
                     folder = tempfile.mkdtemp(prefix="tarv-run-")
@@ -104,7 +104,7 @@ class FullDiskAtExit(unittest.TestCase):
         texts = {None: "Не удалось сохранить настройки цветовой шкалы: Не удалось записать файл %s: "
                        "на устройстве не осталось места",
                  "en": "The colour bar settings could not be saved: Cannot write file %s: No space left on device"}
-        with realprog.Display((1024, 700)) as d:
+        with realprog.Display((1024, 700), accessible=True) as d:
             for language, expected in texts.items():
                 with self.subTest(language=language or "ru"), \
                         realprog.Program(d, language=language, full_config=True) as p:
@@ -124,7 +124,7 @@ class SettingsPathNotAFile(unittest.TestCase):
         kinds = (("folder", lambda path: os.mkdir(path), "это каталог", stat.S_ISDIR),
                  ("pipe", lambda path: os.mkfifo(path), NOT_A_FILE, stat.S_ISFIFO),
                  ("device link", lambda path: os.symlink("/dev/null", path), NOT_A_FILE, stat.S_ISLNK))
-        with realprog.Display((1024, 700)) as d:
+        with realprog.Display((1024, 700), accessible=True) as d:
             for kind, make, reason, still in kinds:
                 with self.subTest(kind=kind):
                     folder = tempfile.mkdtemp(prefix="tarv-run-")
@@ -226,7 +226,7 @@ class RecentFilesAfterOpens(unittest.TestCase):
     settings store after the program exits, the unused places kept empty."""
 
     def test_the_list_moves_down_one_per_open(self):
-        with realprog.Display() as d:
+        with realprog.Display((1024, 700), accessible=True) as d:
             with realprog.Program(d) as p:
                 first = os.path.join(p.work, "first.qkp")
                 second = os.path.join(p.work, "second.qkp")

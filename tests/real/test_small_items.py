@@ -22,18 +22,18 @@ class LegendSampleCaption(unittest.TestCase):
     # An item of the graph view's legend beside the protocol (window-relative).
     LEGEND_ITEM = (985, 157)
 
+    SYMBOLS = ("Символы", "Symbols")
+
     def symbols_page(self, language, caption):
-        """The legend editor's third page (Символы) as shown."""
-        with realprog.Display((1024, 700)) as d, \
+        """The legend editor's Символы page as shown."""
+        with realprog.Display((1024, 700), accessible=True) as d, \
                 realprog.Program(d, language=language, args=[realprog.SURVEY]) as p:
             w = p.window(r"survey\.qkp")
             p.wait_idle()
             realprog.show_graphs(p, w)
             # The menu opens at the pointer: its first item, the editor.
             editor = realprog.editor_from_chart(p, w, self.LEGEND_ITEM, caption, (-22, 10))
-            for _ in range(2):
-                editor.key("ctrl+Tab")
-                p.wait_idle()
+            p.click_control(editor, self.SYMBOLS, "page tab")
             return editor.screenshot()
 
     def test_the_gradient_button_caption_starts_inside_its_edge(self):
@@ -55,43 +55,52 @@ class LegendSampleCaption(unittest.TestCase):
 
 
 class ArrayPageFields(unittest.TestCase):
-    # The main window (window-relative): the Установки tab, and the rows of the
-    # first array page's three spin edits (the MN start, the MN maximum, the A step).
-    ARRAYS_TAB = (98, 71)
-    SPIN_ROWS = ((192, 208), (221, 237), (250, 266))
+    # The main window's Установки tab, and the first array page's three spin edits
+    # (the MN start, the MN maximum, the A step), each named by the label beside it.
+    ARRAYS_TAB = "Установки"
+    SPIN_LABELS = ("Начальное значение MN", "Максимальное значение MN", "Шаг электрода A")
 
     def test_spin_edits_keep_their_width_in_a_wide_window(self):
-        with realprog.Display((1600, 1000)) as d, realprog.Program(d, language="ru") as p:
+        with realprog.Display((1600, 1000), accessible=True) as d, realprog.Program(d, language="ru") as p:
             w = p.main_window()
             p.wait_idle()
             w.resize(1500, 900)
             p.wait_idle()
-            w.click(*self.ARRAYS_TAB)
-            p.wait_idle()
+            p.click_control(w, self.ARRAYS_TAB, "page tab")
+            labels = [p.control("label", name) for name in self.SPIN_LABELS]
+            spins = p.controls("spin button")
             img = w.screenshot()
-            for top, bottom in self.SPIN_ROWS:
-                # The row's last dark pixels are the spin edit's arrows at its right end.
+            w.refresh()
+            for label in labels:
+                # The spin edit in the label's row.
+                row = [c for c in spins if abs(c.y - label.y) <= 3]
+                self.assertEqual(len(row), 1, "the spin edit beside %r among %r" % (label.name, spins))
+                spin = row[0]
+                self.assertLessEqual(spin.x + spin.width - w.x, img.width // 3, "%r stretched" % label.name)
+                # As drawn: the row's last dark pixels are the spin edit's arrows at
+                # its right end.
+                top, bottom = spin.y - w.y, spin.y - w.y + spin.height
                 ink = [x for y in range(top, bottom) for x in range(img.width) if dark(img.pixel(x, y))]
                 self.assertTrue(ink, "the spin edit's row at y %d" % top)
                 self.assertLessEqual(max(ink), img.width // 3, "the spin edit at y %d stretched" % top)
 
 
 class NewProtocolIcon(unittest.TestCase):
-    # The main window at 1024 x 700 (window-relative): the Установки tab and the
-    # icons of its two buttons, "Добавить установку в протокол" and
-    # "Задать новый протокол".
-    ARRAYS_TAB = (98, 71)
-    ADD_ICON, NEW_ICON = (14, 97, 32, 115), (44, 97, 62, 115)
+    # The main window's Установки tab and its two buttons, "Добавить установку в
+    # протокол" and "Задать новый протокол", known by their hints.
+    ARRAYS_TAB = "Установки"
+    ADD, NEW = "Добавить установку в протокол", "Задать новый протокол"
 
     def test_the_new_protocol_icon_is_coloured_like_its_neighbour(self):
-        with realprog.Display((1024, 700)) as d, realprog.Program(d, language="ru") as p:
+        with realprog.Display((1024, 700), accessible=True) as d, realprog.Program(d, language="ru") as p:
             w = p.main_window()
             p.wait_idle()
-            w.click(*self.ARRAYS_TAB)
-            p.wait_idle()
+            p.click_control(w, self.ARRAYS_TAB, "page tab")
+            add, new = (p.control("push button", description=hint) for hint in (self.ADD, self.NEW))
             img = w.screenshot()
-            add = img.count(saturated, self.ADD_ICON)
-            new = img.count(saturated, self.NEW_ICON)
+            w.refresh()
+            boxes = [(c.x - w.x, c.y - w.y, c.x - w.x + c.width, c.y - w.y + c.height) for c in (add, new)]
+            add, new = (img.count(saturated, box) for box in boxes)
             self.assertGreater(add, 10, "the add button's coloured icon")
             self.assertGreaterEqual(new, add // 3, "the new protocol icon as coloured as its neighbour")
 

@@ -144,32 +144,30 @@ class ProtocolLossQuestions(unittest.TestCase):
                 shutil.copy(realprog.SURVEY, path)
                 w = p.open_through_dialog(path)
                 # Another switch mode while the protocol holds rows.
-                combo = [c for c in p.controls("combo box") if c.name.startswith(self.SWITCHING)]
-                self.assertTrue(combo, "the switch-mode list")
-                w.click(*combo[0].centre(w))
+                combo = p.control("combo box", where=lambda c: c.name.startswith(self.SWITCHING))
+                w.click(*combo.centre(w))
                 p.wait_idle()
                 w.key("Down", "Return")
                 text, box = p.message()
                 with self.subTest(question="switch mode"):  # the next questions are read all the same
                     self.assertIn(spoil, text)
                 p.click_control(box, self.NO, "push button")
-                p.wait_gone(r"^TarvProtocol$")
+                p.wait_no_box()
                 p.wait_idle()
                 # A new electrode: the protocol goes, Yes.
                 p.click_control(w, self.CABLE, "page tab")
-                buttons = [c for c in p.controls("push button") if c.description in self.ADD_ELECTRODE]
-                w.click(*buttons[0].centre(w))
+                p.click_control(w, role="push button", description=self.ADD_ELECTRODE, idle=False)
                 text, box = p.message()
                 with self.subTest(question="new electrode"):  # the next questions are read all the same
                     self.assertIn(destroy, text)
                 p.click_control(box, self.YES, "push button")
-                p.wait_gone(r"^TarvProtocol$")
+                p.wait_no_box()
                 realprog.exit_through_menu(p, w)
                 text, box = p.message()
                 with self.subTest(question="exit"):
                     self.assertIn(keep + path, text)
                 p.click_control(box, self.CANCEL, "push button")
-                p.wait_gone(r"^TarvProtocol$")
+                p.wait_no_box()
 
 
 class ParameterItems(unittest.TestCase):
@@ -217,9 +215,9 @@ class LanguageChoice(unittest.TestCase):
                 p.click_control(w, (other,))
                 text, box = p.message()
                 p.click_control(box, OK, "push button")
-                p.wait_gone(r"^TarvProtocol$")
+                p.wait_no_box()
                 p.wait_idle()
-                w.click(*realprog.OPEN_BUTTON)
+                p.click_control(w, role="push button", description=realprog.OPEN_HINTS, idle=False)
                 dialog = p.window(r"^(Открыть|Open)$")
                 dialog.key("Escape")
                 p.wait_gone(r"^(Открыть|Open)$")
@@ -247,7 +245,7 @@ class InputBoxLabel(unittest.TestCase):
                 w.wait_active()
                 p.wait_idle()
                 target = os.path.join(p.work, "line.q2d")
-                p.through_file_dialog(realprog.SAVE_BUTTON, realprog.SAVE_CAPTION, target, self.TARV_STEPS)
+                p.through_file_dialog(realprog.SAVE_HINTS, realprog.SAVE_CAPTION, target, self.TARV_STEPS)
                 box = p.window("^%s$" % question)
                 p.wait_idle()
                 box.refresh()

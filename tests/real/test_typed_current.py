@@ -1,6 +1,7 @@
 """The first current typed in a freshly started program: nothing is stored before the
-edit ends, and Esc leaves the row as it was; also when the digit follows at once a
-click that brings the cell into view."""
+edit ends, Esc leaves the row as it was, and Enter stores it, after which the exit
+asks about the change; also when the digit follows at once a click that brings the
+cell into view."""
 import os
 import tempfile
 import time
@@ -11,6 +12,32 @@ import realprog
 # The current column's header and the protocol tab, in either language.
 CURRENT_HEADER, PROTOCOL = ("Ток, mА", "I, mA"), ("Протокол", "Protocol")
 VOLTAGE_HEADER = ("Uт мВ", "Us mV")
+
+
+def store_typed_current(case, p, w, reader, grid, row, column, before, what):
+    """The current cell (`column` of table row `row`, its row's texts `before`) is
+    the grid's current one: "1" typed opens its list editor, Enter stores the item it
+    shows; the row shows it, and the voltage follows the new current."""
+    w.type("1")
+    p.wait_idle()
+    typed, _ = reader.editor()
+    case.assertTrue(typed.startswith("1"), what + "the editor shows %r" % typed)
+    w.key("Return")
+    p.wait_idle()
+    reader.no_editor()
+    after = grid.texts(row)
+    case.assertEqual(after[column], typed, what + "Enter stores the current shown: the row %r" % after)
+    voltage = grid.column(VOLTAGE_HEADER)
+    case.assertNotEqual(after[voltage], before[voltage], what + "the voltage follows the current stored")
+
+
+def exit_declining_the_save(case, p, w):
+    """File -> Exit asks whether to save the change; Нет ends the program."""
+    realprog.exit_through_menu(p, w)
+    text, box = p.message()
+    case.assertTrue(text.startswith(("Протокол изменён.", "The protocol has changed.")), "the exit asks: %r" % text)
+    p.click_control(box, ("Нет", "No"), "push button", idle=False)
+    case.assertEqual(p.wait_exit(10), 0)
 
 
 class FirstTypedCurrent(unittest.TestCase):
@@ -66,8 +93,9 @@ class FirstTypedCurrent(unittest.TestCase):
             p.wait_idle(0.4)
             reader.no_editor()
             self.assertEqual(grid.texts(self.ROW), before, "Esc leaves the row as it was")
-            # Nothing changed: File -> Exit ends the program without a question.
-            realprog.exit_asks_nothing(p, w)
+            # The edit again, ended by Enter: stored, and the exit asks about it.
+            store_typed_current(self, p, w, reader, grid, self.ROW, current, before, "")
+            exit_declining_the_save(self, p, w)
 
 
 class FirstTypedCurrentVivIro(FirstTypedCurrent):
@@ -78,7 +106,7 @@ class HurriedCurrent(unittest.TestCase):
     """A digit typed 12 ms after a click on the partly shown current cell (one
     xdotool call), in every switch mode, at the window's first size: the digit is in
     the cell's editor, nothing is stored while the view brings the cell into view,
-    and Esc leaves the row as it was."""
+    Esc leaves the row as it was, and the digit typed again and Enter store it."""
     variant, language, screen = False, None, (1024, 700)
     ROW = 3
 
@@ -98,14 +126,14 @@ class HurriedCurrent(unittest.TestCase):
                 realprog.choose(p, w, PROTOCOL, "page tab")
                 for mode, path in enumerate(paths):
                     if mode:
-                        w = realprog.open_through_menu(p, w, path)
+                        # The change of the mode before is not saved.
+                        w = realprog.open_through_menu(p, w, path, answer=("Нет", "No"))
                         # The grid keeps its place: Home takes it back to its first column.
                         w.key("Home")
                         p.wait_idle()
-                    # A mode that fails ends the case: the next open would ask about
-                    # the change.
+                    # A mode that fails ends the case: its change stays unsaved.
                     self.hurried_digit(d, p, w, reader, "mode %d: " % mode)
-                realprog.exit_asks_nothing(p, w)
+                exit_declining_the_save(self, p, w)
 
     def hurried_digit(self, display, p, w, reader, mode):
         grid = reader.grid(CURRENT_HEADER)
@@ -133,6 +161,8 @@ class HurriedCurrent(unittest.TestCase):
         p.wait_idle()
         reader.no_editor()
         self.assertEqual(grid.texts(self.ROW), before, mode + "Esc leaves the row as it was")
+        # The edit again, ended by Enter: stored.
+        store_typed_current(self, p, w, reader, grid, self.ROW, column, before, mode)
 
 
 # The VIV-IRO program in English, on a larger screen.

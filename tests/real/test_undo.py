@@ -9,15 +9,10 @@ import unittest
 
 import realprog
 
-# The main window at 1024 x 700 (window-relative): the toolbar's undo button
-# (abcToolbarButton5, the toolbar's last), the Протокол tab, the protocol grid's A
-# column of row 2 and the electrode grid's comment of electrode 2.
-UNDO_BUTTON = (694, 37)
-PROTOCOL_TAB = (185, 71)
-ROW2_A = (81, 179)
-ELECTRODE2_COMMENT = (913, 380)
-# The undo button's hint.
+# The undo button's hint, the Протокол tab, the protocol grid's A column and the
+# electrode grid's comment column.
 UNDO_HINT = "Отменить последнее изменение"
+COMMENT = "Комментарий"
 # The undo timer takes its snapshot of a change within 2 s.
 UNDO_TIMER = 2.5
 
@@ -50,32 +45,48 @@ def plan_window(program):
     return w
 
 
+def protocol_page(program, window, reader):
+    """The Протокол tab: the protocol grid and the electrodes' grid beside it, as
+    read; -> (the cell of row 2's A, electrode 2's comment cell), each a function
+    that clicks it (window-relative)."""
+    program.click_control(window, "Протокол", "page tab")
+    protocol, electrodes = reader.grid("A"), reader.grid(COMMENT)
+
+    def clicker(grid, row, column):
+        def click():
+            window.click(*grid.cell(row, grid.column(column)).point(window, view=grid.view()))
+            program.wait_idle()
+        return click
+
+    return clicker(protocol, 2, "A"), clicker(electrodes, 2, COMMENT)
+
+
+def undo(program, window):
+    program.click_control(window, role="push button", description=UNDO_HINT)
+
+
 class UndoKeepsOtherChanges(unittest.TestCase):
     def test_a_comment_survives_the_undo_of_a_later_protocol_edit(self):
-        with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
+        with realprog.Display((1024, 700), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
             path = planned_survey(tmp)
             old_a = rows_of(path)[1][1]
-            with realprog.Program(d, args=[path]) as p:
+            with realprog.Program(d, args=[path]) as p, realprog.GridReader(p) as reader:
                 w = plan_window(p)
-                w.click(*PROTOCOL_TAB)
-                p.wait_idle()
+                row2_a, electrode2_comment = protocol_page(p, w, reader)
                 # The timer's first snapshot, of the survey as opened.
                 undo_tick(p)
-                w.click(*ELECTRODE2_COMMENT)
-                p.wait_idle()
+                electrode2_comment()
                 w.type("wet clay")
                 w.key("Return")
                 p.wait_idle()
                 undo_tick(p)
-                w.click(*ROW2_A)
-                p.wait_idle()
+                row2_a()
                 w.type("2")
                 w.key("Return")
                 # The row holds measured values: the question whether to clear them.
                 p.answer(realprog.QUESTION_YES)
                 undo_tick(p)
-                w.click(*UNDO_BUTTON)
-                p.wait_idle()
+                undo(p, w)
                 saved = p.save_through_dialog(os.path.join(tmp, "x.qkp"))
             with open(saved, "rb") as f:
                 self.assertTrue(b"wet clay" in f.read(), "the comment typed before the undone edit")
@@ -85,15 +96,13 @@ class UndoKeepsOtherChanges(unittest.TestCase):
         # Coming back to the window (its activation, the focus given back) runs no
         # command for the undo timer: the value typed before is still there, and its
         # change is still a step of its own.
-        with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
+        with realprog.Display((1024, 700), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
             path = planned_survey(tmp)
-            with realprog.Program(d, args=[path]) as p:
+            with realprog.Program(d, args=[path]) as p, realprog.GridReader(p) as reader:
                 w = plan_window(p)
-                w.click(*PROTOCOL_TAB)
-                p.wait_idle()
+                _, electrode2_comment = protocol_page(p, w, reader)
                 undo_tick(p)
-                w.click(*ELECTRODE2_COMMENT)
-                p.wait_idle()
+                electrode2_comment()
                 w.type("wet clay")
                 p.wait_idle()
                 other = subprocess.Popen(["xmessage", "-geometry", "+0+0", "another program"], env=d.env,
@@ -112,8 +121,7 @@ class UndoKeepsOtherChanges(unittest.TestCase):
                 p.wait_idle()
                 undo_tick(p)
                 typed = p.save_through_dialog(os.path.join(tmp, "typed.qkp"))
-                w.click(*UNDO_BUTTON)
-                p.wait_idle()
+                undo(p, w)
                 undone = p.save_through_dialog(os.path.join(tmp, "undone.qkp"))
             with open(typed, "rb") as f:
                 self.assertTrue(b"wet clay" in f.read(), "the value typed before the other window")
@@ -130,14 +138,14 @@ class UndoKeepsOtherChanges(unittest.TestCase):
                 w.click(*mode.centre(w))
                 p.wait_idle()
                 w.key("Down", "Return")
-                question = p.window(r"^TarvProtocol$")
+                question = p.box()
                 p.wait_idle()
                 question.click(*p.control("push button", "Да", where=lambda c: inside(question, c)).centre(question))
-                p.wait_gone(r"^TarvProtocol$")
+                p.wait_no_box()
                 p.wait_idle()
                 # The mode changed: the box names another one.
                 self.assertNotEqual(p.control("combo box", where=switching).name, mode.name, "the switch mode")
-                w.click(*p.control("push button", description=UNDO_HINT).centre(w))
+                p.click_control(w, role="push button", description=UNDO_HINT, idle=False)
                 # Before, the button did nothing without a word: now a box says that
                 # there is nothing to undo since the history started again.
                 text, box = p.message(timeout=10)
@@ -159,30 +167,28 @@ class UndoAfterAModeChange(unittest.TestCase):
     def test_an_edit_before_a_mode_change_stays_and_the_undo_says_why(self):
         with realprog.Display((1024, 700), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
             path = planned_survey(tmp)
-            with realprog.Program(d, args=[path]) as p:
+            with realprog.Program(d, args=[path]) as p, realprog.GridReader(p) as reader:
                 w = plan_window(p)
-                w.click(*PROTOCOL_TAB)
-                p.wait_idle()
+                _, electrode2_comment = protocol_page(p, w, reader)
                 time.sleep(UNDO_TIMER)
-                w.click(*ELECTRODE2_COMMENT)
-                p.wait_idle()
+                electrode2_comment()
                 w.type("wet clay")
                 w.key("Return")
                 p.wait_idle()
                 time.sleep(UNDO_TIMER)  # the comment is a step of the history
                 p.click_control(w, self.RUD_MN, "combo box")
                 w.key("Down", "Return")
-                question = p.window(r"^TarvProtocol$")
+                question = p.box()
                 p.wait_idle()
                 p.click_control(question, "Да", "push button", idle=False)
-                p.wait_gone(r"^TarvProtocol$")
+                p.wait_no_box()
                 p.wait_idle()
                 p.control("combo box", self.RUD_ABMN)  # the mode changed
-                w.click(*p.control("push button", description=UNDO_HINT).centre(w))
+                p.click_control(w, role="push button", description=UNDO_HINT, idle=False)
                 with self.subTest("the undo's message"):  # the survey is saved all the same
                     text, box = p.copied_message(timeout=5)
                     box.key("Return")
-                    p.wait_gone(r"^TarvProtocol$")
+                    p.wait_no_box()
                     p.wait_idle()
                     self.assertIn(self.RESTARTED, text, "the undo's message")
                 saved = p.save_through_dialog(os.path.join(tmp, "x.qkp"))

@@ -52,17 +52,10 @@ class MeasuredRowLookAndQuestion(unittest.TestCase):
             # Wide enough for the protocol grid to show every column.
             w.resize(1500, 900)
             p.wait_idle()
-            tabs = {c.name: c for c in p.controls("page tab")}
-            w.click(*tabs["VIV-IRO"].centre(w))
-            p.wait_idle()
-            connect = [c for c in p.controls("push button") if c.name == "Подключение"]
-            self.assertEqual(len(connect), 1, "the button Подключение: not found")
-            w.click(*connect[0].centre(w))
-            p.wait_idle()
-            self.assertTrue([c for c in p.controls("push button") if c.name == "Отключение"],
-                            "the instrument connected")
-            w.click(*tabs["Протокол"].centre(w))
-            p.wait_idle()
+            p.click_control(w, "VIV-IRO", "page tab")
+            p.click_control(w, "Подключение", "push button")
+            p.control("push button", "Отключение")  # the instrument connected
+            p.click_control(w, "Протокол", "page tab")
             row, view = protocol_row(reader, ROW)
             self.assertEqual(texts(row, ELECTRODES), ELECTRODES, "row %d" % ROW)
             before = texts(row, VALUES)
@@ -87,24 +80,21 @@ class MeasuredRowLookAndQuestion(unittest.TestCase):
             # electrode cell edits it) asks first; Enter answers the default, No.
             # The grid has not moved: the row's cells are where they were.
             w.double_click(*row[VOLTAGE].point(w, view=view))
-            question = p.window(r"^TarvProtocol$")
-            p.wait_idle()
-            question.key("ctrl+c")
-            self.assertEqual(realprog.clipboard_text(d).split("\n", 1)[1],
+            # The box's text once its copy is on the clipboard.
+            text, question = p.copied_message()
+            self.assertEqual(text.split("\n", 1)[1],
                              "Строка 4 уже измерена. Измерить её заново и заменить все измеренные значения "
                              "(U, I, ρк, ηк, окна ВП)?")
             question.key("Return")
-            p.wait_gone(r"^TarvProtocol$")
+            p.wait_no_box()
             p.wait_idle(1.0, timeout=60)
             self.assertEqual(texts(protocol_row(reader, ROW)[0], VALUES), before, "row %d after No" % ROW)
 
             # Yes: a new measurement, all of it: no chargeability of the old one.
             w.double_click(*row[VOLTAGE].point(w, view=view))
-            question = p.window(r"^TarvProtocol$")
+            question = p.box()
             p.wait_idle()
-            yes = [c for c in p.controls("push button") if c.name == "Да"]
-            self.assertEqual(len(yes), 1, "the button Да: not found")
-            question.click(*yes[0].centre(question))
+            p.click_control(question, "Да", "push button", idle=False)
             p.window(r"^Измерение - %d 1/1$" % ROW)
             realprog.wait_until(lambda: status_count(p) == 0, 60, "row %d measured" % ROW)
             p.wait_idle()

@@ -44,7 +44,7 @@ class OpenDialogListing(unittest.TestCase):
             w = p.main_window()
             w.wait_active()
             p.wait_idle()
-            w.click(*realprog.OPEN_BUTTON)
+            p.click_control(w, role="push button", description=realprog.OPEN_HINTS, idle=False)
             dialog = p.window(r"^Открыть$")
             dialog.wait_active()
             p.wait_idle()
@@ -245,10 +245,13 @@ class PatternNames(unittest.TestCase):
 
 
 class MainWindowOnScreen(unittest.TestCase):
-    # The main window (window-relative): the tool bar's switch mode box; in the
-    # VIV-IRO program its VIV-IRO tab and the instrument's Подключение button.
-    MODE_BOX = (587, 37)
-    INSTRUMENT_TAB, CONNECT = (356, 71), (85, 163)
+    # The tool bar's switch mode box names the mode chosen: per language, the four
+    # modes (the VIV-IRO program names the last its own way).
+    MODES = {"ru": ("Коммутация MN RAZ", "Коммутация ABMN RAZ", "ZUDe64", "Универсальная"),
+             "en": ("Switching MN RUD", "Switching ABMN RUD", "ZUDe64", "Universal")}
+    # In the VIV-IRO program: its instrument page's tab and the button that connects,
+    # which reads "Отключение" once connected.
+    INSTRUMENT_TAB, CONNECT, CONNECTED = "VIV-IRO", ("Подключение", "Connection"), ("Отключение", "Disconnect")
 
     def assert_on_screen(self, d, w, step):
         x, y, width, height = w.frame()
@@ -256,25 +259,29 @@ class MainWindowOnScreen(unittest.TestCase):
                         "%s: the frame at %dx%d%+d%+d on a %dx%d screen" % ((step, width, height, x, y) + d.size))
 
     def through_modes(self, variant, language):
-        with realprog.Display((1024, 700)) as d, realprog.Program(d, variant=variant, language=language) as p:
+        modes = self.MODES[language][:3] + (("VIV-IRO",) if variant else self.MODES[language][3:])
+        with realprog.Display((1024, 700), accessible=True) as d, \
+                realprog.Program(d, variant=variant, language=language) as p:
             w = p.main_window()
             w.wait_active()
             p.wait_idle()
             self.assert_on_screen(d, w, "start")
             for mode in range(4):
-                w.click(*self.MODE_BOX)
+                box = p.control("combo box", modes)
+                w.click(*box.centre(w))
                 p.wait_idle()
                 w.key("Home", *(["Down"] * mode), "Return")
                 p.wait_idle()
-                for q in p.windows():
-                    if q.title == "TarvProtocol":
-                        q.key("Return")  # the question whether to change the protocol
-                        p.wait_idle()
+                for q in p.boxes():
+                    q.key("Return")  # the question whether to change the protocol
+                    p.wait_idle()
+                # The choice landed: the box names the mode chosen.
+                p.control("combo box", modes[mode])
                 self.assert_on_screen(d, w, "mode %d" % mode)
             if variant:
-                w.click(*self.INSTRUMENT_TAB)
-                p.wait_idle()
-                w.click(*self.CONNECT)
+                p.click_control(w, self.INSTRUMENT_TAB, "page tab")
+                p.click_control(w, self.CONNECT, "push button")
+                p.control("push button", self.CONNECTED)  # connected
                 p.wait_idle(0.5)
                 self.assert_on_screen(d, w, "connected")
 

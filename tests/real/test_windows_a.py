@@ -11,8 +11,6 @@ import unittest
 import realprog
 
 SURVEY = realprog.SURVEY
-# The main window at 1024 x 700 (window-relative): the Протокол tab.
-PROTOCOL_TAB = (185, 71)
 
 
 def plain_columns(image, y0, y1, share=0.95):
@@ -34,12 +32,11 @@ class ProtocolSplit(unittest.TestCase):
     READABLE = 320
 
     def test_a_remembered_place_leaves_the_section_readable_and_the_bar_visible(self):
-        with realprog.Display((1024, 700)) as d, realprog.Program(
+        with realprog.Display((1024, 700), accessible=True) as d, realprog.Program(
                 d, settings={"protocolsplit": {"pane": "890"}}, args=[SURVEY]) as p:
             w = p.window(r"survey\.qkp")
             p.wait_idle()
-            w.click(*PROTOCOL_TAB)
-            p.wait_idle()
+            p.click_control(w, "Протокол", "page tab")
             shot = w.screenshot()
             plain = plain_columns(shot, self.TOP, self.BOTTOM)
             # The bar: the widest run of plain columns between the window's edges.
@@ -100,15 +97,44 @@ class PointerPosition(unittest.TestCase):
             self.assertEqual(self.labels(p), at_stop, "the position where the pointer stopped")
 
 
+# The graphic editor's marker width and height and its Close, in either language.
+MARKER_SIZE = (("Ширина:", "Width:"), ("Высота:", "Height:"))
+CLOSE = ("Закрыть", "Close")
+
+
+def inside(window, c):
+    window.refresh()
+    return window.x <= c.x < window.x + window.width and window.y <= c.y < window.y + window.height
+
+
+def set_marker_size(p, editor, size):
+    """The editor's marker width and height typed as `size`, each edit left by Tab;
+    each shows it after."""
+    for names in MARKER_SIZE:
+        spin = p.control("spin button", names, where=lambda c: inside(editor, c))
+        editor.click(*spin.centre(editor))
+        editor.key("ctrl+a")
+        editor.type(str(size))
+        editor.key("Tab")
+        p.wait_idle()
+        field = p.control("text", where=lambda c: spin.x <= c.x < spin.x + spin.width and
+                          spin.y <= c.y < spin.y + spin.height)
+        if field.value != str(size):
+            raise AssertionError("%r typed into %r did not land: it shows %r" % (size, spin, field.value))
+
+
+def close_editor(p, editor, caption):
+    p.click_control(editor, CLOSE, "push button", idle=False)
+    p.wait_gone(caption)
+    p.wait_idle()
+
+
 class CableChartStyle(unittest.TestCase):
     # The cable chart (1024 x 700, the survey's cable): electrode 1's marker, the plot
-    # area below its title; the series' menu's first item (Options), and in the
-    # editor the marker's width and height and Close.
+    # area below its title; the series' menu's first item (Options).
     MARKER = (489, 472)
     PLOT = (440, 195, 545, 435)
     OPTIONS_ITEM = (40, 11)
-    WIDTH, HEIGHT = (250, 79), (250, 104)
-    CLOSE_FROM_RIGHT, CLOSE_Y = 52, 329
     EDITOR = r"^(Graphic editor|Редактор графика)$"
 
     def marker_pixels(self, p, w):
@@ -119,20 +145,12 @@ class CableChartStyle(unittest.TestCase):
         marker pixels shown after."""
         w.display.xdotool("mousemove", w.x + self.MARKER[0], w.y + self.MARKER[1], "keydown", "shift",
                           "click", 3, "keyup", "shift")
-        menu = p.window(r"^TarvProtocol$")
-        p.wait_idle()
+        menu = p.popup()
         menu.click(*self.OPTIONS_ITEM)
         editor = p.window(self.EDITOR)
         p.wait_idle()
-        for field in (self.WIDTH, self.HEIGHT):
-            editor.click(*field)
-            editor.key("ctrl+a")
-            editor.type(str(size))
-            editor.key("Tab")
-            p.wait_idle()
-        editor.click(editor.width - self.CLOSE_FROM_RIGHT, self.CLOSE_Y)
-        p.wait_gone(self.EDITOR)
-        p.wait_idle()
+        set_marker_size(p, editor, size)
+        close_editor(p, editor, self.EDITOR)
         return self.marker_pixels(p, w)
 
     def run_program(self, d, folder, language, size=None):
@@ -149,7 +167,7 @@ class CableChartStyle(unittest.TestCase):
             return shown, changed
 
     def test_the_latest_style_comes_back_in_either_language(self):
-        with realprog.Display((1024, 700)) as d:
+        with realprog.Display((1024, 700), accessible=True) as d:
             with realprog.Program(d) as first:
                 realprog.keep_folder(first)
             folder = first.folder
@@ -174,7 +192,6 @@ class StyleBoxNamesTheMarkers(unittest.TestCase):
     # shape the electrodes are drawn in, at first and after a choice in the box; the
     # markers set to 8 x 8 so that their shapes show below their number boxes.
     MARKER, PLOT, OPTIONS_ITEM = CableChartStyle.MARKER, CableChartStyle.PLOT, CableChartStyle.OPTIONS_ITEM
-    WIDTH, HEIGHT = CableChartStyle.WIDTH, CableChartStyle.HEIGHT
     EDITOR = CableChartStyle.EDITOR
     SHAPES = {"Круг": "round", "Circle": "round", "Квадрат": "square", "Square": "square"}
 
@@ -212,8 +229,7 @@ class StyleBoxNamesTheMarkers(unittest.TestCase):
 
     def editor(self, p, w):
         w.right_click(*self.MARKER, hold=("shift",))
-        menu = p.window(r"^TarvProtocol$")
-        p.wait_idle()
+        menu = p.popup()
         menu.click(*self.OPTIONS_ITEM)
         editor = p.window(self.EDITOR)
         p.wait_idle()
@@ -228,13 +244,7 @@ class StyleBoxNamesTheMarkers(unittest.TestCase):
         return boxes[0]
 
     def close(self, p, editor):
-        buttons = [c for c in p.controls("push button") if c.name in ("Закрыть", "Close")
-                   and editor.y <= c.y < editor.y + editor.height]
-        if not buttons:
-            raise AssertionError("the editor's Close button not found")
-        editor.click(*buttons[-1].centre(editor))
-        p.wait_gone(self.EDITOR)
-        p.wait_idle()
+        close_editor(p, editor, self.EDITOR)
 
     def test_the_style_box_names_the_shape_drawn(self):
         for language in ("ru", "en"):
@@ -245,12 +255,7 @@ class StyleBoxNamesTheMarkers(unittest.TestCase):
                 _, small = self.drawn_shape(w.screenshot(*self.PLOT))
                 editor = self.editor(p, w)
                 shown = self.style_box(p, editor).name
-                for field in (self.WIDTH, self.HEIGHT):
-                    editor.click(*field)
-                    editor.key("ctrl+a")
-                    editor.type("8")
-                    editor.key("Tab")
-                    p.wait_idle()
+                set_marker_size(p, editor, 8)
                 self.close(p, editor)
                 drawn, large = self.drawn_shape(w.screenshot(*self.PLOT))
                 self.assertGreater(large, small, "the markers grew to 8 x 8")
@@ -390,7 +395,7 @@ class InstrumentConnect(unittest.TestCase):
             with open(path, "wb") as f:
                 f.write(realprog.project_with_rows(survey, 3))
             w = p.open_through_dialog(path)
-            w.click(*p.control("page tab", self.INSTRUMENT_TAB).centre(w))
+            p.click_control(w, self.INSTRUMENT_TAB, "page tab")
             connect = p.control("push button", self.CONNECT)
             lists = [c.name for c in p.controls("combo box") if c.name == self.NONE]
             self.assertEqual(lists, [], "the electrode lists before Connect")

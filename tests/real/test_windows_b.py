@@ -86,7 +86,7 @@ class TabInACellEditor(unittest.TestCase):
                                       "the question the stored edit asks")
             self.p.wait_idle()
             realprog.choose(self.p, box, YES, "push button")
-            self.p.wait_gone(r"^TarvProtocol$")
+            self.p.wait_no_box()
             self.p.wait_idle()
         self.reader.no_editor()
         self.assertEqual(grid.cell(*at).text, cell.text if key == "Escape" else text,
@@ -98,15 +98,13 @@ def dark(px):
 
 
 class LegendCustomPlace(unittest.TestCase):
-    # The main window at 1024 x 700 (window-relative): Показать → Графики, the
-    # Протокол tab with the graph view's chart, an item of its legend on the right,
-    # and the chart's left edge.
+    # The main window at 1024 x 700 (window-relative): the graph view's chart beside
+    # the protocol, an item of its legend on the right, and the chart's left edge.
     LEGEND_ITEM, CHART_LEFT = (985, 157), 646
     CHART_AREA = (647, 140, 1012, 340)
-    # The legend editor ("Параметры легенды", window-relative): its Положение tab,
-    # Снизу, the "Свой:" tick and the Left edit (its box and its text).
-    POSITION_TAB, BOTTOM, CUSTOM, LEFT = (62, 10), (29, 131), (125, 129), (198, 159)
-    CUSTOM_BOX, LEFT_TEXT = (120, 124, 131, 135), (175, 152, 220, 166)
+    # The legend editor ("Параметры легенды"): its Положение tab, Снизу, the "Свой:"
+    # tick and the Left edit beside it.
+    POSITION_TAB, BOTTOM, CUSTOM, LEFT = "Положение", "Снизу", "Свой:", "Слева:"
 
     def legend_left(self, w):
         """The left end of the legend's top border: the first row of the chart with a
@@ -125,7 +123,7 @@ class LegendCustomPlace(unittest.TestCase):
         return None
 
     def test_custom_follows_the_side_and_left_moves_the_legend(self):
-        with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
+        with realprog.Display((1024, 700), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
             path = os.path.join(tmp, "survey.qkp")
             shutil.copy(os.path.join(realprog.DATA, "files", "survey.qkp"), path)
             with realprog.Program(d, args=[path]) as p:
@@ -134,30 +132,32 @@ class LegendCustomPlace(unittest.TestCase):
                 realprog.show_graphs(p, w)
                 # The menu opens at the pointer: its first item, Параметры.
                 editor = realprog.editor_from_chart(p, w, self.LEGEND_ITEM, r"^Параметры легенды$", (-22, 10))
-                editor.click(*self.POSITION_TAB)
-                p.wait_idle()
-                editor.click(*self.BOTTOM)
-                p.wait_idle()
+                inside = lambda c: editor.x <= c.x < editor.x + editor.width and editor.y <= c.y < editor.y + editor.height
+                p.click_control(editor, self.POSITION_TAB, "page tab")
+                p.click_control(editor, self.BOTTOM, "radio button")
                 # Below the chart places the legend itself: no custom place, Left greyed.
-                shown = editor.screenshot()
-                self.assertEqual(shown.count(dark, self.CUSTOM_BOX), 0, "\"Свой:\" unticked")
-                self.assertEqual(shown.count(dark, self.LEFT_TEXT), 0, "Left greyed")
-                editor.click(*self.CUSTOM)
-                p.wait_idle()
-                editor.click(*self.LEFT)
+                custom = p.control("check box", self.CUSTOM, where=inside)
+                self.assertNotIn("checked", custom.states, "\"Свой:\" unticked")
+                self.assertNotIn("enabled", p.control("spin button", self.LEFT, where=inside).states, "Left greyed")
+                p.click_control(editor, self.CUSTOM, "check box")
+                left = p.control("spin button", self.LEFT, where=inside)
+                editor.click(*left.centre(editor))
                 editor.key("ctrl+a")
                 editor.type("100")
                 editor.key("Tab")
                 p.wait_idle()
+                # The value landed in the edit.
+                self.assertEqual(p.control("text", where=lambda c: inside(c) and c.x >= left.x and c.y >= left.y and
+                                           c.x < left.x + left.width and c.y < left.y + left.height).value, "100",
+                                 "100 typed into %r: the edit shows" % left)
                 left = self.legend_left(w)
                 self.assertIsNotNone(left, "the legend below the plot")
                 self.assertLessEqual(abs(left - (self.CHART_LEFT + 100)), 3, "the legend at Left 100")
 
 
 class LogAxes(unittest.TestCase):
-    # The main window at 1024 x 700: the Протокол tab, a page right along the protocol
-    # grid's scroll bar, and row 3's ηк cell there.
-    PROTOCOL_TAB, PAGE_RIGHT, ETA_CELL = (185, 71), (599, 632), (530, 199)
+    # The protocol grid's ηк column, as its header row names it.
+    ETA = "ηκ.%"
 
     @staticmethod
     def project_with_windows(src, tconf):
@@ -203,12 +203,11 @@ class LogAxes(unittest.TestCase):
     def row_3_decay(self, name, project):
         """The decay window of row 3 as shown, the program started on `project`
         (written as `name`): a double click on the row's ηк."""
-        with realprog.Display((1024, 700)) as d, realprog.program_on(d, name, project) as (p, w):
-            w.click(*self.PROTOCOL_TAB)
-            p.wait_idle()
-            w.click(*self.PAGE_RIGHT)
-            p.wait_idle()
-            w.double_click(*self.ETA_CELL)
+        with realprog.Display((1024, 700), accessible=True) as d, realprog.program_on(d, name, project) as (p, w), \
+                realprog.GridReader(p) as reader:
+            p.click_control(w, "Протокол", "page tab")
+            _, cell = realprog.column_in_sight(p, w, reader, self.ETA, 3)
+            w.double_click(*cell.point(w))
             decay = p.window(r"^Спад ВП, точка 3$")
             p.wait_idle()
             return decay.screenshot()
@@ -247,8 +246,8 @@ class LogAxes(unittest.TestCase):
     # Опции → Средняя ошибка по измерениям (main window), and in the error window its
     # left axis (Shift+right on the axis line), the menu's first item, and in the
     # axis editor "Логарифмическая"; the left axis' labels lie right of LABELS.
-    OPTIONS_MENU, MEAN_ERROR_ITEM = (197, 8), (302, 139)
-    LEFT_AXIS, MENU_FIRST, LOGARITHMIC = (49, 185), (40, 11), (15, 126)
+    OPTIONS, MEAN_ERROR, LOGARITHMIC = "Опции", "Средняя ошибка по измерениям", "Логарифмическая"
+    LEFT_AXIS, MENU_FIRST = (49, 185), (40, 11)
     LABELS = (3, 40)  # left, top (window-relative)
 
     @staticmethod
@@ -269,11 +268,10 @@ class LogAxes(unittest.TestCase):
 
     def test_a_value_axis_switched_to_log_labels_no_zero(self):
         survey = realprog.survey()
-        with realprog.Display((1024, 700)) as d, \
+        with realprog.Display((1024, 700), accessible=True) as d, \
                 realprog.program_on(d, "reciprocals.qkp", self.project_with_reciprocals(survey)) as (p, w):
-            w.click(*self.OPTIONS_MENU)
-            p.wait_idle()
-            w.click(*self.MEAN_ERROR_ITEM)
+            p.click_control(w, self.OPTIONS)
+            p.click_control(w, self.MEAN_ERROR, idle=False)
             errors = p.window(r"^Распределение ошибок$")
             p.wait_idle()
             errors.right_click(*self.LEFT_AXIS, hold=("shift",))
@@ -282,8 +280,7 @@ class LogAxes(unittest.TestCase):
             errors.click(self.LEFT_AXIS[0] + self.MENU_FIRST[0], self.LEFT_AXIS[1] + self.MENU_FIRST[1])
             editor = p.window(r"^Правка левой оси$")
             p.wait_idle()
-            editor.click(*self.LOGARITHMIC)
-            p.wait_idle()
+            p.click_control(editor, self.LOGARITHMIC, "check box")
             # The labels as rows of dark pixels: each a power of ten with its
             # exponent, none as narrow as a lone "0".
             img = errors.screenshot()

@@ -10,14 +10,11 @@ import unittest
 
 import realprog
 
-# The main window at 1024 x 700 (window-relative): the File menu's Open item, the
-# Options menu and its item, the cable grid's "внш" tick of electrode 2.
-OPEN_ITEM = (61, 29)
-OPTIONS_MENU, DISPERSION_ITEM = (197, 8), (302, 161)
-EXTERNAL_TICK = (206, 398)
-# A question's buttons sit at its bottom right (Да, Нет, Отмена): offsets from the
-# box's right and bottom edges.
-YES_BUTTON, NO_BUTTON, BUTTON_FROM_BOTTOM = 235, 130, 24
+# The main window's menus and items used, and the cable grid's "внш" column.
+FILE, OPEN, OPTIONS, DISPERSION = "Файл", "Открыть", "Опции", "Средняя дисперсия по электродам"
+EXTERNAL = "внш"
+# The exit question's buttons.
+YES, NO = "Да", "Нет"
 SURVEY = realprog.SURVEY
 
 
@@ -29,21 +26,30 @@ def stacking(display):
 
 
 class ExitQuestion(unittest.TestCase):
+    @staticmethod
+    def button(p, box, name):
+        """The middle of the question's button `name` (window-relative)."""
+        box.refresh()
+        return p.control("push button", name, where=lambda c: box.x <= c.x < box.x + box.width and
+                         box.y <= c.y < box.y + box.height).centre(box)
+
     def changed_survey_at_exit(self, d, path):
         """The project on the command line, one edit (an electrode made remote, which
         its message confirms), then File → Выход: the question."""
         p = realprog.Program(d, args=[path])
         w = p.main_window()
         p.wait_idle()
-        w.click(*EXTERNAL_TICK)
-        p.window(r"^TarvProtocol$").key("Return")
-        p.wait_gone(r"^TarvProtocol$")
+        with realprog.GridReader(p) as reader:
+            grid = reader.grid(EXTERNAL)
+            w.click(*grid.cell(2, grid.column(EXTERNAL)).point(w, view=grid.view()))
+        p.box().key("Return")
+        p.wait_no_box()
         p.wait_idle()
         realprog.exit_through_menu(p, w)
-        return p, p.window(r"^TarvProtocol$")
+        return p, p.box()
 
     def test_the_question_names_the_file_yes_writes_and_no_ends_at_once(self):
-        with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
+        with realprog.Display((1024, 700), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
             # A folder name long enough that the box must widen to show the path.
             folder = os.path.join(tmp, "survey_of_the_northern_slope_line_seven_2026_december")
             os.makedirs(folder)
@@ -59,8 +65,8 @@ class ExitQuestion(unittest.TestCase):
                 # Wider than the question alone (345 px): it shows the project's path.
                 self.assertGreater(box.width, 420, "the question shows the project's path")
                 p.wait_idle()
-                step = realprog.measure(p.pid, lambda: box.click(box.width - NO_BUTTON, box.height - BUTTON_FROM_BOTTOM),
-                                        gap=0.5, timeout=30)
+                no = self.button(p, box, NO)
+                step = realprog.measure(p.pid, lambda: box.click(*no), gap=0.5, timeout=30)
                 self.assertEqual(p.wait_exit(10), 0)
                 self.assertTrue(step.ended, "the program ended in the answer's step: %r, stretches %r" %
                                 (step, step.stretches))
@@ -70,7 +76,7 @@ class ExitQuestion(unittest.TestCase):
             p, box = self.changed_survey_at_exit(d, path)
             with p:
                 p.wait_idle()
-                box.click(box.width - YES_BUTTON, box.height - BUTTON_FROM_BOTTOM)
+                box.click(*self.button(p, box, YES))
                 self.assertEqual(p.wait_exit(10), 0)
             with open(path, "rb") as f:
                 self.assertNotEqual(f.read(), before)
@@ -78,21 +84,19 @@ class ExitQuestion(unittest.TestCase):
 
 class ErrorDistribution(unittest.TestCase):
     def test_the_open_dialog_comes_over_it_and_it_goes_with_its_survey(self):
-        with realprog.Display((1024, 700)) as d, tempfile.TemporaryDirectory() as tmp:
+        with realprog.Display((1024, 700), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
             first, second = os.path.join(tmp, "first.qkp"), os.path.join(tmp, "second.qkp")
             shutil.copy(SURVEY, first)
             shutil.copy(SURVEY, second)
             with realprog.Program(d, args=[first]) as p:
                 w = p.main_window()
                 p.wait_idle()
-                w.click(*OPTIONS_MENU)
-                p.wait_idle()
-                w.click(*DISPERSION_ITEM)
+                p.click_control(w, OPTIONS)
+                p.click_control(w, DISPERSION, idle=False)
                 errors = p.window(r"^Распределение ошибок$")
                 p.wait_idle()
-                w.click(*realprog.FILE_MENU)
-                p.wait_idle()
-                w.click(*OPEN_ITEM)
+                p.click_control(w, FILE)
+                p.click_control(w, OPEN, idle=False)
                 dialog = p.window(r"^Открыть$")
                 p.wait_idle()
                 order = stacking(d)
@@ -151,7 +155,7 @@ class DeletedCount(unittest.TestCase):
                 box_behind = lambda: (w.screenshot(*status), w.screenshot(*ticked))
                 realprog.choose(p, w, self.OPTIONS)
                 realprog.choose(p, w, self.DELETE, wait=False)
-                box = p.window(r"^TarvProtocol$")
+                box = p.box()
                 p.wait_idle()
                 behind = box_behind()
                 # Deleted: the grid holds the rows that followed them, the count the rows left.
@@ -159,7 +163,7 @@ class DeletedCount(unittest.TestCase):
                 self.assertEqual(now.rows, rows - self.TICKED, "the rows left")
                 self.assertEqual([now.texts(r)[1:] for r in range(1, 4)], kept, "the first rows left")
                 box.key("Return")
-                p.wait_gone(r"^TarvProtocol$")
+                p.wait_no_box()
                 p.wait_idle()
                 self.assertEqual(self.count(p), (0, rows - 1 - self.TICKED), "the count after")
                 after = box_behind()

@@ -1,0 +1,233 @@
+"""The harness's window helpers on a stand-in program (stand_in_windows.py), an X
+client that shows the kinds of windows the program shows, on command: a message box
+is told from the popups and hints that bear the same caption, and a window closed
+between being found and being read is looked for again, never an error of the X
+tools. The pool of displays lends a display closed to the next case as new, and
+ends one left with a window on it."""
+import contextlib
+import os
+import re
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import realprog
+
+STAND_IN = os.path.join(realprog.HERE, "stand_in_windows.py")
+# The stand-in's windows: their sizes tell them apart.
+SIZES = {"main": (800, 500), "box": (300, 100), "popup": (120, 40), "hint": (80, 20)}
+
+
+class WindowsSelfTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.display = realprog.Display((1024, 700))
+        cls.display.env["TARV_HARNESS"] = realprog.HERE
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.close()
+
+    def setUp(self):
+        folder = tempfile.mkdtemp(prefix="tarv-stand-in-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        commands, replies = os.path.join(folder, "commands"), os.path.join(folder, "replies")
+        os.mkfifo(commands)
+        os.mkfifo(replies)
+        # Either end opened for reading and writing: neither open waits for the other.
+        self.commands = os.open(commands, os.O_RDWR)
+        self.replies = os.open(replies, os.O_RDWR)
+        self.addCleanup(os.close, self.commands)
+        self.addCleanup(os.close, self.replies)
+        self.p = realprog.Program(self.display, exe=STAND_IN, args=[commands, replies])
+        self.addCleanup(self.p.__exit__, None, None, None)
+        self.pending = b""
+
+    def do(self, *commands):
+        """Each command done by the stand-in, its windows on the server."""
+        for command in commands:
+            os.write(self.commands, command.encode() + b"\n")
+            while b"\n" not in self.pending:
+                ready, _, _ = select.select([self.replies], [], [], 20)
+                self.assertTrue(ready, "the stand-in did not answer %r (%s)" % (command, self.p.output()))
+                self.pending += os.read(self.replies, 4096)
+            line, self.pending = self.pending.split(b"\n", 1)
+            self.assertEqual(line.decode(), "done", command)
+
+    def shown(self, kind):
+        """The stand-in's window of that kind shown now (its size tells it)."""
+        return realprog.wait_until(lambda: next((w for w in self.p.windows() if (w.width, w.height) == SIZES[kind]),
+                                                None), 10, "the stand-in's %s" % kind)
+
+    def test_the_box_is_the_framed_window_of_the_programs_caption(self):
+        self.do("main m", "hint h", "popup u")
+        hint, popup = self.shown("hint"), self.shown("popup")
+        self.assertEqual((hint.title, popup.title), ("TarvProtocol", "TarvProtocol"))
+        self.assertEqual((hint.managed, hint.hint, popup.managed, popup.hint), (False, True, False, False))
+        with self.assertRaisesRegex(AssertionError, "a message box"):
+            self.p.box(timeout=0.5)
+        self.assertEqual(self.p.boxes(), [])
+        self.do("box b")
+        box = self.p.box()
+        self.assertEqual((box.width, box.height, box.managed, box.types[:1]), SIZES["box"] + (True, ("dialog",)))
+        self.assertEqual([w.id for w in self.p.boxes()], [box.id])
+        self.assertEqual(self.p.popup().id, popup.id, "the popup menu, not the hint")
+        # A click on the box closes it; the hint and the popup stay.
+        self.p.answer(realprog.QUESTION_YES)
+        self.assertEqual(self.p.boxes(), [])
+        self.assertEqual(sorted(w.id for w in self.p.windows() if not w.managed), sorted([hint.id, popup.id]))
+
+    def test_no_box_is_waited_for_while_a_hint_stays(self):
+        self.do("main m", "hint h", "box b")
+        self.shown("box")
+        with self.assertRaisesRegex(AssertionError, "no message box"):
+            self.p.wait_no_box(timeout=0.5)
+        self.do("close b")
+        self.p.wait_no_box(timeout=5)
+        self.assertTrue(self.shown("hint"))
+
+    @contextlib.contextmanager
+    def closed_when_read(self, kind, then, after_read=True):
+        """While the harness runs within: once the stand-in's window of `kind` has
+        been read (or just before its first read), the stand-in closes it and does
+        the commands `then`. Yields the window's id and a list that is not empty once
+        that has happened."""
+        wid = self.shown(kind).id
+        original, fired = realprog._window_info, []
+
+        def read(display, window):
+            hit = window == wid and not fired
+            if hit and not after_read:
+                fired.append(True)
+                self.do("clear", *then)
+            out = original(display, window)
+            if hit and after_read:
+                fired.append(True)
+                self.do("clear", *then)
+            return out
+
+        realprog._window_info = read
+        try:
+            yield wid, fired
+        finally:
+            realprog._window_info = original
+
+    def test_a_window_closed_between_found_and_read_is_looked_for_again(self):
+        helpers = (("box", "box", lambda p: p.box()),
+                   ("popup", "popup", lambda p: p.popup()),
+                   ("box", "answer", lambda p: p.answer(realprog.QUESTION_YES)))
+        for kind, name, helper in helpers:
+            with self.subTest(name):
+                self.do(kind + " a")
+                with self.closed_when_read(kind, [kind + " b"]) as (first, fired):
+                    found = helper(self.p)
+                self.assertTrue(fired, "the window read")
+                if name == "answer":
+                    self.assertEqual(self.p.windows(), [], "the second box answered")
+                else:
+                    self.assertNotEqual(found.id, first, "the window closed was returned")
+                    self.assertEqual((found.width, found.height), SIZES[kind])
+                self.do("clear")
+
+    def test_a_window_closed_while_listed_is_not_shown(self):
+        self.do("popup u")
+        with self.closed_when_read("popup", [], after_read=False) as (_, fired):
+            self.assertEqual(self.p.windows(), [])
+        self.assertTrue(fired, "the popup listed")
+
+    def test_a_closed_windows_reads_say_it_is_gone(self):
+        self.do("main m")
+        w = self.p.window(r"^Stand-in$")
+        self.do("close m")
+        reads = (("refresh", w.refresh), ("frame", w.frame), ("minimise", w.minimise), ("activate", w.activate),
+                 ("resize", lambda: w.resize(100, 100)), ("screenshot", w.screenshot),
+                 ("wait_active", lambda: w.wait_active(timeout=5)))
+        for name, read in reads:
+            with self.subTest(name):
+                with self.assertRaises(realprog.WindowGone) as caught:
+                    read()
+                self.assertEqual(caught.exception.id, w.id)
+                self.assertIn("gone", str(caught.exception))
+        self.assertIsNone(w.wm_state())
+        self.assertEqual(self.p.windows(), [])
+
+
+
+class DisplayPoolSelfTest(unittest.TestCase):
+    SIZE = (800, 600)  # a size no other case asks for
+
+    def setUp(self):
+        self.pool = tempfile.mkdtemp(prefix="tarv-pool-")
+        self.addCleanup(shutil.rmtree, self.pool, ignore_errors=True)
+        self.addCleanup(realprog.close_pool, self.pool)
+        old = os.environ.get(realprog.DISPLAY_POOL)
+        os.environ[realprog.DISPLAY_POOL] = self.pool
+        self.addCleanup(lambda: os.environ.pop(realprog.DISPLAY_POOL) if old is None else
+                        os.environ.__setitem__(realprog.DISPLAY_POOL, old))
+
+    def clients(self, d):
+        """The windows the window manager manages on the display."""
+        return re.findall(r"0x[0-9a-f]+", realprog._run(["xprop", "-root", "_NET_CLIENT_LIST"], d.env, check=False))
+
+    def pointer(self, d):
+        out = d.xdotool("getmouselocation")
+        return tuple(int(v) for v in re.match(r"x:(\d+) y:(\d+)", out).groups())
+
+    @staticmethod
+    def keys_down(d):
+        """How many keys the server holds down (QueryKeymap)."""
+        x = realprog._X(d.name)
+        try:
+            return sum(bin(b).count("1") for b in x.ask(x.struct.pack("<BxH", 44, 1))[8:40])
+        finally:
+            x.close()
+
+    def test_a_closed_display_is_lent_again_as_new(self):
+        first = realprog.Display(self.SIZE, accessible=True)
+        name, bus = first.name, first.env["DBUS_SESSION_BUS_ADDRESS"]
+        first.xdotool("mousemove", 5, 5, "keydown", "shift")
+        self.assertEqual(self.keys_down(first), 1)
+        first.close()
+        with realprog.Display(self.SIZE) as again:
+            self.assertEqual(again.name, name, "the display kept")
+            self.assertNotIn("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", again.env, "no screen reader asked for")
+            self.assertEqual(self.pointer(again), (400, 300), "the pointer in the middle")
+            self.assertEqual(self.keys_down(again), 0, "no key held")
+            # Lent: the next one asked for is another display.
+            with realprog.Display(self.SIZE, accessible=True) as other:
+                self.assertNotEqual(other.name, name)
+                lent = {(name, bus), (other.name, other.env["DBUS_SESSION_BUS_ADDRESS"])}
+        # Both back: the next one is either, with its own buses.
+        with realprog.Display(self.SIZE, accessible=True) as again:
+            self.assertIn((again.name, again.env["DBUS_SESSION_BUS_ADDRESS"]), lent)
+
+    def test_a_display_left_with_a_window_is_ended(self):
+        d = realprog.Display(self.SIZE)
+        name = d.name
+        folder = tempfile.mkdtemp(prefix="tarv-stand-in-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        commands, replies = os.path.join(folder, "commands"), os.path.join(folder, "replies")
+        os.mkfifo(commands)
+        os.mkfifo(replies)
+        # A client that outlives its case, as one whose case was stopped does.
+        stray = subprocess.Popen([sys.executable, STAND_IN, commands, replies],
+                                 env=dict(d.env, TARV_HARNESS=realprog.HERE))
+        self.addCleanup(stray.wait)
+        self.addCleanup(stray.kill)
+        with open(commands, "w") as c, open(replies) as r:
+            c.write("main m\n")
+            c.flush()
+            self.assertEqual(r.readline().strip(), "done")
+        realprog.wait_until(lambda: self.clients(d), 10, "the stand-in's window managed")
+        d.close()
+        with realprog.Display(self.SIZE) as clean:
+            self.assertEqual(self.clients(clean), [], "a display without windows")
+        self.assertEqual(stray.wait(10), 1, "the stray client lost its display (%s)" % name)
+
+
+
+if __name__ == "__main__":
+    unittest.main()
