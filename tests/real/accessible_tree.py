@@ -26,6 +26,8 @@ its standard input with one JSON line (an "error" on failure):
                          table i of the last "grids" answer: per row asked, per
                          column asked (all without "columns"), [text, x, y, w, h,
                          current]
+    {"texts": i, "rows": [r, ...], "columns": [c, ...] or null}
+                         the same cells' texts alone: per row, per column, text
     {"focus": true}      the cell editor that has the keyboard, else the control
                          that took it last, as the program announced it: {"role",
                          "name", "text" (a text field's text), "place", "focused",
@@ -186,6 +188,21 @@ class Server:
                     # The current cell is the focused one, whether or not the grid
                     # has the keyboard.
                     row.append([cell.name or ""] + place(cell) + [cell.getState().contains(pyatspi.STATE_FOCUSED)])
+                out.append(row)
+            return out
+        if "texts" in request:
+            # Texts alone: a whole grid compared with what the program wrote reads
+            # no places or states.
+            table = self.tables[request["texts"]].queryTable()
+            columns = request.get("columns")
+            if columns is None:
+                columns = range(table.nColumns)
+            out = []
+            for r in request["rows"]:
+                row = []
+                for c in columns:
+                    cell = table.getAccessibleAt(r, c)
+                    row.append((cell.name or "") if cell is not None else "")
                 out.append(row)
             return out
         if "focus" in request:

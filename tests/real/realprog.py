@@ -182,6 +182,7 @@ API (add to it, do not rename):
                                        keyboard
   Grid: .rows, .columns, .first_row, .headers, .place, .column(header),
         .cells(rows, columns=None) / .row(r) / .cell(r, c) -> Cell, .texts(r),
+        .table_texts(rows=None, columns=None) -> [[text]] (texts alone, fast),
         .view() (the screen box of the cells shown), Grid.shown(cell, view) ->
         "whole", "part" or None
   Cell: .text, .x, .y, .width, .height, .current, .point(window, fx, fy, view)
@@ -1733,6 +1734,13 @@ class Grid:
 
     def row(self, r, columns=None):
         return self.cells([r], columns)[0]
+
+    def table_texts(self, rows=None, columns=None):
+        """[[text]] of `rows` (every row without), each of `columns` (all without),
+        read now: the texts alone, a whole grid in a few seconds."""
+        rows = range(self.rows) if rows is None else rows
+        return self.reader._ask({"texts": self.index, "rows": list(rows),
+                                 "columns": None if columns is None else list(columns)})
 
     def cell(self, r, c):
         return self.cells([r], [c])[0][0]
