@@ -1704,10 +1704,14 @@ class Cell:
 class Grid:
     """A table as a GridReader found it. Rows and columns are the table's own: in the
     program's grids row 0 holds the column headers' texts and column 0 the row
-    numbers; .first_row is the first row of data, .headers the columns' texts."""
+    numbers; .first_row is the first row of data, .headers the columns' texts. It
+    reads its own table as long as the table shows, whatever grids come or go;
+    a read of a hidden table or of a cell the table lacks raises RuntimeError."""
 
     def __init__(self, reader, index, data):
-        self.reader, self.index = reader, index
+        # The reader's number for the table: it reads this table for good (an
+        # error once the table is hidden), whatever grids were found since.
+        self.reader, self.index = reader, data.get("id", index)
         self.place = tuple(data["place"])
         self.rows, self.columns = data["rows"], data["columns"]
         self.column_headers = [tuple(h) for h in data["column_headers"]]
