@@ -80,18 +80,22 @@ def main():
             f.write(output)
         return name, seed, r.returncode, output, time.monotonic() - start
 
-    failed = {}
+    failed, steps = {}, {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         for name, seed, code, output, seconds in (f.result() for f in
                                                   [pool.submit(run, *r) for r in runs]):
-            print("%s seed %d: %s (%.0f s)%s" % (name, seed, "ok" if code == 0 else "FAILED", seconds,
-                                                 "" if code == 0 else "\n    " + why(output)), flush=True)
+            done = re.search(r"(\d+) steps checked", output)
+            steps[name] = steps.get(name, 0) + (int(done.group(1)) if done else 0)
+            print("%s seed %d: %s (%.0f s, %s steps)%s" % (name, seed, "ok" if code == 0 else "FAILED", seconds,
+                                                         done.group(1) if done else "?",
+                                                         "" if code == 0 else "\n    " + why(output)), flush=True)
             if code != 0:
                 failed.setdefault(name, []).append((seed, why(output)))
     print("\nOutput in %s" % out)
     for name in names:
         seeds = failed.get(name, [])
-        print("%s: %d of %d seeds failed%s" % (name, len(seeds), len(runs) // len(names), ":" if seeds else ""))
+        print("%s: %d of %d seeds failed, %d steps checked in all%s" % (
+            name, len(seeds), len(runs) // len(names), steps.get(name, 0), ":" if seeds else ""))
         for seed, reason in seeds:
             print("  %d: %s" % (seed, reason))
     return 1 if failed else 0

@@ -29,6 +29,7 @@ Each class runs its fixed SEED. By hand:
   TARV_SEED=<n> repeats a seed, TARV_SEED=random draws one;
   TARV_STEPS=<mixed>,<escapes> sets the number of steps (a long run: 40,20);
   TARV_BIG=1 opens a survey of 248 rows and 120 electrodes;
+  TARV_VERBOSE=1 prints every step taken;
   TARV_LARGE=<width>x<height> sets the larger window's size (1560x940);
   TARV_SCROLLS=0 leaves out the scrolls with an editor open (to look past a fault
   they meet);
@@ -40,6 +41,7 @@ import decimal
 import math
 import os
 import random
+import sys
 import tempfile
 import unittest
 
@@ -374,12 +376,16 @@ class Steps:
 
     def test_random_edits(self):
         value = seed(self.SEED)
-        self.log = []
+        self.log, self.steps_run = [], 0
         try:
             self.run_steps(random.Random(value))
         except Exception as e:
             raise AssertionError("seed %d (TARV_SEED=%d repeats it), after the steps:\n  %s\n%s: %s" %
                                  (value, value, "\n  ".join(self.log[-8:]), type(e).__name__, e)) from e
+        finally:
+            if os.environ.get("TARV_VERBOSE"):
+                print("\n".join(self.log), file=sys.stderr)
+            print("%s seed %d: %d steps checked" % (type(self).__name__, value, self.steps_run), file=sys.stderr)
 
     # ---- The run
 
@@ -656,6 +662,7 @@ class Steps:
         outcome = self.end(grid, row, column, kind, edited, before, ending, self.snapshot())
         if outcome != "gone":
             self.check(table_row, "after the step")
+        self.steps_run += 1
 
     def table_row(self, texts):
         """What in the survey the grid row whose texts are `texts` shows: ("row",
@@ -689,14 +696,14 @@ class Steps:
                 what, row, grid.headers[c].strip(), a, b, " (%d cells differ)" % len(wrong) if len(wrong) > 1 else ""))
 
     def open_editor(self, grid, row, column):
-        """(text, on the cell) of the cell editor that has the keyboard, None when
-        none has; on the cell: it stands on grid cell (row, column)."""
+        """(text, on the cell, place) of the cell editor that has the keyboard, None
+        when none has; on the cell: it stands on grid cell (row, column)."""
         focus = self.reader.focus()
         shown = focus.editor() if focus is not None else None
         if shown is None:
             return None
         cell = grid.cell(row, column)
-        return shown[0], max(abs(a - b) for a, b in zip(shown[1][:2], (cell.x, cell.y))) <= 1
+        return shown[0], max(abs(a - b) for a, b in zip(shown[1][:2], (cell.x, cell.y))) <= 1, shown[1]
 
     def scroll_and_choose(self, row, column, kind, edited, before, scrolls, choose):
         """The scrolls and the choice of the step, made with the editor open. A
@@ -714,31 +721,73 @@ class Steps:
                                                "the editor open" if still else "the editor gone"))
             self.same_row(grid, row, before, "%s with the editor of %r %s: nothing stored" % (
                 how, edited, "open" if still else "gone"))
+            if still is not None and not still[1]:
+                cell = grid.cell(row, column)
+                self.fail("%s: the editor of %r left its cell: it stands at %r, its cell (%s) at %r" % (
+                    how, edited, still[2], grid.shown(cell, grid.view()) or "out of sight", cell.box()))
             if still is None:
                 self.ended_at_scroll = (how, edited)
                 return None, before
-            edited = still[0]
+            edited = self.type_more(grid, row, column, kind, still[0])
+            self.same_row(grid, row, before, "a key typed after %s: nothing stored" % how)
         if choose:
+            if grid.shown(grid.cell(row, column), grid.view()) != "whole":
+                # A list the user cannot see is not chosen from.
+                self.log.append("  the list's cell out of sight: no choice")
+                return edited, before
             return self.choose(row, column, edited, before)
         return edited, before
+
+    def type_more(self, grid, row, column, kind, shown):
+        """One key more after a scroll, where the editor's cell is in sight: it lands
+        in the editor (a list shows an item beginning with it, a text editor its text
+        and the key, or the key alone). -> the editor's text."""
+        if grid.shown(grid.cell(row, column), grid.view()) is None:
+            return shown
+        if kind == "list":
+            starts = sorted({t[0] for t in self.list_items()} - {shown[:1]})
+            if not starts:
+                return shown
+            key = self.rng.choice(starts)
+        else:
+            key = self.rng.choice(self.ALPHABET[kind if kind in self.ALPHABET else "number"])
+        self.window.key(KEYSYMS.get(key, key))
+        self.p.wait_idle()
+        still = self.open_editor(grid, row, column)
+        self.log.append("  %r typed: %s" % (key, "the editor shows %r" % still[0] if still else "no editor"))
+        self.assertIsNotNone(still, "%r typed into the editor left open by the scroll: the editor gone" % key)
+        # A text editor that comes back selected takes the key in place of its text.
+        landed = still[0].startswith(key) if kind == "list" else still[0] in (shown + key, key)
+        self.assertTrue(landed, "%r typed into the editor of %r left open by the scroll: it shows %r" % (
+            key, shown, still[0]))
+        return still[0]
 
     def choose(self, row, column, edited, before):
         """Opens the list (alt+Down) and clicks one of its items. -> (the editor's
         text after, None once the choice ended the edit; the row's texts then)."""
         p, w = self.p, self.window
-        w.key("alt+Down")
+        # The list opens by the keyboard or by the editor's arrow button.
+        by = self.rng.choice(("alt+Down", "the arrow"))
+        if by == "alt+Down":
+            w.key("alt+Down")
+        else:
+            place = self.open_editor(self.grid, row, column)[2]
+            w.refresh()
+            w.click(place[0] + place[2] - 6 - w.x, place[1] + place[3] // 2 - w.y)
         shown = [x.id for x in p.windows()]
         popup = realprog.wait_until(
             lambda: next((x for x in p.windows() if x.id not in (self.main.id, self.window.id) and
                           x.title == "TarvProtocol" and x.height > x.width), None), 10,
-            lambda: "the list opened; windows %r" % shown)
+            lambda: "the list opened by %s; windows %r, the editor %r, its cell %r" % (
+                by, shown, self.open_editor(self.grid, row, column), self.grid.cell(row, column)))
         p.wait_idle()
         items = self.list_items()
         k = self.rng.randrange(len(items))
         popup.click(popup.width // 2, int((k + 0.5) * popup.height / len(items)))
         p.wait_idle()
         still = self.open_editor(self.grid, row, column)
-        self.log.append("  chose %r: %s" % (items[k], "the editor open" if still else "the editor gone"))
+        self.log.append("  the list opened by %s, chose %r: %s" % (by, items[k], "the editor open" if still else
+                                                                  "the editor gone"))
         if still is not None:
             self.assertTrue(same("number", items[k], still[0]), "chose %r in the list, the editor shows %r" %
                             (items[k], still[0]))
@@ -1019,13 +1068,18 @@ class RandomCurrentEntryEdits(Steps, unittest.TestCase):
         self.log.append("  the dialog closed")
         currents = self.checks()
         if ending == "Return":
-            # Ok: every row of each pair takes the pair's current as the dialog showed it.
-            labels = self.protocol.cells(range(1, self.protocol.rows), [1, 2])
+            # Ok: every planned row of each pair takes the pair's current as the
+            # dialog showed it; a measured row keeps the current it was measured
+            # with (the program says how many).
+            rows = self.protocol.table_texts(range(1, self.protocol.rows), [0, 1, 2])
             chosen = {frozenset((a, b)): current for _, a, b, current in snapshot}
-            for (a, b), current in zip(labels, currents):
-                want = chosen.get(frozenset((a.text, b.text)))
+            for (number, a, b), current, was in zip(rows, currents, self.others):
+                measured = any(self.survey.rows[int(number) - 1][c] is not None for c in (9, 10, 23, 25, 39))
+                want = was if measured else chosen.get(frozenset((a, b)))
                 self.assertTrue(want is not None and same("number", want, current),
-                                "the pair %s-%s after Ok: %r, the dialog showed %r" % (a.text, b.text, current, want))
+                                "the %s row %s, pair %s-%s, after Ok: %r, %s %r" % (
+                                    "measured" if measured else "planned", number, a, b, current,
+                                    "was" if measured else "the dialog showed", want))
         else:
             self.assertEqual(currents, self.others, "the dialog closed by %s: the protocol's currents" % ending)
         self.check(None, "the dialog closed by %s" % ending)
