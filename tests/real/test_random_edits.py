@@ -7,9 +7,10 @@ last row and the last column often), a random pause of 0-600 ms, and what is
 typed: random keys of the column's kind, or a value the program must refuse (an
 electrode number no electrode has, a malformed number, a label that breaks its
 rule); with the editor open, now and then one or two scrolls (either scroll bar's
-arrows or trough, the wheel) and, in a list, a choice of an item with the mouse;
-then the ending: Esc as often as one that stores (Enter, Tab, Shift+Tab, an arrow,
-a click on another cell). Half the steps run at the window's first size, half in a
+arrows or trough, the wheel), each followed by one key more, and in a list a choice
+of an item (the list opened by its arrow or alt+Down, an item clicked); then the
+ending: Esc as often as one that stores (Enter, Tab, Shift+Tab, an arrow, a click
+on another cell). Half the steps run at the window's first size, half in a
 larger window of a size the seed draws.
 
 After every step the survey is saved (File -> Save, the save dialog, a new file
@@ -18,10 +19,11 @@ holds, written as the grid writes it (the protocol: electrodes, the current, the
 measured values and those computed from them; the electrode and cable grids:
 coordinates, numbers, elevations, comments), and the survey may differ from the one
 saved before the step only in the row edited. Nothing is stored while an editor is
-open; Esc leaves the row as it was; a scroll either leaves the editor open or ends
-the edit for good; a key or click that ends an edit stores what the editor showed,
-or the program refuses it visibly (the old text back and the editor open on its
-cell, or a message or a question). A run ends with steps that all end with Esc:
+open; Esc leaves the row as it was; a scroll stores nothing: it leaves the editor
+open on its cell with the keyboard (the key typed after it lands there), or ends the
+edit for good with the row as it was; a key or click that ends an edit stores what
+the editor showed, or the program refuses it visibly (the old text back and the
+editor open on its cell, or a message or a question). A run ends with steps that all end with Esc:
 the survey saved after each equals the one saved before them, and File -> Exit
 asks nothing.
 
@@ -866,15 +868,16 @@ class Steps:
             p.wait_idle()
             still = None
         if ending == "Escape" or edited is None:
-            self.reader.no_editor()
             if self.ended_at_scroll is not None:
-                what = "%s after %s had ended the edit of %r: the row as that left it" % (
-                    ending, self.ended_at_scroll[0], self.ended_at_scroll[1])
+                what = "%s after %s had ended the edit of %r" % (ending, self.ended_at_scroll[0],
+                                                                 self.ended_at_scroll[1])
             elif edited is None:
-                what = "%s on a cell without an editor: the row as it was" % ending
+                what = "%s on a cell without an editor" % ending
             else:
-                what = "%s after %r: the row as it was" % (ending, edited)
-            self.same_row(grid, row, before, what)
+                what = "%s after %r" % (ending, edited)
+            self.assertIsNone(still, "%s: an editor open on the cell, showing %r" % (what, still and still[0]))
+            self.reader.no_editor()
+            self.same_row(grid, row, before, what + ": the row as it was")
             return "kept"
         if still is not None:
             # The editor stayed: the program refused the value (it shows the cell's
