@@ -23,15 +23,18 @@ forked for it: a new reader on the bus each time, without a new interpreter.
     accessible_tree.py --serve PID
 stays on the bus for realprog.GridReader and answers one JSON request a line from
 its standard input with one JSON line (an "error" on failure):
-    {"grids": true}      the tables showing now, in tree order: [{"place": [x, y, w,
+    {"grids": true}      the tables showing now, in tree order: [{"id": the table's
+                         number, its own for the server's life, "place": [x, y, w,
                          h], "rows": n, "columns": m, "headers": [row 0's texts],
                          "column_names": [each column header's own name],
                          "column_headers": [[x, y, w, h] of each column's header],
                          "row_header": [x, y, w, h] of the first data row's header}]
     {"cells": i, "rows": [r, ...], "columns": [c, ...] or null}
-                         table i of the last "grids" answer: per row asked, per
-                         column asked (all without "columns"), [text, x, y, w, h,
-                         current]
+                         the table numbered i: per row asked, per column asked
+                         (all without "columns"), [text, x, y, w, h, current]; an
+                         error for a table no longer shown or a cell it lacks
+    {"texts": i, "rows": [r, ...], "columns": [c, ...] or null}
+                         the same cells' texts alone: per row, per column, text
     {"focus": true}      the cell editor that has the keyboard, else the control
                          that took it last, as the program announced it: {"role",
                          "name", "text" (a text field's text), "place", "focused",
@@ -161,7 +164,36 @@ def holds_keyboard(d):
 
 class Server:
     def __init__(self, pid):
-        self.pid, self.tables, self.focused, self.editor = pid, [], None, None
+        # Every table found, in the order first found: a table's number is its
+        # place here, its own for the server's life whatever tables come or go.
+        self.pid, self.known, self.focused, self.editor = pid, [], None, None
+
+    def number(self, table):
+        for i, t in enumerate(self.known):
+            if t == table:  # the same object of the program
+                return i
+        self.known.append(table)
+        return len(self.known) - 1
+
+    def table(self, number):
+        """The table numbered so, while it is shown; a hidden one is no longer
+        read (what its cells hold is no longer on the screen)."""
+        t = self.known[number]
+        try:
+            shown = t.getState().contains(pyatspi.STATE_SHOWING)
+        except Exception:  # gone with its window
+            shown = False
+        if not shown:
+            raise LookupError("grid %d is no longer shown" % number)
+        return t.queryTable()
+
+    @staticmethod
+    def cell(table, r, c):
+        cell = table.getAccessibleAt(r, c)
+        if cell is None:
+            raise LookupError("no cell (%d, %d) in a grid of %d rows and %d columns" % (r, c, table.nRows,
+                                                                                     table.nColumns))
+        return cell
 
     def heard(self, event):
         try:
@@ -175,15 +207,15 @@ class Server:
     def answer(self, request):
         if "grids" in request:
             app = application(self.pid)
-            self.tables = []
+            found = []
             if app is not None:
-                tables(app, self.tables)
+                tables(app, found)
             out = []
-            for t in self.tables:
+            for t in found:
                 table = t.queryTable()
                 rows, columns = table.nRows, table.nColumns
                 heads = [table.getColumnHeader(c) for c in range(columns)]
-                out.append({"place": place(t), "rows": rows, "columns": columns,
+                out.append({"id": self.number(t), "place": place(t), "rows": rows, "columns": columns,
                             "headers": [(table.getAccessibleAt(0, c).name or "") if rows else ""
                                         for c in range(columns)],
                             "column_names": [(h.name or "") if h is not None else "" for h in heads],
@@ -192,7 +224,7 @@ class Server:
                             else [0, 0, 0, 0]})
             return out
         if "cells" in request:
-            table = self.tables[request["cells"]].queryTable()
+            table = self.table(request["cells"])
             columns = request.get("columns")
             if columns is None:
                 columns = range(table.nColumns)
@@ -200,14 +232,22 @@ class Server:
             for r in request["rows"]:
                 row = []
                 for c in columns:
-                    cell = table.getAccessibleAt(r, c)
-                    if cell is None:
-                        row.append(["", 0, 0, 0, 0, False])
-                        continue
+                    cell = self.cell(table, r, c)
                     # The current cell is the focused one, whether or not the grid
                     # has the keyboard.
                     row.append([cell.name or ""] + place(cell) + [cell.getState().contains(pyatspi.STATE_FOCUSED)])
                 out.append(row)
+            return out
+        if "texts" in request:
+            # Texts alone: a whole grid compared with what the program wrote reads
+            # no places or states.
+            table = self.table(request["texts"])
+            columns = request.get("columns")
+            if columns is None:
+                columns = range(table.nColumns)
+            out = []
+            for r in request["rows"]:
+                out.append([self.cell(table, r, c).name or "" for c in columns])
             return out
         if "focus" in request:
             # The events may come in another order than the focus moved (a click on

@@ -232,6 +232,7 @@ API (add to it, do not rename):
                                        keyboard
   Grid: .rows, .columns, .first_row, .headers, .place, .column(header),
         .cells(rows, columns=None) / .row(r) / .cell(r, c) -> Cell, .texts(r),
+        .table_texts(rows=None, columns=None) -> [[text]] (texts alone, fast),
         .view() (the screen box of the cells shown), Grid.shown(cell, view) ->
         "whole", "part" or None
   Cell: .text, .x, .y, .width, .height, .current, .point(window, fx, fy, view)
@@ -2410,10 +2411,14 @@ class Cell:
 class Grid:
     """A table as a GridReader found it. Rows and columns are the table's own: in the
     program's grids row 0 holds the column headers' texts and column 0 the row
-    numbers; .first_row is the first row of data, .headers the columns' texts."""
+    numbers; .first_row is the first row of data, .headers the columns' texts. It
+    reads its own table as long as the table shows, whatever grids come or go;
+    a read of a hidden table or of a cell the table lacks raises RuntimeError."""
 
     def __init__(self, reader, index, data):
-        self.reader, self.index = reader, index
+        # The reader's number for the table: it reads this table for good (an
+        # error once the table is hidden), whatever grids were found since.
+        self.reader, self.index = reader, data.get("id", index)
         self.place = tuple(data["place"])
         self.rows, self.columns = data["rows"], data["columns"]
         self.column_headers = [tuple(h) for h in data["column_headers"]]
@@ -2440,6 +2445,13 @@ class Grid:
 
     def row(self, r, columns=None):
         return self.cells([r], columns)[0]
+
+    def table_texts(self, rows=None, columns=None):
+        """[[text]] of `rows` (every row without), each of `columns` (all without),
+        read now: the texts alone, a whole grid in a few seconds."""
+        rows = range(self.rows) if rows is None else rows
+        return self.reader._ask({"texts": self.index, "rows": list(rows),
+                                 "columns": None if columns is None else list(columns)})
 
     def cell(self, r, c):
         return self.cells([r], [c])[0][0]

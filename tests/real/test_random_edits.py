@@ -1,29 +1,68 @@
-"""Users' variety in each editing grid, seeded: a click at a random place of a random
-cell (whole, or cut by the grid's edge), a random pause of 0-600 ms, one to three
-keys at a random pace, then Esc, Enter, Tab, Shift+Tab, an arrow key or a click
-elsewhere; half of the steps at the window's first size, half in a larger window.
-Nothing is stored while an editor is open; Esc leaves the row as it was, and after
-steps that all end with Esc the survey saved again equals the one saved before them
-and File -> Exit asks nothing; a key or click that ends an edit stores exactly what
-the editor showed, or the program's refusal shows (the editor stays open on its
-cell, or a message or question comes).
+"""Users' variety in each editing grid, seeded, with the saved survey as the oracle.
 
-TARV_SEED=<number> repeats a run, TARV_SEED=random draws a new seed; each class has a
-fixed seed otherwise. A failure names its seed and the steps that led to it."""
+A step: now and then the grid is first scrolled (its scroll bars' troughs) until
+its last row or its last column shows, or Home / ctrl+Home takes it back; then a
+click at a random place of a random cell (whole, or cut by the grid's edge; the
+last row and the last column often), a random pause of 0-600 ms, and what is
+typed: random keys of the column's kind, or a value the program must refuse (an
+electrode number no electrode has, a malformed number, a label that breaks its
+rule); with the editor open, now and then one or two scrolls (either scroll bar's
+arrows or trough, the wheel), each followed by one key more, and in a list a choice
+of an item (the list opened by its arrow or alt+Down, an item clicked); then the
+ending: Esc as often as one that stores (Enter, Tab, Shift+Tab, an arrow, a click
+on another cell). Half the steps run at the window's first size, half in a
+larger window of a size the seed draws.
+
+After every step the survey is saved (File -> Save, the save dialog, a new file
+each time) and read back: each cell the grid shows must be what the saved survey
+holds, written as the grid writes it (the protocol: electrodes, the current, the
+measured values and those computed from them; the electrode and cable grids:
+coordinates, numbers, elevations, comments), and the survey may differ from the one
+saved before the step only in the row edited. Nothing is stored while an editor is
+open; Esc leaves the row as it was; a scroll stores nothing: it leaves the editor
+open on its cell with the keyboard (the key typed after it lands there), or ends the
+edit for good with the row as it was; a key or click that ends an edit stores what
+the editor showed, or the program refuses it visibly (the old text back and the
+editor open on its cell, or a message or a question). A run ends with steps that all end with Esc:
+the survey saved after each equals the one saved before them, and File -> Exit
+asks nothing.
+
+Each class runs its fixed SEED. By hand:
+  TARV_SEED=<n> repeats a seed, TARV_SEED=random draws one;
+  TARV_STEPS=<mixed>,<escapes> sets the number of steps (a long run: 40,20);
+  TARV_BIG=1 opens a survey of 248 rows and 120 electrodes;
+  TARV_VERBOSE=1 prints every step taken;
+  TARV_LARGE=<width>x<height> sets the larger window's size (1560x940);
+  TARV_SCROLLS=0 leaves out the scrolls with an editor open (to look past a fault
+  they meet);
+  tools/random_edits.py --seeds 1-200 [--steps 40,20] [--big] [Class ...] runs the
+  classes over a range of seeds, two at a time, and lists the failing seeds.
+A failure names its seed, the steps that led to it and, where the grid and the
+saved survey part, the first cell that differs."""
+import decimal
+import math
 import os
 import random
+import sys
 import tempfile
 import unittest
 
 import realprog
 
 SCREEN = (1600, 1000)
-# The larger window: its client area.
-LARGE = (1500, 900)
-ENDINGS = ("Escape", "Return", "Tab", "shift+Tab", "Up", "Down", "Left", "Right", "click")
+# Endings that store what the editor shows (a click: on another cell).
+STORING = ("Return", "Tab", "shift+Tab", "Up", "Down", "Left", "Right", "click")
 KEYSYMS = {".": "period", "-": "minus"}
 PROTOCOL, CABLE = ("Протокол", "Protocol"), ("Коса", "Cable set")
 OPTIONS, SET_CURRENT = ("Опции", "Options"), ("Установить ток", "Set current")
+CURRENT = ("Ток, mА", "I, mA")
+# What a scroll with an editor open does: either bar's arrows or trough, the wheel
+# over the grid.
+SCROLLS = ("up arrow", "down arrow", "trough up", "trough down", "left arrow", "right arrow", "trough left",
+           "trough right", "wheel up", "wheel down")
+BIG = os.environ.get("TARV_BIG", "") not in ("", "0")
+# TARV_SCROLLS=0: no scroll with an editor open (to look past a fault they meet).
+SCROLLS_ON = os.environ.get("TARV_SCROLLS", "") != "0"
 
 
 def seed(fixed):
@@ -33,38 +72,292 @@ def seed(fixed):
     return int(value) if value else fixed
 
 
-def same(kind, shown, stored):
-    """The stored text is what the editor showed: texts exactly, numbers by value
-    (the grid writes its own digits: 2.5 as "2.50")."""
-    if kind == "text":
-        return shown == stored
-    try:
-        a, b = float(shown), float(stored)
-    except ValueError:
-        return shown == stored
-    return abs(a - b) <= 1e-9 * max(1.0, abs(a))
+def steps(fixed):
+    value = os.environ.get("TARV_STEPS", "")
+    if not value:
+        return fixed
+    mixed, escapes = (int(v) for v in value.split(","))
+    return mixed, escapes
 
 
-def electrodes_project(count):
-    """The harness's survey with `count` electrodes 2.5 m apart in its one profile
-    (its rows use the first twelve)."""
+# ---- The saved survey, as the grids write it ----------------------------------------
+
+MISSING = 123456789.0
+# The switch modes' current lists (amperes): the two RUD modes, ZUDe64, universal.
+RUD_CURRENTS = (0.0005, 0.001, 0.0015, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2)
+CURRENT_LISTS = {0: RUD_CURRENTS, 1: RUD_CURRENTS,
+                 2: (0.0005, 0.001, 0.005, 0.01, 0.02, 0.0316, 0.05, 0.0707, 0.1, 0.141, 0.2, 0.316, 0.5, 0.704,
+                     1.0, 0.0141, 0.002),
+                 3: (0.002, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.5, 2.0)}
+# The expected resistivity a fresh program's settings hold (ohm m): the factor of the
+# expected voltage.
+RESISTIVITY = 500.0
+
+
+def number_text(value, digits, mode):
+    """A number as the program writes it in a cell: "*" for none; a whole value as
+    a whole number; else rounded half to even to `digits` decimals, in mode 1
+    `digits` + 1 for 1 and more, more below (as many as its first digit needs)."""
+    if value is None or value == MISSING or not math.isfinite(value):
+        return "*"
+    if value == round(value) and abs(value) < 2.0 ** 63:
+        return str(int(value))
+    decimals = digits
+    if mode == 1:
+        a = abs(value)
+        decimals += 1 if a >= 1 else math.ceil(-math.log10(a))
+    decimals = max(decimals, 0)
+    text = format(decimal.Decimal(value).quantize(decimal.Decimal(1).scaleb(-decimals),
+                                                  rounding=decimal.ROUND_HALF_EVEN), "f")
+    return "-" + text if value < 0 and not text.startswith("-") else text
+
+
+class Number:
+    """A value the survey file holds, as the interval its written digits stand for."""
+
+    def __init__(self, low, high=None):
+        self.low, self.high = low, low if high is None else high
+
+    @staticmethod
+    def read(token):
+        """The number a word of the file writes; None for "*"."""
+        if token == "*":
+            return None
+        v = float(token)
+        if "e" in token.lower():
+            half = abs(v) * 5e-15  # fifteen digits
+        elif "." in token:
+            half = 0.5 * 10.0 ** -len(token.split(".")[1])
+        else:
+            half = 0.0  # a whole value is written whole only when it is one
+        return Number(v - half, v + half)
+
+    @property
+    def value(self):
+        return (self.low + self.high) / 2
+
+    def times(self, other):
+        corners = [a * b for a in (self.low, self.high) for b in (other.low, other.high)]
+        return Number(min(corners), max(corners))
+
+
+class Shown:
+    """What a cell must show: a text, or the text the grid writes for a number of
+    the file (any of the values its digits stand for)."""
+
+    def __init__(self, text=None, number=None, digits=0, mode=1):
+        self.text, self.number, self.digits, self.mode = text, number, digits, mode
+
+    def texts(self):
+        if self.text is not None:
+            return {self.text}
+        if self.number is None:
+            return {"*"}
+        n = self.number
+        return {number_text(v, self.digits, self.mode) for v in (n.low, n.value, n.high)}
+
+    def holds(self, text):
+        if self.text is not None or self.number is None:
+            return text in self.texts()
+        # A text the grid writes for a value within the interval.
+        try:
+            t = float(text)
+        except ValueError:
+            return False
+        if number_text(t, self.digits, self.mode) != text:
+            return False
+        half = 0.5 * 10.0 ** -len(text.split(".")[1]) if "." in text else 0.0
+        slack = 1e-12 * max(1.0, abs(t))
+        return self.number.low - half - slack <= t <= self.number.high + half + slack
+
+    def __repr__(self):
+        return " or ".join(repr(t) for t in sorted(self.texts()))
+
+
+class Survey:
+    """A project file read as the program reads it: .mode (the switch mode),
+    .electrodes [{field: Number, "comment": text}], .rows [[Number or None] * 70],
+    .lines (the file's lines, to tell what changed)."""
+
+    def __init__(self, data):
+        self.data = data
+        lines = data.decode("cp1251").split("\r\n")
+        self.lines = lines
+        at = 1 if lines[0].lstrip().startswith("tconf") else 0
+        self.mode = int(lines[at].split()[0])
+        self.head = lines[:at + 1]
+        at += 1
+        count = int(lines[at])
+        self.electrode_lines = lines[at + 1:at + 1 + count]
+        self.electrodes = []
+        for line in self.electrode_lines:
+            numbers, _, comment = line.partition("#")
+            w = [Number.read(t) for t in numbers.split()]
+            self.electrodes.append({"x": w[0], "y": w[1], "z": w[2], "label": Number(float(round(w[4].value))),
+                                    "remote": w[6], "elevation": w[7] if len(w) > 7 else Number(0.0),
+                                    "comment": comment})
+        at += 1 + count
+        profiles = int(lines[at])
+        self.profile_lines = lines[at + 1:at + 1 + 2 * profiles]
+        at += 1 + 2 * profiles
+        count = int(lines[at])
+        self.row_lines = lines[at + 1:at + 1 + count]
+        self.rows = [[Number.read(t) for t in line.split()] for line in self.row_lines]
+
+    def changed(self, other):
+        """What differs from the survey `other`: ("electrode", i), ("row", k), or
+        ("survey", what) for counts, header and profiles."""
+        out = []
+        if self.head != other.head:
+            out.append(("survey", "header"))
+        if self.profile_lines != other.profile_lines:
+            out.append(("survey", "profiles"))
+        for kind, mine, theirs in (("electrode", self.electrode_lines, other.electrode_lines),
+                                   ("row", self.row_lines, other.row_lines)):
+            if len(mine) != len(theirs):
+                out.append(("survey", "%s count %d, was %d" % (kind, len(mine), len(theirs))))
+            out += [(kind, i) for i, (a, b) in enumerate(zip(mine, theirs)) if a != b]
+        return out
+
+
+def change_text(change, new, old):
+    """A change (Survey.changed) of the survey `new` against `old`, in words: the
+    words of the line that differ."""
+    kind, i = change
+    if kind == "survey":
+        return i
+    mine = (new.row_lines if kind == "row" else new.electrode_lines)[i].split()
+    theirs = (old.row_lines if kind == "row" else old.electrode_lines)[i].split()
+    words = ["word %d %s -> %s" % (c, b, a) for c, (a, b) in enumerate(zip(mine, theirs)) if a != b]
+    return "%s %d (%s)" % (kind, i, ", ".join(words[:5]))
+
+
+def electrode_label(survey, value):
+    """The number an electrode column of a row shows: its electrode's, "*" for none."""
+    if value is None:
+        return Shown("*")
+    i = value.value
+    if i != round(i) or not 0 <= i < len(survey.electrodes):
+        return Shown("*")
+    return Shown(number=survey.electrodes[int(i)]["label"])
+
+
+def protocol_cells(survey, k):
+    """{header: Shown} of the protocol grid's row showing table row k."""
+    row = survey.rows[k]
+    currents = CURRENT_LISTS.get(survey.mode, CURRENT_LISTS[3])
+    listed = None
+    if row[5] is not None and row[5].value == round(row[5].value) and 0 <= row[5].value < len(currents):
+        listed = Number(currents[int(row[5].value)] * 1000)
+    read = row[39]
+    milliamperes = read if read is not None else listed
+    expected_u = None
+    if milliamperes is not None and row[7] is not None:
+        expected_u = Number(RESISTIVITY).times(milliamperes).times(row[7])
+    voltage = row[9] if row[9] is not None or row[23] is None else row[23]
+    profile = None if row[11] is None else Number(row[11].low + 1, row[11].high + 1)
+    cells = {"#": Shown(str(k + 1)), "A": electrode_label(survey, row[1]), "B": electrode_label(survey, row[2]),
+             "M": electrode_label(survey, row[3]), "N": electrode_label(survey, row[4]),
+             "проф": Shown(number=profile, mode=0), "Uт мВ": Shown(number=expected_u, digits=2),
+             "K": Shown(number=row[6]),
+             CURRENT[0]: Shown(number=read) if read is not None else Shown(number=listed, digits=2),
+             "Uн мВ": Shown(number=voltage, digits=2), "ρκ": Shown(number=row[10], digits=2),
+             "ηκ.%": Shown(number=row[25], digits=2), "Вес": Shown(number=row[20], digits=2)}
+    return cells
+
+
+def electrode_cells(survey, i):
+    """{header: Shown} of electrode i in the grids of electrodes (the cable grid's
+    and the one beside the protocol)."""
+    e = survey.electrodes[i]
+    return {"#": Shown(str(i + 1)), "X": Shown(number=e["x"], digits=1), "Y": Shown(number=e["y"], digits=1),
+            "Z": Shown(number=e["z"], digits=1), "инд": Shown(number=e["label"]),
+            "выс": Shown(number=e["elevation"], digits=1), "Комментарий": Shown(e["comment"])}
+
+
+# The grids' English headers, as their Russian ones are named above.
+ENGLISH = {"prof": "проф", "Us mV": "Uт мВ", "I, mA": CURRENT[0], "Un mV": "Uн мВ", "ra": "ρκ", "ha, %": "ηκ.%",
+           "Qf": "Вес", "ind": "инд", "elev": "выс", "Comment": "Комментарий"}
+
+
+def differences(grid_texts, headers, expected):
+    """[(grid row, header, shown, Shown)] where the grid's texts (rows of data, in
+    the grid's order) part from `expected` (its rows' {header: Shown}, in the same
+    order); a row too many or too few is one difference."""
+    out = []
+    for r, (texts, cells) in enumerate(zip(grid_texts, expected)):
+        for c, header in enumerate(headers):
+            want = cells.get(ENGLISH.get(header.strip(), header.strip()))
+            if want is not None and not want.holds(texts[c]):
+                out.append((r, header, texts[c], want))
+    if len(grid_texts) != len(expected):
+        out.append((min(len(grid_texts), len(expected)), "rows", "%d rows" % len(grid_texts),
+                    Shown("%d rows" % len(expected))))
+    return out
+
+
+# ---- Projects ------------------------------------------------------------------------
+
+def electrodes_project(count, rows=None, mode=None):
+    """The harness's survey with `count` electrodes 2.5 m apart in its one profile,
+    numbered from 1 (its rows use the first twelve); with `rows`, that protocol (row
+    texts) instead of the survey's; with `mode`, in that switch mode."""
     lines = realprog.survey().decode("cp1251").splitlines()
     start = 2
+    if mode is not None:
+        lines[1] = str(mode) + lines[1][lines[1].index(" "):]
     old = int(lines[start])
     pattern = lines[start + 1].split()
     made = []
     for i in range(count):
         w = list(pattern)
         w[0] = "%.14E" % (2.5 * i)
-        w[4] = "%.14E" % i
+        w[4] = "%.14E" % (i + 1)
         w[7] = "%.14E" % (100 + 0.25 * i)
         made.append(" " + "  ".join(w))
     rest = lines[start + 1 + old:]
     profile = rest[1].split()
     profile[-1] = "%.14E" % (2.5 * (count - 1))
-    rest = [rest[0], " " + "  ".join(profile), " ".join(str(i) for i in range(count))] + rest[3:]
-    out = lines[:start] + [str(count)] + made + rest
+    table = rest[3:] if rows is None else [str(len(rows))] + rows
+    out = lines[:start] + [str(count)] + made + [rest[0], " " + "  ".join(profile),
+                                                 " ".join(str(i) for i in range(count))] + table
     return ("\r\n".join(out) + "\r\n").encode("cp1251")
+
+
+def protocol_project(shifts):
+    """A measured protocol in the universal mode on 40 electrodes: the survey's rows
+    again for each shift of their electrodes, every third with a current of the
+    list, the others without one."""
+    source = realprog.project_with_rows(realprog.survey(), 3, current=False).decode("cp1251").splitlines()
+    first = next(i for i, line in enumerate(source) if line.startswith("* "))
+    made = []
+    for s in shifts:
+        for line in source[first:]:
+            if not line.strip():
+                continue
+            w = line.split()
+            for c in (1, 2, 3, 4):
+                w[c] = str(int(w[c]) + s) if int(w[c]) >= 0 else w[c]
+            if len(made) % 3 == 0:
+                w[5] = str(len(made) % len(CURRENT_LISTS[3]))
+            made.append(" ".join(w) + " ")
+    return electrodes_project(40, made, mode=3)
+
+
+# ---- The steps -----------------------------------------------------------------------
+
+class Deck:
+    """Draws from `items` as from a shuffled deck: each comes once before any comes
+    again, so that a short run meets them all."""
+
+    def __init__(self, rng, items):
+        self.rng, self.items, self.left = rng, list(items), []
+
+    def draw(self):
+        if not self.left:
+            self.left = list(self.items)
+            self.rng.shuffle(self.left)
+        return self.left.pop()
 
 
 class Steps:
@@ -72,25 +365,44 @@ class Steps:
     ending, then steps ending with Esc), TAB and HEADER (a column text that finds the
     grid), COLUMNS {column texts: kind} (the columns clicked; kind "number" or
     "text": a text editor, "list": a drop-down list, "none": no editor), ALPHABET
-    {kind: keys typed} and project(); and may override open_grid(), close_grid(),
-    kind(), checks(), snapshot() and gone()."""
+    {kind: keys typed}, REFUSED {column text or kind: values the program must refuse
+    or store as it says}, and project(); and may override open_grid(), close_grid(),
+    kind(), checks(), snapshot(), gone(), expected() and stored()."""
     CLICKS = 1  # 2: the grid's cells are double clicked (a list opens so)
-    HOME = True  # before a step, now and then Home takes the grid back to its start
+    HOME = True  # before a step, now and then Home or ctrl+Home takes the grid back
+    REFUSED = {}
+    # What one step changes in the survey: the row of its grid alone ("row"), its
+    # electrode alone ("electrode"), that electrode and any rows ("cable"), any
+    # rows ("rows").
+    CHANGES = "row"
 
     def test_random_edits(self):
         value = seed(self.SEED)
-        self.log = []
+        self.log, self.steps_run = [], 0
         try:
             self.run_steps(random.Random(value))
         except Exception as e:
             raise AssertionError("seed %d (TARV_SEED=%d repeats it), after the steps:\n  %s\n%s: %s" %
-                                 (value, value, "\n  ".join(self.log[-6:]), type(e).__name__, e)) from e
+                                 (value, value, "\n  ".join(self.log[-8:]), type(e).__name__, e)) from e
+        finally:
+            if os.environ.get("TARV_VERBOSE"):
+                print("\n".join(self.log), file=sys.stderr)
+            print("%s seed %d: %d steps checked" % (type(self).__name__, value, self.steps_run), file=sys.stderr)
 
     # ---- The run
 
     def run_steps(self, rng):
         self.rng = rng
-        with realprog.Display(SCREEN, accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
+        self.endings = Deck(rng, STORING + ("Escape",) * len(STORING))
+        self.targets = Deck(rng, ("last row", "last column", "any", "any", "any"))
+        self.typed = Deck(rng, ("refused", "random", "random"))
+        self.scrolls = Deck(rng, SCROLLS)
+        self.scrolling = Deck(rng, (0, 0, 1, 2) if SCROLLS_ON else (0,))
+        large = (rng.randint(1150, 1560), rng.randint(780, 940))
+        if os.environ.get("TARV_LARGE"):
+            large = tuple(int(v) for v in os.environ["TARV_LARGE"].split("x"))
+        with realprog.Display(SCREEN, accessible=True) as d, tempfile.TemporaryDirectory(prefix="r") as tmp:
+            self.tmp, self.saves = tmp, 0
             path = os.path.join(tmp, "varied.qkp")
             with open(path, "wb") as f:
                 f.write(self.project())
@@ -99,29 +411,43 @@ class Steps:
                 self.main = p.window(r"varied\.qkp")
                 p.wait_idle()
                 first = (self.main.width, self.main.height)
-                mixed, escapes = self.STEPS
+                mixed, escapes = steps(self.STEPS)
+                self.survey = None
                 self.open_grid()
+                if self.survey is None:
+                    self.check(None, "the survey opened")
                 for i in range(mixed):
                     if i == mixed // 2:
-                        self.resize(LARGE)
-                    self.step(rng.choice(ENDINGS))
+                        self.resize(large)
+                    self.step(self.endings.draw())
                 self.resize(first)
-                self.close_grid()
-                before = self.save(os.path.join(tmp, "before.qkp"))
-                self.open_grid()
+                before = self.survey
                 for i in range(escapes):
                     if i == escapes // 2:
-                        self.resize(LARGE)
+                        self.resize(large)
                     self.step("Escape")
+                    changed = self.survey.changed(before)
+                    if changed:
+                        self.fail("the survey saved after steps that all ended with Esc differs from the one "
+                                  "saved before them: %s" % "; ".join(change_text(c, self.survey, before)
+                                                                      for c in changed[:4]))
                 self.close_grid()
-                after = self.save(os.path.join(tmp, "after.qkp"))
-                self.assertEqual(after, before, "the survey saved after the steps that ended with Esc")
                 realprog.exit_asks_nothing(p, self.main)
 
-    def save(self, path):
-        self.main = realprog.save_through_menu(self.p, self.main, path)
+    def save(self):
+        self.saves += 1
+        path = os.path.join(self.tmp, "s%03d.qkp" % self.saves)
+        try:
+            self.main = realprog.save_through_menu(self.p, self.main, path)
+        except AssertionError as e:
+            # A question or message that came instead: an edit's value landing late.
+            boxes = self.boxes()
+            if boxes:
+                raise AssertionError("File -> Save: %r came instead of the save dialog" % self.box_text(boxes[0])) \
+                    from e
+            raise
         with open(path, "rb") as f:
-            return f.read()
+            return Survey(f.read())
 
     def resize(self, size):
         self.main.resize(*size)
@@ -147,6 +473,40 @@ class Steps:
     def checks(self):
         """Texts that must not change while an editor is open, besides the row's."""
         return None
+
+    # ---- The oracle: the grid against the survey saved
+
+    def compared_grid(self):
+        """The grid whose cells the saved survey must show."""
+        return self.find()
+
+    def expected(self, survey, texts):
+        """[{header: Shown}] of the grid's rows of data (their texts `texts`)."""
+        raise NotImplementedError
+
+    def check(self, edited, what):
+        """Saves the survey, compares every cell of the grid with it, and the survey
+        with the one saved before: only what the step `edited` (("row", k),
+        ("electrode", i) or None) may differ."""
+        survey = self.save()
+        self.compare(survey, what)
+        if self.survey is not None:
+            changed = survey.changed(self.survey)
+            wrong = [c for c in changed if c != edited and not (c[0] == "row" and self.CHANGES in ("cable", "rows"))]
+            if wrong:
+                self.fail("%s: the survey saved changed in %s, the step edited %s" % (
+                    what, "; ".join(change_text(c, survey, self.survey) for c in wrong[:4]),
+                    "%s %d" % edited if edited else "nothing"))
+        self.survey = survey
+
+    def compare(self, survey, what):
+        grid = self.compared_grid()
+        texts = grid.table_texts(range(grid.first_row, grid.rows))
+        diff = differences(texts, grid.headers, self.expected(survey, texts))
+        if diff:
+            r, header, shown, want = diff[0]
+            self.fail("%s: grid row %d, column %r shows %r, the survey saved holds %r (%d cells differ)" % (
+                what, r + grid.first_row, header.strip(), shown, want, len(diff)))
 
     # ---- One step
 
@@ -174,35 +534,142 @@ class Steps:
             return self.rng.choice(cut)
         return self.rng.choice([i for i, _ in shown])
 
-    def step(self, ending):
-        rng, p, w = self.rng, self.p, self.window
-        if self.HOME and rng.random() < 0.4:
-            w.key("Home")
-            p.wait_idle()
-            self.log.append("Home")
+    def ends(self, grid):
+        """Where the view stands: whether it shows the first and last rows and
+        columns whole (top, bottom, left, right)."""
+        view = grid.view()
+        corner = grid.cells([grid.first_row, grid.rows - 1], [1, grid.columns - 1])
+        first, last = corner[0][0], corner[1][1]
+        return (first.y >= view[1], last.y + last.height <= view[3], first.x >= view[0],
+                last.x + last.width <= view[2])
+
+    def bars(self, grid):
+        """The screen boxes (x0, y0, x1, y1) of the grid's vertical and horizontal
+        scroll bars, None where a bar is not shown."""
+        x, y, w, h = grid.place
+        view = grid.view()
+        vertical = (view[2], y + 1, x + w - 1, view[3]) if x + w - 1 - view[2] >= realprog.SCROLL_BAR else None
+        horizontal = (x + 1, view[3], view[2], y + h - 1) if y + h - 1 - view[3] >= realprog.SCROLL_BAR else None
+        return vertical, horizontal
+
+    def scroll_spot(self, grid, how):
+        """The screen place of the scroll `how` (a scroll bar's arrow or trough), or
+        None where that bar is not shown or the view stands at that end already."""
+        vertical, horizontal = self.bars(grid)
+        top, bottom, left, right = self.ends(grid)
+        a = realprog.SCROLL_BAR
+        if how in ("up arrow", "down arrow", "trough up", "trough down") and vertical:
+            x0, y0, x1, y1 = vertical
+            x = (x0 + x1) // 2
+            return {"up arrow": (x, y0 + a // 2), "down arrow": (x, y1 - a // 2 - 1),
+                    "trough up": None if top else (x, y0 + a + 3),
+                    "trough down": None if bottom else (x, y1 - a - 4)}[how]
+        if how in ("left arrow", "right arrow", "trough left", "trough right") and horizontal:
+            x0, y0, x1, y1 = horizontal
+            y = (y0 + y1) // 2
+            return {"left arrow": (x0 + a // 2, y), "right arrow": (x1 - a // 2 - 1, y),
+                    "trough left": None if left else (x0 + a + 3, y),
+                    "trough right": None if right else (x1 - a - 4, y)}[how]
+        return None
+
+    def scroll(self, how):
+        """One scroll of the grid as a user makes it; False where it cannot be made
+        (no bar, or the view at that end)."""
+        grid, w = self.grid, self.window
+        w.refresh()
+        if how.startswith("wheel"):
+            view = grid.view()
+            x = self.rng.randint(view[0] + 2, view[2] - 3)
+            y = self.rng.randint(view[1] + 2, view[3] - 3)
+            w.wheel(x - w.x, y - w.y, 1 if how == "wheel up" else -1)
+        else:
+            spot = self.scroll_spot(grid, how)
+            if spot is None:
+                return False
+            w.click(spot[0] - w.x, spot[1] - w.y)
+        self.p.wait_idle()
+        return True
+
+    def bring(self, target):
+        """Scrolls with the bar's trough until the grid shows its last row or last
+        column whole, or the view stops at its end."""
+        how, end = ("trough down", 1) if target == "last row" else ("trough right", 3)
         grid = self.grid
+        for _ in range(60):
+            was = grid.cell(grid.first_row, 1)
+            if self.ends(grid)[end] or not self.scroll(how):
+                return
+            if grid.cell(grid.first_row, 1).box() == was.box():
+                return
+        self.fail("the %s is not shown after 60 clicks in the trough" % target)
+
+    def prepare(self, target):
+        rng, w = self.rng, self.window
+        if target in ("last row", "last column"):
+            self.bring(target)
+            self.log.append("scrolled to the %s" % target)
+        elif self.HOME and rng.random() < 0.4:
+            key = rng.choice(("Home", "ctrl+Home"))
+            w.key(key)
+            self.p.wait_idle()
+            self.log.append(key)
+
+    def keys_for(self, column, kind):
+        rng = self.rng
+        header = self.grid.headers[column].strip()
+        values = self.REFUSED.get(ENGLISH.get(header, header), self.REFUSED.get(kind))
+        if values and self.typed.draw() == "refused":
+            return rng.choice(values)
+        return "".join(rng.choice(self.ALPHABET[kind if kind in self.ALPHABET else "number"])
+                       for _ in range(rng.randint(1, 3)))
+
+    def step(self, ending):
+        rng, p = self.rng, self.p
+        target = self.targets.draw()
+        self.prepare(target)
+        w, grid = self.window, self.grid
         view = grid.view()
         columns, rows = self.shown_cells(grid, view)
-        column, row = self.pick(columns, 0.5), self.pick(rows, 0.3)
+        # Mostly a cell that takes an edit.
+        editable = [(c, how) for c, how in columns if self.kinds[c] != "none"]
+        column = self.pick(editable if editable and rng.random() < 0.75 else columns, 0.5)
+        row = self.pick(rows, 0.3)
+        if target == "last row" and rows[-1][0] == grid.rows - 1:
+            row = grid.rows - 1
+        if target == "last column" and any(c == grid.columns - 1 for c, _ in columns):
+            column = grid.columns - 1
         cell = grid.cell(row, column)
         before, others = grid.texts(row), self.checks()
         kind = self.kind(column, before)
-        keys = "".join(rng.choice(self.ALPHABET[kind if kind in self.ALPHABET else "number"])
-                       for _ in range(rng.randint(1, 3)))
+        keys = self.keys_for(column, kind)
         pause = rng.uniform(0, 0.6)
         x, y = cell.point(w, rng.random(), rng.random(), view)
         gaps = [rng.uniform(0, 0.25) for _ in keys[1:]]
-        self.log.append("%s %r (%s, %s) at %d,%d, %.0f ms, %r, then %s" % (
-            "double click" if self.CLICKS == 2 else "click", cell.text, grid.headers[column], kind, x, y,
-            pause * 1000, keys, ending))
+        scrolls = [self.scrolls.draw() for _ in range(self.scrolling.draw())] if kind != "none" else []
+        choose = kind == "list" and rng.random() < 0.4
+        self.log.append("%s row %d %r (%s, %s) at %d,%d, %.0f ms, %r%s%s, then %s" % (
+            "double click" if self.CLICKS == 2 else "click", row, cell.text, grid.headers[column].strip(), kind, x, y,
+            pause * 1000, keys, "".join(", " + s for s in scrolls), ", an item chosen" if choose else "", ending))
         # The click, the pause and the keys in one run of the sending tool: the
         # program meets them at the pace drawn; any delayed step of the click (the
         # view bringing the cell into view) has run after it.
+        self.ended_at_scroll = None
         realprog.click_and_keys(p, w, x, y, pause, [KEYSYMS.get(k, k) for k in keys], gaps, self.CLICKS)
-        self.assertEqual(grid.texts(row), before, "nothing is stored while the editor is open")
+        self.same_row(grid, row, before, "nothing is stored while the editor is open")
         self.assertEqual(self.checks(), others, "nothing is stored while the editor is open")
         edited = self.editor(grid, row, column, kind, keys)
-        self.end(grid, row, column, kind, edited, before, ending, self.snapshot())
+        table_row = self.table_row(before)
+        if edited is not None:
+            edited, before = self.scroll_and_choose(row, column, kind, edited, before, scrolls, choose)
+        outcome = self.end(grid, row, column, kind, edited, before, ending, self.snapshot())
+        if outcome != "gone":
+            self.check(table_row, "after the step")
+        self.steps_run += 1
+
+    def table_row(self, texts):
+        """What in the survey the grid row whose texts are `texts` shows: ("row",
+        k) or ("electrode", i), from its "#"."""
+        return ("electrode" if self.CHANGES != "row" else "row", int(texts[0]) - 1)
 
     def editor(self, grid, row, column, kind, keys):
         """The open editor's text, after checking that the keys landed in it; None
@@ -220,21 +687,150 @@ class Steps:
             self.assertTrue(shown.endswith(keys), "the editor shows %r, typed %r" % (shown, keys))
         return shown
 
+    def same_row(self, grid, row, expected, what):
+        """Fails naming the first cell of grid row `row` that differs from its text
+        in `expected`."""
+        texts = grid.texts(row)
+        wrong = [(c, a, b) for c, (a, b) in enumerate(zip(texts, expected)) if a != b]
+        if wrong:
+            c, a, b = wrong[0]
+            self.fail("%s: grid row %d, column %r shows %r, was %r%s" % (
+                what, row, grid.headers[c].strip(), a, b, " (%d cells differ)" % len(wrong) if len(wrong) > 1 else ""))
+
+    def open_editor(self, grid, row, column):
+        """(text, on the cell, place) of the cell editor that has the keyboard, None
+        when none has; on the cell: it stands on grid cell (row, column)."""
+        focus = self.reader.focus()
+        shown = focus.editor() if focus is not None else None
+        if shown is None:
+            return None
+        cell = grid.cell(row, column)
+        return shown[0], max(abs(a - b) for a, b in zip(shown[1][:2], (cell.x, cell.y))) <= 1, shown[1]
+
+    def scroll_and_choose(self, row, column, kind, edited, before, scrolls, choose):
+        """The scrolls and the choice of the step, made with the editor open. A
+        scroll stores nothing: it leaves the editor open, or ends the edit for good
+        with the row as it was (nothing of it may land later). -> (the editor's
+        text, None once the edit ended; the row's texts the ending must leave)."""
+        grid = self.grid
+        for how in scrolls:
+            was = self.ends(grid), grid.cell(grid.first_row, 1)
+            made = self.scroll(how)
+            moved = (self.ends(grid), grid.cell(grid.first_row, 1)) != was if made else False
+            still = self.open_editor(grid, row, column)
+            self.log.append("  %s: %s, %s" % (how, "no such scroll here" if not made else
+                                               "the view moved" if moved else "the view stayed",
+                                               "the editor open" if still else "the editor gone"))
+            self.same_row(grid, row, before, "%s with the editor of %r %s: nothing stored" % (
+                how, edited, "open" if still else "gone"))
+            if still is not None and not still[1]:
+                cell = grid.cell(row, column)
+                self.fail("%s: the editor of %r left its cell: it stands at %r, its cell (%s) at %r" % (
+                    how, edited, still[2], grid.shown(cell, grid.view()) or "out of sight", cell.box()))
+            if still is None:
+                self.ended_at_scroll = (how, edited)
+                return None, before
+            edited = self.type_more(grid, row, column, kind, still[0])
+            self.same_row(grid, row, before, "a key typed after %s: nothing stored" % how)
+        if choose:
+            if grid.shown(grid.cell(row, column), grid.view()) != "whole":
+                # A list the user cannot see is not chosen from.
+                self.log.append("  the list's cell out of sight: no choice")
+                return edited, before
+            return self.choose(row, column, edited, before)
+        return edited, before
+
+    def type_more(self, grid, row, column, kind, shown):
+        """One key more after a scroll, where the editor's cell is in sight: it lands
+        in the editor (a list shows an item beginning with it, a text editor its text
+        and the key, or the key alone). -> the editor's text."""
+        if grid.shown(grid.cell(row, column), grid.view()) is None:
+            return shown
+        if kind == "list":
+            starts = sorted({t[0] for t in self.list_items()} - {shown[:1]})
+            if not starts:
+                return shown
+            key = self.rng.choice(starts)
+        else:
+            key = self.rng.choice(self.ALPHABET[kind if kind in self.ALPHABET else "number"])
+        self.window.key(KEYSYMS.get(key, key))
+        self.p.wait_idle()
+        still = self.open_editor(grid, row, column)
+        self.log.append("  %r typed: %s" % (key, "the editor shows %r" % still[0] if still else "no editor"))
+        self.assertIsNotNone(still, "%r typed into the editor left open by the scroll: the editor gone" % key)
+        # A text editor that comes back selected takes the key in place of its text.
+        landed = still[0].startswith(key) if kind == "list" else still[0] in (shown + key, key)
+        self.assertTrue(landed, "%r typed into the editor of %r left open by the scroll: it shows %r" % (
+            key, shown, still[0]))
+        return still[0]
+
+    def choose(self, row, column, edited, before):
+        """Opens the list (alt+Down) and clicks one of its items. -> (the editor's
+        text after, None once the choice ended the edit; the row's texts then)."""
+        p, w = self.p, self.window
+        # The list opens by the keyboard or by the editor's arrow button.
+        by = self.rng.choice(("alt+Down", "the arrow"))
+        if by == "alt+Down":
+            w.key("alt+Down")
+        else:
+            place = self.open_editor(self.grid, row, column)[2]
+            w.refresh()
+            w.click(place[0] + place[2] - 6 - w.x, place[1] + place[3] // 2 - w.y)
+        shown = [x.id for x in p.windows()]
+        popup = realprog.wait_until(
+            lambda: next((x for x in p.windows() if x.id not in (self.main.id, self.window.id) and
+                          x.title == "TarvProtocol" and x.height > x.width), None), 10,
+            lambda: "the list opened by %s; windows %r, the editor %r, its cell %r" % (
+                by, shown, self.open_editor(self.grid, row, column), self.grid.cell(row, column)))
+        p.wait_idle()
+        items = self.list_items()
+        k = self.rng.randrange(len(items))
+        popup.click(popup.width // 2, int((k + 0.5) * popup.height / len(items)))
+        p.wait_idle()
+        still = self.open_editor(self.grid, row, column)
+        self.log.append("  the list opened by %s, chose %r: %s" % (by, items[k], "the editor open" if still else
+                                                                  "the editor gone"))
+        if still is not None:
+            self.assertTrue(same("number", items[k], still[0]), "chose %r in the list, the editor shows %r" %
+                            (items[k], still[0]))
+            self.same_row(self.grid, row, before, "an item chosen, the editor open: nothing stored")
+            return still[0], before
+        after = self.grid.texts(row)
+        self.ended_at_scroll = ("the choice", items[k])
+        self.assertTrue(self.stored(column, "list", items[k], after[column]),
+                        "chose %r, the editor closed: the cell shows %r" % (items[k], after[column]))
+        return None, after
+
+    def list_items(self):
+        """The texts of the list editor's items."""
+        currents = CURRENT_LISTS.get(self.survey.mode, CURRENT_LISTS[3])
+        return [number_text(a * 1000, 2, 1) for a in currents]
+
+    def stored(self, column, kind, shown, stored):
+        """Whether the cell's text `stored` is what the editor's text `shown` stores."""
+        return same(kind, shown, stored)
+
+    def boxes(self):
+        """The message boxes and questions shown (a hint or a list is smaller)."""
+        return [x for x in self.p.windows() if x.id not in (self.main.id, self.window.id) and
+                x.title == "TarvProtocol" and x.width >= 150 and x.height >= 60]
+
+    def box_text(self, box):
+        box.refresh()
+        return " ".join(c.name for c in self.p.controls("label") if c.name and box.x <= c.x <
+                        box.x + box.width and box.y <= c.y < box.y + box.height)
+
     def answer_boxes(self):
         """Answers the messages and questions that came (Enter, their default, or
         now and then Yes); their texts."""
         texts = []
         while True:
-            # A message box or question (a hint or a list is smaller).
-            boxes = [x for x in self.p.windows() if x.id not in (self.main.id, self.window.id) and
-                     x.title == "TarvProtocol" and x.width >= 150 and x.height >= 60]
+            boxes = self.boxes()
             if not boxes:
                 return texts
             box = boxes[0]
             self.p.wait_idle()
-            box.refresh()
-            texts.append(" ".join(c.name for c in self.p.controls("label") if c.name and box.x <= c.x <
-                                  box.x + box.width and box.y <= c.y < box.y + box.height))
+            texts.append(self.box_text(box))
             yes = [c for c in self.p.controls("push button") if c.name in ("Да", "Yes")]
             if yes and self.rng.random() < 0.5:
                 box.click(*yes[0].centre(box))
@@ -245,6 +841,7 @@ class Steps:
             self.p.wait_idle()
 
     def end(self, grid, row, column, kind, edited, before, ending, snapshot):
+        """The ending and what it must leave. -> "gone" where it closed the grid."""
         p, w = self.p, self.window
         if ending == "click":
             # Another cell shown whole (the grid may have scrolled since the step's click).
@@ -259,36 +856,50 @@ class Steps:
         p.wait_idle()
         asked = self.answer_boxes()
         if asked:
-            self.log.append("answered %r" % asked)
+            self.log.append("  answered %r" % asked)
         if self.gone(ending, snapshot):
-            return
-        still = self.reader.focus()
-        still = still.editor() if still is not None else None
+            return "gone"
+        still = self.open_editor(grid, row, column)
+        if still is not None and not still[1]:
+            # An editor of its own that the ending opened on another cell (the edit
+            # had ended before): dropped.
+            self.log.append("  the ending opened an editor on another cell: Esc")
+            w.key("Escape")
+            p.wait_idle()
+            still = None
         if ending == "Escape" or edited is None:
+            if self.ended_at_scroll is not None:
+                what = "%s after %s had ended the edit of %r" % (ending, self.ended_at_scroll[0],
+                                                                 self.ended_at_scroll[1])
+            elif edited is None:
+                what = "%s on a cell without an editor" % ending
+            else:
+                what = "%s after %r" % (ending, edited)
+            self.assertIsNone(still, "%s: an editor open on the cell, showing %r" % (what, still and still[0]))
             self.reader.no_editor()
-            self.assertEqual(grid.texts(row), before, "%s after %r: the row as it was" %
-                             (ending, edited) if edited is not None else "a cell without an editor: the row")
-            return self.ended(ending)
+            self.same_row(grid, row, before, what + ": the row as it was")
+            return "kept"
         if still is not None:
             # The editor stayed: the program refused the value (it shows the cell's
             # own text again), or the key moves within the editor.
-            self.assertEqual(grid.texts(row), before, "the editor still open after %s: nothing stored" % ending)
+            self.same_row(grid, row, before, "the editor still open after %s: nothing stored" % ending)
+            if kind != "list" and not same(kind, edited, still[0]):
+                self.assertEqual(still[0], before[column], "the editor open after %s refused %r: the old text "
+                                 "back" % (ending, edited))
             w.key("Escape")
             p.wait_idle()
             self.reader.no_editor()
-            self.assertEqual(grid.texts(row), before, "Esc after a refusal: the row as it was")
-            return self.ended(ending)
+            self.same_row(grid, row, before, "Esc after a refusal: the row as it was")
+            return "kept"
         if asked and not any(a.endswith(" - Yes") for a in asked):
             # Declined where the program asked (or said why it refused).
-            self.assertEqual(grid.texts(row), before, "%s answered %r: the row as it was" % (ending, asked))
-        else:
-            stored = grid.cell(row, column).text
-            self.assertTrue(same(kind, edited, stored), "%s stored %r, the editor showed %r" %
-                            (ending, stored, edited))
-        self.ended(ending)
-
-    def ended(self, ending):
-        pass
+            self.same_row(grid, row, before, "%s answered %r: the row as it was" % (ending, asked))
+            return "kept"
+        shown = grid.cell(row, column).text
+        self.assertTrue(self.stored(column, kind, edited, shown),
+                        "%s after %r: the cell shows %r, neither the value stored nor the editor open on its "
+                        "cell (a refusal)" % (ending, edited, shown))
+        return "stored"
 
     def snapshot(self):
         """What the grid shows before an ending key, where the key may close it."""
@@ -299,63 +910,107 @@ class Steps:
         return False
 
 
+def same(kind, shown, stored):
+    """The stored text is what the editor showed: texts exactly, numbers by value as
+    far as the cell's decimals go (the grid writes its own digits: 2.5 as "2.50",
+    2.504 as "2.50")."""
+    if kind == "text":
+        return shown == stored
+    try:
+        a, b = float(shown), float(stored)
+    except ValueError:
+        return shown == stored
+    decimals = len(stored.split(".")[1]) if "." in stored else 0
+    return abs(a - b) <= 0.5 * 10.0 ** -decimals * (1 + 1e-9) + 1e-12 * max(1.0, abs(a))
+
+
 class RandomProtocolEdits(Steps, unittest.TestCase):
-    """The protocol grid: electrodes typed (a measured row's asks first), the current
-    chosen from its list, the other columns without an editor. Measured rows,
-    universal switch mode."""
-    SEED, STEPS = 3, (6, 8)
-    TAB, HEADER = PROTOCOL, ("Ток, mА", "I, mA")
+    """The protocol grid: electrodes typed (a measured row's asks first; a number no
+    electrode has is refused), the current chosen from its list, the other columns
+    without an editor. Measured rows, universal switch mode, 62 rows (248 with
+    TARV_BIG)."""
+    SEED, STEPS = 3, (8, 4)
+    TAB, HEADER = PROTOCOL, CURRENT
     # Every column but the ticks (a click there is an edit of its own).
     COLUMNS = {"A": "number", "B": "number", "M": "number", "N": "number", ("проф", "prof"): "none",
-               ("Uт мВ", "Us mV"): "none", "K": "none", ("Ток, mА", "I, mA"): "list", ("Uн мВ", "Un mV"): "none",
+               ("Uт мВ", "Us mV"): "none", "K": "none", CURRENT: "list", ("Uн мВ", "Un mV"): "none",
                ("ρκ", "ra"): "none", ("ηκ.%", "ha, %"): "none", ("Вес", "Qf"): "none"}
     ALPHABET = {"number": "0123456789", "list": "0123456789"}
+    # Numbers no electrode has, malformed ones.
+    REFUSED = {"number": ("95", "0", "-59", "2.5", "1.", "3-", ".")}
 
     def project(self):
-        return realprog.project_with_rows(realprog.survey(), 3, current=False)
+        return protocol_project(range(0, 29, 4) if BIG else (0, 14))
+
+    def expected(self, survey, texts):
+        return [protocol_cells(survey, int(t[0]) - 1) for t in texts]
 
 
 class RandomElectrodeEdits(Steps, unittest.TestCase):
     """The electrodes beside the protocol: a typed comment; the other columns take
-    no edit. Forty electrodes, more than the grid shows."""
-    SEED, STEPS = 1, (6, 8)
+    no edit. Forty electrodes (120 with TARV_BIG), more than the grid shows."""
+    SEED, STEPS = 1, (8, 4)
     TAB, HEADER = PROTOCOL, ("Комментарий", "Comment")
-    COLUMNS = {"X": "none", "Z": "none", ("инд", "ind"): "none", ("Комментарий", "Comment"): "text"}
+    COLUMNS = {"X": "none", "Y": "none", "Z": "none", ("инд", "ind"): "none", ("Комментарий", "Comment"): "text"}
     ALPHABET = {"text": "abz019", "number": "0123456789"}
+    CHANGES = "electrode"
 
     def project(self):
-        return electrodes_project(40)
+        return electrodes_project(120 if BIG else 40)
+
+    def expected(self, survey, texts):
+        return [electrode_cells(survey, i) for i in range(len(survey.electrodes))]
 
 
 class RandomCableEdits(Steps, unittest.TestCase):
     """The cable grid: X, Z, the electrode number and the elevation typed, refused
-    where the number breaks its rule. Forty electrodes."""
-    SEED, STEPS = 1, (6, 8)
+    where the number breaks its rule (a label 0, or not whole; a malformed number),
+    a negative depth stored as 0. Forty electrodes (120 with TARV_BIG)."""
+    SEED, STEPS = 1, (8, 4)
     TAB, HEADER = CABLE, ("внш", "rem")
     COLUMNS = {"X": "number", "Z": "number", ("инд", "ind"): "number", ("выс", "elev"): "number"}
     ALPHABET = {"number": "0123456789."}
+    REFUSED = {"number": ("-6", "1.2.", "-", "7."), "инд": ("0", "2.5", "-3", "1.2.")}
+    CHANGES = "cable"
 
     def project(self):
-        return electrodes_project(40)
+        return electrodes_project(120 if BIG else 40)
+
+    def expected(self, survey, texts):
+        return [electrode_cells(survey, i) for i in range(len(survey.electrodes))]
+
+    def stored(self, column, kind, shown, stored):
+        # A depth is never negative: the program stores a negative one as 0.
+        if self.grid.headers[column].strip() == "Z":
+            try:
+                shown = str(max(0.0, float(shown)))
+            except ValueError:
+                pass
+        return same(kind, shown, stored)
 
 
 class RandomCurrentEntryEdits(Steps, unittest.TestCase):
     """The current-entry dialog: a pair's current chosen from its list (a double
     click opens it); the dialog's Enter outside an editor is its Ok, its Esc closes
-    it. While it is open the protocol behind keeps its currents."""
-    SEED, STEPS = 1, (5, 6)
+    it. While it is open the protocol behind keeps its currents; once it closes, the
+    protocol shows what the survey saved holds."""
+    SEED, STEPS = 1, (6, 3)
     HEADER = ("Установить ток, мА", "Set current, mA")
     COLUMNS = {"#": "none", ("Установить ток, мА", "Set current, mA"): "list"}
     ALPHABET = {"list": "0123456789", "number": "0123456789"}
     CLICKS, HOME = 2, False
     DIALOG = r"^(Ввод тока|Current entry)$"
+    # Ok sets the current of every row of a pair.
+    CHANGES = "rows"
 
     def project(self):
         return realprog.project_with_rows(realprog.survey(), 0, voltage=False)
 
     def open_grid(self):
         realprog.choose(self.p, self.main, PROTOCOL, "page tab")
-        self.protocol = self.reader.grid(("Ток, mА", "I, mA"))
+        self.protocol = self.reader.grid(CURRENT)
+        if self.survey is None:
+            Steps.check(self, None, "the survey opened")
         realprog.choose(self.p, self.main, OPTIONS)
         realprog.choose(self.p, self.main, SET_CURRENT, wait=False)
         self.window = self.p.window(self.DIALOG)
@@ -381,10 +1036,30 @@ class RandomCurrentEntryEdits(Steps, unittest.TestCase):
             self.p.wait_gone(self.DIALOG)
             self.p.wait_idle()
 
+    def compared_grid(self):
+        self.protocol = self.reader.grid(CURRENT)
+        return self.protocol
+
+    def expected(self, survey, texts):
+        return [protocol_cells(survey, int(t[0]) - 1) for t in texts]
+
+    def check(self, edited, what):
+        if self.survey is not None and self.dialog_open():
+            # Nothing stored while the dialog is open: the protocol behind as saved.
+            self.compare(self.survey, what + " (the dialog open)")
+            return
+        super().check(None, what)
+
+    def table_row(self, texts):
+        return None
+
+    def list_items(self):
+        return [number_text(a * 1000, 2, 1) for a in CURRENT_LISTS[0]]
+
     def checks(self):
         # The protocol's currents behind the dialog.
         return [c[0].text for c in self.protocol.cells(range(1, self.protocol.rows),
-                                                        [self.protocol.column(("Ток, mА", "I, mA"))])]
+                                                        [self.protocol.column(CURRENT)])]
 
     def snapshot(self):
         # The pairs and their currents as the dialog shows them.
@@ -393,18 +1068,24 @@ class RandomCurrentEntryEdits(Steps, unittest.TestCase):
     def gone(self, ending, snapshot):
         if self.dialog_open():
             return False
-        self.log.append("the dialog closed")
+        self.log.append("  the dialog closed")
         currents = self.checks()
         if ending == "Return":
-            # Ok: every row of each pair takes the pair's current as the dialog showed it.
-            labels = self.protocol.cells(range(1, self.protocol.rows), [1, 2])
+            # Ok: every planned row of each pair takes the pair's current as the
+            # dialog showed it; a measured row keeps the current it was measured
+            # with (the program says how many).
+            rows = self.protocol.table_texts(range(1, self.protocol.rows), [0, 1, 2])
             chosen = {frozenset((a, b)): current for _, a, b, current in snapshot}
-            for (a, b), current in zip(labels, currents):
-                want = chosen.get(frozenset((a.text, b.text)))
+            for (number, a, b), current, was in zip(rows, currents, self.others):
+                measured = any(self.survey.rows[int(number) - 1][c] is not None for c in (9, 10, 23, 25, 39))
+                want = was if measured else chosen.get(frozenset((a, b)))
                 self.assertTrue(want is not None and same("number", want, current),
-                                "the pair %s-%s after Ok: %r, the dialog showed %r" % (a.text, b.text, current, want))
+                                "the %s row %s, pair %s-%s, after Ok: %r, %s %r" % (
+                                    "measured" if measured else "planned", number, a, b, current,
+                                    "was" if measured else "the dialog showed", want))
         else:
             self.assertEqual(currents, self.others, "the dialog closed by %s: the protocol's currents" % ending)
+        self.check(None, "the dialog closed by %s" % ending)
         self.open_grid()
         return True
 
