@@ -217,6 +217,8 @@ API (add to it, do not rename):
                                        `data` written as `name` into a folder of its
                                        own, its main window naming the file, active,
                                        the program idle
+  electrodes_project(count, rows=None, mode=None) -> bytes
+    survey()'s project with `count` electrodes in its profile (and `rows`, `mode`).
   project_with_rows(src, mode, current=True, voltage=True) -> bytes
     a project text whose rows are measured at 100 mV with no current as read.
   Grids (accessible display), as a screen reader reads them:
@@ -2339,6 +2341,32 @@ def program_on(display, name, data, timeout=20, **options):
             yield program, window
     finally:
         shutil.rmtree(folder, ignore_errors=True)
+
+
+def electrodes_project(count, rows=None, mode=None):
+    """The harness's survey with `count` electrodes 2.5 m apart in its one profile,
+    numbered from 1 (its rows use the first twelve); with `rows`, that protocol (row
+    texts) instead of the survey's; with `mode`, in that switch mode."""
+    lines = survey().decode("cp1251").splitlines()
+    start = 2
+    if mode is not None:
+        lines[1] = str(mode) + lines[1][lines[1].index(" "):]
+    old = int(lines[start])
+    pattern = lines[start + 1].split()
+    made = []
+    for i in range(count):
+        w = list(pattern)
+        w[0] = "%.14E" % (2.5 * i)
+        w[4] = "%.14E" % (i + 1)
+        w[7] = "%.14E" % (100 + 0.25 * i)
+        made.append(" " + "  ".join(w))
+    rest = lines[start + 1 + old:]
+    profile = rest[1].split()
+    profile[-1] = "%.14E" % (2.5 * (count - 1))
+    table = rest[3:] if rows is None else [str(len(rows))] + rows
+    out = lines[:start] + [str(count)] + made + [rest[0], " " + "  ".join(profile),
+                                                 " ".join(str(i) for i in range(count))] + table
+    return ("\r\n".join(out) + "\r\n").encode("cp1251")
 
 
 def project_with_rows(source, mode, current=True, voltage=True):

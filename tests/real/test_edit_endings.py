@@ -16,24 +16,6 @@ COMMENT, ELEVATION = ("Комментарий", "Comment"), ("выс", "elv")
 BAR = realprog.SCROLL_BAR // 2
 
 
-def electrodes_project(count):
-    """The harness's survey with `count` electrodes 2.5 m apart in its one profile."""
-    lines = realprog.survey().decode("cp1251").splitlines()
-    start = 2
-    old = int(lines[start])
-    pattern = lines[start + 1].split()
-    made = []
-    for i in range(count):
-        w = list(pattern)
-        w[0], w[4] = "%.14E" % (2.5 * i), "%.14E" % i
-        made.append(" " + "  ".join(w))
-    rest = lines[start + 1 + old:]
-    profile = rest[1].split()
-    profile[-1] = "%.14E" % (2.5 * (count - 1))
-    rest = [rest[0], " " + "  ".join(profile), " ".join(str(i) for i in range(count))] + rest[3:]
-    return ("\r\n".join(lines[:start] + [str(count)] + made + rest) + "\r\n").encode("cp1251")
-
-
 def row_status(program):
     """The status line's part about the current protocol row ("U= ..." or "R= ...")."""
     return next((c.name for c in program.controls("label") if re.match(r"^[UR]= ", c.name or "")), None)
@@ -138,7 +120,7 @@ class KeysInTheLastRow(Steps, unittest.TestCase):
 
     def test_an_arrow_that_stays_stores_nothing(self):
         with realprog.Display((1600, 1000), accessible=True) as d, \
-                realprog.program_on(d, "electrodes.qkp", electrodes_project(24), language="en") as (p, w), \
+                realprog.program_on(d, "electrodes.qkp", realprog.electrodes_project(24), language="en") as (p, w), \
                 realprog.GridReader(p) as reader:
             self.p, self.w, self.reader = p, w, reader
             realprog.choose(p, w, PROTOCOL, "page tab")

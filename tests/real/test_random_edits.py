@@ -298,32 +298,6 @@ def differences(grid_texts, headers, expected):
 
 # ---- Projects ------------------------------------------------------------------------
 
-def electrodes_project(count, rows=None, mode=None):
-    """The harness's survey with `count` electrodes 2.5 m apart in its one profile,
-    numbered from 1 (its rows use the first twelve); with `rows`, that protocol (row
-    texts) instead of the survey's; with `mode`, in that switch mode."""
-    lines = realprog.survey().decode("cp1251").splitlines()
-    start = 2
-    if mode is not None:
-        lines[1] = str(mode) + lines[1][lines[1].index(" "):]
-    old = int(lines[start])
-    pattern = lines[start + 1].split()
-    made = []
-    for i in range(count):
-        w = list(pattern)
-        w[0] = "%.14E" % (2.5 * i)
-        w[4] = "%.14E" % (i + 1)
-        w[7] = "%.14E" % (100 + 0.25 * i)
-        made.append(" " + "  ".join(w))
-    rest = lines[start + 1 + old:]
-    profile = rest[1].split()
-    profile[-1] = "%.14E" % (2.5 * (count - 1))
-    table = rest[3:] if rows is None else [str(len(rows))] + rows
-    out = lines[:start] + [str(count)] + made + [rest[0], " " + "  ".join(profile),
-                                                 " ".join(str(i) for i in range(count))] + table
-    return ("\r\n".join(out) + "\r\n").encode("cp1251")
-
-
 def protocol_project(shifts):
     """A measured protocol in the universal mode on 40 electrodes: the survey's rows
     again for each shift of their electrodes, every third with a current of the
@@ -341,7 +315,7 @@ def protocol_project(shifts):
             if len(made) % 3 == 0:
                 w[5] = str(len(made) % len(CURRENT_LISTS[3]))
             made.append(" ".join(w) + " ")
-    return electrodes_project(40, made, mode=3)
+    return realprog.electrodes_project(40, made, mode=3)
 
 
 # ---- The steps -----------------------------------------------------------------------
@@ -956,7 +930,7 @@ class RandomElectrodeEdits(Steps, unittest.TestCase):
     CHANGES = "electrode"
 
     def project(self):
-        return electrodes_project(120 if BIG else 40)
+        return realprog.electrodes_project(120 if BIG else 40)
 
     def expected(self, survey, texts):
         return [electrode_cells(survey, i) for i in range(len(survey.electrodes))]
@@ -974,7 +948,7 @@ class RandomCableEdits(Steps, unittest.TestCase):
     CHANGES = "cable"
 
     def project(self):
-        return electrodes_project(120 if BIG else 40)
+        return realprog.electrodes_project(120 if BIG else 40)
 
     def expected(self, survey, texts):
         return [electrode_cells(survey, i) for i in range(len(survey.electrodes))]
