@@ -77,6 +77,7 @@
 #include "processing/remeasure.h"
 #include "platform/ui_language.h"
 #include "widgets/status_panel.h"
+#include "widgets/view_editor_focus.h"
 
 namespace tarv {
 
@@ -1463,6 +1464,7 @@ void TForm1::N88Click() {
   for (const std::string& i : CurrentEntryItems(currents)) items << U(i);
   auto* delegate = new CurrentEntryDelegate(items, grid);
   grid->setItemDelegateForColumn(3, delegate);
+  KeepKeysInOpenEditor(*grid);
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     const CurrentEntryRow& row = rows[static_cast<std::size_t>(r)];
     for (int c = 0; c < 4; ++c) {

@@ -18,6 +18,7 @@
 #include "chart/series_types.h"
 #include "platform/qt/qt_color.h"
 #include "platform/scope_guard.h"
+#include "widgets/view_editor_focus.h"
 
 namespace tarv::chart {
 
@@ -243,6 +244,7 @@ TChartGrid::TChartGrid(QWidget* parent) : QTableView(parent) {
   model_ = new Model(*this);
   setModel(model_);
   setItemDelegate(new Delegate(*this));
+  KeepKeysInOpenEditor(*this);
   horizontalHeader()->hide();
   verticalHeader()->hide();
   verticalHeader()->setDefaultSectionSize(16);
