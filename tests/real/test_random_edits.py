@@ -45,6 +45,7 @@ import os
 import random
 import sys
 import tempfile
+import time
 import unittest
 
 import realprog
@@ -725,6 +726,9 @@ class Steps:
             if not starts:
                 return shown
             key = self.rng.choice(starts)
+            # A list adds a key typed within the toolkit's search interval (400 ms)
+            # to the keys before it: the key starts a search of its own after it.
+            time.sleep(0.45)
         else:
             key = self.rng.choice(self.ALPHABET[kind if kind in self.ALPHABET else "number"])
         self.window.key(KEYSYMS.get(key, key))
