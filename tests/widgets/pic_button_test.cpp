@@ -566,6 +566,8 @@ TEST_F(PicButton, AGreyPictureTurnsToColourAtOnceWhenTheMouseEnters) {
   button_->setFocusPolicy(Qt::NoFocus);  // a focused button shows its hot image
   form_->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  // The pointer an earlier test left where the button now shows is not the user's.
+  Leave();
   EXPECT_EQ(Count(Shot(), kRed), 0) << "grey while not hot";
 
   testing::PaintCounter counter;
