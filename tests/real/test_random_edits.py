@@ -278,7 +278,7 @@ def electrode_cells(survey, i):
 
 # The grids' English headers, as their Russian ones are named above.
 ENGLISH = {"prof": "проф", "Us mV": "Uт мВ", "I, mA": CURRENT[0], "Un mV": "Uн мВ", "ra": "ρκ", "ha, %": "ηκ.%",
-           "Qf": "Вес", "ind": "инд", "elev": "выс", "Comment": "Комментарий"}
+           "Qf": "Вес", "ind": "инд", "elv": "выс", "Comment": "Комментарий"}
 
 
 def differences(grid_texts, headers, expected):
@@ -946,7 +946,7 @@ class RandomCableEdits(Steps, unittest.TestCase):
     a negative depth stored as 0. Forty electrodes (120 with TARV_BIG)."""
     SEED, STEPS = 1, (8, 4)
     TAB, HEADER = CABLE, ("внш", "rem")
-    COLUMNS = {"X": "number", "Z": "number", ("инд", "ind"): "number", ("выс", "elev"): "number"}
+    COLUMNS = {"X": "number", "Z": "number", ("инд", "ind"): "number", ("выс", "elv"): "number"}
     ALPHABET = {"number": "0123456789."}
     REFUSED = {"number": ("-6", "1.2.", "-", "7."), "инд": ("0", "2.5", "-3", "1.2.")}
     CHANGES = "cable"
