@@ -827,9 +827,16 @@ class Steps:
             columns, rows = self.shown_cells(grid, view)
             spots = [(r, c) for r, how in rows for c, chow in columns
                      if how == chow == "whole" and (r, c) != (row, column)]
+            # Keys typed without an editor may have scrolled the view so that no
+            # other cell of the columns clicked shows whole: one shown in part then.
+            spots = spots or [(r, c) for r, _ in rows for c, _ in columns if (r, c) != (row, column)]
+        if ending == "click" and spots:
             r, c = self.rng.choice(spots)
             w.click(*grid.cell(r, c).point(w, self.rng.random(), self.rng.random(), view))
         else:
+            if ending == "click":
+                self.log.append("  no other cell shown: Enter in place of the click")
+                ending = "Return"
             w.key(ending)
         p.wait_idle()
         asked = self.answer_boxes()
