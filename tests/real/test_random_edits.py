@@ -166,7 +166,11 @@ class Shown:
         except ValueError:
             return False
         if number_text(t, self.digits, self.mode) != text:
-            return False
+            # A value that is not whole may round to a whole one ("-17.0" for
+            # -16.96): the text must then be what the grid writes for the file's value.
+            near = min(max(t, self.number.low), self.number.high)
+            if near == t or number_text(near, self.digits, self.mode) != text:
+                return False
         half = 0.5 * 10.0 ** -len(text.split(".")[1]) if "." in text else 0.0
         slack = 1e-12 * max(1.0, abs(t))
         return self.number.low - half - slack <= t <= self.number.high + half + slack
