@@ -3,7 +3,6 @@
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QObject>
-#include <QRect>
 #include <QWidget>
 
 namespace tarv {
@@ -16,7 +15,7 @@ class OpenEditorFocus : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == &view_ && event->type() == QEvent::FocusIn) {
-      if (QWidget* editor = ShownEditor()) editor->setFocus(Qt::OtherFocusReason);
+      if (QWidget* editor = OpenEditor()) editor->setFocus(Qt::OtherFocusReason);
     }
     return false;
   }
@@ -24,13 +23,12 @@ class OpenEditorFocus : public QObject {
  private:
   // The editor open on the current cell: the view knows it until the edit ends
   // (an ending gives the view the keyboard before it hides its editor). One
-  // scrolled out of sight stays shown beyond the viewport's edge: keys typed there
-  // would land unseen, so the view keeps them.
-  QWidget* ShownEditor() const {
+  // scrolled out of sight keeps its edit as the wheel leaves it: Enter or Tab
+  // stores it, Esc drops it, and nothing else ends it behind the user's back.
+  QWidget* OpenEditor() const {
     const QModelIndex current = view_.currentIndex();
     QWidget* editor = current.isValid() ? view_.indexWidget(current) : nullptr;
-    if (!editor || !editor->isVisible() || editor->focusPolicy() == Qt::NoFocus) return nullptr;
-    return editor->geometry().intersects(view_.viewport()->rect()) ? editor : nullptr;
+    return editor && editor->isVisible() && editor->focusPolicy() != Qt::NoFocus ? editor : nullptr;
   }
 
   QAbstractItemView& view_;

@@ -118,10 +118,11 @@ TEST_F(ViewEditorFocus, AKeyAfterAScrollBarClickLandsInTheOpenEditor) {
   }
 }
 
-// The focus coming back to the view from another control goes on in the editor;
-// with no editor open, or the editor's cell scrolled out of sight, the view keeps it,
-// and an edit that ends hands it the keyboard for good.
-TEST_F(ViewEditorFocus, TheViewTakesTheKeyboardOnlyWithoutAShownEditor) {
+// The focus coming back to the view from another control goes on in the editor,
+// and so does a scroll bar's click with the editor's cell out of sight: Enter there
+// stores the list's item, as it would in sight. With no editor open, or once an edit
+// ends, the view keeps the keyboard.
+TEST_F(ViewEditorFocus, TheViewTakesTheKeyboardOnlyWithoutAnOpenEditor) {
   for (const Qt::Key ending : {Qt::Key_Escape, Qt::Key_Return}) {
     SCOPED_TRACE(ending == Qt::Key_Escape ? "Esc" : "Enter");
     QComboBox* open = OpenAt(3, 2);
@@ -143,9 +144,12 @@ TEST_F(ViewEditorFocus, TheViewTakesTheKeyboardOnlyWithoutAShownEditor) {
   ASSERT_FALSE(editor->geometry().intersects(table_->viewport()->rect()));
   button_->setFocus(Qt::MouseFocusReason);
   ClickBar(*table_, kBarClicks[1]);
-  EXPECT_EQ(QApplication::focusWidget(), table_);
-  QTest::keyClick(editor, Qt::Key_Escape);
-  ASSERT_FALSE(table_->Editing());
+  ASSERT_EQ(QApplication::focusWidget(), editor);
+  QTest::keyClick(editor, Qt::Key_2);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_FALSE(table_->Editing());
+  EXPECT_EQ(table_->item(2, 0)->text(), QStringLiteral("2.00"));
 
   table_->scrollToTop();
   QApplication::processEvents();
