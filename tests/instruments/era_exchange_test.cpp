@@ -537,6 +537,15 @@ std::vector<Bytes> FiftyMeasurements() {
   return records;
 }
 
+// A switch holding those fifty that meets `fault` after `after` bytes of its records.
+RudEmulatorConfig FaultyFifty(RudFault fault, std::size_t after) {
+  RudEmulatorConfig config;
+  config.records = FiftyMeasurements();
+  config.fault = fault;
+  config.faultAfter = after;
+  return config;
+}
+
 EraRecordLimits RudCable24() {
   return EraLimitsOfSurvey({}, 24, 0, 0, {0.0005, 0.001, 0.0015, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2});
 }
@@ -555,11 +564,7 @@ TEST_F(EraDownload, AByteGainedOrLostOnTheLineStopsTheDownloadAndTheSwitchKeepsI
       {"a byte inside record 31 lost", RudFault::DroppedByte, 16 * 30 + 9},
   };
   for (const Case& c : cases) {
-    RudEmulatorConfig config;
-    config.records = FiftyMeasurements();
-    config.fault = c.fault;
-    config.faultAfter = c.after;
-    RudEmulator emu(config);
+    RudEmulator emu(FaultyFifty(c.fault, c.after));
     ScriptedPrompt p;
     // A long time-out: a lost byte must be found in the records, not by waiting.
     EraDownloadJob job(emu.Opener(), 1, File(), When(), p, {20000ms, 1000ms}, RudCable24());
@@ -609,11 +614,7 @@ TEST_F(EraDownload, AFailedDownloadSaysTheRecordsReadWereDroppedAndAreStillInThe
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.what) + (c.language == kLanguageEnglish ? " (en)" : " (ru)"));
     testing::MessageLanguageScope language(c.language);
-    RudEmulatorConfig config;
-    config.records = FiftyMeasurements();
-    config.fault = c.fault;
-    config.faultAfter = c.after;
-    RudEmulator emu(config);
+    RudEmulator emu(FaultyFifty(c.fault, c.after));
     ScriptedPrompt p;
     EraDownloadJob job(emu.Opener(), 1, File(), When(), p, {400ms, 1000ms}, RudCable24());
     ASSERT_EQ(job.Run(), EraJobState::Failed);

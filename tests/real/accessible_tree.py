@@ -204,6 +204,15 @@ class Server:
         except Exception:
             pass
 
+    def read_cells(self, request, key, read):
+        """`read` of each cell of the request's rows and columns (all by default)
+        of the grid the request names under `key`."""
+        table = self.table(request[key])
+        columns = request.get("columns")
+        if columns is None:
+            columns = range(table.nColumns)
+        return [[read(self.cell(table, r, c)) for c in columns] for r in request["rows"]]
+
     def answer(self, request):
         if "grids" in request:
             app = application(self.pid)
@@ -224,31 +233,14 @@ class Server:
                             else [0, 0, 0, 0]})
             return out
         if "cells" in request:
-            table = self.table(request["cells"])
-            columns = request.get("columns")
-            if columns is None:
-                columns = range(table.nColumns)
-            out = []
-            for r in request["rows"]:
-                row = []
-                for c in columns:
-                    cell = self.cell(table, r, c)
-                    # The current cell is the focused one, whether or not the grid
-                    # has the keyboard.
-                    row.append([cell.name or ""] + place(cell) + [cell.getState().contains(pyatspi.STATE_FOCUSED)])
-                out.append(row)
-            return out
+            # The current cell is the focused one, whether or not the grid has the
+            # keyboard.
+            return self.read_cells(request, "cells", lambda cell: [cell.name or ""] + place(cell) + [
+                cell.getState().contains(pyatspi.STATE_FOCUSED)])
         if "texts" in request:
             # Texts alone: a whole grid compared with what the program wrote reads
             # no places or states.
-            table = self.table(request["texts"])
-            columns = request.get("columns")
-            if columns is None:
-                columns = range(table.nColumns)
-            out = []
-            for r in request["rows"]:
-                out.append([self.cell(table, r, c).name or "" for c in columns])
-            return out
+            return self.read_cells(request, "texts", lambda cell: cell.name or "")
         if "focus" in request:
             # The events may come in another order than the focus moved (a click on
             # the grid that its editor's refusal undoes): an editor that has the
