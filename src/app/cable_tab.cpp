@@ -290,6 +290,7 @@ void CableTab::BuildControls(QWidget* page, QWidget* protocolPage) {
   grid2_->OnCellValidate = [this](int, int r, std::string& v, bool& valid) {
     valid = true;
     if (SetElectrodeComment(form_.model(), r, v)) form_.model().MarkDataChanged();
+    form_.EditAccepted();
   };
   static_cast<QVBoxLayout*>(protocolPage->layout())->addWidget(grid2_, 1);
 
@@ -555,7 +556,8 @@ void CableTab::ExtStringGrid3CellValidate(int col, int row, std::string& value, 
     if (!r.reason.empty()) form_.SayEditRefused(r.reason);
     return;
   }
-  // The cell shows what the electrode holds now (a depth below 0 is stored as 0).
+  form_.EditAccepted();
+  // The cell shows what the electrode holds now, as the grid writes it ("1e3" as 1000).
   value = CableGridRowTexts(form_.model().Electrodes[static_cast<std::size_t>(row - 1)],
                             static_cast<std::size_t>(row - 1))
               .texts[static_cast<std::size_t>(col)];

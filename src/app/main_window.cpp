@@ -1256,6 +1256,13 @@ void TForm1::SayEditRefused(const std::string& why) {
   // next row.
   auto* panel = findChild<QLabel*>("StatusBar1Panel2");
   StatusPanel::Show(panel, U(why));
+  refusalShown_ = true;
+}
+
+void TForm1::EditAccepted() {
+  if (!refusalShown_) return;
+  refusalShown_ = false;
+  protocolTab_->ShowCurrentRowStatus();
 }
 
 void TForm1::FileMenuOpens1Action(const std::string& path) {

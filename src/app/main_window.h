@@ -223,6 +223,9 @@ class TForm1 : public QMainWindow {
   // Why an edit was refused, on the status line's row part, which the next row's
   // status replaces.
   void SayEditRefused(const std::string& why);
+  // An edited value was stored: a refusal's reason still shown goes, and the row
+  // part shows the current protocol row again.
+  void EditAccepted();
 
   // IP decay window (abcToolWindow1) and its SP-data command.
   DecayWindow* decayWindow() const { return decayWindow_; }
@@ -282,6 +285,8 @@ class TForm1 : public QMainWindow {
   UpdateChecker* updateChecker_ = nullptr;
   QPointer<QWidget> currentEntry_;
   bool statusLinePending_ = false;
+  // The status line's row part shows why an edit was refused.
+  bool refusalShown_ = false;
   ProtocolTab* protocolTab_ = nullptr;  // protocol tab
   CableTab* cableTab_ = nullptr;  // cable tab, owned as a child
   VivIroPage* vivIroPage_ = nullptr;  // VIV-IRO page

@@ -352,8 +352,13 @@ void ProtocolTab::WireGrid() {
     // A declined edit shows the row's value again and ends.
     valid = r.accepted || r.declined;
     if (!valid) {
-      // An editor opened before the lock came on: its edit is refused too, with a word.
-      if (ProtocolCellLocked(col, Locked())) form_.SayProtocolLocked();
+      // Every refusal says why on the status line; an editor opened before the lock
+      // came on is refused by it too.
+      if (!r.reason.empty()) {
+        form_.SayEditRefused(r.reason);
+      } else if (ProtocolCellLocked(col, Locked())) {
+        form_.SayProtocolLocked();
+      }
       return;
     }
     value = ProtocolCellText(form_.model().Measurements[static_cast<std::size_t>(t)], static_cast<std::size_t>(t),
@@ -363,6 +368,7 @@ void ProtocolTab::WireGrid() {
       return;
     }
     if (col >= pcol::A && col <= pcol::N) form_.model().PseudoSectionDirty = true;
+    form_.EditAccepted();
     RefreshProtocolRow(static_cast<std::size_t>(t));
     if (row == grid_->GridCurrentRow()) RowStatus(row);
   };
@@ -648,6 +654,11 @@ void ProtocolTab::CurrentRowStatusText() {
   if (t == ProtocolRowIndex::kNone || static_cast<std::size_t>(t) >= form_.model().Measurements.size()) return;
   if (auto* panel = form_.findChild<QLabel*>("StatusBar1Panel2"))
     panel->setText(U(FormatRowStatus(form_.model().Measurements[static_cast<std::size_t>(t)], Currents())));
+}
+
+void ProtocolTab::ShowCurrentRowStatus() {
+  if (auto* panel = form_.findChild<QLabel*>("StatusBar1Panel2")) panel->clear();
+  CurrentRowStatusText();
 }
 
 void ProtocolTab::SelectionStatus() { form_.UpdateStatusLine(); }

@@ -57,6 +57,9 @@ class ProtocolTab : public QObject {
   const ProtocolRowIndex& RowIndex() const { return index_; }
   // The source-pair dialog while it is open, else null.
   QDialog* SourcePairDialog() const { return pairDialog_; }
+  // The status line's row part shows the current row again, or nothing without
+  // one: a refusal's reason shown there goes.
+  void ShowCurrentRowStatus();
 
   // The split position the user chose, kept in the settings file; a window that
   // never had one fits the grid's pane to its columns.

@@ -6,6 +6,7 @@
 
 #include "model/messages.h"
 #include "model/number_text.h"
+#include "model/typed_number.h"
 #include "platform/rounding.h"
 
 namespace tarv {
@@ -38,11 +39,34 @@ void RelabelRemoteFromX(elecrec& e, const CableEditControls& c) {
   e.label = label;
 }
 
-bool LabelAllowed(const elecrec& e, double value, int switchMode) {
-  if (e.remote) return true;
-  if (value != std::trunc(value)) return false;
+// Why a typed label is refused; empty when it is allowed.
+std::string LabelRefusal(const elecrec& e, double value, int switchMode) {
+  if (e.remote) return {};
+  const bool english = MessageLanguage() == kLanguageEnglish;
+  if (value != std::trunc(value))
+    return english ? "A switched electrode's number must be whole." : "Номер коммутируемого электрода должен быть целым.";
   const std::optional<int> smallest = SmallestTypedLabel(switchMode);
-  return !smallest || value >= *smallest;
+  if (smallest && value < *smallest) {
+    const std::string n = std::to_string(*smallest);
+    return english ? "A switched electrode's number must be at least " + n + "."
+                   : "Номер коммутируемого электрода должен быть не меньше " + n + ".";
+  }
+  return {};
+}
+
+TypedQuantity QuantityOfColumn(int realColumn) {
+  switch (realColumn) {
+    case cablecol::X:
+      return TypedQuantity::X;
+    case cablecol::Y:
+      return TypedQuantity::Y;
+    case cablecol::Z:
+      return TypedQuantity::Depth;
+    case cablecol::Elevation:
+      return TypedQuantity::Elevation;
+    default:
+      return TypedQuantity::ElectrodeNumber;
+  }
 }
 
 // Asks for an increment; empty when cancelled or not a number.
@@ -85,8 +109,19 @@ CellEditResult ValidateCableCell(SurveyModel& model, int gridRow, int realColumn
   elecrec& e = ElectrodeOfRow(model, gridRow);
   CellEditResult result;
   if (realColumn == cablecol::Label) result.refillProtocolGrid = true;
-  const double value = StrToFloatChecked(text);
-  if (value == MissingValue) return result;
+  if (realColumn <= cablecol::Number || realColumn >= cablecol::Count || realColumn == cablecol::Remote)
+    return result;
+  const TypedNumber typed = ReadTypedNumber(text);
+  const double value = typed.value;
+  if (realColumn == cablecol::Z && value < 0 && typed.fault == TypedNumberFault::BeyondLimit) {
+    // "-1e99": negative before it is large.
+    result.reason = NegativeDepthNote();
+    return result;
+  }
+  if (!typed.Read()) {
+    result.reason = TypedNumberNote(typed, text, QuantityOfColumn(realColumn));
+    return result;
+  }
   switch (realColumn) {
     case cablecol::X:
       e.x = value;
@@ -107,11 +142,10 @@ CellEditResult ValidateCableCell(SurveyModel& model, int gridRow, int realColumn
       break;
     case cablecol::Label:
       model.MarkDataChanged();
-      if (!LabelAllowed(e, value, controls.switchMode)) return result;
+      result.reason = LabelRefusal(e, value, controls.switchMode);
+      if (!result.reason.empty()) return result;
       e.label = value;
       break;
-    default:
-      return result;
   }
   ComputeChainage(model.Electrodes);
   model.MarkDataChanged();

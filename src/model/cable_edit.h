@@ -35,16 +35,17 @@ struct CellEditResult {
   ModelChanges changes;
   // The protocol grid shows labels: refill it after any label cell, accepted or not.
   bool refillProtocolGrid = false;
-  // Why a refused value was refused, where the program says it (empty otherwise).
+  // Why a refused value was refused, for the status line (empty when accepted).
   std::string reason;
 };
 
 // What the window says of a negative depth typed into "Z", in the chosen language.
 std::string NegativeDepthNote();
 
-// Validates and stores the text typed into a cable cell. Malformed numbers, labels
-// that break the rule of the switch mode, and a negative depth (with its reason)
-// are refused and change nothing: a typed value is stored as typed or not at all.
+// Validates and stores the text typed into a cable cell, read as a typed number
+// (typed_number.h). Texts that are no such number, values beyond its limit, labels
+// that break the rule of the switch mode and a negative depth are refused with
+// their reason and change nothing: a typed value is stored as typed or not at all.
 // Throws std::out_of_range for a row without an electrode or a mode outside 0..3.
 CellEditResult ValidateCableCell(SurveyModel& model, int gridRow, int realColumn, std::string_view text,
                                  const CableEditControls& controls);

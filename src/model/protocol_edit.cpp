@@ -10,6 +10,7 @@
 #include "model/geometry.h"
 #include "model/messages.h"
 #include "model/number_text.h"
+#include "model/typed_number.h"
 #include "platform/rounding.h"
 
 namespace tarv {
@@ -43,6 +44,32 @@ void RecomputeOrRestore(SurveyModel& model, std::size_t i, const MeasurementRow&
     model.Measurements[i] = saved;
     throw;
   }
+}
+
+// The refusals of a typed electrode number, in the current language; `typed` is
+// the number as the user typed it.
+std::string NoSuchElectrodeNote(std::string_view typed) {
+  if (MessageLanguage() == kLanguageEnglish)
+    return "The profile has no electrode numbered " + ShownTypedText(typed) + ".";
+  return "В профиле нет электрода с номером " + ShownTypedText(typed) + ".";
+}
+
+std::string UnmarkedElectrodeNote(std::string_view typed) {
+  if (MessageLanguage() == kLanguageEnglish)
+    return "The electrode numbered " + ShownTypedText(typed) + " is not marked for the profile.";
+  return "Электрод с номером " + ShownTypedText(typed) + " не отмечен для профиля.";
+}
+
+std::string RemoteReceiverNote(std::string_view typed) {
+  if (MessageLanguage() == kLanguageEnglish)
+    return "The electrode numbered " + ShownTypedText(typed) + " is non-switching: it can only be A or B.";
+  return "Электрод с номером " + ShownTypedText(typed) + " некоммутируемый: он может быть только A или B.";
+}
+
+std::string Zude64ReceiverNote() {
+  if (MessageLanguage() == kLanguageEnglish)
+    return "In the ZUDe64 mode the numbers of M and N must differ by an odd number.";
+  return "В режиме ZUDe64 номера M и N должны отличаться на нечётное число.";
 }
 
 }  // namespace
@@ -139,25 +166,46 @@ ProtocolCellEditResult ValidateProtocolCell(SurveyModel& model, std::size_t row,
     result.accepted = IsCurrentAdjustable(r);
     return result;
   }
-  if (column < 1 || column > 4 || ctx.locked) return result;
-  const double number = StrToFloatChecked(text);
-  if (number == MissingValue) return result;  // "*" and malformed text
+  if (column < 1 || column > 4) return result;
+  if (ctx.locked) {
+    result.reason = ProtocolLockedNote();
+    return result;
+  }
+  const TypedNumber typed = ReadTypedNumber(text);
+  if (!typed.Read()) {
+    result.reason = TypedNumberNote(typed, text, TypedQuantity::ElectrodeNumber);
+    return result;
+  }
+  const double number = typed.value;
   if (!model.IsProfileIndex(ctx.activeProfile)) {
     prompt.Message(Message(kMessageNoProfile));
     return result;
   }
   const std::int32_t e = ElectrodeIndexOfLabel(model, ctx.activeProfile, column, number);
-  if (e < 0) return result;
+  if (e < 0) {
+    result.reason = NoSuchElectrodeNote(text);
+    return result;
+  }
   const elecrec& found = model.Electrodes[static_cast<std::size_t>(e)];
   const bool receiver = column == 3 || column == 4;
-  if (found.inProfile == 0 || (receiver && found.remote != 0)) return result;
+  if (found.inProfile == 0) {
+    result.reason = UnmarkedElectrodeNote(text);
+    return result;
+  }
+  if (receiver && found.remote != 0) {
+    result.reason = RemoteReceiverNote(text);
+    return result;
+  }
   if (ctx.switchMode == kZude64Mode && receiver) {
     // M and N of a ZUDe64 row differ by an odd number; an absent partner has no number.
     const double other = r[column == 3 ? col::N : col::M];
     const auto o = RoundToInt32(other);
     if (other != MissingValue && o && model.IsElectrodeIndex(*o)) {
       const double d = RoundHalfEven(std::fabs(number - model.Electrodes[static_cast<std::size_t>(*o)].label));
-      if (std::fmod(d, 2.0) == 0) return result;
+      if (std::fmod(d, 2.0) == 0) {
+        result.reason = Zude64ReceiverNote();
+        return result;
+      }
     }
   }
   if (r[column] == e) {

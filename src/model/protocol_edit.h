@@ -45,6 +45,9 @@ struct ProtocolCellEditResult {
   // row's value again and the row is unchanged.
   bool declined = false;
   ModelChanges changes;
+  // Why a typed electrode number was refused, for the status line (empty when
+  // accepted or declined, and for a cell that takes no typing).
+  std::string reason;
 };
 
 // A row carries values measured for its electrodes: a voltage, U/I, resistivity,
@@ -72,9 +75,10 @@ std::string_view ProtocolLockName(int language);
 std::string ProtocolLockedNote();
 
 // Validation of the text typed into a cell of table row `row`. Electrode cells
-// (1..4): the number must name an electrode of the active profile that is marked
-// for the profile, not "*", not while locked; a remote electrode only as A or B; in
-// the ZUDe64 mode M and N numbers must differ by an odd number. An accepted number
+// (1..4): a typed number (typed_number.h) that names an electrode of the active
+// profile that is marked for the profile, not while locked; a remote electrode only
+// as A or B; in the ZUDe64 mode M and N numbers must differ by an odd number. Each
+// refusal says its reason (`reason`). An accepted number
 // stores the electrode index and recomputes the row's geometry, array code and
 // error flag (this row only). Without an active profile the edit is refused with
 // message 16. Another electrode in a measured row asks `MeasuredRowEditQuestion`

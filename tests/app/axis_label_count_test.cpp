@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <set>
 
 #include "app/app_services.h"
@@ -105,6 +106,73 @@ TEST_F(AxisLabelCount, CableChartAfterAZoomOnTheCablePageAndBesideTheProtocol) {
     }
     testing::SaveScreenshot(chart->grab().toImage(), besideProtocol ? "cable_zoom_beside_protocol" : "cable_zoom");
     chart->UndoZoom();
+  }
+}
+
+// The largest coordinates, elevations and depths a cell takes (10^8 in magnitude),
+// in every survey type: the chart keeps at least three numbers on each axis, and
+// the electrodes at the ends of the range are drawn with their numbers inside it.
+TEST_F(AxisLabelCount, CableChartAtTheLargestValuesTheCellsTake) {
+  form_->findChild<QSpinBox*>("SpinEdit1")->setValue(12);
+  form_->findChild<QLineEdit*>("Edit1")->setText("5");
+  form_->findChild<QSpinBox*>("SpinEdit13")->setValue(0);
+  QTest::mouseClick(form_->findChild<QToolButton*>("SpeedButton18"), Qt::LeftButton);
+  CableTab* tab = form_->cableTab();
+  form_->mainPages()->setCurrentWidget(form_->findChild<QWidget*>("TabSheet2"));
+  auto* chart = form_->findChild<chart::TChart*>("Chart1");
+  ASSERT_NE(chart, nullptr);
+  chart::TPointSeries* points = tab->electrodeSeries();
+  const elecarray laidOut = form_->model().Electrodes;
+  struct Case {
+    const char* name;
+    std::function<void(elecarray&)> set;
+  };
+  const double limit = 99999999;
+  const Case cases[] = {
+      {"one x just under the limit", [&](elecarray& e) { e[4].x = limit; }},
+      {"x at both ends", [&](elecarray& e) { e[0].x = -1e8, e[11].x = 1e8; }},
+      {"elevations at both ends", [&](elecarray& e) { e[0].elevation = -1e8, e[11].elevation = 1e8; }},
+      {"one elevation just under the limit", [&](elecarray& e) { e[4].elevation = limit; }},
+      {"a depth at the limit", [&](elecarray& e) { e[4].SetDepth(1e8); }},
+      {"y at both ends", [&](elecarray& e) { e[0].y = -1e8, e[11].y = 1e8; }},
+      {"everything at the limit", [&](elecarray& e) {
+         e[0].x = -1e8, e[11].x = 1e8, e[5].elevation = -1e8, e[6].elevation = 1e8, e[7].SetDepth(1e8);
+         e[8].y = 1e8;
+       }},
+  };
+  for (int type = 0; type < 5; ++type) {
+    form_->findChild<QComboBox*>("ComboBox1")->setCurrentIndex(type);
+    for (const Case& c : cases) {
+      const std::string where = std::string(c.name) + ", survey type " + std::to_string(type);
+      elecarray& e = form_->model().Electrodes;
+      e = laidOut;
+      c.set(e);
+      tab->FillCableGrid();
+      tab->DrawCable(-1);
+      (void)chart->grab();
+      ASSERT_EQ(points->PointCount(), 12) << where;
+      // The points with the least and the largest x and y: drawn inside the chart,
+      // each with its number; an axis over a range (not one value) keeps its numbers.
+      std::set<int> ends;
+      for (bool byY : {false, true}) {
+        const auto value = [&](int i) { return byY ? points->YValue(i) : points->XValue(i); };
+        int lo = 0, hi = 0;
+        for (int i = 1; i < points->PointCount(); ++i) {
+          if (value(i) < value(lo)) lo = i;
+          if (value(i) > value(hi)) hi = i;
+        }
+        ends.insert({lo, hi});
+        if (value(hi) > value(lo))
+          ExpectThreeLabelsInRange(byY ? chart->LeftAxis() : chart->BottomAxis(), where + (byY ? " left" : " bottom"));
+      }
+      const TRect r = chart->ChartRectangle;
+      for (int i : ends) {
+        EXPECT_TRUE(r.Left <= points->CalcXPos(i) && points->CalcXPos(i) <= r.Right) << where << ", electrode " << i;
+        EXPECT_TRUE(r.Top <= points->CalcYPos(i) && points->CalcYPos(i) <= r.Bottom) << where << ", electrode " << i;
+        EXPECT_NE(points->Marks().Positions().PositionAt(i), nullptr) << where << ": electrode " << i << "'s number";
+      }
+    }
+    testing::SaveScreenshot(chart->grab().toImage(), QString("cable_at_the_limit_type%1").arg(type));
   }
 }
 

@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QWheelEvent>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -277,8 +278,8 @@ TEST_F(WindowEditEndings, ARefusedValueKeepsTheEditTheRowAndTheStatusOnItsCell) 
     std::string reason;
   };
   const Refusal refusals[] = {
-      {kGrids[0], "95", true, ""},
-      {kGrids[0], "-59", false, ""},
+      {kGrids[0], "95", true, "В профиле нет электрода с номером 95."},
+      {kGrids[0], "-59", false, "В профиле нет электрода с номером -59."},
       {{"cable, Z", "ExtStringGrid3", "TabSheet2", cablecol::Z, ""}, "-6", false, NegativeDepthNote()},
       {{"cable, Z", "ExtStringGrid3", "TabSheet2", cablecol::Z, ""}, "-6", true, NegativeDepthNote()},
   };
@@ -292,7 +293,6 @@ TEST_F(WindowEditEndings, ARefusedValueKeepsTheEditTheRowAndTheStatusOnItsCell) 
     ShowPage(f.grid);
     ASSERT_TRUE(g->MoveCurrentCell(g->RealToDisplayColumn(f.grid.column), row));
     Settle();
-    const std::string status = RowStatus();
     StartEdit(f.grid, row, f.typed);
     ASSERT_EQ(EditorText(f.grid), f.typed);
     if (f.click) {
@@ -306,12 +306,89 @@ TEST_F(WindowEditEndings, ARefusedValueKeepsTheEditTheRowAndTheStatusOnItsCell) 
     EXPECT_EQ(EditorText(f.grid), old) << "with the old text";
     EXPECT_EQ(g->Row, row) << "the edited row stays current";
     EXPECT_EQ(g->RealCol(), f.grid.column);
-    EXPECT_EQ(RowStatus(), f.reason.empty() ? status : f.reason) << "the status line";
+    EXPECT_EQ(RowStatus(), f.reason) << "the status line says why";
     Press(Qt::Key_Escape);
     EXPECT_FALSE(EditorOpen(f.grid));
     EXPECT_TRUE(Saved() == saved);
   }
   for (const auto& a : prompt->unexpected()) ADD_FAILURE() << "asked: " << a;
+}
+
+// Each refusal says its own reason on the status line, whichever grid it comes
+// from, and the next value stored in any of the three grids takes it away: the
+// status line speaks of the current protocol row again. A comment is a text: a
+// number no survey has is a comment like any other.
+TEST_F(WindowEditEndings, EachRefusalSaysItsOwnReasonAndAStoredValueTakesItAway) {
+  const GridCase a = kGrids[0], comment = kGrids[2], x = kGrids[3], elevation = kGrids[4];
+  const GridCase z{"cable, Z", "ExtStringGrid3", "TabSheet2", cablecol::Z, ""};
+  const std::string notANumber = " — не число.";
+  struct Step {
+    GridCase grid;
+    const char* typed;
+    std::string reason;  // empty: stored
+  };
+  const Step steps[] = {
+      {z, "-6", NegativeDepthNote()},
+      {z, "-0", ""},
+      {z, "abc", "«abc»" + notANumber},
+      {z, "", "Ячейка пуста: введите число."},
+      {z, "1e99", "Глубина Z не может быть больше 100 000 000 м."},
+      {x, "1e99", "Координата X должна лежать в пределах ±100 000 000 м."},
+      {x, "-", "«-»" + notANumber},
+      {x, "-1e300", "Координата X должна лежать в пределах ±100 000 000 м."},
+      {x, ".", "«.»" + notANumber},
+      {x, "E5", "«E5» — не число: перед порядком нужна цифра, как в 1E5."},
+      {x, "1.2.", "«1.2.»" + notANumber},
+      {elevation, "1e308", "Высота должна лежать в пределах ±100 000 000 м."},
+      {elevation, "nan", "«nan»" + notANumber},
+      {elevation, "99999999", ""},
+      {a, "95", "В профиле нет электрода с номером 95."},
+      {a, "-59", "В профиле нет электрода с номером -59."},
+      {a, "ab", "«ab»" + notANumber},
+      {a, ".", "«.»" + notANumber},
+      {a, "1e99", "Номер электрода должен лежать в пределах ±100 000 000."},
+      {comment, "1e99", ""},
+      {x, "inf", "«inf»" + notANumber},
+      {x, " -1e8 ", ""},
+  };
+  const int row = 4;
+  const auto rowStatus = [](const std::string& s) { return s.rfind("U= ", 0) == 0 || s.rfind("R= ", 0) == 0; };
+  ShowPage(a);
+  ASSERT_TRUE(Grid(a)->MoveCurrentCell(Grid(a)->RealToDisplayColumn(a.column), row));
+  Settle();
+  const std::string status = RowStatus();
+  ASSERT_TRUE(rowStatus(status)) << status;
+  for (const Step& f : steps) {
+    SCOPED_TRACE(std::string(f.grid.name) + ", '" + f.typed + "'");
+    TExtStringGrid* g = Grid(f.grid);
+    const std::string saved = Saved();
+    const std::string old = g->GetCell(f.grid.column, row);
+    ShowPage(f.grid);
+    ASSERT_TRUE(g->MoveCurrentCell(g->RealToDisplayColumn(f.grid.column), row));
+    Settle();
+    // Nothing typed: a key opens the editor, Backspace empties it.
+    StartEdit(f.grid, row, *f.typed ? f.typed : "7");
+    if (!*f.typed) Press(Qt::Key_Backspace);
+    ASSERT_EQ(EditorText(f.grid), f.typed);
+    Press(Qt::Key_Return);
+    if (f.reason.empty()) {
+      EXPECT_FALSE(EditorOpen(f.grid)) << "stored";
+      EXPECT_TRUE(rowStatus(RowStatus())) << "the status line speaks of the row again: " << RowStatus();
+      continue;
+    }
+    EXPECT_TRUE(Saved() == saved) << "nothing stored";
+    ASSERT_TRUE(EditorOpen(f.grid)) << "the editor open again";
+    EXPECT_EQ(EditorText(f.grid), old) << "with the old text";
+    EXPECT_EQ(RowStatus(), f.reason) << "the status line says why";
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(EditorOpen(f.grid));
+  }
+  EXPECT_EQ(form->model().Electrodes[3].z, 0) << "-0 stored as 0";
+  EXPECT_FALSE(std::signbit(form->model().Electrodes[3].z));
+  EXPECT_EQ(form->model().Electrodes[3].elevation, 99999999);
+  EXPECT_EQ(form->model().Electrodes[3].comment, "1e99");
+  EXPECT_EQ(form->model().Electrodes[3].x, -1e8);
+  for (const auto& q : prompt->unexpected()) ADD_FAILURE() << "asked: " << q;
 }
 
 // The current-entry dialog's list of currents: a new item shown in the open list

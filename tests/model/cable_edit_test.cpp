@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
 
 #include "model/messages.h"
 #include "model/number_text.h"
 #include "support/language_guard.h"
+#include "support/typed_texts.h"
 
 namespace tarv {
 namespace {
@@ -121,7 +123,9 @@ TEST(CableCells, Coordinates) {
   EXPECT_TRUE(m.PseudoSectionDirty);
   EXPECT_TRUE(ValidateCableCell(m, 1, cablecol::Z, "2,5", Controls(0)).accepted);
   EXPECT_EQ(m.Electrodes[0].mirrorZ, -2.5);
-  EXPECT_TRUE(ValidateCableCell(m, 1, cablecol::Z, "1O1", Controls(0)).reason.empty()) << "a malformed number: no reason";
+  const CellEditResult malformed = ValidateCableCell(m, 1, cablecol::Z, "1O1", Controls(0));
+  EXPECT_FALSE(malformed.accepted);
+  EXPECT_EQ(malformed.reason, QuotedTypedText("1O1") + " — не число.") << "a malformed number says so";
   EXPECT_TRUE(ValidateCableCell(m, 2, cablecol::Y, "7", Controls(0, 1)).accepted);
   EXPECT_EQ(m.Electrodes[1].y, 7);
   EXPECT_TRUE(ValidateCableCell(m, 3, cablecol::Elevation, "101", Controls(0)).accepted);
@@ -135,6 +139,83 @@ TEST(CableCells, Coordinates) {
   EXPECT_FALSE(ValidateCableCell(m, 2, cablecol::Remote, "1", Controls(0)).accepted);
   EXPECT_THROW(ValidateCableCell(m, 4, cablecol::X, "1", Controls(0)), std::out_of_range);
   EXPECT_THROW(ValidateCableCell(m, 0, cablecol::X, "1", Controls(0)), std::out_of_range);
+}
+
+// Every cell of the grid that takes a typed number, over every text: the number a
+// careful user means is stored as it reads, anything else is refused with its own
+// reason and leaves the whole cable as it was.
+TEST(CableCells, EveryNumberCellTakesWhatTheUserMeans) {
+  struct Column {
+    int column;
+    bool remote;  // the edited electrode's kind (the label rule differs)
+    TypedQuantity quantity;
+  } columns[] = {
+      {cablecol::X, false, TypedQuantity::X},         {cablecol::Y, false, TypedQuantity::Y},
+      {cablecol::Z, false, TypedQuantity::Depth},     {cablecol::Elevation, false, TypedQuantity::Elevation},
+      {cablecol::Label, false, TypedQuantity::ElectrodeNumber},
+      {cablecol::Label, true, TypedQuantity::ElectrodeNumber},
+  };
+  for (int language : {kLanguageRussian, kLanguageEnglish}) {
+    const testing::MessageLanguageScope scope(language);
+    for (const Column& k : columns) {
+      for (const testing::TypedText& t : testing::TypedTexts()) {
+        SurveyModel m = Cable(3);
+        m.Electrodes[1].remote = k.remote ? 1 : 0;
+        m.Electrodes[1].elevation = 120;
+        m.Electrodes[1].SetDepth(1);
+        const SurveyModel before = m;
+        const CellEditResult r = ValidateCableCell(m, 2, k.column, t.text, Controls(3, 1));
+        const std::string what = std::to_string(k.column) + (k.remote ? " remote" : "") + " '" + t.text + "'";
+        // The rules of the cell on top of the number: a depth is not negative, a
+        // switched electrode's number is whole and at least 1.
+        bool stored = t.fault == TypedNumberFault::None;
+        std::string reason = TypedNumberNote(ReadTypedNumber(t.text), t.text, k.quantity);
+        if (k.column == cablecol::Z && (t.fault == TypedNumberFault::None || t.fault == TypedNumberFault::BeyondLimit) &&
+            t.value < 0) {
+          stored = false;
+          reason = NegativeDepthNote();
+        }
+        if (k.column == cablecol::Label && !k.remote && stored && (t.value != std::trunc(t.value) || t.value < 1)) {
+          stored = false;
+          reason = language == kLanguageEnglish ? "A switched electrode's number must be " : "Номер коммутируемого электрода должен быть ";
+          reason += t.value != std::trunc(t.value) ? (language == kLanguageEnglish ? "whole." : "целым.")
+                                                   : (language == kLanguageEnglish ? "at least 1." : "не меньше 1.");
+        }
+        EXPECT_EQ(r.accepted, stored) << what;
+        if (!stored) {
+          EXPECT_EQ(r.reason, reason) << what;
+          EXPECT_FALSE(r.changes.Any()) << what;
+          EXPECT_EQ(m.Electrodes, before.Electrodes) << what << ": nothing stored";
+          continue;
+        }
+        EXPECT_EQ(r.reason, "") << what;
+        const elecrec& e = m.Electrodes[1];
+        const double held = k.column == cablecol::X   ? e.x
+                            : k.column == cablecol::Y ? e.y
+                            : k.column == cablecol::Z ? e.z
+                            : k.column == cablecol::Elevation ? e.elevation
+                                                              : e.label;
+        EXPECT_EQ(held, t.value) << what;
+        EXPECT_EQ(std::signbit(held), std::signbit(t.value)) << what << ": -0 is stored as 0";
+      }
+    }
+  }
+}
+
+// "." and "E5" read as 0 everywhere else: in the cable grid they moved an electrode
+// to 0 without a word.
+TEST(CableCells, ALonePointMovesNoElectrode) {
+  SurveyModel m = Cable(3);
+  m.Electrodes[2].elevation = 104;
+  for (const char* text : {".", "E5", "-."}) {
+    for (int column : {cablecol::X, cablecol::Elevation}) {
+      const CellEditResult r = ValidateCableCell(m, 3, column, text, Controls(3));
+      EXPECT_FALSE(r.accepted) << text;
+      EXPECT_FALSE(r.reason.empty()) << text;
+    }
+  }
+  EXPECT_EQ(m.Electrodes[2].x, 10);
+  EXPECT_EQ(m.Electrodes[2].elevation, 104);
 }
 
 TEST(CableCells, RemoteLabelFollowsX) {

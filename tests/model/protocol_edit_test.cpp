@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "model/protocol_table.h"
 #include "support/language_guard.h"
 #include "support/survey_fixtures.h"
+#include "support/typed_texts.h"
 
 namespace tarv {
 namespace {
@@ -118,7 +120,9 @@ TEST_F(ProtocolEditTest, Zude64ReceiverNumbersDifferByAnOddNumber) {
   model.Measurements.clear();
   const std::size_t i = AddRow(0, 1, 11, 15 - 1);
   ctx.switchMode = 2;
-  EXPECT_FALSE(ValidateProtocolCell(model, i, 4, "14", ctx, prompt).accepted);
+  const ProtocolCellEditResult even = ValidateProtocolCell(model, i, 4, "14", ctx, prompt);
+  EXPECT_FALSE(even.accepted);
+  EXPECT_EQ(even.reason, "В режиме ZUDe64 номера M и N должны отличаться на нечётное число.");
   EXPECT_TRUE(ValidateProtocolCell(model, i, 4, "15", ctx, prompt).accepted);
   EXPECT_TRUE(prompt.asked().empty());
 }
@@ -131,18 +135,30 @@ TEST_F(ProtocolEditTest, TypedElectrodesThatAreRefused) {
     int column;
     const char* typed;
     bool locked;
+    const char* reason;  // on the status line; none for a cell that takes no typing
   } cases[] = {
-      {"number of no electrode", 3, "77", false},
-      {"electrode off the profile", 3, "16", false},
-      {"electrode not marked for the profile", 4, "6", false},
-      {"remote electrode as N", 4, "100", false},
-      {"remote electrode as M", 3, "100", false},
-      {"the absent mark", 1, "*", false},
-      {"malformed text", 2, "3x", false},
-      {"locked protocol", 3, "9", true},
-      {"profile column stores nothing", 6, "2", false},
-      {"weight column stores nothing", 13, "0.5", false},
-      {"computed column", 8, "1", false},
+      {"number of no electrode", 3, "77", false, "В профиле нет электрода с номером 77."},
+      {"number 0 of no electrode", 1, "0", false, "В профиле нет электрода с номером 0."},
+      {"negative number", 2, " -59 ", false, "В профиле нет электрода с номером -59."},
+      {"not whole", 4, "2,5", false, "В профиле нет электрода с номером 2,5."},
+      {"electrode off the profile", 3, "16", false, "В профиле нет электрода с номером 16."},
+      {"electrode not marked for the profile", 4, "6", false, "Электрод с номером 6 не отмечен для профиля."},
+      {"remote electrode as N", 4, "100", false,
+       "Электрод с номером 100 некоммутируемый: он может быть только A или B."},
+      {"remote electrode as M", 3, "100", false,
+       "Электрод с номером 100 некоммутируемый: он может быть только A или B."},
+      {"the absent mark", 1, "*", false, "«*» — не число."},
+      {"malformed text", 2, "3x", false, "«3x» — не число."},
+      {"letters", 1, "ab", false, "«ab» — не число."},
+      {"a lone point", 3, ".", false, "«.» — не число."},
+      {"no digit before the exponent", 4, "E5", false, "«E5» — не число: перед порядком нужна цифра, как в 1E5."},
+      {"nothing", 3, "", false, "Ячейка пуста: введите число."},
+      {"past the limit", 3, "1e99", false, "Номер электрода должен лежать в пределах ±100 000 000."},
+      {"locked protocol", 3, "9", true, "Протокол закреплён кнопкой «Закрепить протокол»."},
+      {"locked protocol, malformed text", 3, "x", true, "Протокол закреплён кнопкой «Закрепить протокол»."},
+      {"profile column stores nothing", 6, "2", false, ""},
+      {"weight column stores nothing", 13, "0.5", false, ""},
+      {"computed column", 8, "1", false, ""},
   };
   for (const auto& c : cases) {
     ProtocolEditContext k = ctx;
@@ -150,11 +166,75 @@ TEST_F(ProtocolEditTest, TypedElectrodesThatAreRefused) {
     const ProtocolCellEditResult r = ValidateProtocolCell(model, i, c.column, c.typed, k, prompt);
     EXPECT_FALSE(r.accepted) << c.what;
     EXPECT_FALSE(r.changes.Any()) << c.what;
+    EXPECT_EQ(r.reason, c.reason) << c.what;
     EXPECT_TRUE(testing::SameRows({model.Measurements[i]}, {before})) << c.what;
   }
   EXPECT_FALSE(model.PseudoSectionDirty);
   EXPECT_TRUE(prompt.asked().empty());
   EXPECT_THROW(ValidateProtocolCell(model, 1, 3, "9", ctx, prompt), std::out_of_range);
+}
+
+// Every text of the table in every electrode column: a number that names an
+// electrode of the profile takes it, anything else leaves the row and says why.
+TEST_F(ProtocolEditTest, EveryElectrodeCellTakesWhatTheUserMeans) {
+  const std::size_t i = AddRow(0, 1, 2, 3);
+  for (int language : {kLanguageRussian, kLanguageEnglish}) {
+    const testing::MessageLanguageScope scope(language);
+    for (int column = 1; column <= 4; ++column) {
+      for (const testing::TypedText& t : testing::TypedTexts()) {
+        const MeasurementRow before = model.Measurements[i];
+        const std::string what = std::to_string(column) + " '" + t.text + "'";
+        const ProtocolCellEditResult r = ValidateProtocolCell(model, i, column, t.text, ctx, prompt);
+        // Electrodes 1..15 of the profile are numbered 1..15 (but 6, unmarked).
+        const bool named = t.fault == TypedNumberFault::None && t.value >= 1 && t.value <= 15 &&
+                           t.value == std::trunc(t.value) && t.value != 6;
+        EXPECT_EQ(r.accepted, named) << what;
+        if (named) {
+          EXPECT_EQ(model.Measurements[i][column], t.value - 1) << what;
+          model.Measurements[i] = before;
+          continue;
+        }
+        EXPECT_TRUE(testing::SameRows({model.Measurements[i]}, {before})) << what;
+        if (t.fault != TypedNumberFault::None) {
+          EXPECT_EQ(r.reason, TypedNumberNote(ReadTypedNumber(t.text), t.text, TypedQuantity::ElectrodeNumber))
+              << what;
+        } else {
+          EXPECT_NE(r.reason.find(ShownTypedText(t.text)), std::string::npos) << what << ": " << r.reason;
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(prompt.asked().empty());
+}
+
+// A cable numbered from 0 (the RUD layout): a lone point read as 0 took electrode 0.
+TEST_F(ProtocolEditTest, ALonePointNamesNoElectrode) {
+  for (std::size_t e = 0; e < 15; ++e) model.Electrodes[e].label = static_cast<double>(e);
+  const std::size_t i = AddRow(0, 1, 2, 3);
+  for (const char* text : {".", "-.", "E5", "e0"}) {
+    const ProtocolCellEditResult r = ValidateProtocolCell(model, i, 3, text, ctx, prompt);
+    EXPECT_FALSE(r.accepted) << text;
+    EXPECT_FALSE(r.reason.empty()) << text;
+    EXPECT_EQ(model.Measurements[i][col::M], 2) << text;
+  }
+  EXPECT_TRUE(ValidateProtocolCell(model, i, 3, "0", ctx, prompt).accepted);
+  EXPECT_EQ(model.Measurements[i][col::M], 0);
+}
+
+TEST_F(ProtocolEditTest, RefusalsInEnglish) {
+  const testing::MessageLanguageScope english(kLanguageEnglish);
+  const std::size_t i = AddRow(0, 1, 2, 3);
+  const std::pair<const char*, const char*> cases[] = {
+      {"95", "The profile has no electrode numbered 95."},
+      {"6", "The electrode numbered 6 is not marked for the profile."},
+      {"100", "The electrode numbered 100 is non-switching: it can only be A or B."},
+      {"ab", "\"ab\" is not a number."},
+  };
+  for (const auto& [typed, reason] : cases)
+    EXPECT_EQ(ValidateProtocolCell(model, i, 3, typed, ctx, prompt).reason, reason) << typed;
+  ctx.switchMode = 2;
+  EXPECT_EQ(ValidateProtocolCell(model, i, 3, "2", ctx, prompt).reason,
+            "In the ZUDe64 mode the numbers of M and N must differ by an odd number.");
 }
 
 TEST_F(ProtocolEditTest, WithoutAnActiveProfileTheEditIsRefusedWithAMessage) {

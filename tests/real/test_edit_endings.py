@@ -162,10 +162,11 @@ class KeysInTheLastRow(Steps, unittest.TestCase):
 class RefusedValue(Steps, unittest.TestCase):
     """A value the program refuses, left by a click on another row or by Enter: the old
     text comes back in the editor open on its cell, the edited row stays current and
-    the status line speaks of it, nothing is stored. Electrode numbers no electrode
-    has in the protocol grid; a negative depth in the cable grid, refused with its
-    reason. A larger window."""
+    the status line says why (of no other row), nothing is stored. Electrode numbers
+    no electrode has in the protocol grid; a negative depth in the cable grid. A
+    larger window."""
     ROW = 4
+    last_reason = None
 
     def test_a_refused_value_keeps_the_edit_on_its_cell(self):
         with realprog.Display((1280, 800), accessible=True) as d, \
@@ -177,7 +178,8 @@ class RefusedValue(Steps, unittest.TestCase):
             a = grid.column("A")
             for typed, ending in (("95", (8, a + 2)), ("-59", "Return"), ("95", "Tab")):
                 with self.subTest(typed=typed, ending=ending):
-                    self.refused(grid, self.ROW, a, typed, ending, status=True)
+                    self.refused(grid, self.ROW, a, typed, ending, status=True,
+                                 reason="В профиле нет электрода с номером %s." % typed)
             realprog.choose(p, w, CABLE, "page tab")
             grid = reader.grid(ELEVATION)
             z = grid.column("Z")
@@ -195,7 +197,10 @@ class RefusedValue(Steps, unittest.TestCase):
         before = grid.texts(row)
         said = row_status(self.p)
         if status:
-            self.assertIsNotNone(said, "the row's status line")
+            # The row's status, or the reason of the last refusal on it.
+            shown = said or next((c.name for c in self.p.controls("label") if c.name == self.last_reason), None)
+            self.assertIsNotNone(shown, "the row's status line")
+        self.last_reason = reason
         self.type(typed)
         self.assertEqual(self.editor_on(grid, row, column, what), typed, "the typed text in the editor")
         if isinstance(ending, tuple):
@@ -207,7 +212,7 @@ class RefusedValue(Steps, unittest.TestCase):
         self.assertTrue(grid.cell(row, column).current, "%s: the edited cell still current" % what)
         self.assertEqual(grid.texts(row), before, "%s: nothing stored" % what)
         if status:
-            self.assertEqual(row_status(self.p), said, "%s: the status line still speaks of the edited row" % what)
+            self.assertIn(row_status(self.p), (said, None), "%s: the status line speaks of no other row" % what)
         if reason is not None:
             names = [c.name for c in self.p.controls("label")]
             self.assertIn(reason, names, "%s: the reason on the status line" % what)

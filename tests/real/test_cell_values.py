@@ -1,0 +1,245 @@
+"""Values no survey has are refused, and each refusal says its own reason, as a user
+meets them in the main window's grids: an electrode number no electrode has or a text
+that is no number in the protocol grid; a coordinate, depth or elevation beyond
+10^8 m, a text without a digit before its exponent (a lone "."), a sign alone, an
+empty cell or "nan" in the cable grid. Each refused value leaves the old text in the
+editor open on its cell, stores nothing (the rows' K and apparent resistivity stay
+as they were) and puts its own reason on the status line, where the screen reader
+reads it; the next value stored in any grid (a depth "-0", a comment beside the
+protocol) takes the reason away. Values just under the limit are stored, and the
+cable chart still draws its electrodes and its axes' numbers. One program start per
+language."""
+import re
+import unittest
+
+import realprog
+from test_edit_endings import Steps, row_status
+
+PROTOCOL, CABLE = ("Протокол", "Protocol"), ("Коса", "Cable set")
+CURRENT = ("Ток, mА", "I, mA")
+COMMENT, ELEVATION = ("Комментарий", "Comment"), ("выс", "elv")
+RHO = ("ρκ", "ρa")
+NO = ("Нет", "No")
+
+# The reasons, Russian and English; %s is the text typed.
+REASONS = {
+    "no electrode": ("В профиле нет электрода с номером %s.", "The profile has no electrode numbered %s."),
+    "not a number": ("«%s» — не число.", "\"%s\" is not a number."),
+    "no digit": ("«%s» — не число: перед порядком нужна цифра, как в 1E5.",
+                 "\"%s\" is not a number: a digit comes before the exponent, as in 1E5."),
+    "empty": ("Ячейка пуста: введите число.", "The cell is empty: type a number."),
+    "number limit": ("Номер электрода должен лежать в пределах ±100 000 000.",
+                     "An electrode number must lie within ±100 000 000."),
+    "X limit": ("Координата X должна лежать в пределах ±100 000 000 м.",
+                "The coordinate X must lie within ±100 000 000 m."),
+    "elevation limit": ("Высота должна лежать в пределах ±100 000 000 м.",
+                        "The elevation must lie within ±100 000 000 m."),
+    "depth limit": ("Глубина Z не может быть больше 100 000 000 м.", "The depth Z cannot exceed 100 000 000 m."),
+    "negative depth": ("Глубина Z не может быть отрицательной.", "The depth Z cannot be negative."),
+}
+
+# Electrode number typed into A of a protocol row, and why it is refused.
+PROTOCOL_REFUSALS = (("95", "no electrode"), ("0", "no electrode"), ("-59", "no electrode"), ("ab", "not a number"),
+                     (".", "not a number"), ("1e99", "number limit"))
+# Column, text and why it is refused ("" a value stored), in order, in the cable grid.
+CABLE_STEPS = (("X", "1e99", "X limit"), ("X", "-1e300", "X limit"), (ELEVATION, "1e308", "elevation limit"),
+               ("X", ".", "not a number"), ("X", "E5", "no digit"), ("X", "-", "not a number"),
+               ("X", "1.2.", "not a number"), ("Z", "-6", "negative depth"), ("Z", "-0", ""),
+               ("Z", "1e99", "depth limit"), ("Z", "abc", "not a number"), ("Z", "", "empty"),
+               (ELEVATION, "nan", "not a number"))
+# Values just under the limit: stored, and the chart still draws.
+LARGE = (("X", "99999999"), (ELEVATION, "-99999999"))
+KEYS = {"-": "minus", ".": "period", ",": "comma", "+": "plus", " ": "space"}
+
+
+def dark(p):
+    return sum(p) < 3 * 100
+
+
+def blue(p):
+    r, g, b = p
+    return b > 150 and r < 100 and g < 100
+
+
+def longest_run(flags):
+    best = run = 0
+    for f in flags:
+        run = run + 1 if f else 0
+        best = max(best, run)
+    return best
+
+
+class CellValueSteps(Steps):
+    LANGUAGE, SIZE = "ru", (1024, 700)
+    ROW = 4      # the protocol row edited
+    CABLE_ROW = 5  # electrode 5, at x 10
+
+    def test_values_no_survey_has(self):
+        self.language = 0 if self.LANGUAGE == "ru" else 1
+        data = realprog.electrodes_project(12, mode=3)
+        with realprog.Display(self.SIZE, accessible=True) as d, \
+                realprog.program_on(d, "values.qkp", data, language=self.LANGUAGE) as (p, w), \
+                realprog.GridReader(p) as reader:
+            self.p, self.w, self.reader = p, w, reader
+            realprog.choose(p, w, PROTOCOL, "page tab")
+            rows = self.rows_k_and_rho()
+            self.protocol_refusals()
+            with self.subTest(step="a comment"):
+                self.comment_takes_the_reason_away()
+            electrodes = self.reader.grid(COMMENT).table_texts()
+            realprog.choose(p, w, CABLE, "page tab")
+            self.cable_steps()
+            realprog.choose(p, w, PROTOCOL, "page tab")
+            with self.subTest(step="the rows and electrodes after the refusals"):
+                self.assertEqual(self.rows_k_and_rho(), rows, "K and the apparent resistivity of every row as before")
+                self.assertEqual(self.reader.grid(COMMENT).table_texts(), electrodes, "the electrodes as before")
+            realprog.choose(p, w, CABLE, "page tab")
+            self.large_values()
+            realprog.exit_through_menu(p, w)
+            _, box = p.message()
+            p.click_control(box, NO, "push button", idle=False)
+            self.assertEqual(p.wait_exit(10), 0)
+
+    # What the status line says, as the screen reader reads its labels.
+
+    def reason(self, key, typed=""):
+        text = REASONS[key][self.language]
+        return text % typed if "%s" in text else text
+
+    def labels(self):
+        return [c.name for c in self.p.controls("label")]
+
+    def says(self, reason, what):
+        labels = self.labels()
+        self.assertIn(reason, labels, "%s: the reason on the status line" % what)
+        others = [t for t in labels for k in REASONS if re.fullmatch(self.pattern(k), t or "") and t != reason]
+        self.assertEqual(others, [], "%s: no other reason beside it" % what)
+
+    def says_no_reason(self, what):
+        labels = self.labels()
+        left = [t for t in labels for k in REASONS if re.fullmatch(self.pattern(k), t or "")]
+        self.assertEqual(left, [], "%s: the reason is gone" % what)
+        self.assertIsNotNone(row_status(self.p), "%s: the status line speaks of the row again" % what)
+
+    def pattern(self, key):
+        return re.escape(REASONS[key][self.language]).replace("%s", ".*")
+
+    # The steps.
+
+    def type(self, text):
+        """`text` typed key by key; an empty text: a key, then Backspace."""
+        if text:
+            self.keys(*[KEYS.get(ch, ch) for ch in text])
+        else:
+            self.keys("7", "BackSpace")
+
+    def start(self, grid, row, column):
+        """The cell clicked, no editor open on it; -> the row's texts."""
+        self.keys("Escape")
+        self.click(grid, row, column)
+        if self.reader.focus().editor() is not None:
+            self.keys("Escape")  # the click opened the editor of the cell already current
+        return grid.texts(row)
+
+    def refused(self, grid, row, column, typed, reason):
+        what = "%r typed into %r of row %d" % (typed, grid.headers[column], row)
+        before = self.start(grid, row, column)
+        self.type(typed)
+        self.assertEqual(self.editor_on(grid, row, column, what), typed, "the typed text in the editor")
+        self.keys("Return")
+        self.assertEqual(self.editor_on(grid, row, column, what + ", Enter"), before[column],
+                         "%s: the old text back in the editor open on its cell" % what)
+        self.assertEqual(grid.texts(row), before, "%s: nothing stored" % what)
+        self.says(reason, what)
+        self.keys("Escape")
+        self.reader.no_editor()
+        self.assertEqual(grid.texts(row), before, "Esc after the refusal of %s: the row as it was" % what)
+
+    def stored(self, grid, row, column, typed, shown):
+        what = "%r typed into %r of row %d" % (typed, grid.headers[column], row)
+        self.start(grid, row, column)
+        self.type(typed)
+        self.assertEqual(self.editor_on(grid, row, column, what), typed, "the typed text in the editor")
+        self.keys("Return")
+        self.reader.no_editor()
+        self.assertEqual(grid.cell(row, column).text, shown, "%s: stored" % what)
+        return what
+
+    def rows_k_and_rho(self):
+        grid = self.reader.grid(CURRENT)
+        columns = [grid.column("K"), grid.column(RHO)]
+        return grid.table_texts(range(grid.first_row + 1, grid.rows), columns)
+
+    def protocol_refusals(self):
+        grid = self.reader.grid(CURRENT)
+        a = grid.column("A")
+        for typed, key in PROTOCOL_REFUSALS:
+            with self.subTest(grid="protocol", typed=typed):
+                self.refused(grid, self.ROW, a, typed, self.reason(key, typed))
+
+    def comment_takes_the_reason_away(self):
+        """A comment is a text: "1e99" is stored as typed, and the reason left by the
+        last refusal goes."""
+        self.assertTrue(any(re.fullmatch(self.pattern("number limit"), t or "") for t in self.labels()),
+                        "the last refusal's reason before the comment")
+        grid = self.reader.grid(COMMENT)
+        what = self.stored(grid, 3, grid.column(COMMENT), "1e99", "1e99")
+        self.says_no_reason(what)
+
+    def cable_steps(self):
+        grid = self.reader.grid(ELEVATION)
+        row = self.CABLE_ROW
+        self.assertEqual(grid.cell(row, grid.column("X")).text, "10", "electrode 5 at x 10")
+        for header, typed, key in CABLE_STEPS:
+            column = grid.column(header)
+            with self.subTest(grid="cable", column=header, typed=typed):
+                if key:
+                    self.refused(grid, row, column, typed, self.reason(key, typed))
+                else:
+                    self.says_no_reason(self.stored(grid, row, column, typed, "0"))
+
+    def chart(self):
+        """The cable chart as shown: (ink of the left axis's numbers, ink of the
+        bottom axis's numbers, the electrodes' blue marker pixels). The chart is the
+        innermost control right of the cable grid; its axes are the longest dark
+        lines across it."""
+        grid = self.reader.grid(ELEVATION)
+        right = grid.place[0] + grid.place[2]
+        fillers = [c for c in self.p.controls("filler") if c.x >= right and c.width > 200 and c.height > 200]
+        self.assertTrue(fillers, "the cable chart beside the grid")
+        c = max(fillers, key=lambda f: f.depth)
+        self.w.refresh()
+        img = self.w.screenshot(c.x - self.w.x, c.y - self.w.y, c.width, c.height)
+        axis_x = max(range(img.width * 2 // 3), key=lambda x: longest_run(dark(img.pixel(x, y))
+                                                                           for y in range(img.height)))
+        axis_y = max(range(img.height // 3, img.height), key=lambda y: longest_run(dark(img.pixel(x, y))
+                                                                                   for x in range(img.width)))
+        left = img.count(dark, (0, 0, max(0, axis_x - 3), axis_y))
+        bottom = img.count(dark, (axis_x, axis_y + 3, img.width, img.height))
+        markers = img.count(blue, (axis_x + 1, 0, img.width, axis_y))
+        return left, bottom, markers
+
+    def large_values(self):
+        grid = self.reader.grid(ELEVATION)
+        start = self.chart()
+        self.assertTrue(all(start), "the chart at first: numbers on both axes, electrodes drawn: %r" % (start,))
+        for header, typed in LARGE:
+            with self.subTest(column=header, typed=typed):
+                self.stored(grid, self.CABLE_ROW, grid.column(header), typed, typed)
+                left, bottom, markers = self.chart()
+                self.assertGreater(left, start[0] // 3, "%s %s: the left axis keeps its numbers" % (header, typed))
+                self.assertGreater(bottom, start[1] // 3, "%s %s: the bottom axis keeps its numbers" % (header, typed))
+                self.assertGreater(markers, 0, "%s %s: the electrodes drawn" % (header, typed))
+
+
+class CellValuesRussian(CellValueSteps, unittest.TestCase):
+    """In Russian, at the window's first size."""
+
+
+class CellValuesEnglish(CellValueSteps, unittest.TestCase):
+    """In English, on a larger screen."""
+    LANGUAGE, SIZE = "en", (1600, 1000)
+
+
+if __name__ == "__main__":
+    unittest.main()
