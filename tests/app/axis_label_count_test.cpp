@@ -58,16 +58,20 @@ class AxisLabelCount : public ::testing::Test {
     form_.reset();
     RedirectSettingsFile({});
   }
+  // A new cable of `count` electrodes 5 m apart, none remote.
+  void NewCable(int count) {
+    form_->findChild<QSpinBox*>("SpinEdit1")->setValue(count);
+    form_->findChild<QLineEdit*>("Edit1")->setText("5");
+    form_->findChild<QSpinBox*>("SpinEdit13")->setValue(0);
+    QTest::mouseClick(form_->findChild<QToolButton*>("SpeedButton18"), Qt::LeftButton);
+  }
 
   testing::TempDir dir_;
   std::unique_ptr<TForm1> form_;
 };
 
 TEST_F(AxisLabelCount, CableChartAfterAZoomOnTheCablePageAndBesideTheProtocol) {
-  form_->findChild<QSpinBox*>("SpinEdit1")->setValue(24);
-  form_->findChild<QLineEdit*>("Edit1")->setText("5");
-  form_->findChild<QSpinBox*>("SpinEdit13")->setValue(0);
-  QTest::mouseClick(form_->findChild<QToolButton*>("SpeedButton18"), Qt::LeftButton);
+  NewCable(24);
   CableTab* tab = form_->cableTab();
   auto* chart = form_->findChild<chart::TChart*>("Chart1");
   ASSERT_NE(chart, nullptr);
@@ -113,10 +117,7 @@ TEST_F(AxisLabelCount, CableChartAfterAZoomOnTheCablePageAndBesideTheProtocol) {
 // in every survey type: the chart keeps at least three numbers on each axis, and
 // the electrodes at the ends of the range are drawn with their numbers inside it.
 TEST_F(AxisLabelCount, CableChartAtTheLargestValuesTheCellsTake) {
-  form_->findChild<QSpinBox*>("SpinEdit1")->setValue(12);
-  form_->findChild<QLineEdit*>("Edit1")->setText("5");
-  form_->findChild<QSpinBox*>("SpinEdit13")->setValue(0);
-  QTest::mouseClick(form_->findChild<QToolButton*>("SpeedButton18"), Qt::LeftButton);
+  NewCable(12);
   CableTab* tab = form_->cableTab();
   form_->mainPages()->setCurrentWidget(form_->findChild<QWidget*>("TabSheet2"));
   auto* chart = form_->findChild<chart::TChart*>("Chart1");

@@ -13,7 +13,7 @@ import re
 import unittest
 
 import realprog
-from test_edit_endings import Steps, row_status
+from test_edit_endings import Steps
 
 PROTOCOL, CABLE = ("Протокол", "Protocol"), ("Коса", "Cable set")
 CURRENT = ("Ток, mА", "I, mA")
@@ -69,7 +69,8 @@ def longest_run(flags):
     return best
 
 
-class CellValueSteps(Steps):
+class CellValueSteps:
+    """The steps; a class joins them with the editing helpers (Steps) in a language."""
     LANGUAGE, SIZE = "ru", (1024, 700)
     ROW = 4      # the protocol row edited
     CABLE_ROW = 5  # electrode 5, at x 10
@@ -119,7 +120,8 @@ class CellValueSteps(Steps):
         labels = self.labels()
         left = [t for t in labels for k in REASONS if re.fullmatch(self.pattern(k), t or "")]
         self.assertEqual(left, [], "%s: the reason is gone" % what)
-        self.assertIsNotNone(row_status(self.p), "%s: the status line speaks of the row again" % what)
+        self.assertTrue(any(re.match(r"^[UR]= ", t or "") for t in labels),
+                        "%s: the status line speaks of the row again: %r" % (what, labels))
 
     def pattern(self, key):
         return re.escape(REASONS[key][self.language]).replace("%s", ".*")
@@ -232,11 +234,11 @@ class CellValueSteps(Steps):
                 self.assertGreater(markers, 0, "%s %s: the electrodes drawn" % (header, typed))
 
 
-class CellValuesRussian(CellValueSteps, unittest.TestCase):
+class CellValuesRussian(CellValueSteps, Steps, unittest.TestCase):
     """In Russian, at the window's first size."""
 
 
-class CellValuesEnglish(CellValueSteps, unittest.TestCase):
+class CellValuesEnglish(CellValueSteps, Steps, unittest.TestCase):
     """In English, on a larger screen."""
     LANGUAGE, SIZE = "en", (1600, 1000)
 
