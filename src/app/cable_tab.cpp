@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 #include <exception>
 
 #include "app/file_commands.h"
@@ -182,6 +183,34 @@ class UndoTickActivity final : public QObject {
 // Image indices of the cable view button: 7 shows the chart on the cable tab.
 constexpr int kChartOnCableTab = 7;
 constexpr int kChartBesideProtocol = 8;
+
+// The widest of a column's number texts: the longest, and of those alike in length
+// the one with the most digits (a sign or a point is narrower).
+class WidestNumberTexts {
+ public:
+  explicit WidestNumberTexts(std::size_t columns) : texts_(columns), ranks_(columns, 0) {}
+  void Add(std::size_t column, const std::string& text) {
+    const std::size_t rank = 2 * text.size() - static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+                                                 return c < '0' || c > '9';
+                                               }));
+    if (rank > ranks_[column]) {
+      ranks_[column] = rank;
+      texts_[column] = text;
+    }
+  }
+  // Each shown column from real column `first` to `last` grows to show its widest
+  // text whole: a coordinate far from the others shows all its digits, not "9999…".
+  void Fit(grid::TExtStringGrid& g, int first, int last) const {
+    for (int c = first; c <= last; ++c) {
+      const std::string& text = texts_[static_cast<std::size_t>(c)];
+      if (!text.empty() && !g.IsHiddenColumn(c)) g.FitColumnToTexts(g.RealToDisplayColumn(c), {text});
+    }
+  }
+
+ private:
+  std::vector<std::string> texts_;
+  std::vector<std::size_t> ranks_;
+};
 
 grid::TExtStringGrid* NewElectrodeGrid(QWidget* parent, const char* name, const StringList& headers) {
   auto* g = new grid::TExtStringGrid(parent);
@@ -419,11 +448,14 @@ void CableTab::FillCableGrid() {
   grid3_->SetRowCount(ElectrodeGridRowCount(el.size()));
   grid3_->ClearRowCells(1);
   if (el.empty()) grid3_->RemoveCellCheckBox(cablecol::Remote, 1);
+  WidestNumberTexts widest(cablecol::Count);
   for (std::size_t i = 0; i < el.size(); ++i) {
     const int row = static_cast<int>(i) + 1;
     const CableGridRow texts = CableGridRowTexts(el[i], i);
     for (int c = 0; c < cablecol::Count; ++c) {
-      if (c != cablecol::Remote) grid3_->SetCell(c, row, texts.texts[static_cast<std::size_t>(c)]);
+      if (c == cablecol::Remote) continue;
+      grid3_->SetCell(c, row, texts.texts[static_cast<std::size_t>(c)]);
+      widest.Add(static_cast<std::size_t>(c), texts.texts[static_cast<std::size_t>(c)]);
     }
     bool state = false;
     if (grid3_->GetCheckBoxState(cablecol::Remote, row, state)) {
@@ -432,6 +464,8 @@ void CableTab::FillCableGrid() {
       grid3_->AddCheckBoxCell(cablecol::Remote, row, texts.remote);
     }
   }
+  widest.Fit(*grid3_, cablecol::X, cablecol::Label);
+  widest.Fit(*grid3_, cablecol::Elevation, cablecol::Elevation);
 }
 
 void CableTab::FillProfileElectrodeGrid() {
@@ -439,10 +473,16 @@ void CableTab::FillProfileElectrodeGrid() {
   grid::TGridUpdateLock lock(*grid2_);
   grid2_->SetRowCount(ElectrodeGridRowCount(el.size()));
   for (int c = 0; c < 4; ++c) grid2_->SetCell(c, 1, "");
+  WidestNumberTexts widest(6);
   for (std::size_t i = 0; i < el.size(); ++i) {
     const auto texts = ElectrodeGridRowTexts(el[i], i);
-    for (int c = 0; c < 6; ++c) grid2_->SetCell(c, static_cast<int>(i) + 1, texts[static_cast<std::size_t>(c)]);
+    for (int c = 0; c < 6; ++c) {
+      grid2_->SetCell(c, static_cast<int>(i) + 1, texts[static_cast<std::size_t>(c)]);
+      widest.Add(static_cast<std::size_t>(c), texts[static_cast<std::size_t>(c)]);
+    }
   }
+  // X .. the number: the comment keeps its width, its whole text in the hint.
+  widest.Fit(*grid2_, 1, 4);
 }
 
 void CableTab::DrawCable(int marked) {

@@ -128,7 +128,7 @@ int TExtStringGrid::TextColumnWidth(int col, int row, std::string_view text) con
 void TExtStringGrid::FitColumnToTexts(int col, std::initializer_list<std::string_view> texts) {
   if (col < 0 || col >= ColCount()) return;
   int width = ColWidths(col);
-  if (FixedRows() > 0) width = std::max(width, TextColumnWidth(col, 0, GetCell(col, 0)));
+  if (FixedRows() > 0) width = std::max(width, TextColumnWidth(col, 0, GetCell(DisplayToRealColumn(col), 0)));
   for (std::string_view t : texts) width = std::max(width, TextColumnWidth(col, FixedRows(), t));
   if (width != ColWidths(col)) SetColWidths(col, width);
 }

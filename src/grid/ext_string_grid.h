@@ -255,8 +255,8 @@ class TExtStringGrid : public QTableView, public CellStore {
   // cell's font (the fixed font in fixed rows and columns), with the text margins,
   // the sort indicator's room in the sort column's header and the grid line.
   int TextColumnWidth(int col, int row, std::string_view text) const;
-  // Widens column `col` (never narrows it) to show its header and each of `texts`
-  // whole, the texts in its first data row's font.
+  // Widens displayed column `col` (never narrows it) to show its header and each of
+  // `texts` whole, the texts in its first data row's font.
   void FitColumnToTexts(int col, std::initializer_list<std::string_view> texts);
   // Width and height the content of cell (col, row) needs, margins included; with
   // useColumnWidth the text wraps in the column's width.

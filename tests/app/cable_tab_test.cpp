@@ -235,6 +235,28 @@ TEST_F(CableTabTest, TypingInCellsFollowsTheColumnRules) {
   EXPECT_EQ(Electrodes()[5].label, 1);
 }
 
+// A coordinate far from the others (just under the largest a cell takes) shows all
+// its digits in the cable grid and in the electrodes beside the protocol, not "9999…".
+TEST_F(CableTabTest, AFarCoordinateShowsAllItsDigits) {
+  LayOut(6, "5", 0);
+  Type(1, 3, "99999999");   // X
+  Type(5, 3, "-99999999");  // elevation, Y hidden
+  Type(2, 3, "12345678.5");  // Z
+  struct Shown {
+    TExtStringGrid* grid;
+    int column;  // displayed
+    const char* text;
+  };
+  auto* beside = W<TExtStringGrid>("ExtStringGrid2");
+  const Shown shown[] = {{grid3_, 1, "99999999"}, {grid3_, 5, "-99999999"}, {grid3_, 2, "12345678.50"},
+                         {beside, 1, "99999999"}, {beside, 3, "12345678.50"}};
+  for (const Shown& s : shown) {
+    EXPECT_EQ(s.grid->GetCell(s.grid->DisplayToRealColumn(s.column), 3), s.text);
+    EXPECT_GE(s.grid->ColWidths(s.column), s.grid->TextColumnWidth(s.column, 3, s.text))
+        << s.grid->objectName().toStdString() << " column " << s.column << " shows " << s.text << " whole";
+  }
+}
+
 TEST_F(CableTabTest, RightClicksRespaceRenumberAndAverage) {
   LayOut(8, "5", 0);
   prompt_->AnswerInput("2");

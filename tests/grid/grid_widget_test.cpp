@@ -156,6 +156,15 @@ TEST_F(Grid, ColumnsFitTheirTextsWhole) {
   g.FitColumnToTexts(3, {"1"});
   EXPECT_EQ(g.ColWidths(3), 200) << "never narrower";
   Render("fitted_columns");
+  // Behind a hidden column a displayed column fits its own header, not the one of
+  // the real column of its number.
+  g.HideColumn(2);
+  g.SetColWidths(2, 5);
+  g.FitColumnToTexts(2, {});
+  EXPECT_EQ(g.ColWidths(2), g.TextColumnWidth(2, 0, "Y"));
+  g.SetColumnHeaders({"#", "X", "Y", "Комментарий"});
+  g.FitColumnToTexts(2, {});
+  EXPECT_EQ(g.ColWidths(2), g.TextColumnWidth(2, 0, "Комментарий"));
 }
 
 TEST_F(Grid, PublishedPropertiesStartAtTheirValues) {

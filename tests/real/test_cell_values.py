@@ -6,9 +6,9 @@ empty cell or "nan" in the cable grid. Each refused value leaves the old text in
 editor open on its cell, stores nothing (the rows' K and apparent resistivity stay
 as they were) and puts its own reason on the status line, where the screen reader
 reads it; the next value stored in any grid (a depth "-0", a comment beside the
-protocol) takes the reason away. Values just under the limit are stored, and the
-cable chart still draws its electrodes and its axes' numbers. One program start per
-language."""
+protocol) takes the reason away. Values just under the limit are stored and shown
+with all their digits, and the cable chart still draws its electrodes and its axes'
+numbers. One program start per language."""
 import re
 import unittest
 
@@ -59,6 +59,15 @@ def dark(p):
 def blue(p):
     r, g, b = p
     return b > 150 and r < 100 and g < 100
+
+
+def whole_text(cell):
+    """Whether the text drawn in a cell's image shows whole: no "…" that a text cut by
+    its column ends in, and clear of the cell's edges. The image's outer two pixels
+    (the grid lines, a focus frame) are left out."""
+    inner = cell.crop(2, 2, cell.width - 4, cell.height - 4)
+    ink = [x for x in range(inner.width) if any(dark(inner.pixel(x, y)) for y in range(inner.height))]
+    return bool(ink) and ink[0] > 0 and ink[-1] < inner.width - 1 and not realprog.shows_ellipsis(inner)
 
 
 def longest_run(flags):
@@ -228,6 +237,10 @@ class CellValueSteps:
         for header, typed in LARGE:
             with self.subTest(column=header, typed=typed):
                 self.stored(grid, self.CABLE_ROW, grid.column(header), typed, typed)
+                cell = grid.cell(self.CABLE_ROW, grid.column(header))
+                self.w.refresh()
+                shot = self.w.screenshot(cell.x - self.w.x, cell.y - self.w.y, cell.width, cell.height)
+                self.assertTrue(whole_text(shot), "%s %s: the cell shows all its digits" % (header, typed))
                 left, bottom, markers = self.chart()
                 self.assertGreater(left, start[0] // 3, "%s %s: the left axis keeps its numbers" % (header, typed))
                 self.assertGreater(bottom, start[1] // 3, "%s %s: the bottom axis keeps its numbers" % (header, typed))
